@@ -1,0 +1,70 @@
+# Shared compile settings and the helpers that every folder's CMakeLists uses.
+# Each subsystem folder is one static library whose sources are the folder's .cpp files;
+# its dependencies are listed explicitly so that a wrong include fails to link.
+
+add_library(ridge_options INTERFACE)
+target_compile_options(ridge_options INTERFACE -Wall -Wextra)
+if(RIDGE_WERROR)
+  target_compile_options(ridge_options INTERFACE -Werror)
+endif()
+target_include_directories(ridge_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(RIDGE_SANITIZE)
+  target_compile_options(ridge_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ridge_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(RIDGE_TSAN)
+  target_compile_options(ridge_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ridge_options INTERFACE -fsanitize=thread)
+endif()
+if(RIDGE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "RIDGE_FUZZ needs clang (CXX=clang++)")
+  endif()
+  target_compile_options(ridge_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(ridge_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# ridge_library(name DEPS dep...) : a static library of every .cpp in the current folder.
+function(ridge_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC ridge_options ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
+endfunction()
+
+# ridge_tests(name DEPS dep...) : one GoogleTest executable of every *_test.cpp in the current folder.
+function(ridge_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ridge_options ridge_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "RIDGE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# ridge_benchmarks(name DEPS dep...) : one Google Benchmark executable of every *_bench.cpp in the folder.
+function(ridge_benchmarks name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ridge_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# ridge_fuzzer(name SOURCE file DEPS dep...) : one libFuzzer target, built only in the fuzz tree.
+function(ridge_fuzzer name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  if(NOT RIDGE_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCE})
+  target_link_libraries(${name} PRIVATE ridge_options ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY RIDGE_FUZZERS ${name})
+endfunction()

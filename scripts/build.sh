@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures and builds one out-of-tree build: scripts/build.sh <build-dir> [cmake options...]
+# ccache keeps its cache outside the clone so that fresh clones still build incrementally.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1; shift
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ridgerun-ccache}
+export CCACHE_BASEDIR=$root
+export CCACHE_NOHASHDIR=1
+mkdir -p "$CCACHE_DIR"
+ccache -M 5G >/dev/null 2>&1 || true
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$root" -B "$dir" -G Ninja "$@"
+else
+  cmake "$dir" "$@" >/dev/null
+fi
+cmake --build "$dir"
