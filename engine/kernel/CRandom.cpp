@@ -1,0 +1,7 @@
+#include "engine/kernel/CRandom.h"
+
+CRandom& SharedCRandom()
+{
+    static CRandom generator;
+    return generator;
+}
