@@ -1,0 +1,95 @@
+#include "engine/kernel/DebugMenuTree.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::string_view> SplitPath(std::string_view path)
+{
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            pieces.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+} // namespace
+
+DebugMenuTree::DebugMenuTree()
+{
+    root.isSubMenu = true;
+    openPath.push_back(&root);
+}
+
+DebugMenuTree::Item* DebugMenuTree::FindChild(Item& parent, std::string_view label, bool subMenu)
+{
+    for (const std::unique_ptr<Item>& child : parent.children) {
+        if (child->isSubMenu == subMenu && child->label == label)
+            return child.get();
+    }
+    return nullptr;
+}
+
+void DebugMenuTree::OpenSubMenu(const char* name)
+{
+    const std::string_view label = name ? name : "";
+    Item* subMenu = FindChild(*Current(), label, true);
+    if (!subMenu) {
+        auto created = std::make_unique<Item>();
+        created->label = label;
+        created->isSubMenu = true;
+        subMenu = created.get();
+        Current()->children.push_back(std::move(created));
+    }
+    openPath.push_back(subMenu);
+}
+
+void DebugMenuTree::AddFloat(const char* label, float* value, float minimum, float maximum)
+{
+    auto entry = std::make_unique<Item>();
+    entry->label = label ? label : "";
+    entry->value = value;
+    entry->minimum = minimum;
+    entry->maximum = maximum;
+    Current()->children.push_back(std::move(entry));
+}
+
+void DebugMenuTree::CloseSubMenu()
+{
+    if (openPath.size() > 1)
+        openPath.pop_back();
+}
+
+void DebugMenuTree::RemoveEntry(const char* name)
+{
+    const std::vector<std::string_view> pieces = SplitPath(name ? name : "");
+    if (pieces.empty())
+        return;
+    Item* parent = &root;
+    for (size_t i = 0; i + 1 < pieces.size() && parent; ++i)
+        parent = FindChild(*parent, pieces[i], true);
+    if (!parent)
+        return;
+    std::erase_if(parent->children, [&](const std::unique_ptr<Item>& child) {
+        return !child->isSubMenu && child->label == pieces.back();
+    });
+}
+
+const DebugMenuTree::Item* DebugMenuTree::Find(std::string_view path) const
+{
+    const Item* item = &root;
+    for (std::string_view piece : SplitPath(path)) {
+        const auto found = std::find_if(item->children.begin(), item->children.end(),
+                                        [&](const std::unique_ptr<Item>& child) { return child->label == piece; });
+        if (found == item->children.end())
+            return nullptr;
+        item = found->get();
+    }
+    return item;
+}
