@@ -2,8 +2,8 @@
 
 namespace {
 
-// The tolerance is on the raw cross products, not normalised by the segment length: road and
-// path segments are a few units to a few hundred long, so it stays well below a unit.
+// Applied to the raw cross products, not normalised by the segment lengths, so that every
+// caller gets the same answer for the same coordinates.
 constexpr float kParallelTolerance = 1e-6f;
 
 // Both segments on one line: which end of P (or q1) stands for the overlap.

@@ -25,6 +25,11 @@ struct Quat {
     constexpr Quat operator-() const { return {-x, -y, -z, -w}; }
     constexpr Quat operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
 
+    /// Component-wise forms of the operators, under the names that callers use.
+    static constexpr Quat Add(const Quat& a, const Quat& b) { return a + b; }
+    static constexpr Quat Sub(const Quat& a, const Quat& b) { return a - b; }
+    static constexpr Quat Scale(const Quat& q, float s) { return q * s; }
+
     constexpr Vec3f Axis() const { return {x, y, z}; }
     constexpr Quat Conjugate() const { return {-x, -y, -z, w}; }
 
