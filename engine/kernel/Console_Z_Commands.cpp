@@ -44,11 +44,14 @@ CommandEntry_Z* Console_Z::FindCommand(const char* word)
     const NameKey_Z key = word ? NameKeyOf(word) : 0;
     if (key == 0)
         return nullptr;
-    if (lookupCache && Answers(*lookupCache, key))
+    // The cache answers only the key it was filled for: an entry that merely also answers this
+    // key could be shadowed by a more recent one.
+    if (lookupCache && lookupCacheKey == key)
         return lookupCache;
     for (CommandEntry_Z* entry = commands; entry; entry = entry->next) {
         if (Answers(*entry, key)) {
             lookupCache = entry;
+            lookupCacheKey = key;
             return entry;
         }
     }
