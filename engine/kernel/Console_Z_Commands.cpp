@@ -94,22 +94,18 @@ bool Console_Z::ExecText(const char* text)
 {
     if (!text)
         return true;
+    // Only the last piece answers; a text that ends with ';' (or is empty) answers true.
     std::string piece;
-    bool result = true;
     bool inQuotes = false;
     for (const char* p = text; *p; ++p) {
         if (*p == '"' && p != text && p[-1] != '\\')
             inQuotes = !inQuotes;
         if (*p == ';' && !inQuotes) {
-            result = ExecLine(piece.c_str());
+            ExecLine(piece.c_str());
             piece.clear();
         } else {
             piece += *p;
         }
     }
-    if (!piece.empty())
-        result = ExecLine(piece.c_str());
-    else
-        result = true;
-    return result;
+    return piece.empty() || ExecLine(piece.c_str());
 }
