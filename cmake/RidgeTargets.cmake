@@ -31,6 +31,7 @@ function(ridge_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ridge_options ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
+  set_property(GLOBAL APPEND PROPERTY RIDGE_LIBRARIES ${name})
 endfunction()
 
 # ridge_tests(name DEPS dep...) : one GoogleTest executable of every *_test.cpp in the current folder.
