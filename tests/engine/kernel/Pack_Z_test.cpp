@@ -90,6 +90,20 @@ TEST(LzPack, EmptyInputPacksToTheHeaderAlone)
     EXPECT_TRUE(Unpacked(block).empty());
 }
 
+TEST(LzPack, PacksToTheStoredBytes)
+{
+    const std::string text = "ridge ridge ridge! ridged ridges";
+    const std::vector<uint8_t> input(text.begin(), text.end());
+    // One mode-3 group: six literals, a match of 11 from 6 back, "!", a match of 6 from 7 back,
+    // "d", the same match again, "s".
+    const std::vector<uint8_t> expected = {
+        0x20, 0x00, 0x00, 0x00, 0x1B, 0x00, 0x00, 0x00, 0x02, 0xA0, 0x00, 0x03, 0x72, 0x69,
+        0x64, 0x67, 0x65, 0x20, 0x40, 0x05, 0x21, 0x18, 0x06, 0x64, 0x18, 0x06, 0x73};
+    Pack_Z packer;
+    EXPECT_EQ(PackToVector(packer, input), expected);
+    EXPECT_EQ(Unpacked(expected), input);
+}
+
 TEST(LzPack, RunOfOneBytePacksAsOneLiteralThenDistanceOneMatches)
 {
     Pack_Z packer;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +59,29 @@ TEST(ArithPacker, RoundTripsWithBothModels)
             ASSERT_TRUE(PackerArith_Z::Unpack(job, block.data(), block.size()));
             EXPECT_EQ(job.data, c.input);
         }
+    }
+}
+
+TEST(ArithPacker, PacksToTheStoredBytes)
+{
+    struct Case {
+        int32_t kind;
+        std::string input;
+        std::vector<uint8_t> block;
+    };
+    const Case cases[] = {
+        {0, "abracadabra",
+         {0x13, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x30, 0x8A, 0x7F, 0x02, 0xCC, 0xCB, 0x24, 0xBD, 0x2D,
+          0xD8, 0x00}},
+        {1, "abracadabra",
+         {0x15, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x30, 0x68, 0x0D, 0x83, 0x4F, 0xDE, 0xF7, 0xD3, 0x4B,
+          0x70, 0xFF, 0x20, 0x00}},
+        // The tail alone: an escape from context 0 and byte 0 in the uniform table.
+        {1, "", {0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.input << ", model " << c.kind);
+        EXPECT_EQ(Packed(c.kind, std::vector<uint8_t>(c.input.begin(), c.input.end())), c.block);
     }
 }
 
