@@ -11,7 +11,6 @@ constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr uint32_t kHeadLink = kRingSize;
-constexpr uint32_t kHeaderSize = 8;
 // Insertion runs 4,096 positions at a time ahead of the read cursor; starting with 28,672 bytes of
 // budget behind the first 32,768 positions keeps at least 4,096 inserted positions ahead of it and
 // the whole largest window (16,384 bytes) behind it alive in the ring.
