@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,4 +190,194 @@ TEST_F(ConsoleTest, WordAccessorsAnswerNothingOutOfRange)
     EXPECT_STREQ(console->Word(-1), "");
     EXPECT_FALSE(console->IsNumber(2));
     EXPECT_EQ(console->Value(7), 0.0f);
+}
+
+namespace {
+
+// Records what the base console hands to its platform hooks.
+class RecordingConsole : public Console_Z {
+public:
+    void SetStatus(int line, const char* text) override { status.push_back(std::to_string(line) + ":" + text); }
+    void WriteLog(const char* text) override { log.emplace_back(text); }
+    void Refresh(bool) override { ++refreshes; }
+    std::vector<std::string> status;
+    std::vector<std::string> log;
+    int refreshes = 0;
+};
+
+[[gnu::format(printf, 2, 3)]] void Print(Console_Z& console, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    console.PrintV(false, kLogChannel, 0, format, args);
+    va_end(args);
+}
+
+class CountingMenu : public PopupMenu_Z {
+public:
+    explicit CountingMenu(int& deletions) : deletions(deletions) {}
+    ~CountingMenu() override { ++deletions; }
+    void Update(float dt) override { updated += dt; }
+    void Draw(float x, float y) override { drawnAt = {x, y}; }
+    float updated = 0.0f;
+    std::pair<float, float> drawnAt{0.0f, 0.0f};
+
+private:
+    int& deletions;
+};
+
+} // namespace
+
+TEST(ConsoleHistory, KeepsTheNewestLinesThatFit)
+{
+    Console_Z console;
+    console.Init();
+    for (int i = 0; i < 1000; ++i) {
+        std::string line(99, static_cast<char>('a' + i % 26));
+        line.replace(0, 4, std::to_string(1000 + i));
+        console.AppendHistory(line.c_str(), false);
+    }
+    const std::string history = console.History();
+    EXPECT_EQ(history.size(), 24500u);
+    EXPECT_EQ(history.substr(0, 4), "1755");    // 245 lines: 755 to 999
+    EXPECT_EQ(history.substr(history.size() - 100, 4), "1999");
+}
+
+TEST(ConsoleHistory, ReplacesTheLastLine)
+{
+    Console_Z console;
+    console.Init();
+    console.AppendHistory("one", true);
+    console.AppendHistory("two", false);
+    console.AppendHistory("three", true);
+    EXPECT_STREQ(console.History(), "one\nthree\n");
+    console.AppendHistory("four", true);
+    console.AppendHistory("five", true);
+    EXPECT_STREQ(console.History(), "one\nfive\n");
+}
+
+TEST(ConsoleHistory, CutsATextLongerThanTheHistory)
+{
+    Console_Z console;
+    console.Init();
+    console.AppendHistory("old", false);
+    const std::string huge(30000, 'h');
+    console.AppendHistory(huge.c_str(), false);
+    const std::string history = console.History();
+    EXPECT_EQ(history.size(), static_cast<size_t>(Console_Z::kHistoryBytes - 2));
+    EXPECT_EQ(history.back(), '\n');
+    console.AppendHistory("next", false);
+    EXPECT_STREQ(console.History(), "next\n");
+}
+
+TEST(ConsoleHistory, NothingWithoutAHistory)
+{
+    RecordingConsole console;
+    console.AppendHistory("dropped", false);
+    Print(console, "dropped");
+    EXPECT_EQ(console.History(), nullptr);
+    EXPECT_TRUE(console.log.empty());
+    console.Init();
+    console.Shutdown();
+    Print(console, "dropped");
+    EXPECT_EQ(console.History(), nullptr);
+}
+
+TEST(ConsolePrint, WritesTheLineToHistoryAndLog)
+{
+    RecordingConsole console;
+    console.Init();
+    Print(console, "speed %.1f", 2.5);
+    EXPECT_STREQ(console.History(), "speed 2.5\n");
+    EXPECT_EQ(console.log, (std::vector<std::string>{"speed 2.5\r\n"}));
+    EXPECT_EQ(console.refreshes, 1);
+    console.SetStatusF(2, "%d objects", 12);
+    EXPECT_EQ(console.status, (std::vector<std::string>{"2:12 objects"}));
+}
+
+TEST(ConsolePrint, DisableConsoleBitSilencesPrintAndStatus)
+{
+    RecordingConsole console;
+    console.Init();
+    const uint32_t saved = gData.debugFlags[0];
+    gData.debugFlags[0] |= kDebugFlagDisableConsole;
+    Print(console, "dropped");
+    console.SetStatusF(0, "dropped");
+    gData.debugFlags[0] = saved;
+    EXPECT_STREQ(console.History(), "");
+    EXPECT_TRUE(console.log.empty());
+    EXPECT_TRUE(console.status.empty());
+}
+
+TEST(ConsoleFlags, SetAndClearBits)
+{
+    Console_Z console;
+    EXPECT_EQ(console.Flags(), 0u);
+    EXPECT_EQ(console.Levels(), 2u);
+    console.SetFlags(Console_Z::kFlagGameHold | Console_Z::kFlagEngineHold);
+    console.ClearFlags(Console_Z::kFlagGameHold);
+    EXPECT_EQ(console.Flags(), Console_Z::kFlagEngineHold);
+    console.SetLevels(0x5);
+    console.ClearLevels(0x2);
+    EXPECT_EQ(console.Levels(), 0x5u);
+}
+
+TEST(ConsoleMenu, IsUpdatedDrawnAndDeletedWithTheConsole)
+{
+    int deletions = 0;
+    {
+        Console_Z console;
+        EXPECT_EQ(console.GetMenu(), nullptr);
+        auto menu = std::make_unique<CountingMenu>(deletions);
+        CountingMenu* raw = menu.get();
+        console.SetMenu(std::move(menu));
+        EXPECT_EQ(console.GetMenu(), raw);
+        console.Update(0.25f);
+        alignas(16) unsigned char context[64] = {};    // the base console never reads the context
+        console.Draw(*reinterpret_cast<DrawContext*>(context));
+        EXPECT_FLOAT_EQ(raw->updated, 0.25f);
+        EXPECT_EQ(raw->drawnAt, std::make_pair(16.0f, 32.0f));
+        EXPECT_EQ(deletions, 0);
+    }
+    EXPECT_EQ(deletions, 1);
+}
+
+TEST_F(ConsoleTest, ExecTextRunsEachPiece)
+{
+    Register("Say", &CmdFirst);
+    Register("Fails", &CmdFails);
+    struct Case { const char* text; bool result; int calls; std::vector<std::string> lastWords; };
+    const Case cases[] = {
+        {"Say a; Say b", true, 2, {"Say", "b"}},
+        {"Say \"a;b\";Say c", true, 2, {"Say", "c"}},
+        {"Say a;Fails", false, 2, {"Fails"}},
+        {"Fails;", true, 1, {"Fails"}},
+        {"Say a;;Say b", true, 2, {"Say", "b"}},
+        {"Say a;;", true, 1, {"Say", "a"}},
+        {"", true, 0, {}},
+        {"Say \\\";x\"", false, 1, {"Say", "\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        seen = Seen{};
+        EXPECT_EQ(console->ExecText(c.text), c.result);
+        EXPECT_EQ(seen.calls, c.calls);
+        EXPECT_EQ(seen.words, c.lastWords);
+    }
+}
+
+namespace {
+bool CmdRelay()
+{
+    // Runs its own parameter as a line: the nested line replaces the word table.
+    return gData.console->ExecLine(gData.console->Word(1));
+}
+} // namespace
+
+TEST_F(ConsoleTest, AHandlerMayRunOneOfItsWordsAsALine)
+{
+    Register("Relay", &CmdRelay);
+    Register("Say", &CmdFirst);
+    EXPECT_TRUE(console.Run("Relay \"Say nested words\""));
+    EXPECT_EQ(seen.words, (std::vector<std::string>{"Say", "nested", "words"}));
 }
