@@ -160,7 +160,14 @@ TEST_F(SchedulerTest, GroupChangeOfTheRunningGroupTakesEffectAfterTheDeferredPas
     EXPECT_EQ(mover->GetGroup(), kGroupCameras);
     EXPECT_EQ(NextFrame(), (std::vector<std::string>{"g12", "g12-mover"}));
 
-    scheduler.Update(kDt);
+    mover->onUpdate = [](Probe& self) {
+        self.SetGroup(kGroupMovers);
+        self.SetGroup(kGroupCameras);
+        self.onUpdate = nullptr;
+    };
+    EXPECT_EQ(NextFrame(), (std::vector<std::string>{"g12", "g12-mover"}));
+    EXPECT_EQ(mover->GetGroup(), kGroupCameras);
+
     mover->Deactivate();
     mover->SetGroup(kGroupMovers);
     EXPECT_TRUE(scheduler.Contains(ManipulatorManager_Z::kIdleList, *mover));
