@@ -88,7 +88,7 @@ TEST_F(SchedulerTest, GroupsRunInNumberOrder)
     EXPECT_TRUE(scheduler.Contains(ManipulatorManager_Z::kIdleList, *idle));
 }
 
-TEST_F(SchedulerTest, PausedFrameRunsOnlyTheDocumentedGroupsWith26Last)
+TEST_F(SchedulerTest, PausedFrameRunsOnlyThePauseGroupsWith26Last)
 {
     for (int32_t group = 0; group < kGroupCount; ++group)
         Make(group);
