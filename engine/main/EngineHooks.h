@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class ABC_ScriptManager;
+class ClassManager_Z;
 class Console_Z;
 class FrameClock;
 
@@ -24,11 +25,15 @@ struct EngineHooks {
     void (*lowLevelUpdateProgram)() = nullptr;
     /// LowLevelCloseProgram: the platform's shutdown step, after the console's.
     void (*lowLevelCloseProgram)() = nullptr;
+    /// RegisterPlatformClasses: the platform's resource classes, inside the engine's registration.
+    void (*registerPlatformClasses)(ClassManager_Z& classes) = nullptr;
     /// Available physical plus virtual memory in bytes ("PrintFreeMem").
     uint64_t (*getFreeMemory)() = nullptr;
     /// GameProgramInit: registers the game's first commands and creates the script input manager
     /// and the game module in their slots.
     void (*gameProgramInit)() = nullptr;
+    /// RegisterGameClasses: the last act of the engine's class registration.
+    void (*registerGameClasses)(ClassManager_Z& classes) = nullptr;
     /// The game module of gData.scriptManager seen through its engine base, or null.
     ABC_ScriptManager* (*gameModule)() = nullptr;
     /// RegisterGameCommands: the last act of RegisterGlobalCommands.

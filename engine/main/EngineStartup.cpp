@@ -1,5 +1,6 @@
 #include "engine/main/EngineStartup.h"
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
@@ -19,6 +20,7 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
+#include "engine/main/EngineClasses.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/GlobalCommands.h"
 #include "engine/render/PrimitiveBuffersPool_Z.h"
@@ -27,6 +29,7 @@
 #include "engine/scene/AnimationManager_Z.h"
 #include "engine/scene/GameManager_Z.h"
 #include "engine/scene/IGAManager_Z.h"
+#include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/ParticlesManager_Z.h"
 #include "engine/scene/SystemDatas_Z.h"
@@ -91,6 +94,7 @@ void CreateEngineManagers()
     CreateIn(gData.worldManager);
     CreateIn(gData.primitivePool1);
     CreateIn(gData.primitivePool2);
+    CreateIn(gData.manipulatorManager);
     CreateIn(gData.gameManager);
     CreateIn(gData.animationManager);
     if (CreateIn(gData.igaManager))
@@ -131,6 +135,7 @@ void ClosePlatformServices()
     DeleteSlot(gData.inputManager);
     DeleteSlot(gData.saveManager);
     DeleteSlot(gData.materialManager);
+    DeleteSlot(gData.manipulatorManager);
     DeleteSlot(gData.particlesManager);
 }
 
@@ -161,7 +166,11 @@ void InitEngine()
 {
     ENGINE_CHECK(gData.console != nullptr, "the kernel starts without a console");
     const EngineHooks& hooks = GetEngineHooks();
+    if (CreateIn(gData.classManager))
+        RequireInit(gData.classManager->Init(), "ClassManager_Z");
+    RegisterEngineClasses(*gData.classManager);
     FillErrorTexts();
+    gData.classManager->RegisterCommands(*gData.console);
     CreateIn(gData.globalVarMgr);
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
         hooks.lowLevelInitProgram();
@@ -179,6 +188,8 @@ void InitEngine()
 void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
+    if (gData.classManager)
+        gData.classManager->ClearMarks();
     if (gData.saveManager)
         gData.saveManager->Close();
     CloseNetwork();
@@ -200,9 +211,12 @@ void CloseEngine()
     if (hooks.lowLevelCloseProgram)
         hooks.lowLevelCloseProgram();
     ReleaseConsoleInterp();
+    if (gData.classManager)
+        gData.classManager->ReleaseAll();
     if (gData.xramManager)
         gData.xramManager->Shutdown();
     DeleteSlot(gData.xramManager);
+    DeleteSlot(gData.classManager);
     DeleteSlot(gData.globalVarMgr);
     DeleteSlot(gData.volatileManager);
 }

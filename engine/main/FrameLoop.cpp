@@ -1,5 +1,6 @@
 #include "engine/main/FrameLoop.h"
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/GameManager_Z.h"
 #include "engine/scene/IGAManager_Z.h"
+#include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/ParticlesManager_Z.h"
 
@@ -73,6 +75,8 @@ void UpdateGame(float dt)
     // The interpreter runs in update group 2, ahead of the other manipulators.
     if (ConsoleInterp_Z* interpreter = FindConsoleInterp())
         interpreter->Tick(dt);
+    if (gData.manipulatorManager)
+        gData.manipulatorManager->Update(dt);
 }
 
 void UpdateAfterGame(float dt)
@@ -91,13 +95,17 @@ void UpdateAfterGame(float dt)
         GetEngineHooks().lowLevelUpdateProgram();
 }
 
-// The end of a pause happens only here, after the frame's drawing; its tail uses the short step.
+// The end of a pause happens only here, after the frame's drawing. It, and a handle check that
+// ran, give the frame's tail the short step whatever time was measured.
 void ServePauseEnd(FrameClock& clock)
 {
-    if (gData.endPauseRequest == 0)
+    const bool checkCompleted = gData.classManager && gData.classManager->TakeCheckCompleted();
+    if (!checkCompleted && gData.endPauseRequest == 0)
         return;
-    gData.endPauseRequest = 0;
-    UnpauseManagers();
+    if (gData.endPauseRequest != 0) {
+        gData.endPauseRequest = 0;
+        UnpauseManagers();
+    }
     clock.delta = FrameClock::kShortStep;
 }
 
@@ -107,6 +115,8 @@ void EndFrame(FrameClock& clock)
     gData.totalTime += clock.delta;
     if (gData.console)
         gData.console->Update(clock.delta);
+    if (gData.classManager)
+        gData.classManager->Update(clock.delta);
     if (gData.xramManager)
         gData.xramManager->Update(clock.delta);
     if (gData.renderer)
@@ -115,6 +125,8 @@ void EndFrame(FrameClock& clock)
     clock.delta = clock.GetClampedFrameTime();
     if (ABC_ScriptManager* module = GameModule())
         module->EndFrame();
+    if (gData.classManager)
+        gData.classManager->EndFrame();
     if (gData.renderer)
         gData.renderer->WaitForRetrace(clock.delta);
     if (gData.blockFrameMode != 0)
@@ -139,6 +151,8 @@ void PauseManagers()
 {
     if (ABC_ScriptManager* module = GameModule())
         module->Pause();
+    if (gData.manipulatorManager)
+        gData.manipulatorManager->Pause();
     if (gData.materialManager)
         gData.materialManager->Pause();
     if (gData.gameManager)
@@ -151,6 +165,8 @@ void UnpauseManagers()
 {
     if (ABC_ScriptManager* module = GameModule())
         module->Unpause();
+    if (gData.manipulatorManager)
+        gData.manipulatorManager->Unpause();
     if (gData.materialManager)
         gData.materialManager->Unpause();
     if (gData.gameManager)
