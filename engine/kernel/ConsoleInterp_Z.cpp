@@ -1,13 +1,12 @@
 #include "engine/kernel/ConsoleInterp_Z.h"
 
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/File_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 struct ConsoleInterp_Z::Level {
     std::string data;
@@ -42,15 +41,19 @@ namespace {
 
 std::unique_ptr<ConsoleInterp_Z> gInterpreter;
 
+// Scripts are read whole through the files layer, which finds "DB:" names and any case on disk.
 bool ReadScriptFile(const char* name, std::string& text)
 {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    File_Z file;
+    if (!file.Open(0, kFileRead, name)) {
         LogF(kLogChannel, 0, ">? Script not found: %s", name);
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    text.assign(file.GetSize(), '\0');
+    const bool read = text.empty() || file.Read(static_cast<uint32_t>(text.size()), text.data());
+    if (!read)
+        LogF(kLogChannel, 0, ">? Script not read: %s", name);
+    return read;
 }
 
 bool IsBlankLine(const std::string& line)

@@ -18,6 +18,7 @@
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/kernel/StreamManager_Z.h"
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 #include "engine/main/EngineClasses.h"
@@ -69,6 +70,17 @@ void RequireInit(bool succeeded, const char* managerName)
         succeeded = false;
     if (!succeeded)
         FatalStartupError(managerName);
+}
+
+void CreateStreamManager()
+{
+    if (gData.streamManager)
+        return;
+    gData.streamManager = new StreamManager_Z(GetPlatformFile(), &EngineSeconds);
+    if (const auto start = GetEngineHooks().startStreamThread)
+        RequireInit(start(*gData.streamManager), "StreamManager_Z");
+    else
+        RequireInit(true, "StreamManager_Z");
 }
 
 void CreatePlatformServices()
@@ -172,6 +184,7 @@ void InitEngine()
     FillErrorTexts();
     gData.classManager->RegisterCommands(*gData.console);
     CreateIn(gData.globalVarMgr);
+    CreateStreamManager();
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
         hooks.lowLevelInitProgram();
     CreatePlatformServices();
@@ -216,6 +229,7 @@ void CloseEngine()
     if (gData.xramManager)
         gData.xramManager->Shutdown();
     DeleteSlot(gData.xramManager);
+    DeleteSlot(gData.streamManager);
     DeleteSlot(gData.classManager);
     DeleteSlot(gData.globalVarMgr);
     DeleteSlot(gData.volatileManager);

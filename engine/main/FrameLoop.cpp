@@ -12,6 +12,7 @@
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/kernel/StreamManager_Z.h"
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 #include "engine/main/EngineHooks.h"
@@ -52,6 +53,8 @@ void UpdateBeforeGame(float dt)
         gData.netManager->UpdateFirst(gData.frameTime);
     if (gData.volatileManager)
         gData.volatileManager->Update(dt);
+    if (gData.streamManager)
+        gData.streamManager->Update();
     if (gData.igaManager)
         gData.igaManager->Update(dt);
     if (gData.renderer)

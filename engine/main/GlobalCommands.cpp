@@ -1,6 +1,7 @@
 #include "engine/main/GlobalCommands.h"
 
 #include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/kernel/DataPathCommands.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"
 #include "engine/kernel/Globals.h"
@@ -161,6 +162,8 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("Help", &console, &CmdHelp);
     console.RegisterCommand("Pause", &console, &CmdPause);
     console.RegisterCommand("UnPause", &console, &CmdUnPause);
+    // The files layer registers its five path commands together, here at the first one's place.
+    RegisterDataPathCommands(console);
     console.RegisterCommand("MemoryGraphColor", &console, &CmdMemoryGraphColor);
     console.RegisterCommand("InitRandomSeed", &console, &CmdInitRandomSeed);
     console.RegisterCommand("SetBlockFrame", &console, &CmdSetBlockFrame);
