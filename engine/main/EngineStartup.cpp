@@ -1,7 +1,7 @@
 #include "engine/main/EngineStartup.h"
 
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/ErrorTexts.h"
@@ -181,6 +181,7 @@ void InitEngine()
     if (CreateIn(gData.classManager))
         RequireInit(gData.classManager->Init(), "ClassManager_Z");
     RegisterEngineClasses(*gData.classManager);
+    gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     FillErrorTexts();
     gData.classManager->RegisterCommands(*gData.console);
     CreateIn(gData.globalVarMgr);

@@ -1,7 +1,6 @@
 #include "engine/main/FrameLoop.h"
 
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"
 #include "engine/kernel/Globals.h"
@@ -75,9 +74,6 @@ void UpdateGame(float dt)
         module->Update(dt);
     if (gData.gameManager)
         gData.gameManager->Update(dt);
-    // The interpreter runs in update group 2, ahead of the other manipulators.
-    if (ConsoleInterp_Z* interpreter = FindConsoleInterp())
-        interpreter->Tick(dt);
     if (gData.manipulatorManager)
         gData.manipulatorManager->Update(dt);
 }

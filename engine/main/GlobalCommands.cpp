@@ -1,6 +1,6 @@
 #include "engine/main/GlobalCommands.h"
 
-#include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/DataPathCommands.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"

@@ -1,6 +1,7 @@
-#include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,18 @@ bool CmdHoldToggle()
     return true;
 }
 
+// One class manager for the whole run: building its table is the costly part.
+ClassManager_Z& Classes()
+{
+    static ClassManager_Z* classes = [] {
+        auto* made = new ClassManager_Z();
+        made->Init();
+        made->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", [] { return static_cast<BaseObject_Z*>(new ConsoleInterp_Z()); });
+        return made;
+    }();
+    return *classes;
+}
+
 } // namespace
 
 // A script file's bytes: run as a memory script and as a file script with parameters (every
@@ -53,13 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Console_Z console;
     console.Init();
     gData.console = &console;
+    gData.classManager = &Classes();
     console.RegisterCommand("A", &console, &CmdNothing);
     console.RegisterCommand("SouRCe", &console, &CmdSource);
     console.RegisterCommand("BSouRCe", &console, &CmdBSource);
     console.RegisterCommand("Post", &console, &CmdPost);
     console.RegisterCommand("Skip", &console, &CmdHoldToggle);
+    ConsoleInterp_Z::SetScriptReader(&ReadFuzzScript);
     ConsoleInterp_Z& interp = GetConsoleInterp();
-    interp.SetScriptReader(&ReadFuzzScript);
     interp.SourceMemory(gScript.data(), gScript.size());
     console.ExecLine("SouRCe fuzz.tsc %1 \"two words\" 3");
     for (int update = 0; update < 64 && (interp.IsInterpBusy() || interp.GetInterpState() > 0); ++update)

@@ -1,6 +1,6 @@
 #include "engine/main/GlobalCommands.h"
 
-#include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
 #include "tests/engine/main/EngineFixture.h"
