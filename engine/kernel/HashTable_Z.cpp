@@ -107,6 +107,7 @@ HashTable_Z::Entry* HashTable_Z::Insert(uint32_t key, uint32_t value, bool& inse
     Entry* entry = Place(key, value, inserted);
     if (!inserted)
         return entry;
+    // Probes end only at a never-used slot: keeping a quarter of them keeps the chains short.
     if (neverUsedCount != 0 && neverUsedCount >= GetCapacity() / 4)
         return entry;
     Rebuild(liveCount);

@@ -17,7 +17,9 @@
 ///       static void ReleaseOwned(Node& node);      // frees what a node owns (may do nothing)
 ///   };
 /// Free nodes are chained through their link field, so the rest of a freed node (an owned
-/// buffer and its size, say) stays readable until its block is compacted.
+/// buffer and its size, say) stays readable until its block is compacted. Compaction and the
+/// bank's destructor call ReleaseOwned on every node of the blocks they free, so a node type
+/// with an owned buffer marks it released (size 0) whenever its owner frees it.
 template <class Policy>
 class NodeBank_Z {
 public:
