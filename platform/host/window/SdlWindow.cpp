@@ -56,6 +56,8 @@ bool SdlWindow::Open(const WindowSpec& spec)
         flags |= SDL_WINDOW_FULLSCREEN;
     if (spec.openGl)
         flags |= SDL_WINDOW_OPENGL;
+    if (spec.hidden)
+        flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
     window = SDL_CreateWindow(spec.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, spec.width,
                               spec.height, flags);
     if (!window) {
@@ -64,6 +66,17 @@ bool SdlWindow::Open(const WindowSpec& spec)
         return false;
     }
     return true;
+}
+
+bool SdlWindow::ApplyMode(int width, int height, bool fullScreen)
+{
+    if (!window)
+        return false;
+    // The size first: a full-screen window takes its display mode from it.
+    SDL_SetWindowSize(window, width, height);
+    const bool applied = SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+    SDL_ShowWindow(window);
+    return applied;
 }
 
 void SdlWindow::Close()

@@ -15,6 +15,7 @@ struct WindowSpec {
     int height = 600;
     bool fullScreen = false;
     bool openGl = true;     ///< the graphics device layer draws into it with an OpenGL context
+    bool hidden = false;    ///< created hidden; ApplyMode shows it
 };
 
 /// The program's one top-level window over SDL2, and the queue of its events. Owned by the
@@ -32,6 +33,8 @@ public:
 
     /// Starts SDL's video and creates the window; false (with Error() set) when either fails.
     bool Open(const WindowSpec& spec);
+    /// Gives the window its client size and mode and shows it; false when SDL refuses the mode.
+    bool ApplyMode(int width, int height, bool fullScreen);
     /// Destroys the window and stops SDL's video; safe to call when not open.
     void Close();
     bool IsOpen() const { return window != nullptr; }
