@@ -114,7 +114,7 @@ void MessagePump::Sleep(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-bool PumpMessages()
+bool MessagePump::PumpMessages()
 {
     return MessagePump::Pump(gWinGlobals, &MessagePump::Sleep);
 }

@@ -31,7 +31,6 @@ public:
 
     /// The real sleep.
     static void Sleep(int milliseconds);
+    /// The pump that the kernel's main loop calls after every frame: Pump on gWinGlobals.
+    static bool PumpMessages();
 };
-
-/// The pump the kernel's main loop calls after every frame: MessagePump::Pump on gWinGlobals.
-bool PumpMessages();

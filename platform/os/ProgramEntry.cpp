@@ -1,6 +1,10 @@
-// The program's entry: the platform layer starts here and hands over to the kernel.
+// The program's entry: the platform layer starts here, lends its services to the kernel and hands
+// over to the kernel's main function.
 
 #include "engine/kernel/Globals.h"
+#include "engine/main/EngineHooks.h"
+#include "engine/main/MainProgram.h"
+#include "game/module/ScriptManager_G.h"
 #include "platform/os/MainWindow.h"
 #include "platform/os/MessagePump.h"
 #include "platform/os/WinGlobals.h"
@@ -10,7 +14,8 @@ namespace {
 
 constexpr uint32_t kGameBuildFlags = 0x6F800u;
 
-// The game module's identity hook: the build's flag word and the game's names.
+// The game's identity: the build's flag word and the game's names, which the registry key, the
+// user folders, the options file, the instance lock and the window title all derive from.
 void SetGameIdentity()
 {
     gData.buildFlags = kGameBuildFlags;
@@ -18,17 +23,15 @@ void SetGameIdentity()
     gData.buildFlagsSet = 1;
 }
 
-bool MainProgram()
-{
-    while (!PumpMessages()) {
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    EngineHooks engineHooks;
+    engineHooks.pumpMessages = &MessagePump::PumpMessages;
+    InstallGameHooks(engineHooks);
+    SetEngineHooks(engineHooks);
+
     ProgramHooks hooks;
     hooks.setGameIdentity = &SetGameIdentity;
     hooks.mainProgram = &MainProgram;
