@@ -181,8 +181,9 @@ private:
     const char* error = "";
 };
 
-/// Parses "[key path]" or "\"name\"=value" into keys (a value needs a key before it).
-bool ParseLine(std::string_view line, std::vector<SettingsStore::Key>& keys, const char*& error)
+/// Parses "[key path]" (which makes that key the current one) or "\"name\"=value" into the current
+/// key; a value needs a key before it.
+bool ParseLine(std::string_view line, std::vector<SettingsStore::Key>& keys, size_t& current, const char*& error)
 {
     if (line.front() == '[') {
         if (line.back() != ']') {
@@ -194,14 +195,14 @@ bool ParseLine(std::string_view line, std::vector<SettingsStore::Key>& keys, con
             error = "bad key path";
             return false;
         }
-        for (const SettingsStore::Key& key : keys) {
-            if (SameName(key.path, path))
+        for (current = 0; current < keys.size(); ++current) {
+            if (SameName(keys[current].path, path))
                 return true;
         }
         keys.push_back({std::string(path), {}});
         return true;
     }
-    if (keys.empty()) {
+    if (current >= keys.size()) {
         error = "a value before the first [key]";
         return false;
     }
@@ -224,7 +225,7 @@ bool ParseLine(std::string_view line, std::vector<SettingsStore::Key>& keys, con
         return false;
     }
     // A name given twice in a key: the later line wins, as a second import of a value would.
-    std::vector<SettingsStore::Value>& values = keys.back().values;
+    std::vector<SettingsStore::Value>& values = keys[current].values;
     for (SettingsStore::Value& existing : values) {
         if (SameName(existing.name, value.name)) {
             existing = std::move(value);
@@ -269,6 +270,7 @@ SettingsStore::LoadResult SettingsStore::Load(const std::string& path)
 bool SettingsStore::Parse(std::string_view text, const char* source)
 {
     std::vector<Key> parsed;
+    size_t current = 0;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -281,7 +283,7 @@ bool SettingsStore::Parse(std::string_view text, const char* source)
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         const char* error = "";
-        if (!ParseLine(line, parsed, error)) {
+        if (!ParseLine(line, parsed, current, error)) {
             LogF(kLogChannel, 0, ">? Settings file %s line %d: %s", source, lineNumber, error);
             return false;
         }

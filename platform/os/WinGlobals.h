@@ -24,8 +24,9 @@ public:
     WinGlobals& operator=(const WinGlobals&) = delete;
 
     /// Splits the command line into gData's words, takes the program's name, makes the current
-    /// folder the program folder (logged as "AliasPath : ..."), and finds and creates the user folders
-    /// of the game named in gData (the data folder only without bit 19 of gData.buildFlags).
+    /// folder the program folder (logged as "AliasPath : ..."), finds and creates the user folders of
+    /// the game named in gData (the data folder only without bit 19 of gData.buildFlags), and gives
+    /// the file services the program folder and the data folder as their output folder.
     void SetupUserFolders(const char* commandLine, const char* programPath, UserFolders::EnvironmentLookup lookup);
     /// Paths of the files in the user folders.
     std::string OptionsPath() const { return folders.config + "config.opt"; }

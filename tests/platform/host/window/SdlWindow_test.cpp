@@ -1,40 +1,11 @@
 #include "platform/host/window/SdlMessageBox.h"
 #include "platform/host/window/SdlWindow.h"
 
+#include "tests/support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 namespace {
-
-/// Sets or removes one environment variable for a test and puts the old value back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name)
-    {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (previous)
-            setenv(name.c_str(), previous->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name;
-    std::optional<std::string> previous;
-};
 
 bool DrainUntilClose(host::SdlWindow& window)
 {
@@ -69,6 +40,19 @@ TEST(SdlWindow, OpensAtTheAskedSizeAndReportsACloseRequest)
     EXPECT_FALSE(window.IsOpen());
     host::WindowEvent event;
     EXPECT_FALSE(window.PollEvent(event));
+}
+
+TEST(SdlWindow, AHiddenWindowTakesItsModeWhenShown)
+{
+    host::SdlWindow window;
+    host::WindowSpec spec{"ridgerun test", 320, 200, false, true, true};
+    ASSERT_TRUE(window.Open(spec)) << window.Error();
+    ASSERT_TRUE(window.ApplyMode(1024, 768, false));
+    int width = 0;
+    int height = 0;
+    window.GetSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
 }
 
 TEST(SdlWindow, FailsCleanlyWithAnUnknownVideoDriver)
@@ -107,8 +91,6 @@ TEST(SdlWindow, DisplayAvailabilityFollowsTheEnvironment)
 
 TEST(SdlMessageBox, DeclinesWithoutADisplaySoNothingBlocks)
 {
-    ScopedEnv display("DISPLAY", nullptr);
-    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    ScopedHeadless headless;
     EXPECT_FALSE(host::SdlMessageBox::Show(host::MessageBoxKind::Warning, "caption", "text"));
 }
