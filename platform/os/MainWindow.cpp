@@ -29,6 +29,16 @@ void MainWindow::SetAppName(const char* name, const char* title)
     CopyPath(kWindowTitlePath, title);
 }
 
+const char* MainWindow::AppName()
+{
+    return gData.paths[kAppNamePath];
+}
+
+const char* MainWindow::WindowTitle()
+{
+    return gData.paths[kWindowTitlePath];
+}
+
 const char* MainWindow::ShortAppName(const char* name)
 {
     const char* slash = std::strchr(name, '\\');
@@ -41,11 +51,11 @@ bool MainWindow::CreateMainWindow(WinGlobals& globals)
         return true;
     auto window = std::make_unique<host::SdlWindow>();
     host::WindowSpec spec;
-    spec.caption = ShortAppName(gData.paths[kAppNamePath]);
+    spec.caption = ShortAppName();
     spec.hidden = true;
     if (!window->Open(spec)) {
         LogF(kLogChannel, 0, ">? SDL: %s", window->Error().c_str());
-        MessageBoxF(kBoxOk, gData.paths[kWindowTitlePath], "%s",
+        MessageBoxF(kBoxOk, WindowTitle(), "%s",
                     GetErrorText(kTextWindowFailed, globals.options.GetUserLanguage()));
         return false;
     }

@@ -16,6 +16,10 @@ public:
     static void SetAppName(const char* name, const char* title);
     /// The text after the first backslash of the application name, or the whole name.
     static const char* ShortAppName(const char* name);
+    /// The names that SetAppName keeps in gData.
+    static const char* AppName();
+    static const char* ShortAppName() { return ShortAppName(AppName()); }
+    static const char* WindowTitle();
     /// Creates the window, hidden until ApplyWindowMode gives it its size (the device's role); does
     /// nothing without a display. False after the fatal box "Failed to create the window" in the
     /// user's language.

@@ -14,7 +14,6 @@ WinGlobals gWinGlobals;
 namespace {
 
 constexpr uint32_t kBuildFlagNoUserGameFolder = 0x80000u;
-constexpr int kAppNamePath = 8;
 
 std::string CurrentFolder()
 {
@@ -53,7 +52,7 @@ void WinGlobals::SetupUserFolders(const char* commandLine, const char* programPa
     aliasPath = CurrentFolder();
     LogF(kLogChannel, 0, "AliasPath : %s", aliasPath.c_str());
     StorePath(kPathProgramFolder, aliasPath);
-    folders = UserFolders::Resolve(MainWindow::ShortAppName(gData.paths[kAppNamePath]), lookup);
+    folders = UserFolders::Resolve(MainWindow::ShortAppName(), lookup);
     // Every file that the program writes goes to the user's data folder.
     StorePath(kPathOutput, folders.data);
     if (!folders.Create((gData.buildFlags & kBuildFlagNoUserGameFolder) != 0))
@@ -62,5 +61,5 @@ void WinGlobals::SetupUserFolders(const char* commandLine, const char* programPa
 
 std::string WinGlobals::LockPath() const
 {
-    return folders.runtime + MainWindow::ShortAppName(gData.paths[kAppNamePath]) + ".lock";
+    return folders.runtime + MainWindow::ShortAppName() + ".lock";
 }

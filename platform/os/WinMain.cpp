@@ -19,7 +19,6 @@ constexpr uint32_t kBoxOk = 0;
 constexpr uint32_t kBoxIconError = 0x10;
 constexpr int32_t kTextAlreadyRunning = 16;
 constexpr int32_t kTextInstallerRunning = 17;
-constexpr int kWindowTitlePath = 9;
 
 // "SwitchFUllScreen": kept for the scripts that send it; the device switches modes by itself.
 bool CmdSwitchFUllScreen()
@@ -32,11 +31,6 @@ const char* ProcessEnvironment(const char* name)
     return std::getenv(name);
 }
 
-const char* WindowTitle()
-{
-    return gData.paths[kWindowTitlePath];
-}
-
 void DeleteConsole(WinGlobals& globals)
 {
     delete gData.console;
@@ -47,7 +41,7 @@ void DeleteConsole(WinGlobals& globals)
 int RunEngine(WinGlobals& globals, const ProgramHooks& hooks)
 {
     if (globals.anotherInstance) {
-        MessageBoxF(kBoxOk, WindowTitle(), "%s", GetErrorText(kTextAlreadyRunning, globals.options.GetUserLanguage()));
+        MessageBoxF(kBoxOk, MainWindow::WindowTitle(), "%s", GetErrorText(kTextAlreadyRunning, globals.options.GetUserLanguage()));
         return kExitRefused;
     }
     MessagePump::InstallSignalHandlers();
@@ -123,7 +117,7 @@ int WinMain(WinGlobals& globals, int argc, const char* const* argv, const Progra
         exitCode = InitApplication(globals, commandLine.c_str(), argc > 0 ? argv[0] : "", started);
         if (exitCode == kExitNormal) {
             StartupChecks::AllowAccessibilityShortcutKeys(false);
-            globals.options.Read(globals.OptionsPath(), globals.SettingsPath(), MainWindow::ShortAppName(gData.paths[8]));
+            globals.options.Read(globals.OptionsPath(), globals.SettingsPath(), MainWindow::AppName());
             MainWindow::ApplyWindowMode(globals);
             exitCode = RunEngine(globals, started);
             StartupChecks::AllowAccessibilityShortcutKeys(true);

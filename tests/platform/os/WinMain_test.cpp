@@ -119,6 +119,20 @@ TEST_F(WinMainTest, ANormalRunReachesTheMainFunctionWithEverythingReady)
     EXPECT_NE(log.find(">! No options file " + gHome + "/.config/ridgerun/config.opt\r\n"), std::string::npos) << log;
 }
 
+void SetIdentityWithoutGameFolder()
+{
+    MainWindow::SetAppName("ridgerun", "ridgerun");
+    gData.buildFlags = 0x80000u;
+}
+
+TEST_F(WinMainTest, BuildFlagBit19LeavesTheDataFolderUnmade)
+{
+    hooks.setGameIdentity = &SetIdentityWithoutGameFolder;
+    EXPECT_EQ(Run({}), kExitNormal);
+    EXPECT_TRUE(std::filesystem::is_directory(gHome + "/.config/ridgerun"));
+    EXPECT_FALSE(std::filesystem::exists(gHome + "/.local/share/ridgerun"));
+}
+
 TEST_F(WinMainTest, AFailedMainFunctionIsNotASuccess)
 {
     gMainResult = false;
