@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -51,8 +52,14 @@ struct ChildProcess {
         for (std::string& a : arguments)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        // The sanitizers' settings of the test run reach the program too.
+        std::vector<std::string> passed = environment;
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name))
+                passed.push_back(std::string(name) + "=" + value);
+        }
         std::vector<char*> envp;
-        for (std::string& e : environment)
+        for (std::string& e : passed)
             envp.push_back(e.data());
         envp.push_back(nullptr);
 

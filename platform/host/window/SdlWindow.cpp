@@ -88,6 +88,9 @@ void SdlWindow::Close()
     if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted = false;
+        // With no subsystem left, SDL_Quit also frees SDL's own global state.
+        if (SDL_WasInit(0) == 0)
+            SDL_Quit();
     }
 }
 
