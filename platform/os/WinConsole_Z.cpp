@@ -1,5 +1,7 @@
 #include "platform/os/WinConsole_Z.h"
 
+#include "engine/kernel/Log_Z.h"
+
 #include <cstring>
 
 WinConsole_Z::WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output)
@@ -37,8 +39,16 @@ void WinConsole_Z::ClearFlags(uint32_t bits)
 
 void WinConsole_Z::Refresh(bool)
 {
+    if (!output)
+        return;
+    if (printing) {
+        std::fputs(printed, output);
+        std::fputc('\n', output);
+        std::fflush(output);
+        return;
+    }
     const char* history = History();
-    if (!history || !output || history[0] == '\0')
+    if (!history || history[0] == '\0')
         return;
     // The history ends with the newest line and its line feed; show just that line.
     size_t end = std::strlen(history) - 1;
@@ -47,6 +57,19 @@ void WinConsole_Z::Refresh(bool)
         --start;
     std::fwrite(history + start, 1, end - start + 1, output);
     std::fflush(output);
+}
+
+void WinConsole_Z::PrintV(bool consoleOnly, uint32_t levelMask, uint32_t reserved, const char* format, va_list args)
+{
+    // The history keeps only its newest line for Refresh to find; a text of several lines is kept
+    // here whole, formatted the same way.
+    va_list copy;
+    va_copy(copy, args);
+    FormatInto(printed, kLineBytes, format, copy);
+    va_end(copy);
+    printing = true;
+    Console_Z::PrintV(consoleOnly, levelMask, reserved, format, args);
+    printing = false;
 }
 
 void WinConsole_Z::SetStatus(int line, const char* text)

@@ -28,8 +28,9 @@ public:
     /// Sets bits of the flag word except the shown flag, which this console never sets.
     void SetFlags(uint32_t bits) override;
     void ClearFlags(uint32_t bits) override;
-    /// Shows the newest line of the history on the output stream. The terminal is always in view,
-    /// so unlike the window's message page this does not wait for the shown flag.
+    /// Shows the newest printed text on the output stream: the whole text being printed (all of
+    /// its lines), else the newest line of the history. The terminal is always in view, so unlike
+    /// the window's message page this does not wait for the shown flag.
     void Refresh(bool overwrite) override;
     /// Keeps status line 0, 1 or 2; other lines are ignored.
     void SetStatus(int line, const char* text) override;
@@ -37,6 +38,9 @@ public:
     /// when there is no log path or the file cannot be opened.
     void WriteLog(const char* text) override;
     void WriteLog2(const char* text) override;
+    /// The base console's print (history, log file, Refresh), remembering the text for Refresh.
+    [[gnu::format(printf, 5, 0)]] void PrintV(bool consoleOnly, uint32_t levelMask, uint32_t reserved,
+                                              const char* format, va_list args) override;
 
     /// Runs, through the interpreter, every line that arrived on the terminal since the last call
     /// (the console window's command line ran each line on Return). Called by the message pump.
@@ -51,4 +55,6 @@ private:
     std::FILE* output;
     bool reading = false;
     std::string status[kStatusLines];
+    bool printing = false;
+    char printed[kLineBytes] = {};
 };

@@ -78,6 +78,12 @@ TEST_F(WinConsoleTest, PrintedLinesGoToTheTerminalAndTheLog)
 
     console.WriteLog2("raw");
     EXPECT_EQ(TempFolder::Read(log), "first 1\r\nsecond\r\nraw");
+
+    // Every line of a text of several lines reaches the terminal.
+    LogF(kLogChannel, 0, "third\nfourth");
+    EXPECT_EQ(ReadStream(output), "first 1\nsecond\nthird\nfourth\n");
+    console.Refresh(false);
+    EXPECT_EQ(ReadStream(output), "first 1\nsecond\nthird\nfourth\nfourth\n");
 }
 
 TEST_F(WinConsoleTest, WithoutALogPathNothingIsWritten)
