@@ -5,8 +5,12 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/main/MainProgram.h"
 #include "game/module/ScriptManager_G.h"
+#include "platform/os/FreeMemory.h"
 #include "platform/os/MainWindow.h"
 #include "platform/os/MessagePump.h"
+#include "platform/os/QueryTimer.h"
+#include "platform/os/StreamThread.h"
+#include "platform/os/WinFile_Z.h"
 #include "platform/os/WinGlobals.h"
 #include "platform/os/WinMain.h"
 
@@ -27,13 +31,20 @@ void SetGameIdentity()
 
 int main(int argc, char** argv)
 {
+    WinFile_Z files;
+    SetPlatformFile(&files);
     EngineHooks engineHooks;
+    engineHooks.queryTimer = &QueryTimer;
     engineHooks.pumpMessages = &MessagePump::PumpMessages;
+    engineHooks.startStreamThread = &StartStreamThread;
+    engineHooks.getFreeMemory = &GetFreeMemory;
     InstallGameHooks(engineHooks);
     SetEngineHooks(engineHooks);
 
     ProgramHooks hooks;
     hooks.setGameIdentity = &SetGameIdentity;
     hooks.mainProgram = &MainProgram;
-    return WinMain(gWinGlobals, argc, argv, hooks);
+    const int exitCode = WinMain(gWinGlobals, argc, argv, hooks);
+    SetPlatformFile(nullptr);
+    return exitCode;
 }
