@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/host/window/WindowEvent.h"
+
+#include <string>
+
+struct SDL_Window;
+
+namespace host {
+
+/// How the main window is made: caption, client size in pixels, full screen or windowed.
+struct WindowSpec {
+    std::string caption;
+    int width = 800;
+    int height = 600;
+    bool fullScreen = false;
+    bool openGl = true;     ///< the graphics device layer draws into it with an OpenGL context
+    bool hidden = false;    ///< created hidden; ApplyMode shows it
+};
+
+/// The program's one top-level window over SDL2, and the queue of its events. Owned by the
+/// platform globals from start-up to exit. Main thread only (SDL's video calls must be made there).
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// True when a window can be shown: an X or Wayland display is named, or an SDL video driver is
+    /// chosen explicitly (SDL_VIDEODRIVER, e.g. "offscreen"). Without one the program runs headless.
+    static bool DisplayAvailable();
+
+    /// Starts SDL's video and creates the window; false (with Error() set) when either fails.
+    bool Open(const WindowSpec& spec);
+    /// Gives the window its client size and mode and shows it; false when SDL refuses the mode.
+    bool ApplyMode(int width, int height, bool fullScreen);
+    /// Destroys the window and stops SDL's video; safe to call when not open.
+    void Close();
+    bool IsOpen() const { return window != nullptr; }
+
+    /// Takes the next pending event from the queue; false when the queue is empty.
+    bool PollEvent(WindowEvent& out);
+    /// Queues the request that the window manager's close box sends, so that it takes the same
+    /// path through the program (tools and tests use it).
+    void PostCloseRequest();
+
+    /// The window's current client size in pixels; 0 by 0 when not open.
+    void GetSize(int& width, int& height) const;
+    bool IsFullScreen() const;
+    void SetCursorVisible(bool visible);
+
+    /// The SDL window, for the graphics device layer that draws into it; null when not open.
+    SDL_Window* Native() const { return window; }
+    /// SDL's text of the last failure of Open.
+    const std::string& Error() const { return error; }
+
+private:
+    SDL_Window* window = nullptr;
+    bool videoStarted = false;
+    std::string error;
+};
+
+} // namespace host

@@ -1,0 +1,120 @@
+#include "platform/os/MessagePump.h"
+
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "platform/os/WinConsole_Z.h"
+#include "platform/os/WinGlobals.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+// Set from a signal handler, so nothing but a lock-free atomic flag.
+volatile std::sig_atomic_t quitRequested = 0;
+
+void OnTerminationSignal(int)
+{
+    quitRequested = 1;
+}
+
+void RunExitCommand()
+{
+    if (gData.console && gData.console->RunCommand(nullptr, "eXit"))
+        return;
+    gData.exitRequest = 1;
+}
+
+bool FullScreen(const WinGlobals& globals)
+{
+    return globals.window && globals.window->IsFullScreen();
+}
+
+} // namespace
+
+bool MessagePump::HandleWindowEvent(WinGlobals& globals, const host::WindowEvent& event)
+{
+    switch (event.kind) {
+    case host::WindowEventKind::Quit:
+        return true;
+    case host::WindowEventKind::Close:
+        globals.windowActive = 1;
+        RunExitCommand();
+        return true;
+    case host::WindowEventKind::Minimized:
+        globals.windowActive = 0;
+        globals.minimized = 1;
+        return false;
+    case host::WindowEventKind::Restored:
+        if (globals.minimized)
+            globals.windowActive = 0;
+        globals.minimized = 0;
+        return false;
+    case host::WindowEventKind::Maximized:
+        if (globals.minimized)
+            globals.windowActive = 1;
+        globals.minimized = 0;
+        return false;
+    case host::WindowEventKind::FocusGained:
+        globals.windowActive = 1;
+        // The cursor stays hidden over an active full-screen window.
+        if (FullScreen(globals))
+            globals.window->SetCursorVisible(false);
+        return false;
+    case host::WindowEventKind::FocusLost:
+        globals.windowActive = 0;
+        if (FullScreen(globals))
+            globals.window->SetCursorVisible(true);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool MessagePump::Pump(WinGlobals& globals, SleepFunction sleep)
+{
+    sleep(1);
+    bool taken = false;
+    do {
+        host::WindowEvent event;
+        taken = globals.window && globals.window->PollEvent(event);
+        const bool ends = taken && HandleWindowEvent(globals, event);
+        if (!taken && globals.deviceLost)
+            sleep(100);
+        if (ends || quitRequested)
+            return true;
+    } while (taken);
+    if (globals.console && gData.console == globals.console)
+        globals.console->PollCommandLine();
+    return gData.exitRequest != 0;
+}
+
+void MessagePump::InstallSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = &OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void MessagePump::RequestQuit()
+{
+    quitRequested = 1;
+}
+
+void MessagePump::ClearQuitRequest()
+{
+    quitRequested = 0;
+}
+
+void MessagePump::Sleep(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool MessagePump::PumpMessages()
+{
+    return MessagePump::Pump(gWinGlobals, &MessagePump::Sleep);
+}

@@ -1,0 +1,103 @@
+#include "platform/os/WinConsole_Z.h"
+
+#include "engine/kernel/Log_Z.h"
+
+#include <cstring>
+
+WinConsole_Z::WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output)
+    : logPath(std::move(logPath)), input(inputDescriptor), output(output)
+{
+    if (!this->logPath.empty())
+        std::remove(this->logPath.c_str());
+}
+
+WinConsole_Z::~WinConsole_Z() = default;
+
+bool WinConsole_Z::Open()
+{
+    if (!input.IsUsable() || !output || !TerminalInput::IsOpen(fileno(output)))
+        return false;
+    reading = true;
+    return true;
+}
+
+void WinConsole_Z::Shutdown()
+{
+    reading = false;
+    Console_Z::Shutdown();
+}
+
+void WinConsole_Z::SetFlags(uint32_t bits)
+{
+    Console_Z::SetFlags(bits & ~kFlagShown);
+}
+
+void WinConsole_Z::ClearFlags(uint32_t bits)
+{
+    Console_Z::ClearFlags(bits);
+}
+
+void WinConsole_Z::Refresh(bool)
+{
+    if (!output)
+        return;
+    if (printing) {
+        std::fputs(printed, output);
+        std::fputc('\n', output);
+        std::fflush(output);
+        return;
+    }
+    const char* history = History();
+    if (!history || history[0] == '\0')
+        return;
+    // The history ends with the newest line and its line feed; show just that line.
+    size_t end = std::strlen(history) - 1;
+    size_t start = end;
+    while (start > 0 && history[start - 1] != '\n')
+        --start;
+    std::fwrite(history + start, 1, end - start + 1, output);
+    std::fflush(output);
+}
+
+void WinConsole_Z::PrintV(bool consoleOnly, uint32_t levelMask, uint32_t reserved, const char* format, va_list args)
+{
+    // The history keeps only its newest line for Refresh to find; a text of several lines is kept
+    // here whole, formatted the same way.
+    va_list copy;
+    va_copy(copy, args);
+    FormatInto(printed, kLineBytes, format, copy);
+    va_end(copy);
+    printing = true;
+    Console_Z::PrintV(consoleOnly, levelMask, reserved, format, args);
+    printing = false;
+}
+
+void WinConsole_Z::SetStatus(int line, const char* text)
+{
+    if (line >= 0 && line < kStatusLines)
+        status[line] = text ? text : "";
+}
+
+void WinConsole_Z::WriteLog(const char* text)
+{
+    if (logPath.empty() || !text)
+        return;
+    std::FILE* file = std::fopen(logPath.c_str(), "a+");
+    if (!file)
+        return;
+    std::fputs(text, file);
+    std::fclose(file);
+}
+
+void WinConsole_Z::WriteLog2(const char* text)
+{
+    WriteLog(text);
+}
+
+void WinConsole_Z::PollCommandLine()
+{
+    if (!reading)
+        return;
+    for (const std::string& line : input.ReadLines())
+        ExecLine(line.c_str());
+}

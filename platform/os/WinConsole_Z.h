@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/kernel/Console_Z.h"
+#include "platform/os/TerminalInput.h"
+
+#include <cstdio>
+#include <string>
+
+/// The platform's console: the terminal stands in for the console window. Lines typed (or piped) on
+/// the input descriptor run as console lines, each newly printed console line goes to the output
+/// stream, and with a log path every printed line is also appended to the log file. Created by the
+/// program entry and kept in gData.console until the entry deletes it. Main thread; it has no thread
+/// of its own.
+class WinConsole_Z : public Console_Z {
+public:
+    static constexpr uint32_t kFlagShown = kFlagWindow40;
+    static constexpr uint32_t kFlagB = kFlagWindow4;
+
+    /// logPath empty: no log. Otherwise an existing log file there is deleted now.
+    WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output);
+    ~WinConsole_Z() override;
+
+    /// Makes the terminal console ready; false when the input descriptor or the output stream is not
+    /// open, which ends the start-up.
+    bool Open() override;
+    /// Frees the history and stops reading the terminal.
+    void Shutdown() override;
+    /// Sets bits of the flag word except the shown flag, which this console never sets.
+    void SetFlags(uint32_t bits) override;
+    void ClearFlags(uint32_t bits) override;
+    /// Shows the newest printed text on the output stream: the whole text being printed (all of
+    /// its lines), else the newest line of the history. The terminal is always in view, so unlike
+    /// the window's message page this does not wait for the shown flag.
+    void Refresh(bool overwrite) override;
+    /// Keeps status line 0, 1 or 2; other lines are ignored.
+    void SetStatus(int line, const char* text) override;
+    /// Appends text unchanged to the log file, opened and closed for each call; dropped silently
+    /// when there is no log path or the file cannot be opened.
+    void WriteLog(const char* text) override;
+    void WriteLog2(const char* text) override;
+    /// The base console's print (history, log file, Refresh), remembering the text for Refresh.
+    [[gnu::format(printf, 5, 0)]] void PrintV(bool consoleOnly, uint32_t levelMask, uint32_t reserved,
+                                              const char* format, va_list args) override;
+
+    /// Runs, through the interpreter, every line that arrived on the terminal since the last call
+    /// (the console window's command line ran each line on Return). Called by the message pump.
+    void PollCommandLine();
+
+    const std::string& LogPath() const { return logPath; }
+    const std::string& Status(int line) const { return status[line]; }
+
+private:
+    std::string logPath;
+    TerminalInput input;
+    std::FILE* output;
+    bool reading = false;
+    std::string status[kStatusLines];
+    bool printing = false;
+    char printed[kLineBytes] = {};
+};

@@ -1,0 +1,77 @@
+// The whole program, run headless as a user would run it.
+
+#include "platform/os/InstanceLock.h"
+#include "platform/os/WinMain.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class ProgramEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder / "run");
+        std::filesystem::create_directories(folder / "empty");
+        game.program = RIDGERUN_PROGRAM;
+        game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run")};
+        game.folder = folder / "empty";
+    }
+    std::string LogFile() const { return folder / "home/.local/share/ridgerun/logfile.txt"; }
+
+    TempFolder folder;
+    ChildProcess game;
+};
+
+} // namespace
+
+TEST_F(ProgramEntryTest, RunsTheSampleDataToItsExit)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+}
+
+TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
+{
+    // Without a start-up script the game waits for lines; the missing script shows that the first
+    // line ran, and the exit code that the second one did.
+    game.arguments = {"-L"};
+    game.inputText = "SouRCe missing.tsc\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
+    EXPECT_NE(game.out.find(">? Script not found: missing.tsc\n"), std::string::npos) << game.out;
+    const std::string log = TempFolder::Read(LogFile());
+    EXPECT_NE(log.find(">? Script not found: User.tsc\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(">? Script not found: missing.tsc\r\n"), std::string::npos) << log;
+}
+
+TEST_F(ProgramEntryTest, ASecondInstanceSaysSoAndEnds)
+{
+    InstanceLock running;
+    ASSERT_FALSE(running.IsAnotherInstanceRunning(folder / "run/ridgerun.lock"));
+    game.arguments = {"-L"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitRefused);
+    EXPECT_NE(game.err.find("ridgerun: The game is already running!\n"), std::string::npos) << game.err;
+    EXPECT_FALSE(std::filesystem::exists(LogFile()));
+}
+
+TEST_F(ProgramEntryTest, WindowAndConsoleFailuresHaveTheirOwnExitCodes)
+{
+    game.input = ChildProcess::Input::Closed;
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitConsoleFailed) << game.err;
+
+    game.input = ChildProcess::Input::Text;
+    game.inputText = "eXit\n";
+    game.environment.push_back("SDL_VIDEODRIVER=no-such-driver");
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitWindowFailed);
+    EXPECT_NE(game.err.find("ridgerun: Failed to create the window\n"), std::string::npos) << game.err;
+}
