@@ -181,10 +181,10 @@ TEST_F(NullDeviceTest, EveryCallCanBeMadeToFail)
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(call(), GfxResult::Ok);
         recorder.FailCall(name, GfxResult::Fail);
         EXPECT_EQ(call(), GfxResult::Fail);
         recorder.ClearFailures();
+        ASSERT_EQ(call(), GfxResult::Ok);   // the later calls use what this one made
     }
     EXPECT_TRUE(second != nullptr);
     d.SetGammaRamp(ramp);
