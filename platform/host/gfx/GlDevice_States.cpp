@@ -312,6 +312,7 @@ void GlDevice::ApplyRenderStates()
     if (changed({S::ClipPlaneEnable})) {
         for (uint32_t i = 0; i < kGfxMaxClipPlanes; ++i)
             Enable(GL_CLIP_DISTANCE0 + i, (state(S::ClipPlaneEnable) >> i & 1) != 0);
+        hostStateDirty = true;
     }
     if (changed({S::AlphaTestEnable, S::AlphaRef, S::AlphaFunc}))
         hostStateDirty = true;
@@ -350,9 +351,16 @@ void GlDevice::ApplyHostState()
     // One pixel in clip units moves pixel centres from GL's half-integers onto integers.
     block[0][0] = 1.0f / static_cast<float>(viewport.width);
     block[0][1] = 1.0f / static_cast<float>(viewport.height);
-    for (uint32_t i = 0; i < kGfxMaxClipPlanes; ++i)
-        std::copy(clipPlanes[i].begin(), clipPlanes[i].end(), block[1 + i]);
     const auto state = [this](GfxRenderState s) { return renderStates[static_cast<uint32_t>(s)]; };
+    // A plane that is off passes every point in front of the eye: some drivers clip by every
+    // distance the program writes when no plane is enabled.
+    const uint32_t enabled = state(GfxRenderState::ClipPlaneEnable);
+    for (uint32_t i = 0; i < kGfxMaxClipPlanes; ++i) {
+        if ((enabled >> i & 1) != 0)
+            std::copy(clipPlanes[i].begin(), clipPlanes[i].end(), block[1 + i]);
+        else
+            block[1 + i][3] = 1.0f;
+    }
     block[7][0] = state(GfxRenderState::AlphaTestEnable) != 0 ? 1.0f : 0.0f;
     block[7][1] = static_cast<float>(state(GfxRenderState::AlphaFunc));
     block[7][2] = static_cast<float>(state(GfxRenderState::AlphaRef));
