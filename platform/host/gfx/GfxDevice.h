@@ -101,7 +101,7 @@ public:
     virtual GfxResult GetRenderTargetData(GfxSurface& renderTarget, GfxSurface& target) = 0;
     virtual GfxResult ColorFill(GfxSurface& surface, const GfxRect* rect, GfxColor color) = 0;
     virtual GfxResult IssueQuery(GfxQuery& query, GfxQueryIssue issue) = 0;
-    /// Pending until the count is known; `flush` makes sure it will be.
+    /// Pending until the count is known; with `flush` the call waits for the count.
     virtual GfxResult GetQueryData(GfxQuery& query, uint32_t& samples, bool flush) = 0;
 };
 

@@ -388,11 +388,8 @@ GfxResult GlDevice::GetQueryData(GfxQuery& query, uint32_t& samples, bool flush)
         return GfxResult::InvalidCall;
     GLuint available = 0;
     glGetQueryObjectuiv(query.backendName, GL_QUERY_RESULT_AVAILABLE, &available);
-    if (available == 0 && flush) {
-        glFlush();
-        glGetQueryObjectuiv(query.backendName, GL_QUERY_RESULT_AVAILABLE, &available);
-    }
-    if (available == 0)
+    // A flushing caller is going to wait for the count anyway: reading the result waits for it.
+    if (available == 0 && !flush)
         return GfxResult::Pending;
     GLuint result = 0;
     glGetQueryObjectuiv(query.backendName, GL_QUERY_RESULT, &result);
