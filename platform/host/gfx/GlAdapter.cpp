@@ -35,7 +35,8 @@ std::string GlString(GLenum name)
 
 } // namespace
 
-GfxResult GlAdapter::Open(SDL_Window* window, std::unique_ptr<GlAdapter>& out, std::string& error)
+GfxResult GlAdapter::Open(SDL_Window* window, std::unique_ptr<GlAdapter>& out, std::string& error,
+                          bool decodeBlocksOnCpu)
 {
     out.reset();
     std::unique_ptr<GlContext> context;
@@ -43,6 +44,7 @@ GfxResult GlAdapter::Open(SDL_Window* window, std::unique_ptr<GlAdapter>& out, s
     if (r != GfxResult::Ok)
         return r;
     out.reset(new GlAdapter(std::move(context)));
+    out->hasS3tc = out->hasS3tc && !decodeBlocksOnCpu;
     return GfxResult::Ok;
 }
 

@@ -15,8 +15,10 @@ namespace host {
 class GlAdapter final : public GfxAdapter {
 public:
     /// Makes the context (from the window, or headless when it is null). NotAvailable with a
-    /// reason in `error` when no OpenGL 3.3 core context can be had.
-    static GfxResult Open(SDL_Window* window, std::unique_ptr<GlAdapter>& out, std::string& error);
+    /// reason in `error` when no OpenGL 3.3 core context can be had. Block formats go to the
+    /// driver when it takes them, unless `decodeBlocksOnCpu` asks for the decoder anyway.
+    static GfxResult Open(SDL_Window* window, std::unique_ptr<GlAdapter>& out, std::string& error,
+                          bool decodeBlocksOnCpu = false);
 
     GfxResult GetCaps(GfxCaps& out) override;
     GfxResult GetAdapterInfo(GfxAdapterInfo& out) override;

@@ -180,14 +180,16 @@ TEST_F(GlDraws, SamplesCubeFacesAndBlockFormats)
         EXPECT_EQ(screen[f], faces[f]) << f;
 }
 
-TEST_F(GlDraws, DrawsBlockCompressedTexturesAsTheDecoderReadsThem)
+/// Draws one DXT1 block 1:1 into the middle of an 8x8 back buffer and compares each pixel with the
+/// CPU decoder (the driver may round the interpolated colours differently).
+void CheckBlockTextureDraw(GfxDevice& device)
 {
     // Red and blue end points, each row of the block using one of the four colours.
     const uint8_t block[8] = {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0xAA, 0xFF};
     uint8_t decoded[4 * 4 * 4] = {};
     ASSERT_TRUE(DxtDecoder::Decode(GfxFormat::Dxt1, 4, 4, block, sizeof block, decoded, 16));
     std::unique_ptr<GfxTexture> texture;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, GfxFormat::Dxt1, GfxPool::Managed, texture), GfxResult::Ok);
+    ASSERT_EQ(device.CreateTexture(4, 4, 1, 0, GfxFormat::Dxt1, GfxPool::Managed, texture), GfxResult::Ok);
     GfxLockedRect locked;
     ASSERT_EQ(texture->LockRect(0, locked, 0), GfxResult::Ok);
     ASSERT_EQ(locked.pitch, 8);
@@ -196,31 +198,92 @@ TEST_F(GlDraws, DrawsBlockCompressedTexturesAsTheDecoderReadsThem)
     std::unique_ptr<GfxVertexDecl> uvDecl;
     const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
                                          {0, 12, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 0}};
-    ASSERT_EQ(device->CreateVertexDecl(elements, uvDecl), GfxResult::Ok);
+    ASSERT_EQ(device.CreateVertexDecl(elements, uvDecl), GfxResult::Ok);
     std::unique_ptr<GfxProgram> vs;
     std::unique_ptr<GfxProgram> ps;
+    std::unique_ptr<GfxSurface> copy;
     std::string log;
-    ASSERT_EQ(GfxTestScene::MakeProgram(*device, GfxProgramStage::Vertex, "quad.vs", "vs_quad", {}, vs, log),
+    ASSERT_EQ(GfxTestScene::MakeProgram(device, GfxProgramStage::Vertex, "quad.vs", "vs_quad", {}, vs, log),
               GfxResult::Ok);
-    ASSERT_EQ(GfxTestScene::MakeProgram(*device, GfxProgramStage::Pixel, "quad.ps", "ps_quad", {}, ps, log),
+    ASSERT_EQ(GfxTestScene::MakeProgram(device, GfxProgramStage::Pixel, "quad.ps", "ps_quad", {}, ps, log),
               GfxResult::Ok);
-    ClearScreen(0xFF000000);
-    device->SetVertexDecl(uvDecl.get());
-    device->SetVertexProgram(vs.get());
-    device->SetPixelProgram(ps.get());
-    device->SetTexture(0, texture.get());
-    ASSERT_EQ(device->SetViewport({2, 2, 4, 4, 0.0f, 1.0f}), GfxResult::Ok);
+    ASSERT_EQ(device.CreateOffscreenPlainSurface(8, 8, GfxFormat::A8R8G8B8, GfxPool::SystemMem, copy), GfxResult::Ok);
+    ASSERT_EQ(device.Clear({}, kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0), GfxResult::Ok);
+    device.SetVertexDecl(uvDecl.get());
+    device.SetVertexProgram(vs.get());
+    device.SetPixelProgram(ps.get());
+    device.SetTexture(0, texture.get());
+    ASSERT_EQ(device.SetViewport({2, 2, 4, 4, 0.0f, 1.0f}), GfxResult::Ok);
     const std::vector<float> quad = GfxTestScene::QuadVertices(4, 4);
-    ASSERT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleStrip, 2, quad.data(), 20), GfxResult::Ok);
-    const std::vector<uint32_t> screen = ReadScreen();
+    ASSERT_EQ(device.DrawPrimitiveUp(GfxPrimitive::TriangleStrip, 2, quad.data(), 20), GfxResult::Ok);
+    ASSERT_EQ(device.GetRenderTargetData(*device.GetBackBuffer(), *copy), GfxResult::Ok);
     for (uint32_t y = 0; y < 4; ++y) {
         for (uint32_t x = 0; x < 4; ++x) {
             uint32_t expected = 0;
             std::memcpy(&expected, decoded + (y * 4 + x) * 4, 4);
-            EXPECT_TRUE(ColoursNear(screen[(y + 2) * kSize + x + 2], expected, 2)) << x << "," << y;
+            EXPECT_TRUE(ColoursNear(GfxTestScene::PixelAt(*copy, x + 2, y + 2), expected, 2)) << x << "," << y;
         }
     }
-    EXPECT_EQ(screen[0], 0xFF000000u);
+    EXPECT_EQ(GfxTestScene::PixelAt(*copy, 0, 0), 0xFF000000u);
+}
+
+TEST_F(GlDraws, DrawsBlockCompressedTexturesAsTheDecoderReadsThem)
+{
+    CheckBlockTextureDraw(*device);
+}
+
+TEST(GlBlockFormats, DecodesOnTheCpuWhenAsked)
+{
+    std::unique_ptr<GlAdapter> adapter;
+    std::string error;
+    if (GlAdapter::Open(nullptr, adapter, error, true) != GfxResult::Ok)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    EXPECT_FALSE(adapter->HasS3tc());
+    GfxPresentParams params;
+    params.width = 8;
+    params.height = 8;
+    std::unique_ptr<GfxDevice> device;
+    ASSERT_EQ(adapter->CreateDevice(params, device), GfxResult::Ok);
+    CheckBlockTextureDraw(*device);
+}
+
+TEST_F(GlDraws, DrawsIntoSeveralTargetsWithTheirOwnDepthSurface)
+{
+    std::unique_ptr<GfxTexture> first;
+    std::unique_ptr<GfxTexture> second;
+    std::unique_ptr<GfxSurface> depth;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, kGfxUsageRenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default, first),
+              GfxResult::Ok);
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, kGfxUsageRenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default, second),
+              GfxResult::Ok);
+    ASSERT_EQ(device->CreateDepthStencilSurface(4, 4, GfxFormat::D24X8, depth), GfxResult::Ok);
+    std::unique_ptr<GfxProgram> ps;
+    std::string log;
+    ASSERT_EQ(device->CreateProgram({GfxProgramStage::Pixel, "ps_two",
+                                     "in vec4 vColor;\nvoid ps_two() { oColor0 = vec4(1.0, 0.0, 0.0, 1.0); "
+                                     "oColor1 = vColor; }\n"},
+                                    ps, log),
+              GfxResult::Ok)
+        << log;
+    ASSERT_EQ(device->SetRenderTarget(0, first->GetSurfaceLevel(0)), GfxResult::Ok);
+    ASSERT_EQ(device->SetRenderTarget(1, second->GetSurfaceLevel(0)), GfxResult::Ok);
+    ASSERT_EQ(device->SetDepthStencilSurface(depth.get()), GfxResult::Ok);
+    ASSERT_EQ(device->Clear({}, kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0), GfxResult::Ok);
+    device->SetPixelProgram(ps.get());
+    // The viewport now covers the 4x4 targets, so the rectangle is given in their pixels.
+    const Vertex v[3] = {{-1, 1, 0.5f, 1, 0xFF00FF00}, {3, 1, 0.5f, 1, 0xFF00FF00}, {-1, -3, 0.5f, 1, 0xFF00FF00}};
+    ASSERT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleList, 1, v, sizeof(Vertex)), GfxResult::Ok);
+    SetState(GfxRenderState::ZFunc, GfxValue(GfxCmp::Less));
+    const Vertex blue[3] = {{-1, 1, 0.5f, 1, 0xFF0000FF}, {3, 1, 0.5f, 1, 0xFF0000FF}, {-1, -3, 0.5f, 1, 0xFF0000FF}};
+    ASSERT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleList, 1, blue, sizeof(Vertex)), GfxResult::Ok);
+    std::unique_ptr<GfxSurface> copy;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 4, GfxFormat::A8R8G8B8, GfxPool::SystemMem, copy), GfxResult::Ok);
+    ASSERT_EQ(device->GetRenderTargetData(*first->GetSurfaceLevel(0), *copy), GfxResult::Ok);
+    EXPECT_EQ(GfxTestScene::PixelAt(*copy, 3, 3), 0xFFFF0000u);
+    ASSERT_EQ(device->GetRenderTargetData(*second->GetSurfaceLevel(0), *copy), GfxResult::Ok);
+    EXPECT_EQ(GfxTestScene::PixelAt(*copy, 0, 3), 0xFF00FF00u);
+    first.reset();
+    EXPECT_EQ(device->SetViewport({0, 0, 8, 8, 0.0f, 1.0f}), GfxResult::Ok);
 }
 
 TEST_F(GlDraws, ResetNeedsEveryDefaultPoolResourceReleased)
