@@ -81,6 +81,12 @@ GlDevice::~GlDevice()
     glDeleteVertexArrays(1, &vertexArray);
 }
 
+void GlDevice::ClearErrors()
+{
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 uint32_t GlDevice::NewId(bool defaultPool)
 {
     const uint32_t id = nextId++;
@@ -91,6 +97,7 @@ uint32_t GlDevice::NewId(bool defaultPool)
 
 GfxResult GlDevice::MakeScreenSurfaces()
 {
+    ClearErrors();
     DropScreenSurfaces();
     GlFormat format;
     GlFormat::Of(params.backBufferFormat, hasS3tc, format);
@@ -224,7 +231,7 @@ GfxResult GlDevice::Present()
     uint32_t height = 0;
     context.DrawableSize(width, height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
-    AttachSurface(readFramebuffer, GL_COLOR_ATTACHMENT0, backBuffer.get());
+    AttachSurface(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, backBuffer.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     // Rows are kept top first; the window's framebuffer has them bottom first.
@@ -252,6 +259,7 @@ GfxResult GlDevice::CreateTextureObject(GfxTextureType type, uint32_t width, uin
                                         std::unique_ptr<GfxTexture>& out)
 {
     out.reset();
+    ClearErrors();
     GlFormat gl;
     if (!GfxCallRules::TextureArgs(width, height, levels, usage, format, pool) || !GlFormat::Of(format, hasS3tc, gl))
         return GfxResult::InvalidCall;
@@ -295,6 +303,7 @@ GfxResult GlDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, G
                                               std::unique_ptr<GfxSurface>& out)
 {
     out.reset();
+    ClearErrors();
     const GLenum internal = GlFormat::DepthFormat(format);
     if (width == 0 || height == 0 || width > 8192 || height > 8192 || internal == 0)
         return GfxResult::InvalidCall;
@@ -325,6 +334,7 @@ GfxResult GlDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height,
 
 GfxResult GlDevice::CreateBufferObject(GfxBuffer& buffer)
 {
+    ClearErrors();
     GLuint name = 0;
     glGenBuffers(1, &name);
     buffer.backendName = name;

@@ -135,6 +135,8 @@ private:
     void DropScreenSurfaces();
     void SetDefaultStates();
     uint32_t NewId(bool defaultPool);
+    /// Calls judged by GL's error flag first forget any older error.
+    static void ClearErrors();
 
     GfxResourceSink& Sink() { return *this; }
     void SurfaceUnlocked(GfxSurface& surface) override;

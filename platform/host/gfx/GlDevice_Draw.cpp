@@ -319,6 +319,7 @@ GfxResult GlDevice::StretchRect(GfxSurface& source, const GfxRect* sourceRect, G
     if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
         glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return GfxResult::Fail;
+    ClearErrors();
     glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
                       GL_COLOR_BUFFER_BIT, filter == GfxTextureFilter::Point ? GL_NEAREST : GL_LINEAR);
     return glGetError() == GL_NO_ERROR ? GfxResult::Ok : GfxResult::Fail;
@@ -336,6 +337,7 @@ GfxResult GlDevice::GetRenderTargetData(GfxSurface& renderTarget, GfxSurface& ta
     AttachSurface(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, &renderTarget);
     if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return GfxResult::Fail;
+    ClearErrors();
     glReadPixels(0, 0, static_cast<GLsizei>(a.width), static_cast<GLsizei>(a.height), format.clientFormat,
                  format.clientType, target.Storage().data());
     return glGetError() == GL_NO_ERROR ? GfxResult::Ok : GfxResult::Fail;

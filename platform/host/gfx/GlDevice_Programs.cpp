@@ -263,6 +263,7 @@ GfxResult GlDevice::LinkPair(GfxProgram& vertex, GfxProgram& pixel, Linked& out)
     }
     glUseProgram(program);
     currentProgram = program;
+    attributesDirty = true;     // the pair's inputs have locations of their own
     for (const GfxProgram::Sampler& s : pixel.samplers) {
         const GLint location = glGetUniformLocation(program, s.name.c_str());
         if (location >= 0)
