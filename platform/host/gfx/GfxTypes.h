@@ -197,6 +197,15 @@ struct GfxGammaRamp {
     std::array<uint16_t, 256> red{};
     std::array<uint16_t, 256> green{};
     std::array<uint16_t, 256> blue{};
+
+    /// The ramp a device starts with: entry i is i * 257.
+    static GfxGammaRamp Identity()
+    {
+        GfxGammaRamp ramp;
+        for (uint32_t i = 0; i < 256; ++i)
+            ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<uint16_t>(i * 257);
+        return ramp;
+    }
 };
 
 /// What a device is created with and reset to.

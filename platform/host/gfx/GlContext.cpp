@@ -82,6 +82,19 @@ void GlContext::SwapWindow()
         SDL_GL_SwapWindow(window);
 }
 
+void GlContext::SetGammaRamp(const GfxGammaRamp* ramp)
+{
+    if (window == nullptr)
+        return;
+    if (ramp == nullptr) {
+        Uint16 identity[256];
+        SDL_CalculateGammaRamp(1.0f, identity);
+        SDL_SetWindowGammaRamp(window, identity, identity, identity);
+        return;
+    }
+    SDL_SetWindowGammaRamp(window, ramp->red.data(), ramp->green.data(), ramp->blue.data());
+}
+
 void GlContext::DrawableSize(uint32_t& width, uint32_t& height) const
 {
     width = 0;

@@ -23,6 +23,9 @@ public:
     bool HasWindow() const { return window != nullptr; }
     /// Shows the window's default framebuffer (no effect without a window).
     void SwapWindow();
+    /// Sets the display gamma of the window's screen (no effect without a window, or where the
+    /// video driver has no gamma); null restores the identity ramp.
+    void SetGammaRamp(const GfxGammaRamp* ramp);
     /// Size of the window's drawable in pixels, 0 x 0 without a window.
     void DrawableSize(uint32_t& width, uint32_t& height) const;
 

@@ -198,9 +198,21 @@ GfxResult GlDevice::Reset(const GfxPresentParams& newParams)
     inScene = false;
     const GfxResult r = MakeScreenSurfaces();
     SetDefaultStates();
+    ApplyGammaRamp();
     textures = {};
     texturesDirty = true;
     return r;
+}
+
+void GlDevice::SetGammaRamp(const GfxGammaRamp& ramp)
+{
+    gammaRamp = ramp;
+    ApplyGammaRamp();
+}
+
+void GlDevice::ApplyGammaRamp()
+{
+    context.SetGammaRamp(params.windowed ? nullptr : &gammaRamp);
 }
 
 GfxResult GlDevice::BeginScene()

@@ -42,7 +42,8 @@ public:
     GfxResult BeginScene() override;
     GfxResult EndScene() override;
     GfxResult Present() override;
-    void SetGammaRamp(const GfxGammaRamp& ramp) override { gammaRamp = ramp; }
+    /// The ramp reaches the display in full-screen mode only, as the renderer expects.
+    void SetGammaRamp(const GfxGammaRamp& ramp) override;
     void GetGammaRamp(GfxGammaRamp& out) const override { out = gammaRamp; }
 
     GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, GfxFormat format,
@@ -134,6 +135,7 @@ private:
     GfxResult MakeScreenSurfaces();
     void DropScreenSurfaces();
     void SetDefaultStates();
+    void ApplyGammaRamp();
     uint32_t NewId(bool defaultPool);
     /// Calls judged by GL's error flag first forget any older error.
     static void ClearErrors();
@@ -175,7 +177,7 @@ private:
     bool hasS3tc;
     bool hasAnisotropy;
     GfxPresentParams params;
-    GfxGammaRamp gammaRamp;
+    GfxGammaRamp gammaRamp = GfxGammaRamp::Identity();
     uint32_t nextId = 1;
     std::set<uint32_t> defaultPoolIds;
     bool inScene = false;

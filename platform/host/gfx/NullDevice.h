@@ -88,7 +88,7 @@ private:
 
     NullRecorder& recorder;
     GfxPresentParams params;
-    GfxGammaRamp gammaRamp;
+    GfxGammaRamp gammaRamp = GfxGammaRamp::Identity();
     uint32_t nextId = 1;
     std::set<uint32_t> defaultPoolIds;
     std::unique_ptr<GfxSurface> backBuffer;

@@ -351,3 +351,21 @@ TEST_F(GlDraws, ProgramErrorsAndBadRangesComeBackAsResults)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlDraws, KeepsTheGammaRampItIsGiven)
+{
+    GfxGammaRamp ramp;
+    device->GetGammaRamp(ramp);
+    EXPECT_EQ(ramp.green[255], 65535);
+    EXPECT_EQ(ramp.blue[128], 128 * 257);
+    ramp.red.fill(1000);
+    device->SetGammaRamp(ramp);
+    GfxGammaRamp back;
+    device->GetGammaRamp(back);
+    EXPECT_EQ(back.red, ramp.red);
+    EXPECT_EQ(back.green[255], 65535);
+}
+
+} // namespace
