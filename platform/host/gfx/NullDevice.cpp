@@ -6,6 +6,26 @@
 
 namespace host {
 
+namespace {
+
+/// "#3" for a surface of its own, "#3/1" for level 1 of texture #3, "#3/4:1" for face 4 of a cube.
+std::string SurfaceName(const GfxSurface* surface)
+{
+    std::string name(1, '#');
+    if (surface == nullptr)
+        return name.append(1, '0');
+    name.append(std::to_string(surface->Id()));
+    const GfxTexture* parent = surface->Parent();
+    if (parent == nullptr)
+        return name;
+    name.append(1, '/');
+    if (parent->Type() == GfxTextureType::Cube)
+        name.append(std::to_string(static_cast<uint32_t>(surface->Face()))).append(1, ':');
+    return name.append(std::to_string(surface->Level()));
+}
+
+} // namespace
+
 NullDevice::NullDevice(NullRecorder& recorder, const GfxPresentParams& params) : recorder(recorder), params(params)
 {
     MakeScreenSurfaces();
@@ -257,7 +277,7 @@ GfxResult NullDevice::SetRenderTarget(uint32_t index, GfxSurface* surface)
     const bool valid = index < kGfxMaxRenderTargets && (surface != nullptr || index > 0) &&
                        (surface == nullptr || (surface->Desc().usage & kGfxUsageRenderTarget) != 0);
     const GfxResult r = Begin("SetRenderTarget", valid);
-    recorder.Record("SetRenderTarget %u #%u -> %s", index, surface ? surface->Id() : 0, GfxName(r));
+    recorder.Record("SetRenderTarget %u %s -> %s", index, SurfaceName(surface).c_str(), GfxName(r));
     if (r == GfxResult::Ok)
         renderTargets[index] = surface;
     return r;
@@ -267,7 +287,7 @@ GfxResult NullDevice::SetDepthStencilSurface(GfxSurface* surface)
 {
     const bool valid = surface == nullptr || (surface->Desc().usage & kGfxUsageDepthStencil) != 0;
     const GfxResult r = Begin("SetDepthStencilSurface", valid);
-    recorder.Record("SetDepthStencilSurface #%u -> %s", surface ? surface->Id() : 0, GfxName(r));
+    recorder.Record("SetDepthStencilSurface %s -> %s", SurfaceName(surface).c_str(), GfxName(r));
     if (r == GfxResult::Ok)
         depthSurface = surface;
     return r;
@@ -435,7 +455,8 @@ GfxResult NullDevice::StretchRect(GfxSurface& source, const GfxRect*, GfxSurface
     const bool valid = (source.Desc().usage & kGfxUsageRenderTarget) != 0 &&
                        (target.Desc().usage & kGfxUsageRenderTarget) != 0;
     const GfxResult r = Begin("StretchRect", valid);
-    recorder.Record("StretchRect #%u #%u %s -> %s", source.Id(), target.Id(), GfxName(filter), GfxName(r));
+    recorder.Record("StretchRect %s %s %s -> %s", SurfaceName(&source).c_str(), SurfaceName(&target).c_str(),
+                    GfxName(filter), GfxName(r));
     return r;
 }
 
@@ -446,14 +467,15 @@ GfxResult NullDevice::GetRenderTargetData(GfxSurface& renderTarget, GfxSurface& 
     const bool valid = (a.usage & kGfxUsageRenderTarget) != 0 && target.IsLockable() && !target.IsLocked() &&
                        a.width == b.width && a.height == b.height && a.format == b.format;
     const GfxResult r = Begin("GetRenderTargetData", valid);
-    recorder.Record("GetRenderTargetData #%u #%u -> %s", renderTarget.Id(), target.Id(), GfxName(r));
+    recorder.Record("GetRenderTargetData %s %s -> %s", SurfaceName(&renderTarget).c_str(), SurfaceName(&target).c_str(),
+                    GfxName(r));
     return r;
 }
 
 GfxResult NullDevice::ColorFill(GfxSurface& surface, const GfxRect*, GfxColor color)
 {
     const GfxResult r = Begin("ColorFill", (surface.Desc().usage & kGfxUsageRenderTarget) != 0);
-    recorder.Record("ColorFill #%u %08x -> %s", surface.Id(), color, GfxName(r));
+    recorder.Record("ColorFill %s %08x -> %s", SurfaceName(&surface).c_str(), color, GfxName(r));
     return r;
 }
 
@@ -480,8 +502,7 @@ GfxResult NullDevice::GetQueryData(GfxQuery& query, uint32_t& samples, bool flus
 
 void NullDevice::SurfaceUnlocked(GfxSurface& surface)
 {
-    recorder.Record("Upload #%u level=%u face=%u", surface.Id(), surface.Level(),
-                    static_cast<uint32_t>(surface.Face()));
+    recorder.Record("Upload %s", SurfaceName(&surface).c_str());
 }
 
 void NullDevice::BufferUnlocked(GfxBuffer& buffer, uint32_t offset, uint32_t size)

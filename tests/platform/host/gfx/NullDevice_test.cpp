@@ -32,7 +32,7 @@ TEST_F(NullDeviceTest, RecordsTheSceneCallByCall)
         ASSERT_EQ(scene.result, GfxResult::Ok) << scene.failedStep;
     }
     EXPECT_EQ(recorder.Text(), "CreateTexture #3 8x8 levels=1 usage=0 A8R8G8B8 Managed\n"
-                               "Upload #3 level=0 face=0\n"
+                               "Upload #3/0\n"
                                "CreateTexture #4 8x8 levels=1 usage=1 A8R8G8B8 Default\n"
                                "CreateVertexDecl #5 Position0:Float3@0+0 TexCoord0:Float2@0+12\n"
                                "CreateVertexBuffer #6 80 usage=8 Managed\n"
@@ -45,7 +45,7 @@ TEST_F(NullDeviceTest, RecordsTheSceneCallByCall)
                                "CreateOffscreenPlainSurface #11 8x8 A8R8G8B8 SystemMem\n"
                                "CreateOffscreenPlainSurface #12 16x16 A8R8G8B8 SystemMem\n"
                                "BeginScene -> Ok\n"
-                               "SetRenderTarget 0 #4 -> Ok\n"
+                               "SetRenderTarget 0 #4/0 -> Ok\n"
                                "Clear rects=0 flags=3 color=ff00ff00 z=1 stencil=0 -> Ok\n"
                                "SetVertexDecl #5 -> Ok\n"
                                "SetVertexProgram #8 -> Ok\n"
@@ -64,7 +64,7 @@ TEST_F(NullDeviceTest, RecordsTheSceneCallByCall)
                                "SetTexture 0 #4 -> Ok\n"
                                "DrawPrimitiveUp TriangleStrip 2 stride=20 -> Ok\n"
                                "EndScene -> Ok\n"
-                               "GetRenderTargetData #4 #11 -> Ok\n"
+                               "GetRenderTargetData #4/0 #11 -> Ok\n"
                                "GetRenderTargetData #1 #12 -> Ok\n"
                                "Present -> Ok\n"
                                "Release #10\nRelease #9\nRelease #8\nRelease #7\nRelease #6\nRelease #5\n"
