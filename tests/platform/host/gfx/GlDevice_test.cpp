@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace host;
@@ -366,6 +367,32 @@ TEST_F(GlDraws, KeepsTheGammaRampItIsGiven)
     device->GetGammaRamp(back);
     EXPECT_EQ(back.red, ramp.red);
     EXPECT_EQ(back.green[255], 65535);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GlDraws, DrawsFansAndLineLists)
+{
+    ClearScreen(0xFF000000);
+    const uint32_t w = 0xFFFFFFFF;
+    const Vertex fan[6] = {At(3.5f, 3.5f, 0.5f, w),  At(-0.5f, -0.5f, 0.5f, w), At(7.5f, -0.5f, 0.5f, w),
+                           At(7.5f, 7.5f, 0.5f, w),  At(-0.5f, 7.5f, 0.5f, w),  At(-0.5f, -0.5f, 0.5f, w)};
+    ASSERT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleFan, 4, fan, sizeof(Vertex)), GfxResult::Ok);
+    const std::vector<uint32_t> filled = ReadScreen();
+    EXPECT_EQ(std::count(filled.begin(), filled.end(), w), static_cast<long>(kSize * kSize));
+
+    ClearScreen(0xFF000000);
+    const Vertex lines[4] = {At(-0.5f, 2.0f, 0.5f, w), At(7.5f, 2.0f, 0.5f, w), At(5.0f, -0.5f, 0.5f, w),
+                             At(5.0f, 7.5f, 0.5f, w)};
+    ASSERT_EQ(device->DrawPrimitiveUp(GfxPrimitive::LineList, 2, lines, sizeof(Vertex)), GfxResult::Ok);
+    const std::vector<uint32_t> screen = ReadScreen();
+    for (uint32_t x = 1; x < 7; ++x)
+        EXPECT_EQ(screen[2 * kSize + x], w) << x;
+    for (uint32_t y = 1; y < 7; ++y)
+        EXPECT_EQ(screen[y * kSize + 5], w) << y;
+    EXPECT_EQ(screen[4 * kSize + 2], 0xFF000000u);
 }
 
 } // namespace
