@@ -71,6 +71,7 @@ public:
     virtual GfxResult SetRenderState(GfxRenderState state, uint32_t value) = 0;
     virtual GfxResult SetSamplerState(uint32_t stage, GfxSamplerState state, uint32_t value) = 0;
     virtual GfxResult SetTexture(uint32_t stage, GfxTexture* texture) = 0;
+    virtual GfxResult SetTextureStageState(uint32_t stage, GfxTextureStageState state, uint32_t value) = 0;
     /// A plane (a, b, c, d) in clip space: points with a x + b y + c z + d w < 0 are clipped.
     virtual GfxResult SetClipPlane(uint32_t index, const float plane[4]) = 0;
     virtual GfxResult SetVertexDecl(GfxVertexDecl* decl) = 0;

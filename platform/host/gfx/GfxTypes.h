@@ -142,6 +142,12 @@ enum class GfxSamplerState : uint8_t {
 };
 constexpr uint32_t kGfxSamplerStateCount = static_cast<uint32_t>(GfxSamplerState::MaxAnisotropy) + 1;
 
+/// Texture stage states of the fixed-function stages: accepted and kept, no effect while programs
+/// draw (the renderer still sets them to their neutral values).
+enum class GfxTextureStageState : uint8_t {
+    TextureTransformFlags,  ///< 0 disables the texture coordinate transform
+};
+
 enum class GfxTextureFilter : uint8_t { None, Point, Linear, Anisotropic };
 enum class GfxTextureAddress : uint8_t { Wrap = 1, Mirror, Clamp };
 

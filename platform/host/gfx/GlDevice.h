@@ -72,6 +72,7 @@ public:
     GfxResult SetRenderState(GfxRenderState state, uint32_t value) override;
     GfxResult SetSamplerState(uint32_t stage, GfxSamplerState state, uint32_t value) override;
     GfxResult SetTexture(uint32_t stage, GfxTexture* texture) override;
+    GfxResult SetTextureStageState(uint32_t stage, GfxTextureStageState state, uint32_t value) override;
     GfxResult SetClipPlane(uint32_t index, const float plane[4]) override;
     GfxResult SetVertexDecl(GfxVertexDecl* decl) override;
     GfxResult SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset, uint32_t stride) override;

@@ -179,6 +179,12 @@ GfxResult GlDevice::SetTexture(uint32_t stage, GfxTexture* texture)
     return GfxResult::Ok;
 }
 
+GfxResult GlDevice::SetTextureStageState(uint32_t stage, GfxTextureStageState state, uint32_t)
+{
+    return stage < kGfxMaxStages && state == GfxTextureStageState::TextureTransformFlags ? GfxResult::Ok
+                                                                                          : GfxResult::InvalidCall;
+}
+
 GfxResult GlDevice::SetClipPlane(uint32_t index, const float plane[4])
 {
     if (index >= kGfxMaxClipPlanes || plane == nullptr)

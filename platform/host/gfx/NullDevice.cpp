@@ -326,6 +326,14 @@ GfxResult NullDevice::SetTexture(uint32_t stage, GfxTexture* texture)
     return r;
 }
 
+GfxResult NullDevice::SetTextureStageState(uint32_t stage, GfxTextureStageState state, uint32_t value)
+{
+    const GfxResult r = Begin("SetTextureStageState",
+                              stage < kGfxMaxStages && state == GfxTextureStageState::TextureTransformFlags);
+    recorder.Record("SetTextureStageState %u TextureTransformFlags %u -> %s", stage, value, GfxName(r));
+    return r;
+}
+
 GfxResult NullDevice::SetClipPlane(uint32_t index, const float plane[4])
 {
     const GfxResult r = Begin("SetClipPlane", index < kGfxMaxClipPlanes && plane != nullptr);

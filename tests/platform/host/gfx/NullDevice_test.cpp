@@ -150,6 +150,8 @@ TEST_F(NullDeviceTest, EveryCallCanBeMadeToFail)
         {"SetSamplerState", [&] { return d.SetSamplerState(15, GfxSamplerState::MaxAnisotropy, 8); }},
         {"SetTexture", [&] { return d.SetTexture(1, cube.get()); }},
         {"SetClipPlane", [&] { return d.SetClipPlane(5, values); }},
+        {"SetTextureStageState",
+         [&] { return d.SetTextureStageState(7, GfxTextureStageState::TextureTransformFlags, 0); }},
         {"SetVertexDecl", [&] { return d.SetVertexDecl(decl.get()); }},
         {"SetStreamSource", [&] { return d.SetStreamSource(0, vertices.get(), 0, 16); }},
         {"SetIndices", [&] { return d.SetIndices(indices.get()); }},
