@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace host;
@@ -393,6 +394,45 @@ TEST_F(GlDraws, DrawsFansAndLineLists)
     for (uint32_t y = 1; y < 7; ++y)
         EXPECT_EQ(screen[y * kSize + 5], w) << y;
     EXPECT_EQ(screen[4 * kSize + 2], 0xFF000000u);
+}
+
+} // namespace
+
+namespace {
+
+float HalfToFloat(uint16_t h)
+{
+    const int exponent = h >> 10 & 0x1F;
+    const float mantissa = static_cast<float>(h & 0x3FF) / 1024.0f;
+    const float value = exponent == 0 ? std::ldexp(mantissa, -14) : std::ldexp(1.0f + mantissa, exponent - 15);
+    return (h & 0x8000) != 0 ? -value : value;
+}
+
+TEST_F(GlDraws, RendersIntoCubeFacesAndFloatTargets)
+{
+    std::unique_ptr<GfxTexture> cube;
+    ASSERT_EQ(device->CreateCubeTexture(4, 1, kGfxUsageRenderTarget, GfxFormat::A16B16G16R16F, GfxPool::Default, cube),
+              GfxResult::Ok);
+    GfxSurface& face = *cube->GetCubeMapSurface(GfxCubeFace::NegativeZ, 0);
+    ASSERT_EQ(device->SetRenderTarget(0, &face), GfxResult::Ok);
+    ASSERT_EQ(device->SetDepthStencilSurface(nullptr), GfxResult::Ok);
+    ASSERT_EQ(device->Clear({}, kGfxClearTarget, 0xFF000000, 1.0f, 0), GfxResult::Ok);
+    SetState(GfxRenderState::ZEnable, 0);
+    const Vertex v[3] = {{-1, 1, 0.5f, 1, 0x80FF4000}, {3, 1, 0.5f, 1, 0x80FF4000}, {-1, -3, 0.5f, 1, 0x80FF4000}};
+    ASSERT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleList, 1, v, sizeof(Vertex)), GfxResult::Ok);
+    std::unique_ptr<GfxSurface> copy;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 4, GfxFormat::A16B16G16R16F, GfxPool::SystemMem, copy),
+              GfxResult::Ok);
+    ASSERT_EQ(device->GetRenderTargetData(face, *copy), GfxResult::Ok);
+    uint16_t texel[4] = {};
+    std::memcpy(texel, copy->Storage().data() + 2 * copy->Pitch() + 2 * 8, sizeof texel);
+    EXPECT_NEAR(HalfToFloat(texel[0]), 1.0f, 1e-3f);
+    EXPECT_NEAR(HalfToFloat(texel[1]), 64.0f / 255.0f, 1e-3f);
+    EXPECT_NEAR(HalfToFloat(texel[2]), 0.0f, 1e-3f);
+    EXPECT_NEAR(HalfToFloat(texel[3]), 128.0f / 255.0f, 1e-3f);
+    std::unique_ptr<GfxSurface> wrong;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 4, GfxFormat::A8R8G8B8, GfxPool::SystemMem, wrong), GfxResult::Ok);
+    EXPECT_EQ(device->GetRenderTargetData(face, *wrong), GfxResult::InvalidCall);
 }
 
 } // namespace
