@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/host/gfx/GfxTypes.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host {
+
+/// The memory of the null back end: one readable line per call, in call order, and the failures
+/// a test asked for. Shared by a NullAdapter, its devices and their resources; owned by the test.
+class NullRecorder {
+public:
+    /// The named call ("CreateTexture", "SetRenderState", ...) fails with `result` once `skip`
+    /// more calls of it have passed; every later call fails too until ClearFailures.
+    void FailCall(const std::string& call, GfxResult result, uint32_t skip = 0);
+    void ClearFailures();
+    /// The result the named call gives now: Ok or its injected failure. Counts the call.
+    GfxResult Check(const std::string& call);
+
+    /// Ok, DeviceLost or DeviceNotReset: what TestCooperativeLevel and Present report.
+    void SetDeviceState(GfxResult state) { deviceState = state; }
+    GfxResult DeviceState() const { return deviceState; }
+
+    [[gnu::format(printf, 2, 3)]] void Record(const char* format, ...);
+    const std::vector<std::string>& Lines() const { return lines; }
+    /// The lines joined with '\n', each ended by one.
+    std::string Text() const;
+    void ClearLines() { lines.clear(); }
+
+    /// What the null adapter reports; tests may change it before creating the device.
+    GfxCaps caps{0x0300, 0x0300, true, true, 4, 16, 8192, 6, true};
+    /// The sample count that every occlusion query of a null device answers.
+    uint32_t querySamples = 0;
+
+private:
+    struct Failure {
+        GfxResult result = GfxResult::Fail;
+        uint32_t skip = 0;
+    };
+    std::vector<std::string> lines;
+    std::map<std::string, Failure> failures;
+    GfxResult deviceState = GfxResult::Ok;
+};
+
+} // namespace host
