@@ -1,8 +1,51 @@
 #include "engine/kernel/Log_Z.h"
 
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+
 #include <cstdio>
 
-// Until the console exists every line goes to stderr; the console takes over the routing.
+namespace {
+
+constexpr int kLineBytes = 1024;
+constexpr uint32_t kWarningIcon = 0x30u;
+
+bool LoggingOff()
+{
+    return gData.IsDebugFlagSet(kDebugFlagDisableConsole);
+}
+
+// The line and the "\r\n" after it; the line itself stays within 1,024 bytes.
+struct Line {
+    char text[kLineBytes + 2];
+};
+
+void FormatLine(Line& line, const char* format, va_list args)
+{
+    const int length = FormatInto(line.text, kLineBytes, format, args);
+    line.text[length] = '\r';
+    line.text[length + 1] = '\n';
+    line.text[length + 2] = '\0';
+}
+
+void WriteLine(std::FILE* out, const char* format, va_list args)
+{
+    Line line;
+    FormatLine(line, format, args);
+    std::fputs(line.text, out);
+    std::fflush(out);
+}
+
+int DefaultMessageBox(uint32_t, const char* caption, const char* text)
+{
+    std::fprintf(stderr, "%s: %s", caption ? caption : "", text);
+    std::fflush(stderr);
+    return 1;
+}
+
+MessageBoxHook gMessageBoxHook = &DefaultMessageBox;
+
+} // namespace
 
 int FormatInto(char* buffer, int size, const char* format, va_list args)
 {
@@ -16,44 +59,52 @@ int FormatInto(char* buffer, int size, const char* format, va_list args)
     return n < size ? n : size - 1;
 }
 
-namespace {
-constexpr int kLineBytes = 1024;
-
-void WriteLine(std::FILE* out, const char* format, va_list args)
+void LogF(uint32_t levelMask, uint32_t reserved, const char* format, ...)
 {
-    char line[kLineBytes];
-    FormatInto(line, kLineBytes, format, args);
-    std::fprintf(out, "%s\r\n", line);
-    std::fflush(out);
-}
-} // namespace
-
-void LogF(uint32_t, uint32_t, const char* format, ...)
-{
+    if (LoggingOff())
+        return;
     va_list args;
     va_start(args, format);
-    WriteLine(stderr, format, args);
+    if (gData.console)
+        gData.console->PrintV(false, levelMask, reserved, format, args);
+    else
+        WriteLine(stderr, format, args);
     va_end(args);
 }
 
-void LogConsoleF(uint32_t, uint32_t, const char*, ...)
+void LogConsoleF(uint32_t levelMask, uint32_t reserved, const char* format, ...)
 {
+    if (LoggingOff() || !gData.console)
+        return;
+    va_list args;
+    va_start(args, format);
+    gData.console->PrintV(true, levelMask, reserved, format, args);
+    va_end(args);
 }
 
 void PrintStdOut(const char* format, ...)
 {
+    if (LoggingOff())
+        return;
     va_list args;
     va_start(args, format);
     WriteLine(stdout, format, args);
     va_end(args);
 }
 
-int MessageBoxF(uint32_t, const char* caption, const char* format, ...)
+int MessageBoxF(uint32_t style, const char* caption, const char* format, ...)
 {
-    std::fprintf(stderr, "%s: ", caption ? caption : "");
+    Line line;
     va_list args;
     va_start(args, format);
-    WriteLine(stderr, format, args);
+    FormatLine(line, format, args);
     va_end(args);
-    return 1;
+    return gMessageBoxHook(style | kWarningIcon, caption, line.text);
+}
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
+{
+    const MessageBoxHook previous = gMessageBoxHook;
+    gMessageBoxHook = hook ? hook : &DefaultMessageBox;
+    return previous;
 }
