@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/kernel/FrequencyTable.h"
+
+#include <cstdint>
+
+/// Cumulative counts of one coded symbol: it owns [low, high) of scale.
+struct ArithRange {
+    uint32_t low;
+    uint32_t high;
+    uint32_t scale;
+};
+
+enum class LookupStatus : uint8_t {
+    Coded,  ///< the symbol itself was looked up
+    Escape, ///< the escape was looked up instead; the model moved to the uniform table
+};
+
+/// Probability model of the arithmetic packer: a current frequency table, which an escape switches
+/// to the uniform table, and the counting rule that the implementations give in Update. The
+/// virtual order is fixed. One model per packing or unpacking job.
+class ModelI {
+public:
+    virtual ~ModelI() = default;
+
+    /// Puts the model in its initial state.
+    virtual void Reset();
+
+    /// Counts a coded symbol (0 to 256) and picks the table for the next one.
+    virtual void Update(int symbol) = 0;
+
+    /// Range of symbol (0 to 255) in the current table, or of the escape when the table has no
+    /// count for it or when it is 254 in an adaptive table.
+    virtual LookupStatus EncodeLookup(int symbol, ArithRange& range);
+
+    virtual uint32_t GetScale();
+
+    /// The symbol whose range holds target (below GetScale()), never one counted 0; -1 when target
+    /// lies past the total. 254 from an adaptive table is the escape and moves to the uniform table.
+    virtual int DecodeLookup(uint32_t target, ArithRange& range);
+
+    virtual bool IsUniform();
+
+protected:
+    ModelI();
+
+    FrequencyTable uniformTable;
+    FrequencyTable* current = nullptr;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/kernel/ModelI.h"
+
+/// Order-0 model of the arithmetic packer: one adaptive table for every byte.
+class ModelOrder0C : public ModelI {
+public:
+    ModelOrder0C();
+    void Reset() override;
+    void Update(int symbol) override;
+
+private:
+    FrequencyTable adaptive;
+};

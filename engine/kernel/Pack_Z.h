@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+/// The engine's LZ packer. A packed block is a u32 unpacked size and a u32 packed size (header
+/// included), little-endian, then groups: a big-endian control word (bits 31 down to 2 flag up to 30
+/// items, 1 = match; bits 1-0 the group's mode m) and the items, a literal byte or a big-endian 16-bit
+/// code word holding length - 3 above 14 - m distance - 1 bits. Each group takes the mode that covers
+/// the most input greedily. The match-finding tables and the output buffer are allocated by Pack and
+/// kept until Free. One instance per packing job; one job at a time, on any thread.
+class Pack_Z {
+public:
+    /// Largest input Pack takes: the header's u32 packed size must hold the worst case.
+    static constexpr uint32_t kMaxInputSize = 0x80000000u;
+
+    Pack_Z();
+    ~Pack_Z();
+    Pack_Z(const Pack_Z&) = delete;
+    Pack_Z& operator=(const Pack_Z&) = delete;
+
+    /// Packs size bytes into Output(); returns the saving in percent, 100 - packed * 100 / size
+    /// (0 for an empty input). The caller copies PackedSize() bytes out of Output().
+    int Pack(const uint8_t* input, uint32_t size);
+
+    /// Releases the tables and the output buffer and zeroes the sizes.
+    void Free();
+
+    const uint8_t* Output() const { return output.get(); }
+    uint32_t PackedSize() const { return packedSize; }
+    uint32_t InputSize() const { return inputSize; }
+
+private:
+    static constexpr int kGroupItems = 30;
+
+    /// One trial group of a mode; items hold length - 3 (-1 for a literal) and the byte or distance.
+    struct ModeRecord {
+        uint32_t shift = 0;
+        uint32_t covered = 0;
+        int itemCount = 0;
+        bool reachedEnd = false;
+        int8_t lengthMinus3[kGroupItems] = {};
+        uint16_t value[kGroupItems] = {};
+    };
+
+    /// Position node of the match chains, one per ring slot (position mod 32768).
+    struct Node {
+        uint32_t position;
+        uint32_t next; ///< older node with the same two-byte key, or kNone
+        uint32_t back; ///< the node whose next is this one, or kHeadLink + key for a chain head
+    };
+
+    struct Match {
+        uint32_t length;
+        uint32_t distance;
+    };
+
+    void Allocate(uint32_t size);
+    void ResetChains();
+    void InsertUpTo(uint32_t limit);
+    void Insert(uint32_t position);
+    const ModeRecord& ChooseGroup(uint32_t position);
+    void ParseTrial(ModeRecord& record, uint32_t start);
+    Match FindMatch(uint32_t position, uint32_t maxLength, uint32_t window) const;
+
+    std::unique_ptr<uint32_t[]> heads;
+    std::unique_ptr<Node[]> nodes;
+    std::unique_ptr<uint8_t[]> output;
+    size_t outputCapacity = 0;
+    ModeRecord modes[4];
+    const uint8_t* input = nullptr;
+    uint32_t inputSize = 0;
+    uint32_t packedSize = 0;
+    uint32_t nextInsert = 0;
+};
