@@ -118,8 +118,10 @@ public:
 
     int32_t checkFlag = 0;
 
-private:
+    /// A stored grid read aside by Load and checked before it replaces the grid.
     struct StoredGrid;
+
+private:
 
     int32_t AllocEntry();
     bool GrowPool();
