@@ -4,14 +4,16 @@
 
 namespace {
 
+// A zero byte in a text file counts as a line end: copied into a line it would cut the caller's
+// text short (or leave it empty).
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
 }
 
 bool IsLineEnd(char c)
 {
-    return c == '\r' || c == '\n';
+    return c == '\r' || c == '\n' || c == '\0';
 }
 
 bool IsNumberCharacter(char c)

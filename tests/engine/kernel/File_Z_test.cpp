@@ -108,7 +108,7 @@ TEST_F(FileTest, WritesCreateAndTruncate)
 TEST_F(FileTest, ReadLineSkipsEmptyLinesAndNeverOverrunsTheBuffer)
 {
     struct Case {
-        const char* text;
+        std::string text;
         size_t capacity;
         std::vector<std::string> lines;
     };
@@ -119,6 +119,7 @@ TEST_F(FileTest, ReadLineSkipsEmptyLinesAndNeverOverrunsTheBuffer)
         {"\n\n \t\r\n", 64, {}},
         {"abcdefgh\nxy\n", 4, {"abc", "xy"}},
         {"a\rb\n\rc", 2, {"a", "b", "c"}},
+        {std::string("\0one\0\0two", 10), 64, {"one", "two"}},
     };
     for (uint32_t flags : {kFileRead, kFileRead | kFileNoPreload}) {
         for (const Case& c : cases) {
