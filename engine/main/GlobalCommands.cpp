@@ -1,5 +1,6 @@
 #include "engine/main/GlobalCommands.h"
 
+
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DataPathCommands.h"
@@ -12,6 +13,7 @@
 #include "engine/main/FrameLoop.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/render/RenderCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +191,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    RegisterRenderCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }
