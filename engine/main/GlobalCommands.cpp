@@ -1,6 +1,5 @@
 #include "engine/main/GlobalCommands.h"
 
-
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DataPathCommands.h"
