@@ -162,7 +162,6 @@ private:
     float clock = 0.0f;
     float lastStep = 0.0f;
     uint32_t frameCounter = 0;
-    float reserved = 0.0f;
     Handle_Z companion;
     AgentMessage* timedMessages = nullptr;
     HashTable_Z messageSymbols;
