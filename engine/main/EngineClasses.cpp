@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/main/EngineHooks.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/Object_Z.h"
 
 namespace {
@@ -90,7 +91,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"PlayParticles_Z", "SuperSpray_Z", nullptr},
     {"Manipulator_Z", "InGameObjectsManipulator_Z", nullptr},
     {"Manipulator_Z", "StreamFile_Z", nullptr},
-    {"Manipulator_Z", "ConsoleInterp_Z", nullptr},
+    {"Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>},
 };
 
 void RegisterLines(ClassManager_Z& classes, const ClassLine* lines, size_t count)

@@ -47,6 +47,11 @@ FrameClock& GetFrameClock()
     return Clock();
 }
 
+double EngineSeconds()
+{
+    return HookTimer(FrameClock::kTimerElapsed);
+}
+
 ABC_ScriptManager* GameModule()
 {
     return gHooks.gameModule ? gHooks.gameModule() : nullptr;

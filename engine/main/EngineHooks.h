@@ -6,6 +6,7 @@ class ABC_ScriptManager;
 class ClassManager_Z;
 class Console_Z;
 class FrameClock;
+class StreamManager_Z;
 
 /// The services that the layers above the engine lend to the kernel's start-up, frame and
 /// shutdown: the platform's (timer, message pump, its own managers) and the game side's (its
@@ -18,6 +19,9 @@ struct EngineHooks {
     double (*queryTimer)(int request) = nullptr;
     /// PumpMessages: true when the program must end. Null: the exit request of gData.
     bool (*pumpMessages)() = nullptr;
+    /// StartStreamThread: starts the stream manager's I/O thread; false is fatal. Null: the
+    /// manager runs without a thread (its queues never move).
+    bool (*startStreamThread)(StreamManager_Z& manager) = nullptr;
     /// LowLevelInitProgram: fills the platform's slots (skipped with "-I"); it ends the program
     /// itself on a failure.
     void (*lowLevelInitProgram)() = nullptr;
@@ -50,6 +54,9 @@ const EngineHooks& GetEngineHooks();
 
 /// The engine's frame clock over gData and the hooks' timer.
 FrameClock& GetFrameClock();
+
+/// Seconds of the hooks' timer (request 5).
+double EngineSeconds();
 
 /// The game module through its engine base, or null.
 ABC_ScriptManager* GameModule();

@@ -1,7 +1,7 @@
 #include "engine/main/EngineStartup.h"
 
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/ErrorTexts.h"
@@ -18,6 +18,7 @@
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/kernel/StreamManager_Z.h"
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 #include "engine/main/EngineClasses.h"
@@ -69,6 +70,17 @@ void RequireInit(bool succeeded, const char* managerName)
         succeeded = false;
     if (!succeeded)
         FatalStartupError(managerName);
+}
+
+void CreateStreamManager()
+{
+    if (gData.streamManager)
+        return;
+    gData.streamManager = new StreamManager_Z(GetPlatformFile(), &EngineSeconds);
+    if (const auto start = GetEngineHooks().startStreamThread)
+        RequireInit(start(*gData.streamManager), "StreamManager_Z");
+    else
+        RequireInit(true, "StreamManager_Z");
 }
 
 void CreatePlatformServices()
@@ -166,12 +178,16 @@ void InitEngine()
 {
     ENGINE_CHECK(gData.console != nullptr, "the kernel starts without a console");
     const EngineHooks& hooks = GetEngineHooks();
-    if (CreateIn(gData.classManager))
+    if (CreateIn(gData.classManager)) {
+        // The class manager's own commands come with its construction.
+        gData.classManager->RegisterCommands(*gData.console);
         RequireInit(gData.classManager->Init(), "ClassManager_Z");
+    }
     RegisterEngineClasses(*gData.classManager);
+    gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     FillErrorTexts();
-    gData.classManager->RegisterCommands(*gData.console);
     CreateIn(gData.globalVarMgr);
+    CreateStreamManager();
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
         hooks.lowLevelInitProgram();
     CreatePlatformServices();
@@ -216,6 +232,7 @@ void CloseEngine()
     if (gData.xramManager)
         gData.xramManager->Shutdown();
     DeleteSlot(gData.xramManager);
+    DeleteSlot(gData.streamManager);
     DeleteSlot(gData.classManager);
     DeleteSlot(gData.globalVarMgr);
     DeleteSlot(gData.volatileManager);

@@ -1,7 +1,6 @@
 #include "engine/main/FrameLoop.h"
 
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"
 #include "engine/kernel/Globals.h"
@@ -12,6 +11,7 @@
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/kernel/StreamManager_Z.h"
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 #include "engine/main/EngineHooks.h"
@@ -52,6 +52,8 @@ void UpdateBeforeGame(float dt)
         gData.netManager->UpdateFirst(gData.frameTime);
     if (gData.volatileManager)
         gData.volatileManager->Update(dt);
+    if (gData.streamManager)
+        gData.streamManager->Update();
     if (gData.igaManager)
         gData.igaManager->Update(dt);
     if (gData.renderer)
@@ -72,9 +74,6 @@ void UpdateGame(float dt)
         module->Update(dt);
     if (gData.gameManager)
         gData.gameManager->Update(dt);
-    // The interpreter runs in update group 2, ahead of the other manipulators.
-    if (ConsoleInterp_Z* interpreter = FindConsoleInterp())
-        interpreter->Tick(dt);
     if (gData.manipulatorManager)
         gData.manipulatorManager->Update(dt);
 }

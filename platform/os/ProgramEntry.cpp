@@ -8,6 +8,10 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/main/MainProgram.h"
 #include "game/module/ScriptManager_G.h"
+#include "platform/os/FreeMemory.h"
+#include "platform/os/QueryTimer.h"
+#include "platform/os/StreamThread.h"
+#include "platform/os/WinFile_Z.h"
 
 #include <chrono>
 #include <csignal>
@@ -64,8 +68,13 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, &OnStopSignal);
     gData.ParseCommandLine(JoinArguments(argc, argv).c_str());
 
+    WinFile_Z files;
+    SetPlatformFile(&files);
     EngineHooks hooks;
+    hooks.queryTimer = &QueryTimer;
     hooks.pumpMessages = &PumpTerminalMessages;
+    hooks.startStreamThread = &StartStreamThread;
+    hooks.getFreeMemory = &GetFreeMemory;
     InstallGameHooks(hooks);
     SetEngineHooks(hooks);
 
@@ -74,5 +83,6 @@ int main(int argc, char** argv)
     gData.console = console.get();
     const bool normalEnd = MainProgram();
     gData.console = nullptr;
+    SetPlatformFile(nullptr);
     return normalEnd ? 0 : 1;
 }

@@ -18,6 +18,7 @@ std::vector<std::pair<const char*, const void*>> StartupSlots()
 {
     return {
         {"classManager", gData.classManager},       {"globalVarMgr", gData.globalVarMgr},
+        {"streamManager", gData.streamManager},
         {"renderer", gData.renderer},               {"playerInfoList", gData.playerInfoList},
         {"soundManager", gData.soundManager},       {"inputManager", gData.inputManager},
         {"saveManager", gData.saveManager},         {"movieManager", gData.movieManager},

@@ -1,6 +1,6 @@
 #include "game/module/ScriptManager_G.h"
 
-#include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"
 #include "engine/kernel/Globals.h"
@@ -57,6 +57,7 @@ protected:
     void TearDown() override
     {
         CloseEngine();
+        ConsoleInterp_Z::SetScriptReader(nullptr);
         SetEngineHooks(EngineHooks{});
         gData.ParseCommandLine("");
         gData.exitRequest = 0;
@@ -102,7 +103,7 @@ TEST_F(GameProgramTest, StartUpCreatesTheGameModuleAndTheScriptInputManager)
 
 TEST_F(GameProgramTest, TheSampleStartUpScriptRunsItsCommandsAndEndsTheProgram)
 {
-    GetConsoleInterp().SetScriptReader(&ReadSampleScript);
+    ConsoleInterp_Z::SetScriptReader(&ReadSampleScript);
     const uint32_t framesBefore = gData.frameCounter;
     EXPECT_TRUE(MainProgram());
     EXPECT_EQ(gData.exitRequest, 1);

@@ -1,6 +1,7 @@
-#include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 
 #include "engine/kernel/Console_Z.h"
+#include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ bool ReadFromMap(const char* name, std::string& text)
 class ConsoleInterpTest : public ::testing::Test {
 protected:
     TestConsole console;
+    TestClassManager classes;
     ConsoleInterp_Z* interp = nullptr;
 
     void SetUp() override
@@ -71,11 +73,17 @@ protected:
         console->RegisterCommand("BSouRCe", &*console, &CmdBSource);
         console->RegisterCommand("Hold", &*console, &CmdHold);
         console->RegisterCommand("Post", &*console, &CmdPost);
+        classes->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", [] { return static_cast<BaseObject_Z*>(new ConsoleInterp_Z()); });
+        ConsoleInterp_Z::SetScriptReader(&ReadFromMap);
         interp = &GetConsoleInterp();
-        interp->SetScriptReader(&ReadFromMap);
     }
 
-    void TearDown() override { ReleaseConsoleInterp(); }
+    void TearDown() override
+    {
+        ReleaseConsoleInterp();
+        ConsoleInterp_Z::SetScriptReader(nullptr);
+        EXPECT_EQ(classes.LiveCount(), 0u);
+    }
 
     // Updates as the scheduler does, with a frame time that is not zero.
     void Updates(int count)
@@ -108,7 +116,6 @@ std::string Lines(int count)
 
 TEST_F(ConsoleInterpTest, PostedCommandsRunOnePerUpdateInPostingOrderOrReversedOnTop)
 {
-    interp->Activate();
     for (const char* line : {"A", "B", "C"})
         ASSERT_TRUE(interp->ExecNextF("%s", line));
     Updates(1);
@@ -121,6 +128,13 @@ TEST_F(ConsoleInterpTest, PostedCommandsRunOnePerUpdateInPostingOrderOrReversedO
         ASSERT_TRUE(interp->QueueCommandF("%s", line));
     Updates(3);
     EXPECT_EQ(gRan, (std::vector<std::string>{"C", "B", "A"}));
+}
+
+TEST_F(ConsoleInterpTest, IsOneNamedObjectInUpdateGroupTwo)
+{
+    EXPECT_EQ(&GetConsoleInterp(), interp);
+    EXPECT_EQ(interp->GetGroup(), kGroupConsoleInterp);
+    EXPECT_EQ(classes->FindObjectByName(NameKeyOf("ConsoleInterp")), interp->GetHandle());
 }
 
 TEST_F(ConsoleInterpTest, TheQueueRefusesLinesWhenFullOrTooLong)

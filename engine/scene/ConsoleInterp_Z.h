@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/Manipulator_Z.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -9,13 +10,16 @@
 #include <vector>
 
 class Console_Z;
+class HandleManager_Z;
 
 /// The console's interpreter: runs posted command lines and script files (".tsc", console lines)
 /// over time. Each update runs one posted command or the next lines of the innermost open script;
 /// a script opened by a line runs to its end before the outer script goes on, and words after a
-/// script's name replace "%1", "%2"... in its lines. One instance per console ("ConsoleInterp"),
-/// created at first use (GetConsoleInterp). Main thread; dt in seconds.
-class ConsoleInterp_Z {
+/// script's name replace "%1", "%2"... in its lines. A manipulator of update group 2; one object
+/// named "ConsoleInterp", made through the class manager at first use (GetConsoleInterp) and kept
+/// by the console's stage of the handle check. Reads the flags of gData.console. Main thread; dt in
+/// seconds.
+class ConsoleInterp_Z : public Manipulator_Z {
 public:
     static constexpr int kQueueEntries = 3096;
     static constexpr int kQueueChars = 127;
@@ -28,14 +32,18 @@ public:
     /// Reads a whole script file into text; false when it cannot be read (the reader logs why).
     using ScriptReader = bool (*)(const char* name, std::string& text);
 
-    explicit ConsoleInterp_Z(Console_Z& console);
-    ~ConsoleInterp_Z();
+    ConsoleInterp_Z();
+    ~ConsoleInterp_Z() override;
     ConsoleInterp_Z(const ConsoleInterp_Z&) = delete;
     ConsoleInterp_Z& operator=(const ConsoleInterp_Z&) = delete;
 
-    /// Empties the queue; the interpreter stays idle until a script opens.
-    void Init();
-    void SetScriptReader(ScriptReader reader);
+    /// Joins the scheduler's idle list in group 2 and empties the queue; the interpreter stays
+    /// idle until a script opens.
+    void Init() override;
+    void Update(float dt) override;
+    /// Replaces the files layer as the source of every interpreter's scripts (tests, tools); null
+    /// restores it.
+    static void SetScriptReader(ScriptReader reader);
 
     /// Queues text behind the commands already waiting for the current script level (onTop
     /// false) or on top of the queue (onTop true). False when the queue is full or the text is
@@ -61,15 +69,6 @@ public:
     const char* GetScriptData() const;
     int GetScriptSize() const;
 
-    void Activate() { active = true; }
-    void Deactivate() { active = false; }
-    bool IsActive() const { return active; }
-    /// What the scheduler does each frame: totalTime grows by dt, then Update runs when active.
-    void Tick(float dt);
-    void Update(float dt);
-
-    float totalTime = 0.0f;     ///< sum of the dt given to Tick
-
 private:
     struct QueueEntry {
         NameKey_Z key = 0;
@@ -86,13 +85,9 @@ private:
     void PushLevel(std::unique_ptr<Level> level);
     void RemoveLevel(const Level* level);
 
-    Console_Z& console;
-    ScriptReader reader;
     std::unique_ptr<QueueEntry[]> queue;
     int queued = 0;
     std::vector<std::unique_ptr<Level>> levels;
-    bool waiting = false;
-    bool active = false;
 };
 
 /// Replaces each "%n" after the line's last double quote by parameter n (1 first); answers false,
@@ -103,8 +98,11 @@ bool SubstituteParams(const std::string& line, const std::vector<std::string>& p
 /// Removes block comments ("/*" ... "*/", counted across lines in depth) and the "//" tail.
 void StripComments(std::string& line, int& commentDepth);
 
-/// The interpreter of gData.console, created at first use; the console must exist.
+/// The interpreter, created at first use through gData.classManager (its class must be
+/// registered); gData.console must exist.
 ConsoleInterp_Z& GetConsoleInterp();
+/// The console's stage of the handle check: marks the interpreter.
+void MarkConsoleInterp(HandleManager_Z& handles);
 /// The interpreter if it was created, else null.
 ConsoleInterp_Z* FindConsoleInterp();
 /// Deletes the interpreter (kernel shutdown, tests).

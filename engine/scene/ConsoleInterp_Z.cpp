@@ -1,13 +1,14 @@
-#include "engine/kernel/ConsoleInterp_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/EngineCheck.h"
+#include "engine/kernel/File_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 struct ConsoleInterp_Z::Level {
     std::string data;
@@ -40,17 +41,31 @@ struct ConsoleInterp_Z::Level {
 
 namespace {
 
-std::unique_ptr<ConsoleInterp_Z> gInterpreter;
+constexpr char kClassName[] = "ConsoleInterp_Z";
+constexpr char kObjectName[] = "ConsoleInterp";
 
+/// The interpreter object's handle; it resolves to nothing once the object is gone.
+Handle_Z gInterpreter;
+
+Console_Z& Con()
+{
+    ENGINE_CHECK(gData.console != nullptr, "the script interpreter runs without a console");
+    return *gData.console;
+}
+
+// Scripts are read whole through the files layer, which finds "DB:" names and any case on disk.
 bool ReadScriptFile(const char* name, std::string& text)
 {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    File_Z file;
+    if (!file.Open(0, kFileRead, name)) {
         LogF(kLogChannel, 0, ">? Script not found: %s", name);
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    text.assign(file.GetSize(), '\0');
+    const bool read = text.empty() || file.Read(static_cast<uint32_t>(text.size()), text.data());
+    if (!read)
+        LogF(kLogChannel, 0, ">? Script not read: %s", name);
+    return read;
 }
 
 bool IsBlankLine(const std::string& line)
@@ -58,10 +73,11 @@ bool IsBlankLine(const std::string& line)
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
+ConsoleInterp_Z::ScriptReader gReader = &ReadScriptFile;
+
 } // namespace
 
-ConsoleInterp_Z::ConsoleInterp_Z(Console_Z& console)
-    : console(console), reader(&ReadScriptFile), queue(std::make_unique<QueueEntry[]>(kQueueEntries))
+ConsoleInterp_Z::ConsoleInterp_Z() : queue(std::make_unique<QueueEntry[]>(kQueueEntries))
 {
 }
 
@@ -69,13 +85,14 @@ ConsoleInterp_Z::~ConsoleInterp_Z() = default;
 
 void ConsoleInterp_Z::Init()
 {
+    Manipulator_Z::Init();
+    SetGroup(kGroupConsoleInterp);
     queued = 0;
-    active = false;
 }
 
 void ConsoleInterp_Z::SetScriptReader(ScriptReader newReader)
 {
-    reader = newReader ? newReader : &ReadScriptFile;
+    gReader = newReader ? newReader : &ReadScriptFile;
 }
 
 bool ConsoleInterp_Z::QueueLine(const char* text, bool onTop)
@@ -127,6 +144,7 @@ bool ConsoleInterp_Z::QueueCommandF(const char* format, ...)
 
 bool ConsoleInterp_Z::Source()
 {
+    Console_Z& console = Con();
     const bool batch = (console.Flags() & Console_Z::kFlagBatch) != 0;
     console.ClearFlags(Console_Z::kFlagBatch);
     if (console.WordCount() < 2) {
@@ -162,7 +180,7 @@ bool ConsoleInterp_Z::OpenScript(const char* name, const std::vector<std::string
     level->parameters = parameters;
     // A script that cannot be read is an empty level: it reaches its end at once and is removed.
     std::string text;
-    if (reader(name, text))
+    if (gReader(name, text))
         level->data = std::move(text);
     PushLevel(std::move(level));
     return true;
@@ -183,7 +201,8 @@ bool ConsoleInterp_Z::SourceMemory(const char* text, size_t length)
 void ConsoleInterp_Z::PushLevel(std::unique_ptr<Level> level)
 {
     levels.push_back(std::move(level));
-    active = true;
+    if (!IsActive())
+        Activate();
 }
 
 bool ConsoleInterp_Z::IsQueued(NameKey_Z key, int* index) const
@@ -224,21 +243,12 @@ bool ConsoleInterp_Z::PopLine(std::string& out)
 
 bool ConsoleInterp_Z::IsHeld() const
 {
-    return (console.Flags() & (Console_Z::kFlagGameHold | Console_Z::kFlagEngineHold)) != 0;
-}
-
-void ConsoleInterp_Z::Tick(float dt)
-{
-    totalTime += dt;
-    if (active)
-        Update(dt);
+    return (Con().Flags() & (Console_Z::kFlagGameHold | Console_Z::kFlagEngineHold)) != 0;
 }
 
 void ConsoleInterp_Z::Update(float dt)
 {
-    if (waiting)
-        return;
-    if (totalTime == 0.0f)
+    if (GetTotalTime() == 0.0f)
         dt = 0.0f;
     if (IsHeld())
         return;
@@ -251,8 +261,8 @@ void ConsoleInterp_Z::Update(float dt)
     }
     if (levels.empty() || IsHeld())
         return;
-    if ((console.Flags() & Console_Z::kFlagSkipUpdate) != 0) {
-        console.ClearFlags(Console_Z::kFlagSkipUpdate);
+    if ((Con().Flags() & Console_Z::kFlagSkipUpdate) != 0) {
+        Con().ClearFlags(Console_Z::kFlagSkipUpdate);
         return;
     }
     // Levels are held by pointer, so this one stays valid while its lines open further scripts.
@@ -261,8 +271,6 @@ void ConsoleInterp_Z::Update(float dt)
         const size_t levelsBefore = levels.size();
         const bool ran = !line.empty() && RunScriptLine(line, level->commentDepth, level);
         ++level->lineCount;
-        if (waiting)
-            return;
         if (IsHeld()) {
             level->flags &= ~kLevelBatch;
             break;
@@ -296,9 +304,9 @@ bool ConsoleInterp_Z::RunScriptLine(std::string line, int& commentDepth, const L
         return false;
     std::string substituted;
     if (level && SubstituteParams(line, level->parameters, substituted))
-        console.ExecLine(substituted.c_str());
+        Con().ExecLine(substituted.c_str());
     else
-        console.ExecLine(line.c_str());
+        Con().ExecLine(line.c_str());
     return true;
 }
 
@@ -361,19 +369,34 @@ bool SubstituteParams(const std::string& line, const std::vector<std::string>& p
 
 ConsoleInterp_Z& GetConsoleInterp()
 {
-    if (!gInterpreter) {
-        gInterpreter = std::make_unique<ConsoleInterp_Z>(*gData.console);
-        gInterpreter->Init();
-    }
-    return *gInterpreter;
+    ClassManager_Z* classes = gData.classManager;
+    ENGINE_CHECK(classes != nullptr, "the script interpreter is made without a class manager");
+    if (auto* interp = dynamic_cast<ConsoleInterp_Z*>(classes->Resolve(gInterpreter)))
+        return *interp;
+    gInterpreter = classes->NewNamedObject(NameKeyOf(kClassName), NameKeyOf(kObjectName));
+    auto* interp = dynamic_cast<ConsoleInterp_Z*>(classes->Resolve(gInterpreter));
+    ENGINE_CHECK(interp != nullptr, "the ConsoleInterp_Z class is not registered");
+    // The console deactivates an interpreter that it finds active; opening a script activates it.
+    if (interp->IsActive())
+        interp->Deactivate();
+    return *interp;
 }
 
 ConsoleInterp_Z* FindConsoleInterp()
 {
-    return gInterpreter.get();
+    ClassManager_Z* classes = gData.classManager;
+    return classes ? dynamic_cast<ConsoleInterp_Z*>(classes->Resolve(gInterpreter)) : nullptr;
+}
+
+void MarkConsoleInterp(HandleManager_Z&)
+{
+    if (ConsoleInterp_Z* interp = FindConsoleInterp())
+        interp->Mark();
 }
 
 void ReleaseConsoleInterp()
 {
-    gInterpreter.reset();
+    if (gData.classManager && FindConsoleInterp())
+        gData.classManager->Delete(gInterpreter, false);
+    gInterpreter = Handle_Z();
 }
