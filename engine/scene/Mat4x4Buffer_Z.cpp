@@ -2,6 +2,7 @@
 
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/scene/NodeCommands.h"
 
 Mat4x4Buffer_Z::Mat4x4Buffer_Z()
 {
@@ -23,6 +24,7 @@ Mat4x4Buffer_Z::~Mat4x4Buffer_Z() = default;
 bool Mat4x4Buffer_Z::Grow()
 {
     if (blocks.size() >= kMaxBlocks) {
+        ReportMatrixUsage();
         LogF(kLogChannel, 0, ">? Mat4x4Buffer_Z: %d matrices in use, no slot left", capacity - freeSlotCount);
         return false;
     }

@@ -27,7 +27,7 @@ bool NodeObject_Z::CollideBox(const ObjectTestArgs&) { return false; }
 bool NodeObject_Z::CollideQueryA(const ObjectTestArgs&) { return false; }
 bool NodeObject_Z::CollideQueryB(const ObjectTestArgs&) { return false; }
 int32_t NodeObject_Z::CollideQueryF(const ObjectTestArgs&, const Vec3f&, float, int32_t) { return 0; }
-bool NodeObject_Z::TestPoint(Node_Z&, ObjectDatas_Z*, const void*, void*) { return false; }
+bool NodeObject_Z::TestPoint(Node_Z&, ObjectDatas_Z*, const void*, SeadHitReport*) { return false; }
 
 void NodeObject_Z::BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas)
 {

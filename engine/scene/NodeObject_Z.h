@@ -9,21 +9,22 @@ class Node_Z;
 class ObjectDatas_Z;
 struct ContactList;
 
-/// What a query hands to an object's geometry tests: the candidate node and its data, the
-/// query's shape, the caller's hit report and four caller values passed through unchanged.
-struct ObjectTestArgs {
-    Node_Z* node;
-    ObjectDatas_Z* datas;
-    const void* shape;          ///< a Segment, a Sphere or a swept sphere (Segment with its radius)
-    void* report;               ///< the caller's hit report
-    uint32_t values[4];
-};
-
 /// The caller's hit report of a spatial query: the hit byte the tests set and, for box tests,
 /// the contact list.
 struct SeadHitReport {
     uint8_t hit = 0;
     ContactList* contacts = nullptr;
+};
+
+/// What a query hands to an object's geometry tests: the candidate node and its data, the
+/// query's shape, the caller's hit report and four caller values passed through unchanged (the
+/// first is the test flag word).
+struct ObjectTestArgs {
+    Node_Z* node;
+    ObjectDatas_Z* datas;
+    const void* shape;          ///< a Segment, a Sphere or a swept sphere (Segment with its radius)
+    SeadHitReport* report;
+    uint32_t values[4];
 };
 
 /// An Object_Z with the node-facing operations that the spatial queries and nodes call on
@@ -41,7 +42,7 @@ public:
     virtual bool CollideQueryB(const ObjectTestArgs& args);
     /// A count of what the swept sphere meets, at most maximum.
     virtual int32_t CollideQueryF(const ObjectTestArgs& args, const Vec3f& direction, float distance, int32_t maximum);
-    virtual bool TestPoint(Node_Z& node, ObjectDatas_Z* datas, const void* shape, void* report);
+    virtual bool TestPoint(Node_Z& node, ObjectDatas_Z* datas, const void* shape, SeadHitReport* report);
 
     /// bind for any object: the NodeObject_Z's own, else the plain bounds transform.
     static void BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas);
