@@ -295,6 +295,18 @@ TEST_F(ScriptSchedulerTest, UpdateGivesEmptyPoolBlocksBack)
     TakeEvents();
 }
 
+TEST_F(ScriptSchedulerTest, CompanionIsKeptWhileItIsOfTheAskedClass)
+{
+    const Handle_Z first = scripts.EnsureCompanion(NameKeyOf("EchoAgent"));
+    ASSERT_NE(classes.Get<EchoAgent>(first), nullptr);
+    EXPECT_EQ(scripts.EnsureCompanion(NameKeyOf("EchoAgent")), first);
+    const Handle_Z other = scripts.EnsureCompanion(NameKeyOf("TimerAgent"));
+    EXPECT_NE(other, first);
+    EXPECT_NE(classes.Get<TimerAgent>(other), nullptr);
+    classes->Delete(other, false);
+    EXPECT_NE(scripts.EnsureCompanion(NameKeyOf("TimerAgent")), other);
+}
+
 struct SymbolCase {
     const char* name;
     int32_t id;         ///< -1: not a symbol
