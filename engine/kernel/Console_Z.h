@@ -141,7 +141,8 @@ private:
     std::unique_ptr<PopupMenu_Z> menu;
 
     CommandEntry_Z* commands = nullptr;
-    CommandEntry_Z* lookupCache = nullptr;
+    CommandEntry_Z* lookupCache = nullptr;     ///< entry found by the last successful lookup
+    NameKey_Z lookupCacheKey = 0;              ///< the key it was found for
 
     int wordCount = 0;
     const char* words[kMaxWords] = {};

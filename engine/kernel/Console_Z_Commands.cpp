@@ -44,11 +44,14 @@ CommandEntry_Z* Console_Z::FindCommand(const char* word)
     const NameKey_Z key = word ? NameKeyOf(word) : 0;
     if (key == 0)
         return nullptr;
-    if (lookupCache && Answers(*lookupCache, key))
+    // The cache answers only the key it was filled for: an entry that merely also answers this
+    // key could be shadowed by a more recent one.
+    if (lookupCache && lookupCacheKey == key)
         return lookupCache;
     for (CommandEntry_Z* entry = commands; entry; entry = entry->next) {
         if (Answers(*entry, key)) {
             lookupCache = entry;
+            lookupCacheKey = key;
             return entry;
         }
     }
@@ -91,22 +94,18 @@ bool Console_Z::ExecText(const char* text)
 {
     if (!text)
         return true;
+    // Only the last piece answers; a text that ends with ';' (or is empty) answers true.
     std::string piece;
-    bool result = true;
     bool inQuotes = false;
     for (const char* p = text; *p; ++p) {
         if (*p == '"' && p != text && p[-1] != '\\')
             inQuotes = !inQuotes;
         if (*p == ';' && !inQuotes) {
-            result = ExecLine(piece.c_str());
+            ExecLine(piece.c_str());
             piece.clear();
         } else {
             piece += *p;
         }
     }
-    if (!piece.empty())
-        result = ExecLine(piece.c_str());
-    else
-        result = true;
-    return result;
+    return piece.empty() || ExecLine(piece.c_str());
 }

@@ -2,11 +2,9 @@
 
 #include <cstring>
 
-Globals gData;
+constinit Globals gData;
 
 namespace {
-
-constexpr char kDefaultAppName[] = "Ridge";
 
 bool IsBlank(char c)
 {
@@ -21,12 +19,6 @@ void CopyArgument(char* slot, const char* text, size_t count)
 }
 
 } // namespace
-
-Globals::Globals()
-{
-    std::strcpy(paths[5], ".\\");
-    std::strcpy(paths[8], kDefaultAppName);
-}
 
 Globals::~Globals() = default;
 

@@ -56,8 +56,9 @@ public:
         uint8_t unused = 0;     ///< never written by GetDateTime
         uint16_t year = 0;
     };
+    static_assert(sizeof(DateTime) == 8);
 
-    Globals();
+    constexpr Globals() = default;
     virtual ~Globals();
     /// Platform request hook with two arguments; false here.
     virtual bool PlatformRequest(uint32_t request, uint32_t argument);
@@ -135,7 +136,7 @@ public:
     uint8_t endPauseRequest = 0;
 
     /// 0: data root of "DB:" names; 5: starts as ".\"; 8: application name; 9: window title.
-    char paths[kPathCount][kPathBytes] = {};
+    char paths[kPathCount][kPathBytes] = {{}, {}, {}, {}, {}, ".\\", {}, {}, "Ridge", {}};
 
     uint32_t buildFlagsSet = 0;         ///< 1 once the game side has set buildFlags
     uint32_t debugFlags[2] = {0x45000u, 0u};
@@ -156,4 +157,5 @@ public:
     int16_t gameOptions[6] = {-1, 0, 1, 60, 480, 8};
 };
 
-extern Globals gData;
+/// Constant-initialised, so it is valid even for code that runs before dynamic initialisation.
+extern constinit Globals gData;

@@ -96,6 +96,18 @@ TEST_F(ConsoleTest, LaterRegistrationShadowsEarlier)
     EXPECT_EQ(seen.command, "second");
 }
 
+TEST_F(ConsoleTest, LookupHistoryNeverChangesTheAnswer)
+{
+    Register("eXit", &CmdFirst);     // answers to "x"
+    Register("x", &CmdSecond);       // more recent: wins "x"
+    EXPECT_TRUE(console.Run("exit"));
+    EXPECT_EQ(seen.command, "first");
+    EXPECT_TRUE(console.Run("X"));
+    EXPECT_EQ(seen.command, "second");
+    EXPECT_TRUE(console.Run("eXit"));
+    EXPECT_EQ(seen.command, "first");
+}
+
 TEST_F(ConsoleTest, UnknownOrEmptyCommandsFail)
 {
     Register("help", &CmdFirst);    // no capitals: its abbreviation is empty
