@@ -143,3 +143,10 @@ private:
     char longVersion[kTextBytes] = {};
     std::function<void()> resourceRefresh;
 };
+
+/// The factory of a plain registered class: allocates and constructs one object.
+template <class T>
+BaseObject_Z* Construct()
+{
+    return new T();
+}

@@ -73,7 +73,11 @@ bool ClassNameResManager_Z::ReadMembers(int32_t setIndex, ByteReader& cursor)
         return false;
     const size_t start = cursor.Position();
     const uint32_t count = cursor.ReadU32();
-    if (cursor.Failed() || count > cursor.Remaining() / kMemberBytes) {
+    if (cursor.Failed()) {
+        LogF(kLogChannel, 0, ">? resource set: member count missing at byte %zu", start);
+        return false;
+    }
+    if (count > cursor.Remaining() / kMemberBytes) {
         LogF(kLogChannel, 0, ">? resource set: %u members do not fit the stored data at byte %zu", count, start);
         return false;
     }

@@ -11,7 +11,6 @@ constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr uint32_t kHeadLink = kRingSize;
-constexpr uint32_t kHeaderSize = 8;
 // Insertion runs 4,096 positions at a time ahead of the read cursor; starting with 28,672 bytes of
 // budget behind the first 32,768 positions keeps at least 4,096 inserted positions ahead of it and
 // the whole largest window (16,384 bytes) behind it alive in the ring.
@@ -201,7 +200,7 @@ Pack_Z::Match Pack_Z::FindMatch(uint32_t position, uint32_t maxLength, uint32_t 
 {
     const uint32_t windowStart = position > window ? position - window : 0;
     const uint8_t* current = input + position;
-    Match best{0, 0};
+    Match best{2, 0};
     // Newer candidates come first and only a strictly longer one replaces the best, so the nearest
     // of equally long matches wins.
     for (uint32_t n = nodes[position & kRingMask].next; n != kNone; n = nodes[n].next) {
@@ -209,7 +208,8 @@ Pack_Z::Match Pack_Z::FindMatch(uint32_t position, uint32_t maxLength, uint32_t 
         if (candidate < windowStart)
             break;
         const uint8_t* earlier = input + candidate;
-        if (earlier[2] != current[2])
+        // A candidate that differs at the best length so far can at most tie, and ties never win.
+        if (earlier[2] != current[2] || earlier[best.length] != current[best.length])
             continue;
         uint32_t length = 3;
         while (length < maxLength && earlier[length] == current[length])
@@ -220,5 +220,5 @@ Pack_Z::Match Pack_Z::FindMatch(uint32_t position, uint32_t maxLength, uint32_t 
                 break;
         }
     }
-    return best;
+    return best.distance ? best : Match{0, 0};
 }

@@ -169,9 +169,9 @@ void EncodeByte(ModelI& model, ArithEncoder& encoder, int byte)
     model.Update(byte);
 }
 
-bool Refuse(const char* what, uint32_t value)
+bool Refuse(const char* what, long long value)
 {
-    LogF(kLogChannel, 0, ">? Arithmetic packer: %s (%u)", what, value);
+    LogF(kLogChannel, 0, ">? Arithmetic packer: %s (%lld)", what, value);
     return false;
 }
 } // namespace
@@ -179,10 +179,10 @@ bool Refuse(const char* what, uint32_t value)
 bool PackerArith_Z::Pack(Job& job, const uint8_t* input, size_t size)
 {
     if (size > kMaxSize)
-        return Refuse("input too large to pack", static_cast<uint32_t>(size > UINT32_MAX ? UINT32_MAX : size));
+        return Refuse("input too large to pack", static_cast<long long>(size));
     std::unique_ptr<ModelI> model = MakeModel(job.modelKind);
     if (!model)
-        return Refuse("unknown model kind", static_cast<uint32_t>(job.modelKind));
+        return Refuse("unknown model kind", job.modelKind);
 
     std::vector<uint8_t> block;
     block.reserve(2 * size + 32 + kHeaderSize + 1);
@@ -214,14 +214,14 @@ bool PackerArith_Z::Unpack(Job& job, const uint8_t* block, size_t blockSize)
     const uint32_t total = header.ReadU32();
     const uint32_t unpacked = header.ReadU32();
     if (header.Failed())
-        return Refuse("block shorter than its header", static_cast<uint32_t>(blockSize));
+        return Refuse("block shorter than its header", static_cast<long long>(blockSize));
     if (total < kHeaderSize || total > blockSize)
         return Refuse("total size outside the block", total);
     if (unpacked > kMaxSize)
         return Refuse("unpacked size too large", unpacked);
     std::unique_ptr<ModelI> model = MakeModel(job.modelKind);
     if (!model)
-        return Refuse("unknown model kind", static_cast<uint32_t>(job.modelKind));
+        return Refuse("unknown model kind", job.modelKind);
 
     std::vector<uint8_t> out;
     out.reserve(unpacked);
@@ -230,7 +230,7 @@ bool PackerArith_Z::Unpack(Job& job, const uint8_t* block, size_t blockSize)
     while (out.size() < unpacked) {
         uint32_t target = 0;
         if (!decoder.Target(model->GetScale(), target))
-            return Refuse("code outside the coded ranges at unpacked byte", static_cast<uint32_t>(out.size()));
+            return Refuse("code outside the coded ranges at unpacked byte", static_cast<long long>(out.size()));
         const bool uniform = model->IsUniform();
         ArithRange range;
         const int symbol = model->DecodeLookup(target, range);
@@ -245,7 +245,7 @@ bool PackerArith_Z::Unpack(Job& job, const uint8_t* block, size_t blockSize)
             continue;
         model->Update(symbol);
         if (symbol == FrequencyTable::kEndSymbol)
-            return Refuse("end symbol before the unpacked size at unpacked byte", static_cast<uint32_t>(out.size()));
+            return Refuse("end symbol before the unpacked size at unpacked byte", static_cast<long long>(out.size()));
     }
     job.data = std::move(out);
     return true;

@@ -61,20 +61,20 @@ LzStatus UnPack_Z::Unpack(const uint8_t* block, size_t blockSize, uint8_t* desti
     return LzStatus::Ok;
 }
 
-LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* destination, uint32_t size)
+LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* destination, uint32_t unpackedSize)
 {
     ByteReader in(block, blockSize);
     if (!in.Skip(kHeaderSize))
         return Refuse(LzStatus::BadHeader, "shorter than its header", blockSize, 0);
     uint32_t written = 0;
-    while (written < size) {
+    while (written < unpackedSize) {
         const uint32_t control = in.ReadU32BE();
         if (in.Failed())
             return Refuse(LzStatus::Truncated, "groups end early", in.Position(), written);
         const uint32_t distanceBits = 14 - (control & 3);
         const uint32_t distanceMask = (1u << distanceBits) - 1;
         // The unpacked size ends the stream, even in the middle of a group.
-        for (int i = 0; i < kGroupItems && written < size; ++i) {
+        for (int i = 0; i < kGroupItems && written < unpackedSize; ++i) {
             if (!(control & (0x80000000u >> i))) {
                 const uint8_t literal = in.ReadU8();
                 if (in.Failed())
@@ -89,7 +89,7 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
             const uint32_t distance = (code & distanceMask) + 1;
             if (distance > written)
                 return Refuse(LzStatus::BadDistance, "match before the start of the output", in.Position() - 2, written);
-            if (length > size - written)
+            if (length > unpackedSize - written)
                 return Refuse(LzStatus::BadLength, "match past the unpacked size", in.Position() - 2, written);
             CopyMatch(destination + written, distance, length);
             written += length;

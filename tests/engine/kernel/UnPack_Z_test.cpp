@@ -1,0 +1,145 @@
+#include "engine/kernel/Pack_Z.h"
+#include "engine/kernel/UnPack_Z.h"
+#include "tests/support/SampleBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Header(uint32_t unpacked, uint32_t packed)
+{
+    return {uint8_t(unpacked), uint8_t(unpacked >> 8), uint8_t(unpacked >> 16), uint8_t(unpacked >> 24),
+            uint8_t(packed),   uint8_t(packed >> 8),   uint8_t(packed >> 16),   uint8_t(packed >> 24)};
+}
+
+// A hand-made block: the header, then the given group bytes; the packed size counts them all.
+std::vector<uint8_t> Block(uint32_t unpacked, std::vector<uint8_t> groups)
+{
+    std::vector<uint8_t> block = Header(unpacked, static_cast<uint32_t>(8 + groups.size()));
+    block.resize(8 + groups.size());
+    std::copy(groups.begin(), groups.end(), block.begin() + 8);
+    return block;
+}
+
+std::vector<uint8_t> PackedText(size_t size)
+{
+    const std::vector<uint8_t> text = TextBytes(size, 11);
+    Pack_Z packer;
+    packer.Pack(text.data(), static_cast<uint32_t>(text.size()));
+    return {packer.Output(), packer.Output() + packer.PackedSize()};
+}
+
+void SetLe32(std::vector<uint8_t>& block, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        block[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+} // namespace
+
+TEST(LzUnpack, DecodesHandMadeGroups)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Mode 0: "ab" then a match of 3 from 2 back (code (0 << 14) + 1) reaches the first byte.
+        {"distance equal to the bytes written", Block(5, {0x20, 0, 0, 0, 'a', 'b', 0x00, 0x01}), "ababa"},
+        // Mode 3: "x", then a match of 34 from 1 back (code (31 << 11) + 0).
+        {"longest match of mode 3", Block(35, {0x40, 0, 0, 3, 'x', 0xF8, 0x00}), std::string(35, 'x')},
+        // Flags past the unpacked size are set but never looked at.
+        {"stops at the unpacked size", Block(2, {0x3F, 0xFF, 0xFF, 0xFC, 'x', 'y'}), "xy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnPack_Z unpack;
+        ASSERT_EQ(unpack.Unpack(c.block.data(), c.block.size()), LzStatus::Ok);
+        EXPECT_TRUE(unpack.Owned());
+        EXPECT_EQ(unpack.PackedSize(), c.block.size());
+        EXPECT_EQ(std::string(unpack.Buffer(), unpack.Buffer() + unpack.UnpackedSize()), c.expected);
+    }
+}
+
+TEST(LzUnpack, RefusesCorruptBlocks)
+{
+    const std::vector<uint8_t> good = PackedText(3000);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;
+        LzStatus status;
+    };
+    std::vector<uint8_t> cut = good;
+    cut.resize(good.size() - 1);
+    std::vector<uint8_t> cutAndResized = cut;
+    SetLe32(cutAndResized, 4, static_cast<uint32_t>(cut.size()));
+    std::vector<uint8_t> packedSizeTooSmall = good;
+    SetLe32(packedSizeTooSmall, 4, static_cast<uint32_t>(good.size() - 5));
+    std::vector<uint8_t> unpackedSizeOneMore = good;
+    SetLe32(unpackedSizeOneMore, 0, 3001);
+    std::vector<uint8_t> unpackedSizeHuge = good;
+    SetLe32(unpackedSizeHuge, 0, 0xFFFFFFFFu);
+
+    const Case cases[] = {
+        {"shorter than the header", {1, 0, 0, 0, 8, 0, 0}, LzStatus::BadHeader},
+        {"packed size below the header", Header(0, 7), LzStatus::BadHeader},
+        {"packed size past the block", cut, LzStatus::BadHeader},
+        {"cut and the packed size says so", cutAndResized, LzStatus::Truncated},
+        {"packed size smaller than the groups", packedSizeTooSmall, LzStatus::Truncated},
+        {"unpacked size one more than the groups give", unpackedSizeOneMore, LzStatus::Truncated},
+        {"unpacked size beyond any packed size", unpackedSizeHuge, LzStatus::BadHeader},
+        {"no control word", Header(1, 8), LzStatus::BadHeader},
+        {"control word cut", Block(1, {0, 0, 0}), LzStatus::Truncated},
+        {"literal missing", Block(2, {0, 0, 0, 0, 'a'}), LzStatus::Truncated},
+        {"code word cut", Block(4, {0x40, 0, 0, 0, 'a', 0x00}), LzStatus::Truncated},
+        {"match before the output starts", Block(4, {0x40, 0, 0, 0, 'a', 0x00, 0x01}), LzStatus::BadDistance},
+        {"match as the first item", Block(3, {0x80, 0, 0, 0, 0x00, 0x00}), LzStatus::BadDistance},
+        {"match past the unpacked size", Block(5, {0x40, 0, 0, 0, 'a', 0xC0, 0x00}), LzStatus::BadLength},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnPack_Z unpack;
+        EXPECT_EQ(unpack.Unpack(c.block.data(), c.block.size()), c.status);
+        EXPECT_EQ(unpack.Buffer(), nullptr);
+        EXPECT_EQ(unpack.UnpackedSize(), 0u);
+    }
+}
+
+TEST(LzUnpack, RefusesADestinationTooSmall)
+{
+    const std::vector<uint8_t> block = PackedText(100);
+    std::vector<uint8_t> destination(99);
+    UnPack_Z unpack;
+    EXPECT_EQ(unpack.Unpack(block.data(), block.size(), destination.data(), destination.size()),
+              LzStatus::DestinationTooSmall);
+    destination.resize(100);
+    EXPECT_EQ(unpack.Unpack(block.data(), block.size(), destination.data(), destination.size()), LzStatus::Ok);
+    EXPECT_FALSE(unpack.Owned());
+    EXPECT_EQ(unpack.Buffer(), destination.data());
+    EXPECT_EQ(destination, TextBytes(100, 11));
+}
+
+// Every single-byte change of a packed block either decodes or is refused, within bounds (the
+// sanitizer build checks the bounds).
+TEST(LzUnpack, DamagedBlocksStayInBounds)
+{
+    const std::vector<uint8_t> good = PackedText(400);
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (uint8_t flip : {0x01, 0x80, 0xFF}) {
+            std::vector<uint8_t> block = good;
+            block[at] ^= flip;
+            UnPack_Z unpack;
+            const LzStatus status = unpack.Unpack(block.data(), block.size());
+            if (status == LzStatus::Ok) {
+                EXPECT_LE(unpack.PackedSize(), block.size());
+            } else {
+                EXPECT_EQ(unpack.Buffer(), nullptr);
+            }
+        }
+    }
+}
