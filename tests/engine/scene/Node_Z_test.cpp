@@ -347,10 +347,10 @@ std::vector<uint8_t> StoredNode(const uint32_t (&links)[10], const Vec3f& localP
     w.WriteU32(0);                                   // grid mark word
     for (float f : {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f})  // factors, bounds
         w.WriteF32(f);
-    w.WriteI32(-1);
-    w.WriteI32(-1);
+    w.WriteI32(5);                                   // grid entry heads of the world's stored grids
+    w.WriteI32(6);
     for (int i = 0; i < 8; ++i)
-        w.WriteU16(0xFFFF);
+        w.WriteU16(2);
     w.WriteF32(0.0f);
     w.WriteF32(0.0f);
     w.WriteU16(7);                                   // stored world index, replaced on load
@@ -391,6 +391,7 @@ TEST_F(NodeTest, StoredNodesLoadIntoATreeWithTheirWorldMatrices)
         ByteReader reader(payloads[i].data(), payloads[i].size());
         ASSERT_TRUE(loaded[i]->Load(reader));
         EXPECT_EQ(loaded[i]->worldIndex, Node_Z::kLoadedNode);
+        EXPECT_EQ(loaded[i]->displaySeadEntry, -1);  // given back by the grids' resolve pass
         EXPECT_EQ(loaded[i]->parent, nullptr);  // links wait for the link pass
     }
     for (Node_Z* node : loaded)
