@@ -482,3 +482,25 @@ TEST_F(NodeTest, LightsFlowDownTheTree)
     lampNode.SetLightMaskTree(2, true, false);
     EXPECT_EQ(lampLight.GetFlags() & (1u << 14), 0u);
 }
+
+TEST_F(NodeTest, OwnerAndBesideAttachment)
+{
+    Node_Z& node = MakeNode("node");
+    Node_Z::AttachTo(node.GetHandle(), parent, false);
+    node.EnsureRotationMatrix();
+    node.GetInverseWorldMatrix();
+    EXPECT_EQ(node.CountMatrixSlots(), 3);
+    node.SetOwner(parent.GetHandle());
+    EXPECT_EQ(node.CountMatrixSlots(), 3);
+    node.SetOwner(Handle_Z(0x12345601));  // an owner that no longer resolves
+    EXPECT_EQ(node.CountMatrixSlots(), 1);
+    EXPECT_EQ(node.GetRotationMatrix(), nullptr);
+
+    Node_Z& other = MakeNode("other");
+    other.SetPosition(Vec3f(7.0f, 8.0f, 9.0f));
+    other.Update();
+    node.AttachBeside(other.GetHandle());
+    root.Update();
+    EXPECT_EQ(other.parent, &parent);
+    ExpectNear(other.GetWorldMatrix().Translation(), Vec3f(7.0f, 8.0f, 9.0f), 1e-4f);
+}
