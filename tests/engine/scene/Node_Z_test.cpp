@@ -504,3 +504,57 @@ TEST_F(NodeTest, OwnerAndBesideAttachment)
     EXPECT_EQ(other.parent, &parent);
     ExpectNear(other.GetWorldMatrix().Translation(), Vec3f(7.0f, 8.0f, 9.0f), 1e-4f);
 }
+
+namespace {
+
+/// Data that makes its own copy through the class manager, as the data classes do.
+class CopyingDatas : public ObjectDatas_Z {
+public:
+    void Clone(Handle_Z& out, Handle_Z owner) override
+    {
+        out = gData.classManager->NewObject(NameKeyOf("CopyingDatas"), GetNameKey());
+        ObjectDatas_Z::Clone(out, owner);
+    }
+    void AttachToNode(Node_Z* node, Object_Z*, int32_t) override { attachedTo = node; }
+    Node_Z* attachedTo = nullptr;
+};
+
+} // namespace
+
+TEST_F(NodeTest, InstanceDatasGivesNodesTheirOwnCopy)
+{
+    classes.RegisterClass("ResourceObject_Z", "CopyingDatas", &ConstructForTest<CopyingDatas>);
+    const Handle_Z sharedHandle = classes.NewNamedObject(NameKeyOf("CopyingDatas"), NameKeyOf("shared"));
+    auto* shared = dynamic_cast<CopyingDatas*>(sharedHandle.Get());
+    ASSERT_NE(shared, nullptr);
+    NodeObject_Z& object = MakeObject("mesh", 1.0f);
+    object.datas = sharedHandle;
+
+    Node_Z& a = MakeNode("a");
+    Node_Z& b = MakeNode("b");
+    Node_Z& keepsShared = MakeNode("keeps shared");
+    Node_Z::AttachTo(a.GetHandle(), parent, false);
+    Node_Z::AttachTo(b.GetHandle(), a, false);
+    Node_Z::AttachTo(keepsShared.GetHandle(), a, false);
+    for (Node_Z* node : {&a, &b, &keepsShared}) {
+        node->SetObject(&object);
+        node->datas = shared;
+    }
+    keepsShared.flags |= Node_Z::kSharedData;
+    EXPECT_FALSE(a.HasOwnDatas());
+
+    a.InstanceDatas(true, false);
+    for (Node_Z* node : {&a, &b}) {
+        EXPECT_TRUE(node->HasOwnDatas());
+        auto* copy = dynamic_cast<CopyingDatas*>(node->datas);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->attachedTo, node);
+        EXPECT_EQ(copy->GetNameKey(), shared->GetNameKey());
+    }
+    EXPECT_NE(a.datas, b.datas);
+    EXPECT_EQ(keepsShared.datas, shared);
+
+    ObjectDatas_Z* own = a.datas;
+    a.InstanceDatas(false, false);  // a node with its own copy keeps it
+    EXPECT_EQ(a.datas, own);
+}
