@@ -3,6 +3,8 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/GenWorldSurface_Z.h"
+#include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 
 namespace {
@@ -29,7 +31,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "Object_Z", &Construct<Object_Z>},
     {"ResourceObject_Z", "ObjectData_Z", nullptr},
     {"Object_Z", "Points_Z", nullptr},
-    {"ResourceObject_Z", "Node_Z", nullptr},
+    {"ResourceObject_Z", "Node_Z", &Construct<Node_Z>},
     {"ResourceObject_Z", "Bitmap_Z", nullptr},
     {"Object_Z", "Spline_Z", nullptr},
     {"Spline_Z", "Road_Z", nullptr},
@@ -59,7 +61,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "Txt_Z", nullptr},
     {"ResourceObject_Z", "Binary_Z", nullptr},
     {"ResourceObject_Z", "Animation_Z", nullptr},
-    {"Object_Z", "GenWorldSurface_Z", nullptr},
+    {"Object_Z", "GenWorldSurface_Z", &Construct<GenWorldSurface_Z>},
     {"Object_Z", "WorldRef_Z", nullptr},
     {"ResourceObject_Z", "GwRoad_Z", nullptr},
 };
