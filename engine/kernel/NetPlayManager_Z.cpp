@@ -1,0 +1,11 @@
+#include "engine/kernel/NetPlayManager_Z.h"
+
+NetPlayManager_Z::~NetPlayManager_Z() = default;
+
+void NetPlayManager_Z::Update(float)
+{
+}
+
+void NetPlayManager_Z::Shutdown()
+{
+}

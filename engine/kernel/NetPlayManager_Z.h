@@ -1,0 +1,15 @@
+#pragma once
+
+/// The net-play manager's base: created in gData.netPlayManager by the network manager's start,
+/// updated once a frame while it exists, shut down and deleted by the kernel shutdown. Main thread;
+/// dt in seconds.
+class NetPlayManager_Z {
+public:
+    NetPlayManager_Z() = default;
+    virtual ~NetPlayManager_Z();
+    NetPlayManager_Z(const NetPlayManager_Z&) = delete;
+    NetPlayManager_Z& operator=(const NetPlayManager_Z&) = delete;
+
+    virtual void Update(float dt);
+    virtual void Shutdown();
+};

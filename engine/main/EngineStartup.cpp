@@ -1,0 +1,237 @@
+#include "engine/main/EngineStartup.h"
+
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/EngineCheck.h"
+#include "engine/kernel/ErrorTexts.h"
+#include "engine/kernel/GlobalVarMgr_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/InputPlatForm_Z.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/kernel/Movie_Z.h"
+#include "engine/kernel/NetManager_Z.h"
+#include "engine/kernel/NetPlayManager_Z.h"
+#include "engine/kernel/NetTransport_Z.h"
+#include "engine/kernel/PlatformLanguage.h"
+#include "engine/kernel/PlayerInfoList_Z.h"
+#include "engine/kernel/SaveGame_Z.h"
+#include "engine/kernel/ScriptInputManager_Z.h"
+#include "engine/kernel/SoundManager_Z.h"
+#include "engine/kernel/StreamManager_Z.h"
+#include "engine/kernel/VolatileMgr_Z.h"
+#include "engine/kernel/XRamManager_Z.h"
+#include "engine/main/EngineClasses.h"
+#include "engine/main/EngineHooks.h"
+#include "engine/main/GlobalCommands.h"
+#include "engine/render/PrimitiveBuffersPool_Z.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/scene/ABC_ScriptManager.h"
+#include "engine/scene/AnimationManager_Z.h"
+#include "engine/scene/GameManager_Z.h"
+#include "engine/scene/IGAManager_Z.h"
+#include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/MaterialManager_Z.h"
+#include "engine/scene/ParticlesManager_Z.h"
+#include "engine/scene/SystemDatas_Z.h"
+#include "engine/scene/WorldManager_Z.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kFatalMessage = 8;
+constexpr int kFirstRendererSize = 256;
+
+// Creates the manager when its slot is empty; answers whether it did, so that only a manager
+// made here gets its initialisation call.
+template <class T>
+bool CreateIn(T*& slot)
+{
+    if (slot)
+        return false;
+    slot = new T();
+    return true;
+}
+
+template <class T>
+void DeleteSlot(T*& slot)
+{
+    delete slot;
+    slot = nullptr;
+}
+
+void RequireInit(bool succeeded, const char* managerName)
+{
+    const char* forced = GetEngineHooks().failInitOf;
+    if (forced && std::strcmp(forced, managerName) == 0)
+        succeeded = false;
+    if (!succeeded)
+        FatalStartupError(managerName);
+}
+
+void CreateStreamManager()
+{
+    if (gData.streamManager)
+        return;
+    gData.streamManager = new StreamManager_Z(GetPlatformFile(), &EngineSeconds);
+    if (const auto start = GetEngineHooks().startStreamThread)
+        RequireInit(start(*gData.streamManager), "StreamManager_Z");
+    else
+        RequireInit(true, "StreamManager_Z");
+}
+
+void CreatePlatformServices()
+{
+    if (CreateIn(gData.renderer))
+        RequireInit(gData.renderer->Init(kFirstRendererSize, kFirstRendererSize), "Renderer_Z");
+    CreateIn(gData.playerInfoList);
+    if (CreateIn(gData.soundManager))
+        RequireInit(gData.soundManager->Init(), "SoundManager_Z");
+    if (CreateIn(gData.inputManager))
+        RequireInit(gData.inputManager->Init(), "InputPlatForm_Z");
+    if (CreateIn(gData.saveManager))
+        RequireInit(gData.saveManager->Open(), "SaveGame_Z");
+    if (CreateIn(gData.movieManager))
+        RequireInit(gData.movieManager->Init(), "Movie_Z");
+    gData.renderer->SetSplitType(1);
+}
+
+void CreateEngineManagers()
+{
+    CreateIn(gData.volatileManager);
+    CreateIn(gData.materialManager);
+    CreateIn(gData.worldManager);
+    CreateIn(gData.primitivePool1);
+    CreateIn(gData.primitivePool2);
+    CreateIn(gData.manipulatorManager);
+    CreateIn(gData.gameManager);
+    CreateIn(gData.animationManager);
+    if (CreateIn(gData.igaManager))
+        RequireInit(gData.igaManager->Init(), "IGAManager_Z");
+    if (CreateIn(gData.xramManager))
+        RequireInit(gData.xramManager->Init(), "XRamManager_Z");
+}
+
+void CloseNetwork()
+{
+    if (gData.netPlayManager)
+        gData.netPlayManager->Shutdown();
+    DeleteSlot(gData.netPlayManager);
+    DeleteSlot(gData.netManager);
+    DeleteSlot(gData.playerInfoList);
+    if (gData.netTransport)
+        gData.netTransport->Close();
+    DeleteSlot(gData.netTransport);
+}
+
+void ClosePlatformServices()
+{
+    if (gData.movieManager)
+        gData.movieManager->Shutdown();
+    DeleteSlot(gData.movieManager);
+    if (gData.igaManager)
+        gData.igaManager->Shutdown();
+    DeleteSlot(gData.igaManager);
+    if (gData.soundManager)
+        gData.soundManager->Shutdown();
+    DeleteSlot(gData.soundManager);
+    if (gData.renderer)
+        gData.renderer->Close();
+    DeleteSlot(gData.renderer);
+    DeleteSlot(gData.gameManager);
+    if (gData.inputManager)
+        gData.inputManager->Shutdown();
+    DeleteSlot(gData.inputManager);
+    DeleteSlot(gData.saveManager);
+    DeleteSlot(gData.materialManager);
+    DeleteSlot(gData.manipulatorManager);
+    DeleteSlot(gData.particlesManager);
+}
+
+void CloseGameModule()
+{
+    if (ABC_ScriptManager* module = GameModule()) {
+        module->Shutdown();
+        delete module;
+    }
+    gData.scriptManager = nullptr;
+    DeleteSlot(gData.scriptInputManager);
+}
+
+} // namespace
+
+void FatalStartupError(const char* managerName)
+{
+    const char* text = GetErrorText(kFatalMessage, GetPlatformLanguageId());
+    MessageBoxF(0, "Fatal error", text, managerName);
+    // No manager is closed: the process ends at once.
+    if (GetEngineHooks().exitProcess)
+        GetEngineHooks().exitProcess(kFatalExitCode);
+    std::fflush(nullptr);
+    std::_Exit(kFatalExitCode);
+}
+
+void InitEngine()
+{
+    ENGINE_CHECK(gData.console != nullptr, "the kernel starts without a console");
+    const EngineHooks& hooks = GetEngineHooks();
+    if (CreateIn(gData.classManager))
+        RequireInit(gData.classManager->Init(), "ClassManager_Z");
+    RegisterEngineClasses(*gData.classManager);
+    gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
+    FillErrorTexts();
+    gData.classManager->RegisterCommands(*gData.console);
+    CreateIn(gData.globalVarMgr);
+    CreateStreamManager();
+    if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
+        hooks.lowLevelInitProgram();
+    CreatePlatformServices();
+    CreateEngineManagers();
+    if (hooks.gameProgramInit)
+        hooks.gameProgramInit();
+    CreateIn(gData.systemDatas);
+    CreateIn(gData.particlesManager);
+    if (ABC_ScriptManager* module = GameModule())
+        module->Init();
+    RegisterGlobalCommands(*gData.console);
+}
+
+void CloseEngine()
+{
+    const EngineHooks& hooks = GetEngineHooks();
+    if (gData.classManager)
+        gData.classManager->ClearMarks();
+    if (gData.saveManager)
+        gData.saveManager->Close();
+    CloseNetwork();
+    if (gData.renderer)
+        gData.renderer->FlushFrame();
+    if (gData.worldManager)
+        gData.worldManager->SweepGenerated();
+    DeleteSlot(gData.systemDatas);
+    DeleteSlot(gData.animationManager);
+    DeleteSlot(gData.primitivePool1);
+    DeleteSlot(gData.primitivePool2);
+    if (gData.worldManager)
+        gData.worldManager->SweepGenerated();
+    DeleteSlot(gData.worldManager);
+    ClosePlatformServices();
+    CloseGameModule();
+    if (gData.console)
+        gData.console->Shutdown();
+    if (hooks.lowLevelCloseProgram)
+        hooks.lowLevelCloseProgram();
+    ReleaseConsoleInterp();
+    if (gData.classManager)
+        gData.classManager->ReleaseAll();
+    if (gData.xramManager)
+        gData.xramManager->Shutdown();
+    DeleteSlot(gData.xramManager);
+    DeleteSlot(gData.streamManager);
+    DeleteSlot(gData.classManager);
+    DeleteSlot(gData.globalVarMgr);
+    DeleteSlot(gData.volatileManager);
+}

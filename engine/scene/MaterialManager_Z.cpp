@@ -1,0 +1,4 @@
+#include "engine/scene/MaterialManager_Z.h"
+
+MaterialManager_Z::~MaterialManager_Z() = default;
+

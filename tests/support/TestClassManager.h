@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/kernel/BaseObject_Z.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+#include "tests/support/ScopedSlot.h"
+
+#include <cstdint>
+
+/// A class manager, initialised and installed in gData.classManager for one test; the previous
+/// slot comes back afterwards. Fixtures that create objects check LiveCount() at teardown.
+class TestClassManager {
+public:
+    TestClassManager() { classes.Init(); }
+    TestClassManager(const TestClassManager&) = delete;
+    TestClassManager& operator=(const TestClassManager&) = delete;
+
+    ClassManager_Z& operator*() { return classes; }
+    ClassManager_Z* operator->() { return &classes; }
+    /// Entries that still hold an object (live or being deleted).
+    uint32_t LiveCount() const { return classes.GetUsedCount(); }
+    /// The object of a handle as its class, or null.
+    template <class T>
+    T* Get(Handle_Z handle) const
+    {
+        return dynamic_cast<T*>(classes.Resolve(handle));
+    }
+
+private:
+    ClassManager_Z classes;
+    ScopedSlot<ClassManager_Z> slot{gData.classManager, &classes};
+};
+
