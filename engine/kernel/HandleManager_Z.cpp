@@ -177,6 +177,15 @@ void HandleManager_Z::DestroyObject(BaseObject_Z*, int16_t)
 {
 }
 
+bool HandleManager_Z::SetStreamFlags(Handle_Z handle, uint8_t streamFlags)
+{
+    if (!Resolve(handle))
+        return false;
+    Entry& entry = entries[handle.Index()];
+    entry.flags = static_cast<uint8_t>((entry.flags & ~kEntryStreamBits) | (streamFlags & kEntryStreamBits));
+    return true;
+}
+
 const HandleManager_Z::Entry* HandleManager_Z::FindEntry(Handle_Z handle) const
 {
     return Resolve(handle) ? &entries[handle.Index()] : nullptr;

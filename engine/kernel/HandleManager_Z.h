@@ -72,6 +72,7 @@ public:
     static constexpr uint8_t kEntryPayloadPresent = 0x20;
     static constexpr uint8_t kEntryStreamPending = 0x40;
     static constexpr uint8_t kEntryPayloadRead = 0x80;
+    static constexpr uint8_t kEntryStreamBits = 0xF0;
 
     static constexpr uint8_t kMarkNone = 0;
     static constexpr uint8_t kMarkNew = 126;            ///< created since the marks were last cleared
@@ -117,6 +118,10 @@ public:
 
     HandleManager_Z(const HandleManager_Z&) = delete;
     HandleManager_Z& operator=(const HandleManager_Z&) = delete;
+
+    /// The stream bits (kEntryStreamed to kEntryPayloadRead) of a live entry, written by the
+    /// streamed-resource code; false when the handle does not resolve.
+    bool SetStreamFlags(Handle_Z handle, uint8_t streamFlags);
 
     /// The object of handle, or null: the index must lie in the table and the entry must carry the
     /// handle's generation, so stale, foreign and null handles resolve to nothing.

@@ -178,12 +178,14 @@ void InitEngine()
 {
     ENGINE_CHECK(gData.console != nullptr, "the kernel starts without a console");
     const EngineHooks& hooks = GetEngineHooks();
-    if (CreateIn(gData.classManager))
+    if (CreateIn(gData.classManager)) {
+        // The class manager's own commands come with its construction.
+        gData.classManager->RegisterCommands(*gData.console);
         RequireInit(gData.classManager->Init(), "ClassManager_Z");
+    }
     RegisterEngineClasses(*gData.classManager);
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     FillErrorTexts();
-    gData.classManager->RegisterCommands(*gData.console);
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)

@@ -1,8 +1,8 @@
 #include "engine/main/GlobalCommands.h"
 
-#include "engine/scene/ConsoleInterp_Z.h"
-#include "engine/kernel/DataPathCommands.h"
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DataPathCommands.h"
 #include "engine/kernel/FrameClock.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
@@ -11,6 +11,7 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
 #include "engine/scene/ABC_ScriptManager.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,21 @@ bool CmdUnPause()
 {
     gData.endPauseRequest = 1;
     return true;
+}
+
+// "CheckHandles": deletes every object that nothing references, at once.
+bool CmdCheckHandles()
+{
+    if (!gData.classManager)
+        return false;
+    gData.classManager->CheckHandles();
+    return true;
+}
+
+// "AsynchCheckHandles": the same spread over the next frames; refused while one runs.
+bool CmdAsynchCheckHandles()
+{
+    return gData.classManager && gData.classManager->AsynchCheckHandles(Con());
 }
 
 bool CmdMemoryGraphColor()
@@ -164,6 +180,8 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("UnPause", &console, &CmdUnPause);
     // The files layer registers its five path commands together, here at the first one's place.
     RegisterDataPathCommands(console);
+    console.RegisterCommand("CheckHandles", &console, &CmdCheckHandles);
+    console.RegisterCommand("AsynchCheckHandles", &console, &CmdAsynchCheckHandles);
     console.RegisterCommand("MemoryGraphColor", &console, &CmdMemoryGraphColor);
     console.RegisterCommand("InitRandomSeed", &console, &CmdInitRandomSeed);
     console.RegisterCommand("SetBlockFrame", &console, &CmdSetBlockFrame);

@@ -180,6 +180,7 @@ void ManipulatorManager_Z::Defer(Manipulator_Z& manipulator)
 
 void ManipulatorManager_Z::Append(int32_t listIndex, Manipulator_Z& manipulator)
 {
+    ENGINE_CHECK(listIndex >= 0 && listIndex <= kIdleList, "manipulator group outside 0 to 29");
     List& list = lists[static_cast<size_t>(listIndex)];
     manipulator.prev = list.tail;
     manipulator.next = nullptr;

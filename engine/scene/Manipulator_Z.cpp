@@ -49,7 +49,8 @@ void Manipulator_Z::Deactivate()
 
 void Manipulator_Z::SetGroup(int32_t newGroup)
 {
-    if (newGroup == group)
+    // A change still waiting for the deferred pass is the group to compare with.
+    if (newGroup == (requestedGroup >= 0 ? requestedGroup : group))
         return;
     if (ManipulatorManager_Z* scheduler = gData.manipulatorManager)
         scheduler->SetGroup(*this, newGroup);

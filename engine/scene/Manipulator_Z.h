@@ -11,6 +11,7 @@
 /// it in the scheduler's idle list. Main thread; dt in seconds.
 class Manipulator_Z : public BaseObject_Z {
 public:
+    Manipulator_Z() = default;
     /// Joins the idle list; derived classes then set their group.
     void Init() override;
     /// Leaves whichever list holds it, and any change still waiting for the deferred pass.
@@ -35,6 +36,10 @@ public:
     bool IsActive() const { return active != 0; }
     int32_t GetGroup() const { return group; }
     float GetTotalTime() const { return totalTime; }
+
+protected:
+    /// For classes whose default group is not kGroupDefault.
+    explicit Manipulator_Z(int32_t defaultGroup) : group(defaultGroup) {}
 
 private:
     friend class ManipulatorManager_Z;

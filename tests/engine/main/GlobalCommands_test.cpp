@@ -128,4 +128,7 @@ TEST_F(GlobalCommandsTest, SmallCommandsAnswerAsDocumented)
     EXPECT_TRUE(console.Run("MemoryGraphColor 1"));
     EXPECT_FALSE(console.Run("MemoryGraphColor"));
     EXPECT_FALSE(console.Run("SouRCe")) << "no script name";
+    EXPECT_TRUE(console.Run("CheckHandles"));
+    EXPECT_TRUE(console.Run("AsynchCheckHandles"));
+    EXPECT_FALSE(console.Run("AsynchCheckHandles")) << "one check at a time";
 }

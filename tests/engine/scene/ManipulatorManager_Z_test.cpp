@@ -1,5 +1,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 
+#include "engine/scene/ManipulatorDraw_Z.h"
+#include "engine/scene/ManipulatorSceneDraw_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
@@ -88,7 +90,7 @@ TEST_F(SchedulerTest, GroupsRunInNumberOrder)
     EXPECT_TRUE(scheduler.Contains(ManipulatorManager_Z::kIdleList, *idle));
 }
 
-TEST_F(SchedulerTest, PausedFrameRunsOnlyTheDocumentedGroupsWith26Last)
+TEST_F(SchedulerTest, PausedFrameRunsOnlyThePauseGroupsWith26Last)
 {
     for (int32_t group = 0; group < kGroupCount; ++group)
         Make(group);
@@ -160,7 +162,14 @@ TEST_F(SchedulerTest, GroupChangeOfTheRunningGroupTakesEffectAfterTheDeferredPas
     EXPECT_EQ(mover->GetGroup(), kGroupCameras);
     EXPECT_EQ(NextFrame(), (std::vector<std::string>{"g12", "g12-mover"}));
 
-    scheduler.Update(kDt);
+    mover->onUpdate = [](Probe& self) {
+        self.SetGroup(kGroupMovers);
+        self.SetGroup(kGroupCameras);
+        self.onUpdate = nullptr;
+    };
+    EXPECT_EQ(NextFrame(), (std::vector<std::string>{"g12", "g12-mover"}));
+    EXPECT_EQ(mover->GetGroup(), kGroupCameras);
+
     mover->Deactivate();
     mover->SetGroup(kGroupMovers);
     EXPECT_TRUE(scheduler.Contains(ManipulatorManager_Z::kIdleList, *mover));
@@ -220,6 +229,22 @@ TEST_F(SchedulerTest, TickUpdatesOutsideTheScheduler)
     driven->Tick(0.25f);
     EXPECT_FLOAT_EQ(driven->GetTotalTime(), 0.5f);
     EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(SchedulerTest, DrawManipulatorsJoinTheirOwnDefaultGroups)
+{
+    classes->RegisterClass("BaseObject_Z", "ManipulatorDraw_Z", &Construct<ManipulatorDraw_Z>);
+    classes->RegisterClass("BaseObject_Z", "ManipulatorSceneDraw_Z", &Construct<ManipulatorSceneDraw_Z>);
+    auto* draw = classes.Get<ManipulatorDraw_Z>(classes->NewObject(NameKeyOf("ManipulatorDraw_Z"), 0));
+    auto* sceneDraw = classes.Get<ManipulatorSceneDraw_Z>(classes->NewObject(NameKeyOf("ManipulatorSceneDraw_Z"), 0));
+    EXPECT_TRUE(scheduler.Contains(ManipulatorManager_Z::kIdleList, *draw));
+    EXPECT_EQ(draw->viewportIndex, ManipulatorDraw_Z::kDefaultViewport);
+    draw->Activate();
+    sceneDraw->Activate();
+    EXPECT_TRUE(scheduler.Contains(kGroupDraw, *draw));
+    EXPECT_TRUE(scheduler.Contains(kGroupSceneDraw, *sceneDraw));
+    scheduler.Update(kDt);
+    EXPECT_FLOAT_EQ(draw->GetTotalTime(), kDt);
 }
 
 } // namespace

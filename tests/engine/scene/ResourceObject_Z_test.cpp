@@ -8,13 +8,32 @@ namespace {
 
 class Texture : public ResourceObject_Z {};
 
-TEST(ResourceObjectStream, StaleHandleGivesState32AndNoObject)
-{
+class ResourceStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override { classes->RegisterClass(nullptr, "Texture", &Construct<Texture>); }
+    void TearDown() override { EXPECT_EQ(classes.LiveCount(), 0u); }
+
     TestClassManager classes;
-    classes->RegisterClass(nullptr, "Texture", &Construct<Texture>);
+};
+
+TEST_F(ResourceStreamTest, ObjectsWithoutAStreamFileAreReady)
+{
+    for (const uint8_t streamFlags : {uint8_t{0}, HandleManager_Z::kEntryStreamed}) {
+        SCOPED_TRACE(static_cast<int>(streamFlags));
+        const Handle_Z handle = classes->NewObject(NameKeyOf("Texture"), 0);
+        ASSERT_TRUE(classes->SetStreamFlags(handle, streamFlags));
+        Texture* texture = classes.Get<Texture>(handle);
+        EXPECT_EQ(texture->GetStreamState(), BaseObject_Z::kStreamReady);
+        EXPECT_EQ(texture->RequestStream(1.0f), streamFlags ? nullptr : texture);
+        classes->Delete(handle, false);
+    }
+}
+
+TEST_F(ResourceStreamTest, StaleHandleGivesState32AndNoObjectWhateverItsStreamState)
+{
     const Handle_Z handle = classes->NewObject(NameKeyOf("Texture"), 0);
+    classes->SetStreamFlags(handle, HandleManager_Z::kEntryStreamed | HandleManager_Z::kEntryPayloadPresent);
     Texture* texture = classes.Get<Texture>(handle);
-    EXPECT_EQ(texture->GetStreamState(), BaseObject_Z::kStreamReady);
     EXPECT_EQ(texture->RequestStream(1.0f), texture);
 
     // While its deletion is pending the object still exists but its handle no longer resolves.
@@ -23,8 +42,8 @@ TEST(ResourceObjectStream, StaleHandleGivesState32AndNoObject)
     EXPECT_EQ(texture->GetStreamState(), BaseObject_Z::kStreamStale);
     EXPECT_EQ(texture->RequestStream(1.0f), nullptr);
     EXPECT_FALSE(texture->Mark());
+    EXPECT_FALSE(classes->SetStreamFlags(handle, 0));
     classes->FlushDeletions(1.0f);
-    EXPECT_EQ(classes.LiveCount(), 0u);
 }
 
 } // namespace
