@@ -2,8 +2,9 @@
 
 #include "engine/scene/SeadHandle_Z.h"
 
-/// The display grid of a world: the spatial grid of drawable nodes and occluders that the world
-/// draw queries. Its stored form is the grid's; the occlusion data comes with the world draw.
-/// Main thread.
+/// The spatial grid kind that a world keeps for occlusion-aware display; it stores and queries
+/// exactly as SeadHandle_Z does. Owned by its world; main thread.
 class OccludedSeadHandle_Z : public SeadHandle_Z {
+public:
+    ~OccludedSeadHandle_Z() override = default;
 };
