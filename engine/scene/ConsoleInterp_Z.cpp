@@ -248,8 +248,6 @@ bool ConsoleInterp_Z::IsHeld() const
 
 void ConsoleInterp_Z::Update(float dt)
 {
-    if (waiting)
-        return;
     if (GetTotalTime() == 0.0f)
         dt = 0.0f;
     if (IsHeld())
@@ -273,8 +271,6 @@ void ConsoleInterp_Z::Update(float dt)
         const size_t levelsBefore = levels.size();
         const bool ran = !line.empty() && RunScriptLine(line, level->commentDepth, level);
         ++level->lineCount;
-        if (waiting)
-            return;
         if (IsHeld()) {
             level->flags &= ~kLevelBatch;
             break;

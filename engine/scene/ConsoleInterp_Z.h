@@ -88,7 +88,6 @@ private:
     std::unique_ptr<QueueEntry[]> queue;
     int queued = 0;
     std::vector<std::unique_ptr<Level>> levels;
-    bool waiting = false;
 };
 
 /// Replaces each "%n" after the line's last double quote by parameter n (1 first); answers false,
