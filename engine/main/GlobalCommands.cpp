@@ -10,9 +10,9 @@
 #include "engine/kernel/ShuffleRandom.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
+#include "engine/render/RenderCommands.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
-#include "engine/render/RenderCommands.h"
 #include "engine/scene/LibraryCommands.h"
 #include "engine/scene/WorldCommands.h"
 
