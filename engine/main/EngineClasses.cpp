@@ -17,6 +17,7 @@
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/Occluder_Z.h"
 #include "engine/scene/SplineZone_Z.h"
+#include "engine/scene/StreamFile_Z.h"
 #include "engine/scene/SubWorld_Z.h"
 #include "engine/scene/Txt_Z.h"
 #include "engine/scene/WorldRef_Z.h"
@@ -107,7 +108,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
     {"PlayParticles_Z", "SuperSpray_Z", nullptr},
     {"Manipulator_Z", "InGameObjectsManipulator_Z", nullptr},
-    {"Manipulator_Z", "StreamFile_Z", nullptr},
+    {"Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>},
     {"Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>},
 };
 

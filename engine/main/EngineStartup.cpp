@@ -27,6 +27,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/AnimationManager_Z.h"
+#include "engine/scene/BigFileCommands.h"
 #include "engine/scene/ColSurfaceCache_Z.h"
 #include "engine/scene/ColTriangleCache_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
@@ -188,6 +189,7 @@ void InitEngine()
     if (CreateIn(gData.classManager)) {
         // The class manager's own commands come with its construction.
         gData.classManager->RegisterCommands(*gData.console);
+        RegisterBigFileCommands(*gData.console);
         RequireInit(gData.classManager->Init(), "ClassManager_Z");
     }
     RegisterEngineClasses(*gData.classManager);
