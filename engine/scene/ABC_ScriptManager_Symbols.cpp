@@ -1,0 +1,152 @@
+#include "engine/scene/ABC_ScriptManager.h"
+
+#include "engine/kernel/Log_Z.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+bool IsWordSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+/// Words of a header as the file reader gives them: every separator ends a word, so two
+/// separators in a row give an empty word.
+class HeaderWords {
+public:
+    explicit HeaderWords(std::string_view text) : text(text) {}
+
+    bool Next(std::string_view& word)
+    {
+        if (position >= text.size())
+            return false;
+        const size_t start = position;
+        while (position < text.size() && !IsWordSeparator(text[position]))
+            ++position;
+        word = text.substr(start, position - start);
+        endedLine = position < text.size() && text[position] == '\n';
+        if (position < text.size())
+            ++position;
+        return true;
+    }
+
+    /// Skips what is left of the line of the last word.
+    void SkipLine()
+    {
+        if (endedLine)
+            return;
+        while (position < text.size() && text[position] != '\n')
+            ++position;
+        if (position < text.size())
+            ++position;
+        endedLine = true;
+    }
+
+private:
+    std::string_view text;
+    size_t position = 0;
+    bool endedLine = false;
+};
+
+bool Contains(std::string_view word, std::string_view part)
+{
+    return word.find(part) != std::string_view::npos;
+}
+
+void AddSymbol(std::string_view word, HashTable_Z& table)
+{
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t' || word.back() == ','))
+        word.remove_suffix(1);
+    // A lone "," (as in "NAME ,") would otherwise become a nameless symbol and shift every id.
+    if (word.empty())
+        return;
+    bool inserted = false;
+    table.Insert(ComputeNameKey(0, word), table.GetCount(), inserted);
+}
+
+enum class WordResult { Next, End };
+
+WordResult TakeWord(std::string_view word, HeaderWords& words, HashTable_Z& table)
+{
+    for (;;) {
+        const size_t open = word.find("/*");
+        if (open != std::string_view::npos) {
+            std::string_view rest = word.substr(open + 2);
+            while (!Contains(rest, "*/")) {
+                if (!words.Next(rest))
+                    return WordResult::End;
+            }
+            word = rest.substr(rest.find("*/") + 2);
+            continue;
+        }
+        if (Contains(word, "//")) {
+            words.SkipLine();
+            return WordResult::Next;
+        }
+        if (word.empty())
+            return WordResult::Next;
+        if (Contains(word, "}"))
+            return WordResult::End;
+        if (Contains(word, "="))
+            return WordResult::Next;
+        AddSymbol(word, table);
+        return WordResult::Next;
+    }
+}
+
+} // namespace
+
+int32_t ABC_ScriptManager::GetMsgId(NameKey_Z nameKey) const
+{
+    const HashTable_Z::Entry* entry = messageSymbols.Find(nameKey);
+    return entry ? static_cast<int32_t>(entry->value) : 0;
+}
+
+bool ABC_ScriptManager::FindMsgName(int32_t id, NameKey_Z& nameKey) const
+{
+    for (int32_t slot = messageSymbols.NextLiveSlot(0); slot >= 0; slot = messageSymbols.NextLiveSlot(slot + 1)) {
+        const HashTable_Z::Entry& entry = messageSymbols.GetSlot(static_cast<uint32_t>(slot));
+        if (static_cast<int32_t>(entry.value) == id) {
+            nameKey = entry.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ABC_ScriptManager::ReadSymbolHeader(std::string_view text, HashTable_Z& table)
+{
+    HeaderWords words(text);
+    std::string_view word;
+    do {
+        if (!words.Next(word))
+            return;
+    } while (!Contains(word, "{"));
+    while (words.Next(word)) {
+        if (TakeWord(word, words, table) == WordResult::End)
+            return;
+    }
+}
+
+bool ABC_ScriptManager::LoadSymbolHeader(const std::filesystem::path& path, HashTable_Z& table)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        LogF(kLogChannel, 0, ">? symbol header %s cannot be read", path.string().c_str());
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        LogF(kLogChannel, 0, ">? symbol header %s cannot be read", path.string().c_str());
+        return false;
+    }
+    ReadSymbolHeader(text, table);
+    return true;
+}
+
+void ABC_ScriptManager::LoadSymbols()
+{
+    LoadSymbolHeader(symbolFolder / (std::string(kMessageSymbolHeader) + ".h"), messageSymbols);
+}
