@@ -6,9 +6,19 @@
 #include "engine/kernel/Log_Z.h"
 #include "engine/render/NullRenderer_Z.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
+
+// "SetSplitType n": lays the split viewports out for n players; a wrong line changes nothing.
+bool CmdSetSplitType()
+{
+    const Console_Z& con = *gData.console;
+    if (con.WordCount() == 2 && con.IsNumber(1) && gData.renderer)
+        gData.renderer->SetSplitType(static_cast<int32_t>(std::trunc(con.Value(1))));
+    return true;
+}
 
 // "WriteRenderLog name": the kept frames of the null back end's log, as text.
 bool CmdWriteRenderLog()
@@ -49,5 +59,6 @@ bool WriteRenderLogFile(const RenderLog& log, std::string_view name, std::string
 
 void RegisterRenderCommands(Console_Z& console)
 {
+    console.RegisterCommand("SetSplitType", &console, &CmdSetSplitType);
     console.RegisterCommand("WriteRenderLog", &console, &CmdWriteRenderLog);
 }

@@ -6,8 +6,8 @@
 class Console_Z;
 class RenderLog;
 
-/// Registers the renderer's commands of our own: "WriteRenderLog name" writes the null back end's
-/// frame log to a file inside the output folder.
+/// Registers the renderer's commands: "SetSplitType n" lays out the split viewports, and
+/// "WriteRenderLog name" writes the null back end's frame log to a file inside the output folder.
 void RegisterRenderCommands(Console_Z& console);
 
 /// Writes the log's text to name inside outputFolder, through a temporary file renamed into

@@ -5,6 +5,7 @@
 #include "engine/kernel/Plane.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
+#include "engine/scene/Node_Z.h"
 
 #include <algorithm>
 
@@ -331,8 +332,12 @@ void Renderer_Z::GetColourScale(float& r, float& g, float& b)
     b = colourScale.z;
 }
 
-void Renderer_Z::GetHighlightColours(Vec3f&, Vec3f&, const Node_Z*)
+void Renderer_Z::GetHighlightColours(Vec3f& first, Vec3f& second, const Node_Z* node)
 {
+    if (!node || (node->GetFlags() & kNodeFlagHighlighted) == 0)
+        return;
+    first = lightColours[2];
+    second = lightColours[3];
 }
 
 void Renderer_Z::SetLightColours(const Vec3f (&colours)[4])

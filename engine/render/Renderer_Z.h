@@ -66,6 +66,7 @@ public:
     static constexpr uint32_t kFlagFrameCapture = 0x800;
     static constexpr uint32_t kDefaultFlags = kFlagClearColour | kFlagVsync;
     static constexpr uint32_t kDebugFlagStatistics = 0x10;
+    static constexpr uint32_t kNodeFlagHighlighted = 0x20000000;
 
     Renderer_Z();
     virtual ~Renderer_Z();
@@ -164,6 +165,7 @@ public:
     virtual bool StartShaderCompilation(uint32_t groupMask);
     virtual void SetColourScale(float r, float g, float b);
     virtual void GetColourScale(float& r, float& g, float& b);
+    /// The third and fourth global light colours for a highlighted node; otherwise untouched.
     virtual void GetHighlightColours(Vec3f& first, Vec3f& second, const Node_Z* node);
     virtual void SetLightColours(const Vec3f (&colours)[4]);
     virtual int32_t StopCapture();
