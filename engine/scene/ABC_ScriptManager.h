@@ -110,8 +110,9 @@ public:
     /// The id of a message name key, 0 when unknown.
     int32_t GetMsgId(NameKey_Z nameKey) const;
     bool FindMsgName(int32_t id, NameKey_Z& nameKey) const;
-    /// Reads the symbols of an enumeration header text into table: each name of the braces gets the
-    /// number of symbols already in the table; comments, "=" words and repeated names take no id.
+    /// Reads the symbols of an enumeration header text into table: each name between the braces
+    /// gets the number of symbols already in the table, so ids are the names' ordinals; comments,
+    /// the values given after "=" and repeated names take no id.
     static void ReadSymbolHeader(std::string_view text, HashTable_Z& table);
     /// Reads a header file into table; false (one log line, table unchanged) when it cannot be read.
     static bool LoadSymbolHeader(const std::filesystem::path& path, HashTable_Z& table);

@@ -32,6 +32,9 @@ public:
         return true;
     }
 
+    /// True when the last word ended its line.
+    bool EndedLine() const { return endedLine; }
+
     /// Skips what is left of the line of the last word.
     void SkipLine()
     {
@@ -68,11 +71,39 @@ void AddSymbol(std::string_view word, HashTable_Z& table)
 
 enum class WordResult { Next, End };
 
+WordResult TakeWord(std::string_view word, HeaderWords& words, HashTable_Z& table);
+
+/// Skips the value after "=": up to a comma, the end of the line or a comment; "}" ends the file.
+WordResult SkipValue(std::string_view rest, HeaderWords& words)
+{
+    for (;;) {
+        if (Contains(rest, "}"))
+            return WordResult::End;
+        if (Contains(rest, "//")) {
+            words.SkipLine();
+            return WordResult::Next;
+        }
+        if (Contains(rest, ",") || words.EndedLine())
+            return WordResult::Next;
+        if (!words.Next(rest))
+            return WordResult::End;
+    }
+}
+
+/// The part of a word before a marker is read as a word of its own, so a name written against a
+/// comment, a "=" or the closing brace keeps its id and later ids are not shifted.
+WordResult TakeWordBefore(std::string_view word, size_t marker, HeaderWords& words, HashTable_Z& table)
+{
+    return marker > 0 ? TakeWord(word.substr(0, marker), words, table) : WordResult::Next;
+}
+
 WordResult TakeWord(std::string_view word, HeaderWords& words, HashTable_Z& table)
 {
     for (;;) {
         const size_t open = word.find("/*");
         if (open != std::string_view::npos) {
+            if (TakeWordBefore(word, open, words, table) == WordResult::End)
+                return WordResult::End;
             std::string_view rest = word.substr(open + 2);
             while (!Contains(rest, "*/")) {
                 if (!words.Next(rest))
@@ -81,16 +112,25 @@ WordResult TakeWord(std::string_view word, HeaderWords& words, HashTable_Z& tabl
             word = rest.substr(rest.find("*/") + 2);
             continue;
         }
-        if (Contains(word, "//")) {
+        const size_t line = word.find("//");
+        if (line != std::string_view::npos) {
+            const WordResult before = TakeWordBefore(word, line, words, table);
             words.SkipLine();
-            return WordResult::Next;
+            return before;
         }
         if (word.empty())
             return WordResult::Next;
-        if (Contains(word, "}"))
+        const size_t close = word.find('}');
+        if (close != std::string_view::npos) {
+            TakeWordBefore(word, close, words, table);
             return WordResult::End;
-        if (Contains(word, "="))
-            return WordResult::Next;
+        }
+        const size_t equals = word.find('=');
+        if (equals != std::string_view::npos) {
+            if (TakeWordBefore(word, equals, words, table) == WordResult::End)
+                return WordResult::End;
+            return SkipValue(word.substr(equals + 1), words);
+        }
         AddSymbol(word, table);
         return WordResult::Next;
     }
