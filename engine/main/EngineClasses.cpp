@@ -2,7 +2,11 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/main/EngineHooks.h"
+#include "engine/scene/Camera_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/Game_Z.h"
+#include "engine/scene/ObjectMove_Z.h"
+#include "engine/scene/ObjectsGame_Z.h"
 #include "engine/scene/Object_Z.h"
 
 namespace {
@@ -44,8 +48,8 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "Emiter_Z", nullptr},
     {"Object_Z", "Tree_Z", nullptr},
     {"Object_Z", "CollisionVol_Z", nullptr},
-    {"Object_Z", "Camera_Z", nullptr},
-    {"Object_Z", "Game_Z", nullptr},
+    {"Object_Z", "Camera_Z", &Construct<Camera_Z>},
+    {"Object_Z", "Game_Z", &Construct<Game_Z>},
     {"Object_Z", "GameObj_Z", nullptr},
     {"ResourceObject_Z", "MaterialAnim_Z", nullptr},
     {"ResourceObject_Z", "MaterialObj_Z", nullptr},
@@ -77,11 +81,11 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"Manipulator_Z", "CameraStream_Z", nullptr},
     {"Manipulator_Z", "CameraEngine_Z", nullptr},
     {"CameraEngine_Z", "CameraEngineZone_Z", nullptr},
-    {"Manipulator_Z", "ObjectMove_Z", nullptr},
+    {"Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>},
     {"ObjectMove_Z", "ObjectThrow_Z", nullptr},
     {"ObjectThrow_Z", "LodMove_Z", nullptr},
     {"LodMove_Z", "VehiculeMove_Z", nullptr},
-    {"ObjectGame_Z", "ObjectsGame_Z", nullptr},
+    {"ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>},
     {"LodMove_Z", "PhysicObj_Z", nullptr},
     {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
     {"ObjectGame_Z", "ObjectsGameClip_Z", nullptr},
