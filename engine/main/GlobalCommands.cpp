@@ -12,6 +12,7 @@
 #include "engine/main/FrameLoop.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/render/RenderCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    RegisterRenderCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }

@@ -269,12 +269,13 @@ void ABC_ScriptManager::RemoveAgent(Handle_Z handle)
 void ABC_ScriptManager::ForgetAgent(ABC_Agent& agent)
 {
     const Handle_Z handle = agent.GetHandle();
-    if (handle)
+    if (handle) {
         RemoveTimedWhere(
-        [](const AgentMessage& message, const void* context) {
-            return message.GetSender() == *static_cast<const Handle_Z*>(context);
-        },
-        &handle);
+            [](const AgentMessage& message, const void* context) {
+                return message.GetSender() == *static_cast<const Handle_Z*>(context);
+            },
+            &handle);
+    }
     if (agent.runSet != ABC_Agent::kNotLinked) {
         Unlink(agent);
         --agentCount;

@@ -12,7 +12,6 @@
 #include "engine/scene/BehaviorTable.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -114,11 +113,12 @@ public:
     /// gets the number of symbols already in the table, so ids are the names' ordinals; comments,
     /// the values given after "=" and repeated names take no id.
     static void ReadSymbolHeader(std::string_view text, HashTable_Z& table);
-    /// Reads a header file into table; false (one log line, table unchanged) when it cannot be read.
-    static bool LoadSymbolHeader(const std::filesystem::path& path, HashTable_Z& table);
+    /// Reads a header file (a data path) into table; false (one log line, table unchanged) when it
+    /// cannot be read.
+    static bool LoadSymbolHeader(const std::string& name, HashTable_Z& table);
     HashTable_Z& MessageSymbols() { return messageSymbols; }
-    /// The folder of the symbol headers.
-    void SetSymbolFolder(std::filesystem::path folder) { symbolFolder = std::move(folder); }
+    /// The folder of the symbol headers, ending with a separator.
+    void SetSymbolFolder(std::string folder) { symbolFolder = std::move(folder); }
 
     /// Keeps the companion when it resolves to an object of the class, else makes a new one.
     Handle_Z EnsureCompanion(NameKey_Z classKey);
@@ -162,7 +162,6 @@ private:
     float clock = 0.0f;
     float lastStep = 0.0f;
     uint32_t frameCounter = 0;
-    float reserved = 0.0f;
     Handle_Z companion;
     AgentMessage* timedMessages = nullptr;
     HashTable_Z messageSymbols;
@@ -177,5 +176,5 @@ private:
     BehaviorInstance* runningInstance = nullptr;
     /// The next agent of the Running list being walked; moved on when that agent leaves the list.
     ABC_Agent* runCursor = nullptr;
-    std::filesystem::path symbolFolder = "../Engine/Includes";
+    std::string symbolFolder = "..\\Engine\\Includes\\";
 };

@@ -1,9 +1,9 @@
 #include "engine/scene/ABC_ScriptManager.h"
 
+#include "engine/kernel/File_Z.h"
 #include "engine/kernel/Log_Z.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
 
 namespace {
 
@@ -170,16 +170,17 @@ void ABC_ScriptManager::ReadSymbolHeader(std::string_view text, HashTable_Z& tab
     }
 }
 
-bool ABC_ScriptManager::LoadSymbolHeader(const std::filesystem::path& path, HashTable_Z& table)
+bool ABC_ScriptManager::LoadSymbolHeader(const std::string& name, HashTable_Z& table)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        LogF(kLogChannel, 0, ">? symbol header %s cannot be read", path.string().c_str());
-        return false;
+    File_Z file;
+    std::string text;
+    if (file.Open(0, kFileRead, name.c_str())) {
+        text.resize(file.GetSize());
+        if (!file.Read(static_cast<uint32_t>(text.size()), text.data()))
+            text.clear();
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        LogF(kLogChannel, 0, ">? symbol header %s cannot be read", path.string().c_str());
+    if (text.empty()) {
+        LogF(kLogChannel, 0, ">? symbol header %s cannot be read", name.c_str());
         return false;
     }
     ReadSymbolHeader(text, table);
@@ -188,5 +189,5 @@ bool ABC_ScriptManager::LoadSymbolHeader(const std::filesystem::path& path, Hash
 
 void ABC_ScriptManager::LoadSymbols()
 {
-    LoadSymbolHeader(symbolFolder / (std::string(kMessageSymbolHeader) + ".h"), messageSymbols);
+    LoadSymbolHeader(symbolFolder + kMessageSymbolHeader + ".h", messageSymbols);
 }

@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/MainProgram.h"
+#include "engine/render/NullRenderer_Z.h"
 #include "game/module/ScriptManager_G.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/MainWindow.h"
@@ -27,6 +28,16 @@ void SetGameIdentity()
     gData.buildFlagsSet = 1;
 }
 
+// The platform's renderer until the device back end exists: the null back end at the window's size,
+// so that every frame goes through the renderer's whole frame and can be logged.
+void LowLevelInitProgram()
+{
+    int width = 0;
+    int height = 0;
+    MainWindow::ReadResolution(gWinGlobals, width, height);
+    NullRenderer_Z::Install(width, height);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -38,6 +49,7 @@ int main(int argc, char** argv)
     engineHooks.pumpMessages = &MessagePump::PumpMessages;
     engineHooks.startStreamThread = &StartStreamThread;
     engineHooks.getFreeMemory = &GetFreeMemory;
+    engineHooks.lowLevelInitProgram = &LowLevelInitProgram;
     InstallGameHooks(engineHooks);
     SetEngineHooks(engineHooks);
 

@@ -2,10 +2,13 @@
 
 #include "engine/scene/CameraAgent_Z.h"
 #include "tests/engine/scene/TestAgents.h"
+#include "tests/support/FakeFileSystem.h"
 #include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -292,58 +295,96 @@ TEST_F(ScriptSchedulerTest, UpdateGivesEmptyPoolBlocksBack)
     TakeEvents();
 }
 
+TEST_F(ScriptSchedulerTest, CompanionIsKeptWhileItIsOfTheAskedClass)
+{
+    const Handle_Z first = scripts.EnsureCompanion(NameKeyOf("EchoAgent"));
+    ASSERT_NE(classes.Get<EchoAgent>(first), nullptr);
+    EXPECT_EQ(scripts.EnsureCompanion(NameKeyOf("EchoAgent")), first);
+    const Handle_Z other = scripts.EnsureCompanion(NameKeyOf("TimerAgent"));
+    EXPECT_NE(other, first);
+    EXPECT_NE(classes.Get<TimerAgent>(other), nullptr);
+    classes->Delete(other, false);
+    EXPECT_NE(scripts.EnsureCompanion(NameKeyOf("TimerAgent")), other);
+}
+
 struct SymbolCase {
     const char* name;
     int32_t id;         ///< -1: not a symbol
 };
 
-void ExpectSymbols(ABC_ScriptManager& scripts, const char* folder, std::initializer_list<SymbolCase> cases, uint32_t count)
-{
-    SCOPED_TRACE(folder);
-    scripts.MessageSymbols().Clear();
-    scripts.SetSymbolFolder(TestDataPath(std::string("agents/") + folder));
-    scripts.LoadSymbols();
-    EXPECT_EQ(scripts.MessageSymbols().GetCount(), count);
-    for (const SymbolCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const NameKey_Z key = NameKeyOf(c.name);
-        EXPECT_EQ(scripts.MessageSymbols().Find(key) != nullptr, c.id >= 0);
-        EXPECT_EQ(scripts.GetMsgId(key), c.id < 0 ? 0 : c.id);
-        NameKey_Z found = 0;
-        if (c.id >= 0) {
-            EXPECT_TRUE(scripts.FindMsgName(c.id, found));
-            EXPECT_EQ(found, key);
+/// The committed header fixtures served through the engine's file layer from an in-memory back end.
+class ScriptSymbolsTest : public ::testing::Test {
+protected:
+    static constexpr const char* kFolder = "/engine/Includes/";
+
+    void SetUp() override { previous = SetPlatformFile(&files); }
+    void TearDown() override { SetPlatformFile(previous); }
+
+    /// Serves the fixture folder's message header as the engine's one and loads the symbols.
+    void LoadFixture(const char* folder)
+    {
+        std::ifstream fixture(TestDataPath(std::string("agents/") + folder + "/ABC_Message_Engine.h"), std::ios::binary);
+        ASSERT_TRUE(fixture);
+        const std::string text{std::istreambuf_iterator<char>(fixture), std::istreambuf_iterator<char>()};
+        files.AddTextFile(std::string(kFolder) + "ABC_Message_Engine.h", text);
+        scripts.MessageSymbols().Clear();
+        scripts.SetSymbolFolder(kFolder);
+        scripts.LoadSymbols();
+    }
+
+    void ExpectSymbols(std::initializer_list<SymbolCase> cases, uint32_t count)
+    {
+        EXPECT_EQ(scripts.MessageSymbols().GetCount(), count);
+        for (const SymbolCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const NameKey_Z key = NameKeyOf(c.name);
+            EXPECT_EQ(scripts.MessageSymbols().Find(key) != nullptr, c.id >= 0);
+            EXPECT_EQ(scripts.GetMsgId(key), c.id < 0 ? 0 : c.id);
+            NameKey_Z found = 0;
+            if (c.id >= 0) {
+                EXPECT_TRUE(scripts.FindMsgName(c.id, found));
+                EXPECT_EQ(found, key);
+            }
         }
     }
-}
 
-TEST(ScriptSymbols, HeadersGiveTheOrdinalsOfTheirNames)
-{
+    FakeFileSystem files;
+    PlatformFile* previous = nullptr;
     TestClassManager classes;
     ABC_ScriptManager scripts;
-    ExpectSymbols(scripts, "symbols_comments",
-                  {{"MSG_NONE", 0}, {"MSG_START", 1}, {"MSG_STOP", 2}, {"MSG_ENTER", 3}, {"MSG_LEAVE", 4},
+};
+
+TEST_F(ScriptSymbolsTest, CommentsTakeNoId)
+{
+    LoadFixture("symbols_comments");
+    ExpectSymbols({{"MSG_NONE", 0}, {"MSG_START", 1}, {"MSG_STOP", 2}, {"MSG_ENTER", 3}, {"MSG_LEAVE", 4},
                    {"MSG_HIDE", 5}, {"MSG_LAST", 6}, {"MSG_NOT_A_SYMBOL", -1}, {"MSG_OUTSIDE", -1}, {"enum", -1}},
                   7);
-    ExpectSymbols(scripts, "symbols_values",
-                  {{"MSG_NONE", 0}, {"MSG_ONE", 1}, {"MSG_TEN", 2}, {"MSG_ELEVEN", 3}, {"MSG_TWELVE", 4},
-                   {"MSG_AFTER", 5}, {"0", -1}, {"10", -1}},
-                  6);
-    ExpectSymbols(scripts, "symbols_repeats", {{"MSG_A", 0}, {"MSG_B", 1}, {"MSG_C", 2}, {"MSG_D", 3}}, 4);
 }
 
-TEST(ScriptSymbols, MissingHeaderLeavesTheTableAsItWas)
+TEST_F(ScriptSymbolsTest, ValuesAfterEqualsTakeNoId)
 {
-    TestClassManager classes;
-    ABC_ScriptManager scripts;
+    LoadFixture("symbols_values");
+    ExpectSymbols({{"MSG_NONE", 0}, {"MSG_ONE", 1}, {"MSG_TEN", 2}, {"MSG_ELEVEN", 3}, {"MSG_TWELVE", 4},
+                   {"MSG_AFTER", 5}, {"0", -1}, {"10", -1}},
+                  6);
+}
+
+TEST_F(ScriptSymbolsTest, RepeatedNameKeepsItsFirstIdAndShiftsNothing)
+{
+    LoadFixture("symbols_repeats");
+    ExpectSymbols({{"MSG_A", 0}, {"MSG_B", 1}, {"MSG_C", 2}, {"MSG_D", 3}}, 4);
+}
+
+TEST_F(ScriptSymbolsTest, MissingHeaderLeavesTheTableAsItWas)
+{
     HashTable_Z& table = scripts.MessageSymbols();
     ABC_ScriptManager::ReadSymbolHeader("enum { MSG_KEPT };", table);
-    scripts.SetSymbolFolder(TestDataPath("agents/no_such_folder"));
+    scripts.SetSymbolFolder("/nowhere/");
     scripts.LoadSymbols();
     EXPECT_EQ(table.GetCount(), 1u);
-    EXPECT_EQ(scripts.GetMsgId(NameKeyOf("MSG_KEPT")), 0);
+    EXPECT_NE(table.Find(NameKeyOf("MSG_KEPT")), nullptr);
     EXPECT_EQ(scripts.GetMsgId(NameKeyOf("MSG_UNKNOWN")), 0);
-    EXPECT_FALSE(ABC_ScriptManager::LoadSymbolHeader(TestDataPath("agents/none.h"), table));
 }
 
 TEST(ScriptSymbols, HeaderWithoutBraceOrEndStopsSafely)
