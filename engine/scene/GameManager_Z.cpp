@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/scene/MaterialManager_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/GameWorld.h"
@@ -217,6 +218,8 @@ int32_t GameManager_Z::FindGameOfViewport(int32_t viewport) const
 // Games may be added or removed by what a game's update runs: the walk re-reads the count.
 void GameManager_Z::Update(float dt)
 {
+    if (pause == 0 && gData.materialManager != nullptr)
+        gData.materialManager->Advance(dt);
     for (int32_t i = 0; i < GetGameCount(); ++i) {
         Game_Z* game = GetGame(i);
         if (game == nullptr)
