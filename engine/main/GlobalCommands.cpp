@@ -13,6 +13,7 @@
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/render/RenderCommands.h"
+#include "engine/scene/GameCommands.h"
 #include "engine/scene/LibraryCommands.h"
 #include "engine/scene/WorldCommands.h"
 
@@ -194,6 +195,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
     RegisterRenderCommands(console);
+    RegisterGameManagerCommands(console);
     RegisterWorldCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
