@@ -10,10 +10,12 @@
 #include "engine/scene/Emiter_Z.h"
 #include "engine/scene/GameObj_Z.h"
 #include "engine/scene/Game_Z.h"
+#include "engine/scene/GenWorldSurface_Z.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/MaterialObj_Z.h"
 #include "engine/scene/Material_Z.h"
+#include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
@@ -48,7 +50,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "Object_Z", &Construct<Object_Z>},
     {"ResourceObject_Z", "ObjectData_Z", nullptr},
     {"Object_Z", "Points_Z", nullptr},
-    {"ResourceObject_Z", "Node_Z", nullptr},
+    {"ResourceObject_Z", "Node_Z", &Construct<Node_Z>},
     {"ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>},
     {"Object_Z", "Spline_Z", nullptr},
     {"Spline_Z", "Road_Z", nullptr},
@@ -78,7 +80,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>},
     {"ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>},
     {"ResourceObject_Z", "Animation_Z", nullptr},
-    {"Object_Z", "GenWorldSurface_Z", nullptr},
+    {"Object_Z", "GenWorldSurface_Z", &Construct<GenWorldSurface_Z>},
     {"Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>},
     {"ResourceObject_Z", "GwRoad_Z", nullptr},
 };

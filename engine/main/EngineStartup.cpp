@@ -1,7 +1,6 @@
 #include "engine/main/EngineStartup.h"
 
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/ErrorTexts.h"
@@ -28,10 +27,15 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/AnimationManager_Z.h"
+#include "engine/scene/ColSurfaceCache_Z.h"
+#include "engine/scene/ColTriangleCache_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/GameManager_Z.h"
 #include "engine/scene/IGAManager_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
+#include "engine/scene/NodeCommands.h"
 #include "engine/scene/ParticlesManager_Z.h"
 #include "engine/scene/SceneMarkers.h"
 #include "engine/scene/SystemDatas_Z.h"
@@ -105,6 +109,8 @@ void CreateEngineManagers()
     CreateIn(gData.volatileManager);
     CreateIn(gData.materialManager);
     CreateIn(gData.worldManager);
+    CreateIn(gData.colSurfaceCache);
+    CreateIn(gData.colTriangleCache);
     CreateIn(gData.primitivePool1);
     CreateIn(gData.primitivePool2);
     CreateIn(gData.manipulatorManager);
@@ -190,6 +196,9 @@ void InitEngine()
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();
+    CreateIn(gData.matrixBuffer1);
+    CreateIn(gData.matrixBuffer2);
+    RegisterNodeCommands(*gData.console);
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
         hooks.lowLevelInitProgram();
     CreatePlatformServices();
@@ -217,8 +226,10 @@ void CloseEngine()
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.systemDatas);
     DeleteSlot(gData.animationManager);
+    DeleteSlot(gData.colSurfaceCache);
     DeleteSlot(gData.primitivePool1);
     DeleteSlot(gData.primitivePool2);
+    DeleteSlot(gData.colTriangleCache);
     if (gData.worldManager)
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.worldManager);
@@ -235,6 +246,8 @@ void CloseEngine()
         gData.xramManager->Shutdown();
     DeleteSlot(gData.xramManager);
     DeleteSlot(gData.streamManager);
+    DeleteSlot(gData.matrixBuffer1);
+    DeleteSlot(gData.matrixBuffer2);
     DeleteSlot(gData.classManager);
     DeleteSlot(gData.globalVarMgr);
     DeleteSlot(gData.volatileManager);
