@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/HandleManager_Z.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
@@ -239,4 +240,12 @@ void GameManager_Z::Mark()
         MarkIfLive(cameraOccluders[i]);
         MarkIfLive(cameraStreams[i]);
     }
+}
+
+void GameManager_Z::JoinHandleCheck(HandleManager_Z& handles)
+{
+    handles.SetMarker(HandleCheckStage::Game, [](HandleManager_Z&) {
+        if (GameManager_Z* games = gData.gameManager)
+            games->Mark();
+    });
 }

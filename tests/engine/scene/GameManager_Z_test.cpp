@@ -159,6 +159,27 @@ TEST_F(GamesTest, UpdateRunsOnlyPoolsWhilePausedAndRemoveGameEmptiesTheList)
     EXPECT_EQ(games->GetGameCount(), 0);
 }
 
+TEST_F(GamesTest, AHandleCheckKeepsTheGamesAndWhatTheyHold)
+{
+    GameManager_Z::JoinHandleCheck(*classes);
+    const int32_t index = NewGame("Kept", 2, false);
+    ASSERT_TRUE(GameAt(index).AddPlayer(2, 0, 1));
+    const Handle_Z unheld = MakeWorld("Unheld");
+    classes->CheckHandles();
+    classes->SetMarker(HandleCheckStage::Game, {});
+    EXPECT_EQ(classes->Resolve(unheld), nullptr);
+    Game_Z& game = GameAt(index);
+    EXPECT_NE(Get<ObjectsGame_Z>(game.GetObjectsGameHandle()), nullptr);
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        EXPECT_NE(Get<CameraAgent_Z>(game.GetCameraAgent(slot)), nullptr);
+        const Node_Z* node = Get<Node_Z>(game.GetViewNode(slot));
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(dynamic_cast<Camera_Z*>(node->object), nullptr);
+    }
+    EXPECT_NE(Get<LodAgent_Z>(game.GetPlayer(1)), nullptr);
+    EXPECT_NE(Get<ObjectMove_Z>(game.GetTarget(1)), nullptr);
+}
+
 TEST_F(GamesTest, CameraNodesStartAtStartBaseOrElseAtTheGridCentre)
 {
     Node_Z& rootA = MakeNode("ROOT_A");
