@@ -10,9 +10,9 @@
 #include "engine/kernel/ShuffleRandom.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
+#include "engine/render/RenderCommands.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
-#include "engine/render/RenderCommands.h"
 #include "engine/scene/GameCommands.h"
 #include "engine/scene/LibraryCommands.h"
 #include "engine/scene/WorldCommands.h"
@@ -194,9 +194,9 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
-    RegisterRenderCommands(console);
     RegisterGameManagerCommands(console);
     RegisterWorldCommands(console);
+    RegisterRenderCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }
