@@ -13,6 +13,8 @@
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/render/RenderCommands.h"
+#include "engine/scene/LibraryCommands.h"
+#include "engine/scene/WorldCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +183,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("UnPause", &console, &CmdUnPause);
     // The files layer registers its five path commands together, here at the first one's place.
     RegisterDataPathCommands(console);
+    RegisterLibraryCommands(console);
     console.RegisterCommand("CheckHandles", &console, &CmdCheckHandles);
     console.RegisterCommand("AsynchCheckHandles", &console, &CmdAsynchCheckHandles);
     console.RegisterCommand("MemoryGraphColor", &console, &CmdMemoryGraphColor);
@@ -191,6 +194,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
     RegisterRenderCommands(console);
+    RegisterWorldCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }
