@@ -4,6 +4,7 @@
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Vec2f.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/render/BloomLevels.h"
 #include "engine/render/DrawState.h"
 #include "engine/render/Float4.h"
 #include "engine/render/PacketType.h"
@@ -277,6 +278,9 @@ public:
     float gpuFrameTime = 30.0f;
     float cpuFrameTime = 30.0f;
     float frameRate = 30.0f;
+    /// The bloom chain's level table for the screen size, filled by Init.
+    BloomLevel bloomLevels[kBloomMaxLevels];
+    int32_t bloomLevelCount = 0;
 
 protected:
     /// Appends a buffer that a back end created to the renderer's lists.

@@ -1,5 +1,6 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/render/BloomLevels.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer_Z.h"
 
@@ -49,6 +50,7 @@ bool Renderer_Z::Init(int32_t width, int32_t height)
     }
     viewports[kOverlayViewport].flags |= Viewport_Z::kFlagNotDrawn;
     displayAspect = 4.0f / 3.0f;
+    bloomLevelCount = BuildBloomLevels(width, height, bloomLevels);
     return true;
 }
 
