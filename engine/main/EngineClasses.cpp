@@ -11,6 +11,8 @@
 #include "engine/scene/GameObj_Z.h"
 #include "engine/scene/Game_Z.h"
 #include "engine/scene/GenWorldSurface_Z.h"
+#include "engine/scene/HFogData_Z.h"
+#include "engine/scene/HFog_Z.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/Light_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
@@ -62,8 +64,8 @@ constexpr ClassLine kResourceClasses[] = {
     {"SplineZone_Z", "CameraZone_Z", &Construct<CameraZone_Z>},
     {"Object_Z", "Light_Z", &Construct<Light_Z>},
     {"ObjectData_Z", "LightData_Z", &Construct<LightData_Z>},
-    {"Object_Z", "HFog_Z", nullptr},
-    {"ObjectData_Z", "HFogData_Z", nullptr},
+    {"Object_Z", "HFog_Z", &Construct<HFog_Z>},
+    {"ObjectData_Z", "HFogData_Z", &Construct<HFogData_Z>},
     {"Object_Z", "Omni_Z", &Construct<Omni_Z>},
     {"Object_Z", "Emiter_Z", &Construct<Emiter_Z>},
     {"Object_Z", "Tree_Z", nullptr},

@@ -1,0 +1,50 @@
+// Feeds arbitrary bytes to a fog description's payload, then to a fog volume's payload, then
+// binds the volume to a node carrying the description. A refused read leaves the defaults.
+
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/scene/HFogData_Z.h"
+#include "engine/scene/HFog_Z.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+ClassManager_Z& FuzzClasses()
+{
+    static ClassManager_Z* classes = [] {
+        gData.debugFlags[0] |= kDebugFlagDisableConsole;
+        auto* c = new ClassManager_Z;
+        c->Init();
+        c->RegisterClass(nullptr, "HFogData_Z", &Construct<HFogData_Z>);
+        c->RegisterClass(nullptr, "HFog_Z", &Construct<HFog_Z>);
+        gData.classManager = c;
+        return c;
+    }();
+    return *classes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ClassManager_Z& classes = FuzzClasses();
+    const Handle_Z dataHandle = classes.NewNamedObject(NameKeyOf("HFogData_Z"), 7);
+    const Handle_Z fogHandle = classes.NewNamedObject(NameKeyOf("HFog_Z"), 8);
+    auto* fogData = static_cast<HFogData_Z*>(classes.Resolve(dataHandle));
+    auto* fog = static_cast<HFog_Z*>(classes.Resolve(fogHandle));
+    ByteReader cursor(data, size);
+    if (!fogData->Load(cursor) && (fogData->enabled != 0 || fogData->GetFlags() != ObjectDatas_Z::kFlagFromFile))
+        std::abort();
+    if (!fog->Load(cursor) && (fog->enabled != 0 || fog->size.x != 1.0f))
+        std::abort();
+    const Float4 plane = HFogData_Z::GetFogPlane(Mat4x4::Identity(), fogData);
+    if (fogData->enabled == 0 && plane.w != 255.0f)
+        std::abort();
+    classes.Delete(fogHandle, false);
+    classes.Delete(dataHandle, false);
+    return 0;
+}
