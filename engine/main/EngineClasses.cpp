@@ -4,6 +4,8 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "engine/scene/Road_Z.h"
+#include "engine/scene/Spline_Z.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "Points_Z", nullptr},
     {"ResourceObject_Z", "Node_Z", nullptr},
     {"ResourceObject_Z", "Bitmap_Z", nullptr},
-    {"Object_Z", "Spline_Z", nullptr},
-    {"Spline_Z", "Road_Z", nullptr},
+    {"Object_Z", "Spline_Z", &Construct<Spline_Z>},
+    {"Spline_Z", "Road_Z", &Construct<Road_Z>},
     {"Object_Z", "SplineZone_Z", nullptr},
     {"SplineZone_Z", "Occluder_Z", nullptr},
     {"SplineZone_Z", "CameraZone_Z", nullptr},
