@@ -13,7 +13,6 @@
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/kernel/NetTransport_Z.h"
-#include "engine/kernel/PlatformLanguage.h"
 #include "engine/kernel/PlayerInfoList_Z.h"
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
@@ -34,6 +33,7 @@
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/ParticlesManager_Z.h"
 #include "engine/scene/SystemDatas_Z.h"
+#include "engine/scene/TextTable.h"
 #include "engine/scene/WorldManager_Z.h"
 
 #include <cstdio>
@@ -165,7 +165,7 @@ void CloseGameModule()
 
 void FatalStartupError(const char* managerName)
 {
-    const char* text = GetErrorText(kFatalMessage, GetPlatformLanguageId());
+    const char* text = GetErrorText(kFatalMessage, GetSystemLanguage());
     MessageBoxF(0, "Fatal error", text, managerName);
     // No manager is closed: the process ends at once.
     if (GetEngineHooks().exitProcess)
@@ -204,6 +204,7 @@ void InitEngine()
 void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
+    GetTextTable().FreeLanguage();
     if (gData.classManager)
         gData.classManager->ClearMarks();
     if (gData.saveManager)

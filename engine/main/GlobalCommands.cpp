@@ -12,6 +12,7 @@
 #include "engine/main/FrameLoop.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/TextTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,9 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    // The text bank registers "TransText", "SetLanguage" and "FreeLanguage" together, among the
+    // world and game commands.
+    RegisterTextTableCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }
