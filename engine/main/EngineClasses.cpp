@@ -3,6 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/InGameDatas_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/Road_Z.h"
 #include "engine/scene/Spline_Z.h"
@@ -88,7 +89,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
     {"ObjectGame_Z", "ObjectsGameClip_Z", nullptr},
     {"Manipulator_Z", "RtcPlayer_Z", nullptr},
-    {"ManipulatorDraw_Z", "InGameDatas_Z", nullptr},
+    {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
     {"PlayParticles_Z", "SuperSpray_Z", nullptr},
     {"Manipulator_Z", "InGameObjectsManipulator_Z", nullptr},
