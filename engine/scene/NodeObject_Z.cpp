@@ -1,0 +1,41 @@
+#include "engine/scene/NodeObject_Z.h"
+
+#include "engine/kernel/Sphere.h"
+#include "engine/scene/Node_Z.h"
+
+void NodeObject_Z::bind(Node_Z& node, ObjectDatas_Z*)
+{
+    const Mat4x4& world = node.GetWorldMatrix();
+    node.bounds.centre = Mat4x4::TransformPoint(Vec3f(bounds[0], bounds[1], bounds[2]), world);
+    node.bounds.radius = bounds[3] * world.Row(0).Length();
+}
+
+bool NodeObject_Z::CollideSphere(const ObjectTestArgs& args)
+{
+    const auto& sphere = *static_cast<const Sphere*>(args.shape);
+    Segment down;
+    down.origin = sphere.centre;
+    down.direction = Vec3f(0.0f, -1.0f, 0.0f);
+    down.radius = sphere.radius;
+    ObjectTestArgs repacked = args;
+    repacked.shape = &down;
+    return Collide(repacked);
+}
+
+bool NodeObject_Z::Collide(const ObjectTestArgs&) { return false; }
+bool NodeObject_Z::CollideBox(const ObjectTestArgs&) { return false; }
+bool NodeObject_Z::CollideQueryA(const ObjectTestArgs&) { return false; }
+bool NodeObject_Z::CollideQueryB(const ObjectTestArgs&) { return false; }
+int32_t NodeObject_Z::CollideQueryF(const ObjectTestArgs&, const Vec3f&, float, int32_t) { return 0; }
+bool NodeObject_Z::TestPoint(Node_Z&, ObjectDatas_Z*, const void*, SeadHitReport*) { return false; }
+
+void NodeObject_Z::BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas)
+{
+    if (auto* nodeObject = dynamic_cast<NodeObject_Z*>(&object)) {
+        nodeObject->bind(node, datas);
+        return;
+    }
+    const Mat4x4& world = node.GetWorldMatrix();
+    node.bounds.centre = Mat4x4::TransformPoint(Vec3f(object.bounds[0], object.bounds[1], object.bounds[2]), world);
+    node.bounds.radius = object.bounds[3] * world.Row(0).Length();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/kernel/Vec3f.h"
+#include "engine/scene/Object_Z.h"
+
+#include <cstdint>
+
+class Node_Z;
+class ObjectDatas_Z;
+struct ContactList;
+
+/// The caller's hit report of a spatial query: the hit byte the tests set and, for box tests,
+/// the contact list.
+struct SeadHitReport {
+    uint8_t hit = 0;
+    ContactList* contacts = nullptr;
+};
+
+/// What a query hands to an object's geometry tests: the candidate node and its data, the
+/// query's shape, the caller's hit report and four caller values passed through unchanged (the
+/// first is the test flag word).
+struct ObjectTestArgs {
+    Node_Z* node;
+    ObjectDatas_Z* datas;
+    const void* shape;          ///< a Segment, a Sphere or a swept sphere (Segment with its radius)
+    SeadHitReport* report;
+    uint32_t values[4];
+};
+
+/// An Object_Z with the node-facing operations that the spatial queries and nodes call on
+/// placed objects: binding to a node and the geometry tests. Object classes with geometry
+/// derive from it; a plain Object_Z binds its bounds and answers no hit.
+class NodeObject_Z : public Object_Z {
+public:
+    /// Fills the node's bounds with this object's bounds through the node's world matrix.
+    virtual void bind(Node_Z& node, ObjectDatas_Z* datas);
+    /// The sphere of args.shape tested with the downward direction, through Collide.
+    virtual bool CollideSphere(const ObjectTestArgs& args);
+    virtual bool Collide(const ObjectTestArgs& args);
+    virtual bool CollideBox(const ObjectTestArgs& args);
+    virtual bool CollideQueryA(const ObjectTestArgs& args);
+    virtual bool CollideQueryB(const ObjectTestArgs& args);
+    /// A count of what the swept sphere meets, at most maximum.
+    virtual int32_t CollideQueryF(const ObjectTestArgs& args, const Vec3f& direction, float distance, int32_t maximum);
+    virtual bool TestPoint(Node_Z& node, ObjectDatas_Z* datas, const void* shape, SeadHitReport* report);
+
+    /// bind for any object: the NodeObject_Z's own, else the plain bounds transform.
+    static void BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas);
+};
