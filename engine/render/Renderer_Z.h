@@ -1,44 +1,320 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/Vec2f.h"
+#include "engine/kernel/Vec3f.h"
+#include "engine/render/DrawState.h"
+#include "engine/render/Float4.h"
+#include "engine/render/PacketType.h"
+#include "engine/render/RenderPackets.h"
+#include "engine/render/Viewport_Z.h"
 
-/// The platform-neutral renderer's base: the generic renderer that the kernel puts in
-/// gData.renderer when the platform gave none. It keeps the viewport layout and draws nothing, so
-/// the engine runs without a device. Lives from start-up to shutdown. Main thread; dt in seconds.
+#include <cstdint>
+#include <mutex>
+#include <type_traits>
+
+class Bitmap_Z;
+class DrawContext;
+class IndexBuffer_Z;
+class LightSet;
+class Material_Z;
+class Node_Z;
+class VertexBuffer_Z;
+struct Mat4x4;
+struct Plane;
+struct PrimitiveRecord;
+
+/// The current viewport's screen scales and centre as the drawing code reads them: 0 and 1 the
+/// horizontal and vertical screen scales, 2 and 3 the centre, 4 left to the back end.
+struct CameraParams {
+    float values[5] = {};
+};
+
+/// One immediate-mode vertex: position, colour and texture coordinates as ten floats.
+struct ImmediateVertex {
+    float values[10] = {};
+};
+
+/// A sprite queued by immediate-mode drawing.
+struct SpriteRecord {
+    Vec3f position;
+    float size = 0.0f;
+    Float4 colour;
+    int32_t index = 0;
+};
+
+/// The platform-neutral renderer: one object in gData.renderer from start-up to shutdown, the
+/// interface through which all drawing code draws. It owns six viewports and the split layout,
+/// the draw settings, the current draw state that every draw record copies, and the lists of the
+/// vertex and index buffers it created. The base does the platform-neutral work and draws nothing:
+/// every device operation belongs to a back end that derives from it (the kernel puts a plain
+/// Renderer_Z in the slot when the platform gave none). The virtual operations keep their slot
+/// order. Main thread; dt in seconds; screen positions in pixels.
 class Renderer_Z {
 public:
-    static constexpr int kMaxViewports = 4;
+    static constexpr int kSplitViewports = 4;
+    static constexpr int kFullViewport = 4;
+    static constexpr int kOverlayViewport = 5;
+    static constexpr int kViewportCount = 6;
+    static constexpr int kRenderTargetHandles = 40;
+    static constexpr int32_t kPooledClassBase = 34;
+    static constexpr uint32_t kPooledBufferFlags = 34;
+    static constexpr uint32_t kFlagClearColour = 0x1;
+    static constexpr uint32_t kFlagVsync = 0x2;
+    static constexpr uint32_t kFlagAviCapture = 0x400;
+    static constexpr uint32_t kFlagFrameCapture = 0x800;
+    static constexpr uint32_t kDefaultFlags = kFlagClearColour | kFlagVsync;
+    static constexpr uint32_t kDebugFlagStatistics = 0x10;
+    static constexpr uint32_t kNodeFlagHighlighted = 0x20000000;
 
-    Renderer_Z() = default;
+    Renderer_Z();
     virtual ~Renderer_Z();
     Renderer_Z(const Renderer_Z&) = delete;
     Renderer_Z& operator=(const Renderer_Z&) = delete;
 
-    /// Sets up the viewports for a screen of that size; false ends start-up with this
+    /// Sets the screen size and the full-screen viewports; false ends start-up with this
     /// manager's fatal message.
     virtual bool Init(int32_t width, int32_t height);
-    /// Lays the screen out for count viewports (1 to 4); viewports 0 to count - 1 are drawn.
-    virtual void SetSplitType(int32_t count);
-    /// Opens the frame's packet lists.
-    virtual void BeginRender();
-    /// Draws every viewport.
-    virtual void Draw(float dt);
-    /// Closes, renders and presents the frame.
-    virtual void EndRender(float dt);
-    virtual void WaitForRetrace(float dt);
-    /// Finishes the pending packet lists so that resources can be freed.
-    virtual void FlushFrame();
-    /// Stops the renderer's threads and flushes; called before the renderer is deleted.
+    /// Stops the compilation thread, flushes the frame, releases the device objects.
     virtual void Close();
-    /// The renderer's own measure of the last frame, 0 or less for none: -1 here.
+    virtual void ReservedA();
+    virtual void UpdateResource();
+    /// Opens the frame: the back end checks its device and opens the packet pools.
+    virtual void BeginRender();
+    /// Closes the frame: empties the split worlds' per-frame lists; the back end then executes
+    /// the recorded lists and presents.
+    virtual void EndRender(float dt);
+    virtual void DrawViewport(int32_t index, float dt);
+    /// Draws the drawn split viewports in order, then viewports 4 and 5.
+    virtual void Draw(float dt);
+    virtual void PrepareFlush();
+    virtual void WaitForRetrace(float dt);
+    /// The back end finishes and empties the pending packet lists so that resources can be freed.
+    virtual void FlushFrame();
+    /// Releases every idle pooled buffer; true.
+    virtual bool MinimizePoolBuffer();
+    virtual void ReservedB(int32_t value);
+    virtual void QueueScenePasses(DrawContext& context);
+    /// Lays the split viewports out for type 1 to 4; other types change nothing.
+    virtual void SetSplitType(int32_t type);
+    virtual void GetCameraParams(CameraParams& out);
+    virtual bool GetViewportCameraParams(int32_t index, CameraParams& out);
+    virtual void SetGammaRamp(float brightness, float contrast, float gamma);
+    virtual void SetBrightness(float value);
+    virtual void SetContrast(float value);
+    virtual void SetGamma(float value);
+    virtual void SetGlobalColour(const Float4& colour);
+    virtual float GetBrightness();
+    virtual float GetContrast();
+    virtual float GetGamma();
+    virtual const Float4* GetGlobalColour();
+    virtual void SetScreenOffset(int32_t x, int32_t y);
+    virtual void SetEffectDivisor(float value);
+    /// Copies the draw state into the current draw list; the record's index, -1 without a back end.
+    virtual int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option);
+    virtual void BeginGBufferPass();
+    virtual int32_t GetRecordCount();
+    /// Queues a clear of the rectangle (flags: ClearConstant_Z bits); colour null keeps the default.
+    virtual void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
+                            uint32_t stencil, uint32_t flags);
+    virtual void SetWorldMatrix(const Mat4x4& matrix);
+    virtual void SetViewPosition(const Mat4x4& matrix);
+    virtual void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position);
+    virtual void SetObjectMatrix(const Mat4x4& matrix, Node_Z* node);
+    virtual void SetObjectMatrixPlain(const Mat4x4& matrix);
+    virtual void SetLights(const LightSet* lights);
+    virtual void SetLightList(const LightSet* lights);
+    /// A packet of the type for the drawing code to fill. Without a back end every type gets the
+    /// renderer's scratch packet, which nothing executes: drawing still works, nothing is drawn.
+    virtual ObjConstant_Z* AllocPacket(PacketType type);
+    virtual void ReservedC(int32_t a, int32_t b);
+    virtual void InvalidateOverlapping(PacketType type);
+    virtual void SetMaterial(Material_Z* material);
+    virtual void SetTexture(Bitmap_Z* bitmap, int32_t stage);
+    virtual void BindTexture(Bitmap_Z* bitmap, int32_t stage);
+    virtual Material_Z* GetShadowSliceMaterial(int32_t slice);
+    virtual Bitmap_Z* GetShadowSliceZBuffer(int32_t slice);
+    virtual Bitmap_Z* GetShadowTarget(int32_t slice);
+    virtual Bitmap_Z* GetCubeMapBitmapOf(int32_t face);
+    virtual Bitmap_Z* GetCubeMapZBuffer(int32_t face);
+    virtual Bitmap_Z* GetCubeMapFace(int32_t face);
+    virtual Bitmap_Z* GetCubeMapBitmap();
+    virtual Material_Z* GetCubeMapMaterial();
+    virtual Material_Z* GetGBufferMaterial();
+    virtual Bitmap_Z* GetGBufferBitmap();
+    virtual Material_Z* GetZBufferMaterial();
+    virtual Bitmap_Z* GetZBufferBitmap();
+    virtual Material_Z* GetLightBufferMaterial();
+    virtual Bitmap_Z* GetLightBufferBitmap();
+    virtual void SetDefaultMaterial();
+    virtual void ReleaseTexture(int32_t textureIndex);
+    /// ReleaseTexture, then -1 (no texture) for the caller to store.
+    virtual int32_t ReleaseTextureIndex(int32_t textureIndex);
+    /// The back end's measure of the last frame in seconds; -1 lets the clock measure it.
     virtual float GetFrameTime();
+    /// A buffer of size bytes, kept in the renderer's vertex buffer list.
+    virtual VertexBuffer_Z* CreateVertexBuffer(uint32_t size, uint32_t flags);
+    /// A buffer of count 16-bit indices, kept in the renderer's index buffer list.
+    virtual IndexBuffer_Z* CreateIndexBuffer(uint32_t count, uint32_t flags);
+    /// Releases, deletes and unlists a buffer of the list; any other buffer is left alone.
+    virtual void ReleaseVertexBuffer(VertexBuffer_Z* buffer);
+    virtual void ReleaseIndexBuffer(IndexBuffer_Z* buffer);
+    virtual float CompileShaderBatch(uint32_t groupMask);
+    virtual float GetCompileProgress();
+    virtual bool StartShaderCompilation(uint32_t groupMask);
+    virtual void SetColourScale(float r, float g, float b);
+    virtual void GetColourScale(float& r, float& g, float& b);
+    /// The third and fourth global light colours for a highlighted node; otherwise untouched.
+    virtual void GetHighlightColours(Vec3f& first, Vec3f& second, const Node_Z* node);
+    virtual void SetLightColours(const Vec3f (&colours)[4]);
+    virtual int32_t StopCapture();
+    virtual float GetCaptureRate(float value);
+    virtual void ReleaseDeviceObjects();
+    virtual void SetFogVector(const Vec3f& vector);
+    virtual void ComputeObjectLighting(Node_Z* node, Float4& colour, const Vec3f& normal, const LightSet* light);
+    /// Alpha of point (w) = 1 - clamp(plane distance of point, 0, 255) / 255.
+    virtual void SetObjectFade(Float4& point, const Plane& plane);
+    virtual float* BeginPrimitive(int32_t kind, int32_t unused1, int32_t vertexCount, int32_t unused2);
+    virtual void EndPrimitive(int32_t kind);
+    virtual void DrawTriangle(const ImmediateVertex& a, const ImmediateVertex& b, const ImmediateVertex& c);
+    virtual void DrawSprite3D(const Vec3f& point, int32_t index, const Float4& colour, float size);
+    virtual void DrawTriangleStrip(const ImmediateVertex* vertices, int32_t count);
+    virtual void DrawTriangleFan(const ImmediateVertex* vertices, int32_t count);
+    virtual SpriteRecord* AllocSpriteRecord();
+    virtual void DrawLine2D(const Vec2f& from, const Vec2f& to, const Float4& colour, float width);
+    virtual void DrawLine3D(const Vec3f& from, const Vec3f& to, const Float4& colour, bool depthTested, int32_t unused);
+    virtual void DrawDisplayImage(Bitmap_Z* image);
+    virtual void DrawPoint3D(const Vec3f& point, const Float4& colour, float size, bool depthTested);
+    virtual int32_t DrawBillboard(const Vec3f& position, float a, float b, float c, float d);
+    virtual void DrawCachedBillboard(const Vec3f& point, int32_t id);
+    virtual void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec2f (&uv)[4], float depth, float alpha,
+                            int32_t flag);
+    virtual void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
+                            const Float4& colour0, const Float4& colour1, float depth, int32_t flag);
+    virtual void DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth);
+    virtual void DrawPolygon2D(const Vec2f* points, int32_t count, const Float4& colour, float depth);
+    virtual void DrawString(const Vec2f& position, const char* text, const Float4& colour, float depth, float scale,
+                            int32_t flag);
+    /// Writes the identity remap of vertexCount entries.
+    virtual void OptimizeVertices(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
+                                  uint32_t* remap);
+    /// Writes the identity remap of faceCount entries.
+    virtual void OptimizeFaces(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
+                               uint32_t* remap);
+    virtual bool SaveScreenShot(uint8_t*& data, int32_t& width, int32_t& height, int32_t& format, int32_t flag);
+    virtual void RequestCapture(const char* fileName);
+    virtual void MakeAVI(int32_t frameCount, int32_t frameRate);
+    virtual void CloseAVI();
+    /// Makes a viewport the one being drawn: fog reset, immediate batches emptied, lighting type
+    /// and camera values taken over.
+    virtual void SetCurrentViewport(int32_t index);
+    virtual void ResetImmediateBatches();
+    virtual int32_t ReservedD(int32_t a, int32_t b, int32_t c);
+    virtual void ReservedE(int32_t a, int32_t b, int32_t c, int32_t d);
 
-    int32_t ViewportCount() const { return viewportCount; }
-    int32_t Width() const { return width; }
-    int32_t Height() const { return height; }
+    /// AllocPacket seen as the packet class of the type.
+    template <class T>
+    T& AllocPacketAs(PacketType type)
+    {
+        static_assert(std::is_base_of_v<ObjConstant_Z, T>, "packets derive from ObjConstant_Z");
+        ENGINE_CHECK(sizeof(T) <= kPacketClasses[PacketIndex(type)].size, "packet class larger than its type's packets");
+        return *static_cast<T*>(AllocPacket(type));
+    }
+
+    /// ORs the mask into the flags of split viewports 0 to split count - 1.
+    void SetViewportFlags(uint32_t mask);
+    void ClearViewportFlags(uint32_t mask);
+    /// Binds a world to a viewport (SetWorldToSplit); an index outside 0 to 5 is ignored.
+    void SetViewportWorld(int32_t index, Handle_Z world);
+    /// Stores the forcing masks and replaces the draw state's render-state mask by
+    /// (set mask OR 0x8f) AND keep mask.
+    void SetRenderStateMasks(uint16_t setMask, uint16_t keepMask)
+    {
+        renderStateSetMask = setMask;
+        renderStateKeepMask = keepMask;
+        drawState.renderStateMask = static_cast<uint16_t>((setMask | DrawState::kDefaultRenderStateMask) & keepMask);
+    }
+
+    /// A range of size bytes from the vertex pool in pool class 34 + classOffset, growing the pool
+    /// when it has none; null without a vertex pool or for a size of 0.
+    VertexBuffer_Z* TakePooledVertexBuffer(int32_t classOffset, uint32_t size, uint32_t& offset);
+    IndexBuffer_Z* TakePooledIndexBuffer(uint32_t size, uint32_t& offset);
+    void ReturnPooledVertexBuffer(VertexBuffer_Z* buffer, uint32_t offset);
+    void ReturnPooledIndexBuffer(IndexBuffer_Z* buffer, uint32_t offset);
+
+    int32_t ViewportCount() const { return splitCount; }
+    int32_t Width() const { return screenWidth; }
+    int32_t Height() const { return screenHeight; }
+    int32_t GetCurrentViewportIndex() const { return currentViewport; }
+    Viewport_Z& GetViewport(int32_t index) { return viewports[index]; }
+    const Viewport_Z& GetViewport(int32_t index) const { return viewports[index]; }
+    DrawState& GetDrawState() { return drawState; }
+    uint32_t GetFlags() const { return flags; }
+    uint8_t GetFrameListIndex() const { return frameListIndex; }
+    uint32_t GetVertexBufferCount() const { return vertexBuffers.GetCount(); }
+    uint32_t GetIndexBufferCount() const { return indexBuffers.GetCount(); }
+    /// Packets handed out while no back end took them.
+    uint32_t GetDroppedPacketCount() const { return droppedPackets; }
+
+    float drawDistance = 10.0f;
+    float lodFarDistance = -1.0f;       ///< -1: the camera's far distance
+    int32_t maxLodLevel = 8;
+    int32_t minLodLevel = 1;
+    uint8_t lightingType = 0;
+    int32_t textureLod = 0;
+    int32_t textureFiltering = 0;
+    int32_t maxAnisotropy = 1;
+    float mipmapLodBias = 0.0f;
+    float farDrawDistance = 10.0f;
+    float effectDivisor = 34.0f;
+    float motionBlurMinRadius = 0.0f;
+    float motionBlurMaxRadius = 1.0f;
+    float motionBlurFallOff = 6.0f;
+    float motionBlurWeightDecrease = 0.95f;
+    float displayAspect = 4.0f / 3.0f;
+    Float4 cutSceneColour{0.5f, 0.5f, 0.5f, 1.0f};
+    float gpuFrameTime = 30.0f;
+    float cpuFrameTime = 30.0f;
+    float frameRate = 30.0f;
 
 protected:
-    int32_t viewportCount = 0;
-    int32_t width = 0;
-    int32_t height = 0;
+    /// Appends a buffer that a back end created to the renderer's lists.
+    void ListVertexBuffer(VertexBuffer_Z* buffer) { vertexBuffers.Add(buffer); }
+    void ListIndexBuffer(IndexBuffer_Z* buffer) { indexBuffers.Add(buffer); }
+    /// The defaults of a fresh frame, with the renderer's lighting type.
+    void ResetDrawState(DrawState& state) const;
+    void SetFlags(uint32_t newFlags) { flags = newFlags; }
+    /// Deletes every buffer still in the lists; a back end whose buffers refer to its own
+    /// members calls it from its destructor.
+    void DeleteListedBuffers();
+
+    Viewport_Z viewports[kViewportCount];
+    int8_t splitCount = 0;
+    int8_t currentViewport = 0;
+    int32_t screenWidth = 100;
+    int32_t screenHeight = 100;
+    uint16_t renderStateSetMask = 0;
+    uint16_t renderStateKeepMask = 0xffff;
+    DrawState drawState;
+    DrawState appliedState;             ///< what the back end last applied to its device
+    Handle_Z renderTargets[kRenderTargetHandles];
+    uint8_t frameListIndex = 0;
+    Vec3f colourScale{1.0f, 1.0f, 1.0f};
+    Vec3f fogVector;
+    uint32_t flags = kDefaultFlags;
+    Vec3f lightColours[4] = {{0.0f, 8.0f / 255.0f, 40.0f / 255.0f}, {}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
+    CameraParams cameraParams;
+    Float4 globalColour{0.0f, 0.0f, 0.0f, 1.0f};
+
+private:
+    void DrawOverlayHooks(DrawContext& context);
+
+    std::mutex renderLock;              ///< guards compileProgress (main and compilation threads)
+    float compileProgress = 0.0f;
+    alignas(16) unsigned char scratchPacket[kLargestPacketSize] = {};
+    uint32_t droppedPackets = 0;
+    DynArray_Z<VertexBuffer_Z*, 8> vertexBuffers;
+    DynArray_Z<IndexBuffer_Z*, 8> indexBuffers;
+    SpriteRecord dummySprite;
 };

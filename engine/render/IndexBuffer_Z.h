@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+/// A buffer of 16-bit indices created through the renderer: the system-memory form when there is
+/// no device, a device buffer in a back end. Main thread. Offsets and sizes in bytes. Its
+/// operations keep their own slot order, which differs from the vertex buffer's.
+class IndexBuffer_Z {
+public:
+    virtual ~IndexBuffer_Z();
+    /// Write access to the range; null when the buffer cannot give it.
+    virtual void* Lock(uint32_t offset, uint32_t size, uint32_t lockFlags) = 0;
+    virtual void Unlock() = 0;
+    /// Frees the buffer's storage.
+    virtual void Release() = 0;
+    virtual void SpareHook(uint32_t argument);
+    /// Lock, copy size bytes from source, Unlock; nothing is copied when the lock gives nothing.
+    virtual void Fill(uint32_t offset, uint32_t size, const void* source, uint32_t lockFlags);
+};

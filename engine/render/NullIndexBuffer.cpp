@@ -1,0 +1,29 @@
+#include "engine/render/NullIndexBuffer.h"
+
+NullIndexBuffer::NullIndexBuffer(uint32_t indexCount, int32_t bufferId, BufferLockStats& lockStats)
+    : FakeIndexBuffer_Z(indexCount), id(bufferId), stats(lockStats)
+{
+}
+
+void* NullIndexBuffer::Lock(uint32_t offset, uint32_t size, uint32_t lockFlags)
+{
+    void* storage = FakeIndexBuffer_Z::Lock(offset, size, lockFlags);
+    if (storage) {
+        ++lockDepth;
+        ++stats.locks;
+        ++stats.openLocks;
+    }
+    return storage;
+}
+
+void NullIndexBuffer::Unlock()
+{
+    FakeIndexBuffer_Z::Unlock();
+    if (lockDepth == 0) {
+        ++stats.strayUnlocks;
+        return;
+    }
+    --lockDepth;
+    ++stats.unlocks;
+    --stats.openLocks;
+}

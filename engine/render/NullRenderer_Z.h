@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/render/BufferLockStats.h"
+#include "engine/render/PacketArena.h"
+#include "engine/render/RenderLog.h"
+#include "engine/render/Renderer_Z.h"
+
+#include <vector>
+
+/// The null render back end: it does what a device back end does with the renderer's calls
+/// (per-frame packet storage, draw lists per viewport, the frame's execution at EndRender) without
+/// a device, and records every call in a readable per-frame log. It lets the engine run headless
+/// and lets tests draw and assert on what was asked. Put in gData.renderer by Install, in place of
+/// the generic renderer. Main thread.
+class NullRenderer_Z : public Renderer_Z {
+public:
+    static constexpr uint32_t kListGrowth = 2048;
+
+    NullRenderer_Z();
+    ~NullRenderer_Z() override;
+
+    /// Creates a null renderer in gData.renderer, initialised for the screen size; false (and
+    /// nothing changed) when the slot already holds a renderer.
+    static bool Install(int32_t width, int32_t height);
+
+    bool Init(int32_t width, int32_t height) override;
+    void Close() override;
+    void BeginRender() override;
+    void EndRender(float dt) override;
+    void DrawViewport(int32_t index, float dt) override;
+    void Draw(float dt) override;
+    void WaitForRetrace(float dt) override;
+    void FlushFrame() override;
+    bool MinimizePoolBuffer() override;
+    int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option) override;
+    void BeginGBufferPass() override;
+    int32_t GetRecordCount() override;
+    void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
+                    uint32_t stencil, uint32_t flags) override;
+    void SetWorldMatrix(const Mat4x4& matrix) override;
+    void SetViewPosition(const Mat4x4& matrix) override;
+    void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position) override;
+    void SetObjectMatrix(const Mat4x4& matrix, Node_Z* node) override;
+    ObjConstant_Z* AllocPacket(PacketType type) override;
+    void InvalidateOverlapping(PacketType type) override;
+    void SetMaterial(Material_Z* material) override;
+    VertexBuffer_Z* CreateVertexBuffer(uint32_t size, uint32_t flags) override;
+    IndexBuffer_Z* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
+    void ReleaseVertexBuffer(VertexBuffer_Z* buffer) override;
+    void ReleaseIndexBuffer(IndexBuffer_Z* buffer) override;
+
+    RenderLog& GetLog() { return log; }
+    const BufferLockStats& GetLockStats() const { return lockStats; }
+    /// The records of a viewport's draw list for a frame-list index.
+    const std::vector<DrawRecord>& GetDrawList(int32_t viewport, int32_t listIndex) const
+    {
+        return drawLists[viewport][listIndex];
+    }
+    uint32_t GetPacketCount() const { return packets.GetPacketCount(); }
+    uint32_t GetFrameCount() const { return frameCount; }
+
+private:
+    std::vector<DrawRecord>& CurrentList() { return drawLists[currentViewport][frameListIndex]; }
+    int32_t AppendRecord(const DrawRecord& record);
+    void OpenFrame();
+    void ExecuteLists();
+    void ExecuteList(int32_t viewport, int32_t listIndex);
+    void LogSimple(RenderEvent event, float value = 0.0f);
+
+    RenderLog log;
+    PacketArena packets;
+    BufferLockStats lockStats;
+    std::vector<DrawRecord> drawLists[kViewportCount][2];
+    Vec3f viewPosition;
+    int32_t nextBufferId = 1;
+    uint32_t frameCount = 0;
+};

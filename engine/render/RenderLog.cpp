@@ -1,0 +1,150 @@
+#include "engine/render/RenderLog.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
+}
+
+std::string PacketNames(uint64_t mask)
+{
+    std::string names;
+    for (int t = 0; t < kPacketTypeCount; ++t) {
+        if ((mask >> t & 1u) == 0)
+            continue;
+        if (!names.empty())
+            names += ',';
+        names += kPacketTypeNames[t];
+    }
+    return names.empty() ? "-" : names;
+}
+
+const char* BufferKind(int32_t kind)
+{
+    return kind == 0 ? "vertex" : "index";
+}
+
+} // namespace
+
+RenderLog::Frame& RenderLog::CurrentFrame()
+{
+    if (frames.empty())
+        frames.emplace_back();
+    return frames.back();
+}
+
+void RenderLog::BeginFrame()
+{
+    Frame next;
+    if (frames.size() >= keptFrames && !frames.empty()) {
+        next = std::move(frames.front());
+        frames.pop_front();
+        next.entries.clear();
+        next.notes.clear();
+    }
+    next.number = nextNumber++;
+    frames.push_back(std::move(next));
+}
+
+void RenderLog::Add(const RenderLogEntry& entry)
+{
+    CurrentFrame().entries.push_back(entry);
+}
+
+void RenderLog::Note(std::string_view text)
+{
+    Frame& frame = CurrentFrame();
+    RenderLogEntry entry;
+    entry.event = RenderEvent::Note;
+    entry.ints[0] = static_cast<int32_t>(frame.notes.size());
+    frame.notes.emplace_back(text);
+    frame.entries.push_back(entry);
+}
+
+void RenderLog::SetKeptFrames(uint32_t count)
+{
+    keptFrames = count == 0 ? 1 : count;
+    while (frames.size() > keptFrames)
+        frames.pop_front();
+}
+
+void RenderLog::Clear()
+{
+    frames.clear();
+}
+
+std::vector<std::string> RenderLog::FrameLines(uint32_t index) const
+{
+    std::vector<std::string> lines;
+    const Frame& frame = frames[index];
+    lines.reserve(frame.entries.size());
+    for (const RenderLogEntry& entry : frame.entries)
+        lines.push_back(FormatEntry(frame, entry));
+    return lines;
+}
+
+std::vector<std::string> RenderLog::LastFrameLines() const
+{
+    return frames.empty() ? std::vector<std::string>{} : FrameLines(GetFrameCount() - 1);
+}
+
+std::string RenderLog::Text() const
+{
+    std::string text;
+    for (uint32_t i = 0; i < frames.size(); ++i) {
+        text += Format("frame %" PRIu32 "\n", frames[i].number);
+        for (const std::string& line : FrameLines(i)) {
+            text += "  ";
+            text += line;
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+std::string RenderLog::FormatEntry(const Frame& frame, const RenderLogEntry& e)
+{
+    const int32_t* n = e.ints;
+    const float* f = e.floats;
+    switch (e.event) {
+    case RenderEvent::Init: return Format("Init %dx%d", n[0], n[1]);
+    case RenderEvent::BeginRender: return "BeginRender";
+    case RenderEvent::Draw: return Format("Draw dt=%.4f", f[0]);
+    case RenderEvent::Viewport: return Format("viewport %d (%d,%d,%d,%d)", e.viewport, n[0], n[1], n[2], n[3]);
+    case RenderEvent::Packet: return Format("packet %s", kPacketTypeNames[e.packetType]);
+    case RenderEvent::Invalidate:
+        return Format("invalidate %s forgot %s", kPacketTypeNames[e.packetType], PacketNames(e.mask).c_str());
+    case RenderEvent::Record:
+        return Format("record v%d #%d kind=%d pass=%d option=%d state=0x%x primitive=%s", e.viewport, n[0], n[1], n[2],
+                      n[3], static_cast<unsigned>(n[4]), n[5] ? "set" : "none");
+    case RenderEvent::GBufferPass: return Format("gbuffer v%d copied %d of %d records", e.viewport, n[0], n[1]);
+    case RenderEvent::Clear:
+        return Format("clear flags=0x%x rect=(%d,%d,%d,%d) colour=(%g,%g,%g,%g) z=%g stencil=%d",
+                      static_cast<unsigned>(n[0]), n[1], n[2], n[3], n[4], f[0], f[1], f[2], f[3], f[4], n[5]);
+    case RenderEvent::Target: return Format("target %d", n[0]);
+    case RenderEvent::EndRender: return Format("EndRender dt=%.4f", f[0]);
+    case RenderEvent::Execute: return Format("execute v%d list %d: %d records", e.viewport, n[0], n[1]);
+    case RenderEvent::DrawRecord:
+        return Format("draw v%d #%d kind=%d pass=%d applies %s", e.viewport, n[0], n[1], n[2], PacketNames(e.mask).c_str());
+    case RenderEvent::Present: return "present";
+    case RenderEvent::WaitForRetrace: return Format("WaitForRetrace dt=%.4f", f[0]);
+    case RenderEvent::Flush: return "FlushFrame";
+    case RenderEvent::Close: return "Close";
+    case RenderEvent::BufferCreated:
+        return Format("%s buffer %d created, %d bytes", BufferKind(n[0]), n[1], n[2]);
+    case RenderEvent::BufferReleased: return Format("%s buffer %d released", BufferKind(n[0]), n[1]);
+    case RenderEvent::OpenLocks: return Format(">? %d buffer locks still open", n[0]);
+    case RenderEvent::Note: return frame.notes[static_cast<uint32_t>(n[0])];
+    }
+    return "?";
+}

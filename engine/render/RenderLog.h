@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/render/PacketType.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What the null back end was asked to do.
+enum class RenderEvent : uint8_t {
+    Init,
+    BeginRender,
+    Draw,
+    Viewport,
+    Packet,
+    Invalidate,
+    Record,
+    GBufferPass,
+    Clear,
+    Target,
+    EndRender,
+    Execute,
+    DrawRecord,
+    Present,
+    WaitForRetrace,
+    Flush,
+    Close,
+    BufferCreated,
+    BufferReleased,
+    OpenLocks,
+    Note,
+};
+
+/// One recorded call: which values mean what depends on the event (see RenderLog::FormatEntry).
+struct RenderLogEntry {
+    RenderEvent event = RenderEvent::Note;
+    int8_t viewport = -1;
+    uint8_t packetType = 0;
+    int32_t ints[6] = {};
+    float floats[5] = {};
+    uint64_t mask = 0;                  ///< packet types, bit t for type t
+};
+
+/// The null back end's readable log, one section per frame: "frame N" and then one indented line
+/// per call, in the order the calls came. Calls before the first frame go to frame 0. Entries are
+/// stored as records and formatted only when text is asked for, so that recording costs no
+/// formatting. Keeps the last keptFrames frames, reusing the storage of the dropped ones.
+class RenderLog {
+public:
+    struct Frame {
+        uint32_t number = 0;
+        std::vector<RenderLogEntry> entries;
+        std::vector<std::string> notes;
+    };
+
+    /// Opens the next frame's section.
+    void BeginFrame();
+    void Add(const RenderLogEntry& entry);
+    /// A free text line in the current frame.
+    void Note(std::string_view text);
+    void SetKeptFrames(uint32_t count);
+    void Clear();
+
+    uint32_t GetFrameCount() const { return static_cast<uint32_t>(frames.size()); }
+    const Frame& GetFrame(uint32_t index) const { return frames[index]; }
+    const Frame* LastFrame() const { return frames.empty() ? nullptr : &frames.back(); }
+    /// The lines of a frame without their indentation, for tests and tools.
+    std::vector<std::string> FrameLines(uint32_t index) const;
+    std::vector<std::string> LastFrameLines() const;
+    /// Every kept frame as text.
+    std::string Text() const;
+
+    static std::string FormatEntry(const Frame& frame, const RenderLogEntry& entry);
+
+private:
+    Frame& CurrentFrame();
+
+    std::deque<Frame> frames;
+    uint32_t keptFrames = 16;
+    uint32_t nextNumber = 1;
+};

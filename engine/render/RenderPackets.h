@@ -1,0 +1,243 @@
+#pragma once
+
+#include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/Mat4x4.h"
+#include "engine/render/Float4.h"
+#include "engine/render/PacketType.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+class VertexBuffer_Z;
+
+/// The common base of every render packet: empty, so that each packet's float4 registers start
+/// at its first byte, 16-byte aligned. Packets are plain structs taken from per-frame pools and
+/// constructed in place without clearing their registers: a packet may hold the values of last
+/// frame's packet at the same address, so drawing code writes every register its shaders read.
+struct alignas(16) ObjConstant_Z {};
+
+/// Register i takes column i of m: the shaders read matrices transposed.
+inline void WriteTransposed(Float4* reg, const Mat4x4& m)
+{
+    for (int i = 0; i < 4; ++i)
+        reg[i] = {m.m[0][i], m.m[1][i], m.m[2][i], m.m[3][i]};
+}
+
+struct ViewportConstant_Z : ObjConstant_Z {
+    Float4 reg[5];
+};
+
+/// A clear request: what to clear (flag bits), the rectangle and the clear values.
+struct ClearConstant_Z : ObjConstant_Z {
+    static constexpr uint32_t kTarget = 0x1;
+    static constexpr uint32_t kZBuffer = 0x2;
+    static constexpr uint32_t kStencil = 0x4;
+    Float4 colour{0.5f, 0.5f, 0.5f, 1.0f};
+    uint32_t flags = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    float z = 1.0f;
+    uint32_t stencil = 0;
+};
+
+/// A matrix (transposed, four registers) and a position (x, y, z, 0).
+struct MatPosConstant_Z : ObjConstant_Z {
+    Float4 reg[5];
+    void SetTransposed(const Mat4x4& m) { WriteTransposed(reg, m); }
+    void SetPosition(const Vec3f& p) { reg[4] = {p.x, p.y, p.z, 0.0f}; }
+};
+
+struct MatConstant_Z : ObjConstant_Z {
+    Float4 reg[4];
+    void SetTransposed(const Mat4x4& m) { WriteTransposed(reg, m); }
+};
+
+struct ScatterConstant_Z : ObjConstant_Z {
+    Float4 reg[11];
+};
+
+struct ShadowMapConstant_Z : ObjConstant_Z {
+    Float4 reg[6];
+};
+
+/// Seventeen registers: the first sixteen go to the vertex shader.
+struct ShadowMatricesConstant_Z : ObjConstant_Z {
+    Float4 reg[17];
+};
+
+struct DefaultConstant_Z : ObjConstant_Z {
+    Float4 reg[6];
+};
+
+struct GroundConstant_Z : ObjConstant_Z {
+    Float4 reg[3];
+};
+
+/// Per-object user constants; the only packet whose registers start at zero.
+struct UserConstant_Z : ObjConstant_Z {
+    Float4 reg[8] = {};
+};
+
+struct WaterConstant_Z : ObjConstant_Z {
+    Float4 reg[8];
+};
+
+struct DeferredOmniConstant_Z : ObjConstant_Z {
+    Float4 reg[8];
+};
+
+struct MtlConstant_Z : ObjConstant_Z {
+    Float4 reg[7];
+};
+
+struct LightConstant_Z : ObjConstant_Z {
+    Float4 reg[7];
+};
+
+struct FogConstant_Z : ObjConstant_Z {
+    Float4 reg[2];
+};
+
+struct TargetMorphConstant_Z : ObjConstant_Z {
+    Float4 reg[9];
+    VertexBuffer_Z* morphTarget = nullptr;     ///< bound to vertex stream 1
+};
+
+struct ParticleConstant_Z : ObjConstant_Z {
+    Float4 reg[5];
+};
+
+struct RotShapeConstant_Z : ObjConstant_Z {
+    Float4 reg[3];
+};
+
+/// Bone matrices for skinning.
+struct BlendMatPacket_Z : ObjConstant_Z {
+    Float4 reg[126];
+};
+
+struct VizQueryConstant_Z : ObjConstant_Z {
+    Float4 reg[2];
+};
+
+/// A matrix to clip space and two clip planes; a plane is on when its w is not 0.
+struct ClipPlaneConstant_Z : ObjConstant_Z {
+    Float4 reg[6];
+};
+
+/// One omni light; types 23 to 25 are the three light slots.
+struct OmniConstant_Z : ObjConstant_Z {
+    Float4 reg[12];
+};
+
+struct WaterHeightMapConstant_Z : ObjConstant_Z {
+    VertexBuffer_Z* heightMap = nullptr;       ///< bound to vertex stream 1
+};
+
+struct VolumeConstant_Z : ObjConstant_Z {
+    Float4 reg[3];
+};
+
+struct MorphConstant_Z : ObjConstant_Z {
+    Float4 reg[1];
+    VertexBuffer_Z* streams[4] = {};           ///< bound to vertex streams 1 to 4
+};
+
+struct FlareConstant_Z : ObjConstant_Z {
+    Float4 reg[1];
+};
+
+/// The render target that the records after it draw into; the fields are the back end's.
+struct RenderTargetConstant_Z : ObjConstant_Z {
+    static constexpr int32_t kGBuffer = 2;     ///< target kind of the G-buffer pass
+    int32_t target = 1;
+    int32_t targetIndex[3] = {-1, -1, -1};
+    int32_t depthIndex[3] = {-2, -2, -2};
+    int32_t depthTarget = -1;
+    int32_t forcedShaderMode = 0;
+};
+
+/// Per-viewport post-processing settings, the viewport rectangle and flags.
+struct ThreadViewportConstant_Z : ObjConstant_Z {
+    Float4 reg[6];
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t viewportFlags = 0;
+    Handle_Z renderTarget;
+};
+
+/// Builds a packet of the type's class in place (class defaults only; registers untouched).
+using PacketConstructor = ObjConstant_Z* (*)(void* storage);
+
+/// Size, in bytes, and constructor of the packets of one type.
+struct PacketClass {
+    uint32_t size;
+    PacketConstructor construct;
+};
+
+template <class T>
+ObjConstant_Z* ConstructPacket(void* storage)
+{
+    static_assert(alignof(T) == 16 && sizeof(T) % 16 == 0, "packets are 16-byte aligned records");
+    return new (storage) T;
+}
+
+template <class T>
+constexpr PacketClass kClassOf = {static_cast<uint32_t>(sizeof(T)), &ConstructPacket<T>};
+
+/// The class of each packet type. Patch packets belong to their height-field patches, and types
+/// 20 and 33 to 35 have no class of their own: they get one plain packet without registers.
+constexpr std::array<PacketClass, kPacketTypeCount> kPacketClasses = {{
+    kClassOf<ViewportConstant_Z>,     kClassOf<ClearConstant_Z>,       kClassOf<MatPosConstant_Z>,
+    kClassOf<MatConstant_Z>,          kClassOf<ScatterConstant_Z>,     kClassOf<ShadowMapConstant_Z>,
+    kClassOf<ShadowMatricesConstant_Z>, kClassOf<DefaultConstant_Z>,   kClassOf<GroundConstant_Z>,
+    kClassOf<UserConstant_Z>,         kClassOf<WaterConstant_Z>,       kClassOf<DeferredOmniConstant_Z>,
+    kClassOf<MatPosConstant_Z>,       kClassOf<MtlConstant_Z>,         kClassOf<LightConstant_Z>,
+    kClassOf<FogConstant_Z>,          kClassOf<TargetMorphConstant_Z>, kClassOf<ParticleConstant_Z>,
+    kClassOf<RotShapeConstant_Z>,     kClassOf<BlendMatPacket_Z>,      kClassOf<ObjConstant_Z>,
+    kClassOf<VizQueryConstant_Z>,     kClassOf<ClipPlaneConstant_Z>,   kClassOf<OmniConstant_Z>,
+    kClassOf<OmniConstant_Z>,         kClassOf<OmniConstant_Z>,        kClassOf<WaterHeightMapConstant_Z>,
+    kClassOf<VolumeConstant_Z>,       kClassOf<MorphConstant_Z>,       kClassOf<FlareConstant_Z>,
+    kClassOf<MatConstant_Z>,          kClassOf<RenderTargetConstant_Z>, kClassOf<ThreadViewportConstant_Z>,
+    kClassOf<ObjConstant_Z>,          kClassOf<ObjConstant_Z>,         kClassOf<ObjConstant_Z>,
+}};
+
+/// True for the types served by the one shared packet without registers.
+constexpr bool IsFallbackPacketType(PacketType type)
+{
+    return type == PacketType::Patch || PacketIndex(type) > PacketIndex(PacketType::ThreadViewport);
+}
+
+constexpr uint32_t LargestPacketSize()
+{
+    uint32_t largest = 0;
+    for (const PacketClass& c : kPacketClasses)
+        largest = c.size > largest ? c.size : largest;
+    return largest;
+}
+constexpr uint32_t kLargestPacketSize = LargestPacketSize();
+
+namespace packet_class_checks {
+
+// Every pooled class holds at least the registers its type uploads, and its registers come
+// first. Patch packets are not pooled: they belong to their patches.
+constexpr bool ClassesHoldTheirRegisters()
+{
+    for (int t = 0; t < kPacketTypeCount; ++t)
+        if (!IsFallbackPacketType(static_cast<PacketType>(t)) && kPacketClasses[t].size < static_cast<uint32_t>(kPacketRegisters[t].count) * sizeof(Float4))
+            return false;
+    return true;
+}
+static_assert(ClassesHoldTheirRegisters());
+static_assert(offsetof(MatPosConstant_Z, reg) == 0 && offsetof(BlendMatPacket_Z, reg) == 0);
+static_assert(offsetof(TargetMorphConstant_Z, reg) == 0 && offsetof(ThreadViewportConstant_Z, reg) == 0);
+static_assert(sizeof(ObjConstant_Z) == 16);
+static_assert(kLargestPacketSize == sizeof(BlendMatPacket_Z));
+
+} // namespace packet_class_checks

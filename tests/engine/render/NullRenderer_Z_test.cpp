@@ -1,0 +1,223 @@
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/Mat4x4.h"
+#include "engine/kernel/SoundManager_Z.h"
+#include "engine/main/FrameLoop.h"
+#include "engine/render/NullRenderer_Z.h"
+#include "engine/render/PrimitiveRecord.h"
+#include "engine/render/RenderCommands.h"
+#include "tests/engine/main/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The sound manager's frame start, written into the renderer's log to show where it falls.
+class NotingSound : public SoundManager_Z {
+public:
+    void InitFrame() override
+    {
+        if (auto* renderer = dynamic_cast<NullRenderer_Z*>(gData.renderer))
+            renderer->GetLog().Note("InitFrame");
+    }
+};
+
+class HeadlessRun : public EngineTest {
+protected:
+    NullRenderer_Z* renderer = nullptr;
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        ASSERT_TRUE(NullRenderer_Z::Install(1280, 720));
+        renderer = static_cast<NullRenderer_Z*>(gData.renderer);
+        gData.soundManager = new NotingSound();
+        InitEngine();
+        GetFrameClock().StartClock();
+    }
+
+    void Frame()
+    {
+        FakeTimer::now += 0.02;
+        _CoreMainLoop();
+    }
+};
+
+class NullRendererTest : public ::testing::Test {
+protected:
+    NullRenderer_Z renderer;
+
+    void SetUp() override
+    {
+        renderer.Init(1280, 720);
+        renderer.SetSplitType(1);
+        renderer.BeginRender();
+        renderer.SetCurrentViewport(0);
+    }
+
+    // The lines of the current frame that start with prefix.
+    Lines LinesStarting(const std::string& prefix)
+    {
+        Lines found;
+        for (const std::string& line : renderer.GetLog().LastFrameLines())
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(HeadlessRun, EveryFrameRunsTheRendererCallsInOrder)
+{
+    EXPECT_EQ(gData.renderer, renderer) << "the null back end keeps its slot";
+    EXPECT_EQ(renderer->GetLog().GetFrame(0).entries.size(), 1u) << "one Init only, before the frames";
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    ASSERT_EQ(renderer->GetFrameCount(), 3u);
+    const RenderLog& log = renderer->GetLog();
+    for (uint32_t frame = 1; frame <= 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const Lines lines = log.FrameLines(frame);
+        ASSERT_EQ(lines.size(), 8u);
+        EXPECT_EQ(lines[0], "BeginRender");
+        EXPECT_EQ(lines[1], "InitFrame");
+        EXPECT_EQ(lines[2].rfind("Draw dt=", 0), 0u);
+        EXPECT_EQ(lines[3], "viewport 0 (0,0,1280,720)");
+        EXPECT_EQ(lines[4], "viewport 4 (0,0,1280,720)");
+        EXPECT_EQ(lines[5].rfind("EndRender dt=", 0), 0u);
+        EXPECT_EQ(lines[6], "present");
+        EXPECT_EQ(lines[7].rfind("WaitForRetrace dt=", 0), 0u);
+    }
+}
+
+TEST_F(HeadlessRun, SplitTypeTwoDrawsBothHalves)
+{
+    RegisterRenderCommands(*console);
+    ASSERT_TRUE(console.Run("SetSplitType 2"));
+    Frame();
+    const Lines lines = renderer->GetLog().LastFrameLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "viewport 0 (0,0,639,720)"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "viewport 1 (641,0,639,720)"), lines.end());
+}
+
+TEST_F(NullRendererTest, RecordsCarryTheirPacketsAndExecuteInOrder)
+{
+    PrimitiveRecord primitive;
+    Mat4x4 camera = Mat4x4::Identity();
+    camera.SetTranslation({10.0f, 0.0f, 0.0f});
+    renderer.SetViewPosition(camera);
+    Mat4x4 object = Mat4x4::Identity();
+    object.SetTranslation({12.0f, 1.0f, 0.0f});
+    renderer.SetObjectMatrix(object, nullptr);
+    const auto* objectPacket =
+        static_cast<const MatPosConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::ObjectMatrix));
+    EXPECT_FLOAT_EQ(objectPacket->reg[0].w, 2.0f) << "relative to the view position, transposed";
+    EXPECT_FLOAT_EQ(objectPacket->reg[1].w, 1.0f);
+    EXPECT_EQ(renderer.BeginDrawRecord(&primitive, 3), 0);
+    renderer.SetObjectMatrixPlain(object);
+    EXPECT_EQ(renderer.BeginDrawRecord(&primitive, 0), 1);
+    EXPECT_EQ(renderer.GetRecordCount(), 2);
+    renderer.EndRender(0.016f);
+
+    const Lines lines = renderer.GetLog().LastFrameLines();
+    const Lines expected = {
+        "BeginRender",
+        "packet View",
+        "packet ObjectMatrix",
+        "record v0 #0 kind=1 pass=0 option=3 state=0x8f primitive=set",
+        "packet ObjectMatrix",
+        "record v0 #1 kind=1 pass=0 option=0 state=0x8f primitive=set",
+        "EndRender dt=0.0160",
+        "execute v0 list 0: 2 records",
+        "draw v0 #0 kind=1 pass=0 applies View,Default,ObjectMatrix,Material,Light,Fog",
+        "draw v0 #1 kind=1 pass=0 applies ObjectMatrix",
+        "present",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(NullRendererTest, TheFrameOpensWithTheDefaultPacketsAndEmptyLists)
+{
+    renderer.BeginDrawRecord(nullptr, 0);
+    renderer.EndRender(0.0f);
+    renderer.BeginRender();
+    EXPECT_EQ(renderer.GetRecordCount(), 0);
+    const PacketStateBlock& packets = renderer.GetDrawState().packets;
+    for (int t = 0; t < kPacketTypeCount; ++t) {
+        const bool isDefault = t == 7 || t == 13 || t == 14 || t == 15;
+        EXPECT_EQ(packets.slots[t] != nullptr, isDefault) << kPacketTypeNames[t];
+    }
+    EXPECT_EQ(packets.version, 4u);
+}
+
+TEST_F(NullRendererTest, PacketsKeepTheirAddressesFromFrameToFrame)
+{
+    ObjConstant_Z* first = renderer.AllocPacket(PacketType::User);
+    for (int i = 0; i < 2000; ++i)
+        renderer.AllocPacket(PacketType::BlendMatrices);
+    ObjConstant_Z* late = renderer.AllocPacket(PacketType::User);
+    auto& user = *static_cast<UserConstant_Z*>(late);
+    user.reg[7] = {1.0f, 2.0f, 3.0f, 4.0f};
+    renderer.BeginRender();
+    EXPECT_EQ(renderer.AllocPacket(PacketType::User), first);
+    EXPECT_EQ(renderer.AllocPacket(PacketType::Patch), renderer.AllocPacket(PacketType::Spare33));
+}
+
+TEST_F(NullRendererTest, ClearsAndTheGBufferTargetAreLogged)
+{
+    PrimitiveRecord deferred;
+    deferred.declaration = 4;
+    PrimitiveRecord other;
+    other.declaration = 46;
+    DrawState& state = renderer.GetDrawState();
+    state.passValue = 40;
+    state.renderStateMask = 0x8f;
+    renderer.BeginDrawRecord(&deferred, 0);
+    renderer.BeginDrawRecord(&other, 0);
+    state.passValue = 30;
+    renderer.BeginDrawRecord(&deferred, 0);
+    renderer.BeginGBufferPass();
+    EXPECT_EQ(state.passValue, 30) << "the draw state is restored";
+    EXPECT_EQ(state.packets.Slot(PacketType::RenderTarget), nullptr);
+
+    const std::vector<DrawRecord>& list = renderer.GetDrawList(0, 0);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[3].passValue, DrawState::kGBufferPassValue);
+    EXPECT_EQ(list[3].primitive, &deferred);
+    EXPECT_NE(list[3].packets.Slot(PacketType::RenderTarget), nullptr);
+    EXPECT_EQ(LinesStarting("target"), Lines{"target 2"});
+    EXPECT_EQ(LinesStarting("clear"), Lines{"clear flags=0x3 rect=(0,0,1280,720) colour=(0.5,0.5,0.5,1) z=1 stencil=0"});
+    EXPECT_EQ(LinesStarting("gbuffer"), Lines{"gbuffer v0 copied 1 of 3 records"});
+
+    const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
+    renderer.QueueClear(10, 20, 30, 40, &black, 0.5f, 7, ClearConstant_Z::kZBuffer);
+    EXPECT_EQ(LinesStarting("clear").back(), "clear flags=0x2 rect=(10,20,30,40) colour=(0,0,0,1) z=0.5 stencil=7");
+}
+
+TEST_F(NullRendererTest, InvalidatingIsLoggedWithWhatItForgot)
+{
+    renderer.AllocPacket(PacketType::VizQuery);
+    renderer.AllocPacket(PacketType::User);
+    renderer.InvalidateOverlapping(PacketType::Water);
+    EXPECT_EQ(LinesStarting("invalidate"), Lines{"invalidate Water forgot VizQuery"});
+    EXPECT_NE(renderer.GetDrawState().packets.Slot(PacketType::User), nullptr);
+}
+
+TEST_F(NullRendererTest, TheLogKeepsTheLastFrames)
+{
+    renderer.GetLog().SetKeptFrames(2);
+    for (int i = 0; i < 5; ++i) {
+        renderer.BeginRender();
+        renderer.EndRender(0.0f);
+    }
+    const RenderLog& log = renderer.GetLog();
+    ASSERT_EQ(log.GetFrameCount(), 2u);
+    EXPECT_EQ(log.GetFrame(1).number, 6u);
+    EXPECT_EQ(log.Text().rfind("frame 5\n  BeginRender\n", 0), 0u) << log.Text();
+}
