@@ -102,6 +102,16 @@ public:
     float IntersectSegment2D(const Vec2f& a, const Vec2f& b, int32_t& segmentIndex, int32_t& chordIndex, Vec2f& out,
                              uint32_t mask) const;
 
+    /// GetPointAtDistance through the world matrix of the node that places the spline; answers
+    /// the distance into the segment times the node's scale. 0, out unchanged, when the node does
+    /// not resolve or the spline is empty.
+    float GetWorldPointAt(Handle_Z node, float f, Vec3f& out) const;
+    /// Sum of all chord lengths times the node's scale; 0 when the node does not resolve.
+    float GetWorldLength(Handle_Z node) const;
+    /// The first and the last knot through the node's world matrix; false, nothing written, when
+    /// the length is 0 or the node does not resolve.
+    bool GetWorldEnds(Handle_Z node, Vec3f& start, Vec3f& end) const;
+
     uint32_t GetSegmentCount() const { return segments.GetCount(); }
     const SplineSegment& GetSegment(uint32_t index) const { return segments[index]; }
     uint32_t GetPointCount() const { return points.GetCount(); }

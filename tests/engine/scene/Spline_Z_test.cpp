@@ -3,6 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "tests/support/MathsExpect.h"
+#include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +302,44 @@ TEST(SplineLoad, BadPayloadLeavesTheSplineAsItWas)
         EXPECT_FLOAT_EQ(spline.GetLength(), before);
     }
     EXPECT_NE(std::string(console->History()).find(">? Spline_Z"), std::string::npos);
+}
+
+namespace {
+
+class SplineWorldTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        Node_Z::AttachTo(node.GetHandle(), root, false);
+        node.SetPositionRotation(Vec3f(10.0f, 0.0f, 0.0f), Quat(), 2.0f);
+        root.Update();
+    }
+
+    Node_Z& root = MakeNode("root");
+    Node_Z& node = MakeNode("placing");
+};
+
+} // namespace
+
+TEST_F(SplineWorldTest, WorldQueriesGoThroughThePlacingNode)
+{
+    Built straight{{{0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}}};
+    const Spline_Z& spline = straight.spline;
+    Vec3f start;
+    Vec3f end;
+    ASSERT_TRUE(spline.GetWorldEnds(node.GetHandle(), start, end));
+    ExpectNear(start, {10.0f, 0.0f, 0.0f});
+    ExpectNear(end, {22.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(spline.GetWorldLength(node.GetHandle()), 12.0f, 1e-4f);
+    Vec3f middle;
+    EXPECT_NEAR(spline.GetWorldPointAt(node.GetHandle(), 0.25f, middle), 3.0f, 1e-4f);
+    ExpectNear(middle, {13.0f, 0.0f, 0.0f}, 1e-2f);
+
+    // A handle that resolves to nothing, or an empty spline, writes nothing.
+    const Spline_Z empty;
+    EXPECT_FALSE(empty.GetWorldEnds(node.GetHandle(), start, end));
+    EXPECT_FALSE(spline.GetWorldEnds(Handle_Z(), start, end));
+    EXPECT_EQ(spline.GetWorldLength(Handle_Z()), 0.0f);
+    EXPECT_EQ(spline.GetWorldPointAt(Handle_Z(), 0.5f, middle), 0.0f);
+    ExpectNear(middle, {13.0f, 0.0f, 0.0f}, 1e-2f);
 }
