@@ -3,6 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/Fonts_Z.h"
 #include "engine/scene/InGameDatas_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/Road_Z.h"
@@ -52,7 +53,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "GameObj_Z", nullptr},
     {"ResourceObject_Z", "MaterialAnim_Z", nullptr},
     {"ResourceObject_Z", "MaterialObj_Z", nullptr},
-    {"ResourceObject_Z", "Fonts_Z", nullptr},
+    {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
     {"ResourceObject_Z", "AnimFrame_Z", nullptr},
     {"ResourceObject_Z", "Rtc_Z", nullptr},
     {"ResourceObject_Z", "Graph_Z", nullptr},
