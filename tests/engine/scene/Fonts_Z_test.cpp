@@ -7,10 +7,14 @@
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/TextUtilities.h"
 #include "tests/support/TestClassManager.h"
+#include "tests/support/TestData.h"
+#include "tools/bigfile/BigFileManifest.h"
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -432,4 +436,29 @@ TEST_F(FontTest, DrawTextAtFillsAFreshStyle)
     EXPECT_EQ(a.top, top);
     EXPECT_EQ(a.bottom, bottom);
     EXPECT_FLOAT_EQ(a.depth, 0.5f);
+}
+
+TEST(SampleFont, ManifestOfTheDataRootHoldsALoadableFont)
+{
+    TestConsole console;
+    std::ifstream file(TestDataDir() + "/../../data/Fonts.DPC.txt", std::ios::binary);
+    ASSERT_TRUE(file);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    BigFileManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse(text, error)) << error;
+    ASSERT_EQ(manifest.blocks.size(), 1u);
+    const BigFileManifest::Object& object = manifest.blocks[0].objects.at(0);
+    EXPECT_EQ(object.className, "Fonts_Z");
+
+    Fonts_Z font;
+    ByteReader key(object.key.data(), object.key.size());
+    ASSERT_TRUE(font.ReadKey(key));
+    EXPECT_EQ(font.GetNameKey(), NameKeyOf("DB:>SAMPLE.TFONT"));
+    ByteReader payload(object.payload.data(), object.payload.size());
+    ASSERT_TRUE(font.Load(payload));
+    EXPECT_EQ(payload.Remaining(), 0u);
+    EXPECT_EQ(font.GetPageCount(), 1u);
+    EXPECT_EQ(font.GetTextWidth("RACE 1", 0.0f, 0.0f), 4 * 12 + 6 + 10);
+    EXPECT_NE(font.FindGlyph(1), nullptr);
 }
