@@ -32,6 +32,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/ParticlesManager_Z.h"
+#include "engine/scene/SceneMarkers.h"
 #include "engine/scene/SystemDatas_Z.h"
 #include "engine/scene/TextTable.h"
 #include "engine/scene/WorldManager_Z.h"
@@ -185,6 +186,7 @@ void InitEngine()
     }
     RegisterEngineClasses(*gData.classManager);
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
+    RegisterWorldAndLibraryMarkers(*gData.classManager);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();

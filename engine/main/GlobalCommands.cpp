@@ -12,7 +12,9 @@
 #include "engine/main/FrameLoop.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/LibraryCommands.h"
 #include "engine/scene/TextTable.h"
+#include "engine/scene/WorldCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +183,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("UnPause", &console, &CmdUnPause);
     // The files layer registers its five path commands together, here at the first one's place.
     RegisterDataPathCommands(console);
+    RegisterLibraryCommands(console);
     console.RegisterCommand("CheckHandles", &console, &CmdCheckHandles);
     console.RegisterCommand("AsynchCheckHandles", &console, &CmdAsynchCheckHandles);
     console.RegisterCommand("MemoryGraphColor", &console, &CmdMemoryGraphColor);
@@ -190,6 +193,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    RegisterWorldCommands(console);
     // The text bank registers "TransText", "SetLanguage" and "FreeLanguage" together, among the
     // world and game commands.
     RegisterTextTableCommands(console);

@@ -130,7 +130,7 @@ private:
     void UnlinkFromCell(const Entry& entry);
     void LinkCells(int32_t& chainHead, Node_Z& node, const SeadRect& rect);
     bool IsEntryIndex(int32_t index) const { return index >= 0 && static_cast<uint32_t>(index) < entries.GetCount(); }
-    void GatherCell(SeadQuery& query, int32_t col, int32_t row, uint32_t required, uint32_t excluded);
+    void GatherCell(SeadQuery& query, int32_t cell, const SeadRect& rect, uint32_t required, uint32_t excluded);
     void AdoptStored(StoredGrid& stored);
 
     float minX = 0.0f;

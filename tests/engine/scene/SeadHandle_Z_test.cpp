@@ -123,6 +123,18 @@ TEST_F(GridTest, CellsWrapThroughPowerOfTwoMasks)
     EXPECT_EQ(Query(-1000099.0f, 0.0f, -1000001.0f, 99.0f), std::set<Node_Z*>{&nodes[2]});
 }
 
+TEST_F(GridTest, AQueryWiderThanTheTableVisitsEachTableCellOnce)
+{
+    SetUpGrid(100, 4);
+    Place(6450.0f, 50.0f, 10.0f);
+    Place(50.0f, 350.0f, 10.0f);
+    Place(-90000.0f, 90000.0f, 10.0f);
+    for (size_t i = 0; i < 3; ++i)
+        Link(i);
+    EXPECT_EQ(Query(-1e9f, -1e9f, 1e9f, 1e9f).size(), 3u);
+    EXPECT_EQ(Query(0.0f, 0.0f, 99.0f, 1e9f), std::set<Node_Z*>{&nodes[1]});
+}
+
 TEST_F(GridTest, QueriesFilterByFlagsAndStopWhenFull)
 {
     SetUpGrid(10, 10);
