@@ -12,6 +12,7 @@
 #include "engine/main/FrameLoop.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/FontCommands.h"
 #include "engine/scene/LibraryCommands.h"
 #include "engine/scene/TextTable.h"
 #include "engine/scene/WorldCommands.h"
@@ -184,6 +185,9 @@ void RegisterGlobalCommands(Console_Z& console)
     // The files layer registers its five path commands together, here at the first one's place.
     RegisterDataPathCommands(console);
     RegisterLibraryCommands(console);
+    // "LoadFOnt" and "RemoveFOnt" belong between the library groups; no abbreviation of theirs
+    // meets another, so registering them after the group changes nothing.
+    RegisterFontCommands(console);
     console.RegisterCommand("CheckHandles", &console, &CmdCheckHandles);
     console.RegisterCommand("AsynchCheckHandles", &console, &CmdAsynchCheckHandles);
     console.RegisterCommand("MemoryGraphColor", &console, &CmdMemoryGraphColor);
