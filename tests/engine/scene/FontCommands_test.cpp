@@ -2,15 +2,27 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/DataPathCommands.h"
+#include "engine/kernel/DbPath.h"
+#include "engine/kernel/StreamManager_Z.h"
+#include "engine/scene/BigFileCommands.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/Fonts_Z.h"
 #include "engine/scene/InGameDatas_Z.h"
 #include "engine/scene/SystemDatas_Z.h"
+#include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/StreamFile_Z.h"
 #include "engine/scene/Txt_Z.h"
+#include "tests/support/FakeFileSystem.h"
+#include "tests/support/ScopedPaths.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
+#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,4 +105,77 @@ TEST_F(FontListTest, LoadItemsReadsTheNamedDescriptionWithTheSystemFonts)
 
     layer.LoadItems("DB:>HUD>NONE.TXT");
     EXPECT_EQ(layer.GetItemCount(), 2u);
+}
+
+namespace {
+
+bool CmdSource()
+{
+    return GetConsoleInterp().Source();
+}
+
+// The sample data root's font script and big file in a simulated file system under /DATA, with
+// the parts of the frame that a big-file load needs.
+class SampleFontTest : public ::testing::Test {
+protected:
+    TestConsole console;
+    ScopedPaths paths;
+    FakeFileSystem fs;
+    ScopedPlatformFile platformFile{fs};
+    StreamManager_Z streams{fs, [] { return 0.0; }};
+    ScopedSlot<StreamManager_Z> streamSlot{gData.streamManager, &streams};
+    ManipulatorManager_Z manipulators;
+    ScopedSlot<ManipulatorManager_Z> manipulatorSlot{gData.manipulatorManager, &manipulators};
+    TestClassManager classes;
+    std::unique_ptr<SystemDatas_Z> systemDatas;
+
+    void SetUp() override
+    {
+        ScopedPaths::Set(kPathDbRoot, "/DATA");
+        for (const char* name : {"Fonts.tsc", "Fonts.DPC"}) {
+            std::ifstream in(TestDataDir() + "/../../data/" + name, std::ios::binary);
+            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            ASSERT_FALSE(bytes.empty()) << "data/" << name << " is built with the project";
+            fs.AddFile(std::string("/data/") + name, bytes);
+        }
+        classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
+        classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
+        classes->RegisterClass("ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>);
+        classes->RegisterClass("BaseObject_Z", "Manipulator_Z", nullptr);
+        classes->RegisterClass("Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>);
+        classes->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
+        systemDatas = std::make_unique<SystemDatas_Z>();
+        gData.systemDatas = systemDatas.get();
+        console->RegisterCommand("SouRCe", &*console, &CmdSource);
+        RegisterDataPathCommands(*console);
+        RegisterBigFileCommands(*console);
+        RegisterFontCommands(*console);
+    }
+
+    void TearDown() override
+    {
+        gData.systemDatas = nullptr;
+        systemDatas.reset();
+        ReleaseConsoleInterp();
+        CloseBF(*classes, *console);
+    }
+};
+
+} // namespace
+
+TEST_F(SampleFontTest, FontScriptLoadsTheSampleFontAndListsIt)
+{
+    ASSERT_TRUE(console.Run("SouRCe DB:\\Fonts.tsc"));
+    for (int frame = 0; frame < 40; ++frame) {
+        streams.ThreadPass();
+        streams.Update();
+        manipulators.Update(1.0f / 60.0f);
+    }
+    ASSERT_EQ(systemDatas->fonts.GetCount(), 1u);
+    const auto* font = dynamic_cast<const Fonts_Z*>(systemDatas->fonts[0].Get());
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(systemDatas->FindFont(NameKeyOf("DB:>SAMPLE.TFONT")), 0);
+    EXPECT_EQ(font->GetTextWidth("LAP 3", 0.0f, 0.0f), 3 * 12 + 6 + 10);
+    // The page's material is not in the sample data yet: its entry links to the null handle.
+    EXPECT_EQ(font->GetPageEntry(0), 0u);
 }

@@ -438,7 +438,7 @@ TEST_F(FontTest, DrawTextAtFillsAFreshStyle)
     EXPECT_FLOAT_EQ(a.depth, 0.5f);
 }
 
-TEST(SampleFont, ManifestOfTheDataRootHoldsALoadableFont)
+TEST(SampleFontManifest, HoldsALoadableFont)
 {
     TestConsole console;
     std::ifstream file(TestDataDir() + "/../../data/Fonts.DPC.txt", std::ios::binary);
