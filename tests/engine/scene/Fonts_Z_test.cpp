@@ -6,6 +6,7 @@
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/TextUtilities.h"
+#include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestData.h"
 #include "tools/bigfile/BigFileManifest.h"
@@ -421,6 +422,64 @@ TEST_F(FontTest, ThreeDimensionalTextNeedsACamera)
     style.viewport = 0;
     EXPECT_TRUE(Draw("AB").empty());
     EXPECT_TRUE(renderer.strips.empty());
+}
+
+TEST_F(FontTest, ThreeDimensionalTextIsPlacedThroughTheCamera)
+{
+    ScenePools pools;
+    classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
+    Node_Z& root = *classes.Get<Node_Z>(classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf("root")));
+    Node_Z& camera = *classes.Get<Node_Z>(classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf("camera")));
+    Node_Z::AttachTo(camera.GetHandle(), root, false);
+    camera.SetPositionRotation(Vec3f(0.0f, 0.0f, 10.0f), Quat(), 1.0f);
+    root.Update();
+    renderer.GetViewport(2).camera = camera.GetHandle();
+
+    style.in3D = 1;
+    style.viewport = 2;
+    style.x = 0.0f;
+    style.y = 0.0f;
+    style.anchor = Vec3f(1.0f, 2.0f, 0.0f);
+    style.axisX3 = Vec3f(0.01f, 0.0f, 0.0f);
+    style.axisY3 = Vec3f(0.0f, -0.01f, 0.0f);
+    EXPECT_TRUE(Draw("A").empty());
+    ASSERT_EQ(renderer.strips.size(), 1u);
+    const std::vector<ImmediateVertex>& strip = renderer.strips[0];
+    ASSERT_EQ(strip.size(), 4u);
+    // A covers x 0 to 10 and y 1 to 15 on the text's plane, 10 units in front of the origin.
+    const float expected[4][3] = {{1.0f, 1.99f, 10.0f}, {1.1f, 1.99f, 10.0f}, {1.0f, 1.85f, 10.0f}, {1.1f, 1.85f, 10.0f}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(strip[i].values[0], expected[i][0], 1e-5f);
+        EXPECT_NEAR(strip[i].values[1], expected[i][1], 1e-5f);
+        EXPECT_NEAR(strip[i].values[2], expected[i][2], 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(strip[0].values[4], style.colour1.x);
+    EXPECT_FLOAT_EQ(strip[3].values[6], style.colour2.z);
+    EXPECT_FLOAT_EQ(strip[3].values[9], 14.25f / 128.0f);
+    renderer.GetViewport(2).camera = Handle_Z();
+    // The nodes go while their matrix pools are still there.
+    classes->Delete(camera.GetHandle(), false);
+    classes->Delete(root.GetHandle(), false);
+}
+
+TEST_F(FontTest, RotatedTextClipsAlongItsSides)
+{
+    style.clipTop = 58.0f;
+    style.clipBottom = 500.0f;
+    style.text = "A";
+    font->DrawRotatedText(style);
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    const QuadRecorder::Quad& a = renderer.quads[0];
+    EXPECT_FLOAT_EQ(a.corners[0].y, 58.0f);
+    EXPECT_FLOAT_EQ(a.corners[1].y, 58.0f);
+    EXPECT_FLOAT_EQ(a.corners[2].y, 65.0f);
+    EXPECT_FLOAT_EQ(a.uv[0].y, 7.25f / 128.0f);
+    EXPECT_FLOAT_EQ(a.uv[3].y, 14.25f / 128.0f);
+
+    style.clipTop = 70.0f;
+    renderer.quads.clear();
+    font->DrawRotatedText(style);
+    EXPECT_TRUE(renderer.quads.empty());
 }
 
 TEST_F(FontTest, DrawTextAtFillsAFreshStyle)
