@@ -34,7 +34,7 @@
 #include "engine/scene/ParticlesManager_Z.h"
 #include "engine/scene/SceneMarkers.h"
 #include "engine/scene/SystemDatas_Z.h"
-#include "engine/scene/TextTable.h"
+#include "engine/scene/TextLanguage.h"
 #include "engine/scene/WorldManager_Z.h"
 
 #include <cstdio>
@@ -206,7 +206,7 @@ void InitEngine()
 void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
-    GetTextTable().FreeLanguage();
+    GetTextLanguage().FreeLanguage();
     if (gData.classManager)
         gData.classManager->ClearMarks();
     if (gData.saveManager)

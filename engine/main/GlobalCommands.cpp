@@ -14,7 +14,7 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/FontCommands.h"
 #include "engine/scene/LibraryCommands.h"
-#include "engine/scene/TextTable.h"
+#include "engine/scene/TextLanguage.h"
 #include "engine/scene/WorldCommands.h"
 
 #include <algorithm>
@@ -200,7 +200,7 @@ void RegisterGlobalCommands(Console_Z& console)
     RegisterWorldCommands(console);
     // The text bank registers "TransText", "SetLanguage" and "FreeLanguage" together, among the
     // world and game commands.
-    RegisterTextTableCommands(console);
+    RegisterTextLanguageCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }

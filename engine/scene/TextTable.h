@@ -3,110 +3,45 @@
 #include "engine/kernel/DynArray_Z.h"
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
-class Console_Z;
-class ConsoleInterp_Z;
-class SoundManager_Z;
-
-/// The text bank: every text that the game shows by number, keyed by a 14-bit text id, with the
-/// language state that chooses which language's script fills it. One process-wide instance
-/// (GetTextTable), filled by "TransText" lines of the language script that the language switch
-/// posts to the console, emptied by "FreeLanguage". Main thread.
+/// The loaded text bank as look-ups see it: texts by 14-bit id in a pool of zero-terminated
+/// strings, with entries sorted by id. Filled by the text bank's commands; one global instance,
+/// gTextTable. Main thread.
 class TextTable {
 public:
-    static constexpr uint32_t kMaxId = 0x3FFF;
+    static constexpr int32_t kMaxId = 0x3FFF;
+    static constexpr uint32_t kPoolLimit = 0x3FFFF;     ///< bytes of the pool, terminators included
     static constexpr uint32_t kIdBits = 14;
-    static constexpr uint32_t kPoolLimit = 0x3FFFF;     ///< bytes of all texts, terminators included
-    static constexpr uint32_t kEntryGrowth = 64;
-    static constexpr int32_t kLanguageCount = 23;
-    static constexpr int32_t kEnglish = 1;
-    /// A text is copied into a buffer of this size before its symbols are expanded.
-    static constexpr uint32_t kTextBytes = 2048;
+    static constexpr uint32_t kIdMask = (1u << kIdBits) - 1;
 
-    /// States of a language record.
-    enum class LanguageState : int32_t { Unavailable = 0, Available = 1, Preferred = 2 };
-
-    struct LanguageRecord {
-        int32_t id;
-        LanguageState state;
-        char name[32];
-    };
-
-    /// Result of a binary search: the entry's index when found, else where it would go.
-    struct Position {
-        bool found;
-        uint32_t index;
-    };
-
-    /// What AddText did.
-    enum class AddResult { Stored, Ignored, PoolFull };
-
-    TextTable();
-    TextTable(const TextTable&) = delete;
-    TextTable& operator=(const TextTable&) = delete;
-
-    /// Binary search of the sorted entries for id.
-    Position FindId(uint32_t id) const;
-    /// The text of id; the empty text when no language is loaded, id is outside 0 to 0x3FFF or
-    /// absent. Never null; valid until the next change of the bank.
+    /// Binary search of the entries: true and the entry's index when found, else false and the
+    /// index where an entry for the id would go (0 for an empty table).
+    bool FindId(int32_t id, uint32_t& index) const;
+    /// The text of an id; the empty string when no bank is loaded, the id is outside 0 to
+    /// 0x3FFF or the table has no entry for it. Never null.
     const char* GetText(int32_t id) const;
+    /// Replaces, in a writable text, every occurrence of pattern by the single character.
+    static void ReplaceAll(char* text, const char* pattern, char character);
 
-    /// Stores text under id. Ignored while no language is loaded, for a null or empty text and an
-    /// id outside 0 to 0x3FFF; refused, with a log line, when the pool would pass kPoolLimit. An
-    /// id already present is overwritten and the bytes of its old text are given back.
-    AddResult AddText(const char* text, int32_t id);
-    /// Frees the entries and the pool; the current language stays.
-    void FreeLanguage();
-    /// Returns the bank to its start state: empty, no language, every language unavailable
-    /// (tests, tools).
-    void Reset();
-
-    /// Switches the text language to language (the system language when negative) and the
-    /// dialogue language to dialogueLanguage (language when below 1). Nothing more when language
-    /// is already loaded; otherwise posts the language script to interp and points sound (when
-    /// given) at the dialogue folder.
-    void SwitchTextLanguage(int32_t language, int32_t dialogueLanguage, int32_t argument, ConsoleInterp_Z& interp,
-                            SoundManager_Z* sound);
-    /// The loaded language, else the language that platformId names when it is available, else
-    /// the first preferred language from there on, else English.
-    int32_t GetSystemLanguage(int32_t platformId) const;
-    /// Marks the language available (preferred: and preferred); answers the record's index, or
-    /// the end index kLanguageCount when no record has that id.
-    int32_t SetLanguageState(int32_t language, bool preferred);
-
-    int32_t GetLanguage() const { return currentLanguage; }
-    int32_t GetDialogueLanguage() const { return dialogueLanguage; }
-    int32_t GetSwitchArgument() const { return switchArgument; }
-    bool IsLanguageLoaded() const { return languageLoaded != 0; }
-    uint32_t GetUsedBytes() const { return usedBytes; }
+    /// Stores a text under an id (a known id gets the new text; its old text stays in the pool).
+    /// Refused (false) for an id outside 0 to 0x3FFF, an empty text or a pool that would pass
+    /// kPoolLimit.
+    bool StoreText(int32_t id, std::string_view text);
+    /// Empties the entries and the pool; the bank marker stays.
+    void Clear();
+    void SetBankMarker(int32_t marker) { bankMarker = marker; }
+    int32_t GetBankMarker() const { return bankMarker; }
     uint32_t GetEntryCount() const { return entries.GetCount(); }
-    const LanguageRecord& GetLanguageRecord(int32_t index) const { return languages[index]; }
+    uint32_t GetUsedBytes() const { return static_cast<uint32_t>(pool.size()); }
 
 private:
-    static uint32_t IdOf(uint32_t entry) { return entry & kMaxId; }
-    static uint32_t OffsetOf(uint32_t entry) { return entry >> kIdBits; }
-    /// Removes the text at offset (length bytes without its terminator) from the pool and moves
-    /// the later texts down.
-    void RemoveFromPool(uint32_t offset, uint32_t length);
-
-    int32_t currentLanguage = -1;
-    int32_t dialogueLanguage = -1;
-    int32_t switchArgument = -1;
-    uint8_t languageLoaded = 0;
-    /// Sorted by id: the id in bits 0 to 13, the text's pool offset in bits 14 to 31.
+    /// -1 while no text bank is loaded.
+    int32_t bankMarker = -1;
+    /// Id in bits 0 to 13, byte offset of the text in the pool in bits 14 to 31.
     DynArray_Z<uint32_t, 32> entries;
-    DynArray_Z<char, 32> pool;
-    uint32_t usedBytes = 0;
-    /// Ended by a record whose id is kLanguageCount.
-    LanguageRecord languages[kLanguageCount + 1];
+    std::vector<char> pool;
 };
 
-/// The process's text bank.
-TextTable& GetTextTable();
-
-/// The language the program speaks: the text bank's answer for the platform's language id. Also
-/// chooses the language of the fatal start-up messages.
-int32_t GetSystemLanguage();
-
-/// Registers "TransText", "SetLanguage" and "FreeLanguage".
-void RegisterTextTableCommands(Console_Z& console);
+extern TextTable gTextTable;

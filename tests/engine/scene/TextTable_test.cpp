@@ -1,272 +1,93 @@
 #include "engine/scene/TextTable.h"
 
-#include "engine/kernel/Console_Z.h"
-#include "engine/kernel/SoundManager_Z.h"
-#include "engine/scene/ConsoleInterp_Z.h"
-#include "tests/support/TestClassManager.h"
-#include "tests/support/TestConsole.h"
-#include "tests/support/TestData.h"
-
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
-std::vector<std::string> gRan;
-
-// Records every line it runs, words joined by one space.
-bool CmdRecord()
+TextTable TableOf(std::initializer_list<int32_t> ids)
 {
-    const Console_Z& con = *gData.console;
-    std::string line = con.Word(0);
-    for (int i = 1; i < con.WordCount(); ++i)
-        line += std::string(" ") + con.Word(i);
-    gRan.push_back(line);
-    return true;
-}
-
-bool CmdBSource()
-{
-    gData.console->SetFlags(Console_Z::kFlagBatch);
-    return GetConsoleInterp().Source();
-}
-
-// Scripts of the repository's sample data root; data paths use "\".
-bool ReadSampleScript(const char* name, std::string& text)
-{
-    std::string path = TestDataDir() + "/../../data/" + name;
-    for (char& c : path)
-        c = c == '\\' ? '/' : c;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
-}
-
-class RecordingSound : public SoundManager_Z {
-public:
-    void SetDialogPath(const char* folder) override { calls.push_back(std::string("path ") + folder); }
-    void ReloadDialogList() override { calls.push_back("reload"); }
-    std::vector<std::string> calls;
-};
-
-// A bank with a language loaded, as the language switch leaves it.
-class LoadedTable : public ::testing::Test {
-protected:
-    TestConsole console;
-    TestClassManager classes;
     TextTable table;
+    table.SetBankMarker(1);
+    for (const int32_t id : ids)
+        EXPECT_TRUE(table.StoreText(id, "text " + std::to_string(id)));
+    return table;
+}
 
-    void SetUp() override
-    {
-        classes->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
-        table.SwitchTextLanguage(1, 0, -1, GetConsoleInterp(), nullptr);
+TEST(TextTableLookup, FindsIdsOrTheirInsertionPlace)
+{
+    const TextTable table = TableOf({3, 7, 9});
+    struct Case {
+        int32_t id;
+        bool found;
+        uint32_t index;
+    };
+    const Case cases[] = {{3, true, 0}, {7, true, 1}, {9, true, 2}, {1, false, 0},
+                          {5, false, 1}, {8, false, 2}, {10, false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        uint32_t index = 99;
+        EXPECT_EQ(table.FindId(c.id, index), c.found);
+        EXPECT_EQ(index, c.index);
     }
-    void TearDown() override
-    {
-        ReleaseConsoleInterp();
-        EXPECT_EQ(classes.LiveCount(), 0u);
-    }
-};
+    EXPECT_STREQ(table.GetText(7), "text 7");
+    EXPECT_STREQ(table.GetText(8), "");
 
-// The interpreter and the console with the commands that the language switch posts.
-class LanguageSwitch : public ::testing::Test {
-protected:
-    TestConsole console;
-    TestClassManager classes;
-    RecordingSound sound;
-    ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sound};
+    uint32_t index = 99;
+    EXPECT_FALSE(TextTable().FindId(4, index));
+    EXPECT_EQ(index, 0u);
+}
 
-    void SetUp() override
-    {
-        gRan.clear();
-        classes->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
-        console->RegisterCommand("BSouRCe", &*console, &CmdBSource);
-        RegisterTextTableCommands(*console);
-        ConsoleInterp_Z::SetScriptReader(&ReadSampleScript);
-        GetTextTable().Reset();
-    }
-    void TearDown() override
-    {
-        GetTextTable().Reset();
-        ConsoleInterp_Z::SetScriptReader(nullptr);
-        ReleaseConsoleInterp();
-        EXPECT_EQ(classes.LiveCount(), 0u);
-    }
+TEST(TextTableLookup, EveryOtherCaseAnswersTheEmptyText)
+{
+    const TextTable one = TableOf({5});
+    EXPECT_STREQ(one.GetText(5), "text 5");
+    for (const int32_t id : {4, 6, 0, -1, 0x4000})
+        EXPECT_STREQ(one.GetText(id), "") << id;
 
-    void RunPosted()
-    {
-        ConsoleInterp_Z& interp = GetConsoleInterp();
-        for (int i = 0; i < 100 && (interp.IsInterpBusy() || interp.GetInterpState() > 0); ++i)
-            interp.Tick(1.0f / 60.0f);
-    }
-};
+    TextTable full = TableOf({0, 1, 0x3FFF});
+    EXPECT_STREQ(full.GetText(0x3FFF), "text 16383");
+    EXPECT_STREQ(full.GetText(0x4000), "");
+    EXPECT_STREQ(full.GetText(-1), "");
+    full.SetBankMarker(-1);
+    EXPECT_STREQ(full.GetText(0), "");
+}
+
+TEST(TextTableLookup, SortedInsertionOverwriteAndPoolLimit)
+{
+    TextTable table = TableOf({9, 2, 5});
+    EXPECT_TRUE(table.StoreText(5, "again"));
+    EXPECT_EQ(table.GetEntryCount(), 3u);
+    EXPECT_STREQ(table.GetText(5), "again");
+    EXPECT_STREQ(table.GetText(2), "text 2");
+    EXPECT_FALSE(table.StoreText(4, ""));
+    EXPECT_FALSE(table.StoreText(0x4000, "x"));
+
+    TextTable limit;
+    limit.SetBankMarker(1);
+    const std::string big(TextTable::kPoolLimit - 3, 'a');
+    EXPECT_TRUE(limit.StoreText(1, big));
+    EXPECT_FALSE(limit.StoreText(2, "ab"));        // one byte more than the pool holds
+    EXPECT_TRUE(limit.StoreText(2, "a"));          // exactly full
+    EXPECT_EQ(limit.GetUsedBytes(), TextTable::kPoolLimit);
+    EXPECT_STREQ(limit.GetText(2), "a");
+    EXPECT_EQ(std::string(limit.GetText(1)).size(), big.size());
+}
+
+TEST(TextTableLookup, ReplaceAllTurnsEachPatternIntoOneCharacter)
+{
+    char text[] = "a<br>b<br><br>c<b";
+    TextTable::ReplaceAll(text, "<br>", '\n');
+    EXPECT_STREQ(text, "a\nb\n\nc<b");
+    char same[] = "abc";
+    TextTable::ReplaceAll(same, "", 'x');
+    TextTable::ReplaceAll(same, nullptr, 'x');
+    TextTable::ReplaceAll(nullptr, "a", 'x');
+    EXPECT_STREQ(same, "abc");
+    char overlap[] = "aaaa";
+    TextTable::ReplaceAll(overlap, "aa", 'a');
+    EXPECT_STREQ(overlap, "aa");
+}
 
 } // namespace
-
-TEST(TextTableLookup, BinarySearchGivesThePlaceOfAMissingId)
-{
-    TestClassManager classes;
-    TestConsole console;
-    classes->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
-    TextTable table;
-    EXPECT_EQ(table.GetText(3), std::string());
-    table.SwitchTextLanguage(1, 0, -1, GetConsoleInterp(), nullptr);
-    EXPECT_EQ(table.FindId(8).index, 0u);
-    for (const int32_t id : {9, 3, 7})
-        ASSERT_EQ(table.AddText(("text " + std::to_string(id)).c_str(), id), TextTable::AddResult::Stored);
-
-    const TextTable::Position at = table.FindId(8);
-    EXPECT_FALSE(at.found);
-    EXPECT_EQ(at.index, 2u);
-    EXPECT_EQ(table.FindId(10).index, 3u);
-    EXPECT_EQ(table.FindId(0).index, 0u);
-    EXPECT_EQ(table.GetText(8), std::string());
-    EXPECT_EQ(table.GetText(3), std::string("text 3"));
-    EXPECT_EQ(table.GetText(7), std::string("text 7"));
-    EXPECT_EQ(table.GetText(9), std::string("text 9"));
-    EXPECT_EQ(table.GetText(0x4000), std::string());
-    EXPECT_EQ(table.GetText(-1), std::string());
-    ReleaseConsoleInterp();
-}
-
-TEST_F(LoadedTable, SecondTextOfAnIdReplacesTheFirstAndGivesItsBytesBack)
-{
-    ASSERT_EQ(table.AddText("first text", 5), TextTable::AddResult::Stored);
-    ASSERT_EQ(table.AddText("other", 6), TextTable::AddResult::Stored);
-    ASSERT_EQ(table.AddText("second", 5), TextTable::AddResult::Stored);
-    EXPECT_EQ(table.GetEntryCount(), 2u);
-    EXPECT_EQ(table.GetText(5), std::string("second"));
-    EXPECT_EQ(table.GetText(6), std::string("other"));
-    EXPECT_EQ(table.GetUsedBytes(), sizeof("other") + sizeof("second"));
-}
-
-TEST_F(LoadedTable, IgnoresEmptyNullAndOutOfRangeTexts)
-{
-    EXPECT_EQ(table.AddText("", 1), TextTable::AddResult::Ignored);
-    EXPECT_EQ(table.AddText(nullptr, 1), TextTable::AddResult::Ignored);
-    EXPECT_EQ(table.AddText("x", 0x4000), TextTable::AddResult::Ignored);
-    EXPECT_EQ(table.AddText("x", -1), TextTable::AddResult::Ignored);
-    EXPECT_EQ(table.AddText("x", 0x3FFF), TextTable::AddResult::Stored);
-    EXPECT_EQ(table.GetEntryCount(), 1u);
-}
-
-TEST_F(LoadedTable, PoolLimitIsExactAndOverwritesDoNotGrowThePool)
-{
-    // 127 texts of 2,048 bytes leave 2,047 bytes of the 262,143.
-    const std::string longest(TextTable::kTextBytes - 1, 'a');
-    for (int32_t id = 0; id < 127; ++id)
-        ASSERT_EQ(table.AddText(longest.c_str(), id), TextTable::AddResult::Stored);
-    EXPECT_EQ(table.AddText(longest.c_str(), 500), TextTable::AddResult::PoolFull);
-    EXPECT_NE(std::string(console->History()).find(">? TransText 500"), std::string::npos);
-    EXPECT_EQ(table.GetText(500), std::string());
-
-    const std::string last(TextTable::kTextBytes - 2, 'b');
-    ASSERT_EQ(table.AddText(last.c_str(), 500), TextTable::AddResult::Stored);
-    EXPECT_EQ(table.GetUsedBytes(), TextTable::kPoolLimit);
-    EXPECT_EQ(table.AddText("c", 501), TextTable::AddResult::PoolFull);
-
-    // Rewriting a full bank over and over fits, and a shorter text makes room for a new one.
-    for (int round = 0; round < 3; ++round)
-        ASSERT_EQ(table.AddText(longest.c_str(), 3), TextTable::AddResult::Stored);
-    EXPECT_EQ(table.GetUsedBytes(), TextTable::kPoolLimit);
-    ASSERT_EQ(table.AddText("short", 3), TextTable::AddResult::Stored);
-    ASSERT_EQ(table.AddText("c", 501), TextTable::AddResult::Stored);
-    EXPECT_EQ(table.GetText(3), std::string("short"));
-    EXPECT_EQ(table.GetText(126), longest);
-    EXPECT_EQ(table.GetText(500), last);
-    EXPECT_EQ(table.GetText(501), std::string("c"));
-}
-
-TEST(TextTableLanguage, SystemLanguageFallsForwardToAPreferredOneThenEnglish)
-{
-    struct Case {
-        int32_t platformId;
-        int32_t available;   // marked available, or -1
-        int32_t preferred;   // marked preferred, or -1
-        int32_t expected;
-    };
-    const Case cases[] = {
-        {2, -1, 19, 19},  // French unavailable: the next preferred record
-        {2, -1, -1, 1},   // nothing preferred after it: English
-        {2, -1, 0, 1},    // a preferred record before it does not count
-        {2, 2, 19, 2},    // French available
-        {99, -1, 19, 1},  // an id outside the table starts at the end record
-        {4, -1, 4, 4},    // preferred counts as available
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.platformId);
-        TextTable table;
-        if (c.available >= 0)
-            table.SetLanguageState(c.available, false);
-        if (c.preferred >= 0)
-            table.SetLanguageState(c.preferred, true);
-        EXPECT_EQ(table.GetSystemLanguage(c.platformId), c.expected);
-    }
-    TextTable table;
-    EXPECT_EQ(table.SetLanguageState(19, true), 19);
-    EXPECT_EQ(table.GetLanguageRecord(19).state, TextTable::LanguageState::Preferred);
-    EXPECT_EQ(table.SetLanguageState(40, true), TextTable::kLanguageCount);
-    EXPECT_EQ(std::string(table.GetLanguageRecord(16).name), "PATCH_STR_LANG_FINLANDAIS_Z");
-}
-
-TEST_F(LanguageSwitch, PostsTheLanguageScriptBetweenSilencingLines)
-{
-    for (const char* name : {"DisableConsole", "UpdateINPUTS", "BSouRCe"})
-        console->RegisterCommand(name, &*console, &CmdRecord);
-    TextTable& table = GetTextTable();
-    table.SwitchTextLanguage(5, 0, 7, GetConsoleInterp(), &sound);
-    EXPECT_EQ(table.GetLanguage(), 5);
-    EXPECT_EQ(table.GetDialogueLanguage(), 5);
-    EXPECT_EQ(table.GetSwitchArgument(), 7);
-    EXPECT_TRUE(table.IsLanguageLoaded());
-    EXPECT_EQ(sound.calls, (std::vector<std::string>{"path \\MUSIC\\DIALOG\\05", "reload"}));
-    RunPosted();
-    EXPECT_EQ(gRan, (std::vector<std::string>{"DisableConsole ON", "BSource TRTEXT\\TT05.PC", "DisableConsole OFF",
-                                              "UpdateINPUTS"}));
-
-    // The loaded language again: only the dialogue language and the argument change.
-    gRan.clear();
-    sound.calls.clear();
-    table.SwitchTextLanguage(5, 3, 8, GetConsoleInterp(), &sound);
-    RunPosted();
-    EXPECT_TRUE(gRan.empty());
-    EXPECT_TRUE(sound.calls.empty());
-    EXPECT_EQ(table.GetDialogueLanguage(), 3);
-    EXPECT_EQ(table.GetSwitchArgument(), 8);
-}
-
-TEST_F(LanguageSwitch, SetLanguageRunsTheSampleLanguageScripts)
-{
-    TextTable& table = GetTextTable();
-    EXPECT_TRUE(console.Run("TransText 3 \"too early\""));
-    EXPECT_EQ(table.GetEntryCount(), 0u);
-
-    ASSERT_TRUE(console.Run("SetLanguage 1"));
-    RunPosted();
-    EXPECT_EQ(table.GetText(3), std::string("Press START"));
-    EXPECT_EQ(table.GetText(15005), std::string("Truck"));
-    const uint32_t entries = table.GetEntryCount();
-    EXPECT_GT(entries, 10u);
-
-    // French replaces every English text; the pool holds the French texts only.
-    ASSERT_TRUE(console.Run("SetLanguage 2"));
-    RunPosted();
-    EXPECT_EQ(table.GetText(1), std::string("Oui"));
-    EXPECT_EQ(table.GetEntryCount(), entries);
-    uint32_t bytes = 0;
-    for (const int32_t id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15000, 15001, 15002, 15003, 15004, 15005})
-        bytes += static_cast<uint32_t>(std::string(table.GetText(id)).size()) + 1;
-    EXPECT_EQ(table.GetUsedBytes(), bytes);
-
-    EXPECT_TRUE(console.Run("FreeLanguage"));
-    EXPECT_EQ(table.GetEntryCount(), 0u);
-    EXPECT_EQ(table.GetLanguage(), 2);
-    EXPECT_FALSE(console.Run("SetLanguage"));
-    EXPECT_FALSE(console.Run("TransText 4"));
-}
