@@ -36,7 +36,8 @@ double SteppingTimer(int request)
 // (their own tests do): here they are empty.
 bool ReadSampleScript(const char* name, std::string& text)
 {
-    if (std::string(name) == "BigFiles.tsc" || std::string(name) == "SampleLevel.tsc") {
+    const std::string script = name;
+    if (script == "BigFiles.tsc" || script == "Fonts.tsc" || script == "SampleGame.tsc") {
         text.clear();
         return true;
     }
