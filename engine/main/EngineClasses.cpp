@@ -4,6 +4,10 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CameraEngineZone_Z.h"
+#include "engine/scene/CameraEngine_Z.h"
+#include "engine/scene/CameraOccluder_Z.h"
+#include "engine/scene/CameraStream_Z.h"
 #include "engine/scene/CameraZone_Z.h"
 #include "engine/scene/Camera_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
@@ -94,10 +98,10 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"DynamicAnim_Z", "DynamicAnim2_Z", nullptr},
     {"BaseObject_Z", "SequenceAnim_Z", nullptr},
     {"SequenceAnim_Z", "SequenceMixAnim_Z", nullptr},
-    {"Manipulator_Z", "CameraOccluder_Z", nullptr},
-    {"Manipulator_Z", "CameraStream_Z", nullptr},
-    {"Manipulator_Z", "CameraEngine_Z", nullptr},
-    {"CameraEngine_Z", "CameraEngineZone_Z", nullptr},
+    {"Manipulator_Z", "CameraOccluder_Z", &Construct<CameraOccluder_Z>},
+    {"Manipulator_Z", "CameraStream_Z", &Construct<CameraStream_Z>},
+    {"Manipulator_Z", "CameraEngine_Z", &Construct<CameraEngine_Z>},
+    {"CameraEngine_Z", "CameraEngineZone_Z", &Construct<CameraEngineZone_Z>},
     {"Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>},
     {"ObjectMove_Z", "ObjectThrow_Z", nullptr},
     {"ObjectThrow_Z", "LodMove_Z", nullptr},
