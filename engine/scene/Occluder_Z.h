@@ -69,7 +69,7 @@ public:
     static void BuildOutline(const OcclusionView& view, ViewOutline& outline);
     /// Keeps the part of outline in front of segments (the walls found) in out; returns the
     /// deepest point offered along the view direction, plus 1.
-    float SweepVisibleOutline(ViewOutline& out, const ViewOutline& outline, std::vector<OccludingSegment>& segments);
+    static float SweepVisibleOutline(ViewOutline& out, const ViewOutline& outline, std::vector<OccludingSegment>& segments);
 
     /// Read from the payload and kept.
     DynArray_Z<uint32_t> values;
