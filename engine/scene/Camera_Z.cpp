@@ -9,7 +9,9 @@
 #include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,62 @@ Mat4x4 LookAlong(const Vec3f& forward)
     m.SetRow(1, Vec3f::Cross(forward, side));
     m.SetRow(2, forward);
     return m;
+}
+
+// The 12 edges of a view volume's box: near quad, far quad, then the four sides.
+constexpr int kBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                  {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+float CrossXZ(const Vec3f& o, const Vec3f& a, const Vec3f& b)
+{
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
+
+// Monotone chain over X then Z; the hull comes out counter-clockwise seen from above.
+void AppendHull(std::vector<Vec3f> points, DynArray_Z<Vec3f, 8>& out)
+{
+    std::sort(points.begin(), points.end(),
+              [](const Vec3f& a, const Vec3f& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    std::vector<Vec3f> hull(points.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && CrossXZ(hull[k - 2], hull[k - 1], points[i]) <= 0.0f)
+            --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && CrossXZ(hull[k - 2], hull[k - 1], points[i - 1]) <= 0.0f)
+            --k;
+        hull[k++] = points[i - 1];
+    }
+    for (size_t i = 0; i + 1 < k; ++i)
+        out.Add(hull[i]);
+}
+
+void InsertSorted(DynArray_Z<float, 8>& sorted, float value)
+{
+    uint32_t at = 0;
+    while (at < sorted.GetCount() && sorted[at] < value)
+        ++at;
+    sorted.Insert(value, at);
+}
+
+// Crossings of the closed outline with the line where coordinate `across` equals `at`; the
+// other coordinate of each crossing is inserted. Half-open edges: an end on the line counts once.
+bool OutlineCrossings(DynArray_Z<float, 8>& sorted, const DynArray_Z<float, 32>& points, float at, int across)
+{
+    sorted.Clear();
+    const uint32_t count = points.GetCount() / 2;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t j = (i + 1) % count;
+        const float a[2] = {points[2 * i], points[2 * i + 1]};
+        const float b[2] = {points[2 * j], points[2 * j + 1]};
+        if ((a[across] <= at) == (b[across] <= at))
+            continue;
+        const float t = (at - a[across]) / (b[across] - a[across]);
+        InsertSorted(sorted, a[1 - across] + (b[1 - across] - a[1 - across]) * t);
+    }
+    return sorted.GetCount() > 0;
 }
 
 } // namespace
@@ -179,6 +237,33 @@ bool Camera_Z::IsInside(const Vec3f& point, int32_t& code) const
         }
     }
     return true;
+}
+
+bool Camera_Z::GroundFootprint(DynArray_Z<Vec3f, 8>& out) const
+{
+    std::vector<Vec3f> points;
+    for (const auto& edge : kBoxEdges) {
+        const Vec3f& a = frustum.corners[edge[0]];
+        const Vec3f& b = frustum.corners[edge[1]];
+        if ((a.y < 0.0f) == (b.y < 0.0f) || std::fabs(b.y - a.y) < kNearZero)
+            continue;
+        const float t = -a.y / (b.y - a.y);
+        points.push_back(Vec3f(a.x + (b.x - a.x) * t, 0.0f, a.z + (b.z - a.z) * t));
+    }
+    if (points.size() < 3)
+        return false;
+    AppendHull(std::move(points), out);
+    return true;
+}
+
+bool Camera_Z::OutlineCrossingsX(DynArray_Z<float, 8>& sorted, const DynArray_Z<float, 32>& points, float z)
+{
+    return OutlineCrossings(sorted, points, z, 1);
+}
+
+bool Camera_Z::OutlineCrossingsZ(DynArray_Z<float, 8>& sorted, const DynArray_Z<float, 32>& points, float x)
+{
+    return OutlineCrossings(sorted, points, x, 0);
 }
 
 void Camera_Z::UpdateOcclusion(Handle_Z, int32_t polygonCount)

@@ -62,6 +62,14 @@ public:
     /// False with code 1 when the point is behind the far plane, 2 behind any other; else true.
     bool IsInside(const Vec3f& point, int32_t& code) const;
 
+    /// Appends, in hull order, the convex hull of the points where the 12 edges of the view
+    /// volume's box cross the ground plane y = 0; false (nothing appended) for fewer than three.
+    bool GroundFootprint(DynArray_Z<Vec3f, 8>& out) const;
+    /// Empties the list, then inserts in ascending order the X (Z) of every crossing of the closed
+    /// outline (X, Z pairs) with the line at that Z (X); true when there was any.
+    static bool OutlineCrossingsX(DynArray_Z<float, 8>& sorted, const DynArray_Z<float, 32>& points, float z);
+    static bool OutlineCrossingsZ(DynArray_Z<float, 8>& sorted, const DynArray_Z<float, 32>& points, float x);
+
     /// Sizes the hidden-polygon set for the occluder and clears the occluder and the outline.
     void UpdateOcclusion(Handle_Z occluder, int32_t polygonCount);
     void ResetOcclusion();

@@ -2,8 +2,10 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/HandleManager_Z.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/scene/MaterialManager_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/GameWorld.h"
@@ -217,6 +219,8 @@ int32_t GameManager_Z::FindGameOfViewport(int32_t viewport) const
 // Games may be added or removed by what a game's update runs: the walk re-reads the count.
 void GameManager_Z::Update(float dt)
 {
+    if (pause == 0 && gData.materialManager != nullptr)
+        gData.materialManager->Advance(dt);
     for (int32_t i = 0; i < GetGameCount(); ++i) {
         Game_Z* game = GetGame(i);
         if (game == nullptr)
@@ -236,4 +240,12 @@ void GameManager_Z::Mark()
         MarkIfLive(cameraOccluders[i]);
         MarkIfLive(cameraStreams[i]);
     }
+}
+
+void GameManager_Z::JoinHandleCheck(HandleManager_Z& handles)
+{
+    handles.SetMarker(HandleCheckStage::Game, [](HandleManager_Z&) {
+        if (GameManager_Z* games = gData.gameManager)
+            games->Mark();
+    });
 }

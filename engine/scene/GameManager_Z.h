@@ -8,6 +8,7 @@
 #include <string>
 
 class Game_Z;
+class HandleManager_Z;
 
 /// Keeps the games in creation order (a game's position is its index), shares the renderer's
 /// four split viewports between the active games, owns one free camera, one camera occluder
@@ -45,6 +46,8 @@ public:
     virtual void Update(float dt);
     /// Marks the games and the per-viewport camera manipulators for the handle check.
     void Mark();
+    /// Joins the game manager of gData (read when the check runs) to the handle check's game stage.
+    static void JoinHandleCheck(HandleManager_Z& handles);
     void Pause() { pause = 1; }
     void Unpause() { pause = 0; }
 

@@ -32,6 +32,8 @@ public:
     static void Draw(Handle_Z world, DrawContext& context);
     /// The node of the game-object library entry of that key (the system data's libraries).
     static Handle_Z FindLibraryObject(NameKey_Z key);
+    /// The system data's default sun light.
+    static Handle_Z GetDefaultSunLight();
     /// Takes the world out of the world manager.
     static void Remove(Handle_Z world, bool flush);
 };

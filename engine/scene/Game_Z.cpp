@@ -189,6 +189,7 @@ void Game_Z::BuildCameraSlot(int32_t slot, const Vec3f& start, NameKey_Z cameraA
     Node_Z* node = NodeOf(viewNodes[index]);
     if (node != nullptr) {
         node->SetLocalPosition(start);
+        node->lightData = GameWorld::GetDefaultSunLight().Get();
         node->Invalidate();
         auto* camera = dynamic_cast<Camera_Z*>(classes->Resolve(classes->NewObject(NameKeyOf("Camera_Z"), nodeKey)));
         if (camera != nullptr)

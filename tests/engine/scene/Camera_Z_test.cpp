@@ -147,3 +147,56 @@ TEST_F(CameraTest, FitRectFramesTheRectangleFromAbove)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CameraTest, GroundFootprintOfACameraLookingDown)
+{
+    Camera_Z& camera = MakeCamera("Cam");
+    camera.SetTargetPoint({0.0f, 0.0f, 0.001f});
+    Node_Z& node = Mount(camera, "CamNode", {0.0f, 10.0f, 0.0f});
+    Viewport_Z viewport;
+    viewport.SetRect(0, 0, 640, 480);
+    viewport.camera = node.GetHandle();
+    Camera_Z::UpdateProjection(viewport);
+    DynArray_Z<Vec3f, 8> footprint;
+    ASSERT_TRUE(camera.GroundFootprint(footprint));
+    ASSERT_EQ(footprint.GetCount(), 4u);
+    const float t = std::tan(Camera_Z::kDefaultFov / 2.0f);
+    for (const Vec3f& point : footprint) {
+        EXPECT_NEAR(std::fabs(point.x), 10.0f * t, 1e-2f);
+        EXPECT_NEAR(std::fabs(point.z), 7.5f * t, 1e-2f);
+        EXPECT_FLOAT_EQ(point.y, 0.0f);
+    }
+
+    Camera_Z& level = MakeCamera("Level");
+    Node_Z& levelNode = Mount(level, "LevelNode", {0.0f, 100.0f, 0.0f});
+    viewport.camera = levelNode.GetHandle();
+    Camera_Z::UpdateProjection(viewport);
+    DynArray_Z<Vec3f, 8> none;
+    EXPECT_FALSE(level.GroundFootprint(none));
+    EXPECT_EQ(none.GetCount(), 0u);
+}
+
+TEST_F(CameraTest, OutlineCrossingsComeOutSorted)
+{
+    DynArray_Z<float, 32> outline;
+    for (float v : {0.0f, 0.0f, 10.0f, 0.0f, 10.0f, 10.0f, 5.0f, 4.0f, 0.0f, 10.0f})
+        outline.Add(v);
+    DynArray_Z<float, 8> sorted;
+    sorted.Add(99.0f);
+    ASSERT_TRUE(Camera_Z::OutlineCrossingsX(sorted, outline, 5.0f));
+    ASSERT_EQ(sorted.GetCount(), 4u);
+    EXPECT_FLOAT_EQ(sorted[0], 0.0f);
+    EXPECT_NEAR(sorted[1], 5.0f - 5.0f / 6.0f, 1e-5f);
+    EXPECT_NEAR(sorted[2], 5.0f + 5.0f / 6.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(sorted[3], 10.0f);
+    EXPECT_FALSE(Camera_Z::OutlineCrossingsX(sorted, outline, 20.0f));
+    EXPECT_EQ(sorted.GetCount(), 0u);
+    ASSERT_TRUE(Camera_Z::OutlineCrossingsZ(sorted, outline, 5.0f));
+    EXPECT_EQ(sorted.GetCount(), 2u);
+    EXPECT_FLOAT_EQ(sorted[0], 0.0f);
+    EXPECT_FLOAT_EQ(sorted[1], 4.0f);
+}
+
+} // namespace

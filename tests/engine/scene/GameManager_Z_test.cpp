@@ -1,8 +1,16 @@
 #include "engine/scene/GameManager_Z.h"
 
 #include "tests/engine/scene/GameFixture.h"
+#include "tests/support/MathsExpect.h"
+
+#include <cmath>
 
 namespace {
+
+void ExpectNearPosition(const Vec3f& actual, const Vec3f& expected)
+{
+    ExpectNear(actual, expected, 1e-4f);
+}
 
 class GamesTest : public GameFixture {
 protected:
@@ -24,7 +32,7 @@ protected:
     int32_t CameraView(Game_Z& game, int32_t slot) { return Get<CameraAgent_Z>(game.GetCameraAgent(slot))->GetViewIndex(); }
 
     std::unique_ptr<GameManager_Z> games;
-    ScopedSlot<GameManager_Z> gamesSlot{gData.gameManager, nullptr};
+    ScopedSlot<GameManager_Z> gamesSlot{gData.gameManager, games.get()};
 };
 
 TEST_F(GamesTest, AddGameTwiceOnOneWorldAnswersTheFirstGame)
@@ -149,6 +157,91 @@ TEST_F(GamesTest, UpdateRunsOnlyPoolsWhilePausedAndRemoveGameEmptiesTheList)
     games->Unpause();
     games->RemoveGame(index, false);
     EXPECT_EQ(games->GetGameCount(), 0);
+}
+
+TEST_F(GamesTest, AHandleCheckKeepsTheGamesAndWhatTheyHold)
+{
+    GameManager_Z::JoinHandleCheck(*classes);
+    const int32_t index = NewGame("Kept", 2, false);
+    ASSERT_TRUE(GameAt(index).AddPlayer(2, 0, 1));
+    const Handle_Z unheld = MakeWorld("Unheld");
+    classes->CheckHandles();
+    classes->SetMarker(HandleCheckStage::Game, {});
+    EXPECT_EQ(classes->Resolve(unheld), nullptr);
+    Game_Z& game = GameAt(index);
+    EXPECT_NE(Get<ObjectsGame_Z>(game.GetObjectsGameHandle()), nullptr);
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        EXPECT_NE(Get<CameraAgent_Z>(game.GetCameraAgent(slot)), nullptr);
+        const Node_Z* node = Get<Node_Z>(game.GetViewNode(slot));
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(dynamic_cast<Camera_Z*>(node->object), nullptr);
+    }
+    EXPECT_NE(Get<LodAgent_Z>(game.GetPlayer(1)), nullptr);
+    EXPECT_NE(Get<ObjectMove_Z>(game.GetTarget(1)), nullptr);
+}
+
+TEST_F(GamesTest, CameraNodesStartAtStartBaseOrElseAtTheGridCentre)
+{
+    Node_Z& rootA = MakeNode("ROOT_A");
+    World_Z& withoutBase = LoadWorld("OPEN", "ROOT_A");
+    Game_Z& open = GameAt(games->AddGame(withoutBase.GetHandle(), "OPEN", 2, false, 0));
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        const Node_Z* node = Get<Node_Z>(open.GetViewNode(slot));
+        ExpectNearPosition(node->GetWorldMatrix().Translation(), {500.0f, 0.0f, 400.0f});
+        EXPECT_EQ(node->parent, &rootA);
+    }
+
+    Node_Z& rootB = MakeNode("ROOT_B");
+    MakeNode("Start_Base", &rootB, {10.0f, 2.0f, 20.0f});
+    World_Z& withBase = LoadWorld("BASED", "ROOT_B");
+    Game_Z& based = GameAt(games->AddGame(withBase.GetHandle(), "BASED", 1, false, 0));
+    ExpectNearPosition(Get<Node_Z>(based.GetViewNode(0))->GetWorldMatrix().Translation(), {10.0f, 2.0f, 20.0f});
+}
+
+TEST_F(GamesTest, AddPlayerClonesTheLibraryObjectOntoItsPlotFacingTheBase)
+{
+    Node_Z& car = MakeNode("RALLYCAR");
+    MakeNode("WHEEL", &car, {1.0f, 0.0f, 0.0f});
+    AddLibrary("CARS", {NameKeyOf("RALLYCAR")});
+    Node_Z& root = MakeNode("ROOT");
+    MakeNode("Start_Base_B", &root, {0.0f, 0.0f, 10.0f});
+    MakeNode("Plot3_B", &root, {10.0f, 1.0f, 0.0f});
+    MakeNode("Plot3", &root, {-50.0f, 0.0f, 0.0f});
+    World_Z& world = LoadWorld("TRACK", "ROOT");
+    games->SetStartSuffix("_B");
+    Game_Z& game = GameAt(games->AddGame(world.GetHandle(), "TRACK", 3, false, 0));
+
+    ASSERT_TRUE(game.AddPlayer(3, NameKeyOf("RALLYCAR"), 1));
+    const Handle_Z cloneHandle = world.FindObjectByKey(NameKeyOf("PLAYER03"));
+    const Node_Z* clone = Get<Node_Z>(cloneHandle);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone, &car);
+    EXPECT_EQ(clone->parent, &root);
+    ASSERT_NE(clone->firstChild, nullptr);
+    EXPECT_NE(clone->firstChild, car.firstChild);
+    EXPECT_EQ(Get<Agent_Z>(game.GetPlayer(2))->GetNode(), cloneHandle);
+    ExpectNearPosition(clone->GetWorldMatrix().Translation(), {10.0f, 1.05f, 0.0f});
+    const Vec3f facing = Quat::RotateVector(clone->worldRotation, Vec3f(0.0f, 0.0f, 1.0f));
+    ExpectNearPosition(facing, Vec3f(-1.0f, 0.0f, 1.0f) * (1.0f / std::sqrt(2.0f)));
+    EXPECT_FALSE(game.AddPlayer(3, NameKeyOf("RALLYCAR"), 1));
+    EXPECT_TRUE(game.AddPlayer(1, NameKeyOf("RALLYCAR"), 1)) << "a slot without a plot node still gets its player";
+    EXPECT_FALSE(game.PlacePlayerAtStart(0));
+}
+
+TEST_F(GamesTest, ActivationSetsTheWorldsViewsAndActivatesIt)
+{
+    MakeNode("ROOT");
+    World_Z& world = LoadWorld("LIVE", "ROOT");
+    const int32_t index = games->AddGame(world.GetHandle(), "LIVE", 2, false, 0);
+    ASSERT_TRUE(games->ActivateGame(index, -1));
+    EXPECT_EQ(world.viewCount, 2);
+    EXPECT_EQ(world.firstView, 0);
+    EXPECT_TRUE(world.AreGridsActive());
+    EXPECT_EQ(renderer.GetViewport(1).world, world.GetHandle());
+    games->DeactivateGame(index);
+    EXPECT_EQ(world.viewCount, 0);
+    EXPECT_EQ(world.firstView, 0);
+    EXPECT_FALSE(world.AreGridsActive());
 }
 
 } // namespace
