@@ -2,6 +2,7 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/CameraEngineZone_Z.h"
+#include "engine/scene/CameraZoneProbe.h"
 #include "engine/scene/CameraZone_Z.h"
 #include "engine/scene/Camera_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
@@ -207,4 +208,15 @@ TEST_F(ZoneCameraTest, RunningCaptureSkipsThePlacement)
     EXPECT_EQ(cameraNode->localPosition.x, 1.0f);
     EXPECT_EQ(engine->firstUpdate, 1);
     engine->capturing = 0;
+}
+
+TEST_F(ZoneCameraTest, ProbeAnswersOnlyForAPolygonWithAViewpointRecord)
+{
+    Vec3f position(-1.0f, -1.0f, -1.0f);
+    EXPECT_FALSE(ProbeFlaggedCameraZone(*world, Vec3f(105.0f, 0.0f, 5.0f), position));
+    EXPECT_EQ(position.x, -1.0f);
+    zone->SetRecordFlags(0, 0x4);
+    ASSERT_TRUE(ProbeFlaggedCameraZone(*world, Vec3f(105.0f, 0.0f, 5.0f), position));
+    EXPECT_NE(position.x, -1.0f);
+    EXPECT_FALSE(ProbeFlaggedCameraZone(*world, Vec3f(500.0f, 0.0f, 5.0f), position));
 }
