@@ -4,6 +4,10 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CameraEngineZone_Z.h"
+#include "engine/scene/CameraEngine_Z.h"
+#include "engine/scene/CameraOccluder_Z.h"
+#include "engine/scene/CameraStream_Z.h"
 #include "engine/scene/CameraZone_Z.h"
 #include "engine/scene/Camera_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
@@ -14,6 +18,7 @@
 #include "engine/scene/GenWorldSurface_Z.h"
 #include "engine/scene/InGameDatas_Z.h"
 #include "engine/scene/LightData_Z.h"
+#include "engine/scene/Light_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/MaterialObj_Z.h"
 #include "engine/scene/Material_Z.h"
@@ -22,6 +27,7 @@
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
 #include "engine/scene/Occluder_Z.h"
+#include "engine/scene/Omni_Z.h"
 #include "engine/scene/Road_Z.h"
 #include "engine/scene/SplineZone_Z.h"
 #include "engine/scene/Spline_Z.h"
@@ -62,11 +68,11 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "SplineZone_Z", &Construct<SplineZone_Z>},
     {"SplineZone_Z", "Occluder_Z", &Construct<Occluder_Z>},
     {"SplineZone_Z", "CameraZone_Z", &Construct<CameraZone_Z>},
-    {"Object_Z", "Light_Z", nullptr},
+    {"Object_Z", "Light_Z", &Construct<Light_Z>},
     {"ObjectData_Z", "LightData_Z", &Construct<LightData_Z>},
     {"Object_Z", "HFog_Z", nullptr},
     {"ObjectData_Z", "HFogData_Z", nullptr},
-    {"Object_Z", "Omni_Z", nullptr},
+    {"Object_Z", "Omni_Z", &Construct<Omni_Z>},
     {"Object_Z", "Emiter_Z", &Construct<Emiter_Z>},
     {"Object_Z", "Tree_Z", nullptr},
     {"Object_Z", "CollisionVol_Z", nullptr},
@@ -99,10 +105,10 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"DynamicAnim_Z", "DynamicAnim2_Z", nullptr},
     {"BaseObject_Z", "SequenceAnim_Z", nullptr},
     {"SequenceAnim_Z", "SequenceMixAnim_Z", nullptr},
-    {"Manipulator_Z", "CameraOccluder_Z", nullptr},
-    {"Manipulator_Z", "CameraStream_Z", nullptr},
-    {"Manipulator_Z", "CameraEngine_Z", nullptr},
-    {"CameraEngine_Z", "CameraEngineZone_Z", nullptr},
+    {"Manipulator_Z", "CameraOccluder_Z", &Construct<CameraOccluder_Z>},
+    {"Manipulator_Z", "CameraStream_Z", &Construct<CameraStream_Z>},
+    {"Manipulator_Z", "CameraEngine_Z", &Construct<CameraEngine_Z>},
+    {"CameraEngine_Z", "CameraEngineZone_Z", &Construct<CameraEngineZone_Z>},
     {"Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>},
     {"ObjectMove_Z", "ObjectThrow_Z", nullptr},
     {"ObjectThrow_Z", "LodMove_Z", nullptr},
