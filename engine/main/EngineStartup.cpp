@@ -9,6 +9,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/MetaStreamFile_Z.h"
 #include "engine/kernel/Movie_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/NetPlayManager_Z.h"
@@ -161,6 +162,13 @@ void CloseGameModule()
     DeleteSlot(gData.scriptInputManager);
 }
 
+// Streamed payloads are dropped only once no packet list refers to them.
+void FlushRendererFrame()
+{
+    if (gData.renderer)
+        gData.renderer->FlushFrame();
+}
+
 } // namespace
 
 void FatalStartupError(const char* managerName)
@@ -185,6 +193,8 @@ void InitEngine()
     }
     RegisterEngineClasses(*gData.classManager);
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
+    if (MetaStreamFile_Z* streamFile = gData.classManager->GetStreamFile())
+        streamFile->SetBeforeDropAll(&FlushRendererFrame);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();

@@ -8,6 +8,7 @@
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
+#include "engine/kernel/StreamFileCommands.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
 #include "engine/scene/ABC_ScriptManager.h"
@@ -191,6 +192,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
     RegisterRenderCommands(console);
+    RegisterStreamFileCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }
