@@ -1,7 +1,6 @@
 #include "engine/main/EngineStartup.h"
 
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/ErrorTexts.h"
@@ -29,11 +28,18 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/AnimationManager_Z.h"
+#include "engine/scene/BigFileCommands.h"
+#include "engine/scene/ColSurfaceCache_Z.h"
+#include "engine/scene/ColTriangleCache_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/GameManager_Z.h"
 #include "engine/scene/IGAManager_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
+#include "engine/scene/NodeCommands.h"
 #include "engine/scene/ParticlesManager_Z.h"
+#include "engine/scene/SceneMarkers.h"
 #include "engine/scene/SystemDatas_Z.h"
 #include "engine/scene/WorldManager_Z.h"
 
@@ -105,6 +111,8 @@ void CreateEngineManagers()
     CreateIn(gData.volatileManager);
     CreateIn(gData.materialManager);
     CreateIn(gData.worldManager);
+    CreateIn(gData.colSurfaceCache);
+    CreateIn(gData.colTriangleCache);
     CreateIn(gData.primitivePool1);
     CreateIn(gData.primitivePool2);
     CreateIn(gData.manipulatorManager);
@@ -189,15 +197,20 @@ void InitEngine()
     if (CreateIn(gData.classManager)) {
         // The class manager's own commands come with its construction.
         gData.classManager->RegisterCommands(*gData.console);
+        RegisterBigFileCommands(*gData.console);
         RequireInit(gData.classManager->Init(), "ClassManager_Z");
     }
     RegisterEngineClasses(*gData.classManager);
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
+    RegisterWorldAndLibraryMarkers(*gData.classManager);
     if (MetaStreamFile_Z* streamFile = gData.classManager->GetStreamFile())
         streamFile->SetBeforeDropAll(&FlushRendererFrame);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();
+    CreateIn(gData.matrixBuffer1);
+    CreateIn(gData.matrixBuffer2);
+    RegisterNodeCommands(*gData.console);
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
         hooks.lowLevelInitProgram();
     CreatePlatformServices();
@@ -225,8 +238,10 @@ void CloseEngine()
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.systemDatas);
     DeleteSlot(gData.animationManager);
+    DeleteSlot(gData.colSurfaceCache);
     DeleteSlot(gData.primitivePool1);
     DeleteSlot(gData.primitivePool2);
+    DeleteSlot(gData.colTriangleCache);
     if (gData.worldManager)
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.worldManager);
@@ -243,6 +258,8 @@ void CloseEngine()
         gData.xramManager->Shutdown();
     DeleteSlot(gData.xramManager);
     DeleteSlot(gData.streamManager);
+    DeleteSlot(gData.matrixBuffer1);
+    DeleteSlot(gData.matrixBuffer2);
     DeleteSlot(gData.classManager);
     DeleteSlot(gData.globalVarMgr);
     DeleteSlot(gData.volatileManager);

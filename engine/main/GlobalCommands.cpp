@@ -11,9 +11,11 @@
 #include "engine/kernel/StreamFileCommands.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
+#include "engine/render/RenderCommands.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
-#include "engine/render/RenderCommands.h"
+#include "engine/scene/LibraryCommands.h"
+#include "engine/scene/WorldCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +184,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("UnPause", &console, &CmdUnPause);
     // The files layer registers its five path commands together, here at the first one's place.
     RegisterDataPathCommands(console);
+    RegisterLibraryCommands(console);
     console.RegisterCommand("CheckHandles", &console, &CmdCheckHandles);
     console.RegisterCommand("AsynchCheckHandles", &console, &CmdAsynchCheckHandles);
     console.RegisterCommand("MemoryGraphColor", &console, &CmdMemoryGraphColor);
@@ -191,6 +194,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    RegisterWorldCommands(console);
     RegisterRenderCommands(console);
     RegisterStreamFileCommands(console);
     if (GetEngineHooks().registerGameCommands)

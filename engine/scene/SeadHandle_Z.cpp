@@ -188,12 +188,13 @@ void SeadHandle_Z::LinkNode(int32_t& chainHead, Node_Z& node, SeadRect& nodeRect
 void SeadHandle_Z::UnlinkNode(SeadRect& nodeRect, int32_t& chainHead)
 {
     nodeRect = SeadRect{};
-    // The chain may come from stored data: it is followed only through entries in range that
-    // are still in a cell, and never further than the pool is long.
+    // The chain is followed only through entries in range that are still in a cell and belong
+    // to the same node, and never further than the pool is long.
+    const Node_Z* owner = IsEntryIndex(chainHead) ? entries[static_cast<uint32_t>(chainHead)].node : nullptr;
     int32_t index = chainHead;
     for (uint32_t steps = 0; IsEntryIndex(index) && steps < entries.GetCount(); ++steps) {
         Entry& e = entries[static_cast<uint32_t>(index)];
-        if (e.cell == -1)
+        if (e.cell == -1 || e.node != owner)
             break;
         if (e.node != nullptr)
             e.node->seadMark = 0;
@@ -205,15 +206,17 @@ void SeadHandle_Z::UnlinkNode(SeadRect& nodeRect, int32_t& chainHead)
     chainHead = -1;
 }
 
-void SeadHandle_Z::GatherCell(SeadQuery& query, int32_t col, int32_t row, uint32_t required, uint32_t excluded)
+void SeadHandle_Z::GatherCell(SeadQuery& query, int32_t cell, const SeadRect& rect, uint32_t required, uint32_t excluded)
 {
     const uint32_t blocked = excluded | query.markBit;
-    int32_t index = cellHeads[static_cast<uint32_t>(CellIndex(col, row))];
+    int32_t index = cellHeads[static_cast<uint32_t>(cell)];
     for (uint32_t steps = 0; index != -1 && steps < entries.GetCount(); ++steps) {
         const Entry& e = entries[static_cast<uint32_t>(index)];
         index = e.nextInCell;
-        if (e.col != col || e.row != row || e.node == nullptr)
-            continue;  // another true cell that wraps onto this table cell
+        // The table cell also holds the true cells that wrap onto it; only those of the
+        // rectangle count.
+        if (e.col < rect.x0 || e.col > rect.x1 || e.row < rect.z0 || e.row > rect.z1 || e.node == nullptr)
+            continue;
         Node_Z& node = *e.node;
         if ((blocked & node.flags) != 0 || (required & ~node.flags) != 0 || query.count >= query.capacity)
             continue;
@@ -228,9 +231,17 @@ int32_t SeadHandle_Z::Gather(SeadQuery& query, uint32_t required, uint32_t exclu
     SeadRect rect;
     if (!CellRange(query.rect[0], query.rect[1], query.rect[2], query.rect[3], rect))
         return 0;
-    for (int32_t row = rect.z0; row <= rect.z1; ++row)
-        for (int32_t col = rect.x0; col <= rect.x1; ++col)
-            GatherCell(query, col, row, required, excluded);
+    // A rectangle wider than the table visits each table column (or row) once; a narrower one
+    // visits its own, which then map to distinct table cells.
+    const bool allColumns = rect.x1 - rect.x0 > colMask;
+    const bool allRows = rect.z1 - rect.z0 > rowMask;
+    const int32_t firstRow = allRows ? 0 : rect.z0;
+    const int32_t lastRow = allRows ? rowMask : rect.z1;
+    const int32_t firstCol = allColumns ? 0 : rect.x0;
+    const int32_t lastCol = allColumns ? colMask : rect.x1;
+    for (int32_t row = firstRow; row <= lastRow; ++row)
+        for (int32_t col = firstCol; col <= lastCol; ++col)
+            GatherCell(query, CellIndex(col, row), rect, required, excluded);
 
     const float centreX = (query.rect[0] + query.rect[2]) * 0.5f;
     const float centreZ = (query.rect[1] + query.rect[3]) * 0.5f;
