@@ -144,7 +144,18 @@ public:
     void CountNodes(int32_t& counter);
     int32_t CountMatrixSlots() const;
 
-    // Data.
+    // Lights and data.
+    /// Gives the node and its following siblings the light and fog data (only where unset, or
+    /// everywhere but on nodes that keep theirs); a light that lights its subtree hands its own
+    /// data down instead.
+    void SetLights(BaseObject_Z* light, BaseObject_Z* fog, bool onlyWhereUnset);
+    /// The data of the nearest light that lights its subtree, up from this node; else the root's
+    /// light data (null when none).
+    BaseObject_Z* FindLightData();
+    /// The first light data of the subtree whose flags say it lights its subtree.
+    BaseObject_Z* FindOwnLightInTree();
+    /// Light n lights the node's data (lit) or not; with recurse on all descendants too.
+    void SetLightMaskTree(int32_t light, bool lit, bool recurse);
     void InstanceDatas(bool recurse, bool withSiblings);
     bool HasOwnDatas() const;
 

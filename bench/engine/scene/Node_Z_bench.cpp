@@ -63,8 +63,8 @@ static void BM_NodeTreeFullUpdate(benchmark::State& state)
 {
     NodeTree tree;
     for (auto _ : state) {
-        for (size_t i = 1; i <= static_cast<size_t>(kBranches); ++i)
-            tree.At(i).flags |= Node_Z::kTransformDirty;
+        for (Node_Z* branch = tree.Root().firstChild; branch != nullptr; branch = branch->nextSibling)
+            branch->flags |= Node_Z::kTransformDirty;
         tree.Root().flags |= Node_Z::kDescendantDirty;
         tree.Root().Update();
         benchmark::ClobberMemory();

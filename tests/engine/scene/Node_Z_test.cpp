@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/scene/ObjectDatas_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/MathsExpect.h"
 
@@ -443,4 +444,40 @@ TEST_F(NodeTest, BadStoredNodesAreRefusedOrCutLoose)
     a.CountNodes(count);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(a.parent, nullptr);
+}
+
+TEST_F(NodeTest, LightsFlowDownTheTree)
+{
+    NodeObject_Z& lamp = MakeObject("lamp", 1.0f);
+    lamp.type = static_cast<uint16_t>(ObjectType::Light);
+    lamp.flags = Object_Z::kFlagLightsSubtree;
+    ObjectDatas_Z sun;
+    ObjectDatas_Z lampLight;
+    lampLight.AddFlags(Object_Z::kFlagLightsSubtree);
+    Node_Z& lampNode = MakeNode("lamp node");
+    Node_Z& lit = MakeNode("lit");
+    Node_Z& keeper = MakeNode("keeper");
+    Node_Z::AttachTo(lampNode.GetHandle(), parent, false);
+    Node_Z::AttachTo(keeper.GetHandle(), parent, false);
+    Node_Z::AttachTo(lit.GetHandle(), lampNode, false);
+    lampNode.SetObject(&lamp);
+    lampNode.datas = &lampLight;
+    keeper.flags |= Node_Z::kKeepLightData;
+
+    root.SetLights(&sun, nullptr, false);
+    EXPECT_EQ(parent.lightData, &sun);
+    EXPECT_EQ(lampNode.lightData, &sun);
+    EXPECT_EQ(lit.lightData, &lampLight);
+    EXPECT_EQ(keeper.lightData, nullptr);
+    EXPECT_EQ(lit.FindLightData(), &lampLight);
+    EXPECT_EQ(parent.FindLightData(), &sun);
+    EXPECT_EQ(root.FindOwnLightInTree(), &lampLight);
+
+    root.SetLights(nullptr, nullptr, true);
+    EXPECT_EQ(lit.lightData, &lampLight);
+
+    lampNode.SetLightMaskTree(2, false, true);
+    EXPECT_NE(lampLight.GetFlags() & (1u << 14), 0u);
+    lampNode.SetLightMaskTree(2, true, false);
+    EXPECT_EQ(lampLight.GetFlags() & (1u << 14), 0u);
 }

@@ -1,4 +1,4 @@
-#include "platform/os/WinStream_Z.h"
+#include "engine/kernel/WinStream_Z.h"
 
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/StreamManager_Z.h"

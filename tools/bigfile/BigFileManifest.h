@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The text source of a big file and what it describes: the header's version text and layout
+/// flag, then blocks of objects, each with its class, name, key data and payload. Tests fill it in
+/// code; the bigfile tool parses it from a manifest:
+///
+///     // comment                    (also after the words of a line)
+///     version "text"                the header's version text (default: the engine's)
+///     preallocate                   buffers sized once, an unpack area in front of each block
+///     block                         starts the next block
+///     object Class Name [packed]    starts an object of the current block; packed: LZ payload
+///     key  <type> <values...>       appends to the object's key data
+///     data <type> <values...>       appends to the object's payload
+///
+/// Types: u8 u16 u32 i32 f32 (numbers; integers also in 0x hex), namekey (the name key of each
+/// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of
+/// zero bytes). Words are split at blanks; double quotes keep a group whole. All little-endian.
+struct BigFileManifest {
+    struct Object {
+        std::string className;
+        std::string name;
+        bool packed = false;
+        std::vector<uint8_t> key;
+        std::vector<uint8_t> payload;
+    };
+    struct Block {
+        std::vector<Object> objects;
+    };
+
+    std::string version;    ///< empty: the engine's long version text
+    bool preallocate = false;
+    std::vector<Block> blocks;
+
+    /// Parses manifest text into this (replacing what it held). False with error set to the
+    /// line number and what is wrong; this is then left as it was.
+    bool Parse(std::string_view text, std::string& error);
+};

@@ -1,0 +1,90 @@
+// The bigfile tool: "bigfile build <manifest> <out.DPC>" writes a big file from its text manifest
+// (through a temporary file renamed into place); "bigfile list <file.DPC>" prints its objects.
+
+#include "tools/bigfile/BigFileLister.h"
+#include "tools/bigfile/BigFileManifest.h"
+#include "tools/bigfile/BigFileWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush())
+            return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(temporary, path, failed);
+    return !failed;
+}
+
+int Build(const std::string& manifestPath, const std::string& outPath)
+{
+    std::string text;
+    if (!ReadWhole(manifestPath, text)) {
+        std::fprintf(stderr, ">? bigfile: cannot read %s\n", manifestPath.c_str());
+        return 1;
+    }
+    BigFileManifest manifest;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!manifest.Parse(text, error) || !BigFileWriter::Write(manifest, bytes, error)) {
+        std::fprintf(stderr, ">? bigfile: %s: %s\n", manifestPath.c_str(), error.c_str());
+        return 1;
+    }
+    if (!WriteWhole(outPath, bytes)) {
+        std::fprintf(stderr, ">? bigfile: cannot write %s\n", outPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int List(const std::string& path)
+{
+    std::string bytes;
+    if (!ReadWhole(path, bytes)) {
+        std::fprintf(stderr, ">? bigfile: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    std::string listing;
+    std::string error;
+    const bool ok = BigFileLister::List(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), listing, error);
+    std::fputs(listing.c_str(), stdout);
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", error.c_str(), path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "build")
+        return Build(args[1], args[2]);
+    if (args.size() == 2 && args[0] == "list")
+        return List(args[1]);
+    std::fputs("usage: bigfile build <manifest> <out.DPC>\n       bigfile list <file.DPC>\n", stderr);
+    return 2;
+}
