@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool ReadBigFileHeader(const uint8_t* bytes, size_t size, BigFileHeader& out)
@@ -48,8 +49,11 @@ const char* FindBigFileHeaderFault(const BigFileHeader& header, uint64_t fileSiz
 {
     if (header.blockCount > BigFileHeader::kMaxBlocks)
         return "more blocks than the header has records";
-    if (header.bufferSizes[0] > BigFileHeader::kMaxBufferBytes || header.bufferSizes[1] > BigFileHeader::kMaxBufferBytes)
-        return "buffer size too large";
+    // A buffer holds one block and the unpack area of its packed payloads, which unpack to at most
+    // 17 times their stored size: anything larger than that for the whole file is damage.
+    const uint64_t largestUseful = std::min<uint64_t>(BigFileHeader::kMaxBufferBytes, fileSize * 18);
+    if (header.bufferSizes[0] > largestUseful || header.bufferSizes[1] > largestUseful)
+        return "buffer size too large for the file";
     uint64_t offset = BigFileHeader::kBytes;
     for (uint32_t i = 0; i < header.blockCount; ++i) {
         const BigFileBlockRecord& block = header.blocks[i];

@@ -34,7 +34,8 @@ struct BigFileHeader {
     /// The two block buffers are allocated once with the sizes below, and the bytes of each buffer
     /// in front of its block's data offset are that block's unpack area.
     static constexpr uint32_t kFlagPreallocated = 0x1;
-    /// No buffer may ask for more; a larger size is taken for a damaged header.
+    /// No buffer may ask for more, nor for more than 18 times the file's size: a larger size is
+    /// taken for a damaged header.
     static constexpr uint32_t kMaxBufferBytes = 0x40000000u;
 
     char versionText[kVersionBytes] = {};   ///< as stored; not necessarily NUL-terminated

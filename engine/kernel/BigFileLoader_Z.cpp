@@ -234,6 +234,11 @@ bool BigFileLoader_Z::RegisterBlock()
             Refuse("%s (block %u, byte %zu)", fault, blockIndex, cursor);
             return false;
         }
+        // The object lists cannot grow past their limit, which would stop the program.
+        if (registered.GetCount() == registered.kMaxCount || classes->LoadedObjects().GetCount() == registered.kMaxCount) {
+            Refuse("more objects than one load can hold (block %u, byte %zu)", blockIndex, cursor);
+            return false;
+        }
         record.object = blockData + cursor;
         record.objectBytes = BigFileObjectHeader::kBytes + object.bytesAfter;
         record.current = nullptr;

@@ -2,8 +2,34 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/main/EngineHooks.h"
+#include "engine/scene/Binary_Z.h"
+#include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CameraZone_Z.h"
+#include "engine/scene/Camera_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/Emiter_Z.h"
+#include "engine/scene/Fonts_Z.h"
+#include "engine/scene/GameObj_Z.h"
+#include "engine/scene/Game_Z.h"
+#include "engine/scene/GenWorldSurface_Z.h"
+#include "engine/scene/InGameDatas_Z.h"
+#include "engine/scene/LightData_Z.h"
+#include "engine/scene/MaterialAnim_Z.h"
+#include "engine/scene/MaterialObj_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "engine/scene/ObjectsGame_Z.h"
+#include "engine/scene/Occluder_Z.h"
+#include "engine/scene/Road_Z.h"
+#include "engine/scene/SplineZone_Z.h"
+#include "engine/scene/Spline_Z.h"
+#include "engine/scene/StreamFile_Z.h"
+#include "engine/scene/SubWorld_Z.h"
+#include "engine/scene/Txt_Z.h"
+#include "engine/scene/WorldRef_Z.h"
+#include "engine/scene/World_Z.h"
 
 namespace {
 
@@ -23,44 +49,44 @@ struct ClassLine {
 // record index; their factories come with them.
 constexpr ClassLine kResourceClasses[] = {
     {"BaseObject_Z", "ResourceObject_Z", nullptr},
-    {"ResourceObject_Z", "World_Z", nullptr},
+    {"ResourceObject_Z", "World_Z", &Construct<World_Z>},
     {"Object_Z", "GenWorld_Z", nullptr},
-    {"ResourceObject_Z", "SubWorld_Z", nullptr},
+    {"ResourceObject_Z", "SubWorld_Z", &Construct<SubWorld_Z>},
     {"ResourceObject_Z", "Object_Z", &Construct<Object_Z>},
     {"ResourceObject_Z", "ObjectData_Z", nullptr},
     {"Object_Z", "Points_Z", nullptr},
-    {"ResourceObject_Z", "Node_Z", nullptr},
-    {"ResourceObject_Z", "Bitmap_Z", nullptr},
-    {"Object_Z", "Spline_Z", nullptr},
-    {"Spline_Z", "Road_Z", nullptr},
-    {"Object_Z", "SplineZone_Z", nullptr},
-    {"SplineZone_Z", "Occluder_Z", nullptr},
-    {"SplineZone_Z", "CameraZone_Z", nullptr},
+    {"ResourceObject_Z", "Node_Z", &Construct<Node_Z>},
+    {"ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>},
+    {"Object_Z", "Spline_Z", &Construct<Spline_Z>},
+    {"Spline_Z", "Road_Z", &Construct<Road_Z>},
+    {"Object_Z", "SplineZone_Z", &Construct<SplineZone_Z>},
+    {"SplineZone_Z", "Occluder_Z", &Construct<Occluder_Z>},
+    {"SplineZone_Z", "CameraZone_Z", &Construct<CameraZone_Z>},
     {"Object_Z", "Light_Z", nullptr},
-    {"ObjectData_Z", "LightData_Z", nullptr},
+    {"ObjectData_Z", "LightData_Z", &Construct<LightData_Z>},
     {"Object_Z", "HFog_Z", nullptr},
     {"ObjectData_Z", "HFogData_Z", nullptr},
     {"Object_Z", "Omni_Z", nullptr},
-    {"Object_Z", "Emiter_Z", nullptr},
+    {"Object_Z", "Emiter_Z", &Construct<Emiter_Z>},
     {"Object_Z", "Tree_Z", nullptr},
     {"Object_Z", "CollisionVol_Z", nullptr},
-    {"Object_Z", "Camera_Z", nullptr},
-    {"Object_Z", "Game_Z", nullptr},
-    {"Object_Z", "GameObj_Z", nullptr},
-    {"ResourceObject_Z", "MaterialAnim_Z", nullptr},
-    {"ResourceObject_Z", "MaterialObj_Z", nullptr},
-    {"ResourceObject_Z", "Fonts_Z", nullptr},
+    {"Object_Z", "Camera_Z", &Construct<Camera_Z>},
+    {"Object_Z", "Game_Z", &Construct<Game_Z>},
+    {"Object_Z", "GameObj_Z", &Construct<GameObj_Z>},
+    {"ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>},
+    {"ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>},
+    {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
     {"ResourceObject_Z", "AnimFrame_Z", nullptr},
     {"ResourceObject_Z", "Rtc_Z", nullptr},
     {"ResourceObject_Z", "Graph_Z", nullptr},
     {"Spline_Z", "SplineGraph_Z", nullptr},
     {"ResourceObject_Z", "UserDefine_Z", nullptr},
     {"ObjectData_Z", "PointsData_Z", nullptr},
-    {"ResourceObject_Z", "Txt_Z", nullptr},
-    {"ResourceObject_Z", "Binary_Z", nullptr},
+    {"ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>},
+    {"ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>},
     {"ResourceObject_Z", "Animation_Z", nullptr},
-    {"Object_Z", "GenWorldSurface_Z", nullptr},
-    {"Object_Z", "WorldRef_Z", nullptr},
+    {"Object_Z", "GenWorldSurface_Z", &Construct<GenWorldSurface_Z>},
+    {"Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>},
     {"ResourceObject_Z", "GwRoad_Z", nullptr},
 };
 
@@ -77,20 +103,20 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"Manipulator_Z", "CameraStream_Z", nullptr},
     {"Manipulator_Z", "CameraEngine_Z", nullptr},
     {"CameraEngine_Z", "CameraEngineZone_Z", nullptr},
-    {"Manipulator_Z", "ObjectMove_Z", nullptr},
+    {"Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>},
     {"ObjectMove_Z", "ObjectThrow_Z", nullptr},
     {"ObjectThrow_Z", "LodMove_Z", nullptr},
     {"LodMove_Z", "VehiculeMove_Z", nullptr},
-    {"ObjectGame_Z", "ObjectsGame_Z", nullptr},
+    {"ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>},
     {"LodMove_Z", "PhysicObj_Z", nullptr},
     {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
     {"ObjectGame_Z", "ObjectsGameClip_Z", nullptr},
     {"Manipulator_Z", "RtcPlayer_Z", nullptr},
-    {"ManipulatorDraw_Z", "InGameDatas_Z", nullptr},
+    {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
     {"PlayParticles_Z", "SuperSpray_Z", nullptr},
     {"Manipulator_Z", "InGameObjectsManipulator_Z", nullptr},
-    {"Manipulator_Z", "StreamFile_Z", nullptr},
+    {"Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>},
     {"Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>},
 };
 
@@ -109,6 +135,10 @@ void RegisterEngineClasses(ClassManager_Z& classes)
     const EngineHooks& hooks = GetEngineHooks();
     if (hooks.registerPlatformClasses)
         hooks.registerPlatformClasses(classes);
+    // Without the platform's material class (a run with "-I", or no platform) the engine's own
+    // stands in, so that materials and the default resources exist.
+    if (classes.FindClassIndex(NameKeyOf("Material_Z")) < 0)
+        classes.RegisterClass("ResourceObject_Z", "Material_Z", &::Construct<Material_Z>);
     RegisterLines(classes, kManipulatorClasses, std::size(kManipulatorClasses));
     if (hooks.registerGameClasses)
         hooks.registerGameClasses(classes);

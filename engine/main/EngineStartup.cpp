@@ -1,7 +1,6 @@
 #include "engine/main/EngineStartup.h"
 
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/ErrorTexts.h"
@@ -13,7 +12,6 @@
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/kernel/NetTransport_Z.h"
-#include "engine/kernel/PlatformLanguage.h"
 #include "engine/kernel/PlayerInfoList_Z.h"
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
@@ -28,12 +26,20 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/AnimationManager_Z.h"
+#include "engine/scene/BigFileCommands.h"
+#include "engine/scene/ColSurfaceCache_Z.h"
+#include "engine/scene/ColTriangleCache_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/GameManager_Z.h"
 #include "engine/scene/IGAManager_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
+#include "engine/scene/NodeCommands.h"
 #include "engine/scene/ParticlesManager_Z.h"
+#include "engine/scene/SceneMarkers.h"
 #include "engine/scene/SystemDatas_Z.h"
+#include "engine/scene/TextLanguage.h"
 #include "engine/scene/WorldManager_Z.h"
 
 #include <cstdio>
@@ -104,6 +110,8 @@ void CreateEngineManagers()
     CreateIn(gData.volatileManager);
     CreateIn(gData.materialManager);
     CreateIn(gData.worldManager);
+    CreateIn(gData.colSurfaceCache);
+    CreateIn(gData.colTriangleCache);
     CreateIn(gData.primitivePool1);
     CreateIn(gData.primitivePool2);
     CreateIn(gData.manipulatorManager);
@@ -165,7 +173,7 @@ void CloseGameModule()
 
 void FatalStartupError(const char* managerName)
 {
-    const char* text = GetErrorText(kFatalMessage, GetPlatformLanguageId());
+    const char* text = GetErrorText(kFatalMessage, GetSystemLanguage());
     MessageBoxF(0, "Fatal error", text, managerName);
     // No manager is closed: the process ends at once.
     if (GetEngineHooks().exitProcess)
@@ -181,13 +189,19 @@ void InitEngine()
     if (CreateIn(gData.classManager)) {
         // The class manager's own commands come with its construction.
         gData.classManager->RegisterCommands(*gData.console);
+        RegisterBigFileCommands(*gData.console);
         RequireInit(gData.classManager->Init(), "ClassManager_Z");
     }
     RegisterEngineClasses(*gData.classManager);
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
+    RegisterWorldAndLibraryMarkers(*gData.classManager);
+    GameManager_Z::JoinHandleCheck(*gData.classManager);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();
+    CreateIn(gData.matrixBuffer1);
+    CreateIn(gData.matrixBuffer2);
+    RegisterNodeCommands(*gData.console);
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
         hooks.lowLevelInitProgram();
     CreatePlatformServices();
@@ -204,6 +218,7 @@ void InitEngine()
 void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
+    GetTextLanguage().FreeLanguage();
     if (gData.classManager)
         gData.classManager->ClearMarks();
     if (gData.saveManager)
@@ -215,8 +230,10 @@ void CloseEngine()
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.systemDatas);
     DeleteSlot(gData.animationManager);
+    DeleteSlot(gData.colSurfaceCache);
     DeleteSlot(gData.primitivePool1);
     DeleteSlot(gData.primitivePool2);
+    DeleteSlot(gData.colTriangleCache);
     if (gData.worldManager)
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.worldManager);
@@ -233,6 +250,8 @@ void CloseEngine()
         gData.xramManager->Shutdown();
     DeleteSlot(gData.xramManager);
     DeleteSlot(gData.streamManager);
+    DeleteSlot(gData.matrixBuffer1);
+    DeleteSlot(gData.matrixBuffer2);
     DeleteSlot(gData.classManager);
     DeleteSlot(gData.globalVarMgr);
     DeleteSlot(gData.volatileManager);

@@ -10,9 +10,14 @@
 #include "engine/kernel/ShuffleRandom.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
+#include "engine/render/RenderCommands.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
-#include "engine/render/RenderCommands.h"
+#include "engine/scene/FontCommands.h"
+#include "engine/scene/GameCommands.h"
+#include "engine/scene/LibraryCommands.h"
+#include "engine/scene/TextLanguage.h"
+#include "engine/scene/WorldCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +186,10 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("UnPause", &console, &CmdUnPause);
     // The files layer registers its five path commands together, here at the first one's place.
     RegisterDataPathCommands(console);
+    RegisterLibraryCommands(console);
+    // "LoadFOnt" and "RemoveFOnt" belong between the library groups; no abbreviation of theirs
+    // meets another, so registering them after the group changes nothing.
+    RegisterFontCommands(console);
     console.RegisterCommand("CheckHandles", &console, &CmdCheckHandles);
     console.RegisterCommand("AsynchCheckHandles", &console, &CmdAsynchCheckHandles);
     console.RegisterCommand("MemoryGraphColor", &console, &CmdMemoryGraphColor);
@@ -190,6 +199,11 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    RegisterGameManagerCommands(console);
+    RegisterWorldCommands(console);
+    // The text bank registers "TransText", "SetLanguage" and "FreeLanguage" together, among the
+    // world and game commands.
+    RegisterTextLanguageCommands(console);
     RegisterRenderCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);

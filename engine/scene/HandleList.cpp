@@ -4,6 +4,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
 
 #include <utility>
 
@@ -16,8 +17,10 @@ void ResizeHandleList(HandleList& list, uint32_t n)
 bool LoadHandleList(HandleList& list, ByteReader& cursor)
 {
     const uint32_t count = cursor.ReadU32();
-    if (cursor.Failed() || count > HandleList::kMaxCount || count > cursor.Remaining() / 4)
+    if (cursor.Failed() || count > HandleList::kMaxCount || count > cursor.Remaining() / 4) {
+        LogF(kLogChannel, 0, ">? handle list: count runs past the payload at byte %zu", cursor.Position());
         return false;
+    }
     HandleList read;
     ResizeHandleList(read, count);
     for (uint32_t i = count; i > 0; --i)

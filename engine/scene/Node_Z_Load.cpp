@@ -102,10 +102,17 @@ bool Node_Z::Load(ByteReader& cursor)
     for (int i = 0; i < 4; ++i)
         extraFactors[i] = readFactors[i];
     bounds = readBounds;
-    collisionSeadEntry = readCollisionEntry;
-    displaySeadEntry = readDisplayEntry;
-    displaySeadRect = readDisplayRect;
-    collisionSeadRect = readCollisionRect;
+    // The stored registration means something only together with the world's stored grids,
+    // whose resolve pass gives each node its entries again; until then the node holds none, so
+    // that a damaged file cannot make it unlink entries of other nodes.
+    static_cast<void>(readCollisionEntry);
+    static_cast<void>(readDisplayEntry);
+    static_cast<void>(readDisplayRect);
+    static_cast<void>(readCollisionRect);
+    collisionSeadEntry = -1;
+    displaySeadEntry = -1;
+    displaySeadRect = SeadRect{};
+    collisionSeadRect = SeadRect{};
     userFloat0 = readUser0;
     userFloat1 = readUser1;
     worldIndex = kLoadedNode;

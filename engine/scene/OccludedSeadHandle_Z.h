@@ -2,8 +2,8 @@
 
 #include "engine/scene/SeadHandle_Z.h"
 
-/// The spatial grid kind that a world keeps for occlusion-aware display; it stores and queries
-/// exactly as SeadHandle_Z does. Owned by its world; main thread.
+/// A grid object of a world under its own class name; it stores, loads and queries exactly as
+/// SeadHandle_Z does. Owned by its world; main thread.
 class OccludedSeadHandle_Z : public SeadHandle_Z {
 public:
     ~OccludedSeadHandle_Z() override = default;

@@ -188,12 +188,13 @@ void SeadHandle_Z::LinkNode(int32_t& chainHead, Node_Z& node, SeadRect& nodeRect
 void SeadHandle_Z::UnlinkNode(SeadRect& nodeRect, int32_t& chainHead)
 {
     nodeRect = SeadRect{};
-    // The chain may come from stored data: it is followed only through entries in range that
-    // are still in a cell, and never further than the pool is long.
+    // The chain is followed only through entries in range that are still in a cell and belong
+    // to the same node, and never further than the pool is long.
+    const Node_Z* owner = IsEntryIndex(chainHead) ? entries[static_cast<uint32_t>(chainHead)].node : nullptr;
     int32_t index = chainHead;
     for (uint32_t steps = 0; IsEntryIndex(index) && steps < entries.GetCount(); ++steps) {
         Entry& e = entries[static_cast<uint32_t>(index)];
-        if (e.cell == -1)
+        if (e.cell == -1 || e.node != owner)
             break;
         if (e.node != nullptr)
             e.node->seadMark = 0;

@@ -20,6 +20,10 @@ struct SeadRect {
     bool operator==(const SeadRect&) const = default;
 };
 
+/// Which of a node's two registrations a grid holds: its display-grid or its collision-grid
+/// entry head and cell rectangle.
+enum class SeadRole : uint8_t { Display, Collision };
+
 /// Oriented box of a node for exact registration: centre, three unit axes, half sizes along them.
 struct SeadBox {
     Vec3f centre;
@@ -61,10 +65,15 @@ public:
     /// left as it was and false returned with a ">?" log line.
     virtual bool Load(ByteReader& reader);
     /// After the world's objects exist: each entry's stored key becomes the node the class
-    /// manager finds for it (null when none or not a node).
+    /// manager finds for it. Entries whose key finds no node are freed, and each node's entry
+    /// chain and cell rectangle for this grid's role are rebuilt from the entries, so that no
+    /// entry a node does not know of can outlive it.
     virtual void Resolve();
     /// The same through a caller's lookup.
     void ResolveWith(const std::function<Node_Z*(uint32_t key)>& keyToNode);
+    /// The node fields this grid's registrations live in; the world sets its collision grid's.
+    void SetRole(SeadRole newRole) { role = newRole; }
+    SeadRole GetRole() const { return role; }
 
     /// Sets up an empty grid over [min, max] with cols × rows cells of the given size and room
     /// for capacity entries. False (nothing changed) when the sizes are not usable.
@@ -132,6 +141,8 @@ private:
     bool IsEntryIndex(int32_t index) const { return index >= 0 && static_cast<uint32_t>(index) < entries.GetCount(); }
     void GatherCell(SeadQuery& query, int32_t cell, const SeadRect& rect, uint32_t required, uint32_t excluded);
     void AdoptStored(StoredGrid& stored);
+    int32_t& NodeHead(Node_Z& node) const;
+    SeadRect& NodeRect(Node_Z& node) const;
 
     float minX = 0.0f;
     float minZ = 0.0f;
@@ -152,6 +163,7 @@ private:
     DynArray_Z<int32_t, 32> cellHeads;
     DynArray_Z<uint32_t, 32> extra;
     DynArray_Z<Entry, 32> entries;
+    SeadRole role = SeadRole::Display;
 };
 
 /// The name under which the world's code knows its grids.

@@ -2,6 +2,9 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/scene/Node_Z.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <vector>
@@ -169,9 +172,41 @@ void SeadHandle_Z::AdoptStored(StoredGrid& g)
 
 void SeadHandle_Z::ResolveWith(const std::function<Node_Z*(uint32_t key)>& keyToNode)
 {
-    for (Entry& e : entries) {
+    const int32_t count = static_cast<int32_t>(entries.GetCount());
+    for (int32_t i = 0; i < count; ++i) {
+        Entry& e = entries[static_cast<uint32_t>(i)];
         if (e.cell == -1)
             continue;
         e.node = e.nodeKey != 0 ? keyToNode(e.nodeKey) : nullptr;
+        if (e.node == nullptr) {
+            UnlinkFromCell(e);
+            FreeEntry(i);
+            continue;
+        }
+        NodeHead(*e.node) = -1;
+        NodeRect(*e.node) = SeadRect{0x7fff, 0x7fff, -0x8000, -0x8000};
     }
+    for (int32_t i = 0; i < count; ++i) {
+        Entry& e = entries[static_cast<uint32_t>(i)];
+        if (e.cell == -1)
+            continue;
+        int32_t& head = NodeHead(*e.node);
+        SeadRect& rect = NodeRect(*e.node);
+        e.nextOfNode = head;
+        head = i;
+        rect.x0 = std::min(rect.x0, e.col);
+        rect.z0 = std::min(rect.z0, e.row);
+        rect.x1 = std::max(rect.x1, e.col);
+        rect.z1 = std::max(rect.z1, e.row);
+    }
+}
+
+int32_t& SeadHandle_Z::NodeHead(Node_Z& node) const
+{
+    return role == SeadRole::Display ? node.displaySeadEntry : node.collisionSeadEntry;
+}
+
+SeadRect& SeadHandle_Z::NodeRect(Node_Z& node) const
+{
+    return role == SeadRole::Display ? node.displaySeadRect : node.collisionSeadRect;
 }

@@ -94,13 +94,17 @@ void World_Z::Update(float)
     frameList.Clear();
 }
 
-void World_Z::RefreshNodeLights(bool)
+void World_Z::RefreshNodeLights(bool useDefault)
 {
     Node_Z* root = GetRoot();
     if (root == nullptr || (root->flags & kRootLightsDirty) == 0)
         return;
-    // Handing the light and fog data down the tree belongs to the scene nodes' lighting, which is
-    // not there yet: only the request is taken.
+    BaseObject_Z* defaultSun = gData.systemDatas ? gData.systemDatas->DefaultSunLight.Get() : nullptr;
+    BaseObject_Z* light = useDefault ? nullptr : root->FindOwnLightInTree();
+    if (light == nullptr)
+        light = defaultSun;
+    // The tree's fog stays what the root holds: fog volumes hand theirs down with the fog data.
+    root->SetLights(light, root->fogData, false);
     root->flags &= ~kRootLightsDirty;
 }
 

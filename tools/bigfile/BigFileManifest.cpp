@@ -58,10 +58,31 @@ bool ParseFloat(const std::string& word, float& out)
     return !word.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
+// The counted types of the stored lists and texts: a u32 count, then the values.
+bool AppendCounted(const std::vector<std::string>& words, std::vector<uint8_t>& bytes, std::string& what)
+{
+    ByteWriter out(bytes);
+    if (words[1] == "namekeys") {
+        out.WriteU32(static_cast<uint32_t>(words.size() - 2));
+        for (size_t i = 2; i < words.size(); ++i)
+            out.WriteU32(ComputeNameKey(0, words[i]));
+        return true;
+    }
+    if (words.size() != 3) {
+        what = "sizedtext takes one word";
+        return false;
+    }
+    out.WriteU32(static_cast<uint32_t>(words[2].size()));
+    out.WriteBytes(words[2].data(), words[2].size());
+    return true;
+}
+
 // Appends the values of a "key" or "data" line; false with what is wrong.
 bool AppendValues(const std::vector<std::string>& words, std::vector<uint8_t>& bytes, std::string& what)
 {
     const std::string& type = words[1];
+    if (type == "namekeys" || type == "sizedtext")
+        return AppendCounted(words, bytes, what);
     ByteWriter out(bytes);
     for (size_t i = 2; i < words.size(); ++i) {
         const std::string& word = words[i];

@@ -19,7 +19,9 @@
 ///
 /// Types: u8 u16 u32 i32 f32 (numbers; integers also in 0x hex), namekey (the name key of each
 /// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of
-/// zero bytes). Words are split at blanks; double quotes keep a group whole. All little-endian.
+/// zero bytes), namekeys (a u32 count of the words, then the name key of each: a stored list),
+/// sizedtext (a u32 byte count, then the bytes of its one word). Words are split at blanks; double
+/// quotes keep a group whole. All little-endian.
 struct BigFileManifest {
     struct Object {
         std::string className;

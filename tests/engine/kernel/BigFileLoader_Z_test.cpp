@@ -293,6 +293,7 @@ TEST_F(BigFileLoaderTest, ADamagedFileIsRefusedAndLeavesEverythingAsItWas)
         {"another version text", [](std::vector<uint8_t>& b) { b[1] = 'X'; }, "version text"},
         {"no block", [](std::vector<uint8_t>& b) { b[kBlockCountAt] = 0; }, "holds no block"},
         {"more blocks than records", [](std::vector<uint8_t>& b) { b[kBlockCountAt] = 65; }, "more blocks"},
+        {"buffer larger than the file can fill", [](std::vector<uint8_t>& b) { b[264 + 3] = 0x10; }, "buffer size"},
         {"block past the end", [](std::vector<uint8_t>& b) { b[kBlock0SizeAt + 1] = 0x40; }, "past the end of the file"},
         {"short file", [](std::vector<uint8_t>& b) { b.resize(2000); }, "shorter than its header"},
         {"object past its block", [](std::vector<uint8_t>& b) { b[kBlock1At + 2] = 1; }, "object past the end of the block"},

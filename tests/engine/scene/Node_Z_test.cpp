@@ -347,10 +347,10 @@ std::vector<uint8_t> StoredNode(const uint32_t (&links)[10], const Vec3f& localP
     w.WriteU32(0);                                   // grid mark word
     for (float f : {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f})  // factors, bounds
         w.WriteF32(f);
-    w.WriteI32(-1);
-    w.WriteI32(-1);
+    w.WriteI32(5);                                   // grid entry heads of the world's stored grids
+    w.WriteI32(6);
     for (int i = 0; i < 8; ++i)
-        w.WriteU16(0xFFFF);
+        w.WriteU16(2);
     w.WriteF32(0.0f);
     w.WriteF32(0.0f);
     w.WriteU16(7);                                   // stored world index, replaced on load
@@ -391,6 +391,7 @@ TEST_F(NodeTest, StoredNodesLoadIntoATreeWithTheirWorldMatrices)
         ByteReader reader(payloads[i].data(), payloads[i].size());
         ASSERT_TRUE(loaded[i]->Load(reader));
         EXPECT_EQ(loaded[i]->worldIndex, Node_Z::kLoadedNode);
+        EXPECT_EQ(loaded[i]->displaySeadEntry, -1);  // given back by the grids' resolve pass
         EXPECT_EQ(loaded[i]->parent, nullptr);  // links wait for the link pass
     }
     for (Node_Z* node : loaded)
@@ -480,4 +481,80 @@ TEST_F(NodeTest, LightsFlowDownTheTree)
     EXPECT_NE(lampLight.GetFlags() & (1u << 14), 0u);
     lampNode.SetLightMaskTree(2, true, false);
     EXPECT_EQ(lampLight.GetFlags() & (1u << 14), 0u);
+}
+
+TEST_F(NodeTest, OwnerAndBesideAttachment)
+{
+    Node_Z& node = MakeNode("node");
+    Node_Z::AttachTo(node.GetHandle(), parent, false);
+    node.EnsureRotationMatrix();
+    node.GetInverseWorldMatrix();
+    EXPECT_EQ(node.CountMatrixSlots(), 3);
+    node.SetOwner(parent.GetHandle());
+    EXPECT_EQ(node.CountMatrixSlots(), 3);
+    node.SetOwner(Handle_Z(0x12345601));  // an owner that no longer resolves
+    EXPECT_EQ(node.CountMatrixSlots(), 1);
+    EXPECT_EQ(node.GetRotationMatrix(), nullptr);
+
+    Node_Z& other = MakeNode("other");
+    other.SetPosition(Vec3f(7.0f, 8.0f, 9.0f));
+    other.Update();
+    node.AttachBeside(other.GetHandle());
+    root.Update();
+    EXPECT_EQ(other.parent, &parent);
+    ExpectNear(other.GetWorldMatrix().Translation(), Vec3f(7.0f, 8.0f, 9.0f), 1e-4f);
+}
+
+namespace {
+
+/// Data that makes its own copy through the class manager, as the data classes do.
+class CopyingDatas : public ObjectDatas_Z {
+public:
+    void Clone(Handle_Z& out, Handle_Z owner) override
+    {
+        out = gData.classManager->NewObject(NameKeyOf("CopyingDatas"), GetNameKey());
+        ObjectDatas_Z::Clone(out, owner);
+    }
+    void AttachToNode(Node_Z* node, Object_Z*, int32_t) override { attachedTo = node; }
+    Node_Z* attachedTo = nullptr;
+};
+
+} // namespace
+
+TEST_F(NodeTest, InstanceDatasGivesNodesTheirOwnCopy)
+{
+    classes.RegisterClass("ResourceObject_Z", "CopyingDatas", &ConstructForTest<CopyingDatas>);
+    const Handle_Z sharedHandle = classes.NewNamedObject(NameKeyOf("CopyingDatas"), NameKeyOf("shared"));
+    auto* shared = dynamic_cast<CopyingDatas*>(sharedHandle.Get());
+    ASSERT_NE(shared, nullptr);
+    NodeObject_Z& object = MakeObject("mesh", 1.0f);
+    object.datas = sharedHandle;
+
+    Node_Z& a = MakeNode("a");
+    Node_Z& b = MakeNode("b");
+    Node_Z& keepsShared = MakeNode("keeps shared");
+    Node_Z::AttachTo(a.GetHandle(), parent, false);
+    Node_Z::AttachTo(b.GetHandle(), a, false);
+    Node_Z::AttachTo(keepsShared.GetHandle(), a, false);
+    for (Node_Z* node : {&a, &b, &keepsShared}) {
+        node->SetObject(&object);
+        node->datas = shared;
+    }
+    keepsShared.flags |= Node_Z::kSharedData;
+    EXPECT_FALSE(a.HasOwnDatas());
+
+    a.InstanceDatas(true, false);
+    for (Node_Z* node : {&a, &b}) {
+        EXPECT_TRUE(node->HasOwnDatas());
+        auto* copy = dynamic_cast<CopyingDatas*>(node->datas);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->attachedTo, node);
+        EXPECT_EQ(copy->GetNameKey(), shared->GetNameKey());
+    }
+    EXPECT_NE(a.datas, b.datas);
+    EXPECT_EQ(keepsShared.datas, shared);
+
+    ObjectDatas_Z* own = a.datas;
+    a.InstanceDatas(false, false);  // a node with its own copy keeps it
+    EXPECT_EQ(a.datas, own);
 }

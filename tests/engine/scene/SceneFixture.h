@@ -35,6 +35,7 @@ public:
     {
         display.Init(0.0f, 0.0f, 0, 1000.0f, 1000.0f, 10, 10, 100.0f, 100.0f);
         collision.Init(0.0f, 0.0f, 0, 1000.0f, 1000.0f, 10, 10, 100.0f, 100.0f);
+        collision.SetRole(SeadRole::Collision);
         NodeWorld::Set(index, this);
     }
     ~TestWorld() override { NodeWorld::Set(index, nullptr); }

@@ -304,7 +304,10 @@ struct StoredGridBytes {
 
 TEST_F(GridTest, StoredGridLoadsAndResolvesNodeKeys)
 {
-    const std::vector<uint8_t> bytes = StoredGridBytes{}.Write();
+    StoredGridBytes stored;
+    stored.cellHeads[0] = 2;
+    stored.entries.push_back({-1, -1, -1, 0, 0, 0x9999});  // a node the world does not hold
+    const std::vector<uint8_t> bytes = stored.Write();
     ByteReader reader(bytes.data(), bytes.size());
     ASSERT_TRUE(grid.Load(reader));
     EXPECT_EQ(reader.Remaining(), 0u);
@@ -312,14 +315,21 @@ TEST_F(GridTest, StoredGridLoadsAndResolvesNodeKeys)
     EXPECT_EQ(grid.GetEntry(0).nodeKey, 0x1234u);
 
     Node_Z& node = Place(150.0f, 150.0f, 10.0f);
+    node.displaySeadEntry = 77;  // whatever the stored node said, the grid's entries decide
     grid.ResolveWith([&node](uint32_t key) { return key == 0x1234u ? &node : nullptr; });
+    EXPECT_EQ(node.displaySeadEntry, 0);
+    EXPECT_EQ(node.displaySeadRect, (SeadRect{1, 1, 1, 1}));
+    EXPECT_EQ(grid.GetEntry(2).cell, -1);
+    EXPECT_EQ(grid.GetFreeCount(), 2);
     EXPECT_EQ(Query(100.0f, 100.0f, 199.0f, 199.0f), std::set<Node_Z*>{&node});
+    EXPECT_TRUE(Query(0.0f, 0.0f, 99.0f, 99.0f).empty());
 
-    // The loaded free list serves new links.
+    // The loaded free list serves new links, and the resolved node unlinks cleanly.
     Node_Z& other = Place(50.0f, 50.0f, 10.0f);
     Link(1);
-    EXPECT_EQ(heads[1], 1);
     EXPECT_EQ(Query(0.0f, 0.0f, 99.0f, 99.0f), std::set<Node_Z*>{&other});
+    grid.UnlinkNode(node.displaySeadRect, node.displaySeadEntry);
+    EXPECT_EQ(UsedEntries(), 1);
 }
 
 TEST_F(GridTest, BadStoredGridLeavesTheGridAsItWas)
