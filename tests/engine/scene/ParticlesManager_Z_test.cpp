@@ -189,5 +189,5 @@ TEST(ParticlesManager, TrimKeepsAPoolWhoseLastElementIsLive)
     pool.Trim();
     EXPECT_EQ(pool.GetElementCount(), 5u);
     EXPECT_EQ(pool.GetReservationCount(), 1u);
-    EXPECT_EQ(LiveList(pool, record).size(), 5u);
+    EXPECT_EQ(LiveList(pool, pool.Reservation(index)).size(), 5u);
 }
