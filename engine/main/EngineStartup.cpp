@@ -8,11 +8,11 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/MetaStreamFile_Z.h"
 #include "engine/kernel/Movie_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/kernel/NetTransport_Z.h"
-#include "engine/kernel/PlatformLanguage.h"
 #include "engine/kernel/PlayerInfoList_Z.h"
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
@@ -40,6 +40,7 @@
 #include "engine/scene/ParticlesManager_Z.h"
 #include "engine/scene/SceneMarkers.h"
 #include "engine/scene/SystemDatas_Z.h"
+#include "engine/scene/TextLanguage.h"
 #include "engine/scene/WorldManager_Z.h"
 
 #include <cstdio>
@@ -169,11 +170,18 @@ void CloseGameModule()
     DeleteSlot(gData.scriptInputManager);
 }
 
+// Streamed payloads are dropped only once no packet list refers to them.
+void FlushRendererFrame()
+{
+    if (gData.renderer)
+        gData.renderer->FlushFrame();
+}
+
 } // namespace
 
 void FatalStartupError(const char* managerName)
 {
-    const char* text = GetErrorText(kFatalMessage, GetPlatformLanguageId());
+    const char* text = GetErrorText(kFatalMessage, GetSystemLanguage());
     MessageBoxF(0, "Fatal error", text, managerName);
     // No manager is closed: the process ends at once.
     if (GetEngineHooks().exitProcess)
@@ -196,6 +204,8 @@ void InitEngine()
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     RegisterWorldAndLibraryMarkers(*gData.classManager);
     GameManager_Z::JoinHandleCheck(*gData.classManager);
+    if (MetaStreamFile_Z* streamFile = gData.classManager->GetStreamFile())
+        streamFile->SetBeforeDropAll(&FlushRendererFrame);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();
@@ -218,6 +228,7 @@ void InitEngine()
 void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
+    GetTextLanguage().FreeLanguage();
     if (gData.classManager)
         gData.classManager->ClearMarks();
     if (gData.saveManager)
