@@ -1,11 +1,48 @@
 #pragma once
 
+#include "engine/kernel/Mat4x4.h"
+#include "engine/kernel/Sphere.h"
+#include "engine/render/Float4.h"
+
 #include <cstdint>
+
+class BaseObject_Z;
+class Camera_Z;
+class Node_Z;
+class Viewport_Z;
+
+/// A point light collected for the view being drawn: its sphere in view space, its light object
+/// and its light flags (0x40000000 first priority, 0x8000000 second priority).
+struct LightRecord {
+    Sphere sphere;
+    BaseObject_Z* light = nullptr;
+    uint32_t lightFlags = 0;
+};
 
 /// The work record that the renderer prepares for each viewport it draws and hands to the
 /// viewport's world draw and to the debug-draw hooks. Lives on the stack for one viewport.
+/// Matrices transform row vectors; view space looks down +z.
 class DrawContext {
 public:
+    /// Viewport flag bits that choose the world's passes.
+    static constexpr uint32_t kViewportShadows = 0x20000;
+    static constexpr uint32_t kViewportEnvironmentCube = 0x40000;
+    static constexpr uint32_t kViewportLightBuffer = 0x80000;
+
+    /// Pass flag bits read by the visibility pass.
+    static constexpr uint32_t kPassNoObjectLights = 0x001;
+    static constexpr uint32_t kPassNoDrawnMark = 0x004;
+    static constexpr uint32_t kPassNoDefaultLight = 0x008;
+    static constexpr uint32_t kPassShadow = 0x100;
+    static constexpr uint32_t kPassCube = 0x200;
+    /// The pass flags of a shadow cascade and of an environment cube face.
+    static constexpr uint32_t kShadowCascadePass = 0x1E7;
+    static constexpr uint32_t kCubeFacePass = 0x247;
+
+    static constexpr int32_t kMaxPointLights = 64;
+    static constexpr int32_t kMaxOccluders = 64;
+    static constexpr int32_t kMaxSelectedLights = 3;
+
     float frameTime = 0.0f;             ///< seconds
     float farDrawDistance = 0.0f;       ///< the renderer's second draw distance
     float drawDistance = 0.0f;
@@ -15,4 +52,58 @@ public:
     int32_t viewportIndex = -1;
     int32_t reserved[2] = {-1, -1};
     uint8_t frameListIndex = 0;
+
+    /// The viewport drawn, its flags and the two counters of its world (views drawing the world
+    /// and the first of them).
+    Viewport_Z* viewport = nullptr;
+    uint32_t viewportFlags = 0;
+    int32_t viewCount = 1;
+    int32_t firstView = 0;
+    /// The camera object and the node it hangs on.
+    Camera_Z* camera = nullptr;
+    Node_Z* cameraNode = nullptr;
+    /// The camera position (x, y, z, 1) that distances and fades are measured from.
+    Float4 cameraPosition{0.0f, 0.0f, 0.0f, 1.0f};
+    /// Pass flags of the pass being drawn (kPass bits).
+    uint32_t passFlags = 0;
+
+    Mat4x4 viewMatrix = Mat4x4::Identity();
+    /// The object being drawn: its world-view matrix, view-space sphere, clip bits (bit 0 the
+    /// near plane, bit 1 another plane) and node.
+    Mat4x4 worldViewMatrix = Mat4x4::Identity();
+    Sphere viewSphere;
+    uint32_t clipBits = 0;
+    Node_Z* currentNode = nullptr;
+
+    /// Lights: the sun, the sky and a third light slot; the two lights selected for the object
+    /// being drawn and the fallback for the second; the object's light weight.
+    BaseObject_Z* lightObject = nullptr;
+    BaseObject_Z* skyLight = nullptr;
+    BaseObject_Z* thirdLight = nullptr;
+    BaseObject_Z* lightSelection[2] = {nullptr, nullptr};
+    BaseObject_Z* fallbackLight = nullptr;
+    float lightWeight = 1.0f;
+    /// The light and fog data of the node being drawn (warp drawing).
+    BaseObject_Z* lightData = nullptr;
+    BaseObject_Z* fogData = nullptr;
+
+    /// Point lights collected for the view, and the ones selected for the object being drawn
+    /// (indices into pointLights).
+    LightRecord pointLights[kMaxPointLights];
+    int32_t pointLightCount = 0;
+    int32_t selectedLights[kMaxSelectedLights] = {};
+    int32_t selectedLightCount = 0;
+    /// Set while the lights of the object being drawn still have to be chosen.
+    uint8_t pendingLight = 0;
+    /// Set while the object being drawn still has to be queued (warp drawing).
+    uint8_t pendingDraw = 0;
+
+    /// Occluder nodes set up by the visibility collection.
+    Node_Z* occluders[kMaxOccluders] = {};
+    int32_t occluderCount = 0;
+
+    /// Level-of-detail and fade values of the object being drawn.
+    float lodFactor = 1.0f;
+    float drawAlpha = 1.0f;
+    int32_t lodLevel = 0;
 };

@@ -5,6 +5,9 @@
 #include "engine/render/NullIndexBuffer.h"
 #include "engine/render/NullVertexBuffer.h"
 #include "engine/render/PrimitiveRecord.h"
+#include "engine/scene/Bitmap_Z.h"
+
+#include <string>
 
 namespace {
 
@@ -385,5 +388,129 @@ void NullRenderer_Z::ReleaseIndexBuffer(IndexBuffer_Z* buffer)
     RenderLogEntry entry = Entry(RenderEvent::BufferReleased);
     entry.ints[0] = 1;
     entry.ints[1] = id;
+    log.Add(entry);
+}
+
+Bitmap_Z* NullRenderer_Z::Target(std::unique_ptr<Bitmap_Z>& slot, uint16_t id, int32_t width, int32_t height)
+{
+    if (!slot) {
+        slot = std::make_unique<Bitmap_Z>();
+        slot->width = width;
+        slot->height = height;
+        slot->deviceTexture = id;
+    }
+    return slot.get();
+}
+
+namespace {
+
+int32_t ShadowSliceSize()
+{
+    return gData.FindArgument("-HS") ? 2 * NullRenderer_Z::kShadowSliceSize : NullRenderer_Z::kShadowSliceSize;
+}
+
+bool IsSlice(int32_t slice)
+{
+    return slice >= 0 && slice < 4;
+}
+
+bool IsFace(int32_t face)
+{
+    return face >= 0 && face < 6;
+}
+
+} // namespace
+
+// One atlas holds the four slices one above another.
+Bitmap_Z* NullRenderer_Z::GetShadowTarget(int32_t slice)
+{
+    if (!IsSlice(slice))
+        return nullptr;
+    const int32_t size = ShadowSliceSize();
+    return Target(shadowAtlas, kShadowAtlasId, size, 4 * size);
+}
+
+Bitmap_Z* NullRenderer_Z::GetShadowSliceZBuffer(int32_t slice)
+{
+    if (!IsSlice(slice))
+        return nullptr;
+    const int32_t size = ShadowSliceSize();
+    return Target(shadowDepths[slice], static_cast<uint16_t>(kShadowDepthId + slice), size, size);
+}
+
+Bitmap_Z* NullRenderer_Z::GetCubeMapBitmapOf(int32_t face)
+{
+    if (!IsFace(face))
+        return nullptr;
+    return Target(cubeFaces[face], static_cast<uint16_t>(kCubeFaceId + face), kCubeSize, kCubeSize);
+}
+
+Bitmap_Z* NullRenderer_Z::GetCubeMapZBuffer(int32_t face)
+{
+    return IsFace(face) ? Target(cubeDepth, kCubeDepthId, kCubeSize, kCubeSize) : nullptr;
+}
+
+Bitmap_Z* NullRenderer_Z::GetCubeMapFace(int32_t face)
+{
+    return GetCubeMapBitmapOf(face);
+}
+
+Bitmap_Z* NullRenderer_Z::GetCubeMapBitmap()
+{
+    return Target(environmentCube, kEnvironmentCubeId, kCubeSize, kCubeSize);
+}
+
+Bitmap_Z* NullRenderer_Z::GetLightBufferBitmap()
+{
+    return Target(lightBuffer, kLightBufferId, screenWidth, screenHeight);
+}
+
+void NullRenderer_Z::DrawTriangle(const ImmediateVertex& a, const ImmediateVertex&, const ImmediateVertex&)
+{
+    RenderLogEntry entry = Entry(RenderEvent::Triangle, currentViewport);
+    for (int i = 0; i < 3; ++i)
+        entry.floats[i] = a.values[i];
+    log.Add(entry);
+}
+
+void NullRenderer_Z::DrawLine3D(const Vec3f& from, const Vec3f&, const Float4&, bool depthTested, int32_t)
+{
+    RenderLogEntry entry = Entry(RenderEvent::Line, currentViewport);
+    entry.floats[0] = from.x;
+    entry.floats[1] = from.y;
+    entry.floats[2] = from.z;
+    entry.ints[0] = depthTested ? 1 : 0;
+    log.Add(entry);
+}
+
+void NullRenderer_Z::DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f&, const Vec2f&,
+                                const Float4&, const Float4&, float, int32_t)
+{
+    RenderLogEntry entry = Entry(RenderEvent::Rect, currentViewport);
+    entry.floats[0] = topLeft.x;
+    entry.floats[1] = topLeft.y;
+    entry.floats[2] = bottomRight.x;
+    entry.floats[3] = bottomRight.y;
+    log.Add(entry);
+}
+
+// Text from data must not become a format: the note is built by concatenation.
+void NullRenderer_Z::DrawString(const Vec2f&, const char* text, const Float4&, float, float, int32_t)
+{
+    log.Note(std::string("text \"") + (text != nullptr ? text : "") + "\"");
+}
+
+void NullRenderer_Z::SetProjection(const Mat4x4& projection)
+{
+    AllocPacketAs<MatConstant_Z>(PacketType::PlainMatrix).SetTransposed(projection);
+}
+
+void NullRenderer_Z::SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face)
+{
+    Renderer_Z::SwitchTarget(colour, depth, face);
+    RenderLogEntry entry = Entry(RenderEvent::TargetSwitch, currentViewport);
+    entry.ints[0] = colour != nullptr ? colour->deviceTexture : -1;
+    entry.ints[1] = depth != nullptr ? depth->deviceTexture : -1;
+    entry.ints[2] = face;
     log.Add(entry);
 }

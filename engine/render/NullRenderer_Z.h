@@ -5,7 +5,10 @@
 #include "engine/render/RenderLog.h"
 #include "engine/render/Renderer_Z.h"
 
+#include <memory>
 #include <vector>
+
+class Bitmap_Z;
 
 /// The null render back end: it does what a device back end does with the renderer's calls
 /// (per-frame packet storage, draw lists per viewport, the frame's execution at EndRender) without
@@ -48,6 +51,32 @@ public:
     IndexBuffer_Z* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
     void ReleaseVertexBuffer(VertexBuffer_Z* buffer) override;
     void ReleaseIndexBuffer(IndexBuffer_Z* buffer) override;
+    Bitmap_Z* GetShadowSliceZBuffer(int32_t slice) override;
+    Bitmap_Z* GetShadowTarget(int32_t slice) override;
+    Bitmap_Z* GetCubeMapBitmapOf(int32_t face) override;
+    Bitmap_Z* GetCubeMapZBuffer(int32_t face) override;
+    Bitmap_Z* GetCubeMapFace(int32_t face) override;
+    Bitmap_Z* GetCubeMapBitmap() override;
+    Bitmap_Z* GetLightBufferBitmap() override;
+    void DrawTriangle(const ImmediateVertex& a, const ImmediateVertex& b, const ImmediateVertex& c) override;
+    void DrawLine3D(const Vec3f& from, const Vec3f& to, const Float4& colour, bool depthTested, int32_t unused) override;
+    void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
+                    const Float4& colour0, const Float4& colour1, float depth, int32_t flag) override;
+    void DrawString(const Vec2f& position, const char* text, const Float4& colour, float depth, float scale,
+                    int32_t flag) override;
+    void SetProjection(const Mat4x4& projection) override;
+    void SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face) override;
+
+    /// Device texture ids of the null back end's render targets, as the target switches log them.
+    static constexpr uint16_t kShadowAtlasId = 100;
+    static constexpr uint16_t kShadowDepthId = 110;     ///< + slice
+    static constexpr uint16_t kCubeFaceId = 120;        ///< + face
+    static constexpr uint16_t kCubeDepthId = 130;
+    static constexpr uint16_t kEnvironmentCubeId = 140;
+    static constexpr uint16_t kLightBufferId = 150;
+    /// Shadow slices are this many texels square, twice that with "-HS" on the command line.
+    static constexpr int32_t kShadowSliceSize = 1024;
+    static constexpr int32_t kCubeSize = 128;
 
     RenderLog& GetLog() { return log; }
     const BufferLockStats& GetLockStats() const { return lockStats; }
@@ -71,7 +100,17 @@ private:
     PacketArena packets;
     BufferLockStats lockStats;
     std::vector<DrawRecord> drawLists[kViewportCount][2];
+    Bitmap_Z* Target(std::unique_ptr<Bitmap_Z>& slot, uint16_t id, int32_t width, int32_t height);
+
     Vec3f viewPosition;
+    /// Render targets made on first use: the shadow atlas, the slices' depth buffers, the cube's
+    /// faces, its depth buffer and the cube texture, and the light buffer.
+    std::unique_ptr<Bitmap_Z> shadowAtlas;
+    std::unique_ptr<Bitmap_Z> shadowDepths[4];
+    std::unique_ptr<Bitmap_Z> cubeFaces[6];
+    std::unique_ptr<Bitmap_Z> cubeDepth;
+    std::unique_ptr<Bitmap_Z> environmentCube;
+    std::unique_ptr<Bitmap_Z> lightBuffer;
     int32_t nextBufferId = 1;
     uint32_t frameCount = 0;
 };

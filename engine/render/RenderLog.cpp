@@ -145,6 +145,11 @@ std::string RenderLog::FormatEntry(const Frame& frame, const RenderLogEntry& e)
     case RenderEvent::BufferReleased: return Format("%s buffer %d released", BufferKind(n[0]), n[1]);
     case RenderEvent::OpenLocks: return Format(">? %d buffer locks still open", n[0]);
     case RenderEvent::Note: return frame.notes[static_cast<uint32_t>(n[0])];
+    case RenderEvent::TargetSwitch:
+        return Format("switch v%d colour=%d depth=%d face=%d", e.viewport, n[0], n[1], n[2]);
+    case RenderEvent::Line: return Format("line v%d (%g,%g,%g) flag=%d", e.viewport, f[0], f[1], f[2], n[0]);
+    case RenderEvent::Triangle: return Format("triangle v%d (%g,%g,%g)", e.viewport, f[0], f[1], f[2]);
+    case RenderEvent::Rect: return Format("rect v%d (%g,%g)-(%g,%g)", e.viewport, f[0], f[1], f[2], f[3]);
     }
     return "?";
 }

@@ -31,6 +31,10 @@ enum class RenderEvent : uint8_t {
     BufferReleased,
     OpenLocks,
     Note,
+    TargetSwitch,
+    Line,
+    Triangle,
+    Rect,
 };
 
 /// One recorded call: which values mean what depends on the event (see RenderLog::FormatEntry).

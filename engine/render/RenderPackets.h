@@ -60,11 +60,18 @@ struct ScatterConstant_Z : ObjConstant_Z {
     Float4 reg[11];
 };
 
+/// One shadow cascade: reg[0] to reg[3] its lookup matrix (transposed), reg[4] its light eye
+/// and 0, reg[5] the global depth bias, the slice depth bias, the slice size in texels and 0.
+/// The render index opens the cascade for rendering, the read index selects it for reading;
+/// -1 where the packet does not do that.
 struct ShadowMapConstant_Z : ObjConstant_Z {
     Float4 reg[6];
+    int16_t renderIndex = -1;
+    int16_t readIndex = -1;
 };
 
-/// Seventeen registers: the first sixteen go to the vertex shader.
+/// Seventeen registers: the first sixteen go to the vertex shader (the four cascades' matrices
+/// from the camera, cascade 0 first), the last holds the atlas width W, 1/W, 1/H and height H.
 struct ShadowMatricesConstant_Z : ObjConstant_Z {
     Float4 reg[17];
 };
@@ -154,11 +161,13 @@ struct FlareConstant_Z : ObjConstant_Z {
 /// The render target that the records after it draw into; the fields are the back end's.
 struct RenderTargetConstant_Z : ObjConstant_Z {
     static constexpr int32_t kGBuffer = 2;     ///< target kind of the G-buffer pass
+    static constexpr int32_t kPassTarget = 3;  ///< a shadow slice or cube face of the world's passes
     int32_t target = 1;
     int32_t targetIndex[3] = {-1, -1, -1};
     int32_t depthIndex[3] = {-2, -2, -2};
     int32_t depthTarget = -1;
     int32_t forcedShaderMode = 0;
+    int32_t face = 7;                          ///< cube face 0 to 5, 7 for a flat target
 };
 
 /// Per-viewport post-processing settings, the viewport rectangle and flags.

@@ -5,6 +5,7 @@
 #include "engine/kernel/Plane.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
+#include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Node_Z.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ Renderer_Z::Renderer_Z()
 {
     ResetDrawState(drawState);
     ResetDrawState(appliedState);
+    if (gData.globalVarMgr != nullptr)
+        shadowTweaks = std::make_unique<ShadowTweaks>(*gData.globalVarMgr, shadowSettings);
 }
 
 Renderer_Z::~Renderer_Z()
@@ -492,5 +495,22 @@ int32_t Renderer_Z::ReservedD(int32_t, int32_t, int32_t)
 }
 
 void Renderer_Z::ReservedE(int32_t, int32_t, int32_t, int32_t)
+{
+}
+
+void Renderer_Z::SetProjection(const Mat4x4&)
+{
+}
+
+void Renderer_Z::SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face)
+{
+    auto& packet = AllocPacketAs<RenderTargetConstant_Z>(PacketType::RenderTarget);
+    packet.target = RenderTargetConstant_Z::kPassTarget;
+    packet.targetIndex[0] = colour != nullptr ? colour->deviceTexture : -1;
+    packet.depthTarget = depth != nullptr ? depth->deviceTexture : -1;
+    packet.face = face;
+}
+
+void Renderer_Z::SetDefaultLighting(DrawContext&)
 {
 }

@@ -9,9 +9,11 @@
 #include "engine/render/Float4.h"
 #include "engine/render/PacketType.h"
 #include "engine/render/RenderPackets.h"
+#include "engine/render/ShadowSettings.h"
 #include "engine/render/Viewport_Z.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 
@@ -213,6 +215,14 @@ public:
     virtual void ResetImmediateBatches();
     virtual int32_t ReservedD(int32_t a, int32_t b, int32_t c);
     virtual void ReservedE(int32_t a, int32_t b, int32_t c, int32_t d);
+    /// Queues the projection matrix of the following draws.
+    virtual void SetProjection(const Mat4x4& projection);
+    /// Makes the following records draw into a colour target and a depth target; face is the
+    /// cube face, or 7 for a flat target. The targets are named by their device texture ids.
+    virtual void SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face);
+    /// The lighting of a draw context whose world has no generated terrain: the context's lights
+    /// stand as the world draw set them.
+    virtual void SetDefaultLighting(DrawContext& context);
 
     /// AllocPacket seen as the packet class of the type.
     template <class T>
@@ -263,6 +273,21 @@ public:
     int32_t maxLodLevel = 8;
     int32_t minLodLevel = 1;
     uint8_t lightingType = 0;
+    /// The world draw's pass choice: 0 runs only the plain scene pass.
+    uint8_t advancedPipeline = 0;
+    /// 6 or 7; 7 adds the shadow passes. Lowered to 6 while a pass must not read the shadows.
+    uint8_t pipelineMode = 6;
+    /// Non-zero: every shadow slice and cube face is redrawn each frame.
+    uint8_t forceAllPasses = 0;
+    /// Bit 5 (kDebugCubeOverlay) draws the environment cube's faces over the screen.
+    uint8_t debugFlagByte = 0;
+    static constexpr uint8_t kDebugCubeOverlay = 0x20;
+    /// The sub-pass of the records that follow.
+    uint8_t subPass = 0;
+    /// State bytes the world draw clears before a world and sets after its environment.
+    uint8_t sceneStateBytes[2] = {0, 0};
+    /// What the world's shadow passes read; tweak variables while the renderer lives.
+    ShadowSettings shadowSettings;
     int32_t textureLod = 0;
     int32_t textureFiltering = 0;
     int32_t maxAnisotropy = 1;
@@ -314,6 +339,7 @@ protected:
 private:
     void DrawOverlayHooks(DrawContext& context);
 
+    std::unique_ptr<ShadowTweaks> shadowTweaks;
     std::mutex renderLock;              ///< guards compileProgress (main and compilation threads)
     float compileProgress = 0.0f;
     alignas(16) unsigned char scratchPacket[kLargestPacketSize] = {};

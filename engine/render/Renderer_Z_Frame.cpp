@@ -3,6 +3,7 @@
 #include "engine/render/BloomLevels.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/scene/World_Z.h"
 
 namespace {
 
@@ -119,6 +120,10 @@ void Renderer_Z::SetCurrentViewport(int32_t index)
 void Renderer_Z::EndRender(float)
 {
     ResetImmediateBatches();
+    // The worlds' debug primitives last one frame.
+    for (const Viewport_Z& viewport : viewports)
+        if (auto* world = dynamic_cast<World_Z*>(viewport.world.Get()))
+            world->ClearDebugLists();
 }
 
 void Renderer_Z::SetViewportFlags(uint32_t mask)

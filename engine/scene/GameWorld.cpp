@@ -115,8 +115,10 @@ void GameWorld::SetGeneratedWorldVectors(Handle_Z, const Vec3f&, const Vec3f&)
 {
 }
 
-void GameWorld::Draw(Handle_Z, DrawContext&)
+void GameWorld::Draw(Handle_Z world, DrawContext& context)
 {
+    if (World_Z* resolved = WorldOf(world))
+        resolved->Draw(context);
 }
 
 Handle_Z GameWorld::FindLibraryObject(NameKey_Z key)

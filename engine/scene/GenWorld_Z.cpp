@@ -1,5 +1,8 @@
 #include "engine/scene/GenWorld_Z.h"
 
+#include "engine/kernel/Globals.h"
+#include "engine/render/DrawContext.h"
+#include "engine/scene/SystemDatas_Z.h"
 #include "engine/scene/World_Z.h"
 
 GenWorld_Z::GenWorld_Z()
@@ -37,4 +40,15 @@ float GenWorld_Z::GetHeightAtDetail(const Vec3f& point, const World_Z* world)
 {
     const GenWorld_Z* generated = Of(world);
     return generated != nullptr ? generated->ComputeTerrainAltitude(point.x, point.z) : 0.0f;
+}
+
+void GenWorld_Z::SetLighting(DrawContext& context)
+{
+    terrainLayerMask = kAllLayers;
+    passKind = kMainPass;
+    if (const SystemDatas_Z* system = gData.systemDatas) {
+        context.lightObject = system->DefaultSunLight.Get();
+        context.skyLight = system->DefaultSkyLight.Get();
+        context.thirdLight = context.lightObject;
+    }
 }

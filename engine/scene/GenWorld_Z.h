@@ -3,6 +3,7 @@
 #include "engine/kernel/Vec3f.h"
 #include "engine/scene/NodeObject_Z.h"
 
+class DrawContext;
 class World_Z;
 
 /// The root of a world's generated terrain, as far as the engine asks it for heights. The
@@ -12,6 +13,10 @@ class GenWorld_Z : public NodeObject_Z {
 public:
     /// Offset the ground evaluator reports before it has set one.
     static constexpr float kDefaultGroundOffset = 2.0f;
+    /// Terrain-layer mask of every layer (bit n = terrain layer n).
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+    /// Pass kinds under which the terrain counts what it draws.
+    enum PassKind : int32_t { kMainPass = 0, kShadowPass = 1, kCubePass = 2 };
 
     GenWorld_Z();
 
@@ -19,6 +24,15 @@ public:
     virtual float EvaluateGroundHeight(float x, float z, float& offset) const;
     /// The full terrain altitude at (x, z).
     virtual float ComputeTerrainAltitude(float x, float z) const;
+    /// Sets up the context's lights for the world's draw and resets the layer mask to every layer
+    /// and the pass kind to the main pass. This form has no daylight: the system data's default
+    /// sun and sky light the context.
+    virtual void SetLighting(DrawContext& context);
+
+    /// The layers that the draw operation draws, and the pass they are counted under; the world's
+    /// passes write both.
+    uint32_t terrainLayerMask = kAllLayers;
+    int32_t passKind = kMainPass;
 
     /// The generated world of the world, or null when it is not a generated world.
     static const GenWorld_Z* Of(const World_Z* world);

@@ -39,3 +39,17 @@ uint32_t ObjectDatas_Z::GetStreamStateOf(BaseObject_Z& object)
 {
     return object.GetStreamState();
 }
+
+int32_t ObjectDatas_Z::QueryA(Object_Z*, int32_t, int32_t, float, float)
+{
+    return -1;
+}
+
+void ObjectDatas_Z::HookA(DrawContext&)
+{
+}
+
+int32_t ObjectDatas_Z::QueryB(int32_t, float, float)
+{
+    return 0;
+}

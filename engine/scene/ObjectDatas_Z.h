@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class DrawContext;
 class Node_Z;
 class Object_Z;
 
@@ -15,6 +16,11 @@ public:
     static constexpr uint32_t kFlagsOwner = 0x6u;       ///< set and cleared together by the owners
     /// Bit 12 + n: light n does not light the nodes that use this data.
     static constexpr uint32_t kFirstUnlitBit = 12;
+    /// The record draws itself (HookA) in the world's scene pass.
+    static constexpr uint32_t kFlagDrawsItself = 0x100u;
+    /// Bit 12 + n also hides the record from viewport n; bit 1 hides it from every viewport.
+    static constexpr uint32_t kFlagHiddenEverywhere = 0x2u;
+    static constexpr uint32_t kFirstHiddenViewportBit = 12;
 
     /// Reads the 32-bit flags word; false, logged and unchanged when the bytes run short.
     bool Load(ByteReader& cursor) override;
@@ -28,6 +34,13 @@ public:
     /// Whether the object's RequestStream gives it.
     virtual bool RequestStreamOf(BaseObject_Z& object, float priority);
     virtual uint32_t GetStreamStateOf(BaseObject_Z& object);
+    /// Prepares the object's level of detail (levelWord from the draw context, level and second
+    /// from the object's ComputeDrawFade); -1 when there is nothing to prepare, as here.
+    virtual int32_t QueryA(Object_Z* object, int32_t levelWord, int32_t level, float second, float distance);
+    /// Draws the record itself (the records whose flags have kFlagDrawsItself); nothing here.
+    virtual void HookA(DrawContext& context);
+    /// Tells a record out of view the level its object chose, with the object's factor; 0 here.
+    virtual int32_t QueryB(int32_t level, float second, float factor);
 
     uint32_t GetFlags() const { return flags; }
     void SetFlags(uint32_t word) { flags = word; }

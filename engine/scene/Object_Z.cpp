@@ -3,6 +3,8 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/render/DrawContext.h"
+#include "engine/scene/Node_Z.h"
 
 #include <algorithm>
 #include <cstring>
@@ -105,4 +107,25 @@ float Object_Z::DistanceFade(float a, float b, float c, float l, float e, float 
         }
     }
     return m * r;
+}
+
+void Object_Z::Draw(DrawContext&, ObjectDatas_Z*)
+{
+}
+
+float Object_Z::ComputeDrawFade(DrawContext& context, ObjectDatas_Z*, int32_t&, float&)
+{
+    const Node_Z* node = context.currentNode;
+    if (node == nullptr || node->worldMatrix == nullptr)
+        return 0.0f;
+    const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
+    const float distance = (node->GetWorldMatrix().Translation() - camera).Length();
+    const float fadeFactor = node->extraFactors[3];
+    if (fadeDistance == 0.0f && fadeFactor >= 1.0f)
+        return distance;
+    if (fadeFactor == 0.0f)
+        context.drawAlpha = 0.0f;
+    else
+        context.drawAlpha = DistanceFade(fadeDistance, 0.0f, 0.0f, context.lodFactor, node->worldScale, distance, fadeFactor);
+    return distance;
 }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+class DrawContext;
+class ObjectDatas_Z;
+
 /// Type codes of the placeable objects (Object_Z::type). Code 8 is not used.
 enum class ObjectType : uint16_t {
     Object = 0,
@@ -57,6 +60,13 @@ public:
     /// Copies bounds, transform block, fade distance, flags, type and data into the Object_Z of
     /// handle; nothing when the handle names no Object_Z.
     virtual void CopyTo(Handle_Z target) const;
+
+    /// Draws the object for the context's current node with the node's datas; nothing here.
+    virtual void Draw(DrawContext& context, ObjectDatas_Z* datas);
+    /// The distance from the context's camera position to the context's current node, setting the
+    /// context's draw alpha from the fade distance and the node's fade factor. level and second
+    /// receive the object's level-of-detail choice; a plain object leaves them as they were.
+    virtual float ComputeDrawFade(DrawContext& context, ObjectDatas_Z* datas, int32_t& level, float& second);
 
     /// Alpha of an object at distance h: fades out linearly over the 20 units past the fade
     /// distance a, fades in with the cube of the distance ratio below the fade-in distance b,

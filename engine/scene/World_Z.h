@@ -7,12 +7,16 @@
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/OccludedSeadHandle_Z.h"
 #include "engine/scene/ResourceObject_Z.h"
+#include "engine/scene/ShadowFit.h"
+#include "engine/scene/WorldDrawState.h"
 #include "engine/scene/WorldResources_Z.h"
 
 #include <cstdint>
 #include <memory>
 
+class DrawContext;
 class Node_Z;
+class Renderer_Z;
 struct CameraZoneHit;
 
 /// One playable place carried by a level's big file: the root of its node tree, its world-wide
@@ -26,6 +30,8 @@ public:
     static constexpr uint32_t kCameraNodeFlags = 0x30000;
     static constexpr uint32_t kTrackedNodeFlags = 0x20800;
     static constexpr int16_t kNoWorldIndex = -1;
+    /// Bit of flags: the world's scene is not drawn (its debug lists still are).
+    static constexpr uint32_t kFlagHidden = 0x1;
 
     World_Z();
     /// Takes the root tree out of the grids, then frees every list, buffer and grid.
@@ -86,6 +92,32 @@ public:
     /// Gives up the world index: the root tree leaves the grids and carries no world any more.
     void LeaveSlot();
     bool AreGridsActive() const { return gridsActive != 0; }
+
+    // Drawing, once per viewport and frame (World_Z_Draw.cpp, World_Z_Shadows.cpp, World_Z_Cube.cpp).
+    /// The world's draw for the viewport's draw context: the environment, the lighting, the
+    /// render core unless hidden, then the debug lists.
+    void Draw(DrawContext& context);
+    /// Collects the visible candidates, then runs the passes the renderer's settings choose.
+    void Render(DrawContext& context);
+    /// The visibility and draw pass of the frame visible list and the world's camera and tracked
+    /// nodes, for the pass flags of the context.
+    void DrawScene(DrawContext& context);
+    /// Redraws cascade 0 and one of cascades 1 to 3 (all four on the first frame or when forced)
+    /// into the shadow atlas and re-refers every cascade's lookup matrix to the camera.
+    void RenderShadowCascades(DrawContext& context);
+    /// The orthographic box fit of a cascade; writes the light view into the context and camera.
+    ShadowFit FitShadowOrtho(DrawContext& context, const ShadowFitInput& input);
+    /// The light-space perspective fit; the orthographic fit when the light is within about 25.8
+    /// degrees of the view axis.
+    ShadowFit FitShadowPerspective(DrawContext& context, const ShadowFitInput& input);
+    /// Redraws one face of the environment cube (all six when forced) with the terrain only.
+    void RenderEnvironmentCube(DrawContext& context);
+    /// The scene pass reading the shadow atlas through the camera-relative shadow matrices.
+    void DrawShadowedScene(DrawContext& context);
+    /// Shows the six cube faces as 100-pixel squares in the top-left corner.
+    void DrawCubeFaceOverlay();
+    /// Empties the debug-primitive lists; the renderer calls it at the end of every frame.
+    void ClearDebugLists() { drawState.ClearDebugLists(); }
     Node_Z* GetRoot() const;
 
     uint32_t flags = 0;
@@ -104,6 +136,8 @@ public:
     HandleList list7;
     HandleList graphs;
     DynArray_Z<Handle_Z, 32> frameList;
+    /// What the draw keeps between frames: shadow packets, counters and debug lists.
+    WorldDrawState drawState;
 
 private:
     std::unique_ptr<OccludedSeadHandle_Z> objectGrid;
@@ -112,4 +146,13 @@ private:
     int16_t worldIndex = kNoWorldIndex;
 
     void LeaveGrids();
+
+    void DrawEnvironment(DrawContext& context);
+    void SetUpLighting(DrawContext& context);
+    void DrawDebugLists(DrawContext& context);
+    void RunMainPasses(DrawContext& context, Renderer_Z& renderer);
+    void RenderCascade(DrawContext& context, Renderer_Z& renderer, int32_t cascade, const Vec3f (&basis)[3],
+                       int32_t& passCounter);
+    void DrawCubeFace(DrawContext& context, Renderer_Z& renderer, int32_t face, int32_t& passCounter);
+    void RestoreCamera(DrawContext& context, Renderer_Z& renderer);
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/kernel/Mat4x4.h"
+#include "engine/kernel/Plane.h"
+#include "engine/kernel/Sphere.h"
+#include "engine/kernel/Vec3f.h"
+
+#include <cstdint>
+
+class DrawContext;
+class Node_Z;
+struct ViewVolume;
+
+/// The visibility tests of the drawing code: spheres and boxes against view volumes, and the
+/// corners and planes of the volumes the shadow and cube passes build. Planes hold an inward
+/// normal and a distance: a point p is inside when n . p - d >= 0. Matrices transform row
+/// vectors. Main thread.
+
+/// Clip bits of the sphere test: bit 0 the sphere crosses the near plane (plane 4), bit 1 it
+/// crosses another plane.
+inline constexpr uint32_t kClipNear = 0x1;
+inline constexpr uint32_t kClipSide = 0x2;
+
+/// A box in view space: its centre, its three unit axes and its half sizes along them.
+struct ViewBox {
+    Vec3f centre;
+    Vec3f axes[3];
+    float halfSizes[3] = {0.0f, 0.0f, 0.0f};
+};
+
+/// The centre through the whole matrix; the radius times the length of the matrix's first row.
+void TransformSphere(const Mat4x4& matrix, const Sphere& sphere, Sphere& out);
+
+/// False when the sphere lies wholly outside one of the six planes (distance below minus the
+/// radius); otherwise true with the clip bits of the planes it crosses.
+bool SphereInFrustum(const Plane (&planes)[6], const Sphere& sphere, uint32_t& clipBits);
+
+/// SphereInFrustum on the node's bounds; when inside, the node's world-view matrix and its
+/// view-space sphere go into the context (current node, clip bits included).
+bool ObjectInFrustum(Node_Z& node, const Plane (&planes)[6], DrawContext& context);
+
+/// The finer test of a view-space box against the camera's volume: false when it lies outside;
+/// the bits tell the planes still crossed (1 near, 2 a side).
+bool BoxInFrustum(const ViewBox& box, const ViewVolume& volume, uint32_t& clipBits);
+
+/// The four side-plane normals (left, right, bottom, top) of a view volume in view space, from
+/// its half-angle tangents; a view-space point p is inside a side when n . p >= 0.
+void ViewSideNormals(float tangentX, float tangentY, Vec3f (&out)[4]);
+
+/// A view-space sphere against a camera's volume: false when it lies before the near plane,
+/// past the culling far or outside a side; otherwise true with the clip bits (1 it reaches the
+/// near plane, 2 it crosses a side, 4 it reaches the culling far).
+bool IsSphereInFrustum(const ViewVolume& volume, const Sphere& viewSphere, uint32_t& clipBits);
+
+/// The eight corners of a slice of a view volume relative to the matrix's translation: the
+/// corner directions (-a, b, 1), (-a, -b, 1), (a, -b, 1), (a, b, 1) through the matrix's
+/// rotation, at near and then at far.
+void BuildFrustumCorners(const Mat4x4& matrix, float a, float b, float nearDistance, float farDistance,
+                         Vec3f (&out)[8]);
+
+/// The six planes of the volume that view x projection maps to clip space (depth 0 to w), in
+/// the order left, right, top, bottom, near, far, each normalised.
+void BuildFrustumPlanes(const Mat4x4& view, const Mat4x4& projection, Plane (&out)[6]);
