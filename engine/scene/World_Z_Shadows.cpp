@@ -233,7 +233,8 @@ void World_Z::RenderShadowCascades(DrawContext& context)
         return;
     int32_t updateSet = kAllCascades;
     if (drawState.cascadeCounter == -1) {
-        drawState.cascadeCounter = 0;
+        // All four drawn: the round robin goes on with cascade 1, as if cascade 3 came last.
+        drawState.cascadeCounter = kRoundRobinCascades - 1;
     } else {
         drawState.cascadeCounter = (drawState.cascadeCounter + 1) % kRoundRobinCascades;
         updateSet = (1 << (drawState.cascadeCounter + 1)) | 1;
