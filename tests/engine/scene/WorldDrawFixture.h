@@ -44,8 +44,10 @@ public:
     {
         ++draws;
         passes.push_back(context.passFlags);
+        nearSeen = context.camera != nullptr ? context.camera->GetNear() : -1.0f;
     }
     int32_t draws = 0;
+    float nearSeen = -1.0f;
     std::vector<uint32_t> passes;
 };
 

@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to a warp's payload, then links it and asks whether it is drawable. A
+// refused read leaves the warp's defaults and its empty lists.
+
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/scene/WarpPc_Z.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+ClassManager_Z& FuzzClasses()
+{
+    static ClassManager_Z* classes = [] {
+        gData.debugFlags[0] |= kDebugFlagDisableConsole;
+        auto* c = new ClassManager_Z;
+        c->Init();
+        c->RegisterClass(nullptr, "WarpPc_Z", &Construct<WarpPc_Z>);
+        gData.classManager = c;
+        return c;
+    }();
+    return *classes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ClassManager_Z& classes = FuzzClasses();
+    const Handle_Z handle = classes.NewNamedObject(NameKeyOf("WarpPc_Z"), 7);
+    auto* warp = static_cast<WarpPc_Z*>(classes.Resolve(handle));
+    ByteReader cursor(data, size);
+    if (!warp->Load(cursor)) {
+        if (warp->flags != 0 || warp->distance != 50.0f || warp->nodeAnims.GetCount() != 0 || warp->root.Value() != 0)
+            std::abort();
+    }
+    warp->LinkHandles();
+    WarpPc_Z::IsWarpDrawable(*warp);
+    warp->Update();
+    classes.Delete(handle, false);
+    return 0;
+}
