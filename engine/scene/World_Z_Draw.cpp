@@ -264,6 +264,7 @@ void World_Z::Render(DrawContext& context)
 {
     Renderer_Z& renderer = *gData.renderer;
     VisibleList::Frame().Clear();
+    context.occluderCount = 0;
     if (objectGrid)
         Sead_CollectVisible(*objectGrid, context.occluders, context.occluderCount, context, ObjectMask(context));
     if (renderer.advancedPipeline == 0) {

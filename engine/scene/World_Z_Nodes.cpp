@@ -5,6 +5,7 @@
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/SystemDatas_Z.h"
+#include "engine/scene/Warp_Z.h"
 #include "engine/scene/World_Z.h"
 
 namespace {
@@ -91,6 +92,8 @@ void World_Z::Update(float)
     RefreshNodeLights(false);
     if (Node_Z* root = GetRoot())
         root->Update();
+    if (auto* warp = dynamic_cast<Warp_Z*>(resources.warp.Get()))
+        warp->Update();
     frameList.Clear();
 }
 

@@ -170,3 +170,19 @@ TEST_F(WarpTest, PayloadIsReadOrRefusedWhole)
     EXPECT_EQ(warp.nodeAnims[1], Handle_Z());
     EXPECT_EQ(warp.resources[0], Handle_Z());
 }
+
+TEST_F(WarpTest, WorldUpdateRefreshesItsWarp)
+{
+    DrawnObject* object = nullptr;
+    WarpPc_Z& warp = MakeWarp(object);
+    LoadWorld();
+    world->resources.warp = warp.GetHandle();
+    auto* warpRoot = dynamic_cast<Node_Z*>(warp.root.Get());
+    ASSERT_NE(warpRoot, nullptr);
+    MakeNode("LATECHILD", warpRoot, {1.0f, 0.0f, 0.0f});
+    warpRoot->flags |= Node_Z::kDescendantDirty | Node_Z::kAnimated;
+    world->Update(1.0f / 30.0f);
+    EXPECT_EQ(warp.nodes.GetCount(), 3u);
+    EXPECT_EQ(warpRoot->flags & Node_Z::kAnimated, 0u);
+    EXPECT_EQ(warpRoot->lightData, systemDatas->DefaultSunLight.Get());
+}
