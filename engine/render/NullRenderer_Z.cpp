@@ -406,7 +406,7 @@ void NullRenderer_Z::DrawLine2D(const Vec2f& from, const Vec2f& to, const Float4
     shape.points[0] = from;
     shape.points[1] = to;
     shape.colours[0] = colour;
-    shape.depth = width;
+    shape.width = width;
     log.AddShape(currentViewport, shape);
 }
 

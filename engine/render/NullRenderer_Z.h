@@ -9,9 +9,9 @@
 
 /// The null render back end: it does what a device back end does with the renderer's calls
 /// (per-frame packet storage, draw lists per viewport, the frame's execution at EndRender) without
-/// a device, and records every call in a readable per-frame log, 2D shapes as they were asked for. It lets the engine run headless
-/// and lets tests draw and assert on what was asked. Put in gData.renderer by Install, in place of
-/// the generic renderer. Main thread.
+/// a device, and records every call in a readable per-frame log, 2D shapes as they were asked for.
+/// It lets the engine run headless and lets tests draw and assert on what was asked. Put in
+/// gData.renderer by Install, in place of the generic renderer. Main thread.
 class NullRenderer_Z : public Renderer_Z {
 public:
     static constexpr uint32_t kListGrowth = 2048;

@@ -81,7 +81,7 @@ std::string FormatShape(int8_t viewport, const RenderLogShape2D& s)
                       Colour(s.colours[0]).c_str(), s.depth, Key(s.material).c_str());
     case RenderEvent::Line2D:
         return Format("line2d v%d %s-%s colour=%s width=%g", viewport, Point(s.points[0]).c_str(),
-                      Point(s.points[1]).c_str(), Colour(s.colours[0]).c_str(), s.depth);
+                      Point(s.points[1]).c_str(), Colour(s.colours[0]).c_str(), s.width);
     default: return "?";
     }
 }

@@ -58,7 +58,8 @@ struct RenderLogShape2D {
     Vec2f points[4];
     Vec2f uv[4];
     Float4 colours[4];
-    float depth = 0.0f;                 ///< a line's width
+    float depth = 0.0f;
+    float width = 0.0f;                 ///< a line's width
     int32_t flag = 0;
     uint32_t bitmap = 0;                ///< name key of the quad's bitmap, 0 for none
     uint32_t material = 0;              ///< name key of the current material, 0 for none
@@ -82,7 +83,7 @@ public:
     void Add(const RenderLogEntry& entry);
     /// A free text line in the current frame.
     void Note(std::string_view text);
-    /// A 2D shape of the current viewport, its line telling the shape's event.
+    /// A 2D shape drawn in the viewport; the shape's event tells which.
     void AddShape(int8_t viewport, const RenderLogShape2D& shape);
     void SetKeptFrames(uint32_t count);
     void Clear();
