@@ -429,7 +429,8 @@ void Renderer_Z::DrawCachedBillboard(const Vec3f&, int32_t)
 {
 }
 
-void Renderer_Z::DrawQuad2D(const Vec2f (&)[4], Bitmap_Z*, const Vec2f (&)[4], float, float, int32_t)
+void Renderer_Z::DrawQuad2D(const Vec2f (&)[4], Bitmap_Z*, const Vec3f (&)[4], const Vec2f (&)[4], float, float,
+                            int32_t)
 {
 }
 

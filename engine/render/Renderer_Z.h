@@ -188,8 +188,10 @@ public:
     virtual void DrawPoint3D(const Vec3f& point, const Float4& colour, float size, bool depthTested);
     virtual int32_t DrawBillboard(const Vec3f& position, float a, float b, float c, float d);
     virtual void DrawCachedBillboard(const Vec3f& point, int32_t id);
-    virtual void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec2f (&uv)[4], float depth, float alpha,
-                            int32_t flag);
+    /// A screen quad of four corners, each with its RGB colour and texture coordinates; alpha is
+    /// the whole quad's.
+    virtual void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec3f (&colours)[4],
+                            const Vec2f (&uv)[4], float depth, float alpha, int32_t flag);
     virtual void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
                             const Float4& colour0, const Float4& colour1, float depth, int32_t flag);
     virtual void DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth);
