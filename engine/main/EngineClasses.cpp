@@ -5,16 +5,20 @@
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/CameraZone_Z.h"
+#include "engine/scene/Camera_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/Emiter_Z.h"
 #include "engine/scene/GameObj_Z.h"
+#include "engine/scene/Game_Z.h"
 #include "engine/scene/GenWorldSurface_Z.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/MaterialObj_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "engine/scene/ObjectsGame_Z.h"
 #include "engine/scene/Occluder_Z.h"
 #include "engine/scene/SplineZone_Z.h"
 #include "engine/scene/StreamFile_Z.h"
@@ -62,8 +66,8 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "Emiter_Z", &Construct<Emiter_Z>},
     {"Object_Z", "Tree_Z", nullptr},
     {"Object_Z", "CollisionVol_Z", nullptr},
-    {"Object_Z", "Camera_Z", nullptr},
-    {"Object_Z", "Game_Z", nullptr},
+    {"Object_Z", "Camera_Z", &Construct<Camera_Z>},
+    {"Object_Z", "Game_Z", &Construct<Game_Z>},
     {"Object_Z", "GameObj_Z", &Construct<GameObj_Z>},
     {"ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>},
     {"ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>},
@@ -95,11 +99,11 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"Manipulator_Z", "CameraStream_Z", nullptr},
     {"Manipulator_Z", "CameraEngine_Z", nullptr},
     {"CameraEngine_Z", "CameraEngineZone_Z", nullptr},
-    {"Manipulator_Z", "ObjectMove_Z", nullptr},
+    {"Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>},
     {"ObjectMove_Z", "ObjectThrow_Z", nullptr},
     {"ObjectThrow_Z", "LodMove_Z", nullptr},
     {"LodMove_Z", "VehiculeMove_Z", nullptr},
-    {"ObjectGame_Z", "ObjectsGame_Z", nullptr},
+    {"ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>},
     {"LodMove_Z", "PhysicObj_Z", nullptr},
     {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
     {"ObjectGame_Z", "ObjectsGameClip_Z", nullptr},

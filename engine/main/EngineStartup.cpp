@@ -195,6 +195,7 @@ void InitEngine()
     RegisterEngineClasses(*gData.classManager);
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     RegisterWorldAndLibraryMarkers(*gData.classManager);
+    GameManager_Z::JoinHandleCheck(*gData.classManager);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();

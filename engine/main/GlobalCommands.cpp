@@ -13,6 +13,7 @@
 #include "engine/render/RenderCommands.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/GameCommands.h"
 #include "engine/scene/LibraryCommands.h"
 #include "engine/scene/WorldCommands.h"
 
@@ -193,6 +194,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    RegisterGameManagerCommands(console);
     RegisterWorldCommands(console);
     RegisterRenderCommands(console);
     if (GetEngineHooks().registerGameCommands)

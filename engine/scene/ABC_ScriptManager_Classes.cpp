@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/scene/Agent_Z.h"
 #include "engine/scene/CameraAgent_Z.h"
+#include "engine/scene/LodAgent_Z.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr AgentClassLine kEngineAgentClasses[] = {
     {"AnimatedAgent_Z", "SkinAgent_Z", nullptr, nullptr},
     {"AnimatedAgent_Z", "MovingAgent_Z", nullptr, nullptr},
     {"MovingAgent_Z", "Throwable_Z", nullptr, nullptr},
-    {"Throwable_Z", "LodAgent_Z", nullptr, nullptr},
+    {"Throwable_Z", "LodAgent_Z", &Construct<LodAgent_Z>, nullptr},
     {"LodAgent_Z", "PhysAgent_Z", nullptr, nullptr},
     {"AnimatedMsgAgent_Z", "RtcAgent_Z", nullptr, nullptr},
     {"Agent_Z", "VolumeAgent_Z", nullptr, nullptr},

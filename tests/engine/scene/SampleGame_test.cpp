@@ -1,0 +1,216 @@
+// The sample game's level script: the sample world and cars load, a one-player game is made on the
+// world, its player is a clone of the library's car, and the game is shown in viewport 0 of the
+// null render device.
+
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DataPathCommands.h"
+#include "engine/kernel/DbPath.h"
+#include "engine/kernel/StreamManager_Z.h"
+#include "engine/render/NullRenderer_Z.h"
+#include "engine/scene/ABC_ScriptManager.h"
+#include "engine/scene/BigFileCommands.h"
+#include "engine/scene/Binary_Z.h"
+#include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CameraAgent_Z.h"
+#include "engine/scene/CameraZone_Z.h"
+#include "engine/scene/Camera_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/GameCommands.h"
+#include "engine/scene/GameManager_Z.h"
+#include "engine/scene/GameObj_Z.h"
+#include "engine/scene/Game_Z.h"
+#include "engine/scene/LibraryCommands.h"
+#include "engine/scene/LightData_Z.h"
+#include "engine/scene/LodAgent_Z.h"
+#include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/MaterialAnim_Z.h"
+#include "engine/scene/MaterialManager_Z.h"
+#include "engine/scene/MaterialObj_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/ObjectMove_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "engine/scene/ObjectsGame_Z.h"
+#include "engine/scene/SceneMarkers.h"
+#include "engine/scene/StreamFile_Z.h"
+#include "engine/scene/SystemDatas_Z.h"
+#include "engine/scene/Txt_Z.h"
+#include "engine/scene/WorldCommands.h"
+#include "engine/scene/WorldManager_Z.h"
+#include "engine/scene/World_Z.h"
+#include "tests/engine/scene/SceneFixture.h"
+#include "tests/support/FakeFileSystem.h"
+#include "tests/support/ScopedPaths.h"
+#include "tests/support/ScopedSlot.h"
+#include "tests/support/TestClassManager.h"
+#include "tests/support/TestConsole.h"
+#include "tests/support/TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool CmdSource()
+{
+    return GetConsoleInterp().Source();
+}
+
+std::vector<uint8_t> SampleDataFile(const char* name)
+{
+    std::ifstream in(TestDataDir() + "/../../data/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The managers a level needs, the frame parts of a big-file load (stream reports, then the
+// manipulator groups) and the sample data root's files in a simulated file system under /DATA.
+class SampleGameTest : public ::testing::Test {
+protected:
+    TestConsole console;
+    ScopedPaths paths;
+    FakeFileSystem fs;
+    ScopedPlatformFile platformFile{fs};
+    StreamManager_Z streams{fs, [] { return 0.0; }};
+    ScopedSlot<StreamManager_Z> streamSlot{gData.streamManager, &streams};
+    ManipulatorManager_Z manipulators;
+    ScopedSlot<ManipulatorManager_Z> manipulatorSlot{gData.manipulatorManager, &manipulators};
+    ScenePools pools;
+    NullRenderer_Z renderer;
+    ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
+    ABC_ScriptManager scripts;
+    TestClassManager classes;
+    MaterialManager_Z materials;
+    ScopedSlot<MaterialManager_Z> materialSlot{gData.materialManager, &materials};
+    WorldManager_Z worlds;
+    ScopedSlot<WorldManager_Z> worldSlot{gData.worldManager, &worlds};
+    std::unique_ptr<SystemDatas_Z> data;
+    std::unique_ptr<ScopedSlot<SystemDatas_Z>> dataSlot;
+    std::unique_ptr<GameManager_Z> games;
+    std::unique_ptr<ScopedSlot<GameManager_Z>> gamesSlot;
+
+    void SetUp() override
+    {
+        ScopedPaths::Set(kPathDbRoot, "/DATA");
+        for (const char* name : {"SampleGame.tsc", "SampleWorld.DPC", "SampleCars.DPC"}) {
+            const std::vector<uint8_t> bytes = SampleDataFile(name);
+            ASSERT_FALSE(bytes.empty()) << "data/" << name << " is built with the project";
+            fs.AddFile(std::string("/data/") + name, bytes);
+        }
+        Register("BaseObject_Z", "ResourceObject_Z", nullptr);
+        Register("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
+        Register("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
+        Register("ResourceObject_Z", "World_Z", &Construct<World_Z>);
+        Register("Object_Z", "CameraZone_Z", &Construct<CameraZone_Z>);
+        Register("Object_Z", "GameObj_Z", &Construct<GameObj_Z>);
+        Register("ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>);
+        Register("ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>);
+        Register("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);
+        Register("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
+        Register("ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>);
+        Register("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
+        Register("ResourceObject_Z", "LightData_Z", &Construct<LightData_Z>);
+        Register("BaseObject_Z", "Manipulator_Z", nullptr);
+        Register("Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>);
+        Register("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
+        Register("Object_Z", "Camera_Z", &Construct<Camera_Z>);
+        Register("BaseObject_Z", "Game_Z", &Construct<Game_Z>);
+        Register("Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>);
+        Register("Manipulator_Z", "ObjectGame_Z", nullptr);
+        Register("ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>);
+        scripts.RegisterClasses();
+        renderer.Init(640, 480);
+        RegisterWorldAndLibraryMarkers(*classes);
+        data = std::make_unique<SystemDatas_Z>();
+        dataSlot = std::make_unique<ScopedSlot<SystemDatas_Z>>(gData.systemDatas, data.get());
+        console->RegisterCommand("SouRCe", &*console, &CmdSource);
+        RegisterDataPathCommands(*console);
+        RegisterBigFileCommands(*console);
+        RegisterLibraryCommands(*console);
+        RegisterWorldCommands(*console);
+        RegisterGameManagerCommands(*console);
+        games = std::make_unique<GameManager_Z>();
+        gamesSlot = std::make_unique<ScopedSlot<GameManager_Z>>(gData.gameManager, games.get());
+    }
+
+    void TearDown() override
+    {
+        gamesSlot.reset();
+        games.reset();
+        scripts.UnregisterClasses();
+        ReleaseConsoleInterp();
+        CloseBF(*classes, *console);
+        dataSlot.reset();
+        data.reset();
+        classes->SetMarker(HandleCheckStage::World, {});
+        classes->SetMarker(HandleCheckStage::SystemData, {});
+    }
+
+    void Register(const char* parent, const char* name, ClassManager_Z::Factory factory)
+    {
+        classes->RegisterClass(parent, name, factory);
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            streams.ThreadPass();
+            streams.Update();
+            games->Update(1.0f / 60.0f);
+            manipulators.Update(1.0f / 60.0f);
+            renderer.BeginRender();
+            renderer.Draw(1.0f / 60.0f);
+            renderer.EndRender(1.0f / 60.0f);
+        }
+    }
+
+    template <class T>
+    T* Find(const char* name)
+    {
+        return classes.Get<T>(classes->FindNamedObject(NameKeyOf(name)));
+    }
+};
+
+} // namespace
+
+TEST_F(SampleGameTest, TheLevelMakesAGameAddsItsPlayerAndShowsItInViewportZero)
+{
+    ASSERT_TRUE(console.Run("SouRCe DB:\\SampleGame.tsc"));
+    Frames(40);
+
+    World_Z* world = Find<World_Z>("SampleWorld");
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(games->GetGameCount(), 1);
+    Game_Z* game = games->GetGame(0);
+    EXPECT_EQ(game->GetWorld(), world->GetHandle());
+    EXPECT_TRUE(game->IsActive());
+    EXPECT_EQ(world->viewCount, 1);
+    EXPECT_EQ(world->firstView, 0);
+
+    // The player: the library's car cloned under the world's root as PLAYER01, driven by a player
+    // agent whose mover the camera follows.
+    const Node_Z* car = classes.Get<Node_Z>(world->FindObjectByKey(NameKeyOf("PLAYER01")));
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->parent, world->GetRoot());
+    EXPECT_EQ(car->object, Find<Object_Z>("CAR_BODY"));
+    const auto* player = classes.Get<LodAgent_Z>(game->GetPlayer(0));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetNode(), car->GetHandle());
+    EXPECT_EQ(player->GetViewIndex(), 0);
+    EXPECT_EQ(classes.Get<CameraAgent_Z>(game->GetCameraAgent(0))->GetTarget(), game->GetTarget(0));
+
+    // Viewport 0 shows the world through the game's camera node, and the null device drew it.
+    const Viewport_Z& viewport = renderer.GetViewport(0);
+    EXPECT_EQ(viewport.world, world->GetHandle());
+    EXPECT_EQ(viewport.camera, game->GetViewNode(0));
+    EXPECT_EQ(classes.Get<Node_Z>(viewport.camera)->GetNameKey(), NameKeyOf("SampleWorld_CAMERA_VP_0"));
+    EXPECT_EQ(renderer.ViewportCount(), 1);
+    const std::vector<std::string> lines = renderer.GetLog().LastFrameLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "viewport 0 (0,0,640,480)"), lines.end())
+        << renderer.GetLog().Text();
+}
