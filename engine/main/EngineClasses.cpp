@@ -12,6 +12,7 @@
 #include "engine/scene/Game_Z.h"
 #include "engine/scene/GenWorldSurface_Z.h"
 #include "engine/scene/LightData_Z.h"
+#include "engine/scene/Light_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/MaterialObj_Z.h"
 #include "engine/scene/Material_Z.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
 #include "engine/scene/Occluder_Z.h"
+#include "engine/scene/Omni_Z.h"
 #include "engine/scene/SplineZone_Z.h"
 #include "engine/scene/StreamFile_Z.h"
 #include "engine/scene/SubWorld_Z.h"
@@ -58,11 +60,11 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "SplineZone_Z", &Construct<SplineZone_Z>},
     {"SplineZone_Z", "Occluder_Z", &Construct<Occluder_Z>},
     {"SplineZone_Z", "CameraZone_Z", &Construct<CameraZone_Z>},
-    {"Object_Z", "Light_Z", nullptr},
+    {"Object_Z", "Light_Z", &Construct<Light_Z>},
     {"ObjectData_Z", "LightData_Z", &Construct<LightData_Z>},
     {"Object_Z", "HFog_Z", nullptr},
     {"ObjectData_Z", "HFogData_Z", nullptr},
-    {"Object_Z", "Omni_Z", nullptr},
+    {"Object_Z", "Omni_Z", &Construct<Omni_Z>},
     {"Object_Z", "Emiter_Z", &Construct<Emiter_Z>},
     {"Object_Z", "Tree_Z", nullptr},
     {"Object_Z", "CollisionVol_Z", nullptr},
