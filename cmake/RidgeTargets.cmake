@@ -44,7 +44,7 @@ function(ridge_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ridge_options ridge_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "RIDGE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "RIDGE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 # ridge_benchmarks(name DEPS dep...) : one Google Benchmark executable of every *_bench.cpp in the folder.

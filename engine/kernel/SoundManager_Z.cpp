@@ -22,3 +22,11 @@ void SoundManager_Z::Update(float)
 void SoundManager_Z::StopAllSounds()
 {
 }
+
+void SoundManager_Z::SetDialogPath(const char*)
+{
+}
+
+void SoundManager_Z::ReloadDialogList()
+{
+}

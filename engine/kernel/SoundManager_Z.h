@@ -19,4 +19,8 @@ public:
     virtual void Update(float dt);
     /// Stops every playing track that lacks the keep flag 0x400.
     virtual void StopAllSounds();
+    /// Makes folder (a data path such as "\MUSIC\DIALOG\01") the folder of spoken dialogue.
+    virtual void SetDialogPath(const char* folder);
+    /// Reads the dialogue list of the dialogue folder again.
+    virtual void ReloadDialogList();
 };

@@ -8,9 +8,11 @@
 #include "engine/scene/Camera_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/Emiter_Z.h"
+#include "engine/scene/Fonts_Z.h"
 #include "engine/scene/GameObj_Z.h"
 #include "engine/scene/Game_Z.h"
 #include "engine/scene/GenWorldSurface_Z.h"
+#include "engine/scene/InGameDatas_Z.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/Light_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
@@ -22,7 +24,9 @@
 #include "engine/scene/ObjectsGame_Z.h"
 #include "engine/scene/Occluder_Z.h"
 #include "engine/scene/Omni_Z.h"
+#include "engine/scene/Road_Z.h"
 #include "engine/scene/SplineZone_Z.h"
+#include "engine/scene/Spline_Z.h"
 #include "engine/scene/StreamFile_Z.h"
 #include "engine/scene/SubWorld_Z.h"
 #include "engine/scene/Txt_Z.h"
@@ -55,8 +59,8 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "Points_Z", nullptr},
     {"ResourceObject_Z", "Node_Z", &Construct<Node_Z>},
     {"ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>},
-    {"Object_Z", "Spline_Z", nullptr},
-    {"Spline_Z", "Road_Z", nullptr},
+    {"Object_Z", "Spline_Z", &Construct<Spline_Z>},
+    {"Spline_Z", "Road_Z", &Construct<Road_Z>},
     {"Object_Z", "SplineZone_Z", &Construct<SplineZone_Z>},
     {"SplineZone_Z", "Occluder_Z", &Construct<Occluder_Z>},
     {"SplineZone_Z", "CameraZone_Z", &Construct<CameraZone_Z>},
@@ -73,7 +77,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "GameObj_Z", &Construct<GameObj_Z>},
     {"ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>},
     {"ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>},
-    {"ResourceObject_Z", "Fonts_Z", nullptr},
+    {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
     {"ResourceObject_Z", "AnimFrame_Z", nullptr},
     {"ResourceObject_Z", "Rtc_Z", nullptr},
     {"ResourceObject_Z", "Graph_Z", nullptr},
@@ -110,7 +114,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
     {"ObjectGame_Z", "ObjectsGameClip_Z", nullptr},
     {"Manipulator_Z", "RtcPlayer_Z", nullptr},
-    {"ManipulatorDraw_Z", "InGameDatas_Z", nullptr},
+    {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
     {"PlayParticles_Z", "SuperSpray_Z", nullptr},
     {"Manipulator_Z", "InGameObjectsManipulator_Z", nullptr},

@@ -12,7 +12,6 @@
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/kernel/NetTransport_Z.h"
-#include "engine/kernel/PlatformLanguage.h"
 #include "engine/kernel/PlayerInfoList_Z.h"
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
@@ -40,6 +39,7 @@
 #include "engine/scene/ParticlesManager_Z.h"
 #include "engine/scene/SceneMarkers.h"
 #include "engine/scene/SystemDatas_Z.h"
+#include "engine/scene/TextLanguage.h"
 #include "engine/scene/WorldManager_Z.h"
 
 #include <cstdio>
@@ -173,7 +173,7 @@ void CloseGameModule()
 
 void FatalStartupError(const char* managerName)
 {
-    const char* text = GetErrorText(kFatalMessage, GetPlatformLanguageId());
+    const char* text = GetErrorText(kFatalMessage, GetSystemLanguage());
     MessageBoxF(0, "Fatal error", text, managerName);
     // No manager is closed: the process ends at once.
     if (GetEngineHooks().exitProcess)
@@ -218,6 +218,7 @@ void InitEngine()
 void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
+    GetTextLanguage().FreeLanguage();
     if (gData.classManager)
         gData.classManager->ClearMarks();
     if (gData.saveManager)

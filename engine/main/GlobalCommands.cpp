@@ -13,8 +13,10 @@
 #include "engine/render/RenderCommands.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/FontCommands.h"
 #include "engine/scene/GameCommands.h"
 #include "engine/scene/LibraryCommands.h"
+#include "engine/scene/TextLanguage.h"
 #include "engine/scene/WorldCommands.h"
 
 #include <algorithm>
@@ -185,6 +187,9 @@ void RegisterGlobalCommands(Console_Z& console)
     // The files layer registers its five path commands together, here at the first one's place.
     RegisterDataPathCommands(console);
     RegisterLibraryCommands(console);
+    // "LoadFOnt" and "RemoveFOnt" belong between the library groups; no abbreviation of theirs
+    // meets another, so registering them after the group changes nothing.
+    RegisterFontCommands(console);
     console.RegisterCommand("CheckHandles", &console, &CmdCheckHandles);
     console.RegisterCommand("AsynchCheckHandles", &console, &CmdAsynchCheckHandles);
     console.RegisterCommand("MemoryGraphColor", &console, &CmdMemoryGraphColor);
@@ -196,6 +201,9 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
     RegisterGameManagerCommands(console);
     RegisterWorldCommands(console);
+    // The text bank registers "TransText", "SetLanguage" and "FreeLanguage" together, among the
+    // world and game commands.
+    RegisterTextLanguageCommands(console);
     RegisterRenderCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);

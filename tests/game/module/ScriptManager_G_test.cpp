@@ -31,9 +31,16 @@ double SteppingTimer(int request)
     return gNow;
 }
 
-// The sample data root of the repository, next to the tests folder.
+// The sample data root of the repository, next to the tests folder. The loader scripts that the
+// start-up script sources read big files through the stream thread, which this test does not run
+// (their own tests do): here they are empty.
 bool ReadSampleScript(const char* name, std::string& text)
 {
+    const std::string script = name;
+    if (script == "BigFiles.tsc" || script == "Fonts.tsc" || script == "SampleGame.tsc") {
+        text.clear();
+        return true;
+    }
     std::ifstream file(TestDataDir() + "/../../data/" + name, std::ios::binary);
     if (!file)
         return false;

@@ -1,0 +1,5 @@
+#include "engine/scene/TextSymbols.h"
+
+void ExpandTextSymbols(char*, size_t)
+{
+}
