@@ -196,6 +196,7 @@ void InitEngine()
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     RegisterWorldAndLibraryMarkers(*gData.classManager);
     GameManager_Z::JoinHandleCheck(*gData.classManager);
+    IGAManager_Z::JoinHandleCheck(*gData.classManager);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();

@@ -6,6 +6,8 @@
 #include "engine/render/NullVertexBuffer.h"
 #include "engine/render/PrimitiveRecord.h"
 
+#include <string>
+
 namespace {
 
 // Vertex declarations whose records the G-buffer pass draws again.
@@ -386,4 +388,9 @@ void NullRenderer_Z::ReleaseIndexBuffer(IndexBuffer_Z* buffer)
     entry.ints[0] = 1;
     entry.ints[1] = id;
     log.Add(entry);
+}
+
+void NullRenderer_Z::RequestCapture(const char* fileName)
+{
+    log.Note(std::string("Capture ") + (fileName ? fileName : ""));
 }

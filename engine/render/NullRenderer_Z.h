@@ -48,6 +48,8 @@ public:
     IndexBuffer_Z* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
     void ReleaseVertexBuffer(VertexBuffer_Z* buffer) override;
     void ReleaseIndexBuffer(IndexBuffer_Z* buffer) override;
+    /// Records "Capture <file>": the null device has no frame to save.
+    void RequestCapture(const char* fileName) override;
 
     RenderLog& GetLog() { return log; }
     const BufferLockStats& GetLockStats() const { return lockStats; }
