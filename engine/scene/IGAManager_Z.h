@@ -39,7 +39,7 @@ public:
         uint32_t passWord = 0;          ///< not 0: a pass other than the scene's (nothing measured)
         uint32_t flags = 0;             ///< kNoMeasureFlag: nothing measured
         uint32_t modeBits = 0;          ///< bit 0 or 1: the quad is clipped to the viewport
-        Mat4x4 worldView;               ///< mesh space to view space (the camera looks down -z)
+        Mat4x4 worldView;               ///< mesh space to view space (the camera looks along +z)
         Mat4x4 projection;              ///< view space to clip space (row vectors)
         float viewport[4] = {};         ///< x, y, width, height in pixels
     };
