@@ -12,6 +12,7 @@
 #include "engine/scene/GameObj_Z.h"
 #include "engine/scene/Game_Z.h"
 #include "engine/scene/GenWorldSurface_Z.h"
+#include "engine/scene/Graph_Z.h"
 #include "engine/scene/InGameDatas_Z.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/Light_Z.h"
@@ -80,7 +81,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
     {"ResourceObject_Z", "AnimFrame_Z", nullptr},
     {"ResourceObject_Z", "Rtc_Z", nullptr},
-    {"ResourceObject_Z", "Graph_Z", nullptr},
+    {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
     {"Spline_Z", "SplineGraph_Z", nullptr},
     {"ResourceObject_Z", "UserDefine_Z", nullptr},
     {"ObjectData_Z", "PointsData_Z", nullptr},
