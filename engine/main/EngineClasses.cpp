@@ -14,6 +14,7 @@
 #include "engine/scene/GenWorldSurface_Z.h"
 #include "engine/scene/Graph_Z.h"
 #include "engine/scene/InGameDatas_Z.h"
+#include "engine/scene/InGameObjectsManipulator_Z.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/Light_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
@@ -118,7 +119,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
     {"PlayParticles_Z", "SuperSpray_Z", nullptr},
-    {"Manipulator_Z", "InGameObjectsManipulator_Z", nullptr},
+    {"Manipulator_Z", "InGameObjectsManipulator_Z", &Construct<InGameObjectsManipulator_Z>},
     {"Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>},
     {"Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>},
 };
