@@ -4,6 +4,10 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CameraEngineZone_Z.h"
+#include "engine/scene/CameraEngine_Z.h"
+#include "engine/scene/CameraOccluder_Z.h"
+#include "engine/scene/CameraStream_Z.h"
 #include "engine/scene/CameraZone_Z.h"
 #include "engine/scene/Camera_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
@@ -20,18 +24,23 @@
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/MaterialObj_Z.h"
 #include "engine/scene/Material_Z.h"
+#include "engine/scene/LodMove_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
+#include "engine/scene/ObjectThrow_Z.h"
 #include "engine/scene/Occluder_Z.h"
+#include "engine/scene/Points_Z.h"
 #include "engine/scene/Omni_Z.h"
 #include "engine/scene/Road_Z.h"
 #include "engine/scene/SplineZone_Z.h"
 #include "engine/scene/Spline_Z.h"
 #include "engine/scene/StreamFile_Z.h"
 #include "engine/scene/SubWorld_Z.h"
+#include "engine/scene/SuperSpray_Z.h"
 #include "engine/scene/Txt_Z.h"
+#include "engine/scene/VehiculeMove_Z.h"
 #include "engine/scene/WorldRef_Z.h"
 #include "engine/scene/World_Z.h"
 
@@ -58,7 +67,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "SubWorld_Z", &Construct<SubWorld_Z>},
     {"ResourceObject_Z", "Object_Z", &Construct<Object_Z>},
     {"ResourceObject_Z", "ObjectData_Z", nullptr},
-    {"Object_Z", "Points_Z", nullptr},
+    {"Object_Z", "Points_Z", &Construct<Points_Z>},
     {"ResourceObject_Z", "Node_Z", &Construct<Node_Z>},
     {"ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>},
     {"Object_Z", "Spline_Z", &Construct<Spline_Z>},
@@ -103,14 +112,14 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"DynamicAnim_Z", "DynamicAnim2_Z", nullptr},
     {"BaseObject_Z", "SequenceAnim_Z", nullptr},
     {"SequenceAnim_Z", "SequenceMixAnim_Z", nullptr},
-    {"Manipulator_Z", "CameraOccluder_Z", nullptr},
-    {"Manipulator_Z", "CameraStream_Z", nullptr},
-    {"Manipulator_Z", "CameraEngine_Z", nullptr},
-    {"CameraEngine_Z", "CameraEngineZone_Z", nullptr},
+    {"Manipulator_Z", "CameraOccluder_Z", &Construct<CameraOccluder_Z>},
+    {"Manipulator_Z", "CameraStream_Z", &Construct<CameraStream_Z>},
+    {"Manipulator_Z", "CameraEngine_Z", &Construct<CameraEngine_Z>},
+    {"CameraEngine_Z", "CameraEngineZone_Z", &Construct<CameraEngineZone_Z>},
     {"Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>},
-    {"ObjectMove_Z", "ObjectThrow_Z", nullptr},
-    {"ObjectThrow_Z", "LodMove_Z", nullptr},
-    {"LodMove_Z", "VehiculeMove_Z", nullptr},
+    {"ObjectMove_Z", "ObjectThrow_Z", &Construct<ObjectThrow_Z>},
+    {"ObjectThrow_Z", "LodMove_Z", &Construct<LodMove_Z>},
+    {"LodMove_Z", "VehiculeMove_Z", &Construct<VehiculeMove_Z>},
     {"ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>},
     {"LodMove_Z", "PhysicObj_Z", nullptr},
     {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
@@ -118,7 +127,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"Manipulator_Z", "RtcPlayer_Z", nullptr},
     {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
-    {"PlayParticles_Z", "SuperSpray_Z", nullptr},
+    {"PlayParticles_Z", "SuperSpray_Z", &Construct<SuperSpray_Z>},
     {"Manipulator_Z", "InGameObjectsManipulator_Z", &Construct<InGameObjectsManipulator_Z>},
     {"Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>},
     {"Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>},

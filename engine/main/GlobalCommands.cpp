@@ -8,6 +8,7 @@
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
+#include "engine/kernel/StreamFileCommands.h"
 #include "engine/main/DebugCommands.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
@@ -209,6 +210,7 @@ void RegisterGlobalCommands(Console_Z& console)
     RegisterTextLanguageCommands(console);
     RegisterDebugCommands(console);
     RegisterRenderCommands(console);
+    RegisterStreamFileCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Vec2f.h"
 #include "engine/kernel/Vec3f.h"
 #include "engine/scene/OccludingSegment.h"
+#include "engine/scene/OcclusionView.h"
 #include "engine/scene/SplineZone_Z.h"
 #include "engine/scene/ViewOutline.h"
 #include "engine/scene/ZoneBitSet.h"
@@ -13,19 +13,6 @@
 
 class Camera_Z;
 struct SoundPathRecord;
-
-/// What the visibility pass needs of a camera: its position and look-at point, its far limit,
-/// the vertical component of its view direction and the eight corners of its view volume out to
-/// the far limit (four near, then four far: left-top, left-bottom, right-bottom, right-top).
-struct OcclusionView {
-    Vec3f eye;
-    Vec3f lookAt;
-    float farLimit = 0.0f;
-    float viewDirectionY = 0.0f;
-    Vec3f corners[8];
-
-    static OcclusionView FromCamera(const Camera_Z& camera);
-};
 
 /// A zone whose polygons describe walls and openings on the ground. Each frame it tells a camera
 /// how far it can actually see and which polygons it cannot see at all (a 2D pass on the ground:
@@ -69,7 +56,7 @@ public:
     static void BuildOutline(const OcclusionView& view, ViewOutline& outline);
     /// Keeps the part of outline in front of segments (the walls found) in out; returns the
     /// deepest point offered along the view direction, plus 1.
-    float SweepVisibleOutline(ViewOutline& out, const ViewOutline& outline, std::vector<OccludingSegment>& segments);
+    static float SweepVisibleOutline(ViewOutline& out, const ViewOutline& outline, std::vector<OccludingSegment>& segments);
 
     /// Read from the payload and kept.
     DynArray_Z<uint32_t> values;

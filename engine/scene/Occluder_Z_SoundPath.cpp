@@ -69,7 +69,10 @@ bool Occluder_Z::FindSoundPath(const Vec3f& start, const Vec3f& goal, int32_t go
                 continue;
             }
             const ZonePolygon& polygon = polygons[node.polygon];
-            uint16_t remaining = polygon.edgeKinds;
+            // Kind bits past the polygon's own edges name no portal record.
+            const int32_t kindEdges = polygon.edgeCount < 8 ? polygon.edgeCount : 8;
+            const uint32_t ownBits = (1u << (2 * kindEdges)) - 1u;
+            auto remaining = static_cast<uint16_t>(polygon.edgeKinds & ownBits);
             uint32_t portalRecord = polygon.firstPortal;
             bool produced = false;
             for (; (remaining & kPortalBits) != 0; remaining = static_cast<uint16_t>(remaining >> 2)) {
