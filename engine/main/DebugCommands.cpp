@@ -3,6 +3,7 @@
 #include "engine/kernel/AsciiText.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
+#include "engine/kernel/DebugFlags.h"
 #include "engine/kernel/DynamicsSwitches.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
