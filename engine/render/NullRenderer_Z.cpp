@@ -8,6 +8,8 @@
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 
+#include <string>
+
 namespace {
 
 // Vertex declarations whose records the G-buffer pass draws again.
@@ -448,4 +450,9 @@ void NullRenderer_Z::DrawTriangle2D(const Vec2f (&points)[3], const Float4& colo
     shape.colours[0] = colour;
     shape.depth = depth;
     log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::RequestCapture(const char* fileName)
+{
+    log.Note(std::string("Capture ") + (fileName ? fileName : ""));
 }

@@ -54,6 +54,8 @@ public:
     void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
                     const Float4& colour0, const Float4& colour1, float depth, int32_t flag) override;
     void DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth) override;
+    /// Records "Capture <file>": the null device has no frame to save.
+    void RequestCapture(const char* fileName) override;
 
     RenderLog& GetLog() { return log; }
     const RenderLog& GetLog() const { return log; }

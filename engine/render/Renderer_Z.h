@@ -66,6 +66,7 @@ public:
     static constexpr uint32_t kFlagFrameCapture = 0x800;
     static constexpr uint32_t kDefaultFlags = kFlagClearColour | kFlagVsync;
     static constexpr uint32_t kDebugFlagStatistics = 0x10;
+    static constexpr uint32_t kDebugWordViewport = 0x200000;    ///< debugWord: debug viewport
     static constexpr uint32_t kNodeFlagHighlighted = 0x20000000;
 
     Renderer_Z();
@@ -253,6 +254,8 @@ public:
     const Viewport_Z& GetViewport(int32_t index) const { return viewports[index]; }
     DrawState& GetDrawState() { return drawState; }
     uint32_t GetFlags() const { return flags; }
+    /// Sets or clears bits of the flag word (vertical sync, clear colour...).
+    void ChangeFlags(uint32_t mask, bool on) { flags = on ? flags | mask : flags & ~mask; }
     uint8_t GetFrameListIndex() const { return frameListIndex; }
     uint32_t GetVertexBufferCount() const { return vertexBuffers.GetCount(); }
     uint32_t GetIndexBufferCount() const { return indexBuffers.GetCount(); }
@@ -279,6 +282,7 @@ public:
     float gpuFrameTime = 30.0f;
     float cpuFrameTime = 30.0f;
     float frameRate = 30.0f;
+    uint32_t debugWord = 0;             ///< debug switches of the back end (kDebugWord...)
 
 protected:
     /// Appends a buffer that a back end created to the renderer's lists.
