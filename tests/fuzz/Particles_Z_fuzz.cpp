@@ -4,13 +4,13 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ParticlesData_Z.h"
 #include "engine/scene/ParticlesManager_Z.h"
 #include "engine/scene/Particles_Z.h"
 #include "engine/scene/SuperSpray_Z.h"
 #include "tests/support/FuzzClassManager.h"
+#include "tests/support/FuzzMatrixPools.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +22,7 @@ namespace {
 ClassManager_Z& FuzzClasses()
 {
     static ClassManager_Z& classes = []() -> ClassManager_Z& {
-        gData.matrixBuffer1 = new Mat4x4Buffer_Z;
-        gData.matrixBuffer2 = new Mat4x4Buffer_Z;
+        static FuzzMatrixPools pools;
         gData.particlesManager = new ParticlesManager_Z;
         return FuzzClassManager({{"Node_Z", &Construct<Node_Z>},
                                  {"Particles_Z", &Construct<Particles_Z>},
