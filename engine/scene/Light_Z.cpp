@@ -1,7 +1,7 @@
 #include "engine/scene/Light_Z.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/MathsReading.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/Node_Z.h"
 

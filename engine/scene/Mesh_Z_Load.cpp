@@ -1,7 +1,7 @@
 #include "engine/scene/Mesh_Z.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/MathsReading.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/AnimNameTable.h"
 #include "engine/scene/StoredArray.h"
 

@@ -4,7 +4,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/MathsReading.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/ContactList.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"

@@ -2,7 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/MathsReading.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/StoredArray.h"
 
 #include <utility>

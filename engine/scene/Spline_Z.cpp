@@ -3,7 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Geometry2D.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/MathsReading.h"
+#include "engine/kernel/StoredMaths.h"
 
 #include <vector>
 

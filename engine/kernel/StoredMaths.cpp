@@ -1,4 +1,4 @@
-#include "engine/kernel/MathsReading.h"
+#include "engine/kernel/StoredMaths.h"
 
 // Each field is read in its own statement: the order of a constructor's arguments is unspecified.
 Vec3f ReadVec3(ByteReader& r)
@@ -8,6 +8,13 @@ Vec3f ReadVec3(ByteReader& r)
     v.y = r.ReadF32();
     v.z = r.ReadF32();
     return v;
+}
+
+void WriteVec3(ByteWriter& w, const Vec3f& v)
+{
+    w.WriteF32(v.x);
+    w.WriteF32(v.y);
+    w.WriteF32(v.z);
 }
 
 Quat ReadQuat(ByteReader& r)
@@ -27,4 +34,11 @@ Mat4x4 ReadMatrix(ByteReader& r)
         for (float& value : row)
             value = r.ReadF32();
     return m;
+}
+
+void WriteMatrix(ByteWriter& w, const Mat4x4& m)
+{
+    for (const auto& row : m.m)
+        for (float value : row)
+            w.WriteF32(value);
 }
