@@ -18,7 +18,9 @@
 #include "engine/scene/GenWorldSurface_Z.h"
 #include "engine/scene/HFogData_Z.h"
 #include "engine/scene/HFog_Z.h"
+#include "engine/scene/Graph_Z.h"
 #include "engine/scene/InGameDatas_Z.h"
+#include "engine/scene/InGameObjectsManipulator_Z.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/Light_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
@@ -91,7 +93,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
     {"ResourceObject_Z", "AnimFrame_Z", nullptr},
     {"ResourceObject_Z", "Rtc_Z", nullptr},
-    {"ResourceObject_Z", "Graph_Z", nullptr},
+    {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
     {"Spline_Z", "SplineGraph_Z", nullptr},
     {"ResourceObject_Z", "UserDefine_Z", nullptr},
     {"ObjectData_Z", "PointsData_Z", nullptr},
@@ -128,7 +130,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
     {"PlayParticles_Z", "SuperSpray_Z", &Construct<SuperSpray_Z>},
-    {"Manipulator_Z", "InGameObjectsManipulator_Z", nullptr},
+    {"Manipulator_Z", "InGameObjectsManipulator_Z", &Construct<InGameObjectsManipulator_Z>},
     {"Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>},
     {"Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>},
 };

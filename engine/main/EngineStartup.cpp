@@ -204,6 +204,7 @@ void InitEngine()
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     RegisterWorldAndLibraryMarkers(*gData.classManager);
     GameManager_Z::JoinHandleCheck(*gData.classManager);
+    IGAManager_Z::JoinHandleCheck(*gData.classManager);
     if (MetaStreamFile_Z* streamFile = gData.classManager->GetStreamFile())
         streamFile->SetBeforeDropAll(&FlushRendererFrame);
     FillErrorTexts();

@@ -9,6 +9,7 @@
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
 #include "engine/kernel/StreamFileCommands.h"
+#include "engine/main/DebugCommands.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
 #include "engine/render/RenderCommands.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/FontCommands.h"
 #include "engine/scene/GameCommands.h"
+#include "engine/scene/IGACommands.h"
 #include "engine/scene/LibraryCommands.h"
 #include "engine/scene/TextLanguage.h"
 #include "engine/scene/WorldCommands.h"
@@ -199,12 +201,14 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("SetTimeFactor", &console, &CmdSetTimeFactor);
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
+    RegisterIGACommands(console);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
     RegisterGameManagerCommands(console);
     RegisterWorldCommands(console);
     // The text bank registers "TransText", "SetLanguage" and "FreeLanguage" together, among the
     // world and game commands.
     RegisterTextLanguageCommands(console);
+    RegisterDebugCommands(console);
     RegisterRenderCommands(console);
     RegisterStreamFileCommands(console);
     if (GetEngineHooks().registerGameCommands)

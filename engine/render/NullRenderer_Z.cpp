@@ -6,6 +6,7 @@
 #include "engine/render/NullVertexBuffer.h"
 #include "engine/render/PrimitiveRecord.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/Material_Z.h"
 
 #include <string>
 
@@ -483,17 +484,6 @@ void NullRenderer_Z::DrawLine3D(const Vec3f& from, const Vec3f&, const Float4&, 
     log.Add(entry);
 }
 
-void NullRenderer_Z::DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f&, const Vec2f&,
-                                const Float4&, const Float4&, float, int32_t)
-{
-    RenderLogEntry entry = Entry(RenderEvent::Rect, currentViewport);
-    entry.floats[0] = topLeft.x;
-    entry.floats[1] = topLeft.y;
-    entry.floats[2] = bottomRight.x;
-    entry.floats[3] = bottomRight.y;
-    log.Add(entry);
-}
-
 // Text from data must not become a format: the note is built by concatenation.
 void NullRenderer_Z::DrawString(const Vec2f&, const char* text, const Float4&, float, float, int32_t)
 {
@@ -513,4 +503,69 @@ void NullRenderer_Z::SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t fac
     entry.ints[1] = depth != nullptr ? depth->deviceTexture : -1;
     entry.ints[2] = face;
     log.Add(entry);
+}
+
+RenderLogShape2D NullRenderer_Z::Shape(RenderEvent event) const
+{
+    RenderLogShape2D shape;
+    shape.event = event;
+    shape.material = drawState.material ? drawState.material->GetNameKey() : 0;
+    return shape;
+}
+
+void NullRenderer_Z::DrawLine2D(const Vec2f& from, const Vec2f& to, const Float4& colour, float width)
+{
+    // Lines draw without a material.
+    RenderLogShape2D shape;
+    shape.event = RenderEvent::Line2D;
+    shape.points[0] = from;
+    shape.points[1] = to;
+    shape.colours[0] = colour;
+    shape.width = width;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec3f (&colours)[4],
+                                const Vec2f (&uv)[4], float depth, float alpha, int32_t flag)
+{
+    RenderLogShape2D shape = Shape(RenderEvent::Quad2D);
+    for (int i = 0; i < 4; ++i) {
+        shape.points[i] = corners[i];
+        shape.uv[i] = uv[i];
+        shape.colours[i] = Float4{colours[i].x, colours[i].y, colours[i].z, alpha};
+    }
+    shape.depth = depth;
+    shape.flag = flag;
+    shape.bitmap = texture ? texture->GetNameKey() : 0;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
+                                const Float4& colour0, const Float4& colour1, float depth, int32_t flag)
+{
+    RenderLogShape2D shape = Shape(RenderEvent::Rect2D);
+    shape.points[0] = topLeft;
+    shape.points[1] = bottomRight;
+    shape.uv[0] = uv0;
+    shape.uv[1] = uv1;
+    shape.colours[0] = colour0;
+    shape.colours[1] = colour1;
+    shape.depth = depth;
+    shape.flag = flag;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth)
+{
+    RenderLogShape2D shape = Shape(RenderEvent::Triangle2D);
+    for (int i = 0; i < 3; ++i)
+        shape.points[i] = points[i];
+    shape.colours[0] = colour;
+    shape.depth = depth;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::RequestCapture(const char* fileName)
+{
+    log.Note(std::string("Capture ") + (fileName ? fileName : ""));
 }

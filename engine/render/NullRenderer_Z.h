@@ -12,9 +12,9 @@ class Bitmap_Z;
 
 /// The null render back end: it does what a device back end does with the renderer's calls
 /// (per-frame packet storage, draw lists per viewport, the frame's execution at EndRender) without
-/// a device, and records every call in a readable per-frame log. It lets the engine run headless
-/// and lets tests draw and assert on what was asked. Put in gData.renderer by Install, in place of
-/// the generic renderer. Main thread.
+/// a device, and records every call in a readable per-frame log, 2D shapes as they were asked for.
+/// It lets the engine run headless and lets tests draw and assert on what was asked. Put in
+/// gData.renderer by Install, in place of the generic renderer. Main thread.
 class NullRenderer_Z : public Renderer_Z {
 public:
     static constexpr uint32_t kListGrowth = 2048;
@@ -51,6 +51,14 @@ public:
     IndexBuffer_Z* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
     void ReleaseVertexBuffer(VertexBuffer_Z* buffer) override;
     void ReleaseIndexBuffer(IndexBuffer_Z* buffer) override;
+    void DrawLine2D(const Vec2f& from, const Vec2f& to, const Float4& colour, float width) override;
+    void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec3f (&colours)[4], const Vec2f (&uv)[4],
+                    float depth, float alpha, int32_t flag) override;
+    void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
+                    const Float4& colour0, const Float4& colour1, float depth, int32_t flag) override;
+    void DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth) override;
+    /// Records "Capture <file>": the null device has no frame to save.
+    void RequestCapture(const char* fileName) override;
     Bitmap_Z* GetShadowSliceZBuffer(int32_t slice) override;
     Bitmap_Z* GetShadowTarget(int32_t slice) override;
     Bitmap_Z* GetCubeMapBitmapOf(int32_t face) override;
@@ -60,8 +68,6 @@ public:
     Bitmap_Z* GetLightBufferBitmap() override;
     void DrawTriangle(const ImmediateVertex& a, const ImmediateVertex& b, const ImmediateVertex& c) override;
     void DrawLine3D(const Vec3f& from, const Vec3f& to, const Float4& colour, bool depthTested, int32_t unused) override;
-    void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
-                    const Float4& colour0, const Float4& colour1, float depth, int32_t flag) override;
     void DrawString(const Vec2f& position, const char* text, const Float4& colour, float depth, float scale,
                     int32_t flag) override;
     void SetProjection(const Mat4x4& projection) override;
@@ -79,6 +85,7 @@ public:
     static constexpr int32_t kCubeSize = 128;
 
     RenderLog& GetLog() { return log; }
+    const RenderLog& GetLog() const { return log; }
     const BufferLockStats& GetLockStats() const { return lockStats; }
     /// The records of a viewport's draw list for a frame-list index.
     const std::vector<DrawRecord>& GetDrawList(int32_t viewport, int32_t listIndex) const
@@ -95,6 +102,8 @@ private:
     void ExecuteLists();
     void ExecuteList(int32_t viewport, int32_t listIndex);
     void LogSimple(RenderEvent event, float value = 0.0f);
+    /// A shape record of the event with the current material.
+    RenderLogShape2D Shape(RenderEvent event) const;
 
     RenderLog log;
     PacketArena packets;

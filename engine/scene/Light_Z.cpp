@@ -1,20 +1,13 @@
 #include "engine/scene/Light_Z.h"
 
 #include "engine/kernel/ByteReader.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/Node_Z.h"
 
 namespace {
 
 constexpr uint32_t kFactoryFlags = 0x40005Cu;
-
-Vec3f ReadVec3(ByteReader& cursor)
-{
-    const float x = cursor.ReadF32();
-    const float y = cursor.ReadF32();
-    const float z = cursor.ReadF32();
-    return Vec3f(x, y, z);
-}
 
 } // namespace
 

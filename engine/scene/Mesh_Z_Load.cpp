@@ -1,6 +1,7 @@
 #include "engine/scene/Mesh_Z.h"
 
 #include "engine/kernel/ByteReader.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/AnimNameTable.h"
 #include "engine/scene/StoredArray.h"
 
@@ -37,13 +38,6 @@ MeshPair ReadPair(ByteReader& r)
 {
     const uint32_t first = r.ReadU32();
     return MeshPair{{first, r.ReadU32()}};
-}
-
-Vec3f ReadVec3(ByteReader& r)
-{
-    const float x = r.ReadF32();
-    const float y = r.ReadF32();
-    return Vec3f(x, y, r.ReadF32());
 }
 
 CollisionEdge ReadEdge(ByteReader& r)

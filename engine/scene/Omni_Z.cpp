@@ -5,6 +5,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ScalarMath.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -23,15 +24,6 @@ constexpr float kDepthScale = 100.0f / 99.0f;
 Handle_Z DefaultAnimation()
 {
     return gData.systemDatas != nullptr ? gData.systemDatas->DefaultMaterialAnim : Handle_Z();
-}
-
-Mat4x4 ReadMatrix(ByteReader& cursor)
-{
-    Mat4x4 m;
-    for (auto& row : m.m)
-        for (float& value : row)
-            value = cursor.ReadF32();
-    return m;
 }
 
 Mat4x4 Transposed(const Mat4x4& a)

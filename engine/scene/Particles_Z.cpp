@@ -4,6 +4,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/ContactList.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
@@ -13,15 +14,6 @@
 namespace {
 
 constexpr size_t kMatrixBytes = 64;
-
-Mat4x4 ReadMatrix(ByteReader& cursor)
-{
-    Mat4x4 matrix;
-    for (auto& row : matrix.m)
-        for (float& value : row)
-            value = cursor.ReadF32();
-    return matrix;
-}
 
 void LinkKey(Handle_Z& handle)
 {

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/StoredArray.h"
 
 #include <utility>
@@ -16,13 +17,6 @@ Sphere ReadSphere(ByteReader& r)
     s.centre.z = r.ReadF32();
     s.radius = r.ReadF32();
     return s;
-}
-
-Vec3f ReadVec3(ByteReader& r)
-{
-    const float x = r.ReadF32();
-    const float y = r.ReadF32();
-    return Vec3f(x, y, r.ReadF32());
 }
 
 template <size_t N>

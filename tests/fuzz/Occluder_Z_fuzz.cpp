@@ -2,28 +2,14 @@
 // the visibility pass and a sound path query.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/Globals.h"
 #include "engine/scene/Occluder_Z.h"
 #include "engine/scene/SoundPathRecord.h"
+#include "tests/support/FuzzClassManager.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-ClassManager_Z& FuzzClasses()
-{
-    static ClassManager_Z* classes = [] {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        auto* c = new ClassManager_Z;
-        c->Init();
-        c->RegisterClass(nullptr, "Occluder_Z", &Construct<Occluder_Z>);
-        gData.classManager = c;
-        return c;
-    }();
-    return *classes;
-}
 
 OcclusionView ViewFrom(const Occluder_Z& zone)
 {
@@ -46,7 +32,7 @@ OcclusionView ViewFrom(const Occluder_Z& zone)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ClassManager_Z& classes = FuzzClasses();
+    ClassManager_Z& classes = FuzzClassManager({{"Occluder_Z", &Construct<Occluder_Z>}});
     const Handle_Z handle = classes.NewNamedObject(NameKeyOf("Occluder_Z"), 1);
     auto* zone = static_cast<Occluder_Z*>(classes.Resolve(handle));
     ByteReader reader(data, size);

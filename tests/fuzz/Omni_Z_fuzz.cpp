@@ -1,33 +1,15 @@
 // Feeds arbitrary bytes to the omni light's payload reader, then links and sizes what it read.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/Globals.h"
 #include "engine/scene/Omni_Z.h"
+#include "tests/support/FuzzClassManager.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-ClassManager_Z& FuzzClasses()
-{
-    static ClassManager_Z* classes = [] {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        auto* c = new ClassManager_Z;
-        c->Init();
-        c->RegisterClass(nullptr, "Omni_Z", &Construct<Omni_Z>);
-        gData.classManager = c;
-        return c;
-    }();
-    return *classes;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ClassManager_Z& classes = FuzzClasses();
+    ClassManager_Z& classes = FuzzClassManager({{"Omni_Z", &Construct<Omni_Z>}});
     const Handle_Z handle = classes.NewNamedObject(NameKeyOf("Omni_Z"), 1);
     auto* omni = static_cast<Omni_Z*>(classes.Resolve(handle));
     ByteReader reader(data, size);

@@ -3,43 +3,33 @@
 // then linked, set up and played for a few frames.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ParticlesData_Z.h"
 #include "engine/scene/ParticlesManager_Z.h"
 #include "engine/scene/Particles_Z.h"
 #include "engine/scene/SuperSpray_Z.h"
+#include "tests/support/FuzzClassManager.h"
+#include "tests/support/FuzzMatrixPools.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-template <class T>
-BaseObject_Z* Make()
-{
-    return new T();
-}
-
+// The particle code reaches the matrix pools and the particles manager through gData, so they are
+// in place before the first object is made.
 ClassManager_Z& FuzzClasses()
 {
-    static ClassManager_Z* classes = [] {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        gData.matrixBuffer1 = new Mat4x4Buffer_Z;
-        gData.matrixBuffer2 = new Mat4x4Buffer_Z;
+    static ClassManager_Z& classes = []() -> ClassManager_Z& {
+        static FuzzMatrixPools pools;
         gData.particlesManager = new ParticlesManager_Z;
-        auto* c = new ClassManager_Z;
-        c->Init();
-        c->RegisterClass(nullptr, "Node_Z", &Make<Node_Z>);
-        c->RegisterClass(nullptr, "Particles_Z", &Make<Particles_Z>);
-        c->RegisterClass(nullptr, "ParticlesData_Z", &Make<ParticlesData_Z>);
-        c->RegisterClass(nullptr, "SuperSpray_Z", &Make<SuperSpray_Z>);
-        gData.classManager = c;
-        return c;
+        return FuzzClassManager({{"Node_Z", &Construct<Node_Z>},
+                                 {"Particles_Z", &Construct<Particles_Z>},
+                                 {"ParticlesData_Z", &Construct<ParticlesData_Z>},
+                                 {"SuperSpray_Z", &Construct<SuperSpray_Z>}});
     }();
-    return *classes;
+    return classes;
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "tools/payloads/ParticlesPayload.h"
 
 #include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/Particles_Z.h"
 #include "engine/scene/ParticlesData_Z.h"
 
@@ -50,9 +51,7 @@ void WriteParticlesPayload(ByteWriter& w, const Particles_Z& values)
         WriteEmitter(w, emitter);
     w.WriteU32(values.deflectors.GetCount());
     for (const Mat4x4& matrix : values.deflectors)
-        for (const auto& row : matrix.m)
-            for (float value : row)
-                w.WriteF32(value);
+        WriteMatrix(w, matrix);
     w.WriteU32(values.storedWord);
     w.WriteU16(values.capacity);
 }

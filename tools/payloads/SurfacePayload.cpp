@@ -1,6 +1,7 @@
 #include "tools/payloads/SurfacePayload.h"
 
 #include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/Surface_Z.h"
 
 namespace {
@@ -9,13 +10,6 @@ void WriteSphere(ByteWriter& w, const Sphere& s)
 {
     for (float value : {s.centre.x, s.centre.y, s.centre.z, s.radius})
         w.WriteF32(value);
-}
-
-void WriteVec3(ByteWriter& w, const Vec3f& v)
-{
-    w.WriteF32(v.x);
-    w.WriteF32(v.y);
-    w.WriteF32(v.z);
 }
 
 template <class Container>

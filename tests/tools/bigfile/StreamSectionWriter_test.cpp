@@ -206,10 +206,6 @@ TEST(StreamSectionWriter, WrittenFileStreamsItsPayloadsIntoTheEngine)
     EXPECT_EQ(rock->data, std::vector<uint8_t>({'r', 'o', 'c', 'k'}));
     EXPECT_EQ(tree->data, std::vector<uint8_t>(5000, 0));
 
-    for (uint32_t index = 0; index < classes->GetEntryCount(); ++index) {
-        const HandleManager_Z::Entry& entry = classes->GetEntry(index);
-        if (entry.object && entry.generation != 0)
-            classes->Delete(Handle_Z::Make(index, entry.generation), false);
-    }
+    classes.DeleteAll();
     gData.frameCounter = savedFrame;
 }
