@@ -9,6 +9,7 @@
 #include "platform/os/FreeMemory.h"
 #include "platform/os/MainWindow.h"
 #include "platform/os/MessagePump.h"
+#include "platform/os/ParameterTable.h"
 #include "platform/os/QueryTimer.h"
 #include "platform/os/StreamThread.h"
 #include "platform/os/WinFile_Z.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
 {
     WinFile_Z files;
     SetPlatformFile(&files);
+    ParameterTable parameters;
+    SetParameterStore(&parameters);
     EngineHooks engineHooks;
     engineHooks.queryTimer = &QueryTimer;
     engineHooks.pumpMessages = &MessagePump::PumpMessages;
@@ -57,6 +60,7 @@ int main(int argc, char** argv)
     hooks.setGameIdentity = &SetGameIdentity;
     hooks.mainProgram = &MainProgram;
     const int exitCode = WinMain(gWinGlobals, argc, argv, hooks);
+    SetParameterStore(nullptr);
     SetPlatformFile(nullptr);
     return exitCode;
 }

@@ -10,6 +10,7 @@ protected:
     GameCommandsTest()
     {
         RegisterGameManagerCommands(*console);
+        RegisterGamePlayerCommands(*console);
         MakeNode("ROOT");
         world = &LoadWorld("TRACK", "ROOT");
     }

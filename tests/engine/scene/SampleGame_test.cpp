@@ -134,6 +134,7 @@ protected:
         RegisterLibraryCommands(*console);
         RegisterWorldCommands(*console);
         RegisterGameManagerCommands(*console);
+        RegisterGamePlayerCommands(*console);
         games = std::make_unique<GameManager_Z>();
         gamesSlot = std::make_unique<ScopedSlot<GameManager_Z>>(gData.gameManager, games.get());
     }
