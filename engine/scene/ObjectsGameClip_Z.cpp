@@ -164,7 +164,8 @@ void ObjectsGameClip_Z::ClipAnimatedNodes(ObjectsGame_Z& lists)
     for (const Handle_Z& handle : lists.GetNodes()) {
         Node_Z* node = NodeOf(handle);
         Agent_Z* owner = node != nullptr ? AgentOf(node->ownerHandle) : nullptr;
-        if (owner == nullptr || HasFlags(*owner, kAgentNotClipped))
+        // An agent that is never clipped is left alone by every pass.
+        if (owner == nullptr || HasFlags(*owner, kAgentNotClipped | kAgentNeverClipped))
             continue;
         if ((node->flags & Node_Z::kHidden) != 0) {
             owner->Sleep();
@@ -248,7 +249,7 @@ void ObjectsGameClip_Z::ClipDrawnAgents(ObjectsGame_Z& lists)
         Agent_Z* owner = AgentOf(record.owner);
         const auto* attached = dynamic_cast<const Object_Z*>(record.attached.Get());
         if (node == nullptr || owner == nullptr || (node->flags & Node_Z::kHidden) != 0 ||
-            HasFlags(*owner, kAgentNotClipped))
+            HasFlags(*owner, kAgentNotClipped | kAgentNeverClipped))
             continue;
         float fade = 0.0f;
         bool always = false;

@@ -49,7 +49,6 @@ protected:
     SpawnFixture()
     {
         classes->RegisterClass("Agent_Z", "CountingAgent", &Construct<CountingAgent>);
-        classes->RegisterClass("ObjectGame_Z", "ObjectsGameClip_Z", &Construct<ObjectsGameClip_Z>);
         CountingAgent::Entries().clear();
         Game_Z::SetDefaultAgentClass(NameKeyOf("CountingAgent"));
         root = &MakeNode("ROOT");
