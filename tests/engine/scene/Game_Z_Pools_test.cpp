@@ -1,4 +1,3 @@
-#include "engine/scene/SceneMarkers.h"
 #include "tests/engine/scene/SpawnFixture.h"
 #include "tests/support/TestConsole.h"
 
@@ -12,15 +11,8 @@ protected:
     {
         barrel = &MakeTyped("BARREL", nullptr, 0);
         AddLibrary("LIB", {NameKeyOf("BARREL")});
-        RegisterWorldAndLibraryMarkers(*classes);
-        GameManager_Z::JoinHandleCheck(*classes);
     }
-    ~GamePoolsTest() override
-    {
-        gData.frameCounter = savedFrame;
-        for (HandleCheckStage stage : {HandleCheckStage::World, HandleCheckStage::SystemData, HandleCheckStage::Game})
-            classes->SetMarker(stage, {});
-    }
+    ~GamePoolsTest() override { gData.frameCounter = savedFrame; }
 
     Handle_Z Place() { return game->PlaceObject(NameKeyOf("BARREL"), 0, Handle_Z(), false, -1); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/ObjectsGameClip_Z.h"
+#include "engine/scene/SceneMarkers.h"
 #include "tests/engine/scene/GameFixture.h"
 
 #include <string>
@@ -56,10 +57,14 @@ protected:
         games->AddGame(world->GetHandle(), "TRACK", 1, false, NameKeyOf("CameraAgent_Z"));
         game = games->GetGame(0);
         games->ActivateGame(0, -1);
+        RegisterWorldAndLibraryMarkers(*classes);
+        GameManager_Z::JoinHandleCheck(*classes);
     }
 
     ~SpawnFixture() override
     {
+        for (HandleCheckStage stage : {HandleCheckStage::World, HandleCheckStage::SystemData, HandleCheckStage::Game})
+            classes->SetMarker(stage, {});
         Game_Z::SetDefaultAgentClass(0);
         games.reset();
     }
