@@ -3,7 +3,10 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/GameManager_Z.h"
+#include "engine/scene/Game_Z.h"
 #include "engine/scene/HandleList.h"
 #include "engine/scene/WorldManager_Z.h"
 #include "engine/scene/WorldRef_Z.h"
@@ -39,8 +42,19 @@ bool CmdRemoveWorld()
     return true;
 }
 
+// The agents of every game's first list.
+int32_t GameAgentCount()
+{
+    int32_t count = 0;
+    if (const GameManager_Z* games = gData.gameManager)
+        for (int32_t i = 0; i < games->GetGameCount(); ++i)
+            if (Game_Z* game = games->GetGame(i))
+                count += static_cast<int32_t>(game->AgentsA().GetCount());
+    return count;
+}
+
 // "LoadWorldRef name": inserts the named world reference at the first node that carries it, in
-// the first world (by slot) that has one.
+// the first world (by slot) that has one, and tells how many agents its piece brought.
 bool CmdLoadWorldRef()
 {
     const Console_Z& con = *gData.console;
@@ -55,8 +69,12 @@ bool CmdLoadWorldRef()
     for (int32_t slot = 0; slot < worlds->GetSlotCount(); ++slot) {
         const auto* world = dynamic_cast<const World_Z*>(worlds->GetSlot(slot).Get());
         HandleList nodes;
-        if (world != nullptr && world->FindNodesOfObject(nodes, handle) > 0)
-            return reference->Insert(nodes[0]);
+        if (world == nullptr || world->FindNodesOfObject(nodes, handle) == 0)
+            continue;
+        const int32_t agents = GameAgentCount();
+        const bool inserted = reference->Insert(nodes[0]);
+        LogF(kLogChannel, 0, ">! LoadWorldRef %s: %d agents joined the game", con.Word(1), GameAgentCount() - agents);
+        return inserted;
     }
     return false;
 }
