@@ -14,4 +14,10 @@ if [ ! -f "$dir/build.ninja" ]; then
 else
   cmake "$dir" "$@" >/dev/null
 fi
-cmake --build "$dir"
+# RIDGE_BUILD_TARGETS names the targets to build (all when unset).
+if [ -n "${RIDGE_BUILD_TARGETS:-}" ]; then
+  # shellcheck disable=SC2086
+  cmake --build "$dir" --target ${RIDGE_BUILD_TARGETS}
+else
+  cmake --build "$dir"
+fi

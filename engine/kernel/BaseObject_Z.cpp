@@ -4,6 +4,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/MetaStreamFile_Z.h"
 
 void BaseObject_Z::Init()
 {
@@ -54,7 +55,7 @@ void BaseObject_Z::Reset()
 {
 }
 
-BaseObject_Z* BaseObject_Z::RequestStream(float)
+BaseObject_Z* BaseObject_Z::RequestStream(float priority)
 {
     const ClassManager_Z* classes = gData.classManager;
     const HandleManager_Z::Entry* entry = classes ? classes->FindEntry(handle) : nullptr;
@@ -62,6 +63,8 @@ BaseObject_Z* BaseObject_Z::RequestStream(float)
         return nullptr;
     if (!(entry->flags & HandleManager_Z::kEntryStreamed))
         return this;
+    if (MetaStreamFile_Z* streamFile = classes->GetStreamFile())
+        return streamFile->RequestObject(*this, *entry, priority);
     return (entry->flags & HandleManager_Z::kEntryPayloadPresent) ? this : nullptr;
 }
 
@@ -71,13 +74,14 @@ uint32_t BaseObject_Z::GetStreamState()
     const HandleManager_Z::Entry* entry = classes ? classes->FindEntry(handle) : nullptr;
     if (!entry)
         return kStreamStale;
-    if (!(entry->flags & HandleManager_Z::kEntryStreamed) || !classes->GetStreamFile())
+    const MetaStreamFile_Z* streamFile = classes->GetStreamFile();
+    if (!(entry->flags & HandleManager_Z::kEntryStreamed) || !streamFile)
         return kStreamReady;
     if (entry->flags & HandleManager_Z::kEntryPayloadPresent)
         return kStreamPresent;
     if (entry->flags & (HandleManager_Z::kEntryStreamPending | HandleManager_Z::kEntryPayloadRead))
         return kStreamLoading;
-    return kStreamAbsent;
+    return streamFile->PackStreamState(*entry);
 }
 
 void BaseObject_Z::Minimize()

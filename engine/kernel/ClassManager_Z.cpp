@@ -55,15 +55,7 @@ ClassManager_Z::~ClassManager_Z()
     while (FlushDeletions(1.0f)) {
     }
     DestroyRemaining();
-    for (size_t i = classes.size(); i-- > 0;) {
-        const PoolHooks& pool = classes[i].pool;
-        if (!pool.allocate)
-            continue;
-        if (pool.count)
-            pool.count();
-        if (pool.compact)
-            pool.compact();
-    }
+    CompactPools(false);
 }
 
 void ClassManager_Z::ReleaseAll()
@@ -94,6 +86,11 @@ void ClassManager_Z::Minimize()
     HandleManager_Z::Minimize();
     classes.shrink_to_fit();
     classHash.Rebuild(classHash.GetCount());
+    CompactPools(true);
+}
+
+void ClassManager_Z::CompactPools(bool recount)
+{
     for (size_t i = classes.size(); i-- > 0;) {
         const PoolHooks& pool = classes[i].pool;
         if (!pool.allocate)
@@ -102,7 +99,7 @@ void ClassManager_Z::Minimize()
             pool.count();
         if (pool.compact)
             pool.compact();
-        if (pool.count)
+        if (recount && pool.count)
             pool.count();
     }
 }

@@ -131,6 +131,9 @@ private:
     int32_t AppendClass(NameKey_Z classKey, NameKey_Z parentKey, const char* name);
     Handle_Z CreateObject(int32_t classIndex, NameKey_Z nameKey, uint8_t entryFlags);
     void DestroyRemaining();
+    /// Counts and compacts the pool of every pooled class, the last registered first; recount
+    /// counts once more after compacting.
+    void CompactPools(bool recount);
     bool CollectOfClass(NameKey_Z classKey, uint8_t required, uint8_t excluded, DynArray_Z<Handle_Z, 32>& out) const;
 
     std::vector<ClassRecord> classes;

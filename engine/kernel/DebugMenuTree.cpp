@@ -1,25 +1,8 @@
 #include "engine/kernel/DebugMenuTree.h"
 
+#include "engine/kernel/MenuPath.h"
+
 #include <algorithm>
-
-namespace {
-
-std::vector<std::string_view> SplitPath(std::string_view path)
-{
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (end > start)
-            pieces.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-} // namespace
 
 DebugMenuTree::DebugMenuTree()
 {
@@ -68,7 +51,7 @@ void DebugMenuTree::CloseSubMenu()
 
 void DebugMenuTree::RemoveEntry(const char* name)
 {
-    const std::vector<std::string_view> pieces = SplitPath(name ? name : "");
+    const std::vector<std::string_view> pieces = SplitMenuPath(name ? name : "");
     if (pieces.empty())
         return;
     Item* parent = &root;
@@ -84,7 +67,7 @@ void DebugMenuTree::RemoveEntry(const char* name)
 const DebugMenuTree::Item* DebugMenuTree::Find(std::string_view path) const
 {
     const Item* item = &root;
-    for (std::string_view piece : SplitPath(path)) {
+    for (std::string_view piece : SplitMenuPath(path)) {
         const auto found = std::find_if(item->children.begin(), item->children.end(),
                                         [&](const std::unique_ptr<Item>& child) { return child->label == piece; });
         if (found == item->children.end())

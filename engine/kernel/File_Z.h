@@ -64,6 +64,11 @@ private:
     /// The next byte without consuming it; false at the end.
     bool PeekByte(char& c);
     bool NextByte(char& c);
+    /// Empties out and skips spaces; false when there is no room for text or nothing is left.
+    bool StartText(char* out, size_t capacity);
+    /// Copies bytes while keep holds, as many as fit, and ends out with a zero; the byte that
+    /// stops the copy stays unread.
+    void CopyWhile(char* out, size_t capacity, bool (*keep)(char));
 
     PlatformFile& files;
     PlatformFileRecord record;

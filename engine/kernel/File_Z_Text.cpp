@@ -67,12 +67,28 @@ bool File_Z::SkipSpaces()
     return false;
 }
 
-bool File_Z::ReadWord(char* out, size_t capacity)
+bool File_Z::StartText(char* out, size_t capacity)
 {
     if (capacity == 0)
         return false;
     out[0] = '\0';
-    if (!SkipSpaces())
+    return SkipSpaces();
+}
+
+void File_Z::CopyWhile(char* out, size_t capacity, bool (*keep)(char))
+{
+    size_t length = 0;
+    char c = 0;
+    while (PeekByte(c) && keep(c)) {
+        NextByte(c);
+        Append(out, capacity, length, c);
+    }
+    out[length] = '\0';
+}
+
+bool File_Z::ReadWord(char* out, size_t capacity)
+{
+    if (!StartText(out, capacity))
         return false;
     size_t length = 0;
     char c = 0;
@@ -86,14 +102,8 @@ void File_Z::ReadNumberText(char* out, size_t capacity)
 {
     if (capacity == 0)
         return;
-    size_t length = 0;
     SkipSpaces();
-    char c = 0;
-    while (PeekByte(c) && IsNumberCharacter(c)) {
-        NextByte(c);
-        Append(out, capacity, length, c);
-    }
-    out[length] = '\0';
+    CopyWhile(out, capacity, &IsNumberCharacter);
 }
 
 bool File_Z::ReadFloat(double& out)
@@ -116,19 +126,10 @@ bool File_Z::ReadFloat(double& out)
 
 bool File_Z::ReadLine(char* out, size_t capacity)
 {
-    if (capacity == 0)
-        return false;
-    out[0] = '\0';
     // Blank lines before the first one are skipped too, so that no empty line is ever returned.
-    if (!SkipSpaces())
+    if (!StartText(out, capacity))
         return false;
-    size_t length = 0;
-    char c = 0;
-    while (PeekByte(c) && !IsLineEnd(c)) {
-        NextByte(c);
-        Append(out, capacity, length, c);
-    }
-    out[length] = '\0';
+    CopyWhile(out, capacity, [](char c) { return !IsLineEnd(c); });
     SkipSpaces();
     return true;
 }

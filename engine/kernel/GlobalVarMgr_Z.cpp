@@ -1,5 +1,7 @@
 #include "engine/kernel/GlobalVarMgr_Z.h"
 
+#include "engine/kernel/AsciiText.h"
+#include "engine/kernel/MenuPath.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/PopupMenu_Z.h"
 
@@ -13,27 +15,10 @@ bool IsFloatType(std::string_view typeName)
     if (typeName.size() != kFloat.size())
         return false;
     for (size_t i = 0; i < kFloat.size(); ++i) {
-        const char c = typeName[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-        if (lower != kFloat[i])
+        if (FoldAscii(typeName[i]) != kFloat[i])
             return false;
     }
     return true;
-}
-
-std::vector<std::string> SplitPath(std::string_view name)
-{
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos)
-            end = name.size();
-        if (end > start)
-            pieces.emplace_back(name.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
 }
 
 } // namespace
@@ -83,12 +68,12 @@ void GlobalVarMgr_Z::AddToMenu(std::string_view name, const TweakVarDescriptor& 
 {
     if (!menu || !IsFloatType(descriptor.typeName))
         return;
-    const std::vector<std::string> pieces = SplitPath(name);
+    const std::vector<std::string_view> pieces = SplitMenuPath(name);
     if (pieces.empty())
         return;
     for (size_t i = 0; i + 1 < pieces.size(); ++i)
-        menu->OpenSubMenu(pieces[i].c_str());
-    menu->AddFloat(pieces.back().c_str(), descriptor.value, descriptor.minimum, descriptor.maximum);
+        menu->OpenSubMenu(std::string(pieces[i]).c_str());
+    menu->AddFloat(std::string(pieces.back()).c_str(), descriptor.value, descriptor.minimum, descriptor.maximum);
     for (size_t i = 0; i + 1 < pieces.size(); ++i)
         menu->CloseSubMenu();
 }

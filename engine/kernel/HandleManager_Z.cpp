@@ -4,6 +4,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/MetaStreamFile_Z.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +54,8 @@ bool HandleManager_Z::Init()
     asyncStage = 0;
     markValue = 1;
     sweepRate = 0.0f;
+    if (!streamFile)
+        streamFile = std::make_unique<MetaStreamFile_Z>();
     return true;
 }
 
@@ -64,6 +67,8 @@ void HandleManager_Z::ReleaseAll()
 
 void HandleManager_Z::Update(float dt)
 {
+    if (streamFile)
+        streamFile->Update(dt);
     AdvanceAsynchCheck(dt);
     FlushDeletions(dt);
     if (asyncInProgress && asyncStage == kAsynchFlush && pending.empty())
@@ -184,6 +189,14 @@ bool HandleManager_Z::SetStreamFlags(Handle_Z handle, uint8_t streamFlags)
         return false;
     Entry& entry = entries[handle.Index()];
     entry.flags = static_cast<uint8_t>((entry.flags & ~kEntryStreamBits) | (streamFlags & kEntryStreamBits));
+    return true;
+}
+
+bool HandleManager_Z::SetStreamSlot(Handle_Z handle, uint16_t slot)
+{
+    if (!Resolve(handle))
+        return false;
+    entries[handle.Index()].streamSlot = slot;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -88,12 +89,12 @@ public:
 
     HandleManager_Z();
     virtual ~HandleManager_Z();
-    /// Builds the first 98,304 entries and clears the check state; true.
+    /// Builds the first 98,304 entries, clears the check state and makes the stream file; true.
     virtual bool Init();
     /// Forgets every entry's stream slot; the class manager extends it into the shutdown release.
     virtual void ReleaseAll();
-    /// Once per frame, dt in seconds: advances an asynchronous check and finishes pending
-    /// deletions within a budget of dt.
+    /// Once per frame, dt in seconds: the stream file's update, then advances an asynchronous
+    /// check and finishes pending deletions within a budget of dt.
     virtual void Update(float dt);
     virtual void EndFrame();
     /// Asks every manager, in MinimizeStep order, to release spare memory.
@@ -122,6 +123,9 @@ public:
     /// The stream bits (kEntryStreamed to kEntryPayloadRead) of a live entry, written by the
     /// streamed-resource code; false when the handle does not resolve.
     bool SetStreamFlags(Handle_Z handle, uint8_t streamFlags);
+    /// The entry's record in the streamed-resource tables, written by the stream file's merge;
+    /// false when the handle does not resolve.
+    bool SetStreamSlot(Handle_Z handle, uint16_t slot);
 
     /// The object of handle, or null: the index must lie in the table and the entry must carry the
     /// handle's generation, so stale, foreign and null handles resolve to nothing.
@@ -192,7 +196,8 @@ public:
     void SetMarkValue(uint8_t value) { markValue = value; }
     uint8_t GetMarkValue() const { return markValue; }
     float GetSweepRate() const { return sweepRate; }
-    MetaStreamFile_Z* GetStreamFile() const { return streamFile; }
+    /// The stream file of streamed resources, made by Init; null before.
+    MetaStreamFile_Z* GetStreamFile() const { return streamFile.get(); }
 
 protected:
     /// Deferred deletions stay pending only while the class manager's big-file read switch is on.
@@ -239,7 +244,7 @@ private:
     float sweepRate = 0.0f;
     Console_Z* asyncConsole = nullptr;
 
-    MetaStreamFile_Z* streamFile = nullptr;
+    std::unique_ptr<MetaStreamFile_Z> streamFile;
     std::array<Marker, static_cast<size_t>(HandleCheckStage::Count)> markers;
     std::array<Minimizer, static_cast<size_t>(MinimizeStep::Count)> minimizers;
     std::function<void()> beforeSweep;

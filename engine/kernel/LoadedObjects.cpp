@@ -86,8 +86,10 @@ LoadOutcome LoadObjectPayload(ClassManager_Z& classes, LoaderRecord& record)
     const HandleManager_Z::Entry* entry = classes.FindEntry(handle);
     if (!entry)
         return LoadOutcome::Skipped;
-    if (!header.HasPayload() && IsStreamable(classes, *entry))
+    if (!header.HasPayload() && IsStreamable(classes, *entry)) {
+        classes.SetStreamFlags(handle, static_cast<uint8_t>(entry->flags | HandleManager_Z::kEntryStreamed));
         return LoadOutcome::Done;
+    }
     if ((entry->flags & HandleManager_Z::kEntryStreamed) &&
         (entry->flags & (HandleManager_Z::kEntryPayloadPresent | HandleManager_Z::kEntryPayloadRead)))
         return LoadOutcome::Skipped;
@@ -101,6 +103,11 @@ LoadOutcome LoadObjectPayload(ClassManager_Z& classes, LoaderRecord& record)
         LogF(kLogChannel, 0, ">? stored object %08X of class %08X refused: its payload cannot be read", header.nameKey,
              header.classKey);
         return LoadOutcome::Refused;
+    }
+    if (const HandleManager_Z::Entry* loadedEntry = classes.FindEntry(handle);
+        loadedEntry && (loadedEntry->flags & HandleManager_Z::kEntryStreamed)) {
+        const uint8_t flags = (loadedEntry->flags & ~HandleManager_Z::kEntryStreamPending) | HandleManager_Z::kEntryPayloadRead;
+        classes.SetStreamFlags(handle, static_cast<uint8_t>(flags));
     }
     return LoadOutcome::Done;
 }

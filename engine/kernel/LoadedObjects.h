@@ -33,7 +33,8 @@ enum class LoadOutcome : uint8_t {
 LoadOutcome RegisterLoadedObject(ClassManager_Z& classes, LoaderRecord& record);
 
 /// The load step alone, for the object named by the record's header: a streamable object stored
-/// without payload is left to the stream file (Done, nothing read); a packed payload is unpacked
+/// without payload is marked streamed and left to the stream file (Done, nothing read); a
+/// streamed object that loads is marked loaded; a packed payload is unpacked
 /// into the record's unpack area when it fits there, else into a temporary buffer; the object's
 /// Load reads it. Refused, with a log line, when the payload does not unpack to its stated size or
 /// Load fails; Skipped when no live object has that name. Main thread.

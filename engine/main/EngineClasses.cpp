@@ -4,6 +4,10 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CameraEngineZone_Z.h"
+#include "engine/scene/CameraEngine_Z.h"
+#include "engine/scene/CameraOccluder_Z.h"
+#include "engine/scene/CameraStream_Z.h"
 #include "engine/scene/CameraZone_Z.h"
 #include "engine/scene/Camera_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
@@ -12,23 +16,32 @@
 #include "engine/scene/GameObj_Z.h"
 #include "engine/scene/Game_Z.h"
 #include "engine/scene/GenWorldSurface_Z.h"
+#include "engine/scene/Graph_Z.h"
 #include "engine/scene/InGameDatas_Z.h"
+#include "engine/scene/InGameObjectsManipulator_Z.h"
 #include "engine/scene/LightData_Z.h"
+#include "engine/scene/Light_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/MaterialObj_Z.h"
 #include "engine/scene/Material_Z.h"
+#include "engine/scene/LodMove_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectsGameClip_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
+#include "engine/scene/ObjectThrow_Z.h"
 #include "engine/scene/Occluder_Z.h"
+#include "engine/scene/Points_Z.h"
+#include "engine/scene/Omni_Z.h"
 #include "engine/scene/Road_Z.h"
 #include "engine/scene/SplineZone_Z.h"
 #include "engine/scene/Spline_Z.h"
 #include "engine/scene/StreamFile_Z.h"
 #include "engine/scene/SubWorld_Z.h"
+#include "engine/scene/SuperSpray_Z.h"
 #include "engine/scene/Txt_Z.h"
+#include "engine/scene/VehiculeMove_Z.h"
 #include "engine/scene/WorldRef_Z.h"
 #include "engine/scene/World_Z.h"
 
@@ -55,7 +68,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "SubWorld_Z", &Construct<SubWorld_Z>},
     {"ResourceObject_Z", "Object_Z", &Construct<Object_Z>},
     {"ResourceObject_Z", "ObjectData_Z", nullptr},
-    {"Object_Z", "Points_Z", nullptr},
+    {"Object_Z", "Points_Z", &Construct<Points_Z>},
     {"ResourceObject_Z", "Node_Z", &Construct<Node_Z>},
     {"ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>},
     {"Object_Z", "Spline_Z", &Construct<Spline_Z>},
@@ -63,11 +76,11 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "SplineZone_Z", &Construct<SplineZone_Z>},
     {"SplineZone_Z", "Occluder_Z", &Construct<Occluder_Z>},
     {"SplineZone_Z", "CameraZone_Z", &Construct<CameraZone_Z>},
-    {"Object_Z", "Light_Z", nullptr},
+    {"Object_Z", "Light_Z", &Construct<Light_Z>},
     {"ObjectData_Z", "LightData_Z", &Construct<LightData_Z>},
     {"Object_Z", "HFog_Z", nullptr},
     {"ObjectData_Z", "HFogData_Z", nullptr},
-    {"Object_Z", "Omni_Z", nullptr},
+    {"Object_Z", "Omni_Z", &Construct<Omni_Z>},
     {"Object_Z", "Emiter_Z", &Construct<Emiter_Z>},
     {"Object_Z", "Tree_Z", nullptr},
     {"Object_Z", "CollisionVol_Z", nullptr},
@@ -79,7 +92,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
     {"ResourceObject_Z", "AnimFrame_Z", nullptr},
     {"ResourceObject_Z", "Rtc_Z", nullptr},
-    {"ResourceObject_Z", "Graph_Z", nullptr},
+    {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
     {"Spline_Z", "SplineGraph_Z", nullptr},
     {"ResourceObject_Z", "UserDefine_Z", nullptr},
     {"ObjectData_Z", "PointsData_Z", nullptr},
@@ -100,14 +113,14 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"DynamicAnim_Z", "DynamicAnim2_Z", nullptr},
     {"BaseObject_Z", "SequenceAnim_Z", nullptr},
     {"SequenceAnim_Z", "SequenceMixAnim_Z", nullptr},
-    {"Manipulator_Z", "CameraOccluder_Z", nullptr},
-    {"Manipulator_Z", "CameraStream_Z", nullptr},
-    {"Manipulator_Z", "CameraEngine_Z", nullptr},
-    {"CameraEngine_Z", "CameraEngineZone_Z", nullptr},
+    {"Manipulator_Z", "CameraOccluder_Z", &Construct<CameraOccluder_Z>},
+    {"Manipulator_Z", "CameraStream_Z", &Construct<CameraStream_Z>},
+    {"Manipulator_Z", "CameraEngine_Z", &Construct<CameraEngine_Z>},
+    {"CameraEngine_Z", "CameraEngineZone_Z", &Construct<CameraEngineZone_Z>},
     {"Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>},
-    {"ObjectMove_Z", "ObjectThrow_Z", nullptr},
-    {"ObjectThrow_Z", "LodMove_Z", nullptr},
-    {"LodMove_Z", "VehiculeMove_Z", nullptr},
+    {"ObjectMove_Z", "ObjectThrow_Z", &Construct<ObjectThrow_Z>},
+    {"ObjectThrow_Z", "LodMove_Z", &Construct<LodMove_Z>},
+    {"LodMove_Z", "VehiculeMove_Z", &Construct<VehiculeMove_Z>},
     {"ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>},
     {"LodMove_Z", "PhysicObj_Z", nullptr},
     {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
@@ -115,8 +128,8 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"Manipulator_Z", "RtcPlayer_Z", nullptr},
     {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
-    {"PlayParticles_Z", "SuperSpray_Z", nullptr},
-    {"Manipulator_Z", "InGameObjectsManipulator_Z", nullptr},
+    {"PlayParticles_Z", "SuperSpray_Z", &Construct<SuperSpray_Z>},
+    {"Manipulator_Z", "InGameObjectsManipulator_Z", &Construct<InGameObjectsManipulator_Z>},
     {"Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>},
     {"Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>},
 };

@@ -8,6 +8,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/MetaStreamFile_Z.h"
 #include "engine/kernel/Movie_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/NetPlayManager_Z.h"
@@ -169,6 +170,13 @@ void CloseGameModule()
     DeleteSlot(gData.scriptInputManager);
 }
 
+// Streamed payloads are dropped only once no packet list refers to them.
+void FlushRendererFrame()
+{
+    if (gData.renderer)
+        gData.renderer->FlushFrame();
+}
+
 } // namespace
 
 void FatalStartupError(const char* managerName)
@@ -196,6 +204,9 @@ void InitEngine()
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     RegisterWorldAndLibraryMarkers(*gData.classManager);
     GameManager_Z::JoinHandleCheck(*gData.classManager);
+    IGAManager_Z::JoinHandleCheck(*gData.classManager);
+    if (MetaStreamFile_Z* streamFile = gData.classManager->GetStreamFile())
+        streamFile->SetBeforeDropAll(&FlushRendererFrame);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();

@@ -8,6 +8,8 @@
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
+#include "engine/kernel/StreamFileCommands.h"
+#include "engine/main/DebugCommands.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
 #include "engine/render/RenderCommands.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/FontCommands.h"
 #include "engine/scene/GameCommands.h"
+#include "engine/scene/IGACommands.h"
 #include "engine/scene/LibraryCommands.h"
 #include "engine/scene/ParameterCommands.h"
 #include "engine/scene/TextLanguage.h"
@@ -199,6 +202,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("SetTimeFactor", &console, &CmdSetTimeFactor);
     console.RegisterCommand("PrintFreeMem", &console, &CmdPrintFreeMem);
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
+    RegisterIGACommands(console);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
     // The world and game commands, in their order: the registration order settles which command
     // an abbreviation finds.
@@ -207,7 +211,9 @@ void RegisterGlobalCommands(Console_Z& console)
     RegisterGamePlayerCommands(console);
     RegisterTextLanguageCommands(console);
     RegisterParameterCommands(console);
+    RegisterDebugCommands(console);
     RegisterRenderCommands(console);
+    RegisterStreamFileCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);
 }

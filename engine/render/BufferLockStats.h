@@ -11,4 +11,24 @@ struct BufferLockStats {
     int32_t strayUnlocks = 0;           ///< unlocks of a buffer that was not locked
 
     bool IsBalanced() const { return openLocks == 0 && strayUnlocks == 0; }
+
+    /// Counts a lock that gave storage; depth is the locked buffer's own count of open locks.
+    void CountLock(int32_t& depth)
+    {
+        ++depth;
+        ++locks;
+        ++openLocks;
+    }
+
+    /// Counts an unlock of the buffer whose open locks depth counts: stray when it had none.
+    void CountUnlock(int32_t& depth)
+    {
+        if (depth == 0) {
+            ++strayUnlocks;
+            return;
+        }
+        --depth;
+        ++unlocks;
+        --openLocks;
+    }
 };

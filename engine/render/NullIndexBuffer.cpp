@@ -8,22 +8,13 @@ NullIndexBuffer::NullIndexBuffer(uint32_t indexCount, int32_t bufferId, BufferLo
 void* NullIndexBuffer::Lock(uint32_t offset, uint32_t size, uint32_t lockFlags)
 {
     void* storage = FakeIndexBuffer_Z::Lock(offset, size, lockFlags);
-    if (storage) {
-        ++lockDepth;
-        ++stats.locks;
-        ++stats.openLocks;
-    }
+    if (storage)
+        stats.CountLock(lockDepth);
     return storage;
 }
 
 void NullIndexBuffer::Unlock()
 {
     FakeIndexBuffer_Z::Unlock();
-    if (lockDepth == 0) {
-        ++stats.strayUnlocks;
-        return;
-    }
-    --lockDepth;
-    ++stats.unlocks;
-    --stats.openLocks;
+    stats.CountUnlock(lockDepth);
 }

@@ -5,6 +5,10 @@
 #include "engine/render/NullIndexBuffer.h"
 #include "engine/render/NullVertexBuffer.h"
 #include "engine/render/PrimitiveRecord.h"
+#include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/Material_Z.h"
+
+#include <string>
 
 namespace {
 
@@ -386,4 +390,69 @@ void NullRenderer_Z::ReleaseIndexBuffer(IndexBuffer_Z* buffer)
     entry.ints[0] = 1;
     entry.ints[1] = id;
     log.Add(entry);
+}
+
+RenderLogShape2D NullRenderer_Z::Shape(RenderEvent event) const
+{
+    RenderLogShape2D shape;
+    shape.event = event;
+    shape.material = drawState.material ? drawState.material->GetNameKey() : 0;
+    return shape;
+}
+
+void NullRenderer_Z::DrawLine2D(const Vec2f& from, const Vec2f& to, const Float4& colour, float width)
+{
+    // Lines draw without a material.
+    RenderLogShape2D shape;
+    shape.event = RenderEvent::Line2D;
+    shape.points[0] = from;
+    shape.points[1] = to;
+    shape.colours[0] = colour;
+    shape.width = width;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec3f (&colours)[4],
+                                const Vec2f (&uv)[4], float depth, float alpha, int32_t flag)
+{
+    RenderLogShape2D shape = Shape(RenderEvent::Quad2D);
+    for (int i = 0; i < 4; ++i) {
+        shape.points[i] = corners[i];
+        shape.uv[i] = uv[i];
+        shape.colours[i] = Float4{colours[i].x, colours[i].y, colours[i].z, alpha};
+    }
+    shape.depth = depth;
+    shape.flag = flag;
+    shape.bitmap = texture ? texture->GetNameKey() : 0;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
+                                const Float4& colour0, const Float4& colour1, float depth, int32_t flag)
+{
+    RenderLogShape2D shape = Shape(RenderEvent::Rect2D);
+    shape.points[0] = topLeft;
+    shape.points[1] = bottomRight;
+    shape.uv[0] = uv0;
+    shape.uv[1] = uv1;
+    shape.colours[0] = colour0;
+    shape.colours[1] = colour1;
+    shape.depth = depth;
+    shape.flag = flag;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth)
+{
+    RenderLogShape2D shape = Shape(RenderEvent::Triangle2D);
+    for (int i = 0; i < 3; ++i)
+        shape.points[i] = points[i];
+    shape.colours[0] = colour;
+    shape.depth = depth;
+    log.AddShape(currentViewport, shape);
+}
+
+void NullRenderer_Z::RequestCapture(const char* fileName)
+{
+    log.Note(std::string("Capture ") + (fileName ? fileName : ""));
 }

@@ -9,9 +9,9 @@
 
 /// The null render back end: it does what a device back end does with the renderer's calls
 /// (per-frame packet storage, draw lists per viewport, the frame's execution at EndRender) without
-/// a device, and records every call in a readable per-frame log. It lets the engine run headless
-/// and lets tests draw and assert on what was asked. Put in gData.renderer by Install, in place of
-/// the generic renderer. Main thread.
+/// a device, and records every call in a readable per-frame log, 2D shapes as they were asked for.
+/// It lets the engine run headless and lets tests draw and assert on what was asked. Put in
+/// gData.renderer by Install, in place of the generic renderer. Main thread.
 class NullRenderer_Z : public Renderer_Z {
 public:
     static constexpr uint32_t kListGrowth = 2048;
@@ -48,8 +48,17 @@ public:
     IndexBuffer_Z* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
     void ReleaseVertexBuffer(VertexBuffer_Z* buffer) override;
     void ReleaseIndexBuffer(IndexBuffer_Z* buffer) override;
+    void DrawLine2D(const Vec2f& from, const Vec2f& to, const Float4& colour, float width) override;
+    void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec3f (&colours)[4], const Vec2f (&uv)[4],
+                    float depth, float alpha, int32_t flag) override;
+    void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
+                    const Float4& colour0, const Float4& colour1, float depth, int32_t flag) override;
+    void DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth) override;
+    /// Records "Capture <file>": the null device has no frame to save.
+    void RequestCapture(const char* fileName) override;
 
     RenderLog& GetLog() { return log; }
+    const RenderLog& GetLog() const { return log; }
     const BufferLockStats& GetLockStats() const { return lockStats; }
     /// The records of a viewport's draw list for a frame-list index.
     const std::vector<DrawRecord>& GetDrawList(int32_t viewport, int32_t listIndex) const
@@ -66,6 +75,8 @@ private:
     void ExecuteLists();
     void ExecuteList(int32_t viewport, int32_t listIndex);
     void LogSimple(RenderEvent event, float value = 0.0f);
+    /// A shape record of the event with the current material.
+    RenderLogShape2D Shape(RenderEvent event) const;
 
     RenderLog log;
     PacketArena packets;

@@ -8,22 +8,13 @@ NullVertexBuffer::NullVertexBuffer(uint32_t size, int32_t bufferId, BufferLockSt
 void* NullVertexBuffer::Lock(uint32_t offset, uint32_t size, uint32_t lockFlags)
 {
     void* storage = FakeVertexBuffer_Z::Lock(offset, size, lockFlags);
-    if (storage) {
-        ++lockDepth;
-        ++stats.locks;
-        ++stats.openLocks;
-    }
+    if (storage)
+        stats.CountLock(lockDepth);
     return storage;
 }
 
 void NullVertexBuffer::Unlock()
 {
     FakeVertexBuffer_Z::Unlock();
-    if (lockDepth == 0) {
-        ++stats.strayUnlocks;
-        return;
-    }
-    --lockDepth;
-    ++stats.unlocks;
-    --stats.openLocks;
+    stats.CountUnlock(lockDepth);
 }

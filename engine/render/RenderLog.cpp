@@ -8,7 +8,7 @@ namespace {
 
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...)
 {
-    char line[512];
+    char line[1024];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
@@ -34,6 +34,58 @@ const char* BufferKind(int32_t kind)
     return kind == 0 ? "vertex" : "index";
 }
 
+std::string Point(const Vec2f& p)
+{
+    return Format("(%g,%g)", p.x, p.y);
+}
+
+std::string Points(const Vec2f* points, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += ' ';
+        text += Point(points[i]);
+    }
+    return text;
+}
+
+std::string Colour(const Float4& c)
+{
+    return Format("(%g,%g,%g,%g)", c.x, c.y, c.z, c.w);
+}
+
+std::string Key(uint32_t key)
+{
+    return key == 0 ? "none" : Format("0x%08x", key);
+}
+
+std::string FormatShape(int8_t viewport, const RenderLogShape2D& s)
+{
+    switch (s.event) {
+    case RenderEvent::Rect2D:
+        return Format("rect2d v%d %s-%s uv=%s-%s top=%s bottom=%s depth=%g flag=%d material=%s", viewport,
+                      Point(s.points[0]).c_str(), Point(s.points[1]).c_str(), Point(s.uv[0]).c_str(),
+                      Point(s.uv[1]).c_str(), Colour(s.colours[0]).c_str(), Colour(s.colours[1]).c_str(), s.depth,
+                      s.flag, Key(s.material).c_str());
+    case RenderEvent::Quad2D: {
+        std::string rgb;
+        for (const Float4& c : s.colours)
+            rgb += Format("%s(%g,%g,%g)", rgb.empty() ? "" : " ", c.x, c.y, c.z);
+        return Format("quad2d v%d %s uv=%s rgb=%s alpha=%g depth=%g flag=%d bitmap=%s material=%s", viewport,
+                      Points(s.points, 4).c_str(), Points(s.uv, 4).c_str(), rgb.c_str(), s.colours[0].w, s.depth,
+                      s.flag, Key(s.bitmap).c_str(), Key(s.material).c_str());
+    }
+    case RenderEvent::Triangle2D:
+        return Format("triangle2d v%d %s colour=%s depth=%g material=%s", viewport, Points(s.points, 3).c_str(),
+                      Colour(s.colours[0]).c_str(), s.depth, Key(s.material).c_str());
+    case RenderEvent::Line2D:
+        return Format("line2d v%d %s-%s colour=%s width=%g", viewport, Point(s.points[0]).c_str(),
+                      Point(s.points[1]).c_str(), Colour(s.colours[0]).c_str(), s.width);
+    default: return "?";
+    }
+}
+
 } // namespace
 
 RenderLog::Frame& RenderLog::CurrentFrame()
@@ -51,6 +103,7 @@ void RenderLog::BeginFrame()
         frames.pop_front();
         next.entries.clear();
         next.notes.clear();
+        next.shapes.clear();
     }
     next.number = nextNumber++;
     frames.push_back(std::move(next));
@@ -68,6 +121,17 @@ void RenderLog::Note(std::string_view text)
     entry.event = RenderEvent::Note;
     entry.ints[0] = static_cast<int32_t>(frame.notes.size());
     frame.notes.emplace_back(text);
+    frame.entries.push_back(entry);
+}
+
+void RenderLog::AddShape(int8_t viewport, const RenderLogShape2D& shape)
+{
+    Frame& frame = CurrentFrame();
+    RenderLogEntry entry;
+    entry.event = shape.event;
+    entry.viewport = viewport;
+    entry.ints[0] = static_cast<int32_t>(frame.shapes.size());
+    frame.shapes.push_back(shape);
     frame.entries.push_back(entry);
 }
 
@@ -145,6 +209,10 @@ std::string RenderLog::FormatEntry(const Frame& frame, const RenderLogEntry& e)
     case RenderEvent::BufferReleased: return Format("%s buffer %d released", BufferKind(n[0]), n[1]);
     case RenderEvent::OpenLocks: return Format(">? %d buffer locks still open", n[0]);
     case RenderEvent::Note: return frame.notes[static_cast<uint32_t>(n[0])];
+    case RenderEvent::Rect2D:
+    case RenderEvent::Quad2D:
+    case RenderEvent::Triangle2D:
+    case RenderEvent::Line2D: return FormatShape(e.viewport, frame.shapes[static_cast<uint32_t>(n[0])]);
     }
     return "?";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kernel/Vec2f.h"
+#include "engine/render/Float4.h"
 #include "engine/render/PacketType.h"
 
 #include <cstdint>
@@ -31,6 +33,10 @@ enum class RenderEvent : uint8_t {
     BufferReleased,
     OpenLocks,
     Note,
+    Rect2D,
+    Quad2D,
+    Triangle2D,
+    Line2D,
 };
 
 /// One recorded call: which values mean what depends on the event (see RenderLog::FormatEntry).
@@ -43,6 +49,22 @@ struct RenderLogEntry {
     uint64_t mask = 0;                  ///< packet types, bit t for type t
 };
 
+/// A 2D shape as it was asked for, in screen pixels. A rectangle keeps its two corners, texture
+/// corners and its top and bottom colours in entries 0 and 1; a quad keeps four corners with their
+/// texture coordinates and colours (RGB, and the quad's alpha in every w); a triangle three points
+/// and a line two, with one colour.
+struct RenderLogShape2D {
+    RenderEvent event = RenderEvent::Rect2D;
+    Vec2f points[4];
+    Vec2f uv[4];
+    Float4 colours[4];
+    float depth = 0.0f;
+    float width = 0.0f;                 ///< a line's width
+    int32_t flag = 0;
+    uint32_t bitmap = 0;                ///< name key of the quad's bitmap, 0 for none
+    uint32_t material = 0;              ///< name key of the current material, 0 for none
+};
+
 /// The null back end's readable log, one section per frame: "frame N" and then one indented line
 /// per call, in the order the calls came. Calls before the first frame go to frame 0. Entries are
 /// stored as records and formatted only when text is asked for, so that recording costs no
@@ -53,6 +75,7 @@ public:
         uint32_t number = 0;
         std::vector<RenderLogEntry> entries;
         std::vector<std::string> notes;
+        std::vector<RenderLogShape2D> shapes;
     };
 
     /// Opens the next frame's section.
@@ -60,6 +83,8 @@ public:
     void Add(const RenderLogEntry& entry);
     /// A free text line in the current frame.
     void Note(std::string_view text);
+    /// A 2D shape drawn in the viewport; the shape's event tells which.
+    void AddShape(int8_t viewport, const RenderLogShape2D& shape);
     void SetKeptFrames(uint32_t count);
     void Clear();
 

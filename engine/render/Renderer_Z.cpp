@@ -3,6 +3,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/Plane.h"
+#include "engine/render/DisplayImageCommand.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -11,6 +12,8 @@
 
 Renderer_Z::Renderer_Z()
 {
+    if (gData.console)
+        RegisterDisplayImageCommand(*gData.console);
     ResetDrawState(drawState);
     ResetDrawState(appliedState);
 }
@@ -429,7 +432,8 @@ void Renderer_Z::DrawCachedBillboard(const Vec3f&, int32_t)
 {
 }
 
-void Renderer_Z::DrawQuad2D(const Vec2f (&)[4], Bitmap_Z*, const Vec2f (&)[4], float, float, int32_t)
+void Renderer_Z::DrawQuad2D(const Vec2f (&)[4], Bitmap_Z*, const Vec3f (&)[4], const Vec2f (&)[4], float, float,
+                            int32_t)
 {
 }
 

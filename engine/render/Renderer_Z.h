@@ -66,6 +66,7 @@ public:
     static constexpr uint32_t kFlagFrameCapture = 0x800;
     static constexpr uint32_t kDefaultFlags = kFlagClearColour | kFlagVsync;
     static constexpr uint32_t kDebugFlagStatistics = 0x10;
+    static constexpr uint32_t kDebugWordViewport = 0x200000;    ///< debugWord: debug viewport
     static constexpr uint32_t kNodeFlagHighlighted = 0x20000000;
 
     Renderer_Z();
@@ -188,8 +189,10 @@ public:
     virtual void DrawPoint3D(const Vec3f& point, const Float4& colour, float size, bool depthTested);
     virtual int32_t DrawBillboard(const Vec3f& position, float a, float b, float c, float d);
     virtual void DrawCachedBillboard(const Vec3f& point, int32_t id);
-    virtual void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec2f (&uv)[4], float depth, float alpha,
-                            int32_t flag);
+    /// A screen quad of four corners, each with its RGB colour and texture coordinates; alpha is
+    /// the whole quad's.
+    virtual void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec3f (&colours)[4],
+                            const Vec2f (&uv)[4], float depth, float alpha, int32_t flag);
     virtual void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
                             const Float4& colour0, const Float4& colour1, float depth, int32_t flag);
     virtual void DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth);
@@ -251,6 +254,8 @@ public:
     const Viewport_Z& GetViewport(int32_t index) const { return viewports[index]; }
     DrawState& GetDrawState() { return drawState; }
     uint32_t GetFlags() const { return flags; }
+    /// Sets or clears bits of the flag word (vertical sync, clear colour...).
+    void ChangeFlags(uint32_t mask, bool on) { flags = on ? flags | mask : flags & ~mask; }
     uint8_t GetFrameListIndex() const { return frameListIndex; }
     uint32_t GetVertexBufferCount() const { return vertexBuffers.GetCount(); }
     uint32_t GetIndexBufferCount() const { return indexBuffers.GetCount(); }
@@ -278,6 +283,7 @@ public:
     float gpuFrameTime = 30.0f;
     float cpuFrameTime = 30.0f;
     float frameRate = 30.0f;
+    uint32_t debugWord = 0;             ///< debug switches of the back end (kDebugWord...)
 
 protected:
     /// Appends a buffer that a back end created to the renderer's lists.

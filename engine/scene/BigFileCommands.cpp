@@ -5,6 +5,7 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/MetaStreamFile_Z.h"
 #include "engine/scene/StreamFile_Z.h"
 
 #include <string>
@@ -18,6 +19,15 @@ bool CmdOpenBF()
     if (con.WordCount() != 2 || !gData.classManager)
         return false;
     return OpenBF(*gData.classManager, con, con.Word(1));
+}
+
+// "OpenBFS name": the streamed form.
+bool CmdOpenBFS()
+{
+    Console_Z& con = *gData.console;
+    if (con.WordCount() != 2 || !gData.classManager)
+        return false;
+    return OpenBFS(*gData.classManager, con, con.Word(1));
 }
 
 // "CloseBF": further words are ignored.
@@ -51,6 +61,19 @@ bool OpenBF(ClassManager_Z& classes, Console_Z& console, const char* name)
     return true;
 }
 
+bool OpenBFS(ClassManager_Z& classes, Console_Z& console, const char* name)
+{
+    console.SetFlags(Console_Z::kFlagEngineHold);
+    const std::string path = std::string(gData.paths[kPathBigFilePrefix]) + name + classes.GetDataExtension();
+    MetaStreamFile_Z* streamFile = classes.GetStreamFile();
+    if (path.size() >= BigFileLoader_Z::kNameBytes || !streamFile || !streamFile->Open(path.c_str())) {
+        LogF(kLogChannel, 0, ">? OpenBFS: big file %s cannot be opened in streamed form", name);
+        console.ClearFlags(Console_Z::kFlagEngineHold);
+        return false;
+    }
+    return true;
+}
+
 void CloseBF(ClassManager_Z& classes, Console_Z& console)
 {
     classes.LoadedObjects().Free();
@@ -60,6 +83,7 @@ void CloseBF(ClassManager_Z& classes, Console_Z& console)
 void RegisterBigFileCommands(Console_Z& console)
 {
     console.RegisterCommand("OpenBF", &console, &CmdOpenBF);
+    console.RegisterCommand("OpenBFS", &console, &CmdOpenBFS);
     console.RegisterCommand("ForceBF", &console, &CmdOpenBF);
     console.RegisterCommand("CloseBF", &console, &CmdCloseBF);
 }

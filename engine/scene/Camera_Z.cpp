@@ -8,6 +8,7 @@
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/Occluder_Z.h"
 
 #include <algorithm>
 #include <cmath>
@@ -266,7 +267,7 @@ bool Camera_Z::OutlineCrossingsZ(DynArray_Z<float, 8>& sorted, const DynArray_Z<
     return OutlineCrossings(sorted, points, x, 0);
 }
 
-void Camera_Z::UpdateOcclusion(Handle_Z, int32_t polygonCount)
+void Camera_Z::UpdateOcclusion(Handle_Z occluder, int32_t polygonCount)
 {
     hiddenBitCount = static_cast<uint32_t>(std::max(polygonCount, 0)) + kReservedBits;
     const uint32_t words = (hiddenBitCount + 31) / 32;
@@ -276,9 +277,34 @@ void Camera_Z::UpdateOcclusion(Handle_Z, int32_t polygonCount)
     outlineComplete = 0;
     if ((gData.debugFlags[0] & kDebugFlagOcclusion) == 0)
         return;
-    // The visibility walk past the occluder is the occluder's; until it runs the camera keeps no
-    // occluder and so sees everything.
+    auto* zone = dynamic_cast<Occluder_Z*>(occluder.Get());
+    const float visibleFar = zone != nullptr ? zone->ComputeVisibility(*this, viewOutline, hiddenPolygons) : 0.0f;
     hiddenPolygons[0] |= 0x2u;
+    outlineComplete = viewOutline.complete;
+    if (visibleFar <= 0.0f)
+        return;
+    if (visibleFar <= farDistance)
+        SetFar(visibleFar);
+    KeepVisibleOutline();
+    occluderHandle = occluder;
+}
+
+void Camera_Z::KeepVisibleOutline()
+{
+    outline.SetCount(0, true);
+    if (viewOutline.count <= 0)
+        return;
+    visibleRect[0] = visibleRect[2] = viewOutline.points[0].x;
+    visibleRect[1] = visibleRect[3] = viewOutline.points[0].y;
+    for (int32_t i = 0; i < viewOutline.count; ++i) {
+        const Vec2f& p = viewOutline.points[i];
+        outline.Add(p.x);
+        outline.Add(p.y);
+        visibleRect[0] = std::min(visibleRect[0], p.x);
+        visibleRect[1] = std::min(visibleRect[1], p.y);
+        visibleRect[2] = std::max(visibleRect[2], p.x);
+        visibleRect[3] = std::max(visibleRect[3], p.y);
+    }
 }
 
 void Camera_Z::ResetOcclusion()

@@ -5,6 +5,7 @@
 #include "engine/kernel/Vec3f.h"
 #include "engine/render/ViewVolume.h"
 #include "engine/scene/NodeObject_Z.h"
+#include "engine/scene/ViewOutline.h"
 
 #include <cstdint>
 
@@ -70,7 +71,8 @@ public:
     static bool OutlineCrossingsX(DynArray_Z<float, 8>& sorted, const DynArray_Z<float, 32>& points, float z);
     static bool OutlineCrossingsZ(DynArray_Z<float, 8>& sorted, const DynArray_Z<float, 32>& points, float x);
 
-    /// Sizes the hidden-polygon set for the occluder and clears the occluder and the outline.
+    /// Sizes the hidden-polygon set for the occluder, then (with the occlusion debug flag) lets the
+    /// occluder mark the hidden polygons and shorten the far plane to what stays visible.
     void UpdateOcclusion(Handle_Z occluder, int32_t polygonCount);
     void ResetOcclusion();
     bool IsPolygonHidden(uint32_t bit) const;
@@ -101,9 +103,13 @@ public:
     float visibleRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};   ///< smallest X, Z, largest X, Z seen
     /// The outline seen past the occluder: X, Z pairs, and whether it is complete.
     DynArray_Z<float, 32> outline;
+    /// The occluder's working outline for this camera, rebuilt by every occlusion update.
+    ViewOutline viewOutline;
     uint8_t outlineComplete = 0;
 
 private:
+    /// Keeps the occluder's outline as X, Z pairs and its bounding rectangle as the visible rectangle.
+    void KeepVisibleOutline();
     void Aim(Node_Z& node);
     void BuildCameraMatrix();
 

@@ -197,12 +197,20 @@ void ShearAboutCentre(GlyphCorners& quad, const Vec2f& shear)
     }
 }
 
-void DrawCorners(Renderer_Z& renderer, const GlyphCorners& quad, Bitmap_Z* page, const Vec2f& offset, float depth,
-                 float alpha)
+Vec3f Rgb(const Float4& colour)
+{
+    return Vec3f(colour.x, colour.y, colour.z);
+}
+
+/// Draws the quad moved by offset, its top corners in the RGB of top, its bottom corners in that
+/// of bottom.
+void DrawCorners(Renderer_Z& renderer, const GlyphCorners& quad, Bitmap_Z* page, const Vec2f& offset,
+                 const Float4& top, const Float4& bottom, float depth, float alpha)
 {
     const Vec2f corners[4] = {quad.corner[0] + offset, quad.corner[1] + offset, quad.corner[2] + offset,
                               quad.corner[3] + offset};
-    renderer.DrawQuad2D(corners, page, quad.uv, depth, alpha, kQuadFlag);
+    const Vec3f colours[4] = {Rgb(top), Rgb(top), Rgb(bottom), Rgb(bottom)};
+    renderer.DrawQuad2D(corners, page, colours, quad.uv, depth, alpha, kQuadFlag);
 }
 
 bool IsIcon(uint32_t code)
@@ -382,11 +390,13 @@ void Fonts_Z::DrawRotatedText(TextStyle& style) const
         const float copyDepth = style.depth + style.outlineDepth;
         if (style.outline) {
             for (const Vec2f& offset : outlineOffsets)
-                DrawCorners(*renderer, quad, page.bitmap, offset, copyDepth, outlineColour.w);
+                DrawCorners(*renderer, quad, page.bitmap, offset, outlineColour, outlineColour, copyDepth,
+                            outlineColour.w);
         } else if (style.shadow) {
-            DrawCorners(*renderer, quad, page.bitmap, style.shadowOffset, copyDepth, style.outlineColour.w);
+            DrawCorners(*renderer, quad, page.bitmap, style.shadowOffset, style.outlineColour, style.outlineColour,
+                        copyDepth, style.outlineColour.w);
         }
-        DrawCorners(*renderer, quad, page.bitmap, Vec2f(), style.depth, style.colour1.w);
+        DrawCorners(*renderer, quad, page.bitmap, Vec2f(), style.colour1, style.colour2, style.depth, style.colour1.w);
     }
 }
 

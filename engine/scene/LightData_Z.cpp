@@ -1,6 +1,8 @@
 #include "engine/scene/LightData_Z.h"
 
 #include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
 
 bool LightData_Z::Load(ByteReader& cursor)
 {
@@ -25,4 +27,24 @@ bool LightData_Z::Load(ByteReader& cursor)
     position = Vec3f(values[6], values[7], values[8]);
     lightFlags = readFlags;
     return true;
+}
+
+void LightData_Z::Clone(Handle_Z& out, Handle_Z owner)
+{
+    out = Handle_Z();
+    if (gData.classManager == nullptr)
+        return;
+    const Handle_Z handle = gData.classManager->NewObject(NameKeyOf("LightData_Z"), GetNameKey());
+    auto* copy = dynamic_cast<LightData_Z*>(handle.Get());
+    if (copy == nullptr)
+        return;
+    out = handle;
+    ObjectDatas_Z::Clone(out, owner);
+    copy->direction = direction;
+    for (int i = 0; i < 3; ++i) {
+        copy->colour[i] = colour[i];
+        copy->parameters[i] = parameters[i];
+    }
+    copy->position = position;
+    copy->lightFlags = lightFlags;
 }

@@ -16,6 +16,9 @@ public:
     /// Reads the flags word, then direction, colour, position, light flags and parameters; false,
     /// logged and unchanged when the payload runs short.
     bool Load(ByteReader& cursor) override;
+    /// Makes a "LightData_Z" of the same name holding direction to parameters; its handle goes
+    /// to out (null when it could not be made).
+    void Clone(Handle_Z& out, Handle_Z owner) override;
 
     Vec3f direction;
     float colour[3] = {1.0f, 1.0f, 1.0f};

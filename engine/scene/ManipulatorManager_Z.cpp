@@ -67,17 +67,15 @@ void ManipulatorManager_Z::SetGroup(Manipulator_Z& manipulator, int32_t group)
 
 void ManipulatorManager_Z::Activate(Manipulator_Z& manipulator)
 {
-    if (manipulator.deferred)
-        return;
-    if (MustDefer(manipulator)) {
-        Defer(manipulator);
-        return;
-    }
-    Unlink(manipulator);
-    Append(manipulator.group, manipulator);
+    MoveTo(manipulator.group, manipulator);
 }
 
 void ManipulatorManager_Z::Deactivate(Manipulator_Z& manipulator)
+{
+    MoveTo(kIdleList, manipulator);
+}
+
+void ManipulatorManager_Z::MoveTo(int32_t listIndex, Manipulator_Z& manipulator)
 {
     if (manipulator.deferred)
         return;
@@ -86,7 +84,7 @@ void ManipulatorManager_Z::Deactivate(Manipulator_Z& manipulator)
         return;
     }
     Unlink(manipulator);
-    Append(kIdleList, manipulator);
+    Append(listIndex, manipulator);
 }
 
 void ManipulatorManager_Z::UpdateGroup(int32_t listIndex, float dt)

@@ -64,6 +64,8 @@ private:
     void RunGroup(HandleManager_Z* handles, int32_t group, bool lock, float dt);
     bool MustDefer(const Manipulator_Z& manipulator) const;
     void Defer(Manipulator_Z& manipulator);
+    /// Moves to the end of a list now, or leaves it to the deferred pass while lists must not change.
+    void MoveTo(int32_t listIndex, Manipulator_Z& manipulator);
     void Append(int32_t listIndex, Manipulator_Z& manipulator);
     void Unlink(Manipulator_Z& manipulator);
 

@@ -4,6 +4,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectDatas_Z.h"
@@ -12,25 +13,6 @@ namespace {
 
 // Longest parent chain or sibling list a loaded tree may have; longer ones are loops.
 constexpr int kMaxLinkWalk = 1 << 20;
-
-Quat ReadQuat(ByteReader& r)
-{
-    Quat q;
-    q.x = r.ReadF32();
-    q.y = r.ReadF32();
-    q.z = r.ReadF32();
-    q.w = r.ReadF32();
-    return q;
-}
-
-Vec3f ReadVec3(ByteReader& r)
-{
-    Vec3f v;
-    v.x = r.ReadF32();
-    v.y = r.ReadF32();
-    v.z = r.ReadF32();
-    return v;
-}
 
 SeadRect ReadRect(ByteReader& r)
 {

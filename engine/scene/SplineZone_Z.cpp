@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/StoredMaths.h"
 #include "engine/scene/StoredArray.h"
 
 #include <utility>
@@ -10,15 +11,6 @@ namespace {
 
 // Starting best height difference of the stacked-polygon rule.
 constexpr float kNoHeightAbove = 1e11f;
-
-Vec3f ReadVec3(ByteReader& r)
-{
-    Vec3f v;
-    v.x = r.ReadF32();
-    v.y = r.ReadF32();
-    v.z = r.ReadF32();
-    return v;
-}
 
 ZoneEdge ReadEdge(ByteReader& r)
 {

@@ -3,6 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Geometry2D.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/StoredMaths.h"
 
 #include <vector>
 
@@ -12,15 +13,6 @@ constexpr float kChordStep = 1.0f / SplineSegment::kChords;
 // The ground-plane searches start from these "nothing found yet" distances.
 constexpr float kNoSegmentYet = 1e20f;
 constexpr float kNoCrossingYet = 1e30f;
-
-Vec3f ReadVec3(ByteReader& cursor)
-{
-    Vec3f v;
-    v.x = cursor.ReadF32();
-    v.y = cursor.ReadF32();
-    v.z = cursor.ReadF32();
-    return v;
-}
 
 SplineSegment ReadSegment(ByteReader& cursor)
 {

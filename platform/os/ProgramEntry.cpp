@@ -10,6 +10,7 @@
 #include "platform/os/MainWindow.h"
 #include "platform/os/MessagePump.h"
 #include "platform/os/ParameterTable.h"
+#include "platform/os/PlatformClasses.h"
 #include "platform/os/QueryTimer.h"
 #include "platform/os/StreamThread.h"
 #include "platform/os/WinFile_Z.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     engineHooks.startStreamThread = &StartStreamThread;
     engineHooks.getFreeMemory = &GetFreeMemory;
     engineHooks.lowLevelInitProgram = &LowLevelInitProgram;
+    engineHooks.registerPlatformClasses = &RegisterPlatformClasses;
     InstallGameHooks(engineHooks);
     SetEngineHooks(engineHooks);
 

@@ -2,34 +2,16 @@
 // link of its target key. A refused read leaves the camera's defaults.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/Globals.h"
 #include "engine/scene/Camera_Z.h"
+#include "tests/support/FuzzClassManager.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-ClassManager_Z& FuzzClasses()
-{
-    static ClassManager_Z* classes = [] {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        auto* c = new ClassManager_Z;
-        c->Init();
-        c->RegisterClass(nullptr, "Camera_Z", &Construct<Camera_Z>);
-        gData.classManager = c;
-        return c;
-    }();
-    return *classes;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ClassManager_Z& classes = FuzzClasses();
+    ClassManager_Z& classes = FuzzClassManager({{"Camera_Z", &Construct<Camera_Z>}});
     const Handle_Z handle = classes.NewNamedObject(NameKeyOf("Camera_Z"), 7);
     auto* camera = static_cast<Camera_Z*>(classes.Resolve(handle));
     ByteReader cursor(data, size);

@@ -2,9 +2,8 @@
 
 #include "engine/kernel/BaseObject_Z.h"
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/ClassNameResManager_Z.h"
-#include "engine/kernel/Globals.h"
+#include "tests/support/FuzzClassManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,24 +12,11 @@ namespace {
 
 class Sample : public BaseObject_Z {};
 
-ClassManager_Z& FuzzClasses()
-{
-    static ClassManager_Z* classes = [] {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        auto* c = new ClassManager_Z;
-        c->Init();
-        c->RegisterClass(nullptr, "Sample", &Construct<Sample>);
-        gData.classManager = c;
-        return c;
-    }();
-    return *classes;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ClassManager_Z& classes = FuzzClasses();
+    ClassManager_Z& classes = FuzzClassManager({{"Sample", &Construct<Sample>}});
     const Handle_Z sample = classes.NewNamedObject(NameKeyOf("Sample"), 1);
     ClassNameResManager_Z sets;
     int32_t set = -1;

@@ -2,30 +2,15 @@
 // trouble whatever its stored fields hold.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "tests/support/FuzzMatrixPools.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-struct Pools {
-    Pools()
-    {
-        gData.matrixBuffer1 = &nodePool;
-        gData.matrixBuffer2 = &framePool;
-    }
-    Mat4x4Buffer_Z nodePool;
-    Mat4x4Buffer_Z framePool;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Pools pools;
+    static FuzzMatrixPools pools;
     Node_Z node;
     ByteReader reader(data, size);
     if (!node.Load(reader))

@@ -2,35 +2,17 @@
 // of any other resource and the payload of object data.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/Globals.h"
 #include "engine/scene/ObjectDatas_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "tests/support/FuzzClassManager.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-ClassManager_Z& FuzzClasses()
-{
-    static ClassManager_Z* classes = [] {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        auto* c = new ClassManager_Z;
-        c->Init();
-        c->RegisterClass(nullptr, "Object_Z", &Construct<Object_Z>);
-        c->RegisterClass(nullptr, "ObjectDatas_Z", &Construct<ObjectDatas_Z>);
-        gData.classManager = c;
-        return c;
-    }();
-    return *classes;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ClassManager_Z& classes = FuzzClasses();
+    ClassManager_Z& classes =
+        FuzzClassManager({{"Object_Z", &Construct<Object_Z>}, {"ObjectDatas_Z", &Construct<ObjectDatas_Z>}});
     const Handle_Z objectHandle = classes.NewNamedObject(NameKeyOf("Object_Z"), 1);
     const Handle_Z dataHandle = classes.NewNamedObject(NameKeyOf("ObjectDatas_Z"), 2);
     auto* object = static_cast<Object_Z*>(classes.Resolve(objectHandle));

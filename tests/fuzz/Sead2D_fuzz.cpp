@@ -2,32 +2,17 @@
 // nodes and then linked, queried and unlinked, so that damaged lists that slip through show up.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/SeadHandle_Z.h"
+#include "tests/support/FuzzMatrixPools.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
-namespace {
-
-struct Pools {
-    Pools()
-    {
-        gData.matrixBuffer1 = &nodePool;
-        gData.matrixBuffer2 = &framePool;
-    }
-    Mat4x4Buffer_Z nodePool;
-    Mat4x4Buffer_Z framePool;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Pools pools;
+    static FuzzMatrixPools pools;
     SeadHandle_Z grid;
     ByteReader reader(data, size);
     if (!grid.Load(reader))

@@ -19,6 +19,15 @@ public:
     ClassManager_Z* operator->() { return &classes; }
     /// Entries that still hold an object (live or being deleted).
     uint32_t LiveCount() const { return classes.GetUsedCount(); }
+    /// Deletes at once every object still in the table, so that a test can end with none left.
+    void DeleteAll()
+    {
+        for (uint32_t index = 0; index < classes.GetEntryCount(); ++index) {
+            const HandleManager_Z::Entry& entry = classes.GetEntry(index);
+            if (entry.object && entry.generation != 0)
+                classes.Delete(Handle_Z::Make(index, entry.generation), false);
+        }
+    }
     /// The object of a handle as its class, or null.
     template <class T>
     T* Get(Handle_Z handle) const

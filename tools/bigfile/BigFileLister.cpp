@@ -2,6 +2,7 @@
 
 #include "engine/kernel/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteReader.h"
+#include "tools/bigfile/StreamSectionLister.h"
 #include "tools/bigfile/BigFileWriter.h"
 
 #include <cstdarg>
@@ -96,5 +97,5 @@ bool BigFileLister::List(const uint8_t* bytes, size_t size, std::string& out, st
         }
         offset += blockBytes;
     }
-    return true;
+    return StreamSectionLister::List(bytes, size, header, [&](NameKey_Z key) { return NameOf(names, key); }, out, error);
 }

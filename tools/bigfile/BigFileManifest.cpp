@@ -149,6 +149,9 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
             what = "a double quote is not closed";
         } else if (words.empty()) {
             continue;
+        } else if (parsed.stream.Claims(words)) {
+            if (std::vector<uint8_t>* payload = parsed.stream.ParseLine(words, what))
+                AppendValues(words, *payload, what);
         } else if (words[0] == "version" && words.size() == 2) {
             parsed.version = words[1];
         } else if (words[0] == "preallocate" && words.size() == 1) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/bigfile/StreamSectionManifest.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +23,8 @@
 /// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of
 /// zero bytes), namekeys (a u32 count of the words, then the name key of each: a stored list),
 /// sizedtext (a u32 byte count, then the bytes of its one word). Words are split at blanks; double
-/// quotes keep a group whole. All little-endian.
+/// quotes keep a group whole. All little-endian. A streamed big file ends with its streamed section
+/// (StreamSectionManifest.h tells its lines).
 struct BigFileManifest {
     struct Object {
         std::string className;
@@ -37,6 +40,7 @@ struct BigFileManifest {
     std::string version;    ///< empty: the engine's long version text
     bool preallocate = false;
     std::vector<Block> blocks;
+    StreamSectionManifest stream;
 
     /// Parses manifest text into this (replacing what it held). False with error set to the
     /// line number and what is wrong; this is then left as it was.

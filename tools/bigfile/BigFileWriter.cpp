@@ -5,6 +5,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/Pack_Z.h"
+#include "tools/bigfile/StreamSectionWriter.h"
 
 #include <algorithm>
 #include <map>
@@ -110,6 +111,10 @@ void WriteNameTable(const BigFileManifest& manifest, std::vector<uint8_t>& out)
             names.emplace(ComputeNameKey(0, object.name), object.name);
         }
     }
+    for (const StreamSectionManifest::Payload& payload : manifest.stream.payloads) {
+        names.emplace(ComputeNameKey(0, payload.className), payload.className);
+        names.emplace(ComputeNameKey(0, payload.name), payload.name);
+    }
     ByteWriter writer(out);
     writer.WriteU32(BigFileWriter::kNameTableMagic);
     writer.WriteU32(static_cast<uint32_t>(names.size()));
@@ -150,6 +155,8 @@ bool BigFileWriter::Write(const BigFileManifest& manifest, std::vector<uint8_t>&
     for (const BuiltBlock& block : blocks)
         bytes.insert(bytes.end(), block.bytes.begin(), block.bytes.end());
     WriteNameTable(manifest, bytes);
+    if (!StreamSectionWriter::Append(manifest.stream, bytes, error))
+        return false;
     out = std::move(bytes);
     return true;
 }

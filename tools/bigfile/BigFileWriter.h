@@ -12,7 +12,8 @@
 /// plain or LZ-packed. With preallocation every block gets an unpack area as large as its largest
 /// packed payload, and each buffer the size of its largest block with its area. After the last
 /// block comes a table of the names used (class and object names by name key), which only the
-/// bigfile tool's listing reads. Any thread.
+/// bigfile tool's listing reads; then the streamed section, when the manifest has one
+/// (StreamSectionWriter). Any thread.
 class BigFileWriter {
 public:
     /// Marks the name table: "NAME" in little-endian order.

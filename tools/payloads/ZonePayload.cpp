@@ -1,6 +1,7 @@
 #include "tools/payloads/ZonePayload.h"
 
 #include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/StoredMaths.h"
 
 #include <algorithm>
 
@@ -119,11 +120,8 @@ void WriteZonePayload(ByteWriter& w, const ZoneContent& zone)
     for (uint32_t word : zone.header)
         w.WriteU32(word);
     WriteCount(w, zone.points.size());
-    for (const Vec3f& p : zone.points) {
-        w.WriteF32(p.x);
-        w.WriteF32(p.y);
-        w.WriteF32(p.z);
-    }
+    for (const Vec3f& p : zone.points)
+        WriteVec3(w, p);
     WriteCount(w, zone.edges.size());
     for (const ZoneEdge& e : zone.edges) {
         w.WriteU16(e.pointA);

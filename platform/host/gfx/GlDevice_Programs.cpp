@@ -100,6 +100,19 @@ std::string ProgramLog(GLuint program)
     return log;
 }
 
+/// Links a program; on failure the driver's log goes to log and the program is deleted.
+bool LinkOrDelete(GLuint program, std::string& log)
+{
+    glLinkProgram(program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE)
+        return true;
+    log = ProgramLog(program);
+    glDeleteProgram(program);
+    return false;
+}
+
 /// Reads "aTexCoord3" as (TexCoord, 3).
 bool ParseAttribute(const std::string& name, GfxDeclUsage& usage, uint32_t& index)
 {
@@ -169,14 +182,8 @@ GfxResult GlDevice::ReadPixelProgram(uint32_t shader, GfxProgram& program, std::
 {
     const GLuint probe = glCreateProgram();
     glAttachShader(probe, shader);
-    glLinkProgram(probe);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(probe, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        log = ProgramLog(probe);
-        glDeleteProgram(probe);
+    if (!LinkOrDelete(probe, log))
         return GfxResult::CompileError;
-    }
     GLint count = 0;
     glGetProgramiv(probe, GL_ACTIVE_UNIFORMS, &count);
     std::vector<PixelUniform> uniforms;
@@ -234,14 +241,8 @@ GfxResult GlDevice::LinkPair(GfxProgram& vertex, GfxProgram& pixel, Linked& out)
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex.backendName);
     glAttachShader(program, pixel.backendName);
-    glLinkProgram(program);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        lastLinkLog = ProgramLog(program);
-        glDeleteProgram(program);
+    if (!LinkOrDelete(program, lastLinkLog))
         return GfxResult::CompileError;
-    }
     const GLuint constants = glGetUniformBlockIndex(program, "HostVertexConstants");
     if (constants != GL_INVALID_INDEX)
         glUniformBlockBinding(program, constants, 0);

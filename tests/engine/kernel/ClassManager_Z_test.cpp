@@ -33,11 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        for (uint32_t index = 0; index < classes->GetEntryCount(); ++index) {
-            const HandleManager_Z::Entry& entry = classes->GetEntry(index);
-            if (entry.object && entry.generation != 0)
-                classes->Delete(Handle_Z::Make(index, entry.generation), false);
-        }
+        classes.DeleteAll();
         EXPECT_EQ(classes.LiveCount(), 0u);
     }
 

@@ -1,27 +1,13 @@
 #include "engine/kernel/DynArray_Z.h"
 
+#include "tests/support/ThrowingChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
-
-struct CheckFailed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-/// Turns a failed engine check into an exception for the length of a test.
-class ThrowingChecks {
-public:
-    ThrowingChecks() : previous(SetEngineCheckHandler(&Throw)) {}
-    ~ThrowingChecks() { SetEngineCheckHandler(previous); }
-
-private:
-    static void Throw(const char*, int, const char*, const char* what) { throw CheckFailed(what); }
-    EngineCheckHandler previous;
-};
 
 template <class T, uint32_t Step>
 void Fill(DynArray_Z<T, Step>& array, uint32_t count)

@@ -1,9 +1,10 @@
 #include "engine/kernel/NodeBank_Z.h"
 
+#include "tests/support/ThrowingChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -41,20 +42,6 @@ struct BufferPolicy {
             std::free(node.buffer);
         node.size = 0;
     }
-};
-
-struct CheckFailed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class ThrowingChecks {
-public:
-    ThrowingChecks() : previous(SetEngineCheckHandler(&Throw)) {}
-    ~ThrowingChecks() { SetEngineCheckHandler(previous); }
-
-private:
-    static void Throw(const char*, int, const char*, const char* what) { throw CheckFailed(what); }
-    EngineCheckHandler previous;
 };
 
 /// Chains nodes into one list through their links, in the given order.

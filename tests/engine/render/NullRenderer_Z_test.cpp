@@ -221,3 +221,40 @@ TEST_F(NullRendererTest, TheLogKeepsTheLastFrames)
     EXPECT_EQ(log.GetFrame(1).number, 6u);
     EXPECT_EQ(log.Text().rfind("frame 5\n  BeginRender\n", 0), 0u) << log.Text();
 }
+
+TEST_F(NullRendererTest, TwoDimensionalShapesAreLoggedAsAsked)
+{
+    renderer.SetCurrentViewport(5);
+    renderer.DrawRect2D({10.0f, 20.0f}, {30.0f, 40.0f}, {0.0f, 0.0f}, {1.0f, 0.5f}, {1.0f, 0.0f, 0.0f, 1.0f},
+                        {0.0f, 0.0f, 1.0f, 0.5f}, 0.1f, 1);
+    const Vec2f corners[4] = {{0.0f, 0.0f}, {8.0f, 0.0f}, {8.0f, 4.0f}, {0.0f, 4.0f}};
+    const Vec2f uv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    const Vec3f colours[4] = {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.0f}};
+    renderer.DrawQuad2D(corners, nullptr, colours, uv, 0.05f, 0.5f, 0);
+    const Vec2f triangle[3] = {{1.0f, 2.0f}, {3.0f, 4.0f}, {5.0f, 6.0f}};
+    renderer.DrawTriangle2D(triangle, {0.0f, 1.0f, 0.0f, 1.0f}, 0.2f);
+    renderer.DrawLine2D({0.0f, 0.0f}, {-4.5f, 2.0f}, {1.0f, 1.0f, 0.0f, 1.0f}, 2.0f);
+
+    const Lines expected = {
+        "rect2d v5 (10,20)-(30,40) uv=(0,0)-(1,0.5) top=(1,0,0,1) bottom=(0,0,1,0.5) depth=0.1 flag=1 material=none",
+        "quad2d v5 (0,0) (8,0) (8,4) (0,4) uv=(0,0) (1,0) (1,1) (0,1) rgb=(1,1,1) (1,1,1) (0,0.5,0) (0,0.5,0) "
+        "alpha=0.5 depth=0.05 flag=0 bitmap=none material=none",
+        "triangle2d v5 (1,2) (3,4) (5,6) colour=(0,1,0,1) depth=0.2 material=none",
+        "line2d v5 (0,0)-(-4.5,2) colour=(1,1,0,1) width=2",
+    };
+    EXPECT_EQ(LinesStarting("rect2d"), Lines{expected[0]});
+    EXPECT_EQ(LinesStarting("quad2d"), Lines{expected[1]});
+    EXPECT_EQ(LinesStarting("triangle2d"), Lines{expected[2]});
+    EXPECT_EQ(LinesStarting("line2d"), Lines{expected[3]});
+
+    const RenderLog::Frame& frame = *renderer.GetLog().LastFrame();
+    ASSERT_EQ(frame.shapes.size(), 4u);
+    EXPECT_EQ(frame.shapes[1].event, RenderEvent::Quad2D);
+    EXPECT_EQ(frame.shapes[1].colours[2], (Float4{0.0f, 0.5f, 0.0f, 0.5f}));
+
+    // A kept frame's storage is reused without its shapes.
+    renderer.GetLog().SetKeptFrames(1);
+    renderer.BeginRender();
+    EXPECT_TRUE(renderer.GetLog().LastFrame()->shapes.empty());
+    EXPECT_TRUE(LinesStarting("rect2d").empty());
+}

@@ -9,6 +9,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/StreamFile_Z.h"
+#include "tests/engine/scene/SampleDataFixture.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/ScopedSlot.h"
@@ -18,45 +19,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace {
-
-bool CmdSource()
-{
-    return GetConsoleInterp().Source();
-}
-
-std::vector<uint8_t> SampleDataFile(const char* name)
-{
-    std::ifstream in(TestDataDir() + "/../../data/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The frame's parts that a big-file load needs: the stream manager's reports, then the
 // manipulator groups (the console's interpreter in group 2, the stream files in group 3), over
 // the sample data root's files in a simulated file system under /DATA.
-class BigFileCommandsTest : public ::testing::Test {
+class BigFileCommandsTest : public SampleDataTest {
 protected:
-    TestConsole console;
-    ScopedPaths paths;
-    FakeFileSystem fs;
-    ScopedPlatformFile platformFile{fs};
-    StreamManager_Z streams{fs, [] { return 0.0; }};
-    ScopedSlot<StreamManager_Z> streamSlot{gData.streamManager, &streams};
-    ManipulatorManager_Z manipulators;
-    ScopedSlot<ManipulatorManager_Z> manipulatorSlot{gData.manipulatorManager, &manipulators};
     TestClassManager classes;
 
     void SetUp() override
     {
-        ScopedPaths::Set(kPathDbRoot, "/DATA");
-        for (const char* name : {"BigFiles.tsc", "Sample.DPC"}) {
-            const std::vector<uint8_t> bytes = SampleDataFile(name);
-            ASSERT_FALSE(bytes.empty()) << "data/" << name << " is built with the project";
-            fs.AddFile(std::string("/data/") + name, bytes);
-        }
+        AddSampleFiles({"BigFiles.tsc", "Sample.DPC"});
         classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
         classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
         classes->RegisterClass("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);

@@ -4,6 +4,7 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/render/Viewport_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "tests/support/OccluderGrid.h"
 #include "tests/support/MathsExpect.h"
 
 #include <cmath>
@@ -200,3 +201,48 @@ TEST_F(CameraTest, OutlineCrossingsComeOutSorted)
 }
 
 } // namespace
+
+TEST_F(CameraTest, OcclusionUpdateLetsTheOccluderShortenTheFarPlane)
+{
+    classes.RegisterClass("ResourceObject_Z", "Occluder_Z", &ConstructForTest<Occluder_Z>);
+    const Handle_Z zoneHandle = classes.NewNamedObject(NameKeyOf("Occluder_Z"), NameKeyOf("OCCLUDER"));
+    auto* zone = dynamic_cast<Occluder_Z*>(classes.Resolve(zoneHandle));
+    ASSERT_NE(zone, nullptr);
+    // 10 × 12 cells of 20 units; a wall across the whole view at z = 70, the camera at the origin.
+    OccluderGrid grid{-90.0f, -30.0f, 20.0f, 10, 12};
+    for (int32_t cx = 0; cx < 10; ++cx) {
+        grid.SetEdge(cx, 4, OccluderGrid::kTop, OccluderGrid::kPortal | OccluderGrid::kWall);
+        grid.SetFlags(cx, 5, ZonePolygon::kFlagMarked);
+    }
+    grid.Fill(*zone);
+
+    Camera_Z& camera = MakeCamera("Cam");
+    camera.SetFarAndLimit(200.0f);
+    Node_Z& target = MakeNode("Ahead");
+    target.SetPosition({0.0f, 1.7f, 10.0f});
+    target.Update();
+    camera.SetTargetHandle(target.GetHandle());
+    Node_Z& node = Mount(camera, "CamNode", {0.0f, 1.7f, 0.0f});
+    Viewport_Z viewport;
+    viewport.SetRect(0, 0, 640, 480);
+    viewport.camera = node.GetHandle();
+    Camera_Z::UpdateProjection(viewport);
+
+    const auto polygons = static_cast<int32_t>(zone->polygons.GetCount());
+    camera.UpdateOcclusion(zoneHandle, polygons);
+    EXPECT_LT(camera.GetFar(), 200.0f);
+    EXPECT_GT(camera.GetFar(), 70.0f);
+    EXPECT_EQ(camera.GetOccluder(), zoneHandle);
+    EXPECT_TRUE(camera.IsPolygonHidden(1));
+    EXPECT_TRUE(camera.IsPolygonHidden(static_cast<uint32_t>(grid.Polygon(4, 9)) + Occluder_Z::kReservedBits));
+    EXPECT_LE(camera.visibleRect[3], 70.0f + 1e-3f);
+
+    // Without the occlusion debug flag the camera keeps no occluder and its far plane.
+    const uint32_t flags = gData.debugFlags[0];
+    gData.debugFlags[0] &= ~0x4000u;
+    camera.SetFarAndLimit(200.0f);
+    camera.UpdateOcclusion(zoneHandle, polygons);
+    gData.debugFlags[0] = flags;
+    EXPECT_FLOAT_EQ(camera.GetFar(), 200.0f);
+    EXPECT_EQ(camera.GetOccluder(), Handle_Z());
+}

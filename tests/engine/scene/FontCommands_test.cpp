@@ -13,6 +13,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/StreamFile_Z.h"
 #include "engine/scene/Txt_Z.h"
+#include "tests/engine/scene/SampleDataFixture.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/TestClassManager.h"
@@ -21,8 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,35 +108,16 @@ TEST_F(FontListTest, LoadItemsReadsTheNamedDescriptionWithTheSystemFonts)
 
 namespace {
 
-bool CmdSource()
-{
-    return GetConsoleInterp().Source();
-}
-
 // The sample data root's font script and big file in a simulated file system under /DATA, with
 // the parts of the frame that a big-file load needs.
-class SampleFontTest : public ::testing::Test {
+class SampleFontTest : public SampleDataTest {
 protected:
-    TestConsole console;
-    ScopedPaths paths;
-    FakeFileSystem fs;
-    ScopedPlatformFile platformFile{fs};
-    StreamManager_Z streams{fs, [] { return 0.0; }};
-    ScopedSlot<StreamManager_Z> streamSlot{gData.streamManager, &streams};
-    ManipulatorManager_Z manipulators;
-    ScopedSlot<ManipulatorManager_Z> manipulatorSlot{gData.manipulatorManager, &manipulators};
     TestClassManager classes;
     std::unique_ptr<SystemDatas_Z> systemDatas;
 
     void SetUp() override
     {
-        ScopedPaths::Set(kPathDbRoot, "/DATA");
-        for (const char* name : {"Fonts.tsc", "Fonts.DPC"}) {
-            std::ifstream in(TestDataDir() + "/../../data/" + name, std::ios::binary);
-            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            ASSERT_FALSE(bytes.empty()) << "data/" << name << " is built with the project";
-            fs.AddFile(std::string("/data/") + name, bytes);
-        }
+        AddSampleFiles({"Fonts.tsc", "Fonts.DPC"});
         classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
         classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
         classes->RegisterClass("ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>);

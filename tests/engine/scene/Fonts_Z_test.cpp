@@ -2,7 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
-#include "engine/render/Renderer_Z.h"
+#include "engine/render/NullRenderer_Z.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/TextUtilities.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,49 +22,27 @@
 
 namespace {
 
-/// A renderer that records the 2D quads, strips and materials that text drawing asks for.
-class QuadRecorder : public Renderer_Z {
+/// The null device, which logs the 2D quads, with what it does not log: the 3D strips of texts
+/// placed in a scene.
+class StripRecorder : public NullRenderer_Z {
 public:
-    struct Rect {
-        Vec2f topLeft;
-        Vec2f bottomRight;
-        Vec2f uv0;
-        Vec2f uv1;
-        Float4 top;
-        Float4 bottom;
-        float depth;
-    };
-    struct Quad {
-        Vec2f corners[4];
-        Vec2f uv[4];
-        Bitmap_Z* texture;
-        float depth;
-        float alpha;
-    };
-
-    void SetMaterial(Material_Z* material) override { materials.push_back(material); }
-    void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
-                    const Float4& colour0, const Float4& colour1, float depth, int32_t) override
-    {
-        rects.push_back({topLeft, bottomRight, uv0, uv1, colour0, colour1, depth});
-    }
-    void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec2f (&uv)[4], float depth, float alpha,
-                    int32_t) override
-    {
-        Quad quad{{corners[0], corners[1], corners[2], corners[3]}, {uv[0], uv[1], uv[2], uv[3]}, texture, depth, alpha};
-        quads.push_back(quad);
-    }
     void DrawTriangleStrip(const ImmediateVertex* vertices, int32_t count) override
     {
         strips.push_back(std::vector<ImmediateVertex>(vertices, vertices + count + 2));
     }
-    void SetOrigin(int32_t x, int32_t y) { viewports[currentViewport].x = x, viewports[currentViewport].y = y; }
 
-    std::vector<Material_Z*> materials;
-    std::vector<Rect> rects;
-    std::vector<Quad> quads;
     std::vector<std::vector<ImmediateVertex>> strips;
 };
+
+using Shapes = std::vector<RenderLogShape2D>;
+using Lines = std::vector<std::string>;
+
+std::string KeyText(uint32_t key)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", key);
+    return text;
+}
 
 struct GlyphSpec {
     uint32_t code;
@@ -122,6 +101,7 @@ protected:
         style.colour2 = Float4{0.0f, 0.0f, 1.0f, 0.5f};
         style.x = 100.0f;
         style.y = 50.0f;
+        renderer.Init(640, 480);
     }
     void TearDown() override
     {
@@ -129,18 +109,50 @@ protected:
         EXPECT_EQ(classes.LiveCount(), 0u);
     }
 
-    /// The rectangles drawn for one text (the recorder emptied first).
-    const std::vector<QuadRecorder::Rect>& Draw(const char* text)
+    void SetOrigin(int32_t x, int32_t y)
     {
-        renderer.rects.clear();
+        Viewport_Z& viewport = renderer.GetViewport(renderer.GetCurrentViewportIndex());
+        viewport.x = x;
+        viewport.y = y;
+    }
+    /// The shapes of one kind that the null device logged in the current frame.
+    Shapes Logged(RenderEvent event) const
+    {
+        Shapes found;
+        for (const RenderLogShape2D& shape : renderer.GetLog().LastFrame()->shapes)
+            if (shape.event == event)
+                found.push_back(shape);
+        return found;
+    }
+    /// The lines of the current frame that start with prefix.
+    Lines LinesStarting(const std::string& prefix) const
+    {
+        Lines found;
+        for (const std::string& line : renderer.GetLog().LastFrameLines())
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
+        return found;
+    }
+    /// The rectangles drawn for one text, in a frame of its own.
+    Shapes Draw(const char* text)
+    {
+        renderer.BeginRender();
         style.text = text;
         font->DrawStyledText(style);
-        return renderer.rects;
+        return Logged(RenderEvent::Rect2D);
+    }
+    /// The quads drawn for one rotated text, in a frame of its own.
+    Shapes DrawRotated(const char* text)
+    {
+        renderer.BeginRender();
+        style.text = text;
+        font->DrawRotatedText(style);
+        return Logged(RenderEvent::Quad2D);
     }
 
     TestConsole console;
     TestClassManager classes;
-    QuadRecorder renderer;
+    StripRecorder renderer;
     ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
     Material_Z* page = nullptr;
     Fonts_Z* font = nullptr;
@@ -164,9 +176,10 @@ TEST_F(FontTest, LoadKeepsTheFirstRecordOfACodeAndLinksPages)
     ASSERT_TRUE(other.Load(reader));
     other.LinkHandles();
     EXPECT_EQ(other.GetPageEntry(0), 0u);
+    renderer.BeginRender();
     style.text = "AB";
     other.DrawStyledText(style);
-    EXPECT_TRUE(renderer.rects.empty());
+    EXPECT_TRUE(renderer.GetLog().LastFrame()->shapes.empty());
 }
 
 TEST_F(FontTest, BadPayloadLeavesTheFontAsItWas)
@@ -237,37 +250,45 @@ TEST_F(FontTest, TextBoxSpansTheGlyphsAndScalesWithTheScreen)
 
 TEST_F(FontTest, DrawsOneQuadPerGlyphAtItsPlace)
 {
-    renderer.SetOrigin(10, 20);
+    SetOrigin(10, 20);
     style.height = 2.0f;
     style.width = 3.0f;
-    const auto& rects = Draw("AB");
+    const Shapes rects = Draw("AB");
     ASSERT_EQ(rects.size(), 2u);
-    ASSERT_EQ(renderer.materials.size(), 1u);
-    EXPECT_EQ(renderer.materials[0], page);
+    EXPECT_EQ(LinesStarting("packet Material").size(), 1u) << "one page, one material change";
+    EXPECT_EQ(renderer.GetDrawState().material, page);
 
-    // A: x0 = 100 + 10, y0 = 20 + 1 × 2 + 50; 10 texels wide × 3, 14 high × 2.
-    const QuadRecorder::Rect& a = rects[0];
-    EXPECT_FLOAT_EQ(a.topLeft.x, 110.0f);
-    EXPECT_FLOAT_EQ(a.topLeft.y, 72.0f);
-    EXPECT_FLOAT_EQ(a.bottomRight.x, 140.0f);
-    EXPECT_FLOAT_EQ(a.bottomRight.y, 100.0f);
-    EXPECT_FLOAT_EQ(a.uv0.x, 20.25f / 256.0f);
-    EXPECT_FLOAT_EQ(a.uv0.y, 0.25f / 128.0f);
-    EXPECT_FLOAT_EQ(a.uv1.x, 30.25f / 256.0f);
-    EXPECT_FLOAT_EQ(a.uv1.y, 14.25f / 128.0f);
-    EXPECT_EQ(a.top, style.colour1);
-    EXPECT_EQ(a.bottom, style.colour2);
-    EXPECT_FLOAT_EQ(a.depth, 1.0f);
+    // A: x0 = 100 + 10, y0 = 20 + 1 × 2 + 50; 10 texels wide × 3, 14 high × 2; texture coordinates
+    // a quarter texel in, over the 256 × 128 page.
+    const std::string material = " material=" + KeyText(page->GetNameKey());
+    const Lines expected = {
+        "rect2d v0 (110,72)-(140,100) uv=(0.0791016,0.00195312)-(0.118164,0.111328) top=(1,0,0,1) "
+        "bottom=(0,0,1,0.5) depth=1 flag=1" + material,
+        "rect2d v0 (140,72)-(176,100) uv=(0.157227,0.158203)-(0.204102,0.267578) top=(1,0,0,1) "
+        "bottom=(0,0,1,0.5) depth=1 flag=1" + material,
+    };
+    EXPECT_EQ(LinesStarting("rect2d"), expected);
+    const RenderLogShape2D& a = rects[0];
+    EXPECT_FLOAT_EQ(a.points[0].x, 110.0f);
+    EXPECT_FLOAT_EQ(a.points[0].y, 72.0f);
+    EXPECT_FLOAT_EQ(a.points[1].x, 140.0f);
+    EXPECT_FLOAT_EQ(a.points[1].y, 100.0f);
+    EXPECT_FLOAT_EQ(a.uv[0].x, 20.25f / 256.0f);
+    EXPECT_FLOAT_EQ(a.uv[0].y, 0.25f / 128.0f);
+    EXPECT_FLOAT_EQ(a.uv[1].x, 30.25f / 256.0f);
+    EXPECT_FLOAT_EQ(a.uv[1].y, 14.25f / 128.0f);
+    EXPECT_EQ(a.colours[0], style.colour1);
+    EXPECT_EQ(a.colours[1], style.colour2);
     // B starts where A's advance ends.
-    EXPECT_FLOAT_EQ(rects[1].topLeft.x, 140.0f);
-    EXPECT_FLOAT_EQ(rects[1].uv0.y, 20.25f / 128.0f);
+    EXPECT_FLOAT_EQ(rects[1].points[0].x, 140.0f);
+    EXPECT_FLOAT_EQ(rects[1].uv[0].y, 20.25f / 128.0f);
     EXPECT_FLOAT_EQ(style.penX, 100.0f + 22.0f * 3.0f);
 
     // With a fixed advance each glyph is centred in it.
     style.advance = 20.0f;
-    const auto& centred = Draw("A");
+    const Shapes centred = Draw("A");
     ASSERT_EQ(centred.size(), 1u);
-    EXPECT_FLOAT_EQ(centred[0].topLeft.x, 110.0f + 5.0f * 3.0f);
+    EXPECT_FLOAT_EQ(centred[0].points[0].x, 110.0f + 5.0f * 3.0f);
     EXPECT_FLOAT_EQ(style.penX, 100.0f + 20.0f * 3.0f);
 }
 
@@ -275,30 +296,30 @@ TEST_F(FontTest, InlineCodesAreSkippedAndSizeCodesApplyToLaterCalls)
 {
     EXPECT_EQ(Draw("^123AB").size(), 2u);
 
-    const auto& rects = Draw("A\xC2\xA7" "050B");
+    const Shapes rects = Draw("A\xC2\xA7" "050B");
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_FLOAT_EQ(rects[1].bottomRight.x - rects[1].topLeft.x, 12.0f);
+    EXPECT_FLOAT_EQ(rects[1].points[1].x - rects[1].points[0].x, 12.0f);
     EXPECT_FLOAT_EQ(style.sizeFactor, 0.5f);
-    const auto& later = Draw("B");
+    const Shapes later = Draw("B");
     ASSERT_EQ(later.size(), 1u);
-    EXPECT_FLOAT_EQ(later[0].bottomRight.x - later[0].topLeft.x, 6.0f);
+    EXPECT_FLOAT_EQ(later[0].points[1].x - later[0].points[0].x, 6.0f);
 
     // The superscript two is drawn with the space's glyph; a character without a glyph is passed over.
     style.sizeFactor = 1.0f;
-    const auto& squared = Draw("z\xC2\xB2");
+    const Shapes squared = Draw("z\xC2\xB2");
     ASSERT_EQ(squared.size(), 1u);
-    EXPECT_FLOAT_EQ(squared[0].uv0.x, 60.25f / 256.0f);
-    EXPECT_FLOAT_EQ(squared[0].topLeft.x, 100.0f);
+    EXPECT_FLOAT_EQ(squared[0].uv[0].x, 60.25f / 256.0f);
+    EXPECT_FLOAT_EQ(squared[0].points[0].x, 100.0f);
     EXPECT_TRUE(Draw("").empty());
 }
 
 TEST_F(FontTest, WideScreenGlyphsAreTallerNotWider)
 {
-    const QuadRecorder::Rect narrow = Draw("A")[0];
+    const RenderLogShape2D narrow = Draw("A").at(0);
     renderer.displayAspect = 16.0f / 9.0f;
-    const QuadRecorder::Rect wide = Draw("A")[0];
-    EXPECT_FLOAT_EQ(wide.bottomRight.y - wide.topLeft.y, (narrow.bottomRight.y - narrow.topLeft.y) * 4.0f / 3.0f);
-    EXPECT_FLOAT_EQ(wide.bottomRight.x - wide.topLeft.x, narrow.bottomRight.x - narrow.topLeft.x);
+    const RenderLogShape2D wide = Draw("A").at(0);
+    EXPECT_FLOAT_EQ(wide.points[1].y - wide.points[0].y, (narrow.points[1].y - narrow.points[0].y) * 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(wide.points[1].x - wide.points[0].x, narrow.points[1].x - narrow.points[0].x);
 }
 
 TEST_F(FontTest, ClippingCutsGlyphsAndMovesTheirTextureCoordinates)
@@ -306,12 +327,12 @@ TEST_F(FontTest, ClippingCutsGlyphsAndMovesTheirTextureCoordinates)
     // A spans y 51 to 65 and x 100 to 110; v runs from 0.25 to 14.25 texels.
     style.clipTop = 58.0f;
     style.clipBottom = 500.0f;
-    const auto& cut = Draw("A");
+    const Shapes cut = Draw("A");
     ASSERT_EQ(cut.size(), 1u);
-    EXPECT_FLOAT_EQ(cut[0].topLeft.y, 58.0f);
-    EXPECT_FLOAT_EQ(cut[0].bottomRight.y, 65.0f);
-    EXPECT_FLOAT_EQ(cut[0].uv0.y, 7.25f / 128.0f);
-    EXPECT_FLOAT_EQ(cut[0].uv1.y, 14.25f / 128.0f);
+    EXPECT_FLOAT_EQ(cut[0].points[0].y, 58.0f);
+    EXPECT_FLOAT_EQ(cut[0].points[1].y, 65.0f);
+    EXPECT_FLOAT_EQ(cut[0].uv[0].y, 7.25f / 128.0f);
+    EXPECT_FLOAT_EQ(cut[0].uv[1].y, 14.25f / 128.0f);
 
     style.clipTop = 70.0f;
     EXPECT_TRUE(Draw("A").empty());
@@ -320,18 +341,18 @@ TEST_F(FontTest, ClippingCutsGlyphsAndMovesTheirTextureCoordinates)
     // Clipping needs both limits.
     style.clipTop = -1.0f;
     style.clipBottom = 60.0f;
-    EXPECT_FLOAT_EQ(Draw("A")[0].topLeft.y, 51.0f);
+    EXPECT_FLOAT_EQ(Draw("A").at(0).points[0].y, 51.0f);
 
     // Horizontal limits count from the viewport's left edge.
-    renderer.SetOrigin(40, 0);
+    SetOrigin(40, 0);
     style.clipBottom = -1.0f;
     style.clipLeft = 0.0f;
     style.clipRight = 105.0f;
-    const auto& side = Draw("A");
+    const Shapes side = Draw("A");
     ASSERT_EQ(side.size(), 1u);
-    EXPECT_FLOAT_EQ(side[0].topLeft.x, 140.0f);
-    EXPECT_FLOAT_EQ(side[0].bottomRight.x, 145.0f);
-    EXPECT_FLOAT_EQ(side[0].uv1.x, 25.25f / 256.0f);
+    EXPECT_FLOAT_EQ(side[0].points[0].x, 140.0f);
+    EXPECT_FLOAT_EQ(side[0].points[1].x, 145.0f);
+    EXPECT_FLOAT_EQ(side[0].uv[1].x, 25.25f / 256.0f);
 }
 
 TEST_F(FontTest, OutlineAndShadowCopiesGoBehindTheGlyph)
@@ -341,23 +362,23 @@ TEST_F(FontTest, OutlineAndShadowCopiesGoBehindTheGlyph)
     style.outlineColour = Float4{0.0f, 1.0f, 0.0f, 0.5f};
     style.outlineDepth = 0.25f;
     style.shadow = 1;
-    const auto& outlined = Draw("A");
+    const Shapes outlined = Draw("A");
     ASSERT_EQ(outlined.size(), 5u);
     const float offsets[4][2] = {{-2.0f, 0.0f}, {0.0f, -2.0f}, {2.0f, 0.0f}, {0.0f, 2.0f}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(outlined[i].topLeft.x - outlined[4].topLeft.x, offsets[i][0]);
-        EXPECT_FLOAT_EQ(outlined[i].topLeft.y - outlined[4].topLeft.y, offsets[i][1]);
-        EXPECT_FLOAT_EQ(outlined[i].top.w, 0.25f);   // (1 × 0.5)²
-        EXPECT_FLOAT_EQ(outlined[i].top.y, 1.0f);
+        EXPECT_FLOAT_EQ(outlined[i].points[0].x - outlined[4].points[0].x, offsets[i][0]);
+        EXPECT_FLOAT_EQ(outlined[i].points[0].y - outlined[4].points[0].y, offsets[i][1]);
+        EXPECT_FLOAT_EQ(outlined[i].colours[0].w, 0.25f);   // (1 × 0.5)²
+        EXPECT_FLOAT_EQ(outlined[i].colours[0].y, 1.0f);
         EXPECT_FLOAT_EQ(outlined[i].depth, 1.25f);
     }
-    EXPECT_EQ(outlined[4].top, style.colour1);
+    EXPECT_EQ(outlined[4].colours[0], style.colour1);
 
     style.outline = 0;
-    const auto& shadowed = Draw("A");
+    const Shapes shadowed = Draw("A");
     ASSERT_EQ(shadowed.size(), 2u);
-    EXPECT_FLOAT_EQ(shadowed[0].topLeft.x - shadowed[1].topLeft.x, 1.0f);
-    EXPECT_FLOAT_EQ(shadowed[0].top.w, 0.25f);
+    EXPECT_FLOAT_EQ(shadowed[0].points[0].x - shadowed[1].points[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(shadowed[0].colours[0].w, 0.25f);
 }
 
 TEST_F(FontTest, StrayContinuationByteDrawsTheIconGlyph)
@@ -367,53 +388,84 @@ TEST_F(FontTest, StrayContinuationByteDrawsTheIconGlyph)
     EXPECT_EQ(length, 1);
 
     // Under a bottom colour that is not black an icon is drawn grey with the style's alphas.
-    const auto& grey = Draw("\x80");
+    const Shapes grey = Draw("\x80");
     ASSERT_EQ(grey.size(), 1u);
-    EXPECT_FLOAT_EQ(grey[0].uv0.x, 64.25f / 256.0f);
-    EXPECT_EQ(grey[0].top, (Float4{0.5f, 0.5f, 0.5f, 1.0f}));
-    EXPECT_EQ(grey[0].bottom, (Float4{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(grey[0].uv[0].x, 64.25f / 256.0f);
+    EXPECT_EQ(grey[0].colours[0], (Float4{0.5f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(grey[0].colours[1], (Float4{0.5f, 0.5f, 0.5f, 0.5f}));
 
     style.colour2 = Float4{0.0f, 0.0f, 0.0f, 0.0f};
-    const auto& own = Draw("\x01");
+    const Shapes own = Draw("\x01");
     ASSERT_EQ(own.size(), 1u);
-    EXPECT_EQ(own[0].top, style.colour1);
-    EXPECT_EQ(own[0].bottom, style.colour2);
+    EXPECT_EQ(own[0].colours[0], style.colour1);
+    EXPECT_EQ(own[0].colours[1], style.colour2);
 }
 
 TEST_F(FontTest, RotatedTextRunsAlongItsAxes)
 {
-    renderer.SetOrigin(10, 20);
+    SetOrigin(10, 20);
     style.axisX = Vec2f(0.0f, 1.0f);
     style.axisY = Vec2f(-1.0f, 0.0f);
     style.spacing = 2.0f;
-    style.text = "AB";
-    font->DrawRotatedText(style);
-    ASSERT_EQ(renderer.quads.size(), 2u);
-    const QuadRecorder::Quad& a = renderer.quads[0];
-    // Pen (110, 70); the glyph's top lies 1 along axisY, its width 10 along axisX, height 14.
-    EXPECT_FLOAT_EQ(a.corners[0].x, 109.0f);
-    EXPECT_FLOAT_EQ(a.corners[0].y, 70.0f);
-    EXPECT_FLOAT_EQ(a.corners[1].y, 80.0f);
-    EXPECT_FLOAT_EQ(a.corners[2].x, 95.0f);
+    const Shapes quads = DrawRotated("AB");
+    ASSERT_EQ(quads.size(), 2u);
+    // Pen (110, 70); the glyph's top lies 1 along axisY, its width 10 along axisX, height 14. The top
+    // corners take colour1's RGB, the bottom ones colour2's; the alpha is colour1's.
+    const Lines first = {
+        "quad2d v0 (109,70) (109,80) (95,80) (95,70) uv=(0.0791016,0.00195312) (0.118164,0.00195312) "
+        "(0.118164,0.111328) (0.0791016,0.111328) rgb=(1,0,0) (1,0,0) (0,0,1) (0,0,1) alpha=1 depth=1 flag=1 bitmap=" +
+            KeyText(NameKeyOf("FontPage.TGA")) + " material=" + KeyText(page->GetNameKey()),
+    };
+    EXPECT_EQ(Lines{LinesStarting("quad2d").at(0)}, first);
+    const RenderLogShape2D& a = quads[0];
+    EXPECT_FLOAT_EQ(a.points[0].x, 109.0f);
+    EXPECT_FLOAT_EQ(a.points[1].y, 80.0f);
+    EXPECT_FLOAT_EQ(a.points[2].x, 95.0f);
     EXPECT_FLOAT_EQ(a.uv[2].x, 30.25f / 256.0f);
-    EXPECT_EQ(a.texture, page->GetLayerBitmap(0));
-    EXPECT_FLOAT_EQ(a.alpha, 1.0f);
+    EXPECT_EQ(a.colours[1], (Float4{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(a.colours[3], (Float4{0.0f, 0.0f, 1.0f, 1.0f}));
     // B follows after the advance and the spacing.
-    EXPECT_FLOAT_EQ(renderer.quads[1].corners[0].y, 82.0f);
+    EXPECT_FLOAT_EQ(quads[1].points[0].y, 82.0f);
     EXPECT_FLOAT_EQ(style.penY, 50.0f + (10.0f + 2.0f) + (12.0f + 2.0f));
+}
+
+TEST_F(FontTest, RotatedCopiesTakeTheOutlineColour)
+{
+    style.outlineSize = 2.0f;
+    style.outlineColour = Float4{0.0f, 1.0f, 0.0f, 0.5f};
+    style.outlineDepth = 0.25f;
+    style.outline = 1;
+    const Shapes outlined = DrawRotated("A");
+    ASSERT_EQ(outlined.size(), 5u);
+    const float offsets[4][2] = {{-2.0f, -2.0f}, {2.0f, -2.0f}, {2.0f, 2.0f}, {-2.0f, 2.0f}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(outlined[i].points[0].x - outlined[4].points[0].x, offsets[i][0]);
+        EXPECT_FLOAT_EQ(outlined[i].points[0].y - outlined[4].points[0].y, offsets[i][1]);
+        for (const Float4& colour : outlined[i].colours)
+            EXPECT_EQ(colour, (Float4{0.0f, 1.0f, 0.0f, 0.25f}));   // the alpha (1 × 0.5)²
+        EXPECT_FLOAT_EQ(outlined[i].depth, 1.25f);
+    }
+    EXPECT_EQ(outlined[4].colours[0], style.colour1);
+
+    // The shadow copy keeps the outline colour's alpha.
+    style.outline = 0;
+    style.shadow = 1;
+    const Shapes shadowed = DrawRotated("A");
+    ASSERT_EQ(shadowed.size(), 2u);
+    EXPECT_EQ(shadowed[0].colours[3], style.outlineColour);
 }
 
 TEST_F(FontTest, ShearLeansEachGlyphAboutItsCentre)
 {
     style.shear = Vec2f(0.5f, 0.0f);
-    style.text = "A";
-    font->DrawRotatedText(style);
-    ASSERT_EQ(renderer.quads.size(), 1u);
-    const QuadRecorder::Quad& a = renderer.quads[0];
+    const Shapes quads = DrawRotated("A");
+    ASSERT_EQ(quads.size(), 1u);
+    const RenderLogShape2D& a = quads[0];
     // 14 high: the top edge moves 3.5 left, the bottom edge 3.5 right.
-    EXPECT_FLOAT_EQ(a.corners[0].x, 100.0f - 3.5f);
-    EXPECT_FLOAT_EQ(a.corners[3].x, 100.0f + 3.5f);
-    EXPECT_FLOAT_EQ(a.corners[0].y, 51.0f);
+    EXPECT_FLOAT_EQ(a.points[0].x, 100.0f - 3.5f);
+    EXPECT_FLOAT_EQ(a.points[3].x, 100.0f + 3.5f);
+    EXPECT_FLOAT_EQ(a.points[0].y, 51.0f);
 }
 
 TEST_F(FontTest, ThreeDimensionalTextNeedsACamera)
@@ -466,34 +518,33 @@ TEST_F(FontTest, RotatedTextClipsAlongItsSides)
 {
     style.clipTop = 58.0f;
     style.clipBottom = 500.0f;
-    style.text = "A";
-    font->DrawRotatedText(style);
-    ASSERT_EQ(renderer.quads.size(), 1u);
-    const QuadRecorder::Quad& a = renderer.quads[0];
-    EXPECT_FLOAT_EQ(a.corners[0].y, 58.0f);
-    EXPECT_FLOAT_EQ(a.corners[1].y, 58.0f);
-    EXPECT_FLOAT_EQ(a.corners[2].y, 65.0f);
+    const Shapes quads = DrawRotated("A");
+    ASSERT_EQ(quads.size(), 1u);
+    const RenderLogShape2D& a = quads[0];
+    EXPECT_FLOAT_EQ(a.points[0].y, 58.0f);
+    EXPECT_FLOAT_EQ(a.points[1].y, 58.0f);
+    EXPECT_FLOAT_EQ(a.points[2].y, 65.0f);
     EXPECT_FLOAT_EQ(a.uv[0].y, 7.25f / 128.0f);
     EXPECT_FLOAT_EQ(a.uv[3].y, 14.25f / 128.0f);
 
     style.clipTop = 70.0f;
-    renderer.quads.clear();
-    font->DrawRotatedText(style);
-    EXPECT_TRUE(renderer.quads.empty());
+    EXPECT_TRUE(DrawRotated("A").empty());
 }
 
 TEST_F(FontTest, DrawTextAtFillsAFreshStyle)
 {
     const Float4 top{1.0f, 1.0f, 1.0f, 1.0f};
     const Float4 bottom{0.5f, 0.5f, 0.5f, 1.0f};
+    renderer.BeginRender();
     font->DrawTextAt(bottom, top, "a", 30, 40, 2.0f, 0.5f, 0.0f);
-    ASSERT_EQ(renderer.rects.size(), 1u);
-    const QuadRecorder::Rect& a = renderer.rects[0];
-    EXPECT_FLOAT_EQ(a.topLeft.x, 30.0f);
-    EXPECT_FLOAT_EQ(a.bottomRight.x, 42.0f);
-    EXPECT_FLOAT_EQ(a.topLeft.y, 48.0f);
-    EXPECT_EQ(a.top, top);
-    EXPECT_EQ(a.bottom, bottom);
+    const Shapes rects = Logged(RenderEvent::Rect2D);
+    ASSERT_EQ(rects.size(), 1u);
+    const RenderLogShape2D& a = rects[0];
+    EXPECT_FLOAT_EQ(a.points[0].x, 30.0f);
+    EXPECT_FLOAT_EQ(a.points[1].x, 42.0f);
+    EXPECT_FLOAT_EQ(a.points[0].y, 48.0f);
+    EXPECT_EQ(a.colours[0], top);
+    EXPECT_EQ(a.colours[1], bottom);
     EXPECT_FLOAT_EQ(a.depth, 0.5f);
 }
 

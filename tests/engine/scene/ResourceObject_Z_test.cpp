@@ -16,14 +16,14 @@ protected:
     TestClassManager classes;
 };
 
-TEST_F(ResourceStreamTest, ObjectsWithoutAStreamFileAreReady)
+TEST_F(ResourceStreamTest, ObjectsNotStreamedAreReadyAndPlaceholdersWithoutPackAreAbsent)
 {
     for (const uint8_t streamFlags : {uint8_t{0}, HandleManager_Z::kEntryStreamed}) {
         SCOPED_TRACE(static_cast<int>(streamFlags));
         const Handle_Z handle = classes->NewObject(NameKeyOf("Texture"), 0);
         ASSERT_TRUE(classes->SetStreamFlags(handle, streamFlags));
         Texture* texture = classes.Get<Texture>(handle);
-        EXPECT_EQ(texture->GetStreamState(), BaseObject_Z::kStreamReady);
+        EXPECT_EQ(texture->GetStreamState(), streamFlags ? BaseObject_Z::kStreamAbsent : BaseObject_Z::kStreamReady);
         EXPECT_EQ(texture->RequestStream(1.0f), streamFlags ? nullptr : texture);
         classes->Delete(handle, false);
     }

@@ -29,6 +29,7 @@
 #include "engine/scene/WorldManager_Z.h"
 #include "engine/scene/WorldRef_Z.h"
 #include "engine/scene/World_Z.h"
+#include "tests/engine/scene/SampleDataFixture.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
@@ -39,35 +40,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace {
 
-bool CmdSource()
-{
-    return GetConsoleInterp().Source();
-}
-
-std::vector<uint8_t> SampleDataFile(const char* name)
-{
-    std::ifstream in(TestDataDir() + "/../../data/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The managers a level needs, the frame parts of a big-file load (stream reports, then the
 // manipulator groups) and the sample data root's files in a simulated file system under /DATA.
-class SampleLevelTest : public ::testing::Test {
+class SampleLevelTest : public SampleDataTest {
 protected:
-    TestConsole console;
-    ScopedPaths paths;
-    FakeFileSystem fs;
-    ScopedPlatformFile platformFile{fs};
-    StreamManager_Z streams{fs, [] { return 0.0; }};
-    ScopedSlot<StreamManager_Z> streamSlot{gData.streamManager, &streams};
-    ManipulatorManager_Z manipulators;
-    ScopedSlot<ManipulatorManager_Z> manipulatorSlot{gData.manipulatorManager, &manipulators};
     ScenePools pools;
     TestClassManager classes;
     MaterialManager_Z materials;
@@ -79,12 +59,7 @@ protected:
 
     void SetUp() override
     {
-        ScopedPaths::Set(kPathDbRoot, "/DATA");
-        for (const char* name : {"SampleLevel.tsc", "SampleWorld.DPC"}) {
-            const std::vector<uint8_t> bytes = SampleDataFile(name);
-            ASSERT_FALSE(bytes.empty()) << "data/" << name << " is built with the project";
-            fs.AddFile(std::string("/data/") + name, bytes);
-        }
+        AddSampleFiles({"SampleLevel.tsc", "SampleWorld.DPC"});
         Register("BaseObject_Z", "ResourceObject_Z", nullptr);
         Register("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
         Register("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);

@@ -1,0 +1,7 @@
+#include "engine/kernel/DynamicsSwitches.h"
+
+DynamicsSwitches& GetDynamicsSwitches()
+{
+    static DynamicsSwitches switches;
+    return switches;
+}

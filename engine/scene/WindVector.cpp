@@ -1,0 +1,3 @@
+#include "engine/scene/WindVector.h"
+
+Vec3f WindVector;
