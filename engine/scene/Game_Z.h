@@ -36,7 +36,7 @@ public:
     /// Agent flag bits set by spawning: an agent placed from a library copy is active; a tree
     /// node's new agent made outside the pool is never clipped.
     static constexpr uint32_t kAgentActive = 2;
-    static constexpr uint32_t kAgentNotClipped = 4;
+    static constexpr uint32_t kAgentNeverClipped = 4;
     /// The pools are looked at every 2 s; a copy idle for 201 frames or more is released then.
     static constexpr float kPoolPeriod = 2.0f;
     static constexpr uint32_t kPoolReleaseAge = 201;

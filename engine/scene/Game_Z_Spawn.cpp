@@ -265,7 +265,7 @@ Handle_Z Game_Z::PlaceFromSecondPool(Handle_Z nodeHandle)
         return Handle_Z();
     const Handle_Z made = node->ownerHandle;
     if (Agent_Z* agent = AgentOf(made))
-        agent->SetFlags(kAgentNotClipped);
+        agent->SetFlags(kAgentNeverClipped);
     return made;
 }
 

@@ -47,7 +47,7 @@ TEST_F(ClipTest, AParticleTreeAt900UnitsGetsAnAgentAndAnotherTypeAt300DoesNot)
     const CountingAgent* sprayAgent = AgentOfNode(spray);
     ASSERT_NE(sprayAgent, nullptr);
     EXPECT_FLOAT_EQ(sprayAgent->releaseDistance, 1005.0f * 1005.0f);
-    EXPECT_NE(sprayAgent->GetFlags() & Game_Z::kAgentNotClipped, 0u);
+    EXPECT_NE(sprayAgent->GetFlags() & Game_Z::kAgentNeverClipped, 0u);
     ASSERT_NE(AgentOfNode(near), nullptr);
     EXPECT_FLOAT_EQ(AgentOfNode(near)->releaseDistance, 205.0f * 205.0f);
     EXPECT_EQ(AgentOfNode(rock), nullptr);
