@@ -126,6 +126,7 @@ int32_t HandleManager_Z::CheckHandles()
     reentered = 1;
     requestedWhileLocked = 0;
     lastCheckFrame = gData.frameCounter;
+    ++checkCount;
     int32_t deleted = 0;
     bool swept = false;
     for (;;) {
@@ -290,6 +291,7 @@ bool HandleManager_Z::AsynchCheckHandles(Console_Z& console)
     if (console.Flags() & Console_Z::kFlagEngineHold)
         return false;
     ClearMarks();
+    ++checkCount;
     sweepRate = 0.0f;
     asyncInProgress = 1;
     asyncStage = 0;

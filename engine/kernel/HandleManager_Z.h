@@ -189,6 +189,12 @@ public:
     /// Reads and clears the check-completed byte (the frame loop then takes a 1/30 s step).
     bool TakeCheckCompleted();
     uint32_t GetLastCheckFrame() const { return lastCheckFrame; }
+    /// Handle checks started so far (synchronous ones that ran and asynchronous ones begun).
+    uint32_t GetCheckCount() const { return checkCount; }
+    /// The mark that MarkHandle writes: 1 for the handle checks; the game pools mark what the
+    /// system data keeps with 2 between them.
+    void SetMarkValue(uint8_t value) { markValue = value; }
+    uint8_t GetMarkValue() const { return markValue; }
     float GetSweepRate() const { return sweepRate; }
     /// The stream file of streamed resources, made by Init; null before.
     MetaStreamFile_Z* GetStreamFile() const { return streamFile.get(); }
@@ -232,6 +238,7 @@ private:
     uint8_t requestedWhileLocked = 0;
     uint32_t referenceTrace = 0;
     uint32_t lastCheckFrame = 0;
+    uint32_t checkCount = 0;
     int32_t asyncStage = 0;
     uint8_t markValue = 1;
     float sweepRate = 0.0f;

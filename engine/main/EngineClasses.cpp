@@ -30,6 +30,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "engine/scene/ObjectsGameClip_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
 #include "engine/scene/ObjectThrow_Z.h"
 #include "engine/scene/Occluder_Z.h"
@@ -125,7 +126,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>},
     {"LodMove_Z", "PhysicObj_Z", nullptr},
     {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
-    {"ObjectGame_Z", "ObjectsGameClip_Z", nullptr},
+    {"ObjectGame_Z", "ObjectsGameClip_Z", &Construct<ObjectsGameClip_Z>},
     {"Manipulator_Z", "RtcPlayer_Z", nullptr},
     {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},

@@ -19,6 +19,7 @@
 #include "engine/scene/GameCommands.h"
 #include "engine/scene/IGACommands.h"
 #include "engine/scene/LibraryCommands.h"
+#include "engine/scene/ParameterCommands.h"
 #include "engine/scene/TextLanguage.h"
 #include "engine/scene/WorldCommands.h"
 
@@ -203,11 +204,13 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     RegisterIGACommands(console);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    // The world and game commands, in their order: the registration order settles which command
+    // an abbreviation finds.
     RegisterGameManagerCommands(console);
     RegisterWorldCommands(console);
-    // The text bank registers "TransText", "SetLanguage" and "FreeLanguage" together, among the
-    // world and game commands.
+    RegisterGamePlayerCommands(console);
     RegisterTextLanguageCommands(console);
+    RegisterParameterCommands(console);
     RegisterDebugCommands(console);
     RegisterRenderCommands(console);
     RegisterStreamFileCommands(console);

@@ -275,6 +275,7 @@ public:
 
     float drawDistance = 10.0f;
     float lodFarDistance = -1.0f;       ///< -1: the camera's far distance
+    float lodScale = 1.0f;              ///< level-of-detail scale of every distance fade
     int32_t maxLodLevel = 8;
     int32_t minLodLevel = 1;
     uint8_t lightingType = 0;

@@ -68,6 +68,7 @@ public:
     float centreY = kUnset;
     uint16_t matrixIds[2] = {0, 0};     ///< ids of the two matrix slots, 0 for none
     Hdr hdr;
+    float lodFactor = 1.0f;             ///< this viewport's level-of-detail factor
     Handle_Z draws[kMaxDraws];          ///< draw manipulators in ascending priority
     int32_t drawCount = 0;
     Renderer_Z* owner = nullptr;

@@ -86,6 +86,12 @@ public:
     int32_t GetSoundBank() const { return soundBank; }
 
     float activationDistanceSq = 1600.0f;
+    /// Squared distances of the clipped object lists (0: none): seen nearer than sleepDistance
+    /// the agent runs, unseen it runs nearer than wakeDistance to a camera, and a spawned tree's
+    /// agent is given back beyond releaseDistance (written by the clipping).
+    float sleepDistance = 0.0f;
+    float wakeDistance = 0.0f;
+    float releaseDistance = 0.0f;
     float activityStamp = -1.0f;
     DynArray_Z<int32_t, 32> keepKeys;
     int32_t soundBank = -1;

@@ -2,6 +2,11 @@
 
 class Console_Z;
 
-/// Registers the game manager's commands that levels use to make, fill and show a game:
-/// "SetGame", "ActivateGame", "DeactivateGame", "SetMonoGame" and "AddGamePlayer".
+/// Registers the first game commands, at the head of the world and game commands: "SetGame",
+/// "ActivateGame", "DeactivateGame" and "RemoveGame".
 void RegisterGameManagerCommands(Console_Z& console);
+
+/// Registers the game commands that follow the world commands: "SetMonoGame",
+/// "SwitchGameToMono", "SwitchGameToMUlti", the player commands, "REsetGame", the camera commands
+/// and the cut-scene commands "LoadRTC", "PlayRTC" and "SHutRTC".
+void RegisterGamePlayerCommands(Console_Z& console);

@@ -216,6 +216,24 @@ int32_t GameManager_Z::FindGameOfViewport(int32_t viewport) const
     return -1;
 }
 
+void GameManager_Z::LoadRtc(int32_t index, Handle_Z rtc, NameKey_Z agentClass)
+{
+    if (Game_Z* game = GetGame(index))
+        game->LoadRtc(rtc, agentClass);
+}
+
+void GameManager_Z::PlayRtc(int32_t index, NameKey_Z name, int32_t start)
+{
+    if (Game_Z* game = GetGame(index))
+        game->PlayRtc(name, start);
+}
+
+void GameManager_Z::ShutRtc(int32_t index, NameKey_Z name)
+{
+    if (Game_Z* game = GetGame(index))
+        game->StopRtc(name);
+}
+
 // Games may be added or removed by what a game's update runs: the walk re-reads the count.
 void GameManager_Z::Update(float dt)
 {

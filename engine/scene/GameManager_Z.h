@@ -41,6 +41,10 @@ public:
     void RemoveGame(int32_t index, bool flush);
     void ResetGame(int32_t index);
     int32_t FindGameOfViewport(int32_t viewport) const;
+    /// Cut-scene forwarders to the game of that index; nothing for an index without a game.
+    void LoadRtc(int32_t index, Handle_Z rtc, NameKey_Z agentClass);
+    void PlayRtc(int32_t index, NameKey_Z name, int32_t start);
+    void ShutRtc(int32_t index, NameKey_Z name);
 
     /// Once per frame, after the game module.
     virtual void Update(float dt);

@@ -11,6 +11,7 @@
 #include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
+#include "engine/scene/ObjectsGameClip_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
 
 #include <cmath>
@@ -73,6 +74,8 @@ void Game_Z::Init()
         return;
     objectsGame = classes->NewObjectAutoName("ObjectsGame_Z");
     const Handle_Z clip = classes->NewObjectAutoName("ObjectsGameClip_Z");
+    if (auto* clipping = dynamic_cast<ObjectsGameClip_Z*>(clip.Get()))
+        clipping->SetObjectsGame(objectsGame);
     AddManager(clip);
     physicWorld = classes->NewObjectAutoName("PhysicWorld_Z");
     AddManager(physicWorld);
@@ -315,7 +318,7 @@ void Game_Z::RemovePlayer(int32_t slot, bool flush)
         targets[static_cast<uint32_t>(slot)] = Handle_Z();
         if (auto* camera = dynamic_cast<CameraAgent_Z*>(GetCameraAgent(slot).Get()))
             camera->AttachToTarget(Handle_Z());
-        ReleaseObject(player);
+        ReleaseObject(player, false);
     }
     if (flush && gData.classManager != nullptr)
         gData.classManager->CheckHandles();
@@ -334,10 +337,6 @@ void Game_Z::Update(float dt)
 {
     if (IsActive())
         GameWorld::Update(world, dt);
-}
-
-void Game_Z::UpdatePools(float)
-{
 }
 
 void Game_Z::Reset()

@@ -6,9 +6,11 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/Quat.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/scene/ObjectPool.h"
 
 #include <cstdint>
 
+class Node_Z;
 class ObjectsGame_Z;
 struct PlayerPlacement;
 
@@ -31,6 +33,13 @@ public:
     static constexpr uint32_t kListAgentsB = 4;
     static constexpr uint32_t kNotAgentsA = 8;
     static constexpr uint32_t kAllLists = 15;
+    /// Agent flag bits set by spawning: an agent placed from a library copy is active; a tree
+    /// node's new agent made outside the pool is never clipped.
+    static constexpr uint32_t kAgentActive = 2;
+    static constexpr uint32_t kAgentNeverClipped = 4;
+    /// The pools are looked at every 2 s; a copy idle for 201 frames or more is released then.
+    static constexpr float kPoolPeriod = 2.0f;
+    static constexpr uint32_t kPoolReleaseAge = 201;
 
     /// Makes the game's object lists, clipped object lists and physics world.
     void Init() override;
@@ -74,8 +83,52 @@ public:
     /// Takes the agent out of the game's lists, telling the managers; true when it was found or
     /// is gone.
     bool RemoveAgentHandle(Handle_Z agent, bool variant);
-    /// Detaches the agent's node and takes the agent out of the game.
-    void ReleaseObject(Handle_Z agent);
+    /// Posts the message to the agents of all four lists.
+    void PostToAll(int32_t key, Handle_Z sender, float value);
+
+    // Spawning.
+    /// Gives every node of the root's tree (and of the root's later siblings) that has no agent
+    /// one, or lists it in the game's object lists when its class is kept there; the new agents
+    /// are told that they entered the game after the whole walk, in list order.
+    void SpawnTree(Handle_Z root);
+    /// Takes the agent of the node out of the game and the node out of the spawned-tree lists.
+    void ReleaseTree(Handle_Z node);
+    /// A new agent of classKey (else the default class, else the class the node's object asks
+    /// for) bound to the node; false when the node has a live agent or no class is found.
+    bool AttachAgent(NameKey_Z classKey, Handle_Z node);
+    /// A copy of the library object of that key under parent (else the game's sub-root, else the
+    /// world's root), driven by a new agent; the agent's handle, or null.
+    Handle_Z SpawnObject(NameKey_Z libraryKey, NameKey_Z classKey, Handle_Z parent, bool instanceDatas);
+    /// An idle copy from the first pool placed under parent (else the world's root), or a new
+    /// copy as SpawnObject. variant -1: the particle objects' variant (library type 18).
+    Handle_Z PlaceObject(NameKey_Z libraryKey, NameKey_Z classKey, Handle_Z parent, bool instanceDatas,
+                         int32_t variant);
+    /// Detaches the agent's node and takes the agent out of the game; with toPool the copy waits
+    /// in the first pool.
+    void ReleaseObject(Handle_Z agent, bool toPool);
+    /// As ReleaseObject without the detach, into the second pool.
+    void ReleaseToSecondPool(Handle_Z agent, bool toPool);
+    /// An idle copy from the second pool bound to the node, or a new agent of the default class;
+    /// the agent's handle, or null.
+    Handle_Z PlaceFromSecondPool(Handle_Z node);
+    /// An idle live agent of that key and variant, or null (always null while an asynchronous
+    /// handle check runs: pooled copies must not come back between its marking and its sweep).
+    static Handle_Z PoolTake(ObjectPool& pool, NameKey_Z libraryKey, bool variant);
+    static void PoolPut(ObjectPool& pool, Handle_Z agent);
+    ObjectPool& FirstPool() { return pools[0]; }
+    ObjectPool& SecondPool() { return pools[1]; }
+    int32_t GetPoolStage() const { return poolStage; }
+
+    /// The agent class for an object without an agent, from its object type; 0 for none.
+    static NameKey_Z ChooseAgentClass(const Node_Z& node);
+    /// While set (non-zero), every object without an agent gets this class.
+    static void SetDefaultAgentClass(NameKey_Z classKey) { defaultAgentClass = classKey; }
+    static NameKey_Z GetDefaultAgentClass() { return defaultAgentClass; }
+
+    // Cut-scenes; the cut-scene player takes them over.
+    void LoadRtc(Handle_Z rtc, NameKey_Z agentClass);
+    void PlayRtc(NameKey_Z name, int32_t start);
+    void StopRtc(NameKey_Z name);
 
     Handle_Z GetWorld() const { return world; }
     Handle_Z GetSubRoot() const { return subRoot; }
@@ -104,6 +157,13 @@ private:
     Handle_Z ClonePlayerNode(int32_t number, NameKey_Z classKey);
     Handle_Z MakePlayerAgent(int32_t slot, NameKey_Z classKey, int32_t value, Handle_Z node);
     void SetViewsOfManagers(int32_t count, int32_t first);
+    NameKey_Z ResolveAgentClass(NameKey_Z classKey, const Node_Z& node) const;
+    void EnterGame(Handle_Z agent);
+    bool IsKeptInObjectList(NameKey_Z classKey, Handle_Z node) const;
+    void ReleasePooledCopy(Handle_Z agent);
+    bool MarkPoolStage();
+
+    static NameKey_Z defaultAgentClass;
     void DeactivateManagers();
     void ActivateManagers();
 
@@ -126,4 +186,6 @@ private:
     float poolTimer = 0.0f;
     int32_t poolMarkFrame = 0;
     int32_t poolStage = -1;
+    uint32_t poolCheckCount = 0;
+    ObjectPool pools[2];
 };

@@ -144,12 +144,8 @@ bool Game_Z::RemoveAgentHandle(Handle_Z agentHandle, bool variant)
     return false;
 }
 
-void Game_Z::ReleaseObject(Handle_Z agentHandle)
+void Game_Z::PostToAll(int32_t key, Handle_Z sender, float value)
 {
-    const auto* agent = dynamic_cast<const Agent_Z*>(agentHandle.Get());
-    if (agent == nullptr)
-        return;
-    if (auto* node = dynamic_cast<Node_Z*>(agent->GetNode().Get()))
-        node->Detach(true);
-    RemoveAgentHandle(agentHandle, false);
+    for (const auto* list : {&players, &cameraAgents, &agentsB, &agentsA})
+        PostTo(*list, key, sender, value);
 }

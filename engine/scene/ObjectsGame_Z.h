@@ -90,6 +90,10 @@ public:
     static int32_t RunningSteps() { return runningSteps; }
 
 private:
+    /// The clipped object lists apply the pending changes first and move nodes between the two
+    /// spawned-tree lists.
+    friend class ObjectsGameClip_Z;
+
     void ApplyPending();
     void StepObjects(float dt);
     void StepObject(ObjectRecord& record, float dt);

@@ -2,6 +2,6 @@
 
 class Console_Z;
 
-/// Registers the world manager's command "RemoveWorld", at its place among the world and game
-/// commands.
+/// Registers the world commands at their place among the world and game commands: "RemoveWorld"
+/// and the world-reference commands "LoadWorldRef", "LoadWorldRefS" and "RemoveWorldRefS".
 void RegisterWorldCommands(Console_Z& console);

@@ -18,6 +18,18 @@ ABC_ScriptManager* CurrentGameModule()
 
 ScriptManager_G::~ScriptManager_G() = default;
 
+bool ScriptManager_G::Init()
+{
+    RegisterClasses();
+    return ABC_ScriptManager::Init();
+}
+
+void ScriptManager_G::Shutdown()
+{
+    UnregisterClasses();
+    ABC_ScriptManager::Shutdown();
+}
+
 uint32_t BuildFlagsFromText(std::string_view text)
 {
     uint32_t flags = 0x6C000u | 0x1800u;

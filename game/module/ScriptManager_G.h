@@ -14,6 +14,10 @@ class ScriptManager_G : public ABC_ScriptManager {
 public:
     ScriptManager_G() = default;
     ~ScriptManager_G() override;
+    /// Registers the engine's agent classes, so that games can make agents.
+    bool Init() override;
+    /// Gives the agent classes' behaviour tables back.
+    void Shutdown() override;
 };
 
 /// The game side's start-up step: sets the build flag word of gData from the build-flag text, and

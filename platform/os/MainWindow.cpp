@@ -50,10 +50,10 @@ bool MainWindow::CreateMainWindow(WinGlobals& globals)
     if (!host::SdlWindow::DisplayAvailable())
         return true;
     auto window = std::make_unique<host::SdlWindow>();
-    host::WindowSpec spec;
-    spec.caption = ShortAppName();
-    spec.hidden = true;
-    if (!window->Open(spec)) {
+    host::WindowSpec request;
+    request.caption = ShortAppName();
+    request.hidden = true;
+    if (!window->Open(request)) {
         LogF(kLogChannel, 0, ">? SDL: %s", window->Error().c_str());
         MessageBoxF(kBoxOk, WindowTitle(), "%s",
                     GetErrorText(kTextWindowFailed, globals.options.GetUserLanguage()));

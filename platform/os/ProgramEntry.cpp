@@ -9,6 +9,7 @@
 #include "platform/os/FreeMemory.h"
 #include "platform/os/MainWindow.h"
 #include "platform/os/MessagePump.h"
+#include "platform/os/ParameterTable.h"
 #include "platform/os/PlatformClasses.h"
 #include "platform/os/QueryTimer.h"
 #include "platform/os/StreamThread.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
 {
     WinFile_Z files;
     SetPlatformFile(&files);
+    ParameterTable parameters;
+    SetParameterStore(&parameters);
     EngineHooks engineHooks;
     engineHooks.queryTimer = &QueryTimer;
     engineHooks.pumpMessages = &MessagePump::PumpMessages;
@@ -59,6 +62,7 @@ int main(int argc, char** argv)
     hooks.setGameIdentity = &SetGameIdentity;
     hooks.mainProgram = &MainProgram;
     const int exitCode = WinMain(gWinGlobals, argc, argv, hooks);
+    SetParameterStore(nullptr);
     SetPlatformFile(nullptr);
     return exitCode;
 }

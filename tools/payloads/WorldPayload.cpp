@@ -43,6 +43,29 @@ void WriteGridPayload(ByteWriter& w, const GridContent& g)
     w.WriteU32(0);
 }
 
+void WriteWorldRefPayload(ByteWriter& w, const WorldRefContent& reference)
+{
+    for (NameKey_Z key : {reference.root, 0u, reference.library, 0u, 0u, reference.rootKey})
+        w.WriteU32(key);
+    WriteKeys(w, reference.resources);
+    WriteSizedPayload(w, reference.text);
+    w.WriteU32(reference.recordCount);
+    for (uint32_t i = 0; i < reference.recordCount * 16; ++i)
+        w.WriteU32(i);
+    for (uint32_t value : reference.values)
+        w.WriteU32(value);
+    w.WriteU32(reference.pairCount);
+    for (uint32_t i = 0; i < reference.pairCount * 2; ++i)
+        w.WriteU32(i);
+    // The name is stored with its terminating zero.
+    w.WriteU32(static_cast<uint32_t>(reference.name.size() + 1));
+    for (char c : reference.name)
+        w.WriteU8(static_cast<uint8_t>(c));
+    w.WriteU8(0);
+    WriteKeys(w, reference.nodeKeys);
+    w.WriteU32(0);
+}
+
 void WriteWorldPayload(ByteWriter& w, const WorldContent& world)
 {
     for (NameKey_Z key : {world.root, world.warp, world.library, world.resource3, world.generatedWorld, world.rootKey})

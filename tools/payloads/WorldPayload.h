@@ -43,6 +43,24 @@ struct WorldContent {
 void WriteGridPayload(ByteWriter& w, const GridContent& grid);
 void WriteWorldPayload(ByteWriter& w, const WorldContent& world);
 
+/// Everything a world reference stores after its object key block: its resources block (the
+/// world's first fields), its 64-byte records, six words, its 8-byte records, its name and the
+/// name keys of the piece's nodes.
+struct WorldRefContent {
+    NameKey_Z root = 0;
+    NameKey_Z library = 0;
+    NameKey_Z rootKey = 0;
+    std::vector<NameKey_Z> resources;
+    std::string text;
+    uint32_t recordCount = 0;
+    uint32_t values[6] = {};
+    uint32_t pairCount = 0;
+    std::string name;
+    std::vector<NameKey_Z> nodeKeys;
+};
+
+void WriteWorldRefPayload(ByteWriter& w, const WorldRefContent& reference);
+
 /// One entry of a game-object library.
 struct GameObjEntryContent {
     std::string name;

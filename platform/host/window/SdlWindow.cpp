@@ -41,7 +41,7 @@ bool SdlWindow::DisplayAvailable()
     return EnvironmentNames("DISPLAY") || EnvironmentNames("WAYLAND_DISPLAY") || EnvironmentNames("SDL_VIDEODRIVER");
 }
 
-bool SdlWindow::Open(const WindowSpec& spec)
+bool SdlWindow::Open(const WindowSpec& request)
 {
     Close();
     error.clear();
@@ -52,14 +52,14 @@ bool SdlWindow::Open(const WindowSpec& spec)
     videoStarted = true;
     // No sizing border and no maximise box: the device decides the size, as the window's style did.
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (spec.fullScreen)
+    if (request.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN;
-    if (spec.openGl)
+    if (request.openGl)
         flags |= SDL_WINDOW_OPENGL;
-    if (spec.hidden)
+    if (request.hidden)
         flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(spec.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, spec.width,
-                              spec.height, flags);
+    window = SDL_CreateWindow(request.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, request.width,
+                              request.height, flags);
     if (!window) {
         error = SDL_GetError();
         Close();

@@ -32,7 +32,7 @@ public:
     static bool DisplayAvailable();
 
     /// Starts SDL's video and creates the window; false (with Error() set) when either fails.
-    bool Open(const WindowSpec& spec);
+    bool Open(const WindowSpec& request);
     /// Gives the window its client size and mode and shows it; false when SDL refuses the mode.
     bool ApplyMode(int width, int height, bool fullScreen);
     /// Destroys the window and stops SDL's video; safe to call when not open.

@@ -132,3 +132,22 @@ TEST_F(GlobalCommandsTest, SmallCommandsAnswerAsDocumented)
     EXPECT_TRUE(console.Run("AsynchCheckHandles"));
     EXPECT_FALSE(console.Run("AsynchCheckHandles")) << "one check at a time";
 }
+
+namespace {
+
+TEST_F(GlobalCommandsTest, TheStartUpRegistersTheWorldAndGameCommands)
+{
+    for (const char* name :
+         {"SetGame", "ActivateGame", "DeactivateGame", "RemoveGame", "RemoveWorld", "LoadWorldRef", "LoadWorldRefS",
+          "RemoveWorldRefS", "SetMonoGame", "SwitchGameToMono", "SwitchGameToMUlti", "AddGamePlayer", "AddMenuPlayer",
+          "ReMoveGamePlayer", "REsetGame", "DeactivateGamePlayer", "ACtivateGamePlayer", "PlayerGotoCoord",
+          "SwitchCameraUser", "SetPersoCamera", "LoadRTC", "PlayRTC", "SHutRTC", "TransText", "SetLanguage",
+          "FreeLanguage", "PutParameter", "ReadParameters", "MarkMEMory", "ShowUnmarkedMEMory", "ShowMostNbMalloc",
+          "VerboseNetwork", "TrafficON", "TrafficOFF"})
+        EXPECT_NE(console->FindCommand(name), nullptr) << name;
+    // A level's world that is not loaded is no error to remove.
+    EXPECT_TRUE(console.Run("RemoveWorld NOWHERE"));
+    EXPECT_TRUE(console.Run("MMEM"));
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
+#include "engine/scene/ObjectsGameClip_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
 #include "engine/scene/GameObj_Z.h"
 #include "engine/scene/SystemDatas_Z.h"
@@ -50,7 +51,7 @@ protected:
         classes->RegisterClass("Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>);
         classes->RegisterClass("Manipulator_Z", "ObjectGame_Z", &Construct<ObjectGame_Z>);
         classes->RegisterClass("ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>);
-        classes->RegisterClass("ObjectGame_Z", "ObjectsGameClip_Z", &Construct<ObjectGame_Z>);
+        classes->RegisterClass("ObjectGame_Z", "ObjectsGameClip_Z", &Construct<ObjectsGameClip_Z>);
         classes->RegisterClass("ObjectGame_Z", "PhysicWorld_Z", &Construct<ObjectGame_Z>);
         // The player agent class first, so that its factory is the one found.
         classes->RegisterClass("Agent_Z", "LodAgent_Z", &Construct<LodAgent_Z>);

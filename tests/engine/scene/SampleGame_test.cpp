@@ -6,6 +6,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DataPathCommands.h"
 #include "engine/kernel/DbPath.h"
+#include "engine/kernel/ServiceSwitches.h"
 #include "engine/kernel/StreamManager_Z.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/scene/ABC_ScriptManager.h"
@@ -32,12 +33,14 @@
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectsGame_Z.h"
+#include "engine/scene/ParameterCommands.h"
 #include "engine/scene/SceneMarkers.h"
 #include "engine/scene/StreamFile_Z.h"
 #include "engine/scene/SystemDatas_Z.h"
 #include "engine/scene/Txt_Z.h"
 #include "engine/scene/WorldCommands.h"
 #include "engine/scene/WorldManager_Z.h"
+#include "engine/scene/WorldRef_Z.h"
 #include "engine/scene/World_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/FakeFileSystem.h"
@@ -97,7 +100,7 @@ protected:
     void SetUp() override
     {
         ScopedPaths::Set(kPathDbRoot, "/DATA");
-        for (const char* name : {"SampleGame.tsc", "SampleWorld.DPC", "SampleCars.DPC"}) {
+        for (const char* name : {"SampleGame.tsc", "SampleWorld.DPC", "SampleCars.DPC", "SamplePiece.DPC"}) {
             const std::vector<uint8_t> bytes = SampleDataFile(name);
             ASSERT_FALSE(bytes.empty()) << "data/" << name << " is built with the project";
             fs.AddFile(std::string("/data/") + name, bytes);
@@ -108,6 +111,7 @@ protected:
         Register("ResourceObject_Z", "World_Z", &Construct<World_Z>);
         Register("Object_Z", "CameraZone_Z", &Construct<CameraZone_Z>);
         Register("Object_Z", "GameObj_Z", &Construct<GameObj_Z>);
+        Register("Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>);
         Register("ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>);
         Register("ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>);
         Register("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);
@@ -134,6 +138,8 @@ protected:
         RegisterLibraryCommands(*console);
         RegisterWorldCommands(*console);
         RegisterGameManagerCommands(*console);
+        RegisterGamePlayerCommands(*console);
+        RegisterParameterCommands(*console);
         games = std::make_unique<GameManager_Z>();
         gamesSlot = std::make_unique<ScopedSlot<GameManager_Z>>(gData.gameManager, games.get());
     }
@@ -149,6 +155,8 @@ protected:
         data.reset();
         classes->SetMarker(HandleCheckStage::World, {});
         classes->SetMarker(HandleCheckStage::SystemData, {});
+        TrafficSwitch = 1;
+        NetworkVerbose = 1;
     }
 
     void Register(const char* parent, const char* name, ClassManager_Z::Factory factory)
@@ -214,3 +222,44 @@ TEST_F(SampleGameTest, TheLevelMakesAGameAddsItsPlayerAndShowsItInViewportZero)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "viewport 0 (0,0,640,480)"), lines.end())
         << renderer.GetLog().Text();
 }
+
+TEST_F(SampleGameTest, TheWorldReferenceHangsItsPieceIntoTheWorldAndSpawnsItsAgents)
+{
+    ASSERT_TRUE(console.Run("SouRCe DB:\\SampleGame.tsc"));
+    Frames(60);
+
+    World_Z* world = Find<World_Z>("SampleWorld");
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(games->GetGameCount(), 1);
+    Game_Z* game = games->GetGame(0);
+    const auto* reference = Find<WorldRef_Z>("SAMPLE_REF");
+    ASSERT_NE(reference, nullptr);
+    const Node_Z* refNode = Find<Node_Z>("REF_NODE");
+    const Node_Z* piece = Find<Node_Z>("PIECE_ROOT");
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(reference->GetRoot(), piece);
+    EXPECT_EQ(piece->parent, refNode);
+
+    // The rock and the sign turn: each got an engine agent that joined the game.
+    for (const char* name : {"PIECE_ROCK", "PIECE_SIGN"}) {
+        SCOPED_TRACE(name);
+        const Node_Z* node = Find<Node_Z>(name);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->worldIndex, world->GetWorldIndex());
+        const auto* agent = classes.Get<Agent_Z>(node->ownerHandle);
+        ASSERT_NE(agent, nullptr);
+        EXPECT_EQ(agent->GetWorld(), game->GetHandle());
+        EXPECT_EQ(agent->GetNode(), node->GetHandle());
+    }
+    EXPECT_NEAR(Find<Node_Z>("PIECE_ROCK")->GetWorldMatrix().Translation().x, 105.0f, 1e-4f);
+
+    // The reference's commands ran, and the console and the null device show the game.
+    EXPECT_EQ(TrafficSwitch, 0);
+    EXPECT_EQ(NetworkVerbose, 0);
+    EXPECT_NE(std::string(console->History()).find(">! LoadWorldRef SAMPLE_REF: 2 agents joined the game"),
+              std::string::npos)
+        << console->History();
+    const std::vector<std::string> lines = renderer.GetLog().LastFrameLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "viewport 0 (0,0,640,480)"), lines.end());
+}
+

@@ -27,6 +27,7 @@
 #include "engine/scene/Txt_Z.h"
 #include "engine/scene/WorldCommands.h"
 #include "engine/scene/WorldManager_Z.h"
+#include "engine/scene/WorldRef_Z.h"
 #include "engine/scene/World_Z.h"
 #include "tests/engine/scene/SampleDataFixture.h"
 #include "tests/engine/scene/SceneFixture.h"
@@ -65,6 +66,7 @@ protected:
         Register("ResourceObject_Z", "World_Z", &Construct<World_Z>);
         Register("Object_Z", "CameraZone_Z", &Construct<CameraZone_Z>);
         Register("Object_Z", "GameObj_Z", &Construct<GameObj_Z>);
+        Register("Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>);
         Register("ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>);
         Register("ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>);
         Register("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);

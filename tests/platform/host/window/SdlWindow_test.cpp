@@ -45,8 +45,8 @@ TEST(SdlWindow, OpensAtTheAskedSizeAndReportsACloseRequest)
 TEST(SdlWindow, AHiddenWindowTakesItsModeWhenShown)
 {
     host::SdlWindow window;
-    host::WindowSpec spec{"ridgerun test", 320, 200, false, true, true};
-    ASSERT_TRUE(window.Open(spec)) << window.Error();
+    host::WindowSpec request{"ridgerun test", 320, 200, false, true, true};
+    ASSERT_TRUE(window.Open(request)) << window.Error();
     ASSERT_TRUE(window.ApplyMode(1024, 768, false));
     int width = 0;
     int height = 0;
