@@ -1,8 +1,11 @@
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DebugFlags.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/BloomLevels.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/scene/PlayerPositionOverlay.h"
+#include "engine/scene/ViewportScene.h"
 #include "engine/scene/World_Z.h"
 
 namespace {
@@ -93,12 +96,16 @@ void Renderer_Z::DrawViewport(int32_t index, float dt)
     context.frameListIndex = frameListIndex;
     if (index == kOverlayViewport)
         DrawOverlayHooks(context);
+    else
+        ViewportScene::Draw(viewports[index], context);
 }
 
 // The overlay viewport carries the debug drawing; the console comes last so that it is on top.
 void Renderer_Z::DrawOverlayHooks(DrawContext& context)
 {
     SetMaterial(nullptr);
+    if (gData.IsDebugFlagSet(kDebugFlagPosPerso) && gData.gameManager)
+        PlayerPositionOverlay::Draw(*this, *gData.gameManager);
     if (gData.console)
         gData.console->Draw(context);
 }
