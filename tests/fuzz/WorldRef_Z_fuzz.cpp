@@ -2,37 +2,28 @@
 // and links; the reference is then inserted under a node of a world and removed again.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/WorldRef_Z.h"
+#include "tests/support/FuzzClassManager.h"
+#include "tests/support/FuzzMatrixPools.h"
+#include "tests/support/FuzzNodeTree.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-// A class manager with an attach node and a piece (keys 1, 2 under 1, 3 under 1) that stored
+// The fuzz classes with an attach node and a piece (keys 1, 2 under 1, 3 under 1) that stored
 // keys can name.
 struct Setup {
     Setup()
     {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        gData.matrixBuffer1 = &nodePool;
-        gData.matrixBuffer2 = &framePool;
-        classes.Init();
-        classes.RegisterClass(nullptr, "Node_Z", &Construct<Node_Z>);
-        classes.RegisterClass(nullptr, "WorldRef_Z", &Construct<WorldRef_Z>);
-        gData.classManager = &classes;
         attach = classes.NewNamedObject(NameKeyOf("Node_Z"), 0xA77AC4);
-        auto* piece = static_cast<Node_Z*>(classes.Resolve(classes.NewNamedObject(NameKeyOf("Node_Z"), 1)));
-        for (NameKey_Z key : {2u, 3u})
-            Node_Z::AttachTo(classes.NewNamedObject(NameKeyOf("Node_Z"), key), *piece, false);
+        AddFuzzNodeTree(classes);
     }
-    Mat4x4Buffer_Z nodePool;
-    Mat4x4Buffer_Z framePool;
-    ClassManager_Z classes;
+    FuzzMatrixPools pools;
+    ClassManager_Z& classes =
+        FuzzClassManager({{"Node_Z", &Construct<Node_Z>}, {"WorldRef_Z", &Construct<WorldRef_Z>}});
     Handle_Z attach;
 };
 

@@ -2,38 +2,29 @@
 // registers in the world manager, and the world then goes again without trouble.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/WorldManager_Z.h"
 #include "engine/scene/World_Z.h"
+#include "tests/support/FuzzClassManager.h"
+#include "tests/support/FuzzMatrixPools.h"
+#include "tests/support/FuzzNodeTree.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-// A class manager with a small node tree under the keys 1 (root) and 2, 3 (children), so that
-// stored keys can name live objects.
+// The fuzz classes with a small node tree, and the world manager that worlds register in.
 struct Setup {
     Setup()
     {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        gData.matrixBuffer1 = &nodePool;
-        gData.matrixBuffer2 = &framePool;
-        classes.Init();
-        classes.RegisterClass(nullptr, "Node_Z", &Construct<Node_Z>);
-        classes.RegisterClass(nullptr, "World_Z", &Construct<World_Z>);
-        gData.classManager = &classes;
         gData.worldManager = &worlds;
-        auto* root = static_cast<Node_Z*>(classes.Resolve(classes.NewNamedObject(NameKeyOf("Node_Z"), 1)));
-        for (NameKey_Z key : {2u, 3u})
-            Node_Z::AttachTo(classes.NewNamedObject(NameKeyOf("Node_Z"), key), *root, false);
+        AddFuzzNodeTree(classes);
     }
-    Mat4x4Buffer_Z nodePool;
-    Mat4x4Buffer_Z framePool;
-    ClassManager_Z classes;
+    FuzzMatrixPools pools;
+    ClassManager_Z& classes =
+        FuzzClassManager({{"Node_Z", &Construct<Node_Z>}, {"World_Z", &Construct<World_Z>}});
     WorldManager_Z worlds;
 };
 
