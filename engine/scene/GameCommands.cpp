@@ -141,13 +141,17 @@ bool CmdSwitchGameToMulti()
     return ActivateWorldGame(3, WordAsInt(Con(), 2));
 }
 
+// The game on the world of word 1 when the line is just the command and the world, or -1.
+int32_t GameOfWorldLine()
+{
+    const Console_Z& con = Con();
+    return con.WordCount() == 2 ? GameOfWorldWord(con) : -1;
+}
+
 // "DeactivateGame world": takes the world's game's viewports.
 bool CmdDeactivateGame()
 {
-    const Console_Z& con = Con();
-    if (con.WordCount() != 2)
-        return false;
-    const int32_t index = GameOfWorldWord(con);
+    const int32_t index = GameOfWorldLine();
     if (index < 0)
         return false;
     gData.gameManager->DeactivateGame(index);
@@ -157,10 +161,7 @@ bool CmdDeactivateGame()
 // "RemoveGame world": removes the world's game and runs a handle check.
 bool CmdRemoveGame()
 {
-    const Console_Z& con = Con();
-    if (con.WordCount() != 2)
-        return false;
-    const int32_t index = GameOfWorldWord(con);
+    const int32_t index = GameOfWorldLine();
     if (index < 0)
         return false;
     gData.gameManager->RemoveGame(index, true);
@@ -188,41 +189,37 @@ bool CmdAddGamePlayer()
     return true;
 }
 
-// "ReMoveGamePlayer world number": removes that player from the world's game and runs a handle
-// check.
-bool CmdRemoveGamePlayer()
+// Runs act on the game and slot of the player named by "world number", when the line is just
+// that; false when there is no such player.
+template <typename Act>
+bool ForPlayerWords(Act act)
 {
     const Console_Z& con = Con();
     int32_t slot = -1;
     Game_Z* game = con.WordCount() == 3 ? GameWithPlayerWord(con, slot) : nullptr;
     if (game == nullptr)
         return false;
-    game->RemovePlayer(slot, true);
+    act(*game, slot);
     return true;
+}
+
+// "ReMoveGamePlayer world number": removes that player from the world's game and runs a handle
+// check.
+bool CmdRemoveGamePlayer()
+{
+    return ForPlayerWords([](Game_Z& game, int32_t slot) { game.RemovePlayer(slot, true); });
 }
 
 // "DeactivateGamePlayer world number": puts the player and its camera agent to sleep.
 bool CmdDeactivateGamePlayer()
 {
-    const Console_Z& con = Con();
-    int32_t slot = -1;
-    Game_Z* game = con.WordCount() == 3 ? GameWithPlayerWord(con, slot) : nullptr;
-    if (game == nullptr)
-        return false;
-    game->SleepPlayer(slot);
-    return true;
+    return ForPlayerWords([](Game_Z& game, int32_t slot) { game.SleepPlayer(slot); });
 }
 
 // "ACtivateGamePlayer world number": wakes the player and its camera agent on the slot's viewport.
 bool CmdActivateGamePlayer()
 {
-    const Console_Z& con = Con();
-    int32_t slot = -1;
-    Game_Z* game = con.WordCount() == 3 ? GameWithPlayerWord(con, slot) : nullptr;
-    if (game == nullptr)
-        return false;
-    game->SwitchCameraUser(slot);
-    return true;
+    return ForPlayerWords([](Game_Z& game, int32_t slot) { game.SwitchCameraUser(slot); });
 }
 
 // "REsetGame v": resets the first game whose viewports include v, counted from 1 (0 is none).
