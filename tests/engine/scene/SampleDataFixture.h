@@ -1,10 +1,25 @@
 #pragma once
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/StreamManager_Z.h"
+#include "engine/scene/Binary_Z.h"
+#include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CameraZone_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/GameObj_Z.h"
+#include "engine/scene/LightData_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/MaterialAnim_Z.h"
+#include "engine/scene/MaterialObj_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "engine/scene/StreamFile_Z.h"
+#include "engine/scene/Txt_Z.h"
+#include "engine/scene/WorldRef_Z.h"
+#include "engine/scene/World_Z.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/ScopedSlot.h"
@@ -45,6 +60,28 @@ protected:
             ASSERT_FALSE(bytes.empty()) << "data/" << name << " is built with the project";
             fs.AddFile(std::string("/data/") + name, bytes);
         }
+    }
+
+    /// Registers the classes that the sample world's big file holds, with their parents.
+    static void RegisterSampleWorldClasses(ClassManager_Z& classes)
+    {
+        classes.RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
+        classes.RegisterClass("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
+        classes.RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
+        classes.RegisterClass("ResourceObject_Z", "World_Z", &Construct<World_Z>);
+        classes.RegisterClass("Object_Z", "CameraZone_Z", &Construct<CameraZone_Z>);
+        classes.RegisterClass("Object_Z", "GameObj_Z", &Construct<GameObj_Z>);
+        classes.RegisterClass("Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>);
+        classes.RegisterClass("ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>);
+        classes.RegisterClass("ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>);
+        classes.RegisterClass("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);
+        classes.RegisterClass("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
+        classes.RegisterClass("ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>);
+        classes.RegisterClass("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
+        classes.RegisterClass("ResourceObject_Z", "LightData_Z", &Construct<LightData_Z>);
+        classes.RegisterClass("BaseObject_Z", "Manipulator_Z", nullptr);
+        classes.RegisterClass("Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>);
+        classes.RegisterClass("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
     }
 
     /// "SouRCe file": runs a script through the console's interpreter.

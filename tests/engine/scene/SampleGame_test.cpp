@@ -42,47 +42,26 @@
 #include "engine/scene/WorldManager_Z.h"
 #include "engine/scene/WorldRef_Z.h"
 #include "engine/scene/World_Z.h"
+#include "tests/engine/scene/SampleDataFixture.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
-#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 namespace {
 
-bool CmdSource()
-{
-    return GetConsoleInterp().Source();
-}
-
-std::vector<uint8_t> SampleDataFile(const char* name)
-{
-    std::ifstream in(TestDataDir() + "/../../data/" + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The managers a level needs, the frame parts of a big-file load (stream reports, then the
 // manipulator groups) and the sample data root's files in a simulated file system under /DATA.
-class SampleGameTest : public ::testing::Test {
+class SampleGameTest : public SampleDataTest {
 protected:
-    TestConsole console;
-    ScopedPaths paths;
-    FakeFileSystem fs;
-    ScopedPlatformFile platformFile{fs};
-    StreamManager_Z streams{fs, [] { return 0.0; }};
-    ScopedSlot<StreamManager_Z> streamSlot{gData.streamManager, &streams};
-    ManipulatorManager_Z manipulators;
-    ScopedSlot<ManipulatorManager_Z> manipulatorSlot{gData.manipulatorManager, &manipulators};
     ScenePools pools;
     NullRenderer_Z renderer;
     ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
@@ -99,29 +78,8 @@ protected:
 
     void SetUp() override
     {
-        ScopedPaths::Set(kPathDbRoot, "/DATA");
-        for (const char* name : {"SampleGame.tsc", "SampleWorld.DPC", "SampleCars.DPC", "SamplePiece.DPC"}) {
-            const std::vector<uint8_t> bytes = SampleDataFile(name);
-            ASSERT_FALSE(bytes.empty()) << "data/" << name << " is built with the project";
-            fs.AddFile(std::string("/data/") + name, bytes);
-        }
-        Register("BaseObject_Z", "ResourceObject_Z", nullptr);
-        Register("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
-        Register("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
-        Register("ResourceObject_Z", "World_Z", &Construct<World_Z>);
-        Register("Object_Z", "CameraZone_Z", &Construct<CameraZone_Z>);
-        Register("Object_Z", "GameObj_Z", &Construct<GameObj_Z>);
-        Register("Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>);
-        Register("ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>);
-        Register("ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>);
-        Register("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);
-        Register("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
-        Register("ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>);
-        Register("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
-        Register("ResourceObject_Z", "LightData_Z", &Construct<LightData_Z>);
-        Register("BaseObject_Z", "Manipulator_Z", nullptr);
-        Register("Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>);
-        Register("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
+        AddSampleFiles({"SampleGame.tsc", "SampleWorld.DPC", "SampleCars.DPC", "SamplePiece.DPC"});
+        RegisterSampleWorldClasses(*classes);
         Register("Object_Z", "Camera_Z", &Construct<Camera_Z>);
         Register("BaseObject_Z", "Game_Z", &Construct<Game_Z>);
         Register("Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>);

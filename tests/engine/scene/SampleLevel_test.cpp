@@ -60,23 +60,7 @@ protected:
     void SetUp() override
     {
         AddSampleFiles({"SampleLevel.tsc", "SampleWorld.DPC"});
-        Register("BaseObject_Z", "ResourceObject_Z", nullptr);
-        Register("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
-        Register("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
-        Register("ResourceObject_Z", "World_Z", &Construct<World_Z>);
-        Register("Object_Z", "CameraZone_Z", &Construct<CameraZone_Z>);
-        Register("Object_Z", "GameObj_Z", &Construct<GameObj_Z>);
-        Register("Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>);
-        Register("ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>);
-        Register("ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>);
-        Register("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);
-        Register("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
-        Register("ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>);
-        Register("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
-        Register("ResourceObject_Z", "LightData_Z", &Construct<LightData_Z>);
-        Register("BaseObject_Z", "Manipulator_Z", nullptr);
-        Register("Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>);
-        Register("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
+        RegisterSampleWorldClasses(*classes);
         RegisterWorldAndLibraryMarkers(*classes);
         data = std::make_unique<SystemDatas_Z>();
         dataSlot = std::make_unique<ScopedSlot<SystemDatas_Z>>(gData.systemDatas, data.get());
@@ -95,11 +79,6 @@ protected:
         data.reset();
         classes->SetMarker(HandleCheckStage::World, {});
         classes->SetMarker(HandleCheckStage::SystemData, {});
-    }
-
-    void Register(const char* parent, const char* name, ClassManager_Z::Factory factory)
-    {
-        classes->RegisterClass(parent, name, factory);
     }
 
     void Frames(int count)
