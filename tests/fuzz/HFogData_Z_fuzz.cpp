@@ -2,36 +2,18 @@
 // binds the volume to a node carrying the description. A refused read leaves the defaults.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/Globals.h"
 #include "engine/scene/HFogData_Z.h"
 #include "engine/scene/HFog_Z.h"
+#include "tests/support/FuzzClassManager.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-ClassManager_Z& FuzzClasses()
-{
-    static ClassManager_Z* classes = [] {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        auto* c = new ClassManager_Z;
-        c->Init();
-        c->RegisterClass(nullptr, "HFogData_Z", &Construct<HFogData_Z>);
-        c->RegisterClass(nullptr, "HFog_Z", &Construct<HFog_Z>);
-        gData.classManager = c;
-        return c;
-    }();
-    return *classes;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ClassManager_Z& classes = FuzzClasses();
+    ClassManager_Z& classes =
+        FuzzClassManager({{"HFogData_Z", &Construct<HFogData_Z>}, {"HFog_Z", &Construct<HFog_Z>}});
     const Handle_Z dataHandle = classes.NewNamedObject(NameKeyOf("HFogData_Z"), 7);
     const Handle_Z fogHandle = classes.NewNamedObject(NameKeyOf("HFog_Z"), 8);
     auto* fogData = static_cast<HFogData_Z*>(classes.Resolve(dataHandle));

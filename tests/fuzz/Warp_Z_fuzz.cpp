@@ -2,34 +2,16 @@
 // refused read leaves the warp's defaults and its empty lists.
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/Globals.h"
 #include "engine/scene/WarpPc_Z.h"
+#include "tests/support/FuzzClassManager.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-ClassManager_Z& FuzzClasses()
-{
-    static ClassManager_Z* classes = [] {
-        gData.debugFlags[0] |= kDebugFlagDisableConsole;
-        auto* c = new ClassManager_Z;
-        c->Init();
-        c->RegisterClass(nullptr, "WarpPc_Z", &Construct<WarpPc_Z>);
-        gData.classManager = c;
-        return c;
-    }();
-    return *classes;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ClassManager_Z& classes = FuzzClasses();
+    ClassManager_Z& classes = FuzzClassManager({{"WarpPc_Z", &Construct<WarpPc_Z>}});
     const Handle_Z handle = classes.NewNamedObject(NameKeyOf("WarpPc_Z"), 7);
     auto* warp = static_cast<WarpPc_Z*>(classes.Resolve(handle));
     ByteReader cursor(data, size);
