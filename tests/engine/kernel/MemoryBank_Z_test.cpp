@@ -1,7 +1,7 @@
 #include "engine/kernel/MemoryBank_Z.h"
 
 #include "engine/kernel/CRandom.h"
-#include "engine/kernel/EngineCheck.h"
+#include "tests/support/ThrowingChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +10,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kMegabyte = 1u << 20;
-
-struct CheckFailed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class ThrowingChecks {
-public:
-    ThrowingChecks() : previous(SetEngineCheckHandler(&Throw)) {}
-    ~ThrowingChecks() { SetEngineCheckHandler(previous); }
-    ThrowingChecks(const ThrowingChecks&) = delete;
-    ThrowingChecks& operator=(const ThrowingChecks&) = delete;
-
-private:
-    static void Throw(const char*, int, const char*, const char* what) { throw CheckFailed(what); }
-    EngineCheckHandler previous;
-};
 
 /// A bank over a region of its own; the region is aligned to 16 bytes plus an offset, so that the
 /// tests see the alignment of real addresses and not of offsets.
