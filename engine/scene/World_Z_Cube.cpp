@@ -9,6 +9,7 @@
 #include "engine/scene/GenWorld_Z.h"
 #include "engine/scene/GeometryHelpers.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/SavedCameraView.h"
 #include "engine/scene/WorldDrawContext.h"
 
 #include <algorithm>
@@ -83,14 +84,9 @@ void World_Z::RenderEnvironmentCube(DrawContext& context)
     renderer.SetRenderStateMasks(kCubeForcedFeatures, 0xFFFF);
     SetCullWords(renderer, kCubeCullWord, 0);
 
-    const float savedNear = camera->GetNear();
-    const float savedFar = camera->GetFar();
-    const float savedLimit = camera->GetFarLimit();
-    float savedProjection[Viewport_Z::kProjectionCount] = {};
-    if (context.viewport != nullptr)
-        std::copy(std::begin(context.viewport->projection), std::end(context.viewport->projection), savedProjection);
+    const SavedCameraView saved(*camera, context);
 
-    renderer.SetProjection(CubeProjection(savedNear, savedFar));
+    renderer.SetProjection(CubeProjection(saved.GetNear(), saved.GetFar()));
     int32_t passCounter = kFirstCubePass;
     if (renderer.forceAllPasses != 0) {
         for (int32_t f = 0; f < WorldDrawState::kCubeFaces; ++f)
@@ -103,14 +99,7 @@ void World_Z::RenderEnvironmentCube(DrawContext& context)
         root->terrainLayerMask = GenWorld_Z::kAllLayers;
         root->passKind = GenWorld_Z::kMainPass;
     }
-    context.viewMatrix = camera->GetInverseMatrix(CurrentBuffer());
-    camera->SetNear(savedNear);
-    camera->SetFarAndLimit(savedLimit);
-    if (context.viewport != nullptr)
-        Camera_Z::UpdateProjection(*context.viewport);
-    camera->SetFar(savedFar);
-    if (context.viewport != nullptr)
-        std::copy(std::begin(savedProjection), std::end(savedProjection), context.viewport->projection);
+    saved.Restore(*camera, context);
     SetCullWords(renderer, 0xFFFF, 0);
     renderer.SetRenderStateMasks(0, 0xFFFF);
     renderer.pipelineMode = savedMode;

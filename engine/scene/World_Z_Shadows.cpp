@@ -10,6 +10,7 @@
 #include "engine/scene/GeometryHelpers.h"
 #include "engine/scene/LightData_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/SavedCameraView.h"
 #include "engine/scene/WorldDrawContext.h"
 
 #include <algorithm>
@@ -246,12 +247,7 @@ void World_Z::RenderShadowCascades(DrawContext& context)
     const ShadowLightBasis light = MakeShadowLightBasis(LightDirection(context));
     const Vec3f basis[3] = {light.forward, light.side, light.up};
 
-    const float savedNear = camera->GetNear();
-    const float savedFar = camera->GetFar();
-    const float savedLimit = camera->GetFarLimit();
-    float savedProjection[Viewport_Z::kProjectionCount] = {};
-    if (context.viewport != nullptr)
-        std::copy(std::begin(context.viewport->projection), std::end(context.viewport->projection), savedProjection);
+    const SavedCameraView saved(*camera, context);
 
     int32_t passCounter = 0;
     for (int32_t i = WorldDrawState::kCascades - 1; i >= 0; --i)
@@ -275,14 +271,7 @@ void World_Z::RenderShadowCascades(DrawContext& context)
         root->terrainLayerMask = GenWorld_Z::kAllLayers;
         root->passKind = GenWorld_Z::kMainPass;
     }
-    context.viewMatrix = camera->GetInverseMatrix(CurrentBuffer());
-    camera->SetNear(savedNear);
-    camera->SetFarAndLimit(savedLimit);
-    if (context.viewport != nullptr)
-        Camera_Z::UpdateProjection(*context.viewport);
-    camera->SetFar(savedFar);
-    if (context.viewport != nullptr)
-        std::copy(std::begin(savedProjection), std::end(savedProjection), context.viewport->projection);
+    saved.Restore(*camera, context);
     renderer.GetDrawState().packets.Set(PacketType::Viewport, drawState.savedPackets[0]);
     renderer.SetRenderStateMasks(0, 0xFFFF);
 }
