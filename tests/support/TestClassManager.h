@@ -3,7 +3,10 @@
 #include "engine/kernel/BaseObject_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "tests/support/ScopedSlot.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
@@ -33,6 +36,14 @@ public:
     T* Get(Handle_Z handle) const
     {
         return dynamic_cast<T*>(classes.Resolve(handle));
+    }
+    /// A new object of the class under the name, as T; the test fails when none is made.
+    template <class T>
+    T& Make(const char* className, const char* name)
+    {
+        T* object = Get<T>(classes.NewNamedObject(NameKeyOf(className), NameKeyOf(name)));
+        EXPECT_NE(object, nullptr);
+        return *object;
     }
 
 private:

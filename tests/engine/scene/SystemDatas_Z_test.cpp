@@ -59,9 +59,7 @@ protected:
     template <class T>
     T& Make(const char* className, const char* name)
     {
-        T* object = classes.Get<T>(classes->NewNamedObject(NameKeyOf(className), NameKeyOf(name)));
-        EXPECT_NE(object, nullptr);
-        return *object;
+        return classes.Make<T>(className, name);
     }
 
     /// A game-object library named by its resource path, holding the named objects.

@@ -98,9 +98,7 @@ protected:
     template <class T>
     T& Make(const char* className, const char* name)
     {
-        T* object = classes.Get<T>(classes->NewNamedObject(NameKeyOf(className), NameKeyOf(name)));
-        EXPECT_NE(object, nullptr);
-        return *object;
+        return classes.Make<T>(className, name);
     }
 
     Node_Z& MakeNode(const char* name, Node_Z* parent, const Vec3f& position)
