@@ -18,11 +18,7 @@ std::map<std::string, std::string> gScripts;
 // Records every line it runs, words joined by one space.
 bool CmdRecord()
 {
-    const Console_Z& con = *gData.console;
-    std::string line = con.Word(0);
-    for (int i = 1; i < con.WordCount(); ++i)
-        line += std::string(" ") + con.Word(i);
-    gRan.push_back(line);
+    gRan.push_back(TestConsole::CurrentLine());
     return true;
 }
 

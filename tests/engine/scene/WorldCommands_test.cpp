@@ -14,11 +14,7 @@ std::vector<std::string> gRecorded;
 // Records the words of every line it runs, joined by one space.
 bool CmdRecord()
 {
-    const Console_Z& con = *gData.console;
-    std::string line = con.Word(0);
-    for (int i = 1; i < con.WordCount(); ++i)
-        line += std::string(" ") + con.Word(i);
-    gRecorded.push_back(line);
+    gRecorded.push_back(TestConsole::CurrentLine());
     return true;
 }
 
