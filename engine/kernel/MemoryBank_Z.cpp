@@ -21,6 +21,21 @@ uint32_t AlignmentCode(uint64_t roundedAlignment)
 }
 
 constexpr uint32_t kMaxAlignCode = 7;
+
+// An allocation's size rounded to 4, its alignment code, and the bytes a free block needs to
+// hold it at any alignment (size, alignment and the header word).
+struct SizedRequest {
+    uint64_t roundedSize;
+    uint32_t code;
+    uint64_t needed;
+};
+
+SizedRequest SizeRequest(uint32_t size, uint32_t alignment)
+{
+    const uint64_t roundedSize = Round4(size);
+    const uint64_t roundedAlignment = Round4(alignment);
+    return {roundedSize, AlignmentCode(roundedAlignment), roundedSize + roundedAlignment + 4};
+}
 // Class arrays are grown before they can fill: an operation inserts at most a few blocks
 // between two growth checks.
 constexpr uint32_t kGrowSlack = 6;
@@ -308,10 +323,7 @@ uint32_t MemoryBank_Z::ReleaseBlock(uint32_t block)
 
 void* MemoryBank_Z::Alloc(uint32_t size, uint32_t alignment)
 {
-    const uint64_t roundedSize = Round4(size);
-    const uint64_t roundedAlignment = Round4(alignment);
-    const uint32_t code = AlignmentCode(roundedAlignment);
-    const uint64_t needed = roundedSize + roundedAlignment + 4;
+    const auto [roundedSize, code, needed] = SizeRequest(size, alignment);
     if (begin == nullptr || code > kMaxAlignCode || needed > end)
         return nullptr;
     const auto n = static_cast<uint32_t>(needed);
@@ -338,10 +350,7 @@ void* MemoryBank_Z::Alloc(uint32_t size, uint32_t alignment)
 
 void* MemoryBank_Z::AllocHigh(uint32_t size, uint32_t alignment)
 {
-    const uint64_t roundedSize = Round4(size);
-    const uint64_t roundedAlignment = Round4(alignment);
-    const uint32_t code = AlignmentCode(roundedAlignment);
-    const uint64_t needed = roundedSize + roundedAlignment + 4;
+    const auto [roundedSize, code, needed] = SizeRequest(size, alignment);
     if (begin == nullptr || code > kMaxAlignCode || needed > end)
         return nullptr;
     const auto n = static_cast<uint32_t>(needed);
