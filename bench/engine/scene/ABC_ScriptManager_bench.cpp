@@ -3,6 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/scene/Agent_Z.h"
+#include "tests/support/OwnTableAgent.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,16 +14,8 @@ namespace {
 constexpr int32_t kPing = 10;
 
 /// Counts the pings it reads: one behaviour started at creation that tests for the message.
-class PingAgent : public Agent_Z {
+class PingAgent : public OwnTableAgent<PingAgent> {
 public:
-    BehaviorTable* GetBehaviorTable() const override { return table; }
-    void SetBehaviorTable(BehaviorTable* newTable) override { table = newTable; }
-    void ApplyBehaviorSets(int32_t key) override
-    {
-        ApplyBehaviorSet(table, *this, key);
-        Agent_Z::ApplyBehaviorSets(key);
-    }
-
     static int32_t Count(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance)
     {
         return static_cast<PingAgent&>(self).OnCount(code, instance);
@@ -51,12 +44,8 @@ public:
         PingAgent prototype;
         RegisterMsgReactions(prototype, kCount);
     }
-    static void UnregisterBehaviors(ABC_ScriptManager& manager) { manager.FreeBehaviorTable(table); }
 
     int64_t pings = 0;
-
-private:
-    static inline BehaviorTable* table = nullptr;
 };
 
 // One frame of a scene of n agents, each of which gets one message and runs once.

@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/Agent_Z.h"
+#include "tests/support/OwnTableAgent.h"
 #include "tests/support/TestClassManager.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,8 @@ inline std::vector<std::string>& AgentEvents()
 
 /// Reads ping, pong and tick on every run (one listening behaviour started by key 0) and logs
 /// them; answers ping with pong to its partner, and a tick with value 1 with a tick to itself.
-class EchoAgent : public Agent_Z {
+class EchoAgent : public OwnTableAgent<EchoAgent> {
 public:
-    BehaviorTable* GetBehaviorTable() const override { return table; }
-    void SetBehaviorTable(BehaviorTable* newTable) override { table = newTable; }
-    void ApplyBehaviorSets(int32_t key) override
-    {
-        ApplyBehaviorSet(table, *this, key);
-        Agent_Z::ApplyBehaviorSets(key);
-    }
-
     static int32_t Listen(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance)
     {
         return static_cast<EchoAgent&>(self).OnListen(code, instance);
@@ -69,7 +62,6 @@ public:
         EchoAgent prototype;
         RegisterMsgReactions(prototype, kListen);
     }
-    static void UnregisterBehaviors(ABC_ScriptManager& manager) { manager.FreeBehaviorTable(table); }
 
     std::string label;
     Handle_Z partner;
@@ -89,23 +81,13 @@ private:
                 PostMsg(kTick, GetHandle(), 2.0f);
         }
     }
-
-    static inline BehaviorTable* table = nullptr;
 };
 
 /// An alarm clock: an "arm" message starts its alarm behaviour, which sends itself a timed
 /// "alarm" with the armed value as delay and finishes when it arrives. A helper behaviour
 /// (started by the alarm on start, under key 50) logs in the same run.
-class TimerAgent : public Agent_Z {
+class TimerAgent : public OwnTableAgent<TimerAgent> {
 public:
-    BehaviorTable* GetBehaviorTable() const override { return table; }
-    void SetBehaviorTable(BehaviorTable* newTable) override { table = newTable; }
-    void ApplyBehaviorSets(int32_t key) override
-    {
-        ApplyBehaviorSet(table, *this, key);
-        Agent_Z::ApplyBehaviorSets(key);
-    }
-
     static int32_t Alarm(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance)
     {
         return static_cast<TimerAgent&>(self).OnAlarm(code, instance);
@@ -167,15 +149,12 @@ public:
         RegisterMsgReactions(prototype, kAlarmEntry);
         RegisterMsgReactions(prototype, kHelperEntry);
     }
-    static void UnregisterBehaviors(ABC_ScriptManager& manager) { manager.FreeBehaviorTable(table); }
 
     std::string label;
     bool startsHelper = false;
 
 private:
     void Log(const char* what) { AgentEvents().push_back(label + ":" + what); }
-
-    static inline BehaviorTable* table = nullptr;
 };
 
 /// A class manager with the engine agent classes and the two test classes, one script manager,
