@@ -82,6 +82,13 @@ private:
 
     /// The material of a page with its first layer's size, or false when one is missing.
     bool FindPage(int32_t pageIndex, Page& out) const;
+    /// The glyph of the next drawn character of the text at p (p moves past it), or null at the
+    /// end; size codes on the way set the style's size factor, and code receives the character
+    /// (a superscript two is drawn as a space).
+    const FontGlyph* NextDrawnGlyph(const char*& p, TextStyle& style, uint32_t& code) const;
+    /// Makes the glyph's page current (its material set on the renderer) when it is not already;
+    /// currentPage becomes -1 when that page cannot be drawn.
+    void UsePageOf(const FontGlyph& glyph, int32_t& currentPage, Page& page, Renderer_Z& renderer) const;
 
     /// Entry i: the name key, then the handle, of page i's material.
     DynArray_Z<uint32_t, 8> materials;

@@ -235,6 +235,31 @@ bool Fonts_Z::FindPage(int32_t pageIndex, Page& out) const
     return true;
 }
 
+const FontGlyph* Fonts_Z::NextDrawnGlyph(const char*& p, TextStyle& style, uint32_t& code) const
+{
+    while (*p != '\0') {
+        const TextToken token = ReadTextToken(p);
+        p += token.bytes;
+        if (token.kind == TextToken::Kind::Size)
+            style.sizeFactor = static_cast<float>(token.sizePercent) * 0.01f;
+        if (token.kind != TextToken::Kind::Character)
+            continue;
+        code = token.code == kCodeSuperscriptTwo ? ' ' : token.code;
+        if (const FontGlyph* glyph = FindGlyph(code))
+            return glyph;
+    }
+    return nullptr;
+}
+
+void Fonts_Z::UsePageOf(const FontGlyph& glyph, int32_t& currentPage, Page& page, Renderer_Z& renderer) const
+{
+    if (glyph.page == currentPage)
+        return;
+    currentPage = FindPage(glyph.page, page) ? glyph.page : -1;
+    if (currentPage >= 0)
+        renderer.SetMaterial(page.material);
+}
+
 void Fonts_Z::DrawStyledText(TextStyle& style) const
 {
     Renderer_Z* renderer = gData.renderer;
@@ -260,24 +285,11 @@ void Fonts_Z::DrawStyledText(TextStyle& style) const
 
     int32_t currentPage = -1;
     Page page;
-    for (const char* p = style.text; *p != '\0';) {
-        const TextToken token = ReadTextToken(p);
-        p += token.bytes;
-        if (token.kind == TextToken::Kind::Size)
-            style.sizeFactor = static_cast<float>(token.sizePercent) * 0.01f;
-        if (token.kind != TextToken::Kind::Character)
-            continue;
-        const uint32_t code = token.code == kCodeSuperscriptTwo ? ' ' : token.code;
-        const FontGlyph* glyph = FindGlyph(code);
-        if (!glyph)
-            continue;
+    uint32_t code = 0;
+    for (const char* p = style.text; const FontGlyph* glyph = NextDrawnGlyph(p, style, code);) {
         const float w = glyph->Width();
         const float pad = style.advance > 0.0f ? (style.advance - w) * 0.5f : 0.0f;
-        if (glyph->page != currentPage) {
-            currentPage = FindPage(glyph->page, page) ? glyph->page : -1;
-            if (currentPage >= 0)
-                renderer->SetMaterial(page.material);
-        }
+        UsePageOf(*glyph, currentPage, page, *renderer);
         GlyphQuad quad;
         quad.x0 = pad * horizontalScale + style.penX + ox;
         quad.y0 = oy + glyph->yOffset * k + style.penY;
@@ -331,25 +343,12 @@ void Fonts_Z::DrawRotatedText(TextStyle& style) const
 
     int32_t currentPage = -1;
     Page page;
-    for (const char* p = style.text; *p != '\0';) {
-        const TextToken token = ReadTextToken(p);
-        p += token.bytes;
-        if (token.kind == TextToken::Kind::Size)
-            style.sizeFactor = static_cast<float>(token.sizePercent) * 0.01f;
-        if (token.kind != TextToken::Kind::Character)
-            continue;
-        const uint32_t code = token.code == kCodeSuperscriptTwo ? ' ' : token.code;
-        const FontGlyph* glyph = FindGlyph(code);
-        if (!glyph)
-            continue;
+    uint32_t code = 0;
+    for (const char* p = style.text; const FontGlyph* glyph = NextDrawnGlyph(p, style, code);) {
         const float w = glyph->Width();
         const float h = glyph->Height();
         const float pad = style.advance > 0.0f ? (style.advance - w) * 0.5f : 0.0f;
-        if (glyph->page != currentPage) {
-            currentPage = FindPage(glyph->page, page) ? glyph->page : -1;
-            if (currentPage >= 0)
-                renderer->SetMaterial(page.material);
-        }
+        UsePageOf(*glyph, currentPage, page, *renderer);
         const Vec2f pen(style.penX + ox, style.penY + oy);
         style.penX += style.axisX.x * ((2.0f * pad + style.spacing + w) * horizontalScale);
         style.penY += style.axisX.y * ((2.0f * pad + style.spacing + w) * horizontalScale);
