@@ -33,6 +33,14 @@ protected:
         node.Update();
         return node;
     }
+
+    // Makes the viewport 640 x 480, seen through the node's camera, and updates its projection.
+    static void ProjectThrough(Viewport_Z& viewport, Node_Z& node)
+    {
+        viewport.SetRect(0, 0, 640, 480);
+        viewport.camera = node.GetHandle();
+        Camera_Z::UpdateProjection(viewport);
+    }
 };
 
 TEST_F(CameraTest, ProjectionOfA640By480ViewportWithA50DegreeCamera)
@@ -40,9 +48,7 @@ TEST_F(CameraTest, ProjectionOfA640By480ViewportWithA50DegreeCamera)
     Camera_Z& camera = MakeCamera("Cam");
     Node_Z& node = Mount(camera, "CamNode", {0.0f, 0.0f, 0.0f});
     Viewport_Z viewport;
-    viewport.SetRect(0, 0, 640, 480);
-    viewport.camera = node.GetHandle();
-    Camera_Z::UpdateProjection(viewport);
+    ProjectThrough(viewport, node);
 
     const float t = std::tan(Camera_Z::kDefaultFov / 2.0f);
     EXPECT_NEAR(viewport.projection[Viewport_Z::kTanHalfAngle], t, 1e-6f);
@@ -61,9 +67,7 @@ TEST_F(CameraTest, ProjectionNeedsACameraOnTheViewportNode)
 {
     Node_Z& bare = MakeNode("Bare");
     Viewport_Z viewport;
-    viewport.SetRect(0, 0, 640, 480);
-    viewport.camera = bare.GetHandle();
-    Camera_Z::UpdateProjection(viewport);
+    ProjectThrough(viewport, bare);
     EXPECT_FLOAT_EQ(viewport.projection[Viewport_Z::kFocal], Viewport_Z::kUnset);
 }
 
@@ -94,9 +98,7 @@ TEST_F(CameraTest, FrustumTellsWhichPlaneAPointIsBehind)
     Camera_Z& camera = MakeCamera("Cam");
     Node_Z& node = Mount(camera, "CamNode", {0.0f, 0.0f, 0.0f});
     Viewport_Z viewport;
-    viewport.SetRect(0, 0, 640, 480);
-    viewport.camera = node.GetHandle();
-    Camera_Z::UpdateProjection(viewport);
+    ProjectThrough(viewport, node);
 
     struct Case { Vec3f point; bool inside; int32_t code; };
     const Case cases[] = {
@@ -157,9 +159,7 @@ TEST_F(CameraTest, GroundFootprintOfACameraLookingDown)
     camera.SetTargetPoint({0.0f, 0.0f, 0.001f});
     Node_Z& node = Mount(camera, "CamNode", {0.0f, 10.0f, 0.0f});
     Viewport_Z viewport;
-    viewport.SetRect(0, 0, 640, 480);
-    viewport.camera = node.GetHandle();
-    Camera_Z::UpdateProjection(viewport);
+    ProjectThrough(viewport, node);
     DynArray_Z<Vec3f, 8> footprint;
     ASSERT_TRUE(camera.GroundFootprint(footprint));
     ASSERT_EQ(footprint.GetCount(), 4u);
@@ -224,9 +224,7 @@ TEST_F(CameraTest, OcclusionUpdateLetsTheOccluderShortenTheFarPlane)
     camera.SetTargetHandle(target.GetHandle());
     Node_Z& node = Mount(camera, "CamNode", {0.0f, 1.7f, 0.0f});
     Viewport_Z viewport;
-    viewport.SetRect(0, 0, 640, 480);
-    viewport.camera = node.GetHandle();
-    Camera_Z::UpdateProjection(viewport);
+    ProjectThrough(viewport, node);
 
     const auto polygons = static_cast<int32_t>(zone->polygons.GetCount());
     camera.UpdateOcclusion(zoneHandle, polygons);
