@@ -57,7 +57,7 @@ public:
     void RemovePlayer(int32_t slot, bool flush);
     void Activate(int32_t first, int32_t count);
     void Deactivate(bool removeAgents);
-    void Reset();
+    void Reset() override;
     void Update(float dt);
     void UpdatePools(float dt);
 

@@ -61,7 +61,7 @@ public:
     static Handle_Z GetWorldSunLight(const World_Z* world);
     void Activate();
     void Deactivate();
-    void Reset();
+    void Reset() override;
     void Update(float dt);
     /// Only while the root's flag 0x20 is set; clears it.
     void RefreshNodeLights(bool useDefault);
