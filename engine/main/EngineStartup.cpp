@@ -1,5 +1,7 @@
 #include "engine/main/EngineStartup.h"
 
+#include "engine/agents/ABC_ScriptManager.h"
+#include "engine/geometry/ParticlesManager_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
@@ -23,25 +25,26 @@
 #include "engine/main/EngineClasses.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/GlobalCommands.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/ViewportSceneDrawer.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/AnimationManager_Z.h"
 #include "engine/scene/BigFileCommands.h"
 #include "engine/scene/ColSurfaceCache_Z.h"
 #include "engine/scene/ColTriangleCache_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
-#include "engine/scene/GameManager_Z.h"
-#include "engine/scene/IGAManager_Z.h"
+#include "engine/scene/DisplayImageCommand.h"
 #include "engine/scene/ManipulatorManager_Z.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/NodeCommands.h"
-#include "engine/scene/ParticlesManager_Z.h"
-#include "engine/scene/SceneMarkers.h"
-#include "engine/scene/SystemDatas_Z.h"
-#include "engine/scene/TextLanguage.h"
-#include "engine/scene/WorldManager_Z.h"
+#include "engine/scene/SceneObjects.h"
+#include "engine/text/TextLanguage.h"
+#include "engine/world/IGAManager_Z.h"
+#include "engine/world/SceneMarkers.h"
+#include "engine/world/SystemDatas_Z.h"
+#include "engine/world/WorldManager_Z.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +93,16 @@ void CreateStreamManager()
         RequireInit(true, "StreamManager_Z");
 }
 
+// The renderer sits below the scene: it draws viewport scenes and reads nodes, materials and
+// bitmaps through these two, which hold nothing and outlive it.
+void AttachSceneToRenderer(Renderer_Z& renderer)
+{
+    static ViewportSceneDrawer drawer;
+    static SceneObjects objects;
+    renderer.SetSceneDrawer(&drawer);
+    renderer.SetSceneObjectLink(&objects);
+}
+
 void CreatePlatformServices()
 {
     if (CreateIn(gData.renderer))
@@ -104,6 +117,7 @@ void CreatePlatformServices()
     if (CreateIn(gData.movieManager))
         RequireInit(gData.movieManager->Init(), "Movie_Z");
     gData.renderer->SetSplitType(1);
+    AttachSceneToRenderer(*gData.renderer);
 }
 
 void CreateEngineManagers()
@@ -210,9 +224,12 @@ void InitEngine()
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();
-    CreateIn(gData.matrixBuffer1);
-    CreateIn(gData.matrixBuffer2);
+    if (CreateIn(gData.matrixBuffer1))
+        gData.matrixBuffer1->onExhausted = &ReportMatrixUsage;
+    if (CreateIn(gData.matrixBuffer2))
+        gData.matrixBuffer2->onExhausted = &ReportMatrixUsage;
     RegisterNodeCommands(*gData.console);
+    RegisterDisplayImageCommand(*gData.console);
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
         hooks.lowLevelInitProgram();
     CreatePlatformServices();

@@ -1,5 +1,7 @@
 #include "engine/main/FrameLoop.h"
 
+#include "engine/agents/ABC_ScriptManager.h"
+#include "engine/geometry/ParticlesManager_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"
@@ -15,13 +17,11 @@
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 #include "engine/main/EngineHooks.h"
+#include "engine/play/GameManager_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/ABC_ScriptManager.h"
-#include "engine/scene/GameManager_Z.h"
-#include "engine/scene/IGAManager_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
-#include "engine/scene/ParticlesManager_Z.h"
+#include "engine/world/IGAManager_Z.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "engine/main/GlobalCommands.h"
 
+#include "engine/agents/ABC_ScriptManager.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DataPathCommands.h"
@@ -12,16 +13,15 @@
 #include "engine/main/DebugCommands.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/FrameLoop.h"
+#include "engine/play/GameCommands.h"
+#include "engine/play/WorldCommands.h"
 #include "engine/render/RenderCommands.h"
-#include "engine/scene/ABC_ScriptManager.h"
 #include "engine/scene/ConsoleInterp_Z.h"
-#include "engine/scene/FontCommands.h"
-#include "engine/scene/GameCommands.h"
-#include "engine/scene/IGACommands.h"
-#include "engine/scene/LibraryCommands.h"
 #include "engine/scene/ParameterCommands.h"
-#include "engine/scene/TextLanguage.h"
-#include "engine/scene/WorldCommands.h"
+#include "engine/text/TextLanguage.h"
+#include "engine/world/FontCommands.h"
+#include "engine/world/IGACommands.h"
+#include "engine/world/LibraryCommands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,6 @@
 
 #include "engine/render/DrawContext.h"
 #include "engine/render/ViewVolume.h"
-#include "engine/scene/Node_Z.h"
 
 #include <cmath>
 
@@ -68,19 +67,6 @@ bool SphereInFrustum(const Plane (&planes)[6], const Sphere& sphere, uint32_t& c
         if (s < sphere.radius)
             clipBits |= i == kNearPlane ? kClipNear : kClipSide;
     }
-    return true;
-}
-
-bool ObjectInFrustum(Node_Z& node, const Plane (&planes)[6], DrawContext& context)
-{
-    uint32_t clipBits = 0;
-    if (!SphereInFrustum(planes, node.bounds, clipBits) || node.worldMatrix == nullptr)
-        return false;
-    context.clipBits = clipBits;
-    context.currentNode = &node;
-    context.worldViewMatrix = Mat4x4::Mul(node.GetWorldMatrix(), context.viewMatrix);
-    context.viewSphere.centre = Mat4x4::TransformPoint(node.bounds.centre, context.viewMatrix);
-    context.viewSphere.radius = node.bounds.radius;
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 class DrawContext;
-class Node_Z;
 struct ViewVolume;
 
 /// The visibility tests of the drawing code: spheres and boxes against view volumes, and the
@@ -34,10 +33,6 @@ void TransformSphere(const Mat4x4& matrix, const Sphere& sphere, Sphere& out);
 /// False when the sphere lies wholly outside one of the six planes (distance below minus the
 /// radius); otherwise true with the clip bits of the planes it crosses.
 bool SphereInFrustum(const Plane (&planes)[6], const Sphere& sphere, uint32_t& clipBits);
-
-/// SphereInFrustum on the node's bounds; when inside, the node's world-view matrix and its
-/// view-space sphere go into the context (current node, clip bits included).
-bool ObjectInFrustum(Node_Z& node, const Plane (&planes)[6], DrawContext& context);
 
 /// The finer test of a view-space box against the camera's volume: false when it lies outside;
 /// the bits tell the planes still crossed (1 near, 2 a side).

@@ -5,8 +5,7 @@
 #include "engine/render/NullIndexBuffer.h"
 #include "engine/render/NullVertexBuffer.h"
 #include "engine/render/PrimitiveRecord.h"
-#include "engine/scene/Bitmap_Z.h"
-#include "engine/scene/Material_Z.h"
+#include "engine/render/SceneObjectLink.h"
 
 #include <string>
 
@@ -52,6 +51,19 @@ NullRenderer_Z::~NullRenderer_Z()
 {
     // The buffers count their locks in lockStats, which goes before the base deletes them.
     DeleteListedBuffers();
+    ReleaseTargets();
+}
+
+void NullRenderer_Z::ReleaseTargets()
+{
+    Bitmap_Z** slots[] = {&shadowAtlas, &shadowDepths[0], &shadowDepths[1], &shadowDepths[2], &shadowDepths[3],
+                          &cubeFaces[0], &cubeFaces[1], &cubeFaces[2], &cubeFaces[3], &cubeFaces[4],
+                          &cubeFaces[5], &cubeDepth, &environmentCube, &lightBuffer};
+    for (Bitmap_Z** slot : slots) {
+        if (*slot && sceneObjects)
+            sceneObjects->ReleaseTargetBitmap(*slot);
+        *slot = nullptr;
+    }
 }
 
 bool NullRenderer_Z::Install(int32_t width, int32_t height)
@@ -392,15 +404,11 @@ void NullRenderer_Z::ReleaseIndexBuffer(IndexBuffer_Z* buffer)
     log.Add(entry);
 }
 
-Bitmap_Z* NullRenderer_Z::Target(std::unique_ptr<Bitmap_Z>& slot, uint16_t id, int32_t width, int32_t height)
+Bitmap_Z* NullRenderer_Z::Target(Bitmap_Z*& slot, uint16_t id, int32_t width, int32_t height)
 {
-    if (!slot) {
-        slot = std::make_unique<Bitmap_Z>();
-        slot->width = width;
-        slot->height = height;
-        slot->deviceTexture = id;
-    }
-    return slot.get();
+    if (!slot && sceneObjects)
+        slot = sceneObjects->MakeTargetBitmap(id, width, height);
+    return slot;
 }
 
 namespace {
@@ -499,8 +507,8 @@ void NullRenderer_Z::SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t fac
 {
     Renderer_Z::SwitchTarget(colour, depth, face);
     RenderLogEntry entry = Entry(RenderEvent::TargetSwitch, currentViewport);
-    entry.ints[0] = colour != nullptr ? colour->deviceTexture : -1;
-    entry.ints[1] = depth != nullptr ? depth->deviceTexture : -1;
+    entry.ints[0] = TextureIdOf(colour);
+    entry.ints[1] = TextureIdOf(depth);
     entry.ints[2] = face;
     log.Add(entry);
 }
@@ -509,7 +517,7 @@ RenderLogShape2D NullRenderer_Z::Shape(RenderEvent event) const
 {
     RenderLogShape2D shape;
     shape.event = event;
-    shape.material = drawState.material ? drawState.material->GetNameKey() : 0;
+    shape.material = drawState.material && sceneObjects ? sceneObjects->MaterialKey(*drawState.material) : 0;
     return shape;
 }
 
@@ -536,7 +544,7 @@ void NullRenderer_Z::DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, co
     }
     shape.depth = depth;
     shape.flag = flag;
-    shape.bitmap = texture ? texture->GetNameKey() : 0;
+    shape.bitmap = texture && sceneObjects ? sceneObjects->BitmapKey(*texture) : 0;
     log.AddShape(currentViewport, shape);
 }
 

@@ -109,17 +109,19 @@ private:
     PacketArena packets;
     BufferLockStats lockStats;
     std::vector<DrawRecord> drawLists[kViewportCount][2];
-    Bitmap_Z* Target(std::unique_ptr<Bitmap_Z>& slot, uint16_t id, int32_t width, int32_t height);
+    void ReleaseTargets();
+    Bitmap_Z* Target(Bitmap_Z*& slot, uint16_t id, int32_t width, int32_t height);
 
     Vec3f viewPosition;
     /// Render targets made on first use: the shadow atlas, the slices' depth buffers, the cube's
     /// faces, its depth buffer and the cube texture, and the light buffer.
-    std::unique_ptr<Bitmap_Z> shadowAtlas;
-    std::unique_ptr<Bitmap_Z> shadowDepths[4];
-    std::unique_ptr<Bitmap_Z> cubeFaces[6];
-    std::unique_ptr<Bitmap_Z> cubeDepth;
-    std::unique_ptr<Bitmap_Z> environmentCube;
-    std::unique_ptr<Bitmap_Z> lightBuffer;
+    /// They come from the scene object link and go back to it.
+    Bitmap_Z* shadowAtlas = nullptr;
+    Bitmap_Z* shadowDepths[4] = {};
+    Bitmap_Z* cubeFaces[6] = {};
+    Bitmap_Z* cubeDepth = nullptr;
+    Bitmap_Z* environmentCube = nullptr;
+    Bitmap_Z* lightBuffer = nullptr;
     int32_t nextBufferId = 1;
     uint32_t frameCount = 0;
 };

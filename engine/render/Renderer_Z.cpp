@@ -3,18 +3,14 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/Plane.h"
-#include "engine/render/DisplayImageCommand.h"
 #include "engine/render/IndexBuffer_Z.h"
+#include "engine/render/SceneObjectLink.h"
 #include "engine/render/VertexBuffer_Z.h"
-#include "engine/scene/Bitmap_Z.h"
-#include "engine/scene/Node_Z.h"
 
 #include <algorithm>
 
 Renderer_Z::Renderer_Z()
 {
-    if (gData.console)
-        RegisterDisplayImageCommand(*gData.console);
     ResetDrawState(drawState);
     ResetDrawState(appliedState);
     if (gData.globalVarMgr != nullptr)
@@ -340,7 +336,7 @@ void Renderer_Z::GetColourScale(float& r, float& g, float& b)
 
 void Renderer_Z::GetHighlightColours(Vec3f& first, Vec3f& second, const Node_Z* node)
 {
-    if (!node || (node->GetFlags() & kNodeFlagHighlighted) == 0)
+    if (!node || !sceneObjects || (sceneObjects->NodeFlags(*node) & kNodeFlagHighlighted) == 0)
         return;
     first = lightColours[2];
     second = lightColours[3];
@@ -506,12 +502,17 @@ void Renderer_Z::SetProjection(const Mat4x4&)
 {
 }
 
+int32_t Renderer_Z::TextureIdOf(const Bitmap_Z* bitmap) const
+{
+    return bitmap != nullptr && sceneObjects ? sceneObjects->DeviceTexture(*bitmap) : -1;
+}
+
 void Renderer_Z::SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face)
 {
     auto& packet = AllocPacketAs<RenderTargetConstant_Z>(PacketType::RenderTarget);
     packet.target = RenderTargetConstant_Z::kPassTarget;
-    packet.targetIndex[0] = colour != nullptr ? colour->deviceTexture : -1;
-    packet.depthTarget = depth != nullptr ? depth->deviceTexture : -1;
+    packet.targetIndex[0] = TextureIdOf(colour);
+    packet.depthTarget = TextureIdOf(depth);
     packet.face = face;
 }
 

@@ -19,6 +19,8 @@
 
 class Bitmap_Z;
 class DrawContext;
+class SceneDrawer;
+class SceneObjectLink;
 class IndexBuffer_Z;
 class LightSet;
 class Material_Z;
@@ -241,6 +243,11 @@ public:
     void ClearViewportFlags(uint32_t mask);
     /// Binds a world to a viewport (SetWorldToSplit); an index outside 0 to 5 is ignored.
     void SetViewportWorld(int32_t index, Handle_Z world);
+    /// The side above the renderer that draws viewport scenes and owns nodes and bitmaps; set at
+    /// start-up, they outlive the renderer (null: no scene drawing, no targets).
+    void SetSceneDrawer(SceneDrawer* drawer) { sceneDrawer = drawer; }
+    void SetSceneObjectLink(SceneObjectLink* link) { sceneObjects = link; }
+    SceneObjectLink* GetSceneObjectLink() const { return sceneObjects; }
     /// Stores the forcing masks and replaces the draw state's render-state mask by
     /// (set mask OR 0x8f) AND keep mask.
     void SetRenderStateMasks(uint16_t setMask, uint16_t keepMask)
@@ -324,6 +331,8 @@ protected:
     /// Deletes every buffer still in the lists; a back end whose buffers refer to its own
     /// members calls it from its destructor.
     void DeleteListedBuffers();
+    /// The device texture id of a target bitmap, -1 for none.
+    int32_t TextureIdOf(const Bitmap_Z* bitmap) const;
 
     Viewport_Z viewports[kViewportCount];
     int8_t splitCount = 0;
@@ -342,6 +351,8 @@ protected:
     Vec3f lightColours[4] = {{0.0f, 8.0f / 255.0f, 40.0f / 255.0f}, {}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
     CameraParams cameraParams;
     Float4 globalColour{0.0f, 0.0f, 0.0f, 1.0f};
+    SceneDrawer* sceneDrawer = nullptr;
+    SceneObjectLink* sceneObjects = nullptr;
 
 private:
     void DrawOverlayHooks(DrawContext& context);

@@ -1,12 +1,9 @@
 #include "engine/kernel/Console_Z.h"
-#include "engine/kernel/DebugFlags.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/BloomLevels.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/PlayerPositionOverlay.h"
-#include "engine/scene/ViewportScene.h"
-#include "engine/scene/World_Z.h"
+#include "engine/render/SceneDrawer.h"
 
 namespace {
 
@@ -96,16 +93,16 @@ void Renderer_Z::DrawViewport(int32_t index, float dt)
     context.frameListIndex = frameListIndex;
     if (index == kOverlayViewport)
         DrawOverlayHooks(context);
-    else
-        ViewportScene::Draw(viewports[index], context);
+    else if (sceneDrawer)
+        sceneDrawer->DrawScene(viewports[index], context);
 }
 
 // The overlay viewport carries the debug drawing; the console comes last so that it is on top.
 void Renderer_Z::DrawOverlayHooks(DrawContext& context)
 {
     SetMaterial(nullptr);
-    if (gData.IsDebugFlagSet(kDebugFlagPosPerso) && gData.gameManager)
-        PlayerPositionOverlay::Draw(*this, *gData.gameManager);
+    if (sceneDrawer)
+        sceneDrawer->DrawOverlay(*this);
     if (gData.console)
         gData.console->Draw(context);
 }
@@ -127,10 +124,9 @@ void Renderer_Z::SetCurrentViewport(int32_t index)
 void Renderer_Z::EndRender(float)
 {
     ResetImmediateBatches();
-    // The worlds' debug primitives last one frame.
-    for (const Viewport_Z& viewport : viewports)
-        if (auto* world = dynamic_cast<World_Z*>(viewport.world.Get()))
-            world->ClearDebugLists();
+    if (sceneDrawer)
+        for (Viewport_Z& viewport : viewports)
+            sceneDrawer->EndFrame(viewport);
 }
 
 void Renderer_Z::SetViewportFlags(uint32_t mask)

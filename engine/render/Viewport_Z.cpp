@@ -1,7 +1,7 @@
 #include "engine/render/Viewport_Z.h"
 
 #include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 
 Viewport_Z::Viewport_Z() : matrixPool(gData.matrixBuffer1)
 {

@@ -5,7 +5,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/HashTable_Z.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"

@@ -3,7 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/ObjectDatas_Z.h"

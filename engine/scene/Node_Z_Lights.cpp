@@ -1,7 +1,7 @@
 #include "engine/scene/Node_Z.h"
 
-#include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectDatas_Z.h"
+#include "engine/scene/Object_Z.h"
 
 namespace {
 

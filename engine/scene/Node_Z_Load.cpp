@@ -5,9 +5,9 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/StoredMaths.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
-#include "engine/scene/Object_Z.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/ObjectDatas_Z.h"
+#include "engine/scene/Object_Z.h"
 
 namespace {
 

@@ -1,3 +1,0 @@
-#include "engine/scene/WindVector.h"
-
-Vec3f WindVector;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/ABC_ScriptManager.h"
+#include "engine/agents/ABC_ScriptManager.h"
 
 #include <cstdint>
 #include <string_view>

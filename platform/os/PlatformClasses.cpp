@@ -1,13 +1,13 @@
 #include "platform/os/PlatformClasses.h"
 
+#include "engine/geometry/MeshData_Z.h"
+#include "engine/geometry/MeshPc_Z.h"
+#include "engine/geometry/ParticlesData_Z.h"
+#include "engine/geometry/Particles_Z.h"
+#include "engine/geometry/SurfaceDatas_Z.h"
+#include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/render/MeshPc_Z.h"
-#include "engine/scene/MeshData_Z.h"
 #include "engine/scene/Material_Z.h"
-#include "engine/scene/ParticlesData_Z.h"
-#include "engine/scene/Particles_Z.h"
-#include "engine/scene/SurfaceDatas_Z.h"
-#include "engine/scene/Surface_Z.h"
 
 void RegisterPlatformClasses(ClassManager_Z& classes)
 {

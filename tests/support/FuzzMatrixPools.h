@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 
 /// The two matrix pools that a fuzz target's nodes use, put into their gData slots. A target keeps
 /// one in a static for the life of the process.

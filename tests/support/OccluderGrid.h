@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Vec3f.h"
-#include "engine/scene/Occluder_Z.h"
+#include "engine/world/Occluder_Z.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/ABC_ScriptManager.h"
-#include "engine/scene/Agent_Z.h"
+#include "engine/agents/ABC_ScriptManager.h"
+#include "engine/agents/Agent_Z.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "engine/kernel/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteReader.h"
-#include "tools/bigfile/StreamSectionLister.h"
 #include "tools/bigfile/BigFileWriter.h"
+#include "tools/bigfile/StreamSectionLister.h"
 
 #include <cstdarg>
 #include <cstdio>

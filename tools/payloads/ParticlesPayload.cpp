@@ -1,9 +1,9 @@
 #include "tools/payloads/ParticlesPayload.h"
 
+#include "engine/geometry/ParticlesData_Z.h"
+#include "engine/geometry/Particles_Z.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/StoredMaths.h"
-#include "engine/scene/Particles_Z.h"
-#include "engine/scene/ParticlesData_Z.h"
 
 #include <cstring>
 

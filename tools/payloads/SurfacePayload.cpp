@@ -1,8 +1,8 @@
 #include "tools/payloads/SurfacePayload.h"
 
+#include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/StoredMaths.h"
-#include "engine/scene/Surface_Z.h"
 
 namespace {
 

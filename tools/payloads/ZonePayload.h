@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/kernel/Vec3f.h"
-#include "engine/scene/CameraZoneRecord.h"
-#include "engine/scene/CameraZone_Z.h"
-#include "engine/scene/SplineZone_Z.h"
-#include "engine/scene/ZoneGrid.h"
+#include "engine/world/CameraZoneRecord.h"
+#include "engine/world/CameraZone_Z.h"
+#include "engine/world/SplineZone_Z.h"
+#include "engine/world/ZoneGrid.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/SeadHandle_Z.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-TEST(Globals, StartsWithDocumentedValues)
+TEST(Globals, StartsWithItsDefaultValues)
 {
     const Globals g;
     EXPECT_EQ(g.console, nullptr);

@@ -238,7 +238,7 @@ TEST(LzPack, NearerOfEquallyLongCandidatesWins)
 
 // 80 distinct words, then the same words in an order in which no pair of neighbours repeats: every
 // word of the second half is one match of exactly its length in every mode whose lengths reach it.
-TEST(LzPack, ModeTiesBreakAsDocumented)
+TEST(LzPack, TiedModesKeepTheirFixedPreference)
 {
     struct Case {
         uint32_t wordLength;

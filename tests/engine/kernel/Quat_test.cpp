@@ -23,7 +23,7 @@ Vec3f Unit(Vec3f v)
 
 } // namespace
 
-TEST(QuatCompress, OneRadianAboutXMatchesTheDocumentedFields)
+TEST(QuatCompress, OneRadianAboutXPacksIntoItsThreeFields)
 {
     const uint32_t packed = Quat::Compress(Quat::FromAxisAngle(kAxisX, 1.0f));
     EXPECT_EQ(SignedField(packed, 22, 10), 162);

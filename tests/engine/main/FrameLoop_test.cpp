@@ -1,11 +1,11 @@
 #include "engine/main/FrameLoop.h"
 
+#include "engine/agents/ABC_ScriptManager.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/play/GameManager_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/ABC_ScriptManager.h"
-#include "engine/scene/GameManager_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "tests/engine/main/EngineFixture.h"

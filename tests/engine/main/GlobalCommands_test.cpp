@@ -1,8 +1,8 @@
 #include "engine/main/GlobalCommands.h"
 
-#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "tests/engine/main/EngineFixture.h"
 
 #include <cmath>
@@ -120,7 +120,7 @@ TEST_F(GlobalCommandsTest, ExitHoldsTheInterpreterAndAsksForTheEnd)
     console->ClearFlags(Console_Z::kFlagEngineHold);
 }
 
-TEST_F(GlobalCommandsTest, SmallCommandsAnswerAsDocumented)
+TEST_F(GlobalCommandsTest, SmallCommandsGiveTheirAnswers)
 {
     EXPECT_TRUE(console.Run("Help"));
     EXPECT_TRUE(console.Run("PrintFreeMem"));

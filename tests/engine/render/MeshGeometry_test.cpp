@@ -4,7 +4,7 @@
 #include "engine/render/FakeIndexBuffer_Z.h"
 #include "engine/render/FakeVertexBuffer_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "tests/engine/scene/MeshBlocks.h"
+#include "tests/engine/geometry/MeshBlocks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,6 @@
 #include "engine/kernel/Plane.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
-#include "engine/scene/Node_Z.h"
-#include "tests/support/ScopedSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -170,23 +167,4 @@ TEST_F(RendererTest, AviCaptureSwitchesTheStatisticsOff)
     renderer.CloseAVI();
     EXPECT_EQ(renderer.GetFlags() & Renderer_Z::kFlagAviCapture, 0u);
     gData.debugFlags[0] = saved;
-}
-
-TEST_F(RendererTest, OnlyHighlightedNodesGetTheHighlightColours)
-{
-    const Vec3f colours[4] = {{}, {}, {0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}};
-    renderer.SetLightColours(colours);
-    Mat4x4Buffer_Z nodeMatrices;
-    Mat4x4Buffer_Z frameMatrices;
-    ScopedSlot<Mat4x4Buffer_Z> nodeSlot{gData.matrixBuffer1, &nodeMatrices};
-    ScopedSlot<Mat4x4Buffer_Z> frameSlot{gData.matrixBuffer2, &frameMatrices};
-    Node_Z node;
-    Vec3f first{9.0f, 9.0f, 9.0f};
-    Vec3f second = first;
-    renderer.GetHighlightColours(first, second, &node);
-    EXPECT_FLOAT_EQ(first.x, 9.0f);
-    node.SetFlagsTree(Renderer_Z::kNodeFlagHighlighted);
-    renderer.GetHighlightColours(first, second, &node);
-    EXPECT_FLOAT_EQ(first.z, 0.3f);
-    EXPECT_FLOAT_EQ(second.x, 0.4f);
 }

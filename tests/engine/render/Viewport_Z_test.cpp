@@ -1,7 +1,7 @@
 #include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/Viewport_Z.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
 #include "tests/support/ScopedSlot.h"
 
 #include <gtest/gtest.h>

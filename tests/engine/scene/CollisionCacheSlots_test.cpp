@@ -1,5 +1,5 @@
-#include "engine/scene/CollisionCacheSlots.h"
 #include "engine/scene/ColTriangleCache_Z.h"
+#include "engine/scene/CollisionCacheSlots.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/SeadHandle_Z.h"
 #include "tests/support/ScopedSlot.h"
 

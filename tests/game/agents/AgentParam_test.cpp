@@ -1,10 +1,10 @@
 #include "game/agents/AgentParam.h"
 
+#include "engine/agents/UserDefine_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/scene/Mat4x4Buffer_Z.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
-#include "engine/scene/UserDefine_Z.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 
@@ -61,7 +61,7 @@ TEST(AgentParamSplit, LongWordIsCutToItsBuffer)
     EXPECT_STREQ(line.words[3], "");
 }
 
-TEST(AgentParamLookup, AnswersTheDocumentedCases)
+TEST(AgentParamLookup, AnswersNamesNumbersAndMissingEntries)
 {
     UserDefine_Z own;
     own.SetText("SPEED 12.5\r\n"

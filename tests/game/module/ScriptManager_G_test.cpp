@@ -1,6 +1,5 @@
 #include "game/module/ScriptManager_G.h"
 
-#include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/FrameClock.h"
 #include "engine/kernel/Globals.h"
@@ -9,6 +8,7 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/main/EngineStartup.h"
 #include "engine/main/MainProgram.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "tests/support/TestConsole.h"
 #include "tests/support/TestData.h"
 

@@ -1,0 +1,55 @@
+#include "engine/agents/ABC_ScriptManager.h"
+
+#include "engine/agents/Agent_Z.h"
+#include "engine/agents/CameraAgent_Z.h"
+#include "engine/agents/LodAgent_Z.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+
+namespace {
+
+struct AgentClassLine {
+    const char* parent;
+    const char* name;
+    ClassManager_Z::Factory factory;
+    void (*registerBehaviors)();
+};
+
+// The record order is observable (record indices), so it is the start-up order. Classes whose
+// own code is not built yet are registered without a factory and keep their place.
+constexpr AgentClassLine kEngineAgentClasses[] = {
+    {"Agent_Z", "CameraAgent_Z", &Construct<CameraAgent_Z>, &CameraAgent_Z::RegisterBehaviors},
+    {"ABC_Agent", "Agent_Z", &Construct<Agent_Z>, &Agent_Z::RegisterBehaviors},
+    {"Agent_Z", "AnimatedMsgAgent_Z", nullptr, nullptr},
+    {"AnimatedMsgAgent_Z", "AnimatedAgent_Z", nullptr, nullptr},
+    {"AnimatedAgent_Z", "LodDynAgent_Z", nullptr, nullptr},
+    {"AnimatedAgent_Z", "SkinAgent_Z", nullptr, nullptr},
+    {"AnimatedAgent_Z", "MovingAgent_Z", nullptr, nullptr},
+    {"MovingAgent_Z", "Throwable_Z", nullptr, nullptr},
+    {"Throwable_Z", "LodAgent_Z", &Construct<LodAgent_Z>, nullptr},
+    {"LodAgent_Z", "PhysAgent_Z", nullptr, nullptr},
+    {"AnimatedMsgAgent_Z", "RtcAgent_Z", nullptr, nullptr},
+    {"Agent_Z", "VolumeAgent_Z", nullptr, nullptr},
+    {"VolumeAgent_Z", "SubLevelVolumeAgent_Z", nullptr, nullptr},
+    {"Agent_Z", "ParticlesAgent_Z", nullptr, nullptr},
+};
+
+} // namespace
+
+void ABC_ScriptManager::RegisterClasses()
+{
+    ClassManager_Z* classes = gData.classManager;
+    if (!classes)
+        return;
+    for (const AgentClassLine& line : kEngineAgentClasses) {
+        if (line.registerBehaviors)
+            line.registerBehaviors();
+        classes->RegisterClass(line.parent, line.name, line.factory);
+    }
+}
+
+void ABC_ScriptManager::UnregisterClasses()
+{
+    CameraAgent_Z::UnregisterBehaviors(*this);
+    Agent_Z::UnregisterBehaviors(*this);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/kernel/Handle_Z.h"
+
+/// The object lists of a game as an agent entering or leaving it sees them: the game derives
+/// from this (games sit above agents). Main thread.
+class AgentGameLists {
+public:
+    /// Adds an object that moves for an agent (its mover) to the game's lists.
+    virtual void AddAgentObject(Handle_Z object) = 0;
+    virtual void RemoveAgentObject(Handle_Z object) = 0;
+    /// Takes a node out of the game's lists (an agent's mover stands for it instead).
+    virtual void RemoveGameObject(Handle_Z node) = 0;
+
+protected:
+    ~AgentGameLists() = default;
+};

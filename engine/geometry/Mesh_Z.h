@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/geometry/MeshBoxNode.h"
+#include "engine/geometry/MeshChannels.h"
+#include "engine/geometry/MeshRecords.h"
+#include "engine/geometry/Points_Z.h"
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Mat4x4.h"
+#include "engine/scene/HandleList.h"
+
+#include <cstdint>
+#include <vector>
+
+class AnimNameTable;
+
+/// The resource of a drawable model: a Points_Z with its vertex groups, its collision
+/// description (spheres, boxes, a box tree of triangles, edges over packed points), its channels,
+/// the objects it refers to and its materials. Its device buffers and drawing belong to its PC
+/// form, which reads the payload with the parts given here. Owned by the class manager; main
+/// thread; mesh space.
+class Mesh_Z : public Points_Z {
+public:
+    static constexpr uint32_t kFlagMesh = 0xC00000;
+    /// Object flag: the vertex groups are bound to animation slots.
+    static constexpr uint32_t kFlagAnimatedGroups = 0x2;
+    static constexpr float kDefaultVolumeLength = 1.5f;
+
+    /// The payload lists of a mesh, read aside before they replace the mesh's own.
+    struct Payload {
+        PointList points;
+        AttributeList attributes;
+        DynArray_Z<MeshPair, 8> pairs;
+        DynArray_Z<Vec3f, 8> floatTriples;
+        std::vector<MeshVertexGroup> groups;
+        std::vector<DynArray_Z<MeshPair, 8>> groupLists;
+        HandleList materials;
+        DynArray_Z<MeshBoxNode, 8> treeNodes;
+        DynArray_Z<CollisionTriangle, 8> triangles;
+        DynArray_Z<CollisionEdge, 8> edges;
+        MeshChannels channels;
+        DynArray_Z<QuantizedPoint, 8> packedPoints;
+    };
+
+    Mesh_Z();
+
+    /// Reads the leading part: the object's key part, the reference list, the fade-in, volume
+    /// and maximum distances, the collision spheres and boxes. False, logged and unchanged when
+    /// the bytes run short or a count runs past them.
+    bool ReadKey(ByteReader& cursor) override;
+    /// The neutral mesh has no device buffers to read its geometry into: refused, logged.
+    bool Load(ByteReader& cursor) override;
+    /// The data key, the references and the materials become handles.
+    void LinkHandles() override;
+    /// After a streamed payload: each material key becomes the handle of the last reference
+    /// whose object carries that key.
+    void Relink() override;
+    /// Clears the leading-part values.
+    void Reset() override;
+    /// Empties every payload list.
+    void Minimize() override;
+    /// Marks as an Object_Z; when newly marked, its references and then its materials.
+    bool Mark() override;
+    /// The reference list becomes a copy of handles.
+    void SetHandleList(const HandleList& handles) override;
+    /// The count of the float-triple list.
+    uint32_t GetElementCount() const override;
+
+    /// The first element list (collision spheres): the next record from cursor on with a bit of
+    /// include and none of exclude, the cursor moved past it; null when none.
+    const CollisionSphere* NextElementA(uint32_t& cursor, uint32_t include, uint32_t exclude) const;
+    const CollisionSphere* FindElementA(uint32_t& cursor, uint32_t key) const;
+    uint32_t CountElementsA(uint32_t include, uint32_t exclude) const;
+    /// The same over the second element list (collision boxes).
+    const CollisionBox* NextElementB(uint32_t& cursor, uint32_t include, uint32_t exclude) const;
+    const CollisionBox* FindElementB(uint32_t& cursor, uint32_t key) const;
+    uint32_t CountElementsB(uint32_t include, uint32_t exclude) const;
+
+    /// Edge i through the matrix: the point at the fraction of it (into out when given) and the
+    /// length to that point. 0 for an unknown edge.
+    float CurveLengthAt(const Mat4x4& matrix, uint32_t edge, float fraction, Vec3f* out) const;
+    /// Edge i through the matrix: the fraction at that distance from its first end, at most 1,
+    /// and the point there. 0 for an unknown edge.
+    float CurveParamAtLength(const Mat4x4& matrix, uint32_t edge, float distance, Vec3f& out) const;
+    const CollisionEdge* GetEdge(uint32_t i) const { return i < edges.GetCount() ? &edges[i] : nullptr; }
+    uint32_t GetEdgeCount() const { return edges.GetCount(); }
+    const DynArray_Z<QuantizedPoint, 8>& GetPackedPoints() const { return packedPoints; }
+
+    /// The payload before the geometry block: points, attributes, pairs, float triples, vertex
+    /// groups (with their trailing keys for animated groups), group lists, materials and the
+    /// collision tree. False on a bad count or short bytes.
+    bool ReadPayloadHead(ByteReader& cursor, Payload& out) const;
+    /// The payload after the geometry block: the channel block and the packed points; then the
+    /// triangles and edges must name packed points. False otherwise.
+    static bool ReadPayloadTail(ByteReader& cursor, Payload& out, AnimNameTable* names);
+    /// Replaces the payload lists with those read.
+    void CommitPayload(Payload& payload);
+
+    HandleList references;          ///< kept in reverse order of storage
+    HandleList materials;           ///< the second handle list
+    DynArray_Z<CollisionSphere, 8> spheres;
+    DynArray_Z<CollisionBox, 8> boxes;
+    DynArray_Z<MeshPair, 8> pairs;
+    DynArray_Z<Vec3f, 8> floatTriples;  ///< the element array
+    std::vector<MeshVertexGroup> groups;
+    std::vector<DynArray_Z<MeshPair, 8>> groupLists;
+    DynArray_Z<MeshBoxNode, 8> treeNodes;
+    DynArray_Z<CollisionTriangle, 8> triangles;
+    DynArray_Z<CollisionEdge, 8> edges;
+    MeshChannels channels;
+    DynArray_Z<QuantizedPoint, 8> packedPoints;
+    float fadeInDistance = 0.0f;
+    float volumeLength = kDefaultVolumeLength;
+    float maxDistance = 0.0f;
+
+private:
+    /// The two ends of an edge through the matrix; false for an unknown edge.
+    bool EdgeEnds(const Mat4x4& matrix, uint32_t edge, Vec3f& a, Vec3f& b) const;
+};

@@ -1,0 +1,3 @@
+#include "engine/geometry/WindVector.h"
+
+Vec3f WindVector;

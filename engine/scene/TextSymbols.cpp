@@ -1,5 +1,0 @@
-#include "engine/scene/TextSymbols.h"
-
-void ExpandTextSymbols(char*, size_t)
-{
-}

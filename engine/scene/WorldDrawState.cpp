@@ -1,9 +1,0 @@
-#include "engine/scene/WorldDrawState.h"
-
-void WorldDrawState::ClearDebugLists()
-{
-    debugLines.Clear();
-    debugTriangles.Clear();
-    debugTexts3D.Clear();
-    debugTexts2D.Clear();
-}

@@ -1,0 +1,5 @@
+#include "engine/text/TextSymbols.h"
+
+void ExpandTextSymbols(char*, size_t)
+{
+}

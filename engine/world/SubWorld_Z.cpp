@@ -1,0 +1,3 @@
+#include "engine/world/SubWorld_Z.h"
+
+SubWorld_Z::~SubWorld_Z() = default;

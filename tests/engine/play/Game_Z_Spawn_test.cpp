@@ -1,0 +1,90 @@
+#include "tests/engine/play/SpawnFixture.h"
+
+#include <cstdio>
+
+namespace {
+
+using SpawnTreeTest = SpawnFixture;
+
+TEST_F(SpawnTreeTest, TellsEveryNewAgentOnceAfterTheWalkInListOrderChildrenBeforeSiblings)
+{
+    // R has children A (with A1) and B, and a later sibling S; a node with an agent keeps it.
+    Node_Z& r = MakeTyped("R", root, 0);
+    Node_Z& s = MakeTyped("S", root, 0);
+    Node_Z::AttachTo(r.GetHandle(), *root, false);
+    Node_Z& b = MakeTyped("B", &r, 0);
+    Node_Z& a = MakeTyped("A", &r, 0);
+    Node_Z& a1 = MakeTyped("A1", &a, 0);
+    ASSERT_EQ(r.nextSibling, &s);
+    ASSERT_TRUE(game->AttachAgent(0, b.GetHandle()));
+    CountingAgent* bAgent = AgentOfNode(b);
+    const uint32_t before = game->AgentsA().GetCount();
+    CountingAgent::Entries().clear();
+
+    game->SpawnTree(r.GetHandle());
+
+    const std::vector<Node_Z*> order = {&r, &a, &a1, &s};
+    ASSERT_EQ(game->AgentsA().GetCount(), before + order.size());
+    ASSERT_EQ(CountingAgent::Entries().size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Handle_Z agent = game->AgentsA()[static_cast<uint32_t>(before + i)];
+        EXPECT_EQ(agent, order[i]->ownerHandle);
+        EXPECT_EQ(CountingAgent::Entries()[i].agent, agent);
+        EXPECT_EQ(CountingAgent::Entries()[i].listLength, before + order.size());
+    }
+    EXPECT_EQ(AgentOfNode(b), bAgent);
+
+    CountingAgent::Entries().clear();
+    game->SpawnTree(r.GetHandle());
+    EXPECT_TRUE(CountingAgent::Entries().empty());
+}
+
+TEST_F(SpawnTreeTest, ItsStackGrowsPastFiveHundredPendingNodes)
+{
+    // Each level leaves its leaf sibling pending under the next level: 600 nodes wait at once.
+    constexpr int kLevels = 600;
+    Node_Z* level = &MakeTyped("C0", root, 0);
+    std::vector<Node_Z*> nodes{level};
+    char name[32];
+    for (int i = 1; i <= kLevels; ++i) {
+        std::snprintf(name, sizeof(name), "L%d", i);
+        nodes.push_back(&MakeTyped(name, level, 0));
+        std::snprintf(name, sizeof(name), "C%d", i);
+        level = &MakeTyped(name, level, 0);
+        nodes.push_back(level);
+    }
+    game->SpawnTree(nodes[0]->GetHandle());
+    for (const Node_Z* node : nodes)
+        ASSERT_NE(AgentOfNode(*node), nullptr) << node->GetNameKey();
+    EXPECT_EQ(CountingAgent::Entries().size(), nodes.size());
+}
+
+TEST_F(SpawnTreeTest, TheClassComesFromTheObjectTypeWithoutADefaultClass)
+{
+    Game_Z::SetDefaultAgentClass(0);
+    Node_Z& plain = MakeTyped("PLAIN", root, 0);
+    Node_Z& shape = MakeTyped("SHAPE", root, static_cast<uint16_t>(ObjectType::RotShape));
+    EXPECT_EQ(Game_Z::ChooseAgentClass(plain), 0u);
+    EXPECT_EQ(Game_Z::ChooseAgentClass(shape), NameKeyOf("Agent_Z"));
+    EXPECT_EQ(Game_Z::ChooseAgentClass(MakeTyped("SPRAY", nullptr, 18)), NameKeyOf("ParticlesAgent_Z"));
+    EXPECT_FALSE(game->AttachAgent(0, plain.GetHandle()));
+    EXPECT_TRUE(game->AttachAgent(0, shape.GetHandle()));
+    EXPECT_NE(Get<Agent_Z>(shape.ownerHandle), nullptr);
+    EXPECT_FALSE(game->AttachAgent(0, shape.GetHandle()));
+}
+
+TEST_F(SpawnTreeTest, RemovingAnUnlistedHandleAnswersFalseAndADeadOneTrue)
+{
+    Node_Z& node = MakeTyped("N", root, 0);
+    ASSERT_TRUE(game->AttachAgent(0, node.GetHandle()));
+    const Handle_Z agent = node.ownerHandle;
+    const Handle_Z stranger = classes->NewObjectAutoName("CountingAgent");
+    EXPECT_FALSE(game->RemoveAgentHandle(stranger, false));
+    EXPECT_TRUE(game->RemoveAgentHandle(agent, false));
+    EXPECT_FALSE(game->RemoveAgentHandle(agent, false));
+    classes->Delete(agent, false);
+    EXPECT_TRUE(game->RemoveAgentHandle(agent, false));
+}
+
+} // namespace
