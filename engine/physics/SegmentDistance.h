@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/kernel/Segment.h"
+
+/// Distance from point to the segment; the closest point is written to closest when given.
+/// A zero-length segment answers its origin.
+float DistancePointSegment(const Segment& segment, const Vec3f& point, Vec3f* closest = nullptr);
+
+/// Distance between the closest points of two segments. Near-parallel segments (the
+/// determinant below 0.0001) measure from s's origin.
+float DistanceSegmentSegment(const Segment& s, const Segment& t);
