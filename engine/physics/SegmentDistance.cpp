@@ -37,6 +37,10 @@ float DistanceSegmentSegment(const Segment& s, const Segment& t)
     const float c = Vec3f::Dot(v, v);
     const float d = Vec3f::Dot(u, w);
     const float e = Vec3f::Dot(v, w);
+    // A point for t would leave s's parameter at 0 on the parallel path below, measuring
+    // from s's origin instead of its nearest point.
+    if (c < kSmall)
+        return DistancePointSegment(s, t.origin);
     const float det = a * c - b * b;
     float sN = 0.0f;
     float sD = det;

@@ -6,6 +6,5 @@
 /// A zero-length segment answers its origin.
 float DistancePointSegment(const Segment& segment, const Vec3f& point, Vec3f* closest = nullptr);
 
-/// Distance between the closest points of two segments. Near-parallel segments (the
-/// determinant below 0.0001) measure from s's origin.
+/// Distance between the closest points of two segments; either may have zero length.
 float DistanceSegmentSegment(const Segment& s, const Segment& t);
