@@ -96,5 +96,6 @@ int32_t BitArrayFindPrevSet(int32_t index, const BitArray& array)
         index = array.GetBitCount() - 1;
     while (index >= 0 && !array.Test(index))
         --index;
-    return index;
+    // A negative index would otherwise come back as itself instead of "none".
+    return index < 0 ? -1 : index;
 }

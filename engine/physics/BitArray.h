@@ -45,6 +45,6 @@ void ClearBitRange(int32_t high, int32_t low, BitArray& array);
 /// the bit count, or -1. A negative start searches from 0.
 int32_t BitArrayFindNext(int32_t start, bool wanted, const BitArray& array);
 
-/// The highest set bit at or below index, or -1. An index past the end searches from the
-/// last bit.
+/// The highest set bit at or below index, or -1 (also for a negative index). An index past
+/// the end searches from the last bit.
 int32_t BitArrayFindPrevSet(int32_t index, const BitArray& array);

@@ -70,6 +70,7 @@ TEST(BitArray, FindPrevSetWalksDown)
     EXPECT_EQ(BitArrayFindPrevSet(39, bits), 3);
     EXPECT_EQ(BitArrayFindPrevSet(2, bits), -1);
     EXPECT_EQ(BitArrayFindPrevSet(500, bits), 40);
+    EXPECT_EQ(BitArrayFindPrevSet(-3, bits), -1);
 }
 
 TEST(BitArray, ClearRangeTouchesOnlyTheRange)
