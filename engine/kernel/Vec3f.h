@@ -87,6 +87,24 @@ struct Vec3f {
     /// Moves toward target by the damping law over dt seconds (see DampFraction); snaps to
     /// target when the squared distance is below kNearZero.
     void DampTowards(const Vec3f& target, float k, float dt);
+
+    /// Unit length without squaring large components: the two smaller components are first
+    /// divided by the largest magnitude. False leaves the zero vector as it was.
+    bool NormalizeByLargest();
+
+    /// p + (q - p) · t, componentwise.
+    static constexpr Vec3f Lerp(const Vec3f& p, const Vec3f& q, float t) { return p + (q - p) * t; }
+
+    /// Componentwise product, minimum and maximum.
+    static constexpr Vec3f MulComponents(const Vec3f& a, const Vec3f& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vec3f Min(const Vec3f& a, const Vec3f& b)
+    {
+        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+    }
+    static constexpr Vec3f Max(const Vec3f& a, const Vec3f& b)
+    {
+        return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+    }
 };
 
 static_assert(sizeof(Vec3f) == 12);

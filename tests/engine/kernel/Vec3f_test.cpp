@@ -82,3 +82,33 @@ TEST(Plane, NormalizeDividesAllFourComponents)
     EXPECT_FLOAT_EQ(p.c, 0.8f);
     EXPECT_FLOAT_EQ(p.d, 2.0f);
 }
+
+TEST(Vec3f, NormalizeByLargestKeepsSignsAndRefusesZero)
+{
+    Vec3f zero;
+    EXPECT_FALSE(zero.NormalizeByLargest());
+    ExpectNear(zero, {0, 0, 0});
+
+    struct Case { Vec3f v, unit; };
+    const Case cases[] = {
+        {{0, 0, -5}, {0, 0, -1}},
+        {{1, 2, -5}, Vec3f(1, 2, -5) / std::sqrt(30.0f)},
+        {{-4, 3, 0}, {-0.8f, 0.6f, 0}},
+        {{2, -2, 1}, Vec3f(2, -2, 1) / 3.0f},        // x and y tie: y is chosen
+        {{3e30f, 4e30f, 0}, {0.6f, 0.8f, 0}},        // squares of these would overflow
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.v.x << "," << c.v.y << "," << c.v.z);
+        Vec3f v = c.v;
+        EXPECT_TRUE(v.NormalizeByLargest());
+        ExpectNear(v, c.unit);
+    }
+}
+
+TEST(Vec3f, ComponentwiseHelpers)
+{
+    ExpectNear(Vec3f::Lerp({0, 2, 4}, {10, 4, 0}, 0.25f), {2.5f, 2.5f, 3});
+    ExpectNear(Vec3f::MulComponents({1, 2, 3}, {4, -5, 6}), {4, -10, 18});
+    ExpectNear(Vec3f::Min({1, 5, -3}, {2, 4, -4}), {1, 4, -4});
+    ExpectNear(Vec3f::Max({1, 5, -3}, {2, 4, -4}), {2, 5, -3});
+}

@@ -1,0 +1,21 @@
+// The physcheck tool: "physcheck COMMAND NUMBERS..." prints the answers of the engine's
+// geometry routines for the numbers given, one result per line, so that a case can be
+// checked from the shell. A wrong line gets one ">?" line on stderr and exit code 2 (with the
+// usage when the command is missing or unknown).
+
+#include "tools/physics/PhysCheck.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    std::string out;
+    std::string error;
+    const int code = RunPhysCheck(words, out, error);
+    std::fputs(out.c_str(), stdout);
+    std::fputs(error.c_str(), stderr);
+    return code;
+}
