@@ -197,7 +197,6 @@ TEST(ValueNoise, ValuesDoNotDependOnQueryOrder)
     const std::vector<Point> points = ScatteredPoints();
     auto forward = MakeNoise();
     const std::vector<float> expected = SampleAll(*forward, points);
-    std::vector<Point> shuffled = points;
     std::vector<size_t> order(points.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
