@@ -1,0 +1,264 @@
+#include "worldgen/terrain/ValueNoise.h"
+
+#include "worldgen/terrain/ValueNoiseRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Table {
+    uint8_t bytes[256];
+    explicit Table(uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(random());
+    }
+};
+
+const Table kTable(1234);
+
+// The terrain's first detail generator: 3 octaves of wavelength 15.
+std::unique_ptr<ValueNoise> MakeNoise(int32_t octaves = 3, float wavelength = 15.0f, float seed = 11.324f,
+                                      float low = 0.025f, float high = 0.15f, float gain = 0.5f)
+{
+    auto noise = std::make_unique<ValueNoise>();
+    EXPECT_TRUE(noise->Setup(kTable.bytes, octaves, wavelength, seed, low, high, gain));
+    return noise;
+}
+
+// Value of lattice point (x, z) of a generator's coarse lattice.
+double Lattice(int32_t seed, int32_t x, int32_t z)
+{
+    const uint32_t h = (uint32_t(x) + uint32_t(seed)) * 267587u + uint32_t(z) * 291857u;
+    return kTable.bytes[(h >> 16) & 255] / 255.0;
+}
+
+struct Point {
+    float x;
+    float z;
+};
+
+// Points over a few coarse cells, both signs, with many pairs that share a corner-cache entry.
+std::vector<Point> ScatteredPoints()
+{
+    std::vector<Point> points;
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> coordinate(-40.0f, 40.0f);
+    for (int i = 0; i < 400; ++i)
+        points.push_back({coordinate(random), coordinate(random)});
+    // Fine cells J and J + 64, K and K + 8 land on one entry.
+    for (int i = 0; i < 20; ++i)
+        points.push_back({0.3f + 64 * 1.875f * float(i % 2), 0.4f + 8 * 1.875f * float(i % 3)});
+    return points;
+}
+
+std::vector<float> SampleAll(ValueNoise& noise, const std::vector<Point>& points)
+{
+    std::vector<float> values;
+    for (const Point& p : points)
+        values.push_back(noise.Sample(p.x, p.z));
+    return values;
+}
+
+int CountLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+} // namespace
+
+TEST(ValueNoise, SetupWritesTheOctaveRecords)
+{
+    auto noise = MakeNoise(3, 15.0f, 11.324f, 0.025f, 0.15f, 0.5f);
+    EXPECT_EQ(noise->Seed(), 2977045);
+    EXPECT_EQ(noise->HashStepX(), 3163 * 1024);
+    EXPECT_EQ(noise->HashStepZ(), 2609 * 1024);
+    EXPECT_FLOAT_EQ(noise->FineSize(), 1.875f);
+    for (int k = 0; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const double ratio = std::ldexp(1.0, -k);
+        const double amplitude = 0.5 * ratio * (1 + 0.0005 * ratio);
+        const ValueNoise::OctaveRecord& record = noise->Record(k);
+        EXPECT_FLOAT_EQ(record.size, float(15.0 * ratio));
+        EXPECT_FLOAT_EQ(record.invSize, float(1 / (15.0 * ratio)));
+        EXPECT_NEAR(record.edgeSlope, amplitude * 0.125 / 255, 1e-9);
+        EXPECT_NEAR(record.edgeBase, amplitude * 0.025 / 255, 1e-9);
+        EXPECT_NEAR(record.centreSlope, std::sqrt(2.0) * amplitude * 0.125 / 255, 1e-9);
+        EXPECT_NEAR(record.centreBase, 4 * std::sqrt(2.0) * amplitude * 0.025 / 255, 1e-9);
+    }
+}
+
+TEST(ValueNoise, SeedIsTheFloorOfTheSinglePrecisionProduct)
+{
+    // 8.0985098f x 262897 is 2129073.93 exactly but 2129074 once rounded to single precision.
+    auto noise = MakeNoise(1, 4.7f, 8.098509788513184f);
+    EXPECT_EQ(noise->Seed(), 2129074);
+    auto negative = MakeNoise(1, 4.7f, -0.5f);
+    EXPECT_EQ(negative->Seed(), -131449);
+}
+
+TEST(ValueNoise, EqualLowAndHighGiveNoSlopeTerms)
+{
+    auto noise = MakeNoise(12, 4000.0f, 3.0f, 0.2f, 0.2f, 1.0f);
+    for (int k = 0; k <= 12; ++k) {
+        EXPECT_EQ(noise->Record(k).edgeSlope, 0.0f) << k;
+        EXPECT_EQ(noise->Record(k).centreSlope, 0.0f) << k;
+        EXPECT_GT(noise->Record(k).edgeBase, 0.0f) << k;
+    }
+}
+
+TEST(ValueNoise, RefusesASetupItCannotHold)
+{
+    auto noise = MakeNoise();
+    const float before = noise->Sample(3.1f, -7.2f);
+    struct Case { const char* what; int32_t octaves; float wavelength; float seed; };
+    const Case cases[] = {
+        {"13 octaves", 13, 15.0f, 1.0f},
+        {"negative octaves", -1, 15.0f, 1.0f},
+        {"zero wavelength", 3, 0.0f, 1.0f},
+        {"infinite wavelength", 3, INFINITY, 1.0f},
+        {"seed beyond 32 bits", 3, 15.0f, 1e6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(noise->Setup(kTable.bytes, c.octaves, c.wavelength, c.seed, 0.0f, 1.0f, 1.0f));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(log), 1) << log;
+        EXPECT_EQ(log.rfind(">? ValueNoise::Setup: ", 0), 0u) << log;
+        EXPECT_EQ(noise->Octaves(), 3);
+        EXPECT_EQ(noise->Sample(3.1f, -7.2f), before);
+    }
+}
+
+TEST(ValueNoise, ZeroOctavesIsTheBilinearLattice)
+{
+    auto noise = MakeNoise(0, 10.0f, 2.5f);
+    const int32_t seed = noise->Seed();
+    for (const Point p : {Point{0.0f, 0.0f}, Point{3.5f, 7.25f}, Point{-12.5f, 4.0f}, Point{-0.1f, -19.9f}}) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.z);
+        const int32_t x = int32_t(std::floor(p.x / 10.0f));
+        const int32_t z = int32_t(std::floor(p.z / 10.0f));
+        const double tx = p.x / 10.0 - x;
+        const double tz = p.z / 10.0 - z;
+        const double expected = Lattice(seed, x, z) * (1 - tx) * (1 - tz) + Lattice(seed, x + 1, z) * tx * (1 - tz) +
+                                Lattice(seed, x + 1, z + 1) * tx * tz + Lattice(seed, x, z + 1) * (1 - tx) * tz;
+        EXPECT_NEAR(noise->Sample(p.x, p.z), expected, 1e-5);
+    }
+}
+
+TEST(ValueNoise, OneLevelDisplacesEdgeMidpointsAndTheCentre)
+{
+    // One octave: the fine cell is half the coarse one; coarse cell (-1, 2) of wavelength 8.
+    const float low = 0.1f;
+    const float high = 0.6f;
+    auto noise = MakeNoise(1, 8.0f, 4.0f, low, high, 0.75f);
+    const int32_t seed = noise->Seed();
+    const double c0 = Lattice(seed, -1, 2);
+    const double c1 = Lattice(seed, 0, 2);
+    const double c2 = Lattice(seed, 0, 3);
+    const double c3 = Lattice(seed, -1, 3);
+    const ValueNoise::OctaveRecord& record = noise->Record(0);
+    auto random = [&](int32_t px, int32_t pz) {
+        const uint32_t h = uint32_t(px) * uint32_t(noise->HashStepX()) + uint32_t(pz) * uint32_t(noise->HashStepZ());
+        return kTable.bytes[(h >> 8) & 255] - 127.5;
+    };
+    // South edge midpoint at fine lattice (-1, 4), world (-4, 16).
+    const double m = (c0 + c1) / 2;
+    const double south = m + random(-1, 4) * (record.edgeBase + std::fabs(c0 - c1) / 510 + record.edgeSlope * m);
+    EXPECT_NEAR(noise->Sample(-4.0f, 16.0f), south, 1e-5);
+    // Centre at fine lattice (-1, 5), world (-4, 20).
+    const double s = c0 + c1 + c2 + c3;
+    const double centre =
+        (s + random(-1, 5) * (record.centreBase + (std::fabs(c2 - c0) + std::fabs(c3 - c1)) / 255 + record.centreSlope * s)) / 4;
+    EXPECT_NEAR(noise->Sample(-4.0f, 20.0f), centre, 1e-5);
+    // Coarse corners are kept through the refinement.
+    EXPECT_NEAR(noise->Sample(-8.0f, 16.0f), c0, 1e-6);
+}
+
+TEST(ValueNoise, NegativeCoordinatesFloorAndShiftArithmetically)
+{
+    auto noise = MakeNoise(3, 15.0f);
+    const float fine = noise->FineSize();
+    noise->Sample(-0.5f * fine, 0.25f);
+    EXPECT_EQ(noise->CurrentCell().keyX, -1);
+    EXPECT_FLOAT_EQ(noise->CurrentCell().x0, -fine);
+    // Fine cell -1 lies in coarse cell -1, whose corner (-1, 0) is the lattice value at x = -15.
+    EXPECT_NEAR(noise->Sample(-15.0f, 0.0f), Lattice(noise->Seed(), -1, 0), 1e-6);
+}
+
+TEST(ValueNoise, ValuesDoNotDependOnQueryOrder)
+{
+    const std::vector<Point> points = ScatteredPoints();
+    auto forward = MakeNoise();
+    const std::vector<float> expected = SampleAll(*forward, points);
+    std::vector<size_t> order(points.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(9));
+    auto other = MakeNoise();
+    for (const size_t i : order)
+        EXPECT_EQ(other->Sample(points[i].x, points[i].z), expected[i]) << points[i].x << "," << points[i].z;
+    // Asked again, each from whatever cell is current.
+    EXPECT_EQ(SampleAll(*other, points), expected);
+}
+
+TEST(ValueNoise, CacheResetKeepsTheValues)
+{
+    const std::vector<Point> points = ScatteredPoints();
+    auto noise = MakeNoise();
+    const std::vector<float> expected = SampleAll(*noise, points);
+    noise->ResetCache();
+    EXPECT_EQ(SampleAll(*noise, points), expected);
+    ValueNoiseRegistry::ResetAllSharedCaches();
+    EXPECT_EQ(SampleAll(*noise, points), expected);
+}
+
+TEST(ValueNoise, UpperBoundOfTheCurrentCellMatchesAFreshGenerator)
+{
+    // A power-of-two fine size keeps the bound exact.
+    auto walked = MakeNoise(3, 16.0f);
+    const float fine = walked->FineSize();
+    walked->Sample(2.5f * fine, 3.5f * fine);
+    const float upper = walked->CurrentCell().x1;
+    const float fromCell = walked->Sample(upper, 3.5f * fine);
+    EXPECT_EQ(walked->CurrentCell().keyX, 2);
+    auto fresh = MakeNoise(3, 16.0f);
+    const float fromNext = fresh->Sample(upper, 3.5f * fine);
+    EXPECT_EQ(fresh->CurrentCell().keyX, 3);
+    EXPECT_NEAR(fromCell, fromNext, 1e-5);
+}
+
+TEST(ValueNoise, FieldIsContinuousAcrossFineCells)
+{
+    auto noise = MakeNoise(5, 64.0f, 7.0f, 0.2f, 0.9f, 1.0f);
+    const float fine = noise->FineSize();
+    for (int j = -70; j < 70; ++j) {
+        const float edge = float(j) * fine;
+        const float left = noise->Sample(edge - 1e-3f, 0.37f * fine);
+        const float right = noise->Sample(edge + 1e-3f, 0.37f * fine);
+        EXPECT_NEAR(left, right, 5e-3) << j;
+    }
+}
+
+TEST(ValueNoise, UnsetGeneratorSamplesZero)
+{
+    auto noise = std::make_unique<ValueNoise>();
+    EXPECT_EQ(noise->Sample(4.0f, 5.0f), 0.0f);
+    auto released = MakeNoise();
+    released->Release();
+    EXPECT_EQ(released->Sample(4.0f, 5.0f), 0.0f);
+}
+
+TEST(ValueNoise, FarPointsAreAnsweredWithoutOverflow)
+{
+    auto noise = MakeNoise();
+    for (const float x : {1e12f, -1e12f, 3e9f})
+        EXPECT_TRUE(std::isfinite(noise->Sample(x, -x))) << x;
+    noise->Sample(NAN, 1.0f);
+}

@@ -1,0 +1,59 @@
+#include "tools/worldtool/WorldTool.h"
+
+#include "tools/worldtool/NoiseImageDescription.h"
+#include "tools/worldtool/WorldToolFiles.h"
+
+int WorldTool::Run(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return Usage();
+    const std::string& command = args[0];
+    if (command == "image")
+        return Image(args);
+    if (command == "noise")
+        return Noise(args);
+    if (command == "highest")
+        return Highest(args);
+    if (command == "vnoise")
+        return ValueNoiseSample(args);
+    return Usage();
+}
+
+int WorldTool::Usage()
+{
+    std::fputs("usage: worldtool image <description> <out>\n"
+               "       worldtool noise <image> [options] <x> <z>\n"
+               "       worldtool noise <image> [options] <x0> <z0> <x1> <z1> <step> <out.pgm>\n"
+               "       worldtool highest <image> [options] <x0> <z0> <x1> <z1>\n"
+               "       worldtool vnoise <octaves> <wavelength> <seed> <low> <high> <gain> <table|identity> <x> <z> ...\n"
+               "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
+               err);
+    return 2;
+}
+
+int WorldTool::Fail(const std::string& message)
+{
+    std::fprintf(err, ">? worldtool: %s\n", message.c_str());
+    return 1;
+}
+
+int WorldTool::Image(const std::vector<std::string>& args)
+{
+    if (args.size() != 3)
+        return Usage();
+    std::vector<uint8_t> text;
+    if (!worldtoolfiles::ReadWhole(args[1], text))
+        return Fail("cannot read " + args[1]);
+    NoiseImageDescription description;
+    std::string error;
+    if (!description.Parse(std::string(text.begin(), text.end()), error))
+        return Fail(args[1] + ": " + error);
+    std::vector<uint8_t> image;
+    if (!NoiseImageWriter::Write(description.layout, description.Values(), image, error))
+        return Fail(args[1] + ": " + error);
+    if (!worldtoolfiles::WriteWhole(args[2], image))
+        return Fail("cannot write " + args[2]);
+    std::fprintf(out, "image %d x %d format %d: %zu bytes\n", description.layout.width, description.layout.height,
+                 description.layout.format, image.size());
+    return 0;
+}

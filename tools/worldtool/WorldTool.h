@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+/// The world tool: queries the generated world's sources without the game. Every command writes
+/// its results to out and its errors (">?" lines) to err and answers the process exit code.
+///   image <description> <out>                       a noise image from its text description
+///   noise <image> [options] <x> <z>                 the field's value and normal at a point
+///   noise <image> [options] <x0> <z0> <x1> <z1> <step> <out.pgm>   a grey picture of a rectangle
+///   highest <image> [options] <x0> <z0> <x1> <z1>   the highest sample in a rectangle
+///   vnoise <octaves> <wavelength> <seed> <low> <high> <gain> <table|identity> <x> <z> [<x> <z>...]
+/// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
+/// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
+/// machine's height scale is T / the image's height divisor).
+class WorldTool {
+public:
+    WorldTool(std::FILE* out, std::FILE* err) : out(out), err(err) {}
+
+    int Run(const std::vector<std::string>& args);
+
+private:
+    int Image(const std::vector<std::string>& args);
+    int Noise(const std::vector<std::string>& args);
+    int Highest(const std::vector<std::string>& args);
+    int ValueNoiseSample(const std::vector<std::string>& args);
+    int Usage();
+    int Fail(const std::string& message);
+
+    std::FILE* out;
+    std::FILE* err;
+};

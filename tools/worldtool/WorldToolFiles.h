@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Whole-file reading and writing for the world tool.
+namespace worldtoolfiles {
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& out);
+
+/// Writes through a temporary file renamed into place, so a reader never sees half a file.
+bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes);
+
+} // namespace worldtoolfiles

@@ -1,0 +1,156 @@
+#include "worldgen/terrain/FractalMachine.h"
+
+#include "engine/kernel/Log_Z.h"
+#include "worldgen/terrain/BSplineBasis.h"
+#include "worldgen/terrain/CellReflection.h"
+#include "worldgen/terrain/GridIndex.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+bool IsFinitePositive(float v) { return std::isfinite(v) && v > 0.0f; }
+
+// Horner form of one coefficient row in dx.
+float RowValue(const float (&row)[4], float dx) { return ((row[0] * dx + row[1]) * dx + row[2]) * dx + row[3]; }
+
+// The row's derivative in dx.
+float RowSlope(const float (&row)[4], float dx) { return (3.0f * row[0] * dx + 2.0f * row[1]) * dx + row[2]; }
+
+} // namespace
+
+bool FractalMachine::Init(const uint8_t* samples, size_t sampleBytes, int32_t rowPitch, int32_t width,
+                          int32_t height, float scale, float heightScaleValue, uint8_t format)
+{
+    Reset();
+    const NoiseSampleGrid candidate(samples, sampleBytes, rowPitch, width, height, format);
+    const char* problem = candidate.Check();
+    if (!problem && !IsFinitePositive(scale))
+        problem = "scale not finite and positive";
+    if (!problem && !std::isfinite(heightScaleValue))
+        problem = "height scale not finite";
+    if (problem) {
+        LogF(kLogChannel, 0, ">? FractalMachine: %s (%d x %d samples, format %d, %zu bytes)", problem, width, height,
+             format, sampleBytes);
+        return false;
+    }
+    grid = candidate;
+    minCellX = 1;
+    minCellZ = 1;
+    maxCellX = width - 3;
+    maxCellZ = height - 3;
+    heightScale = heightScaleValue;
+    scaleX = scale;
+    scaleZ = scale;
+    invScaleX = 1.0f / scale;
+    invScaleZ = 1.0f / scale;
+    halfWidth = static_cast<float>(width) / 2.0f;
+    halfHeight = static_cast<float>(height) / 2.0f;
+    valid = true;
+    return true;
+}
+
+void FractalMachine::Reset()
+{
+    for (PatchEntry& entry : patches) {
+        entry.keyX = kEmptyKey;
+        entry.keyZ = kEmptyKey;
+    }
+    grid = NoiseSampleGrid();
+    valid = false;
+}
+
+float FractalMachine::Evaluate(float x, float, float z, float) { return Evaluate(x, z); }
+
+FractalMachine::PatchEntry& FractalMachine::CurrentPatch(float u, float v)
+{
+    const int32_t ix = FloorToGridIndex(u);
+    const int32_t iz = FloorToGridIndex(v);
+    PatchEntry& entry = EntryFor(ix);
+    if (entry.keyX != ix || entry.keyZ != iz)
+        SamplePatch(entry, ix, iz);
+    return entry;
+}
+
+float FractalMachine::Evaluate(float x, float z)
+{
+    if (!valid)
+        return 0.0f;
+    const float u = ToGrid(x, scaleX, halfWidth);
+    const float v = ToGrid(z, scaleZ, halfHeight);
+    const PatchEntry& entry = CurrentPatch(u, v);
+    const float dx = u - entry.originX;
+    const float dz = v - entry.originZ;
+    return ((RowValue(entry.c[0], dx) * dz + RowValue(entry.c[1], dx)) * dz + RowValue(entry.c[2], dx)) * dz +
+           RowValue(entry.c[3], dx);
+}
+
+float FractalMachine::EvaluateWithNormal(float x, float z, Vec3f& normal)
+{
+    normal = {0.0f, 1.0f, 0.0f};
+    if (!valid)
+        return 0.0f;
+    const float u = ToGrid(x, scaleX, halfWidth);
+    const float v = ToGrid(z, scaleZ, halfHeight);
+    const PatchEntry& entry = CurrentPatch(u, v);
+    const float dx = u - entry.originX;
+    const float dz = v - entry.originZ;
+    float rows[4];
+    float slopes[4];
+    for (int j = 0; j < 4; ++j) {
+        rows[j] = RowValue(entry.c[j], dx);
+        slopes[j] = RowSlope(entry.c[j], dx);
+    }
+    const float value = ((rows[0] * dz + rows[1]) * dz + rows[2]) * dz + rows[3];
+    const float gu = ((slopes[0] * dz + slopes[1]) * dz + slopes[2]) * dz + slopes[3];
+    const float gv = (3.0f * rows[0] * dz + 2.0f * rows[1]) * dz + rows[2];
+    // Grid derivatives over 1/s equal world derivatives over 1.
+    normal = {-gu, invScaleX, -gv};
+    normal.Normalize();
+    return value;
+}
+
+void FractalMachine::SamplePatch(PatchEntry& entry, int32_t ix, int32_t iz) const
+{
+    entry.originX = static_cast<float>(ix);
+    entry.originZ = static_cast<float>(iz);
+    entry.keyX = ix;
+    entry.keyZ = iz;
+    if (!valid) {
+        for (auto& row : entry.c)
+            row[0] = row[1] = row[2] = row[3] = 0.0f;
+        return;
+    }
+    const ReflectedCell cellX = ReflectCell(ix, minCellX, maxCellX);
+    const ReflectedCell cellZ = ReflectCell(iz, minCellZ, maxCellZ);
+    float g[4][4];
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c)
+            g[r][c] = grid.At(cellX.cell - 1 + c, cellZ.cell - 1 + r);
+    }
+    if (cellX.reversed) {
+        for (auto& row : g) {
+            std::swap(row[0], row[3]);
+            std::swap(row[1], row[2]);
+        }
+    }
+    if (cellZ.reversed) {
+        std::swap(g[0], g[3]);
+        std::swap(g[1], g[2]);
+    }
+    // C = M G M^T, scaled.
+    float mg[4][4];
+    for (int j = 0; j < 4; ++j) {
+        for (int b = 0; b < 4; ++b)
+            mg[j][b] = kBSplineBasis[j][0] * g[0][b] + kBSplineBasis[j][1] * g[1][b] + kBSplineBasis[j][2] * g[2][b] +
+                       kBSplineBasis[j][3] * g[3][b];
+    }
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            const float sum = mg[j][0] * kBSplineBasis[i][0] + mg[j][1] * kBSplineBasis[i][1] +
+                              mg[j][2] * kBSplineBasis[i][2] + mg[j][3] * kBSplineBasis[i][3];
+            entry.c[j][i] = sum * heightScale;
+        }
+    }
+}

@@ -1,0 +1,142 @@
+#include "worldgen/terrain/NoiseSampleGrid.h"
+
+#include "worldgen/terrain/NoiseBlocks.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t LoadU32(const uint8_t* p)
+{
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+} // namespace
+
+NoiseSampleGrid::NoiseSampleGrid(const uint8_t* data, size_t size, int32_t rowPitch, int32_t width,
+                                 int32_t height, uint8_t format)
+    : data(data), size(size), rowPitch(rowPitch), width(width), height(height), format(format)
+{
+}
+
+const char* NoiseSampleGrid::Check() const
+{
+    if (format < 1 || format > 6)
+        return "unknown sample format";
+    if (width < kMinSide || height < kMinSide)
+        return "grid smaller than 5 x 5 samples";
+    if (!data)
+        return "no samples";
+    return format == 6 ? CheckBlocks() : CheckRows();
+}
+
+size_t NoiseSampleGrid::RowBytes() const
+{
+    const size_t w = static_cast<size_t>(width);
+    switch (format) {
+    case 1: return w;
+    case 2: return w / 2 * 3 + (w % 2 ? 2 : 0);   // an odd last sample needs two bytes of its pair
+    case 3: return w * 2;
+    default: return w * 4;
+    }
+}
+
+const char* NoiseSampleGrid::CheckRows() const
+{
+    if (rowPitch < 0 || static_cast<size_t>(rowPitch) < RowBytes())
+        return "row pitch shorter than a row";
+    const uint64_t needed = uint64_t(height - 1) * uint64_t(rowPitch) + RowBytes();
+    if (needed > size)
+        return "samples shorter than the grid";
+    return nullptr;
+}
+
+const char* NoiseSampleGrid::CheckBlocks() const
+{
+    using namespace noiseblocks;
+    if (width % kBlockSide != 0 || height % kBlockSide != 0)
+        return "block grid side not a multiple of 4";
+    if (size < kHeaderBytes)
+        return "block grid shorter than its header";
+    const uint64_t nibblePatterns = LoadU32(data);
+    const uint64_t table = TableOffset(LoadU32(data + 4));
+    const uint64_t bytePatternsStart = kHeaderBytes + kNibblePatternBytes * nibblePatterns;
+    if (bytePatternsStart > table)
+        return "delta patterns overlap the block table";
+    const uint64_t blocks = uint64_t(width / kBlockSide) * uint64_t(height / kBlockSide);
+    if (table > size || blocks * 4 > size - table)
+        return "block table shorter than the grid";
+    const uint64_t patterns = nibblePatterns + (table - bytePatternsStart) / kBytePatternBytes;
+    for (uint64_t b = 0; b < blocks; ++b) {
+        if ((LoadU32(data + table + 4 * b) >> kPatternShift) >= patterns)
+            return "block pattern number beyond the stored patterns";
+    }
+    return nullptr;
+}
+
+int32_t NoiseSampleGrid::RowSamples() const
+{
+    switch (format) {
+    case 1: return rowPitch;
+    case 2: return static_cast<int32_t>(int64_t{rowPitch} * 2 / 3);
+    case 3: return rowPitch / 2;
+    case 6: return width / noiseblocks::kBlockSide;
+    default: return rowPitch / 4;
+    }
+}
+
+float NoiseSampleGrid::At(int32_t x, int32_t z) const
+{
+    if (format == 6)
+        return BlockSample(x, z);
+    const uint8_t* row = data + static_cast<size_t>(z) * static_cast<size_t>(rowPitch);
+    const size_t column = static_cast<size_t>(x);
+    switch (format) {
+    case 1:
+        return row[column];
+    case 2: {
+        const uint8_t* pair = row + column / 2 * 3;
+        if (column % 2 == 0)
+            return static_cast<float>(pair[0] + 256 * (pair[1] & 15));
+        return static_cast<float>((pair[1] >> 4) + 16 * pair[2]);
+    }
+    case 3:
+        return static_cast<float>(row[2 * column] | row[2 * column + 1] << 8);
+    case 4:
+        return static_cast<float>(LoadU32(row + 4 * column));
+    default: {
+        float value;
+        std::memcpy(&value, row + 4 * column, sizeof value);
+        return value;
+    }
+    }
+}
+
+uint32_t NoiseSampleGrid::NibblePatterns() const { return LoadU32(data); }
+
+uint32_t NoiseSampleGrid::BlockDescriptor(int32_t x, int32_t z) const
+{
+    using namespace noiseblocks;
+    const uint64_t table = TableOffset(LoadU32(data + 4));
+    const uint64_t block = uint64_t(z / kBlockSide) * uint64_t(width / kBlockSide) + uint64_t(x / kBlockSide);
+    return LoadU32(data + table + 4 * block);
+}
+
+float NoiseSampleGrid::BlockSample(int32_t x, int32_t z) const
+{
+    using namespace noiseblocks;
+    const uint32_t nibblePatterns = NibblePatterns();
+    const uint32_t descriptor = BlockDescriptor(x, z);
+    const uint32_t base = descriptor & kBaseMask;
+    const uint32_t pattern = descriptor >> kPatternShift;
+    const uint32_t k = static_cast<uint32_t>(kBlockSide * (z % kBlockSide) + x % kBlockSide);
+    uint32_t delta;
+    if (pattern < nibblePatterns) {
+        const uint8_t packed = data[kHeaderBytes + uint64_t{kNibblePatternBytes} * pattern + k / 2];
+        delta = k % 2 == 0 ? packed >> 4 : packed & 15u;
+    } else {
+        const uint64_t start = kHeaderBytes + uint64_t{kNibblePatternBytes} * nibblePatterns;
+        delta = data[start + uint64_t{kBytePatternBytes} * (pattern - nibblePatterns) + k];
+    }
+    return static_cast<float>(base + delta);
+}

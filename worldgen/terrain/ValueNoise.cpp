@@ -1,0 +1,254 @@
+#include "worldgen/terrain/ValueNoise.h"
+
+#include "engine/kernel/Log_Z.h"
+#include "worldgen/terrain/GridIndex.h"
+#include "worldgen/terrain/ValueNoiseRegistry.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Lattice hash of the coarse corners and the midpoint hash multipliers at 2^13 fine levels.
+constexpr uint32_t kLatticeStepX = 267587;
+constexpr uint32_t kLatticeStepZ = 291857;
+constexpr int32_t kMidpointStepX = 3163;
+constexpr int32_t kMidpointStepZ = 2609;
+constexpr float kSeedFactor = 262897.0f;
+constexpr float kSqrt2 = 1.41421356f;
+
+// Upper bound of floats that convert to int32: the largest float below 2^31.
+constexpr float kInt32Top = 2147483520.0f;
+
+struct Quadrant {
+    int first;      // edge indices computed for it (south 0, east 1, north 2, west 3)
+    int second;
+    uint32_t flags;
+};
+
+} // namespace
+
+const ValueNoise::CornerEntry ValueNoise::kZeroCell{};
+
+ValueNoise::~ValueNoise() { Release(); }
+
+bool ValueNoise::Setup(const uint8_t* table, int32_t n, float b, float c, float d, float e, float f)
+{
+    // The product is rounded to single precision before the floor.
+    const float scaledSeed = c * kSeedFactor;
+    const char* problem = nullptr;
+    if (n < 0 || n > kMaxOctaves)
+        problem = "octave count outside 0..12";
+    else if (!std::isfinite(b) || !(b > 0.0f) || !std::isnormal(b / static_cast<float>(1 << n)))
+        problem = "wavelength not finite and positive";
+    else if (!(scaledSeed >= -kInt32Top && scaledSeed <= kInt32Top))
+        problem = "seed outside the 32-bit range";
+    else if (!std::isfinite(d) || !std::isfinite(e) || !std::isfinite(f))
+        problem = "amplitude not finite";
+    if (!problem && registryIndex == 0) {
+        registryIndex = ValueNoiseRegistry::Join(this);
+        if (registryIndex == 0)
+            problem = "registry full";
+    }
+    if (problem) {
+        LogF(kLogChannel, 0, ">? ValueNoise::Setup: %s (%d octaves, wavelength %g, seed %g)", problem, n,
+             static_cast<double>(b), static_cast<double>(c));
+        return false;
+    }
+
+    if (table)
+        std::memcpy(randomTable, table, sizeof randomTable);
+    else
+        std::memset(randomTable, 0, sizeof randomTable);
+    wavelength = b;
+    seed = static_cast<int32_t>(std::floor(scaledSeed));
+    cornerScale = 1.0f / 255.0f;
+    centreSlopeWeight = 1.0f / 255.0f;
+    edgeSlopeWeight = 1.0f / 510.0f;
+    for (int32_t k = 0; k <= n; ++k) {
+        const float size = b / static_cast<float>(1 << k);
+        const float ratio = size / b;
+        const float amplitude = f * ratio * (1.0f + 0.0005f * ratio);
+        OctaveRecord& record = octaveRecords[k];
+        record.edgeSlope = amplitude * (e - d) / 255.0f;
+        record.edgeBase = amplitude * d / 255.0f;
+        record.centreSlope = kSqrt2 * amplitude * (e - d) / 255.0f;
+        record.centreBase = 4.0f * kSqrt2 * amplitude * d / 255.0f;
+        record.size = size;
+        record.invSize = 1.0f / size;
+    }
+    octaveCount = n;
+    fineSize = octaveRecords[n].size;
+    invFineSize = 1.0f / fineSize;
+    hashStepX = kMidpointStepX << (13 - n);
+    hashStepZ = kMidpointStepZ << (13 - n);
+    cellScale = 1.0f / fineSize;
+    ResetCache();
+    return true;
+}
+
+void ValueNoise::Release()
+{
+    if (registryIndex == 0)
+        return;
+    ValueNoiseRegistry::Leave(registryIndex);
+    registryIndex = 0;
+    level = -1;
+    currentCell = &kZeroCell;
+}
+
+void ValueNoise::ResetCache()
+{
+    for (CornerEntry& entry : cornerCache) {
+        entry.keyX = kNoCell;
+        entry.keyZ = kNoCell;
+        entry.levelTag = -1;
+        entry.x0 = entry.z0 = entry.x1 = entry.z1 = kNoBound;
+    }
+    currentCell = registryIndex ? &cornerCache[0] : &kZeroCell;
+    currentIndex = 0;
+    lastCellX = kNoCell;
+    lastCellZ = kNoCell;
+    // Entries are tagged -1, so each fails the level test and is refilled. The level itself stays
+    // the octave count: a generator reset between set-ups keeps answering the same values.
+    level = registryIndex ? octaveCount : -1;
+}
+
+const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
+{
+    if (level < 0)
+        return kZeroCell;
+    const int32_t j = FloorToGridIndex(x * cellScale);
+    const int32_t k = FloorToGridIndex(z * cellScale);
+    const int index = static_cast<int>((static_cast<uint32_t>(j) + 8u * static_cast<uint32_t>(k)) & 63u);
+    CornerEntry& entry = cornerCache[index];
+    currentCell = &entry;
+    currentIndex = index;
+    if (entry.levelTag == level && entry.keyX == j && entry.keyZ == k)
+        return entry;
+    const int32_t differing = entry.levelTag == level ? (j ^ lastCellX) | (k ^ lastCellZ) : -1;
+    entry.keyX = j;
+    entry.keyZ = k;
+    int32_t start;
+    if ((differing >> level) != 0) {
+        FetchCellCorners(j, k);
+        start = 0;
+    } else {
+        // The kept path is shared down to the last level on which both cells lie in one cell.
+        start = level - static_cast<int32_t>(std::bit_width(static_cast<uint32_t>(differing)));
+    }
+    if (start < level)
+        RefineFrom(start, j, k);
+    FillEntry(entry, j, k);
+    return entry;
+}
+
+void ValueNoise::FetchCellCorners(int32_t j, int32_t k)
+{
+    const int32_t x = j >> level;
+    const int32_t z = k >> level;
+    OctaveRecord& record = octaveRecords[0];
+    record.flags = 0;
+    const uint32_t h = (static_cast<uint32_t>(x) + static_cast<uint32_t>(seed)) * kLatticeStepX +
+                       static_cast<uint32_t>(z) * kLatticeStepZ;
+    const uint32_t offsets[4] = {0, kLatticeStepX, kLatticeStepX + kLatticeStepZ, kLatticeStepZ};
+    for (int i = 0; i < 4; ++i)
+        record.corners[i] = static_cast<float>(randomTable[((h + offsets[i]) >> 16) & 255u]) * cornerScale;
+}
+
+uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
+{
+    const uint32_t h = static_cast<uint32_t>(px) * static_cast<uint32_t>(hashStepX) +
+                       static_cast<uint32_t>(pz) * static_cast<uint32_t>(hashStepZ);
+    return (h >> 8) & 255u;
+}
+
+float ValueNoise::Centre(const OctaveRecord& record, int32_t px, int32_t pz) const
+{
+    const float* c = record.corners;
+    const float sum = c[0] + c[1] + c[2] + c[3];
+    const float spread = std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
+    const float random = static_cast<float>(randomTable[Hash(px, pz)]) - 127.5f;
+    return (sum + random * (record.centreBase + centreSlopeWeight * spread + record.centreSlope * sum)) * 0.25f;
+}
+
+float ValueNoise::Edge(const OctaveRecord& record, float a, float b, int32_t px, int32_t pz) const
+{
+    const float mid = (a + b) * 0.5f;
+    const float random = static_cast<float>(randomTable[Hash(px, pz)]) - 127.5f;
+    return mid + random * (record.edgeBase + edgeSlopeWeight * std::fabs(a - b) + record.edgeSlope * mid);
+}
+
+float ValueNoise::Displacement(int32_t ix, float m, int32_t iz, float diff, float w, float base) const
+{
+    const float random = static_cast<float>(randomTable[Hash(ix, iz)]) - 127.5f;
+    return random * (edgeSlopeWeight * diff + m * w + base);
+}
+
+void ValueNoise::SetQuadrantCorners(const OctaveRecord& record, bool upperX, bool upperZ, float (&out)[4])
+{
+    const float* c = record.corners;
+    const float* m = record.edges;
+    const float centre = record.centre;
+    const float quadrants[4][4] = {
+        {c[0], m[0], centre, m[3]},   // lower x, lower z
+        {m[0], c[1], m[1], centre},   // upper x, lower z
+        {m[3], centre, m[2], c[3]},   // lower x, upper z
+        {centre, m[1], c[2], m[2]},   // upper x, upper z
+    };
+    const float (&chosen)[4] = quadrants[(upperX ? 1 : 0) + (upperZ ? 2 : 0)];
+    for (int i = 0; i < 4; ++i)
+        out[i] = chosen[i];
+}
+
+void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
+{
+    // Quadrants by (upper x, upper z): the two edges they need and the flags they leave.
+    static constexpr Quadrant kQuadrants[4] = {{0, 3, 0x13}, {0, 1, 0x07}, {2, 3, 0x19}, {2, 1, 0x0d}};
+    const int32_t depth = level - r;
+    int32_t h = 1 << (depth - 1);
+    int32_t cx = j & ~((1 << depth) - 1);
+    int32_t cz = k & ~((1 << depth) - 1);
+    for (int32_t index = r;; ++index) {
+        OctaveRecord& record = octaveRecords[index];
+        OctaveRecord& next = octaveRecords[index + 1];
+        const float* c = record.corners;
+        if (!(record.flags & 1u))
+            record.centre = Centre(record, cx + h, cz + h);
+        // Edge midpoints: ends and lattice point of south, east, north and west.
+        const float ends[4][2] = {{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}};
+        const int32_t points[4][2] = {{cx + h, cz}, {cx + 2 * h, cz + h}, {cx + h, cz + 2 * h}, {cx, cz + h}};
+        const bool upperX = (j & h) != 0;
+        const bool upperZ = (k & h) != 0;
+        const Quadrant& quadrant = kQuadrants[(upperX ? 1 : 0) + (upperZ ? 2 : 0)];
+        for (const int edge : {quadrant.first, quadrant.second}) {
+            if (!(record.flags & (2u << edge)))
+                record.edges[edge] = Edge(record, ends[edge][0], ends[edge][1], points[edge][0], points[edge][1]);
+        }
+        SetQuadrantCorners(record, upperX, upperZ, next.corners);
+        record.flags |= quadrant.flags;
+        next.flags = 0;
+        if (index + 1 == level)
+            return;
+        cx += j & h;
+        cz += k & h;
+        h >>= 1;
+    }
+}
+
+void ValueNoise::FillEntry(CornerEntry& entry, int32_t j, int32_t k)
+{
+    const float* c = octaveRecords[level].corners;
+    entry.levelTag = level;
+    entry.x0 = static_cast<float>(j) * fineSize;
+    entry.z0 = static_cast<float>(k) * fineSize;
+    entry.x1 = entry.x0 + fineSize;
+    entry.z1 = entry.z0 + fineSize;
+    entry.cellValue = c[0];
+    entry.slopeX = (c[1] - c[0]) * invFineSize;
+    entry.slopeZ = (c[3] - c[0]) * invFineSize;
+    entry.twist = ((c[2] - c[3]) * invFineSize - entry.slopeX) * invFineSize;
+    lastCellX = j;
+    lastCellZ = k;
+}

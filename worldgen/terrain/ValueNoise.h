@@ -1,0 +1,142 @@
+#pragma once
+
+#include "engine/kernel/Vec3f.h"
+
+#include <cstdint>
+
+/// Multi-octave value noise over the world plane (x, z): random values on a coarse square lattice
+/// of cell size b (the wavelength), refined by n levels of midpoint displacement down to a fine
+/// cell of size b / 2^n, and interpolated bilinearly inside the fine cell. Refinement is lazy: a
+/// query computes only the midpoints on the path from its coarse cell down to its fine cell, keeps
+/// that path, and keeps finished fine cells in a 64-entry corner cache indexed by (J + 8 K) & 63,
+/// so values never depend on the order of queries.
+///
+/// Set up once by its owner, which keeps the random byte table it copies; from Setup until it is
+/// destroyed or released the generator sits in the process-wide ValueNoiseRegistry. One thread at a
+/// time: every query writes the caches. Neither copyable nor movable (the registry points at it).
+class ValueNoise {
+public:
+    static constexpr int32_t kMaxOctaves = 12;
+    static constexpr int kCornerEntries = 64;
+    static constexpr int kOctaveRecords = kMaxOctaves + 1;
+    static constexpr int32_t kNoCell = INT32_MIN;
+
+    /// One finished fine cell: value = ((x - x0) twist + slopeZ)(z - z0) + (x - x0) slopeX + cellValue.
+    struct CornerEntry {
+        int32_t keyX = kNoCell;
+        int32_t keyZ = kNoCell;
+        int32_t levelTag = -1;   ///< the level it was filled under; -1 when empty
+        float x0 = kNoBound;
+        float z0 = kNoBound;
+        float x1 = kNoBound;
+        float z1 = kNoBound;
+        float cellValue = 0.0f;
+        float slopeX = 0.0f;
+        float slopeZ = 0.0f;
+        float twist = 0.0f;
+    };
+
+    /// The refinement state of one level on the kept path.
+    struct OctaveRecord {
+        float corners[4] = {};    ///< (x0, z0), (x1, z0), (x1, z1), (x0, z1)
+        float centre = 0.0f;
+        float edges[4] = {};      ///< south, east, north, west midpoints
+        float edgeSlope = 0.0f;   ///< amplitude terms of the edge midpoints
+        float edgeBase = 0.0f;
+        float centreSlope = 0.0f; ///< amplitude terms of the centre
+        float centreBase = 0.0f;
+        float size = 0.0f;        ///< cell size of this level in world units
+        float invSize = 0.0f;
+        uint32_t flags = 0;       ///< bit 0 centre, 1 south, 2 east, 3 north, 4 west computed
+    };
+
+    ValueNoise() = default;
+    ~ValueNoise();
+    ValueNoise(const ValueNoise&) = delete;
+    ValueNoise& operator=(const ValueNoise&) = delete;
+
+    /// Sets up n octaves of wavelength b from seed c, with a displacement amplitude that grows from
+    /// low (d) at mean 0 to high (e) at mean 1, times gain (f). randomTable is the owner's 256-byte
+    /// table (null: no owner, all zero). False, with one log line and the generator unchanged, for
+    /// n outside 0..12, a wavelength that is not finite and positive, a seed whose scaled value
+    /// leaves the 32-bit range, non-finite amplitudes, or a full registry.
+    bool Setup(const uint8_t* randomTable, int32_t octaves, float wavelength, float seed, float low, float high,
+               float gain);
+
+    /// Leaves the registry (freeing it when this was its last generator); the generator then
+    /// samples 0 until the next Setup.
+    void Release();
+
+    /// Empties the corner cache and forgets the kept path; values stay the same.
+    void ResetCache();
+
+    /// The field at (x, z); a generator that is not set up gives 0.
+    float Sample(const Vec3f& point) { return Sample(point.x, point.z); }
+    float Sample(float x, float, float z, float) { return Sample(x, z); }
+    float Sample(float x, float z)
+    {
+        const CornerEntry* cell = currentCell;
+        if (!(x >= cell->x0 && x <= cell->x1 && z >= cell->z0 && z <= cell->z1))
+            cell = &SelectCell(x, z);
+        const float dx = x - cell->x0;
+        return (dx * cell->twist + cell->slopeZ) * (z - cell->z0) + (dx * cell->slopeX + cell->cellValue);
+    }
+
+    /// Makes the fine cell of (x, z) current (probe, refine, fill) without the bounds test.
+    const CornerEntry& SelectCell(float x, float z);
+
+    /// Fills the corners of record 0 for the coarse cell holding fine cell (j, k); clears its flags.
+    void FetchCellCorners(int32_t j, int32_t k);
+
+    /// Refines the kept path from record r down to the fine record for fine cell (j, k).
+    void RefineFrom(int32_t r, int32_t j, int32_t k);
+
+    /// One midpoint displacement: (T[H(ix, iz)] - 127.5)(edgeSlopeWeight diff + m w + base).
+    float Displacement(int32_t ix, float m, int32_t iz, float diff, float w, float base) const;
+
+    uint8_t TableByte(int i) const { return randomTable[i & 255]; }
+
+    int32_t Octaves() const { return octaveCount; }
+    float Wavelength() const { return wavelength; }
+    float FineSize() const { return fineSize; }
+    int32_t Seed() const { return seed; }
+    uint16_t RegistryIndex() const { return registryIndex; }
+    int32_t HashStepX() const { return hashStepX; }
+    int32_t HashStepZ() const { return hashStepZ; }
+    const OctaveRecord& Record(int k) const { return octaveRecords[k]; }
+    const CornerEntry& CurrentCell() const { return *currentCell; }
+    int CurrentIndex() const { return currentIndex; }
+
+private:
+    static constexpr float kNoBound = -100000000.0f;
+
+    uint32_t Hash(int32_t px, int32_t pz) const;
+    float Centre(const OctaveRecord& record, int32_t px, int32_t pz) const;
+    float Edge(const OctaveRecord& record, float a, float b, int32_t px, int32_t pz) const;
+    void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
+    static void SetQuadrantCorners(const OctaveRecord& record, bool upperX, bool upperZ, float (&out)[4]);
+
+    /// What an unset generator answers: a cell with a zero form.
+    static const CornerEntry kZeroCell;
+
+    const CornerEntry* currentCell = &kZeroCell;
+    int currentIndex = 0;
+    CornerEntry cornerCache[kCornerEntries];
+    float cellScale = 0.0f;
+    int32_t lastCellX = kNoCell;
+    int32_t lastCellZ = kNoCell;
+    int32_t level = -1;
+    int32_t seed = 0;
+    float wavelength = 0.0f;
+    float cornerScale = 0.0f;
+    float fineSize = 0.0f;
+    float invFineSize = 0.0f;
+    float edgeSlopeWeight = 0.0f;
+    float centreSlopeWeight = 0.0f;
+    int32_t hashStepX = 0;
+    int32_t hashStepZ = 0;
+    int32_t octaveCount = 0;
+    uint16_t registryIndex = 0;
+    OctaveRecord octaveRecords[kOctaveRecords];
+    uint8_t randomTable[256] = {};
+};
