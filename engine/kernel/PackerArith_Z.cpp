@@ -8,7 +8,6 @@
 #include "engine/kernel/ModelOrder1C.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -38,10 +37,10 @@ int UnderflowSteps(uint32_t low, uint32_t high)
     return __builtin_clz(~((low & ~high) << 2));
 }
 
-// floor(n / d) for d of 2 or more by one multiplication with Reciprocal(d), exact for every 32-bit n:
-// the reciprocal is 2^64 / d rounded up, off by less than d / 2^64, too little to reach the next
-// whole quotient. Working it out needs only the table's total, so it runs ahead of the coder's chain
-// of dependent steps while the division it replaces would sit on it.
+// floor(n / d) for d of 2 or more by one multiplication with Reciprocal(d), 2^64 / d rounded up. It is
+// exact for every 32-bit n: the rounding adds less than n / 2^64 < 1 / d to n / d, too little to reach
+// the next whole quotient. The reciprocal needs only the table's total, so working it out runs ahead
+// of the coder's chain of dependent steps, where the division it replaces would sit.
 uint64_t Reciprocal(uint32_t d)
 {
     return ~uint64_t{0} / d + 1;

@@ -13,9 +13,8 @@ constexpr int kGroupItems = 30;
 // The best a group can do is 30 matches of 34 bytes from 4 + 60 bytes, and a shorter last group of
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
-// Whole groups are decoded with wide moves of 8 or 16 bytes, which read and write up to 15 bytes past
-// what an item needs; a group takes that road only when those bytes lie inside the block and the
-// destination.
+// Wide moves of 8 or 16 bytes read and write up to 15 bytes past what an item needs; they are used
+// only where those bytes lie inside the block and the destination.
 constexpr size_t kWideOverrun = 16;
 
 LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpackedAt)
@@ -50,7 +49,7 @@ uint32_t LoadU32BE(const uint8_t* p)
 }
 
 // Copies a match exactly, one byte at a time where it overlaps itself (a distance of 1 repeats the
-// last byte); for the last groups, where nothing may be written past the item.
+// last byte); for the end of a destination that has no bytes to spare.
 void CopyMatchExact(uint8_t* out, uint32_t distance, uint32_t length)
 {
     const uint8_t* from = out - distance;
@@ -171,22 +170,36 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* sta
     }
 }
 
-// Decodes a group item by item, checking every read and every match, and stops as soon as the output
-// reaches end, even in the middle of the group.
+// Decodes a group near the end of the block or of the output: every run of literals and every code
+// word is checked against the bytes left, every match against the bytes written and the room left,
+// and decoding stops as soon as the output reaches end, even in the middle of the group. Moves are
+// wide wherever the block and the destination have the bytes to spare.
 LzStatus DecodeLastGroup(Cursor& at, uint32_t control, const uint8_t* block, const uint8_t* blockEnd,
-                         uint8_t* start, uint8_t* end)
+                         uint8_t* start, uint8_t* end, uint8_t* limit)
 {
     const uint32_t distanceBits = 14 - (control & 3);
     const uint32_t distanceMask = (1u << distanceBits) - 1;
+    uint32_t flags = control & ~3u;
+    int items = kGroupItems;
     const uint8_t* in = at.in;
     uint8_t* out = at.out;
-    for (int i = 0; i < kGroupItems && out < end; ++i) {
-        if (!(control & (0x80000000u >> i))) {
-            if (in == blockEnd)
-                return Refuse(LzStatus::Truncated, "groups end early", in - block, out - start);
-            *out++ = *in++;
-            continue;
+    while (out < end) {
+        const size_t literals =
+            std::min(static_cast<size_t>(std::min(std::countl_zero(flags), items)), static_cast<size_t>(end - out));
+        if (literals > static_cast<size_t>(blockEnd - in))
+            return Refuse(LzStatus::Truncated, "groups end early", blockEnd - block, out - start + (blockEnd - in));
+        if (blockEnd - in >= 32 && limit - out >= 32) {
+            Copy16(out, in);
+            Copy16(out + 16, in + 16);
+        } else {
+            std::memcpy(out, in, literals);
         }
+        in += literals;
+        out += literals;
+        items -= static_cast<int>(literals);
+        if (items == 0 || out == end)
+            break;
+        flags <<= literals + 1;
         if (blockEnd - in < 2)
             return Refuse(LzStatus::Truncated, "groups end early", in - block, out - start);
         const uint32_t code = uint32_t{in[0]} << 8 | in[1];
@@ -197,8 +210,13 @@ LzStatus DecodeLastGroup(Cursor& at, uint32_t control, const uint8_t* block, con
         if (length > static_cast<size_t>(end - out))
             return Refuse(LzStatus::BadLength, "match past the unpacked size", in - block, out - start);
         in += 2;
-        CopyMatchExact(out, distance, length);
+        if (static_cast<size_t>(limit - out) >= length + kWideOverrun)
+            CopyMatchWide<34>(out, distance, length);
+        else
+            CopyMatchExact(out, distance, length);
         out += length;
+        if (--items == 0)
+            break;
     }
     at = {in, out};
     return LzStatus::Ok;
@@ -264,14 +282,16 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
         const uint32_t matches = CountFlags(control & ~3u);
         const size_t groupBytes = kGroupItems + matches;
         const size_t mostOut = kGroupItems - matches + matches * ((4u << (control & 3)) + 2);
-        if (static_cast<size_t>(blockEnd - at.in) >= groupBytes + kWideOverrun &&
-            static_cast<size_t>(end - at.out) >= mostOut && static_cast<size_t>(limit - at.out) >= mostOut + kWideOverrun) {
+        const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
+        const size_t outLeft = static_cast<size_t>(end - at.out);
+        if (inLeft >= groupBytes + kWideOverrun && outLeft >= mostOut &&
+            static_cast<size_t>(limit - at.out) >= mostOut + kWideOverrun) {
             if (const uint8_t* bad = DecodeWholeGroup(at, control, destination))
                 return Refuse(LzStatus::BadDistance, "match before the start of the output", bad - block,
                               at.out - destination);
             continue;
         }
-        const LzStatus status = DecodeLastGroup(at, control, block, blockEnd, destination, end);
+        const LzStatus status = DecodeLastGroup(at, control, block, blockEnd, destination, end, limit);
         if (status != LzStatus::Ok)
             return status;
     }
