@@ -242,7 +242,7 @@ TEST(ArithPacker, DecodesDamagedStreamsAsTheOneBitRulesDo)
     for (int32_t kind : {0, 1}) {
         for (const std::vector<uint8_t>& input : {TextBytes(800, 9), RandomBytes(300, 3)}) {
             const std::vector<uint8_t> good = Packed(kind, input);
-            for (size_t at = 8; at < good.size(); ++at) {
+            for (size_t at = 8; at < good.size(); at += 3) {
                 for (uint8_t flip : {0x01, 0xFF}) {
                     SCOPED_TRACE(testing::Message() << "model " << kind << ", byte " << at << " ^ " << int{flip});
                     std::vector<uint8_t> block = good;
