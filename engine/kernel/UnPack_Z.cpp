@@ -129,16 +129,18 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* sta
     const uint8_t* in = at.in;
     uint8_t* out = at.out;
     for (;;) {
-        const int literals = std::min(std::countl_zero(flags), items);
-        Copy16(out, in);
-        if (literals > 16)
-            Copy16(out + 16, in + 16);
-        in += literals;
-        out += literals;
-        items -= literals;
-        if (items == 0)
-            break;
-        flags <<= literals + 1;
+        if (const int literals = std::min(std::countl_zero(flags), items)) {
+            Copy16(out, in);
+            if (literals > 16)
+                Copy16(out + 16, in + 16);
+            in += literals;
+            out += literals;
+            items -= literals;
+            if (items == 0)
+                break;
+            flags <<= literals;
+        }
+        flags <<= 1;
         const uint32_t code = uint32_t{in[0]} << 8 | in[1];
         const uint32_t length = (code >> kDistanceBits) + 3;
         const uint32_t distance = (code & kDistanceMask) + 1;
