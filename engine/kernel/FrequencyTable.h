@@ -5,12 +5,21 @@
 /// Symbol counts of one context of the arithmetic coder: byte values 0 to 255 and the end symbol
 /// 256. In an adaptive table the slot of byte value 254 doubles as the escape to the uniform table;
 /// counts are never rescaled, so a total must stay at or below 2^29 for the coder's unit to stay 1 or more.
+/// Beside the plain counts a Fenwick tree keeps their running sums, so that the sum below a symbol,
+/// the symbol holding a target count and counting a symbol each take nine steps, not a walk over 257.
 struct FrequencyTable {
     static constexpr int kSymbolCount = 257;
     static constexpr int kEscapeSymbol = 254;
     static constexpr int kEndSymbol = 256;
+    /// The power of two above the symbols: a search halves it step by step.
+    static constexpr int kTreeSize = 512;
+    /// Enough steps for any climb or descent in the tree.
+    static constexpr int kTreeSteps = 9;
 
     uint32_t count[kSymbolCount];
+    /// tree[i] holds the counts of symbols i - (i & -i) to i - 1; tree[0] stays 0 and the last
+    /// slot is a spare that nothing reads.
+    uint32_t tree[kTreeSize + 1];
     uint32_t total;
     bool uniform;
 
@@ -19,18 +28,66 @@ struct FrequencyTable {
     {
         for (uint32_t& c : count)
             c = 0;
-        count[kEscapeSymbol] = 1;
-        count[kEndSymbol] = 1;
-        total = 2;
+        for (uint32_t& t : tree)
+            t = 0;
+        total = 0;
         uniform = false;
+        Add(kEscapeSymbol);
+        Add(kEndSymbol);
     }
 
     /// Every symbol counted once; never changes afterwards.
     void ResetUniform()
     {
-        for (uint32_t& c : count)
-            c = 1;
-        total = kSymbolCount;
+        for (uint32_t& t : tree)
+            t = 0;
+        total = 0;
+        for (int s = 0; s < kSymbolCount; ++s) {
+            count[s] = 0;
+            Add(s);
+        }
         uniform = true;
+    }
+
+    /// Counts symbol once more. The loops run a fixed number of steps, so that their ends cost no
+    /// mispredicted branch: a finished climb keeps adding to the spare slot tree[kTreeSize].
+    void Add(int symbol)
+    {
+        ++count[symbol];
+        ++total;
+        unsigned i = static_cast<unsigned>(symbol) + 1;
+        for (int step = 0; step < kTreeSteps; ++step) {
+            ++tree[i];
+            i = i < kTreeSize ? i + (i & (0u - i)) : kTreeSize;
+        }
+    }
+
+    /// Sum of the counts of the symbols below symbol; a finished descent keeps adding tree[0], 0.
+    uint32_t Below(int symbol) const
+    {
+        uint32_t sum = 0;
+        unsigned i = static_cast<unsigned>(symbol);
+        for (int step = 0; step < kTreeSteps; ++step) {
+            sum += tree[i];
+            i &= i - 1;
+        }
+        return sum;
+    }
+
+    /// The symbol s with Below(s) <= target < Below(s) + count[s] (never one counted 0), and its
+    /// Below(s) in below; kSymbolCount or more when target is not below the total.
+    int Find(uint32_t target, uint32_t& below) const
+    {
+        unsigned at = 0;
+        uint32_t rest = target;
+        for (unsigned step = kTreeSize / 2; step != 0; step >>= 1) {
+            const uint32_t sum = tree[at + step];
+            if (sum <= rest) {
+                at += step;
+                rest -= sum;
+            }
+        }
+        below = target - rest;
+        return static_cast<int>(at);
     }
 };

@@ -38,7 +38,7 @@ bool LoadPacked(BaseObject_Z& object, const BigFileObjectHeader& header, const u
 {
     UnPack_Z unpack;
     const bool fitsArea = record.unpackArea && record.unpackAreaBytes >= header.unpackedSize;
-    const LzStatus status = fitsArea ? unpack.Unpack(stored, header.packedSize, record.unpackArea, header.unpackedSize)
+    const LzStatus status = fitsArea ? unpack.Unpack(stored, header.packedSize, record.unpackArea, record.unpackAreaBytes)
                                      : unpack.Unpack(stored, header.packedSize);
     if (status != LzStatus::Ok)
         return false;

@@ -18,31 +18,69 @@ enum class LookupStatus : uint8_t {
 
 /// Probability model of the arithmetic packer: a current frequency table, which an escape switches
 /// to the uniform table, and the counting rule that the implementations give in Update. The
-/// virtual order is fixed. One model per packing or unpacking job.
+/// virtual order is fixed. One model per packing or unpacking job. The lookups are defined here so
+/// that the packer, which codes through the final model classes, gets them inline.
 class ModelI {
 public:
     virtual ~ModelI() = default;
 
     /// Puts the model in its initial state.
-    virtual void Reset();
+    virtual void Reset() {}
 
     /// Counts a coded symbol (0 to 256) and picks the table for the next one.
     virtual void Update(int symbol) = 0;
 
     /// Range of symbol (0 to 255) in the current table, or of the escape when the table has no
     /// count for it or when it is 254 in an adaptive table.
-    virtual LookupStatus EncodeLookup(int symbol, ArithRange& range);
+    virtual LookupStatus EncodeLookup(int symbol, ArithRange& range)
+    {
+        const FrequencyTable& table = *current;
+        if (table.uniform) {
+            const uint32_t below = static_cast<uint32_t>(symbol);
+            range = ArithRange{below, below + 1, table.total};
+            return LookupStatus::Coded;
+        }
+        // In an adaptive table byte value 254 cannot be told from the escape: it always escapes.
+        if (table.count[symbol] == 0 || symbol == FrequencyTable::kEscapeSymbol) {
+            const uint32_t below = table.Below(FrequencyTable::kEscapeSymbol);
+            range = ArithRange{below, below + table.count[FrequencyTable::kEscapeSymbol], table.total};
+            current = &uniformTable;
+            return LookupStatus::Escape;
+        }
+        const uint32_t below = table.Below(symbol);
+        range = ArithRange{below, below + table.count[symbol], table.total};
+        return LookupStatus::Coded;
+    }
 
-    virtual uint32_t GetScale();
+    virtual uint32_t GetScale() { return current->total; }
 
     /// The symbol whose range holds target (below GetScale()), never one counted 0; -1 when target
     /// lies past the total. 254 from an adaptive table is the escape and moves to the uniform table.
-    virtual int DecodeLookup(uint32_t target, ArithRange& range);
+    virtual int DecodeLookup(uint32_t target, ArithRange& range)
+    {
+        const FrequencyTable& table = *current;
+        if (target >= table.total)
+            return -1;
+        if (table.uniform) {
+            range = ArithRange{target, target + 1, table.total};
+            return static_cast<int>(target);
+        }
+        uint32_t below = 0;
+        const int symbol = table.Find(target, below);
+        range = ArithRange{below, below + table.count[symbol], table.total};
+        if (symbol == FrequencyTable::kEscapeSymbol)
+            current = &uniformTable;
+        return symbol;
+    }
 
-    virtual bool IsUniform();
+    virtual bool IsUniform() { return current->uniform; }
 
 protected:
-    ModelI();
+    ModelI()
+    {
+        uniformTable.ResetUniform();
+        current = &uniformTable;
+    }
 
     FrequencyTable uniformTable;
     FrequencyTable* current = nullptr;

@@ -10,10 +10,3 @@ void ModelOrder0C::Reset()
     adaptive.ResetAdaptive();
     current = &adaptive;
 }
-
-void ModelOrder0C::Update(int symbol)
-{
-    current = &adaptive;
-    ++adaptive.count[symbol];
-    ++adaptive.total;
-}

@@ -2,18 +2,44 @@
 
 #include "engine/kernel/ModelI.h"
 
-#include <vector>
+#include <bitset>
+#include <memory>
 
 /// Order-1 model of the arithmetic packer: one adaptive table per preceding byte value (about
-/// 265 KB, allocated with the model). The first byte is coded in the table of context 0 and
-/// counted nowhere; each later byte is counted in its predecessor's table.
-class ModelOrder1C : public ModelI {
+/// 790 KB with their running sums, allocated with the model). The first byte is coded in the table
+/// of context 0 and counted nowhere; each later byte is counted in its predecessor's table.
+class ModelOrder1C final : public ModelI {
 public:
     ModelOrder1C();
     void Reset() override;
-    void Update(int symbol) override;
+
+    void Update(int symbol) override
+    {
+        if (symbol == FrequencyTable::kEndSymbol) {
+            // The uniform table never changes; the end symbol only reaches it from a damaged stream.
+            if (!current->uniform)
+                current->Add(symbol);
+            return;
+        }
+        if (previous >= 0)
+            contexts[previous].Add(symbol);
+        previous = symbol;
+        current = &Context(symbol);
+    }
 
 private:
-    std::vector<FrequencyTable> contexts;
+    /// The table of a context, put in its initial state the first time the context comes up: most
+    /// jobs meet only a few of the 256, and short ones would otherwise spend their time clearing.
+    FrequencyTable& Context(int byte)
+    {
+        if (!ready[byte]) {
+            contexts[byte].ResetAdaptive();
+            ready[byte] = true;
+        }
+        return contexts[byte];
+    }
+
+    std::unique_ptr<FrequencyTable[]> contexts;
+    std::bitset<256> ready;
     int previous = -1;
 };

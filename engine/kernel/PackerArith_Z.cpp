@@ -7,158 +7,286 @@
 #include "engine/kernel/ModelOrder0C.h"
 #include "engine/kernel/ModelOrder1C.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+
+// The coder keeps the classic one-bit-at-a-time rules of its format, but applies them many bits at
+// once: the bits on which low and high agree leave together, counted with one bit scan, and so do the
+// underflow steps; bits go out and come in by whole words.
 
 namespace {
 constexpr uint32_t kTop = 0x7FFFFFFFu;
-constexpr uint32_t kHalf = 0x40000000u;
 constexpr uint32_t kFirstQuarter = 0x20000000u;
-constexpr uint32_t kThirdQuarter = 0x60000000u;
+constexpr uint32_t kQuarterMask = 0x3FFFFFFFu;
+constexpr uint32_t kHalf = 0x40000000u;
 constexpr uint32_t kMaxScale = 0x20000000u;
 constexpr uint32_t kHeaderSize = 8;
 
-std::unique_ptr<ModelI> MakeModel(int32_t kind)
+// Leading bits of the 31-bit low and high that agree: the bits settled by the last symbol. When low
+// equals high all 31 are. (The low bit set keeps the scan's input from being 0.)
+int SettledBits(uint32_t low, uint32_t high)
 {
-    if (kind == 0)
-        return std::make_unique<ModelOrder0C>();
-    if (kind == 1)
-        return std::make_unique<ModelOrder1C>();
-    return nullptr;
+    return __builtin_clz(((low ^ high) << 1) | 1u);
 }
+
+// Underflow steps due once low and high differ in their top bit: each one stands for low starting 01
+// and high 10 below that bit. (The two low bits set keep the scan's input from being 0.)
+int UnderflowSteps(uint32_t low, uint32_t high)
+{
+    return __builtin_clz(~((low & ~high) << 2));
+}
+
+// floor(n / d) for d of 2 or more by one multiplication with Reciprocal(d), 2^64 / d rounded up. It is
+// exact for every 32-bit n: the rounding adds less than n / 2^64 < 1 / d to n / d, too little to reach
+// the next whole quotient. The reciprocal needs only the table's total, so working it out runs ahead
+// of the coder's chain of dependent steps, where the division it replaces would sit.
+uint64_t Reciprocal(uint32_t d)
+{
+    return ~uint64_t{0} / d + 1;
+}
+
+uint32_t DivideBy(uint32_t n, uint64_t reciprocal)
+{
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(n) * reciprocal) >> 64);
+}
+
+uint64_t LoadU64BE(const uint8_t* p)
+{
+    uint64_t value;
+    std::memcpy(&value, p, 8);
+    return __builtin_bswap64(value);
+}
+
+/// Collects the coder's bits, most significant first, in whole 64-bit words. The words are kept as
+/// words (not bytes) until the end: a byte store could change anything as far as the compiler knows,
+/// and would make it reload the coder's state from memory after every symbol.
+class BitSink {
+public:
+    explicit BitSink(size_t expectedBytes)
+        : capacity(expectedBytes / 8 + 2), words(std::make_unique_for_overwrite<uint64_t[]>(capacity))
+    {
+    }
+
+    /// Appends the count low bits of bits, which holds nothing above them (count at most 56, and 0
+    /// appends nothing). Only a finished word takes a branch; the shifts go by one bit and then the
+    /// rest, so that none of them is 64 bits wide.
+    void Put(uint64_t bits, int count)
+    {
+        filled += count;
+        if (filled < 64) {
+            word |= (bits << 1) << (63 - filled);
+            return;
+        }
+        const int over = filled - 64;
+        if (full == capacity)
+            Grow();
+        words[full++] = word | bits >> over;
+        word = (bits << 1) << (63 - over);
+        filled = over;
+    }
+
+    /// Appends count copies of one bit.
+    void PutRepeated(uint32_t bit, uint32_t count)
+    {
+        for (; count > 32; count -= 32)
+            Put(bit ? 0xFFFFFFFFu : 0u, 32);
+        Put(bit ? (uint64_t{1} << count) - 1 : 0u, static_cast<int>(count));
+    }
+
+    /// Whole bytes finished so far.
+    uint64_t BytesWritten() const { return full * 8 + static_cast<uint64_t>(filled / 8); }
+
+    /// Fills the last byte with 0 bits and appends every byte to block.
+    void Close(std::vector<uint8_t>& block)
+    {
+        if (filled % 8 != 0)
+            Put(0, 8 - filled % 8);
+        const size_t at = block.size();
+        block.resize(at + full * 8 + static_cast<size_t>(filled / 8));
+        uint8_t* out = block.data() + at;
+        for (size_t w = 0; w < full; ++w, out += 8)
+            for (int i = 0; i < 8; ++i)
+                out[i] = static_cast<uint8_t>(words[w] >> (56 - 8 * i));
+        for (int i = 0; i < filled / 8; ++i)
+            out[i] = static_cast<uint8_t>(word >> (56 - 8 * i));
+    }
+
+private:
+    void Grow()
+    {
+        std::unique_ptr<uint64_t[]> larger = std::make_unique_for_overwrite<uint64_t[]>(2 * capacity);
+        std::copy(words.get(), words.get() + full, larger.get());
+        words = std::move(larger);
+        capacity *= 2;
+    }
+
+    size_t capacity;
+    std::unique_ptr<uint64_t[]> words;
+    size_t full = 0;   ///< words finished
+    uint64_t word = 0; ///< the word being filled, from the top
+    int filled = 0;    ///< its bits so far
+};
+
+/// Hands out the bits of a stream, most significant first, by whole words; past the end of the
+/// stream every bit reads as 0.
+class BitSource {
+public:
+    BitSource(const uint8_t* bytes, size_t size) : bytes(bytes), size(size) {}
+
+    /// The next count bits (0 to 56).
+    uint64_t Take(int count)
+    {
+        const uint64_t at = position >> 3;
+        const uint64_t word = (at + 8 <= size ? LoadU64BE(bytes + at) : LoadPastEnd(at)) << (position & 7);
+        position += static_cast<uint64_t>(count);
+        return word >> (63 - count) >> 1;
+    }
+
+private:
+    uint64_t LoadPastEnd(uint64_t at) const
+    {
+        uint64_t word = 0;
+        for (uint64_t i = at; i < at + 8; ++i)
+            word = word << 8 | (i < size ? bytes[i] : 0u);
+        return word;
+    }
+
+    const uint8_t* bytes;
+    uint64_t size;
+    uint64_t position = 0; ///< in bits
+};
+
+/// Low and high of the coder's interval, with the one-bit rules applied many bits at once.
+struct Interval {
+    uint32_t low = 0;
+    uint32_t high = kTop;
+
+    /// Narrows to [lc, hc) of scale in steps of unit.
+    void Narrow(uint32_t unit, const ArithRange& r)
+    {
+        high = low + unit * r.high - 1;
+        low = low + unit * r.low;
+    }
+
+    /// Shifts out the settled bits (high shifts in ones); none leaves both as they were.
+    void Settle(int settled)
+    {
+        low = (low << settled) & kTop;
+        high = ((high << settled) | ((1u << settled) - 1)) & kTop;
+    }
+
+    /// Takes out the underflow steps: the bit below the top one leaves both, the top one stays.
+    void Underflow(int steps)
+    {
+        low = (low << steps) & kQuarterMask;
+        high = ((high << steps) & kQuarterMask) | kHalf | ((1u << steps) - 1);
+    }
+};
 
 class ArithEncoder {
 public:
-    explicit ArithEncoder(std::vector<uint8_t>& target) : out(target) {}
+    explicit ArithEncoder(size_t expected) : out(expected) {}
 
     void Encode(const ArithRange& r)
     {
         ENGINE_CHECK(r.scale <= kMaxScale, "arithmetic coder table total past 2^29");
-        const uint32_t unit = (high - low + 1) / r.scale;
-        high = low + unit * r.high - 1;
-        low = low + unit * r.low;
-        for (;;) {
-            if (high < kHalf) {
-                PutBitWithPending(0);
-                low = 2 * low;
-                high = 2 * high + 1;
-            } else if (low >= kHalf) {
-                PutBitWithPending(1);
-                low = 2 * low - 0x80000000u;
-                high = 2 * high - 0x7FFFFFFFu;
-            } else {
-                break;
-            }
+        at.Narrow(r.scale >= 2 ? DivideBy(at.high - at.low + 1, Reciprocal(r.scale)) : at.high - at.low + 1, r);
+        const int settled = SettledBits(at.low, at.high);
+        if (pending <= kShortPending) {
+            // The first settled bit goes out with the pending underflow bits behind it, inverted, then
+            // the other settled bits, all in one word; when nothing settled, nothing goes out and the
+            // pending bits wait.
+            const uint64_t first = at.low >> 30;
+            const uint64_t head = first << pending | ((first - 1) & ((uint64_t{1} << pending) - 1));
+            const int rest = std::max(settled - 1, 0);
+            const uint64_t bits = head << rest | ((at.low >> (31 - settled)) & ((1u << rest) - 1));
+            const uint64_t any = settled != 0 ? ~uint64_t{0} : 0;
+            out.Put(bits & any, static_cast<int>((pending + 1 + static_cast<uint32_t>(rest)) & any));
+            pending &= static_cast<uint32_t>(~any);
+        } else if (settled != 0) {
+            PutWithLongPending(settled);
         }
-        while (low >= kFirstQuarter && high < kThirdQuarter) {
-            ++pending;
-            low = 2 * low - 0x40000000u;
-            high = 2 * high - 0x3FFFFFFFu;
-        }
+        at.Settle(settled);
+        const int steps = UnderflowSteps(at.low, at.high);
+        pending += static_cast<uint32_t>(steps);
+        at.Underflow(steps);
     }
 
     void Flush()
     {
-        if (low >= kFirstQuarter) {
-            PutBit(1);
+        if (at.low >= kFirstQuarter) {
+            out.Put(1, 1);
         } else {
-            PutBit(0);
-            for (uint32_t i = 0; i <= pending; ++i)
-                PutBit(1);
+            out.Put(0, 1);
+            out.PutRepeated(1, pending + 1);
         }
-        while (bitCount != 0)
-            PutBit(0);
     }
 
-    size_t BytesWritten() const { return out.Position(); }
+    uint64_t BytesWritten() const { return out.BytesWritten(); }
+    void Close(std::vector<uint8_t>& block) { out.Close(block); }
 
 private:
-    void PutBitWithPending(uint32_t bit)
+    /// Pending bits that still fit one word with the first and 30 more settled bits.
+    static constexpr uint32_t kShortPending = 25;
+
+    void PutWithLongPending(int settled)
     {
-        PutBit(bit);
-        for (; pending > 0; --pending)
-            PutBit(bit ^ 1);
+        const uint32_t first = at.low >> 30;
+        out.Put(first, 1);
+        out.PutRepeated(first ^ 1, pending);
+        pending = 0;
+        out.Put((at.low >> (31 - settled)) & ((1u << (settled - 1)) - 1), settled - 1);
     }
 
-    void PutBit(uint32_t bit)
-    {
-        bitBuffer = static_cast<uint8_t>(bitBuffer << 1 | bit);
-        if (++bitCount == 8) {
-            out.WriteU8(bitBuffer);
-            bitCount = 0;
-        }
-    }
-
-    ByteWriter out;
-    uint8_t bitBuffer = 0;
-    int bitCount = 0;
-    uint32_t low = 0;
-    uint32_t high = kTop;
+    BitSink out;
+    Interval at;
     uint32_t pending = 0;
 };
 
 class ArithDecoder {
 public:
-    ArithDecoder(const uint8_t* bytes, size_t size) : in(bytes, size)
-    {
-        for (int i = 0; i < 31; ++i)
-            code = 2 * code + GetBit();
-    }
+    ArithDecoder(const uint8_t* bytes, size_t size) : in(bytes, size) { code = static_cast<uint32_t>(in.Take(31)); }
 
     /// Target count of the next symbol; false when the code lies outside every symbol's range,
     /// which only a damaged stream produces.
     bool Target(uint32_t scale, uint32_t& target)
     {
-        unit = (high - low + 1) / scale;
-        target = (code - low) / unit;
+        unit = scale >= 2 ? DivideBy(at.high - at.low + 1, Reciprocal(scale)) : at.high - at.low + 1;
+        target = (code - at.low) / unit;
         return target < scale;
     }
 
+    // The code follows low and high bit for bit, settled bits and underflow steps together in one
+    // take. Its arithmetic wraps at 32 bits as the one-bit rules do on a damaged stream: of the halves
+    // and quarters those rules take off, only the last step's survives the shifts.
     void Remove(const ArithRange& r)
     {
-        high = low + unit * r.high - 1;
-        low = low + unit * r.low;
-        for (;;) {
-            if (high < kHalf) {
-                low = 2 * low;
-                high = 2 * high + 1;
-                code = 2 * code + GetBit();
-            } else if (low >= kHalf) {
-                low = 2 * low - 0x80000000u;
-                high = 2 * high - 0x7FFFFFFFu;
-                code = 2 * code - 0x80000000u + GetBit();
-            } else {
-                break;
-            }
-        }
-        while (low >= kFirstQuarter && high < kThirdQuarter) {
-            low = 2 * low - 0x40000000u;
-            high = 2 * high - 0x3FFFFFFFu;
-            code = 2 * code - 0x40000000u + GetBit();
+        at.Narrow(unit, r);
+        const int settled = SettledBits(at.low, at.high);
+        const uint64_t lastHalf = uint64_t{(at.low >> (31 - settled)) & 1} << 31;
+        at.Settle(settled);
+        const int steps = UnderflowSteps(at.low, at.high);
+        at.Underflow(steps);
+        const uint64_t quarters = (uint64_t{1} << 30) - (uint64_t{1} << (30 + steps));
+        const int moved = settled + steps;
+        if (moved <= 56) {
+            code = static_cast<uint32_t>((uint64_t{code} << moved) + in.Take(moved) + (lastHalf << steps) + quarters);
+        } else {
+            code = static_cast<uint32_t>((uint64_t{code} << settled) + in.Take(settled) + lastHalf);
+            code = static_cast<uint32_t>((uint64_t{code} << steps) + in.Take(steps) + quarters);
         }
     }
 
 private:
-    uint32_t GetBit()
-    {
-        if (bitCount == 0) {
-            // Bytes past the end of the stream read as 0.
-            bitBuffer = in.Remaining() ? in.ReadU8() : 0;
-            bitCount = 8;
-        }
-        --bitCount;
-        return (bitBuffer >> bitCount) & 1;
-    }
-
-    ByteReader in;
-    uint8_t bitBuffer = 0;
-    int bitCount = 0;
-    uint32_t low = 0;
-    uint32_t high = kTop;
+    BitSource in;
+    Interval at;
     uint32_t unit = 1;
     uint32_t code = 0;
 };
 
-void EncodeByte(ModelI& model, ArithEncoder& encoder, int byte)
+template <class Model>
+void EncodeByte(Model& model, ArithEncoder& encoder, int byte)
 {
     ArithRange range;
     LookupStatus status;
@@ -174,34 +302,72 @@ bool Refuse(const char* what, long long value)
     LogF(kLogChannel, 0, ">? Arithmetic packer: %s (%lld)", what, value);
     return false;
 }
+
+template <class Model>
+void PackWith(std::vector<uint8_t>& block, const uint8_t* input, size_t size)
+{
+    const std::unique_ptr<Model> model = std::make_unique<Model>();
+    ArithEncoder encoder(2 * size + 32);
+    model->Reset();
+    for (size_t i = 0; i < size; ++i)
+        EncodeByte(*model, encoder, input[i]);
+    // Zero bytes until one more coder byte is out, so that the decoder never needs the tail.
+    const uint64_t before = encoder.BytesWritten();
+    while (encoder.BytesWritten() == before)
+        EncodeByte(*model, encoder, 0);
+    encoder.Flush();
+    encoder.Close(block);
+}
+
+template <class Model>
+bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSize, uint32_t unpacked)
+{
+    const std::unique_ptr<Model> model = std::make_unique<Model>();
+    out.resize(unpacked);
+    model->Reset();
+    ArithDecoder decoder(coded, codedSize);
+    uint32_t done = 0;
+    while (done < unpacked) {
+        uint32_t target = 0;
+        if (!decoder.Target(model->GetScale(), target))
+            return Refuse("code outside the coded ranges at unpacked byte", done);
+        const bool uniform = model->IsUniform();
+        ArithRange range;
+        const int symbol = model->DecodeLookup(target, range);
+        const bool escape = symbol == FrequencyTable::kEscapeSymbol && !uniform;
+        if (symbol < FrequencyTable::kEndSymbol && !escape) {
+            out[done++] = static_cast<uint8_t>(symbol);
+            if (done == unpacked)
+                break;
+        }
+        decoder.Remove(range);
+        if (escape)
+            continue;
+        model->Update(symbol);
+        if (symbol == FrequencyTable::kEndSymbol)
+            return Refuse("end symbol before the unpacked size at unpacked byte", done);
+    }
+    return true;
+}
 } // namespace
 
 bool PackerArith_Z::Pack(Job& job, const uint8_t* input, size_t size)
 {
     if (size > kMaxSize)
         return Refuse("input too large to pack", static_cast<long long>(size));
-    std::unique_ptr<ModelI> model = MakeModel(job.modelKind);
-    if (!model)
+    if (job.modelKind != 0 && job.modelKind != 1)
         return Refuse("unknown model kind", job.modelKind);
 
     std::vector<uint8_t> block;
-    block.reserve(2 * size + 32 + kHeaderSize + 1);
     {
         ByteWriter header(block);
         header.WriteU32(0);
         header.WriteU32(static_cast<uint32_t>(size));
     }
-
-    ArithEncoder encoder(block);
-    model->Reset();
-    for (size_t i = 0; i < size; ++i)
-        EncodeByte(*model, encoder, input[i]);
-    // Zero bytes until one more coder byte is out, so that the decoder never needs the tail.
-    const size_t before = encoder.BytesWritten();
-    while (encoder.BytesWritten() == before)
-        EncodeByte(*model, encoder, 0);
-    encoder.Flush();
-
+    if (job.modelKind == 0)
+        PackWith<ModelOrder0C>(block, input, size);
+    else
+        PackWith<ModelOrder1C>(block, input, size);
     ByteWriter(block).WriteU8(0);
     ByteWriter(block.data(), 4).WriteU32(static_cast<uint32_t>(block.size()));
     job.data = std::move(block);
@@ -219,34 +385,15 @@ bool PackerArith_Z::Unpack(Job& job, const uint8_t* block, size_t blockSize)
         return Refuse("total size outside the block", total);
     if (unpacked > kMaxSize)
         return Refuse("unpacked size too large", unpacked);
-    std::unique_ptr<ModelI> model = MakeModel(job.modelKind);
-    if (!model)
+    if (job.modelKind != 0 && job.modelKind != 1)
         return Refuse("unknown model kind", job.modelKind);
 
     std::vector<uint8_t> out;
-    out.reserve(unpacked);
-    model->Reset();
-    ArithDecoder decoder(block + kHeaderSize, total - kHeaderSize);
-    while (out.size() < unpacked) {
-        uint32_t target = 0;
-        if (!decoder.Target(model->GetScale(), target))
-            return Refuse("code outside the coded ranges at unpacked byte", static_cast<long long>(out.size()));
-        const bool uniform = model->IsUniform();
-        ArithRange range;
-        const int symbol = model->DecodeLookup(target, range);
-        const bool escape = symbol == FrequencyTable::kEscapeSymbol && !uniform;
-        if (symbol < FrequencyTable::kEndSymbol && !escape) {
-            out.push_back(static_cast<uint8_t>(symbol));
-            if (out.size() == unpacked)
-                break;
-        }
-        decoder.Remove(range);
-        if (escape)
-            continue;
-        model->Update(symbol);
-        if (symbol == FrequencyTable::kEndSymbol)
-            return Refuse("end symbol before the unpacked size at unpacked byte", static_cast<long long>(out.size()));
-    }
+    const uint8_t* coded = block + kHeaderSize;
+    const bool decoded = job.modelKind == 0 ? UnpackWith<ModelOrder0C>(out, coded, total - kHeaderSize, unpacked)
+                                            : UnpackWith<ModelOrder1C>(out, coded, total - kHeaderSize, unpacked);
+    if (!decoded)
+        return false;
     job.data = std::move(out);
     return true;
 }

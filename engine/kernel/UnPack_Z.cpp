@@ -3,6 +3,8 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -11,23 +13,215 @@ constexpr int kGroupItems = 30;
 // The best a group can do is 30 matches of 34 bytes from 4 + 60 bytes, and a shorter last group of
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
+// Wide moves of 8 or 16 bytes read and write up to 15 bytes past what an item needs; they are used
+// only where those bytes lie inside the block and the destination.
+constexpr size_t kWideOverrun = 16;
 
-LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, uint32_t unpackedAt)
+LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpackedAt)
 {
-    LogF(kLogChannel, 0, ">? LZ block refused: %s (packed byte %zu, unpacked byte %u)", what, packedAt, unpackedAt);
+    LogF(kLogChannel, 0, ">? LZ block refused: %s (packed byte %zu, unpacked byte %zu)", what, packedAt, unpackedAt);
     return status;
 }
 
-void CopyMatch(uint8_t* out, uint32_t distance, uint32_t length)
+void Copy8(uint8_t* to, const uint8_t* from)
+{
+    std::memcpy(to, from, 8);
+}
+
+void Copy16(uint8_t* to, const uint8_t* from)
+{
+    std::memcpy(to, from, 16);
+}
+
+// Set bits of a control word, without the library call that std::popcount becomes on the baseline
+// instruction set.
+uint32_t CountFlags(uint32_t flags)
+{
+    flags = flags - ((flags >> 1) & 0x55555555u);
+    flags = (flags & 0x33333333u) + ((flags >> 2) & 0x33333333u);
+    flags = (flags + (flags >> 4)) & 0x0F0F0F0Fu;
+    return (flags * 0x01010101u) >> 24;
+}
+
+uint32_t LoadU32BE(const uint8_t* p)
+{
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Copies a match exactly, one byte at a time where it overlaps itself (a distance of 1 repeats the
+// last byte); for the end of a destination that has no bytes to spare.
+void CopyMatchExact(uint8_t* out, uint32_t distance, uint32_t length)
 {
     const uint8_t* from = out - distance;
     if (distance >= length) {
         std::memcpy(out, from, length);
         return;
     }
-    // The source overlaps the bytes being written: a distance of 1 repeats the last byte.
     for (uint32_t i = 0; i < length; ++i)
         out[i] = from[i];
+}
+
+// Phase of each of the first 8 bytes of a match within its repeating pattern, for distances below 8.
+constexpr uint8_t kPatternPhase[8][8] = {
+    {}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1, 0, 1}, {0, 1, 2, 0, 1, 2, 0, 1}, {0, 1, 2, 3, 0, 1, 2, 3},
+    {0, 1, 2, 3, 4, 0, 1, 2}, {0, 1, 2, 3, 4, 5, 0, 1}, {0, 1, 2, 3, 4, 5, 6, 0},
+};
+// The smallest whole number of patterns that spans 8 bytes: past the first 8 bytes of a match, the
+// byte that many bytes back is the same byte, and far enough back for 8-byte moves.
+constexpr uint8_t kPatternStride[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+
+// Copies a match with wide moves; may write up to 15 bytes past its length. The mode's longest match
+// is known at compile time, so that short modes lose the moves and tests they can never need.
+template <uint32_t kLongest>
+void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
+{
+    const uint8_t* from = out - distance;
+    if (distance >= 8) {
+        if constexpr (kLongest <= 8) {
+            Copy8(out, from);
+            return;
+        }
+        if (distance >= 16) {
+            Copy16(out, from);
+            if constexpr (kLongest > 16) {
+                if (length > 16) {
+                    Copy16(out + 16, from + 16);
+                    if (length > 32)
+                        Copy16(out + 32, from + 32);
+                }
+            }
+            return;
+        }
+        for (uint32_t done = 0; done < length; done += 8)
+            Copy8(out + done, from + done);
+        return;
+    }
+    // The match repeats a pattern shorter than one move: lay down its first 8 bytes from the pattern,
+    // then move 8 bytes at a time from a whole number of patterns back.
+    uint8_t pattern[8];
+    for (int k = 0; k < 8; ++k)
+        pattern[k] = from[kPatternPhase[distance][k]];
+    Copy8(out, pattern);
+    if constexpr (kLongest > 8) {
+        from = out + 8 - kPatternStride[distance];
+        for (uint32_t done = 8; done < length; done += 8)
+            Copy8(out + done, from + done - 8);
+    }
+}
+
+/// Decoding position within one block.
+struct Cursor {
+    const uint8_t* in;
+    uint8_t* out;
+};
+
+// Decodes the 30 items of a group of mode kMode whose packed bytes (plus the overrun) lie inside the
+// block and whose largest possible output (plus the overrun) fits before the unpacked size. Literals
+// between two matches move as one run. Null on success, else the code word of a match reaching back
+// before start.
+template <uint32_t kMode>
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
+{
+    constexpr uint32_t kDistanceBits = 14 - kMode;
+    constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+    uint32_t flags = control & ~3u;
+    int items = kGroupItems;
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    for (;;) {
+        if (const int literals = std::min(std::countl_zero(flags), items)) {
+            Copy16(out, in);
+            if (literals > 16)
+                Copy16(out + 16, in + 16);
+            in += literals;
+            out += literals;
+            items -= literals;
+            if (items == 0)
+                break;
+            flags <<= literals;
+        }
+        flags <<= 1;
+        const uint32_t code = uint32_t{in[0]} << 8 | in[1];
+        const uint32_t length = (code >> kDistanceBits) + 3;
+        const uint32_t distance = (code & kDistanceMask) + 1;
+        if (distance > static_cast<size_t>(out - start)) {
+            at = {in, out};
+            return in;
+        }
+        in += 2;
+        CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
+        out += length;
+        if (--items == 0)
+            break;
+    }
+    at = {in, out};
+    return nullptr;
+}
+
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
+{
+    switch (control & 3) {
+    case 0:
+        return DecodeWholeGroup<0>(at, control, start);
+    case 1:
+        return DecodeWholeGroup<1>(at, control, start);
+    case 2:
+        return DecodeWholeGroup<2>(at, control, start);
+    default:
+        return DecodeWholeGroup<3>(at, control, start);
+    }
+}
+
+// Decodes a group near the end of the block or of the output: every run of literals and every code
+// word is checked against the bytes left, every match against the bytes written and the room left,
+// and decoding stops as soon as the output reaches end, even in the middle of the group. Moves are
+// wide wherever the block and the destination have the bytes to spare.
+LzStatus DecodeLastGroup(Cursor& at, uint32_t control, const uint8_t* block, const uint8_t* blockEnd,
+                         uint8_t* start, uint8_t* end, uint8_t* limit)
+{
+    const uint32_t distanceBits = 14 - (control & 3);
+    const uint32_t distanceMask = (1u << distanceBits) - 1;
+    uint32_t flags = control & ~3u;
+    int items = kGroupItems;
+    const uint8_t* in = at.in;
+    uint8_t* out = at.out;
+    while (out < end) {
+        const size_t literals =
+            std::min(static_cast<size_t>(std::min(std::countl_zero(flags), items)), static_cast<size_t>(end - out));
+        if (literals > static_cast<size_t>(blockEnd - in))
+            return Refuse(LzStatus::Truncated, "groups end early", blockEnd - block, out - start + (blockEnd - in));
+        if (blockEnd - in >= 32 && limit - out >= 32) {
+            Copy16(out, in);
+            Copy16(out + 16, in + 16);
+        } else {
+            std::memcpy(out, in, literals);
+        }
+        in += literals;
+        out += literals;
+        items -= static_cast<int>(literals);
+        if (items == 0 || out == end)
+            break;
+        flags <<= literals + 1;
+        if (blockEnd - in < 2)
+            return Refuse(LzStatus::Truncated, "groups end early", in - block, out - start);
+        const uint32_t code = uint32_t{in[0]} << 8 | in[1];
+        const uint32_t length = (code >> distanceBits) + 3;
+        const uint32_t distance = (code & distanceMask) + 1;
+        if (distance > static_cast<size_t>(out - start))
+            return Refuse(LzStatus::BadDistance, "match before the start of the output", in - block, out - start);
+        if (length > static_cast<size_t>(end - out))
+            return Refuse(LzStatus::BadLength, "match past the unpacked size", in - block, out - start);
+        in += 2;
+        if (static_cast<size_t>(limit - out) >= length + kWideOverrun)
+            CopyMatchWide<34>(out, distance, length);
+        else
+            CopyMatchExact(out, distance, length);
+        out += length;
+        if (--items == 0)
+            break;
+    }
+    at = {in, out};
+    return LzStatus::Ok;
 }
 } // namespace
 
@@ -48,10 +242,12 @@ LzStatus UnPack_Z::Unpack(const uint8_t* block, size_t blockSize, uint8_t* desti
 
     std::unique_ptr<uint8_t[]> owned;
     if (!destination) {
-        owned = std::make_unique_for_overwrite<uint8_t[]>(unpacked);
+        // The spare bytes let the last whole groups use wide moves too.
+        destinationSize = size_t{unpacked} + kWideOverrun;
+        owned = std::make_unique_for_overwrite<uint8_t[]>(destinationSize);
         destination = owned.get();
     }
-    const LzStatus status = Decode(block, packed, destination, unpacked);
+    const LzStatus status = Decode(block, packed, destination, unpacked, destinationSize);
     if (status != LzStatus::Ok)
         return status;
     ownedBuffer = std::move(owned);
@@ -63,37 +259,43 @@ LzStatus UnPack_Z::Unpack(const uint8_t* block, size_t blockSize, uint8_t* desti
 
 LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* destination, uint32_t unpackedSize)
 {
-    ByteReader in(block, blockSize);
-    if (!in.Skip(kHeaderSize))
+    return Decode(block, blockSize, destination, unpackedSize, unpackedSize);
+}
+
+LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* destination, uint32_t unpackedSize,
+                          size_t destinationSize)
+{
+    if (blockSize < kHeaderSize)
         return Refuse(LzStatus::BadHeader, "shorter than its header", blockSize, 0);
-    uint32_t written = 0;
-    while (written < unpackedSize) {
-        const uint32_t control = in.ReadU32BE();
-        if (in.Failed())
-            return Refuse(LzStatus::Truncated, "groups end early", in.Position(), written);
-        const uint32_t distanceBits = 14 - (control & 3);
-        const uint32_t distanceMask = (1u << distanceBits) - 1;
-        // The unpacked size ends the stream, even in the middle of a group.
-        for (int i = 0; i < kGroupItems && written < unpackedSize; ++i) {
-            if (!(control & (0x80000000u >> i))) {
-                const uint8_t literal = in.ReadU8();
-                if (in.Failed())
-                    return Refuse(LzStatus::Truncated, "groups end early", in.Position(), written);
-                destination[written++] = literal;
-                continue;
-            }
-            const uint32_t code = in.ReadU16BE();
-            if (in.Failed())
-                return Refuse(LzStatus::Truncated, "groups end early", in.Position(), written);
-            const uint32_t length = (code >> distanceBits) + 3;
-            const uint32_t distance = (code & distanceMask) + 1;
-            if (distance > written)
-                return Refuse(LzStatus::BadDistance, "match before the start of the output", in.Position() - 2, written);
-            if (length > unpackedSize - written)
-                return Refuse(LzStatus::BadLength, "match past the unpacked size", in.Position() - 2, written);
-            CopyMatch(destination + written, distance, length);
-            written += length;
+    if (destinationSize < unpackedSize)
+        return Refuse(LzStatus::DestinationTooSmall, "unpacked size larger than the destination", 0, 0);
+    const uint8_t* blockEnd = block + blockSize;
+    uint8_t* end = destination + unpackedSize;
+    uint8_t* limit = destination + destinationSize;
+    Cursor at{block + kHeaderSize, destination};
+    while (at.out < end) {
+        if (blockEnd - at.in < 4)
+            return Refuse(LzStatus::Truncated, "groups end early", at.in - block, at.out - destination);
+        const uint32_t control = LoadU32BE(at.in);
+        at.in += 4;
+        // A whole group takes 30 literal bytes and 2 per match, and gives at most the mode's longest
+        // match per match: when all of that (and the wide moves' overrun) fits, nothing needs checking
+        // item by item but the distances.
+        const uint32_t matches = CountFlags(control & ~3u);
+        const size_t groupBytes = kGroupItems + matches;
+        const size_t mostOut = kGroupItems - matches + matches * ((4u << (control & 3)) + 2);
+        const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
+        const size_t outLeft = static_cast<size_t>(end - at.out);
+        if (inLeft >= groupBytes + kWideOverrun && outLeft >= mostOut &&
+            static_cast<size_t>(limit - at.out) >= mostOut + kWideOverrun) {
+            if (const uint8_t* bad = DecodeWholeGroup(at, control, destination))
+                return Refuse(LzStatus::BadDistance, "match before the start of the output", bad - block,
+                              at.out - destination);
+            continue;
         }
+        const LzStatus status = DecodeLastGroup(at, control, block, blockEnd, destination, end, limit);
+        if (status != LzStatus::Ok)
+            return status;
     }
     return LzStatus::Ok;
 }

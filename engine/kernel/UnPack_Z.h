@@ -30,6 +30,11 @@ public:
     /// unpackedSize bytes of destination, reading nothing past blockSize.
     static LzStatus Decode(const uint8_t* block, size_t blockSize, uint8_t* destination, uint32_t unpackedSize);
 
+    /// The same into a destination of destinationSize bytes (at least unpackedSize), all of which may
+    /// be overwritten: spare bytes behind the unpacked size let the decoder move wider to the end.
+    static LzStatus Decode(const uint8_t* block, size_t blockSize, uint8_t* destination, uint32_t unpackedSize,
+                           size_t destinationSize);
+
     /// Releases an owned buffer and clears the result.
     void Free();
 

@@ -1,6 +1,8 @@
 // A big file of 10,000 small objects read by the loader from open to the last post-load pass,
 // payloads stored plain or LZ-packed: the cost of a level's object library on the main thread.
 // The file sits in memory behind the stream manager, whose I/O passes run between the frames.
+// The only decoder a big file goes through is the LZ one (UnPack_Z); the packed run also times
+// decoding the same 10,000 payloads alone and reports that time and its share of the load.
 #include "engine/kernel/BigFileLoader_Z.h"
 
 #include "engine/kernel/BaseObject_Z.h"
@@ -8,15 +10,19 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
+#include "engine/kernel/Pack_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/StreamManager_Z.h"
+#include "engine/kernel/UnPack_Z.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/SampleBytes.h"
 #include "tools/bigfile/BigFileWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -37,6 +43,11 @@ public:
     uint8_t first = 0;
 };
 
+std::vector<uint8_t> Payload(int object)
+{
+    return TextBytes(96, static_cast<uint32_t>(object));
+}
+
 std::vector<uint8_t> MakeFile(bool packed)
 {
     BigFileManifest manifest;
@@ -45,7 +56,7 @@ std::vector<uint8_t> MakeFile(bool packed)
     for (int i = 0; i < kObjects; ++i) {
         const std::string name = "OBJECT_" + std::to_string(i);
         const NameKey_Z key = NameKeyOf(name.c_str());
-        BigFileManifest::Object object{"SmallObject", name, packed, {}, TextBytes(96, static_cast<uint32_t>(i))};
+        BigFileManifest::Object object{"SmallObject", name, packed, {}, Payload(i)};
         object.key = {static_cast<uint8_t>(key), static_cast<uint8_t>(key >> 8), static_cast<uint8_t>(key >> 16),
                       static_cast<uint8_t>(key >> 24)};
         manifest.blocks[i % kBlocks].objects.push_back(std::move(object));
@@ -54,6 +65,39 @@ std::vector<uint8_t> MakeFile(bool packed)
     std::string error;
     BigFileWriter::Write(manifest, bytes, error);
     return bytes;
+}
+
+// Processor time of this thread, so that other work on a shared machine does not count.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Seconds to decode the file's 10,000 packed payloads alone, once each (best of a few rounds).
+double DecodeSeconds()
+{
+    std::vector<std::vector<uint8_t>> blocks;
+    for (int i = 0; i < kObjects; ++i) {
+        const std::vector<uint8_t> payload = Payload(i);
+        Pack_Z packer;
+        packer.Pack(payload.data(), static_cast<uint32_t>(payload.size()));
+        blocks.emplace_back(packer.Output(), packer.Output() + packer.PackedSize());
+    }
+    // Into one roomy area, as the loader unpacks into its own.
+    std::vector<uint8_t> area(1 << 16);
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const double start = ThreadSeconds();
+        for (const std::vector<uint8_t>& block : blocks) {
+            UnPack_Z unpack;
+            unpack.Unpack(block.data(), block.size(), area.data(), area.size());
+            benchmark::DoNotOptimize(unpack.Buffer());
+        }
+        best = std::min(best, ThreadSeconds() - start);
+    }
+    return best;
 }
 
 void LoadSmallObjects(benchmark::State& state, bool packed)
@@ -72,13 +116,16 @@ void LoadSmallObjects(benchmark::State& state, bool packed)
     const std::vector<uint8_t> file = MakeFile(packed);
     fs.AddFile("/data/objects.dpc", file);
 
+    double loadSeconds = 0.0;
     for (auto _ : state) {
+        const double start = ThreadSeconds();
         BigFileLoader_Z loader;
         loader.Start("DB:\\OBJECTS.DPC");
         while (loader.Update(1.0f)) {
             streams.ThreadPass();
             streams.Update();
         }
+        loadSeconds += ThreadSeconds() - start;
         state.PauseTiming();
         if (classes.LoadedObjects().GetCount() != kObjects)
             state.SkipWithError("not every object was loaded");
@@ -89,6 +136,12 @@ void LoadSmallObjects(benchmark::State& state, bool packed)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kObjects);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
+    if (packed) {
+        const double decode = DecodeSeconds();
+        state.counters["LZ decode ms"] = decode * 1e3;
+        state.counters["LZ share %"] = 100.0 * decode * static_cast<double>(state.iterations()) / loadSeconds;
+        state.SetLabel("decoder: LZ (UnPack_Z)");
+    }
     gData.console = nullptr;
     gData.classManager = nullptr;
     gData.streamManager = nullptr;

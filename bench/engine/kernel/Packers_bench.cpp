@@ -1,206 +1,168 @@
 #include "engine/kernel/Pack_Z.h"
 #include "engine/kernel/PackerArith_Z.h"
 #include "engine/kernel/UnPack_Z.h"
+#include "tests/support/PackerCorpora.h"
 
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 #include <zlib.h>
 
-#include <cmath>
-#include <cstring>
-#include <string_view>
+#include <ctime>
+#include <string>
 #include <vector>
 
-// Every packer runs on the same two fixed inputs of about 1 MB: argument 0 is script-like text,
-// argument 1 binary resource-like data (vertex records of floats and 16-bit indices).
+// Each packer beside its library peer on the same two fixed inputs of about 1 MB (argument 0:
+// script-like text, 1: binary resource-like data): the LZ packer beside LZ4, the arithmetic packer
+// (second argument: order-0 or order-1 model) beside zlib at level 6. Every iteration runs ours and
+// then the peer once, so that both see the same machine; the counters give both speeds in MB/s,
+// "ratio" = our speed / the peer's, and both packed sizes in bytes.
 namespace {
-
-constexpr size_t kCorpusSize = 1 << 20;
-
-uint32_t NextRandom(uint32_t& state)
-{
-    state = state * 214013u + 2531011u;
-    return (state >> 16) & 0x7FFF;
-}
-
-std::vector<uint8_t> MakeText()
-{
-    static constexpr std::string_view kWords[] = {
-        "SetParameter", "Vehicle", "road", "camera", "terrain", "wheel", "zone", "LoadObjectLib", "the", "and",
-        "DB:>WORLD>LEVEL01>", "//", "=", "TRUE", "FALSE", "0.25", "12.5", "-3", "speed", "grip", "#IF", "#ENDIF"};
-    std::vector<uint8_t> text;
-    uint32_t state = 1;
-    while (text.size() < kCorpusSize) {
-        const uint32_t words = 2 + NextRandom(state) % 6;
-        for (uint32_t w = 0; w < words; ++w) {
-            const std::string_view word = kWords[NextRandom(state) % std::size(kWords)];
-            text.insert(text.end(), word.begin(), word.end());
-            text.push_back(w + 1 < words ? ' ' : '\n');
-        }
-    }
-    text.resize(kCorpusSize);
-    return text;
-}
-
-std::vector<uint8_t> MakeBinary()
-{
-    std::vector<uint8_t> bytes;
-    uint32_t state = 7;
-    auto put = [&](const void* p, size_t n) { bytes.insert(bytes.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); };
-    while (bytes.size() < kCorpusSize) {
-        // A 32 x 32 grid of vertices (position, normal, uv), then the indices of its triangles.
-        const float base = static_cast<float>(NextRandom(state) % 100);
-        for (int z = 0; z < 32; ++z) {
-            for (int x = 0; x < 32; ++x) {
-                const float noise = static_cast<float>(NextRandom(state) % 64) / 256.0f;
-                const float v[8] = {base + x * 0.5f, std::sin(x * 0.3f) + noise, base + z * 0.5f, 0.0f, 1.0f, 0.0f,
-                                    x / 31.0f, z / 31.0f};
-                put(v, sizeof v);
-            }
-        }
-        for (uint16_t z = 0; z < 31; ++z) {
-            for (uint16_t x = 0; x < 31; ++x) {
-                const uint16_t i = static_cast<uint16_t>(z * 32 + x);
-                const uint16_t tri[6] = {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 32),
-                                         static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 33),
-                                         static_cast<uint16_t>(i + 32)};
-                put(tri, sizeof tri);
-            }
-        }
-    }
-    bytes.resize(kCorpusSize);
-    return bytes;
-}
 
 const std::vector<uint8_t>& Corpus(int64_t which)
 {
-    static const std::vector<uint8_t> text = MakeText();
-    static const std::vector<uint8_t> binary = MakeBinary();
+    static const std::vector<uint8_t> text = packer_corpora::MakeText();
+    static const std::vector<uint8_t> binary = packer_corpora::MakeBinary();
     return which == 0 ? text : binary;
 }
 
-void Report(benchmark::State& state, size_t input, size_t packed)
+double ThreadSeconds()
 {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input));
-    state.counters["packed%"] = 100.0 * static_cast<double>(packed) / static_cast<double>(input);
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Processor time of this thread, so that other work on a shared machine counts for neither side.
+template <class Work>
+double Seconds(Work& work)
+{
+    const double start = ThreadSeconds();
+    work();
+    return ThreadSeconds() - start;
+}
+
+/// Runs ours and the peer once per iteration and reports both speeds, their ratio and packed sizes.
+template <class Ours, class Peer>
+void RunBeside(benchmark::State& state, const char* peerName, Ours ours, Peer peer, size_t packed, size_t peerPacked)
+{
+    double oursSeconds = 0.0;
+    double peerSeconds = 0.0;
+    for (auto _ : state) {
+        oursSeconds += Seconds(ours);
+        peerSeconds += Seconds(peer);
+    }
+    const size_t input = Corpus(state.range(0)).size();
+    const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(input) / 1e6;
+    state.counters["MB/s"] = megabytes / oursSeconds;
+    state.counters[std::string(peerName) + " MB/s"] = megabytes / peerSeconds;
+    state.counters["ratio"] = peerSeconds / oursSeconds;
+    state.counters["packed"] = static_cast<double>(packed);
+    state.counters[std::string(peerName) + " packed"] = static_cast<double>(peerPacked);
     state.SetLabel(state.range(0) == 0 ? "text" : "binary");
 }
 
-void BM_LzPack(benchmark::State& state)
+std::vector<char> Lz4Packed(const std::vector<uint8_t>& input)
+{
+    std::vector<char> out(static_cast<size_t>(LZ4_compressBound(static_cast<int>(input.size()))));
+    const int size = LZ4_compress_default(reinterpret_cast<const char*>(input.data()), out.data(),
+                                          static_cast<int>(input.size()), static_cast<int>(out.size()));
+    out.resize(static_cast<size_t>(size));
+    return out;
+}
+
+std::vector<Bytef> ZlibPacked(const std::vector<uint8_t>& input)
+{
+    std::vector<Bytef> out(compressBound(static_cast<uLong>(input.size())));
+    uLongf size = static_cast<uLongf>(out.size());
+    compress2(out.data(), &size, input.data(), static_cast<uLong>(input.size()), Z_DEFAULT_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+void BM_LzPackBesideLz4(benchmark::State& state)
 {
     const std::vector<uint8_t>& input = Corpus(state.range(0));
     Pack_Z packer;
-    for (auto _ : state) {
+    std::vector<char> lz4(static_cast<size_t>(LZ4_compressBound(static_cast<int>(input.size()))));
+    const size_t lz4Packed = Lz4Packed(input).size();
+    auto ours = [&] {
         packer.Pack(input.data(), static_cast<uint32_t>(input.size()));
         benchmark::DoNotOptimize(packer.Output());
-    }
-    Report(state, input.size(), packer.PackedSize());
+    };
+    auto peer = [&] {
+        benchmark::DoNotOptimize(LZ4_compress_default(reinterpret_cast<const char*>(input.data()), lz4.data(),
+                                                      static_cast<int>(input.size()), static_cast<int>(lz4.size())));
+    };
+    packer.Pack(input.data(), static_cast<uint32_t>(input.size()));
+    RunBeside(state, "LZ4", ours, peer, packer.PackedSize(), lz4Packed);
 }
 
-void BM_LzUnpack(benchmark::State& state)
+void BM_LzUnpackBesideLz4(benchmark::State& state)
 {
     const std::vector<uint8_t>& input = Corpus(state.range(0));
     Pack_Z packer;
     packer.Pack(input.data(), static_cast<uint32_t>(input.size()));
+    const std::vector<char> lz4 = Lz4Packed(input);
     std::vector<uint8_t> out(input.size());
-    for (auto _ : state) {
+    auto ours = [&] {
         if (UnPack_Z::Decode(packer.Output(), packer.PackedSize(), out.data(), static_cast<uint32_t>(out.size())) !=
             LzStatus::Ok)
             state.SkipWithError("LZ block refused");
         benchmark::DoNotOptimize(out.data());
-    }
-    Report(state, input.size(), packer.PackedSize());
+    };
+    auto peer = [&] {
+        if (LZ4_decompress_safe(lz4.data(), reinterpret_cast<char*>(out.data()), static_cast<int>(lz4.size()),
+                                static_cast<int>(out.size())) < 0)
+            state.SkipWithError("LZ4 block refused");
+        benchmark::DoNotOptimize(out.data());
+    };
+    RunBeside(state, "LZ4", ours, peer, packer.PackedSize(), lz4.size());
 }
 
-void BM_ArithPack(benchmark::State& state)
+void BM_ArithPackBesideZlib(benchmark::State& state)
 {
     const std::vector<uint8_t>& input = Corpus(state.range(0));
     PackerArith_Z::Job job{static_cast<int32_t>(state.range(1)), {}};
-    for (auto _ : state) {
+    std::vector<Bytef> zlib(compressBound(static_cast<uLong>(input.size())));
+    const size_t zlibPacked = ZlibPacked(input).size();
+    auto ours = [&] {
         PackerArith_Z::Pack(job, input.data(), input.size());
         benchmark::DoNotOptimize(job.data.data());
-    }
-    Report(state, input.size(), job.data.size());
+    };
+    auto peer = [&] {
+        uLongf size = static_cast<uLongf>(zlib.size());
+        compress2(zlib.data(), &size, input.data(), static_cast<uLong>(input.size()), Z_DEFAULT_COMPRESSION);
+        benchmark::DoNotOptimize(zlib.data());
+    };
+    PackerArith_Z::Pack(job, input.data(), input.size());
+    RunBeside(state, "zlib", ours, peer, job.data.size(), zlibPacked);
 }
 
-void BM_ArithUnpack(benchmark::State& state)
+void BM_ArithUnpackBesideZlib(benchmark::State& state)
 {
     const std::vector<uint8_t>& input = Corpus(state.range(0));
     PackerArith_Z::Job packed{static_cast<int32_t>(state.range(1)), {}};
     PackerArith_Z::Pack(packed, input.data(), input.size());
     PackerArith_Z::Job job{packed.modelKind, {}};
-    for (auto _ : state) {
+    const std::vector<Bytef> zlib = ZlibPacked(input);
+    std::vector<Bytef> out(input.size());
+    auto ours = [&] {
         if (!PackerArith_Z::Unpack(job, packed.data.data(), packed.data.size()))
             state.SkipWithError("arithmetic block refused");
         benchmark::DoNotOptimize(job.data.data());
-    }
-    Report(state, input.size(), packed.data.size());
-}
-
-void BM_Lz4Pack(benchmark::State& state)
-{
-    const std::vector<uint8_t>& input = Corpus(state.range(0));
-    std::vector<char> out(static_cast<size_t>(LZ4_compressBound(static_cast<int>(input.size()))));
-    int packed = 0;
-    for (auto _ : state) {
-        packed = LZ4_compress_default(reinterpret_cast<const char*>(input.data()), out.data(),
-                                      static_cast<int>(input.size()), static_cast<int>(out.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-    Report(state, input.size(), static_cast<size_t>(packed));
-}
-
-void BM_Lz4Unpack(benchmark::State& state)
-{
-    const std::vector<uint8_t>& input = Corpus(state.range(0));
-    std::vector<char> packed(static_cast<size_t>(LZ4_compressBound(static_cast<int>(input.size()))));
-    const int packedSize = LZ4_compress_default(reinterpret_cast<const char*>(input.data()), packed.data(),
-                                                static_cast<int>(input.size()), static_cast<int>(packed.size()));
-    std::vector<char> out(input.size());
-    for (auto _ : state) {
-        if (LZ4_decompress_safe(packed.data(), out.data(), packedSize, static_cast<int>(out.size())) < 0)
-            state.SkipWithError("LZ4 block refused");
-        benchmark::DoNotOptimize(out.data());
-    }
-    Report(state, input.size(), static_cast<size_t>(packedSize));
-}
-
-void BM_ZlibPack(benchmark::State& state)
-{
-    const std::vector<uint8_t>& input = Corpus(state.range(0));
-    std::vector<Bytef> out(compressBound(static_cast<uLong>(input.size())));
-    uLongf packed = 0;
-    for (auto _ : state) {
-        packed = static_cast<uLongf>(out.size());
-        compress2(out.data(), &packed, input.data(), static_cast<uLong>(input.size()), Z_DEFAULT_COMPRESSION);
-        benchmark::DoNotOptimize(out.data());
-    }
-    Report(state, input.size(), packed);
-}
-
-void BM_ZlibUnpack(benchmark::State& state)
-{
-    const std::vector<uint8_t>& input = Corpus(state.range(0));
-    std::vector<Bytef> packed(compressBound(static_cast<uLong>(input.size())));
-    uLongf packedSize = static_cast<uLongf>(packed.size());
-    compress2(packed.data(), &packedSize, input.data(), static_cast<uLong>(input.size()), Z_DEFAULT_COMPRESSION);
-    std::vector<Bytef> out(input.size());
-    for (auto _ : state) {
-        uLongf outSize = static_cast<uLongf>(out.size());
-        if (uncompress(out.data(), &outSize, packed.data(), packedSize) != Z_OK)
+    };
+    auto peer = [&] {
+        uLongf size = static_cast<uLongf>(out.size());
+        if (uncompress(out.data(), &size, zlib.data(), static_cast<uLong>(zlib.size())) != Z_OK)
             state.SkipWithError("zlib block refused");
         benchmark::DoNotOptimize(out.data());
-    }
-    Report(state, input.size(), packedSize);
+    };
+    RunBeside(state, "zlib", ours, peer, packed.data.size(), zlib.size());
 }
 
 } // namespace
 
-BENCHMARK(BM_LzPack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LzUnpack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArithPack)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArithUnpack)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lz4Pack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lz4Unpack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibPack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibUnpack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzPackBesideLz4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzUnpackBesideLz4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArithPackBesideZlib)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArithUnpackBesideZlib)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
+#include "engine/kernel/ModelOrder0C.h"
+#include "engine/kernel/ModelOrder1C.h"
 #include "engine/kernel/PackerArith_Z.h"
 #include "tests/support/SampleBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,101 @@ TEST(ArithPacker, DamagedBlocksStayInBounds)
             PackerArith_Z::Job job{kind, {}};
             if (PackerArith_Z::Unpack(job, block.data(), block.size())) {
                 EXPECT_EQ(job.data.size(), ReadLe32(block.data() + 4));
+            }
+        }
+    }
+}
+
+namespace {
+
+// The coder's rules applied one bit at a time, as the format states them (bytes past the stream read
+// as 0): Unpack applies them many bits at once and must agree on any stream, damaged ones included.
+bool ReferenceUnpack(int32_t kind, const std::vector<uint8_t>& block, std::vector<uint8_t>& out)
+{
+    const uint32_t total = ReadLe32(block.data());
+    const uint32_t unpacked = ReadLe32(block.data() + 4);
+    std::unique_ptr<ModelI> model;
+    if (kind == 0)
+        model = std::make_unique<ModelOrder0C>();
+    else
+        model = std::make_unique<ModelOrder1C>();
+    model->Reset();
+    size_t bit = 0;
+    auto nextBit = [&]() -> uint32_t {
+        const size_t byte = 8 + bit / 8;
+        const uint32_t value = byte < total ? (block[byte] >> (7 - bit % 8)) & 1 : 0;
+        ++bit;
+        return value;
+    };
+    uint32_t low = 0;
+    uint32_t high = 0x7FFFFFFF;
+    uint32_t code = 0;
+    for (int i = 0; i < 31; ++i)
+        code = 2 * code + nextBit();
+    out.clear();
+    while (out.size() < unpacked) {
+        const uint32_t unit = (high - low + 1) / model->GetScale();
+        const uint32_t target = (code - low) / unit;
+        if (target >= model->GetScale())
+            return false;
+        const bool uniform = model->IsUniform();
+        ArithRange range;
+        const int symbol = model->DecodeLookup(target, range);
+        const bool escape = symbol == 254 && !uniform;
+        if (symbol < 256 && !escape) {
+            out.push_back(static_cast<uint8_t>(symbol));
+            if (out.size() == unpacked)
+                break;
+        }
+        high = low + unit * range.high - 1;
+        low = low + unit * range.low;
+        for (;;) {
+            if (high < 0x40000000u) {
+                low = 2 * low;
+                high = 2 * high + 1;
+                code = 2 * code + nextBit();
+            } else if (low >= 0x40000000u) {
+                low = 2 * low - 0x80000000u;
+                high = 2 * high - 0x7FFFFFFFu;
+                code = 2 * code - 0x80000000u + nextBit();
+            } else {
+                break;
+            }
+        }
+        while (low >= 0x20000000u && high < 0x60000000u) {
+            low = 2 * low - 0x40000000u;
+            high = 2 * high - 0x3FFFFFFFu;
+            code = 2 * code - 0x40000000u + nextBit();
+        }
+        if (escape)
+            continue;
+        model->Update(symbol);
+        if (symbol == 256)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(ArithPacker, DecodesDamagedStreamsAsTheOneBitRulesDo)
+{
+    for (int32_t kind : {0, 1}) {
+        for (const std::vector<uint8_t>& input : {TextBytes(800, 9), RandomBytes(300, 3)}) {
+            const std::vector<uint8_t> good = Packed(kind, input);
+            for (size_t at = 8; at < good.size(); at += 3) {
+                for (uint8_t flip : {0x01, 0xFF}) {
+                    SCOPED_TRACE(testing::Message() << "model " << kind << ", byte " << at << " ^ " << int{flip});
+                    std::vector<uint8_t> block = good;
+                    block[at] ^= flip;
+                    std::vector<uint8_t> expected;
+                    const bool decodes = ReferenceUnpack(kind, block, expected);
+                    PackerArith_Z::Job job{kind, {}};
+                    ASSERT_EQ(PackerArith_Z::Unpack(job, block.data(), block.size()), decodes);
+                    if (decodes) {
+                        EXPECT_TRUE(job.data == expected);
+                    }
+                }
             }
         }
     }

@@ -143,3 +143,87 @@ TEST(LzUnpack, DamagedBlocksStayInBounds)
         }
     }
 }
+
+namespace {
+
+// The format decoded one item and one byte at a time, as plainly as it is laid out.
+std::vector<uint8_t> ReferenceDecode(const std::vector<uint8_t>& block)
+{
+    const uint32_t unpacked = uint32_t{block[0]} | uint32_t{block[1]} << 8 | uint32_t{block[2]} << 16 |
+                              uint32_t{block[3]} << 24;
+    std::vector<uint8_t> out;
+    size_t at = 8;
+    while (out.size() < unpacked) {
+        const uint32_t control = uint32_t{block[at]} << 24 | uint32_t{block[at + 1]} << 16 |
+                                 uint32_t{block[at + 2]} << 8 | block[at + 3];
+        at += 4;
+        const uint32_t bits = 14 - (control & 3);
+        for (int i = 0; i < 30 && out.size() < unpacked; ++i) {
+            if (!(control & (0x80000000u >> i))) {
+                out.push_back(block[at++]);
+                continue;
+            }
+            const uint32_t code = uint32_t{block[at]} << 8 | block[at + 1];
+            at += 2;
+            const size_t from = out.size() - ((code & ((1u << bits) - 1)) + 1);
+            for (uint32_t k = 0; k < (code >> bits) + 3; ++k)
+                out.push_back(out[from + k]);
+        }
+    }
+    return out;
+}
+
+// Groups of mode m: 60 literals, then a group of 30 matches of one distance and length, then
+// enough literal groups that the match group is followed by room for its longest possible output.
+std::vector<uint8_t> RepeatedMatchBlock(uint32_t mode, uint32_t distance, uint32_t length)
+{
+    const uint32_t bits = 14 - mode;
+    const uint32_t longest = (4u << mode) + 2;
+    std::vector<uint8_t> groups;
+    auto literalGroup = [&](uint8_t first) {
+        groups.insert(groups.end(), {0, 0, 0, static_cast<uint8_t>(mode)});
+        for (uint8_t i = 0; i < 30; ++i)
+            groups.push_back(static_cast<uint8_t>(first + 7 * i));
+    };
+    literalGroup(1);
+    literalGroup(50);
+    groups.insert(groups.end(), {0xFF, 0xFF, 0xFF, static_cast<uint8_t>(0xFC | mode)});
+    const uint32_t code = (length - 3) << bits | (distance - 1);
+    for (int i = 0; i < 30; ++i)
+        groups.insert(groups.end(), {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)});
+    const uint32_t tailGroups = (30 * longest + 29) / 30 + 1;
+    for (uint32_t g = 0; g < tailGroups; ++g)
+        literalGroup(static_cast<uint8_t>(100 + g));
+    return Block(60 + 30 * length + 30 * tailGroups, groups);
+}
+
+} // namespace
+
+// Matches of every length of every mode, from every distance up to past the widest move, decode to
+// the same bytes whichever way the destination is given: exactly sized (no byte to spare), with spare
+// bytes, or owned.
+TEST(LzUnpack, WideCopiesRepeatEveryPattern)
+{
+    for (uint32_t mode = 0; mode < 4; ++mode) {
+        for (uint32_t distance = 1; distance <= 40; ++distance) {
+            for (uint32_t length = 3; length <= (4u << mode) + 2; ++length) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << ", distance " << distance << ", length " << length);
+                const std::vector<uint8_t> block = RepeatedMatchBlock(mode, distance, length);
+                const std::vector<uint8_t> expected = ReferenceDecode(block);
+
+                std::vector<uint8_t> exact(expected.size());
+                ASSERT_EQ(UnPack_Z::Decode(block.data(), block.size(), exact.data(), static_cast<uint32_t>(exact.size())),
+                          LzStatus::Ok);
+                EXPECT_TRUE(exact == expected);
+
+                std::vector<uint8_t> roomy(expected.size() + 100, 0xEE);
+                UnPack_Z unpack;
+                ASSERT_EQ(unpack.Unpack(block.data(), block.size(), roomy.data(), roomy.size()), LzStatus::Ok);
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), roomy.begin()));
+
+                ASSERT_EQ(unpack.Unpack(block.data(), block.size()), LzStatus::Ok);
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), unpack.Buffer()));
+            }
+        }
+    }
+}
