@@ -91,7 +91,7 @@ void ObjectsGameClip_Z::GatherCameras()
             continue;
         CameraRecord& record = cameras[cameraCount++];
         for (int p = 0; p < 6; ++p)
-            record.planes[p] = camera->frustum.planes[p];
+            record.planes[p] = camera->frustum.Main().worldPlanes[p];
         record.position = node->GetWorldMatrix().Translation();
         record.lodFactor = viewport.lodFactor;
     }

@@ -3,6 +3,7 @@
 #include "engine/kernel/Mat4x4.h"
 #include "engine/kernel/Sphere.h"
 #include "engine/render/Float4.h"
+#include "engine/render/LightRecord.h"
 
 #include <cstdint>
 
@@ -10,14 +11,6 @@ class BaseObject_Z;
 class Camera_Z;
 class Node_Z;
 class Viewport_Z;
-
-/// A point light collected for the view being drawn: its sphere in view space, its light object
-/// and its light flags (0x40000000 first priority, 0x8000000 second priority).
-struct LightRecord {
-    Sphere sphere;
-    BaseObject_Z* light = nullptr;
-    uint32_t lightFlags = 0;
-};
 
 /// The work record that the renderer prepares for each viewport it draws and hands to the
 /// viewport's world draw and to the debug-draw hooks. Lives on the stack for one viewport.
@@ -87,12 +80,27 @@ public:
     BaseObject_Z* lightData = nullptr;
     BaseObject_Z* fogData = nullptr;
 
-    /// Point lights collected for the view, and the ones selected for the object being drawn
-    /// (indices into pointLights).
+    /// Lights collected for the view (SetupOmniForMesh), the entries of the object being drawn
+    /// (GatherMeshLights) and the ones selected for it (indices into meshLights), and the light
+    /// flags of every group lit so far.
     LightRecord pointLights[kMaxPointLights];
     int32_t pointLightCount = 0;
+    MeshLightEntry meshLights[kMaxPointLights];
+    int32_t meshLightCount = 0;
     int32_t selectedLights[kMaxSelectedLights] = {};
     int32_t selectedLightCount = 0;
+    uint32_t litGroups = 0;
+    /// A second transform that light positions and directions go through when it is in use.
+    Mat4x4 secondTransform = Mat4x4::Identity();
+    uint8_t useSecondTransform = 0;
+    /// The object being drawn as the light gathering sees it: the inverse of its node's world
+    /// matrix, the node's rotation and scale, the object's flags and its material's excluded
+    /// light groups.
+    Mat4x4 objectInverseWorld = Mat4x4::Identity();
+    Quat objectRotation;
+    float objectScale = 1.0f;
+    uint32_t objectFlags = 0;
+    uint32_t excludedGroups = 0;
     /// Set while the lights of the object being drawn still have to be chosen.
     uint8_t pendingLight = 0;
     /// Set while the object being drawn still has to be queued (warp drawing).

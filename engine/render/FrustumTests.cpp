@@ -87,10 +87,9 @@ bool IsSphereInFrustum(const ViewVolume& volume, const Sphere& viewSphere, uint3
     const float r = viewSphere.radius;
     if (volume.nearDistance - c.z > r || volume.cullingFar - c.z < -r)
         return false;
-    Vec3f sides[4];
-    ViewSideNormals(volume.tangentX, volume.tangentY, sides);
-    for (const Vec3f& n : sides) {
-        const float s = Vec3f::Dot(n, c);
+    const Plane* sides = volume.Main().viewPlanes;
+    for (int i = 0; i < 4; ++i) {
+        const float s = sides[i].a * c.x + sides[i].b * c.y + sides[i].c * c.z;
         if (s < -r)
             return false;
         if (s < r)
@@ -99,17 +98,64 @@ bool IsSphereInFrustum(const ViewVolume& volume, const Sphere& viewSphere, uint3
     if (volume.nearDistance - c.z > -r)
         clipBits |= kClipNear;
     if (r > volume.cullingFar - c.z)
-        clipBits |= 0x4;
+        clipBits |= kClipFar;
     return true;
+}
+
+bool ClipSphereToFrustum(const ViewVolume& volume, Sphere& viewSphere, uint32_t& clipBits, const Mat4x4& matrix,
+                         const Sphere& sphere, float scale)
+{
+    viewSphere.centre = Mat4x4::TransformPoint(sphere.centre, matrix);
+    viewSphere.radius = sphere.radius * scale;
+    return IsSphereInFrustum(volume, viewSphere, clipBits);
+}
+
+bool SphereClipWorldFrustum(const ViewVolume& volume, const Sphere& sphere, uint32_t& clipBits)
+{
+    return SphereInFrustum(volume.Main().worldPlanes, sphere, clipBits);
+}
+
+void TransformSphereAxis(const Mat4x4& matrix, SphereAxis& out, const SphereAxis& in)
+{
+    const Vec3f axis = Mat4x4::RotateVector(in.axis, matrix);
+    const float scale = axis.Length();
+    out.centre = Mat4x4::TransformPoint(in.centre, matrix);
+    out.axis = scale > kNearZero ? axis / scale : axis;
+    out.radius = in.radius * scale;
+    out.length = in.length * scale;
+}
+
+bool PointInSpotCone(const Vec3f& point, const ConeRecord& cone)
+{
+    if (cone.minAxial == ConeRecord::kNoCone)
+        return false;
+    const Vec3f v = point - cone.centre;
+    const float t = Vec3f::Dot(v, cone.axis);
+    if (t < cone.minAxial)
+        return false;
+    // The apex itself has no direction to measure: it is not in the cone.
+    const float length = v.Length();
+    return length > 0.0f && t / length >= cone.cosHalfAngle;
+}
+
+float LineDistance(const Line3& first, const Line3& second)
+{
+    const Vec3f c = Vec3f::Cross(first.direction, second.direction);
+    const float length = c.Length();
+    const Vec3f between = second.point - first.point;
+    if (length >= kNearZero)
+        return Vec3f::Dot(between, c) / length;
+    return (between - first.direction * Vec3f::Dot(between, first.direction)).Length();
 }
 
 bool BoxInFrustum(const ViewBox& box, const ViewVolume& volume, uint32_t& clipBits)
 {
     clipBits = 0;
-    const float a = volume.tangentX;
-    const float b = volume.tangentY;
     Vec3f sides[4];
-    ViewSideNormals(a, b, sides);
+    for (int i = 0; i < 4; ++i) {
+        const Plane& p = volume.Main().viewPlanes[i];
+        sides[i] = {p.a, p.b, p.c};
+    }
     const Vec3f* r = box.axes;
     const float* e = box.halfSizes;
     for (const Vec3f& n : sides) {
@@ -129,9 +175,10 @@ bool BoxInFrustum(const ViewBox& box, const ViewVolume& volume, uint32_t& clipBi
         clipBits |= kClipNear;
     if (box.centre.z > depthReach + far)
         return false;
-    const float d = volume.cullingFar;
-    const float w = a * d;
-    const float h = b * d;
+    const Frustum& main = volume.Main();
+    const float d = main.farBuilt;
+    const float w = main.farHalfWidth;
+    const float h = main.farHalfHeight;
     const Vec3f farPoint(0.0f, 0.0f, far);
     for (int i = 0; i < 3; ++i) {
         const float v = Vec3f::Dot(r[i], farPoint - box.centre);

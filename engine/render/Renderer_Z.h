@@ -256,6 +256,8 @@ public:
         renderStateKeepMask = keepMask;
         drawState.renderStateMask = static_cast<uint16_t>((setMask | DrawState::kDefaultRenderStateMask) & keepMask);
     }
+    uint16_t GetRenderStateSetMask() const { return renderStateSetMask; }
+    uint16_t GetRenderStateKeepMask() const { return renderStateKeepMask; }
 
     /// A range of size bytes from the vertex pool in pool class 34 + classOffset, growing the pool
     /// when it has none; null without a vertex pool or for a size of 0.

@@ -1,40 +1,50 @@
 #pragma once
 
 #include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Plane.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/render/Frustum.h"
 
-/// The view volume of a camera: its matrix and eye, the six world planes (left, right, bottom,
-/// top, near, far; normals point inwards, a point p is inside a plane when n . p - d >= 0) and
-/// the eight corner points (four near, then four far). Filled by BuildFrustum; kept by value in
-/// the camera. World units.
+/// The frustum part of a camera record (also used for shadow views): the camera matrix, its
+/// three frusta, distances, viewing direction, up axis and eye. Filled by BuildFrustum; kept by
+/// value in the camera. World units.
 struct ViewVolume {
-    static constexpr int kLeft = 0;
-    static constexpr int kRight = 1;
-    static constexpr int kBottom = 2;
-    static constexpr int kTop = 3;
-    static constexpr int kNear = 4;
-    static constexpr int kFar = 5;
+    static constexpr int kLeft = Frustum::kLeft;
+    static constexpr int kRight = Frustum::kRight;
+    static constexpr int kBottom = Frustum::kBottom;
+    static constexpr int kTop = Frustum::kTop;
+    static constexpr int kNear = Frustum::kNear;
+    static constexpr int kFar = Frustum::kFar;
+    /// The frusta: the view tangents to the culling far, the second tangent pair to the culling
+    /// far, the view tangents to the far distance.
+    static constexpr int kMain = 0;
+    static constexpr int kSecond = 1;
+    static constexpr int kWhole = 2;
 
     Mat4x4 matrix = Mat4x4::Identity();
-    Vec3f eye;
+    Frustum frusta[3];
+    float nearDistance = 0.0f;
+    float cullingFar = 0.0f;
+    float farDistance = 0.0f;
     Vec3f direction{0.0f, 0.0f, 1.0f};      ///< the matrix's forward axis
-    Plane planes[6];
-    Vec3f corners[8];
+    /// The world up axis made perpendicular to the direction, (direction x up) x direction,
+    /// not normalised.
+    Vec3f up{0.0f, 1.0f, 0.0f};
+    Vec3f eye;
     float tangentX = 0.0f;
     float tangentY = 0.0f;
+    /// The second tangent pair (the camera's pixel angles).
     float pixelAngleX = 0.0f;
     float pixelAngleY = 0.0f;
-    float nearDistance = 0.0f;
-    float farDistance = 0.0f;
-    float cullingFar = 0.0f;
+
+    Frustum& Main() { return frusta[kMain]; }
+    const Frustum& Main() const { return frusta[kMain]; }
 };
 
-/// Fills the volume from a camera matrix and the half-angle tangents: planes through the eye for
-/// the sides, the near plane at near and the far plane at the culling far (far when the culling
-/// far given is negative), and the corners at those two distances. The pixel angles are kept.
-void BuildFrustum(ViewVolume& volume, const Mat4x4& matrix, float tangentX, float tangentY, float pixelAngleX,
-                  float pixelAngleY, float nearDistance, float farDistance, float cullingFar);
+/// Fills the record from a camera matrix, the view half-angle tangents and the second pair:
+/// the culling far becomes far when the one given is negative; then the three frusta.
+void BuildFrustum(ViewVolume& volume, const Mat4x4& matrix, float tangentX, float tangentY, float secondX,
+                  float secondY, float nearDistance, float farDistance, float cullingFar);
 
-/// Recomputes the plane distances from the eye for new near and far values, keeping the normals.
+/// Recomputes the plane distances of the two frusta that end at the culling far from the eye
+/// for new near and far values, keeping the normals.
 void SetFrustumPlaneDistances(ViewVolume& volume, const Vec3f& eye, float nearDistance, float farDistance);

@@ -1,5 +1,7 @@
 #include "engine/scene/CellCoverage.h"
 
+#include "engine/render/PolygonClip.h"
+
 #include <cmath>
 
 namespace {
@@ -12,31 +14,6 @@ float HeronArea(const Vec2f& a, const Vec2f& b, const Vec2f& c)
     const float s = (ab + bc + ca) * 0.5f;
     const float product = s * (s - ab) * (s - bc) * (s - ca);
     return product > 0.0f ? std::sqrt(product) : 0.0f;
-}
-
-// One side of the rectangle: the points p with sign * (p[axis] - limit) >= 0 are inside.
-struct Side {
-    int axis;
-    float limit;
-    float sign;
-
-    float Distance(const Vec2f& p) const { return sign * ((axis == 0 ? p.x : p.y) - limit); }
-};
-
-CellCoverage::Polygon ClipToSide(const CellCoverage::Polygon& in, const Side& side)
-{
-    CellCoverage::Polygon out;
-    for (int32_t i = 0; i < in.count; ++i) {
-        const Vec2f& a = in.corners[i];
-        const Vec2f& b = in.corners[(i + 1) % in.count];
-        const float da = side.Distance(a);
-        const float db = side.Distance(b);
-        if (da >= 0.0f && out.count < CellCoverage::kMaxCorners)
-            out.corners[out.count++] = a;
-        if ((da >= 0.0f) != (db >= 0.0f) && out.count < CellCoverage::kMaxCorners)
-            out.corners[out.count++] = a + (b - a) * (da / (da - db));
-    }
-    return out;
 }
 
 } // namespace
@@ -63,14 +40,16 @@ bool CellCoverage::Project(const Vec3f (&viewCorners)[4], const Mat4x4& projecti
 
 CellCoverage::Polygon CellCoverage::ClipToRect(const Polygon& polygon, const float (&rect)[4])
 {
-    const Side sides[] = {
-        {0, rect[0], 1.0f}, {0, rect[0] + rect[2], -1.0f}, {1, rect[1], 1.0f}, {1, rect[1] + rect[3], -1.0f}};
-    Polygon clipped = polygon;
-    for (const Side& side : sides) {
-        if (clipped.count == 0)
-            break;
-        clipped = ClipToSide(clipped, side);
-    }
+    DynArray_Z<Vec2f> points;
+    for (int32_t i = 0; i < polygon.count; ++i)
+        points.Add(polygon.corners[i]);
+    Polygon clipped;
+    if (!ClipPolygonToRect(points, {rect[0], rect[0] + rect[2], rect[1], rect[1] + rect[3]}))
+        return clipped;
+    // A quad clipped by four lines keeps at most eight corners; a longer input is cut.
+    for (const Vec2f& p : points)
+        if (clipped.count < kMaxCorners)
+            clipped.corners[clipped.count++] = p;
     return clipped;
 }
 

@@ -15,5 +15,6 @@ struct DefaultDaylight {
     Vec3f skyDirection;
 };
 
-/// Evaluates the daylight model for a time in seconds (wrapped to a day) and a weather factor.
+/// Evaluates the renderer's daylight model (UpdateDaylight) for a time in seconds (wrapped to a
+/// day) and a weather factor.
 DefaultDaylight EvaluateDefaultDaylight(float seconds, float weather);

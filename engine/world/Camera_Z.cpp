@@ -231,7 +231,7 @@ void Camera_Z::UpdateProjection(Viewport_Z& viewport)
 bool Camera_Z::IsInside(const Vec3f& point, int32_t& code) const
 {
     for (int i = 0; i < 6; ++i) {
-        const Plane& p = frustum.planes[i];
+        const Plane& p = frustum.Main().worldPlanes[i];
         if (p.a * point.x + p.b * point.y + p.c * point.z - p.d < 0.0f) {
             code = i == ViewVolume::kFar ? 1 : 2;
             return false;
@@ -244,8 +244,8 @@ bool Camera_Z::GroundFootprint(DynArray_Z<Vec3f, 8>& out) const
 {
     std::vector<Vec3f> points;
     for (const auto& edge : kBoxEdges) {
-        const Vec3f& a = frustum.corners[edge[0]];
-        const Vec3f& b = frustum.corners[edge[1]];
+        const Vec3f& a = frustum.Main().corners[edge[0]];
+        const Vec3f& b = frustum.Main().corners[edge[1]];
         if ((a.y < 0.0f) == (b.y < 0.0f) || std::fabs(b.y - a.y) < kNearZero)
             continue;
         const float t = -a.y / (b.y - a.y);

@@ -86,6 +86,23 @@ void ChooseLights(DrawContext& context, const Node_Z& node)
     context.lightSelection[1] = node.fogData != nullptr ? node.fogData : context.fallbackLight;
 }
 
+// The context's lights as the object sees them: its node's inverse world matrix, rotation and
+// scale, its bounding sphere as a cube in its own space. Every group counts.
+void GatherLightsOf(DrawContext& context, const Node_Z& node, const Object_Z& object)
+{
+    const Mat4x4& world = node.GetWorldMatrix();
+    context.pendingLight = 0;
+    context.objectInverseWorld = Mat4x4::Invert(world);
+    context.objectRotation = Quat::FromMatrix(world);
+    context.objectScale = world.Row(0).Length();
+    context.objectFlags = object.flags;
+    context.excludedGroups = 0;
+    ObjectBounds bounds;
+    bounds.centre = {object.bounds[0], object.bounds[1], object.bounds[2]};
+    bounds.halfSizes[0] = bounds.halfSizes[1] = bounds.halfSizes[2] = object.bounds[3];
+    GatherMeshLights(context, bounds, false, 0xffffffffu);
+}
+
 // One node of the scene pass, its world-view matrix, view sphere and clip bits already in the
 // context. Draws through the object (flag 0x20) or else through its display record (0x100).
 void DrawNodeInContext(DrawContext& context, Node_Z& node, uint32_t hiddenMask)
@@ -110,7 +127,7 @@ void DrawNodeInContext(DrawContext& context, Node_Z& node, uint32_t hiddenMask)
             if ((node.flags & kNodeLitElsewhere) != 0)
                 context.pendingLight = 0;
             else
-                GatherObjectLights(context, context.viewSphere, 0);
+                GatherLightsOf(context, node, *object);
         }
         object->Draw(context, datas);
     } else {
@@ -362,7 +379,7 @@ void World_Z::DrawScene(DrawContext& context)
         if ((entry.flags & exclusion) != 0)
             continue;
         uint32_t clipBits = 0;
-        if (!SphereInFrustum(camera->frustum.planes, entry.sphere, clipBits)) {
+        if (!SphereInFrustum(camera->frustum.Main().worldPlanes, entry.sphere, clipBits)) {
             if (mainPass)
                 offView[offViewCount++] = i;
             continue;
@@ -397,7 +414,7 @@ void World_Z::DrawScene(DrawContext& context)
             continue;
         if (node->datas != nullptr && (node->datas->GetFlags() & hiddenMask) != 0)
             continue;
-        if (ObjectInFrustum(*node, camera->frustum.planes, context)) {
+        if (ObjectInFrustum(*node, camera->frustum.Main().worldPlanes, context)) {
             DrawNodeInContext(context, *node, hiddenMask);
             continue;
         }

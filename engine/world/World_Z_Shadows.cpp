@@ -73,7 +73,7 @@ void AimCameraAtLight(DrawContext& context, const ShadowFit& fit, const Mat4x4& 
 {
     context.viewMatrix = fit.view;
     if (Camera_Z* camera = context.camera) {
-        BuildFrustumPlanes(fit.view, fit.projection, camera->frustum.planes);
+        BuildFrustumFromMatrix(fit.view, fit.projection, camera->frustum.Main());
         camera->frustum.eye = fit.eye;
         camera->frustum.matrix = lightMatrix;
         camera->frustum.direction = lightMatrix.Row(2);

@@ -206,8 +206,8 @@ TEST_F(WorldDrawTest, CamerasDistancesAreRestoredAfterThePasses)
     EXPECT_EQ(camera->GetFar(), 500.0f);
     EXPECT_EQ(camera->GetFarLimit(), 500.0f);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_NEAR(camera->frustum.planes[i].a, before.planes[i].a, 1e-5f);
-        EXPECT_NEAR(camera->frustum.planes[i].d, before.planes[i].d, 1e-3f);
+        EXPECT_NEAR(camera->frustum.Main().worldPlanes[i].a, before.Main().worldPlanes[i].a, 1e-5f);
+        EXPECT_NEAR(camera->frustum.Main().worldPlanes[i].d, before.Main().worldPlanes[i].d, 1e-3f);
     }
 }
 

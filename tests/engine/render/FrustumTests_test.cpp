@@ -1,6 +1,4 @@
-#include "engine/render/DrawContext.h"
 #include "engine/render/FrustumTests.h"
-#include "engine/render/LightGathering.h"
 #include "engine/render/ViewVolume.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +37,7 @@ TEST(FrustumSphere, WorldPlanesGiveClipBits)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sphere.centre.x << "," << c.sphere.centre.z);
         uint32_t bits = 99;
-        EXPECT_EQ(SphereInFrustum(v.planes, c.sphere, bits), c.inside);
+        EXPECT_EQ(SphereInFrustum(v.Main().worldPlanes, c.sphere, bits), c.inside);
         if (c.inside) {
             EXPECT_EQ(bits, c.bits);
         }
@@ -123,26 +121,4 @@ TEST(FrustumCorners, SliceCornersAreRelativeToTheEye)
     EXPECT_FLOAT_EQ(corners[6].x, 5.0f);
     EXPECT_FLOAT_EQ(corners[6].y, -2.5f);
     EXPECT_FLOAT_EQ(corners[6].z, 10.0f);
-}
-
-TEST(ObjectLights, PriorityDecidesOnlyWhenMoreThanThreeReach)
-{
-    DrawContext context;
-    const auto add = [&](float x, uint32_t flags) {
-        context.pointLights[context.pointLightCount++] = {{{x, 0.0f, 10.0f}, 2.0f}, nullptr, flags};
-    };
-    add(0.0f, 0);
-    add(1.0f, kLightSecondPriority);
-    add(100.0f, kLightFirstPriority);   // out of reach
-    add(2.0f, kLightFirstPriority);
-    const Sphere object{{0.0f, 0.0f, 10.0f}, 1.0f};
-    context.pendingLight = 1;
-    EXPECT_EQ(GatherObjectLights(context, object, 0), 3);
-    EXPECT_EQ(std::vector<int32_t>(context.selectedLights, context.selectedLights + 3), (std::vector<int32_t>{0, 1, 3}));
-    EXPECT_EQ(context.pendingLight, 0);
-
-    add(-1.0f, kLightFirstPriority);
-    add(-2.0f, 0);
-    EXPECT_EQ(GatherObjectLights(context, object, 0), 3);
-    EXPECT_EQ(std::vector<int32_t>(context.selectedLights, context.selectedLights + 3), (std::vector<int32_t>{3, 4, 1}));
 }

@@ -1,0 +1,101 @@
+#include "tools/render/RenderCheck.h"
+
+#include "engine/render/DaylightState.h"
+#include "engine/render/ScatteringParams.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+// Numbers are read with the "C" rules whatever the user's locale.
+bool ParseNumber(const std::string& word, float& value)
+{
+    std::istringstream in(word);
+    in.imbue(std::locale::classic());
+    float v = 0.0f;
+    in >> v;
+    if (in.fail() || !in.eof())
+        return false;
+    value = v;
+    return true;
+}
+
+[[gnu::format(printf, 2, 3)]] void Line(std::string& out, const char* format, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    out += buffer;
+    out += '\n';
+}
+
+// "daylight seconds weather [eye x y z]": the daylight state at a time of day and the sky
+// constants of the default atmosphere seen from the eye (the origin when not given).
+void PrintDaylight(const float* n, bool hasEye, std::string& out)
+{
+    const float seconds = n[0];
+    const float weather = n[1];
+    const Vec3f eye = hasEye ? Vec3f(n[2], n[3], n[4]) : Vec3f(0.0f, 0.0f, 0.0f);
+    DaylightState d;
+    UpdateDaylight(d, seconds, weather);
+    const float phase = SunPhase(seconds);
+    const Vec3f v = SunVector(phase);
+    const SunState& s = d.sun;
+    Line(out, "phase %.7g", phase);
+    Line(out, "sun vector %.6f %.6f %.6f", v.x, v.y, v.z);
+    Line(out, "day %d", s.dayFlag);
+    Line(out, "elevation term %.6g", d.elevationTerm);
+    Line(out, "level %.6g", d.level);
+    Line(out, "sun light intensity %.6g", d.sunLightIntensity);
+    Line(out, "zenith %.6g", s.zenith);
+    Line(out, "azimuth %.6g", s.azimuth);
+    Line(out, "sun colour %.6g %.6g %.6g %.6g", s.colour.x, s.colour.y, s.colour.z, s.colour.w);
+    Line(out, "sun intensity %.6g", s.intensity);
+    Line(out, "second colour %.6g %.6g %.6g %.6g", s.secondColour.x, s.secondColour.y, s.secondColour.z,
+         s.secondColour.w);
+    Line(out, "light direction %.6f %.6f %.6f", d.lightDirection.x, d.lightDirection.y, d.lightDirection.z);
+    ScatteringParams sky;
+    sky.BuildSkyConstants(eye);
+    for (int i = 0; i < ScatteringParams::kSkyGroups; ++i) {
+        const Float4& c = sky.skyConstants[i];
+        Line(out, "sky %d %.7g %.7g %.7g %.7g", i + 1, c.x, c.y, c.z, c.w);
+    }
+}
+
+int Fail(std::string& error, const std::string& what, bool withUsage)
+{
+    error += ">? rendercheck: " + what + "\n";
+    if (withUsage)
+        error += RenderCheckUsage();
+    return kRenderCheckBadLine;
+}
+
+} // namespace
+
+const char* RenderCheckUsage()
+{
+    return "usage: rendercheck daylight <seconds> <weather> [<eye x> <eye y> <eye z>]\n";
+}
+
+int RunRenderCheck(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    if (words.empty())
+        return Fail(error, "no command", true);
+    if (words[0] != "daylight")
+        return Fail(error, "unknown command " + words[0], true);
+    const size_t count = words.size() - 1;
+    if (count != 2 && count != 5)
+        return Fail(error, "daylight takes 2 or 5 numbers, got " + std::to_string(count), false);
+    float numbers[5] = {};
+    for (size_t i = 0; i < count; ++i)
+        if (!ParseNumber(words[i + 1], numbers[i]))
+            return Fail(error, "not a number: " + words[i + 1], false);
+    PrintDaylight(numbers, count == 5, out);
+    return kRenderCheckOk;
+}
