@@ -12,20 +12,33 @@ constexpr float kCacheDecayPower = 1.5f;
 constexpr float kValenceBoostScale = 2.0f;
 constexpr float kValenceBoostPower = 0.5f;
 
-float VertexScore(int32_t cachePosition, int32_t remainingTriangles)
+// Scores by cache position and by remaining triangle count, computed once.
+struct ScoreTables {
+    float cache[kCacheSize];
+    float valence[64];
+
+    ScoreTables()
+    {
+        for (int32_t i = 0; i < kCacheSize; ++i) {
+            const float scaler = 1.0f / (kCacheSize - 3);
+            // The triangle just drawn: no gain from its three vertices again.
+            cache[i] = i < 3 ? kLastTriangleScore
+                             : std::pow(1.0f - static_cast<float>(i - 3) * scaler, kCacheDecayPower);
+        }
+        for (int32_t i = 0; i < 64; ++i)
+            valence[i] = i == 0 ? 0.0f : kValenceBoostScale * std::pow(static_cast<float>(i), -kValenceBoostPower);
+    }
+};
+
+float VertexScore(const ScoreTables& tables, int32_t cachePosition, int32_t remainingTriangles)
 {
     if (remainingTriangles == 0)
         return -1.0f;
-    float score = 0.0f;
-    if (cachePosition >= 0) {
-        if (cachePosition < 3) {
-            score = kLastTriangleScore;   // the triangle just drawn: no gain from its vertices again
-        } else {
-            const float scaler = 1.0f / (kCacheSize - 3);
-            score = std::pow(1.0f - static_cast<float>(cachePosition - 3) * scaler, kCacheDecayPower);
-        }
-    }
-    return score + kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
+    const float cached = cachePosition >= 0 ? tables.cache[cachePosition] : 0.0f;
+    const float boost = remainingTriangles < 64
+                            ? tables.valence[remainingTriangles]
+                            : kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
+    return cached + boost;
 }
 
 struct VertexState {
@@ -41,6 +54,8 @@ public:
         : faces(facesIn), faceCount(faceCountIn), vertices(static_cast<size_t>(vertexCountIn)),
           triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), false)
     {
+        cache.reserve(kCacheSize + 3);
+        spare.reserve(kCacheSize + 3);
         BuildAdjacency();
     }
 
@@ -65,7 +80,7 @@ private:
         for (VertexState& v : vertices) {
             v.firstTriangle = offset;
             offset += v.remaining;
-            v.score = VertexScore(-1, v.remaining);
+            v.score = VertexScore(tables, -1, v.remaining);
         }
         adjacency.assign(static_cast<size_t>(offset), 0);
         std::vector<int32_t> filled(vertices.size(), 0);
@@ -116,8 +131,8 @@ private:
     void Emit(int32_t t)
     {
         emitted[static_cast<size_t>(t)] = true;
-        std::vector<uint16_t> next;
-        next.reserve(kCacheSize + 3);
+        std::vector<uint16_t>& next = spare;
+        next.clear();
         for (int32_t k = 0; k < 3; ++k) {
             const uint16_t vertex = faces[t * 3 + k];
             RemoveAdjacent(vertices[vertex], t);
@@ -160,7 +175,7 @@ private:
     void Rescore(uint16_t vertex)
     {
         VertexState& v = vertices[vertex];
-        const float score = VertexScore(v.cachePosition, v.remaining);
+        const float score = VertexScore(tables, v.cachePosition, v.remaining);
         const float delta = score - v.score;
         v.score = score;
         for (int32_t i = 0; i < v.remaining; ++i)
@@ -175,6 +190,8 @@ private:
     std::vector<float> triangleScore;
     std::vector<bool> emitted;
     std::vector<uint16_t> cache;
+    std::vector<uint16_t> spare;   // the cache being built, reused across triangles
+    ScoreTables tables;
 };
 
 // Faces naming a vertex beyond vertexCount cannot be ordered against it: such input keeps the

@@ -26,8 +26,9 @@ inline void BuildGridMesh(BuildMesh& mesh, int n)
     auto slot = [n](int x, int y) { return static_cast<uint16_t>(1 + y * (n + 1) + x); };
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y) {
-            for (const uint16_t (&tri)[3] : {uint16_t[3]{slot(x, y), slot(x + 1, y), slot(x, y + 1)},
-                                             uint16_t[3]{slot(x + 1, y), slot(x + 1, y + 1), slot(x, y + 1)}}) {
+            const uint16_t triangles[2][3] = {{slot(x, y), slot(x + 1, y), slot(x, y + 1)},
+                                              {slot(x + 1, y), slot(x + 1, y + 1), slot(x, y + 1)}};
+            for (const auto& tri : triangles) {
                 BuildTriangle& t = mesh.triangles[mesh.triangles.Take()];
                 t.index[0] = tri[0];
                 t.index[1] = tri[1];
