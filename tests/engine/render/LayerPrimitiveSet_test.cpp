@@ -1,13 +1,17 @@
 #include "engine/kernel/Globals.h"
 #include "engine/render/LayerPrimitiveSet.h"
+#include "engine/render/MeshShaping.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/PrimitiveBuffersPool_Z.h"
+#include "engine/render/VertexBuffer_Z.h"
 #include "tests/support/ScopedSlot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -189,4 +193,47 @@ TEST(WorldLayer, ConfigurationTable)
     EXPECT_EQ(sky.stateMask, 0xFFFF) << "left at the default";
     EXPECT_EQ(GetLayerConfig(17).group, 1);
     EXPECT_FLOAT_EQ(WorldLayerRadiusMargin(21), 10.0f);
+}
+
+TEST_F(LayerSet, ARockIsUploadedAndRecordedByTheNullRenderer)
+{
+    uint8_t noise[256];
+    for (int i = 0; i < 256; ++i)
+        noise[i] = static_cast<uint8_t>(i * 167);
+    const float colour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    PrimitiveBuild build;
+    BuildMesh box;
+    BuildMesh once;
+    BuildRockBox(box, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {}, noise, colour, 63);
+    SubdivideMesh(once, box);
+    CopyBuildMesh(once, build.mesh);
+    FinishPrimitiveBuild(build, build.mesh, 42, kMeshes, 0, &renderer);
+    const std::vector<uint8_t> packed(build.primitive.block, build.primitive.block + 36 * build.primitive.vertexCount);
+    WorldPrimitive finished = build.primitive;
+    build.primitive.Reset();
+    const uint16_t index = set.AddPrimitive(finished);
+    ASSERT_NE(index, 0);
+
+    renderer.Init(640, 480);
+    renderer.SetSplitType(1);
+    renderer.BeginRender();
+    renderer.SetCurrentViewport(0);
+    ASSERT_TRUE(set.UploadPrimitive(renderer, index));
+    PrimitiveRecord& record = set.Primitive(index).record;
+    renderer.BeginDrawRecord(&record, 0);
+    renderer.EndRender(1.0f / 60.0f);
+
+    const auto* uploaded = static_cast<const uint8_t*>(
+        record.vertexBuffer->Lock(record.vertexStart * record.stride, static_cast<uint32_t>(packed.size()), 0));
+    ASSERT_NE(uploaded, nullptr);
+    EXPECT_TRUE(std::equal(packed.begin(), packed.end(), uploaded)) << "the device holds the packed block";
+    record.vertexBuffer->Unlock();
+    EXPECT_EQ(record.primitiveCount, 48u);
+    int created = 0, recorded = 0;
+    for (const std::string& line : renderer.GetLog().LastFrameLines()) {
+        created += line.find("buffer") != std::string::npos && line.find("created") != std::string::npos;
+        recorded += line.find("primitive=set") != std::string::npos;
+    }
+    EXPECT_EQ(created, 2) << "one vertex and one index buffer";
+    EXPECT_EQ(recorded, 1);
 }
