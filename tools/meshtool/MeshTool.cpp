@@ -4,6 +4,7 @@
 #include "engine/render/PrimitiveBlock.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexFormat.h"
+#include "tools/meshtool/BlockImage.h"
 #include "tools/meshtool/MeshDescription.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr uint32_t kMaxSubdivisions = 3;
+constexpr uint32_t kImageSize = 256;
 
 bool ReadNumber(const std::string& word, uint32_t most, uint32_t& out)
 {
@@ -98,6 +100,27 @@ int Pack(const std::vector<std::string>& words, std::string& out, std::string& e
     return kMeshToolOk;
 }
 
+// "draw FILE OUT.tga": the mesh packed in format 42 and optimised, drawn by the OpenGL back end.
+int Draw(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    if (words.size() != 3)
+        return Fail(out, error, "draw FILE OUT.tga");
+    std::string text;
+    if (!ReadFile(words[1], text))
+        return Fail(out, error, std::string("cannot read ").append(words[1]));
+    BuildMesh mesh;
+    if (!ReadMeshDescription(text, mesh, error))
+        return kMeshToolFailed;
+    Renderer_Z optimiser;
+    const PrimitiveBlockResult r = BuildPrimitiveBlock(mesh, 42, &optimiser);
+    const bool drawn = DrawFormat42BlockToTga(r, kImageSize, words[2], error);
+    std::free(r.block);
+    if (!drawn)
+        return kMeshToolFailed;
+    out = "wrote " + words[2] + "\n";
+    return kMeshToolOk;
+}
+
 int Rock(const std::vector<std::string>& words, std::string& out, std::string& error)
 {
     uint32_t steps = 0;
@@ -127,14 +150,15 @@ int Rock(const std::vector<std::string>& words, std::string& out, std::string& e
 
 const char* MeshToolUsage()
 {
-    return "usage: meshtool pack FILE FORMAT [optimise] | stride FORMAT | rock SUBDIVISIONS [SEED]\n";
+    return "usage: meshtool pack FILE FORMAT [optimise] | stride FORMAT | rock SUBDIVISIONS [SEED] | draw FILE OUT.tga\n";
 }
 
 int RunMeshTool(const std::vector<std::string>& words, std::string& out, std::string& error)
 {
     out.clear();
     error.clear();
-    if (words.empty() || (words[0] != "pack" && words[0] != "stride" && words[0] != "rock")) {
+    if (words.empty()
+        || (words[0] != "pack" && words[0] != "stride" && words[0] != "rock" && words[0] != "draw")) {
         Fail(out, error, "missing or unknown command");
         error += MeshToolUsage();
         return kMeshToolFailed;
@@ -143,6 +167,8 @@ int RunMeshTool(const std::vector<std::string>& words, std::string& out, std::st
         return Pack(words, out, error);
     if (words[0] == "rock")
         return Rock(words, out, error);
+    if (words[0] == "draw")
+        return Draw(words, out, error);
     uint32_t format = 0;
     if (words.size() != 2 || !ReadNumber(words[1], 0xFFFF, format))
         return Fail(out, error, "stride FORMAT");

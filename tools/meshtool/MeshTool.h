@@ -14,6 +14,8 @@ inline constexpr int kMeshToolFailed = 2;
 ///   stride FORMAT                 the stride of a format code
 ///   rock SUBDIVISIONS [SEED]      a rock (box of mask 63, then 0 to 3 subdivision steps) as a
 ///                                 text mesh that "pack" reads back
+///   draw FILE OUT.tga             the text mesh packed in format 42, drawn by the OpenGL back end
+///                                 on a headless context and written as a 256 x 256 TGA image
 int RunMeshTool(const std::vector<std::string>& words, std::string& out, std::string& error);
 
 const char* MeshToolUsage();

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,4 +107,29 @@ TEST(MeshTool, BadCommandsGiveTheUsage)
     EXPECT_EQ(RunMeshTool({"pack", "/nonexistent/mesh.txt", "42"}, out, error), kMeshToolFailed);
     EXPECT_NE(error.find("cannot read"), std::string::npos);
     EXPECT_TRUE(out.empty());
+}
+
+TEST_F(MeshFile, ARockIsDrawnByTheOpenGlBackEndIntoATga)
+{
+    std::string rock, out, error;
+    ASSERT_EQ(RunMeshTool({"rock", "2"}, rock, error), kMeshToolOk);
+    Write(rock);
+    const std::string image = path + ".tga";
+    if (RunMeshTool({"draw", path, image}, out, error) != kMeshToolOk) {
+        std::remove(image.c_str());
+        if (error.find("no headless OpenGL") != std::string::npos)
+            GTEST_SKIP() << error;
+        FAIL() << error;
+    }
+    std::ifstream in(image, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(image.c_str());
+    ASSERT_EQ(bytes.size(), 18u + 256u * 256u * 4u);
+    // The middle of the picture is rock, not the clear colour (B, G, R = 0x40, 0x30, 0x20).
+    const size_t middle = 18 + (128u * 256u + 128u) * 4u;
+    EXPECT_FALSE(bytes[middle] == 0x40 && bytes[middle + 1] == 0x30 && bytes[middle + 2] == 0x20);
+    // A corner stays the clear colour.
+    EXPECT_EQ(bytes[18], 0x40);
+    EXPECT_EQ(bytes[19], 0x30);
+    EXPECT_EQ(bytes[20], 0x20);
 }
