@@ -247,7 +247,7 @@ float CacheMissRatio(const uint16_t* faces, int32_t faceCount, int32_t vertexCou
         if (vertex >= vertexCount)
             continue;
         int64_t& at = loadedAt[vertex];
-        if (at < 0 || misses - at >= cacheSize) {   // a FIFO holds the last cacheSize misses
+        if (at < 0 || misses - at > cacheSize) {   // a FIFO holds the last cacheSize misses
             at = misses;
             ++misses;
         }
