@@ -143,6 +143,12 @@ public:
         return true;
     }
 
+    /// True when index names a slot of the used list (false for 0, never-used and freed slots).
+    bool IsLinked(uint16_t index) const
+    {
+        return index != 0 && index < nextIndex && ((*this)[index].poolPrev != 0 || usedHead == index);
+    }
+
     T& operator[](uint16_t index) { return At(index); }
     const T& operator[](uint16_t index) const { return slots[index - 1]; }
     uint16_t GetHead() const { return usedHead; }

@@ -32,9 +32,9 @@ LayerPrimitiveSet::~LayerPrimitiveSet()
 
 bool LayerPrimitiveSet::Valid(uint16_t index) const
 {
-    // Index 0 and indices never taken name nothing; a freed slot sits on the free list with no
-    // layer node, and the owner never keeps its index.
-    return index != 0 && index < primitives.GetNextIndex();
+    // A stale index (a primitive already removed) names nothing: removing it twice must not free
+    // its slot twice.
+    return primitives.IsLinked(index);
 }
 
 uint16_t LayerPrimitiveSet::AddPrimitive(WorldPrimitive& source)

@@ -43,6 +43,9 @@ TEST(SlotPool, TakenSlotsGoToTheFrontAndFreedOnesAreReusedFirst)
     EXPECT_EQ((std::vector<uint16_t>{a, b, c}), (std::vector<uint16_t>{1, 2, 3}));
     EXPECT_EQ(UsedOrder(pool), (std::vector<uint16_t>{3, 2, 1}));
     pool.Free(b);
+    EXPECT_FALSE(pool.IsLinked(b));
+    EXPECT_TRUE(pool.IsLinked(a));
+    EXPECT_TRUE(pool.IsLinked(c));
     EXPECT_EQ(UsedOrder(pool), (std::vector<uint16_t>{3, 1}));
     EXPECT_EQ(pool.GetUsedCount(), 2);
     EXPECT_EQ(pool.Take(), b);

@@ -150,6 +150,21 @@ TEST_F(LayerSet, ARemovedPrimitiveKeepsItsRangesForOneReleaseCycle)
     EXPECT_EQ(indexPool.GetUsedRangeCount(), 0u);
 }
 
+TEST_F(LayerSet, StaleAndZeroIndicesDoNothing)
+{
+    const uint16_t kept = Add(0, 5);
+    const uint16_t removed = Add(0, 7);
+    set.RemovePrimitive(removed);
+    set.RemovePrimitive(removed);
+    set.ShowPrimitive(removed);
+    set.RemovePrimitive(0);
+    set.HidePrimitive(0);
+    EXPECT_EQ(set.PrimitiveCount(), 1);
+    EXPECT_EQ(Listed(), (std::vector<uint16_t>{kept}));
+    EXPECT_EQ(Add(0, 9), removed) << "the freed slot is reused once";
+    EXPECT_EQ(set.PrimitiveCount(), 2);
+}
+
 TEST_F(LayerSet, AttachedObjectsAreHandedBackWhenHidden)
 {
     std::vector<uint32_t> released;
