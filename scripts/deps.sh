@@ -11,6 +11,7 @@ ridge_packages=(
   xvfb xauth
   liblz4-dev zlib1g-dev
   libnoise-dev
+  libmeshoptimizer-dev
 )
 
 ridge_install_missing() {

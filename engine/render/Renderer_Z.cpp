@@ -1,4 +1,5 @@
 #include "engine/render/Renderer_Z.h"
+#include "engine/render/VertexCacheOptimizer.h"
 
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
@@ -453,16 +454,26 @@ void Renderer_Z::DrawString(const Vec2f&, const char*, const Float4&, float, flo
 {
 }
 
-void Renderer_Z::OptimizeVertices(const uint16_t*, int32_t, int32_t vertexCount, bool, uint32_t* remap)
+void Renderer_Z::OptimizeVertices(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
+                                  uint32_t* remap)
 {
-    for (int32_t i = 0; i < vertexCount; ++i)
-        remap[i] = static_cast<uint32_t>(i);
+    if (indices32) {   // only 16-bit faces are ever built; anything else keeps its order
+        for (int32_t i = 0; i < vertexCount; ++i)
+            remap[i] = static_cast<uint32_t>(i);
+        return;
+    }
+    ComputeVertexOrder(faces, faceCount, vertexCount, remap);
 }
 
-void Renderer_Z::OptimizeFaces(const uint16_t*, int32_t faceCount, int32_t, bool, uint32_t* remap)
+void Renderer_Z::OptimizeFaces(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
+                               uint32_t* remap)
 {
-    for (int32_t i = 0; i < faceCount; ++i)
-        remap[i] = static_cast<uint32_t>(i);
+    if (indices32) {
+        for (int32_t i = 0; i < faceCount; ++i)
+            remap[i] = static_cast<uint32_t>(i);
+        return;
+    }
+    ComputeFaceOrder(faces, faceCount, vertexCount, remap);
 }
 
 bool Renderer_Z::SaveScreenShot(uint8_t*&, int32_t&, int32_t&, int32_t&, int32_t)

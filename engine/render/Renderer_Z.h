@@ -204,10 +204,12 @@ public:
     virtual void DrawPolygon2D(const Vec2f* points, int32_t count, const Float4& colour, float depth);
     virtual void DrawString(const Vec2f& position, const char* text, const Float4& colour, float depth, float scale,
                             int32_t flag);
-    /// Writes the identity remap of vertexCount entries.
+    /// Writes remap[i] = the old vertex placed at position i: vertices in order of first use by the
+    /// faces (our vertex-cache optimiser); identity for 32-bit indices.
     virtual void OptimizeVertices(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
                                   uint32_t* remap);
-    /// Writes the identity remap of faceCount entries.
+    /// Writes remap[i] = the old face placed at position i, in a vertex-cache friendly order;
+    /// identity for 32-bit indices.
     virtual void OptimizeFaces(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
                                uint32_t* remap);
     virtual bool SaveScreenShot(uint8_t*& data, int32_t& width, int32_t& height, int32_t& format, int32_t flag);

@@ -150,7 +150,7 @@ TEST_F(RendererTest, ObjectFadeFollowsThePlaneDistance)
     }
 }
 
-TEST_F(RendererTest, OptimizersWriteTheIdentityRemap)
+TEST_F(RendererTest, VertexOrderWithoutFacesKeepsEveryVertexInPlace)
 {
     uint32_t remap[4] = {9, 9, 9, 9};
     renderer.OptimizeVertices(nullptr, 0, 3, false, remap);

@@ -1,0 +1,256 @@
+#include "engine/render/VertexCacheOptimizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kCacheSize = 32;
+constexpr float kLastTriangleScore = 0.75f;
+constexpr float kCacheDecayPower = 1.5f;
+constexpr float kValenceBoostScale = 2.0f;
+constexpr float kValenceBoostPower = 0.5f;
+
+// Scores by cache position and by remaining triangle count, computed once.
+struct ScoreTables {
+    float cache[kCacheSize];
+    float valence[64];
+
+    ScoreTables()
+    {
+        for (int32_t i = 0; i < kCacheSize; ++i) {
+            const float scaler = 1.0f / (kCacheSize - 3);
+            // The triangle just drawn: no gain from its three vertices again.
+            cache[i] = i < 3 ? kLastTriangleScore
+                             : std::pow(1.0f - static_cast<float>(i - 3) * scaler, kCacheDecayPower);
+        }
+        for (int32_t i = 0; i < 64; ++i)
+            valence[i] = i == 0 ? 0.0f : kValenceBoostScale * std::pow(static_cast<float>(i), -kValenceBoostPower);
+    }
+};
+
+float VertexScore(const ScoreTables& tables, int32_t cachePosition, int32_t remainingTriangles)
+{
+    if (remainingTriangles == 0)
+        return -1.0f;
+    const float cached = cachePosition >= 0 ? tables.cache[cachePosition] : 0.0f;
+    const float boost = remainingTriangles < 64
+                            ? tables.valence[remainingTriangles]
+                            : kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
+    return cached + boost;
+}
+
+struct VertexState {
+    int32_t cachePosition = -1;
+    int32_t remaining = 0;
+    float score = 0.0f;
+    int32_t firstTriangle = 0;   // into the adjacency array
+};
+
+class FaceOrderer {
+public:
+    FaceOrderer(const uint16_t* facesIn, int32_t faceCountIn, int32_t vertexCountIn)
+        : faces(facesIn), faceCount(faceCountIn), vertices(static_cast<size_t>(vertexCountIn)),
+          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), false)
+    {
+        cache.reserve(kCacheSize + 3);
+        spare.reserve(kCacheSize + 3);
+        BuildAdjacency();
+    }
+
+    void Run(uint32_t* remap)
+    {
+        int32_t best = BestRemaining();
+        for (int32_t out = 0; out < faceCount; ++out) {
+            if (best < 0)
+                best = BestRemaining();
+            remap[out] = static_cast<uint32_t>(best);
+            Emit(best);
+            best = BestInCache();
+        }
+    }
+
+private:
+    void BuildAdjacency()
+    {
+        for (int32_t f = 0; f < faceCount * 3; ++f)
+            ++vertices[faces[f]].remaining;
+        int32_t offset = 0;
+        for (VertexState& v : vertices) {
+            v.firstTriangle = offset;
+            offset += v.remaining;
+            v.score = VertexScore(tables, -1, v.remaining);
+        }
+        adjacency.assign(static_cast<size_t>(offset), 0);
+        std::vector<int32_t> filled(vertices.size(), 0);
+        for (int32_t t = 0; t < faceCount; ++t)
+            for (int32_t k = 0; k < 3; ++k) {
+                VertexState& v = vertices[faces[t * 3 + k]];
+                adjacency[static_cast<size_t>(v.firstTriangle + filled[faces[t * 3 + k]]++)] = t;
+            }
+        for (int32_t t = 0; t < faceCount; ++t)
+            triangleScore[static_cast<size_t>(t)] = ScoreOf(t);
+    }
+
+    float ScoreOf(int32_t t) const
+    {
+        return vertices[faces[t * 3]].score + vertices[faces[t * 3 + 1]].score + vertices[faces[t * 3 + 2]].score;
+    }
+
+    int32_t BestRemaining()
+    {
+        for (; scanStart < faceCount; ++scanStart)
+            if (!emitted[static_cast<size_t>(scanStart)])
+                break;
+        int32_t best = -1;
+        for (int32_t t = scanStart; t < faceCount; ++t)
+            if (!emitted[static_cast<size_t>(t)] && (best < 0 || triangleScore[static_cast<size_t>(t)] > triangleScore[static_cast<size_t>(best)]))
+                best = t;
+        return best;
+    }
+
+    // The best triangle among those touching a cached vertex; -1 when none is left.
+    int32_t BestInCache() const
+    {
+        int32_t best = -1;
+        float bestScore = -1.0f;
+        for (uint16_t vertex : cache) {
+            const VertexState& v = vertices[vertex];
+            for (int32_t i = 0; i < v.remaining; ++i) {
+                const int32_t t = adjacency[static_cast<size_t>(v.firstTriangle + i)];
+                if (triangleScore[static_cast<size_t>(t)] > bestScore) {
+                    bestScore = triangleScore[static_cast<size_t>(t)];
+                    best = t;
+                }
+            }
+        }
+        return best;
+    }
+
+    void Emit(int32_t t)
+    {
+        emitted[static_cast<size_t>(t)] = true;
+        std::vector<uint16_t>& next = spare;
+        next.clear();
+        for (int32_t k = 0; k < 3; ++k) {
+            const uint16_t vertex = faces[t * 3 + k];
+            RemoveAdjacent(vertices[vertex], t);
+            next.push_back(vertex);
+        }
+        for (uint16_t vertex : cache)
+            if (std::find(next.begin(), next.end(), vertex) == next.end())
+                next.push_back(vertex);
+        for (size_t i = kCacheSize; i < next.size(); ++i)
+            vertices[next[i]].cachePosition = -1;
+        if (next.size() > kCacheSize)
+            next.resize(kCacheSize);
+        cache.swap(next);
+        RescoreAround(next);
+    }
+
+    void RemoveAdjacent(VertexState& v, int32_t t)
+    {
+        int32_t* first = &adjacency[static_cast<size_t>(v.firstTriangle)];
+        for (int32_t i = 0; i < v.remaining; ++i)
+            if (first[i] == t) {
+                first[i] = first[v.remaining - 1];
+                --v.remaining;
+                return;
+            }
+    }
+
+    // Rescoring the vertices of the new cache and of the evicted ones, then their triangles.
+    void RescoreAround(const std::vector<uint16_t>& previous)
+    {
+        for (size_t i = 0; i < cache.size(); ++i)
+            vertices[cache[i]].cachePosition = static_cast<int32_t>(i);
+        for (uint16_t vertex : cache)
+            Rescore(vertex);
+        for (uint16_t vertex : previous)
+            if (vertices[vertex].cachePosition < 0)
+                Rescore(vertex);
+    }
+
+    void Rescore(uint16_t vertex)
+    {
+        VertexState& v = vertices[vertex];
+        const float score = VertexScore(tables, v.cachePosition, v.remaining);
+        const float delta = score - v.score;
+        v.score = score;
+        for (int32_t i = 0; i < v.remaining; ++i)
+            triangleScore[static_cast<size_t>(adjacency[static_cast<size_t>(v.firstTriangle + i)])] += delta;
+    }
+
+    const uint16_t* faces;
+    int32_t faceCount;
+    int32_t scanStart = 0;
+    std::vector<VertexState> vertices;
+    std::vector<int32_t> adjacency;
+    std::vector<float> triangleScore;
+    std::vector<bool> emitted;
+    std::vector<uint16_t> cache;
+    std::vector<uint16_t> spare;   // the cache being built, reused across triangles
+    ScoreTables tables;
+};
+
+// Faces naming a vertex beyond vertexCount cannot be ordered against it: such input keeps the
+// identity order.
+bool FacesInRange(const uint16_t* faces, int32_t faceCount, int32_t vertexCount)
+{
+    for (int32_t i = 0; i < faceCount * 3; ++i)
+        if (faces[i] >= vertexCount)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void ComputeFaceOrder(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, uint32_t* remap)
+{
+    if (faceCount <= 0)
+        return;
+    if (vertexCount <= 0 || !FacesInRange(faces, faceCount, vertexCount)) {
+        for (int32_t i = 0; i < faceCount; ++i)
+            remap[i] = static_cast<uint32_t>(i);
+        return;
+    }
+    FaceOrderer(faces, faceCount, vertexCount).Run(remap);
+}
+
+void ComputeVertexOrder(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, uint32_t* remap)
+{
+    if (vertexCount <= 0)
+        return;
+    std::vector<bool> placed(static_cast<size_t>(vertexCount), false);
+    int32_t next = 0;
+    for (int32_t i = 0; i < faceCount * 3; ++i) {
+        const uint16_t vertex = faces[i];
+        if (vertex < vertexCount && !placed[vertex]) {
+            placed[vertex] = true;
+            remap[next++] = vertex;
+        }
+    }
+    for (int32_t v = 0; v < vertexCount; ++v)
+        if (!placed[static_cast<size_t>(v)])
+            remap[next++] = static_cast<uint32_t>(v);
+}
+
+float CacheMissRatio(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, int32_t cacheSize)
+{
+    if (faceCount <= 0)
+        return 0.0f;
+    std::vector<int64_t> loadedAt(static_cast<size_t>(std::max(vertexCount, 1)), -1);
+    int64_t misses = 0;
+    for (int32_t i = 0; i < faceCount * 3; ++i) {
+        const uint16_t vertex = faces[i];
+        if (vertex >= vertexCount)
+            continue;
+        int64_t& at = loadedAt[vertex];
+        if (at < 0 || misses - at > cacheSize) {   // a FIFO holds the last cacheSize misses
+            at = misses;
+            ++misses;
+        }
+    }
+    return static_cast<float>(misses) / static_cast<float>(faceCount);
+}
