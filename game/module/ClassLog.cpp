@@ -5,6 +5,8 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "game/module/GameAgentClasses.h"
+#include "game/module/GameClasses.h"
 #include "game/module/GamePools.h"
 
 #include <cstdio>
@@ -24,13 +26,37 @@ const ClassPool* PoolOf(const ClassManager_Z::PoolHooks& hooks)
     return nullptr;
 }
 
+// Parents that are named but never registered themselves: the roots of the objects and the
+// agents, and the bases of the game's tables.
+const char* UnregisteredParentName(NameKey_Z parentKey)
+{
+    for (const char* root : {"BaseObject_Z", "ABC_Agent"}) {
+        if (NameKeyOf(root) == parentKey)
+            return root;
+    }
+    size_t count = 0;
+    const GameClassLine* plain = GameClassLines(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (NameKeyOf(plain[i].parent) == parentKey)
+            return plain[i].parent;
+    }
+    const GameAgentClassLine* agents = GameAgentClassLines(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (NameKeyOf(agents[i].parent) == parentKey)
+            return agents[i].parent;
+    }
+    return nullptr;
+}
+
 std::string ParentName(const ClassManager_Z& classes, NameKey_Z parentKey)
 {
     if (parentKey == 0)
         return "-";
     if (const ClassManager_Z::ClassRecord* parent = classes.GetClass(classes.FindClassIndex(parentKey)))
         return parent->name;
-    // An ancestor that is not registered itself (the agents' root) shows as its key.
+    if (const char* named = UnregisteredParentName(parentKey))
+        return named;
+    // Any other ancestor shows as its key.
     char key[16];
     std::snprintf(key, sizeof(key), "#%08X", static_cast<unsigned>(parentKey));
     return key;

@@ -1,5 +1,7 @@
 // A burst of 1,024 nodes made and released, from the node pool and from the plain heap: what the
 // pool saves when a level's nodes come and go.
+#include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "game/module/GamePools.h"
 
 #include <benchmark/benchmark.h>
@@ -10,8 +12,26 @@ namespace {
 
 constexpr int kNodes = 1024;
 
+/// The matrix pools that every node takes its world matrix from.
+struct NodeMatrices {
+    NodeMatrices()
+    {
+        gData.matrixBuffer1 = &nodes;
+        gData.matrixBuffer2 = &frames;
+    }
+    Mat4x4Buffer_Z nodes;
+    Mat4x4Buffer_Z frames;
+};
+
+NodeMatrices& Matrices()
+{
+    static NodeMatrices matrices;
+    return matrices;
+}
+
 void PooledNodeBurst(benchmark::State& state)
 {
+    Matrices();
     std::vector<BaseObject_Z*> nodes(kNodes);
     for (auto _ : state) {
         for (BaseObject_Z*& node : nodes)
@@ -27,6 +47,7 @@ BENCHMARK(PooledNodeBurst);
 
 void HeapNodeBurst(benchmark::State& state)
 {
+    Matrices();
     std::vector<Node_Z*> nodes(kNodes);
     for (auto _ : state) {
         for (Node_Z*& node : nodes)

@@ -5,6 +5,7 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/main/EngineClasses.h"
 #include "engine/main/EngineHooks.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/VolumeAgents.h"
 #include "game/career/PaddleChecker_G.h"
@@ -15,9 +16,11 @@
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/weather/TornadoAgents.h"
 #include "tests/support/ScopedPaths.h"
+#include "tests/support/ScopedSlot.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
@@ -35,6 +38,11 @@ namespace {
 /// as start-up and the game module's initialisation register them.
 class GameRegistryTest : public ::testing::Test {
 protected:
+    // The nodes' matrix pools outlive the class manager, which deletes the nodes it still holds.
+    Mat4x4Buffer_Z nodeMatrices;
+    Mat4x4Buffer_Z frameMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> nodeSlot{gData.matrixBuffer1, &nodeMatrices};
+    ScopedSlot<Mat4x4Buffer_Z> frameSlot{gData.matrixBuffer2, &frameMatrices};
     TestClassManager classes;
     ScriptManager_G module;
 
