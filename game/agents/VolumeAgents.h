@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/agents/Agent_Z.h"
+#include "game/agents/AgentKindFlags.h"
 #include "game/agents/GameAgentClass.h"
 
 #include <cstdint>
@@ -9,20 +10,6 @@
 // VolumeAgent_Z (or VolumeDelayedStart_G); until the engine's volume class exists their C++
 // base is Agent_Z. Each class carries its class-wide behaviour table and the defaults its
 // creator sets. Created by the class manager; main thread.
-
-/// Bits of an agent's game-kind flag word (Agent_Z::kindFlags).
-struct AgentKindFlags {
-    enum : uint32_t {
-        DynVehicle = 0x200,
-        LightVolume = 0x800,
-        CameraFxVolume = 0x1000,
-        Breakable = 0x2000,
-        DetectVolume = 0x28000,
-        OfflineMission = 0x40000,
-        BreakItem = 0x100000,
-        DynObject = 0x1000000,
-    };
-};
 
 template <class Self>
 using VolumeClass = GameAgentClass<Self, Agent_Z>;

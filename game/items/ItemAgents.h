@@ -2,9 +2,9 @@
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/agents/LodAgent_Z.h"
+#include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
-#include "game/agents/VolumeAgents.h"
 
 #include <cstdint>
 
