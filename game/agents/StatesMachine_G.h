@@ -45,8 +45,8 @@ public:
     void RequestState(int32_t index);
     /// Carries out the pending transitions and updates the current state; the last update's result.
     bool Update(void* context);
-    /// Destroys the current state and forgets the indices.
-    void Reset();
+    /// Destroys the current state and forgets the indices (the object's reset).
+    void Reset() override;
 
     int32_t GetRequestedState() const { return requested; }
     int32_t GetCurrentState() const { return current; }

@@ -164,10 +164,22 @@ TEST_F(GameRegistryTest, KindTestsAndCreationsFollowTheRegisteredParents)
         EXPECT_EQ(classes->IsKindOf(Key(k.cls), Key(k.ancestor)), k.kind);
     }
 
-    EXPECT_EQ(typeid(*Make<BaseObject_Z>("EnemiesMove_G")), typeid(CreaturesMove_G));
-    EXPECT_EQ(typeid(*Make<BaseObject_Z>("BaseInGameDatas_G")), typeid(InGameDatas_Z));
-    EXPECT_EQ(typeid(*Make<BaseObject_Z>("CameraUser_Z")), typeid(CameraUser_C));
-    EXPECT_EQ(typeid(*Make<BaseObject_Z>("P_TRUCK")), typeid(P_TRUCK));
+    struct Made {
+        const char* cls;
+        const std::type_info& type;
+    };
+    const Made made[] = {
+        {"EnemiesMove_G", typeid(CreaturesMove_G)},
+        {"BaseInGameDatas_G", typeid(InGameDatas_Z)},
+        {"CameraUser_Z", typeid(CameraUser_C)},
+        {"P_TRUCK", typeid(P_TRUCK)},
+    };
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.cls);
+        const BaseObject_Z* object = Make<BaseObject_Z>(m.cls);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(typeid(*object), m.type);
+    }
     EXPECT_EQ(classes->FindClassIndex(Key("BaseSharingPlayAnimAgent_G")) + 1,
               classes->FindClassIndex(Key("CHECKPOINT_FLAG_LEFT")));
     EXPECT_TRUE(classes->NewObject(Key("BaseSharingPlayAnimAgent_G"), 0).IsNull()) << "it has no creator";
