@@ -328,9 +328,11 @@ Handle_Z ClassManager_Z::CreateObject(int32_t classIndex, NameKey_Z nameKey, uin
     const Factory make = record.factory ? record.factory : record.pool.allocate;
     if (!make)
         return Handle_Z();
-    ++record.instanceCounter;
     BaseObject_Z* object = make();
-    ENGINE_CHECK(object != nullptr, "a class factory returned no object");
+    // A pool that could get no block makes nothing: the creation fails and nothing is counted.
+    if (!object)
+        return Handle_Z();
+    ++record.instanceCounter;
     return AssignHandle(object, nameKey, static_cast<int16_t>(classIndex), entryFlags);
 }
 

@@ -3,6 +3,9 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
 #include "engine/main/EngineHooks.h"
+#include "game/module/ClassLog.h"
+#include "game/module/GameAgentClasses.h"
+#include "game/module/GameClasses.h"
 
 namespace {
 
@@ -21,12 +24,15 @@ ScriptManager_G::~ScriptManager_G() = default;
 bool ScriptManager_G::Init()
 {
     RegisterClasses();
+    if (gData.classManager)
+        RegisterGameAgentClasses(*gData.classManager);
     return ABC_ScriptManager::Init();
 }
 
 void ScriptManager_G::Shutdown()
 {
     UnregisterClasses();
+    ReleaseGameAgentClassTables(*this);
     ABC_ScriptManager::Shutdown();
 }
 
@@ -60,13 +66,15 @@ void GameProgramInit()
         gData.scriptManager = new ScriptManager_G();
 }
 
-void RegisterGameCommands(Console_Z&)
+void RegisterGameCommands(Console_Z& console)
 {
+    RegisterClassLogCommands(console);
 }
 
 void InstallGameHooks(EngineHooks& hooks)
 {
     hooks.gameProgramInit = &GameProgramInit;
     hooks.gameModule = &CurrentGameModule;
+    hooks.registerGameClasses = &RegisterGameClasses;
     hooks.registerGameCommands = &RegisterGameCommands;
 }

@@ -14,9 +14,9 @@ class ScriptManager_G : public ABC_ScriptManager {
 public:
     ScriptManager_G() = default;
     ~ScriptManager_G() override;
-    /// Registers the engine's agent classes, so that games can make agents.
+    /// Registers the engine's agent classes and then the game's, so that games can make agents.
     bool Init() override;
-    /// Gives the agent classes' behaviour tables back.
+    /// Gives the engine's and then the game's agent classes' behaviour tables back.
     void Shutdown() override;
 };
 

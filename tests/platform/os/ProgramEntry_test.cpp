@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +36,35 @@ TEST_F(ProgramEntryTest, RunsTheSampleDataToItsExit)
     game.folder = RIDGE_SAMPLE_DATA;
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+}
+
+TEST_F(ProgramEntryTest, TheSampleGameMakesItsNodesInTheNodePool)
+{
+    // A copy of the sample data whose start-up script writes the class log before it ends.
+    const std::string data = folder / "data";
+    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    const size_t exitLine = script.rfind("eXit");
+    ASSERT_NE(exitLine, std::string::npos);
+    script.insert(exitLine, "WriteClassLog classes.txt\n");
+    folder.Write("data/User.tsc", script);
+    game.folder = data;
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/classes.txt");
+    EXPECT_NE(log.find(" Node_Z ResourceObject_Z pooled\n"), std::string::npos) << log;
+    const size_t pool = log.find("pool Node_Z in-use ");
+    ASSERT_NE(pool, std::string::npos) << log;
+    int inUse = 0;
+    int capacity = 0;
+    int highWater = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + pool, "pool Node_Z in-use %d capacity %d high-water %d", &inUse, &capacity,
+                          &highWater),
+              3);
+    EXPECT_GT(inUse, 0) << "the sample world's nodes live in the pool";
+    EXPECT_EQ(capacity % 1024, 0);
+    EXPECT_GE(highWater, inUse);
 }
 
 TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)

@@ -1,0 +1,6 @@
+#include "game/agents/BaseAgent_G.h"
+
+BaseAgent_G::BaseAgent_G()
+{
+    flags |= kDefaultFlags;
+}

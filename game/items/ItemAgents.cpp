@@ -1,0 +1,47 @@
+#include "game/items/ItemAgents.h"
+
+namespace {
+
+// The flags the engine's animated and level-of-detail agents start with.
+constexpr uint32_t kAnimatedFlags = 0x4480;
+constexpr uint32_t kHelicoClearedFlags = 0x19;
+
+} // namespace
+
+IT_DYNBASE_G::IT_DYNBASE_G()
+{
+    flags |= kDefaultFlags;
+}
+
+IT_Dyn_Vehicle_G::IT_Dyn_Vehicle_G()
+{
+    kindFlags |= AgentKindFlags::DynVehicle;
+}
+
+IT_DYNOBJ_G::IT_DYNOBJ_G()
+{
+    flags |= AgentFlags::HasSoundBank;
+    kindFlags |= AgentKindFlags::DynObject;
+}
+
+IT_ANIMATED::IT_ANIMATED()
+{
+    flags |= kAnimatedFlags;
+}
+
+IT_Helico::IT_Helico()
+{
+    flags |= kAnimatedFlags;
+    flags &= ~kHelicoClearedFlags;
+}
+
+IT_BREAKBASE_G::IT_BREAKBASE_G()
+{
+    kindFlags |= AgentKindFlags::Breakable;
+}
+
+IT_Break::IT_Break()
+{
+    flags |= AgentFlags::HasSoundBank;
+    kindFlags |= AgentKindFlags::BreakItem;
+}

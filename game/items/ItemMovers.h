@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/kernel/BaseObject_Z.h"
+#include "engine/kernel/Handle_Z.h"
+#include "engine/play/ObjectGame_Z.h"
+#include "engine/scene/LodMove_Z.h"
+#include "engine/scene/Manipulator_Z.h"
+#include "engine/scene/ObjectMove_Z.h"
+
+#include <cstdint>
+
+// The movers and managers of the world items in their least form: their base and the defaults
+// their creators set. The physics mover base PhysicObj_Z is not built yet, so PhysicObj_G
+// derives from LodMove_Z; its registered parent stays PhysicObj_Z. Created by the class
+// manager; main thread; seconds.
+
+class PhysicObj_G : public LodMove_Z {};
+class IT_DYNOBJMove_G : public PhysicObj_G {};
+class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {};
+class IT_HelicoMove : public LodMove_Z {};
+class IT_PilotMove : public LodMove_Z {};
+/// Built on the physics mover, registered under LodMove_Z.
+class IT_DynPilotMove_G : public PhysicObj_G {};
+class IT_SPINCOLLECTManipulator_G : public LodMove_Z {};
+class IT_LIVERYManipulator_G : public IT_SPINCOLLECTManipulator_G {};
+class IT_PANORAMAPOINTManipulator_G : public IT_SPINCOLLECTManipulator_G {};
+class IT_YURNManipulator_G : public IT_SPINCOLLECTManipulator_G {};
+
+class F14Move_G : public Manipulator_Z {
+public:
+    void Update(float) override {}
+    int32_t wordA = -1;
+    int32_t wordB = -1;
+};
+
+class IT_BirdMove_G : public Manipulator_Z {
+public:
+    void Update(float) override {}
+};
+
+/// Built on the physics mover, registered under LodMove_Z.
+class RollingBushMove_G : public PhysicObj_G {};
+class IT_POWERJOBManipulator_G : public LodMove_Z {};
+
+class IT_Condition : public Manipulator_Z {
+public:
+    void Update(float) override {}
+};
+
+class IT_COLLECTMove_G : public ObjectMove_Z {};
+class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};
+
+/// A flying piece: it lands or goes after its flight time limit.
+class IT_DebrisMove : public PhysicObj_G {
+public:
+    IT_DebrisMove() = default;
+    float flightTimeLimit = 5.0f;
+
+protected:
+    explicit IT_DebrisMove(float limit) : flightTimeLimit(limit) {}
+};
+
+class IT_SmallDebrisMove : public IT_DebrisMove {
+public:
+    IT_SmallDebrisMove() : IT_DebrisMove(2.0f) {}
+};
+
+class ThrownMove_G : public PhysicObj_G {
+public:
+    float flightTimeLimit = 6.0f;
+};
+
+class LinkedThrownMove_G : public ThrownMove_G {
+public:
+    Handle_Z link;
+};
+
+/// The mover of a dynamic vehicle item; its control state starts cleared.
+class IT_Dyn_VehicleMove_G : public PhysicObj_G {
+public:
+    struct ControlState {
+        float steer = 0.0f;
+        float throttle = 0.0f;
+        float brake = 0.0f;
+        uint32_t buttons = 0;
+    };
+    ControlState control;
+};
+
+class ItemMgr_G : public ObjectGame_Z {};
+
+class IT_BreakMove : public Manipulator_Z {
+public:
+    void Update(float) override {}
+};
+
+/// The props on the ground: 256 records whose first word starts cleared.
+class ProGroundMgr_G : public ObjectGame_Z {
+public:
+    static constexpr int kPropCount = 256;
+    struct Prop {
+        int32_t first = 0;
+    };
+    Prop props[kPropCount];
+};
+
+class VisibleObjectMgr_G : public ObjectGame_Z {};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/Manipulator_Z.h"
+
+#include <cstdint>
+
+/// The options of one mission kind (0 and 1). Both records get the same values when the manager
+/// is created; only the manager's initialisation changes them afterwards.
+struct MissionKindOptions {
+    static constexpr int kFlagCount = 12;
+
+    uint32_t displayFlags = 0;
+    int32_t priority = 1;
+    /// First: keeps the open flag on a progression reset; eighth: listed in the interface;
+    /// tenth: counts in the completion ratio.
+    uint8_t flags[kFlagCount] = {0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 1, 0};
+    uint8_t spare = 0;
+    /// The results of this kind's records go into the saved progression.
+    uint8_t saveResults = 1;
+};
+
+/// Runs the missions of a level and keeps their launch mode and kind options; in its least form
+/// it holds the kind options its creator sets. Created by the class manager; main thread.
+class MissionManager_G : public Manipulator_Z {
+public:
+    static constexpr int kKindCount = 2;
+
+    void Update(float) override {}
+
+    MissionKindOptions kindOptions[kKindCount];
+};

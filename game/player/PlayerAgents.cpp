@@ -1,0 +1,1 @@
+#include "game/player/PlayerAgents.h"

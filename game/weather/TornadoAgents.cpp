@@ -1,0 +1,1 @@
+#include "game/weather/TornadoAgents.h"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/agents/BaseAgent_G.h"
+#include "game/agents/GameAgentClass.h"
+
+// The tornado agents in their least form: BaseAgent_G without the mover flag, each with its
+// class-wide behaviour table. Created by the class manager; main thread.
+
+template <class Self, class Base>
+class TornadoClass : public GameAgentClass<Self, Base> {
+public:
+    TornadoClass() { this->flags &= ~BaseAgent_G::kMakesMover; }
+};
+
+class TornadoAgent_G : public TornadoClass<TornadoAgent_G, BaseAgent_G> {};
+class MotherTornadoAgent_G : public TornadoClass<MotherTornadoAgent_G, TornadoAgent_G> {};
+class Tornade : public TornadoClass<Tornade, MotherTornadoAgent_G> {};
+class SmallTornadoAgent_G : public TornadoClass<SmallTornadoAgent_G, TornadoAgent_G> {};
+class IT_TornadoPath : public TornadoClass<IT_TornadoPath, BaseAgent_G> {};
+class IT_TornadoDebrisAgent : public GameAgentClass<IT_TornadoDebrisAgent, BaseAgent_G> {};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/play/ObjectGame_Z.h"
+#include "engine/scene/LodMove_Z.h"
+#include "engine/scene/ManipulatorDraw_Z.h"
+#include "engine/scene/ManipulatorSceneDraw_Z.h"
+
+// The weather's and the effects' movers, managers and draw passes in their least form: their
+// base and the defaults their creators set. Created by the class manager; main thread.
+
+class TornadoManipulator_G : public LodMove_Z {};
+class SmallTornadoManipulator_G : public TornadoManipulator_G {};
+class MotherTornadoManipulator_G : public TornadoManipulator_G {};
+class IT_TornadoPathMove : public LodMove_Z {};
+class IT_TornadoDebrisManipulator : public LodMove_Z {};
+class DaylightManipulator_G : public ObjectGame_Z {};
+/// Its lists start empty and its three positions at the origin.
+class WeatherManager_G : public ObjectGame_Z {};
+/// Its tank and emitter lists start empty.
+class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {};
+class GameParticleMgr_G : public ObjectGame_Z {};
+class FlashScreenFxManipulator_G : public ManipulatorDraw_Z {};
+class FXParticlesDraw_G : public ManipulatorSceneDraw_Z {};
+class FakeShadows_G : public ManipulatorSceneDraw_Z {};
+class LiquidFlow_G : public ManipulatorSceneDraw_Z {};
+class InGameFX_G : public ManipulatorSceneDraw_Z {};
