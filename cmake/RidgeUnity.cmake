@@ -1,0 +1,90 @@
+# Unity builds: every target compiles its sources in batches of RIDGE_UNITY_BATCH files, each batch one
+# translation unit. Names local to a file (anonymous namespaces, statics, macros) then share a unit with
+# their neighbours; a file that cannot share yet is listed here and compiled alone. Rename the clash and
+# drop the line rather than adding to the list.
+#
+# Batches follow the order of each folder's sources, so adding a file changes its neighbours: build once
+# with -DRIDGE_UNITY_BATCH=0 (each target one unit) to see every clash a folder could meet.
+
+set(ridge_unity_alone
+  bench/engine/kernel/MetaStreamFile_Z_bench.cpp
+  engine/kernel/Globals.cpp
+  engine/kernel/HandleManager_Z.cpp
+  engine/kernel/Log_Z.cpp
+  engine/kernel/MetaStreamFile_Z.cpp
+  engine/kernel/MetaStreamFile_Z_Streaming.cpp
+  engine/kernel/PlatformFile.cpp
+  engine/kernel/PlatformLanguage.cpp
+  engine/kernel/StreamPackTable.cpp
+  engine/kernel/StreamPackTable_Dump.cpp
+  engine/kernel/StreamPackTable_Packs.cpp
+  engine/kernel/UnPack_Z.cpp
+  engine/kernel/WellRandom.cpp
+  engine/kernel/WordList.cpp
+  engine/scene/CellFrame.cpp
+  engine/scene/CellGrid2D.cpp
+  engine/scene/DefaultDaylight.cpp
+  engine/scene/GameCommands.cpp
+  engine/scene/Game_Z.cpp
+  engine/scene/Game_Z_Activation.cpp
+  engine/scene/Game_Z_Agents.cpp
+  engine/scene/Game_Z_Pools.cpp
+  engine/scene/Game_Z_Spawn.cpp
+  engine/scene/GeometryHelpers.cpp
+  engine/scene/InGameObjects_Z.cpp
+  engine/scene/Node_Z_Hierarchy.cpp
+  engine/scene/ObjectMove_Z.cpp
+  engine/scene/ObjectsGameClip_Z.cpp
+  engine/scene/ObjectsGame_Z.cpp
+  engine/scene/Occluder_Z_Outline.cpp
+  engine/scene/ParameterCommands.cpp
+  engine/scene/SplineZone_Z.cpp
+  engine/scene/Spline_Z_World.cpp
+  engine/scene/StoredArray.h
+  engine/scene/SystemDatas_Z_Libraries.cpp
+  engine/scene/ViewportScene.cpp
+  engine/scene/Warp_Z.cpp
+  engine/scene/WorldRef_Z.cpp
+  engine/scene/World_Z_Nodes.cpp
+  tests/engine/kernel/FrameClock_test.cpp
+  tests/engine/kernel/LoadedObjects_test.cpp
+  tests/engine/kernel/PackerArith_Z_test.cpp
+  tests/engine/kernel/Quat_test.cpp
+  tests/engine/kernel/StreamManager_Z_test.cpp
+  tests/engine/scene/ABC_Agent_test.cpp
+  tests/engine/scene/ABC_ScriptManager_test.cpp
+  tests/engine/scene/Agent_Z_test.cpp
+  tests/engine/scene/BigFileCommandsStreamed_test.cpp
+  tests/engine/scene/CameraZone_Z_test.cpp
+  tests/engine/scene/Camera_Z_test.cpp
+  tests/engine/scene/Fonts_Z_test.cpp
+  tests/engine/scene/GameCommands_test.cpp
+  tests/engine/scene/GameManager_Z_test.cpp
+  tests/engine/scene/Game_Z_Pools_test.cpp
+  tests/engine/scene/Game_Z_Spawn_test.cpp
+  tests/engine/scene/ManipulatorManager_Z_test.cpp
+  tests/engine/scene/ObjectGame_Z_test.cpp
+  tests/engine/scene/Object_Z_test.cpp
+  tests/engine/scene/ObjectsGameClip_Z_test.cpp
+  tests/engine/scene/ObjectsGame_Z_test.cpp
+  tests/engine/scene/ParameterCommands_test.cpp
+  tests/engine/scene/ResourceObject_Z_test.cpp
+  tests/engine/scene/TextLanguage_test.cpp
+  tests/engine/scene/TextTable_test.cpp
+  tests/engine/scene/UserDefine_Z_test.cpp
+  tests/engine/scene/ViewportDrawList_test.cpp
+  tests/engine/scene/ViewportScene_test.cpp
+  tests/engine/scene/WorldCommands_test.cpp
+  tests/engine/scene/WorldRef_Z_test.cpp
+)
+
+# Applies the list above: called at the end of the top-level CMakeLists, when every folder is known.
+function(ridge_unity_apply_exceptions)
+  foreach(file IN LISTS ridge_unity_alone)
+    get_filename_component(folder ${PROJECT_SOURCE_DIR}/${file} DIRECTORY)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${file})
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} DIRECTORY ${folder}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
