@@ -7,6 +7,13 @@
 # with -DRIDGE_UNITY_BATCH=0 (each target one unit) to see every clash a folder could meet.
 
 set(ridge_unity_alone
+  # g++ 12 warns falsely (-Warray-bounds) on a sum of strings here when it shares a batch and the
+  # precompiled header.
+  tests/engine/main/MainProgram_test.cpp
+  # With all of Console_Z's sources in one batch, clang sees that Console_Z::interpreter is never used
+  # (-Wunused-private-field).
+  engine/kernel/Console_Z_Words.cpp
+  # Names local to the file that another file of the same target defines too.
   bench/engine/kernel/MetaStreamFile_Z_bench.cpp
   engine/kernel/Globals.cpp
   engine/kernel/HandleManager_Z.cpp
@@ -79,10 +86,22 @@ set(ridge_unity_alone
 )
 
 # Applies the list above: called at the end of the top-level CMakeLists, when every folder is known.
+# Folders that this tree leaves out (the benchmarks, the tests) are skipped.
+function(ridge_unity_known_folders folder out)
+  set(known ${${out}} ${folder})
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    ridge_unity_known_folders(${subfolder} known)
+  endforeach()
+  set(${out} ${known} PARENT_SCOPE)
+endfunction()
+
 function(ridge_unity_apply_exceptions)
+  set(known)
+  ridge_unity_known_folders(${PROJECT_SOURCE_DIR} known)
   foreach(file IN LISTS ridge_unity_alone)
     get_filename_component(folder ${PROJECT_SOURCE_DIR}/${file} DIRECTORY)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${file})
+    if(folder IN_LIST known AND EXISTS ${PROJECT_SOURCE_DIR}/${file})
       set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} DIRECTORY ${folder}
                                   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
