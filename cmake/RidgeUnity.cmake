@@ -47,7 +47,6 @@ set(ridge_unity_alone
   engine/scene/ParameterCommands.cpp
   engine/scene/SplineZone_Z.cpp
   engine/scene/Spline_Z_World.cpp
-  engine/scene/StoredArray.h
   engine/scene/SystemDatas_Z_Libraries.cpp
   engine/scene/ViewportScene.cpp
   engine/scene/Warp_Z.cpp
@@ -58,31 +57,10 @@ set(ridge_unity_alone
   tests/engine/kernel/PackerArith_Z_test.cpp
   tests/engine/kernel/Quat_test.cpp
   tests/engine/kernel/StreamManager_Z_test.cpp
-  tests/engine/scene/ABC_Agent_test.cpp
-  tests/engine/scene/ABC_ScriptManager_test.cpp
-  tests/engine/scene/Agent_Z_test.cpp
-  tests/engine/scene/BigFileCommandsStreamed_test.cpp
   tests/engine/scene/CameraZone_Z_test.cpp
-  tests/engine/scene/Camera_Z_test.cpp
   tests/engine/scene/Fonts_Z_test.cpp
-  tests/engine/scene/GameCommands_test.cpp
-  tests/engine/scene/GameManager_Z_test.cpp
-  tests/engine/scene/Game_Z_Pools_test.cpp
-  tests/engine/scene/Game_Z_Spawn_test.cpp
-  tests/engine/scene/ManipulatorManager_Z_test.cpp
-  tests/engine/scene/ObjectGame_Z_test.cpp
-  tests/engine/scene/Object_Z_test.cpp
-  tests/engine/scene/ObjectsGameClip_Z_test.cpp
-  tests/engine/scene/ObjectsGame_Z_test.cpp
-  tests/engine/scene/ParameterCommands_test.cpp
-  tests/engine/scene/ResourceObject_Z_test.cpp
   tests/engine/scene/TextLanguage_test.cpp
-  tests/engine/scene/TextTable_test.cpp
-  tests/engine/scene/UserDefine_Z_test.cpp
-  tests/engine/scene/ViewportDrawList_test.cpp
-  tests/engine/scene/ViewportScene_test.cpp
   tests/engine/scene/WorldCommands_test.cpp
-  tests/engine/scene/WorldRef_Z_test.cpp
 )
 
 # Applies the list above: called at the end of the top-level CMakeLists, when every folder is known.
