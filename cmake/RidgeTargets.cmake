@@ -9,8 +9,8 @@
 #                    one tree serves the sanitized tests and the fuzz targets.
 #   RIDGE_TSAN       ThreadSanitizer; CI builds only the threaded code's libraries and tests in it.
 #
-# Every target is compiled in unity batches (RIDGE_UNITY) and the test executables share one precompiled
-# header of GoogleTest and the standard library (RIDGE_PCH): on a small machine, compiling the same
+# Every target is compiled in unity batches (RIDGE_UNITY) and, under clang, the test executables share one
+# precompiled header of GoogleTest and the standard library (RIDGE_PCH): on a small machine, compiling the same
 # headers again for every file is most of the build.
 
 include(CheckLinkerFlag)
@@ -59,6 +59,10 @@ if((RIDGE_SANITIZE OR RIDGE_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(ridge_options INTERFACE $<$<CONFIG:Debug>:-O1 -gline-tables-only>)
 endif()
 
+# The tests' own code is compiled with -O1 in optimised builds: the code under test keeps the build's
+# optimisation, and the test files, mostly GoogleTest's macros, compile in half the time.
+set(ridge_test_code_options $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+
 # ridge_register_library(name) : makes a static library one of the project's libraries, which every fuzz
 # target links, and gives it libFuzzer's coverage in a fuzz tree. ridge_library calls it; a folder that
 # builds its library by hand calls it too.
@@ -87,6 +91,7 @@ function(ridge_test_executable name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ridge_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${ridge_test_code_options})
   ridge_use_test_pch(${name})
 endfunction()
 
@@ -128,13 +133,20 @@ endfunction()
 
 # The test precompiled header: GoogleTest, gmock and the standard headers that most tests include, built
 # once by ridge_test_pch and reused by every test executable (their flags are the same: ridge_options).
+# clang only: it saves a fifth of a test file's compile time there, a tenth under g++ -O3, and g++ 12
+# loses track of the standard headers being system headers when they come from a precompiled header,
+# so it then reports its known false -Warray-bounds inside std::string.
+set(RIDGE_USE_PCH OFF)
+if(RIDGE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(RIDGE_USE_PCH ON)
+endif()
 set(ridge_test_pch_headers
   <gtest/gtest.h> <gmock/gmock.h>
   <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional> <map> <memory>
   <sstream> <string> <string_view> <utility> <vector>)
 
 function(ridge_use_test_pch name)
-  if(NOT RIDGE_PCH)
+  if(NOT RIDGE_USE_PCH)
     return()
   endif()
   if(NOT TARGET ridge_test_pch)
@@ -145,13 +157,14 @@ endfunction()
 
 # Declares ridge_test_pch: called once from tests/CMakeLists.txt, after GoogleTest is found.
 function(ridge_declare_test_pch)
-  if(NOT RIDGE_PCH)
+  if(NOT RIDGE_USE_PCH)
     return()
   endif()
   file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/ridge_test_pch.cpp CONTENT "// The test precompiled header's owner.\n")
   add_library(ridge_test_pch STATIC ${CMAKE_CURRENT_BINARY_DIR}/ridge_test_pch.cpp)
   target_link_libraries(ridge_test_pch PRIVATE ridge_options GTest::gmock GTest::gtest)
   target_precompile_headers(ridge_test_pch PRIVATE ${ridge_test_pch_headers})
+  target_compile_options(ridge_test_pch PRIVATE ${ridge_test_code_options})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Without a timestamp in the header, ccache can cache the files that use it.
     target_compile_options(ridge_test_pch PRIVATE -Xclang -fno-pch-timestamp)

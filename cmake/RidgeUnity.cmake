@@ -7,9 +7,6 @@
 # with -DRIDGE_UNITY_BATCH=0 (each target one unit) to see every clash a folder could meet.
 
 set(ridge_unity_alone
-  # g++ 12 warns falsely (-Warray-bounds) on a sum of strings here when it shares a batch and the
-  # precompiled header.
-  tests/engine/main/MainProgram_test.cpp
   # With all of Console_Z's sources in one batch, clang sees that Console_Z::interpreter is never used
   # (-Wunused-private-field).
   engine/kernel/Console_Z_Words.cpp
