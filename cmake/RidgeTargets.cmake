@@ -1,6 +1,19 @@
 # Shared compile settings and the helpers that every folder's CMakeLists uses.
 # Each subsystem folder is one static library whose sources are the folder's .cpp files;
 # its dependencies are listed explicitly so that a wrong include fails to link.
+#
+# Build kinds (see .ci/run):
+#   plain            g++ or clang, no instrumentation: the game, the tests and the benchmarks.
+#   RIDGE_SANITIZE   AddressSanitizer + UndefinedBehaviorSanitizer on everything. With RIDGE_FUZZ as well
+#                    (clang only), the libraries also carry libFuzzer's coverage (fuzzer-no-link), so that
+#                    one tree serves the sanitized tests and the fuzz targets.
+#   RIDGE_TSAN       ThreadSanitizer; CI builds only the threaded code's libraries and tests in it.
+#
+# Every target is compiled in unity batches (RIDGE_UNITY) and, under clang, the test executables share one
+# precompiled header of GoogleTest and the standard library (RIDGE_PCH): on a small machine, compiling the same
+# headers again for every file is most of the build.
+
+include(CheckLinkerFlag)
 
 add_library(ridge_options INTERFACE)
 target_compile_options(ridge_options INTERFACE -Wall -Wextra)
@@ -8,22 +21,59 @@ if(RIDGE_WERROR)
   target_compile_options(ridge_options INTERFACE -Werror)
 endif()
 target_include_directories(ridge_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(RIDGE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # In a unity batch each source is an included file, and g++ then takes a test fixture in an anonymous
+  # namespace for one defined in a header (-Wsubobject-linkage); in a source file it is what we want.
+  target_compile_options(ridge_options INTERFACE -Wno-subobject-linkage)
+endif()
+
+# lld links the big instrumented executables several times faster than ld.bfd.
+check_linker_flag(CXX -fuse-ld=lld RIDGE_HAVE_LLD)
+if(RIDGE_HAVE_LLD)
+  target_link_options(ridge_options INTERFACE -fuse-ld=lld)
+endif()
+
+if(RIDGE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "RIDGE_FUZZ needs clang (CXX=clang++)")
+endif()
+if(RIDGE_FUZZ)
+  # The fuzz targets run under AddressSanitizer and UBSan: a fuzz tree is always a sanitized tree.
+  set(RIDGE_SANITIZE ON)
+endif()
+if(RIDGE_SANITIZE AND RIDGE_TSAN)
+  message(FATAL_ERROR "RIDGE_SANITIZE and RIDGE_TSAN need separate build trees")
+endif()
 
 if(RIDGE_SANITIZE)
-  target_compile_options(ridge_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_options(ridge_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
   target_link_options(ridge_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(RIDGE_TSAN)
   target_compile_options(ridge_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(ridge_options INTERFACE -fsanitize=thread)
 endif()
-if(RIDGE_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "RIDGE_FUZZ needs clang (CXX=clang++)")
-  endif()
-  target_compile_options(ridge_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  target_link_options(ridge_options INTERFACE -fsanitize=address,undefined)
+if((RIDGE_SANITIZE OR RIDGE_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Sanitizer reports need file and line only; full debug info would double the compile and link time
+  # of the instrumented trees. -O1 keeps the sanitized tests and the fuzz runs quick at little compile cost.
+  target_compile_options(ridge_options INTERFACE $<$<CONFIG:Debug>:-O1 -gline-tables-only>)
 endif()
+
+# The tests' own code is compiled with -O1 in optimised builds: the code under test keeps the build's
+# optimisation, and the test files, mostly GoogleTest's macros, compile in half the time.
+set(ridge_test_code_options $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+
+# ridge_register_library(name) : makes a static library one of the project's libraries, which every fuzz
+# target links, and gives it libFuzzer's coverage in a fuzz tree. ridge_library calls it; a folder that
+# builds its library by hand calls it too.
+function(ridge_register_library name)
+  set_property(GLOBAL APPEND PROPERTY RIDGE_LIBRARIES ${name})
+  if(RIDGE_FUZZ)
+    # Coverage without libFuzzer's main: the tests link these libraries with gtest_main, and the sanitizer
+    # runtime supplies the coverage callbacks there.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
 
 # ridge_library(name DEPS dep...) : a static library of every .cpp in the current folder.
 function(ridge_library name)
@@ -31,7 +81,18 @@ function(ridge_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ridge_options ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
-  set_property(GLOBAL APPEND PROPERTY RIDGE_LIBRARIES ${name})
+  ridge_register_library(${name})
+endfunction()
+
+# ridge_test_executable(name SOURCES file... LIBS lib...) : a GoogleTest executable (gtest_main) that
+# shares the test precompiled header. ridge_tests uses it; folders whose tests need several executables
+# call it directly.
+function(ridge_test_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ridge_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${ridge_test_code_options})
+  ridge_use_test_pch(${name})
 endfunction()
 
 # ridge_tests(name DEPS dep...) : one GoogleTest executable of every *_test.cpp in the current folder.
@@ -41,8 +102,7 @@ function(ridge_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ridge_options ridge_test_support ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  ridge_test_executable(${name} SOURCES ${sources} LIBS ridge_test_support ${ARG_DEPS})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "RIDGE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
@@ -66,6 +126,47 @@ function(ridge_fuzzer name)
   endif()
   add_executable(${name} ${ARG_SOURCE})
   target_link_libraries(${name} PRIVATE ridge_options ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY RIDGE_FUZZERS ${name})
+endfunction()
+
+# The test precompiled header: GoogleTest, gmock and the standard headers that most tests include, built
+# once by ridge_test_pch and reused by every test executable (their flags are the same: ridge_options).
+# clang only: it saves a fifth of a test file's compile time there, a tenth under g++ -O3, and g++ 12
+# loses track of the standard headers being system headers when they come from a precompiled header,
+# so it then reports its known false -Warray-bounds inside std::string.
+set(RIDGE_USE_PCH OFF)
+if(RIDGE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(RIDGE_USE_PCH ON)
+endif()
+set(ridge_test_pch_headers
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional> <map> <memory>
+  <sstream> <string> <string_view> <utility> <vector>)
+
+function(ridge_use_test_pch name)
+  if(NOT RIDGE_USE_PCH)
+    return()
+  endif()
+  if(NOT TARGET ridge_test_pch)
+    message(FATAL_ERROR "test executables are declared under tests/, after tests/CMakeLists.txt made ridge_test_pch")
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ridge_test_pch)
+endfunction()
+
+# Declares ridge_test_pch: called once from tests/CMakeLists.txt, after GoogleTest is found.
+function(ridge_declare_test_pch)
+  if(NOT RIDGE_USE_PCH)
+    return()
+  endif()
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/ridge_test_pch.cpp CONTENT "// The test precompiled header's owner.\n")
+  add_library(ridge_test_pch STATIC ${CMAKE_CURRENT_BINARY_DIR}/ridge_test_pch.cpp)
+  target_link_libraries(ridge_test_pch PRIVATE ridge_options GTest::gmock GTest::gtest)
+  target_precompile_headers(ridge_test_pch PRIVATE ${ridge_test_pch_headers})
+  target_compile_options(ridge_test_pch PRIVATE ${ridge_test_code_options})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without a timestamp in the header, ccache can cache the files that use it.
+    target_compile_options(ridge_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
 endfunction()

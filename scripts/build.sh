@@ -7,6 +7,9 @@ dir=$1; shift
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ridgerun-ccache}
 export CCACHE_BASEDIR=$root
 export CCACHE_NOHASHDIR=1
+# The test executables use a precompiled header: ccache caches their files only when it may ignore the
+# header's timestamps and the predefined macros.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 mkdir -p "$CCACHE_DIR"
 ccache -M 5G >/dev/null 2>&1 || true
 if [ ! -f "$dir/build.ninja" ]; then

@@ -1,23 +1,62 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each one for a fixed number of seconds.
-# Usage: scripts/run-fuzzers.sh [seconds]
+# Builds the libFuzzer targets with clang and runs each one for a fixed number of seconds, as many at
+# once as there are cores. Usage: scripts/run-fuzzers.sh [seconds]
+# RIDGE_FUZZ_BUILD_DIR names the tree (build-fuzz by default). A tree that exists already is built as it
+# was configured: .ci/run points this at its instrumented tree, which holds the sanitized tests as well.
+# Everything a run writes (corpus, findings, logs) stays in that tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/deps.sh"
 seconds=${1:-10}
 build=${RIDGE_FUZZ_BUILD_DIR:-$root/build-fuzz}
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$build" -DRIDGE_FUZZ=ON -DRIDGE_TESTS=OFF -DRIDGE_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
-shopt -s nullglob
-ran=0
-for target in "$build"/tests/fuzz/*_fuzz; do
+if [ -f "$build/build.ninja" ]; then
+  "$root/scripts/build.sh" "$build"
+else
+  CC=clang CXX=clang++ "$root/scripts/build.sh" "$build" -DRIDGE_FUZZ=ON -DRIDGE_TESTS=OFF -DRIDGE_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug
+fi
+build=$(cd "$build" && pwd)
+
+# A reader must answer every input quickly and in bounded memory: an input that takes longer than
+# -timeout seconds, makes the process larger than -rss_limit_mb or asks for more than -malloc_limit_mb in
+# one allocation is a finding, not noise. The limits leave room for AddressSanitizer's own memory.
+limits=(-timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512)
+
+fuzz_one() {
+  local target=$1
+  local name
   name=$(basename "$target")
-  corpus="$build/corpus/$name"
-  mkdir -p "$corpus"
-  seeds=()
+  local corpus="$build/corpus/$name"
+  local artifacts="$build/artifacts/$name/"
+  mkdir -p "$corpus" "$artifacts"
+  local seeds=()
   [ -d "$root/tests/fuzz/seeds/$name" ] && seeds+=("$root/tests/fuzz/seeds/$name")
   echo "fuzzing $name for ${seconds} s"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>"$build/$name.log" \
-    || { tail -n 60 "$build/$name.log"; echo "fuzzer $name failed"; exit 1; }
-  ran=$((ran + 1))
+  # Findings (crash-, leak-, timeout-, oom-, slow-unit- files) go to the build tree, never to the
+  # current folder.
+  if ! "$target" -max_total_time="$seconds" -print_final_stats=0 "${limits[@]}" -artifact_prefix="$artifacts" \
+      "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1; then
+    tail -n 60 "$build/$name.log"
+    echo "fuzzer $name failed (findings in $artifacts)"
+    return 1
+  fi
+}
+
+shopt -s nullglob
+targets=("$build"/tests/fuzz/*_fuzz)
+failed=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$(nproc)" ]; then
+    wait -n || failed=$((failed + 1))
+    running=$((running - 1))
+  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
-echo "fuzzers run: $ran"
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=$((failed + 1))
+  running=$((running - 1))
+done
+echo "fuzzers run: ${#targets[@]}, failed: $failed"
+[ "$failed" -eq 0 ]

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr uint32_t kBoxOk = 0;
-constexpr uint32_t kBoxIconError = 0x10;
+constexpr uint32_t kStartBoxOk = 0;
+constexpr uint32_t kStartBoxIconError = 0x10;
 constexpr int32_t kTextAlreadyRunning = 16;
 constexpr int32_t kTextInstallerRunning = 17;
 
@@ -41,7 +41,7 @@ void DeleteConsole(WinGlobals& globals)
 int RunEngine(WinGlobals& globals, const ProgramHooks& hooks)
 {
     if (globals.anotherInstance) {
-        MessageBoxF(kBoxOk, MainWindow::WindowTitle(), "%s", GetErrorText(kTextAlreadyRunning, globals.options.GetUserLanguage()));
+        MessageBoxF(kStartBoxOk, MainWindow::WindowTitle(), "%s", GetErrorText(kTextAlreadyRunning, globals.options.GetUserLanguage()));
         return kExitRefused;
     }
     MessagePump::InstallSignalHandlers();
@@ -81,7 +81,7 @@ int InitApplication(WinGlobals& globals, const char* commandLine, const char* pr
     if (!StartupChecks::CheckParentalControl())
         return kExitRefused;
     if (!StartupChecks::CheckNoInstallerRunning()) {
-        MessageBoxF(kBoxOk | kBoxIconError, "Error", "%s",
+        MessageBoxF(kStartBoxOk | kStartBoxIconError, "Error", "%s",
                     GetErrorText(kTextInstallerRunning, globals.options.GetUserLanguage()));
         return kExitRefused;
     }

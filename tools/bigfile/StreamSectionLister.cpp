@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kSector = BigFileHeader::kSectorBytes;
+constexpr uint32_t kListedSector = BigFileHeader::kSectorBytes;
 
 std::string Line(const char* format, uint32_t a, uint32_t b, uint32_t c)
 {
@@ -27,7 +27,7 @@ bool ListRecord(const uint8_t* record, size_t bytes, NameKey_Z key, const Stream
     if (reader.Failed() || FindBigFileObjectFault(object, bytes) || object.nameKey != key)
         return false;
     out += "    " + nameOf(object.classKey) + " " + (key == StreamPackTable::kNoName ? "(unnamed)" : nameOf(key));
-    out += Line("  %u sectors, payload %u bytes", static_cast<uint32_t>(bytes / kSector), object.unpackedSize, 0);
+    out += Line("  %u sectors, payload %u bytes", static_cast<uint32_t>(bytes / kListedSector), object.unpackedSize, 0);
     out += object.IsPacked() ? Line(" packed in %u\n", object.packedSize, 0, 0) : "\n";
     return true;
 }
@@ -40,7 +40,7 @@ bool StreamSectionLister::List(const uint8_t* bytes, size_t size, const BigFileH
     const uint32_t* descriptor = header.streamDescriptor;
     if (descriptor[0] == 0)
         return true;
-    const uint64_t fileSectors = size / kSector;
+    const uint64_t fileSectors = size / kListedSector;
     if (descriptor[1] == 0 || uint64_t{descriptor[1]} + descriptor[0] > fileSectors) {
         error = ">? the pack table lies outside the file";
         return false;
@@ -48,7 +48,7 @@ bool StreamSectionLister::List(const uint8_t* bytes, size_t size, const BigFileH
     out += Line("streamed section: table at sector %u (%u sectors), unpack buffer %u sectors\n", descriptor[1],
                 descriptor[0], descriptor[4]);
     StreamPackTable table;
-    ByteReader cursor(bytes + size_t{descriptor[1]} * kSector, size_t{descriptor[0]} * kSector);
+    ByteReader cursor(bytes + size_t{descriptor[1]} * kListedSector, size_t{descriptor[0]} * kListedSector);
     // The reader's refusal goes to the log; the listing reports it itself.
     const uint32_t savedFlags = gData.debugFlags[0];
     gData.debugFlags[0] |= kDebugFlagDisableConsole;
@@ -66,7 +66,7 @@ bool StreamSectionLister::List(const uint8_t* bytes, size_t size, const BigFileH
             const uint32_t object = table.ObjectOfPack(pack, i);
             const uint32_t sectors = table.sectorCounts[object];
             if (sector + sectors > fileSectors ||
-                !ListRecord(bytes + sector * kSector, size_t{sectors} * kSector, table.nameKeys[object], nameOf, out)) {
+                !ListRecord(bytes + sector * kListedSector, size_t{sectors} * kListedSector, table.nameKeys[object], nameOf, out)) {
                 error = Line(">? object %u of pack %u is not where the table puts it", i, p, 0);
                 return false;
             }

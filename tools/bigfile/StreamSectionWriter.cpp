@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr uint32_t kSector = BigFileHeader::kSectorBytes;
-constexpr uint64_t kMaxFileBytes = 0xFFFFFFFFull;
+constexpr uint32_t kSectionSector = BigFileHeader::kSectorBytes;
+constexpr uint64_t kMaxSectionFileBytes = 0xFFFFFFFFull;
 
 struct Record {
     std::vector<uint8_t> bytes;     ///< padded to whole sectors
@@ -19,7 +19,7 @@ struct Record {
 
 void PadToSector(std::vector<uint8_t>& bytes)
 {
-    bytes.resize((bytes.size() + kSector - 1) / kSector * kSector);
+    bytes.resize((bytes.size() + kSectionSector - 1) / kSectionSector * kSectionSector);
 }
 
 bool BuildRecord(const StreamSectionManifest::Payload& payload, Record& out, std::string& error)
@@ -34,7 +34,7 @@ bool BuildRecord(const StreamSectionManifest::Payload& payload, Record& out, std
         Pack_Z packer;
         packer.Pack(payload.bytes.data(), unpacked);
         stored.assign(packer.Output(), packer.Output() + packer.PackedSize());
-        out.unpackSectors = (unpacked + kSector - 1) / kSector;
+        out.unpackSectors = (unpacked + kSectionSector - 1) / kSectionSector;
     }
     ByteWriter writer(out.bytes);
     writer.WriteU32(static_cast<uint32_t>(stored.size()));
@@ -82,7 +82,7 @@ bool StreamSectionWriter::Append(const StreamSectionManifest& section, std::vect
 
     std::vector<uint8_t> out = bytes;
     PadToSector(out);
-    const uint64_t packsFirst = out.size() / kSector;
+    const uint64_t packsFirst = out.size() / kSectionSector;
     std::vector<uint32_t> lists;
     std::vector<uint32_t> packNumbers(records.size(), 0);
     std::vector<uint8_t> packRecords;
@@ -93,7 +93,7 @@ bool StreamSectionWriter::Append(const StreamSectionManifest& section, std::vect
             error = "a pack holds more than 65,535 payloads";
             return false;
         }
-        const uint64_t first = out.size() / kSector;
+        const uint64_t first = out.size() / kSectionSector;
         packWriter.WriteU32(static_cast<uint32_t>(first));
         const size_t firstEntry = lists.size();
         for (const uint32_t object : pack) {
@@ -101,12 +101,12 @@ bool StreamSectionWriter::Append(const StreamSectionManifest& section, std::vect
             lists.push_back(object);
             if (packNumbers[object] == 0)
                 packNumbers[object] = static_cast<uint32_t>(p + 1);
-            if (out.size() > kMaxFileBytes) {
+            if (out.size() > kMaxSectionFileBytes) {
                 error = "the file would pass 4 GB";
                 return false;
             }
         }
-        packWriter.WriteU32(static_cast<uint32_t>(out.size() / kSector - first));
+        packWriter.WriteU32(static_cast<uint32_t>(out.size() / kSectionSector - first));
         packWriter.WriteU32(static_cast<uint32_t>(firstEntry));
         packWriter.WriteU8(0);
         packWriter.WriteU8(0);
@@ -115,7 +115,7 @@ bool StreamSectionWriter::Append(const StreamSectionManifest& section, std::vect
         packWriter.WriteU32(0);
         packWriter.WriteU32(0);
     }
-    const uint64_t packsEnd = out.size() / kSector;
+    const uint64_t packsEnd = out.size() / kSectionSector;
 
     std::vector<uint8_t> table;
     ByteWriter writer(table);
@@ -128,7 +128,7 @@ bool StreamSectionWriter::Append(const StreamSectionManifest& section, std::vect
     for (size_t i = 0; i < records.size(); ++i) {
         keys.push_back(ComputeNameKey(0, section.payloads[i].name));
         classKeys.push_back(ComputeNameKey(0, section.payloads[i].className));
-        sectors.push_back(static_cast<uint32_t>(records[i].bytes.size() / kSector));
+        sectors.push_back(static_cast<uint32_t>(records[i].bytes.size() / kSectionSector));
     }
     WriteRow(writer, keys);
     WriteRow(writer, classKeys);
@@ -140,14 +140,14 @@ bool StreamSectionWriter::Append(const StreamSectionManifest& section, std::vect
     for (int i = 0; i < 3; ++i)
         writer.WriteU32(0);
     PadToSector(table);
-    const uint64_t tableFirst = out.size() / kSector;
+    const uint64_t tableFirst = out.size() / kSectionSector;
     out.insert(out.end(), table.begin(), table.end());
-    if (out.size() > kMaxFileBytes) {
+    if (out.size() > kMaxSectionFileBytes) {
         error = "the file would pass 4 GB";
         return false;
     }
     constexpr size_t kDescriptor = BigFileHeader::kStreamDescriptorOffset;
-    PutWord(out, kDescriptor, static_cast<uint32_t>(table.size() / kSector));
+    PutWord(out, kDescriptor, static_cast<uint32_t>(table.size() / kSectionSector));
     PutWord(out, kDescriptor + 4, static_cast<uint32_t>(tableFirst));
     PutWord(out, kDescriptor + 8, static_cast<uint32_t>(packsFirst));
     PutWord(out, kDescriptor + 12, static_cast<uint32_t>(packsEnd - packsFirst));

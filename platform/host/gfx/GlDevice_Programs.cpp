@@ -51,7 +51,7 @@ const char kPixelEpilogue[] = "\nbool hostAlphaPasses(float alpha)\n{\n"
                               "    if (hostAlphaTest.x != 0.0 && !hostAlphaPasses(oColor0.a))\n"
                               "        discard;\n}\n";
 
-bool IsIdentifier(const std::string& word)
+bool IsEntryPointName(const std::string& word)
 {
     if (word.empty() || (word[0] >= '0' && word[0] <= '9') || word == "main")
         return false;
@@ -159,7 +159,7 @@ GfxResult GlDevice::CreateProgram(const GfxProgramCode& code, std::unique_ptr<Gf
 {
     out.reset();
     log.clear();
-    if (!IsIdentifier(code.entryPoint) || code.text.empty())
+    if (!IsEntryPointName(code.entryPoint) || code.text.empty())
         return GfxResult::InvalidCall;
     uint32_t shader = 0;
     const GfxResult compiled = CompileShader(code, shader, log);

@@ -132,6 +132,13 @@ TEST(MainWindowDisplay, TheGameRunsTheSampleDataInAWindow)
                         std::string("DISPLAY=") + std::getenv("DISPLAY")};
     if (const char* authority = std::getenv("XAUTHORITY"))
         game.environment.push_back(std::string("XAUTHORITY=") + authority);
+    // Under the sanitizers the game checks its leaks at exit as this test does: it keeps the GL driver
+    // loaded to the end too (the preloaded library comes before a shared sanitizer runtime, which is
+    // fine here), and it takes this test's leak suppressions.
+    game.environment.push_back("LD_PRELOAD=" RIDGE_KEEP_LIBRARIES_LOADED);
+    game.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    if (const char* leakOptions = std::getenv("LSAN_OPTIONS"))
+        game.environment.push_back(std::string("LSAN_OPTIONS=") + leakOptions);
     game.folder = RIDGE_SAMPLE_DATA;
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;

@@ -18,14 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
+class ScratchFolder {
 public:
-    TempFolder()
+    ScratchFolder()
     {
         std::string pattern = (fs::temp_directory_path() / "ridgeXXXXXX").string();
         path = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
-    ~TempFolder()
+    ~ScratchFolder()
     {
         std::error_code ignored;
         if (!path.empty())
@@ -43,7 +43,7 @@ public:
 
 class WinFileTest : public ::testing::Test {
 protected:
-    TempFolder temp;
+    ScratchFolder temp;
     std::vector<int> sleeps;
     WinFile_Z files{[this](int ms) { sleeps.push_back(ms); }};
     void SetUp() override { ASSERT_FALSE(temp.path.empty()); }

@@ -23,7 +23,7 @@ int gMainRuns = 0;
 bool gMainResult = true;
 bool gConsoleReady = false;
 
-const char* FakeEnvironment(const char* name)
+const char* HomeOnlyEnvironment(const char* name)
 {
     if (std::strcmp(name, "HOME") == 0)
         return gHome.c_str();
@@ -57,7 +57,7 @@ protected:
         hooks.mainProgram = &FakeMain;
         hooks.inputDescriptor = ends[0];
         hooks.output = output;
-        hooks.environment = &FakeEnvironment;
+        hooks.environment = &HomeOnlyEnvironment;
     }
     void TearDown() override
     {

@@ -1,0 +1,84 @@
+# Unity builds: every target compiles its sources in batches of RIDGE_UNITY_BATCH files, each batch one
+# translation unit. Names local to a file (anonymous namespaces, statics, macros) then share a unit with
+# their neighbours; a file that cannot share yet is listed here and compiled alone. Rename the clash and
+# drop the line rather than adding to the list.
+#
+# Batches follow the order of each folder's sources, so adding a file changes its neighbours: build once
+# with -DRIDGE_UNITY_BATCH=0 (each target one unit) to see every clash a folder could meet.
+
+set(ridge_unity_alone
+  # With all of Console_Z's sources in one batch, clang sees that Console_Z::interpreter is never used
+  # (-Wunused-private-field).
+  engine/kernel/Console_Z_Words.cpp
+  # Names local to the file that another file of the same target defines too.
+  bench/engine/kernel/MetaStreamFile_Z_bench.cpp
+  engine/kernel/Globals.cpp
+  engine/kernel/HandleManager_Z.cpp
+  engine/kernel/Log_Z.cpp
+  engine/kernel/MetaStreamFile_Z.cpp
+  engine/kernel/MetaStreamFile_Z_Streaming.cpp
+  engine/kernel/PlatformFile.cpp
+  engine/kernel/PlatformLanguage.cpp
+  engine/kernel/StreamPackTable.cpp
+  engine/kernel/StreamPackTable_Dump.cpp
+  engine/kernel/StreamPackTable_Packs.cpp
+  engine/kernel/UnPack_Z.cpp
+  engine/kernel/WellRandom.cpp
+  engine/kernel/WordList.cpp
+  engine/scene/CellFrame.cpp
+  engine/scene/CellGrid2D.cpp
+  engine/scene/DefaultDaylight.cpp
+  engine/play/GameCommands.cpp
+  engine/play/Game_Z.cpp
+  engine/play/Game_Z_Activation.cpp
+  engine/play/Game_Z_Agents.cpp
+  engine/play/Game_Z_Pools.cpp
+  engine/play/Game_Z_Spawn.cpp
+  engine/scene/GeometryHelpers.cpp
+  engine/play/InGameObjects_Z.cpp
+  engine/scene/Node_Z_Hierarchy.cpp
+  engine/scene/ObjectMove_Z.cpp
+  engine/play/ObjectsGameClip_Z.cpp
+  engine/play/ObjectsGame_Z.cpp
+  engine/world/Occluder_Z_Outline.cpp
+  engine/scene/ParameterCommands.cpp
+  engine/world/SplineZone_Z.cpp
+  engine/geometry/Spline_Z_World.cpp
+  engine/world/SystemDatas_Z_Libraries.cpp
+  engine/play/ViewportScene.cpp
+  engine/world/Warp_Z.cpp
+  engine/world/WorldRef_Z.cpp
+  engine/world/World_Z_Nodes.cpp
+  tests/engine/kernel/FrameClock_test.cpp
+  tests/engine/kernel/LoadedObjects_test.cpp
+  tests/engine/kernel/PackerArith_Z_test.cpp
+  tests/engine/kernel/Quat_test.cpp
+  tests/engine/kernel/StreamManager_Z_test.cpp
+  tests/engine/world/CameraZone_Z_test.cpp
+  tests/engine/text/Fonts_Z_test.cpp
+  tests/engine/text/TextLanguage_test.cpp
+  tests/engine/play/WorldCommands_test.cpp
+)
+
+# Applies the list above: called at the end of the top-level CMakeLists, when every folder is known.
+# Folders that this tree leaves out (the benchmarks, the tests) are skipped.
+function(ridge_unity_known_folders folder out)
+  set(known ${${out}} ${folder})
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    ridge_unity_known_folders(${subfolder} known)
+  endforeach()
+  set(${out} ${known} PARENT_SCOPE)
+endfunction()
+
+function(ridge_unity_apply_exceptions)
+  set(known)
+  ridge_unity_known_folders(${PROJECT_SOURCE_DIR} known)
+  foreach(file IN LISTS ridge_unity_alone)
+    get_filename_component(folder ${PROJECT_SOURCE_DIR}/${file} DIRECTORY)
+    if(folder IN_LIST known AND EXISTS ${PROJECT_SOURCE_DIR}/${file})
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} DIRECTORY ${folder}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
