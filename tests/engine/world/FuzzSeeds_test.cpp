@@ -2,11 +2,13 @@
 // have no writer, by the byte writer in stored order). The test checks that each committed seed is
 // what the writers make today; with RIDGE_WRITE_SEEDS set to the seeds folder it writes them.
 
+#include "engine/kernel/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/Light_Z.h"
 #include "engine/world/Omni_Z.h"
 #include "tests/support/TestData.h"
+#include "tools/bigfile/BigFileWriter.h"
 #include "tools/payloads/MaterialPayload.h"
 #include "tools/payloads/WorldPayload.h"
 
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,6 +159,33 @@ std::vector<uint8_t> DxtSeed()
     return bytes;
 }
 
+// The big-file target takes a byte n, then n header bytes from the layout flag on, then the file
+// from its first block; the engine's version text and the zeros that pad to sectors it adds back.
+std::vector<uint8_t> BigFileSeed()
+{
+    BigFileManifest manifest;
+    BigFileManifest::Block block;
+    block.objects.push_back({"Probe", "first", false, {}, {1, 2, 3, 4}});
+    block.objects.push_back({"Probe", "second", true, {}, std::vector<uint8_t>(64, 7)});
+    manifest.blocks.push_back(block);
+    std::vector<uint8_t> file;
+    std::string error;
+    EXPECT_TRUE(BigFileWriter::Write(manifest, file, error)) << error;
+    std::vector<uint8_t> header(file.begin() + BigFileHeader::kFlagsOffset, file.begin() + BigFileHeader::kBytes);
+    while (!header.empty() && header.back() == 0)
+        header.pop_back();
+    // The one block fits a sector; the name table behind it is the tool's, not the loader's.
+    std::vector<uint8_t> blocks(file.begin() + BigFileHeader::kBytes,
+                                file.begin() + BigFileHeader::kBytes + BigFileHeader::kSectorBytes);
+    while (!blocks.empty() && blocks.back() == 0)
+        blocks.pop_back();
+    EXPECT_LT(header.size(), 256u);
+    header.insert(header.begin(), static_cast<uint8_t>(header.size()));
+    std::vector<uint8_t> bytes = std::move(header);
+    bytes.insert(bytes.end(), blocks.begin(), blocks.end());
+    return bytes;
+}
+
 std::vector<Seed> Seeds()
 {
     std::string shader = "#include \"1\"\n#ifdef LIGHT\nuniform vec4 lightColour;\n#endif\nvoid main() { }\n";
@@ -163,6 +193,7 @@ std::vector<Seed> Seeds()
     shader += "#define LIGHT 1\n";
     return {
         {"Sead2D_fuzz", "empty-4x4", GridSeed()},
+        {"BigFile_fuzz", "two-probes", BigFileSeed()},
         {"GameObj_Z_fuzz", "library", GameObjSeed()},
         {"MaterialObj_Z_fuzz", "library", MaterialLibrarySeed()},
         {"Camera_Z_fuzz", "camera", CameraSeed()},
