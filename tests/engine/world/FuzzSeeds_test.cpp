@@ -11,6 +11,7 @@
 #include "tools/bigfile/BigFileWriter.h"
 #include "tools/payloads/MaterialPayload.h"
 #include "tools/payloads/WorldPayload.h"
+#include "tools/payloads/ZonePayload.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,61 @@ std::vector<uint8_t> GridSeed()
     std::vector<uint8_t> bytes;
     ByteWriter w(bytes);
     WriteGridPayload(w, GridContent{-200.0f, -200.0f, 4, 4, 100.0f});
+    return bytes;
+}
+
+// A world whose two grids are set up, so that the world target reaches the grid reader with
+// real structure.
+std::vector<uint8_t> WorldSeed()
+{
+    WorldContent world;
+    world.root = 1;
+    world.text = "Sample";
+    world.displayGrid = GridContent{-400.0f, -400.0f, 8, 8, 100.0f};
+    world.collisionGrid = GridContent{-400.0f, -400.0f, 4, 4, 200.0f};
+    world.objects = {2};
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    WriteWorldPayload(w, world);
+    return bytes;
+}
+
+std::vector<uint8_t> WorldRefSeed()
+{
+    WorldRefContent reference;
+    reference.root = 1;
+    reference.text = "Piece";
+    reference.name = "piece";
+    reference.nodeKeys = {1};
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    WriteWorldRefPayload(w, reference);
+    return bytes;
+}
+
+ZoneShape Square(float x0, float size)
+{
+    return {{{x0, 0.0f, 0.0f}, {x0 + size, 0.0f, 0.0f}, {x0 + size, 0.0f, size}, {x0, 0.0f, size}}, 0.0f};
+}
+
+std::vector<uint8_t> ZoneSeed(bool camera)
+{
+    ZoneContent zone = BuildZone({Square(0.0f, 10.0f), Square(10.0f, 10.0f)}, 2, 1);
+    if (camera) {
+        CameraZoneRecord record{};
+        record.railDirection = Vec3f(1.0f, 0.0f, 0.0f);
+        record.railLength = 10.0f;
+        record.height = 2.0f;
+        record.distance = 5.0f;
+        AddCameraRecords(zone, {{record}, {record}});
+    }
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    WriteZonePayload(w, zone);
+    if (!camera) {
+        for (uint32_t word : {2u, 7u, 9u, 0u})
+            w.WriteU32(word);    // an occluder's stored words, then an empty skipped block
+    }
     return bytes;
 }
 
@@ -194,6 +250,10 @@ std::vector<Seed> Seeds()
     return {
         {"Sead2D_fuzz", "empty-4x4", GridSeed()},
         {"BigFile_fuzz", "two-probes", BigFileSeed()},
+        {"World_Z_fuzz", "two-grids", WorldSeed()},
+        {"WorldRef_Z_fuzz", "piece", WorldRefSeed()},
+        {"CameraZone_Z_fuzz", "two-squares", ZoneSeed(true)},
+        {"Occluder_Z_fuzz", "two-squares", ZoneSeed(false)},
         {"GameObj_Z_fuzz", "library", GameObjSeed()},
         {"MaterialObj_Z_fuzz", "library", MaterialLibrarySeed()},
         {"Camera_Z_fuzz", "camera", CameraSeed()},
