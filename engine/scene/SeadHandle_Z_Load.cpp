@@ -51,10 +51,13 @@ constexpr int32_t kMaxTableSide = 32767;
 // Stored reciprocals and extents were computed in single precision from the sizes.
 constexpr float kRelativeSlack = 1.0e-4f;
 
-bool Near(float stored, double expected)
+bool Near(float stored, double expected, double absoluteSlack = 0.0)
 {
-    return std::fabs(double{stored} - expected) <= kRelativeSlack * std::fabs(expected);
+    return std::fabs(double{stored} - expected) <= kRelativeSlack * std::fabs(expected) + absoluteSlack;
 }
+
+// A float edge far from the origin is only as exact as its last bits: a few units in the last place.
+double EdgeSlack(float a, float b) { return 4.0 * std::max(std::fabs(double{a}), std::fabs(double{b})) * 0x1p-23; }
 
 bool InWorld(float v) { return std::fabs(v) <= kMaxCoordinate; }
 
@@ -86,7 +89,8 @@ bool HeaderIsUsable(const SeadHandle_Z::StoredGrid& g, uint32_t cellCount)
     const double spanZ = static_cast<double>(g.rows) * depth;
     if (!InWorld(minX) || !InWorld(minZ) || !InWorld(g.floats[2]) || !InWorld(g.floats[3]))
         return false;
-    if (!Near(g.floats[2] - minX, spanX) || !Near(g.floats[3] - minZ, spanZ))
+    if (!Near(g.floats[2] - minX, spanX, EdgeSlack(minX, g.floats[2])) ||
+        !Near(g.floats[3] - minZ, spanZ, EdgeSlack(minZ, g.floats[3])))
         return false;
     // The spans the grid was asked for are free, but never empty, negative or past the world.
     return g.floats[4] > 0.0f && g.floats[5] > 0.0f && 1.0 / g.floats[4] <= 2.0 * kMaxCoordinate && 1.0 / g.floats[5] <= 2.0 * kMaxCoordinate;

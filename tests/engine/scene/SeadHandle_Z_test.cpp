@@ -449,3 +449,17 @@ TEST_F(GridTest, ExactBoxOverMoreCellsThanThePoolHoldsIsLeftUnlinked)
     EXPECT_EQ(rects[0], SeadRect{});
     EXPECT_EQ(grid.GetEntryCount(), 0u);
 }
+
+TEST_F(GridTest, StoredGridFarFromTheOriginLoadsDespiteRoundedEdges)
+{
+    // Out there a float holds whole units only: the stored far edge is the rounded sum.
+    StoredGridBytes stored;
+    const float minX = 9000001.0f;
+    const float width = 33.3f;
+    stored.header = {minX, 0.0f, minX + width * 2.0f, 200.0f, 1.0f / (width * 2.0f), 1.0f / 200.0f};
+    stored.cell = {width, 100.0f, 1.0f / width, 0.01f};
+    const std::vector<uint8_t> bytes = stored.Write();
+    ByteReader reader(bytes.data(), bytes.size());
+    EXPECT_TRUE(grid.Load(reader));
+    EXPECT_EQ(grid.GetColumns(), 2);
+}
