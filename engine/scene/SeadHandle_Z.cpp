@@ -4,6 +4,7 @@
 #include "engine/kernel/Log_Z.h"
 #include "engine/scene/Node_Z.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -150,8 +151,29 @@ void SeadHandle_Z::UnlinkFromCell(const Entry& e)
         entries[static_cast<uint32_t>(e.nextInCell)].prevInCell = e.prevInCell;
 }
 
+void SeadHandle_Z::ReserveEntries(int64_t wanted)
+{
+    // The pool still grows in whole steps of 16, but all at once: a node over many cells would
+    // otherwise copy the whole pool once per step. Past the cap the allocation itself reports.
+    const int64_t count = entries.GetCount();
+    const int64_t missing = std::min(wanted, int64_t{kMaxEntries} - (count - freeCount)) - freeCount;
+    if (missing <= 0)
+        return;
+    const int64_t steps = (missing + kPoolStep - 1) / kPoolStep;
+    const int32_t added = static_cast<int32_t>(std::min(steps * kPoolStep, int64_t{kMaxEntries} - count));
+    if (added <= 0)
+        return;
+    const int32_t grown = static_cast<int32_t>(count) + added;
+    entries.SetCount(static_cast<uint32_t>(grown), true);
+    for (int32_t i = static_cast<int32_t>(count); i < grown; ++i)
+        entries[static_cast<uint32_t>(i)] = Entry{-1, -1, i + 1 < grown ? i + 1 : freeHead, -1, 0, 0, 0, nullptr};
+    freeHead = static_cast<int32_t>(count);
+    freeCount += added;
+}
+
 void SeadHandle_Z::LinkCells(int32_t& chainHead, Node_Z& node, const SeadRect& rect)
 {
+    ReserveEntries(CellArea(rect));
     for (int32_t row = rect.z0; row <= rect.z1; ++row) {
         for (int32_t col = rect.x0; col <= rect.x1; ++col) {
             const int32_t index = AllocEntry();

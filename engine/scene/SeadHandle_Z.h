@@ -134,6 +134,12 @@ private:
 
     int32_t AllocEntry();
     bool GrowPool();
+    /// Grows the pool at once so that wanted entries are free, within the cap.
+    void ReserveEntries(int64_t wanted);
+    static int64_t CellArea(const SeadRect& rect)
+    {
+        return (int64_t{rect.x1} - rect.x0 + 1) * (int64_t{rect.z1} - rect.z0 + 1);
+    }
     void FreeEntry(int32_t index);
     void PushInCell(int32_t index, int32_t col, int32_t row, Node_Z& node, int32_t previousOfNode);
     void UnlinkFromCell(const Entry& entry);

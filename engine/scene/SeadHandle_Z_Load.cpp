@@ -41,6 +41,29 @@ bool Fail(const char* what, size_t position)
     return false;
 }
 
+// Caps that real worlds stay well inside. Cells are laid out in whole units, and a cell under
+// one unit makes an ordinary node cover thousands of cells; past 2^24 a float no longer holds
+// whole units, so cell edges there would not be exact. A table side never passes what the
+// 16-bit true cell coordinates of the entries can name.
+constexpr float kMinCellSize = 1.0f;
+constexpr float kMaxCoordinate = 16777216.0f;
+constexpr int32_t kMaxTableSide = 32767;
+// Stored reciprocals and extents were computed in single precision from the sizes.
+constexpr float kRelativeSlack = 1.0e-4f;
+
+bool Near(float stored, double expected, double absoluteSlack = 0.0)
+{
+    return std::fabs(double{stored} - expected) <= kRelativeSlack * std::fabs(expected) + absoluteSlack;
+}
+
+// A float edge far from the origin is only as exact as its last bits: a few units in the last place.
+double EdgeSlack(float a, float b) { return 4.0 * std::max(std::fabs(double{a}), std::fabs(double{b})) * 0x1p-23; }
+
+bool InWorld(float v) { return std::fabs(v) <= kMaxCoordinate; }
+
+// Every field the queries and links compute with must agree with the cell counts and sizes it
+// was made from: a reciprocal or an extent that disagrees maps ordinary positions to cells far
+// outside the table, and one node then asks for millions of entries.
 bool HeaderIsUsable(const SeadHandle_Z::StoredGrid& g, uint32_t cellCount)
 {
     for (float f : g.floats)
@@ -51,8 +74,26 @@ bool HeaderIsUsable(const SeadHandle_Z::StoredGrid& g, uint32_t cellCount)
             return false;
     if (g.cols == 0)
         return g.rows >= 0 && cellCount == 0;
-    return g.cols > 0 && g.rows > 0 && g.cell[0] > 0.0f && g.cell[1] > 0.0f &&
-           int64_t{g.cols} * g.rows == int64_t{cellCount} && g.colMask == MaskOf(g.cols) && g.rowMask == MaskOf(g.rows);
+    if (g.cols < 0 || g.rows <= 0 || g.cols > kMaxTableSide || g.rows > kMaxTableSide ||
+        int64_t{g.cols} * g.rows != int64_t{cellCount} || g.colMask != MaskOf(g.cols) || g.rowMask != MaskOf(g.rows))
+        return false;
+    const float width = g.cell[0];
+    const float depth = g.cell[1];
+    if (!(width >= kMinCellSize && depth >= kMinCellSize && width <= kMaxCoordinate && depth <= kMaxCoordinate))
+        return false;
+    if (!Near(g.cell[2], 1.0 / width) || !Near(g.cell[3], 1.0 / depth))
+        return false;
+    const float minX = g.floats[0];
+    const float minZ = g.floats[1];
+    const double spanX = static_cast<double>(g.cols) * width;
+    const double spanZ = static_cast<double>(g.rows) * depth;
+    if (!InWorld(minX) || !InWorld(minZ) || !InWorld(g.floats[2]) || !InWorld(g.floats[3]))
+        return false;
+    if (!Near(g.floats[2] - minX, spanX, EdgeSlack(minX, g.floats[2])) ||
+        !Near(g.floats[3] - minZ, spanZ, EdgeSlack(minZ, g.floats[3])))
+        return false;
+    // The spans the grid was asked for are free, but never empty, negative or past the world.
+    return g.floats[4] > 0.0f && g.floats[5] > 0.0f && 1.0 / g.floats[4] <= 2.0 * kMaxCoordinate && 1.0 / g.floats[5] <= 2.0 * kMaxCoordinate;
 }
 
 bool InRange(int32_t index, uint32_t count) { return index == -1 || (index >= 0 && static_cast<uint32_t>(index) < count); }

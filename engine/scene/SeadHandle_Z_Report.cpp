@@ -68,6 +68,13 @@ void SeadHandle_Z::LinkNodeExact(int32_t& chainHead, Node_Z& node, const SeadBox
     SeadRect rect;
     if (!CellRange(box.centre.x - reachX, box.centre.z - reachZ, box.centre.x + reachX, box.centre.z + reachZ, rect))
         return;
+    // Each cell costs a box test even where the box misses it; a box over more cells than the
+    // pool could ever hold entries for is a damaged one, and is left unlinked.
+    if (CellArea(rect) > kMaxEntries) {
+        LogF(kLogChannel, 0, ">? Sead2D_Z: box over %lld cells, node not registered",
+             static_cast<long long>(CellArea(rect)));
+        return;
+    }
     SeadRect used{0x7fff, 0x7fff, static_cast<int16_t>(-0x8000), static_cast<int16_t>(-0x8000)};
     const Vec3f half(cellWidth * 0.5f, 100000.0f, cellDepth * 0.5f);
     for (int32_t row = rect.z0; row <= rect.z1; ++row) {
@@ -77,8 +84,10 @@ void SeadHandle_Z::LinkNodeExact(int32_t& chainHead, Node_Z& node, const SeadBox
             if (!BoxesOverlap(cellCentre, half, box))
                 continue;
             const int32_t index = AllocEntry();
-            if (index == -1)
-                break;
+            if (index == -1) {
+                nodeRect = used;
+                return;
+            }
             PushInCell(index, col, row, node, chainHead);
             chainHead = index;
             used.x0 = std::min<int16_t>(used.x0, static_cast<int16_t>(col));

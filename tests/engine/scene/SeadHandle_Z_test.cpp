@@ -4,10 +4,14 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/scene/Node_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -266,6 +270,8 @@ namespace {
 
 /// The stored form of a grid, written as the world's big file carries it.
 struct StoredGridBytes {
+    std::array<float, 6> header{0.0f, 0.0f, 200.0f, 200.0f, 1.0f / 200.0f, 1.0f / 200.0f};
+    std::array<float, 4> cell{100.0f, 100.0f, 0.01f, 0.01f};
     int32_t cols = 2;
     int32_t rows = 2;
     int32_t colMask = 1;
@@ -279,12 +285,10 @@ struct StoredGridBytes {
     {
         std::vector<uint8_t> bytes;
         ByteWriter w(bytes);
-        const float header[6] = {0.0f, 0.0f, 200.0f, 200.0f, 1.0f / 200.0f, 1.0f / 200.0f};
         for (float f : header)
             w.WriteF32(f);
         w.WriteU32(static_cast<uint32_t>(cols));
         w.WriteU32(static_cast<uint32_t>(rows));
-        const float cell[4] = {100.0f, 100.0f, 0.01f, 0.01f};
         for (float f : cell)
             w.WriteF32(f);
         for (int32_t v : {colMask, rowMask, freeHead, freeCount})
@@ -359,6 +363,23 @@ TEST_F(GridTest, BadStoredGridLeavesTheGridAsItWas)
     StoredGridBytes stray;
     stray.cellHeads[3] = -1;  // entry 0 claims a cell that does not list it
     cases.push_back({"entry outside its cell list", stray, 0});
+    StoredGridBytes inverse;
+    inverse.cell[2] = -443.68f;  // no longer the reciprocal of the width
+    cases.push_back({"inverse cell width disagrees", inverse, 0});
+    StoredGridBytes tiny;
+    tiny.cell = {0.5f, 0.5f, 2.0f, 2.0f};
+    tiny.header[2] = 1.0f;
+    tiny.header[3] = 1.0f;
+    cases.push_back({"cells under one unit", tiny, 0});
+    StoredGridBytes extent;
+    extent.header[2] = 900.0f;  // not min + cols * width
+    cases.push_back({"extent disagrees with the cells", extent, 0});
+    StoredGridBytes far;
+    far.header = {3.0e7f, 0.0f, 3.0e7f + 200.0f, 200.0f, 1.0f / 200.0f, 1.0f / 200.0f};
+    cases.push_back({"origin past the world", far, 0});
+    StoredGridBytes span;
+    span.header[4] = 0.0f;
+    cases.push_back({"empty span", span, 0});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,4 +391,75 @@ TEST_F(GridTest, BadStoredGridLeavesTheGridAsItWas)
         EXPECT_EQ(grid.GetColumns(), 10);
         EXPECT_EQ(Query(100.0f, 100.0f, 199.0f, 199.0f), std::set<Node_Z*>{&node});
     }
+}
+
+// Two damaged grids that once cost seconds and hundreds of megabytes: their stored inverse cell
+// widths map every position to the far ends of the 16-bit cell range, so one node asked for the
+// whole entry pool, 16 entries at a time.
+TEST_F(GridTest, DamagedGridFixturesAreRefusedWithoutAllocating)
+{
+    SetUpGrid(4, 4);
+    Node_Z& node = Place(150.0f, 150.0f, 10.0f);
+    Link(0);
+    const uint32_t poolBefore = grid.GetEntryCount();
+    for (const char* name : {"scene/sead-stray-inverse-width.bin", "scene/sead-huge-inverse-width.bin"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(TestDataPath(name), std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(bytes.size(), 136u);
+        ByteReader reader(bytes.data(), bytes.size());
+        EXPECT_FALSE(grid.Load(reader));
+        EXPECT_EQ(grid.GetColumns(), 4);
+        EXPECT_EQ(grid.GetEntryCount(), poolBefore);
+        EXPECT_EQ(Query(100.0f, 100.0f, 199.0f, 199.0f), std::set<Node_Z*>{&node});
+    }
+}
+
+TEST_F(GridTest, NodeOverMoreCellsThanThePoolHoldsStopsAtTheCap)
+{
+    SetUpGrid(4, 4);
+    // A radius from a damaged node: its square covers the whole 16-bit cell range.
+    Place(0.0f, 0.0f, 1.0e9f);
+    Link(0);
+    EXPECT_EQ(grid.GetEntryCount(), static_cast<uint32_t>(SeadHandle_Z::kMaxEntries));
+    EXPECT_EQ(UsedEntries(), SeadHandle_Z::kMaxEntries);
+    EXPECT_EQ(grid.GetFreeCount(), 0);
+    grid.UnlinkNode(rects[0], heads[0]);
+    EXPECT_EQ(UsedEntries(), 0);
+    EXPECT_EQ(grid.GetFreeCount(), SeadHandle_Z::kMaxEntries);
+}
+
+TEST_F(GridTest, LinkingGrowsThePoolInStepsOfSixteen)
+{
+    SetUpGrid(8, 8);
+    Place(400.0f, 400.0f, 250.0f);  // 6 x 6 cells
+    Link(0);
+    EXPECT_EQ(UsedEntries(), 36);
+    EXPECT_EQ(grid.GetEntryCount(), 48u);
+    EXPECT_EQ(grid.GetFreeCount(), 12);
+}
+
+TEST_F(GridTest, ExactBoxOverMoreCellsThanThePoolHoldsIsLeftUnlinked)
+{
+    SetUpGrid(4, 4);
+    Node_Z& node = Place(0.0f, 0.0f, 1.0f);
+    const SeadBox box{{0.0f, 0.0f, 0.0f}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1.0e7f, 1.0f, 1.0e7f}};
+    grid.LinkNodeExact(heads[0], node, box, rects[0]);
+    EXPECT_EQ(heads[0], -1);
+    EXPECT_EQ(rects[0], SeadRect{});
+    EXPECT_EQ(grid.GetEntryCount(), 0u);
+}
+
+TEST_F(GridTest, StoredGridFarFromTheOriginLoadsDespiteRoundedEdges)
+{
+    // Out there a float holds whole units only: the stored far edge is the rounded sum.
+    StoredGridBytes stored;
+    const float minX = 9000001.0f;
+    const float width = 33.3f;
+    stored.header = {minX, 0.0f, minX + width * 2.0f, 200.0f, 1.0f / (width * 2.0f), 1.0f / 200.0f};
+    stored.cell = {width, 100.0f, 1.0f / width, 0.01f};
+    const std::vector<uint8_t> bytes = stored.Write();
+    ByteReader reader(bytes.data(), bytes.size());
+    EXPECT_TRUE(grid.Load(reader));
+    EXPECT_EQ(grid.GetColumns(), 2);
 }
