@@ -58,6 +58,10 @@ set(ridge_unity_alone
   tests/engine/text/Fonts_Z_test.cpp
   tests/engine/text/TextLanguage_test.cpp
   tests/engine/play/WorldCommands_test.cpp
+  bench/worldgen/terrain/ValueNoise_bench.cpp
+  tests/engine/physics/SegmentDistance_test.cpp
+  tests/engine/render/Frustum_test.cpp
+  tests/worldgen/terrain/ValueNoise_test.cpp
 )
 
 # Applies the list above: called at the end of the top-level CMakeLists, when every folder is known.

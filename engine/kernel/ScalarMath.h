@@ -11,6 +11,9 @@ inline constexpr float kNearZero = 1e-6f;
 /// in one frame of 1/30.30303 s (0.033 s), whatever the real frame time.
 inline constexpr float kDampFrameRate = 30.30303f;
 
+/// Pi in single precision, as the stored angles and the daylight model use it.
+inline constexpr float kPiF = 3.14159265f;
+
 inline float SqrtF(float x) { return std::sqrt(x); }
 inline float SinF(float x) { return std::sin(x); }
 inline float CosF(float x) { return std::cos(x); }

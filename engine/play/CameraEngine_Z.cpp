@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 Node_Z* ViewportCameraNode(int32_t index)
 {
@@ -111,7 +110,7 @@ bool CameraEngine_Z::ComputeParticlePlacement(const Node_Z& cameraNode, const Ca
     Vec3f toCamera = m.Translation() - position;
     if (!toCamera.SetLength(1.0f))
         return false;
-    const Quat upsideDown = Quat::FromAxisAngle(Vec3f(0.0f, 0.0f, 1.0f), kPi);
+    const Quat upsideDown = Quat::FromAxisAngle(Vec3f(0.0f, 0.0f, 1.0f), kPiF);
     const Quat facing = Quat::FromAxisAngle(Vec3f(0.0f, -1.0f, 0.0f), ATan2F(toCamera.x, toCamera.z));
     rotation = Quat::Mul(upsideDown, facing);
     return true;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kInverseDay = 1.1574074e-05f;
 constexpr float kDayStart = 0.25f;
 constexpr float kDayEnd = 0.9166667f;
@@ -55,7 +54,7 @@ Vec3f SunVector(float phase)
 {
     const Vec3f down(0.0f, -CosF(kOrbitTilt), -SinF(kOrbitTilt));
     const Vec3f axis = Vec3f::Cross(down, Vec3f(1.0f, 0.0f, 0.0f));
-    const float half = kPi * phase;
+    const float half = kPiF * phase;
     const float s = SinF(half);
     return Quat::RotateVector(Quat{axis.x * s, axis.y * s, axis.z * s, CosF(half)}, down);
 }

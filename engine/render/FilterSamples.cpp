@@ -1,24 +1,25 @@
 #include "engine/render/FilterSamples.h"
 
+#include "engine/kernel/ScalarMath.h"
+
 #include <cmath>
 
 namespace {
 
 // A Gaussian of standard deviation 3: 2 sigma^2 = 18.
 constexpr float kTwoSigmaSq = 18.0f;
-constexpr float kPi = 3.14159265f;
 // The bloom target is 128 pixels wide; taps sit 1.5 texels off to sample between pixels.
 constexpr float kBloomTexel = 1.0f / 128.0f;
 constexpr float kBloomTapShift = 1.5f;
 
 } // namespace
 
-void BuildBloomKernel(Float4 (&offsets)[kBloomTaps], float (&weights)[kBloomTaps], float scale)
+void BuildBloomKernel(Float4 (&offsets)[kBloomKernelTaps], float (&weights)[kBloomKernelTaps], float scale)
 {
-    const float norm = scale / std::sqrt(kTwoSigmaSq * kPi);
+    const float norm = scale / std::sqrt(kTwoSigmaSq * kPiF);
     float sum = 0.0f;
-    for (int i = 0; i < kBloomTaps; ++i) {
-        const float k = static_cast<float>(i - kBloomTaps / 2);
+    for (int i = 0; i < kBloomKernelTaps; ++i) {
+        const float k = static_cast<float>(i - kBloomKernelTaps / 2);
         offsets[i] = {(k - kBloomTapShift) * kBloomTexel, 0.0f, 0.0f, 0.0f};
         weights[i] = norm * std::exp(-k * k / kTwoSigmaSq);
         sum += weights[i];

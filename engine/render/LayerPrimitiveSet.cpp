@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kFillLockFlags = 0x20000;
 
 uint32_t TextureOrder(const WorldPrimitive& p)
 {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kFillLockFlags = 0x20000;
 constexpr size_t kVertexBufferHeaderBytes = 12;
 constexpr size_t kIndexBufferHeaderBytes = 8;
 constexpr size_t kDrawRecordBytes = 48;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kRadToDeg = 57.295776f;
 constexpr float kWavelengths[3] = {0.65f, 0.57f, 0.475f};   // micrometres: red, green, blue
 constexpr float kRayleighTerm = -0.008735f;
@@ -32,7 +31,7 @@ void SunState::SetExtra(float value)
 SunColourResult SunColour(const SunState& sun, float zenith)
 {
     if (CosF(zenith) < 0.0f)
-        zenith = kPi - zenith;
+        zenith = kPiF - zenith;
     const float airMass = 1.0f / (CosF(zenith) + 0.15f * PowF(93.885f - zenith * kRadToDeg, -1.253f));
     float tau[3];
     for (int i = 0; i < 3; ++i)
@@ -69,7 +68,7 @@ void SetSunDirection(const Vec3f& direction, SunState& sun)
     sun.direction = direction;
     const float x = direction.x;
     const float z = direction.z;
-    sun.zenith = kPi / 2.0f - ATan2F(direction.y, SqrtF(x * x + z * z));
+    sun.zenith = kPiF / 2.0f - ATan2F(direction.y, SqrtF(x * x + z * z));
     sun.azimuth = ATan2F(z, x);
     UpdateSunColours(sun);
 }

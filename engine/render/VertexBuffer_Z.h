@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+/// The lock flags with which prepared blocks are copied whole into device buffers.
+inline constexpr uint32_t kFillLockFlags = 0x20000;
+
 /// A vertex buffer created through the renderer: the system-memory form when there is no device,
 /// a device buffer in a back end. Main thread. Offsets and sizes in bytes.
 class VertexBuffer_Z {

@@ -28,8 +28,8 @@ TEST(FilterSamples, BloomWeightsSumToOneWhateverTheScale)
 {
     for (const float scale : {0.25f, 1.0f, 7.0f}) {
         SCOPED_TRACE(scale);
-        Float4 offsets[kBloomTaps];
-        float weights[kBloomTaps];
+        Float4 offsets[kBloomKernelTaps];
+        float weights[kBloomKernelTaps];
         BuildBloomKernel(offsets, weights, scale);
         float sum = 0.0f;
         for (const float w : weights)
