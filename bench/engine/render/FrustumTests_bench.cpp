@@ -31,7 +31,10 @@ std::vector<Sphere> Spheres()
     return spheres;
 }
 
-void BM_WorldSpheresAgainstTheMainFrustum(benchmark::State& state)
+// One sphere test over the whole field: the world-space test against the main frustum, or the
+// view-space one against the camera's volume.
+template <bool (*SphereTest)(const ViewVolume&, const Sphere&, uint32_t&)>
+void BM_SpheresAgainstTheFrustum(benchmark::State& state)
 {
     const ViewVolume v = Camera();
     const std::vector<Sphere> spheres = Spheres();
@@ -39,29 +42,14 @@ void BM_WorldSpheresAgainstTheMainFrustum(benchmark::State& state)
         int inside = 0;
         for (const Sphere& s : spheres) {
             uint32_t flags = 0;
-            inside += SphereClipWorldFrustum(v, s, flags) ? 1 : 0;
+            inside += SphereTest(v, s, flags) ? 1 : 0;
         }
         benchmark::DoNotOptimize(inside);
     }
     state.SetItemsProcessed(state.iterations() * kShapes);
 }
-BENCHMARK(BM_WorldSpheresAgainstTheMainFrustum);
-
-void BM_ViewSpheresAgainstTheCamera(benchmark::State& state)
-{
-    const ViewVolume v = Camera();
-    const std::vector<Sphere> spheres = Spheres();
-    for (auto _ : state) {
-        int inside = 0;
-        for (const Sphere& s : spheres) {
-            uint32_t flags = 0;
-            inside += IsSphereInFrustum(v, s, flags) ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(inside);
-    }
-    state.SetItemsProcessed(state.iterations() * kShapes);
-}
-BENCHMARK(BM_ViewSpheresAgainstTheCamera);
+BENCHMARK(BM_SpheresAgainstTheFrustum<&SphereClipWorldFrustum>)->Name("BM_WorldSpheresAgainstTheMainFrustum");
+BENCHMARK(BM_SpheresAgainstTheFrustum<&IsSphereInFrustum>)->Name("BM_ViewSpheresAgainstTheCamera");
 
 void BM_ViewBoxesAgainstTheCamera(benchmark::State& state)
 {
