@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tests and runs them all.
+# Installs what is missing, builds the tests and runs them all, under AddressSanitizer and UBSan with
+# leak checking: the instrumented tree (build-asan/, clang), which also holds the fuzz targets.
+# The game's optimised g++ build is scripts/run-game.sh's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-build=${RIDGE_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh" "$build" -DRIDGE_WERROR=ON
+build=${RIDGE_TEST_BUILD_DIR:-$root/build-asan}
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$build" -DRIDGE_SANITIZE=ON -DRIDGE_FUZZ=ON -DRIDGE_BENCH=OFF \
+  -DRIDGE_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$root/tests/support/lsan.supp ctest --output-on-failure -j"$(nproc)"
