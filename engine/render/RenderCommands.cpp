@@ -4,10 +4,10 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/OutputTextFile.h"
 #include "engine/render/NullRenderer_Z.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -38,23 +38,7 @@ bool CmdWriteRenderLog()
 
 bool WriteRenderLogFile(const RenderLog& log, std::string_view name, std::string_view outputFolder)
 {
-    std::string hostPath;
-    if (!DbPath::MakeOutputPath(name, outputFolder, hostPath))
-        return false;
-    const std::string temporary = hostPath + ".tmp";
-    const std::string text = log.Text();
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool written = file != nullptr;
-    if (file) {
-        written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        written = std::fclose(file) == 0 && written;
-    }
-    if (!written || std::rename(temporary.c_str(), hostPath.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        LogF(kLogChannel, 0, ">? WriteRenderLog: cannot write %s", hostPath.c_str());
-        return false;
-    }
-    return true;
+    return WriteOutputTextFile(name, outputFolder, log.Text(), "WriteRenderLog");
 }
 
 void RegisterRenderCommands(Console_Z& console)

@@ -5,6 +5,7 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/OutputTextFile.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
 #include "game/module/GamePools.h"
@@ -115,23 +116,7 @@ bool WriteClassLogFile(const ClassManager_Z& classes, std::string_view name, std
              name.data());
         return false;
     }
-    std::string hostPath;
-    if (!DbPath::MakeOutputPath(name, outputFolder, hostPath))
-        return false;
-    const std::string temporary = hostPath + ".tmp";
-    const std::string text = ClassLogText(classes);
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool written = file != nullptr;
-    if (file) {
-        written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        written = std::fclose(file) == 0 && written;
-    }
-    if (!written || std::rename(temporary.c_str(), hostPath.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        LogF(kLogChannel, 0, ">? WriteClassLog: cannot write %s", hostPath.c_str());
-        return false;
-    }
-    return true;
+    return WriteOutputTextFile(name, outputFolder, ClassLogText(classes), "WriteClassLog");
 }
 
 void RegisterClassLogCommands(Console_Z& console)

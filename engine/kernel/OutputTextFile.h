@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string_view>
+
+/// Writes text to the named file of the output folder (DbPath::MakeOutputPath's rules: no "..", no
+/// absolute names) through a temporary file renamed into place, so a failed write leaves any earlier
+/// file whole. False, with ">? <command>: cannot write <path>" in the log, when it cannot.
+bool WriteOutputTextFile(std::string_view name, std::string_view outputFolder, std::string_view text,
+                         const char* command);
