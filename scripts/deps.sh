@@ -12,6 +12,7 @@ ridge_packages=(
   liblz4-dev zlib1g-dev
   libnoise-dev
   libmeshoptimizer-dev
+  libboost-dev
 )
 
 ridge_install_missing() {
