@@ -16,6 +16,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Highest(args);
     if (command == "vnoise")
         return ValueNoiseSample(args);
+    if (command == "roads")
+        return Roads(args);
     return Usage();
 }
 
@@ -26,6 +28,8 @@ int WorldTool::Usage()
                "       worldtool noise <image> [options] <x0> <z0> <x1> <z1> <step> <out.pgm>\n"
                "       worldtool highest <image> [options] <x0> <z0> <x1> <z1>\n"
                "       worldtool vnoise <octaves> <wavelength> <seed> <low> <high> <gain> <table|identity> <x> <z> ...\n"
+               "       worldtool roads <road text> nearest <x> <z> [max] | ring <road> <end> | inside|touching <x0> <z0> <x1> <z1>\n"
+               "                       | raycast <x> <z> <dx> <dz> <length> | follow <x> <z> <dx> <dz> | junction <x> <z> [max]\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                err);
     return 2;

@@ -11,6 +11,9 @@
 ///   noise <image> [options] <x0> <z0> <x1> <z1> <step> <out.pgm>   a grey picture of a rectangle
 ///   highest <image> [options] <x0> <z0> <x1> <z1>   the highest sample in a rectangle
 ///   vnoise <octaves> <wavelength> <seed> <low> <high> <gain> <table|identity> <x> <z> [<x> <z>...]
+///   roads <road text> <query>                       a road network built from a road text, asked
+///     nearest x z [max] | ring road end | inside|touching x0 z0 x1 z1 | raycast x z dx dz length
+///     | follow x z dx dz | junction x z [max]      (see RoadText.h for the text)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -25,6 +28,7 @@ private:
     int Noise(const std::vector<std::string>& args);
     int Highest(const std::vector<std::string>& args);
     int ValueNoiseSample(const std::vector<std::string>& args);
+    int Roads(const std::vector<std::string>& args);
     int Usage();
     int Fail(const std::string& message);
 

@@ -35,7 +35,7 @@ struct QuarterPoint {
     bool operator==(const QuarterPoint&) const = default;
 };
 
-/// The quarter unit nearest to a world coordinate, halves upward from zero as the store rounds:
+/// The quarter unit nearest to a world coordinate, halves upward (toward +infinity) as the store rounds:
 /// 4v + 0.5 truncated for v >= 0, 4v - 0.499999 truncated below. The caller keeps v finite and
 /// within the store's range.
 inline int32_t ToQuarterUnits(float v)

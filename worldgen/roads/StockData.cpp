@@ -63,7 +63,8 @@ void StockData::ItemCellRange(const int16_t* box, int32_t& x0, int32_t& z0, int3
 
 bool StockData::BuildGrid(bool recompute)
 {
-    Clear();
+    // Only the cells: the virtual Clear of a derived store would also drop its items.
+    std::fill(cells.begin(), cells.end(), 0u);
     if (recompute)
         ComputeBounds();
     cellSizeX = (maxX - minX) / static_cast<float>(side);

@@ -1,0 +1,103 @@
+#include "tools/worldtool/RoadText.h"
+
+#include "tools/worldtool/WorldToolArgs.h"
+#include "worldgen/roads/RoadRecord.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> RoadTextWords(const std::string& line)
+{
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+uint32_t RoadTextFlag(const std::string& word)
+{
+    if (word == "hidden")
+        return roadflags::kHidden;
+    if (word == "no-forward")
+        return roadflags::kNoForward;
+    if (word == "no-backward")
+        return roadflags::kNoBackward;
+    if (word == "no-loop")
+        return roadflags::kNoLoop;
+    return 0;
+}
+
+/// A "road" line into road; empty when it reads, else what is wrong.
+std::string ReadRoadLine(const std::vector<std::string>& words, RoadTextRoad& road)
+{
+    int32_t type = -1;
+    if (words.size() < 2 || !WorldToolArgs::ReadInt(words[1], type) || type < 0 || type >= kRoadTypeCount)
+        return "a road line is \"road TYPE [flags]\" with TYPE 0 to 20";
+    road.type = static_cast<uint8_t>(type);
+    for (size_t i = 2; i < words.size(); ++i) {
+        const uint32_t flag = RoadTextFlag(words[i]);
+        if (flag == 0)
+            return "unknown road flag " + words[i];
+        road.flags |= flag;
+    }
+    return {};
+}
+
+std::string ReadPointLine(const std::vector<std::string>& words, RoadTextRoad& road)
+{
+    if (words.size() % 2 != 0)
+        return "a point line holds pairs X Z";
+    for (size_t i = 0; i < words.size(); i += 2) {
+        Vec2f p;
+        if (!WorldToolArgs::ReadFloat(words[i], p.x) || !WorldToolArgs::ReadFloat(words[i + 1], p.y))
+            return "bad number in " + words[i] + " " + words[i + 1];
+        if (std::fabs(p.x) > RoadText::kMaxCoordinate || std::fabs(p.y) > RoadText::kMaxCoordinate)
+            return "a coordinate lies beyond 65000";
+        if (road.points.size() >= static_cast<size_t>(RoadText::kMaxPoints))
+            return "a road holds at most 4095 points";
+        road.points.push_back(p);
+    }
+    return {};
+}
+
+} // namespace
+
+bool RoadText::Parse(const std::string& text, const std::string& name, std::string& error)
+{
+    std::vector<RoadTextRoad> read;
+    std::istringstream lines(text);
+    int32_t number = 0;
+    std::string problem;
+    for (std::string line; problem.empty() && std::getline(lines, line);) {
+        ++number;
+        const std::vector<std::string> words = RoadTextWords(line);
+        if (words.empty())
+            continue;
+        if (words[0] == "road") {
+            if (!read.empty() && read.back().points.empty()) {
+                problem = "the road of line " + std::to_string(read.back().line) + " has no points";
+                break;
+            }
+            read.emplace_back();
+            read.back().line = number;
+            problem = ReadRoadLine(words, read.back());
+        } else if (read.empty()) {
+            problem = "points before the first road line";
+        } else {
+            problem = ReadPointLine(words, read.back());
+        }
+    }
+    if (problem.empty() && !read.empty() && read.back().points.empty()) {
+        number = read.back().line;
+        problem = "the road has no points";
+    }
+    if (!problem.empty()) {
+        error = ">? " + name + ": line " + std::to_string(number) + ": " + problem;
+        return false;
+    }
+    roads = std::move(read);
+    return true;
+}
