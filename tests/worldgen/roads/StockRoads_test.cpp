@@ -171,3 +171,42 @@ TEST(StockRoadsRings, StaleLinksAfterAnEditEndTheWalk)
     EXPECT_EQ(RingOf(store, a, 1), std::vector<int32_t>{a});
     EXPECT_FALSE(store.IsJoinedAtEnd(1, a));
 }
+
+TEST(StockRoadsPoints, ReadingHelpersWalkThePolyline)
+{
+    StockRoads store;
+    const int32_t road = AddTestRoad(store, {{0, 0}, {3, 4}, {3, 10}});
+    EXPECT_FLOAT_EQ(store.GetPolylineLength(road, 3, 0), 11.0f);
+    EXPECT_FLOAT_EQ(store.GetPolylineLength(road, 2, 1), 6.0f);
+    EXPECT_FLOAT_EQ(store.GetSegmentLength(road, 0, 1), 5.0f);
+    EXPECT_FLOAT_EQ(store.GetEndDirection(road, 0).x, 0.6f);
+    EXPECT_FLOAT_EQ(store.GetEndDirection(road, 1).y, -1.0f);
+    Vec2f reversed[2];
+    store.DecodeRoadPolyline(road, 1, 2, true, reversed);
+    EXPECT_FLOAT_EQ(reversed[0].y, 10.0f);
+    EXPECT_FLOAT_EQ(reversed[1].y, 4.0f);
+}
+
+TEST(StockRoadsPoints, RecordsAreFilledByIndexAsALoaderDoes)
+{
+    StockRoads store;
+    EXPECT_EQ(store.AppendRecord(), 0);
+    EXPECT_EQ(store.AppendRecord(), 1);
+    const QuarterPoint points[] = {{0, 0}, {40, 0}};
+    int32_t count = 2;
+    EXPECT_EQ(store.AddRoadRecord(1, 9, points, count), 1);
+    count = 1;
+    EXPECT_EQ(store.AddRoadRecord(0, 4, points + 1, count), 0);
+    count = 2;
+    EXPECT_EQ(store.AddRoadRecord(2, 4, points, count), -1);   // no such record
+    EXPECT_EQ(store.Road(1).Type(), 9);
+    EXPECT_EQ(store.Road(1).FirstPoint(), 0);
+    EXPECT_EQ(store.Road(0).FirstPoint(), 2);
+    EXPECT_FLOAT_EQ(store.GetPoint(0, 0).x, 10.0f);
+    store.InsertRecord(1);
+    EXPECT_EQ(store.GetNbItems(), 3);
+    EXPECT_EQ(store.Road(2).Type(), 9);
+    store.Clear();
+    EXPECT_EQ(store.GetNbItems(), 0);
+    EXPECT_EQ(store.TotalPoints(), 0);
+}
