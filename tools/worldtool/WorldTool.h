@@ -13,7 +13,7 @@
 ///   vnoise <octaves> <wavelength> <seed> <low> <high> <gain> <table|identity> <x> <z> [<x> <z>...]
 ///   roads <road text> <query>                       a road network built from a road text, asked
 ///     nearest x z [max] | ring road end | inside|touching x0 z0 x1 z1 | raycast x z dx dz length
-///     | follow x z dx dz | junction x z [max]      (see RoadText.h for the text)
+///     | follow x z dx dz | junction x z [max]      (max 100 for nearest, 20 for junction; RoadText.h)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
