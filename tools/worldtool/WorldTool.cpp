@@ -16,6 +16,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Highest(args);
     if (command == "vnoise")
         return ValueNoiseSample(args);
+    if (int code = 0; RunTerrainCommand(args, code))
+        return code;
     return Usage();
 }
 
@@ -28,6 +30,7 @@ int WorldTool::Usage()
                "       worldtool vnoise <octaves> <wavelength> <seed> <low> <high> <gain> <table|identity> <x> <z> ...\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                err);
+    std::fputs(kTerrainUsage, err);
     return 2;
 }
 

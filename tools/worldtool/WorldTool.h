@@ -11,6 +11,7 @@
 ///   noise <image> [options] <x0> <z0> <x1> <z1> <step> <out.pgm>   a grey picture of a rectangle
 ///   highest <image> [options] <x0> <z0> <x1> <z1>   the highest sample in a rectangle
 ///   vnoise <octaves> <wavelength> <seed> <low> <high> <gain> <table|identity> <x> <z> [<x> <z>...]
+///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -25,8 +26,16 @@ private:
     int Noise(const std::vector<std::string>& args);
     int Highest(const std::vector<std::string>& args);
     int ValueNoiseSample(const std::vector<std::string>& args);
+    /// The terrain commands: true when args[0] names one, with its exit code in code.
+    bool RunTerrainCommand(const std::vector<std::string>& args, int& code);
+    int Height(const std::vector<std::string>& args);
+    int Heightmap(const std::vector<std::string>& args);
+    int Ground(const std::vector<std::string>& args);
+    int Perm(const std::vector<std::string>& args);
     int Usage();
     int Fail(const std::string& message);
+
+    static const char* const kTerrainUsage;
 
     std::FILE* out;
     std::FILE* err;
