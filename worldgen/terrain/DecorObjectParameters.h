@@ -57,6 +57,8 @@ public:
     float LayerSettingA(int index) const { return layerSettingsA[index]; }
     float LayerSettingB(int index) const { return layerSettingsB[index]; }
     int32_t LayerCount(int index) const { return layerCounts[index]; }
+    /// Four words that the decor pre-load keeps here between its passes.
+    uint32_t* LayerWindow() { return layerWindow; }
     GenWorldContext* Owner() const { return owner; }
     /// The decor's cell records (kCellRecords of kCellRecordWords words), null before Start.
     const uint32_t* CellCache() const { return cellCache.get(); }
