@@ -89,8 +89,10 @@ float AGW_Altitude::ComputeTerrainAltitudeQuery(const Vec3f& p, GroundQuery& rec
     const float base = record.baseValue;
     const Vec3f normal = record.normal;
     const SlopeGains gains = GainsForSlope(normal.y);
-    const float vA = record.Cached(record.detailA, GroundQuery::kDetailA, [&] { return detailNoiseA.Sample(p.x, p.z); });
-    const float vB = record.Cached(record.detailB, GroundQuery::kDetailB, [&] { return detailNoiseB.Sample(p.x, p.z); });
+    const float vA =
+        record.Cached(record.detailA, GroundQuery::kDetailA, [&] { return detailNoiseA.Sample(p.x, p.z); });
+    const float vB =
+        record.Cached(record.detailB, GroundQuery::kDetailB, [&] { return detailNoiseB.Sample(p.x, p.z); });
     float h = base + DetailOffset(gains.gainA, vA);
     h = h + DetailOffset(gains.gainB, vB);
     float share = 0.0f;

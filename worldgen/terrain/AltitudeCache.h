@@ -99,7 +99,10 @@ public:
     void CoarseLatticeNormal(Vec3f& out, const Vec3f& p);
     void FineLatticeNormal(Vec3f& out, const Vec3f& p);
 
-    static uint32_t LatticeIndex(int32_t a, int32_t b) { return ((uint32_t(b) << 7) & 0x3fffu) | (uint32_t(a) & 0x7fu); }
+    static uint32_t LatticeIndex(int32_t a, int32_t b)
+    {
+        return ((uint32_t(b) << 7) & 0x3fffu) | (uint32_t(a) & 0x7fu);
+    }
 
     AGW_Altitude& Source() { return source; }
     bool HasLatticeTables() const { return coarseHeights != nullptr; }

@@ -63,7 +63,8 @@ float AltitudeCache::BilinearCachedHeight(const Vec3f& p)
 
 void AltitudeCache::TerrainNormalFine(const Vec3f& p, Vec3f& out)
 {
-    out = EightSampleNormal(p.x, p.z, kNormalStep, [&](float x, float z) { return BilinearCachedHeight({x, 0.0f, z}); });
+    out = EightSampleNormal(p.x, p.z, kNormalStep,
+                            [&](float x, float z) { return BilinearCachedHeight({x, 0.0f, z}); });
 }
 
 void AltitudeCache::TerrainNormalDiagonal(Vec3f& out, const Vec3f& p)

@@ -51,7 +51,10 @@ public:
     const LatticeEntry& EntryFor(int32_t i, int32_t k) const { return lattice[Slot(i, k)]; }
 
 private:
-    static size_t Slot(int32_t i, int32_t k) { return size_t(k & (kLatticeSide - 1)) * kLatticeSide + size_t(i & (kLatticeSide - 1)); }
+    static size_t Slot(int32_t i, int32_t k)
+    {
+        return size_t(k & (kLatticeSide - 1)) * kLatticeSide + size_t(i & (kLatticeSide - 1));
+    }
 
     GenWorldContext* owner = nullptr;
     // The four generators the rock height samples (of the rock set, only these reach the terrain).

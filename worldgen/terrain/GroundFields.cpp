@@ -33,20 +33,41 @@ float GroundFieldFractal::Evaluate(const Vec3f& p, DecorObjectParameters& block)
     return terrainshaping::Clamp01(a * v - b + c * n);
 }
 
-float GroundFieldFractalA::Evaluate(const Vec3f& p, DecorObjectParameters& block) { return kVolcano.Evaluate(p, block); }
-float GroundFieldFractalB::Evaluate(const Vec3f& p, DecorObjectParameters& block) { return kChalk.Evaluate(p, block); }
-float GroundFieldFractalC::Evaluate(const Vec3f& p, DecorObjectParameters& block) { return kClay.Evaluate(p, block); }
-float GroundFieldFractalD::Evaluate(const Vec3f& p, DecorObjectParameters& block) { return kFieldD.Evaluate(p, block); }
+float GroundFieldFractalA::Evaluate(const Vec3f& p, DecorObjectParameters& block)
+{
+    return kVolcano.Evaluate(p, block);
+}
+float GroundFieldFractalB::Evaluate(const Vec3f& p, DecorObjectParameters& block)
+{
+    return kChalk.Evaluate(p, block);
+}
+float GroundFieldFractalC::Evaluate(const Vec3f& p, DecorObjectParameters& block)
+{
+    return kClay.Evaluate(p, block);
+}
+float GroundFieldFractalD::Evaluate(const Vec3f& p, DecorObjectParameters& block)
+{
+    return kFieldD.Evaluate(p, block);
+}
 
 namespace groundfields {
 
-float Sanded(const Vec3f& p, DecorObjectParameters& block) { return GroundFieldA::Evaluate(p, block, GroundFieldA::kSanded); }
-float Flooded(const Vec3f& p, DecorObjectParameters& block) { return GroundFieldA::Evaluate(p, block, GroundFieldA::kFlooded); }
+float Sanded(const Vec3f& p, DecorObjectParameters& block)
+{
+    return GroundFieldA::Evaluate(p, block, GroundFieldA::kSanded);
+}
+float Flooded(const Vec3f& p, DecorObjectParameters& block)
+{
+    return GroundFieldA::Evaluate(p, block, GroundFieldA::kFlooded);
+}
 float Incinerated(const Vec3f& p, DecorObjectParameters& block)
 {
     return GroundFieldA::Evaluate(p, block, GroundFieldA::kIncinerated);
 }
-float Stormed(const Vec3f& p, DecorObjectParameters& block) { return GroundFieldA::Evaluate(p, block, GroundFieldA::kStormed); }
+float Stormed(const Vec3f& p, DecorObjectParameters& block)
+{
+    return GroundFieldA::Evaluate(p, block, GroundFieldA::kStormed);
+}
 
 float Population(const Vec3f& p, DecorObjectParameters& block)
 {

@@ -6,9 +6,8 @@ TEST(TerrainText, ReadsTheSeedAndTheImageOfEachSlot)
 {
     TerrainText text;
     std::string error;
-    ASSERT_TRUE(TerrainText::Parse("# a terrain\nseed 1234\nslot 0 base.img\r\n\n  slot 30\tmaps/mask.img # mask\n", text,
-                                   error))
-        << error;
+    const std::string source = "# a terrain\nseed 1234\nslot 0 base.img\r\n\n  slot 30\tmaps/mask.img # mask\n";
+    ASSERT_TRUE(TerrainText::Parse(source, text, error)) << error;
     EXPECT_EQ(text.seed, 1234);
     EXPECT_EQ(text.images[0], "base.img");
     EXPECT_EQ(text.images[30], "maps/mask.img");

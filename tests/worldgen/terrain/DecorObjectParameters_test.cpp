@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr char kKey[] = "COULEUR_SABLE_01";   // 16 characters
+constexpr char kSandColourKey[] = "COULEUR_SABLE_01";   // 16 characters
 
 } // namespace
 
@@ -33,11 +33,11 @@ TEST(DecorObjectParameters, StartSetsTheGeneratorsUpWithTheirSettings)
         int32_t octaves;
         float wavelength;
     };
-    const Setting settings[] = {{0, 2, 6.13931f}, {1, 2, 200.0f},   {2, 1, 10.0f},    {3, 2, 4.0f},    {4, 1, 10.0f},
-                                {5, 4, 50.0f},    {6, 2, 30.0f},    {7, 3, 100.0f},   {8, 4, 3000.0f}, {9, 1, 100.0f},
-                                {10, 1, 100.0f},  {11, 1, 100.0f},  {12, 1, 100.0f},  {13, 3, 500.0f}, {14, 5, 20000.0f},
-                                {15, 6, 20333.0f}, {16, 3, 100.0f}, {17, 2, 0.66f},   {18, 2, 10.0f},  {19, 1, 3.0f},
-                                {20, 5, 5000.0f}};
+    const Setting settings[] = {
+        {0, 2, 6.13931f}, {1, 2, 200.0f},  {2, 1, 10.0f},  {3, 2, 4.0f},     {4, 1, 10.0f},     {5, 4, 50.0f},
+        {6, 2, 30.0f},    {7, 3, 100.0f},  {8, 4, 3000.0f}, {9, 1, 100.0f},  {10, 1, 100.0f},   {11, 1, 100.0f},
+        {12, 1, 100.0f},  {13, 3, 500.0f}, {14, 5, 20000.0f}, {15, 6, 20333.0f}, {16, 3, 100.0f}, {17, 2, 0.66f},
+        {18, 2, 10.0f},   {19, 1, 3.0f},   {20, 5, 5000.0f}};
     TerrainWorld world;
     DecorObjectParameters& block = world.context->Parameters();
     EXPECT_EQ(block.Owner(), world.context.get());
@@ -85,8 +85,9 @@ TEST(DecorObjectParameters, StartTwiceSetsEverythingUpAgain)
     EXPECT_EQ(block.IntSetting(0), 40);
     ASSERT_NE(block.CellCache(), nullptr);
     for (int r = 0; r < DecorObjectParameters::kCellRecords; ++r) {
-        EXPECT_EQ(block.CellCache()[r * DecorObjectParameters::kCellRecordWords], DecorObjectParameters::kEmptyCellKey);
-        EXPECT_EQ(block.CellCache()[r * DecorObjectParameters::kCellRecordWords + 1], DecorObjectParameters::kEmptyCellKey);
+        const uint32_t* record = block.CellCache() + r * DecorObjectParameters::kCellRecordWords;
+        EXPECT_EQ(record[0], DecorObjectParameters::kEmptyCellKey);
+        EXPECT_EQ(record[1], DecorObjectParameters::kEmptyCellKey);
     }
     EXPECT_EQ(block.NoiseAt(20).Octaves(), 5);
 }
@@ -96,9 +97,9 @@ TEST(DecorObjectParameters, ColourLineReadsThreeWholeNumbersAndKeepsAlpha)
     TerrainWorld world;
     DecorObjectParameters& block = world.context->Parameters();
     block.SetColour(3, {0.0f, 0.0f, 0.0f, 0.25f});
-    const std::string line = std::string(kKey) + ": 255 10.5 x";
+    const std::string line = std::string(kSandColourKey) + ": 255 10.5 x";
     const char* cursor = line.c_str();
-    ASSERT_TRUE(DecorObjectParameters::ReadColourLine(kKey, cursor, block, 3));
+    ASSERT_TRUE(DecorObjectParameters::ReadColourLine(kSandColourKey, cursor, block, 3));
     const DecorObjectParameters::Colour& c = block.ColourAt(3);
     EXPECT_FLOAT_EQ(c.r, 1.0f);
     EXPECT_FLOAT_EQ(c.g, 10.0f / 255.0f);   // "10.5" reads as 10, then 5
@@ -115,7 +116,7 @@ TEST(DecorObjectParameters, ColourLineOfAnotherKeyChangesNothing)
     for (const std::string& line : {std::string("COULEUR_SABLE_02: 1 2 3"), std::string("XOULEUR_SABLE_01: 1 2 3"),
                                    std::string("COULEUR_SAB"), std::string()}) {
         const char* cursor = line.c_str();
-        EXPECT_FALSE(DecorObjectParameters::ReadColourLine(kKey, cursor, block, 7)) << line;
+        EXPECT_FALSE(DecorObjectParameters::ReadColourLine(kSandColourKey, cursor, block, 7)) << line;
         EXPECT_EQ(cursor, line.c_str());
     }
     EXPECT_EQ(std::memcmp(&block.ColourAt(7), &before, sizeof before), 0);
@@ -125,9 +126,9 @@ TEST(DecorObjectParameters, ColourLineEndingAfterItsKeyStopsAtTheEnd)
 {
     TerrainWorld world;
     DecorObjectParameters& block = world.context->Parameters();
-    for (const std::string& line : {std::string(kKey), std::string(kKey) + ":", std::string(kKey) + ": 12"}) {
+    for (const std::string& line : {std::string(kSandColourKey), std::string(kSandColourKey) + ":", std::string(kSandColourKey) + ": 12"}) {
         const char* cursor = line.c_str();
-        ASSERT_TRUE(DecorObjectParameters::ReadColourLine(kKey, cursor, block, 9)) << line;
+        ASSERT_TRUE(DecorObjectParameters::ReadColourLine(kSandColourKey, cursor, block, 9)) << line;
         EXPECT_EQ(cursor, line.c_str() + line.size()) << line;
     }
     EXPECT_FLOAT_EQ(block.ColourAt(9).r, 12.0f / 255.0f);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const Vec3f kPoint(321.0f, 55.0f, -87.0f);
+const Vec3f kGroundPoint(321.0f, 55.0f, -87.0f);
 
 } // namespace
 
@@ -23,11 +23,11 @@ TEST(GroundFields, ClampedFieldsAndPopulationFollowTheirMachine)
         for (const int slot : {16, 15, 13, 14, 8})
             world.BindConstant(slot, c.machine);
         DecorObjectParameters& block = world.context->Parameters();
-        EXPECT_NEAR(groundfields::Sanded(kPoint, block), c.clamped, 1e-5f) << c.machine;
-        EXPECT_NEAR(groundfields::Flooded(kPoint, block), c.clamped, 1e-5f) << c.machine;
-        EXPECT_NEAR(groundfields::Incinerated(kPoint, block), c.clamped, 1e-5f) << c.machine;
-        EXPECT_NEAR(groundfields::Stormed(kPoint, block), c.clamped, 1e-5f) << c.machine;
-        EXPECT_NEAR(groundfields::Population(kPoint, block), c.machine, 1e-5f) << c.machine;
+        EXPECT_NEAR(groundfields::Sanded(kGroundPoint, block), c.clamped, 1e-5f) << c.machine;
+        EXPECT_NEAR(groundfields::Flooded(kGroundPoint, block), c.clamped, 1e-5f) << c.machine;
+        EXPECT_NEAR(groundfields::Incinerated(kGroundPoint, block), c.clamped, 1e-5f) << c.machine;
+        EXPECT_NEAR(groundfields::Stormed(kGroundPoint, block), c.clamped, 1e-5f) << c.machine;
+        EXPECT_NEAR(groundfields::Population(kGroundPoint, block), c.machine, 1e-5f) << c.machine;
     }
 }
 
@@ -50,10 +50,10 @@ TEST(GroundFields, FractalFieldsCombineTheirMachineAndNoise)
         TerrainWorld world(0);
         world.BindConstant(c.form.machine, c.machine);
         DecorObjectParameters& block = world.context->Parameters();
-        const float noise = block.NoiseAt(c.form.noise).Sample(kPoint.x, kPoint.z);
+        const float noise = block.NoiseAt(c.form.noise).Sample(kGroundPoint.x, kGroundPoint.z);
         // The same combination with the generator's own value at the point.
         const float raw = c.form.a * c.machine - c.form.b + c.form.c * noise;
-        EXPECT_NEAR(c.form.Evaluate(kPoint, block), raw < 0 ? 0.0f : raw > 1 ? 1.0f : raw, 1e-5f) << c.field;
+        EXPECT_NEAR(c.form.Evaluate(kGroundPoint, block), raw < 0 ? 0.0f : raw > 1 ? 1.0f : raw, 1e-5f) << c.field;
         // With the noise value of the case.
         const float chosen = c.form.a * c.machine - c.form.b + c.form.c * c.noise;
         EXPECT_NEAR(chosen < 0 ? 0.0f : chosen > 1 ? 1.0f : chosen, c.expected, 1e-5f) << c.field;
@@ -68,11 +68,11 @@ TEST(GroundFields, NamedFieldsReadTheirOwnSources)
     world.BindConstant(3, 0.7f);
     world.BindConstant(4, 0.4f);
     DecorObjectParameters& block = world.context->Parameters();
-    auto sample = [&](int k) { return block.NoiseAt(k).Sample(kPoint.x, kPoint.z); };
-    EXPECT_NEAR(groundfields::Volcano(kPoint, block), 1.2f * 0.5f - 0.1f + 0.05f * sample(12), 1e-5f);
-    EXPECT_NEAR(groundfields::Chalk(kPoint, block), 1.2f * 0.6f - 0.1f + 0.05f * sample(11), 1e-5f);
-    EXPECT_NEAR(groundfields::Clay(kPoint, block), 1.2f * 0.7f - 0.1f + 0.05f * sample(9), 1e-5f);
-    EXPECT_NEAR(groundfields::FieldD(kPoint, block), 1.3f * 0.4f - 0.15f + 0.1f * sample(10), 1e-5f);
+    auto sample = [&](int k) { return block.NoiseAt(k).Sample(kGroundPoint.x, kGroundPoint.z); };
+    EXPECT_NEAR(groundfields::Volcano(kGroundPoint, block), 1.2f * 0.5f - 0.1f + 0.05f * sample(12), 1e-5f);
+    EXPECT_NEAR(groundfields::Chalk(kGroundPoint, block), 1.2f * 0.6f - 0.1f + 0.05f * sample(11), 1e-5f);
+    EXPECT_NEAR(groundfields::Clay(kGroundPoint, block), 1.2f * 0.7f - 0.1f + 0.05f * sample(9), 1e-5f);
+    EXPECT_NEAR(groundfields::FieldD(kGroundPoint, block), 1.3f * 0.4f - 0.15f + 0.1f * sample(10), 1e-5f);
 }
 
 TEST(GroundFields, MemoisedFormsEvaluateOncePerRecord)
@@ -83,12 +83,12 @@ TEST(GroundFields, MemoisedFormsEvaluateOncePerRecord)
     world.BindConstant(5, 0.5f);
     DecorObjectParameters& block = world.context->Parameters();
     GroundQuery record;
-    EXPECT_NEAR(GroundFieldB::Evaluate(kPoint, block, record), 0.9f, 1e-5f);
-    EXPECT_NEAR(groundfields::Incinerated(record, kPoint, block), 0.8f, 1e-5f);
-    const float volcano = groundfields::Volcano(record, kPoint, block);
-    groundfields::Chalk(record, kPoint, block);
-    groundfields::Clay(record, kPoint, block);
-    groundfields::FieldD(record, kPoint, block);
+    EXPECT_NEAR(GroundFieldB::Evaluate(kGroundPoint, block, record), 0.9f, 1e-5f);
+    EXPECT_NEAR(groundfields::Incinerated(record, kGroundPoint, block), 0.8f, 1e-5f);
+    const float volcano = groundfields::Volcano(record, kGroundPoint, block);
+    groundfields::Chalk(record, kGroundPoint, block);
+    groundfields::Clay(record, kGroundPoint, block);
+    groundfields::FieldD(record, kGroundPoint, block);
     EXPECT_EQ(record.memo, GroundQuery::kPopulation | GroundQuery::kIncinerated | GroundQuery::kVolcano |
                                GroundQuery::kChalk | GroundQuery::kClay | GroundQuery::kFieldD);
     // Stored values answer whatever the point.
