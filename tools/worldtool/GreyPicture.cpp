@@ -5,7 +5,7 @@
 
 namespace {
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0)
+uint32_t PngCrc32(const uint8_t* data, size_t size, uint32_t crc = 0)
 {
     crc = ~crc;
     for (size_t i = 0; i < size; ++i) {
@@ -16,23 +16,23 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0)
     return ~crc;
 }
 
-void PutBigEndian32(std::vector<uint8_t>& out, uint32_t v)
+void PutPngWord(std::vector<uint8_t>& out, uint32_t v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vector<uint8_t>& data)
+void PutPngChunk(std::vector<uint8_t>& out, const char (&type)[5], const std::vector<uint8_t>& data)
 {
-    PutBigEndian32(out, static_cast<uint32_t>(data.size()));
+    PutPngWord(out, static_cast<uint32_t>(data.size()));
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    PutBigEndian32(out, Crc32(out.data() + start, out.size() - start));
+    PutPngWord(out, PngCrc32(out.data() + start, out.size() - start));
 }
 
 // A zlib stream of stored deflate blocks.
-std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw)
+std::vector<uint8_t> StoredPngZlib(const std::vector<uint8_t>& raw)
 {
     constexpr size_t kBlock = 65535;
     std::vector<uint8_t> out = {0x78, 0x01};
@@ -54,7 +54,7 @@ std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw)
         a = (a + byte) % 65521u;
         b = (b + a) % 65521u;
     }
-    PutBigEndian32(out, (b << 16) | a);
+    PutPngWord(out, (b << 16) | a);
     return out;
 }
 
@@ -86,10 +86,10 @@ std::vector<uint8_t> GreyPicture::Png() const
 {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
-    PutBigEndian32(header, static_cast<uint32_t>(columns));
-    PutBigEndian32(header, static_cast<uint32_t>(rows));
+    PutPngWord(header, static_cast<uint32_t>(columns));
+    PutPngWord(header, static_cast<uint32_t>(rows));
     header.insert(header.end(), {8, 0, 0, 0, 0});   // 8-bit grey, deflate, no filter choice, no interlace
-    PutChunk(png, "IHDR", header);
+    PutPngChunk(png, "IHDR", header);
     std::vector<uint8_t> raw;
     raw.reserve(levels.size() + size_t(rows));
     for (int32_t r = 0; r < rows; ++r) {
@@ -97,8 +97,8 @@ std::vector<uint8_t> GreyPicture::Png() const
         const auto row = levels.begin() + std::ptrdiff_t(r) * columns;
         raw.insert(raw.end(), row, row + columns);
     }
-    PutChunk(png, "IDAT", StoredZlib(raw));
-    PutChunk(png, "IEND", {});
+    PutPngChunk(png, "IDAT", StoredPngZlib(raw));
+    PutPngChunk(png, "IEND", {});
     return png;
 }
 

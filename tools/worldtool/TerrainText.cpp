@@ -48,7 +48,7 @@ const char* TerrainFileProblem(const std::string& name)
     return nullptr;
 }
 
-bool ReadSeed(const std::string& word, int32_t& seed)
+bool ReadTerrainSeed(const std::string& word, int32_t& seed)
 {
     // The unsigned form of a negative seed is accepted too.
     int64_t value = 0;
@@ -79,7 +79,7 @@ bool TerrainText::Parse(const std::string& text, TerrainText& out, std::string& 
         if (words.empty())
             continue;
         if (words[0] == "seed") {
-            if (words.size() != 2 || !ReadSeed(words[1], parsed.seed))
+            if (words.size() != 2 || !ReadTerrainSeed(words[1], parsed.seed))
                 return fail("seed needs one whole number");
             if (haveSeed)
                 return fail("second seed");
