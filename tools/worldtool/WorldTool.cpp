@@ -18,6 +18,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return ValueNoiseSample(args);
     if (command == "roads")
         return Roads(args);
+    if (int code = 0; RunTerrainCommand(args, code))
+        return code;
     return Usage();
 }
 
@@ -32,6 +34,7 @@ int WorldTool::Usage()
                "                       | raycast <x> <z> <dx> <dz> <length> | follow <x> <z> <dx> <dz> | junction <x> <z> [max]\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                err);
+    std::fputs(kTerrainUsage, err);
     return 2;
 }
 

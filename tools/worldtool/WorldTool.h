@@ -14,6 +14,7 @@
 ///   roads <road text> <query>                       a road network built from a road text, asked
 ///     nearest x z [max] | ring road end | inside|touching x0 z0 x1 z1 | raycast x z dx dz length
 ///     | follow x z dx dz | junction x z [max]      (max 100 for nearest, 20 for junction; RoadText.h)
+///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -29,8 +30,16 @@ private:
     int Highest(const std::vector<std::string>& args);
     int ValueNoiseSample(const std::vector<std::string>& args);
     int Roads(const std::vector<std::string>& args);
+    /// The terrain commands: true when args[0] names one, with its exit code in code.
+    bool RunTerrainCommand(const std::vector<std::string>& args, int& code);
+    int Height(const std::vector<std::string>& args);
+    int Heightmap(const std::vector<std::string>& args);
+    int Ground(const std::vector<std::string>& args);
+    int Perm(const std::vector<std::string>& args);
     int Usage();
     int Fail(const std::string& message);
+
+    static const char* const kTerrainUsage;
 
     std::FILE* out;
     std::FILE* err;
