@@ -184,7 +184,6 @@ private:
     DynArray_Z<Handle_Z, 32> characters;
     DynArray_Z<Handle_Z, 32> dialogGroups;
     Handle_Z currentLevel;
-    Handle_Z pendingLevel;
     DynArray_Z<FlashLight, 8> flashLights;
     Handle_Z playerLight;
     Handle_Z playerLightNode;
@@ -196,14 +195,9 @@ private:
     GameMgr_G gameMgr;
     /// Play time in milliseconds that the HUD pages read; stands still while paused.
     Time40_Z gameClock;
-    uint8_t pendingLoadFlag = 0;
     float pendingLoadValue = -1.0f;
-    float accumulator = 0.0f;
-    int32_t gameMode = 0;
-    uint8_t gameStarted = 0;
     /// Set: distances in miles.
     uint8_t unitsFlag = 0;
-    uint8_t savedUnitsFlag = 0;
     int32_t progressState = 0;
 };
 
