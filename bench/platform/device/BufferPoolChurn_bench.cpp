@@ -1,7 +1,8 @@
 // Creating and releasing buffers through the device renderer's wrapper pools on the null back end. The
 // pools hand out wrappers from blocks of 1024, so once the blocks exist the churn allocates nothing of
-// its own: the counter "wrapper_allocations" counts the heap allocations per iteration when no device
-// buffer is made (flags without a pool), which isolates the pools.
+// its own. The counter "allocations_per_round" counts the heap allocations of one round: 0 when no
+// device buffer is made (flags without a pool), which isolates the pools; with device buffers, what the
+// device layer allocates for each buffer.
 
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/NullAdapterSource.h"

@@ -1,3 +1,5 @@
+#include "platform/device/DeviceEnvironment.h"
+#include "platform/os/WinGlobals.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 
 #include <map>
@@ -122,7 +124,7 @@ TEST_F(DeviceCreation, HighDynamicRangeFollowsTheOptionAndTurnsMultisamplingOff)
         uint32_t multisampleAfter;
     };
     const Case cases[] = {
-        {"no options file: HDR tried", false, 0, 0, 1, 1, 0},
+        {"neither file nor store: HDR tried", false, 0, 0, 1, 1, 0},
         {"HDR off keeps the multisampling", true, 0, 4, 0, 0, 4},
         {"HDR on forces multisampling off", true, 1, 4, 1, 1, 0},
     };
@@ -130,7 +132,9 @@ TEST_F(DeviceCreation, HighDynamicRangeFollowsTheOptionAndTurnsMultisamplingOff)
         SCOPED_TRACE(c.name);
         renderer->Close();
         renderer = std::make_unique<D3D_Renderer_Z>();
-        useOptions = false;
+        // Without a file, the options object has neither the file nor the store.
+        options = Options{};
+        useOptions = true;
         if (c.withFile)
             SetOptionsFile({{"VideoHDRI", c.hdri}, {"VideoMultisample", c.multisample}});
         ASSERT_TRUE(Create());
@@ -340,4 +344,20 @@ TEST_F(DeviceCreation, CloseReleasesEveryCreatedObjectExactlyOnce)
     EXPECT_EQ(releases.size(), created.size());
     EXPECT_EQ(renderer->GetVertexPool().Capacity(), 0);
     EXPECT_EQ(renderer->GetSecondRing().quadIndices, nullptr);
+}
+
+TEST_F(DeviceCreation, ThePlatformEnvironmentReadsTheGlobalsOptions)
+{
+    WinGlobals globals;
+    uint8_t bytes[Options::kFileBytes] = {};
+    bytes[6 * 4] = 0;   // "VideoHDRI" off
+    bytes[4 * 4] = 2;   // "VideoMultisample" 2
+    ASSERT_TRUE(globals.options.ReadFileBytes(bytes, sizeof bytes));
+    D3D_Renderer_Z::Environment env = MakeDeviceEnvironment(globals, source);
+    env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
+    renderer->SetEnvironment(env);
+    ASSERT_TRUE(renderer->CreateDevice(64, 48, 0, true));
+    EXPECT_EQ(renderer->GetHdrSetting(), 0);
+    EXPECT_EQ(renderer->GetMultisampleType(), 2u);
+    EXPECT_EQ(env.options, &globals.options);
 }
