@@ -222,7 +222,7 @@ private:
     void MakeQuadRing(QuadRingBuffers& ring, uint32_t vertexBytes);
     void ReleaseQuadRing(QuadRingBuffers& ring);
     void FillQuadIndices(IndexBuffer_Z& buffer);
-    template <class Wrapper, class DeviceBuffer>
+    template <class Wrapper>
     void MakeDeviceBuffer(Wrapper& wrapper, uint32_t size, uint32_t flags);
 
     Environment env;

@@ -43,7 +43,7 @@ host::GfxResult CreateDeviceBuffer(host::GfxDevice& device, uint32_t size, uint3
 
 } // namespace
 
-template <class Wrapper, class DeviceBuffer>
+template <class Wrapper>
 void D3D_Renderer_Z::MakeDeviceBuffer(Wrapper& wrapper, uint32_t size, uint32_t flags)
 {
     host::GfxPool pool = host::GfxPool::Managed;
@@ -54,14 +54,14 @@ void D3D_Renderer_Z::MakeDeviceBuffer(Wrapper& wrapper, uint32_t size, uint32_t 
 VertexBuffer_Z* D3D_Renderer_Z::CreateVertexBuffer(uint32_t size, uint32_t flags)
 {
     D3DTnL_VertexBuffer_Z* wrapper = vertexPool.Take();
-    MakeDeviceBuffer<D3DTnL_VertexBuffer_Z, host::GfxVertexBuffer>(*wrapper, size, flags);
+    MakeDeviceBuffer(*wrapper, size, flags);
     return wrapper;
 }
 
 IndexBuffer_Z* D3D_Renderer_Z::CreateIndexBuffer(uint32_t count, uint32_t flags)
 {
     D3DTnL_IndexBuffer_Z* wrapper = indexPool.Take();
-    MakeDeviceBuffer<D3DTnL_IndexBuffer_Z, host::GfxIndexBuffer>(*wrapper, 2 * count, flags);
+    MakeDeviceBuffer(*wrapper, 2 * count, flags);
     return wrapper;
 }
 

@@ -89,11 +89,11 @@ TEST_F(GlDeviceCreation, WindowDeviceIsMadeAtTheOptionsSizeAndClearedToOpaqueBla
     if (!host::SdlWindow::DisplayAvailable())
         GTEST_SKIP() << "no display: the window's context cannot be tried";
     host::SdlWindow window;
-    host::WindowSpec spec;
-    spec.caption = "device test";
-    spec.width = 40;
-    spec.height = 24;
-    if (!window.Open(spec))
+    host::WindowSpec request;
+    request.caption = "device test";
+    request.width = 40;
+    request.height = 24;
+    if (!window.Open(request))
         GTEST_SKIP() << "no window: " << window.Error();
     GlAdapterSource adapters(window.Native());
     CheckCreatedAtTheOptionsSize(adapters);

@@ -287,7 +287,7 @@ std::vector<std::string> ExpectedDefaultStateTrace(bool depthFail)
 
 } // namespace
 
-TEST_F(DeviceCreation, DefaultStatesLeaveExactlyTheDocumentedTrace)
+TEST_F(DeviceCreation, DefaultStatesSendExactlyTheDeviceDefaults)
 {
     ASSERT_TRUE(Create());
     for (bool depthFail : {true, false}) {
