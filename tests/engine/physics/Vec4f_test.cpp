@@ -1,0 +1,45 @@
+#include "engine/physics/ShortTriangle.h"
+#include "engine/physics/Vec4f.h"
+
+#include <gtest/gtest.h>
+
+TEST(Vec4Normalize, RobustFormNormalisesHugeVectorsAndRefusesZero)
+{
+    Vec4f huge(3e30f, 4e30f, 0, 5e30f);
+    ASSERT_TRUE(NormalizeVec4Robust(huge));
+    EXPECT_FLOAT_EQ(huge.x, 0.6f);
+    EXPECT_FLOAT_EQ(huge.y, 0.8f);
+    EXPECT_FLOAT_EQ(huge.w, 1.0f);
+
+    Vec4f zero(0, 0, 0, 3);
+    EXPECT_FALSE(NormalizeVec4Robust(zero));
+    EXPECT_FLOAT_EQ(zero.w, 3.0f);
+}
+
+TEST(Vec4Normalize, PlaneFormDividesAllFourAndLeavesTinyNormals)
+{
+    Vec4f plane(0, 3, 4, 10);
+    ASSERT_TRUE(NormalizePlane(plane));
+    EXPECT_FLOAT_EQ(plane.y, 0.6f);
+    EXPECT_FLOAT_EQ(plane.z, 0.8f);
+    EXPECT_FLOAT_EQ(plane.w, 2.0f);
+
+    Vec4f tiny(1e-4f, 0, 0, 1);
+    EXPECT_FALSE(NormalizePlane(tiny));
+    EXPECT_FLOAT_EQ(tiny.x, 1e-4f);
+    EXPECT_FLOAT_EQ(tiny.w, 1.0f);
+}
+
+TEST(ShortTriangle, UnpacksInUnitsOf1024WithWZero)
+{
+    const ShortTriangle packed{{{1024, -512, 0}, {32767, -32768, 1}, {0, 2048, -1024}}};
+    Vec4f v[3];
+    UnpackShortTriangle(packed, v);
+    EXPECT_FLOAT_EQ(v[0].x, 1.0f);
+    EXPECT_FLOAT_EQ(v[0].y, -0.5f);
+    EXPECT_FLOAT_EQ(v[1].x, 32767.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(v[1].y, -32.0f);
+    EXPECT_FLOAT_EQ(v[2].y, 2.0f);
+    EXPECT_FLOAT_EQ(v[2].z, -1.0f);
+    EXPECT_FLOAT_EQ(v[1].w, 0.0f);
+}
