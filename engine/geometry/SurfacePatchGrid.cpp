@@ -98,6 +98,22 @@ Vec4f CellCentre(const Vec3f& p00, const Vec3f& p01, const Vec3f& p10, const Vec
     return {centre, SqrtF(radiusSq)};
 }
 
+// w = a·sa + b·sb in the plane of a and b (least squares); false when a and b are parallel.
+bool SolveInCellPlane(const Vec3f& w, const Vec3f& a, const Vec3f& b, float& sa, float& sb)
+{
+    const float aa = Vec3f::Dot(a, a);
+    const float ab = Vec3f::Dot(a, b);
+    const float bb = Vec3f::Dot(b, b);
+    const float det = aa * bb - ab * ab;
+    if (det <= 0.0f)
+        return false;
+    const float aw = Vec3f::Dot(a, w);
+    const float bw = Vec3f::Dot(b, w);
+    sa = (aw * bb - bw * ab) / det;
+    sb = (bw * aa - aw * ab) / det;
+    return true;
+}
+
 } // namespace
 
 void TessellatePatchNet(const PatchControlNet& net, Vec4f* out, int32_t b, int32_t n)
@@ -181,6 +197,31 @@ Vec3f PatchGridPoint(const Vec4f* grid, int32_t resolution, float u, float v)
     if (fx + fy < 1.0f)
         return p00 + (p10 - p00) * fy + (p01 - p00) * fx;
     return p11 + (p01 - p11) * (1.0f - fy) + (p10 - p11) * (1.0f - fx);
+}
+
+void PatchGridCoordinates(const Vec4f* grid, int32_t resolution, int32_t i, int32_t j, const Vec3f& point, float& u,
+                          float& v)
+{
+    const int32_t side = resolution + 1;
+    const Vec3f p00 = grid[j * side + i].Xyz();
+    const Vec3f p01 = grid[j * side + i + 1].Xyz();
+    const Vec3f p10 = grid[(j + 1) * side + i].Xyz();
+    const Vec3f p11 = grid[(j + 1) * side + i + 1].Xyz();
+    float fx = 0.0f;
+    float fy = 0.0f;
+    // The lower triangle first; a point past its diagonal belongs to the upper one, whose
+    // parameters run back from P11.
+    if (SolveInCellPlane(point - p00, p10 - p00, p01 - p00, fy, fx) && fx + fy >= 1.0f) {
+        float backY = 0.0f;
+        float backX = 0.0f;
+        if (SolveInCellPlane(point - p11, p01 - p11, p10 - p11, backY, backX)) {
+            fy = 1.0f - backY;
+            fx = 1.0f - backX;
+        }
+    }
+    const float R = static_cast<float>(resolution);
+    u = (static_cast<float>(i) + fx) / R;
+    v = (static_cast<float>(j) + fy) / R;
 }
 
 void GetSurfacePatchPoint(ColSurfaceCache_Z& cache, Surface_Z& surface, uint16_t face, Vec3f& out, float u, float v)

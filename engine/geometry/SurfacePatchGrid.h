@@ -50,6 +50,11 @@ Vec4f* GetSurfacePatchGrid(ColSurfaceCache_Z& cache, Surface_Z& surface, uint16_
 /// Coordinates are kept inside the grid, a ten-thousandth of a cell short of its far sides.
 Vec3f PatchGridPoint(const Vec4f* grid, int32_t resolution, float u, float v);
 
+/// The reverse of PatchGridPoint: the patch coordinates of a point lying in one of the two
+/// triangles of cell (column i, row j). A cell with no area gives its first corner.
+void PatchGridCoordinates(const Vec4f* grid, int32_t resolution, int32_t i, int32_t j, const Vec3f& point, float& u,
+                          float& v);
+
 /// PatchGridPoint on the face's cached grid.
 void GetSurfacePatchPoint(ColSurfaceCache_Z& cache, Surface_Z& surface, uint16_t face, Vec3f& out, float u, float v);
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/kernel/Mat4x4.h"
 #include "engine/kernel/Vec3f.h"
+
+#include <cstdint>
 
 /// Four f32 components, for the geometry records that keep a fourth word beside x, y and z (a
 /// plane offset, a length, a radius or a homogeneous 1). Plain value, 16 bytes.
@@ -32,3 +35,17 @@ bool NormalizeVec4Robust(Vec4f& v);
 /// Divides all four components by the length of x, y, z when its square is above 1e-6; false,
 /// the vector unchanged, otherwise.
 bool NormalizePlane(Vec4f& v);
+
+/// (a + b) / 2, all four components.
+Vec4f MidpointVec4(const Vec4f& a, const Vec4f& b);
+
+/// (a.z b.y + a.y b.z, a.z b.x + a.x b.z, a.y b.x + a.x b.y, 1): the cross product's terms all
+/// added, as the symmetric part of two edges.
+Vec4f SymmetricProductVec4(const Vec4f& a, const Vec4f& b);
+
+/// (x, y, z, 1) times the full 4×4 matrix (column 3 included); stored with w 1.
+Vec4f TransformPointProjective(const Vec4f& p, const Mat4x4& matrix);
+
+/// The four components in fixed point of 1/4096, each multiplied by 4096 and truncated; values
+/// beyond ±8 units stop at the i16 range.
+void PackVec4Fixed4096(const Vec4f& v, int16_t out[4]);

@@ -228,3 +228,23 @@ TEST_F(SurfacePatchGridTest, ReleasedSurfaceFreesItsSlots)
     for (uint32_t node = 1; node + 1 < cache.slots.GetCount(); ++node)
         EXPECT_EQ(cache.slots[node].owner, nullptr);
 }
+
+TEST(PatchGrid, CoordinatesOfAPointInACellGoBackToItsPatchPoint)
+{
+    Vec4f slot[99] = {};
+    PatchControlNet net;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            net.points[4 * r + c] = {float(c), 0.3f * float(c * r) - 0.1f * float(r * r), float(r) + 0.2f * c, 1.0f};
+    BuildPatchGrid(net, 3, slot);
+    const float samples[][2] = {{0.1f, 0.2f}, {0.5f, 0.5f}, {0.6f, 0.95f}, {0.95f, 0.05f}, {0.34f, 0.7f}};
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(testing::Message() << "u " << sample[0] << " v " << sample[1]);
+        const Vec3f point = PatchGridPoint(slot, 3, sample[0], sample[1]);
+        float u = -1.0f;
+        float v = -1.0f;
+        PatchGridCoordinates(slot, 3, FloorToInt(sample[0] * 3.0f), FloorToInt(sample[1] * 3.0f), point, u, v);
+        EXPECT_NEAR(u, sample[0], 1e-4f);
+        EXPECT_NEAR(v, sample[1], 1e-4f);
+    }
+}

@@ -43,3 +43,34 @@ TEST(ShortTriangle, UnpacksInUnitsOf1024WithWZero)
     EXPECT_FLOAT_EQ(v[2].z, -1.0f);
     EXPECT_FLOAT_EQ(v[1].w, 0.0f);
 }
+
+TEST(Vec4Helpers, MidpointSymmetricProductTransformAndFixedPoint)
+{
+    const Vec4f a(1, 2, 3, 4);
+    const Vec4f b(5, 6, 7, 8);
+    const Vec4f middle = MidpointVec4(a, b);
+    EXPECT_FLOAT_EQ(middle.x, 3.0f);
+    EXPECT_FLOAT_EQ(middle.w, 6.0f);
+
+    const Vec4f sum = SymmetricProductVec4(a, b);
+    EXPECT_FLOAT_EQ(sum.x, 3 * 6 + 2 * 7);
+    EXPECT_FLOAT_EQ(sum.y, 3 * 5 + 1 * 7);
+    EXPECT_FLOAT_EQ(sum.z, 2 * 5 + 1 * 6);
+    EXPECT_FLOAT_EQ(sum.w, 1.0f);
+
+    Mat4x4 m = Mat4x4::Identity();
+    m.m[0][0] = 2.0f;
+    m.m[3][0] = 10.0f;
+    m.m[3][3] = 5.0f;                   // a projective w, not kept
+    const Vec4f moved = TransformPointProjective({1, 2, 3, 0}, m);
+    EXPECT_FLOAT_EQ(moved.x, 12.0f);
+    EXPECT_FLOAT_EQ(moved.y, 2.0f);
+    EXPECT_FLOAT_EQ(moved.w, 1.0f);
+
+    int16_t packed[4];
+    PackVec4Fixed4096({1.5f, -0.25f, 0.00012f, -100.0f}, packed);
+    EXPECT_EQ(packed[0], 6144);
+    EXPECT_EQ(packed[1], -1024);
+    EXPECT_EQ(packed[2], 0) << "truncated";
+    EXPECT_EQ(packed[3], -32768) << "stops at the i16 range";
+}
