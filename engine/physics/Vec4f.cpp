@@ -45,3 +45,12 @@ void PackVec4Fixed4096(const Vec4f& v, int16_t out[4])
     for (int i = 0; i < 4; ++i)
         out[i] = static_cast<int16_t>(TruncToInt(ClampF(components[i] * 4096.0f, -32768.0f, 32767.0f)));
 }
+
+bool NormalizeHorizontal(Vec4f& v)
+{
+    const float length = SqrtF(v.x * v.x + v.z * v.z);
+    if (length == 0.0f)
+        return false;
+    v = {v.x / length, 0.0f, v.z / length, 0.0f};
+    return true;
+}

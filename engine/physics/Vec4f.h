@@ -49,3 +49,7 @@ Vec4f TransformPointProjective(const Vec4f& p, const Mat4x4& matrix);
 /// The four components in fixed point of 1/4096, each multiplied by 4096 and truncated; values
 /// beyond ±8 units stop at the i16 range.
 void PackVec4Fixed4096(const Vec4f& v, int16_t out[4]);
+
+/// Keeps the horizontal direction: x and z divided by their length, y and w set to 0. False,
+/// the vector unchanged, when x and z are both zero.
+bool NormalizeHorizontal(Vec4f& v);

@@ -74,3 +74,16 @@ TEST(Vec4Helpers, MidpointSymmetricProductTransformAndFixedPoint)
     EXPECT_EQ(packed[2], 0) << "truncated";
     EXPECT_EQ(packed[3], -32768) << "stops at the i16 range";
 }
+
+TEST(Vec4Helpers, HorizontalNormalisationDropsYAndW)
+{
+    Vec4f v(3, 7, -4, 2);
+    ASSERT_TRUE(NormalizeHorizontal(v));
+    EXPECT_FLOAT_EQ(v.x, 0.6f);
+    EXPECT_FLOAT_EQ(v.y, 0.0f);
+    EXPECT_FLOAT_EQ(v.z, -0.8f);
+    EXPECT_FLOAT_EQ(v.w, 0.0f);
+    Vec4f up(0, 1, 0, 1);
+    EXPECT_FALSE(NormalizeHorizontal(up));
+    EXPECT_FLOAT_EQ(up.y, 1.0f);
+}
