@@ -17,6 +17,8 @@ bool IntersectRayCap(const Segment& ray, const Vec3f& centre, const Vec3f& norma
     return StoreHitAlong(hit, t, ray.length, point, normal);
 }
 
+} // namespace
+
 bool IntersectRayCylinderSide(const Segment& ray, const Segment& axis, float radius, RayHit& hit)
 {
     const Vec3f& a = axis.direction;
@@ -38,8 +40,6 @@ bool IntersectRayCylinderSide(const Segment& ray, const Segment& axis, float rad
     return StoreHitAlong(hit, t, ray.length, ray.origin + ray.direction * t,
                          UnitOr(acrossFrom + acrossDirection * t, -ray.direction));
 }
-
-} // namespace
 
 bool IntersectRayCylinder(const Segment& ray, const Segment& axis, float radius, RayHit& hit)
 {

@@ -10,5 +10,9 @@
 /// entered from its outer side) or through the side; the stored hit is the nearest of them.
 bool IntersectRayCylinder(const Segment& ray, const Segment& axis, float radius, RayHit& hit);
 
+/// The side alone: where the ray enters the infinite cylinder, kept when that lies between the
+/// two cap planes.
+bool IntersectRayCylinderSide(const Segment& ray, const Segment& axis, float radius, RayHit& hit);
+
 /// The point of the solid cylinder nearest to point (point itself when it lies inside).
 Vec3f NearestPointOnCylinder(const Segment& axis, float radius, const Vec3f& point);
