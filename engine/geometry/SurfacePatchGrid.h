@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/Vec2f.h"
 #include "engine/kernel/Vec3f.h"
 #include "engine/physics/Vec4f.h"
 
@@ -57,6 +58,17 @@ void PatchGridCoordinates(const Vec4f* grid, int32_t resolution, int32_t i, int3
 
 /// PatchGridPoint on the face's cached grid.
 void GetSurfacePatchPoint(ColSurfaceCache_Z& cache, Surface_Z& surface, uint16_t face, Vec3f& out, float u, float v);
+
+/// Component-wise maximum and minimum of two patch coordinate pairs (the bounds of a query's
+/// (u, v) range).
+constexpr Vec2f MaxPatchCoordinates(const Vec2f& a, const Vec2f& b)
+{
+    return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y};
+}
+constexpr Vec2f MinPatchCoordinates(const Vec2f& a, const Vec2f& b)
+{
+    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
+}
 
 /// Stores the face's cache link.
 void SetFaceCacheSlot(SurfaceFace& face, uint16_t slot);

@@ -248,3 +248,12 @@ TEST(PatchGrid, CoordinatesOfAPointInACellGoBackToItsPatchPoint)
         EXPECT_NEAR(v, sample[1], 1e-4f);
     }
 }
+
+TEST(PatchGrid, CoordinateBoundsAreComponentWise)
+{
+    static_assert(MaxPatchCoordinates({0.2f, 0.9f}, {0.5f, 0.1f}).x == 0.5f);
+    static_assert(MaxPatchCoordinates({0.2f, 0.9f}, {0.5f, 0.1f}).y == 0.9f);
+    static_assert(MinPatchCoordinates({0.2f, 0.9f}, {0.5f, 0.1f}).x == 0.2f);
+    static_assert(MinPatchCoordinates({0.2f, 0.9f}, {0.5f, 0.1f}).y == 0.1f);
+    SUCCEED();
+}
