@@ -21,6 +21,10 @@ struct FrequencyTable {
     /// slot is a spare that nothing reads.
     uint32_t tree[kTreeSize + 1];
     uint32_t total;
+    /// 2^64 / total rounded up (meaningless below a total of 2, which every reset table has): the
+    /// coder divides by the total with one multiplication, and the division that gives it is done
+    /// when a count changes, not when the next symbol waits for it.
+    uint64_t reciprocal;
     bool uniform;
 
     /// Only the escape and the end symbol counted once.
@@ -31,6 +35,7 @@ struct FrequencyTable {
         for (uint32_t& t : tree)
             t = 0;
         total = 0;
+        reciprocal = 0;
         uniform = false;
         Add(kEscapeSymbol);
         Add(kEndSymbol);
@@ -42,6 +47,7 @@ struct FrequencyTable {
         for (uint32_t& t : tree)
             t = 0;
         total = 0;
+        reciprocal = 0;
         for (int s = 0; s < kSymbolCount; ++s) {
             count[s] = 0;
             Add(s);
@@ -55,6 +61,7 @@ struct FrequencyTable {
     {
         ++count[symbol];
         ++total;
+        reciprocal = ~uint64_t{0} / total + 1;
         unsigned i = static_cast<unsigned>(symbol) + 1;
         for (int step = 0; step < kTreeSteps; ++step) {
             ++tree[i];
