@@ -25,14 +25,16 @@ LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpac
     return status;
 }
 
+// Wide moves read all their bytes before writing any (memmove's rule, which the compiler keeps as
+// one load and one store): a match may read from bytes that the same move writes, past its end.
 void Copy8(uint8_t* to, const uint8_t* from)
 {
-    std::memcpy(to, from, 8);
+    std::memmove(to, from, 8);
 }
 
 void Copy16(uint8_t* to, const uint8_t* from)
 {
-    std::memcpy(to, from, 16);
+    std::memmove(to, from, 16);
 }
 
 // Set bits of a control word, without the library call that std::popcount becomes on the baseline
