@@ -13,8 +13,10 @@ constexpr int kGroupItems = 30;
 // The best a group can do is 30 matches of 34 bytes from 4 + 60 bytes, and a shorter last group of
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
-// Wide moves of 8 or 16 bytes read and write up to 15 bytes past what an item needs; they are used
-// only where those bytes lie inside the block and the destination.
+// Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 31 bytes
+// past itself, a match up to 16 bytes past the longest match of its mode. They are used only where
+// those bytes lie inside the block and the destination: a whole group checks for its largest output
+// and this many bytes more.
 constexpr size_t kWideOverrun = 16;
 // The longest match of any mode: 4 << 3 plus 2.
 constexpr uint32_t kLongestMatch = 34;
