@@ -1,6 +1,9 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/ErrorTexts.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/main/EngineHooks.h"
+#include "engine/main/EngineStartup.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/RenderFeatureMasks.h"
 #include "platform/device/D3D_Renderer_Z.h"
@@ -44,6 +47,29 @@ public:
 private:
     DeviceRequest& request;
 };
+
+// A device renderer whose device cannot be made.
+class FailingDeviceRenderer : public D3D_Renderer_Z {
+public:
+    bool CreateDevice(int32_t, int32_t, uint32_t, bool) override { return false; }
+};
+
+struct ModulesFatalExit {
+    int code;
+};
+
+void ThrowModulesFatalExit(int code)
+{
+    throw ModulesFatalExit{code};
+}
+
+std::string gModulesBoxText;
+
+int RecordModulesBox(uint32_t, const char*, const char* text)
+{
+    gModulesBoxText = text;
+    return 1;
+}
 
 class PlatformModulesTest : public ::testing::Test {
 protected:
@@ -206,4 +232,28 @@ TEST_F(PlatformModulesTest, FrameUpdatesAgeTheCachesAndAFlushEmptiesThem)
     LowLevelShutdownProgram();
     EXPECT_EQ(gData.platformObject1, nullptr);
     EXPECT_EQ(gData.platformObject2, nullptr);
+}
+
+TEST_F(PlatformModulesTest, ADeviceThatCannotBeMadeEndsTheProgramWithTheFatalTextNamingTheRenderer)
+{
+    modules.makeRenderer = [] { return new FailingDeviceRenderer(); };
+    const EngineHooks previousHooks = GetEngineHooks();
+    EngineHooks hooks;
+    hooks.exitProcess = &ThrowModulesFatalExit;
+    SetEngineHooks(hooks);
+    const MessageBoxHook previousBox = SetMessageBoxHook(&RecordModulesBox);
+    int code = 0;
+    try {
+        LowLevelInitProgram();
+    } catch (const ModulesFatalExit& exit) {
+        code = exit.code;
+    }
+    SetMessageBoxHook(previousBox);
+    SetEngineHooks(previousHooks);
+    EXPECT_EQ(code, kFatalExitCode);
+    EXPECT_NE(gModulesBoxText.find("Please make sure your hardware is supported by this application. Please refer "
+                                   "to the ReadMe file. (D3D_Renderer_Z)"),
+              std::string::npos)
+        << gModulesBoxText;
+    EXPECT_EQ(GetPatchSlotCache(), nullptr) << "start-up stops at the failing manager";
 }
