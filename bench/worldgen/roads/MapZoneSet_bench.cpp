@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -30,7 +30,9 @@ MapZoneSet GridOfZones()
             set.AddEdge(corner(c + 1, r), corner(c + 1, r + 1));
             set.AddEdge(corner(c + 1, r + 1), corner(c, r + 1));
             set.AddEdge(corner(c, r + 1), corner(c, r));
-            set.AddZone(("Z" + std::to_string(r * kZoneColumns + c)).c_str(), {first, first + 1, first + 2, first + 3});
+            char name[MapZoneSet::kNameBytes];
+            std::snprintf(name, sizeof name, "ZONE%d", r * kZoneColumns + c);
+            set.AddZone(name, {first, first + 1, first + 2, first + 3});
         }
     }
     set.BuildOutlines();
