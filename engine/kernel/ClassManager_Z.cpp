@@ -163,6 +163,15 @@ int32_t ClassManager_Z::RegisterPooledClass(const char* className, const char* p
     return index;
 }
 
+bool ClassManager_Z::SetClassFactory(const char* className, Factory factory)
+{
+    const int32_t index = FindClassIndex(className ? NameKeyOf(className) : 0);
+    if (index < 0)
+        return false;
+    classes[index].factory = factory;
+    return true;
+}
+
 bool ClassManager_Z::SetClassFlags(const char* className, uint8_t flags)
 {
     const int32_t index = FindClassIndex(className ? NameKeyOf(className) : 0);

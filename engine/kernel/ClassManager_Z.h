@@ -73,6 +73,9 @@ public:
     int32_t RegisterClass(const char* parentName, const char* className, Factory factory);
     /// Registers (or takes over an already registered) class as pooled with its pool hooks.
     int32_t RegisterPooledClass(const char* className, const char* parentName, const PoolHooks& hooks);
+    /// Gives a class registered without its code (a null factory) the factory that a higher layer
+    /// brings at start-up; false when the class is unknown.
+    bool SetClassFactory(const char* className, Factory factory);
     /// ORs flags into the record of a registered class; false when the class is unknown.
     bool SetClassFlags(const char* className, uint8_t flags);
     /// True when ancestorKey is the parent, grandparent, and so on, of the class; a class is not

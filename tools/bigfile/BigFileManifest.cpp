@@ -3,7 +3,10 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <limits>
 
@@ -77,12 +80,63 @@ bool AppendCounted(const std::vector<std::string>& words, std::vector<uint8_t>& 
     return true;
 }
 
+// A file name that stays inside the manifest's folder.
+bool IsManifestFileName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The "file" and "sizedfile" types: the bytes of files built before the manifest is read.
+bool AppendFiles(const std::vector<std::string>& words, const std::string& folder, std::vector<uint8_t>& bytes,
+                 std::string& what)
+{
+    const bool sized = words[1] == "sizedfile";
+    if (sized && words.size() != 3) {
+        what = "sizedfile takes one file";
+        return false;
+    }
+    for (size_t i = 2; i < words.size(); ++i) {
+        if (!IsManifestFileName(words[i])) {
+            what = "\"" + words[i] + "\" is not a file name inside the manifest's folder";
+            return false;
+        }
+        const std::string path = folder.empty() ? words[i] : folder + "/" + words[i];
+        std::ifstream in(path, std::ios::binary);
+        if (!in.is_open()) {
+            what = "cannot read " + path;
+            return false;
+        }
+        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad() || file.size() > UINT32_MAX) {
+            what = "cannot read " + path;
+            return false;
+        }
+        ByteWriter out(bytes);
+        if (sized)
+            out.WriteU32(static_cast<uint32_t>(file.size()));
+        out.WriteBytes(file.data(), file.size());
+    }
+    return true;
+}
+
 // Appends the values of a "key" or "data" line; false with what is wrong.
-bool AppendValues(const std::vector<std::string>& words, std::vector<uint8_t>& bytes, std::string& what)
+bool AppendValues(const std::vector<std::string>& words, const std::string& folder, std::vector<uint8_t>& bytes,
+                  std::string& what)
 {
     const std::string& type = words[1];
     if (type == "namekeys" || type == "sizedtext")
         return AppendCounted(words, bytes, what);
+    if (type == "file" || type == "sizedfile")
+        return AppendFiles(words, folder, bytes, what);
     ByteWriter out(bytes);
     for (size_t i = 2; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -134,6 +188,7 @@ bool AppendValues(const std::vector<std::string>& words, std::vector<uint8_t>& b
 bool BigFileManifest::Parse(std::string_view text, std::string& error)
 {
     BigFileManifest parsed;
+    parsed.fileFolder = fileFolder;
     std::vector<std::string> words;
     size_t lineNumber = 0;
     size_t start = 0;
@@ -151,7 +206,7 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
             continue;
         } else if (parsed.stream.Claims(words)) {
             if (std::vector<uint8_t>* payload = parsed.stream.ParseLine(words, what))
-                AppendValues(words, *payload, what);
+                AppendValues(words, fileFolder, *payload, what);
         } else if (words[0] == "version" && words.size() == 2) {
             parsed.version = words[1];
         } else if (words[0] == "preallocate" && words.size() == 1) {
@@ -168,7 +223,7 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 what = "\"" + words[0] + "\" before the first object";
             } else {
                 Object& object = parsed.blocks.back().objects.back();
-                AppendValues(words, words[0] == "key" ? object.key : object.payload, what);
+                AppendValues(words, fileFolder, words[0] == "key" ? object.key : object.payload, what);
             }
         } else {
             what = "\"" + words[0] + "\" line not understood";

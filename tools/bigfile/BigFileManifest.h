@@ -22,7 +22,10 @@
 /// Types: u8 u16 u32 i32 f32 (numbers; integers also in 0x hex), namekey (the name key of each
 /// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of
 /// zero bytes), namekeys (a u32 count of the words, then the name key of each: a stored list),
-/// sizedtext (a u32 byte count, then the bytes of its one word). Words are split at blanks; double
+/// sizedtext (a u32 byte count, then the bytes of its one word), file (the bytes of each named file,
+/// one built earlier in the build), sizedfile (a u32 byte count, then the bytes of its one file: a
+/// stored byte block). Files are named relative to fileFolder, without "..", a leading '/' or a
+/// backslash. Words are split at blanks; double
 /// quotes keep a group whole. All little-endian. A streamed big file ends with its streamed section
 /// (StreamSectionManifest.h tells its lines).
 struct BigFileManifest {
@@ -41,6 +44,8 @@ struct BigFileManifest {
     bool preallocate = false;
     std::vector<Block> blocks;
     StreamSectionManifest stream;
+    /// The folder that file names are relative to (the manifest's own); empty: the current one.
+    std::string fileFolder;
 
     /// Parses manifest text into this (replacing what it held). False with error set to the
     /// line number and what is wrong; this is then left as it was.

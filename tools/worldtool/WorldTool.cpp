@@ -18,6 +18,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return ValueNoiseSample(args);
     if (command == "roads")
         return Roads(args);
+    if (int code = 0; RunWorldCommand(args, code))
+        return code;
     if (int code = 0; RunTerrainCommand(args, code))
         return code;
     return Usage();
@@ -35,6 +37,7 @@ int WorldTool::Usage()
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                err);
     std::fputs(kTerrainUsage, err);
+    std::fputs(kWorldUsage, err);
     return 2;
 }
 

@@ -15,6 +15,7 @@
 ///     nearest x z [max] | ring road end | inside|touching x0 z0 x1 z1 | raycast x z dx dz length
 ///     | follow x z dx dz | junction x z [max]      (max 100 for nearest, 20 for junction; RoadText.h)
 ///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
+///   world, zone: the payloads and queries of a world text (WorldTool_World.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -36,10 +37,15 @@ private:
     int Heightmap(const std::vector<std::string>& args);
     int Ground(const std::vector<std::string>& args);
     int Perm(const std::vector<std::string>& args);
+    /// The generated-world commands (WorldTool_World.cpp): true when args[0] names one.
+    bool RunWorldCommand(const std::vector<std::string>& args, int& code);
+    int World(const std::vector<std::string>& args);
+    int Zone(const std::vector<std::string>& args);
     int Usage();
     int Fail(const std::string& message);
 
     static const char* const kTerrainUsage;
+    static const char* const kWorldUsage;
 
     std::FILE* out;
     std::FILE* err;

@@ -53,6 +53,14 @@ public:
     /// Off in the world's main context: small altitude table, no lattice tables, no rock lattice.
     void SetCacheSwitch(int32_t value) { cacheSwitch = value; }
     bool CacheSwitch() const { return cacheSwitch != 0; }
+    /// Decor and terrain forms run only where they are on (the thread context); the main
+    /// context answers queries without them. Mirror requests go from the thread context only.
+    void SetDecorEnabled(bool on) { decorEnabled = on; }
+    void SetFormsEnabled(bool on) { formsEnabled = on; }
+    void SetMirrorRequests(bool on) { mirrorRequests = on; }
+    bool DecorEnabled() const { return decorEnabled; }
+    bool FormsEnabled() const { return formsEnabled; }
+    bool MirrorRequests() const { return mirrorRequests; }
     const Permutation256& Permutation() const { return permutation; }
     const Vec3f& Focus() const { return focus; }
     float DecorReach() const { return decorReach; }
@@ -69,6 +77,9 @@ private:
     Permutation256 permutation{};
     float decorReach = kStartDecorReach;
     int32_t cacheSwitch = 1;
+    bool decorEnabled = true;
+    bool formsEnabled = true;
+    bool mirrorRequests = false;
     AltitudeCache altitudeCache;
     DecorObjectParameters parameters;
     DecorRocks rocks;

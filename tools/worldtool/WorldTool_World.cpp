@@ -1,0 +1,163 @@
+#include "tools/worldtool/WorldTool.h"
+
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
+#include "tools/worldtool/WorldText.h"
+#include "tools/worldtool/WorldToolArgs.h"
+#include "tools/worldtool/WorldToolFiles.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
+#include "worldgen/terrain/NoiseImage.h"
+
+#include <memory>
+
+namespace {
+
+// The normal radius of the world queries the tool prints.
+constexpr float kWorldNormalRadius = 1.0f;
+
+bool ReadWorldText(const std::string& path, WorldText& out, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!worldtoolfiles::ReadWhole(path, bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!WorldText::Parse(std::string(bytes.begin(), bytes.end()), out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ReadWorldPoint(const std::string& x, const std::string& z, float& px, float& pz)
+{
+    return WorldToolArgs::ReadFloat(x, px) && WorldToolArgs::ReadFloat(z, pz);
+}
+
+// A world of the text as the game loads it, its images bound in both contexts, live around the
+// focus. The images stay in images: the machines read them in place.
+bool LoadWorldOfText(const std::string& path, const WorldText& text, const Vec3f& focus,
+                     std::vector<std::vector<uint8_t>>& images, std::unique_ptr<GenWorldTerrain_Z>& world,
+                     std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    text.payload.Write(w);
+    ByteReader reader(bytes.data(), bytes.size());
+    auto loaded = std::make_unique<GenWorldTerrain_Z>();
+    if (!loaded->Load(reader)) {
+        error = "the world payload of " + path + " does not read back";
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    images.resize(TerrainText::kSlotCount);
+    for (int slot = 0; slot < TerrainText::kSlotCount; ++slot) {
+        const std::string& name = text.terrain.images[size_t(slot)];
+        if (name.empty())
+            continue;
+        NoiseImage header;
+        std::vector<uint8_t>& image = images[size_t(slot)];
+        if (!worldtoolfiles::ReadWhole(folder + name, image) ||
+            !NoiseImage::Read(image.data(), image.size(), name.c_str(), header) || !loaded->BindNoiseImage(slot, header)) {
+            error = folder + name + " is not a readable noise image of packed blocks";
+            return false;
+        }
+    }
+    loaded->MakeLiveForTesting(focus);
+    world = std::move(loaded);
+    return true;
+}
+
+} // namespace
+
+const char* const WorldTool::kWorldUsage =
+    "       worldtool world write <world text> <out>              the GenWorld_Z payload of a world text\n"
+    "       worldtool world surface <world text> <flat> <out>     the GenWorldSurface_Z payload of its flat (0-based)\n"
+    "       worldtool world query <world text> <x> <z>            height, normal and ground random of the live world\n"
+    "       worldtool zone <world text> <x> <z>                   the map zone found at a point\n"
+    "world text: a terrain text plus parent, decor, roads, material, resource, layer, flat, blocker, poi,\n"
+    "  point, edge and zone lines (tools/worldtool/WorldText.h)\n";
+
+bool WorldTool::RunWorldCommand(const std::vector<std::string>& args, int& code)
+{
+    if (args[0] == "world")
+        code = World(args);
+    else if (args[0] == "zone")
+        code = Zone(args);
+    else
+        return false;
+    return true;
+}
+
+int WorldTool::World(const std::vector<std::string>& args)
+{
+    if (args.size() < 4)
+        return Usage();
+    const std::string& mode = args[1];
+    WorldText text;
+    std::string error;
+    if ((mode == "write" && args.size() != 4) || (mode == "surface" && args.size() != 5) ||
+        (mode == "query" && args.size() != 5) || (mode != "write" && mode != "surface" && mode != "query"))
+        return Usage();
+    if (!ReadWorldText(args[2], text, error))
+        return Fail(error);
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    if (mode == "write") {
+        text.payload.Write(w);
+    } else if (mode == "surface") {
+        int32_t index = 0;
+        if (!WorldToolArgs::ReadInt(args[3], index) || index < 0 || size_t(index) >= text.payload.flats.size())
+            return Fail("no flat " + args[3] + " in " + args[2]);
+        const FlatPlacement& flat = text.payload.flats[size_t(index)];
+        w.WriteU32(flat.object.Value());
+        flat.WriteFields(w);
+    } else {
+        float x = 0.0f;
+        float z = 0.0f;
+        if (!ReadWorldPoint(args[3], args[4], x, z))
+            return Fail("bad point");
+        std::vector<std::vector<uint8_t>> images;
+        std::unique_ptr<GenWorldTerrain_Z> world;
+        const Vec3f at(x, 0.0f, z);
+        if (!LoadWorldOfText(args[2], text, at, images, world, error))
+            return Fail(error);
+        Vec3f normal(0.0f, 1.0f, 0.0f);
+        const float height = world->GetAltitude(at);
+        world->GetGroundNormal(at, normal, kWorldNormalRadius);
+        std::fprintf(out, "height %.9g normal %.9g %.9g %.9g random %.9g\n", double(height), double(normal.x),
+                     double(normal.y), double(normal.z), double(world->GetGroundRandom(at)));
+        return 0;
+    }
+    const std::string& target = args.back();
+    if (!worldtoolfiles::WriteWhole(target, bytes))
+        return Fail("cannot write " + target);
+    std::fprintf(out, "%s: %zu bytes\n", target.c_str(), bytes.size());
+    return 0;
+}
+
+int WorldTool::Zone(const std::vector<std::string>& args)
+{
+    if (args.size() != 4)
+        return Usage();
+    WorldText text;
+    std::string error;
+    float x = 0.0f;
+    float z = 0.0f;
+    if (!ReadWorldPoint(args[2], args[3], x, z))
+        return Fail("bad point");
+    if (!ReadWorldText(args[1], text, error))
+        return Fail(error);
+    MapZoneSet& zones = text.payload.zones;
+    zones.BuildOutlines();
+    const int32_t found = zones.FindZoneAtPoint(x, z);
+    if (found < 0) {
+        std::fprintf(out, "no zone\n");
+        return 0;
+    }
+    const MapZoneSet::Zone& zone = zones.GetBounds(found);
+    std::fprintf(out, "zone %d %.*s centre %.9g %.9g\n", found, MapZoneSet::kNameBytes, zone.name,
+                 double(zone.centre.x), double(zone.centre.z));
+    return 0;
+}
