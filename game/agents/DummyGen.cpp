@@ -58,7 +58,9 @@ void DummyGen::Spawn()
     if (!host)
         return;
     spawned = host->Place(nameKey, spawnNode);
-    state = SpawnState::Spawned;
+    // A pool or library that gives nothing leaves the point waiting for a later frame.
+    if (spawned)
+        state = SpawnState::Spawned;
 }
 
 void DummyGen::Despawn(SpawnState newState)

@@ -20,7 +20,7 @@ float DotSpawn(const Vec3f& a, const Vec3f& b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-bool InSubtree(const Node_Z* node, const Node_Z& root)
+bool SpawnNodeInSubtree(const Node_Z* node, const Node_Z& root)
 {
     for (; node; node = node->parent) {
         if (node == &root)
@@ -233,7 +233,7 @@ DummyGen* EnemyGenerator_G::FindFarthestWaiting(NameKey_Z key, const Vec3f* from
 void EnemyGenerator_G::ForgetSpawnNodesUnder(const Node_Z& removed)
 {
     for (auto& point : points) {
-        if (InSubtree(dynamic_cast<const Node_Z*>(point->spawnNode.Get()), removed))
+        if (SpawnNodeInSubtree(dynamic_cast<const Node_Z*>(point->spawnNode.Get()), removed))
             point->spawnNode = Handle_Z();
     }
 }

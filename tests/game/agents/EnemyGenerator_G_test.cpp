@@ -30,6 +30,8 @@ public:
     Handle_Z FindTemplate(NameKey_Z) override { return Handle_Z(); }
     Handle_Z Place(NameKey_Z, Handle_Z spawnNode) override
     {
+        if (!canPlace)
+            return Handle_Z();
         const Handle_Z made = Handle_Z::Make(1000 + next++, 1);
         const auto* node = dynamic_cast<const Node_Z*>(spawnNode.Get());
         positions[made.Value()] = node ? node->GetWorldMatrix().Translation() : Vec3f{};
@@ -42,6 +44,7 @@ public:
     Vec3f PositionOf(Handle_Z spawned) override { return positions[spawned.Value()]; }
 
     bool ready = true;
+    bool canPlace = true;
     uint32_t next = 0;
     int settled = 0;
     std::map<uint32_t, Vec3f> positions;
@@ -247,6 +250,10 @@ TEST_F(EnemyGeneratorTest, NothingRunsWithoutACameraAndNothingSpawnsWhileSuspend
     generator.Update(0.1f);
     EXPECT_EQ(point.state, SpawnState::Waiting);
     generator.suspend = 0;
+    host.canPlace = false;
+    generator.Update(0.1f);
+    EXPECT_EQ(point.state, SpawnState::Waiting) << "nothing placed: still waiting";
+    host.canPlace = true;
     generator.Update(0.1f);
     EXPECT_EQ(point.state, SpawnState::Spawned);
     generator.RemoveSpawnPoint(point.tag);
