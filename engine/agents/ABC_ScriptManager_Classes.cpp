@@ -1,8 +1,13 @@
 #include "engine/agents/ABC_ScriptManager.h"
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/agents/AnimatedAgent_Z.h"
+#include "engine/agents/AnimatedMsgAgent_Z.h"
 #include "engine/agents/CameraAgent_Z.h"
 #include "engine/agents/LodAgent_Z.h"
+#include "engine/agents/MovingAgent_Z.h"
+#include "engine/agents/ParticlesAgent_Z.h"
+#include "engine/agents/Throwable_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 
@@ -20,18 +25,18 @@ struct AgentClassLine {
 constexpr AgentClassLine kEngineAgentClasses[] = {
     {"Agent_Z", "CameraAgent_Z", &Construct<CameraAgent_Z>, &CameraAgent_Z::RegisterBehaviors},
     {"ABC_Agent", "Agent_Z", &Construct<Agent_Z>, &Agent_Z::RegisterBehaviors},
-    {"Agent_Z", "AnimatedMsgAgent_Z", nullptr, nullptr},
-    {"AnimatedMsgAgent_Z", "AnimatedAgent_Z", nullptr, nullptr},
+    {"Agent_Z", "AnimatedMsgAgent_Z", &Construct<AnimatedMsgAgent_Z>, &AnimatedMsgAgent_Z::RegisterBehaviors},
+    {"AnimatedMsgAgent_Z", "AnimatedAgent_Z", &Construct<AnimatedAgent_Z>, &AnimatedAgent_Z::RegisterBehaviors},
     {"AnimatedAgent_Z", "LodDynAgent_Z", nullptr, nullptr},
     {"AnimatedAgent_Z", "SkinAgent_Z", nullptr, nullptr},
-    {"AnimatedAgent_Z", "MovingAgent_Z", nullptr, nullptr},
-    {"MovingAgent_Z", "Throwable_Z", nullptr, nullptr},
-    {"Throwable_Z", "LodAgent_Z", &Construct<LodAgent_Z>, nullptr},
+    {"AnimatedAgent_Z", "MovingAgent_Z", &Construct<MovingAgent_Z>, &MovingAgent_Z::RegisterBehaviors},
+    {"MovingAgent_Z", "Throwable_Z", &Construct<Throwable_Z>, &Throwable_Z::RegisterBehaviors},
+    {"Throwable_Z", "LodAgent_Z", &Construct<LodAgent_Z>, &LodAgent_Z::RegisterBehaviors},
     {"LodAgent_Z", "PhysAgent_Z", nullptr, nullptr},
     {"AnimatedMsgAgent_Z", "RtcAgent_Z", nullptr, nullptr},
     {"Agent_Z", "VolumeAgent_Z", nullptr, nullptr},
     {"VolumeAgent_Z", "SubLevelVolumeAgent_Z", nullptr, nullptr},
-    {"Agent_Z", "ParticlesAgent_Z", nullptr, nullptr},
+    {"Agent_Z", "ParticlesAgent_Z", &Construct<ParticlesAgent_Z>, &ParticlesAgent_Z::RegisterBehaviors},
 };
 
 } // namespace
@@ -52,4 +57,10 @@ void ABC_ScriptManager::UnregisterClasses()
 {
     CameraAgent_Z::UnregisterBehaviors(*this);
     Agent_Z::UnregisterBehaviors(*this);
+    AnimatedMsgAgent_Z::UnregisterBehaviors(*this);
+    AnimatedAgent_Z::UnregisterBehaviors(*this);
+    MovingAgent_Z::UnregisterBehaviors(*this);
+    Throwable_Z::UnregisterBehaviors(*this);
+    LodAgent_Z::UnregisterBehaviors(*this);
+    ParticlesAgent_Z::UnregisterBehaviors(*this);
 }

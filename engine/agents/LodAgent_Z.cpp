@@ -1,64 +1,46 @@
 #include "engine/agents/LodAgent_Z.h"
 
-#include "engine/agents/AgentGameLists.h"
-#include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/Globals.h"
 #include "engine/scene/ObjectMove_Z.h"
 
-namespace {
-
-ObjectMove_Z* MoveOf(Handle_Z handle)
+LodAgent_Z::LodAgent_Z()
 {
-    return dynamic_cast<ObjectMove_Z*>(handle.Get());
+    activationDistanceSq = -1.0f;
+    activityStamp = -1.0f;
+    flags &= ~(kFlagMakesObjectMove | kFlagMakesThrowMove);
+    flags |= kFlagMakesLodMove;
 }
-
-} // namespace
 
 void LodAgent_Z::Init()
 {
-    Agent_Z::Init();
-    if (ClassManager_Z* classes = gData.classManager)
-        move = classes->NewObjectAutoName("ObjectMove_Z");
+    RunMakeMoves();
+    if (flags & kFlagMakesLodMove)
+        MakeMove((flags & kFlagVehicleMove) ? "VehiculeMove_Z" : "LodMove_Z");
 }
 
-bool LodAgent_Z::Mark()
+void LodAgent_Z::LodHookA(int32_t)
 {
-    if (!Agent_Z::Mark())
-        return false;
-    if (BaseObject_Z* mover = move.Get())
-        mover->Mark();
-    return true;
 }
 
-void LodAgent_Z::SetNode(Handle_Z nodeHandle)
+void LodAgent_Z::LodHookB(int32_t)
 {
-    Agent_Z::SetNode(nodeHandle);
-    SyncMove();
 }
 
-void LodAgent_Z::SyncMove()
+void LodAgent_Z::LodHookC(int32_t)
 {
-    if (ObjectMove_Z* mover = MoveOf(move))
-        mover->SetNode(node);
 }
 
-void LodAgent_Z::AddToWorld(Handle_Z gameHandle)
+int32_t LodAgent_Z::LodQueryA()
 {
-    Agent_Z::AddToWorld(gameHandle);
-    game = gameHandle;
-    auto* entered = dynamic_cast<AgentGameLists*>(gameHandle.Get());
-    if (entered == nullptr || MoveOf(move) == nullptr)
-        return;
-    entered->AddAgentObject(move);
-    entered->RemoveGameObject(node);
+    return 0;
 }
 
-void LodAgent_Z::RemoveFromWorld()
+void LodAgent_Z::LodHookD(int32_t)
 {
-    if (auto* left = dynamic_cast<AgentGameLists*>(game.Get()))
-        left->RemoveAgentObject(move);
-    game = Handle_Z();
-    Agent_Z::RemoveFromWorld();
+}
+
+int32_t LodAgent_Z::LodQueryB()
+{
+    return 0;
 }
 
 void LodAgent_Z::SetPlayerIndex(int32_t index)
@@ -79,6 +61,6 @@ void LodAgent_Z::SetPlayerOption(int32_t option)
 void LodAgent_Z::SetViewIndex(int32_t index)
 {
     viewIndex = index;
-    if (ObjectMove_Z* mover = MoveOf(move))
+    if (ObjectMove_Z* mover = Move())
         mover->viewIndex = index;
 }

@@ -3,6 +3,8 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/Manipulator_Z.h"
+#include "game/agents/CourseMarkers.h"
+#include "game/agents/EnemyGenerator_G.h"
 #include "game/agents/GameAgentClass.h"
 
 #include <cstdint>
@@ -18,16 +20,6 @@ class GameLogicAgent_G : public GameAgentClass<GameLogicAgent_G, LogicAgent_G> {
 class RtcScriptAgent_G : public GameAgentClass<RtcScriptAgent_G, Agent_Z> {};
 class MISSION_START_MIDDLE_G : public GameAgentClass<MISSION_START_MIDDLE_G, Agent_Z> {};
 
-/// The base of the course markers, which share one animation player per class. It is
-/// registered without a creator so that the markers' ancestry reaches Agent_Z.
-class BaseSharingPlayAnimAgent_G : public GameAgentClass<BaseSharingPlayAnimAgent_G, Agent_Z> {};
-class CHECKPOINT_FLAG_LEFT : public GameAgentClass<CHECKPOINT_FLAG_LEFT, BaseSharingPlayAnimAgent_G> {};
-class CHECKPOINT_FLAG_RIGHT : public GameAgentClass<CHECKPOINT_FLAG_RIGHT, BaseSharingPlayAnimAgent_G> {};
-class CHECKPOINT_FLAG_LEFT02 : public GameAgentClass<CHECKPOINT_FLAG_LEFT02, BaseSharingPlayAnimAgent_G> {};
-class CHECKPOINT_FLAG_RIGHT02 : public GameAgentClass<CHECKPOINT_FLAG_RIGHT02, BaseSharingPlayAnimAgent_G> {};
-class DRAPEAU_SKIN : public GameAgentClass<DRAPEAU_SKIN, BaseSharingPlayAnimAgent_G> {};
-class FLOTTE_SPOTLIGHT : public GameAgentClass<FLOTTE_SPOTLIGHT, BaseSharingPlayAnimAgent_G> {};
-
 /// The movers of the delayed-start and cut-scene volumes.
 class VolumeDelayedStartMove_G : public Manipulator_Z {
 public:
@@ -37,9 +29,6 @@ class VolumeRTCMove_G : public Manipulator_Z {
 public:
     void Update(float) override {}
 };
-
-/// Spawns and despawns the creatures of the spawn points.
-class EnemyGenerator_G : public ObjectGame_Z {};
 
 /// The game's cut-scene player: its two tables of 16 entries start cleared. The engine's
 /// RtcPlayer_Z is not built yet, so its C++ base is Manipulator_Z.

@@ -10,6 +10,8 @@ constexpr uint32_t kHelicoClearedFlags = 0x19;
 
 IT_DYNBASE_G::IT_DYNBASE_G()
 {
+    // The flags are set, not added: the level-of-detail agent's mover bit goes.
+    flags &= ~LodAgent_Z::kFlagMakesLodMove;
     flags |= kDefaultFlags;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/world/Omni_Z.h"
+#include "game/agents/EnemyGenerator_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
@@ -104,6 +105,36 @@ void AppendGames(std::string& text)
     }
 }
 
+const char* SpawnStateName(SpawnState state)
+{
+    switch (state) {
+    case SpawnState::Waiting:
+        return "waiting";
+    case SpawnState::Spawned:
+        return "spawned";
+    case SpawnState::Finished:
+        return "finished";
+    default:
+        return "removed";
+    }
+}
+
+void AppendSpawnPoints(std::string& text, const ScriptManager_G& module)
+{
+    const auto* generator = dynamic_cast<const EnemyGenerator_G*>(module.GetEnemyGenerator().Get());
+    if (generator == nullptr) {
+        text += "spawn points none\n";
+        return;
+    }
+    AppendF(text, "spawn points %d\n", generator->GetSpawnPointCount());
+    for (int32_t i = 0; i < generator->GetSpawnPointCount(); ++i) {
+        const DummyGen& point = *generator->GetSpawnPoint(i);
+        AppendF(text, "  spawn %d key %08x at %.2f %.2f %.2f %s\n", i, static_cast<unsigned>(point.nameKey),
+                static_cast<double>(point.position.x), static_cast<double>(point.position.y),
+                static_cast<double>(point.position.z), SpawnStateName(point.state));
+    }
+}
+
 // "WriteGameLog name": the game module's state, into the output folder.
 bool CmdWriteGameLog()
 {
@@ -123,6 +154,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendF(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
     AppendLights(text, module);
     AppendGames(text);
+    AppendSpawnPoints(text, module);
     return text;
 }
 

@@ -133,6 +133,8 @@ public:
     Handle_Z GetGameManager(GameManagerSlot slot) const { return gameManagers[static_cast<int32_t>(slot)]; }
     Handle_Z GetWorldManager(WorldManagerSlot slot) const { return worldManagers[static_cast<int32_t>(slot)]; }
     Handle_Z GetLevelAgent() const { return levelAgent; }
+    /// The spawn point manager of the playable world, made after its per-world managers.
+    Handle_Z GetEnemyGenerator() const { return enemyGenerator; }
     PaddleChecker_G* GetPaddleChecker() const { return paddleChecker; }
     DynArray_Z<FlashLight, 8>& FlashLights() { return flashLights; }
     const DynArray_Z<FlashLight, 8>& FlashLights() const { return flashLights; }
@@ -177,6 +179,7 @@ private:
     /// The same object as the PaddleChecker_G slot, reached without a look-up.
     PaddleChecker_G* paddleChecker = nullptr;
     Handle_Z worldManagers[kWorldManagerCount];
+    Handle_Z enemyGenerator;
     Handle_Z frontLayer;
     Handle_Z backLayer;
     DynArray_Z<TrackedAgent, 32> agents;

@@ -14,6 +14,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/AgentParam.h"
+#include "game/agents/EnemyGenerator_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/ModuleClasses.h"
@@ -124,6 +125,13 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         if (game != nullptr)
             game->AddManager(worldManagers[i]);
     }
+    // Nothing else fills the spawn points: one generator per playable world, from its whole tree.
+    enemyGenerator = classes->NewObjectAutoName("EnemyGenerator_G");
+    auto* generator = dynamic_cast<EnemyGenerator_G*>(enemyGenerator.Get());
+    if (game == nullptr || generator == nullptr)
+        return;
+    game->AddManager(enemyGenerator);
+    generator->ScanGenNodes(dynamic_cast<Node_Z*>(RootOfGameWorld(gameHandle).Get()));
 }
 
 void ScriptManager_G::OnGameActivated(Handle_Z game)

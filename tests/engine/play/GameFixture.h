@@ -16,7 +16,9 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/LodMove_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
+#include "engine/scene/ObjectThrow_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GameObj_Z.h"
 #include "engine/world/SystemDatas_Z.h"
@@ -49,6 +51,8 @@ protected:
         classes->RegisterClass("BaseObject_Z", "Game_Z", &Construct<Game_Z>);
         classes->RegisterClass("BaseObject_Z", "Manipulator_Z", nullptr);
         classes->RegisterClass("Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>);
+        classes->RegisterClass("ObjectMove_Z", "ObjectThrow_Z", &Construct<ObjectThrow_Z>);
+        classes->RegisterClass("ObjectThrow_Z", "LodMove_Z", &Construct<LodMove_Z>);
         classes->RegisterClass("Manipulator_Z", "ObjectGame_Z", &Construct<ObjectGame_Z>);
         classes->RegisterClass("ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>);
         classes->RegisterClass("ObjectGame_Z", "ObjectsGameClip_Z", &Construct<ObjectsGameClip_Z>);

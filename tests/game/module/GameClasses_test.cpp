@@ -2,6 +2,8 @@
 
 #include "engine/agents/ABC_ScriptManager.h"
 #include "engine/agents/InGameDatas_Z.h"
+#include "engine/agents/MovingAgent_Z.h"
+#include "engine/agents/Throwable_Z.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/main/EngineClasses.h"
 #include "engine/main/EngineHooks.h"
@@ -266,7 +268,9 @@ TEST_F(GameRegistryTest, AgentCreatorsSetTheirFlagBits)
         SCOPED_TRACE(c.cls);
         const Agent_Z* agent = Make<Agent_Z>(c.cls);
         ASSERT_NE(agent, nullptr);
-        EXPECT_EQ(agent->GetFlags() & ~static_cast<uint32_t>(AgentFlags::EngineAgent), c.flags);
+        // A bound mover adds its own bit once Init has made it.
+        const uint32_t ignored = AgentFlags::EngineAgent | MovingAgent_Z::kFlagHasMove;
+        EXPECT_EQ(agent->GetFlags() & ~ignored, c.flags);
         EXPECT_EQ(agent->kindFlags, c.kindFlags);
     }
 }
@@ -352,12 +356,14 @@ TEST_F(GameRegistryTest, ATornadoStartsTheBehavioursOfItsWholeChainOnce)
     Tornade* agent = Make<Tornade>("Tornade");
     ASSERT_NE(agent, nullptr);
     agent->ApplyBehaviorSets(7);
-    EXPECT_EQ(CountBehaviors(*agent), 5);
+    // The five of key 7 and the throw behaviour that its engine ancestor starts on key 0.
+    EXPECT_EQ(CountBehaviors(*agent), 6);
+    EXPECT_NE(agent->FindBehavior(Throwable_Z::kThrowBehavior), nullptr);
     for (BehaviorEntry::Function own : {&KeySeven<1>, &KeySeven<2>, &KeySeven<3>, &KeySeven<4>, &KeySeven<5>})
         EXPECT_NE(agent->FindBehavior(BehaviorEntry{own}), nullptr);
     EXPECT_EQ(agent->FindBehavior(BehaviorEntry{&KeySeven<6>}), nullptr) << "a sibling's table is not applied";
     agent->ApplyBehaviorSets(7);
-    EXPECT_EQ(CountBehaviors(*agent), 5);
+    EXPECT_EQ(CountBehaviors(*agent), 6);
 }
 
 TEST_F(GameRegistryTest, ReleasingTheTablesEmptiesEveryGameAgentClassAndMayRunTwice)

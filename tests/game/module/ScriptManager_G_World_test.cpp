@@ -1,6 +1,8 @@
 #include "engine/agents/Agent_Z.h"
+#include "game/agents/EnemyGenerator_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/items/ItemMovers.h"
+#include "game/module/GameLog.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
 #include "tests/game/module/ModuleFixture.h"
@@ -166,6 +168,31 @@ TEST_F(WorldBindingTest, ShowingAGameStartsItsManagers)
                                  GameManagerSlot::Mission, GameManagerSlot::InGameFX, GameManagerSlot::FakeShadows})
         EXPECT_TRUE(Get<Manipulator_Z>(module->GetGameManager(slot))->IsActive()) << static_cast<int>(slot);
     EXPECT_EQ(Get<ObjectGame_Z>(module->GetWorldManager(WorldManagerSlot::MissionStatus))->GetGame(), game.GetHandle());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorldBindingTest, APlayableWorldGetsAnEnemyGeneratorFilledFromItsTree)
+{
+    World_Z& world = LoadWorld("WILDS", "WILDS_ROOT");
+    Node_Z& den = MakeNode(world.GetRoot());
+    SetParams(den, "GEN_NMY LIB_WOLF\nNB 2\n");
+    MakeNode(world.GetRoot());
+    const int32_t index = games->AddGame(world.GetHandle(), "WILDS", 1, false, NameKeyOf("CameraAgent_Z"));
+    Game_Z& game = *games->GetGame(index);
+
+    auto* generator = Get<EnemyGenerator_G>(module->GetEnemyGenerator());
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->GetGame(), game.GetHandle());
+    const auto& managers = game.GetManagers();
+    EXPECT_EQ(managers[managers.GetCount() - 1], module->GetEnemyGenerator()) << "after the per-world managers";
+    ASSERT_EQ(generator->GetSpawnPointCount(), 1);
+    EXPECT_EQ(generator->GetSpawnPoint(0)->spawnNode, den.GetHandle());
+    EXPECT_EQ(generator->GetSpawnPoint(0)->state, SpawnState::Waiting);
+    EXPECT_NE(GameLogText(*module).find("spawn points 1\n  spawn 0 key"), std::string::npos);
+    EXPECT_NE(GameLogText(*module).find(" waiting\n"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/kernel/Handle_Z.h"
+#include "engine/scene/Manipulator_Z.h"
+
+#include <cstdint>
+
+/// What an animated agent asks of the manipulator that plays key-frame animations on its node
+/// ("PlayAnim_Z", "PlayBlendAnim_Z"). The animation code derives its players from this; the
+/// agents reach them only through these operations. Main thread.
+class AnimPlayerLink : public Manipulator_Z {
+public:
+    /// Binds the player to a node tree; false when the node cannot be animated.
+    virtual bool BindNode(Handle_Z node) = 0;
+    /// Plays an animation at once with that blend time; loops when asked.
+    virtual void Play(Handle_Z animation, float blend, bool loop) = 0;
+    /// Back to the first frame with nothing playing.
+    virtual void ResetPlayer() = 0;
+    virtual void SetSpeed(float speed, int32_t argument) = 0;
+    virtual void SetTime(float time, int32_t argument) = 0;
+};
