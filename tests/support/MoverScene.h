@@ -106,6 +106,7 @@ protected:
         ResetSharedRayHit();
         ObjectMove_Z::agentLink = &agentLink;
         root.Update();
+        root.SetWorld(0);
         floor = &PutBox("FLOOR", floorBox, Vec3f(100.0f, -1.0f, 100.0f), Vec3f(50.0f, 1.0f, 50.0f));
         wall = &PutBox("WALL", wallBox, Vec3f(111.0f, 5.0f, 100.0f), Vec3f(1.0f, 5.0f, 50.0f));
         platform = &PutBox("PLATFORM", platformBox, Vec3f(150.0f, 4.0f, 150.0f), Vec3f(3.0f, 1.0f, 3.0f));
