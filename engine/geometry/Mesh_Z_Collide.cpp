@@ -14,15 +14,16 @@ namespace {
 OrientedBox WorldBoxOf(const CollisionBox& box, const Mat4x4& world)
 {
     Vec3f axes[3];
-    Vec3f half;
+    float half[3];
     for (int i = 0; i < 3; ++i) {
         axes[i] = Mat4x4::RotateVector(box.frame.Row(i), world);
-        (&half.x)[i] = axes[i].Length();
-        if ((&half.x)[i] > 0.0f)
-            axes[i] /= (&half.x)[i];
+        half[i] = axes[i].Length();
+        if (half[i] > 0.0f)
+            axes[i] /= half[i];
     }
     OrientedBox out;
-    MakeOrientedBox(out, axes[0], axes[1], axes[2], Mat4x4::TransformPoint(box.frame.Translation(), world), half);
+    MakeOrientedBox(out, axes[0], axes[1], axes[2], Mat4x4::TransformPoint(box.frame.Translation(), world),
+                    Vec3f(half[0], half[1], half[2]));
     return out;
 }
 
