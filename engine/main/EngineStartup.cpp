@@ -1,6 +1,7 @@
 #include "engine/main/EngineStartup.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
+#include "engine/agents/AgentMoverLink.h"
 #include "engine/geometry/ParticlesManager_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
@@ -39,6 +40,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/NodeCommands.h"
+#include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/SceneObjects.h"
 #include "engine/text/TextLanguage.h"
 #include "engine/world/IGAManager_Z.h"
@@ -191,6 +193,9 @@ void FlushRendererFrame()
         gData.renderer->FlushFrame();
 }
 
+// The movers sit below the agents and reach them through this one link.
+AgentMoverLink agentMoverLink;
+
 } // namespace
 
 void FatalStartupError(const char* managerName)
@@ -215,6 +220,7 @@ void InitEngine()
         RequireInit(gData.classManager->Init(), "ClassManager_Z");
     }
     RegisterEngineClasses(*gData.classManager);
+    ObjectMove_Z::agentLink = &agentMoverLink;
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     RegisterWorldAndLibraryMarkers(*gData.classManager);
     GameManager_Z::JoinHandleCheck(*gData.classManager);
@@ -248,6 +254,7 @@ void InitEngine()
 void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
+    ObjectMove_Z::agentLink = nullptr;
     GetTextLanguage().FreeLanguage();
     if (gData.classManager)
         gData.classManager->ClearMarks();
