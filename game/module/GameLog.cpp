@@ -99,7 +99,11 @@ void AppendGames(std::string& text)
         const Game_Z* game = games->GetGame(i);
         if (game == nullptr)
             continue;
-        AppendF(text, "game %d %s managers %u\n", i, game->GetName(), game->GetManagers().GetCount());
+        int32_t players = 0;
+        for (int32_t slot = 0; slot < game->GetPlayerCount(); ++slot)
+            players += game->GetPlayer(slot).Get() != nullptr ? 1 : 0;
+        AppendF(text, "game %d %s managers %u %s players %d\n", i, game->GetName(), game->GetManagers().GetCount(),
+                game->IsActive() ? "active" : "inactive", players);
         for (const Handle_Z& manager : game->GetManagers())
             AppendF(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
     }
