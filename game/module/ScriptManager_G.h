@@ -128,6 +128,15 @@ public:
     void SetPendingLoadValue(float value) { pendingLoadValue = value; }
     /// Deactivates and removes every game, then posts "CheckHandles" when one was removed.
     void RemoveAllGames();
+    /// Unloads every other character's object library and loads the chosen one's when it is not
+    /// loaded (index -1: none is loaded).
+    void SwapObjectLib(int32_t index);
+    /// Posts the removal of one character's object library, when it is loaded.
+    void RemoveCharacterLibs(int32_t index);
+    void RemoveAllCharacterLibs();
+    /// Player 0 of the current level's game becomes the character; startBase, when not empty,
+    /// becomes the start-base text and the player is sent to it ("ChangeStartBase").
+    void ChangePlayerCharacter(std::string_view character, std::string_view startBase);
     /// Build mode: posts the build lines of every career level from index first on.
     void MakeAllLevelBigFiles(int32_t first);
     /// Build mode: writes the cut-scene big files of the named level.
@@ -162,6 +171,7 @@ public:
     int32_t GetGameMode() const { return gameMode; }
     const char* GetGameTscFolder() const { return gameTscFolder; }
     int32_t GetBuildPosition() const { return buildPosition; }
+    const char* GetStartBase() const { return startBase; }
     void SetMovieName(std::string_view name);
     uint8_t wideScreen = 0;
     uint8_t gameStarted = 0;
@@ -267,6 +277,7 @@ private:
     char movieName[LevelData_G::kMovieChars] = {};
     uint8_t pendingLoadFlag = 0;
     int32_t buildPosition = -1;
+    char startBase[256] = {};
     DynArray_Z<FlashLight, 8> flashLights;
     Handle_Z playerLight;
     Handle_Z playerLightNode;

@@ -8,6 +8,7 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/world/SystemDatas_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/MissionManager_G.h"
@@ -39,6 +40,21 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
         if (FoldAscii(a[i]) != FoldAscii(b[i]))
             return false;
     return true;
+}
+
+const CharsData_G* CharacterAt(const DynArray_Z<Handle_Z, 32>& list, int32_t index)
+{
+    if (index < 0 || static_cast<uint32_t>(index) >= list.GetCount())
+        return nullptr;
+    return dynamic_cast<const CharsData_G*>(list[static_cast<uint32_t>(index)].Get());
+}
+
+// A character's library counts as loaded when an object of the character's name is found in the
+// loaded libraries.
+bool IsCharacterLoaded(const CharsData_G& character)
+{
+    const SystemDatas_Z* datas = gData.systemDatas;
+    return datas != nullptr && datas->FindLibObjectAny(NameKeyOf(character.name), 0).Get() != nullptr;
 }
 
 const LevelData_G* LevelOf(Handle_Z handle)
@@ -286,6 +302,50 @@ void ScriptManager_G::RemoveAllGames()
     }
     if (removed)
         PostLine("CheckHandles");
+}
+
+void ScriptManager_G::RemoveCharacterLibs(int32_t index)
+{
+    const CharsData_G* character = CharacterAt(characters, index);
+    if (character == nullptr || !IsCharacterLoaded(*character))
+        return;
+    PostLine("RemoveObjectLib GAMEOBJ\\%s", character->name);
+    PostLine("CheckHandles");
+}
+
+void ScriptManager_G::RemoveAllCharacterLibs()
+{
+    for (uint32_t i = 0; i < characters.GetCount(); ++i)
+        RemoveCharacterLibs(static_cast<int32_t>(i));
+}
+
+void ScriptManager_G::SwapObjectLib(int32_t index)
+{
+    for (uint32_t i = 0; i < characters.GetCount(); ++i)
+        if (static_cast<int32_t>(i) != index)
+            RemoveCharacterLibs(static_cast<int32_t>(i));
+    const CharsData_G* chosen = CharacterAt(characters, index);
+    if (chosen == nullptr || IsCharacterLoaded(*chosen))
+        return;
+    PostLine("OpenBF DATAS\\%s", chosen->name);
+    PostLine("LoadObjectLib GAMEOBJ\\%s", chosen->name);
+    PostLine("CloseBF");
+}
+
+void ScriptManager_G::ChangePlayerCharacter(std::string_view character, std::string_view startBase)
+{
+    const LevelData_G* level = LevelOf(currentLevel);
+    const char* game = level != nullptr ? level->gameName : "";
+    const std::string who(character);
+    if (!startBase.empty())
+        CopyCut(this->startBase, startBase);
+    // Player 0's held objects are released by the items' services, which come later.
+    PostLine("RemoveGamePlayer %s 1", game);
+    SwapObjectLib(FindCharacter(character));
+    PostLine("AddGamePLayer %s 1 %s", game, who.c_str());
+    PostLine("ActivateGamePlayer %s 1", game);
+    if (!startBase.empty())
+        PostLine("ChangeStartBase");
 }
 
 void ScriptManager_G::MakeAllLevelBigFiles(int32_t first)

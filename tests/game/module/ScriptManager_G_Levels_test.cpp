@@ -299,3 +299,25 @@ TEST_F(LevelFlowFixture, TheConsolePauseAndTheTrueCommands)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LevelFlowFixture, ChangingTheCharacterSwapsItsLibraryAndThePlayer)
+{
+    Define({"AddLevel MENU WMENU 0 0", "AddLevel TRACK WTRACK 0 0", "AddCharacter HERO", "AddCharacter RIVAL"});
+    module->SetCurrentLevel(module->Levels()[1]);
+    module->ChangePlayerCharacter("RIVAL", "_02");
+    // No character library is loaded, so none is removed and the chosen one is read.
+    const std::vector<std::string> expected = {
+        "RemoveGamePlayer TRACK 1", "OpenBF DATAS\\RIVAL",    "LoadObjectLib GAMEOBJ\\RIVAL", "CloseBF",
+        "AddGamePLayer TRACK 1 RIVAL", "ActivateGamePlayer TRACK 1", "ChangeStartBase"};
+    EXPECT_EQ(Posted(), expected);
+    EXPECT_STREQ(module->GetStartBase(), "_02");
+    ReleaseConsoleInterp();
+    // An unknown character is reported and none is loaded.
+    module->SwapObjectLib(module->FindCharacter("NOBODY"));
+    EXPECT_TRUE(Posted().empty());
+    EXPECT_TRUE(HasLog("Unknown perso : NOBODY"));
+}
+
+} // namespace
