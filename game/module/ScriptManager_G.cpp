@@ -20,6 +20,7 @@
 #include "game/module/GameClasses.h"
 #include "game/module/GameDefinitionCommands.h"
 #include "game/module/GameLevelCommands.h"
+#include "game/module/GamePointCommands.h"
 #include "game/module/GameLog.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
@@ -292,6 +293,7 @@ void RegisterGameCommands(Console_Z& console)
     // liveries, the trophies and the vibrations. Each joins here when its part is built.
     RegisterGameLevelCommands(console);
     RegisterGameDefinitionCommands(console);
+    RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);
 }

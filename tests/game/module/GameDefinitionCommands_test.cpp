@@ -213,4 +213,10 @@ TEST_F(DefinitionTest, MusicDialoguesRatioAndStartBase)
     EXPECT_EQ(console->Flags() & Console_Z::kFlagEngineHold, 0u);
 }
 
+TEST_F(DefinitionTest, PointGiftsAddToTheExtrasPoints)
+{
+    Define({"Be5000PtsRicher", "Be10000PtsRicher", "Be50000PtsRicher", "B5000PR", "UpdateINPUTS"});
+    EXPECT_EQ(module->extrasPoints, 70000);
+}
+
 } // namespace
