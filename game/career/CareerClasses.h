@@ -2,6 +2,7 @@
 
 #include "engine/kernel/BaseObject_Z.h"
 #include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Handle_Z.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "game/career/LevelData_G.h"
@@ -18,7 +19,13 @@ class CareerModeManager_G : public ObjectGame_Z {};
 
 class MemoryCardManager_C : public Manipulator_Z {
 public:
+    /// A collectible of the world whose state the save keeps, with its saved value.
+    struct Collectible {
+        Handle_Z handle;
+        int32_t value = 0;
+    };
     void Update(float) override {}
+    DynArray_Z<Collectible> collectibles;
 };
 class VibrationManager_C : public Manipulator_Z {
 public:

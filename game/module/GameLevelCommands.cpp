@@ -6,6 +6,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "game/career/CareerClasses.h"
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/ScriptManager_G.h"
 
@@ -117,6 +118,23 @@ bool CmdGameStarted()
     module->gameStarted = 1;
     if (auto* music = dynamic_cast<MusicManager_G*>(module->GetGameManager(GameManagerSlot::Music).Get()))
         music->volume = 0.0f;
+    return true;
+}
+
+// "CLONEClassDone": every collectible of the world is registered for the save, with value 0.
+bool CmdCloneClassDone()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    const ClassManager_Z* classes = gData.classManager;
+    auto* cards = module != nullptr
+                      ? dynamic_cast<MemoryCardManager_C*>(module->GetGameManager(GameManagerSlot::MemoryCard).Get())
+                      : nullptr;
+    if (cards == nullptr || classes == nullptr)
+        return true;
+    DynArray_Z<Handle_Z, 32> found;
+    classes->CollectObjectsOfClass(NameKeyOf("IT_COLLECT_G"), found);
+    for (const Handle_Z& handle : found)
+        cards->collectibles.Add({handle, 0});
     return true;
 }
 
@@ -271,6 +289,7 @@ void RegisterGameLevelCommands(Console_Z& console)
     console.RegisterCommand("SetGameLogicAgent", &console, &CmdSetGameLogicAgent);
     console.RegisterCommand("LoadMissionData", &console, &CmdLoadMissionData);
     console.RegisterCommand("GAMEStarted", &console, &CmdGameStarted);
+    console.RegisterCommand("CLONEClassDone", &console, &CmdCloneClassDone);
     console.RegisterCommand("EndOfScriptStreamedBigfile", &console, &CmdEndOfScriptStreamedBigfile);
     console.RegisterCommand("RemoveAllMaterialLib", &console, &CmdRemoveAllMaterialLib);
     console.RegisterCommand("SetLoadingDraw", &console, &CmdSetLoadingDraw);

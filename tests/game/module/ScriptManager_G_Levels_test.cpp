@@ -320,4 +320,17 @@ TEST_F(LevelFlowFixture, ChangingTheCharacterSwapsItsLibraryAndThePlayer)
     EXPECT_TRUE(HasLog("Unknown perso : NOBODY"));
 }
 
+TEST_F(LevelFlowFixture, CloneClassDoneRegistersEveryCollectibleForTheSave)
+{
+    const Handle_Z first = classes->NewObjectAutoName("IT_COLLECT_G");
+    const Handle_Z second = classes->NewObjectAutoName("IT_COLLECT_G");
+    ASSERT_TRUE(console.Run("CLONEClassDone"));
+    const auto* cards = Get<MemoryCardManager_C>(module->GetGameManager(GameManagerSlot::MemoryCard));
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->collectibles.GetCount(), 2u);
+    EXPECT_EQ(cards->collectibles[0].handle, first);
+    EXPECT_EQ(cards->collectibles[1].handle, second);
+    EXPECT_EQ(cards->collectibles[1].value, 0);
+}
+
 } // namespace
