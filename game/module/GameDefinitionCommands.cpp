@@ -7,6 +7,7 @@
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
 #include "engine/play/GameManager_Z.h"
+#include "engine/text/TextLanguage.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
@@ -498,6 +499,8 @@ bool CmdAddLangDefine()
         if (std::strcmp(con.Word(5), language.word) == 0)
             record.id = language.id;
     gData.scriptManager->Languages().Add(record);
+    // The text system offers the language; the first one defined is its preferred language.
+    GetTextLanguage().SetLanguageState(record.id, gData.scriptManager->Languages().GetCount() == 1);
     return true;
 }
 

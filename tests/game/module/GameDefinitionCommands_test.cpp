@@ -1,4 +1,5 @@
 #include "engine/play/GameManager_Z.h"
+#include "engine/text/TextLanguage.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/GameLog.h"
 #include "game/module/ModuleClasses.h"
@@ -131,6 +132,16 @@ TEST_F(DefinitionTest, CharactersAndLanguages)
     EXPECT_EQ(module->Languages()[1].id, -1);
     EXPECT_EQ(module->Languages()[2].id, 17);
     EXPECT_EQ(module->Languages()[3].id, -1);
+    bool englishPreferred = false;
+    bool russianAvailable = false;
+    for (int32_t i = 0; i < TextLanguage::kLanguageCount; ++i) {
+        const TextLanguage::LanguageRecord& language = GetTextLanguage().GetLanguageRecord(i);
+        englishPreferred |= language.id == 1 && language.state == TextLanguage::LanguageState::Preferred;
+        russianAvailable |= language.id == 17 && language.state == TextLanguage::LanguageState::Available;
+    }
+    GetTextLanguage().Reset();
+    EXPECT_TRUE(englishPreferred);
+    EXPECT_TRUE(russianAvailable);
     EXPECT_EQ(module->FindCharacter("hero"), 0);
     EXPECT_EQ(module->FindCharacter("NOBODY"), -1);
     EXPECT_TRUE(HasLog("Unknown perso : NOBODY"));
