@@ -10,7 +10,6 @@
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/ScriptManager_G.h"
 
-#include <cctype>
 #include <string>
 
 namespace {
