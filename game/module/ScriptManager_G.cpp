@@ -18,6 +18,9 @@
 #include "game/module/ClassLog.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
+#include "game/module/GameDefinitionCommands.h"
+#include "game/module/GameLevelCommands.h"
+#include "game/module/GamePointCommands.h"
 #include "game/module/GameLog.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
@@ -285,6 +288,12 @@ void GameProgramInit()
 
 void RegisterGameCommands(Console_Z& console)
 {
+    // First, in this order, the commands of the game's scripts that other parts of the game own:
+    // the vehicle catalogue, the hubs and mission parameters, the interface scripts, the pilot
+    // liveries, the trophies and the vibrations. Each joins here when its part is built.
+    RegisterGameLevelCommands(console);
+    RegisterGameDefinitionCommands(console);
+    RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);
 }
