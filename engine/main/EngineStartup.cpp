@@ -30,7 +30,7 @@
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/BigFileCommands.h"
 #include "engine/scene/ColSurfaceCache_Z.h"
 #include "engine/scene/ColTriangleCache_Z.h"
