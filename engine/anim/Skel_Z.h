@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/BoneNode_Z.h"
+#include "engine/anim/BoneShapeQuery.h"
 #include "engine/anim/BoneShapes.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 class AnimationManager_Z;
+struct ContactList;
 struct SkelPayload;
 
 /// A skeleton resource: a bone tree with its rest pose, collision shapes hung on bones, the
@@ -69,6 +71,24 @@ public:
         int16_t slot = -1;
     };
     bool PickMorphTargets(const std::vector<MorphTarget>& targets, const void* outTargets[4], float outWeights[4]) const;
+
+    // Collision shapes. Each query takes 64-bit include and exclude masks: a shape takes part when
+    // its mask meets the include low word and misses the exclude low word; the include high word
+    // picks the lists (BoneShapeKinds). Shapes of bones with kFlagNoShapes are left out.
+
+    /// The nearest hit of the ray (world space) over the chosen shapes; false when nothing is hit
+    /// or hit already holds a valid hit no farther.
+    bool RayCastBoneShapes(const SkelNodeFrame& frame, const Segment& ray, BoneShapeHit& hit, uint64_t include,
+                           uint64_t exclude);
+    /// Appends a contact (world space) for every chosen shape the sphere touches; true when any was added.
+    bool CollideBoneShapes(const SkelNodeFrame& frame, const Sphere& query, ContactList& contacts, uint64_t include,
+                           uint64_t exclude);
+    /// Appends every box the sphere touches, in world space; the count appended.
+    int32_t CollectBoneBoxes(const SkelNodeFrame& frame, const Sphere& query, std::vector<BoneBoxRecord>& out,
+                             uint32_t includeLow, uint32_t excludeLow);
+    /// Appends every list-B sphere the query touches, in world space; the count appended.
+    int32_t CollectBonePoints(const SkelNodeFrame& frame, const Sphere& query, std::vector<BonePointRecord>& out,
+                              uint32_t includeLow, uint32_t excludeLow);
 
     /// Carries every sphere into the skeleton's space and merges them into the bounding sphere.
     bool ComputeBounds();
