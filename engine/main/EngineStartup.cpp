@@ -132,6 +132,7 @@ void CreateEngineManagers()
     CreateIn(gData.manipulatorManager);
     CreateIn(gData.gameManager);
     CreateIn(gData.animationManager);
+    gData.animChannelNames = &gData.animationManager->MorphNames();
     if (CreateIn(gData.igaManager))
         RequireInit(gData.igaManager->Init(), "IGAManager_Z");
     if (CreateIn(gData.xramManager))
@@ -257,6 +258,7 @@ void CloseEngine()
     if (gData.worldManager)
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.systemDatas);
+    gData.animChannelNames = nullptr;
     DeleteSlot(gData.animationManager);
     DeleteSlot(gData.colSurfaceCache);
     DeleteSlot(gData.primitivePool1);
