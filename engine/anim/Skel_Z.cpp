@@ -112,6 +112,30 @@ BoneNode_Z* Skel_Z::FindBoneByKey(NameKey_Z key)
     return nullptr;
 }
 
+int32_t Skel_Z::FindBoneSlotByKey(NameKey_Z key) const
+{
+    for (uint32_t slot = 0; slot < bonesBySlot.GetCount(); ++slot)
+        if (bonesBySlot[slot] && bonesBySlot[slot]->nameKey == key)
+            return static_cast<int32_t>(slot);
+    return -1;
+}
+
+BoneBox_Z* Skel_Z::FindBoxByKey(int32_t& index, NameKey_Z key)
+{
+    for (; index >= 0 && static_cast<uint32_t>(index) < boxes.GetCount(); ++index)
+        if (boxes[static_cast<uint32_t>(index)].nameKey == key)
+            return &boxes[static_cast<uint32_t>(index++)];
+    return nullptr;
+}
+
+BoneSphere_Z* Skel_Z::FindPointByKey(int32_t& index, NameKey_Z key)
+{
+    for (; index >= 0 && static_cast<uint32_t>(index) < spheresB.GetCount(); ++index)
+        if (spheresB[static_cast<uint32_t>(index)].nameKey == key)
+            return &spheresB[static_cast<uint32_t>(index++)];
+    return nullptr;
+}
+
 void Skel_Z::LinkHandles()
 {
     ClassManager_Z* classes = gData.classManager;

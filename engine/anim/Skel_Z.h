@@ -45,6 +45,12 @@ public:
     BoneNode_Z* GetBoneBySlot(int32_t slot) const { return bonesBySlot.GetAtOrNull(slot); }
     uint32_t GetSlotCount() const { return bonesBySlot.GetCount(); }
     BoneNode_Z* FindBoneByKey(NameKey_Z key);
+    /// The bone-name slot of the skeleton's bone of that name, or -1.
+    int32_t FindBoneSlotByKey(NameKey_Z key) const;
+    /// The next box (from index on) whose name key matches; index is left after it. Null at the end.
+    BoneBox_Z* FindBoxByKey(int32_t& index, NameKey_Z key);
+    /// The next list-B element (from index on) whose name key matches, as FindBoxByKey.
+    BoneSphere_Z* FindPointByKey(int32_t& index, NameKey_Z key);
     int32_t GetSkelTypeIndex() const { return skelTypeIndex; }
     /// The reference bone of a slot; null outside the reference bones or the slot table.
     BoneNode_Z* GetReferenceBone(int32_t slot) const;
@@ -58,12 +64,16 @@ public:
     int32_t HideDefaultParts();
     int32_t ShowParts(const char* name, bool force);
     bool IsPartHidden(NameKey_Z key) const;
+    /// Sets or clears the view bit n (kPartViewBit0 << n) of the named part; false without it.
+    bool SetPartViewBit(NameKey_Z key, int32_t n);
+    bool ClearPartViewBit(NameKey_Z key, int32_t n);
     void ClearPartBoneMarks(int32_t index);
 
     // Pose and morphs.
     void RestorePoseFromType();
     void ResetPose();
     bool SetMorphWeight(int32_t slot, float weight);
+    void ClearMorphWeights();
     const MorphWeight& GetMorphWeight(int32_t slot) const;
     /// A skin target: its reference and its morph-name slot.
     struct MorphTarget {

@@ -115,8 +115,7 @@ void Skel_Z::RestorePoseFromType()
 void Skel_Z::ResetPose()
 {
     RestorePoseFromType();
-    for (MorphWeight& weight : morphWeights)
-        weight.weight = 0.0f;
+    ClearMorphWeights();
     for (uint32_t i = 0; i < parts.GetCount(); ++i) {
         ClearPartBoneMarks(static_cast<int32_t>(i));
         if (Object_Z* part = ResolveSkelPart(parts, static_cast<int32_t>(i)))
@@ -161,4 +160,28 @@ bool Skel_Z::PickMorphTargets(const std::vector<MorphTarget>& targets, const voi
         outWeights[picked] = 0.0f;
     }
     return true;
+}
+
+bool Skel_Z::SetPartViewBit(NameKey_Z key, int32_t n)
+{
+    Object_Z* part = ResolveSkelPart(parts, FindPart(key));
+    if (part == nullptr || n < 0 || n > 4)
+        return false;
+    part->flags |= kPartViewBit0 << n;
+    return true;
+}
+
+bool Skel_Z::ClearPartViewBit(NameKey_Z key, int32_t n)
+{
+    Object_Z* part = ResolveSkelPart(parts, FindPart(key));
+    if (part == nullptr || n < 0 || n > 4)
+        return false;
+    part->flags &= ~(kPartViewBit0 << n);
+    return true;
+}
+
+void Skel_Z::ClearMorphWeights()
+{
+    for (MorphWeight& weight : morphWeights)
+        weight.weight = 0.0f;
 }

@@ -52,8 +52,11 @@ TEST_F(SkelPartsTest, LockedPartStaysHiddenUntilTheLockIsReset)
     EXPECT_TRUE(skel.IsPartHidden(NameKeyOf("BODY")));
     ASSERT_TRUE(skel.ShowPart(0, true));
     EXPECT_EQ(Part(0).flags & 0x6u, 0x4u) << "a forced show keeps the lock";
+    ASSERT_TRUE(skel.SetPartViewBit(NameKeyOf("BODY"), 2));
+    EXPECT_EQ(Part(0).flags & 0x4000u, 0x4000u);
     skel.ResetPose();
     EXPECT_EQ(Part(0).flags & 0x6u, 0u);
+    EXPECT_EQ(Part(0).flags & 0x4000u, 0u) << "the reset clears the view bits";
     EXPECT_FALSE(skel.HidePart(5, false)) << "no such part";
 }
 

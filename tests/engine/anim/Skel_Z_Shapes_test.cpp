@@ -132,6 +132,10 @@ TEST_F(BoneShapesTest, MarkersDoNotGrowTheBounds)
     skel.AddFlags(Skel_Z::kFlagBoundsUnset);
     EXPECT_TRUE(skel.ComputeBounds());
     EXPECT_FLOAT_EQ(skel.bounds.radius, 1.0f);
+    int32_t running = 0;
+    EXPECT_EQ(skel.FindPointByKey(running, NameKeyOf("SHADOW")), &skel.spheresB[1]);
+    EXPECT_EQ(running, 2) << "the running index is left after the match";
+    EXPECT_EQ(skel.FindPointByKey(running, NameKeyOf("SHADOW")), nullptr);
     std::vector<BonePointRecord> points;
     EXPECT_EQ(skel.CollectBonePoints(frame, Sphere{{0.0f, 0.0f, 49.5f}, 1.0f}, points, 0xFF, 0), 0)
         << "mask 0 is never included";
