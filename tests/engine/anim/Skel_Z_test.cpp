@@ -143,6 +143,15 @@ TEST_F(SkelTest, BadPayloadsAreRefusedAndChangeNothing)
     EXPECT_NE(nodePool.GetFreeSlotCount(), freeSlots);
 }
 
+TEST_F(SkelTest, LoadStopsWhenTheBonesGetNoMatrices)
+{
+    ScopedSlot<Mat4x4Buffer_Z> noPool{gData.matrixBuffer1, nullptr};
+    Skel_Z skel;
+    EXPECT_FALSE(LoadSkel(skel, MakeSkelPayload({{"HIPS", -1}})));
+    EXPECT_EQ(skel.GetRoot(), nullptr);
+    EXPECT_EQ(skel.GetSlotCount(), 0u);
+}
+
 TEST_F(SkelTest, MorphTargetsPickWeightedOnesFirst)
 {
     SkelPayload payload = MakeSkelPayload({{"HIPS", -1}});
