@@ -31,7 +31,7 @@
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/BigFileCommands.h"
 #include "engine/scene/ColSurfaceCache_Z.h"
 #include "engine/scene/ColTriangleCache_Z.h"
@@ -134,6 +134,7 @@ void CreateEngineManagers()
     CreateIn(gData.manipulatorManager);
     CreateIn(gData.gameManager);
     CreateIn(gData.animationManager);
+    gData.animChannelNames = &gData.animationManager->MorphNames();
     if (CreateIn(gData.igaManager))
         RequireInit(gData.igaManager->Init(), "IGAManager_Z");
     if (CreateIn(gData.xramManager))
@@ -266,6 +267,7 @@ void CloseEngine()
     if (gData.worldManager)
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.systemDatas);
+    gData.animChannelNames = nullptr;
     DeleteSlot(gData.animationManager);
     DeleteSlot(gData.colSurfaceCache);
     DeleteSlot(gData.primitivePool1);

@@ -9,7 +9,7 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
@@ -122,9 +122,9 @@ void ScriptManager_G::EnterBoneNames()
     if (animations == nullptr)
         return;
     for (const char* name : kFirstBoneNames)
-        animations->BoneNames(0).IndexOf(NameKeyOf(name));
+        animations->FindOrAddBoneName(NameKeyOf(name));
     for (const char* name : kSecondBoneNames)
-        animations->BoneNames(1).IndexOf(NameKeyOf(name));
+        animations->FindOrAddPartName(NameKeyOf(name));
 }
 
 // The loading display and the permanent pass are made under their class name, so that commands

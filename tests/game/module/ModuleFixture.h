@@ -11,7 +11,7 @@
 #include "engine/play/Game_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/GenWorld_Z.h"
