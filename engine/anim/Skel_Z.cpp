@@ -1,6 +1,6 @@
 #include "engine/anim/Skel_Z.h"
 
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/kernel/ByteReader.h"

@@ -1,6 +1,6 @@
 #include "tests/engine/anim/AnimFixture.h"
 
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "tests/support/TestClassManager.h"
 

@@ -5,7 +5,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ParameterStore.h"
 #include "engine/kernel/SoundManager_Z.h"
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/main/EngineClasses.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
