@@ -172,6 +172,15 @@ bool ClassManager_Z::SetClassFlags(const char* className, uint8_t flags)
     return true;
 }
 
+bool ClassManager_Z::SetClassFactory(const char* className, Factory factory)
+{
+    const int32_t index = FindClassIndex(className ? NameKeyOf(className) : 0);
+    if (index < 0)
+        return false;
+    classes[index].factory = factory;
+    return true;
+}
+
 bool ClassManager_Z::IsKindOf(NameKey_Z classKey, NameKey_Z ancestorKey) const
 {
     int32_t index = FindClassIndex(classKey);

@@ -75,6 +75,9 @@ public:
     int32_t RegisterPooledClass(const char* className, const char* parentName, const PoolHooks& hooks);
     /// ORs flags into the record of a registered class; false when the class is unknown.
     bool SetClassFlags(const char* className, uint8_t flags);
+    /// Gives a registered class its factory, for a class that the engine registers in its place in
+    /// the order but whose code lives in a higher layer. False when the class is not registered.
+    bool SetClassFactory(const char* className, Factory factory);
     /// True when ancestorKey is the parent, grandparent, and so on, of the class; a class is not
     /// a kind of itself, and every walk stops at the first registered class.
     bool IsKindOf(NameKey_Z classKey, NameKey_Z ancestorKey) const;

@@ -16,6 +16,7 @@
 #include "game/player/PlayerClasses.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/weather/WeatherClasses.h"
+#include "worldgen/roads/GwRoad_Z.h"
 
 #include <iterator>
 
@@ -129,4 +130,6 @@ void RegisterGameClasses(ClassManager_Z& classes)
     classes.RegisterPooledClass("SuperSpray_Z", "PlayParticles_Z", PooledSprays::Hooks());
     for (const GameClassLine& line : kGameClasses)
         classes.RegisterClass(line.parent, line.name, line.factory);
+    // The engine keeps the road resource's place in the class order; its code is the world generator's.
+    classes.SetClassFactory("GwRoad_Z", &Construct<GwRoad_Z>);
 }

@@ -26,7 +26,8 @@ float DistanceWithin(const StockRoads& roads, int32_t road, const Vec2f& point, 
 void RoadGraph::DirectionsOnOneRoad(RoadRoute& route) const
 {
     bool ahead = route.destinationSegment > route.startSegment;
-    if (route.destinationSegment == route.startSegment) {
+    const bool hasSegment = route.startSegment >= 0 && route.startSegment + 1 < store->Road(route.startRoad).Count();
+    if (route.destinationSegment == route.startSegment && hasSegment) {
         const Vec2f along = store->GetPointDelta(route.startRoad, route.startSegment, route.startSegment + 1);
         ahead = Vec2f::Dot(route.destinationPoint - route.startPoint, along) > 0.0f;
     }

@@ -191,7 +191,9 @@ bool RoadGraph::SearchRoute(RoadRoute& route)
     nodeSet.Forget();
     if (!bound || store == nullptr || route.costFunction < 0
         || route.costFunction >= static_cast<int32_t>(functions.size())
-        || functions[static_cast<size_t>(route.costFunction)].references <= 0)
+        || functions[static_cast<size_t>(route.costFunction)].references <= 0 || route.startRoad < 0
+        || route.startRoad >= store->GetNbItems() || route.destinationRoad < 0
+        || route.destinationRoad >= store->GetNbItems())
         return false;
     SearchEnds ends;
     ends.startRoad = route.startRoad;
@@ -203,8 +205,9 @@ bool RoadGraph::SearchRoute(RoadRoute& route)
     if (s.HasFlags(roadflags::kHighwayNetwork) != d.HasFlags(roadflags::kHighwayNetwork))
         return false;
 
-    const int32_t a = route.startSegment;
-    const int32_t b = route.destinationSegment;
+    // A road of one point has no segment (-1): its partial costs are taken at its only point.
+    const int32_t a = std::clamp(route.startSegment, 0, s.Count() - 1);
+    const int32_t b = std::clamp(route.destinationSegment, 0, d.Count() - 1);
     ends.ss = PartialCost(ends.startRoad, 0, a + 1, 0, ends.function);
     ends.se = PartialCost(ends.startRoad, a, s.Count() - a, 1, ends.function);
     ends.ds = PartialCost(ends.destinationRoad, 0, b + 1, 1, ends.function);
