@@ -52,6 +52,7 @@ bool GwRoad_Z::ReadRoads(ByteReader& cursor, const char*& problem)
         problem = "the road count exceeds what the payload holds";
         return false;
     }
+    roads.ReserveRecords(static_cast<int32_t>(n));
     std::vector<QuarterPoint> points;
     for (uint32_t i = 0; i < n; ++i) {
         const uint8_t typeByte = cursor.ReadU8();
@@ -80,6 +81,7 @@ bool GwRoad_Z::ReadRoads(ByteReader& cursor, const char*& problem)
         }
         roads.Road(road).UpdateC(roadflags::kFlagByte, (typeByte & kMarkBit) != 0 ? roadflags::kNoLoop : 0u);
     }
+    roads.ShrinkToFit();
     return true;
 }
 
