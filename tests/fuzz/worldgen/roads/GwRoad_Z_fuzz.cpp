@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto resource = std::make_unique<GwRoad_Z>();
+    // One resource for every input, as a level reloads its road network: each load starts afresh.
+    static GwRoad_Z* const resource = new GwRoad_Z();
     ByteReader cursor(data, size);
     if (!resource->Load(cursor)) {
         if (resource->roads.GetNbItems() != 0 || resource->lakes.GetNbItems() != 0 || resource->graph.IsBound())
