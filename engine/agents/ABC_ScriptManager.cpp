@@ -85,7 +85,7 @@ void ABC_ScriptManager::NotifyGameAgents(Handle_Z)
 {
 }
 
-void ABC_ScriptManager::OnAnimEvent(int32_t)
+void ABC_ScriptManager::OnAnimEvent(int32_t, int32_t, Handle_Z)
 {
 }
 

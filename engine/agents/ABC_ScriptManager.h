@@ -68,7 +68,9 @@ public:
     virtual void OnGameActivated(Handle_Z game);
     virtual void SetFullScreenViewport(int32_t viewport);
     virtual void NotifyGameAgents(Handle_Z game);
-    virtual void OnAnimEvent(int32_t key);
+    /// An animation event passed by a node-animation player: its key, its value and the node
+    /// that played it.
+    virtual void OnAnimEvent(int32_t key, int32_t value, Handle_Z node);
     virtual void OnWorldRefRemoved(Handle_Z game, Handle_Z root);
     virtual void OnWorldRefLoaded(Handle_Z game, Handle_Z root);
     /// The scheduler: timed messages, then the paused set's agents, then (unless paused) the clock

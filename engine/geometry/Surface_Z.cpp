@@ -139,13 +139,8 @@ void Surface_Z::DetachFromCache()
         SurfaceFace& face = faces[i];
         if (face.cacheSlot == kNotCached)
             continue;
-        if (cache && face.cacheSlot < cache->slots.GetCount()) {
-            CollisionCacheSlot& slot = cache->slots[face.cacheSlot];
-            if (slot.owner == this && slot.subEntry == i) {
-                slot.owner = nullptr;
-                slot.subEntry = kNotCached;
-            }
-        }
+        if (cache)
+            cache->FreeSlot(face.cacheSlot, *this, static_cast<uint16_t>(i));
         face.cacheSlot = kNotCached;
     }
 }

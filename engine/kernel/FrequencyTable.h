@@ -7,6 +7,37 @@
 /// counts are never rescaled, so a total must stay at or below 2^29 for the coder's unit to stay 1 or more.
 /// Beside the plain counts a Fenwick tree keeps their running sums, so that the sum below a symbol,
 /// the symbol holding a target count and counting a symbol each take nine steps, not a walk over 257.
+/// The Fenwick tree nodes that counting a symbol climbs through and that summing below it descends
+/// through, worked out at compile time for all 257 symbols. Every path has the same nine steps: a
+/// climb that ends early goes on in spare slots (one per step, so that the spare increments do not
+/// wait for one another), a descent that ends early goes on at node 0, which holds 0.
+struct FenwickPaths {
+    static constexpr int kSymbols = 257;
+    static constexpr unsigned kNodes = 512;
+    static constexpr int kSteps = 9;
+
+    uint16_t climb[kSymbols][kSteps];
+    uint16_t descent[kSymbols][kSteps];
+
+    static constexpr FenwickPaths Make()
+    {
+        FenwickPaths paths{};
+        for (int s = 0; s < kSymbols; ++s) {
+            unsigned up = static_cast<unsigned>(s) + 1;
+            unsigned down = static_cast<unsigned>(s);
+            for (int step = 0; step < kSteps; ++step) {
+                paths.climb[s][step] = static_cast<uint16_t>(up <= kNodes ? up : kNodes + 1 + step);
+                up = up <= kNodes ? up + (up & (0u - up)) : up;
+                paths.descent[s][step] = static_cast<uint16_t>(down);
+                down &= down - 1;
+            }
+        }
+        return paths;
+    }
+};
+
+inline constexpr FenwickPaths kPaths = FenwickPaths::Make();
+
 struct FrequencyTable {
     static constexpr int kSymbolCount = 257;
     static constexpr int kEscapeSymbol = 254;
@@ -17,10 +48,14 @@ struct FrequencyTable {
     static constexpr int kTreeSteps = 9;
 
     uint32_t count[kSymbolCount];
-    /// tree[i] holds the counts of symbols i - (i & -i) to i - 1; tree[0] stays 0 and the last
-    /// slot is a spare that nothing reads.
-    uint32_t tree[kTreeSize + 1];
+    /// tree[i] holds the counts of symbols i - (i & -i) to i - 1; tree[0] stays 0, and past
+    /// tree[kTreeSize] one spare slot per step takes the increments of a climb that ended early.
+    uint32_t tree[kTreeSize + 1 + kTreeSteps];
     uint32_t total;
+    /// 2^64 / total rounded up (meaningless below a total of 2, which every reset table has): the
+    /// coder divides by the total with one multiplication, and the division that gives it is done
+    /// when a count changes, not when the next symbol waits for it.
+    uint64_t reciprocal;
     bool uniform;
 
     /// Only the escape and the end symbol counted once.
@@ -31,6 +66,7 @@ struct FrequencyTable {
         for (uint32_t& t : tree)
             t = 0;
         total = 0;
+        reciprocal = 0;
         uniform = false;
         Add(kEscapeSymbol);
         Add(kEndSymbol);
@@ -42,6 +78,7 @@ struct FrequencyTable {
         for (uint32_t& t : tree)
             t = 0;
         total = 0;
+        reciprocal = 0;
         for (int s = 0; s < kSymbolCount; ++s) {
             count[s] = 0;
             Add(s);
@@ -49,28 +86,25 @@ struct FrequencyTable {
         uniform = true;
     }
 
-    /// Counts symbol once more. The loops run a fixed number of steps, so that their ends cost no
-    /// mispredicted branch: a finished climb keeps adding to the spare slot tree[kTreeSize].
+    /// Counts symbol once more, in the nodes of its precomputed climb: their indices do not wait for
+    /// one another, so the nine increments run side by side.
     void Add(int symbol)
     {
         ++count[symbol];
         ++total;
-        unsigned i = static_cast<unsigned>(symbol) + 1;
-        for (int step = 0; step < kTreeSteps; ++step) {
-            ++tree[i];
-            i = i < kTreeSize ? i + (i & (0u - i)) : kTreeSize;
-        }
+        reciprocal = ~uint64_t{0} / total + 1;
+        const uint16_t* climb = kPaths.climb[symbol];
+        for (int step = 0; step < kTreeSteps; ++step)
+            ++tree[climb[step]];
     }
 
-    /// Sum of the counts of the symbols below symbol; a finished descent keeps adding tree[0], 0.
+    /// Sum of the counts of the symbols below symbol, over its precomputed descent.
     uint32_t Below(int symbol) const
     {
+        const uint16_t* descent = kPaths.descent[symbol];
         uint32_t sum = 0;
-        unsigned i = static_cast<unsigned>(symbol);
-        for (int step = 0; step < kTreeSteps; ++step) {
-            sum += tree[i];
-            i &= i - 1;
-        }
+        for (int step = 0; step < kTreeSteps; ++step)
+            sum += tree[descent[step]];
         return sum;
     }
 

@@ -26,3 +26,11 @@ bool WriteOutputTextFile(std::string_view name, std::string_view outputFolder, s
     }
     return true;
 }
+
+bool IsPlainOutputFileName(std::string_view name, const char* command)
+{
+    if (name.find_first_of("\\/") == std::string_view::npos && name != "..")
+        return true;
+    LogF(kLogChannel, 0, ">? %s: %.*s is not a plain file name", command, static_cast<int>(name.size()), name.data());
+    return false;
+}

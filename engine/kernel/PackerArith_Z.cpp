@@ -37,15 +37,11 @@ int UnderflowSteps(uint32_t low, uint32_t high)
     return __builtin_clz(~((low & ~high) << 2));
 }
 
-// floor(n / d) for d of 2 or more by one multiplication with Reciprocal(d), 2^64 / d rounded up. It is
-// exact for every 32-bit n: the rounding adds less than n / 2^64 < 1 / d to n / d, too little to reach
-// the next whole quotient. The reciprocal needs only the table's total, so working it out runs ahead
-// of the coder's chain of dependent steps, where the division it replaces would sit.
-uint64_t Reciprocal(uint32_t d)
-{
-    return ~uint64_t{0} / d + 1;
-}
-
+// floor(n / d) for d of 2 or more by one multiplication with the reciprocal 2^64 / d rounded up, which
+// each frequency table keeps beside its total. It is exact for every 32-bit n: the rounding adds less
+// than n / 2^64 < 1 / d to n / d, too little to reach the next whole quotient. The table works the
+// reciprocal out when it counts a symbol, so that the division sits off the coder's chain of dependent
+// steps, even when the model's next table depends on the symbol just decoded.
 uint32_t DivideBy(uint32_t n, uint64_t reciprocal)
 {
     return static_cast<uint32_t>((static_cast<unsigned __int128>(n) * reciprocal) >> 64);
@@ -188,10 +184,11 @@ class ArithEncoder {
 public:
     explicit ArithEncoder(size_t expected) : out(expected) {}
 
-    void Encode(const ArithRange& r)
+    /// Codes r, whose scale has the given reciprocal (see DivideBy).
+    void Encode(const ArithRange& r, uint64_t reciprocal)
     {
         ENGINE_CHECK(r.scale <= kMaxScale, "arithmetic coder table total past 2^29");
-        at.Narrow(r.scale >= 2 ? DivideBy(at.high - at.low + 1, Reciprocal(r.scale)) : at.high - at.low + 1, r);
+        at.Narrow(r.scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1, r);
         const int settled = SettledBits(at.low, at.high);
         if (pending <= kShortPending) {
             // The first settled bit goes out with the pending underflow bits behind it, inverted, then
@@ -250,9 +247,9 @@ public:
 
     /// Target count of the next symbol; false when the code lies outside every symbol's range,
     /// which only a damaged stream produces.
-    bool Target(uint32_t scale, uint32_t& target)
+    bool Target(uint32_t scale, uint64_t reciprocal, uint32_t& target)
     {
-        unit = scale >= 2 ? DivideBy(at.high - at.low + 1, Reciprocal(scale)) : at.high - at.low + 1;
+        unit = scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1;
         target = (code - at.low) / unit;
         return target < scale;
     }
@@ -291,8 +288,10 @@ void EncodeByte(Model& model, ArithEncoder& encoder, int byte)
     ArithRange range;
     LookupStatus status;
     do {
+        // The lookup of an escape moves the model to the uniform table: take the reciprocal before.
+        const uint64_t reciprocal = model.GetReciprocal();
         status = model.EncodeLookup(byte, range);
-        encoder.Encode(range);
+        encoder.Encode(range, reciprocal);
     } while (status == LookupStatus::Escape);
     model.Update(byte);
 }
@@ -329,7 +328,7 @@ bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSiz
     uint32_t done = 0;
     while (done < unpacked) {
         uint32_t target = 0;
-        if (!decoder.Target(model->GetScale(), target))
+        if (!decoder.Target(model->GetScale(), model->GetReciprocal(), target))
             return Refuse("code outside the coded ranges at unpacked byte", done);
         const bool uniform = model->IsUniform();
         ArithRange range;

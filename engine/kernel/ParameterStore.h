@@ -13,6 +13,8 @@ public:
     virtual bool Put(int32_t index, uint32_t bits) = 0;
     /// Makes set the current set and runs its script; a negative set frees the table.
     virtual void Read(int32_t set) = 0;
+    /// The entry as a float; 0 when no set is loaded or the index is outside the table.
+    virtual float Get(int32_t index) const = 0;
 };
 
 /// Installs the table (null: none).

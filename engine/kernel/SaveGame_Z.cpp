@@ -29,3 +29,7 @@ void SaveGame_Z::GetStatus(int32_t& outState, int32_t& outResult)
 void SaveGame_Z::Update(float)
 {
 }
+
+void SaveGame_Z::InstallFiles()
+{
+}

@@ -23,6 +23,8 @@ public:
     virtual uint32_t GetFreeSpace();
     virtual void GetStatus(int32_t& state, int32_t& result);
     virtual void Update(float dt);
+    /// Installs the game's files on the save device; nothing to install here.
+    virtual void InstallFiles();
 
 protected:
     uint32_t word = 0;

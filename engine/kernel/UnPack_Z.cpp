@@ -13,9 +13,13 @@ constexpr int kGroupItems = 30;
 // The best a group can do is 30 matches of 34 bytes from 4 + 60 bytes, and a shorter last group of
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
-// Wide moves of 8 or 16 bytes read and write up to 15 bytes past what an item needs; they are used
-// only where those bytes lie inside the block and the destination.
+// Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 31 bytes
+// past itself, a match up to 16 bytes past the longest match of its mode. They are used only where
+// those bytes lie inside the block and the destination: a whole group checks for its largest output
+// and this many bytes more.
 constexpr size_t kWideOverrun = 16;
+// The longest match of any mode: 4 << 3 plus 2.
+constexpr uint32_t kLongestMatch = 34;
 
 LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpackedAt)
 {
@@ -23,14 +27,16 @@ LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpac
     return status;
 }
 
+// Wide moves read all their bytes before writing any (memmove's rule, which the compiler keeps as
+// one load and one store): a match may read from bytes that the same move writes, past its end.
 void Copy8(uint8_t* to, const uint8_t* from)
 {
-    std::memcpy(to, from, 8);
+    std::memmove(to, from, 8);
 }
 
 void Copy16(uint8_t* to, const uint8_t* from)
 {
-    std::memcpy(to, from, 16);
+    std::memmove(to, from, 16);
 }
 
 // Set bits of a control word, without the library call that std::popcount becomes on the baseline
@@ -70,42 +76,50 @@ constexpr uint8_t kPatternPhase[8][8] = {
 // byte that many bytes back is the same byte, and far enough back for 8-byte moves.
 constexpr uint8_t kPatternStride[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 
-// Copies a match with wide moves; may write up to 15 bytes past its length. The mode's longest match
-// is known at compile time, so that short modes lose the moves and tests they can never need.
-template <uint32_t kLongest>
-void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
+// Copies a match that overlaps itself (distance below length), whose bytes repeat a pattern of
+// distance bytes; may write up to 7 bytes past its length.
+void CopyPattern(uint8_t* out, uint32_t distance, uint32_t length)
 {
     const uint8_t* from = out - distance;
     if (distance >= 8) {
-        if constexpr (kLongest <= 8) {
-            Copy8(out, from);
-            return;
-        }
-        if (distance >= 16) {
-            Copy16(out, from);
-            if constexpr (kLongest > 16) {
-                if (length > 16) {
-                    Copy16(out + 16, from + 16);
-                    if (length > 32)
-                        Copy16(out + 32, from + 32);
-                }
-            }
-            return;
-        }
         for (uint32_t done = 0; done < length; done += 8)
             Copy8(out + done, from + done);
         return;
     }
-    // The match repeats a pattern shorter than one move: lay down its first 8 bytes from the pattern,
-    // then move 8 bytes at a time from a whole number of patterns back.
-    uint8_t pattern[8];
+    // Lay down the first 8 bytes from the pattern, then move 8 bytes at a time from a whole number
+    // of patterns back.
+    uint64_t first = 0;
     for (int k = 0; k < 8; ++k)
-        pattern[k] = from[kPatternPhase[distance][k]];
-    Copy8(out, pattern);
-    if constexpr (kLongest > 8) {
-        from = out + 8 - kPatternStride[distance];
-        for (uint32_t done = 8; done < length; done += 8)
-            Copy8(out + done, from + done - 8);
+        first |= uint64_t{from[kPatternPhase[distance][k]]} << (8 * k);
+    std::memcpy(out, &first, 8);
+    from = out + 8 - kPatternStride[distance];
+    for (uint32_t done = 8; done < length; done += 8)
+        Copy8(out + done, from + done - 8);
+}
+
+// Copies a match with wide moves that each load all their bytes before storing any; may write up to
+// 16 bytes past the mode's longest match. A match that lies wholly behind the output (distance of at
+// least its length) moves whole, whatever its distance: each move reads before it writes, so the bytes
+// it takes from past the output's end land only past the match. The mode's longest match is known at
+// compile time, so that every move but the last of the longest matches takes no branch.
+template <uint32_t kLongest>
+void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
+{
+    if (distance < length) [[unlikely]] {
+        CopyPattern(out, distance, length);
+        return;
+    }
+    const uint8_t* from = out - distance;
+    if constexpr (kLongest <= 8) {
+        Copy8(out, from);
+    } else {
+        Copy16(out, from);
+        if constexpr (kLongest > 16)
+            Copy16(out + 16, from + 16);
+        if constexpr (kLongest > 32) {
+            if (length > 32)
+                Copy16(out + 32, from + 32);
+        }
     }
 }
 
@@ -129,17 +143,18 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* sta
     const uint8_t* in = at.in;
     uint8_t* out = at.out;
     for (;;) {
-        if (const int literals = std::min(std::countl_zero(flags), items)) {
-            Copy16(out, in);
-            if (literals > 16)
-                Copy16(out + 16, in + 16);
-            in += literals;
-            out += literals;
-            items -= literals;
-            if (items == 0)
-                break;
-            flags <<= literals;
-        }
+        // The run of literals before the next match, often none: moved without asking, since a
+        // branch on whether there is one guesses wrong about every other item of a binary file.
+        const int literals = std::min(std::countl_zero(flags), items);
+        Copy16(out, in);
+        if (literals > 16) [[unlikely]]
+            Copy16(out + 16, in + 16);
+        in += literals;
+        out += literals;
+        items -= literals;
+        if (items == 0)
+            break;
+        flags <<= literals;
         flags <<= 1;
         const uint32_t code = uint32_t{in[0]} << 8 | in[1];
         const uint32_t length = (code >> kDistanceBits) + 3;
@@ -212,8 +227,8 @@ LzStatus DecodeLastGroup(Cursor& at, uint32_t control, const uint8_t* block, con
         if (length > static_cast<size_t>(end - out))
             return Refuse(LzStatus::BadLength, "match past the unpacked size", in - block, out - start);
         in += 2;
-        if (static_cast<size_t>(limit - out) >= length + kWideOverrun)
-            CopyMatchWide<34>(out, distance, length);
+        if (static_cast<size_t>(limit - out) >= kLongestMatch + kWideOverrun)
+            CopyMatchWide<kLongestMatch>(out, distance, length);
         else
             CopyMatchExact(out, distance, length);
         out += length;

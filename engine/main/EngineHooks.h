@@ -27,9 +27,12 @@ struct EngineHooks {
     void (*lowLevelInitProgram)() = nullptr;
     /// LowLevelUpdateProgram: the platform's step of every frame.
     void (*lowLevelUpdateProgram)() = nullptr;
-    /// LowLevelCloseProgram: the platform's shutdown step, after the console's.
+    /// LowLevelShutdownProgram: the platform's shutdown step, after the console's.
     void (*lowLevelCloseProgram)() = nullptr;
-    /// RegisterPlatformClasses: the platform's resource classes, inside the engine's registration.
+    /// FlushSurfaceCaches: releases every slot of the platform's surface caches; called by the
+    /// kernel's initialisation once its managers exist.
+    void (*flushSurfaceCaches)() = nullptr;
+    /// RegisterPcClasses: the platform's resource classes, inside the engine's registration.
     void (*registerPlatformClasses)(ClassManager_Z& classes) = nullptr;
     /// Available physical plus virtual memory in bytes ("PrintFreeMem").
     uint64_t (*getFreeMemory)() = nullptr;

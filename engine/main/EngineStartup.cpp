@@ -234,6 +234,8 @@ void InitEngine()
         hooks.lowLevelInitProgram();
     CreatePlatformServices();
     CreateEngineManagers();
+    if (hooks.flushSurfaceCaches)
+        hooks.flushSurfaceCaches();
     if (hooks.gameProgramInit)
         hooks.gameProgramInit();
     CreateIn(gData.systemDatas);

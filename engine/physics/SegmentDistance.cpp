@@ -2,13 +2,18 @@
 
 namespace {
 
-// Below this a determinant counts as parallel and a denominator as zero.
+// Below this a determinant counts as parallel and a denominator as zero: the distance's
+// bound, and the tighter one of the closest-points routine.
 constexpr float kSmall = 0.0001f;
+constexpr float kSmallForPoints = 1e-6f;
 
-float Ratio(float numerator, float denominator)
+float Ratio(float numerator, float denominator, float small)
 {
-    return AbsF(denominator) < kSmall ? 0.0f : numerator / denominator;
+    return AbsF(denominator) < small ? 0.0f : numerator / denominator;
 }
+
+// The closest points of the two segments, with small as the parallel and zero bound.
+void ClosestSegmentPoints(const Segment& s, const Segment& t, float small, Vec3f& onS, Vec3f& onT);
 
 } // namespace
 
@@ -25,7 +30,9 @@ float DistancePointSegment(const Segment& segment, const Vec3f& point, Vec3f* cl
     return (point - nearest).Length();
 }
 
-float DistanceSegmentSegment(const Segment& s, const Segment& t)
+namespace {
+
+void ClosestSegmentPoints(const Segment& s, const Segment& t, float small, Vec3f& onS, Vec3f& onT)
 {
     // Closest parameters of the two lines, each clamped to its segment and the other one
     // re-solved against the clamp.
@@ -39,14 +46,17 @@ float DistanceSegmentSegment(const Segment& s, const Segment& t)
     const float e = Vec3f::Dot(v, w);
     // A point for t would leave s's parameter at 0 on the parallel path below, measuring
     // from s's origin instead of its nearest point.
-    if (c < kSmall)
-        return DistancePointSegment(s, t.origin);
+    if (c < small) {
+        onT = t.origin;
+        DistancePointSegment(s, t.origin, &onS);
+        return;
+    }
     const float det = a * c - b * b;
     float sN = 0.0f;
     float sD = det;
     float tN = 0.0f;
     float tD = det;
-    if (det < kSmall) {
+    if (det < small) {
         sN = 0.0f;
         sD = 1.0f;
         tN = e;
@@ -85,7 +95,20 @@ float DistanceSegmentSegment(const Segment& s, const Segment& t)
             sD = a;
         }
     }
-    const float sc = Ratio(sN, sD);
-    const float tc = Ratio(tN, tD);
-    return (w + u * sc - v * tc).Length();
+    onS = s.origin + u * Ratio(sN, sD, small);
+    onT = t.origin + v * Ratio(tN, tD, small);
+}
+
+} // namespace
+
+float DistanceSegmentSegment(const Segment& s, const Segment& t)
+{
+    Vec3f onS, onT;
+    ClosestSegmentPoints(s, t, kSmall, onS, onT);
+    return (onS - onT).Length();
+}
+
+void ClosestPointsSegmentSegment(const Segment& s, const Segment& t, Vec3f& onS, Vec3f& onT)
+{
+    ClosestSegmentPoints(s, t, kSmallForPoints, onS, onT);
 }

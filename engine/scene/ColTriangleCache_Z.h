@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/ColTriangle.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +16,7 @@ public:
 
     /// 288 bytes: the cached triangle, then the free-list link.
     struct TriangleRecord {
-        uint32_t words[71];
+        ColTriangle triangle;
         int32_t next;
     };
     /// 20 bytes: the owner's cached triangle, then the free-list link.

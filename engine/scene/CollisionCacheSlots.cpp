@@ -7,7 +7,8 @@ void CacheInitSlots(CollisionCacheSlots& slots, uint16_t count)
     const uint32_t total = uint32_t{count} + 2;
     slots.SetCount(total, false);
     for (uint32_t i = 0; i < total; ++i)
-        slots[i] = CollisionCacheSlot{nullptr, CollisionCacheOwner::kNotCached, 0, static_cast<uint16_t>(i + 1)};
+        slots[i] = CollisionCacheSlot{nullptr, CollisionCacheOwner::kNotCached, 0, static_cast<uint16_t>(i + 1),
+                                      static_cast<uint16_t>(i > 0 ? i - 1 : 0)};
     slots[total - 1].link = 1;
 }
 

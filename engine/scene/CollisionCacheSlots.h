@@ -16,12 +16,15 @@ public:
     virtual uint16_t& CacheBackReference(uint16_t subEntry) = 0;
 };
 
-/// One slot of a collision cache (12 bytes in the stored layout; the owner is a native pointer here).
+/// One slot of a collision cache (12 bytes in the stored layout; the owner is a native pointer
+/// here). The surface cache keeps its slots in order of use: link is then the next node and
+/// previous the one before.
 struct CollisionCacheSlot {
     CollisionCacheOwner* owner;
     uint16_t subEntry;          ///< 0xFFFF when the slot is free
     uint16_t value;
     uint16_t link;              ///< the lookups' order of reuse; the last sentinel's names the next slot to take
+    uint16_t previous = 0;      ///< the surface cache's node before this one in order of use
 };
 
 /// The slot table of the surface and height-field caches: the first and the last slot are

@@ -26,6 +26,11 @@ const GenWorld_Z* GenWorld_Z::Of(const World_Z* world)
     return world != nullptr ? dynamic_cast<const GenWorld_Z*>(world->resources.generatedWorld.Get()) : nullptr;
 }
 
+GenWorld_Z* GenWorld_Z::Of(World_Z* world)
+{
+    return world != nullptr ? dynamic_cast<GenWorld_Z*>(world->resources.generatedWorld.Get()) : nullptr;
+}
+
 float GenWorld_Z::GetHeightAt(const Vec3f& point, const World_Z* world)
 {
     const GenWorld_Z* generated = Of(world);

@@ -33,9 +33,15 @@ public:
     /// passes write both.
     uint32_t terrainLayerMask = kAllLayers;
     int32_t passKind = kMainPass;
+    /// The picture brightness that the player's options set (0.5 to 2.0).
+    float brightness = 1.0f;
+    /// The three shading values the game copies in every frame, kept twice: the terrain reads
+    /// one copy while the other is written.
+    Vec3f shading[2] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
 
     /// The generated world of the world, or null when it is not a generated world.
     static const GenWorld_Z* Of(const World_Z* world);
+    static GenWorld_Z* Of(World_Z* world);
     /// 0 unless the world is generated; else its ground height under the point less the
     /// evaluator's offset, never below 0.
     static float GetHeightAt(const Vec3f& point, const World_Z* world);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/BaseObject_Z.h"
+#include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/LodMove_Z.h"
@@ -42,9 +43,11 @@ public:
 class RollingBushMove_G : public PhysicObj_G {};
 class IT_POWERJOBManipulator_G : public LodMove_Z {};
 
+/// The game's conditions; in its least form only the list that a world's end empties.
 class IT_Condition : public Manipulator_Z {
 public:
     void Update(float) override {}
+    DynArray_Z<Handle_Z, 32> conditions;
 };
 
 class IT_COLLECTMove_G : public ObjectMove_Z {};

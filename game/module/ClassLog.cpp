@@ -4,7 +4,6 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Log_Z.h"
 #include "engine/kernel/OutputTextFile.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
@@ -110,12 +109,8 @@ std::string ClassLogText(const ClassManager_Z& classes)
 
 bool WriteClassLogFile(const ClassManager_Z& classes, std::string_view name, std::string_view outputFolder)
 {
-    // A plain file name: the log goes nowhere but the output folder itself.
-    if (name.find_first_of("\\/") != std::string_view::npos) {
-        LogF(kLogChannel, 0, ">? WriteClassLog: %.*s is not a plain file name", static_cast<int>(name.size()),
-             name.data());
+    if (!IsPlainOutputFileName(name, "WriteClassLog"))
         return false;
-    }
     return WriteOutputTextFile(name, outputFolder, ClassLogText(classes), "WriteClassLog");
 }
 

@@ -1,39 +1,256 @@
 #include "game/module/ScriptManager_G.h"
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/kernel/ParameterStore.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
 #include "engine/main/EngineHooks.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/scene/AnimationManager_Z.h"
+#include "engine/scene/Manipulator_Z.h"
+#include "engine/world/GenWorld_Z.h"
+#include "engine/world/World_Z.h"
+#include "game/career/CareerClasses.h"
+#include "game/career/PaddleChecker_G.h"
 #include "game/module/ClassLog.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
+#include "game/module/GameLog.h"
+#include "game/module/ModuleClasses.h"
+#include "game/weather/WeatherClasses.h"
+
+#include <iterator>
 
 namespace {
 
 constexpr std::string_view kBuildFlagText = "PATCH_FLAGS_p_D_b_l";
 constexpr std::string_view kFlagsPrefix = "FLAGS_";
 
+// Skeletons find their named bones through these two tables; the order gives the indices.
+constexpr const char* kFirstBoneNames[] = {
+    "SPINE",        "SPINE1",        "SPINE2",      "SPINE3",       "LEFTSHOULDER", "LEFTARM",  "LEFTFOREARM",
+    "RIGHTSHOULDER", "RIGHTARM",     "RIGHTFOREARM", "NECK",        "HEAD",         "LEFTUPLEG", "LEFTTOEBASE",
+    "RIGHTUPLEG",   "RIGHTTOEBASE",  "SCALE_CONTROL", "SPINE4",     "SPINE5",       "SPINE6",   "SPINE7",
+    "SPINE8",       "SPINE9",        "SPINE10",     "LINK1",        "LINK2",        "LINK3",    "LINK4",
+};
+static_assert(std::size(kFirstBoneNames) == 28);
+constexpr const char* kSecondBoneNames[] = {"CLOTHE1", "CLOTHE2", "CLOTHE3", "CLOTHE4", "CLOTHE5", "BOMBE", "BALLON"};
+static_assert(std::size(kSecondBoneNames) == 7);
+
+// The managers that run from start-up; the others wait for a game to activate them.
+constexpr GameManagerSlot kStartedManagers[] = {GameManagerSlot::MemoryCard, GameManagerSlot::PaddleChecker,
+                                                GameManagerSlot::Fade, GameManagerSlot::Music};
+
+// The order of the handle check's marking.
+constexpr GameManagerSlot kMarkOrder[] = {
+    GameManagerSlot::MemoryCard,     GameManagerSlot::PaddleChecker, GameManagerSlot::Fade,
+    GameManagerSlot::Vibration,      GameManagerSlot::LoadingDraw,   GameManagerSlot::PermanentDraw,
+    GameManagerSlot::ActionHelper,   GameManagerSlot::TextGameDraw,  GameManagerSlot::FXParticlesDraw,
+    GameManagerSlot::SpecialEffects, GameManagerSlot::LiquidFlow,    GameManagerSlot::FakeShadows,
+    GameManagerSlot::Condition,      GameManagerSlot::Mission,       GameManagerSlot::InGameFX,
+    GameManagerSlot::FlashScreenFx,  GameManagerSlot::Music,
+};
+static_assert(std::size(kMarkOrder) == kGameManagerCount);
+
+const Vec3f kModuleLightColours[4] = {{0.4f, 0.1f, 0.5f}, {0.4f, 0.4f, 0.4f}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}};
+
 ABC_ScriptManager* CurrentGameModule()
 {
     return gData.scriptManager;
 }
 
+void MarkModuleObjects(HandleManager_Z&)
+{
+    if (ScriptManager_G* module = gData.scriptManager)
+        module->MarkReferenced();
+}
+
+void MarkLive(ClassManager_Z& classes, Handle_Z handle)
+{
+    classes.MarkObjectOfHandle(handle);
+}
+
+void MarkAll(ClassManager_Z& classes, const DynArray_Z<Handle_Z, 32>& list)
+{
+    for (const Handle_Z& handle : list)
+        MarkLive(classes, handle);
+}
+
 } // namespace
+
+ScriptManager_G::ScriptManager_G() = default;
 
 ScriptManager_G::~ScriptManager_G() = default;
 
 bool ScriptManager_G::Init()
 {
     RegisterClasses();
-    if (gData.classManager)
-        RegisterGameAgentClasses(*gData.classManager);
+    ClassManager_Z* classes = gData.classManager;
+    if (classes)
+        RegisterGameAgentClasses(*classes);
+    NewAgent(NameKeyOf("LevelAgent_G"), nullptr, levelAgent);
+    gameMgr.Reset(true);
+    EnterBoneNames();
+    CreateGameManagers();
+    ResetProgress();
+    if (Renderer_Z* renderer = gData.renderer)
+        renderer->SetLightColours(kModuleLightColours);
+    unitsFlag = 0;
+    if (classes)
+        classes->SetMarker(HandleCheckStage::Script, &MarkModuleObjects);
     return ABC_ScriptManager::Init();
 }
 
 void ScriptManager_G::Shutdown()
 {
+    if (ClassManager_Z* classes = gData.classManager)
+        classes->SetMarker(HandleCheckStage::Script, {});
     UnregisterClasses();
     ReleaseGameAgentClassTables(*this);
     ABC_ScriptManager::Shutdown();
+}
+
+void ScriptManager_G::EnterBoneNames()
+{
+    AnimationManager_Z* animations = gData.animationManager;
+    if (animations == nullptr)
+        return;
+    for (const char* name : kFirstBoneNames)
+        animations->BoneNames(0).IndexOf(NameKeyOf(name));
+    for (const char* name : kSecondBoneNames)
+        animations->BoneNames(1).IndexOf(NameKeyOf(name));
+}
+
+// The loading display and the permanent pass are made under their class name, so that commands
+// find them by name; the others get generated names.
+void ScriptManager_G::CreateGameManagers()
+{
+    ClassManager_Z* classes = gData.classManager;
+    if (classes == nullptr)
+        return;
+    for (int32_t i = 0; i < kGameManagerCount; ++i) {
+        const auto slot = static_cast<GameManagerSlot>(i);
+        const char* className = GameManagerClassName(slot);
+        const bool named = slot == GameManagerSlot::LoadingDraw || slot == GameManagerSlot::PermanentDraw;
+        gameManagers[i] = named ? classes->NewObject(NameKeyOf(className), NameKeyOf(className))
+                                : classes->NewObjectAutoName(className);
+        if (slot == GameManagerSlot::PaddleChecker)
+            paddleChecker = dynamic_cast<PaddleChecker_G*>(gameManagers[i].Get());
+        for (GameManagerSlot started : kStartedManagers)
+            if (slot == started)
+                ActivateGameManager(slot);
+    }
+}
+
+void ScriptManager_G::ActivateGameManager(GameManagerSlot slot)
+{
+    if (auto* manager = dynamic_cast<Manipulator_Z*>(GetGameManager(slot).Get()))
+        manager->Activate();
+}
+
+void ScriptManager_G::ResetProgress()
+{
+    progressState = 0;
+}
+
+void ScriptManager_G::EnableVibration()
+{
+    if (auto* vibration = Manager<VibrationManager_C>(GameManagerSlot::Vibration))
+        vibration->on = 1;
+}
+
+void ScriptManager_G::DisableVibration()
+{
+    if (auto* vibration = Manager<VibrationManager_C>(GameManagerSlot::Vibration))
+        vibration->on = 0;
+}
+
+void ScriptManager_G::Update(float dt)
+{
+    RefreshGeneratedWorld();
+    ABC_ScriptManager::Update(dt);
+    UpdateFlashLights(dt);
+    if (pause == 0)
+        gameMgr.AddPlayTime(dt);
+    CountDownDialogGroups(dt);
+    if (auto* level = dynamic_cast<LevelAgent_G*>(levelAgent.Get()))
+        level->clock += dt;
+    if (pause == 0)
+        gameClock.AddSeconds(dt);
+}
+
+// The shading values come from the parameter table every frame while the first game is shown.
+void ScriptManager_G::RefreshGeneratedWorld()
+{
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
+    if (game == nullptr || !game->IsActive())
+        return;
+    GenWorld_Z* generated = GenWorld_Z::Of(dynamic_cast<World_Z*>(game->GetWorld().Get()));
+    const ParameterStore* parameters = GetParameterStore();
+    if (generated == nullptr || parameters == nullptr)
+        return;
+    const Vec3f shading{parameters->Get(kShadingParameter), parameters->Get(kShadingParameter + 1),
+                        parameters->Get(kShadingParameter + 2)};
+    generated->shading[0] = shading;
+    generated->shading[1] = shading;
+}
+
+// A cooldown stops once it is at or below zero, so it may end a little below.
+void ScriptManager_G::CountDownDialogGroups(float dt)
+{
+    for (const Handle_Z& handle : dialogGroups) {
+        auto* group = dynamic_cast<DialogGroup_G*>(handle.Get());
+        if (group != nullptr && group->cooldown > 0.0f)
+            group->cooldown -= dt;
+    }
+}
+
+void ScriptManager_G::MarkReferenced()
+{
+    ABC_ScriptManager::MarkReferenced();
+    ClassManager_Z* classes = gData.classManager;
+    if (classes == nullptr)
+        return;
+    for (const TrackedAgent& tracked : agents)
+        MarkLive(*classes, tracked.agent);
+    MarkAll(*classes, dialogGroups);
+    MarkLive(*classes, levelAgent);
+    MarkLive(*classes, frontLayer);
+    MarkLive(*classes, backLayer);
+    for (GameManagerSlot slot : kMarkOrder)
+        MarkLive(*classes, GetGameManager(slot));
+    MarkAll(*classes, levels);
+    MarkAll(*classes, characters);
+    MarkLive(*classes, playerLight);
+    MarkLive(*classes, playerLightNode);
+}
+
+bool ScriptManager_G::ResetPools()
+{
+    if (auto* texts = Manager<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
+        texts->scriptedTexts.Free();
+    if (auto* effects = Manager<SpecialEffectsManager_G>(GameManagerSlot::SpecialEffects)) {
+        effects->effects[0].Free();
+        effects->effects[1].Free();
+    }
+    return true;
+}
+
+bool ScriptManager_G::IsSpecialHandle(Handle_Z, Handle_Z, const ClassManager_Z::ClassRecord* record)
+{
+    if (record == nullptr)
+        return false;
+    return record->classKey == NameKeyOf("IT_DYNOBJ_G") || record->classKey == NameKeyOf("ParticlesAgent_Z");
+}
+
+void ScriptManager_G::SetGlobalLayers(Handle_Z front, Handle_Z back)
+{
+    frontLayer = front;
+    backLayer = back;
 }
 
 uint32_t BuildFlagsFromText(std::string_view text)
@@ -69,6 +286,7 @@ void GameProgramInit()
 void RegisterGameCommands(Console_Z& console)
 {
     RegisterClassLogCommands(console);
+    RegisterGameLogCommands(console);
 }
 
 void InstallGameHooks(EngineHooks& hooks)

@@ -1,23 +1,204 @@
 #pragma once
 
 #include "engine/agents/ABC_ScriptManager.h"
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/Time40_Z.h"
+#include "engine/kernel/Vec3f.h"
+#include "game/module/FlashLight.h"
+#include "game/module/GameMgr_G.h"
+#include "game/module/ModuleManagers.h"
 
 #include <cstdint>
 #include <string_view>
 
 class Console_Z;
+class Node_Z;
+class Omni_Z;
+class PaddleChecker_G;
+struct Quat;
 struct EngineHooks;
 
-/// The game module: the game's side of every frame, created by the game side's start-up in
-/// gData.scriptManager and deleted by the kernel shutdown. It runs no game yet. Main thread.
+/// The game module: the one object through which the engine drives the game. Created by the game
+/// side's start-up in gData.scriptManager, initialised by the kernel (Init), updated once per
+/// frame, told about every game that is set up, activated and removed, and deleted by the kernel
+/// shutdown. It owns the level agent, the seventeen game managers, the handles of the sixteen
+/// managers bound to the current playable world, the game-state record, the pool of flash lights
+/// and the player light. Main thread; dt in seconds.
 class ScriptManager_G : public ABC_ScriptManager {
 public:
-    ScriptManager_G() = default;
+    /// The game's version that entry 1 of the parameter table must carry.
+    static constexpr int32_t kParameterVersion = 88;
+    static constexpr int32_t kVersionParameter = 1;
+    /// Entries 250 to 252: the generated world's shading values.
+    static constexpr int32_t kShadingParameter = 250;
+    /// Node flag of a node whose parameters hold "IA_BLOCK_ROAD": the AI keeps off its road.
+    static constexpr uint32_t kRoadBlockedFlag = 0x80;
+    /// Viewport flag that animation event 183 sets (value 1) or clears on the split viewports.
+    static constexpr uint32_t kEventViewportFlag = 0x1000;
+    static constexpr float kEventFadeSeconds = 0.5f;
+    /// Light flags (Omni_Z flag word) that the flash lights and the player light use.
+    static constexpr uint32_t kLightOn = 0x400000u;
+    static constexpr uint32_t kLightFirstPriority = 0x40000000u;
+    static constexpr uint32_t kLightSecondPriority = 0x08000000u;
+    static constexpr uint32_t kLightHiddenA = 0x02000000u;
+    static constexpr uint32_t kLightHiddenB = 0x04000000u;
+    static constexpr uint32_t kLightFlagB = 0x01000000u;
+    static constexpr float kLightInnerRange = 2.0f;
+    static constexpr float kLightOuterRange = 5.0f;
+    static constexpr float kFlashInnerRangeFactor = 0.33f;
+
+    /// Animation event keys the module answers.
+    enum AnimEventKey : int32_t { kEventFadeFromBlack = 176, kEventFadeToBlack = 177, kEventSplitFlag = 183 };
+
+    /// An agent the module tracks, with the game it belongs to.
+    struct TrackedAgent {
+        Handle_Z agent;
+        Handle_Z owner;
+    };
+
+    /// Fills the game-state record with its construction values and the pending-load value with
+    /// -1 (unset).
+    ScriptManager_G();
     ~ScriptManager_G() override;
-    /// Registers the engine's agent classes and then the game's, so that games can make agents.
+
+    /// The module's initialisation: the engine's and the game's agent classes, the level agent,
+    /// the options reset with defaults, the bone names, the seventeen game managers (four of
+    /// them started), the renderer's light colours; it also joins the handle check.
     bool Init() override;
     /// Gives the engine's and then the game's agent classes' behaviour tables back.
     void Shutdown() override;
+    /// The base's companion, then every live object the module holds.
+    void MarkReferenced() override;
+    void OnGameCreated(Handle_Z game) override;
+    /// True for objects of "IT_DYNOBJ_G" and "ParticlesAgent_Z".
+    bool IsSpecialHandle(Handle_Z game, Handle_Z object, const ClassManager_Z::ClassRecord* record) override;
+    void StartWorld(Handle_Z game) override;
+    void EndWorld(Handle_Z game) override;
+    void OnGameActivated(Handle_Z game) override;
+    /// Message 101 (value -1) to the agents of the game's second list.
+    void NotifyGameAgents(Handle_Z game) override;
+    void OnAnimEvent(int32_t key, int32_t value, Handle_Z node) override;
+    void OnWorldRefRemoved(Handle_Z game, Handle_Z root) override;
+    void OnWorldRefLoaded(Handle_Z game, Handle_Z root) override;
+    void Update(float dt) override;
+    /// Empties the scripted texts and both effect lists instead of the base's pool reset; true.
+    bool ResetPools() override;
+
+    // Games and worlds.
+    /// Offers every agent and node of the tree under root for binding (mode 0) or unbinding (1).
+    void BindWorldRefAgents(Handle_Z root, int32_t mode);
+    /// Tracks the agent as the game's logic agent and lists it in the game's agents.
+    void BindLogicAgent(Handle_Z agent, Handle_Z game);
+    /// Removes every tracked agent of the game (timed messages cancelled, taken out of its world).
+    void RemoveAgentsOfWorld(Handle_Z game);
+    /// The level whose kind decides whether StartWorld binds the per-world managers.
+    void SetCurrentLevel(Handle_Z level) { currentLevel = level; }
+    Handle_Z GetCurrentLevel() const { return currentLevel; }
+    /// The interface layers (made by their command); null until then.
+    void SetGlobalLayers(Handle_Z front, Handle_Z back);
+
+    // Flash lights and the player light.
+    /// The index of a pool entry ready for a flash (a free one, else a new light on a new node
+    /// under the root of the game's world).
+    int32_t AcquireFlashLight(Handle_Z game);
+    int32_t StartFlashLight(Handle_Z game, const Vec3f& position, const Vec3f& colour, float duration, float range,
+                            int32_t mode, bool flagA);
+    /// index -1 acquires an entry; visible false hides the light and clears flagMask in its
+    /// node's object flags, true shows it and sets them.
+    int32_t StartFlashLightEx(Handle_Z game, int32_t index, const Vec3f& position, const Vec3f& colour,
+                              float duration, float range, int32_t mode, bool flagA, bool visible, bool flagB,
+                              uint32_t flagMask);
+    /// As StartFlashLight, the node turned about the vertical axis toward direction.
+    int32_t StartFlashLightAt(Handle_Z game, int32_t index, const Vec3f& position, const Vec3f& direction,
+                              const Vec3f& colour, float duration, float range, int32_t mode);
+    /// Fades every active flash by its curve and puts out those past their duration.
+    void UpdateFlashLights(float dt);
+    /// Detaches every flash's node and empties the pool; the class manager's sweep takes the
+    /// lights and nodes.
+    void ReleaseFlashLights();
+    /// Makes the player light under the root of the game's world, unless it exists.
+    void CreatePlayerLight(Handle_Z game);
+    void MovePlayerLight(Handle_Z parent);
+    void SwitchPlayerLight(bool on);
+
+    // Services of the module to the rest of the game.
+    void EnableVibration();
+    void DisableVibration();
+    /// The progression view starts from scratch.
+    void ResetProgress();
+
+    GameMgr_G& GetGameMgr() { return gameMgr; }
+    const GameMgr_G& GetGameMgr() const { return gameMgr; }
+    Handle_Z GetGameManager(GameManagerSlot slot) const { return gameManagers[static_cast<int32_t>(slot)]; }
+    Handle_Z GetWorldManager(WorldManagerSlot slot) const { return worldManagers[static_cast<int32_t>(slot)]; }
+    Handle_Z GetLevelAgent() const { return levelAgent; }
+    PaddleChecker_G* GetPaddleChecker() const { return paddleChecker; }
+    DynArray_Z<FlashLight, 8>& FlashLights() { return flashLights; }
+    const DynArray_Z<FlashLight, 8>& FlashLights() const { return flashLights; }
+    Handle_Z GetPlayerLight() const { return playerLight; }
+    Handle_Z GetPlayerLightNode() const { return playerLightNode; }
+    const DynArray_Z<TrackedAgent, 32>& Agents() const { return agents; }
+    DynArray_Z<Handle_Z, 32>& DialogGroups() { return dialogGroups; }
+    const Time40_Z& GetGameClock() const { return gameClock; }
+    float GetPendingLoadValue() const { return pendingLoadValue; }
+    uint8_t GetUnitsFlag() const { return unitsFlag; }
+    int32_t GetProgressState() const { return progressState; }
+
+private:
+    void CreateGameManagers();
+    void EnterBoneNames();
+    void RefreshGeneratedWorld();
+    void CountDownDialogGroups(float dt);
+    void AddWorldManipulators(Handle_Z game);
+    void BindWorldManagers(Handle_Z game);
+    void CheckParameterVersion() const;
+    bool IsMenuLevel() const;
+    void ActivateGameManager(GameManagerSlot slot);
+    void EmptyManagerLists();
+    void ReleaseWeatherTweaks();
+    void BindNode(Node_Z& node, int32_t mode);
+    void FadeFrontLayer(bool fromBlack);
+    FlashLight* ResolveFlash(int32_t index);
+    FlashLight* BeginFlash(Handle_Z game, int32_t& index, const Vec3f& position, const Quat* rotation,
+                           const Vec3f& colour, float duration, float range, int32_t mode, bool flagA);
+    void LightFlash(FlashLight& flash, const Vec3f& position, const Vec3f& colour, float duration, float range,
+                    int32_t mode, bool flagA);
+    Handle_Z MakeLightNode(Handle_Z game, Handle_Z& light);
+
+    template <class T>
+    T* Manager(GameManagerSlot slot) const
+    {
+        return dynamic_cast<T*>(GetGameManager(slot).Get());
+    }
+
+    Handle_Z levelAgent;
+    Handle_Z gameManagers[kGameManagerCount];
+    /// The same object as the PaddleChecker_G slot, reached without a look-up.
+    PaddleChecker_G* paddleChecker = nullptr;
+    Handle_Z worldManagers[kWorldManagerCount];
+    Handle_Z frontLayer;
+    Handle_Z backLayer;
+    DynArray_Z<TrackedAgent, 32> agents;
+    DynArray_Z<Handle_Z, 32> levels;
+    DynArray_Z<Handle_Z, 32> characters;
+    DynArray_Z<Handle_Z, 32> dialogGroups;
+    Handle_Z currentLevel;
+    DynArray_Z<FlashLight, 8> flashLights;
+    Handle_Z playerLight;
+    Handle_Z playerLightNode;
+    /// Nodes moved under another parent, and the parents they came from.
+    DynArray_Z<Handle_Z, 32> movedNodes;
+    DynArray_Z<Handle_Z, 32> movedNodeParents;
+    /// The node that cut-scene objects hang under ("RTCMgr_Father").
+    Handle_Z rtcFather;
+    GameMgr_G gameMgr;
+    /// Play time in milliseconds that the HUD pages read; stands still while paused.
+    Time40_Z gameClock;
+    float pendingLoadValue = -1.0f;
+    /// Set: distances in miles.
+    uint8_t unitsFlag = 0;
+    int32_t progressState = 0;
 };
 
 /// The game side's start-up step: sets the build flag word of gData from the build-flag text, and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Handle_Z.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/LodMove_Z.h"
 #include "engine/scene/ManipulatorDraw_Z.h"
@@ -16,11 +18,20 @@ class IT_TornadoDebrisManipulator : public LodMove_Z {};
 class DaylightManipulator_G : public ObjectGame_Z {};
 /// Its lists start empty and its three positions at the origin.
 class WeatherManager_G : public ObjectGame_Z {};
-/// Its tank and emitter lists start empty.
-class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {};
+/// Its tank and emitter lists start empty; a world's end and the pool reset empty them.
+class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {
+public:
+    DynArray_Z<Handle_Z, 32> effects[2];
+};
 class GameParticleMgr_G : public ObjectGame_Z {};
 class FlashScreenFxManipulator_G : public ManipulatorDraw_Z {};
 class FXParticlesDraw_G : public ManipulatorSceneDraw_Z {};
-class FakeShadows_G : public ManipulatorSceneDraw_Z {};
-class LiquidFlow_G : public ManipulatorSceneDraw_Z {};
+class FakeShadows_G : public ManipulatorSceneDraw_Z {
+public:
+    DynArray_Z<Handle_Z, 32> shadows;
+};
+class LiquidFlow_G : public ManipulatorSceneDraw_Z {
+public:
+    DynArray_Z<Handle_Z, 32> jets;
+};
 class InGameFX_G : public ManipulatorSceneDraw_Z {};

@@ -31,7 +31,7 @@ public:
     int32_t GetCurrentSet() const { return currentSet; }
     uint32_t GetCount() const { return values.GetCount(); }
     /// The entry as the float that readers take, 0 outside the table.
-    float Get(int32_t index) const;
+    float Get(int32_t index) const override;
     /// The entry's 32 bits as stored, 0 outside the table.
     uint32_t GetBits(int32_t index) const;
 

@@ -4,13 +4,13 @@
 #include "engine/kernel/Globals.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/MainProgram.h"
-#include "engine/render/NullRenderer_Z.h"
 #include "game/module/ScriptManager_G.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/MainWindow.h"
+#include "platform/modules/PcClasses.h"
+#include "platform/modules/PlatformModules.h"
 #include "platform/os/MessagePump.h"
 #include "platform/os/ParameterTable.h"
-#include "platform/os/PlatformClasses.h"
 #include "platform/os/QueryTimer.h"
 #include "platform/os/StreamThread.h"
 #include "platform/os/WinFile_Z.h"
@@ -30,16 +30,6 @@ void SetGameIdentity()
     gData.buildFlagsSet = 1;
 }
 
-// The platform's renderer until the device back end exists: the null back end at the window's size,
-// so that every frame goes through the renderer's whole frame and can be logged.
-void LowLevelInitProgram()
-{
-    int width = 0;
-    int height = 0;
-    MainWindow::ReadResolution(gWinGlobals, width, height);
-    NullRenderer_Z::Install(width, height);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,8 +43,13 @@ int main(int argc, char** argv)
     engineHooks.pumpMessages = &MessagePump::PumpMessages;
     engineHooks.startStreamThread = &StartStreamThread;
     engineHooks.getFreeMemory = &GetFreeMemory;
+    PlatformModules modules(gWinGlobals);
+    PlatformModules::Install(&modules);
     engineHooks.lowLevelInitProgram = &LowLevelInitProgram;
-    engineHooks.registerPlatformClasses = &RegisterPlatformClasses;
+    engineHooks.lowLevelUpdateProgram = &LowLevelUpdateProgram;
+    engineHooks.lowLevelCloseProgram = &LowLevelShutdownProgram;
+    engineHooks.flushSurfaceCaches = &FlushSurfaceCaches;
+    engineHooks.registerPlatformClasses = &RegisterPcClasses;
     InstallGameHooks(engineHooks);
     SetEngineHooks(engineHooks);
 
@@ -62,6 +57,7 @@ int main(int argc, char** argv)
     hooks.setGameIdentity = &SetGameIdentity;
     hooks.mainProgram = &MainProgram;
     const int exitCode = WinMain(gWinGlobals, argc, argv, hooks);
+    PlatformModules::Install(nullptr);
     SetParameterStore(nullptr);
     SetPlatformFile(nullptr);
     return exitCode;

@@ -9,42 +9,16 @@
 #include "engine/physics/Segments2D.h"
 #include "engine/physics/UprightBox.h"
 #include "tools/physics/CheckArguments.h"
+#include "tools/physics/CheckOutput.h"
+#include "tools/physics/QueryCommands.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 namespace {
 
 // Enough bits for any pool the program keeps, and few enough to answer at once.
 constexpr int32_t kMostBits = 1 << 20;
-
-using Handler = bool (*)(CheckArguments& args, std::string& out, std::string& error);
-
-// Six significant digits, the precision the geometry is checked to; -0 prints as 0.
-void AppendNumber(std::string& out, float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", static_cast<double>(value == 0.0f ? 0.0f : value));
-    out += text;
-}
-
-void AppendLine(std::string& out, std::initializer_list<float> values)
-{
-    bool first = true;
-    for (float value : values) {
-        if (!first)
-            out += ' ';
-        AppendNumber(out, value);
-        first = false;
-    }
-    out += '\n';
-}
-
-void AppendBool(std::string& out, bool value)
-{
-    out += value ? "true\n" : "false\n";
-}
 
 bool CmdCorners(CheckArguments& args, std::string& out, std::string&)
 {
@@ -275,12 +249,7 @@ bool CmdBits(CheckArguments& args, std::string& out, std::string& error)
     return true;
 }
 
-struct Command {
-    std::string_view name;
-    Handler handler;
-};
-
-constexpr Command kCommands[] = {
+constexpr CheckCommand kCommands[] = {
     {"corners", &CmdCorners},       {"cross", &CmdCross},         {"intersect", &CmdIntersect},
     {"merge", &CmdMerge},           {"upright", &CmdUpright},     {"outline", &CmdOutline},
     {"sphere-box", &CmdSphereBox},  {"segment-box", &CmdSegmentBox}, {"box-box", &CmdBoxBox},
@@ -305,7 +274,31 @@ const char* PhysCheckUsage()
            "  box-box BOX BOX                      whether the boxes overlap\n"
            "  bits COUNT SET [QUERY]...            SET: \"-\" or a list like 0-39,45; queries:\n"
            "                                       next START 0|1, prev INDEX, upto INDEX, count,\n"
-           "                                       clear HIGH LOW (answers the bits left set)\n";
+           "                                       clear HIGH LOW (answers the bits left set)\n"
+           "  a POINT is three numbers x y z; a SPHERE four: centre x y z, radius\n"
+           "  a HIT line is: distance, point x y z, normal x y z (or false when none is stored)\n"
+           "  ray-sphere FROM TO SPHERE            first contact of the ray FROM-TO\n"
+           "  ray-triangle FROM TO V0 V1 V2        the triangle's front (normal (V1-V0) x (V2-V0))\n"
+           "  ray-box FROM TO BOX                  entry face, or the exit face from inside\n"
+           "  ray-wall FROM TO A B                 vertical wall standing on the base A-B\n"
+           "  sweep-sphere FROM TO R SPHERE        first contact of a sphere of radius R moving\n"
+           "                                       FROM-TO (its centre as the point)\n"
+           "  sweep-point FROM TO R POINT\n"
+           "  sweep-edge FROM TO R A B             the closed edge A-B\n"
+           "  sweep-quad FROM TO R Q0 Q1 Q2 Q3     the quad's front\n"
+           "  sweep-box FROM TO R BOX\n"
+           "  sweep-triangle FROM TO R V0 V1 V2    the triangle's front\n"
+           "  sweep-strip FROM TO R A B E          either side of the strip base A-B moved along E;\n"
+           "                                       then \"base\" and A, B as the test left them\n"
+           "  triangle V0 V1 V2                    collision triangle set-up: unit normal, offset,\n"
+           "                                       centroid, radius, a b c, determinant, third edge,\n"
+           "                                       twice the area, disabled\n"
+           "  contact-triangle V0 V1 V2 SPHERE     depth, point, normal of the sphere's contact\n"
+           "  contact-sphere SPHERE SPHERE         HIT of the first sphere resting on the second\n"
+           "  contact-box SPHERE BOX               HIT of the sphere resting on the box\n"
+           "  contact-wall SPHERE BOTTOM TOP       HIT of the sphere against the wall on BOTTOM-TOP\n"
+           "  patch-point U V P0 ... P15           point at (U, V) of the collision grid of the\n"
+           "                                       bicubic patch of 16 control POINTs, row by row\n";
 }
 
 int RunPhysCheck(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -316,9 +309,12 @@ int RunPhysCheck(const std::vector<std::string>& words, std::string& out, std::s
         error = std::string(">? physcheck: no command\n") + PhysCheckUsage();
         return kPhysCheckBadLine;
     }
-    for (const Command& command : kCommands) {
-        if (words[0] != command.name)
-            continue;
+    const CheckCommand* found = FindQueryCommand(words[0]);
+    for (const CheckCommand& command : kCommands)
+        if (words[0] == command.name)
+            found = &command;
+    if (found) {
+        const CheckCommand& command = *found;
         CheckArguments args(words, 1);
         std::string message;
         if (command.handler(args, out, message))

@@ -21,6 +21,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
     if (command == "roadchunk" || command == "roadfile" || command == "route" || command == "lake")
         return command == "roadchunk" ? RoadChunk(args) : command == "roadfile" ? RoadFile(args)
                : command == "route"   ? Route(args)     : Lake(args);
+    if (int code = 0; RunTerrainCommand(args, code))
+        return code;
     return Usage();
 }
 
@@ -37,6 +39,7 @@ int WorldTool::Usage()
                "       worldtool route <road text> <x0> <z0> <x1> <z1> | lake <road text> <x> <y> <z>\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                err);
+    std::fputs(kTerrainUsage, err);
     return 2;
 }
 

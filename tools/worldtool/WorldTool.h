@@ -17,6 +17,7 @@ struct RoadText;
 ///     nearest x z [max] | ring road end | inside|touching x0 z0 x1 z1 | raycast x z dx dz length
 ///     | follow x z dx dz | junction x z [max]      (max 100 for nearest, 20 for junction; RoadText.h)
 ///   roadchunk|roadfile|route|lake <road text> ...   WorldTool_RoadChunk.cpp, WorldTool_Route.cpp
+///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -38,8 +39,16 @@ private:
     int Lake(const std::vector<std::string>& args);
     /// False, with the reason on err, when the file cannot be read or parsed.
     bool LoadRoadText(const std::string& path, RoadText& text);
+    /// The terrain commands: true when args[0] names one, with its exit code in code.
+    bool RunTerrainCommand(const std::vector<std::string>& args, int& code);
+    int Height(const std::vector<std::string>& args);
+    int Heightmap(const std::vector<std::string>& args);
+    int Ground(const std::vector<std::string>& args);
+    int Perm(const std::vector<std::string>& args);
     int Usage();
     int Fail(const std::string& message);
+
+    static const char* const kTerrainUsage;
 
     std::FILE* out;
     std::FILE* err;

@@ -1,5 +1,6 @@
 #include "tools/worldtool/WorldTool.h"
 
+#include "tools/worldtool/GreyPicture.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
 #include "worldgen/terrain/FractalMachine.h"
@@ -67,19 +68,6 @@ bool ReadFloats(const std::vector<std::string>& words, size_t first, size_t coun
     return true;
 }
 
-// Grey levels from the least value (black) to the greatest (white).
-std::vector<uint8_t> Picture(const std::vector<float>& values, int32_t columns, int32_t rows, float low, float high)
-{
-    const std::string header = "P5\n" + std::to_string(columns) + " " + std::to_string(rows) + "\n255\n";
-    std::vector<uint8_t> pgm(header.begin(), header.end());
-    const float range = high - low;
-    for (const float v : values) {
-        const float t = range > 0.0f ? (v - low) / range : 0.0f;
-        pgm.push_back(static_cast<uint8_t>(std::clamp(std::floor(t * 255.0f + 0.5f), 0.0f, 255.0f)));
-    }
-    return pgm;
-}
-
 } // namespace
 
 int WorldTool::Noise(const std::vector<std::string>& args)
@@ -121,7 +109,8 @@ int WorldTool::Noise(const std::vector<std::string>& args)
             high = std::max(high, v);
         }
     }
-    if (!worldtoolfiles::WriteWhole(words[6], Picture(values, int32_t(columns), int32_t(rows), low, high)))
+    const GreyPicture picture = GreyPicture::FromValues(values, int32_t(columns), int32_t(rows), low, high);
+    if (!worldtoolfiles::WriteWhole(words[6], picture.Pgm()))
         return Fail("cannot write " + words[6]);
     std::fprintf(out, "picture %d x %d: min %.9g max %.9g\n", int32_t(columns), int32_t(rows), double(low),
                  double(high));

@@ -236,6 +236,8 @@ struct GfxCaps {
     uint32_t maxTextureSize = 0;
     uint32_t clipPlanes = 0;
     bool occlusionQueries = false;
+    /// Highest multisample count of a back buffer that the device honours; 0 for none.
+    uint32_t maxMultisamples = 0;
 };
 
 /// Names the adapter and its driver; the shader disk cache keys its files with them.

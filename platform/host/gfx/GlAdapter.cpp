@@ -76,6 +76,8 @@ GfxResult GlAdapter::GetCaps(GfxCaps& out)
     out.maxTextureSize = static_cast<uint32_t>(textureSize);
     out.clipPlanes = static_cast<uint32_t>(std::min<GLint>(clipDistances, kGfxMaxClipPlanes));
     out.occlusionQueries = true;
+    // The back buffer is never made multisampled, so no count is offered.
+    out.maxMultisamples = 0;
     return GfxResult::Ok;
 }
 

@@ -31,7 +31,7 @@ public:
     void ClearLines() { lines.clear(); }
 
     /// What the null adapter reports; tests may change it before creating the device.
-    GfxCaps caps{0x0300, 0x0300, true, true, 4, 16, 8192, 6, true};
+    GfxCaps caps{0x0300, 0x0300, true, true, 4, 16, 8192, 6, true, 4};
     /// The sample count that every occlusion query of a null device answers.
     uint32_t querySamples = 0;
 

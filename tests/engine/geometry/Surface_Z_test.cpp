@@ -51,13 +51,6 @@ void MakeSquare(Surface_Z& s)
     s.pathCurves.Add(path);
 }
 
-/// Takes slot index of the cache for (owner, sub-entry), whatever the reuse order says.
-uint16_t TakeSlotAt(CollisionCacheSlots& slots, uint16_t index, CollisionCacheOwner* owner, uint16_t subEntry)
-{
-    slots[slots.GetCount() - 1].link = index;
-    return CacheTakeSlot(slots, owner, subEntry);
-}
-
 std::vector<uint8_t> PayloadOf(const Surface_Z& s)
 {
     std::vector<uint8_t> bytes;
@@ -293,14 +286,20 @@ TEST(SurfaceZ, BadPayloadLeavesTheSurfaceAsItWas)
 TEST(SurfaceZ, MinimizeFreesTheArraysAndDetachesCachedFaces)
 {
     ColSurfaceCache_Z cache;
-    CacheInitSlots(cache.slots, 4);
     ScopedSlot<ColSurfaceCache_Z> cacheSlot{gData.colSurfaceCache, &cache};
+    // Each slot taken is touched, so the next one taken is the following least recently used.
+    const auto take = [&](CollisionCacheOwner& owner, uint16_t face) {
+        const uint16_t slot = cache.TakeSlot(owner, face);
+        TouchSurfaceCacheSlot(cache.slots, slot);
+        return slot;
+    };
+    const auto node = [&](uint16_t slot) -> const CollisionCacheSlot& { return cache.slots[slot + 1u]; };
 
     struct OtherOwner : CollisionCacheOwner {
         uint16_t slot = kNotCached;
         uint16_t& CacheBackReference(uint16_t) override { return slot; }
     } other;
-    other.slot = TakeSlotAt(cache.slots, 1, &other, 0);
+    other.slot = take(other, 0);
 
     Surface_Z never;
     MakeSquare(never);
@@ -310,25 +309,26 @@ TEST(SurfaceZ, MinimizeFreesTheArraysAndDetachesCachedFaces)
     EXPECT_EQ(never.points.GetArray(), nullptr);
     EXPECT_EQ(never.texCoords.GetArray(), nullptr);
     EXPECT_EQ(never.flags & Surface_Z::kFlagBuilt, 0u);
-    EXPECT_EQ(cache.slots[other.slot].owner, &other) << "a surface never cached leaves the cache alone";
-    EXPECT_EQ(cache.slots[other.slot].subEntry, 0);
+    EXPECT_EQ(node(other.slot).owner, &other) << "a surface never cached leaves the cache alone";
+    EXPECT_EQ(node(other.slot).subEntry, 0);
 
+    uint16_t again = 0;
     {
         Surface_Z cached;
         MakeSquare(cached);
-        const uint16_t slot = TakeSlotAt(cache.slots, 2, &cached, 0);
+        const uint16_t slot = take(cached, 0);
         cached.faces[0].cacheSlot = slot;
         cached.Minimize();
-        EXPECT_EQ(cache.slots[slot].owner, nullptr);
-        EXPECT_EQ(cache.slots[slot].subEntry, CollisionCacheOwner::kNotCached);
+        EXPECT_EQ(node(slot).owner, nullptr);
+        EXPECT_EQ(node(slot).subEntry, CollisionCacheOwner::kNotCached);
 
         // Deleting a surface whose face is cached leaves no slot pointing at it either.
         MakeSquare(cached);
-        const uint16_t again = TakeSlotAt(cache.slots, 3, &cached, 0);
+        again = take(cached, 0);
         cached.faces[0].cacheSlot = again;
     }
-    EXPECT_EQ(cache.slots[3].owner, nullptr);
-    CacheInvalidateAll(cache.slots);
+    EXPECT_EQ(node(again).owner, nullptr);
+    cache.InvalidateAll();
     EXPECT_EQ(other.slot, CollisionCacheOwner::kNotCached);
 }
 

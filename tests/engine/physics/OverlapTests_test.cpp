@@ -6,7 +6,7 @@ namespace {
 
 // Half extents (1, 2, 3) around (10, 0, 0), turned a quarter about y: its X runs along -z
 // and its Z along +x, so it spans x 7..13, y -2..2, z -1..1.
-OrientedBox TurnedBox()
+OrientedBox OverlapTurnedBox()
 {
     OrientedBox box;
     MakeOrientedBox(box, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}, {10, 0, 0}, {1, 2, 3});
@@ -35,7 +35,7 @@ TEST(SphereTouchesBox, CountsASurfaceTouch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SphereTouchesBox(TurnedBox(), c.sphere), c.touches);
+        EXPECT_EQ(SphereTouchesBox(OverlapTurnedBox(), c.sphere), c.touches);
     }
 }
 
@@ -57,8 +57,8 @@ TEST(SegmentTouchesBox, EndsAndParallelRunsAtTheFaces)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SegmentTouchesBox(TurnedBox(), From(c.a, c.b)), c.touches);
-        EXPECT_EQ(SegmentTouchesBox(TurnedBox(), From(c.b, c.a)), c.touches);
+        EXPECT_EQ(SegmentTouchesBox(OverlapTurnedBox(), From(c.a, c.b)), c.touches);
+        EXPECT_EQ(SegmentTouchesBox(OverlapTurnedBox(), From(c.b, c.a)), c.touches);
     }
 }
 

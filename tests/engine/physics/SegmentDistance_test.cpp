@@ -51,3 +51,22 @@ TEST(DistanceSegmentSegment, MeasuresBetweenTheClosestPoints)
         EXPECT_NEAR(DistanceSegmentSegment(From(c.b0, c.b1), From(c.a0, c.a1)), c.distance, 1e-5f);
     }
 }
+
+TEST(SegmentDistance, ClosestPointsOfTwoSegmentsOneOnEach)
+{
+    Segment s, t;
+    Segment_Init(s, {0, 0, 0}, {4, 0, 0});
+    Segment_Init(t, {1, 1, -2}, {1, 1, 2});
+    Vec3f onS, onT;
+    ClosestPointsSegmentSegment(s, t, onS, onT);
+    EXPECT_NEAR(onS.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(onT.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(onT.z, 0.0f, 1e-5f);
+
+    // Past the end of s the point on s stays at its end.
+    Segment_Init(t, {6, 1, -2}, {6, 1, 2});
+    ClosestPointsSegmentSegment(s, t, onS, onT);
+    EXPECT_NEAR(onS.x, 4.0f, 1e-5f);
+    EXPECT_NEAR(onT.x, 6.0f, 1e-5f);
+    EXPECT_NEAR((onS - onT).Length(), DistanceSegmentSegment(s, t), 1e-5f);
+}

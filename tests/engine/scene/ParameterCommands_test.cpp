@@ -22,6 +22,7 @@ public:
         return true;
     }
     void Read(int32_t set) override { lastRead = set; }
+    float Get(int32_t) const override { return 0.0f; }
 
     bool loaded = true;
     std::map<int32_t, uint32_t> values;

@@ -123,3 +123,117 @@ TEST_F(GameProgramTest, TheSampleStartUpScriptRunsItsCommandsAndEndsTheProgram)
     EXPECT_EQ(gData.renderer, nullptr);
     EXPECT_EQ(gData.scriptManager, nullptr);
 }
+
+#include "engine/scene/Manipulator_Z.h"
+#include "game/career/PaddleChecker_G.h"
+#include "game/module/ModuleClasses.h"
+#include "tests/game/module/ModuleFixture.h"
+
+namespace {
+
+class GameModuleTest : public ModuleFixture {
+protected:
+    bool IsActive(GameManagerSlot slot)
+    {
+        const auto* manager = Get<Manipulator_Z>(module->GetGameManager(slot));
+        return manager != nullptr && manager->IsActive();
+    }
+};
+
+TEST_F(GameModuleTest, InitCreatesTheLevelAgentAndTheGameManagersInOrder)
+{
+    EXPECT_NE(Get<LevelAgent_G>(module->GetLevelAgent()), nullptr);
+    uint32_t previousIndex = 0;
+    for (int32_t i = 0; i < kGameManagerCount; ++i) {
+        const auto slot = static_cast<GameManagerSlot>(i);
+        const char* className = GameManagerClassName(slot);
+        SCOPED_TRACE(className);
+        const Handle_Z handle = module->GetGameManager(slot);
+        const HandleManager_Z::Entry* entry = classes->FindEntry(handle);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(classes->GetClass(entry->classIndex)->name, className);
+        EXPECT_GT(handle.Index(), previousIndex) << "made in slot order";
+        previousIndex = handle.Index();
+        const bool named = slot == GameManagerSlot::LoadingDraw || slot == GameManagerSlot::PermanentDraw;
+        EXPECT_EQ(entry->nameKey == NameKeyOf(className), named) << "only two are named by their class";
+        const bool started = slot == GameManagerSlot::MemoryCard || slot == GameManagerSlot::PaddleChecker ||
+                             slot == GameManagerSlot::Fade || slot == GameManagerSlot::Music;
+        EXPECT_EQ(IsActive(slot), started);
+    }
+    EXPECT_EQ(static_cast<void*>(module->GetPaddleChecker()),
+              static_cast<void*>(Get<PaddleChecker_G>(module->GetGameManager(GameManagerSlot::PaddleChecker))));
+}
+
+TEST_F(GameModuleTest, InitEntersTheBoneNamesAndResetsTheOptions)
+{
+    EXPECT_EQ(animations.BoneNames(0).GetCount(), 28u);
+    EXPECT_EQ(animations.BoneNames(1).GetCount(), 7u);
+    EXPECT_EQ(animations.BoneNames(0).Find(NameKeyOf("SPINE")), 0);
+    EXPECT_EQ(animations.BoneNames(0).Find(NameKeyOf("LINK4")), 27);
+    EXPECT_EQ(animations.BoneNames(1).Find(NameKeyOf("BALLON")), 6);
+    EXPECT_EQ(module->GetGameMgr().screenOffsetX, 0) << "the construction offset (16, 0) is undone";
+    EXPECT_FLOAT_EQ(sound.GetMusicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(sound.GetFxVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(sound.GetDialogVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(module->GetPendingLoadValue(), -1.0f);
+}
+
+TEST_F(GameModuleTest, WhilePausedPlayTimeAndGameClockStandStillButTheRestRuns)
+{
+    Game_Z& game = MakeGame("TRACK");
+    auto* group = Get<DialogGroup_G>(classes->NewObjectAutoName("DialogGroup_G"));
+    ASSERT_NE(group, nullptr);
+    group->cooldown = 1.0f;
+    module->DialogGroups().Add(group->GetHandle());
+    const int32_t flash = module->StartFlashLight(game.GetHandle(), {}, {1.0f, 1.0f, 1.0f}, 10.0f, 4.0f, 0, false);
+    auto* level = Get<LevelAgent_G>(module->GetLevelAgent());
+    module->Pause();
+    module->Update(0.25f);
+    EXPECT_FLOAT_EQ(module->GetGameMgr().playSeconds, 0.0f);
+    EXPECT_EQ(module->GetGameClock().Get(), 0u);
+    EXPECT_FLOAT_EQ(module->FlashLights()[static_cast<uint32_t>(flash)].elapsed, 0.25f);
+    EXPECT_FLOAT_EQ(group->cooldown, 0.75f);
+    EXPECT_FLOAT_EQ(level->clock, 0.25f);
+    module->Unpause();
+    module->Update(0.25f);
+    EXPECT_FLOAT_EQ(module->GetGameMgr().playSeconds, 0.25f);
+    EXPECT_EQ(module->GetGameClock().Get(), 250u);
+    EXPECT_FLOAT_EQ(level->clock, 0.5f);
+}
+
+TEST_F(GameModuleTest, ADialogCooldownEndsBelowZeroAndStaysThere)
+{
+    auto* group = Get<DialogGroup_G>(classes->NewObjectAutoName("DialogGroup_G"));
+    ASSERT_NE(group, nullptr);
+    group->cooldown = 0.01f;
+    module->DialogGroups().Add(group->GetHandle());
+    module->Update(0.05f);
+    EXPECT_NEAR(group->cooldown, -0.04f, 1e-6f);
+    module->Update(0.05f);
+    EXPECT_NEAR(group->cooldown, -0.04f, 1e-6f);
+}
+
+TEST_F(GameModuleTest, TheShownFirstGameTakesTheShadingValuesEveryFrame)
+{
+    Game_Z& game = MakeGame("TRACK");
+    parameters.values[ScriptManager_G::kShadingParameter] = 0.25f;
+    parameters.values[ScriptManager_G::kShadingParameter + 2] = 0.75f;
+    module->Update(0.1f);
+    EXPECT_FLOAT_EQ(GeneratedWorldOf(game)->shading[0].x, 0.0f) << "not while the game is not shown";
+    games->ActivateGame(0, -1);
+    module->Update(0.1f);
+    for (const Vec3f& copy : GeneratedWorldOf(game)->shading) {
+        EXPECT_FLOAT_EQ(copy.x, 0.25f);
+        EXPECT_FLOAT_EQ(copy.z, 0.75f);
+    }
+}
+
+TEST_F(GameModuleTest, TheHandleCheckKeepsWhatTheModuleHolds)
+{
+    classes->CheckHandles();
+    for (int32_t i = 0; i < kGameManagerCount; ++i)
+        EXPECT_NE(module->GetGameManager(static_cast<GameManagerSlot>(i)).Get(), nullptr) << i;
+    EXPECT_NE(module->GetLevelAgent().Get(), nullptr);
+}
+
+} // namespace

@@ -105,3 +105,26 @@ TEST_F(ProgramEntryTest, WindowAndConsoleFailuresHaveTheirOwnExitCodes)
     EXPECT_EQ(game.exitCode, kExitWindowFailed);
     EXPECT_NE(game.err.find("ridgerun: Failed to create the window\n"), std::string::npos) << game.err;
 }
+
+TEST_F(ProgramEntryTest, NullDeviceRunsTheDeviceRendererOnTheNullBackEndAndWritesItsTrace)
+{
+    game.arguments = {"-NullDevice"};
+    game.inputText = "WriteDeviceTrace trace.txt\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/trace.txt");
+    EXPECT_NE(trace.find("OpenAdapter -> Ok"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("CreateDevice"), std::string::npos) << trace;
+}
+
+TEST_F(ProgramEntryTest, WithoutDisplayAndEglTheDeviceFallsBackToTheNullBackEnd)
+{
+    game.environment.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl_vendor.json");
+    game.inputText = "WriteDeviceTrace trace.txt\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    EXPECT_NE(game.out.find(">! No display and no EGL: the device renderer runs on the null back end\n"),
+              std::string::npos)
+        << game.out;
+    EXPECT_TRUE(std::filesystem::exists(folder / "home/.local/share/ridgerun/trace.txt"));
+}

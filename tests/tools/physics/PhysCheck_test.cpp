@@ -59,6 +59,76 @@ TEST(PhysCheck, PrintsOneResultPerLine)
     }
 }
 
+TEST(PhysCheck, AnswersRaySweepAndContactQueries)
+{
+    // A unit cube at the origin, a unit square floor facing +y and the right triangle whose
+    // front faces -y.
+    const std::vector<std::string> cube = {"0", "0", "0", "1", "1", "1", "0"};
+    const auto with = [](std::vector<std::string> words, const std::vector<std::string>& tail) {
+        words.insert(words.end(), tail.begin(), tail.end());
+        return words;
+    };
+    struct Case { std::vector<std::string> words; const char* out; };
+    const Case cases[] = {
+        {{"ray-sphere", "-5", "1", "0", "5", "1", "0", "0", "0", "0", "1"}, "5 0 1 0 0 1 0\n"},
+        {{"ray-sphere", "0.2", "0", "0", "5", "0", "0", "0", "0", "0", "1"}, "false\n"},
+        {{"ray-triangle", "0.2", "3", "0.2", "0.2", "-3", "0.2", "0", "0", "0", "0", "0", "1", "1", "0", "0"},
+         "3 0.2 0 0.2 0 1 0\n"},
+        {with({"ray-box", "0", "0", "0", "5", "0", "0"}, cube), "1 1 0 0 -1 0 0\n"},
+        {{"ray-wall", "1", "3", "-3", "1", "3", "3", "0", "0", "0", "2", "0", "0"}, "3 1 3 0 0 0 -1\n"},
+        {{"sweep-sphere", "-0.5", "0", "0", "5", "0", "0", "0.5", "0", "0", "0", "1"}, "0 -0.5 0 0 -1 0 0\n"},
+        {{"sweep-sphere", "0.5", "0", "0", "5", "0", "0", "0.5", "0", "0", "0", "1"}, "false\n"},
+        {{"sweep-point", "-4", "0", "0", "4", "0", "0", "0.5", "0", "0", "0"}, "3.5 -0.5 0 0 -1 0 0\n"},
+        {{"sweep-edge", "5", "0", "0", "-5", "0", "0", "0.5", "0", "0", "-1", "0", "0", "1"}, "4.5 0.5 0 0 1 0 0\n"},
+        {{"sweep-quad", "0.5", "2", "0.5", "0.5", "-3", "0.5", "0.5", "0", "0", "0", "0", "0", "1", "1", "0", "1",
+          "1", "0", "0"},
+         "1.5 0.5 0.5 0.5 0 1 0\n"},
+        {{"sweep-quad", "0.5", "2", "0.5", "0.5", "7", "0.5", "0.5", "0", "0", "0", "0", "0", "1", "1", "0", "1",
+          "1", "0", "0"},
+         "false\n"},
+        {with({"sweep-box", "5", "0", "0", "-5", "0", "0", "0.5"}, cube), "3.5 1.5 0 0 1 0 0\n"},
+        {{"sweep-triangle", "0.2", "2", "0.5", "0.2", "-3", "0.5", "0.5", "0", "0", "0", "0", "0", "1", "1", "0",
+          "1"},
+         "1.5 0.2 0.5 0.5 0 1 0\n"},
+        {{"sweep-strip", "0.5", "5", "-2", "0.5", "5", "3", "0.5", "0", "0", "0", "1", "0", "0", "0", "1", "0"},
+         "1.5 0.5 5 -0.5 0 0 -1\nbase 1 0 0 0 0 0\n"},
+        {{"triangle", "0", "0", "0", "1", "0", "0", "0", "0", "1"},
+         "0 -1 0\n0\n0.333333 0 0.333333\n0.745356\n1 0 1\n1\n2\n1\n0\n"},
+        {{"triangle", "0", "0", "0", "1", "1", "1", "3", "3", "3"}, "0 0 0\n0\n1.33333 1.33333 1.33333\n2.88675\n3 9 27\n0\n12\n0\n1\n"},
+        {{"contact-triangle", "0", "0", "0", "1", "0", "0", "0", "0", "1", "0.25", "-0.5", "0.25", "1"},
+         "0.5 0.25 0.5 0.25 0 -1 0\n"},
+        {{"contact-sphere", "3", "0", "0", "1.5", "0", "0", "0", "2"}, "1 2 0 0 1 0 0\n"},
+        {{"contact-sphere", "0", "0", "0", "1", "0", "0", "0", "2"}, "false\n"},
+        {with({"contact-box", "0.9", "0", "0", "0.5"}, cube), "0.6 0.35 0 0 1 0 0\n"},
+        {with({"contact-box", "0", "0", "0", "0.5"}, cube), "1.5 -1 0 0 1 0 0\n"},
+        {{"contact-wall", "1", "1", "0.5", "1", "0", "0", "0", "2", "0", "0"}, "0.5 1 1 0 0 0 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+        const CheckRun run = Check(c.words);
+        EXPECT_EQ(run.code, kPhysCheckOk);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.error, "");
+    }
+}
+
+TEST(PhysCheck, PatchPointOfAControlNetGivenAsText)
+{
+    // The flat lattice (c, 0, r): its grid points lie on the lattice too.
+    std::vector<std::string> words = {"patch-point", "1", "1"};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            for (int value : {c, 0, r})
+                words.push_back(std::to_string(value));
+    EXPECT_EQ(Check(words).out, "2.9999 0 2.9999\n");
+    words[1] = "0.5";
+    words[2] = "0.25";
+    EXPECT_EQ(Check(words).out, "1.5 0 0.75\n");
+    words[1] = "0";
+    words[2] = "0";
+    EXPECT_EQ(Check(words).out, "0 0 0\n");
+}
+
 TEST(PhysCheck, RefusesBadLinesWithOneMessage)
 {
     struct Case { std::vector<std::string> words; const char* error; };
@@ -78,6 +148,10 @@ TEST(PhysCheck, RefusesBadLinesWithOneMessage)
         {{"bits", "8", "3-x"}, ">? physcheck bits: bad bit list \"3-x\": \"x\" is not a whole number (argument 2)\n"},
         {{"bits", "8", "-", "next", "0", "2"}, ">? physcheck bits: next looks for 0 or 1, not 2\n"},
         {{"bits", "8", "-", "find"}, ">? physcheck bits: unknown bit query \"find\" (next, prev, upto, count, clear)\n"},
+        {{"sweep-quad", "0", "1", "0", "0", "-1", "0", "0.5", "0", "0", "0"},
+         ">? physcheck sweep-quad: missing argument 11\n"},
+        {{"patch-point", "0.5", "0.5", "1", "2", "3"},
+         ">? physcheck patch-point: patch-point takes U V and 16 control points (48 numbers), not 3 numbers after U V\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -1,0 +1,3 @@
+#include "engine/render/RenderFeatureMasks.h"
+
+constinit RenderFeatureMasks gRenderFeatureMasks;

@@ -1,0 +1,208 @@
+#include "game/module/GameMgr_G.h"
+
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/SoundManager_Z.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/world/GenWorld_Z.h"
+#include "engine/world/World_Z.h"
+#include "game/module/ScriptManager_G.h"
+
+#include <algorithm>
+
+namespace {
+
+float VolumeFactor(int32_t volume)
+{
+    return static_cast<float>(volume) / static_cast<float>(GameMgr_G::kMaxVolume);
+}
+
+GenWorld_Z* FirstGameGeneratedWorld()
+{
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
+    if (game == nullptr)
+        return nullptr;
+    return GenWorld_Z::Of(dynamic_cast<World_Z*>(game->GetWorld().Get()));
+}
+
+} // namespace
+
+int32_t GameMgr_G::ClampVolume(int32_t volume)
+{
+    return std::clamp(volume, 0, kMaxVolume);
+}
+
+void GameMgr_G::ApplyMusicVolume() const
+{
+    if (SoundManager_Z* sound = gData.soundManager)
+        sound->SetMusicVolume(VolumeFactor(musicVolume));
+}
+
+void GameMgr_G::ApplySoundVolume(bool withFactors) const
+{
+    SoundManager_Z* sound = gData.soundManager;
+    if (sound == nullptr)
+        return;
+    const float factors = withFactors ? volumeFactors[0] * volumeFactors[1] : 1.0f;
+    sound->SetFxVolume(factors * VolumeFactor(soundVolume));
+}
+
+void GameMgr_G::ApplySpeechVolume() const
+{
+    if (SoundManager_Z* sound = gData.soundManager)
+        sound->SetDialogVolume(VolumeFactor(speechVolume));
+}
+
+// The voice-chat volume goes to the online session's voice system, which this build does not
+// have yet: the value is kept for it.
+void GameMgr_G::ApplyVoiceChatVolume() const
+{
+}
+
+void GameMgr_G::MoveScreen(int32_t dx, int32_t dy) const
+{
+    if (Renderer_Z* renderer = gData.renderer)
+        renderer->SetScreenOffset(dx, dy);
+}
+
+void GameMgr_G::SetMusicVolume(int32_t volume)
+{
+    musicVolume = ClampVolume(volume);
+    ApplyMusicVolume();
+}
+
+void GameMgr_G::SetSoundVolume(int32_t volume)
+{
+    soundVolume = ClampVolume(volume);
+    ApplySoundVolume(false);
+}
+
+void GameMgr_G::SetSpeechVolume(int32_t volume)
+{
+    speechVolume = ClampVolume(volume);
+    ApplySpeechVolume();
+}
+
+void GameMgr_G::SetVoiceChatVolume(int32_t volume)
+{
+    voiceChatVolume = ClampVolume(volume);
+    ApplyVoiceChatVolume();
+}
+
+void GameMgr_G::AddMusicVolume(int32_t step)
+{
+    SetMusicVolume(musicVolume + step);
+}
+
+void GameMgr_G::AddSoundVolume(int32_t step)
+{
+    SetSoundVolume(soundVolume + step);
+}
+
+void GameMgr_G::AddSpeechVolume(int32_t step)
+{
+    SetSpeechVolume(speechVolume + step);
+}
+
+void GameMgr_G::AddStepVolume(int32_t step)
+{
+    stepVolume = ClampVolume(stepVolume + step);
+}
+
+void GameMgr_G::SetVolume(int32_t index, float factor)
+{
+    volumeFactors[index & 1] = factor;
+    ApplySoundVolume(true);
+}
+
+void GameMgr_G::SetBrightness(float value)
+{
+    if (GenWorld_Z* generated = FirstGameGeneratedWorld())
+        generated->brightness = value;
+}
+
+float GameMgr_G::BrightnessSliderPosition(float value)
+{
+    return (value - kMinBrightness) * (2.0f / 3.0f);
+}
+
+void GameMgr_G::StepBrightnessSlider(float step, float width)
+{
+    if (!(width > 0.0f))
+        return;
+    const float position = std::clamp(BrightnessSliderPosition(brightness) + step / width, 0.0f, 1.0f);
+    const float value = kMinBrightness + kBrightnessSpan * position;
+    if (value == brightness)
+        return;
+    brightness = value;
+    SetBrightness(value);
+}
+
+void GameMgr_G::SetVibration(bool on)
+{
+    vibration = on ? 1 : 0;
+    if (ScriptManager_G* module = gData.scriptManager) {
+        if (on)
+            module->EnableVibration();
+        else
+            module->DisableVibration();
+    }
+}
+
+void GameMgr_G::AddPlayTime(float dt)
+{
+    playSeconds += dt;
+    if (playSeconds >= kSecondsPerHour) {
+        playSeconds -= kSecondsPerHour;
+        playHours += 1.0f;
+    }
+}
+
+void GameMgr_G::Reset(bool withDefaults)
+{
+    if (withDefaults)
+        ResetWithDefaults();
+    else
+        ApplyStored();
+}
+
+// The order is the one the devices see.
+void GameMgr_G::ResetWithDefaults()
+{
+    spareSettingA = 0;
+    SetMusicVolume(8);
+    SetSoundVolume(8);
+    SetSpeechVolume(8);
+    SetVoiceChatVolume(8);
+    stepVolume = 8;
+    // The renderer's offset is relative: the picture goes back by what the record had moved it.
+    MoveScreen(-screenOffsetX, 0);
+    MoveScreen(0, -screenOffsetY);
+    screenOffsetX = 0;
+    screenOffsetY = 0;
+    invertCameraX = 0;
+    SetVibration(true);
+    timerPair[0] = 0.0f;
+    timerPair[1] = 0.1f;
+    std::fill(std::begin(fourFlags), std::end(fourFlags), uint8_t{1});
+    brightness = 1.0f;
+    flagA = 1;
+    modeValue = 2;
+}
+
+void GameMgr_G::ApplyStored()
+{
+    SetMusicVolume(musicVolume);
+    SetSoundVolume(soundVolume);
+    SetSpeechVolume(speechVolume);
+    SetVoiceChatVolume(voiceChatVolume);
+    MoveScreen(0, 0);
+    MoveScreen(0, 0);
+    invertCameraY = invertCameraY != 0 ? 1 : 0;
+    SetVibration(vibration != 0);
+    timerPair[0] = 0.0f;
+    timerPair[1] = 0.1f;
+    SetBrightness(brightness);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+
+/// The game-state record that the game module holds by value: the player's options (volumes 0 to
+/// 16, 16 being full volume, each device receiving value / 16; brightness 0.5 to 2.0; the screen
+/// offset in pixels; camera inversion; vibration), the two volume factors that screen fades
+/// drive, and the play time (whole hours plus seconds 0 to 3600). Setters clamp, never refuse.
+/// Applying a value reaches the sound manager, the renderer and the first game's generated
+/// world through gData when they exist. Main thread.
+class GameMgr_G {
+public:
+    static constexpr int32_t kMaxVolume = 16;
+    static constexpr float kMinBrightness = 0.5f;
+    static constexpr float kBrightnessSpan = 1.5f;
+    static constexpr float kSecondsPerHour = 3600.0f;
+
+    /// The values of a record that no reset has touched yet (the screen offset is (16, 0)).
+    GameMgr_G() = default;
+
+    /// With defaults: every option back to its default and applied (the brightness is stored
+    /// only); without: the stored values applied.
+    void Reset(bool withDefaults);
+
+    void SetMusicVolume(int32_t volume);
+    void SetSoundVolume(int32_t volume);
+    void SetSpeechVolume(int32_t volume);
+    void SetVoiceChatVolume(int32_t volume);
+    void AddMusicVolume(int32_t step);
+    void AddSoundVolume(int32_t step);
+    void AddSpeechVolume(int32_t step);
+    /// The fifth setting: stored only.
+    void AddStepVolume(int32_t step);
+    /// Volume factor 0 or 1 (0 to 1); the effects volume is applied again with both factors.
+    void SetVolume(int32_t index, float factor);
+
+    /// Stores nothing: writes the value into the first game's generated world, when there is one.
+    void SetBrightness(float value);
+    /// The brightness slider moved by step over an item width pixels wide; a change is stored and
+    /// applied.
+    void StepBrightnessSlider(float step, float width);
+    /// The slider position (0 to 1) of a brightness.
+    static float BrightnessSliderPosition(float brightness);
+
+    /// Stores the switch and turns vibration on or off through the game module.
+    void SetVibration(bool on);
+
+    /// Adds dt to the play time; reaching an hour moves one hour from the seconds to the hours.
+    void AddPlayTime(float dt);
+
+    int32_t GetMusicVolume() const { return musicVolume; }
+    int32_t GetSoundVolume() const { return soundVolume; }
+    int32_t GetSpeechVolume() const { return speechVolume; }
+    int32_t GetVoiceChatVolume() const { return voiceChatVolume; }
+    int32_t GetStepVolume() const { return stepVolume; }
+    float GetVolumeFactor(int32_t index) const { return volumeFactors[index & 1]; }
+
+    float brightness = 1.0f;
+    int32_t spareSettingA = 0;
+    int32_t screenOffsetX = 16;
+    int32_t screenOffsetY = 0;
+    uint8_t flagA = 1;
+    uint8_t invertCameraX = 0;
+    uint8_t vibration = 1;
+    int32_t modeValue = 2;
+    uint8_t fourFlags[4] = {1, 1, 1, 1};
+    int32_t invertCameraY = 0;
+    float playHours = 0.0f;
+    float playSeconds = 0.0f;
+    float timerPair[2] = {0.0f, 0.1f};
+    /// Set while a return to a hub waits.
+    uint8_t returnPending = 0;
+
+private:
+    static int32_t ClampVolume(int32_t volume);
+    void ApplyMusicVolume() const;
+    void ApplySoundVolume(bool withFactors) const;
+    void ApplySpeechVolume() const;
+    void ApplyVoiceChatVolume() const;
+    void MoveScreen(int32_t dx, int32_t dy) const;
+    void ResetWithDefaults();
+    void ApplyStored();
+
+    int32_t musicVolume = 8;
+    int32_t soundVolume = 8;
+    int32_t speechVolume = 8;
+    int32_t voiceChatVolume = 8;
+    int32_t stepVolume = 0;
+    float volumeFactors[2] = {1.0f, 1.0f};
+};

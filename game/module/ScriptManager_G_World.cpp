@@ -1,0 +1,296 @@
+#include "game/module/ScriptManager_G.h"
+
+#include "engine/agents/Agent_Z.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/GlobalVarMgr_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/kernel/ParameterStore.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
+#include "engine/play/ObjectGame_Z.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/scene/Manipulator_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/world/World_Z.h"
+#include "game/agents/AgentParam.h"
+#include "game/career/CareerClasses.h"
+#include "game/items/ItemMovers.h"
+#include "game/module/ModuleClasses.h"
+#include "game/weather/WeatherClasses.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kMsgNotifyGameAgents = 101;
+constexpr uint32_t kSecondAgentList = 2;
+constexpr const char* kWeatherTweaks[] = {"Cloud amount", "Fog amount", "Rain amount", "Snow amount"};
+
+// The draw passes and effect managers that live in the game's world, in the order they join it:
+// whether each is restarted and whether it joins the world's manipulators.
+struct WorldManipulatorLine {
+    GameManagerSlot slot;
+    bool reinit;
+    bool joinsWorld;
+};
+constexpr WorldManipulatorLine kWorldManipulatorLines[] = {
+    {GameManagerSlot::TextGameDraw, true, true},  {GameManagerSlot::FXParticlesDraw, true, true},
+    {GameManagerSlot::SpecialEffects, true, true}, {GameManagerSlot::ActionHelper, true, true},
+    {GameManagerSlot::InGameFX, false, true},      {GameManagerSlot::Condition, true, false},
+    {GameManagerSlot::LiquidFlow, true, true},     {GameManagerSlot::FakeShadows, true, true},
+};
+
+// Activated when a game is shown, in this order.
+constexpr GameManagerSlot kActivatedWithGame[] = {
+    GameManagerSlot::TextGameDraw, GameManagerSlot::SpecialEffects, GameManagerSlot::ActionHelper,
+    GameManagerSlot::Condition,    GameManagerSlot::LiquidFlow,     GameManagerSlot::Mission,
+    GameManagerSlot::InGameFX,     GameManagerSlot::FakeShadows,
+};
+
+World_Z* WorldOfGameHandle(Handle_Z gameHandle)
+{
+    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
+    return game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
+}
+
+Handle_Z RootOfGameWorld(Handle_Z gameHandle)
+{
+    const World_Z* world = WorldOfGameHandle(gameHandle);
+    const Node_Z* root = world != nullptr ? world->GetRoot() : nullptr;
+    return root != nullptr ? root->GetHandle() : Handle_Z();
+}
+
+} // namespace
+
+void ScriptManager_G::OnGameCreated(Handle_Z game)
+{
+    CreatePlayerLight(game);
+    // Saved options come back later through the save loader.
+    gameMgr.Reset(true);
+    AddWorldManipulators(game);
+}
+
+void ScriptManager_G::AddWorldManipulators(Handle_Z game)
+{
+    World_Z* world = WorldOfGameHandle(game);
+    for (const WorldManipulatorLine& line : kWorldManipulatorLines) {
+        auto* manipulator = dynamic_cast<Manipulator_Z*>(GetGameManager(line.slot).Get());
+        if (manipulator == nullptr)
+            continue;
+        if (line.reinit)
+            manipulator->Reinit();
+        if (line.joinsWorld && world != nullptr)
+            world->AddManipulator(manipulator->GetHandle());
+    }
+}
+
+void ScriptManager_G::StartWorld(Handle_Z game)
+{
+    const ClassManager_Z* classes = gData.classManager;
+    if (classes != nullptr && classes->IsBigFileWrite())
+        return;
+    CheckParameterVersion();
+    if (IsMenuLevel())
+        return;
+    BindWorldManagers(game);
+}
+
+// A wrong parameter set is reported and play goes on with it.
+void ScriptManager_G::CheckParameterVersion() const
+{
+    const ParameterStore* parameters = GetParameterStore();
+    const float stored = parameters != nullptr ? parameters->Get(kVersionParameter) : 0.0f;
+    const auto found = static_cast<int32_t>(std::floor(stored + 0.1f));
+    if (found != kParameterVersion)
+        LogF(kLogChannel, 0, "Wrong pp001.tsc file version... is: %d  should be: %d", found, kParameterVersion);
+}
+
+bool ScriptManager_G::IsMenuLevel() const
+{
+    const auto* level = dynamic_cast<const LevelData_G*>(currentLevel.Get());
+    return level != nullptr && level->kind > 0;
+}
+
+void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
+{
+    ClassManager_Z* classes = gData.classManager;
+    auto* game = dynamic_cast<Game_Z*>(gameHandle.Get());
+    if (classes == nullptr)
+        return;
+    for (int32_t i = 0; i < kWorldManagerCount; ++i) {
+        worldManagers[i] = classes->NewObjectAutoName(WorldManagerClassName(static_cast<WorldManagerSlot>(i)));
+        if (game != nullptr)
+            game->AddManager(worldManagers[i]);
+    }
+}
+
+void ScriptManager_G::OnGameActivated(Handle_Z game)
+{
+    for (GameManagerSlot slot : kActivatedWithGame)
+        ActivateGameManager(slot);
+    if (auto* status = dynamic_cast<ObjectGame_Z*>(GetWorldManager(WorldManagerSlot::MissionStatus).Get()))
+        status->SetGame(&game);
+    BindWorldRefAgents(RootOfGameWorld(game), 0);
+}
+
+void ScriptManager_G::EndWorld(Handle_Z game)
+{
+    ReleaseFlashLights();
+    RemoveAgentsOfWorld(game);
+    if (auto* father = dynamic_cast<Node_Z*>(rtcFather.Get()))
+        father->Detach(true);
+    rtcFather = Handle_Z();
+    EmptyManagerLists();
+    flashLights.Clear();
+    movedNodes.Clear();
+    movedNodeParents.Clear();
+    ReleaseWeatherTweaks();
+}
+
+void ScriptManager_G::EmptyManagerLists()
+{
+    if (auto* effects = Manager<SpecialEffectsManager_G>(GameManagerSlot::SpecialEffects)) {
+        effects->effects[0].Clear();
+        effects->effects[1].Clear();
+    }
+    if (auto* texts = Manager<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
+        texts->scriptedTexts.Clear();
+    if (auto* helper = Manager<ActionHelper_G>(GameManagerSlot::ActionHelper))
+        helper->helpers.Clear();
+    if (auto* liquids = Manager<LiquidFlow_G>(GameManagerSlot::LiquidFlow))
+        liquids->jets.Clear();
+    if (auto* conditions = Manager<IT_Condition>(GameManagerSlot::Condition))
+        conditions->conditions.Clear();
+    if (auto* shadows = Manager<FakeShadows_G>(GameManagerSlot::FakeShadows))
+        shadows->shadows.Clear();
+}
+
+void ScriptManager_G::ReleaseWeatherTweaks()
+{
+    GlobalVarMgr_Z* tweaks = gData.globalVarMgr;
+    if (GetWorldManager(WorldManagerSlot::Weather).Get() == nullptr || tweaks == nullptr)
+        return;
+    for (const char* name : kWeatherTweaks)
+        tweaks->Unregister(name, nullptr);
+}
+
+// The walk goes on while it finds a matching agent at the same place, so that neighbours both go.
+void ScriptManager_G::RemoveAgentsOfWorld(Handle_Z game)
+{
+    uint32_t i = 0;
+    while (i < agents.GetCount()) {
+        if (agents[i].owner != game) {
+            ++i;
+            continue;
+        }
+        const Handle_Z handle = agents[i].agent;
+        if (auto* agent = dynamic_cast<Agent_Z*>(handle.Get())) {
+            CancelTimedMsgs(*agent, 0);
+            agent->RemoveFromWorld();
+        }
+        agents.RemoveAt(i);
+    }
+}
+
+void ScriptManager_G::BindLogicAgent(Handle_Z agent, Handle_Z gameHandle)
+{
+    bool tracked = false;
+    for (const TrackedAgent& entry : agents)
+        tracked = tracked || entry.agent == agent;
+    if (!tracked)
+        agents.Add({agent, gameHandle});
+    auto* game = dynamic_cast<Game_Z*>(gameHandle.Get());
+    if (game == nullptr)
+        return;
+    for (const Handle_Z& listed : game->AgentsA())
+        if (listed == agent)
+            return;
+    game->AgentsA().Add(agent);
+}
+
+void ScriptManager_G::NotifyGameAgents(Handle_Z gameHandle)
+{
+    const GameManager_Z* games = gData.gameManager;
+    const int32_t index = games != nullptr ? games->IndexOfGame(gameHandle) : -1;
+    if (Game_Z* game = games != nullptr ? games->GetGame(index) : nullptr)
+        game->BroadcastMessage(kMsgNotifyGameAgents, kSecondAgentList, -1.0f);
+}
+
+void ScriptManager_G::OnAnimEvent(int32_t key, int32_t value, Handle_Z)
+{
+    Renderer_Z* renderer = gData.renderer;
+    switch (key) {
+    case kEventFadeFromBlack:
+        FadeFrontLayer(true);
+        break;
+    case kEventFadeToBlack:
+        FadeFrontLayer(false);
+        break;
+    case kEventSplitFlag:
+        if (renderer == nullptr)
+            break;
+        if (value == 1)
+            renderer->SetViewportFlags(kEventViewportFlag);
+        else
+            renderer->ClearViewportFlags(kEventViewportFlag);
+        break;
+    default:
+        break;
+    }
+}
+
+void ScriptManager_G::FadeFrontLayer(bool fromBlack)
+{
+    auto* layer = dynamic_cast<BaseInGameDatas_G*>(frontLayer.Get());
+    if (layer == nullptr)
+        return;
+    if (fromBlack)
+        layer->StartFadeFromBlack(kEventFadeSeconds, Handle_Z(), 0);
+    else
+        layer->StartFadeToBlack(kEventFadeSeconds, Handle_Z(), 0);
+}
+
+void ScriptManager_G::OnWorldRefLoaded(Handle_Z, Handle_Z root)
+{
+    BindWorldRefAgents(root, 0);
+}
+
+void ScriptManager_G::OnWorldRefRemoved(Handle_Z, Handle_Z root)
+{
+    BindWorldRefAgents(root, 1);
+}
+
+// Depth first: each node's first child waits on the stack while its siblings are followed. The
+// stack grows with the tree, so no tree is too deep to be walked whole.
+void ScriptManager_G::BindWorldRefAgents(Handle_Z root, int32_t mode)
+{
+    auto* top = dynamic_cast<Node_Z*>(root.Get());
+    if (top == nullptr)
+        return;
+    BindNode(*top, mode);
+    std::vector<Node_Z*> pending;
+    if (top->firstChild != nullptr)
+        pending.push_back(top->firstChild);
+    while (!pending.empty()) {
+        Node_Z* node = pending.back();
+        pending.pop_back();
+        for (; node != nullptr; node = node->nextSibling) {
+            BindNode(*node, mode);
+            if (node->firstChild != nullptr)
+                pending.push_back(node->firstChild);
+        }
+    }
+}
+
+void ScriptManager_G::BindNode(Node_Z& node, int32_t mode)
+{
+    if (auto* texts = Manager<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
+        if (node.ownerHandle.Get() != nullptr)
+            texts->BindAgent(node.ownerHandle, mode);
+    if (auto* helper = Manager<ActionHelper_G>(GameManagerSlot::ActionHelper))
+        helper->BindNode(node.GetHandle(), mode);
+    if (GetAgentParam(&node, "IA_BLOCK_ROAD", nullptr, -1, nullptr, nullptr))
+        node.flags |= kRoadBlockedFlag;
+}

@@ -1,0 +1,142 @@
+#include "platform/device/D3D_Renderer_Z.h"
+
+#include <chrono>
+#include <thread>
+
+D3D_Renderer_Z::D3D_Renderer_Z()
+{
+    maxLodLevel = 8;
+    lightingType = 2;
+    textureLod = 0;
+    ResetDrawState(drawState);
+}
+
+D3D_Renderer_Z::~D3D_Renderer_Z()
+{
+    // Blocks go index pool first, as Close releases them; a wrapper still holding a buffer
+    // releases it, which is only safe while the device lives, so Close must have run.
+    indexPool.ReleaseAll();
+    vertexPool.ReleaseAll();
+    for (QuadRingBuffers* ring : {&secondRing, &particleRing})
+        for (auto& list : ring->lists)
+            list.Realloc(0);
+    pixelProfiles.Realloc(0);
+    vertexProfiles.Realloc(0);
+}
+
+void D3D_Renderer_Z::Close()
+{
+    ResetFrameState();
+    ReleaseShaderCaches();
+    ReleaseImmediateRings();
+    ReleaseRingBuffers();
+    ReleaseParticleRingBuffers();
+    ReleaseAllBuffers();
+    ReleaseDeviceTextures();
+    ReleaseShaderObjects();
+    currentIndexBuffer = nullptr;
+    for (StreamSlot& slot : streamSlots)
+        slot = StreamSlot{};
+    for (SamplerStageCache& stage : samplerStages)
+        stage = SamplerStageCache{};
+    device.reset();
+    direct3D.reset();
+}
+
+bool D3D_Renderer_Z::SetFullScreen()
+{
+    return false;
+}
+
+bool D3D_Renderer_Z::SetWindowed()
+{
+    return false;
+}
+
+void D3D_Renderer_Z::SwitchFullScreen()
+{
+}
+
+void D3D_Renderer_Z::SetMultisampleType(uint32_t type)
+{
+    multisampleType = type;
+}
+
+uint32_t D3D_Renderer_Z::GetMultisampleType()
+{
+    return multisampleType;
+}
+
+void D3D_Renderer_Z::Wait(uint32_t milliseconds)
+{
+    if (env.wait) {
+        env.wait(milliseconds);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The device objects that the screen targets, the screen text, the immediate drawing, the
+// built-in primitives and the shader variant table own. Creation and Close call them in their
+// fixed order; each is completed where its objects are built.
+
+void D3D_Renderer_Z::CreateScreenTargets()
+{
+    capabilities.screenTargetsReady = 1;
+}
+
+void D3D_Renderer_Z::CreateScreenFont()
+{
+}
+
+void D3D_Renderer_Z::CreateImmediateRings()
+{
+}
+
+void D3D_Renderer_Z::BuildBuiltinPrimitives()
+{
+}
+
+void D3D_Renderer_Z::InitShaderVariantTable()
+{
+}
+
+void D3D_Renderer_Z::ApplyWindowMode()
+{
+    if (env.applyWindowMode)
+        env.applyWindowMode();
+}
+
+void D3D_Renderer_Z::ApplyStateBits(uint16_t bits)
+{
+    appliedStateBits = bits;
+}
+
+void D3D_Renderer_Z::ResetRecordTemplates()
+{
+    ResetDrawState(drawState);
+    appliedStateBits = kStateBitsResendAll;
+}
+
+void D3D_Renderer_Z::ResetFrameState()
+{
+}
+
+void D3D_Renderer_Z::ReleaseShaderCaches()
+{
+}
+
+void D3D_Renderer_Z::ReleaseImmediateRings()
+{
+}
+
+void D3D_Renderer_Z::ReleaseDeviceTextures()
+{
+    const std::lock_guard<std::mutex> lock(rendererLock);
+    for (SamplerStageCache& stage : samplerStages)
+        stage.texture = nullptr;
+}
+
+void D3D_Renderer_Z::ReleaseShaderObjects()
+{
+}

@@ -1,0 +1,265 @@
+#pragma once
+
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/render/Renderer_Z.h"
+#include "platform/device/AdapterIdentifier.h"
+#include "platform/device/BufferWrapperPool.h"
+#include "platform/device/D3DTnL_IndexBuffer_Z.h"
+#include "platform/device/D3DTnL_VertexBuffer_Z.h"
+#include "platform/device/ShaderProfile.h"
+#include "platform/host/gfx/GfxAdapter.h"
+#include "platform/host/gfx/GfxDevice.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class AdapterSource;
+class Options;
+
+/// What the device renderer's capability checks opened, one byte each (Direct3D's names).
+struct DeviceCapabilities {
+    uint8_t hardwareVertexProcessing = 0;
+    uint8_t screenTargetsReady = 1;     ///< set again each time the screen targets are made
+    uint8_t postProcessing = 0;         ///< the back buffer can be copied to itself: screen copies work
+    uint8_t twoSidedStencil = 0;
+    uint8_t stencilShadows = 0;         ///< the depth format has stencil bits (D24S8)
+    uint8_t occlusionQueries = 0;       ///< set by the shader variant table's initialisation
+    uint8_t depthFailShadowVolumes = 1; ///< selects the shadow-volume stencil operations
+    uint8_t highDynamicRange = 0;       ///< "VideoHDRI" on and 16-bit float targets offered
+    uint8_t multipleRenderTargets = 0;  ///< "VideoHDRI" on and more than one target at once
+};
+
+/// One of the immediate-drawing rings' buffer sets: a list of vertex-buffer wrappers per frame
+/// bank and the quad index buffer that every quad drawn from the ring uses. The write state is
+/// the ring's own (the immediate drawing fills it).
+struct QuadRingBuffers {
+    DynArray_Z<D3DTnL_VertexBuffer_Z*, 8> lists[2];
+    D3DTnL_IndexBuffer_Z* quadIndices = nullptr;
+    uint8_t bank = 0;
+    int32_t openBuffer = -1;            ///< index in the current bank's list, -1 when none is locked
+    int32_t secondIndex = -1;
+    uint32_t writePosition = 0;
+};
+
+/// The device renderer: the engine renderer drawn through the graphics device layer (OpenGL, or
+/// the recording null back end). It creates the device from the video options, checks what the
+/// device offers, keeps the vertex and index buffers of the engine in wrapper pools, sets the
+/// display gamma and releases everything in order at Close. Created by the platform start-up into
+/// gData.renderer; main thread, except what the renderer lock guards.
+class D3D_Renderer_Z : public Renderer_Z {
+public:
+    /// Creation flags of CreateVertexBuffer and CreateIndexBuffer.
+    static constexpr uint32_t kBufferDefaultPool = 0x01;   ///< wins over the next three
+    static constexpr uint32_t kBufferManagedPool = 0x02;
+    static constexpr uint32_t kBufferSystemPool = 0x04;
+    static constexpr uint32_t kBufferScratchPool = 0x08;
+    static constexpr uint32_t kBufferDynamic = 0x10;
+    static constexpr uint32_t kBufferWriteOnly = 0x20;
+    static constexpr uint32_t kRingBufferFlags = kBufferManagedPool | kBufferWriteOnly;
+    static constexpr uint32_t kRingVertexBytes = 0x50000;
+    static constexpr uint32_t kParticleRingVertexBytes = 0x58000;
+    static constexpr uint32_t kQuadIndexCount = 0x3000;     ///< 2048 quads of six indices
+    static constexpr int kStreamSlots = 5;
+    static constexpr int kSamplerStages = 8;
+    /// Behaviour flags of the device (Direct3D's values).
+    static constexpr uint32_t kCreateMultithreaded = 0x4;
+    static constexpr uint32_t kCreateSoftwareVertexProcessing = 0x20;
+    static constexpr uint32_t kCreateHardwareVertexProcessing = 0x80;
+    /// Bit of the display flags word (gData.debugFlags[0]) set while the device runs full screen.
+    static constexpr uint32_t kDisplayFullScreen = 0x1;
+    /// Each failing step of device creation is tried this many more times, a second apart.
+    static constexpr int kCreateRetries = 50;
+    static constexpr uint32_t kRetryWaitMilliseconds = 1000;
+    /// The record executor's state bits: the defaults, and the cache value that sends them all.
+    static constexpr uint16_t kDefaultStateBits = 0x008F;
+    static constexpr uint16_t kStateBitsResendAll = 0xFF70;
+
+    enum class DeviceType : uint32_t { Hal = 1, Software = 3 };
+
+    /// What device creation reads and calls outside the renderer. The platform start-up gives the
+    /// real ones; tests give the null back end, their own options and a wait that only counts.
+    struct Environment {
+        AdapterSource* adapters = nullptr;          ///< required by CreateDevice
+        const Options* options = nullptr;           ///< null: every setting takes its default
+        std::function<void(uint32_t milliseconds)> wait;    ///< null: the thread sleeps
+        std::function<void()> applyWindowMode;      ///< the window's size and mode; null: none
+        const char* applicationTitle = "";          ///< caption of the video-mode message
+    };
+
+    /// One sampler stage as last sent to the device (the device textures complete it).
+    struct SamplerStageCache {
+        static constexpr uint32_t kNotSent = 0xFFFFFFFFu;
+        uint32_t stage = 0;
+        host::GfxDevice* device = nullptr;
+        host::GfxTexture* texture = nullptr;
+        uint32_t values[host::kGfxSamplerStateCount] = {};
+    };
+
+    /// Runs the engine renderer's constructor, then sets the level-of-detail render level 8, the
+    /// lighting type 2 and the level-of-detail texture setting 0. No device object is made.
+    D3D_Renderer_Z();
+    /// Frees the renderer's own memory; Close must have released the device objects before.
+    ~D3D_Renderer_Z() override;
+
+    void SetEnvironment(Environment environment) { env = std::move(environment); }
+
+    /// Creates the device at width x height for the video options; false after any failure, each
+    /// having shown its own message (the caller then shows its fatal message and ends the program).
+    virtual bool CreateDevice(int32_t width, int32_t height, uint32_t adapter, bool allowHardwareVertexProcessing);
+    /// The mode switches of a running device, completed by the device reset work; until then they
+    /// change nothing and report false.
+    virtual bool SetFullScreen();
+    virtual bool SetWindowed();
+    virtual void SwitchFullScreen();
+    /// Stored as given; CreateDevice checks it against the device.
+    virtual void SetMultisampleType(uint32_t type);
+    virtual uint32_t GetMultisampleType();
+
+    /// Releases the rings, the quad buffers, every pooled buffer, the device textures, the shader
+    /// objects, then the device and the adapter.
+    void Close() override;
+    bool MinimizePoolBuffer() override;
+    /// The current viewport's five values with the second negated (the device's y runs down).
+    void GetCameraParams(CameraParams& out) override;
+    /// False, outputs untouched, when the viewport's camera does not resolve; otherwise its screen
+    /// scales and centre as (x scale, -y scale, 1, centre x, centre y).
+    bool GetViewportCameraParams(int32_t index, CameraParams& out) override;
+    /// Stores the three values as given and sends the ramp built from them (GammaRamp.h).
+    void SetGammaRamp(float brightness, float contrast, float gamma) override;
+    void SetBrightness(float value) override;
+    void SetContrast(float value) override;
+    void SetGamma(float value) override;
+    float GetBrightness() override { return brightness; }
+    float GetContrast() override { return contrast; }
+    float GetGamma() override { return gammaValue; }
+    /// A wrapper from the pool with a device buffer made for the flags; the wrapper is returned
+    /// even when the device refuses the buffer (it then has none).
+    VertexBuffer_Z* CreateVertexBuffer(uint32_t size, uint32_t flags) override;
+    IndexBuffer_Z* CreateIndexBuffer(uint32_t count, uint32_t flags) override;
+    /// Gives the wrapper back to its pool (its device buffer is released); nothing for null.
+    void ReleaseVertexBuffer(VertexBuffer_Z* buffer) override;
+    void ReleaseIndexBuffer(IndexBuffer_Z* buffer) override;
+    void OptimizeVertices(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
+                          uint32_t* remap) override;
+    void OptimizeFaces(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
+                       uint32_t* remap) override;
+    /// Asks for a screen capture at the end of the frame (flag kFlagFrameCapture).
+    void RequestCapture(const char* fileName) override;
+
+    /// Stream 0 becomes the wrapper's buffer; always sent.
+    void SetVertexStream(VertexBuffer_Z* buffer, uint32_t stride);
+    /// Sent only when the buffer differs from the bound one; null forgets the binding unsent.
+    void SetIndexBuffer(IndexBuffer_Z* buffer);
+    /// Forgets every binding and unbinds stream 0 on the device.
+    void ForgetStreamBindings();
+    /// Frees the index pool, then the vertex pool, with every buffer their wrappers still hold.
+    void ReleaseAllBuffers();
+    /// The second immediate ring's two vertex buffers and its quad index buffer; nothing when made.
+    void CreateRingBuffers();
+    void CreateParticleRingBuffers();
+    void ReleaseRingBuffers();
+    void ReleaseParticleRingBuffers();
+    /// The device's default states, after creation and after every reset.
+    void SetDefaultDeviceStates();
+
+    host::GfxAdapter* GetAdapter() const { return direct3D.get(); }
+    host::GfxDevice* GetDevice() const { return device.get(); }
+    const host::GfxPresentParams& GetPresentParams() const { return presentParams; }
+    const host::GfxCaps& GetDeviceCaps() const { return deviceCaps; }
+    const AdapterIdentifier& GetAdapterIdentifier() const { return adapterIdentifier; }
+    DeviceType GetDeviceType() const { return deviceType; }
+    host::GfxFormat GetDepthStencilFormat() const { return depthStencilFormat; }
+    uint32_t GetBehaviourFlags() const { return behaviourFlags; }
+    uint8_t GetHdrSetting() const { return hdrSetting; }
+    const DynArray_Z<ShaderProfile, 8>& GetPixelProfiles() const { return pixelProfiles; }
+    const DynArray_Z<ShaderProfile, 8>& GetVertexProfiles() const { return vertexProfiles; }
+    const BufferWrapperPool<D3DTnL_VertexBuffer_Z>& GetVertexPool() const { return vertexPool; }
+    const BufferWrapperPool<D3DTnL_IndexBuffer_Z>& GetIndexPool() const { return indexPool; }
+    const QuadRingBuffers& GetSecondRing() const { return secondRing; }
+    const QuadRingBuffers& GetParticleRing() const { return particleRing; }
+    const SamplerStageCache& GetSamplerStage(int stage) const { return samplerStages[stage]; }
+    uint16_t GetAppliedStateBits() const { return appliedStateBits; }
+    bool IsStreamKnown(int slot) const { return streamSlots[slot].known; }
+    const IndexBuffer_Z* GetCurrentIndexBuffer() const { return currentIndexBuffer; }
+
+    DeviceCapabilities capabilities;
+    uint32_t textureQuality = 0;        ///< "VideoTextureQuality" (0 to 2)
+
+private:
+    bool OpenDirect3D();
+    bool ReadDeviceCaps(uint32_t adapter);
+    bool SelectDeviceFormats();
+    void SelectDepthFormat();
+    void CheckMultisampleType();
+    void ChooseBehaviourFlags(bool allowHardwareVertexProcessing);
+    void FillPresentParams(int32_t width, int32_t height);
+    bool CreateDeviceWithRetries();
+    bool SetDefaultViewportAndClear();
+    void CreateDeviceObjects();
+    uint32_t ReadVideoOption(const char* name, uint32_t defaultValue) const;
+    void Wait(uint32_t milliseconds);
+    void ShowVideoModeError();
+    void SendGammaRamp();
+
+    // The objects of the device that later work completes, in their creation order.
+    void CreateScreenTargets();
+    void CreateScreenFont();
+    void CreateImmediateRings();
+    void BuildBuiltinPrimitives();
+    void InitShaderVariantTable();
+    void ApplyWindowMode();
+    void ApplyStateBits(uint16_t bits);
+    void ResetRecordTemplates();
+    void ResetFrameState();
+    void ReleaseShaderCaches();
+    void ReleaseImmediateRings();
+    void ReleaseDeviceTextures();
+    void ReleaseShaderObjects();
+
+    void ResetSamplerStages();
+    void MakeQuadRing(QuadRingBuffers& ring, uint32_t vertexBytes);
+    void ReleaseQuadRing(QuadRingBuffers& ring);
+    void FillQuadIndices(IndexBuffer_Z& buffer);
+    template <class Wrapper>
+    void MakeDeviceBuffer(Wrapper& wrapper, uint32_t size, uint32_t flags);
+
+    Environment env;
+    std::unique_ptr<host::GfxAdapter> direct3D;
+    std::unique_ptr<host::GfxDevice> device;
+    host::GfxPresentParams presentParams;
+    host::GfxCaps deviceCaps;
+    AdapterIdentifier adapterIdentifier;
+    uint32_t adapterOrdinal = 0;
+    DeviceType deviceType = DeviceType::Hal;
+    host::GfxFormat displayFormat = host::GfxFormat::X8R8G8B8;
+    host::GfxFormat backBufferFormat = host::GfxFormat::A8R8G8B8;
+    host::GfxFormat depthStencilFormat = host::GfxFormat::D16;
+    uint32_t multisampleType = 0;
+    uint32_t behaviourFlags = 0;
+    uint8_t hdrSetting = 0;
+    float brightness = 0.0f;
+    float contrast = 1.0f;
+    float gammaValue = 1.0f;
+    DynArray_Z<ShaderProfile, 8> pixelProfiles;
+    DynArray_Z<ShaderProfile, 8> vertexProfiles;
+    int32_t currentBlendSetting = -1;
+    float lightingScales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    uint16_t appliedStateBits = kStateBitsResendAll;
+    SamplerStageCache samplerStages[kSamplerStages];
+    QuadRingBuffers secondRing;
+    QuadRingBuffers particleRing;
+    BufferWrapperPool<D3DTnL_VertexBuffer_Z> vertexPool;
+    BufferWrapperPool<D3DTnL_IndexBuffer_Z> indexPool;
+    D3DTnL_IndexBuffer_Z* currentIndexBuffer = nullptr;
+    /// Stream bindings as last sent; a slot not `known` must be sent again whatever it holds.
+    struct StreamSlot {
+        D3DTnL_VertexBuffer_Z* buffer = nullptr;
+        bool known = false;
+    };
+    StreamSlot streamSlots[kStreamSlots];
+    /// Guards the texture table, the packet pools' reset and the shader lists (loader and
+    /// shader-compilation threads beside the main thread).
+    std::mutex rendererLock;
+};

@@ -1,0 +1,32 @@
+#include "platform/modules/PcClasses.h"
+
+#include "engine/geometry/MeshData_Z.h"
+#include "engine/geometry/MeshPc_Z.h"
+#include "engine/geometry/ParticlesData_Z.h"
+#include "engine/geometry/Particles_Z.h"
+#include "engine/geometry/SurfaceDatas_Z.h"
+#include "engine/geometry/Surface_Z.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/play/InGameObjects_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/world/WarpPc_Z.h"
+
+void RegisterPcClasses(ClassManager_Z& classes)
+{
+    // The record order is observable (class indices), so it stays fixed. Still to come at their
+    // places: Skin_Z and Skel_Z after Material_Z; Lod_Z, LodData_Z, RotShape_Z, RotShapeData_Z and
+    // Sound_Z after MeshData_Z; HField_Z, Flare_Z and FlareData_Z after Warp_Z; MovieManipulator_Z last.
+    classes.RegisterClass("BaseObject_Z", "Material_Z", &Construct<Material_Z>);
+    classes.RegisterClass("Points_Z", "Mesh_Z", &Construct<MeshPc_Z>);
+    classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshData_Z>);
+    classes.RegisterClass("Points_Z", "Surface_Z", &Construct<Surface_Z>);
+    classes.RegisterClass("PointsData_Z", "SurfaceDatas_Z", &Construct<SurfaceDatas_Z>);
+    classes.RegisterClass("Object_Z", "Particles_Z", &Construct<Particles_Z>);
+    classes.RegisterClass("ObjectData_Z", "ParticlesData_Z", &Construct<ParticlesData_Z>);
+    classes.RegisterClass("Object_Z", "Warp_Z", &Construct<WarpPc_Z>);
+    classes.RegisterClass("Manipulator_Z", "InGameObjects_Z", &Construct<InGameObjects_Z>);
+
+    classes.SetClassFlags("Mesh_Z", ClassManager_Z::kClassStreamable);
+    classes.SetClassFlags("Bitmap_Z", ClassManager_Z::kClassStreamable);
+    classes.SetClassFlags("Sound_Z", ClassManager_Z::kClassStreamable);
+}

@@ -1,0 +1,79 @@
+#include "platform/modules/PlatformModuleCommands.h"
+
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DbPath.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/kernel/OutputTextFile.h"
+#include "engine/kernel/SaveGame_Z.h"
+#include "engine/main/EngineStartup.h"
+#include "platform/modules/ComDBodbc_Z.h"
+#include "platform/modules/PlatformModules.h"
+#include "platform/modules/WinLiveNetManager_Z.h"
+
+namespace {
+
+constexpr uint32_t kConsoleFlagInstalling = Console_Z::kFlagEngineHold;
+
+// "RegisterNetManager": the live-service network manager in the empty network slot.
+bool CmdRegisterNetManager()
+{
+    if (!gData.netManager)
+        gData.netManager = new WinLiveNetManager_Z();
+    return true;
+}
+
+// "StartDataBase": the score database, once; false when the slot was already filled.
+bool CmdStartDataBase()
+{
+    if (gData.netSecondary)
+        return false;
+    auto* database = new ComDBodbc_Z();
+    gData.netSecondary = database;
+    if (!database->Init())
+        FatalStartupError("ComDBodbc_Z");
+    return true;
+}
+
+// "StartIGA": the in-game advertising of this platform starts nothing.
+bool CmdStartIGA()
+{
+    return true;
+}
+
+// "InstallGameFiles": the save device's installation, with the console held during it.
+bool CmdInstallGameFiles()
+{
+    Console_Z& con = *gData.console;
+    con.SetFlags(kConsoleFlagInstalling);
+    if (gData.saveManager)
+        gData.saveManager->InstallFiles();
+    con.ClearFlags(kConsoleFlagInstalling);
+    return true;
+}
+
+// "WriteDeviceTrace name": the null back end's call trace into the output folder.
+bool CmdWriteDeviceTrace()
+{
+    const Console_Z& con = *gData.console;
+    if (con.WordCount() != 2)
+        return false;
+    const PlatformModules* modules = PlatformModules::Installed();
+    if (!modules || !modules->OnNullBackEnd()) {
+        LogF(kLogChannel, 0, ">? WriteDeviceTrace: the device records no trace");
+        return false;
+    }
+    return WriteOutputTextFile(con.Word(1), gData.paths[kPathOutput], modules->Recorder().Text(),
+                               "WriteDeviceTrace");
+}
+
+} // namespace
+
+void RegisterPlatformModuleCommands(Console_Z& console)
+{
+    console.RegisterCommand("RegisterNetManager", &console, &CmdRegisterNetManager);
+    console.RegisterCommand("StartDataBase", &console, &CmdStartDataBase);
+    console.RegisterCommand("StartIGA", &console, &CmdStartIGA);
+    console.RegisterCommand("InstallGameFiles", &console, &CmdInstallGameFiles);
+    console.RegisterCommand("WriteDeviceTrace", &console, &CmdWriteDeviceTrace);
+}

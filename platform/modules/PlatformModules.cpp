@@ -1,0 +1,152 @@
+#include "platform/modules/PlatformModules.h"
+
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/main/EngineStartup.h"
+#include "engine/render/NullRenderer_Z.h"
+#include "engine/render/RenderFeatureMasks.h"
+#include "platform/device/D3D_Renderer_Z.h"
+#include "platform/device/DeviceEnvironment.h"
+#include "platform/device/GlAdapterSource.h"
+#include "platform/modules/ComDBodbc_Z.h"
+#include "platform/modules/HFieldSlotCache.h"
+#include "platform/modules/PatchSlotCache.h"
+#include "platform/modules/PlatformModuleCommands.h"
+#include "platform/modules/VideoSettings.h"
+#include "platform/os/WinGlobals.h"
+
+namespace {
+
+PlatformModules* gInstalledModules = nullptr;
+
+} // namespace
+
+PlatformModules::PlatformModules(WinGlobals& globals)
+    : makeRenderer([] { return new D3D_Renderer_Z(); }), globals(globals)
+{
+}
+
+PlatformModules::~PlatformModules() = default;
+
+void PlatformModules::Install(PlatformModules* modules)
+{
+    gInstalledModules = modules;
+}
+
+PlatformModules* PlatformModules::Installed()
+{
+    return gInstalledModules;
+}
+
+void PlatformModules::Init()
+{
+    // Critical-error boxes do not exist here: a file that cannot be opened is reported by its reader.
+    const VideoSettings settings = ReadVideoSettings(globals.options);
+    gRenderFeatureMasks.featureMask |= settings.featureMask;
+    gRenderFeatureMasks.textureMask = settings.textureMask;
+    if (!gData.renderer)
+        CreateRenderer(settings);
+    CreateCaches();
+    if (gData.console)
+        RegisterPlatformModuleCommands(*gData.console);
+}
+
+void PlatformModules::CreateRenderer(const VideoSettings& settings)
+{
+    if (gData.FindArgument("-NullRender")) {
+        NullRenderer_Z::Install(settings.width, settings.height);
+        return;
+    }
+    D3D_Renderer_Z* renderer = makeRenderer();
+    gData.renderer = renderer;
+    renderer->SetEnvironment(MakeDeviceEnvironment(globals, ChooseAdapterSource()));
+    if (!renderer->CreateDevice(settings.width, settings.height, settings.adapter, true))
+        FatalStartupError("D3D_Renderer_Z");
+}
+
+AdapterSource& PlatformModules::ChooseAdapterSource()
+{
+    if (gData.FindArgument("-NullDevice")) {
+        nullBackEnd = true;
+        return nullSource;
+    }
+    glSource = std::make_unique<GlAdapterSource>(globals.window ? globals.window->Native() : nullptr);
+    // One attempt first: the device creation would retry a missing graphics system for a minute.
+    std::unique_ptr<host::GfxAdapter> probe;
+    if (glSource->Open(probe) == host::GfxResult::Ok)
+        return *glSource;
+    LogF(kLogChannel, 0, ">! No display and no EGL: the device renderer runs on the null back end");
+    nullBackEnd = true;
+    return nullSource;
+}
+
+void PlatformModules::CreateCaches()
+{
+    if (!gData.renderer)
+        return;
+    if (!gData.platformObject1)
+        gData.platformObject1 = new PatchSlotCache(*gData.renderer);
+    if (!gData.platformObject2)
+        gData.platformObject2 = new HFieldSlotCache(*gData.renderer);
+}
+
+void PlatformModules::Update()
+{
+    if (PatchSlotCache* cache = GetPatchSlotCache())
+        cache->Update();
+    if (HFieldSlotCache* cache = GetHFieldSlotCache())
+        cache->Update();
+}
+
+void PlatformModules::FlushCaches()
+{
+    if (PatchSlotCache* cache = GetPatchSlotCache())
+        cache->Flush();
+    if (HFieldSlotCache* cache = GetHFieldSlotCache())
+        cache->Flush();
+}
+
+void PlatformModules::Shutdown()
+{
+    delete GetPatchSlotCache();
+    gData.platformObject1 = nullptr;
+    delete GetHFieldSlotCache();
+    gData.platformObject2 = nullptr;
+    // The kernel does not know the database's type, so its creator frees it.
+    delete static_cast<ComDBodbc_Z*>(gData.netSecondary);
+    gData.netSecondary = nullptr;
+}
+
+PatchSlotCache* GetPatchSlotCache()
+{
+    return static_cast<PatchSlotCache*>(gData.platformObject1);
+}
+
+HFieldSlotCache* GetHFieldSlotCache()
+{
+    return static_cast<HFieldSlotCache*>(gData.platformObject2);
+}
+
+void LowLevelInitProgram()
+{
+    if (gInstalledModules)
+        gInstalledModules->Init();
+}
+
+void LowLevelUpdateProgram()
+{
+    if (gInstalledModules)
+        gInstalledModules->Update();
+}
+
+void LowLevelShutdownProgram()
+{
+    if (gInstalledModules)
+        gInstalledModules->Shutdown();
+}
+
+void FlushSurfaceCaches()
+{
+    if (gInstalledModules)
+        gInstalledModules->FlushCaches();
+}

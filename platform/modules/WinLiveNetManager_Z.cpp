@@ -1,0 +1,1 @@
+#include "platform/modules/WinLiveNetManager_Z.h"

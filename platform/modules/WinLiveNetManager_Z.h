@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/kernel/NetManager_Z.h"
+
+#include <cstdint>
+
+/// The network manager of the live-service stand-in, put in gData.netManager by
+/// "RegisterNetManager". Only its construction exists: sessions and sign-in come with the
+/// network issues. Main thread.
+class WinLiveNetManager_Z : public NetManager_Z {
+public:
+    WinLiveNetManager_Z() = default;
+
+    uint16_t sessionState = 0;
+    uint16_t signInState = 0;
+    uint16_t pendingRequest = 0;
+    uint16_t userCount = 1;
+    uint16_t reservedWord = 0;
+    uint32_t sessionHandle = 0;
+    uint32_t contextHandle = 0;
+};

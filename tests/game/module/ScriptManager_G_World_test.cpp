@@ -1,0 +1,171 @@
+#include "engine/agents/Agent_Z.h"
+#include "game/career/CareerClasses.h"
+#include "game/items/ItemMovers.h"
+#include "game/module/ModuleClasses.h"
+#include "game/weather/WeatherClasses.h"
+#include "tests/game/module/ModuleFixture.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class WorldBindingTest : public ModuleFixture {
+protected:
+    /// Whether the log holds text after its first `from` characters.
+    bool LogHas(const std::string& text, size_t from = 0)
+    {
+        const std::string history = console->History() != nullptr ? console->History() : "";
+        return history.find(text, std::min(from, history.size())) != std::string::npos;
+    }
+    size_t LogLength() { return console->History() != nullptr ? std::string(console->History()).size() : 0; }
+
+    Handle_Z MakeAgent()
+    {
+        Handle_Z agent;
+        module->NewAgentByClassName("Agent_Z", nullptr, agent);
+        EXPECT_NE(agent.Get(), nullptr);
+        return agent;
+    }
+};
+
+TEST_F(WorldBindingTest, APlayableWorldGetsTheSixteenManagersInOrder)
+{
+    Game_Z& game = MakeGame("TRACK");
+    const auto& managers = game.GetManagers();
+    uint32_t at = 0;
+    for (int32_t i = 0; i < kWorldManagerCount; ++i) {
+        const auto slot = static_cast<WorldManagerSlot>(i);
+        SCOPED_TRACE(WorldManagerClassName(slot));
+        const Handle_Z handle = module->GetWorldManager(slot);
+        const HandleManager_Z::Entry* entry = classes->FindEntry(handle);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_STREQ(classes->GetClass(entry->classIndex)->name, WorldManagerClassName(slot));
+        while (at < managers.GetCount() && managers[at] != handle)
+            ++at;
+        EXPECT_LT(at, managers.GetCount()) << "added to the game after the previous one";
+        EXPECT_EQ(Get<ObjectGame_Z>(handle)->GetGame(), game.GetHandle());
+    }
+    EXPECT_FALSE(LogHas("Wrong pp001.tsc"));
+}
+
+TEST_F(WorldBindingTest, AMenuLevelBindsNoManagerButStillResetsTheOptions)
+{
+    auto* level = Get<LevelData_G>(classes->NewObjectAutoName("LevelData_G"));
+    ASSERT_NE(level, nullptr);
+    level->kind = 1;
+    module->SetCurrentLevel(level->GetHandle());
+    module->GetGameMgr().SetMusicVolume(3);
+    MakeGame("MENU");
+    for (int32_t i = 0; i < kWorldManagerCount; ++i)
+        EXPECT_TRUE(module->GetWorldManager(static_cast<WorldManagerSlot>(i)).IsNull()) << i;
+    EXPECT_EQ(module->GetGameMgr().GetMusicVolume(), 8);
+}
+
+TEST_F(WorldBindingTest, TheParameterVersionIsCheckedRoundingDown)
+{
+    struct Case {
+        float stored;
+        const char* message;
+    };
+    const Case cases[] = {
+        {87.95f, nullptr},
+        {87.85f, "Wrong pp001.tsc file version... is: 87  should be: 88"},
+        {89.0f, "Wrong pp001.tsc file version... is: 89  should be: 88"},
+    };
+    const char* names[] = {"A", "B", "C"};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const size_t from = LogLength();
+        parameters.values[ScriptManager_G::kVersionParameter] = c.stored;
+        MakeGame(names[n++]);
+        EXPECT_EQ(LogHas("Wrong pp001.tsc", from), c.message != nullptr);
+        if (c.message != nullptr) {
+            EXPECT_TRUE(LogHas(c.message, from));
+        }
+        EXPECT_FALSE(module->GetWorldManager(WorldManagerSlot::Career).IsNull()) << "loading goes on";
+    }
+}
+
+TEST_F(WorldBindingTest, EndWorldReleasesTheFlashesTheGamesAgentsAndTheManagersLists)
+{
+    Game_Z& game = MakeGame("TRACK");
+    Game_Z& other = MakeGame("OTHER");
+    const Handle_Z kept = MakeAgent();
+    const Handle_Z first = MakeAgent();
+    const Handle_Z second = MakeAgent();
+    module->BindLogicAgent(kept, other.GetHandle());
+    module->BindLogicAgent(first, game.GetHandle());
+    module->BindLogicAgent(second, game.GetHandle());
+    module->BindLogicAgent(second, game.GetHandle());
+    ASSERT_EQ(module->Agents().GetCount(), 3u) << "an agent is tracked once";
+    module->StartFlashLight(game.GetHandle(), {}, {1.0f, 1.0f, 1.0f}, 1.0f, 5.0f, 0, false);
+    const auto* flashNode = Get<Node_Z>(module->FlashLights()[0].node);
+    auto* effects = Get<SpecialEffectsManager_G>(module->GetGameManager(GameManagerSlot::SpecialEffects));
+    auto* conditions = Get<IT_Condition>(module->GetGameManager(GameManagerSlot::Condition));
+    effects->effects[1].Add(first);
+    conditions->conditions.Add(first);
+
+    games->RemoveGame(games->IndexOfGame(game.GetHandle()), false);
+    EXPECT_EQ(module->FlashLights().GetCount(), 0u);
+    EXPECT_EQ(flashNode->parent, nullptr) << "the flash's node is detached for the sweep";
+    ASSERT_EQ(module->Agents().GetCount(), 1u) << "two neighbouring agents of the game both go";
+    EXPECT_EQ(module->Agents()[0].agent, kept);
+    EXPECT_EQ(effects->effects[1].GetCount(), 0u);
+    EXPECT_EQ(conditions->conditions.GetCount(), 0u);
+}
+
+TEST_F(WorldBindingTest, AnimationEventsSetViewportFlagsAndFadeTheFrontLayer)
+{
+    renderer.SetSplitType(2);
+    module->OnAnimEvent(ScriptManager_G::kEventSplitFlag, 1, Handle_Z());
+    EXPECT_NE(renderer.GetViewport(0).flags & ScriptManager_G::kEventViewportFlag, 0u);
+    EXPECT_NE(renderer.GetViewport(1).flags & ScriptManager_G::kEventViewportFlag, 0u);
+    EXPECT_EQ(renderer.GetViewport(2).flags & ScriptManager_G::kEventViewportFlag, 0u) << "only the split viewports";
+    module->OnAnimEvent(ScriptManager_G::kEventSplitFlag, 2, Handle_Z());
+    EXPECT_EQ(renderer.GetViewport(0).flags & ScriptManager_G::kEventViewportFlag, 0u);
+
+    auto* front = Get<FrontGlobalInGameData_G>(classes->NewObjectAutoName("FrontGlobalInGameData_G"));
+    ASSERT_NE(front, nullptr);
+    module->SetGlobalLayers(front->GetHandle(), Handle_Z());
+    module->OnAnimEvent(ScriptManager_G::kEventFadeFromBlack, 0, Handle_Z());
+    EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kFadingFromBlack);
+    EXPECT_FLOAT_EQ(front->fadeDuration, 0.5f);
+    module->OnAnimEvent(ScriptManager_G::kEventFadeToBlack, 0, Handle_Z());
+    EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kFadingToBlack);
+}
+
+TEST_F(WorldBindingTest, AWorldReferenceWalksItsWholeTreeAndMarksRoadBlocks)
+{
+    Game_Z& game = MakeGame("TRACK");
+    // More pending first children than a fixed stack of 1,024 would hold.
+    Node_Z& root = MakeNode(RootOf(game));
+    std::vector<Node_Z*> leaves;
+    for (int i = 0; i < 1100; ++i) {
+        Node_Z& child = MakeNode(&root);
+        leaves.push_back(&MakeNode(&child));
+        SetParams(*leaves.back(), "IA_BLOCK_ROAD\n");
+    }
+    Node_Z& plain = MakeNode(&root);
+    plain.flags &= ~ScriptManager_G::kRoadBlockedFlag;
+    for (Node_Z* leaf : leaves)
+        leaf->flags &= ~ScriptManager_G::kRoadBlockedFlag;
+    module->OnWorldRefLoaded(game.GetHandle(), root.GetHandle());
+    for (const Node_Z* leaf : leaves)
+        ASSERT_NE(leaf->flags & ScriptManager_G::kRoadBlockedFlag, 0u);
+    EXPECT_EQ(plain.flags & ScriptManager_G::kRoadBlockedFlag, 0u);
+}
+
+TEST_F(WorldBindingTest, ShowingAGameStartsItsManagers)
+{
+    Game_Z& game = MakeGame("TRACK");
+    games->ActivateGame(games->IndexOfGame(game.GetHandle()), -1);
+    for (GameManagerSlot slot : {GameManagerSlot::TextGameDraw, GameManagerSlot::SpecialEffects,
+                                 GameManagerSlot::ActionHelper, GameManagerSlot::Condition, GameManagerSlot::LiquidFlow,
+                                 GameManagerSlot::Mission, GameManagerSlot::InGameFX, GameManagerSlot::FakeShadows})
+        EXPECT_TRUE(Get<Manipulator_Z>(module->GetGameManager(slot))->IsActive()) << static_cast<int>(slot);
+    EXPECT_EQ(Get<ObjectGame_Z>(module->GetWorldManager(WorldManagerSlot::MissionStatus))->GetGame(), game.GetHandle());
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "worldgen/terrain/AGW_Altitude.h"
+
+#include "worldgen/terrain/DecorDensity.h"
+#include "worldgen/terrain/GenWorldContext.h"
+#include "worldgen/terrain/GroundQuery.h"
+#include "worldgen/terrain/TerrainShaping.h"
+
+#include <cmath>
+
+namespace {
+
+// The mask slot and the detail generator of the parameter block.
+constexpr int kMaskMachine = 18;
+constexpr int kDetailNoiseSlot = 15;
+
+// The share of the altitude ramp that bulges high, level ground.
+constexpr float kBulgeShare = 0.3f;
+
+} // namespace
+
+void AGW_Altitude::Setup(GenWorldContext& context)
+{
+    owner = &context;
+    detailNoiseA.Release();
+    detailNoiseB.Release();
+    detailNoiseA.Setup(context.Permutation().data(), 3, 15.0f, 11.324f, 0.025f, 0.15f, 0.5f);
+    detailNoiseB.Setup(context.Permutation().data(), 1, 4.7f, 10.324f, 0.025f, 0.15f, 0.5f);
+}
+
+void AGW_Altitude::Release()
+{
+    detailNoiseA.Release();
+    detailNoiseB.Release();
+}
+
+AGW_Altitude::SlopeGains AGW_Altitude::GainsForSlope(float normalY)
+{
+    const float a = 0.9f - normalY;
+    return {(terrainshaping::Clamp01(2.0f * a) + 0.1f) * 8.0f, (terrainshaping::Clamp01(5.0f * a) + 0.1f) * 3.0f};
+}
+
+float AGW_Altitude::DetailOffset(float gain, float v)
+{
+    const float s = 2.0f * v - 1.0f;
+    return gain * s * (2.0f - std::fabs(s)) / 2.0f;
+}
+
+float AGW_Altitude::SampleTerrainMask(const Vec3f& p, DecorObjectParameters& parameters)
+{
+    return terrainshaping::Clamp01(parameters.MachineAt(kMaskMachine).Evaluate(p.x, p.z));
+}
+
+float AGW_Altitude::SampleDetailNoise(const Vec3f& p, DecorObjectParameters& parameters)
+{
+    return parameters.NoiseAt(kDetailNoiseSlot).Sample(p.x, p.z);
+}
+
+float AGW_Altitude::ComputeTerrainAltitude(const Vec3f& p, uint32_t mode)
+{
+    GenWorldContext& context = *owner;
+    Vec3f normal;
+    const float base = baseField.EvaluateWithNormal(p.x, p.z, normal);
+    const SlopeGains gains = GainsForSlope(normal.y);
+    float h = base + DetailOffset(gains.gainA, detailNoiseA.Sample(p.x, p.z));
+    h = h + DetailOffset(gains.gainB, detailNoiseB.Sample(p.x, p.z));
+    float share = 0.0f;
+    h = h + context.Rocks().Term(p, normal, share);
+    GroundQuery duneRecord;
+    float surface = 0.0f;
+    const float dune = context.Dunes().Term(p, h, base, surface, duneRecord);
+    const float mask = SampleTerrainMask(p, context.Parameters());
+    h = (dune + h) * (1.0f - mask) + mask * base;
+    if ((mode & kModeBare) == kModeBare)
+        return h;
+    GroundQuery record;
+    return FormStage({p.x, h, p.z}, base, normal, mask, mode, record);
+}
+
+float AGW_Altitude::ComputeTerrainAltitudeQuery(const Vec3f& p, GroundQuery& record)
+{
+    GenWorldContext& context = *owner;
+    if ((record.memo & (GroundQuery::kBaseValue | GroundQuery::kNormal)) !=
+        (GroundQuery::kBaseValue | GroundQuery::kNormal)) {
+        Vec3f normal;
+        record.baseValue = baseField.EvaluateWithNormal(p.x, p.z, normal);
+        record.SetNormal(normal, 0.0f);
+        record.memo |= GroundQuery::kBaseValue;
+    }
+    const float base = record.baseValue;
+    const Vec3f normal = record.normal;
+    const SlopeGains gains = GainsForSlope(normal.y);
+    const float vA =
+        record.Cached(record.detailA, GroundQuery::kDetailA, [&] { return detailNoiseA.Sample(p.x, p.z); });
+    const float vB =
+        record.Cached(record.detailB, GroundQuery::kDetailB, [&] { return detailNoiseB.Sample(p.x, p.z); });
+    float h = base + DetailOffset(gains.gainA, vA);
+    h = h + DetailOffset(gains.gainB, vB);
+    float share = 0.0f;
+    h = h + context.Rocks().Term(p, normal, share);
+    record.Store(record.rockOutput, GroundQuery::kRockOutput, share);
+    float surface = 0.0f;
+    const float dune = context.Dunes().Term(p, h, base, surface, record);
+    record.Store(record.duneOutput, GroundQuery::kDuneOutput, surface);
+    const float mask = record.Cached(record.terrainMask, GroundQuery::kTerrainMask,
+                                     [&] { return SampleTerrainMask(p, context.Parameters()); });
+    h = (dune + h) * (1.0f - mask) + mask * base;
+    return FormStage({p.x, h, p.z}, base, normal, mask, 0, record);
+}
+
+float AGW_Altitude::ComputeLandscapeAltitude(const Vec3f& p, Vec3f& normalOut)
+{
+    GroundQuery record;
+    return ComputeLandscapeAltitudeQuery(record, p, normalOut);
+}
+
+float AGW_Altitude::ComputeLandscapeAltitudeQuery(GroundQuery& record, const Vec3f& p, Vec3f& normalOut)
+{
+    if ((record.memo & (GroundQuery::kBaseValue | GroundQuery::kNormal)) !=
+        (GroundQuery::kBaseValue | GroundQuery::kNormal)) {
+        Vec3f normal;
+        record.baseValue = baseField.EvaluateWithNormal(p.x, p.z, normal);
+        record.SetNormal(normal, 0.0f);
+        record.memo |= GroundQuery::kBaseValue;
+    }
+    normalOut = record.normal;
+    const float base = record.baseValue;
+    float surface = 0.0f;
+    const float dune = owner->Dunes().Term(p, base, base, surface, record);
+    record.Store(record.duneOutput, GroundQuery::kDuneOutput, surface);
+    return base + dune;
+}
+
+float AGW_Altitude::FormStage(Vec3f q, float base, const Vec3f& normal, float mask, uint32_t mode,
+                              GroundQuery& record)
+{
+    TerrainFormHooks& forms = owner->Forms();
+    record.memo |= GroundQuery::kFormMarks;
+    for (uint8_t& mark : record.formMarks)
+        mark = 1;
+    const bool shaping = (mode & kModeNoShaping) == 0;
+    float c = 0.0f;
+    if (shaping) {
+        c = forms.GulchTerm(q, record);
+        c += forms.FlatsBeforeRoadsTerm(q, record);
+        c = terrainshaping::Clamp01(c);
+    }
+    float roadHeight = 0.0f;
+    const float cover = forms.RoadTerm(q, 1.0f - c, 1.0f - mask, roadHeight, record);
+    if (shaping) {
+        forms.FlatsAfterRoadsTerm(q, record);
+        forms.BumpTerm(q, record);
+    }
+    const float bulge = kBulgeShare * AltitudeSlopeRamp(normal, {q.x, base, q.z}) - cover;
+    if (bulge > 0.0f)
+        q.y = q.y + bulge;
+    return q.y;
+}

@@ -1,0 +1,112 @@
+#include "worldgen/terrain/AltitudeCache.h"
+
+#include "worldgen/terrain/GenWorldContext.h"
+#include "worldgen/terrain/GridIndex.h"
+
+namespace {
+
+// Biased window bound of a world coordinate (the bias keeps every bound positive).
+uint32_t WindowBound(float v) { return static_cast<uint32_t>(FloorToGridIndex(v)); }
+
+} // namespace
+
+void AltitudeCache::SetOwner(GenWorldContext& context)
+{
+    owner = &context;
+    source.Setup(context);
+}
+
+bool AltitudeCache::Large() const { return owner && owner->CacheSwitch(); }
+
+void AltitudeCache::SetupLatticeTables()
+{
+    AllocateAltitudeTable();
+    AllocateCoarseNormals();
+    AllocateFineNormals();
+    AllocateCoarseHeights();
+}
+
+void AltitudeCache::AllocateAltitudeTable()
+{
+    shift = Large() ? 8 : 6;
+    stride = Large() ? 256u : 64u;
+    size = Large() ? 65536u : 4096u;
+    mask = size - 1u;
+    heights = std::make_unique<HeightEntry[]>(size);
+}
+
+void AltitudeCache::AllocateCoarseNormals()
+{
+    coarseNormals.reset();
+    if (Large())
+        coarseNormals = std::make_unique<CoarseNormalEntry[]>(kLatticeEntries);
+}
+
+void AltitudeCache::AllocateFineNormals()
+{
+    fineNormals.reset();
+    if (Large())
+        fineNormals = std::make_unique<FineNormalEntry[]>(kLatticeEntries);
+}
+
+void AltitudeCache::AllocateCoarseHeights()
+{
+    coarseHeights.reset();
+    if (Large())
+        coarseHeights = std::make_unique<LatticeHeightEntry[]>(kLatticeEntries);
+}
+
+void AltitudeCache::Release()
+{
+    heights.reset();
+    coarseNormals.reset();
+    fineNormals.reset();
+    coarseHeights.reset();
+    size = 0;
+    source.Release();
+}
+
+void AltitudeCache::MoveWindow(float fx, float fz)
+{
+    const float bias = static_cast<float>(kWindowBias);
+    const float x0 = fx - kWindowHalf;
+    const float z0 = fz - kWindowHalf;
+    minX = WindowBound(x0 + bias);
+    minZ = WindowBound(z0 + bias);
+    maxX = WindowBound(x0 + 2.0f * kWindowHalf + bias) + 1u;
+    maxZ = WindowBound(z0 + 2.0f * kWindowHalf + bias) + 1u;
+}
+
+AltitudeKey AltitudeCache::QuantizeAltitudePoint(const Vec3f& p)
+{
+    return {FloorToGridIndex(p.x + 0.5f), FloorToGridIndex(p.y + 0.5f), FloorToGridIndex(p.z + 0.5f), 1};
+}
+
+bool AltitudeCache::InWindow(const AltitudeKey& key) const
+{
+    const uint32_t x = static_cast<uint32_t>(key.x) + uint32_t{kWindowBias};
+    const uint32_t z = static_cast<uint32_t>(key.z) + uint32_t{kWindowBias};
+    return x >= minX && x <= maxX && z >= minZ && z <= maxZ;
+}
+
+bool AltitudeCache::Holds(const AltitudeKey& key) const
+{
+    if (!heights || !InWindow(key))
+        return false;
+    const HeightEntry& entry = heights[(static_cast<uint32_t>(key.x) + static_cast<uint32_t>(key.z) * stride) & mask];
+    return entry.x == key.x && entry.z == key.z;
+}
+
+float AltitudeCache::GetHeight(const AltitudeKey& key)
+{
+    const Vec3f point(static_cast<float>(key.x), static_cast<float>(key.y), static_cast<float>(key.z));
+    if (!heights || !InWindow(key))
+        return source.ComputeTerrainAltitude(point, 0);
+    HeightEntry& entry = heights[(static_cast<uint32_t>(key.x) + static_cast<uint32_t>(key.z) * stride) & mask];
+    if (entry.x == key.x && entry.z == key.z)
+        return entry.height;
+    entry.x = key.x;
+    entry.z = key.z;
+    entry.height = source.ComputeTerrainAltitude(point, 0);
+    return entry.height;
+}

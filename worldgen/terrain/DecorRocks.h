@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/kernel/Vec3f.h"
+#include "worldgen/terrain/ValueNoise.h"
+
+#include <cstdint>
+#include <memory>
+
+class GenWorldContext;
+
+/// The rock term of the terrain height: outcrops where the rock fields (parameter-block machines
+/// 10 and 11) and four value-noise generators of its own allow, more on slopes; it also yields a
+/// rocky-ground share in [0, 1]. Within 128 units of the context's focus the term is read from a
+/// 2-unit lattice cache of 128 x 128 entries (present only with the context's cache switch on).
+/// One per generation context, used by the thread that owns it.
+class DecorRocks {
+public:
+    static constexpr int kLatticeSide = 128;
+    static constexpr int32_t kEmptyKey = 8388608;
+    static constexpr float kCachedReach = 128.0f;
+
+    struct LatticeEntry {
+        int32_t keyX = kEmptyKey;
+        int32_t keyZ = kEmptyKey;
+        float value = 0.0f;
+        float share = 0.0f;
+    };
+
+    DecorRocks() = default;
+    DecorRocks(const DecorRocks&) = delete;
+    DecorRocks& operator=(const DecorRocks&) = delete;
+
+    /// Stores the owner, releases what it held and sets its generators up on the owner's
+    /// permutation.
+    void SetUp(GenWorldContext& context);
+    /// With the cache switch on, a fresh empty lattice cache; otherwise none.
+    void ResetCache();
+    void Release();
+
+    /// The rock height at p from the base normal (only normal.y is read); share gets the
+    /// rocky-ground share.
+    float Height(const Vec3f& p, const Vec3f& normal, float& share);
+    /// The rock height at lattice point (i, k) (world point (2i, y, 2k)), cached.
+    float LatticeValue(int32_t i, int32_t k, float& share);
+    /// The rock term: near the focus the bilinear blend of four lattice values (normal unused),
+    /// elsewhere Height.
+    float Term(const Vec3f& p, const Vec3f& normal, float& share);
+
+    bool HasLatticeCache() const { return lattice != nullptr; }
+    /// The cache entry that lattice point (i, k) maps to.
+    const LatticeEntry& EntryFor(int32_t i, int32_t k) const { return lattice[Slot(i, k)]; }
+
+private:
+    static size_t Slot(int32_t i, int32_t k)
+    {
+        return size_t(k & (kLatticeSide - 1)) * kLatticeSide + size_t(i & (kLatticeSide - 1));
+    }
+
+    GenWorldContext* owner = nullptr;
+    // The four generators the rock height samples (of the rock set, only these reach the terrain).
+    ValueNoise r3;
+    ValueNoise r6;
+    ValueNoise r9;
+    ValueNoise r10;
+    std::unique_ptr<LatticeEntry[]> lattice;
+};

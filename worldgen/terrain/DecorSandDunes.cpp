@@ -1,0 +1,129 @@
+#include "worldgen/terrain/DecorSandDunes.h"
+
+#include "worldgen/terrain/GenWorldContext.h"
+#include "worldgen/terrain/GroundQuery.h"
+#include "worldgen/terrain/TerrainShaping.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSandMachine = 12;
+// Below this sand value there is no dune: the surface lies this far under the base.
+constexpr float kNoDuneDepth = 100.0f;
+
+Vec3f Scaled(const Vec3f& p, float k) { return {p.x * k, p.y * k, p.z * k}; }
+
+// One ridge set of the dune pattern.
+float Ridge(float k, float f, float noise)
+{
+    const float s = std::sin(f);
+    const float c = std::sin(2.0f * f);
+    float r = k * (1.0f - std::fabs(s) - 0.33f * c);
+    if (c > 0.0f)
+        r = r - c * noise;
+    return r;
+}
+
+} // namespace
+
+void DecorSandDunes::SetUp(GenWorldContext& context)
+{
+    Release();
+    owner = &context;
+    d3.Setup(context.Permutation().data(), 5, 100.0f, 25.44233f, 0.3f, 0.3f, 2.0f);
+    d4.Setup(context.Permutation().data(), 5, 50.0f, 28.44233f, 0.3f, 0.3f, 2.0f);
+}
+
+void DecorSandDunes::Release()
+{
+    d3.Release();
+    d4.Release();
+}
+
+float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
+{
+    if (b == 0.0f)
+        return a;   // the pattern is finite: a zero weight leaves a
+    const float sx = 3.0f * std::sin(0.002f * p.x);
+    const float sz = 3.0f * std::sin(0.002f * p.z);
+    const float u = 0.707f * p.x;
+    const float v = 0.707f * p.z;
+    const float d = u - v;
+    const float e = u + v;
+    bool haveNoise = false;
+    float noise = 0.0f;
+    auto ridgeNoise = [&](float f) {
+        if (!haveNoise && std::sin(2.0f * f) > 0.0f) {
+            noise = 0.15f * terrainshaping::EaseQ(2.0f * d3.Sample(p.x, p.z) - 1.0f);
+            haveNoise = true;
+        }
+        return noise;
+    };
+    const float k1 = (std::sin(0.03517f * d + sx) + 1.0f) / 2.0f;
+    const float f1 = 0.75f * k1 + 0.01713f * e + sz;
+    const float r1 = Ridge(k1, f1, ridgeNoise(f1));
+    const float k2 = (std::sin(sx + 0.02273f * d) + 1.0f) / 2.0f;
+    const float f2 = sz + 0.75f * k2 + 0.00975f * e;
+    const float r2 = Ridge(k2, f2, ridgeNoise(f2));
+    const float ridges = 15.0f * r1 > 25.0f * r2 ? 15.0f * r1 : 25.0f * r2;
+    const float c = 2.0f * std::sin(0.05f * p.x) * std::sin(0.05f * p.z) + ridges;
+    const float m = terrainshaping::Clamp01((d4.Sample(p.x, p.z) - 0.9f) * 8.0f);
+    return a + b * (c - 0.33f * m + 13.0f) / 38.0f;
+}
+
+float DecorSandDunes::Surface(const Vec3f& p, GroundQuery& record, float base, float& offset)
+{
+    using terrainshaping::EaseQ;
+    const float sand = record.Cached(record.duneValue, GroundQuery::kDuneValue,
+                                     [&] { return owner->Parameters().MachineAt(kSandMachine).Evaluate(p.x, p.z); });
+    if (sand < 0.1f) {
+        offset = 0.0f;
+        return base - kNoDuneDepth;
+    }
+    if (sand < 0.2f) {
+        const float s = EaseQ((sand - 0.1f) * 20.0f - 1.0f);
+        offset = Shape(Scaled(p, 4.0f), 110.0f * s - 100.0f, 0.0f);
+    } else if (sand < 0.5f) {
+        const float s = EaseQ((sand - 0.2f) * 3.3333333f * 2.0f - 1.0f);
+        offset = Shape(Scaled(p, 4.0f), 10.0f, 10.0f * s);
+    } else if (sand < 0.75f) {
+        const float s = EaseQ((sand - 0.5f) * 8.0f - 1.0f);
+        offset = Shape(Scaled(p, 4.0f), 0.0f, 10.0f - 10.0f * s) + Shape(Scaled(p, 0.5f), 10.0f, 50.0f * s);
+    } else {
+        const float s = EaseQ((sand - 0.75f) * 8.0f - 1.0f);
+        offset = Shape(Scaled(p, 0.5f), 10.0f, 50.0f * (s + 1.0f));
+    }
+    return base + offset;
+}
+
+float DecorSandDunes::Term(const Vec3f& p, float h, float base, float& surfaceOut, GroundQuery& record)
+{
+    float offset = 0.0f;
+    const float surface = Surface(p, record, base, offset);
+    surfaceOut = surface;
+    const float fill = surface - h;
+    return fill > 0.0f ? fill : 0.0f;
+}
+
+float DecorSandDunes::Term(const Vec3f& p, float h, float base, float& surfaceOut)
+{
+    GroundQuery record;
+    return Term(p, h, base, surfaceOut, record);
+}
+
+float DecorSandDunes::SandDepth(const Vec3f& p)
+{
+    GroundQuery record;
+    float offset = 0.0f;
+    Surface(p, record, 0.0f, offset);
+    return offset > 0.0f ? offset : 0.0f;
+}
+
+float DecorSandDunes::SandCover(const Vec3f& p, float h, float base)
+{
+    GroundQuery record;
+    float offset = 0.0f;
+    const float surface = Surface(p, record, base, offset);
+    return surface + 1.0f < h ? 0.0f : offset;
+}

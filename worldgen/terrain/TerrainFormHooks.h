@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/kernel/Vec3f.h"
+
+struct GroundQuery;
+
+/// Where the terrain forms reshape a height: the gulches, the flat areas applied before and after
+/// the roads, the road carving and the bumps. Each term reshapes point.y in place and returns its
+/// influence. A context without built forms answers "no form" everywhere: the point unchanged and
+/// an influence of 0.
+class TerrainFormHooks {
+public:
+    /// The gulches' influence at point.
+    float GulchTerm(Vec3f& point, GroundQuery& record);
+    /// The influence of the flats applied before the roads.
+    float FlatsBeforeRoadsTerm(Vec3f& point, GroundQuery& record);
+    /// Road carving with ditch scale and lowering (every road contribution is lowered by 1.5 x
+    /// lowering); roadHeight gets the road's height; returns the road cover weight.
+    float RoadTerm(Vec3f& point, float ditchScale, float lowering, float& roadHeight, GroundQuery& record);
+    void FlatsAfterRoadsTerm(Vec3f& point, GroundQuery& record);
+    void BumpTerm(Vec3f& point, GroundQuery& record);
+};
