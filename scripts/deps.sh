@@ -12,7 +12,7 @@ ridge_packages=(
   liblz4-dev zlib1g-dev
   libnoise-dev
   libmeshoptimizer-dev
-  libboost-dev
+  libboost-dev libboost-graph-dev
 )
 
 ridge_install_missing() {

@@ -17,6 +17,7 @@
 #include "game/vehicles/VehicleClasses.h"
 #include "game/weather/WeatherClasses.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
+#include "worldgen/roads/GwRoad_Z.h"
 
 #include <iterator>
 
@@ -131,4 +132,6 @@ void RegisterGameClasses(ClassManager_Z& classes)
     for (const GameClassLine& line : kGameClasses)
         classes.RegisterClass(line.parent, line.name, line.factory);
     RegisterGenWorldClasses(classes);
+    // The engine keeps the road resource's place in the class order; its code is the world generator's.
+    classes.SetClassFactory("GwRoad_Z", &Construct<GwRoad_Z>);
 }

@@ -2,6 +2,8 @@
 
 #include "tools/worldtool/WorldToolArgs.h"
 #include "worldgen/roads/RoadRecord.h"
+#include "worldgen/roads/StockLakes.h"
+#include "worldgen/roads/StockRoads.h"
 
 #include <cmath>
 #include <sstream>
@@ -63,11 +65,24 @@ std::string ReadPointLine(const std::vector<std::string>& words, RoadTextRoad& r
     return {};
 }
 
+std::string ReadLakeLine(const std::vector<std::string>& words, RoadTextLake& lake)
+{
+    if (words.size() != 5 || !WorldToolArgs::ReadFloat(words[1], lake.x) || !WorldToolArgs::ReadFloat(words[2], lake.z)
+        || !WorldToolArgs::ReadFloat(words[3], lake.halfSize) || !WorldToolArgs::ReadFloat(words[4], lake.level))
+        return "a lake line is \"lake X Z HALFSIZE LEVEL\"";
+    if (!(lake.halfSize > 0.0f) || std::fabs(lake.x) + lake.halfSize > RoadText::kMaxCoordinate
+        || std::fabs(lake.z) + lake.halfSize > RoadText::kMaxCoordinate)
+        return "a lake needs a positive half-size and must lie within 65000";
+    return {};
+}
+
 } // namespace
 
 bool RoadText::Parse(const std::string& text, const std::string& name, std::string& error)
 {
     std::vector<RoadTextRoad> read;
+    std::vector<RoadTextLake> readLakes;
+    bool inRoad = false;
     std::istringstream lines(text);
     int32_t number = 0;
     std::string problem;
@@ -84,8 +99,19 @@ bool RoadText::Parse(const std::string& text, const std::string& name, std::stri
             read.emplace_back();
             read.back().line = number;
             problem = ReadRoadLine(words, read.back());
+            inRoad = true;
+        } else if (words[0] == "lake") {
+            if (!read.empty() && read.back().points.empty()) {
+                problem = "the road of line " + std::to_string(read.back().line) + " has no points";
+                break;
+            }
+            readLakes.emplace_back();
+            problem = ReadLakeLine(words, readLakes.back());
+            inRoad = false;
         } else if (read.empty()) {
             problem = "points before the first road line";
+        } else if (!inRoad) {
+            problem = "points after a lake line";
         } else {
             problem = ReadPointLine(words, read.back());
         }
@@ -99,5 +125,33 @@ bool RoadText::Parse(const std::string& text, const std::string& name, std::stri
         return false;
     }
     roads = std::move(read);
+    lakes = std::move(readLakes);
     return true;
+}
+
+std::string RoadText::BuildStore(StockRoads& store) const
+{
+    for (const RoadTextRoad& road : roads) {
+        int32_t count = static_cast<int32_t>(road.points.size());
+        const int32_t index = store.AddRoad(road.points.data(), count, road.type);
+        if (index < 0)
+            return "the road of line " + std::to_string(road.line) + " cannot be stored";
+        store.Road(index).SetFlags(road.flags);
+    }
+    if (!store.BuildGrid(true))
+        return "too many roads meet in one grid cell";
+    store.LinkJunctions();
+    return {};
+}
+
+void RoadText::BuildLakes(StockLakes& store) const
+{
+    store.Clear();
+    for (const RoadTextLake& l : lakes) {
+        DataLake& lake = store.Lake(store.AddLake());
+        lake.SetUp(l.x - l.halfSize, l.z - l.halfSize, l.x + l.halfSize, l.z + l.halfSize, l.halfSize * 0.0625f);
+        lake.level = l.level;
+        lake.FillAll();
+    }
+    store.BuildGrid(true);
 }

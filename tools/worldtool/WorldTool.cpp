@@ -20,6 +20,9 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Roads(args);
     if (int code = 0; RunWorldCommand(args, code))
         return code;
+    if (command == "roadchunk" || command == "roadfile" || command == "route" || command == "lake")
+        return command == "roadchunk" ? RoadChunk(args) : command == "roadfile" ? RoadFile(args)
+               : command == "route"   ? Route(args)     : Lake(args);
     if (int code = 0; RunTerrainCommand(args, code))
         return code;
     return Usage();
@@ -34,6 +37,8 @@ int WorldTool::Usage()
                "       worldtool vnoise <octaves> <wavelength> <seed> <low> <high> <gain> <table|identity> <x> <z> ...\n"
                "       worldtool roads <road text> nearest <x> <z> [max] | ring <road> <end> | inside|touching <x0> <z0> <x1> <z1>\n"
                "                       | raycast <x> <z> <dx> <dz> <length> | follow <x> <z> <dx> <dz> | junction <x> <z> [max]\n"
+               "       worldtool roadchunk <road text> <out> [--link=NAME] | roadfile <road text> <out>\n"
+               "       worldtool route <road text> <x0> <z0> <x1> <z1> | lake <road text> <x> <y> <z>\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                err);
     std::fputs(kTerrainUsage, err);

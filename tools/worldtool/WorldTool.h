@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct RoadText;
+
 /// The world tool: queries the generated world's sources without the game. Every command writes
 /// its results to out and its errors (">?" lines) to err and answers the process exit code.
 ///   image <description> <out>                       a noise image from its text description
@@ -14,6 +16,7 @@
 ///   roads <road text> <query>                       a road network built from a road text, asked
 ///     nearest x z [max] | ring road end | inside|touching x0 z0 x1 z1 | raycast x z dx dz length
 ///     | follow x z dx dz | junction x z [max]      (max 100 for nearest, 20 for junction; RoadText.h)
+///   roadchunk|roadfile|route|lake <road text> ...   WorldTool_RoadChunk.cpp, WorldTool_Route.cpp
 ///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
 ///   world, zone: the payloads and queries of a world text (WorldTool_World.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
@@ -31,6 +34,12 @@ private:
     int Highest(const std::vector<std::string>& args);
     int ValueNoiseSample(const std::vector<std::string>& args);
     int Roads(const std::vector<std::string>& args);
+    int RoadChunk(const std::vector<std::string>& args);
+    int RoadFile(const std::vector<std::string>& args);
+    int Route(const std::vector<std::string>& args);
+    int Lake(const std::vector<std::string>& args);
+    /// False, with the reason on err, when the file cannot be read or parsed.
+    bool LoadRoadText(const std::string& path, RoadText& text);
     /// The terrain commands: true when args[0] names one, with its exit code in code.
     bool RunTerrainCommand(const std::vector<std::string>& args, int& code);
     int Height(const std::vector<std::string>& args);

@@ -10,23 +10,6 @@
 
 namespace {
 
-/// Fills store from a road text as the level's network is built: the roads, their flags, the
-/// grid and the junction rings. Empty when it worked, else what failed.
-std::string BuildToolRoadStore(const RoadText& text, StockRoads& store)
-{
-    for (const RoadTextRoad& road : text.roads) {
-        int32_t count = static_cast<int32_t>(road.points.size());
-        const int32_t index = store.AddRoad(road.points.data(), count, road.type);
-        if (index < 0)
-            return "the road of line " + std::to_string(road.line) + " cannot be stored";
-        store.Road(index).SetFlags(road.flags);
-    }
-    if (!store.BuildGrid(true))
-        return "too many roads meet in one grid cell";
-    store.LinkJunctions();
-    return {};
-}
-
 /// Reads the numbers of args from index first on; false when one is not a number.
 bool ReadToolNumbers(const std::vector<std::string>& args, size_t first, std::vector<float>& out)
 {
@@ -132,7 +115,7 @@ int WorldTool::Roads(const std::vector<std::string>& args)
         return 1;
     }
     auto store = std::make_unique<StockRoads>();
-    error = BuildToolRoadStore(text, *store);
+    error = text.BuildStore(*store);
     if (!error.empty())
         return Fail(args[1] + ": " + error);
     return AnswerRoadQuery(*store, query, n, out, err);

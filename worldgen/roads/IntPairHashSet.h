@@ -88,6 +88,16 @@ public:
         count = 0;
     }
 
+    /// Every slot becomes never used again, without allocating: a user that clears and refills
+    /// the set many times (the road graph, once per search) never makes it rebuild.
+    void Forget()
+    {
+        std::fill(live.begin(), live.end(), 0u);
+        std::fill(used.begin(), used.end(), 0u);
+        count = 0;
+        free = Capacity();
+    }
+
     void Release()
     {
         slots = {};

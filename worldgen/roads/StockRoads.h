@@ -88,6 +88,14 @@ public:
     int32_t AddRoadRecord(int32_t index, uint8_t type, const QuarterPoint* quarterPoints, int32_t& count);
     void InsertRecord(int32_t i);
     int32_t AppendRecord();
+    /// Room for n records in all, so that a loader appending a known count grows the array once.
+    void ReserveRecords(int32_t n) { roads.reserve(static_cast<size_t>(n < 0 ? 0 : n)); }
+    /// Drops the spare room of the record and point arrays once a load is done.
+    void ShrinkToFit()
+    {
+        roads.shrink_to_fit();
+        points.shrink_to_fit();
+    }
     /// Inserts point after point i of road (i below the count), packed against the current box.
     bool InsertPoint(int32_t road, const QuarterPoint& point, int32_t i);
     bool SetPoint(int32_t road, int32_t i, const QuarterPoint& point);

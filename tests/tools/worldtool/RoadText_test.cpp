@@ -41,6 +41,10 @@ TEST(RoadText, RefusesBadTextNamingTheLine)
         {"road 3\n0 65001\n", ">? t: line 2: a coordinate lies beyond 65000"},
         {"road 3\nroad 4\n0 0\n", ">? t: line 2: the road of line 1 has no points"},
         {"road 3\n0 0\nroad 4\n", ">? t: line 3: the road has no points"},
+        {"road 3\n0 0\nlake 0 0 10 1\n5 5\n", ">? t: line 4: points after a lake line"},
+        {"lake 0 0 10\n", ">? t: line 1: a lake line is \"lake X Z HALFSIZE LEVEL\""},
+        {"lake 0 0 0 1\n", ">? t: line 1: a lake needs a positive half-size and must lie within 65000"},
+        {"lake 64990 0 20 1\n", ">? t: line 1: a lake needs a positive half-size and must lie within 65000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -51,6 +55,19 @@ TEST(RoadText, RefusesBadTextNamingTheLine)
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(text.roads.size(), 1u);   // the caller's roads stay as they were
     }
+}
+
+TEST(RoadText, ReadsSquareLakesBetweenRoads)
+{
+    RoadText text;
+    std::string error;
+    ASSERT_TRUE(text.Parse("road 5\n0 0 10 0\nlake 200 -250 64 12.5\nroad 6\n1 1\n", "t", error)) << error;
+    ASSERT_EQ(text.roads.size(), 2u);
+    ASSERT_EQ(text.lakes.size(), 1u);
+    EXPECT_FLOAT_EQ(text.lakes[0].x, 200.0f);
+    EXPECT_FLOAT_EQ(text.lakes[0].z, -250.0f);
+    EXPECT_FLOAT_EQ(text.lakes[0].halfSize, 64.0f);
+    EXPECT_FLOAT_EQ(text.lakes[0].level, 12.5f);
 }
 
 TEST(RoadText, ARoadHoldsAtMost4095Points)

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "worldgen/roads/IntPairHashSet.h"
+#include "worldgen/roads/RoadRoute.h"
+
+#include <cstdint>
+#include <vector>
+
+class StockRoads;
+
+/// Cost of travelling the polyline through points first .. first + count - 1 of a road; direction
+/// 1 is travel in point order, 0 against it. 1e6 and more marks a forbidden way.
+using RoadCostCallback = float (*)(const StockRoads& roads, int32_t road, int32_t first, int32_t count, uint8_t type,
+                                   int32_t direction, uint32_t userKey);
+
+/// Finds the roads leading from one position to another at the least cost over a road store. Its
+/// nodes are the junction points of the store (found through the rings of road ends) and its edges
+/// the roads; costs come from registered cost functions, whose whole-road costs are cached per
+/// function and direction in 32,767 least-recently-used entries. Node storage (10,000 nodes) and
+/// the point-to-node set are reserved when the graph is made, so a search allocates nothing.
+/// Main thread: searches share the graph's arrays and never overlap.
+class RoadGraph {
+public:
+    static constexpr int32_t kMaxNodes = 10000;
+    static constexpr int32_t kNodeLimit = 9999;
+    static constexpr int32_t kCacheEntries = 32768;
+    static constexpr float kForbidden = 1e6f;
+    static constexpr float kSnapDistance = 1000.0f;
+
+    struct CostFunction {
+        RoadCostCallback callback = nullptr;
+        uint32_t userKey = 0;
+        /// Kept for the function's users; the graph itself never reads them.
+        std::vector<int32_t> workA;
+        std::vector<int32_t> workB;
+        uint8_t option = 0;
+        int16_t references = 0;
+        int16_t nextFree = -1;
+    };
+
+    RoadGraph();
+
+    /// Binds to store (null unbinds): registers the default cost function (the polyline length)
+    /// when none is registered, sizes the per-road cache heads and resets the cache. Repeat after
+    /// every change of the store's roads.
+    void Bind(const StockRoads* store);
+    const StockRoads* Store() const { return store; }
+    bool IsBound() const { return bound; }
+    int32_t DefaultCostFunction() const { return defaultFunction; }
+
+    /// The index of the function; the same callback and key registered again share one index and a
+    /// reference count. -1 when the graph is unbound.
+    int32_t RegisterCostFunction(uint32_t userKey, RoadCostCallback callback, uint8_t option);
+    /// Drops one reference; the last frees the slot for the next registration.
+    void UnregisterCostFunction(int32_t index);
+    const CostFunction& CostFunctionSlot(int32_t index) const { return functions[static_cast<size_t>(index)]; }
+
+    void ResetCostCache();
+    /// The cost of the whole road in a direction (1e6 when the road forbids it), cached.
+    float GetEdgeCost(int32_t road, int32_t function, int32_t direction);
+
+    /// Snaps the destination and the start onto roads within 1000 units and searches; false (the
+    /// route cleared) when either is too far from every road or no route exists.
+    bool FindRoute(RoadRoute& route, int32_t function, const Vec2f& start, const Vec2f& destination);
+    /// Re-anchors the route at a new start position, searching again only when the position left
+    /// the route (or forced). False, with the route cleared, when no road is near or no route exists.
+    bool UpdateRoute(RoadRoute& route, const Vec2f& position, bool forced);
+    /// The least-cost search between the route's start and destination roads: fills the road
+    /// list, both directions and the cost; false when no route was found.
+    bool SearchRoute(RoadRoute& route);
+
+    /// Nodes made by the last search.
+    int32_t NodeCount() const { return nodeCount; }
+
+private:
+    struct Node {
+        uint32_t word = 0;   ///< bits 0-23 arrival road, bit 24 its end here, bit 25 open, bit 26 closed
+        float f = 0.0f;
+        float h = 0.0f;
+        int32_t next = -1;
+        int32_t x = 0;       ///< the junction point in quarter units
+        int32_t z = 0;
+    };
+    struct CacheEntry {
+        float cost = 0.0f;
+        int32_t road = -1;
+        uint16_t key = 0x7FFF;
+        uint16_t nextInRoad = 0;
+        uint16_t newer = 0;
+        uint16_t older = 0;
+    };
+    struct SearchEnds;
+
+    float PartialCost(int32_t road, int32_t first, int32_t count, int32_t direction, int32_t function) const;
+    float WholeCost(int32_t road, int32_t function, int32_t direction) const;
+    void MakeNewest(uint16_t entry);
+    void UnlinkFromRoad(uint16_t entry);
+    /// The node at road's end (found or made with that arrival); -1 at the node limit.
+    int32_t GetNode(int32_t road, int32_t end, bool limit, bool& created);
+    int32_t FindNode(int32_t road, int32_t end);
+    bool SameRoadRoute(RoadRoute& route, const SearchEnds& ends);
+    void ExpandNode(int32_t p, const SearchEnds& ends, int32_t& chain, int32_t& listA, int32_t& listB,
+                    float& best, int32_t& bestNode, bool& stopped);
+    bool RebuildRoute(RoadRoute& route, int32_t bestNode, float best);
+    bool MoveAlongRoute(RoadRoute& route, const Vec2f& position, bool& changed);
+    void DirectionsOnOneRoad(RoadRoute& route) const;
+
+    const StockRoads* store = nullptr;
+    bool bound = false;
+    uint16_t newest = 0;
+    uint16_t oldest = 0;
+    std::vector<uint16_t> heads;
+    std::vector<CacheEntry> cache;
+    int32_t nodeCount = 0;
+    std::vector<Node> nodes;
+    IntPairHashSet<int32_t> nodeSet;
+    int32_t freeHead = -1;
+    std::vector<CostFunction> functions;
+    int32_t defaultFunction = -1;
+};
