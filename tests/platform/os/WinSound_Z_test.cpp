@@ -4,7 +4,7 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/SoundSceneLink.h"
 #include "platform/host/audio/WavSink.h"
-#include "platform/resources/SoundRecord.h"
+#include "tools/sound/SoundRecord.h"
 #include "platform/resources/Sound_Z.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"

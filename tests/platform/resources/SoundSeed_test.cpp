@@ -2,7 +2,7 @@
 // seed is what the writer makes today; with RIDGE_WRITE_SEEDS set to the seeds folder it writes it.
 
 #include "engine/kernel/ByteWriter.h"
-#include "platform/resources/SoundRecord.h"
+#include "tools/sound/SoundRecord.h"
 #include "platform/resources/Sound_Z.h"
 #include "tests/support/TestData.h"
 

@@ -3,7 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/SoundManager_Z.h"
-#include "platform/resources/SoundRecord.h"
+#include "tools/sound/SoundRecord.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
 

@@ -1,19 +1,7 @@
-#include "platform/resources/SoundRecord.h"
-
-#include "engine/kernel/ByteWriter.h"
+#include "tools/sound/ToneSamples.h"
 
 #include <cmath>
 #include <numbers>
-
-void SoundRecord::Write(ByteWriter& out) const
-{
-    out.WriteU32(nameKey);
-    out.WriteU32(sampleRate);
-    out.WriteU32(static_cast<uint32_t>(samples.size()));
-    out.WriteU8(formatFlags);
-    out.WriteU8(0);
-    out.WriteBytes(samples.data(), samples.size());
-}
 
 std::vector<uint8_t> MakeToneSamples(uint32_t sampleRate, float frequency, float seconds, float amplitude)
 {

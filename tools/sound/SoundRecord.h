@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/NameKey_Z.h"
+#include "tools/sound/ToneSamples.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,3 @@ struct SoundRecord {
     /// The header (name key, rate, size, format byte, spare byte) followed by the samples.
     void Write(ByteWriter& out) const;
 };
-
-/// A sine tone as 16-bit mono samples: frequency in Hz, amplitude on the 16-bit scale.
-std::vector<uint8_t> MakeToneSamples(uint32_t sampleRate, float frequency, float seconds, float amplitude);
