@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "tools/bigfile/SoundDirective.h"
 
 #include <charconv>
 #include <cstring>
@@ -134,6 +135,7 @@ bool AppendValues(const std::vector<std::string>& words, std::vector<uint8_t>& b
 bool BigFileManifest::Parse(std::string_view text, std::string& error)
 {
     BigFileManifest parsed;
+    parsed.baseFolder = baseFolder;
     std::vector<std::string> words;
     size_t lineNumber = 0;
     size_t start = 0;
@@ -163,6 +165,13 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 what = "an object before the first block";
             else
                 parsed.blocks.back().objects.push_back(Object{words[1], words[2], words.size() == 4, {}, {}});
+        } else if (words[0] == "sound") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"sound\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendSoundDirective(words, object.name, baseFolder, object.key, object.payload, what);
+            }
         } else if ((words[0] == "key" || words[0] == "data") && words.size() >= 2) {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
                 what = "\"" + words[0] + "\" before the first object";

@@ -47,6 +47,7 @@ int Build(const std::string& manifestPath, const std::string& outPath)
         return 1;
     }
     BigFileManifest manifest;
+    manifest.baseFolder = std::filesystem::path(manifestPath).parent_path().string();
     std::string error;
     std::vector<uint8_t> bytes;
     if (!manifest.Parse(text, error) || !BigFileWriter::Write(manifest, bytes, error)) {
