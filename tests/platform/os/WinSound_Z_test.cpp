@@ -198,6 +198,36 @@ TEST_F(WinSoundTest, AnInjectedDeviceRemovalStopsEveryTrackAndReopensWithinTwoSe
     EXPECT_EQ(sound->PlaySound(tone, 0, Handle_Z(), nullptr), 0);
 }
 
+TEST_F(WinSoundTest, TheMuteMaskSilencesOneShotsAndLoopsByTheirOwnBits)
+{
+    const int shot = sound->PlaySound(Tone(1.0f), 0, Handle_Z(), nullptr);
+    const int loop = sound->PlaySound(MakeSample("LOOP", MakeToneSamples(44100, 220.0f, 1.0f, 1000.0f),
+                                                 Sound_Z::kFormat16Bit | Sound_Z::kFormatLooping),
+                                      0, Handle_Z(), nullptr);
+    struct Case { uint32_t mask; bool shotMuted; bool loopMuted; };
+    const Case cases[] = {{0x1, true, false}, {0x2, false, true}, {0xC, false, false}, {0x3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        sound->SetMuteMask(c.mask);
+        sound->Update(0.02f);
+        EXPECT_EQ((sound->Track(shot).flags & SoundTrackFlag::kMuted) != 0, c.shotMuted);
+        EXPECT_EQ((sound->Track(loop).flags & SoundTrackFlag::kMuted) != 0, c.loopMuted);
+        EXPECT_EQ(sound->Mixer().Snapshot(shot).GetVolume(), c.shotMuted ? -10000 : 0);
+    }
+}
+
+TEST_F(WinSoundTest, ARandomPitchStaysWithinTheSpreadAroundTheSampleRate)
+{
+    sound->SetPitchVariation(0.1f, 0.05f);
+    const Handle_Z tone = Tone(0.1f);
+    for (int i = 0; i < 40; ++i) {
+        const int track = sound->PlaySound(tone, SoundPlayFlag::kRandomPitch, Handle_Z(), nullptr);
+        ASSERT_GE(track, 0);
+        EXPECT_GE(sound->Track(track).frequency, 39690);
+        EXPECT_LE(sound->Track(track).frequency, 46305);
+    }
+}
+
 TEST(WinSoundWithoutDevice, InitAnswersTrueAndEveryPlayAnswersMinusOne)
 {
     TestClassManager classes;
