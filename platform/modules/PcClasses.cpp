@@ -10,15 +10,17 @@
 #include "engine/play/InGameObjects_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/world/WarpPc_Z.h"
+#include "platform/resources/Sound_Z.h"
 
 void RegisterPcClasses(ClassManager_Z& classes)
 {
     // The record order is observable (class indices), so it stays fixed. Still to come at their
-    // places: Skin_Z and Skel_Z after Material_Z; Lod_Z, LodData_Z, RotShape_Z, RotShapeData_Z and
-    // Sound_Z after MeshData_Z; HField_Z, Flare_Z and FlareData_Z after Warp_Z; MovieManipulator_Z last.
+    // places: Skin_Z and Skel_Z after Material_Z; Lod_Z, LodData_Z, RotShape_Z and RotShapeData_Z
+    // between MeshData_Z and Sound_Z; HField_Z, Flare_Z and FlareData_Z after Warp_Z; MovieManipulator_Z last.
     classes.RegisterClass("BaseObject_Z", "Material_Z", &Construct<Material_Z>);
     classes.RegisterClass("Points_Z", "Mesh_Z", &Construct<MeshPc_Z>);
     classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshData_Z>);
+    classes.RegisterClass("ResourceObject_Z", "Sound_Z", &Construct<Sound_Z>);
     classes.RegisterClass("Points_Z", "Surface_Z", &Construct<Surface_Z>);
     classes.RegisterClass("PointsData_Z", "SurfaceDatas_Z", &Construct<SurfaceDatas_Z>);
     classes.RegisterClass("Object_Z", "Particles_Z", &Construct<Particles_Z>);

@@ -13,7 +13,10 @@
 #include "platform/modules/PatchSlotCache.h"
 #include "platform/modules/PlatformModuleCommands.h"
 #include "platform/modules/VideoSettings.h"
+#include "platform/host/audio/SdlAudio.h"
+#include "platform/host/audio/WavSink.h"
 #include "platform/os/WinGlobals.h"
+#include "platform/os/WinSound_Z.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ void PlatformModules::Init()
     if (!gData.renderer)
         CreateRenderer(settings);
     CreateCaches();
+    CreateSound();
     if (gData.console)
         RegisterPlatformModuleCommands(*gData.console);
 }
@@ -78,6 +82,21 @@ AdapterSource& PlatformModules::ChooseAdapterSource()
     LogF(kLogChannel, 0, ">! No display and no EGL: the device renderer runs on the null back end");
     nullBackEnd = true;
     return nullSource;
+}
+
+void PlatformModules::CreateSound()
+{
+    if (gData.soundManager)
+        return;
+    // "-SoundWav" records the game's sound into the user's cache folder instead of playing it.
+    std::unique_ptr<host::AudioOutput> output;
+    if (gData.FindArgument("-SoundWav"))
+        output = std::make_unique<host::WavSink>(globals.folders.cache + "sound.wav");
+    else
+        output = std::make_unique<host::SdlAudio>();
+    auto* sound = new WinSound_Z(std::move(output));
+    gData.soundManager = sound;
+    sound->Init();
 }
 
 void PlatformModules::CreateCaches()

@@ -16,8 +16,8 @@ struct VideoSettings;
 
 /// The platform's part of the engine's start-up, frame and shutdown: it makes the renderer from
 /// the video options (the device renderer, or on "-NullRender" the engine's null renderer), the
-/// two surface slot caches, and registers the platform's console commands; once a frame it ages
-/// the caches. The managers whose platform classes do not exist yet (sound, movies, input, the
+/// two surface slot caches, the sound manager, and registers the platform's console commands; once a frame it ages
+/// the caches. The managers whose platform classes do not exist yet (movies, input, the
 /// save device, sound memory) are left to the kernel's generic ones. One object, owned by the
 /// program entry for the whole run and installed for the kernel's hooks. Main thread.
 class PlatformModules {
@@ -54,6 +54,8 @@ private:
     void CreateRenderer(const VideoSettings& settings);
     AdapterSource& ChooseAdapterSource();
     void CreateCaches();
+    /// The sound manager over SDL2 audio, or over a WAV file with "-SoundWav".
+    void CreateSound();
 
     WinGlobals& globals;
     host::NullRecorder recorder;

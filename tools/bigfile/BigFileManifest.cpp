@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "tools/bigfile/SoundDirective.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,20 +81,6 @@ bool AppendCounted(const std::vector<std::string>& words, std::vector<uint8_t>& 
     return true;
 }
 
-// A file name that stays inside the manifest's folder.
-bool IsManifestFileName(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = std::min(name.find('/', start), name.size());
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 // The "file" and "sizedfile" types: the bytes of files built before the manifest is read.
 bool AppendFiles(const std::vector<std::string>& words, const std::string& folder, std::vector<uint8_t>& bytes,
@@ -185,6 +172,20 @@ bool AppendValues(const std::vector<std::string>& words, const std::string& fold
 
 } // namespace
 
+bool IsManifestFileName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool BigFileManifest::Parse(std::string_view text, std::string& error)
 {
     BigFileManifest parsed;
@@ -218,6 +219,13 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 what = "an object before the first block";
             else
                 parsed.blocks.back().objects.push_back(Object{words[1], words[2], words.size() == 4, {}, {}});
+        } else if (words[0] == "sound") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"sound\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendSoundDirective(words, object.name, fileFolder, object.key, object.payload, what);
+            }
         } else if ((words[0] == "key" || words[0] == "data") && words.size() >= 2) {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
                 what = "\"" + words[0] + "\" before the first object";

@@ -18,6 +18,8 @@
 ///     object Class Name [packed]    starts an object of the current block; packed: LZ payload
 ///     key  <type> <values...>       appends to the object's key data
 ///     data <type> <values...>       appends to the object's payload
+///     sound tone|wav ...            a Sound_Z's sample header as key and its samples as payload
+///                                   (SoundDirective.h tells its words)
 ///
 /// Types: u8 u16 u32 i32 f32 (numbers; integers also in 0x hex), namekey (the name key of each
 /// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of
@@ -51,3 +53,6 @@ struct BigFileManifest {
     /// line number and what is wrong; this is then left as it was.
     bool Parse(std::string_view text, std::string& error);
 };
+
+/// True for a file name that stays inside the manifest's folder: relative, no "..", no backslash.
+bool IsManifestFileName(const std::string& name);

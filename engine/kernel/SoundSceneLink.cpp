@@ -1,0 +1,3 @@
+#include "engine/kernel/SoundSceneLink.h"
+
+SoundSceneLink::~SoundSceneLink() = default;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace host {
+
+/// PCM layout of a buffer: 8-bit samples are unsigned, 16-bit ones signed little-endian.
+struct AudioFormat {
+    uint32_t rate = 44100;  ///< frames per second
+    uint8_t channels = 1;   ///< 1 or 2
+    uint8_t bits = 16;      ///< 8 or 16
+
+    uint32_t BlockAlign() const { return static_cast<uint32_t>(bits / 8) * channels; }
+};
+
+/// Sample data held once and shared by every voice that plays it. Immutable after construction,
+/// so the audio thread reads it without a lock.
+class AudioBuffer {
+public:
+    AudioBuffer(const AudioFormat& format, const uint8_t* data, size_t size);
+
+    const AudioFormat& Format() const { return format; }
+    /// Whole frames held (a trailing partial frame is ignored).
+    uint32_t FrameCount() const { return frameCount; }
+    size_t ByteSize() const { return bytes.size(); }
+    /// One channel of one frame on the 16-bit scale; a mono buffer answers its one channel.
+    float Sample(uint32_t frame, int channel) const;
+
+private:
+    AudioFormat format;
+    std::vector<uint8_t> bytes;
+    uint32_t frameCount = 0;
+};
+
+} // namespace host

@@ -1,0 +1,7 @@
+#include "platform/host/audio/AudioOutput.h"
+
+namespace host {
+
+AudioOutput::~AudioOutput() = default;
+
+} // namespace host
