@@ -13,7 +13,9 @@
 #include "platform/modules/PatchSlotCache.h"
 #include "platform/modules/PlatformModuleCommands.h"
 #include "platform/modules/VideoSettings.h"
+#include "platform/os/InputCommands.h"
 #include "platform/os/WinGlobals.h"
+#include "platform/os/WinInput_Z.h"
 
 namespace {
 
@@ -47,8 +49,22 @@ void PlatformModules::Init()
     if (!gData.renderer)
         CreateRenderer(settings);
     CreateCaches();
-    if (gData.console)
+    CreateInput();
+    if (gData.console) {
         RegisterPlatformModuleCommands(*gData.console);
+        RegisterInputCommands(*gData.console);
+    }
+}
+
+void PlatformModules::CreateInput()
+{
+    if (gData.inputManager)
+        return;
+    auto* input = new WinInput_Z();
+    gData.inputManager = input;
+    if (!input->Init())
+        FatalStartupError("WinInput_Z");
+    input->LoadSettings(globals.options);
 }
 
 void PlatformModules::CreateRenderer(const VideoSettings& settings)

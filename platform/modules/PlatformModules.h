@@ -54,6 +54,8 @@ private:
     void CreateRenderer(const VideoSettings& settings);
     AdapterSource& ChooseAdapterSource();
     void CreateCaches();
+    /// The platform input manager in the empty input slot, with the control settings.
+    void CreateInput();
 
     WinGlobals& globals;
     host::NullRecorder recorder;
