@@ -342,14 +342,13 @@ TEST_F(WinInputFixture, WithoutNbPlayerNoSettingIsLoaded)
 TEST_F(WinInputFixture, AWrittenRowReadsBackWithRowMinusOne)
 {
     std::vector<uint8_t> bytes;
+    KeyMapFile::ResizeRow(input.bindingRows[4], 32);
     input.SetBinding(BindingEntry{{-2, 9}, {1, 0x201}, -1}, 4, 7);
-    DynArray_Z<BindingEntry> row;
-    input.GetBindingRow(row, 4);
-    KeyMapFile::ResizeRow(row, 32);
-    input.SetBindingRow(row, 4);
     ASSERT_GT(input.WriteKeyMapRow(bytes, 4), 0);
     DynArray_Z<BindingEntry> back;
     ASSERT_EQ(input.ReadKeyMap(bytes.data(), bytes.size(), back, -1), static_cast<int32_t>(bytes.size()));
+    ASSERT_EQ(back.GetCount(), 32u);
+    EXPECT_EQ(back[0].primary, (ControlId{-1, 81}));
     EXPECT_EQ(back[7].primary, (ControlId{-2, 9}));
     EXPECT_EQ(back[7].secondary, (ControlId{1, 0x201}));
 }
