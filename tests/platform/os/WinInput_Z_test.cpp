@@ -1,6 +1,7 @@
 #include "platform/os/WinInput_Z.h"
 
 #include "engine/kernel/KeyMapFile.h"
+#include "engine/kernel/NameKey_Z.h"
 
 #include "engine/kernel/Globals.h"
 #include "engine/text/TextTable.h"
@@ -351,6 +352,137 @@ TEST_F(WinInputFixture, AWrittenRowReadsBackWithRowMinusOne)
     EXPECT_EQ(back[0].primary, (ControlId{-1, 81}));
     EXPECT_EQ(back[7].primary, (ControlId{-2, 9}));
     EXPECT_EQ(back[7].secondary, (ControlId{1, 0x201}));
+}
+
+} // namespace
+
+namespace {
+
+// SDL virtual devices stand in for a pad and a joystick: values set on them raise the same events
+// as real ones.
+struct VirtualDevice {
+    int deviceIndex = -1;
+    SDL_Joystick* handle = nullptr;
+    Uint16 rumbleLow = 0;
+    Uint16 rumbleHigh = 0;
+    int rumbleCalls = 0;
+
+    static int Rumble(void* self, Uint16 low, Uint16 high)
+    {
+        auto* device = static_cast<VirtualDevice*>(self);
+        device->rumbleLow = low;
+        device->rumbleHigh = high;
+        ++device->rumbleCalls;
+        return 0;
+    }
+
+    VirtualDevice(SDL_JoystickType type, int axes, int buttons, int hats)
+    {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = static_cast<Uint16>(type);
+        desc.naxes = static_cast<Uint16>(axes);
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.nhats = static_cast<Uint16>(hats);
+        desc.userdata = this;
+        desc.Rumble = &VirtualDevice::Rumble;
+        deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+        if (deviceIndex >= 0)
+            handle = SDL_JoystickOpen(deviceIndex);
+    }
+    ~VirtualDevice()
+    {
+        if (handle) {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
+            SDL_JoystickClose(handle);
+            for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+                if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                    SDL_JoystickDetachVirtual(i);
+            }
+        }
+    }
+    bool Ok() const { return handle != nullptr; }
+};
+
+using WinInputDeviceFixture = WinInputFixture;
+
+TEST_F(WinInputDeviceFixture, AVirtualPadIsAPadNeverAJoystick)
+{
+    VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_TRUE(pad.Ok()) << SDL_GetError();
+    Frame();
+    EXPECT_EQ(input.Host().JoystickCount(), 0u);
+    EXPECT_TRUE(input.Host().Pad(0).connected);
+    EXPECT_EQ(input.devices[0].padKind, InputDevice::kPadKindPad);
+    EXPECT_EQ(input.devices[1].padKind, 0);
+
+    input.SetPadControls(3, NameKeyOf("RT"), 0);
+    input.SetPadControls(4, NameKeyOf("LANALOG_LEFT"), NameKeyOf("A"));
+    // A virtual trigger axis spans the whole axis range: its middle is half the trigger.
+    SDL_JoystickSetVirtualAxis(pad.handle, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    SDL_JoystickSetVirtualAxis(pad.handle, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(pad.handle, SDL_CONTROLLER_BUTTON_START, 1);
+    Frame();
+    EXPECT_NEAR(Channel(0, 3), 127.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(Channel(0, 4), 1.0f) << "a stick half and a button add up to exactly 1";
+    EXPECT_EQ(input.devices[0].menuKeys[5], 0xFF);
+    EXPECT_EQ(input.devices[0].menuKeys[13], 127);
+    EXPECT_EQ(input.devices[0].activity, -1);
+}
+
+TEST_F(WinInputDeviceFixture, JoystickHatsAndAxisHalvesDriveTheirBindings)
+{
+    VirtualDevice stick(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 3, 4, 1);
+    ASSERT_TRUE(stick.Ok()) << SDL_GetError();
+    Frame();
+    ASSERT_EQ(input.Host().JoystickCount(), 1u);
+    input.SetBinding(BindingEntry{{0, 0x103}, {0, 0x100}, -1}, 0, 2);   // hat left, hat up
+    input.SetBinding(BindingEntry{{0, 0x401}, {}, -1}, 0, 3);           // X positive
+    input.SetChannelDigital(3, 0);
+    input.SetBinding(BindingEntry{{0, 0x410}, {}, -1}, 0, 4);           // Y negative, digital
+    input.SetChannelDigital(4, 1);
+
+    SDL_JoystickSetVirtualHat(stick.handle, 0, SDL_HAT_LEFTUP);          // 31500: no direction
+    SDL_JoystickSetVirtualAxis(stick.handle, 0, 16384);                  // X about +128
+    SDL_JoystickSetVirtualAxis(stick.handle, 1, -16384);                 // Y about -128
+    Frame();
+    EXPECT_EQ(input.Host().Joystick(0).hats[0], 31500);
+    EXPECT_EQ(Channel(0, 2), 0.0f);
+    EXPECT_NEAR(Channel(0, 3), static_cast<float>(input.Host().Joystick(0).axes[0]) / 255.0f, 1e-6f);
+    EXPECT_EQ(Channel(0, 4), 0.0f) << "a digital half switches only past 128";
+
+    SDL_JoystickSetVirtualHat(stick.handle, 0, SDL_HAT_LEFT);
+    SDL_JoystickSetVirtualAxis(stick.handle, 1, -32767);
+    Frame();
+    EXPECT_EQ(Channel(0, 2), 1.0f);
+    EXPECT_EQ(Channel(0, 4), 1.0f);
+    EXPECT_EQ(Channel(0, 3), std::min(1.0f, static_cast<float>(input.Host().Joystick(0).axes[0]) / 255.0f));
+
+    // A capture takes the joystick when neither mouse nor keyboard offers anything; the hat at
+    // 31500 is no direction for it either, so the Y axis half is taken.
+    SDL_JoystickSetVirtualHat(stick.handle, 0, SDL_HAT_LEFTUP);
+    SDL_JoystickSetVirtualAxis(stick.handle, 0, 0);
+    ControlId pair[2];
+    input.StartBindingCapture(pair, 1);
+    for (int frame = 0; frame < 26; ++frame)
+        Frame();
+    ASSERT_EQ(input.StartBindingCapture(pair, 1), 3);
+    EXPECT_EQ(pair[0], (ControlId{0, 0x410}));
+}
+
+TEST_F(WinInputDeviceFixture, VibrationReachesPadsOnly)
+{
+    input.SetVibration(0, 255, 255);   // no pad: nothing happens
+    VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_TRUE(pad.Ok());
+    Frame();
+    input.SetVibration(1, 10, 20);     // the second player has no pad
+    EXPECT_EQ(pad.rumbleCalls, 0);
+    input.SetVibration(0, 10, 20);
+    EXPECT_EQ(pad.rumbleCalls, 1);
+    EXPECT_EQ(pad.rumbleLow, 20 * 257) << "the left motor is the low-frequency one";
+    EXPECT_EQ(pad.rumbleHigh, 10 * 257);
 }
 
 } // namespace
