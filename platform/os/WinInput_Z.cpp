@@ -13,13 +13,13 @@
 
 namespace {
 
-struct DefaultBindingPair {
+struct InputDefaultBindingPair {
     int16_t key;
     int16_t joystickCode;
 };
 
 // The bindings every row starts with: a keyboard key and a control of joystick 0.
-constexpr DefaultBindingPair kWinInputDefaultBindings[WinInput_Z::kDefaultBindingCount] = {
+constexpr InputDefaultBindingPair kWinInputDefaultBindings[WinInput_Z::kDefaultBindingCount] = {
     {81, 0}, {80, 1}, {79, 2}, {75, 3}, {71, 10}, {72, 11}, {55, 12}, {12, 13},
     {181, 15}, {73, 14}, {156, 8}, {78, 9}, {82, 6}, {83, 7}, {76, 4}, {77, 5},
     {203, 0x400}, {205, 0x401}, {200, 0x410}, {208, 0x411}, {211, 0x320}, {209, 0x321}, {199, 0x420}, {207, 0x421},

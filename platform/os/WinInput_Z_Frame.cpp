@@ -49,7 +49,7 @@ bool IsTypedControlKey(int32_t key, int32_t& flags)
 }
 
 // A hat's direction (0 up, 1 right, 2 down, 3 left) or -1: 31500 itself and the centre are none.
-int32_t HatDirection(int32_t hat)
+int32_t InputHatDirection(int32_t hat)
 {
     if (hat < 0)
         return -1;
@@ -171,7 +171,7 @@ int32_t WinInput_Z::JoystickValue(size_t joystick, int32_t code, uint8_t digital
     if (kind == 0)
         return (code & 0xFF) < 32 && state.buttons[code & 0xFF] != 0 ? 255 : 0;
     if (kind == 1)
-        return index < 4 && HatDirection(state.hats[index]) == low ? 255 : 0;
+        return index < 4 && InputHatDirection(state.hats[index]) == low ? 255 : 0;
     int32_t axis = -1;
     if (kind == 2 && index < 2)
         axis = 6 + index;
@@ -315,7 +315,7 @@ bool WinInput_Z::CaptureJoystick(size_t joystick, int16_t& code) const
         }
     }
     for (int32_t h = 0; h < 4; ++h) {
-        if (const int32_t direction = HatDirection(state.hats[h]); direction >= 0) {
+        if (const int32_t direction = InputHatDirection(state.hats[h]); direction >= 0) {
             code = static_cast<int16_t>(0x100 | h << 4 | direction);
             return true;
         }

@@ -7,22 +7,22 @@
 
 namespace {
 
-struct KeyText {
+struct InputKeyText {
     int32_t key;
     int32_t textId;
 };
 
-constexpr KeyText kWinInputKeyTexts[] = {
+constexpr InputKeyText kWinInputKeyTexts[] = {
     {1, 15645},   {14, 15638},  {15, 15639},  {28, 15640},  {29, 15641},  {42, 15643},  {54, 15644},  {56, 15608},
     {57, 15610},  {157, 15642}, {184, 15609}, {199, 15613}, {200, 15614}, {201, 15619}, {203, 15616}, {205, 15617},
     {207, 15618}, {208, 15615}, {209, 15620}, {210, 15621}, {211, 15622}, {219, 15623}, {220, 15624}};
 
-struct NumpadDigit {
+struct InputNumpadDigit {
     int32_t key;
     char digit;
 };
 
-constexpr NumpadDigit kWinInputNumpadDigits[] = {{71, '7'}, {72, '8'}, {73, '9'}, {75, '4'}, {76, '5'},
+constexpr InputNumpadDigit kWinInputNumpadDigits[] = {{71, '7'}, {72, '8'}, {73, '9'}, {75, '4'}, {76, '5'},
                                                  {77, '6'}, {79, '1'}, {80, '2'}, {81, '3'}, {82, '0'}};
 
 std::string FormatInputText(const char* format, const char* a, const char* b)
@@ -56,11 +56,11 @@ std::string WinInput_Z::KeyName(int32_t keyCode)
 {
     if (!IsBindableKey(keyCode))
         return {};
-    for (const KeyText& entry : kWinInputKeyTexts) {
+    for (const InputKeyText& entry : kWinInputKeyTexts) {
         if (entry.key == keyCode)
             return gTextTable.GetText(entry.textId);
     }
-    for (const NumpadDigit& entry : kWinInputNumpadDigits) {
+    for (const InputNumpadDigit& entry : kWinInputNumpadDigits) {
         if (entry.key == keyCode) {
             const char digit[2] = {entry.digit, '\0'};
             return FormatInputText("%s - %s", gTextTable.GetText(15611), digit);
