@@ -459,6 +459,12 @@ TEST_F(WinInputDeviceFixture, JoystickHatsAndAxisHalvesDriveTheirBindings)
     EXPECT_EQ(Channel(0, 4), 1.0f);
     EXPECT_EQ(Channel(0, 3), std::min(1.0f, static_cast<float>(input.Host().Joystick(0).axes[0]) / 255.0f));
 
+    // In the background the joystick keeps working.
+    Focus(false);
+    Frame();
+    EXPECT_EQ(Channel(0, 2), 1.0f);
+    Focus(true);
+
     // A capture takes the joystick when neither mouse nor keyboard offers anything; the hat at
     // 31500 is no direction for it either, so the Y axis half is taken.
     SDL_JoystickSetVirtualHat(stick.handle, 0, SDL_HAT_LEFTUP);
