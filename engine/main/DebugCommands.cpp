@@ -192,9 +192,9 @@ bool CmdSwapStartButton()
         return false;
     const float index = std::trunc(con.Value(1));
     auto& devices = gData.inputManager->devices;
-    if (index < 0.0f || index >= static_cast<float>(devices.size()))
+    if (index < 0.0f || index >= static_cast<float>(devices.GetCount()))
         return false;
-    uint8_t& code = devices[static_cast<size_t>(index)].startButton;
+    uint8_t& code = devices[static_cast<uint32_t>(index)].startButton;
     if (code == InputPlatForm_Z::kStartButtonA)
         code = InputPlatForm_Z::kStartButtonB;
     else if (code == InputPlatForm_Z::kStartButtonB)

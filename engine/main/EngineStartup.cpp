@@ -168,8 +168,10 @@ void ClosePlatformServices()
         gData.renderer->Close();
     DeleteSlot(gData.renderer);
     DeleteSlot(gData.gameManager);
-    if (gData.inputManager)
+    if (gData.inputManager) {
         gData.inputManager->Shutdown();
+        gData.inputManager->Compact();
+    }
     DeleteSlot(gData.inputManager);
     DeleteSlot(gData.saveManager);
     DeleteSlot(gData.materialManager);

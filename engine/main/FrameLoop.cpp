@@ -157,7 +157,7 @@ void PauseManagers()
     if (gData.gameManager)
         gData.gameManager->Pause();
     if (gData.inputManager)
-        gData.inputManager->pause = 1;
+        gData.inputManager->paused = 1;
 }
 
 void UnpauseManagers()
@@ -171,5 +171,5 @@ void UnpauseManagers()
     if (gData.gameManager)
         gData.gameManager->Unpause();
     if (gData.inputManager)
-        gData.inputManager->pause = 0;
+        gData.inputManager->paused = 0;
 }

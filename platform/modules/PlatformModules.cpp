@@ -15,7 +15,9 @@
 #include "platform/modules/VideoSettings.h"
 #include "platform/host/audio/SdlAudio.h"
 #include "platform/host/audio/WavSink.h"
+#include "platform/os/InputCommands.h"
 #include "platform/os/WinGlobals.h"
+#include "platform/os/WinInput_Z.h"
 #include "platform/os/WinSound_Z.h"
 
 namespace {
@@ -51,8 +53,22 @@ void PlatformModules::Init()
         CreateRenderer(settings);
     CreateCaches();
     CreateSound();
-    if (gData.console)
+    CreateInput();
+    if (gData.console) {
         RegisterPlatformModuleCommands(*gData.console);
+        RegisterInputCommands(*gData.console);
+    }
+}
+
+void PlatformModules::CreateInput()
+{
+    if (gData.inputManager)
+        return;
+    auto* input = new WinInput_Z();
+    gData.inputManager = input;
+    if (!input->Init())
+        FatalStartupError("WinInput_Z");
+    input->LoadSettings(globals.options);
 }
 
 void PlatformModules::CreateRenderer(const VideoSettings& settings)

@@ -56,6 +56,8 @@ private:
     void CreateCaches();
     /// The sound manager over SDL2 audio, or over a WAV file with "-SoundWav".
     void CreateSound();
+    /// The platform input manager in the empty input slot, with the control settings.
+    void CreateInput();
 
     WinGlobals& globals;
     host::NullRecorder recorder;

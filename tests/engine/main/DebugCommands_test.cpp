@@ -242,7 +242,8 @@ TEST_F(DebugCommandsTest, EnableBloomEffectSwitchesEveryViewport)
 
 TEST_F(DebugCommandsTest, SwapStartButtonSwapsTheCodesOfOneDevice)
 {
-    input.devices.resize(2);
+    input.AddDevice();
+    input.AddDevice();
     input.devices[1].startButton = InputPlatForm_Z::kStartButtonB;
     EXPECT_TRUE(console.Run("SwapStartButton 1"));
     EXPECT_EQ(input.devices[1].startButton, InputPlatForm_Z::kStartButtonA);

@@ -147,14 +147,14 @@ TEST_F(FrameLoopTest, APauseEndsAfterTheFramesDrawing)
     EXPECT_EQ(gModule->pause, 1);
     EXPECT_EQ(gData.gameManager->pause, 1);
     EXPECT_EQ(gData.materialManager->pause, 1);
-    EXPECT_EQ(gData.inputManager->pause, 1);
+    EXPECT_EQ(gData.inputManager->paused, 1);
     EXPECT_TRUE(gData.manipulatorManager->IsPaused());
     console.Run("UnPause");
     Frame(0.02);
     EXPECT_EQ(gModule->pause, 0);
     EXPECT_EQ(gData.gameManager->pause, 0);
     EXPECT_EQ(gData.materialManager->pause, 0);
-    EXPECT_EQ(gData.inputManager->pause, 0);
+    EXPECT_EQ(gData.inputManager->paused, 0);
     EXPECT_FALSE(gData.manipulatorManager->IsPaused());
 }
 

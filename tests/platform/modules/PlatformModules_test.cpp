@@ -12,10 +12,12 @@
 #include "platform/modules/PlatformModules.h"
 #include "platform/modules/VideoSettings.h"
 #include "platform/os/WinGlobals.h"
+#include "platform/os/WinInput_Z.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestConsole.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -95,6 +97,11 @@ protected:
     void TearDown() override
     {
         modules.Shutdown();
+        if (gData.inputManager) {
+            gData.inputManager->Shutdown();
+            delete gData.inputManager;
+            gData.inputManager = nullptr;
+        }
         if (gData.renderer) {
             gData.renderer->Close();
             delete gData.renderer;
@@ -256,4 +263,25 @@ TEST_F(PlatformModulesTest, ADeviceThatCannotBeMadeEndsTheProgramWithTheFatalTex
               std::string::npos)
         << gModulesBoxText;
     EXPECT_EQ(GetPatchSlotCache(), nullptr) << "start-up stops at the failing manager";
+}
+
+TEST_F(PlatformModulesTest, ThePlatformInputTakesTheInputSlotAndAPushedKeyReachesItsDefaultChannel)
+{
+    SetRegistry("\"NbPlayer\"=dword:00000001\n\"MouseSensitivity\"=dword:00000014\n");
+    LowLevelInitProgram();
+    auto* input = dynamic_cast<WinInput_Z*>(gData.inputManager);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->MouseSensitivity(), 20) << "the control settings were read";
+    input->AddDevice();
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_KP_ENTER;   // bound to channel 10 by default
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    input->UpdateInput(0.02f);
+    EXPECT_EQ(input->devices[0].channels[10].value, 1.0f);
+    EXPECT_TRUE(console.Run("InputState 0"));
+    EXPECT_FALSE(console.Run("InputState 5"));
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
 }

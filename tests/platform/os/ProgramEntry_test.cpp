@@ -176,3 +176,12 @@ TEST_F(ProgramEntryTest, WithoutDisplayAndEglTheDeviceFallsBackToTheNullBackEnd)
         << game.out;
     EXPECT_TRUE(std::filesystem::exists(folder / "home/.local/share/ridgerun/trace.txt"));
 }
+
+TEST_F(ProgramEntryTest, InputStateShowsAPlayerDeviceOfTheRunningGame)
+{
+    game.inputText = "AddJoyStick\nInputState 0\nInputState 4\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
+    EXPECT_NE(game.out.find("InputState 0: activity 0, pad kind 0\n"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find("InputState 4:"), std::string::npos) << game.out;
+}
