@@ -7,6 +7,7 @@
 #include "engine/render/BloomLevels.h"
 #include "engine/render/DrawState.h"
 #include "engine/render/Float4.h"
+#include "engine/render/FrameStatsOverlay.h"
 #include "engine/render/PacketType.h"
 #include "engine/render/RenderTweaks.h"
 #include "engine/render/RenderPackets.h"
@@ -331,6 +332,8 @@ public:
     BloomLevel bloomLevels[kBloomMaxLevels];
     int32_t bloomLevelCount = 0;
     uint32_t debugWord = 0;             ///< debug switches of the back end (kDebugWord...)
+    /// The statistics drawn on the overlay viewport; the back end fills its counters.
+    FrameStatsOverlay frameStats;
 
 protected:
     /// Appends a buffer that a back end created to the renderer's lists.

@@ -92,8 +92,10 @@ void Renderer_Z::DrawViewport(int32_t index, float dt)
     context.lodFarDistance = lodFarDistance;
     context.viewportIndex = index;
     context.frameListIndex = frameListIndex;
-    if (index == kOverlayViewport)
+    if (index == kOverlayViewport) {
         DrawOverlayHooks(context);
+        frameStats.Draw(*this, dt, screenWidth, screenHeight);
+    }
     else if (sceneDrawer)
         sceneDrawer->DrawScene(viewports[index], context);
 }

@@ -13,6 +13,7 @@
 #include "platform/modules/PatchSlotCache.h"
 #include "platform/modules/PlatformModuleCommands.h"
 #include "platform/modules/VideoSettings.h"
+#include "platform/os/FreeMemory.h"
 #include "platform/os/WinGlobals.h"
 
 namespace {
@@ -46,6 +47,9 @@ void PlatformModules::Init()
     gRenderFeatureMasks.textureMask = settings.textureMask;
     if (!gData.renderer)
         CreateRenderer(settings);
+    // The overlay's free-memory line reads the system's memory status.
+    if (gData.renderer)
+        gData.renderer->frameStats.sources.freeMemory = &GetFreeMemory;
     CreateCaches();
     if (gData.console)
         RegisterPlatformModuleCommands(*gData.console);
