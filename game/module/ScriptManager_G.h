@@ -6,10 +6,12 @@
 #include "engine/kernel/Time40_Z.h"
 #include "engine/kernel/Vec3f.h"
 #include "game/module/FlashLight.h"
+#include "game/module/GameDebugTools.h"
 #include "game/module/GameMgr_G.h"
 #include "game/module/ModuleManagers.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 class Console_Z;
@@ -178,6 +180,7 @@ private:
     Handle_Z gameManagers[kGameManagerCount];
     /// The same object as the PaddleChecker_G slot, reached without a look-up.
     PaddleChecker_G* paddleChecker = nullptr;
+    std::unique_ptr<GameDebugTools> debugTools;
     Handle_Z worldManagers[kWorldManagerCount];
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;
