@@ -3,6 +3,8 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ScopedTweakFloat.h"
+#include "engine/kernel/PopupMenu_Z.h"
+#include "game/module/BrindelMenu.h"
 #include "game/module/GameDebugCommands.h"
 #include "game/module/GameDebugFlags.h"
 
@@ -11,6 +13,8 @@ GameDebugTools::GameDebugTools()
     if (Console_Z* console = gData.console) {
         RegisterGameDebugCommands(*console);
         RegisterDeveloperSwitches(*console);
+        if (PopupMenu_Z* menu = console->GetMenu())
+            BuildBrindelMenu(*menu);
     }
     if (gData.globalVarMgr)
         camFovTweak = std::make_unique<ScopedTweakFloat>(*gData.globalVarMgr, nullptr, kCamFovTweak,

@@ -1,5 +1,6 @@
 #include "game/module/GameDebugCommands.h"
 
+#include "engine/kernel/DebugMenuTree.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/GlobalVarMgr_Z.h"
 #include "engine/kernel/TweakVarDescriptor.h"
@@ -9,6 +10,8 @@
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -151,4 +154,37 @@ TEST_F(GameDebugCommandsTest, WorldAndToolSwitchesSetAndClear)
     EXPECT_EQ(gGameDebugFlags.borderMargin, 4.0f);
     EXPECT_FALSE(console.Run("SetLightLevel 1"));
     EXPECT_TRUE(console.Run("SetLightLevel 1 2"));
+}
+
+TEST_F(GameDebugCommandsTest, TheBrindelPagesFlipTheirSwitches)
+{
+    auto tree = std::make_unique<DebugMenuTree>();
+    DebugMenuTree& menu = *tree;
+    console->SetMenu(std::move(tree));
+    GameDebugTools tools;
+    const DebugMenuTree::Item* top = menu.Find("Brindel");
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->children.size(), 5u);
+    const char* pages[] = {"Trophies", "Sound", "Vibrations", "Debug", "Cheats"};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(top->children[i]->label, pages[i]);
+    const DebugMenuTree::Item* invincible = menu.Find("Brindel/Cheats/Player Invincible  (pi)");
+    ASSERT_NE(invincible, nullptr);
+    EXPECT_EQ(invincible->commandId, 40175);
+    EXPECT_FALSE(invincible->checked());
+
+    int items = 0;
+    for (int32_t id = 40175; id <= 40197; ++id) {
+        if (!menu.Choose(id))
+            continue;
+        ++items;
+    }
+    EXPECT_EQ(items, 20) << "40176, 40177 and 40185 are not on the pages";
+    EXPECT_EQ(gGameDebugFlags.playerInvincible, 1);
+    EXPECT_EQ(gGameDebugFlags.soundLayers[6], 1);
+    EXPECT_EQ(gGameDebugFlags.debugTrophies, 1);
+    EXPECT_TRUE(invincible->checked());
+    EXPECT_TRUE(menu.Choose(40175));
+    EXPECT_EQ(gGameDebugFlags.playerInvincible, 0);
+    console->SetMenu(nullptr);
 }
