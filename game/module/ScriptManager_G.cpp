@@ -25,6 +25,7 @@
 #include "game/weather/WeatherClasses.h"
 
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -103,10 +104,17 @@ bool ScriptManager_G::Init()
     if (Renderer_Z* renderer = gData.renderer)
         renderer->SetLightColours(kModuleLightColours);
     unitsFlag = 0;
-    LogF(kLogChannel, 0, "Build %s", CurrentBuildStamp().c_str());
+    std::string stamp;
+    FormatBuildStamp(stamp);
+    LogF(kLogChannel, 0, "Build %s", stamp.c_str());
     if (classes)
         classes->SetMarker(HandleCheckStage::Script, &MarkModuleObjects);
     return ABC_ScriptManager::Init();
+}
+
+void ScriptManager_G::FormatBuildStamp(std::string& out) const
+{
+    out = CurrentBuildStamp();
 }
 
 void ScriptManager_G::Shutdown()

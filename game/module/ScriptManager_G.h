@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class Console_Z;
@@ -129,6 +130,8 @@ public:
     void DisableVibration();
     /// The progression view starts from scratch.
     void ResetProgress();
+    /// Writes this build's stamp ("12.DDDD.HHMM") into out.
+    void FormatBuildStamp(std::string& out) const;
 
     GameMgr_G& GetGameMgr() { return gameMgr; }
     const GameMgr_G& GetGameMgr() const { return gameMgr; }

@@ -1,6 +1,10 @@
 #include "game/module/BuildStamp.h"
 
+#include "game/module/ScriptManager_G.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(BuildStamp, DateAndTimeMakeTheStamp)
 {
@@ -26,4 +30,12 @@ TEST(BuildStamp, UnreadableTextsCountAsZero)
     EXPECT_EQ(FormatBuildStamp("Foo  5 2007", "14:32"), FormatBuildStamp("Foo  5 2007", "14:32:00"));
     EXPECT_EQ(FormatBuildStamp("", ""), "12.-734352.0000");
     EXPECT_EQ(CurrentBuildStamp().substr(0, 3), "12.");
+}
+
+TEST(BuildStamp, TheModuleWritesThisBuildsStamp)
+{
+    ScriptManager_G module;
+    std::string stamp = "old";
+    module.FormatBuildStamp(stamp);
+    EXPECT_EQ(stamp, CurrentBuildStamp());
 }
