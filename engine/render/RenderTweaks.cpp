@@ -43,8 +43,7 @@ RenderTweaks::RenderTweaks(GlobalVarMgr_Z& manager, Renderer_Z& renderer) : mana
     Add("Tweak/Water/Spec. intensity", &water.specularIntensity, 0.0f, 100.0f);
 }
 
-// Each ScopedTweakFloat removes its own name; the retired name is removed too, so that a manager
-// that still had it from an older registration ends clean (removing an absent name is harmless).
+// Each ScopedTweakFloat removes its own name; removing the never-registered one does nothing.
 RenderTweaks::~RenderTweaks()
 {
     tweaks.clear();

@@ -31,7 +31,7 @@ struct WaterSettings {
 /// are ShadowTweaks'. The renderer must outlive it.
 class RenderTweaks {
 public:
-    /// The name that older tools still remove; it is never registered.
+    /// A motion-blur name that the end removes too although it is never registered.
     static constexpr const char* kRetiredMotionBlurScale = "Tweak/MotionBlur/Scale";
 
     RenderTweaks(GlobalVarMgr_Z& manager, Renderer_Z& renderer);
