@@ -2,10 +2,10 @@
 
 #include "engine/agents/AnimPlayerLink.h"
 #include "engine/agents/SequenceMixerLink.h"
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 

@@ -1,7 +1,7 @@
 #include "engine/agents/AnimatedMsgAgent_Z.h"
 
 #include "engine/kernel/Globals.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 
 #include <cmath>
 

@@ -18,7 +18,7 @@ bool MeshPc_Z::Load(ByteReader& cursor)
         LogReadFailure("mesh payload without a renderer", cursor);
         return false;
     }
-    return LoadPayload(cursor, *renderer, nullptr);
+    return LoadPayload(cursor, *renderer, gData.animChannelNames);
 }
 
 void MeshPc_Z::Minimize()

@@ -64,6 +64,11 @@ public:
     void SetHandleList(const HandleList& handles) override;
     /// The count of the float-triple list.
     uint32_t GetElementCount() const override;
+    /// The movers' ray (Collide) and swept-sphere (CollideQueryA) tests over the collision
+    /// spheres, boxes and triangles, carried into world space by the node's matrix; the nearest
+    /// contact goes into the report's hit record.
+    bool Collide(const ObjectTestArgs& args) override;
+    bool CollideQueryA(const ObjectTestArgs& args) override;
 
     /// The first element list (collision spheres): the next record from cursor on with a bit of
     /// include and none of exclude, the cursor moved past it; null when none.

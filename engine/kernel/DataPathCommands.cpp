@@ -1,6 +1,7 @@
 #include "engine/kernel/DataPathCommands.h"
 
 #include "engine/kernel/AsciiText.h"
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
@@ -79,6 +80,9 @@ bool CmdEnableBF()
     }
     if (EqualsIgnoringCase(con.Word(1), "Write")) {
         bigFileSwitches.write = true;
+        // The class manager's mode is what level loading asks; it takes the switch at once.
+        if (gData.classManager != nullptr)
+            gData.classManager->SetBigFileWrite(true);
         return true;
     }
     return false;

@@ -15,6 +15,7 @@ class Mat4x4Buffer_Z;
 class ManipulatorManager_Z;
 class GameManager_Z;
 class AnimationManager_Z;
+class AnimNameTable;
 class SystemDatas_Z;
 class InputPlatForm_Z;
 class SoundManager_Z;
@@ -93,6 +94,9 @@ public:
     ManipulatorManager_Z* manipulatorManager = nullptr;
     GameManager_Z* gameManager = nullptr;
     AnimationManager_Z* animationManager = nullptr;
+    /// The animation manager's morph-name table, which mesh channels enter their names in; set
+    /// with animationManager, so that the mesh readers below the manager can reach it.
+    AnimNameTable* animChannelNames = nullptr;
     SystemDatas_Z* systemDatas = nullptr;
     InputPlatForm_Z* inputManager = nullptr;
     SoundManager_Z* soundManager = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/main/EngineStartup.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
+#include "engine/agents/AgentMoverLink.h"
 #include "engine/geometry/ParticlesManager_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
@@ -30,7 +31,7 @@
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/BigFileCommands.h"
 #include "engine/scene/ColSurfaceCache_Z.h"
 #include "engine/scene/ColTriangleCache_Z.h"
@@ -39,6 +40,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/NodeCommands.h"
+#include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/SceneObjects.h"
 #include "engine/text/TextLanguage.h"
 #include "engine/world/IGAManager_Z.h"
@@ -132,6 +134,7 @@ void CreateEngineManagers()
     CreateIn(gData.manipulatorManager);
     CreateIn(gData.gameManager);
     CreateIn(gData.animationManager);
+    gData.animChannelNames = &gData.animationManager->MorphNames();
     if (CreateIn(gData.igaManager))
         RequireInit(gData.igaManager->Init(), "IGAManager_Z");
     if (CreateIn(gData.xramManager))
@@ -191,6 +194,9 @@ void FlushRendererFrame()
         gData.renderer->FlushFrame();
 }
 
+// The movers sit below the agents and reach them through this one link.
+AgentMoverLink agentMoverLink;
+
 } // namespace
 
 void FatalStartupError(const char* managerName)
@@ -215,6 +221,7 @@ void InitEngine()
         RequireInit(gData.classManager->Init(), "ClassManager_Z");
     }
     RegisterEngineClasses(*gData.classManager);
+    ObjectMove_Z::agentLink = &agentMoverLink;
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     RegisterWorldAndLibraryMarkers(*gData.classManager);
     GameManager_Z::JoinHandleCheck(*gData.classManager);
@@ -248,6 +255,7 @@ void InitEngine()
 void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
+    ObjectMove_Z::agentLink = nullptr;
     GetTextLanguage().FreeLanguage();
     if (gData.classManager)
         gData.classManager->ClearMarks();
@@ -259,6 +267,7 @@ void CloseEngine()
     if (gData.worldManager)
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.systemDatas);
+    gData.animChannelNames = nullptr;
     DeleteSlot(gData.animationManager);
     DeleteSlot(gData.colSurfaceCache);
     DeleteSlot(gData.primitivePool1);

@@ -177,6 +177,13 @@ bool CmdStartNetwork()
     return gData.netManager->TryStart();
 }
 
+// "TraceConsole name|off": our trace of the lines the interpreter runs, so that level sequences
+// can be checked from outside the program.
+bool CmdTraceConsole()
+{
+    return RunTraceConsoleCommand(Con());
+}
+
 } // namespace
 
 void RegisterGlobalCommands(Console_Z& console)
@@ -204,6 +211,7 @@ void RegisterGlobalCommands(Console_Z& console)
     console.RegisterCommand("AddJoyStick", &console, &CmdAddJoyStick);
     RegisterIGACommands(console);
     console.RegisterCommand("StartNetwork", &console, &CmdStartNetwork);
+    console.RegisterCommand("TraceConsole", &console, &CmdTraceConsole);
     // The world and game commands, in their order: the registration order settles which command
     // an abbreviation finds.
     RegisterGameManagerCommands(console);

@@ -2,6 +2,8 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/AsciiText.h"
+#include "engine/kernel/DbPath.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/File_Z.h"
 #include "engine/kernel/Globals.h"
@@ -81,7 +83,35 @@ ConsoleInterp_Z::ConsoleInterp_Z() : queue(std::make_unique<QueueEntry[]>(kQueue
 {
 }
 
-ConsoleInterp_Z::~ConsoleInterp_Z() = default;
+ConsoleInterp_Z::~ConsoleInterp_Z()
+{
+    StopTrace();
+}
+
+bool ConsoleInterp_Z::StartTrace(const char* hostPath)
+{
+    StopTrace();
+    trace = std::fopen(hostPath, "wb");
+    if (trace == nullptr) {
+        LogF(kLogChannel, 0, ">? TraceConsole: cannot write %s", hostPath);
+        return false;
+    }
+    return true;
+}
+
+void ConsoleInterp_Z::StopTrace()
+{
+    if (trace != nullptr)
+        std::fclose(trace);
+    trace = nullptr;
+}
+
+const char* ConsoleInterp_Z::QueuedLine(int order) const
+{
+    // Lines are taken from the end of the queue.
+    const int index = queued - 1 - order;
+    return order >= 0 && index >= 0 ? queue[index].text : nullptr;
+}
 
 void ConsoleInterp_Z::Init()
 {
@@ -303,10 +333,14 @@ bool ConsoleInterp_Z::RunScriptLine(std::string line, int& commentDepth, const L
     if (IsBlankLine(line) || commentDepth > 0)
         return false;
     std::string substituted;
-    if (level && SubstituteParams(line, level->parameters, substituted))
-        Con().ExecLine(substituted.c_str());
-    else
-        Con().ExecLine(line.c_str());
+    const bool replaced = level && SubstituteParams(line, level->parameters, substituted);
+    const std::string& run = replaced ? substituted : line;
+    if (trace != nullptr) {
+        // Flushed at once, so that a run that ends abruptly keeps every line it reached.
+        std::fprintf(trace, "%s\n", run.c_str());
+        std::fflush(trace);
+    }
+    Con().ExecLine(run.c_str());
     return true;
 }
 
@@ -399,4 +433,20 @@ void ReleaseConsoleInterp()
     if (gData.classManager && FindConsoleInterp())
         gData.classManager->Delete(gInterpreter, false);
     gInterpreter = Handle_Z();
+}
+
+bool RunTraceConsoleCommand(Console_Z& console)
+{
+    if (console.WordCount() != 2)
+        return false;
+    const char* word = console.Word(1);
+    if (EqualsIgnoringCase(word, "off")) {
+        if (ConsoleInterp_Z* interp = FindConsoleInterp())
+            interp->StopTrace();
+        return true;
+    }
+    std::string hostPath;
+    if (!DbPath::MakeOutputPath(word, gData.paths[kPathOutput], hostPath))
+        return false;
+    return GetConsoleInterp().StartTrace(hostPath.c_str());
 }

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,16 @@ public:
     /// Runs a script held in memory as a batch level without parameters.
     bool SourceMemory(const char* text, size_t length);
 
+    /// Every line the interpreter runs from now on is appended, one a line, to the named file of
+    /// the output folder (host path), which is emptied first; the previous trace ends. False, with
+    /// a ">?" log line, when the file cannot be opened.
+    bool StartTrace(const char* hostPath);
+    void StopTrace();
+    bool IsTracing() const { return trace != nullptr; }
+
+    /// A queued command by run order: 0 is the line that runs next; null past the queue.
+    const char* QueuedLine(int order) const;
+
     bool IsInterpBusy() const { return !levels.empty(); }
     /// Commands waiting in the queue.
     int GetInterpState() const { return queued; }
@@ -88,6 +99,7 @@ private:
     std::unique_ptr<QueueEntry[]> queue;
     int queued = 0;
     std::vector<std::unique_ptr<Level>> levels;
+    std::FILE* trace = nullptr;
 };
 
 /// Replaces each "%n" after the line's last double quote by parameter n (1 first); answers false,
@@ -107,3 +119,7 @@ void MarkConsoleInterp(HandleManager_Z& handles);
 ConsoleInterp_Z* FindConsoleInterp();
 /// Deletes the interpreter (kernel shutdown, tests).
 void ReleaseConsoleInterp();
+
+/// "TraceConsole name" starts the interpreter's trace into that file of the output folder;
+/// "TraceConsole off" ends it.
+bool RunTraceConsoleCommand(Console_Z& console);

@@ -8,12 +8,16 @@
 class Node_Z;
 class ObjectDatas_Z;
 struct ContactList;
+struct MoveHit;
+struct Sphere;
 
 /// The caller's hit report of a spatial query: the hit byte the tests set and, for box tests,
 /// the contact list.
 struct SeadHitReport {
     uint8_t hit = 0;
     ContactList* contacts = nullptr;
+    /// The movers' record of the nearest ray or sweep contact, when the caller wants one.
+    MoveHit* nearest = nullptr;
 };
 
 /// What a query hands to an object's geometry tests: the candidate node and its data, the
@@ -43,6 +47,9 @@ public:
     /// A count of what the swept sphere meets, at most maximum.
     virtual int32_t CollideQueryF(const ObjectTestArgs& args, const Vec3f& direction, float distance, int32_t maximum);
     virtual bool TestPoint(Node_Z& node, ObjectDatas_Z* datas, const void* shape, SeadHitReport* report);
+    /// The sphere named by key in the object's space (level-of-detail meshes carry named
+    /// spheres); false when the object has none of that name.
+    virtual bool FindNamedSphere(uint32_t key, Sphere& out) const;
 
     /// bind for any object: the NodeObject_Z's own, else the plain bounds transform.
     static void BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas);

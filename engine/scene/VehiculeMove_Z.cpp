@@ -16,11 +16,11 @@ void VehiculeMove_Z::Reinit()
 
 void VehiculeMove_Z::PlaceAt(const Vec3f& p, const Vec3f& fallback, void* pointer, float value, int32_t mode)
 {
-    if ((secondFlags & kSecondThrown) != 0) {
+    if ((moveFlagsHigh & kSecondThrown) != 0) {
         LodMove_Z::PlaceAt(p, fallback, pointer, value, mode);
         return;
     }
-    if (support.Get()) {
+    if (stoodOn.Get()) {
         ObjectThrow_Z::SetPosition(p, 0);
         return;
     }

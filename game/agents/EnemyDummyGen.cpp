@@ -1,6 +1,6 @@
 #include "game/agents/EnemyDummyGen.h"
 
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "game/agents/AgentParam.h"

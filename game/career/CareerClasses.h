@@ -1,10 +1,15 @@
 #pragma once
 
 #include "engine/kernel/BaseObject_Z.h"
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Handle_Z.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/Manipulator_Z.h"
+#include "game/career/LevelData_G.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The career's, the save's and the game services' managers and data in their least form.
 // Created by the class manager; main thread.
@@ -14,23 +19,49 @@ class CareerModeManager_G : public ObjectGame_Z {};
 
 class MemoryCardManager_C : public Manipulator_Z {
 public:
+    /// A collectible of the world whose state the save keeps, with its saved value.
+    struct Collectible {
+        Handle_Z handle;
+        int32_t value = 0;
+    };
     void Update(float) override {}
+    DynArray_Z<Collectible> collectibles;
 };
 class VibrationManager_C : public Manipulator_Z {
 public:
     void Update(float) override {}
+    /// Stops every running vibration; in its least form there are none to stop.
+    void StopAll() {}
     /// Vibration is allowed (the player's option).
     uint8_t on = 1;
 };
+/// A music track of the music manager's table (66 bytes as stored): its name and two bytes.
+struct MusicTrack {
+    static constexpr size_t kNameChars = 64;
+    char name[kNameChars] = {};
+    uint8_t a = 3;
+    uint8_t b = 3;
+};
+static_assert(sizeof(MusicTrack) == 66);
+
+/// Plays the game's music; in its least form its flag word, volume and track table.
 class MusicManager_G : public Manipulator_Z {
 public:
+    /// Flag 8: set while the level's music waits for the level to load.
+    static constexpr uint32_t kFlagLevelLoading = 8u;
     void Update(float) override {}
+    /// The track's index in the table, -1 when absent.
+    int32_t FindTrack(std::string_view name) const;
+    uint32_t flags = 0;
+    float volume = 1.0f;
+    int32_t currentTrack = -1;
+    DynArray_Z<MusicTrack> tracks;
 };
 
-/// A level of the level list; in its least form only its kind (above 0: a menu level).
-class LevelData_G : public BaseObject_Z {
+/// A character the player can drive as; its name names its object library.
+class CharsData_G : public BaseObject_Z {
 public:
-    int32_t kind = 0;
+    static constexpr size_t kNameChars = 32;
+    char name[kNameChars] = {};
 };
-class CharsData_G : public BaseObject_Z {};
 class LevelAdvancement_G : public BaseObject_Z {};

@@ -10,6 +10,7 @@
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/world/Omni_Z.h"
 #include "game/agents/EnemyGenerator_G.h"
+#include "game/career/CareerClasses.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
@@ -99,7 +100,11 @@ void AppendGames(std::string& text)
         const Game_Z* game = games->GetGame(i);
         if (game == nullptr)
             continue;
-        AppendF(text, "game %d %s managers %u\n", i, game->GetName(), game->GetManagers().GetCount());
+        int32_t players = 0;
+        for (int32_t slot = 0; slot < game->GetPlayerCount(); ++slot)
+            players += game->GetPlayer(slot).Get() != nullptr ? 1 : 0;
+        AppendF(text, "game %d %s managers %u %s players %d\n", i, game->GetName(), game->GetManagers().GetCount(),
+                game->IsActive() ? "active" : "inactive", players);
         for (const Handle_Z& manager : game->GetManagers())
             AppendF(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
     }
@@ -135,6 +140,51 @@ void AppendSpawnPoints(std::string& text, const ScriptManager_G& module)
     }
 }
 
+void AppendLevel(std::string& text, const LevelData_G& level)
+{
+    AppendF(text, "level %d %s world %s kind %d career %u streamed %u number %d movie %s\n", level.index,
+            level.gameName, level.worldName, level.kind, level.careerFlag, level.streamedFlag, level.number,
+            level.movieName);
+    for (const LevelMissionEntry& mission : level.missions)
+        AppendF(text, "  mission kind %d number %d platforms %u values %d %d\n", mission.kind, mission.number,
+                mission.platforms, mission.values[0], mission.values[1]);
+    for (const LevelRtcEntry& rtc : level.rtcEntries)
+        AppendF(text, "  rtc %s flags 0x%X shared %u\n", rtc.name, rtc.flags, rtc.shared);
+    for (const LevelDataEntry& entry : level.dataEntries)
+        AppendF(text, "  data %s prefix %s key 0x%08X number %d\n", entry.name, entry.pathPrefix, entry.key,
+                entry.number);
+}
+
+void AppendMenu(std::string& text, const char* listName, const DynArray_Z<MenuEntry>& menu)
+{
+    for (const MenuEntry& entry : menu)
+        AppendF(text, "%s %s level %s texts %s %s %s %s\n", listName, entry.title, entry.level, entry.texts[0],
+                entry.texts[1], entry.texts[2], entry.texts[3]);
+}
+
+void AppendDefinitions(std::string& text, const ScriptManager_G& module)
+{
+    AppendF(text, "levels %u\n", module.Levels().GetCount());
+    for (const Handle_Z& handle : module.Levels())
+        if (const auto* level = dynamic_cast<const LevelData_G*>(handle.Get()))
+            AppendLevel(text, *level);
+    AppendF(text, "characters %u\n", module.Characters().GetCount());
+    for (const Handle_Z& handle : module.Characters())
+        if (const auto* character = dynamic_cast<const CharsData_G*>(handle.Get()))
+            AppendF(text, "  character %s\n", character->name);
+    AppendF(text, "languages %u\n", module.Languages().GetCount());
+    for (const LanguageRecord& language : module.Languages())
+        AppendF(text, "  language %d %d %d %d id %d\n", language.values[0], language.values[1], language.values[2],
+                language.values[3], language.id);
+    AppendMenu(text, "levelmenu", module.LevelMenu());
+    AppendMenu(text, "demomenu", module.DemoMenu());
+    for (const MovieMenuEntry& movie : module.MovieMenu())
+        AppendF(text, "moviemenu %s\n", movie.name);
+    const LevelData_G* current = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
+    AppendF(text, "current level %s pending load %u value %.3f\n", current != nullptr ? current->gameName : "none",
+            module.GetPendingLoadFlag(), static_cast<double>(module.GetPendingLoadValue()));
+}
+
 // "WriteGameLog name": the game module's state, into the output folder.
 bool CmdWriteGameLog()
 {
@@ -155,6 +205,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLights(text, module);
     AppendGames(text);
     AppendSpawnPoints(text, module);
+    AppendDefinitions(text, module);
     return text;
 }
 

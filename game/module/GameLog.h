@@ -8,7 +8,8 @@ class ScriptManager_G;
 
 /// The game module's state as text: its game managers (slot, class, activity), the level agent,
 /// the options, the play time and game clock, the flash-light pool and the player light, then
-/// each game of the game manager with the managers bound to it. Later parts of the game add
+/// each game of the game manager with the managers bound to it, then the levels (missions,
+/// cut-scenes, data entries), characters, languages and menus. Later parts of the game add
 /// their own lines.
 std::string GameLogText(const ScriptManager_G& module);
 

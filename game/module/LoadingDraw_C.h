@@ -17,5 +17,32 @@ public:
         int32_t indexB = -1;
     };
 
+    /// Shows the loading picture: both fade timers unset, the three display flags on.
+    void StartPicture()
+    {
+        fadeTimers[0] = -1.0f;
+        fadeTimers[1] = -1.0f;
+        for (uint8_t& flag : displayFlags)
+            flag = 1;
+    }
+
+    /// Stops the loading picture: while it draws, the display flags go off and both timers are
+    /// unset; a picture fading out is done.
+    void StopPicture()
+    {
+        if (displayFlags[0] != 0) {
+            for (uint8_t& flag : displayFlags)
+                flag = 0;
+            fadeTimers[0] = -1.0f;
+            fadeTimers[1] = -1.0f;
+        }
+        if (fadingOut != 0)
+            done = 1;
+    }
+
     Entry entries[kEntryCount];
+    uint8_t fadingOut = 0;
+    uint8_t done = 0;
+    float fadeTimers[2] = {-1.0f, -1.0f};
+    uint8_t displayFlags[3] = {};
 };

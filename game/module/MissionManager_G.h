@@ -26,6 +26,12 @@ public:
     static constexpr int kKindCount = 2;
 
     void Update(float) override {}
+    /// The level that starts: its missions are the ones switched on (its index in the level list).
+    void SetLevel(int32_t index) { levelIndex = index; }
+    /// Whether the manager shows its own loading display instead of the level's picture.
+    bool KeepsOwnLoadingDisplay() const { return ownLoadingDisplay != 0; }
 
     MissionKindOptions kindOptions[kKindCount];
+    int32_t levelIndex = -1;
+    uint8_t ownLoadingDisplay = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/kernel/BaseObject_Z.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
@@ -36,6 +37,15 @@ public:
 class DialogGroup_G : public BaseObject_Z {
 public:
     float cooldown = 0.0f;
+    NameKey_Z key = 0;
+    float valueA = 0.0f;
+    float valueB = 0.0f;
+    uint8_t flag = 0;
+    float valueD = 0.0f;
+    float valueE = 0.0f;
+    /// The sound numbers of its lines, and the one to say next (-1: none).
+    DynArray_Z<int32_t> lines;
+    int32_t next = -1;
 };
 
 /// The base of the game's interface layers; its class name makes a plain InGameDatas_Z. In its

@@ -10,7 +10,7 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/render/Renderer_Z.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
@@ -20,6 +20,9 @@
 #include "game/module/ClassLog.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
+#include "game/module/GameDefinitionCommands.h"
+#include "game/module/GameLevelCommands.h"
+#include "game/module/GamePointCommands.h"
 #include "game/module/GameLog.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
@@ -132,9 +135,9 @@ void ScriptManager_G::EnterBoneNames()
     if (animations == nullptr)
         return;
     for (const char* name : kFirstBoneNames)
-        animations->BoneNames(0).IndexOf(NameKeyOf(name));
+        animations->FindOrAddBoneName(NameKeyOf(name));
     for (const char* name : kSecondBoneNames)
-        animations->BoneNames(1).IndexOf(NameKeyOf(name));
+        animations->FindOrAddPartName(NameKeyOf(name));
 }
 
 // The loading display and the permanent pass are made under their class name, so that commands
@@ -298,6 +301,12 @@ void GameProgramInit()
 
 void RegisterGameCommands(Console_Z& console)
 {
+    // First, in this order, the commands of the game's scripts that other parts of the game own:
+    // the vehicle catalogue, the hubs and mission parameters, the interface scripts, the pilot
+    // liveries, the trophies and the vibrations. Each joins here when its part is built.
+    RegisterGameLevelCommands(console);
+    RegisterGameDefinitionCommands(console);
+    RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);
 }

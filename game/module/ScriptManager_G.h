@@ -5,8 +5,10 @@
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Time40_Z.h"
 #include "engine/kernel/Vec3f.h"
+#include "game/career/LevelData_G.h"
 #include "game/module/FlashLight.h"
 #include "game/module/GameDebugTools.h"
+#include "game/module/GameDefinitions.h"
 #include "game/module/GameMgr_G.h"
 #include "game/module/ModuleManagers.h"
 
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Console_Z;
 class Node_Z;
@@ -100,6 +103,82 @@ public:
     Handle_Z GetCurrentLevel() const { return currentLevel; }
     /// The interface layers (made by their command); null until then.
     void SetGlobalLayers(Handle_Z front, Handle_Z back);
+
+    // Levels and their loading (lines are posted to the console's interpreter).
+    /// Game modes chosen by the mode name of the game script folder.
+    enum GameMode : int32_t { kModeStory = 0, kModePreview = 1, kModePublicDemo = 2 };
+    static constexpr size_t kFolderChars = 32;
+    /// Copies the folder and mode name, sets the mode and queues its vehicle and pilot scripts.
+    void SetGameTscFolder(std::string_view folder, std::string_view modeName);
+    /// The first level whose world name, then whose game name, equals name (any case); 0, with
+    /// "Nom de big File inconu", when none does.
+    Handle_Z FindLevel(std::string_view name) const;
+    /// The index of the character of that name (any case), -1 with "Unknown perso" when none.
+    int32_t FindCharacter(std::string_view name) const;
+    /// Launches the level by name; character may be empty.
+    void PlayLevel(std::string_view name, std::string_view character);
+    /// Posts the loading lines of the level (the build lines in big-file write mode).
+    void PostLevelLoad(const LevelData_G& level, std::string_view character);
+    /// Posts the next count idle streamed scripts, -1 for all.
+    void RunStreamedScripts(int32_t count);
+    /// Every streamed script of that name (any case) is done.
+    void MarkStreamedScriptDone(std::string_view name);
+    bool AnyStreamedScriptPending() const;
+    /// The end of a level's loading lines ("EndLoadingLevel").
+    void EndLoading();
+    /// The start of a level's loading ("StartLoadingLevel"); value -1 when none is given.
+    void StartLoading(float value) { pendingLoadFlag = 1; pendingLoadValue = value; }
+    void SetPendingLoadValue(float value) { pendingLoadValue = value; }
+    /// Deactivates and removes every game, then posts "CheckHandles" when one was removed.
+    void RemoveAllGames();
+    /// Unloads every other character's object library and loads the chosen one's when it is not
+    /// loaded (index -1: none is loaded).
+    void SwapObjectLib(int32_t index);
+    /// Posts the removal of one character's object library, when it is loaded.
+    void RemoveCharacterLibs(int32_t index);
+    void RemoveAllCharacterLibs();
+    /// Player 0 of the current level's game becomes the character; startBase, when not empty,
+    /// becomes the start-base text and the player is sent to it ("ChangeStartBase").
+    void ChangePlayerCharacter(std::string_view character, std::string_view startBase);
+    /// Build mode: posts the build lines of every career level from index first on.
+    void MakeAllLevelBigFiles(int32_t first);
+    /// Build mode: writes the cut-scene big files of the named level.
+    void MakeRtcBigFiles(std::string_view name);
+    /// Posts a line behind the pending ones; a line the interpreter refuses is logged with ">?".
+    [[gnu::format(printf, 2, 3)]] bool PostLine(const char* format, ...);
+    /// Whether level loading writes big files instead of starting games.
+    static bool IsBuildingBigFiles();
+    /// The unlocks the level brings the first time it is launched; in its least form none.
+    void ApplyUnlocks() {}
+
+    // Definition lists.
+    DynArray_Z<Handle_Z, 32>& Levels() { return levels; }
+    const DynArray_Z<Handle_Z, 32>& Levels() const { return levels; }
+    DynArray_Z<Handle_Z, 32>& Characters() { return characters; }
+    const DynArray_Z<Handle_Z, 32>& Characters() const { return characters; }
+    DynArray_Z<MenuEntry>& LevelMenu() { return levelMenu; }
+    const DynArray_Z<MenuEntry>& LevelMenu() const { return levelMenu; }
+    DynArray_Z<MenuEntry>& DemoMenu() { return demoMenu; }
+    const DynArray_Z<MenuEntry>& DemoMenu() const { return demoMenu; }
+    DynArray_Z<MovieMenuEntry>& MovieMenu() { return movieMenu; }
+    const DynArray_Z<MovieMenuEntry>& MovieMenu() const { return movieMenu; }
+    std::vector<MultiGameRecord>& MultiGames() { return multiGames; }
+    const std::vector<MultiGameRecord>& MultiGames() const { return multiGames; }
+    std::vector<MultiGameRecord>& Championships() { return championships; }
+    const std::vector<MultiGameRecord>& Championships() const { return championships; }
+    DynArray_Z<LanguageRecord>& Languages() { return languages; }
+    const DynArray_Z<LanguageRecord>& Languages() const { return languages; }
+    const DynArray_Z<StreamedScript>& StreamedScripts() const { return streamedScripts; }
+    Handle_Z GetPendingLevel() const { return pendingLevel; }
+    uint8_t GetPendingLoadFlag() const { return pendingLoadFlag; }
+    int32_t GetGameMode() const { return gameMode; }
+    const char* GetGameTscFolder() const { return gameTscFolder; }
+    int32_t GetBuildPosition() const { return buildPosition; }
+    const char* GetStartBase() const { return startBase; }
+    void SetMovieName(std::string_view name);
+    uint8_t wideScreen = 0;
+    uint8_t gameStarted = 0;
+    int32_t extrasPoints = 0;
 
     // Flash lights and the player light.
     /// The index of a pool entry ready for a flash (a free one, else a new light on a new node
@@ -193,6 +272,21 @@ private:
     DynArray_Z<Handle_Z, 32> characters;
     DynArray_Z<Handle_Z, 32> dialogGroups;
     Handle_Z currentLevel;
+    Handle_Z pendingLevel;
+    DynArray_Z<MenuEntry> levelMenu;
+    DynArray_Z<MenuEntry> demoMenu;
+    DynArray_Z<MovieMenuEntry> movieMenu;
+    std::vector<MultiGameRecord> multiGames;
+    std::vector<MultiGameRecord> championships;
+    DynArray_Z<LanguageRecord> languages;
+    DynArray_Z<StreamedScript> streamedScripts;
+    char gameTscFolder[kFolderChars] = {};
+    char gameModeName[kFolderChars] = {};
+    int32_t gameMode = kModeStory;
+    char movieName[LevelData_G::kMovieChars] = {};
+    uint8_t pendingLoadFlag = 0;
+    int32_t buildPosition = -1;
+    char startBase[256] = {};
     DynArray_Z<FlashLight, 8> flashLights;
     Handle_Z playerLight;
     Handle_Z playerLightNode;

@@ -4,7 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/agents/SpawnHost.h"
 

@@ -1,6 +1,6 @@
 #include "engine/agents/Agent_Z.h"
 
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/agents/AnimatedAgent_Z.h"
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"

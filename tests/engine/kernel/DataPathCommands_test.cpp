@@ -5,6 +5,7 @@
 #include "engine/kernel/MirrorFile.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
+#include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,13 @@ TEST_F(DataPathCommandsTest, SetsTheOtherFoldersAndSwitches)
     const uint32_t before = gData.debugFlags[0];
     EXPECT_TRUE(console.Run("DisableFileMirroring any words"));
     EXPECT_EQ(gData.debugFlags[0] ^ before, kDebugFlagNoMirroring);
+}
+
+TEST_F(DataPathCommandsTest, WriteModeReachesTheClassManager)
+{
+    TestClassManager classes;
+    EXPECT_FALSE(classes->IsBigFileWrite());
+    EXPECT_TRUE(console.Run("EnableBF write"));
+    EXPECT_TRUE(classes->IsBigFileWrite());
+    GetBigFileSwitches() = BigFileSwitches{};
 }

@@ -1,11 +1,13 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 
 #include "engine/kernel/Console_Z.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -297,4 +299,37 @@ TEST(ConsoleInterpText, CommentStripping)
         EXPECT_EQ(line, c.result);
         EXPECT_EQ(depth, c.depthAfter);
     }
+}
+
+TEST_F(ConsoleInterpTest, TheTraceRecordsEveryLineRunUntilItIsTurnedOff)
+{
+    TempFolder folder;
+    const std::string saved = gData.paths[kPathOutput];
+    std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", folder.Path().c_str());
+    console->RegisterCommand("TraceConsole", &*console, [] { return RunTraceConsoleCommand(*gData.console); });
+    gScripts["s.tsc"] = "Say %1\n// a comment is not run\nPost B\n";
+    ASSERT_TRUE(console.Run("TraceConsole trace.txt"));
+    ASSERT_TRUE(interp->ExecNextF("A"));
+    ASSERT_TRUE(console.Run("BSouRCe s.tsc hello"));
+    RunToEnd();
+    ASSERT_TRUE(console.Run("TraceConsole off"));
+    ASSERT_TRUE(interp->ExecNextF("C"));
+    RunToEnd();
+    EXPECT_EQ(TempFolder::Read(folder / "trace.txt"), "Say hello\nPost B\nPosted B\nA\n");
+    EXPECT_FALSE(interp->IsTracing());
+    for (const char* line : {"TraceConsole ../trace.txt", "TraceConsole", "TraceConsole a b"})
+        EXPECT_FALSE(console.Run(line)) << line;
+    std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", saved.c_str());
+}
+
+TEST_F(ConsoleInterpTest, QueuedLinesAreListedInTheOrderTheyWillRun)
+{
+    for (const char* line : {"A", "B"})
+        ASSERT_TRUE(interp->ExecNextF("%s", line));
+    ASSERT_TRUE(interp->QueueCommandF("C"));
+    EXPECT_STREQ(interp->QueuedLine(0), "C");
+    EXPECT_STREQ(interp->QueuedLine(1), "A");
+    EXPECT_STREQ(interp->QueuedLine(2), "B");
+    EXPECT_EQ(interp->QueuedLine(3), nullptr);
+    EXPECT_EQ(interp->QueuedLine(-1), nullptr);
 }

@@ -47,19 +47,17 @@ protected:
 
 TEST_F(VehiculeMoveTest, StartsClearBitsElevenAndThirteen)
 {
-    move.moveFlags = 0xFFFFu;
-    move.secondFlags = 0xABCDu;
     move.Init();
-    EXPECT_EQ(move.moveFlags, 0xFFFFu & ~0x2800u);
-    move.moveFlags = 0x2801u;
+    EXPECT_EQ(move.moveFlags, (0x3c000u | 0x803c00u) & ~0x2800u);
+    EXPECT_EQ(move.moveFlagsHigh, 0u);
+    move.moveFlags = 0x2801u | 0x4u;
     move.Reinit();
-    EXPECT_EQ(move.moveFlags, 0x1u);
-    EXPECT_EQ(move.secondFlags, 0xABCDu);
+    EXPECT_EQ(move.moveFlags, (0x4u | 0x3c000u | 0x803c00u) & ~0x2800u);
 }
 
 TEST_F(VehiculeMoveTest, StandingOnAnObjectIgnoresTheModeAndTheFallback)
 {
-    move.support = targetNode.GetHandle();
+    move.stoodOn = targetNode.GetHandle();
     move.PlaceAt(p, q, nullptr, 0.0f, 5);
     EXPECT_TRUE(move.calls.empty()) << "the base position is used";
     EXPECT_FLOAT_EQ(vehicle.localPosition.x, 1.0f);
@@ -103,10 +101,10 @@ TEST_F(VehiculeMoveTest, WithoutATargetTheOwnPositionIsUsedAndTheTargetAskedAgai
 
 TEST_F(VehiculeMoveTest, AThrownMoverTakesTheThrownPlacement)
 {
-    move.secondFlags = ObjectThrow_Z::kSecondThrown;
-    move.support = targetNode.GetHandle();
+    move.moveFlagsHigh = ObjectThrow_Z::kSecondThrown;
+    move.stoodOn = targetNode.GetHandle();
     move.PlaceAt(p, q, nullptr, 0.0f, 4);
     ASSERT_EQ(move.calls.size(), 1u);
-    EXPECT_FLOAT_EQ(move.calls[0].position.x, 1.0f);
+    EXPECT_FLOAT_EQ(move.calls[0].position.x, 7.0f);
     EXPECT_EQ(move.calls[0].mode, 4);
 }

@@ -1,6 +1,6 @@
 #include "game/agents/AgentParam.h"
 
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"

@@ -2,7 +2,7 @@
 
 #include "engine/agents/ABC_ScriptManager.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
-#include "engine/scene/AnimationManager_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"

@@ -1,6 +1,6 @@
 #include "game/agents/EnemyGenerator_G.h"
 
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/EnemyDummyGen.h"

@@ -37,7 +37,7 @@ double SteppingTimer(int request)
 bool ReadSampleScript(const char* name, std::string& text)
 {
     const std::string script = name;
-    if (script == "BigFiles.tsc" || script == "Fonts.tsc" || script == "SampleGame.tsc") {
+    if (script == "BigFiles.tsc" || script == "Fonts.tsc" || script == "Game.tsc") {
         text.clear();
         return true;
     }
@@ -166,11 +166,11 @@ TEST_F(GameModuleTest, InitCreatesTheLevelAgentAndTheGameManagersInOrder)
 
 TEST_F(GameModuleTest, InitEntersTheBoneNamesAndResetsTheOptions)
 {
-    EXPECT_EQ(animations.BoneNames(0).GetCount(), 28u);
-    EXPECT_EQ(animations.BoneNames(1).GetCount(), 7u);
-    EXPECT_EQ(animations.BoneNames(0).Find(NameKeyOf("SPINE")), 0);
-    EXPECT_EQ(animations.BoneNames(0).Find(NameKeyOf("LINK4")), 27);
-    EXPECT_EQ(animations.BoneNames(1).Find(NameKeyOf("BALLON")), 6);
+    EXPECT_EQ(animations.BoneNames().GetCount(), 50u + 28u);
+    EXPECT_EQ(animations.PartNames().GetCount(), 6u + 7u);
+    EXPECT_EQ(animations.BoneNames().Find(NameKeyOf("SPINE")), 50);
+    EXPECT_EQ(animations.BoneNames().Find(NameKeyOf("LINK4")), 77);
+    EXPECT_EQ(animations.PartNames().Find(NameKeyOf("BALLON")), 12);
     EXPECT_EQ(module->GetGameMgr().screenOffsetX, 0) << "the construction offset (16, 0) is undone";
     EXPECT_FLOAT_EQ(sound.GetMusicVolume(), 0.5f);
     EXPECT_FLOAT_EQ(sound.GetFxVolume(), 0.5f);

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -65,6 +67,52 @@ TEST_F(ProgramEntryTest, TheSampleGameMakesItsNodesInTheNodePool)
     EXPECT_GT(inUse, 0) << "the sample world's nodes live in the pool";
     EXPECT_EQ(capacity % 1024, 0);
     EXPECT_GE(highWater, inUse);
+}
+
+TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPostedLines)
+{
+    // A copy of the sample data that traces the lines the interpreter runs and writes the game log
+    // before it ends.
+    const std::string data = folder / "data";
+    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    const size_t definitions = script.find("SouRCe Game.tsc");
+    ASSERT_NE(definitions, std::string::npos);
+    script.insert(definitions, "TraceConsole trace.txt\n");
+    script.insert(script.rfind("eXit"), "WriteGameLog game.txt\n");
+    folder.Write("data/User.tsc", script);
+    game.folder = data;
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/trace.txt");
+    size_t at = 0;
+    for (const char* line : {"PlayLevel SAMPLE SAMPLE_CAR\n", "BSource GameTsc\\Sample\\MuscleLib.tsc\n",
+                             "EndOfScriptStreamedBigfile GameTsc\\Sample\\PilotLib.tsc\n", "StartLoadingLevel\n",
+                             "BSource GameTsc\\Sample\\LoadMissionsTsc.tsc Sample\n",
+                             "LoadObjectLib GAMEOBJ\\SampleWorld\n", "OpenBF WORLD\\SAMPLE\n",
+                             "SetGame SampleWorld 1 CameraAgent_G\n", "SetGameLogicAgent SampleWorld GameLogicAgent_G\n",
+                             "LoadObjectLib GAMEOBJ\\SAMPLE_CAR\n", "AddGamePlayer SampleWorld 1 SAMPLE_CAR\n",
+                             "ActivateGame SampleWorld\n", "EndLoadingLevel\n", "StartLoadMenu\n"}) {
+        const size_t found = trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << trace;
+        at = found;
+    }
+    // Every big file and script that a traced line opens is in the data root.
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const bool bigFile = line.starts_with("OpenBF ");
+        if (!bigFile && !line.starts_with("BSource "))
+            continue;
+        std::string name = line.substr(line.find(' ') + 1);
+        name = name.substr(0, name.find(' '));
+        std::replace(name.begin(), name.end(), '\\', '/');
+        EXPECT_TRUE(std::filesystem::exists(data + "/" + name + (bigFile ? ".DPC" : ""))) << line;
+    }
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/game.txt");
+    EXPECT_NE(log.find("games 1\ngame 0 SampleWorld managers"), std::string::npos) << log;
+    EXPECT_NE(log.find(" active players 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("current level SampleWorld pending load 0"), std::string::npos) << log;
 }
 
 TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)

@@ -1,6 +1,6 @@
 #include "game/agents/AgentParam.h"
 
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/agents/UserDefine_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 
 #include "engine/kernel/ByteReader.h"
 

@@ -1,0 +1,48 @@
+#include "engine/agents/AgentMoverLink.h"
+
+#include "engine/agents/Agent_Z.h"
+
+namespace {
+
+Agent_Z* LinkedAgentOf(Handle_Z handle)
+{
+    return dynamic_cast<Agent_Z*>(handle.Get());
+}
+
+/// The agents' links hand a word through a handle-sized slot: the word goes in and whatever
+/// the agent leaves there comes back.
+template <class Ask>
+bool AskLink(Handle_Z agent, uint32_t& word, Ask&& ask)
+{
+    const Agent_Z* target = LinkedAgentOf(agent);
+    if (target == nullptr)
+        return false;
+    Handle_Z slot(word);
+    if (!ask(*target, slot))
+        return false;
+    word = slot.Value();
+    return true;
+}
+
+} // namespace
+
+bool AgentMoverLink::IsAgent(Handle_Z agent)
+{
+    return LinkedAgentOf(agent) != nullptr;
+}
+
+void AgentMoverLink::Post(Handle_Z agent, int32_t key, Handle_Z sender, float value)
+{
+    if (Agent_Z* target = LinkedAgentOf(agent))
+        target->PostMsg(key, sender, value);
+}
+
+bool AgentMoverLink::GetLinkA(Handle_Z agent, uint32_t& word)
+{
+    return AskLink(agent, word, [](const Agent_Z& a, Handle_Z& slot) { return a.GetLinkA(slot); });
+}
+
+bool AgentMoverLink::GetLinkB(Handle_Z agent, uint32_t& word)
+{
+    return AskLink(agent, word, [](const Agent_Z& a, Handle_Z& slot) { return a.GetLinkB(slot); });
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/scene/MoverAgentLink.h"
+
+/// The agents' side of the movers' messages: resolves the handles to agents, queues the
+/// messages and asks the agents for their hit links. One object, put into the movers' slot at
+/// start-up and taken out at shutdown. Main thread.
+class AgentMoverLink : public MoverAgentLink {
+public:
+    bool IsAgent(Handle_Z agent) override;
+    void Post(Handle_Z agent, int32_t key, Handle_Z sender, float value) override;
+    bool GetLinkA(Handle_Z agent, uint32_t& word) override;
+    bool GetLinkB(Handle_Z agent, uint32_t& word) override;
+};

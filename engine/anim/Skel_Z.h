@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/anim/BoneNode_Z.h"
+#include "engine/anim/BoneShapeQuery.h"
+#include "engine/anim/BoneShapes.h"
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/Sphere.h"
+#include "engine/scene/ObjectDatas_Z.h"
+
+#include <cstdint>
+#include <vector>
+
+class AnimationManager_Z;
+struct ContactList;
+struct SkelPayload;
+
+/// A skeleton resource: a bone tree with its rest pose, collision shapes hung on bones, the
+/// parts that hide and show as groups, the material slots of the parts and the morph weights.
+/// After linking, bones, materials and morph weights are indexed by the animation manager's
+/// global name slots, so an animation addresses any skeleton's bone by one slot number.
+/// Owned by the class manager; main thread.
+class Skel_Z : public ObjectDatas_Z {
+public:
+    static constexpr uint32_t kPartHidden = 0x2;
+    static constexpr uint32_t kPartLocked = 0x4;
+    static constexpr uint32_t kPartViewBit0 = 0x1000;
+    static constexpr uint32_t kPartResetMask = 0x1F004;
+
+    Skel_Z() = default;
+    ~Skel_Z() override;
+
+    /// Reads the skeleton payload; false (logged, skeleton unchanged) on bad data.
+    bool Load(ByteReader& cursor) override;
+    /// Name keys to handles, then the slot tables (BuildSlotTables).
+    void LinkHandles() override;
+    bool Mark() override;
+
+    /// World state of the tree, names entered, skeleton type taken, slot tables built.
+    void BuildSlotTables(AnimationManager_Z& manager);
+
+    BoneNode_Z* GetRoot() { return bones.GetCount() ? bones.Bones() : nullptr; }
+    const BoneBlock& GetBoneBlock() const { return bones; }
+    /// The bone of a bone-name slot, or null.
+    BoneNode_Z* GetBoneBySlot(int32_t slot) const { return bonesBySlot.GetAtOrNull(slot); }
+    uint32_t GetSlotCount() const { return bonesBySlot.GetCount(); }
+    BoneNode_Z* FindBoneByKey(NameKey_Z key);
+    /// The bone-name slot of the skeleton's bone of that name, or -1.
+    int32_t FindBoneSlotByKey(NameKey_Z key) const;
+    /// The next box (from index on) whose name key matches; index is left after it. Null at the end.
+    BoneBox_Z* FindBoxByKey(int32_t& index, NameKey_Z key);
+    /// The next list-B element (from index on) whose name key matches, as FindBoxByKey.
+    BoneSphere_Z* FindPointByKey(int32_t& index, NameKey_Z key);
+    int32_t GetSkelTypeIndex() const { return skelTypeIndex; }
+    /// The reference bone of a slot; null outside the reference bones or the slot table.
+    BoneNode_Z* GetReferenceBone(int32_t slot) const;
+    /// Every bone below the root, recomputed from its parent.
+    void UpdateBonesBelowRoot();
+
+    // Parts.
+    int32_t FindPart(NameKey_Z key) const;
+    bool HidePart(int32_t index, bool lock);
+    bool ShowPart(int32_t index, bool force);
+    int32_t HideDefaultParts();
+    int32_t ShowParts(const char* name, bool force);
+    bool IsPartHidden(NameKey_Z key) const;
+    /// Sets or clears the view bit n (kPartViewBit0 << n) of the named part; false without it.
+    bool SetPartViewBit(NameKey_Z key, int32_t n);
+    bool ClearPartViewBit(NameKey_Z key, int32_t n);
+    void ClearPartBoneMarks(int32_t index);
+
+    // Pose and morphs.
+    void RestorePoseFromType();
+    void ResetPose();
+    bool SetMorphWeight(int32_t slot, float weight);
+    void ClearMorphWeights();
+    const MorphWeight& GetMorphWeight(int32_t slot) const;
+    /// A skin target: its reference and its morph-name slot.
+    struct MorphTarget {
+        const void* target = nullptr;
+        int16_t slot = -1;
+    };
+    bool PickMorphTargets(const std::vector<MorphTarget>& targets, const void* outTargets[4], float outWeights[4]) const;
+
+    // Collision shapes. Each query takes 64-bit include and exclude masks: a shape takes part when
+    // its mask meets the include low word and misses the exclude low word; the include high word
+    // picks the lists (BoneShapeKinds). Shapes of bones with kFlagNoShapes are left out.
+
+    /// The nearest hit of the ray (world space) over the chosen shapes; false when nothing is hit
+    /// or hit already holds a valid hit no farther.
+    bool RayCastBoneShapes(const SkelNodeFrame& frame, const Segment& ray, BoneShapeHit& hit, uint64_t include,
+                           uint64_t exclude);
+    /// Appends a contact (world space) for every chosen shape the sphere touches; true when any was added.
+    bool CollideBoneShapes(const SkelNodeFrame& frame, const Sphere& query, ContactList& contacts, uint64_t include,
+                           uint64_t exclude);
+    /// Appends every box the sphere touches, in world space; the count appended.
+    int32_t CollectBoneBoxes(const SkelNodeFrame& frame, const Sphere& query, std::vector<BoneBoxRecord>& out,
+                             uint32_t includeLow, uint32_t excludeLow);
+    /// Appends every list-B sphere the query touches, in world space; the count appended.
+    int32_t CollectBonePoints(const SkelNodeFrame& frame, const Sphere& query, std::vector<BonePointRecord>& out,
+                              uint32_t includeLow, uint32_t excludeLow);
+
+    /// Carries every sphere into the skeleton's space and merges them into the bounding sphere.
+    bool ComputeBounds();
+
+    Sphere bounds{{0.0f, 0.0f, 0.0f}, 1.0f};
+    DynArray_Z<BoneSphere_Z, 8> spheresA;
+    DynArray_Z<BoneSphere_Z, 8> spheresB;
+    DynArray_Z<BoneBox_Z, 8> boxes;
+    DynArray_Z<Handle_Z, 8> materials;
+    DynArray_Z<Handle_Z, 8> parts;
+    std::vector<std::vector<int16_t>> partBoneSlots;
+    DynArray_Z<MorphWeight, 8> morphWeights;
+    DynArray_Z<int16_t, 8> morphSlotMap;
+
+    static constexpr uint32_t kFlagBoundsUnset = 0x800;
+
+private:
+    void TakePayload(SkelPayload& payload, BoneBlock& block);
+    void MarkDynamicBones(AnimationManager_Z& manager);
+    void BuildMaterialSlots(AnimationManager_Z& manager);
+    void BuildMorphSlots(AnimationManager_Z& manager);
+    void CopyToSkelType(SkelTypeEntry& entry);
+    int32_t ApplyToNumberedParts(const char* name, bool hide, bool force);
+
+    BoneBlock bones;
+    DynArray_Z<BoneNode_Z*, 8> bonesBySlot;
+    int32_t skelTypeIndex = -1;
+    /// Stored name keys until LinkHandles turns them into handles.
+    std::vector<NameKey_Z> materialKeys;
+    std::vector<NameKey_Z> partKeys;
+    std::vector<NameKey_Z> userDefineKeys;
+};

@@ -1,0 +1,93 @@
+#include "engine/geometry/Mesh_Z.h"
+
+#include "engine/kernel/Segment.h"
+#include "engine/physics/OrientedBox.h"
+#include "engine/physics/RayQueries.h"
+#include "engine/physics/SphereSweeps.h"
+#include "engine/scene/MoveHit.h"
+#include "engine/scene/Node_Z.h"
+
+namespace {
+
+/// A collision box's frame carried into world space: its rows are the axes scaled by the half
+/// extents, its last row the centre.
+OrientedBox WorldBoxOf(const CollisionBox& box, const Mat4x4& world)
+{
+    Vec3f axes[3];
+    float half[3];
+    for (int i = 0; i < 3; ++i) {
+        axes[i] = Mat4x4::RotateVector(box.frame.Row(i), world);
+        half[i] = axes[i].Length();
+        if (half[i] > 0.0f)
+            axes[i] /= half[i];
+    }
+    OrientedBox out;
+    MakeOrientedBox(out, axes[0], axes[1], axes[2], Mat4x4::TransformPoint(box.frame.Translation(), world),
+                    Vec3f(half[0], half[1], half[2]));
+    return out;
+}
+
+/// Runs the primitive test over every collision element of the mesh in world space and keeps
+/// the nearest contact in the report's hit record.
+template <class SphereTest, class BoxTest, class TriangleTest>
+bool CollideMeshElements(const Mesh_Z& mesh, const ObjectTestArgs& args, SphereTest&& sphereTest, BoxTest&& boxTest,
+                         TriangleTest&& triangleTest)
+{
+    MoveHit* nearest = args.report->nearest;
+    if (nearest == nullptr || args.node == nullptr)
+        return false;
+    const Mat4x4& world = args.node->GetWorldMatrix();
+    const float scale = world.Row(0).Length();
+    RayHit hit = nearest->ray;
+    bool found = false;
+    for (uint32_t i = 0; i < mesh.spheres.GetCount(); ++i) {
+        const Sphere& local = mesh.spheres[i].sphere;
+        found |= sphereTest(Sphere{Mat4x4::TransformPoint(local.centre, world), local.radius * scale}, hit);
+    }
+    for (uint32_t i = 0; i < mesh.boxes.GetCount(); ++i)
+        found |= boxTest(WorldBoxOf(mesh.boxes[i], world), hit);
+    const uint32_t pointCount = mesh.packedPoints.GetCount();
+    for (uint32_t i = 0; i < mesh.triangles.GetCount(); ++i) {
+        const CollisionTriangle& t = mesh.triangles[i];
+        if (t.points[0] >= pointCount || t.points[1] >= pointCount || t.points[2] >= pointCount)
+            continue;
+        Vec3f v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = Mat4x4::TransformPoint(mesh.packedPoints[t.points[k]].Scaled(kPackedPointUnit), world);
+        found |= triangleTest(v[0], v[1], v[2], hit);
+    }
+    if (!found)
+        return false;
+    nearest->ray = hit;
+    nearest->surfaceLow = 0;
+    nearest->surfaceHigh = 0;
+    nearest->node = args.node;
+    nearest->object = const_cast<Mesh_Z*>(&mesh);
+    nearest->valid = 1;
+    args.report->hit = 1;
+    return true;
+}
+
+} // namespace
+
+bool Mesh_Z::Collide(const ObjectTestArgs& args)
+{
+    const auto& ray = *static_cast<const Segment*>(args.shape);
+    return CollideMeshElements(
+        *this, args, [&](const Sphere& s, RayHit& hit) { return IntersectRaySphere(ray, s, hit); },
+        [&](const OrientedBox& box, RayHit& hit) { return IntersectRayOrientedBox(box, ray, hit); },
+        [&](const Vec3f& a, const Vec3f& b, const Vec3f& c, RayHit& hit) {
+            return IntersectRayTriangle(ray, a, b, c, hit);
+        });
+}
+
+bool Mesh_Z::CollideQueryA(const ObjectTestArgs& args)
+{
+    const auto& swept = *static_cast<const Segment*>(args.shape);
+    return CollideMeshElements(
+        *this, args, [&](const Sphere& s, RayHit& hit) { return SweepSphereSphere(swept, s, hit); },
+        [&](const OrientedBox& box, RayHit& hit) { return SweepSphereBox(swept, box, hit); },
+        [&](const Vec3f& a, const Vec3f& b, const Vec3f& c, RayHit& hit) {
+            return SweepSphereTriangle(swept, a, b, c, hit);
+        });
+}

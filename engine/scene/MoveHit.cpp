@@ -1,0 +1,3 @@
+#include "engine/scene/MoveHit.h"
+
+MoveHit SharedRayHit;

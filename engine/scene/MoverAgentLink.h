@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/kernel/Handle_Z.h"
+
+#include <cstdint>
+
+/// What the movers need of the agents that own their nodes: the agents live above the scene,
+/// so the movers reach them through this slot, which the agents' library fills at start-up
+/// (ObjectMove_Z::agentLink). Without a link the movers post nothing. Main thread.
+class MoverAgentLink {
+public:
+    virtual ~MoverAgentLink() = default;
+    /// True when the handle resolves to an agent.
+    virtual bool IsAgent(Handle_Z agent) = 0;
+    /// Queues the message (key, value) from sender on the agent.
+    virtual void Post(Handle_Z agent, int32_t key, Handle_Z sender, float value) = 0;
+    /// The agent's first and second hit links: may rewrite the word; true when it should be sent.
+    virtual bool GetLinkA(Handle_Z agent, uint32_t& word) = 0;
+    virtual bool GetLinkB(Handle_Z agent, uint32_t& word) = 0;
+};

@@ -1,0 +1,90 @@
+#include "tools/anim/AnimTool.h"
+#include "tools/payloads/SkelText.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr const char* kTwoBoneText = "skeleton RIDER\n"
+                                     "bone HIPS - 0 1 0\n"
+                                     "bone TETE HIPS 0 0.5 0 scale 2 1 1   // the head\n"
+                                     "part HIDE TETE\n"
+                                     "sphereA TETE 0 0 0 0.2 0x1\n"
+                                     "box HIPS 0 0 0 0.3 0.2 0.1 0x2\n";
+
+TEST(SkelText, ComposesWorldMatricesAndLinksChildrenInLineOrder)
+{
+    SkelText parsed;
+    std::string error;
+    ASSERT_TRUE(SkelText::Parse("skeleton S\nbone R - 0 1 0\nbone A R 1 0 0\nbone B R 0 0 1\n", parsed, error)) << error;
+    const auto& bones = parsed.payload.bones;
+    ASSERT_EQ(bones.size(), 3u);
+    EXPECT_EQ(bones[0].firstChild, 1);
+    EXPECT_EQ(bones[1].nextSibling, 2);
+    EXPECT_EQ(bones[2].prevSibling, 1);
+    EXPECT_FLOAT_EQ(bones[2].world.m[3][1], 1.0f);
+    EXPECT_FLOAT_EQ(bones[2].world.m[3][2], 1.0f);
+}
+
+TEST(SkelText, RefusesBrokenLinesWithTheirNumber)
+{
+    const char* texts[] = {
+        "skeleton S\nbone A NOBODY 0 0 0\n",
+        "skeleton S\nbone R - 0 0 0\nbone R2 - 0 0 0\n",
+        "skeleton S\nbone R - 0 0 x\n",
+        "skeleton S\nbone R - 0 0 0\nsphereA R 0 0 0\n",
+        "bone R - 0 0 0\n",
+        "skeleton S\nwobble\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        SkelText parsed;
+        std::string error;
+        EXPECT_FALSE(SkelText::Parse(text, parsed, error));
+        EXPECT_EQ(error.rfind(">?", 0), 0u);
+    }
+}
+
+TEST(AnimTool, BuildsAndDumpsASkeletonBigFile)
+{
+    TempFolder folder;
+    {
+        std::ofstream text(folder / "rider.txt");
+        text << kTwoBoneText;
+    }
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunAnimTool({"build", folder / "rider.txt", folder / "RIDER.DPC"}, out, error), 0) << error;
+    out.clear();
+    ASSERT_EQ(RunAnimTool({"dump", folder / "RIDER.DPC"}, out, error), 0) << error;
+    EXPECT_NE(out.find("2 bones, 50 slots"), std::string::npos) << out;
+    EXPECT_NE(out.find("bone slot 0 "), std::string::npos) << out;
+    EXPECT_NE(out.find("bone slot 25 "), std::string::npos) << out;
+    EXPECT_NE(out.find("    2.0000    0.0000    0.0000    0.0000"), std::string::npos) << "the scaled head's first row\n" << out;
+    EXPECT_NE(out.find("sphereA"), std::string::npos);
+    EXPECT_NE(out.find("box bone"), std::string::npos);
+}
+
+TEST(AnimTool, ReportsUnreadableInputAndUsage)
+{
+    TempFolder folder;
+    {
+        std::ofstream junk(folder / "JUNK.DPC", std::ios::binary);
+        junk << "not a big file";
+    }
+    std::string out;
+    std::string error;
+    EXPECT_EQ(RunAnimTool({"dump", folder / "JUNK.DPC"}, out, error), 1);
+    EXPECT_NE(error.find(">?"), std::string::npos);
+    EXPECT_EQ(RunAnimTool({"dump", folder / "missing.DPC"}, out, error), 1);
+    EXPECT_EQ(RunAnimTool({"frobnicate"}, out, error), 2);
+    out.clear();
+    EXPECT_EQ(RunAnimTool({"--help"}, out, error), 0);
+    EXPECT_NE(out.find("animtool dump"), std::string::npos);
+}
+
+} // namespace

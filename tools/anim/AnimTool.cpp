@@ -1,0 +1,222 @@
+#include "tools/anim/AnimTool.h"
+
+#include "engine/anim/AnimationManager_Z.h"
+#include "engine/anim/SkelLoad_Z.h"
+#include "engine/anim/Skel_Z.h"
+#include "engine/kernel/BigFileHeaders_Z.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "tools/bigfile/BigFileWriter.h"
+#include "tools/payloads/SkelText.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr const char* kAnimToolHelp =
+    "animtool build SKELETON.txt OUT.DPC   write a big file holding the skeleton described by the text\n"
+    "animtool dump FILE.DPC                list every skeleton of a big file: bones by slot with flags\n"
+    "                                      and world matrices, parts, materials, morphs and shapes\n"
+    "animtool --help                       this text\n";
+
+[[gnu::format(printf, 2, 3)]] void AppendF(std::string& out, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    out += text;
+}
+
+bool ReadAnimToolFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = ">? cannot read " + path + "\n";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Written beside the target and renamed into place, so a failed write leaves no half file.
+bool WriteAnimToolFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = ">? cannot write " + temporary + "\n";
+            return false;
+        }
+    }
+    std::error_code failed;
+    std::filesystem::rename(temporary, path, failed);
+    if (failed) {
+        error = ">? cannot rename " + temporary + " to " + path + "\n";
+        return false;
+    }
+    return true;
+}
+
+int BuildSkeletonFile(const std::string& textPath, const std::string& outPath, std::string& out, std::string& error)
+{
+    std::vector<uint8_t> text;
+    if (!ReadAnimToolFile(textPath, text, error))
+        return 1;
+    SkelText skeleton;
+    std::string parseError;
+    if (!SkelText::Parse(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), skeleton, parseError)) {
+        error = parseError + " (" + textPath + ")\n";
+        return 1;
+    }
+    BigFileManifest manifest;
+    BigFileManifest::Object& object = manifest.blocks.emplace_back().objects.emplace_back();
+    object.className = "Skel_Z";
+    object.name = skeleton.name;
+    ByteWriter key(object.key);
+    key.WriteU32(NameKeyOf(skeleton.name.c_str()));
+    ByteWriter payload(object.payload);
+    SkelLoad_Z::Write(payload, skeleton.payload);
+    std::vector<uint8_t> bytes;
+    std::string writeError;
+    if (!BigFileWriter::Write(manifest, bytes, writeError)) {
+        error = writeError + "\n";
+        return 1;
+    }
+    if (!WriteAnimToolFile(outPath, bytes, error))
+        return 1;
+    AppendF(out, "%s: skeleton %s, %zu bones\n", outPath.c_str(), skeleton.name.c_str(), skeleton.payload.bones.size());
+    return 0;
+}
+
+void DumpSkeleton(Skel_Z& skel, AnimationManager_Z& animations, std::string& out)
+{
+    AppendF(out, "skeleton #%08X: %u bones, %u slots, type %d\n", skel.GetNameKey(), skel.GetBoneBlock().GetCount(),
+            skel.GetSlotCount(), skel.GetSkelTypeIndex());
+    for (uint32_t slot = 0; slot < skel.GetSlotCount(); ++slot) {
+        BoneNode_Z* bone = skel.GetBoneBySlot(static_cast<int32_t>(slot));
+        if (bone == nullptr)
+            continue;
+        const Mat4x4 world = bone->WorldMatrix();
+        AppendF(out, "  bone slot %u #%08X flags 0x%X parent #%08X\n", slot, bone->nameKey, bone->flags,
+                bone->parent ? bone->parent->nameKey : 0u);
+        for (int row = 0; row < 4; ++row)
+            AppendF(out, "    %9.4f %9.4f %9.4f %9.4f\n", static_cast<double>(world.m[row][0]),
+                    static_cast<double>(world.m[row][1]), static_cast<double>(world.m[row][2]),
+                    static_cast<double>(world.m[row][3]));
+    }
+    for (size_t i = 0; i < skel.partBoneSlots.size(); ++i) {
+        AppendF(out, "  part %zu bones:", i);
+        for (int16_t slot : skel.partBoneSlots[i])
+            AppendF(out, " %d", slot);
+        out += "\n";
+    }
+    AppendF(out, "  material slots %u (resolved materials only; none without their objects)\n",
+            skel.materials.GetCount());
+    for (uint32_t slot = 0; slot < animations.MorphNames().GetCount(); ++slot)
+        if (skel.GetMorphWeight(static_cast<int32_t>(slot)).nameKey != 0)
+            AppendF(out, "  morph slot %u #%08X\n", slot, skel.GetMorphWeight(static_cast<int32_t>(slot)).nameKey);
+    const auto spheres = [&out](const char* list, const DynArray_Z<BoneSphere_Z, 8>& shapes) {
+        for (const BoneSphere_Z& s : shapes)
+            AppendF(out, "  sphere%s bone #%08X centre %.4f %.4f %.4f radius %.4f mask 0x%X name #%08X\n", list,
+                    s.bone->nameKey, static_cast<double>(s.centre.x), static_cast<double>(s.centre.y),
+                    static_cast<double>(s.centre.z), static_cast<double>(s.radius), s.mask, s.nameKey);
+    };
+    spheres("A", skel.spheresA);
+    spheres("B", skel.spheresB);
+    for (const BoneBox_Z& b : skel.boxes) {
+        const Vec3f c = b.box.Centre();
+        AppendF(out, "  box bone #%08X centre %.4f %.4f %.4f half %.4f %.4f %.4f mask 0x%X\n", b.bone->nameKey,
+                static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.z),
+                static_cast<double>(b.box.halfExtents.x), static_cast<double>(b.box.halfExtents.y),
+                static_cast<double>(b.box.halfExtents.z), b.mask);
+    }
+}
+
+int DumpSkeletonFile(const std::string& path, std::string& out, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadAnimToolFile(path, bytes, error))
+        return 1;
+    BigFileHeader header;
+    if (!ReadBigFileHeader(bytes.data(), bytes.size(), header)) {
+        error = ">? " + path + " is shorter than a big-file header\n";
+        return 1;
+    }
+    if (const char* fault = FindBigFileHeaderFault(header, bytes.size())) {
+        error = std::string(">? ") + fault + " (" + path + ")\n";
+        return 1;
+    }
+    Mat4x4Buffer_Z pool;
+    AnimationManager_Z animations;
+    Mat4x4Buffer_Z* previousPool = gData.matrixBuffer1;
+    AnimationManager_Z* previousManager = gData.animationManager;
+    gData.matrixBuffer1 = &pool;
+    gData.animationManager = &animations;
+    int code = 0;
+    size_t offset = BigFileHeader::kBytes;
+    for (uint32_t b = 0; b < header.blockCount && code == 0; ++b) {
+        const BigFileBlockRecord& block = header.blocks[b];
+        const uint32_t blockBytes = BigFileHeader::ReadBytesOf(block);
+        size_t cursor = 0;
+        for (uint32_t i = 0; i < block.objectCount; ++i) {
+            ByteReader reader(bytes.data() + offset + cursor, blockBytes - cursor);
+            const BigFileObjectHeader object = ReadBigFileObjectHeader(reader);
+            const char* fault = reader.Failed() ? "object header past the end of the block"
+                                                : FindBigFileObjectFault(object, blockBytes - cursor);
+            if (fault) {
+                AppendF(error, ">? %s (block %u, byte %zu)\n", fault, b, cursor);
+                code = 1;
+                break;
+            }
+            if (object.classKey == NameKeyOf("Skel_Z")) {
+                if (object.IsPacked()) {
+                    AppendF(error, ">? skeleton #%08X is packed; animtool reads plain payloads\n", object.nameKey);
+                    code = 1;
+                    break;
+                }
+                const uint8_t* start = bytes.data() + offset + cursor + BigFileObjectHeader::kBytes;
+                ByteReader keyReader(start, object.keySize);
+                ByteReader payloadReader(start + object.keySize, object.unpackedSize);
+                Skel_Z skel;
+                if (!skel.ReadKey(keyReader) || !skel.Load(payloadReader)) {
+                    AppendF(error, ">? skeleton #%08X does not read\n", object.nameKey);
+                    code = 1;
+                    break;
+                }
+                skel.LinkHandles();
+                DumpSkeleton(skel, animations, out);
+            }
+            cursor += BigFileObjectHeader::kBytes + object.bytesAfter;
+        }
+        offset += blockBytes;
+    }
+    gData.animationManager = previousManager;
+    gData.matrixBuffer1 = previousPool;
+    return code;
+}
+
+} // namespace
+
+int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    if (words.size() == 3 && words[0] == "build")
+        return BuildSkeletonFile(words[1], words[2], out, error);
+    if (words.size() == 2 && words[0] == "dump")
+        return DumpSkeletonFile(words[1], out, error);
+    if (words.size() == 1 && words[0] == "--help") {
+        out += kAnimToolHelp;
+        return 0;
+    }
+    error += kAnimToolHelp;
+    return 2;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The animtool commands (words after the program name):
+///
+///     build SKELETON.txt OUT.DPC   a big file holding the skeleton of the text (SkelText.h)
+///     dump FILE.DPC                every skeleton of the big file, read, linked and listed:
+///                                  bones by slot with flags and world matrix, parts, materials,
+///                                  morphs and shapes
+///     --help                       this text
+///
+/// Output goes to out, ">?" lines to error; the result is the exit code (0 on success).
+int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::string& error);
