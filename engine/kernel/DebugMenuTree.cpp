@@ -43,6 +43,37 @@ void DebugMenuTree::AddFloat(const char* label, float* value, float minimum, flo
     Current()->children.push_back(std::move(entry));
 }
 
+void DebugMenuTree::AddCheck(const char* label, int32_t commandId, std::function<void()> choose,
+                             std::function<bool()> checked)
+{
+    auto entry = std::make_unique<Item>();
+    entry->label = label ? label : "";
+    entry->commandId = commandId;
+    entry->choose = std::move(choose);
+    entry->checked = std::move(checked);
+    Current()->children.push_back(std::move(entry));
+}
+
+DebugMenuTree::Item* DebugMenuTree::FindCommand(Item& parent, int32_t commandId)
+{
+    for (const std::unique_ptr<Item>& child : parent.children) {
+        if (child->choose && child->commandId == commandId)
+            return child.get();
+        if (Item* found = FindCommand(*child, commandId))
+            return found;
+    }
+    return nullptr;
+}
+
+bool DebugMenuTree::Choose(int32_t commandId)
+{
+    Item* item = FindCommand(root, commandId);
+    if (!item)
+        return false;
+    item->choose();
+    return true;
+}
+
 void DebugMenuTree::CloseSubMenu()
 {
     if (openPath.size() > 1)

@@ -2,6 +2,8 @@
 
 #include "engine/kernel/PopupMenu_Z.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +21,9 @@ public:
         float* value = nullptr;
         float minimum = 0.0f;
         float maximum = 0.0f;
+        int32_t commandId = 0;                        ///< check items: the menu command
+        std::function<void()> choose;
+        std::function<bool()> checked;
         std::vector<std::unique_ptr<Item>> children;  ///< in the order they were added
     };
 
@@ -26,7 +31,11 @@ public:
 
     void OpenSubMenu(const char* name) override;
     void AddFloat(const char* label, float* value, float minimum, float maximum) override;
+    void AddCheck(const char* label, int32_t commandId, std::function<void()> choose,
+                  std::function<bool()> checked) override;
     void CloseSubMenu() override;
+    /// Runs the check item of that command identifier; false when there is none.
+    bool Choose(int32_t commandId);
     /// name is a path from the top ("/" between levels): frees every float entry of that label in
     /// that submenu, so no entry is left pointing at a float whose binding has gone.
     void RemoveEntry(const char* name) override;
@@ -37,6 +46,7 @@ public:
 
 private:
     Item* Current() { return openPath.back(); }
+    static Item* FindCommand(Item& parent, int32_t commandId);
     static Item* FindChild(Item& parent, std::string_view label, bool subMenu);
 
     Item root;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 /// The console's debug popup menu: a tree of submenus and editable entries. The base class
 /// keeps no entries; the platform (or a test) supplies a menu that shows them.
 /// Owned by the console (Console_Z::GetMenu). Main thread.
@@ -12,6 +15,13 @@ public:
     virtual void AddFloat(const char* label, float* value, float minimum, float maximum)
     {
         (void)label; (void)value; (void)minimum; (void)maximum;
+    }
+    /// Adds a check item under a command identifier: choosing it calls choose; its check mark
+    /// shows what checked answers.
+    virtual void AddCheck(const char* label, int32_t commandId, std::function<void()> choose,
+                          std::function<bool()> checked)
+    {
+        (void)label; (void)commandId; (void)choose; (void)checked;
     }
     /// Back to the parent of the current submenu.
     virtual void CloseSubMenu() {}

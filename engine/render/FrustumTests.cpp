@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kNearPlane = 4;
 
-float Distance(const Plane& plane, const Vec3f& p)
+float FrustumTestsDistance(const Plane& plane, const Vec3f& p)
 {
     return plane.a * p.x + plane.b * p.y + plane.c * p.z - plane.d;
 }
@@ -61,7 +61,7 @@ bool SphereInFrustum(const Plane (&planes)[6], const Sphere& sphere, uint32_t& c
 {
     clipBits = 0;
     for (int i = 0; i < 6; ++i) {
-        const float s = Distance(planes[i], sphere.centre);
+        const float s = FrustumTestsDistance(planes[i], sphere.centre);
         if (s < -sphere.radius)
             return false;
         if (s < sphere.radius)

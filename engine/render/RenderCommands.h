@@ -6,8 +6,11 @@
 class Console_Z;
 class RenderLog;
 
-/// Registers the renderer's commands: "SetSplitType n" lays out the split viewports, and
-/// "WriteRenderLog name" writes the null back end's frame log to a file inside the output folder.
+/// Registers the renderer's commands, in this order: "SetSplitType", "SetWorldToSplit",
+/// "SetLodRender", "SetLIghtingType", "SetLodTexture", "SetMaxAnisotropy", "SetTExtureFiltering",
+/// "FitOnObject", "MakeAVI", "CloseAVI", "StartRenderBench" and "WriteRenderLog" (the null back
+/// end's frame log, written to a file inside the output folder). A command whose argument is
+/// missing, not a number or out of range answers false and changes nothing.
 void RegisterRenderCommands(Console_Z& console);
 
 /// Writes the log's text to name inside outputFolder, through a temporary file renamed into

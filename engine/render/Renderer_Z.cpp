@@ -14,12 +14,16 @@ Renderer_Z::Renderer_Z()
 {
     ResetDrawState(drawState);
     ResetDrawState(appliedState);
-    if (gData.globalVarMgr != nullptr)
+    if (gData.globalVarMgr != nullptr) {
+        renderTweaks = std::make_unique<RenderTweaks>(*gData.globalVarMgr, *this);
         shadowTweaks = std::make_unique<ShadowTweaks>(*gData.globalVarMgr, shadowSettings);
+    }
 }
 
 Renderer_Z::~Renderer_Z()
 {
+    shadowTweaks.reset();
+    renderTweaks.reset();
     DeleteListedBuffers();
 }
 

@@ -7,7 +7,9 @@
 #include "engine/render/BloomLevels.h"
 #include "engine/render/DrawState.h"
 #include "engine/render/Float4.h"
+#include "engine/render/FrameStatsOverlay.h"
 #include "engine/render/PacketType.h"
+#include "engine/render/RenderTweaks.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/ShadowSettings.h"
 #include "engine/render/Viewport_Z.h"
@@ -245,6 +247,9 @@ public:
     void ClearViewportFlags(uint32_t mask);
     /// Binds a world to a viewport (SetWorldToSplit); an index outside 0 to 5 is ignored.
     void SetViewportWorld(int32_t index, Handle_Z world);
+    /// Frames the named object in split viewport index (FitOnObject) through the scene link;
+    /// false, changing nothing, for an index outside the split viewports in use.
+    bool FitViewportOnObject(int32_t index, uint32_t nameKey);
     /// The side above the renderer that draws viewport scenes and owns nodes and bitmaps; set at
     /// start-up, they outlive the renderer (null: no scene drawing, no targets).
     void SetSceneDrawer(SceneDrawer* drawer) { sceneDrawer = drawer; }
@@ -309,6 +314,9 @@ public:
     int32_t textureFiltering = 0;
     int32_t maxAnisotropy = 1;
     float mipmapLodBias = 0.0f;
+    float pixelRatio = 1.0f;            ///< width over height of one screen pixel
+    /// What the water pass reads; tweak variables while the renderer lives.
+    WaterSettings waterSettings;
     float farDrawDistance = 10.0f;
     float effectDivisor = 34.0f;
     float motionBlurMinRadius = 0.0f;
@@ -324,6 +332,8 @@ public:
     BloomLevel bloomLevels[kBloomMaxLevels];
     int32_t bloomLevelCount = 0;
     uint32_t debugWord = 0;             ///< debug switches of the back end (kDebugWord...)
+    /// The statistics drawn on the overlay viewport; the back end fills its counters.
+    FrameStatsOverlay frameStats;
 
 protected:
     /// Appends a buffer that a back end created to the renderer's lists.
@@ -361,6 +371,7 @@ protected:
 private:
     void DrawOverlayHooks(DrawContext& context);
 
+    std::unique_ptr<RenderTweaks> renderTweaks;
     std::unique_ptr<ShadowTweaks> shadowTweaks;
     std::mutex renderLock;              ///< guards compileProgress (main and compilation threads)
     float compileProgress = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/render/BloomLevels.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/render/SceneObjectLink.h"
 #include "engine/render/SceneDrawer.h"
 
 namespace {
@@ -91,8 +92,10 @@ void Renderer_Z::DrawViewport(int32_t index, float dt)
     context.lodFarDistance = lodFarDistance;
     context.viewportIndex = index;
     context.frameListIndex = frameListIndex;
-    if (index == kOverlayViewport)
+    if (index == kOverlayViewport) {
         DrawOverlayHooks(context);
+        frameStats.Draw(*this, dt, screenWidth, screenHeight);
+    }
     else if (sceneDrawer)
         sceneDrawer->DrawScene(viewports[index], context);
 }
@@ -139,6 +142,15 @@ void Renderer_Z::ClearViewportFlags(uint32_t mask)
 {
     for (int32_t i = 0; i < splitCount; ++i)
         viewports[i].flags &= ~mask;
+}
+
+bool Renderer_Z::FitViewportOnObject(int32_t index, uint32_t nameKey)
+{
+    if (index < 0 || index >= splitCount)
+        return false;
+    if (sceneObjects)
+        sceneObjects->FitCameraOnObject(viewports[index], nameKey);
+    return true;
 }
 
 void Renderer_Z::SetViewportWorld(int32_t index, Handle_Z world)

@@ -5,6 +5,7 @@
 class Bitmap_Z;
 class Material_Z;
 class Node_Z;
+class Viewport_Z;
 
 /// What the renderer reads of nodes, materials and bitmaps and makes of bitmaps, which are defined
 /// above it: the scene side sets one on the renderer at start-up. Without one, no node reads as
@@ -23,4 +24,7 @@ public:
     /// renderer gives it back through ReleaseTargetBitmap.
     virtual Bitmap_Z* MakeTargetBitmap(uint16_t deviceTexture, int32_t width, int32_t height) = 0;
     virtual void ReleaseTargetBitmap(Bitmap_Z* bitmap) = 0;
+    /// Places the viewport's camera so that the object of that name key is framed; nothing when
+    /// the camera or the object does not resolve. The plain link frames nothing.
+    virtual void FitCameraOnObject(Viewport_Z& /*viewport*/, uint32_t /*nameKey*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/ParameterStore.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
@@ -15,6 +16,7 @@
 #include "engine/world/World_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/PaddleChecker_G.h"
+#include "game/module/BuildStamp.h"
 #include "game/module/ClassLog.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
@@ -26,6 +28,7 @@
 #include "game/weather/WeatherClasses.h"
 
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -84,7 +87,9 @@ void MarkAll(ClassManager_Z& classes, const DynArray_Z<Handle_Z, 32>& list)
 
 } // namespace
 
-ScriptManager_G::ScriptManager_G() = default;
+ScriptManager_G::ScriptManager_G() : debugTools(std::make_unique<GameDebugTools>())
+{
+}
 
 ScriptManager_G::~ScriptManager_G() = default;
 
@@ -102,9 +107,17 @@ bool ScriptManager_G::Init()
     if (Renderer_Z* renderer = gData.renderer)
         renderer->SetLightColours(kModuleLightColours);
     unitsFlag = 0;
+    std::string stamp;
+    FormatBuildStamp(stamp);
+    LogF(kLogChannel, 0, "Build %s", stamp.c_str());
     if (classes)
         classes->SetMarker(HandleCheckStage::Script, &MarkModuleObjects);
     return ABC_ScriptManager::Init();
+}
+
+void ScriptManager_G::FormatBuildStamp(std::string& out) const
+{
+    out = CurrentBuildStamp();
 }
 
 void ScriptManager_G::Shutdown()

@@ -7,11 +7,14 @@
 #include "engine/kernel/Vec3f.h"
 #include "game/career/LevelData_G.h"
 #include "game/module/FlashLight.h"
+#include "game/module/GameDebugTools.h"
 #include "game/module/GameDefinitions.h"
 #include "game/module/GameMgr_G.h"
 #include "game/module/ModuleManagers.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -206,6 +209,8 @@ public:
     void DisableVibration();
     /// The progression view starts from scratch.
     void ResetProgress();
+    /// Writes this build's stamp ("12.DDDD.HHMM") into out.
+    void FormatBuildStamp(std::string& out) const;
 
     GameMgr_G& GetGameMgr() { return gameMgr; }
     const GameMgr_G& GetGameMgr() const { return gameMgr; }
@@ -257,6 +262,7 @@ private:
     Handle_Z gameManagers[kGameManagerCount];
     /// The same object as the PaddleChecker_G slot, reached without a look-up.
     PaddleChecker_G* paddleChecker = nullptr;
+    std::unique_ptr<GameDebugTools> debugTools;
     Handle_Z worldManagers[kWorldManagerCount];
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;

@@ -16,6 +16,7 @@
 #include "platform/host/audio/SdlAudio.h"
 #include "platform/host/audio/WavSink.h"
 #include "platform/os/InputCommands.h"
+#include "platform/os/FreeMemory.h"
 #include "platform/os/WinGlobals.h"
 #include "platform/os/WinInput_Z.h"
 #include "platform/os/WinSound_Z.h"
@@ -51,6 +52,9 @@ void PlatformModules::Init()
     gRenderFeatureMasks.textureMask = settings.textureMask;
     if (!gData.renderer)
         CreateRenderer(settings);
+    // The overlay's free-memory line reads the system's memory status.
+    if (gData.renderer)
+        gData.renderer->frameStats.sources.freeMemory = &GetFreeMemory;
     CreateCaches();
     CreateSound();
     CreateInput();

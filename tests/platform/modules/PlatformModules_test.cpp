@@ -5,6 +5,7 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/main/EngineStartup.h"
 #include "engine/render/NullRenderer_Z.h"
+#include "platform/os/FreeMemory.h"
 #include "engine/render/RenderFeatureMasks.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/modules/HFieldSlotCache.h"
@@ -187,6 +188,7 @@ TEST_F(PlatformModulesTest, NullRenderKeepsTheEnginesNullRenderer)
     EXPECT_NE(dynamic_cast<NullRenderer_Z*>(gData.renderer), nullptr);
     EXPECT_EQ(request.calls, 0);
     EXPECT_NE(GetPatchSlotCache(), nullptr);
+    EXPECT_EQ(gData.renderer->frameStats.sources.freeMemory, &GetFreeMemory) << "the overlay's free-memory line";
 }
 
 TEST_F(PlatformModulesTest, ARendererAlreadyInItsSlotIsKeptAndNotInitialisedAgain)
