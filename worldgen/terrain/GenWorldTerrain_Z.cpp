@@ -113,6 +113,7 @@ GenWorldTerrain_Z::~GenWorldTerrain_Z()
 {
     kind = 0;
     itemPool.Clear(true);
+    renderPackets.fill(ObjConstant_Z{});
     renderPacketCount = 0;
     if (lastCreated == this)
         lastCreated = nullptr;
