@@ -5,6 +5,8 @@
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
+#include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 
@@ -69,6 +71,20 @@ bool LoadWorldOfText(const std::string& path, const WorldText& text, const Vec3f
     return true;
 }
 
+// The matrix pool of nodes, which the game makes at start-up, for the world's own nodes while a
+// command holds a world.
+class WorldToolNodePool {
+public:
+    WorldToolNodePool() : previous(gData.matrixBuffer1) { gData.matrixBuffer1 = &pool; }
+    ~WorldToolNodePool() { gData.matrixBuffer1 = previous; }
+    WorldToolNodePool(const WorldToolNodePool&) = delete;
+    WorldToolNodePool& operator=(const WorldToolNodePool&) = delete;
+
+private:
+    Mat4x4Buffer_Z pool;
+    Mat4x4Buffer_Z* previous;
+};
+
 } // namespace
 
 const char* const WorldTool::kWorldUsage =
@@ -118,6 +134,7 @@ int WorldTool::World(const std::vector<std::string>& args)
         float z = 0.0f;
         if (!ReadWorldPoint(args[3], args[4], x, z))
             return Fail("bad point");
+        WorldToolNodePool nodePool;
         std::vector<std::vector<uint8_t>> images;
         std::unique_ptr<GenWorldTerrain_Z> world;
         const Vec3f at(x, 0.0f, z);

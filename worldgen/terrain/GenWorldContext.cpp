@@ -21,6 +21,14 @@ int32_t FloorModulo256(float v)
 
 } // namespace
 
+GenWorldContext::GenWorldContext(bool detail)
+    : params(detail)
+{
+    decorStructure.Reserve(params.decorReserve);
+    decorStructure.Bind(*this);
+    drawQueue.SetCommandLimit(params.commandLimit);
+}
+
 GenWorldContext::~GenWorldContext()
 {
     dunes.Release();

@@ -2,9 +2,12 @@
 
 #include "engine/kernel/Vec3f.h"
 #include "worldgen/terrain/AltitudeCache.h"
+#include "worldgen/terrain/ContainerDecorStructure.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/DecorRocks.h"
 #include "worldgen/terrain/DecorSandDunes.h"
+#include "worldgen/terrain/DrawCommandQueue.h"
+#include "worldgen/terrain/GenWorldParams.h"
 #include "worldgen/terrain/SeededPermutation.h"
 #include "worldgen/terrain/TerrainFormHooks.h"
 
@@ -25,7 +28,9 @@ public:
     static constexpr float kBaseHeightScale = 10000.0f;
     static constexpr float kStartDecorReach = 40.0f;
 
-    GenWorldContext() = default;
+    /// The generation settings (the detail set when detail), the decor structure reserved by
+    /// them and bound to the context, the draw queue's command limit.
+    explicit GenWorldContext(bool detail = false);
     ~GenWorldContext();
     GenWorldContext(const GenWorldContext&) = delete;
     GenWorldContext& operator=(const GenWorldContext&) = delete;
@@ -70,9 +75,14 @@ public:
     DecorRocks& Rocks() { return rocks; }
     DecorSandDunes& Dunes() { return dunes; }
     TerrainFormHooks& Forms() { return forms; }
+    GenWorldParams& Params() { return params; }
+    cA_ContainerDecorStructure& DecorStructure() { return decorStructure; }
+    DrawCommandQueue& DrawQueue() { return drawQueue; }
 
 private:
     Vec3f focus;
+    cA_ContainerDecorStructure decorStructure;
+    GenWorldParams params;
     int32_t seed = -1;
     Permutation256 permutation{};
     float decorReach = kStartDecorReach;
@@ -85,4 +95,5 @@ private:
     DecorRocks rocks;
     DecorSandDunes dunes;
     TerrainFormHooks forms;
+    DrawCommandQueue drawQueue;
 };

@@ -77,6 +77,7 @@ GenWorldTerrain_Z::GenWorldTerrain_Z()
     : threadContext(std::make_unique<GenWorldContext>()), mainContext(std::make_unique<GenWorldContext>())
 {
     SetGenWorldWaterConstants(water);
+    rootNode.SetObject(this);
     type = static_cast<uint16_t>(ObjectType::GenWorld);
     lastCreated = this;
     CreateLights();
@@ -85,11 +86,35 @@ GenWorldTerrain_Z::GenWorldTerrain_Z()
     mainContext->SetFormsEnabled(false);
     mainContext->SetCacheSwitch(0);
     threadContext->SetMirrorRequests(true);
+    threadContext->DrawQueue().SizeDrawItems(threadContext->Params().drawItemCapacity);
+    SetupGenerationThread();
+}
+
+uint32_t GenWorldTerrain_Z::GenerationThreadEntry(void* world)
+{
+    // Generation runs while the world is live; the generation control adds the steps.
+    return static_cast<GenWorldTerrain_Z*>(world)->kind;
+}
+
+void GenWorldTerrain_Z::SetupGenerationThread()
+{
+    Thread_Z::SetupRecord record;
+    record.callback = &GenWorldTerrain_Z::GenerationThreadEntry;
+    record.argument = this;
+    record.stackSize = kThreadStackSize;
+    record.processorHint = kThreadProcessorHint;
+    record.priority = kThreadPriority;
+    std::strncpy(record.name, "GenWorldUpdate", sizeof record.name - 1);
+    record.runFlag = 1;
+    generationThread.Setup(record);
 }
 
 GenWorldTerrain_Z::~GenWorldTerrain_Z()
 {
     kind = 0;
+    itemPool.Clear(true);
+    renderPackets.fill(ObjConstant_Z{});
+    renderPacketCount = 0;
     if (lastCreated == this)
         lastCreated = nullptr;
 }
@@ -127,6 +152,7 @@ bool GenWorldTerrain_Z::Load(ByteReader& cursor)
     for (GenWorldContext* context : {threadContext.get(), mainContext.get()}) {
         context->SetSeed(payload.seed);
         context->Start();
+        context->DecorStructure().SetUp(*context);
     }
     layers.clear();
     for (GenWorldLayerRecord& record : payload.layers) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/kernel/Thread_Z.h"
 #include "engine/render/RenderPackets.h"
+#include "engine/scene/Node_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldPayload.h"
+#include "worldgen/terrain/WorldItemPool.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +32,12 @@ public:
     static constexpr uint32_t kLightFlag = 0x400000u;
     /// The node flag of the world's sub-root.
     static constexpr uint32_t kSubRootFlag = 0x100u;
+    /// Draw layers of the generated world: one render packet and one statistics row each.
+    static constexpr int kDrawLayers = 26;
+    /// How the generation thread is set up: stack, processor hint, priority (below normal).
+    static constexpr uint32_t kThreadStackSize = 0x80000u;
+    static constexpr int32_t kThreadProcessorHint = 5;
+    static constexpr int32_t kThreadPriority = 1;
 
     /// An object layer: the stored value, the name and its objects (handles once linked).
     struct ObjectLayer {
@@ -64,6 +73,26 @@ public:
     void GetGroundNormal(const Vec3f& point, Vec3f& out, float radius);
     /// A value from 0 to 1 fixed by the seed and the point; 0 while not live.
     float GetGroundRandom(const Vec3f& point) const;
+    /// The first or second colour blend of a fully evaluated ground cell at the point, from the
+    /// main context's parameter block; out untouched while not live.
+    void GetGroundColourA(const Vec3f& point, Float4& out);
+    void GetGroundColourB(const Vec3f& point, Float4& out);
+    /// The sphere (centre, radius in w) pushed out of trees and bushes, the terrain or the water
+    /// of the main context: true, with the pushed-out centre in out, when it was pushed; false
+    /// and out untouched otherwise or while not live.
+    bool CollideSphereWithVegetation(const Float4& sphere, Vec3f& out);
+    bool CollideSphereWithTerrain(const Float4& sphere, Vec3f& out);
+    bool CollideSphereWithWater(const Float4& sphere, Vec3f& out);
+
+    /// Selection bits of CollideSphere.
+    static constexpr uint32_t kCollideTerrain = 1u;
+    static constexpr uint32_t kCollideVegetation = 2u;
+    static constexpr uint32_t kCollideWater = 4u;
+    /// Pushes the sphere (centre, radius in w) out of what selection names in context: push
+    /// receives the unit push direction, length its length; true when the length exceeds 0.001.
+    /// Trees, bushes and water join once the decor places them; only the terrain pushes now.
+    static bool CollideSphere(GenWorldContext& context, const Float4& sphere, Float4& push, float& length,
+                              uint32_t selection);
 
     /// Binds slot's machine in both contexts to image (slot 0 the base field). False, logged,
     /// when the image does not hold its grid.
@@ -78,9 +107,20 @@ public:
     /// The world created last and still alive, or null: other code only asks whether one exists.
     static GenWorldTerrain_Z* LastCreated() { return lastCreated; }
 
+    /// One entry of the result list: a record that owns a sub-array.
+    struct ResultRecord {
+        std::vector<uint32_t> entries;
+    };
+
     GenWorldContext& ThreadContext() { return *threadContext; }
     GenWorldContext& MainContext() { return *mainContext; }
     const WaterConstant_Z& Water() const { return water; }
+    /// The world's own node, bound to the world.
+    Node_Z& RootNode() { return rootNode; }
+    const Thread_Z& GenerationThread() const { return generationThread; }
+    const WorldItemPool& ItemPool() const { return itemPool; }
+    uint32_t RenderPacketCount() const { return renderPacketCount; }
+    const std::vector<ResultRecord>& Results() const { return resultList; }
     const MapZoneSet& Zones() const { return zones; }
     const std::vector<FlatPlacement>& Flats() const { return flats; }
     const std::vector<ObjectLayer>& Layers() const { return layers; }
@@ -99,6 +139,8 @@ public:
     Handle_Z roadNetwork;
 
 private:
+    void GetGroundColour(const Vec3f& point, Float4& out, bool first);
+    bool CollideSphereWrapper(const Float4& sphere, Vec3f& out, uint32_t selection);
     void CreateLights();
     void SetupNoise(GenWorldContext& context, int slot, BaseObject_Z* object);
     void ReadDecorText(GenWorldContext& context);
@@ -106,10 +148,15 @@ private:
 
     static GenWorldTerrain_Z* lastCreated;
 
+    static uint32_t GenerationThreadEntry(void* world);
+    void SetupGenerationThread();
+
+    std::vector<ResultRecord> resultList;
     WaterConstant_Z water;
     /// Guards what the generation thread and the main thread exchange.
     std::mutex generationLock;
     uint8_t kind = 0;
+    Thread_Z generationThread;
     std::unique_ptr<GenWorldContext> threadContext;
     std::unique_ptr<GenWorldContext> mainContext;
     std::array<uint32_t, kNoiseSlots> noiseKeys{};
@@ -122,6 +169,10 @@ private:
     std::vector<ObjectLayer> layers;
     std::vector<PointOfInterest> pointsOfInterest;
     MapZoneSet zones;
+    std::array<ObjConstant_Z, kDrawLayers> renderPackets{};
+    uint32_t renderPacketCount = 0;
+    WorldItemPool itemPool;
+    Node_Z rootNode;
 };
 
 /// The water constants of the generated world: the shader table, then the world's sixteen

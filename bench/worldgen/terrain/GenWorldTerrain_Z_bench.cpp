@@ -3,6 +3,8 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "tools/worldtool/NoiseImageWriter.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
@@ -18,7 +20,15 @@ namespace {
 
 constexpr int kWorldBenchPoints = 1024;
 
+// The node matrix pool that the game makes at start-up; the world's own nodes take matrices from it.
+struct BenchNodePool {
+    Mat4x4Buffer_Z pool;
+    BenchNodePool() { gData.matrixBuffer1 = &pool; }
+    ~BenchNodePool() { gData.matrixBuffer1 = nullptr; }
+};
+
 struct LiveBenchWorld {
+    BenchNodePool nodePool;
     std::vector<uint8_t> image;
     std::unique_ptr<GenWorldTerrain_Z> world = std::make_unique<GenWorldTerrain_Z>();
 

@@ -40,6 +40,27 @@ TEST_F(ProgramEntryTest, RunsTheSampleDataToItsExit)
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 }
 
+TEST_F(ProgramEntryTest, TheSampleWorldLoadsTheGeneratedWorldItNames)
+{
+    // The sample world's manifest names the generated world that SampleGenWorld.DPC defines.
+    const std::string data = RIDGE_SAMPLE_DATA;
+    const std::string world = TempFolder::Read(data + "/SampleWorld.DPC.txt");
+    const std::string generated = TempFolder::Read(data + "/SampleGenWorld.DPC.txt");
+    EXPECT_NE(world.find("data namekey SAMPLE_GENWORLD"), std::string::npos);
+    EXPECT_NE(generated.find("object GenWorld_Z SAMPLE_GENWORLD"), std::string::npos);
+    ASSERT_TRUE(std::filesystem::exists(data + "/SampleGenWorld.DPC")) << "built with the data root";
+
+    // A big file that cannot be read, and a world payload that is refused, say so in the log.
+    game.folder = data;
+    game.arguments = {"-L"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string log = TempFolder::Read(LogFile());
+    EXPECT_EQ(log.find("SampleGenWorld"), std::string::npos) << log;
+    EXPECT_EQ(log.find("GenWorld_Z"), std::string::npos) << log;
+    EXPECT_NE(log.find("LoadWorldRef SAMPLE_REF"), std::string::npos) << log;
+}
+
 TEST_F(ProgramEntryTest, TheSampleGameMakesItsNodesInTheNodePool)
 {
     // A copy of the sample data whose start-up script writes the class log before it ends.

@@ -219,3 +219,112 @@ TEST_F(GenWorldTest, MarkingReachesWhatTheWorldLinks)
     EXPECT_FALSE(tree.Mark());
     EXPECT_FALSE(world.Mark());
 }
+
+TEST_F(GenWorldTest, ConstructionPreparesTheGenerationThreadQueuesAndRootNode)
+{
+    GenWorldTerrain_Z& world = MakeWorld();
+    const Thread_Z& thread = world.GenerationThread();
+    EXPECT_TRUE(thread.IsSetUp());
+    EXPECT_EQ(thread.Record().stackSize, 0x80000u);
+    EXPECT_EQ(thread.Record().processorHint, 5);
+    EXPECT_EQ(thread.Record().priority, 1);
+    EXPECT_STREQ(thread.Record().name, "GenWorldUpdate");
+    EXPECT_EQ(thread.Record().argument, &world);
+    EXPECT_EQ(thread.RunFlagCopy(), 1);
+    EXPECT_EQ(world.ThreadContext().DrawQueue().DrawItemCapacity(), 5888);
+    EXPECT_EQ(world.ThreadContext().DrawQueue().DrawItemRoom(), 5887);
+    EXPECT_EQ(world.ThreadContext().DrawQueue().CommandLimit(), 256);
+    for (GenWorldContext* context : {&world.ThreadContext(), &world.MainContext()}) {
+        EXPECT_EQ(context->DecorStructure().Owner(), context);
+        EXPECT_EQ(context->DecorStructure().Capacity(), 1023);
+        EXPECT_EQ(context->Params().drawItemCapacity, 5888);
+    }
+    EXPECT_EQ(world.RootNode().object, &world);
+    EXPECT_EQ(world.ItemPool().nextUnused, 1);
+    EXPECT_EQ(world.ItemPool().count, 0);
+    EXPECT_EQ(world.RenderPacketCount(), 0u);
+    EXPECT_TRUE(world.Results().empty());
+}
+
+TEST_F(GenWorldTest, EachSeedSetsTheDecorStructureUpAgain)
+{
+    GenWorldTerrain_Z& world = MakeWorld();
+    EXPECT_FALSE(world.ThreadContext().DecorStructure().NeedsRebuild());
+    GenWorldPayload payload;
+    payload.seed = 99;
+    const std::vector<uint8_t> bytes = Bytes(payload);
+    ByteReader reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(world.Load(reader));
+    for (GenWorldContext* context : {&world.ThreadContext(), &world.MainContext()}) {
+        EXPECT_EQ(context->Seed(), 99);
+        EXPECT_TRUE(context->DecorStructure().NeedsRebuild());
+        EXPECT_EQ(context->DecorStructure().Owner(), context);
+    }
+}
+
+TEST_F(GenWorldTest, FinalizeKeepsTheTreeAndBushLayersAndFlatPlacements)
+{
+    GenWorldPayload payload;
+    payload.layers.push_back({3u, "TREES", {NameKeyOf("GENWORLD")}});
+    payload.layers.push_back({4u, "bushes", {}});
+    FlatPlacement flat;
+    flat.radius = 12.0f;
+    flat.shape = 9;
+    payload.flats.push_back(flat);
+    GenWorldTerrain_Z& world = LoadWorld(payload);
+    world.Finalize();
+    ASSERT_NE(world.FindLayer("trees"), nullptr);
+    EXPECT_EQ(world.FindLayer("TREES")->objects.size(), 1u);
+    EXPECT_EQ(world.FindLayer("TREES")->objects[0], world.GetHandle());
+    ASSERT_NE(world.FindLayer("BUSHES"), nullptr);
+    ASSERT_EQ(world.Flats().size(), 1u);
+    EXPECT_EQ(world.Flats()[0].radius, 12.0f);
+    EXPECT_EQ(world.Flats()[0].EffectiveShape(), 6);
+}
+
+TEST_F(GenWorldTest, GroundColoursAndSphereWrappersAreNeutralUntilTheWorldIsLive)
+{
+    MakeBlock("BASEIMAGE", SlopeImage().bytes);
+    GenWorldPayload payload;
+    payload.noiseKeys = {NameKeyOf("BASEIMAGE")};
+    GenWorldTerrain_Z& world = LoadWorld(payload);
+    const Float4 marker{7.0f, 8.0f, 9.0f, 10.0f};
+    Float4 colour = marker;
+    world.GetGroundColourA({1.0f, 0.0f, 1.0f}, colour);
+    world.GetGroundColourB({1.0f, 0.0f, 1.0f}, colour);
+    EXPECT_EQ(colour, marker);
+    Vec3f centre(1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(world.CollideSphereWithTerrain({0.0f, -100.0f, 0.0f, 1.0f}, centre));
+    EXPECT_EQ(centre.x, 1.0f);
+
+    world.MakeLiveForTesting({0.0f, 0.0f, 0.0f});
+    world.GetGroundColourA({1.0f, 0.0f, 1.0f}, colour);
+    EXPECT_EQ(colour, Float4{});
+}
+
+TEST_F(GenWorldTest, ASphereInTheGroundIsPushedOutOfTheTerrainOnly)
+{
+    MakeBlock("BASEIMAGE", MakeImage(64, 64, 6, [](int32_t, int32_t) { return 0.0f; }).bytes);
+    GenWorldPayload payload;
+    payload.noiseKeys = {NameKeyOf("BASEIMAGE")};
+    GenWorldTerrain_Z& world = LoadWorld(payload);
+    world.MakeLiveForTesting({0.0f, 0.0f, 0.0f});
+    const float ground = world.MainContext().Altitude().BilinearCachedHeight({10.0f, 0.0f, 10.0f});
+    const Float4 sunk{10.0f, ground + 0.5f, 10.0f, 2.0f};
+    Vec3f normal;
+    world.MainContext().Altitude().TerrainNormalFine({10.0f, sunk.y, 10.0f}, normal);
+    Vec3f out;
+    ASSERT_TRUE(world.CollideSphereWithTerrain(sunk, out));
+    // The sphere moves along the ground normal by its depth under the ground.
+    const float depth = sunk.w + (ground - sunk.y) * normal.y;
+    EXPECT_NEAR(out.x, sunk.x + normal.x * depth, 1e-3f);
+    EXPECT_NEAR(out.y, sunk.y + normal.y * depth, 1e-3f);
+    EXPECT_NEAR(out.z, sunk.z + normal.z * depth, 1e-3f);
+    EXPECT_GT(out.y, sunk.y + 1.0f);
+    out = {};
+    EXPECT_FALSE(world.CollideSphereWithTerrain({10.0f, ground + 5.0f, 10.0f, 2.0f}, out));
+    // Trees, bushes and water are not placed yet: nothing pushes.
+    EXPECT_FALSE(world.CollideSphereWithVegetation(sunk, out));
+    EXPECT_FALSE(world.CollideSphereWithWater(sunk, out));
+    EXPECT_EQ(out.y, 0.0f);
+}

@@ -1,0 +1,44 @@
+// Ground cells evaluated at points along a row, as the ground-colour queries and the decor ask
+// for them, and the cell noise field over fresh records.
+
+#include "bench/worldgen/terrain/TerrainBenchWorld.h"
+#include "worldgen/terrain/GenCell.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kGenCellBenchPoints = 1024;
+
+void BM_EvaluateGenCellAtRow(benchmark::State& state)
+{
+    TerrainBenchWorld world(0);
+    DecorObjectParameters& block = world.context->Parameters();
+    for (auto _ : state) {
+        for (int i = 0; i < kGenCellBenchPoints; ++i) {
+            GenCell cell;
+            cell.position = {float(i) * 0.7f, 0.0f, 12.0f, 1.0f};
+            EvaluateGenCellAt(cell, block, nullptr, true);
+            benchmark::DoNotOptimize(cell.blendA);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kGenCellBenchPoints);
+}
+BENCHMARK(BM_EvaluateGenCellAtRow);
+
+void BM_CellNoiseFieldFreshRecords(benchmark::State& state)
+{
+    TerrainBenchWorld world(0);
+    world.Bind(2, 64, 100.0f, [](int32_t x, int32_t z) { return float(x + z); });
+    DecorObjectParameters& block = world.context->Parameters();
+    for (auto _ : state) {
+        for (int i = 0; i < kGenCellBenchPoints; ++i) {
+            GroundQuery record;
+            benchmark::DoNotOptimize(GenCell::EvalNoiseField(record, float(i) * 3.1f, 40.0f, block));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kGenCellBenchPoints);
+}
+BENCHMARK(BM_CellNoiseFieldFreshRecords);
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "worldgen/terrain/GenCell.h"
+
+#include "worldgen/terrain/DecorObjectParameters.h"
+#include "worldgen/terrain/GridIndex.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kCellNoiseMachine = 2;
+// The block keeps no cell scales of its own yet: cells sit on whole world units, like the
+// altitude keys.
+constexpr float kGenCellScale = 1.0f;
+
+using GenCellTerm = void (*)(GenCell&, DecorObjectParameters&);
+
+struct GenCellStep {
+    uint32_t bits;
+    GenCellTerm term;   ///< null until the decor builds the term
+};
+
+// The order in which the terms feed each other; each later term may read the earlier ones.
+constexpr GenCellStep kGenCellSteps[] = {
+    {GenCell::kSlopeBlend, nullptr},       {GenCell::kOccludedGround, nullptr},
+    {GenCell::kRoadInfluence, nullptr},    {GenCell::kPerturbation, nullptr},
+    {GenCell::kGrassShares, nullptr},      {GenCell::kTerrainShape, nullptr},
+    {GenCell::kFinalMix, nullptr},         {GenCell::kDerivedShares, nullptr},
+    {GenCell::kTerraformSample, nullptr},  {GenCell::kLayerAltitude, nullptr},
+    {GenCell::kDuneShare, nullptr},        {GenCell::kAltitudeCover, nullptr},
+    {GenCell::kGraniteShare, nullptr},     {GenCell::kFlatInfluence, nullptr},
+    {GenCell::kMaterialWeights, nullptr},  {GenCell::kNoiseDetail, nullptr},
+    {GenCell::kStoneShares, nullptr},      {GenCell::kCombinedCover, nullptr},
+    {GenCell::kGroundColour, nullptr},     {GenCell::kBlendWeights, nullptr},
+};
+
+int32_t GenCellKey(float v)
+{
+    return FloorToGridIndex(v * kGenCellScale + 0.5f);
+}
+
+} // namespace
+
+void GenCell::EvaluateAll(DecorObjectParameters& block)
+{
+    for (const GenCellStep& step : kGenCellSteps) {
+        // A term with several bits runs unless every one of them is set.
+        if ((memo & step.bits) != step.bits && step.term)
+            step.term(*this, block);
+    }
+}
+
+float GenCell::EvalNoiseField(GroundQuery& record, float x, float z, DecorObjectParameters& block)
+{
+    return record.Cached(record.cellNoiseField, GroundQuery::kCellNoiseField, [&] {
+        FractalMachine& machine = block.MachineAt(kCellNoiseMachine);
+        return machine.IsValid() ? machine.Evaluate(x, z) : 0.0f;
+    });
+}
+
+void EvaluateGenCellAt(GenCell& cell, DecorObjectParameters& block, const GroundQuery* preset, bool nearAllowed)
+{
+    // The decor's per-cell cache, which near callers may use, is not built yet: every cell is
+    // evaluated in full, which gives the same terms.
+    (void)nearAllowed;
+    GenCell fresh;
+    fresh.position = {static_cast<float>(GenCellKey(cell.position.x)) / kGenCellScale, cell.position.y,
+                      static_cast<float>(GenCellKey(cell.position.z)) / kGenCellScale, 0.0f};
+    fresh.normal = cell.normal;
+    std::copy(std::begin(cell.inputs), std::end(cell.inputs), std::begin(fresh.inputs));
+    fresh.inputFloat = cell.inputFloat;
+    fresh.memo = cell.memo;
+    fresh.memoNext = cell.memoNext;
+    fresh.floatResult = 0.0f;
+    if (preset)
+        fresh.query = *preset;
+    fresh.EvaluateAll(block);
+    cell = fresh;
+}
