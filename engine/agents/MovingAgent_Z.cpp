@@ -36,9 +36,8 @@ void MovingAgent_Z::Init()
 void MovingAgent_Z::SetMove(Handle_Z moveHandle)
 {
     move = moveHandle;
-    const Handle_Z own = GetHandle();
     if (ObjectMove_Z* mover = Move())
-        mover->SetOwner(&own);
+        mover->SetOwnerAgent(GetHandle());
     flags |= kFlagHasMove;
 }
 

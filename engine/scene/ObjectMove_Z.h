@@ -158,6 +158,9 @@ public:
 
     void SetNode(Handle_Z node) { nodeHandle = node; }
     Handle_Z GetOwner() const { return owner; }
+    /// The agent that owns this mover, given by the agent itself when it takes the mover (before any
+    /// node is bound, so SetOwner cannot find it through the node yet).
+    void SetOwnerAgent(Handle_Z agent) { owner = agent; }
     Node_Z* GetNode() const;
     NodeWorld* GetQueryWorld() const;
 
