@@ -14,6 +14,7 @@ class OwnBehaviorTable : public Base {
 public:
     BehaviorTable* GetBehaviorTable() const override { return table; }
     void SetBehaviorTable(BehaviorTable* head) override { table = head; }
+    /// The class's own table, then the base's operation, which continues upwards.
     void ApplyBehaviorSets(int32_t key) override
     {
         ApplyBehaviorSet(table, *this, key);
@@ -21,14 +22,20 @@ public:
     }
     int32_t GetClassTag(int32_t) const override { return -1; }
 
+    /// The class initialiser: initialisers run from the top of the chain down, so an ancestor's
+    /// declarations are made again into each descendant's table.
     static void RegisterBehaviors()
     {
         Base::RegisterBehaviors();
         Self prototype;
         Self::DeclareBehaviors(prototype);
     }
+    /// Hands the class's table back to the script manager's banks and empties it; nothing when
+    /// it is already empty.
     static void UnregisterBehaviors(ABC_ScriptManager& manager) { manager.FreeBehaviorTable(table); }
     static BehaviorTable* ClassTable() { return table; }
+
+    /// No behaviour of its own: a class with behaviours hides this.
     static void DeclareBehaviors(ABC_Agent&) {}
 
 private:

@@ -1,44 +1,8 @@
 #pragma once
 
-#include "engine/agents/ABC_Agent.h"
-#include "engine/agents/ABC_ScriptManager.h"
+#include "engine/agents/OwnBehaviorTable.h"
 
-#include <cstdint>
-
-/// What every game agent class defines besides its own behaviour: its class-wide behaviour
-/// table, the operations that reach it, the application of its table before its base's, the
-/// class initialiser (the base's first, then the class's declarations on a temporary agent) and
-/// the release of its table. Self is the class, Base its C++ base; a class declares its
-/// behaviours by defining `static void DeclareBehaviors(ABC_Agent& prototype)`. Main thread.
+/// What every game agent class defines besides its own behaviour: the engine agents' class-wide
+/// behaviour table, its operations and its class initialiser. Self is the class, Base its C++ base.
 template <class Self, class Base>
-class GameAgentClass : public Base {
-public:
-    BehaviorTable* GetBehaviorTable() const override { return table; }
-    void SetBehaviorTable(BehaviorTable* head) override { table = head; }
-    /// The class's own table, then the base's operation, which continues upwards.
-    void ApplyBehaviorSets(int32_t key) override
-    {
-        ApplyBehaviorSet(table, *this, key);
-        Base::ApplyBehaviorSets(key);
-    }
-    int32_t GetClassTag(int32_t) const override { return -1; }
-
-    /// The class initialiser: initialisers run from the top of the chain down, so an ancestor's
-    /// declarations are made again into each descendant's table.
-    static void RegisterBehaviors()
-    {
-        Base::RegisterBehaviors();
-        Self prototype;
-        Self::DeclareBehaviors(prototype);
-    }
-    /// Hands the class's table back to the script manager's banks and empties it; nothing when
-    /// it is already empty.
-    static void UnregisterBehaviors(ABC_ScriptManager& manager) { manager.FreeBehaviorTable(table); }
-    static BehaviorTable* ClassTable() { return table; }
-
-    /// No behaviour of its own: a class with behaviours hides this.
-    static void DeclareBehaviors(ABC_Agent&) {}
-
-private:
-    static inline BehaviorTable* table = nullptr;
-};
+using GameAgentClass = OwnBehaviorTable<Self, Base>;

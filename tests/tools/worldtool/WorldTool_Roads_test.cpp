@@ -1,8 +1,7 @@
 // Runs "worldtool roads" on a small network: three roads meet at (100, 0), one of them hidden,
 // and a fourth lies apart.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/tools/worldtool/WorldToolProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +11,8 @@
 
 namespace {
 
-class WorldToolRoads : public testing::Test {
+class WorldToolRoads : public WorldToolProgram {
 protected:
-    TempFolder folder;
-
     void SetUp() override
     {
         std::ofstream(folder.Path() + "net.txt", std::ios::binary) << "road 18\n"
@@ -29,16 +26,6 @@ protected:
                                                                       "0 300 100 300\n";
     }
 
-    ChildProcess Run(std::vector<std::string> arguments) const
-    {
-        ChildProcess tool;
-        tool.program = WORLDTOOL_PROGRAM;
-        tool.arguments = std::move(arguments);
-        tool.folder = folder.Path();
-        tool.input = ChildProcess::Input::Closed;
-        EXPECT_TRUE(tool.Run());
-        return tool;
-    }
 };
 
 } // namespace

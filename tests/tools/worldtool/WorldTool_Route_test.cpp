@@ -2,8 +2,7 @@
 // at (100, 0), four more close a loop, and a square lake lies apart.
 
 #include "engine/kernel/ByteReader.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/tools/worldtool/WorldToolProgram.h"
 #include "worldgen/roads/GwRoad_Z.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +13,8 @@
 
 namespace {
 
-class WorldToolRoute : public testing::Test {
+class WorldToolRoute : public WorldToolProgram {
 protected:
-    TempFolder folder;
-
     void SetUp() override
     {
         folder.Write("net.txt", "road 11\n0 0  50 0  100 0\n"
@@ -30,16 +27,6 @@ protected:
                                 "lake 200 250 64 12\n");
     }
 
-    ChildProcess Run(std::vector<std::string> arguments) const
-    {
-        ChildProcess tool;
-        tool.program = WORLDTOOL_PROGRAM;
-        tool.arguments = std::move(arguments);
-        tool.folder = folder.Path();
-        tool.input = ChildProcess::Input::Closed;
-        EXPECT_TRUE(tool.Run());
-        return tool;
-    }
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 // Runs the worldtool program's terrain commands on a terrain text and its images.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/tools/worldtool/WorldToolProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -13,34 +12,8 @@
 
 namespace {
 
-class WorldToolTerrainRun : public testing::Test {
+class WorldToolTerrainRun : public WorldToolProgram {
 protected:
-    TempFolder folder;
-
-    std::string Path(const std::string& name) const { return folder.Path() + name; }
-
-    void WriteText(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-
-    std::string ReadText(const std::string& name) const
-    {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    ChildProcess Run(std::vector<std::string> arguments) const
-    {
-        ChildProcess tool;
-        tool.program = WORLDTOOL_PROGRAM;
-        tool.arguments = std::move(arguments);
-        tool.folder = folder.Path();
-        tool.input = ChildProcess::Input::Closed;
-        EXPECT_TRUE(tool.Run());
-        return tool;
-    }
-
     // A constant image of value samples over divisor.
     void MakeConstant(const std::string& name, int value, int divisor)
     {

@@ -1,7 +1,6 @@
 // Runs the worldtool program itself, as later tools and the sample data use it.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/tools/worldtool/WorldToolProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -12,34 +11,8 @@
 
 namespace {
 
-class WorldToolRun : public testing::Test {
+class WorldToolRun : public WorldToolProgram {
 protected:
-    TempFolder folder;
-
-    std::string Path(const std::string& name) const { return folder.Path() + name; }
-
-    void WriteText(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-
-    std::string ReadText(const std::string& name) const
-    {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    ChildProcess Run(std::vector<std::string> arguments) const
-    {
-        ChildProcess tool;
-        tool.program = WORLDTOOL_PROGRAM;
-        tool.arguments = std::move(arguments);
-        tool.folder = folder.Path();
-        tool.input = ChildProcess::Input::Closed;
-        EXPECT_TRUE(tool.Run());
-        return tool;
-    }
-
     void MakeImage(const std::string& description, const std::string& name)
     {
         WriteText(name + ".txt", description);
