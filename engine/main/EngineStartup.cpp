@@ -27,6 +27,7 @@
 #include "engine/main/EngineHooks.h"
 #include "engine/main/GlobalCommands.h"
 #include "engine/play/GameManager_Z.h"
+#include "engine/play/SoundSceneSide.h"
 #include "engine/play/ViewportSceneDrawer.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/PrimitiveBuffersPool_Z.h"
@@ -105,6 +106,14 @@ void AttachSceneToRenderer(Renderer_Z& renderer)
     renderer.SetSceneObjectLink(&objects);
 }
 
+// The sound manager sits in the kernel: it places, culls and occludes sounds, notifies agents and
+// draws its listing through this link, which holds nothing and outlives it.
+void AttachSceneToSound(SoundManager_Z& sound)
+{
+    static SoundSceneSide side;
+    sound.SetSceneLink(&side);
+}
+
 void CreatePlatformServices()
 {
     if (CreateIn(gData.renderer))
@@ -120,6 +129,7 @@ void CreatePlatformServices()
         RequireInit(gData.movieManager->Init(), "Movie_Z");
     gData.renderer->SetSplitType(1);
     AttachSceneToRenderer(*gData.renderer);
+    AttachSceneToSound(*gData.soundManager);
 }
 
 void CreateEngineManagers()

@@ -3,6 +3,8 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/kernel/SoundManager_Z.h"
+#include "engine/play/SoundSceneSide.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "tests/engine/main/EngineFixture.h"
@@ -91,6 +93,8 @@ TEST_F(EngineStartup, WithArgIEverySlotGetsTheGenericManagerAndShutdownNullsThem
     EXPECT_EQ(gData.renderer->Width(), 256);
     EXPECT_EQ(gData.renderer->Height(), 256);
     EXPECT_EQ(gData.renderer->ViewportCount(), 1);
+    EXPECT_NE(dynamic_cast<SoundSceneSide*>(gData.soundManager->GetSceneLink()), nullptr)
+        << "sounds reach the scene";
     EXPECT_NE(gData.console->FindCommand("eXit"), nullptr);
     EXPECT_GE(gData.classManager->FindClassIndex(NameKeyOf("ConsoleInterp_Z")), 0);
 
