@@ -49,6 +49,8 @@ class MusicManager_G : public Manipulator_Z {
 public:
     /// Flag 8: set while the level's music waits for the level to load.
     static constexpr uint32_t kFlagLevelLoading = 8u;
+    /// Flag 4: set while the music fades.
+    static constexpr uint32_t kFlagFade = 4u;
     void Update(float) override {}
     /// The track's index in the table, -1 when absent.
     int32_t FindTrack(std::string_view name) const;

@@ -6,8 +6,12 @@
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/kernel/DebugFlags.h"
 #include "game/career/CareerClasses.h"
+#include "game/career/HubInfo.h"
+#include "game/module/LevelManipulator_G.h"
 #include "game/module/LoadingDraw_C.h"
+#include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
 #include <string>
@@ -144,6 +148,22 @@ bool CmdEndOfScriptStreamedBigfile()
     return true;
 }
 
+// "EndOfParsingTSC": the interface scripts have run, so the pages may draw. The save is read
+// back only the first time.
+bool CmdEndOfParsingTsc()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr)
+        return false;
+    module->GetGameMgr().ReadBackSave();
+    auto* layer = dynamic_cast<InGamePlayer_G*>(module->GetPlayerLayer().Get());
+    if (layer == nullptr)
+        return false;
+    layer->ClearPendingLists();
+    module->interfacePagesReady = 1;
+    return true;
+}
+
 // "RemoveAllMaterialLib": the loading pictures of every level go.
 bool CmdRemoveAllMaterialLib()
 {
@@ -214,6 +234,35 @@ bool CmdStartLoadMenu()
     return true;
 }
 
+int32_t HubIndexWord(int32_t index)
+{
+    return static_cast<int32_t>(LevelCon().Value(index) + 0.5f);
+}
+
+// "StartHubHUD index": the arrival at a hub after its teleport; the hub page opens on the hub
+// (none when the index is out of the list) and the screen comes back from black at once.
+bool CmdStartHubHud()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr)
+        return true;
+    const int32_t index = LevelCon().WordCount() >= 2 ? HubIndexWord(1) : -1;
+    const int32_t hub = HubInfo::At(index) != nullptr ? index : -1;
+    if (auto* layer = dynamic_cast<InGamePlayer_G*>(module->GetPlayerLayer().Get()))
+        layer->OpenHubPage(2, hub);
+    DynArray_Z<Handle_Z, 32> manipulators;
+    if (gData.classManager != nullptr)
+        gData.classManager->CollectObjectsOfClass(NameKeyOf("LevelManipulator_G"), manipulators);
+    if (manipulators.GetCount() > 0)
+        if (auto* level = dynamic_cast<LevelManipulator_G*>(manipulators[0].Get()))
+            level->EndTeleport();
+    if (LoadingDraw_C* loading = LoadingDisplay(*module))
+        loading->StopPicture();
+    if (auto* front = dynamic_cast<BaseInGameDatas_G*>(module->GetFrontLayer().Get()))
+        front->StartFadeFromBlack(0.0f, Handle_Z(), 0);
+    return true;
+}
+
 // "SetGameTSCFolder folder [mode]": a single word is both.
 bool CmdSetGameTscFolder()
 {
@@ -222,6 +271,36 @@ bool CmdSetGameTscFolder()
         return true;
     const char* mode = con.WordCount() >= 3 ? con.Word(2) : con.Word(1);
     gData.scriptManager->SetGameTscFolder(con.Word(1), mode);
+    return true;
+}
+
+// Marks the progression done up to the named level; "ONLY" also keeps the career to that level.
+void CompleteUpToLevel(ScriptManager_G& module)
+{
+    const Console_Z& con = LevelCon();
+    module.ResetProgress();
+    const auto* level = dynamic_cast<const LevelData_G*>(module.FindLevel(con.Word(1)).Get());
+    if (level == nullptr)
+        return;
+    module.MarkProgressDoneUpTo(level->index);
+    if (con.WordCount() >= 3 && std::string(con.Word(2)) == "ONLY")
+        if (auto* agent = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get()))
+            agent->onlyLevel = level->index;
+}
+
+// "SetAutoCompletion [level] [ONLY]": the developer's run through the career without choices.
+bool CmdSetAutoCompletion()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr)
+        return true;
+    if (LevelCon().WordCount() >= 2)
+        CompleteUpToLevel(*module);
+    gData.debugFlags[0] |= kDebugFlagSkipMovie;
+    module->ResetAutoCompletionTable();
+    if (auto* front = dynamic_cast<FrontGlobalInGameData_G*>(module->GetFrontLayer().Get()))
+        front->autoCompletion = 1;
+    module->PostLine("DisplayFPS on");
     return true;
 }
 
@@ -290,13 +369,16 @@ void RegisterGameLevelCommands(Console_Z& console)
     console.RegisterCommand("GAMEStarted", &console, &CmdGameStarted);
     console.RegisterCommand("CLONEClassDone", &console, &CmdCloneClassDone);
     console.RegisterCommand("EndOfScriptStreamedBigfile", &console, &CmdEndOfScriptStreamedBigfile);
+    console.RegisterCommand("EndOfParsingTSC", &console, &CmdEndOfParsingTsc);
     console.RegisterCommand("RemoveAllMaterialLib", &console, &CmdRemoveAllMaterialLib);
     console.RegisterCommand("SetLoadingDraw", &console, &CmdSetLoadingDraw);
     console.RegisterCommand("EndDrawLoadingBitmap", &console, &CmdEndDrawLoadingBitmap);
     console.RegisterCommand("PlayLevel", &console, &CmdPlayLevel);
     console.RegisterCommand("BackToMenu", &console, &CmdBackToMenu);
     console.RegisterCommand("StartLoadMenu", &console, &CmdStartLoadMenu);
+    console.RegisterCommand("StartHubHUD", &console, &CmdStartHubHud);
     console.RegisterCommand("SetGameTSCFolder", &console, &CmdSetGameTscFolder);
+    console.RegisterCommand("SetAutoCompletion", &console, &CmdSetAutoCompletion);
     console.RegisterCommand("MakeAllBF", &console, &CmdMakeAllBF);
     console.RegisterCommand("MakeRTCBF", &console, &CmdMakeRtcBF);
     console.RegisterCommand("InitGameMgr", &console, &CmdInitGameMgr);

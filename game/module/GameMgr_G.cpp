@@ -117,6 +117,14 @@ void GameMgr_G::SetVolume(int32_t index, float factor)
     ApplySoundVolume(true);
 }
 
+bool GameMgr_G::ReadBackSave()
+{
+    if (saveReadBack != 0)
+        return false;
+    saveReadBack = 1;
+    return true;
+}
+
 void GameMgr_G::SetBrightness(float value)
 {
     if (GenWorld_Z* generated = FirstGameGeneratedWorld())

@@ -45,6 +45,11 @@ public:
     /// Stores the switch and turns vibration on or off through the game module.
     void SetVibration(bool on);
 
+    /// Reads the save buffer back into the game state, once per run; true when it read now. In
+    /// its least form there is no save buffer yet, so only the once-per-run mark is kept.
+    bool ReadBackSave();
+    bool IsSaveReadBack() const { return saveReadBack != 0; }
+
     /// Adds dt to the play time; reaching an hour moves one hour from the seconds to the hours.
     void AddPlayTime(float dt);
 
@@ -87,4 +92,5 @@ private:
     int32_t voiceChatVolume = 8;
     int32_t stepVolume = 0;
     float volumeFactors[2] = {1.0f, 1.0f};
+    uint8_t saveReadBack = 0;
 };

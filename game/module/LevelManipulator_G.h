@@ -26,8 +26,17 @@ class LevelManipulator_G : public Manipulator_Z {
 public:
     static constexpr float kDefaultHeading = 3.1415927f;
 
+    /// The music level while a teleport runs and once it ends.
+    static constexpr float kTeleportMusicLevel = 0.5f;
+
     LevelManipulator_G();
     void Update(float) override {}
 
+    /// Ends the running teleport: state 0, the fade's volume factor back to full and the music
+    /// back at its teleport level with the music manager reset.
+    void EndTeleport();
+
     TeleportRequest ownRequest;
+    /// 0 idle, 1 to 3 while a teleport runs.
+    int32_t teleportState = 0;
 };

@@ -23,6 +23,8 @@
 class LevelAgent_G : public GameAgentClass<LevelAgent_G, Agent_Z> {
 public:
     float clock = 0.0f;
+    /// The index of the one level the career offers ("SetAutoCompletion level ONLY"); -1: all.
+    int32_t onlyLevel = -1;
 };
 
 /// Fades between the loading screen and play; stamped with the global clock when made.
@@ -63,8 +65,32 @@ public:
     Handle_Z fadeTarget;
     int32_t fadeKey = 0;
 };
-class FrontGlobalInGameData_G : public BaseInGameDatas_G {};
-class InGamePlayer_G : public BaseInGameDatas_G {};
+/// The front global layer; its auto-completion byte turns the frame-rate display on and lets
+/// the menus pass their pages without a choice.
+class FrontGlobalInGameData_G : public BaseInGameDatas_G {
+public:
+    uint8_t autoCompletion = 0;
+};
+/// A player's in-game layer; in its least form its three pending lists and its hub page.
+class InGamePlayer_G : public BaseInGameDatas_G {
+public:
+    static constexpr int32_t kPendingListCount = 3;
+    /// Opens the hub page in that state on the hub at that index of the hub list (-1: none).
+    void OpenHubPage(int32_t state, int32_t hubIndex)
+    {
+        hubPageState = state;
+        hubPageHub = hubIndex;
+    }
+    void ClearPendingLists()
+    {
+        for (DynArray_Z<Handle_Z, 32>& list : pendingLists)
+            list.Clear();
+    }
+
+    DynArray_Z<Handle_Z, 32> pendingLists[kPendingListCount];
+    int32_t hubPageState = 0;
+    int32_t hubPageHub = -1;
+};
 class MenuManager_G : public BaseInGameDatas_G {};
 class BackGlobalInGameData_G : public BaseInGameDatas_G {};
 class PermanentDraw : public ManipulatorDraw_Z {};

@@ -170,6 +170,13 @@ void ScriptManager_G::ActivateGameManager(GameManagerSlot slot)
 void ScriptManager_G::ResetProgress()
 {
     progressState = 0;
+    progressDoneLevel = -1;
+}
+
+void ScriptManager_G::ResetAutoCompletionTable()
+{
+    for (int32_t i = 0; i < kAutoCompletionEntries; ++i)
+        autoCompletion[i] = {i, i, 0};
 }
 
 void ScriptManager_G::EnableVibration()

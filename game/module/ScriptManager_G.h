@@ -57,6 +57,14 @@ public:
     /// Animation event keys the module answers.
     enum AnimEventKey : int32_t { kEventFadeFromBlack = 176, kEventFadeToBlack = 177, kEventSplitFlag = 183 };
 
+    /// An entry of the table that auto-completion resets.
+    struct AutoCompletionEntry {
+        int32_t first = 0;
+        int32_t second = 0;
+        uint8_t flag = 0;
+    };
+    static constexpr int32_t kAutoCompletionEntries = 4;
+
     /// An agent the module tracks, with the game it belongs to.
     struct TrackedAgent {
         Handle_Z agent;
@@ -103,6 +111,10 @@ public:
     Handle_Z GetCurrentLevel() const { return currentLevel; }
     /// The interface layers (made by their command); null until then.
     void SetGlobalLayers(Handle_Z front, Handle_Z back);
+    Handle_Z GetFrontLayer() const { return frontLayer; }
+    /// Player 0's in-game layer (an InGamePlayer_G), put here by whoever makes it; null until then.
+    void SetPlayerLayer(Handle_Z layer) { playerLayer = layer; }
+    Handle_Z GetPlayerLayer() const { return playerLayer; }
 
     // Levels and their loading (lines are posted to the console's interpreter).
     /// Game modes chosen by the mode name of the game script folder.
@@ -178,6 +190,8 @@ public:
     void SetMovieName(std::string_view name);
     uint8_t wideScreen = 0;
     uint8_t gameStarted = 0;
+    /// Set once the interface scripts have run; the HUD and pause pages wait for it.
+    uint8_t interfacePagesReady = 0;
     int32_t extrasPoints = 0;
 
     // Flash lights and the player light.
@@ -209,6 +223,12 @@ public:
     void DisableVibration();
     /// The progression view starts from scratch.
     void ResetProgress();
+    /// Every level of the progression up to that index counts as done. In its least form, before
+    /// the career's unlock list exists, the highest such index is kept (-1: none).
+    void MarkProgressDoneUpTo(int32_t levelIndex) { progressDoneLevel = levelIndex; }
+    int32_t GetProgressDoneLevel() const { return progressDoneLevel; }
+    /// Puts the four entries of the auto-completion table back: entry i holds i twice, unflagged.
+    void ResetAutoCompletionTable();
     /// Writes this build's stamp ("12.DDDD.HHMM") into out.
     void FormatBuildStamp(std::string& out) const;
 
@@ -230,6 +250,7 @@ public:
     float GetPendingLoadValue() const { return pendingLoadValue; }
     uint8_t GetUnitsFlag() const { return unitsFlag; }
     int32_t GetProgressState() const { return progressState; }
+    const AutoCompletionEntry& GetAutoCompletionEntry(int32_t index) const { return autoCompletion[index & 3]; }
 
 private:
     void CreateGameManagers();
@@ -267,6 +288,7 @@ private:
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;
     Handle_Z backLayer;
+    Handle_Z playerLayer;
     DynArray_Z<TrackedAgent, 32> agents;
     DynArray_Z<Handle_Z, 32> levels;
     DynArray_Z<Handle_Z, 32> characters;
@@ -302,6 +324,8 @@ private:
     /// Set: distances in miles.
     uint8_t unitsFlag = 0;
     int32_t progressState = 0;
+    int32_t progressDoneLevel = -1;
+    AutoCompletionEntry autoCompletion[kAutoCompletionEntries];
 };
 
 /// The game side's start-up step: sets the build flag word of gData from the build-flag text, and

@@ -1,5 +1,10 @@
 #include "engine/kernel/DataPathCommands.h"
+#include "engine/kernel/DebugFlags.h"
 #include "engine/main/GlobalCommands.h"
+#include "game/career/HubInfo.h"
+#include "game/module/LevelManipulator_G.h"
+#include "game/module/LoadingDraw_C.h"
+#include "game/module/ModuleClasses.h"
 #include "game/module/GameLog.h"
 #include "tests/game/module/LevelFlowFixture.h"
 
@@ -331,6 +336,118 @@ TEST_F(LevelFlowFixture, CloneClassDoneRegistersEveryCollectibleForTheSave)
     EXPECT_EQ(cards->collectibles[0].handle, first);
     EXPECT_EQ(cards->collectibles[1].handle, second);
     EXPECT_EQ(cards->collectibles[1].value, 0);
+}
+
+} // namespace
+
+namespace {
+
+/// Two levels and two hubs, with the interface layers and the level manipulator the hub arrival
+/// and auto-completion reach.
+class HubAndCompletionTest : public LevelFlowFixture {
+protected:
+    HubAndCompletionTest()
+    {
+        Define({"AddLevel MENU WMENU 0 0", "AddLevel TRACK WTRACK 1 0"});
+        HubInfo::List() = {HubInfo{1}, HubInfo{2}};
+        front = Get<FrontGlobalInGameData_G>(classes->NewObjectAutoName("FrontGlobalInGameData_G"));
+        player = Get<InGamePlayer_G>(classes->NewObjectAutoName("InGamePlayer_G"));
+        levelManipulator = Get<LevelManipulator_G>(classes->NewObjectAutoName("LevelManipulator_G"));
+        music = Get<MusicManager_G>(module->GetGameManager(GameManagerSlot::Music));
+        loading = Get<LoadingDraw_C>(module->GetGameManager(GameManagerSlot::LoadingDraw));
+        module->SetGlobalLayers(front->GetHandle(), Handle_Z());
+        module->SetPlayerLayer(player->GetHandle());
+    }
+    ~HubAndCompletionTest() override
+    {
+        HubInfo::List().clear();
+        gData.debugFlags[0] = savedDebugFlags;
+    }
+
+    const uint32_t savedDebugFlags = gData.debugFlags[0];
+    FrontGlobalInGameData_G* front = nullptr;
+    InGamePlayer_G* player = nullptr;
+    LevelManipulator_G* levelManipulator = nullptr;
+    MusicManager_G* music = nullptr;
+    LoadingDraw_C* loading = nullptr;
+};
+
+TEST_F(HubAndCompletionTest, HubArrivalOpensTheHubPageEndsTheTeleportAndComesBackFromBlack)
+{
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(loading, nullptr);
+    const struct {
+        const char* line;
+        int32_t hub;
+    } cases[] = {{"StartHubHUD 0.6", 1}, {"StartHubHUD -0.7", 0}, {"StartHubHUD 2", -1}, {"StartHubHUD", -1}};
+    for (const auto& c : cases) {
+        levelManipulator->teleportState = 3;
+        music->flags = MusicManager_G::kFlagFade | MusicManager_G::kFlagLevelLoading;
+        music->volume = 0.2f;
+        music->currentTrack = 4;
+        loading->StartPicture();
+        front->fadeState = BaseInGameDatas_G::kNoFade;
+        EXPECT_TRUE(console.Run(c.line)) << c.line;
+        EXPECT_EQ(player->hubPageState, 2) << c.line;
+        EXPECT_EQ(player->hubPageHub, c.hub) << c.line;
+        EXPECT_EQ(levelManipulator->teleportState, 0) << c.line;
+        EXPECT_EQ(music->flags, MusicManager_G::kFlagLevelLoading) << c.line;
+        EXPECT_FLOAT_EQ(music->volume, 1.0f) << c.line;
+        EXPECT_EQ(music->currentTrack, -1) << c.line;
+        EXPECT_FLOAT_EQ(module->GetGameMgr().GetVolumeFactor(0), 1.0f) << c.line;
+        EXPECT_EQ(loading->displayFlags[0], 0) << c.line;
+        EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kFadingFromBlack) << c.line;
+        EXPECT_FLOAT_EQ(front->fadeDuration, 0.0f) << c.line;
+    }
+}
+
+TEST_F(HubAndCompletionTest, AutoCompletionMarksTheCareerUpToALevelAndAlwaysSkipsMovies)
+{
+    const struct {
+        const char* line;
+        int32_t doneLevel;
+        int32_t onlyLevel;
+    } cases[] = {{"SetAutoCompletion", -1, -1},
+                 {"SetAutoCompletion wtrack", 1, -1},
+                 {"SetAutoCompletion TRACK ONLY", 1, 1},
+                 {"SetAutoCompletion NOWHERE ONLY", -1, 1}};
+    auto* agent = Get<LevelAgent_G>(module->GetLevelAgent());
+    ASSERT_NE(agent, nullptr);
+    for (const auto& c : cases) {
+        gData.debugFlags[0] &= ~kDebugFlagSkipMovie;
+        front->autoCompletion = 0;
+        ReleaseConsoleInterp();
+        EXPECT_TRUE(console.Run(c.line)) << c.line;
+        EXPECT_EQ(module->GetProgressDoneLevel(), c.doneLevel) << c.line;
+        EXPECT_EQ(agent->onlyLevel, c.onlyLevel) << c.line;
+        EXPECT_NE(gData.debugFlags[0] & kDebugFlagSkipMovie, 0u) << c.line;
+        EXPECT_EQ(front->autoCompletion, 1) << c.line;
+        EXPECT_EQ(Posted(), std::vector<std::string>{"DisplayFPS on"}) << c.line;
+        for (int32_t i = 0; i < ScriptManager_G::kAutoCompletionEntries; ++i) {
+            EXPECT_EQ(module->GetAutoCompletionEntry(i).first, i);
+            EXPECT_EQ(module->GetAutoCompletionEntry(i).second, i);
+            EXPECT_EQ(module->GetAutoCompletionEntry(i).flag, 0);
+        }
+    }
+    EXPECT_TRUE(HasLog("Nom de big File inconu NOWHERE"));
+}
+
+TEST_F(HubAndCompletionTest, EndOfParsingReadsTheSaveOnceAndReadiesThePagesOfPlayerZerosLayer)
+{
+    module->SetPlayerLayer(Handle_Z());
+    EXPECT_FALSE(console.Run("EndOfParsingTSC"));
+    EXPECT_TRUE(module->GetGameMgr().IsSaveReadBack());
+    EXPECT_EQ(module->interfacePagesReady, 0);
+
+    module->SetPlayerLayer(player->GetHandle());
+    for (auto& list : player->pendingLists)
+        list.Add(player->GetHandle());
+    EXPECT_TRUE(console.Run("EndOfParsingTSC"));
+    EXPECT_EQ(module->interfacePagesReady, 1);
+    for (const auto& list : player->pendingLists)
+        EXPECT_EQ(list.GetCount(), 0u);
+    // The save was read back by the first line; no later one reads it again.
+    EXPECT_FALSE(module->GetGameMgr().ReadBackSave());
 }
 
 } // namespace
