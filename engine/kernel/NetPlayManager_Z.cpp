@@ -9,3 +9,8 @@ void NetPlayManager_Z::Update(float)
 void NetPlayManager_Z::Shutdown()
 {
 }
+
+bool NetPlayManager_Z::IsOverlayOpen()
+{
+    return false;
+}

@@ -12,4 +12,7 @@ public:
 
     virtual void Update(float dt);
     virtual void Shutdown();
+    /// True while the online service's overlay is open over the game (the input manager then
+    /// shows the system cursor); the base has no overlay.
+    virtual bool IsOverlayOpen();
 };

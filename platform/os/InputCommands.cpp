@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "platform/host/input/SdlInput.h"
 
 #include <cmath>
 
@@ -33,9 +34,26 @@ bool CmdInputState()
     return true;
 }
 
+// "PushKey code [down]": queues a press (down 1, the default) or release (0) of the key with that
+// game key code, as the keyboard would; the next input update reads it. Test support, so that a run
+// of the whole program can drive its keyboard from the console.
+bool CmdPushKey()
+{
+    const Console_Z& con = *gData.console;
+    const int words = con.WordCount();
+    if (words < 2 || words > 3 || !con.IsNumber(1) || (words == 3 && !con.IsNumber(2)))
+        return false;
+    const float code = con.Value(1);
+    if (!(code >= 0.0f && code < 256.0f))
+        return false;
+    const bool down = words == 2 || con.Value(2) != 0.0f;
+    return host::SdlInput::PushKey(static_cast<int32_t>(code), down);
+}
+
 } // namespace
 
 void RegisterInputCommands(Console_Z& console)
 {
     console.RegisterCommand("InputState", &console, &CmdInputState);
+    console.RegisterCommand("PushKey", &console, &CmdPushKey);
 }

@@ -2,5 +2,5 @@
 
 class Console_Z;
 
-/// The input manager's console commands: "InputState".
+/// The input manager's console commands: "InputState", and "PushKey" for tests of the whole program.
 void RegisterInputCommands(Console_Z& console);

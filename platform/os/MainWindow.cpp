@@ -53,6 +53,9 @@ bool MainWindow::CreateMainWindow(WinGlobals& globals)
     host::WindowSpec request;
     request.caption = ShortAppName();
     request.hidden = true;
+    // The null renderers never draw into the window, so it needs no OpenGL: with them the game
+    // also runs on video drivers that have none (SDL's dummy driver in tests).
+    request.openGl = !gData.FindArgument("-NullDevice") && !gData.FindArgument("-NullRender");
     if (!window->Open(request)) {
         LogF(kLogChannel, 0, ">? SDL: %s", window->Error().c_str());
         MessageBoxF(kBoxOk, WindowTitle(), "%s",

@@ -4,10 +4,13 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/KeyMapFile.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/text/TextTable.h"
 #include "platform/os/Options.h"
+#include "platform/os/WinGlobals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -191,9 +194,17 @@ int32_t WinInput_Z::WriteKeyMapRow(std::vector<uint8_t>& out, int32_t row)
     return KeyMapFile::WriteRow(bindingRows[row], out);
 }
 
-void WinInput_Z::SetCursorPosition(float, float)
+void WinInput_Z::SetCursorPosition(float x, float y)
 {
-    // Moving the system cursor is left to the window; nothing in the game depends on it yet.
+    if (!gData.renderer || gData.renderer->Width() <= 0 || gData.renderer->Height() <= 0)
+        return;
+    const auto width = static_cast<float>(gData.renderer->Width());
+    const auto height = static_cast<float>(gData.renderer->Height());
+    const auto pixelX = static_cast<int32_t>(std::ceil(x * width));
+    const auto pixelY = static_cast<int32_t>(std::ceil(y * height));
+    cursor[0] = static_cast<float>(pixelX) / width;
+    cursor[1] = static_cast<float>(pixelY) / height;
+    host.WarpCursor(gWinGlobals.window ? gWinGlobals.window->Native() : nullptr, pixelX, pixelY);
 }
 
 float WinInput_Z::GetPadControlValue(int32_t, int32_t control, const PadState& state, uint8_t)

@@ -58,6 +58,8 @@ public:
     int32_t InvertYAxis() const { return invertYAxis; }
     int32_t MouseSensitivity() const { return mouseSensitivity; }
     int32_t PadsSensitivity() const { return padsSensitivity; }
+    /// The system cursor's display counter as the last show or hide answered (-1 before any).
+    int32_t CursorDisplayCounter() const { return cursorDisplayCounter; }
 
 private:
     /// The device states of one frame: keyboard and mouse read as idle while the window is in the
@@ -71,6 +73,7 @@ private:
     };
 
     void SetDefaultBindings();
+    void UpdateCursorForOverlay();
     void ReadFrameStates(FrameStates& states);
     void ApplyPads();
     void ApplyBindings(const FrameStates& states);
@@ -93,4 +96,5 @@ private:
     int32_t padsSensitivity = 50;
     float captureDelay = 0.0f;
     uint8_t debugChordDown = 0;
+    int32_t cursorDisplayCounter = -1;
 };

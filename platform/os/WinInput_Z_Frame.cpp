@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NetPlayManager_Z.h"
 #include "engine/render/Renderer_Z.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ int32_t WinInput_Z::FirstKeyDown(const FrameStates& states)
 
 void WinInput_Z::UpdateInput(float dt)
 {
+    UpdateCursorForOverlay();
     ResetDevices();
     host.Pump();
     ApplyPads();
@@ -126,6 +128,18 @@ void WinInput_Z::UpdateInput(float dt)
     if (captureState == kCaptureBinding)
         CaptureBinding(states);
     UpdateContexts(dt);
+}
+
+// The online overlay is worked with the mouse, so the system cursor shows while it is open.
+void WinInput_Z::UpdateCursorForOverlay()
+{
+    if (!gData.netPlayManager)
+        return;
+    const bool open = gData.netPlayManager->IsOverlayOpen();
+    if (open && cursorDisplayCounter < 0)
+        cursorDisplayCounter = host::SdlInput::ShowCursor(true);
+    else if (!open && cursorDisplayCounter >= 0)
+        cursorDisplayCounter = host::SdlInput::ShowCursor(false);
 }
 
 void WinInput_Z::ApplyPads()

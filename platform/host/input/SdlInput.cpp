@@ -132,6 +132,40 @@ void SdlInput::Pump()
     SDL_FlushEvents(SDL_KEYDOWN, SDL_CONTROLLERSENSORUPDATE);
 }
 
+int32_t SdlInput::ShowCursor(bool show)
+{
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE ? 0 : -1;
+}
+
+void SdlInput::WarpCursor(SDL_Window* window, int32_t x, int32_t y)
+{
+    if (!window)
+        return;
+    // A driver without a system cursor raises the warp as a motion event at once (the event watch
+    // takes it); the game moved the cursor itself, so that motion is not the player's.
+    const int32_t keptX = motionX;
+    const int32_t keptY = motionY;
+    SDL_WarpMouseInWindow(window, x, y);
+    motionX = keptX;
+    motionY = keptY;
+    cursorX = x;
+    cursorY = y;
+}
+
+bool SdlInput::PushKey(int32_t keyCode, bool down)
+{
+    const int32_t scancode = ScancodeOfKeyCode(keyCode);
+    if (scancode == 0)
+        return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    return SDL_PushEvent(&event) == 1;
+}
+
 void SdlInput::TakeMouseMotion(int32_t& dx, int32_t& dy, int32_t& wheelOut)
 {
     dx = motionX;

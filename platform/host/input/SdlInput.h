@@ -5,6 +5,7 @@
 #include <vector>
 
 union SDL_Event;
+struct SDL_Window;
 struct _SDL_Joystick;
 struct _SDL_GameController;
 
@@ -70,6 +71,17 @@ public:
     /// Sets the pad's motors (0..65535) until changed; false when no pad answers there.
     bool SetRumble(int pad, uint16_t low, uint16_t high);
     const char* Error() const { return error; }
+
+    /// Shows or hides the system cursor and answers its display counter as the game keeps it:
+    /// 0 while shown, -1 while hidden.
+    static int32_t ShowCursor(bool show);
+    /// Moves the system cursor to that pixel of the window's client area and takes it as the
+    /// cursor position; the jump is not mouse movement. Nothing without a window.
+    void WarpCursor(SDL_Window* window, int32_t x, int32_t y);
+    /// Queues a press or release of the key with that game key code, as the keyboard raises it;
+    /// false for a key the game does not know or when SDL refuses the event. Test support: lets a
+    /// run of the whole program drive the keyboard from its console.
+    static bool PushKey(int32_t keyCode, bool down);
 
     /// Takes one event into the states (the event watch calls it).
     void HandleEvent(const SDL_Event& event);

@@ -206,3 +206,20 @@ TEST_F(ProgramEntryTest, InputStateShowsAPlayerDeviceOfTheRunningGame)
     EXPECT_NE(game.out.find("InputState 0: activity 0, pad kind 0\n"), std::string::npos) << game.out;
     EXPECT_EQ(game.out.find("InputState 4:"), std::string::npos) << game.out;
 }
+
+TEST_F(ProgramEntryTest, APushedKeyDrivesItsDefaultBindingInTheRunningGame)
+{
+    // Key 81 (keypad 3) is the first default binding: channel 0 of every player device.
+    game.environment.push_back("SDL_VIDEODRIVER=dummy");
+    game.arguments = {"-NullDevice"};
+    game.inputText = "AddJoyStick\nPushKey 81\nUpdateINPUTS\nInputState 0\nPushKey 81 0\nUpdateINPUTS\nInputState 0\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const size_t pressed = game.out.find("InputState 0: activity -1,");
+    ASSERT_NE(pressed, std::string::npos) << game.out;
+    const size_t released = game.out.find("InputState 0: activity 0,", pressed);
+    ASSERT_NE(released, std::string::npos) << game.out;
+    const std::string whilePressed = game.out.substr(pressed, released - pressed);
+    EXPECT_NE(whilePressed.find("  channel 0 = 1\n"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find("  channel 0 = ", released), std::string::npos) << game.out;
+}

@@ -4,6 +4,8 @@
 #include "engine/kernel/NameKey_Z.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NetPlayManager_Z.h"
+#include "engine/render/NullRenderer_Z.h"
 #include "engine/text/TextTable.h"
 #include "platform/os/Options.h"
 #include "tests/support/TempFolder.h"
@@ -177,6 +179,45 @@ TEST_F(WinInputFixture, TheTwentyFourDefaultBindings)
     EXPECT_EQ(row[23].primary, (ControlId{-1, 207}));
     EXPECT_EQ(row[23].secondary, (ControlId{0, 0x421}));
     EXPECT_EQ(row[23].reserved, -1);
+}
+
+// A net-play manager whose online overlay the test opens and closes.
+struct OverlayNetPlay : NetPlayManager_Z {
+    bool open = false;
+    bool IsOverlayOpen() override { return open; }
+};
+
+TEST_F(WinInputFixture, TheCursorShowsWhileTheOnlineOverlayIsOpen)
+{
+    EXPECT_EQ(input.CursorDisplayCounter(), -1) << "no net-play manager, no change";
+    OverlayNetPlay netPlay;
+    gData.netPlayManager = &netPlay;
+    Frame();
+    EXPECT_EQ(input.CursorDisplayCounter(), -1);
+    netPlay.open = true;
+    Frame();
+    EXPECT_EQ(input.CursorDisplayCounter(), 0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    Frame();
+    EXPECT_EQ(input.CursorDisplayCounter(), 0);
+    netPlay.open = false;
+    Frame();
+    EXPECT_EQ(input.CursorDisplayCounter(), -1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    gData.netPlayManager = nullptr;
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+TEST_F(WinInputFixture, SetCursorPositionRoundsUpToAPixelOfTheRenderSize)
+{
+    input.SetCursorPosition(0.5f, 0.5f);
+    EXPECT_EQ(input.cursor[0], 0.0f) << "no renderer, no size to place it in";
+    ASSERT_TRUE(NullRenderer_Z::Install(800, 600));
+    input.SetCursorPosition(0.5001f, 0.25f);
+    EXPECT_FLOAT_EQ(input.cursor[0], 401.0f / 800.0f);
+    EXPECT_FLOAT_EQ(input.cursor[1], 150.0f / 600.0f);
+    delete gData.renderer;
+    gData.renderer = nullptr;
 }
 
 TEST_F(WinInputFixture, AddJoyStickAddsPlayerDevicesUpToTwo)
