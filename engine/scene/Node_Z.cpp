@@ -181,6 +181,15 @@ void Node_Z::ComposeWorld(Node_Z* parentNode)
     }
 }
 
+void Node_Z::ComputeRootMatrix()
+{
+    ComposeWorld(nullptr);
+    invWorldScale = 1.0f / worldScale;
+    if (rotationMatrix != nullptr)
+        RefreshRotationMatrix();
+    flags |= kInverseStale;
+}
+
 void Node_Z::UpdateMatrix(NodeWorld* world, Node_Z* parentNode)
 {
     if ((flags & kTransformDirty) != 0) {

@@ -111,6 +111,10 @@ public:
     /// Rebuilds what is dirty in the subtree.
     void Update();
     void UpdateMatrix(NodeWorld* world, Node_Z* parentNode);
+    /// Builds the world matrix, rotation and scale of a node that has no parent straight from its
+    /// local values, without touching children, grids or dirty flags: for nodes embedded in an
+    /// object rather than hung in a world.
+    void ComputeRootMatrix();
 
     // Hierarchy.
     static void AttachTo(Handle_Z nodeHandle, Node_Z& newParent, bool keepWorld);

@@ -62,6 +62,7 @@ public:
     GenWorldContext* Owner() const { return owner; }
     /// The decor's cell records (kCellRecords of kCellRecordWords words), null before Start.
     const uint32_t* CellCache() const { return cellCache.get(); }
+    uint32_t* CellCache() { return cellCache.get(); }
     bool HasRuleCache() const { return ruleCache != nullptr; }
 
     /// One line of the decor parameter file: when the kKeyLength characters at cursor are key's,

@@ -1,6 +1,7 @@
 #include "worldgen/terrain/GenCell.h"
 
 #include "worldgen/terrain/DecorObjectParameters.h"
+#include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GridIndex.h"
 
 #include <algorithm>
@@ -39,6 +40,20 @@ int32_t GenCellKey(float v)
     return FloorToGridIndex(v * kGenCellScale + 0.5f);
 }
 
+// Cells around the camera are asked for again and again while it stays: within 80 units of the
+// focus they go through the cell cache.
+constexpr float kGenCellNearDistanceSq = 6400.0f;
+
+bool IsNearGenCellFocus(const GenCell& cell, const DecorObjectParameters& block)
+{
+    const GenWorldContext* owner = block.Owner();
+    if (owner == nullptr)
+        return false;
+    const float dx = cell.position.x - owner->Focus().x;
+    const float dz = cell.position.z - owner->Focus().z;
+    return dx * dx + dz * dz <= kGenCellNearDistanceSq;
+}
+
 } // namespace
 
 void GenCell::EvaluateAll(DecorObjectParameters& block)
@@ -58,14 +73,11 @@ float GenCell::EvalNoiseField(GroundQuery& record, float x, float z, DecorObject
     });
 }
 
-void EvaluateGenCellAt(GenCell& cell, DecorObjectParameters& block, const GroundQuery* preset, bool nearAllowed)
+GenCell GenCell::FreshFrom(const GenCell& cell, int32_t keyX, int32_t keyZ, const GroundQuery* preset)
 {
-    // The decor's per-cell cache, which near callers may use, is not built yet: every cell is
-    // evaluated in full, which gives the same terms.
-    (void)nearAllowed;
     GenCell fresh;
-    fresh.position = {static_cast<float>(GenCellKey(cell.position.x)) / kGenCellScale, cell.position.y,
-                      static_cast<float>(GenCellKey(cell.position.z)) / kGenCellScale, 0.0f};
+    fresh.position = {static_cast<float>(keyX) / kGenCellScale, cell.position.y,
+                      static_cast<float>(keyZ) / kGenCellScale, 0.0f};
     fresh.normal = cell.normal;
     std::copy(std::begin(cell.inputs), std::end(cell.inputs), std::begin(fresh.inputs));
     fresh.inputFloat = cell.inputFloat;
@@ -74,6 +86,18 @@ void EvaluateGenCellAt(GenCell& cell, DecorObjectParameters& block, const Ground
     fresh.floatResult = 0.0f;
     if (preset)
         fresh.query = *preset;
+    return fresh;
+}
+
+void EvaluateGenCellAt(GenCell& cell, DecorObjectParameters& block, const GroundQuery* preset, bool nearAllowed)
+{
+    const int32_t keyX = GenCellKey(cell.position.x);
+    const int32_t keyZ = GenCellKey(cell.position.z);
+    if (block.CellCache() != nullptr && (nearAllowed || IsNearGenCellFocus(cell, block))) {
+        GenCell::EvaluateCachedCell(cell, keyX, keyZ, preset, block);
+        return;
+    }
+    GenCell fresh = GenCell::FreshFrom(cell, keyX, keyZ, preset);
     fresh.EvaluateAll(block);
     cell = fresh;
 }

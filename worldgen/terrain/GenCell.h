@@ -78,11 +78,25 @@ struct GenCell {
     /// The cell noise field (parameter-block machine 2) at (x, z), cached in record under
     /// GroundQuery::kCellNoiseField; 0 while the machine is not bound.
     static float EvalNoiseField(GroundQuery& record, float x, float z, DecorObjectParameters& block);
+
+    /// The cell EvaluateGenCellAt builds from cell for the key (keyX, keyZ): position at the key
+    /// with cell's y, cell's request words, input float, memo word and the word after it, and
+    /// preset (when given) as its terraform sample; every result at its start value.
+    static GenCell FreshFrom(const GenCell& cell, int32_t keyX, int32_t keyZ, const GroundQuery* preset);
+
+    /// Evaluates cell at the key through block's per-cell cache: a record holding the same key
+    /// and the same request words and memo gives its results back without evaluating; otherwise
+    /// the cell is evaluated in full and the record replaced. A cell with a preset is evaluated
+    /// in full and not recorded, since the record keeps no terraform sample. Needs the cell
+    /// cache (block started). The answers are those of the full evaluation.
+    static void EvaluateCachedCell(GenCell& cell, int32_t keyX, int32_t keyZ, const GroundQuery* preset,
+                                   DecorObjectParameters& block);
 };
 
 /// Evaluates cell at its position with block: the position is quantised by the block's four
 /// cell scales; the full evaluation runs on a fresh cell at the quantised (x, z) with the
 /// caller's y, the caller's inputs, memo word and the word after it, and preset (when given)
-/// as its terraform sample; the fresh cell then replaces the caller's. nearAllowed marks a
-/// caller that may use the decor's per-cell cache near the focus.
+/// as its terraform sample; the fresh cell then replaces the caller's. When the block holds a
+/// cell cache, a cell within 80 units of the block's focus, or any cell when nearAllowed is
+/// set, goes through GenCell::EvaluateCachedCell instead.
 void EvaluateGenCellAt(GenCell& cell, DecorObjectParameters& block, const GroundQuery* preset, bool nearAllowed);

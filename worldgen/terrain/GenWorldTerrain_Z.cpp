@@ -78,6 +78,7 @@ GenWorldTerrain_Z::GenWorldTerrain_Z()
 {
     SetGenWorldWaterConstants(water);
     rootNode.SetObject(this);
+    rootNode.ComputeRootMatrix();
     type = static_cast<uint16_t>(ObjectType::GenWorld);
     lastCreated = this;
     CreateLights();

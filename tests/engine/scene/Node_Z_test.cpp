@@ -54,6 +54,32 @@ TEST_F(NodeTest, ChildOfARootTakesItsLocalTransformAsWorld)
     EXPECT_EQ(child.GetFlags() & (Node_Z::kTransformDirty | Node_Z::kDescendantDirty), 0u);
 }
 
+TEST_F(NodeTest, RootMatrixComesStraightFromTheLocalValues)
+{
+    Node_Z& lone = MakeNode("lone");
+    Mat4x4 stale = Mat4x4::Identity();
+    stale.SetTranslation(Vec3f(99.0f, 99.0f, 99.0f));
+    lone.SetWorldMatrix(stale);
+    lone.EnsureRotationMatrix();
+    lone.localPosition = Vec3f(4.0f, 5.0f, 6.0f);
+    lone.localRotation = kQuarterTurnY;
+    lone.localScale = 4.0f;
+    lone.ComputeRootMatrix();
+
+    Mat4x4 expected = Mat4x4::Identity();
+    expected.FromQuat(kQuarterTurnY);
+    for (int row = 0; row < 3; ++row)
+        expected.SetRow(row, expected.Row(row) * 4.0f);
+    expected.SetTranslation(Vec3f(4.0f, 5.0f, 6.0f));
+    ExpectSameMatrix(lone.GetWorldMatrix(), expected);
+    ExpectNear(lone.worldRotation, kQuarterTurnY);
+    EXPECT_FLOAT_EQ(lone.worldScale, 4.0f);
+    EXPECT_FLOAT_EQ(lone.invWorldScale, 0.25f);
+    Mat4x4 turn = Mat4x4::Identity();
+    turn.FromQuat(kQuarterTurnY);
+    ExpectSameMatrix(*lone.GetRotationMatrix(), turn);
+}
+
 TEST_F(NodeTest, AttachKeepingTheWorldLeavesTheWorldMatrix)
 {
     for (Node_Z* newParent : {&parent, &root}) {

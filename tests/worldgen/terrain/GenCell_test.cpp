@@ -1,11 +1,15 @@
 #include "worldgen/terrain/GenCell.h"
 
 #include "tests/worldgen/terrain/NoiseImages.h"
+#include "worldgen/terrain/GenCellCacheRecord.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -17,6 +21,27 @@ struct GenCellTest : public ::testing::Test {
         context->Start();
     }
     DecorObjectParameters& Block() { return context->Parameters(); }
+
+    GenCellCacheRecord RecordAt(int r)
+    {
+        GenCellCacheRecord record;
+        std::memcpy(&record, Block().CellCache() + size_t(r) * DecorObjectParameters::kCellRecordWords, sizeof record);
+        return record;
+    }
+    void StoreRecord(int r, const GenCellCacheRecord& record)
+    {
+        std::memcpy(Block().CellCache() + size_t(r) * DecorObjectParameters::kCellRecordWords, &record, sizeof record);
+    }
+    /// The index of the cache record holding the key, if any.
+    std::optional<int> RecordIndexOf(int32_t keyX, int32_t keyZ)
+    {
+        for (int r = 0; r < DecorObjectParameters::kCellRecords; ++r) {
+            const GenCellCacheRecord record = RecordAt(r);
+            if (record.keyX == keyX && record.keyZ == keyZ)
+                return r;
+        }
+        return std::nullopt;
+    }
 };
 
 } // namespace
@@ -81,4 +106,75 @@ TEST_F(GenCellTest, APresetBecomesTheTerraformSample)
     GenCell plain;
     EvaluateGenCellAt(plain, Block(), nullptr, true);
     EXPECT_EQ(plain.query.memo, 0u);
+}
+
+TEST_F(GenCellTest, CellsNearTheFocusOrAskedAsNearAreRecordedInTheCellCache)
+{
+    struct Case {
+        float x;
+        float z;
+        bool nearAllowed;
+        bool recorded;
+    };
+    // The focus stays at the origin; 80 units is the edge of the near disc and still inside it.
+    const Case cases[] = {{10.0f, -10.0f, false, true}, {80.0f, 0.0f, false, true},  {57.0f, 57.0f, false, false},
+                          {80.6f, 0.0f, false, false},  {300.0f, 7.0f, false, false}, {300.0f, 9.0f, true, true}};
+    for (const Case& c : cases) {
+        GenCell cell;
+        cell.position = {c.x, 0.0f, c.z, 1.0f};
+        EvaluateGenCellAt(cell, Block(), nullptr, c.nearAllowed);
+        const int32_t keyX = static_cast<int32_t>(std::floor(c.x + 0.5f));
+        const int32_t keyZ = static_cast<int32_t>(std::floor(c.z + 0.5f));
+        EXPECT_EQ(RecordIndexOf(keyX, keyZ).has_value(), c.recorded) << c.x << ", " << c.z;
+    }
+}
+
+TEST_F(GenCellTest, ARecordAnswersOnlyTheRequestItWasMadeFor)
+{
+    GenCell first;
+    first.position = {5.0f, 2.0f, 6.0f, 1.0f};
+    first.inputs[2] = 77u;
+    EvaluateGenCellAt(first, Block(), nullptr, true);
+    const std::optional<int> index = RecordIndexOf(5, 6);
+    ASSERT_TRUE(index.has_value());
+
+    // Results planted in the record come back for the same key and request words...
+    GenCellCacheRecord planted = RecordAt(*index);
+    planted.blendA[1] = 0.5f;
+    planted.materialIds[3] = 9u;
+    StoreRecord(*index, planted);
+    GenCell again;
+    again.position = {5.2f, 3.0f, 5.9f, 1.0f};
+    again.inputs[2] = 77u;
+    EvaluateGenCellAt(again, Block(), nullptr, true);
+    EXPECT_EQ(again.blendA, (Float4{0.0f, 0.5f, 0.0f, 0.0f}));
+    EXPECT_EQ(again.materialIds[3], 9u);
+    EXPECT_EQ(again.position, (Float4{5.0f, 3.0f, 6.0f, 0.0f}));
+
+    // ...but a request with other words, another memo or a preset is evaluated afresh.
+    GenCell otherWords = again;
+    otherWords.inputs[2] = 78u;
+    otherWords.blendA = {};
+    EvaluateGenCellAt(otherWords, Block(), nullptr, true);
+    EXPECT_EQ(otherWords.blendA, Float4{});
+    EXPECT_EQ(RecordAt(*index).inputsIn[2], 78u);
+
+    GenCell otherMemo;
+    otherMemo.position = {5.0f, 0.0f, 6.0f, 1.0f};
+    otherMemo.inputs[2] = 78u;
+    otherMemo.memo = GenCell::kGroundColour;
+    EvaluateGenCellAt(otherMemo, Block(), nullptr, true);
+    EXPECT_EQ(RecordAt(*index).memoIn, GenCell::kGroundColour);
+
+    planted = RecordAt(*index);
+    planted.blendB[0] = 0.25f;
+    StoreRecord(*index, planted);
+    GroundQuery preset;
+    GenCell withPreset;
+    withPreset.position = {5.0f, 0.0f, 6.0f, 1.0f};
+    withPreset.inputs[2] = 78u;
+    withPreset.memo = GenCell::kGroundColour;
+    EvaluateGenCellAt(withPreset, Block(), &preset, true);
+    EXPECT_EQ(withPreset.blendB, Float4{});
+    EXPECT_EQ(RecordAt(*index).blendB[0], 0.25f);
 }

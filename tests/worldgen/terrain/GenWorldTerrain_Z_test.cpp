@@ -1,6 +1,7 @@
 #include "tests/worldgen/terrain/GenWorldFixture.h"
 
 #include "engine/scene/Node_Z.h"
+#include "tests/support/MathsExpect.h"
 
 #include <cmath>
 
@@ -240,6 +241,8 @@ TEST_F(GenWorldTest, ConstructionPreparesTheGenerationThreadQueuesAndRootNode)
         EXPECT_EQ(context->Params().drawItemCapacity, 5888);
     }
     EXPECT_EQ(world.RootNode().object, &world);
+    ExpectNear(world.RootNode().GetWorldMatrix(), Mat4x4::Identity(), 0.0f);
+    EXPECT_FLOAT_EQ(world.RootNode().invWorldScale, 1.0f);
     EXPECT_EQ(world.ItemPool().nextUnused, 1);
     EXPECT_EQ(world.ItemPool().count, 0);
     EXPECT_EQ(world.RenderPacketCount(), 0u);
