@@ -1,5 +1,6 @@
 // Ground cells evaluated at points along a row, as the ground-colour queries and the decor ask
-// for them, and the cell noise field over fresh records.
+// for them (through the cell cache when asked as near, in full on a row far from the focus),
+// and the cell noise field over fresh records.
 
 #include "bench/worldgen/terrain/TerrainBenchWorld.h"
 #include "worldgen/terrain/GenCell.h"
@@ -14,17 +15,19 @@ void BM_EvaluateGenCellAtRow(benchmark::State& state)
 {
     TerrainBenchWorld world(0);
     DecorObjectParameters& block = world.context->Parameters();
+    const bool nearAllowed = state.range(0) != 0;
+    const float rowZ = nearAllowed ? 12.0f : 5000.0f;
     for (auto _ : state) {
         for (int i = 0; i < kGenCellBenchPoints; ++i) {
             GenCell cell;
-            cell.position = {float(i) * 0.7f, 0.0f, 12.0f, 1.0f};
-            EvaluateGenCellAt(cell, block, nullptr, true);
+            cell.position = {float(i) * 0.7f, 0.0f, rowZ, 1.0f};
+            EvaluateGenCellAt(cell, block, nullptr, nearAllowed);
             benchmark::DoNotOptimize(cell.blendA);
         }
     }
     state.SetItemsProcessed(state.iterations() * kGenCellBenchPoints);
 }
-BENCHMARK(BM_EvaluateGenCellAtRow);
+BENCHMARK(BM_EvaluateGenCellAtRow)->Arg(0)->Arg(1);
 
 void BM_CellNoiseFieldFreshRecords(benchmark::State& state)
 {
