@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/scene/ResourceObject_Z.h"
 
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     virtual void HookA(DrawContext& context);
     /// Tells a record out of view the level its object chose, with the object's factor; 0 here.
     virtual int32_t QueryB(int32_t level, float second, float factor);
+    /// Hides and locks the part of that name key (skeletons); false here and when there is none.
+    virtual bool HideAndLockPart(NameKey_Z key);
 
     uint32_t GetFlags() const { return flags; }
     void SetFlags(uint32_t word) { flags = word; }
