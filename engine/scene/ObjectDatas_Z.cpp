@@ -58,3 +58,5 @@ bool ObjectDatas_Z::HideAndLockPart(NameKey_Z)
 {
     return false;
 }
+
+void ObjectDatas_Z::ApplyGroundEffect(const MoveHit&, float) {}
