@@ -3,6 +3,7 @@
 #include "engine/kernel/Mat4x4.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/MoverQueries.h"
+#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/ObjectDatas_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -227,9 +228,13 @@ Node_Z* ObjectMove_Z::GetSurfaceContact(Vec3f& point, Vec3f& carried, Vec3f& off
     carried = surface.carriedPoint;
     offset = surface.offsetPoint;
     forward = surface.forward;
-    // Curved surfaces recompute the carried point from their cached patch grid; the surfaces
-    // that keep such a grid answer through their own hit, so the stored point stands here.
-    return GroundNodeOf(surface.node);
+    Node_Z* node = GroundNodeOf(surface.node);
+    // A curved surface that may have moved under the contact gives the point again from its
+    // cached patch grid at the recorded patch coordinates.
+    if (node != nullptr && (node->flags & kGroundSkeletonNode) != 0 && (surface.surfaceHigh & 0x100000) != 0)
+        if (auto* object = dynamic_cast<NodeObject_Z*>(node->object))
+            object->GetPatchPoint(surface.faceIndex, surface.patchU, surface.patchV, carried);
+    return node;
 }
 
 void ObjectMove_Z::PlaceOnGround(NodeWorld& world, const Vec3f& position, const Quat& rotation)

@@ -63,6 +63,18 @@ public:
     }
 };
 
+/// A curved surface whose patch points lie 0.5 above its patch coordinates.
+class PatchSurfaceObject : public NodeObject_Z {
+public:
+    bool GetPatchPoint(int32_t face, float u, float v, Vec3f& out) override
+    {
+        if (face != 3)
+            return false;
+        out = Vec3f(u, 0.5f, v);
+        return true;
+    }
+};
+
 } // namespace
 
 using ObjectMoveTest = MoverSceneTest;
@@ -267,6 +279,43 @@ TEST_F(ObjectMoveTest, TheGroundEffectGoesToLevelOfDetailMeshesWithBitSeventeen)
     EXPECT_FLOAT_EQ(instance.lastDt, 0.04f);
     node.datas = nullptr;
     node.SetObject(nullptr);
+}
+
+TEST_F(ObjectMoveTest, ACurvedSurfaceContactTakesItsCarriedPointFromThePatch)
+{
+    CountingMove move;
+    PutMover(move, Vec3f(100.0f, 1.0f, 100.0f), 0.5f, Handle_Z());
+    Node_Z& ground = MakeNode("CURVED");
+    PatchSurfaceObject patch;
+    ground.SetObject(&patch);
+    move.surface.node = ground.GetHandle();
+    move.surface.carriedPoint = Vec3f(9.0f, 9.0f, 9.0f);
+    move.surface.patchU = 0.25f;
+    move.surface.patchV = 0.75f;
+    struct Case {
+        uint32_t nodeFlags;
+        uint32_t surfaceHigh;
+        int32_t face;
+        bool recomputed;
+    };
+    const Case cases[] = {{0x4000, 0x100000, 3, true},
+                          {0, 0x100000, 3, false},
+                          {0x4000, 0, 3, false},
+                          {0x4000, 0x100000, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nodeFlags << " " << c.surfaceHigh << " " << c.face);
+        ground.flags = (ground.flags & ~0x4000u) | c.nodeFlags;
+        move.surface.surfaceHigh = c.surfaceHigh;
+        move.surface.faceIndex = c.face;
+        Vec3f point;
+        Vec3f carried;
+        Vec3f offset;
+        Vec3f forward;
+        EXPECT_EQ(move.GetSurfaceContact(point, carried, offset, forward), &ground);
+        const Vec3f expected = c.recomputed ? Vec3f(0.25f, 0.5f, 0.75f) : Vec3f(9.0f, 9.0f, 9.0f);
+        EXPECT_NEAR((carried - expected).Length(), 0.0f, 1e-6f);
+    }
+    ground.SetObject(nullptr);
 }
 
 TEST_F(ObjectMoveTest, ProbeGroundCallsOnImpactOnlyStrictlyBelowTheGround)
