@@ -60,6 +60,8 @@ public:
     // Parts.
     int32_t FindPart(NameKey_Z key) const;
     bool HidePart(int32_t index, bool lock);
+    /// HidePart (the part of that key, lock).
+    bool HideAndLockPart(NameKey_Z key) override;
     bool ShowPart(int32_t index, bool force);
     int32_t HideDefaultParts();
     int32_t ShowParts(const char* name, bool force);

@@ -50,6 +50,11 @@ bool Skel_Z::HidePart(int32_t index, bool lock)
     return true;
 }
 
+bool Skel_Z::HideAndLockPart(NameKey_Z key)
+{
+    return HidePart(FindPart(key), true);
+}
+
 bool Skel_Z::ShowPart(int32_t index, bool force)
 {
     Object_Z* part = ResolveSkelPart(parts, index);

@@ -1,6 +1,7 @@
 #include "engine/geometry/Surface_Z.h"
 
 #include "engine/geometry/SurfacePatch.h"
+#include "engine/geometry/SurfacePatchGrid.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/scene/ColSurfaceCache_Z.h"
@@ -157,4 +158,13 @@ void Surface_Z::FreeArrays()
     conditions.Free();
     curveTree.Free();
     cellGrid.reset();
+}
+
+bool Surface_Z::GetPatchPoint(int32_t face, float u, float v, Vec3f& out)
+{
+    ColSurfaceCache_Z* cache = gData.colSurfaceCache;
+    if (cache == nullptr || face < 0 || static_cast<uint32_t>(face) >= faces.GetCount())
+        return false;
+    GetSurfacePatchPoint(*cache, *this, static_cast<uint16_t>(face), out, u, v);
+    return true;
 }

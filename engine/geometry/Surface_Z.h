@@ -45,6 +45,8 @@ public:
     uint32_t GetElementCount() const override;
 
     uint16_t& CacheBackReference(uint16_t subEntry) override;
+    /// The point of the face's cached patch grid at (u, v); false without the grid cache.
+    bool GetPatchPoint(int32_t face, float u, float v, Vec3f& out) override;
 
     /// Path curve i (the element records); null outside the list.
     const SurfaceCurve* GetEdge(uint32_t i) const;

@@ -25,6 +25,7 @@ bool NodeObject_Z::CollideSphere(const ObjectTestArgs& args)
 bool NodeObject_Z::Collide(const ObjectTestArgs&) { return false; }
 
 bool NodeObject_Z::FindNamedSphere(uint32_t, Sphere&) const { return false; }
+bool NodeObject_Z::GetPatchPoint(int32_t, float, float, Vec3f&) { return false; }
 bool NodeObject_Z::CollideBox(const ObjectTestArgs&) { return false; }
 bool NodeObject_Z::CollideQueryA(const ObjectTestArgs&) { return false; }
 bool NodeObject_Z::CollideQueryB(const ObjectTestArgs&) { return false; }

@@ -50,6 +50,9 @@ public:
     /// The sphere named by key in the object's space (level-of-detail meshes carry named
     /// spheres); false when the object has none of that name.
     virtual bool FindNamedSphere(uint32_t key, Sphere& out) const;
+    /// The point of the face's patch at (u, v) in the object's space (curved surfaces); false
+    /// when the object has no such face.
+    virtual bool GetPatchPoint(int32_t face, float u, float v, Vec3f& out);
 
     /// bind for any object: the NodeObject_Z's own, else the plain bounds transform.
     static void BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas);

@@ -53,3 +53,10 @@ int32_t ObjectDatas_Z::QueryB(int32_t, float, float)
 {
     return 0;
 }
+
+bool ObjectDatas_Z::HideAndLockPart(NameKey_Z)
+{
+    return false;
+}
+
+void ObjectDatas_Z::ApplyGroundEffect(const MoveHit&, float) {}

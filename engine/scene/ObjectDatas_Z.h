@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/kernel/Vec3f.h"
 #include "engine/scene/ResourceObject_Z.h"
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 class DrawContext;
 class Node_Z;
 class Object_Z;
+struct MoveHit;
 
 /// The data half that placeable objects share between nodes (light data, fog data...). Owned by
 /// the class manager; main thread.
@@ -21,6 +24,9 @@ public:
     /// Bit 12 + n also hides the record from viewport n; bit 1 hides it from every viewport.
     static constexpr uint32_t kFlagHiddenEverywhere = 0x2u;
     static constexpr uint32_t kFirstHiddenViewportBit = 12;
+    /// The two surface marks of the ground under a mover's node (from its ground probe).
+    static constexpr uint32_t kGroundMarkA = 0x20u;
+    static constexpr uint32_t kGroundMarkB = 0x40u;
 
     /// Reads the 32-bit flags word; false, logged and unchanged when the bytes run short.
     bool Load(ByteReader& cursor) override;
@@ -41,6 +47,11 @@ public:
     virtual void HookA(DrawContext& context);
     /// Tells a record out of view the level its object chose, with the object's factor; 0 here.
     virtual int32_t QueryB(int32_t level, float second, float factor);
+    /// Hides and locks the part of that name key (skeletons); false here and when there is none.
+    virtual bool HideAndLockPart(NameKey_Z key);
+    /// The ground effect of a mover's ground probe: the instances that ask for it take the
+    /// ground hit; nothing here.
+    virtual void ApplyGroundEffect(const MoveHit& ground, float dt);
 
     uint32_t GetFlags() const { return flags; }
     void SetFlags(uint32_t word) { flags = word; }
@@ -48,6 +59,9 @@ public:
     void RemoveFlags(uint32_t bits) { flags &= ~bits; }
     void SetOwnerFlags() { flags |= kFlagsOwner; }
     void ClearOwnerFlags() { flags &= ~kFlagsOwner; }
+
+    /// Where the ground probe of the node's mover last found the ground.
+    Vec3f groundPoint;
 
 private:
     uint32_t flags = kFlagFromFile;

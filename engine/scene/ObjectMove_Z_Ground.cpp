@@ -3,8 +3,11 @@
 #include "engine/kernel/Mat4x4.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/MoverQueries.h"
+#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/NodeWorld.h"
+#include "engine/scene/ObjectDatas_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
 
 #include <cmath>
 
@@ -52,9 +55,19 @@ bool SearchGroundBelow(NodeWorld& world, const Vec3f& start, float first, MoveHi
     return false;
 }
 
+/// The ground's surface bit 6 gives mark A, else its bit 7 gives mark B; neither clears both.
+void FollowGroundMarks(ObjectDatas_Z& instance, uint32_t surfaceLow)
+{
+    instance.RemoveFlags(ObjectDatas_Z::kGroundMarkA | ObjectDatas_Z::kGroundMarkB);
+    if ((surfaceLow & 0x40) != 0)
+        instance.AddFlags(ObjectDatas_Z::kGroundMarkA);
+    else if ((surfaceLow & 0x80) != 0)
+        instance.AddFlags(ObjectDatas_Z::kGroundMarkB);
+}
+
 } // namespace
 
-void ObjectMove_Z::RunCollisionQuery(SeadQuery&, float)
+void ObjectMove_Z::RunCollisionQuery(SeadQuery&, float dt)
 {
     Sphere probe;
     NodeWorld* world = GetQueryWorld();
@@ -70,9 +83,22 @@ void ObjectMove_Z::RunCollisionQuery(SeadQuery&, float)
         h = 9.999999f;
     const Vec3f start = probe.centre + Vec3f(0.0f, 0.1f, 0.0f);
     const bool found = GroundHitReusable(SharedRayHit, start) || SearchGroundBelow(*world, start, h, SharedRayHit);
-    if (found && SharedRayHit.object != nullptr)
+    Node_Z* node = GetNode();
+    ObjectDatas_Z* instance = node != nullptr ? node->datas : nullptr;
+    if (found && SharedRayHit.object != nullptr) {
         heightAboveGround = start.y - SharedRayHit.ray.point.y;
-    // The display instance's ground marks and the mesh's ground effect belong to the display side.
+        if (instance != nullptr) {
+            instance->groundPoint = SharedRayHit.ray.point;
+            if ((moveFlags & kFlagGroundMarks) != 0)
+                FollowGroundMarks(*instance, SharedRayHit.surfaceLow);
+            // The ground effect is for level-of-detail meshes only.
+            if ((moveFlags & kFlagGroundEffect) != 0 && node->object != nullptr &&
+                node->object->type == static_cast<uint16_t>(ObjectType::Lod))
+                instance->ApplyGroundEffect(SharedRayHit, dt);
+        }
+    } else if (!found && instance != nullptr) {
+        instance->RemoveFlags(ObjectDatas_Z::kGroundMarkA | ObjectDatas_Z::kGroundMarkB);
+    }
     SharedRayHit.Reset();
 }
 
@@ -202,9 +228,13 @@ Node_Z* ObjectMove_Z::GetSurfaceContact(Vec3f& point, Vec3f& carried, Vec3f& off
     carried = surface.carriedPoint;
     offset = surface.offsetPoint;
     forward = surface.forward;
-    // Curved surfaces recompute the carried point from their cached patch grid; the surfaces
-    // that keep such a grid answer through their own hit, so the stored point stands here.
-    return GroundNodeOf(surface.node);
+    Node_Z* node = GroundNodeOf(surface.node);
+    // A curved surface that may have moved under the contact gives the point again from its
+    // cached patch grid at the recorded patch coordinates.
+    if (node != nullptr && (node->flags & kGroundSkeletonNode) != 0 && (surface.surfaceHigh & 0x100000) != 0)
+        if (auto* object = dynamic_cast<NodeObject_Z*>(node->object))
+            object->GetPatchPoint(surface.faceIndex, surface.patchU, surface.patchV, carried);
+    return node;
 }
 
 void ObjectMove_Z::PlaceOnGround(NodeWorld& world, const Vec3f& position, const Quat& rotation)

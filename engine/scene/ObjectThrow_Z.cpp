@@ -4,6 +4,7 @@
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/MoverQueries.h"
 #include "engine/scene/NodeWorld.h"
+#include "engine/scene/ObjectDatas_Z.h"
 #include "engine/scene/Node_Z.h"
 
 #include <bit>
@@ -413,6 +414,12 @@ void ObjectThrow_Z::Carry(Handle_Z object)
     next->SetCarrier(GetHandle());
     next->carryTimer = -10.0f;
     carried = object;
+}
+
+void ObjectThrow_Z::HideSkeletonPart(NameKey_Z key)
+{
+    if (auto* skeleton = dynamic_cast<ObjectDatas_Z*>(skeletonInstance.Get()))
+        skeleton->HideAndLockPart(key);
 }
 
 void ObjectThrow_Z::AlignUp(const Vec3f& direction)

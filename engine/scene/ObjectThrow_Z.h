@@ -89,6 +89,8 @@ public:
     void Carry(Handle_Z carried);
     /// Starts a rotation blend that turns the node's up axis onto the direction.
     void AlignUp(const Vec3f& direction);
+    /// Hides and locks the named part of the skeleton instance; nothing without one.
+    void HideSkeletonPart(NameKey_Z key);
     /// The object of target slot 0, kept once it resolves (asked again while it does not).
     BaseObject_Z* GetCachedTarget();
 

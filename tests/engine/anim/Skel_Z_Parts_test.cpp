@@ -1,6 +1,7 @@
 #include "tests/engine/anim/AnimFixture.h"
 
 #include "engine/scene/UserDefine_Z.h"
+#include "engine/scene/ObjectThrow_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "tests/support/TestClassManager.h"
 
@@ -26,7 +27,9 @@ protected:
     }
     ~SkelPartsTest() override { classes.DeleteAll(); }
 
-    void LoadWithParts(std::vector<const char*> partNames, SkelPayload payload)
+    void LoadWithParts(std::vector<const char*> partNames, SkelPayload payload) { LoadPartsInto(skel, partNames, payload); }
+
+    void LoadPartsInto(Skel_Z& target, std::vector<const char*> partNames, SkelPayload payload)
     {
         for (const char* name : partNames) {
             Object_Z& part = classes.Make<Object_Z>("Object_Z", name);
@@ -34,8 +37,8 @@ protected:
             payload.partKeys.push_back(NameKeyOf(name));
             payload.partBoneKeys.push_back({NameKeyOf("TETE")});
         }
-        ASSERT_TRUE(LoadSkel(skel, payload));
-        skel.LinkHandles();
+        ASSERT_TRUE(LoadSkel(target, payload));
+        target.LinkHandles();
     }
 
     Object_Z& Part(int32_t index) { return *classes.Get<Object_Z>(skel.parts[static_cast<uint32_t>(index)]); }
@@ -58,6 +61,26 @@ TEST_F(SkelPartsTest, LockedPartStaysHiddenUntilTheLockIsReset)
     EXPECT_EQ(Part(0).flags & 0x6u, 0u);
     EXPECT_EQ(Part(0).flags & 0x4000u, 0u) << "the reset clears the view bits";
     EXPECT_FALSE(skel.HidePart(5, false)) << "no such part";
+}
+
+TEST_F(SkelPartsTest, AThrownObjectHidesAndLocksTheNamedPartOfItsSkeletonInstance)
+{
+    classes->RegisterClass("ResourceObject_Z", "Skel_Z", &ConstructSkelTestObject<Skel_Z>);
+    Skel_Z& instance = classes.Make<Skel_Z>("Skel_Z", "RIG");
+    LoadPartsInto(instance, {"BODY", "ARM"}, MakeSkelPayload({{"HIPS", -1}, {"TETE", 0}}));
+    instance.GetBoneBySlot(0)->flags |= BoneNode_Z::kFlagNoShapes;
+    ObjectThrow_Z thrown;
+    thrown.HideSkeletonPart(NameKeyOf("ARM"));
+    EXPECT_FALSE(instance.IsPartHidden(NameKeyOf("ARM"))) << "no skeleton instance bound yet";
+
+    thrown.skeletonInstance = instance.GetHandle();
+    thrown.HideSkeletonPart(NameKeyOf("ARM"));
+    thrown.HideSkeletonPart(NameKeyOf("WING"));
+    const auto& arm = *classes.Get<Object_Z>(instance.parts[1]);
+    const auto& body = *classes.Get<Object_Z>(instance.parts[0]);
+    EXPECT_EQ(arm.flags & 0x6u, 0x6u) << "hidden and locked";
+    EXPECT_EQ(body.flags & 0x6u, 0u);
+    EXPECT_EQ(instance.GetBoneBySlot(0)->flags & BoneNode_Z::kFlagNoShapes, 0u) << "the part's bone marks are cleared";
 }
 
 TEST_F(SkelPartsTest, DefaultPartsAreHiddenUpToTheFirstGap)

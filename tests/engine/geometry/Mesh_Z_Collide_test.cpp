@@ -82,7 +82,7 @@ TEST_F(MeshCollideTest, ASweptSphereStopsAgainstTheMeshBox)
 TEST_F(MeshCollideTest, AMoverWithNamedSpheresIsPlacedOnTheMeshAndProbesIt)
 {
     Lod_Z lod;
-    lod.namedSpheres.push_back({Sphere{Vec3f(0.0f, 0.5f, 0.0f), 0.5f}, NameKeyOf("DURL")});
+    lod.spheres.Add(CollisionSphere{Sphere{Vec3f(0.0f, 0.5f, 0.0f), 0.5f}, 0, NameKeyOf("DURL")});
     lod.bounds[3] = 1.0f;
     lod.flags = 0;
     ObjectMove_Z mover;

@@ -190,6 +190,21 @@ TEST_F(SurfacePatchGridTest, PatchPointAtTheCornersOfAFace)
     ExpectNear(point, {0.5f, 0, 1.5f});
 }
 
+TEST_F(SurfacePatchGridTest, TheSurfaceAnswersPatchPointsOnlyForItsFacesAndWithTheCache)
+{
+    Surface_Z surface;
+    MakeSquareFaces(surface, 1);
+    Vec3f point(7.0f, 7.0f, 7.0f);
+    ASSERT_TRUE(surface.GetPatchPoint(0, 0.5f / 3.0f, 1.5f / 3.0f, point));
+    ExpectNear(point, {0.5f, 0, 1.5f});
+    point = Vec3f(7.0f, 7.0f, 7.0f);
+    EXPECT_FALSE(surface.GetPatchPoint(1, 0.5f, 0.5f, point));
+    EXPECT_FALSE(surface.GetPatchPoint(-1, 0.5f, 0.5f, point));
+    ScopedSlot<ColSurfaceCache_Z> noCache{gData.colSurfaceCache, nullptr};
+    EXPECT_FALSE(surface.GetPatchPoint(0, 0.5f, 0.5f, point));
+    ExpectNear(point, {7, 7, 7});
+}
+
 TEST_F(SurfacePatchGridTest, FiftyOneFacesEvictTheFirstAndItIsRebuiltOnDemand)
 {
     Surface_Z surface;

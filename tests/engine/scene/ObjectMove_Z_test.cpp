@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/ObjectDatas_Z.h"
 #include "tests/support/MoverScene.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,41 @@ public:
                 return true;
             }
         return false;
+    }
+};
+
+/// A display instance that records the ground effects it is handed.
+class GroundEffectInstance : public ObjectDatas_Z {
+public:
+    void ApplyGroundEffect(const MoveHit& ground, float dt) override
+    {
+        ++effects;
+        lastGround = ground.ray.point;
+        lastDt = dt;
+    }
+    int effects = 0;
+    Vec3f lastGround;
+    float lastDt = 0.0f;
+};
+
+/// A level-of-detail mover whose kind 3 sphere is the body sphere, so that it runs the ground probe.
+class LodProbeMove : public ObjectMove_Z {
+public:
+    bool QueryContacts(Sphere& out, int32_t kind, int32_t ignored) override
+    {
+        return ObjectMove_Z::QueryContacts(out, kind == 3 ? kSphereBody : kind, ignored);
+    }
+};
+
+/// A curved surface whose patch points lie 0.5 above its patch coordinates.
+class PatchSurfaceObject : public NodeObject_Z {
+public:
+    bool GetPatchPoint(int32_t face, float u, float v, Vec3f& out) override
+    {
+        if (face != 3)
+            return false;
+        out = Vec3f(u, 0.5f, v);
+        return true;
     }
 };
 
@@ -179,6 +215,107 @@ TEST_F(ObjectMoveTest, ARepeatNearTheLastSteadyGroundCastsNoRay)
         move.RunCollisionQuery(query, 0.02f);
         EXPECT_EQ(!floorBox.rays.empty(), c.casts);
     }
+}
+
+TEST_F(ObjectMoveTest, TheGroundProbeHandsTheGroundMarksAndPointToTheDisplayInstance)
+{
+    CountingMove move;
+    Node_Z& node = PutMover(move, Vec3f(100.0f, 1.0f, 100.0f), 0.5f, Handle_Z());
+    GroundEffectInstance instance;
+    node.datas = &instance;
+    SeadQuery query;
+    struct Case {
+        uint32_t moveFlags;
+        uint32_t surfaceLow;
+        uint32_t marksBefore;
+        uint32_t marksAfter;
+    };
+    constexpr uint32_t a = ObjectDatas_Z::kGroundMarkA;
+    constexpr uint32_t b = ObjectDatas_Z::kGroundMarkB;
+    const Case cases[] = {
+        {ObjectMove_Z::kFlagGroundMarks, 0x40, b, a},     {ObjectMove_Z::kFlagGroundMarks, 0xC0, 0, a},
+        {ObjectMove_Z::kFlagGroundMarks, 0x80, a, b},     {ObjectMove_Z::kFlagGroundMarks, 0x2, a | b, 0},
+        {ObjectMove_Z::kFlagProbeWanted, 0x40, a | b, a | b},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moveFlags << " " << c.surfaceLow);
+        move.moveFlags = c.moveFlags;
+        move.heightAboveGround = -1.0f;
+        floorBox.surfaceLow = c.surfaceLow;
+        instance.SetFlags(c.marksBefore | 0x1);
+        move.RunCollisionQuery(query, 0.02f);
+        EXPECT_EQ(instance.GetFlags(), c.marksAfter | 0x1) << "only the two marks change";
+        EXPECT_NEAR(instance.groundPoint.y, 0.0f, 1e-5f);
+        EXPECT_EQ(instance.effects, 0) << "the ground effect is for level-of-detail meshes";
+    }
+
+    node.SetPosition(Vec3f(100.0f, 20.0f, 100.0f));
+    node.Update();
+    move.moveFlags = ObjectMove_Z::kFlagProbeWanted;
+    instance.SetFlags(a | b);
+    move.RunCollisionQuery(query, 0.02f);
+    EXPECT_EQ(instance.GetFlags(), 0u) << "no ground within reach clears the marks";
+    node.datas = nullptr;
+    floorBox.surfaceLow = 0;
+}
+
+TEST_F(ObjectMoveTest, TheGroundEffectGoesToLevelOfDetailMeshesWithBitSeventeen)
+{
+    LodProbeMove move;
+    Node_Z& node = PutMover(move, Vec3f(100.0f, 1.0f, 100.0f), 0.5f, Handle_Z());
+    NamedSpheresObject lod;
+    node.SetObject(&lod);
+    node.Update();
+    GroundEffectInstance instance;
+    node.datas = &instance;
+    SeadQuery query;
+    move.moveFlags = ObjectMove_Z::kFlagGroundMarks;
+    move.RunCollisionQuery(query, 0.02f);
+    EXPECT_EQ(instance.effects, 0);
+    move.moveFlags = ObjectMove_Z::kFlagGroundEffect;
+    move.RunCollisionQuery(query, 0.04f);
+    ASSERT_EQ(instance.effects, 1);
+    EXPECT_NEAR(instance.lastGround.y, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(instance.lastDt, 0.04f);
+    node.datas = nullptr;
+    node.SetObject(nullptr);
+}
+
+TEST_F(ObjectMoveTest, ACurvedSurfaceContactTakesItsCarriedPointFromThePatch)
+{
+    CountingMove move;
+    PutMover(move, Vec3f(100.0f, 1.0f, 100.0f), 0.5f, Handle_Z());
+    Node_Z& ground = MakeNode("CURVED");
+    PatchSurfaceObject patch;
+    ground.SetObject(&patch);
+    move.surface.node = ground.GetHandle();
+    move.surface.carriedPoint = Vec3f(9.0f, 9.0f, 9.0f);
+    move.surface.patchU = 0.25f;
+    move.surface.patchV = 0.75f;
+    struct Case {
+        uint32_t nodeFlags;
+        uint32_t surfaceHigh;
+        int32_t face;
+        bool recomputed;
+    };
+    const Case cases[] = {{0x4000, 0x100000, 3, true},
+                          {0, 0x100000, 3, false},
+                          {0x4000, 0, 3, false},
+                          {0x4000, 0x100000, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nodeFlags << " " << c.surfaceHigh << " " << c.face);
+        ground.flags = (ground.flags & ~0x4000u) | c.nodeFlags;
+        move.surface.surfaceHigh = c.surfaceHigh;
+        move.surface.faceIndex = c.face;
+        Vec3f point;
+        Vec3f carried;
+        Vec3f offset;
+        Vec3f forward;
+        EXPECT_EQ(move.GetSurfaceContact(point, carried, offset, forward), &ground);
+        const Vec3f expected = c.recomputed ? Vec3f(0.25f, 0.5f, 0.75f) : Vec3f(9.0f, 9.0f, 9.0f);
+        EXPECT_NEAR((carried - expected).Length(), 0.0f, 1e-6f);
+    }
+    ground.SetObject(nullptr);
 }
 
 TEST_F(ObjectMoveTest, ProbeGroundCallsOnImpactOnlyStrictlyBelowTheGround)

@@ -15,7 +15,7 @@ TEST(PcClasses, TheResourceClassesAreRegisteredInTheirFixedOrderWithTheirParents
     RegisterPcClasses(classes);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Material_Z", "BaseObject_Z"},  {"Mesh_Z", "Points_Z"},           {"MeshData_Z", "PointsData_Z"},
-        {"Sound_Z", "ResourceObject_Z"}, {"Surface_Z", "Points_Z"},       {"SurfaceDatas_Z", "PointsData_Z"}, {"Particles_Z", "Object_Z"},
+        {"Lod_Z", "Object_Z"},           {"Sound_Z", "ResourceObject_Z"}, {"Surface_Z", "Points_Z"},       {"SurfaceDatas_Z", "PointsData_Z"}, {"Particles_Z", "Object_Z"},
         {"ParticlesData_Z", "ObjectData_Z"}, {"Warp_Z", "Object_Z"},       {"InGameObjects_Z", "Manipulator_Z"},
     };
     ASSERT_EQ(classes.GetClassCount(), first + 1 + static_cast<int32_t>(expected.size()));
