@@ -9,29 +9,6 @@
 
 namespace {
 
-CollisionSphere ReadLodSphere(ByteReader& r)
-{
-    CollisionSphere s;
-    s.sphere.centre.x = r.ReadF32();
-    s.sphere.centre.y = r.ReadF32();
-    s.sphere.centre.z = r.ReadF32();
-    s.sphere.radius = r.ReadF32();
-    s.mask = r.ReadU32();
-    s.id = r.ReadU32();
-    return s;
-}
-
-CollisionBox ReadLodBox(ByteReader& r)
-{
-    CollisionBox b;
-    for (auto& row : b.frame.m)
-        for (float& value : row)
-            value = r.ReadF32();
-    b.mask = r.ReadU32();
-    b.id = r.ReadU32();
-    return b;
-}
-
 Handle_Z LinkLodKey(Handle_Z stored)
 {
     uint32_t word = stored.Value();
@@ -62,8 +39,8 @@ bool Lod_Z::Load(ByteReader& cursor)
     DynArray_Z<CollisionSphere, 8> readSpheres;
     DynArray_Z<CollisionBox, 8> readBoxes;
     HandleList readLevels;
-    if (!ReadStoredArray(cursor, readSpheres, sizeof(CollisionSphere), ReadLodSphere) ||
-        !ReadStoredArray(cursor, readBoxes, sizeof(CollisionBox), ReadLodBox)) {
+    if (!ReadStoredArray(cursor, readSpheres, sizeof(CollisionSphere), ReadCollisionSphere) ||
+        !ReadStoredArray(cursor, readBoxes, sizeof(CollisionBox), ReadCollisionBox)) {
         LogReadFailure("level-of-detail volumes", cursor);
         return false;
     }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class ByteReader;
+
 /// A point in units of 1/1024 (positions) or 1/4096 (damage offsets): three signed 16-bit values.
 struct QuantizedPoint {
     int16_t x;
@@ -40,6 +42,11 @@ struct CollisionBox {
 };
 
 static_assert(sizeof(CollisionBox) == 72);
+
+/// One stored sphere or box record, as meshes and level-of-detail objects keep them; the caller
+/// checks the bytes left first.
+CollisionSphere ReadCollisionSphere(ByteReader& r);
+CollisionBox ReadCollisionBox(ByteReader& r);
 
 /// A triangle of the collision tree: three packed points and a material index.
 struct CollisionTriangle {

@@ -11,29 +11,6 @@ namespace {
 
 constexpr size_t kSmallestGroupBytes = 12;
 
-CollisionSphere ReadSphereRecord(ByteReader& r)
-{
-    CollisionSphere s;
-    s.sphere.centre.x = r.ReadF32();
-    s.sphere.centre.y = r.ReadF32();
-    s.sphere.centre.z = r.ReadF32();
-    s.sphere.radius = r.ReadF32();
-    s.mask = r.ReadU32();
-    s.id = r.ReadU32();
-    return s;
-}
-
-CollisionBox ReadBoxRecord(ByteReader& r)
-{
-    CollisionBox b;
-    for (auto& row : b.frame.m)
-        for (float& value : row)
-            value = r.ReadF32();
-    b.mask = r.ReadU32();
-    b.id = r.ReadU32();
-    return b;
-}
-
 MeshPair ReadPair(ByteReader& r)
 {
     const uint32_t first = r.ReadU32();
@@ -133,8 +110,8 @@ bool Mesh_Z::ReadKey(ByteReader& cursor)
     const float volume = cursor.ReadF32();
     const float maximum = cursor.ReadF32();
     read = read && !cursor.Failed() &&
-           ReadStoredArray(cursor, readSpheres, sizeof(CollisionSphere), ReadSphereRecord) &&
-           ReadStoredArray(cursor, readBoxes, sizeof(CollisionBox), ReadBoxRecord);
+           ReadStoredArray(cursor, readSpheres, sizeof(CollisionSphere), ReadCollisionSphere) &&
+           ReadStoredArray(cursor, readBoxes, sizeof(CollisionBox), ReadCollisionBox);
     if (!read) {
         SetNameKey(oldKey);
         datas = oldDatas;
