@@ -11,8 +11,8 @@
 
 // The logic agents, the cut-scene agent, the mission start marker, the shared-animation course
 // markers and the managers of the volumes and spawn points, in their least form. Where the
-// engine's documented base is not built yet (RtcAgent_Z), the C++ base is Agent_Z; the
-// registered parent stays the documented one. Created by the class manager; main thread.
+// engine's base class is not built yet (RtcAgent_Z), the C++ base is Agent_Z; the registered
+// parent stays the one the class table names. Created by the class manager; main thread.
 
 class LogicAgent_G : public GameAgentClass<LogicAgent_G, Agent_Z> {};
 class MenuLogicAgent_G : public GameAgentClass<MenuLogicAgent_G, LogicAgent_G> {};

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct RoadText;
+class StockRoads;
 
 /// The world tool: queries the generated world's sources without the game. Every command writes
 /// its results to out and its errors (">?" lines) to err and answers the process exit code.
@@ -40,6 +42,8 @@ private:
     int Lake(const std::vector<std::string>& args);
     /// False, with the reason on err, when the file cannot be read or parsed.
     bool LoadRoadText(const std::string& path, RoadText& text);
+    /// The road text at path built into a store; null, with the reason on err, when it cannot be.
+    std::unique_ptr<StockRoads> LoadRoadStore(const std::string& path);
     /// The terrain commands: true when args[0] names one, with its exit code in code.
     bool RunTerrainCommand(const std::vector<std::string>& args, int& code);
     int Height(const std::vector<std::string>& args);

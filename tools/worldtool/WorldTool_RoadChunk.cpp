@@ -25,6 +25,20 @@ bool WorldTool::LoadRoadText(const std::string& path, RoadText& text)
     return true;
 }
 
+std::unique_ptr<StockRoads> WorldTool::LoadRoadStore(const std::string& path)
+{
+    RoadText text;
+    if (!LoadRoadText(path, text))
+        return nullptr;
+    auto store = std::make_unique<StockRoads>();
+    const std::string error = text.BuildStore(*store);
+    if (!error.empty()) {
+        Fail(path + ": " + error);
+        return nullptr;
+    }
+    return store;
+}
+
 int WorldTool::RoadChunk(const std::vector<std::string>& args)
 {
     // roadchunk <text> <out> [--link=NAME]
@@ -51,13 +65,9 @@ int WorldTool::RoadFile(const std::vector<std::string>& args)
     // roadfile <text> <out>
     if (args.size() != 3)
         return Usage();
-    RoadText text;
-    if (!LoadRoadText(args[1], text))
+    const std::unique_ptr<StockRoads> store = LoadRoadStore(args[1]);
+    if (!store)
         return 1;
-    auto store = std::make_unique<StockRoads>();
-    const std::string error = text.BuildStore(*store);
-    if (!error.empty())
-        return Fail(args[1] + ": " + error);
     const std::string file = roadnetworkfile::RoadNetworkText(*store);
     if (!worldtoolfiles::WriteWhole(args[2], std::vector<uint8_t>(file.begin(), file.end())))
         return Fail("cannot write " + args[2]);

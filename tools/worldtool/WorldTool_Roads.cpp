@@ -1,8 +1,6 @@
 #include "tools/worldtool/WorldTool.h"
 
-#include "tools/worldtool/RoadText.h"
 #include "tools/worldtool/WorldToolArgs.h"
-#include "tools/worldtool/WorldToolFiles.h"
 #include "worldgen/roads/StockRoads.h"
 
 #include <cmath>
@@ -105,19 +103,9 @@ int WorldTool::Roads(const std::vector<std::string>& args)
     if (wanted == 0 || n.size() != wanted)
         return Usage();
 
-    std::vector<uint8_t> bytes;
-    if (!worldtoolfiles::ReadWhole(args[1], bytes))
-        return Fail("cannot read " + args[1]);
-    RoadText text;
-    std::string error;
-    if (!text.Parse(std::string(bytes.begin(), bytes.end()), args[1], error)) {
-        std::fprintf(err, "%s\n", error.c_str());
+    const std::unique_ptr<StockRoads> store = LoadRoadStore(args[1]);
+    if (!store)
         return 1;
-    }
-    auto store = std::make_unique<StockRoads>();
-    error = text.BuildStore(*store);
-    if (!error.empty())
-        return Fail(args[1] + ": " + error);
     return AnswerRoadQuery(*store, query, n, out, err);
 }
 

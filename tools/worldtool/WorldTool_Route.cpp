@@ -47,13 +47,9 @@ int WorldTool::Route(const std::vector<std::string>& args)
     std::vector<float> n;
     if (args.size() < 2 || !ReadRouteNumbers(args, 2, 4, n))
         return Usage();
-    RoadText text;
-    if (!LoadRoadText(args[1], text))
+    const std::unique_ptr<StockRoads> store = LoadRoadStore(args[1]);
+    if (!store)
         return 1;
-    auto store = std::make_unique<StockRoads>();
-    const std::string error = text.BuildStore(*store);
-    if (!error.empty())
-        return Fail(args[1] + ": " + error);
     auto graph = std::make_unique<RoadGraph>();
     graph->Bind(store.get());
     RoadRoute route;
