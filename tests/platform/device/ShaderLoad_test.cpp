@@ -20,3 +20,21 @@ TEST_F(ShaderLoadThreads, OneProgramIsLoadedByOneThreadAtATime)
         EXPECT_EQ(r, program);
     EXPECT_EQ(CreateProgramCalls(), callsBefore + 1);
 }
+
+#include "platform/device/DeviceEnvironment.h"
+#include "platform/os/WinGlobals.h"
+
+TEST(ShaderFolders, ThePlatformEnvironmentPointsAtTheShaderFolderAndTheUserCache)
+{
+    WinGlobals globals;
+    globals.aliasPath = "/games/ridge/";
+    globals.folders.cache = "/home/u/.cache/ridgerun/";
+    host::NullRecorder recorder;
+    NullAdapterSource source{recorder};
+    const D3D_Renderer_Z::Environment env = MakeDeviceEnvironment(globals, source);
+    EXPECT_EQ(env.shaderFolder, "/games/ridge/Shaders/");
+    EXPECT_EQ(env.shaderCacheFolder, "/home/u/.cache/ridgerun/cache/");
+    // Without a user cache folder no cache file is written at all.
+    globals.folders.cache.clear();
+    EXPECT_EQ(MakeDeviceEnvironment(globals, source).shaderCacheFolder, "");
+}
