@@ -8,7 +8,7 @@
 
 namespace {
 
-using Registers = PixelShaderRegisters;
+using PsRegisters = PixelShaderRegisters;
 
 struct MaterialSampler {
     const char* name;
@@ -16,7 +16,7 @@ struct MaterialSampler {
 };
 
 // The order decides the packing of the two arrays, so it never changes.
-constexpr MaterialSampler kMaterialSamplerNames[Registers::kMaterialSamplers] = {
+constexpr MaterialSampler kMaterialSamplerNames[PsRegisters::kMaterialSamplers] = {
     {"sDiffuse", 0}, {"sSpecular", 4},       {"sEnvmap", 1},    {"sNormal", 3},
     {"sNormalLocal", 5}, {"sAddNormalLocal", 7}, {"sOcclusion", 2}, {"sDirt", 6},
 };
@@ -24,10 +24,10 @@ constexpr MaterialSampler kMaterialSamplerNames[Registers::kMaterialSamplers] = 
 struct NamedRegister {
     const char* name;
     bool sampler;
-    int32_t* (*field)(Registers&);
+    int32_t* (*field)(PsRegisters&);
 };
 
-#define RIDGE_PS_REGISTER(name, sampler, member) {name, sampler, [](Registers& r) { return &r.member; }}
+#define RIDGE_PS_REGISTER(name, sampler, member) {name, sampler, [](PsRegisters& r) { return &r.member; }}
 
 constexpr NamedRegister kSingleNames[] = {
     RIDGE_PS_REGISTER("sViewver", true, viewerMap),
@@ -88,16 +88,16 @@ constexpr NamedRegister kSingleNames[] = {
 struct NamedArray {
     const char* pattern;
     bool sampler;
-    int32_t* (*first)(Registers&);
+    int32_t* (*first)(PsRegisters&);
 };
 
 constexpr NamedArray kArrayNames[] = {
-    {"sBumpMap%d", true, [](Registers& r) { return r.bumpMap; }},
-    {"sProjSpotMap%d", true, [](Registers& r) { return r.projSpotMap; }},
-    {"gOmni%d", false, [](Registers& r) { return r.omni; }},
+    {"sBumpMap%d", true, [](PsRegisters& r) { return r.bumpMap; }},
+    {"sProjSpotMap%d", true, [](PsRegisters& r) { return r.projSpotMap; }},
+    {"gOmni%d", false, [](PsRegisters& r) { return r.omni; }},
 };
 
-int32_t Lookup(const host::GfxProgram& program, const char* name, bool sampler)
+int32_t LookupPixelName(const host::GfxProgram& program, const char* name, bool sampler)
 {
     return sampler ? program.FindSampler(name) : program.FindConstant(name);
 }
@@ -127,7 +127,7 @@ void PixelShaderRegisters::Bind(const host::GfxProgram& program)
     for (int i = used; i < kMaterialSamplers; ++i)
         textureKind[i] = textureRegister[i] = kNone;
     for (const NamedRegister& n : kSingleNames) {
-        const int32_t value = Lookup(program, n.name, n.sampler);
+        const int32_t value = LookupPixelName(program, n.name, n.sampler);
         if (value >= 0)
             *n.field(*this) = value;
     }
@@ -137,7 +137,7 @@ void PixelShaderRegisters::Bind(const host::GfxProgram& program)
         for (int i = 0; i < 3; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, a.pattern, i);
-            const int32_t value = Lookup(program, name, a.sampler);
+            const int32_t value = LookupPixelName(program, name, a.sampler);
             if (value >= 0)
                 element[i] = value;
             highest = element[i] > highest ? element[i] : highest;

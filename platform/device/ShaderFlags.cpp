@@ -20,13 +20,13 @@ bool IsFlagSeparator(char c)
     return c == '#' || c == '+' || c == '-';
 }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b)
+bool FlagLessIgnoringCase(const std::string& a, const std::string& b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return FoldAscii(x) < FoldAscii(y); });
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
+bool FlagsEqualIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && EqualsIgnoringCase(a.c_str(), b.c_str());
 }
@@ -56,10 +56,10 @@ bool SplitFlagString(const char* text, FlagLists& lists)
     return true;
 }
 
-bool IsRemoved(const FlagLists& lists, const std::string& flag)
+bool IsRemovedFlag(const FlagLists& lists, const std::string& flag)
 {
     return std::any_of(lists.removed.begin(), lists.removed.end(),
-                       [&flag](const std::string& r) { return EqualIgnoringCase(r, flag); });
+                       [&flag](const std::string& r) { return FlagsEqualIgnoringCase(r, flag); });
 }
 
 } // namespace
@@ -73,20 +73,20 @@ ShaderFlagStatus NormalizeShaderFlags(ShaderDecl_Z& program, std::span<const cha
             return ShaderFlagStatus::TokenTooLong;
     }
     // Stable, so that of a run of flags equal but for case the last given is the one kept.
-    std::stable_sort(lists.added.begin(), lists.added.end(), LessIgnoringCase);
+    std::stable_sort(lists.added.begin(), lists.added.end(), FlagLessIgnoringCase);
     std::string flagText;
     uint32_t key = NameKeyOf(program.sourceName) + NameKeyOf(program.entryPoint);
     uint32_t flagCount = 0;
     bool atOnce = false;
     for (size_t i = 0; i < lists.added.size(); ++i) {
         const std::string& flag = lists.added[i];
-        if (i + 1 < lists.added.size() && EqualIgnoringCase(flag, lists.added[i + 1]))
+        if (i + 1 < lists.added.size() && FlagsEqualIgnoringCase(flag, lists.added[i + 1]))
             continue;
-        if (EqualIgnoringCase(flag, "bCompil")) {
+        if (FlagsEqualIgnoringCase(flag, "bCompil")) {
             atOnce = true;
             continue;
         }
-        if (IsRemoved(lists, flag))
+        if (IsRemovedFlag(lists, flag))
             continue;
         flagText += flag;
         flagText += '#';

@@ -20,7 +20,7 @@ std::string_view BareSourceName(std::string_view source)
     return dot == std::string_view::npos ? source : source.substr(0, dot);
 }
 
-bool FitsText(const char* text, size_t bytes)
+bool FitsShaderField(const char* text, size_t bytes)
 {
     return text != nullptr && std::strlen(text) < bytes;
 }
@@ -60,7 +60,7 @@ Decl* ShaderRegistry::Declare(const ShaderTarget& target, PagedRecords<Decl, Pag
                               const char* extension)
 {
     // Texts that do not fit the record's fields would be cut into another variant's name.
-    if (!FitsText(source, ShaderDecl_Z::kSourceNameBytes) || !FitsText(entryPoint, ShaderDecl_Z::kEntryPointBytes) ||
+    if (!FitsShaderField(source, ShaderDecl_Z::kSourceNameBytes) || !FitsShaderField(entryPoint, ShaderDecl_Z::kEntryPointBytes) ||
         !IsShaderFileName(source, std::strlen(source))) {
         LogF(kLogChannel, 0, ">? Shader %s(%s) refused: source or entry point name too long", source ? source : "",
              entryPoint ? entryPoint : "");

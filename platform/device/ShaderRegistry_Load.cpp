@@ -23,7 +23,7 @@ std::vector<std::string> ShaderMacros(const char* flagText)
     return macros;
 }
 
-host::GfxProgramCode CodeOf(const ShaderDecl_Z& program, std::string text)
+host::GfxProgramCode ProgramCodeOf(const ShaderDecl_Z& program, std::string text)
 {
     host::GfxProgramCode code;
     code.stage = program.Stage();
@@ -32,7 +32,7 @@ host::GfxProgramCode CodeOf(const ShaderDecl_Z& program, std::string text)
     return code;
 }
 
-bool ReadWholeFile(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes, bool& missing)
+bool ReadWholeCacheFile(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes, bool& missing)
 {
     PlatformFile& platform = GetPlatformFile();
     PlatformFileRecord file;
@@ -75,7 +75,7 @@ bool ShaderRegistry::CompileShaderDecl(const ShaderTarget& target, ShaderDecl_Z&
     if (!needsCompiling) {
         std::string log;
         const std::string text(reinterpret_cast<const char*>(record.byteCode.GetArray()), record.byteCode.GetCount());
-        if (target.device->CreateProgram(CodeOf(program, text), made, log) != host::GfxResult::Ok) {
+        if (target.device->CreateProgram(ProgramCodeOf(program, text), made, log) != host::GfxResult::Ok) {
             // A driver that refuses a valid cache file would otherwise fail this program at every
             // use; its source is compiled again and the file replaced.
             LogF(kLogChannel, 0, ">? Shader cache %s refused by the device, compiled again: %s", program.cacheName,
@@ -116,7 +116,7 @@ bool ShaderRegistry::CompileFromSource(const ShaderTarget& target, ShaderDecl_Z&
         std::string log;
         if (host::GfxShaderPreprocessor::Run(program.sourceName, macros, loader, out) != host::GfxResult::Ok) {
             log = out.error;
-        } else if (target.device->CreateProgram(CodeOf(program, out.text), made, log) == host::GfxResult::Ok) {
+        } else if (target.device->CreateProgram(ProgramCodeOf(program, out.text), made, log) == host::GfxResult::Ok) {
             text = std::move(out.text);
             compiled = true;
             break;
@@ -151,7 +151,7 @@ bool ShaderRegistry::ReadShaderCache(const char* cacheName, ShaderCacheRecord& r
     const std::string path = cacheFolder + cacheName;
     std::vector<uint8_t> bytes;
     bool missing = false;
-    if (!ReadWholeFile(path, kMaxCacheFileBytes, bytes, missing)) {
+    if (!ReadWholeCacheFile(path, kMaxCacheFileBytes, bytes, missing)) {
         if (!missing)
             LogF(kLogChannel, 0, ">? Shader cache %s cannot be read", path.c_str());
         return false;

@@ -15,12 +15,12 @@ namespace {
 // 100 ns intervals between 1601-01-01 and 1970-01-01.
 constexpr uint64_t kIntervalsTo1970 = 116444736000000000ull;
 
-bool HostPathOf(const std::string& folder, const std::string& name, std::string& hostPath)
+bool ShaderHostPathOf(const std::string& folder, const std::string& name, std::string& hostPath)
 {
     return DbPath::FindHostPath(GetPlatformFile(), folder + name, hostPath);
 }
 
-bool SameNameIgnoringCase(const char* a, const std::string& b)
+bool SameShaderName(const char* a, const std::string& b)
 {
     return EqualsIgnoringCase(a, b.c_str());
 }
@@ -58,7 +58,7 @@ void ShaderSourceFiles::SetFolder(std::string newFolder)
 bool ShaderSourceFiles::ReadFile(const std::string& name, std::string& text) const
 {
     std::string hostPath;
-    if (!HostPathOf(folder, name, hostPath))
+    if (!ShaderHostPathOf(folder, name, hostPath))
         return false;
     PlatformFile& files = GetPlatformFile();
     PlatformFileRecord file;
@@ -85,7 +85,7 @@ ShaderStamp ShaderSourceFiles::StampLocked(const std::string& name)
     const std::string path = folder + name;
     const auto read = [&] {
         std::string hostPath;
-        if (!HostPathOf(folder, name, hostPath))
+        if (!ShaderHostPathOf(folder, name, hostPath))
             return ShaderStamp{};
         return ShaderStampOfFileTime(GetPlatformFile().GetFileTime(hostPath.c_str()));
     };
@@ -126,7 +126,7 @@ bool ShaderSourceFiles::AddDependency(DynArray_Z<ShaderDependency, 8>& list, con
         return false;
     }
     const bool seen = std::any_of(list.begin(), list.end(),
-                                  [&name](const ShaderDependency& d) { return SameNameIgnoringCase(d.name, name); });
+                                  [&name](const ShaderDependency& d) { return SameShaderName(d.name, name); });
     ShaderDependency dependency;
     std::memcpy(dependency.name, name.c_str(), name.size() + 1);
     const ShaderStamp stamp = StampLocked(name);

@@ -7,7 +7,7 @@
 
 namespace {
 
-ShaderDependency Dependency(const char* name, uint32_t low, uint32_t high)
+ShaderDependency CacheDependency(const char* name, uint32_t low, uint32_t high)
 {
     ShaderDependency d;
     std::strcpy(d.name, name);
@@ -16,7 +16,7 @@ ShaderDependency Dependency(const char* name, uint32_t low, uint32_t high)
     return d;
 }
 
-std::vector<uint8_t> SampleFile()
+std::vector<uint8_t> SampleCacheFile()
 {
     ShaderCacheRecord record;
     record.key = 0x12345678;
@@ -24,14 +24,14 @@ std::vector<uint8_t> SampleFile()
     for (const char c : code)
         record.byteCode.Add(static_cast<uint8_t>(c));
     std::strcpy(record.profile, "ps_3_0");
-    record.dependencies.Add(Dependency("a.fxh", 1, 2));
-    record.dependencies.Add(Dependency("mesh.phl", 0xFFFFFFFF, 0xFFFFFFFF));
+    record.dependencies.Add(CacheDependency("a.fxh", 1, 2));
+    record.dependencies.Add(CacheDependency("mesh.phl", 0xFFFFFFFF, 0xFFFFFFFF));
     std::vector<uint8_t> bytes;
     SerializeShaderCache(record, bytes);
     return bytes;
 }
 
-void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
+void PutCacheWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -41,7 +41,7 @@ void PutWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 
 TEST(ShaderCacheFile, WrittenBytesReadBackIntoTheSameRecord)
 {
-    const std::vector<uint8_t> bytes = SampleFile();
+    const std::vector<uint8_t> bytes = SampleCacheFile();
     ShaderCacheRecord record;
     ASSERT_EQ(ParseShaderCache(bytes.data(), bytes.size(), record), ShaderCacheStatus::Ok);
     EXPECT_EQ(record.version, 62u);
@@ -60,7 +60,7 @@ TEST(ShaderCacheFile, WrittenBytesReadBackIntoTheSameRecord)
 
 TEST(ShaderCacheFile, EveryCutShortFileIsRefusedAndLeavesTheRecordAlone)
 {
-    const std::vector<uint8_t> bytes = SampleFile();
+    const std::vector<uint8_t> bytes = SampleCacheFile();
     for (size_t size = 0; size < bytes.size(); ++size) {
         ShaderCacheRecord record;
         record.key = 77;
@@ -72,7 +72,7 @@ TEST(ShaderCacheFile, EveryCutShortFileIsRefusedAndLeavesTheRecordAlone)
 
 TEST(ShaderCacheFile, CountsAndLengthsAreCheckedAgainstWhatIsLeft)
 {
-    const std::vector<uint8_t> good = SampleFile();
+    const std::vector<uint8_t> good = SampleCacheFile();
     const uint32_t codeSize = good[8];
     const size_t profileAt = 12 + codeSize;
     const size_t countAt = profileAt + 4 + 7;
@@ -94,7 +94,7 @@ TEST(ShaderCacheFile, CountsAndLengthsAreCheckedAgainstWhatIsLeft)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
-        PutWord(bytes, c.offset, c.value);
+        PutCacheWord(bytes, c.offset, c.value);
         ShaderCacheRecord record;
         EXPECT_EQ(ParseShaderCache(bytes.data(), bytes.size(), record), c.expected) << c.what;
     }
@@ -109,7 +109,7 @@ TEST(ShaderCacheFile, DependencyNamesStayInsideTheShaderFolder)
 
     ShaderCacheRecord record;
     std::strcpy(record.profile, "ps_3_0");
-    record.dependencies.Add(Dependency("../secret", 0, 0));
+    record.dependencies.Add(CacheDependency("../secret", 0, 0));
     std::vector<uint8_t> bytes;
     SerializeShaderCache(record, bytes);
     ShaderCacheRecord out;
@@ -119,8 +119,8 @@ TEST(ShaderCacheFile, DependencyNamesStayInsideTheShaderFolder)
 TEST(ShaderCacheFile, TheKeyCheckAddsTheStampsToTheAdapterKey)
 {
     ShaderCacheRecord record;
-    record.dependencies.Add(Dependency("a", 0xF0F0F0F0, 0x0F0F0F0F));
-    record.dependencies.Add(Dependency("b", 3, 1));
+    record.dependencies.Add(CacheDependency("a", 0xF0F0F0F0, 0x0F0F0F0F));
+    record.dependencies.Add(CacheDependency("b", 3, 1));
     record.key = 100u + 0xFFFFFFFFu + 2u;   // wraps
     EXPECT_TRUE(CheckShaderCacheKey(record, 100));
     EXPECT_FALSE(CheckShaderCacheKey(record, 101));

@@ -20,7 +20,7 @@ struct Normalised {
     bool atOnce;
 };
 
-Normalised Normalise(std::vector<const char*> flags, const char* source = "mesh.vhl", const char* entry = "vh_base")
+Normalised NormaliseFlags(std::vector<const char*> flags, const char* source = "mesh.vhl", const char* entry = "vh_base")
 {
     VShaderDecl_Z program;
     std::strcpy(program.sourceName, source);
@@ -31,7 +31,7 @@ Normalised Normalise(std::vector<const char*> flags, const char* source = "mesh.
     return {status, program.flagText, program.variantKey, program.cacheName, atOnce};
 }
 
-uint32_t KeyOf(std::initializer_list<const char*> names)
+uint32_t FlagKeyOf(std::initializer_list<const char*> names)
 {
     uint32_t key = 0;
     for (const char* n : names)
@@ -43,12 +43,12 @@ uint32_t KeyOf(std::initializer_list<const char*> names)
 
 TEST(ShaderFlags, OrderAndSeparatorsGiveOneFlagTextAndOneKey)
 {
-    const Normalised a = Normalise({"bEnvmap+bSpecular"});
-    const Normalised b = Normalise({"bSpecular#bEnvmap"});
+    const Normalised a = NormaliseFlags({"bEnvmap+bSpecular"});
+    const Normalised b = NormaliseFlags({"bSpecular#bEnvmap"});
     EXPECT_EQ(a.flagText, "bEnvmap#bSpecular#");
     EXPECT_EQ(b.flagText, a.flagText);
     EXPECT_EQ(b.key, a.key);
-    EXPECT_EQ(a.key, KeyOf({"mesh.vhl", "vh_base", "bEnvmap", "bSpecular"}));
+    EXPECT_EQ(a.key, FlagKeyOf({"mesh.vhl", "vh_base", "bEnvmap", "bSpecular"}));
 }
 
 TEST(ShaderFlags, RepeatsRemovalsAndCompileAtOnceShapeTheText)
@@ -68,23 +68,23 @@ TEST(ShaderFlags, RepeatsRemovalsAndCompileAtOnceShapeTheText)
         {{}, "", false},
     };
     for (const Case& c : cases) {
-        const Normalised n = Normalise(c.flags);
+        const Normalised n = NormaliseFlags(c.flags);
         EXPECT_EQ(n.status, ShaderFlagStatus::Ok);
         EXPECT_EQ(n.flagText, c.text);
         EXPECT_EQ(n.atOnce, c.atOnce);
     }
     // "bCompil" never reaches the key.
-    EXPECT_EQ(Normalise({"bCompil+bEnvmap"}).key, Normalise({"bEnvmap"}).key);
+    EXPECT_EQ(NormaliseFlags({"bCompil+bEnvmap"}).key, NormaliseFlags({"bEnvmap"}).key);
 }
 
 TEST(ShaderFlags, TheKeyEndsTheCacheNameInLowerCaseHexFollowedBy8d)
 {
-    const Normalised n = Normalise({"bEnvmap"});
+    const Normalised n = NormaliseFlags({"bEnvmap"});
     char expected[32];
     std::snprintf(expected, sizeof expected, "x#%x8d#", n.key);
     EXPECT_EQ(n.cacheName, expected);
     // Nothing in the key: the digit 0 and then "8d#".
-    EXPECT_EQ(Normalise({}, "", "").cacheName, "x#08d#");
+    EXPECT_EQ(NormaliseFlags({}, "", "").cacheName, "x#08d#");
 }
 
 TEST(ShaderFlags, FlagsThatWouldOverflowTheTextOrTheMacroTableAreRefused)
@@ -95,15 +95,15 @@ TEST(ShaderFlags, FlagsThatWouldOverflowTheTextOrTheMacroTableAreRefused)
     std::vector<const char*> flags;
     for (const std::string& n : names)
         flags.push_back(n.c_str());
-    EXPECT_EQ(Normalise(flags).status, ShaderFlagStatus::TooManyFlags);
+    EXPECT_EQ(NormaliseFlags(flags).status, ShaderFlagStatus::TooManyFlags);
     flags.pop_back();
-    EXPECT_EQ(Normalise(flags).status, ShaderFlagStatus::Ok);
+    EXPECT_EQ(NormaliseFlags(flags).status, ShaderFlagStatus::Ok);
 
     const std::string longFlag(193, 'a');
-    EXPECT_EQ(Normalise({longFlag.c_str(), "bB"}).status, ShaderFlagStatus::TextTooLong);
-    EXPECT_EQ(Normalise({longFlag.c_str()}).status, ShaderFlagStatus::Ok);
+    EXPECT_EQ(NormaliseFlags({longFlag.c_str(), "bB"}).status, ShaderFlagStatus::TextTooLong);
+    EXPECT_EQ(NormaliseFlags({longFlag.c_str()}).status, ShaderFlagStatus::Ok);
     const std::string tooLong(256, 'b');
-    EXPECT_EQ(Normalise({tooLong.c_str(), "-x"}).status, ShaderFlagStatus::TokenTooLong);
+    EXPECT_EQ(NormaliseFlags({tooLong.c_str(), "-x"}).status, ShaderFlagStatus::TokenTooLong);
 }
 
 TEST(ShaderDeclarations, OneVariantIsOneRecordAndCacheNamesFollowTheirPattern)

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::vector<uint8_t> CacheSeed()
+std::vector<uint8_t> ShaderCacheSeed()
 {
     ShaderCacheRecord record;
     record.key = 0x0BADCAFE;
@@ -38,14 +38,14 @@ std::vector<uint8_t> CacheSeed()
     return bytes;
 }
 
-std::vector<uint8_t> IncludeSeed()
+std::vector<uint8_t> ShaderIncludeSeed()
 {
     const std::string text = "#include \"common.fxh\"\r\n# include \"no.fxh\"\n#INCLUDE <light.fxh> // \"old.fxh\"\n"
                              "uniform vec4 gMaterial; // #include \"x\"\n#include \"open";
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-void CheckSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes)
+void CheckShaderSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes)
 {
     const char* writeRoot = std::getenv("RIDGE_WRITE_SEEDS");
     const std::string root = writeRoot != nullptr ? writeRoot : TestDataDir() + "/../fuzz/seeds";
@@ -64,9 +64,9 @@ void CheckSeed(const std::string& target, const std::string& name, const std::ve
 
 TEST(ShaderSeeds, TheCommittedSeedsAreWhatTheCodeMakes)
 {
-    const std::vector<uint8_t> cache = CacheSeed();
+    const std::vector<uint8_t> cache = ShaderCacheSeed();
     ShaderCacheRecord record;
     ASSERT_EQ(ParseShaderCache(cache.data(), cache.size(), record), ShaderCacheStatus::Ok);
-    CheckSeed("ShaderCacheFile_fuzz", "two-dependencies", cache);
-    CheckSeed("ShaderIncludeScanner_fuzz", "include-lines", IncludeSeed());
+    CheckShaderSeed("ShaderCacheFile_fuzz", "two-dependencies", cache);
+    CheckShaderSeed("ShaderIncludeScanner_fuzz", "include-lines", ShaderIncludeSeed());
 }
