@@ -23,8 +23,8 @@ public:
     static constexpr uint32_t kSourceNameBytes = 20;
     static constexpr uint32_t kProfileBytes = 16;
     static constexpr uint32_t kCacheNameBytes = 64;
-    /// Compiler options, recorded as the design gave them; our GLSL compilation has no such
-    /// switches, so they change nothing in the program.
+    /// Compiler options, kept with each compiled program; our GLSL compilation has no such switches,
+    /// so they change nothing in the program.
     static constexpr uint32_t kOptionLegacyCompiler = 0x10000;
     static constexpr uint32_t kOptionPartialPrecision = 0x20;
 
