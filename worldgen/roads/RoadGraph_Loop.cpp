@@ -114,6 +114,9 @@ void RoadGraph::RunLoopSearch(LoopSearch& search, int32_t start)
         const float z = static_cast<float>(qn.z) * 0.25f;
         if (x < search.minCorner.x || x > search.maxCorner.x || z < search.minCorner.y || z > search.maxCorner.y)
             continue;
+        // A loop closed below this depth would not fit a RoadLoop.
+        if (search.stack.size() >= static_cast<size_t>(RoadLoop::kMaxRoads))
+            continue;
         LoopFrame next;
         next.node = q;
         next.parent = f.node;
@@ -141,7 +144,6 @@ int32_t RoadGraph::TraceLoop(int32_t target, RoadLoop* loop)
     if (current != target)
         return 0;
     const int32_t count = static_cast<int32_t>(roads.size());
-    // A loop longer than a RoadLoop holds is not taken.
     if (count > RoadLoop::kMaxRoads)
         return 0;
     if (loop != nullptr) {
