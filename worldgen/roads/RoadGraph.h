@@ -92,8 +92,9 @@ public:
     /// The route's road points in travel order, at most max of them; the number written.
     int32_t GetRoutePoints(const RoadRoute& route, RoutePoint* out, int32_t max) const;
     /// The distance along the route to the next junction where a turn is to be announced, with
-    /// its sharpness and side (1 + the dot product of the arrival and leaving directions, negative
-    /// for a right turn) in turn; -1 when none lies within 400 units or the route has one road.
+    /// its sharpness and side in turn: 1 + the dot product of the arrival and leaving directions,
+    /// positive when the way bears left (toward +z when arriving along +x), negative otherwise;
+    /// -1 when none lies within 400 units or the route has one road.
     float GetNextTurn(const RoadRoute& route, float& turn) const;
 
     // Cursors (RoadGraph_Cursor.cpp, RoadGraph_Sample.cpp).

@@ -56,7 +56,8 @@ bool CursorIsUsable(const StockRoads* store, const RouteCursor& cursor)
     if (route.startRoad < 0 || route.startRoad >= n || route.destinationRoad < 0 || route.destinationRoad >= n)
         return false;
     return std::all_of(route.roads.begin(), route.roads.end(), [n](int32_t road) { return road >= 0 && road < n; })
-           && cursor.road >= 0 && cursor.road < n;
+           && cursor.road >= 0 && cursor.road < n && cursor.routeIndex >= 0
+           && cursor.routeIndex <= static_cast<int32_t>(route.roads.size());
 }
 
 } // namespace

@@ -17,8 +17,8 @@ constexpr int32_t kLoopCandidates = 20000;
 constexpr int32_t kAtvCandidates = 1024;
 // A loop of more roads than this ends the scan of candidates at once.
 constexpr int32_t kLongEnoughLoop = 9;
-constexpr uint8_t kRoadTypeAtvDirt = 13;
-constexpr uint8_t kRoadTypeAtvTarmac = 15;
+constexpr uint8_t kLoopAtvDirtType = 13;
+constexpr uint8_t kLoopAtvTarmacType = 15;
 // How far ahead of a loop cursor LoopPointAhead looks.
 constexpr float kLoopLookAhead = 10.0f;
 
@@ -40,7 +40,7 @@ struct LoopFrame {
     int32_t steps = 0;
 };
 
-float RoadLength(const StockRoads& store, int32_t road)
+float LoopRoadLength(const StockRoads& store, int32_t road)
 {
     return store.GetPolylineLength(road, store.Road(road).Count(), 0);
 }
@@ -100,7 +100,7 @@ void RoadGraph::RunLoopSearch(LoopSearch& search, int32_t start)
             return;
         }
         Node& qn = nodes[static_cast<size_t>(q)];
-        const float cost = f.cost + RoadLength(*store, r);
+        const float cost = f.cost + LoopRoadLength(*store, r);
         if (!created) {
             if (q == search.target && q != f.parent && cost > search.bestLength) {
                 search.bestLength = cost;
@@ -152,7 +152,7 @@ int32_t RoadGraph::TraceLoop(int32_t target, RoadLoop* loop)
         loop->length = 0.0f;
         for (int32_t i = 0; i < count; ++i) {
             loop->roads[static_cast<size_t>(i)] = roads[static_cast<size_t>(i)];
-            loop->length += RoadLength(*store, roads[static_cast<size_t>(i)]);
+            loop->length += LoopRoadLength(*store, roads[static_cast<size_t>(i)]);
         }
     }
     return count;
@@ -210,13 +210,13 @@ int32_t RoadGraph::CollectAtvRoads(const Vec2f& minCorner, const Vec2f& maxCorne
     std::sort(inside.begin(), inside.end());
     for (int32_t road : inside) {
         const uint8_t type = store->Road(road).Type();
-        if (type != kRoadTypeAtvDirt && type != kRoadTypeAtvTarmac)
+        if (type != kLoopAtvDirtType && type != kLoopAtvTarmacType)
             continue;
         // The list keeps what a loop holds; roads beyond it are left out.
         if (loop.count >= RoadLoop::kMaxRoads)
             break;
         loop.roads[loop.count++] = road;
-        loop.length += RoadLength(*store, road);
+        loop.length += LoopRoadLength(*store, road);
     }
     return loop.count;
 }
@@ -241,7 +241,7 @@ void RoadGraph::SetLoopCursor(LoopCursor& cursor, const RoadLoop& loop, float di
     float at = 0.0f;
     for (int32_t i = 0; i < loop.count; ++i) {
         const int32_t road = loop.roads[static_cast<size_t>(i)];
-        const float length = RoadLength(*store, road);
+        const float length = LoopRoadLength(*store, road);
         if (at + length <= d && i + 1 < loop.count) {
             at += length;
             continue;

@@ -87,24 +87,24 @@ float BajaDuneMeasure(BajaTerrain& terrain, const BajaBox& box)
 }
 
 /// The measure of the box plus that of its quarters, down to the least size.
-float SumOverQuarters(BajaTerrain& terrain, const BajaBox& box, BajaMeasure measure)
+float BajaSumOverQuarters(BajaTerrain& terrain, const BajaBox& box, BajaMeasure measure)
 {
     if (box.x1 - box.x0 <= kBajaLeastSize || box.z1 - box.z0 <= kBajaLeastSize)
         return 0.0f;
     const float mx = (box.x0 + box.x1) * 0.5f;
     const float mz = (box.z0 + box.z1) * 0.5f;
-    return measure(terrain, box) + SumOverQuarters(terrain, {box.x0, box.z0, mx, mz}, measure)
-           + SumOverQuarters(terrain, {mx, box.z0, box.x1, mz}, measure)
-           + SumOverQuarters(terrain, {box.x0, mz, mx, box.z1}, measure)
-           + SumOverQuarters(terrain, {mx, mz, box.x1, box.z1}, measure);
+    return measure(terrain, box) + BajaSumOverQuarters(terrain, {box.x0, box.z0, mx, mz}, measure)
+           + BajaSumOverQuarters(terrain, {mx, box.z0, box.x1, mz}, measure)
+           + BajaSumOverQuarters(terrain, {box.x0, mz, mx, box.z1}, measure)
+           + BajaSumOverQuarters(terrain, {mx, mz, box.x1, box.z1}, measure);
 }
 
 float ScoreBajaArea(BajaTerrain& terrain, const BajaBox& area)
 {
-    return kBajaDuneWeight * SumOverQuarters(terrain, area, &BajaDuneMeasure)
-           - (SumOverQuarters(terrain, area, &BajaVegetationMeasure)
-              + SumOverQuarters(terrain, area, &BajaRoughnessMeasure))
-           + SumOverQuarters(terrain, area, &BajaDropMeasure);
+    return kBajaDuneWeight * BajaSumOverQuarters(terrain, area, &BajaDuneMeasure)
+           - (BajaSumOverQuarters(terrain, area, &BajaVegetationMeasure)
+              + BajaSumOverQuarters(terrain, area, &BajaRoughnessMeasure))
+           + BajaSumOverQuarters(terrain, area, &BajaDropMeasure);
 }
 
 /// The sort key of a candidate: its score plus the distance from its centre to the nearest centre

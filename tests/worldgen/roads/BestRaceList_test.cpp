@@ -12,12 +12,12 @@
 
 namespace {
 
-std::vector<float> ScoresOf(const BestRaceList& list)
+std::vector<float> BestScoresOf(const BestRaceList& list)
 {
     return std::vector<float>(list.scores.begin(), list.scores.end());
 }
 
-std::vector<int32_t> ValuesOf(const BestRaceList& list)
+std::vector<int32_t> BestValuesOf(const BestRaceList& list)
 {
     return std::vector<int32_t>(list.values.begin(), list.values.end());
 }
@@ -44,8 +44,8 @@ TEST(BestRaceLists, RacesStandInDescendingScoreWithTheirValuesAndPoints)
 {
     BestRaceList list = FullListOfThree();
     ASSERT_EQ(list.Count(), 3u);
-    EXPECT_EQ(ScoresOf(list), (std::vector<float>{5, 4, 3}));
-    EXPECT_EQ(ValuesOf(list), (std::vector<int32_t>{50, 40, 30}));
+    EXPECT_EQ(BestScoresOf(list), (std::vector<float>{5, 4, 3}));
+    EXPECT_EQ(BestValuesOf(list), (std::vector<int32_t>{50, 40, 30}));
     EXPECT_EQ(list.races[0].startPosition.x, 50.0f);
     EXPECT_EQ(list.races[2].startPosition.x, 30.0f);
 }
@@ -64,8 +64,8 @@ TEST(BestRaceLists, AFullListIgnoresScoresAtOrBelowItsLast)
     for (float score : {3.0f, 2.0f}) {
         BestRaceList list = FullListOfThree();
         InsertBestRace(list, {99, 0, 0}, {}, score, 3, 99);
-        EXPECT_EQ(ScoresOf(list), (std::vector<float>{5, 4, 3}));
-        EXPECT_EQ(ValuesOf(list), (std::vector<int32_t>{50, 40, 30}));
+        EXPECT_EQ(BestScoresOf(list), (std::vector<float>{5, 4, 3}));
+        EXPECT_EQ(BestValuesOf(list), (std::vector<int32_t>{50, 40, 30}));
     }
 }
 
@@ -75,8 +75,8 @@ TEST(BestRaceLists, ABestScoreComesFirstAndTheLastRaceFallsOff)
     list.races[2].checkpoints.Add({1, 2, 3});
     InsertBestRace(list, {1, 2, 3}, {4, 5, 6}, 9.0f, 3, 90);
     ASSERT_EQ(list.Count(), 3u);
-    EXPECT_EQ(ScoresOf(list), (std::vector<float>{9, 5, 4}));
-    EXPECT_EQ(ValuesOf(list), (std::vector<int32_t>{90, 50, 40}));
+    EXPECT_EQ(BestScoresOf(list), (std::vector<float>{9, 5, 4}));
+    EXPECT_EQ(BestValuesOf(list), (std::vector<int32_t>{90, 50, 40}));
     EXPECT_EQ(list.races[0].startPosition.z, 3.0f);
     EXPECT_EQ(list.races[0].endPosition.x, 4.0f);
     EXPECT_EQ(list.races[0].checkpoints.GetCount(), 0u);
@@ -95,7 +95,7 @@ TEST(BestRaceLists, EqualScoresKeepTheirArrivalOrder)
     for (int32_t v = 5; v < 12; ++v)   // past the four-at-a-time search
         InsertBestRace(list, {}, {}, 1.0f, 16, v);
     InsertBestRace(list, {}, {}, 1.0f, 16, 12);
-    EXPECT_EQ(ValuesOf(list), (std::vector<int32_t>{3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(BestValuesOf(list), (std::vector<int32_t>{3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
 TEST(BestRaceLists, SpacedRacesStartAtLeast20UnitsApart)
@@ -103,9 +103,9 @@ TEST(BestRaceLists, SpacedRacesStartAtLeast20UnitsApart)
     BestRaceList list;
     InsertSpacedBestRace(list, RaceStartingAt(0, 0), 1.0f, 4, 1);
     InsertSpacedBestRace(list, RaceStartingAt(19.9f, 0), 10.0f, 4, 2);
-    EXPECT_EQ(ValuesOf(list), (std::vector<int32_t>{1}));
+    EXPECT_EQ(BestValuesOf(list), (std::vector<int32_t>{1}));
     InsertSpacedBestRace(list, RaceStartingAt(12.0f, 16.0f), 10.0f, 4, 3);
-    EXPECT_EQ(ValuesOf(list), (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(BestValuesOf(list), (std::vector<int32_t>{3, 1}));
 }
 
 TEST(BestRaceLists, SpacedRacesAreDeepCopies)

@@ -35,20 +35,20 @@ struct FollowNetwork {
 };
 
 /// One straight road of four segments along z = 0, from x = 0 to x = 400.
-FollowNetwork StraightRoad()
+FollowNetwork StraightFollowRoad()
 {
     return FollowNetwork({{{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}}});
 }
 
 /// Along z = 0 to (200, 0), north to (200, 200) on a road stored from its far end, then east.
-FollowNetwork Corner()
+FollowNetwork FollowCorner()
 {
     return FollowNetwork({{{0, 0}, {100, 0}, {200, 0}},
                           {{200, 200}, {200, 100}, {200, 0}},
                           {{200, 200}, {300, 200}, {400, 200}}});
 }
 
-std::vector<Vec2f> PointsOf(const RoadGraph& graph, const RoadRoute& route, int32_t max = 64)
+std::vector<Vec2f> FollowPointsOf(const RoadGraph& graph, const RoadRoute& route, int32_t max = 64)
 {
     std::vector<RoutePoint> out(static_cast<size_t>(max));
     const int32_t n = graph.GetRoutePoints(route, out.data(), max);
@@ -58,7 +58,7 @@ std::vector<Vec2f> PointsOf(const RoadGraph& graph, const RoadRoute& route, int3
     return points;
 }
 
-void ExpectNear(const Vec2f& actual, const Vec2f& expected, float tolerance = 0.01f)
+void FollowExpectNear(const Vec2f& actual, const Vec2f& expected, float tolerance = 0.01f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -73,20 +73,20 @@ float TwiceTheLength(const StockRoads& roads, int32_t road, int32_t first, int32
 
 TEST(RouteFollowing, OneRoadListsOnlyThePointsBetweenItsSegmentsAndNoTurn)
 {
-    FollowNetwork net = StraightRoad();
+    FollowNetwork net = StraightFollowRoad();
     const RoadRoute ahead = net.Route({50, 5}, {350, 5});
     ASSERT_EQ(ahead.startSegment, 0);
     ASSERT_EQ(ahead.destinationSegment, 3);
-    const std::vector<Vec2f> forward = PointsOf(*net.graph, ahead);
+    const std::vector<Vec2f> forward = FollowPointsOf(*net.graph, ahead);
     ASSERT_EQ(forward.size(), 4u);
-    ExpectNear(forward.front(), {0, 0});
-    ExpectNear(forward.back(), {300, 0});
+    FollowExpectNear(forward.front(), {0, 0});
+    FollowExpectNear(forward.back(), {300, 0});
 
     const RoadRoute back = net.Route({350, 5}, {50, 5});
-    const std::vector<Vec2f> backward = PointsOf(*net.graph, back);
+    const std::vector<Vec2f> backward = FollowPointsOf(*net.graph, back);
     ASSERT_EQ(backward.size(), 4u);
-    ExpectNear(backward.front(), {400, 0});
-    ExpectNear(backward.back(), {100, 0});
+    FollowExpectNear(backward.front(), {400, 0});
+    FollowExpectNear(backward.back(), {100, 0});
 
     float turn = 7.0f;
     EXPECT_EQ(net.graph->GetNextTurn(ahead, turn), -1.0f);
@@ -95,14 +95,14 @@ TEST(RouteFollowing, OneRoadListsOnlyThePointsBetweenItsSegmentsAndNoTurn)
 
 TEST(RouteFollowing, RoutePointsFollowEveryRoadInTravelOrder)
 {
-    FollowNetwork net = Corner();
+    FollowNetwork net = FollowCorner();
     const RoadRoute route = net.Route({50, 0}, {350, 200});
     ASSERT_EQ(route.roads, std::vector<int32_t>{1});
     std::vector<RoutePoint> out(16);
     ASSERT_EQ(net.graph->GetRoutePoints(route, out.data(), 16), 7);
     const Vec2f expected[] = {{0, 0}, {100, 0}, {200, 0}, {200, 100}, {200, 200}, {300, 200}, {400, 200}};
     for (size_t i = 0; i < 7; ++i)
-        ExpectNear({out[i].x, out[i].z}, expected[i]);
+        FollowExpectNear({out[i].x, out[i].z}, expected[i]);
     // The middle road is travelled against its point order: its point 1, then its point 0.
     EXPECT_EQ(out[3].Road(), 1);
     EXPECT_EQ(out[3].Point(), 1);
@@ -110,18 +110,18 @@ TEST(RouteFollowing, RoutePointsFollowEveryRoadInTravelOrder)
     EXPECT_EQ(out[0].type, 5);
     // The output takes its capacity.
     EXPECT_EQ(net.graph->GetRoutePoints(route, out.data(), 3), 3);
-    ExpectNear({out[2].x, out[2].z}, {200, 0});
+    FollowExpectNear({out[2].x, out[2].z}, {200, 0});
 }
 
 TEST(RouteFollowing, RouteCostRunsFromTheExactStartToTheExactDestination)
 {
-    FollowNetwork corner = Corner();
+    FollowNetwork corner = FollowCorner();
     const RoadRoute across = corner.Route({50, 0}, {350, 200});
     EXPECT_NEAR(corner.graph->GetRouteCost(across, corner.graph->DefaultCostFunction()), 500.0f, 0.01f);
     EXPECT_NEAR(corner.graph->GetRouteCost(across, &TwiceTheLength), 1000.0f, 0.01f);
     EXPECT_EQ(corner.graph->GetRouteCost(across, 17), -1.0f);
 
-    FollowNetwork straight = StraightRoad();
+    FollowNetwork straight = StraightFollowRoad();
     struct Case { Vec2f from; Vec2f to; float cost; };
     const Case cases[] = {
         {{50, 0}, {350, 0}, 300.0f},   // across three segments
@@ -207,7 +207,7 @@ TEST(RouteFollowing, AFailingLegKeepsTheRouteBuiltSoFar)
 
 TEST(RouteFollowing, RouteFromGivenRoadsTakesTheChainsDirections)
 {
-    FollowNetwork net = Corner();
+    FollowNetwork net = FollowCorner();
     const int32_t chain[] = {0, 1, 2};
     RoadRoute route;
     ASSERT_TRUE(net.graph->MakeRouteFromRoads(route, chain, 3, {50, 0}, {350, 200}));
@@ -225,10 +225,10 @@ TEST(RouteFollowing, RouteFromGivenRoadsTakesTheChainsDirections)
 
 TEST(RouteCursors, StepsLandOnEachRoadsEntryWithItsTravelDirection)
 {
-    FollowNetwork net = Corner();
+    FollowNetwork net = FollowCorner();
     const RoadRoute route = net.Route({50, 0}, {350, 200});
     RouteCursor cursor = net.graph->BeginRouteCursor(route);
-    ExpectNear(cursor.position, {50, 0});
+    FollowExpectNear(cursor.position, {50, 0});
     EXPECT_EQ(cursor.direction, 1);
     EXPECT_FALSE(net.graph->StepCursorRoad(cursor, false));
 
@@ -246,7 +246,7 @@ TEST(RouteCursors, StepsLandOnEachRoadsEntryWithItsTravelDirection)
         EXPECT_EQ(cursor.road, s.road);
         EXPECT_EQ(cursor.pointIndex, s.point);
         EXPECT_EQ(cursor.direction, s.direction);
-        ExpectNear(cursor.position, s.at);
+        FollowExpectNear(cursor.position, s.at);
     }
     EXPECT_FALSE(net.graph->StepCursorRoad(cursor, false));
     EXPECT_EQ(cursor.road, 0);
@@ -258,7 +258,7 @@ TEST(RouteCursors, StepsLandOnEachRoadsEntryWithItsTravelDirection)
 
 TEST(RouteCursors, ClampAnswersForTheStartTheDestinationAndBetween)
 {
-    FollowNetwork net = StraightRoad();
+    FollowNetwork net = StraightFollowRoad();
     const RoadRoute route = net.Route({150, 0}, {350, 0});
     struct Case { int32_t point; Vec2f at; int32_t result; Vec2f after; };
     const Case cases[] = {
@@ -274,13 +274,13 @@ TEST(RouteCursors, ClampAnswersForTheStartTheDestinationAndBetween)
         cursor.pointIndex = c.point;
         cursor.position = c.at;
         EXPECT_EQ(net.graph->ClampCursorToRoute(cursor), c.result);
-        ExpectNear(cursor.position, c.after);
+        FollowExpectNear(cursor.position, c.after);
     }
 }
 
 TEST(RouteCursors, ResnapTakesTheNearestPackedPointOfTheRoutesRoads)
 {
-    FollowNetwork net = Corner();
+    FollowNetwork net = FollowCorner();
     const RoadRoute route = net.Route({50, 0}, {350, 200});
     RouteCursor cursor = net.graph->BeginRouteCursor(route);
     ASSERT_TRUE(net.graph->ResnapCursor(cursor, {205, 95}, 50.0f));
@@ -288,60 +288,60 @@ TEST(RouteCursors, ResnapTakesTheNearestPackedPointOfTheRoutesRoads)
     EXPECT_EQ(cursor.pointIndex, 1);
     EXPECT_EQ(cursor.routeIndex, 1);
     EXPECT_EQ(cursor.direction, 0);
-    ExpectNear(cursor.position, {200, 100});
+    FollowExpectNear(cursor.position, {200, 100});
     EXPECT_FALSE(net.graph->ResnapCursor(cursor, {250, 50}, 20.0f));
     EXPECT_EQ(cursor.road, 1);
 }
 
 TEST(RouteCursors, ProjectionSearchesOnlyItsWindowOfPoints)
 {
-    FollowNetwork net = Corner();
+    FollowNetwork net = FollowCorner();
     const RoadRoute route = net.Route({50, 0}, {350, 200});
     RouteCursor near = net.graph->BeginRouteCursor(route);
     net.graph->ProjectOnRouteNear(near, {190, 60}, 2, 4);
     EXPECT_EQ(near.road, 1);
     EXPECT_EQ(near.routeIndex, 1);
     EXPECT_EQ(near.direction, 0);
-    ExpectNear(near.position, {200, 60});
+    FollowExpectNear(near.position, {200, 60});
 
     RouteCursor shortSighted = net.graph->BeginRouteCursor(route);
     net.graph->ProjectOnRouteNear(shortSighted, {190, 60}, 0, 1);
     EXPECT_EQ(shortSighted.road, 0);
-    ExpectNear(shortSighted.position, {190, 0});
+    FollowExpectNear(shortSighted.position, {190, 0});
 }
 
 TEST(RouteCursors, SamplesAheadAre10UnitsApartAndStopAtTheDestination)
 {
-    FollowNetwork corner = Corner();
+    FollowNetwork corner = FollowCorner();
     const RoadRoute long_ = corner.Route({50, 0}, {350, 200});
     Vec2f ahead[RoadGraph::kAheadSamples];
     ASSERT_EQ(corner.graph->SampleRouteAhead(long_, ahead), 30);
-    ExpectNear(ahead[0], {60, 0});
-    ExpectNear(ahead[14], {200, 0});
-    ExpectNear(ahead[15], {200, 10});
-    ExpectNear(ahead[29], {200, 150});
+    FollowExpectNear(ahead[0], {60, 0});
+    FollowExpectNear(ahead[14], {200, 0});
+    FollowExpectNear(ahead[15], {200, 10});
+    FollowExpectNear(ahead[29], {200, 150});
 
-    FollowNetwork straight = StraightRoad();
+    FollowNetwork straight = StraightFollowRoad();
     const RoadRoute short_ = straight.Route({150, 0}, {350, 0});
     ASSERT_EQ(straight.graph->SampleRouteAhead(short_, ahead), 20);
-    ExpectNear(ahead[0], {160, 0});
-    ExpectNear(ahead[19], {350, 0});
+    FollowExpectNear(ahead[0], {160, 0});
+    FollowExpectNear(ahead[19], {350, 0});
 
     const RoadRoute shorter = straight.Route({150, 0}, {345, 0});
     ASSERT_EQ(straight.graph->SampleRouteAhead(shorter, ahead), 20);
-    ExpectNear(ahead[19], {345, 0});
+    FollowExpectNear(ahead[19], {345, 0});
 }
 
 TEST(RouteCursors, SampleStartsAtTheCursorForAZeroFirstStep)
 {
-    FollowNetwork net = StraightRoad();
+    FollowNetwork net = StraightFollowRoad();
     const RoadRoute route = net.Route({150, 0}, {350, 0});
     RouteCursor cursor = net.graph->BeginRouteCursor(route);
     const float steps[] = {0.0f, 5.0f, 5.0f};
     Vec2f out[3];
     ASSERT_EQ(net.graph->SampleRoute(cursor, steps, out, 3), 3);
-    ExpectNear(out[0], {150, 0});
-    ExpectNear(out[2], {160, 0});
+    FollowExpectNear(out[0], {150, 0});
+    FollowExpectNear(out[2], {160, 0});
     cursor.routeIndex = 1;
     EXPECT_EQ(net.graph->SampleRoute(cursor, steps, out, 3), 0);
 }
