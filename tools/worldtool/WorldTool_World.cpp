@@ -1,15 +1,11 @@
 #include "tools/worldtool/WorldTool.h"
 
-#include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
-#include "engine/kernel/Globals.h"
-#include "engine/render/Mat4x4Buffer_Z.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
-#include "worldgen/terrain/NoiseImage.h"
 
 #include <memory>
 
