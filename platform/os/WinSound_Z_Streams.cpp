@@ -98,7 +98,7 @@ int WinSound_Z::LoadDialog(const char* name)
     if (!voice.levels.empty() && gData.streamManager)
         gData.streamManager->QueueRead(stream, voice.levels.data(), entry->offset,
                                        static_cast<uint32_t>(voice.levels.size()), WinSndStream_Z::kEnvelopeTag);
-    stream.sourceFormat = {AdpcmWaveFormat::kTag, 1, entry->rate, 0, WinSoundBF_Z::kBlockBytes, 4};
+    stream.sourceFormat = {AdpcmWaveFormat::kTag, 1, entry->rate, 0, SoundBankDirectory::kBlockBytes, 4};
     stream.outputFormat = {1, entry->rate, 16};
     stream.SetSegment(entry->offset + entry->envelopeBytes, static_cast<int32_t>(entry->DecodedBytes()));
     if (!CreateRing(index)) {

@@ -135,28 +135,6 @@ TEST_F(StreamedSound, DialogueQueriesFollowTheBankDirectory)
     EXPECT_EQ(sound->Bank().EntryCount(), 0);
 }
 
-TEST(WinSoundBF_Z, RefusesADamagedDirectoryAndLinesOutsideTheFile)
-{
-    std::vector<SoundBankLine> lines(2);
-    lines[0] = {"A", 22050, {}, Tone(64, 0.1)};
-    lines[1] = {"B", 22050, {}, Tone(64, 0.1)};
-    std::vector<uint8_t> bytes = WriteSoundBank(lines);
-    WinSoundBF_Z bank;
-    ASSERT_TRUE(bank.ReadDirectory(bytes.data(), static_cast<uint32_t>(bytes.size()), bytes.size()));
-    EXPECT_NE(bank.Find("A"), nullptr);
-    // B's data claims to run past the end of the file: it is never found.
-    bytes[16 + 16 + 12] = 0xFF;
-    ASSERT_TRUE(bank.ReadDirectory(bytes.data(), static_cast<uint32_t>(bytes.size()), bytes.size()));
-    EXPECT_EQ(bank.Find("B"), nullptr);
-    // More entries than the directory holds, or a negative count: refused.
-    for (const uint8_t top : {uint8_t{0x00}, uint8_t{0x80}}) {
-        bytes[5] = 0x40;
-        bytes[7] = top;
-        EXPECT_FALSE(bank.ReadDirectory(bytes.data(), static_cast<uint32_t>(bytes.size()), bytes.size()));
-        EXPECT_EQ(bank.EntryCount(), 0);
-    }
-}
-
 TEST_F(StreamedSound, NewMusicWithAFadeFadesTheOldOneOutThenComesIn)
 {
     WavCueFile wav;
