@@ -150,6 +150,8 @@ bool InitDecoder(AdpcmCodec& codec, const AdpcmWaveFormat& format)
 bool DecodeBlocks(const AdpcmCodec& codec, const uint8_t* input, int16_t* output, uint32_t blockCount)
 {
     const uint32_t samplesPerBlock = AdpcmCodec::kSamplesPerBlock * codec.format.channels;
+    if (blockCount == 0)
+        return true;
     std::memset(output, 0, static_cast<size_t>(blockCount) * samplesPerBlock * sizeof(int16_t));
     for (uint32_t block = 0; block < blockCount; ++block) {
         if (!codec.blockRoutine(input + static_cast<size_t>(block) * codec.format.blockAlign,

@@ -150,7 +150,9 @@ void WaveChunkReader::PlaceMarkers()
         if (cue == cues.end() || cue->identifier != identifier)
             continue;
         const uint64_t position = frameBytes * cue->sampleOffset / 8 + info.dataOffset;
-        info.markers[static_cast<uint32_t>(label)].position = static_cast<int32_t>(position);
+        // A cue point past the data marks nothing the stream can reach.
+        if (position <= uint64_t{info.dataOffset} + info.dataSize)
+            info.markers[static_cast<uint32_t>(label)].position = static_cast<int32_t>(position);
     }
     std::stable_sort(info.markers.begin(), info.markers.end(), [](const WaveMarker& a, const WaveMarker& b) {
         return static_cast<uint32_t>(a.position) < static_cast<uint32_t>(b.position);

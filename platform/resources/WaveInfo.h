@@ -7,7 +7,7 @@
 class File_Z;
 
 /// A cue marker of a music file: the name key of its label and the byte position in the file it
-/// stands for (−1 when its cue point is missing).
+/// stands for (−1 when its cue point is missing or lies past the data).
 struct WaveMarker {
     uint32_t labelKey;
     int32_t position;

@@ -94,7 +94,8 @@ TEST(WaveInfo, RefusesWhatIsNotAWaveFileAndBoundsHostileCounts)
     hostile.labels = {{1, "A"}};
     bytes = hostile.Write();
     // The cue count claims a million points; the chunk holds one.
-    const size_t cue = std::search(bytes.begin(), bytes.end(), "cue ", "cue " + 4) - bytes.begin();
+    const char* const cueTag = "cue ";
+    const size_t cue = static_cast<size_t>(std::search(bytes.begin(), bytes.end(), cueTag, cueTag + 4) - bytes.begin());
     bytes[cue + 8 + 2] = 0x0F;
     ASSERT_TRUE(ReadBytes(bytes, info));
     EXPECT_EQ(info.dataSize, 8000u);
