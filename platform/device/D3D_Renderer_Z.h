@@ -6,6 +6,8 @@
 #include "platform/device/BufferWrapperPool.h"
 #include "platform/device/D3DTnL_IndexBuffer_Z.h"
 #include "platform/device/D3DTnL_VertexBuffer_Z.h"
+#include "platform/device/PacketManager.h"
+#include "platform/device/PixelConstantRegisters.h"
 #include "platform/device/ShaderProfile.h"
 #include "platform/host/gfx/GfxAdapter.h"
 #include "platform/host/gfx/GfxDevice.h"
@@ -184,6 +186,26 @@ public:
     bool IsStreamKnown(int slot) const { return streamSlots[slot].known; }
     const IndexBuffer_Z* GetCurrentIndexBuffer() const { return currentIndexBuffer; }
 
+    // Render packets (D3D_Renderer_Z_Packets.cpp): the frame pools, the record template's
+    // bookkeeping and the packets' execution on the device.
+    /// A packet of the type from the current pool set, made the template's current one.
+    ObjConstant_Z* AllocPacket(PacketType type) override;
+    /// Forgets the template's current packets whose registers the type's packets overwrite.
+    void InvalidateOverlapping(PacketType type) override;
+    /// The frame opening's packet work, under the renderer lock: pools, default packets, both blocks.
+    void ResetPacketFrame();
+    /// A packet taken while the frame executes (the passes' visibility and viewport packets).
+    ObjConstant_Z* AllocExecutionPacket(PacketType type) { return packetManager.AllocForExecution(type); }
+    /// Sends one packet for the slot it sits in: its registers and the device state it carries.
+    void ApplyPacket(ObjConstant_Z& packet, PacketType slot);
+    /// Applies the packets of the record's block that differ from the applied block, then the pixel
+    /// constants fed from them; the program changed when it differs from lastProgram (null: none).
+    void ApplyPacketState(const PacketStateBlock& record, const PixelConstantRegisters* program,
+                          const PixelConstantRegisters* lastProgram);
+    PacketManager& GetPacketManager() { return packetManager; }
+    const PacketStateBlock& GetPacketTemplate() const { return drawState.packets; }
+    const PacketStateBlock& GetAppliedPackets() const { return appliedPackets; }
+
     DeviceCapabilities capabilities;
     uint32_t textureQuality = 0;        ///< "VideoTextureQuality" (0 to 2)
 
@@ -262,4 +284,9 @@ private:
     /// Guards the texture table, the packet pools' reset and the shader lists (loader and
     /// shader-compilation threads beside the main thread).
     std::mutex rendererLock;
+
+    // Render packets.
+    void BindPacketStream(uint32_t stream, VertexBuffer_Z* buffer, uint32_t stride);
+    PacketManager packetManager;
+    PacketStateBlock appliedPackets;    ///< the packets as last applied to the device
 };
