@@ -9,10 +9,14 @@
 
 namespace {
 
-// Each channel times 255, truncated toward zero, its low byte kept: A8R8G8B8.
+// Each channel times 255, truncated toward zero, its low byte kept: A8R8G8B8. A value too large
+// (or not a number) to convert to an integer packs as 0 rather than overflowing the conversion.
 uint32_t PackClearChannel(float value, int shift)
 {
-    return (static_cast<uint32_t>(static_cast<int32_t>(std::trunc(value * 255.0f))) & 0xFFu) << shift;
+    const float scaled = std::trunc(value * 255.0f);
+    if (!(std::fabs(scaled) < 2147483648.0f))
+        return 0;
+    return (static_cast<uint32_t>(static_cast<int32_t>(scaled)) & 0xFFu) << shift;
 }
 
 host::GfxColor PackClearColour(const Float4& colour)
