@@ -139,8 +139,8 @@ void D3D_Renderer_Z::ApplyPacket(ObjConstant_Z& packet, PacketType slot)
     }
 }
 
-void D3D_Renderer_Z::ApplyPacketState(const PacketStateBlock& record, const PixelConstantRegisters* program,
-                                      const PixelConstantRegisters* lastProgram)
+void D3D_Renderer_Z::ApplyPacketState(const PacketStateBlock& record, const PShaderDecl_Z* program,
+                                      const PShaderDecl_Z* lastProgram)
 {
     PacketStateBlock& s = appliedPackets;
     uint64_t changed = 0;
@@ -166,7 +166,7 @@ void D3D_Renderer_Z::ApplyPacketState(const PacketStateBlock& record, const Pixe
     in.applied = &s;
     in.changedMask = changed;
     in.programChanged = program != lastProgram;
-    in.program = program;
+    in.program = program != nullptr ? &program->registers : nullptr;
     in.manager = &packetManager;
     in.frameTime = gData.frameTime;
     in.gameTime = gData.totalTime;

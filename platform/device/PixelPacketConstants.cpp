@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kOmniLights = 3;
+
 bool Changed(uint64_t mask, PacketType type)
 {
     return (mask & (uint64_t{1} << PacketIndex(type))) != 0;
@@ -33,13 +35,13 @@ private:
     host::GfxDevice& device;
 };
 
-void WriteOmniLights(PixelWriter& out, const PacketStateBlock& s, const PixelConstantRegisters& p)
+void WriteOmniLights(PixelWriter& out, const PacketStateBlock& s, const PixelShaderRegisters& p)
 {
     const auto* material = SlotAs<MtlConstant_Z>(s, PacketType::Material);
     if (material == nullptr)
         return;
     const Float4& m = material->reg[2];
-    for (int i = 0; i < PixelConstantRegisters::kOmniLights; ++i) {
+    for (int i = 0; i < kOmniLights; ++i) {
         const auto* light = SlotAs<OmniConstant_Z>(s, static_cast<PacketType>(PacketIndex(PacketType::Omni0) + i));
         if (light == nullptr)
             break;
@@ -54,7 +56,7 @@ void WriteOmniLights(PixelWriter& out, const PacketStateBlock& s, const PixelCon
     }
 }
 
-void WriteMaterial(PixelWriter& out, const PacketStateBlock& s, const PixelConstantRegisters& p)
+void WriteMaterial(PixelWriter& out, const PacketStateBlock& s, const PixelShaderRegisters& p)
 {
     const auto* material = SlotAs<MtlConstant_Z>(s, PacketType::Material);
     const auto* light = SlotAs<LightConstant_Z>(s, PacketType::Light);
@@ -73,35 +75,35 @@ void WriteMaterial(PixelWriter& out, const PacketStateBlock& s, const PixelConst
     out.Write(p.refraction, {m[3].x + m[2].x, m[3].y + m[2].y, m[3].z + m[2].z, m[5].x});
 }
 
-void WriteGlobalLighting(PixelWriter& out, const PacketStateBlock& s, const PixelConstantRegisters& p)
+void WriteGlobalLighting(PixelWriter& out, const PacketStateBlock& s, const PixelShaderRegisters& p)
 {
     const auto* light = SlotAs<LightConstant_Z>(s, PacketType::Light);
     if (light == nullptr)
         return;
     const Float4* g = light->reg;
     const Float4 directional[3] = {{g[1].x, g[1].y, g[1].z, 0.0f}, {g[3].x, g[3].y, g[3].z, 1.0f}, g[2]};
-    out.Write(p.dLight, directional, 3);
+    out.Write(p.directionalLight, directional, 3);
     out.Write(p.gouraudDefault, g[0]);
-    out.Write(p.dSkyColor, g[5]);
-    out.Write(p.dSkyAmbient, g[6]);
-    out.Write(p.dSkyDir, g[4]);
+    out.Write(p.skyColour, g[5]);
+    out.Write(p.skyAmbient, g[6]);
+    out.Write(p.skyDirection, g[4]);
     // The sun intensity comes from the viewport's scattering packet.
     if (const auto* scatter = SlotAs<ScatterConstant_Z>(s, PacketType::Scatter)) {
         const float k = scatter->reg[0].z;
-        out.Write(p.dSunColor, {g[3].x * k, g[3].y * k, g[3].z * k, 1.0f});
+        out.Write(p.sunColour, {g[3].x * k, g[3].y * k, g[3].z * k, 1.0f});
     }
 }
 
-void WriteDeferredOmni(PixelWriter& out, const PacketStateBlock& s, const PixelConstantRegisters& p)
+void WriteDeferredOmni(PixelWriter& out, const PacketStateBlock& s, const PixelShaderRegisters& p)
 {
     const auto* omni = SlotAs<DeferredOmniConstant_Z>(s, PacketType::DeferredOmni);
-    if (p.dOmniPos < 0 || omni == nullptr)
+    if (p.omniPosition < 0 || omni == nullptr)
         return;
-    out.Write(p.dOmniPos, omni->reg[0]);
-    out.Write(p.dOmniDir, omni->reg[1]);
-    out.Write(p.dOmniValue, omni->reg[2]);
-    out.Write(p.dOmniColor, omni->reg[3]);
-    out.Write(p.dOmniProjMatrix, &omni->reg[4], 4);
+    out.Write(p.omniPosition, omni->reg[0]);
+    out.Write(p.omniDirection, omni->reg[1]);
+    out.Write(p.omniValue, omni->reg[2]);
+    out.Write(p.omniColour, omni->reg[3]);
+    out.Write(p.omniProjection, &omni->reg[4], 4);
 }
 
 // The column and row of the viewport in a grid of equal viewports. A viewport of zero width or
@@ -111,7 +113,7 @@ float GridIndex(uint16_t offset, uint16_t size)
     return size == 0 ? 0.0f : static_cast<float>(offset / size);
 }
 
-void WriteViewportPlacement(PixelWriter& out, const ViewportConstant_Z& v, const PixelConstantRegisters& p)
+void WriteViewportPlacement(PixelWriter& out, const ViewportConstant_Z& v, const PixelShaderRegisters& p)
 {
     const PacketRect16 r = v.Rectangle();
     const Float4& scale = v.reg[0];
@@ -122,7 +124,7 @@ void WriteViewportPlacement(PixelWriter& out, const ViewportConstant_Z& v, const
     out.Write(p.viewportScaleOffset2, {r.x * scale.z, r.width * scale.z, r.height * scale.w, r.y * scale.w});
 }
 
-void WriteProgramSettings(PixelWriter& out, const PixelPacketInputs& in, const PixelConstantRegisters& p)
+void WriteProgramSettings(PixelWriter& out, const PixelPacketInputs& in, const PixelShaderRegisters& p)
 {
     const PacketStateBlock& s = *in.applied;
     const auto* t = SlotAs<ThreadViewportConstant_Z>(s, PacketType::ThreadViewport);
@@ -146,13 +148,13 @@ void UploadPixelPacketConstants(host::GfxDevice& device, const PixelPacketInputs
 {
     if (in.program == nullptr)
         return;
-    const PixelConstantRegisters& p = *in.program;
+    const PixelShaderRegisters& p = *in.program;
     const PacketStateBlock& s = *in.applied;
     const uint64_t mask = in.changedMask;
     const bool all = in.programChanged;
     PixelWriter out(device);
 
-    if ((Changed(mask, PacketType::Omni0) || all) && p.omni[0] != PixelConstantRegisters::kNoArray &&
+    if ((Changed(mask, PacketType::Omni0) || all) && p.omni[0] != PixelShaderRegisters::kNoArray &&
         s.Slot(PacketType::Omni0) != nullptr)
         WriteOmniLights(out, s, p);
     if (Changed(mask, PacketType::Material) || Changed(mask, PacketType::Light) || all)
@@ -167,21 +169,21 @@ void UploadPixelPacketConstants(host::GfxDevice& device, const PixelPacketInputs
     if (Changed(mask, PacketType::ShadowMap) || all) {
         if (const auto* shadows = SlotAs<ShadowMatricesConstant_Z>(s, PacketType::ShadowMatrices))
             out.Write(p.shadowMatrices, shadows->reg, 17);
-        out.Write(p.shadowSliceDist, in.shadowSliceDistances);
+        out.Write(p.shadowSliceDistances, in.shadowSliceDistances);
     }
     const auto* object = SlotAs<MatPosConstant_Z>(s, PacketType::ObjectMatrix);
     if ((Changed(mask, PacketType::ObjectMatrix) || all) && object != nullptr)
-        out.Write(p.localToWorldNormalMatrix, object->reg, 3);
+        out.Write(p.localToWorldNormal, object->reg, 3);
     const auto* view = SlotAs<MatPosConstant_Z>(s, PacketType::View);
     if ((Changed(mask, PacketType::View) || all) && view != nullptr)
-        out.Write(p.viewRotMatrix, view->reg, 3);
+        out.Write(p.viewRotation, view->reg, 3);
     const auto* projection = SlotAs<MatConstant_Z>(s, PacketType::WorldMatrix);
     if ((Changed(mask, PacketType::WorldMatrix) || all) && projection != nullptr) {
-        out.Write(p.projMatrix, projection->reg, 4);
-        if (p.invProjMatrix >= 0) {
+        out.Write(p.projection, projection->reg, 4);
+        if (p.inverseProjection >= 0) {
             Float4 inverse[4];
             InvertRegisterMatrix(projection->reg, inverse);
-            out.Write(p.invProjMatrix, inverse, 4);
+            out.Write(p.inverseProjection, inverse, 4);
         }
     }
     if ((Changed(mask, PacketType::Viewport) || all) && viewport != nullptr)
@@ -191,7 +193,7 @@ void UploadPixelPacketConstants(host::GfxDevice& device, const PixelPacketInputs
     const PacketManager& manager = *in.manager;
     out.Write(p.sampleOffsetWeight, manager.sampleOffsetWeight, PacketManager::kSampleRegisters);
     if (all) {
-        out.Write(p.esmSettings, manager.esmSettings);
+        out.Write(p.shadowMapSettings, manager.esmSettings);
         out.Write(p.motionBlurSettings0, manager.motionBlurSettings[0]);
         out.Write(p.motionBlurSettings1, manager.motionBlurSettings[1]);
     }

@@ -2,7 +2,7 @@
 
 #include "engine/render/Float4.h"
 #include "engine/render/PacketStateBlock.h"
-#include "platform/device/PixelConstantRegisters.h"
+#include "platform/device/PixelShaderRegisters.h"
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ struct PixelPacketInputs {
     const PacketStateBlock* applied = nullptr;
     uint64_t changedMask = 0;
     bool programChanged = false;
-    const PixelConstantRegisters* program = nullptr;
+    const PixelShaderRegisters* program = nullptr;
     const PacketManager* manager = nullptr;
     float frameTime = 0.0f;
     float gameTime = 0.0f;

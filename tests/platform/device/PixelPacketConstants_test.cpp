@@ -10,25 +10,25 @@
 namespace {
 
 // A register table as a compiled program would give it, every name at its own register.
-PixelConstantRegisters FullTable()
+PixelShaderRegisters FullTable()
 {
-    PixelConstantRegisters p;
+    PixelShaderRegisters p;
     int32_t next = 0;
-    for (int32_t* reg : {&p.dOmniPos, &p.dOmniDir, &p.dOmniValue, &p.dOmniColor}) {
+    for (int32_t* reg : {&p.omniPosition, &p.omniDirection, &p.omniValue, &p.omniColour}) {
         *reg = next;
         next += 1;
     }
-    p.dOmniProjMatrix = next;
+    p.omniProjection = next;
     next += 4;
     p.material = next;
     next += 5;
-    p.dLight = next;
+    p.directionalLight = next;
     next += 3;
-    for (int32_t* reg : {&p.localToWorldNormalMatrix, &p.viewRotMatrix}) {
+    for (int32_t* reg : {&p.localToWorldNormal, &p.viewRotation}) {
         *reg = next;
         next += 3;
     }
-    for (int32_t* reg : {&p.projMatrix, &p.invProjMatrix}) {
+    for (int32_t* reg : {&p.projection, &p.inverseProjection}) {
         *reg = next;
         next += 4;
     }
@@ -42,8 +42,8 @@ PixelConstantRegisters FullTable()
     next += 4;
     p.sampleOffsetWeight = next;
     next += 16;
-    for (int32_t* reg : {&p.camera, &p.dSkyDir, &p.dSkyColor, &p.dSkyAmbient, &p.dSunColor, &p.refraction, &p.time,
-                         &p.shadowSliceDist, &p.esmSettings, &p.toneMapping, &p.hdrSettings, &p.bloom, &p.blueShift,
+    for (int32_t* reg : {&p.camera, &p.skyDirection, &p.skyColour, &p.skyAmbient, &p.sunColour, &p.refraction, &p.time,
+                         &p.shadowSliceDistances, &p.shadowMapSettings, &p.toneMapping, &p.hdrSettings, &p.bloom, &p.blueShift,
                          &p.tintLerp, &p.globalWetness, &p.gouraudDefault, &p.motionBlurSettings0,
                          &p.motionBlurSettings1, &p.viewportScaleOffset})
         *reg = next++;
@@ -56,7 +56,7 @@ protected:
     PacketStateBlock block;
     PacketStateBlock applied;
     PixelConstantCaptureDevice device;
-    PixelConstantRegisters table = FullTable();
+    PixelShaderRegisters table = FullTable();
 
     void SetUp() override { manager.ResetFrame(block, applied, 0.02f, 3.0f); }
 
@@ -68,7 +68,7 @@ protected:
         return *packet;
     }
 
-    void Upload(uint64_t mask, bool programChanged, const PixelConstantRegisters* program)
+    void Upload(uint64_t mask, bool programChanged, const PixelShaderRegisters* program)
     {
         PixelPacketInputs in;
         in.applied = &block;
@@ -101,7 +101,7 @@ TEST_F(PixelConstants, NothingIsWrittenWithoutAPixelProgram)
 
 TEST_F(PixelConstants, AProgramWithoutOmniNamesNeverReceivesOmniLights)
 {
-    table.omni[0] = PixelConstantRegisters::kNoArray;
+    table.omni[0] = PixelShaderRegisters::kNoArray;
     const int32_t second = table.omni[1];
     Put<OmniConstant_Z>(PacketType::Omni0);
     Put<OmniConstant_Z>(PacketType::Omni1);
@@ -139,7 +139,7 @@ TEST_F(PixelConstants, ViewportPlacementInTheTargetAndInItsGrid)
     EXPECT_FLOAT_EQ(grid[2], 1.0f);
     EXPECT_FLOAT_EQ(grid[3], 1.0f / 720.0f);
 
-    PixelConstantRegisters second;
+    PixelShaderRegisters second;
     second.viewportScaleOffset2 = 3;
     Upload(Bit(PacketType::Viewport), false, &second);
     const std::vector<float> fractions = Values(3);
@@ -167,11 +167,11 @@ TEST_F(PixelConstants, EmptyViewportScatterAndPostProcessingSlotsSkipWhatTheyFee
     Upload(0, true, &table);
     EXPECT_TRUE(device.To(table.camera).empty());
     EXPECT_TRUE(device.To(table.viewportScaleOffset).empty());
-    EXPECT_TRUE(device.To(table.dSunColor).empty());
+    EXPECT_TRUE(device.To(table.sunColour).empty());
     EXPECT_TRUE(device.To(table.toneMapping).empty());
     EXPECT_TRUE(device.To(table.globalWetness).empty());
     EXPECT_EQ(Values(table.time), (std::vector<float>{0.02f, 3.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(device.To(table.dSkyColor).size(), 1u);
+    EXPECT_EQ(device.To(table.skyColour).size(), 1u);
 }
 
 TEST_F(PixelConstants, MaterialLightingAndSunFromTheirPackets)
@@ -191,9 +191,9 @@ TEST_F(PixelConstants, MaterialLightingAndSunFromTheirPackets)
     ASSERT_EQ(m.size(), 20u);
     EXPECT_EQ((std::vector<float>(m.begin(), m.begin() + 8)), (std::vector<float>{1, 2, 3, 0.75f, 10, 20, 30, 1}));
     EXPECT_EQ(Values(table.refraction), (std::vector<float>{11, 22, 33, 9}));
-    const std::vector<float> d = Values(table.dLight);
+    const std::vector<float> d = Values(table.directionalLight);
     EXPECT_EQ((std::vector<float>(d.begin(), d.begin() + 8)), (std::vector<float>{1, 2, 3, 0, 2, 4, 6, 1}));
-    EXPECT_EQ(Values(table.dSunColor), (std::vector<float>{1, 2, 3, 1}));
+    EXPECT_EQ(Values(table.sunColour), (std::vector<float>{1, 2, 3, 1}));
 }
 
 TEST_F(PixelConstants, TheInverseProjectionUndoesTheProjection)
@@ -207,7 +207,7 @@ TEST_F(PixelConstants, TheInverseProjectionUndoesTheProjection)
     p.m[3][2] = -0.1f;
     projection.SetTransposed(p);
     Upload(Bit(PacketType::WorldMatrix), false, &table);
-    const std::vector<float> inv = Values(table.invProjMatrix);
+    const std::vector<float> inv = Values(table.inverseProjection);
     ASSERT_EQ(inv.size(), 16u);
     // Registers hold columns: register i of the inverse times column j of the projection.
     for (int i = 0; i < 4; ++i)
@@ -226,23 +226,25 @@ TEST_F(PixelConstantsOnTheDevice, TheSameProgramAndPacketsWriteOnlyTheSampleOffs
 {
     ASSERT_TRUE(Create());
     renderer->ResetPacketFrame();
-    PixelConstantRegisters table = FullTable();
+    PShaderDecl_Z program;
+    program.registers = FullTable();
+    const PixelShaderRegisters& table = program.registers;
     auto& viewport = renderer->AllocPacketAs<ViewportConstant_Z>(PacketType::Viewport);
     viewport.SetRectangle({0, 0, 32, 16});
     renderer->AllocPacketAs<ScatterConstant_Z>(PacketType::Scatter);
     renderer->AllocPacketAs<ThreadViewportConstant_Z>(PacketType::ThreadViewport);
     const PacketStateBlock record = renderer->GetPacketTemplate();
-    renderer->ApplyPacketState(record, &table, nullptr);
+    renderer->ApplyPacketState(record, &program, nullptr);
     EXPECT_GT(LinesStarting("SetPixelConstants").size(), 10u);
     recorder.ClearLines();
-    renderer->ApplyPacketState(record, &table, &table);
+    renderer->ApplyPacketState(record, &program, &program);
     const std::string only = "SetPixelConstants " + std::to_string(table.sampleOffsetWeight) + " 16 -> Ok";
     EXPECT_EQ(recorder.Lines(), (std::vector<std::string>{only}));
 
     // A new object matrix adds its normal matrix, nothing else.
     recorder.ClearLines();
     renderer->AllocPacketAs<MatPosConstant_Z>(PacketType::ObjectMatrix);
-    renderer->ApplyPacketState(renderer->GetPacketTemplate(), &table, &table);
+    renderer->ApplyPacketState(renderer->GetPacketTemplate(), &program, &program);
     EXPECT_EQ(LinesStarting("SetPixelConstants").size(), 2u);
-    EXPECT_TRUE(HasLine("SetPixelConstants " + std::to_string(table.localToWorldNormalMatrix) + " 3 -> Ok"));
+    EXPECT_TRUE(HasLine("SetPixelConstants " + std::to_string(table.localToWorldNormal) + " 3 -> Ok"));
 }
