@@ -17,6 +17,8 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
+#include <string>
+
 namespace {
 
 // The opening moments of a level belong to its start, whatever else holds.
@@ -46,7 +48,11 @@ bool QueryLoadingScreenResident(const ScriptManager_G& module)
     const auto* level = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
     const LevelDataEntry* entry = level != nullptr ? level->FindDataEntry(NameKeyOf("LOADING")) : nullptr;
     const SystemDatas_Z* system = gData.systemDatas;
-    return entry != nullptr && system != nullptr && system->FindMaterialLib(NameKeyOf(entry->name)).Get() != nullptr;
+    if (entry == nullptr || system == nullptr)
+        return false;
+    // The name "LoadMaterialLib" gives the library it loads.
+    const std::string path = std::string("DB:>") + entry->pathPrefix + entry->name + ".TOTEMBITMAP";
+    return system->FindMaterialLib(NameKeyOf(path.c_str())).Get() != nullptr;
 }
 
 const MissionStatus_G* QueryMissionStatus(const ScriptManager_G& module)

@@ -102,7 +102,8 @@ public:
     // Games and worlds.
     /// Offers every agent and node of the tree under root for binding (mode 0) or unbinding (1).
     void BindWorldRefAgents(Handle_Z root, int32_t mode);
-    /// Tracks the agent as the game's logic agent and lists it in the game's agents.
+    /// Tracks the agent as the game's logic agent, attaches it to the game and lists it in the
+    /// game's second agent list, which the game's activation messages reach.
     void BindLogicAgent(Handle_Z agent, Handle_Z game);
     /// Removes every tracked agent of the game (timed messages cancelled, taken out of its world).
     void RemoveAgentsOfWorld(Handle_Z game);

@@ -223,10 +223,12 @@ void ScriptManager_G::BindLogicAgent(Handle_Z agent, Handle_Z gameHandle)
     auto* game = dynamic_cast<Game_Z*>(gameHandle.Get());
     if (game == nullptr)
         return;
-    for (const Handle_Z& listed : game->AgentsA())
+    // The game's second list: its activation, deactivation and restart reach that list, never
+    // the first, and the logic agent must hear them.
+    for (const Handle_Z& listed : game->AgentsB())
         if (listed == agent)
             return;
-    game->AgentsA().Add(agent);
+    game->AgentsB().Add(agent);
 }
 
 Handle_Z ScriptManager_G::FindAgentByOwner(Handle_Z game) const
