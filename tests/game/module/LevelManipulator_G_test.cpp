@@ -151,3 +151,83 @@ TEST_F(LevelManipulatorTest, TwoProgressSavesInARowQueueOneAndNoSaveStartsDuring
     EXPECT_EQ(cards->saveBlocksWritten, 2);
     EXPECT_EQ(manipulator->SaveQueue().GetCount(), 0u);
 }
+
+namespace {
+
+/// World references placed at increasing distances from player 0, each with a two-line load
+/// script and a piece root of its own.
+class WorldReferenceTest : public LevelManipulatorTest {
+protected:
+    WorldReferenceTest()
+    {
+        game = &MakeLogicGame("TRACK", "");
+        AddPlayer(*game, {0.0f, 0.0f, 0.0f});
+        for (int i = 0; i < kReferences; ++i)
+            references[i] = &MakeReference(i, {100.0f * static_cast<float>(i + 1), 0.0f, 0.0f});
+        manipulator->CollectProximityScripts(*game);
+    }
+
+    static constexpr int kReferences = 3;
+
+    WorldRef_Z& MakeReference(int index, const Vec3f& position)
+    {
+        const std::string pieceName = "PIECE_" + std::to_string(index);
+        Get<Node_Z>(classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf(pieceName.c_str())));
+        auto* reference = Get<WorldRef_Z>(classes->NewObjectAutoName("WorldRef_Z"));
+        reference->type = 26;
+        reference->flags |= WorldRef_Z::kFlagRemovable | 0x800000u;
+        reference->resources.rootKey = NameKeyOf(pieceName.c_str());
+        const std::string script = "Load" + std::to_string(index) + "\r\nThen" + std::to_string(index);
+        reference->resources.text.assign(script.begin(), script.end());
+        Node_Z& node = MakeNode(RootOf(*game));
+        node.SetPosition(position);
+        node.Update();
+        node.SetObject(reference);
+        nodes[index] = &node;
+        return *reference;
+    }
+
+    Game_Z* game = nullptr;
+    WorldRef_Z* references[kReferences] = {};
+    Node_Z* nodes[kReferences] = {};
+};
+
+} // namespace
+
+TEST_F(WorldReferenceTest, LoadScriptsRunOnceNearbyAndOnlyTheTwoNearestStayLoaded)
+{
+    ASSERT_EQ(manipulator->ProximityScripts().GetCount(), 3u);
+    Frames(1);
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"Load0", "Then0", "Load1", "Then1", "Load2", "Then2"}));
+    for (int i = 0; i < kReferences; ++i)
+        references[i]->Insert(nodes[i]->GetHandle());
+    ReleaseConsoleInterp();
+    Frames(1);
+    // The farthest goes, and being near it loads again at once.
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"AsynchCheckHandles", "Load2", "Then2"}));
+    EXPECT_NE(references[0]->GetRoot(), nullptr);
+    EXPECT_NE(references[1]->GetRoot(), nullptr);
+    EXPECT_EQ(references[2]->GetRoot(), nullptr);
+    ReleaseConsoleInterp();
+    Frames(1);
+    EXPECT_TRUE(Posted().empty()) << "a script runs once until its world is unloaded";
+
+    // Beyond 5,000 units nothing loads.
+    nodes[2]->SetPosition({6000.0f, 0.0f, 0.0f});
+    nodes[2]->Update();
+    ReleaseConsoleInterp();
+    Frames(1);
+    Frames(1);
+    EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(WorldReferenceTest, AFieldLongerThanAConsoleLineIsRefusedWithALogLine)
+{
+    const std::string tooLong = "Short;" + std::string(200, 'x');
+    references[0]->resources.text.assign(tooLong.begin(), tooLong.end());
+    Frames(1);
+    const std::vector<std::string> lines = Posted();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Short");
+    EXPECT_TRUE(HasLog(">? Level line refused by the interpreter: xxxx"));
+}
