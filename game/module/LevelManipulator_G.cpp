@@ -57,8 +57,9 @@ LevelManipulator_G::LevelManipulator_G()
 
 void LevelManipulator_G::Init()
 {
-    SetGroup(kGroupLevelManagers);
     Manipulator_Z::Init();
+    // Group 0 runs while the game is paused, as teleports and saves must.
+    SetGroup(kGroupLevelManagers);
     quickTeleport = 1;
 }
 

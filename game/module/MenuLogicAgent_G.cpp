@@ -2,7 +2,10 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/play/Game_Z.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/world/Camera_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/MissionManager_G.h"
@@ -91,6 +94,11 @@ void MenuLogicAgent_G::StartFrontEnd()
     auto* music = module != nullptr ? module->GameManagerAs<MusicManager_G>(GameManagerSlot::Music) : nullptr;
     if (music != nullptr)
         music->flags |= kMusicFrontEndFlag;
+    if (const auto* own = dynamic_cast<const Game_Z*>(game.Get()); own != nullptr && own->GetCameraAgent(0).Get()) {
+        const auto* view = dynamic_cast<const Node_Z*>(own->GetViewNode(0).Get());
+        if (auto* camera = view != nullptr ? dynamic_cast<Camera_Z*>(view->object) : nullptr)
+            camera->SetNear(kFrontEndNear);
+    }
     if (module != nullptr)
         if (auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission))
             missions->NotifyMenuStarted();

@@ -13,6 +13,8 @@ public:
     /// The first front-end start of the program waits this long (seconds) before 129.
     static constexpr float kFirstStartDelay = 0.01f;
     static constexpr float kFrontEndFade = 0.4f;
+    /// The near distance of the front end's camera (world units): the menus' scenes are small.
+    static constexpr float kFrontEndNear = 0.05f;
     static constexpr int32_t kStartMenuMode = 0;
     /// The renderer's global flag that the front end sets.
     static constexpr uint32_t kRendererFrontEndFlag = 4u;

@@ -42,6 +42,15 @@ protected:
 
 } // namespace
 
+TEST_F(LevelAgentTest, TheLevelAgentStartsItsManipulatorInTheGroupThatRunsWhilePaused)
+{
+    ASSERT_NE(manipulator, nullptr);
+    EXPECT_TRUE(manipulator->IsActive());
+    EXPECT_EQ(manipulator->GetGroup(), 0);
+    EXPECT_EQ(manipulator->owner, level->GetHandle());
+    EXPECT_TRUE(level->RunsWhilePaused());
+}
+
 TEST_F(LevelAgentTest, MessageValuesRoundToTheLevelIndex)
 {
     ReleaseConsoleInterp();

@@ -3,6 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/scene/Material_Z.h"
+#include "engine/world/Camera_Z.h"
 #include "engine/world/MaterialObj_Z.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/items/ItemMovers.h"
@@ -76,6 +77,10 @@ TEST_F(LogicAgentTest, TheFirstMenuStartWaitsAndEntersKindZeroLaterOnesKindOneAt
     EXPECT_EQ(menu->GetMenuManager()->lastMode, 0);
     EXPECT_EQ(module->firstStart, 0);
     EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kFadingFromBlack);
+    const auto* view = Get<Node_Z>(first.GetViewNode(0));
+    const auto* camera = view != nullptr ? dynamic_cast<const Camera_Z*>(view->object) : nullptr;
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->GetNear(), 0.05f);
 
     Game_Z& second = MakeLogicGame("MENU2", "MenuLogicAgent_G");
     auto* later = LogicOf<MenuLogicAgent_G>(second);
