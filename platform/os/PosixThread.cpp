@@ -62,8 +62,11 @@ bool PosixThread::ApplyPriority(int32_t relative)
 {
     if (!running)
         return false;
-    // PRIO_PROCESS with a thread id sets that one thread's nice value on Linux.
-    return setpriority(PRIO_PROCESS, static_cast<id_t>(systemId), baseNice - relative * kNiceStep) == 0;
+    // PRIO_PROCESS with a thread id sets that one thread's nice value on Linux. A thread whose
+    // routine has already returned has nothing left to apply it to.
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(systemId), baseNice - relative * kNiceStep) == 0)
+        return true;
+    return errno == ESRCH;
 }
 
 void* PosixThread::Trampoline(void* self)
