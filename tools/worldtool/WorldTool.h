@@ -21,6 +21,8 @@ class StockRoads;
 ///   roadchunk|roadfile|route|lake <road text> ...   WorldTool_RoadChunk.cpp, WorldTool_Route.cpp
 ///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
 ///   world, zone: the payloads and queries of a world text (WorldTool_World.cpp)
+///   tiles <form> <x> <z>                            the tile keys of a terrain form's window around
+///     the focus (x, z), with the form's tile size, grid box and side (WorldTool_Tiles.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -54,6 +56,7 @@ private:
     bool RunWorldCommand(const std::vector<std::string>& args, int& code);
     int World(const std::vector<std::string>& args);
     int Zone(const std::vector<std::string>& args);
+    int Tiles(const std::vector<std::string>& args);
     int Usage();
     int Fail(const std::string& message);
 
