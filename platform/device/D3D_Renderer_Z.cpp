@@ -124,6 +124,7 @@ void D3D_Renderer_Z::ResetFrameState()
 
 void D3D_Renderer_Z::ReleaseShaderCaches()
 {
+    shaders.Files().SwitchCachesOff();
 }
 
 void D3D_Renderer_Z::ReleaseImmediateRings()
@@ -139,4 +140,6 @@ void D3D_Renderer_Z::ReleaseDeviceTextures()
 
 void D3D_Renderer_Z::ReleaseShaderObjects()
 {
+    vertexDecls.ReleaseAll();
+    shaders.ReleaseAll();
 }

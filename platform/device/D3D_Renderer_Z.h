@@ -7,13 +7,18 @@
 #include "platform/device/D3DTnL_IndexBuffer_Z.h"
 #include "platform/device/D3DTnL_VertexBuffer_Z.h"
 #include "platform/device/ShaderProfile.h"
+#include "platform/device/ShaderRegistry.h"
+#include "platform/device/VertexDeclRegistry.h"
 #include "platform/host/gfx/GfxAdapter.h"
 #include "platform/host/gfx/GfxDevice.h"
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <string>
 
 class AdapterSource;
 class Options;
@@ -86,6 +91,8 @@ public:
         std::function<void(uint32_t milliseconds)> wait;    ///< null: the thread sleeps
         std::function<void()> applyWindowMode;      ///< the window's size and mode; null: none
         const char* applicationTitle = "";          ///< caption of the video-mode message
+        std::string shaderFolder;                   ///< the shader sources ("<data root>/Shaders/")
+        std::string shaderCacheFolder;              ///< shader cache files; empty: none written
     };
 
     /// One sampler stage as last sent to the device (the device textures complete it).
@@ -103,7 +110,11 @@ public:
     /// Frees the renderer's own memory; Close must have released the device objects before.
     ~D3D_Renderer_Z() override;
 
-    void SetEnvironment(Environment environment) { env = std::move(environment); }
+    void SetEnvironment(Environment environment)
+    {
+        env = std::move(environment);
+        shaders.SetFolders(env.shaderFolder, env.shaderCacheFolder);
+    }
 
     /// Creates the device at width x height for the video options; false after any failure, each
     /// having shown its own message (the caller then shows its fatal message and ends the program).
@@ -184,6 +195,24 @@ public:
     bool IsStreamKnown(int slot) const { return streamSlots[slot].known; }
     const IndexBuffer_Z* GetCurrentIndexBuffer() const { return currentIndexBuffer; }
 
+    // Shader programs and vertex declarations (D3D_Renderer_Z_Shaders.cpp). Flag strings as
+    // NormalizeShaderFlags takes them ("bEnvmap+bSpecular", "-bSpecular", "bCompil").
+    PShaderDecl_Z* DeclarePixelShader(const char* source, const char* entryPoint,
+                                      std::initializer_list<const char*> flags = {});
+    VShaderDecl_Z* DeclareVertexShader(const char* source, const char* entryPoint,
+                                       std::initializer_list<const char*> flags = {});
+    VertexDeclRegistry::Entry* DeclareVertexDecl(std::span<const VertexElement9> list, const char* name);
+    PShaderDecl_Z* GetLoadedPixelShader(PShaderDecl_Z* program);
+    VShaderDecl_Z* GetLoadedVertexShader(VShaderDecl_Z* program);
+    /// Releases every loaded program whose source or include files changed; they load again at next use.
+    void UpdateResource() override;
+    /// The device, adapter key and profile lists that program loads use.
+    ShaderTarget GetShaderTarget() const;
+    ShaderRegistry& GetShaders() { return shaders; }
+    VertexDeclRegistry& GetVertexDecls() { return vertexDecls; }
+    DynArray_Z<ShaderProfile, 8>& GetPixelProfiles() { return pixelProfiles; }
+    DynArray_Z<ShaderProfile, 8>& GetVertexProfiles() { return vertexProfiles; }
+
     DeviceCapabilities capabilities;
     uint32_t textureQuality = 0;        ///< "VideoTextureQuality" (0 to 2)
 
@@ -262,4 +291,7 @@ private:
     /// Guards the texture table, the packet pools' reset and the shader lists (loader and
     /// shader-compilation threads beside the main thread).
     std::mutex rendererLock;
+    /// After the device: destroyed first, so their device objects go back to a live device.
+    ShaderRegistry shaders;
+    VertexDeclRegistry vertexDecls;
 };
