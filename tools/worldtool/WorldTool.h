@@ -23,6 +23,8 @@ class StockRoads;
 ///   world, zone: the payloads and queries of a world text (WorldTool_World.cpp)
 ///   routepoints, nextturn, loop: route following on a road text; baja: the baja races of a
 ///     world text (WorldTool_Follow.cpp, WorldTool_Baja.cpp)
+///   tiles <form> <x> <z>                            the tile keys of a terrain form's window around
+///     the focus (x, z), with the form's tile size, grid box and side (WorldTool_Tiles.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -62,6 +64,7 @@ private:
     int NextTurn(const std::vector<std::string>& args);
     int Loop(const std::vector<std::string>& args);
     int Baja(const std::vector<std::string>& args);
+    int Tiles(const std::vector<std::string>& args);
     int Usage();
     int Fail(const std::string& message);
 
