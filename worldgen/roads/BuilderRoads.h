@@ -52,6 +52,9 @@ public:
     static constexpr int32_t kPathCapacity = 65536;
     /// The seed of the cost-noise table's own generator.
     static constexpr uint32_t kNoiseSeed = 0xEDCB678Au;
+    /// Cells one search may open before it gives up: a goal that cannot be reached would otherwise
+    /// have the search cover the whole int16 grid.
+    static constexpr int32_t kMaxSearchNodes = 2000000;
     /// Tries of FindEscapePoint's spiral before it gives up.
     static constexpr int32_t kMaxEscapeTries = 1000;
 
@@ -111,7 +114,8 @@ public:
 
     /// The least-cost cell path from (x0, z0) to (x1, z1): the cells' world corner points into
     /// out, the start's chain root first; returns their count, 0 for no path (same cell, nothing
-    /// reachable, or a path longer than capacity, which is logged). startDir fixes the first step
+    /// reachable, a search that opened kMaxSearchNodes cells, or a path longer than capacity; the
+    /// last two are logged). startDir fixes the first step
     /// and endDir the last (direction codes 0, 2, ..., 14; -1 free).
     int32_t FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
                      int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1);

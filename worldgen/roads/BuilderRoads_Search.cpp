@@ -144,6 +144,12 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
     while (PopOpen(n)) {
         nodes[static_cast<size_t>(n)].closed = 1;
         ExpandNode(n, ends);
+        if (static_cast<int32_t>(nodes.size()) >= kMaxSearchNodes) {
+            LogF(kLogChannel, 0, ">? BuilderRoads::FindPath: gave up after %d cells from (%g, %g) to (%g, %g)",
+                 kMaxSearchNodes, static_cast<double>(x0), static_cast<double>(z0), static_cast<double>(x1),
+                 static_cast<double>(z1));
+            return 0;
+        }
     }
     if (foundGoal < 0)
         return 0;

@@ -18,7 +18,8 @@ namespace {
 constexpr float kHighwaySmoothing = 100.0f;
 constexpr float kTrimExtension = 100.0f;
 constexpr float kTrimSearch = 2000.0f;
-constexpr float kJunctionSnapSq = 25.0f;
+constexpr float kJunctionSnap = 5.0f;
+constexpr float kJunctionSnapSq = kJunctionSnap * kJunctionSnap;
 constexpr float kShortestConnectionSq = 50.0f;
 
 /// The two work buffers of one builder call.
@@ -70,6 +71,24 @@ bool HasRoadStore(const BuilderRoads& builder)
         return true;
     LogF(kLogChannel, 0, ">? road builder: the builder is bound to no road store");
     return false;
+}
+
+/// Whether every point lies on road a or road b: such a connection only doubles the roads it
+/// joins (two points of one road joined along it), so it is no new road.
+bool RunsAlongRoads(const BuilderRoads& builder, const Vec2f* points, int32_t count, int32_t a, int32_t b)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        bool onRoad = false;
+        for (int32_t road : {a, b}) {
+            int32_t segment = -1;
+            Vec2f nearest;
+            const float d = builder.roads->DistanceToRoad(road, points[k], segment, nearest, kJunctionSnap);
+            onRoad = onRoad || (d >= 0.0f && d < kJunctionSnapSq);
+        }
+        if (!onRoad)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -182,7 +201,8 @@ int32_t ConnectRoads(BuilderRoads& builder, int32_t roadA, int32_t& pointA, int3
     const int32_t count = end - start + 1;
     // A connection that is no more than its two junctions side by side adds nothing; one that
     // met both roads at the same path point is no road at all.
-    if (count < 2 || (count == 2 && (junctionB - junctionA).LengthSq() < kShortestConnectionSq))
+    if (count < 2 || (count == 2 && (junctionB - junctionA).LengthSq() < kShortestConnectionSq)
+        || RunsAlongRoads(builder, shaped + start, count, roadA, roadB))
         return -1;
     const int32_t added = StoreShapedRoad(builder, shaped + start, count, type);
     if (added >= 0) {

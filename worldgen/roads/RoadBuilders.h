@@ -31,7 +31,7 @@ int32_t ConnectPointToRoad(BuilderRoads& builder, float x, float z, int32_t road
 
 /// A road between point pointA of road A and point pointB of road B, cut where it really leaves
 /// A and first meets B; the points become the road points it joins. Nothing is added when the
-/// cut road is two points less than sqrt(50) apart.
+/// cut road is two points less than sqrt(50) apart, or lies wholly on the two roads it joins.
 int32_t ConnectRoads(BuilderRoads& builder, int32_t roadA, int32_t& pointA, int32_t roadB, int32_t& pointB,
                      uint8_t type, const RoadSampleFunction& sample, RoadCostFunction cost);
 
