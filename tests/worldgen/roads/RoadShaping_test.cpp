@@ -17,7 +17,7 @@ std::vector<Vec2f> StraightLine(int32_t n, float spacing)
     return points;
 }
 
-void ExpectPoints(const std::vector<Vec2f>& got, const std::vector<Vec2f>& expected)
+void ExpectShapedPoints(const std::vector<Vec2f>& got, const std::vector<Vec2f>& expected)
 {
     ASSERT_EQ(got.size(), expected.size());
     for (size_t k = 0; k < got.size(); ++k) {
@@ -38,17 +38,17 @@ std::vector<Vec2f> Decimated(std::vector<Vec2f> points, float m, float g, float 
 
 TEST(RoadShaping, DecimationKeepsTheEndsAndEverySeventeenthPointOfAStraightLine)
 {
-    ExpectPoints(Decimated(StraightLine(50, 30.0f), 5.0f, 500.0f, 5.0f),
+    ExpectShapedPoints(Decimated(StraightLine(50, 30.0f), 5.0f, 500.0f, 5.0f),
                  {{0.0f, 0.0f}, {510.0f, 0.0f}, {1020.0f, 0.0f}, {1470.0f, 0.0f}});
-    ExpectPoints(Decimated(StraightLine(10, 30.0f), 5.0f, 500.0f, 5.0f), {{0.0f, 0.0f}, {270.0f, 0.0f}});
+    ExpectShapedPoints(Decimated(StraightLine(10, 30.0f), 5.0f, 500.0f, 5.0f), {{0.0f, 0.0f}, {270.0f, 0.0f}});
 }
 
 TEST(RoadShaping, DecimationDropsAPointTooCloseEvenAtASharpCorner)
 {
-    ExpectPoints(Decimated({{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 3.0f}, {200.0f, 3.0f}}, 5.0f, 500.0f, 5.0f),
+    ExpectShapedPoints(Decimated({{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 3.0f}, {200.0f, 3.0f}}, 5.0f, 500.0f, 5.0f),
                  {{0.0f, 0.0f}, {100.0f, 0.0f}, {200.0f, 3.0f}});
     // A last point too close to the last kept one takes its place.
-    ExpectPoints(Decimated({{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {102.0f, 100.0f}}, 5.0f, 500.0f, 5.0f),
+    ExpectShapedPoints(Decimated({{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {102.0f, 100.0f}}, 5.0f, 500.0f, 5.0f),
                  {{0.0f, 0.0f}, {100.0f, 0.0f}, {102.0f, 100.0f}});
 }
 
@@ -58,7 +58,7 @@ TEST(RoadShaping, RoundsCornersAndLeavesStraightPathsAlone)
     std::vector<Vec2f> out(64);
     ASSERT_EQ(RoundCorners(straight.data(), 3, out.data(), 64), 3);
     out.resize(3);
-    ExpectPoints(out, straight);
+    ExpectShapedPoints(out, straight);
 
     const std::vector<Vec2f> corner{{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}};
     out.assign(64, {});
@@ -95,7 +95,7 @@ TEST(RoadShaping, CutsTheLoopOfAPathCrossingItself)
     int32_t n = static_cast<int32_t>(path.size());
     RemoveLoops(path.data(), n);
     path.resize(static_cast<size_t>(n));
-    ExpectPoints(path, {{0.0f, 0.0f}, {50.0f, 0.0f}, {50.0f, -50.0f}, {50.0f, -100.0f}});
+    ExpectShapedPoints(path, {{0.0f, 0.0f}, {50.0f, 0.0f}, {50.0f, -50.0f}, {50.0f, -100.0f}});
 
     std::vector<Vec2f> plain = StraightLine(6, 30.0f);
     n = 6;
