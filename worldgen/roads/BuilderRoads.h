@@ -122,6 +122,7 @@ public:
 
     /// Whether a flood from the cell of (x, z) reaches a passable cell farther than radius;
     /// test is asked with (new sample, sample left, 1) and refuses a cell with a negative answer.
+    /// False too once the flood has taken kMaxSearchNodes cells.
     bool ProbeEscape(float x, float z, float radius, const RoadSampleFunction& sample, RoadCostFunction test) const;
     /// The point itself, else the first point of a spiral around it from which ProbeEscape
     /// answers true, written back; false (point unchanged) after kMaxEscapeTries tries.

@@ -49,6 +49,9 @@ bool BuilderRoads::ProbeEscape(float x, float z, float radius, const RoadSampleF
             const int32_t nz = e.z + step[1];
             if (seen.count(EscapeCellKey(nx, nz)) != 0 || CellMark(nx, nz) == MARK_BLOCKED)
                 continue;
+            // A radius wider than any world would flood without end, as an unreachable goal would.
+            if (static_cast<int32_t>(seen.size()) >= kMaxSearchNodes)
+                return false;
             seen[EscapeCellKey(nx, nz)] = true;
             RoadSample s;
             const float wx = static_cast<float>(nx) * kCellSize;
