@@ -29,6 +29,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return code;
     if (int code = 0; RunFollowCommand(args, code))
         return code;
+    if (int code = 0; RunBuilderCommand(args, code))
+        return code;
     return Usage();
 }
 
@@ -49,6 +51,7 @@ int WorldTool::Usage()
     std::fputs(kTerrainUsage, err);
     std::fputs(kWorldUsage, err);
     std::fputs(kFollowUsage, err);
+    std::fputs(kBuilderUsage, err);
     return 2;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct RoadText;
+struct WorldToolArgs;
 class StockRoads;
 
 /// The world tool: queries the generated world's sources without the game. Every command writes
@@ -25,6 +26,7 @@ class StockRoads;
 ///     world text (WorldTool_Follow.cpp, WorldTool_Baja.cpp)
 ///   tiles <form> <x> <z>                            the tile keys of a terrain form's window around
 ///     the focus (x, z), with the form's tile size, grid box and side (WorldTool_Tiles.cpp)
+///   buildroad, gulches: roads built by least-cost search on a world (WorldTool_Builder.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -65,12 +67,19 @@ private:
     int Loop(const std::vector<std::string>& args);
     int Baja(const std::vector<std::string>& args);
     int Tiles(const std::vector<std::string>& args);
+    /// The road builder commands (WorldTool_Builder.cpp): true when args[0] names one.
+    bool RunBuilderCommand(const std::vector<std::string>& args, int& code);
+    int BuildRoad(const std::vector<std::string>& args);
+    int Gulches(const std::vector<std::string>& args);
+    /// With --out, writes the road text named by the second positional word followed by added.
+    int WriteBuiltRoads(const WorldToolArgs& words, const std::string& added);
     int Usage();
     int Fail(const std::string& message);
 
     static const char* const kTerrainUsage;
     static const char* const kWorldUsage;
     static const char* const kFollowUsage;
+    static const char* const kBuilderUsage;
 
     std::FILE* out;
     std::FILE* err;
