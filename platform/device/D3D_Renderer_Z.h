@@ -217,7 +217,7 @@ public:
     const IndexBuffer_Z* GetCurrentIndexBuffer() const { return currentIndexBuffer; }
 
     // Device textures, render targets, screen copies and the back-buffer grab
-    // (D3D_Renderer_Z_Textures.cpp, D3D_Renderer_Z_Targets.cpp, D3D_Renderer_Z_Grab.cpp).
+    // (D3D_Renderer_Z_Textures.cpp, D3D_Renderer_Z_Targets.cpp).
     /// A one-level render-target texture in a new table entry without owner; -1 when refused.
     int32_t CreateTargetTexture(uint32_t width, uint32_t height, host::GfxFormat format);
     /// The bitmap's texture (pool Default for render targets), its pixels uploaded when managed;

@@ -1,6 +1,7 @@
 #include "platform/device/D3D_Renderer_Z.h"
 
 #include "engine/scene/Bitmap_Z.h"
+#include "platform/device/BackBufferGrab.h"
 #include "platform/device/BitmapUpload.h"
 #include "platform/host/gfx/GfxFormatInfo.h"
 #include "platform/host/gfx/GfxJpegFile.h"
@@ -310,4 +311,10 @@ void D3D_Renderer_Z::BindDefaultTargets()
     }
     device->SetRenderTarget(0, surface);
     device->SetRenderTarget(1, nullptr);
+}
+
+bool D3D_Renderer_Z::GrabBackBuffer(uint8_t** pixels, uint32_t& width, uint32_t& height, uint8_t& depth,
+                                    bool bottomUp)
+{
+    return pixels && device && GrabDeviceBackBuffer(*device, pixels, width, height, depth, bottomUp);
 }
