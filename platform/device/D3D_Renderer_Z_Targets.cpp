@@ -112,6 +112,7 @@ bool D3D_Renderer_Z::MakeScreenTarget(int32_t& index, uint32_t width, uint32_t h
 void D3D_Renderer_Z::CreateScreenTargets()
 {
     ScreenTargets& t = screenTargets;
+    ForgetScreenTargets();
     capabilities.screenTargetsReady = 1;
     const bool hdr = capabilities.highDynamicRange != 0;
     const auto width = static_cast<uint32_t>(screenWidth);
