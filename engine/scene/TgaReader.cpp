@@ -63,6 +63,10 @@ bool ReadTga(const uint8_t* data, size_t size, TgaImage& out, std::string& why)
         why = "pixels of " + std::to_string(bits) + " bits are not read";
         return false;
     }
+    if (width == 0 || height == 0) {
+        why = "the picture has no pixels";
+        return false;
+    }
     if (descriptor & kTgaReadRightToLeft) {
         why = "right-to-left rows are not read";
         return false;
@@ -74,6 +78,15 @@ bool ReadTga(const uint8_t* data, size_t size, TgaImage& out, std::string& why)
     }
     const uint32_t pixelBytes = bits / 8u;
     const size_t rowBytes = static_cast<size_t>(width) * pixelBytes;
+    // Nothing is allocated for pixels the bytes cannot hold: a run packet gives at most 128 pixels
+    // for its 1 + pixel bytes.
+    const size_t pixelCount = static_cast<size_t>(width) * height;
+    const size_t most = imageType == kTgaReadRaw ? in.Remaining() / pixelBytes
+                                                 : in.Remaining() / (1u + pixelBytes) * 128u;
+    if (pixelCount > most) {
+        why = "the pixels run past the end at byte " + std::to_string(in.Position());
+        return false;
+    }
     std::vector<uint8_t> stored(rowBytes * height);
     const bool read = imageType == kTgaReadRaw ? in.ReadBytes(stored.data(), stored.size())
                                                : TgaUnpackRuns(in, pixelBytes, stored);

@@ -16,5 +16,6 @@ struct TgaImage {
 
 /// Reads uncompressed (type 2) and run-length (type 10) true-colour TGA files in either row
 /// order, such as the captures WriteTgaFile writes. False, with why set and out unchanged, for
-/// any other kind of file or when a size or a run does not fit the bytes given.
+/// any other kind of file, a picture without pixels, or when a size or a run does not fit the
+/// bytes given.
 bool ReadTga(const uint8_t* data, size_t size, TgaImage& out, std::string& why);

@@ -335,12 +335,16 @@ TEST(TgaReading, ReadsRunLengthAndBottomUpRows)
         {"8-bit", sizeof rle, 10, 8, 0x82},
         {"run past the picture", sizeof rle, 10, 24, 0x86},
         {"pixels cut", sizeof rle - 1, 10, 24, 0x82},
+        {"no pixels", sizeof rle, 10, 0, 0x82},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> bytes(rle, rle + sizeof rle);
         bytes[2] = c.type;
-        bytes[16] = c.bits;
+        if (c.bits == 0)
+            bytes[12] = 0;      // a width of 0
+        else
+            bytes[16] = c.bits;
         bytes[18] = c.count;
         TgaImage kept;
         kept.width = 77;

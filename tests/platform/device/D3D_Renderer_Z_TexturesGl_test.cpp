@@ -5,6 +5,7 @@
 #include "platform/host/gfx/GfxFormatInfo.h"
 #include "platform/host/gfx/GfxShaderPreprocessor.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
+#include "tests/support/ScopedSlot.h"
 #include "tests/support/TestData.h"
 
 #include <cmath>
@@ -202,6 +203,8 @@ const Texel kLevelColours[] = {{1.0f, 0.5f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.25f, 1.0
 class GlTextureUploads : public NullDeviceRendererTest {
 protected:
     std::unique_ptr<GlAdapterSource> adapters = std::make_unique<GlAdapterSource>(nullptr);
+    // Bitmaps give their textures back to the renderer in the slot when they go.
+    ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, renderer.get()};
 
     void SetUp() override
     {

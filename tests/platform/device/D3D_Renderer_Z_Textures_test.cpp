@@ -4,6 +4,7 @@
 #include "platform/device/BackBufferGrab.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "platform/host/gfx/NullAdapter.h"
+#include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 
 #include <cstdlib>
@@ -26,6 +27,9 @@ public:
 
 class DeviceTextures : public NullDeviceRendererTest {
 protected:
+    // Bitmaps give their textures back to the renderer in the slot when they go.
+    ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, renderer.get()};
+
     void SetUp() override
     {
         NullDeviceRendererTest::SetUp();
