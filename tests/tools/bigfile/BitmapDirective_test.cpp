@@ -3,6 +3,10 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
+
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,37 @@ TEST(BigFileBitmapLine, RefusesWrongWordsAndFilesWithTheLine)
         std::string error;
         EXPECT_FALSE(manifest.Parse(std::string("block\nobject Bitmap_Z A\n") + line + "\n", error));
         EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+    }
+}
+
+TEST(BigFileBitmapLine, TheSampleTexturesLoad)
+{
+    struct Case { const char* manifest; const char* name; int32_t width, height; uint8_t format; };
+    const Case cases[] = {
+        {"Fonts.DPC.txt", "SAMPLE_FONT_PAGE_BITMAP", 256, 128, BitmapFormat::BM_4444},
+        {"DATAS/LOADING.DPC.txt", "LOADING_PIC_BITMAP", 64, 64, BitmapFormat::BM_565},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TestDataDir() + "/../../data/" + c.manifest;
+        std::ifstream file(path, std::ios::binary);
+        ASSERT_TRUE(file) << path;
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        BigFileManifest manifest;
+        std::string error;
+        ASSERT_TRUE(manifest.Parse(text, error)) << error;
+        const BigFileManifest::Object* found = nullptr;
+        for (const auto& block : manifest.blocks)
+            for (const auto& object : block.objects)
+                if (object.name == c.name)
+                    found = &object;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->className, "Bitmap_Z");
+        Bitmap_Z bitmap;
+        LoadBitmap(*found, bitmap);
+        EXPECT_EQ(bitmap.width, c.width);
+        EXPECT_EQ(bitmap.height, c.height);
+        EXPECT_EQ(bitmap.format, c.format);
     }
 }
 
