@@ -10,6 +10,14 @@ public:
     static constexpr uint32_t kFreeSpace = 102400;
     static constexpr int32_t kStateReady = 2;
 
+    /// Result codes of the save and load operations.
+    static constexpr int32_t kResultOk = 0;
+    static constexpr int32_t kResultMissing = 7;    ///< the file cannot be opened or its start read
+    static constexpr int32_t kResultReadFailed = 8; ///< empty, short, or its protection does not hold
+    static constexpr int32_t kResultWriteFailed = 9;
+    static constexpr int32_t kResultNoDevice = 12;  ///< nobody signed in, or no protection context
+    static constexpr int32_t kResultDamaged = 23;   ///< the check value differs from the payload's
+
     SaveGame_Z() = default;
     virtual ~SaveGame_Z();
     SaveGame_Z(const SaveGame_Z&) = delete;
@@ -25,6 +33,19 @@ public:
     virtual void Update(float dt);
     /// Installs the game's files on the save device; nothing to install here.
     virtual void InstallFiles();
+    /// Stores size bytes under name; the last 4 bytes of data are the save's check value. The base
+    /// device keeps nothing and says so.
+    virtual int32_t WriteSave(const char* name, const void* data, uint32_t size);
+    virtual int32_t WriteSaveAsync(const char* name, const void* data, uint32_t size);
+    /// Reads exactly size bytes of the save name into buffer.
+    virtual int32_t ReadSave(const char* name, void* buffer, uint32_t size);
+    virtual int32_t ReadSaveAsync(const char* name, void* buffer, uint32_t size);
+    /// The device check of the career's save flow.
+    virtual int32_t CheckDevice();
+    /// Whole KiB of a byte count for the save screens.
+    virtual void SizeToKiB(int32_t bytes, int32_t& out);
+    /// The stored size of the protected form of a block of size bytes.
+    virtual uint32_t ProtectedSize(uint32_t size);
 
 protected:
     uint32_t word = 0;

@@ -119,6 +119,7 @@ void D3D_Renderer_Z::ResetFrameState()
 
 void D3D_Renderer_Z::ReleaseShaderCaches()
 {
+    shaders.Files().SwitchCachesOff();
 }
 
 void D3D_Renderer_Z::ReleaseImmediateRings()
@@ -127,4 +128,6 @@ void D3D_Renderer_Z::ReleaseImmediateRings()
 
 void D3D_Renderer_Z::ReleaseShaderObjects()
 {
+    vertexDecls.ReleaseAll();
+    shaders.ReleaseAll();
 }

@@ -8,13 +8,18 @@
 #include "platform/device/D3DTnL_VertexBuffer_Z.h"
 #include "platform/device/DeviceTextureTable.h"
 #include "platform/device/ShaderProfile.h"
+#include "platform/device/ShaderRegistry.h"
+#include "platform/device/VertexDeclRegistry.h"
 #include "platform/host/gfx/GfxAdapter.h"
 #include "platform/host/gfx/GfxDevice.h"
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <string>
 
 class AdapterSource;
 class Bitmap_Z;
@@ -118,6 +123,8 @@ public:
         std::function<Bitmap_Z*()> defaultBitmap;
         /// Ends the process after a fatal screen-target failure; null: the process exits at once.
         std::function<void(int exitCode)> exitProcess;
+        std::string shaderFolder;                   ///< the shader sources ("<data root>/Shaders/")
+        std::string shaderCacheFolder;              ///< shader cache files; empty: none written
     };
 
     /// One sampler stage as last sent to the device (the device textures complete it).
@@ -135,7 +142,11 @@ public:
     /// Frees the renderer's own memory; Close must have released the device objects before.
     ~D3D_Renderer_Z() override;
 
-    void SetEnvironment(Environment environment) { env = std::move(environment); }
+    void SetEnvironment(Environment environment)
+    {
+        env = std::move(environment);
+        shaders.SetFolders(env.shaderFolder, env.shaderCacheFolder);
+    }
 
     /// Creates the device at width x height for the video options; false after any failure, each
     /// having shown its own message (the caller then shows its fatal message and ends the program).
@@ -274,6 +285,23 @@ public:
     const ScreenTargets& GetScreenTargets() const { return screenTargets; }
     ScreenTargets& GetScreenTargets() { return screenTargets; }
     float lodBiasOffset = -1.0f;        ///< added to every bitmap's level-of-detail bias
+    // Shader programs and vertex declarations (D3D_Renderer_Z_Shaders.cpp). Flag strings as
+    // NormalizeShaderFlags takes them ("bEnvmap+bSpecular", "-bSpecular", "bCompil").
+    PShaderDecl_Z* DeclarePixelShader(const char* source, const char* entryPoint,
+                                      std::initializer_list<const char*> flags = {});
+    VShaderDecl_Z* DeclareVertexShader(const char* source, const char* entryPoint,
+                                       std::initializer_list<const char*> flags = {});
+    VertexDeclRegistry::Entry* DeclareVertexDecl(std::span<const VertexElement9> list, const char* name);
+    PShaderDecl_Z* GetLoadedPixelShader(PShaderDecl_Z* program);
+    VShaderDecl_Z* GetLoadedVertexShader(VShaderDecl_Z* program);
+    /// Releases every loaded program whose source or include files changed; they load again at next use.
+    void UpdateResource() override;
+    /// The device, adapter key and profile lists that program loads use.
+    ShaderTarget GetShaderTarget() const;
+    ShaderRegistry& GetShaders() { return shaders; }
+    VertexDeclRegistry& GetVertexDecls() { return vertexDecls; }
+    DynArray_Z<ShaderProfile, 8>& GetPixelProfiles() { return pixelProfiles; }
+    DynArray_Z<ShaderProfile, 8>& GetVertexProfiles() { return vertexProfiles; }
 
     DeviceCapabilities capabilities;
     uint32_t textureQuality = 0;        ///< "VideoTextureQuality" (0 to 2)
@@ -361,4 +389,7 @@ private:
     std::mutex rendererLock;
     DeviceTextureTable textureTable;
     ScreenTargets screenTargets;
+    /// After the device: destroyed first, so their device objects go back to a live device.
+    ShaderRegistry shaders;
+    VertexDeclRegistry vertexDecls;
 };

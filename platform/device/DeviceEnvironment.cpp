@@ -1,5 +1,6 @@
 #include "platform/device/DeviceEnvironment.h"
 
+#include "engine/kernel/DbPath.h"
 #include "platform/os/MainWindow.h"
 #include "platform/os/WinGlobals.h"
 
@@ -10,5 +11,8 @@ D3D_Renderer_Z::Environment MakeDeviceEnvironment(WinGlobals& globals, AdapterSo
     env.options = &globals.options;
     env.applyWindowMode = [&globals] { MainWindow::ApplyWindowMode(globals); };
     env.applicationTitle = MainWindow::WindowTitle();
+    env.shaderFolder = DbPath::ResolveAgainstProgramFolder(globals.shaderFolder, globals.aliasPath);
+    if (!globals.folders.cache.empty())
+        env.shaderCacheFolder = globals.folders.cache + globals.cacheFolderName + "/";
     return env;
 }

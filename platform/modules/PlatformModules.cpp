@@ -19,6 +19,8 @@
 #include "platform/host/audio/SdlAudio.h"
 #include "platform/host/audio/WavSink.h"
 #include "platform/os/InputCommands.h"
+#include "platform/os/LocalLiveService.h"
+#include "platform/os/SaveGamePc_Z.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/WinGlobals.h"
 #include "platform/os/WinInput_Z.h"
@@ -61,6 +63,7 @@ void PlatformModules::Init()
     CreateCaches();
     CreateSound();
     CreateInput();
+    CreateSave();
     if (gData.console) {
         RegisterPlatformModuleCommands(*gData.console);
         RegisterInputCommands(*gData.console);
@@ -76,6 +79,17 @@ void PlatformModules::CreateInput()
     if (!input->Init())
         FatalStartupError("WinInput_Z");
     input->LoadSettings(globals.options);
+}
+
+void PlatformModules::CreateSave()
+{
+    if (gData.saveManager)
+        return;
+    live = std::make_unique<LocalLiveService>(globals.folders.config, LocalLiveService::FindGamerName(globals.options));
+    auto* save = new SaveGamePc_Z(globals.folders.data, *live);
+    gData.saveManager = save;
+    if (!save->Open())
+        FatalStartupError("SaveGame_Z");
 }
 
 void PlatformModules::CreateRenderer(const VideoSettings& settings)

@@ -10,16 +10,17 @@ class AdapterSource;
 class D3D_Renderer_Z;
 class GlAdapterSource;
 class HFieldSlotCache;
+class LocalLiveService;
 class PatchSlotCache;
 class WinGlobals;
 struct VideoSettings;
 
 /// The platform's part of the engine's start-up, frame and shutdown: it makes the renderer from
 /// the video options (the device renderer, or on "-NullRender" the engine's null renderer), the
-/// two surface slot caches, the sound manager, and registers the platform's console commands; once a frame it ages
-/// the caches. The managers whose platform classes do not exist yet (movies, input, the
-/// save device, sound memory) are left to the kernel's generic ones. One object, owned by the
-/// program entry for the whole run and installed for the kernel's hooks. Main thread.
+/// two surface slot caches, the sound manager, the input manager and the save device, and registers
+/// the platform's console commands; once a frame it ages the caches. The managers whose platform
+/// classes do not exist yet (movies, sound memory) are left to the kernel's generic ones. One object,
+/// owned by the program entry for the whole run and installed for the kernel's hooks. Main thread.
 class PlatformModules {
 public:
     explicit PlatformModules(WinGlobals& globals);
@@ -58,11 +59,14 @@ private:
     void CreateSound();
     /// The platform input manager in the empty input slot, with the control settings.
     void CreateInput();
+    /// The save device in the empty save slot, signed in as the local gamer.
+    void CreateSave();
 
     WinGlobals& globals;
     host::NullRecorder recorder;
     NullAdapterSource nullSource{recorder};
     std::unique_ptr<GlAdapterSource> glSource;
+    std::unique_ptr<LocalLiveService> live;
     bool nullBackEnd = false;
 };
 

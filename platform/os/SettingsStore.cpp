@@ -1,9 +1,11 @@
 #include "platform/os/SettingsStore.h"
 
 #include "engine/kernel/Log_Z.h"
+#include "platform/os/ReplaceFile.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <span>
 #include <unistd.h>
 
 namespace {
@@ -320,15 +322,10 @@ std::string SettingsStore::Format() const
 bool SettingsStore::Save(const std::string& path)
 {
     const std::string text = Format();
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = file && std::fflush(file) == 0 && written && fsync(fileno(file)) == 0;
-    if (file && std::fclose(file) != 0)
-        written = false;
-    // The rename replaces the old file in one step, so a crash leaves either the old or the new file.
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    const std::span<const uint8_t> parts[] = {
+        {reinterpret_cast<const uint8_t*>(text.data()), text.size()}};
+    // The whole file is replaced in one step, so a crash leaves either the old or the new file.
+    if (!ReplaceFile::Write(path, parts)) {
         LogF(kLogChannel, 0, ">? Cannot write settings file %s", path.c_str());
         return false;
     }

@@ -25,6 +25,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
                : command == "route"   ? Route(args)     : Lake(args);
     if (int code = 0; RunTerrainCommand(args, code))
         return code;
+    if (int code = 0; RunFollowCommand(args, code))
+        return code;
     return Usage();
 }
 
@@ -43,6 +45,7 @@ int WorldTool::Usage()
                err);
     std::fputs(kTerrainUsage, err);
     std::fputs(kWorldUsage, err);
+    std::fputs(kFollowUsage, err);
     return 2;
 }
 
