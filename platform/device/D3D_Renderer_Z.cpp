@@ -80,11 +80,6 @@ void D3D_Renderer_Z::Wait(uint32_t milliseconds)
 // built-in primitives and the shader variant table own. Creation and Close call them in their
 // fixed order; each is completed where its objects are built.
 
-void D3D_Renderer_Z::CreateScreenTargets()
-{
-    capabilities.screenTargetsReady = 1;
-}
-
 void D3D_Renderer_Z::CreateScreenFont()
 {
 }
@@ -129,13 +124,6 @@ void D3D_Renderer_Z::ReleaseShaderCaches()
 
 void D3D_Renderer_Z::ReleaseImmediateRings()
 {
-}
-
-void D3D_Renderer_Z::ReleaseDeviceTextures()
-{
-    const std::lock_guard<std::mutex> lock(rendererLock);
-    for (SamplerStageCache& stage : samplerStages)
-        stage.texture = nullptr;
 }
 
 void D3D_Renderer_Z::ReleaseShaderObjects()
