@@ -1,6 +1,7 @@
 #include "engine/main/EngineClasses.h"
 
 #include "engine/agents/InGameDatas_Z.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Emiter_Z.h"
 #include "engine/geometry/Points_Z.h"
 #include "engine/geometry/Road_Z.h"
@@ -151,10 +152,12 @@ void RegisterEngineClasses(ClassManager_Z& classes)
     const EngineHooks& hooks = GetEngineHooks();
     if (hooks.registerPlatformClasses)
         hooks.registerPlatformClasses(classes);
-    // Without the platform's material class (a run with "-I", or no platform) the engine's own
-    // stands in, so that materials and the default resources exist.
+    // Without the platform's material and skeleton classes (a run with "-I", or no platform) the
+    // engine's own stand in, so that materials, skeletons and the default resources exist.
     if (classes.FindClassIndex(NameKeyOf("Material_Z")) < 0)
         classes.RegisterClass("ResourceObject_Z", "Material_Z", &::Construct<Material_Z>);
+    if (classes.FindClassIndex(NameKeyOf("Skel_Z")) < 0)
+        classes.RegisterClass("ObjectData_Z", "Skel_Z", &::Construct<Skel_Z>);
     RegisterLines(classes, kManipulatorClasses, std::size(kManipulatorClasses));
     if (hooks.registerGameClasses)
         hooks.registerGameClasses(classes);
