@@ -1,6 +1,7 @@
 #include "engine/main/EngineClasses.h"
 
 #include "engine/agents/InGameDatas_Z.h"
+#include "engine/anim/Animation_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Emiter_Z.h"
 #include "engine/geometry/Points_Z.h"
@@ -101,7 +102,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ObjectData_Z", "PointsData_Z", nullptr},
     {"ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>},
     {"ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>},
-    {"ResourceObject_Z", "Animation_Z", nullptr},
+    {"ResourceObject_Z", "Animation_Z", &Construct<Animation_Z>},
     {"Object_Z", "GenWorldSurface_Z", &Construct<GenWorldSurface_Z>},
     {"Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>},
     {"ResourceObject_Z", "GwRoad_Z", nullptr},
