@@ -32,6 +32,7 @@
 #include "engine/scene/VehiculeMove_Z.h"
 #include "engine/text/Fonts_Z.h"
 #include "engine/text/Txt_Z.h"
+#include "engine/world/AnimFrame_Z.h"
 #include "engine/world/CameraZone_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GameObj_Z.h"
@@ -94,7 +95,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>},
     {"ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>},
     {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
-    {"ResourceObject_Z", "AnimFrame_Z", nullptr},
+    {"ResourceObject_Z", "AnimFrame_Z", &Construct<AnimFrame_Z>},
     {"ResourceObject_Z", "Rtc_Z", nullptr},
     {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
     {"Spline_Z", "SplineGraph_Z", nullptr},
