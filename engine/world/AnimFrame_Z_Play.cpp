@@ -3,11 +3,14 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/world/NodeAnimEvents.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr uint32_t kNodeFrozen = 0x10000000;
 constexpr float kSelfStopStep = 0.001f;
 constexpr float kPauseStep = 0.000001f;
+constexpr float kMaxNodeAnimWraps = 65536.0f;
 
 /// A running animation is not restarted; an ended play-once one only without kNoRestart.
 bool NodeAnimStartRefused(uint16_t flags)
@@ -97,6 +100,8 @@ void FinishNodeAnimAdvance(AnimFrame_Z& animation)
         }
         if (d.duration <= 0.0f)
             d.time = d.duration;  // a loop of no length would wrap for ever
+        else if (d.time / d.duration > kMaxNodeAnimWraps)
+            d.time = std::fmod(d.time, d.duration);  // too many lengths to take off one by one
         while (d.time > d.duration)
             d.time -= d.duration;
     }
