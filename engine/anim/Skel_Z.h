@@ -74,6 +74,7 @@ public:
     bool RequestStreams(const std::vector<Handle_Z>& instanceParts, int32_t rigRow, float priority);
     /// The states of the same objects, combined.
     uint32_t GetStreamState(const std::vector<Handle_Z>& instanceParts, int32_t rigRow);
+    using ObjectDatas_Z::GetStreamState;
     bool IsSkinned() const { return false; }
 
     BoneNode_Z* GetRoot() { return bones.GetCount() ? bones.Bones() : nullptr; }
