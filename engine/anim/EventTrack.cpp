@@ -32,15 +32,9 @@ void EventWindowKeys(const EventKey* keys, uint32_t n, float from, float to, flo
         }
 }
 
-int32_t CollectEventKeys(const EventKey* keys, uint32_t n, float from, float to, float duration,
-                         FiredEventList& list, const FiredEventRecord& firer)
+void CollectEventRange(const EventKey* keys, uint32_t n, float from, float to, float duration, FiredEventList& list,
+                       const FiredEventRecord& firer)
 {
-    const int32_t start = list.GetCount();
-    if (to < from) {
-        CollectEventKeys(keys, n, from, duration, duration, list, firer);
-        CollectEventKeys(keys, n, 0.0f, to, duration, list, firer);
-        return start;
-    }
     int64_t first = 0;
     int64_t last = 0;
     EventWindowKeys(keys, n, from, to, duration, first, last);
@@ -55,6 +49,20 @@ int32_t CollectEventKeys(const EventKey* keys, uint32_t n, float from, float to,
             record.time = keys[k].time;
             list.Append(record);
         }
+    }
+}
+
+/// A window that wrapped is its two halves; each half is taken as it is, never wrapped again
+/// (a start past the duration would otherwise wrap for ever).
+int32_t CollectEventKeys(const EventKey* keys, uint32_t n, float from, float to, float duration,
+                         FiredEventList& list, const FiredEventRecord& firer)
+{
+    const int32_t start = list.GetCount();
+    if (to < from) {
+        CollectEventRange(keys, n, from, duration, duration, list, firer);
+        CollectEventRange(keys, n, 0.0f, to, duration, list, firer);
+    } else {
+        CollectEventRange(keys, n, from, to, duration, list, firer);
     }
     return start;
 }

@@ -196,6 +196,7 @@ TEST_F(AnimationTest, EventWindowsAreHalfOpenClosedAtTheDurationAndWrap)
         {0.25f, 0.5f, {}},
         {0.75f, 1.0f, {3}},        // the end reaches the duration: closed
         {0.9f, 0.25f, {3, 1}},     // wrapped: [0.9, 1] then [0, 0.25)
+        {1.5f, 0.25f, {1}},        // a start past the duration wraps once, not for ever
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
