@@ -103,6 +103,10 @@ void EvaluateNodeAnim(AnimFrame_Z& animation);
 void RewindNodeAnim(AnimFrame_Z& animation);
 /// Shows the state at x and replays links and events up to x without sounds.
 void JumpNodeAnim(AnimFrame_Z& animation, float x);
+/// The world matrix that the evaluation would give a plain target node at x (the node's own
+/// transform where a track is missing), without writing the node; a frozen node's current world
+/// matrix. A paused or ended play-once animation answers at its stored time. False without a target.
+bool NodeAnimMatrixAt(const AnimFrame_Z& animation, float x, Mat4x4& out);
 
 /// The world's node animations (World_Z::nodeAnims).
 void World_AdvanceNodeAnims(World_Z& world, float dt);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr uint32_t kNodeMovedByAnim = 0x200;
+constexpr uint32_t kFrozenAnimNode = 0x10000000;
 constexpr uint32_t kNodePlainDirty = 0x210;
 constexpr uint32_t kNodeRewindDirty = 0x10;
 constexpr uint32_t kNodeObjectDirty = 0x40;
@@ -115,10 +116,10 @@ struct NodeAnimWriteTarget {
 
 /// Samples the transform tracks and the path into the target; forRewind selects the rewind's
 /// path rules.
-void WriteNodeAnimTransform(const AnimFrame_Z& animation, Node_Z& node, const NodeAnimWriteTarget& out, bool forRewind)
+void WriteNodeAnimTransform(const AnimFrame_Z& animation, float t, const Node_Z& node, const NodeAnimWriteTarget& out,
+                            bool forRewind)
 {
     const AnimFrame_Z::Payload& d = animation.data;
-    const float t = d.time;
     Vec3f position;
     const bool hasPosition = d.position.keys.GetCount() != 0;
     if (hasPosition) {
@@ -199,13 +200,13 @@ uint32_t WriteNodeAnimTracks(const AnimFrame_Z& animation, Node_Z& node, bool fo
     Object_Z* object = node.object;
     uint32_t dirty = 0;
     if (auto* light = dynamic_cast<Light_Z*>(object)) {
-        WriteNodeAnimTransform(animation, node, {&light->position, &light->orientation, nullptr, nullptr}, forRewind);
+        WriteNodeAnimTransform(animation, animation.data.time, node, {&light->position, &light->orientation, nullptr, nullptr}, forRewind);
         dirty = kNodeObjectDirty;
     } else if (auto* fog = dynamic_cast<HFog_Z*>(object)) {
-        WriteNodeAnimTransform(animation, node, {&fog->position, &fog->orientation, nullptr, &fog->size}, forRewind);
+        WriteNodeAnimTransform(animation, animation.data.time, node, {&fog->position, &fog->orientation, nullptr, &fog->size}, forRewind);
         dirty = kNodeObjectDirty;
     } else {
-        WriteNodeAnimTransform(animation, node, {&node.localPosition, &node.localRotation, &node.localScale, nullptr},
+        WriteNodeAnimTransform(animation, animation.data.time, node, {&node.localPosition, &node.localRotation, &node.localScale, nullptr},
                                forRewind);
         dirty = forRewind ? kNodeRewindDirty : kNodePlainDirty;
     }
@@ -303,4 +304,36 @@ void JumpNodeAnim(AnimFrame_Z& animation, float x)
     d.flags &= static_cast<uint16_t>(~AnimFrame_Z::kAdvanced);
     if (manager)
         manager->SetMode(mode);
+}
+
+bool NodeAnimMatrixAt(const AnimFrame_Z& animation, float x, Mat4x4& out)
+{
+    const Node_Z* node = animation.GetTargetNode();
+    if (node == nullptr)
+        return false;
+    if (node->flags & kFrozenAnimNode) {
+        out = node->GetWorldMatrix();
+        return true;
+    }
+    const uint16_t flags = animation.data.flags;
+    const uint16_t endedOnce = AnimFrame_Z::kPlayOnce | AnimFrame_Z::kEnded;
+    if ((flags & AnimFrame_Z::kPaused) || (flags & endedOnce) == endedOnce)
+        x = animation.data.time;
+    Vec3f position = node->localPosition;
+    Quat rotation = node->localRotation;
+    float scale = node->localScale;
+    WriteNodeAnimTransform(animation, x, *node, {&position, &rotation, &scale, nullptr}, false);
+    Mat4x4 local = Mat4x4::Identity();
+    const Vec3f axes[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    for (int row = 0; row < 3; ++row) {
+        const Vec3f v = Quat::RotateVector(rotation, axes[row]) * scale;
+        local.m[row][0] = v.x;
+        local.m[row][1] = v.y;
+        local.m[row][2] = v.z;
+    }
+    local.m[3][0] = position.x;
+    local.m[3][1] = position.y;
+    local.m[3][2] = position.z;
+    out = node->parent ? Mat4x4::Mul(local, node->parent->GetWorldMatrix()) : local;
+    return true;
 }

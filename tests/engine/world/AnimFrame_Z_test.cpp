@@ -124,6 +124,24 @@ TEST_F(NodeAnimTest, PlayOnceStopsAtTheDurationEvaluatesOnceMoreAndStays)
     EXPECT_EQ(door.flags & 0x200u, 0u);
 }
 
+TEST_F(NodeAnimTest, TheMatrixAtATimeLeavesTheNodeAlone)
+{
+    Node_Z& door = MakeNode("DOOR");
+    door.localScale = 2.0f;
+    door.localPosition = {0.0f, 5.0f, 0.0f};
+    AnimFrame_Z& anim = MakeDoor(door, kRun);
+    Mat4x4 matrix;
+    ASSERT_TRUE(NodeAnimMatrixAt(anim, 0.5f, matrix));
+    EXPECT_NEAR(matrix.m[3][0], 1.0f, 1e-4f);
+    EXPECT_NEAR(matrix.m[3][1], 0.0f, 1e-4f) << "the track gives the whole position";
+    EXPECT_FLOAT_EQ(matrix.m[0][0], 2.0f) << "the node's own scale stands in";
+    EXPECT_FLOAT_EQ(door.localPosition.y, 5.0f);
+    anim.data.time = 1.0f;
+    anim.data.flags |= AnimFrame_Z::kPaused;
+    ASSERT_TRUE(NodeAnimMatrixAt(anim, 0.5f, matrix));
+    EXPECT_NEAR(matrix.m[3][0], 2.0f, 1e-4f) << "paused: its stored time";
+}
+
 TEST_F(NodeAnimTest, ALoopWrapsAsOftenAsNeeded)
 {
     Node_Z& door = MakeNode("DOOR");
