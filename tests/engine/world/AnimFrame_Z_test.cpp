@@ -297,6 +297,34 @@ TEST_F(NodeAnimTest, TheWorldAdvancesAllThenEvaluatesAllAndFastForwardsWithoutSo
     EXPECT_EQ(world.nodeAnims.GetCount(), 0u);
 }
 
+TEST_F(NodeAnimTest, AJumpShowsTheStateWithoutSoundsAndARewindAppliesTheStartEvents)
+{
+    CountingSoundManager sounds;
+    ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
+    Node_Z& door = MakeNode("DOOR");
+    door.ownerHandle = Handle_Z(0x5501);
+    AnimFrame_Z& anim = MakeDoor(door, 0);
+    anim.data.events = {NodeEvent(0.25f, 36, 0x77), NodeEvent(0.5f, 21)};
+    JumpNodeAnim(anim, 0.75f);
+    EXPECT_EQ(sounds.played, 0);
+    EXPECT_NE(door.flags & Node_Z::kHidden, 0u) << "the other events up to the time apply";
+    EXPECT_NEAR(anim.data.time, 0.75f, 1e-5f);
+    EXPECT_EQ(anim.data.flags & AnimFrame_Z::kLinksOn, 0) << "links stay off after a jump";
+    EXPECT_EQ(animations.GetMode(), 0u);
+
+    // More start events than the rewind's own list holds: the first 64 apply, nothing is posted.
+    EventKey crowd;
+    crowd.time = 0.0f;
+    for (int i = 0; i < 70; ++i)
+        crowd.events.push_back({22, 0, 0, 0.0f, 0, Handle_Z()});
+    anim.data.events = {crowd};
+    const size_t posted = agents.posts.size();
+    RewindNodeAnim(anim);
+    EXPECT_EQ(door.flags & Node_Z::kHidden, 0u) << "shown again";
+    EXPECT_EQ(agents.posts.size(), posted);
+    EXPECT_FLOAT_EQ(anim.data.time, 0.0f);
+}
+
 TEST_F(NodeAnimTest, APayloadLoadsAndLinksItsNames)
 {
     Node_Z& door = MakeNode("DOOR");
