@@ -195,11 +195,79 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* sta
     return nullptr;
 }
 
+uint64_t Load64(const uint8_t* p)
+{
+    uint64_t value;
+    std::memcpy(&value, p, 8);
+    return value;
+}
+
+// The last 8 bytes of the output, kept as a register, the oldest lowest: tail before n more bytes
+// (n below 8) whose first n are the lowest of bytes, WithBytes(tail, bytes, n) after them. (The
+// second shift goes in two steps, so that none is 64 bits wide when n is 0.)
+uint64_t WithBytes(uint64_t tail, uint64_t bytes, uint32_t n)
+{
+    const uint32_t bits = 8 * n;
+    return tail >> bits | (bytes << 1) << (63 - bits);
+}
+
+// Mode 0 far enough into the output that no distance needs checking: the short matches of tightly
+// packed records (index lists) reach back 8 bytes or less, to bytes the last few moves have only just
+// stored; reading them back from memory would wait on each of those stores in turn. Here the last 8
+// bytes written also live in a register, from which such a match takes its bytes: only the register
+// carries from one item to the next. Otherwise the same walk as DecodeWholeGroup.
+const uint8_t* DecodeNearMatchGroup(Cursor& at, uint32_t control)
+{
+    constexpr uint32_t kDistanceBits = 14;
+    constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+    uint32_t walk = MatchWalk(control);
+    const uint8_t* const in = at.in;
+    uint8_t* out = at.out;
+    uint64_t tail = Load64(out - 8);
+    uint32_t next = 0;
+    uint32_t matches = 0;
+    for (;;) {
+        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
+        const uint32_t literals = item - next;
+        const uint8_t* run = in + next + matches;
+        Copy16(out, run);
+        if (literals > 16) [[unlikely]]
+            Copy16(out + 16, run + 16);
+        if (literals >= 8) [[unlikely]]
+            tail = Load64(run + literals - 8);
+        else
+            tail = WithBytes(tail, Load64(run), literals);
+        out += literals;
+        if (item == kGroupItems)
+            break;
+        const uint8_t* codeAt = run + literals;
+        const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
+        const uint32_t length = (code >> kDistanceBits) + 3;
+        const uint32_t distance = (code & kDistanceMask) + 1;
+        if (distance < length) [[unlikely]] {
+            CopyPattern(out, distance, length);
+            tail = Load64(out + length - 8);
+        } else {
+            const uint64_t bytes = distance <= 8 ? tail >> (8 * (8 - distance)) : Load64(out - distance);
+            std::memcpy(out, &bytes, 8);
+            tail = WithBytes(tail, bytes, length);
+        }
+        out += length;
+        next = item + 1;
+        ++matches;
+        walk &= walk - 1;
+    }
+    at = {in + kGroupItems + matches, out};
+    return nullptr;
+}
+
 template <bool kCheckDistance>
 const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t control, const uint8_t* start)
 {
     switch (control & 3) {
     case 0:
+        if constexpr (!kCheckDistance)
+            return DecodeNearMatchGroup(at, control);
         return DecodeWholeGroup<0, kCheckDistance>(at, control, start);
     case 1:
         return DecodeWholeGroup<1, kCheckDistance>(at, control, start);
