@@ -1,5 +1,7 @@
 #include "platform/device/D3D_Renderer_Z.h"
 
+#include "platform/device/ShaderVariantTable.h"
+
 #include <chrono>
 #include <thread>
 
@@ -99,6 +101,15 @@ void D3D_Renderer_Z::BuildBuiltinPrimitives()
 
 void D3D_Renderer_Z::InitShaderVariantTable()
 {
+    BuildShaderVariantTable(*this);
+    SetCompileProgressUnlocked(0.0f);
+    // The one query serves as the probe too: a device that cannot make it has no occlusion queries,
+    // whatever the reason, so the flag never promises a query that does not exist.
+    capabilities.occlusionQueries = 0;
+    if (device != nullptr && device->CreateQuery(host::GfxQueryType::Occlusion, occlusionQuery) == host::GfxResult::Ok)
+        capabilities.occlusionQueries = 1;
+    else
+        occlusionQuery.reset();
 }
 
 void D3D_Renderer_Z::ApplyWindowMode()
@@ -140,6 +151,8 @@ void D3D_Renderer_Z::ReleaseDeviceTextures()
 
 void D3D_Renderer_Z::ReleaseShaderObjects()
 {
+    occlusionQuery.reset();
+    shaderSets.Clear();
     vertexDecls.ReleaseAll();
     shaders.ReleaseAll();
 }
