@@ -3,6 +3,7 @@
 #include "engine/kernel/Globals.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <string_view>
 #include <unordered_set>
@@ -12,9 +13,12 @@ namespace {
 constexpr const char* kShaderTableUsage =
     "usage: shadertable [--shaders FOLDER] stats\n"
     "       shadertable [--shaders FOLDER] find MODE CLASS PASS MATERIAL FLAGS\n"
+    "       shadertable --help\n"
     "Builds the shader variant table on the null back end from the shader folder (default: the sample\n"
     "data root's Shaders/). stats counts keys, sets, program variants, declarations and the compilations\n"
-    "of the build; find looks a key up with the draw path's fall-back rule and prints the set found.\n";
+    "of the build; find looks a key up with the draw path's fall-back rule and prints the set found (its\n"
+    "pass count, declaration and, per pass, each program's source, entry point, flag text and cache file\n"
+    "name) or \"none\". Exit code 2 for a wrong line, 1 when the null device cannot be made.\n";
 
 // Visits every node that holds a set, with the key path that leads to it (depth first, tree order).
 template <class Visit>
@@ -94,6 +98,7 @@ int BadShaderTableLine(std::string& error, const char* what)
 NullShaderTable::NullShaderTable()
 {
     previousFiles = SetPlatformFile(&files);
+    std::memcpy(savedArguments, gData.arguments, sizeof savedArguments);
 }
 
 NullShaderTable::~NullShaderTable()
@@ -101,6 +106,7 @@ NullShaderTable::~NullShaderTable()
     renderer->Close();
     renderer.reset();
     SetPlatformFile(previousFiles);
+    std::memcpy(gData.arguments, savedArguments, sizeof savedArguments);
 }
 
 bool NullShaderTable::Open(const std::string& shaderFolder)
@@ -169,6 +175,10 @@ std::string DumpShaderTable(D3D_Renderer_Z& renderer)
 int RunShaderTable(const std::vector<std::string>& words, const std::string& defaultFolder, std::string& out,
                    std::string& error)
 {
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+        out = kShaderTableUsage;
+        return kShaderTableOk;
+    }
     size_t at = 0;
     std::string folder = defaultFolder;
     if (words.size() >= 2 && words[0] == "--shaders") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/Globals.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/NullAdapterSource.h"
 #include "platform/host/gfx/NullRecorder.h"
@@ -16,8 +17,8 @@ inline constexpr int kShaderTableFailed = 1;
 inline constexpr int kShaderTableBadLine = 2;
 
 /// A device renderer on the recording null back end whose creation builds the shader variant table
-/// from a shader folder (no cache folder: nothing is written). Installs the host file layer while it
-/// lives and closes the renderer at the end.
+/// from a shader folder (no cache folder: nothing is written). Installs the host file layer and a
+/// windowed command line while it lives, and closes the renderer at the end.
 class NullShaderTable {
 public:
     NullShaderTable();
@@ -34,6 +35,7 @@ private:
     NullAdapterSource adapters{recorder};
     WinFile_Z files{[](int) {}};
     PlatformFile* previousFiles = nullptr;
+    char savedArguments[Globals::kArgumentCount][Globals::kArgumentBytes] = {};
     std::unique_ptr<D3D_Renderer_Z> renderer = std::make_unique<D3D_Renderer_Z>();
 };
 

@@ -254,6 +254,15 @@ TEST(ShaderTableTool, StatsAndFindPrintTheirLines)
     EXPECT_EQ(out, "none\n");
 }
 
+TEST(ShaderTableTool, HelpPrintsTheUsage)
+{
+    std::string out;
+    std::string error;
+    EXPECT_EQ(RunShaderTable({"--help"}, "unused/", out, error), kShaderTableOk);
+    EXPECT_EQ(out.rfind("usage: shadertable", 0), 0u);
+    EXPECT_EQ(error, "");
+}
+
 TEST(ShaderTableTool, WrongLinesAnswerWithOneErrorLine)
 {
     const std::vector<std::vector<std::string>> lines = {
