@@ -9,7 +9,7 @@ ridge_packages=(
   clang libclang-rt-14-dev lld
   libsdl2-dev libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth
-  liblz4-dev zlib1g-dev
+  liblz4-dev zlib1g-dev libsndfile1-dev
   libnoise-dev
   libmeshoptimizer-dev
   libboost-dev libboost-graph-dev

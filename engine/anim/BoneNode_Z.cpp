@@ -35,19 +35,27 @@ Mat4x4 BoneNode_Z::WorldMatrix()
     return m ? *m : Mat4x4::Identity();
 }
 
+// The kernel's quaternion product applies its right operand first, as the row-vector matrix
+// product applies its left one: the parent's rotation goes on the left to match local × parent.
+void ComputeBoneWorldMatrix(BoneNode_Z& bone, BoneNode_Z& parent)
+{
+    const Mat4x4 parentWorld = parent.WorldMatrix();
+    if (Mat4x4* world = bone.FetchWorldMatrix())
+        Mat4x4::MulTo(*world, bone.LocalMatrix(), parentWorld);
+    bone.worldQuat = Quat::Mul(parent.worldQuat, bone.localRotation);
+    bone.worldRotation = BoneRotation3::FromQuat(bone.worldQuat);
+    bone.flags |= BoneNode_Z::kFlagWorldReady;
+}
+
 void BoneNode_Z::UpdateWorldFromParent(BoneNode_Z& bone, BoneNode_Z* parent)
 {
-    const Mat4x4 local = bone.LocalMatrix();
     if (parent) {
-        const Mat4x4 parentWorld = parent->WorldMatrix();
-        if (Mat4x4* world = bone.FetchWorldMatrix())
-            *world = Mat4x4::Mul(local, parentWorld);
-        bone.worldQuat = Quat::Mul(parent->worldQuat, bone.localRotation);
-    } else {
-        if (Mat4x4* world = bone.FetchWorldMatrix())
-            *world = local;
-        bone.worldQuat = bone.localRotation;
+        ComputeBoneWorldMatrix(bone, *parent);
+        return;
     }
+    if (Mat4x4* world = bone.FetchWorldMatrix())
+        *world = bone.LocalMatrix();
+    bone.worldQuat = bone.localRotation;
     bone.worldRotation = BoneRotation3::FromQuat(bone.worldQuat);
     bone.flags |= kFlagWorldReady;
 }

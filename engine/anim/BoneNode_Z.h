@@ -94,6 +94,11 @@ public:
     static void MarkTree(const BoneNode_Z& bone);
 };
 
+/// The world state of a bone under its parent: world matrix = the local matrix (rotation rows
+/// scaled per axis, then the position) × the parent's world matrix, the world rotation composed
+/// likewise and copied into the bone's 3 × 3 rows; sets kFlagWorldReady.
+void ComputeBoneWorldMatrix(BoneNode_Z& bone, BoneNode_Z& parent);
+
 /// A block of bones; the first is the root. Each bone holds two ids of the first matrix pool,
 /// returned when the block is freed.
 class BoneBlock {

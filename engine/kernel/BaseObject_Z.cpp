@@ -98,3 +98,7 @@ void BaseObject_Z::LogReadFailure(const char* what, const ByteReader& cursor)
 {
     LogF(kLogChannel, 0, ">? %s: stored data ends early at byte %zu", what, cursor.Position());
 }
+
+void BaseObject_Z::DropSoundMemory()
+{
+}

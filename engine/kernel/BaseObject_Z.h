@@ -52,6 +52,9 @@ public:
     /// Marks the object's own entry for the handle check; true when it was newly marked, and
     /// then classes that refer to other objects mark them too.
     virtual bool Mark();
+    /// Drops the copy of the object's data held in sound memory; the sound-memory manager calls it
+    /// when it evicts the block. Nothing here.
+    virtual void DropSoundMemory();
 
     NameKey_Z GetNameKey() const { return nameKey; }
     Handle_Z GetHandle() const { return handle; }

@@ -5,6 +5,7 @@
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/MetaStreamFile_Z.h"
+#include "engine/kernel/XRamManager_Z.h"
 
 #include <algorithm>
 #include <chrono>
@@ -170,7 +171,7 @@ void HandleManager_Z::Grow(uint32_t count)
     const size_t oldTotal = entries.size();
     const size_t newTotal = oldTotal + count;
     ENGINE_CHECK(newTotal <= size_t{Handle_Z::kMaxIndex} + 1, "handle table past the 24-bit index");
-    entries.resize(newTotal, Entry{1, 0, kMarkNone, 0, 0, -1, kNoStreamSlot, nullptr});
+    entries.resize(newTotal, Entry{1, 0, kMarkNone, 0, 0, -1, kNoStreamSlot, kNoSoundSlot, nullptr});
     // The new indices go on top of any free ones, lowest on top, so a fresh block is handed out
     // in ascending order.
     freeStack.resize(newTotal);
@@ -205,6 +206,27 @@ const HandleManager_Z::Entry* HandleManager_Z::FindEntry(Handle_Z handle) const
     return Resolve(handle) ? &entries[handle.Index()] : nullptr;
 }
 
+bool HandleManager_Z::SetSoundSlot(Handle_Z handle, uint16_t slot)
+{
+    if (!Resolve(handle))
+        return false;
+    Entry& entry = entries[handle.Index()];
+    entry.soundSlot = slot;
+    if (slot == kNoSoundSlot)
+        entry.flags &= static_cast<uint8_t>(~kEntrySoundMemory);
+    else
+        entry.flags |= kEntrySoundMemory;
+    return true;
+}
+
+void HandleManager_Z::ReleaseSoundSlot(Entry& entry)
+{
+    if ((entry.flags & kEntrySoundMemory) && entry.soundSlot != kNoSoundSlot && gData.xramManager)
+        gData.xramManager->Free(entry.soundSlot);
+    entry.soundSlot = kNoSoundSlot;
+    entry.flags &= static_cast<uint8_t>(~kEntrySoundMemory);
+}
+
 Handle_Z HandleManager_Z::AssignHandle(BaseObject_Z* object, NameKey_Z nameKey, int16_t classIndex, uint8_t flags)
 {
     if (freeCount == 0)
@@ -216,6 +238,7 @@ Handle_Z HandleManager_Z::AssignHandle(BaseObject_Z* object, NameKey_Z nameKey, 
     entry.classIndex = classIndex;
     entry.flags = flags;
     entry.streamSlot = kNoStreamSlot;
+    entry.soundSlot = kNoSoundSlot;
     entry.mark = kMarkNew;
     const Handle_Z handle = Handle_Z::Make(index, entry.generation);
     object->handle = handle;
@@ -388,6 +411,7 @@ void HandleManager_Z::FinishDelete(uint32_t index)
     entry.mark = kMarkNone;
     entry.savedGeneration = 0;
     entry.streamSlot = kNoStreamSlot;
+    ReleaseSoundSlot(entry);
     BaseObject_Z* object = entry.object;
     const int16_t classIndex = entry.classIndex;
     DestroyObject(object, classIndex);

@@ -64,10 +64,12 @@ public:
         NameKey_Z nameKey;          ///< 0 for a free entry
         int16_t classIndex;         ///< class record of the object; -1 for a free entry
         uint16_t streamSlot;        ///< record in the streamed-resource tables; kNoStreamSlot for none
+        uint16_t soundSlot;         ///< record in sound memory while kEntrySoundMemory; kNoSoundSlot for none
         BaseObject_Z* object;       ///< null for a free entry
     };
 
     static constexpr uint8_t kEntryDeleting = 0x01;
+    static constexpr uint8_t kEntrySoundMemory = 0x04; ///< the object's data is held in sound memory
     static constexpr uint8_t kEntryNamed = 0x08;         ///< created named: found through the name hash
     static constexpr uint8_t kEntryStreamed = 0x10;      ///< payload arrives from the stream file later
     static constexpr uint8_t kEntryPayloadPresent = 0x20;
@@ -79,6 +81,7 @@ public:
     static constexpr uint8_t kMarkNew = 126;            ///< created since the marks were last cleared
     static constexpr uint8_t kMarkNewMarked = 127;
     static constexpr uint16_t kNoStreamSlot = 0xFFFF;
+    static constexpr uint16_t kNoSoundSlot = 0xFFFF;
 
     static constexpr uint32_t kInitialEntries = 0x18000;
     static constexpr uint32_t kGrowthEntries = 0x4000;
@@ -123,6 +126,10 @@ public:
     /// The stream bits (kEntryStreamed to kEntryPayloadRead) of a live entry, written by the
     /// streamed-resource code; false when the handle does not resolve.
     bool SetStreamFlags(Handle_Z handle, uint8_t streamFlags);
+    /// Records that the object's data is held in sound memory record slot (kNoSoundSlot clears
+    /// it); the record is freed with the sound-memory manager when the entry is released. False
+    /// when the handle does not resolve.
+    bool SetSoundSlot(Handle_Z handle, uint16_t slot);
     /// The entry's record in the streamed-resource tables, written by the stream file's merge;
     /// false when the handle does not resolve.
     bool SetStreamSlot(Handle_Z handle, uint16_t slot);
@@ -212,6 +219,7 @@ private:
     void BeginDelete(uint32_t index);
     void FinishPending(size_t position);
     void FinishDelete(uint32_t index);
+    void ReleaseSoundSlot(Entry& entry);
     void IndexName(NameKey_Z key, uint32_t index);
     void UnindexName(NameKey_Z key, uint32_t index);
     int32_t DeleteUnmarkedPass(bool& swept);

@@ -131,6 +131,22 @@ public:
         slot.poolNext = slot.poolPrev = 0;
     }
 
+    /// Cuts an empty pool's storage down to newCapacity (newCapacity - 1 slots) when it is larger;
+    /// the free list is emptied with it.
+    void ShrinkEmpty(uint16_t newCapacity)
+    {
+        if (usedCount != 0 || capacity <= newCapacity)
+            return;
+        Clear(newCapacity == 0);
+        if (newCapacity == 0)
+            return;
+        void* storage = std::realloc(static_cast<void*>(slots), sizeof(T) * (newCapacity - 1u));
+        if (!storage)
+            return;   // the larger block stays; nothing is lost
+        slots = static_cast<T*>(storage);
+        capacity = newCapacity;
+    }
+
     /// Makes sure that count more slots can be taken without growing; false at the cap.
     bool Reserve(uint32_t count)
     {

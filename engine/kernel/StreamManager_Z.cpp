@@ -157,6 +157,12 @@ bool StreamManager_Z::Cancel(BaseStream_Z& stream, bool closeFile)
     return true;
 }
 
+void StreamManager_Z::ShareFile(BaseStream_Z& stream, const BaseStream_Z& owner)
+{
+    std::lock_guard<std::mutex> lock(queueLock);
+    stream.openSlot = owner.openSlot;
+}
+
 uint32_t StreamManager_Z::GetIoError() const
 {
     std::lock_guard<std::mutex> lock(queueLock);

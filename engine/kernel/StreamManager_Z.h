@@ -64,6 +64,9 @@ public:
     /// its file with closeFile) and, with closeFile, closes its file. No report follows; the
     /// read memory may be freed as soon as it returns.
     bool Cancel(BaseStream_Z& stream, bool closeFile);
+    /// Lets stream read owner's open file (a dialogue line reads its sound bank's); the stream must
+    /// then be cancelled without closing the file.
+    void ShareFile(BaseStream_Z& stream, const BaseStream_Z& owner);
 
     /// The I/O error code, 0 when none; read by the game's read-error display.
     uint32_t GetIoError() const;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 class VertexBuffer_Z;
@@ -25,8 +26,28 @@ inline void WriteTransposed(Float4* reg, const Mat4x4& m)
         reg[i] = {m.m[0][i], m.m[1][i], m.m[2][i], m.m[3][i]};
 }
 
+/// A viewport rectangle in pixels as the viewport packet carries it.
+struct PacketRect16 {
+    uint16_t x = 0;
+    uint16_t y = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+};
+
+/// The viewport: register 1 z and w hold its rectangle as four u16 (x, y, width, height).
 struct ViewportConstant_Z : ObjConstant_Z {
     Float4 reg[5];
+    void SetRectangle(const PacketRect16& rect)
+    {
+        const uint16_t parts[4] = {rect.x, rect.y, rect.width, rect.height};
+        std::memcpy(&reg[1].z, parts, sizeof parts);
+    }
+    PacketRect16 Rectangle() const
+    {
+        uint16_t parts[4];
+        std::memcpy(parts, &reg[1].z, sizeof parts);
+        return {parts[0], parts[1], parts[2], parts[3]};
+    }
 };
 
 /// A clear request: what to clear (flag bits), the rectangle and the clear values.

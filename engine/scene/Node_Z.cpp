@@ -162,43 +162,15 @@ void Node_Z::Update()
     UpdateMatrix(worldIndex >= 0 ? NodeWorld::Get(worldIndex) : nullptr, parent);
 }
 
-void Node_Z::ComposeWorld(Node_Z* parentNode)
-{
-    Mat4x4 local = Mat4x4::Identity();
-    local.FromQuat(localRotation);
-    for (int row = 0; row < 3; ++row)
-        local.SetRow(row, local.Row(row) * localScale);
-    local.SetTranslation(localPosition);
-    // A root never passes its own transform on: its children take their local values as world.
-    if (parentNode != nullptr && parentNode->parent != nullptr) {
-        *worldMatrix = Mat4x4::Mul(local, *parentNode->worldMatrix);
-        worldRotation = Quat::Mul(parentNode->worldRotation, localRotation);
-        worldScale = parentNode->worldScale * localScale;
-    } else {
-        *worldMatrix = local;
-        worldRotation = localRotation;
-        worldScale = localScale;
-    }
-}
-
-void Node_Z::ComputeRootMatrix()
-{
-    ComposeWorld(nullptr);
-    invWorldScale = 1.0f / worldScale;
-    if (rotationMatrix != nullptr)
-        RefreshRotationMatrix();
-    flags |= kInverseStale;
-}
-
 void Node_Z::UpdateMatrix(NodeWorld* world, Node_Z* parentNode)
 {
     if ((flags & kTransformDirty) != 0) {
         worldMatrix = NodePool().GetMatrix(worldMatrixId);
-        ComposeWorld(parentNode);
-        invWorldScale = 1.0f / worldScale;
-        if (rotationMatrix != nullptr)
-            RefreshRotationMatrix();
-        flags |= kInverseStale;
+        // A root never passes its own transform on: its children take their local values as world.
+        if (parentNode != nullptr && parentNode->parent != nullptr)
+            ComputeChildMatrix(*parentNode);
+        else
+            ComputeRootMatrix();
         if (object != nullptr)
             NodeObject_Z::BindObject(*object, *this, datas);
         for (Node_Z* child = firstChild; child != nullptr; child = child->nextSibling) {

@@ -5,6 +5,7 @@
 #include "engine/kernel/Quat.h"
 #include "engine/kernel/Sphere.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/scene/NodeQueryShape.h"
 #include "engine/scene/ResourceObject_Z.h"
 #include "engine/scene/SeadHandle_Z.h"
 
@@ -111,10 +112,19 @@ public:
     /// Rebuilds what is dirty in the subtree.
     void Update();
     void UpdateMatrix(NodeWorld* world, Node_Z* parentNode);
-    /// Builds the world matrix, rotation and scale of a node that has no parent straight from its
-    /// local values, without touching children, grids or dirty flags: for nodes embedded in an
-    /// object rather than hung in a world.
+    /// The world matrix, rotation and scale of a node under a parent that passes its transform
+    /// on, from the local values and the parent's world ones; the rotation matrix follows when the
+    /// node has one. Children, grids and dirty flags are the caller's.
+    void ComputeChildMatrix(const Node_Z& parentNode);
+    /// The same straight from the local values: for a node without a parent, under a root (which
+    /// passes nothing on) or embedded in an object rather than hung in a world.
     void ComputeRootMatrix();
+
+    /// World-space query shapes in the node's local space, through its inverse world matrix: the
+    /// point moves, lengths shrink by the world scale and directions turn back by the world rotation.
+    void SphereToLocal(const NodeQueryShape& world, NodeQueryShape& local);
+    void RayToLocal(const NodeQueryShape& world, NodeQueryShape& local);
+    void SegmentToLocal(const NodeQueryShape& world, NodeQueryShape& local);
 
     // Hierarchy.
     static void AttachTo(Handle_Z nodeHandle, Node_Z& newParent, bool keepWorld);
@@ -212,7 +222,9 @@ private:
     bool StorePosition(const Vec3f& position);
     Quat MakeLocalRotation(const Quat& rotation, bool worldSpace) const;
     float MakeLocalScale(float scale, bool worldSpace) const;
-    void ComposeWorld(Node_Z* parentNode);
+    /// Rotation scaled by the local scale in the 3 × 3 part, the local position in row 3.
+    Mat4x4 LocalMatrix() const;
+    void FinishWorldTransform();
     void RefreshRotationMatrix();
     void UnlinkFromParent();
     void LeaveWorld();

@@ -9,14 +9,12 @@
 
 #include <cstdint>
 
-// The logic agents, the cut-scene agent, the mission start marker, the shared-animation course
+// The cut-scene agent, the mission start marker, the shared-animation course
 // markers and the managers of the volumes and spawn points, in their least form. Where the
 // engine's base class is not built yet (RtcAgent_Z), the C++ base is Agent_Z; the registered
-// parent stays the one the class table names. Created by the class manager; main thread.
+// parent stays the one the class table names. The logic agents drive the level flow of the game
+// module and live there. Created by the class manager; main thread.
 
-class LogicAgent_G : public GameAgentClass<LogicAgent_G, Agent_Z> {};
-class MenuLogicAgent_G : public GameAgentClass<MenuLogicAgent_G, LogicAgent_G> {};
-class GameLogicAgent_G : public GameAgentClass<GameLogicAgent_G, LogicAgent_G> {};
 class RtcScriptAgent_G : public GameAgentClass<RtcScriptAgent_G, Agent_Z> {};
 class MISSION_START_MIDDLE_G : public GameAgentClass<MISSION_START_MIDDLE_G, Agent_Z> {};
 

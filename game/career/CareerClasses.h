@@ -25,7 +25,26 @@ public:
         int32_t value = 0;
     };
     void Update(float) override {}
+    /// Prepares the texts of the save device; nothing to prepare in the least form.
+    void PrepareDeviceTexts() {}
+    /// Writes the save block (the description is a text of the text bank); in the least form the
+    /// write ends at once.
+    void WriteSaveBlock(bool, const char*) { ++saveBlocksWritten; }
+    void SaveGame() { ++gamesSaved; }
+    /// Rebuilds the save buffer from the progression.
+    void RebuildSaveBuffer() { ++buffersRebuilt; }
+    bool IsBusy() const { return busy != 0; }
+    bool IsWriting() const { return writing != 0; }
+    bool IsSaving() const { return busy != 0 || writing != 0; }
+
     DynArray_Z<Collectible> collectibles;
+    uint8_t busy = 0;
+    uint8_t writing = 0;
+    /// The state of the last operation (one of the device's 29 states).
+    int32_t resultState = 0;
+    int32_t saveBlocksWritten = 0;
+    int32_t gamesSaved = 0;
+    int32_t buffersRebuilt = 0;
 };
 class VibrationManager_C : public Manipulator_Z {
 public:

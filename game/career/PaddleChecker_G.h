@@ -16,6 +16,9 @@ public:
         int32_t wordB = -1;
         float stamp = 0.0f;         ///< the global clock when the record was last set
         uint32_t flags = 0;
+        int32_t padIndex = -1;
+        uint8_t bound = 0;
+        uint8_t lost = 0;
     };
 
     /// Numbers the pads 0 to 3 and stamps them with the global clock.

@@ -47,6 +47,15 @@ class IT_POWERJOBManipulator_G : public LodMove_Z {};
 class IT_Condition : public Manipulator_Z {
 public:
     void Update(float) override {}
+    /// Evaluates every condition of the world in that mode; its conditions are empty in the
+    /// least form, so only the count of evaluations changes.
+    void Evaluate(int32_t mode)
+    {
+        lastMode = mode;
+        ++evaluations;
+    }
+    int32_t lastMode = -1;
+    int32_t evaluations = 0;
     DynArray_Z<Handle_Z, 32> conditions;
 };
 

@@ -8,6 +8,7 @@
 #include "game/career/PaddleChecker_G.h"
 #include "game/gps/GPSMgr_G.h"
 #include "game/items/ItemMovers.h"
+#include "game/module/FadeManager_G.h"
 #include "game/module/GamePools.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LoadingDraw_C.h"

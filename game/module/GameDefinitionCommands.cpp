@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -27,9 +28,14 @@ const Console_Z& DefCon()
     return *gData.console;
 }
 
+// A number of a definition line rounded to the nearest whole number; one beyond the 32-bit range
+// (or not a number) saturates instead of overflowing the conversion.
 int32_t RoundedWord(int index)
 {
-    return static_cast<int32_t>(std::trunc(DefCon().Value(index) + 0.5f));
+    const float rounded = std::trunc(DefCon().Value(index) + 0.5f);
+    if (!(rounded > -2147483648.0f))
+        return rounded < 0.0f ? INT32_MIN : 0;
+    return rounded >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(rounded);
 }
 
 // The leading decimal digits of the word (an optional "-"); other text gives 0.

@@ -9,6 +9,7 @@
 #include "engine/kernel/DebugFlags.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/ModuleClasses.h"
@@ -250,12 +251,8 @@ bool CmdStartHubHud()
     const int32_t hub = HubInfo::At(index) != nullptr ? index : -1;
     if (auto* layer = dynamic_cast<InGamePlayer_G*>(module->GetPlayerLayer().Get()))
         layer->OpenHubPage(2, hub);
-    DynArray_Z<Handle_Z, 32> manipulators;
-    if (gData.classManager != nullptr)
-        gData.classManager->CollectObjectsOfClass(NameKeyOf("LevelManipulator_G"), manipulators);
-    if (manipulators.GetCount() > 0)
-        if (auto* level = dynamic_cast<LevelManipulator_G*>(manipulators[0].Get()))
-            level->EndTeleport();
+    if (LevelManipulator_G* level = FindLevelManipulator(*module))
+        level->EndTeleport();
     if (LoadingDraw_C* loading = LoadingDisplay(*module))
         loading->StopPicture();
     if (auto* front = dynamic_cast<BaseInGameDatas_G*>(module->GetFrontLayer().Get()))

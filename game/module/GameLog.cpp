@@ -8,9 +8,15 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Manipulator_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/world/WorldRef_Z.h"
 #include "engine/world/Omni_Z.h"
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/career/CareerClasses.h"
+#include "game/module/FadeManager_G.h"
+#include "game/module/LevelAgent_G.h"
+#include "game/module/LevelManipulator_G.h"
+#include "game/module/LogicAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
@@ -58,10 +64,49 @@ void AppendGameManagers(std::string& text, const ScriptManager_G& module)
         AppendF(text, "  %d %s %s\n", i, GameManagerClassName(slot), ActivityOf(module.GetGameManager(slot)));
     }
     const auto* level = dynamic_cast<const LevelAgent_G*>(module.GetLevelAgent().Get());
-    if (level != nullptr)
-        AppendF(text, "level agent clock %.3f\n", static_cast<double>(level->clock));
-    else
+    if (level == nullptr) {
         text += "level agent missing\n";
+        return;
+    }
+    AppendF(text, "level agent clock %.3f level %d pending %d texts %u suspended %d pausable %d\n",
+            static_cast<double>(level->clock), level->levelIndex, level->pendingLevel, level->KeyedTexts().GetCount(),
+            IsGameplaySuspended(level) ? 1 : 0, IsGamePausable() ? 1 : 0);
+    if (const auto* fade = module.GameManagerAs<FadeManager_G>(GameManagerSlot::Fade))
+        AppendF(text, "fade countdown %.3f\n", static_cast<double>(fade->countdown));
+    const LevelManipulator_G* manipulator = level->GetManipulator();
+    if (manipulator == nullptr) {
+        text += "level manipulator missing\n";
+        return;
+    }
+    AppendF(text, "teleport state %d frames %d quick %u near %u pending %u lines %d\n", manipulator->teleportState,
+            manipulator->GetTeleportFrames(), manipulator->quickTeleport, manipulator->nearTeleport,
+            manipulator->requestPending, manipulator->GetTeleportLineCount());
+    AppendF(text, "save current %d queued %u\n", manipulator->GetCurrentSave(), manipulator->SaveQueue().GetCount());
+    for (const ProximityScript& entry : manipulator->ProximityScripts())
+    {
+        const auto* node = dynamic_cast<const Node_Z*>(entry.node.Get());
+        const auto* reference = node != nullptr ? dynamic_cast<const WorldRef_Z*>(node->object) : nullptr;
+        AppendF(text, "  world reference %s distance %.1f ran %u\n",
+                reference != nullptr ? reference->name.c_str() : "?", static_cast<double>(entry.distance), entry.ran);
+    }
+}
+
+void AppendLogicAgents(std::string& text, const ScriptManager_G& module)
+{
+    const GameManager_Z* games = gData.gameManager;
+    const int32_t count = games != nullptr ? games->GetGameCount() : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const Game_Z* game = games->GetGame(i);
+        const auto* logic =
+            game != nullptr ? dynamic_cast<const LogicAgent_G*>(module.FindAgentByOwner(game->GetHandle()).Get())
+                            : nullptr;
+        if (logic == nullptr)
+            continue;
+        const MenuManager_G* menus = logic->GetMenuManager();
+        AppendF(text, "logic agent game %d %s kind %d started %d pause player %d menu %d kind %d\n", i,
+                ClassNameOfObject(logic->GetHandle()), logic->GetLogicKind(), logic->IsStarted() ? 1 : 0,
+                logic->pausePlayer, menus != nullptr ? menus->active : 0, menus != nullptr ? menus->lastKind : -1);
+    }
 }
 
 void AppendOptions(std::string& text, const GameMgr_G& options)
@@ -204,6 +249,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendF(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
     AppendLights(text, module);
     AppendGames(text);
+    AppendLogicAgents(text, module);
     AppendSpawnPoints(text, module);
     AppendDefinitions(text, module);
     return text;

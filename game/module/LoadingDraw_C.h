@@ -20,6 +20,7 @@ public:
     /// Shows the loading picture: both fade timers unset, the three display flags on.
     void StartPicture()
     {
+        finished = 0;
         fadeTimers[0] = -1.0f;
         fadeTimers[1] = -1.0f;
         for (uint8_t& flag : displayFlags)
@@ -40,7 +41,16 @@ public:
             done = 1;
     }
 
+    /// Ends the loading display: the picture stops and the display counts as finished.
+    void EndLoading()
+    {
+        StopPicture();
+        finished = 1;
+    }
+    bool IsFinished() const { return finished != 0; }
+
     Entry entries[kEntryCount];
+    uint8_t finished = 1;
     uint8_t fadingOut = 0;
     uint8_t done = 0;
     float fadeTimers[2] = {-1.0f, -1.0f};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/Handle_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 
 #include <cstdint>
@@ -20,7 +21,8 @@ struct MissionKindOptions {
 };
 
 /// Runs the missions of a level and keeps their launch mode and kind options; in its least form
-/// it holds the kind options its creator sets. Created by the class manager; main thread.
+/// it holds the kind options its creator sets and the bytes that its notifications change (its
+/// mission list is empty, so nothing else happens). Created by the class manager; main thread.
 class MissionManager_G : public Manipulator_Z {
 public:
     static constexpr int kKindCount = 2;
@@ -31,7 +33,18 @@ public:
     /// Whether the manager shows its own loading display instead of the level's picture.
     bool KeepsOwnLoadingDisplay() const { return ownLoadingDisplay != 0; }
 
+    /// Notifications of the level flow.
+    void ApplyPlayerCount(Handle_Z) {}
+    void NotifyLevelStarted(Handle_Z) { startHold = 0; }
+    void NotifyWorldStarted() { busy = 0; }
+    void NotifyRestart() { startHold = 0; }
+    void NotifyMenuStarted() {}
+    /// While set, play is suspended (a menu page or the race start runs).
+    bool IsBusy() const { return busy != 0; }
+
     MissionKindOptions kindOptions[kKindCount];
+    uint8_t busy = 0;
+    uint8_t startHold = 0;
     int32_t levelIndex = -1;
     uint8_t ownLoadingDisplay = 0;
 };

@@ -1,17 +1,12 @@
 #include "game/module/ModuleClasses.h"
 
-#include "engine/kernel/Globals.h"
-
-FadeManager_G::FadeManager_G() : stamp(gData.totalTime)
-{
-}
-
 void BaseInGameDatas_G::StartFadeFromBlack(float duration, Handle_Z target, int32_t key)
 {
     fadeState = kFadingFromBlack;
     fadeDuration = duration;
     fadeTarget = target;
     fadeKey = key;
+    fadeLevel = 0.0f;
 }
 
 void BaseInGameDatas_G::StartFadeToBlack(float duration, Handle_Z target, int32_t key)
@@ -20,6 +15,17 @@ void BaseInGameDatas_G::StartFadeToBlack(float duration, Handle_Z target, int32_
     fadeDuration = duration;
     fadeTarget = target;
     fadeKey = key;
+    fadeLevel = 1.0f;
+}
+
+void MenuManager_G::StartLoadMenu(const MenuParams* params, int32_t mode, int32_t kind)
+{
+    ++loadCount;
+    lastMode = mode;
+    lastKind = kind;
+    lastHadParams = params != nullptr ? 1 : 0;
+    lastParams = params != nullptr ? *params : MenuParams{};
+    active = 1;
 }
 
 bool TextGameDraw_G::BindAgent(Handle_Z, int32_t)

@@ -13,27 +13,9 @@
 
 #include <cstdint>
 
-// The game module's level agent, fade manager and dialogue groups, and the interface layers
-// and passes that the game module creates by name, in their least form: the interface's own
-// folders sit above the game, so their classes start here. Created by the class manager; main
-// thread; seconds.
-
-/// Plays, changes and leaves levels; in its least form the clock the game module runs for it,
-/// paused or not (seconds).
-class LevelAgent_G : public GameAgentClass<LevelAgent_G, Agent_Z> {
-public:
-    float clock = 0.0f;
-    /// The index of the one level the career offers ("SetAutoCompletion level ONLY"); -1: all.
-    int32_t onlyLevel = -1;
-};
-
-/// Fades between the loading screen and play; stamped with the global clock when made.
-class FadeManager_G : public Manipulator_Z {
-public:
-    FadeManager_G();
-    void Update(float) override {}
-    float stamp = 0.0f;
-};
+// The game module's dialogue groups, and the interface layers and passes that the game module
+// creates by name, in their least form: the interface's own folders sit above the game, so their
+// classes start here. Created by the class manager; main thread; seconds.
 
 /// Dialogue lines that share a cooldown (seconds), counted down by the game module every frame.
 class DialogGroup_G : public BaseObject_Z {
@@ -51,7 +33,8 @@ public:
 };
 
 /// The base of the game's interface layers; its class name makes a plain InGameDatas_Z. In its
-/// least form a layer only records the fade it was asked for.
+/// least form a layer records the fade it was asked for and completes it at once: fadeLevel is 1
+/// (black) after a fade to black and 0 after a fade from black.
 class BaseInGameDatas_G : public InGameDatas_Z {
 public:
     enum FadeState : int32_t { kNoFade = 0, kFadingFromBlack = 1, kFadingToBlack = 2 };
@@ -59,17 +42,39 @@ public:
     /// Starts a fade over duration seconds; target (when it resolves) is to get key when it ends.
     void StartFadeFromBlack(float duration, Handle_Z target, int32_t key);
     void StartFadeToBlack(float duration, Handle_Z target, int32_t key);
+    /// The overlay's level goes to level at speed (per second; 0: at once).
+    void SetOverlay(float level, float speed)
+    {
+        overlayLevel = level;
+        overlaySpeed = speed;
+    }
+    /// Fully black: the last fade went to black and has ended.
+    bool IsFullyBlack() const { return fadeState != kNoFade && fadeLevel == 1.0f; }
+    /// A fade or an overlay is still on its way; the least layer's fades end at once.
+    bool IsFading() const { return overlayLevel > 0.0f; }
 
     int32_t fadeState = kNoFade;
     float fadeDuration = 0.0f;
     Handle_Z fadeTarget;
     int32_t fadeKey = 0;
+    float fadeLevel = 0.0f;
+    float overlayLevel = 0.0f;
+    float overlaySpeed = 0.0f;
+    /// Letterbox strips: 0 hidden and still.
+    int32_t stripState = 0;
 };
 /// The front global layer; its auto-completion byte turns the frame-rate display on and lets
-/// the menus pass their pages without a choice.
+/// the menus pass their pages without a choice. "BlocFader" sets the fader lock and a fade hold of
+/// 1e12 s; a level change sets the hold alone, so the screen stays black.
 class FrontGlobalInGameData_G : public BaseInGameDatas_G {
 public:
     uint8_t autoCompletion = 0;
+    uint8_t faderLock = 0;
+    float fadeHold = 0.0f;
+    /// Set while the menus own the screen; the logic agents clear it when play or the front end starts.
+    uint8_t menuByte = 0;
+    /// The logic agent that owns the layer.
+    Handle_Z owner;
 };
 /// A player's in-game layer; in its least form its three pending lists and its hub page.
 class InGamePlayer_G : public BaseInGameDatas_G {
@@ -91,7 +96,31 @@ public:
     int32_t hubPageState = 0;
     int32_t hubPageHub = -1;
 };
-class MenuManager_G : public BaseInGameDatas_G {};
+/// Opens the menu pages of its game. In its least form it records the loading menu it was asked
+/// to enter (mode and kind are the menus' own numbers) and whether a page is open.
+class MenuManager_G : public BaseInGameDatas_G {
+public:
+    /// The parameters handed to a loading menu: a mission reference and two values.
+    struct MenuParams {
+        int32_t values[3] = {0, -1, -1};
+    };
+    void StartLoadMenu(const MenuParams* params, int32_t mode, int32_t kind);
+    /// Closes the open page.
+    void Close() { active = 0; }
+    void OnMovieEnded() { ++moviesEnded; }
+    bool IsActive() const { return active != 0; }
+
+    /// The agent that owns it and the game it opens pages for.
+    Handle_Z ownerAgent;
+    Handle_Z currentGame;
+    uint8_t active = 0;
+    int32_t loadCount = 0;
+    int32_t lastMode = -1;
+    int32_t lastKind = -1;
+    MenuParams lastParams;
+    uint8_t lastHadParams = 0;
+    int32_t moviesEnded = 0;
+};
 class BackGlobalInGameData_G : public BaseInGameDatas_G {};
 class PermanentDraw : public ManipulatorDraw_Z {};
 /// Draws the scripted texts of the world; in its least form it keeps their list and takes no

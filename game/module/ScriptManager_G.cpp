@@ -24,6 +24,7 @@
 #include "game/module/GameLevelCommands.h"
 #include "game/module/GamePointCommands.h"
 #include "game/module/GameLog.h"
+#include "game/module/LevelAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
 

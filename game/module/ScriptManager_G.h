@@ -102,7 +102,8 @@ public:
     // Games and worlds.
     /// Offers every agent and node of the tree under root for binding (mode 0) or unbinding (1).
     void BindWorldRefAgents(Handle_Z root, int32_t mode);
-    /// Tracks the agent as the game's logic agent and lists it in the game's agents.
+    /// Tracks the agent as the game's logic agent, attaches it to the game and lists it in the
+    /// game's second agent list, which the game's activation messages reach.
     void BindLogicAgent(Handle_Z agent, Handle_Z game);
     /// Removes every tracked agent of the game (timed messages cancelled, taken out of its world).
     void RemoveAgentsOfWorld(Handle_Z game);
@@ -231,6 +232,31 @@ public:
     void ResetAutoCompletionTable();
     /// Writes this build's stamp ("12.DDDD.HHMM") into out.
     void FormatBuildStamp(std::string& out) const;
+
+    // The level flow's shared state.
+    /// Set until the first logic agent starts: a game started before any front end renumbers the
+    /// pads, and the first front-end start waits a little and enters its first menu kind.
+    uint8_t firstStart = 1;
+    /// Set once a logic agent has started its world or its front end.
+    uint8_t logicStarted = 0;
+    /// The load-menu kind that the next front-end start enters.
+    int32_t startMenuKind = 0;
+    /// Teleports play their departure and arrival sounds.
+    uint8_t teleportSound = 0;
+    /// Cut-scenes playing now, kept by the cut-scene players; those that hold play (play flag 2).
+    int32_t playingCutScenes = 0;
+    int32_t holdingCutScenes = 0;
+    /// Cut-scenes are switched off for the whole game.
+    uint8_t cutScenesOff = 0;
+    /// Runs "RemoveMaterialLib" for every data entry of the current level with that key.
+    void RemoveLevelMaterialLibs(NameKey_Z entryKey);
+    /// The first tracked agent whose owner is that game (its logic agent), or the null handle.
+    Handle_Z FindAgentByOwner(Handle_Z game) const;
+    template <class T>
+    T* GameManagerAs(GameManagerSlot slot) const
+    {
+        return Manager<T>(slot);
+    }
 
     GameMgr_G& GetGameMgr() { return gameMgr; }
     const GameMgr_G& GetGameMgr() const { return gameMgr; }

@@ -2,6 +2,7 @@
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Console_Z.h"
 #include "engine/kernel/GlobalVarMgr_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
@@ -17,10 +18,14 @@
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/items/ItemMovers.h"
+#include "game/module/LevelAgent_G.h"
+#include "game/module/LevelManipulator_G.h"
+#include "game/module/LogicAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +76,9 @@ void ScriptManager_G::OnGameCreated(Handle_Z game)
     // Saved options come back later through the save loader.
     gameMgr.Reset(true);
     AddWorldManipulators(game);
+    LevelManipulator_G* level = FindLevelManipulator(*this);
+    if (auto* created = dynamic_cast<Game_Z*>(game.Get()); created != nullptr && level != nullptr)
+        level->CollectProximityScripts(*created);
 }
 
 void ScriptManager_G::AddWorldManipulators(Handle_Z game)
@@ -207,15 +215,41 @@ void ScriptManager_G::BindLogicAgent(Handle_Z agent, Handle_Z gameHandle)
     bool tracked = false;
     for (const TrackedAgent& entry : agents)
         tracked = tracked || entry.agent == agent;
-    if (!tracked)
+    if (!tracked) {
+        if (auto* logic = dynamic_cast<LogicAgent_G*>(agent.Get()))
+            logic->AttachToGame(gameHandle);
         agents.Add({agent, gameHandle});
+    }
     auto* game = dynamic_cast<Game_Z*>(gameHandle.Get());
     if (game == nullptr)
         return;
-    for (const Handle_Z& listed : game->AgentsA())
+    // The game's second list: its activation, deactivation and restart reach that list, never
+    // the first, and the logic agent must hear them.
+    for (const Handle_Z& listed : game->AgentsB())
         if (listed == agent)
             return;
-    game->AgentsA().Add(agent);
+    game->AgentsB().Add(agent);
+}
+
+Handle_Z ScriptManager_G::FindAgentByOwner(Handle_Z game) const
+{
+    for (const TrackedAgent& entry : agents)
+        if (entry.owner == game && entry.agent.Get() != nullptr)
+            return entry.agent;
+    return Handle_Z();
+}
+
+void ScriptManager_G::RemoveLevelMaterialLibs(NameKey_Z entryKey)
+{
+    const auto* level = dynamic_cast<const LevelData_G*>(currentLevel.Get());
+    if (level == nullptr || gData.console == nullptr)
+        return;
+    for (const LevelDataEntry& entry : level->dataEntries) {
+        if (entry.key != entryKey)
+            continue;
+        const std::string line = std::string("RemoveMaterialLib ") + entry.pathPrefix + entry.name;
+        gData.console->ExecLine(line.c_str());
+    }
 }
 
 void ScriptManager_G::NotifyGameAgents(Handle_Z gameHandle)

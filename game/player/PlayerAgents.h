@@ -4,12 +4,33 @@
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
 
+#include <cstdint>
+
 // The creature, player and camera agents in their least form, each with its class-wide
 // behaviour table. Created by the class manager; main thread.
 
 class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {};
 class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {};
-class Player_G : public GameAgentClass<Player_G, Creatures_G> {};
+/// A player's agent. In its least form it keeps the control word of its in-game layer, its
+/// control byte and its input-hold counter (frames during which its commands are ignored).
+class Player_G : public GameAgentClass<Player_G, Creatures_G> {
+public:
+    /// Bits of the control word that taking the vehicle's control away sets.
+    static constexpr uint32_t kControlHeld = 0x100u | 0x1u | 0x4u;
+    void EnableVehicleControl()
+    {
+        controlWord = 0;
+        controlByte = 0;
+    }
+    void DisableVehicleControl()
+    {
+        controlWord |= kControlHeld;
+        controlByte = 1;
+    }
+    uint32_t controlWord = 0;
+    uint8_t controlByte = 0;
+    int32_t inputHold = 0;
+};
 class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
 class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};
 class P_MOTO : public GameAgentClass<P_MOTO, Player_G> {};

@@ -6,6 +6,7 @@
 #include "platform/device/BufferWrapperPool.h"
 #include "platform/device/D3DTnL_IndexBuffer_Z.h"
 #include "platform/device/D3DTnL_VertexBuffer_Z.h"
+#include "platform/device/PacketManager.h"
 #include "platform/device/ShaderProfile.h"
 #include "platform/device/ShaderRegistry.h"
 #include "platform/device/ShaderSetTree.h"
@@ -214,6 +215,26 @@ public:
     DynArray_Z<ShaderProfile, 8>& GetPixelProfiles() { return pixelProfiles; }
     DynArray_Z<ShaderProfile, 8>& GetVertexProfiles() { return vertexProfiles; }
 
+    // Render packets (D3D_Renderer_Z_Packets.cpp): the frame pools, the record template's
+    // bookkeeping and the packets' execution on the device.
+    /// A packet of the type from the current pool set, made the template's current one.
+    ObjConstant_Z* AllocPacket(PacketType type) override;
+    /// Forgets the template's current packets whose registers the type's packets overwrite.
+    void InvalidateOverlapping(PacketType type) override;
+    /// The frame opening's packet work, under the renderer lock: pools, default packets, both blocks.
+    void ResetPacketFrame();
+    /// A packet taken while the frame executes (the passes' visibility and viewport packets).
+    ObjConstant_Z* AllocExecutionPacket(PacketType type) { return packetManager.AllocForExecution(type); }
+    /// Sends one packet for the slot it sits in: its registers and the device state it carries.
+    void ApplyPacket(ObjConstant_Z& packet, PacketType slot);
+    /// Applies the packets of the record's block that differ from the applied block, then the pixel
+    /// constants fed from them; the program changed when it differs from lastProgram (null: none).
+    void ApplyPacketState(const PacketStateBlock& record, const PShaderDecl_Z* program,
+                          const PShaderDecl_Z* lastProgram);
+    PacketManager& GetPacketManager() { return packetManager; }
+    const PacketStateBlock& GetPacketTemplate() const { return drawState.packets; }
+    const PacketStateBlock& GetAppliedPackets() const { return appliedPackets; }
+
     // The shader set tree and the variant table that fills it (ShaderVariantTable.cpp).
     /// Builds the whole table into an empty tree, then sets the compile progress to 0 and makes the
     /// occlusion query when the device offers one (the occlusion-query capability says so).
@@ -305,4 +326,9 @@ private:
     VertexDeclRegistry vertexDecls;
     ShaderSetTree shaderSets;
     std::unique_ptr<host::GfxQuery> occlusionQuery;
+
+    // Render packets.
+    void BindPacketStream(uint32_t stream, VertexBuffer_Z* buffer, uint32_t stride);
+    PacketManager packetManager;
+    PacketStateBlock appliedPackets;    ///< the packets as last applied to the device
 };

@@ -2,6 +2,7 @@
 
 #include "engine/render/VertexCacheOptimizer.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace {

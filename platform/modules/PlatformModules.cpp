@@ -22,6 +22,7 @@
 #include "platform/os/WinGlobals.h"
 #include "platform/os/WinInput_Z.h"
 #include "platform/os/WinSound_Z.h"
+#include "platform/os/WinXRamManager_Z.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ void PlatformModules::Init()
     CreateCaches();
     CreateSound();
     CreateInput();
+    // Sound memory is ordinary memory here; its first-fit pool is made with the manager.
+    if (!gData.xramManager)
+        gData.xramManager = new WinXRamManager_Z();
     CreateSave();
     if (gData.console) {
         RegisterPlatformModuleCommands(*gData.console);

@@ -17,9 +17,9 @@ struct VideoSettings;
 
 /// The platform's part of the engine's start-up, frame and shutdown: it makes the renderer from
 /// the video options (the device renderer, or on "-NullRender" the engine's null renderer), the
-/// two surface slot caches, the sound manager, the input manager and the save device, and registers
+/// two surface slot caches, the sound manager, the input manager, the save device and sound memory, and registers
 /// the platform's console commands; once a frame it ages the caches. The managers whose platform
-/// classes do not exist yet (movies, sound memory) are left to the kernel's generic ones. One object,
+/// classes do not exist yet (movies) are left to the kernel's generic ones. One object,
 /// owned by the program entry for the whole run and installed for the kernel's hooks. Main thread.
 class PlatformModules {
 public:

@@ -1,7 +1,10 @@
 #include "platform/os/PosixThread.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +27,9 @@ PosixThread::PosixThread(const char* threadName, Routine threadRoutine, void* th
     : routine(threadRoutine), argument(threadArgument)
 {
     std::strncpy(name, threadName ? threadName : "", kNameBytes - 1);
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    baseNice = errno == 0 ? nice : 0;
 }
 
 std::unique_ptr<PosixThread> PosixThread::Start(const char* name, size_t stackBytes, Routine routine, void* argument)
@@ -41,13 +47,37 @@ std::unique_ptr<PosixThread> PosixThread::Start(const char* name, size_t stackBy
     if (!created)
         return nullptr;
     self->running = true;
+    std::unique_lock<std::mutex> lock(self->idLock);
+    self->idSignal.wait(lock, [&] { return self->systemId != 0; });
     return self;
+}
+
+std::unique_ptr<PlatformThread> PosixThread::StartForEngine(const char* name, uint32_t stackBytes, Routine routine,
+                                                            void* argument)
+{
+    return Start(name, stackBytes, routine, argument);
+}
+
+bool PosixThread::ApplyPriority(int32_t relative)
+{
+    if (!running)
+        return false;
+    // PRIO_PROCESS with a thread id sets that one thread's nice value on Linux. A thread whose
+    // routine has already returned has nothing left to apply it to.
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(systemId), baseNice - relative * kNiceStep) == 0)
+        return true;
+    return errno == ESRCH;
 }
 
 void* PosixThread::Trampoline(void* self)
 {
     auto* thread = static_cast<PosixThread*>(self);
     pthread_setname_np(pthread_self(), thread->name);
+    {
+        std::lock_guard<std::mutex> guard(thread->idLock);
+        thread->systemId = gettid();
+        thread->idSignal.notify_all();
+    }
     thread->routine(thread->argument);
     return nullptr;
 }

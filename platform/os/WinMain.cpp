@@ -3,9 +3,11 @@
 #include "engine/kernel/ErrorTexts.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/PlatformThread.h"
 #include "platform/os/MainWindow.h"
 #include "platform/os/MessagePump.h"
 #include "platform/os/PlatformMessageBox.h"
+#include "platform/os/PosixThread.h"
 #include "platform/os/StartupChecks.h"
 #include "platform/os/TerminalInput.h"
 #include "platform/os/WinConsole_Z.h"
@@ -110,6 +112,7 @@ int WinMain(WinGlobals& globals, int argc, const char* const* argv, const Progra
     }
     TerminalInput::FillClosedStandardDescriptors();
     const MessageBoxHook previousBox = SetMessageBoxHook(&PlatformMessageBox);
+    const PlatformThreadStarter previousStarter = SetPlatformThreadStarter(&PosixThread::StartForEngine);
     const std::string commandLine = JoinCommandLine(argc, argv);
     const bool mediaCenter = StartupChecks::HasMediaCenterSwitch(commandLine);
     int exitCode = kExitRefused;
@@ -129,6 +132,7 @@ int WinMain(WinGlobals& globals, int argc, const char* const* argv, const Progra
         StartupChecks::RestartMediaCenterShell();
     StartupChecks::StartUpdater(globals.runUpdaterAtExit != 0, globals.updaterPath);
     globals.window.reset();
+    SetPlatformThreadStarter(previousStarter);
     SetMessageBoxHook(previousBox);
     return exitCode;
 }

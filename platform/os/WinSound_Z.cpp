@@ -189,9 +189,21 @@ void WinSound_Z::StopTrack(int track)
     ResetTrack(track);
     if (track == musicTrack)
         musicTrack = -1;
+    ReleaseVoice(track);
+}
+
+void WinSound_Z::ReleaseVoice(int track)
+{
+    SoundVoice& voice = voices[track];
+    voice.stream.Close();
+    std::vector<uint8_t>().swap(voice.levels);
     mixer.Stop(track);
     mixer.ReleaseVoice(track);
-    voices[track].clock = -1.0f;
+    if (voice.ringBuffer >= 0) {
+        mixer.ReleaseBuffer(voice.ringBuffer);
+        voice.ringBuffer = -1;
+    }
+    voice.clock = -1.0f;
 }
 
 void WinSound_Z::CheckTrackEnded(int track)
@@ -227,6 +239,15 @@ void WinSound_Z::SetMuteMask(uint32_t mask)
             track.flags |= SoundTrackFlag::kMuted;
         else
             track.flags &= ~SoundTrackFlag::kMuted;
+        if ((track.flags & SoundTrackFlag::kStreamed) == 0)
+            continue;
+        // A muted stream stops its ring; unmuted, it plays on when it holds data.
+        WinSndStream_Z& stream = voices[i].stream;
+        stream.paused = (track.flags & SoundTrackFlag::kMuted) != 0;
+        if (stream.paused)
+            mixer.Stop(i);
+        else if (stream.buffered > 0 && stream.started)
+            mixer.Play(i, true);
     }
 }
 
@@ -234,6 +255,8 @@ float WinSound_Z::GetTrackTime(int track)
 {
     if (!ready || !Track(track).inUse || !mixer.HasBuffer(track))
         return 0.0f;
+    if ((Track(track).flags & SoundTrackFlag::kStreamed) != 0)
+        return voices[track].stream.Position();
     const host::AudioVoice voice = mixer.Snapshot(track);
     const host::AudioFormat& format = voice.Buffer()->Format();
     return static_cast<float>(voice.GetCurrentPosition() / format.BlockAlign()) / static_cast<float>(format.rate);
@@ -304,10 +327,15 @@ void WinSound_Z::Update(float dt)
         ComputeTrackVolume(dt, i, volume, pan, direction);
         if ((track.flags & SoundTrackFlag::kActive) == 0)
             continue;
-        // Music and dialogue streams join this mixer with the stream reader.
-        if ((track.flags & SoundTrackFlag::kStreamed) != 0)
+        const bool streamed = (track.flags & SoundTrackFlag::kStreamed) != 0;
+        if (streamed && !UpdateStream(i))
             continue;
-        if ((track.flags & SoundTrackFlag::kStartPending) != 0) {
+        if (streamed && (track.flags & SoundTrackFlag::kStartPending) != 0) {
+            mixer.Stop(i);
+            mixer.SetCurrentPosition(i, 0);
+            mixer.Play(i, true);
+            track.flags &= ~SoundTrackFlag::kStartPending;
+        } else if ((track.flags & SoundTrackFlag::kStartPending) != 0) {
             if (!StartTrack(i))
                 break;
             if ((track.flags & SoundTrackFlag::kStartPending) != 0 || !track.inUse)
@@ -321,7 +349,8 @@ void WinSound_Z::Update(float dt)
         if (Sound_Z* sound = ResolveSound(track.sound))
             sound->RequestStream(0.0f);
         PushTrackParameters(i, volume, pan);
-        CheckTrackEnded(i);
+        if (!streamed)
+            CheckTrackEnded(i);
     }
     output->Advance(dt);
 }

@@ -3,9 +3,12 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "platform/host/audio/AudioMixer.h"
 #include "platform/host/audio/AudioOutput.h"
+#include "platform/os/WinSndStream_Z.h"
+#include "platform/os/WinSoundBF_Z.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Sound_Z;
 
@@ -18,6 +21,9 @@ public:
     /// Per-track state of the output beside the mixer's voice.
     struct SoundVoice {
         float clock = -1.0f; ///< seconds since a streamed dialogue line started; −1 otherwise
+        WinSndStream_Z stream;
+        std::vector<uint8_t> levels; ///< a dialogue line's loudness, one byte per 1/30 s
+        int32_t ringBuffer = -1;     ///< the mixer buffer of a streamed track
     };
 
     explicit WinSound_Z(std::unique_ptr<host::AudioOutput> output);
@@ -38,6 +44,28 @@ public:
     float GetTrackTime(int track) override;
     float GetTrackClock(int track) override;
 
+    // Music and dialogue: streamed tracks, fed by their voice's stream.
+    void OpenSoundBank(const char* name) override;
+    void CloseSoundBank() override;
+    int LoadDialog(const char* name) override;
+    int PlayDialog(const char* name, uint32_t flags, Handle_Z node, const BaseObject_Z* subObject,
+                   Handle_Z notifyAgent, uint32_t notifyWord) override;
+    void StopDialog(const char* name) override;
+    float GetDialogDuration(const char* name) override;
+    bool IsDialogLoaded(const char* name) override;
+    bool IsDialogPlaying() override;
+    float GetDialogLevel(Handle_Z node) override;
+    int LoadMusic(const char* name) override;
+    void PlayMusic(const char* name, uint32_t flags, float fade) override;
+    void AddMusicCue(uint32_t startKey, uint32_t endKey, int32_t type, bool clearFirst) override;
+    int32_t GetMusicCueCount() override;
+    float GetMusicPosition() override;
+    void StopMusic(float fade) override;
+    bool IsMusicPlaying() override;
+
+    WinSndStream_Z& Stream(int track) { return voices[track].stream; }
+    const WinSoundBF_Z& Bank() const { return bank; }
+
     bool IsReady() const { return ready; }
     int32_t GetMusicTrack() const { return musicTrack; }
     host::AudioMixer& Mixer() { return mixer; }
@@ -56,6 +84,14 @@ private:
     bool StartTrack(int track);
     void PushTrackParameters(int track, float volume, float pan);
     static Sound_Z* ResolveSound(Handle_Z sound);
+    /// The stream part of a streamed track's update; false while the track waits this frame.
+    bool UpdateStream(int track);
+    /// The ring buffer of a streamed track in the output format, bound to its voice.
+    bool CreateRing(int track);
+    void ReleaseVoice(int track);
+    /// The last loaded, silent streamed track of that name and kind, from 79 down, or −1.
+    int FindLoadedStream(const char* name, uint32_t trackFlags, const char* kind) const;
+    bool FindMusicFile(const char* name, WaveInfo& info, char* path, size_t pathSize);
 
     float deviceCheckTimer = 0.0f;
     bool ready = false;
@@ -63,4 +99,5 @@ private:
     std::unique_ptr<host::AudioOutput> output;
     SoundVoice voices[kTrackCount];
     int32_t musicTrack = -1;
+    WinSoundBF_Z bank;
 };

@@ -1,5 +1,7 @@
 #include "tools/sndtool/SoundTool.h"
 
+#include "tools/sndtool/SoundToolStreams.h"
+
 #include "engine/kernel/SoundManager_Z.h"
 #include "platform/host/audio/AudioMixer.h"
 #include "platform/host/audio/WavFileWriter.h"
@@ -123,7 +125,20 @@ const char* SoundToolUsage()
            "tone writes a 16-bit mono sine tone (440 Hz, 1 s, 44100 Hz, amplitude 12000 by default).\n"
            "mix plays IN once on a voice of the game's mixer at volume V (0 to 1), pan P (-1 left to 1\n"
            "right), playback frequency HZ (the file's rate by default) for S seconds (its length by\n"
-           "default) and writes the 44100 Hz 16-bit stereo output to OUT.\n";
+           "default) and writes the 44100 Hz 16-bit stereo output to OUT.\n"
+           "       sndtool adpcm IN.wav OUT.AIF | adpcm tone SECONDS FREQUENCY RATE OUT.AIF\n"
+           "       sndtool wav SPEC.txt OUT.wav\n"
+           "       sndtool bank LIST.txt OUT.SDX\n"
+           "       sndtool info FILE\n"
+           "       sndtool decode IN.AIF OUT.wav | decode BANK.SDX NAME OUT.wav\n"
+           "adpcm compresses a 16-bit WAV file (or a tone) into a raw compressed music file.\n"
+           "wav writes a RIFF file from SPEC lines: rate HZ, channels N, tone SECONDS FREQUENCY,\n"
+           "file IN.wav (16-bit, same rate and channels), cue LABEL SAMPLE.\n"
+           "bank writes a sound bank from LIST lines: rate HZ, line \"NAME\" tone SECONDS FREQUENCY,\n"
+           "line \"NAME\" file IN.wav (16-bit mono); envelopes are measured from the samples.\n"
+           "info prints a WAV or raw compressed file's format, data offset and size, and markers.\n"
+           "decode turns a raw compressed file or a bank line back into 16-bit PCM through the\n"
+           "engine's decoder.\n";
 }
 
 int RunSoundTool(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -155,6 +170,10 @@ int RunSoundTool(const std::vector<std::string>& words, std::string& out, std::s
         }
         return MixFile(options.files[0], options.files[1], options, error) ? kSoundToolOk : kSoundToolFailed;
     }
+    bool handled = false;
+    const int streamed = RunStreamSoundCommand(words, out, error, handled);
+    if (handled)
+        return streamed;
     error = ">? sndtool: unknown command \"" + words[0] + "\"\n" + SoundToolUsage();
     return kSoundToolFailed;
 }

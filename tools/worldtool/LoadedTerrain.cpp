@@ -17,6 +17,12 @@ bool LoadedTerrain::Load(const std::string& path, int32_t cacheSwitch, LoadedTer
     }
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return LoadText(text, folder, cacheSwitch, out, error);
+}
+
+bool LoadedTerrain::LoadText(const TerrainText& text, const std::string& folder, int32_t cacheSwitch,
+                             LoadedTerrain& out, std::string& error)
+{
     LoadedTerrain loaded;
     loaded.text = text;
     loaded.images.resize(TerrainText::kSlotCount);

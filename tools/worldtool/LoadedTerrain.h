@@ -19,4 +19,7 @@ struct LoadedTerrain {
     /// context with cacheSwitch (0, as the world's query context has it, or 1). False with what
     /// failed in error.
     static bool Load(const std::string& path, int32_t cacheSwitch, LoadedTerrain& out, std::string& error);
+    /// The same from a parsed text whose images lie in folder (empty or ending in '/').
+    static bool LoadText(const TerrainText& text, const std::string& folder, int32_t cacheSwitch, LoadedTerrain& out,
+                         std::string& error);
 };

@@ -18,12 +18,18 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return ValueNoiseSample(args);
     if (command == "roads")
         return Roads(args);
+    if (command == "tiles")
+        return Tiles(args);
     if (int code = 0; RunWorldCommand(args, code))
         return code;
     if (command == "roadchunk" || command == "roadfile" || command == "route" || command == "lake")
         return command == "roadchunk" ? RoadChunk(args) : command == "roadfile" ? RoadFile(args)
                : command == "route"   ? Route(args)     : Lake(args);
     if (int code = 0; RunTerrainCommand(args, code))
+        return code;
+    if (int code = 0; RunFollowCommand(args, code))
+        return code;
+    if (int code = 0; RunBuilderCommand(args, code))
         return code;
     return Usage();
 }
@@ -39,10 +45,13 @@ int WorldTool::Usage()
                "                       | raycast <x> <z> <dx> <dz> <length> | follow <x> <z> <dx> <dz> | junction <x> <z> [max]\n"
                "       worldtool roadchunk <road text> <out> [--link=NAME] | roadfile <road text> <out>\n"
                "       worldtool route <road text> <x0> <z0> <x1> <z1> | lake <road text> <x> <y> <z>\n"
+               "       worldtool tiles <form> <x> <z>   (form: AGW_TerraRoad AGW_TerraBigLake AGW_Gulches AGW_TerraFlat AGW_WorkBumps)\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                err);
     std::fputs(kTerrainUsage, err);
     std::fputs(kWorldUsage, err);
+    std::fputs(kFollowUsage, err);
+    std::fputs(kBuilderUsage, err);
     return 2;
 }
 

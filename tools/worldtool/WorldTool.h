@@ -6,6 +6,7 @@
 #include <vector>
 
 struct RoadText;
+struct WorldToolArgs;
 class StockRoads;
 
 /// The world tool: queries the generated world's sources without the game. Every command writes
@@ -21,6 +22,11 @@ class StockRoads;
 ///   roadchunk|roadfile|route|lake <road text> ...   WorldTool_RoadChunk.cpp, WorldTool_Route.cpp
 ///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
 ///   world, zone: the payloads and queries of a world text (WorldTool_World.cpp)
+///   routepoints, nextturn, loop: route following on a road text; baja: the baja races of a
+///     world text (WorldTool_Follow.cpp, WorldTool_Baja.cpp)
+///   tiles <form> <x> <z>                            the tile keys of a terrain form's window around
+///     the focus (x, z), with the form's tile size, grid box and side (WorldTool_Tiles.cpp)
+///   buildroad, gulches: roads built by least-cost search on a world (WorldTool_Builder.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -54,11 +60,26 @@ private:
     bool RunWorldCommand(const std::vector<std::string>& args, int& code);
     int World(const std::vector<std::string>& args);
     int Zone(const std::vector<std::string>& args);
+    /// The route-following commands and baja: true when args[0] names one.
+    bool RunFollowCommand(const std::vector<std::string>& args, int& code);
+    int RoutePoints(const std::vector<std::string>& args);
+    int NextTurn(const std::vector<std::string>& args);
+    int Loop(const std::vector<std::string>& args);
+    int Baja(const std::vector<std::string>& args);
+    int Tiles(const std::vector<std::string>& args);
+    /// The road builder commands (WorldTool_Builder.cpp): true when args[0] names one.
+    bool RunBuilderCommand(const std::vector<std::string>& args, int& code);
+    int BuildRoad(const std::vector<std::string>& args);
+    int Gulches(const std::vector<std::string>& args);
+    /// With --out, writes the road text named by the second positional word followed by added.
+    int WriteBuiltRoads(const WorldToolArgs& words, const std::string& added);
     int Usage();
     int Fail(const std::string& message);
 
     static const char* const kTerrainUsage;
     static const char* const kWorldUsage;
+    static const char* const kFollowUsage;
+    static const char* const kBuilderUsage;
 
     std::FILE* out;
     std::FILE* err;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "worldgen/roads/IntPairHashSet.h"
+#include "worldgen/roads/RoadLoop.h"
 #include "worldgen/roads/RoadRoute.h"
+#include "worldgen/roads/RouteCursor.h"
+#include "worldgen/roads/RoutePoint.h"
 
 #include <cstdint>
 #include <vector>
@@ -72,6 +75,65 @@ public:
     /// Nodes made by the last search.
     int32_t NodeCount() const { return nodeCount; }
 
+    // Routes (RoadGraph_RouteCost.cpp, RoadGraph_RoutePoints.cpp). An invalid route, or a graph
+    // without a store, answers 0 points, false or -1.
+    /// The route through n points in turn: the legs are searched one after the other and appended,
+    /// a road never repeating the list's last entry. False when a leg fails: a failed first leg
+    /// clears the route, a later one leaves the route built so far.
+    bool FindRouteThroughPoints(const Vec2f* points, int32_t n, int32_t function, RoadRoute& route);
+    /// A route along the given chain of n roads from start to end, both projected on their roads
+    /// within 1000 units; false (the route untouched) when either lies farther.
+    bool MakeRouteFromRoads(RoadRoute& route, const int32_t* roads, int32_t n, const Vec2f& start,
+                            const Vec2f& end) const;
+    /// The route's cost from its exact start point to its exact destination point, by a registered
+    /// function or by a callback given directly (user key 0); -1 for an unknown function.
+    float GetRouteCost(const RoadRoute& route, int32_t function) const;
+    float GetRouteCost(const RoadRoute& route, RoadCostCallback callback) const;
+    /// The route's road points in travel order, at most max of them; the number written.
+    int32_t GetRoutePoints(const RoadRoute& route, RoutePoint* out, int32_t max) const;
+    /// The distance along the route to the next junction where a turn is to be announced, with
+    /// its sharpness and side in turn: 1 + the dot product of the arrival and leaving directions,
+    /// positive when the way bears left (toward +z when arriving along +x), negative otherwise;
+    /// -1 when none lies within 400 units or the route has one road.
+    float GetNextTurn(const RoadRoute& route, float& turn) const;
+
+    // Cursors (RoadGraph_Cursor.cpp, RoadGraph_Sample.cpp).
+    /// A cursor on the route's start point.
+    RouteCursor BeginRouteCursor(const RoadRoute& route) const;
+    /// Steps onto the next (forward) or previous road of the route, landing on its entry point;
+    /// false, the cursor unchanged, when stepping back from the start road or on from the
+    /// destination road.
+    bool StepCursorRoad(RouteCursor& cursor, bool forward) const;
+    /// Moves the cursor to the route's nearest place to point among the points behind and ahead
+    /// of it, across road boundaries.
+    void ProjectOnRouteNear(RouteCursor& cursor, const Vec2f& point, int32_t pointsBack, int32_t pointsAhead) const;
+    /// Moves the cursor to the packed point of the route's roads nearest to point within distance;
+    /// false, the cursor unchanged, when none is that near.
+    bool ResnapCursor(RouteCursor& cursor, const Vec2f& point, float distance) const;
+    /// -1 when the cursor lay behind the route's start point (it is moved onto it), 1 when beyond
+    /// the destination point (moved onto that), else 0.
+    int32_t ClampCursorToRoute(RouteCursor& cursor) const;
+    /// Up to n points along the route from the cursor, the k-th the sum of the first k steps
+    /// further on, the last at most the destination point; the number written.
+    int32_t SampleRoute(const RouteCursor& cursor, const float* steps, Vec2f* out, int32_t n) const;
+    /// 30 points 10 units apart from the route's start into out (room for kAheadSamples).
+    int32_t SampleRouteAhead(const RoadRoute& route, Vec2f* out) const;
+    static constexpr int32_t kAheadSamples = 30;
+
+    // Loops (RoadGraph_Loop.cpp).
+    /// The loop of allowed roads with the most roads found inside the rectangle; its road count, or
+    /// 0 (the loop emptied) when no loop of at least 3 roads lies there.
+    int32_t FindLoop(const Vec2f& minCorner, const Vec2f& maxCorner, RoadLoop& loop);
+    /// Every VAV road (ATV_DIRT, ATV_TARMAC) inside the rectangle, in increasing index, with
+    /// their total length; the count.
+    int32_t CollectAtvRoads(const Vec2f& minCorner, const Vec2f& maxCorner, RoadLoop& loop) const;
+    /// Places the cursor at distance along loop, wrapped into the loop's length.
+    void SetLoopCursor(LoopCursor& cursor, const RoadLoop& loop, float distance) const;
+    /// The point 10 units ahead of the cursor in its direction, wrapping around the loop.
+    Vec2f LoopPointAhead(const LoopCursor& cursor) const;
+    /// Whether a road may join a loop: an allowed type, no bit 28, not closed on itself.
+    bool IsLoopRoad(int32_t road) const;
+
 private:
     struct Node {
         uint32_t word = 0;   ///< bits 0-23 arrival road, bit 24 its end here, bit 25 open, bit 26 closed
@@ -104,6 +166,10 @@ private:
     bool RebuildRoute(RoadRoute& route, int32_t bestNode, float best);
     bool MoveAlongRoute(RoadRoute& route, const Vec2f& position, bool& changed);
     void DirectionsOnOneRoad(RoadRoute& route) const;
+    struct LoopSearch;
+    /// The depth-first loop search from node start back to itself (RoadGraph_Loop.cpp).
+    void RunLoopSearch(LoopSearch& search, int32_t start);
+    int32_t TraceLoop(int32_t target, RoadLoop* loop);
 
     const StockRoads* store = nullptr;
     bool bound = false;

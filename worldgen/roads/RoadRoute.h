@@ -23,6 +23,9 @@ struct RoadRoute {
     uint8_t destinationDirection = 0;  ///< 1: the route enters the destination road through its end
     float cost = 0.0f;
 
+    /// Takes every field of from, the road list included.
+    void Copy(const RoadRoute& from) { *this = from; }
+
     /// No result any more; the list keeps its storage for the next search.
     void Clear()
     {

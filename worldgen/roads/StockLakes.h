@@ -3,6 +3,7 @@
 #include "worldgen/roads/DataLake.h"
 #include "worldgen/roads/StockData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Vec3f.h"
+#include "worldgen/terrain/AGW_TerraCache.h"
 #include "worldgen/terrain/AltitudeCache.h"
 #include "worldgen/terrain/ContainerDecorStructure.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
@@ -14,11 +16,13 @@
 #include <cstdint>
 
 struct NoiseImage;
+class AGW_TerraForms;
 
 /// One view of the generated world: what generation needs around one focus point. Holds the
 /// seed and its permutation, the focus point, the cache switch, the altitude cache with the
 /// terrain height and its lattices, the world-generation parameter block, the rock and dune
-/// records and the terrain-form hooks. Large: keep it on the heap. Used by one thread at a time;
+/// records, the terrain-form hooks, the form list, the draw command queue and the two surface
+/// mirror queues. Large: keep it on the heap. Used by one thread at a time;
 /// neither copyable nor movable (its members point back at it).
 class GenWorldContext {
 public:
@@ -78,10 +82,16 @@ public:
     GenWorldParams& Params() { return params; }
     cA_ContainerDecorStructure& DecorStructure() { return decorStructure; }
     DrawCommandQueue& DrawQueue() { return drawQueue; }
+    /// The forms the context steps, in the order they were registered.
+    DynArray_Z<AGW_TerraForms*>& FormList() { return formList; }
+    /// The queue the forms mirror their surfaces through, and the context's second one.
+    AGW_TerraCache& MirrorQueue() { return mirrorQueue; }
+    AGW_TerraCache& SecondMirrorQueue() { return secondMirrorQueue; }
 
 private:
     Vec3f focus;
     cA_ContainerDecorStructure decorStructure;
+    DynArray_Z<AGW_TerraForms*> formList;
     GenWorldParams params;
     int32_t seed = -1;
     Permutation256 permutation{};
@@ -96,4 +106,6 @@ private:
     DecorSandDunes dunes;
     TerrainFormHooks forms;
     DrawCommandQueue drawQueue;
+    AGW_TerraCache mirrorQueue;
+    AGW_TerraCache secondMirrorQueue;
 };

@@ -301,6 +301,13 @@ float GenWorldTerrain_Z::GetAltitude(const Vec3f& point)
     return mainContext->Altitude().GetHeight(AltitudeCache::QuantizeAltitudePoint({point.x, 0.0f, point.z}));
 }
 
+float GenWorldTerrain_Z::GetBaseFractal(const Vec3f& point)
+{
+    if (kind != 1)
+        return 0.0f;
+    return mainContext->Altitude().Source().BaseField().Evaluate(point.x, point.z);
+}
+
 void GenWorldTerrain_Z::GetGroundNormal(const Vec3f& point, Vec3f& out, float radius)
 {
     if (kind != 1)

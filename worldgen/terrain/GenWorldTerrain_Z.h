@@ -69,6 +69,9 @@ public:
     // Queries of the main context; neutral while the world is not live.
     /// Terrain height under (x, z); 0 while not live.
     float GetAltitude(const Vec3f& point);
+    /// The coarse height of the base fractal field under (x, z), from the main context; 0 unless
+    /// the world is generated.
+    float GetBaseFractal(const Vec3f& point);
     /// The terrain normal under the point over radius into out; out untouched while not live.
     void GetGroundNormal(const Vec3f& point, Vec3f& out, float radius);
     /// A value from 0 to 1 fixed by the seed and the point; 0 while not live.

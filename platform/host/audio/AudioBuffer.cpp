@@ -1,5 +1,7 @@
 #include "platform/host/audio/AudioBuffer.h"
 
+#include <cstring>
+
 namespace host {
 
 AudioBuffer::AudioBuffer(const AudioFormat& format, const uint8_t* data, size_t size)
@@ -19,6 +21,17 @@ float AudioBuffer::Sample(uint32_t frame, int channel) const
     }
     const size_t at = static_cast<size_t>(frame) * format.channels + static_cast<size_t>(ch);
     return static_cast<float>((static_cast<int>(bytes[at]) - 128) * 256);
+}
+
+bool AudioBuffer::Write(size_t offset, const uint8_t* data, size_t size)
+{
+    if (offset > bytes.size() || size > bytes.size() - offset)
+        return false;
+    if (data)
+        std::memcpy(bytes.data() + offset, data, size);
+    else
+        std::memset(bytes.data() + offset, format.bits == 8 ? 0x80 : 0, size);
+    return true;
 }
 
 } // namespace host

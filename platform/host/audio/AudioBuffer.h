@@ -15,8 +15,9 @@ struct AudioFormat {
     uint32_t BlockAlign() const { return static_cast<uint32_t>(bits / 8) * channels; }
 };
 
-/// Sample data held once and shared by every voice that plays it. Immutable after construction,
-/// so the audio thread reads it without a lock.
+/// Sample data held once and shared by every voice that plays it. A sample's buffer never changes;
+/// a stream's ring buffer is written in place through the mixer, under the mixer's lock, so the
+/// audio thread never reads bytes being written.
 class AudioBuffer {
 public:
     AudioBuffer(const AudioFormat& format, const uint8_t* data, size_t size);
@@ -27,6 +28,9 @@ public:
     size_t ByteSize() const { return bytes.size(); }
     /// One channel of one frame on the 16-bit scale; a mono buffer answers its one channel.
     float Sample(uint32_t frame, int channel) const;
+    /// Copies size bytes to offset (data null: silence); false when the range does not fit.
+    bool Write(size_t offset, const uint8_t* data, size_t size);
+    const uint8_t* Bytes() const { return bytes.data(); }
 
 private:
     AudioFormat format;

@@ -20,11 +20,24 @@ int32_t AudioMixer::CreateBuffer(const AudioFormat& format, const uint8_t* data,
 {
     if ((format.channels != 1 && format.channels != 2) || (format.bits != 8 && format.bits != 16) || format.rate == 0)
         return -1;
-    auto buffer = std::make_shared<const AudioBuffer>(format, data, size);
+    auto buffer = std::make_shared<AudioBuffer>(format, data, size);
     std::lock_guard guard(lock);
     const int32_t id = nextBufferId++;
     buffers.emplace(id, std::move(buffer));
     return id;
+}
+
+int32_t AudioMixer::CreateStreamBuffer(const AudioFormat& format, size_t size)
+{
+    const std::vector<uint8_t> silence(size, format.bits == 8 ? 0x80 : 0);
+    return CreateBuffer(format, silence.data(), silence.size());
+}
+
+bool AudioMixer::WriteBuffer(int32_t id, size_t offset, const uint8_t* data, size_t size)
+{
+    std::lock_guard guard(lock);
+    const auto found = buffers.find(id);
+    return found != buffers.end() && found->second->Write(offset, data, size);
 }
 
 void AudioMixer::ReleaseBuffer(int32_t id)

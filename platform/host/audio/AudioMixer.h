@@ -22,6 +22,11 @@ public:
 
     /// A new buffer holding a copy of data; its id (≥ 0), or −1 for a format it cannot play.
     int32_t CreateBuffer(const AudioFormat& format, const uint8_t* data, size_t size);
+    /// A silent buffer of size bytes that WriteBuffer fills while voices play it (a stream's ring).
+    int32_t CreateStreamBuffer(const AudioFormat& format, size_t size);
+    /// Writes into a buffer made by CreateStreamBuffer (data null: silence); false for an unknown
+    /// buffer or a range that does not fit.
+    bool WriteBuffer(int32_t id, size_t offset, const uint8_t* data, size_t size);
     /// Forgets the buffer; voices playing it keep their data until they let go.
     void ReleaseBuffer(int32_t id);
     /// Binds the voice to the buffer (its duplicate); false for an unknown buffer or voice.
@@ -50,7 +55,7 @@ private:
 
     std::mutex lock; ///< guards everything below: the main thread and the output's audio thread
     std::vector<AudioVoice> voices;
-    std::map<int32_t, std::shared_ptr<const AudioBuffer>> buffers;
+    std::map<int32_t, std::shared_ptr<AudioBuffer>> buffers;
     int32_t nextBufferId = 1;
     std::vector<float> mixBlock;
 };

@@ -1,6 +1,7 @@
 #include "tests/engine/anim/AnimFixture.h"
 
 #include "engine/anim/BoneNode_Z.h"
+#include "tests/support/MathsExpect.h"
 
 namespace {
 
@@ -180,3 +181,29 @@ TEST_F(BoneTreeTest, FreeingABlockReturnsItsMatrixIds)
 }
 
 } // namespace
+
+TEST_F(BoneTreeTest, ABoneScalesItsRowsBeforeItsParentsTransform)
+{
+    a->localScale = {1.0f, 2.0f, 1.0f};
+    a->localPosition = {0.0f, 0.0f, 0.0f};
+    a->flags = 0;
+    ComputeBoneWorldMatrix(*a, *root);
+    const Mat4x4 world = a->WorldMatrix();
+    ExpectNear(world.Row(0), Vec3f(1.0f, 0.0f, 0.0f));
+    ExpectNear(world.Row(1), Vec3f(0.0f, 2.0f, 0.0f));
+    ExpectNear(world.Row(2), Vec3f(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(a->flags, BoneNode_Z::kFlagWorldReady);
+
+    root->localPosition = {0.0f, 5.0f, 0.0f};
+    root->localRotation = Quat::FromAxisAngle(Vec3f(0.0f, 0.0f, 1.0f), 1.5707964f);
+    BoneNode_Z::UpdateWorldFromParent(*root, nullptr);
+    a->localPosition = {1.0f, 0.0f, 0.0f};
+    ComputeBoneWorldMatrix(*a, *root);
+    // The parent turns x onto y and lifts by 5: a's origin lands at (0, 6, 0).
+    const Vec3f origin = a->WorldMatrix().Translation();
+    EXPECT_NEAR(origin.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(origin.y, 6.0f, 1e-5f);
+    // The rotation rows follow the world rotation, not the scaled matrix.
+    EXPECT_NEAR(a->worldRotation.rows[0].y, 1.0f, 1e-5f);
+    EXPECT_NEAR(a->worldRotation.rows[1].x, -1.0f, 1e-5f);
+}

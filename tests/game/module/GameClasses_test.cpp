@@ -262,7 +262,8 @@ TEST_F(GameRegistryTest, AgentCreatorsSetTheirFlagBits)
         {"IT_BREAKBASE_G", 0, 0x2000},      {"OfflineMissionVolumeAgent_G", 0, 0x40000},
         {"LightVolumeAgent_G", 0, 0x800},   {"CameraFxVolumeAgent_G", 0, 0x1000},
         {"DetectVolumeAgent_G", 0, 0x28000}, {"IT_Break", 0x4000, 0x100000},
-        {"LevelAgent_G", 0, 0},             {"IT_Stone_G", 0x4480, 0},
+        {"LevelAgent_G", 0x200000, 0},      {"IT_Stone_G", 0x4480, 0},
+        {"GameLogicAgent_G", 0x200000, 0x10}, {"MenuLogicAgent_G", 0x200000, 0x20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cls);

@@ -32,12 +32,17 @@ TEST_F(DefinitionTest, LevelsKeepTheirNamesKindCareerFlagIndexAndNumber)
     EXPECT_EQ(Level(1)->index, 1);
     EXPECT_EQ(Level(1)->number, 3);
     EXPECT_EQ(Level(2)->careerFlag, 0);
-    const LineCase cases[] = {{"AddLevel A B 1", false}, {"AddLevel A B 1 2 3", false},
-                              {"AddLevel A WORLDNAMETOOLONG 1 2", false}, {"AddStreamLevel BIG WBIG 0 0", true}};
+    const LineCase cases[] = {{"AddLevel A B 1", false},
+                              {"AddLevel A B 1 2 3", false},
+                              {"AddLevel A WORLDNAMETOOLONG 1 2", false},
+                              {"AddStreamLevel BIG WBIG 0 0", true},
+                              {"AddLevel HUGE WHUGE 1 1e30", true}};
     for (const LineCase& c : cases)
         EXPECT_EQ(console.Run(c.line), c.result) << c.line;
-    ASSERT_EQ(module->Levels().GetCount(), 4u);
+    ASSERT_EQ(module->Levels().GetCount(), 5u);
     EXPECT_EQ(Level(3)->streamedFlag, 1);
+    // A number past the 32-bit range saturates rather than overflowing.
+    EXPECT_EQ(Level(4)->careerFlag, 1);
     EXPECT_NE(Log().find("level 1 TRACK world WTRACK kind 0 career 1 streamed 0 number 3"), std::string::npos)
         << Log();
 }

@@ -4,6 +4,7 @@
 #include "game/career/HubInfo.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LoadingDraw_C.h"
+#include "game/module/LevelAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/GameLog.h"
 #include "tests/game/module/LevelFlowFixture.h"
@@ -352,7 +353,7 @@ protected:
         HubInfo::List() = {HubInfo{1}, HubInfo{2}};
         front = Get<FrontGlobalInGameData_G>(classes->NewObjectAutoName("FrontGlobalInGameData_G"));
         player = Get<InGamePlayer_G>(classes->NewObjectAutoName("InGamePlayer_G"));
-        levelManipulator = Get<LevelManipulator_G>(classes->NewObjectAutoName("LevelManipulator_G"));
+        levelManipulator = FindLevelManipulator(*module);
         music = Get<MusicManager_G>(module->GetGameManager(GameManagerSlot::Music));
         loading = Get<LoadingDraw_C>(module->GetGameManager(GameManagerSlot::LoadingDraw));
         module->SetGlobalLayers(front->GetHandle(), Handle_Z());

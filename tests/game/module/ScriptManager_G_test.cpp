@@ -126,6 +126,7 @@ TEST_F(GameProgramTest, TheSampleStartUpScriptRunsItsCommandsAndEndsTheProgram)
 
 #include "engine/scene/Manipulator_Z.h"
 #include "game/career/PaddleChecker_G.h"
+#include "game/module/LevelAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "tests/game/module/ModuleFixture.h"
 

@@ -114,7 +114,9 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
                              "LoadObjectLib GAMEOBJ\\SampleWorld\n", "OpenBF WORLD\\SAMPLE\n",
                              "SetGame SampleWorld 1 CameraAgent_G\n", "SetGameLogicAgent SampleWorld GameLogicAgent_G\n",
                              "LoadObjectLib GAMEOBJ\\SAMPLE_CAR\n", "AddGamePlayer SampleWorld 1 SAMPLE_CAR\n",
-                             "ActivateGame SampleWorld\n", "EndLoadingLevel\n", "StartLoadMenu\n"}) {
+                             "ActivateGame SampleWorld\n", "EndLoadingLevel\n", "OpenBF SamplePiece\n",
+                             "LoadWorldRef SAMPLE_REF\n", "STF 1.0\n", "EndOfParsingTSC\n", "UnMuteSounds\n",
+                             "StartLoadMenu\n"}) {
         const size_t found = trace.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << trace;
         at = found;
@@ -134,6 +136,13 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_NE(log.find("games 1\ngame 0 SampleWorld managers"), std::string::npos) << log;
     EXPECT_NE(log.find(" active players 1\n"), std::string::npos) << log;
     EXPECT_NE(log.find("current level SampleWorld pending load 0"), std::string::npos) << log;
+    // The world's logic agent started it and armed the fade; the reference loaded by its script.
+    EXPECT_NE(log.find("logic agent game 0 GameLogicAgent_G kind 1 started 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("fade countdown 1.500\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("teleport state 0 "), std::string::npos) << log;
+    EXPECT_NE(log.find("save current 0 queued 0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  world reference SamplePiece distance "), std::string::npos) << log;
+    EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
 }
 
 TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)

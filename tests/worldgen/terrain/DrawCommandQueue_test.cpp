@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 TEST(DrawCommandQueue, DrawItemCapacityStopsAtWhatSixteenBitLinksNumber)
 {
     struct Case {
@@ -16,4 +18,151 @@ TEST(DrawCommandQueue, DrawItemCapacityStopsAtWhatSixteenBitLinksNumber)
         EXPECT_EQ(queue.DrawItemCapacity(), c.capacity) << c.requested;
         EXPECT_EQ(queue.DrawItemRoom(), c.room) << c.requested;
     }
+}
+
+namespace {
+
+class DrawQueueTest : public ::testing::Test {
+protected:
+    DrawCommandQueue queue;
+
+    void SetUp() override { queue.SizeDrawItems(5888); }
+
+    static DrawItemBody Body(uint16_t layer, float x)
+    {
+        DrawItemBody body{};
+        body.layer = layer;
+        body.sphere[0] = x;
+        body.sphere[3] = 5.0f;
+        return body;
+    }
+    // Queues a command of kind on slot as the generation thread does.
+    DrawCommand& Queue(DrawCommandQueue::Kind kind, uint16_t slot)
+    {
+        std::lock_guard<std::mutex> guard(queue.Lock());
+        DrawCommand* command = queue.NewCommand(kind, slot);
+        EXPECT_NE(command, nullptr);
+        return *command;
+    }
+    void QueueMove(uint16_t slot, float x, float y, float z)
+    {
+        DrawCommand& move = Queue(DrawCommandQueue::Kind::Move, slot);
+        move.position[0] = x;
+        move.position[1] = y;
+        move.position[2] = z;
+    }
+    const DrawItem& ItemOf(uint16_t slot) { return queue.Store().Item(queue.SlotItem(slot)); }
+};
+
+} // namespace
+
+TEST_F(DrawQueueTest, CommandsApplyOldestFirst)
+{
+    const uint16_t slot = queue.QueueCreate(Body(4, 1.0f));
+    ASSERT_NE(slot, 0);
+    EXPECT_EQ(queue.SlotItem(slot), 0);       // nothing is created before the consumer runs
+    QueueMove(slot, 30.0f, 2.0f, -7.0f);
+    Queue(DrawCommandQueue::Kind::Show, slot);
+    queue.ConsumeDrawCommands();
+    ASSERT_NE(queue.SlotItem(slot), 0);
+    const DrawItem& item = ItemOf(slot);
+    EXPECT_EQ(item.body.sphere[0], 30.0f);
+    EXPECT_EQ(item.body.matrix.Translation().z, -7.0f);
+    ASSERT_EQ(queue.Store().Layer(4).GetUsedCount(), 1);
+    EXPECT_EQ(queue.Store().Layer(4)[item.layerEntry].centre[0], 30.0f);
+    EXPECT_EQ(queue.CommandCount(), 0);
+}
+
+TEST_F(DrawQueueTest, EachKindChangesItsPartOfTheItem)
+{
+    const uint16_t slot = queue.QueueCreate(Body(2, 0.0f));
+    DrawCommand& marker = Queue(DrawCommandQueue::Kind::SetMarker, slot);
+    marker.value = 7;
+    DrawCommand& words = Queue(DrawCommandQueue::Kind::SetWords, slot);
+    words.words[0] = 11;
+    words.words[3] = 44;
+    DrawCommand& moved = Queue(DrawCommandQueue::Kind::MoveWithValue, slot);
+    moved.position[0] = 5.0f;
+    moved.moveValue = 0.5f;
+    queue.ConsumeDrawCommands();
+    EXPECT_EQ(ItemOf(slot).body.instanceMarker, 7);
+    EXPECT_EQ(ItemOf(slot).body.words[0], 11u);
+    EXPECT_EQ(ItemOf(slot).body.words[3], 44u);
+    EXPECT_EQ(ItemOf(slot).body.sphere[0], 5.0f);
+    EXPECT_EQ(ItemOf(slot).moveValue, 0.5f);
+    DrawCommand& matrix = Queue(DrawCommandQueue::Kind::SetMatrix, slot);
+    matrix.matrix = Mat4x4{};
+    matrix.matrix.SetTranslation({100.0f, 200.0f, 300.0f});
+    Queue(DrawCommandQueue::Kind::Show, slot);
+    Queue(DrawCommandQueue::Kind::Show, slot);           // a second show adds no second entry
+    queue.ConsumeDrawCommands();
+    EXPECT_EQ(ItemOf(slot).body.sphere[1], 200.0f);
+    EXPECT_EQ(ItemOf(slot).body.matrix.Translation().x, 100.0f);
+    EXPECT_EQ(queue.Store().Layer(2).GetUsedCount(), 1);
+    Queue(DrawCommandQueue::Kind::Hide, slot);
+    queue.ConsumeDrawCommands();
+    EXPECT_EQ(queue.Store().Layer(2).GetUsedCount(), 0);
+    EXPECT_EQ(ItemOf(slot).layerEntry, 0);
+    Queue(DrawCommandQueue::Kind::Show, slot);
+    Queue(DrawCommandQueue::Kind::Release, slot);
+    queue.ConsumeDrawCommands();
+    EXPECT_EQ(queue.Store().ItemCount(), 0);
+    EXPECT_EQ(queue.Store().Layer(2).GetUsedCount(), 0);
+    EXPECT_FALSE(queue.IsHandleSlot(slot));
+}
+
+TEST_F(DrawQueueTest, ADiscardedCreateLeavesItsSlotWithoutItem)
+{
+    const uint16_t slot = queue.QueueCreate(Body(1, 0.0f));
+    queue.DiscardDrawCommands();
+    EXPECT_TRUE(queue.IsHandleSlot(slot));
+    EXPECT_EQ(queue.SlotItem(slot), 0);
+    EXPECT_EQ(queue.CommandCapacity(), 0);
+    // Kinds 5 and 8 (and the others) on item 0 do nothing; the release frees only the slot.
+    DrawCommand& marker = Queue(DrawCommandQueue::Kind::SetMarker, slot);
+    marker.value = 3;
+    Queue(DrawCommandQueue::Kind::SetWords, slot).words[0] = 9;
+    Queue(DrawCommandQueue::Kind::Show, slot);
+    QueueMove(slot, 1.0f, 1.0f, 1.0f);
+    Queue(DrawCommandQueue::Kind::Release, slot);
+    queue.ConsumeDrawCommands();
+    EXPECT_FALSE(queue.IsHandleSlot(slot));
+    EXPECT_EQ(queue.Store().ItemCount(), 0);
+    EXPECT_EQ(queue.Store().Layer(1).GetUsedCount(), 0);
+}
+
+TEST_F(DrawQueueTest, DiscardingAReleaseFreesItsSlotAndKeepsTheItem)
+{
+    const uint16_t slot = queue.QueueCreate(Body(3, 0.0f));
+    queue.ConsumeDrawCommands();
+    Queue(DrawCommandQueue::Kind::Release, slot);
+    queue.DiscardDrawCommands();
+    EXPECT_FALSE(queue.IsHandleSlot(slot));
+    EXPECT_EQ(queue.Store().ItemCount(), 1);
+    queue.EmptyAll();
+    EXPECT_EQ(queue.Store().ItemCount(), 0);
+}
+
+TEST_F(DrawQueueTest, ABigBatchLeavesStorageForTwoHundredAndFiftySixCommands)
+{
+    const uint16_t slot = queue.QueueCreate(Body(0, 0.0f));
+    for (int i = 0; i < 999; ++i)
+        QueueMove(slot, float(i), 0.0f, 0.0f);
+    EXPECT_GE(queue.CommandCapacity(), 1000);
+    queue.SetCommandLimit(256);
+    EXPECT_TRUE(queue.IsDrawQueueFull());
+    queue.ConsumeDrawCommands();
+    EXPECT_EQ(queue.CommandCapacity(), 256);
+    EXPECT_FALSE(queue.IsDrawQueueFull());
+    EXPECT_EQ(ItemOf(slot).body.sphere[0], 998.0f);
+}
+
+TEST_F(DrawQueueTest, TheLimitIsPassedOnlyAboveIt)
+{
+    queue.SetCommandLimit(2);
+    const uint16_t slot = queue.QueueCreate(Body(0, 0.0f));
+    Queue(DrawCommandQueue::Kind::Show, slot);
+    EXPECT_FALSE(queue.IsDrawQueueFull());
+    Queue(DrawCommandQueue::Kind::Hide, slot);
+    EXPECT_TRUE(queue.IsDrawQueueFull());
 }

@@ -1,0 +1,340 @@
+#include "worldgen/roads/BuilderRoads.h"
+
+#include "engine/kernel/ShuffleRandom.h"
+#include "tests/worldgen/roads/RoadSearchFixtures.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/StockData.h"
+#include "worldgen/roads/StockLakes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <set>
+
+namespace {
+
+// From (35, 95) in cell (1, 3) to (335, 95) in cell (11, 3), along grid row 3.
+constexpr float kRowX0 = 35.0f;
+constexpr float kRowX1 = 335.0f;
+constexpr float kRowZ = 95.0f;
+
+bool PathHasPoint(const std::vector<Vec2f>& path, float x, float z)
+{
+    for (const Vec2f& p : path) {
+        if (p.x == x && p.y == z)
+            return true;
+    }
+    return false;
+}
+
+class BuilderRoadsSearch : public ::testing::Test {
+protected:
+    std::unique_ptr<BuilderRoads> builder = QuietBuilder();
+    TestRoadTerrain terrain;
+
+    std::vector<Vec2f> RowPath(int32_t startDir = -1, int32_t endDir = -1)
+    {
+        return SearchTestPath(*builder, terrain, &EdgeCostRoute, kRowX0, kRowZ, kRowX1, kRowZ, startDir, endDir);
+    }
+};
+
+} // namespace
+
+TEST_F(BuilderRoadsSearch, FindsNothingWithinOneCell)
+{
+    EXPECT_TRUE(SearchTestPath(*builder, terrain, &EdgeCostRoute, 5.0f, 5.0f, 25.0f, 5.0f).empty());
+}
+
+TEST_F(BuilderRoadsSearch, RunsStraightAlongAGridRowFromTheStartCellsCorner)
+{
+    const std::vector<Vec2f> path = RowPath();
+    ASSERT_EQ(path.size(), 11u);
+    for (size_t k = 0; k < path.size(); ++k) {
+        EXPECT_EQ(path[k].x, 30.0f + 30.0f * float(k));
+        EXPECT_EQ(path[k].y, 90.0f);
+    }
+}
+
+TEST_F(BuilderRoadsSearch, ObeysTheLatestMarkOfABlockedCell)
+{
+    builder->MarkCell(BuilderRoads::MARK_BLOCKED, 5, 3);
+    EXPECT_FALSE(PathHasPoint(RowPath(), 150.0f, 90.0f));
+    EXPECT_TRUE(builder->MarkCell(BuilderRoads::MARK_NEUTRAL, 5, 3));
+    EXPECT_TRUE(PathHasPoint(RowPath(), 150.0f, 90.0f));
+    EXPECT_FALSE(builder->MarkCell(BuilderRoads::MARK_BLOCKED, 5, 3));   // held already: made latest again
+    EXPECT_FALSE(PathHasPoint(RowPath(), 150.0f, 90.0f));
+    EXPECT_EQ(builder->MarkCount(), 2);
+    EXPECT_TRUE(builder->HasMark(BuilderRoads::MARK_NEUTRAL, 5, 3));
+    EXPECT_EQ(builder->CellMark(5, 3), BuilderRoads::MARK_BLOCKED);
+}
+
+TEST_F(BuilderRoadsSearch, RestartsThePathInASourceCell)
+{
+    builder->MarkCell(BuilderRoads::MARK_SOURCE, 6, 3);
+    const std::vector<Vec2f> path = RowPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front().x, 180.0f);
+    EXPECT_EQ(path.front().y, 90.0f);
+    EXPECT_EQ(path.back().x, 330.0f);
+}
+
+TEST_F(BuilderRoadsSearch, EntersGoalsOnlyInTheEndDirection)
+{
+    // Direction code 6 is the step (0, +1): a goal may only be entered from the cell below it.
+    builder->MarkCell(BuilderRoads::MARK_TARGET, 6, 3);
+    const std::vector<Vec2f> toTarget = RowPath(-1, 6);
+    ASSERT_GE(toTarget.size(), 2u);
+    EXPECT_EQ(toTarget.back().x, 180.0f);
+    EXPECT_EQ(toTarget.back().y, 90.0f);
+    EXPECT_EQ(toTarget[toTarget.size() - 2].x, 180.0f);
+    EXPECT_EQ(toTarget[toTarget.size() - 2].y, 60.0f);
+
+    builder->ClearMarks();
+    const std::vector<Vec2f> fromEast = RowPath(-1, 10);   // (-1, 0): entered from the east
+    ASSERT_GE(fromEast.size(), 2u);
+    EXPECT_EQ(fromEast.back().x, 330.0f);
+    EXPECT_EQ(fromEast[fromEast.size() - 2].x, 360.0f);
+    EXPECT_EQ(fromEast[fromEast.size() - 2].y, 90.0f);
+
+    // Wall the end cell in but for its west side: only a step east enters it. The search is
+    // closed in a box so that it ends once it has tried every way.
+    builder->BlockCorridor(150.0f, 150.0f, 150.0f, kRowX0, kRowZ, kRowX1, kRowZ);
+    for (int32_t dz = -1; dz <= 1; ++dz) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            if ((dx != 0 || dz != 0) && !(dx == -1 && dz == 0))
+                builder->MarkCell(BuilderRoads::MARK_BLOCKED, 11 + dx, 3 + dz);
+        }
+    }
+    EXPECT_TRUE(RowPath(-1, 10).empty());
+    EXPECT_EQ(RowPath(-1, 2).size(), 11u);
+}
+
+TEST_F(BuilderRoadsSearch, FixesTheFirstStepWithAStartDirection)
+{
+    const std::vector<Vec2f> path = RowPath(6);   // first step (0, +1)
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_EQ(path[1].x, path[0].x);
+    EXPECT_EQ(path[1].y, path[0].y + 30.0f);
+}
+
+TEST_F(BuilderRoadsSearch, ACheaperLaterGoalReplacesAnEarlierOne)
+{
+    // The goal next to the start is dear to enter; one farther on is reached around it, cheaper.
+    terrain.heavyX = 90.0f;
+    terrain.heavyZ = 90.0f;
+    terrain.heavyWeight = 1000.0f;
+    builder->MarkCell(BuilderRoads::MARK_TARGET, 3, 3);
+    builder->MarkCell(BuilderRoads::MARK_TARGET, 6, 3);
+    const std::vector<Vec2f> path =
+        SearchTestPath(*builder, terrain, &TestDistanceCost, kRowX0, kRowZ, 1235.0f, kRowZ);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back().x, 180.0f);
+    EXPECT_EQ(path.back().y, 90.0f);
+    EXPECT_FALSE(PathHasPoint(path, 90.0f, 90.0f));
+}
+
+TEST_F(BuilderRoadsSearch, RefusesAPathLongerThanItsBuffer)
+{
+    std::vector<Vec2f> out(4);
+    EXPECT_EQ(builder->FindPath(out.data(), 4, terrain.Function(), &EdgeCostRoute, -1, -1, kRowX0, kRowZ, kRowX1, kRowZ), 0);
+    EXPECT_EQ(builder->FindPath(out.data(), 4, terrain.Function(), &EdgeCostRoute, -1, -1, kRowX0, kRowZ, 125.0f, kRowZ), 4);
+}
+
+TEST_F(BuilderRoadsSearch, FindsNoWayOutOfABlockedRing)
+{
+    builder->MarkLine(BuilderRoads::MARK_BLOCKED, -3, -3, 3, -3, 0);
+    builder->MarkLine(BuilderRoads::MARK_BLOCKED, 3, -3, 3, 3, 0);
+    builder->MarkLine(BuilderRoads::MARK_BLOCKED, 3, 3, -3, 3, 0);
+    builder->MarkLine(BuilderRoads::MARK_BLOCKED, -3, 3, -3, -3, 0);
+    EXPECT_TRUE(SearchTestPath(*builder, terrain, &EdgeCostRoute, 5.0f, 5.0f, 500.0f, 5.0f).empty());
+}
+
+TEST_F(BuilderRoadsSearch, StaysInsideABlockedCorridor)
+{
+    builder->BlockCorridor(60.0f, 60.0f, 60.0f, 0.0f, 0.0f, 600.0f, 0.0f);
+    // A wall across the corridor, open only beyond it, leaves no way through inside.
+    builder->MarkLine(BuilderRoads::MARK_BLOCKED, 10, -6, 10, 6, 0);
+    EXPECT_TRUE(SearchTestPath(*builder, terrain, &EdgeCostRoute, 5.0f, 5.0f, 500.0f, 5.0f).empty());
+}
+
+TEST(BuilderRoadsMarks, DrawsLinesWithoutDiagonalGaps)
+{
+    auto builder = QuietBuilder();
+    builder->MarkLine(BuilderRoads::MARK_BLOCKED, 0, 0, 7, 3, 0);
+    // Every marked cell is reached from the start through marked cells sharing an edge.
+    std::set<std::pair<int32_t, int32_t>> reached{{0, 0}};
+    std::vector<std::pair<int32_t, int32_t>> pending{{0, 0}};
+    while (!pending.empty()) {
+        const auto [x, z] = pending.back();
+        pending.pop_back();
+        const int32_t steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& s : steps) {
+            if (builder->HasMark(BuilderRoads::MARK_BLOCKED, x + s[0], z + s[1]) && reached.insert({x + s[0], z + s[1]}).second)
+                pending.push_back({x + s[0], z + s[1]});
+        }
+    }
+    EXPECT_TRUE(reached.count({7, 3}) == 1);
+    EXPECT_EQ(static_cast<int32_t>(reached.size()), builder->MarkCount());
+}
+
+TEST(BuilderRoadsMarks, FillsTheBorderOfARegion)
+{
+    auto builder = QuietBuilder();
+    builder->MarkSquare(BuilderRoads::MARK_REGION, 0, 0, 1);
+    builder->FloodMarkRegion(2, 0);
+    int32_t border = 0;
+    for (int32_t z = -4; z <= 4; ++z) {
+        for (int32_t x = -4; x <= 4; ++x) {
+            const int32_t ring = std::max(std::abs(x), std::abs(z));
+            const bool marked = builder->HasMark(BuilderRoads::MARK_REGION_BORDER, x, z);
+            EXPECT_EQ(marked, ring == 2 || ring == 3) << x << " " << z;
+            border += marked ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(border, 40);
+
+    // A long region is filled without running out of stack.
+    builder->ClearMarks();
+    builder->MarkLine(BuilderRoads::MARK_REGION, 0, 0, 3000, 0, 0);
+    builder->FloodMarkRegion(0, 1);
+    EXPECT_TRUE(builder->HasMark(BuilderRoads::MARK_REGION_BORDER, 3000, 2));
+}
+
+TEST(BuilderRoadsWeights, IgnoresWeakInfluenceAndASeventeenthSegment)
+{
+    auto builder = QuietBuilder();
+    EXPECT_FALSE(builder->AddInfluence(0.0f, 0.0f, 100.0f, 0.0f, 0.00005f, 100.0f));
+    EXPECT_EQ(builder->influenceCount, 0);
+    for (int k = 0; k < BuilderRoads::kMaxInfluence; ++k)
+        EXPECT_TRUE(builder->AddInfluence(0.0f, 0.0f, 100.0f, 0.0f, 1.0f, 100.0f));
+    EXPECT_FALSE(builder->AddInfluence(0.0f, 0.0f, 100.0f, 0.0f, 1.0f, 100.0f));
+    EXPECT_EQ(builder->influenceCount, BuilderRoads::kMaxInfluence);
+}
+
+TEST(BuilderRoadsWeights, InfluenceDrawsOrPushesWithDistance)
+{
+    struct Case { float strength; float z; float weight; };
+    const Case cases[] = {
+        {2.0f, 0.0f, 1.0f}, {2.0f, 50.0f, 2.0f}, {2.0f, 150.0f, 1.0f},
+        {-2.0f, 0.0f, 3.0f}, {-2.0f, 50.0f, 2.0f}, {-2.0f, 100.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strength);
+        SCOPED_TRACE(c.z);
+        auto builder = QuietBuilder();
+        builder->AddInfluence(0.0f, 0.0f, 100.0f, 0.0f, c.strength, 100.0f);
+        RoadSample s{50.0f, 0.0f, c.z, 1.0f};
+        builder->ApplyInfluence(s);
+        EXPECT_NEAR(s.weight, c.weight, 1e-5f);
+    }
+}
+
+TEST(BuilderRoadsWeights, CostNoiseRaisesTheWeightOnlyWithAnAmplitude)
+{
+    auto builder = QuietBuilder();
+    RoadSample s{123.0f, 0.0f, -77.0f, 1.0f};
+    builder->AddCostNoise(s);
+    EXPECT_EQ(s.weight, 1.0f);
+    builder->noiseAmplitude = 5.0f;
+    // At a table point the noise is that entry: x 0.25 = 100, z 0.25 = 40.
+    RoadSample onEntry{400.0f, 0.0f, 160.0f, 1.0f};
+    builder->AddCostNoise(onEntry);
+    EXPECT_FLOAT_EQ(onEntry.weight, 1.0f + 5.0f * builder->NoiseAt(40, 100));
+}
+
+TEST(BuilderRoadsWeights, BuildsTheSameNoiseTableWithoutTouchingTheSharedGenerator)
+{
+    InitRandomSeed(77);
+    const float expected = RandomF();
+    InitRandomSeed(77);
+    auto builder = std::make_unique<BuilderRoads>();
+    EXPECT_EQ(RandomF(), expected);
+
+    uint64_t hash = 1469598103934665603ull;
+    double sum = 0.0;
+    float highest = 0.0f;
+    for (int32_t row = 0; row < BuilderRoads::kNoiseSide; ++row) {
+        for (int32_t column = 0; column < BuilderRoads::kNoiseSide; ++column) {
+            const float v = builder->NoiseAt(row, column);
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+            sum += v;
+            highest = std::max(highest, v);
+        }
+    }
+    EXPECT_LE(highest, 1.0f);
+    EXPECT_EQ(hash, 15385211254275278817ull);
+    EXPECT_NEAR(sum, 140295.4885, 0.01);
+}
+
+namespace {
+
+/// A store of boxes for the keep-out test.
+class TestBoxStore : public StockData {
+public:
+    explicit TestBoxStore(std::vector<std::array<int16_t, 4>> items) : StockData(2), boxes(std::move(items))
+    {
+        BuildGrid(true);
+    }
+    int32_t GetNbItems() const override { return static_cast<int32_t>(boxes.size()); }
+    const int16_t* GetItemBox(int32_t i) const override { return boxes[static_cast<size_t>(i)].data(); }
+
+private:
+    std::vector<std::array<int16_t, 4>> boxes;
+};
+
+} // namespace
+
+TEST(BuilderRoadsKeepOut, KeepsSamplesOutOfLakesAndBoxes)
+{
+    auto lakes = std::make_unique<StockLakes>();
+    DataLake& lake = lakes->Lake(lakes->AddLake());
+    lake.SetUp(-100.0f, -100.0f, 100.0f, 100.0f, 10.0f);
+    lake.level = 5.0f;
+    lake.FillAll();
+    lakes->BuildGrid(true);
+    const TestBoxStore boxes(std::vector<std::array<int16_t, 4>>{{100, 100, 110, 120}});
+
+    auto builder = QuietBuilder();
+    builder->Bind(nullptr, lakes.get());
+    builder->boxStoreB = &boxes;
+    struct Case { float x; float height; float z; bool keptOut; };
+    const Case cases[] = {
+        {0.0f, 4.0f, 0.0f, true}, {0.0f, 5.0f, 0.0f, true}, {0.0f, 6.0f, 0.0f, false}, {300.0f, 0.0f, 0.0f, false},
+        {200.0f, 50.0f, 200.0f, true}, {220.0f, 0.0f, 240.0f, true}, {221.0f, 0.0f, 230.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(builder->IsKeptOut({c.x, c.height, c.z, 1.0f}), c.keptOut);
+    }
+    builder->useLakes = false;
+    EXPECT_FALSE(builder->IsKeptOut({0.0f, 4.0f, 0.0f, 1.0f}));
+}
+
+TEST(BuilderRoadsEscape, FindsAWayOutOrGivesUpAfterItsTries)
+{
+    auto builder = QuietBuilder();
+    TestRoadTerrain terrain;
+    Vec2f point(100.0f, 100.0f);
+    EXPECT_TRUE(builder->FindEscapePoint(point, 200.0f, terrain.Function(), &EdgeCostRoute));
+    EXPECT_EQ(point.x, 100.0f);
+    EXPECT_EQ(point.y, 100.0f);
+
+    const RoadCostFunction refuseAll = [](const RoadSample&, const RoadSample&, float) { return -1.0f; };
+    EXPECT_FALSE(builder->ProbeEscape(100.0f, 100.0f, 200.0f, terrain.Function(), refuseAll));
+    EXPECT_FALSE(builder->FindEscapePoint(point, 200.0f, terrain.Function(), refuseAll));
+    EXPECT_EQ(point.x, 100.0f);
+}
+
+TEST(BuilderRoadsCells, FindsTheCellOfAWorldCoordinate)
+{
+    struct Case { float v; int32_t cell; };
+    const Case cases[] = {{0.0f, 0}, {29.99f, 0}, {30.0f, 1}, {-0.01f, -1}, {-30.0f, -1}, {90.0f, 3},
+                          {1e9f, 32767}, {-1e9f, -32768}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(BuilderRoads::CellIndex(c.v), c.cell);
+    }
+}

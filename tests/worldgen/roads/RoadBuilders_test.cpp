@@ -1,0 +1,147 @@
+#include "worldgen/roads/RoadBuilders.h"
+
+#include "tests/worldgen/roads/RoadFixtures.h"
+#include "tests/worldgen/roads/RoadSearchFixtures.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/RoadPieces.h"
+#include "worldgen/roads/StockRoads.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RoadBuildersTest : public ::testing::Test {
+protected:
+    std::unique_ptr<StockRoads> store = std::make_unique<StockRoads>();
+    std::unique_ptr<BuilderRoads> builder = QuietBuilder();
+    TestRoadTerrain terrain;
+
+    void SetUp() override { builder->Bind(store.get(), nullptr); }
+};
+
+} // namespace
+
+TEST_F(RoadBuildersTest, BuildsARoadBetweenTwoPointsOnFlatGround)
+{
+    const int32_t road = BuildRoadBetweenPoints(*builder, 11, terrain.Function(), &EdgeCostRoute, -1, -1, 36.0f, 96.0f,
+                                                636.0f, 396.0f);
+    ASSERT_EQ(road, 0);
+    EXPECT_EQ(store->Road(road).Type(), 11);
+    const std::vector<Vec2f> points = TestRoadPoints(*store, road);
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_EQ(points.front().x, 36.0f);
+    EXPECT_EQ(points.front().y, 96.0f);
+    EXPECT_EQ(points.back().x, 636.0f);
+    EXPECT_EQ(points.back().y, 396.0f);
+    for (const Vec2f& p : points) {
+        EXPECT_EQ(std::fmod(p.x, 2.0f), 0.0f);
+        EXPECT_EQ(std::fmod(p.y, 2.0f), 0.0f);
+    }
+    // No path within one cell, and nothing added.
+    EXPECT_EQ(BuildRoadBetweenPoints(*builder, 11, terrain.Function(), &EdgeCostRoute, -1, -1, 5.0f, 5.0f, 20.0f, 5.0f), -1);
+    EXPECT_EQ(store->GetNbItems(), 1);
+}
+
+TEST_F(RoadBuildersTest, BuildsAHighwayWithFixedEndDirections)
+{
+    const int32_t road = BuildRoadBetweenPoints(*builder, 18, terrain.Function(), &EdgeCostHighway, 2, 2, 0.0f, 0.0f,
+                                                900.0f, 0.0f);
+    ASSERT_GE(road, 0);
+    const std::vector<Vec2f> points = TestRoadPoints(*store, road);
+    EXPECT_EQ(points.front().x, 0.0f);
+    EXPECT_EQ(points.back().x, 900.0f);
+}
+
+TEST_F(RoadBuildersTest, BuildsThroughPointsAndFailsWithAFailedLeg)
+{
+    const Vec2f through[] = {{0.0f, 0.0f}, {300.0f, 0.0f}, {300.0f, 300.0f}};
+    const int32_t road = BuildRoadThroughPoints(*builder, through, 3, 5, terrain.Function(), &EdgeCostPath);
+    ASSERT_GE(road, 0);
+    const std::vector<Vec2f> points = TestRoadPoints(*store, road);
+    EXPECT_EQ(points.back().x, 300.0f);
+    EXPECT_EQ(points.back().y, 300.0f);
+
+    // The last point walled in, and the search closed in a box so that it ends.
+    builder->MarkSquare(BuilderRoads::MARK_BLOCKED, 10, 10, 1);
+    builder->BlockCorridor(300.0f, 300.0f, 300.0f, 0.0f, 0.0f, 300.0f, 300.0f);
+    EXPECT_EQ(BuildRoadThroughPoints(*builder, through, 3, 5, terrain.Function(), &EdgeCostPath), -1);
+    EXPECT_EQ(store->GetNbItems(), 1);
+}
+
+TEST_F(RoadBuildersTest, ConnectingTwoPointsOfOneStraightRoadAddsNothing)
+{
+    std::vector<Vec2f> line;
+    for (int k = 0; k <= 20; ++k)
+        line.push_back({30.0f * float(k), 0.0f});
+    AddTestRoad(*store, line, 11);
+    FinishTestStore(*store);
+    int32_t pointA = 2;
+    int32_t pointB = 15;
+    EXPECT_EQ(ConnectRoads(*builder, 0, pointA, 0, pointB, 11, terrain.Function(), &EdgeCostRoute), -1);
+    EXPECT_EQ(store->GetNbItems(), 1);
+
+    EXPECT_EQ(pointA, 2);
+    EXPECT_EQ(pointB, 15);
+}
+
+TEST_F(RoadBuildersTest, ConnectsRoadsAndPointsWhereTheyMeet)
+{
+    AddTestRoad(*store, {{0.0f, 0.0f}, {0.0f, 300.0f}, {0.0f, 600.0f}}, 11);
+    AddTestRoad(*store, {{600.0f, 0.0f}, {600.0f, 300.0f}, {600.0f, 600.0f}}, 11);
+    FinishTestStore(*store);
+    int32_t pointA = 1;
+    int32_t pointB = 1;
+    const int32_t road = ConnectRoads(*builder, 0, pointA, 1, pointB, 12, terrain.Function(), &EdgeCostRoute);
+    ASSERT_EQ(road, 2);
+    EXPECT_EQ(pointA, 1);
+    EXPECT_EQ(pointB, 1);
+    const std::vector<Vec2f> points = TestRoadPoints(*store, road);
+    EXPECT_EQ(points.front().x, 0.0f);
+    EXPECT_EQ(points.front().y, 300.0f);
+    EXPECT_EQ(points.back().x, 600.0f);
+    EXPECT_EQ(points.back().y, 300.0f);
+
+    int32_t point = 2;
+    const int32_t spur = ConnectPointToRoad(*builder, 300.0f, 900.0f, 0, point, 5, terrain.Function(), &EdgeCostPath);
+    ASSERT_EQ(spur, 3);
+    EXPECT_EQ(point, 2);
+    const std::vector<Vec2f> spurPoints = TestRoadPoints(*store, spur);
+    EXPECT_EQ(spurPoints.front().x, 300.0f);
+    EXPECT_EQ(spurPoints.back().x, 0.0f);
+    EXPECT_EQ(spurPoints.back().y, 600.0f);
+}
+
+TEST_F(RoadBuildersTest, RefusesAShapedRoadLongerThanARoadHolds)
+{
+    // A tight zigzag whose every corner is rounded: far more than 4095 points once shaped. Neutral
+    // marks leave the search alone but keep the relaxation from straightening it.
+    std::vector<Vec2f> zigzag;
+    for (int k = 0; k <= 1400; ++k)
+        zigzag.push_back({-42000.0f + 60.0f * float(k), (k % 2) * 60.0f});
+    builder->MarkLine(BuilderRoads::MARK_NEUTRAL, -1402, 1, 1402, 1, 2);
+    EXPECT_EQ(BuildRoadThroughPoints(*builder, zigzag.data(), int32_t(zigzag.size()), 5, terrain.Function(),
+                                     &EdgeCostHidden), -1);
+    EXPECT_EQ(store->GetNbItems(), 0);
+}
+
+TEST(RoadPieces, StoresAWideRoadAsPiecesJoinedEndToEnd)
+{
+    auto store = std::make_unique<StockRoads>();
+    std::vector<Vec2f> line;
+    for (int k = 0; k <= 50; ++k)
+        line.push_back({100.0f * float(k), 0.0f});
+    EXPECT_EQ(AddRoadInPieces(*store, line.data(), int32_t(line.size()), 11), 0);
+    ASSERT_EQ(store->GetNbItems(), 5);   // 10 segments (1000 units) per piece
+    for (int32_t road = 1; road < store->GetNbItems(); ++road) {
+        const Vec2f joint = store->GetEndPoint(road - 1, 1);
+        EXPECT_EQ(joint.x, store->GetEndPoint(road, 0).x);
+        EXPECT_EQ(store->Road(road).Type(), 11);
+    }
+    EXPECT_EQ(store->GetEndPoint(4, 1).x, 5000.0f);
+
+    const Vec2f tooLong[] = {{0.0f, 0.0f}, {100.0f, 0.0f}, {1200.0f, 0.0f}};
+    EXPECT_EQ(AddRoadInPieces(*store, tooLong, 3, 11), -1);
+    EXPECT_EQ(store->GetNbItems(), 5);
+    const Vec2f narrow[] = {{0.0f, 0.0f}, {1000.0f, 0.0f}};
+    EXPECT_EQ(AddRoadInPieces(*store, narrow, 2, 11), 5);
+}

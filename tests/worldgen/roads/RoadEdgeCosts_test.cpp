@@ -1,0 +1,68 @@
+#include "worldgen/roads/RoadEdgeCosts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 30-unit step along x climbing by slope, entering a sample of weight 2.
+float StepCost(RoadCostFunction cost, float slope, float turn)
+{
+    return cost({0.0f, 0.0f, 0.0f, 1.0f}, {30.0f, 30.0f * slope, 0.0f, 2.0f}, turn);
+}
+
+} // namespace
+
+TEST(RoadEdgeCosts, RouteRefusesStepsSteeperThanItsLimit)
+{
+    EXPECT_EQ(StepCost(&EdgeCostRoute, 0.31f, 1.0f), -1.0f);
+    EXPECT_GT(StepCost(&EdgeCostRoute, 0.29f, 1.0f), 0.0f);
+    EXPECT_EQ(StepCost(&EdgeCostRoute, -0.31f, 1.0f), -1.0f);   // a descent as steep as well
+    // 10 x weight x distance x M at slope 0.15, M = 1 + (0.9 - 0.5) x 2/3 for a turn of cosine 0.5.
+    EXPECT_NEAR(StepCost(&EdgeCostRoute, 0.15f, 1.0f), 10.0f * 2.0f * 30.0f, 0.01f);
+    EXPECT_NEAR(StepCost(&EdgeCostRoute, 0.15f, 0.5f), 10.0f * 2.0f * 30.0f * (1.0f + 0.4f * 0.6666667f), 0.01f);
+    EXPECT_NEAR(StepCost(&EdgeCostRoute, 0.3f, 1.0f), 40.0f * 2.0f * 30.0f, 0.05f);
+}
+
+TEST(RoadEdgeCosts, EachFamilyHasItsSlopeLimit)
+{
+    struct Case { RoadCostFunction cost; float below; float above; };
+    const Case cases[] = {
+        {&EdgeCostForest, 0.31f, 0.33f}, {&EdgeCostPath, 0.32f, 0.34f}, {&EdgeCostTrail, 0.34f, 0.36f},
+        {&EdgeCostHighway, 0.29f, 0.31f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_GT(StepCost(c.cost, c.below, 1.0f), 0.0f);
+        EXPECT_EQ(StepCost(c.cost, c.above, 1.0f), -1.0f);
+    }
+    EXPECT_GT(StepCost(&EdgeCostHidden, 3.0f, 1.0f), 0.0f);
+}
+
+TEST(RoadEdgeCosts, SharpTurnsCostTheLargeMultiplierOutsideHighways)
+{
+    struct Case { RoadCostFunction cost; float multiplier; };
+    const Case cases[] = {
+        {&EdgeCostRoute, 1000.0f}, {&EdgeCostForest, 400.0f}, {&EdgeCostPath, 200.0f},
+        {&EdgeCostTrail, 100.0f},  {&EdgeCostHidden, 100.0f},
+    };
+    for (const Case& c : cases) {
+        const float straight = StepCost(c.cost, 0.1f, 1.0f);
+        EXPECT_NEAR(StepCost(c.cost, 0.1f, 0.0f) / straight, c.multiplier, c.multiplier * 1e-5f);
+        EXPECT_NEAR(StepCost(c.cost, 0.1f, -0.70710677f) / straight, c.multiplier, c.multiplier * 1e-5f);
+        EXPECT_EQ(StepCost(c.cost, 0.1f, 0.95f), straight);
+    }
+}
+
+TEST(RoadEdgeCosts, HighwayTakesOnlyStraightStepsAndEighthTurns)
+{
+    EXPECT_EQ(StepCost(&EdgeCostHighway, 0.0f, 0.0f), -1.0f);
+    EXPECT_EQ(StepCost(&EdgeCostHighway, 0.0f, -0.70710677f), -1.0f);
+    const float straight = StepCost(&EdgeCostHighway, 0.0f, 1.0f);
+    EXPECT_NEAR(straight, 2.0f * 30.0f, 1e-4f);
+    EXPECT_NEAR(StepCost(&EdgeCostHighway, 0.0f, 0.70710677f) / straight, 35700.0f, 100.0f);
+    EXPECT_NEAR(StepCost(&EdgeCostHighway, 0.2f, 1.0f) / straight, 1.0f + 13.333333f * 0.05f, 1e-4f);
+}
+
+TEST(RoadEdgeCosts, AStepOfLengthZeroCostsNothing)
+{
+    EXPECT_EQ(EdgeCostRoute({5.0f, 1.0f, 5.0f, 1.0f}, {5.0f, 9.0f, 5.0f, 1.0f}, 1.0f), 0.0f);
+}

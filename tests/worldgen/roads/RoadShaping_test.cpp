@@ -1,0 +1,158 @@
+#include "worldgen/roads/RoadShaping.h"
+
+#include "tests/worldgen/roads/RoadSearchFixtures.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<Vec2f> StraightLine(int32_t n, float spacing)
+{
+    std::vector<Vec2f> points;
+    for (int32_t k = 0; k < n; ++k)
+        points.push_back({spacing * float(k), 0.0f});
+    return points;
+}
+
+void ExpectShapedPoints(const std::vector<Vec2f>& got, const std::vector<Vec2f>& expected)
+{
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+        EXPECT_NEAR(got[k].x, expected[k].x, 1e-3f) << k;
+        EXPECT_NEAR(got[k].y, expected[k].y, 1e-3f) << k;
+    }
+}
+
+std::vector<Vec2f> Decimated(std::vector<Vec2f> points, float m, float g, float a)
+{
+    int32_t n = static_cast<int32_t>(points.size());
+    DecimatePath(points.data(), n, m, g, a);
+    points.resize(static_cast<size_t>(n));
+    return points;
+}
+
+} // namespace
+
+TEST(RoadShaping, DecimationKeepsTheEndsAndEverySeventeenthPointOfAStraightLine)
+{
+    ExpectShapedPoints(Decimated(StraightLine(50, 30.0f), 5.0f, 500.0f, 5.0f),
+                 {{0.0f, 0.0f}, {510.0f, 0.0f}, {1020.0f, 0.0f}, {1470.0f, 0.0f}});
+    ExpectShapedPoints(Decimated(StraightLine(10, 30.0f), 5.0f, 500.0f, 5.0f), {{0.0f, 0.0f}, {270.0f, 0.0f}});
+}
+
+TEST(RoadShaping, DecimationDropsAPointTooCloseEvenAtASharpCorner)
+{
+    ExpectShapedPoints(Decimated({{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 3.0f}, {200.0f, 3.0f}}, 5.0f, 500.0f, 5.0f),
+                 {{0.0f, 0.0f}, {100.0f, 0.0f}, {200.0f, 3.0f}});
+    // A last point too close to the last kept one takes its place.
+    ExpectShapedPoints(Decimated({{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}, {102.0f, 100.0f}}, 5.0f, 500.0f, 5.0f),
+                 {{0.0f, 0.0f}, {100.0f, 0.0f}, {102.0f, 100.0f}});
+}
+
+TEST(RoadShaping, RoundsCornersAndLeavesStraightPathsAlone)
+{
+    const std::vector<Vec2f> straight = StraightLine(3, 100.0f);
+    std::vector<Vec2f> out(64);
+    ASSERT_EQ(RoundCorners(straight.data(), 3, out.data(), 64), 3);
+    out.resize(3);
+    ExpectShapedPoints(out, straight);
+
+    const std::vector<Vec2f> corner{{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 100.0f}};
+    out.assign(64, {});
+    ASSERT_EQ(RoundCorners(corner.data(), 3, out.data(), 64), 11);
+    EXPECT_EQ(out[0].x, 0.0f);
+    EXPECT_EQ(out[5].x, 100.0f);
+    EXPECT_EQ(out[5].y, 0.0f);
+    EXPECT_EQ(out[10].y, 100.0f);
+    for (int k = 1; k < 5; ++k) {
+        EXPECT_GT(out[size_t(k)].x, out[size_t(k - 1)].x);
+        EXPECT_GT(out[size_t(k + 5)].y, out[size_t(k + 4)].y);
+    }
+    // An output that cannot hold the curves is refused rather than overrun.
+    EXPECT_EQ(RoundCorners(corner.data(), 3, out.data(), 10), -1);
+}
+
+TEST(RoadShaping, SnapsToEvenCoordinates)
+{
+    struct Case { float v; float snapped; };
+    const Case cases[] = {{3.0f, 4.0f}, {-3.0f, -2.0f}, {-3.2f, -4.0f}, {2.9f, 2.0f}, {70000.0f, 65534.0f},
+                          {-70000.0f, -65536.0f}, {0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        Vec2f p(c.v, c.v);
+        SnapToEvenCoordinates(&p, 1);
+        EXPECT_EQ(p.x, c.snapped);
+        EXPECT_EQ(p.y, c.snapped);
+    }
+}
+
+TEST(RoadShaping, CutsTheLoopOfAPathCrossingItself)
+{
+    std::vector<Vec2f> path{{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 50.0f}, {50.0f, 50.0f}, {50.0f, -50.0f}, {50.0f, -100.0f}};
+    int32_t n = static_cast<int32_t>(path.size());
+    RemoveLoops(path.data(), n);
+    path.resize(static_cast<size_t>(n));
+    ExpectShapedPoints(path, {{0.0f, 0.0f}, {50.0f, 0.0f}, {50.0f, -50.0f}, {50.0f, -100.0f}});
+
+    std::vector<Vec2f> plain = StraightLine(6, 30.0f);
+    n = 6;
+    RemoveLoops(plain.data(), n);
+    EXPECT_EQ(n, 6);
+}
+
+TEST(RoadShaping, MeasuresPathsAndTheirCrossings)
+{
+    const std::vector<Vec2f> path{{0.0f, 0.0f}, {30.0f, 40.0f}, {30.0f, 100.0f}};
+    EXPECT_FLOAT_EQ(PathLength(path.data(), 3), 110.0f);
+    EXPECT_EQ(PathLength(path.data(), 1), 0.0f);
+    EXPECT_FLOAT_EQ(DistanceToPathRange(-5, 10, path.data(), 3, {0.0f, 70.0f}, {100.0f, 70.0f}), 900.0f);
+    EXPECT_EQ(DistanceToPathRange(2, 10, path.data(), 3, {0.0f, 70.0f}, {100.0f, 70.0f}), -1.0f);
+    EXPECT_EQ(DistanceToPathRange(0, 2, path.data(), 3, {0.0f, 200.0f}, {100.0f, 200.0f}), -1.0f);
+}
+
+TEST(RoadShaping, RelaxationKeepsTheEndsAndAStraightPathOnFlatGround)
+{
+    auto builder = QuietBuilder();
+    TestRoadTerrain terrain;
+    std::vector<Vec2f> path = StraightLine(12, 30.0f);
+    RelaxPath(*builder, path.data(), 12, terrain.Function(), &EdgeCostRoute);
+    EXPECT_EQ(path.front().x, 0.0f);
+    EXPECT_EQ(path.back().x, 330.0f);
+    for (const Vec2f& p : path)
+        EXPECT_NEAR(p.y, 0.0f, 1e-4f);
+}
+
+TEST(RoadShaping, RelaxationMovesPointsOffAHill)
+{
+    // A path straight over a round hill climbs less once its inner points step aside.
+    struct Hill {
+        static void Sample(void*, float x, float z, RoadSample& out)
+        {
+            const float dSq = (x - 60.0f) * (x - 60.0f) + (z - 3.0f) * (z - 3.0f);
+            out = {x, 8.0f * std::exp(-dSq / 800.0f), z, 1.0f};
+        }
+    };
+    auto builder = QuietBuilder();
+    std::vector<Vec2f> path = StraightLine(5, 30.0f);
+    RelaxPath(*builder, path.data(), 5, {&Hill::Sample, nullptr}, &EdgeCostRoute);
+    EXPECT_EQ(path.front().x, 0.0f);
+    EXPECT_EQ(path.back().x, 120.0f);
+    EXPECT_LT(path[2].y, -1.0f);
+}
+
+TEST(RoadShaping, ProbesStraightLinesForKeepOutAndSlopeReversals)
+{
+    auto builder = QuietBuilder();
+    TestRoadTerrain terrain;
+    terrain.slopeX = 0.3f;
+    EXPECT_TRUE(ProbeStraightLine({0.0f, 0.0f}, *builder, {300.0f, 0.0f}, terrain.Function()));
+    EXPECT_TRUE(ProbeStraightLine({0.0f, 0.0f}, *builder, {20.0f, 0.0f}, terrain.Function()));
+    // A V-shaped valley: steep down, then steep up.
+    struct Valley {
+        static void Sample(void*, float x, float z, RoadSample& out) { out = {x, 0.5f * std::fabs(x - 150.0f), z, 1.0f}; }
+    };
+    EXPECT_FALSE(ProbeStraightLine({0.0f, 0.0f}, *builder, {300.0f, 0.0f}, {&Valley::Sample, nullptr}));
+}

@@ -1,0 +1,161 @@
+#include "worldgen/roads/BuilderRoads.h"
+
+#include "engine/kernel/Geometry2D.h"
+#include "engine/kernel/ShuffleRandom.h"
+#include "worldgen/roads/StockData.h"
+#include "worldgen/roads/StockLakes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kNoiseMask = BuilderRoads::kNoiseSide - 1;
+constexpr int kNoiseBumps = 800;
+constexpr int kNoiseCentreTries = 50;
+/// Just under pi / 2, so that a bump's rim stays slightly above 0.
+constexpr double kNoiseBumpAngle = 1.5676547745880658;
+
+} // namespace
+
+BuilderRoads::BuilderRoads()
+    : markHeads(static_cast<size_t>(kBucketSide * kBucketSide), -1),
+      nodeHeads(static_cast<size_t>(kBucketSide * kBucketSide), -1),
+      noise(std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
+{
+    BuildCostNoiseTable();
+}
+
+BuilderRoads::~BuilderRoads() = default;
+
+void BuilderRoads::Bind(StockRoads* roadStore, const StockLakes* lakeStore)
+{
+    active = 1;
+    roads = roadStore;
+    lakes = lakeStore;
+    useLakes = lakeStore != nullptr;
+}
+
+int32_t BuilderRoads::CellIndex(float v)
+{
+    const float scaled = std::floor(v * kInverseCellSize);
+    if (!(scaled >= -32768.0f))
+        return std::isnan(scaled) ? 0 : -32768;
+    if (!(scaled <= 32767.0f))
+        return 32767;
+    int32_t cell = static_cast<int32_t>(scaled);
+    // The inverse is rounded: a value on a cell's lower edge can land one cell short.
+    if (static_cast<float>(cell + 1) * kCellSize <= v && cell < 32767)
+        ++cell;
+    return cell;
+}
+
+void BuilderRoads::BuildCostNoiseTable()
+{
+    // The table draws from a generator of its own, seeded as the engine's would be from this
+    // value, so it is the same table every time and the engine's shared generator is left alone.
+    ShuffleRandom random;
+    random.Seed(static_cast<int32_t>(kNoiseSeed));
+    float* table = noise.get();
+    std::fill(table, table + kNoiseSide * kNoiseSide, 0.0f);
+    for (int bump = 0; bump < kNoiseBumps; ++bump) {
+        // Prefer a centre where the table is still empty.
+        int32_t ci = 0;
+        int32_t cj = 0;
+        float lowest = 1.0f;
+        for (int t = 0; t < kNoiseCentreTries; ++t) {
+            const int32_t i = static_cast<int32_t>(random.Next() * 511.9999f);
+            const int32_t j = static_cast<int32_t>(random.Next() * 511.9999f);
+            const float value = table[j * kNoiseSide + i];
+            if (value < lowest) {
+                lowest = value;
+                ci = i;
+                cj = j;
+            }
+            if (value < 0.001f)
+                break;
+        }
+        const int32_t radius = static_cast<int32_t>(random.Next() * 28.9999f) + 4;
+        const float amplitude = 0.6f + 0.4f * std::sqrt(random.Next());
+        for (int32_t y = cj - radius; y <= cj + radius; ++y) {
+            const double cy = std::cos(static_cast<double>(y - cj) * kNoiseBumpAngle / radius);
+            for (int32_t x = ci - radius; x <= ci + radius; ++x) {
+                const double cx = std::cos(static_cast<double>(x - ci) * kNoiseBumpAngle / radius);
+                const double root = cx * amplitude * cy;
+                const float value = static_cast<float>(root * root);
+                float& cell = table[(y & kNoiseMask) * kNoiseSide + (x & kNoiseMask)];
+                cell = std::max(cell, value);
+            }
+        }
+    }
+}
+
+bool BuilderRoads::AddInfluence(float x0, float z0, float x1, float z1, float strength, float radius)
+{
+    if (!(std::fabs(strength) >= 0.0001f) || influenceCount >= kMaxInfluence)
+        return false;
+    RoadInfluenceSegment& s = influences[influenceCount++];
+    // A segment of radius 0 or less touches no sample; its slope is kept finite all the same.
+    const float slope = radius > 0.0f ? strength / radius : 0.0f;
+    s = {x0, z0, x1, z1, strength > 0.0f ? 1.0f : 1.0f - strength, slope, radius};
+    return true;
+}
+
+void BuilderRoads::ApplyInfluence(RoadSample& sample) const
+{
+    const Vec2f p(sample.x, sample.z);
+    for (int32_t k = 0; k < influenceCount; ++k) {
+        const RoadInfluenceSegment& s = influences[k];
+        Vec2f nearest;
+        const float d = std::sqrt(ClosestPointOnSegment2D({s.x0, s.z0}, {s.x1, s.z1}, p, nearest));
+        if (d < s.radius)
+            sample.weight *= s.base + s.slope * d;
+    }
+}
+
+void BuilderRoads::AddCostNoise(RoadSample& sample) const
+{
+    if (!(noiseAmplitude > 0.0f))
+        return;
+    const float u = sample.x * noiseScale;
+    const float v = sample.z * noiseScale;
+    if (!(std::fabs(u) < 1e9f) || !(std::fabs(v) < 1e9f))
+        return;
+    // Truncation towards zero: the fractions are negative below the origin, as the table expects.
+    const int32_t i = static_cast<int32_t>(u);
+    const int32_t j = static_cast<int32_t>(v);
+    const float fu = u - static_cast<float>(i);
+    const float fv = v - static_cast<float>(j);
+    const int32_t i0 = i & kNoiseMask;
+    const int32_t i1 = (i + 1) & kNoiseMask;
+    const int32_t j0 = j & kNoiseMask;
+    const int32_t j1 = (j + 1) & kNoiseMask;
+    const float value = ((1.0f - fu) * NoiseAt(j0, i0) + fu * NoiseAt(j0, i1)) * (1.0f - fv)
+                        + fv * ((1.0f - fu) * NoiseAt(j1, i0) + fu * NoiseAt(j1, i1));
+    sample.weight += noiseAmplitude * value;
+}
+
+namespace {
+
+bool InBoxStore(const StockData* store, float x, float z)
+{
+    if (store == nullptr)
+        return false;
+    uint32_t count = 0;
+    const int32_t* items = store->GetCellItems(x, z, count);
+    for (uint32_t k = 0; k < count; ++k) {
+        const int16_t* box = store->GetItemBox(items[k]);
+        if (2.0f * box[0] <= x && x <= 2.0f * box[2] && 2.0f * box[1] <= z && z <= 2.0f * box[3])
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool BuilderRoads::IsKeptOut(const RoadSample& sample) const
+{
+    if (useLakes && lakes != nullptr && lakes->IsPointInLake(sample.x, sample.height, sample.z))
+        return true;
+    return InBoxStore(boxStoreA, sample.x, sample.z) || InBoxStore(boxStoreB, sample.x, sample.z);
+}

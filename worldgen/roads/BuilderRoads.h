@@ -1,0 +1,199 @@
+#pragma once
+
+#include "engine/kernel/Vec2f.h"
+#include "worldgen/roads/RoadSample.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class StockData;
+class StockLakes;
+class StockRoads;
+
+/// A segment that draws roads towards it or pushes them away: within distance d < radius a
+/// sample's weight is multiplied by base + slope x d. World units.
+struct RoadInfluenceSegment {
+    float x0 = 0.0f;
+    float z0 = 0.0f;
+    float x1 = 0.0f;
+    float z1 = 0.0f;
+    float base = 1.0f;
+    float slope = 0.0f;
+    float radius = 0.0f;
+};
+
+/// The road builder's working state: a grid of 30-unit cells laid over the terrain, marks that
+/// block cells or make them alternative starts and goals, a table of cost noise, up to 16
+/// influence segments, and the least-cost search that finds a cell path between two world points.
+/// Cells are int16 grid coordinates (world = cell x 30); marks and search nodes are found through
+/// two 512 x 512 bucket tables keyed by the low nine bits of the cell, so the grid is unbounded.
+///
+/// The caller clears the marks, resets the influence count and sets the noise before each road,
+/// and clears the marks afterwards. One thread at a time; it holds no lock. The roads, lakes and
+/// box stores it reads are the caller's and must outlive it.
+class BuilderRoads {
+public:
+    static constexpr uint8_t MARK_BLOCKED = 1;   ///< the cell is never entered
+    static constexpr uint8_t MARK_SOURCE = 2;    ///< entering the cell starts the path afresh there
+    static constexpr uint8_t MARK_TARGET = 3;    ///< entering the cell reaches a goal
+    static constexpr uint8_t MARK_NEUTRAL = 4;   ///< treated as unmarked
+    /// The region fill kinds of FloodMarkRegion.
+    static constexpr uint8_t MARK_REGION = 5;
+    static constexpr uint8_t MARK_REGION_INNER = 6;
+    static constexpr uint8_t MARK_REGION_BORDER = 7;
+
+    static constexpr float kCellSize = 30.0f;
+    static constexpr float kInverseCellSize = 0.033333335f;
+    static constexpr int32_t kBucketSide = 512;
+    static constexpr int32_t kNoiseSide = 512;
+    static constexpr int32_t kMaxInfluence = 16;
+    /// Points of the work buffers that the road builders hand to FindPath and the shaping steps.
+    static constexpr int32_t kPathCapacity = 65536;
+    /// The seed of the cost-noise table's own generator.
+    static constexpr uint32_t kNoiseSeed = 0xEDCB678Au;
+    /// Cells one search may open before it gives up: a goal that cannot be reached would otherwise
+    /// have the search cover the whole int16 grid.
+    static constexpr int32_t kMaxSearchNodes = 2000000;
+    /// Tries of FindEscapePoint's spiral before it gives up.
+    static constexpr int32_t kMaxEscapeTries = 1000;
+
+    /// Clears both bucket tables, sets noise scale 0.25 and amplitude 5, no influence, no stores,
+    /// and builds the cost-noise table.
+    BuilderRoads();
+    ~BuilderRoads();
+    BuilderRoads(const BuilderRoads&) = delete;
+    BuilderRoads& operator=(const BuilderRoads&) = delete;
+
+    /// Binds the store that finished roads go to, and the lakes that keep roads out (null for
+    /// none; use lakes follows). The builder becomes active.
+    void Bind(StockRoads* roadStore, const StockLakes* lakeStore);
+
+    /// Cell of a world coordinate: floor(v / 30), raised by one when the product rounds below,
+    /// held to the int16 grid (a coordinate that is not finite gives cell 0).
+    static int32_t CellIndex(float v);
+
+    // Marks.
+    void ClearMarks();
+    /// Adds a mark of kind to the cell unless it carries one already: that one then becomes the
+    /// cell's latest mark again. True when a mark was added.
+    bool MarkCell(uint8_t kind, int32_t x, int32_t z);
+    /// Whether the cell carries a mark of exactly that kind.
+    bool HasMark(uint8_t kind, int32_t x, int32_t z) const;
+    /// The cell's latest mark (the one the search obeys), 0 for none.
+    uint8_t CellMark(int32_t x, int32_t z) const;
+    int32_t MarkCount() const { return static_cast<int32_t>(marks.size()); }
+    /// MarkCell on the (2r + 1) x (2r + 1) square centred on the cell.
+    void MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r);
+    /// The cell line from (x0, z0) to (x1, z1) with no diagonal gaps, each cell by MarkSquare.
+    void MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r);
+    /// Blocks the cell line between two world points.
+    void BlockLine(float x0, float z0, float x1, float z1);
+    /// Blocks the outline of the quadrilateral around the segment P0-P1: half-widths w0 at P0 and
+    /// w1 at P1, extended by ext beyond both ends, so that the search stays inside it.
+    void BlockCorridor(float w0, float w1, float ext, float x0, float z0, float x1, float z1);
+    /// Marks the cells of n >= 2 world points: each point's cell with cellsOnly, else the cell
+    /// lines joining them, r as MarkLine's.
+    void MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bool cellsOnly, int32_t r);
+    /// MarkPolyline over count points of a stored road from point first on (at most 10,000).
+    void MarkRoad(int32_t road, int32_t first, int32_t count, uint8_t kind, bool cellsOnly, int32_t r);
+    /// Fills the border of a kind-5 area with kind-7 marks, from the cell on.
+    void FloodMarkRegion(int32_t x, int32_t z);
+
+    // Weights.
+    /// Appends an influence segment; false when |strength| < 0.0001 or 16 are there already.
+    /// A positive strength draws roads towards the segment, a negative one pushes them away.
+    bool AddInfluence(float x0, float z0, float x1, float z1, float strength, float radius);
+    void ApplyInfluence(RoadSample& sample) const;
+    /// Adds amplitude x the bilinear cost noise at the sample; nothing when amplitude <= 0.
+    void AddCostNoise(RoadSample& sample) const;
+    /// Whether a sample lies in a lake (when use lakes is on) or in a box of box store A or B.
+    bool IsKeptOut(const RoadSample& sample) const;
+    /// Cost-noise table entry [row][column].
+    float NoiseAt(int32_t row, int32_t column) const { return noise[static_cast<size_t>(row * kNoiseSide + column)]; }
+
+    /// The least-cost cell path from (x0, z0) to (x1, z1): the cells' world corner points into
+    /// out, the start's chain root first; returns their count, 0 for no path (same cell, nothing
+    /// reachable, a search that opened kMaxSearchNodes cells, or a path longer than capacity; the
+    /// last two are logged). startDir fixes the first step
+    /// and endDir the last (direction codes 0, 2, ..., 14; -1 free).
+    int32_t FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
+                     int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1);
+
+    /// Whether a flood from the cell of (x, z) reaches a passable cell farther than radius;
+    /// test is asked with (new sample, sample left, 1) and refuses a cell with a negative answer.
+    /// False too once the flood has taken kMaxSearchNodes cells.
+    bool ProbeEscape(float x, float z, float radius, const RoadSampleFunction& sample, RoadCostFunction test) const;
+    /// The point itself, else the first point of a spiral around it from which ProbeEscape
+    /// answers true, written back; false (point unchanged) after kMaxEscapeTries tries.
+    bool FindEscapePoint(Vec2f& point, float radius, const RoadSampleFunction& sample, RoadCostFunction test) const;
+
+    /// Set to 1 by Bind.
+    uint8_t active = 0;
+    StockRoads* roads = nullptr;
+    /// When false the lake test of IsKeptOut is skipped.
+    bool useLakes = false;
+    const StockLakes* lakes = nullptr;
+    /// Keep-out stores of boxes (int16 items, units of 2.0); no store fills them yet.
+    const StockData* boxStoreA = nullptr;
+    const StockData* boxStoreB = nullptr;
+    /// The callers reset it to 0 before a road.
+    int32_t influenceCount = 0;
+    RoadInfluenceSegment influences[kMaxInfluence];
+    /// World-to-table scale of the cost noise.
+    float noiseScale = 0.25f;
+    /// 0 or less switches the noise off.
+    float noiseAmplitude = 5.0f;
+
+private:
+    struct MarkEntry {
+        uint8_t kind = 0;
+        int16_t x = 0;
+        int16_t z = 0;
+        int32_t next = -1;
+    };
+    struct Node {
+        double f = 0.0;            ///< cost so far plus estimate
+        float h = 0.0f;            ///< straight distance to the goal point, 0 for a goal
+        int16_t x = 0;
+        int16_t z = 0;
+        uint8_t closed = 0;
+        uint8_t kind = 0;
+        RoadSample sample;
+        int32_t parent = -1;
+        int32_t next = -1;
+        bool listed = false;       ///< an open-list entry with listedKey stands for it
+        float listedKey = 0.0f;
+    };
+    /// An open-list entry: ordered by key, then by node index, so that paths never depend on
+    /// where the nodes happen to lie in memory.
+    struct OpenEntry {
+        float key = 0.0f;
+        int32_t node = 0;
+        bool operator>(const OpenEntry& o) const { return key > o.key || (key == o.key && node > o.node); }
+    };
+    struct SearchEnds;
+
+    static size_t Bucket(int32_t x, int32_t z)
+    {
+        return static_cast<size_t>((z & (kBucketSide - 1)) * kBucketSide + (x & (kBucketSide - 1)));
+    }
+    void BuildCostNoiseTable();
+    int32_t FindNode(int32_t x, int32_t z) const;
+    int32_t NewNode(int32_t x, int32_t z, const RoadSample& sample);
+    void PushOpen(double f, int32_t node);
+    bool PopOpen(int32_t& node);
+    void ExpandNode(int32_t n, const SearchEnds& ends);
+    void TryStep(int32_t n, int32_t direction, float turn, const SearchEnds& ends);
+    int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
+
+    std::vector<MarkEntry> marks;
+    std::vector<int32_t> markHeads;
+    std::vector<Node> nodes;
+    std::vector<int32_t> nodeHeads;
+    std::vector<OpenEntry> open;
+    std::unique_ptr<float[]> noise;
+    // The running search's state (FindPath only).
+    double best = 0.0;
+    int32_t foundGoal = -1;
+};

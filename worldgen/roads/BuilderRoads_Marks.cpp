@@ -1,0 +1,188 @@
+#include "worldgen/roads/BuilderRoads.h"
+
+#include "worldgen/roads/StockRoads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t kMaxRoadMarkPoints = 10000;
+
+/// The eight neighbours of a cell, in the search's direction order.
+constexpr int32_t kRegionSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}};
+
+} // namespace
+
+void BuilderRoads::ClearMarks()
+{
+    marks.clear();
+    std::fill(markHeads.begin(), markHeads.end(), -1);
+}
+
+bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
+{
+    const int16_t cx = static_cast<int16_t>(std::clamp(x, -32768, 32767));
+    const int16_t cz = static_cast<int16_t>(std::clamp(z, -32768, 32767));
+    int32_t& head = markHeads[Bucket(cx, cz)];
+    int32_t previous = -1;
+    for (int32_t m = head; m >= 0; previous = m, m = marks[static_cast<size_t>(m)].next) {
+        MarkEntry& mark = marks[static_cast<size_t>(m)];
+        if (mark.x != cx || mark.z != cz || mark.kind != kind)
+            continue;
+        // A kind is never held twice by one cell; marking again makes it the cell's latest mark,
+        // so a block laid after a neutral mark blocks again.
+        if (previous >= 0) {
+            marks[static_cast<size_t>(previous)].next = mark.next;
+            mark.next = head;
+            head = m;
+        }
+        return false;
+    }
+    marks.push_back({kind, cx, cz, head});
+    head = static_cast<int32_t>(marks.size()) - 1;
+    return true;
+}
+
+bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
+{
+    for (int32_t m = markHeads[Bucket(x, z)]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
+        const MarkEntry& mark = marks[static_cast<size_t>(m)];
+        if (mark.x == x && mark.z == z && mark.kind == kind)
+            return true;
+    }
+    return false;
+}
+
+uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
+{
+    for (int32_t m = markHeads[Bucket(x, z)]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
+        const struct MarkEntry& mark = marks[static_cast<size_t>(m)];
+        if (mark.x == x && mark.z == z)
+            return mark.kind;
+    }
+    return 0;
+}
+
+void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
+{
+    for (int32_t dz = -r; dz <= r; ++dz) {
+        for (int32_t dx = -r; dx <= r; ++dx)
+            MarkCell(kind, x + dx, z + dz);
+    }
+}
+
+void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r)
+{
+    const int32_t dx = std::abs(x1 - x0);
+    const int32_t dz = std::abs(z1 - z0);
+    const int32_t sx = x1 >= x0 ? 1 : -1;
+    const int32_t sz = z1 >= z0 ? 1 : -1;
+    const bool alongX = dx >= dz;
+    const int32_t major = alongX ? dx : dz;
+    const int32_t minor = alongX ? dz : dx;
+    int32_t x = x0;
+    int32_t z = z0;
+    // The error starts at minus half the major length; each minor step marks the cells before
+    // and after it, so the line has no diagonal gaps.
+    int32_t error = -(major / 2);
+    for (int32_t k = 0; k < major; ++k) {
+        MarkSquare(kind, x, z, r);
+        error += minor;
+        if (error > 0) {
+            error -= major;
+            if (alongX)
+                z += sz;
+            else
+                x += sx;
+            MarkSquare(kind, x, z, r);
+        }
+        if (alongX)
+            x += sx;
+        else
+            z += sz;
+    }
+    MarkSquare(kind, x1, z1, r);
+}
+
+void BuilderRoads::BlockLine(float x0, float z0, float x1, float z1)
+{
+    MarkLine(MARK_BLOCKED, CellIndex(x0), CellIndex(z0), CellIndex(x1), CellIndex(z1), 0);
+}
+
+void BuilderRoads::BlockCorridor(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
+{
+    const Vec2f p0(x0, z0);
+    const Vec2f p1(x1, z1);
+    Vec2f u = p1 - p0;
+    if (u.LengthSq() > 1e-6f)
+        u = u / u.Length();
+    const Vec2f n(-u.y, u.x);
+    const Vec2f a = p0 - u * ext + n * w0;
+    const Vec2f g = p0 - u * ext - n * w0;
+    const Vec2f e = p1 + u * ext + n * w1;
+    const Vec2f i = p1 + u * ext - n * w1;
+    BlockLine(a.x, a.y, e.x, e.y);
+    BlockLine(g.x, g.y, i.x, i.y);
+    BlockLine(a.x, a.y, g.x, g.y);
+    BlockLine(e.x, e.y, i.x, i.y);
+}
+
+void BuilderRoads::MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bool cellsOnly, int32_t r)
+{
+    if (n < 2)
+        return;
+    int32_t px = CellIndex(points[0].x);
+    int32_t pz = CellIndex(points[0].y);
+    if (cellsOnly)
+        MarkCell(kind, px, pz);
+    for (int32_t k = 1; k < n; ++k) {
+        const int32_t x = CellIndex(points[k].x);
+        const int32_t z = CellIndex(points[k].y);
+        if (cellsOnly)
+            MarkCell(kind, x, z);
+        else
+            MarkLine(kind, px, pz, x, z, r);
+        px = x;
+        pz = z;
+    }
+}
+
+void BuilderRoads::MarkRoad(int32_t road, int32_t first, int32_t count, uint8_t kind, bool cellsOnly, int32_t r)
+{
+    if (roads == nullptr || road < 0 || road >= roads->GetNbItems())
+        return;
+    const int32_t stored = roads->Road(road).Count();
+    first = std::max(first, 0);
+    count = std::min({count, stored - first, kMaxRoadMarkPoints});
+    if (count <= 0)
+        return;
+    std::vector<Vec2f> points(static_cast<size_t>(count));
+    roads->DecodeRoadPolyline(road, first, count, false, points.data());
+    MarkPolyline(points.data(), count, kind, cellsOnly, r);
+}
+
+void BuilderRoads::FloodMarkRegion(int32_t x, int32_t z)
+{
+    // The fill walks the border of a kind-5 area; an explicit stack keeps a long border from
+    // exhausting the thread's stack.
+    std::vector<std::pair<int32_t, int32_t>> pending{{x, z}};
+    while (!pending.empty()) {
+        const auto [cx, cz] = pending.back();
+        pending.pop_back();
+        bool besideRegion = false;
+        for (const auto& step : kRegionSteps)
+            besideRegion = besideRegion || HasMark(MARK_REGION, cx + step[0], cz + step[1]);
+        if (!besideRegion)
+            continue;
+        for (const auto& step : kRegionSteps) {
+            const int32_t nx = cx + step[0];
+            const int32_t nz = cz + step[1];
+            if (HasMark(MARK_REGION, nx, nz) || HasMark(MARK_REGION_INNER, nx, nz) || HasMark(MARK_REGION_BORDER, nx, nz))
+                continue;
+            MarkCell(MARK_REGION_BORDER, nx, nz);
+            pending.push_back({nx, nz});
+        }
+    }
+}

@@ -1,0 +1,282 @@
+#include "worldgen/roads/BuilderRoads.h"
+
+#include "engine/kernel/Log_Z.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr double kNoBest = 1e30;
+
+/// The eight grid steps in direction-code order (code = 2 x index); written twice, so that a
+/// code up to 20 (a turn from code 14) reads its step without a modulo.
+constexpr int32_t kSearchSteps[16][2] = {
+    {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1},
+    {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1},
+};
+
+/// Cosine of a turn by -3 .. +3 eighths of a full turn against the previous step.
+constexpr float kTurnFactors[7] = {-0.70710677f, 0.0f, 0.70710677f, 1.0f, 0.70710677f, 0.0f, -0.70710677f};
+
+/// The direction code of a step (dx, dz) between neighbouring cells.
+int32_t StepCode(int32_t dx, int32_t dz)
+{
+    for (int32_t k = 0; k < 8; ++k) {
+        if (kSearchSteps[k][0] == dx && kSearchSteps[k][1] == dz)
+            return 2 * k;
+    }
+    return 0;
+}
+
+float PointDistance(float x0, float z0, float x1, float z1)
+{
+    const float dx = x1 - x0;
+    const float dz = z1 - z0;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+bool FiniteCoordinates(float x0, float z0, float x1, float z1)
+{
+    return std::isfinite(x0) && std::isfinite(z0) && std::isfinite(x1) && std::isfinite(z1);
+}
+
+} // namespace
+
+struct BuilderRoads::SearchEnds {
+    const RoadSampleFunction& sample;
+    RoadCostFunction cost;
+    int32_t startDir;
+    int32_t endDir;
+    float x1;
+    float z1;
+};
+
+int32_t BuilderRoads::FindNode(int32_t x, int32_t z) const
+{
+    for (int32_t n = nodeHeads[Bucket(x, z)]; n >= 0; n = nodes[static_cast<size_t>(n)].next) {
+        const Node& node = nodes[static_cast<size_t>(n)];
+        if (node.x == x && node.z == z)
+            return n;
+    }
+    return -1;
+}
+
+int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
+{
+    Node node;
+    node.x = static_cast<int16_t>(x);
+    node.z = static_cast<int16_t>(z);
+    node.sample = sample;
+    int32_t& head = nodeHeads[Bucket(x, z)];
+    node.next = head;
+    nodes.push_back(node);
+    head = static_cast<int32_t>(nodes.size()) - 1;
+    return head;
+}
+
+// The open list is a heap whose superseded entries are dropped when they surface: an entry
+// counts only while it carries its node's current key and the node is still listed.
+void BuilderRoads::PushOpen(double f, int32_t node)
+{
+    const float key = static_cast<float>(f);
+    Node& n = nodes[static_cast<size_t>(node)];
+    n.listed = true;
+    n.listedKey = key;
+    open.push_back({key, node});
+    std::push_heap(open.begin(), open.end(), std::greater<OpenEntry>());
+}
+
+bool BuilderRoads::PopOpen(int32_t& node)
+{
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), std::greater<OpenEntry>());
+        const OpenEntry entry = open.back();
+        open.pop_back();
+        Node& n = nodes[static_cast<size_t>(entry.node)];
+        if (!n.listed || n.listedKey != entry.key)
+            continue;
+        n.listed = false;
+        node = entry.node;
+        return true;
+    }
+    return false;
+}
+
+int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
+                               int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1)
+{
+    if (!FiniteCoordinates(x0, z0, x1, z1))
+        return 0;
+    const int32_t sx = CellIndex(x0);
+    const int32_t sz = CellIndex(z0);
+    const int32_t ex = CellIndex(x1);
+    const int32_t ez = CellIndex(z1);
+    if (sx == ex && sz == ez)
+        return 0;
+
+    nodes.clear();
+    open.clear();
+    std::fill(nodeHeads.begin(), nodeHeads.end(), -1);
+    best = kNoBest;
+    foundGoal = -1;
+    const SearchEnds ends{sample, cost, startDir, endDir, x1, z1};
+
+    RoadSample endSample;
+    sample(x1, z1, endSample);
+    const int32_t goal = NewNode(ex, ez, endSample);
+    nodes[static_cast<size_t>(goal)].f = kNoBest;
+    nodes[static_cast<size_t>(goal)].closed = 1;
+    nodes[static_cast<size_t>(goal)].kind = 3;
+
+    RoadSample startSample;
+    sample(x0, z0, startSample);
+    const int32_t start = NewNode(sx, sz, startSample);
+    Node& s = nodes[static_cast<size_t>(start)];
+    s.h = PointDistance(x0, z0, x1, z1);
+    s.f = s.h;
+    s.closed = 1;
+    s.kind = 2;
+    PushOpen(0.0, start);
+
+    int32_t n = -1;
+    while (PopOpen(n)) {
+        nodes[static_cast<size_t>(n)].closed = 1;
+        ExpandNode(n, ends);
+        if (static_cast<int32_t>(nodes.size()) >= kMaxSearchNodes) {
+            LogF(kLogChannel, 0, ">? BuilderRoads::FindPath: gave up after %d cells from (%g, %g) to (%g, %g)",
+                 kMaxSearchNodes, static_cast<double>(x0), static_cast<double>(z0), static_cast<double>(x1),
+                 static_cast<double>(z1));
+            return 0;
+        }
+    }
+    if (foundGoal < 0)
+        return 0;
+    return WritePath(foundGoal, out, capacity);
+}
+
+void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends)
+{
+    const Node& node = nodes[static_cast<size_t>(n)];
+    if (node.parent < 0) {
+        if (ends.startDir >= 0) {
+            TryStep(n, ends.startDir & 15, 1.0f, ends);
+            return;
+        }
+        for (int32_t code = 0; code < 16; code += 2)
+            TryStep(n, code, 1.0f, ends);
+        return;
+    }
+    const Node& parent = nodes[static_cast<size_t>(node.parent)];
+    const int32_t d = StepCode((node.x > parent.x) - (node.x < parent.x), (node.z > parent.z) - (node.z < parent.z));
+    // Every direction but straight back, from a sharp turn one way to a sharp turn the other.
+    for (int32_t k = 0; k < 7; ++k) {
+        int32_t code = d - 6 + 2 * k;
+        if (code < 0)
+            code += 16;
+        TryStep(n, code, kTurnFactors[k], ends);
+    }
+}
+
+void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds& ends)
+{
+    // Copies: creating a node may move the node array.
+    const Node from = nodes[static_cast<size_t>(n)];
+    const int32_t cx = from.x + kSearchSteps[code / 2][0];
+    const int32_t cz = from.z + kSearchSteps[code / 2][1];
+    if (cx < -32768 || cx > 32767 || cz < -32768 || cz > 32767)
+        return;
+    const bool wrongEndDirection = ends.endDir >= 0 && (code & 15) != ends.endDir;
+    const double g = from.f - static_cast<double>(from.h);
+
+    const int32_t m = FindNode(cx, cz);
+    if (m >= 0) {
+        Node& to = nodes[static_cast<size_t>(m)];
+        if (to.h == 0.0f && wrongEndDirection)
+            return;
+        const float c = ends.cost(from.sample, to.sample, turn);
+        if (c < 0.0f)
+            return;
+        const double f = static_cast<double>(to.h) + static_cast<double>(c) + g;
+        if (!(f < to.f) || !(f < best))
+            return;
+        to.f = f;
+        to.parent = n;
+        if (to.closed == 0) {
+            PushOpen(f, m);
+        } else if (to.h == 0.0f) {
+            best = f;
+            foundGoal = m;
+        } else {
+            to.closed = 0;
+            PushOpen(f, m);
+        }
+        return;
+    }
+
+    uint8_t mark = CellMark(cx, cz);
+    if (mark == MARK_BLOCKED)
+        return;
+    if (mark == MARK_NEUTRAL)
+        mark = 0;
+    const float wx = static_cast<float>(cx) * kCellSize;
+    const float wz = static_cast<float>(cz) * kCellSize;
+    RoadSample sample;
+    ends.sample(wx, wz, sample);
+    if (IsKeptOut(sample))
+        return;
+    if (influenceCount != 0)
+        ApplyInfluence(sample);
+    AddCostNoise(sample);
+    const float c = ends.cost(from.sample, sample, turn);
+    if (c < 0.0f)
+        return;
+    const float h = PointDistance(wx, wz, ends.x1, ends.z1);
+    const double f = g + static_cast<double>(c) + static_cast<double>(h);
+    if (!(f < best))
+        return;
+    const bool goalMark = mark != 0 && mark != MARK_SOURCE;
+    if (goalMark && wrongEndDirection)
+        return;
+
+    const int32_t created = NewNode(cx, cz, sample);
+    Node& node = nodes[static_cast<size_t>(created)];
+    if (mark == 0) {
+        node.f = f;
+        node.parent = n;
+        node.h = h;
+    } else if (mark == MARK_SOURCE) {
+        // The path starts afresh here.
+        node.f = h;
+        node.h = h;
+    } else {
+        best = f;
+        node.f = f;
+        node.parent = n;
+        node.h = 0.0f;
+        foundGoal = created;
+    }
+    PushOpen(node.f, created);
+}
+
+int32_t BuilderRoads::WritePath(int32_t goal, Vec2f* out, int32_t capacity) const
+{
+    // Each change of parent lowers a node's cost, so the chain ends; the bound is a guard.
+    int32_t count = 0;
+    for (int32_t k = goal; k >= 0 && count <= static_cast<int32_t>(nodes.size()); k = nodes[static_cast<size_t>(k)].parent)
+        ++count;
+    if (count > static_cast<int32_t>(nodes.size()))
+        return 0;
+    if (count > capacity) {
+        LogF(kLogChannel, 0, ">? BuilderRoads::FindPath: a path of %d cells does not fit its %d-point buffer", count,
+             capacity);
+        return 0;
+    }
+    int32_t slot = count;
+    for (int32_t k = goal; k >= 0; k = nodes[static_cast<size_t>(k)].parent) {
+        const Node& node = nodes[static_cast<size_t>(k)];
+        out[--slot] = {static_cast<float>(node.x) * kCellSize, static_cast<float>(node.z) * kCellSize};
+    }
+    return count;
+}

@@ -1,0 +1,56 @@
+#include "worldgen/roads/RaceDesc.h"
+
+namespace {
+
+// Race lists grow by this many records at a time.
+constexpr size_t kRaceDescGrowth = 8;
+
+template <class T>
+void CopyRaceArray(DynArray_Z<T, 32>& destination, const DynArray_Z<T, 32>& source)
+{
+    destination.SetCount(0, false);
+    destination.SetCount(source.GetCount(), false);
+    for (uint32_t i = 0; i < source.GetCount(); ++i)
+        destination[i] = source[i];
+}
+
+} // namespace
+
+void RaceDesc::Copy(RaceDesc& destination, const RaceDesc& source)
+{
+    if (&destination == &source)
+        return;
+    destination.startPosition = source.startPosition;
+    destination.endPosition = source.endPosition;
+    destination.type = source.type;
+    destination.kind = source.kind;
+    CopyVec3DynArray(destination.checkpoints, source.checkpoints);
+    CopyVec4DynArray(destination.orientations, source.orientations);
+    destination.flagA = source.flagA;
+    destination.flagB = source.flagB;
+}
+
+uint32_t AppendNewRaceDesc(RaceDescArray& races)
+{
+    if (races.size() == races.capacity())
+        races.reserve(races.size() + kRaceDescGrowth);
+    races.emplace_back();
+    return static_cast<uint32_t>(races.size() - 1);
+}
+
+void ResizeRaceDescArray(uint32_t count, RaceDescArray& races, bool keepSpare)
+{
+    races.resize(count);
+    if (!keepSpare)
+        races.shrink_to_fit();
+}
+
+void CopyVec3DynArray(DynArray_Z<Vec3f, 32>& destination, const DynArray_Z<Vec3f, 32>& source)
+{
+    CopyRaceArray(destination, source);
+}
+
+void CopyVec4DynArray(DynArray_Z<RaceOrientation, 32>& destination, const DynArray_Z<RaceOrientation, 32>& source)
+{
+    CopyRaceArray(destination, source);
+}

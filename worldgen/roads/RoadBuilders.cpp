@@ -1,0 +1,259 @@
+#include "worldgen/roads/RoadBuilders.h"
+
+#include "engine/kernel/Log_Z.h"
+#include "worldgen/roads/BuilderRoads.h"
+#include "worldgen/roads/RoadPieces.h"
+#include "worldgen/roads/RoadRecord.h"
+#include "worldgen/roads/RoadShaping.h"
+#include "worldgen/roads/SmoothPolyline.h"
+#include "worldgen/roads/StockRoads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr float kHighwaySmoothing = 100.0f;
+constexpr float kTrimExtension = 100.0f;
+constexpr float kTrimSearch = 2000.0f;
+constexpr float kJunctionSnap = 5.0f;
+constexpr float kJunctionSnapSq = kJunctionSnap * kJunctionSnap;
+constexpr float kShortestConnectionSq = 50.0f;
+
+/// The two work buffers of one builder call.
+struct RoadWorkBuffers {
+    std::vector<Vec2f> first = std::vector<Vec2f>(BuilderRoads::kPathCapacity);
+    std::vector<Vec2f> second = std::vector<Vec2f>(BuilderRoads::kPathCapacity);
+};
+
+/// Thinning, loop cutting, rounding and snapping of the n relaxed points of the first buffer
+/// into the second; the shaped count, or -1 when the rounded road would not fit its buffer.
+int32_t ShapeRelaxedPath(RoadWorkBuffers& buffers, int32_t n)
+{
+    DecimatePath(buffers.first.data(), n, 5.0f, 500.0f, 5.0f);
+    RemoveLoops(buffers.first.data(), n);
+    int32_t m = RoundCorners(buffers.first.data(), n, buffers.second.data(), BuilderRoads::kPathCapacity);
+    if (m < 0) {
+        LogF(kLogChannel, 0, ">? road builder: the rounded road does not fit its %d-point buffer",
+             BuilderRoads::kPathCapacity);
+        return -1;
+    }
+    SnapToEvenCoordinates(buffers.second.data(), m);
+    RemoveLoops(buffers.second.data(), m);
+    DecimatePath(buffers.second.data(), m, 5.0f, 500.0f, 5.0f);
+    return m;
+}
+
+/// Adds a shaped road under the store's lock. A road record holds 4095 points at most: a longer
+/// road is refused here rather than handed to the store. A road wider than a record packs goes
+/// in as consecutive pieces.
+int32_t StoreShapedRoad(BuilderRoads& builder, Vec2f* points, int32_t count, uint8_t type)
+{
+    if (count > static_cast<int32_t>(RoadRecord::kMaxPoints)) {
+        LogF(kLogChannel, 0, ">? road builder: a shaped road of %d points is longer than a road holds (4095)", count);
+        return -1;
+    }
+    std::lock_guard<std::mutex> guard(builder.roads->Lock());
+    return AddRoadInPieces(*builder.roads, points, count, type);
+}
+
+bool KnownRoadPoint(const BuilderRoads& builder, int32_t road, int32_t point)
+{
+    return road >= 0 && road < builder.roads->GetNbItems() && point >= 0 && point < builder.roads->Road(road).Count();
+}
+
+/// Whether the builder has a store to add to; one log line when it has none.
+bool HasRoadStore(const BuilderRoads& builder)
+{
+    if (builder.roads != nullptr)
+        return true;
+    LogF(kLogChannel, 0, ">? road builder: the builder is bound to no road store");
+    return false;
+}
+
+/// Whether every point lies on road a or road b: such a connection only doubles the roads it
+/// joins (two points of one road joined along it), so it is no new road.
+bool RunsAlongRoads(const BuilderRoads& builder, const Vec2f* points, int32_t count, int32_t a, int32_t b)
+{
+    for (int32_t k = 0; k < count; ++k) {
+        bool onRoad = false;
+        for (int32_t road : {a, b}) {
+            int32_t segment = -1;
+            Vec2f nearest;
+            const float d = builder.roads->DistanceToRoad(road, points[k], segment, nearest, kJunctionSnap);
+            onRoad = onRoad || (d >= 0.0f && d < kJunctionSnapSq);
+        }
+        if (!onRoad)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int32_t BuildRoadBetweenPoints(BuilderRoads& builder, uint8_t type, const RoadSampleFunction& sample,
+                               RoadCostFunction cost, int32_t startDir, int32_t endDir, float x0, float z0, float x1,
+                               float z1)
+{
+    if (!HasRoadStore(builder))
+        return -1;
+    RoadWorkBuffers buffers;
+    Vec2f* path = buffers.first.data();
+    const int32_t n = builder.FindPath(path, BuilderRoads::kPathCapacity, sample, cost, startDir, endDir, x0, z0, x1, z1);
+    if (n == 0)
+        return -1;
+    path[0] = {x0, z0};
+    path[n - 1] = {x1, z1};
+    // A fixed end direction keeps its step: the relaxation starts (or ends) one point inside.
+    const int32_t first = startDir >= 0 ? 1 : 0;
+    const int32_t relaxed = n - first - (endDir >= 0 ? 1 : 0);
+    RelaxPath(builder, path + first, relaxed, sample, cost);
+    if (type == kRoadTypeHighway)
+        SmoothPolyline(path, n, kHighwaySmoothing);
+    const int32_t m = ShapeRelaxedPath(buffers, n);
+    return m < 0 ? -1 : StoreShapedRoad(builder, buffers.second.data(), m, type);
+}
+
+int32_t BuildRoadThroughPoints(BuilderRoads& builder, const Vec2f* points, int32_t count, uint8_t type,
+                               const RoadSampleFunction& sample, RoadCostFunction cost)
+{
+    if (!HasRoadStore(builder) || count < 2)
+        return -1;
+    RoadWorkBuffers buffers;
+    Vec2f* path = buffers.first.data();
+    int32_t n = 0;
+    for (int32_t k = 0; k + 1 < count; ++k) {
+        const Vec2f& a = points[k];
+        const Vec2f& b = points[k + 1];
+        const int32_t leg = builder.FindPath(path + n, BuilderRoads::kPathCapacity - n, sample, cost, -1, -1, a.x, a.y,
+                                             b.x, b.y);
+        if (leg == 0)
+            return -1;
+        path[n] = a;
+        path[n + leg - 1] = b;
+        n += leg;
+    }
+    RelaxPath(builder, path, n, sample, cost);
+    const int32_t m = ShapeRelaxedPath(buffers, n);
+    return m < 0 ? -1 : StoreShapedRoad(builder, buffers.second.data(), m, type);
+}
+
+int32_t ConnectPointToRoad(BuilderRoads& builder, float x, float z, int32_t road, int32_t& pointIndex, uint8_t type,
+                           const RoadSampleFunction& sample, RoadCostFunction cost)
+{
+    if (!HasRoadStore(builder) || !KnownRoadPoint(builder, road, pointIndex))
+        return -1;
+    const Vec2f target = builder.roads->GetPoint(road, pointIndex);
+    RoadWorkBuffers buffers;
+    Vec2f* path = buffers.first.data();
+    const int32_t n = builder.FindPath(path, BuilderRoads::kPathCapacity, sample, cost, -1, -1, x, z, target.x, target.y);
+    if (n == 0)
+        return -1;
+    path[0] = {x, z};
+    RelaxPath(builder, path, n, sample, cost);
+    const int32_t m = ShapeRelaxedPath(buffers, n);
+    if (m < 0)
+        return -1;
+    Vec2f* shaped = buffers.second.data();
+    int32_t roadPoint = -1;
+    Vec2f junction;
+    const int32_t end = TrimToRoad(0, m - 1, road, builder, shaped, roadPoint, junction);
+    if (end < 1)
+        return -1;
+    shaped[end] = junction;
+    const int32_t added = StoreShapedRoad(builder, shaped, end + 1, type);
+    if (added >= 0)
+        pointIndex = roadPoint;
+    return added;
+}
+
+int32_t ConnectRoads(BuilderRoads& builder, int32_t roadA, int32_t& pointA, int32_t roadB, int32_t& pointB,
+                     uint8_t type, const RoadSampleFunction& sample, RoadCostFunction cost)
+{
+    if (!HasRoadStore(builder) || !KnownRoadPoint(builder, roadA, pointA) || !KnownRoadPoint(builder, roadB, pointB))
+        return -1;
+    const Vec2f a = builder.roads->GetPoint(roadA, pointA);
+    const Vec2f b = builder.roads->GetPoint(roadB, pointB);
+    RoadWorkBuffers buffers;
+    Vec2f* path = buffers.first.data();
+    const int32_t n = builder.FindPath(path, BuilderRoads::kPathCapacity, sample, cost, -1, -1, a.x, a.y, b.x, b.y);
+    if (n == 0)
+        return -1;
+    RelaxPath(builder, path, n, sample, cost);
+    const int32_t m = ShapeRelaxedPath(buffers, n);
+    if (m < 0)
+        return -1;
+    Vec2f* shaped = buffers.second.data();
+    int32_t roadPointA = -1;
+    int32_t roadPointB = -1;
+    Vec2f junctionA;
+    Vec2f junctionB;
+    const int32_t start = TrimToRoad(m - 1, 0, roadA, builder, shaped, roadPointA, junctionA);
+    if (start < 0)
+        return -1;
+    const int32_t end = TrimToRoad(start, m - 1, roadB, builder, shaped, roadPointB, junctionB);
+    if (end < 0)
+        return -1;
+    shaped[start] = junctionA;
+    shaped[end] = junctionB;
+    const int32_t count = end - start + 1;
+    // A connection that is no more than its two junctions side by side adds nothing; one that
+    // met both roads at the same path point is no road at all.
+    if (count < 2 || (count == 2 && (junctionB - junctionA).LengthSq() < kShortestConnectionSq)
+        || RunsAlongRoads(builder, shaped + start, count, roadA, roadB))
+        return -1;
+    const int32_t added = StoreShapedRoad(builder, shaped + start, count, type);
+    if (added >= 0) {
+        pointA = roadPointA;
+        pointB = roadPointB;
+    }
+    return added;
+}
+
+int32_t TrimToRoad(int32_t from, int32_t to, int32_t road, const BuilderRoads& builder, const Vec2f* points,
+                   int32_t& roadPoint, Vec2f& position)
+{
+    if (builder.roads == nullptr || road < 0 || road >= builder.roads->GetNbItems())
+        return -1;
+    const StockRoads& store = *builder.roads;
+    std::vector<Vec2f> roadPoints(static_cast<size_t>(store.Road(road).Count()));
+    store.DecodeRoadPolyline(road, 0, static_cast<int32_t>(roadPoints.size()), false, roadPoints.data());
+    const int32_t roadCount = static_cast<int32_t>(roadPoints.size());
+
+    const int32_t step = to >= from ? 1 : -1;
+    int32_t found = -1;
+    int32_t segment = -1;
+    Vec2f junction;
+    for (int32_t k = from; k != to && found < 0; k += step) {
+        if (NearestPolylineCrossing(points[k], points[k + step], roadPoints.data(), roadCount, junction, segment) >= 0.0f)
+            found = k + step;
+    }
+    if (found < 0 && from != to) {
+        const Vec2f last = points[to];
+        Vec2f direction = last - points[to - step];
+        if (direction.LengthSq() > 1e-6f)
+            direction = direction / direction.Length();
+        if (NearestPolylineCrossing(points[to - step], last + direction * kTrimExtension, roadPoints.data(), roadCount,
+                                    junction, segment) >= 0.0f)
+            found = to;
+    }
+    if (found < 0) {
+        const float d = store.DistanceToRoad(road, points[to], segment, junction, kTrimSearch);
+        if (d >= 0.0f && d < kTrimSearch * kTrimSearch && segment >= -1)
+            found = to;
+    }
+    if (found < 0)
+        return -1;
+    segment = std::max(segment, 0);
+    roadPoint = segment;
+    position = junction;
+    if ((roadPoints[static_cast<size_t>(segment)] - junction).LengthSq() <= kJunctionSnapSq) {
+        position = roadPoints[static_cast<size_t>(segment)];
+    } else if (segment + 1 < roadCount && (roadPoints[static_cast<size_t>(segment + 1)] - junction).LengthSq() <= kJunctionSnapSq) {
+        position = roadPoints[static_cast<size_t>(segment + 1)];
+        roadPoint = segment + 1;
+    }
+    return found;
+}

@@ -1,0 +1,342 @@
+#include "worldgen/roads/RoadShaping.h"
+
+#include "engine/kernel/Geometry2D.h"
+#include "worldgen/roads/BuilderRoads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kMaxRelaxPasses = 100;
+constexpr int32_t kCrowdWindow = 60;
+constexpr float kCrowdNear = 0.2f;
+constexpr float kCrowdFar = 100.0f;
+constexpr float kCrowdedSq = 2500.0f;
+constexpr float kUncrowdedSq = 10000.0f;
+constexpr float kSmoothMoveSq = 0.0225f;
+constexpr float kSmoothMove = 0.15f;
+constexpr float kNoCandidate = 1e30f;
+constexpr float kLoopJoinSq = 4.0f;
+constexpr float kProbeStep = 30.0f;
+constexpr float kSteepSlope = 0.25f;
+
+/// The unit vector of v, or v itself when it is too short to have a direction.
+Vec2f ShapingUnit(const Vec2f& v)
+{
+    const float lengthSq = v.LengthSq();
+    return lengthSq > 1e-6f ? v / std::sqrt(lengthSq) : v;
+}
+
+/// The relaxation's view of the terrain: the sample with the builder's cost noise.
+RoadSample RelaxSample(const BuilderRoads& builder, const RoadSampleFunction& sample, const Vec2f& p)
+{
+    RoadSample s;
+    sample(p.x, p.y, s);
+    builder.AddCostNoise(s);
+    return s;
+}
+
+struct RelaxEdges {
+    const BuilderRoads& builder;
+    const RoadSampleFunction& sample;
+    RoadCostFunction cost;
+    Vec2f a;
+    Vec2f b;
+    RoadSample sampleA;
+    RoadSample sampleB;
+    Vec2f previousDirection;
+
+    /// Cost of the two edges A-C and C-B; either may be refused (negative).
+    void EdgeCosts(const Vec2f& c, const RoadSample& sampleC, float& first, float& second) const
+    {
+        const Vec2f in = ShapingUnit(c - a);
+        first = cost(sampleA, sampleC, Vec2f::Dot(previousDirection, in));
+        second = cost(sampleC, sampleB, Vec2f::Dot(in, ShapingUnit(b - c)));
+    }
+
+    /// A candidate's value: kNoCandidate when crowded, on a marked cell, kept out or refused.
+    float Candidate(const Vec2f& c, bool crowded, RoadSample& sampleC) const
+    {
+        if (crowded || builder.CellMark(BuilderRoads::CellIndex(c.x), BuilderRoads::CellIndex(c.y)) != 0)
+            return kNoCandidate;
+        sampleC = RelaxSample(builder, sample, c);
+        if (builder.IsKeptOut(sampleC))
+            return kNoCandidate;
+        float first = 0.0f;
+        float second = 0.0f;
+        EdgeCosts(c, sampleC, first, second);
+        return first < 0.0f || second < 0.0f ? kNoCandidate : first + second;
+    }
+};
+
+/// The squared distance to the path's nearest crossing within the crowding window, 10000 for none.
+float CrowdingAt(const Vec2f* points, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
+{
+    const float d = DistanceToPathRange(i - kCrowdWindow, i + kCrowdWindow, points, count, c + side * kCrowdNear,
+                                        c + side * kCrowdFar);
+    return d < 0.0f ? kUncrowdedSq : d;
+}
+
+/// One relaxation pass; true when a point moved sideways.
+bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampleFunction& sample, RoadCostFunction cost)
+{
+    bool moved = false;
+    RelaxEdges edges{builder, sample, cost, p[0], p[1], RelaxSample(builder, sample, p[0]), {}, ShapingUnit(p[1] - p[0])};
+    RoadSample sampleC = RelaxSample(builder, sample, p[1]);
+    for (int32_t i = 1; i < n - 1; ++i) {
+        edges.a = p[i - 1];
+        edges.b = p[i + 1];
+        Vec2f c = p[i];
+        const Vec2f normal = ShapingUnit({edges.a.y - edges.b.y, edges.b.x - edges.a.x});
+        Vec2f smoothed = (edges.a + edges.b + c * 2.0f) * 0.125f + c * 0.5f;
+        const Vec2f move = smoothed - c;
+        if (move.LengthSq() > kSmoothMoveSq)
+            smoothed = c + move * (kSmoothMove / move.Length());
+        c = smoothed;
+        p[i] = c;
+        edges.sampleB = RelaxSample(builder, sample, edges.b);
+
+        const bool plusCrowded = CrowdingAt(p, n, i, c, normal) < kCrowdedSq;
+        const bool minusCrowded = CrowdingAt(p, n, i, c, -normal) < kCrowdedSq;
+        float first = 0.0f;
+        float second = 0.0f;
+        edges.EdgeCosts(c, sampleC, first, second);
+        const float current = first + second;
+        RoadSample sampleLeft;
+        RoadSample sampleRight;
+        const Vec2f left = c + normal;
+        const Vec2f right = c - normal;
+        float leftValue = edges.Candidate(left, plusCrowded, sampleLeft);
+        float rightValue = edges.Candidate(right, minusCrowded, sampleRight);
+        // A point crowded on one side only is pushed to the other side.
+        if (minusCrowded && !plusCrowded && leftValue < kNoCandidate)
+            leftValue = current - 1.0f;
+        if (plusCrowded && !minusCrowded && rightValue < kNoCandidate)
+            rightValue = current - 1.0f;
+        if (leftValue < rightValue && leftValue < current) {
+            c = left;
+            sampleC = sampleLeft;
+            moved = true;
+        } else if (rightValue < current) {
+            c = right;
+            sampleC = sampleRight;
+            moved = true;
+        }
+        p[i] = c;
+        edges.previousDirection = ShapingUnit(c - edges.a);
+        edges.sampleA = sampleC;
+        sampleC = edges.sampleB;
+    }
+    return moved;
+}
+
+Vec2f CubicPoint(const Vec2f& p0, const Vec2f& c0, const Vec2f& c1, const Vec2f& p1, float t)
+{
+    const float u = 1.0f - t;
+    return p0 * (u * u * u) + c0 * (3.0f * u * u * t) + c1 * (3.0f * u * t * t) + p1 * (t * t * t);
+}
+
+Vec2f ShortenTo(const Vec2f& v, float limit)
+{
+    const float length = v.Length();
+    return length > limit ? v * (limit / length) : v;
+}
+
+/// Whether segment d turns by more than 5 degrees against its neighbour e.
+bool TurnsAgainst(const Vec2f& d, const Vec2f& e)
+{
+    const float cos5 = std::cos(0.08726646f);
+    const float dot = Vec2f::Dot(d, e);
+    return dot * dot < cos5 * cos5 * d.LengthSq() * e.LengthSq();
+}
+
+float SnapEven(float v)
+{
+    float k = v >= 0.0f ? std::trunc(v * 0.5f + 0.5f) : std::trunc(v * 0.5f - 0.49999899f);
+    k = std::clamp(k, -32768.0f, 32767.0f);
+    return 2.0f * k;
+}
+
+} // namespace
+
+void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const RoadSampleFunction& sample,
+               RoadCostFunction cost)
+{
+    if (count < 3)
+        return;
+    for (int32_t pass = 0; pass < kMaxRelaxPasses; ++pass) {
+        if (!RelaxPass(builder, points, count, sample, cost))
+            return;
+    }
+}
+
+void DecimatePath(Vec2f* points, int32_t& count, float minSpacing, float maxGap, float angleDegrees)
+{
+    if (count < 2)
+        return;
+    const float minSq = minSpacing * minSpacing;
+    const float gapSq = maxGap * maxGap;
+    const float cosAngle = std::cos(angleDegrees * 0.017453292f);
+    int32_t kept = 1;
+    for (int32_t i = 1; i < count - 1; ++i) {
+        const Vec2f p = points[i];
+        const Vec2f fromKept = p - points[kept - 1];
+        const float dSq = fromKept.LengthSq();
+        if (dSq < minSq)
+            continue;
+        const bool turns = Vec2f::Dot(ShapingUnit(fromKept), ShapingUnit(points[i + 1] - p)) < cosAngle;
+        if (turns || dSq >= gapSq)
+            points[kept++] = p;
+    }
+    const Vec2f last = points[count - 1];
+    if ((last - points[kept - 1]).LengthSq() >= minSq)
+        points[kept++] = last;
+    else
+        points[kept - 1] = last;
+    count = kept;
+}
+
+void RemoveLoops(Vec2f* points, int32_t& count)
+{
+    if (count - 1 < 3)
+        return;
+    int32_t i = 0;
+    while (i + 1 < count) {
+        bool cut = false;
+        for (int32_t j = i + 2; j + 1 < count && !cut; ++j) {
+            const Vec2f s0 = points[i];
+            const Vec2f s = points[i + 1] - s0;
+            const float c0 = Vec2f::Cross(s, points[j] - s0);
+            const float c1 = Vec2f::Cross(s, points[j + 1] - s0);
+            if ((c0 > 0.0f && c1 > 0.0f) || (c0 < 0.0f && c1 < 0.0f))
+                continue;
+            Vec2f x;
+            if (!IntersectSegments2D(x, s0, points[i + 1], points[j], points[j + 1]))
+                continue;
+            int32_t write = i + 1;
+            if ((x - s0).LengthSq() > kLoopJoinSq)
+                points[write++] = x;
+            int32_t read = j + 1;
+            if ((points[read] - x).LengthSq() <= kLoopJoinSq)
+                ++read;
+            while (read < count)
+                points[write++] = points[read++];
+            count = write;
+            cut = true;
+        }
+        // After a cut the same segment is looked at again on the shortened path.
+        if (!cut)
+            ++i;
+    }
+}
+
+int32_t RoundCorners(const Vec2f* points, int32_t count, Vec2f* output, int32_t capacity)
+{
+    if (count < 1)
+        return 0;
+    if (capacity < 1)
+        return -1;
+    int32_t written = 0;
+    output[written++] = points[0];
+    for (int32_t k = 0; k + 1 < count; ++k) {
+        const Vec2f d = points[k + 1] - points[k];
+        const float length = d.Length();
+        const Vec2f before = k > 0 ? points[k] - points[k - 1] : d;
+        const Vec2f after = k + 2 < count ? points[k + 2] - points[k + 1] : d;
+        if (TurnsAgainst(d, before) || TurnsAgainst(d, after)) {
+            const float limit = std::min(20.0f, 0.2f * length);
+            const Vec2f c0 = points[k] + ShortenTo((before + d) * 0.5f, limit);
+            const Vec2f c1 = points[k + 1] - ShortenTo((d + after) * 0.5f, limit);
+            const int32_t steps = std::max(4, static_cast<int32_t>(std::trunc(0.05f * std::min(length, 1e6f))));
+            if (written + steps > capacity)
+                return -1;
+            for (int32_t s = 1; s < steps; ++s)
+                output[written++] = CubicPoint(points[k], c0, c1, points[k + 1], static_cast<float>(s) / static_cast<float>(steps));
+        }
+        if (written + 1 > capacity)
+            return -1;
+        output[written++] = points[k + 1];
+    }
+    return written;
+}
+
+void SnapToEvenCoordinates(Vec2f* points, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k)
+        points[k] = {SnapEven(points[k].x), SnapEven(points[k].y)};
+}
+
+float PathLength(const Vec2f* points, int32_t count)
+{
+    float length = 0.0f;
+    for (int32_t k = 0; k + 1 < count; ++k)
+        length += (points[k + 1] - points[k]).Length();
+    return length;
+}
+
+bool ProbeStraightLine(const Vec2f& a, const BuilderRoads& builder, const Vec2f& b, const RoadSampleFunction& sample)
+{
+    const float length = (b - a).Length();
+    if (length < kProbeStep)
+        return true;
+    const int32_t steps = 1 + static_cast<int32_t>(std::floor(std::min(length, 1e7f) / kProbeStep));
+    const float stepLength = length / static_cast<float>(steps);
+    RoadSample previous;
+    sample(a.x, a.y, previous);
+    if (builder.IsKeptOut(previous))
+        return false;
+    int32_t steepness = 0;
+    for (int32_t k = 1; k <= steps; ++k) {
+        const Vec2f p = k == steps ? b : a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+        RoadSample s;
+        sample(p.x, p.y, s);
+        if (builder.IsKeptOut(s))
+            return false;
+        const float slope = (s.height - previous.height) / stepLength;
+        const int32_t now = slope < -kSteepSlope ? -1 : slope > kSteepSlope ? 1 : 0;
+        if (now != 0) {
+            if (steepness != 0 && now != steepness)
+                return false;
+            steepness = now;
+        }
+        previous = s;
+    }
+    return true;
+}
+
+float NearestPolylineCrossing(const Vec2f& segmentStart, const Vec2f& segmentEnd, const Vec2f* polyline,
+                              int32_t count, Vec2f& crossing, int32_t& segment)
+{
+    float best = -1.0f;
+    const Vec2f s = segmentEnd - segmentStart;
+    for (int32_t k = 0; k + 1 < count; ++k) {
+        const float c0 = Vec2f::Cross(s, polyline[k] - segmentStart);
+        const float c1 = Vec2f::Cross(s, polyline[k + 1] - segmentStart);
+        if ((c0 > 0.0f && c1 > 0.0f) || (c0 < 0.0f && c1 < 0.0f))
+            continue;
+        Vec2f x;
+        if (!IntersectSegments2D(x, segmentStart, segmentEnd, polyline[k], polyline[k + 1]))
+            continue;
+        const float dSq = (x - segmentStart).LengthSq();
+        if (best < 0.0f || dSq < best) {
+            best = dSq;
+            crossing = x;
+            segment = k;
+        }
+    }
+    return best;
+}
+
+float DistanceToPathRange(int32_t from, int32_t to, const Vec2f* path, int32_t count, const Vec2f& segmentStart,
+                          const Vec2f& segmentEnd)
+{
+    from = std::clamp(from, 0, std::max(count - 1, 0));
+    to = std::clamp(to, 0, std::max(count - 1, 0));
+    if (to - from + 1 < 2)
+        return -1.0f;
+    Vec2f crossing;
+    int32_t segment = -1;
+    return NearestPolylineCrossing(segmentStart, segmentEnd, path + from, to - from + 1, crossing, segment);
+}
