@@ -10,6 +10,7 @@
 #include "platform/device/PacketManager.h"
 #include "platform/device/ShaderProfile.h"
 #include "platform/device/ShaderRegistry.h"
+#include "platform/device/ShaderSetTree.h"
 #include "platform/device/VertexDeclRegistry.h"
 #include "platform/host/gfx/GfxAdapter.h"
 #include "platform/host/gfx/GfxDevice.h"
@@ -324,6 +325,16 @@ public:
     const PacketStateBlock& GetPacketTemplate() const { return drawState.packets; }
     const PacketStateBlock& GetAppliedPackets() const { return appliedPackets; }
 
+    // The shader set tree and the variant table that fills it (ShaderVariantTable.cpp).
+    /// Builds the whole table into an empty tree, then sets the compile progress to 0 and makes the
+    /// occlusion query when the device offers one (the occlusion-query capability says so).
+    void InitShaderVariantTable();
+    /// Destroys every shader object: the occlusion query, the set tree, the vertex declarations and
+    /// the programs. The next InitShaderVariantTable declares everything anew.
+    void ReleaseShaderObjects();
+    ShaderSetTree& GetShaderSets() { return shaderSets; }
+    host::GfxQuery* GetOcclusionQuery() const { return occlusionQuery.get(); }
+
     DeviceCapabilities capabilities;
     uint32_t textureQuality = 0;        ///< "VideoTextureQuality" (0 to 2)
 
@@ -348,7 +359,6 @@ private:
     void CreateScreenFont();
     void CreateImmediateRings();
     void BuildBuiltinPrimitives();
-    void InitShaderVariantTable();
     void ApplyWindowMode();
     void ApplyStateBits(uint16_t bits);
     void ResetRecordTemplates();
@@ -356,7 +366,6 @@ private:
     void ReleaseShaderCaches();
     void ReleaseImmediateRings();
     void ReleaseDeviceTextures();
-    void ReleaseShaderObjects();
 
     void ResetSamplerStages();
     void ForgetScreenTargets();
@@ -413,6 +422,8 @@ private:
     /// After the device: destroyed first, so their device objects go back to a live device.
     ShaderRegistry shaders;
     VertexDeclRegistry vertexDecls;
+    ShaderSetTree shaderSets;
+    std::unique_ptr<host::GfxQuery> occlusionQuery;
 
     // Render packets.
     void BindPacketStream(uint32_t stream, VertexBuffer_Z* buffer, uint32_t stride);
