@@ -1,0 +1,180 @@
+#include "game/career/CareerClasses.h"
+#include "game/module/MissionManager_G.h"
+#include "game/module/ModuleClasses.h"
+#include "tests/game/module/LevelFlowFixture.h"
+
+#include <string>
+
+namespace {
+
+class ModuleServicesTest : public LevelFlowFixture {
+protected:
+    ModuleServicesTest() { Define({"AddLevel MENU WMENU 0 0", "AddLevel ONE WONE 0 0", "AddCharacter Hero"}); }
+
+    DialogGroup_G& AddDialogGroup()
+    {
+        const Handle_Z handle = classes->NewObjectAutoName("DialogGroup_G");
+        module->DialogGroups().Add(handle);
+        return *Get<DialogGroup_G>(handle);
+    }
+
+    VibrationManager_C* Vibration() { return Get<VibrationManager_C>(module->GetGameManager(GameManagerSlot::Vibration)); }
+};
+
+} // namespace
+
+TEST_F(ModuleServicesTest, CharactersAreFoundWithoutRegardToCaseAndUnknownOnesAreLogged)
+{
+    struct Case {
+        const char* name;
+        int32_t index;
+    };
+    for (const Case& c : {Case{"Hero", 0}, Case{"HERO", 0}, Case{"hero", 0}, Case{"Heroes", -1}, Case{"", -1}})
+        EXPECT_EQ(module->FindCharacter(c.name), c.index) << c.name;
+    EXPECT_TRUE(HasLog("Unknown perso : Heroes"));
+}
+
+TEST_F(ModuleServicesTest, ADialogueLineIsPickedAmongTheGroupsLines)
+{
+    DialogGroup_G& single = AddDialogGroup();
+    module->PickDialogLine(0, 31);
+    ASSERT_EQ(single.lines.GetCount(), 1u);
+    EXPECT_EQ(single.lines[0], 31);
+    EXPECT_EQ(single.next, 0) << "a group of one line always says it";
+
+    DialogGroup_G& three = AddDialogGroup();
+    for (int32_t round = 0; round < 20; ++round) {
+        module->PickDialogLine(1, round);
+        EXPECT_GE(three.next, 0);
+        EXPECT_LT(three.next, static_cast<int32_t>(three.lines.GetCount()));
+    }
+    module->PickDialogLine(5, 1);
+    module->PickDialogLine(-1, 1);
+    EXPECT_EQ(single.lines.GetCount(), 1u) << "a group index out of range changes nothing";
+}
+
+TEST_F(ModuleServicesTest, IsModeIsFalseInTheStoryAndTrueForAnyDemoInTheDemos)
+{
+    struct Case {
+        const char* modeName;
+        int32_t mode;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Story", 3, false},           {"Story", 0, false},          {"Demo_PREVIEW", 3, true},
+        {"Demo_PREVIEW", 1, true},     {"Demo_PREVIEW", 2, false},   {"Demo_PublicDemo", 3, true},
+        {"Demo_PublicDemo", 2, true},  {"Demo_PublicDemo", 1, false},
+    };
+    for (const Case& c : cases) {
+        module->SetGameTscFolder("Game", c.modeName);
+        EXPECT_EQ(module->IsGameMode(c.mode), c.expected) << c.modeName << " " << c.mode;
+    }
+}
+
+TEST_F(ModuleServicesTest, AMovedNodeIsRecordedOnceAndGoesBackToItsFirstParent)
+{
+    Game_Z& game = MakeGame("WONE");
+    Node_Z* root = RootOf(game);
+    Node_Z& first = MakeNode(root);
+    Node_Z& node = MakeNode(&first);
+    Node_Z& second = MakeNode(root);
+    Node_Z& third = MakeNode(root);
+
+    module->MoveNodeUnder(node.GetHandle(), second.GetHandle(), true);
+    EXPECT_EQ(node.parent, &second);
+    module->MoveNodeUnder(node.GetHandle(), third.GetHandle(), false);
+    EXPECT_EQ(node.parent, &third);
+    module->MoveNodeUnder(node.GetHandle(), third.GetHandle(), false);
+    EXPECT_EQ(module->MovedNodeCount(), 1u);
+
+    Node_Z& fixed = MakeNode(&first);
+    fixed.SetFlagsTree(ScriptManager_G::kUnmovableNodeFlag);
+    module->MoveNodeUnder(fixed.GetHandle(), second.GetHandle(), true);
+    EXPECT_EQ(fixed.parent, &first) << "an unmovable node stays";
+    EXPECT_EQ(module->MovedNodeCount(), 1u);
+
+    module->RestoreMovedNodes();
+    EXPECT_EQ(node.parent, &first);
+    EXPECT_EQ(module->MovedNodeCount(), 0u);
+}
+
+TEST_F(ModuleServicesTest, SelectingALanguageSetsMilesForTheEnglishSpeakingIdsOnly)
+{
+    for (const int32_t id : {1, 2, 10, 19, 20, 21, 0}) {
+        LanguageRecord record;
+        record.id = id;
+        record.values[1] = 1;
+        module->Languages().Add(record);
+    }
+    struct Case {
+        int32_t id;
+        uint8_t miles;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 0}, Case{10, 1}, Case{19, 1}, Case{20, 1}, Case{21, 0}, Case{0, 0}}) {
+        EXPECT_TRUE(module->SelectLanguage(c.id)) << c.id;
+        EXPECT_EQ(module->GetUnitsFlag(), c.miles) << c.id;
+        EXPECT_EQ(module->GetSavedUnitsFlag(), c.miles) << c.id;
+    }
+    ASSERT_TRUE(module->SelectLanguage(1));
+    EXPECT_FALSE(module->SelectLanguage(7)) << "no record has that id";
+    EXPECT_EQ(module->GetUnitsFlag(), 1) << "an unknown id keeps the units";
+    EXPECT_FLOAT_EQ(ScriptManager_G::KmToMiles(100.0f), 62.13712f);
+    EXPECT_FLOAT_EQ(ScriptManager_G::MetresToMiles(1000.0f), 0.6213712f);
+}
+
+TEST_F(ModuleServicesTest, GetMemoryStatsWritesTheLinesOfTheLevelsThatKeepStatistics)
+{
+    LevelData_G* one = Level(1);
+    one->statisticsFlag = 1;
+    one->statisticsBytes[0] = 2u * 1048576u;
+    one->statisticsBytes[1] = 524288u;
+    one->statisticsCount = 7;
+    EXPECT_TRUE(console.Run("GetMemoryStats"));
+    EXPECT_TRUE(HasLog("ONE : 2.00 0.50 7"));
+    EXPECT_FALSE(HasLog("MENU :")) << "a level without its statistics byte writes nothing";
+}
+
+TEST_F(ModuleServicesTest, TheCompletionRatioCountsDoneMissionsAndIsZeroWithoutMissions)
+{
+    EXPECT_FLOAT_EQ(module->CompletionRatio(), 0.0f) << "no mission: nothing to divide by";
+    EXPECT_FLOAT_EQ(module->CountedCompletionRatio(), 0.0f);
+    LevelMissionEntry done;
+    done.won[0] = 1;
+    Level(1)->missions.Add(done);
+    Level(1)->missions.Add(LevelMissionEntry{});
+    Level(0)->missions.Add(LevelMissionEntry{});
+    Level(0)->missions.Add(done);
+    EXPECT_FLOAT_EQ(module->CompletionRatio(), 0.5f);
+    EXPECT_FLOAT_EQ(module->CountedCompletionRatio(), 0.5f);
+
+    auto* missions = Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission));
+    missions->launchMode = 2;
+    EXPECT_FLOAT_EQ(module->CompletionRatio(), 0.0f) << "a launch mode reads the other done byte";
+    missions->launchMode = 0;
+    missions->kindOptions[0].flags[9] = 0;
+    EXPECT_FLOAT_EQ(module->CountedCompletionRatio(), 0.0f) << "kind 0 no longer counts";
+}
+
+TEST_F(ModuleServicesTest, VibrationStartsOnlyAfterTheGameStartedAndWhileItIsOn)
+{
+    VibrationManager_C* vibration = Vibration();
+    ASSERT_NE(vibration, nullptr);
+    EXPECT_FALSE(module->Vibrate(1, Handle_Z(), 0, 1.0f)) << "before GAMEStarted";
+    ASSERT_TRUE(console.Run("GAMEStarted"));
+    EXPECT_TRUE(module->Vibrate(1, Handle_Z(), 0, 1.0f));
+    EXPECT_EQ(vibration->running, 1);
+
+    module->EnableVibration();
+    EXPECT_TRUE(vibration->IsActive());
+    const int32_t stopsBefore = vibration->stopAllCount;
+    module->DisableVibration();
+    EXPECT_EQ(vibration->on, 0);
+    EXPECT_EQ(vibration->running, 0);
+    EXPECT_FALSE(vibration->IsActive());
+    EXPECT_EQ(vibration->stopAllCount, stopsBefore + 2) << "stopped before and after the deactivation";
+    EXPECT_FALSE(module->Vibrate(1, Handle_Z(), 0, 1.0f)) << "vibration is off";
+
+    module->EnableVibration();
+    EXPECT_EQ(vibration->on, 1);
+    EXPECT_TRUE(module->Vibrate(2, Handle_Z(), 1, 0.5f));
+}
