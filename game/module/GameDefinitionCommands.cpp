@@ -12,6 +12,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +30,9 @@ const Console_Z& DefCon()
 
 int32_t RoundedWord(int index)
 {
-    return static_cast<int32_t>(std::trunc(DefCon().Value(index) + 0.5f));
+    // Clamped first: a word beyond the integer range would not convert.
+    const float value = std::clamp(DefCon().Value(index) + 0.5f, -2147483648.0f, 2147483520.0f);
+    return static_cast<int32_t>(std::trunc(value));
 }
 
 // The leading decimal digits of the word (an optional "-"); other text gives 0.
@@ -432,8 +435,12 @@ bool CmdAddMusic()
 bool CmdSetMusic()
 {
     MusicManager_G* music = Music();
-    if (music != nullptr && DefCon().WordCount() >= 3 && LevelOfWord(1) != nullptr)
-        music->currentTrack = music->FindTrack(DefCon().Word(2));
+    LevelData_G* level = DefCon().WordCount() >= 3 ? LevelOfWord(1) : nullptr;
+    if (music != nullptr && level != nullptr) {
+        // The level keeps its track so that "PlayLevelMUSIC" can start it again.
+        level->musicTrack = music->FindTrack(DefCon().Word(2));
+        music->currentTrack = level->musicTrack;
+    }
     return true;
 }
 

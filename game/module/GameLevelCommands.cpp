@@ -15,6 +15,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -218,7 +219,8 @@ bool CmdStartLoadMenu()
 
 int32_t HubIndexWord(int32_t index)
 {
-    return static_cast<int32_t>(LevelCon().Value(index) + 0.5f);
+    // Clamped first: a word beyond the integer range would not convert.
+    return static_cast<int32_t>(std::clamp(LevelCon().Value(index) + 0.5f, -2147483648.0f, 2147483520.0f));
 }
 
 // "StartHubHUD index": the arrival at a hub after its teleport; the hub page opens on the hub

@@ -393,7 +393,8 @@ bool CmdSetGps3dVisibleState()
     InGamePlayer_G* layer = PresentPlayerLayer();
     if (con.WordCount() != 2 || module == nullptr || layer == nullptr || layer->gpsArrows.present == 0)
         return false;
-    const bool show = static_cast<int32_t>(con.Value(1)) != 0;
+    // The word read as an integer toward zero is not 0 (compared as a float: no conversion to fail).
+    const bool show = con.Value(1) >= 1.0f || con.Value(1) <= -1.0f;
     const bool shown = module->gps3dHidden == 0;
     if (show != shown) {
         layer->gpsArrows.emitter = show ? 1 : 0;

@@ -247,6 +247,10 @@ public:
     /// The units flag and its saved copy for a language id: miles for 1, 10, 19 and 20.
     void SetUnitsForLanguage(int32_t languageId);
     static bool IsMilesLanguage(int32_t languageId);
+    /// The units flag (and its saved copy) from the language the program speaks.
+    void SetUnitsFromLanguage();
+    /// The saved units flag becomes the units flag again (the HUD's speed units follow it).
+    void RestoreUnits() { unitsFlag = savedUnitsFlag; }
     uint8_t GetSavedUnitsFlag() const { return savedUnitsFlag; }
     /// Done missions over all missions of all levels; 0 with no missions.
     float CompletionRatio() const;
@@ -254,6 +258,29 @@ public:
     float CountedCompletionRatio() const;
     /// Writes "%s : %0.2f %0.2f %d" to the log for every level whose statistics byte is set.
     void LogLevelStatistics() const;
+    /// Makes a level (auto-named) at the end of the level list.
+    Handle_Z NewLevel();
+    /// The n-th menu level (from 0); null when there are fewer.
+    Handle_Z NthMenuLevel(int32_t n) const;
+    /// The level's position in the level list; -1 when absent.
+    int32_t LevelIndex(Handle_Z level) const;
+    /// The level whose mission list holds the entry; null when none.
+    Handle_Z LevelOfMission(const LevelMissionEntry* entry) const;
+    /// The index of the character whose name has that key; -1 when none.
+    int32_t FindCharacterByKey(NameKey_Z key) const;
+    /// Every mission of every level opens for the launch mode, undone and with its count cleared.
+    void OpenAllMissions();
+    /// Progression display state once every mission is open.
+    static constexpr int32_t kAllMissionsOpenState = 15;
+    bool IsVibrating(Handle_Z target) const;
+    void StopVibration(int32_t effect, Handle_Z target);
+    /// Player index of the first game with a live player; null when the index is not below the
+    /// first game's player count.
+    Handle_Z GetGamePlayer(int32_t index) const;
+    int32_t GetPlayerCount() const;
+    /// The module's float accumulator.
+    void AddToAccumulator(float value) { accumulator += value; }
+    float GetAccumulator() const { return accumulator; }
     /// The progression view starts from scratch.
     void ResetProgress();
     /// Every level of the progression up to that index counts as done. In its least form, before
@@ -393,6 +420,7 @@ private:
     /// Set: distances in miles; the copy kept by the language choice.
     uint8_t unitsFlag = 0;
     uint8_t savedUnitsFlag = 0;
+    float accumulator = 0.0f;
     int32_t progressState = 0;
     int32_t progressDoneLevel = -1;
     AutoCompletionEntry autoCompletion[kAutoCompletionEntries];

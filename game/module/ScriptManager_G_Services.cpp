@@ -3,7 +3,10 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/text/TextLanguage.h"
@@ -129,6 +132,11 @@ void ScriptManager_G::SetUnitsForLanguage(int32_t languageId)
     savedUnitsFlag = unitsFlag;
 }
 
+void ScriptManager_G::SetUnitsFromLanguage()
+{
+    SetUnitsForLanguage(GetSystemLanguage());
+}
+
 bool ScriptManager_G::SelectLanguage(int32_t languageId)
 {
     for (const LanguageRecord& record : languages) {
@@ -195,4 +203,111 @@ void ScriptManager_G::LogLevelStatistics() const
              static_cast<double>(static_cast<float>(level->statisticsBytes[1]) * kBytesToMebibytes),
              level->statisticsCount);
     }
+}
+
+Handle_Z ScriptManager_G::NewLevel()
+{
+    ClassManager_Z* classes = gData.classManager;
+    if (classes == nullptr)
+        return Handle_Z();
+    const Handle_Z level = classes->NewObjectAutoName("LevelData_G");
+    if (level.Get() != nullptr)
+        levels.Add(level);
+    return level;
+}
+
+Handle_Z ScriptManager_G::NthMenuLevel(int32_t n) const
+{
+    int32_t seen = 0;
+    for (const Handle_Z& handle : levels) {
+        const LevelData_G* level = ServiceLevelOf(handle);
+        if (level == nullptr || level->kind == 0)
+            continue;
+        if (seen++ == n)
+            return handle;
+    }
+    return Handle_Z();
+}
+
+int32_t ScriptManager_G::LevelIndex(Handle_Z level) const
+{
+    for (uint32_t i = 0; i < levels.GetCount(); ++i)
+        if (levels[i] == level)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+Handle_Z ScriptManager_G::LevelOfMission(const LevelMissionEntry* entry) const
+{
+    for (const Handle_Z& handle : levels) {
+        const LevelData_G* level = ServiceLevelOf(handle);
+        if (level == nullptr || entry == nullptr)
+            continue;
+        for (const LevelMissionEntry& mission : level->missions)
+            if (&mission == entry)
+                return handle;
+    }
+    return Handle_Z();
+}
+
+int32_t ScriptManager_G::FindCharacterByKey(NameKey_Z key) const
+{
+    for (uint32_t i = 0; i < characters.GetCount(); ++i) {
+        const auto* character = dynamic_cast<const CharsData_G*>(characters[i].Get());
+        if (character != nullptr && NameKeyOf(character->name) == key)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void ScriptManager_G::OpenAllMissions()
+{
+    const auto* missions = Manager<MissionManager_G>(GameManagerSlot::Mission);
+    const int mode = missions != nullptr && missions->launchMode != 0 ? 1 : 0;
+    progressState = kAllMissionsOpenState;
+    for (const Handle_Z& handle : levels) {
+        auto* level = dynamic_cast<LevelData_G*>(handle.Get());
+        if (level == nullptr)
+            continue;
+        level->unlocksApplied = 1;
+        for (LevelMissionEntry& entry : level->missions) {
+            entry.open[mode] = 1;
+            entry.won[mode] = 0;
+            entry.counter = 0;
+        }
+    }
+}
+
+bool ScriptManager_G::IsVibrating(Handle_Z target) const
+{
+    const auto* vibration = Manager<VibrationManager_C>(GameManagerSlot::Vibration);
+    return vibration != nullptr && vibration->IsVibrating(target);
+}
+
+void ScriptManager_G::StopVibration(int32_t effect, Handle_Z target)
+{
+    if (auto* vibration = Manager<VibrationManager_C>(GameManagerSlot::Vibration))
+        vibration->Stop(effect, target);
+}
+
+Handle_Z ScriptManager_G::GetGamePlayer(int32_t index) const
+{
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* first = games != nullptr ? games->GetGame(0) : nullptr;
+    if (first == nullptr || index < 0 || index >= first->GetPlayerCount())
+        return Handle_Z();
+    for (int32_t i = 0; i < games->GetGameCount(); ++i) {
+        const Game_Z* game = games->GetGame(i);
+        const Handle_Z player = game != nullptr ? game->GetPlayer(index) : Handle_Z();
+        if (player.Get() != nullptr)
+            return player;
+    }
+    return Handle_Z();
+}
+
+int32_t ScriptManager_G::GetPlayerCount() const
+{
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* first = games != nullptr ? games->GetGame(0) : nullptr;
+    return first != nullptr ? first->GetPlayerCount() : 0;
 }

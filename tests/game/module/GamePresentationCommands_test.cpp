@@ -220,6 +220,12 @@ TEST_F(PresentationTest, LevelMusicFollowsTheCurrentLevelAndUnMuteSoundsUnmutes)
     EXPECT_EQ(sound.GetMuteMask(), 0u);
     EXPECT_NE(music->flags & MusicManager_G::kFlagLevelLoading, 0u);
 
+    std::snprintf(music->tracks[0].name, sizeof(music->tracks[0].name), "CALM");
+    ASSERT_TRUE(console.Run("SetMUSIC ONE CALM"));
+    ASSERT_TRUE(console.Run("StopLevelMUSIC"));
+    ASSERT_TRUE(console.Run("PlayLevelMUSIC"));
+    EXPECT_EQ(music->currentTrack, 0) << "the level keeps the track that SetMUSIC gave it";
+
     module->SetCurrentLevel(Handle_Z());
     EXPECT_FALSE(console.Run("StopLevelMUSIC"));
     EXPECT_TRUE(console.Run("PlayLevelMUSIC"));

@@ -1,3 +1,4 @@
+#include "engine/text/TextLanguage.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
@@ -118,6 +119,9 @@ TEST_F(ModuleServicesTest, SelectingALanguageSetsMilesForTheEnglishSpeakingIdsOn
     ASSERT_TRUE(module->SelectLanguage(1));
     EXPECT_FALSE(module->SelectLanguage(7)) << "no record has that id";
     EXPECT_EQ(module->GetUnitsFlag(), 1) << "an unknown id keeps the units";
+    module->SetUnitsFromLanguage();
+    EXPECT_EQ(module->GetUnitsFlag(), ScriptManager_G::IsMilesLanguage(GetSystemLanguage()) ? 1 : 0);
+    ASSERT_TRUE(module->SelectLanguage(1));
     EXPECT_FLOAT_EQ(ScriptManager_G::KmToMiles(100.0f), 62.13712f);
     EXPECT_FLOAT_EQ(ScriptManager_G::MetresToMiles(1000.0f), 0.6213712f);
 }
@@ -177,4 +181,56 @@ TEST_F(ModuleServicesTest, VibrationStartsOnlyAfterTheGameStartedAndWhileItIsOn)
     module->EnableVibration();
     EXPECT_EQ(vibration->on, 1);
     EXPECT_TRUE(module->Vibrate(2, Handle_Z(), 1, 0.5f));
+}
+
+TEST_F(ModuleServicesTest, LevelLookUpsAnswerPositionsAndNullWhenNothingMatches)
+{
+    const Handle_Z made = module->NewLevel();
+    ASSERT_NE(made.Get(), nullptr);
+    EXPECT_EQ(module->LevelIndex(made), 2);
+    EXPECT_EQ(module->LevelIndex(Handle_Z()), -1);
+    Get<LevelData_G>(made)->kind = 1;
+    EXPECT_EQ(module->NthMenuLevel(0), module->Levels()[0]);
+    EXPECT_EQ(module->NthMenuLevel(1), made);
+    EXPECT_TRUE(module->NthMenuLevel(2).IsNull());
+
+    Level(1)->missions.Add(LevelMissionEntry{});
+    EXPECT_EQ(module->LevelOfMission(&Level(1)->missions[0]), module->Levels()[1]);
+    const LevelMissionEntry stray;
+    EXPECT_TRUE(module->LevelOfMission(&stray).IsNull());
+
+    EXPECT_EQ(module->FindCharacterByKey(NameKeyOf("Hero")), 0);
+    EXPECT_EQ(module->FindCharacterByKey(NameKeyOf("Nobody")), -1);
+}
+
+TEST_F(ModuleServicesTest, OpeningAllMissionsUsesTheLaunchModesBytes)
+{
+    LevelMissionEntry entry;
+    entry.won[0] = 1;
+    entry.won[1] = 1;
+    entry.counter = 4;
+    Level(1)->missions.Add(entry);
+    auto* missions = Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission));
+    missions->launchMode = 2;
+    module->OpenAllMissions();
+    const LevelMissionEntry& opened = Level(1)->missions[0];
+    EXPECT_EQ(opened.open[1], 1);
+    EXPECT_EQ(opened.won[1], 0);
+    EXPECT_EQ(opened.open[0], 0) << "the other mode's bytes stay";
+    EXPECT_EQ(opened.won[0], 1);
+    EXPECT_EQ(opened.counter, 0);
+    EXPECT_EQ(module->GetProgressState(), ScriptManager_G::kAllMissionsOpenState);
+    EXPECT_EQ(Level(0)->unlocksApplied, 1);
+}
+
+TEST_F(ModuleServicesTest, PlayersAreCountedAndFoundInTheFirstGame)
+{
+    EXPECT_EQ(module->GetPlayerCount(), 0);
+    EXPECT_TRUE(module->GetGamePlayer(0).IsNull()) << "no game";
+    Game_Z& game = MakeGame("WONE");
+    ASSERT_TRUE(game.AddPlayer(1, NameKeyOf("Player_G"), 1));
+    EXPECT_EQ(module->GetPlayerCount(), game.GetPlayerCount());
+    EXPECT_EQ(module->GetGamePlayer(0), game.GetPlayer(0));
+    EXPECT_TRUE(module->GetGamePlayer(game.GetPlayerCount()).IsNull());
+    EXPECT_TRUE(module->GetGamePlayer(-1).IsNull());
 }
