@@ -278,6 +278,17 @@ public:
     /// first game's player count.
     Handle_Z GetGamePlayer(int32_t index) const;
     int32_t GetPlayerCount() const;
+    /// An information text shown once per key: "AddTextInfos" is posted the first time.
+    struct InfoOnce {
+        int32_t key = 0;
+        uint8_t shown = 0;
+    };
+    DynArray_Z<InfoOnce>& InfosOnce() { return infosOnce; }
+    /// Posts "AddTextInfos -1 textId" then "VOID" for every entry of that key not shown yet,
+    /// and marks it shown.
+    void ShowInfoOnce(int32_t key, int32_t textId);
+    /// Every entry may be shown again.
+    void ClearShownInfos();
     /// The module's float accumulator.
     void AddToAccumulator(float value) { accumulator += value; }
     float GetAccumulator() const { return accumulator; }
@@ -421,6 +432,7 @@ private:
     uint8_t unitsFlag = 0;
     uint8_t savedUnitsFlag = 0;
     float accumulator = 0.0f;
+    DynArray_Z<InfoOnce> infosOnce;
     int32_t progressState = 0;
     int32_t progressDoneLevel = -1;
     AutoCompletionEntry autoCompletion[kAutoCompletionEntries];

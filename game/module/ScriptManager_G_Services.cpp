@@ -311,3 +311,20 @@ int32_t ScriptManager_G::GetPlayerCount() const
     const Game_Z* first = games != nullptr ? games->GetGame(0) : nullptr;
     return first != nullptr ? first->GetPlayerCount() : 0;
 }
+
+void ScriptManager_G::ShowInfoOnce(int32_t key, int32_t textId)
+{
+    for (InfoOnce& info : infosOnce) {
+        if (info.key != key || info.shown != 0)
+            continue;
+        PostLine("AddTextInfos -1 %d", textId);
+        PostLine("VOID");
+        info.shown = 1;
+    }
+}
+
+void ScriptManager_G::ClearShownInfos()
+{
+    for (InfoOnce& info : infosOnce)
+        info.shown = 0;
+}

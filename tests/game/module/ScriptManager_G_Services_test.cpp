@@ -234,3 +234,16 @@ TEST_F(ModuleServicesTest, PlayersAreCountedAndFoundInTheFirstGame)
     EXPECT_TRUE(module->GetGamePlayer(game.GetPlayerCount()).IsNull());
     EXPECT_TRUE(module->GetGamePlayer(-1).IsNull());
 }
+
+TEST_F(ModuleServicesTest, AnInformationIsShownOncePerEntryUntilTheMarksAreCleared)
+{
+    module->InfosOnce().Add({4, 0});
+    module->InfosOnce().Add({5, 0});
+    module->ShowInfoOnce(4, 900);
+    module->ShowInfoOnce(4, 901);
+    module->ShowInfoOnce(6, 902);
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"AddTextInfos -1 900", "VOID"}));
+    module->ClearShownInfos();
+    module->ShowInfoOnce(4, 903);
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"AddTextInfos -1 900", "VOID", "AddTextInfos -1 903", "VOID"}));
+}
