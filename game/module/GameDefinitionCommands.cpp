@@ -12,7 +12,6 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,9 +29,7 @@ const Console_Z& DefCon()
 
 int32_t RoundedWord(int index)
 {
-    // Clamped first: a word beyond the integer range would not convert.
-    const float value = std::clamp(DefCon().Value(index) + 0.5f, -2147483648.0f, 2147483520.0f);
-    return static_cast<int32_t>(std::trunc(value));
+    return static_cast<int32_t>(std::trunc(DefCon().Value(index) + 0.5f));
 }
 
 // The leading decimal digits of the word (an optional "-"); other text gives 0.
