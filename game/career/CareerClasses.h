@@ -93,9 +93,13 @@ public:
     {
         currentTrack = index >= 0 && static_cast<uint32_t>(index) < tracks.GetCount() ? index : -1;
     }
+    /// Makes the manager choose its music afresh: the music fades out over 0.5 s, the fade flag
+    /// clears, the level factor returns to 1 and both track selections to none.
+    void ResetMusic();
     uint32_t flags = 0;
     float volume = 1.0f;
     int32_t currentTrack = -1;
+    int32_t nextTrack = -1; ///< the second track selection
     DynArray_Z<MusicTrack> tracks;
 };
 

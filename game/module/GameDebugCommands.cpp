@@ -2,7 +2,10 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/SoundManager_Z.h"
+#include "game/career/CareerClasses.h"
 #include "game/module/GameDebugFlags.h"
+#include "game/module/ScriptManager_G.h"
 
 #include <cmath>
 #include <cstring>
@@ -80,6 +83,18 @@ bool CmdGameDebugAccepted()
     return true;
 }
 
+// "DeBugChangeGameMusic": the running game's music manager chooses its music afresh.
+bool CmdChangeGameMusic()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    auto* music = module != nullptr ? module->GameManagerAs<MusicManager_G>(GameManagerSlot::Music) : nullptr;
+    if (music != nullptr)
+        music->ResetMusic();
+    else if (gData.soundManager)
+        gData.soundManager->StopMusic(0.5f);
+    return true;
+}
+
 const GameDebugCommand kGameDebugCommands[] = {
     {"CreatGlobalInGameDatas", &CmdGameDebugAccepted},
     {"TestDurLow", &CmdToggleGameDebugFlag<&GameDebugFlags::durationTest>},
@@ -97,7 +112,7 @@ const GameDebugCommand kGameDebugCommands[] = {
     {"DeBugCreatureUD", &CmdDebugCreatureUD},
     {"DeBugCreatureUDLod", &CmdDebugCreatureUDLod},
     {"DeBugCreatureGotoPos", &CmdToggleGameDebugFlag<&GameDebugFlags::creatureGotoPos>},
-    {"DeBugChangeGameMusic", &CmdGameDebugAccepted},
+    {"DeBugChangeGameMusic", &CmdChangeGameMusic},
     {"DebugPlayerPos", &CmdToggleGameDebugFlag<&GameDebugFlags::playerPosDisplay>},
     {"DebugFollowPath", &CmdToggleGameDebugFlag<&GameDebugFlags::followPathDisplay>},
     {"DebugAllWeapons", &CmdToggleGameDebugFlag<&GameDebugFlags::allWeapons>},

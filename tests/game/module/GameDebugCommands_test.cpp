@@ -3,7 +3,9 @@
 #include "engine/kernel/DebugMenuTree.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/GlobalVarMgr_Z.h"
+#include "engine/kernel/SoundManager_Z.h"
 #include "engine/kernel/TweakVarDescriptor.h"
+#include "game/career/CareerClasses.h"
 #include "game/module/GameDebugFlags.h"
 #include "game/module/GameDebugTools.h"
 #include "tests/support/ScopedSlot.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -187,4 +190,35 @@ TEST_F(GameDebugCommandsTest, TheBrindelPagesFlipTheirSwitches)
     EXPECT_TRUE(menu.Choose(40175));
     EXPECT_EQ(gGameDebugFlags.playerInvincible, 0);
     console->SetMenu(nullptr);
+}
+
+namespace {
+
+class FadeRecordingSound : public SoundManager_Z {
+public:
+    void StopMusic(float fade) override { fades.push_back(fade); }
+    std::vector<float> fades;
+};
+
+} // namespace
+
+TEST_F(GameDebugCommandsTest, ChangeGameMusicLetsTheMusicManagerChooseAfresh)
+{
+    FadeRecordingSound sound;
+    ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sound};
+    MusicManager_G music;
+    music.flags = MusicManager_G::kFlagFade | MusicManager_G::kFlagLevelLoading;
+    music.volume = 0.0f;
+    music.currentTrack = 2;
+    music.nextTrack = 3;
+    music.ResetMusic();
+    EXPECT_EQ(sound.fades, std::vector<float>{0.5f});
+    EXPECT_EQ(music.flags, MusicManager_G::kFlagLevelLoading);
+    EXPECT_EQ(music.volume, 1.0f);
+    EXPECT_EQ(music.currentTrack, -1);
+    EXPECT_EQ(music.nextTrack, -1);
+    // Without a running game the command still fades the music out.
+    RegisterGameDebugCommands(*console);
+    EXPECT_TRUE(console.Run("DeBugChangeGameMusic"));
+    EXPECT_EQ(sound.fades.size(), 2u);
 }
