@@ -1,5 +1,6 @@
 #include "game/module/GameDebugCommands.h"
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/SoundManager_Z.h"
@@ -83,6 +84,23 @@ bool CmdGameDebugAccepted()
     return true;
 }
 
+// "CreatGlobalInGameDatas": the module's front and back global in-game data layers, made when their
+// handles do not resolve. The layers' fonts and pages come with the HUD.
+bool CmdCreateGlobalInGameDatas()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr || gData.classManager == nullptr)
+        return true;
+    Handle_Z front = module->GetFrontLayer();
+    Handle_Z back = module->GetBackLayer();
+    if (front.Get() == nullptr)
+        front = gData.classManager->NewObjectAutoName("FrontGlobalInGameData_G");
+    if (back.Get() == nullptr)
+        back = gData.classManager->NewObjectAutoName("BackGlobalInGameData_G");
+    module->SetGlobalLayers(front, back);
+    return true;
+}
+
 // "DeBugChangeGameMusic": the running game's music manager chooses its music afresh.
 bool CmdChangeGameMusic()
 {
@@ -96,7 +114,7 @@ bool CmdChangeGameMusic()
 }
 
 const GameDebugCommand kGameDebugCommands[] = {
-    {"CreatGlobalInGameDatas", &CmdGameDebugAccepted},
+    {"CreatGlobalInGameDatas", &CmdCreateGlobalInGameDatas},
     {"TestDurLow", &CmdToggleGameDebugFlag<&GameDebugFlags::durationTest>},
     {"PlayerInvincible", &CmdToggleGameDebugFlag<&GameDebugFlags::playerInvincible>},
     {"PlayerUnlimWeapons", &CmdToggleGameDebugFlag<&GameDebugFlags::unlimitedWeapons>},

@@ -113,6 +113,7 @@ public:
     /// The interface layers (made by their command); null until then.
     void SetGlobalLayers(Handle_Z front, Handle_Z back);
     Handle_Z GetFrontLayer() const { return frontLayer; }
+    Handle_Z GetBackLayer() const { return backLayer; }
     /// Player 0's in-game layer (an InGamePlayer_G), put here by whoever makes it; null until then.
     void SetPlayerLayer(Handle_Z layer) { playerLayer = layer; }
     Handle_Z GetPlayerLayer() const { return playerLayer; }
