@@ -49,9 +49,15 @@ public:
     /// A new skeleton of the same name: bone tree, slot tables, type, shapes, parts and
     /// materials copied; the rig and the render template stay with this one. Its handle goes to out.
     void CopyTo(Handle_Z& out);
-    /// Remembers the vehicle node that the rig of that level of detail hangs on.
+    /// Builds the rig from the bones' user-define lines for one level of detail, level 0 first:
+    /// at level 0 the dynamic parts of the root bone's "V:DYN:" lines. Rig lines that cannot be
+    /// used are logged and skipped. A call made while a set-up runs returns at once.
     void SetupRig(Node_Z* rigNode, int32_t level);
     const VehicleRig& GetRig() const { return rig; }
+    VehicleRig& GetRig() { return rig; }
+    /// The wheel index of a wheel bone (LEFTHAND 0, LEFTFOOT 1, LEFTLEG 2, RIGHTHAND 3,
+    /// RIGHTFOOT 4, RIGHTLEG 5); -1 for any other bone or null.
+    int32_t WheelIndexOfBone(const BoneNode_Z* bone) const;
     /// Takes the render template (null for none), deleting the previous one.
     void SetAttachedObject(std::unique_ptr<SkelRenderTemplate> renderTemplate);
     const SkelRenderTemplate* GetAttachedObject() const { return attached.get(); }
@@ -169,6 +175,7 @@ private:
     void CopyBonesInto(Skel_Z& copy) const;
     void CopyShapesInto(Skel_Z& copy) const;
     void CopyPartsAndMaterialsInto(Skel_Z& copy) const;
+    void ReadRootRigLines();
 
     BoneBlock bones;
     DynArray_Z<BoneNode_Z*, 8> bonesBySlot;

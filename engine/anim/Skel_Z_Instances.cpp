@@ -114,12 +114,6 @@ void Skel_Z::CopyPartsAndMaterialsInto(Skel_Z& copy) const
             material->Clone(copy.materials[slot]);
 }
 
-void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level)
-{
-    (void)level;
-    rig.rigNode = rigNode;
-}
-
 void Skel_Z::SetAttachedObject(std::unique_ptr<SkelRenderTemplate> renderTemplate)
 {
     attached = std::move(renderTemplate);

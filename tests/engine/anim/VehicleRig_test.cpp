@@ -1,0 +1,186 @@
+#include "tests/engine/anim/AnimFixture.h"
+
+#include "engine/anim/RigDynamicPartReader.h"
+#include "engine/anim/RigLineTokens.h"
+#include "engine/scene/UserDefine_Z.h"
+#include "tests/support/TestClassManager.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool SameRigVector(const Vec3f& a, const Vec3f& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+template <class T>
+BaseObject_Z* ConstructRigTestObject()
+{
+    return new T();
+}
+
+/// A vehicle skeleton whose root bone's user define is written from text, with named points
+/// and boxes for limbs.
+class VehicleRigTest : public AnimTest {
+protected:
+    TestClassManager classes;
+    Skel_Z skel;
+
+    VehicleRigTest()
+    {
+        classes->RegisterClass(nullptr, "ResourceObject_Z", nullptr);
+        classes->RegisterClass("ResourceObject_Z", "UserDefine_Z", &ConstructRigTestObject<UserDefine_Z>);
+    }
+    ~VehicleRigTest() override { classes.DeleteAll(); }
+
+    void LoadVehicle(const char* rootText)
+    {
+        classes.Make<UserDefine_Z>("UserDefine_Z", "ROOTDEFINE").SetText(rootText);
+        SkelPayload payload = MakeSkelPayload({{"ROOT", -1}, {"LEFTHAND", 0}, {"RIGHTHAND", 0}, {"TETE", 0}});
+        payload.bones[0].userDefineKey = NameKeyOf("ROOTDEFINE");
+        ASSERT_TRUE(LoadSkel(skel, payload));
+        skel.LinkHandles();
+        for (const char* name : {"P0", "P1", "P2"}) {
+            BoneSphere_Z point;
+            point.nameKey = NameKeyOf(name);
+            point.centre = {1.0f, 2.0f, 3.0f};
+            point.radius = 0.5f;
+            skel.spheresB.Add(point);
+        }
+        BoneBox_Z box;
+        box.nameKey = NameKeyOf("CAGE");
+        skel.boxes.Add(box);
+    }
+
+    const std::vector<RigDynamicPart>& Parts() const { return skel.GetRig().dynamicParts; }
+};
+
+TEST(RigLineTokensTest, SplitsUpperCasesAndKeepsQuotedSpaces)
+{
+    const RigLineTokens line = RigLineTokens::Split("v:link\t\"left arm\"  mesh_a lod2\r");
+    ASSERT_EQ(line.Count(), 4u);
+    EXPECT_EQ(line[0], "V:LINK");
+    EXPECT_EQ(line[1], "LEFT ARM");
+    EXPECT_EQ(line[3], "LOD2");
+    std::string many;
+    for (int i = 0; i < 20; ++i)
+        many += "T ";
+    EXPECT_EQ(RigLineTokens::Split(many).Count(), RigLineTokens::kMaxTokens);
+    EXPECT_EQ(RigLineTokens::Split(std::string(300, 'a')).tokens[0].size(), RigLineTokens::kMaxTokenLength);
+}
+
+TEST(RigLineTokensTest, NumbersMustBeWhole)
+{
+    EXPECT_FLOAT_EQ(ReadWholeRigNumber("2.5").value_or(0.0f), 2.5f);
+    EXPECT_FLOAT_EQ(ReadWholeRigNumber("-1").value_or(0.0f), -1.0f);
+    EXPECT_FALSE(ReadWholeRigNumber("2x").has_value());
+    EXPECT_FALSE(ReadWholeRigNumber("").has_value());
+    EXPECT_FALSE(ReadWholeRigNumber("abc").has_value());
+}
+
+TEST_F(VehicleRigTest, SwingOptionGivesAmplitudeAndAxis)
+{
+    LoadVehicle("V:DYN:HOOD HOOD RPM=2;1;0;0\nV:DYN:DOOR DOOR RPM=abc\nV:DYN:FAN FAN TPM=x;0;1\n");
+    skel.SetupRig(nullptr, 0);
+    ASSERT_EQ(Parts().size(), 3u);
+    const RigDynamicPart& hood = Parts()[0];
+    EXPECT_EQ(hood.autostart, 1);
+    EXPECT_NEAR(hood.swingAmplitude, 0.034906585f, 1e-7f);
+    EXPECT_TRUE(SameRigVector(hood.swingAxis, Vec3f(1.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(hood.nameKey, NameKeyOf("DYN:HOOD"));
+    EXPECT_EQ(hood.nodeKey, NameKeyOf("HOOD"));
+    EXPECT_NEAR(Parts()[1].swingAmplitude, 0.020943952f, 1e-7f);
+    EXPECT_TRUE(SameRigVector(Parts()[1].swingAxis, Vec3f(0.0f, 0.0f, 1.0f)));
+    EXPECT_FLOAT_EQ(Parts()[2].spinRate, 1.0f) << "a malformed spin rate reads as 1";
+    EXPECT_TRUE(SameRigVector(Parts()[2].spinAxis, Vec3f(0.0f, 1.0f, 1.0f))) << "the axis stops at the first missing field";
+}
+
+TEST_F(VehicleRigTest, PartsThatCannotMoveAreDropped)
+{
+    struct Case {
+        const char* line;
+        bool kept;
+        size_t limbs;
+    };
+    const Case cases[] = {
+        {"V:DYN:A A DYNADOPT", false, 0},
+        {"V:DYN:A A POINT=P0+BOX=CAGE", true, 1},
+        {"V:DYN:A A POINT=NONE+BOX=CAGE", false, 0},
+        {"V:DYN:A A LIMB=CAGE POINT=P0+BOX=CAGE POINT=P1+BOX=CAGE", true, 2},
+        {"V:DYN:A A LIMB=CAGE POINT=P0+BOX=CAGE POINT=P1+BOX=CAGE POINT=P2+BOX=CAGE", false, 0},
+        {"V:DYN:A A LIMB=NOBOX POINT=P0+BOX=CAGE", true, 1},
+        {"V:DYN:A A", false, 0},
+    };
+    LoadVehicle("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<RigDynamicPart> part = ReadRigDynamicPart(skel, RigLineTokens::Split(c.line));
+        ASSERT_EQ(part.has_value(), c.kept);
+        if (part) {
+            EXPECT_EQ(part->limbs.size(), c.limbs);
+        }
+    }
+}
+
+TEST_F(VehicleRigTest, LimbTakesItsPointBoxAndNumbers)
+{
+    LoadVehicle("");
+    const std::optional<RigDynamicPart> part = ReadRigDynamicPart(
+        skel, RigLineTokens::Split("V:DYN:TAIL TAIL POINT=P0+BOX=CAGE+GRAVITY=2+DAMPING=bad+SPRING=50 AXEXZ LDYN=7 DYNADOPT"));
+    ASSERT_TRUE(part.has_value());
+    const RigLimb& limb = part->limbs[0];
+    EXPECT_TRUE(SameRigVector(limb.restPoint, Vec3f(1.0f, 2.0f, 3.0f)));
+    EXPECT_TRUE(SameRigVector(limb.position, limb.restPoint)) << "a fresh part rests its limbs";
+    EXPECT_FLOAT_EQ(limb.restRadius, 0.5f);
+    EXPECT_FLOAT_EQ(limb.gravity, 2.0f);
+    EXPECT_FLOAT_EQ(limb.damping, 10.0f);
+    EXPECT_FLOAT_EQ(limb.spring, 50.0f);
+    EXPECT_TRUE(SameRigVector(part->axisLock, Vec3f(1.0f, 0.0f, 1.0f)));
+    EXPECT_FLOAT_EQ(part->detachDamage, 7.0f);
+    EXPECT_EQ(part->adopt, 1);
+    EXPECT_EQ(part->autostart, 0);
+}
+
+TEST_F(VehicleRigTest, OnlyTheFirstLevelReadsTheRootLines)
+{
+    LoadVehicle("MASS 3\nV:DYN:HOOD HOOD RPM\nV:DYN:BAD BAD DYNADOPT\n");
+    skel.SetupRig(nullptr, 1);
+    EXPECT_TRUE(Parts().empty());
+    skel.SetupRig(nullptr, 0);
+    EXPECT_EQ(Parts().size(), 1u);
+}
+
+TEST_F(VehicleRigTest, ResetStraightensWheelsAndStartsAttachPointsAtTheOrigin)
+{
+    VehicleRig rig;
+    for (int32_t w = 0; w < VehicleRig::kWheelCount; ++w) {
+        EXPECT_TRUE(SameRigVector(rig.wheelAxis[w], Vec3f(0.0f, 0.0f, 1.0f)));
+        EXPECT_TRUE(SameRigVector(rig.wheelAttach[w], Vec3f()));
+        EXPECT_EQ(rig.wheelBend[w], 0.0f);
+    }
+    RigDynamicPart part;
+    part.limbs.push_back({});
+    part.limbs[0].restPoint = {4.0f, 0.0f, 0.0f};
+    part.started = 1;
+    part.totalDamage = 3.0f;
+    rig.dynamicParts.push_back(part);
+    rig.wheelBend[2] = 0.05f;
+    rig.Reset();
+    EXPECT_EQ(rig.wheelBend[2], 0.0f);
+    EXPECT_EQ(rig.dynamicParts[0].started, 0);
+    EXPECT_EQ(rig.dynamicParts[0].totalDamage, 0.0f);
+    EXPECT_TRUE(SameRigVector(rig.dynamicParts[0].limbs[0].position, Vec3f(4.0f, 0.0f, 0.0f)));
+}
+
+TEST_F(VehicleRigTest, WheelBonesHaveTheirIndices)
+{
+    LoadVehicle("");
+    EXPECT_EQ(skel.WheelIndexOfBone(skel.FindBoneByKey(NameKeyOf("LEFTHAND"))), 0);
+    EXPECT_EQ(skel.WheelIndexOfBone(skel.FindBoneByKey(NameKeyOf("RIGHTHAND"))), 3);
+    EXPECT_EQ(skel.WheelIndexOfBone(skel.FindBoneByKey(NameKeyOf("TETE"))), -1);
+    EXPECT_EQ(skel.WheelIndexOfBone(nullptr), -1);
+}
+
+} // namespace
