@@ -17,6 +17,8 @@
 #include <vector>
 
 class AnimationManager_Z;
+class RigLibrary;
+struct RigPendingLink;
 struct ContactList;
 struct SkelPayload;
 
@@ -50,9 +52,11 @@ public:
     /// materials copied; the rig and the render template stay with this one. Its handle goes to out.
     void CopyTo(Handle_Z& out);
     /// Builds the rig from the bones' user-define lines for one level of detail, level 0 first:
-    /// at level 0 the dynamic parts of the root bone's "V:DYN:" lines. Rig lines that cannot be
-    /// used are logged and skipped. A call made while a set-up runs returns at once.
-    void SetupRig(Node_Z* rigNode, int32_t level);
+    /// at level 0 the dynamic parts of the root bone's "V:DYN:" lines, then at every level the
+    /// row of links and wheels of the bones' lines, their meshes cloned from the library (none
+    /// without one). Rig lines that cannot be used are logged and skipped. A call made while a
+    /// set-up runs returns at once.
+    void SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library = nullptr);
     const VehicleRig& GetRig() const { return rig; }
     VehicleRig& GetRig() { return rig; }
     /// The wheel index of a wheel bone (LEFTHAND 0, LEFTFOOT 1, LEFTLEG 2, RIGHTHAND 3,
@@ -176,6 +180,8 @@ private:
     void CopyShapesInto(Skel_Z& copy) const;
     void CopyPartsAndMaterialsInto(Skel_Z& copy) const;
     void ReadRootRigLines();
+    void ReadBoneRigLines(RigLibrary* library, int32_t level, NameKey_Z* wheelMeshes,
+                          std::vector<RigPendingLink>& listed, std::vector<RigPendingLink>& waiting);
 
     BoneBlock bones;
     DynArray_Z<BoneNode_Z*, 8> bonesBySlot;

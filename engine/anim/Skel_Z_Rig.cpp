@@ -1,5 +1,7 @@
 #include "engine/anim/RigDynamicPartReader.h"
+#include "engine/anim/RigLibrary.h"
 #include "engine/anim/RigLineTokens.h"
+#include "engine/anim/RigLinkReader.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -26,16 +28,55 @@ std::string_view RigLineAt(const UserDefine_Z& define, const char* line)
     return {line, static_cast<size_t>(end - line)};
 }
 
-void LogDroppedRigLine(std::string_view line)
+void LogRigLine(const char* format, std::string_view line)
 {
     const std::string text(line);
-    LogF(kLogChannel, 0, ">? Erreur %s", text.c_str());
+    LogF(kLogChannel, 0, format, text.c_str());
 }
 
 UserDefine_Z* RigUserDefineOf(const BoneNode_Z& bone)
 {
     ClassManager_Z* classes = gData.classManager;
     return classes ? dynamic_cast<UserDefine_Z*>(classes->Resolve(bone.userDefine)) : nullptr;
+}
+
+/// Replaces a mesh reference by the index of the first listed link with that mesh.
+void ResolveRigReference(const std::vector<RigPendingLink>& listed, int32_t& reference, bool& resolved)
+{
+    if (resolved)
+        return;
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (listed[i].meshKey != 0 && listed[i].meshKey == static_cast<NameKey_Z>(reference)) {
+            reference = static_cast<int32_t>(i);
+            resolved = true;
+            return;
+        }
+}
+
+/// Moves every record whose mesh references all name earlier links into the list, in passes
+/// while the waiting list shrinks; what never resolves is logged and dropped.
+void ResolveRigLinks(std::vector<RigPendingLink>& listed, std::vector<RigPendingLink>& waiting, int32_t level)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t i = 0; i < waiting.size(); ++i) {
+            RigPendingLink& record = waiting[i];
+            ResolveRigReference(listed, record.link.endA.mesh, record.endAResolved);
+            ResolveRigReference(listed, record.link.endB.mesh, record.endBResolved);
+            ResolveRigReference(listed, record.link.wheelMesh, record.wheelResolved);
+            if (record.endAResolved && record.endBResolved && record.wheelResolved) {
+                listed.push_back(std::move(record));
+                waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+                moved = true;
+                break;
+            }
+        }
+    }
+    for (const RigPendingLink& record : waiting) {
+        const std::string text(record.link.lineText, static_cast<size_t>(record.link.lineLength));
+        LogF(kLogChannel, 0, ">? Erreur %s Lod:%d LookAtAttached %d LinkOnAttached %d WheelAttachId %d", text.c_str(),
+             level, record.link.endA.mesh, record.link.endB.mesh, record.link.wheelMesh);
+    }
 }
 
 } // namespace
@@ -50,15 +91,83 @@ int32_t Skel_Z::WheelIndexOfBone(const BoneNode_Z* bone) const
     return -1;
 }
 
-void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level)
+void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library)
 {
-    if (rigSetupBusy)
+    if (rigSetupBusy || level < 0)
         return;
     rigSetupBusy = true;
     if (level == 0)
         ReadRootRigLines();
     rig.rigNode = rigNode;
+    RigRow scratch;
+    NameKey_Z wheelMeshes[VehicleRig::kWheelCount] = {};
+    std::vector<RigPendingLink> listed;
+    std::vector<RigPendingLink> waiting;
+    ReadBoneRigLines(library, level, wheelMeshes, listed, waiting);
+    ResolveRigLinks(listed, waiting, level);
+    for (int32_t w = 0; w < VehicleRig::kWheelCount; ++w)
+        if (wheelMeshes[w] != 0 && library)
+            scratch.wheels[w].node = library->CloneObjectNode(wheelMeshes[w], rigNode);
+    for (RigPendingLink& record : listed) {
+        RigLink& link = record.link;
+        const int32_t ownerWheel = WheelIndexOfBone(link.ownerBone);
+        if (link.firstExtraWheel == -1)
+            link.firstExtraWheel = ownerWheel;
+        if (link.secondExtraWheel == -1)
+            link.secondExtraWheel = ownerWheel;
+        if (record.meshKey != 0 && library)
+            link.linkNode = library->CloneObjectNode(record.meshKey, rigNode);
+        else if (record.meshKey == 0 && link.headlight >= 0)
+            link.linkNode = rig.headlights[static_cast<size_t>(link.headlight)].node;
+        scratch.links.push_back(link);
+    }
+    if (!rig.rows.empty() || !scratch.links.empty()) {
+        if (rig.rows.size() < static_cast<size_t>(level) + 1)
+            rig.rows.resize(static_cast<size_t>(level) + 1);
+        RigRow& row = rig.rows[static_cast<size_t>(level)];
+        for (int32_t w = 0; w < VehicleRig::kWheelCount; ++w)
+            row.wheels[w] = scratch.wheels[w];
+        row.links = std::move(scratch.links);
+    }
     rigSetupBusy = false;
+}
+
+void Skel_Z::ReadBoneRigLines(RigLibrary* library, int32_t level, NameKey_Z* wheelMeshes,
+                              std::vector<RigPendingLink>& listed, std::vector<RigPendingLink>& waiting)
+{
+    for (uint32_t slot = 0; slot < bonesBySlot.GetCount(); ++slot) {
+        BoneNode_Z* bone = bonesBySlot[slot];
+        UserDefine_Z* define = bone ? RigUserDefineOf(*bone) : nullptr;
+        if (define == nullptr)
+            continue;
+        define->Rewind();
+        while (const char* start = define->NextLine()) {
+            const std::string_view text = RigLineAt(*define, start);
+            RigBoneLine read = ReadRigBoneLine(*this, library, *bone, RigLineTokens::Split(text), level);
+            read.pending.link.lineText = start;
+            read.pending.link.lineLength = static_cast<int32_t>(text.size());
+            switch (read.kind) {
+            case RigBoneLine::Kind::None:
+                break;
+            case RigBoneLine::Kind::Unknown:
+                LogRigLine(">? Erreur UserDefine %s", text);
+                break;
+            case RigBoneLine::Kind::Dropped:
+                LogRigLine(">? Erreur %s", text);
+                break;
+            case RigBoneLine::Kind::Link:
+                listed.push_back(std::move(read.pending));
+                break;
+            case RigBoneLine::Kind::OtherLink:
+                waiting.push_back(std::move(read.pending));
+                break;
+            case RigBoneLine::Kind::Wheel:
+                if (wheelMeshes[read.wheelIndex] == 0)
+                    wheelMeshes[read.wheelIndex] = read.wheelMeshKey;
+                break;
+            }
+        }
+    }
 }
 
 void Skel_Z::ReadRootRigLines()
@@ -76,6 +185,6 @@ void Skel_Z::ReadRootRigLines()
         if (std::optional<RigDynamicPart> part = ReadRigDynamicPart(*this, line))
             rig.dynamicParts.push_back(std::move(*part));
         else
-            LogDroppedRigLine(text);
+            LogRigLine(">? Erreur %s", text);
     }
 }

@@ -1,11 +1,15 @@
 #include "tests/engine/anim/AnimFixture.h"
 
 #include "engine/anim/RigDynamicPartReader.h"
+#include "engine/anim/RigLibrary.h"
 #include "engine/anim/RigLineTokens.h"
+#include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "tests/support/TestClassManager.h"
 
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -21,12 +25,46 @@ BaseObject_Z* ConstructRigTestObject()
     return new T();
 }
 
-/// A vehicle skeleton whose root bone's user define is written from text, with named points
-/// and boxes for limbs.
+/// A library of link meshes by name; each clone is a fresh node that remembers its mesh.
+class FakeRigLibrary : public RigLibrary {
+public:
+    std::set<NameKey_Z> meshes;
+    std::vector<std::unique_ptr<Node_Z>> clones;
+    std::vector<NameKey_Z> cloneKeys;
+
+    explicit FakeRigLibrary(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            meshes.insert(NameKeyOf(name));
+    }
+    bool HasObject(NameKey_Z key, uint16_t type) const override
+    {
+        return type == kAnyType && meshes.count(key) != 0;
+    }
+    Node_Z* CloneObjectNode(NameKey_Z key, Node_Z*) override
+    {
+        if (meshes.count(key) == 0)
+            return nullptr;
+        clones.push_back(std::make_unique<Node_Z>());
+        cloneKeys.push_back(key);
+        return clones.back().get();
+    }
+    NameKey_Z MeshOf(const Node_Z* node) const
+    {
+        for (size_t i = 0; i < clones.size(); ++i)
+            if (clones[i].get() == node)
+                return cloneKeys[i];
+        return 0;
+    }
+};
+
+/// A vehicle skeleton whose bones' user defines are written from text, with named points and
+/// boxes for limbs, and a library of link meshes.
 class VehicleRigTest : public AnimTest {
 protected:
     TestClassManager classes;
     Skel_Z skel;
+    FakeRigLibrary library{"ARM", "ROD", "BAR", "WHEEL_A", "WHEEL_B"};
 
     VehicleRigTest()
     {
@@ -35,11 +73,16 @@ protected:
     }
     ~VehicleRigTest() override { classes.DeleteAll(); }
 
-    void LoadVehicle(const char* rootText)
+    /// Bones ROOT, LEFTHAND, RIGHTHAND, TETE, with the texts given in that order.
+    void LoadVehicle(const char* rootText, std::vector<const char*> boneTexts = {})
     {
-        classes.Make<UserDefine_Z>("UserDefine_Z", "ROOTDEFINE").SetText(rootText);
         SkelPayload payload = MakeSkelPayload({{"ROOT", -1}, {"LEFTHAND", 0}, {"RIGHTHAND", 0}, {"TETE", 0}});
-        payload.bones[0].userDefineKey = NameKeyOf("ROOTDEFINE");
+        boneTexts.insert(boneTexts.begin(), rootText);
+        for (size_t i = 0; i < boneTexts.size(); ++i) {
+            const std::string name = "DEFINE" + std::to_string(i);
+            classes.Make<UserDefine_Z>("UserDefine_Z", name.c_str()).SetText(boneTexts[i]);
+            payload.bones[i].userDefineKey = NameKeyOf(name.c_str());
+        }
         ASSERT_TRUE(LoadSkel(skel, payload));
         skel.LinkHandles();
         for (const char* name : {"P0", "P1", "P2"}) {
@@ -150,6 +193,66 @@ TEST_F(VehicleRigTest, OnlyTheFirstLevelReadsTheRootLines)
     EXPECT_TRUE(Parts().empty());
     skel.SetupRig(nullptr, 0);
     EXPECT_EQ(Parts().size(), 1u);
+}
+
+TEST_F(VehicleRigTest, LevelTokenChoosesTheRowsALinkJoins)
+{
+    LoadVehicle("", {"V:LINK RIGHTHAND ARM LOD2\nV:LINK RIGHTHAND ROD\nV:LINK RIGHTHAND ARM LOD12\n"});
+    skel.SetupRig(nullptr, 0, &library);
+    skel.SetupRig(nullptr, 1, &library);
+    const VehicleRig& rig = skel.GetRig();
+    ASSERT_EQ(rig.GetRowCount(), 2);
+    ASSERT_EQ(rig.rows[0].links.size(), 2u);
+    EXPECT_EQ(library.MeshOf(rig.rows[0].links[0].linkNode), NameKeyOf("ROD"));
+    ASSERT_EQ(rig.rows[1].links.size(), 2u);
+    EXPECT_EQ(library.MeshOf(rig.rows[1].links[0].linkNode), NameKeyOf("ARM"));
+    const RigLink& link = rig.rows[0].links[0];
+    EXPECT_EQ(link.endA.bone, skel.FindBoneByKey(NameKeyOf("RIGHTHAND")));
+    EXPECT_EQ(link.endA.wheelIndex, 3);
+    EXPECT_EQ(link.endB.bone, skel.FindBoneByKey(NameKeyOf("LEFTHAND")));
+    EXPECT_EQ(link.firstExtraWheel, 0) << "an extra wheel index left unset takes the owner's";
+}
+
+TEST_F(VehicleRigTest, MeshToMeshLinkFollowsTheLinksItJoins)
+{
+    LoadVehicle("", {"V:LINKMM ARM ROD+HINGE BAR AXEZ\nV:LINK RIGHTHAND ARM\n", "V:LINK LEFTHAND ROD\n"});
+    skel.SetupRig(nullptr, 0, &library);
+    const std::vector<RigLink>& links = skel.GetRig().rows[0].links;
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(library.MeshOf(links[2].linkNode), NameKeyOf("BAR"));
+    EXPECT_EQ(links[2].endB.mesh, 0);
+    EXPECT_EQ(links[2].endB.nodeKey, NameKeyOf("LOCAL_LINK"));
+    EXPECT_EQ(links[2].endA.mesh, 1);
+    EXPECT_EQ(links[2].endA.nodeKey, NameKeyOf("HINGE"));
+    EXPECT_FLOAT_EQ(links[2].axis.z, 1.0f);
+
+    Skel_Z other;
+    classes.Make<UserDefine_Z>("UserDefine_Z", "LONELY").SetText("V:LINKMM ARM GONE BAR\nV:LINK RIGHTHAND ARM\n");
+    SkelPayload payload = MakeSkelPayload({{"ROOT", -1}, {"LEFTHAND", 0}, {"RIGHTHAND", 0}});
+    payload.bones[1].userDefineKey = NameKeyOf("LONELY");
+    ASSERT_TRUE(LoadSkel(other, payload));
+    other.LinkHandles();
+    other.SetupRig(nullptr, 0, &library);
+    ASSERT_EQ(other.GetRig().GetRowCount(), 1);
+    EXPECT_EQ(other.GetRig().rows[0].links.size(), 1u) << "a link over a missing mesh disappears";
+}
+
+TEST_F(VehicleRigTest, FirstWheelLineOfAWheelBoneWins)
+{
+    LoadVehicle("", {"V:WHEEL WHEEL_A\nV:WHEEL WHEEL_B\nV:LINK RIGHTHAND ARM\n", "", "V:WHEEL WHEEL_B\n"});
+    skel.SetupRig(nullptr, 0, &library);
+    const RigRow& row = skel.GetRig().rows[0];
+    EXPECT_EQ(library.MeshOf(row.wheels[0].node), NameKeyOf("WHEEL_A"));
+    for (int32_t w = 1; w < RigRow::kWheelCount; ++w)
+        EXPECT_EQ(row.wheels[w].node, nullptr) << "TETE is no wheel bone";
+}
+
+TEST_F(VehicleRigTest, LinksThatCannotBeBuiltAreLeftOut)
+{
+    LoadVehicle("", {"V:LINK NOBONE ARM\nV:LINK RIGHTHAND NOMESH\nV:LINK RIGHTHAND\nV:LINKR NOBONE ARM\n"
+                     "V:BOGUS X Y\nMASS 3\n"});
+    skel.SetupRig(nullptr, 0, &library);
+    EXPECT_EQ(skel.GetRig().GetRowCount(), 0) << "no links and no rows: no row is made";
 }
 
 TEST_F(VehicleRigTest, ResetStraightensWheelsAndStartsAttachPointsAtTheOrigin)
