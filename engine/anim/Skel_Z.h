@@ -59,6 +59,14 @@ public:
     void SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library = nullptr);
     const VehicleRig& GetRig() const { return rig; }
     VehicleRig& GetRig() { return rig; }
+    /// Hides (0x40000 set) or shows every headlight node, last headlight first.
+    void SetHeadlightsVisible(bool visible);
+    /// True when no headlight node is hidden.
+    bool AreHeadlightsVisible() const;
+    /// The link node of the first link of row 0 driven by that dynamic part; null when none.
+    Node_Z* FindLinkNodeOfPart(int32_t part) const;
+    /// Empties the vehicle records and resets the rig for reuse.
+    void ReleaseRigPartBuffers();
     /// The wheel index of a wheel bone (LEFTHAND 0, LEFTFOOT 1, LEFTLEG 2, RIGHTHAND 3,
     /// RIGHTFOOT 4, RIGHTLEG 5); -1 for any other bone or null.
     int32_t WheelIndexOfBone(const BoneNode_Z* bone) const;

@@ -6,6 +6,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 
 #include <string>
@@ -89,6 +90,43 @@ int32_t Skel_Z::WheelIndexOfBone(const BoneNode_Z* bone) const
         if (GetBoneBySlot(kRigWheelSlots[w]) == bone)
             return w;
     return -1;
+}
+
+void Skel_Z::SetHeadlightsVisible(bool visible)
+{
+    for (size_t i = rig.headlights.size(); i-- > 0;)
+        if (Node_Z* node = rig.headlights[i].node) {
+            if (visible)
+                node->flags &= ~Node_Z::kHidden;
+            else
+                node->flags |= Node_Z::kHidden;
+        }
+}
+
+bool Skel_Z::AreHeadlightsVisible() const
+{
+    for (const RigHeadlight& headlight : rig.headlights)
+        if (headlight.node && (headlight.node->flags & Node_Z::kHidden) != 0)
+            return false;
+    return true;
+}
+
+Node_Z* Skel_Z::FindLinkNodeOfPart(int32_t part) const
+{
+    if (part < 0 || rig.rows.empty())
+        return nullptr;
+    for (const RigLink& link : rig.rows[0].links)
+        if (link.dynamicPart == part)
+            return link.linkNode;
+    return nullptr;
+}
+
+void Skel_Z::ReleaseRigPartBuffers()
+{
+    // The link meshes' vertex buffers go back with the renderer's mesh buffers, which the rig
+    // does not reach yet; the records and run state are reset here.
+    rig.vehicleRecords.clear();
+    rig.Reset();
 }
 
 void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library)

@@ -1,5 +1,7 @@
 #include "engine/anim/VehicleRig.h"
 
+#include <algorithm>
+
 OrientedBox RigLimb::UnitRigBox()
 {
     OrientedBox box;
@@ -23,6 +25,27 @@ void RigDynamicPart::ResetRunState()
         limb.velocity = Vec3f();
         limb.adoptedPosition = Vec3f();
     }
+}
+
+void RigDynamicPart::AddDamage(float amount)
+{
+    damageSinceTrigger += amount;
+    totalDamage += amount;
+    if (damageSinceTrigger <= kTriggerDamage)
+        return;
+    if (adopt)
+        for (RigLimb& limb : limbs)
+            limb.adoptedPosition = limb.position;
+    started = 1;
+    damageSinceTrigger = 0.0f;
+}
+
+void VehicleRig::BendWheel(int32_t w, float reach, float damage)
+{
+    constexpr float kBendPerDamage = 0.0034906587f;
+    if (w < 0 || w >= kWheelCount)
+        return;
+    wheelBend[w] = std::min(wheelBend[w] + reach * damage * kBendPerDamage, kMaxWheelBend);
 }
 
 void VehicleRig::Reset()

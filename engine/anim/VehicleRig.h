@@ -56,8 +56,14 @@ struct RigDynamicPart {
     OrientedBox limitBox = RigLimb::UnitRigBox();
     std::vector<RigLimb> limbs;
 
+    /// Damage since the trigger beyond this sets the part loose.
+    static constexpr float kTriggerDamage = 1.6f;
+
     /// Back to the state of a part that nothing has touched.
     void ResetRunState();
+    /// Adds damage; past the trigger the part starts (its limbs' positions adopted with
+    /// "DYNADOPT") and the damage since the trigger starts again from 0.
+    void AddDamage(float amount);
 };
 
 /// A headlight: the cloned light node that the headlight switch hides and shows.
@@ -139,6 +145,9 @@ struct VehicleRig {
 
     /// Wheels straight and still, every dynamic part untouched.
     void Reset();
+    /// Bends wheel w by 0.2 degrees per unit of damage, times the hit's reach (distance over
+    /// radius), never past kMaxWheelBend.
+    void BendWheel(int32_t w, float reach, float damage);
     /// The levels of detail with a row.
     int32_t GetRowCount() const { return static_cast<int32_t>(rows.size()); }
 };

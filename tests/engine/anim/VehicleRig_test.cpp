@@ -277,6 +277,51 @@ TEST_F(VehicleRigTest, ResetStraightensWheelsAndStartsAttachPointsAtTheOrigin)
     EXPECT_TRUE(SameRigVector(rig.dynamicParts[0].limbs[0].position, Vec3f(4.0f, 0.0f, 0.0f)));
 }
 
+TEST(VehicleRigDamageTest, PartStartsPastTheTriggerAndAdoptsItsLimbs)
+{
+    RigDynamicPart part;
+    part.adopt = 1;
+    part.limbs.push_back({});
+    part.limbs[0].position = {1.0f, 2.0f, 3.0f};
+    part.AddDamage(1.6f);
+    EXPECT_EQ(part.started, 0) << "reaching the trigger is not passing it";
+    part.AddDamage(0.1f);
+    EXPECT_EQ(part.started, 1);
+    EXPECT_FLOAT_EQ(part.damageSinceTrigger, 0.0f);
+    EXPECT_FLOAT_EQ(part.totalDamage, 1.7f);
+    EXPECT_TRUE(SameRigVector(part.limbs[0].adoptedPosition, Vec3f(1.0f, 2.0f, 3.0f)));
+}
+
+TEST(VehicleRigDamageTest, WheelBendNeverPassesFourDegrees)
+{
+    VehicleRig rig;
+    rig.BendWheel(2, 1.0f, 10.0f);
+    EXPECT_NEAR(rig.wheelBend[2], 0.034906587f, 1e-7f);
+    for (int i = 0; i < 100; ++i)
+        rig.BendWheel(2, 2.0f, 50.0f);
+    EXPECT_FLOAT_EQ(rig.wheelBend[2], VehicleRig::kMaxWheelBend);
+    rig.BendWheel(6, 1.0f, 1.0f);
+    rig.BendWheel(-1, 1.0f, 1.0f);
+}
+
+TEST_F(VehicleRigTest, HeadlightNodesHideAndShowTogether)
+{
+    LoadVehicle("V:DYN:HOOD HOOD RPM", {"V:LINK RIGHTHAND ARM DYN:HOOD\n"});
+    skel.SetupRig(nullptr, 0, &library);
+    Node_Z first;
+    Node_Z second;
+    skel.GetRig().headlights = {{NameKeyOf("LIGHT:A"), 0, &first}, {NameKeyOf("LIGHT:B"), 0, &second}};
+    EXPECT_TRUE(skel.AreHeadlightsVisible());
+    skel.SetHeadlightsVisible(false);
+    EXPECT_NE(second.flags & Node_Z::kHidden, 0u);
+    EXPECT_FALSE(skel.AreHeadlightsVisible());
+    skel.SetHeadlightsVisible(true);
+    EXPECT_TRUE(skel.AreHeadlightsVisible());
+    EXPECT_EQ(skel.FindLinkNodeOfPart(0), skel.GetRig().rows[0].links[0].linkNode);
+    EXPECT_EQ(skel.FindLinkNodeOfPart(-1), nullptr);
+    EXPECT_EQ(skel.FindLinkNodeOfPart(1), nullptr);
+}
+
 TEST_F(VehicleRigTest, WheelBonesHaveTheirIndices)
 {
     LoadVehicle("");

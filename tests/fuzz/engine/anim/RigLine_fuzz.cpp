@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes as the root bone's user define of a small vehicle skeleton with named
-// points and boxes, and builds its rig.
+// Feeds arbitrary bytes as the user define of the root and a wheel bone of a small vehicle
+// skeleton with named points and boxes, and builds its rig at two levels over a library that
+// holds the meshes ARM and WHEEL.
 
 #include "engine/anim/AnimationManager_Z.h"
+#include "engine/anim/RigLibrary.h"
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ByteReader.h"
@@ -18,6 +20,13 @@
 
 namespace {
 
+/// Knows two meshes; its clones are none, as a library whose meshes are not loaded yet.
+class RigFuzzLibrary : public RigLibrary {
+public:
+    bool HasObject(NameKey_Z key, uint16_t) const override { return key == NameKeyOf("ARM") || key == NameKeyOf("WHEEL"); }
+    Node_Z* CloneObjectNode(NameKey_Z, Node_Z*) override { return nullptr; }
+};
+
 std::vector<uint8_t> RigFuzzSkeletonBytes()
 {
     SkelPayload payload;
@@ -32,6 +41,7 @@ std::vector<uint8_t> RigFuzzSkeletonBytes()
     payload.bones[1].nextSibling = 2;
     payload.bones[2].prevSibling = 1;
     payload.bones[0].userDefineKey = NameKeyOf("RIGFUZZ");
+    payload.bones[1].userDefineKey = NameKeyOf("RIGFUZZ");
     SkelPayload::Sphere point;
     point.nameKey = NameKeyOf("P0");
     point.boneKey = NameKeyOf("ROOT");
@@ -63,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ByteReader cursor(skeleton.data(), skeleton.size());
         if (skel.Load(cursor)) {
             skel.LinkHandles();
-            skel.SetupRig(nullptr, 0);
-            skel.SetupRig(nullptr, 1);
+            RigFuzzLibrary library;
+            skel.SetupRig(nullptr, 0, &library);
+            skel.SetupRig(nullptr, 1, &library);
         }
     }
     classes.Delete(define, false);
