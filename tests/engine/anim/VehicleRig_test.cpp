@@ -3,6 +3,7 @@
 #include "engine/anim/RigDynamicPartReader.h"
 #include "engine/anim/RigLibrary.h"
 #include "engine/anim/RigLineTokens.h"
+#include "engine/anim/RigLookAt.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "tests/support/TestClassManager.h"
@@ -320,6 +321,25 @@ TEST_F(VehicleRigTest, HeadlightNodesHideAndShowTogether)
     EXPECT_EQ(skel.FindLinkNodeOfPart(0), skel.GetRig().rows[0].links[0].linkNode);
     EXPECT_EQ(skel.FindLinkNodeOfPart(-1), nullptr);
     EXPECT_EQ(skel.FindLinkNodeOfPart(1), nullptr);
+}
+
+TEST(RigLookAtTest, HingeTurnsTheLookAtHeightOntoTheDirection)
+{
+    const Vec3f axisX(1.0f, 0.0f, 0.0f);
+    const Vec3f ahead(0.0f, 0.5f, 2.0f);
+    const std::optional<Quat> same = RigLookAtHinge(axisX, ahead, ahead);
+    ASSERT_TRUE(same.has_value());
+    EXPECT_NEAR(same->w, 1.0f, 1e-6f) << "L = D straight ahead: no turn";
+    const std::optional<Quat> across = RigLookAtHinge(axisX, Vec3f(1.0f, 3.0f, 0.0f), Vec3f(0.0f, -1.0f, 1.0f));
+    ASSERT_TRUE(across.has_value());
+    EXPECT_EQ(across->w, 1.0f) << "D.z = 0: the identity";
+    EXPECT_EQ(across->x, 0.0f);
+    const std::optional<Quat> raised = RigLookAtHinge(axisX, Vec3f(0.0f, 1.0f, 1.0f), Vec3f(0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(raised.has_value());
+    const Vec3f turned = Quat::RotateVector(*raised, Vec3f(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(std::fabs(turned.y), std::sqrt(0.5f), 1e-5f) << "the look-at leaves level by 45 degrees";
+    EXPECT_FALSE(RigLookAtHinge(axisX, Vec3f(), ahead).has_value());
+    EXPECT_FALSE(RigLookAtHinge(Vec3f(0.0f, 0.0f, 1.0f), ahead, Vec3f()).has_value());
 }
 
 TEST_F(VehicleRigTest, WheelBonesHaveTheirIndices)
