@@ -19,4 +19,8 @@ public:
     /// A world-owned clone of the node hierarchy of the entry's object of that key, given the
     /// rig node's owner object and updated; null when there is no such object.
     virtual Node_Z* CloneObjectNode(NameKey_Z key, Node_Z* rigNode) = 0;
+    /// For a headlight: a world-owned clone of the node hierarchy of the entry's omni light of
+    /// that key, carrying its own copy of the light object (flags bit 31 set); null when the entry
+    /// has no such light.
+    virtual Node_Z* CloneLightNode(NameKey_Z key, Node_Z* rigNode) = 0;
 };

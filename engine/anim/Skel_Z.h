@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class AnimationManager_Z;
 class RigLibrary;
+struct RigLineTokens;
 struct RigPendingLink;
 struct ContactList;
 struct SkelPayload;
@@ -52,7 +54,7 @@ public:
     /// materials copied; the rig and the render template stay with this one. Its handle goes to out.
     void CopyTo(Handle_Z& out);
     /// Builds the rig from the bones' user-define lines for one level of detail, level 0 first:
-    /// at level 0 the dynamic parts of the root bone's "V:DYN:" lines, then at every level the
+    /// at level 0 the dynamic parts and headlights of the root bone's lines, then at every level the
     /// row of links and wheels of the bones' lines, their meshes cloned from the library (none
     /// without one). Rig lines that cannot be used are logged and skipped. A call made while a
     /// set-up runs returns at once.
@@ -187,7 +189,8 @@ private:
     void CopyBonesInto(Skel_Z& copy) const;
     void CopyShapesInto(Skel_Z& copy) const;
     void CopyPartsAndMaterialsInto(Skel_Z& copy) const;
-    void ReadRootRigLines();
+    void ReadRootRigLines(Node_Z* rigNode, RigLibrary* library);
+    void ReadRigHeadlight(const RigLineTokens& line, Node_Z* rigNode, RigLibrary* library, std::string_view text);
     void ReadBoneRigLines(RigLibrary* library, int32_t level, NameKey_Z* wheelMeshes,
                           std::vector<RigPendingLink>& listed, std::vector<RigPendingLink>& waiting);
 

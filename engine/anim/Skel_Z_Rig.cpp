@@ -135,7 +135,7 @@ void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library)
         return;
     rigSetupBusy = true;
     if (level == 0)
-        ReadRootRigLines();
+        ReadRootRigLines(rigNode, library);
     rig.rigNode = rigNode;
     RigRow scratch;
     NameKey_Z wheelMeshes[VehicleRig::kWheelCount] = {};
@@ -208,7 +208,26 @@ void Skel_Z::ReadBoneRigLines(RigLibrary* library, int32_t level, NameKey_Z* whe
     }
 }
 
-void Skel_Z::ReadRootRigLines()
+void Skel_Z::ReadRigHeadlight(const RigLineTokens& line, Node_Z* rigNode, RigLibrary* library,
+                               std::string_view text)
+{
+    if (line.Count() < 3) {
+        LogRigLine(">? Erreur %s", text);
+        return;
+    }
+    const NameKey_Z lightKey = NameKeyOf(line[2].c_str());
+    Node_Z* node = library && library->HasObject(lightKey, RigLibrary::kOmniLightType)
+                       ? library->CloneLightNode(lightKey, rigNode)
+                       : nullptr;
+    if (node == nullptr) {
+        LogRigLine(">? Erreur %s non definit dans le Root", line[2]);
+        return;
+    }
+    // "V:HEADLIGHT:" less its first six characters: "LIGHT:" and the name.
+    rig.headlights.push_back({NameKeyOf(line[0].c_str() + 6), NameKeyOf(line[1].c_str()), node});
+}
+
+void Skel_Z::ReadRootRigLines(Node_Z* rigNode, RigLibrary* library)
 {
     BoneNode_Z* root = GetRoot();
     UserDefine_Z* define = root ? RigUserDefineOf(*root) : nullptr;
@@ -218,11 +237,15 @@ void Skel_Z::ReadRootRigLines()
     while (const char* start = define->NextLine()) {
         const std::string_view text = RigLineAt(*define, start);
         const RigLineTokens line = RigLineTokens::Split(text);
-        if (line.Count() == 0 || !RigTokenStartsWith(line[0], "V:DYN:"))
+        if (line.Count() == 0)
             continue;
-        if (std::optional<RigDynamicPart> part = ReadRigDynamicPart(*this, line))
-            rig.dynamicParts.push_back(std::move(*part));
-        else
-            LogRigLine(">? Erreur %s", text);
+        if (RigTokenStartsWith(line[0], "V:DYN:")) {
+            if (std::optional<RigDynamicPart> part = ReadRigDynamicPart(*this, line))
+                rig.dynamicParts.push_back(std::move(*part));
+            else
+                LogRigLine(">? Erreur %s", text);
+        } else if (RigTokenStartsWith(line[0], "V:HEADLIGHT:")) {
+            ReadRigHeadlight(line, rigNode, library, text);
+        }
     }
 }

@@ -62,6 +62,7 @@ public:
         cloneNames[clones.back().get()] = found->second;
         return clones.back().get();
     }
+    Node_Z* CloneLightNode(NameKey_Z, Node_Z*) override { return nullptr; }
     std::string NameOf(const Node_Z* node) const
     {
         const auto found = cloneNames.find(node);

@@ -40,7 +40,7 @@ public:
     }
     bool HasObject(NameKey_Z key, uint16_t type) const override
     {
-        return type == kAnyType && meshes.count(key) != 0;
+        return type == kOmniLightType ? HasLight(key) : type == kAnyType && meshes.count(key) != 0;
     }
     Node_Z* CloneObjectNode(NameKey_Z key, Node_Z*) override
     {
@@ -50,6 +50,11 @@ public:
         cloneKeys.push_back(key);
         return clones.back().get();
     }
+    Node_Z* CloneLightNode(NameKey_Z key, Node_Z* rigNode) override
+    {
+        return key == NameKeyOf("HEADLAMP") ? CloneObjectNode(key, rigNode) : nullptr;
+    }
+    bool HasLight(NameKey_Z key) const { return key == NameKeyOf("HEADLAMP"); }
     NameKey_Z MeshOf(const Node_Z* node) const
     {
         for (size_t i = 0; i < clones.size(); ++i)
@@ -65,7 +70,7 @@ class VehicleRigTest : public AnimTest {
 protected:
     TestClassManager classes;
     Skel_Z skel;
-    FakeRigLibrary library{"ARM", "ROD", "BAR", "WHEEL_A", "WHEEL_B"};
+    FakeRigLibrary library{"ARM", "ROD", "BAR", "WHEEL_A", "WHEEL_B", "HEADLAMP"};
 
     VehicleRigTest()
     {
@@ -307,11 +312,17 @@ TEST(VehicleRigDamageTest, WheelBendNeverPassesFourDegrees)
 
 TEST_F(VehicleRigTest, HeadlightNodesHideAndShowTogether)
 {
-    LoadVehicle("V:DYN:HOOD HOOD RPM", {"V:LINK RIGHTHAND ARM DYN:HOOD\n"});
+    LoadVehicle("V:DYN:HOOD HOOD RPM\nV:HEADLIGHT:LEFT BEAM HEADLAMP\nV:HEADLIGHT:RIGHT BEAM HEADLAMP\n"
+                "V:HEADLIGHT:FOG BEAM NOLAMP\nV:HEADLIGHT:SHORT BEAM\n",
+                {"V:LINK RIGHTHAND ARM DYN:HOOD\nV:LINK RIGHTHAND NOMESH LIGHT:RIGHT\n"});
     skel.SetupRig(nullptr, 0, &library);
-    Node_Z first;
-    Node_Z second;
-    skel.GetRig().headlights = {{NameKeyOf("LIGHT:A"), 0, &first}, {NameKeyOf("LIGHT:B"), 0, &second}};
+    const VehicleRig& rig = skel.GetRig();
+    ASSERT_EQ(rig.headlights.size(), 2u);
+    EXPECT_EQ(rig.headlights[1].nameKey, NameKeyOf("LIGHT:RIGHT"));
+    EXPECT_EQ(rig.headlights[1].wordKey, NameKeyOf("BEAM"));
+    ASSERT_EQ(rig.rows[0].links.size(), 2u);
+    EXPECT_EQ(rig.rows[0].links[1].linkNode, rig.headlights[1].node) << "a headlight link without a mesh shows the light";
+    const Node_Z& second = *rig.headlights[1].node;
     EXPECT_TRUE(skel.AreHeadlightsVisible());
     skel.SetHeadlightsVisible(false);
     EXPECT_NE(second.flags & Node_Z::kHidden, 0u);

@@ -25,6 +25,7 @@ class RigFuzzLibrary : public RigLibrary {
 public:
     bool HasObject(NameKey_Z key, uint16_t) const override { return key == NameKeyOf("ARM") || key == NameKeyOf("WHEEL"); }
     Node_Z* CloneObjectNode(NameKey_Z, Node_Z*) override { return nullptr; }
+    Node_Z* CloneLightNode(NameKey_Z, Node_Z*) override { return nullptr; }
 };
 
 std::vector<uint8_t> RigFuzzSkeletonBytes()
