@@ -14,9 +14,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class AnimationManager_Z;
+class RigLibrary;
+struct RigLineTokens;
+struct RigPendingLink;
 struct ContactList;
 struct SkelPayload;
 
@@ -49,9 +53,25 @@ public:
     /// A new skeleton of the same name: bone tree, slot tables, type, shapes, parts and
     /// materials copied; the rig and the render template stay with this one. Its handle goes to out.
     void CopyTo(Handle_Z& out);
-    /// Remembers the vehicle node that the rig of that level of detail hangs on.
-    void SetupRig(Node_Z* rigNode, int32_t level);
+    /// Builds the rig from the bones' user-define lines for one level of detail, level 0 first:
+    /// at level 0 the dynamic parts and headlights of the root bone's lines, then at every level the
+    /// row of links and wheels of the bones' lines, their meshes cloned from the library (none
+    /// without one). Rig lines that cannot be used are logged and skipped. A call made while a
+    /// set-up runs returns at once.
+    void SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library = nullptr);
     const VehicleRig& GetRig() const { return rig; }
+    VehicleRig& GetRig() { return rig; }
+    /// Hides (0x40000 set) or shows every headlight node, last headlight first.
+    void SetHeadlightsVisible(bool visible);
+    /// True when no headlight node is hidden.
+    bool AreHeadlightsVisible() const;
+    /// The link node of the first link of row 0 driven by that dynamic part; null when none.
+    Node_Z* FindLinkNodeOfPart(int32_t part) const;
+    /// Empties the vehicle records and resets the rig for reuse.
+    void ReleaseRigPartBuffers();
+    /// The wheel index of a wheel bone (LEFTHAND 0, LEFTFOOT 1, LEFTLEG 2, RIGHTHAND 3,
+    /// RIGHTFOOT 4, RIGHTLEG 5); -1 for any other bone or null.
+    int32_t WheelIndexOfBone(const BoneNode_Z* bone) const;
     /// Takes the render template (null for none), deleting the previous one.
     void SetAttachedObject(std::unique_ptr<SkelRenderTemplate> renderTemplate);
     const SkelRenderTemplate* GetAttachedObject() const { return attached.get(); }
@@ -169,6 +189,10 @@ private:
     void CopyBonesInto(Skel_Z& copy) const;
     void CopyShapesInto(Skel_Z& copy) const;
     void CopyPartsAndMaterialsInto(Skel_Z& copy) const;
+    void ReadRootRigLines(Node_Z* rigNode, RigLibrary* library);
+    void ReadRigHeadlight(const RigLineTokens& line, Node_Z* rigNode, RigLibrary* library, std::string_view text);
+    void ReadBoneRigLines(RigLibrary* library, int32_t level, NameKey_Z* wheelMeshes,
+                          std::vector<RigPendingLink>& listed, std::vector<RigPendingLink>& waiting);
 
     BoneBlock bones;
     DynArray_Z<BoneNode_Z*, 8> bonesBySlot;

@@ -114,12 +114,6 @@ void Skel_Z::CopyPartsAndMaterialsInto(Skel_Z& copy) const
             material->Clone(copy.materials[slot]);
 }
 
-void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level)
-{
-    (void)level;
-    rig.rigNode = rigNode;
-}
-
 void Skel_Z::SetAttachedObject(std::unique_ptr<SkelRenderTemplate> renderTemplate)
 {
     attached = std::move(renderTemplate);
@@ -137,8 +131,7 @@ void Skel_Z::PrepareInstance(DrawContext& context)
         // The user packet holds 32 words: the template's last three have no room there.
         std::memcpy(packet.reg, attached->words, std::min(sizeof(packet.reg), sizeof(attached->words)));
     }
-    // The local links of the instance's rig row are placed here once the rig has rows
-    // (rig.GetRowCount() is 0 until then).
+    // The local links of the instance's rig row are placed here once the rig can place them.
     if ((context.passFlags & DrawContext::kPassShadow) == 0 && (GetFlags() & kFlagHidesSkins) != 0)
         context.drawAlpha = kHiddenSkinAlpha;
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "tools/bigfile/BigFileWriter.h"
 #include "tools/anim/NodeAnimSampler.h"
+#include "tools/anim/RigDump.h"
 #include "tools/payloads/MaterialAnimText.h"
 #include "tools/payloads/NodeAnimText.h"
 #include "tools/payloads/PayloadTextLine.h"
@@ -34,6 +35,10 @@ constexpr const char* kAnimToolHelp =
     "                                      scale, colours) at each time T in seconds\n"
     "animtool dump FILE.DPC                list every skeleton of a big file: bones by slot with flags\n"
     "                                      and world matrices, parts, materials, morphs and shapes\n"
+    "animtool rig SKELETON.txt RIG.txt     the vehicle rig of the skeleton text at levels of detail 0\n"
+    "                                      and 1: rows, links, wheels, dynamic parts and headlights.\n"
+    "                                      RIG.txt lines: \"meshes NAME...\" (library objects) and\n"
+    "                                      \"define NAME\", its user-define lines, then \"end\"\n"
     "animtool --help                       this text\n";
 
 [[gnu::format(printf, 2, 3)]] void AppendF(std::string& out, const char* format, ...)
@@ -279,6 +284,8 @@ int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::st
         return BuildAnimTextFile(words[1], words[2], out, error);
     if (words.size() >= 3 && words[0] == "sample")
         return SampleNodeAnimFile(words, out, error);
+    if (words.size() == 3 && words[0] == "rig")
+        return DumpRigFiles(words[1], words[2], out, error);
     if (words.size() == 2 && words[0] == "dump")
         return DumpSkeletonFile(words[1], out, error);
     if (words.size() == 1 && words[0] == "--help") {

@@ -9,6 +9,8 @@
 ///     dump FILE.DPC                every skeleton of the big file, read, linked and listed:
 ///                                  bones by slot with flags and world matrix, parts, materials,
 ///                                  morphs and shapes
+///     rig SKEL.txt RIG.txt         the vehicle rig built from the skeleton text and the rig
+///                                  text's user defines and library meshes (RigDump.h)
 ///     --help                       this text
 ///
 /// Output goes to out, ">?" lines to error; the result is the exit code (0 on success).

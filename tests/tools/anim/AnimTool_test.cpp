@@ -88,3 +88,36 @@ TEST(AnimTool, ReportsUnreadableInputAndUsage)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnimToolRig, ListsTheRigOfASkeletonAndItsDefines)
+{
+    TempFolder folder;
+    std::ofstream(folder / "car.txt") << "skeleton CAR\n"
+                                         "bone ROOT - 0 0 0 define ROOTLINES\n"
+                                         "bone LEFTHAND ROOT 1 0 0 define HANDLINES\n"
+                                         "bone RIGHTHAND ROOT -1 0 0\n";
+    std::ofstream(folder / "rig.txt") << "meshes ARM WHEEL\n"
+                                         "define ROOTLINES\n"
+                                         "V:DYN:HOOD HOOD RPM=2;1;0;0\n"
+                                         "end\n"
+                                         "define HANDLINES\n"
+                                         "V:LINK RIGHTHAND ARM DYN:HOOD LOD12\n"
+                                         "V:WHEEL WHEEL\n"
+                                         "end\n";
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunAnimTool({"rig", folder / "car.txt", folder / "rig.txt"}, out, error), 0) << error;
+    EXPECT_NE(out.find("row 0: 1 links\n  link 0 mesh ARM"), std::string::npos) << out;
+    EXPECT_NE(out.find("row 1: 1 links"), std::string::npos) << out;
+    EXPECT_NE(out.find("dyn 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("wheel 0 mesh WHEEL"), std::string::npos) << out;
+    EXPECT_NE(out.find("swing 0.034906585 axis 1 0 0"), std::string::npos) << out;
+
+    std::ofstream(folder / "bad.txt") << "define OPEN\nV:WHEEL WHEEL\n";
+    EXPECT_EQ(RunAnimTool({"rig", folder / "car.txt", folder / "bad.txt"}, out, error), 1);
+    EXPECT_NE(error.find(">? rig text: define OPEN has no end line"), std::string::npos) << error;
+}
+
+} // namespace

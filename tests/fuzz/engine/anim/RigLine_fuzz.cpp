@@ -1,0 +1,84 @@
+// Feeds arbitrary bytes as the user define of the root and a wheel bone of a small vehicle
+// skeleton with named points and boxes, and builds its rig at two levels over a library that
+// holds the meshes ARM and WHEEL.
+
+#include "engine/anim/AnimationManager_Z.h"
+#include "engine/anim/RigLibrary.h"
+#include "engine/anim/SkelLoad_Z.h"
+#include "engine/anim/Skel_Z.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/Globals.h"
+#include "engine/scene/UserDefine_Z.h"
+#include "tests/support/FuzzClassManager.h"
+#include "tests/support/FuzzMatrixPools.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+/// Knows two meshes; its clones are none, as a library whose meshes are not loaded yet.
+class RigFuzzLibrary : public RigLibrary {
+public:
+    bool HasObject(NameKey_Z key, uint16_t) const override { return key == NameKeyOf("ARM") || key == NameKeyOf("WHEEL"); }
+    Node_Z* CloneObjectNode(NameKey_Z, Node_Z*) override { return nullptr; }
+    Node_Z* CloneLightNode(NameKey_Z, Node_Z*) override { return nullptr; }
+};
+
+std::vector<uint8_t> RigFuzzSkeletonBytes()
+{
+    SkelPayload payload;
+    const char* names[] = {"ROOT", "LEFTHAND", "RIGHTHAND"};
+    for (int32_t i = 0; i < 3; ++i) {
+        SkelPayload::Bone bone;
+        bone.nameKey = NameKeyOf(names[i]);
+        bone.parent = i == 0 ? -1 : 0;
+        payload.bones.push_back(bone);
+    }
+    payload.bones[0].firstChild = 1;
+    payload.bones[1].nextSibling = 2;
+    payload.bones[2].prevSibling = 1;
+    payload.bones[0].userDefineKey = NameKeyOf("RIGFUZZ");
+    payload.bones[1].userDefineKey = NameKeyOf("RIGFUZZ");
+    SkelPayload::Sphere point;
+    point.nameKey = NameKeyOf("P0");
+    point.boneKey = NameKeyOf("ROOT");
+    payload.spheresB.push_back(point);
+    SkelPayload::Box box;
+    box.nameKey = NameKeyOf("CAGE");
+    box.boneKey = NameKeyOf("ROOT");
+    payload.boxes.push_back(box);
+    std::vector<uint8_t> bytes;
+    ByteWriter writer(bytes);
+    SkelLoad_Z::Write(writer, payload);
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static FuzzMatrixPools pools;
+    static AnimationManager_Z animations;
+    gData.animationManager = &animations;
+    ClassManager_Z& classes = FuzzClassManager({{"UserDefine_Z", &Construct<UserDefine_Z>}});
+    static const std::vector<uint8_t> skeleton = RigFuzzSkeletonBytes();
+    const Handle_Z define = classes.NewNamedObject(NameKeyOf("UserDefine_Z"), NameKeyOf("RIGFUZZ"));
+    static_cast<UserDefine_Z*>(classes.Resolve(define))
+        ->SetText(std::string_view(reinterpret_cast<const char*>(data), size));
+    {
+        Skel_Z skel;
+        ByteReader cursor(skeleton.data(), skeleton.size());
+        if (skel.Load(cursor)) {
+            skel.LinkHandles();
+            RigFuzzLibrary library;
+            skel.SetupRig(nullptr, 0, &library);
+            skel.SetupRig(nullptr, 1, &library);
+        }
+    }
+    classes.Delete(define, false);
+    return 0;
+}
