@@ -1,53 +1,13 @@
 #include "tools/payloads/SkelText.h"
 
 #include "engine/kernel/NameKey_Z.h"
+#include "tools/payloads/PayloadTextLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> SplitSkelLine(std::string_view line)
-{
-    const size_t comment = line.find("//");
-    if (comment != std::string_view::npos)
-        line = line.substr(0, comment);
-    std::vector<std::string> words;
-    std::istringstream in{std::string(line)};
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-bool ParseSkelFloat(const std::string& word, float& out)
-{
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-bool ParseSkelU32(const std::string& word, uint32_t& out)
-{
-    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-    const char* begin = word.data() + (hex ? 2 : 0);
-    const char* end = word.data() + word.size();
-    const auto result = std::from_chars(begin, end, out, hex ? 16 : 10);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-// Reads count floats from words starting at first; false when any is missing or not a number.
-bool ParseSkelFloats(const std::vector<std::string>& words, size_t first, size_t count, float* out)
-{
-    if (words.size() < first + count)
-        return false;
-    for (size_t i = 0; i < count; ++i)
-        if (!ParseSkelFloat(words[first + i], out[i]))
-            return false;
-    return true;
-}
 
 struct SkelTextState {
     SkelText result;
@@ -60,7 +20,7 @@ struct SkelTextState {
 bool SkelTextState::Bone(const std::vector<std::string>& w, std::string& what)
 {
     float position[3];
-    if (w.size() < 6 || !ParseSkelFloats(w, 3, 3, position)) {
+    if (w.size() < 6 || !ParsePayloadFloats(w, 3, 3, position)) {
         what = "bone needs a name, a parent and a position";
         return false;
     }
@@ -74,10 +34,10 @@ bool SkelTextState::Bone(const std::vector<std::string>& w, std::string& what)
     bone.localPosition = {position[0], position[1], position[2]};
     for (size_t i = 6; i < w.size();) {
         float values[4];
-        if (w[i] == "rot" && ParseSkelFloats(w, i + 1, 4, values)) {
+        if (w[i] == "rot" && ParsePayloadFloats(w, i + 1, 4, values)) {
             bone.localRotation = {values[0], values[1], values[2], values[3]};
             i += 5;
-        } else if (w[i] == "scale" && ParseSkelFloats(w, i + 1, 3, values)) {
+        } else if (w[i] == "scale" && ParsePayloadFloats(w, i + 1, 3, values)) {
             bone.localScale = {values[0], values[1], values[2]};
             i += 4;
         } else if (w[i] == "define" && i + 1 < w.size()) {
@@ -134,8 +94,8 @@ bool SkelTextState::Shape(const std::vector<std::string>& w, std::string& what)
     const size_t floatCount = isBox ? 6 : 4;
     float values[6];
     uint32_t mask = 0;
-    if (w.size() < 3 + floatCount || !ParseSkelFloats(w, 2, floatCount, values) ||
-        !ParseSkelU32(w[2 + floatCount], mask)) {
+    if (w.size() < 3 + floatCount || !ParsePayloadFloats(w, 2, floatCount, values) ||
+        !ParsePayloadU32(w[2 + floatCount], mask)) {
         what = w[0] + " needs a bone, its numbers and a mask";
         return false;
     }
@@ -172,7 +132,7 @@ bool SkelText::Parse(std::string_view text, SkelText& out, std::string& error)
         const size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::vector<std::string> w = SplitSkelLine(line);
+        const std::vector<std::string> w = SplitPayloadTextLine(line);
         if (w.empty())
             continue;
         std::string what;
@@ -181,10 +141,10 @@ bool SkelText::Parse(std::string_view text, SkelText& out, std::string& error)
         if (w[0] == "skeleton" && w.size() == 2) {
             state.result.name = w[1];
         } else if (w[0] == "flags" && w.size() == 2) {
-            ok = ParseSkelU32(w[1], p.flags);
+            ok = ParsePayloadU32(w[1], p.flags);
         } else if (w[0] == "bounds") {
             float v[4];
-            ok = w.size() == 5 && ParseSkelFloats(w, 1, 4, v);
+            ok = w.size() == 5 && ParsePayloadFloats(w, 1, 4, v);
             p.bounds = {{v[0], v[1], v[2]}, v[3]};
         } else if (w[0] == "bone") {
             ok = state.Bone(w, what);

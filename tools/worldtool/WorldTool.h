@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct RoadText;
 struct WorldToolArgs;
+class RoadGraph;
 class StockRoads;
+struct RoadRoute;
 
 /// The world tool: queries the generated world's sources without the game. Every command writes
 /// its results to out and its errors (">?" lines) to err and answers the process exit code.
@@ -50,6 +53,9 @@ private:
     bool LoadRoadText(const std::string& path, RoadText& text);
     /// The road text at path built into a store; null, with the reason on err, when it cannot be.
     std::unique_ptr<StockRoads> LoadRoadStore(const std::string& path);
+    /// Loads the road text at path and finds the route from (n[0], n[1]) to (n[2], n[3]); then
+    /// answers use(graph, route), or prints "no route" and answers 0 (1 when the text does not load).
+    int WithRoute(const std::string& path, const float* n, const std::function<int(RoadGraph&, RoadRoute&)>& use);
     /// The terrain commands: true when args[0] names one, with its exit code in code.
     bool RunTerrainCommand(const std::vector<std::string>& args, int& code);
     int Height(const std::vector<std::string>& args);

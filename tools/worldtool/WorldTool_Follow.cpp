@@ -54,26 +54,17 @@ int WorldTool::RoutePoints(const std::vector<std::string>& args)
     float n[4];
     if (!ReadFollowRect(args, n))
         return Usage();
-    const std::unique_ptr<StockRoads> store = LoadRoadStore(args[1]);
-    if (!store)
-        return 1;
-    auto graph = std::make_unique<RoadGraph>();
-    graph->Bind(store.get());
-    RoadRoute route;
-    if (!graph->FindRoute(route, graph->DefaultCostFunction(), {n[0], n[1]}, {n[2], n[3]})) {
-        std::fputs("no route\n", out);
+    return WithRoute(args[1], n, [this](RoadGraph& graph, RoadRoute& route) {
+        std::vector<RoutePoint> points(static_cast<size_t>(kFollowMaxPoints));
+        const int32_t count = graph.GetRoutePoints(route, points.data(), kFollowMaxPoints);
+        std::fprintf(out, "points %d cost %g\n", count, double(graph.GetRouteCost(route, graph.DefaultCostFunction())));
+        for (int32_t i = 0; i < count; ++i) {
+            const RoutePoint& p = points[static_cast<size_t>(i)];
+            std::fprintf(out, "road %d point %d type %d at %g %g\n", p.Road(), p.Point(), p.type, double(p.x),
+                         double(p.z));
+        }
         return 0;
-    }
-    std::vector<RoutePoint> points(static_cast<size_t>(kFollowMaxPoints));
-    const int32_t count = graph->GetRoutePoints(route, points.data(), kFollowMaxPoints);
-    std::fprintf(out, "points %d cost %g\n", count,
-                 double(graph->GetRouteCost(route, graph->DefaultCostFunction())));
-    for (int32_t i = 0; i < count; ++i) {
-        const RoutePoint& p = points[static_cast<size_t>(i)];
-        std::fprintf(out, "road %d point %d type %d at %g %g\n", p.Road(), p.Point(), p.type, double(p.x),
-                     double(p.z));
-    }
-    return 0;
+    });
 }
 
 int WorldTool::NextTurn(const std::vector<std::string>& args)
@@ -81,25 +72,17 @@ int WorldTool::NextTurn(const std::vector<std::string>& args)
     float n[4];
     if (!ReadFollowRect(args, n))
         return Usage();
-    const std::unique_ptr<StockRoads> store = LoadRoadStore(args[1]);
-    if (!store)
-        return 1;
-    auto graph = std::make_unique<RoadGraph>();
-    graph->Bind(store.get());
-    RoadRoute route;
-    if (!graph->FindRoute(route, graph->DefaultCostFunction(), {n[0], n[1]}, {n[2], n[3]})) {
-        std::fputs("no route\n", out);
+    return WithRoute(args[1], n, [this](RoadGraph& graph, RoadRoute& route) {
+        float turn = 0.0f;
+        const float distance = graph.GetNextTurn(route, turn);
+        if (distance < 0.0f) {
+            std::fputs("no turn within 400\n", out);
+            return 0;
+        }
+        std::fprintf(out, "turn in %g sharpness %g to the %s\n", double(distance), double(std::fabs(turn)),
+                     turn > 0.0f ? "left" : "right");
         return 0;
-    }
-    float turn = 0.0f;
-    const float distance = graph->GetNextTurn(route, turn);
-    if (distance < 0.0f) {
-        std::fputs("no turn within 400\n", out);
-        return 0;
-    }
-    std::fprintf(out, "turn in %g sharpness %g to the %s\n", double(distance), double(std::fabs(turn)),
-                 turn > 0.0f ? "left" : "right");
-    return 0;
+    });
 }
 
 int WorldTool::Loop(const std::vector<std::string>& args)

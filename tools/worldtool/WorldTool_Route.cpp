@@ -41,13 +41,10 @@ void PrintRoute(const RoadRoute& route, std::FILE* out)
 
 } // namespace
 
-int WorldTool::Route(const std::vector<std::string>& args)
+int WorldTool::WithRoute(const std::string& path, const float* n,
+                         const std::function<int(RoadGraph&, RoadRoute&)>& use)
 {
-    // route <text> x0 z0 x1 z1
-    std::vector<float> n;
-    if (args.size() < 2 || !ReadRouteNumbers(args, 2, 4, n))
-        return Usage();
-    const std::unique_ptr<StockRoads> store = LoadRoadStore(args[1]);
+    const std::unique_ptr<StockRoads> store = LoadRoadStore(path);
     if (!store)
         return 1;
     auto graph = std::make_unique<RoadGraph>();
@@ -57,8 +54,19 @@ int WorldTool::Route(const std::vector<std::string>& args)
         std::fputs("no route\n", out);
         return 0;
     }
-    PrintRoute(route, out);
-    return 0;
+    return use(*graph, route);
+}
+
+int WorldTool::Route(const std::vector<std::string>& args)
+{
+    // route <text> x0 z0 x1 z1
+    std::vector<float> n;
+    if (args.size() < 2 || !ReadRouteNumbers(args, 2, 4, n))
+        return Usage();
+    return WithRoute(args[1], n.data(), [this](RoadGraph&, RoadRoute& route) {
+        PrintRoute(route, out);
+        return 0;
+    });
 }
 
 int WorldTool::Lake(const std::vector<std::string>& args)
