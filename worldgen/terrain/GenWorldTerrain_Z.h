@@ -119,7 +119,7 @@ public:
     void StartPaused() override;
     /// StartPaused unless live.
     void EnsureStarted();
-    /// Pumps until the generation thread has run its first step.
+    /// Pumps until the generation thread has run its first step (at once when it did not start).
     void WaitThreadStarted();
     /// Generation moves to the view from eye towards target and goes on (state 6) or stays paused
     /// (state 7); the thread is asked for three more decor steps when it goes on.
@@ -238,6 +238,8 @@ private:
     /// Read by the generation thread between its steps.
     std::atomic<uint8_t> kind{0};
     std::atomic<bool> threadStarted{false};
+    /// The last start of the generation thread failed: nothing will ever step.
+    bool threadStartFailed = false;
     std::atomic<bool> generationRequested{false};
     int32_t busySteps = 0;
     bool busyOverflow = false;

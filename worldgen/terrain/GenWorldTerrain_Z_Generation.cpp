@@ -50,9 +50,9 @@ void GenWorldTerrain_Z::Sleep10()
 
 bool GenWorldTerrain_Z::StartThread()
 {
-    if (threadStart)
-        return threadStart();
-    return generationThread.Start();
+    const bool started = threadStart ? threadStart() : generationThread.Start();
+    threadStartFailed = !started;
+    return started;
 }
 
 void GenWorldTerrain_Z::SetState(uint8_t state)
@@ -89,7 +89,8 @@ void GenWorldTerrain_Z::EnsureStarted()
 
 void GenWorldTerrain_Z::WaitThreadStarted()
 {
-    while (!threadStarted.load()) {
+    // A thread that never started would never set the flag.
+    while (!threadStarted.load() && !threadStartFailed) {
         Sleep10();
         Pump();
     }
