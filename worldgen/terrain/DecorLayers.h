@@ -19,10 +19,12 @@ public:
         /// The force argument of the last placement.
         bool lastForce = false;
     };
-    /// A placed instance: its position and its scale.
+    /// A placed instance: its position, its species size and its flag in the layer's instance
+    /// table (a flagged instance is left out of the ground's occlusion).
     struct Instance {
         Vec3f position;
-        float scale = 1.0f;
+        float size = 1.0f;
+        bool flagged = false;
     };
 
     void Bind(GenWorldContext& generationContext) { context = &generationContext; }
@@ -33,6 +35,7 @@ public:
 
     const Counts& Calls() const { return counts; }
     std::vector<Instance>& Instances() { return instances; }
+    const std::vector<Instance>& Instances() const { return instances; }
     GenWorldContext* Context() const { return context; }
 
 private:

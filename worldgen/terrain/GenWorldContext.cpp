@@ -72,7 +72,7 @@ void GenWorldContext::Start()
     road.boundContexts[1] = this;
     road.flagByte = 0;
     road.flagFloat = 0.0f;
-    occlusion.Start(*this);
+    occlusion.Init(*this);
     altitudeCache.SetupLatticeTables();
     rocks.ResetCache();
     trees.Reset();
@@ -244,7 +244,7 @@ void GenWorldContext::ResetAll()
     resetting = false;
     drawQueue.EmptyAll();
     road.flagByte = 0;
-    occlusion.MarkAllUnknown();
+    occlusion.Clear();
 }
 
 Vec3f GenWorldContext::TowardLight() const

@@ -133,13 +133,13 @@ TEST(GenWorldContextSteps, ResetAllDropsBothQueuesAndMarksEveryOcclusionCellUnkn
 {
     TerrainWorld world;
     GenWorldContext& context = *world.context;
-    context.Occlusion().CellAt(17) = {3u, 4u};
-    context.Occlusion().CellAt(4095) = {0u, 0u};
+    context.Occlusion().CellAt(17) = {0.5f, 3, 4};
+    context.Occlusion().CellAt(4095) = {0.5f, 0, 0};
     const int resetsBefore = context.Bumps().Calls().resets;
     context.ResetAll();
     for (int32_t i = 0; i < AGW_Occlusion::kCellCount; ++i) {
-        ASSERT_EQ(context.Occlusion().CellAt(i).low, AGW_Occlusion::kUnknown);
-        ASSERT_EQ(context.Occlusion().CellAt(i).high, AGW_Occlusion::kUnknown);
+        ASSERT_EQ(context.Occlusion().CellAt(i).a, AGW_Occlusion::kUnknown);
+        ASSERT_EQ(context.Occlusion().CellAt(i).b, AGW_Occlusion::kUnknown);
     }
     EXPECT_EQ(context.Bumps().Calls().resets, resetsBefore + 1);
     std::lock_guard<std::mutex> hold(context.MirrorQueue().Lock());

@@ -100,12 +100,12 @@ TEST(GenWorldGenerationControl, StopOnAWorldNeverStartedOnlyResetsTheContextsAnd
     int waits = 0;
     world.SetThreadWait([&] { return ++waits, Thread_Z::kWaitEnded; });
     BlockerBoxes::Instance().SetBoxes(std::vector<BlockerBox>(1));
-    world.ThreadContext().Occlusion().CellAt(5) = {1u, 2u};
+    world.ThreadContext().Occlusion().CellAt(5) = {0.5f, 1, 2};
     world.Stop();
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(world.Kind(), 0);
     EXPECT_TRUE(BlockerBoxes::Instance().Boxes().empty());
-    EXPECT_EQ(world.ThreadContext().Occlusion().CellAt(5).low, AGW_Occlusion::kUnknown);
+    EXPECT_EQ(world.ThreadContext().Occlusion().CellAt(5).a, AGW_Occlusion::kUnknown);
 }
 
 TEST(GenWorldGenerationControl, StopDrainsTheQueuesBetweenWaitsForAThreadThatDoesNotEnd)
