@@ -1,5 +1,6 @@
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/terrain/BlockerBoxes.h"
+#include "worldgen/terrain/DecorPreload.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
@@ -358,6 +359,7 @@ void GenWorldTerrain_Z::Stop()
     BlockerBoxes::Instance().Clear();
     mainContext->ResetAll();
     threadContext->ResetAll();
+    DecorPreloads::Instance().Release();
     threadContext->Meshes().Reset();
     threadStarted = false;
 }
