@@ -206,9 +206,8 @@ void GenWorldContext::DecorStep()
 
 void GenWorldContext::Refresh()
 {
-    if (refreshFlag == 0)
+    if (refreshFlag.exchange(0) == 0)
         return;
-    refreshFlag = 0;
     altitudeCache.SetupLatticeTables();
     rocks.ResetCache();
     trees.Reset();

@@ -144,8 +144,9 @@ public:
     ViewVolume view;
     /// Focus with w = 1 for the decor layers.
     Vec3f secondFocus;
-    /// Set by the world when it starts generating at a camera position.
-    uint8_t refreshFlag = 0;
+    /// Set by the world (main thread) when it starts generating at a camera position and taken
+    /// by the context's own thread in Refresh: atomic.
+    std::atomic<uint8_t> refreshFlag{0};
     /// The decor step count and the last step's item count are read by the main thread while the
     /// generation thread steps: atomic.
     std::atomic<uint32_t> decorStepCount{0};
