@@ -28,6 +28,11 @@ public:
     /// and the pass kind to the main pass. This form has no daylight: the system data's default
     /// sun and sky light the context.
     virtual void SetLighting(DrawContext& context);
+    /// World activation: starts generation paused unless the world is live. This form generates
+    /// nothing and does nothing.
+    virtual void StartPaused() {}
+    /// World deactivation: stops generation and releases what it built. Nothing in this form.
+    virtual void Stop() {}
 
     /// The layers that the draw operation draws, and the pass they are counted under; the world's
     /// passes write both.

@@ -4,6 +4,7 @@
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/CameraZone_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/Warp_Z.h"
 #include "engine/world/World_Z.h"
@@ -58,6 +59,8 @@ Handle_Z World_Z::GetWorldSunLight(const World_Z*)
 void World_Z::Activate()
 {
     gridsActive = 1;
+    if (GenWorld_Z* generated = GenWorld_Z::Of(this))
+        generated->StartPaused();
     for (const Handle_Z handle : manipulators)
         if (auto* manipulator = dynamic_cast<Manipulator_Z*>(handle.Get()); manipulator && !manipulator->IsActive())
             manipulator->Activate();
@@ -66,6 +69,8 @@ void World_Z::Activate()
 void World_Z::Deactivate()
 {
     gridsActive = 0;
+    if (GenWorld_Z* generated = GenWorld_Z::Of(this))
+        generated->Stop();
     for (const Handle_Z handle : manipulators) {
         if (gData.manipulatorManager == nullptr)
             return;

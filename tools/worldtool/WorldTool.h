@@ -66,6 +66,7 @@ private:
     bool RunWorldCommand(const std::vector<std::string>& args, int& code);
     int World(const std::vector<std::string>& args);
     int Zone(const std::vector<std::string>& args);
+    int Around(const std::vector<std::string>& args);
     /// The route-following commands and baja: true when args[0] names one.
     bool RunFollowCommand(const std::vector<std::string>& args, int& code);
     int RoutePoints(const std::vector<std::string>& args);

@@ -26,6 +26,8 @@ const char* const WorldTool::kWorldUsage =
     "       worldtool world surface <world text> <flat> <out>     the GenWorldSurface_Z payload of its flat (0-based)\n"
     "       worldtool world query <world text> <x> <z>            height, normal and ground random of the live world\n"
     "       worldtool zone <world text> <x> <z>                   the map zone found at a point\n"
+    "       worldtool around <world text> <x> <z> [<px> <pz>]...  generation around a camera at (x, z): time\n"
+    "                                                             taken, tiles built per form, heights at points\n"
     "world text: a terrain text plus parent, decor, roads, material, resource, layer, flat, blocker, poi,\n"
     "  point, edge and zone lines (tools/worldtool/WorldText.h)\n";
 
@@ -35,6 +37,8 @@ bool WorldTool::RunWorldCommand(const std::vector<std::string>& args, int& code)
         code = World(args);
     else if (args[0] == "zone")
         code = Zone(args);
+    else if (args[0] == "around")
+        code = Around(args);
     else
         return false;
     return true;

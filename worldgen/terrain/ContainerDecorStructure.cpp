@@ -14,3 +14,10 @@ void cA_ContainerDecorStructure::SetUp(GenWorldContext& context)
     Bind(context);
     Reset();
 }
+
+int32_t cA_ContainerDecorStructure::Update(const ViewVolume&, float)
+{
+    ++updates;
+    rebuild = false;
+    return 0;
+}

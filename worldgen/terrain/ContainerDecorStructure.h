@@ -4,6 +4,7 @@
 #include <memory>
 
 class GenWorldContext;
+struct ViewVolume;
 
 /// A generation context's decor structure: the records of the decor placed around the view.
 /// Reserved and bound when the context is built and set up again after each seed; the decor
@@ -26,7 +27,12 @@ public:
     /// Binds to context and asks for a rebuild: the seed, and so every placement, has changed.
     void SetUp(GenWorldContext& context);
 
+    /// The decor step's placement pass for the view the context generates, within reach (the
+    /// decor fills it in); counted. Reports the items it produced.
+    int32_t Update(const ViewVolume& view, float reach);
+
     GenWorldContext* Owner() const { return owner; }
+    int32_t UpdateCount() const { return updates; }
     int32_t Capacity() const { return capacity; }
     bool NeedsRebuild() const { return rebuild; }
 
@@ -35,4 +41,5 @@ private:
     std::unique_ptr<Record[]> records;
     int32_t capacity = 0;
     bool rebuild = false;
+    int32_t updates = 0;
 };

@@ -57,6 +57,8 @@ public:
     float LayerSettingA(int index) const { return layerSettingsA[index]; }
     float LayerSettingB(int index) const { return layerSettingsB[index]; }
     int32_t LayerCount(int index) const { return layerCounts[index]; }
+    /// The sixteen shading values that each decor step hands to its context's light record.
+    float lightShading[16] = {};
     /// Four words that the decor pre-load keeps here between its passes.
     uint32_t* LayerWindow() { return layerWindow; }
     GenWorldContext* Owner() const { return owner; }

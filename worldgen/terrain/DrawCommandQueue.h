@@ -67,6 +67,9 @@ public:
     bool IsDrawQueueFull();
     /// Empties the commands, the handle slots and the store.
     void EmptyAll();
+    /// Main thread: the frame's draw lists change sides (the drawing fills them in); counted.
+    void SwapFrameLists() { ++frameSwaps; }
+    uint32_t FrameSwaps() const { return frameSwaps; }
 
     /// Main thread (the consumer's side).
     DrawPrimitiveStore& Store() { return store; }
@@ -93,4 +96,5 @@ private:
     SlotPool<HandleSlot> handleSlots;
     /// Main thread only.
     DrawPrimitiveStore store;
+    uint32_t frameSwaps = 0;
 };

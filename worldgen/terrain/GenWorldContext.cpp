@@ -1,14 +1,21 @@
 #include "worldgen/terrain/GenWorldContext.h"
 
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/Thread_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 // The world's noise images are all stored as packed blocks.
 constexpr uint8_t kWorldImageFormat = 6;
+// A paused step yields this long so that a thread polling it does not spin.
+constexpr uint64_t kPauseSleepMicroseconds = 10000;
+// The decor structure's placement pass runs at this fraction.
+constexpr float kDecorUpdateFraction = 0.2f;
 
 // floor(v) modulo 256, defined for every float (a non-finite value counts as 0).
 int32_t FloorModulo256(float v)
@@ -31,6 +38,11 @@ GenWorldContext::GenWorldContext(bool detail)
 
 GenWorldContext::~GenWorldContext()
 {
+    // Each form's surfaces go before the forms themselves.
+    for (AGW_TerraForms* form : {static_cast<AGW_TerraForms*>(&bigLake), static_cast<AGW_TerraForms*>(&road),
+                                 static_cast<AGW_TerraForms*>(&flat), static_cast<AGW_TerraForms*>(&bumps),
+                                 static_cast<AGW_TerraForms*>(&gulches)})
+        form->ClearSurfaces();
     dunes.Release();
     rocks.Release();
     parameters.Release();
@@ -39,14 +51,208 @@ GenWorldContext::~GenWorldContext()
 
 void GenWorldContext::Start()
 {
+    firstPass = false;
     permutation = seededpermutation::Build(seed);
+    formList.Clear();
+    for (AGW_TerraForms* form : {static_cast<AGW_TerraForms*>(&road), static_cast<AGW_TerraForms*>(&bigLake),
+                                 static_cast<AGW_TerraForms*>(&gulches), static_cast<AGW_TerraForms*>(&flat),
+                                 static_cast<AGW_TerraForms*>(&bumps)})
+        formList.Add(form);
     altitudeCache.SetOwner(*this);
     parameters.Start(*this);
     rocks.SetUp(*this);
     dunes.SetUp(*this);
+    trees.Bind(*this);
+    meshes.Bind(*this);
+    bushes.Bind(*this);
+    grass.Bind(*this);
+    for (AGW_TerraForms* form : formList)
+        form->Init(*this);
+    road.boundContexts[0] = this;
+    road.boundContexts[1] = this;
+    road.flagByte = 0;
+    road.flagFloat = 0.0f;
+    occlusion.Init(*this);
     altitudeCache.SetupLatticeTables();
     rocks.ResetCache();
-    decorReach = kStartDecorReach;
+    trees.Reset();
+    meshes.Reset();
+    bushes.Reset();
+    nextDecorReach = decorReach = kStartDecorReach;
+    decorCounter = kStartDecorCounter;
+}
+
+void GenWorldContext::PauseSleep()
+{
+    if (!decorEnabled)
+        return;
+    if (pauseSleep)
+        pauseSleep();
+    else
+        Thread_Z::Sleep(kPauseSleepMicroseconds);
+}
+
+double GenWorldContext::Now() const
+{
+    if (timer)
+        return timer();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void GenWorldContext::VisitForm(AGW_TerraForms* form)
+{
+    static_cast<EmptyTerraForm*>(form)->MarkVisit(++formVisits);
+}
+
+void GenWorldContext::StepForms()
+{
+    if (!formsEnabled)
+        return;
+    for (AGW_TerraForms* form : formList) {
+        VisitForm(form);
+        form->TileWindow().Step(focus);
+    }
+}
+
+void GenWorldContext::BuildAllForms()
+{
+    if (formsEnabled) {
+        for (AGW_TerraForms* form : formList) {
+            VisitForm(form);
+            while (!form->Prepare()) {
+            }
+            form->TileWindow().RunAll(focus);
+        }
+    }
+    firstPass = true;
+}
+
+void GenWorldContext::ReleaseAllForms()
+{
+    for (AGW_TerraForms* form : formList) {
+        VisitForm(form);
+        form->ReleaseAll();
+    }
+}
+
+void GenWorldContext::ResetForms()
+{
+    for (AGW_TerraForms* form : formList) {
+        VisitForm(form);
+        form->Reset();
+    }
+}
+
+void GenWorldContext::Step()
+{
+    if (generationState == kStatePaused) {
+        PauseSleep();
+        return;
+    }
+    StepForms();
+    altitudeCache.MoveWindow(focus.x, focus.z);
+    bushes.Update(focus);
+    trees.Update(focus);
+}
+
+void GenWorldContext::JumpTo(const Vec3f& position)
+{
+    nextDecorReach = decorReach = kStartDecorReach;
+    focus = position;
+    altitudeCache.MoveWindow(position.x, position.z);
+    BuildAllForms();
+    bushes.Update(focus);
+    trees.Update(focus);
+    grass.Reset();
+    bushes.PlaceAround(position.x, position.z, decorEnabled);
+    trees.PlaceAround(position.x, position.z, decorEnabled);
+}
+
+void GenWorldContext::DecorStep()
+{
+    if (generationState == kStatePaused) {
+        PauseSleep();
+        return;
+    }
+    const double t0 = Now();
+    std::memcpy(light.daylight.decorShading, parameters.lightShading, sizeof light.daylight.decorShading);
+    for (uint32_t& counter : statistics.stepCounters)
+        counter = 0;
+    if (decorEnabled) {
+        decorReach = nextDecorReach;
+        nextDecorReach = kFarDecorReach;
+        statistics.stepCounters[2] += static_cast<uint32_t>(decorStructure.Update(view, kDecorUpdateFraction));
+        ++road.decorUpdates;
+    }
+    statistics.counter1Total += statistics.stepCounters[0];
+    statistics.keptCounter2 = statistics.stepCounters[1];
+    lastDecorItemCount.store(statistics.stepCounters[2]);
+    decorStepCount.fetch_add(1);
+    statistics.lastTime = Now() - t0;
+    statistics.meanTime = 0.1 * statistics.lastTime + 0.9 * statistics.meanTime;
+    if (statistics.stepCounters[0] != 0) {
+        statistics.counter1Sum += static_cast<float>(statistics.stepCounters[0]);
+        statistics.busyTimeSum += statistics.lastTime;
+    }
+    for (int kind = 0; kind < kStatisticKinds; ++kind) {
+        const size_t k = static_cast<size_t>(kind);
+        if (statistics.kindCalls[k] == 0)
+            continue;
+        statistics.kindCountSums[k] += statistics.kindCalls[k];
+        statistics.kindTimeSums[k] += statistics.lastTime;
+        statistics.kindCalls[k] = 0;
+    }
+}
+
+void GenWorldContext::Refresh()
+{
+    if (refreshFlag.exchange(0) == 0)
+        return;
+    altitudeCache.SetupLatticeTables();
+    rocks.ResetCache();
+    trees.Reset();
+    bushes.Reset();
+    if (formsEnabled)
+        ReleaseAllForms();
+    if (decorEnabled)
+        decorStructure.Reset();
+    meshes.Reset();
+}
+
+void GenWorldContext::ResetEvaluators()
+{
+    altitudeCache.SetupLatticeTables();
+    rocks.ResetCache();
+    trees.Reset();
+    meshes.Reset();
+    bushes.Reset();
+    bushes.Update(focus);
+    trees.Update(focus);
+    grass.Update(focus);
+}
+
+void GenWorldContext::ResetAll()
+{
+    resetting = true;
+    drawQueue.DiscardDrawCommands();
+    mirrorQueue.DropAll();
+    secondMirrorQueue.DropAll();
+    ResetForms();
+    ResetEvaluators();
+    decorStructure.Reset();
+    resetting = false;
+    drawQueue.EmptyAll();
+    road.flagByte = 0;
+    occlusion.Clear();
+}
+
+Vec3f GenWorldContext::TowardLight() const
+{
+    const Vec3f& d = light.lightDirection;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (length <= 0.0f)
+        return {0.0f, 0.0f, 0.0f};
+    return {-d.x / length, -d.y / length, -d.z / length};
 }
 
 bool GenWorldContext::BindNoiseImage(int slot, const NoiseImage& image)

@@ -2,18 +2,26 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/render/ViewVolume.h"
+#include "worldgen/terrain/AGW_Occlusion.h"
 #include "worldgen/terrain/AGW_TerraCache.h"
 #include "worldgen/terrain/AltitudeCache.h"
 #include "worldgen/terrain/ContainerDecorStructure.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/DecorRocks.h"
+#include "worldgen/terrain/DecorLayers.h"
 #include "worldgen/terrain/DecorSandDunes.h"
 #include "worldgen/terrain/DrawCommandQueue.h"
+#include "worldgen/terrain/GenLightRecord.h"
 #include "worldgen/terrain/GenWorldParams.h"
 #include "worldgen/terrain/SeededPermutation.h"
+#include "worldgen/terrain/TerraFormStandIns.h"
 #include "worldgen/terrain/TerrainFormHooks.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 struct NoiseImage;
 class AGW_TerraForms;
@@ -31,6 +39,30 @@ public:
     /// Height scale of the base image (over its divisor); the other images use 1.
     static constexpr float kBaseHeightScale = 10000.0f;
     static constexpr float kStartDecorReach = 40.0f;
+    /// The next decor reach after a decor step, before the decor lowers it.
+    static constexpr float kFarDecorReach = 1.048576e12f;
+    static constexpr uint32_t kStartDecorCounter = 100000u;
+    static constexpr int kStatisticKinds = 16;
+    /// Generation states shared with the world's control.
+    static constexpr uint8_t kStateStopped = 0;
+    static constexpr uint8_t kStateRequest = 4;
+    static constexpr uint8_t kStatePausedRequest = 5;
+    static constexpr uint8_t kStateGenerate = 6;
+    static constexpr uint8_t kStatePaused = 7;
+
+    /// Decor step statistics; counter 1 to 3 are bumped by the decor during a step.
+    struct DecorStatistics {
+        double lastTime = 0.0;
+        double meanTime = 0.0;
+        float counter1Sum = 0.0f;
+        double busyTimeSum = 0.0;
+        uint32_t counter1Total = 0;
+        uint32_t keptCounter2 = 0;
+        uint32_t stepCounters[3] = {};
+        std::array<uint32_t, kStatisticKinds> kindCalls{};
+        std::array<uint32_t, kStatisticKinds> kindCountSums{};
+        std::array<double, kStatisticKinds> kindTimeSums{};
+    };
 
     /// The generation settings (the detail set when detail), the decor structure reserved by
     /// them and bound to the context, the draw queue's command limit.
@@ -53,6 +85,26 @@ public:
     /// Moves the focus point; the altitude cache's window follows it.
     void MoveFocus(const Vec3f& position);
 
+    /// One generation step at the focus: the forms' tile windows, the altitude window, the bush
+    /// and tree layers. Paused (state 7): only the pause sleep when decor is on.
+    void Step();
+    /// Full generation at a new focus: every form prepared and every tile built, the layers
+    /// placed around it; sets the first-pass flag.
+    void JumpTo(const Vec3f& position);
+    /// The decor update of the view with its statistics; counts the decor steps.
+    void DecorStep();
+    /// Once after the refresh flag was set: evaluators reset, form surfaces released.
+    void Refresh();
+    /// Everything generated dropped: both queues, forms, evaluators, decor, occlusion cells.
+    void ResetAll();
+    void ResetEvaluators();
+    void StepForms();
+    void BuildAllForms();
+    void ReleaseAllForms();
+    void ResetForms();
+    /// The unit vector towards the light (the light record's direction negated).
+    Vec3f TowardLight() const;
+
     /// A value in [0, 1] from the permutation at the position's floored scaled coordinates: the
     /// same wherever their sum is the same modulo 256.
     float PositionHash(const Vec3f& position) const;
@@ -73,6 +125,42 @@ public:
     const Permutation256& Permutation() const { return permutation; }
     const Vec3f& Focus() const { return focus; }
     float DecorReach() const { return decorReach; }
+    float NextDecorReach() const { return nextDecorReach; }
+    /// The decor lowers the next reach to the smallest it needs during a step.
+    void LowerNextDecorReach(float reach)
+    {
+        if (reach < nextDecorReach)
+            nextDecorReach = reach;
+    }
+    bool FirstPassDone() const { return firstPass; }
+    uint32_t DecorCounter() const { return decorCounter; }
+
+    /// Generation states; the world changes them under its lock.
+    uint8_t generationState = kStateStopped;
+    uint8_t pendingState = kStateStopped;
+    int32_t stepsLeft = 0;
+    int32_t stepsDone = 0;
+    /// The copy of the world's generation view for this context's steps.
+    ViewVolume view;
+    /// Focus with w = 1 for the decor layers.
+    Vec3f secondFocus;
+    /// Set by the world (main thread) when it starts generating at a camera position and taken
+    /// by the context's own thread in Refresh: atomic.
+    std::atomic<uint8_t> refreshFlag{0};
+    /// The decor step count and the last step's item count are read by the main thread while the
+    /// generation thread steps: atomic.
+    std::atomic<uint32_t> decorStepCount{0};
+    std::atomic<uint32_t> lastDecorItemCount{0};
+    /// The decor step count a camera request waits for (under the world's lock).
+    std::atomic<uint32_t> requestedDecorStepCount{0};
+    /// Animation time scale, stored by the world.
+    float timeScale = 1.0f;
+    GenLightRecord light;
+    DecorStatistics statistics;
+    /// Replaces the 10 ms sleep of a paused step (tests count instead of sleeping).
+    std::function<void()> pauseSleep;
+    /// Replaces the engine timer (seconds) of the decor step statistics.
+    std::function<double()> timer;
 
     AltitudeCache& Altitude() { return altitudeCache; }
     DecorObjectParameters& Parameters() { return parameters; }
@@ -87,8 +175,22 @@ public:
     /// The queue the forms mirror their surfaces through, and the context's second one.
     AGW_TerraCache& MirrorQueue() { return mirrorQueue; }
     AGW_TerraCache& SecondMirrorQueue() { return secondMirrorQueue; }
+    AGW_Occlusion& Occlusion() { return occlusion; }
+    DecorTrees& Trees() { return trees; }
+    DecorMesh& Meshes() { return meshes; }
+    DecorBushes& Bushes() { return bushes; }
+    DecorGrass& Grass() { return grass; }
+    AGW_TerraRoad& Road() { return road; }
+    AGW_TerraBigLake& BigLake() { return bigLake; }
+    AGW_Gulches& Gulches() { return gulches; }
+    AGW_TerraFlat& Flats() { return flat; }
+    AGW_WorkBumps& Bumps() { return bumps; }
 
 private:
+    void PauseSleep();
+    double Now() const;
+    void VisitForm(AGW_TerraForms* form);
+
     Vec3f focus;
     cA_ContainerDecorStructure decorStructure;
     DynArray_Z<AGW_TerraForms*> formList;
@@ -96,6 +198,11 @@ private:
     int32_t seed = -1;
     Permutation256 permutation{};
     float decorReach = kStartDecorReach;
+    float nextDecorReach = kStartDecorReach;
+    bool firstPass = false;
+    bool resetting = false;
+    uint32_t decorCounter = 0;
+    int32_t formVisits = 0;
     int32_t cacheSwitch = 1;
     bool decorEnabled = true;
     bool formsEnabled = true;
@@ -105,6 +212,16 @@ private:
     DecorRocks rocks;
     DecorSandDunes dunes;
     TerrainFormHooks forms;
+    DecorTrees trees;
+    DecorMesh meshes;
+    DecorBushes bushes;
+    DecorGrass grass;
+    AGW_Gulches gulches;
+    AGW_WorkBumps bumps;
+    AGW_TerraFlat flat;
+    AGW_TerraRoad road;
+    AGW_Occlusion occlusion;
+    AGW_TerraBigLake bigLake;
     DrawCommandQueue drawQueue;
     AGW_TerraCache mirrorQueue;
     AGW_TerraCache secondMirrorQueue;

@@ -93,8 +93,7 @@ GenWorldTerrain_Z::GenWorldTerrain_Z()
 
 uint32_t GenWorldTerrain_Z::GenerationThreadEntry(void* world)
 {
-    // Generation runs while the world is live; the generation control adds the steps.
-    return static_cast<GenWorldTerrain_Z*>(world)->kind;
+    return static_cast<GenWorldTerrain_Z*>(world)->RunGenerationEntry();
 }
 
 void GenWorldTerrain_Z::SetupGenerationThread()
@@ -112,6 +111,9 @@ void GenWorldTerrain_Z::SetupGenerationThread()
 
 GenWorldTerrain_Z::~GenWorldTerrain_Z()
 {
+    // A running generation thread reads the world: it ends before anything goes.
+    if (kind.load() != 0)
+        Stop();
     kind = 0;
     itemPool.Clear(true);
     renderPackets.fill(ObjConstant_Z{});

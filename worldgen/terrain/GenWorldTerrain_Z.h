@@ -9,7 +9,9 @@
 #include "worldgen/terrain/WorldItemPool.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -101,8 +103,72 @@ public:
     /// when the image does not hold its grid.
     bool BindNoiseImage(int slot, const NoiseImage& image);
 
+    // Generation control (main thread).
+    /// The far distance of the generation view.
+    static constexpr float kGenerationFar = 50000.0f;
+    /// A camera that moves farther than this in one frame has jumped: no velocity is predicted.
+    static constexpr float kJumpDistance = 20.0f;
+    /// The rounds of 10 ms InitAroundCamera waits for the surroundings.
+    static constexpr int32_t kInitWaitRounds = 3000;
+    /// Decor steps a camera request waits for.
+    static constexpr uint32_t kRequestDecorSteps = 3;
+    /// Busy steps in a row before the thread yields.
+    static constexpr int32_t kBusyStepLimit = 10;
+
+    /// Unless live: the decor's mesh rules reloaded, state 7, live, the generation thread started.
+    void StartPaused() override;
+    /// StartPaused unless live.
+    void EnsureStarted();
+    /// Pumps until the generation thread has run its first step (at once when it did not start).
+    void WaitThreadStarted();
+    /// Generation moves to the view from eye towards target and goes on (state 6) or stays paused
+    /// (state 7); the thread is asked for three more decor steps when it goes on.
+    void RequestAroundCamera(const Vec3f& target, const Vec3f& eye);
+    void RequestPaused(const Vec3f& target, const Vec3f& eye);
+    /// State 6, three more decor steps asked for.
+    void Resume();
+    /// RequestAroundCamera, then the main context brought to the eye at once; no wait.
+    void JumpToCamera(const Vec3f& target, const Vec3f& eye);
+    /// A camera request that starts the thread when needed and waits until the thread's decor
+    /// has caught up. False, with a ">?" line, when a live world's thread did not catch up within
+    /// 3000 rounds of 10 ms.
+    bool InitAroundCamera(const Vec3f& target, const Vec3f& eye);
+    /// Ends generation: state 0, not live, the thread joined while both contexts' queues are
+    /// drained; then the contexts and the process-wide lists are reset.
+    void Stop() override;
+    /// The generation states: the thread context's pending state, the main context's both.
+    void SetState(uint8_t state);
+    void SetTimeScale(float scale);
+    /// The generation part of the frame's update: the camera's frustum handed over (predicted
+    /// three frames ahead of a moving camera), the main context stepped, the thread's queued draw
+    /// commands and mirror requests applied. shape: the viewport's four shape values.
+    void HandOverCamera(const ViewVolume& camera, const float shape[4]);
+    /// One step of the generation thread; answers the kind, so that the thread steps while live.
+    uint32_t GenerationStep();
+    /// True while one of the context's queues towards the main thread is over its limit.
+    static bool HasPendingOutput(GenWorldContext& context);
+    /// Applies the thread context's queued draw commands and mirror requests (every wait does).
+    void Pump();
+
+    /// Replaces every 10 ms sleep of the control and the thread (tests count instead).
+    void SetWaitSleep(std::function<void()> sleep) { waitSleep = std::move(sleep); }
+    /// Replaces the 2 s wait for the generation thread's end in Stop.
+    void SetThreadWait(std::function<int32_t()> wait) { threadWait = std::move(wait); }
+    /// Replaces the start of the generation thread (tests run the entry themselves).
+    void SetThreadStart(std::function<bool()> start) { threadStart = std::move(start); }
+    /// The thread's routine, run once: waits while paused, jumps to the view, steps while live.
+    uint32_t RunGenerationEntry();
+
+    bool ThreadStarted() const { return threadStarted.load(); }
+    bool GenerationRequested() const { return generationRequested.load(); }
+    const ViewVolume& GenerationView() const { return generationView; }
+    const Vec3f& EyeVelocity() const { return eyeVelocity; }
+    int32_t BusySteps() const { return busySteps; }
+    bool BusyOverflow() const { return busyOverflow; }
+    std::mutex& GenerationLock() { return generationLock; }
+
     /// Whether generation runs (1) or not (0).
-    uint8_t Kind() const { return kind; }
+    uint8_t Kind() const { return kind.load(); }
     /// Makes the world live with both contexts' focus at focus, without a generation thread; the
     /// generation control replaces it.
     void MakeLiveForTesting(const Vec3f& focus);
@@ -153,12 +219,37 @@ private:
 
     static uint32_t GenerationThreadEntry(void* world);
     void SetupGenerationThread();
+    void Sleep10();
+    bool StartThread();
+    void CameraRequest(const Vec3f& target, const Vec3f& eye, uint8_t preparing, uint8_t after);
+    /// With the lock held: the generation view built from eye towards target.
+    void BuildCameraView(const Vec3f& target, const Vec3f& eye);
+    /// The main context at the generation view's eye: JumpTo, view, focus, DecorStep, Step.
+    void BringMainContextToEye(const Vec3f& eye);
+    /// Copies the generation view into context with the focus at its eye (lock held).
+    void TakeView(GenWorldContext& context);
+    void DiscardQueuedOutput();
+    bool DecorCaughtUp() const;
 
     std::vector<ResultRecord> resultList;
     WaterConstant_Z water;
     /// Guards what the generation thread and the main thread exchange.
     std::mutex generationLock;
-    uint8_t kind = 0;
+    /// Read by the generation thread between its steps.
+    std::atomic<uint8_t> kind{0};
+    std::atomic<bool> threadStarted{false};
+    /// The last start of the generation thread failed: nothing will ever step.
+    bool threadStartFailed = false;
+    std::atomic<bool> generationRequested{false};
+    int32_t busySteps = 0;
+    bool busyOverflow = false;
+    ViewVolume generationView;
+    bool previousEyeSeen = false;
+    Vec3f previousEye;
+    Vec3f eyeVelocity;
+    std::function<void()> waitSleep;
+    std::function<int32_t()> threadWait;
+    std::function<bool()> threadStart;
     Thread_Z generationThread;
     std::unique_ptr<GenWorldContext> threadContext;
     std::unique_ptr<GenWorldContext> mainContext;
