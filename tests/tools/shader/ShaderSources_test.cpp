@@ -341,3 +341,86 @@ TEST_F(ShaderSourcesOnGl, AVertexProjectedThroughViewProjectionAndWorldLandsOnIt
     EXPECT_EQ(At(pixels, cx - 1, cy), 0xFF000000u);
     EXPECT_EQ(At(pixels, cx, cy - 1), 0xFF000000u);
 }
+
+namespace {
+
+/// The HDR chain's programs drawn over the whole target from constant textures.
+class PostProcessOnGl : public ShaderSourcesOnGl {
+protected:
+    std::unique_ptr<GfxProgram> quadProgram;
+
+    void SetUp() override
+    {
+        ShaderSourcesOnGl::SetUp();
+        if (IsSkipped())
+            return;
+        quadProgram = Program(GfxProgramStage::Vertex, "base.vhl", "vh_2d");
+        ASSERT_TRUE(quadProgram);
+    }
+
+    /// Samples at offsets of a few texels with the given weights (offset, 0, weight, 0 each).
+    void SetSamples(GfxProgram& pixel, const std::vector<float>& weights)
+    {
+        std::vector<float> samples(16 * 4, 0.0f);
+        for (size_t i = 0; i < weights.size(); ++i) {
+            samples[i * 4] = (static_cast<float>(i) - 2.0f) * 0.02f;
+            samples[i * 4 + 2] = weights[i];
+        }
+        SetConstant(pixel, "gSampleOffsetWeight", samples.data(), 16);
+    }
+
+    uint32_t DrawCentre(GfxProgram& pixel) { return At(Draw(*quadProgram, pixel, Quad(true, ~0u)), 32, 24); }
+};
+
+} // namespace
+
+TEST_F(PostProcessOnGl, TheLuminanceReductionOfAConstantImageGivesItsLogAverage)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx.phl", "ph_lumlogavg");
+    ASSERT_TRUE(pixel);
+    auto grey = Texture(0xFF808080);
+    Bind(*pixel, "sRenderTarget", *grey);
+    SetSamples(*pixel, {0.25f, 0.25f, 0.25f, 0.25f});
+    EXPECT_NEAR(Channel(DrawCentre(*pixel), 8), 128, 1) << "exp of the average log of a constant is the constant";
+}
+
+TEST_F(PostProcessOnGl, TheBloomBlurKeepsAConstantImageConstant)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx.phl", "ph_hdrbloom");
+    ASSERT_TRUE(pixel);
+    auto colour = Texture(0xFF3C7FC8);
+    Bind(*pixel, "sRenderTarget", *colour);
+    SetSamples(*pixel, {1.0f, 2.0f, 3.0f, 2.0f, 1.0f});
+    EXPECT_EQ(DrawCentre(*pixel) & 0xFFFFFFu, 0x3C7FC8u);
+}
+
+TEST_F(PostProcessOnGl, ToneMappingSendsTheAdaptedGreyToTheMiddleOfTheCurve)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx.phl", "ph_tonemapping");
+    ASSERT_TRUE(pixel);
+    auto grey = Texture(0xFF404040);
+    auto black = Texture(0xFF000000);
+    Bind(*pixel, "sRenderTarget", *grey);
+    Bind(*pixel, "sShrinkedScreenCopy", *grey);
+    Bind(*pixel, "sScreenCopy", *black);
+    const float key[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    const float bloom[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    SetConstant(*pixel, "gToneMapping", key, 1);
+    SetConstant(*pixel, "gBloom", bloom, 1);
+    const uint32_t mapped = DrawCentre(*pixel);
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(Channel(mapped, shift), 127.5, 0.5) << "key / (1 + key) for a key of 1";
+}
+
+TEST_F(PostProcessOnGl, MotionBlurOfOneConstantImageReturnsIt)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx_blur.phl", "ph_motionblur");
+    ASSERT_TRUE(pixel);
+    auto colour = Texture(0xFF3C7FC8);
+    Bind(*pixel, "sRenderTarget", *colour);
+    const float settings0[4] = {0.5f, 6.0f, 0.0f, 0.0f};
+    const float settings1[4] = {0.01f, -0.02f, 0.0f, 0.0f};
+    SetConstant(*pixel, "gMotionBlurSettings0", settings0, 1);
+    SetConstant(*pixel, "gMotionBlurSettings1", settings1, 1);
+    EXPECT_EQ(DrawCentre(*pixel) & 0xFFFFFFu, 0x3C7FC8u);
+}
