@@ -20,7 +20,7 @@ GlShaderTable::~GlShaderTable()
     std::memcpy(gData.arguments, savedArguments, sizeof savedArguments);
 }
 
-bool GlShaderTable::Open(const std::string& shaderFolder, const std::string& cacheFolder)
+bool GlShaderTable::Open(const std::string& shaderFolder, const std::string& cacheFolder, int32_t width, int32_t height)
 {
     gData.ParseCommandLine("-W");
     D3D_Renderer_Z::Environment env;
@@ -31,7 +31,7 @@ bool GlShaderTable::Open(const std::string& shaderFolder, const std::string& cac
     if (!env.shaderCacheFolder.empty() && env.shaderCacheFolder.back() != '/')
         env.shaderCacheFolder += '/';
     renderer->SetEnvironment(env);
-    return renderer->CreateDevice(64, 48, 0, true);
+    return renderer->CreateDevice(width, height, 0, true);
 }
 
 namespace {

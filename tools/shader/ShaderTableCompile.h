@@ -20,8 +20,9 @@ public:
     GlShaderTable(const GlShaderTable&) = delete;
     GlShaderTable& operator=(const GlShaderTable&) = delete;
 
-    /// Creates the device, which builds the table; false when no OpenGL 3.3 context could be made.
-    bool Open(const std::string& shaderFolder, const std::string& cacheFolder);
+    /// Creates the device with a back buffer of width x height, which builds the table; false when no
+    /// OpenGL 3.3 context could be made.
+    bool Open(const std::string& shaderFolder, const std::string& cacheFolder, int32_t width = 64, int32_t height = 48);
     D3D_Renderer_Z& Renderer() { return *renderer; }
 
 private:
