@@ -1,10 +1,14 @@
 #include "tools/shader/ShaderTable.h"
 
+#include "tools/shader/ShaderKeyVisit.h"
+#include "tools/shader/ShaderTableCompile.h"
+
 #include "engine/kernel/Globals.h"
 
 #include <charconv>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <unordered_set>
 
@@ -13,42 +17,17 @@ namespace {
 constexpr const char* kShaderTableUsage =
     "usage: shadertable [--shaders FOLDER] stats\n"
     "       shadertable [--shaders FOLDER] find MODE CLASS PASS MATERIAL FLAGS\n"
+    "       shadertable [--shaders FOLDER] [--cache FOLDER] compile [MODE...]\n"
     "       shadertable --help\n"
     "Builds the shader variant table on the null back end from the shader folder (default: the sample\n"
     "data root's Shaders/). stats counts keys, sets, program variants, declarations and the compilations\n"
     "of the build; find looks a key up with the draw path's fall-back rule and prints the set found (its\n"
     "pass count, declaration and, per pass, each program's source, entry point, flag text and cache file\n"
-    "name) or \"none\". Exit code 2 for a wrong line, 1 when the null device cannot be made.\n";
-
-// Visits every node that holds a set, with the key path that leads to it (depth first, tree order).
-template <class Visit>
-void VisitShaderKeys(const ShaderSetNode* first, Visit&& visit)
-{
-    struct Level {
-        const ShaderSetNode* node;
-    };
-    std::vector<Level> stack;
-    std::vector<int32_t> path;
-    const ShaderSetNode* node = first;
-    while (node != nullptr || !stack.empty()) {
-        if (node == nullptr) {
-            node = stack.back().node->nextSibling;
-            stack.pop_back();
-            path.pop_back();
-            continue;
-        }
-        path.push_back(node->key);
-        if (node->value != nullptr)
-            visit(path, *node->value);
-        if (node->firstChild != nullptr) {
-            stack.push_back({node});
-            node = node->firstChild;
-            continue;
-        }
-        path.pop_back();
-        node = node->nextSibling;
-    }
-}
+    "name) or \"none\". compile makes the device on OpenGL (a surfaceless EGL context), loads every distinct\n"
+    "program of the table's keys (of the given lighting modes 0 to 7 only, when some are given) from its\n"
+    "cache file or compiles it and writes the cache file (default cache folder: shadertable-cache/ in the\n"
+    "system's temporary folder), prints the counts and each failed program's cache name, and exits with\n"
+    "1 when a program failed. Exit code 2 for a wrong line, 1 when the device cannot be made.\n";
 
 void AppendLine(std::string& out, const char* format, auto... values)
 {
@@ -91,6 +70,25 @@ int BadShaderTableLine(std::string& error, const char* what)
 {
     error = std::string(">? shadertable: ") + what + "\n" + kShaderTableUsage;
     return kShaderTableBadLine;
+}
+
+int CompileShaderTableCommand(const std::string& folder, const std::string& cacheFolder,
+                              const std::vector<int32_t>& modes, std::string& out, std::string& error)
+{
+    GlShaderTable table;
+    if (!table.Open(folder, cacheFolder)) {
+        error = ">? shadertable: no OpenGL 3.3 device could be made\n";
+        return kShaderTableFailed;
+    }
+    const ShaderCompileReport report = CompileShaderTable(table.Renderer(), modes);
+    AppendLine(out, "programs %u (%u vertex, %u pixel)\n", report.vertexPrograms + report.pixelPrograms,
+               report.vertexPrograms, report.pixelPrograms);
+    AppendLine(out, "compiled %u, from cache %u, loaded with the device %u\n", report.compiled, report.fromCache,
+               report.loadedAtCreation);
+    AppendLine(out, "failed %u\n", static_cast<uint32_t>(report.failures.size()));
+    for (const std::string& name : report.failures)
+        AppendLine(out, "failed %s\n", name.c_str());
+    return report.failures.empty() ? kShaderTableOk : kShaderTableFailed;
 }
 
 } // namespace
@@ -181,9 +179,10 @@ int RunShaderTable(const std::vector<std::string>& words, const std::string& def
     }
     size_t at = 0;
     std::string folder = defaultFolder;
-    if (words.size() >= 2 && words[0] == "--shaders") {
-        folder = words[1];
-        at = 2;
+    std::string cacheFolder = (std::filesystem::temp_directory_path() / "shadertable-cache/").string();
+    while (at + 1 < words.size() && (words[at] == "--shaders" || words[at] == "--cache")) {
+        (words[at] == "--shaders" ? folder : cacheFolder) = words[at + 1];
+        at += 2;
     }
     if (at >= words.size())
         return BadShaderTableLine(error, "no command");
@@ -195,6 +194,15 @@ int RunShaderTable(const std::vector<std::string>& words, const std::string& def
         for (int i = 0; i < 5; ++i)
             if (!ParseShaderKeyPart(words[at + 1 + i], key[i]))
                 return BadShaderTableLine(error, "a key part is not a number from 0 up");
+    } else if (command == "compile") {
+        std::vector<int32_t> modes;
+        for (size_t i = at + 1; i < words.size(); ++i) {
+            int32_t mode = 0;
+            if (!ParseShaderKeyPart(words[i], mode) || mode > 7)
+                return BadShaderTableLine(error, "a lighting mode is not a number from 0 to 7");
+            modes.push_back(mode);
+        }
+        return CompileShaderTableCommand(folder, cacheFolder, modes, out, error);
     } else if (command != "stats" || words.size() != at + 1) {
         return BadShaderTableLine(error, "unknown command or extra words");
     }

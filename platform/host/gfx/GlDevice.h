@@ -28,7 +28,7 @@ namespace host {
 ///   gl_Position in the layer's clip space;
 /// - a pixel program writes `oColor0` (and oColor1 .. oColor3 for more targets); its float,
 ///   vector and matrix uniforms are its constants and its sampler uniforms its samplers;
-/// - names starting with "host" are the device's own.
+/// - names starting with "host" are the device's own; HOST_VERTEX or HOST_PIXEL is defined for the stage.
 /// Main thread only; only one GlDevice per GlAdapter.
 class GlDevice final : public GfxDevice, private GfxResourceSink {
 public:

@@ -15,7 +15,10 @@ namespace {
 const char kHostState[] =
     "layout(std140) uniform HostState { vec4 hostPosFixup; vec4 hostClipPlanes[6]; vec4 hostAlphaTest; };\n";
 
+// HOST_VERTEX and HOST_PIXEL let a source that holds programs of both stages keep each stage's code
+// to itself.
 const char kVertexPrologue[] = "#version 330 core\n"
+                               "#define HOST_VERTEX 1\n"
                                "layout(std140) uniform HostVertexConstants { vec4 c[256]; };\n"
                                "out float gl_ClipDistance[6];\n";
 
@@ -29,6 +32,7 @@ const char kVertexEpilogue[] = "\nvoid main()\n{\n    %s();\n    vec4 p = gl_Pos
                                "                       2.0 * p.z - p.w, p.w);\n}\n";
 
 const char kPixelPrologue[] = "#version 330 core\n"
+                              "#define HOST_PIXEL 1\n"
                               "layout(location = 0) out vec4 oColor0;\n"
                               "layout(location = 1) out vec4 oColor1;\n"
                               "layout(location = 2) out vec4 oColor2;\n"
@@ -53,7 +57,7 @@ const char kPixelEpilogue[] = "\nbool hostAlphaPasses(float alpha)\n{\n"
 
 bool IsEntryPointName(const std::string& word)
 {
-    if (word.empty() || (word[0] >= '0' && word[0] <= '9') || word == "main")
+    if (word.empty() || (word[0] >= '0' && word[0] <= '9'))
         return false;
     return std::all_of(word.begin(), word.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -135,8 +139,13 @@ bool ParseAttribute(const std::string& name, GfxDeclUsage& usage, uint32_t& inde
 GfxResult GlDevice::CompileShader(const GfxProgramCode& code, uint32_t& shader, std::string& log)
 {
     const bool vertex = code.stage == GfxProgramStage::Vertex;
-    const std::string text = std::string(vertex ? kVertexPrologue : kPixelPrologue) + kHostState + code.text +
-                             Epilogue(vertex ? kVertexEpilogue : kPixelEpilogue, code.entryPoint);
+    // An entry point named "main" is renamed while the source is compiled, so that the device's own
+    // main can call it.
+    const bool namedMain = code.entryPoint == "main";
+    const std::string text = std::string(vertex ? kVertexPrologue : kPixelPrologue) + kHostState +
+                             (namedMain ? "#define main hostEntryMain\n" : "") + code.text +
+                             (namedMain ? "\n#undef main\n" : "") +
+                             Epilogue(vertex ? kVertexEpilogue : kPixelEpilogue, namedMain ? "hostEntryMain" : code.entryPoint);
     shader = glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
     const char* source = text.c_str();
     glShaderSource(shader, 1, &source, nullptr);

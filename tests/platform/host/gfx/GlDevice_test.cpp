@@ -320,8 +320,14 @@ TEST_F(GlDraws, ProgramErrorsAndBadRangesComeBackAsResults)
               GfxResult::CompileError);
     EXPECT_EQ(broken, nullptr);
     EXPECT_FALSE(log.empty());
-    EXPECT_EQ(device->CreateProgram({GfxProgramStage::Pixel, "main", "void main() {}\n"}, broken, log),
+    EXPECT_EQ(device->CreateProgram({GfxProgramStage::Pixel, "2ps", "void ps() {}\n"}, broken, log),
               GfxResult::InvalidCall);
+    // A source whose entry point is called main gets it renamed, beside the device's own main.
+    std::unique_ptr<GfxProgram> namedMain;
+    EXPECT_EQ(device->CreateProgram({GfxProgramStage::Pixel, "main", "void main() { oColor0 = vec4(1.0); }\n"},
+                                    namedMain, log),
+              GfxResult::Ok)
+        << log;
 
     std::unique_ptr<GfxProgram> unmatched;
     ASSERT_EQ(device->CreateProgram({GfxProgramStage::Pixel, "ps", "in vec2 vColor;\nvoid ps() { oColor0 = vColor.xyxy; }\n"},

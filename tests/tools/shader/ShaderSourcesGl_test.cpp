@@ -1,0 +1,426 @@
+#include "tools/shader/ShaderTable.h"
+#include "tools/shader/ShaderTableCompile.h"
+
+#include "platform/host/gfx/GfxShaderPreprocessor.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace host;
+
+namespace {
+
+const std::string kShaderFolder = RIDGE_SHADER_FOLDER;
+
+std::string ReadShaderSource(const std::string& name)
+{
+    std::ifstream file(kShaderFolder + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void CheckSourceDefines(const char* source, const char* entryPoint)
+{
+    const std::string text = ReadShaderSource(source);
+    ASSERT_FALSE(text.empty()) << source << " is missing";
+    EXPECT_EQ(text.rfind("// ", 0), 0u) << source << " does not open with its header comment";
+    EXPECT_NE(text.find(std::string("void ") + entryPoint + "()"), std::string::npos)
+        << source << " does not define " << entryPoint;
+}
+
+} // namespace
+
+TEST(ShaderSources, EveryProgramTheTableNamesIsAFileThatDefinesItsEntryPoint)
+{
+    NullShaderTable table;
+    ASSERT_TRUE(table.Open(kShaderFolder));
+    ShaderRegistry& shaders = table.Renderer().GetShaders();
+    ASSERT_GT(shaders.VertexCount(), 0u);
+    for (uint32_t i = 0; i < shaders.VertexCount(); ++i)
+        CheckSourceDefines(shaders.VertexAt(i).sourceName, shaders.VertexAt(i).entryPoint);
+    for (uint32_t i = 0; i < shaders.PixelCount(); ++i)
+        CheckSourceDefines(shaders.PixelAt(i).sourceName, shaders.PixelAt(i).entryPoint);
+    for (const auto& entry : std::filesystem::directory_iterator(kShaderFolder))
+        EXPECT_EQ(ReadShaderSource(entry.path().filename().string()).rfind("// ", 0), 0u) << entry.path();
+}
+
+TEST(ShaderSources, TheWholeTableCompilesOnGlAndASecondRunReadsTheCache)
+{
+    TempFolder cache;
+    std::string out;
+    std::string error;
+    const int code = RunShaderTable({"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile"}, "", out, error);
+    if (code == kShaderTableFailed && error.find("no OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(code, kShaderTableOk) << out << error;
+    EXPECT_NE(out.find("failed 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("loaded with the device 66\n"), std::string::npos) << out;
+    out.clear();
+    ASSERT_EQ(RunShaderTable({"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile", "1", "7"}, "", out,
+                             error),
+              kShaderTableOk)
+        << out << error;
+    EXPECT_NE(out.find("compiled 0, "), std::string::npos) << out;
+    EXPECT_NE(out.find("failed 0\n"), std::string::npos) << out;
+}
+
+TEST(ShaderSources, AWrongLightingModeIsAWrongLine)
+{
+    std::string out;
+    std::string error;
+    EXPECT_EQ(RunShaderTable({"compile", "8"}, kShaderFolder, out, error), kShaderTableBadLine);
+    EXPECT_EQ(error.rfind(">? shadertable: a lighting mode", 0), 0u) << error;
+}
+
+namespace {
+
+/// One vertex of the drawing checks: position, normal, texture position and colour (0xAARRGGBB).
+struct CheckVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+    uint32_t colour;
+};
+
+constexpr uint32_t kWidth = 64;
+constexpr uint32_t kHeight = 48;
+
+uint8_t Channel(uint32_t colour, int shift) { return static_cast<uint8_t>(colour >> shift); }
+
+/// The device of a GL renderer made on the sample shader folder, with helpers that compile its
+/// programs and draw one quad with hand-filled vertex registers.
+class ShaderSourcesOnGl : public ::testing::Test {
+protected:
+    TempFolder cache;
+    GlShaderTable table;
+    GfxDevice* device = nullptr;
+    std::unique_ptr<GfxVertexDecl> decl;
+    float registers[256][4] = {};
+
+    void SetUp() override
+    {
+        if (!table.Open(kShaderFolder, cache / "cache/"))
+            GTEST_SKIP() << "no headless OpenGL 3.3 context";
+        device = table.Renderer().GetDevice();
+        const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
+                                             {0, 12, GfxDeclType::Float3, GfxDeclUsage::Normal, 0},
+                                             {0, 24, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 0},
+                                             {0, 32, GfxDeclType::Color, GfxDeclUsage::Color, 0}};
+        ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
+        SetIdentityRows(20);
+        SetIdentityRows(25);
+        SetIdentityRows(29);
+        // The viewport registers of a 64 x 48 target.
+        SetRegister(1, {kWidth / 2.0f, -(kHeight / 2.0f), 1.0f / kWidth, 1.0f / kHeight});
+        SetRegister(2, {kWidth / 2.0f + 1.0f / kWidth, kHeight / 2.0f + 1.0f / kHeight, 0.0f, 0.0f});
+    }
+
+    void SetRegister(int r, std::array<float, 4> v) { std::memcpy(registers[r], v.data(), sizeof registers[r]); }
+
+    void SetIdentityRows(int first)
+    {
+        for (int i = 0; i < 4; ++i) {
+            std::array<float, 4> row{};
+            row[static_cast<size_t>(i)] = 1.0f;
+            SetRegister(first + i, row);
+        }
+    }
+
+    std::unique_ptr<GfxProgram> Program(GfxProgramStage stage, const std::string& source, const std::string& entry,
+                                        const std::vector<std::string>& flags = {})
+    {
+        GfxShaderPreprocessor::Output text;
+        const auto loader = [](const std::string& name, std::string& out) {
+            out = ReadShaderSource(name);
+            return !out.empty();
+        };
+        std::unique_ptr<GfxProgram> program;
+        std::string log;
+        EXPECT_EQ(GfxShaderPreprocessor::Run(source, flags, loader, text), GfxResult::Ok) << text.error;
+        EXPECT_EQ(device->CreateProgram({stage, entry, text.text}, program, log), GfxResult::Ok) << log;
+        return program;
+    }
+
+    std::unique_ptr<GfxTexture> Texture(uint32_t colour)
+    {
+        std::unique_ptr<GfxTexture> texture;
+        EXPECT_EQ(device->CreateTexture(2, 2, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture), GfxResult::Ok);
+        GfxLockedRect locked;
+        EXPECT_EQ(texture->LockRect(0, locked, 0), GfxResult::Ok);
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 2; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &colour, 4);
+        texture->UnlockRect(0);
+        return texture;
+    }
+
+    /// Binds a texture to the program's sampler of that name.
+    void Bind(GfxProgram& pixel, const char* sampler, GfxTexture& texture)
+    {
+        const int32_t stage = pixel.FindSampler(sampler);
+        ASSERT_GE(stage, 0) << sampler;
+        device->SetTexture(static_cast<uint32_t>(stage), &texture);
+        device->SetSamplerState(static_cast<uint32_t>(stage), GfxSamplerState::AddressU, GfxValue(GfxTextureAddress::Clamp));
+        device->SetSamplerState(static_cast<uint32_t>(stage), GfxSamplerState::AddressV, GfxValue(GfxTextureAddress::Clamp));
+    }
+
+    void SetConstant(GfxProgram& pixel, const char* name, const float* values, uint32_t count)
+    {
+        const int32_t r = pixel.FindConstant(name);
+        ASSERT_GE(r, 0) << name;
+        device->SetPixelConstants(static_cast<uint32_t>(r), values, count);
+    }
+
+    /// A quad over the whole target: pixel positions for the screen programs, clip units otherwise.
+    static std::vector<CheckVertex> Quad(bool pixels, uint32_t colour, float z = 0.5f)
+    {
+        const float l = pixels ? 0.0f : -1.0f;
+        const float r = pixels ? float(kWidth) : 1.0f;
+        const float t = pixels ? 0.0f : 1.0f;
+        const float b = pixels ? float(kHeight) : -1.0f;
+        return {{l, t, z, 0, 0, -1, 0, 0, colour}, {r, t, z, 0, 0, -1, 1, 0, colour},
+                {l, b, z, 0, 0, -1, 0, 1, colour}, {r, b, z, 0, 0, -1, 1, 1, colour}};
+    }
+
+    /// Clears to black, draws the quad and returns the target's pixels as 0xAARRGGBB.
+    std::vector<uint32_t> Draw(GfxProgram& vertex, GfxProgram& pixel, const std::vector<CheckVertex>& quad)
+    {
+        device->BeginScene();
+        device->SetRenderTarget(0, device->GetBackBuffer());
+        device->SetViewport({0, 0, kWidth, kHeight, 0.0f, 1.0f});
+        device->SetRenderState(GfxRenderState::ZEnable, 0);
+        device->SetRenderState(GfxRenderState::CullMode, GfxValue(GfxCull::None));
+        device->SetRenderState(GfxRenderState::AlphaBlendEnable, 0);
+        device->Clear({}, kGfxClearTarget, 0xFF000000, 1.0f, 0);
+        device->SetVertexDecl(decl.get());
+        device->SetVertexProgram(&vertex);
+        device->SetPixelProgram(&pixel);
+        device->SetVertexConstants(0, &registers[0][0], 256);
+        EXPECT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleStrip, 2, quad.data(), sizeof(CheckVertex)),
+                  GfxResult::Ok);
+        device->EndScene();
+        std::unique_ptr<GfxSurface> readBack;
+        std::vector<uint32_t> out;
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(kWidth, kHeight, GfxFormat::A8R8G8B8, GfxPool::SystemMem, readBack),
+                  GfxResult::Ok);
+        EXPECT_EQ(device->GetRenderTargetData(*device->GetBackBuffer(), *readBack), GfxResult::Ok);
+        GfxLockedRect locked;
+        EXPECT_EQ(readBack->LockRect(locked, kGfxLockReadOnly), GfxResult::Ok);
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                uint32_t pixel32 = 0;
+                std::memcpy(&pixel32, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch + x * 4, 4);
+                out.push_back(pixel32);
+            }
+        readBack->UnlockRect();
+        return out;
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& pixels, uint32_t x, uint32_t y) { return pixels[y * kWidth + x]; }
+
+    /// Each of r, g, b of the pixel within one step of the expected 0..1 value.
+    static void ExpectColour(uint32_t pixel, const float (&rgb)[3], const char* what)
+    {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(Channel(pixel, 16 - 8 * c), rgb[c] * 255.0f, 1.0f) << what << " channel " << c;
+    }
+};
+
+} // namespace
+
+TEST_F(ShaderSourcesOnGl, DeviceCreationCompilesTheImmediatePrograms)
+{
+    const ShaderTableStats stats = CountShaderTable(table.Renderer());
+    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 66u);
+}
+
+TEST_F(ShaderSourcesOnGl, ScreenProgramsDrawTextureTimesVertexColourExactly)
+{
+    const uint32_t texel = 0xC8F06432;
+    const uint32_t colour = 0x80FF40C0;
+    auto texture = Texture(texel);
+    for (const char* entry : {"ph_2d", "ph_2d_useralpha"}) {
+        auto vertex = Program(GfxProgramStage::Vertex, "base.vhl", "vh_2d");
+        auto pixel = Program(GfxProgramStage::Pixel, "base.vhl", entry);
+        ASSERT_TRUE(vertex && pixel);
+        Bind(*pixel, "sDiffuse", *texture);
+        const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, Quad(true, colour));
+        for (int shift : {16, 8, 0}) {
+            const int expected = int(std::lround(Channel(texel, shift) * Channel(colour, shift) / 255.0));
+            EXPECT_EQ(Channel(At(pixels, 0, 0), shift), expected) << entry;
+            EXPECT_EQ(Channel(At(pixels, kWidth - 1, kHeight - 1), shift), expected) << entry;
+        }
+    }
+}
+
+TEST_F(ShaderSourcesOnGl, AHeadOnLitFaceGetsDiffuseTimesMaterialTimesSunAndAmbientAndFogMovesIt)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "mesh.vhl", "vh_base");
+    auto pixel = Program(GfxProgramStage::Pixel, "pixel.phl", "ph_base");
+    ASSERT_TRUE(vertex && pixel);
+    auto texture = Texture(0xFFFF8040);
+    Bind(*pixel, "sDiffuse", *texture);
+    SetRegister(58, {0.8f, 0.6f, 0.4f, 1.0f});
+    SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});      // the light travels into the face
+    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
+    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});      // fog off
+    const float texelRgb[3] = {1.0f, 128 / 255.0f, 64 / 255.0f};
+    const float material[3] = {0.8f, 0.6f, 0.4f};
+    const float light[3] = {0.75f, 0.6f, 0.5f};
+    float lit[3];
+    for (int c = 0; c < 3; ++c)
+        lit[c] = texelRgb[c] * material[c] * light[c];
+    ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), lit, "lit");
+
+    // 10 m behind the fog plane: amount 1 - exp(-0.5) toward blue; 40 m moves further.
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 9.5f});
+    SetRegister(71, {0.0f, 0.0f, 1.0f, 1.0f});
+    const float amount = 1.0f - std::exp(-0.5f);
+    const float fogged[3] = {lit[0] * (1 - amount), lit[1] * (1 - amount), lit[2] * (1 - amount) + amount};
+    const uint32_t near = At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20);
+    ExpectColour(near, fogged, "fogged");
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 39.5f});
+    const uint32_t far = At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20);
+    EXPECT_GT(Channel(far, 0), Channel(near, 0));
+    EXPECT_LT(Channel(far, 16), Channel(near, 16));
+}
+
+TEST_F(ShaderSourcesOnGl, TheAlphaTestDiscardsBelowItsReference)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "base.vhl", "vh_2d");
+    auto pixel = Program(GfxProgramStage::Pixel, "base.vhl", "ph_2d");
+    ASSERT_TRUE(vertex && pixel);
+    auto texture = Texture(0xFFFFFFFF);
+    Bind(*pixel, "sDiffuse", *texture);
+    device->SetRenderState(GfxRenderState::AlphaTestEnable, 1);
+    device->SetRenderState(GfxRenderState::AlphaFunc, GfxValue(GfxCmp::GreaterEqual));
+    device->SetRenderState(GfxRenderState::AlphaRef, 0x80);
+    EXPECT_EQ(At(Draw(*vertex, *pixel, Quad(true, 0x7FFFFFFF)), 5, 5), 0xFF000000u) << "alpha 0x7F is discarded";
+    EXPECT_EQ(At(Draw(*vertex, *pixel, Quad(true, 0x80FFFFFF)), 5, 5) & 0xFFFFFFu, 0xFFFFFFu) << "alpha 0x80 passes";
+    device->SetRenderState(GfxRenderState::AlphaTestEnable, 0);
+}
+
+TEST_F(ShaderSourcesOnGl, AVertexProjectedThroughViewProjectionAndWorldLandsOnItsPixel)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "mesh.vhl", "vh_base");
+    auto pixel = Program(GfxProgramStage::Pixel, "base.vhl", "ph_2d");
+    ASSERT_TRUE(vertex && pixel);
+    auto texture = Texture(0xFFFFFFFF);
+    Bind(*pixel, "sDiffuse", *texture);
+    SetRegister(58, {1, 1, 1, 1});
+    // World: translation (0.5, -0.25, 5) relative to the camera; projection: near 1, far 100.
+    SetRegister(29, {1, 0, 0, 0.5f});
+    SetRegister(30, {0, 1, 0, -0.25f});
+    SetRegister(31, {0, 0, 1, 5.0f});
+    SetRegister(27, {0, 0, 100.0f / 99.0f, -100.0f / 99.0f});
+    SetRegister(28, {0, 0, 1, 0});
+    const float px = -0.3f;
+    const float py = 0.4f;
+    // On the CPU: clip (x + 0.5, y - 0.25, ., 5), then the pixel whose centre follows the vertex.
+    const float sx = ((px + 0.5f) / 5.0f + 1.0f) * kWidth / 2.0f;
+    const float sy = (1.0f - (py - 0.25f) / 5.0f) * kHeight / 2.0f;
+    const auto cx = static_cast<uint32_t>(std::ceil(sx));
+    const auto cy = static_cast<uint32_t>(std::ceil(sy));
+    // A quad from the vertex to the right and down, far past the target's edges.
+    const std::vector<CheckVertex> quad = {{px, py, 0, 0, 0, -1, 0, 0, ~0u}, {px + 100, py, 0, 0, 0, -1, 0, 0, ~0u},
+                                           {px, py - 100, 0, 0, 0, -1, 0, 0, ~0u},
+                                           {px + 100, py - 100, 0, 0, 0, -1, 0, 0, ~0u}};
+    const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, quad);
+    EXPECT_EQ(At(pixels, cx, cy), 0xFFFFFFFFu);
+    EXPECT_EQ(At(pixels, cx - 1, cy), 0xFF000000u);
+    EXPECT_EQ(At(pixels, cx, cy - 1), 0xFF000000u);
+}
+
+namespace {
+
+/// The HDR chain's programs drawn over the whole target from constant textures.
+class PostProcessOnGl : public ShaderSourcesOnGl {
+protected:
+    std::unique_ptr<GfxProgram> quadProgram;
+
+    void SetUp() override
+    {
+        ShaderSourcesOnGl::SetUp();
+        if (IsSkipped())
+            return;
+        quadProgram = Program(GfxProgramStage::Vertex, "base.vhl", "vh_2d");
+        ASSERT_TRUE(quadProgram);
+    }
+
+    /// Samples at offsets of a few texels with the given weights (offset, 0, weight, 0 each).
+    void SetSamples(GfxProgram& pixel, const std::vector<float>& weights)
+    {
+        std::vector<float> samples(16 * 4, 0.0f);
+        for (size_t i = 0; i < weights.size(); ++i) {
+            samples[i * 4] = (static_cast<float>(i) - 2.0f) * 0.02f;
+            samples[i * 4 + 2] = weights[i];
+        }
+        SetConstant(pixel, "gSampleOffsetWeight", samples.data(), 16);
+    }
+
+    uint32_t DrawCentre(GfxProgram& pixel) { return At(Draw(*quadProgram, pixel, Quad(true, ~0u)), 32, 24); }
+};
+
+} // namespace
+
+TEST_F(PostProcessOnGl, TheLuminanceReductionOfAConstantImageGivesItsLogAverage)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx.phl", "ph_lumlogavg");
+    ASSERT_TRUE(pixel);
+    auto grey = Texture(0xFF808080);
+    Bind(*pixel, "sRenderTarget", *grey);
+    SetSamples(*pixel, {0.25f, 0.25f, 0.25f, 0.25f});
+    EXPECT_NEAR(Channel(DrawCentre(*pixel), 8), 128, 1) << "exp of the average log of a constant is the constant";
+}
+
+TEST_F(PostProcessOnGl, TheBloomBlurKeepsAConstantImageConstant)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx.phl", "ph_hdrbloom");
+    ASSERT_TRUE(pixel);
+    auto colour = Texture(0xFF3C7FC8);
+    Bind(*pixel, "sRenderTarget", *colour);
+    SetSamples(*pixel, {1.0f, 2.0f, 3.0f, 2.0f, 1.0f});
+    EXPECT_EQ(DrawCentre(*pixel) & 0xFFFFFFu, 0x3C7FC8u);
+}
+
+TEST_F(PostProcessOnGl, ToneMappingSendsTheAdaptedGreyToTheMiddleOfTheCurve)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx.phl", "ph_tonemapping");
+    ASSERT_TRUE(pixel);
+    auto grey = Texture(0xFF404040);
+    auto black = Texture(0xFF000000);
+    Bind(*pixel, "sRenderTarget", *grey);
+    Bind(*pixel, "sShrinkedScreenCopy", *grey);
+    Bind(*pixel, "sScreenCopy", *black);
+    const float key[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    const float bloom[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    SetConstant(*pixel, "gToneMapping", key, 1);
+    SetConstant(*pixel, "gBloom", bloom, 1);
+    const uint32_t mapped = DrawCentre(*pixel);
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(Channel(mapped, shift), 127.5, 0.5) << "key / (1 + key) for a key of 1";
+}
+
+TEST_F(PostProcessOnGl, MotionBlurOfOneConstantImageReturnsIt)
+{
+    auto pixel = Program(GfxProgramStage::Pixel, "fx_blur.phl", "ph_motionblur");
+    ASSERT_TRUE(pixel);
+    auto colour = Texture(0xFF3C7FC8);
+    Bind(*pixel, "sRenderTarget", *colour);
+    const float settings0[4] = {0.5f, 6.0f, 0.0f, 0.0f};
+    const float settings1[4] = {0.01f, -0.02f, 0.0f, 0.0f};
+    SetConstant(*pixel, "gMotionBlurSettings0", settings0, 1);
+    SetConstant(*pixel, "gMotionBlurSettings1", settings1, 1);
+    EXPECT_EQ(DrawCentre(*pixel) & 0xFFFFFFu, 0x3C7FC8u);
+}
