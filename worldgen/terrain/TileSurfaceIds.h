@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 /// The ids of the surfaces a form built for one tile: a small pooled list with 16-bit links whose
