@@ -10,6 +10,7 @@ ridge_packages=(
   libsdl2-dev libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth
   liblz4-dev zlib1g-dev libsndfile1-dev
+  libjpeg62-turbo-dev
   libnoise-dev
   libmeshoptimizer-dev
   libboost-dev libboost-graph-dev

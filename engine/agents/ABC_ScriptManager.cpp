@@ -1,5 +1,7 @@
 #include "engine/agents/ABC_ScriptManager.h"
 
+#include "engine/anim/AnimationManager_Z.h"
+
 #include "engine/kernel/BaseObject_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -118,6 +120,9 @@ bool ABC_ScriptManager::ResetPools()
 void ABC_ScriptManager::Update(float dt)
 {
     ++frameCounter;
+    // Agents read the events that players fired during the previous frame.
+    if (!pause && dt != 0.0f && gData.animationManager)
+        gData.animationManager->SwapFiredLists();
     DeliverTimedMessages(dt);
 
     // Objects deleted while agents run must not be swept by a handle check half-way through.

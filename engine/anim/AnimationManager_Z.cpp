@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationManager_Z.h"
 
 #include <cstdio>
+#include <utility>
 
 AnimationManager_Z::AnimationManager_Z()
 {
@@ -112,4 +113,19 @@ Handle_Z AnimationManager_Z::FindAnim(int32_t bank, int32_t key) const
     const auto& animations = banks[static_cast<size_t>(bank)].animations;
     const auto it = animations.find(key);
     return it == animations.end() ? Handle_Z() : it->second;
+}
+
+const FiredEventRecord& AnimationManager_Z::GetFiredRecord(int32_t index) const
+{
+    if (index < 0 || index >= kFiredCapacity || index >= readList->GetCount())
+        return blankRecord;
+    return (*readList)[index];
+}
+
+void AnimationManager_Z::SwapFiredLists()
+{
+    std::swap(readList, writeList);
+    writeList->Clear();
+    std::swap(secondReadList, secondWriteList);
+    secondWriteList->Clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/FiredEventRecord.h"
 #include "engine/anim/SkelTypeEntry.h"
 #include "engine/kernel/ClassNameResManager_Z.h"
 #include "engine/kernel/Handle_Z.h"
@@ -68,6 +69,28 @@ public:
     /// The animation of key in bank index; a null handle when either is unknown.
     Handle_Z FindAnim(int32_t bank, int32_t key) const;
 
+    // Fired events: players append to the write list during a frame; agents read last frame's
+    // records from the read list by index.
+    static constexpr int32_t kFiredCapacity = 512;
+    static constexpr int32_t kSecondFiredCapacity = 256;
+    /// Mode bits: sound events are skipped; particle events need a live emitter.
+    static constexpr uint32_t kModeNoSounds = 0x1;
+    static constexpr uint32_t kModeParticleGate = 0x2;
+    static constexpr uint32_t kModeFastForward = kModeNoSounds;
+    static constexpr uint32_t kModeJump = kModeNoSounds | kModeParticleGate;
+
+    /// The read list's record, or the blank record outside it.
+    const FiredEventRecord& GetFiredRecord(int32_t index) const;
+    int32_t GetFiredCapacity() const { return kFiredCapacity; }
+    /// The write lists become the read lists; the old read lists become the empty write lists.
+    void SwapFiredLists();
+    FiredEventList& WriteList() { return *writeList; }
+    const FiredEventList& ReadList() const { return *readList; }
+    FiredEventList& SecondWriteList() { return *secondWriteList; }
+    const FiredEventList& SecondReadList() const { return *secondReadList; }
+    uint32_t GetMode() const { return mode; }
+    void SetMode(uint32_t value) { mode = value; }
+
     /// Symbol-bank tables 0 and 1: a message value indexes them; the default entry answers
     /// indexes beyond a table.
     static constexpr int kSymbolTables = 2;
@@ -82,4 +105,14 @@ private:
     std::vector<bool> skelTypeUsed;
     int32_t skelTypesUsed = 0;
     std::vector<AnimBank> banks;
+    FiredEventList firedA{kFiredCapacity};
+    FiredEventList firedB{kFiredCapacity};
+    FiredEventList secondA{kSecondFiredCapacity};
+    FiredEventList secondB{kSecondFiredCapacity};
+    FiredEventList* readList = &firedA;
+    FiredEventList* writeList = &firedB;
+    FiredEventList* secondReadList = &secondA;
+    FiredEventList* secondWriteList = &secondB;
+    FiredEventRecord blankRecord;
+    uint32_t mode = 0;
 };

@@ -178,6 +178,16 @@ void Skel_Z::BuildSlotTables(AnimationManager_Z& manager)
     if (skelTypeIndex < 0)
         skelTypeIndex = manager.AcquireSkelType(GetNameKey());
     SkelTypeEntry& entry = *manager.GetSkelType(skelTypeIndex);
+    FillSlotArray(manager, entry);
+    if (!entry.HasReferences())
+        CopyToSkelType(entry);
+    MarkDynamicBones(manager);
+    BuildMaterialSlots(manager);
+    BuildMorphSlots(manager);
+}
+
+void Skel_Z::FillSlotArray(AnimationManager_Z& manager, const SkelTypeEntry& entry)
+{
     const uint32_t slotCount = entry.HasReferences() ? entry.referenceBones.GetCount() : manager.BoneNames().GetCount();
     bonesBySlot.SetCount(0, false);
     bonesBySlot.SetCount(slotCount, false, nullptr);
@@ -193,11 +203,6 @@ void Skel_Z::BuildSlotTables(AnimationManager_Z& manager)
         }
         bonesBySlot[static_cast<uint32_t>(slot)] = &bone;
     }
-    if (!entry.HasReferences())
-        CopyToSkelType(entry);
-    MarkDynamicBones(manager);
-    BuildMaterialSlots(manager);
-    BuildMorphSlots(manager);
 }
 
 void Skel_Z::CopyToSkelType(SkelTypeEntry& entry)

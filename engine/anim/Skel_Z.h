@@ -3,12 +3,17 @@
 #include "engine/anim/BoneNode_Z.h"
 #include "engine/anim/BoneShapeQuery.h"
 #include "engine/anim/BoneShapes.h"
+#include "engine/anim/SkelRenderTemplate.h"
+#include "engine/anim/SkelTypeEntry.h"
+#include "engine/anim/VehicleRig.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Sphere.h"
+#include "engine/scene/HandleList.h"
 #include "engine/scene/ObjectDatas_Z.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class AnimationManager_Z;
@@ -38,6 +43,39 @@ public:
 
     /// World state of the tree, names entered, skeleton type taken, slot tables built.
     void BuildSlotTables(AnimationManager_Z& manager);
+
+    /// A node's own copy of the skeleton (CopyTo); owner is not used.
+    void Clone(Handle_Z& out, Handle_Z owner) override;
+    /// A new skeleton of the same name: bone tree, slot tables, type, shapes, parts and
+    /// materials copied; the rig and the render template stay with this one. Its handle goes to out.
+    void CopyTo(Handle_Z& out);
+    /// Remembers the vehicle node that the rig of that level of detail hangs on.
+    void SetupRig(Node_Z* rigNode, int32_t level);
+    const VehicleRig& GetRig() const { return rig; }
+    /// Takes the render template (null for none), deleting the previous one.
+    void SetAttachedObject(std::unique_ptr<SkelRenderTemplate> renderTemplate);
+    const SkelRenderTemplate* GetAttachedObject() const { return attached.get(); }
+    /// The draw set-up of an instance (PrepareInstance).
+    void HookA(DrawContext& context) override;
+    /// Queues the template's user packet, computes the rig row's links and, for a skeleton that
+    /// hides its skins (kFlagHidesSkins), makes the instance transparent unless the pass draws
+    /// regardless.
+    void PrepareInstance(DrawContext& context);
+    /// partHandles: each part object's resource handles, in part order. For every part, the last
+    /// material of that name among them selects the material slot of that name; a replacement
+    /// then goes into the part's override list at that slot. The material slot's object found
+    /// last, or null.
+    BaseObject_Z* BindMaterials(const std::vector<const HandleList*>& partHandles, NameKey_Z materialKey,
+                                Handle_Z replacement);
+    /// Per part, the materials that replace the slot materials (0 where none).
+    const std::vector<HandleList>& GetPartOverrides() const { return partOverrides; }
+    /// Stream requests of every shown part and of the instance's object for that part, then of the
+    /// rig row's objects; true when every object answered loaded.
+    bool RequestStreams(const std::vector<Handle_Z>& instanceParts, int32_t rigRow, float priority);
+    /// The states of the same objects, combined.
+    uint32_t GetStreamState(const std::vector<Handle_Z>& instanceParts, int32_t rigRow);
+    using ObjectDatas_Z::GetStreamState;
+    bool IsSkinned() const { return false; }
 
     BoneNode_Z* GetRoot() { return bones.GetCount() ? bones.Bones() : nullptr; }
     const BoneBlock& GetBoneBlock() const { return bones; }
@@ -116,14 +154,21 @@ public:
     DynArray_Z<int16_t, 8> morphSlotMap;
 
     static constexpr uint32_t kFlagBoundsUnset = 0x800;
+    /// Instances without a setting of their own are drawn transparent (-0.99).
+    static constexpr uint32_t kFlagHidesSkins = 0x20000;
+    static constexpr float kHiddenSkinAlpha = -0.99f;
 
 private:
     void TakePayload(SkelPayload& payload, BoneBlock& block);
     void MarkDynamicBones(AnimationManager_Z& manager);
     void BuildMaterialSlots(AnimationManager_Z& manager);
     void BuildMorphSlots(AnimationManager_Z& manager);
+    void FillSlotArray(AnimationManager_Z& manager, const SkelTypeEntry& entry);
     void CopyToSkelType(SkelTypeEntry& entry);
     int32_t ApplyToNumberedParts(const char* name, bool hide, bool force);
+    void CopyBonesInto(Skel_Z& copy) const;
+    void CopyShapesInto(Skel_Z& copy) const;
+    void CopyPartsAndMaterialsInto(Skel_Z& copy) const;
 
     BoneBlock bones;
     DynArray_Z<BoneNode_Z*, 8> bonesBySlot;
@@ -132,4 +177,7 @@ private:
     std::vector<NameKey_Z> materialKeys;
     std::vector<NameKey_Z> partKeys;
     std::vector<NameKey_Z> userDefineKeys;
+    std::vector<HandleList> partOverrides;
+    VehicleRig rig;
+    std::unique_ptr<SkelRenderTemplate> attached;
 };

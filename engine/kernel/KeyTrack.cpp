@@ -1,6 +1,7 @@
 #include "engine/kernel/KeyTrack.h"
 
 #include "engine/kernel/EngineCheck.h"
+#include "engine/kernel/KeyTrackSearch.h"
 
 #include <cmath>
 
@@ -101,8 +102,12 @@ uint32_t FullSearch(const KeyTrack<Key>& track, float t, Curve curve, float& val
     return n;
 }
 
+/// How a cursor sampler treats a time before its cursor's segment.
+enum class Before { SegmentStart, RunToEnd };
+
 template <class Key>
-uint32_t CursorSearch(uint32_t cursor, const Key* keys, uint32_t n, bool step, float t, Curve curve, float& value)
+uint32_t CursorSearch(uint32_t cursor, const Key* keys, uint32_t n, bool step, float t, Curve curve, float& value,
+                      Before before = Before::SegmentStart)
 {
     if (n == 0) {
         value = 0.0f;
@@ -110,8 +115,11 @@ uint32_t CursorSearch(uint32_t cursor, const Key* keys, uint32_t n, bool step, f
     }
     ENGINE_CHECK(cursor >= 1 && cursor <= n, "key track cursor outside the track");
     uint32_t i = cursor;
-    while (i < n && t >= keys[i].time)
-        ++i;
+    if (before == Before::RunToEnd)
+        i = KeyTrack_FindSegment(keys, n, cursor, t, [](const Key& key) { return key.time; });
+    else
+        while (i < n && t >= keys[i].time)
+            ++i;
     if (i == n) {
         value = ValueOf(keys[n - 1]);
         return n;
@@ -175,7 +183,7 @@ uint32_t KeyTrack_SampleLinearFixed(const KeyTrack<KeyFixed>& track, float t, fl
 uint32_t KeyTrack_SampleFixedFrom(uint32_t cursor, float& value, const KeyTrack<KeyFixed>& track, float t)
 {
     return CursorSearch(cursor, track.keys.GetArray(), track.keys.GetCount(), (track.flags & kKeyTrackStep) != 0, t,
-                        Curve::Cubic, value);
+                        Curve::Cubic, value, Before::RunToEnd);
 }
 
 uint32_t KeyTrack_SampleFixedAt(uint32_t cursor, const KeyTrack<KeyFixed>& track, uint32_t endIndex,
@@ -183,7 +191,7 @@ uint32_t KeyTrack_SampleFixedAt(uint32_t cursor, const KeyTrack<KeyFixed>& track
 {
     ENGINE_CHECK(firstIndex <= endIndex && endIndex <= track.keys.GetCount(), "key track range outside its keys");
     return CursorSearch(cursor, track.keys.GetArray() + firstIndex, endIndex - firstIndex,
-                        (track.flags & kKeyTrackStep) != 0, t, Curve::Cubic, value);
+                        (track.flags & kKeyTrackStep) != 0, t, Curve::Cubic, value, Before::RunToEnd);
 }
 
 uint32_t KeyTrack_SampleFloat(uint32_t cursor, float& value, const KeyTrack<KeyFloat>& track, float t)

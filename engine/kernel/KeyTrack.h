@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Quat.h"
+#include "engine/kernel/Vec3f.h"
 
 #include <cstdint>
 
@@ -21,6 +23,8 @@ struct KeyFixed {
     uint16_t unused;
 };
 static_assert(sizeof(KeyFixed) == 12);
+/// The scalar key of node, skeletal and material tracks.
+using FixedScalarKey = KeyFixed;
 
 struct KeyCubicFloat {
     float time;
@@ -65,8 +69,9 @@ uint32_t KeyTrack_SampleLinearFixed(const KeyTrack<KeyFixed>& track, float t, fl
 
 // Cursor samplers continue from the segment found last time (cursor 1 to n) and only move
 // forward; they return the new cursor, n once t is at or past the last key. After a jump back
-// in time the caller restarts with cursor 1. A t before the start of the cursor's segment
-// gives that segment's first key value.
+// in time the caller restarts with cursor 1. For KeyTrack_SampleFloat a t before the start of
+// the cursor's segment gives that segment's first key value; the fixed-point cubic forms
+// follow the animation tracks' rule below.
 
 /// Cubic fixed-point track.
 uint32_t KeyTrack_SampleFixedFrom(uint32_t cursor, float& value, const KeyTrack<KeyFixed>& track, float t);
@@ -76,3 +81,83 @@ uint32_t KeyTrack_SampleFixedAt(uint32_t cursor, const KeyTrack<KeyFixed>& track
                                 float& value, uint32_t firstIndex, float t);
 /// Linear float track.
 uint32_t KeyTrack_SampleFloat(uint32_t cursor, float& value, const KeyTrack<KeyFloat>& track, float t);
+
+
+// Animation tracks (node, skeletal, material and cut-scene animations). Their cursor search
+// differs from the samplers above: it also moves only forward, but a time before the
+// cursor's segment finds no segment at all and gives the last key's value, as a time before
+// the first key does from cursor 1. KeyTrack_SampleFixedFrom and KeyTrack_SampleFixedAt
+// follow this rule; KeyTrack_SampleFloat and the particle samplers keep the rule above.
+// Cubic kinds use per-segment tangents, not scaled by the segment's length.
+
+/// Cubic key of three fixed-point components.
+struct FixedVectorKey {
+    float time;
+    int16_t value[3];
+    int16_t inTangent[3];
+    int16_t outTangent[3];
+    uint16_t unused;
+};
+static_assert(sizeof(FixedVectorKey) == 24);
+
+struct FloatVectorKey {
+    float time;
+    Vec3f value;
+    Vec3f inTangent;
+    Vec3f outTangent;
+};
+static_assert(sizeof(FloatVectorKey) == 40);
+
+/// A cubic key timed in frames of 1/60 s; key flag kVectorKeyHold holds its value up to the
+/// next key (the track flags are not read).
+struct VectorKey {
+    int16_t frame;
+    uint16_t flags;
+    Vec3f value;
+    Vec3f inTangent;
+    Vec3f outTangent;
+};
+static_assert(sizeof(VectorKey) == 40);
+constexpr uint16_t kVectorKeyHold = 0x80;
+constexpr float kVectorKeyFrame = 0.016666668f;
+
+struct LinearVectorKey {
+    float time;
+    Vec3f value;
+};
+static_assert(sizeof(LinearVectorKey) == 16);
+
+/// A unit quaternion in units of 0.0005 per component; rotation tracks carry no flags and
+/// never hold.
+struct PackedRotationKey {
+    float time;
+    int16_t q[4];
+};
+static_assert(sizeof(PackedRotationKey) == 12);
+
+/// Each component × 2000 + 0.5, rounded down.
+void RotationKey_Pack(const Quat& rotation, int16_t (&out)[4]);
+/// Each component × 0.0005, not renormalised.
+Quat RotationKey_Unpack(const int16_t (&packed)[4]);
+/// The rotation blend of the key samplers: the exact keys at u = 0 and 1, the shorter arc,
+/// a normalised linear blend when the keys coincide.
+Quat KeyTrack_BlendRotation(const Quat& q0, const Quat& q1, float u);
+
+// Each sampler returns the new cursor (n, the key count, once no segment holds t); an empty
+// track gives a zero value (identity rotation) and returns 0.
+
+uint32_t KeyTrack_SampleVec3Fixed(uint32_t cursor, const KeyTrack<FixedVectorKey>& track, float t, Vec3f& out);
+/// Pooled form: the track's count keys start at first in keys, which holds keyCount keys.
+uint32_t KeyTrack_SampleVec3FixedAt(uint32_t cursor, const FixedVectorKey* keys, uint32_t keyCount, uint32_t first,
+                                    uint32_t count, uint32_t flags, float t, Vec3f& out);
+/// From cursor 1.
+uint32_t KeyTrack_SampleVec3(const KeyTrack<FloatVectorKey>& track, float t, Vec3f& out);
+uint32_t KeyTrack_SampleVec3From(uint32_t cursor, const KeyTrack<FloatVectorKey>& track, float t, Vec3f& out);
+uint32_t KeyTrack_SampleVec3At(uint32_t cursor, const FloatVectorKey* keys, uint32_t keyCount, uint32_t first,
+                               uint32_t count, uint32_t flags, float t, Vec3f& out);
+/// From cursor 1.
+uint32_t KeyTrack_SampleVec3Frames(const DynArray_Z<VectorKey, 8>& keys, float t, Vec3f& out);
+uint32_t KeyTrack_SampleVec3Linear(uint32_t cursor, const KeyTrack<LinearVectorKey>& track, float t, Vec3f& out);
+uint32_t KeyTrack_SampleQuat(uint32_t cursor, const DynArray_Z<PackedRotationKey, 8>& keys, float t, Quat& out);
+uint32_t KeyTrack_SampleQuatAt(uint32_t cursor, const PackedRotationKey* keys, uint32_t keyCount, uint32_t first,
+                               uint32_t count, float t, Quat& out);

@@ -129,62 +129,160 @@ struct Cursor {
     uint8_t* out;
 };
 
+// The flags of a control word turned around, item k at bit k, with bit 30 set past the last item: a
+// walk over the matches then clears the lowest bit each step, which waits one step on the last (a
+// shift by a variable count would wait on the count it scanned), and ends at the set bit 30.
+uint32_t MatchWalk(uint32_t control)
+{
+    uint32_t bits = control;
+    bits = (bits >> 1 & 0x55555555u) | (bits & 0x55555555u) << 1;
+    bits = (bits >> 2 & 0x33333333u) | (bits & 0x33333333u) << 2;
+    bits = (bits >> 4 & 0x0F0F0F0Fu) | (bits & 0x0F0F0F0Fu) << 4;
+    bits = __builtin_bswap32(bits);
+    return (bits & 0x3FFFFFFFu) | 1u << kGroupItems;
+}
+
+// A distance reaches at most 16,384 bytes back (mode 0's 14 bits): from that far into the output on,
+// no match can reach before its start.
+constexpr size_t kFarthestMatch = size_t{1} << 14;
+
 // Decodes the 30 items of a group of mode kMode whose packed bytes (plus the overrun) lie inside the
-// block and whose largest possible output (plus the overrun) fits before the unpacked size. Literals
-// between two matches move as one run. Null on success, else the code word of a match reaching back
-// before start.
-template <uint32_t kMode>
+// block and whose largest possible output (plus the overrun) fits before the unpacked size. The walk
+// goes from match to match: the k-th item, with i matches before it, sits k + i bytes into the group,
+// so where each run of literals and each code word lies follows from the flags alone, and moving the
+// output on is the only step that waits on the one before. Literals between two matches move as one
+// run. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
+// false). Null on success, else the code word of a match reaching back before start.
+template <uint32_t kMode, bool kCheckDistance>
 const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
 {
     constexpr uint32_t kDistanceBits = 14 - kMode;
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
-    uint32_t flags = control & ~3u;
-    int items = kGroupItems;
-    const uint8_t* in = at.in;
+    uint32_t walk = MatchWalk(control);
+    const uint8_t* const in = at.in;
     uint8_t* out = at.out;
+    uint32_t next = 0; // the first item after the last match
+    uint32_t matches = 0;
     for (;;) {
-        // The run of literals before the next match, often none: moved without asking, since a
-        // branch on whether there is one guesses wrong about every other item of a binary file.
-        const int literals = std::min(std::countl_zero(flags), items);
-        Copy16(out, in);
+        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
+        // The run of literals before the match, often none: moved without asking, since a branch on
+        // whether there is one guesses wrong about every other item of a binary file.
+        const uint32_t literals = item - next;
+        const uint8_t* run = in + next + matches;
+        Copy16(out, run);
         if (literals > 16) [[unlikely]]
-            Copy16(out + 16, in + 16);
-        in += literals;
+            Copy16(out + 16, run + 16);
         out += literals;
-        items -= literals;
-        if (items == 0)
+        if (item == kGroupItems)
             break;
-        flags <<= literals;
-        flags <<= 1;
-        const uint32_t code = uint32_t{in[0]} << 8 | in[1];
+        const uint8_t* codeAt = run + literals;
+        const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
         const uint32_t length = (code >> kDistanceBits) + 3;
         const uint32_t distance = (code & kDistanceMask) + 1;
-        if (distance > static_cast<size_t>(out - start)) {
-            at = {in, out};
-            return in;
+        if constexpr (kCheckDistance) {
+            if (distance > static_cast<size_t>(out - start)) {
+                at = {codeAt, out};
+                return codeAt;
+            }
         }
-        in += 2;
         CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
         out += length;
-        if (--items == 0)
-            break;
+        next = item + 1;
+        ++matches;
+        walk &= walk - 1;
     }
-    at = {in, out};
+    at = {in + kGroupItems + matches, out};
     return nullptr;
+}
+
+uint64_t Load64(const uint8_t* p)
+{
+    uint64_t value;
+    std::memcpy(&value, p, 8);
+    return value;
+}
+
+// The last 8 bytes of the output, kept as a register, the oldest lowest: tail before n more bytes
+// (n below 8) whose first n are the lowest of bytes, WithBytes(tail, bytes, n) after them. (The
+// second shift goes in two steps, so that none is 64 bits wide when n is 0.)
+uint64_t WithBytes(uint64_t tail, uint64_t bytes, uint32_t n)
+{
+    const uint32_t bits = 8 * n;
+    return tail >> bits | (bytes << 1) << (63 - bits);
+}
+
+// Mode 0 far enough into the output that no distance needs checking: the short matches of tightly
+// packed records (index lists) reach back 8 bytes or less, to bytes the last few moves have only just
+// stored; reading them back from memory would wait on each of those stores in turn. Here the last 8
+// bytes written also live in a register, from which such a match takes its bytes: only the register
+// carries from one item to the next. Otherwise the same walk as DecodeWholeGroup.
+const uint8_t* DecodeNearMatchGroup(Cursor& at, uint32_t control)
+{
+    constexpr uint32_t kDistanceBits = 14;
+    constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+    uint32_t walk = MatchWalk(control);
+    const uint8_t* const in = at.in;
+    uint8_t* out = at.out;
+    uint64_t tail = Load64(out - 8);
+    uint32_t next = 0;
+    uint32_t matches = 0;
+    for (;;) {
+        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
+        const uint32_t literals = item - next;
+        const uint8_t* run = in + next + matches;
+        Copy16(out, run);
+        if (literals > 16) [[unlikely]]
+            Copy16(out + 16, run + 16);
+        if (literals >= 8) [[unlikely]]
+            tail = Load64(run + literals - 8);
+        else
+            tail = WithBytes(tail, Load64(run), literals);
+        out += literals;
+        if (item == kGroupItems)
+            break;
+        const uint8_t* codeAt = run + literals;
+        const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
+        const uint32_t length = (code >> kDistanceBits) + 3;
+        const uint32_t distance = (code & kDistanceMask) + 1;
+        if (distance < length) [[unlikely]] {
+            CopyPattern(out, distance, length);
+            tail = Load64(out + length - 8);
+        } else {
+            const uint64_t bytes = distance <= 8 ? tail >> (8 * (8 - distance)) : Load64(out - distance);
+            std::memcpy(out, &bytes, 8);
+            tail = WithBytes(tail, bytes, length);
+        }
+        out += length;
+        next = item + 1;
+        ++matches;
+        walk &= walk - 1;
+    }
+    at = {in + kGroupItems + matches, out};
+    return nullptr;
+}
+
+template <bool kCheckDistance>
+const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t control, const uint8_t* start)
+{
+    switch (control & 3) {
+    case 0:
+        if constexpr (!kCheckDistance)
+            return DecodeNearMatchGroup(at, control);
+        return DecodeWholeGroup<0, kCheckDistance>(at, control, start);
+    case 1:
+        return DecodeWholeGroup<1, kCheckDistance>(at, control, start);
+    case 2:
+        return DecodeWholeGroup<2, kCheckDistance>(at, control, start);
+    default:
+        return DecodeWholeGroup<3, kCheckDistance>(at, control, start);
+    }
 }
 
 const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
 {
-    switch (control & 3) {
-    case 0:
-        return DecodeWholeGroup<0>(at, control, start);
-    case 1:
-        return DecodeWholeGroup<1>(at, control, start);
-    case 2:
-        return DecodeWholeGroup<2>(at, control, start);
-    default:
-        return DecodeWholeGroup<3>(at, control, start);
-    }
+    if (static_cast<size_t>(at.out - start) >= kFarthestMatch)
+        return DecodeWholeGroupOfMode<false>(at, control, start);
+    return DecodeWholeGroupOfMode<true>(at, control, start);
 }
 
 // Decodes a group near the end of the block or of the output: every run of literals and every code

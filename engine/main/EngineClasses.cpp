@@ -1,6 +1,8 @@
 #include "engine/main/EngineClasses.h"
 
 #include "engine/agents/InGameDatas_Z.h"
+#include "engine/anim/Animation_Z.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Emiter_Z.h"
 #include "engine/geometry/Points_Z.h"
 #include "engine/geometry/Road_Z.h"
@@ -31,6 +33,7 @@
 #include "engine/scene/VehiculeMove_Z.h"
 #include "engine/text/Fonts_Z.h"
 #include "engine/text/Txt_Z.h"
+#include "engine/world/AnimFrame_Z.h"
 #include "engine/world/CameraZone_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GameObj_Z.h"
@@ -93,7 +96,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>},
     {"ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>},
     {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
-    {"ResourceObject_Z", "AnimFrame_Z", nullptr},
+    {"ResourceObject_Z", "AnimFrame_Z", &Construct<AnimFrame_Z>},
     {"ResourceObject_Z", "Rtc_Z", nullptr},
     {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
     {"Spline_Z", "SplineGraph_Z", nullptr},
@@ -101,7 +104,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ObjectData_Z", "PointsData_Z", nullptr},
     {"ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>},
     {"ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>},
-    {"ResourceObject_Z", "Animation_Z", nullptr},
+    {"ResourceObject_Z", "Animation_Z", &Construct<Animation_Z>},
     {"Object_Z", "GenWorldSurface_Z", &Construct<GenWorldSurface_Z>},
     {"Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>},
     {"ResourceObject_Z", "GwRoad_Z", nullptr},
@@ -152,10 +155,12 @@ void RegisterEngineClasses(ClassManager_Z& classes)
     const EngineHooks& hooks = GetEngineHooks();
     if (hooks.registerPlatformClasses)
         hooks.registerPlatformClasses(classes);
-    // Without the platform's material class (a run with "-I", or no platform) the engine's own
-    // stands in, so that materials and the default resources exist.
+    // Without the platform's material and skeleton classes (a run with "-I", or no platform) the
+    // engine's own stand in, so that materials, skeletons and the default resources exist.
     if (classes.FindClassIndex(NameKeyOf("Material_Z")) < 0)
         classes.RegisterClass("ResourceObject_Z", "Material_Z", &::Construct<Material_Z>);
+    if (classes.FindClassIndex(NameKeyOf("Skel_Z")) < 0)
+        classes.RegisterClass("ObjectData_Z", "Skel_Z", &::Construct<Skel_Z>);
     RegisterLines(classes, kManipulatorClasses, std::size(kManipulatorClasses));
     if (hooks.registerGameClasses)
         hooks.registerGameClasses(classes);

@@ -336,6 +336,8 @@ public:
     FrameStatsOverlay frameStats;
 
 protected:
+    /// For the back end's shader table, which writes the value on the main thread without the lock.
+    void SetCompileProgressUnlocked(float value) { compileProgress = value; }
     /// Appends a buffer that a back end created to the renderer's lists.
     void ListVertexBuffer(VertexBuffer_Z* buffer) { vertexBuffers.Add(buffer); }
     void ListIndexBuffer(IndexBuffer_Z* buffer) { indexBuffers.Add(buffer); }

@@ -75,16 +75,9 @@ void MaterialManager_Z::Advance(float dt)
 
 void MaterialManager_Z::ResetAnimations()
 {
-    for (uint32_t i = 0; i < animationCount; ++i) {
-        MaterialAnim_Z* anim = AnimationOf(animations[i]);
-        if (anim == nullptr)
-            continue;
-        anim->Evaluate(0.0f);
-        anim->flags &= 0x3F;
-        anim->time = 0.0f;
-        if ((anim->flags & MaterialAnim_Z::kFlagLoop) && anim->length != 0.0f)
-            anim->flags |= MaterialAnim_Z::kFlagPlaying;
-    }
+    for (uint32_t i = 0; i < animationCount; ++i)
+        if (MaterialAnim_Z* anim = AnimationOf(animations[i]))
+            anim->Reset();
 }
 
 void MaterialManager_Z::Purge()

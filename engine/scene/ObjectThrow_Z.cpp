@@ -6,6 +6,7 @@
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/ObjectDatas_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
 
 #include <bit>
 

@@ -36,5 +36,8 @@ Bitmap_Z* SceneObjects::MakeTargetBitmap(uint16_t deviceTexture, int32_t width, 
 
 void SceneObjects::ReleaseTargetBitmap(Bitmap_Z* bitmap)
 {
+    // The renderer that asked for the target frees its device object itself.
+    if (bitmap)
+        bitmap->deviceTexture = Bitmap_Z::kNoDeviceTexture;
     delete bitmap;
 }

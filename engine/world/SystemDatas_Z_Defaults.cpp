@@ -54,13 +54,7 @@ void SetType(Material_Z& m, uint32_t type)
 
 void BuildTexture(Bitmap_Z& bitmap, int32_t size, bool white)
 {
-    bitmap.SetFormat(size, size, Bitmap_Z::kFormat4444, 1);
-    bitmap.deviceTexture = Bitmap_Z::kNoDeviceTexture;
-    bitmap.cubeMap = 0;
-    bitmap.extraMipLevel = 0;
-    bitmap.fileData = nullptr;
-    bitmap.AllocateData();
-    bitmap.Fill(0.0f, 0.0f, 0.0f, 0.0f);
+    bitmap.Create(BitmapFormat::BM_5551, size, size, nullptr);
     if (white && bitmap.GetData())
         std::memset(bitmap.GetData(), 0xFF, bitmap.GetDataBytes());
     bitmap.flags |= Bitmap_Z::kFlagBuilt;

@@ -1,5 +1,7 @@
 #include "engine/world/Warp_Z.h"
 
+#include "engine/world/AnimFrame_Z.h"
+
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -115,4 +117,29 @@ BaseObject_Z* Warp_Z::GetUserObject(int32_t)
 
 void Warp_Z::Draw(DrawContext&)
 {
+}
+
+void Warp_Z::Animate(float dt)
+{
+    for (Handle_Z handle : nodeAnims)
+        if (auto* animation = dynamic_cast<AnimFrame_Z*>(handle.Get()))
+            AdvanceNodeAnim(*animation, dt);
+    for (Handle_Z handle : nodeAnims)
+        if (auto* animation = dynamic_cast<AnimFrame_Z*>(handle.Get()))
+            EvaluateNodeAnim(*animation);
+}
+
+void Warp_Z::ResetAnims()
+{
+    for (Handle_Z handle : nodeAnims) {
+        auto* animation = dynamic_cast<AnimFrame_Z*>(handle.Get());
+        if (animation == nullptr)
+            continue;
+        // The node takes the animation's pose whatever its play state.
+        const uint16_t kept = animation->data.flags & (AnimFrame_Z::kRunning | AnimFrame_Z::kPlaying);
+        animation->data.flags |= AnimFrame_Z::kRunning | AnimFrame_Z::kPlaying;
+        EvaluateNodeAnim(*animation);
+        animation->data.flags =
+            static_cast<uint16_t>((animation->data.flags & ~(AnimFrame_Z::kRunning | AnimFrame_Z::kPlaying)) | kept);
+    }
 }

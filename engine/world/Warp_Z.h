@@ -38,6 +38,10 @@ public:
     /// Once a frame: lights a newly attached root with the system's sun and, when the root's
     /// tree changed, updates it and collects its nodes again.
     void Update();
+    /// Advances every live node animation of the warp, then evaluates each.
+    void Animate(float dt);
+    /// Evaluates every live node animation once more onto its node.
+    void ResetAnims();
 
     /// Hook for the platform's form; nothing here.
     virtual void Hook();

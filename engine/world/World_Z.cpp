@@ -1,5 +1,7 @@
 #include "engine/world/World_Z.h"
 
+#include "engine/world/AnimFrame_Z.h"
+
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -113,6 +115,10 @@ void World_Z::LinkHandles()
 void World_Z::PostLink()
 {
     resources.PostLink();
+    // The node animations among the world's resources play with the world.
+    for (const Handle_Z handle : resources.resources)
+        if (dynamic_cast<AnimFrame_Z*>(handle.Get()))
+            World_AddNodeAnim(*this, handle);
 }
 
 void World_Z::Finalize()
@@ -135,7 +141,7 @@ bool World_Z::Mark()
     if (!ResourceObject_Z::Mark())
         return false;
     resources.Mark();
-    for (const HandleList* list : {&objects, &zoneNodes, &graphs, &zoneObjects, &list6, &list7, &cameraNodes, &list9})
+    for (const HandleList* list : {&objects, &zoneNodes, &graphs, &zoneObjects, &list6, &list7, &cameraNodes, &list9, &nodeAnims})
         MarkHandleList(*list);
     for (const Handle_Z manipulator : manipulators)
         if (BaseObject_Z* object = manipulator.Get())

@@ -125,6 +125,8 @@ public:
     int32_t firstView = -1;
     WorldResources_Z resources;
     HandleList objects;
+    /// The world's node animations, advanced and evaluated every frame (World_AdvanceNodeAnims).
+    HandleList nodeAnims;
     HandleList cameraNodes;
     HandleList trackedNodes;
     HandleList runtimeList;

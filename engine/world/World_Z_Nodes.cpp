@@ -8,6 +8,8 @@
 #include "engine/world/Warp_Z.h"
 #include "engine/world/World_Z.h"
 
+#include "engine/world/AnimFrame_Z.h"
+
 namespace {
 
 bool Contains(const HandleList& list, Handle_Z handle)
@@ -74,6 +76,7 @@ void World_Z::Deactivate()
 
 void World_Z::Reset()
 {
+    World_RewindNodeAnims(*this);
     RefreshNodeLights(false);
     if (gData.materialManager)
         gData.materialManager->ResetAnimations();
@@ -87,8 +90,9 @@ void World_Z::Reset()
             manipulator->Reinit();
 }
 
-void World_Z::Update(float)
+void World_Z::Update(float dt)
 {
+    World_AdvanceNodeAnims(*this, dt);
     RefreshNodeLights(false);
     if (Node_Z* root = GetRoot())
         root->Update();

@@ -49,10 +49,25 @@ public:
 class VibrationManager_C : public Manipulator_Z {
 public:
     void Update(float) override {}
-    /// Stops every running vibration; in its least form there are none to stop.
-    void StopAll() {}
+    /// Starts an effect on a pad for target; in its least form it counts the effect as running
+    /// and answers true.
+    bool Start(int32_t, Handle_Z, int32_t, float)
+    {
+        ++running;
+        return true;
+    }
+    bool IsVibrating(Handle_Z) const { return running != 0; }
+    void Stop(int32_t, Handle_Z) { running = running > 0 ? running - 1 : 0; }
+    /// Stops every running vibration.
+    void StopAll()
+    {
+        running = 0;
+        ++stopAllCount;
+    }
     /// Vibration is allowed (the player's option).
     uint8_t on = 1;
+    int32_t running = 0;
+    int32_t stopAllCount = 0;
 };
 /// A music track of the music manager's table (66 bytes as stored): its name and two bytes.
 struct MusicTrack {
@@ -73,6 +88,11 @@ public:
     void Update(float) override {}
     /// The track's index in the table, -1 when absent.
     int32_t FindTrack(std::string_view name) const;
+    /// Plays the track of the table at that index; an index outside the table plays none.
+    void PlayTrack(int32_t index)
+    {
+        currentTrack = index >= 0 && static_cast<uint32_t>(index) < tracks.GetCount() ? index : -1;
+    }
     uint32_t flags = 0;
     float volume = 1.0f;
     int32_t currentTrack = -1;

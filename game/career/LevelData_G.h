@@ -55,6 +55,8 @@ struct LevelMissionEntry {
     int32_t number = 0;
     uint8_t open[kModes] = {};
     uint8_t won[kModes] = {};
+    /// The mission's counter, cleared when every mission is opened.
+    int32_t counter = 0;
     uint32_t platforms = 0;
     int32_t values[2] = {};
     /// The first mode's open flag kept aside as the default ("SetDefaultMissionValues").
@@ -84,7 +86,14 @@ public:
     uint8_t careerFlag = 0;
     /// The world big file is opened in streamed form.
     uint8_t streamedFlag = 0;
+    /// Set: the level's memory statistics line is written at level start and by "GetMemoryStats".
+    uint8_t statisticsFlag = 0;
+    /// The level's memory statistics: two sizes in bytes and a count.
+    uint32_t statisticsBytes[2] = {};
+    int32_t statisticsCount = 0;
     uint8_t unlocksApplied = 0;
+    /// The level's current music: an index in the music manager's track table (-1: none).
+    int32_t musicTrack = -1;
     char worldName[kWorldNameChars] = {};
     char gameName[kGameNameChars] = {};
     char movieName[kMovieChars] = {};

@@ -438,8 +438,12 @@ bool CmdAddMusic()
 bool CmdSetMusic()
 {
     MusicManager_G* music = Music();
-    if (music != nullptr && DefCon().WordCount() >= 3 && LevelOfWord(1) != nullptr)
-        music->currentTrack = music->FindTrack(DefCon().Word(2));
+    LevelData_G* level = DefCon().WordCount() >= 3 ? LevelOfWord(1) : nullptr;
+    if (music != nullptr && level != nullptr) {
+        // The level keeps its track so that "PlayLevelMUSIC" can start it again.
+        level->musicTrack = music->FindTrack(DefCon().Word(2));
+        music->currentTrack = level->musicTrack;
+    }
     return true;
 }
 

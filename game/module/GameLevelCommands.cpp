@@ -15,6 +15,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -36,25 +37,6 @@ std::string UpperCased(const char* word)
 LoadingDraw_C* LoadingDisplay(const ScriptManager_G& module)
 {
     return dynamic_cast<LoadingDraw_C*>(module.GetGameManager(GameManagerSlot::LoadingDraw).Get());
-}
-
-// The game on the world named by word 1 ("WORLD_Z" object of that name key) and its index among
-// the game manager's games; -1 when either is missing.
-int32_t GameIndexOfWorldWord(Handle_Z& gameHandle)
-{
-    const ClassManager_Z* classes = gData.classManager;
-    GameManager_Z* games = gData.gameManager;
-    if (classes == nullptr || games == nullptr)
-        return -1;
-    const Handle_Z world = classes->FindObject(NameKeyOf("WORLD_Z"), NameKeyOf(LevelCon().Word(1)));
-    if (world.Get() == nullptr)
-        return -1;
-    const int32_t index = games->FindGame(world);
-    const Game_Z* game = games->GetGame(index);
-    if (game == nullptr)
-        return -1;
-    gameHandle = game->GetHandle();
-    return index;
 }
 
 // "SetLoadingStep value": only a line with exactly one argument moves the loading value.
@@ -237,7 +219,8 @@ bool CmdStartLoadMenu()
 
 int32_t HubIndexWord(int32_t index)
 {
-    return static_cast<int32_t>(LevelCon().Value(index) + 0.5f);
+    // Clamped first: a word beyond the integer range would not convert.
+    return static_cast<int32_t>(std::clamp(LevelCon().Value(index) + 0.5f, -2147483648.0f, 2147483520.0f));
 }
 
 // "StartHubHUD index": the arrival at a hub after its teleport; the hub page opens on the hub
@@ -336,6 +319,14 @@ bool CmdInitGameMgr()
     return true;
 }
 
+// "GetMemoryStats": the memory statistics lines of the levels that keep them.
+bool CmdGetMemoryStats()
+{
+    if (gData.scriptManager != nullptr)
+        gData.scriptManager->LogLevelStatistics();
+    return true;
+}
+
 bool CmdLevelTrue()
 {
     return true;
@@ -355,6 +346,25 @@ bool CmdPauseConsole()
 }
 
 } // namespace
+
+// The game on the world named by word 1 ("WORLD_Z" object of that name key) and its index among
+// the game manager's games; -1 when either is missing.
+int32_t GameIndexOfWorldWord(Handle_Z& gameHandle)
+{
+    const ClassManager_Z* classes = gData.classManager;
+    GameManager_Z* games = gData.gameManager;
+    if (classes == nullptr || games == nullptr)
+        return -1;
+    const Handle_Z world = classes->FindObject(NameKeyOf("WORLD_Z"), NameKeyOf(LevelCon().Word(1)));
+    if (world.Get() == nullptr)
+        return -1;
+    const int32_t index = games->FindGame(world);
+    const Game_Z* game = games->GetGame(index);
+    if (game == nullptr)
+        return -1;
+    gameHandle = game->GetHandle();
+    return index;
+}
 
 void RegisterGameLevelCommands(Console_Z& console)
 {
@@ -379,7 +389,7 @@ void RegisterGameLevelCommands(Console_Z& console)
     console.RegisterCommand("MakeAllBF", &console, &CmdMakeAllBF);
     console.RegisterCommand("MakeRTCBF", &console, &CmdMakeRtcBF);
     console.RegisterCommand("InitGameMgr", &console, &CmdInitGameMgr);
-    console.RegisterCommand("GetMemoryStats", &console, &CmdLevelTrue);
+    console.RegisterCommand("GetMemoryStats", &console, &CmdGetMemoryStats);
     console.RegisterCommand("PauseConsole", &console, &CmdPauseConsole);
     console.RegisterCommand("VOID", &console, &CmdLevelTrue);
     // Posted by level loading; the map's loading belongs to a later part of the game.

@@ -17,6 +17,7 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
+#include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
@@ -120,6 +121,25 @@ void AppendOptions(std::string& text, const GameMgr_G& options)
             static_cast<double>(options.GetVolumeFactor(0)), static_cast<double>(options.GetVolumeFactor(1)));
     AppendF(text, "playtime %.0f h %.3f s\n", static_cast<double>(options.playHours),
             static_cast<double>(options.playSeconds));
+}
+
+void AppendMissions(std::string& text, const ScriptManager_G& module)
+{
+    const auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    if (missions == nullptr) {
+        text += "missions none\n";
+        return;
+    }
+    AppendF(text, "missions %u level value %d busy %u start hold %u keep loading %u launch mode %d success %d kind %d\n",
+            missions->MissionCount(), missions->levelValue, missions->busy, missions->startHold,
+            missions->keepLoadingDisplay, missions->launchMode, missions->successMission, missions->successMenuKind);
+    for (int32_t kind = 0; kind < MissionManager_G::kKindCount; ++kind) {
+        const MissionKindOptions& options = missions->kindOptions[kind];
+        AppendF(text, "  mission kind %d display %u priority %d flags", kind, options.displayFlags, options.priority);
+        for (const uint8_t flag : options.flags)
+            AppendF(text, " %u", flag);
+        AppendF(text, " spare %u save results %u\n", options.spare, options.saveResults);
+    }
 }
 
 void AppendLights(std::string& text, const ScriptManager_G& module)
@@ -247,6 +267,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendGameManagers(text, module);
     AppendOptions(text, module.GetGameMgr());
     AppendF(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
+    AppendMissions(text, module);
     AppendLights(text, module);
     AppendGames(text);
     AppendLogicAgents(text, module);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 
@@ -20,31 +21,87 @@ struct MissionKindOptions {
     uint8_t saveResults = 1;
 };
 
-/// Runs the missions of a level and keeps their launch mode and kind options; in its least form
-/// it holds the kind options its creator sets and the bytes that its notifications change (its
-/// mission list is empty, so nothing else happens). Created by the class manager; main thread.
+/// A mission object of the registry. No such object is ever made in this game: every race and
+/// challenge runs through the mission status and the progression's records. The type exists so
+/// that the registry and its entry points keep their shape.
+class Mission_G;
+
+/// The registry of mission objects and the hub through which the game reports mission events.
+/// Its registry starts empty and nothing adds to it, so every operation that forwards to the
+/// missions acts on none; what remains are its bytes and values: the busy byte that suspends play,
+/// the launch mode that picks a mission record's flag bytes, the pending success menu and the kind
+/// options. Created by the class manager; main thread.
 class MissionManager_G : public Manipulator_Z {
 public:
     static constexpr int kKindCount = 2;
+    /// The menu kind of the mission success menu.
+    static constexpr int32_t kSuccessMenuKind = 11;
 
-    void Update(float) override {}
-    /// The level that starts: its missions are the ones switched on (its index in the level list).
-    void SetLevel(int32_t index) { levelIndex = index; }
-    /// Whether the manager shows its own loading display instead of the level's picture.
-    bool KeepsOwnLoadingDisplay() const { return ownLoadingDisplay != 0; }
+    /// Joins the scheduler and clears the level value, bytes, launch mode and success mission;
+    /// kind 0's priority becomes 0. The registry and the other kind options stay.
+    void Init() override;
+    /// Clears the level value, busy and keep-loading-display.
+    void Reinit() override;
+    /// Queues the pending success menu once play runs and the console is idle.
+    void Update(float dt) override;
 
-    /// Notifications of the level flow.
-    void ApplyPlayerCount(Handle_Z) {}
-    void NotifyLevelStarted(Handle_Z) { startHold = 0; }
-    void NotifyWorldStarted() { busy = 0; }
-    void NotifyRestart() { startHold = 0; }
+    /// Level changes: the missions that go are dropped; the level value is then cleared.
+    void OnLevelChange(int32_t levelIndex);
+    void ApplyPlayerCount(Handle_Z game);
+    void NotifyLevelStarted(Handle_Z game);
+    void NotifyWorldStarted();
+    void NotifyRestart();
     void NotifyMenuStarted() {}
+    void CheckAutoStart() {}
+    /// The registry index of the record's mission; -1 (the registry is empty).
+    int32_t FindMissionIndex(int32_t record) const;
+    /// The record's mission, null when none.
+    Mission_G* FindMission(int32_t record) const;
+    /// Starts the record's mission; nothing when it has none.
+    void StartMission(int32_t record);
+    /// Wins the record's mission (0: the running mission with the highest priority); false when
+    /// there is none.
+    bool WinMission(int32_t record);
+    void LoseCurrentMission() {}
+    /// True once when keep-loading-display is set (it is cleared); else whether a mission keeps
+    /// the loading display up.
+    bool KeepsLoadingDisplay();
+    bool BlocksEventVolume() const { return false; }
+    bool HasCurrentMission() const { return false; }
+    /// The running mission's record (0: none).
+    int32_t GetCurrentMissionRecord() const { return 0; }
+    void NotifyPlayerRelinked(Handle_Z player);
+    void NotifyCheckpoint(Handle_Z) {}
+    void NotifyEndVolume(Handle_Z) {}
+    void NotifyEndVolumeEnemy(Handle_Z) {}
+    void NotifyEndVolumeOther(Handle_Z) {}
+    void NotifyEndVolumeLeft(Handle_Z) {}
+    void NotifyOfflineVolumeEntered(Handle_Z) {}
+    void NotifyOfflineVolumeTriggered(Handle_Z) {}
+    void NotifyOfflineVolumeLeft(Handle_Z) {}
+    void NotifyCollected(Handle_Z) {}
+    void NotifyBreakableHit(Handle_Z) {}
+    void NotifyBreakableBroken(Handle_Z) {}
+    void NotifyConditionObject(Handle_Z) {}
+    void NotifyCutScene(int32_t, int32_t) {}
+    void NotifyCutSceneCommand(const char*) {}
+    void NotifyCameraEvent() {}
+
     /// While set, play is suspended (a menu page or the race start runs).
     bool IsBusy() const { return busy != 0; }
+    uint32_t MissionCount() const { return missions.GetCount(); }
 
     MissionKindOptions kindOptions[kKindCount];
+    int32_t levelValue = 0;
     uint8_t busy = 0;
     uint8_t startHold = 0;
-    int32_t levelIndex = -1;
-    uint8_t ownLoadingDisplay = 0;
+    uint8_t keepLoadingDisplay = 0;
+    /// 0: a mission record's bytes 1 and 2 are used; otherwise bytes 4 and 5.
+    int32_t launchMode = 0;
+    /// The record whose success menu is pending (0: none).
+    int32_t successMission = 0;
+    int32_t successMenuKind = kSuccessMenuKind;
+
+private:
+    DynArray_Z<Mission_G*> missions;
 };

@@ -1,5 +1,34 @@
 #include "game/module/ModuleClasses.h"
 
+#include "engine/agents/ABC_Agent.h"
+
+namespace {
+
+void NotifyFadeTarget(Handle_Z target, int32_t key)
+{
+    if (auto* agent = dynamic_cast<ABC_Agent*>(target.Get()))
+        agent->PostMsg(key, Handle_Z(), -1.0f);
+}
+
+} // namespace
+
+void BaseInGameDatas_G::KillFade()
+{
+    if (fadeState == kNoFade)
+        return;
+    const Handle_Z target = fadeTarget;
+    fadeState = kNoFade;
+    fadeTarget = Handle_Z();
+    NotifyFadeTarget(target, fadeKey);
+}
+
+void BaseInGameDatas_G::SetBlackScreen()
+{
+    blackScreen = 1;
+    if (fadeState == kFadingToBlack)
+        NotifyFadeTarget(fadeTarget, fadeKey);
+}
+
 void BaseInGameDatas_G::StartFadeFromBlack(float duration, Handle_Z target, int32_t key)
 {
     fadeState = kFadingFromBlack;

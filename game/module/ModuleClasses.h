@@ -60,8 +60,19 @@ public:
     float fadeLevel = 0.0f;
     float overlayLevel = 0.0f;
     float overlaySpeed = 0.0f;
+    /// Ends the running fade at once; its target gets the fade's key.
+    void KillFade();
+    /// Full black screen; a fade to black that runs tells its target now.
+    void SetBlackScreen();
+    /// The letterbox strips start opening; EndStrips takes them off over duration seconds (0: at
+    /// once). The least layer moves them at once.
+    void StartStrips() { stripState = kStripsShown; }
+    void EndStrips(float) { stripState = kStripsHidden; }
+
+    enum StripState : int32_t { kStripsHidden = 0, kStripsShown = 1 };
     /// Letterbox strips: 0 hidden and still.
-    int32_t stripState = 0;
+    int32_t stripState = kStripsHidden;
+    uint8_t blackScreen = 0;
 };
 /// The front global layer; its auto-completion byte turns the frame-rate display on and lets
 /// the menus pass their pages without a choice. "BlocFader" sets the fader lock and a fade hold of
@@ -92,7 +103,16 @@ public:
             list.Clear();
     }
 
+    /// The page of the 3D GPS arrows, in its least form: whether the player has it, whether the
+    /// arrows show and whether their effect emitter exists.
+    struct GpsArrowPage {
+        uint8_t present = 0;
+        uint8_t shown = 0;
+        uint8_t emitter = 0;
+    };
+
     DynArray_Z<Handle_Z, 32> pendingLists[kPendingListCount];
+    GpsArrowPage gpsArrows;
     int32_t hubPageState = 0;
     int32_t hubPageHub = -1;
 };
@@ -107,7 +127,17 @@ public:
     void StartLoadMenu(const MenuParams* params, int32_t mode, int32_t kind);
     /// Closes the open page.
     void Close() { active = 0; }
-    void OnMovieEnded() { ++moviesEnded; }
+    void OnMovieEnded()
+    {
+        moviePlaying = 0;
+        ++moviesEnded;
+    }
+    /// A movie starts: the menus stop drawing their page under it and redraw it afterwards.
+    void OnMovieStarted()
+    {
+        moviePlaying = 1;
+        ++pageRefreshes;
+    }
     bool IsActive() const { return active != 0; }
 
     /// The agent that owns it and the game it opens pages for.
@@ -120,6 +150,8 @@ public:
     MenuParams lastParams;
     uint8_t lastHadParams = 0;
     int32_t moviesEnded = 0;
+    uint8_t moviePlaying = 0;
+    int32_t pageRefreshes = 0;
 };
 class BackGlobalInGameData_G : public BaseInGameDatas_G {};
 class PermanentDraw : public ManipulatorDraw_Z {};

@@ -22,6 +22,7 @@
 #include "game/module/GameClasses.h"
 #include "game/module/GameDefinitionCommands.h"
 #include "game/module/GameLevelCommands.h"
+#include "game/module/GamePresentationCommands.h"
 #include "game/module/GamePointCommands.h"
 #include "game/module/GameLog.h"
 #include "game/module/LevelAgent_G.h"
@@ -180,18 +181,6 @@ void ScriptManager_G::ResetAutoCompletionTable()
         autoCompletion[i] = {i, i, 0};
 }
 
-void ScriptManager_G::EnableVibration()
-{
-    if (auto* vibration = Manager<VibrationManager_C>(GameManagerSlot::Vibration))
-        vibration->on = 1;
-}
-
-void ScriptManager_G::DisableVibration()
-{
-    if (auto* vibration = Manager<VibrationManager_C>(GameManagerSlot::Vibration))
-        vibration->on = 0;
-}
-
 void ScriptManager_G::Update(float dt)
 {
     RefreshGeneratedWorld();
@@ -313,6 +302,7 @@ void RegisterGameCommands(Console_Z& console)
     // the vehicle catalogue, the hubs and mission parameters, the interface scripts, the pilot
     // liveries, the trophies and the vibrations. Each joins here when its part is built.
     RegisterGameLevelCommands(console);
+    RegisterGamePresentationCommands(console);
     RegisterGameDefinitionCommands(console);
     RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);

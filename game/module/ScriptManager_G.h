@@ -220,8 +220,78 @@ public:
     void SwitchPlayerLight(bool on);
 
     // Services of the module to the rest of the game.
+    /// Marks vibration on and starts the vibration manager.
     void EnableVibration();
+    /// Marks vibration off, stops every vibration, deactivates the manager and stops again.
     void DisableVibration();
+    /// Starts a pad vibration; false before "GAMEStarted" or while vibration is off.
+    bool Vibrate(int32_t effect, Handle_Z target, int32_t pad, float strength);
+    /// Adds line to the dialogue group's lines and picks one of them at random to say next.
+    void PickDialogLine(int32_t groupIndex, int32_t line);
+    /// Is-mode: false in "Story"; otherwise true for mode 3 (any demo) or the current mode.
+    bool IsGameMode(int32_t mode) const;
+    static constexpr int32_t kAnyDemoMode = 3;
+    /// Node flag of a node that must stay under its parent.
+    static constexpr uint32_t kUnmovableNodeFlag = 0x80000u;
+    /// Hangs node under newParent for a while (the first parent is kept to go back to); with
+    /// update the node's matrices follow at once.
+    void MoveNodeUnder(Handle_Z node, Handle_Z newParent, bool update);
+    /// Every moved node goes back under the parent it had before its first move.
+    void RestoreMovedNodes();
+    uint32_t MovedNodeCount() const { return movedNodes.GetCount(); }
+    static float KmToMiles(float km) { return km * 0.6213712f; }
+    static float MetresToMiles(float metres) { return metres * 0.0006213712f; }
+    /// Switches the text language to the language record with that id; miles for the
+    /// English-speaking ids. False when no record has that id.
+    bool SelectLanguage(int32_t languageId);
+    /// The units flag and its saved copy for a language id: miles for 1, 10, 19 and 20.
+    void SetUnitsForLanguage(int32_t languageId);
+    static bool IsMilesLanguage(int32_t languageId);
+    /// The units flag (and its saved copy) from the language the program speaks.
+    void SetUnitsFromLanguage();
+    /// The saved units flag becomes the units flag again (the HUD's speed units follow it).
+    void RestoreUnits() { unitsFlag = savedUnitsFlag; }
+    uint8_t GetSavedUnitsFlag() const { return savedUnitsFlag; }
+    /// Done missions over all missions of all levels; 0 with no missions.
+    float CompletionRatio() const;
+    /// As CompletionRatio over the missions whose kind counts (tenth kind flag), by launch mode.
+    float CountedCompletionRatio() const;
+    /// Writes "%s : %0.2f %0.2f %d" to the log for every level whose statistics byte is set.
+    void LogLevelStatistics() const;
+    /// Makes a level (auto-named) at the end of the level list.
+    Handle_Z NewLevel();
+    /// The n-th menu level (from 0); null when there are fewer.
+    Handle_Z NthMenuLevel(int32_t n) const;
+    /// The level's position in the level list; -1 when absent.
+    int32_t LevelIndex(Handle_Z level) const;
+    /// The level whose mission list holds the entry; null when none.
+    Handle_Z LevelOfMission(const LevelMissionEntry* entry) const;
+    /// The index of the character whose name has that key; -1 when none.
+    int32_t FindCharacterByKey(NameKey_Z key) const;
+    /// Every mission of every level opens for the launch mode, undone and with its count cleared.
+    void OpenAllMissions();
+    /// Progression display state once every mission is open.
+    static constexpr int32_t kAllMissionsOpenState = 15;
+    bool IsVibrating(Handle_Z target) const;
+    void StopVibration(int32_t effect, Handle_Z target);
+    /// Player index of the first game with a live player; null when the index is not below the
+    /// first game's player count.
+    Handle_Z GetGamePlayer(int32_t index) const;
+    int32_t GetPlayerCount() const;
+    /// An information text shown once per key: "AddTextInfos" is posted the first time.
+    struct InfoOnce {
+        int32_t key = 0;
+        uint8_t shown = 0;
+    };
+    DynArray_Z<InfoOnce>& InfosOnce() { return infosOnce; }
+    /// Posts "AddTextInfos -1 textId" then "VOID" for every entry of that key not shown yet,
+    /// and marks it shown.
+    void ShowInfoOnce(int32_t key, int32_t textId);
+    /// Every entry may be shown again.
+    void ClearShownInfos();
+    /// The module's float accumulator.
+    void AddToAccumulator(float value) { accumulator += value; }
+    float GetAccumulator() const { return accumulator; }
     /// The progression view starts from scratch.
     void ResetProgress();
     /// Every level of the progression up to that index counts as done. In its least form, before
@@ -246,8 +316,19 @@ public:
     /// Cut-scenes playing now, kept by the cut-scene players; those that hold play (play flag 2).
     int32_t playingCutScenes = 0;
     int32_t holdingCutScenes = 0;
-    /// Cut-scenes are switched off for the whole game.
+    /// Cut-scenes are switched off for the whole game ("CheatNoRtc").
     uint8_t cutScenesOff = 0;
+    /// The dummy that cut-scenes hang under ("SetRtcFatherDummy"); empty for none.
+    static constexpr size_t kFatherDummyChars = 64;
+    char rtcFatherDummy[kFatherDummyChars] = {};
+    /// The HUDs are shown; the 3D GPS arrows are hidden; the game wants the GPS arrows.
+    uint8_t hudsVisible = 1;
+    uint8_t gps3dHidden = 0;
+    uint8_t gpsArrowsWanted = 1;
+    /// Debug switches read by the screen layers and the character lights.
+    uint8_t whiteFadeDebug = 0;
+    uint8_t noFadeAndStrip = 0;
+    uint8_t noBackOmniInRtc = 0;
     /// Runs "RemoveMaterialLib" for every data entry of the current level with that key.
     void RemoveLevelMaterialLibs(NameKey_Z entryKey);
     /// The first tracked agent whose owner is that game (its logic agent), or the null handle.
@@ -347,8 +428,11 @@ private:
     /// Play time in milliseconds that the HUD pages read; stands still while paused.
     Time40_Z gameClock;
     float pendingLoadValue = -1.0f;
-    /// Set: distances in miles.
+    /// Set: distances in miles; the copy kept by the language choice.
     uint8_t unitsFlag = 0;
+    uint8_t savedUnitsFlag = 0;
+    float accumulator = 0.0f;
+    DynArray_Z<InfoOnce> infosOnce;
     int32_t progressState = 0;
     int32_t progressDoneLevel = -1;
     AutoCompletionEntry autoCompletion[kAutoCompletionEntries];

@@ -161,7 +161,7 @@ void ScriptManager_G::PlayLevel(std::string_view name, std::string_view characte
         return;
     auto* missions = Manager<MissionManager_G>(GameManagerSlot::Mission);
     if (missions != nullptr)
-        missions->SetLevel(level->index);
+        missions->OnLevelChange(level->index);
     RemoveAllGames();
     if (level->unlocksApplied == 0) {
         level->unlocksApplied = 1;
@@ -178,7 +178,7 @@ void ScriptManager_G::PlayLevel(std::string_view name, std::string_view characte
             sound->SetMuteMask(kLoadingMuteMask);
         if (gData.console != nullptr)
             gData.console->ExecLine("StartFadeToBlack");
-        if (!missions->KeepsOwnLoadingDisplay()) {
+        if (!missions->KeepsLoadingDisplay()) {
             level->LoadMaterialLibs(NameKeyOf("LOADING"));
             if (auto* loading = Manager<LoadingDraw_C>(GameManagerSlot::LoadingDraw))
                 loading->StartPicture();

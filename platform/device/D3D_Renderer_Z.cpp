@@ -1,5 +1,7 @@
 #include "platform/device/D3D_Renderer_Z.h"
 
+#include "platform/device/ShaderVariantTable.h"
+
 #include <chrono>
 #include <thread>
 
@@ -80,11 +82,6 @@ void D3D_Renderer_Z::Wait(uint32_t milliseconds)
 // built-in primitives and the shader variant table own. Creation and Close call them in their
 // fixed order; each is completed where its objects are built.
 
-void D3D_Renderer_Z::CreateScreenTargets()
-{
-    capabilities.screenTargetsReady = 1;
-}
-
 void D3D_Renderer_Z::CreateScreenFont()
 {
 }
@@ -99,6 +96,15 @@ void D3D_Renderer_Z::BuildBuiltinPrimitives()
 
 void D3D_Renderer_Z::InitShaderVariantTable()
 {
+    BuildShaderVariantTable(*this);
+    SetCompileProgressUnlocked(0.0f);
+    // The one query serves as the probe too: a device that cannot make it has no occlusion queries,
+    // whatever the reason, so the flag never promises a query that does not exist.
+    capabilities.occlusionQueries = 0;
+    if (device != nullptr && device->CreateQuery(host::GfxQueryType::Occlusion, occlusionQuery) == host::GfxResult::Ok)
+        capabilities.occlusionQueries = 1;
+    else
+        occlusionQuery.reset();
 }
 
 void D3D_Renderer_Z::ApplyWindowMode()
@@ -131,15 +137,10 @@ void D3D_Renderer_Z::ReleaseImmediateRings()
 {
 }
 
-void D3D_Renderer_Z::ReleaseDeviceTextures()
-{
-    const std::lock_guard<std::mutex> lock(rendererLock);
-    for (SamplerStageCache& stage : samplerStages)
-        stage.texture = nullptr;
-}
-
 void D3D_Renderer_Z::ReleaseShaderObjects()
 {
+    occlusionQuery.reset();
+    shaderSets.Clear();
     vertexDecls.ReleaseAll();
     shaders.ReleaseAll();
 }

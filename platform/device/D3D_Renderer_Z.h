@@ -6,9 +6,11 @@
 #include "platform/device/BufferWrapperPool.h"
 #include "platform/device/D3DTnL_IndexBuffer_Z.h"
 #include "platform/device/D3DTnL_VertexBuffer_Z.h"
+#include "platform/device/DeviceTextureTable.h"
 #include "platform/device/PacketManager.h"
 #include "platform/device/ShaderProfile.h"
 #include "platform/device/ShaderRegistry.h"
+#include "platform/device/ShaderSetTree.h"
 #include "platform/device/VertexDeclRegistry.h"
 #include "platform/host/gfx/GfxAdapter.h"
 #include "platform/host/gfx/GfxDevice.h"
@@ -22,7 +24,33 @@
 #include <string>
 
 class AdapterSource;
+class Bitmap_Z;
 class Options;
+
+/// The render targets of the screen's size that the renderer makes after device creation and
+/// every reset, as texture table indices (-1: none), with the sizes they were made with.
+struct ScreenTargets {
+    static constexpr int kAdaptedLuminance = 6;     ///< one per viewport
+    static constexpr int kMeasureLuminance = 8;     ///< 128 down to 1
+    static constexpr int kGlow = 4;
+    int32_t sceneColour = -1;
+    int32_t screenCopy = -1;
+    int32_t shrunkCopy = -1;
+    int32_t motionBlur[2] = {-1, -1};
+    uint8_t motionBlurIndex = 0;        ///< which motion-blur target is written next
+    int32_t sceneCopy128 = -1;
+    int32_t adaptedLuminance[kAdaptedLuminance] = {-1, -1, -1, -1, -1, -1};
+    int32_t measureLuminance[kMeasureLuminance] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t glow[kGlow] = {-1, -1, -1, -1};
+    int32_t roundedWidth = 0;           ///< the screen size rounded down to a multiple of 8
+    int32_t roundedHeight = 0;
+    int32_t shrunkWidth = 0;            ///< the rounded size over 4 with high dynamic range, else over 2
+    int32_t shrunkHeight = 0;
+    float shadowMapSettings[4] = {};    ///< the exponential shadow map's settings ("gESMSettings")
+    host::GfxSurface* deviceDepth = nullptr;    ///< the device's own depth surface
+    int32_t overrideTarget = -1;        ///< set by the frame execution; wins over the viewport target
+    int32_t viewportTarget = -1;
+};
 
 /// What the device renderer's capability checks opened, one byte each (Direct3D's names).
 struct DeviceCapabilities {
@@ -92,6 +120,11 @@ public:
         std::function<void(uint32_t milliseconds)> wait;    ///< null: the thread sleeps
         std::function<void()> applyWindowMode;      ///< the window's size and mode; null: none
         const char* applicationTitle = "";          ///< caption of the video-mode message
+        /// The system data's resident default bitmap, bound in place of a missing or streaming
+        /// one; null: none (such a binding binds no texture).
+        std::function<Bitmap_Z*()> defaultBitmap;
+        /// Ends the process after a fatal screen-target failure; null: the process exits at once.
+        std::function<void(int exitCode)> exitProcess;
         std::string shaderFolder;                   ///< the shader sources ("<data root>/Shaders/")
         std::string shaderCacheFolder;              ///< shader cache files; empty: none written
     };
@@ -196,6 +229,64 @@ public:
     bool IsStreamKnown(int slot) const { return streamSlots[slot].known; }
     const IndexBuffer_Z* GetCurrentIndexBuffer() const { return currentIndexBuffer; }
 
+    // Device textures, render targets, screen copies and the back-buffer grab
+    // (D3D_Renderer_Z_Textures.cpp, D3D_Renderer_Z_Targets.cpp).
+    /// A one-level render-target texture in a new table entry without owner; -1 when refused.
+    int32_t CreateTargetTexture(uint32_t width, uint32_t height, host::GfxFormat format);
+    /// The bitmap's texture (pool Default for render targets), its pixels uploaded when managed;
+    /// the bitmap keeps the new index. -1, the bitmap unchanged, for formats without a device
+    /// texture and when the device refuses it. Takes the renderer lock.
+    int32_t CreateBitmapTexture(uint32_t usage, Bitmap_Z& bitmap, host::GfxPool pool);
+    /// A depth-stencil surface for a BM_D24X8 bitmap; -1 for other formats or when refused.
+    int32_t CreateDepthTarget(Bitmap_Z& bitmap);
+    /// Releases the entry's texture and surface and frees the index; nothing for -1. The owner's
+    /// index is left to the caller.
+    void ReleaseTexture(int32_t textureIndex) override;
+    /// Every texel of every level of the entry's texture := the colour (red, green, blue, alpha).
+    void FillTexture(int32_t index, const float (&colour)[4]);
+    /// Copies rowCount packed rows of rowBytes into level 0 of the bitmap's texture at its pitch.
+    void UpdateTextureRows(const Bitmap_Z& bitmap, const uint8_t* source, uint32_t rowCount, uint32_t rowBytes);
+    host::GfxTexture* GetTexture(int32_t index);
+    host::GfxSurface* GetTextureSurface(int32_t index);
+    host::GfxTexture* GetBitmapTexture(const Bitmap_Z& bitmap);
+    /// Binds the bitmap (the default bitmap while it is missing or streaming), uploading it first
+    /// when it has no texture, with its level-of-detail bias. The stage's record, or null when
+    /// nothing could be bound and the stage had no texture.
+    SamplerStageCache* BindBitmap(uint32_t stage, Bitmap_Z* bitmap);
+    using Renderer_Z::BindTexture;
+    /// The entry's texture (none for -1) on the stage; sent only on change.
+    void BindTexture(uint32_t stage, int32_t index);
+    void SetSamplerStateCached(uint32_t stage, host::GfxSamplerState state, uint32_t value);
+    void SetLinearFilters();
+    void SetPointFilters();
+    /// Level 0 (of the cube face when face >= 0) of the entry's texture becomes render target
+    /// number renderTarget; nothing for -1.
+    void BindTargetTexture(int32_t index, int32_t face, uint32_t renderTarget);
+    /// Target 0 := the override target, else the viewport target, else the back buffer; target 1 := none.
+    void BindDefaultTargets();
+    void BindViewportTarget();
+    /// Copies the back buffer into *pixels (allocated with malloc when null; the caller frees it):
+    /// packed rows, top first or bottom first, 4 bytes a pixel for 32-bit formats, else 3.
+    bool GrabBackBuffer(uint8_t** pixels, uint32_t& width, uint32_t& height, uint8_t& depth, bool bottomUp);
+    Material_Z* GetShadowSliceMaterial(int32_t slice) override;
+    Bitmap_Z* GetShadowSliceZBuffer(int32_t slice) override;
+    /// The shadow slice target: S x 4S, S = 2048 with "-HS" on the command line, else 1024.
+    Bitmap_Z* GetShadowTarget(int32_t slice) override;
+    Bitmap_Z* GetCubeMapZBuffer(int32_t face) override;
+    Bitmap_Z* GetCubeMapBitmap() override;
+    Material_Z* GetCubeMapMaterial() override;
+    Bitmap_Z* GetGBufferBitmap() override;
+    Material_Z* GetGBufferMaterial() override;
+    Bitmap_Z* GetZBufferBitmap() override;
+    Material_Z* GetZBufferMaterial() override;
+    Bitmap_Z* GetLightBufferBitmap() override;
+    Material_Z* GetLightBufferMaterial() override;
+    /// The index-th of the six rendered bitmaps, or null.
+    Bitmap_Z* GetRenderedBitmap(int32_t index);
+    const DeviceTextureTable& GetTextureTable() const { return textureTable; }
+    const ScreenTargets& GetScreenTargets() const { return screenTargets; }
+    ScreenTargets& GetScreenTargets() { return screenTargets; }
+    float lodBiasOffset = -1.0f;        ///< added to every bitmap's level-of-detail bias
     // Shader programs and vertex declarations (D3D_Renderer_Z_Shaders.cpp). Flag strings as
     // NormalizeShaderFlags takes them ("bEnvmap+bSpecular", "-bSpecular", "bCompil").
     PShaderDecl_Z* DeclarePixelShader(const char* source, const char* entryPoint,
@@ -234,6 +325,16 @@ public:
     const PacketStateBlock& GetPacketTemplate() const { return drawState.packets; }
     const PacketStateBlock& GetAppliedPackets() const { return appliedPackets; }
 
+    // The shader set tree and the variant table that fills it (ShaderVariantTable.cpp).
+    /// Builds the whole table into an empty tree, then sets the compile progress to 0 and makes the
+    /// occlusion query when the device offers one (the occlusion-query capability says so).
+    void InitShaderVariantTable();
+    /// Destroys every shader object: the occlusion query, the set tree, the vertex declarations and
+    /// the programs. The next InitShaderVariantTable declares everything anew.
+    void ReleaseShaderObjects();
+    ShaderSetTree& GetShaderSets() { return shaderSets; }
+    host::GfxQuery* GetOcclusionQuery() const { return occlusionQuery.get(); }
+
     DeviceCapabilities capabilities;
     uint32_t textureQuality = 0;        ///< "VideoTextureQuality" (0 to 2)
 
@@ -258,7 +359,6 @@ private:
     void CreateScreenFont();
     void CreateImmediateRings();
     void BuildBuiltinPrimitives();
-    void InitShaderVariantTable();
     void ApplyWindowMode();
     void ApplyStateBits(uint16_t bits);
     void ResetRecordTemplates();
@@ -266,9 +366,14 @@ private:
     void ReleaseShaderCaches();
     void ReleaseImmediateRings();
     void ReleaseDeviceTextures();
-    void ReleaseShaderObjects();
 
     void ResetSamplerStages();
+    void ForgetScreenTargets();
+    bool MakeScreenTarget(int32_t& index, uint32_t width, uint32_t height, host::GfxFormat format, const char* name);
+    bool FailScreenTarget(const char* name);
+    void ReleaseEntry(DeviceTextureEntry& entry);
+    void MakeNamedTarget(Bitmap_Z& bitmap, uint8_t format, int32_t width, int32_t height, uint16_t kind,
+                         bool releaseOld);
     void MakeQuadRing(QuadRingBuffers& ring, uint32_t vertexBytes);
     void ReleaseQuadRing(QuadRingBuffers& ring);
     void FillQuadIndices(IndexBuffer_Z& buffer);
@@ -312,9 +417,13 @@ private:
     /// Guards the texture table, the packet pools' reset and the shader lists (loader and
     /// shader-compilation threads beside the main thread).
     std::mutex rendererLock;
+    DeviceTextureTable textureTable;
+    ScreenTargets screenTargets;
     /// After the device: destroyed first, so their device objects go back to a live device.
     ShaderRegistry shaders;
     VertexDeclRegistry vertexDecls;
+    ShaderSetTree shaderSets;
+    std::unique_ptr<host::GfxQuery> occlusionQuery;
 
     // Render packets.
     void BindPacketStream(uint32_t stream, VertexBuffer_Z* buffer, uint32_t stride);

@@ -196,6 +196,7 @@ bool D3D_Renderer_Z::MinimizePoolBuffer()
 {
     Renderer_Z::MinimizePoolBuffer();
     const std::lock_guard<std::mutex> lock(rendererLock);
+    textureTable.Minimize();
     for (QuadRingBuffers* ring : {&secondRing, &particleRing})
         for (auto& list : ring->lists)
             list.ShrinkToFit();

@@ -68,6 +68,9 @@ public:
 
     /// True when the last load had to compile its source.
     bool CompiledFromSource() const { return compiledFromSource.load(); }
+    /// Entries and slots of the declaration tables; both 0 once the variant table has been built.
+    uint32_t PixelTableSlots() const { return pixelTable.GetCount() + pixelTable.GetCapacity(); }
+    uint32_t VertexTableSlots() const { return vertexTable.GetCount() + vertexTable.GetCapacity(); }
     uint32_t PixelCount() const { return pixels.Count(); }
     uint32_t VertexCount() const { return vertices.Count(); }
     PShaderDecl_Z& PixelAt(uint32_t index) { return pixels[index]; }

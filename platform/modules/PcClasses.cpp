@@ -1,5 +1,6 @@
 #include "platform/modules/PcClasses.h"
 
+#include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Lod_Z.h"
 #include "engine/geometry/MeshData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
@@ -16,9 +17,11 @@
 void RegisterPcClasses(ClassManager_Z& classes)
 {
     // The record order is observable (class indices), so it stays fixed. Still to come at their
-    // places: Skin_Z and Skel_Z after Material_Z; LodData_Z, RotShape_Z and RotShapeData_Z
+    // places: Skin_Z's factory; LodData_Z, RotShape_Z and RotShapeData_Z
     // between Lod_Z and Sound_Z; HField_Z, Flare_Z and FlareData_Z after Warp_Z; MovieManipulator_Z last.
     classes.RegisterClass("BaseObject_Z", "Material_Z", &Construct<Material_Z>);
+    classes.RegisterClass("Points_Z", "Skin_Z", nullptr);
+    classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<Skel_Z>);
     classes.RegisterClass("Points_Z", "Mesh_Z", &Construct<MeshPc_Z>);
     classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshData_Z>);
     classes.RegisterClass("Object_Z", "Lod_Z", &Construct<Lod_Z>);

@@ -1,10 +1,13 @@
 #include "platform/modules/PlatformModules.h"
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/main/EngineStartup.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/RenderFeatureMasks.h"
+#include "engine/scene/Bitmap_Z.h"
+#include "engine/world/SystemDatas_Z.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/DeviceEnvironment.h"
 #include "platform/device/GlAdapterSource.h"
@@ -101,7 +104,15 @@ void PlatformModules::CreateRenderer(const VideoSettings& settings)
     }
     D3D_Renderer_Z* renderer = makeRenderer();
     gData.renderer = renderer;
-    renderer->SetEnvironment(MakeDeviceEnvironment(globals, ChooseAdapterSource()));
+    D3D_Renderer_Z::Environment env = MakeDeviceEnvironment(globals, ChooseAdapterSource());
+    // The white texture is the system data's resident default: it stands in for a missing bitmap.
+    env.defaultBitmap = [] {
+        const SystemDatas_Z* system = gData.systemDatas;
+        return system && gData.classManager
+                   ? dynamic_cast<Bitmap_Z*>(gData.classManager->Resolve(system->WhiteTexture))
+                   : nullptr;
+    };
+    renderer->SetEnvironment(env);
     if (!renderer->CreateDevice(settings.width, settings.height, settings.adapter, true))
         FatalStartupError("D3D_Renderer_Z");
 }

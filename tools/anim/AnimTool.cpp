@@ -9,8 +9,14 @@
 #include "engine/kernel/Globals.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "tools/bigfile/BigFileWriter.h"
+#include "tools/anim/NodeAnimSampler.h"
+#include "tools/payloads/MaterialAnimText.h"
+#include "tools/payloads/NodeAnimText.h"
+#include "tools/payloads/PayloadTextLine.h"
+#include "tools/payloads/SkelAnimText.h"
 #include "tools/payloads/SkelText.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +26,12 @@
 namespace {
 
 constexpr const char* kAnimToolHelp =
-    "animtool build SKELETON.txt OUT.DPC   write a big file holding the skeleton described by the text\n"
+    "animtool build TEXT OUT.DPC           write a big file holding the skeleton, node animation,\n"
+    "                                      skeletal animation or material animation that the text\n"
+    "                                      describes (its first keyword: skeleton, nodeanim,\n"
+    "                                      animation or materialanim)\n"
+    "animtool sample NODEANIM.txt T...     the node animation's target state (position, rotation,\n"
+    "                                      scale, colours) at each time T in seconds\n"
     "animtool dump FILE.DPC                list every skeleton of a big file: bones by slot with flags\n"
     "                                      and world matrices, parts, materials, morphs and shapes\n"
     "animtool --help                       this text\n";
@@ -67,25 +78,80 @@ bool WriteAnimToolFile(const std::string& path, const std::vector<uint8_t>& byte
     return true;
 }
 
-int BuildSkeletonFile(const std::string& textPath, const std::string& outPath, std::string& out, std::string& error)
+/// The first keyword of a payload text, which names its kind.
+std::string FirstAnimTextWord(std::string_view text)
+{
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::vector<std::string> words = SplitPayloadTextLine(text.substr(start, end - start));
+        if (!words.empty())
+            return words[0];
+        start = end + 1;
+    }
+    return {};
+}
+
+/// The text's one object: class, name and payload bytes; false with error when it does not parse.
+bool WriteAnimTextObject(std::string_view text, BigFileManifest::Object& object, std::string& summary,
+                         std::string& error)
+{
+    const std::string kind = FirstAnimTextWord(text);
+    ByteWriter payload(object.payload);
+    if (kind == "skeleton") {
+        SkelText skeleton;
+        if (!SkelText::Parse(text, skeleton, error))
+            return false;
+        object.className = "Skel_Z";
+        object.name = skeleton.name;
+        SkelLoad_Z::Write(payload, skeleton.payload);
+        summary = "skeleton " + skeleton.name + ", " + std::to_string(skeleton.payload.bones.size()) + " bones";
+    } else if (kind == "nodeanim") {
+        NodeAnimText animation;
+        if (!NodeAnimText::Parse(text, animation, error))
+            return false;
+        object.className = "AnimFrame_Z";
+        object.name = animation.name;
+        AnimFrame_Z::WritePayload(payload, animation.payload);
+        summary = "node animation " + animation.name;
+    } else if (kind == "animation") {
+        SkelAnimText animation;
+        if (!SkelAnimText::Parse(text, animation, error))
+            return false;
+        object.className = "Animation_Z";
+        object.name = animation.name;
+        Animation_Z::WritePayload(payload, animation.payload);
+        summary = "animation " + animation.name + ", " + std::to_string(animation.payload.boneTracks.size()) + " bone tracks";
+    } else if (kind == "materialanim") {
+        MaterialAnimText animation;
+        if (!MaterialAnimText::Parse(text, animation, error))
+            return false;
+        object.className = "MaterialAnim_Z";
+        object.name = animation.name;
+        MaterialAnim_Z::WritePayload(payload, animation.payload);
+        summary = "material animation " + animation.name;
+    } else {
+        error = ">? the text starts with no skeleton, nodeanim, animation or materialanim line";
+        return false;
+    }
+    ByteWriter key(object.key);
+    key.WriteU32(NameKeyOf(object.name.c_str()));
+    return true;
+}
+
+int BuildAnimTextFile(const std::string& textPath, const std::string& outPath, std::string& out, std::string& error)
 {
     std::vector<uint8_t> text;
     if (!ReadAnimToolFile(textPath, text, error))
         return 1;
-    SkelText skeleton;
+    BigFileManifest manifest;
+    BigFileManifest::Object& object = manifest.blocks.emplace_back().objects.emplace_back();
+    std::string summary;
     std::string parseError;
-    if (!SkelText::Parse(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), skeleton, parseError)) {
+    if (!WriteAnimTextObject(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), object,
+                             summary, parseError)) {
         error = parseError + " (" + textPath + ")\n";
         return 1;
     }
-    BigFileManifest manifest;
-    BigFileManifest::Object& object = manifest.blocks.emplace_back().objects.emplace_back();
-    object.className = "Skel_Z";
-    object.name = skeleton.name;
-    ByteWriter key(object.key);
-    key.WriteU32(NameKeyOf(skeleton.name.c_str()));
-    ByteWriter payload(object.payload);
-    SkelLoad_Z::Write(payload, skeleton.payload);
     std::vector<uint8_t> bytes;
     std::string writeError;
     if (!BigFileWriter::Write(manifest, bytes, writeError)) {
@@ -94,7 +160,7 @@ int BuildSkeletonFile(const std::string& textPath, const std::string& outPath, s
     }
     if (!WriteAnimToolFile(outPath, bytes, error))
         return 1;
-    AppendF(out, "%s: skeleton %s, %zu bones\n", outPath.c_str(), skeleton.name.c_str(), skeleton.payload.bones.size());
+    AppendF(out, "%s: %s\n", outPath.c_str(), summary.c_str());
     return 0;
 }
 
@@ -210,7 +276,9 @@ int DumpSkeletonFile(const std::string& path, std::string& out, std::string& err
 int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::string& error)
 {
     if (words.size() == 3 && words[0] == "build")
-        return BuildSkeletonFile(words[1], words[2], out, error);
+        return BuildAnimTextFile(words[1], words[2], out, error);
+    if (words.size() >= 3 && words[0] == "sample")
+        return SampleNodeAnimFile(words, out, error);
     if (words.size() == 2 && words[0] == "dump")
         return DumpSkeletonFile(words[1], out, error);
     if (words.size() == 1 && words[0] == "--help") {

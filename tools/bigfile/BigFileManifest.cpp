@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "tools/bigfile/BitmapDirective.h"
 #include "tools/bigfile/SoundDirective.h"
 
 #include <algorithm>
@@ -219,12 +220,15 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 what = "an object before the first block";
             else
                 parsed.blocks.back().objects.push_back(Object{words[1], words[2], words.size() == 4, {}, {}});
-        } else if (words[0] == "sound") {
+        } else if (words[0] == "sound" || words[0] == "bitmap") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
-                what = "\"sound\" before the first object";
+                what = "\"" + words[0] + "\" before the first object";
             } else {
                 Object& object = parsed.blocks.back().objects.back();
-                AppendSoundDirective(words, object.name, fileFolder, object.key, object.payload, what);
+                if (words[0] == "sound")
+                    AppendSoundDirective(words, object.name, fileFolder, object.key, object.payload, what);
+                else
+                    AppendBitmapDirective(words, object.name, fileFolder, object.key, object.payload, what);
             }
         } else if ((words[0] == "key" || words[0] == "data") && words.size() >= 2) {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {

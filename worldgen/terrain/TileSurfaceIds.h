@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /// The ids of the surfaces a form built for one tile: a small pooled list with 16-bit links whose

@@ -510,7 +510,7 @@ GfxResult NullDevice::GetQueryData(GfxQuery& query, uint32_t& samples, bool flus
 
 void NullDevice::SurfaceUnlocked(GfxSurface& surface)
 {
-    recorder.Record("Upload %s", SurfaceName(&surface).c_str());
+    recorder.Record("Upload %s %ux%u", SurfaceName(&surface).c_str(), surface.Desc().width, surface.Desc().height);
 }
 
 void NullDevice::BufferUnlocked(GfxBuffer& buffer, uint32_t offset, uint32_t size)

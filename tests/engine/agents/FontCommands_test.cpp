@@ -7,8 +7,10 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/StreamManager_Z.h"
 #include "engine/scene/BigFileCommands.h"
+#include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/Material_Z.h"
 #include "engine/scene/StreamFile_Z.h"
 #include "engine/text/Fonts_Z.h"
 #include "engine/text/Txt_Z.h"
@@ -121,6 +123,8 @@ protected:
         classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
         classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
         classes->RegisterClass("ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
         classes->RegisterClass("BaseObject_Z", "Manipulator_Z", nullptr);
         classes->RegisterClass("Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>);
         classes->RegisterClass("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);
@@ -156,6 +160,14 @@ TEST_F(SampleFontTest, FontScriptLoadsTheSampleFontAndListsIt)
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(systemDatas->FindFont(NameKeyOf("DB:>SAMPLE.TFONT")), 0);
     EXPECT_EQ(font->GetTextWidth("LAP 3", 0.0f, 0.0f), 3 * 12 + 6 + 10);
-    // The page's material is not in the sample data yet: its entry links to the null handle.
-    EXPECT_EQ(font->GetPageEntry(0), 0u);
+    // The page's material and its bitmap come with the font.
+    const auto* material = dynamic_cast<const Material_Z*>(Handle_Z(font->GetPageEntry(0)).Get());
+    ASSERT_NE(material, nullptr);
+    const Bitmap_Z* page = material->GetLayerBitmap(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->width, 256);
+    EXPECT_EQ(page->height, 128);
+    EXPECT_EQ(page->format, BitmapFormat::BM_4444);
+    ASSERT_EQ(page->GetDataBytes(), 256u * 128u * 2u);
+    EXPECT_EQ(page->GetData()[0] | page->GetData()[1] << 8, 0xFFFF);
 }

@@ -1,5 +1,7 @@
 #include "tests/engine/anim/AnimFixture.h"
 
+#include "engine/anim/AnimTracks.h"
+
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/scene/ObjectThrow_Z.h"
 #include "engine/scene/Object_Z.h"
@@ -131,6 +133,39 @@ TEST_F(SkelPartsTest, MaterialsTakeTheirPartNameSlots)
     ASSERT_EQ(skel.materials.GetCount(), animations.PartNames().GetCount());
     EXPECT_FALSE(skel.materials[5].IsNull());
     EXPECT_TRUE(skel.materials[0].IsNull());
+}
+
+TEST_F(SkelPartsTest, PartAndMorphTracksDriveTheSkeleton)
+{
+    SkelPayload payload = MakeSkelPayload({{"HIPS", -1}, {"TETE", 0}});
+    payload.morphKeys = {NameKeyOf("SMILE")};
+    LoadWithParts({"BODY"}, std::move(payload));
+    AnimationPools pools;
+    FixedScalarKey key{0.0f, 0, 0, 0, 0};
+    pools.part.flags = kKeyTrackStep;
+    pools.part.keys.Add(key);                       // 0: hidden from 0 s
+    key.time = 1.0f;
+    KeyTrack_SetFixedValue(key, 1.0f);
+    pools.part.keys.Add(key);                       // shown from 1 s
+    KeyTrack_SetFixedValue(key, 0.25f);
+    pools.morph.keys.Add(key);
+    const PartTrack part{NameKeyOf("BODY"), -1, {0, 2}};
+    uint16_t cursor = 1;
+    PartTrack_Apply(0.5f, part, pools, cursor, skel);
+    EXPECT_TRUE(skel.IsPartHidden(NameKeyOf("BODY")));
+    PartTrack_Apply(1.5f, part, pools, cursor, skel);
+    EXPECT_FALSE(skel.IsPartHidden(NameKeyOf("BODY")));
+    skel.HidePart(0, true);
+    PartTrack_ApplyLast(part, pools, skel);
+    EXPECT_TRUE(skel.IsPartHidden(NameKeyOf("BODY"))) << "a locked part stays hidden";
+
+    const int32_t smile = animations.MorphNames().Find(NameKeyOf("SMILE"));
+    const MorphTrack morph{NameKeyOf("SMILE"), static_cast<int16_t>(smile), {0, 1}};
+    uint16_t morphCursor = 1;
+    MorphTrack_Apply(3.0f, morph, pools, morphCursor, skel);
+    EXPECT_FLOAT_EQ(skel.GetMorphWeight(smile).weight, 0.25f);
+    const MorphTrack absent{NameKeyOf("FROWN"), 40, {0, 1}};
+    MorphTrack_Apply(3.0f, absent, pools, morphCursor, skel);  // no such morph: nothing
 }
 
 } // namespace

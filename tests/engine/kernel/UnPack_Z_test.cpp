@@ -227,3 +227,64 @@ TEST(LzUnpack, WideCopiesRepeatEveryPattern)
         }
     }
 }
+
+namespace {
+
+// Mode-0 groups far into the output (behind 16,500 literals): items picked at random, literal runs
+// of every length between matches reaching 1 to 16 bytes back, overlapping or not.
+std::vector<uint8_t> NearMatchBlock(uint32_t seed)
+{
+    std::vector<uint8_t> groups;
+    uint32_t unpacked = 0;
+    for (int g = 0; g < 550; ++g) {
+        groups.insert(groups.end(), {0, 0, 0, 0});
+        for (int i = 0; i < 30; ++i)
+            groups.push_back(static_cast<uint8_t>(g * 31 + i * 7));
+        unpacked += 30;
+    }
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int g = 0; g < 400; ++g) {
+        // Denser or sparser flags from group to group.
+        const uint32_t flags = (next() & next() & ~3u) | ((g % 3 == 0) ? next() & ~3u : 0);
+        groups.insert(groups.end(), {static_cast<uint8_t>(flags >> 24), static_cast<uint8_t>(flags >> 16),
+                                     static_cast<uint8_t>(flags >> 8), static_cast<uint8_t>(flags)});
+        for (int i = 0; i < 30; ++i) {
+            if (!(flags & (0x80000000u >> i))) {
+                groups.push_back(static_cast<uint8_t>(next()));
+                ++unpacked;
+                continue;
+            }
+            const uint32_t length = 3 + next() % 4;
+            const uint32_t code = (length - 3) << 14 | (next() % 16);
+            groups.insert(groups.end(), {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)});
+            unpacked += length;
+        }
+    }
+    return Block(unpacked, groups);
+}
+
+} // namespace
+
+// Far into the output, short matches take the bytes just written from a register instead of memory:
+// every mix of literal runs and near matches gives the bytes of the plain decoding.
+TEST(LzUnpack, NearMatchesFarIntoTheOutput)
+{
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const std::vector<uint8_t> block = NearMatchBlock(seed);
+        const std::vector<uint8_t> expected = ReferenceDecode(block);
+
+        std::vector<uint8_t> exact(expected.size());
+        ASSERT_EQ(UnPack_Z::Decode(block.data(), block.size(), exact.data(), static_cast<uint32_t>(exact.size())),
+                  LzStatus::Ok);
+        EXPECT_TRUE(exact == expected);
+
+        UnPack_Z unpack;
+        ASSERT_EQ(unpack.Unpack(block.data(), block.size()), LzStatus::Ok);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), unpack.Buffer()));
+    }
+}

@@ -117,6 +117,9 @@ TEST_F(EngineStartup, EngineClassesKeepTheirRegistrationOrder)
     EXPECT_LT(road, manipulator);
     EXPECT_LT(manipulator, interpreter);
     EXPECT_TRUE(classes.GetClass(classes.FindClassIndex(NameKeyOf("Animation_Z")))->flags & ClassManager_Z::kClassAnimation);
+    const int32_t skel = classes.FindClassIndex(NameKeyOf("Skel_Z"));
+    ASSERT_GE(skel, 0);
+    EXPECT_NE(classes.GetClass(skel)->factory, nullptr) << "skeletons load from big files";
 }
 
 TEST_F(EngineStartup, APlatformRendererGetsNoSecondInitButStillOneViewport)

@@ -30,6 +30,7 @@
 #include "engine/world/WorldRef_Z.h"
 #include "engine/world/World_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "engine/world/AnimFrame_Z.h"
 #include "tests/engine/world/SampleDataFixture.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
@@ -181,4 +182,21 @@ TEST_F(SampleLevelTest, EachLibraryAndWorldCommandGivesItsAnswer)
     EXPECT_EQ(worlds.GetSlotCount(), 1);
     EXPECT_EQ(Find<Node_Z>("MOVER_NODE")->worldIndex, 0);
     EXPECT_EQ(data->worldLibraries.GetCount(), 1u);
+}
+
+TEST_F(SampleLevelTest, TheSampleWorldsDoorSwingsWithTheWorld)
+{
+    ASSERT_TRUE(console.Run("SouRCe DB:\\SampleLevel.tsc"));
+    Frames(40);
+    World_Z* world = Find<World_Z>("SampleWorld");
+    ASSERT_NE(world, nullptr);
+    const auto* door = Find<AnimFrame_Z>("DOOR_ANIM");
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(World_FindNodeAnim(*world, door->GetHandle()));
+    Node_Z* prop = Find<Node_Z>("PROP_NODE");
+    for (int frame = 0; frame < 60; ++frame)
+        world->Update(1.0f / 60.0f);
+    EXPECT_NEAR(door->data.time, 1.0f, 1e-3f);
+    EXPECT_GT(prop->localRotation.y, 0.3f) << "half-way open after a second";
+    EXPECT_FLOAT_EQ(prop->localPosition.x, 150.0f) << "the door turns in place";
 }

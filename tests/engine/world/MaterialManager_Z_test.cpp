@@ -46,7 +46,7 @@ TEST_F(MaterialTest, ASecondAnimationOfOneMaterialIsIgnored)
 
 TEST_F(MaterialTest, AdvanceAndResetDriveThePlayingAnimations)
 {
-    MaterialAnim_Z& looping = MakeAnimation(10, MakeMaterial(1).GetHandle(), MaterialAnim_Z::kFlagLoop | 0x80);
+    MaterialAnim_Z& looping = MakeAnimation(10, MakeMaterial(1).GetHandle(), MaterialAnim_Z::kFlagAutoStart | 0x80);
     looping.length = 2.0f;
     MaterialAnim_Z& still = MakeAnimation(11, MakeMaterial(2).GetHandle(), 0);
     still.length = 2.0f;
@@ -54,7 +54,7 @@ TEST_F(MaterialTest, AdvanceAndResetDriveThePlayingAnimations)
     materials.AddAnimation(still.GetHandle());
 
     materials.ResetAnimations();
-    EXPECT_EQ(looping.flags, MaterialAnim_Z::kFlagLoop | MaterialAnim_Z::kFlagPlaying);
+    EXPECT_EQ(looping.flags, MaterialAnim_Z::kFlagAutoStart | MaterialAnim_Z::kFlagPlaying);
     EXPECT_EQ(still.flags, 0);
     materials.Advance(2.5f);
     EXPECT_FLOAT_EQ(looping.time, 0.5f);

@@ -18,6 +18,7 @@
 #include "engine/world/GameObj_Z.h"
 #include "engine/world/LightData_Z.h"
 #include "engine/world/MaterialObj_Z.h"
+#include "engine/world/AnimFrame_Z.h"
 #include "engine/world/WorldRef_Z.h"
 #include "engine/world/World_Z.h"
 #include "tests/support/FakeFileSystem.h"
@@ -79,6 +80,7 @@ protected:
         classes.RegisterClass("ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>);
         classes.RegisterClass("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
         classes.RegisterClass("ResourceObject_Z", "LightData_Z", &Construct<LightData_Z>);
+        classes.RegisterClass("ResourceObject_Z", "AnimFrame_Z", &Construct<AnimFrame_Z>);
         classes.RegisterClass("BaseObject_Z", "Manipulator_Z", nullptr);
         classes.RegisterClass("Manipulator_Z", "StreamFile_Z", &Construct<StreamFile_Z>);
         classes.RegisterClass("Manipulator_Z", "ConsoleInterp_Z", &Construct<ConsoleInterp_Z>);

@@ -198,7 +198,8 @@ TEST_F(GameRegistryTest, CreatorsSetTheDefaultsThatLaterPartsRead)
     const uint8_t expectedFlags[12] = {0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 1, 0};
     for (const MissionKindOptions& options : missions->kindOptions) {
         EXPECT_EQ(options.displayFlags, 0u);
-        EXPECT_EQ(options.priority, 1);
+        // Creation runs the manager's Init, which lowers kind 0's priority alone.
+        EXPECT_EQ(options.priority, &options == &missions->kindOptions[0] ? 0 : 1);
         for (int i = 0; i < MissionKindOptions::kFlagCount; ++i)
             EXPECT_EQ(options.flags[i], expectedFlags[i]) << "flag " << i;
         EXPECT_EQ(options.spare, 0);

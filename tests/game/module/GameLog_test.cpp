@@ -16,7 +16,8 @@ TEST_F(GameLogTest, TheTextListsManagersOptionsLightsAndEachGamesManagers)
     Game_Z& game = MakeGame("TRACK");
     module->StartFlashLight(game.GetHandle(), {}, {1.0f, 1.0f, 1.0f}, 1.0f, 5.0f, 0, false);
     const std::string text = GameLogText(*module);
-    for (const char* line : {"  0 MemoryCardManager_C active\n", "  3 VibrationManager_C idle\n",
+    // Starting the game resets the options with their defaults, which switch vibration on.
+    for (const char* line : {"  0 MemoryCardManager_C active\n", "  3 VibrationManager_C active\n",
                              "  16 FakeShadows_G idle\n", "options music 8 sound 8 speech 8 voicechat 8 step 8\n",
                              "playtime 0 h 0.000 s\n", "flashlights 1 active 1\n", "player light off\n",
                              "game 0 TRACK managers", "  Game_SoundMgr idle\n", "  CareerModeManager_G idle\n"}) {

@@ -44,7 +44,8 @@ protected:
         return renderer->CreateDevice(width, height, 0, true);
     }
 
-    /// Creates at the options' resolution and checks the size, the viewport and the black frame.
+    /// Creates at the options' resolution and checks the size, the viewport and the frame that the
+    /// screen targets' creation clears last.
     void CheckCreatedAtTheOptionsSize(AdapterSource& adapters)
     {
         SetOptionsFile({{"VideoResolution", (24u << 16) | 40u}, {"VideoMultisample", 4}});
@@ -66,7 +67,7 @@ protected:
         const std::vector<uint32_t> pixels = ReadBackBuffer(device, 40, 24);
         ASSERT_EQ(pixels.size(), 40u * 24u);
         for (uint32_t pixel : pixels)
-            ASSERT_EQ(pixel, 0xFF000000u);
+            ASSERT_EQ(pixel, 0xFF800000u);
         VertexBuffer_Z* buffer = renderer->CreateVertexBuffer(64, 0x22);
         EXPECT_NE(static_cast<D3DTnL_VertexBuffer_Z*>(buffer)->Buffer(), nullptr);
         renderer->Close();
@@ -74,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(GlDeviceCreation, HeadlessDeviceIsMadeAtTheOptionsSizeAndClearedToOpaqueBlack)
+TEST_F(GlDeviceCreation, HeadlessDeviceIsMadeAtTheOptionsSizeAndClearedByTheScreenTargets)
 {
     GlAdapterSource adapters(nullptr);
     std::unique_ptr<host::GfxAdapter> probe;
@@ -84,7 +85,7 @@ TEST_F(GlDeviceCreation, HeadlessDeviceIsMadeAtTheOptionsSizeAndClearedToOpaqueB
     CheckCreatedAtTheOptionsSize(adapters);
 }
 
-TEST_F(GlDeviceCreation, WindowDeviceIsMadeAtTheOptionsSizeAndClearedToOpaqueBlack)
+TEST_F(GlDeviceCreation, WindowDeviceIsMadeAtTheOptionsSizeAndClearedByTheScreenTargets)
 {
     if (!host::SdlWindow::DisplayAvailable())
         GTEST_SKIP() << "no display: the window's context cannot be tried";

@@ -144,13 +144,14 @@ TYPED_TEST_P(ShaderLoad, AMissingSourceFailsEveryProfile)
 TYPED_TEST_P(ShaderLoad, CompileAtOnceLoadsAtDeclaration)
 {
     D3D_Renderer_Z& r = *this->renderer;
+    const uint32_t declaredByTable = r.GetShaders().PixelCount();
     PShaderDecl_Z* program = r.DeclarePixelShader("mesh.phl", "ph_base", {"bCompil+bOmni"});
     ASSERT_NE(program, nullptr);
     EXPECT_TRUE(program->IsLoaded());
     EXPECT_STREQ(program->flagText, "bOmni#");
     EXPECT_EQ(r.DeclarePixelShader("nothere.phl", "ph_base", {"bCompil"}), nullptr);
-    ASSERT_EQ(r.GetShaders().PixelCount(), 2u);
-    EXPECT_TRUE(r.GetShaders().PixelAt(1).failed);
+    ASSERT_EQ(r.GetShaders().PixelCount(), declaredByTable + 2);
+    EXPECT_TRUE(r.GetShaders().PixelAt(declaredByTable + 1).failed);
 }
 
 TYPED_TEST_P(ShaderLoad, NoPartialPrecisionConcernsPixelProgramsOnly)

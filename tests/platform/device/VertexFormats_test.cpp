@@ -63,6 +63,7 @@ using VertexDeclarations = NullDeviceRendererTest;
 TEST_F(VertexDeclarations, OneEntryPerListKeepingTheFirstName)
 {
     ASSERT_TRUE(Create());
+    renderer->ReleaseShaderObjects();   // the variant table declared every list at creation
     VertexDeclRegistry::Entry* first = renderer->DeclareVertexDecl(VertexND_Z::GetDecl(), "VertexND_Z::GetDecl()");
     VertexDeclRegistry::Entry* again = renderer->DeclareVertexDecl(VertexND_Z::GetDecl(), "another name");
     ASSERT_NE(first, nullptr);
@@ -76,6 +77,8 @@ TEST_F(VertexDeclarations, OneEntryPerListKeepingTheFirstName)
 TEST_F(VertexDeclarations, EveryListBecomesADeviceDeclarationAndCloseReleasesThem)
 {
     ASSERT_TRUE(Create());
+    renderer->ReleaseShaderObjects();
+    const size_t madeByTable = LinesStarting("CreateVertexDecl #").size();
     for (const NamedVertexFormat& f : AllVertexFormats()) {
         VertexDeclRegistry::Entry* entry = renderer->DeclareVertexDecl(f.elements(), f.name);
         ASSERT_NE(entry, nullptr);
@@ -83,7 +86,7 @@ TEST_F(VertexDeclarations, EveryListBecomesADeviceDeclarationAndCloseReleasesThe
         EXPECT_EQ(entry->declaration->Elements().size(), VertexDeclElements(f.elements()).size()) << f.name;
     }
     EXPECT_EQ(renderer->GetVertexDecls().Count(), 32u);
-    EXPECT_EQ(LinesStarting("CreateVertexDecl #").size(), 32u);
+    EXPECT_EQ(LinesStarting("CreateVertexDecl #").size(), madeByTable + 32);
     const host::GfxVertexElement& water = renderer->GetVertexDecls().At(2).declaration->Elements()[5];
     EXPECT_EQ(water.stream, 1);
     EXPECT_EQ(water.usage, host::GfxDeclUsage::Position);
@@ -96,6 +99,7 @@ TEST_F(VertexDeclarations, EveryListBecomesADeviceDeclarationAndCloseReleasesThe
 TEST_F(VertexDeclarations, ARefusedDeclarationLeavesAnEntryWithoutOne)
 {
     ASSERT_TRUE(Create());
+    renderer->ReleaseShaderObjects();
     recorder.FailCall("CreateVertexDecl", host::GfxResult::OutOfMemory);
     VertexDeclRegistry::Entry* entry = renderer->DeclareVertexDecl(Vertex2D_Z::GetDecl(), "Vertex2D_Z::GetDecl()");
     ASSERT_NE(entry, nullptr);

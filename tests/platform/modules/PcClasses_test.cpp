@@ -14,7 +14,8 @@ TEST(PcClasses, TheResourceClassesAreRegisteredInTheirFixedOrderWithTheirParents
     classes.RegisterClass("ResourceObject_Z", "Bitmap_Z", nullptr);
     RegisterPcClasses(classes);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Material_Z", "BaseObject_Z"},  {"Mesh_Z", "Points_Z"},           {"MeshData_Z", "PointsData_Z"},
+        {"Material_Z", "BaseObject_Z"},  {"Skin_Z", "Points_Z"},           {"Skel_Z", "ObjectData_Z"},
+        {"Mesh_Z", "Points_Z"},           {"MeshData_Z", "PointsData_Z"},
         {"Lod_Z", "Object_Z"},           {"Sound_Z", "ResourceObject_Z"}, {"Surface_Z", "Points_Z"},       {"SurfaceDatas_Z", "PointsData_Z"}, {"Particles_Z", "Object_Z"},
         {"ParticlesData_Z", "ObjectData_Z"}, {"Warp_Z", "Object_Z"},       {"InGameObjects_Z", "Manipulator_Z"},
     };
@@ -23,7 +24,9 @@ TEST(PcClasses, TheResourceClassesAreRegisteredInTheirFixedOrderWithTheirParents
         const ClassManager_Z::ClassRecord* record = classes.GetClass(first + 1 + static_cast<int32_t>(i));
         EXPECT_EQ(record->name, expected[i].first);
         EXPECT_EQ(record->parentKey, NameKeyOf(expected[i].second.c_str())) << expected[i].first;
-        EXPECT_NE(record->factory, nullptr) << expected[i].first;
+        if (expected[i].first != "Skin_Z") {  // keeps its place until skins are built
+            EXPECT_NE(record->factory, nullptr) << expected[i].first;
+        }
     }
 }
 

@@ -32,7 +32,7 @@ TEST_F(NullDeviceTest, RecordsTheSceneCallByCall)
         ASSERT_EQ(scene.result, GfxResult::Ok) << scene.failedStep;
     }
     EXPECT_EQ(recorder.Text(), "CreateTexture #3 8x8 levels=1 usage=0 A8R8G8B8 Managed\n"
-                               "Upload #3/0\n"
+                               "Upload #3/0 8x8\n"
                                "CreateTexture #4 8x8 levels=1 usage=1 A8R8G8B8 Default\n"
                                "CreateVertexDecl #5 Position0:Float3@0+0 TexCoord0:Float2@0+12\n"
                                "CreateVertexBuffer #6 80 usage=8 Managed\n"

@@ -1,0 +1,132 @@
+#include "tools/bigfile/BigFileManifest.h"
+
+#include "engine/kernel/ByteReader.h"
+#include "engine/scene/Bitmap_Z.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The object's key and payload read back the way the loader reads them.
+void LoadBitmap(const BigFileManifest::Object& object, Bitmap_Z& bitmap)
+{
+    ByteReader key(object.key.data(), object.key.size());
+    ASSERT_TRUE(bitmap.ReadKey(key));
+    EXPECT_EQ(key.Remaining(), 0u);
+    ByteReader payload(object.payload.data(), object.payload.size());
+    ASSERT_TRUE(bitmap.Load(payload));
+    EXPECT_EQ(payload.Remaining(), 0u);
+}
+
+TEST(BigFileBitmapLine, WritesHeaderAndEveryLevelOfEveryFace)
+{
+    const std::string text = "block\n"
+                             "object Bitmap_Z FLAT\n    bitmap BM_8888 4 2 fill 1 0.5 0 1\n"
+                             "object Bitmap_Z CHECK\n    bitmap BM_888 8 8 mips 3 checker 2 1 1 1 1 0 0 0 1\n"
+                             "object Bitmap_Z SKY\n    bitmap BM_565 4 4 mips 2 cube gradient 0 0 0 1 1 1 1 1\n";
+    BigFileManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse(text, error)) << error;
+    const auto& objects = manifest.blocks[0].objects;
+
+    Bitmap_Z flat;
+    LoadBitmap(objects[0], flat);
+    EXPECT_EQ(flat.GetNameKey(), NameKeyOf("FLAT"));
+    EXPECT_EQ(flat.format, BitmapFormat::BM_8888);
+    EXPECT_EQ(flat.GetDataBytes(), 32u);
+    BitmapColor c;
+    EXPECT_TRUE(flat.GetPixel(3, 1, c));
+    EXPECT_FLOAT_EQ(c.red, 1.0f);
+    EXPECT_NEAR(c.green, 0.5f, 0.01f);
+
+    Bitmap_Z check;
+    LoadBitmap(objects[1], check);
+    EXPECT_EQ(check.mipCount, 3);
+    EXPECT_EQ(check.GetDataBytes(), 192u + 48u + 12u + 3u);
+    check.GetPixel(0, 0, c);
+    EXPECT_FLOAT_EQ(c.red, 1.0f);
+    check.GetPixel(2, 0, c);
+    EXPECT_FLOAT_EQ(c.red, 0.0f);
+
+    Bitmap_Z sky;
+    LoadBitmap(objects[2], sky);
+    EXPECT_EQ(sky.kind, Bitmap_Z::kKindCube);
+    EXPECT_EQ(sky.GetDataBytes(), 6u * (32u + 8u + 2u));
+    const uint8_t* data = sky.GetData();
+    EXPECT_EQ(data[0] | data[1] << 8, 0);               // top row black
+    EXPECT_EQ(data[24] | data[25] << 8, 0xFFFF);        // bottom row white
+}
+
+TEST(BigFileBitmapLine, TakesATrueColourTgaFile)
+{
+    TempFolder folder;
+    const uint8_t rows[] = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255};
+    ASSERT_TRUE(Bitmap_Z::WriteTgaFile((folder / "pic.tga").c_str(), rows, 2, 2, 32));
+    BigFileManifest manifest;
+    manifest.fileFolder = folder.Path();
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("block\nobject Bitmap_Z PIC\n    bitmap BM_888 tga pic.tga mips 1\n", error)) << error;
+    Bitmap_Z pic;
+    LoadBitmap(manifest.blocks[0].objects[0], pic);
+    EXPECT_EQ(pic.width, 2);
+    EXPECT_EQ(pic.GetDataBytes(), 12u + 3u);
+    BitmapColor c;
+    pic.GetPixel(0, 0, c);
+    EXPECT_FLOAT_EQ(c.red, 1.0f);
+    pic.GetPixel(0, 1, c);
+    EXPECT_FLOAT_EQ(c.blue, 1.0f);
+}
+
+TEST(BigFileBitmapLine, RefusesWrongWordsAndFilesWithTheLine)
+{
+    const char* lines[] = {"bitmap", "bitmap BM_DXT1 4 4 fill 0 0 0 0", "bitmap BM_8888 0 4 fill 0 0 0 0",
+                           "bitmap BM_8888 4 4 fill 0 0 0", "bitmap BM_8888 4 4 fill 2 0 0 0",
+                           "bitmap BM_8888 4 4 mips 13 fill 0 0 0 0", "bitmap BM_8888 4 4 checker 0 0 0 0 0 0 0 0 0",
+                           "bitmap BM_8888 4 4 stripes", "bitmap BM_8888 tga", "bitmap BM_8888 tga missing.tga",
+                           "bitmap BM_8888 tga ../x.tga", "bitmap BM_8888 5000 4 fill 0 0 0 0"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        BigFileManifest manifest;
+        std::string error;
+        EXPECT_FALSE(manifest.Parse(std::string("block\nobject Bitmap_Z A\n") + line + "\n", error));
+        EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+    }
+}
+
+TEST(BigFileBitmapLine, TheSampleTexturesLoad)
+{
+    struct Case { const char* manifest; const char* name; int32_t width, height; uint8_t format; };
+    const Case cases[] = {
+        {"Fonts.DPC.txt", "SAMPLE_FONT_PAGE_BITMAP", 256, 128, BitmapFormat::BM_4444},
+        {"DATAS/LOADING.DPC.txt", "LOADING_PIC_BITMAP", 64, 64, BitmapFormat::BM_565},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TestDataDir() + "/../../data/" + c.manifest;
+        std::ifstream file(path, std::ios::binary);
+        ASSERT_TRUE(file) << path;
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        BigFileManifest manifest;
+        std::string error;
+        ASSERT_TRUE(manifest.Parse(text, error)) << error;
+        const BigFileManifest::Object* found = nullptr;
+        for (const auto& block : manifest.blocks)
+            for (const auto& object : block.objects)
+                if (object.name == c.name)
+                    found = &object;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->className, "Bitmap_Z");
+        Bitmap_Z bitmap;
+        LoadBitmap(*found, bitmap);
+        EXPECT_EQ(bitmap.width, c.width);
+        EXPECT_EQ(bitmap.height, c.height);
+        EXPECT_EQ(bitmap.format, c.format);
+    }
+}
+
+} // namespace
