@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class Skel_Z;
+struct PlayerBoneRecord;
+
 /// What an animated agent asks of the manipulator that plays key-frame animations on its node
 /// ("PlayAnim_Z", "PlayBlendAnim_Z"). The animation code derives its players from this; the
 /// agents reach them only through these operations. Main thread.
@@ -18,4 +21,8 @@ public:
     virtual void ResetPlayer() = 0;
     virtual void SetSpeed(float speed, int32_t argument) = 0;
     virtual void SetTime(float time, int32_t argument) = 0;
+    /// The skeleton the player drives; null while it drives none.
+    virtual Skel_Z* GetSkeleton() const { return nullptr; }
+    /// The player's record of a bone of that skeleton; null when it keeps none.
+    virtual PlayerBoneRecord* GetBoneRecord(int32_t) { return nullptr; }
 };

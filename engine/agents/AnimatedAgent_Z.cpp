@@ -1,5 +1,6 @@
 #include "engine/agents/AnimatedAgent_Z.h"
 
+#include "engine/agents/AgentGameLists.h"
 #include "engine/agents/AnimPlayerLink.h"
 #include "engine/agents/SequenceMixerLink.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -101,6 +102,7 @@ void AnimatedAgent_Z::SetNode(Handle_Z nodeHandle)
     Node_Z* target = AnimNodeOf(nodeHandle);
     ClassManager_Z* classes = gData.classManager;
     if (target && classes && (flags & kFlagMakesPlayer) && (target->GetFlags() & kNodeAnimated)) {
+        target->BindSkeletons();
         player = classes->NewObjectAutoName((flags & kFlagBlendPlayer) ? "PlayBlendAnim_Z" : "PlayAnim_Z");
         sequence = classes->NewObjectAutoName("SequenceMixAnim_Z");
         if (SequenceMixerLink* mixer = Mixer()) {
@@ -162,10 +164,14 @@ void AnimatedAgent_Z::AddToWorld(Handle_Z worldHandle)
     PlayAnim(0);
     if (Node_Z* target = AnimNodeOf(node))
         target->flags &= ~kNodeBitsClearedOnEntry;
+    if (auto* entered = dynamic_cast<AgentGameLists*>(worldHandle.Get()); entered && Player())
+        entered->AddAgentObject(player);
 }
 
 void AnimatedAgent_Z::RemoveFromWorld()
 {
+    if (auto* left = dynamic_cast<AgentGameLists*>(world.Get()); left && Player())
+        left->RemoveAgentObject(player);
     Agent_Z::RemoveFromWorld();
     sequence = Handle_Z();
     player = Handle_Z();

@@ -8,7 +8,12 @@
 #include <string_view>
 
 class AnimPlayerLink;
+class BaseObject_Z;
+class BoneNode_Z;
 class SequenceMixerLink;
+struct PlayerBoneRecord;
+struct Quat;
+struct Vec3f;
 
 /// An agent that plays key-frame animations on its node: a player bound to the node, a
 /// sequence mixer fed with animation requests, and the agent's animation bank. Players and
@@ -58,6 +63,32 @@ public:
     /// The animation resource of the node's object in the animation manager.
     Handle_Z GetAnimBankHandle() const;
     Handle_Z FindSequence() const { return GetAnimBankHandle(); }
+    /// The animation manager's slot of a key, -1 when none.
+    int32_t GetAnimSlot(int32_t key) const;
+
+    // Bones of the skeleton the player drives, by bone index; an index outside the skeleton's
+    // bone count (or an agent without player or skeleton) answers false or nothing.
+    /// The turn the player applies to the bone.
+    bool GetBoneTransform(int32_t index, Quat& out) const;
+    /// Turns the bone by angleX around X, then angleY around Y, over its rest rotation.
+    void AimBone(int32_t index, float angleX, float angleY);
+    /// Turns the bone so that it points the way from the target bone to a point of the node's space.
+    void AimBoneAt(int32_t index, int32_t targetBone, const Vec3f& point);
+    /// The unit vector from one bone to the other, in the node's space; false when they coincide.
+    bool GetBoneVector(Vec3f& out, int32_t bone, int32_t otherBone) const;
+    /// The same vector turned into the world by the node's world matrix.
+    bool GetBoneVectorWorld(Vec3f& out, int32_t bone, int32_t otherBone) const;
+    /// The object bound to the bone, or null.
+    BaseObject_Z* GetBoneObject(int32_t index) const;
+    bool GetBoneOffset(int32_t index, Vec3f& out) const;
+    void SetBoneOffset(int32_t index, const Vec3f& offset);
+    bool GetBoneScale(int32_t index, Vec3f& out) const;
+    void SetBoneScale(int32_t index, const Vec3f& scale);
+    /// Writes the offset (scale) in the player and as the skeleton bone's local position (scale).
+    void SetAllBoneOffsets(int32_t index, const Vec3f& offset);
+    void SetAllBoneScales(int32_t index, const Vec3f& scale);
+    Handle_Z GetBoneHandle(int32_t index) const;
+    void SetBoneHandle(int32_t index, Handle_Z object);
 
     Handle_Z GetPlayer() const { return player; }
     Handle_Z GetSequence() const { return sequence; }
@@ -71,6 +102,10 @@ protected:
     SequenceMixerLink* Mixer() const;
     /// The node object's bank index, -1 when it has none.
     int32_t LookUpBank() const;
+    /// The player's record of a valid bone index, else null.
+    PlayerBoneRecord* BoneRecord(int32_t index) const;
+    /// The skeleton's bone of a valid bone index, else null.
+    BoneNode_Z* SkeletonBone(int32_t index) const;
     void ReadActivationText();
 
     Handle_Z sequence;

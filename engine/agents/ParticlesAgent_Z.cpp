@@ -1,16 +1,33 @@
 #include "engine/agents/ParticlesAgent_Z.h"
 
+#include "engine/agents/AgentGameLists.h"
 #include "engine/agents/SkeletonLink.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/geometry/SuperSpray_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
 
 namespace {
 
 Node_Z* ParticleNodeOf(Handle_Z handle)
 {
     return dynamic_cast<Node_Z*>(handle.Get());
+}
+
+// Part flag of the parts whose effects keep running while their agent sleeps.
+constexpr uint32_t kPartKeepsEmitterAwake = 0x100;
+
+bool ParticleNodeHasAwakePart(const Node_Z& target)
+{
+    const auto* skeleton = target.object ? dynamic_cast<const Skel_Z*>(target.object->datas.Get()) : nullptr;
+    if (!skeleton)
+        return false;
+    for (const Handle_Z handle : skeleton->parts)
+        if (const auto* part = dynamic_cast<const Object_Z*>(handle.Get()); part && (part->flags & kPartKeepsEmitterAwake))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -76,9 +93,12 @@ void ParticlesAgent_Z::Reset()
 void ParticlesAgent_Z::SetNode(Handle_Z nodeHandle)
 {
     Agent_Z::SetNode(nodeHandle);
-    if (OwnNode()) {
+    if (Node_Z* target = OwnNode()) {
+        target->BindSkeletons();
         if (SuperSpray_Z* spray = Emitter())
             spray->SetTarget(nodeHandle);
+        if (ParticleNodeHasAwakePart(*target))
+            flags |= kFlagStaysAwake;
     }
     Reset();
 }
@@ -86,11 +106,16 @@ void ParticlesAgent_Z::SetNode(Handle_Z nodeHandle)
 void ParticlesAgent_Z::AddToWorld(Handle_Z worldHandle)
 {
     Agent_Z::AddToWorld(worldHandle);
+    if (auto* entered = dynamic_cast<AgentGameLists*>(worldHandle.Get()); entered && Emitter())
+        entered->AddAgentObject(emitter);
 }
 
 void ParticlesAgent_Z::RemoveFromWorld()
 {
+    const Handle_Z left = world;
     Agent_Z::RemoveFromWorld();
+    if (auto* lists = dynamic_cast<AgentGameLists*>(left.Get()); lists && Emitter())
+        lists->RemoveAgentObject(emitter);
 }
 
 void ParticlesAgent_Z::RemoveFromWorldKeepNode()

@@ -1,6 +1,7 @@
 #include "engine/agents/ThrowParams.h"
 
 #include <algorithm>
+#include <iterator>
 
 void ThrowParams::InitCommon()
 {

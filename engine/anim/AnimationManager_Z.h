@@ -37,6 +37,9 @@ public:
     int32_t FindOrAddBoneName(NameKey_Z key) { return boneNames.IndexOf(key); }
     int32_t FindOrAddPartName(NameKey_Z key) { return partNames.IndexOf(key); }
     int32_t FindOrAddMorphName(NameKey_Z key) { return morphNames.IndexOf(key); }
+    /// The bone-name slot of a key, by which animations address bones; -1 when no skeleton or
+    /// animation named it.
+    int32_t GetAnimSlot(NameKey_Z key) const { return boneNames.Find(key); }
     AnimNameTable& BoneNames() { return boneNames; }
     AnimNameTable& PartNames() { return partNames; }
     /// Also the table that mesh channels enter their names in.

@@ -29,6 +29,7 @@
 #include "engine/scene/ObjectThrow_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/StreamFile_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/scene/VehiculeMove_Z.h"
 #include "engine/text/Fonts_Z.h"
 #include "engine/text/Txt_Z.h"
@@ -99,7 +100,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "Rtc_Z", nullptr},
     {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
     {"Spline_Z", "SplineGraph_Z", nullptr},
-    {"ResourceObject_Z", "UserDefine_Z", nullptr},
+    {"ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>},
     {"ObjectData_Z", "PointsData_Z", nullptr},
     {"ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>},
     {"ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>},

@@ -137,6 +137,9 @@ public:
     bool HasAncestor(Handle_Z ancestor) const;
     void SetFlagsTree(uint32_t bits);
     void ClearFlagsTree(uint32_t bits);
+    /// Binds every skinned object of the node and its descendants to its skeleton (the data of
+    /// each skin node, its own or its object's, binds itself); the count of skin nodes met.
+    int32_t BindSkeletons();
 
     // World and grids.
     void SetWorld(int16_t index);

@@ -1,5 +1,6 @@
 #include "engine/scene/Node_Z.h"
 
+#include "engine/scene/ObjectDatas_Z.h"
 #include "engine/scene/Object_Z.h"
 
 namespace {
@@ -18,6 +19,23 @@ void Node_Z::CollectHandles(DynArray_Z<Handle_Z, 32>& out, bool withSiblings)
         if (node->firstChild != nullptr)
             node->firstChild->CollectHandles(out, true);
     }
+}
+
+int32_t Node_Z::BindSkeletons()
+{
+    DynArray_Z<Handle_Z, 32> skins;
+    CollectHandles(skins, false);
+    int32_t bound = 0;
+    for (const Handle_Z handle : skins) {
+        auto* skin = dynamic_cast<Node_Z*>(handle.Get());
+        if (!skin || !skin->object || skin->object->type != static_cast<uint16_t>(ObjectType::Skin))
+            continue;
+        ++bound;
+        ObjectDatas_Z* data = skin->datas ? skin->datas : dynamic_cast<ObjectDatas_Z*>(skin->object->datas.Get());
+        if (data)
+            data->BindSkin(*skin);
+    }
+    return bound;
 }
 
 void Node_Z::CollectByType(DynArray_Z<Handle_Z, 32>& out, uint16_t type, bool withSiblings)

@@ -60,3 +60,7 @@ bool ObjectDatas_Z::HideAndLockPart(NameKey_Z)
 }
 
 void ObjectDatas_Z::ApplyGroundEffect(const MoveHit&, float) {}
+
+void ObjectDatas_Z::BindSkin(Node_Z&)
+{
+}

@@ -49,6 +49,9 @@ public:
     virtual int32_t QueryB(int32_t level, float second, float factor);
     /// Hides and locks the part of that name key (skeletons); false here and when there is none.
     virtual bool HideAndLockPart(NameKey_Z key);
+    /// Binds the record of a skinned object to the skeleton that drives it, the skinned node
+    /// given; nothing here (the skin records bind themselves).
+    virtual void BindSkin(Node_Z& skinNode);
     /// The ground effect of a mover's ground probe: the instances that ask for it take the
     /// ground hit; nothing here.
     virtual void ApplyGroundEffect(const MoveHit& ground, float dt);

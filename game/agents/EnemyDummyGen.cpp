@@ -1,5 +1,8 @@
 #include "game/agents/EnemyDummyGen.h"
 
+#include "engine/agents/ABC_Agent.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
@@ -35,6 +38,17 @@ bool SpawnParam(UserDefine_Z* own, UserDefine_Z* object, const char* keyword, fl
     if (second)
         SpawnWordNumber(value2, *second);
     return true;
+}
+
+/// Whether the node's agent is a collectible (of IT_COLLECT_G or a class below it).
+bool SpawnChildIsCollectible(const Node_Z& child)
+{
+    const auto* agent = dynamic_cast<const ABC_Agent*>(child.ownerHandle.Get());
+    if (!agent)
+        return false;
+    static const NameKey_Z kCollectKey = NameKeyOf("IT_COLLECT_G");
+    const ClassManager_Z* classes = gData.classManager;
+    return agent->GetClassKey() == kCollectKey || (classes && classes->IsKindOf(agent->GetClassKey(), kCollectKey));
 }
 
 } // namespace
@@ -92,6 +106,25 @@ void EnemyDummyGen::Setup(Handle_Z node, EnemyGenerator_G* generator, NameKey_Z 
         ReadKeywords(OwnParamText(*templateNode), ObjectParamText(*templateNode));
     if (spawnAt)
         ReadKeywords(nodeText, ObjectParamText(*spawnAt));
+    if (auto* countAt = dynamic_cast<Node_Z*>(node.Get()))
+        CountCollectibles(*countAt);
+}
+
+void EnemyDummyGen::CountCollectibles(Node_Z& spawnAt)
+{
+    SpawnHost* host = Host();
+    collectibles = 0;
+    for (Node_Z* child = spawnAt.firstChild; child; child = child->nextSibling) {
+        if (!SpawnChildIsCollectible(*child))
+            continue;
+        ++collectibles;
+        if (host && !host->IsCollectiblePresent(child->ownerHandle)) {
+            child->Hide(false);
+            child->Update();
+        }
+    }
+    if (collectibles > lives)
+        lives = static_cast<uint8_t>(collectibles < kUnlimitedLives ? collectibles : kUnlimitedLives - 1);
 }
 
 void EnemyDummyGen::Spawn()

@@ -48,4 +48,7 @@ public:
 private:
     /// Reads the distance, time and sound keywords of one text pair (either may be null).
     void ReadKeywords(UserDefine_Z* ownText, UserDefine_Z* objectText);
+    /// Counts the collectible children of the spawn node, hides those the level no longer
+    /// holds, and raises the lives to the count.
+    void CountCollectibles(Node_Z& spawnAt);
 };

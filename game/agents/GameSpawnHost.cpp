@@ -107,3 +107,8 @@ Vec3f GameSpawnHost::PositionOf(Handle_Z spawned)
     const Node_Z* node = SpawnedNode(spawned);
     return node ? node->GetWorldMatrix().Translation() : Vec3f{};
 }
+
+bool GameSpawnHost::IsCollectiblePresent(Handle_Z)
+{
+    return true;
+}

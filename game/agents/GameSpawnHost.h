@@ -21,6 +21,9 @@ public:
     bool IsAlwaysCandidate(Handle_Z spawned) override;
     void Settle(Handle_Z spawned, const Vec3f& position, const Quat& rotation, float nearSound, float farSound) override;
     Vec3f PositionOf(Handle_Z spawned) override;
+    /// True: the level's records of the collectibles still present come with the career's
+    /// progression, and until then no collectible is taken for picked up.
+    bool IsCollectiblePresent(Handle_Z agent) override;
 
 private:
     /// The camera object of the generator's first viewport, with its node.

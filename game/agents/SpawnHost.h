@@ -36,4 +36,6 @@ public:
     virtual void Settle(Handle_Z spawned, const Vec3f& position, const Quat& rotation, float nearSound, float farSound) = 0;
     /// The spawned object's current world position.
     virtual Vec3f PositionOf(Handle_Z spawned) = 0;
+    /// The current level still holds that collectible agent (it was not picked up).
+    virtual bool IsCollectiblePresent(Handle_Z agent) = 0;
 };

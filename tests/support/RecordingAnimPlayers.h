@@ -2,6 +2,7 @@
 
 #include "engine/agents/AnimPlayerLink.h"
 #include "engine/agents/AnimRequest.h"
+#include "engine/agents/PlayerBoneRecord.h"
 #include "engine/agents/SequenceMixerLink.h"
 #include "engine/kernel/Handle_Z.h"
 
@@ -29,7 +30,14 @@ public:
     void ResetPlayer() override { calls.push_back("reset"); }
     void SetSpeed(float value, int32_t) override { speed = value; }
     void SetTime(float value, int32_t) override { time = value; }
+    Skel_Z* GetSkeleton() const override { return skeleton; }
+    PlayerBoneRecord* GetBoneRecord(int32_t index) override
+    {
+        return index >= 0 && static_cast<size_t>(index) < bones.size() ? &bones[static_cast<size_t>(index)] : nullptr;
+    }
 
+    Skel_Z* skeleton = nullptr;
+    std::vector<PlayerBoneRecord> bones;
     Handle_Z boundNode;
     Handle_Z played;
     float playBlend = -1.0f;

@@ -43,6 +43,7 @@ public:
     bool IsAlwaysCandidate(Handle_Z) override { return false; }
     void Settle(Handle_Z, const Vec3f&, const Quat&, float, float) override {}
     Vec3f PositionOf(Handle_Z spawned) override { return positions[spawned.Value()]; }
+    bool IsCollectiblePresent(Handle_Z) override { return true; }
 
     float angle = 0.0f;
     Vec3f direction;

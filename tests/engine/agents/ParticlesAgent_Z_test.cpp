@@ -1,6 +1,9 @@
 #include "engine/agents/ParticlesAgent_Z.h"
 
+#include "engine/agents/AgentGameLists.h"
 #include "engine/agents/SkeletonLink.h"
+#include "engine/anim/SkelTypeEntry.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/geometry/SuperSpray_Z.h"
 #include "tests/engine/agents/AnimAgentFixture.h"
 
@@ -22,6 +25,17 @@ public:
     Quat GetBoneRotation(int32_t) const override { return Quat{}; }
 };
 
+/// A game's lists as the agents see them, recording what joins and leaves.
+class RecordingGameLists : public BaseObject_Z, public AgentGameLists {
+public:
+    void AddAgentObject(Handle_Z object) override { added.push_back(object); }
+    void RemoveAgentObject(Handle_Z object) override { removed.push_back(object); }
+    void RemoveGameObject(Handle_Z) override {}
+
+    std::vector<Handle_Z> added;
+    std::vector<Handle_Z> removed;
+};
+
 class ParticlesAgentTest : public AnimAgentFixture {
 protected:
     void SetUp() override
@@ -30,6 +44,8 @@ protected:
         classes->RegisterClass("Manipulator_Z", "PlayParticles_Z", nullptr);
         classes->RegisterClass("PlayParticles_Z", "SuperSpray_Z", &Construct<SuperSpray_Z>);
         classes->RegisterClass("BaseObject_Z", "ThreeBoneSkeleton", &Construct<ThreeBoneSkeleton>);
+        classes->RegisterClass("BaseObject_Z", "RecordingGameLists", &Construct<RecordingGameLists>);
+        classes->RegisterClass("ResourceObject_Z", "Skel_Z", &Construct<Skel_Z>);
     }
     /// A particles agent on its own node, and an object node standing at (10, 0, 0).
     ParticlesAgent_Z& Spray(Node_Z*& target)
@@ -87,6 +103,41 @@ TEST_F(ParticlesAgentTest, AgentAttachedByMatrixKeepsItsEmitterThroughSleep)
     EXPECT_FLOAT_EQ(SprayPosition(attached).x, 10.0f);
     attached.Sleep();
     EXPECT_TRUE(emitter.IsActive());
+}
+
+TEST_F(ParticlesAgentTest, ANodeWithAnAwakePartKeepsItsEmitterThroughSleep)
+{
+    for (const uint32_t partFlags : {0x100u, 0x2u}) {
+        Node_Z& node = FlagNode(false);
+        auto& skeleton = *Get<Skel_Z>(classes->NewObjectAutoName("Skel_Z"));
+        node.object->datas = skeleton.GetHandle();
+        Object_Z& part = *Get<Object_Z>(classes->NewObjectAutoName("Object_Z"));
+        part.flags = partFlags;
+        skeleton.parts.Add(classes->NewObjectAutoName("Object_Z"));
+        skeleton.parts.Add(part.GetHandle());
+
+        auto& agent = NewAgent<ParticlesAgent_Z>("ParticlesAgent_Z");
+        agent.SetNode(node.GetHandle());
+        agent.StartParticles();
+        agent.Sleep();
+        const bool awake = partFlags == 0x100u;
+        EXPECT_EQ((agent.GetFlags() & ParticlesAgent_Z::kFlagStaysAwake) != 0, awake) << partFlags;
+        EXPECT_EQ(Get<SuperSpray_Z>(agent.GetEmitter())->IsActive(), awake) << partFlags;
+    }
+}
+
+TEST_F(ParticlesAgentTest, TheEmitterJoinsAndLeavesTheGameWithItsAgent)
+{
+    Node_Z* target = nullptr;
+    auto& agent = Spray(target);
+    auto& lists = *Get<RecordingGameLists>(classes->NewObjectAutoName("RecordingGameLists"));
+    const Handle_Z emitter = agent.GetEmitter();
+    agent.AddToWorld(lists.GetHandle());
+    ASSERT_EQ(lists.added.size(), 1u);
+    EXPECT_EQ(lists.added[0], emitter);
+    agent.RemoveFromWorld();
+    ASSERT_EQ(lists.removed.size(), 1u);
+    EXPECT_EQ(lists.removed[0], emitter);
 }
 
 TEST_F(ParticlesAgentTest, PresetNamesAnswerTheirIndexAndUnknownNames255)

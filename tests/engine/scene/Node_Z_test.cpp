@@ -584,3 +584,46 @@ TEST_F(NodeTest, InstanceDatasGivesNodesTheirOwnCopy)
     a.InstanceDatas(false, false);  // a node with its own copy keeps it
     EXPECT_EQ(a.datas, own);
 }
+
+namespace {
+
+/// Skin data that records the nodes it was bound for.
+class RecordingSkinData : public ObjectDatas_Z {
+public:
+    void BindSkin(Node_Z& skinNode) override { boundFor.push_back(&skinNode); }
+    std::vector<Node_Z*> boundFor;
+};
+
+} // namespace
+
+TEST_F(NodeTest, BindingSkeletonsReachesEverySkinNodeOfTheTreeAndNoSibling)
+{
+    classes.RegisterClass("ResourceObject_Z", "RecordingSkinData", &ConstructForTest<RecordingSkinData>);
+    auto& shared = *dynamic_cast<RecordingSkinData*>(classes.Resolve(classes.NewObjectAutoName("RecordingSkinData")));
+    auto& own = *dynamic_cast<RecordingSkinData*>(classes.Resolve(classes.NewObjectAutoName("RecordingSkinData")));
+    NodeObject_Z& skin = MakeObject("skin", 1.0f);
+    skin.type = static_cast<uint16_t>(ObjectType::Skin);
+    skin.datas = shared.GetHandle();
+    NodeObject_Z& plain = MakeObject("plain", 1.0f);
+    plain.datas = shared.GetHandle();
+
+    // parent → arm (skin) → hand (skin, its own data), and a plain child; a skin sibling of parent.
+    Node_Z& arm = MakeNode("arm");
+    Node_Z& hand = MakeNode("hand");
+    Node_Z& prop = MakeNode("prop");
+    Node_Z& beside = MakeNode("beside");
+    arm.SetObject(&skin);
+    hand.SetObject(&skin);
+    hand.datas = &own;
+    prop.SetObject(&plain);
+    beside.SetObject(&skin);
+    Node_Z::AttachTo(arm.GetHandle(), parent, false);
+    Node_Z::AttachTo(prop.GetHandle(), parent, false);
+    Node_Z::AttachTo(hand.GetHandle(), arm, false);
+    Node_Z::AttachTo(beside.GetHandle(), root, false);
+
+    EXPECT_EQ(parent.BindSkeletons(), 2);
+    EXPECT_EQ(shared.boundFor, std::vector<Node_Z*>{&arm});
+    EXPECT_EQ(own.boundFor, std::vector<Node_Z*>{&hand});
+    hand.datas = nullptr;
+}

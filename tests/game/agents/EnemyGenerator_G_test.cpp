@@ -1,5 +1,7 @@
 #include "game/agents/EnemyGenerator_G.h"
 
+#include "engine/agents/ABC_ScriptManager.h"
+#include "engine/agents/Agent_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -42,8 +44,10 @@ public:
     bool IsAlwaysCandidate(Handle_Z) override { return false; }
     void Settle(Handle_Z, const Vec3f&, const Quat&, float, float) override { ++settled; }
     Vec3f PositionOf(Handle_Z spawned) override { return positions[spawned.Value()]; }
+    bool IsCollectiblePresent(Handle_Z agent) override { return picked.count(agent.Value()) == 0; }
 
     bool ready = true;
+    std::set<uint32_t> picked;
     bool canPlace = true;
     uint32_t next = 0;
     int settled = 0;
@@ -60,9 +64,16 @@ protected:
         classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
         classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
         classes->RegisterClass("ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>);
+        scripts.RegisterClasses();
+        classes->RegisterClass("Agent_Z", "IT_COLLECT_G", &Construct<Agent_Z>);
+        classes->RegisterClass("IT_COLLECT_G", "IT_COLLECT_COIN", &Construct<Agent_Z>);
         generator.SetHost(&host);
     }
-    void TearDown() override { classes.DeleteAll(); }
+    void TearDown() override
+    {
+        classes.DeleteAll();
+        scripts.UnregisterClasses();
+    }
 
     /// A node at the position whose parameter text holds the lines.
     Node_Z& GenNode(const Vec3f& at, const std::string& text)
@@ -84,6 +95,7 @@ protected:
     }
 
     TestClassManager classes;
+    ABC_ScriptManager scripts;
     Mat4x4Buffer_Z nodePool;
     Mat4x4Buffer_Z framePool;
     ScopedSlot<Mat4x4Buffer_Z> nodeSlot{gData.matrixBuffer1, &nodePool};
@@ -123,6 +135,40 @@ TEST_F(EnemyGeneratorTest, ScanFindsEveryGenNodeOfTheTreeAndReadsItsKeywords)
     EXPECT_FLOAT_EQ(bear.appearDist2, 1600.0f);
     EXPECT_FLOAT_EQ(bear.position.z, 9.0f);
     EXPECT_EQ(generator.FindBySpawnNode(sibling.GetHandle()), &bear);
+}
+
+TEST_F(EnemyGeneratorTest, CollectibleChildrenRaiseTheLivesAndThosePickedUpAreHidden)
+{
+    Node_Z& den = GenNode({0.0f, 0.0f, 5.0f}, "GEN_NMY wolf\nNB 2\n");
+    // Three collectibles (one of a class below IT_COLLECT_G, one picked up), a plain agent, a bare node.
+    std::vector<Node_Z*> children;
+    for (const char* className : {"IT_COLLECT_G", "IT_COLLECT_COIN", "IT_COLLECT_G", "Agent_Z", static_cast<const char*>(nullptr)}) {
+        Node_Z& child = GenNode({0.0f, 0.0f, 5.0f}, "");
+        if (className) {
+            scripts.NewAgentByClassName(className, nullptr, child.ownerHandle);
+            ASSERT_TRUE(child.ownerHandle) << className;
+        }
+        if (!children.empty())
+            children.back()->nextSibling = &child;
+        else
+            den.firstChild = &child;
+        child.parent = &den;
+        children.push_back(&child);
+    }
+    host.picked.insert(children[2]->ownerHandle.Value());
+
+    generator.ScanGenNodes(&den);
+    ASSERT_EQ(generator.GetSpawnPointCount(), 1);
+    const auto& point = *static_cast<EnemyDummyGen*>(generator.GetSpawnPoint(0));
+    EXPECT_EQ(point.collectibles, 3);
+    EXPECT_EQ(point.lives, 3) << "raised from NB 2 to the count";
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ((children[i]->flags & Node_Z::kHidden) != 0, i == 2) << i;
+    for (Node_Z* child : children) {
+        child->parent = nullptr;
+        child->nextSibling = nullptr;
+    }
+    den.firstChild = nullptr;
 }
 
 TEST_F(EnemyGeneratorTest, ForcedPointSpawnsInItsFirstWaitingFrameWhereverTheCameraLooks)

@@ -145,6 +145,28 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
 }
 
+TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGameRuns)
+{
+    // The world start leaves the game paused for the loading menu, which nothing closes here: the
+    // copy ends the pause and lets frames pass before it writes the game log.
+    const std::string data = folder / "data";
+    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    script.insert(script.rfind("eXit"), "WriteGameLog paused.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+                                        "WriteGameLog game.txt\n");
+    folder.Write("data/User.tsc", script);
+    game.folder = data;
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    // GEN_NODE lies 28 units ahead of the level's camera, its parameter text naming LEVEL_CRITTER.
+    const std::string paused = TempFolder::Read(folder / "home/.local/share/ridgerun/paused.txt");
+    EXPECT_NE(paused.find("spawn points 1\n  spawn 0 key "), std::string::npos) << paused;
+    EXPECT_NE(paused.find(" at 180.00 0.00 180.00 waiting\n"), std::string::npos) << paused;
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/game.txt");
+    EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
+}
+
 TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
 {
     // Without a start-up script the game waits for lines; the missing script shows that the first
