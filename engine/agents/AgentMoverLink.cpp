@@ -37,6 +37,12 @@ void AgentMoverLink::Post(Handle_Z agent, int32_t key, Handle_Z sender, float va
         target->PostMsg(key, sender, value);
 }
 
+void AgentMoverLink::ResetAgent(Handle_Z agent)
+{
+    if (Agent_Z* target = LinkedAgentOf(agent))
+        target->Reset();
+}
+
 bool AgentMoverLink::GetLinkA(Handle_Z agent, uint32_t& word)
 {
     return AskLink(agent, word, [](const Agent_Z& a, Handle_Z& slot) { return a.GetLinkA(slot); });

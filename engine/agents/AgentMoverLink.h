@@ -11,4 +11,5 @@ public:
     void Post(Handle_Z agent, int32_t key, Handle_Z sender, float value) override;
     bool GetLinkA(Handle_Z agent, uint32_t& word) override;
     bool GetLinkB(Handle_Z agent, uint32_t& word) override;
+    void ResetAgent(Handle_Z agent) override;
 };

@@ -1,11 +1,133 @@
 #include "engine/scene/LodMove_Z.h"
 
+#include "engine/scene/MoverAgentLink.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
+
+namespace {
+
+constexpr uint32_t kLodKeepQueryable = 0x8000;   // node bit 15: the node takes part in collision again
+
+/// The defaults that Init and Reinit share.
+void SetLodDefaults(LodMove_Z& mover)
+{
+    for (Vec3f& v : mover.corrections)
+        v = Vec3f();
+    mover.downDirection = Vec3f(0.0f, -1.0f, 0.0f);
+    mover.state = 0;
+    mover.timeConstant = 0.1f;
+    mover.lodBytes[0] = 1;
+    mover.lodBytes[1] = 1;
+}
+
+} // namespace
+
 void LodMove_Z::Init()
 {
     ObjectThrow_Z::Init();
+    moveFlags |= kLodInitFlags;
+    SetLodDefaults(*this);
+    carryBones[0] = 17;
+    carryBones[1] = 5;
+    carryBones[2] = 6;
 }
 
 void LodMove_Z::Reinit()
 {
+    timeConstant = 0.1f;
+    Carry(Handle_Z());
+    SetProxy(Handle_Z());
+    // Bit 2 belongs to the object, not to its last life.
+    const uint32_t keep = moveFlags & kFlagPickWhileHeld;
     ObjectThrow_Z::Reinit();
+    moveFlags |= keep;
+    SetLodDefaults(*this);
+}
+
+ObjectMove_Z* LodMove_Z::ProxyMover() const
+{
+    return dynamic_cast<ObjectMove_Z*>(proxy.Get());
+}
+
+void LodMove_Z::SetProxy(Handle_Z mover)
+{
+    proxy = mover;
+    proxyOffset = Vec3f();
+    const ObjectMove_Z* other = ProxyMover();
+    const Node_Z* node = other != nullptr ? other->GetNode() : nullptr;
+    if (node != nullptr && node->object != nullptr)
+        proxyOffset = Vec3f(node->object->bounds[0], node->object->bounds[1], node->object->bounds[2]);
+}
+
+void LodMove_Z::ExcludeFromCollision(float dt)
+{
+    ObjectThrow_Z::ExcludeFromCollision(dt);
+    ObjectMove_Z* other = ProxyMover();
+    Node_Z* node = other != nullptr ? other->GetNode() : nullptr;
+    if (node == nullptr)
+        return;
+    if ((node->flags & Node_Z::kQueryable) != 0)
+        node->flags |= kLodKeepQueryable;
+    node->flags &= ~Node_Z::kQueryable;
+}
+
+void LodMove_Z::RestoreCollision(SeadQuery& query)
+{
+    ObjectThrow_Z::RestoreCollision(query);
+    ObjectMove_Z* other = ProxyMover();
+    Node_Z* node = other != nullptr ? other->GetNode() : nullptr;
+    if (node == nullptr)
+        return;
+    if ((node->flags & kLodKeepQueryable) != 0)
+        node->flags |= Node_Z::kQueryable;
+    node->flags &= ~kLodKeepQueryable;
+}
+
+Vec3f LodMove_Z::GetWorldPosition()
+{
+    if (ObjectMove_Z* other = ProxyMover())
+        return other->GetWorldPosition();
+    return ObjectThrow_Z::GetWorldPosition();
+}
+
+void LodMove_Z::SetPosition(const Vec3f& position, int32_t flag)
+{
+    ObjectMove_Z* other = ProxyMover();
+    if (other == nullptr) {
+        ObjectThrow_Z::SetPosition(position, flag);
+        return;
+    }
+    other->SetPosition(position, flag);
+    if (Node_Z* proxyNode = other->GetNode())
+        proxyNode->Update();
+    ObjectThrow_Z::SetPosition(other->GetWorldPosition(), flag);
+}
+
+int32_t LodMove_Z::GetLodIndex() { return -1; }
+void LodMove_Z::LodHookA() {}
+void LodMove_Z::LodHookB() {}
+void LodMove_Z::LodHookC() {}
+void LodMove_Z::GetGroundVelocity(Vec3f& out) { out = Vec3f(); }
+void LodMove_Z::GetPlatformVelocity(Vec3f& out) { out = Vec3f(); }
+uint32_t& LodMove_Z::GetStateRef() { return state; }
+void LodMove_Z::SetState(uint32_t value) { state = value; }
+bool LodMove_Z::StepCarried(SeadQuery&, const Vec3f&, Vec3f&, const Vec3f&, Vec3f&, float) { return false; }
+float LodMove_Z::GetHangOffset() { return 0.2f; }
+float LodMove_Z::GetHangDrop() { return -0.05f; }
+float LodMove_Z::GetHangReach() { return 0.25f; }
+float LodMove_Z::GetHangSpare() { return 0.2f; }
+float LodMove_Z::GetHangCheckDistance() { return 0.2f; }
+
+void LodMove_Z::ReinitAndPlace(const Vec3f& position)
+{
+    Reinit();
+    const Node_Z* node = GetNode();
+    TeleportTo(position, node != nullptr ? node->worldRotation : Quat());
+    if (agentLink != nullptr && AgentExists(owner))
+        agentLink->ResetAgent(owner);
+}
+
+Quat LodMove_Z::DownRotation() const
+{
+    return Quat::FromTwoVectors(Vec3f(0.0f, -1.0f, 0.0f), downDirection);
 }

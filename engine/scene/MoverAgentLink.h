@@ -17,4 +17,6 @@ public:
     /// The agent's first and second hit links: may rewrite the word; true when it should be sent.
     virtual bool GetLinkA(Handle_Z agent, uint32_t& word) = 0;
     virtual bool GetLinkB(Handle_Z agent, uint32_t& word) = 0;
+    /// Resets the agent's behaviours and applies its behaviour sets again (the respawn path).
+    virtual void ResetAgent(Handle_Z) {}
 };

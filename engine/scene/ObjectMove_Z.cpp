@@ -1,5 +1,6 @@
 #include "engine/scene/ObjectMove_Z.h"
 
+#include "engine/scene/ContactList.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/NodeWorld.h"
@@ -149,6 +150,13 @@ bool ObjectMove_Z::CanCollide(const MoveHit&, const Vec3f&)
 bool ObjectMove_Z::OnImpact(const MoveHit& hit, const Vec3f&, int32_t)
 {
     NotifyOwnerHit(hit.node, hit.ray.point, hit.surfaceLow, hit.surfaceHigh, 0);
+    return true;
+}
+
+bool ObjectMove_Z::OnTouch(const Contact& touch, const Vec3f&)
+{
+    // A touch record names no node: the owner hears of it as of a hit on nothing.
+    NotifyOwnerHit(nullptr, touch.position, touch.material[0], touch.material[1], 0);
     return true;
 }
 

@@ -11,6 +11,7 @@
 class MoverAgentLink;
 class Node_Z;
 class NodeWorld;
+struct Contact;
 struct MoveHit;
 struct SeadQuery;
 
@@ -111,6 +112,8 @@ public:
     virtual void CollideWithWorld(Handle_Z world, float dt);
     virtual bool CanCollide(const MoveHit& hit, const Vec3f& position);
     virtual bool OnImpact(const MoveHit& hit, const Vec3f& position, int32_t flag);
+    /// A touch of a sphere test (one contact of the list); true accepts it.
+    virtual bool OnTouch(const Contact& touch, const Vec3f& position);
     virtual void NotifyOwnerHit(Node_Z* node, const Vec3f& point, uint32_t low, uint32_t high, int32_t ignored);
     /// The ground-height probe under the position.
     virtual void ProbeGround(SeadQuery& query, const Vec3f& position);

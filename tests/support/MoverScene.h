@@ -3,6 +3,7 @@
 #include "engine/physics/OrientedBox.h"
 #include "engine/physics/RayQueries.h"
 #include "engine/physics/SphereSweeps.h"
+#include "engine/scene/ContactList.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/ObjectMove_Z.h"
@@ -27,6 +28,60 @@ public:
         const auto& swept = *static_cast<const Segment*>(args.shape);
         ++sweeps;
         return Answer(args, [&](const OrientedBox& box, RayHit& hit) { return SweepSphereBox(swept, box, hit); });
+    }
+
+    /// The sphere against the box: one contact at the box point nearest the centre, its depth the
+    /// radius minus the distance (a centre inside the box is pushed out through the nearest face).
+    bool CollideBox(const ObjectTestArgs& args) override
+    {
+        ContactList* list = args.report->contacts;
+        if (list == nullptr)
+            return false;
+        const auto& sphere = *static_cast<const Sphere*>(args.shape);
+        const Mat4x4& m = args.node->GetWorldMatrix();
+        Vec3f axes[3] = {m.Row(0), m.Row(1), m.Row(2)};
+        for (Vec3f& axis : axes)
+            axis.Normalize();
+        const float half[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+        const Vec3f rel = sphere.centre - m.Translation();
+        Vec3f closest = m.Translation();
+        bool inside = true;
+        int nearestFace = 0;
+        float nearestGap = 1e30f;
+        float coords[3];
+        for (int i = 0; i < 3; ++i) {
+            coords[i] = Vec3f::Dot(rel, axes[i]);
+            const float clamped = coords[i] < -half[i] ? -half[i] : (coords[i] > half[i] ? half[i] : coords[i]);
+            inside = inside && clamped == coords[i];
+            closest += axes[i] * clamped;
+            const float gap = half[i] - (coords[i] < 0.0f ? -coords[i] : coords[i]);
+            if (gap < nearestGap) {
+                nearestGap = gap;
+                nearestFace = i;
+            }
+        }
+        Vec3f normal;
+        float depth = 0.0f;
+        if (inside) {
+            normal = axes[nearestFace] * (coords[nearestFace] < 0.0f ? -1.0f : 1.0f);
+            closest = sphere.centre + normal * nearestGap;
+            depth = sphere.radius + nearestGap;
+        } else {
+            const Vec3f away = sphere.centre - closest;
+            const float distance = away.Length();
+            if (distance >= sphere.radius || distance <= 0.0f)
+                return false;
+            normal = away / distance;
+            depth = sphere.radius - distance;
+        }
+        Contact& c = list->contacts[list->AddContact()];
+        c.position = closest;
+        c.normal = normal;
+        c.depth = depth;
+        c.material[0] = surfaceLow;
+        c.material[1] = surfaceHigh;
+        args.report->hit = 1;
+        return true;
     }
 
     Vec3f halfExtents{1.0f, 1.0f, 1.0f};
