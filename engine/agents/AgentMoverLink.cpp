@@ -1,6 +1,7 @@
 #include "engine/agents/AgentMoverLink.h"
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/agents/MovingAgent_Z.h"
 
 namespace {
 
@@ -41,6 +42,24 @@ void AgentMoverLink::ResetAgent(Handle_Z agent)
 {
     if (Agent_Z* target = LinkedAgentOf(agent))
         target->Reset();
+}
+
+int32_t AgentMoverLink::QueryContactMode(Handle_Z agent, Handle_Z other, int32_t kind)
+{
+    Agent_Z* target = LinkedAgentOf(agent);
+    return target != nullptr ? target->QueryContactMode(static_cast<int32_t>(other.Value()), kind, 0) : 2;
+}
+
+bool AgentMoverLink::HasMover(Handle_Z agent)
+{
+    const auto* moving = dynamic_cast<const MovingAgent_Z*>(LinkedAgentOf(agent));
+    return moving != nullptr && (moving->GetFlags() & MovingAgent_Z::kFlagHasMove) != 0;
+}
+
+Handle_Z AgentMoverLink::MoverOf(Handle_Z agent)
+{
+    const auto* moving = dynamic_cast<const MovingAgent_Z*>(LinkedAgentOf(agent));
+    return moving != nullptr ? moving->GetMove() : Handle_Z();
 }
 
 bool AgentMoverLink::GetLinkA(Handle_Z agent, uint32_t& word)

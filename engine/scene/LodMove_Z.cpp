@@ -93,14 +93,18 @@ Vec3f LodMove_Z::GetWorldPosition()
 void LodMove_Z::SetPosition(const Vec3f& position, int32_t flag)
 {
     ObjectMove_Z* other = ProxyMover();
-    if (other == nullptr) {
-        ObjectThrow_Z::SetPosition(position, flag);
-        return;
+    Vec3f placed = position;
+    if (other != nullptr) {
+        other->SetPosition(position, flag);
+        if (Node_Z* proxyNode = other->GetNode())
+            proxyNode->Update();
+        placed = other->GetWorldPosition();
     }
-    other->SetPosition(position, flag);
-    if (Node_Z* proxyNode = other->GetNode())
-        proxyNode->Update();
-    ObjectThrow_Z::SetPosition(other->GetWorldPosition(), flag);
+    ObjectThrow_Z::SetPosition(placed, flag);
+    if (carried.Get() != nullptr) {
+        const Node_Z* node = GetNode();
+        UpdateCarried(placed, node != nullptr ? node->worldRotation : Quat());
+    }
 }
 
 int32_t LodMove_Z::GetLodIndex() { return -1; }

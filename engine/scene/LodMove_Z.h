@@ -36,7 +36,9 @@ public:
     static constexpr uint32_t kFlagSolidSteps = 1u << 10;
     static constexpr uint32_t kFlagFreeMove = 1u << 11;
     static constexpr uint32_t kFlagWideSphereTests = 1u << 12;
+    static constexpr uint32_t kFlagCarriedTouches = 1u << 6;
     static constexpr uint32_t kFlagSeekHold = 1u << 21;
+    static constexpr uint32_t kFlagBoneRotation = 1u << 23;
     static constexpr uint32_t kFlagConfirmHold = 1u << 22;
     static constexpr uint32_t kFlagBodyPartProbe = 1u << 25;
     static constexpr uint32_t kFlagCarriedProbe = 1u << 26;
@@ -53,6 +55,8 @@ public:
     static constexpr uint32_t kHighRoundsOut = 1u << 18;         ///< 50
     static constexpr uint32_t kHighLandedHard = 1u << 20;        ///< 52
     static constexpr int32_t kMaxSubSteps = 20;
+    static constexpr int32_t kHandBone = 17;
+    static constexpr float kPickUpTime = 0.2f;
     static constexpr int32_t kMaxPushRounds = 20;
 
     void Init() override;
@@ -63,6 +67,8 @@ public:
     void RestoreCollision(SeadQuery& query) override;
     Vec3f GetWorldPosition() override;
     void SetPosition(const Vec3f& position, int32_t flag) override;
+    /// The pick-up of the nearest carryable object under the "COLLECT" sphere.
+    void OnThrowHit(SeadQuery& query, const Vec3f& previous, const Vec3f& target) override;
     virtual int32_t GetLodIndex();
     /// Empty hooks for the creature, player, tornado and item movers.
     virtual void LodHookA();
@@ -87,6 +93,10 @@ public:
     /// The respawn path: Reinit, then the teleport, then the owner agent's reset.
     virtual void ReinitAndPlace(const Vec3f& position);
 
+    /// The carried object follows the hand bone (bone 17) of the node's skeleton instance: a
+    /// 0.2 s curve after the pick-up, then it sits at the bone. position and rotation are the
+    /// carrier's new ones.
+    void UpdateCarried(const Vec3f& position, const Quat& rotation);
     /// Forwards position reads and writes to the mover of the handle (none clears it).
     void SetProxy(Handle_Z mover);
     /// The down direction's rotation from (0, -1, 0).
@@ -112,6 +122,9 @@ protected:
     ObjectMove_Z* ProxyMover() const;
 
 private:
+    bool HandBone(Vec3f& position, Quat& rotation, const Vec3f& carrierPosition, const Quat& carrierRotation);
+    void StartPickUpCurve(ObjectThrow_Z& held, const Vec3f& bone, const Quat& boneRotation);
+    bool CanPickUp(Node_Z& other);
     void FreeMove(SeadQuery& query, const Vec3f& start, Vec3f& target, const Vec3f& delta, Vec3f& next, Vec3f v,
                   float dt);
     void StepValues(uint32_t (&spheres)[4], uint32_t (&rays)[4]) const;

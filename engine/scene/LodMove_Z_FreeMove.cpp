@@ -87,7 +87,7 @@ void LodMove_Z::FreeMove(SeadQuery& query, const Vec3f& start, Vec3f& target, co
         radius = radius > part.radius ? radius : part.radius;
     }
     auto* held = dynamic_cast<ObjectMove_Z*>(carried.Get());
-    if (held != nullptr && (moveFlagsHigh & kHighHeldLong) != 0 && (moveFlags & kFlagCarriedProbe) != 0 &&
+    if (held != nullptr && (held->moveFlagsHigh & kHighHeldLong) != 0 && (moveFlags & kFlagCarriedProbe) != 0 &&
         held->QueryContacts(part, kSphereBody, 0))
         probes.Add(part.centre - start, part.radius);
     probes.Add(offset, body.radius);

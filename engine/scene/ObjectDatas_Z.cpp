@@ -60,3 +60,13 @@ bool ObjectDatas_Z::HideAndLockPart(NameKey_Z)
 }
 
 void ObjectDatas_Z::ApplyGroundEffect(const MoveHit&, float) {}
+
+int32_t ObjectDatas_Z::GetBoneCount()
+{
+    return 0;
+}
+
+bool ObjectDatas_Z::GetBoneTransform(int32_t, Vec3f&, Quat&)
+{
+    return false;
+}

@@ -11,6 +11,7 @@
 #include "engine/scene/WorldQueries.h"
 #include "tests/engine/scene/SceneFixture.h"
 
+#include <utility>
 #include <vector>
 
 /// A box that answers the movers' ray and sweep tests through the exact stage, with the
@@ -135,7 +136,22 @@ public:
     bool GetLinkA(Handle_Z, uint32_t& word) override { return Link(linkA, word); }
     bool GetLinkB(Handle_Z, uint32_t& word) override { return Link(linkB, word); }
 
+    int32_t QueryContactMode(Handle_Z agent, Handle_Z, int32_t) override
+    {
+        return agent == refusingAgent ? 1 : 2;
+    }
+    bool HasMover(Handle_Z agent) override { return MoverOf(agent).Get() != nullptr; }
+    Handle_Z MoverOf(Handle_Z agent) override
+    {
+        for (const auto& [a, mover] : movers)
+            if (a == agent)
+                return mover;
+        return Handle_Z();
+    }
+
     std::vector<Handle_Z> agents;
+    std::vector<std::pair<Handle_Z, Handle_Z>> movers;   ///< agent, its mover
+    Handle_Z refusingAgent;                              ///< answers contact mode 1
     std::vector<Message> log;
     int32_t linkA = -1;   ///< -1: no link; otherwise the word the link answers
     int32_t linkB = -1;
