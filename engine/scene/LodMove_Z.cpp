@@ -115,7 +115,6 @@ void LodMove_Z::GetGroundVelocity(Vec3f& out) { out = Vec3f(); }
 void LodMove_Z::GetPlatformVelocity(Vec3f& out) { out = Vec3f(); }
 uint32_t& LodMove_Z::GetStateRef() { return state; }
 void LodMove_Z::SetState(uint32_t value) { state = value; }
-bool LodMove_Z::StepCarried(SeadQuery&, const Vec3f&, Vec3f&, const Vec3f&, Vec3f&, float) { return false; }
 float LodMove_Z::GetHangOffset() { return 0.2f; }
 float LodMove_Z::GetHangDrop() { return -0.05f; }
 float LodMove_Z::GetHangReach() { return 0.25f; }

@@ -67,6 +67,9 @@ public:
     void RestoreCollision(SeadQuery& query) override;
     Vec3f GetWorldPosition() override;
     void SetPosition(const Vec3f& position, int32_t flag) override;
+    /// With true: lets go of a hold. Otherwise, while hanging: the climb onto the hold; false
+    /// (still hanging) when the way up is blocked.
+    bool ClearSurfaceContact(bool release) override;
     /// The pick-up of the nearest carryable object under the "COLLECT" sphere.
     void OnThrowHit(SeadQuery& query, const Vec3f& previous, const Vec3f& target) override;
     virtual int32_t GetLodIndex();
@@ -125,6 +128,10 @@ private:
     bool HandBone(Vec3f& position, Quat& rotation, const Vec3f& carrierPosition, const Quat& carrierRotation);
     void StartPickUpCurve(ObjectThrow_Z& held, const Vec3f& bone, const Quat& boneRotation);
     bool CanPickUp(Node_Z& other);
+    bool HangingBones(Vec3f& first, Vec3f& second);
+    bool SeekHold(const Vec3f& start, Vec3f& move, const Vec3f& first, const Vec3f& second);
+    bool Climb();
+    bool ClimbPoint(NodeWorld& world, Node_Z& hold);
     void FreeMove(SeadQuery& query, const Vec3f& start, Vec3f& target, const Vec3f& delta, Vec3f& next, Vec3f v,
                   float dt);
     void StepValues(uint32_t (&spheres)[4], uint32_t (&rays)[4]) const;

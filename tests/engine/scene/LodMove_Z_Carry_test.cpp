@@ -226,3 +226,50 @@ TEST_F(LodMoveCarryTest, PickUpIsRefusedToABusyCarrierAParentOrAHeldObjectWithou
         object.partner = Handle_Z();
     }
 }
+
+namespace {
+
+/// A mover's object with a "DURL" sphere of radius 0.5 half a unit up.
+class DurlObject : public NodeObject_Z {
+public:
+    bool FindNamedSphere(uint32_t key, Sphere& out) const override
+    {
+        if (key != NameKeyOf("DURL"))
+            return false;
+        out = Sphere{Vec3f(0.0f, 0.5f, 0.0f), 0.5f};
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(LodMoveCarryTest, AMoverThatLeansMoreThanEighteenDegreesNeverTakesAHold)
+{
+    // Walking into the wall (face at x = 110) with the hanging bones one unit up.
+    for (const float lean : {0.0f, 20.0f}) {
+        DurlObject body;
+        body.bounds[3] = 0.5f;
+        LodMove_Z& mover = MakeLod("CLIMBER", Vec3f(109.0f, 0.0f, 100.0f), carrierAgent, &body);
+        GiveBones(mover, 18);
+        Node_Z& node = *mover.GetNode();
+        node.SetPositionRotation(Vec3f(109.0f, 0.0f, 100.0f),
+                                 Quat::FromAxisAngle(Vec3f(0.0f, 0.0f, 1.0f), lean * 3.14159265f / 180.0f), 1.0f);
+        node.Update();
+        mover.moveFlags |= LodMove_Z::kFlagSeekHold;
+        mover.moveFlags &= ~LodMove_Z::kFlagConfirmHold;
+        SeadQuery query;
+        Vec3f move(1.0f, 0.0f, 0.0f);
+        Vec3f next;
+        mover.ExcludeFromCollision(0.0f);
+        const bool handled = mover.StepCarried(query, Vec3f(109.0f, 0.0f, 100.0f), move, Vec3f(), next, 0.02f);
+        mover.RestoreCollision(query);
+        EXPECT_EQ(handled, lean == 0.0f) << lean;
+        EXPECT_EQ((mover.moveFlagsHigh & ObjectMove_Z::kHighHanging) != 0, lean == 0.0f) << lean;
+        if (handled) {
+            EXPECT_EQ(move.LengthSq(), 0.0f);
+            EXPECT_EQ(mover.surface.node, wall->GetHandle());
+        }
+        mover.ClearSurfaceContact(true);
+        node.SetObject(nullptr);
+    }
+}

@@ -218,3 +218,36 @@ TEST_F(LodMoveTest, WithoutTheFreeMoveBitTheMoverFollowsThePlainDelta)
     EXPECT_EQ(next.x, 101.0f);
     EXPECT_EQ(target.x, 120.0f) << "the target passes through";
 }
+
+TEST_F(LodMoveTest, AClimbEndsOnTheHoldUnlessItsWayUpIsBlocked)
+{
+    // Hanging at the platform's side (x = 147, top at y = 5), facing into it along +x.
+    struct Case {
+        float holdY;
+        bool climbs;
+    };
+    for (const Case c : {Case{4.9f, true}, Case{4.0f, false}}) {
+        LodMove_Z mover;
+        Node_Z& node = PutMover(mover, Vec3f(146.5f, 3.5f, 150.0f), 0.45f, ownerAgent);
+        node.object->bounds[1] = 0.5f;
+        mover.moveFlags &= ~LodMove_Z::kFlagConfirmHold;
+        mover.moveFlagsHigh |= ObjectMove_Z::kHighHanging;
+        const Vec3f platformCentre(150.0f, 4.0f, 150.0f);
+        mover.surface.node = platform->GetHandle();
+        mover.surface.carriedPoint = Vec3f(146.9f, c.holdY, 150.0f) - platformCentre;
+        mover.surface.offsetPoint = Vec3f(147.9f, c.holdY, 150.0f) - platformCentre;
+
+        const Vec3f x(146.5f, 3.5f, 150.0f);
+        EXPECT_EQ(mover.ClearSurfaceContact(false), c.climbs) << c.holdY;
+        EXPECT_EQ((mover.moveFlagsHigh & ObjectMove_Z::kHighHanging) != 0, !c.climbs);
+        if (c.climbs) {
+            const Vec3f w(147.3f, 5.0f, 150.0f);
+            const Vec3f at = mover.GetWorldPosition();
+            EXPECT_NEAR((at - w).Length(), 0.0f, 0.001f);
+            EXPECT_NEAR((mover.corrections[4] - (x - w)).Length(), 0.0f, 0.001f);
+        } else {
+            EXPECT_EQ(mover.GetWorldPosition().x, x.x) << "a blocked climb leaves the mover hanging where it was";
+        }
+        EXPECT_NE(node.flags & Node_Z::kQueryable, 0u) << "the climb puts the mover back into collision";
+    }
+}
