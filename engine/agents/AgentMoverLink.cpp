@@ -2,6 +2,7 @@
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/agents/MovingAgent_Z.h"
+#include "engine/agents/VolumeAgent_Z.h"
 
 namespace {
 
@@ -60,6 +61,27 @@ Handle_Z AgentMoverLink::MoverOf(Handle_Z agent)
 {
     const auto* moving = dynamic_cast<const MovingAgent_Z*>(LinkedAgentOf(agent));
     return moving != nullptr ? moving->GetMove() : Handle_Z();
+}
+
+void AgentMoverLink::CallVolumeHook(Handle_Z volumeAgent, VolumeHook hook, Handle_Z moverAgent)
+{
+    auto* volume = dynamic_cast<VolumeAgent_Z*>(LinkedAgentOf(volumeAgent));
+    if (volume == nullptr)
+        return;
+    switch (hook) {
+    case VolumeHook::Enter:
+        volume->OnEnter(moverAgent);
+        break;
+    case VolumeHook::Stay:
+        volume->OnStay(moverAgent);
+        break;
+    case VolumeHook::Leave:
+        volume->OnLeave(moverAgent);
+        break;
+    case VolumeHook::ObjectEvent:
+        volume->OnObjectEvent(moverAgent);
+        break;
+    }
 }
 
 bool AgentMoverLink::GetLinkA(Handle_Z agent, uint32_t& word)

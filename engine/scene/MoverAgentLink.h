@@ -23,6 +23,9 @@ public:
     virtual bool HasMover(Handle_Z) { return false; }
     /// The handle of the mover bound to the agent (none without).
     virtual Handle_Z MoverOf(Handle_Z) { return Handle_Z(); }
+    /// The trigger-volume hooks of a volume's agent, with the agent of the mover concerned.
+    enum class VolumeHook { Enter, Stay, Leave, ObjectEvent };
+    virtual void CallVolumeHook(Handle_Z, VolumeHook, Handle_Z) {}
     /// Resets the agent's behaviours and applies its behaviour sets again (the respawn path).
     virtual void ResetAgent(Handle_Z) {}
 };

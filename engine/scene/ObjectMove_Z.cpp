@@ -257,9 +257,10 @@ void ObjectMove_Z::NotifyStopped()
     acceleration = Vec3f();
 }
 
-void ObjectMove_Z::CollideWithObjectsMasked(Handle_Z, int32_t)
+void ObjectMove_Z::CollideWithObjectsMasked(Handle_Z, int32_t repeat)
 {
-    // The touch list of collision volumes comes with the collision volumes themselves.
+    if (NodeWorld* world = GetQueryWorld())
+        CollideWithObjects(*world, repeat);
 }
 
 Vec3f ObjectMove_Z::GetNodeMatrix()

@@ -139,6 +139,10 @@ public:
     /// Ends a throw (message 69 with high bit 35) and stops.
     virtual void NotifyStopped();
     virtual void CollideWithObjectsMasked(Handle_Z world, int32_t repeat);
+    /// The touch list of the collision volumes the "COLLECT" sphere overlaps: enters, stays and
+    /// leaves reach the volumes' agents and this mover's owner. Eight entries; a volume beyond
+    /// them waits for a free entry, so that every enter is matched by one leave.
+    virtual void CollideWithObjects(NodeWorld& world, int32_t repeat);
     /// Records the surface under a position, or follows it with useSurface.
     virtual void ApplyHit(Vec3f& out, SeadQuery& query, const Vec3f& position, const Vec3f& delta, Vec3f& a,
                           Vec3f& b, int32_t flag, bool useSurface);
