@@ -1,5 +1,7 @@
 #include "engine/scene/LodMove_Z.h"
 
+#include "engine/kernel/Sphere.h"
+#include "engine/scene/MoveHit.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
@@ -81,6 +83,46 @@ void LodMove_Z::RestoreCollision(SeadQuery& query)
     if ((node->flags & kLodKeepQueryable) != 0)
         node->flags |= Node_Z::kQueryable;
     node->flags &= ~kLodKeepQueryable;
+}
+
+void LodMove_Z::RunCollisionQuery(SeadQuery& query, float dt)
+{
+    if (auto* held = dynamic_cast<ObjectMove_Z*>(carried.Get())) {
+        const uint32_t saved = held->moveFlags & 0x30;   // its saved ground-probe bits 4 and 5
+        if (saved != 0) {
+            const uint32_t probe = ((saved & 0x10) != 0 ? kFlagProbeWanted : 0u) |
+                                   ((saved & 0x20) != 0 ? kFlagGroundMarks : 0u);
+            held->moveFlags |= probe;
+            held->RunCollisionQuery(query, dt);
+            held->moveFlags &= ~probe;
+        }
+    }
+    if (ObjectMove_Z* other = ProxyMover()) {
+        other->RunCollisionQuery(query, dt);
+        if (Node_Z* node = other->GetNode(); node != nullptr && (node->flags & kLodKeepQueryable) != 0)
+            node->flags |= Node_Z::kQueryable;
+        return;
+    }
+    ObjectThrow_Z::RunCollisionQuery(query, dt);
+}
+
+bool LodMove_Z::OnImpact(const MoveHit& hit, const Vec3f& position, int32_t flag)
+{
+    const bool accepted = ObjectThrow_Z::OnImpact(hit, position, flag);
+    if ((hit.surfaceLow & 0x8) != 0) {
+        moveFlagsHigh |= kHighLandedHard;
+        contactNormal = Vec3f(0.0f, 1.0f, 0.0f);
+        if (hit.node != nullptr && AgentExists(hit.node->ownerHandle))
+            PostTo(owner, 80, hit.node->ownerHandle, kNoValue);
+    }
+    return accepted;
+}
+
+void LodMove_Z::TestCollision(int32_t)
+{
+    Sphere collect;
+    if (QueryContacts(collect, kSphereCollect, 0))
+        OnCollision(&collect, 0);
 }
 
 Vec3f LodMove_Z::GetWorldPosition()

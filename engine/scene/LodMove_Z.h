@@ -65,6 +65,13 @@ public:
     void MoveWithCollision(SeadQuery& query, const Vec3f& start, Vec3f& target, Vec3f& delta, Vec3f& next,
                            float dt) override;
     void RestoreCollision(SeadQuery& query) override;
+    /// The carried object's and the proxy's ground probes, else the base ground probe.
+    void RunCollisionQuery(SeadQuery& query, float dt) override;
+    /// A hard landing (hit flag bit 3) sets high bit 52, takes (0, 1, 0) as the contact normal
+    /// and posts 80 to the owner from the hit node's agent.
+    bool OnImpact(const MoveHit& hit, const Vec3f& position, int32_t flag) override;
+    /// Queries the "COLLECT" sphere and hands it to OnCollision.
+    void TestCollision(int32_t a) override;
     Vec3f GetWorldPosition() override;
     void SetPosition(const Vec3f& position, int32_t flag) override;
     /// With true: lets go of a hold. Otherwise, while hanging: the climb onto the hold; false

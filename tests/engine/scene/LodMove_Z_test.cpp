@@ -251,3 +251,25 @@ TEST_F(LodMoveTest, AClimbEndsOnTheHoldUnlessItsWayUpIsBlocked)
         EXPECT_NE(node.flags & Node_Z::kQueryable, 0u) << "the climb puts the mover back into collision";
     }
 }
+
+TEST_F(LodMoveTest, AHardLandingSetsBitFiftyTwoAndPostsEightyFromTheHitNodesAgent)
+{
+    const Handle_Z groundAgent{0x300};
+    agentLink.agents = {ownerAgent, groundAgent};
+    platform->SetOwner(groundAgent);
+    for (const uint32_t low : {0u, 0x8u}) {
+        LodMove_Z mover;
+        PutMover(mover, Vec3f(150.0f, 5.0f, 150.0f), 0.5f, ownerAgent);
+        agentLink.log.clear();
+        MoveHit hit;
+        hit.node = platform;
+        hit.surfaceLow = low;
+        hit.valid = 1;
+        mover.OnImpact(hit, Vec3f(150.0f, 5.0f, 150.0f), 0);
+        EXPECT_EQ(High(mover, 52), low != 0);
+        bool posted = false;
+        for (const auto& m : agentLink.log)
+            posted |= m == RecordingAgentLink::Message{ownerAgent, 80, groundAgent};
+        EXPECT_EQ(posted, low != 0);
+    }
+}
