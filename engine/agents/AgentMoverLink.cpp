@@ -1,6 +1,8 @@
 #include "engine/agents/AgentMoverLink.h"
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/agents/MovingAgent_Z.h"
+#include "engine/agents/VolumeAgent_Z.h"
 
 namespace {
 
@@ -35,6 +37,51 @@ void AgentMoverLink::Post(Handle_Z agent, int32_t key, Handle_Z sender, float va
 {
     if (Agent_Z* target = LinkedAgentOf(agent))
         target->PostMsg(key, sender, value);
+}
+
+void AgentMoverLink::ResetAgent(Handle_Z agent)
+{
+    if (Agent_Z* target = LinkedAgentOf(agent))
+        target->Reset();
+}
+
+int32_t AgentMoverLink::QueryContactMode(Handle_Z agent, Handle_Z other, int32_t kind)
+{
+    Agent_Z* target = LinkedAgentOf(agent);
+    return target != nullptr ? target->QueryContactMode(static_cast<int32_t>(other.Value()), kind, 0) : 2;
+}
+
+bool AgentMoverLink::HasMover(Handle_Z agent)
+{
+    const auto* moving = dynamic_cast<const MovingAgent_Z*>(LinkedAgentOf(agent));
+    return moving != nullptr && (moving->GetFlags() & MovingAgent_Z::kFlagHasMove) != 0;
+}
+
+Handle_Z AgentMoverLink::MoverOf(Handle_Z agent)
+{
+    const auto* moving = dynamic_cast<const MovingAgent_Z*>(LinkedAgentOf(agent));
+    return moving != nullptr ? moving->GetMove() : Handle_Z();
+}
+
+void AgentMoverLink::CallVolumeHook(Handle_Z volumeAgent, VolumeHook hook, Handle_Z moverAgent)
+{
+    auto* volume = dynamic_cast<VolumeAgent_Z*>(LinkedAgentOf(volumeAgent));
+    if (volume == nullptr)
+        return;
+    switch (hook) {
+    case VolumeHook::Enter:
+        volume->OnEnter(moverAgent);
+        break;
+    case VolumeHook::Stay:
+        volume->OnStay(moverAgent);
+        break;
+    case VolumeHook::Leave:
+        volume->OnLeave(moverAgent);
+        break;
+    case VolumeHook::ObjectEvent:
+        volume->OnObjectEvent(moverAgent);
+        break;
+    }
 }
 
 bool AgentMoverLink::GetLinkA(Handle_Z agent, uint32_t& word)

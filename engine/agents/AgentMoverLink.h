@@ -11,4 +11,9 @@ public:
     void Post(Handle_Z agent, int32_t key, Handle_Z sender, float value) override;
     bool GetLinkA(Handle_Z agent, uint32_t& word) override;
     bool GetLinkB(Handle_Z agent, uint32_t& word) override;
+    void ResetAgent(Handle_Z agent) override;
+    void CallVolumeHook(Handle_Z volumeAgent, VolumeHook hook, Handle_Z moverAgent) override;
+    int32_t QueryContactMode(Handle_Z agent, Handle_Z other, int32_t kind) override;
+    bool HasMover(Handle_Z agent) override;
+    Handle_Z MoverOf(Handle_Z agent) override;
 };

@@ -120,6 +120,9 @@ public:
     bool HidePart(int32_t index, bool lock);
     /// HidePart (the part of that key, lock).
     bool HideAndLockPart(NameKey_Z key) override;
+    int32_t GetBoneCount() override { return static_cast<int32_t>(bones.GetCount()); }
+    /// The bone's world state in the skeleton's space (as last computed).
+    bool GetBoneTransform(int32_t index, Vec3f& position, Quat& rotation) override;
     bool ShowPart(int32_t index, bool force);
     int32_t HideDefaultParts();
     int32_t ShowParts(const char* name, bool force);

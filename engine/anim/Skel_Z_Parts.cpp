@@ -50,6 +50,16 @@ bool Skel_Z::HidePart(int32_t index, bool lock)
     return true;
 }
 
+bool Skel_Z::GetBoneTransform(int32_t index, Vec3f& position, Quat& rotation)
+{
+    if (index < 0 || static_cast<uint32_t>(index) >= bones.GetCount())
+        return false;
+    BoneNode_Z& bone = bones.Bones()[index];
+    position = bone.WorldMatrix().Translation();
+    rotation = bone.worldQuat;
+    return true;
+}
+
 bool Skel_Z::HideAndLockPart(NameKey_Z key)
 {
     return HidePart(FindPart(key), true);

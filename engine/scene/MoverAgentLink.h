@@ -17,4 +17,15 @@ public:
     /// The agent's first and second hit links: may rewrite the word; true when it should be sent.
     virtual bool GetLinkA(Handle_Z agent, uint32_t& word) = 0;
     virtual bool GetLinkB(Handle_Z agent, uint32_t& word) = 0;
+    /// The agent's contact mode toward the other agent for that kind (1 refuses a pick-up).
+    virtual int32_t QueryContactMode(Handle_Z, Handle_Z, int32_t) { return 2; }
+    /// True when a mover is bound to the agent.
+    virtual bool HasMover(Handle_Z) { return false; }
+    /// The handle of the mover bound to the agent (none without).
+    virtual Handle_Z MoverOf(Handle_Z) { return Handle_Z(); }
+    /// The trigger-volume hooks of a volume's agent, with the agent of the mover concerned.
+    enum class VolumeHook { Enter, Stay, Leave, ObjectEvent };
+    virtual void CallVolumeHook(Handle_Z, VolumeHook, Handle_Z) {}
+    /// Resets the agent's behaviours and applies its behaviour sets again (the respawn path).
+    virtual void ResetAgent(Handle_Z) {}
 };

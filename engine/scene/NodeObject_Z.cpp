@@ -27,6 +27,13 @@ bool NodeObject_Z::Collide(const ObjectTestArgs&) { return false; }
 bool NodeObject_Z::FindNamedSphere(uint32_t, Sphere&) const { return false; }
 bool NodeObject_Z::GetPatchPoint(int32_t, float, float, Vec3f&) { return false; }
 bool NodeObject_Z::CollideBox(const ObjectTestArgs&) { return false; }
+
+void NodeObject_Z::GetHoldInfo(float, const Vec3f& hitPoint, HoldInfo& out)
+{
+    out = HoldInfo();
+    out.first = hitPoint;
+    out.second = hitPoint;
+}
 bool NodeObject_Z::CollideQueryA(const ObjectTestArgs&) { return false; }
 bool NodeObject_Z::CollideQueryB(const ObjectTestArgs&) { return false; }
 int32_t NodeObject_Z::CollideQueryF(const ObjectTestArgs&, const Vec3f&, float, int32_t) { return 0; }

@@ -54,6 +54,19 @@ public:
     /// when the object has no such face.
     virtual bool GetPatchPoint(int32_t face, float u, float v, Vec3f& out);
 
+    /// What a hold (a ledge a mover hangs from) says at the parameter t along it: two distances,
+    /// two candidate hang points and its flags (bit 1 and bit 2 refuse the first and second
+    /// candidate). Objects without holds answer with both candidates at the hit point and
+    /// distances that never refuse.
+    struct HoldInfo {
+        float a1 = 1e10f;
+        float a2 = 1e10f;
+        Vec3f first;
+        Vec3f second;
+        uint32_t flags = 0;
+    };
+    virtual void GetHoldInfo(float t, const Vec3f& hitPoint, HoldInfo& out);
+
     /// bind for any object: the NodeObject_Z's own, else the plain bounds transform.
     static void BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas);
 };

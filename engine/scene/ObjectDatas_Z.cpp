@@ -64,3 +64,13 @@ void ObjectDatas_Z::ApplyGroundEffect(const MoveHit&, float) {}
 void ObjectDatas_Z::BindSkin(Node_Z&)
 {
 }
+
+int32_t ObjectDatas_Z::GetBoneCount()
+{
+    return 0;
+}
+
+bool ObjectDatas_Z::GetBoneTransform(int32_t, Vec3f&, Quat&)
+{
+    return false;
+}

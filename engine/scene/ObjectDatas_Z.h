@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/kernel/Quat.h"
 #include "engine/kernel/Vec3f.h"
 #include "engine/scene/ResourceObject_Z.h"
 
@@ -55,6 +56,10 @@ public:
     /// The ground effect of a mover's ground probe: the instances that ask for it take the
     /// ground hit; nothing here.
     virtual void ApplyGroundEffect(const MoveHit& ground, float dt);
+    /// The bone count of a skeleton instance; 0 for data without bones.
+    virtual int32_t GetBoneCount();
+    /// The bone's position and rotation in the skeleton's (its node's) space; false outside.
+    virtual bool GetBoneTransform(int32_t index, Vec3f& position, Quat& rotation);
 
     uint32_t GetFlags() const { return flags; }
     void SetFlags(uint32_t word) { flags = word; }

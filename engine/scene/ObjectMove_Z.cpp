@@ -1,5 +1,6 @@
 #include "engine/scene/ObjectMove_Z.h"
 
+#include "engine/scene/ContactList.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/NodeWorld.h"
@@ -152,6 +153,13 @@ bool ObjectMove_Z::OnImpact(const MoveHit& hit, const Vec3f&, int32_t)
     return true;
 }
 
+bool ObjectMove_Z::OnTouch(const Contact& touch, const Vec3f&)
+{
+    // A touch record names no node: the owner hears of it as of a hit on nothing.
+    NotifyOwnerHit(nullptr, touch.position, touch.material[0], touch.material[1], 0);
+    return true;
+}
+
 void ObjectMove_Z::NotifyOwnerHit(Node_Z*, const Vec3f&, uint32_t low, uint32_t, int32_t)
 {
     if ((low & 0x8) == 0)
@@ -249,9 +257,10 @@ void ObjectMove_Z::NotifyStopped()
     acceleration = Vec3f();
 }
 
-void ObjectMove_Z::CollideWithObjectsMasked(Handle_Z, int32_t)
+void ObjectMove_Z::CollideWithObjectsMasked(Handle_Z, int32_t repeat)
 {
-    // The touch list of collision volumes comes with the collision volumes themselves.
+    if (NodeWorld* world = GetQueryWorld())
+        CollideWithObjects(*world, repeat);
 }
 
 Vec3f ObjectMove_Z::GetNodeMatrix()

@@ -11,6 +11,7 @@
 class MoverAgentLink;
 class Node_Z;
 class NodeWorld;
+struct Contact;
 struct MoveHit;
 struct SeadQuery;
 
@@ -111,6 +112,8 @@ public:
     virtual void CollideWithWorld(Handle_Z world, float dt);
     virtual bool CanCollide(const MoveHit& hit, const Vec3f& position);
     virtual bool OnImpact(const MoveHit& hit, const Vec3f& position, int32_t flag);
+    /// A touch of a sphere test (one contact of the list); true accepts it.
+    virtual bool OnTouch(const Contact& touch, const Vec3f& position);
     virtual void NotifyOwnerHit(Node_Z* node, const Vec3f& point, uint32_t low, uint32_t high, int32_t ignored);
     /// The ground-height probe under the position.
     virtual void ProbeGround(SeadQuery& query, const Vec3f& position);
@@ -136,6 +139,10 @@ public:
     /// Ends a throw (message 69 with high bit 35) and stops.
     virtual void NotifyStopped();
     virtual void CollideWithObjectsMasked(Handle_Z world, int32_t repeat);
+    /// The touch list of the collision volumes the "COLLECT" sphere overlaps: enters, stays and
+    /// leaves reach the volumes' agents and this mover's owner. Eight entries; a volume beyond
+    /// them waits for a free entry, so that every enter is matched by one leave.
+    virtual void CollideWithObjects(NodeWorld& world, int32_t repeat);
     /// Records the surface under a position, or follows it with useSurface.
     virtual void ApplyHit(Vec3f& out, SeadQuery& query, const Vec3f& position, const Vec3f& delta, Vec3f& a,
                           Vec3f& b, int32_t flag, bool useSurface);

@@ -413,7 +413,8 @@ void ObjectThrow_Z::Carry(Handle_Z object)
                        ((f & 0x10000) != 0 ? 0x20u : 0u);
     next->moveFlags &= ~0x16000u;
     next->SetCarrier(GetHandle());
-    next->carryTimer = -10.0f;
+    // The carrier's timer: it grows while it carries and starts the pick-up curve when negative.
+    carryTimer = -10.0f;
     carried = object;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/physics/OrientedBox.h"
 #include "engine/physics/RayQueries.h"
 #include "engine/physics/SphereSweeps.h"
+#include "engine/scene/ContactList.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/ObjectMove_Z.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/WorldQueries.h"
 #include "tests/engine/scene/SceneFixture.h"
 
+#include <utility>
 #include <vector>
 
 /// A box that answers the movers' ray and sweep tests through the exact stage, with the
@@ -27,6 +29,60 @@ public:
         const auto& swept = *static_cast<const Segment*>(args.shape);
         ++sweeps;
         return Answer(args, [&](const OrientedBox& box, RayHit& hit) { return SweepSphereBox(swept, box, hit); });
+    }
+
+    /// The sphere against the box: one contact at the box point nearest the centre, its depth the
+    /// radius minus the distance (a centre inside the box is pushed out through the nearest face).
+    bool CollideBox(const ObjectTestArgs& args) override
+    {
+        ContactList* list = args.report->contacts;
+        if (list == nullptr)
+            return false;
+        const auto& sphere = *static_cast<const Sphere*>(args.shape);
+        const Mat4x4& m = args.node->GetWorldMatrix();
+        Vec3f axes[3] = {m.Row(0), m.Row(1), m.Row(2)};
+        for (Vec3f& axis : axes)
+            axis.Normalize();
+        const float half[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+        const Vec3f rel = sphere.centre - m.Translation();
+        Vec3f closest = m.Translation();
+        bool inside = true;
+        int nearestFace = 0;
+        float nearestGap = 1e30f;
+        float coords[3];
+        for (int i = 0; i < 3; ++i) {
+            coords[i] = Vec3f::Dot(rel, axes[i]);
+            const float clamped = coords[i] < -half[i] ? -half[i] : (coords[i] > half[i] ? half[i] : coords[i]);
+            inside = inside && clamped == coords[i];
+            closest += axes[i] * clamped;
+            const float gap = half[i] - (coords[i] < 0.0f ? -coords[i] : coords[i]);
+            if (gap < nearestGap) {
+                nearestGap = gap;
+                nearestFace = i;
+            }
+        }
+        Vec3f normal;
+        float depth = 0.0f;
+        if (inside) {
+            normal = axes[nearestFace] * (coords[nearestFace] < 0.0f ? -1.0f : 1.0f);
+            closest = sphere.centre + normal * nearestGap;
+            depth = sphere.radius + nearestGap;
+        } else {
+            const Vec3f away = sphere.centre - closest;
+            const float distance = away.Length();
+            if (distance >= sphere.radius || distance <= 0.0f)
+                return false;
+            normal = away / distance;
+            depth = sphere.radius - distance;
+        }
+        Contact& c = list->contacts[list->AddContact()];
+        c.position = closest;
+        c.normal = normal;
+        c.depth = depth;
+        c.material[0] = surfaceLow;
+        c.material[1] = surfaceHigh;
+        args.report->hit = 1;
+        return true;
     }
 
     Vec3f halfExtents{1.0f, 1.0f, 1.0f};
@@ -80,7 +136,22 @@ public:
     bool GetLinkA(Handle_Z, uint32_t& word) override { return Link(linkA, word); }
     bool GetLinkB(Handle_Z, uint32_t& word) override { return Link(linkB, word); }
 
+    int32_t QueryContactMode(Handle_Z agent, Handle_Z, int32_t) override
+    {
+        return agent == refusingAgent ? 1 : 2;
+    }
+    bool HasMover(Handle_Z agent) override { return MoverOf(agent).Get() != nullptr; }
+    Handle_Z MoverOf(Handle_Z agent) override
+    {
+        for (const auto& [a, mover] : movers)
+            if (a == agent)
+                return mover;
+        return Handle_Z();
+    }
+
     std::vector<Handle_Z> agents;
+    std::vector<std::pair<Handle_Z, Handle_Z>> movers;   ///< agent, its mover
+    Handle_Z refusingAgent;                              ///< answers contact mode 1
     std::vector<Message> log;
     int32_t linkA = -1;   ///< -1: no link; otherwise the word the link answers
     int32_t linkB = -1;

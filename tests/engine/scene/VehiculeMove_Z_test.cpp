@@ -48,7 +48,7 @@ protected:
 TEST_F(VehiculeMoveTest, StartsClearBitsElevenAndThirteen)
 {
     move.Init();
-    EXPECT_EQ(move.moveFlags, (0x3c000u | 0x803c00u) & ~0x2800u);
+    EXPECT_EQ(move.moveFlags, (0x3c000u | 0x803c00u | 0x6400004u) & ~0x2800u);
     EXPECT_EQ(move.moveFlagsHigh, 0u);
     move.moveFlags = 0x2801u | 0x4u;
     move.Reinit();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/Sphere.h"
+#include "engine/physics/CollisionVolData.h"
+#include "engine/scene/Object_Z.h"
+
+#include <cstdint>
+#include <vector>
+
+class Node_Z;
+struct MoveHit;
+
+/// A collision volume: a placed object of one or more boxes that blocks nothing. Movers keep
+/// the volumes their "COLLECT" sphere overlaps in their touch list and its trigger-volume agent
+/// hears of enters and leaves; it also names twelve objects and twelve numbers for that agent
+/// and the animations it starts when switched on. Object type 14. Created by the class manager;
+/// main thread.
+class CollisionVol_Z : public Object_Z {
+public:
+    static constexpr int32_t kDefaultEnterKey = 58;
+    static constexpr int32_t kDefaultLeaveKey = 59;
+    static constexpr uint32_t kVolumeCategory = 4;   ///< category 1 bit of the volume gather
+
+    CollisionVol_Z();
+    /// Reads the payload; false (logged, volume unchanged) on bad data.
+    bool Load(ByteReader& cursor) override;
+    /// Name keys of the references and of both animation lists become handles (null when unknown).
+    void LinkHandles() override;
+    bool Mark() override;
+
+    /// The overlap test of the volume gather: answers only when category1 has the volume bit;
+    /// the first touched box (stored order) fills hit (high surface flags 4, box index in its
+    /// extra word, the volume's node and object).
+    bool TestVolume(Node_Z& node, const Sphere& sphere, MoveHit& hit, uint32_t category1) const;
+
+    const CollisionVolData& GetData() const { return data; }
+    CollisionVolData& GetData() { return data; }
+    int32_t EnterKey() const { return data.enterKey != 0 ? static_cast<int32_t>(data.enterKey) : kDefaultEnterKey; }
+    int32_t LeaveKey() const { return data.leaveKey != 0 ? static_cast<int32_t>(data.leaveKey) : kDefaultLeaveKey; }
+    bool HasEnterKey() const { return data.enterKey != 0; }
+    Handle_Z GetReference(int32_t i) const { return references[i]; }
+
+    Handle_Z references[CollisionVolData::kParameterCount];
+    std::vector<Handle_Z> nodeAnims;
+    std::vector<Handle_Z> materialAnims;
+
+private:
+    CollisionVolData data;
+};
