@@ -9,14 +9,14 @@
 /// (spawn position) and the point the player then faces. The hub definition
 /// commands that fill the list (entries, volumes) come with the career's hubs.
 struct HubInfo {
-  int32_t number = 0;
-  Vec3f spawn{0.0f, 0.0f, 0.0f};
-  Vec3f target{0.0f, 0.0f, 1.0f};
+    int32_t number = 0;
+    Vec3f spawn {0.0f, 0.0f, 0.0f};
+    Vec3f target {0.0f, 0.0f, 1.0f};
 
-  /// The global hub list, in definition order. Main thread.
-  static std::vector<HubInfo> &List();
-  /// The hub at that index of the list; null when the index is out of range.
-  static const HubInfo *At(int32_t index);
-  /// The first hub whose number is uid; null when none.
-  static const HubInfo *FindHubByUID(int32_t uid);
+    /// The global hub list, in definition order. Main thread.
+    static std::vector<HubInfo>& List();
+    /// The hub at that index of the list; null when the index is out of range.
+    static const HubInfo* At(int32_t index);
+    /// The first hub whose number is uid; null when none.
+    static const HubInfo* FindHubByUID(int32_t uid);
 };

@@ -8,7 +8,7 @@ class Console_Z;
 /// ("STARTMission", "KillMission", "AskMenuSave", "TeLePort", "TeleportToHub",
 /// "AddCommandAfterTeleport", "GotoDummyTeleport", "UnlockAll", "BuyAll",
 /// "ResetFogOfWar" ...).
-void RegisterGameMissionCommands(Console_Z &console);
+void RegisterGameMissionCommands(Console_Z& console);
 
 /// The yurn balance after "UnlockAll": 99,999,999 when the balance was 1 to
 /// 4,194,967,296 read as an unsigned number, else the balance plus 99,999,999,
