@@ -10,8 +10,8 @@
 /// commands that fill the list (entries, volumes) come with the career's hubs.
 struct HubInfo {
     int32_t number = 0;
-    Vec3f spawn {0.0f, 0.0f, 0.0f};
-    Vec3f target {0.0f, 0.0f, 1.0f};
+    Vec3f spawn{0.0f, 0.0f, 0.0f};
+    Vec3f target{0.0f, 0.0f, 1.0f};
 
     /// The global hub list, in definition order. Main thread.
     static std::vector<HubInfo>& List();

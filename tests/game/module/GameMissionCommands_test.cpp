@@ -37,7 +37,7 @@ TEST_F(MissionCommandTest, TeleportHeadsHalfATurnUnlessAThirdNumberIsGiven)
         float heading;
     };
     for (const Case& c :
-         {Case {"TeLePort 100 200", 3.1415927f}, Case {"TLP 100 200 0", 0.0f}, Case {"TLP 100 200 1.5", 1.5f}}) {
+         {Case{"TeLePort 100 200", 3.1415927f}, Case{"TLP 100 200 0", 0.0f}, Case{"TLP 100 200 1.5", 1.5f}}) {
         manipulator->EndTeleport();
         ASSERT_TRUE(console.Run(c.line)) << c.line;
         EXPECT_TRUE(manipulator->IsTeleportBusy() || manipulator->requestPending != 0) << c.line;
@@ -124,7 +124,7 @@ TEST_F(MissionCommandTest, MenuAsksHoldTheConsoleAndOpenTheirKindOnPlayingGames)
         const char* line;
         int32_t kind;
     };
-    for (const Case& c : {Case {"AskMenuSave 42 MENU_MISSIONSUCCESS", 11}, Case {"AskFailureMenu 42", 13}}) {
+    for (const Case& c : {Case{"AskMenuSave 42 MENU_MISSIONSUCCESS", 11}, Case{"AskFailureMenu 42", 13}}) {
         console->ClearFlags(Console_Z::kFlagEngineHold);
         menuLogic->GetMenuManager()->lastKind = -1;
         ASSERT_TRUE(console.Run(c.line)) << c.line;
