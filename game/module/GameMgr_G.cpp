@@ -214,3 +214,30 @@ void GameMgr_G::ApplyStored()
     timerPair[1] = 0.1f;
     SetBrightness(brightness);
 }
+
+namespace {
+
+template <class Queue>
+Queue* NewPlayQueue(std::unique_ptr<IsToBePlayed>& queue, bool replace)
+{
+    if (replace)
+        queue.reset();
+    if (queue != nullptr)
+        return dynamic_cast<Queue*>(queue.get());
+    auto made = std::make_unique<Queue>();
+    Queue* kept = made.get();
+    queue = std::move(made);
+    return kept;
+}
+
+} // namespace
+
+MultiGameToBePlayed* GameMgr_G::NewMultiGameQueue(bool replace)
+{
+    return NewPlayQueue<MultiGameToBePlayed>(playQueue, replace);
+}
+
+ChampionshipToBePlayed* GameMgr_G::NewChampionshipQueue(bool replace)
+{
+    return NewPlayQueue<ChampionshipToBePlayed>(playQueue, replace);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "game/module/IsToBePlayed.h"
+
 #include <cstdint>
+#include <memory>
 
 /// The game-state record that the game module holds by value: the player's options (volumes 0 to
 /// 16, 16 being full volume, each device receiving value / 16; brightness 0.5 to 2.0; the screen
@@ -53,6 +56,16 @@ public:
     /// Adds dt to the play time; reaching an hour moves one hour from the seconds to the hours.
     void AddPlayTime(float dt);
 
+    // The play queue.
+    /// With replace, an existing queue is deleted first. An existing queue of the same class is
+    /// returned; one of the other class answers null (it is never handed out as this class);
+    /// otherwise a new queue is made and kept.
+    MultiGameToBePlayed* NewMultiGameQueue(bool replace);
+    ChampionshipToBePlayed* NewChampionshipQueue(bool replace);
+    /// Deletes the queue, if any.
+    void ClearPlayQueue() { playQueue.reset(); }
+    IsToBePlayed* GetPlayQueue() const { return playQueue.get(); }
+
     int32_t GetMusicVolume() const { return musicVolume; }
     int32_t GetSoundVolume() const { return soundVolume; }
     int32_t GetSpeechVolume() const { return speechVolume; }
@@ -93,4 +106,5 @@ private:
     int32_t stepVolume = 0;
     float volumeFactors[2] = {1.0f, 1.0f};
     uint8_t saveReadBack = 0;
+    std::unique_ptr<IsToBePlayed> playQueue;
 };

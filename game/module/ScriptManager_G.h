@@ -200,6 +200,8 @@ public:
     GameCommandState commands;
     /// The one extras shop that "BuyAll", "BeRich" and the extras definitions address.
     ExtrasShop_G extrasShop;
+    /// The multi-game entries that the play queue launches.
+    std::vector<MultiGameEntry> multiGameEntries;
 
     // Flash lights and the player light.
     /// The index of a pool entry ready for a flash (a free one, else a new light on a new node
