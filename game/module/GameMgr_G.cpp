@@ -121,6 +121,10 @@ bool GameMgr_G::ReadBackSave()
 {
     if (saveReadBack != 0)
         return false;
+    // The game state's sections are read from the work buffer by the career's readers.
+    saveBuffer.Unpack();
+    saveBuffer.Pack();
+    saveBuffer.FreeWork();
     saveReadBack = 1;
     return true;
 }

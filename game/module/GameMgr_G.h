@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/career/BufferPack_G.h"
 #include "game/module/IsToBePlayed.h"
 
 #include <cstdint>
@@ -48,8 +49,7 @@ public:
     /// Stores the switch and turns vibration on or off through the game module.
     void SetVibration(bool on);
 
-    /// Reads the save buffer back into the game state, once per run; true when it read now. In
-    /// its least form there is no save buffer yet, so only the once-per-run mark is kept.
+    /// Reads the save buffer back into the game state, once per run; true when it read now.
     bool ReadBackSave();
     bool IsSaveReadBack() const { return saveReadBack != 0; }
 
@@ -88,6 +88,13 @@ public:
     float timerPair[2] = {0.0f, 0.1f};
     /// Set while a return to a hub waits.
     uint8_t returnPending = 0;
+    /// The save buffer, the one made empty at start and the one restarts go back to.
+    BufferPack_G saveBuffer;
+    BufferPack_G emptySave;
+    BufferPack_G restartSave;
+    /// The hub and the vehicle the save holds (-1: none).
+    int32_t savedHub = -1;
+    int32_t savedVehicle = -1;
 
 private:
     static int32_t ClampVolume(int32_t volume);

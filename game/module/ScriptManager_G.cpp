@@ -26,6 +26,7 @@
 #include "game/module/GamePointCommands.h"
 #include "game/module/GameLog.h"
 #include "game/module/GameMissionCommands.h"
+#include "game/module/GameSaveCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
@@ -305,6 +306,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGameLevelCommands(console);
     RegisterGamePresentationCommands(console);
     RegisterGameMissionCommands(console);
+    RegisterGameSaveCommands(console);
     RegisterGameDefinitionCommands(console);
     RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);

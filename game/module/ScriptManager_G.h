@@ -7,6 +7,7 @@
 #include "engine/kernel/Vec3f.h"
 #include "game/career/LevelData_G.h"
 #include "game/career/ExtrasShop_G.h"
+#include "game/vehicles/VehiclesDataMgr_G.h"
 #include "game/module/FlashLight.h"
 #include "game/module/GameCommandState.h"
 #include "game/module/GameDebugTools.h"
@@ -200,6 +201,8 @@ public:
     GameCommandState commands;
     /// The one extras shop that "BuyAll", "BeRich" and the extras definitions address.
     ExtrasShop_G extrasShop;
+    /// The vehicle catalogue.
+    VehiclesDataMgr_G vehicles;
     /// The multi-game entries that the play queue launches.
     std::vector<MultiGameEntry> multiGameEntries;
 
