@@ -293,6 +293,7 @@ void RegisterGameSaveCommands(Console_Z& console)
     for (const char* name : {"Save", "LoadGameData", "SetMESSAGEUserName", "ChangeRPMVehicle", "ChangeCurrentPerso"})
         console.RegisterCommand(name, &console, &SaveTrue);
     console.RegisterCommand("SetLoginPassword", &console, &CmdSetLoginPassword);
+    console.MarkCommandSecret("SetLoginPassword");
     console.RegisterCommand("SetPlayerCountLimit", &console, &CmdSetPlayerCountLimit);
     console.RegisterCommand("SwitchToNextVehicle", &console, &CmdSwitchToNextVehicle);
     console.RegisterCommand("SwitchToPreviousVehicle", &console, &CmdSwitchToPreviousVehicle);

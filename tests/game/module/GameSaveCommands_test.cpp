@@ -74,6 +74,7 @@ TEST_F(SaveCommandTest, LoginTextsNeedExactlyTwoWordsAndTheSecretStaysOutOfTheHi
     EXPECT_FALSE(console.Run("SetLoginPassword name 0123456789012345678901234567890123"));
     EXPECT_STREQ(state.loginName, "rider") << "refused lines keep the stored texts";
     EXPECT_STREQ(state.loginSecret, "hushword7");
+    EXPECT_TRUE(console->IsSecretLine("SetLoginPassword rider hushword7")) << "traces keep only the command word";
     const char* history = console->History();
     EXPECT_TRUE(history == nullptr || std::strstr(history, "hushword7") == nullptr);
 }
