@@ -6,6 +6,7 @@
 #include "engine/play/GameManager_Z.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
+#include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 
@@ -273,6 +274,27 @@ bool CmdForceDestroyVehicle()
     return true;
 }
 
+// The AI drivers come with the races; the line is checked and nothing else changes until then.
+bool CmdForceMeshIa()
+{
+    return SaveCon().WordCount() == 2;
+}
+
+// The pilot test of the vehicle manager's first vehicle; with no vehicle there is nothing to do.
+bool CmdTestRagdoll()
+{
+    return true;
+}
+
+bool CmdChangeDebugInGamePlayer()
+{
+    const ScriptManager_G* module = gData.scriptManager;
+    auto* layer = module != nullptr ? dynamic_cast<InGamePlayer_G*>(module->GetPlayerLayer().Get()) : nullptr;
+    if (layer != nullptr)
+        layer->debug ^= 1;
+    return true;
+}
+
 // The commands that act on player 0's vehicle object or on the vehicle manager's first vehicle;
 // both come with the vehicles, so until then there is none and they fail.
 bool SaveNoVehicle()
@@ -301,6 +323,9 @@ void RegisterGameSaveCommands(Console_Z& console)
     console.RegisterCommand("StartVehicle", &console, &CmdStartVehicle);
     console.RegisterCommand("PlayerPP", &console, &CmdPlayerPp);
     console.RegisterCommand("ForceDestroyVehicle", &console, &CmdForceDestroyVehicle);
+    console.RegisterCommand("ForceMeshIA", &console, &CmdForceMeshIa);
+    console.RegisterCommand("TestRagDOLL", &console, &CmdTestRagdoll);
+    console.RegisterCommand("ChangeDebugInGamePlayer", &console, &CmdChangeDebugInGamePlayer);
     for (const char* name : {"ResetBaseMeshLiveryID", "StopPlayerAnimation", "UpdateSoundParameters"})
         console.RegisterCommand(name, &console, &SaveNoVehicle);
 }

@@ -135,6 +135,8 @@ public:
     DynArray_Z<Handle_Z, 32> pendingLists[kPendingListCount];
     GpsArrowPage gpsArrows;
     FogOfWar fog;
+    /// The debug switch of the layer ("ChangeDebugInGamePlayer").
+    uint8_t debug = 0;
     int32_t hubPageState = 0;
     int32_t hubPageHub = -1;
 };

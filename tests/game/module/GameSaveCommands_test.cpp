@@ -173,6 +173,13 @@ TEST_F(SaveCommandTest, VehicleObjectCommandsFailWithoutAVehicle)
 {
     for (const char* line : {"ResetBaseMeshLiveryID", "StopPlayerAnimation 0", "UpdateSoundParameters"})
         EXPECT_FALSE(console.Run(line)) << line;
+    EXPECT_FALSE(console.Run("ForceMeshIA"));
+    EXPECT_TRUE(console.Run("ForceMeshIA -1"));
+    EXPECT_TRUE(console.Run("TestRagDOLL"));
+    auto* layer = Get<InGamePlayer_G>(classes->NewObjectAutoName("InGamePlayer_G"));
+    module->SetPlayerLayer(layer->GetHandle());
+    ASSERT_TRUE(console.Run("ChangeDebugInGamePlayer"));
+    EXPECT_EQ(layer->debug, 1);
     EXPECT_TRUE(console.Run("SetPlayerCountLimit 9"));
     EXPECT_EQ(module->commands.playerCountLimit, 4);
 }
