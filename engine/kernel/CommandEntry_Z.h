@@ -11,5 +11,6 @@ struct CommandEntry_Z {
     NameKey_Z fullKey = 0;          ///< key of the name as registered
     NameKey_Z abbreviationKey = 0;  ///< key of its capitals and digits; 0 when it has none
     CommandHandler handler = nullptr;
+    bool secret = false;            ///< its lines carry a secret: never traced or logged whole
     CommandEntry_Z* next = nullptr;
 };

@@ -88,6 +88,10 @@ public:
     /// Adds a command; a later registration under an equal name or abbreviation shadows earlier
     /// ones. The console argument names the console whose word table the handler reads.
     void RegisterCommand(const char* name, Console_Z* console, CommandHandler handler);
+    /// Marks the command registered under name as carrying a secret in its arguments.
+    void MarkCommandSecret(const char* name);
+    /// Whether the line's first word names a command marked secret.
+    bool IsSecretLine(const char* line);
     /// The command answering to word (full name or abbreviation, any case), or null.
     CommandEntry_Z* FindCommand(const char* word);
     /// Runs entry (looked up from word when null); false when no command answers.

@@ -38,6 +38,26 @@ void Console_Z::RegisterCommand(const char* name, Console_Z*, CommandHandler han
     lookupCache = nullptr;
 }
 
+void Console_Z::MarkCommandSecret(const char* name)
+{
+    if (CommandEntry_Z* entry = FindCommand(name))
+        entry->secret = true;
+}
+
+bool Console_Z::IsSecretLine(const char* line)
+{
+    if (!line)
+        return false;
+    while (*line == ' ' || *line == '\t')
+        ++line;
+    const char* end = line;
+    while (*end != '\0' && *end != ' ' && *end != '\t')
+        ++end;
+    const std::string word(line, end);
+    const CommandEntry_Z* entry = FindCommand(word.c_str());
+    return entry != nullptr && entry->secret;
+}
+
 CommandEntry_Z* Console_Z::FindCommand(const char* word)
 {
     // Key 0 is "no name": an empty word must not find a command whose abbreviation is empty.

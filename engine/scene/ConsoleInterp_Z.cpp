@@ -337,7 +337,12 @@ bool ConsoleInterp_Z::RunScriptLine(std::string line, int& commentDepth, const L
     const std::string& run = replaced ? substituted : line;
     if (trace != nullptr) {
         // Flushed at once, so that a run that ends abruptly keeps every line it reached.
-        std::fprintf(trace, "%s\n", run.c_str());
+        // A line that carries a secret leaves only its command word in the trace.
+        const size_t wordStart = run.find_first_not_of(" \t");
+        const bool secret = wordStart != std::string::npos && Con().IsSecretLine(run.c_str());
+        const std::string traced =
+            secret ? run.substr(wordStart, run.find_first_of(" \t", wordStart) - wordStart) : run;
+        std::fprintf(trace, "%s\n", traced.c_str());
         std::fflush(trace);
     }
     Con().ExecLine(run.c_str());

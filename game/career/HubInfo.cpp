@@ -13,3 +13,12 @@ const HubInfo* HubInfo::At(int32_t index)
         return nullptr;
     return &hubs[static_cast<size_t>(index)];
 }
+
+const HubInfo* HubInfo::FindHubByUID(int32_t uid)
+{
+    for (const HubInfo& hub : List()) {
+        if (hub.number == uid)
+            return &hub;
+    }
+    return nullptr;
+}

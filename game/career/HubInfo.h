@@ -1,15 +1,22 @@
 #pragma once
 
+#include "engine/kernel/Vec3f.h"
+
 #include <cstdint>
 #include <vector>
 
-/// A hub of the career map. In its least form it carries only its number; the hub definition
-/// commands that fill the list (spawn, target, entries) come with the career's hubs.
+/// A hub of the career map: its number, where a teleport to it puts the player
+/// (spawn position) and the point the player then faces. The hub definition
+/// commands that fill the list (entries, volumes) come with the career's hubs.
 struct HubInfo {
     int32_t number = 0;
+    Vec3f spawn{0.0f, 0.0f, 0.0f};
+    Vec3f target{0.0f, 0.0f, 1.0f};
 
     /// The global hub list, in definition order. Main thread.
     static std::vector<HubInfo>& List();
     /// The hub at that index of the list; null when the index is out of range.
     static const HubInfo* At(int32_t index);
+    /// The first hub whose number is uid; null when none.
+    static const HubInfo* FindHubByUID(int32_t uid);
 };

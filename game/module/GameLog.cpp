@@ -82,6 +82,14 @@ void AppendGameManagers(std::string& text, const ScriptManager_G& module)
     AppendF(text, "teleport state %d frames %d quick %u near %u pending %u lines %d\n", manipulator->teleportState,
             manipulator->GetTeleportFrames(), manipulator->quickTeleport, manipulator->nearTeleport,
             manipulator->requestPending, manipulator->GetTeleportLineCount());
+    const TeleportRequest& request = manipulator->ownRequest;
+    AppendF(text, "teleport request %.2f %.2f heading %.4f\n", static_cast<double>(request.targetX),
+            static_cast<double>(request.targetZ), static_cast<double>(request.heading));
+    for (int32_t i = 0; i < manipulator->GetTeleportLineCount(); ++i)
+        AppendF(text, "  after teleport %s\n", manipulator->GetTeleportLine(i));
+    AppendF(text, "teleport dummy %d name %s\n", module.commands.teleportDummyNumber,
+            module.commands.teleportDummyName);
+    AppendF(text, "yurns %d\n", module.commands.yurnBalance);
     AppendF(text, "save current %d queued %u\n", manipulator->GetCurrentSave(), manipulator->SaveQueue().GetCount());
     for (const ProximityScript& entry : manipulator->ProximityScripts())
     {

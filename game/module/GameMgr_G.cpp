@@ -121,6 +121,10 @@ bool GameMgr_G::ReadBackSave()
 {
     if (saveReadBack != 0)
         return false;
+    // The game state's sections are read from the work buffer by the career's readers.
+    saveBuffer.Unpack();
+    saveBuffer.Pack();
+    saveBuffer.FreeWork();
     saveReadBack = 1;
     return true;
 }
@@ -213,4 +217,31 @@ void GameMgr_G::ApplyStored()
     timerPair[0] = 0.0f;
     timerPair[1] = 0.1f;
     SetBrightness(brightness);
+}
+
+namespace {
+
+template <class Queue>
+Queue* NewPlayQueue(std::unique_ptr<IsToBePlayed>& queue, bool replace)
+{
+    if (replace)
+        queue.reset();
+    if (queue != nullptr)
+        return dynamic_cast<Queue*>(queue.get());
+    auto made = std::make_unique<Queue>();
+    Queue* kept = made.get();
+    queue = std::move(made);
+    return kept;
+}
+
+} // namespace
+
+MultiGameToBePlayed* GameMgr_G::NewMultiGameQueue(bool replace)
+{
+    return NewPlayQueue<MultiGameToBePlayed>(playQueue, replace);
+}
+
+ChampionshipToBePlayed* GameMgr_G::NewChampionshipQueue(bool replace)
+{
+    return NewPlayQueue<ChampionshipToBePlayed>(playQueue, replace);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "game/career/BufferPack_G.h"
+#include "game/module/IsToBePlayed.h"
+
 #include <cstdint>
+#include <memory>
 
 /// The game-state record that the game module holds by value: the player's options (volumes 0 to
 /// 16, 16 being full volume, each device receiving value / 16; brightness 0.5 to 2.0; the screen
@@ -45,13 +49,22 @@ public:
     /// Stores the switch and turns vibration on or off through the game module.
     void SetVibration(bool on);
 
-    /// Reads the save buffer back into the game state, once per run; true when it read now. In
-    /// its least form there is no save buffer yet, so only the once-per-run mark is kept.
+    /// Reads the save buffer back into the game state, once per run; true when it read now.
     bool ReadBackSave();
     bool IsSaveReadBack() const { return saveReadBack != 0; }
 
     /// Adds dt to the play time; reaching an hour moves one hour from the seconds to the hours.
     void AddPlayTime(float dt);
+
+    // The play queue.
+    /// With replace, an existing queue is deleted first. An existing queue of the same class is
+    /// returned; one of the other class answers null (it is never handed out as this class);
+    /// otherwise a new queue is made and kept.
+    MultiGameToBePlayed* NewMultiGameQueue(bool replace);
+    ChampionshipToBePlayed* NewChampionshipQueue(bool replace);
+    /// Deletes the queue, if any.
+    void ClearPlayQueue() { playQueue.reset(); }
+    IsToBePlayed* GetPlayQueue() const { return playQueue.get(); }
 
     int32_t GetMusicVolume() const { return musicVolume; }
     int32_t GetSoundVolume() const { return soundVolume; }
@@ -75,6 +88,13 @@ public:
     float timerPair[2] = {0.0f, 0.1f};
     /// Set while a return to a hub waits.
     uint8_t returnPending = 0;
+    /// The save buffer, the one made empty at start and the one restarts go back to.
+    BufferPack_G saveBuffer;
+    BufferPack_G emptySave;
+    BufferPack_G restartSave;
+    /// The hub and the vehicle the save holds (-1: none).
+    int32_t savedHub = -1;
+    int32_t savedVehicle = -1;
 
 private:
     static int32_t ClampVolume(int32_t volume);
@@ -93,4 +113,5 @@ private:
     int32_t stepVolume = 0;
     float volumeFactors[2] = {1.0f, 1.0f};
     uint8_t saveReadBack = 0;
+    std::unique_ptr<IsToBePlayed> playQueue;
 };

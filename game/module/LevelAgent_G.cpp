@@ -308,6 +308,11 @@ bool LevelAgent_G::AddQueuedLine(const char* line)
     return AddLevelLine(queuedLines, line);
 }
 
+void LevelAgent_G::SetFirstQueuedLine(const char* line)
+{
+    CopyFixedText(queuedLines[0], kLineChars, line);
+}
+
 void LevelAgent_G::SetKeyedText(const char* text, int32_t key, int32_t textId)
 {
     KeyedText* entry = nullptr;

@@ -61,6 +61,8 @@ public:
     /// Adds a start line (cut to fit) in the first free slot; false when all four are taken.
     bool AddStartLine(const char* line);
     bool AddQueuedLine(const char* line);
+    /// Writes the first queued line over whatever it held (the play queue's launch line).
+    void SetFirstQueuedLine(const char* line);
     /// Keeps the screen black and posts "PlayLevel" with the level at that index; nothing for an
     /// index outside the level list.
     void PlayLevelByIndex(int32_t index);

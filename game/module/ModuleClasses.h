@@ -111,8 +111,32 @@ public:
         uint8_t emitter = 0;
     };
 
+    /// The fog of war of the map, in its least form: whether all of it is open, the circles
+    /// opened since the last reset or close (x, z, radius in world units) and its unlock mode.
+    struct FogOfWar {
+        struct Circle {
+            float x = 0.0f;
+            float z = 0.0f;
+            float radius = 0.0f;
+        };
+        void Reset()
+        {
+            allOpen = 0;
+            circles.Clear();
+        }
+        void Open(float x, float z, float radius) { circles.Add(Circle{x, z, radius}); }
+        void OpenAll() { allOpen = 1; }
+        void CloseAll() { Reset(); }
+        uint8_t allOpen = 0;
+        int32_t unlockMode = 0;
+        DynArray_Z<Circle> circles;
+    };
+
     DynArray_Z<Handle_Z, 32> pendingLists[kPendingListCount];
     GpsArrowPage gpsArrows;
+    FogOfWar fog;
+    /// The debug switch of the layer ("ChangeDebugInGamePlayer").
+    uint8_t debug = 0;
     int32_t hubPageState = 0;
     int32_t hubPageHub = -1;
 };

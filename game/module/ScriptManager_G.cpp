@@ -25,6 +25,8 @@
 #include "game/module/GamePresentationCommands.h"
 #include "game/module/GamePointCommands.h"
 #include "game/module/GameLog.h"
+#include "game/module/GameMissionCommands.h"
+#include "game/module/GameSaveCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
@@ -303,6 +305,8 @@ void RegisterGameCommands(Console_Z& console)
     // liveries, the trophies and the vibrations. Each joins here when its part is built.
     RegisterGameLevelCommands(console);
     RegisterGamePresentationCommands(console);
+    RegisterGameMissionCommands(console);
+    RegisterGameSaveCommands(console);
     RegisterGameDefinitionCommands(console);
     RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);

@@ -6,7 +6,10 @@
 #include "engine/kernel/Time40_Z.h"
 #include "engine/kernel/Vec3f.h"
 #include "game/career/LevelData_G.h"
+#include "game/career/ExtrasShop_G.h"
+#include "game/vehicles/VehiclesDataMgr_G.h"
 #include "game/module/FlashLight.h"
+#include "game/module/GameCommandState.h"
 #include "game/module/GameDebugTools.h"
 #include "game/module/GameDefinitions.h"
 #include "game/module/GameMgr_G.h"
@@ -195,6 +198,14 @@ public:
     /// Set once the interface scripts have run; the HUD and pause pages wait for it.
     uint8_t interfacePagesReady = 0;
     int32_t extrasPoints = 0;
+    /// What the game's console commands keep (money, switches, teleport dummy, log-in texts).
+    GameCommandState commands;
+    /// The one extras shop that "BuyAll", "BeRich" and the extras definitions address.
+    ExtrasShop_G extrasShop;
+    /// The vehicle catalogue.
+    VehiclesDataMgr_G vehicles;
+    /// The multi-game entries that the play queue launches.
+    std::vector<MultiGameEntry> multiGameEntries;
 
     // Flash lights and the player light.
     /// The index of a pool entry ready for a flash (a free one, else a new light on a new node

@@ -27,9 +27,19 @@ public:
         controlWord |= kControlHeld;
         controlByte = 1;
     }
+    /// Selects the vehicle choice, wrapped into 0 .. count - 1 (nothing with an empty list).
+    void SelectVehicle(int32_t choice, int32_t count)
+    {
+        if (count > 0)
+            vehicleChoice = ((choice % count) + count) % count;
+    }
     uint32_t controlWord = 0;
     uint8_t controlByte = 0;
     int32_t inputHold = 0;
+    /// The index of the player's vehicle in the vehicle catalogue.
+    int32_t vehicleChoice = 0;
+    /// The index of the player's parameter block ("PP" lines).
+    int32_t parameterBase = 3000;
 };
 class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
 class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};

@@ -322,6 +322,25 @@ TEST_F(ConsoleInterpTest, TheTraceRecordsEveryLineRunUntilItIsTurnedOff)
     std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", saved.c_str());
 }
 
+TEST_F(ConsoleInterpTest, TheTraceKeepsOnlyTheCommandWordOfALineMarkedSecret)
+{
+    TempFolder folder;
+    const std::string saved = gData.paths[kPathOutput];
+    std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", folder.Path().c_str());
+    console->RegisterCommand("TraceConsole", &*console, [] { return RunTraceConsoleCommand(*gData.console); });
+    console->RegisterCommand("KeepSecret", &*console, [] { return true; });
+    console->MarkCommandSecret("KeepSecret");
+    ASSERT_TRUE(console.Run("TraceConsole trace.txt"));
+    ASSERT_TRUE(interp->ExecNextF("KeepSecret rider hushword7"));
+    ASSERT_TRUE(interp->ExecNextF("  KeepSecret other"));
+    RunToEnd();
+    ASSERT_TRUE(console.Run("TraceConsole off"));
+    EXPECT_EQ(TempFolder::Read(folder / "trace.txt"), "KeepSecret\nKeepSecret\n");
+    EXPECT_FALSE(console->IsSecretLine("TraceConsole a"));
+    EXPECT_FALSE(console->IsSecretLine(""));
+    std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", saved.c_str());
+}
+
 TEST_F(ConsoleInterpTest, QueuedLinesAreListedInTheOrderTheyWillRun)
 {
     for (const char* line : {"A", "B"})

@@ -1,6 +1,7 @@
 #include "engine/kernel/DataPathCommands.h"
 #include "engine/kernel/DebugFlags.h"
 #include "engine/main/GlobalCommands.h"
+#include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LoadingDraw_C.h"

@@ -1,0 +1,60 @@
+#include "game/vehicles/VehiclesDataMgr_G.h"
+
+#include "engine/kernel/Log_Z.h"
+
+#include <cstring>
+
+namespace {
+
+struct CategoryWord {
+    const char* word;
+    int32_t category;
+};
+
+// The words whose number is not fixed by the vehicle scripts take the free numbers after the
+// five fixed categories, in the order the scripts list them.
+constexpr CategoryWord kCategoryWords[] = {
+    {"MUSCLE", 2}, {"SUV", 4},   {"QUAD", 3},     {"BUGGY", 0},    {"BIKE", 1},
+    {"TRUCK", 5},  {"HYDRO", 6}, {"DRAGSTER", 7}, {"UNKNOWN", -1},
+};
+
+} // namespace
+
+int32_t VehiclesDataMgr_G::ReadCategory(const char* word)
+{
+    for (const CategoryWord& entry : kCategoryWords) {
+        if (std::strcmp(word, entry.word) == 0)
+            return entry.category;
+    }
+    if (std::strcmp(word, "NONE") != 0)
+        MessageBoxF(0, "Vehicle", "Type Inconnu %s", word);
+    return kDefaultCategory;
+}
+
+int32_t VehiclesDataMgr_G::ReadClass(const char* word)
+{
+    if (std::strcmp(word, "OFF") == 0)
+        return 0;
+    if (std::strcmp(word, "ROAD") == 0)
+        return 1;
+    return kAnyClass;
+}
+
+int32_t VehiclesDataMgr_G::Find(int32_t category, int32_t vehicleClass, int32_t number) const
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        if (entry.category == category && entry.vehicleClass == vehicleClass && entry.number == number)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t VehiclesDataMgr_G::FindByDisplayName(const char* name) const
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (std::strcmp(entries[i].displayName, name) == 0)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}

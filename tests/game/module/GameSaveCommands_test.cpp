@@ -1,0 +1,185 @@
+#include "game/module/GameSaveCommands.h"
+
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Log_Z.h"
+#include "game/career/HubInfo.h"
+#include "game/player/PlayerAgents.h"
+#include "tests/game/module/LevelAgentFixture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int gVehicleMessageBoxes = 0;
+std::string gVehicleMessageText;
+
+int CountVehicleMessageBox(uint32_t, const char*, const char* text)
+{
+    ++gVehicleMessageBoxes;
+    gVehicleMessageText = text;
+    return 0;
+}
+
+class SaveCommandTest : public LevelAgentFixture {
+protected:
+    SaveCommandTest()
+    {
+        HubInfo::List().clear();
+        for (const char* name : {"Dune Runner X", "Mud Hog 4", "Road King S"}) {
+            VehiclesDataMgr_G::Entry entry;
+            std::snprintf(entry.displayName, sizeof(entry.displayName), "%s", name);
+            entry.number = static_cast<int32_t>(module->vehicles.entries.size());
+            module->vehicles.entries.push_back(entry);
+        }
+        module->vehicles.entries[1].category = 4;
+        module->vehicles.entries[1].vehicleClass = 0;
+    }
+    ~SaveCommandTest() override
+    {
+        HubInfo::List().clear();
+        module->vehicles.entries.clear();
+    }
+
+    Player_G* MakePlayerZero()
+    {
+        Game_Z& game = MakeLogicGame("WONE", "");
+        AddPlayer(game, {0.0f, 0.0f, 0.0f});
+        return Get<Player_G>(game.GetPlayer(0));
+    }
+};
+
+} // namespace
+
+TEST_F(SaveCommandTest, SaveGameDataTwiceQueuesOneRequest)
+{
+    ASSERT_TRUE(console.Run("SaveGameData"));
+    ASSERT_TRUE(console.Run("SaveGameData"));
+    ASSERT_EQ(manipulator->SaveQueue().GetCount(), 1u);
+    EXPECT_EQ(manipulator->SaveQueue()[0], LevelManipulator_G::kSaveProgress);
+    classes->SetBigFileWrite(true);
+    EXPECT_FALSE(console.Run("SaveGameData")) << "no saves while big files are built";
+    classes->SetBigFileWrite(false);
+}
+
+TEST_F(SaveCommandTest, LoginTextsNeedExactlyTwoWordsAndTheSecretStaysOutOfTheHistory)
+{
+    const GameCommandState& state = module->commands;
+    ASSERT_TRUE(console.Run("SetLoginPassword rider hushword7"));
+    EXPECT_STREQ(state.loginName, "rider");
+    EXPECT_STREQ(state.loginSecret, "hushword7");
+    EXPECT_FALSE(console.Run("SetLoginPassword other"));
+    EXPECT_FALSE(console.Run("SetLoginPassword a b c"));
+    EXPECT_FALSE(console.Run("SetLoginPassword name 0123456789012345678901234567890123"));
+    EXPECT_STREQ(state.loginName, "rider") << "refused lines keep the stored texts";
+    EXPECT_STREQ(state.loginSecret, "hushword7");
+    EXPECT_TRUE(console->IsSecretLine("SetLoginPassword rider hushword7")) << "traces keep only the command word";
+    const char* history = console->History();
+    EXPECT_TRUE(history == nullptr || std::strstr(history, "hushword7") == nullptr);
+}
+
+TEST_F(SaveCommandTest, EmptySaveIsPackedAndSurvivesItsRoundTrip)
+{
+    ASSERT_TRUE(console.Run("PackUnPackSaveBuffer")) << "nothing packed yet";
+    ASSERT_TRUE(console.Run("InitEmptySave"));
+    const BufferPack_G& buffer = module->GetGameMgr().saveBuffer;
+    EXPECT_EQ(buffer.Packed().size(), BufferPack_G::kWorkBytes);
+    EXPECT_FALSE(buffer.HasWork()) << "the work buffer is freed";
+    EXPECT_TRUE(console.Run("PackUnPackSaveBuffer"));
+}
+
+TEST_F(SaveCommandTest, RestartFromEmptySaveGoesToTheSavedHubAndFadesInThere)
+{
+    HubInfo hub;
+    hub.number = 3;
+    HubInfo::List().push_back(hub);
+    module->GetGameMgr().savedHub = -4;
+    ASSERT_TRUE(console.Run("RestartFromEmptySave"));
+    ASSERT_EQ(manipulator->GetTeleportLineCount(), 4);
+    EXPECT_STREQ(manipulator->GetTeleportLine(1), "StartHubHUD 3") << "a negative hub reads as hub 0";
+    EXPECT_STREQ(manipulator->GetTeleportLine(3), "StartFadeFromBlack 0");
+}
+
+TEST_F(SaveCommandTest, LoadReactivatesEveryGame)
+{
+    Game_Z& game = MakeLogicGame("WONE", "");
+    Activate(game);
+    ASSERT_TRUE(console.Run("Load"));
+    EXPECT_TRUE(game.IsActive());
+}
+
+TEST_F(SaveCommandTest, PlayerParametersStartAt3000WithoutPlayerZero)
+{
+    ASSERT_TRUE(console.Run("PlayerPP 5 1.5"));
+    EXPECT_EQ(CountPosted("PP 3005 1.500000"), 1);
+    Player_G* player = MakePlayerZero();
+    ASSERT_NE(player, nullptr);
+    player->parameterBase = 4000;
+    ASSERT_TRUE(console.Run("PlayerPP 2 -1"));
+    EXPECT_EQ(CountPosted("PP 4002 -1.000000"), 1);
+}
+
+TEST_F(SaveCommandTest, VehicleStepsNeedPlayerZeroAndWrapWithinTheCatalogue)
+{
+    EXPECT_FALSE(console.Run("SwitchToNextVehicle"));
+    EXPECT_FALSE(console.Run("SwitchToPreviousVehicle"));
+    Player_G* player = MakePlayerZero();
+    ASSERT_NE(player, nullptr);
+    player->vehicleChoice = 2;
+    ASSERT_TRUE(console.Run("SwitchToNextVehicle"));
+    EXPECT_EQ(player->vehicleChoice, 0);
+    ASSERT_TRUE(console.Run("SwitchToPreviousVehicle"));
+    EXPECT_EQ(player->vehicleChoice, 2);
+}
+
+TEST_F(SaveCommandTest, SwitchToVehicleFindsCategoryClassAndNumberAndReportsUnknownCategories)
+{
+    Player_G* player = MakePlayerZero();
+    ASSERT_NE(player, nullptr);
+    const MessageBoxHook previous = SetMessageBoxHook(&CountVehicleMessageBox);
+    gVehicleMessageBoxes = 0;
+    EXPECT_TRUE(console.Run("SwitchToVehicle SUV OFF 1"));
+    EXPECT_EQ(player->vehicleChoice, 1);
+    EXPECT_FALSE(console.Run("SwitchToVehicle SUV ROAD 1"));
+    EXPECT_TRUE(console.Run("SwitchToVehicle NONE ALL 2"));
+    EXPECT_EQ(gVehicleMessageBoxes, 0);
+    EXPECT_TRUE(console.Run("SwitchToVehicle BLIMP ALL 0.4")) << "an unknown word reads as category 2";
+    EXPECT_EQ(player->vehicleChoice, 0);
+    EXPECT_EQ(gVehicleMessageBoxes, 1);
+    EXPECT_EQ(gVehicleMessageText.rfind("Type Inconnu BLIMP", 0), 0u) << gVehicleMessageText;
+    EXPECT_FALSE(console.Run("SwitchToVehicle SUV OFF"));
+    SetMessageBoxHook(previous);
+}
+
+TEST_F(SaveCommandTest, StartVehicleMatchesTheLeadingCharactersOfTheDisplayNameWords)
+{
+    struct Case {
+        const char* line;
+        bool found;
+        int32_t start;
+    };
+    const Case cases[] = {
+        {"StartVehicle mud hat 4x4", true, 1}, {"StartVehicle ROx Kx Sx", true, 2}, {"StartVehicle D R", false, 2},
+        {"StartVehicle M H 4", false, 2},      {"StartVehicle du ru y", false, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(console.Run(c.line), c.found) << c.line;
+        EXPECT_EQ(module->vehicles.startVehicle, c.start) << c.line;
+    }
+}
+
+TEST_F(SaveCommandTest, VehicleObjectCommandsFailWithoutAVehicle)
+{
+    for (const char* line : {"ResetBaseMeshLiveryID", "StopPlayerAnimation 0", "UpdateSoundParameters"})
+        EXPECT_FALSE(console.Run(line)) << line;
+    EXPECT_FALSE(console.Run("ForceMeshIA"));
+    EXPECT_TRUE(console.Run("ForceMeshIA -1"));
+    EXPECT_TRUE(console.Run("TestRagDOLL"));
+    auto* layer = Get<InGamePlayer_G>(classes->NewObjectAutoName("InGamePlayer_G"));
+    module->SetPlayerLayer(layer->GetHandle());
+    ASSERT_TRUE(console.Run("ChangeDebugInGamePlayer"));
+    EXPECT_EQ(layer->debug, 1);
+    EXPECT_TRUE(console.Run("SetPlayerCountLimit 9"));
+    EXPECT_EQ(module->commands.playerCountLimit, 4);
+}
