@@ -185,13 +185,13 @@ int RunAdpcm(const std::vector<std::string>& words, std::string& error)
     return kSoundToolOk;
 }
 
-// "wav SPEC.txt OUT.wav": lines "rate HZ", "channels N", "tone SECONDS FREQUENCY", "file IN.wav"
+// "wav TEXT.txt OUT.wav": lines "rate HZ", "channels N", "tone SECONDS FREQUENCY", "file IN.wav"
 // (relative to the text's folder) and "cue LABEL SAMPLE".
 int RunWav(const std::vector<std::string>& words, std::string& error)
 {
     std::ifstream text(words.size() == 3 ? words[1] : std::string());
     if (words.size() != 3 || !text) {
-        error = ">? sndtool wav: needs a readable SPEC.txt and OUT.wav\n";
+        error = ">? sndtool wav: needs a readable TEXT.txt and OUT.wav\n";
         return kSoundToolFailed;
     }
     WavCueFile wav;
