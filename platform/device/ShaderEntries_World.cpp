@@ -11,7 +11,7 @@ namespace {
 constexpr ShaderFlagRule kWorldOne = ShaderFlagRule::One;
 constexpr uint32_t kWorldMaterial0 = ShaderMaterials({0});
 
-constexpr ShaderEntryRow WorldRow(uint64_t passes, ShaderProgramSpec vertex, ShaderProgramSpec pixel,
+constexpr ShaderEntryRow WorldRow(uint64_t passes, ShaderProgramRow vertex, ShaderProgramRow pixel,
                                   const char* declaration = "main")
 {
     return {passes, kWorldMaterial0, kWorldOne, vertex, pixel, declaration};

@@ -24,7 +24,7 @@ enum class ShaderFlagRule : uint8_t {
     Water,          ///< combination 3 when it is valid, with its generated text
 };
 
-struct ShaderProgramSpec {
+struct ShaderProgramRow {
     const char* source = nullptr;           ///< null: the row has no program here
     const char* entryPoint = "";
     std::array<const char*, 8> strings{};   ///< ends at the first null
@@ -32,16 +32,16 @@ struct ShaderProgramSpec {
 
 /// Passes 1 and 2 of the three-pass omni sets.
 struct ShaderExtraPasses {
-    ShaderProgramSpec vertex[2];
-    ShaderProgramSpec pixel[2];
+    ShaderProgramRow vertex[2];
+    ShaderProgramRow pixel[2];
 };
 
 struct ShaderEntryRow {
     uint64_t passes;            ///< bit p: registered for pass p
     uint32_t materials;         ///< bit m: registered for material type m
     ShaderFlagRule flags;
-    ShaderProgramSpec vertex;
-    ShaderProgramSpec pixel;
+    ShaderProgramRow vertex;
+    ShaderProgramRow pixel;
     const char* declaration;    ///< "main", "water", "shadow" (the block's) or a layout's name
     const ShaderExtraPasses* extra = nullptr;
 };

@@ -235,19 +235,19 @@ private:
         }
     }
 
-    static ShaderBlockProgram ResolveProgram(const EntryContext& context, const ShaderProgramSpec& spec)
+    static ShaderBlockProgram ResolveProgram(const EntryContext& context, const ShaderProgramRow& row)
     {
-        if (spec.source == nullptr)
+        if (row.source == nullptr)
             return {};
-        if (IsMarker(spec.source, "@V"))
+        if (IsMarker(row.source, "@V"))
             return context.block->main;
-        if (IsMarker(spec.source, "@O"))
+        if (IsMarker(row.source, "@O"))
             return context.block->omni;
-        if (IsMarker(spec.source, "@S"))
+        if (IsMarker(row.source, "@S"))
             return context.block->shadow;
-        if (IsMarker(spec.source, "@pp"))
+        if (IsMarker(row.source, "@pp"))
             return PostProcessProgram(context.pass);
-        return {spec.source, spec.entryPoint};
+        return {row.source, row.entryPoint};
     }
 
     void AppendMaterialTokens(int32_t material, bool shadowPass)
@@ -272,10 +272,10 @@ private:
         }
     }
 
-    void ExpandStrings(const EntryContext& context, const ShaderProgramSpec& spec)
+    void ExpandStrings(const EntryContext& context, const ShaderProgramRow& row)
     {
         strings.clear();
-        for (const char* text : spec.strings) {
+        for (const char* text : row.strings) {
             if (text == nullptr)
                 break;
             if (text[0] != '@') {
@@ -298,21 +298,21 @@ private:
         }
     }
 
-    VShaderDecl_Z* DeclareVertex(const EntryContext& context, const ShaderProgramSpec& spec)
+    VShaderDecl_Z* DeclareVertex(const EntryContext& context, const ShaderProgramRow& row)
     {
-        const ShaderBlockProgram program = ResolveProgram(context, spec);
+        const ShaderBlockProgram program = ResolveProgram(context, row);
         if (program.source == nullptr)
             return nullptr;
-        ExpandStrings(context, spec);
+        ExpandStrings(context, row);
         return shaders.DeclareVertexShader(target, program.source, program.entryPoint, strings);
     }
 
-    PShaderDecl_Z* DeclarePixel(const EntryContext& context, const ShaderProgramSpec& spec)
+    PShaderDecl_Z* DeclarePixel(const EntryContext& context, const ShaderProgramRow& row)
     {
-        const ShaderBlockProgram program = ResolveProgram(context, spec);
+        const ShaderBlockProgram program = ResolveProgram(context, row);
         if (program.source == nullptr)
             return nullptr;
-        ExpandStrings(context, spec);
+        ExpandStrings(context, row);
         return shaders.DeclarePixelShader(target, program.source, program.entryPoint, strings);
     }
 
