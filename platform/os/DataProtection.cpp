@@ -1,23 +1,12 @@
 #include "platform/os/DataProtection.h"
 
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
+
 #include <cstring>
 #include <vector>
 
 namespace {
-
-uint64_t LoadLittle64(const uint8_t* bytes)
-{
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
-void StoreLittle64(uint64_t value, uint8_t* out)
-{
-    for (int i = 0; i < 8; ++i)
-        out[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 uint64_t Rotl(uint64_t value, int bits)
 {
@@ -48,13 +37,13 @@ struct SipState {
 
 uint64_t DataProtection::SipHash24(const Secret& key, const uint8_t* bytes, size_t size)
 {
-    const uint64_t k0 = LoadLittle64(key.data());
-    const uint64_t k1 = LoadLittle64(key.data() + 8);
+    const uint64_t k0 = ByteReader(key.data(), 8).ReadU64();
+    const uint64_t k1 = ByteReader(key.data() + 8, 8).ReadU64();
     SipState state{k0 ^ 0x736f6d6570736575ull, k1 ^ 0x646f72616e646f6dull, k0 ^ 0x6c7967656e657261ull,
                    k1 ^ 0x7465646279746573ull};
     size_t offset = 0;
     for (; offset + 8 <= size; offset += 8)
-        state.Absorb(LoadLittle64(bytes + offset));
+        state.Absorb(ByteReader(bytes + offset, 8).ReadU64());
     uint64_t last = static_cast<uint64_t>(size) << 56;
     for (size_t i = 0; offset + i < size; ++i)
         last |= static_cast<uint64_t>(bytes[offset + i]) << (8 * i);
@@ -79,7 +68,7 @@ bool DataProtection::Protect(std::string_view gamerName, const uint8_t* block, s
     if (size > kMaxBlockBytes)
         return false;
     std::memcpy(out, block, size);
-    StoreLittle64(Check(gamerName, block, size), out + size);
+    ByteWriter(out + size, kCheckBytes).WriteU64(Check(gamerName, block, size));
     return true;
 }
 
@@ -89,7 +78,7 @@ bool DataProtection::Unprotect(std::string_view gamerName, const uint8_t* protec
     if (size < kCheckBytes || size - kCheckBytes > kMaxBlockBytes || size - kCheckBytes > outCapacity)
         return false;
     const size_t blockSize = size - kCheckBytes;
-    if (LoadLittle64(protectedBytes + blockSize) != Check(gamerName, protectedBytes, blockSize))
+    if (ByteReader(protectedBytes + blockSize, kCheckBytes).ReadU64() != Check(gamerName, protectedBytes, blockSize))
         return false;
     std::memcpy(out, protectedBytes, blockSize);
     return true;

@@ -1,5 +1,7 @@
 #include "platform/os/SaveFile.h"
 
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/SaveGame_Z.h"
 
 #include <cstring>
@@ -9,11 +11,6 @@ namespace SaveFile {
 namespace {
 
 constexpr size_t kCheckValueBytes = 4;
-
-uint32_t LoadLittle32(const uint8_t* bytes)
-{
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
 
 } // namespace
 
@@ -34,8 +31,7 @@ std::vector<uint8_t> BuildHeader(const DataProtection& protection, std::string_v
         return {};
     const size_t protectedSize = DataProtection::ProtectedSize(kCheckValueBytes);
     std::vector<uint8_t> header(4 + protectedSize);
-    for (int i = 0; i < 4; ++i)
-        header[i] = static_cast<uint8_t>(protectedSize >> (8 * i));
+    ByteWriter(header.data(), 4).WriteU32(static_cast<uint32_t>(protectedSize));
     if (!protection.Protect(gamerName, payload + size - kCheckValueBytes, kCheckValueBytes, header.data() + 4))
         return {};
     return header;
@@ -49,7 +45,7 @@ int32_t Read(Source& source, const DataProtection& protection, std::string_view 
     uint8_t lengthBytes[4];
     if (!source.Read(lengthBytes, 4))
         return SaveGame_Z::kResultMissing;
-    const uint32_t protectedSize = LoadLittle32(lengthBytes);
+    const uint32_t protectedSize = ByteReader(lengthBytes, 4).ReadU32();
     // L comes from the file: it is checked before anything is allocated for it.
     if (protectedSize > source.Remaining() ||
         protectedSize > DataProtection::ProtectedSize(DataProtection::kMaxBlockBytes))

@@ -1,5 +1,7 @@
 #include "platform/resources/AdpcmDecoder.h"
 
+#include "engine/kernel/ByteReader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,20 +19,10 @@ namespace {
 
 constexpr uint32_t kHeaderBytes = 4;
 
-uint16_t Le16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* bytes)
-{
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 // A channel's predictor and step index from its 4-byte block header; false for an index above 88.
 bool ReadChannelHeader(const uint8_t* header, int32_t& predictor, int32_t& stepIndex)
 {
-    predictor = static_cast<int16_t>(Le16(header));
+    predictor = static_cast<int16_t>(ByteReader(header, 2).ReadU16());
     stepIndex = header[2];
     return stepIndex <= AdpcmCodec::kMaxStepIndex;
 }
@@ -83,15 +75,16 @@ bool DecodeStereoBlock(const uint8_t* block, int16_t* output)
 
 AdpcmWaveFormat AdpcmWaveFormat::Read(const uint8_t* bytes)
 {
+    ByteReader in(bytes, kStoredBytes);
     AdpcmWaveFormat format;
-    format.formatTag = Le16(bytes);
-    format.channels = Le16(bytes + 2);
-    format.samplesPerSec = Le32(bytes + 4);
-    format.avgBytesPerSec = Le32(bytes + 8);
-    format.blockAlign = Le16(bytes + 12);
-    format.bitsPerSample = Le16(bytes + 14);
-    format.extraSize = Le16(bytes + 16);
-    format.samplesPerBlock = Le16(bytes + 18);
+    format.formatTag = in.ReadU16();
+    format.channels = in.ReadU16();
+    format.samplesPerSec = in.ReadU32();
+    format.avgBytesPerSec = in.ReadU32();
+    format.blockAlign = in.ReadU16();
+    format.bitsPerSample = in.ReadU16();
+    format.extraSize = in.ReadU16();
+    format.samplesPerBlock = in.ReadU16();
     return format;
 }
 

@@ -1,21 +1,12 @@
 #include "platform/resources/SoundBankDirectory.h"
 
+#include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 
 #include <string>
 
 namespace {
-
-uint32_t BankLe32(const uint8_t* bytes)
-{
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-uint16_t BankLe16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
 
 bool IsPlayable(const SoundBankDirectory::Entry& entry, uint64_t fileSize)
 {
@@ -34,7 +25,7 @@ bool SoundBankDirectory::Read(const uint8_t* bytes, uint32_t size, uint64_t bank
         LogF(kLogChannel, 0, ">? Sound bank: the directory is cut short");
         return false;
     }
-    const auto count = static_cast<int32_t>(BankLe32(bytes + 4));
+    const int32_t count = ByteReader(bytes + 4, 4).ReadI32();
     const uint32_t fits = (size - kHeaderBytes) / kEntryBytes;
     if (count < 0 || static_cast<uint32_t>(count) > fits) {
         LogF(kLogChannel, 0, ">? Sound bank: %d entries in a directory of %u", count, fits);
@@ -42,9 +33,13 @@ bool SoundBankDirectory::Read(const uint8_t* bytes, uint32_t size, uint64_t bank
     }
     entries.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* at = bytes + kHeaderBytes + static_cast<size_t>(i) * kEntryBytes;
-        entries[static_cast<size_t>(i)] = Entry{BankLe32(at), BankLe16(at + 4), BankLe16(at + 6), BankLe32(at + 8),
-                                                BankLe32(at + 12)};
+        ByteReader in(bytes + kHeaderBytes + static_cast<size_t>(i) * kEntryBytes, kEntryBytes);
+        Entry& entry = entries[static_cast<size_t>(i)];
+        entry.nameKey = in.ReadU32();
+        entry.rate = in.ReadU16();
+        entry.envelopeBytes = in.ReadU16();
+        entry.offset = in.ReadU32();
+        entry.size = in.ReadU32();
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/resources/WaveInfo.h"
 
+#include "engine/kernel/ByteReader.h"
 #include "engine/kernel/File_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "platform/resources/AdpcmDecoder.h"
@@ -14,16 +15,6 @@ namespace {
 constexpr uint32_t kFormatBytes = 16;
 constexpr uint32_t kCuePointBytes = 24;
 constexpr uint32_t kMaxLabelText = 1024;
-
-uint32_t WaveLe32(const uint8_t* bytes)
-{
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-uint16_t WaveLe16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
 
 struct CuePoint {
     int32_t identifier;
@@ -67,12 +58,13 @@ bool WaveChunkReader::ReadFormat(uint32_t size)
     uint8_t bytes[kFormatBytes];
     if (size < kFormatBytes || !file.Read(kFormatBytes, bytes))
         return false;
-    info.formatTag = WaveLe16(bytes);
-    info.channels = WaveLe16(bytes + 2);
-    info.samplesPerSec = WaveLe32(bytes + 4);
-    info.avgBytesPerSec = WaveLe32(bytes + 8);
-    info.blockAlign = WaveLe16(bytes + 12);
-    info.bitsPerSample = WaveLe16(bytes + 14);
+    ByteReader in(bytes, sizeof bytes);
+    info.formatTag = in.ReadU16();
+    info.channels = in.ReadU16();
+    info.samplesPerSec = in.ReadU32();
+    info.avgBytesPerSec = in.ReadU32();
+    info.blockAlign = in.ReadU16();
+    info.bitsPerSample = in.ReadU16();
     haveFormat = true;
     // Extended formats (18 and 20 bytes are common) carry more after the 16 we use.
     return Skip(size - kFormatBytes);
@@ -90,7 +82,7 @@ bool WaveChunkReader::ReadCue(uint32_t size)
     uint8_t countBytes[4];
     if (size < 4 || !file.Read(4, countBytes))
         return Skip(size);
-    const uint32_t count = WaveLe32(countBytes);
+    const uint32_t count = ByteReader(countBytes, 4).ReadU32();
     // The count comes from the file: only the points that its chunk really holds are read.
     const uint32_t fits = std::min((size - 4) / kCuePointBytes, Left() / kCuePointBytes);
     const uint32_t used = std::min({count, fits, WaveInfo::kMaxMarkers});
@@ -98,7 +90,10 @@ bool WaveChunkReader::ReadCue(uint32_t size)
         uint8_t point[kCuePointBytes];
         if (!file.Read(kCuePointBytes, point))
             return false;
-        cues.push_back({static_cast<int32_t>(WaveLe32(point)), WaveLe32(point + 20)});
+        ByteReader in(point, sizeof point);
+        const auto identifier = in.ReadI32();
+        in.Skip(16);
+        cues.push_back({identifier, in.ReadU32()});
     }
     return Skip(size - 4 - used * kCuePointBytes);
 }
@@ -116,8 +111,9 @@ bool WaveChunkReader::ReadList(uint32_t size)
         if (!file.Read(12, header))
             return false;
         left -= 12;
-        uint32_t bodySize = WaveLe32(header + 4);
-        const uint32_t cueIdentifier = WaveLe32(header + 8);
+        ByteReader in(header + 4, 8);
+        const uint32_t bodySize = in.ReadU32();
+        const uint32_t cueIdentifier = in.ReadU32();
         const uint32_t textSize = bodySize >= 4 ? bodySize - 4 : 0;
         const uint32_t padded = textSize + (bodySize & 1);
         // A label that claims more than its list holds ends the list.
@@ -166,7 +162,7 @@ bool WaveChunkReader::Run()
         return false;
     uint8_t header[8];
     while (Left() >= 8 && file.Read(8, header)) {
-        const uint32_t size = WaveLe32(header + 4);
+        const uint32_t size = ByteReader(header + 4, 4).ReadU32();
         const uint32_t start = file.GetPosition();
         bool ok = true;
         if (std::memcmp(header, "fmt ", 4) == 0)

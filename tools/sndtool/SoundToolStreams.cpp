@@ -1,5 +1,6 @@
 #include "tools/sndtool/SoundToolStreams.h"
 
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/File_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "platform/host/audio/WavFileWriter.h"
@@ -168,14 +169,16 @@ int RunAdpcm(const std::vector<std::string>& words, std::string& error)
         return kSoundToolFailed;
     }
     const AdpcmWaveFormat format = AdpcmWaveFormat::Make(channels, rate);
-    std::vector<uint8_t> file(AdpcmWaveFormat::kStoredBytes, 0);
-    const uint32_t fields[] = {format.formatTag, format.channels, format.samplesPerSec, format.avgBytesPerSec,
-                               format.blockAlign, format.bitsPerSample, format.extraSize, format.samplesPerBlock};
-    const int widths[] = {2, 2, 4, 4, 2, 2, 2, 2};
-    size_t at = 0;
-    for (int f = 0; f < 8; ++f)
-        for (int b = 0; b < widths[f]; ++b)
-            file[at++] = static_cast<uint8_t>(fields[f] >> (8 * b));
+    std::vector<uint8_t> file;
+    ByteWriter header(file);
+    header.WriteU16(format.formatTag);
+    header.WriteU16(format.channels);
+    header.WriteU32(format.samplesPerSec);
+    header.WriteU32(format.avgBytesPerSec);
+    header.WriteU16(format.blockAlign);
+    header.WriteU16(format.bitsPerSample);
+    header.WriteU16(format.extraSize);
+    header.WriteU16(format.samplesPerBlock);
     const std::vector<uint8_t> blocks = EncodeAdpcm(samples.data(), frames, channels);
     file.insert(file.end(), blocks.begin(), blocks.end());
     if (!WriteWholeFile(outPath, file)) {

@@ -1,5 +1,6 @@
 #include "tools/sound/SoundBankWriter.h"
 
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/sound/AdpcmEncoder.h"
 
@@ -8,12 +9,6 @@ namespace {
 constexpr size_t kBankHeaderBytes = 16;
 constexpr size_t kBankEntryBytes = 16;
 constexpr size_t kBankMaxLines = 1023;
-
-void PutLe(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 } // namespace
 
@@ -29,17 +24,17 @@ std::vector<uint8_t> WriteSoundBank(const std::vector<SoundBankLine>& lines)
     bank[1] = 'D';
     bank[2] = 'X';
     bank[3] = '1';
-    PutLe(bank, 4, static_cast<uint32_t>(lines.size()), 4);
+    ByteWriter(bank.data() + 4, 4).WriteU32(static_cast<uint32_t>(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i) {
         const SoundBankLine& line = lines[i];
         const std::vector<uint8_t> blocks =
             line.samples.empty() ? std::vector<uint8_t>() : EncodeAdpcm(line.samples.data(), line.samples.size(), 1);
-        const size_t entry = kBankHeaderBytes + i * kBankEntryBytes;
-        PutLe(bank, entry, NameKeyOf((line.name + ".WAV").c_str()), 4);
-        PutLe(bank, entry + 4, line.rate, 2);
-        PutLe(bank, entry + 6, static_cast<uint32_t>(line.envelope.size()), 2);
-        PutLe(bank, entry + 8, static_cast<uint32_t>(bank.size()), 4);
-        PutLe(bank, entry + 12, static_cast<uint32_t>(line.envelope.size() + blocks.size()), 4);
+        ByteWriter entry(bank.data() + kBankHeaderBytes + i * kBankEntryBytes, kBankEntryBytes);
+        entry.WriteU32(NameKeyOf((line.name + ".WAV").c_str()));
+        entry.WriteU16(line.rate);
+        entry.WriteU16(static_cast<uint16_t>(line.envelope.size()));
+        entry.WriteU32(static_cast<uint32_t>(bank.size()));
+        entry.WriteU32(static_cast<uint32_t>(line.envelope.size() + blocks.size()));
         bank.insert(bank.end(), line.envelope.begin(), line.envelope.end());
         bank.insert(bank.end(), blocks.begin(), blocks.end());
     }

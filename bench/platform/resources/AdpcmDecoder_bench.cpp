@@ -1,3 +1,4 @@
+#include "engine/kernel/ByteWriter.h"
 #include "platform/resources/AdpcmDecoder.h"
 #include "tools/sound/AdpcmEncoder.h"
 
@@ -77,12 +78,6 @@ void PutTag(std::vector<uint8_t>& out, const char* tag)
         out.push_back(static_cast<uint8_t>(*c));
 }
 
-void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 MemoryWav ImaWav(uint16_t channels, const std::vector<uint8_t>& blocks)
 {
     const uint32_t align = AdpcmWaveFormat::BlockAlignFor(channels, 64);
@@ -91,22 +86,22 @@ MemoryWav ImaWav(uint16_t channels, const std::vector<uint8_t>& blocks)
     MemoryWav wav;
     std::vector<uint8_t>& b = wav.bytes;
     PutTag(b, "RIFF");
-    Put(b, static_cast<uint32_t>(4 + 8 + 20 + 8 + 4 + 8 + blocks.size()), 4);
+    ByteWriter(b).WriteU32(static_cast<uint32_t>(4 + 8 + 20 + 8 + 4 + 8 + blocks.size()));
     PutTag(b, "WAVEfmt ");
-    Put(b, 20, 4);
-    Put(b, 0x11, 2);
-    Put(b, channels, 2);
-    Put(b, 44100, 4);
-    Put(b, 44100 / samplesPerBlock * align, 4);
-    Put(b, align, 2);
-    Put(b, 4, 2);
-    Put(b, 2, 2);
-    Put(b, samplesPerBlock, 2);
+    ByteWriter(b).WriteU32(20);
+    ByteWriter(b).WriteU16(static_cast<uint16_t>(0x11));
+    ByteWriter(b).WriteU16(static_cast<uint16_t>(channels));
+    ByteWriter(b).WriteU32(44100);
+    ByteWriter(b).WriteU32(44100 / samplesPerBlock * align);
+    ByteWriter(b).WriteU16(static_cast<uint16_t>(align));
+    ByteWriter(b).WriteU16(static_cast<uint16_t>(4));
+    ByteWriter(b).WriteU16(static_cast<uint16_t>(2));
+    ByteWriter(b).WriteU16(static_cast<uint16_t>(samplesPerBlock));
     PutTag(b, "fact");
-    Put(b, 4, 4);
-    Put(b, static_cast<uint32_t>(blocks.size() / align * samplesPerBlock), 4);
+    ByteWriter(b).WriteU32(4);
+    ByteWriter(b).WriteU32(static_cast<uint32_t>(blocks.size() / align * samplesPerBlock));
     PutTag(b, "data");
-    Put(b, static_cast<uint32_t>(blocks.size()), 4);
+    ByteWriter(b).WriteU32(static_cast<uint32_t>(blocks.size()));
     b.insert(b.end(), blocks.begin(), blocks.end());
     return wav;
 }
