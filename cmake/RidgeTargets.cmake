@@ -56,7 +56,10 @@ endif()
 if((RIDGE_SANITIZE OR RIDGE_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Sanitizer reports need file and line only; full debug info would double the compile and link time
   # of the instrumented trees. -O1 keeps the sanitized tests and the fuzz runs quick at little compile cost.
-  target_compile_options(ridge_options INTERFACE $<$<CONFIG:Debug>:-O1 -gline-tables-only>)
+  # The tests' own code, mostly GoogleTest's macros, compiles at -O0 in less than half the time; the
+  # code under test keeps -O1.
+  set(ridge_sanitized_opt $<IF:$<BOOL:$<TARGET_PROPERTY:RIDGE_TEST_CODE>>,-O0,-O1>)
+  target_compile_options(ridge_options INTERFACE $<$<CONFIG:Debug>:${ridge_sanitized_opt}> $<$<CONFIG:Debug>:-gline-tables-only>)
 endif()
 
 # The tests' own code is compiled with -O1 in optimised builds: the code under test keeps the build's
@@ -92,7 +95,18 @@ function(ridge_test_executable name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ridge_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${ridge_test_code_options})
+  set_target_properties(${name} PROPERTIES RIDGE_TEST_CODE ON)
   ridge_use_test_pch(${name})
+endfunction()
+
+# ridge_gl_test(test) : a test that drives the GL driver. Under AddressSanitizer most of its time goes to
+# the driver's own allocations: without the freed-memory quarantine and the fill of new blocks it runs
+# several times faster and still reports overflows and leaks. It starts before the others (COST), being
+# the longest.
+function(ridge_gl_test test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+               "ASAN_OPTIONS=string_append::quarantine_size_mb=0:thread_local_quarantine_size_kb=0:max_malloc_fill_size=0")
+  set_tests_properties(${test} PROPERTIES COST 1000)
 endfunction()
 
 # ridge_tests(name DEPS dep...) : one GoogleTest executable of every *_test.cpp in the current folder.
@@ -165,6 +179,7 @@ function(ridge_declare_test_pch)
   target_link_libraries(ridge_test_pch PRIVATE ridge_options GTest::gmock GTest::gtest)
   target_precompile_headers(ridge_test_pch PRIVATE ${ridge_test_pch_headers})
   target_compile_options(ridge_test_pch PRIVATE ${ridge_test_code_options})
+  set_target_properties(ridge_test_pch PROPERTIES RIDGE_TEST_CODE ON)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Without a timestamp in the header, ccache can cache the files that use it.
     target_compile_options(ridge_test_pch PRIVATE -Xclang -fno-pch-timestamp)
