@@ -2,8 +2,8 @@
 
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/ReplaceWholeFile.h"
 
-#include <cstdio>
 #include <string>
 
 bool WriteOutputTextFile(std::string_view name, std::string_view outputFolder, std::string_view text,
@@ -12,15 +12,7 @@ bool WriteOutputTextFile(std::string_view name, std::string_view outputFolder, s
     std::string hostPath;
     if (!DbPath::MakeOutputPath(name, outputFolder, hostPath))
         return false;
-    const std::string temporary = hostPath + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool written = file != nullptr;
-    if (file) {
-        written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        written = std::fclose(file) == 0 && written;
-    }
-    if (!written || std::rename(temporary.c_str(), hostPath.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!ReplaceWholeFile(hostPath, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) {
         LogF(kLogChannel, 0, ">? %s: cannot write %s", command, hostPath.c_str());
         return false;
     }

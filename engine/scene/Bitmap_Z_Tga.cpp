@@ -1,5 +1,7 @@
 #include "engine/scene/Bitmap_Z.h"
 
+#include "engine/kernel/ReplaceWholeFile.h"
+
 #include <cstdio>
 #include <string>
 
@@ -53,19 +55,6 @@ bool Bitmap_Z::WriteTgaFile(const char* path, const void* rows, uint32_t width, 
         static_cast<uint8_t>(bitsPerPixel), kTgaTopFirst,
     };
     // Written beside the target and renamed, so a failed write never leaves half a picture.
-    const std::string temporary = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    const size_t rowBytes = static_cast<size_t>(width) * (bitsPerPixel / 8);
-    bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
-    const auto* row = static_cast<const uint8_t*>(rows);
-    for (uint32_t y = 0; written && y < height; ++y, row += rowBytes)
-        written = std::fwrite(row, 1, rowBytes, file) == rowBytes;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    const size_t pixelBytes = size_t{width} * height * (bitsPerPixel / 8);
+    return ReplaceWholeFile(path, {std::span<const uint8_t>(header), {static_cast<const uint8_t*>(rows), pixelBytes}});
 }

@@ -7,6 +7,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/ReplaceWholeFile.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "tools/bigfile/BigFileWriter.h"
 #include "tools/anim/NodeAnimSampler.h"
@@ -65,19 +66,8 @@ bool ReadAnimToolFile(const std::string& path, std::vector<uint8_t>& bytes, std:
 // Written beside the target and renamed into place, so a failed write leaves no half file.
 bool WriteAnimToolFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            error = ">? cannot write " + temporary + "\n";
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed) {
-        error = ">? cannot rename " + temporary + " to " + path + "\n";
+    if (!ReplaceWholeFile(path, bytes)) {
+        error = ">? cannot write " + path + "\n";
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // The bigfile tool: "bigfile build <manifest> <out.DPC>" writes a big file from its text manifest
 // (through a temporary file renamed into place); "bigfile list <file.DPC>" prints its objects.
 
+#include "engine/kernel/ReplaceWholeFile.h"
 #include "tools/bigfile/BigFileLister.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,21 +22,6 @@ bool ReadWhole(const std::string& path, std::string& out)
         return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    // One temporary name per process: two builds may write the same data root at once.
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            return false;
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    return !failed;
 }
 
 int Build(const std::string& manifestPath, const std::string& outPath)
@@ -54,7 +39,7 @@ int Build(const std::string& manifestPath, const std::string& outPath)
         std::fprintf(stderr, ">? bigfile: %s: %s\n", manifestPath.c_str(), error.c_str());
         return 1;
     }
-    if (!WriteWhole(outPath, bytes)) {
+    if (!ReplaceWholeFile(outPath, bytes)) {
         std::fprintf(stderr, ">? bigfile: cannot write %s\n", outPath.c_str());
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/File_Z.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/kernel/ReplaceWholeFile.h"
 #include "platform/host/audio/WavFileWriter.h"
 #include "platform/resources/AdpcmDecoder.h"
 #include "platform/resources/SoundBankDirectory.h"
@@ -33,13 +34,6 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return true;
-}
-
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
 }
 
 // 16-bit samples of a WAV file with the channel count asked for (0: the file's own).
@@ -181,7 +175,7 @@ int RunAdpcm(const std::vector<std::string>& words, std::string& error)
     header.WriteU16(format.samplesPerBlock);
     const std::vector<uint8_t> blocks = EncodeAdpcm(samples.data(), frames, channels);
     file.insert(file.end(), blocks.begin(), blocks.end());
-    if (!WriteWholeFile(outPath, file)) {
+    if (!ReplaceWholeFile(outPath, file)) {
         error = ">? sndtool adpcm: cannot write " + outPath + "\n";
         return kSoundToolFailed;
     }
@@ -235,7 +229,7 @@ int RunWav(const std::vector<std::string>& words, std::string& error)
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
     wav.data.assign(bytes, bytes + samples.size() * 2);
-    if (!WriteWholeFile(words[2], wav.Write())) {
+    if (!ReplaceWholeFile(words[2], wav.Write())) {
         error = ">? sndtool wav: cannot write " + words[2] + "\n";
         return kSoundToolFailed;
     }
@@ -290,7 +284,7 @@ int RunBank(const std::vector<std::string>& words, std::string& error)
         }
     }
     const std::vector<uint8_t> bank = WriteSoundBank(lines);
-    if (bank.empty() || !WriteWholeFile(words[2], bank)) {
+    if (bank.empty() || !ReplaceWholeFile(words[2], bank)) {
         error = ">? sndtool bank: cannot write " + words[2] + " (too many lines or envelopes too long?)\n";
         return kSoundToolFailed;
     }

@@ -1,9 +1,9 @@
 #include "tools/worldtool/WorldToolFiles.h"
 
-#include <filesystem>
+#include "engine/kernel/ReplaceWholeFile.h"
+
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace worldtoolfiles {
 
@@ -18,24 +18,7 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& out)
 
 bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    // One temporary name per process: two builds may write the same file at once.
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed) {
-        std::filesystem::remove(temporary, failed);
-        return false;
-    }
-    return true;
+    return ReplaceWholeFile(path, bytes);
 }
 
 } // namespace worldtoolfiles
