@@ -315,6 +315,50 @@ TEST_F(ShaderSourcesOnGl, AHeadOnLitFaceGetsDiffuseTimesMaterialTimesSunAndAmbie
     EXPECT_LT(Channel(far, 16), Channel(near, 16));
 }
 
+TEST_F(ShaderSourcesOnGl, TheScatteringFamilyDimsTheLitFaceByExtinctionAndAddsTheInscatteredSun)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "scat_mesh.vhl", "vh_base");
+    auto pixel = Program(GfxProgramStage::Pixel, "scat_mesh.phl", "ph_base");
+    ASSERT_TRUE(vertex && pixel);
+    auto texture = Texture(0xFFFF8040);
+    Bind(*pixel, "sDiffuse", *texture);
+    SetRegister(58, {0.8f, 0.6f, 0.4f, 1.0f});
+    SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
+    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 1000.0f});
+    SetRegister(71, {0.0f, 0.0f, 1.0f, 1.0f});      // a fog plane the scattering takes the place of
+    // The face 100 m ahead, so that every pixel is 100.5 m away within a few millimetres.
+    SetRegister(31, {0, 0, 1, 100.0f});
+    SetRegister(27, {0, 0, 0.001f, 0});
+    const float texelRgb[3] = {1.0f, 128 / 255.0f, 64 / 255.0f};
+    const float material[3] = {0.8f, 0.6f, 0.4f};
+    const float light[3] = {0.75f, 0.6f, 0.5f};
+    float lit[3];
+    for (int c = 0; c < 3; ++c)
+        lit[c] = texelRgb[c] * material[c] * light[c];
+    ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), lit, "a zero scatter packet");
+
+    // Looking straight at the sun: the Rayleigh phase is 3 / (8 pi), the Mie phase of g = 0.5 is 1 / (2 pi).
+    const float rayleigh[3] = {0.001f, 0.002f, 0.004f};
+    const float mie[3] = {0.002f, 0.002f, 0.002f};
+    const float sun[3] = {1.0f, 0.9f, 0.8f};
+    SetRegister(6, {1.0f, 2.0f, 1.5f, 0.5f});
+    SetRegister(7, {rayleigh[0], rayleigh[1], rayleigh[2], 0});
+    SetRegister(8, {mie[0], mie[1], mie[2], 0});
+    SetRegister(9, {0, 0, -1, 0});
+    SetRegister(10, {sun[0], sun[1], sun[2], 0});
+    const float pi = 3.14159265f;
+    float scattered[3];
+    for (int c = 0; c < 3; ++c) {
+        const float beta = rayleigh[c] + mie[c];
+        const float extinction = std::exp(-beta * 100.5f);
+        const float phase = (rayleigh[c] * 3.0f / (8.0f * pi) + mie[c] / (2.0f * pi)) / beta;
+        scattered[c] = lit[c] * extinction + phase * sun[c] * 3.0f * (1.0f - extinction);
+    }
+    ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), scattered, "scattered");
+}
+
 TEST_F(ShaderSourcesOnGl, TheAlphaTestDiscardsBelowItsReference)
 {
     auto vertex = Program(GfxProgramStage::Vertex, "base.vhl", "vh_2d");
