@@ -359,6 +359,28 @@ TEST_F(ShaderSourcesOnGl, TheScatteringFamilyDimsTheLitFaceByExtinctionAndAddsTh
     ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), scattered, "scattered");
 }
 
+TEST_F(ShaderSourcesOnGl, TheSkyTurnsFromTheHorizonColourBelowToTheZenithColourAbove)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "warp.vhl", "vh_sky");
+    auto pixel = Program(GfxProgramStage::Pixel, "warp.phl", "ph_sky");
+    ASSERT_TRUE(vertex && pixel);
+    const float horizon[3] = {0.8f, 0.7f, 0.6f};
+    const float zenith[3] = {0.1f, 0.3f, 0.9f};
+    SetRegister(11, {zenith[0], zenith[1], zenith[2], 0});
+    SetRegister(12, {horizon[0], horizon[1], horizon[2], 0});
+    SetRegister(9, {0, 0, 1, 0});     // the sun behind the camera: no halo ahead
+    SetRegister(10, {1, 1, 1, 0});
+    SetRegister(6, {0, 0, 1, 0});
+    // The dome's directions straight through identity matrices; the colour is worked out per vertex, so
+    // a quad wholly below the horizon is the horizon colour everywhere.
+    std::vector<CheckVertex> below = Quad(false, ~0u);
+    below[0].y = below[1].y = 0.0f;
+    ExpectColour(At(Draw(*vertex, *pixel, below), 32, kHeight - 2), horizon, "below the horizon");
+    const uint32_t top = At(Draw(*vertex, *pixel, Quad(false, ~0u)), 32, 0);
+    EXPECT_LT(std::abs(Channel(top, 0) - zenith[2] * 255.0f), std::abs(Channel(top, 0) - horizon[2] * 255.0f))
+        << "the top of the view is nearer the zenith colour";
+}
+
 TEST_F(ShaderSourcesOnGl, TheAlphaTestDiscardsBelowItsReference)
 {
     auto vertex = Program(GfxProgramStage::Vertex, "base.vhl", "vh_2d");
