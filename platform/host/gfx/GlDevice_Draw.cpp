@@ -114,6 +114,13 @@ GfxResult GlDevice::BindTargets()
 {
     if (!targetsDirty)
         return GfxResult::Ok;
+    // A depth surface smaller than the colour target would silently clip every draw and clear to the
+    // smaller size (GL renders the attachments' common area): the device refuses the draw instead,
+    // as a depth surface must be at least as large as the target it is drawn with.
+    if (depthSurface != nullptr && renderTargets[0] != nullptr &&
+        (depthSurface->Desc().width < renderTargets[0]->Desc().width ||
+         depthSurface->Desc().height < renderTargets[0]->Desc().height))
+        return GfxResult::InvalidCall;
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer);
     GLenum buffers[kGfxMaxRenderTargets] = {};
     for (uint32_t i = 0; i < kGfxMaxRenderTargets; ++i) {
@@ -138,8 +145,8 @@ GfxResult GlDevice::Clear(std::span<const GfxRect> rects, uint32_t flags, GfxCol
     const bool depthNeeded = (flags & (kGfxClearZBuffer | kGfxClearStencil)) != 0;
     if (flags == 0 || (flags & ~7u) != 0 || (depthNeeded && depthSurface == nullptr))
         return GfxResult::InvalidCall;
-    if (BindTargets() != GfxResult::Ok)
-        return GfxResult::Fail;
+    if (const GfxResult bound = BindTargets(); bound != GfxResult::Ok)
+        return bound;
     ApplyRenderStates();
     ApplyHostState();
     // Clears write every channel and every stencil bit whatever the write masks say.
@@ -180,8 +187,8 @@ GfxResult GlDevice::PrepareDraw(GfxPrimitive type, uint32_t primitiveCount, uint
     if (decl == nullptr || vertexProgram == nullptr || pixelProgram == nullptr || primitiveCount == 0 ||
         GfxCallRules::VertexCount(type, primitiveCount) == 0)
         return GfxResult::InvalidCall;
-    if (BindTargets() != GfxResult::Ok)
-        return GfxResult::Fail;
+    if (const GfxResult bound = BindTargets(); bound != GfxResult::Ok)
+        return bound;
     Linked* linked = FindLinked();
     if (linked == nullptr)
         return GfxResult::Fail;

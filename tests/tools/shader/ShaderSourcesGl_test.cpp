@@ -119,9 +119,15 @@ protected:
         SetIdentityRows(20);
         SetIdentityRows(25);
         SetIdentityRows(29);
-        // The viewport registers of a 64 x 48 target.
-        SetRegister(1, {kWidth / 2.0f, -(kHeight / 2.0f), 1.0f / kWidth, 1.0f / kHeight});
-        SetRegister(2, {kWidth / 2.0f + 1.0f / kWidth, kHeight / 2.0f + 1.0f / kHeight, 0.0f, 0.0f});
+    }
+
+    /// The viewport registers of a w x h target.
+    void SetViewportRows(uint32_t w, uint32_t h)
+    {
+        const float fw = static_cast<float>(w);
+        const float fh = static_cast<float>(h);
+        SetRegister(1, {fw / 2.0f, -(fh / 2.0f), 1.0f / fw, 1.0f / fh});
+        SetRegister(2, {fw / 2.0f + 1.0f / fw, fh / 2.0f + 1.0f / fh, 0.0f, 0.0f});
     }
 
     void SetRegister(int r, std::array<float, 4> v) { std::memcpy(registers[r], v.data(), sizeof registers[r]); }
@@ -150,15 +156,19 @@ protected:
         return program;
     }
 
-    std::unique_ptr<GfxTexture> Texture(uint32_t colour)
+    std::unique_ptr<GfxTexture> Texture(uint32_t colour) { return Columns(2, colour, colour); }
+
+    /// An edge x edge texture whose columns alternate between two colours, `even` first.
+    std::unique_ptr<GfxTexture> Columns(uint32_t edge, uint32_t even, uint32_t odd)
     {
         std::unique_ptr<GfxTexture> texture;
-        EXPECT_EQ(device->CreateTexture(2, 2, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture), GfxResult::Ok);
+        EXPECT_EQ(device->CreateTexture(edge, edge, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture),
+                  GfxResult::Ok);
         GfxLockedRect locked;
         EXPECT_EQ(texture->LockRect(0, locked, 0), GfxResult::Ok);
-        for (uint32_t y = 0; y < 2; ++y)
-            for (uint32_t x = 0; x < 2; ++x)
-                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &colour, 4);
+        for (uint32_t y = 0; y < edge; ++y)
+            for (uint32_t x = 0; x < edge; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, x % 2 == 0 ? &even : &odd, 4);
         texture->UnlockRect(0);
         return texture;
     }
@@ -181,12 +191,13 @@ protected:
     }
 
     /// A quad over the whole target: pixel positions for the screen programs, clip units otherwise.
-    static std::vector<CheckVertex> Quad(bool pixels, uint32_t colour, float z = 0.5f)
+    static std::vector<CheckVertex> Quad(bool pixels, uint32_t colour, float z = 0.5f, uint32_t w = kWidth,
+                                         uint32_t h = kHeight)
     {
         const float l = pixels ? 0.0f : -1.0f;
-        const float r = pixels ? float(kWidth) : 1.0f;
+        const float r = pixels ? float(w) : 1.0f;
         const float t = pixels ? 0.0f : 1.0f;
-        const float b = pixels ? float(kHeight) : -1.0f;
+        const float b = pixels ? float(h) : -1.0f;
         return {{l, t, z, 0, 0, -1, 0, 0, colour}, {r, t, z, 0, 0, -1, 1, 0, colour},
                 {l, b, z, 0, 0, -1, 0, 1, colour}, {r, b, z, 0, 0, -1, 1, 1, colour}};
     }
@@ -194,20 +205,7 @@ protected:
     /// Clears to black, draws the quad and returns the target's pixels as 0xAARRGGBB.
     std::vector<uint32_t> Draw(GfxProgram& vertex, GfxProgram& pixel, const std::vector<CheckVertex>& quad)
     {
-        device->BeginScene();
-        device->SetRenderTarget(0, device->GetBackBuffer());
-        device->SetViewport({0, 0, kWidth, kHeight, 0.0f, 1.0f});
-        device->SetRenderState(GfxRenderState::ZEnable, 0);
-        device->SetRenderState(GfxRenderState::CullMode, GfxValue(GfxCull::None));
-        device->SetRenderState(GfxRenderState::AlphaBlendEnable, 0);
-        device->Clear({}, kGfxClearTarget, 0xFF000000, 1.0f, 0);
-        device->SetVertexDecl(decl.get());
-        device->SetVertexProgram(&vertex);
-        device->SetPixelProgram(&pixel);
-        device->SetVertexConstants(0, &registers[0][0], 256);
-        EXPECT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleStrip, 2, quad.data(), sizeof(CheckVertex)),
-                  GfxResult::Ok);
-        device->EndScene();
+        DrawInto(*device->GetBackBuffer(), kWidth, kHeight, vertex, pixel, quad);
         std::unique_ptr<GfxSurface> readBack;
         std::vector<uint32_t> out;
         EXPECT_EQ(device->CreateOffscreenPlainSurface(kWidth, kHeight, GfxFormat::A8R8G8B8, GfxPool::SystemMem, readBack),
@@ -223,6 +221,27 @@ protected:
             }
         readBack->UnlockRect();
         return out;
+    }
+
+    /// Clears a w x h target to black and draws the quad into it.
+    void DrawInto(GfxSurface& target, uint32_t w, uint32_t h, GfxProgram& vertex, GfxProgram& pixel,
+                  const std::vector<CheckVertex>& quad)
+    {
+        SetViewportRows(w, h);
+        device->BeginScene();
+        device->SetRenderTarget(0, &target);
+        device->SetViewport({0, 0, w, h, 0.0f, 1.0f});
+        device->SetRenderState(GfxRenderState::ZEnable, 0);
+        device->SetRenderState(GfxRenderState::CullMode, GfxValue(GfxCull::None));
+        device->SetRenderState(GfxRenderState::AlphaBlendEnable, 0);
+        device->Clear({}, kGfxClearTarget, 0xFF000000, 1.0f, 0);
+        device->SetVertexDecl(decl.get());
+        device->SetVertexProgram(&vertex);
+        device->SetPixelProgram(&pixel);
+        device->SetVertexConstants(0, &registers[0][0], 256);
+        EXPECT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleStrip, 2, quad.data(), sizeof(CheckVertex)),
+                  GfxResult::Ok);
+        device->EndScene();
     }
 
     static uint32_t At(const std::vector<uint32_t>& pixels, uint32_t x, uint32_t y) { return pixels[y * kWidth + x]; }
@@ -294,6 +313,72 @@ TEST_F(ShaderSourcesOnGl, AHeadOnLitFaceGetsDiffuseTimesMaterialTimesSunAndAmbie
     const uint32_t far = At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20);
     EXPECT_GT(Channel(far, 0), Channel(near, 0));
     EXPECT_LT(Channel(far, 16), Channel(near, 16));
+}
+
+TEST_F(ShaderSourcesOnGl, TheScatteringFamilyDimsTheLitFaceByExtinctionAndAddsTheInscatteredSun)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "scat_mesh.vhl", "vh_base");
+    auto pixel = Program(GfxProgramStage::Pixel, "scat_mesh.phl", "ph_base");
+    ASSERT_TRUE(vertex && pixel);
+    auto texture = Texture(0xFFFF8040);
+    Bind(*pixel, "sDiffuse", *texture);
+    SetRegister(58, {0.8f, 0.6f, 0.4f, 1.0f});
+    SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
+    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 1000.0f});
+    SetRegister(71, {0.0f, 0.0f, 1.0f, 1.0f});      // a fog plane the scattering takes the place of
+    // The face 100 m ahead, so that every pixel is 100.5 m away within a few millimetres.
+    SetRegister(31, {0, 0, 1, 100.0f});
+    SetRegister(27, {0, 0, 0.001f, 0});
+    const float texelRgb[3] = {1.0f, 128 / 255.0f, 64 / 255.0f};
+    const float material[3] = {0.8f, 0.6f, 0.4f};
+    const float light[3] = {0.75f, 0.6f, 0.5f};
+    float lit[3];
+    for (int c = 0; c < 3; ++c)
+        lit[c] = texelRgb[c] * material[c] * light[c];
+    ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), lit, "a zero scatter packet");
+
+    // Looking straight at the sun: the Rayleigh phase is 3 / (8 pi), the Mie phase of g = 0.5 is 1 / (2 pi).
+    const float rayleigh[3] = {0.001f, 0.002f, 0.004f};
+    const float mie[3] = {0.002f, 0.002f, 0.002f};
+    const float sun[3] = {1.0f, 0.9f, 0.8f};
+    SetRegister(6, {1.0f, 2.0f, 1.5f, 0.5f});
+    SetRegister(7, {rayleigh[0], rayleigh[1], rayleigh[2], 0});
+    SetRegister(8, {mie[0], mie[1], mie[2], 0});
+    SetRegister(9, {0, 0, -1, 0});
+    SetRegister(10, {sun[0], sun[1], sun[2], 0});
+    const float pi = 3.14159265f;
+    float scattered[3];
+    for (int c = 0; c < 3; ++c) {
+        const float beta = rayleigh[c] + mie[c];
+        const float extinction = std::exp(-beta * 100.5f);
+        const float phase = (rayleigh[c] * 3.0f / (8.0f * pi) + mie[c] / (2.0f * pi)) / beta;
+        scattered[c] = lit[c] * extinction + phase * sun[c] * 3.0f * (1.0f - extinction);
+    }
+    ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), scattered, "scattered");
+}
+
+TEST_F(ShaderSourcesOnGl, TheSkyTurnsFromTheHorizonColourBelowToTheZenithColourAbove)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "warp.vhl", "vh_sky");
+    auto pixel = Program(GfxProgramStage::Pixel, "warp.phl", "ph_sky");
+    ASSERT_TRUE(vertex && pixel);
+    const float horizon[3] = {0.8f, 0.7f, 0.6f};
+    const float zenith[3] = {0.1f, 0.3f, 0.9f};
+    SetRegister(11, {zenith[0], zenith[1], zenith[2], 0});
+    SetRegister(12, {horizon[0], horizon[1], horizon[2], 0});
+    SetRegister(9, {0, 0, 1, 0});     // the sun behind the camera: no halo ahead
+    SetRegister(10, {1, 1, 1, 0});
+    SetRegister(6, {0, 0, 1, 0});
+    // The dome's directions straight through identity matrices; the colour is worked out per vertex, so
+    // a quad wholly below the horizon is the horizon colour everywhere.
+    std::vector<CheckVertex> below = Quad(false, ~0u);
+    below[0].y = below[1].y = 0.0f;
+    ExpectColour(At(Draw(*vertex, *pixel, below), 32, kHeight - 2), horizon, "below the horizon");
+    const uint32_t top = At(Draw(*vertex, *pixel, Quad(false, ~0u)), 32, 0);
+    EXPECT_LT(std::abs(Channel(top, 0) - zenith[2] * 255.0f), std::abs(Channel(top, 0) - horizon[2] * 255.0f))
+        << "the top of the view is nearer the zenith colour";
 }
 
 TEST_F(ShaderSourcesOnGl, TheAlphaTestDiscardsBelowItsReference)
@@ -370,18 +455,81 @@ protected:
     }
 
     uint32_t DrawCentre(GfxProgram& pixel) { return At(Draw(*quadProgram, pixel, Quad(true, ~0u)), 32, 24); }
+
+    /// A screen quad over an edge x edge target whose texture positions fall on texel centres: pixel
+    /// centres sit on whole pixel positions, so the quad starts half a pixel before them.
+    static std::vector<CheckVertex> TexelQuad(uint32_t edge)
+    {
+        std::vector<CheckVertex> quad = Quad(true, ~0u, 0.5f, edge, edge);
+        for (CheckVertex& v : quad) {
+            v.x -= 0.5f;
+            v.y -= 0.5f;
+        }
+        return quad;
+    }
+
+    /// The first texel of a single-channel float target.
+    float ReadFloat(GfxSurface& target)
+    {
+        std::unique_ptr<GfxSurface> readBack;
+        const GfxSurfaceDesc& desc = target.Desc();
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.width, desc.height, GfxFormat::R32F, GfxPool::SystemMem,
+                                                      readBack),
+                  GfxResult::Ok);
+        EXPECT_EQ(device->GetRenderTargetData(target, *readBack), GfxResult::Ok);
+        GfxLockedRect locked;
+        float value = -1.0f;
+        if (readBack->LockRect(locked, kGfxLockReadOnly) == GfxResult::Ok) {
+            std::memcpy(&value, locked.bits, sizeof value);
+            readBack->UnlockRect();
+        }
+        return value;
+    }
 };
 
 } // namespace
 
-TEST_F(PostProcessOnGl, TheLuminanceReductionOfAConstantImageGivesItsLogAverage)
+TEST_F(PostProcessOnGl, TheLuminanceChainOnFloatTargetsGivesTheLogAverageAtOneByOne)
 {
-    auto pixel = Program(GfxProgramStage::Pixel, "fx.phl", "ph_lumlogavg");
-    ASSERT_TRUE(pixel);
-    auto grey = Texture(0xFF808080);
-    Bind(*pixel, "sRenderTarget", *grey);
-    SetSamples(*pixel, {0.25f, 0.25f, 0.25f, 0.25f});
-    EXPECT_NEAR(Channel(DrawCentre(*pixel), 8), 128, 1) << "exp of the average log of a constant is the constant";
+    auto first = Program(GfxProgramStage::Pixel, "fx.phl", "ph_lumlogavg");
+    auto further = Program(GfxProgramStage::Pixel, "fx.phl", "ph_lumavg");
+    auto adaptInit = Program(GfxProgramStage::Pixel, "fx.phl", "ph_lumadaptationinit");
+    ASSERT_TRUE(first && further && adaptInit);
+    // Columns of two greys: the log-average is the geometric mean of their luminances.
+    auto source = Columns(16, 0xFF404040, 0xFFC0C0C0);
+    GfxTexture* from = source.get();
+    uint32_t fromEdge = 16;
+    std::vector<std::unique_ptr<GfxTexture>> chain;
+    // 16 -> 8 -> 4 -> 2 -> 1 on single-channel float targets, the measure targets' format, by 2 x 2 samples.
+    for (uint32_t edge = 8; edge >= 1; edge /= 2) {
+        chain.emplace_back();
+        ASSERT_EQ(device->CreateTexture(edge, edge, 1, kGfxUsageRenderTarget, GfxFormat::R32F, GfxPool::Default,
+                                        chain.back()),
+                  GfxResult::Ok);
+        GfxProgram& pixel = edge == 8 ? *first : *further;
+        Bind(pixel, "sRenderTarget", *from);
+        std::vector<float> samples(16 * 4, 0.0f);
+        for (int i = 0; i < 4; ++i) {
+            samples[size_t(i) * 4] = (i % 2 == 0 ? -0.5f : 0.5f) / static_cast<float>(fromEdge);
+            samples[size_t(i) * 4 + 1] = (i < 2 ? -0.5f : 0.5f) / static_cast<float>(fromEdge);
+            samples[size_t(i) * 4 + 2] = 0.25f;
+        }
+        SetConstant(pixel, "gSampleOffsetWeight", samples.data(), 16);
+        DrawInto(*chain.back()->GetSurfaceLevel(0), edge, edge, *quadProgram, pixel, TexelQuad(edge));
+        from = chain.back().get();
+        fromEdge = edge;
+    }
+    const auto luminance = [](float grey) { return std::log(1e-4f + grey * (0.2125f + 0.7154f + 0.0721f)); };
+    const float logAverage = 0.5f * (luminance(64 / 255.0f) + luminance(192 / 255.0f));
+    EXPECT_NEAR(ReadFloat(*chain.back()->GetSurfaceLevel(0)), logAverage, 1e-4f);
+
+    std::unique_ptr<GfxTexture> adapted;
+    ASSERT_EQ(device->CreateTexture(1, 1, 1, kGfxUsageRenderTarget, GfxFormat::R32F, GfxPool::Default, adapted),
+              GfxResult::Ok);
+    Bind(*adaptInit, "sRenderTarget", *chain.back());
+    DrawInto(*adapted->GetSurfaceLevel(0), 1, 1, *quadProgram, *adaptInit, TexelQuad(1));
+    EXPECT_NEAR(ReadFloat(*adapted->GetSurfaceLevel(0)), std::exp(logAverage), 1e-4f)
+        << "the adapted luminance starts at the measured one";
 }
 
 TEST_F(PostProcessOnGl, TheBloomBlurKeepsAConstantImageConstant)

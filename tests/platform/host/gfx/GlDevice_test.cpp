@@ -288,6 +288,32 @@ TEST_F(GlDraws, DrawsIntoSeveralTargetsWithTheirOwnDepthSurface)
     EXPECT_EQ(device->SetViewport({0, 0, 8, 8, 0.0f, 1.0f}), GfxResult::Ok);
 }
 
+TEST_F(GlDraws, ATargetLargerThanItsDepthSurfaceIsRefusedNotClipped)
+{
+    // The automatic depth surface has the back buffer's 16 x 16; the target is twice as wide and high.
+    std::unique_ptr<GfxTexture> large;
+    ASSERT_EQ(device->CreateTexture(32, 32, 1, kGfxUsageRenderTarget, GfxFormat::A8R8G8B8, GfxPool::Default, large),
+              GfxResult::Ok);
+    GfxSurface* depth = device->GetDepthStencilSurface();
+    ASSERT_NE(depth, nullptr);
+    ASSERT_EQ(device->SetRenderTarget(0, large->GetSurfaceLevel(0)), GfxResult::Ok);
+    const Vertex v[3] = {{-1, 1, 0.5f, 1, 0xFF00FF00}, {3, 1, 0.5f, 1, 0xFF00FF00}, {-1, -3, 0.5f, 1, 0xFF00FF00}};
+    EXPECT_EQ(device->Clear({}, kGfxClearTarget, 0xFF000000, 1.0f, 0), GfxResult::InvalidCall);
+    EXPECT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleList, 1, v, sizeof(Vertex)), GfxResult::InvalidCall);
+
+    // Without a depth surface the whole target is drawn.
+    ASSERT_EQ(device->SetDepthStencilSurface(nullptr), GfxResult::Ok);
+    SetState(GfxRenderState::ZEnable, 0);
+    ASSERT_EQ(device->Clear({}, kGfxClearTarget, 0xFF000000, 1.0f, 0), GfxResult::Ok);
+    ASSERT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleList, 1, v, sizeof(Vertex)), GfxResult::Ok);
+    std::unique_ptr<GfxSurface> copy;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(32, 32, GfxFormat::A8R8G8B8, GfxPool::SystemMem, copy), GfxResult::Ok);
+    ASSERT_EQ(device->GetRenderTargetData(*large->GetSurfaceLevel(0), *copy), GfxResult::Ok);
+    EXPECT_EQ(GfxTestScene::PixelAt(*copy, 31, 31), 0xFF00FF00u);
+    device->SetDepthStencilSurface(depth);
+    device->SetRenderTarget(0, device->GetBackBuffer());
+}
+
 TEST_F(GlDraws, ResetNeedsEveryDefaultPoolResourceReleased)
 {
     GfxPresentParams params = device->PresentParams();
