@@ -56,6 +56,9 @@ void LoadShaderOfTable(Decl* program, std::unordered_set<const void*>& seen, Sha
         ++report.compiled;
     else
         ++report.fromCache;
+    // The table only checks and caches each program: dropping its device program at once keeps the
+    // driver's memory flat over thousands of them, and each compile fast.
+    program->Release();
 }
 
 } // namespace

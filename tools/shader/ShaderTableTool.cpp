@@ -5,11 +5,16 @@
 #include "tools/shader/ShaderTable.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // The GL driver frees and grows its heap again for every program it compiles; without a slack at
+    // the heap's top each of those is a system call and a page-table flush, half of a compile's time.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
     const std::vector<std::string> words(argv + 1, argv + argc);
     std::string out;
     std::string error;
