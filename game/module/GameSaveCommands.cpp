@@ -21,6 +21,7 @@ namespace {
 
 constexpr int32_t kPlayerCountLimitOnline = 4;
 constexpr int32_t kFirstParameter = 3000;
+constexpr int32_t kKillCost = 1000;
 
 Console_Z& SaveCon()
 {
@@ -72,6 +73,7 @@ bool RestartFrom(BufferPack_G& buffer)
     buffer.Unpack();
     buffer.FreeWork();
     GameMgr_G& record = module->GetGameMgr();
+    record.ResetPlayFields();
     if (Player_G* player = PlayerZero()) {
         const int32_t choice = record.savedVehicle >= 0 ? record.savedVehicle : module->vehicles.FindDefaultVehicle();
         player->SelectVehicle(choice, module->vehicles.Count());
@@ -267,6 +269,21 @@ bool CmdPlayerPp()
     return true;
 }
 
+// The mission templates that would hear of the death are the mission manager's, whose registry
+// stays empty: the life record is all that changes.
+bool CmdKillPlayer()
+{
+    if (ScriptManager_G* module = gData.scriptManager) {
+        GameCommandState& state = module->commands;
+        // Saturates rather than wrapping past the lowest count.
+        state.lifeCounter = state.lifeCounter >= std::numeric_limits<int32_t>::min() + kKillCost
+                                ? state.lifeCounter - kKillCost
+                                : std::numeric_limits<int32_t>::min();
+        state.lifeCurrent = state.lifeStart;
+    }
+    return true;
+}
+
 bool CmdForceDestroyVehicle()
 {
     if (ScriptManager_G* module = gData.scriptManager)
@@ -322,6 +339,7 @@ void RegisterGameSaveCommands(Console_Z& console)
     console.RegisterCommand("SwitchToVehicle", &console, &CmdSwitchToVehicle);
     console.RegisterCommand("StartVehicle", &console, &CmdStartVehicle);
     console.RegisterCommand("PlayerPP", &console, &CmdPlayerPp);
+    console.RegisterCommand("KillPlayer", &console, &CmdKillPlayer);
     console.RegisterCommand("ForceDestroyVehicle", &console, &CmdForceDestroyVehicle);
     console.RegisterCommand("ForceMeshIA", &console, &CmdForceMeshIa);
     console.RegisterCommand("TestRagDOLL", &console, &CmdTestRagdoll);

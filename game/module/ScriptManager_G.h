@@ -14,6 +14,7 @@
 #include "game/module/GameDefinitions.h"
 #include "game/module/GameMgr_G.h"
 #include "game/module/ModuleManagers.h"
+#include "net/ComClient_Z.h"
 
 #include <cstdint>
 #include <memory>
@@ -312,6 +313,12 @@ public:
     int32_t GetProgressDoneLevel() const { return progressDoneLevel; }
     /// Puts the four entries of the auto-completion table back: entry i holds i twice, unflagged.
     void ResetAutoCompletionTable();
+    /// Links the game to a development console on this computer: one client to 127.0.0.1:4100,
+    /// logged in with the user name and access code of the settings ("DevConsoleUser",
+    /// "DevConsoleCode"). Nothing happens when a client exists already, when the network layer
+    /// has no transport, or when the settings hold no login (one log line says so).
+    void ConnectDevConsole();
+    const ComClient_Z* GetDevConsoleClient() const { return devConsoleClient.get(); }
     /// Writes this build's stamp ("12.DDDD.HHMM") into out.
     void FormatBuildStamp(std::string& out) const;
 
@@ -403,6 +410,7 @@ private:
     /// The same object as the PaddleChecker_G slot, reached without a look-up.
     PaddleChecker_G* paddleChecker = nullptr;
     std::unique_ptr<GameDebugTools> debugTools;
+    std::unique_ptr<ComClient_Z> devConsoleClient;
     Handle_Z worldManagers[kWorldManagerCount];
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;

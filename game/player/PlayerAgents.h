@@ -40,6 +40,8 @@ public:
     int32_t vehicleChoice = 0;
     /// The index of the player's parameter block ("PP" lines).
     int32_t parameterBase = 3000;
+    /// The vehicle the player rides (an MVehicle_G); null while it has none.
+    Handle_Z vehicle;
 };
 class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
 class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};
