@@ -451,12 +451,51 @@ bool CmdActiveTeleport()
 
 // Unlocks, progression and money.
 
-// The unlock pass over the progression; the hubs, the vehicle catalogue and the
-// reward list come with the career, so what remains is the balance.
 void RaiseYurns()
 {
     if (ScriptManager_G* module = gData.scriptManager)
         module->commands.yurnBalance = RaisedYurnBalance(module->commands.yurnBalance);
+}
+
+// Every hub opens, and each asks for the career to be saved.
+void UnlockAllHubs()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    for (HubInfo& hub : HubInfo::List()) {
+        hub.Unlock();
+        if (module != nullptr)
+            module->PostLine("SaveGameData");
+    }
+}
+
+// Every vehicle's liveries 0 to 4, unlocked or released.
+void OpenAllLiveries(bool release)
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr)
+        return;
+    VehiclesDataMgr_G& vehicles = module->vehicles;
+    for (int32_t i = 0; i < vehicles.Count(); ++i)
+        for (int32_t livery = 0; livery < VehiclesDataMgr_G::kLiveryCount; ++livery) {
+            if (release)
+                vehicles.ReleaseLivery(i, livery);
+            else
+                vehicles.UnlockLivery(i, livery);
+        }
+}
+
+// The reward list comes with the career's trophies; hubs, vehicles and their
+// liveries open here.
+void UnlockEverything()
+{
+    UnlockAllHubs();
+    if (ScriptManager_G* module = gData.scriptManager) {
+        for (int32_t i = 0; i < module->vehicles.Count(); ++i)
+            module->vehicles.UnlockVehicle(i);
+        module->vehicles.allUnlocked = 1;
+    }
+    OpenAllLiveries(false);
+    RaiseYurns();
 }
 
 bool CmdCheckUnlock()
@@ -468,6 +507,14 @@ bool CmdCheckUnlock()
 
 bool CmdUnlockAll()
 {
+    UnlockEverything();
+    return true;
+}
+
+bool CmdSpecialUnlockAll()
+{
+    UnlockAllHubs();
+    OpenAllLiveries(true);
     RaiseYurns();
     return true;
 }
@@ -479,7 +526,7 @@ bool CmdSwitchLockAllState()
         return true;
     module->commands.lockAll ^= 1;
     if (module->commands.lockAll != 0)
-        RaiseYurns();
+        UnlockEverything();
     return true;
 }
 
@@ -617,7 +664,7 @@ void RegisterGameMissionCommands(Console_Z& console)
         console.RegisterCommand(name, &console, &MissionTrue);
     console.RegisterCommand("CheckUnlock", &console, &CmdCheckUnlock);
     console.RegisterCommand("UnlockAll", &console, &CmdUnlockAll);
-    console.RegisterCommand("SpecialUnlockAll", &console, &CmdUnlockAll);
+    console.RegisterCommand("SpecialUnlockAll", &console, &CmdSpecialUnlockAll);
     console.RegisterCommand("SwitchLockAllState", &console, &CmdSwitchLockAllState);
     console.RegisterCommand("BuyAll", &console, &CmdBuyAll);
     console.RegisterCommand("BeRich", &console, &CmdBeRich);

@@ -180,8 +180,8 @@ public:
     const DynArray_Z<MenuEntry>& DemoMenu() const { return demoMenu; }
     DynArray_Z<MovieMenuEntry>& MovieMenu() { return movieMenu; }
     const DynArray_Z<MovieMenuEntry>& MovieMenu() const { return movieMenu; }
-    std::vector<MultiGameRecord>& MultiGames() { return multiGames; }
-    const std::vector<MultiGameRecord>& MultiGames() const { return multiGames; }
+    std::vector<MultiGameEntry>& MultiGames() { return multiGames; }
+    const std::vector<MultiGameEntry>& MultiGames() const { return multiGames; }
     std::vector<MultiGameRecord>& Championships() { return championships; }
     const std::vector<MultiGameRecord>& Championships() const { return championships; }
     DynArray_Z<LanguageRecord>& Languages() { return languages; }
@@ -205,8 +205,6 @@ public:
     ExtrasShop_G extrasShop;
     /// The vehicle catalogue.
     VehiclesDataMgr_G vehicles;
-    /// The multi-game entries that the play queue launches.
-    std::vector<MultiGameEntry> multiGameEntries;
 
     // Flash lights and the player light.
     /// The index of a pool entry ready for a flash (a free one, else a new light on a new node
@@ -425,7 +423,7 @@ private:
     DynArray_Z<MenuEntry> levelMenu;
     DynArray_Z<MenuEntry> demoMenu;
     DynArray_Z<MovieMenuEntry> movieMenu;
-    std::vector<MultiGameRecord> multiGames;
+    std::vector<MultiGameEntry> multiGames;
     std::vector<MultiGameRecord> championships;
     DynArray_Z<LanguageRecord> languages;
     DynArray_Z<StreamedScript> streamedScripts;

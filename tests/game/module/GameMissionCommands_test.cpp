@@ -366,3 +366,29 @@ TEST_F(MissionCommandTest, GotoDummyNamePutsPlayerZeroOnTheDummyAndFadesIn)
     EXPECT_TRUE(console.Run("GotoDummyName Nowhere")) << "an unknown name moves nobody";
     EXPECT_FLOAT_EQ(Get<Node_Z>(player->GetNode())->GetWorldMatrix().Translation().x, 50.0f);
 }
+
+TEST_F(MissionCommandTest, UnlockAllOpensHubsVehiclesAndLiveriesAndSpecialUnlockOnlyReleasesLiveries)
+{
+    HubInfo::List().resize(2);
+    module->vehicles.entries.resize(2);
+    ASSERT_TRUE(console.Run("SpecialUnlockAll"));
+    EXPECT_EQ(HubInfo::List()[1].unlocked, 1);
+    for (const VehiclesDataMgr_G::Entry& vehicle : module->vehicles.entries) {
+        EXPECT_EQ(vehicle.releasedLiveries, 0x1F);
+        EXPECT_EQ(vehicle.unlockedLiveries, 0);
+        EXPECT_EQ(vehicle.unlocked, 0) << "vehicles stay as they are";
+    }
+    EXPECT_EQ(module->vehicles.allUnlocked, 0);
+    EXPECT_EQ(CountPosted("SaveGameData"), 2) << "each hub asks for a save";
+
+    HubInfo::List()[0].unlocked = 0;
+    ASSERT_TRUE(console.Run("UnlockAll"));
+    EXPECT_EQ(HubInfo::List()[0].unlocked, 1);
+    for (const VehiclesDataMgr_G::Entry& vehicle : module->vehicles.entries) {
+        EXPECT_EQ(vehicle.unlocked, 1);
+        EXPECT_EQ(vehicle.owned, 1);
+        EXPECT_EQ(vehicle.unlockedLiveries, 0x1F);
+    }
+    EXPECT_EQ(module->vehicles.allUnlocked, 1);
+    EXPECT_EQ(CountPosted("SaveGameData"), 4);
+}
