@@ -19,6 +19,7 @@
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/PlayerAgents.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cctype>
@@ -39,6 +40,7 @@ constexpr int32_t kFogUnlockMode = 2;
 constexpr int64_t kYurnGift = 99999999;
 constexpr int64_t kYurnResetLimit = 4194967296LL;
 constexpr float kDummyFadeSeconds = 0.3f;
+constexpr int32_t kTutorialCommand = 17;
 
 Console_Z& MissionCon()
 {
@@ -548,12 +550,16 @@ bool CmdBeRich()
     return true;
 }
 
-// The tutorial's vehicle command (17) goes to player 0's vehicle, which comes
-// with the vehicles; the hold is set all the same so that the tutorial's script
-// waits as it would.
+// The tutorial's vehicle command goes to player 0's vehicle; the script waits
+// for the tutorial either way.
 bool CmdStartTutorial()
 {
-    MissionCon().SetFlags(Console_Z::kFlagEngineHold);
+    Console_Z& con = MissionCon();
+    con.SetFlags(Console_Z::kFlagEngineHold);
+    const int32_t arguments[MVehicle_G::kCommandArguments] = {MissionIntOfText(con.Word(1)), -1, -1};
+    const ScriptManager_G* module = gData.scriptManager;
+    if (const auto* player = module != nullptr ? dynamic_cast<const Player_G*>(module->GetGamePlayer(0).Get()) : nullptr)
+        player->SendVehicleCommand(kTutorialCommand, arguments);
     return true;
 }
 

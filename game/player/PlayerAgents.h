@@ -3,6 +3,7 @@
 #include "engine/agents/CameraAgent_Z.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/vehicles/VehicleClasses.h"
 
 #include <cstdint>
 
@@ -26,6 +27,15 @@ public:
     {
         controlWord |= kControlHeld;
         controlByte = 1;
+    }
+    /// Forwards the command to the vehicle the player rides; false when it rides none.
+    bool SendVehicleCommand(int32_t command, const int32_t (&arguments)[MVehicle_G::kCommandArguments]) const
+    {
+        auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
+        if (riding == nullptr)
+            return false;
+        riding->ReceiveCommand(command, arguments);
+        return true;
     }
     /// Selects the vehicle choice, wrapped into 0 .. count - 1 (nothing with an empty list).
     void SelectVehicle(int32_t choice, int32_t count)

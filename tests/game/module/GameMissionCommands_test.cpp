@@ -7,6 +7,8 @@
 #include "game/module/GameLog.h"
 #include "game/module/LogicAgent_G.h"
 #include "game/module/MissionManager_G.h"
+#include "game/player/PlayerAgents.h"
+#include "game/vehicles/VehicleClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
 
 #include <cmath>
@@ -391,4 +393,22 @@ TEST_F(MissionCommandTest, UnlockAllOpensHubsVehiclesAndLiveriesAndSpecialUnlock
     }
     EXPECT_EQ(module->vehicles.allUnlocked, 1);
     EXPECT_EQ(CountPosted("SaveGameData"), 4);
+}
+
+TEST_F(MissionCommandTest, StartTutorialHoldsTheScriptAndTellsPlayerZerosVehicle)
+{
+    ASSERT_TRUE(console.Run("StartTUTORIAL 5")) << "no player: the hold alone";
+    EXPECT_NE(console->Flags() & Console_Z::kFlagEngineHold, 0u);
+    console->ClearFlags(Console_Z::kFlagEngineHold);
+    Game_Z& game = MakeGame("TUTO");
+    ASSERT_TRUE(game.AddPlayer(1, NameKeyOf("Player_G"), 1));
+    auto* vehicle = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    ASSERT_NE(vehicle, nullptr);
+    Get<Player_G>(game.GetPlayer(0))->vehicle = vehicle->GetHandle();
+    ASSERT_TRUE(console.Run("StartTUTORIAL 5"));
+    EXPECT_NE(console->Flags() & Console_Z::kFlagEngineHold, 0u);
+    EXPECT_EQ(vehicle->lastCommand, 17);
+    EXPECT_EQ(vehicle->lastArguments[0], 5);
+    EXPECT_EQ(vehicle->lastArguments[1], -1);
+    EXPECT_EQ(vehicle->lastArguments[2], -1);
 }
