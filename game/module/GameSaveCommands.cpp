@@ -4,6 +4,9 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
+#include "engine/world/World_Z.h"
+#include "game/career/CareerClasses.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/ModuleClasses.h"
@@ -118,16 +121,22 @@ bool CmdPackUnPackSaveBuffer()
     return false;
 }
 
+// Every game starts over from its world's first state, then the profile's save data is read.
 bool CmdLoad()
 {
     GameManager_Z* games = gData.gameManager;
     if (games == nullptr)
         return true;
-    // The profile's save data is loaded by the save-game manager, which comes with the career.
     for (int32_t i = 0; i < games->GetGameCount(); ++i) {
+        const Game_Z* game = games->GetGame(i);
+        if (auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr)
+            world->Reset();
         games->DeactivateGame(i);
         games->ActivateGame(i, -1);
     }
+    const ScriptManager_G* module = gData.scriptManager;
+    if (auto* cards = module != nullptr ? module->GameManagerAs<MemoryCardManager_C>(GameManagerSlot::MemoryCard) : nullptr)
+        cards->StartLoadingProfile();
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "tests/game/module/LevelAgentFixture.h"
 
@@ -102,12 +104,17 @@ TEST_F(SaveCommandTest, RestartFromEmptySaveGoesToTheSavedHubAndFadesInThere)
     EXPECT_STREQ(manipulator->GetTeleportLine(3), "StartFadeFromBlack 0");
 }
 
-TEST_F(SaveCommandTest, LoadReactivatesEveryGame)
+TEST_F(SaveCommandTest, LoadResetsEveryWorldReactivatesItsGameAndReadsTheProfile)
 {
     Game_Z& game = MakeLogicGame("WONE", "");
     Activate(game);
+    auto* missions = Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission));
+    Get<World_Z>(game.GetWorld())->AddManipulator(missions->GetHandle());
+    missions->busy = 1;
     ASSERT_TRUE(console.Run("Load"));
     EXPECT_TRUE(game.IsActive());
+    EXPECT_EQ(missions->busy, 0) << "the world's manipulators start over";
+    EXPECT_EQ(Get<MemoryCardManager_C>(module->GetGameManager(GameManagerSlot::MemoryCard))->profileLoads, 1);
 }
 
 TEST_F(SaveCommandTest, PlayerParametersStartAt3000WithoutPlayerZero)
