@@ -1,5 +1,7 @@
 #include "game/module/GameMissionCommands.h"
 
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/Console_Z.h"
 #include "game/ai/AiClasses.h"
 #include "game/career/HubInfo.h"
@@ -10,11 +12,15 @@
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
+#include "worldgen/terrain/GenWorldPayload.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -411,4 +417,40 @@ TEST_F(MissionCommandTest, StartTutorialHoldsTheScriptAndTellsPlayerZerosVehicle
     EXPECT_EQ(vehicle->lastArguments[0], 5);
     EXPECT_EQ(vehicle->lastArguments[1], -1);
     EXPECT_EQ(vehicle->lastArguments[2], -1);
+}
+
+TEST_F(MissionCommandTest, TeleportToHubWithoutAnIndexTakesTheHubOfThePlayersMapZone)
+{
+    Game_Z& game = ShowGame();
+    auto* terrain = dynamic_cast<GenWorldTerrain_Z*>(GeneratedWorldOf(game));
+    if (terrain == nullptr)
+        GTEST_SKIP() << "the game's world is not a generated terrain";
+    // Zone 0 is the square from (0, 0) to (100, 100), zone 1 the one beside it in x.
+    GenWorldPayload payload;
+    for (const float x : {0.0f, 100.0f, 200.0f})
+        for (const float z : {0.0f, 100.0f})
+            payload.zones.AddPoint(x, z);
+    for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}, {3, 5}, {5, 4}, {4, 2}})
+        payload.zones.AddEdge(a, b);
+    payload.zones.AddZone("WEST", {0, 1, 2, 3});
+    payload.zones.AddZone("EAST", {2, 4, 5, 6});
+    std::vector<uint8_t> bytes;
+    ByteWriter writer(bytes);
+    payload.Write(writer);
+    ByteReader reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(terrain->Load(reader));
+    ASSERT_EQ(terrain->Zones().ZoneCount(), 2);
+    HubInfo west;
+    west.number = 0;
+    west.spawn = {10.0f, 0.0f, 10.0f};
+    HubInfo east;
+    east.number = 1;
+    east.spawn = {150.0f, 0.0f, 50.0f};
+    east.target = {150.0f, 0.0f, 60.0f};
+    HubInfo::List() = {west, east};
+    AddPlayer(game, {120.0f, 0.0f, 40.0f});
+    ASSERT_TRUE(console.Run("TeleportToHub"));
+    EXPECT_FLOAT_EQ(manipulator->ownRequest.targetX, 150.0f);
+    EXPECT_FLOAT_EQ(manipulator->ownRequest.targetZ, 50.0f);
+    EXPECT_STREQ(manipulator->GetTeleportLine(1), "StartHubHUD 1");
 }
