@@ -291,10 +291,8 @@ const HubInfo* HubAtPlayer(const MissionStatus_G& status)
         return nullptr;
     const Game_Z* game = MissionFirstGame();
     const Node_Z* node = MissionPlayerNode();
-    const auto* terrain =
-        game != nullptr ? dynamic_cast<const GenWorldTerrain_Z*>(GenWorld_Z::Of(
-                              dynamic_cast<const World_Z*>(game->GetWorld().Get())))
-                        : nullptr;
+    const auto* world = game != nullptr ? dynamic_cast<const World_Z*>(game->GetWorld().Get()) : nullptr;
+    const auto* terrain = dynamic_cast<const GenWorldTerrain_Z*>(GenWorld_Z::Of(world));
     if (node == nullptr || terrain == nullptr)
         return nullptr;
     const Vec3f at = node->GetWorldMatrix().Translation();
