@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ABC_ScriptManager;
 class ClassManager_Z;
@@ -34,6 +35,9 @@ struct EngineHooks {
     void (*flushSurfaceCaches)() = nullptr;
     /// RegisterPcClasses: the platform's resource classes, inside the engine's registration.
     void (*registerPlatformClasses)(ClassManager_Z& classes) = nullptr;
+    /// A text of the settings store (the registry key of the game) by value name; false when the
+    /// store has no such text.
+    bool (*readSettingText)(const char* name, std::string& out) = nullptr;
     /// Available physical plus virtual memory in bytes ("PrintFreeMem").
     uint64_t (*getFreeMemory)() = nullptr;
     /// GameProgramInit: registers the game's first commands and creates the script input manager

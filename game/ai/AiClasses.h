@@ -13,9 +13,20 @@ class PATH_ATV_MANAGER : public ObjectGame_Z {};
 /// Its block list starts empty.
 class IAPathBlockManager : public ObjectGame_Z {};
 /// The race framework's status; in its least form its state (0 idle, 1 to 4 a race starting or
-/// running, 5 to 7 ended).
+/// running, 5 to 7 ended) and the flag that keeps a mission to leave while idle.
 class MissionStatus_G : public ObjectGame_Z {
 public:
+    /// Whether there is a mission or race to leave: the mission flag is set, or the state is
+    /// past the idle states 0 and 1.
+    bool HasMissionToLeave() const { return missionFlag != 0 || (state != 0 && state != 1); }
+    /// Leaves the current mission or race: back to idle with the flag cleared. keepVehicle
+    /// tells whether the caller gave an argument (a lent vehicle stays with the player).
+    void QuitMission(bool keepVehicle);
+
     int32_t state = 0;
+    uint8_t missionFlag = 0;
+    /// The number of quits, and whether the last one kept the vehicle.
+    int32_t quitCount = 0;
+    uint8_t lastQuitKeptVehicle = 0;
 };
 class StyleStatus_G : public ObjectGame_Z {};

@@ -33,6 +33,8 @@ public:
     void SaveGame() { ++gamesSaved; }
     /// Rebuilds the save buffer from the progression.
     void RebuildSaveBuffer() { ++buffersRebuilt; }
+    /// Starts loading the profile's save data; in the least form the load ends at once.
+    void StartLoadingProfile() { ++profileLoads; }
     bool IsBusy() const { return busy != 0; }
     bool IsWriting() const { return writing != 0; }
     bool IsSaving() const { return busy != 0 || writing != 0; }
@@ -45,6 +47,7 @@ public:
     int32_t saveBlocksWritten = 0;
     int32_t gamesSaved = 0;
     int32_t buffersRebuilt = 0;
+    int32_t profileLoads = 0;
 };
 class VibrationManager_C : public Manipulator_Z {
 public:

@@ -12,6 +12,11 @@ struct HubInfo {
     int32_t number = 0;
     Vec3f spawn{0.0f, 0.0f, 0.0f};
     Vec3f target{0.0f, 0.0f, 1.0f};
+    /// Set by the hub unlock; the hub's races, which the hub definitions add, open with it.
+    uint8_t unlocked = 0;
+
+    /// Opens the hub. The caller then asks for the career to be saved ("SaveGameData").
+    void Unlock() { unlocked = 1; }
 
     /// The global hub list, in definition order. Main thread.
     static std::vector<HubInfo>& List();

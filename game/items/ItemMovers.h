@@ -7,8 +7,10 @@
 #include "engine/scene/LodMove_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
+#include "game/items/MissionInfo.h"
 
 #include <cstdint>
+#include <vector>
 
 // The movers and managers of the world items in their least form: their base and the defaults
 // their creators set. The physics mover base PhysicObj_Z is not built yet, so PhysicObj_G
@@ -116,4 +118,9 @@ public:
     Prop props[kPropCount];
 };
 
-class VisibleObjectMgr_G : public ObjectGame_Z {};
+/// The registry of what is shown around the player; in its least form the level's race list
+/// (the generated races), filled by the race list build.
+class VisibleObjectMgr_G : public ObjectGame_Z {
+public:
+    std::vector<MissionInfo> races;
+};

@@ -38,6 +38,11 @@ struct GameCommandState {
     char loginSecret[kLoginChars] = {};
     /// Read by the online session code.
     int32_t playerCountLimit = 16;
+    /// The player's life record that "KillPlayer" spends: a counter that loses 1000 a kill and
+    /// the current value that goes back to its start value.
+    int32_t lifeCounter = 0;
+    float lifeCurrent = 0.0f;
+    float lifeStart = 0.0f;
     /// The vehicle dynamics destroy the player's vehicle.
     uint8_t forceDestroyVehicle = 0;
 };

@@ -4,9 +4,13 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/GameDebugFlags.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/PlayerAgents.h"
+#include "game/vehicles/VehicleClasses.h"
 
 #include <cmath>
 #include <cstring>
@@ -74,6 +78,20 @@ bool CmdDebugLevelMusic()
 // "MovePlayerTo x y z": the teleport of the players' vehicles; with no game there is nobody to move.
 bool CmdMovePlayerTo()
 {
+    const Console_Z& con = *gData.console;
+    const GameManager_Z* games = gData.gameManager;
+    if (games == nullptr)
+        return true;
+    const Vec3f target{con.Value(1), con.Value(2), con.Value(3)};
+    for (int32_t i = 0; i < games->GetGameCount(); ++i) {
+        const Game_Z* game = games->GetGame(i);
+        const auto* player = game != nullptr ? dynamic_cast<const Player_G*>(game->GetPlayer(0).Get()) : nullptr;
+        auto* vehicle = player != nullptr ? dynamic_cast<MVehicle_G*>(player->vehicle.Get()) : nullptr;
+        if (vehicle == nullptr)
+            continue;
+        vehicle->teleportTarget = target;
+        vehicle->teleportRequest = 1;
+    }
     return true;
 }
 

@@ -370,15 +370,20 @@ bool ReadMultiHead(MultiGameRecord& record)
 
 bool CmdAddMultiGame()
 {
-    MultiGameRecord record;
-    if (!ReadMultiHead(record))
+    MultiGameRecord head;
+    if (!ReadMultiHead(head))
         return false;
+    MultiGameEntry entry;
+    entry.key = head.key;
+    entry.first = head.first;
+    entry.second = head.second;
+    entry.last = head.last;
     for (int i = 5; i < DefCon().WordCount(); ++i) {
         const Handle_Z level = gData.scriptManager->FindLevel(DefCon().Word(i));
         if (!level.IsNull())
-            record.values.push_back(level.Value());
+            entry.values.push_back(level.Value());
     }
-    gData.scriptManager->MultiGames().push_back(std::move(record));
+    gData.scriptManager->MultiGames().push_back(std::move(entry));
     return true;
 }
 

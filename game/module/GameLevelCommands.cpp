@@ -315,7 +315,7 @@ bool CmdMakeRtcBF()
 bool CmdInitGameMgr()
 {
     if (gData.scriptManager != nullptr)
-        gData.scriptManager->GetGameMgr().Reset(true);
+        gData.scriptManager->GetGameMgr().ResetPlayFields();
     return true;
 }
 

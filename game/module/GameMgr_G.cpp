@@ -172,6 +172,17 @@ void GameMgr_G::AddPlayTime(float dt)
     }
 }
 
+void GameMgr_G::ResetPlayFields()
+{
+    playFlag = 1;
+    playWord = 0;
+    volumeFactors[0] = 1.0f;
+    volumeFactors[1] = 1.0f;
+    playValues[0] = 0;
+    playValues[1] = -1;
+    playValues[2] = 0;
+}
+
 void GameMgr_G::Reset(bool withDefaults)
 {
     if (withDefaults)

@@ -49,6 +49,10 @@ public:
     /// Stores the switch and turns vibration on or off through the game module.
     void SetVibration(bool on);
 
+    /// The play fields back to a new game's: the play flag set, the play word cleared, both volume
+    /// factors 1.0 (not applied) and the three play values 0, -1 and 0.
+    void ResetPlayFields();
+
     /// Reads the save buffer back into the game state, once per run; true when it read now.
     bool ReadBackSave();
     bool IsSaveReadBack() const { return saveReadBack != 0; }
@@ -86,6 +90,10 @@ public:
     float playHours = 0.0f;
     float playSeconds = 0.0f;
     float timerPair[2] = {0.0f, 0.1f};
+    /// The play fields that a new game starts from.
+    uint8_t playFlag = 1;
+    int32_t playWord = 0;
+    int32_t playValues[3] = {0, -1, 0};
     /// Set while a return to a hub waits.
     uint8_t returnPending = 0;
     /// The save buffer, the one made empty at start and the one restarts go back to.

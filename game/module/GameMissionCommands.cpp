@@ -2,16 +2,25 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/kernel/Quat.h"
 #include "engine/kernel/ScalarMath.h"
+#include "engine/agents/Agent_Z.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/world/World_Z.h"
+#include "game/ai/AiClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/items/ItemMovers.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/PlayerAgents.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cctype>
 #include <charconv>
@@ -19,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -29,6 +39,8 @@ constexpr int32_t kRichBalance = 1000000;
 constexpr int32_t kFogUnlockMode = 2;
 constexpr int64_t kYurnGift = 99999999;
 constexpr int64_t kYurnResetLimit = 4194967296LL;
+constexpr float kDummyFadeSeconds = 0.3f;
+constexpr int32_t kTutorialCommand = 17;
 
 Console_Z& MissionCon()
 {
@@ -79,6 +91,36 @@ InGamePlayer_G* MissionPlayerLayer()
     return module != nullptr ? dynamic_cast<InGamePlayer_G*>(module->GetPlayerLayer().Get()) : nullptr;
 }
 
+MissionStatus_G* MissionStatusOfModule()
+{
+    const ScriptManager_G* module = gData.scriptManager;
+    return module != nullptr
+               ? dynamic_cast<MissionStatus_G*>(module->GetWorldManager(WorldManagerSlot::MissionStatus).Get())
+               : nullptr;
+}
+
+VisibleObjectMgr_G* MissionVisibleObjects()
+{
+    const ScriptManager_G* module = gData.scriptManager;
+    return module != nullptr
+               ? dynamic_cast<VisibleObjectMgr_G*>(module->GetWorldManager(WorldManagerSlot::VisibleObjects).Get())
+               : nullptr;
+}
+
+Game_Z* MissionFirstGame()
+{
+    const GameManager_Z* games = gData.gameManager;
+    return games != nullptr ? games->GetGame(0) : nullptr;
+}
+
+// Player 0 stands in the first game; its agent's node is what moves.
+Node_Z* MissionPlayerNode()
+{
+    const Game_Z* game = MissionFirstGame();
+    const auto* player = game != nullptr ? dynamic_cast<const Agent_Z*>(game->GetPlayer(0).Get()) : nullptr;
+    return player != nullptr ? dynamic_cast<Node_Z*>(player->GetNode().Get()) : nullptr;
+}
+
 bool MissionTrue()
 {
     return true;
@@ -95,11 +137,15 @@ bool CmdStartMission()
     return true;
 }
 
-// Leaving a mission goes through the mission status, which comes with the
-// races; until then no race is ever running and there is nothing to leave.
+// Leaving needs a mission or a race to leave; an idle status without its
+// mission flag has none.
 bool CmdKillMission()
 {
-    return false;
+    MissionStatus_G* status = MissionStatusOfModule();
+    if (status == nullptr || !status->HasMissionToLeave())
+        return false;
+    status->QuitMission(MissionCon().WordCount() >= 2);
+    return true;
 }
 
 // Needs player 0's mission HUD and the generated race, both of later
@@ -236,19 +282,38 @@ bool CmdTeleport()
     return true;
 }
 
-// The hub at the player's position needs the map zones of the world, which come
-// with the career map; until then only a hub index finds a hub.
-const HubInfo* HubOfTeleportCommand()
+// The hub whose number is the map zone under the player, in the first game's
+// generated world. During a race the zone is the one of the race's reference
+// point, which the mission HUD keeps; without that HUD no hub is found then.
+const HubInfo* HubAtPlayer(const MissionStatus_G& status)
+{
+    if (status.state != 0 && status.state != 1)
+        return nullptr;
+    const Game_Z* game = MissionFirstGame();
+    const Node_Z* node = MissionPlayerNode();
+    const auto* world = game != nullptr ? dynamic_cast<const World_Z*>(game->GetWorld().Get()) : nullptr;
+    const auto* terrain = dynamic_cast<const GenWorldTerrain_Z*>(GenWorld_Z::Of(world));
+    if (node == nullptr || terrain == nullptr)
+        return nullptr;
+    const Vec3f at = node->GetWorldMatrix().Translation();
+    const int32_t zone = terrain->Zones().FindZoneAtPoint(at.x, at.z);
+    return zone >= 0 ? HubInfo::FindHubByUID(zone) : nullptr;
+}
+
+const HubInfo* HubOfTeleportCommand(const MissionStatus_G& status)
 {
     if (MissionCon().WordCount() < 2)
-        return nullptr;
+        return HubAtPlayer(status);
     return HubInfo::At(MissionRounded(1));
 }
 
 bool CmdTeleportToHub()
 {
+    const MissionStatus_G* status = MissionStatusOfModule();
+    if (status == nullptr)
+        return false;
     LevelManipulator_G* manipulator = MissionManipulator();
-    const HubInfo* hub = HubOfTeleportCommand();
+    const HubInfo* hub = HubOfTeleportCommand(*status);
     if (MissionManager_G* missions = Missions())
         MissionCon().ExecLine(missions->HasCurrentMission() ? "KillMission 1" : "KillMission");
     if (hub == nullptr || manipulator == nullptr)
@@ -277,11 +342,57 @@ bool CmdTeleportToMission()
     return false;
 }
 
-// The generated races come with the race generation; until then no race name is
-// found.
+// Race names compare without their blanks and line breaks and without case.
+std::string FoldedRaceName(const char* name, size_t limit)
+{
+    std::string folded;
+    for (size_t i = 0; i < limit && name[i] != '\0'; ++i) {
+        const char c = name[i];
+        if (c != ' ' && c != '\r' && c != '\n')
+            folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return folded;
+}
+
+const MissionInfo* FindRaceByName(const char* name)
+{
+    const VisibleObjectMgr_G* visible = MissionVisibleObjects();
+    if (visible == nullptr)
+        return nullptr;
+    const std::string wanted = FoldedRaceName(name, std::strlen(name));
+    for (const MissionInfo& race : visible->races)
+        if (FoldedRaceName(race.name, MissionInfo::kNameChars) == wanted)
+            return &race;
+    return nullptr;
+}
+
+// To the start of a generated race, facing the way the race starts. The
+// race's conditions are evaluated by the condition objects, which come with
+// the world items.
 bool CmdTeleportToMissionName()
 {
-    return false;
+    Console_Z& con = MissionCon();
+    if (con.WordCount() < 2)
+        return false;
+    const MissionInfo* race = FindRaceByName(con.Word(1));
+    if (race == nullptr)
+        return false;
+    const bool restart = con.WordCount() >= 3 && MissionTruncated(2) >= 0;
+    const int32_t restartIndex = restart ? MissionTruncated(2) : -1;
+    const int32_t option = con.WordCount() >= 4 ? MissionTruncated(3) : 0;
+    const Vec3f start = race->startPosition;
+    const Vec3f ahead = Quat::RotateVector(Quat::FromRotationVector(race->startRotation), {0.0f, 0.0f, 1.0f});
+    con.ExecLine("KillMission");
+    char line[LevelManipulator_G::kTeleportLineChars];
+    std::snprintf(line, sizeof(line), "TLP %f %f %f", static_cast<double>(start.x), static_cast<double>(start.z),
+                  static_cast<double>(ATan2F(ahead.x, ahead.z)));
+    con.ExecLine(line);
+    LevelManipulator_G* manipulator = MissionManipulator();
+    if (restart && manipulator != nullptr) {
+        std::snprintf(line, sizeof(line), "RestartMission %d %d", restartIndex, option);
+        manipulator->QueueTeleportLine(line);
+    }
+    return true;
 }
 
 bool CmdAddCommandAfterTeleport()
@@ -310,6 +421,27 @@ bool CmdGotoDummyTeleport()
     return true;
 }
 
+// Puts player 0 on the named object of its world, then fades the screen in.
+bool CmdGotoDummyName()
+{
+    const Console_Z& con = MissionCon();
+    const Game_Z* game = MissionFirstGame();
+    const auto* world = game != nullptr ? dynamic_cast<const World_Z*>(game->GetWorld().Get()) : nullptr;
+    Node_Z* player = MissionPlayerNode();
+    if (world != nullptr && player != nullptr && con.WordCount() >= 2) {
+        if (const auto* dummy = dynamic_cast<const Node_Z*>(world->FindObjectByKey(NameKeyOf(con.Word(1))).Get())) {
+            player->SetRotation(dummy->GetWorldMatrix().Translation(), dummy->GetInverseRotation().Conjugate());
+            player->Update();
+        }
+    }
+    const ScriptManager_G* module = gData.scriptManager;
+    if (auto* front = module != nullptr ? dynamic_cast<FrontGlobalInGameData_G*>(module->GetFrontLayer().Get()) : nullptr)
+        front->StartFadeFromBlack(kDummyFadeSeconds, Handle_Z(), 0);
+    if (MissionManager_G* missions = Missions())
+        missions->busy = 0;
+    return true;
+}
+
 bool CmdActiveTeleport()
 {
     if (ScriptManager_G* module = gData.scriptManager)
@@ -319,12 +451,51 @@ bool CmdActiveTeleport()
 
 // Unlocks, progression and money.
 
-// The unlock pass over the progression; the hubs, the vehicle catalogue and the
-// reward list come with the career, so what remains is the balance.
 void RaiseYurns()
 {
     if (ScriptManager_G* module = gData.scriptManager)
         module->commands.yurnBalance = RaisedYurnBalance(module->commands.yurnBalance);
+}
+
+// Every hub opens, and each asks for the career to be saved.
+void UnlockAllHubs()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    for (HubInfo& hub : HubInfo::List()) {
+        hub.Unlock();
+        if (module != nullptr)
+            module->PostLine("SaveGameData");
+    }
+}
+
+// Every vehicle's liveries 0 to 4, unlocked or released.
+void OpenAllLiveries(bool release)
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr)
+        return;
+    VehiclesDataMgr_G& vehicles = module->vehicles;
+    for (int32_t i = 0; i < vehicles.Count(); ++i)
+        for (int32_t livery = 0; livery < VehiclesDataMgr_G::kLiveryCount; ++livery) {
+            if (release)
+                vehicles.ReleaseLivery(i, livery);
+            else
+                vehicles.UnlockLivery(i, livery);
+        }
+}
+
+// The reward list comes with the career's trophies; hubs, vehicles and their
+// liveries open here.
+void UnlockEverything()
+{
+    UnlockAllHubs();
+    if (ScriptManager_G* module = gData.scriptManager) {
+        for (int32_t i = 0; i < module->vehicles.Count(); ++i)
+            module->vehicles.UnlockVehicle(i);
+        module->vehicles.allUnlocked = 1;
+    }
+    OpenAllLiveries(false);
+    RaiseYurns();
 }
 
 bool CmdCheckUnlock()
@@ -336,6 +507,14 @@ bool CmdCheckUnlock()
 
 bool CmdUnlockAll()
 {
+    UnlockEverything();
+    return true;
+}
+
+bool CmdSpecialUnlockAll()
+{
+    UnlockAllHubs();
+    OpenAllLiveries(true);
     RaiseYurns();
     return true;
 }
@@ -347,7 +526,7 @@ bool CmdSwitchLockAllState()
         return true;
     module->commands.lockAll ^= 1;
     if (module->commands.lockAll != 0)
-        RaiseYurns();
+        UnlockEverything();
     return true;
 }
 
@@ -369,12 +548,16 @@ bool CmdBeRich()
     return true;
 }
 
-// The tutorial's vehicle command (17) goes to player 0's vehicle, which comes
-// with the vehicles; the hold is set all the same so that the tutorial's script
-// waits as it would.
+// The tutorial's vehicle command goes to player 0's vehicle; the script waits
+// for the tutorial either way.
 bool CmdStartTutorial()
 {
-    MissionCon().SetFlags(Console_Z::kFlagEngineHold);
+    Console_Z& con = MissionCon();
+    con.SetFlags(Console_Z::kFlagEngineHold);
+    const int32_t arguments[MVehicle_G::kCommandArguments] = {MissionIntOfText(con.Word(1)), -1, -1};
+    const ScriptManager_G* module = gData.scriptManager;
+    if (const auto* player = module != nullptr ? dynamic_cast<const Player_G*>(module->GetGamePlayer(0).Get()) : nullptr)
+        player->SendVehicleCommand(kTutorialCommand, arguments);
     return true;
 }
 
@@ -478,13 +661,14 @@ void RegisterGameMissionCommands(Console_Z& console)
     console.RegisterCommand("TeleportToMissionName", &console, &CmdTeleportToMissionName);
     console.RegisterCommand("AddCommandAfterTeleport", &console, &CmdAddCommandAfterTeleport);
     console.RegisterCommand("GotoDummyTeleport", &console, &CmdGotoDummyTeleport);
+    console.RegisterCommand("GotoDummyName", &console, &CmdGotoDummyName);
     console.RegisterCommand("ActiveTeleport", &console, &CmdActiveTeleport);
     for (const char* name :
          {"UnlockNeed", "UnlockTT", "UnlockPlayMission", "UnlockRTC", "ForceUnLock", "SEEUnlocked", "LockAll"})
         console.RegisterCommand(name, &console, &MissionTrue);
     console.RegisterCommand("CheckUnlock", &console, &CmdCheckUnlock);
     console.RegisterCommand("UnlockAll", &console, &CmdUnlockAll);
-    console.RegisterCommand("SpecialUnlockAll", &console, &CmdUnlockAll);
+    console.RegisterCommand("SpecialUnlockAll", &console, &CmdSpecialUnlockAll);
     console.RegisterCommand("SwitchLockAllState", &console, &CmdSwitchLockAllState);
     console.RegisterCommand("BuyAll", &console, &CmdBuyAll);
     console.RegisterCommand("BeRich", &console, &CmdBeRich);

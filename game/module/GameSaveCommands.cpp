@@ -4,6 +4,9 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
+#include "engine/world/World_Z.h"
+#include "game/career/CareerClasses.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/ModuleClasses.h"
@@ -21,6 +24,7 @@ namespace {
 
 constexpr int32_t kPlayerCountLimitOnline = 4;
 constexpr int32_t kFirstParameter = 3000;
+constexpr int32_t kKillCost = 1000;
 
 Console_Z& SaveCon()
 {
@@ -72,6 +76,7 @@ bool RestartFrom(BufferPack_G& buffer)
     buffer.Unpack();
     buffer.FreeWork();
     GameMgr_G& record = module->GetGameMgr();
+    record.ResetPlayFields();
     if (Player_G* player = PlayerZero()) {
         const int32_t choice = record.savedVehicle >= 0 ? record.savedVehicle : module->vehicles.FindDefaultVehicle();
         player->SelectVehicle(choice, module->vehicles.Count());
@@ -116,16 +121,22 @@ bool CmdPackUnPackSaveBuffer()
     return false;
 }
 
+// Every game starts over from its world's first state, then the profile's save data is read.
 bool CmdLoad()
 {
     GameManager_Z* games = gData.gameManager;
     if (games == nullptr)
         return true;
-    // The profile's save data is loaded by the save-game manager, which comes with the career.
     for (int32_t i = 0; i < games->GetGameCount(); ++i) {
+        const Game_Z* game = games->GetGame(i);
+        if (auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr)
+            world->Reset();
         games->DeactivateGame(i);
         games->ActivateGame(i, -1);
     }
+    const ScriptManager_G* module = gData.scriptManager;
+    if (auto* cards = module != nullptr ? module->GameManagerAs<MemoryCardManager_C>(GameManagerSlot::MemoryCard) : nullptr)
+        cards->StartLoadingProfile();
     return true;
 }
 
@@ -267,6 +278,21 @@ bool CmdPlayerPp()
     return true;
 }
 
+// The mission templates that would hear of the death are the mission manager's, whose registry
+// stays empty: the life record is all that changes.
+bool CmdKillPlayer()
+{
+    if (ScriptManager_G* module = gData.scriptManager) {
+        GameCommandState& state = module->commands;
+        // Saturates rather than wrapping past the lowest count.
+        state.lifeCounter = state.lifeCounter >= std::numeric_limits<int32_t>::min() + kKillCost
+                                ? state.lifeCounter - kKillCost
+                                : std::numeric_limits<int32_t>::min();
+        state.lifeCurrent = state.lifeStart;
+    }
+    return true;
+}
+
 bool CmdForceDestroyVehicle()
 {
     if (ScriptManager_G* module = gData.scriptManager)
@@ -322,6 +348,7 @@ void RegisterGameSaveCommands(Console_Z& console)
     console.RegisterCommand("SwitchToVehicle", &console, &CmdSwitchToVehicle);
     console.RegisterCommand("StartVehicle", &console, &CmdStartVehicle);
     console.RegisterCommand("PlayerPP", &console, &CmdPlayerPp);
+    console.RegisterCommand("KillPlayer", &console, &CmdKillPlayer);
     console.RegisterCommand("ForceDestroyVehicle", &console, &CmdForceDestroyVehicle);
     console.RegisterCommand("ForceMeshIA", &console, &CmdForceMeshIa);
     console.RegisterCommand("TestRagDOLL", &console, &CmdTestRagdoll);

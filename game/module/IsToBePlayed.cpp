@@ -133,9 +133,9 @@ void ChampionshipToBePlayed::ResetResults()
 void MultiGameToBePlayed::Play()
 {
     ScriptManager_G* module = gData.scriptManager;
-    if (entryIndex < 0 || module == nullptr || static_cast<size_t>(entryIndex) >= module->multiGameEntries.size())
+    if (entryIndex < 0 || module == nullptr || static_cast<size_t>(entryIndex) >= module->MultiGames().size())
         return;
-    MultiGameEntry& entry = module->multiGameEntries[static_cast<size_t>(entryIndex)];
+    MultiGameEntry& entry = module->MultiGames()[static_cast<size_t>(entryIndex)];
     module->ResetProgress();
     module->ApplyUnlocks();
     if (entry.record != nullptr) {

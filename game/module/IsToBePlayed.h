@@ -1,18 +1,26 @@
 #pragma once
 
+#include "engine/kernel/NameKey_Z.h"
 #include "game/career/RaceRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-/// An entry of the module's multi-game list: the level to play and the characters of up to four
-/// players (an empty name ends the list), with the race record it plays (may be none).
+/// An entry of the module's multi-game list. "AddMultiGame" gives its head: the name key, two
+/// numbers, the handles of its levels and one more number. The menus then fill what the play
+/// queue launches: the level to play and the characters of up to four players (an empty name
+/// ends the list), with the race record it plays (may be none).
 struct MultiGameEntry {
     static constexpr size_t kLevelChars = 36;
     static constexpr size_t kCharacterChars = 9;
     static constexpr int kMaxPlayers = 4;
 
+    NameKey_Z key = 0;
+    int32_t first = 0;
+    int32_t second = 0;
+    std::vector<uint32_t> values;
+    int32_t last = 0;
     char levelName[kLevelChars] = {};
     char characters[kMaxPlayers][kCharacterChars] = {};
     RaceRecord* record = nullptr;

@@ -14,6 +14,7 @@
 #include "game/module/GameDefinitions.h"
 #include "game/module/GameMgr_G.h"
 #include "game/module/ModuleManagers.h"
+#include "net/ComClient_Z.h"
 
 #include <cstdint>
 #include <memory>
@@ -179,8 +180,8 @@ public:
     const DynArray_Z<MenuEntry>& DemoMenu() const { return demoMenu; }
     DynArray_Z<MovieMenuEntry>& MovieMenu() { return movieMenu; }
     const DynArray_Z<MovieMenuEntry>& MovieMenu() const { return movieMenu; }
-    std::vector<MultiGameRecord>& MultiGames() { return multiGames; }
-    const std::vector<MultiGameRecord>& MultiGames() const { return multiGames; }
+    std::vector<MultiGameEntry>& MultiGames() { return multiGames; }
+    const std::vector<MultiGameEntry>& MultiGames() const { return multiGames; }
     std::vector<MultiGameRecord>& Championships() { return championships; }
     const std::vector<MultiGameRecord>& Championships() const { return championships; }
     DynArray_Z<LanguageRecord>& Languages() { return languages; }
@@ -204,8 +205,6 @@ public:
     ExtrasShop_G extrasShop;
     /// The vehicle catalogue.
     VehiclesDataMgr_G vehicles;
-    /// The multi-game entries that the play queue launches.
-    std::vector<MultiGameEntry> multiGameEntries;
 
     // Flash lights and the player light.
     /// The index of a pool entry ready for a flash (a free one, else a new light on a new node
@@ -312,6 +311,12 @@ public:
     int32_t GetProgressDoneLevel() const { return progressDoneLevel; }
     /// Puts the four entries of the auto-completion table back: entry i holds i twice, unflagged.
     void ResetAutoCompletionTable();
+    /// Links the game to a development console on this computer: one client to 127.0.0.1:4100,
+    /// logged in with the user name and access code of the settings ("DevConsoleUser",
+    /// "DevConsoleCode"). Nothing happens when a client exists already, when the network layer
+    /// has no transport, or when the settings hold no login (one log line says so).
+    void ConnectDevConsole();
+    const ComClient_Z* GetDevConsoleClient() const { return devConsoleClient.get(); }
     /// Writes this build's stamp ("12.DDDD.HHMM") into out.
     void FormatBuildStamp(std::string& out) const;
 
@@ -403,6 +408,7 @@ private:
     /// The same object as the PaddleChecker_G slot, reached without a look-up.
     PaddleChecker_G* paddleChecker = nullptr;
     std::unique_ptr<GameDebugTools> debugTools;
+    std::unique_ptr<ComClient_Z> devConsoleClient;
     Handle_Z worldManagers[kWorldManagerCount];
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;
@@ -417,7 +423,7 @@ private:
     DynArray_Z<MenuEntry> levelMenu;
     DynArray_Z<MenuEntry> demoMenu;
     DynArray_Z<MovieMenuEntry> movieMenu;
-    std::vector<MultiGameRecord> multiGames;
+    std::vector<MultiGameEntry> multiGames;
     std::vector<MultiGameRecord> championships;
     DynArray_Z<LanguageRecord> languages;
     DynArray_Z<StreamedScript> streamedScripts;

@@ -3,6 +3,7 @@
 #include "engine/agents/CameraAgent_Z.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/vehicles/VehicleClasses.h"
 
 #include <cstdint>
 
@@ -27,6 +28,15 @@ public:
         controlWord |= kControlHeld;
         controlByte = 1;
     }
+    /// Forwards the command to the vehicle the player rides; false when it rides none.
+    bool SendVehicleCommand(int32_t command, const int32_t (&arguments)[MVehicle_G::kCommandArguments]) const
+    {
+        auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
+        if (riding == nullptr)
+            return false;
+        riding->ReceiveCommand(command, arguments);
+        return true;
+    }
     /// Selects the vehicle choice, wrapped into 0 .. count - 1 (nothing with an empty list).
     void SelectVehicle(int32_t choice, int32_t count)
     {
@@ -40,6 +50,8 @@ public:
     int32_t vehicleChoice = 0;
     /// The index of the player's parameter block ("PP" lines).
     int32_t parameterBase = 3000;
+    /// The vehicle the player rides (an MVehicle_G); null while it has none.
+    Handle_Z vehicle;
 };
 class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
 class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};

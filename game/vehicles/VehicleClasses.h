@@ -1,11 +1,33 @@
 #pragma once
 
+#include "engine/kernel/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
 
+#include <cstdint>
+
 // The vehicle's agent and the manager of the vehicles in their least form. Created by the
 // class manager; main thread.
 
-class MVehicle_G : public GameAgentClass<MVehicle_G, BaseAgent_G> {};
+/// A player's vehicle; in its least form the teleport that the vehicle dynamics carry out when
+/// they next step: the target (world units) and the request that starts it.
+class MVehicle_G : public GameAgentClass<MVehicle_G, BaseAgent_G> {
+public:
+    static constexpr int kCommandArguments = 3;
+
+    /// A command its player sends (17: the tutorial starts); in its least form the vehicle keeps
+    /// the last one and its arguments.
+    void ReceiveCommand(int32_t command, const int32_t (&arguments)[kCommandArguments])
+    {
+        lastCommand = command;
+        for (int i = 0; i < kCommandArguments; ++i)
+            lastArguments[i] = arguments[i];
+    }
+
+    Vec3f teleportTarget{0.0f, 0.0f, 0.0f};
+    uint8_t teleportRequest = 0;
+    int32_t lastCommand = -1;
+    int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
+};
 class MVehicle_Manager_G : public ObjectGame_Z {};

@@ -58,3 +58,32 @@ int32_t VehiclesDataMgr_G::FindByDisplayName(const char* name) const
     }
     return -1;
 }
+
+VehiclesDataMgr_G::Entry* VehiclesDataMgr_G::At(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= entries.size())
+        return nullptr;
+    return &entries[static_cast<size_t>(index)];
+}
+
+void VehiclesDataMgr_G::UnlockVehicle(int32_t index)
+{
+    if (Entry* entry = At(index)) {
+        entry->unlocked = 1;
+        entry->owned = 1;
+    }
+}
+
+void VehiclesDataMgr_G::UnlockLivery(int32_t index, int32_t livery)
+{
+    Entry* entry = At(index);
+    if (entry != nullptr && livery >= 0 && livery < kLiveryCount)
+        entry->unlockedLiveries = static_cast<uint8_t>(entry->unlockedLiveries | (1u << livery));
+}
+
+void VehiclesDataMgr_G::ReleaseLivery(int32_t index, int32_t livery)
+{
+    Entry* entry = At(index);
+    if (entry != nullptr && livery >= 0 && livery < kLiveryCount)
+        entry->releasedLiveries = static_cast<uint8_t>(entry->releasedLiveries | (1u << livery));
+}

@@ -30,6 +30,16 @@ void SetGameIdentity()
     gData.buildFlagsSet = 1;
 }
 
+// Settings texts for the game side, which cannot see the options object.
+bool ReadSettingText(const char* name, std::string& out)
+{
+    char text[Options::kStringBytes];
+    if (!gWinGlobals.options.ReadRegistryString(name, text))
+        return false;
+    out = text;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,6 +53,7 @@ int main(int argc, char** argv)
     engineHooks.pumpMessages = &MessagePump::PumpMessages;
     engineHooks.startStreamThread = &StartStreamThread;
     engineHooks.getFreeMemory = &GetFreeMemory;
+    engineHooks.readSettingText = &ReadSettingText;
     PlatformModules modules(gWinGlobals);
     PlatformModules::Install(&modules);
     engineHooks.lowLevelInitProgram = &LowLevelInitProgram;

@@ -1,13 +1,26 @@
 #include "game/module/GameMissionCommands.h"
 
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/Console_Z.h"
+#include "game/ai/AiClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/items/ItemMovers.h"
 #include "game/module/GameLog.h"
 #include "game/module/LogicAgent_G.h"
+#include "game/module/MissionManager_G.h"
+#include "game/player/PlayerAgents.h"
+#include "game/vehicles/VehicleClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
+#include "worldgen/terrain/GenWorldPayload.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +32,16 @@ protected:
         HubInfo::List().clear();
         console->ClearFlags(Console_Z::kFlagEngineHold);
     }
+
+    /// A game whose world has started, which brings the world managers (the mission status
+    /// among them).
+    Game_Z& ShowGame()
+    {
+        Game_Z& game = MakeGame("TRACK");
+        module->StartWorld(game.GetHandle());
+        return game;
+    }
+    MissionStatus_G* Status() { return Get<MissionStatus_G>(module->GetWorldManager(WorldManagerSlot::MissionStatus)); }
 
     InGamePlayer_G* MakePlayerLayer()
     {
@@ -81,11 +104,16 @@ TEST_F(MissionCommandTest, GotoDummyTeleportSelectsByNumberOrByName)
 
 TEST_F(MissionCommandTest, TeleportToHubFailsWithoutAHubAndElseFacesItsTarget)
 {
+    HubInfo hub;
+    hub.number = 7;
+    HubInfo::List().push_back(hub);
+    EXPECT_FALSE(console.Run("TeleportToHub 0")) << "no mission status without a shown game";
+    HubInfo::List().clear();
+    ShowGame();
     EXPECT_FALSE(console.Run("TeleportToHub"));
     EXPECT_FALSE(console.Run("TeleportToHub 0"));
     EXPECT_EQ(manipulator->GetTeleportLineCount(), 0);
 
-    HubInfo hub;
     hub.number = 7;
     hub.spawn = {10.0f, 0.0f, 20.0f};
     hub.target = {20.0f, 0.0f, 20.0f};
@@ -139,11 +167,14 @@ TEST_F(MissionCommandTest, MenuAsksHoldTheConsoleAndOpenTheirKindOnPlayingGames)
 
 TEST_F(MissionCommandTest, MissionCommandsAnswerAsTheirRowsSay)
 {
+    ShowGame();
     struct Case {
         const char* line;
         bool result;
     };
     const Case cases[] = {
+        {"KillMission", false},
+        {"KillMission 1", false},
         {"STARTMission 5", true},
         {"STARTMission 0 TRUE", true},
         {"MissionFilterCheckpoints 2", true},
@@ -241,4 +272,185 @@ TEST_F(MissionCommandTest, FogOfWarCommandsNeedPlayerZerosLayer)
     EXPECT_EQ(layer->fog.allOpen, 0);
     EXPECT_EQ(layer->fog.circles.GetCount(), 0u);
     EXPECT_TRUE(console.Run("SaveFogOfWar"));
+}
+
+TEST_F(MissionCommandTest, KillMissionLeavesOnlyARaceOrAFlaggedMission)
+{
+    EXPECT_FALSE(console.Run("KillMission 1")) << "no status";
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    struct Case {
+        int32_t state;
+        uint8_t flag;
+        const char* line;
+        bool left;
+        uint8_t keptVehicle;
+    };
+    const Case cases[] = {
+        {0, 0, "KillMission", false, 0}, {1, 0, "KillMission 1", false, 0}, {5, 0, "KillMission 1", true, 1},
+        {2, 0, "KillMission", true, 0},  {0, 1, "KillMission", true, 0},
+    };
+    for (const Case& c : cases) {
+        status->state = c.state;
+        status->missionFlag = c.flag;
+        const int32_t quits = status->quitCount;
+        EXPECT_EQ(console.Run(c.line), c.left) << c.line << " in state " << c.state;
+        EXPECT_EQ(status->quitCount, quits + (c.left ? 1 : 0)) << c.state;
+        if (c.left) {
+            EXPECT_EQ(status->state, 0);
+            EXPECT_EQ(status->missionFlag, 0);
+            EXPECT_EQ(status->lastQuitKeptVehicle, c.keptVehicle) << c.line;
+        }
+    }
+}
+
+TEST_F(MissionCommandTest, TeleportToHubWithoutAnIndexFindsNoHubDuringARace)
+{
+    HubInfo hub;
+    HubInfo::List().push_back(hub);
+    ShowGame();
+    Status()->state = 5;
+    EXPECT_FALSE(console.Run("TeleportToHub")) << "the race's zone is the mission HUD's";
+    EXPECT_EQ(Status()->state, 0) << "the race is left all the same";
+    EXPECT_FALSE(console.Run("TeleportToHub")) << "a world without map zones has no hub zone";
+}
+
+TEST_F(MissionCommandTest, TeleportToMissionNameGoesToTheRaceStartFacingItsWay)
+{
+    ShowGame();
+    auto* visible = Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects));
+    ASSERT_NE(visible, nullptr);
+    MissionInfo race;
+    std::snprintf(race.name, sizeof(race.name), "%s", "Dust Bowl\r\n");
+    race.startPosition = {30.0f, 5.0f, -40.0f};
+    race.startRotation = {0.0f, 1.5707964f, 0.0f};
+    visible->races.push_back(race);
+    struct Case {
+        const char* line;
+        bool found;
+        int32_t afterLines;
+    };
+    const Case cases[] = {
+        {"TeleportToMissionName dustbowl", true, 0},
+        {"TeleportToMissionName DUSTBOWL 2 1", true, 1},
+        {"TeleportToMissionName DustBowl -1 1", true, 0},
+        {"TeleportToMissionName Dust", false, 0},
+        {"TeleportToMissionName", false, 0},
+    };
+    for (const Case& c : cases) {
+        manipulator->EndTeleport();
+        manipulator->ownRequest.targetX = 0.0f;
+        const int32_t linesBefore = manipulator->GetTeleportLineCount();
+        EXPECT_EQ(console.Run(c.line), c.found) << c.line;
+        EXPECT_EQ(manipulator->GetTeleportLineCount(), linesBefore + c.afterLines) << c.line;
+        if (!c.found)
+            continue;
+        EXPECT_FLOAT_EQ(manipulator->ownRequest.targetX, 30.0f) << c.line;
+        EXPECT_FLOAT_EQ(manipulator->ownRequest.targetZ, -40.0f) << c.line;
+        EXPECT_NEAR(manipulator->ownRequest.heading, 1.5707964f, 1e-5f) << "a quarter turn faces +x: " << c.line;
+    }
+    ASSERT_EQ(manipulator->GetTeleportLineCount(), 1);
+    EXPECT_STREQ(manipulator->GetTeleportLine(0), "RestartMission 2 1");
+}
+
+TEST_F(MissionCommandTest, GotoDummyNamePutsPlayerZeroOnTheDummyAndFadesIn)
+{
+    Game_Z& game = ShowGame();
+    Agent_Z* player = AddPlayer(game, {1.0f, 2.0f, 3.0f});
+    ASSERT_NE(player, nullptr);
+    Node_Z& dummy = *Get<Node_Z>(classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf("Camp")));
+    Node_Z::AttachTo(dummy.GetHandle(), *RootOf(game), false);
+    dummy.SetRotation({50.0f, 6.0f, 70.0f}, Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 1.0f));
+    dummy.Update();
+    Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission))->busy = 1;
+    front->fadeState = 0;
+    ASSERT_TRUE(console.Run("GotoDummyName Camp"));
+    const Vec3f at = Get<Node_Z>(player->GetNode())->GetWorldMatrix().Translation();
+    EXPECT_FLOAT_EQ(at.x, 50.0f);
+    EXPECT_FLOAT_EQ(at.z, 70.0f);
+    EXPECT_EQ(Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission))->busy, 0);
+    EXPECT_NE(front->fadeState, 0) << "the screen fades in";
+    EXPECT_TRUE(console.Run("GotoDummyName Nowhere")) << "an unknown name moves nobody";
+    EXPECT_FLOAT_EQ(Get<Node_Z>(player->GetNode())->GetWorldMatrix().Translation().x, 50.0f);
+}
+
+TEST_F(MissionCommandTest, UnlockAllOpensHubsVehiclesAndLiveriesAndSpecialUnlockOnlyReleasesLiveries)
+{
+    HubInfo::List().resize(2);
+    module->vehicles.entries.resize(2);
+    ASSERT_TRUE(console.Run("SpecialUnlockAll"));
+    EXPECT_EQ(HubInfo::List()[1].unlocked, 1);
+    for (const VehiclesDataMgr_G::Entry& vehicle : module->vehicles.entries) {
+        EXPECT_EQ(vehicle.releasedLiveries, 0x1F);
+        EXPECT_EQ(vehicle.unlockedLiveries, 0);
+        EXPECT_EQ(vehicle.unlocked, 0) << "vehicles stay as they are";
+    }
+    EXPECT_EQ(module->vehicles.allUnlocked, 0);
+    EXPECT_EQ(CountPosted("SaveGameData"), 2) << "each hub asks for a save";
+
+    HubInfo::List()[0].unlocked = 0;
+    ASSERT_TRUE(console.Run("UnlockAll"));
+    EXPECT_EQ(HubInfo::List()[0].unlocked, 1);
+    for (const VehiclesDataMgr_G::Entry& vehicle : module->vehicles.entries) {
+        EXPECT_EQ(vehicle.unlocked, 1);
+        EXPECT_EQ(vehicle.owned, 1);
+        EXPECT_EQ(vehicle.unlockedLiveries, 0x1F);
+    }
+    EXPECT_EQ(module->vehicles.allUnlocked, 1);
+    EXPECT_EQ(CountPosted("SaveGameData"), 4);
+}
+
+TEST_F(MissionCommandTest, StartTutorialHoldsTheScriptAndTellsPlayerZerosVehicle)
+{
+    ASSERT_TRUE(console.Run("StartTUTORIAL 5")) << "no player: the hold alone";
+    EXPECT_NE(console->Flags() & Console_Z::kFlagEngineHold, 0u);
+    console->ClearFlags(Console_Z::kFlagEngineHold);
+    Game_Z& game = MakeGame("TUTO");
+    ASSERT_TRUE(game.AddPlayer(1, NameKeyOf("Player_G"), 1));
+    auto* vehicle = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    ASSERT_NE(vehicle, nullptr);
+    Get<Player_G>(game.GetPlayer(0))->vehicle = vehicle->GetHandle();
+    ASSERT_TRUE(console.Run("StartTUTORIAL 5"));
+    EXPECT_NE(console->Flags() & Console_Z::kFlagEngineHold, 0u);
+    EXPECT_EQ(vehicle->lastCommand, 17);
+    EXPECT_EQ(vehicle->lastArguments[0], 5);
+    EXPECT_EQ(vehicle->lastArguments[1], -1);
+    EXPECT_EQ(vehicle->lastArguments[2], -1);
+}
+
+TEST_F(MissionCommandTest, TeleportToHubWithoutAnIndexTakesTheHubOfThePlayersMapZone)
+{
+    Game_Z& game = ShowGame();
+    auto* terrain = dynamic_cast<GenWorldTerrain_Z*>(GeneratedWorldOf(game));
+    if (terrain == nullptr)
+        GTEST_SKIP() << "the game's world is not a generated terrain";
+    // Zone 0 is the square from (0, 0) to (100, 100), zone 1 the one beside it in x.
+    GenWorldPayload payload;
+    for (const float x : {0.0f, 100.0f, 200.0f})
+        for (const float z : {0.0f, 100.0f})
+            payload.zones.AddPoint(x, z);
+    for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}, {3, 5}, {5, 4}, {4, 2}})
+        payload.zones.AddEdge(a, b);
+    payload.zones.AddZone("WEST", {0, 1, 2, 3});
+    payload.zones.AddZone("EAST", {2, 4, 5, 6});
+    std::vector<uint8_t> bytes;
+    ByteWriter writer(bytes);
+    payload.Write(writer);
+    ByteReader reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(terrain->Load(reader));
+    ASSERT_EQ(terrain->Zones().ZoneCount(), 2);
+    HubInfo west;
+    west.number = 0;
+    west.spawn = {10.0f, 0.0f, 10.0f};
+    HubInfo east;
+    east.number = 1;
+    east.spawn = {150.0f, 0.0f, 50.0f};
+    east.target = {150.0f, 0.0f, 60.0f};
+    HubInfo::List() = {west, east};
+    AddPlayer(game, {120.0f, 0.0f, 40.0f});
+    ASSERT_TRUE(console.Run("TeleportToHub"));
+    EXPECT_FLOAT_EQ(manipulator->ownRequest.targetX, 150.0f);
+    EXPECT_FLOAT_EQ(manipulator->ownRequest.targetZ, 50.0f);
+    EXPECT_STREQ(manipulator->GetTeleportLine(1), "StartHubHUD 1");
 }

@@ -2,7 +2,9 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "tests/game/module/LevelAgentFixture.h"
 
@@ -94,6 +96,7 @@ TEST_F(SaveCommandTest, RestartFromEmptySaveGoesToTheSavedHubAndFadesInThere)
     HubInfo hub;
     hub.number = 3;
     HubInfo::List().push_back(hub);
+    module->StartWorld(MakeGame("TRACK").GetHandle());
     module->GetGameMgr().savedHub = -4;
     ASSERT_TRUE(console.Run("RestartFromEmptySave"));
     ASSERT_EQ(manipulator->GetTeleportLineCount(), 4);
@@ -101,12 +104,17 @@ TEST_F(SaveCommandTest, RestartFromEmptySaveGoesToTheSavedHubAndFadesInThere)
     EXPECT_STREQ(manipulator->GetTeleportLine(3), "StartFadeFromBlack 0");
 }
 
-TEST_F(SaveCommandTest, LoadReactivatesEveryGame)
+TEST_F(SaveCommandTest, LoadResetsEveryWorldReactivatesItsGameAndReadsTheProfile)
 {
     Game_Z& game = MakeLogicGame("WONE", "");
     Activate(game);
+    auto* missions = Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission));
+    Get<World_Z>(game.GetWorld())->AddManipulator(missions->GetHandle());
+    missions->busy = 1;
     ASSERT_TRUE(console.Run("Load"));
     EXPECT_TRUE(game.IsActive());
+    EXPECT_EQ(missions->busy, 0) << "the world's manipulators start over";
+    EXPECT_EQ(Get<MemoryCardManager_C>(module->GetGameManager(GameManagerSlot::MemoryCard))->profileLoads, 1);
 }
 
 TEST_F(SaveCommandTest, PlayerParametersStartAt3000WithoutPlayerZero)
@@ -182,4 +190,37 @@ TEST_F(SaveCommandTest, VehicleObjectCommandsFailWithoutAVehicle)
     EXPECT_EQ(layer->debug, 1);
     EXPECT_TRUE(console.Run("SetPlayerCountLimit 9"));
     EXPECT_EQ(module->commands.playerCountLimit, 4);
+}
+
+TEST_F(SaveCommandTest, KillPlayerSpendsAThousandAndRestoresTheCurrentValue)
+{
+    GameCommandState& state = module->commands;
+    state.lifeCounter = 2500;
+    state.lifeStart = 3.0f;
+    state.lifeCurrent = 0.5f;
+    ASSERT_TRUE(console.Run("KillPlayer"));
+    EXPECT_EQ(state.lifeCounter, 1500);
+    EXPECT_FLOAT_EQ(state.lifeCurrent, 3.0f);
+    state.lifeCounter = -2147483647 - 1 + 10;
+    ASSERT_TRUE(console.Run("KillPlayer"));
+    EXPECT_EQ(state.lifeCounter, -2147483647 - 1) << "the counter saturates instead of wrapping";
+}
+
+TEST_F(SaveCommandTest, InitGameMgrResetsThePlayFieldsAndLeavesTheOptions)
+{
+    GameMgr_G& record = module->GetGameMgr();
+    record.playFlag = 0;
+    record.playWord = 9;
+    record.playValues[1] = 4;
+    record.SetVolume(0, 0.25f);
+    record.SetMusicVolume(3);
+    ASSERT_TRUE(console.Run("InitGameMgr"));
+    EXPECT_EQ(record.playFlag, 1);
+    EXPECT_EQ(record.playWord, 0);
+    EXPECT_EQ(record.playValues[0], 0);
+    EXPECT_EQ(record.playValues[1], -1);
+    EXPECT_EQ(record.playValues[2], 0);
+    EXPECT_FLOAT_EQ(record.GetVolumeFactor(0), 1.0f);
+    EXPECT_FLOAT_EQ(record.GetVolumeFactor(1), 1.0f);
+    EXPECT_EQ(record.GetMusicVolume(), 3) << "the options stay";
 }

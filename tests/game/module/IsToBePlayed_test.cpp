@@ -25,8 +25,8 @@ protected:
         std::snprintf(entry.levelName, sizeof(entry.levelName), "WONE");
         for (size_t i = 0; i < characters.size(); ++i)
             std::snprintf(entry.characters[i], sizeof(entry.characters[i]), "%s", characters[i]);
-        module->multiGameEntries.push_back(entry);
-        return module->multiGameEntries.back();
+        module->MultiGames().push_back(entry);
+        return module->MultiGames().back();
     }
 
     MissionManager_G* missions = nullptr;
@@ -134,7 +134,7 @@ TEST_F(PlayQueueTest, MultiGameLaunchesPlayLevelForOneCharacterAndPlayLevelMulti
         {{"CAR", "VAN", "BUS"}, "PlayLevelMulti WONE CAR VAN BUS"},
     };
     for (const Case& c : cases) {
-        module->multiGameEntries.clear();
+        module->MultiGames().clear();
         AddEntry(c.characters);
         missions->launchMode = 5;
         MultiGameToBePlayed* queue = module->GetGameMgr().NewMultiGameQueue(true);

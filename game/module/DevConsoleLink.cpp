@@ -1,0 +1,48 @@
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/main/EngineHooks.h"
+#include "game/module/ScriptManager_G.h"
+#include "net/ComClient_Z.h"
+#include "net/ComUDP_Z.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kDevConsoleHost = "127.0.0.1";
+constexpr uint16_t kDevConsolePort = 4100;
+
+// The login comes from the settings only: the program carries no access code of its own.
+bool ReadDevConsoleLogin(std::string& user, std::string& code)
+{
+    const auto read = GetEngineHooks().readSettingText;
+    return read != nullptr && read("DevConsoleUser", user) && read("DevConsoleCode", code) && !user.empty() &&
+           !code.empty();
+}
+
+} // namespace
+
+void ScriptManager_G::ConnectDevConsole()
+{
+    auto* transport = dynamic_cast<ComUDP_Z*>(gData.netTransport);
+    if (devConsoleClient != nullptr || transport == nullptr)
+        return;
+    std::string user;
+    std::string code;
+    if (!ReadDevConsoleLogin(user, code)) {
+        LogF(0, 0, ">! Development console: no login in the settings, not connecting");
+        return;
+    }
+    auto client = std::make_unique<ComClient_Z>();
+    client->SetServer(kDevConsoleHost, kDevConsolePort);
+    if (!client->SetLogin(user.c_str(), code.c_str())) {
+        LogF(0, 0, ">? Development console: the login of the settings is not 1 to %zu characters",
+             ComClient_Z::kMaxLoginChars);
+        return;
+    }
+    if (!client->AttachTransport(*transport)) {
+        LogF(0, 0, ">? Development console: no connection to %s:%u", kDevConsoleHost, kDevConsolePort);
+        return;
+    }
+    devConsoleClient = std::move(client);
+}
