@@ -113,11 +113,6 @@ void D3D_Renderer_Z::ApplyWindowMode()
         env.applyWindowMode();
 }
 
-void D3D_Renderer_Z::ApplyStateBits(uint16_t bits)
-{
-    appliedStateBits = bits;
-}
-
 void D3D_Renderer_Z::ResetRecordTemplates()
 {
     ResetDrawState(drawState);
