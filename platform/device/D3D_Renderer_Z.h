@@ -358,6 +358,7 @@ public:
     const uint8_t* GetPassEnables() const { return passEnabled; }
     /// The number given to the next numbered capture.
     int32_t GetCaptureCounter() const { return captureCounter; }
+    const DrawRecordSorter& GetSorter() const { return sorter; }
     /// Records executed by the last RenderFrame, chained ones included.
     uint32_t GetExecutedRecordCount() const { return executedRecords; }
     const DrawRecordList& GetRecordList(int32_t viewport, int32_t bank) const { return recordLists[viewport][bank]; }

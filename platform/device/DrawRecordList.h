@@ -31,6 +31,8 @@ public:
 
     int32_t Count() const { return count; }
     int32_t FreeSlots() const { return freeSlots; }
+    /// How many times the list took a larger array from the heap.
+    uint32_t Growths() const { return growths; }
     DrawRecord& operator[](int32_t index) { return records[index]; }
     const DrawRecord& operator[](int32_t index) const { return records[index]; }
 
@@ -42,9 +44,11 @@ private:
             grown[i] = records[i];
         records = std::move(grown);
         freeSlots = kGrowth;
+        ++growths;
     }
 
     int32_t freeSlots = 0;
     int32_t count = 0;
+    uint32_t growths = 0;
     std::unique_ptr<DrawRecord[]> records;
 };

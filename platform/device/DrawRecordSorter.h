@@ -23,6 +23,9 @@ public:
     /// The indices 0 .. count - 1 of the records in execution order; valid until the next call.
     std::span<const uint32_t> Sort(const DrawRecord* records, uint32_t count);
 
+    /// The longest list sorted so far: the arrays' length.
+    size_t Capacity() const { return keys.size(); }
+
 private:
     std::vector<uint64_t> keys;
     std::vector<uint32_t> order;
