@@ -16,6 +16,10 @@ constexpr uint8_t kPostKindFirst = 21;
 constexpr uint8_t kPostKindLast = 23;
 constexpr uint8_t kStencilShadowKind = 14;
 constexpr uint8_t kQueryFlareKind = 20;
+// The scene colour target reaches the screen only through the post-processing pass's tone mapping.
+// Until that pass draws, the split viewports draw straight to the back buffer, or nothing of them
+// would be seen.
+constexpr bool kPostProcessingPresentsScene = false;
 constexpr char kCaptureNameFormat[] = "CAPTURE\\CAPTURE_%05d.TGA";
 
 // A colour channel of the clear colour: x 255 truncated toward zero, its low byte kept. Values
@@ -188,7 +192,8 @@ void D3D_Renderer_Z::ExecuteList(int32_t viewport, DrawRecordList& list)
     BuildPassEnables(viewport);
     // The scene colour target takes the split viewports' drawing when the post-processing turns
     // it into the final picture.
-    if (viewport != kFullViewport && capabilities.highDynamicRange != 0 && passEnabled[kPostKindLast] != 0) {
+    if (kPostProcessingPresentsScene && viewport != kFullViewport && capabilities.highDynamicRange != 0 &&
+        passEnabled[kPostKindLast] != 0) {
         screenTargets.overrideTarget = screenTargets.sceneColour;
         BindDefaultTargets();
     }
