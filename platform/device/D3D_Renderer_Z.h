@@ -10,6 +10,7 @@
 #include "platform/device/DrawRecordSorter.h"
 #include "platform/device/DeviceTextureTable.h"
 #include "platform/device/PacketManager.h"
+#include "platform/device/PrimitiveRecordBlocks.h"
 #include "platform/device/ShaderProfile.h"
 #include "platform/device/ShaderRegistry.h"
 #include "platform/device/ShaderSetTree.h"
@@ -371,6 +372,13 @@ public:
     /// BeginDrawRecord, chained after previous (-1: a chain head).
     int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t shaderMode);
     int32_t GetRecordCount() override;
+    /// A reset primitive record from the current viewport's blocks, valid until the frame opening.
+    PrimitiveRecord* AllocPrimitiveRecord();
+    /// An occlusion query of the renderer's query square at the position (size 32), recorded with
+    /// its visibility packet; the records chained after it draw only when it finds pixels. Its index.
+    int32_t RecordOcclusionQuery(const Vec3f& position);
+    /// The renderer's query square, made with the device; null before.
+    const PrimitiveRecord* GetQueryPrimitive() const { return queryPrimitive.vertexBuffer ? &queryPrimitive : nullptr; }
     void BeginGBufferPass() override;
     void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
                     uint32_t stencil, uint32_t flags) override;
@@ -524,6 +532,8 @@ private:
     std::string captureName;            ///< a named capture's host path; empty: a numbered one
     DrawRecordList recordLists[kViewportCount][kRecordBanks];
     DrawRecordSorter sorter;
+    PrimitiveRecordBlocks primitiveBlocks[kViewportCount][kRecordBanks];
+    PrimitiveRecord queryPrimitive;
 
     // Executor state, forgotten at every frame opening.
     Material_Z* currentMaterial = nullptr;

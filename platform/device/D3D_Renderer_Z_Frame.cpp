@@ -118,6 +118,8 @@ void D3D_Renderer_Z::OpenFrame(uint8_t flag)
     packetManager.ResetFrame(drawState.packets, appliedPackets, gData.frameTime, gData.totalTime);
     for (auto& banks : recordLists)
         banks[bankIndex].Empty();
+    for (auto& banks : primitiveBlocks)
+        banks[bankIndex].Empty();
     ForgetExecutorBindings();
     frameOpen = flag;
 }

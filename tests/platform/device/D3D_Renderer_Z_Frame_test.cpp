@@ -240,3 +240,41 @@ TEST_F(DeviceFrame, NumberedCapturesTakeTheFirstFreeNumberAndKeepCounting)
     EXPECT_TRUE(std::filesystem::exists(folder / "CAPTURE/CAPTURE_00002.TGA"));
     EXPECT_EQ(renderer->GetCaptureCounter(), 3);
 }
+
+TEST_F(DeviceFrame, PrimitiveRecordsComeResetFromBlocksEmptiedAtTheFrameOpening)
+{
+    PrimitiveRecord* first = renderer->AllocPrimitiveRecord();
+    EXPECT_EQ(first->declaration, 46);
+    EXPECT_EQ(first->materialIndex, -1);
+    first->primitiveCount = 9;
+    SetPrimitiveSubEntries(*first, 3);
+    for (uint32_t i = 1; i < PrimitiveRecordBlocks::kBlockRecords; ++i)
+        renderer->AllocPrimitiveRecord();
+    PrimitiveRecord* next = renderer->AllocPrimitiveRecord();
+    EXPECT_NE(next, first + PrimitiveRecordBlocks::kBlockRecords);     // a second block
+    renderer->EndRender(0.02f);
+    renderer->BeginRender();
+    renderer->SetCurrentViewport(0);
+    PrimitiveRecord* again = renderer->AllocPrimitiveRecord();
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->primitiveCount, 0u);
+    EXPECT_EQ(again->subEntries, nullptr);
+}
+
+TEST_F(DeviceFrame, AnOcclusionQueryCarriesItsPacketAndLaterRecordsDoNot)
+{
+    ASSERT_NE(renderer->GetQueryPrimitive(), nullptr);
+    const int32_t query = renderer->RecordOcclusionQuery(Vec3f{1.0f, 2.0f, 3.0f});
+    const int32_t flare = Record(5, 20, 0, 40, 1.0f, query);
+    const DrawRecordList& list = renderer->GetRecordList(0, renderer->GetBankIndex());
+    const auto* packet = static_cast<const VizQueryConstant_Z*>(list[query].packets.Slot(PacketType::VizQuery));
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet->reg[0].z, 3.0f);
+    EXPECT_EQ(packet->reg[0].w, 32.0f);
+    EXPECT_EQ(list[query].primitive->declaration, 18);
+    EXPECT_EQ(list[flare].packets.Slot(PacketType::VizQuery), nullptr);
+    recorder.querySamples = 1024;
+    EndFrame();
+    EXPECT_EQ(ExecutedIds(), std::vector<uint32_t>{5});
+    EXPECT_EQ(LinesStarting("IssueQuery").size(), 2u);
+}
