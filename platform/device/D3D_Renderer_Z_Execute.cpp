@@ -253,8 +253,11 @@ int32_t D3D_Renderer_Z::SelectShaderSet(uint8_t shaderMode, uint32_t geometryCla
     }
     passIndex = 0;
     passCount = currentSet->passCount;
-    if (!BindPass())
+    if (!BindPass()) {
+        // A set whose programs cannot be bound draws nothing; its packets still reach the device.
+        ApplyPacketState(executionPackets, boundPixelShader, boundPixelShader);
         return 0;
+    }
     if (mode == kMultiLightMode)
         passCount = std::min(passCount, MultiLightPassLimit(executionPackets.lightCount));
     return passCount;
