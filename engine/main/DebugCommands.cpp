@@ -110,6 +110,16 @@ bool CmdScreenShot()
     return true;
 }
 
+// "CaptureFrame": the renderer saves the next frame as the next free numbered capture of its own
+// capture folder.
+bool CmdCaptureFrame()
+{
+    if (gData.renderer == nullptr)
+        return false;
+    gData.renderer->RequestCapture(nullptr);
+    return true;
+}
+
 // "CleanTempPic": deletes the screenshots "KIVRA*.TGA" of the screenshot folder.
 bool CmdCleanTempPic()
 {
@@ -329,6 +339,7 @@ constexpr Registration kCommands[] = {
     {"DisplaySurfaceBox", &CmdDisplaySurfaceBox},
     {"DebugDynamicInfo", &CmdDebugDynamicInfo},
     {"UpdateRes", &CmdUpdateRes},
+    {"CaptureFrame", &CmdCaptureFrame},
 };
 
 } // namespace

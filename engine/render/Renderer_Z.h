@@ -215,6 +215,8 @@ public:
     virtual void OptimizeFaces(const uint16_t* faces, int32_t faceCount, int32_t vertexCount, bool indices32,
                                uint32_t* remap);
     virtual bool SaveScreenShot(uint8_t*& data, int32_t& width, int32_t& height, int32_t& format, int32_t flag);
+    /// Saves the end of the next frame as a TGA file at fileName's host path; null or empty asks
+    /// the back end for its next numbered capture.
     virtual void RequestCapture(const char* fileName);
     virtual void MakeAVI(int32_t frameCount, int32_t frameRate);
     virtual void CloseAVI();

@@ -1,11 +1,23 @@
 #pragma once
 
+#include "engine/kernel/Mat4x4.h"
+#include "engine/kernel/Vec3f.h"
+
 #include <cstdint>
 
 class Bitmap_Z;
 class Material_Z;
 class Node_Z;
 class Viewport_Z;
+
+/// What the device renderer's viewport set-up reads of a viewport's camera object.
+struct ViewportCamera {
+    float nearPlane = 0.1f;
+    float farPlane = 60.0f;
+    Vec3f eye;
+    Mat4x4 cameraMatrix = Mat4x4::Identity();  ///< the camera's placement in the world
+    Mat4x4 worldMatrix = Mat4x4::Identity();   ///< its node's matrix of the current frame bank
+};
 
 /// What the renderer reads of nodes, materials and bitmaps and makes of bitmaps, which are defined
 /// above it: the scene side sets one on the renderer at start-up. Without one, no node reads as
@@ -27,4 +39,7 @@ public:
     /// Places the viewport's camera so that the object of that name key is framed; nothing when
     /// the camera or the object does not resolve. The plain link frames nothing.
     virtual void FitCameraOnObject(Viewport_Z& /*viewport*/, uint32_t /*nameKey*/) {}
+    /// The camera of the viewport when its handle resolves to a camera object; false otherwise.
+    /// The plain link knows no camera.
+    virtual bool ViewportCameraOf(const Viewport_Z& /*viewport*/, ViewportCamera& /*out*/) const { return false; }
 };

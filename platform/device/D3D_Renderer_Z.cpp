@@ -33,6 +33,7 @@ void D3D_Renderer_Z::Close()
     ReleaseImmediateRings();
     ReleaseRingBuffers();
     ReleaseParticleRingBuffers();
+    queryPrimitive = PrimitiveRecord{};
     ReleaseAllBuffers();
     ReleaseDeviceTextures();
     ReleaseShaderObjects();
@@ -90,8 +91,29 @@ void D3D_Renderer_Z::CreateImmediateRings()
 {
 }
 
+// The occlusion query's square: four 40-byte vertices around the origin, drawn as a strip of two
+// triangles that the query's packet scales and places.
 void D3D_Renderer_Z::BuildBuiltinPrimitives()
 {
+    constexpr uint32_t kQueryVertexBytes = 40;
+    constexpr uint32_t kQueryVertices = 4;
+    constexpr float kCorners[kQueryVertices][2] = {{0.5f, 0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+    float vertices[kQueryVertices][kQueryVertexBytes / sizeof(float)] = {};
+    for (uint32_t i = 0; i < kQueryVertices; ++i) {
+        vertices[i][0] = kCorners[i][0];
+        vertices[i][1] = kCorners[i][1];
+    }
+    queryPrimitive = PrimitiveRecord{};
+    VertexBuffer_Z* buffer = CreateVertexBuffer(sizeof vertices, kBufferDynamic | kBufferManagedPool);
+    if (buffer == nullptr)
+        return;
+    buffer->Fill(0, sizeof vertices, vertices, 0);
+    queryPrimitive.vertexBuffer = buffer;
+    queryPrimitive.primitiveType = PrimitiveRecord::kTriangleStrip;
+    queryPrimitive.declaration = 18;
+    queryPrimitive.vertexCount = kQueryVertices;
+    queryPrimitive.primitiveCount = 2;
+    queryPrimitive.stride = kQueryVertexBytes;
 }
 
 void D3D_Renderer_Z::InitShaderVariantTable()
@@ -111,11 +133,6 @@ void D3D_Renderer_Z::ApplyWindowMode()
 {
     if (env.applyWindowMode)
         env.applyWindowMode();
-}
-
-void D3D_Renderer_Z::ApplyStateBits(uint16_t bits)
-{
-    appliedStateBits = bits;
 }
 
 void D3D_Renderer_Z::ResetRecordTemplates()

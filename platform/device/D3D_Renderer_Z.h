@@ -6,8 +6,11 @@
 #include "platform/device/BufferWrapperPool.h"
 #include "platform/device/D3DTnL_IndexBuffer_Z.h"
 #include "platform/device/D3DTnL_VertexBuffer_Z.h"
+#include "platform/device/DrawRecordList.h"
+#include "platform/device/DrawRecordSorter.h"
 #include "platform/device/DeviceTextureTable.h"
 #include "platform/device/PacketManager.h"
+#include "platform/device/PrimitiveRecordBlocks.h"
 #include "platform/device/ShaderProfile.h"
 #include "platform/device/ShaderRegistry.h"
 #include "platform/device/ShaderSetTree.h"
@@ -226,6 +229,8 @@ public:
     const QuadRingBuffers& GetParticleRing() const { return particleRing; }
     const SamplerStageCache& GetSamplerStage(int stage) const { return samplerStages[stage]; }
     uint16_t GetAppliedStateBits() const { return appliedStateBits; }
+    /// Sends the device states of the bits that changed (the ds_ bits of a draw record).
+    void ApplyStateBits(uint16_t bits);
     bool IsStreamKnown(int slot) const { return streamSlots[slot].known; }
     const IndexBuffer_Z* GetCurrentIndexBuffer() const { return currentIndexBuffer; }
 
@@ -325,6 +330,81 @@ public:
     const PacketStateBlock& GetPacketTemplate() const { return drawState.packets; }
     const PacketStateBlock& GetAppliedPackets() const { return appliedPackets; }
 
+    // The frame bracket and its execution (D3D_Renderer_Z_Frame.cpp).
+    static constexpr int kPassKinds = 26;
+    static constexpr int kRecordBanks = 2;
+    /// Opens the frame: a lost device is tested (and reset when it can be), the lists emptied.
+    void BeginRender() override;
+    /// The engine's end of frame, then every recorded list executed in one scene, and Present.
+    void EndRender(float dt) override;
+    /// Empties the lists and the packet pools of both banks so that nothing refers to a resource.
+    void FlushFrame() override;
+    /// The engine's drawing of the viewports, skipped while the device is lost or the last
+    /// BeginScene failed.
+    void Draw(float dt) override;
+    /// Prepares the viewport's packets (device viewport, overlap clear, post-processing settings,
+    /// camera, filters, scattering), then the engine's drawing of it.
+    void DrawViewport(int32_t index, float dt) override;
+    /// A viewport packet for the rectangle in the record template.
+    void BuildRecordViewportPacket(int32_t x, int32_t y, int32_t width, int32_t height);
+    /// The effective near plane of the last viewport set up; 0.05 until one is.
+    float GetNearPlaneGlobal() const { return nearPlaneGlobal; }
+    /// Executes the lists of the recording bank, writes a requested capture and presents. Runs
+    /// inside EndRender, with the bank index switched to the other bank.
+    void RenderFrame();
+    bool IsDeviceLost() const { return deviceLost != 0; }
+    bool IsSceneBegun() const { return sceneBegun != 0; }
+    uint8_t GetBankIndex() const { return bankIndex; }
+    uint8_t GetCurrentPassKind() const { return currentPassKind; }
+    const uint8_t* GetPassEnables() const { return passEnabled; }
+    /// The number given to the next numbered capture.
+    int32_t GetCaptureCounter() const { return captureCounter; }
+    const DrawRecordSorter& GetSorter() const { return sorter; }
+    /// Records executed by the last RenderFrame, chained ones included.
+    uint32_t GetExecutedRecordCount() const { return executedRecords; }
+    const DrawRecordList& GetRecordList(int32_t viewport, int32_t bank) const { return recordLists[viewport][bank]; }
+    DrawRecordList& GetRecordList(int32_t viewport, int32_t bank) { return recordLists[viewport][bank]; }
+    /// The live-service library's per-frame entry; empty here, since our stand-in draws nothing.
+    void RenderLiveService() {}
+
+    // Recording (D3D_Renderer_Z_Records.cpp): every call edits the record template or appends it.
+    int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t shaderMode) override;
+    /// BeginDrawRecord, chained after previous (-1: a chain head).
+    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t shaderMode);
+    int32_t GetRecordCount() override;
+    /// A reset primitive record from the current viewport's blocks, valid until the frame opening.
+    PrimitiveRecord* AllocPrimitiveRecord();
+    /// An occlusion query of the renderer's query square at the position (size 32), recorded with
+    /// its visibility packet; the records chained after it draw only when it finds pixels. Its index.
+    int32_t RecordOcclusionQuery(const Vec3f& position);
+    /// The renderer's query square, made with the device; null before.
+    const PrimitiveRecord* GetQueryPrimitive() const { return queryPrimitive.vertexBuffer ? &queryPrimitive : nullptr; }
+    void BeginGBufferPass() override;
+    void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
+                    uint32_t stencil, uint32_t flags) override;
+    void SetMaterial(Material_Z* material) override;
+    /// The projection of the following records (type 3, transposed).
+    void SetProjection(const Mat4x4& projection) override;
+    /// The view from the camera matrix's inverse, its translation as the camera position.
+    void SetViewPosition(const Mat4x4& camera) override;
+    void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position) override;
+    /// The object matrix (type 12) relative to the camera position of the current view packet.
+    void SetWorldMatrix(const Mat4x4& matrix) override;
+    /// The trigger records of the post-processing and stencil-shadow passes (viewports 0 to 3).
+    void QueuePostPasses(int32_t viewport);
+
+    // Execution of one record (D3D_Renderer_Z_Execute.cpp).
+    bool ExecuteDrawRecord(const DrawRecord& record);
+    bool DrawRecordPrimitive(const DrawRecord& record);
+    /// The passes of the shader set of the key; 0 draws nothing.
+    int32_t SelectShaderSet(uint8_t shaderMode, uint32_t geometryClass, uint8_t requestedLighting);
+    bool BindPass();
+    void NextPass();
+    void ApplyMaterialBlend(uint32_t materialFlags);
+    uint32_t GetAppliedBlendFlags() const { return appliedBlendFlags; }
+    uint32_t GetLastShaderKey() const { return lastShaderKey; }
+    const PacketStateBlock& GetExecutionPackets() const { return executionPackets; }
+
     // The shader set tree and the variant table that fills it (ShaderVariantTable.cpp).
     /// Builds the whole table into an empty tree, then sets the compile progress to 0 and makes the
     /// occlusion query when the device offers one (the occlusion-query capability says so).
@@ -360,7 +440,6 @@ private:
     void CreateImmediateRings();
     void BuildBuiltinPrimitives();
     void ApplyWindowMode();
-    void ApplyStateBits(uint16_t bits);
     void ResetRecordTemplates();
     void ResetFrameState();
     void ReleaseShaderCaches();
@@ -424,6 +503,57 @@ private:
     VertexDeclRegistry vertexDecls;
     ShaderSetTree shaderSets;
     std::unique_ptr<host::GfxQuery> occlusionQuery;
+
+    // Frame state.
+    void CheckLostDevice();
+    void FillThreadViewportPacket(const Viewport_Z& viewport, float time);
+    void SetUpViewportCamera(int32_t index, const Viewport_Z& viewport);
+    float nearPlaneGlobal = 0.05f;
+    Vec3f cameraRight{1.0f, 0.0f, 0.0f};
+    Vec3f cameraUp{0.0f, 1.0f, 0.0f};
+    void OpenFrame(uint8_t flag);
+    void ForgetExecutorBindings();
+    void BindMaterialSamplers(const PShaderDecl_Z& pixel);
+    void BindSpecialSamplers(const PShaderDecl_Z& pixel);
+    void RestorePassState();
+    void ExecuteList(int32_t viewport, DrawRecordList& list);
+    void BuildPassEnables(int32_t viewport);
+    void WriteCapture();
+    bool RestoreDevice();
+    void ReleaseForReset();
+    uint8_t deviceLost = 0;
+    uint8_t sceneBegun = 0;
+    uint8_t frameOpen = 0;
+    uint8_t bankIndex = 0;
+    uint8_t currentPassKind = 1;
+    uint8_t passEnabled[kPassKinds] = {};
+    int32_t captureCounter = 0;
+    uint32_t executedRecords = 0;
+    std::string captureName;            ///< a named capture's host path; empty: a numbered one
+    DrawRecordList recordLists[kViewportCount][kRecordBanks];
+    DrawRecordSorter sorter;
+    PrimitiveRecordBlocks primitiveBlocks[kViewportCount][kRecordBanks];
+    PrimitiveRecord queryPrimitive;
+
+    // Executor state, forgotten at every frame opening.
+    Material_Z* currentMaterial = nullptr;
+    Material_Z* boundMaterial = nullptr;
+    uint32_t appliedBlendFlags = 0xFFFFFFFFu;
+    const DrawRecord* executing = nullptr;
+    PacketStateBlock executionPackets;  ///< the packets of the record being executed
+    uint32_t lastShaderKey = 0xFFFFFFFFu;
+    ShaderSet* lastShaderSet = nullptr;
+    ShaderSet* currentSet = nullptr;
+    int32_t passIndex = 0;
+    int32_t passCount = 0;
+    uint16_t savedPassBits = 0;
+    int32_t forcedShaderMode = 0;
+    uint32_t featureFlags = 0;
+    PShaderDecl_Z* boundPixelShader = nullptr;
+    VShaderDecl_Z* boundVertexShader = nullptr;
+    VertexDeclRegistry::Entry* boundDeclaration = nullptr;
+    VertexBuffer_Z* lastVertexBuffer = nullptr;
+    IndexBuffer_Z* lastIndexBuffer = nullptr;
 
     // Render packets.
     void BindPacketStream(uint32_t stream, VertexBuffer_Z* buffer, uint32_t stride);

@@ -66,8 +66,3 @@ void D3D_Renderer_Z::OptimizeFaces(const uint16_t* faces, int32_t faceCount, int
 {
     OptimizeMeshFaces(faces, faceCount, vertexCount, indices32, remap);
 }
-
-void D3D_Renderer_Z::RequestCapture(const char*)
-{
-    ChangeFlags(kFlagFrameCapture, true);
-}

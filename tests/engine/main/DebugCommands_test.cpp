@@ -135,6 +135,13 @@ TEST_F(DebugCommandsTest, ScreenShotsAreNumberedInTheOutputFolder)
     EXPECT_EQ(ScreenShotNumber(), 4);
 }
 
+TEST_F(DebugCommandsTest, CaptureFrameAsksForANumberedCaptureWithoutAName)
+{
+    EXPECT_TRUE(console.Run("CaptureFrame"));
+    EXPECT_EQ(Captures(), std::vector<std::string>{""});
+    EXPECT_EQ(ScreenShotNumber(), 1);
+}
+
 TEST_F(DebugCommandsTest, ScreenShotRefusesNamesWithAPath)
 {
     for (const char* line : {"ScreenShot ../up.tga", "ScreenShot sub/x.tga", "ScreenShot sub\\x.tga",

@@ -281,6 +281,11 @@ std::vector<std::string> ExpectedDefaultStateTrace(bool depthFail)
         lines.push_back("SetSamplerState " + stage + " MipMapLodBias 0 -> Ok");
         lines.push_back("SetTextureStageState " + stage + " TextureTransformFlags 0 -> Ok");
     }
+    // The record executor's default state bits, every one sent.
+    for (const char* state : {"ZEnable 1", "ZWriteEnable 1", "ColorWriteEnable 15", "AlphaBlendEnable 0",
+                              "AlphaTestEnable 1", "AlphaRef 0", "CullMode 3", "StencilEnable 0",
+                              "TwoSidedStencilMode 0", "ZFunc 4"})
+        lines.push_back(std::string("SetRenderState ") + state + " -> Ok");
     lines.push_back("SetStreamSource 0 #0 0 0 -> Ok");
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "platform/device/PatchConstant_Z.h"
 #include "platform/device/PatchGrids.h"
 
+#include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/Renderer_Z.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,118 @@
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/render/SceneObjectLink.h"
+#include "platform/device/D3D_Renderer_Z.h"
+#include "platform/device/ViewportSetup.h"
+
+#include <algorithm>
+
+namespace {
+
+// The viewport's post-processing block read as the words the packet copies: bloom (4), high
+// dynamic range (4), tint (4), tone mapping (4), blue shift (4), wetness, motion-blur value.
+constexpr int kHdrBloom = 0;
+constexpr int kHdrTint = 8;
+constexpr int kHdrToneMapping = 12;
+constexpr int kHdrBlueShift = 16;
+constexpr int kHdrWetness = 20;
+constexpr int kHdrMotionBlur = 21;
+constexpr int kHdrWords = sizeof(Viewport_Z::Hdr) / sizeof(float);
+static_assert(kHdrWords > kHdrMotionBlur, "the post-processing block holds every word the packet copies");
+
+void CopyHdrWords(const float* words, int first, Float4& out)
+{
+    out = Float4{words[first], words[first + 1], words[first + 2], words[first + 3]};
+}
+
+bool RectsOverlap(const Viewport_Z& a, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const int32_t left = std::max(a.x, x);
+    const int32_t top = std::max(a.y, y);
+    const int32_t right = std::min(a.x + a.width, x + width);
+    const int32_t bottom = std::min(a.y + a.height, y + height);
+    return right - left > 0 && bottom - top > 0;
+}
+
+} // namespace
+
+void D3D_Renderer_Z::BuildRecordViewportPacket(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    auto& packet = AllocPacketAs<ViewportConstant_Z>(PacketType::Viewport);
+    packet.SetRectangle({static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(width),
+                         static_cast<uint16_t>(height)});
+}
+
+void D3D_Renderer_Z::DrawViewport(int32_t index, float dt)
+{
+    const Viewport_Z& v = viewports[index];
+    int32_t x = v.x;
+    int32_t y = v.y;
+    const bool cameraResolves = gData.classManager != nullptr && gData.classManager->Resolve(v.camera) != nullptr;
+    if ((v.flags & Viewport_Z::kFlagRenderToTexture) != 0 && cameraResolves)
+        x = y = 0;
+    SetCurrentViewport(index);
+    BuildRecordViewportPacket(x, y, v.width, v.height);
+    for (int32_t u = 0; u < index; ++u) {
+        if (RectsOverlap(viewports[u], x, y, v.width, v.height)) {
+            const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
+            QueueClear(x, y, v.width, v.height, &black, 1.0f, 0, 0x2 | 0x4);
+            break;
+        }
+    }
+    FillThreadViewportPacket(v, dt);
+    SetUpViewportCamera(index, v);
+    SetLinearFilters();
+    // The daylight model's scattering values come with the sky drawing; until then they are 0.
+    auto& scatter = AllocPacketAs<ScatterConstant_Z>(PacketType::Scatter);
+    for (Float4& r : scatter.reg)
+        r = Float4{};
+    Renderer_Z::DrawViewport(index, dt);
+}
+
+void D3D_Renderer_Z::FillThreadViewportPacket(const Viewport_Z& v, float time)
+{
+    auto& packet = AllocPacketAs<ThreadViewportConstant_Z>(PacketType::ThreadViewport);
+    const float* words = &v.hdr.bloomLuminanceScale;
+    for (Float4& r : packet.reg)
+        r = Float4{};
+    packet.x = v.x;
+    packet.y = v.y;
+    packet.width = v.width;
+    packet.height = v.height;
+    packet.viewportFlags = v.flags;
+    CopyHdrWords(words, kHdrBloom, packet.reg[2]);
+    CopyHdrWords(words, kHdrBloom + 4, packet.reg[3]);
+    packet.reg[3].x = ViewportSetup::FadeWord(time);
+    CopyHdrWords(words, kHdrTint, packet.reg[4]);
+    packet.renderTarget = v.renderedMaterial;
+    CopyHdrWords(words, kHdrToneMapping, packet.reg[0]);
+    CopyHdrWords(words, kHdrBlueShift, packet.reg[1]);
+    packet.reg[5].x = words[kHdrWetness];
+}
+
+void D3D_Renderer_Z::SetUpViewportCamera(int32_t index, const Viewport_Z& v)
+{
+    float nearPlane = ViewportSetup::kDefaultNearPlane;
+    ViewportCamera camera;
+    if (sceneObjects == nullptr || !sceneObjects->ViewportCameraOf(v, camera)) {
+        SetProjection(ViewportSetup::DefaultProjection());
+        nearPlaneGlobal = nearPlane + ViewportSetup::kNearPlaneMargin;
+        return;
+    }
+    nearPlane = ViewportSetup::EffectiveNearPlane(camera.nearPlane);
+    SetProjection(ViewportSetup::CameraProjection(v.projection[Viewport_Z::kScreenScaleX],
+                                                  v.projection[Viewport_Z::kScreenScaleY], nearPlane, camera.farPlane));
+    SetViewPosition(camera.cameraMatrix);
+    // A camera looking straight up or down has no up vector of its own: the last basis stays.
+    ViewportSetup::CameraBasis(camera.worldMatrix, cameraRight, cameraUp);
+    if (auto* packet = static_cast<ViewportConstant_Z*>(drawState.packets.Slot(PacketType::Viewport))) {
+        packet->reg[2] = {camera.eye.x, camera.eye.y, camera.eye.z, 1.0f};
+        packet->reg[3] = {cameraUp.x, cameraUp.y, cameraUp.z, 1.0f};
+        packet->reg[4] = {-cameraRight.x, -cameraRight.y, -cameraRight.z, 1.0f};
+    }
+    if (index == 0)
+        ViewportSetup::MotionBlurSettings(motionBlurMinRadius, motionBlurMaxRadius, motionBlurFallOff,
+                                          motionBlurWeightDecrease, (&v.hdr.bloomLuminanceScale)[kHdrMotionBlur],
+                                          packetManager.motionBlurSettings[0], packetManager.motionBlurSettings[1]);
+    nearPlaneGlobal = nearPlane + ViewportSetup::kNearPlaneMargin;
+}

@@ -1,0 +1,110 @@
+#include "tests/platform/device/NullDeviceRendererTest.h"
+
+#include "engine/render/SceneObjectLink.h"
+
+#include <cmath>
+
+namespace {
+
+// A scene link whose every viewport looks through the one camera the test sets.
+class CameraLink final : public SceneObjectLink {
+public:
+    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
+    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
+    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
+    int32_t DeviceTexture(const Bitmap_Z&) const override { return -1; }
+    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
+    void ReleaseTargetBitmap(Bitmap_Z*) override {}
+    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
+    {
+        out = camera;
+        return true;
+    }
+    ViewportCamera camera;
+};
+
+class DeviceViewport : public NullDeviceRendererTest {
+protected:
+    CameraLink link;
+
+    void SetUp() override
+    {
+        NullDeviceRendererTest::SetUp();
+        ASSERT_TRUE(Create(64, 48));
+        renderer->SetSceneObjectLink(&link);
+        for (int v = 0; v < Renderer_Z::kViewportCount; ++v) {
+            renderer->GetViewport(v).projection[Viewport_Z::kScreenScaleX] = 1.0f;
+            renderer->GetViewport(v).projection[Viewport_Z::kScreenScaleY] = 0.75f;
+        }
+        renderer->BeginRender();
+    }
+
+    const ClearConstant_Z* TemplateClear() const
+    {
+        return static_cast<const ClearConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::Clear));
+    }
+};
+
+} // namespace
+
+TEST_F(DeviceViewport, TheNearPlaneGlobalFollowsTheCamerasNearPlane)
+{
+    link.camera.nearPlane = 0.01f;
+    renderer->DrawViewport(0, 0.0f);
+    EXPECT_FLOAT_EQ(renderer->GetNearPlaneGlobal(), 0.05f);
+    link.camera.nearPlane = 0.5f;
+    renderer->DrawViewport(0, 0.0f);
+    EXPECT_FLOAT_EQ(renderer->GetNearPlaneGlobal(), 0.5f);
+}
+
+TEST_F(DeviceViewport, OnlyAPictureInPictureViewportQueuesAnOverlapClear)
+{
+    renderer->GetViewport(0).SetRect(0, 0, 31, 48);
+    renderer->GetViewport(1).SetRect(33, 0, 31, 48);
+    const ClearConstant_Z* before = TemplateClear();
+    renderer->DrawViewport(1, 0.0f);
+    EXPECT_EQ(TemplateClear(), before);
+    renderer->GetViewport(1).SetRect(4, 4, 16, 12);
+    renderer->DrawViewport(1, 0.0f);
+    const ClearConstant_Z* clear = TemplateClear();
+    ASSERT_NE(clear, before);
+    EXPECT_EQ(clear->flags, ClearConstant_Z::kTarget | ClearConstant_Z::kStencil);
+    EXPECT_EQ(clear->x, 4);
+    EXPECT_EQ(clear->width, 16);
+    EXPECT_EQ(clear->colour.w, 1.0f);
+}
+
+TEST_F(DeviceViewport, MotionBlurSettingsComeFromViewportZeroOnly)
+{
+    renderer->GetViewport(0).hdr.further[7] = 0.5f;     // the motion-blur value of viewport 0
+    renderer->DrawViewport(0, 0.0f);
+    const Float4 s0 = renderer->GetPacketManager().motionBlurSettings[0];
+    EXPECT_EQ(s0.x, 1.0f);
+    EXPECT_EQ(s0.y, 0.0f);
+    EXPECT_EQ(s0.z, 6.0f);
+    EXPECT_EQ(s0.w, 0.5f);
+    EXPECT_EQ(renderer->GetPacketManager().motionBlurSettings[1].x, 0.95f);
+    renderer->motionBlurFallOff = 2.0f;
+    renderer->DrawViewport(1, 0.0f);
+    EXPECT_EQ(renderer->GetPacketManager().motionBlurSettings[0].z, 6.0f);
+}
+
+TEST_F(DeviceViewport, TheFadeWordAndTheCameraBasisOfALookStraightDownAreFinite)
+{
+    Mat4x4& world = link.camera.worldMatrix;
+    world = Mat4x4::Identity();
+    world.m[1][1] = 0.0f;
+    world.m[2][2] = 0.0f;
+    world.m[1][2] = -1.0f;
+    world.m[2][1] = 1.0f;
+    renderer->DrawViewport(0, 1.0f / 30.0f);
+    const auto* viewport = static_cast<const ViewportConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::Viewport));
+    ASSERT_NE(viewport, nullptr);
+    for (int r = 2; r <= 4; ++r)
+        for (float value : {viewport->reg[r].x, viewport->reg[r].y, viewport->reg[r].z, viewport->reg[r].w})
+            EXPECT_TRUE(std::isfinite(value)) << r;
+    const auto* post =
+        static_cast<const ThreadViewportConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::ThreadViewport));
+    ASSERT_NE(post, nullptr);
+    EXPECT_NEAR(post->reg[3].x, 0.94f, 1e-6f);
+}
