@@ -52,6 +52,8 @@ private:
 class AGW_TerraRoad : public EmptyTerraForm {
 public:
     AGW_TerraRoad() : EmptyTerraForm("AGW_TerraRoad") {}
+    /// The road types are set up again with the context's trail, paved and park colours.
+    void Init(GenWorldContext& generationContext) override;
     /// The flag byte and float the context clears; the decor attachment's update count.
     uint8_t flagByte = 0;
     float flagFloat = 0.0f;
