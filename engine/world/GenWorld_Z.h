@@ -33,6 +33,9 @@ public:
     virtual void StartPaused() {}
     /// World deactivation: stops generation and releases what it built. Nothing in this form.
     virtual void Stop() {}
+    /// The world's per-frame work before it is drawn in the context (a context without a camera
+    /// draws a frame without one). Nothing in this form.
+    virtual void Update(DrawContext&) {}
 
     /// The layers that the draw operation draws, and the pass they are counted under; the world's
     /// passes write both.

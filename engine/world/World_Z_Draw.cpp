@@ -230,6 +230,7 @@ void World_Z::SetUpLighting(DrawContext& context)
     if (auto* root = dynamic_cast<GenWorld_Z*>(resources.generatedWorld.Get())) {
         if (context.viewport != nullptr)
             Camera_Z::UpdateProjection(*context.viewport);
+        root->Update(context);
         root->SetLighting(context);
         return;
     }

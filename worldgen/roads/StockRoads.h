@@ -108,6 +108,21 @@ public:
     /// The nearest road within maxDistance (never a gulch), optionally only of the given types.
     float FindNearestRoad(const Vec2f& point, RoadPosition& out, float maxDistance, int32_t typeCount = 0,
                           const uint8_t* types = nullptr) const;
+    /// The road the point lies on: the nearest road within 30 units when the point is within its
+    /// type's core half width; else -1 (also for a road whose type has no record).
+    int32_t GetNearestRoadIndex(const Vec2f& point) const;
+    /// Selectors of GetRoadTypeParamAtPoint; any other value reads the core half width.
+    enum RoadTypeParamSelector : int32_t {
+        kParamHalfWidth = 0,
+        kParamFadeInnerEdge = 1,
+        kParamShoulderInnerEdge = 2,
+        kParamDitchInnerEdge = 3,
+        kParamZoneSum = 5,
+        kParamShoulderWidth = 6,
+    };
+    /// One distance of the road type of the nearest road within 2 units (searched within 20); 0
+    /// when there is none.
+    float GetRoadTypeParamAtPoint(const Vec2f& point, int32_t selector) const;
     /// Only roads connected to the highway network; moves point onto the road when found.
     float FindNearestConnectedRoad(Vec2f& point, float maxDistance) const;
     /// -1 when point is more than maxDistance outside the road's box; else the squared distance to

@@ -4,6 +4,7 @@
 #include "worldgen/terrain/GenWorldContext.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -51,12 +52,31 @@ void DecorObjectParameters::Start(GenWorldContext& context)
         noise[k].Release();
         noise[k].Setup(context.Permutation().data(), s.octaves, s.wavelength, s.seed, s.low, s.high, s.gain);
     }
+    AllocateCellCache();
+    SetDefaults();
+}
+
+void DecorObjectParameters::AllocateCellCache()
+{
     cellCache = std::make_unique<uint32_t[]>(size_t{kCellRecords} * kCellRecordWords);
     for (int r = 0; r < kCellRecords; ++r) {
         cellCache[size_t(r) * kCellRecordWords] = kEmptyCellKey;
         cellCache[size_t(r) * kCellRecordWords + 1] = kEmptyCellKey;
     }
-    SetDefaults();
+}
+
+void DecorObjectParameters::ResetCaches(const GenWorldContext& context)
+{
+    AllocateCellCache();
+    ruleCache.reset();
+    // A context that keeps its caches small has no landscape-rule cache at all.
+    if (!context.CacheSwitch())
+        return;
+    ruleCache = std::make_unique<uint8_t[]>(size_t{kRuleRecords} * kRuleRecordBytes);
+    for (int r = 0; r < kRuleRecords; ++r) {
+        const uint32_t keys[2] = {kEmptyRuleKey, kEmptyRuleKey};
+        std::memcpy(ruleCache.get() + size_t(r) * kRuleRecordBytes, keys, sizeof keys);
+    }
 }
 
 void DecorObjectParameters::Release()

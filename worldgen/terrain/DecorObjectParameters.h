@@ -20,6 +20,10 @@ public:
     static constexpr int kColourCount = 123;
     static constexpr int kCellRecords = 1024;
     static constexpr int kCellRecordWords = 27;
+    /// The landscape-rule cache: records of 80 bytes keyed by their first two words.
+    static constexpr int kRuleRecords = 25600;
+    static constexpr int kRuleRecordBytes = 80;
+    static constexpr uint32_t kEmptyRuleKey = 0x08000000u;
     static constexpr uint32_t kEmptyCellKey = 0x80000000u;
     static constexpr int kKeyLength = 16;
     /// A colour line: the key, two separator characters, then the numbers.
@@ -47,6 +51,9 @@ public:
     void SetDefaults();
     /// Frees both caches; the generators leave the value-noise registry.
     void Release();
+    /// The reset with the context's other evaluators: a new empty cell cache and, when the
+    /// context's cache switch is on, a new empty landscape-rule cache (none otherwise).
+    void ResetCaches(const GenWorldContext& context);
 
     Colour& ColourAt(int index) { return colours[index]; }
     void SetColour(int index, const Colour& colour) { colours[index] = colour; }
@@ -64,6 +71,7 @@ public:
     GenWorldContext* Owner() const { return owner; }
     /// The decor's cell records (kCellRecords of kCellRecordWords words), null before Start.
     const uint32_t* CellCache() const { return cellCache.get(); }
+    const uint8_t* RuleCache() const { return ruleCache.get(); }
     uint32_t* CellCache() { return cellCache.get(); }
     bool HasRuleCache() const { return ruleCache != nullptr; }
 
@@ -75,6 +83,8 @@ public:
     static bool ReadColourLine(const char* key, const char*& cursor, DecorObjectParameters& block, int index);
 
 private:
+    void AllocateCellCache();
+
     GenWorldContext* owner = nullptr;
     ValueNoise noise[kNoiseCount];
     FractalMachine machines[kMachineCount];

@@ -78,6 +78,7 @@ void GenWorldContext::Start()
     trees.Reset();
     meshes.Reset();
     bushes.Reset();
+    parameters.ResetCaches(*this);
     nextDecorReach = decorReach = kStartDecorReach;
     decorCounter = kStartDecorCounter;
 }
@@ -212,6 +213,7 @@ void GenWorldContext::Refresh()
     rocks.ResetCache();
     trees.Reset();
     bushes.Reset();
+    parameters.ResetCaches(*this);
     if (formsEnabled)
         ReleaseAllForms();
     if (decorEnabled)
@@ -226,6 +228,7 @@ void GenWorldContext::ResetEvaluators()
     trees.Reset();
     meshes.Reset();
     bushes.Reset();
+    parameters.ResetCaches(*this);
     bushes.Update(focus);
     trees.Update(focus);
     grass.Update(focus);

@@ -239,7 +239,10 @@ void GenWorldTerrain_Z::Finalize()
     }
     ReadDecorText(*threadContext);
     ReadDecorText(*mainContext);
+    BuildTreeLayer();
+    BuildBushLayer();
     BlockerBoxes::Instance().BuildGrid();
+    HandRoadStores();
     CreateSubRoot();
 }
 

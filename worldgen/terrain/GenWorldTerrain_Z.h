@@ -6,6 +6,7 @@
 #include "engine/world/GenWorld_Z.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldPayload.h"
+#include "worldgen/terrain/PlacedObjectItem.h"
 #include "worldgen/terrain/WorldItemPool.h"
 
 #include <array>
@@ -42,10 +43,19 @@ public:
     static constexpr int32_t kThreadPriority = 1;
 
     /// An object layer: the stored value, the name and its objects (handles once linked).
+    /// An object layer: the stored value, the name and its objects (handles once linked),
+    /// ordered by their name keys.
     struct ObjectLayer {
         uint32_t value = 0;
         std::string name;
         std::vector<Handle_Z> objects;
+
+        /// The object of that name key (binary search; an unresolved object counts as key 0).
+        /// With a type (not 0), among the neighbours of the same key the first of that type,
+        /// looking downwards first; the object found when none has it. 0 when no key matches.
+        Handle_Z FindByKey(NameKey_Z key, uint16_t type = 0) const;
+        /// The first level-of-detail object (type 5) whose data is resource; 0 when none.
+        Handle_Z FindLod(Handle_Z resource) const;
     };
     /// A point of interest as the game keeps it.
     struct PointOfInterest {
@@ -143,6 +153,9 @@ public:
     /// three frames ahead of a moving camera), the main context stepped, the thread's queued draw
     /// commands and mirror requests applied. shape: the viewport's four shape values.
     void HandOverCamera(const ViewVolume& camera, const float shape[4]);
+    /// The frame's generation work: the camera of the context handed over with its viewport's
+    /// shape values; nothing for a frame without a camera.
+    void Update(DrawContext& context) override;
     /// One step of the generation thread; answers the kind, so that the thread steps while live.
     uint32_t GenerationStep();
     /// True while one of the context's queues towards the main thread is over its limit.
@@ -196,6 +209,20 @@ public:
     const std::vector<PointOfInterest>& PointsOfInterest() const { return pointsOfInterest; }
     /// The layer whose name has the key of name (case-insensitive), or null.
     const ObjectLayer* FindLayer(const char* name) const;
+    /// Preloads every level-of-detail object of the "TREES" (resp. "BUSHES") layer into the
+    /// process-wide tree (resp. bush) preload array; nothing without the layer.
+    void BuildTreeLayer();
+    void BuildBushLayer();
+    /// Instantiates the item's template hierarchy under the sub-root at the item's place (nothing
+    /// while a generation request is pending): one node per template node, the template's links
+    /// rebuilt among them, ground factor and flags set, and the nodes whose user define holds
+    /// "FITTOGROUND" set on the ground (tilted to it with "GROUNDNORMAL"). A spawn that fails
+    /// ends it with what was spawned; none at all sets the item's instance marker to 0.
+    void InstantiatePlacedObject(PlacedObjectItem& item);
+    /// Replaces the spawn of one instance under the sub-root (tests count instead).
+    void SetPlacedSpawner(std::function<Handle_Z(Node_Z& templateNode)> spawner) { placedSpawner = std::move(spawner); }
+    /// The world's draw resources by identity: what the tree and bush preloads refer to.
+    const std::vector<uint32_t>& PreloadDrawResources() const { return preloadDrawResources; }
     BaseObject_Z* NoiseObject(int slot) const { return noiseObjects[static_cast<size_t>(slot)]; }
     BaseObject_Z* MaterialObject(int slot) const { return materialObjects[static_cast<size_t>(slot)]; }
 
@@ -214,6 +241,13 @@ private:
     void SetupNoise(GenWorldContext& context, int slot, BaseObject_Z* object);
     void ReadDecorText(GenWorldContext& context);
     void CreateSubRoot();
+    Handle_Z SpawnPlacedNode(Node_Z& templateNode);
+    void RebuildPlacedHierarchy(const DynArray_Z<Handle_Z, 32>& templates, const std::vector<Node_Z*>& spawned);
+    void FitPlacedInstances(const DynArray_Z<Handle_Z, 32>& templates, const std::vector<Node_Z*>& spawned);
+    /// The road resource's stores to the thread context's road and big-lake forms.
+    void HandRoadStores();
+    /// Forgets the road resource's stores in both contexts.
+    void ClearRoadStores();
 
     static GenWorldTerrain_Z* lastCreated;
 
@@ -250,6 +284,7 @@ private:
     std::function<void()> waitSleep;
     std::function<int32_t()> threadWait;
     std::function<bool()> threadStart;
+    std::function<Handle_Z(Node_Z&)> placedSpawner;
     Thread_Z generationThread;
     std::unique_ptr<GenWorldContext> threadContext;
     std::unique_ptr<GenWorldContext> mainContext;
@@ -259,6 +294,7 @@ private:
     std::array<BaseObject_Z*, kMaterialSlots> materialObjects{};
     std::vector<uint32_t> drawResourceKeys;
     std::vector<BaseObject_Z*> drawResources;
+    std::vector<uint32_t> preloadDrawResources;
     std::vector<FlatPlacement> flats;
     std::vector<ObjectLayer> layers;
     std::vector<PointOfInterest> pointsOfInterest;

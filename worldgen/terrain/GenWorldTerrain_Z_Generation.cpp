@@ -1,4 +1,9 @@
+#include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/render/Viewport_Z.h"
+#include "engine/world/Camera_Z.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/terrain/DecorPreload.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -356,10 +361,30 @@ void GenWorldTerrain_Z::Stop()
             DiscardQueuedOutput();
         }
     }
+    // The road resource may have gone with its big file while the world stayed.
+    if (roadNetwork.Get() == nullptr)
+        ClearRoadStores();
     BlockerBoxes::Instance().Clear();
     mainContext->ResetAll();
     threadContext->ResetAll();
     DecorPreloads::Instance().Release();
     threadContext->Meshes().Reset();
     threadStarted = false;
+}
+
+void GenWorldTerrain_Z::Update(DrawContext& context)
+{
+    // A frame drawn without a camera has nothing to hand over.
+    if (context.camera == nullptr)
+        return;
+    float shape[4] = {kRequestTangent, kRequestTangent, kRequestSecond, kRequestSecond};
+    if (const Viewport_Z* viewport = context.viewport; viewport != nullptr && viewport->width > 0 && viewport->height > 0) {
+        const float aspect = gData.renderer != nullptr ? gData.renderer->displayAspect : 4.0f / 3.0f;
+        const ViewportProjection p = context.camera->ComputeProjection(viewport->width, viewport->height, aspect);
+        shape[0] = p.extentX;
+        shape[1] = p.extentY;
+        shape[2] = p.pixelAngleX;
+        shape[3] = p.pixelAngleY;
+    }
+    HandOverCamera(context.camera->GetFrustum(), shape);
 }

@@ -4,6 +4,12 @@
 
 #include <cstdint>
 
+class RoadGraph;
+class StockATVs;
+class StockHubs;
+class StockLakes;
+class StockRoads;
+
 /// A terrain form that builds no surface yet: the machinery of its class's settings, preparation
 /// that completes at once, and counters of the calls the generation context makes, so that the
 /// context's loops can be watched until the form builds its own surfaces.
@@ -46,16 +52,33 @@ private:
 class AGW_TerraRoad : public EmptyTerraForm {
 public:
     AGW_TerraRoad() : EmptyTerraForm("AGW_TerraRoad") {}
+    /// The road types are set up again with the context's trail, paved and park colours.
+    void Init(GenWorldContext& generationContext) override;
     /// The flag byte and float the context clears; the decor attachment's update count.
     uint8_t flagByte = 0;
     float flagFloat = 0.0f;
     int32_t decorUpdates = 0;
     GenWorldContext* boundContexts[2] = {nullptr, nullptr};
+    /// The road resource's stores, given by the world's finalisation; null without one.
+    RoadGraph* graph = nullptr;
+    StockRoads* roads = nullptr;
+    StockHubs* hubs = nullptr;
+    StockATVs* vavParks = nullptr;
+    /// Forgets the road resource's stores.
+    void ClearRoadStores()
+    {
+        graph = nullptr;
+        roads = nullptr;
+        hubs = nullptr;
+        vavParks = nullptr;
+    }
 };
 
 class AGW_TerraBigLake : public EmptyTerraForm {
 public:
     AGW_TerraBigLake() : EmptyTerraForm("AGW_TerraBigLake") {}
+    /// The road resource's lake store, given by the world's finalisation; null without one.
+    StockLakes* lakes = nullptr;
 };
 
 class AGW_Gulches : public EmptyTerraForm {
