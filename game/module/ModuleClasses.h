@@ -86,6 +86,8 @@ public:
     uint8_t menuByte = 0;
     /// The logic agent that owns the layer.
     Handle_Z owner;
+    /// The interface sounds the menus play by index.
+    DynArray_Z<Handle_Z, 32> interfaceSounds;
 };
 /// A player's in-game layer; in its least form its three pending lists and its hub page.
 class InGamePlayer_G : public BaseInGameDatas_G {

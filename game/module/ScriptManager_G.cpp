@@ -175,6 +175,10 @@ void ScriptManager_G::ResetProgress()
 {
     progressState = 0;
     progressDoneLevel = -1;
+    // The career save record's display data and the hub and vista-point entries come with the
+    // career's save and hub entries; what exists starts over here.
+    progression.ClearLevelProgress();
+    ApplyUnlocks(1);
 }
 
 void ScriptManager_G::ResetAutoCompletionTable()

@@ -168,6 +168,7 @@ void ScriptManager_G::PlayLevel(std::string_view name, std::string_view characte
         ApplyUnlocks();
     }
     currentLevel = pendingLevel;
+    LogLevelStatistics();
     if (movieName[0] != '\0') {
         PostLine("ChoosePlayMovie %s", movieName);
         movieName[0] = '\0';
