@@ -5,16 +5,6 @@ OfflineMissionVolumeAgent_G::OfflineMissionVolumeAgent_G()
     kindFlags |= AgentKindFlags::OfflineMission;
 }
 
-TornadoEventVolumeAgent_G::TornadoEventVolumeAgent_G()
-{
-    ++instanceCount;
-}
-
-TornadoEventVolumeAgent_G::~TornadoEventVolumeAgent_G()
-{
-    --instanceCount;
-}
-
 HubVolumeAgent_G::HubVolumeAgent_G()
 {
     hubCounter = -1;

@@ -1,18 +1,37 @@
 #pragma once
 
-#include "engine/agents/Agent_Z.h"
+#include "engine/agents/VolumeAgent_Z.h"
+#include "engine/agents/VolumeClassList.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/agents/TornadoEventVolumeAgent_G.h"
 
 #include <cstdint>
 
-// The game's trigger volumes in their least form: their registered parent is the engine's
-// VolumeAgent_Z (or VolumeDelayedStart_G); until the engine's volume class exists their C++
-// base is Agent_Z. Each class carries its class-wide behaviour table and the defaults its
-// creator sets. Created by the class manager; main thread.
+// The game's trigger volumes: their parent is the engine's VolumeAgent_Z (or
+// VolumeDelayedStart_G), whose hooks the movers' presence update calls. Each class carries its
+// class-wide behaviour table and the defaults its creator sets. Created by the class manager;
+// main thread.
 
 template <class Self>
-using VolumeClass = GameAgentClass<Self, Agent_Z>;
+using VolumeClass = GameAgentClass<Self, VolumeAgent_Z>;
+
+/// A volume kind that keeps a class-wide list of its live instances: a volume enters the list
+/// when it is added to a world and leaves it when it is destroyed.
+template <class Self, class Base>
+class ListedVolumeClass : public GameAgentClass<Self, Base> {
+public:
+    ~ListedVolumeClass() override { instances.Remove(this); }
+    void AddToWorld(Handle_Z worldHandle) override
+    {
+        Base::AddToWorld(worldHandle);
+        instances.AddUnique(this);
+    }
+    static VolumeClassList& Instances() { return instances; }
+
+protected:
+    static inline VolumeClassList instances;
+};
 
 class VolumeDelayedStart_G : public VolumeClass<VolumeDelayedStart_G> {};
 class VolumeRTC_G : public VolumeClass<VolumeRTC_G> {};
@@ -20,26 +39,24 @@ class FXVolumeAgent_G : public VolumeClass<FXVolumeAgent_G> {};
 class EndMissionVolumeAgent_G : public GameAgentClass<EndMissionVolumeAgent_G, VolumeDelayedStart_G> {};
 class EvenementVolAgent_G : public GameAgentClass<EvenementVolAgent_G, VolumeDelayedStart_G> {};
 class SaveVolumeAgent_G : public GameAgentClass<SaveVolumeAgent_G, VolumeDelayedStart_G> {};
-class CheckpointVolAgent_G : public GameAgentClass<CheckpointVolAgent_G, VolumeDelayedStart_G> {};
-class OfflineMissionVolumeAgent_G : public GameAgentClass<OfflineMissionVolumeAgent_G, VolumeDelayedStart_G> {
+/// Also leaves its list when it is taken out of its world.
+class CheckpointVolAgent_G : public ListedVolumeClass<CheckpointVolAgent_G, VolumeDelayedStart_G> {
+public:
+    void RemoveFromWorld() override
+    {
+        instances.Remove(this);
+        ListedVolumeClass<CheckpointVolAgent_G, VolumeDelayedStart_G>::RemoveFromWorld();
+    }
+};
+class OfflineMissionVolumeAgent_G : public ListedVolumeClass<OfflineMissionVolumeAgent_G, VolumeDelayedStart_G> {
 public:
     OfflineMissionVolumeAgent_G();
 };
-class ChangeLevelVolumeAgent_G : public VolumeClass<ChangeLevelVolumeAgent_G> {};
-class ImpactVolumeAgent_G : public VolumeClass<ImpactVolumeAgent_G> {};
+class ChangeLevelVolumeAgent_G : public ListedVolumeClass<ChangeLevelVolumeAgent_G, VolumeAgent_Z> {};
+class ImpactVolumeAgent_G : public ListedVolumeClass<ImpactVolumeAgent_G, VolumeAgent_Z> {};
 class NodeVolumeAgent_G : public VolumeClass<NodeVolumeAgent_G> {};
 class NoGeneratedObjectVolumeAgent_G : public VolumeClass<NoGeneratedObjectVolumeAgent_G> {};
 
-/// Counts its live instances class-wide.
-class TornadoEventVolumeAgent_G : public VolumeClass<TornadoEventVolumeAgent_G> {
-public:
-    TornadoEventVolumeAgent_G();
-    ~TornadoEventVolumeAgent_G() override;
-    static int32_t InstanceCount() { return instanceCount; }
-
-private:
-    static inline int32_t instanceCount = 0;
-};
 
 /// A hub's volume: its construction restarts the game-wide hub numbering that the hub
 /// definition command advances.
@@ -50,7 +67,7 @@ public:
     static inline uint8_t hubByte = 0;
 };
 
-class MapVolumeAgent_G : public VolumeClass<MapVolumeAgent_G> {};
+class MapVolumeAgent_G : public ListedVolumeClass<MapVolumeAgent_G, VolumeAgent_Z> {};
 
 class LightVolumeAgent_G : public VolumeClass<LightVolumeAgent_G> {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/agents/CameraAgent_Z.h"
+#include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
 
@@ -9,12 +10,33 @@
 // The creature, player and camera agents in their least form, each with its class-wide
 // behaviour table. Created by the class manager; main thread.
 
-class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {};
-class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {};
+class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {
+public:
+    Creatures_G() { kindFlags |= AgentKindFlags::Creature; }
+};
+class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {
+public:
+    Enemies_G() { kindFlags |= AgentKindFlags::Enemy; }
+};
 /// A player's agent. In its least form it keeps the control word of its in-game layer, its
 /// control byte and its input-hold counter (frames during which its commands are ignored).
 class Player_G : public GameAgentClass<Player_G, Creatures_G> {
 public:
+    /// What a player answers to a trigger volume it enters and leaves.
+    static constexpr int32_t kVolumeEnterAnswer = 109;
+    static constexpr int32_t kVolumeLeaveAnswer = 110;
+    static constexpr int32_t kMaxPlayers = 4;
+    Player_G() { kindFlags |= AgentKindFlags::Player; }
+    bool GetActionSymbolA(int32_t& out) const override
+    {
+        out = kVolumeEnterAnswer;
+        return true;
+    }
+    bool GetActionSymbolB(int32_t& out) const override
+    {
+        out = kVolumeLeaveAnswer;
+        return true;
+    }
     /// Bits of the control word that taking the vehicle's control away sets.
     static constexpr uint32_t kControlHeld = 0x100u | 0x1u | 0x4u;
     void EnableVehicleControl()
@@ -40,6 +62,8 @@ public:
     int32_t vehicleChoice = 0;
     /// The index of the player's parameter block ("PP" lines).
     int32_t parameterBase = 3000;
+    /// The player's index, 0 to 3, which the volumes keep their per-player state by.
+    int32_t playerIndex = 0;
 };
 class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
 class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};
