@@ -6,6 +6,7 @@
 #include "game/agents/CourseMarkers.h"
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/agents/VolumeDelayedStart_G.h"
 
 #include <cstdint>
 
@@ -18,11 +19,7 @@
 class RtcScriptAgent_G : public GameAgentClass<RtcScriptAgent_G, Agent_Z> {};
 class MISSION_START_MIDDLE_G : public GameAgentClass<MISSION_START_MIDDLE_G, Agent_Z> {};
 
-/// The movers of the delayed-start and cut-scene volumes.
-class VolumeDelayedStartMove_G : public Manipulator_Z {
-public:
-    void Update(float) override {}
-};
+/// The mover of the cut-scene volumes.
 class VolumeRTCMove_G : public Manipulator_Z {
 public:
     void Update(float) override {}

@@ -1,12 +1,8 @@
 #include "game/agents/VolumeAgents.h"
 
-OfflineMissionVolumeAgent_G::OfflineMissionVolumeAgent_G()
-{
-    kindFlags |= AgentKindFlags::OfflineMission;
-}
-
 HubVolumeAgent_G::HubVolumeAgent_G()
 {
+    interfaceWait = 1;
     hubCounter = -1;
     hubByte = 0;
 }

@@ -5,6 +5,7 @@
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/TornadoEventVolumeAgent_G.h"
+#include "game/agents/VolumeDelayedStart_G.h"
 
 #include <cstdint>
 
@@ -33,25 +34,9 @@ protected:
     static inline VolumeClassList instances;
 };
 
-class VolumeDelayedStart_G : public VolumeClass<VolumeDelayedStart_G> {};
 class VolumeRTC_G : public VolumeClass<VolumeRTC_G> {};
 class FXVolumeAgent_G : public VolumeClass<FXVolumeAgent_G> {};
-class EndMissionVolumeAgent_G : public GameAgentClass<EndMissionVolumeAgent_G, VolumeDelayedStart_G> {};
 class EvenementVolAgent_G : public GameAgentClass<EvenementVolAgent_G, VolumeDelayedStart_G> {};
-class SaveVolumeAgent_G : public GameAgentClass<SaveVolumeAgent_G, VolumeDelayedStart_G> {};
-/// Also leaves its list when it is taken out of its world.
-class CheckpointVolAgent_G : public ListedVolumeClass<CheckpointVolAgent_G, VolumeDelayedStart_G> {
-public:
-    void RemoveFromWorld() override
-    {
-        instances.Remove(this);
-        ListedVolumeClass<CheckpointVolAgent_G, VolumeDelayedStart_G>::RemoveFromWorld();
-    }
-};
-class OfflineMissionVolumeAgent_G : public ListedVolumeClass<OfflineMissionVolumeAgent_G, VolumeDelayedStart_G> {
-public:
-    OfflineMissionVolumeAgent_G();
-};
 class ChangeLevelVolumeAgent_G : public ListedVolumeClass<ChangeLevelVolumeAgent_G, VolumeAgent_Z> {};
 class ImpactVolumeAgent_G : public ListedVolumeClass<ImpactVolumeAgent_G, VolumeAgent_Z> {};
 class NodeVolumeAgent_G : public VolumeClass<NodeVolumeAgent_G> {};

@@ -1,5 +1,7 @@
 #include "game/module/ScriptManager_G.h"
 
+#include "game/module/GameVolumeServices.h"
+
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
@@ -95,10 +97,22 @@ ScriptManager_G::ScriptManager_G() : debugTools(std::make_unique<GameDebugTools>
 {
 }
 
-ScriptManager_G::~ScriptManager_G() = default;
+ScriptManager_G::~ScriptManager_G()
+{
+    UninstallVolumeServices();
+}
+
+void ScriptManager_G::UninstallVolumeServices()
+{
+    if (volumeServices != nullptr && VolumeServices::Current() == volumeServices.get())
+        VolumeServices::Install(nullptr);
+    volumeServices.reset();
+}
 
 bool ScriptManager_G::Init()
 {
+    volumeServices = std::make_unique<GameVolumeServices>(*this);
+    VolumeServices::Install(volumeServices.get());
     RegisterClasses();
     ClassManager_Z* classes = gData.classManager;
     if (classes)
@@ -126,6 +140,7 @@ void ScriptManager_G::FormatBuildStamp(std::string& out) const
 
 void ScriptManager_G::Shutdown()
 {
+    UninstallVolumeServices();
     if (ClassManager_Z* classes = gData.classManager)
         classes->SetMarker(HandleCheckStage::Script, {});
     UnregisterClasses();

@@ -26,6 +26,7 @@ class Console_Z;
 class Node_Z;
 class Omni_Z;
 class PaddleChecker_G;
+class GameVolumeServices;
 struct Quat;
 struct EngineHooks;
 
@@ -307,6 +308,9 @@ public:
     void ShowInfoOnce(int32_t key, int32_t textId);
     /// Every entry may be shown again.
     void ClearShownInfos();
+    /// The player gauge that jumping lowers by whole amounts (clamped at 0); a volume waiting for
+    /// the jump to end triggers while it is above 0.
+    float playerGauge = 0.0f;
     /// The module's float accumulator.
     void AddToAccumulator(float value) { accumulator += value; }
     float GetAccumulator() const { return accumulator; }
@@ -447,6 +451,9 @@ private:
     /// The same object as the PaddleChecker_G slot, reached without a look-up.
     PaddleChecker_G* paddleChecker = nullptr;
     std::unique_ptr<GameDebugTools> debugTools;
+    /// The services the trigger volumes ask for, installed while the module is initialised.
+    std::unique_ptr<GameVolumeServices> volumeServices;
+    void UninstallVolumeServices();
     Handle_Z worldManagers[kWorldManagerCount];
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;

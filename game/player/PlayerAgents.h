@@ -62,8 +62,6 @@ public:
     int32_t vehicleChoice = 0;
     /// The index of the player's parameter block ("PP" lines).
     int32_t parameterBase = 3000;
-    /// The player's index, 0 to 3, which the volumes keep their per-player state by.
-    int32_t playerIndex = 0;
 };
 class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
 class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/kernel/Handle_Z.h"
+
+#include <cstdint>
+
+struct LevelMissionEntry;
+
+/// What the trigger volumes ask of the game module, which lives above them: its players, its
+/// interface layer, the level agent's suspension of play, the current level's missions and the
+/// console lines it posts. The module installs its implementation at start-up and takes it out at
+/// shutdown; without one the volumes see no player and post nothing. Main thread.
+class VolumeServices {
+public:
+    virtual ~VolumeServices() = default;
+    /// The player agent of that index in the first game with a live one; null when none.
+    virtual Handle_Z GetGamePlayer(int32_t index) = 0;
+    /// The index (0 to 3) of the player whose agent that is; -1 for any other agent.
+    virtual int32_t PlayerIndexOf(Handle_Z agent) = 0;
+    /// The front interface layer is busy with its factor at 1.0: a hub volume waits.
+    virtual bool IsInterfaceBusy() = 0;
+    /// The player gauge that jumping lowers; above zero lets a waiting volume trigger.
+    virtual float GetPlayerGauge() = 0;
+    /// The speed of the player's own vehicle (m/s); 0 without one.
+    virtual float GetPlayerSpeed(Handle_Z player) = 0;
+    virtual bool IsGameplaySuspended() = 0;
+    /// The current level's mission record of that kind and number; null when none.
+    virtual LevelMissionEntry* FindLevelMission(int32_t kind, int32_t number) = 0;
+    /// The mission record that an unlock condition names for a name; null when none.
+    virtual const LevelMissionEntry* FindConditionMission(const char* condition, const char* name) = 0;
+    /// Posts a console line behind the pending ones.
+    virtual void PostLine(const char* line) = 0;
+
+    static VolumeServices* Current() { return current; }
+    /// Installs services (null takes them out).
+    static void Install(VolumeServices* services) { current = services; }
+
+private:
+    static inline VolumeServices* current = nullptr;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/agents/VolumeServices.h"
+
+class ScriptManager_G;
+
+/// The game module's answers to the trigger volumes: its game players, its front layer, the level
+/// agent's suspension of play, the current level's missions and its console lines. Installed by
+/// the module's Init, taken out by its Shutdown. Main thread.
+class GameVolumeServices : public VolumeServices {
+public:
+    explicit GameVolumeServices(ScriptManager_G& module) : module(module) {}
+    Handle_Z GetGamePlayer(int32_t index) override;
+    int32_t PlayerIndexOf(Handle_Z agent) override;
+    bool IsInterfaceBusy() override;
+    float GetPlayerGauge() override;
+    /// 0 until the player's vehicle reports its speed: a waiting player is never too fast.
+    float GetPlayerSpeed(Handle_Z player) override;
+    bool IsGameplaySuspended() override;
+    LevelMissionEntry* FindLevelMission(int32_t kind, int32_t number) override;
+    const LevelMissionEntry* FindConditionMission(const char* condition, const char* name) override;
+    void PostLine(const char* line) override;
+
+private:
+    ScriptManager_G& module;
+};
