@@ -2,6 +2,8 @@
 
 #include "engine/agents/VolumeAgent_Z.h"
 #include "engine/agents/VolumeClassList.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/kernel/Vec3f.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/TornadoEventVolumeAgent_G.h"
@@ -35,10 +37,31 @@ protected:
 };
 
 class VolumeRTC_G : public VolumeClass<VolumeRTC_G> {};
-class FXVolumeAgent_G : public VolumeClass<FXVolumeAgent_G> {};
+/// Plays an effect on a player's vehicle that enters fast enough ("MINSPEED" in km/h, "FX").
+class FXVolumeAgent_G : public VolumeClass<FXVolumeAgent_G> {
+public:
+    /// km/h to m/s, as the single-precision number the volumes have always used.
+    static constexpr float kKmhToMs = 0.2777777851363761f;
+    /// Clears the minimum speed and the effect.
+    void Init() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    float minSpeed = 0.0f;
+    NameKey_Z effectKey = 0;
+};
 class EvenementVolAgent_G : public GameAgentClass<EvenementVolAgent_G, VolumeDelayedStart_G> {};
 class ChangeLevelVolumeAgent_G : public ListedVolumeClass<ChangeLevelVolumeAgent_G, VolumeAgent_Z> {};
-class ImpactVolumeAgent_G : public ListedVolumeClass<ImpactVolumeAgent_G, VolumeAgent_Z> {};
+/// A volume the player's mover tests its point against each frame ("NRJLOST", "FIRE").
+class ImpactVolumeAgent_G : public ListedVolumeClass<ImpactVolumeAgent_G, VolumeAgent_Z> {
+public:
+    /// Nothing to switch on: the entry's default activation does nothing here.
+    void Activate() override {}
+    void AddToWorld(Handle_Z worldHandle) override;
+    /// The point (world space) is inside the first box of the volume of a node that is not hidden.
+    bool ContainsPoint(const Vec3f& point) const;
+    /// Stored only: nothing reads it.
+    int32_t energyLost = 1;
+    uint8_t fire = 0;
+};
 class NodeVolumeAgent_G : public VolumeClass<NodeVolumeAgent_G> {};
 class NoGeneratedObjectVolumeAgent_G : public VolumeClass<NoGeneratedObjectVolumeAgent_G> {};
 
@@ -57,11 +80,38 @@ class MapVolumeAgent_G : public ListedVolumeClass<MapVolumeAgent_G, VolumeAgent_
 class LightVolumeAgent_G : public VolumeClass<LightVolumeAgent_G> {
 public:
     LightVolumeAgent_G();
-    /// -1.0 until the volume's parameters give it.
+    /// The size is the volume of the collision volume's last box (the product of its scales).
+    float UpdateSize();
+    /// Of the volumes whose nodes are hit, in query order, the light volume of smallest size (the
+    /// first found on a tie); null when none is a light volume.
+    static LightVolumeAgent_G* PickSmallest(const Handle_Z* hitNodes, int32_t count);
+    /// -1.0 until computed.
     float size = -1.0f;
 };
 
-class SASVolumeAgent_G : public VolumeClass<SASVolumeAgent_G> {};
+/// An airlock: its doors (the collision volume's node animations) toggle when the count of
+/// agents inside goes from none to some or back, checked once a scheduler pass.
+class SASVolumeAgent_G : public VolumeClass<SASVolumeAgent_G> {
+public:
+    static constexpr int32_t kMsgCheck = 196;
+    void Init() override;
+    void Reset() override;
+    void OnEnter(Handle_Z moverAgent) override;
+    void OnReenter(Handle_Z moverAgent) override;
+    void OnLeave(Handle_Z moverAgent) override;
+    void OnInside(Handle_Z moverAgent) override;
+    /// Runs the doors' animations the other way, from where they stand.
+    void ToggleDoors();
+
+    int32_t BehaviorToggleDoors(BehaviorCode code, BehaviorInstance* instance);
+    static int32_t ToggleEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
+    static constexpr BehaviorEntry kToggleBehavior{&ToggleEntry};
+    static void DeclareBehaviors(ABC_Agent& prototype);
+
+    int32_t insideCount = 0;
+    int32_t keptCount = 0;
+    int32_t toggles = 0;
+};
 class PlatformCameraAgent_G : public VolumeClass<PlatformCameraAgent_G> {};
 class BehindCameraAgent_G : public VolumeClass<BehindCameraAgent_G> {};
 class WakeUpDynVolAgent_G : public VolumeClass<WakeUpDynVolAgent_G> {};
@@ -70,9 +120,22 @@ public:
     CameraFxVolumeAgent_G();
 };
 class FallVolumeAgent_G : public VolumeClass<FallVolumeAgent_G> {};
+/// Detects the players whose detection query answers yes; no creature class answers yes yet.
 class DetectVolumeAgent_G : public VolumeClass<DetectVolumeAgent_G> {
 public:
     DetectVolumeAgent_G();
+    void Init() override;
+    void Reset() override;
+    uint8_t detected = 0;
 };
-class TeleportVolumeAgent_G : public VolumeClass<TeleportVolumeAgent_G> {};
-class KillVolume_G : public VolumeClass<KillVolume_G> {};
+/// Teleports any agent that enters through message 169.
+class TeleportVolumeAgent_G : public VolumeClass<TeleportVolumeAgent_G> {
+public:
+    static constexpr int32_t kMsgTeleport = 169;
+    void OnEnter(Handle_Z moverAgent) override;
+};
+/// Acts only through its collision volume's messages.
+class KillVolume_G : public VolumeClass<KillVolume_G> {
+public:
+    void OnEnter(Handle_Z) override {}
+};
