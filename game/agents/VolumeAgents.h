@@ -49,7 +49,22 @@ public:
     NameKey_Z effectKey = 0;
 };
 class EvenementVolAgent_G : public GameAgentClass<EvenementVolAgent_G, VolumeDelayedStart_G> {};
-class ChangeLevelVolumeAgent_G : public ListedVolumeClass<ChangeLevelVolumeAgent_G, VolumeAgent_Z> {};
+/// Takes a player to the level its node is named after (directly, or through the level-change
+/// menu with "WITHMENU"); its "OPEN" child gate opens when that level is open.
+class ChangeLevelVolumeAgent_G : public ListedVolumeClass<ChangeLevelVolumeAgent_G, VolumeAgent_Z> {
+public:
+    /// Clears both options; applies no behaviour sets.
+    void Init() override;
+    void Reset() override {}
+    void AddToWorld(Handle_Z worldHandle) override;
+    void OnEnter(Handle_Z moverAgent) override;
+    uint8_t notForDemo = 0;
+    uint8_t withMenu = 0;
+    int32_t levelIndex = -1;
+
+private:
+    void ShowGate();
+};
 /// A volume the player's mover tests its point against each frame ("NRJLOST", "FIRE").
 class ImpactVolumeAgent_G : public ListedVolumeClass<ImpactVolumeAgent_G, VolumeAgent_Z> {
 public:
@@ -75,7 +90,18 @@ public:
     static inline uint8_t hubByte = 0;
 };
 
-class MapVolumeAgent_G : public ListedVolumeClass<MapVolumeAgent_G, VolumeAgent_Z> {};
+/// Records which players stand in a map area.
+class MapVolumeAgent_G : public ListedVolumeClass<MapVolumeAgent_G, VolumeAgent_Z> {
+public:
+    static constexpr int32_t kPlayers = 4;
+    void Init() override;
+    void Reset() override;
+    void OnEnter(Handle_Z moverAgent) override;
+    /// The agent reset without clearing the players, then the entry.
+    void OnReenter(Handle_Z moverAgent) override;
+    void OnLeave(Handle_Z moverAgent) override;
+    uint8_t playerInside[kPlayers] = {};
+};
 
 class LightVolumeAgent_G : public VolumeClass<LightVolumeAgent_G> {
 public:

@@ -28,6 +28,15 @@ public:
     virtual LevelMissionEntry* FindLevelMission(int32_t kind, int32_t number) = 0;
     /// The mission record that an unlock condition names for a name; null when none.
     virtual const LevelMissionEntry* FindConditionMission(const char* condition, const char* name) = 0;
+    /// The index in the level list of the level whose name (lower-cased, or as stored) has the
+    /// node's name key; -1 when none.
+    virtual int32_t FindLevelIndexOfNode(uint32_t nodeKey) = 0;
+    virtual bool IsLevelOpen(int32_t levelIndex) = 0;
+    /// Asks player 0's vehicle for the level-change menu (command 15) toward that level.
+    virtual void AskLevelChangeMenu(Handle_Z volume, int32_t levelIndex) = 0;
+    /// Takes the game to the level: start character and base from the volume node's parameter
+    /// text, pause, level text or movie, a fade to black and the level agent's message 125.
+    virtual void StartLevelChange(Handle_Z volumeNode, int32_t levelIndex) = 0;
     /// Posts a console line behind the pending ones.
     virtual void PostLine(const char* line) = 0;
 

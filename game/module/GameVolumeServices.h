@@ -19,7 +19,16 @@ public:
     bool IsGameplaySuspended() override;
     LevelMissionEntry* FindLevelMission(int32_t kind, int32_t number) override;
     const LevelMissionEntry* FindConditionMission(const char* condition, const char* name) override;
+    int32_t FindLevelIndexOfNode(uint32_t nodeKey) override;
+    bool IsLevelOpen(int32_t levelIndex) override;
+    void AskLevelChangeMenu(Handle_Z volume, int32_t levelIndex) override;
+    void StartLevelChange(Handle_Z volumeNode, int32_t levelIndex) override;
     void PostLine(const char* line) override;
+
+    /// The command that asks player 0's vehicle for the level-change menu.
+    static constexpr int32_t kLevelMenuCommand = 15;
+    /// The fade to black before a level change and the delay of the level agent's message.
+    static constexpr float kLevelChangeFadeSeconds = 0.3f;
 
 private:
     ScriptManager_G& module;

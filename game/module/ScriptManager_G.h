@@ -199,6 +199,7 @@ public:
     const char* GetGameTscFolder() const { return gameTscFolder; }
     int32_t GetBuildPosition() const { return buildPosition; }
     const char* GetStartBase() const { return startBase; }
+    void SetStartBase(std::string_view text);
     void SetMovieName(std::string_view name);
     uint8_t wideScreen = 0;
     uint8_t gameStarted = 0;

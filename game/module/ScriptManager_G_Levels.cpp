@@ -333,6 +333,11 @@ void ScriptManager_G::SwapObjectLib(int32_t index)
     PostLine("CloseBF");
 }
 
+void ScriptManager_G::SetStartBase(std::string_view text)
+{
+    CopyCut(startBase, text);
+}
+
 void ScriptManager_G::ChangePlayerCharacter(std::string_view character, std::string_view startBase)
 {
     const LevelData_G* level = LevelOf(currentLevel);

@@ -55,6 +55,17 @@ public:
         if (count > 0)
             vehicleChoice = ((choice % count) + count) % count;
     }
+    /// Forwards a command with three arguments to the object bound to the player's vehicle; in
+    /// its least form, before the vehicles take commands, the last one is kept.
+    void SendVehicleCommand(int32_t command, int32_t a, int32_t b, int32_t c)
+    {
+        lastVehicleCommand = command;
+        lastVehicleArguments[0] = a;
+        lastVehicleArguments[1] = b;
+        lastVehicleArguments[2] = c;
+    }
+    int32_t lastVehicleCommand = -1;
+    int32_t lastVehicleArguments[3] = {-1, -1, -1};
     uint32_t controlWord = 0;
     uint8_t controlByte = 0;
     int32_t inputHold = 0;

@@ -6,6 +6,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "game/agents/AgentKindFlags.h"
+#include "game/agents/VolumeAgents.h"
 #include "game/agents/VolumeServices.h"
 #include "game/career/LevelData_G.h"
 #include "tests/support/ScopedSlot.h"
@@ -43,6 +44,10 @@ public:
         return nullptr;
     }
     const LevelMissionEntry* FindConditionMission(const char*, const char*) override { return nullptr; }
+    int32_t FindLevelIndexOfNode(uint32_t nodeKey) override { return nodeKey == NameKeyOf("canyon") ? 2 : -1; }
+    bool IsLevelOpen(int32_t levelIndex) override { return levelIndex == openLevel; }
+    void AskLevelChangeMenu(Handle_Z, int32_t levelIndex) override { menus.push_back(levelIndex); }
+    void StartLevelChange(Handle_Z, int32_t levelIndex) override { changes.push_back(levelIndex); }
     void PostLine(const char* line) override { lines.emplace_back(line); }
 
     std::vector<Handle_Z> players;
@@ -51,6 +56,9 @@ public:
     float speed = 0.0f;
     bool suspended = false;
     std::vector<int32_t> asked;
+    int32_t openLevel = -1;
+    std::vector<int32_t> menus;
+    std::vector<int32_t> changes;
     std::vector<std::string> lines;
 };
 
@@ -76,6 +84,10 @@ protected:
         classes->RegisterClass("VolumeAgent_Z", "CountingDelayedStart", &Construct<CountingDelayedStart>);
         SaveVolumeAgent_G::RegisterBehaviors();
         classes->RegisterClass("VolumeAgent_Z", "SaveVolumeAgent_G", &Construct<SaveVolumeAgent_G>);
+        ChangeLevelVolumeAgent_G::RegisterBehaviors();
+        classes->RegisterClass("VolumeAgent_Z", "ChangeLevelVolumeAgent_G", &Construct<ChangeLevelVolumeAgent_G>);
+        MapVolumeAgent_G::RegisterBehaviors();
+        classes->RegisterClass("VolumeAgent_Z", "MapVolumeAgent_G", &Construct<MapVolumeAgent_G>);
         OfflineMissionVolumeAgent_G::RegisterBehaviors();
         classes->RegisterClass("VolumeAgent_Z", "OfflineMissionVolumeAgent_G", &Construct<OfflineMissionVolumeAgent_G>);
         VolumeServices::Install(&services);
@@ -91,6 +103,8 @@ protected:
         CountingDelayedStart::UnregisterBehaviors(scripts);
         SaveVolumeAgent_G::UnregisterBehaviors(scripts);
         OfflineMissionVolumeAgent_G::UnregisterBehaviors(scripts);
+        ChangeLevelVolumeAgent_G::UnregisterBehaviors(scripts);
+        MapVolumeAgent_G::UnregisterBehaviors(scripts);
         scripts.UnregisterClasses();
     }
 
@@ -239,4 +253,52 @@ TEST_F(DelayedStartTest, AnOfflineMissionVolumeTakesItsMissionFromItsNodeName)
     EXPECT_TRUE(plain.IsMissionBlocked());
     EXPECT_EQ(OfflineMissionVolumeAgent_G::Instances().Count(), 2u);
     EXPECT_NE(dynamic_cast<Agent_Z&>(plain).kindFlags & AgentKindFlags::OfflineMission, 0u);
+}
+
+TEST_F(DelayedStartTest, AChangeLevelVolumeLeadsOnlyToALevelOfItsNodesName)
+{
+    auto& nowhere = Volume<ChangeLevelVolumeAgent_G>("ChangeLevelVolumeAgent_G", "", "desert");
+    EXPECT_EQ(nowhere.levelIndex, -1);
+    nowhere.OnEnter(player);
+    EXPECT_TRUE(services.changes.empty());
+    EXPECT_TRUE(services.menus.empty());
+
+    auto& direct = Volume<ChangeLevelVolumeAgent_G>("ChangeLevelVolumeAgent_G", "", "canyon");
+    EXPECT_EQ(direct.levelIndex, 2);
+    direct.OnEnter(other);
+    EXPECT_TRUE(services.changes.empty()) << "only a player changes level";
+    direct.OnEnter(player);
+    EXPECT_EQ(services.changes, (std::vector<int32_t>{2}));
+
+    auto& menu = Volume<ChangeLevelVolumeAgent_G>("ChangeLevelVolumeAgent_G", "WITHMENU", "canyon");
+    menu.OnEnter(player);
+    EXPECT_EQ(services.menus, (std::vector<int32_t>{2}));
+    EXPECT_EQ(services.changes.size(), 1u) << "the menu only";
+    EXPECT_EQ(ChangeLevelVolumeAgent_G::Instances().Count(), 3u);
+}
+
+TEST_F(DelayedStartTest, AnOpenLevelsGateShowsOpen)
+{
+    services.openLevel = 2;
+    const Handle_Z parent = classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf("canyon"));
+    auto* parentNode = dynamic_cast<Node_Z*>(parent.Get());
+    auto* closed = dynamic_cast<Node_Z*>(classes->NewObject(NameKeyOf("Node_Z"), 0).Get());
+    Node_Z::AttachTo(closed->GetHandle(), *parentNode, false);
+    auto& volume = *dynamic_cast<ChangeLevelVolumeAgent_G*>(MakeAgent("ChangeLevelVolumeAgent_G").Get());
+    volume.SetNode(parent);
+    volume.AddToWorld(Handle_Z());
+    EXPECT_NE(closed->GetFlags() & Node_Z::kHidden, 0u) << "the closed gate disappears";
+}
+
+TEST_F(DelayedStartTest, AMapVolumeRecordsThePlayersInside)
+{
+    auto& map = Volume<MapVolumeAgent_G>("MapVolumeAgent_G");
+    map.OnEnter(player);
+    map.OnEnter(other);
+    EXPECT_EQ(map.playerInside[0], 1);
+    map.OnReenter(player);
+    EXPECT_EQ(map.playerInside[0], 1) << "a re-entry keeps the players";
+    map.OnLeave(player);
+    EXPECT_EQ(map.playerInside[0], 0);
+    EXPECT_EQ(MapVolumeAgent_G::Instances().Count(), 1u);
 }
