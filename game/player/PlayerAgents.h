@@ -27,16 +27,8 @@ public:
     static constexpr int32_t kVolumeLeaveAnswer = 110;
     static constexpr int32_t kMaxPlayers = 4;
     Player_G() { kindFlags |= AgentKindFlags::Player; }
-    bool GetActionSymbolA(int32_t& out) const override
-    {
-        out = kVolumeEnterAnswer;
-        return true;
-    }
-    bool GetActionSymbolB(int32_t& out) const override
-    {
-        out = kVolumeLeaveAnswer;
-        return true;
-    }
+    bool GetActionSymbolA(int32_t& out) const override;
+    bool GetActionSymbolB(int32_t& out) const override;
     /// Bits of the control word that taking the vehicle's control away sets.
     static constexpr uint32_t kControlHeld = 0x100u | 0x1u | 0x4u;
     void EnableVehicleControl()
