@@ -1,9 +1,13 @@
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/AgentParam.h"
 #include "game/agents/VolumeAgents.h"
 #include "game/agents/VolumeDelayedStart_G.h"
 #include "game/agents/VolumeServices.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -107,4 +111,108 @@ void MapVolumeAgent_G::OnLeave(Handle_Z moverAgent)
     const int32_t index = VolumeDelayedStart_G::PlayerIndexOf(moverAgent);
     if (index >= 0)
         playerInside[index] = 0;
+}
+
+namespace {
+
+// Calls each with the value of every "PRELOADRTC" line of the volume's parameter text, in order.
+template <class Each>
+void ForEachPreloadLine(const VolumeRTC_G& volume, Each each)
+{
+    const auto* node = dynamic_cast<const Node_Z*>(volume.GetNode().Get());
+    char value[kParamWordBytes] = {};
+    for (int32_t occurrence = 0; GetAgentParam(node, "PRELOADRTC", value, occurrence, nullptr, nullptr); ++occurrence)
+        each(value);
+}
+
+} // namespace
+
+VolumeRTC_G::~VolumeRTC_G()
+{
+    if (auto* move = dynamic_cast<VolumeRTCMove_G*>(manipulator.Get()))
+        move->volume = nullptr;
+}
+
+void VolumeRTC_G::Init()
+{
+    VolumeAgent_Z::Init();
+    preloaded = 0;
+    ClassManager_Z* classes = gData.classManager;
+    auto* move = classes != nullptr
+                     ? dynamic_cast<VolumeRTCMove_G*>(classes->NewObjectAutoName("VolumeRTCMove_G").Get())
+                     : nullptr;
+    if (move != nullptr) {
+        move->volume = this;
+        manipulator = move->GetHandle();
+    }
+    const auto* node = dynamic_cast<const Node_Z*>(GetNode().Get());
+    char value[kParamWordBytes] = {};
+    if (GetAgentParam(node, "PRELOADRTC", value, -1, nullptr, nullptr))
+        std::snprintf(name, sizeof(name), "%s", value);
+}
+
+bool VolumeRTC_G::Mark()
+{
+    const bool marked = VolumeAgent_Z::Mark();
+    if (BaseObject_Z* move = manipulator.Get())
+        move->Mark();
+    return marked;
+}
+
+void VolumeRTC_G::Reset()
+{
+    VolumeAgent_Z::Reset();
+    preloaded = 0;
+}
+
+void VolumeRTC_G::OnEnter(Handle_Z moverAgent)
+{
+    VolumeServices* services = VolumeServices::Current();
+    if (services == nullptr || !LevelFlowIsPlayer(moverAgent))
+        return;
+    // A player back inside before the second is up keeps the cut-scenes: the pending unload goes,
+    // whether or not they are still loaded.
+    if (auto* move = dynamic_cast<VolumeRTCMove_G*>(manipulator.Get()); move != nullptr && move->unloadPending != 0) {
+        move->unloadPending = 0;
+        move->Deactivate();
+    }
+    if (preloaded != 0)
+        return;
+    preloaded = 1;
+    ForEachPreloadLine(*this, [services](const char* cutScene) { services->PreloadLevelRtc(cutScene); });
+}
+
+void VolumeRTC_G::OnLeave(Handle_Z moverAgent)
+{
+    auto* move = dynamic_cast<VolumeRTCMove_G*>(manipulator.Get());
+    if (move == nullptr || !LevelFlowIsPlayer(moverAgent))
+        return;
+    move->unloadPending = 1;
+    move->countdown = VolumeRTCMove_G::kUnloadDelay;
+    if (!move->IsActive())
+        move->Activate();
+}
+
+void VolumeRTC_G::UnloadCutScenes()
+{
+    if (VolumeServices* services = VolumeServices::Current())
+        ForEachPreloadLine(*this, [services](const char* cutScene) { services->UnloadLevelRtc(cutScene); });
+    preloaded = 0;
+}
+
+void VolumeRTCMove_G::Init()
+{
+    Manipulator_Z::Init();
+    unloadPending = 0;
+}
+
+void VolumeRTCMove_G::Update(float dt)
+{
+    countdown -= dt;
+    if (countdown >= 0.0f)
+        return;
+    unloadPending = 0;
+    if (volume != nullptr)
+        volume->UnloadCutScenes();
+    Deactivate();
 }

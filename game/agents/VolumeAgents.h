@@ -4,6 +4,7 @@
 #include "engine/agents/VolumeClassList.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/scene/Manipulator_Z.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/TornadoEventVolumeAgent_G.h"
@@ -36,7 +37,39 @@ protected:
     static inline VolumeClassList instances;
 };
 
-class VolumeRTC_G : public VolumeClass<VolumeRTC_G> {};
+class VolumeRTC_G;
+
+/// Unloads a cut-scene volume's cut-scenes a second after the last player left it. Made by its
+/// volume; main thread; dt in seconds.
+class VolumeRTCMove_G : public Manipulator_Z {
+public:
+    static constexpr float kUnloadDelay = 1.0f;
+    void Init() override;
+    void Reinit() override { unloadPending = 0; }
+    void Update(float dt) override;
+    VolumeRTC_G* volume = nullptr;
+    uint8_t unloadPending = 0;
+    float countdown = 0.0f;
+};
+
+/// Keeps the cut-scenes of its "PRELOADRTC" lines loaded while a player is inside, and until a
+/// second after the last one left.
+class VolumeRTC_G : public VolumeClass<VolumeRTC_G> {
+public:
+    static constexpr size_t kNameChars = 64;
+    ~VolumeRTC_G() override;
+    void Init() override;
+    bool Mark() override;
+    void Reset() override;
+    void OnEnter(Handle_Z moverAgent) override;
+    void OnReenter(Handle_Z moverAgent) override { VolumeRTC_G::OnEnter(moverAgent); }
+    void OnLeave(Handle_Z moverAgent) override;
+    /// Every "PRELOADRTC" cut-scene of the volume is unloaded.
+    void UnloadCutScenes();
+    char name[kNameChars] = {};
+    Handle_Z manipulator;
+    uint8_t preloaded = 0;
+};
 /// Plays an effect on a player's vehicle that enters fast enough ("MINSPEED" in km/h, "FX").
 class FXVolumeAgent_G : public VolumeClass<FXVolumeAgent_G> {
 public:

@@ -37,6 +37,10 @@ public:
     /// Takes the game to the level: start character and base from the volume node's parameter
     /// text, pause, level text or movie, a fade to black and the level agent's message 125.
     virtual void StartLevelChange(Handle_Z volumeNode, int32_t levelIndex) = 0;
+    /// Makes sure the current level's cut-scene of that name is loaded, without playing it.
+    virtual void PreloadLevelRtc(const char* name) = 0;
+    /// Unloads a preloaded cut-scene of the current level.
+    virtual void UnloadLevelRtc(const char* name) = 0;
     /// Posts a console line behind the pending ones.
     virtual void PostLine(const char* line) = 0;
 

@@ -139,3 +139,29 @@ void GameVolumeServices::StartLevelChange(Handle_Z volumeNode, int32_t levelInde
     module.PostTimedMsg(LevelAgent_G::kMsgChangeLevel, *agent, kLevelChangeFadeSeconds, LogicAgent_G::kNoValue);
     agent->startTextFlag = 0;
 }
+
+void GameVolumeServices::PreloadLevelRtc(const char* name)
+{
+    const auto* level = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
+    if (level == nullptr || name == nullptr)
+        return;
+    for (const LevelRtcEntry& entry : level->rtcEntries) {
+        if (!EqualsIgnoringCase(entry.name, name))
+            continue;
+        for (const std::string& loaded : preloaded)
+            if (EqualsIgnoringCase(loaded.c_str(), name))
+                return;
+        preloaded.emplace_back(entry.name);
+        return;
+    }
+}
+
+void GameVolumeServices::UnloadLevelRtc(const char* name)
+{
+    for (size_t i = 0; i < preloaded.size(); ++i) {
+        if (name != nullptr && EqualsIgnoringCase(preloaded[i].c_str(), name)) {
+            preloaded.erase(preloaded.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}

@@ -2,6 +2,9 @@
 
 #include "game/agents/VolumeServices.h"
 
+#include <string>
+#include <vector>
+
 class ScriptManager_G;
 
 /// The game module's answers to the trigger volumes: its game players, its front layer, the level
@@ -23,6 +26,10 @@ public:
     bool IsLevelOpen(int32_t levelIndex) override;
     void AskLevelChangeMenu(Handle_Z volume, int32_t levelIndex) override;
     void StartLevelChange(Handle_Z volumeNode, int32_t levelIndex) override;
+    /// The level's cut-scene of that name counts as loaded (once); an unknown name loads nothing.
+    void PreloadLevelRtc(const char* name) override;
+    void UnloadLevelRtc(const char* name) override;
+    const std::vector<std::string>& PreloadedCutScenes() const { return preloaded; }
     void PostLine(const char* line) override;
 
     /// The command that asks player 0's vehicle for the level-change menu.
@@ -32,4 +39,7 @@ public:
 
 private:
     ScriptManager_G& module;
+    /// The current level's cut-scenes that a volume keeps loaded; the cut-scene players load them
+    /// for real once they exist.
+    std::vector<std::string> preloaded;
 };

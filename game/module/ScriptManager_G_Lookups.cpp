@@ -23,6 +23,16 @@ namespace {
 constexpr std::array<const char*, 9> kCategoryWordTable = {"MUSCLE", "SUV",   "QUAD",     "BUGGY", "BIKE",
                                                            "TRUCK",  "HYDRO", "DRAGSTER", "END"};
 
+bool LookupSameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    return true;
+}
+
 // The class key of a live object; 0 when the handle does not resolve.
 NameKey_Z LookupClassKeyOf(Handle_Z handle)
 {
@@ -135,7 +145,7 @@ bool ScriptManager_G::IsObjectLibLoaded(std::string_view name) const
 int32_t ScriptManager_G::FindMultiGame(std::string_view levelName) const
 {
     for (size_t i = 0; i < multiGameEntries.size(); ++i)
-        if (SameTextIgnoringCase(multiGameEntries[i].levelName, levelName))
+        if (LookupSameText(multiGameEntries[i].levelName, levelName))
             return static_cast<int32_t>(i);
     return -1;
 }
@@ -198,7 +208,7 @@ bool ScriptManager_G::IsWordInTable(std::string_view word)
     for (const char* entry : kCategoryWordTable) {
         if (std::string_view(entry) == "END")
             return false;
-        if (SameTextIgnoringCase(entry, word))
+        if (LookupSameText(entry, word))
             return true;
     }
     return false;
@@ -224,7 +234,7 @@ const LevelMissionEntry* ScriptManager_G::FindConditionMission(const char* condi
         return nullptr;
     for (const Handle_Z& handle : levels) {
         const auto* level = dynamic_cast<const LevelData_G*>(handle.Get());
-        if (level == nullptr || !SameTextIgnoringCase(level->worldName, parsed.levelName))
+        if (level == nullptr || !LookupSameText(level->worldName, parsed.levelName))
             continue;
         if (parsed.missionIndex < 0 || static_cast<uint32_t>(parsed.missionIndex) >= level->missions.GetCount())
             return nullptr;

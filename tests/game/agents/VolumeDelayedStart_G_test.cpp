@@ -48,6 +48,8 @@ public:
     bool IsLevelOpen(int32_t levelIndex) override { return levelIndex == openLevel; }
     void AskLevelChangeMenu(Handle_Z, int32_t levelIndex) override { menus.push_back(levelIndex); }
     void StartLevelChange(Handle_Z, int32_t levelIndex) override { changes.push_back(levelIndex); }
+    void PreloadLevelRtc(const char* name) override { cutScenes.push_back(std::string("+") + name); }
+    void UnloadLevelRtc(const char* name) override { cutScenes.push_back(std::string("-") + name); }
     void PostLine(const char* line) override { lines.emplace_back(line); }
 
     std::vector<Handle_Z> players;
@@ -59,6 +61,7 @@ public:
     int32_t openLevel = -1;
     std::vector<int32_t> menus;
     std::vector<int32_t> changes;
+    std::vector<std::string> cutScenes;
     std::vector<std::string> lines;
 };
 
@@ -86,6 +89,9 @@ protected:
         classes->RegisterClass("VolumeAgent_Z", "SaveVolumeAgent_G", &Construct<SaveVolumeAgent_G>);
         ChangeLevelVolumeAgent_G::RegisterBehaviors();
         classes->RegisterClass("VolumeAgent_Z", "ChangeLevelVolumeAgent_G", &Construct<ChangeLevelVolumeAgent_G>);
+        classes->RegisterClass("Manipulator_Z", "VolumeRTCMove_G", &Construct<VolumeRTCMove_G>);
+        VolumeRTC_G::RegisterBehaviors();
+        classes->RegisterClass("VolumeAgent_Z", "VolumeRTC_G", &Construct<VolumeRTC_G>);
         MapVolumeAgent_G::RegisterBehaviors();
         classes->RegisterClass("VolumeAgent_Z", "MapVolumeAgent_G", &Construct<MapVolumeAgent_G>);
         OfflineMissionVolumeAgent_G::RegisterBehaviors();
@@ -105,6 +111,7 @@ protected:
         OfflineMissionVolumeAgent_G::UnregisterBehaviors(scripts);
         ChangeLevelVolumeAgent_G::UnregisterBehaviors(scripts);
         MapVolumeAgent_G::UnregisterBehaviors(scripts);
+        VolumeRTC_G::UnregisterBehaviors(scripts);
         scripts.UnregisterClasses();
     }
 
@@ -301,4 +308,33 @@ TEST_F(DelayedStartTest, AMapVolumeRecordsThePlayersInside)
     map.OnLeave(player);
     EXPECT_EQ(map.playerInside[0], 0);
     EXPECT_EQ(MapVolumeAgent_G::Instances().Count(), 1u);
+}
+
+TEST_F(DelayedStartTest, ACutSceneVolumeUnloadsASecondAfterTheLastPlayerLeft)
+{
+    using Lines = std::vector<std::string>;
+    auto& volume = Volume<VolumeRTC_G>("VolumeRTC_G", "PRELOADRTC INTRO\nPRELOADRTC BRIDGE");
+    auto* move = dynamic_cast<VolumeRTCMove_G*>(volume.manipulator.Get());
+    ASSERT_NE(move, nullptr);
+    volume.OnEnter(other);
+    EXPECT_TRUE(services.cutScenes.empty()) << "only a player";
+    volume.OnEnter(player);
+    volume.OnEnter(player);
+    EXPECT_EQ(services.cutScenes, (Lines{"+INTRO", "+BRIDGE"})) << "entering again while loaded does nothing";
+
+    volume.OnLeave(player);
+    move->Update(0.6f);
+    volume.OnLeave(player);
+    move->Update(0.6f);
+    EXPECT_EQ(services.cutScenes.size(), 2u) << "each leave restarts the second";
+    volume.OnEnter(player);
+    EXPECT_EQ(services.cutScenes.size(), 2u) << "re-entered in time: kept, not loaded again";
+    EXPECT_FALSE(move->IsActive());
+
+    volume.OnLeave(player);
+    move->Update(0.5f);
+    move->Update(0.6f);
+    EXPECT_EQ(services.cutScenes, (Lines{"+INTRO", "+BRIDGE", "-INTRO", "-BRIDGE"}));
+    EXPECT_EQ(volume.preloaded, 0);
+    EXPECT_FALSE(move->IsActive());
 }
