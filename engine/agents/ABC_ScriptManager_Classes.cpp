@@ -7,6 +7,7 @@
 #include "engine/agents/LodAgent_Z.h"
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/agents/ParticlesAgent_Z.h"
+#include "engine/agents/VolumeAgent_Z.h"
 #include "engine/agents/Throwable_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -34,7 +35,7 @@ constexpr AgentClassLine kEngineAgentClasses[] = {
     {"Throwable_Z", "LodAgent_Z", &Construct<LodAgent_Z>, &LodAgent_Z::RegisterBehaviors},
     {"LodAgent_Z", "PhysAgent_Z", nullptr, nullptr},
     {"AnimatedMsgAgent_Z", "RtcAgent_Z", nullptr, nullptr},
-    {"Agent_Z", "VolumeAgent_Z", nullptr, nullptr},
+    {"Agent_Z", "VolumeAgent_Z", nullptr, &VolumeAgent_Z::RegisterBehaviors},
     {"VolumeAgent_Z", "SubLevelVolumeAgent_Z", nullptr, nullptr},
     {"Agent_Z", "ParticlesAgent_Z", &Construct<ParticlesAgent_Z>, &ParticlesAgent_Z::RegisterBehaviors},
 };
@@ -62,5 +63,6 @@ void ABC_ScriptManager::UnregisterClasses()
     MovingAgent_Z::UnregisterBehaviors(*this);
     Throwable_Z::UnregisterBehaviors(*this);
     LodAgent_Z::UnregisterBehaviors(*this);
+    VolumeAgent_Z::UnregisterBehaviors(*this);
     ParticlesAgent_Z::UnregisterBehaviors(*this);
 }

@@ -73,13 +73,15 @@ void AgentMoverLink::CallVolumeHook(Handle_Z volumeAgent, VolumeHook hook, Handl
         volume->OnEnter(moverAgent);
         break;
     case VolumeHook::Stay:
-        volume->OnStay(moverAgent);
+        // The mover's forced pass: the agent was placed inside again.
+        volume->OnReenter(moverAgent);
         break;
     case VolumeHook::Leave:
         volume->OnLeave(moverAgent);
         break;
     case VolumeHook::ObjectEvent:
-        volume->OnObjectEvent(moverAgent);
+        // The mover's pass over a volume it is still inside.
+        volume->OnInside(moverAgent);
         break;
     }
 }

@@ -5,6 +5,9 @@
 /// Bits of an agent's game-kind flag word (Agent_Z::kindFlags) that the game classes' creators set.
 struct AgentKindFlags {
     enum : uint32_t {
+        Creature = 0x2,
+        Player = 0x8,
+        Enemy = 0x100,
         DynVehicle = 0x200,
         LightVolume = 0x800,
         CameraFxVolume = 0x1000,

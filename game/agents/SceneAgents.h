@@ -6,6 +6,8 @@
 #include "game/agents/CourseMarkers.h"
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/agents/VolumeAgents.h"
+#include "game/agents/VolumeDelayedStart_G.h"
 
 #include <cstdint>
 
@@ -18,15 +20,6 @@
 class RtcScriptAgent_G : public GameAgentClass<RtcScriptAgent_G, Agent_Z> {};
 class MISSION_START_MIDDLE_G : public GameAgentClass<MISSION_START_MIDDLE_G, Agent_Z> {};
 
-/// The movers of the delayed-start and cut-scene volumes.
-class VolumeDelayedStartMove_G : public Manipulator_Z {
-public:
-    void Update(float) override {}
-};
-class VolumeRTCMove_G : public Manipulator_Z {
-public:
-    void Update(float) override {}
-};
 
 /// The game's cut-scene player: its two tables of 16 entries start cleared. The engine's
 /// RtcPlayer_Z is not built yet, so its C++ base is Manipulator_Z.

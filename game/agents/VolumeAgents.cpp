@@ -1,22 +1,8 @@
 #include "game/agents/VolumeAgents.h"
 
-OfflineMissionVolumeAgent_G::OfflineMissionVolumeAgent_G()
-{
-    kindFlags |= AgentKindFlags::OfflineMission;
-}
-
-TornadoEventVolumeAgent_G::TornadoEventVolumeAgent_G()
-{
-    ++instanceCount;
-}
-
-TornadoEventVolumeAgent_G::~TornadoEventVolumeAgent_G()
-{
-    --instanceCount;
-}
-
 HubVolumeAgent_G::HubVolumeAgent_G()
 {
+    interfaceWait = 1;
     hubCounter = -1;
     hubByte = 0;
 }

@@ -31,6 +31,10 @@ public:
     /// write ends at once.
     void WriteSaveBlock(bool, const char*) { ++saveBlocksWritten; }
     void SaveGame() { ++gamesSaved; }
+    /// Chooses the text language from the saved profile; with no profile read yet it keeps the
+    /// language as it is and only counts the request.
+    void ChooseLanguageFromProfile() { ++languageChoices; }
+    int32_t languageChoices = 0;
     /// Rebuilds the save buffer from the progression.
     void RebuildSaveBuffer() { ++buffersRebuilt; }
     /// Starts loading the profile's save data; in the least form the load ends at once.
@@ -112,4 +116,31 @@ public:
     static constexpr size_t kNameChars = 32;
     char name[kNameChars] = {};
 };
-class LevelAdvancement_G : public BaseObject_Z {};
+/// The progression: the unlock rules and the pass that applies them. In its least form, before
+/// the career's rule readers exist, it holds no rule: the pass opens nothing and the condition
+/// parser knows no condition, so every look-up through it finds nothing.
+class LevelAdvancement_G : public BaseObject_Z {
+public:
+    /// An unlock condition as read by the parser: a mission condition names a level (by world
+    /// name) and the index of a mission in that level's table.
+    struct Condition {
+        enum Kind : int32_t { kNone = 0, kMission = 1 };
+        int32_t kind = kNone;
+        char levelName[LevelData_G::kWorldNameChars] = {};
+        int32_t missionIndex = -1;
+    };
+    /// Reads a condition text in a context ("MISSION") for a name; with no rule grammar yet every
+    /// text reads as no condition.
+    static Condition ParseCondition(std::string_view, std::string_view, std::string_view) { return {}; }
+    /// Applies the rules with the flag; counts the passes.
+    void ApplyUnlocks(int32_t flag)
+    {
+        lastUnlockFlag = flag;
+        ++unlockPasses;
+    }
+    /// The per-level progress lists start empty again.
+    void ClearLevelProgress() { ++progressResets; }
+    int32_t lastUnlockFlag = -1;
+    int32_t unlockPasses = 0;
+    int32_t progressResets = 0;
+};

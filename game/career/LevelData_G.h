@@ -97,6 +97,11 @@ public:
     char worldName[kWorldNameChars] = {};
     char gameName[kGameNameChars] = {};
     char movieName[kMovieChars] = {};
+    /// Open to the player: a change-level volume leading here shows its gate open.
+    uint8_t open = 0;
+    /// The text the level agent starts the level with; empty for none.
+    static constexpr size_t kStartTextChars = 64;
+    char startText[kStartTextChars] = {};
     char rtcName[LevelRtcEntry::kNameChars] = {};
     char rtcFile[LevelRtcEntry::kFileChars] = {};
     DynArray_Z<LevelRtcEntry> rtcEntries;

@@ -439,6 +439,17 @@ bool CmdSetLanguageAuto()
     return true;
 }
 
+// "InitLanguageMC": the saved profile's language, chosen by the save-game manager.
+bool CmdInitLanguageMc()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr)
+        return true;
+    if (auto* cards = module->GameManagerAs<MemoryCardManager_C>(GameManagerSlot::MemoryCard))
+        cards->ChooseLanguageFromProfile();
+    return true;
+}
+
 } // namespace
 
 bool IsPlainMovieName(const char* name)
@@ -479,4 +490,5 @@ void RegisterGamePresentationCommands(Console_Z& console)
     console.RegisterCommand("Show3DArrow", &console, &CmdPresentTrue);
     console.RegisterCommand("DisplayLegalText", &console, &CmdPresentTrue);
     console.RegisterCommand("SetLanguageAuto", &console, &CmdSetLanguageAuto);
+    console.RegisterCommand("InitLanguageMC", &console, &CmdInitLanguageMc);
 }

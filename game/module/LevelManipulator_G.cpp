@@ -198,8 +198,6 @@ void LevelManipulator_G::UpdateSaves()
         saveQueue.RemoveAt(0);
         if (currentSave == kSaveProgress) {
             module->ApplyUnlocks();
-            if (auto* conditions = module->GameManagerAs<IT_Condition>(GameManagerSlot::Condition))
-                conditions->Evaluate(0);
             cards->WriteSaveBlock(false, gTextTable.GetText(kSaveDescriptionText));
         } else if (currentSave == kSaveGame) {
             cards->SaveGame();

@@ -86,6 +86,11 @@ public:
     uint8_t menuByte = 0;
     /// The logic agent that owns the layer.
     Handle_Z owner;
+    /// The interface sounds the menus play by index.
+    DynArray_Z<Handle_Z, 32> interfaceSounds;
+    /// While the busy word is set and the factor is 1.0 the hub volumes wait.
+    int32_t busyWord = 0;
+    float factor = 0.0f;
 };
 /// A player's in-game layer; in its least form its three pending lists and its hub page.
 class InGamePlayer_G : public BaseInGameDatas_G {

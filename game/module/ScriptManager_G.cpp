@@ -1,5 +1,7 @@
 #include "game/module/ScriptManager_G.h"
 
+#include "game/module/GameVolumeServices.h"
+
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
@@ -95,10 +97,22 @@ ScriptManager_G::ScriptManager_G() : debugTools(std::make_unique<GameDebugTools>
 {
 }
 
-ScriptManager_G::~ScriptManager_G() = default;
+ScriptManager_G::~ScriptManager_G()
+{
+    UninstallVolumeServices();
+}
+
+void ScriptManager_G::UninstallVolumeServices()
+{
+    if (volumeServices != nullptr && VolumeServices::Current() == volumeServices.get())
+        VolumeServices::Install(nullptr);
+    volumeServices.reset();
+}
 
 bool ScriptManager_G::Init()
 {
+    volumeServices = std::make_unique<GameVolumeServices>(*this);
+    VolumeServices::Install(volumeServices.get());
     RegisterClasses();
     ClassManager_Z* classes = gData.classManager;
     if (classes)
@@ -126,6 +140,7 @@ void ScriptManager_G::FormatBuildStamp(std::string& out) const
 
 void ScriptManager_G::Shutdown()
 {
+    UninstallVolumeServices();
     if (ClassManager_Z* classes = gData.classManager)
         classes->SetMarker(HandleCheckStage::Script, {});
     UnregisterClasses();
@@ -175,6 +190,10 @@ void ScriptManager_G::ResetProgress()
 {
     progressState = 0;
     progressDoneLevel = -1;
+    // The career save record's display data and the hub and vista-point entries come with the
+    // career's save and hub entries; what exists starts over here.
+    progression.ClearLevelProgress();
+    ApplyUnlocks(1);
 }
 
 void ScriptManager_G::ResetAutoCompletionTable()

@@ -7,6 +7,7 @@
 #include "engine/kernel/Vec3f.h"
 #include "game/career/LevelData_G.h"
 #include "game/career/ExtrasShop_G.h"
+#include "game/career/CareerClasses.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
 #include "game/module/FlashLight.h"
 #include "game/module/GameCommandState.h"
@@ -26,6 +27,7 @@ class Console_Z;
 class Node_Z;
 class Omni_Z;
 class PaddleChecker_G;
+class GameVolumeServices;
 struct Quat;
 struct EngineHooks;
 
@@ -166,8 +168,13 @@ public:
     [[gnu::format(printf, 2, 3)]] bool PostLine(const char* format, ...);
     /// Whether level loading writes big files instead of starting games.
     static bool IsBuildingBigFiles();
-    /// The unlocks the level brings the first time it is launched; in its least form none.
-    void ApplyUnlocks() {}
+    /// The unlock pass: the progression's rules with the flag, then the conditions' evaluation.
+    void ApplyUnlocks(int32_t flag = 0);
+    /// The mission record that the unlock condition names for name; with no condition text the
+    /// current level's world name is the condition. Null unless it is a mission condition whose
+    /// level and mission exist.
+    const LevelMissionEntry* FindConditionMission(const char* condition, std::string_view name) const;
+    LevelAdvancement_G& Progression() { return progression; }
 
     // Definition lists.
     DynArray_Z<Handle_Z, 32>& Levels() { return levels; }
@@ -193,6 +200,7 @@ public:
     const char* GetGameTscFolder() const { return gameTscFolder; }
     int32_t GetBuildPosition() const { return buildPosition; }
     const char* GetStartBase() const { return startBase; }
+    void SetStartBase(std::string_view text);
     void SetMovieName(std::string_view name);
     uint8_t wideScreen = 0;
     uint8_t gameStarted = 0;
@@ -300,6 +308,9 @@ public:
     void ShowInfoOnce(int32_t key, int32_t textId);
     /// Every entry may be shown again.
     void ClearShownInfos();
+    /// The player gauge that jumping lowers by whole amounts (clamped at 0); a volume waiting for
+    /// the jump to end triggers while it is above 0.
+    float playerGauge = 0.0f;
     /// The module's float accumulator.
     void AddToAccumulator(float value) { accumulator += value; }
     float GetAccumulator() const { return accumulator; }
@@ -350,6 +361,44 @@ public:
     void RemoveLevelMaterialLibs(NameKey_Z entryKey);
     /// The first tracked agent whose owner is that game (its logic agent), or the null handle.
     Handle_Z FindAgentByOwner(Handle_Z game) const;
+    /// As FindAgentByOwner, among the agents whose flag word has kOwnedAgentFlag.
+    static constexpr uint32_t kOwnedAgentFlag = 0x10u;
+    Handle_Z FindFlaggedAgentByOwner(Handle_Z game) const;
+    /// The logic agent of the first game (in the game manager's order) whose logic is a game's.
+    Handle_Z FindRunningLogicAgent() const;
+    /// The link kept by the first game's agent, when it resolves; else the null handle.
+    Handle_Z GetMainPlayerLink() const;
+    /// The animation slot (0 to kAnimSlotCount - 1) whose bank is of the object key; -1 when
+    /// none, or when the object does not resolve.
+    static constexpr int32_t kAnimSlotCount = 379;
+    int32_t FindAnimSlot(NameKey_Z objectKey, Handle_Z object) const;
+    /// The node of an agent of that class: first among the listed agents, then among the objects
+    /// of the class in the first listed agent's world; null when none has a live node.
+    Handle_Z FindNodeOfAgentClass(NameKey_Z classKey) const;
+    /// An object of that name key is found in the loaded libraries.
+    bool IsObjectLibLoaded(std::string_view name) const;
+    /// The position of the multi-game entry of that level name (any case); -1 when none.
+    int32_t FindMultiGame(std::string_view levelName) const;
+    /// A 24-byte keyed record: its key and five words.
+    struct KeyedRecord {
+        int32_t key = 0;
+        int32_t words[5] = {};
+    };
+    static_assert(sizeof(KeyedRecord) == 24);
+    DynArray_Z<KeyedRecord>& KeyedRecords(int32_t list) { return keyedRecords[list & 1]; }
+    /// The first record of either keyed list whose key is key; null when none.
+    const KeyedRecord* FindKeyedRecord(int32_t key) const;
+    /// Plays the index-th interface sound of the front layer (answers the track, -1 for none).
+    int32_t PlayMenuSound(int32_t index);
+    /// The same; our sound manager's play takes no extra value to pass the unset marker in.
+    int32_t PlayMenuSoundLooped(int32_t index) { return PlayMenuSound(index); }
+    /// Plays it unless a track already plays that sound with no emitting node.
+    int32_t PlayMenuSoundOnce(int32_t index);
+    /// A new dialogue group (auto-named) at the end of the dialog-group list; null when the class
+    /// manager cannot make one.
+    Handle_Z CreateDialogGroup(const DynArray_Z<int32_t>& lines, float timeA, float timeB, float chance, bool flag);
+    /// The word (any case) is one of the vehicle category words.
+    static bool IsWordInTable(std::string_view word);
     template <class T>
     T* GameManagerAs(GameManagerSlot slot) const
     {
@@ -409,6 +458,9 @@ private:
     PaddleChecker_G* paddleChecker = nullptr;
     std::unique_ptr<GameDebugTools> debugTools;
     std::unique_ptr<ComClient_Z> devConsoleClient;
+    /// The services the trigger volumes ask for, installed while the module is initialised.
+    std::unique_ptr<GameVolumeServices> volumeServices;
+    void UninstallVolumeServices();
     Handle_Z worldManagers[kWorldManagerCount];
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;
@@ -451,6 +503,10 @@ private:
     uint8_t savedUnitsFlag = 0;
     float accumulator = 0.0f;
     DynArray_Z<InfoOnce> infosOnce;
+    /// The two keyed lists of 24-byte records.
+    DynArray_Z<KeyedRecord> keyedRecords[2];
+    /// The progression record: the unlock rules and the mission state they open.
+    LevelAdvancement_G progression;
     int32_t progressState = 0;
     int32_t progressDoneLevel = -1;
     AutoCompletionEntry autoCompletion[kAutoCompletionEntries];

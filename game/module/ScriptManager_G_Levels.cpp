@@ -168,6 +168,7 @@ void ScriptManager_G::PlayLevel(std::string_view name, std::string_view characte
         ApplyUnlocks();
     }
     currentLevel = pendingLevel;
+    LogLevelStatistics();
     if (movieName[0] != '\0') {
         PostLine("ChoosePlayMovie %s", movieName);
         movieName[0] = '\0';
@@ -330,6 +331,11 @@ void ScriptManager_G::SwapObjectLib(int32_t index)
     PostLine("OpenBF DATAS\\%s", chosen->name);
     PostLine("LoadObjectLib GAMEOBJ\\%s", chosen->name);
     PostLine("CloseBF");
+}
+
+void ScriptManager_G::SetStartBase(std::string_view text)
+{
+    CopyCut(startBase, text);
 }
 
 void ScriptManager_G::ChangePlayerCharacter(std::string_view character, std::string_view startBase)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/agents/CameraAgent_Z.h"
+#include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/vehicles/VehicleClasses.h"
@@ -10,12 +11,25 @@
 // The creature, player and camera agents in their least form, each with its class-wide
 // behaviour table. Created by the class manager; main thread.
 
-class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {};
-class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {};
+class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {
+public:
+    Creatures_G() { kindFlags |= AgentKindFlags::Creature; }
+};
+class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {
+public:
+    Enemies_G() { kindFlags |= AgentKindFlags::Enemy; }
+};
 /// A player's agent. In its least form it keeps the control word of its in-game layer, its
 /// control byte and its input-hold counter (frames during which its commands are ignored).
 class Player_G : public GameAgentClass<Player_G, Creatures_G> {
 public:
+    /// What a player answers to a trigger volume it enters and leaves.
+    static constexpr int32_t kVolumeEnterAnswer = 109;
+    static constexpr int32_t kVolumeLeaveAnswer = 110;
+    static constexpr int32_t kMaxPlayers = 4;
+    Player_G() { kindFlags |= AgentKindFlags::Player; }
+    bool GetActionSymbolA(int32_t& out) const override;
+    bool GetActionSymbolB(int32_t& out) const override;
     /// Bits of the control word that taking the vehicle's control away sets.
     static constexpr uint32_t kControlHeld = 0x100u | 0x1u | 0x4u;
     void EnableVehicleControl()
@@ -43,6 +57,17 @@ public:
         if (count > 0)
             vehicleChoice = ((choice % count) + count) % count;
     }
+    /// Forwards a command with three arguments to the object bound to the player's vehicle; in
+    /// its least form, before the vehicles take commands, the last one is kept.
+    void SendVehicleCommand(int32_t command, int32_t a, int32_t b, int32_t c)
+    {
+        lastVehicleCommand = command;
+        lastVehicleArguments[0] = a;
+        lastVehicleArguments[1] = b;
+        lastVehicleArguments[2] = c;
+    }
+    int32_t lastVehicleCommand = -1;
+    int32_t lastVehicleArguments[3] = {-1, -1, -1};
     uint32_t controlWord = 0;
     uint8_t controlByte = 0;
     int32_t inputHold = 0;

@@ -1,0 +1,167 @@
+#include "game/module/GameVolumeServices.h"
+
+#include "engine/kernel/AsciiText.h"
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "game/agents/AgentParam.h"
+#include "game/career/CareerClasses.h"
+#include "game/career/LevelData_G.h"
+#include "game/player/PlayerAgents.h"
+#include "game/module/LevelAgent_G.h"
+#include "game/module/LogicAgent_G.h"
+#include "game/module/ModuleClasses.h"
+#include "game/module/ScriptManager_G.h"
+
+#include <cctype>
+#include <string>
+
+Handle_Z GameVolumeServices::GetGamePlayer(int32_t index)
+{
+    return module.GetGamePlayer(index);
+}
+
+int32_t GameVolumeServices::PlayerIndexOf(Handle_Z agent)
+{
+    constexpr int32_t kVolumePlayers = 4;
+    for (int32_t index = 0; index < kVolumePlayers; ++index)
+        if (const Handle_Z player = module.GetGamePlayer(index); player.Get() != nullptr && player == agent)
+            return index;
+    return -1;
+}
+
+bool GameVolumeServices::IsInterfaceBusy()
+{
+    const auto* front = dynamic_cast<const FrontGlobalInGameData_G*>(module.GetFrontLayer().Get());
+    return front != nullptr && front->busyWord != 0 && front->factor == 1.0f;
+}
+
+float GameVolumeServices::GetPlayerGauge()
+{
+    return module.playerGauge;
+}
+
+float GameVolumeServices::GetPlayerSpeed(Handle_Z)
+{
+    return 0.0f;
+}
+
+bool GameVolumeServices::IsGameplaySuspended()
+{
+    return ::IsGameplaySuspended(dynamic_cast<const LevelAgent_G*>(module.GetLevelAgent().Get()));
+}
+
+LevelMissionEntry* GameVolumeServices::FindLevelMission(int32_t kind, int32_t number)
+{
+    auto* level = dynamic_cast<LevelData_G*>(module.GetCurrentLevel().Get());
+    if (level == nullptr)
+        return nullptr;
+    for (LevelMissionEntry& entry : level->missions)
+        if (entry.kind == kind && entry.number == number)
+            return &entry;
+    return nullptr;
+}
+
+const LevelMissionEntry* GameVolumeServices::FindConditionMission(const char* condition, const char* name)
+{
+    return module.FindConditionMission(condition, name != nullptr ? name : "");
+}
+
+void GameVolumeServices::PostLine(const char* line)
+{
+    module.PostLine("%s", line);
+}
+
+int32_t GameVolumeServices::FindLevelIndexOfNode(uint32_t nodeKey)
+{
+    const auto& levels = module.Levels();
+    for (uint32_t i = 0; i < levels.GetCount(); ++i) {
+        const auto* level = dynamic_cast<const LevelData_G*>(levels[i].Get());
+        if (level == nullptr)
+            continue;
+        std::string lower(level->gameName);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (NameKeyOf(lower.c_str()) == nodeKey || NameKeyOf(level->gameName) == nodeKey)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+bool GameVolumeServices::IsLevelOpen(int32_t levelIndex)
+{
+    const auto& levels = module.Levels();
+    if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= levels.GetCount())
+        return false;
+    const auto* level = dynamic_cast<const LevelData_G*>(levels[static_cast<uint32_t>(levelIndex)].Get());
+    return level != nullptr && level->open != 0;
+}
+
+void GameVolumeServices::AskLevelChangeMenu(Handle_Z volume, int32_t levelIndex)
+{
+    if (auto* player = dynamic_cast<Player_G*>(module.GetGamePlayer(0).Get()))
+        player->SendVehicleCommand(kLevelMenuCommand, static_cast<int32_t>(volume.Value()), levelIndex, -1);
+}
+
+void GameVolumeServices::StartLevelChange(Handle_Z volumeNode, int32_t levelIndex)
+{
+    auto* agent = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get());
+    const auto& levels = module.Levels();
+    const auto* level = levelIndex >= 0 && static_cast<uint32_t>(levelIndex) < levels.GetCount()
+                            ? dynamic_cast<const LevelData_G*>(levels[static_cast<uint32_t>(levelIndex)].Get())
+                            : nullptr;
+    if (agent == nullptr || level == nullptr)
+        return;
+    // The start record: the first character unless the volume names one, and its start base.
+    const auto* firstCharacter =
+        module.Characters().GetCount() > 0 ? dynamic_cast<const CharsData_G*>(module.Characters()[0].Get()) : nullptr;
+    agent->SetStartCharacter(firstCharacter != nullptr ? firstCharacter->name : "");
+    module.SetStartBase("");
+    const auto* node = dynamic_cast<const Node_Z*>(volumeNode.Get());
+    char value[kParamWordBytes] = {};
+    if (GetAgentParam(node, "CHARACTER", value, -1, nullptr, nullptr))
+        agent->SetStartCharacter(value);
+    if (GetAgentParam(node, "START_BASE", value, -1, nullptr, nullptr))
+        module.SetStartBase(std::string("_") + value);
+    if (gData.console != nullptr)
+        gData.console->ExecLine("Pause");
+    agent->levelIndex = levelIndex;
+    if (level->startText[0] != '\0') {
+        agent->SetLevelText(level->startText);
+    } else {
+        if (level->movieName[0] != '\0' && gData.console != nullptr)
+            gData.console->ExecLine((std::string("ChoosePlayMovie ") + level->movieName).c_str());
+        agent->SetLevelText("");
+    }
+    if (auto* front = dynamic_cast<FrontGlobalInGameData_G*>(module.GetFrontLayer().Get()))
+        front->StartFadeToBlack(kLevelChangeFadeSeconds, Handle_Z(), 0);
+    module.PostTimedMsg(LevelAgent_G::kMsgChangeLevel, *agent, kLevelChangeFadeSeconds, LogicAgent_G::kNoValue);
+    agent->startTextFlag = 0;
+}
+
+void GameVolumeServices::PreloadLevelRtc(const char* name)
+{
+    const auto* level = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
+    if (level == nullptr || name == nullptr)
+        return;
+    for (const LevelRtcEntry& entry : level->rtcEntries) {
+        if (!EqualsIgnoringCase(entry.name, name))
+            continue;
+        for (const std::string& loaded : preloaded)
+            if (EqualsIgnoringCase(loaded.c_str(), name))
+                return;
+        preloaded.emplace_back(entry.name);
+        return;
+    }
+}
+
+void GameVolumeServices::UnloadLevelRtc(const char* name)
+{
+    for (size_t i = 0; i < preloaded.size(); ++i) {
+        if (name != nullptr && EqualsIgnoringCase(preloaded[i].c_str(), name)) {
+            preloaded.erase(preloaded.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}

@@ -1,0 +1,175 @@
+#include "game/agents/VolumeAgents.h"
+
+#include "engine/agents/ABC_ScriptManager.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/scene/CollisionVol_Z.h"
+#include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/UserDefine_Z.h"
+#include "tests/support/ScopedSlot.h"
+#include "tests/support/TestClassManager.h"
+#include "tests/support/VolumePresence.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class EffectVolumeTest : public ::testing::Test {
+protected:
+    EffectVolumeTest()
+    {
+        classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
+        classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
+        classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
+        classes->RegisterClass("ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
+        classes->RegisterClass("Object_Z", "CollisionVol_Z", &Construct<CollisionVol_Z>);
+        scripts.RegisterClasses();
+        Register<LightVolumeAgent_G>("LightVolumeAgent_G");
+        Register<FXVolumeAgent_G>("FXVolumeAgent_G");
+        Register<ImpactVolumeAgent_G>("ImpactVolumeAgent_G");
+        Register<TeleportVolumeAgent_G>("TeleportVolumeAgent_G");
+        Register<KillVolume_G>("KillVolume_G");
+        Register<SASVolumeAgent_G>("SASVolumeAgent_G");
+        Register<DetectVolumeAgent_G>("DetectVolumeAgent_G");
+    }
+    ~EffectVolumeTest() override
+    {
+        classes.DeleteAll();
+        LightVolumeAgent_G::UnregisterBehaviors(scripts);
+        FXVolumeAgent_G::UnregisterBehaviors(scripts);
+        ImpactVolumeAgent_G::UnregisterBehaviors(scripts);
+        TeleportVolumeAgent_G::UnregisterBehaviors(scripts);
+        KillVolume_G::UnregisterBehaviors(scripts);
+        SASVolumeAgent_G::UnregisterBehaviors(scripts);
+        DetectVolumeAgent_G::UnregisterBehaviors(scripts);
+        scripts.UnregisterClasses();
+    }
+
+    template <class T>
+    void Register(const char* name)
+    {
+        T::RegisterBehaviors();
+        classes->RegisterClass("VolumeAgent_Z", name, &Construct<T>);
+    }
+
+    Agent_Z& MakeAgent(const char* className)
+    {
+        Handle_Z handle;
+        scripts.NewAgentByClassName(className, nullptr, handle);
+        EXPECT_NE(handle.Get(), nullptr) << className;
+        return *dynamic_cast<Agent_Z*>(handle.Get());
+    }
+
+    /// A volume at centre with one box of the given side, parameter text text, in a world.
+    template <class T>
+    T& Volume(const char* className, const Vec3f& centre, float side, const char* text = "")
+    {
+        auto& node = *dynamic_cast<Node_Z*>(classes->NewObject(NameKeyOf("Node_Z"), 0).Get());
+        auto& volume = *dynamic_cast<CollisionVol_Z*>(classes->NewObject(NameKeyOf("CollisionVol_Z"), 0).Get());
+        VolumeBox box;
+        box.transform = Mat4x4::Identity();
+        for (int i = 0; i < 3; ++i)
+            box.transform.m[i][i] = side;
+        box.inverse = Mat4x4::Invert(box.transform);
+        volume.GetData().boxes.push_back(box);
+        node.SetPosition(centre);
+        node.SetObject(&volume);
+        node.Update();
+        auto* params = dynamic_cast<UserDefine_Z*>(classes->NewObjectAutoName("UserDefine_Z").Get());
+        params->SetText(text);
+        node.linkedObject = params;
+        auto& agent = dynamic_cast<T&>(MakeAgent(className));
+        agent.SetNode(node.GetHandle());
+        agent.AddToWorld(Handle_Z());
+        return agent;
+    }
+
+    TestClassManager classes;
+    ABC_ScriptManager scripts;
+    ManipulatorManager_Z scheduler;
+    ScopedSlot<ManipulatorManager_Z> schedulerSlot{gData.manipulatorManager, &scheduler};
+    Mat4x4Buffer_Z pool;
+    ScopedSlot<Mat4x4Buffer_Z> poolSlot{gData.matrixBuffer1, &pool};
+};
+
+} // namespace
+
+TEST_F(EffectVolumeTest, NestedLightVolumesGiveTheSmallerAndTheFirstOnATie)
+{
+    auto& large = Volume<LightVolumeAgent_G>("LightVolumeAgent_G", {0.0f, 0.0f, 0.0f}, 4.0f);
+    auto& small = Volume<LightVolumeAgent_G>("LightVolumeAgent_G", {0.0f, 0.0f, 0.0f}, 2.0f);
+    auto& twin = Volume<LightVolumeAgent_G>("LightVolumeAgent_G", {0.0f, 0.0f, 0.0f}, 2.0f);
+    auto& other = Volume<FXVolumeAgent_G>("FXVolumeAgent_G", {0.0f, 0.0f, 0.0f}, 1.0f);
+    const Handle_Z hits[] = {other.GetNode(), large.GetNode(), small.GetNode(), twin.GetNode()};
+    EXPECT_EQ(LightVolumeAgent_G::PickSmallest(hits, 4), &small);
+    EXPECT_FLOAT_EQ(large.size, 64.0f);
+    EXPECT_FLOAT_EQ(small.size, 8.0f);
+    EXPECT_EQ(LightVolumeAgent_G::PickSmallest(hits, 1), nullptr) << "no light volume among the hits";
+}
+
+TEST_F(EffectVolumeTest, ParametersOfTheEffectAndImpactVolumes)
+{
+    auto& fx = Volume<FXVolumeAgent_G>("FXVolumeAgent_G", {}, 1.0f, "MINSPEED 36\nFX DUST");
+    EXPECT_FLOAT_EQ(fx.minSpeed, 10.0f);
+    EXPECT_EQ(fx.effectKey, NameKeyOf("DUST"));
+    auto& plain = Volume<FXVolumeAgent_G>("FXVolumeAgent_G", {}, 1.0f);
+    EXPECT_EQ(plain.minSpeed, 0.0f);
+    EXPECT_EQ(plain.effectKey, 0u);
+
+    auto& impact = Volume<ImpactVolumeAgent_G>("ImpactVolumeAgent_G", {10.0f, 0.0f, 0.0f}, 2.0f, "NRJLOST 5\nFIRE");
+    EXPECT_EQ(impact.energyLost, 5);
+    EXPECT_EQ(impact.fire, 1);
+    EXPECT_EQ(ImpactVolumeAgent_G::Instances().Count(), 1u);
+    EXPECT_TRUE(impact.ContainsPoint({10.5f, 0.5f, -0.5f}));
+    EXPECT_FALSE(impact.ContainsPoint({11.5f, 0.0f, 0.0f}));
+    dynamic_cast<Node_Z*>(impact.GetNode().Get())->flags |= Node_Z::kHidden;
+    EXPECT_FALSE(impact.ContainsPoint({10.0f, 0.0f, 0.0f})) << "a hidden node contains nothing";
+    auto& bare = Volume<ImpactVolumeAgent_G>("ImpactVolumeAgent_G", {}, 2.0f);
+    EXPECT_EQ(bare.energyLost, 1);
+    EXPECT_EQ(bare.fire, 0);
+}
+
+TEST_F(EffectVolumeTest, TeleportAndKillVolumesActOnWhatEnters)
+{
+    auto& teleport = Volume<TeleportVolumeAgent_G>("TeleportVolumeAgent_G", {}, 4.0f);
+    auto& kill = Volume<KillVolume_G>("KillVolume_G", {20.0f, 0.0f, 0.0f}, 4.0f);
+    Agent_Z& anyone = MakeAgent("Agent_Z");
+    VolumeInsideList inside;
+    VolumePresence::Update(anyone.GetHandle(), inside, {teleport.GetNode()}, false);
+    EXPECT_TRUE(anyone.RemoveMessage(TeleportVolumeAgent_G::kMsgTeleport)) << "any agent, player or not";
+    VolumePresence::Update(anyone.GetHandle(), inside, {kill.GetNode()}, false);
+    EXPECT_TRUE(anyone.RemoveMessage(58)) << "the mover still hears the kill volume's enter message";
+    EXPECT_FALSE(anyone.RemoveMessage(TeleportVolumeAgent_G::kMsgTeleport));
+}
+
+TEST_F(EffectVolumeTest, AnAirlockTogglesWhenItsCountGoesFromNoneToSomeAndBack)
+{
+    auto& airlock = Volume<SASVolumeAgent_G>("SASVolumeAgent_G", {}, 4.0f);
+    Agent_Z& walker = MakeAgent("Agent_Z");
+    Agent_Z& other = MakeAgent("Agent_Z");
+    airlock.OnEnter(walker.GetHandle());
+    airlock.OnInside(walker.GetHandle());
+    airlock.OnInside(other.GetHandle());
+    scripts.Update(0.1f);
+    EXPECT_EQ(airlock.toggles, 1) << "one check a pass, however many announced themselves";
+    airlock.OnInside(walker.GetHandle());
+    scripts.Update(0.1f);
+    EXPECT_EQ(airlock.toggles, 1) << "still occupied";
+    airlock.OnLeave(walker.GetHandle());
+    scripts.Update(0.1f);
+    EXPECT_EQ(airlock.toggles, 2) << "empty again";
+    airlock.OnEnter(walker.GetHandle());
+    airlock.OnLeave(walker.GetHandle());
+    scripts.Update(0.1f);
+    EXPECT_EQ(airlock.toggles, 2) << "in and out within a pass counts nobody";
+}
+
+TEST_F(EffectVolumeTest, ADetectVolumeStartsUndetected)
+{
+    auto& detect = Volume<DetectVolumeAgent_G>("DetectVolumeAgent_G", {}, 4.0f);
+    EXPECT_EQ(detect.detected, 0);
+    EXPECT_EQ(detect.kindFlags, static_cast<uint32_t>(AgentKindFlags::DetectVolume));
+}

@@ -1,0 +1,102 @@
+#include "game/module/GameVolumeServices.h"
+
+#include "engine/kernel/Console_Z.h"
+#include "engine/scene/UserDefine_Z.h"
+#include "game/agents/VolumeAgents.h"
+#include "game/player/PlayerAgents.h"
+#include "tests/game/module/LevelAgentFixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+int gVolumeTestPauses = 0;
+
+bool CountVolumeTestPause()
+{
+    ++gVolumeTestPauses;
+    return true;
+}
+
+class ChangeLevelFlowTest : public LevelAgentFixture {
+protected:
+    ChangeLevelFlowTest()
+    {
+        gVolumeTestPauses = 0;
+        console->RegisterCommand("Pause", &*console, &CountVolumeTestPause);
+        Define({"AddLevel MENU WMENU 0 0", "AddLevel ONE WONE 0 0", "AddLevel TWO WTWO 0 0", "AddCharacter CAR",
+                "AddCharacter BIKER"});
+    }
+
+    /// A change-level volume on a node named name with its parameter text, in the game's world.
+    ChangeLevelVolumeAgent_G& ChangeVolume(Game_Z& game, const char* name, const char* text)
+    {
+        const Handle_Z nodeHandle = classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf(name));
+        auto* node = Get<Node_Z>(nodeHandle);
+        Node_Z::AttachTo(nodeHandle, *RootOf(game), false);
+        SetParams(*node, text);
+        Handle_Z agent;
+        module->NewAgentByClassName("ChangeLevelVolumeAgent_G", nullptr, agent);
+        auto* volume = Get<ChangeLevelVolumeAgent_G>(agent);
+        volume->SetNode(nodeHandle);
+        volume->AddToWorld(game.GetWorld());
+        return *volume;
+    }
+};
+
+} // namespace
+
+TEST_F(ChangeLevelFlowTest, APlayerEnteringIsTakenToTheLevelWithTheVolumesCharacter)
+{
+    Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");
+    Agent_Z* player = AddPlayer(game, {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(player, nullptr);
+    ChangeLevelVolumeAgent_G& volume = ChangeVolume(game, "two", "CHARACTER BIKER\nSTART_BASE NORTH");
+    ASSERT_EQ(volume.levelIndex, 2);
+    volume.OnEnter(player->GetHandle());
+
+    EXPECT_EQ(gVolumeTestPauses, 1) << "the game is paused";
+    EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kFadingToBlack);
+    EXPECT_FLOAT_EQ(front->fadeDuration, 0.3f);
+    EXPECT_EQ(level->levelIndex, 2);
+    EXPECT_STREQ(level->GetStartCharacter(), "BIKER");
+    EXPECT_STREQ(module->GetStartBase(), "_NORTH");
+    EXPECT_EQ(level->startTextFlag, 0);
+
+    ReleaseConsoleInterp();
+    RunAgents(0.2f);
+    EXPECT_EQ(module->GetPendingLevel().Get(), nullptr) << "message 125 waits for the fade";
+    RunAgents(0.2f);
+    EXPECT_EQ(module->GetPendingLevel().Get(), module->Levels()[2].Get());
+    EXPECT_STREQ(level->GetStartCharacter(), "BIKER") << "the level agent launched it with the volume's character";
+}
+
+TEST_F(ChangeLevelFlowTest, WithTheMenuOnlyPlayerZerosVehicleHearsCommandFifteen)
+{
+    Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");
+    Agent_Z* player = AddPlayer(game, {0.0f, 0.0f, 0.0f});
+    ChangeLevelVolumeAgent_G& volume = ChangeVolume(game, "TWO", "WITHMENU");
+    volume.OnEnter(player->GetHandle());
+    const auto* asked = dynamic_cast<const Player_G*>(player);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->lastVehicleCommand, GameVolumeServices::kLevelMenuCommand);
+    EXPECT_EQ(asked->lastVehicleArguments[1], 2);
+    EXPECT_EQ(gVolumeTestPauses, 0);
+    EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kNoFade);
+    ReleaseConsoleInterp();
+    RunAgents(1.0f);
+    EXPECT_EQ(module->GetPendingLevel().Get(), nullptr);
+}
+
+TEST_F(ChangeLevelFlowTest, ANodeNamedAfterNoLevelDoesNothing)
+{
+    Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");
+    Agent_Z* player = AddPlayer(game, {0.0f, 0.0f, 0.0f});
+    ChangeLevelVolumeAgent_G& volume = ChangeVolume(game, "NOWHERE", "");
+    EXPECT_EQ(volume.levelIndex, -1);
+    volume.OnEnter(player->GetHandle());
+    EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kNoFade);
+    EXPECT_EQ(level->levelIndex, 0);
+}
