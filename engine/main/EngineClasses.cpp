@@ -20,6 +20,7 @@
 #include "engine/play/ObjectsGame_Z.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/LodMove_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
@@ -89,7 +90,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "Omni_Z", &Construct<Omni_Z>},
     {"Object_Z", "Emiter_Z", &Construct<Emiter_Z>},
     {"Object_Z", "Tree_Z", nullptr},
-    {"Object_Z", "CollisionVol_Z", nullptr},
+    {"Object_Z", "CollisionVol_Z", &Construct<CollisionVol_Z>},
     {"Object_Z", "Camera_Z", &Construct<Camera_Z>},
     {"Object_Z", "Game_Z", &Construct<Game_Z>},
     {"Object_Z", "GameObj_Z", &Construct<GameObj_Z>},
