@@ -2,6 +2,7 @@
 
 #include "engine/kernel/DynamicsSwitches.h"
 #include "engine/kernel/ScalarMath.h"
+#include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/PhysicIntegrator.h"
 #include "engine/scene/PhysicObj_Z.h"
@@ -200,6 +201,32 @@ void PhysicWorld_Z::Step(float dt)
     }
     if (resolveTimer <= 0.0f)
         resolveTimer = kResolveInterval;
+    for (PhysicObj_Z* body : bodies)
+        if (body->skipAfterStep == 0)
+            body->UpdateCollisionState(dt);
+    ReleaseRequestedBodies();
+}
+
+void PhysicWorld_Z::ReleaseRequestedBodies()
+{
+    Game_Z* owner = ResolveGame();
+    // Handing a body's object back can change the body list: the scan then starts again.
+    for (bool restart = true; restart;) {
+        restart = false;
+        for (PhysicObj_Z* body : bodies) {
+            if (body->releaseRequest == 0)
+                continue;
+            body->releaseRequest = 0;
+            if (owner == nullptr)
+                continue;
+            const size_t before = bodies.size();
+            owner->ReleaseObject(body->GetOwner(), true);
+            if (bodies.size() != before) {
+                restart = true;
+                break;
+            }
+        }
+    }
 }
 
 void PhysicWorld_Z::SolveGroup(ContactGroup& group, float dt)

@@ -63,6 +63,8 @@ private:
     void JoinGroup(int32_t index, PhysicObj_Z& body);
     int32_t NewGroup();
     void FreeEmptyGroups();
+    /// Hands the objects of the bodies that ask for it back to the game's pool.
+    void ReleaseRequestedBodies();
     bool MembersTouch(const ContactGroup& a, const ContactGroup& b) const;
 
     std::vector<PhysicObj_Z*> bodies;   ///< newest first: the stepping order

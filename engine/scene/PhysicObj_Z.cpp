@@ -1,6 +1,7 @@
 #include "engine/scene/PhysicObj_Z.h"
 
 #include "engine/kernel/ScalarMath.h"
+#include "engine/kernel/ShuffleRandom.h"
 #include "engine/physics/MassRecord.h"
 #include "engine/scene/Node_Z.h"
 
@@ -378,6 +379,47 @@ void PhysicObj_Z::FindContact(uint32_t key, const Vec3f& point, const Vec3f& nor
         link->peakPoint = point;
     }
     link->touched = 1;
+}
+
+void PhysicObj_Z::UpdateCollisionState(float dt)
+{
+    const Node_Z* node = GetNode();
+    if (node != nullptr && (node->flags & Node_Z::kHidden) != 0)
+        return;
+    if (alwaysWorld != 0)
+        moveFlags |= 0x2000;
+    const uint32_t selected = (selectWorld != 0 ? 0x40000u : 0u) | (selectProbe != 0 ? 0x4000u : 0u) |
+                              (selectMarks != 0 ? 0x30000u : 0u);
+    if (forcedCollisions != 0 || started == 0 || (waterLevelSet == 0 && selectWorld != 0)) {
+        if (poseTaken != 0)
+            UpdateViewerDistance();
+        moveFlags |= selected;
+        Activate();
+        collisionsOn = 1;
+        started = 1;
+        return;
+    }
+    recheckTimer -= dt;
+    if (recheckTimer > 0.0f) {
+        if (collisionsOn != 0) {
+            moveFlags &= ~0x74000u;
+            collisionsOn = 0;
+            if (alwaysWorld == 0 && keepAwake == 0)
+                Deactivate();
+        }
+        return;
+    }
+    recheckTimer = 1.0f + 0.1f * static_cast<float>(RandomRange(0, 10));
+    if (poseTaken != 0)
+        UpdateViewerDistance();
+    if (collisionsOn != 0)
+        return;
+    uint32_t bits = selected & ~0x4000u;
+    if (selectProbe != 0 && (viewerRules == 0 || viewerDistance < 15.0f))
+        bits |= 0x4000u;
+    moveFlags |= bits;
+    Activate();
+    collisionsOn = 1;
 }
 
 void PhysicObj_Z::Wake()

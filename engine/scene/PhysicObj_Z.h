@@ -107,6 +107,10 @@ public:
     void SyncStateFromNode();
     /// Writes the node from the state.
     void WriteNodeFromState();
+    /// After every step: switches the mover bits through which the body takes part in collisions.
+    /// A body whose water level was never set or cleared collides always; one whose level was set
+    /// switches its collisions on once every 1 to 2 s and off again at the next after-step.
+    void UpdateCollisionState(float dt);
     /// Clears the group's sleep, and wakes the body when it sleeps.
     void Wake();
     bool IsFree() const { return attachmentStrength < 0.0f; }
@@ -182,6 +186,17 @@ public:
     uint8_t gyroscopic = 0;
     uint8_t waterLevelSet = 0;
     uint8_t groundProbedOnce = 0;
+    uint8_t alwaysWorld = 0;
+    uint8_t forcedCollisions = 0;
+    uint8_t selectWorld = 1;     ///< mover bit 0x40000
+    uint8_t selectProbe = 1;     ///< mover bit 0x4000
+    uint8_t selectMarks = 1;     ///< mover bits 0x30000
+    uint8_t keepAwake = 0;
+    uint8_t collisionsOn = 0;
+    uint8_t started = 0;
+    uint8_t viewerRules = 0;
+    float viewerDistance = 0.0f;
+    float recheckTimer = 0.0f;
 
 private:
     void ComputeBoxAndMass();

@@ -166,3 +166,27 @@ TEST(PhysicObj, TwoSpheresGiveTheStoredVolumeFactorAndShiftedInertia)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicObj, ABodyWithoutWaterCollidesAlwaysAndOneWithWaterSwitchesOnOnceInAWhile)
+{
+    PhysicObj_Z body;
+    SetUpBody(body);
+    body.moveFlags &= ~0x74000u;
+    body.UpdateCollisionState(0.02f);
+    EXPECT_EQ(body.moveFlags & 0x74000u, 0x74000u);
+    body.UpdateCollisionState(0.02f);
+    EXPECT_EQ(body.moveFlags & 0x74000u, 0x74000u);
+
+    body.SetLimitValue(3.0f);
+    int onFrames = 0;
+    for (int frame = 0; frame < 150; ++frame) {   // three seconds
+        body.UpdateCollisionState(0.02f);
+        onFrames += (body.moveFlags & 0x74000u) == 0x74000u ? 1 : 0;
+    }
+    EXPECT_GE(onFrames, 2);
+    EXPECT_LE(onFrames, 4) << "on for one after-step every 1 to 2 s";
+}
+
+} // namespace
