@@ -3,6 +3,7 @@
 #include "engine/kernel/ScalarMath.h"
 #include "engine/kernel/ShuffleRandom.h"
 #include "engine/physics/MassRecord.h"
+#include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
 
 namespace {
@@ -420,6 +421,54 @@ void PhysicObj_Z::UpdateCollisionState(float dt)
     moveFlags |= bits;
     Activate();
     collisionsOn = 1;
+}
+
+void PhysicObj_Z::RespawnAtRotation(const Vec3f& position, const Quat& rotation)
+{
+    Reinit();
+    if (agentLink != nullptr)
+        agentLink->ResetAgent(owner);
+    asleep = 0;
+    frozenByRequest = 0;
+    Activate();
+    if (Node_Z* node = GetNode()) {
+        node->LinkSeads(false);
+        ObjectMove_Z::SetPositionRotation(position, rotation);
+        node->Update();
+    }
+    SyncStateFromNode();
+    OnShapeChanged();
+    regroupRequest = 1;
+}
+
+void PhysicObj_Z::RespawnAt(const Vec3f& position)
+{
+    Reinit();
+    if (agentLink != nullptr)
+        agentLink->ResetAgent(owner);
+    asleep = 0;
+    frozenByRequest = 0;
+    Activate();
+    if (Node_Z* node = GetNode()) {
+        node->LinkSeads(false);
+        ObjectMove_Z::SetPosition(position, 0);
+        node->Update();
+    }
+    SyncStateFromNode();
+    OnShapeChanged();
+}
+
+void PhysicObj_Z::Freeze()
+{
+    if (Node_Z* node = GetNode())
+        node->Hide(false);
+    noSleep = 0;
+    frozen = 1;
+    asleep = 1;
+    state.orientation.Normalize();
+    Deactivate();
+    moveFlags &= ~0x74000u;
+    frozenByRequest = 1;
 }
 
 void PhysicObj_Z::Wake()

@@ -111,6 +111,13 @@ public:
     /// A body whose water level was never set or cleared collides always; one whose level was set
     /// switches its collisions on once every 1 to 2 s and off again at the next after-step.
     void UpdateCollisionState(float dt);
+    /// Starts again at the position: Reinit, the owner agent's reset, the node shown and placed,
+    /// the state taken from it.
+    void RespawnAt(const Vec3f& position);
+    /// The same with a rotation; the body is also regrouped.
+    void RespawnAtRotation(const Vec3f& position, const Quat& rotation);
+    /// Parks the body: its node hidden, the body frozen and asleep, its collision bits cleared.
+    void Freeze();
     /// Clears the group's sleep, and wakes the body when it sleeps.
     void Wake();
     bool IsFree() const { return attachmentStrength < 0.0f; }
@@ -195,6 +202,7 @@ public:
     uint8_t collisionsOn = 0;
     uint8_t started = 0;
     uint8_t viewerRules = 0;
+    uint8_t frozenByRequest = 0;
     float viewerDistance = 0.0f;
     float recheckTimer = 0.0f;
 

@@ -129,4 +129,33 @@ TEST_F(PhysicWorldTest, TouchingBodiesShareAGroupAndDistantOnesDoNot)
     EXPECT_NE(a.group, c.group);
 }
 
+TEST_F(PhysicWorldTest, PlaceAtLeavesABodyWhereItIsAndRespawnAtMovesIt)
+{
+    WatchedBody& body = AddBody(Vec3f(1.0f, 0.0f, 0.0f));
+    physics.Update(0.02f);
+    body.PlaceAt(Vec3f(9.0f, 0.0f, 0.0f), Vec3f(9.0f, 0.0f, 0.0f), nullptr, 0.02f, 0);
+    body.GetNode()->Update();
+    EXPECT_FLOAT_EQ(body.GetNode()->GetWorldMatrix().Translation().x, 1.0f);
+    body.RespawnAt(Vec3f(9.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(body.GetNode()->GetWorldMatrix().Translation().x, 9.0f);
+    EXPECT_FLOAT_EQ(body.state.position.x, 9.0f);
+    EXPECT_EQ(body.setUp, 0) << "set up again at the next step";
+}
+
+TEST_F(PhysicWorldTest, AFrozenBodyLeavesItsGroupAndStaysOut)
+{
+    WatchedBody& body = AddBody(Vec3f(0.0f, 0.0f, 0.0f));
+    body.noSleep = 1;
+    physics.Update(0.02f);
+    ASSERT_NE(body.group, 0);
+    body.Freeze();
+    physics.Update(0.02f);
+    physics.Update(0.02f);
+    EXPECT_EQ(body.group, 0);
+    EXPECT_EQ(body.frozen, 1);
+    const int steps = body.steps;
+    physics.Update(0.02f);
+    EXPECT_EQ(body.steps, steps);
+}
+
 } // namespace
