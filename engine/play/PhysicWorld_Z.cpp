@@ -14,6 +14,7 @@ namespace {
 constexpr float kLeastFrame = 0.001f;
 constexpr int32_t kMergeMembers = 9;
 constexpr float kMergeRadii = 30.0f;
+constexpr float kGridRadiusLimit = 200.0f;
 
 Vec3f GroupingCentre(const PhysicObj_Z& body) { return body.state.position.Xyz(); }
 
@@ -52,6 +53,7 @@ void PhysicWorld_Z::Reinit()
     totalTime = 0.0f;
     groups.clear();
     groupOrder.clear();
+    grid.Clear();
     for (PhysicObj_Z* body : bodies)
         body->group = body->member = 0;
 }
@@ -277,32 +279,67 @@ void PhysicWorld_Z::RefreshBounds(ContactGroup& group)
     group.boundsDirty = 0;
     if (group.members.empty())
         return;
+    const int32_t index = static_cast<int32_t>(&group - groups.data());
+    GridOut(index);
     group.centre = GroupingCentre(*group.members.front());
     group.radius = group.members.front()->groupingRadius;
     for (size_t i = 1; i < group.members.size(); ++i)
         EnclosePhysicSphere(group.centre, group.radius, GroupingCentre(*group.members[i]),
                             group.members[i]->groupingRadius);
+    GridIn(index);
+}
+
+void PhysicWorld_Z::GridIn(int32_t index)
+{
+    ContactGroup& g = groups[static_cast<size_t>(index)];
+    if (g.inGrid != 0 || g.members.empty() || g.radius >= kGridRadiusLimit)
+        return;
+    const Vec3f reach(g.radius, g.radius, g.radius);
+    g.gridMin = g.centre - reach;
+    g.gridMax = g.centre + reach;
+    grid.Insert(g.gridMin, g.gridMax, index);
+    g.inGrid = 1;
+}
+
+void PhysicWorld_Z::GridOut(int32_t index)
+{
+    ContactGroup& g = groups[static_cast<size_t>(index)];
+    if (g.inGrid == 0)
+        return;
+    grid.Remove(g.gridMin, g.gridMax, index);
+    g.inGrid = 0;
+}
+
+int32_t PhysicWorld_Z::GridCandidates(const Vec3f& centre, float radius, int32_t* out) const
+{
+    const Vec3f reach(radius, radius, radius);
+    int32_t count = grid.Query(centre - reach, centre + reach, out);
+    std::sort(out, out + count);
+    count = static_cast<int32_t>(std::unique(out, out + count) - out);
+    return count;
 }
 
 void PhysicWorld_Z::AssignGroup(PhysicObj_Z& body)
 {
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const ContactGroup& g = groups[i];
+    int32_t candidates[GroupGrid::kMaxResults];
+    const int32_t count = GridCandidates(GroupingCentre(body), body.groupingRadius, candidates);
+    for (int32_t c = 0; c < count; ++c) {
+        const ContactGroup& g = groups[static_cast<size_t>(candidates[c])];
         if (g.inUse == 0 || g.members.empty() ||
             !SpheresOverlap(g.centre, g.radius, GroupingCentre(body), body.groupingRadius))
             continue;
         for (const PhysicObj_Z* member : g.members)
             if (BodiesOverlap(*member, body)) {
-                JoinGroup(static_cast<int32_t>(i), body);
+                JoinGroup(candidates[c], body, true);
                 return;
             }
     }
     for (const int32_t index : groupOrder)
         if (groups[static_cast<size_t>(index)].members.empty()) {
-            JoinGroup(index, body);
+            JoinGroup(index, body, true);
             return;
         }
-    JoinGroup(NewGroup(), body);
+    JoinGroup(NewGroup(), body, true);
 }
 
 int32_t PhysicWorld_Z::NewGroup()
@@ -321,8 +358,10 @@ int32_t PhysicWorld_Z::NewGroup()
     return index;
 }
 
-void PhysicWorld_Z::JoinGroup(int32_t index, PhysicObj_Z& body)
+void PhysicWorld_Z::JoinGroup(int32_t index, PhysicObj_Z& body, bool gridWork)
 {
+    if (gridWork)
+        GridOut(index);
     ContactGroup& g = groups[static_cast<size_t>(index)];
     if (g.members.empty()) {
         g.centre = GroupingCentre(body);
@@ -335,12 +374,16 @@ void PhysicWorld_Z::JoinGroup(int32_t index, PhysicObj_Z& body)
     body.member = static_cast<int32_t>(g.members.size());
     g.changed = 1;
     g.asleep = 0;
+    if (gridWork)
+        GridIn(index);
 }
 
 void PhysicWorld_Z::RemoveFromGroup(PhysicObj_Z& body)
 {
     ContactGroup* g = GroupOf(body);
     if (g != nullptr) {
+        if (g->members.size() == 1)
+            GridOut(body.group - 1);
         g->members.erase(std::remove(g->members.begin(), g->members.end(), &body), g->members.end());
         g->boundsDirty = 1;
         g->changed = 1;
@@ -352,6 +395,7 @@ void PhysicWorld_Z::FreeEmptyGroups()
 {
     for (size_t i = 0; i < groups.size(); ++i)
         if (groups[i].inUse != 0 && groups[i].members.empty()) {
+            GridOut(static_cast<int32_t>(i));
             groups[i].inUse = 0;
             groupOrder.erase(std::remove(groupOrder.begin(), groupOrder.end(), static_cast<int32_t>(i)),
                              groupOrder.end());
@@ -378,15 +422,21 @@ void PhysicWorld_Z::MergeGroups()
             ContactGroup& g = groups[static_cast<size_t>(gi)];
             if (g.changed == 0 || !small(g))
                 continue;
-            for (size_t hi = 0; hi < groups.size(); ++hi) {
-                ContactGroup& h = groups[hi];
-                if (static_cast<int32_t>(hi) == gi || h.inUse == 0 || !small(h) || g.radius + h.radius >= kMergeRadii ||
+            int32_t candidates[GroupGrid::kMaxResults];
+            const int32_t count = GridCandidates(g.centre, g.radius, candidates);
+            for (int32_t c = 0; c < count; ++c) {
+                const int32_t hi = candidates[c];
+                ContactGroup& h = groups[static_cast<size_t>(hi)];
+                if (hi == gi || h.inUse == 0 || !small(h) || g.radius + h.radius >= kMergeRadii ||
                     !SpheresOverlap(g.centre, g.radius, h.centre, h.radius) || !MembersTouch(g, h))
                     continue;
+                GridOut(gi);
                 const std::vector<PhysicObj_Z*> moving = h.members;
-                h.members.clear();
                 for (PhysicObj_Z* body : moving)
-                    JoinGroup(gi, *body);
+                    JoinGroup(gi, *body, false);
+                GridIn(gi);
+                GridOut(hi);
+                h.members.clear();
                 merged = true;
                 break;
             }

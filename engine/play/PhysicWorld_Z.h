@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Vec3f.h"
+#include "engine/physics/GroupGrid.h"
 #include "engine/play/ObjectGame_Z.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct ContactGroup {
     uint8_t changed = 0;
     uint8_t boundsDirty = 0;
     uint8_t asleep = 0;
+    uint8_t inGrid = 0;
+    Vec3f gridMin;   ///< the box the group was entered with
+    Vec3f gridMax;
 };
 
 /// The one physics world of a game: the registered rigid bodies, gathered into contact groups
@@ -60,7 +64,12 @@ private:
     void TakePose(PhysicObj_Z& body);
     void PrepareBody(PhysicObj_Z& body, bool assign);
     void RefreshBounds(ContactGroup& group);
-    void JoinGroup(int32_t index, PhysicObj_Z& body);
+    void JoinGroup(int32_t index, PhysicObj_Z& body, bool gridWork);
+    /// A group is in the grid only while it has members and its radius is below 200.
+    void GridIn(int32_t index);
+    void GridOut(int32_t index);
+    /// The groups of the grid near the sphere, ascending, each once.
+    int32_t GridCandidates(const Vec3f& centre, float radius, int32_t* out) const;
     int32_t NewGroup();
     void FreeEmptyGroups();
     /// Hands the objects of the bodies that ask for it back to the game's pool.
@@ -70,6 +79,7 @@ private:
     std::vector<PhysicObj_Z*> bodies;   ///< newest first: the stepping order
     std::vector<int32_t> bodySlots;     ///< each body's round-robin slot, 1-based
     std::vector<ContactGroup> groups;
+    GroupGrid grid;
     std::vector<int32_t> groupOrder;    ///< indices into groups, newest first
     std::vector<PhysicObj_Z*> pending;
     std::vector<uint8_t> scratch;
