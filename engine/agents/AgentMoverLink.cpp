@@ -3,6 +3,9 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/agents/VolumeAgent_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/world/AnimFrame_Z.h"
+#include "engine/world/World_Z.h"
 
 namespace {
 
@@ -84,6 +87,22 @@ void AgentMoverLink::CallVolumeHook(Handle_Z volumeAgent, VolumeHook hook, Handl
         volume->OnInside(moverAgent);
         break;
     }
+}
+
+void AgentMoverLink::StartNodeAnimOf(Handle_Z node)
+{
+    const auto* target = dynamic_cast<const Node_Z*>(node.Get());
+    auto* world = target != nullptr ? dynamic_cast<World_Z*>(NodeWorld::Get(target->worldIndex)) : nullptr;
+    if (world != nullptr)
+        World_StartNodeAnimOf(*world, node);
+}
+
+bool AgentMoverLink::GetActionSymbol(Handle_Z agent, bool enter, int32_t& symbol)
+{
+    const Agent_Z* target = LinkedAgentOf(agent);
+    if (target == nullptr)
+        return false;
+    return enter ? target->GetActionSymbolA(symbol) : target->GetActionSymbolB(symbol);
 }
 
 bool AgentMoverLink::GetLinkA(Handle_Z agent, uint32_t& word)

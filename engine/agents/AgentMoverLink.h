@@ -12,7 +12,9 @@ public:
     bool GetLinkA(Handle_Z agent, uint32_t& word) override;
     bool GetLinkB(Handle_Z agent, uint32_t& word) override;
     void ResetAgent(Handle_Z agent) override;
+    void StartNodeAnimOf(Handle_Z node) override;
     void CallVolumeHook(Handle_Z volumeAgent, VolumeHook hook, Handle_Z moverAgent) override;
+    bool GetActionSymbol(Handle_Z agent, bool enter, int32_t& symbol) override;
     int32_t QueryContactMode(Handle_Z agent, Handle_Z other, int32_t kind) override;
     bool HasMover(Handle_Z agent) override;
     Handle_Z MoverOf(Handle_Z agent) override;

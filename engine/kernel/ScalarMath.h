@@ -69,3 +69,9 @@ inline float DampFloatTowards(float value, float target, float k, float dt)
         return target;
     return value + difference * DampFraction(k, dt);
 }
+
+/// value moved toward target by the damping law, never past it (the fraction kept within 0..1).
+inline float DampFloatTowardsClamped(float value, float target, float k, float dt)
+{
+    return value + (target - value) * ClampF(DampFraction(k, dt), 0.0f, 1.0f);
+}

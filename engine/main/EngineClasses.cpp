@@ -18,10 +18,13 @@
 #include "engine/play/InGameObjectsManipulator_Z.h"
 #include "engine/play/ObjectsGameClip_Z.h"
 #include "engine/play/ObjectsGame_Z.h"
+#include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/LodMove_Z.h"
+#include "engine/scene/PhysicObj_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -89,7 +92,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"Object_Z", "Omni_Z", &Construct<Omni_Z>},
     {"Object_Z", "Emiter_Z", &Construct<Emiter_Z>},
     {"Object_Z", "Tree_Z", nullptr},
-    {"Object_Z", "CollisionVol_Z", nullptr},
+    {"Object_Z", "CollisionVol_Z", &Construct<CollisionVol_Z>},
     {"Object_Z", "Camera_Z", &Construct<Camera_Z>},
     {"Object_Z", "Game_Z", &Construct<Game_Z>},
     {"Object_Z", "GameObj_Z", &Construct<GameObj_Z>},
@@ -128,8 +131,8 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"ObjectThrow_Z", "LodMove_Z", &Construct<LodMove_Z>},
     {"LodMove_Z", "VehiculeMove_Z", &Construct<VehiculeMove_Z>},
     {"ObjectGame_Z", "ObjectsGame_Z", &Construct<ObjectsGame_Z>},
-    {"LodMove_Z", "PhysicObj_Z", nullptr},
-    {"ObjectGame_Z", "PhysicWorld_Z", nullptr},
+    {"LodMove_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>},
+    {"ObjectGame_Z", "PhysicWorld_Z", &Construct<PhysicWorld_Z>},
     {"ObjectGame_Z", "ObjectsGameClip_Z", &Construct<ObjectsGameClip_Z>},
     {"Manipulator_Z", "RtcPlayer_Z", nullptr},
     {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},

@@ -41,6 +41,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/NodeCommands.h"
+#include "engine/scene/TouchListCommand.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/SceneObjects.h"
 #include "engine/text/TextLanguage.h"
@@ -248,6 +249,7 @@ void InitEngine()
     if (CreateIn(gData.matrixBuffer2))
         gData.matrixBuffer2->onExhausted = &ReportMatrixUsage;
     RegisterNodeCommands(*gData.console);
+    RegisterTouchListCommand(*gData.console);
     RegisterDisplayImageCommand(*gData.console);
     if (gData.hasArgI == 0 && hooks.lowLevelInitProgram)
         hooks.lowLevelInitProgram();

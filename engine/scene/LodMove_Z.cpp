@@ -6,6 +6,8 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr uint32_t kLodKeepQueryable = 0x8000;   // node bit 15: the node takes part in collision again
@@ -94,7 +96,7 @@ void LodMove_Z::RunCollisionQuery(SeadQuery& query, float dt)
                                    ((saved & 0x20) != 0 ? kFlagGroundMarks : 0u);
             held->moveFlags |= probe;
             held->RunCollisionQuery(query, dt);
-            held->moveFlags &= ~probe;
+            held->moveFlags &= ~(kFlagProbeWanted | kFlagGroundMarks);
         }
     }
     if (ObjectMove_Z* other = ProxyMover()) {
@@ -115,6 +117,8 @@ bool LodMove_Z::OnImpact(const MoveHit& hit, const Vec3f& position, int32_t flag
         if (hit.node != nullptr && AgentExists(hit.node->ownerHandle))
             PostTo(owner, 80, hit.node->ownerHandle, kNoValue);
     }
+    if ((hit.surfaceLow & 0x20) != 0 && hit.node != nullptr && agentLink != nullptr)
+        agentLink->StartNodeAnimOf(hit.node->GetHandle());
     return accepted;
 }
 
@@ -147,6 +151,40 @@ void LodMove_Z::SetPosition(const Vec3f& position, int32_t flag)
         const Node_Z* node = GetNode();
         UpdateCarried(placed, node != nullptr ? node->worldRotation : Quat());
     }
+}
+
+void LodMove_Z::SetPositionRotation(const Vec3f& position, const Quat& rotation)
+{
+    ObjectMove_Z* other = ProxyMover();
+    Vec3f placed = position;
+    if (other != nullptr) {
+        other->SetPositionRotation(position, rotation);
+        if (Node_Z* proxyNode = other->GetNode())
+            proxyNode->Update();
+        placed = other->GetWorldPosition();
+    }
+    ObjectThrow_Z::SetPositionRotation(placed, rotation);
+    if (carried.Get() != nullptr)
+        UpdateCarried(placed, rotation);
+}
+
+void LodMove_Z::PlaceAt(const Vec3f& position, const Vec3f& target, const Vec3f* direction, float dt, int32_t flag)
+{
+    if ((moveFlagsHigh & kHighThrown) != 0) {
+        ObjectThrow_Z::PlaceAt(position, target, direction, dt, flag);
+        return;
+    }
+    if (carrier.Get() != nullptr) {
+        SetPosition(position, flag);
+        return;
+    }
+    const Node_Z* node = GetNode();
+    if (node == nullptr || (node->flags & kNodeBaseMoveMask) == kNodeBaseMove || direction == nullptr) {
+        SetPosition(target, flag);
+        return;
+    }
+    const float yaw = std::atan2(direction->x - target.x, direction->z - target.z);
+    SetPositionRotation(target, Quat::FromAxisAngle(Vec3f(0.0f, 1.0f, 0.0f), yaw));
 }
 
 int32_t LodMove_Z::GetLodIndex() { return -1; }

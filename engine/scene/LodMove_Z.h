@@ -68,12 +68,17 @@ public:
     /// The carried object's and the proxy's ground probes, else the base ground probe.
     void RunCollisionQuery(SeadQuery& query, float dt) override;
     /// A hard landing (hit flag bit 3) sets high bit 52, takes (0, 1, 0) as the contact normal
-    /// and posts 80 to the owner from the hit node's agent.
+    /// and posts 80 to the owner from the hit node's agent; a hit with flag bit 5 starts the hit
+    /// node's animation.
     bool OnImpact(const MoveHit& hit, const Vec3f& position, int32_t flag) override;
     /// Queries the "COLLECT" sphere and hands it to OnCollision.
     void TestCollision(int32_t a) override;
     Vec3f GetWorldPosition() override;
     void SetPosition(const Vec3f& position, int32_t flag) override;
+    void SetPositionRotation(const Vec3f& position, const Quat& rotation) override;
+    /// Thrown: the thrown-object placing; carried: at position; a base-move node: at target;
+    /// otherwise at target, turned about the up axis to face away from the direction.
+    void PlaceAt(const Vec3f& position, const Vec3f& target, const Vec3f* direction, float dt, int32_t flag) override;
     /// With true: lets go of a hold. Otherwise, while hanging: the climb onto the hold; false
     /// (still hanging) when the way up is blocked.
     bool ClearSurfaceContact(bool release) override;

@@ -26,6 +26,11 @@ public:
     /// The trigger-volume hooks of a volume's agent, with the agent of the mover concerned.
     enum class VolumeHook { Enter, Stay, Leave, ObjectEvent };
     virtual void CallVolumeHook(Handle_Z, VolumeHook, Handle_Z) {}
+    /// The agent's action symbol for entering (enter true) or leaving a volume; false when it
+    /// gives none.
+    virtual bool GetActionSymbol(Handle_Z, bool, int32_t&) { return false; }
+    /// Starts the node animation of the node's world that targets the node.
+    virtual void StartNodeAnimOf(Handle_Z) {}
     /// Resets the agent's behaviours and applies its behaviour sets again (the respawn path).
     virtual void ResetAgent(Handle_Z) {}
 };

@@ -89,7 +89,7 @@ void ObjectMove_Z::MoveToPos(SeadQuery&, const Vec3f& position, Vec3f& target, V
     PlaceAt(position, target, nullptr, dt, 0);
 }
 
-void ObjectMove_Z::PlaceAt(const Vec3f&, const Vec3f& target, void*, float, int32_t flag)
+void ObjectMove_Z::PlaceAt(const Vec3f&, const Vec3f& target, const Vec3f*, float, int32_t flag)
 {
     SetPosition(target, flag);
 }
@@ -98,6 +98,12 @@ void ObjectMove_Z::SetPosition(const Vec3f& position, int32_t)
 {
     if (Node_Z* node = GetNode())
         node->SetPosition(position);
+}
+
+void ObjectMove_Z::SetPositionRotation(const Vec3f& position, const Quat& rotation)
+{
+    if (Node_Z* node = GetNode())
+        node->SetPositionRotation(position, rotation, node->worldScale);
 }
 
 void ObjectMove_Z::StartMove(const Vec3f& position, Vec3f& target, Vec3f& facing, float dt)

@@ -86,11 +86,13 @@ public:
 
     virtual void MoveToPos(SeadQuery& query, const Vec3f& position, Vec3f& target, Vec3f& speed, Vec3f& result,
                            float step);
-    /// Places the node: SetPosition (target, flag). The pointer is passed through for the
-    /// movers that override it.
-    virtual void PlaceAt(const Vec3f& position, const Vec3f& target, void* pointer, float dt, int32_t flag);
+    /// Places the node: SetPosition (target, flag). The direction (may be null) is for the
+    /// movers that turn toward it.
+    virtual void PlaceAt(const Vec3f& position, const Vec3f& target, const Vec3f* direction, float dt, int32_t flag);
     /// Puts the node at the position (the flag is for the movers that override it).
     virtual void SetPosition(const Vec3f& position, int32_t flag);
+    /// Puts the node at the position with the world rotation.
+    virtual void SetPositionRotation(const Vec3f& position, const Quat& rotation);
     /// Clears the per-step bits; target = position + velocity × dt; facing = the node's forward axis.
     virtual void StartMove(const Vec3f& position, Vec3f& target, Vec3f& facing, float dt);
     /// Moves the node to the position with the rotation and refreshes its world matrix at once.

@@ -8,6 +8,8 @@
 #include "engine/scene/SeadHandle_Z.h"
 #include "engine/scene/WorldQueries.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int32_t kTouchGatherCapacity = 64;
@@ -45,6 +47,36 @@ Handle_Z VolumeAgentOf(const Node_Z& node)
     return node.ownerHandle;
 }
 
+/// The owner's action symbol goes to the volume's agent and, when spread, to the agents of
+/// every node below the volume's node, other volumes' nodes excepted.
+void PostTouchSymbol(MoverAgentLink& link, Handle_Z owner, const Node_Z& volumeNode, int32_t symbol, bool spread)
+{
+    link.Post(VolumeAgentOf(volumeNode), symbol, owner, 0.0f);
+    if (!spread)
+        return;
+    std::vector<const Node_Z*> pending;
+    for (const Node_Z* child = volumeNode.firstChild; child != nullptr; child = child->nextSibling)
+        pending.push_back(child);
+    while (!pending.empty()) {
+        const Node_Z* node = pending.back();
+        pending.pop_back();
+        for (const Node_Z* child = node->firstChild; child != nullptr; child = child->nextSibling)
+            pending.push_back(child);
+        if (dynamic_cast<const CollisionVol_Z*>(node->object) != nullptr)
+            continue;
+        if (link.IsAgent(node->ownerHandle))
+            link.Post(node->ownerHandle, symbol, owner, 0.0f);
+    }
+}
+
+/// Asks the owner for its enter or leave symbol and posts it as the touch list does.
+void PostOwnerSymbol(MoverAgentLink* link, Handle_Z owner, const Node_Z& volumeNode, bool enter, bool spread)
+{
+    int32_t symbol = 0;
+    if (link != nullptr && link->IsAgent(VolumeAgentOf(volumeNode)) && link->GetActionSymbol(owner, enter, symbol))
+        PostTouchSymbol(*link, owner, volumeNode, symbol, spread);
+}
+
 } // namespace
 
 void ObjectMove_Z::CollideWithObjects(NodeWorld& world, int32_t repeat)
@@ -77,8 +109,10 @@ void ObjectMove_Z::CollideWithObjects(NodeWorld& world, int32_t repeat)
         if (agentLink != nullptr)
             agentLink->CallVolumeHook(volumeAgent, MoverAgentLink::VolumeHook::Leave, owner);
         const auto* volume = dynamic_cast<const CollisionVol_Z*>(node->object);
-        if (volume != nullptr && AgentExists(volumeAgent))
+        if (volume != nullptr && AgentExists(volumeAgent)) {
             PostTo(owner, volume->LeaveKey(), volumeAgent, 0.0f);
+            PostOwnerSymbol(agentLink, owner, *node, false, true);
+        }
     }
 
     for (int32_t r = 0; r < count; ++r) {
@@ -96,14 +130,16 @@ void ObjectMove_Z::CollideWithObjects(NodeWorld& world, int32_t repeat)
         if (repeat != 0) {
             if (agentLink != nullptr)
                 agentLink->CallVolumeHook(volumeAgent, MoverAgentLink::VolumeHook::Stay, owner);
-            if (result.volume->HasEnterKey())
+            if (result.volume->HasEnterKey()) {
                 PostTo(owner, result.volume->EnterKey(), volumeAgent, 0.0f);
-            else
+                PostOwnerSymbol(agentLink, owner, *result.node, true, false);
+            } else
                 PostTo(owner, 60, volumeAgent, 0.0f);
             continue;
         }
         if (agentLink != nullptr)
             agentLink->CallVolumeHook(volumeAgent, MoverAgentLink::VolumeHook::Enter, owner);
         PostTo(owner, result.volume->EnterKey(), volumeAgent, 0.0f);
+        PostOwnerSymbol(agentLink, owner, *result.node, true, true);
     }
 }

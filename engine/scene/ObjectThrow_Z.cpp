@@ -106,7 +106,7 @@ void ObjectThrow_Z::Update(float dt)
     velocity += acceleration * dt;
 }
 
-void ObjectThrow_Z::PlaceAt(const Vec3f&, const Vec3f& target, void*, float dt, int32_t flag)
+void ObjectThrow_Z::PlaceAt(const Vec3f&, const Vec3f& target, const Vec3f*, float dt, int32_t flag)
 {
     SetPosition(target, flag);
     Node_Z* node = GetNode();

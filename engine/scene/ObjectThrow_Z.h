@@ -54,7 +54,7 @@ public:
     void Init() override;
     void Reinit() override;
     void Update(float dt) override;
-    void PlaceAt(const Vec3f& position, const Vec3f& target, void* pointer, float dt, int32_t flag) override;
+    void PlaceAt(const Vec3f& position, const Vec3f& target, const Vec3f* direction, float dt, int32_t flag) override;
     void ExcludeFromCollision(float dt) override;
     /// The flight.
     void MoveWithCollision(SeadQuery& query, const Vec3f& start, Vec3f& target, Vec3f& delta, Vec3f& next,

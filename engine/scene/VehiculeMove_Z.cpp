@@ -14,10 +14,10 @@ void VehiculeMove_Z::Reinit()
     moveFlags &= ~kClearedOnStart;
 }
 
-void VehiculeMove_Z::PlaceAt(const Vec3f& p, const Vec3f& fallback, void* pointer, float value, int32_t mode)
+void VehiculeMove_Z::PlaceAt(const Vec3f& p, const Vec3f& fallback, const Vec3f* direction, float value, int32_t mode)
 {
     if ((moveFlagsHigh & kSecondThrown) != 0) {
-        LodMove_Z::PlaceAt(p, fallback, pointer, value, mode);
+        LodMove_Z::PlaceAt(p, fallback, direction, value, mode);
         return;
     }
     if (stoodOn.Get()) {

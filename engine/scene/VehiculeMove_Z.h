@@ -21,7 +21,7 @@ public:
     /// 0 through the base position. Otherwise at the fallback with the mode, through the base
     /// position when the target's node has 0x2000 without 0x10000000, else through this
     /// mover's own SetPosition.
-    void PlaceAt(const Vec3f& p, const Vec3f& fallback, void* pointer, float value, int32_t mode) override;
+    void PlaceAt(const Vec3f& p, const Vec3f& fallback, const Vec3f* direction, float value, int32_t mode) override;
 
 private:
     Node_Z* TargetNode();

@@ -7,17 +7,17 @@
 #include "engine/scene/LodMove_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
+#include "engine/scene/PhysicObj_Z.h"
 #include "game/items/MissionInfo.h"
 
 #include <cstdint>
 #include <vector>
 
 // The movers and managers of the world items in their least form: their base and the defaults
-// their creators set. The physics mover base PhysicObj_Z is not built yet, so PhysicObj_G
-// derives from LodMove_Z; its registered parent stays PhysicObj_Z. Created by the class
-// manager; main thread; seconds.
+// their creators set. PhysicObj_G is the rigid body of the game: the same body as PhysicObj_Z
+// under its own class. Created by the class manager; main thread; seconds.
 
-class PhysicObj_G : public LodMove_Z {};
+class PhysicObj_G : public PhysicObj_Z {};
 class IT_DYNOBJMove_G : public PhysicObj_G {};
 class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {};
 class IT_HelicoMove : public LodMove_Z {};

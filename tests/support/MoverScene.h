@@ -140,6 +140,14 @@ public:
     {
         return agent == refusingAgent ? 1 : 2;
     }
+    bool GetActionSymbol(Handle_Z agent, bool enter, int32_t& symbol) override
+    {
+        if (agent != symbolAgent)
+            return false;
+        symbol = enter ? enterSymbol : leaveSymbol;
+        return true;
+    }
+    void StartNodeAnimOf(Handle_Z node) override { startedAnims.push_back(node); }
     bool HasMover(Handle_Z agent) override { return MoverOf(agent).Get() != nullptr; }
     Handle_Z MoverOf(Handle_Z agent) override
     {
@@ -152,6 +160,10 @@ public:
     std::vector<Handle_Z> agents;
     std::vector<std::pair<Handle_Z, Handle_Z>> movers;   ///< agent, its mover
     Handle_Z refusingAgent;                              ///< answers contact mode 1
+    std::vector<Handle_Z> startedAnims;                  ///< nodes whose animation was asked to start
+    Handle_Z symbolAgent;                                ///< gives the two action symbols
+    int32_t enterSymbol = 0;
+    int32_t leaveSymbol = 0;
     std::vector<Message> log;
     int32_t linkA = -1;   ///< -1: no link; otherwise the word the link answers
     int32_t linkB = -1;

@@ -4,6 +4,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/bigfile/BitmapDirective.h"
 #include "tools/bigfile/SoundDirective.h"
+#include "tools/bigfile/VolumeDirective.h"
 
 #include <algorithm>
 #include <charconv>
@@ -220,6 +221,11 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 what = "an object before the first block";
             else
                 parsed.blocks.back().objects.push_back(Object{words[1], words[2], words.size() == 4, {}, {}});
+        } else if (words[0] == "volume") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty())
+                what = "\"volume\" before the first object";
+            else
+                AppendVolumeDirective(words, fileFolder, parsed.blocks.back().objects.back().payload, what);
         } else if (words[0] == "sound" || words[0] == "bitmap") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
                 what = "\"" + words[0] + "\" before the first object";

@@ -22,6 +22,8 @@
 ///                                   (SoundDirective.h tells its words)
 ///     bitmap FORMAT ...             a Bitmap_Z's stored header as key and its pixel block as
 ///                                   payload (BitmapDirective.h tells its words)
+///     volume FILE                   a CollisionVol_Z's payload from its volume text file
+///                                   (VolumeDirective.h)
 ///
 /// Types: u8 u16 u32 i32 f32 (numbers; integers also in 0x hex), namekey (the name key of each
 /// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of

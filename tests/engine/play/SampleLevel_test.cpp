@@ -10,6 +10,8 @@
 #include "engine/scene/BigFileCommands.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CollisionVol_Z.h"
+#include "engine/scene/MoveHit.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
@@ -116,11 +118,23 @@ TEST_F(SampleLevelTest, TheLevelScriptLoadsTheWorldAndListsItsLibraries)
 
     // The tracked mover carries the slot index and sits in the collision grid only.
     Node_Z* mover = Find<Node_Z>("MOVER_NODE");
-    ASSERT_EQ(world->trackedNodes.GetCount(), 1u);
+    ASSERT_EQ(world->trackedNodes.GetCount(), 2u);
     EXPECT_EQ(world->trackedNodes[0], mover->GetHandle());
     EXPECT_EQ(mover->worldIndex, 0);
     EXPECT_NE(mover->collisionSeadEntry, -1);
     EXPECT_EQ(mover->displaySeadEntry, -1);
+
+    // The trigger volume stands over the mover's start point, in the collision grid only.
+    Node_Z* trigger = Find<Node_Z>("TRIGGER_NODE");
+    ASSERT_NE(trigger, nullptr);
+    const auto* volume = dynamic_cast<const CollisionVol_Z*>(trigger->object);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetData().boxes.size(), 1u);
+    EXPECT_NE(trigger->collisionSeadEntry, -1);
+    EXPECT_EQ(trigger->displaySeadEntry, -1);
+    MoveHit touch;
+    EXPECT_TRUE(volume->TestVolume(*trigger, Sphere{mover->GetWorldMatrix().Translation(), 0.5f}, touch,
+                                   CollisionVol_Z::kVolumeCategory));
 
     // The world's lists, its text and the camera zone on its zone node.
     ASSERT_EQ(world->objects.GetCount(), 2u);

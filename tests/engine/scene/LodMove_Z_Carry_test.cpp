@@ -273,3 +273,33 @@ TEST_F(LodMoveCarryTest, AMoverThatLeansMoreThanEighteenDegreesNeverTakesAHold)
         node.SetObject(nullptr);
     }
 }
+
+TEST_F(LodMoveCarryTest, PlacingTheCarrierWithARotationTakesTheCarriedObjectAlong)
+{
+    LodMove_Z& carrier = MakeLod("CARRIER", Vec3f(100.0f, 0.0f, 100.0f), carrierAgent);
+    LodMove_Z& object = MakeLod("BOX", Vec3f(102.0f, 0.0f, 100.0f), objectAgent);
+    GiveBones(carrier, 18);
+    carrier.Carry(object.GetHandle());
+    for (int i = 0; i < 4; ++i)
+        Frame(carrier, 0.1f);
+    const Quat half = Quat::FromAxisAngle(Vec3f(0.0f, 1.0f, 0.0f), 3.14159265f);
+    carrier.SetPositionRotation(Vec3f(90.0f, 0.0f, 90.0f), half);
+    ExpectNear(object.GetWorldPosition(), Vec3f(90.0f, 1.0f, 89.5f), 0.001f);
+}
+
+TEST_F(LodMoveCarryTest, PlaceAtPutsACarriedObjectAtThePositionAndTurnsAFreeMoverTowardTheDirection)
+{
+    LodMove_Z& carrier = MakeLod("CARRIER", Vec3f(100.0f, 0.0f, 100.0f), carrierAgent);
+    LodMove_Z& object = MakeLod("BOX", Vec3f(102.0f, 0.0f, 100.0f), objectAgent);
+    const Vec3f ahead(120.0f, 0.0f, 100.0f);
+    carrier.PlaceAt(Vec3f(), Vec3f(100.0f, 0.0f, 100.0f), &ahead, 0.02f, 0);
+    carrier.GetNode()->Update();
+    ExpectNear(Quat::RotateVector(carrier.GetNode()->worldRotation, Vec3f(0.0f, 0.0f, 1.0f)), Vec3f(1.0f, 0.0f, 0.0f),
+               0.0001f);
+
+    object.carrier = carrier.GetHandle();
+    object.PlaceAt(Vec3f(101.0f, 2.0f, 100.0f), Vec3f(150.0f, 0.0f, 150.0f), &ahead, 0.02f, 0);
+    object.GetNode()->Update();
+    ExpectNear(object.GetWorldPosition(), Vec3f(101.0f, 2.0f, 100.0f), 0.0001f);
+    object.carrier = Handle_Z();
+}

@@ -29,11 +29,34 @@ public:
     int touches = 0;
 };
 
+/// A level-of-detail mover that records the flag word each of its queries ran with.
+class QueryRecordingMove : public LodMove_Z {
+public:
+    void RunCollisionQuery(SeadQuery& query, float dt) override
+    {
+        queried.push_back(moveFlags);
+        LodMove_Z::RunCollisionQuery(query, dt);
+    }
+    std::vector<uint32_t> queried;
+};
+
 } // namespace
 
 class LodMoveTest : public MoverSceneTest {
 protected:
-    LodMoveTest() { classes.RegisterClass("ObjectThrow_Z", "LodMove_Z", &ConstructForTest<LodMove_Z>); }
+    LodMoveTest()
+    {
+        classes.RegisterClass("ObjectThrow_Z", "LodMove_Z", &ConstructForTest<LodMove_Z>);
+        classes.RegisterClass("LodMove_Z", "QueryRecordingMove", &ConstructForTest<QueryRecordingMove>);
+    }
+
+    QueryRecordingMove& NewRecordingMove(const char* name, Handle_Z& handle)
+    {
+        handle = classes.NewNamedObject(NameKeyOf("QueryRecordingMove"), NameKeyOf(name));
+        auto* made = dynamic_cast<QueryRecordingMove*>(classes.Resolve(handle));
+        EXPECT_NE(made, nullptr);
+        return *made;
+    }
 
     /// Asks for the move from the mover's position to target; returns where it ends.
     static Vec3f Move(LodMove_Z& mover, const Vec3f& target)
@@ -204,6 +227,60 @@ TEST_F(LodMoveTest, AMoverWithAProxyReadsAndWritesTheProxysPosition)
     EXPECT_EQ(mover.GetWorldPosition().x, 130.0f);
 }
 
+TEST_F(LodMoveTest, ALinkedMoverCollidesInItsPartnersQueryWithItsParkedBitsOnForThatCallOnly)
+{
+    struct Case {
+        uint32_t parked;
+        uint32_t before;   ///< collision bits already set before the query
+        bool queried;
+        uint32_t during;
+    };
+    const Case cases[] = {{0x00, 0x4000, false, 0},
+                          {0x20, 0, true, 0x10000},
+                          {0x10, 0, true, 0x4000},
+                          {0x10, 0x10000, true, 0x14000},
+                          {0x30, 0, true, 0x14000}};
+    for (const Case& c : cases) {
+        LodMove_Z carrier;
+        PutMover(carrier, Vec3f(100.0f, 0.0f, 100.0f), 0.5f, ownerAgent);
+        Handle_Z linkedHandle;
+        QueryRecordingMove& linked = NewRecordingMove("LINKED", linkedHandle);
+        linked.moveFlags = c.parked | c.before;
+        carrier.carried = linkedHandle;
+        SeadQuery query;
+        carrier.RunCollisionQuery(query, 0.02f);
+        ASSERT_EQ(linked.queried.size(), c.queried ? 1u : 0u) << c.parked;
+        if (c.queried) {
+            EXPECT_EQ(linked.queried[0] & 0x14000u, c.during) << c.parked;
+            EXPECT_EQ(linked.moveFlags & 0x14000u, 0u) << "both cleared after the call";
+        }
+        carrier.carried = Handle_Z();
+    }
+}
+
+TEST_F(LodMoveTest, AProxyCollidesInTheMoversPlaceAndTurnsItsNodeQueryableAgain)
+{
+    Handle_Z selfHandle;
+    QueryRecordingMove& mover = NewRecordingMove("SELF", selfHandle);
+    PutMover(mover, Vec3f(100.0f, 0.0f, 100.0f), 0.5f, ownerAgent);
+    Handle_Z proxyHandle;
+    QueryRecordingMove& proxyMover = NewRecordingMove("PROXY", proxyHandle);
+    Node_Z& proxyNode = PutMover(proxyMover, Vec3f(120.0f, 0.0f, 90.0f), 0.5f, Handle_Z());
+    mover.SetProxy(proxyHandle);
+    proxyNode.flags = (proxyNode.flags & ~Node_Z::kQueryable) | 0x8000u;
+
+    SeadQuery query;
+    mover.RunCollisionQuery(query, 0.02f);
+    EXPECT_EQ(proxyMover.queried.size(), 1u);
+    EXPECT_EQ(mover.queried.size(), 1u) << "only the call itself: the own default query is skipped";
+    EXPECT_NE(proxyNode.flags & Node_Z::kQueryable, 0u);
+
+    mover.proxy = Handle_Z::Make(proxyHandle.Index(), static_cast<uint8_t>(proxyHandle.Generation() + 1));
+    mover.RunCollisionQuery(query, 0.02f);
+    EXPECT_EQ(proxyMover.queried.size(), 1u) << "a stale proxy is no proxy";
+    EXPECT_EQ(mover.queried.size(), 2u);
+}
+
 TEST_F(LodMoveTest, WithoutTheFreeMoveBitTheMoverFollowsThePlainDelta)
 {
     LodMove_Z mover;
@@ -271,5 +348,21 @@ TEST_F(LodMoveTest, AHardLandingSetsBitFiftyTwoAndPostsEightyFromTheHitNodesAgen
         for (const auto& m : agentLink.log)
             posted |= m == RecordingAgentLink::Message{ownerAgent, 80, groundAgent};
         EXPECT_EQ(posted, low != 0);
+    }
+}
+
+TEST_F(LodMoveTest, AHitWithFlagBitFiveStartsTheHitNodesAnimation)
+{
+    for (const uint32_t low : {0x8u, 0x20u}) {
+        agentLink.startedAnims.clear();
+        LodMove_Z mover;
+        PutMover(mover, Vec3f(150.0f, 5.0f, 150.0f), 0.5f, ownerAgent);
+        MoveHit hit;
+        hit.node = platform;
+        hit.surfaceLow = low;
+        hit.valid = 1;
+        mover.OnImpact(hit, Vec3f(150.0f, 5.0f, 150.0f), 0);
+        EXPECT_EQ(agentLink.startedAnims, low == 0x20u ? std::vector<Handle_Z>{platform->GetHandle()}
+                                                       : std::vector<Handle_Z>{}) << low;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/kernel/StreamManager_Z.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
@@ -73,6 +74,7 @@ protected:
         classes.RegisterClass("Object_Z", "CameraZone_Z", &Construct<CameraZone_Z>);
         classes.RegisterClass("Object_Z", "GameObj_Z", &Construct<GameObj_Z>);
         classes.RegisterClass("Object_Z", "WorldRef_Z", &Construct<WorldRef_Z>);
+        classes.RegisterClass("Object_Z", "CollisionVol_Z", &Construct<CollisionVol_Z>);
         classes.RegisterClass("ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>);
         classes.RegisterClass("ResourceObject_Z", "Binary_Z", &Construct<Binary_Z>);
         classes.RegisterClass("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);

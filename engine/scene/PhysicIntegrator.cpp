@@ -1,0 +1,170 @@
+#include "engine/scene/PhysicIntegrator.h"
+
+#include "engine/kernel/ScalarMath.h"
+#include "engine/scene/PhysicObj_Z.h"
+
+namespace {
+
+constexpr float kLeastRemainder = 0.0001f;
+
+struct BodySpan {
+    PhysicObj_Z* const* bodies;
+    int32_t count;
+
+    template <class Act>
+    void Each(Act&& act) const
+    {
+        for (int32_t i = 0; i < count; ++i)
+            act(*bodies[i]);
+    }
+};
+
+void AdvanceBodyPositions(PhysicObj_Z& b, float h)
+{
+    if (!b.IsFree())
+        return;
+    b.state.AdvancePositions(h * b.velocityTimeFactor, b.speedThreshold, b.angularThreshold);
+}
+
+void AdvanceBodyVelocities(PhysicObj_Z& b, float h)
+{
+    if (b.IsFree())
+        b.state.AdvanceVelocities(h);
+    ClampMotionSpeeds(b.state, b.speedLimit);
+}
+
+// Without contacts (the contact solver comes later) a correction pass has nothing to correct.
+void CorrectBodies(const BodySpan& span)
+{
+    span.Each([](PhysicObj_Z& b) { b.AfterSubstep(); });
+}
+
+void Predict(const BodySpan& span, float h)
+{
+    span.Each([](PhysicObj_Z& b) { b.scratch0 = b.state; });
+    ComputeBodyDerivatives(span.bodies, span.count);
+    span.Each([h](PhysicObj_Z& b) {
+        b.scratch0.acceleration = b.state.acceleration;
+        b.scratch0.angularAcceleration = b.state.angularAcceleration;
+        AdvanceBodyPositions(b, h);
+        AdvanceBodyVelocities(b, h);
+    });
+    CorrectBodies(span);
+}
+
+void CorrectAtEnd(const BodySpan& span, float h)
+{
+    ComputeBodyDerivatives(span.bodies, span.count);
+    span.Each([h](PhysicObj_Z& b) {
+        b.state.CopyPositions(b.scratch0);
+        AdvanceBodyPositions(b, h);
+        b.state.CopyVelocities(b.scratch0);
+        AdvanceBodyVelocities(b, h);
+    });
+    CorrectBodies(span);
+}
+
+void CorrectByAverage(const BodySpan& span, float h)
+{
+    ComputeBodyDerivatives(span.bodies, span.count);
+    span.Each([h](PhysicObj_Z& b) {
+        b.state.AverageVelocities(b.scratch0);
+        b.state.CopyPositions(b.scratch0);
+        AdvanceBodyPositions(b, h);
+        b.state.AverageAccelerations(b.scratch0);
+        b.state.CopyVelocities(b.scratch0);
+        AdvanceBodyVelocities(b, h);
+    });
+    CorrectBodies(span);
+}
+
+void AveragedStep(const BodySpan& span, float h, bool averageAccelerations)
+{
+    span.Each([](PhysicObj_Z& b) { b.scratch0 = b.state; });
+    ComputeBodyDerivatives(span.bodies, span.count);
+    span.Each([h, averageAccelerations](PhysicObj_Z& b) {
+        if (averageAccelerations)
+            b.state.AverageAccelerations(b.scratch0);
+        AdvanceBodyVelocities(b, h);
+        b.scratch1 = b.state;
+        b.state.AverageVelocities(b.scratch0);
+        AdvanceBodyPositions(b, h);
+        b.state.CopyVelocities(b.scratch1);
+    });
+    CorrectBodies(span);
+}
+
+void RunScheme(const BodySpan& span, int32_t mode, float h)
+{
+    switch (mode) {
+    case 0:
+        ComputeBodyDerivatives(span.bodies, span.count);
+        span.Each([h](PhysicObj_Z& b) {
+            AdvanceBodyPositions(b, h);
+            AdvanceBodyVelocities(b, h);
+        });
+        CorrectBodies(span);
+        break;
+    case 1:
+        ComputeBodyDerivatives(span.bodies, span.count);
+        span.Each([h](PhysicObj_Z& b) {
+            AdvanceBodyVelocities(b, h);
+            AdvanceBodyPositions(b, h);
+        });
+        CorrectBodies(span);
+        break;
+    case 2:
+    case 3:
+        AveragedStep(span, h, mode == 3);
+        break;
+    case 4:
+        Predict(span, h);
+        CorrectAtEnd(span, h);
+        break;
+    case 5:
+        Predict(span, h);
+        CorrectByAverage(span, h);
+        break;
+    case 6:
+        Predict(span, h * 0.5f);
+        CorrectByAverage(span, h);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void ComputeBodyDerivatives(PhysicObj_Z* const* bodies, int32_t count)
+{
+    const BodySpan span{bodies, count};
+    span.Each([](PhysicObj_Z& b) { b.BeforeForces(); });
+    span.Each([](PhysicObj_Z& b) {
+        b.forceSum = Vec3f();
+        b.torqueSum = Vec3f();
+        b.ApplyExternalForces();
+    });
+    span.Each([](PhysicObj_Z& b) { b.ComputeAccelerations(); });
+    span.Each([](PhysicObj_Z& b) { b.AfterAccelerations(); });
+}
+
+int32_t IntegrateBodies(PhysicObj_Z* const* bodies, int32_t count, float dt, float substep)
+{
+    const BodySpan span{bodies, count};
+    int32_t mode = 3;
+    if (count > 0) {
+        mode = bodies[0]->integrationMode;
+        span.Each([&mode](PhysicObj_Z& b) { mode = b.integrationMode > mode ? b.integrationMode : mode; });
+    }
+    int32_t substeps = 0;
+    float remaining = dt;
+    while (remaining > kLeastRemainder && substep > 0.0f) {
+        const float h = MinF(substep, remaining);
+        ++substeps;
+        span.Each([h](PhysicObj_Z& b) { b.OnSubstep(b.state, h); });
+        RunScheme(span, mode, h);
+        remaining -= h;
+    }
+    return substeps;
+}

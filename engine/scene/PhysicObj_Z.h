@@ -1,0 +1,214 @@
+#pragma once
+
+#include "engine/kernel/Mat4x4.h"
+#include "engine/physics/MotionState.h"
+#include "engine/scene/LodMove_Z.h"
+
+#include <cstdint>
+#include <vector>
+
+class PhysicWorld_Z;
+
+/// What a body remembers of one object it touched: the last normal and, for the current step,
+/// the fastest point velocity seen against it and where.
+struct ContactLink {
+    Vec3f normal;
+    Vec3f peakVelocity;
+    Vec3f peakPoint;
+    uint32_t key = 0;
+    uint32_t previousKey = 0;
+    uint8_t touched = 0;
+};
+
+/// One collision box of a body: centre relative to the centre of mass, half extents, rotation.
+struct BodyShapeBox {
+    Vec3f centre;
+    Vec3f half;
+    Quat rotation;
+};
+
+/// One collision sphere of a body: centre relative to the centre of mass and radius.
+struct BodyShapeSphere {
+    Vec3f centre;
+    float radius = 0.0f;
+};
+
+/// The rigid-body mover: moves its node as a body with mass, inertia, forces, damage and sleep.
+/// The one physics world advances every registered body once a frame, groups touching bodies and
+/// integrates each group; the game's body movers derive from PhysicObj_G and override the hooks.
+/// Created by the class manager; main thread; world units, kilograms, seconds.
+class PhysicObj_Z : public LodMove_Z {
+public:
+    static constexpr float kDefaultRadius = 0.2f;
+    static constexpr float kSpeedLimit = 50.0f;
+    static constexpr float kSleepSeconds = 2.0f;
+    static constexpr float kSleepMoveLimit = 0.04f;
+    static constexpr float kSleepActivityLimit = 0.4f;
+    static constexpr float kNoWater = -100000.0f;
+    static constexpr int32_t kMaxContactLinks = 256;
+    static constexpr int32_t kModeFrozen = 7;
+
+    void Init() override;
+    void Reinit() override;
+    /// A body is placed by RespawnAt only.
+    void PlaceAt(const Vec3f& position, const Vec3f& target, const Vec3f* direction, float dt, int32_t flag) override;
+    bool OnImpact(const MoveHit& hit, const Vec3f& position, int32_t flag) override;
+    float GetLimitValue() override { return waterLevel; }
+    void SetSecondaryLimit(float value) override { secondLevel = value; }
+    void SetLimitValue(float value) override;
+    void ClearLimitValue() override;
+
+    // Hooks: the body itself does nothing here, the game's movers override them.
+    virtual void UpdatePaused() {}
+    virtual void OnDestroyed() {}
+    virtual void OnSubstep(MotionState&, float) {}
+    virtual void OnShapeChanged() {}
+    virtual void BeginStep(MotionState&, float) {}
+    virtual void ApplyForces(MotionState&, float) {}
+    virtual void UpdateFromWorld(float) {}
+    virtual void BeforeForces() {}
+    virtual void ApplyExternalForces() {}
+    virtual void AfterAccelerations() {}
+    virtual void AfterSubstep() {}
+    virtual void ReservedB() {}
+    virtual void UpdateViewerDistance() {}
+    virtual bool ResolvePenetration(int32_t, Vec3f&, Quat&) { return false; }
+    /// Records a touch of the object key in the contact memory.
+    virtual void FindContact(uint32_t key, const Vec3f& point, const Vec3f& normal);
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+    /// The shapes of the body's collision shape set, one by one from cursor 0; false when there
+    /// are no more. The base body has none.
+    virtual bool NextShapeBox(BodyShapeBox&, int32_t&) { return false; }
+    virtual bool NextShapeSphere(BodyShapeSphere&, int32_t&) { return false; }
+
+    /// r and the values derived from it and from the current margin.
+    void SetRadius(float r);
+    /// Mass from the explicit mass (density follows) or from volume × density.
+    void UpdateMass();
+    /// Once before the first step: gravity, box, radius, volume, mass and inertia from the shapes.
+    /// A body without shapes gets volume 0.0001 and identity inertia.
+    void FirstSetup();
+    /// Speed-proportional drag: 0.001 × mass × speed, the speed counting at most 10.
+    void AddDragForces();
+    void AddForce(const Vec3f& force) { forceSum = forceSum + force; }
+    void AddTorque(const Vec3f& torque) { torqueSum = torqueSum + torque; }
+    /// Force and torque from the accumulators into the current state's accelerations.
+    void ComputeAccelerations();
+    /// The body's sleep test of this step (see the world's group solve).
+    bool CanSleep(float dt);
+    /// Per-body work before a group is integrated.
+    bool PrepareStep(float dt);
+    /// The substep this body would like: shorter for fast small bodies among contacts.
+    float EstimateSubstep(bool groupHasContacts, float dt);
+    /// Per-body end of step: node, activity, damage, destruction, contact memory.
+    void FinishStep(float dt);
+    /// Takes orientation and position from the node (the centre-of-mass offset applied).
+    void SyncStateFromNode();
+    /// Writes the node from the state.
+    void WriteNodeFromState();
+    /// After every step: switches the mover bits through which the body takes part in collisions.
+    /// A body whose water level was never set or cleared collides always; one whose level was set
+    /// switches its collisions on once every 1 to 2 s and off again at the next after-step.
+    void UpdateCollisionState(float dt);
+    /// Starts again at the position: Reinit, the owner agent's reset, the node shown and placed,
+    /// the state taken from it.
+    void RespawnAt(const Vec3f& position);
+    /// The same with a rotation; the body is also regrouped.
+    void RespawnAtRotation(const Vec3f& position, const Quat& rotation);
+    /// Parks the body: its node hidden, the body frozen and asleep, its collision bits cleared.
+    void Freeze();
+    /// Clears the group's sleep, and wakes the body when it sleeps.
+    void Wake();
+    bool IsFree() const { return attachmentStrength < 0.0f; }
+
+    MotionState state;
+    MotionState iteration;
+    MotionState scratch0;
+    MotionState scratch1;
+    Vec3f forceSum;
+    Vec3f torqueSum;
+    Vec3f gravity;
+    Vec3f comOffset;
+    Vec3f shapeCentre;
+    Vec3f boxMin;
+    Vec3f boxMax;
+    float boundingRadius = 0.01f;
+    Vec3f sleepReference;
+    Mat4x4 inertia = Mat4x4::Identity();
+    Mat4x4 inverseInertia = Mat4x4::Identity();
+    Mat4x4 worldInverseInertia = Mat4x4::Identity();
+    std::vector<ContactLink> contacts;
+    PhysicWorld_Z* world = nullptr;
+    float radius = kDefaultRadius;
+    float radiusSq = kDefaultRadius * kDefaultRadius;
+    float groupingRadius = kDefaultRadius + 0.5f;
+    float margin = 0.5f;
+    float marginBase = 0.1f;
+    float attachmentStrength = -1.0f;
+    float velocityTimeFactor = 1.0f;
+    float speedLimit = kSpeedLimit;
+    float activity = 0.0f;
+    float rawActivity = 0.0f;
+    float damageRate = 0.0f;
+    float damageTimer = -1.0f;
+    float sleepTimer = 1000.0f;
+    float sleepMoveLimit = kSleepMoveLimit;
+    float sleepActivityLimit = kSleepActivityLimit;
+    float mass = 1.0f;
+    float inverseMass = 1.0f;
+    float density = 2000.0f;
+    float explicitMass = 0.0f;
+    float volume = 0.0001f;
+    float destroyDelay = -1.0f;
+    float health = -1.0f;
+    float maxHealth = -1.0f;
+    float destroyCountdown = -1.0f;
+    float substep = 0.01f;
+    float stepRadiusFactor = 0.75f;
+    float minSubstep = 0.005f;
+    float fixedSubstep = 0.0f;
+    float speedThreshold = 0.0f;
+    float angularThreshold = 0.0f;
+    float waterLevel = kNoWater;
+    float secondLevel = 0.0f;
+    float previousMeasuredVelocity[3] = {};
+    Vec3f measuredAcceleration;
+    int32_t integrationMode = 3;
+    int32_t group = 0;
+    int32_t member = 0;
+    uint8_t setUp = 0;
+    uint8_t poseTaken = 0;
+    uint8_t asleep = 0;
+    uint8_t frozen = 0;
+    uint8_t noSleep = 0;
+    uint8_t destroyAllowed = 1;
+    uint8_t destroyed = 0;
+    uint8_t destroyRequest = 0;
+    uint8_t immune = 0;
+    uint8_t regroupRequest = 1;
+    uint8_t releaseRequest = 0;
+    uint8_t skipAfterStep = 0;
+    uint8_t fixedSmallSteps = 0;
+    uint8_t gyroscopic = 0;
+    uint8_t waterLevelSet = 0;
+    uint8_t groundProbedOnce = 0;
+    uint8_t alwaysWorld = 0;
+    uint8_t forcedCollisions = 0;
+    uint8_t selectWorld = 1;     ///< mover bit 0x40000
+    uint8_t selectProbe = 1;     ///< mover bit 0x4000
+    uint8_t selectMarks = 1;     ///< mover bits 0x30000
+    uint8_t keepAwake = 0;
+    uint8_t collisionsOn = 0;
+    uint8_t started = 0;
+    uint8_t viewerRules = 0;
+    uint8_t frozenByRequest = 0;
+    float viewerDistance = 0.0f;
+    float recheckTimer = 0.0f;
+
+private:
+    void ComputeBoxAndMass();
+    void ComputeMassProperties();
+    void CommonReset();
+    void UpdateDamage(float dt);
+};

@@ -1,0 +1,217 @@
+#include "tools/physics/PhysSandbox.h"
+
+#include "engine/play/PhysicWorld_Z.h"
+#include "game/items/ItemMovers.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <sstream>
+
+namespace {
+
+/// The sandbox's body: its one shape, and the forces the game's prop movers add: gravity
+/// (mass × the body's gravity) and, when asked, drag.
+class SandboxBody : public PhysicObj_G {
+public:
+    explicit SandboxBody(const SandboxBodySpec& spec) : spec(spec) {}
+
+    bool NextShapeSphere(BodyShapeSphere& out, int32_t& cursor) override
+    {
+        if (spec.isBox || cursor > 0)
+            return false;
+        out.centre = Vec3f();
+        out.radius = spec.size.x;
+        ++cursor;
+        return true;
+    }
+    bool NextShapeBox(BodyShapeBox& out, int32_t& cursor) override
+    {
+        if (!spec.isBox || cursor > 0)
+            return false;
+        out.centre = Vec3f();
+        out.half = spec.size * 0.5f;
+        out.rotation = Quat();
+        ++cursor;
+        return true;
+    }
+    void ApplyExternalForces() override
+    {
+        AddForce(gravity * mass);
+        if (spec.drag)
+            AddDragForces();
+    }
+
+    const SandboxBodySpec& spec;
+};
+
+bool SandboxFloats(const std::vector<std::string>& words, size_t& at, float* out, int count)
+{
+    for (int i = 0; i < count; ++i, ++at) {
+        if (at >= words.size())
+            return false;
+        const std::string& w = words[at];
+        const auto result = std::from_chars(w.data(), w.data() + w.size(), out[i]);
+        if (result.ec != std::errc() || result.ptr != w.data() + w.size())
+            return false;
+    }
+    return true;
+}
+
+bool SandboxBodyLine(const std::vector<std::string>& words, SandboxBodySpec& body, std::string& what)
+{
+    if (words.size() < 4) {
+        what = "body needs a name and a shape";
+        return false;
+    }
+    body.name = words[1];
+    size_t at = 3;
+    float v[4] = {};
+    if (words[2] == "sphere" && SandboxFloats(words, at, v, 1) && v[0] > 0.0f) {
+        body.size = Vec3f(v[0], v[0], v[0]);
+    } else if (words[2] == "box" && (at = 3, SandboxFloats(words, at, v, 3)) && v[0] > 0.0f && v[1] > 0.0f &&
+               v[2] > 0.0f) {
+        body.isBox = true;
+        body.size = Vec3f(v[0], v[1], v[2]);
+    } else {
+        what = "the shape is \"sphere RADIUS\" or \"box X Y Z\" with sizes above 0";
+        return false;
+    }
+    while (at < words.size()) {
+        const std::string& key = words[at++];
+        bool ok = true;
+        if (key == "density" || key == "mass") {
+            ok = SandboxFloats(words, at, v, 1) && v[0] > 0.0f;
+            (key == "mass" ? body.mass : body.density) = v[0];
+        } else if (key == "position" || key == "velocity" || key == "angular") {
+            ok = SandboxFloats(words, at, v, 3);
+            (key == "position" ? body.position : key == "velocity" ? body.velocity : body.angularVelocity) =
+                Vec3f(v[0], v[1], v[2]);
+        } else if (key == "rotation") {
+            ok = SandboxFloats(words, at, v, 4);
+            body.rotation = Quat{v[0], v[1], v[2], v[3]};
+            body.rotation.Normalize();
+        } else if (key == "mode") {
+            ok = SandboxFloats(words, at, v, 1) && v[0] >= 0.0f && v[0] <= 7.0f && v[0] == static_cast<float>(static_cast<int>(v[0]));
+            body.mode = static_cast<int32_t>(v[0]);
+        } else if (key == "drag" && at < words.size() && (words[at] == "on" || words[at] == "off")) {
+            body.drag = words[at++] == "on";
+        } else if (key == "awake") {
+            body.awake = true;
+        } else {
+            what = "unknown or incomplete word \"" + key + "\"";
+            return false;
+        }
+        if (!ok) {
+            what = "bad value after \"" + key + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendSandboxRow(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void AppendSandboxRow(std::string& out, const char* format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    out += line;
+}
+
+double D(float x) { return static_cast<double>(x); }
+
+} // namespace
+
+bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& error)
+{
+    SandboxScene scene;
+    bool hasFrame = false;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (const size_t comment = line.find("//"); comment != std::string::npos)
+            line.erase(comment);
+        std::istringstream split(line);
+        std::vector<std::string> words;
+        for (std::string w; split >> w;)
+            words.push_back(w);
+        if (words.empty())
+            continue;
+        std::string what;
+        if (words[0] == "frame") {
+            size_t at = 1;
+            float v[2] = {};
+            if (words.size() == 3 && SandboxFloats(words, at, v, 2) && v[0] > 0.0f && v[1] >= 1.0f && v[1] <= 1e6f) {
+                scene.frameTime = v[0];
+                scene.frameCount = static_cast<int32_t>(v[1]);
+                hasFrame = true;
+            } else {
+                what = "frame needs a time above 0 and a count from 1 to 1000000";
+            }
+        } else if (words[0] == "body") {
+            SandboxBodySpec body;
+            if (SandboxBodyLine(words, body, what))
+                scene.bodies.push_back(body);
+        } else {
+            what = "\"" + words[0] + "\" line not understood";
+        }
+        if (!what.empty()) {
+            error = "line " + std::to_string(number) + ": " + what;
+            return false;
+        }
+    }
+    if (!hasFrame) {
+        error = "no frame line";
+        return false;
+    }
+    out = std::move(scene);
+    return true;
+}
+
+std::string RunSandbox(const SandboxScene& scene)
+{
+    PhysicWorld_Z world;
+    std::deque<SandboxBody> bodies;
+    for (const SandboxBodySpec& spec : scene.bodies) {
+        SandboxBody& body = bodies.emplace_back(spec);
+        body.Init();
+        if (spec.density > 0.0f)
+            body.density = spec.density;
+        body.explicitMass = spec.mass;
+        body.integrationMode = spec.mode;
+        body.state.position = Vec4f(spec.position, 0.0f);
+        body.state.orientation = spec.rotation;
+        body.state.velocity = Vec4f(spec.velocity, 0.0f);
+        body.state.angularVelocity = Vec4f(spec.angularVelocity, 0.0f);
+        body.sleepReference = spec.position;
+        body.sleepTimer = spec.awake ? 0.0f : body.sleepTimer;
+        body.FirstSetup();
+        world.RegisterBody(body);
+    }
+    std::string out = "setup,body,mass,volume,ixx,iyy,izz,radius\n";
+    for (const SandboxBody& body : bodies)
+        AppendSandboxRow(out, "setup,%s,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g\n", body.spec.name.c_str(), D(body.mass),
+                         D(body.volume), D(body.inertia.m[0][0]), D(body.inertia.m[1][1]), D(body.inertia.m[2][2]),
+                         D(body.radius));
+    out += "frame,time,body,px,py,pz,qx,qy,qz,qw,vx,vy,vz,wx,wy,wz,asleep,group\n";
+    for (int32_t frame = 1; frame <= scene.frameCount; ++frame) {
+        world.Update(scene.frameTime);
+        for (const SandboxBody& body : bodies) {
+            const MotionState& s = body.state;
+            AppendSandboxRow(out, "%d,%.6f,%s,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%d,%d\n",
+                             frame, D(world.GetTotalTime()), body.spec.name.c_str(), D(s.position.x), D(s.position.y),
+                             D(s.position.z), D(s.orientation.x), D(s.orientation.y), D(s.orientation.z),
+                             D(s.orientation.w), D(s.velocity.x), D(s.velocity.y), D(s.velocity.z),
+                             D(s.angularVelocity.x), D(s.angularVelocity.y), D(s.angularVelocity.z), body.asleep,
+                             body.group);
+        }
+    }
+    for (SandboxBody& body : bodies)
+        world.UnregisterBody(body);
+    return out;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/kernel/Quat.h"
+#include "engine/kernel/Vec3f.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One body of a sandbox scene.
+struct SandboxBodySpec {
+    std::string name;
+    bool isBox = false;
+    Vec3f size;              ///< box: edge lengths; sphere: x is the radius
+    float density = 0.0f;    ///< 0: the body's default
+    float mass = 0.0f;       ///< 0: from the density
+    Vec3f position;
+    Quat rotation;
+    Vec3f velocity;
+    Vec3f angularVelocity;
+    int32_t mode = 3;
+    bool drag = false;
+    bool awake = false;
+};
+
+/// A physics sandbox scene read from text, one keyword line each ("//" starts a comment):
+///
+///     frame SECONDS COUNT                 the frame time and the number of world updates
+///     body NAME sphere RADIUS | box X Y Z then any of:
+///         density KG_PER_M3 | mass KG
+///         position X Y Z | rotation X Y Z W | velocity X Y Z | angular X Y Z
+///         mode 0..7 | drag on|off | awake
+///
+/// A body placed at rest sleeps at its first solve; "awake" starts its sleep timer at 0.
+struct SandboxScene {
+    float frameTime = 0.01f;
+    int32_t frameCount = 0;
+    std::vector<SandboxBodySpec> bodies;
+
+    /// False with error naming the line ("line N: ..."); out is then left as it was.
+    static bool Parse(std::string_view text, SandboxScene& out, std::string& error);
+};
+
+/// Runs the scene in a physics world and answers its CSV trace: a header, one set-up line per
+/// body (mass, volume, inertia diagonal, radius), then one row per body after every update.
+std::string RunSandbox(const SandboxScene& scene);
