@@ -166,8 +166,20 @@ void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library)
         for (int32_t w = 0; w < VehicleRig::kWheelCount; ++w)
             row.wheels[w] = scratch.wheels[w];
         row.links = std::move(scratch.links);
+        if (level == 0 && rigNode != nullptr)
+            PlaceFirstRigRow(*rigNode);
     }
     rigSetupBusy = false;
+}
+
+void Skel_Z::PlaceFirstRigRow(Node_Z& rigNode)
+{
+    // The new row is placed once at once, whatever the loaded stale bits say, so that its nodes
+    // and the vehicle's bounds are right before the first frame draws them.
+    rigNode.Update();
+    AddFlags(kFlagLinksStale);
+    PlaceRigRow(rigNode, 0);
+    MergeRigRowBounds(rigNode, 0);
 }
 
 void Skel_Z::ReadBoneRigLines(RigLibrary* library, int32_t level, NameKey_Z* wheelMeshes,

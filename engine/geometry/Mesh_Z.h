@@ -78,6 +78,12 @@ public:
     /// The same over the second element list (collision boxes).
     const CollisionBox* NextElementB(uint32_t& cursor, uint32_t include, uint32_t exclude) const;
     const CollisionBox* FindElementB(uint32_t& cursor, uint32_t key) const;
+    /// The first collision sphere whose id is the key: the mesh's named points.
+    bool FindNamedSphere(uint32_t key, Sphere& out) const override;
+    /// The first collision box whose id is the key, as an oriented box in the mesh's space.
+    bool FindNamedBox(uint32_t key, OrientedBox& out) const override;
+    /// How deep the sphere reaches into the mesh's bounding sphere; negative when it stays out.
+    float MeasureSphereReach(const Sphere& sphere) const override;
     uint32_t CountElementsB(uint32_t include, uint32_t exclude) const;
 
     /// Edge i through the matrix: the point at the fraction of it (into out when given) and the
