@@ -90,6 +90,12 @@ public:
     /// dynamic parts of row 0 whose mesh the sphere reaches gather damage and start past the
     /// trigger; the wheels whose "DYN_DAMAGE" box it reaches bend.
     void ApplyRigDamage(const Sphere& impact, float amountA, float amountB);
+    /// Unless the rig holds one already, clones the first material of that name that a link mesh
+    /// of the rows has, its second colour times 5, into the rig's light materials; then every link
+    /// mesh of every row draws the clone in place of its material of that name.
+    void SetupLightMaterial(NameKey_Z key);
+    /// The rig's light material of that name; null when none.
+    Handle_Z FindLightMaterial(NameKey_Z key) const;
     /// Marks the rig's wheel, link and headlight nodes and its light materials for the handle check.
     void MarkRig();
     /// The wheel index of a wheel bone (LEFTHAND 0, LEFTFOOT 1, LEFTLEG 2, RIGHTHAND 3,
@@ -223,6 +229,7 @@ private:
     void ReadRigHeadlight(const RigLineTokens& line, Node_Z* rigNode, RigLibrary* library, std::string_view text);
     void PlaceRigRow(Node_Z& vehicle, int32_t level);
     void PlaceFirstRigRow(Node_Z& rigNode);
+    void SetupLightMaterials();
     void DrawRigRow(DrawContext& context, int32_t level);
     void MergeRigRowBounds(Node_Z& vehicle, int32_t level);
     /// The rig node's level of detail (bit 22 of its object's data flags), or -1 without a rig node.

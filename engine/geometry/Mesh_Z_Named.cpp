@@ -1,5 +1,6 @@
 #include "engine/geometry/Mesh_Z.h"
 
+#include "engine/geometry/MeshData_Z.h"
 #include "engine/physics/OrientedBox.h"
 
 bool Mesh_Z::FindNamedSphere(uint32_t key, Sphere& out) const
@@ -37,4 +38,31 @@ float Mesh_Z::MeasureSphereReach(const Sphere& sphere) const
     // mesh's device form, and a damage amount needs no finer answer.
     const Vec3f centre(bounds[0], bounds[1], bounds[2]);
     return sphere.radius + bounds[3] - (sphere.centre - centre).Length();
+}
+
+int32_t Mesh_Z::FindMaterialIndex(NameKey_Z key) const
+{
+    for (uint32_t i = materials.GetCount(); i-- > 0;)
+        if (const BaseObject_Z* material = materials[i].Get(); material && material->GetNameKey() == key)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+Handle_Z Mesh_Z::FindMaterial(NameKey_Z key) const
+{
+    const int32_t index = FindMaterialIndex(key);
+    return index < 0 ? Handle_Z() : materials[static_cast<uint32_t>(index)];
+}
+
+bool Mesh_Z::BindMaterial(ObjectDatas_Z* datas, NameKey_Z key, Handle_Z replacement)
+{
+    auto* meshData = dynamic_cast<MeshData_Z*>(datas);
+    const int32_t index = FindMaterialIndex(key);
+    if (meshData == nullptr || index < 0)
+        return false;
+    HandleList& bound = meshData->boundMaterials;
+    if (bound.GetCount() <= static_cast<uint32_t>(index))
+        bound.SetCount(static_cast<uint32_t>(index) + 1, false, Handle_Z());
+    bound[static_cast<uint32_t>(index)] = replacement;
+    return true;
 }
