@@ -20,6 +20,14 @@
 
 class AnimationManager_Z;
 class RigLibrary;
+
+/// The livery materials found for a vehicle, each with the row (level of detail) it serves.
+struct RigLiveryMaterials {
+    static constexpr int32_t kMaxLiveryMaterials = 8;
+    Handle_Z materials[kMaxLiveryMaterials];
+    int32_t rows[kMaxLiveryMaterials] = {};
+    int32_t count = 0;
+};
 struct RigLineTokens;
 struct RigPendingLink;
 struct ContactList;
@@ -96,6 +104,15 @@ public:
     void SetupLightMaterial(NameKey_Z key);
     /// The rig's light material of that name; null when none.
     Handle_Z FindLightMaterial(NameKey_Z key) const;
+    /// The materials of livery n found in the vehicle's library entry: per row i, the material
+    /// "LIVERY_%02d_LODX" (n + 1, X the digit of i + 1), at most kMaxLiveryMaterials (a further
+    /// one replaces the last). With requestBitmaps, each found material's bitmaps are asked for.
+    /// True when one was found and, with the request, every one answered loaded.
+    bool FindLiveryMaterials(RigLibrary* library, int32_t n, RigLiveryMaterials& out, bool requestBitmaps);
+    /// Puts livery n on the rows that have one: the row keeps the material and every link mesh
+    /// of the row draws it in place of its material "LIVERY_XX_LOD%d" (the row's index + 1).
+    /// False when the library has no material of that livery.
+    bool ApplyLivery(RigLibrary* library, int32_t n);
     /// Marks the rig's wheel, link and headlight nodes and its light materials for the handle check.
     void MarkRig();
     /// The wheel index of a wheel bone (LEFTHAND 0, LEFTFOOT 1, LEFTLEG 2, RIGHTHAND 3,

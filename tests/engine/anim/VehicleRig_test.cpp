@@ -55,6 +55,7 @@ class FakeRigLibrary : public RigLibrary {
 public:
     std::set<NameKey_Z> meshes;
     std::map<NameKey_Z, Object_Z*> objects;
+    std::map<NameKey_Z, Handle_Z> materials;
     std::vector<std::unique_ptr<Node_Z>> clones;
     std::vector<NameKey_Z> cloneKeys;
 
@@ -82,6 +83,11 @@ public:
         return key == NameKeyOf("HEADLAMP") ? CloneObjectNode(key, rigNode) : nullptr;
     }
     bool HasLight(NameKey_Z key) const { return key == NameKeyOf("HEADLAMP"); }
+    Handle_Z FindMaterial(NameKey_Z key) const override
+    {
+        const auto found = materials.find(key);
+        return found == materials.end() ? Handle_Z() : found->second;
+    }
     NameKey_Z MeshOf(const Node_Z* node) const
     {
         for (size_t i = 0; i < clones.size(); ++i)
@@ -392,6 +398,30 @@ TEST_F(VehicleRigTest, LightMaterialsAreClonedBrighterAndBoundToEveryLinkMesh)
     EXPECT_EQ(arm.bound[NameKeyOf("LIGHT_STOP")], stopClone->GetHandle());
     EXPECT_EQ(rod.bound[NameKeyOf("LIGHT_POSITION")], positionClone->GetHandle());
     EXPECT_FALSE(skel.FindLightMaterial(NameKeyOf("LIGHT_HEAD")));
+}
+
+TEST_F(VehicleRigTest, LiveryReplacesThePlaceholderOfEachRowItServes)
+{
+    Material_Z& paint = classes.Make<Material_Z>("Material_Z", "LIVERY_03_LOD2");
+    library.materials[NameKeyOf("LIVERY_03_LOD2")] = paint.GetHandle();
+    MaterialRigMesh arm;
+    arm.materials[NameKeyOf("LIVERY_XX_LOD2")] = Handle_Z();
+    arm.materials[NameKeyOf("LIVERY_XX_LOD1")] = Handle_Z();
+    library.objects[NameKeyOf("ARM")] = &arm;
+    LoadVehicle("", {"V:LINK RIGHTHAND ARM LOD12\n"});
+    skel.SetupRig(nullptr, 0, &library);
+    skel.SetupRig(nullptr, 1, &library);
+    RigLiveryMaterials found;
+    ASSERT_TRUE(skel.FindLiveryMaterials(&library, 2, found, true));
+    ASSERT_EQ(found.count, 1);
+    EXPECT_EQ(found.rows[0], 1);
+    EXPECT_EQ(found.materials[0], paint.GetHandle());
+    EXPECT_FALSE(skel.ApplyLivery(&library, 0)) << "no livery 1 in the library";
+    ASSERT_TRUE(skel.ApplyLivery(&library, 2));
+    EXPECT_EQ(skel.GetRig().rows[1].livery, paint.GetHandle());
+    EXPECT_FALSE(skel.GetRig().rows[0].livery);
+    EXPECT_EQ(arm.bound.count(NameKeyOf("LIVERY_XX_LOD1")), 0u);
+    EXPECT_EQ(arm.bound[NameKeyOf("LIVERY_XX_LOD2")], paint.GetHandle());
 }
 
 TEST(RigLookAtTest, HingeTurnsTheLookAtHeightOntoTheDirection)
