@@ -277,6 +277,20 @@ TEST_F(RigLocalLinksTest, SkeletonThatHidesItsSkinsDrawsPartsOnlyWhenThePassSays
     EXPECT_EQ(context->currentNode, wheel);
 }
 
+TEST_F(RigLocalLinksTest, DrawingTheSkeletonDrawsItsRowAndKeepsTheDrawnNode)
+{
+    RecordingRigObject& mesh = NewObject();
+    AddLink(NewNode(mesh), Bone("B"), Bone("B"));
+    skel.AddFlags(Skel_Z::kFlagLinksStale);
+    skel.PrepareInstance(*context);
+    EXPECT_EQ(mesh.draws, 1);
+    EXPECT_EQ(context->currentNode, &vehicle);
+    ExpectNearRigVector(Row().links[0].placedPosition, Vec3f(10.0f, 0.0f, 0.0f));
+    context->lodLevel = 1;
+    skel.PrepareInstance(*context);
+    EXPECT_EQ(mesh.draws, 1) << "no row for level 1";
+}
+
 TEST_F(RigLocalLinksTest, BoundsAreTheCubeAroundTheMergedSphere)
 {
     skel.SetupLocalLinks(*context, false, true);
