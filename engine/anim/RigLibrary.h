@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 
 #include <cstdint>
@@ -23,4 +24,6 @@ public:
     /// that key, carrying its own copy of the light object (flags bit 31 set); null when the entry
     /// has no such light.
     virtual Node_Z* CloneLightNode(NameKey_Z key, Node_Z* rigNode) = 0;
+    /// The entry's material of that name key (the vehicle's liveries); null when it has none.
+    virtual Handle_Z FindMaterial(NameKey_Z) const { return Handle_Z(); }
 };

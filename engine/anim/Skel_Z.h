@@ -9,6 +9,7 @@
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Sphere.h"
+#include "engine/physics/OrientedBox.h"
 #include "engine/scene/HandleList.h"
 #include "engine/scene/ObjectDatas_Z.h"
 
@@ -19,6 +20,14 @@
 
 class AnimationManager_Z;
 class RigLibrary;
+
+/// The livery materials found for a vehicle, each with the row (level of detail) it serves.
+struct RigLiveryMaterials {
+    static constexpr int32_t kMaxLiveryMaterials = 8;
+    Handle_Z materials[kMaxLiveryMaterials];
+    int32_t rows[kMaxLiveryMaterials] = {};
+    int32_t count = 0;
+};
 struct RigLineTokens;
 struct RigPendingLink;
 struct ContactList;
@@ -69,6 +78,43 @@ public:
     Node_Z* FindLinkNodeOfPart(int32_t part) const;
     /// Empties the vehicle records and resets the rig for reuse.
     void ReleaseRigPartBuffers();
+    /// Places the links and wheels of the rig row of the instance's level of detail when that
+    /// level is stale (kFlagLinksStale << level, cleared here), then draws them into the instance
+    /// (draw) and merges their bounds into the instance node's object (bounds). Nothing at all
+    /// without rows; nothing for a level without a row.
+    void SetupLocalLinks(DrawContext& context, bool draw, bool bounds);
+    /// Places the links of the rig node's level of detail (bit 22 of its object's data flags)
+    /// when stale, without drawing; nothing without a row for that level.
+    void RefreshLocalLinks();
+    /// In the rig node's row, the first link whose mesh has a point (or box) of that name: the
+    /// point (or box) in world space and the link node. False when none has it.
+    bool FindLinkPoint(NameKey_Z key, Vec3f& point, Node_Z** node = nullptr);
+    bool FindLinkBox(NameKey_Z key, OrientedBox& box, Node_Z** node = nullptr);
+    /// Copies the colour into every wheel and link node of every row.
+    void SetRigPartsColour(const float colour[4]);
+    /// Writes the node value of every wheel and link node of every row.
+    void SetRigPartsNodeValue(float value);
+    /// Damage of an impact (sphere in world space, two amounts, negative ones counted as 0): the
+    /// dynamic parts of row 0 whose mesh the sphere reaches gather damage and start past the
+    /// trigger; the wheels whose "DYN_DAMAGE" box it reaches bend.
+    void ApplyRigDamage(const Sphere& impact, float amountA, float amountB);
+    /// Unless the rig holds one already, clones the first material of that name that a link mesh
+    /// of the rows has, its second colour times 5, into the rig's light materials; then every link
+    /// mesh of every row draws the clone in place of its material of that name.
+    void SetupLightMaterial(NameKey_Z key);
+    /// The rig's light material of that name; null when none.
+    Handle_Z FindLightMaterial(NameKey_Z key) const;
+    /// The materials of livery n found in the vehicle's library entry: per row i, the material
+    /// "LIVERY_%02d_LODX" (n + 1, X the digit of i + 1), at most kMaxLiveryMaterials (a further
+    /// one replaces the last). With requestBitmaps, each found material's bitmaps are asked for.
+    /// True when one was found and, with the request, every one answered loaded.
+    bool FindLiveryMaterials(RigLibrary* library, int32_t n, RigLiveryMaterials& out, bool requestBitmaps);
+    /// Puts livery n on the rows that have one: the row keeps the material and every link mesh
+    /// of the row draws it in place of its material "LIVERY_XX_LOD%d" (the row's index + 1).
+    /// False when the library has no material of that livery.
+    bool ApplyLivery(RigLibrary* library, int32_t n);
+    /// Marks the rig's wheel, link and headlight nodes and its light materials for the handle check.
+    void MarkRig();
     /// The wheel index of a wheel bone (LEFTHAND 0, LEFTFOOT 1, LEFTLEG 2, RIGHTHAND 3,
     /// RIGHTFOOT 4, RIGHTLEG 5); -1 for any other bone or null.
     int32_t WheelIndexOfBone(const BoneNode_Z* bone) const;
@@ -177,6 +223,10 @@ public:
     DynArray_Z<int16_t, 8> morphSlotMap;
 
     static constexpr uint32_t kFlagBoundsUnset = 0x800;
+    /// The links of level n are stale while kFlagLinksStale << n is set; the level-of-detail
+    /// object sets the bits of levels 0 to 4 whenever the vehicle moved.
+    static constexpr uint32_t kFlagLinksStale = 0x40000;
+    static constexpr uint32_t kFlagAllLinksStale = 0x7C0000;
     /// Instances without a setting of their own are drawn transparent (-0.99).
     static constexpr uint32_t kFlagHidesSkins = 0x20000;
     static constexpr float kHiddenSkinAlpha = -0.99f;
@@ -194,6 +244,13 @@ private:
     void CopyPartsAndMaterialsInto(Skel_Z& copy) const;
     void ReadRootRigLines(Node_Z* rigNode, RigLibrary* library);
     void ReadRigHeadlight(const RigLineTokens& line, Node_Z* rigNode, RigLibrary* library, std::string_view text);
+    void PlaceRigRow(Node_Z& vehicle, int32_t level);
+    void PlaceFirstRigRow(Node_Z& rigNode);
+    void SetupLightMaterials();
+    void DrawRigRow(DrawContext& context, int32_t level);
+    void MergeRigRowBounds(Node_Z& vehicle, int32_t level);
+    /// The rig node's level of detail (bit 22 of its object's data flags), or -1 without a rig node.
+    int32_t RigNodeLevel() const;
     void ReadBoneRigLines(RigLibrary* library, int32_t level, NameKey_Z* wheelMeshes,
                           std::vector<RigPendingLink>& listed, std::vector<RigPendingLink>& waiting);
 

@@ -131,7 +131,10 @@ void Skel_Z::PrepareInstance(DrawContext& context)
         // The user packet holds 32 words: the template's last three have no room there.
         std::memcpy(packet.reg, attached->words, std::min(sizeof(packet.reg), sizeof(attached->words)));
     }
-    // The local links of the instance's rig row are placed here once the rig can place them.
+    // The rig's parts are drawn as nodes of their own; the skin's drawing goes on with its node.
+    Node_Z* drawnNode = context.currentNode;
+    SetupLocalLinks(context, true, false);
+    context.currentNode = drawnNode;
     if ((context.passFlags & DrawContext::kPassShadow) == 0 && (GetFlags() & kFlagHidesSkins) != 0)
         context.drawAlpha = kHiddenSkinAlpha;
 }

@@ -6,10 +6,13 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace {
@@ -166,8 +169,66 @@ void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library)
         for (int32_t w = 0; w < VehicleRig::kWheelCount; ++w)
             row.wheels[w] = scratch.wheels[w];
         row.links = std::move(scratch.links);
+        if (level == 0 && rigNode != nullptr)
+            PlaceFirstRigRow(*rigNode);
+        SetupLightMaterials();
     }
     rigSetupBusy = false;
+}
+
+void Skel_Z::SetupLightMaterials()
+{
+    for (const char* name : {"LIGHT_BACK", "LIGHT_POSITION", "LIGHT_STOP", "LIGHT_HEAD"})
+        SetupLightMaterial(NameKeyOf(name));
+    // Position lights glow less than stop lights.
+    const std::pair<const char*, float> glows[] = {{"LIGHT_POSITION", 6.0f}, {"LIGHT_STOP", 25.0f}};
+    for (const auto& [name, glow] : glows)
+        if (auto* material = dynamic_cast<Material_Z*>(FindLightMaterial(NameKeyOf(name)).Get()))
+            material->colour2[0] = glow;
+}
+
+void Skel_Z::SetupLightMaterial(NameKey_Z key)
+{
+    constexpr float kLightGlow = 5.0f;
+    Handle_Z clone = FindLightMaterial(key);
+    for (size_t r = 0; r < rig.rows.size() && !clone; ++r)
+        for (const RigLink& link : rig.rows[r].links) {
+            const auto* mesh = link.linkNode ? dynamic_cast<const NodeObject_Z*>(link.linkNode->object) : nullptr;
+            auto* material = mesh ? dynamic_cast<Material_Z*>(mesh->FindMaterial(key).Get()) : nullptr;
+            if (material == nullptr)
+                continue;
+            material->Clone(clone);
+            if (auto* copy = dynamic_cast<Material_Z*>(clone.Get())) {
+                for (float& component : copy->colour2)
+                    component *= kLightGlow;
+                rig.lightMaterials.push_back(clone);
+            }
+            break;
+        }
+    if (!clone)
+        return;
+    for (RigRow& row : rig.rows)
+        for (RigLink& link : row.links)
+            if (auto* mesh = link.linkNode ? dynamic_cast<NodeObject_Z*>(link.linkNode->object) : nullptr)
+                mesh->BindMaterial(link.linkNode->datas, key, clone);
+}
+
+Handle_Z Skel_Z::FindLightMaterial(NameKey_Z key) const
+{
+    for (Handle_Z material : rig.lightMaterials)
+        if (const BaseObject_Z* object = material.Get(); object && object->GetNameKey() == key)
+            return material;
+    return Handle_Z();
+}
+
+void Skel_Z::PlaceFirstRigRow(Node_Z& rigNode)
+{
+    // The new row is placed once at once, whatever the loaded stale bits say, so that its nodes
+    // and the vehicle's bounds are right before the first frame draws them.
+    rigNode.Update();
+    AddFlags(kFlagLinksStale);
+    PlaceRigRow(rigNode, 0);
+    MergeRigRowBounds(rigNode, 0);
 }
 
 void Skel_Z::ReadBoneRigLines(RigLibrary* library, int32_t level, NameKey_Z* wheelMeshes,

@@ -70,6 +70,7 @@ void MeshData_Z::Clone(Handle_Z& out, Handle_Z owner)
     copy->counters[0] = counters[0];
     copy->counters[1] = counters[1];
     CopyHandleList(copy->materials, materials);
+    CopyHandleList(copy->boundMaterials, boundMaterials);
     CopyArray(copy->materialTable, materialTable);
     CopyDamage(copy->damage, damage);
 }

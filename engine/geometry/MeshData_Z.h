@@ -32,5 +32,8 @@ public:
 
     HandleList materials;
     DynArray_Z<uint32_t, 8> materialTable;
+    /// Per material of the mesh's list, the material this instance draws in its place (null
+    /// where none): a vehicle's own light and livery materials.
+    HandleList boundMaterials;
     MeshDamageData damage;
 };

@@ -78,6 +78,18 @@ public:
     /// The same over the second element list (collision boxes).
     const CollisionBox* NextElementB(uint32_t& cursor, uint32_t include, uint32_t exclude) const;
     const CollisionBox* FindElementB(uint32_t& cursor, uint32_t key) const;
+    /// The first collision sphere whose id is the key: the mesh's named points.
+    bool FindNamedSphere(uint32_t key, Sphere& out) const override;
+    /// The first collision box whose id is the key, as an oriented box in the mesh's space.
+    bool FindNamedBox(uint32_t key, OrientedBox& out) const override;
+    /// How deep the sphere reaches into the mesh's bounding sphere; negative when it stays out.
+    float MeasureSphereReach(const Sphere& sphere) const override;
+    /// The last material of the mesh's list with that name.
+    Handle_Z FindMaterial(NameKey_Z key) const override;
+    /// The replacement goes into the mesh data's bound materials at that material's index.
+    bool BindMaterial(ObjectDatas_Z* datas, NameKey_Z key, Handle_Z replacement) override;
+    /// The index of the last material of that name in the mesh's list; -1 when none.
+    int32_t FindMaterialIndex(NameKey_Z key) const;
     uint32_t CountElementsB(uint32_t include, uint32_t exclude) const;
 
     /// Edge i through the matrix: the point at the fraction of it (into out when given) and the

@@ -11,6 +11,7 @@ class BaseObject_Z;
 class Camera_Z;
 class Node_Z;
 class Viewport_Z;
+struct ViewVolume;
 
 /// The work record that the renderer prepares for each viewport it draws and hands to the
 /// viewport's world draw and to the debug-draw hooks. Lives on the stack for one viewport.
@@ -61,6 +62,9 @@ public:
     uint32_t passFlags = 0;
 
     Mat4x4 viewMatrix = Mat4x4::Identity();
+    /// The view volume whose frustum the objects' own visibility tests use; null when the
+    /// drawer gives none (such tests then see nothing).
+    const ViewVolume* view = nullptr;
     /// The object being drawn: its world-view matrix, view-space sphere, clip bits (bit 0 the
     /// near plane, bit 1 another plane) and node.
     Mat4x4 worldViewMatrix = Mat4x4::Identity();

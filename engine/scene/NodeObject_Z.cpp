@@ -25,6 +25,10 @@ bool NodeObject_Z::CollideSphere(const ObjectTestArgs& args)
 bool NodeObject_Z::Collide(const ObjectTestArgs&) { return false; }
 
 bool NodeObject_Z::FindNamedSphere(uint32_t, Sphere&) const { return false; }
+bool NodeObject_Z::FindNamedBox(uint32_t, OrientedBox&) const { return false; }
+float NodeObject_Z::MeasureSphereReach(const Sphere&) const { return -1.0f; }
+Handle_Z NodeObject_Z::FindMaterial(NameKey_Z) const { return Handle_Z(); }
+bool NodeObject_Z::BindMaterial(ObjectDatas_Z*, NameKey_Z, Handle_Z) { return false; }
 bool NodeObject_Z::GetPatchPoint(int32_t, float, float, Vec3f&) { return false; }
 bool NodeObject_Z::CollideBox(const ObjectTestArgs&) { return false; }
 

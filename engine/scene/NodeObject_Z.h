@@ -9,6 +9,7 @@ class Node_Z;
 class ObjectDatas_Z;
 struct ContactList;
 struct MoveHit;
+struct OrientedBox;
 struct Sphere;
 
 /// The caller's hit report of a spatial query: the hit byte the tests set and, for box tests,
@@ -50,6 +51,18 @@ public:
     /// The sphere named by key in the object's space (level-of-detail meshes carry named
     /// spheres); false when the object has none of that name.
     virtual bool FindNamedSphere(uint32_t key, Sphere& out) const;
+    /// The box named by key in the object's space (meshes carry named boxes); false when the
+    /// object has none of that name.
+    virtual bool FindNamedBox(uint32_t key, OrientedBox& out) const;
+    /// How far a sphere in the object's space reaches into the object: negative when it does not
+    /// reach it. A plain object is never reached.
+    virtual float MeasureSphereReach(const Sphere& sphere) const;
+    /// The object's material of that name (the last of its list); null when it has none.
+    virtual Handle_Z FindMaterial(NameKey_Z key) const;
+    /// Draws the node's instance with the replacement in place of the object's material of that
+    /// name, through the node's data; false when the object has no such material or the data
+    /// cannot hold it.
+    virtual bool BindMaterial(ObjectDatas_Z* datas, NameKey_Z key, Handle_Z replacement);
     /// The point of the face's patch at (u, v) in the object's space (curved surfaces); false
     /// when the object has no such face.
     virtual bool GetPatchPoint(int32_t face, float u, float v, Vec3f& out);

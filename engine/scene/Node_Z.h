@@ -208,7 +208,10 @@ public:
     BaseObject_Z* fogData = nullptr;
     BaseObject_Z* extraObject0 = nullptr;
     BaseObject_Z* extraObject1 = nullptr;
+    /// The node value that the vehicle's parts share (SetRigPartsNodeValue).
     float extraScale = 1.0f;
+    /// The draw value the node was last drawn with, for its object's drawing.
+    float drawValue = 1.0f;
     uint16_t rotationMatrixId = 0;
     uint16_t inverseMatrixId = 0;
     uint16_t worldMatrixId = 0;

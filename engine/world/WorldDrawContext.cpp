@@ -23,8 +23,10 @@ void PrepareContext(DrawContext& context, Renderer_Z& renderer, const World_Z& w
     if (context.cameraNode == nullptr && context.viewport != nullptr) {
         context.cameraNode = dynamic_cast<Node_Z*>(context.viewport->camera.Get());
         context.camera = context.cameraNode != nullptr ? dynamic_cast<Camera_Z*>(context.cameraNode->object) : nullptr;
-        if (context.camera != nullptr)
+        if (context.camera != nullptr) {
             context.viewMatrix = context.camera->GetInverseMatrix(CurrentBuffer());
+            context.view = &context.camera->GetFrustum();
+        }
     }
 }
 

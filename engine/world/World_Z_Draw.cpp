@@ -207,8 +207,10 @@ void World_Z::Draw(DrawContext& context)
             const Vec3f p = context.cameraNode->GetWorldMatrix().Translation();
             context.cameraPosition = {p.x, p.y, p.z, 1.0f};
         }
-        if (context.camera != nullptr)
+        if (context.camera != nullptr) {
             context.viewMatrix = context.camera->GetInverseMatrix(CurrentBuffer());
+            context.view = &context.camera->GetFrustum();
+        }
         context.lightSelection[0] = nullptr;
         context.lightSelection[1] = nullptr;
         renderer->sceneStateBytes[1] = 1;

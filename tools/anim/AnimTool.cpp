@@ -37,9 +37,13 @@ constexpr const char* kAnimToolHelp =
     "animtool dump FILE.DPC                list every skeleton of a big file: bones by slot with flags\n"
     "                                      and world matrices, parts, materials, morphs and shapes\n"
     "animtool rig SKELETON.txt RIG.txt     the vehicle rig of the skeleton text at levels of detail 0\n"
-    "                                      and 1: rows, links, wheels, dynamic parts and headlights.\n"
-    "                                      RIG.txt lines: \"meshes NAME...\" (library objects) and\n"
-    "                                      \"define NAME\", its user-define lines, then \"end\"\n"
+    "                                      and 1: rows, links, wheels, dynamic parts and headlights,\n"
+    "                                      then where one placement of each row puts its links and\n"
+    "                                      wheels (the vehicle at the origin, unturned).\n"
+    "                                      RIG.txt lines: \"meshes NAME...\" (library objects),\n"
+    "                                      \"point MESH NAME X Y Z [RADIUS]\" (a named point of a mesh,\n"
+    "                                      e.g. LOCAL_LOOKAT) and \"define NAME\", its user-define\n"
+    "                                      lines, then \"end\"\n"
     "animtool --help                       this text\n";
 
 [[gnu::format(printf, 2, 3)]] void AppendF(std::string& out, const char* format, ...)

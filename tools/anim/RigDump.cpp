@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/anim/RigLibrary.h"
+#include "engine/anim/RigLineTokens.h"
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ByteReader.h"
@@ -9,11 +10,14 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/render/DrawContext.h"
+#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "tools/payloads/PayloadTextLine.h"
 #include "tools/payloads/SkelText.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -45,10 +49,28 @@ bool ReadRigToolText(const std::string& path, std::string& text, std::string& er
     return true;
 }
 
-/// The library of the rig text: its meshes by name; clones are plain nodes the tool keeps.
+/// A mesh of the rig text: its named points ("point" lines), which the local links read.
+class RigToolMesh : public NodeObject_Z {
+public:
+    std::map<NameKey_Z, Sphere> points;
+
+    RigToolMesh() { type = static_cast<uint16_t>(ObjectType::Mesh); }
+    bool FindNamedSphere(uint32_t key, Sphere& out) const override
+    {
+        const auto found = points.find(key);
+        if (found == points.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+};
+
+/// The library of the rig text: its meshes by name; clones are plain nodes the tool keeps,
+/// carrying the mesh's object.
 class RigToolLibrary : public RigLibrary {
 public:
     std::map<NameKey_Z, std::string> meshes;
+    std::map<NameKey_Z, RigToolMesh> objects;
     std::vector<std::unique_ptr<Node_Z>> clones;
     std::map<const Node_Z*, std::string> cloneNames;
 
@@ -60,6 +82,7 @@ public:
             return nullptr;
         clones.push_back(std::make_unique<Node_Z>());
         cloneNames[clones.back().get()] = found->second;
+        clones.back()->object = &objects[key];
         return clones.back().get();
     }
     Node_Z* CloneLightNode(NameKey_Z, Node_Z*) override { return nullptr; }
@@ -74,6 +97,20 @@ struct RigToolDefine {
     std::string name;
     std::string text;
 };
+
+bool ReadRigToolPoint(const std::vector<std::string>& words, RigToolLibrary& library)
+{
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (size_t i = 3; i < words.size(); ++i) {
+        const std::optional<float> value = ReadWholeRigNumber(words[i]);
+        if (!value)
+            return false;
+        values[i - 3] = *value;
+    }
+    library.objects[NameKeyOf(words[1].c_str())].points[NameKeyOf(words[2].c_str())] =
+        Sphere{{values[0], values[1], values[2]}, values[3]};
+    return true;
+}
 
 bool ParseRigToolText(const std::string& text, RigToolLibrary& library, std::vector<RigToolDefine>& defines,
                       std::string& error)
@@ -98,10 +135,15 @@ bool ParseRigToolText(const std::string& text, RigToolLibrary& library, std::vec
         if (words[0] == "meshes") {
             for (size_t i = 1; i < words.size(); ++i)
                 library.meshes[NameKeyOf(words[i].c_str())] = words[i];
+        } else if (words[0] == "point" && (words.size() == 6 || words.size() == 7)) {
+            if (!ReadRigToolPoint(words, library)) {
+                AppendRigF(error, ">? rig text line %d: point MESH NAME X Y Z [RADIUS] takes numbers\n", lineNumber);
+                return false;
+            }
         } else if (words[0] == "define" && words.size() == 2) {
             open = &defines.emplace_back(RigToolDefine{words[1], {}});
         } else {
-            AppendRigF(error, ">? rig text line %d: expected meshes or define NAME\n", lineNumber);
+            AppendRigF(error, ">? rig text line %d: expected meshes, point or define NAME\n", lineNumber);
             return false;
         }
     }
@@ -164,6 +206,43 @@ void AppendRigParts(const VehicleRig& rig, std::string& out)
         AppendRigF(out, "headlight #%08X word #%08X\n", light.nameKey, light.wordKey);
 }
 
+void AppendRigPlacements(const VehicleRig& rig, const RigToolLibrary& library, std::string& out)
+{
+    const auto vector = [](const Vec3f& v) { return std::array<double, 3>{v.x, v.y, v.z}; };
+    for (size_t r = 0; r < rig.rows.size(); ++r) {
+        const RigRow& row = rig.rows[r];
+        for (size_t i = 0; i < row.links.size(); ++i) {
+            const RigLink& link = row.links[i];
+            const auto p = vector(link.placedPosition);
+            const Quat& q = link.placedRotation;
+            AppendRigF(out, "placed row %zu link %zu %s at %.4f %.4f %.4f turn %.4f %.4f %.4f %.4f\n", r, i,
+                       library.NameOf(link.linkNode).c_str(), p[0], p[1], p[2], static_cast<double>(q.x),
+                       static_cast<double>(q.y), static_cast<double>(q.z), static_cast<double>(q.w));
+        }
+        for (int32_t w = 0; w < RigRow::kWheelCount; ++w) {
+            if (row.wheels[w].node == nullptr)
+                continue;
+            const auto p = vector(row.wheels[w].position);
+            const Quat& q = row.wheels[w].rotation;
+            AppendRigF(out, "placed row %zu wheel %d at %.4f %.4f %.4f turn %.4f %.4f %.4f %.4f\n", r, w, p[0], p[1],
+                       p[2], static_cast<double>(q.x), static_cast<double>(q.y), static_cast<double>(q.z),
+                       static_cast<double>(q.w));
+        }
+    }
+}
+
+/// Every row placed once, the vehicle standing at the origin.
+void PlaceRigToolRows(Skel_Z& skel, Node_Z& vehicle)
+{
+    auto context = std::make_unique<DrawContext>();
+    for (int32_t level = 0; level < skel.GetRig().GetRowCount(); ++level) {
+        skel.AddFlags(Skel_Z::kFlagLinksStale << level);
+        context->currentNode = &vehicle;
+        context->lodLevel = level;
+        skel.SetupLocalLinks(*context, false, false);
+    }
+}
+
 /// Builds the skeleton and its rig inside the tool's own managers, then lists it.
 int BuildAndListRig(const SkelText& skeleton, RigToolLibrary& library, const std::vector<RigToolDefine>& defines,
                     std::string& out, std::string& error)
@@ -186,10 +265,14 @@ int BuildAndListRig(const SkelText& skeleton, RigToolLibrary& library, const std
         Skel_Z skel;
         if (skel.Load(reader)) {
             skel.LinkHandles();
-            skel.SetupRig(nullptr, 0, &library);
-            skel.SetupRig(nullptr, 1, &library);
+            Node_Z vehicle;
+            vehicle.Update();
+            skel.SetupRig(&vehicle, 0, &library);
+            skel.SetupRig(&vehicle, 1, &library);
             AppendRigRows(skel.GetRig(), library, out);
             AppendRigParts(skel.GetRig(), out);
+            PlaceRigToolRows(skel, vehicle);
+            AppendRigPlacements(skel.GetRig(), library, out);
         } else {
             error += ">? the skeleton does not read\n";
             code = 1;

@@ -4,11 +4,14 @@
 #include "engine/anim/RigLibrary.h"
 #include "engine/anim/RigLineTokens.h"
 #include "engine/anim/RigLookAt.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "tests/support/TestClassManager.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,10 +29,33 @@ BaseObject_Z* ConstructRigTestObject()
     return new T();
 }
 
-/// A library of link meshes by name; each clone is a fresh node that remembers its mesh.
+/// A link mesh with named materials that records what its instances bind.
+class MaterialRigMesh : public NodeObject_Z {
+public:
+    std::map<NameKey_Z, Handle_Z> materials;
+    std::map<NameKey_Z, Handle_Z> bound;
+
+    Handle_Z FindMaterial(NameKey_Z key) const override
+    {
+        const auto found = materials.find(key);
+        return found == materials.end() ? Handle_Z() : found->second;
+    }
+    bool BindMaterial(ObjectDatas_Z*, NameKey_Z key, Handle_Z replacement) override
+    {
+        if (materials.count(key) == 0)
+            return false;
+        bound[key] = replacement;
+        return true;
+    }
+};
+
+/// A library of link meshes by name; each clone is a fresh node that remembers its mesh and
+/// carries the mesh's object when the test gave one.
 class FakeRigLibrary : public RigLibrary {
 public:
     std::set<NameKey_Z> meshes;
+    std::map<NameKey_Z, Object_Z*> objects;
+    std::map<NameKey_Z, Handle_Z> materials;
     std::vector<std::unique_ptr<Node_Z>> clones;
     std::vector<NameKey_Z> cloneKeys;
 
@@ -48,6 +74,8 @@ public:
             return nullptr;
         clones.push_back(std::make_unique<Node_Z>());
         cloneKeys.push_back(key);
+        if (const auto found = objects.find(key); found != objects.end())
+            clones.back()->object = found->second;
         return clones.back().get();
     }
     Node_Z* CloneLightNode(NameKey_Z key, Node_Z* rigNode) override
@@ -55,6 +83,11 @@ public:
         return key == NameKeyOf("HEADLAMP") ? CloneObjectNode(key, rigNode) : nullptr;
     }
     bool HasLight(NameKey_Z key) const { return key == NameKeyOf("HEADLAMP"); }
+    Handle_Z FindMaterial(NameKey_Z key) const override
+    {
+        const auto found = materials.find(key);
+        return found == materials.end() ? Handle_Z() : found->second;
+    }
     NameKey_Z MeshOf(const Node_Z* node) const
     {
         for (size_t i = 0; i < clones.size(); ++i)
@@ -76,6 +109,7 @@ protected:
     {
         classes->RegisterClass(nullptr, "ResourceObject_Z", nullptr);
         classes->RegisterClass("ResourceObject_Z", "UserDefine_Z", &ConstructRigTestObject<UserDefine_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Material_Z", &ConstructRigTestObject<Material_Z>);
     }
     ~VehicleRigTest() override { classes.DeleteAll(); }
 
@@ -332,6 +366,62 @@ TEST_F(VehicleRigTest, HeadlightNodesHideAndShowTogether)
     EXPECT_EQ(skel.FindLinkNodeOfPart(0), skel.GetRig().rows[0].links[0].linkNode);
     EXPECT_EQ(skel.FindLinkNodeOfPart(-1), nullptr);
     EXPECT_EQ(skel.FindLinkNodeOfPart(1), nullptr);
+}
+
+TEST_F(VehicleRigTest, LightMaterialsAreClonedBrighterAndBoundToEveryLinkMesh)
+{
+    Material_Z& stop = classes.Make<Material_Z>("Material_Z", "LIGHT_STOP");
+    Material_Z& position = classes.Make<Material_Z>("Material_Z", "LIGHT_POSITION");
+    for (Material_Z* material : {&stop, &position})
+        std::fill(std::begin(material->colour2), std::end(material->colour2), 0.5f);
+    MaterialRigMesh arm;
+    arm.materials[NameKeyOf("LIGHT_STOP")] = stop.GetHandle();
+    MaterialRigMesh rod;
+    rod.materials[NameKeyOf("LIGHT_STOP")] = stop.GetHandle();
+    rod.materials[NameKeyOf("LIGHT_POSITION")] = position.GetHandle();
+    library.objects[NameKeyOf("ARM")] = &arm;
+    library.objects[NameKeyOf("ROD")] = &rod;
+    LoadVehicle("", {"V:LINK RIGHTHAND ARM\nV:LINK RIGHTHAND ROD\n"});
+    skel.SetupRig(nullptr, 0, &library);
+    const VehicleRig& rig = skel.GetRig();
+    ASSERT_EQ(rig.lightMaterials.size(), 2u) << "LIGHT_POSITION, then LIGHT_STOP";
+    auto* stopClone = classes.Get<Material_Z>(skel.FindLightMaterial(NameKeyOf("LIGHT_STOP")));
+    auto* positionClone = classes.Get<Material_Z>(skel.FindLightMaterial(NameKeyOf("LIGHT_POSITION")));
+    ASSERT_NE(stopClone, nullptr);
+    ASSERT_NE(positionClone, nullptr);
+    EXPECT_NE(stopClone, &stop);
+    EXPECT_FLOAT_EQ(stopClone->colour2[0], 25.0f);
+    EXPECT_FLOAT_EQ(stopClone->colour2[1], 2.5f);
+    EXPECT_FLOAT_EQ(positionClone->colour2[0], 6.0f);
+    EXPECT_FLOAT_EQ(positionClone->colour2[2], 2.5f);
+    EXPECT_FLOAT_EQ(stop.colour2[0], 0.5f) << "the library's material stays as it was";
+    EXPECT_EQ(arm.bound[NameKeyOf("LIGHT_STOP")], stopClone->GetHandle());
+    EXPECT_EQ(rod.bound[NameKeyOf("LIGHT_POSITION")], positionClone->GetHandle());
+    EXPECT_FALSE(skel.FindLightMaterial(NameKeyOf("LIGHT_HEAD")));
+}
+
+TEST_F(VehicleRigTest, LiveryReplacesThePlaceholderOfEachRowItServes)
+{
+    Material_Z& paint = classes.Make<Material_Z>("Material_Z", "LIVERY_03_LOD2");
+    library.materials[NameKeyOf("LIVERY_03_LOD2")] = paint.GetHandle();
+    MaterialRigMesh arm;
+    arm.materials[NameKeyOf("LIVERY_XX_LOD2")] = Handle_Z();
+    arm.materials[NameKeyOf("LIVERY_XX_LOD1")] = Handle_Z();
+    library.objects[NameKeyOf("ARM")] = &arm;
+    LoadVehicle("", {"V:LINK RIGHTHAND ARM LOD12\n"});
+    skel.SetupRig(nullptr, 0, &library);
+    skel.SetupRig(nullptr, 1, &library);
+    RigLiveryMaterials found;
+    ASSERT_TRUE(skel.FindLiveryMaterials(&library, 2, found, true));
+    ASSERT_EQ(found.count, 1);
+    EXPECT_EQ(found.rows[0], 1);
+    EXPECT_EQ(found.materials[0], paint.GetHandle());
+    EXPECT_FALSE(skel.ApplyLivery(&library, 0)) << "no livery 1 in the library";
+    ASSERT_TRUE(skel.ApplyLivery(&library, 2));
+    EXPECT_EQ(skel.GetRig().rows[1].livery, paint.GetHandle());
+    EXPECT_FALSE(skel.GetRig().rows[0].livery);
+    EXPECT_EQ(arm.bound.count(NameKeyOf("LIVERY_XX_LOD1")), 0u);
+    EXPECT_EQ(arm.bound[NameKeyOf("LIVERY_XX_LOD2")], paint.GetHandle());
 }
 
 TEST(RigLookAtTest, HingeTurnsTheLookAtHeightOntoTheDirection)

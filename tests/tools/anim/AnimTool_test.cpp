@@ -115,6 +115,23 @@ TEST(AnimToolRig, ListsTheRigOfASkeletonAndItsDefines)
     EXPECT_NE(out.find("wheel 0 mesh WHEEL"), std::string::npos) << out;
     EXPECT_NE(out.find("swing 0.034906585 axis 1 0 0"), std::string::npos) << out;
 
+    std::ofstream(folder / "placed.txt") << "meshes ARM WHEEL\n"
+                                            "point ARM LOCAL_LOOKAT 0 0 1\n"
+                                            "define HANDLINES\n"
+                                            "V:LINK LEFTHAND ARM\n"
+                                            "V:LINKWHEEL\n"
+                                            "V:WHEEL WHEEL\n"
+                                            "end\n";
+    out.clear();
+    ASSERT_EQ(RunAnimTool({"rig", folder / "car.txt", folder / "placed.txt"}, out, error), 0) << error;
+    EXPECT_NE(out.find("placed row 0 link 0 ARM at 1.0000 0.0000 0.0000 turn 0.0000 0.0000 0.0000 1.0000"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("placed row 0 wheel 0 at 1.0000 0.0000 0.0000"), std::string::npos) << out;
+    std::ofstream(folder / "nopoint.txt") << "point ARM LOCAL_LOOKAT 0 zero 1\n";
+    EXPECT_EQ(RunAnimTool({"rig", folder / "car.txt", folder / "nopoint.txt"}, out, error), 1);
+    EXPECT_NE(error.find("takes numbers"), std::string::npos) << error;
+
     std::ofstream(folder / "bad.txt") << "define OPEN\nV:WHEEL WHEEL\n";
     EXPECT_EQ(RunAnimTool({"rig", folder / "car.txt", folder / "bad.txt"}, out, error), 1);
     EXPECT_NE(error.find(">? rig text: define OPEN has no end line"), std::string::npos) << error;
