@@ -1,0 +1,156 @@
+#include "engine/anim/BasePlayAnim_Z.h"
+
+#include "engine/anim/SequenceAnim_Z.h"
+#include "engine/anim/Skel_Z.h"
+#include "engine/scene/MoverAgentLink.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/ObjectMove_Z.h"
+
+void BasePlayAnim_Z::Init()
+{
+    Manipulator_Z::Init();
+    accumulatedTime = 0.0f;
+    updatePeriod = 0.0f;
+    spareFlag = 0;
+    if (GetGroup() != kGroupAnimPlayers)
+        SetGroup(kGroupAnimPlayers);
+    Reinit();
+}
+
+bool BasePlayAnim_Z::Mark()
+{
+    if (!Manipulator_Z::Mark())
+        return false;
+    if (BaseObject_Z* object = dynamics.Get())
+        object->Mark();
+    if (BaseObject_Z* object = sequence.Get())
+        object->Mark();
+    return true;
+}
+
+void BasePlayAnim_Z::Reinit()
+{
+    if (Skel_Z* skel = GetSkeleton())
+        skel->ResetPose();
+}
+
+void BasePlayAnim_Z::Update(float)
+{
+}
+
+Skel_Z* BasePlayAnim_Z::GetSkeleton() const
+{
+    return dynamic_cast<Skel_Z*>(skeleton.Get());
+}
+
+SequenceAnim_Z* BasePlayAnim_Z::GetSequence() const
+{
+    return dynamic_cast<SequenceAnim_Z*>(sequence.Get());
+}
+
+bool BasePlayAnim_Z::SetTarget(Handle_Z node)
+{
+    target = node;
+    const auto* resolved = dynamic_cast<Node_Z*>(node.Get());
+    if (resolved == nullptr) {
+        target = Handle_Z();
+        skeleton = Handle_Z();
+        return false;
+    }
+    // A skinned object's node carries its skeleton as its data (the skin binding).
+    auto* skel = dynamic_cast<Skel_Z*>(resolved->datas);
+    if (skel == nullptr || skel->GetHandle() == skeleton)
+        return false;
+    skeleton = skel->GetHandle();
+    return true;
+}
+
+void BasePlayAnim_Z::SetSecondTarget(Handle_Z newSequence)
+{
+    sequence = newSequence;
+}
+
+void BasePlayAnim_Z::PlayOnChannel(const PlayRequest&, int32_t)
+{
+}
+
+void BasePlayAnim_Z::PlayByKey(Handle_Z animation, int32_t channel, bool blendedStart, float startTime)
+{
+    PlayRequest request;
+    request.animation = animation;
+    request.blendedStart = blendedStart ? 1 : 0;
+    request.startTime = startTime;
+    PlayOnChannel(request, channel);
+}
+
+bool BasePlayAnim_Z::SetAllChannels(float)
+{
+    return false;
+}
+
+bool BasePlayAnim_Z::IsPlaying(Handle_Z) const
+{
+    return false;
+}
+
+float BasePlayAnim_Z::GetChannelTime(int32_t) const
+{
+    return 0.0f;
+}
+
+void BasePlayAnim_Z::SetChannelSpeed(float, int32_t)
+{
+}
+
+float BasePlayAnim_Z::GetChannelSpeed(int32_t) const
+{
+    return 0.0f;
+}
+
+void BasePlayAnim_Z::StopChannel(int32_t)
+{
+}
+
+void BasePlayAnim_Z::SetChannelBlendTime(float, int32_t)
+{
+}
+
+float BasePlayAnim_Z::GetLayerWeight(int32_t) const
+{
+    return 0.0f;
+}
+
+void BasePlayAnim_Z::SetLayerWeight(float, int32_t)
+{
+}
+
+void BasePlayAnim_Z::MuteLayerEvents(uint8_t, int32_t)
+{
+}
+
+float BasePlayAnim_Z::GetHoldWeight() const
+{
+    return 0.0f;
+}
+
+void BasePlayAnim_Z::SetHoldWeight(float)
+{
+}
+
+bool BasePlayAnim_Z::GatherTime(float dt, float& step)
+{
+    accumulatedTime += dt;
+    if (accumulatedTime < updatePeriod)
+        return false;
+    step = accumulatedTime;
+    accumulatedTime = 0.0f;
+    return true;
+}
+
+void BasePlayAnim_Z::PostToOwner(int32_t key, float value) const
+{
+    const auto* node = dynamic_cast<Node_Z*>(target.Get());
+    MoverAgentLink* agents = ObjectMove_Z::agentLink;
+    if (node && agents && node->ownerHandle && agents->IsAgent(node->ownerHandle))
+        agents->Post(node->ownerHandle, key, GetHandle(), value);
+}
