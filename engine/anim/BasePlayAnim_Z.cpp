@@ -137,6 +137,11 @@ void BasePlayAnim_Z::SetHoldWeight(float)
 {
 }
 
+bool BasePlayAnim_Z::SetBoneOverride(int32_t, const Quat&, const Vec3f&, const Vec3f&, float)
+{
+    return false;
+}
+
 bool BasePlayAnim_Z::GatherTime(float dt, float& step)
 {
     accumulatedTime += dt;

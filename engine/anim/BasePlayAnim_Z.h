@@ -3,12 +3,16 @@
 #include "engine/anim/ChannelCursors.h"
 #include "engine/anim/PlayRequest.h"
 #include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/Quat.h"
+#include "engine/kernel/Vec3f.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
 
 #include <cstdint>
 
+class Animation_Z;
 class Skel_Z;
 class SequenceAnim_Z;
+struct FiredEventRecord;
 
 /// What every animation player shares: the target node, its skeleton, the secondary-dynamics
 /// manipulator and the sequence told when animations end. The base plays nothing; PlayAnim_Z
@@ -46,6 +50,12 @@ public:
     virtual void MuteLayerEvents(uint8_t mute, int32_t channel);
     virtual float GetHoldWeight() const;
     virtual void SetHoldWeight(float weight);
+    /// The override pose of a bone slot for the next update; false when the player keeps none.
+    virtual bool SetBoneOverride(int32_t slot, const Quat& rotation, const Vec3f& scale, const Vec3f& position,
+                                 float weight);
+
+    /// Flushed records reach the agent with their index moved past the fired list.
+    static constexpr int32_t kFlushedIndexOffset = 512;
 
     Skel_Z* GetSkeleton() const;
     Handle_Z GetTarget() const { return target; }
@@ -60,6 +70,16 @@ protected:
     bool GatherTime(float dt, float& step);
     /// The owner agent of the target node receives (key, this player, value).
     void PostToOwner(int32_t key, float value) const;
+    /// The words of the records this player fires: skeleton and node (and the channels' animations).
+    virtual FiredEventRecord MakeFirer() const;
+    /// Acts on and posts every record of the write list from first on; a flush starts no sound
+    /// and posts with the index past the list.
+    void ActOnRecords(int32_t first, bool flushing);
+    /// False when the record is skipped entirely (not posted).
+    bool ActOnRecord(const FiredEventRecord& record, bool flushing);
+    /// The remaining state events of a replaced animation over [time, duration] act and are
+    /// posted; every part track takes its last key.
+    void FlushAnimation(const Animation_Z* animation, float time);
 
     float accumulatedTime = 0.0f;
     Handle_Z skeleton;

@@ -27,8 +27,6 @@ public:
     static constexpr uint16_t kStopAtEnd = 0x040;
     static constexpr uint16_t kFromKeyOne = 0x080;
     static constexpr uint16_t kFromKeyOneOnce = 0x100;
-    /// Flushed records reach the agent with their index moved past the fired list.
-    static constexpr int32_t kFlushedIndexOffset = 512;
     static constexpr int32_t kLoopMarkCode = 12;
     static constexpr int32_t kLoopEndCode = 13;
     static constexpr int32_t kLoopMarkRecords = 64;
@@ -76,12 +74,7 @@ private:
     void PlayWindow(int32_t index, float from, float duration);
     void RunLoopMarks(int32_t index, float& from, float duration);
     void EvaluateWindow(int32_t index, float from, float to, float duration);
-    /// Acts on and posts every record from first on; sounds only when playing.
-    void ActOnRecords(int32_t first, bool flushing);
-    /// False when the record is skipped entirely (not posted).
-    bool ActOnRecord(const FiredEventRecord& record, bool flushing);
-    FiredEventRecord MakeFirer() const;
-    void FlushChannel(PlayChannel& channel);
+    FiredEventRecord MakeFirer() const override;
     void BuildTransition(PlayChannel& channel, const Animation_Z& animation, float targetTime);
     void ApplyTransition(const PlayChannel& channel, float time);
     /// Every bone track from key 1 with default copies, without events.

@@ -48,7 +48,7 @@ void PlayAnim_Z::PlayOnChannel(const PlayRequest& request, int32_t index)
     PlayChannel& channel = channels[static_cast<size_t>(index)];
     accumulatedTime = 0.0f;
     if (!request.keepState && !(channel.flags & (kStarted | kReset)))
-        FlushChannel(channel);
+        FlushAnimation(AnimationOf(channel), channel.time);
     if (index != 0)
         channels[0].flags |= kFromKeyOneOnce;
     channel.flags |= kStarted;
@@ -87,24 +87,6 @@ void PlayAnim_Z::PlayOnChannel(const PlayRequest& request, int32_t index)
     } else {
         channel.animation = Handle_Z();
     }
-}
-
-void PlayAnim_Z::FlushChannel(PlayChannel& channel)
-{
-    const Animation_Z* animation = AnimationOf(channel);
-    Skel_Z* skel = GetSkeleton();
-    AnimationManager_Z* manager = gData.animationManager;
-    if (animation == nullptr || skel == nullptr || manager == nullptr || animation->duration <= channel.time)
-        return;
-    FiredEventRecord firer = MakeFirer();
-    for (const BoneTrack& track : animation->boneTracks) {
-        firer.boneSlot = track.boneSlot;
-        const int32_t first = manager->WriteList().GetCount();
-        BoneTrack_CollectEvents(track, animation->pools, channel.time, animation->duration, manager->WriteList(), firer);
-        ActOnRecords(first, true);
-    }
-    for (const PartTrack& track : animation->partTracks)
-        PartTrack_ApplyLast(track, animation->pools, *skel);
 }
 
 void PlayAnim_Z::BuildTransition(PlayChannel& channel, const Animation_Z& animation, float targetTime)

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/PlayAnim_Z.h"
+#include "engine/anim/PlayBlendAnim_Z.h"
 #include "engine/anim/SequenceMixAnim_Z.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
@@ -63,6 +64,7 @@ protected:
         classes->RegisterClass("ResourceObject_Z", "Animation_Z", &ConstructForTest<Animation_Z>);
         classes->RegisterClass("ResourceObject_Z", "PlayAnim_Z", &ConstructForTest<PlayAnim_Z>);
         classes->RegisterClass("ResourceObject_Z", "SequenceMixAnim_Z", &ConstructForTest<SequenceMixAnim_Z>);
+        classes->RegisterClass("ResourceObject_Z", "PlayBlendAnim_Z", &ConstructForTest<PlayBlendAnim_Z>);
         skel = &classes.Make<Skel_Z>("Skel_Z", "HUMAN");
         EXPECT_TRUE(LoadSkel(*skel, MakeSkelPayload({{"HIPS", -1}, {"TETE", 0}})));
         skel->LinkHandles();
@@ -81,7 +83,8 @@ protected:
     }
 
     /// HIPS x goes from 0 to the duration (1 per second); events on the HIPS track.
-    Animation_Z& MakeAnim(const char* name, float duration, bool loops, const std::vector<TimedCode>& codes = {})
+    Animation_Z& MakeAnim(const char* name, float duration, bool loops, const std::vector<TimedCode>& codes = {},
+                          const char* bone = "HIPS")
     {
         Animation_Z& anim = classes.Make<Animation_Z>("Animation_Z", name);
         anim.duration = duration;
@@ -89,7 +92,7 @@ protected:
         anim.pools.position.keys.Add(PositionKey(0.0f, 0.0f));
         anim.pools.position.keys.Add(PositionKey(duration, duration));
         BoneTrack hips;
-        hips.boneName = NameKeyOf("HIPS");
+        hips.boneName = NameKeyOf(bone);
         hips.position = {0, 2};
         for (const TimedCode& code : codes) {
             EventKey key;
@@ -110,6 +113,7 @@ protected:
     }
 
     float HipsX() const { return skel->GetBoneBySlot(Animation_Z::kRootSlot)->localPosition.x; }
+    BoneNode_Z& Head() const { return *skel->FindBoneByKey(NameKeyOf("TETE")); }
 
     ScenePools scenePools;
     TestClassManager classes;
@@ -228,6 +232,87 @@ TEST_F(PlayAnimTest, AReplacedAnimationFlushesItsStateEventsWithIndexPast512)
     kept.keepState = 1;
     player->PlayOnChannel(kept, 0);
     EXPECT_EQ(agents.Count(5), 1) << "keep state: no flush";
+}
+
+class PlayBlendAnimTest : public PlayAnimTest {
+protected:
+    PlayBlendAnimTest()
+    {
+        blend = &classes.Make<PlayBlendAnim_Z>("PlayBlendAnim_Z", "BLENDER");
+        EXPECT_TRUE(blend->SetTarget(node->GetHandle()));
+    }
+    PlayBlendAnim_Z* blend = nullptr;
+};
+
+TEST_F(PlayBlendAnimTest, ZeroWeightsCopyChannelZeroAndAFullLayerReplacesItWithItsStartPose)
+{
+    Animation_Z& walk = MakeAnim("WALK", 2.0f, true);
+    blend->PlayByKey(walk.GetHandle(), 0, false, 0.0f);
+    blend->Update(0.5f);
+    BoneNode_Z expected;
+    BoneCursor cursor;
+    BoneTrack_StepAny(walk.boneTracks[0], walk.pools, 0.5f, expected, cursor, nullptr);
+    EXPECT_EQ(HipsX(), expected.localPosition.x) << "exactly channel 0";
+
+    const float hipsAtStart = HipsX();
+    Head().localPosition = {5.0f, 0.0f, 0.0f};
+    Animation_Z& nod = MakeAnim("NOD", 2.0f, true, {}, "TETE");
+    blend->PlayByKey(nod.GetHandle(), 1, false, 0.0f);
+    blend->SetLayerWeight(1.0f, 1);
+    blend->SetLayerWeight(0.5f, 0);
+    EXPECT_FLOAT_EQ(blend->GetLayerWeight(0), 1.0f) << "channel 0 has no layer weight";
+    blend->Update(0.5f);
+    BoneNode_Z nodPose;
+    BoneCursor nodCursor;
+    BoneTrack_StepAny(nod.boneTracks[0], nod.pools, 0.5f, nodPose, nodCursor, nullptr);
+    EXPECT_FLOAT_EQ(Head().localPosition.x, nodPose.localPosition.x) << "channel 1 replaces";
+    EXPECT_FLOAT_EQ(HipsX(), hipsAtStart) << "the pose copied when channel 1 started replaces channel 0's";
+}
+
+TEST_F(PlayBlendAnimTest, TheHoldWeightFreezesOrHalvesTheMoveAndOverridesLastOneSteppingUpdate)
+{
+    Animation_Z& walk = MakeAnim("WALK", 4.0f, true);
+    ASSERT_TRUE(blend->SetBoneOverride(Animation_Z::kRootSlot, Quat(0.0f, 0.0f, 0.0f, 1.0f), {1.0f, 1.0f, 1.0f},
+                                       {9.0f, 0.0f, 0.0f}, 1.0f));
+    EXPECT_FALSE(blend->SetBoneOverride(3, Quat(), {}, {}, 1.0f)) << "no record for that slot";
+    blend->Update(0.1f);
+    EXPECT_FLOAT_EQ(HipsX(), 0.0f) << "no channel stepped: the override waits";
+    blend->PlayByKey(walk.GetHandle(), 0, false, 0.0f);
+    blend->Update(0.1f);
+    EXPECT_FLOAT_EQ(HipsX(), 9.0f);
+    blend->Update(0.1f);
+    EXPECT_LT(HipsX(), 1.0f) << "gone after one update";
+
+    blend->SetHoldWeight(1.0f);
+    const float held = HipsX();
+    blend->Update(1.0f);
+    EXPECT_FLOAT_EQ(HipsX(), held);
+    blend->SetHoldWeight(0.5f);
+    blend->Update(0.5f);
+    BoneNode_Z mix;
+    BoneCursor cursor;
+    BoneTrack_StepAny(walk.boneTracks[0], walk.pools, blend->GetChannelTime(0), mix, cursor, nullptr);
+    EXPECT_NEAR(HipsX(), (held + mix.localPosition.x) * 0.5f, 1e-5f) << "halfway from the previous pose";
+}
+
+TEST_F(PlayBlendAnimTest, AMutedChannelCollectsNoEventsAndAStartAtTheDurationStaysIdle)
+{
+    Animation_Z& mark = MakeAnim("MARK", 1.0f, false, {{0.1f, 16}});
+    blend->PlayByKey(mark.GetHandle(), 1, false, 0.0f);
+    blend->MuteLayerEvents(1, 1);
+    blend->Update(0.5f);
+    EXPECT_EQ(skel->GetBoneBySlot(Animation_Z::kRootSlot)->flags & 0x400u, 0u);
+    EXPECT_EQ(animations.WriteList().GetCount(), 0);
+    blend->MuteLayerEvents(0, 1);
+    blend->PlayByKey(mark.GetHandle(), 1, false, 0.0f);
+    blend->Update(0.5f);
+    EXPECT_NE(Head().flags & 0x400u, 0u) << "code 16 marks the bone and the bones below it";
+    EXPECT_TRUE(agents.posts.empty()) << "the blended player posts nothing";
+    blend->Update(2.0f);
+    EXPECT_EQ(blend->GetChannel(1).animation, mark.GetHandle()) << "a non-looping animation never ends here";
+
+    blend->PlayByKey(mark.GetHandle(), 2, false, 1.0f);
+    EXPECT_TRUE(blend->GetChannel(2).animation.IsNull());
 }
 
 TEST(SequenceQueue, ANinthRequestReplacesTheEighthAndPlayNextStopsAtTheEnd)
