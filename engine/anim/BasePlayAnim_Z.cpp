@@ -1,5 +1,6 @@
 #include "engine/anim/BasePlayAnim_Z.h"
 
+#include "engine/anim/DynamicAnim2_Z.h"
 #include "engine/anim/SequenceAnim_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/scene/MoverAgentLink.h"
@@ -32,6 +33,46 @@ void BasePlayAnim_Z::Reinit()
 {
     if (Skel_Z* skel = GetSkeleton())
         skel->ResetPose();
+    if (DynamicAnim2_Z* secondary = Dynamics())
+        secondary->Reinit();
+}
+
+DynamicAnim2_Z* BasePlayAnim_Z::Dynamics() const
+{
+    return dynamic_cast<DynamicAnim2_Z*>(dynamics.Get());
+}
+
+void BasePlayAnim_Z::Activated()
+{
+    if (DynamicAnim2_Z* secondary = Dynamics())
+        secondary->Activate();
+}
+
+void BasePlayAnim_Z::Deactivated()
+{
+    if (DynamicAnim2_Z* secondary = Dynamics())
+        secondary->Deactivate();
+}
+
+void BasePlayAnim_Z::AddDynamicsCone(const Vec3f& position, const Vec3f& direction, float strength, float cosInner,
+                                     float cosOuter, float startDistance, float fullDistance)
+{
+    if (DynamicAnim2_Z* secondary = Dynamics())
+        secondary->AddConeEmitter(position, direction, strength, cosInner, cosOuter, startDistance, fullDistance);
+}
+
+void BasePlayAnim_Z::AddDynamicsSphere(const float sphere[4], float strength)
+{
+    // Pushes from movers reach a little beyond the sphere they give.
+    constexpr float kSphereReach = 1.3f;
+    if (DynamicAnim2_Z* secondary = Dynamics())
+        secondary->AddSphereEmitter(sphere, strength, kSphereReach);
+}
+
+void BasePlayAnim_Z::SetDynamicsCollisionNormal(const Vec3f& normal)
+{
+    if (DynamicAnim2_Z* secondary = Dynamics())
+        secondary->SetCollisionNormal(normal);
 }
 
 void BasePlayAnim_Z::Update(float)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class Animation_Z;
+class DynamicAnim2_Z;
 class Skel_Z;
 class SequenceAnim_Z;
 struct FiredEventRecord;
@@ -57,7 +58,17 @@ public:
     /// Flushed records reach the agent with their index moved past the fired list.
     static constexpr int32_t kFlushedIndexOffset = 512;
 
+    /// Force sources for the secondary dynamics of the coming update (nothing without dynamics).
+    void AddDynamicsCone(const Vec3f& position, const Vec3f& direction, float strength, float cosInner, float cosOuter,
+                         float startDistance, float fullDistance);
+    /// sphere: centre and radius (w).
+    void AddDynamicsSphere(const float sphere[4], float strength);
+    void SetDynamicsCollisionNormal(const Vec3f& normal);
+    void Activated() override;
+    void Deactivated() override;
+
     Skel_Z* GetSkeleton() const;
+    Handle_Z GetDynamicsHandle() const { return dynamics; }
     Handle_Z GetTarget() const { return target; }
     Handle_Z GetSequenceHandle() const { return sequence; }
     SequenceAnim_Z* GetSequence() const;
@@ -80,6 +91,8 @@ protected:
     /// The remaining state events of a replaced animation over [time, duration] act and are
     /// posted; every part track takes its last key.
     void FlushAnimation(const Animation_Z* animation, float time);
+
+    DynamicAnim2_Z* Dynamics() const;
 
     float accumulatedTime = 0.0f;
     Handle_Z skeleton;

@@ -55,6 +55,8 @@ public:
     void Reinit() override;
     void Update(float dt) override;
 
+    /// The base's target; a skeleton with dynamic bones gets its secondary dynamics (made once).
+    bool SetTarget(Handle_Z node) override;
     void PlayOnChannel(const PlayRequest& request, int32_t channel) override;
     bool SetAllChannels(float time) override;
     bool IsPlaying(Handle_Z animation) const override;

@@ -1,9 +1,12 @@
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/BoneNode_Z.h"
+#include "engine/anim/DynamicAnim2_Z.h"
 #include "engine/anim/PlayAnim_Z.h"
 #include "engine/anim/Skel_Z.h"
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/scene/Node_Z.h"
 
 namespace {
 
@@ -40,6 +43,21 @@ PackedRotationKey TransitionRotation(float time, const Quat& rotation)
 }
 
 } // namespace
+
+bool PlayAnim_Z::SetTarget(Handle_Z node)
+{
+    if (!BasePlayAnim_Z::SetTarget(node))
+        return false;
+    Skel_Z* skel = GetSkeleton();
+    ClassManager_Z* classes = gData.classManager;
+    if (Dynamics() == nullptr && classes && DynamicAnim2_Z::HasDynamicBones(*skel))
+        dynamics = classes->NewObjectAutoName("DynamicAnim2_Z");
+    if (DynamicAnim2_Z* secondary = Dynamics()) {
+        secondary->ReadParams(skel);
+        secondary->SetNode(dynamic_cast<Node_Z*>(node.Get()));
+    }
+    return true;
+}
 
 void PlayAnim_Z::PlayOnChannel(const PlayRequest& request, int32_t index)
 {
