@@ -27,6 +27,7 @@ public:
 
     bool Mark() override;
 
+    using BaseObject_Z::Reset;
     /// current = 0 and the queue emptied (every channel for kAllChannels); with stop, the stop
     /// request is played on the channel(s).
     virtual void Reset(int32_t channel, bool stop);

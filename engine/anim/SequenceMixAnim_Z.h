@@ -8,6 +8,7 @@ class SequenceMixAnim_Z : public SequenceAnim_Z {
 public:
     static constexpr int32_t kChannelCount = 3;
 
+    using SequenceAnim_Z::Reset;
     void Reset(int32_t channel, bool stop) override;
     bool PlayNext(int32_t channel) override;
     void NotifyDone(int32_t channel) override;
