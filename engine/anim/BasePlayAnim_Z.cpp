@@ -5,6 +5,7 @@
 #include "engine/anim/Skel_Z.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 
 void BasePlayAnim_Z::Init()
@@ -98,8 +99,11 @@ bool BasePlayAnim_Z::SetTarget(Handle_Z node)
         skeleton = Handle_Z();
         return false;
     }
-    // A skinned object's node carries its skeleton as its data (the skin binding).
+    // A skinned object's node carries its skeleton as its data (the skin binding); an unbound
+    // skin offers its object's.
     auto* skel = dynamic_cast<Skel_Z*>(resolved->datas);
+    if (skel == nullptr && resolved->object && resolved->object->type == static_cast<uint16_t>(ObjectType::Skin))
+        skel = dynamic_cast<Skel_Z*>(resolved->object->datas.Get());
     if (skel == nullptr || skel->GetHandle() == skeleton)
         return false;
     skeleton = skel->GetHandle();

@@ -28,8 +28,9 @@ public:
     void Reinit() override;
     void Update(float dt) override;
 
-    /// Stores the node and finds its skeleton (the skin binding's, held as the node's data);
-    /// true when a skeleton resolved and differs from the stored one, which it replaces.
+    /// Stores the node and finds its skeleton (the skin binding's: the node's data, else the
+    /// skin object's); true when a skeleton resolved and differs from the stored one, which it
+    /// replaces. An unresolved node clears target and skeleton.
     virtual bool SetTarget(Handle_Z node);
     /// Stores the sequence told about the ends of passes.
     virtual void SetSecondTarget(Handle_Z sequence);

@@ -1,6 +1,7 @@
 #include "tests/engine/anim/AnimFixture.h"
 
 #include "engine/anim/Animation_Z.h"
+#include "engine/anim/DynamicAnim2_Z.h"
 #include "engine/anim/PlayAnim_Z.h"
 #include "engine/anim/PlayBlendAnim_Z.h"
 #include "engine/anim/SequenceMixAnim_Z.h"
@@ -65,6 +66,7 @@ protected:
         classes->RegisterClass("ResourceObject_Z", "PlayAnim_Z", &ConstructForTest<PlayAnim_Z>);
         classes->RegisterClass("ResourceObject_Z", "SequenceMixAnim_Z", &ConstructForTest<SequenceMixAnim_Z>);
         classes->RegisterClass("ResourceObject_Z", "PlayBlendAnim_Z", &ConstructForTest<PlayBlendAnim_Z>);
+        classes->RegisterClass("ResourceObject_Z", "DynamicAnim2_Z", &ConstructForTest<DynamicAnim2_Z>);
         skel = &classes.Make<Skel_Z>("Skel_Z", "HUMAN");
         EXPECT_TRUE(LoadSkel(*skel, MakeSkelPayload({{"HIPS", -1}, {"TETE", 0}})));
         skel->LinkHandles();
@@ -232,6 +234,27 @@ TEST_F(PlayAnimTest, AReplacedAnimationFlushesItsStateEventsWithIndexPast512)
     kept.keepState = 1;
     player->PlayOnChannel(kept, 0);
     EXPECT_EQ(agents.Count(5), 1) << "keep state: no flush";
+}
+
+TEST_F(PlayAnimTest, TargetsFindTheirSkeletonAndDynamicBonesGetTheirDynamicsOnce)
+{
+    EXPECT_TRUE(player->GetDynamicsHandle().IsNull()) << "no dynamic bones";
+    EXPECT_FALSE(player->SetTarget(node->GetHandle())) << "the same skeleton";
+    Skel_Z& strapped = classes.Make<Skel_Z>("Skel_Z", "STRAPPED");
+    ASSERT_TRUE(LoadSkel(strapped, MakeSkelPayload({{"HIPS", -1}, {"DYN1", 0}})));
+    strapped.LinkHandles();
+    Node_Z& other = classes.Make<Node_Z>("Node_Z", "OTHER");
+    other.datas = &strapped;
+    EXPECT_TRUE(player->SetTarget(other.GetHandle()));
+    const Handle_Z made = player->GetDynamicsHandle();
+    auto* dynamics = classes.Get<DynamicAnim2_Z>(made);
+    ASSERT_NE(dynamics, nullptr);
+    EXPECT_EQ(dynamics->GetRecords().size(), 1u);
+    EXPECT_TRUE(player->SetTarget(node->GetHandle()));
+    EXPECT_EQ(player->GetDynamicsHandle(), made) << "made once";
+    EXPECT_FALSE(player->SetTarget(Handle_Z(0x12345)));
+    EXPECT_EQ(player->GetSkeleton(), nullptr);
+    other.datas = nullptr;
 }
 
 class PlayBlendAnimTest : public PlayAnimTest {
