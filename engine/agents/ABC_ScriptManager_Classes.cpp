@@ -5,8 +5,11 @@
 #include "engine/agents/AnimatedMsgAgent_Z.h"
 #include "engine/agents/CameraAgent_Z.h"
 #include "engine/agents/LodAgent_Z.h"
+#include "engine/agents/LodDynAgent_Z.h"
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/agents/ParticlesAgent_Z.h"
+#include "engine/agents/SkinAgent_Z.h"
+#include "engine/agents/SubLevelVolumeAgent_Z.h"
 #include "engine/agents/VolumeAgent_Z.h"
 #include "engine/agents/Throwable_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
@@ -28,15 +31,15 @@ constexpr AgentClassLine kEngineAgentClasses[] = {
     {"ABC_Agent", "Agent_Z", &Construct<Agent_Z>, &Agent_Z::RegisterBehaviors},
     {"Agent_Z", "AnimatedMsgAgent_Z", &Construct<AnimatedMsgAgent_Z>, &AnimatedMsgAgent_Z::RegisterBehaviors},
     {"AnimatedMsgAgent_Z", "AnimatedAgent_Z", &Construct<AnimatedAgent_Z>, &AnimatedAgent_Z::RegisterBehaviors},
-    {"AnimatedAgent_Z", "LodDynAgent_Z", nullptr, nullptr},
-    {"AnimatedAgent_Z", "SkinAgent_Z", nullptr, nullptr},
+    {"AnimatedAgent_Z", "LodDynAgent_Z", &Construct<LodDynAgent_Z>, &LodDynAgent_Z::RegisterBehaviors},
+    {"AnimatedAgent_Z", "SkinAgent_Z", &Construct<SkinAgent_Z>, &SkinAgent_Z::RegisterBehaviors},
     {"AnimatedAgent_Z", "MovingAgent_Z", &Construct<MovingAgent_Z>, &MovingAgent_Z::RegisterBehaviors},
     {"MovingAgent_Z", "Throwable_Z", &Construct<Throwable_Z>, &Throwable_Z::RegisterBehaviors},
     {"Throwable_Z", "LodAgent_Z", &Construct<LodAgent_Z>, &LodAgent_Z::RegisterBehaviors},
     {"LodAgent_Z", "PhysAgent_Z", nullptr, nullptr},
     {"AnimatedMsgAgent_Z", "RtcAgent_Z", nullptr, nullptr},
     {"Agent_Z", "VolumeAgent_Z", nullptr, &VolumeAgent_Z::RegisterBehaviors},
-    {"VolumeAgent_Z", "SubLevelVolumeAgent_Z", nullptr, nullptr},
+    {"VolumeAgent_Z", "SubLevelVolumeAgent_Z", &Construct<SubLevelVolumeAgent_Z>, nullptr},
     {"Agent_Z", "ParticlesAgent_Z", &Construct<ParticlesAgent_Z>, &ParticlesAgent_Z::RegisterBehaviors},
 };
 
@@ -60,6 +63,8 @@ void ABC_ScriptManager::UnregisterClasses()
     Agent_Z::UnregisterBehaviors(*this);
     AnimatedMsgAgent_Z::UnregisterBehaviors(*this);
     AnimatedAgent_Z::UnregisterBehaviors(*this);
+    LodDynAgent_Z::UnregisterBehaviors(*this);
+    SkinAgent_Z::UnregisterBehaviors(*this);
     MovingAgent_Z::UnregisterBehaviors(*this);
     Throwable_Z::UnregisterBehaviors(*this);
     LodAgent_Z::UnregisterBehaviors(*this);

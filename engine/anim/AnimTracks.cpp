@@ -2,6 +2,7 @@
 
 #include "engine/anim/BoneNode_Z.h"
 #include "engine/anim/Skel_Z.h"
+#include "engine/scene/Material_Z.h"
 
 #include <cmath>
 
@@ -74,6 +75,29 @@ float SampleScalarRange(const KeyTrack<FixedScalarKey>& pool, const PoolRange& r
     return value;
 }
 
+/// One scalar material range into field; untouched when the range is empty.
+void ApplyMaterialScalar(const KeyTrack<FixedScalarKey>& pool, const PoolRange& range, uint16_t& cursor, float time,
+                         float& field)
+{
+    if (range.count != 0)
+        field = SampleScalarRange(pool, range, cursor, time);
+}
+
+/// One colour material range into the three components of colour.
+void ApplyMaterialColour(const KeyTrack<FixedVectorKey>& pool, const PoolRange& range, uint16_t& cursor, float time,
+                         float* colour)
+{
+    if (range.count == 0)
+        return;
+    Vec3f value;
+    cursor = static_cast<uint16_t>(KeyTrack_SampleVec3FixedAt(cursor < 1 ? 1 : cursor, pool.keys.GetArray(),
+                                                              pool.keys.GetCount(), range.first, range.count,
+                                                              pool.flags, time, value));
+    colour[0] = value.x;
+    colour[1] = value.y;
+    colour[2] = value.z;
+}
+
 void ApplyPartValue(const PartTrack& track, float value, Skel_Z& skel)
 {
     const int32_t index = skel.FindPart(track.partName);
@@ -134,6 +158,17 @@ void PartTrack_ApplyLast(const PartTrack& track, const AnimationPools& pools, Sk
         return;
     const FixedScalarKey& last = pools.part.keys[track.range.first + track.range.count - 1u];
     ApplyPartValue(track, KeyTrack_FromFixed(last.value), skel);
+}
+
+void MaterialTrack_Apply(float time, const MaterialTrack& track, const AnimationPools& pools, MaterialCursor& cursor,
+                         Material_Z& material)
+{
+    ApplyMaterialScalar(pools.material1, track.pool1, cursor.index[0], time, material.factor1);
+    ApplyMaterialScalar(pools.material2, track.pool2, cursor.index[1], time, material.factor2);
+    ApplyMaterialColour(pools.material3, track.pool3, cursor.index[2], time, material.colour2);
+    ApplyMaterialColour(pools.material4, track.pool4, cursor.index[3], time, material.colour);
+    ApplyMaterialScalar(pools.material5, track.pool5, cursor.index[4], time, material.factor3);
+    material.UpdateFlags();
 }
 
 void MorphTrack_Apply(float time, const MorphTrack& track, const AnimationPools& pools, uint16_t& cursor, Skel_Z& skel)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class BoneNode_Z;
+class Material_Z;
 class Skel_Z;
 
 /// A track's keys inside one pool of its animation: the first key's index and the key count.
@@ -66,6 +67,12 @@ struct PartTrack {
     PoolRange range;
 };
 
+/// Per material track of a player: key indices relative to each range, from 1, in the pool
+/// order 1 to 5.
+struct MaterialCursor {
+    uint16_t index[5] = {1, 1, 1, 1, 1};
+};
+
 struct MorphTrack {
     NameKey_Z morphName = 0;
     int16_t morphSlot = -1;
@@ -109,5 +116,10 @@ int32_t BoneTrack_CollectEvents(const BoneTrack& track, const AnimationPools& po
 /// shows it (neither overrides a lock).
 void PartTrack_Apply(float time, const PartTrack& track, const AnimationPools& pools, uint16_t& cursor, Skel_Z& skel);
 void PartTrack_ApplyLast(const PartTrack& track, const AnimationPools& pools, Skel_Z& skel);
+/// Samples the five material ranges: pools 1, 2 and 5 into the material's first, second and third
+/// animated factors, pool 4 into its first colour and pool 3 into its second; then refreshes
+/// the material. An empty range leaves its field alone.
+void MaterialTrack_Apply(float time, const MaterialTrack& track, const AnimationPools& pools, MaterialCursor& cursor,
+                         Material_Z& material);
 /// Samples the morph pool into the skeleton's morph weight of the track's slot.
 void MorphTrack_Apply(float time, const MorphTrack& track, const AnimationPools& pools, uint16_t& cursor, Skel_Z& skel);

@@ -2,6 +2,7 @@
 
 #include "engine/agents/InGameDatas_Z.h"
 #include "engine/anim/Animation_Z.h"
+#include "engine/anim/DynamicAnim2_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Emiter_Z.h"
 #include "engine/geometry/Points_Z.h"
@@ -119,7 +120,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"BasePlayAnim_Z", "PlayAnim_Z", nullptr},
     {"BasePlayAnim_Z", "PlayBlendAnim_Z", nullptr},
     {"Manipulator_Z", "DynamicAnim_Z", nullptr},
-    {"DynamicAnim_Z", "DynamicAnim2_Z", nullptr},
+    {"DynamicAnim_Z", "DynamicAnim2_Z", &Construct<DynamicAnim2_Z>},
     {"BaseObject_Z", "SequenceAnim_Z", nullptr},
     {"SequenceAnim_Z", "SequenceMixAnim_Z", nullptr},
     {"Manipulator_Z", "CameraOccluder_Z", &Construct<CameraOccluder_Z>},

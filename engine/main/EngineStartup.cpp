@@ -2,6 +2,7 @@
 
 #include "engine/agents/ABC_ScriptManager.h"
 #include "engine/agents/AgentMoverLink.h"
+#include "engine/agents/AgentNodeAnimLink.h"
 #include "engine/geometry/ParticlesManager_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
@@ -207,8 +208,9 @@ void FlushRendererFrame()
         gData.renderer->FlushFrame();
 }
 
-// The movers sit below the agents and reach them through this one link.
+// The movers and the node animations sit below the agents and reach them through these links.
 AgentMoverLink agentMoverLink;
+AgentNodeAnimLink agentNodeAnimLink;
 
 } // namespace
 
@@ -235,6 +237,7 @@ void InitEngine()
     }
     RegisterEngineClasses(*gData.classManager);
     ObjectMove_Z::agentLink = &agentMoverLink;
+    NodeAnimAgentLink::current = &agentNodeAnimLink;
     gData.classManager->SetMarker(HandleCheckStage::Console, &MarkConsoleInterp);
     RegisterWorldAndLibraryMarkers(*gData.classManager);
     GameManager_Z::JoinHandleCheck(*gData.classManager);
@@ -270,6 +273,7 @@ void CloseEngine()
 {
     const EngineHooks& hooks = GetEngineHooks();
     ObjectMove_Z::agentLink = nullptr;
+    NodeAnimAgentLink::current = nullptr;
     GetTextLanguage().FreeLanguage();
     if (gData.classManager)
         gData.classManager->ClearMarks();

@@ -26,6 +26,18 @@ public:
     /// carriage return, line feed and space that follows; null at the end of the text. The line
     /// runs to the next line feed or to GetLineEnd.
     const char* NextLine();
+    /// Whether a line is the word, ignoring case (same length).
+    bool HasLine(std::string_view word) const;
+    /// Whether a line begins with the prefix, ignoring case. The first such line is copied into
+    /// out when given, cut to capacity - 1 bytes and terminated.
+    bool FindLine(std::string_view prefix, char* out = nullptr, int32_t capacity = 0) const;
+    /// The non-negative integers of every "DISTACTIVE_" line (ignoring case), separated by "_",
+    /// appended to out until capacity values are stored; their count. Each line is read within
+    /// kLineBufferBytes - 1 characters after its keyword.
+    int32_t ReadDistActive(int32_t* out, int32_t capacity) const;
+
+    static constexpr int32_t kLineBufferBytes = 256;
+
     /// One past the last byte of the text.
     const char* GetLineEnd() const { return text.bytes.data() + text.bytes.size(); }
 

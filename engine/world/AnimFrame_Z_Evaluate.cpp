@@ -191,6 +191,15 @@ bool WriteNodeAnimColours(const AnimFrame_Z& animation, Object_Z* object)
             wrote = true;
         }
     }
+    auto* light = dynamic_cast<Light_Z*>(object);
+    if (d.colour2.keys.GetCount() != 0 && light) {
+        Vec3f c;
+        KeyTrack_SampleVec3Linear(1, d.colour2, d.time, c);
+        light->colour2[0] = c.x;
+        light->colour2[1] = c.y;
+        light->colour2[2] = c.z;
+        wrote = true;
+    }
     return wrote;
 }
 

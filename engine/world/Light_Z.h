@@ -33,6 +33,8 @@ public:
     Quat orientation;
     Vec3f direction;
     float colour[3] = {1.0f, 1.0f, 1.0f};
+    /// Not stored: only node animations write it (their second colour track).
+    float colour2[3] = {0.0f, 0.0f, 0.0f};
     float intensity = 1.0f;
     float parameters[3] = {0.0f, 0.0f, 0.0f};      ///< passed on unchanged
     Vec3f position;

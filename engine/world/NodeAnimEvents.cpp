@@ -1,9 +1,11 @@
 #include "engine/world/NodeAnimEvents.h"
 
 #include "engine/anim/AnimationManager_Z.h"
+#include "engine/geometry/Particles_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ShuffleRandom.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/kernel/SoundTrack.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
@@ -11,6 +13,7 @@
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/HFog_Z.h"
 #include "engine/world/Light_Z.h"
+#include "engine/world/NodeAnimAgentLink.h"
 #include "engine/world/Omni_Z.h"
 
 namespace {
@@ -26,6 +29,7 @@ enum NodeAnimEventCode : int32_t {
     kEventStopSound = 37,
     kEventHideOther = 38,
     kEventShowOther = 39,
+    kEventPlayOwnerAnim = 40,
     kEventPlayMaterialAnim = 41,
     kEventStepMaterialAnim = 42,
 };
@@ -35,6 +39,8 @@ constexpr uint32_t kSoundChance = 0x80;
 constexpr uint32_t kRootLightsSwitched = 0x20;
 constexpr float kSoundChanceLimit = 0.5f;
 constexpr int32_t kStartStateEvents = 64;
+constexpr float kLoopingSoundFade = 1.0f;
+constexpr float kDefaultSoundFade = -1.0f;
 
 void SwitchNodeLight(Node_Z& node, bool on)
 {
@@ -66,6 +72,37 @@ void ShowAnimNode(Node_Z& node)
     node.LinkSeads(false);
 }
 
+/// A particle system with a looping emitter keeps its events even while particle events are
+/// gated (fast forwards and jumps): a live effect must not lose its starts.
+bool HasLiveEmitter(const Object_Z* object)
+{
+    const auto* particles = dynamic_cast<const Particles_Z*>(object);
+    if (particles == nullptr)
+        return false;
+    for (const ParticleEmitter& emitter : particles->emitters)
+        if (emitter.flags & ParticleEmitter::kLoop)
+            return true;
+    return false;
+}
+
+/// Looping sounds stop with a fade of one second, the others with the manager's default. The
+/// sound's looping bit reaches the engine through the track the platform manager plays it on.
+float StopFadeOf(const SoundManager_Z& sounds, Handle_Z sound, Handle_Z node)
+{
+    for (int i = 0; i < SoundManager_Z::kTrackCount; ++i) {
+        const SoundTrack& track = sounds.Track(i);
+        if (track.inUse && track.sound == sound && track.node == node && track.subObject == nullptr)
+            return (track.flags & SoundTrackFlag::kLooping) ? kLoopingSoundFade : kDefaultSoundFade;
+    }
+    return kDefaultSoundFade;
+}
+
+bool HasOwnerAgent(const Node_Z& node)
+{
+    MoverAgentLink* agents = ObjectMove_Z::agentLink;
+    return agents && node.ownerHandle && agents->IsAgent(node.ownerHandle);
+}
+
 void PostNodeAnimEvent(Handle_Z owner, const FiredEventRecord& record, Handle_Z sender, int32_t index)
 {
     MoverAgentLink* agents = ObjectMove_Z::agentLink;
@@ -80,10 +117,21 @@ bool ApplyNodeAnimEvent(AnimFrame_Z& animation, Node_Z& node, const FiredEventRe
     const bool play = use == NodeAnimEventUse::Play;
     const bool particles = node.object && node.object->type == static_cast<uint16_t>(ObjectType::Particles);
     // Particle effects belong to the node's particle agent; in a gated mode nothing of the
-    // window reaches it.
-    if (particles && (mode & AnimationManager_Z::kModeParticleGate))
+    // window reaches it unless the system has a live emitter.
+    if (particles && (mode & AnimationManager_Z::kModeParticleGate) && !HasLiveEmitter(node.object))
         return false;
     switch (record.code) {
+    case NodeAnimAgentLink::kResetParticleAgent:
+    case NodeAnimAgentLink::kStartParticles:
+    case NodeAnimAgentLink::kParticleCommand:
+    case NodeAnimAgentLink::kResetEmitters:
+        if (particles && NodeAnimAgentLink::current && HasOwnerAgent(node))
+            NodeAnimAgentLink::current->ParticleEvent(node.ownerHandle, record.code);
+        return play;
+    case kEventPlayOwnerAnim:
+        if (play && NodeAnimAgentLink::current && node.ownerHandle)
+            NodeAnimAgentLink::current->PlayOwnerAnim(node.ownerHandle, Handle_Z(record.a));
+        return play;
     case kEventLightOn:
     case kEventLightOff:
         SwitchNodeLight(node, record.code == kEventLightOn);
@@ -108,7 +156,9 @@ bool ApplyNodeAnimEvent(AnimFrame_Z& animation, Node_Z& node, const FiredEventRe
         if (!play || (mode & AnimationManager_Z::kModeNoSounds) || gData.soundManager == nullptr)
             return false;
         if (record.code == kEventStopSound) {
-            gData.soundManager->StopSound(Handle_Z(record.a), node.GetHandle(), nullptr, -1.0f);
+            const Handle_Z sound(record.a);
+            gData.soundManager->StopSound(sound, node.GetHandle(), nullptr,
+                                          StopFadeOf(*gData.soundManager, sound, node.GetHandle()));
             return true;
         }
         if ((record.b & kSoundChance) && RandomF() > kSoundChanceLimit)
@@ -136,6 +186,8 @@ bool ApplyNodeAnimEvent(AnimFrame_Z& animation, Node_Z& node, const FiredEventRe
 
 } // namespace
 
+NodeAnimAgentLink* NodeAnimAgentLink::current = nullptr;
+
 void FireNodeAnimEvents(AnimFrame_Z& animation, float from, float to, NodeAnimEventUse use)
 {
     AnimationManager_Z* manager = gData.animationManager;
@@ -162,5 +214,7 @@ void FireNodeAnimEvents(AnimFrame_Z& animation, float from, float to, NodeAnimEv
         if (record.code == kEventHideOther || record.code == kEventShowOther)
             if (auto* other = dynamic_cast<Node_Z*>(Handle_Z(record.a).Get()); other && other != node)
                 PostNodeAnimEvent(other->ownerHandle, record, animation.GetHandle(), i);
+        if (NodeAnimAgentLink::current)
+            NodeAnimAgentLink::current->NotifyScript(record.code, i, node->GetHandle());
     }
 }

@@ -12,6 +12,7 @@
 #include "tools/bigfile/BigFileWriter.h"
 #include "tools/anim/NodeAnimSampler.h"
 #include "tools/anim/RigDump.h"
+#include "tools/anim/SkelAnimPlayer.h"
 #include "tools/payloads/MaterialAnimText.h"
 #include "tools/payloads/NodeAnimText.h"
 #include "tools/payloads/PayloadTextLine.h"
@@ -34,6 +35,11 @@ constexpr const char* kAnimToolHelp =
     "                                      animation or materialanim)\n"
     "animtool sample NODEANIM.txt T...     the node animation's target state (position, rotation,\n"
     "                                      scale, colours) at each time T in seconds\n"
+    "animtool play SKELETON.txt ANIM.txt PLAYER DT...\n"
+    "                                      play the animation from time 0 on a player (\"play\" or\n"
+    "                                      \"blend\") bound to the skeleton; after each update of DT\n"
+    "                                      seconds print the channel time and every bone's local\n"
+    "                                      position, rotation and scale\n"
     "animtool dump FILE.DPC                list every skeleton of a big file: bones by slot with flags\n"
     "                                      and world matrices, parts, materials, morphs and shapes\n"
     "animtool rig SKELETON.txt RIG.txt     the vehicle rig of the skeleton text at levels of detail 0\n"
@@ -278,6 +284,8 @@ int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::st
         return BuildAnimTextFile(words[1], words[2], out, error);
     if (words.size() >= 3 && words[0] == "sample")
         return SampleNodeAnimFile(words, out, error);
+    if (words.size() >= 5 && words[0] == "play")
+        return PlaySkelAnimFile(words, out, error);
     if (words.size() == 3 && words[0] == "rig")
         return DumpRigFiles(words[1], words[2], out, error);
     if (words.size() == 2 && words[0] == "dump")

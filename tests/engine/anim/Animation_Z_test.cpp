@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/EventTrack.h"
+#include "engine/scene/Material_Z.h"
 
 #include <cmath>
 
@@ -251,6 +252,31 @@ TEST_F(AnimationTest, RootEventsComeFromTheHipsTrack)
     FiredEventList tail(8);
     EXPECT_EQ(BoneTrack_CollectEvents(animation.boneTracks[0], animation.pools, 1.5f, 2.0f, tail, FiredEventRecord()), 0);
     EXPECT_EQ(tail.GetCount(), 1);
+}
+
+TEST_F(AnimationTest, MaterialTracksWriteFactorsAndColoursFromTheirPools)
+{
+    AnimationPools pools;
+    FixedScalarKey scalar{0.0f, 0, 0, 0, 0};
+    KeyTrack_SetFixedValue(scalar, 9.0f);
+    pools.material1.keys.Add(scalar); // a decoy before the track's range
+    KeyTrack_SetFixedValue(scalar, 0.25f);
+    pools.material1.keys.Add(scalar);
+    KeyTrack_SetFixedValue(scalar, 0.75f);
+    pools.material2.keys.Add(scalar);
+    pools.material3.keys.Add(FixedVecKey(0.0f, {0.1f, 0.2f, 0.3f}));
+    pools.material4.keys.Add(FixedVecKey(0.0f, {0.0f, 0.0f, 0.0f}));
+    pools.material4.keys.Add(FixedVecKey(2.0f, {1.0f, 0.5f, 0.0f}));
+    MaterialTrack track{NameKeyOf("GLASS"), 0, {1, 1}, {0, 1}, {0, 2}, {}, {0, 1}};
+    Material_Z material;
+    MaterialCursor cursor;
+    MaterialTrack_Apply(2.0f, track, pools, cursor, material);
+    EXPECT_NEAR(material.factor1, 0.25f, 1e-3f);
+    EXPECT_NEAR(material.factor2, 0.75f, 1e-3f);
+    EXPECT_FLOAT_EQ(material.factor3, 0.0f) << "an empty range leaves its field";
+    EXPECT_NEAR(material.colour2[2], 0.3f, 1e-3f) << "pool 3 is the second colour";
+    EXPECT_NEAR(material.colour[0], 1.0f, 1e-3f) << "pool 4 is the first colour";
+    EXPECT_NEAR(material.colour[1], 0.5f, 1e-3f);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationManager_Z.h"
+#include "engine/geometry/Particles_Z.h"
 #include "engine/geometry/Spline_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/Light_Z.h"
+#include "engine/world/NodeAnimAgentLink.h"
 #include "engine/world/World_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/ScopedSlot.h"
@@ -40,7 +42,18 @@ public:
     std::vector<Message> posts;
 };
 
-/// Counts the sounds that node animations play.
+/// Records what node animations ask of the particle agents, animated owners and script manager.
+class RecordingNodeAnimLink : public NodeAnimAgentLink {
+public:
+    void ParticleEvent(Handle_Z owner, int32_t code) override { particles.push_back({owner, code}); }
+    void PlayOwnerAnim(Handle_Z owner, Handle_Z animation) override { ownerAnims.push_back({owner, animation}); }
+    void NotifyScript(int32_t code, int32_t index, Handle_Z) override { scripts.push_back({code, index}); }
+    std::vector<std::pair<Handle_Z, int32_t>> particles;
+    std::vector<std::pair<Handle_Z, Handle_Z>> ownerAnims;
+    std::vector<std::pair<int32_t, int32_t>> scripts;
+};
+
+/// Counts the sounds that node animations play and keeps the fades of their stops.
 class CountingSoundManager : public SoundManager_Z {
 public:
     int PlaySound(Handle_Z, uint32_t, Handle_Z, const BaseObject_Z*) override
@@ -48,14 +61,23 @@ public:
         ++played;
         return -1;
     }
+    int StopSound(Handle_Z, Handle_Z, const BaseObject_Z*, float fade) override
+    {
+        fades.push_back(fade);
+        return -1;
+    }
     int played = 0;
+    std::vector<float> fades;
 };
 
 EventKey NodeEvent(float time, int32_t code, uint32_t a = 0)
 {
     EventKey key;
     key.time = time;
-    key.events.push_back({code, a, 0, 1.0f, 0, Handle_Z()});
+    AnimEvent event{code, a, 0, 1.0f, 0, Handle_Z()};
+    if (event.NamesObject())
+        event.object = Handle_Z(a); // as linked
+    key.events.push_back(event);
     return key;
 }
 
@@ -71,6 +93,7 @@ protected:
         classes->RegisterClass("ResourceObject_Z", "Light_Z", &ConstructForTest<Light_Z>);
         classes->RegisterClass("ResourceObject_Z", "Spline_Z", &ConstructForTest<Spline_Z>);
         classes->RegisterClass("ResourceObject_Z", "World_Z", &ConstructForTest<World_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Particles_Z", &ConstructForTest<Particles_Z>);
         ObjectMove_Z::agentLink = &agents;
     }
     ~NodeAnimTest() override
@@ -221,11 +244,15 @@ TEST_F(NodeAnimTest, ALightNodesAnimationWritesTheLight)
     lamp.object = &light;
     AnimFrame_Z& anim = MakeDoor(lamp, kRun);
     anim.data.colour.keys.Add({0.0f, {0.5f, 0.25f, 1.0f}});
+    anim.data.colour2.keys.Add({0.0f, {0.0f, 0.0f, 0.0f}});
+    anim.data.colour2.keys.Add({1.0f, {1.0f, 0.0f, 0.5f}});
     AdvanceNodeAnim(anim, 0.5f);
     EvaluateNodeAnim(anim);
     EXPECT_NEAR(light.position.x, 1.0f, 1e-4f);
     EXPECT_FLOAT_EQ(lamp.localPosition.x, 0.0f);
     EXPECT_FLOAT_EQ(light.colour[1], 0.25f);
+    EXPECT_NEAR(light.colour2[0], 0.5f, 1e-5f) << "the second colour track";
+    EXPECT_NEAR(light.colour2[2], 0.25f, 1e-5f);
     EXPECT_EQ(lamp.flags & 0x200u, 0u) << "the node itself did not move";
 }
 
@@ -271,6 +298,54 @@ TEST_F(NodeAnimTest, HideAndShowEventsReachTheOwnerByCodeWithTheRecordIndex)
     EXPECT_EQ(door.flags & Node_Z::kHidden, 0u);
     ASSERT_EQ(agents.posts.size(), 2u);
     EXPECT_EQ(agents.posts[1].key, 22);
+}
+
+TEST_F(NodeAnimTest, ParticleOwnerAnimationAndScriptEventsGoThroughTheAgentsLink)
+{
+    RecordingNodeAnimLink link;
+    ScopedSlot<NodeAnimAgentLink> linkSlot{NodeAnimAgentLink::current, &link};
+    Node_Z& spray = MakeNode("SPRAY");
+    Particles_Z& particles = classes.Make<Particles_Z>("Particles_Z", "SPRAYPARTICLES");
+    particles.emitters.resize(1);
+    particles.emitters[0].flags = ParticleEmitter::kOneShot;
+    spray.object = &particles;
+    spray.ownerHandle = Handle_Z(0x6001);
+    AnimFrame_Z& anim = MakeDoor(spray, kRun);
+    anim.data.events = {NodeEvent(0.25f, 24), NodeEvent(0.3f, 40, 0x77)};
+    AdvanceNodeAnim(anim, 0.5f);
+    ASSERT_EQ(link.particles.size(), 1u);
+    EXPECT_EQ(link.particles[0], std::make_pair(Handle_Z(0x6001), int32_t{24}));
+    ASSERT_EQ(link.ownerAnims.size(), 1u);
+    EXPECT_EQ(link.ownerAnims[0].second, Handle_Z(0x77));
+    ASSERT_EQ(link.scripts.size(), 2u);
+    EXPECT_EQ(link.scripts[1], std::make_pair(int32_t{40}, int32_t{1})) << "code and record index";
+
+    // A jump gates the particle node's events unless one of its emitters loops.
+    const size_t posted = agents.posts.size();
+    JumpNodeAnim(anim, 0.5f);
+    EXPECT_EQ(link.particles.size(), 1u);
+    EXPECT_EQ(agents.posts.size(), posted) << "a gated record is skipped entirely";
+    particles.emitters[0].flags = ParticleEmitter::kLoop;
+    JumpNodeAnim(anim, 0.5f);
+    EXPECT_EQ(link.particles.size(), 2u);
+}
+
+TEST_F(NodeAnimTest, ALoopingSoundStopsWithAOneSecondFade)
+{
+    CountingSoundManager sounds;
+    ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
+    Node_Z& door = MakeNode("DOOR");
+    SoundTrack& track = sounds.Track(3);
+    track.inUse = 1;
+    track.sound = Handle_Z(0x88);
+    track.node = door.GetHandle();
+    track.flags = SoundTrackFlag::kLooping;
+    AnimFrame_Z& anim = MakeDoor(door, kRun);
+    anim.data.events = {NodeEvent(0.25f, 37, 0x88), NodeEvent(0.5f, 37, 0x99)};
+    AdvanceNodeAnim(anim, 0.75f);
+    ASSERT_EQ(sounds.fades.size(), 2u);
+    EXPECT_FLOAT_EQ(sounds.fades[0], 1.0f);
+    EXPECT_FLOAT_EQ(sounds.fades[1], -1.0f) << "the manager's default fade";
 }
 
 TEST_F(NodeAnimTest, TheWorldAdvancesAllThenEvaluatesAllAndFastForwardsWithoutSound)

@@ -33,6 +33,16 @@ struct Seed {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+std::vector<uint8_t> UserDefineSeed()
+{
+    const std::string text = "DISTACTIVE_10_20;[NoShadow];DYN_XFILTER 0";
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    w.WriteU32(static_cast<uint32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
 std::vector<uint8_t> GridSeed()
 {
     std::vector<uint8_t> bytes;
@@ -260,6 +270,7 @@ std::vector<Seed> Seeds()
         {"Light_Z_fuzz", "light", LightSeed()},
         {"Omni_Z_fuzz", "omni", OmniSeed()},
         {"Node_Z_fuzz", "node", NodeSeed()},
+        {"UserDefine_Z_fuzz", "keywords", UserDefineSeed()},
         {"Object_Z_fuzz", "object", ObjectKeySeed()},
         {"ClassNameResManager_Z_fuzz", "two-members", ResourceSetSeed()},
         {"DxtDecoder_fuzz", "dxt1-block", DxtSeed()},

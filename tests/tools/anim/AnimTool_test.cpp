@@ -137,4 +137,28 @@ TEST(AnimToolRig, ListsTheRigOfASkeletonAndItsDefines)
     EXPECT_NE(error.find(">? rig text: define OPEN has no end line"), std::string::npos) << error;
 }
 
+TEST(AnimTool, PlaysASkeletalAnimationThroughEitherPlayer)
+{
+    TempFolder folder;
+    {
+        std::ofstream skeleton(folder / "rider.txt");
+        skeleton << kTwoBoneText;
+        std::ofstream animation(folder / "lift.txt");
+        animation << "animation LIFT\nduration 2\nbone HIPS\nposition 0 0 1 0\nposition 2 0 3 0\n";
+    }
+    for (const char* player : {"play", "blend"}) {
+        std::string out;
+        std::string error;
+        ASSERT_EQ(RunAnimTool({"play", folder / "rider.txt", folder / "lift.txt", player, "1", "0.5"}, out, error), 0)
+            << error;
+        EXPECT_NE(out.find("t 1.0000\n  HIPS       position 0.0000 2.0000 0.0000"), std::string::npos) << player << out;
+        EXPECT_NE(out.find("t 1.5000\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("  TETE       position 0.0000 0.5000 0.0000"), std::string::npos) << out;
+    }
+    std::string out;
+    std::string error;
+    EXPECT_EQ(RunAnimTool({"play", folder / "rider.txt", folder / "lift.txt", "fast", "1"}, out, error), 2);
+    EXPECT_EQ(RunAnimTool({"play", folder / "rider.txt", folder / "none.txt", "play", "1"}, out, error), 1);
+}
+
 } // namespace
