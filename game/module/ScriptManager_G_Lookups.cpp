@@ -144,8 +144,8 @@ bool ScriptManager_G::IsObjectLibLoaded(std::string_view name) const
 
 int32_t ScriptManager_G::FindMultiGame(std::string_view levelName) const
 {
-    for (size_t i = 0; i < multiGameEntries.size(); ++i)
-        if (LookupSameText(multiGameEntries[i].levelName, levelName))
+    for (size_t i = 0; i < multiGames.size(); ++i)
+        if (LookupSameText(multiGames[i].levelName, levelName))
             return static_cast<int32_t>(i);
     return -1;
 }

@@ -95,8 +95,8 @@ TEST_F(ModuleLookupsTest, NamedEntriesAreFoundByTheirKeysAndNames)
 {
     MultiGameEntry entry;
     std::strcpy(entry.levelName, "Canyon");
-    module->multiGameEntries.push_back(MultiGameEntry{});
-    module->multiGameEntries.push_back(entry);
+    module->MultiGames().push_back(MultiGameEntry{});
+    module->MultiGames().push_back(entry);
     struct Case {
         const char* name;
         int32_t index;
