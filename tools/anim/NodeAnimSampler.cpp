@@ -6,6 +6,7 @@
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/AnimFrame_Z.h"
+#include "tools/anim/AnimToolScope.h"
 #include "tools/payloads/NodeAnimText.h"
 #include "tools/payloads/PayloadTextLine.h"
 
@@ -14,53 +15,6 @@
 #include <iterator>
 
 namespace {
-
-template <class T>
-BaseObject_Z* ConstructForSampler()
-{
-    return new T();
-}
-
-/// The managers a node animation evaluates with, in their gData slots while it lives.
-class NodeAnimSamplerScope {
-public:
-    NodeAnimSamplerScope()
-    {
-        classes.Init();
-        classes.RegisterClass(nullptr, "ResourceObject_Z", nullptr);
-        classes.RegisterClass("ResourceObject_Z", "Node_Z", &ConstructForSampler<Node_Z>);
-        classes.RegisterClass("ResourceObject_Z", "AnimFrame_Z", &ConstructForSampler<AnimFrame_Z>);
-        gData.classManager = &classes;
-        gData.matrixBuffer1 = &nodePool;
-        gData.matrixBuffer2 = &framePool;
-        gData.animationManager = &animations;
-    }
-    ~NodeAnimSamplerScope()
-    {
-        for (uint32_t index = 0; index < classes.GetEntryCount(); ++index) {
-            const HandleManager_Z::Entry& entry = classes.GetEntry(index);
-            if (entry.object && entry.generation != 0)
-                classes.Delete(Handle_Z::Make(index, entry.generation), false);
-        }
-        gData.animationManager = previousAnimations;
-        gData.matrixBuffer2 = previousFrame;
-        gData.matrixBuffer1 = previousNode;
-        gData.classManager = previousClasses;
-    }
-    NodeAnimSamplerScope(const NodeAnimSamplerScope&) = delete;
-    NodeAnimSamplerScope& operator=(const NodeAnimSamplerScope&) = delete;
-
-    ClassManager_Z classes;
-
-private:
-    ClassManager_Z* previousClasses = gData.classManager;
-    Mat4x4Buffer_Z* previousNode = gData.matrixBuffer1;
-    Mat4x4Buffer_Z* previousFrame = gData.matrixBuffer2;
-    AnimationManager_Z* previousAnimations = gData.animationManager;
-    Mat4x4Buffer_Z nodePool;
-    Mat4x4Buffer_Z framePool;
-    AnimationManager_Z animations;
-};
 
 void AppendSampleLine(std::string& out, const char* label, const Vec3f& v)
 {
@@ -95,7 +49,7 @@ int SampleNodeAnimFile(const std::vector<std::string>& words, std::string& out, 
         }
         times.push_back(t);
     }
-    NodeAnimSamplerScope scope;
+    AnimToolScope scope({{"Node_Z", &AnimToolScope::Make<Node_Z>}, {"AnimFrame_Z", &AnimToolScope::Make<AnimFrame_Z>}});
     auto* node = dynamic_cast<Node_Z*>(scope.classes.NewNamedObject(NameKeyOf("Node_Z"), parsed.payload.targetKey).Get());
     auto* animation =
         dynamic_cast<AnimFrame_Z*>(scope.classes.NewNamedObject(NameKeyOf("AnimFrame_Z"), NameKeyOf(parsed.name.c_str())).Get());

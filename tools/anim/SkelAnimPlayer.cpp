@@ -12,6 +12,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "tools/anim/AnimToolScope.h"
 #include "tools/payloads/PayloadTextLine.h"
 #include "tools/payloads/SkelAnimText.h"
 #include "tools/payloads/SkelText.h"
@@ -21,62 +22,6 @@
 #include <iterator>
 
 namespace {
-
-template <class T>
-BaseObject_Z* ConstructForPlayer()
-{
-    return new T();
-}
-
-/// The managers a player runs with, in their gData slots while it lives.
-class SkelAnimPlayerScope {
-public:
-    SkelAnimPlayerScope()
-    {
-        classes.Init();
-        classes.RegisterClass(nullptr, "ResourceObject_Z", nullptr);
-        classes.RegisterClass("ResourceObject_Z", "Node_Z", &ConstructForPlayer<Node_Z>);
-        classes.RegisterClass("ResourceObject_Z", "Skel_Z", &ConstructForPlayer<Skel_Z>);
-        classes.RegisterClass("ResourceObject_Z", "Animation_Z", &ConstructForPlayer<Animation_Z>);
-        classes.RegisterClass("ResourceObject_Z", "PlayAnim_Z", &ConstructForPlayer<PlayAnim_Z>);
-        classes.RegisterClass("ResourceObject_Z", "PlayBlendAnim_Z", &ConstructForPlayer<PlayBlendAnim_Z>);
-        gData.classManager = &classes;
-        gData.matrixBuffer1 = &nodePool;
-        gData.matrixBuffer2 = &framePool;
-        gData.animationManager = &animations;
-    }
-    ~SkelAnimPlayerScope()
-    {
-        for (uint32_t index = 0; index < classes.GetEntryCount(); ++index) {
-            const HandleManager_Z::Entry& entry = classes.GetEntry(index);
-            if (entry.object && entry.generation != 0)
-                classes.Delete(Handle_Z::Make(index, entry.generation), false);
-        }
-        gData.animationManager = previousAnimations;
-        gData.matrixBuffer2 = previousFrame;
-        gData.matrixBuffer1 = previousNode;
-        gData.classManager = previousClasses;
-    }
-    SkelAnimPlayerScope(const SkelAnimPlayerScope&) = delete;
-    SkelAnimPlayerScope& operator=(const SkelAnimPlayerScope&) = delete;
-
-    template <class T>
-    T* Make(const char* className, NameKey_Z name)
-    {
-        return dynamic_cast<T*>(classes.NewNamedObject(NameKeyOf(className), name).Get());
-    }
-
-    ClassManager_Z classes;
-
-private:
-    ClassManager_Z* previousClasses = gData.classManager;
-    Mat4x4Buffer_Z* previousNode = gData.matrixBuffer1;
-    Mat4x4Buffer_Z* previousFrame = gData.matrixBuffer2;
-    AnimationManager_Z* previousAnimations = gData.animationManager;
-    Mat4x4Buffer_Z nodePool;
-    Mat4x4Buffer_Z framePool;
-    AnimationManager_Z animations;
-};
 
 bool ReadPlayerText(const std::string& path, std::string& text, std::string& error)
 {
@@ -173,11 +118,15 @@ int PlaySkelAnimFile(const std::vector<std::string>& words, std::string& out, st
         error = parseError + "\n";
         return 1;
     }
-    SkelAnimPlayerScope scope;
-    auto* skel = scope.Make<Skel_Z>("Skel_Z", NameKeyOf(skelText.name.c_str()));
-    auto* animation = scope.Make<Animation_Z>("Animation_Z", NameKeyOf(animText.name.c_str()));
-    auto* node = scope.Make<Node_Z>("Node_Z", NameKeyOf("PLAYED"));
-    auto* player = scope.Make<BasePlayAnim_Z>(blended ? "PlayBlendAnim_Z" : "PlayAnim_Z", NameKeyOf("PLAYER"));
+    AnimToolScope scope({{"Node_Z", &AnimToolScope::Make<Node_Z>},
+                         {"Skel_Z", &AnimToolScope::Make<Skel_Z>},
+                         {"Animation_Z", &AnimToolScope::Make<Animation_Z>},
+                         {"PlayAnim_Z", &AnimToolScope::Make<PlayAnim_Z>},
+                         {"PlayBlendAnim_Z", &AnimToolScope::Make<PlayBlendAnim_Z>}});
+    auto* skel = scope.New<Skel_Z>("Skel_Z", NameKeyOf(skelText.name.c_str()));
+    auto* animation = scope.New<Animation_Z>("Animation_Z", NameKeyOf(animText.name.c_str()));
+    auto* node = scope.New<Node_Z>("Node_Z", NameKeyOf("PLAYED"));
+    auto* player = scope.New<BasePlayAnim_Z>(blended ? "PlayBlendAnim_Z" : "PlayAnim_Z", NameKeyOf("PLAYER"));
     if (!skel || !animation || !node || !player) {
         error = ">? no room for the played skeleton\n";
         return 1;

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/OutputTextFile.h"
+#include "worldgen/roads/RoadTypes.h"
 #include "worldgen/roads/StockRoads.h"
 
 #include <cstdio>
@@ -25,22 +26,8 @@ bool IsVisibleRoad(const StockRoads& roads, int32_t road)
 
 int32_t roadnetworkfile::FileTypeCode(uint8_t type)
 {
-    switch (type) {
-    case 4: return 1;
-    case 5: return 2;
-    case 6: return 3;
-    case 8: return 4;
-    case 9: return 5;
-    case 11: return 6;
-    case 12: return 7;
-    case 13: return 8;
-    case 14: return 9;
-    case 15: return 10;
-    case 17: return 11;
-    case 18: return 12;
-    case 20: return 13;
-    default: return 0;
-    }
+    // The network file writes only the types a road can have (0 to 20).
+    return type <= 20 ? RoadTypeToFileCode(type) : 0;
 }
 
 std::string roadnetworkfile::RoadNetworkText(const StockRoads& roads)
