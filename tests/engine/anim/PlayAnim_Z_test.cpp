@@ -9,35 +9,13 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "tests/support/RecordingAgentLink.h"
 #include "tests/support/TestClassManager.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-/// Keeps the messages that players and sequences post to agents.
-class PostedMessages : public MoverAgentLink {
-public:
-    struct Message {
-        Handle_Z agent;
-        int32_t key;
-        Handle_Z sender;
-        float value;
-    };
-    bool IsAgent(Handle_Z agent) override { return !agent.IsNull(); }
-    void Post(Handle_Z agent, int32_t key, Handle_Z sender, float value) override
-    {
-        posts.push_back({agent, key, sender, value});
-    }
-    bool GetLinkA(Handle_Z, uint32_t&) override { return false; }
-    bool GetLinkB(Handle_Z, uint32_t&) override { return false; }
-    int32_t Count(int32_t key) const
-    {
-        return static_cast<int32_t>(std::count_if(posts.begin(), posts.end(), [&](const Message& m) { return m.key == key; }));
-    }
-    std::vector<Message> posts;
-};
 
 FixedVectorKey PositionKey(float time, float x)
 {
@@ -119,7 +97,7 @@ protected:
 
     ScenePools scenePools;
     TestClassManager classes;
-    PostedMessages agents;
+    RecordingAgentLink agents;
     Skel_Z* skel = nullptr;
     Node_Z* node = nullptr;
     PlayAnim_Z* player = nullptr;

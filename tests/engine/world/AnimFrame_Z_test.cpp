@@ -14,6 +14,7 @@
 #include "engine/world/NodeAnimAgentLink.h"
 #include "engine/world/World_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "tests/support/RecordingAgentLink.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 
@@ -22,25 +23,6 @@
 #include <vector>
 
 namespace {
-
-/// Records the messages that node animations post to agents.
-class RecordingAgentLink : public MoverAgentLink {
-public:
-    struct Message {
-        Handle_Z agent;
-        int32_t key;
-        Handle_Z sender;
-        float value;
-    };
-    bool IsAgent(Handle_Z agent) override { return !agent.IsNull(); }
-    void Post(Handle_Z agent, int32_t key, Handle_Z sender, float value) override
-    {
-        posts.push_back({agent, key, sender, value});
-    }
-    bool GetLinkA(Handle_Z, uint32_t&) override { return false; }
-    bool GetLinkB(Handle_Z, uint32_t&) override { return false; }
-    std::vector<Message> posts;
-};
 
 /// Records what node animations ask of the particle agents, animated owners and script manager.
 class RecordingNodeAnimLink : public NodeAnimAgentLink {
