@@ -2,8 +2,12 @@
 
 #include "engine/geometry/Mesh_Z.h"
 #include "engine/render/MeshGeometry.h"
+#include "engine/render/PrimitiveRecord.h"
+
+#include <vector>
 
 class AnimNameTable;
+class Material_Z;
 
 /// The PC form of a mesh: it reads the whole payload, its geometry block into device buffers
 /// made through the renderer, and gives them back when minimised or deleted. Created for
@@ -24,5 +28,30 @@ public:
     /// are given back at once.
     bool LoadPayload(ByteReader& cursor, Renderer_Z& renderer, AnimNameTable* names);
 
+    /// Queues the mesh for the context's node on gData.renderer: one draw record per primitive
+    /// (two for a fading translucent one), its record kind and state chosen by the primitive's
+    /// material type. Nothing is queued while the payload is absent (it is asked for), for a
+    /// fade below 0.01, for primitives of a hidden material and for morph-format primitives.
+    void Draw(DrawContext& context, ObjectDatas_Z* datas) override;
+
+    /// Material flag bits read by the draw.
+    static constexpr uint32_t kMaterialBlended = 0x20;
+    static constexpr uint32_t kMaterialHidden = 0x80;
+    /// Object flag: the mesh goes through the shadow and blended path.
+    static constexpr uint32_t kFlagShadowPath = 0x200;
+    /// The vertex format of primitives drawn against a morph target.
+    static constexpr uint16_t kMorphFormat = 8;
+
     MeshGeometry geometry;
+    /// The geometry's draw records as the renderer's primitive records, in stored order; made
+    /// with every payload read and emptied with it.
+    std::vector<PrimitiveRecord> primitives;
+
+private:
+    /// Queues one primitive by the type of its material's flag word f.
+    void QueuePrimitive(Renderer_Z& renderer, PrimitiveRecord& primitive, uint32_t f, bool fading, float distance,
+                        float sortDistance) const;
+    /// The material of a primitive: the instance's bound material at that index when it resolves,
+    /// else the mesh's own; null when neither resolves.
+    Material_Z* MaterialAt(int32_t index, ObjectDatas_Z* datas) const;
 };

@@ -44,12 +44,12 @@
 #include "engine/scene/NodeCommands.h"
 #include "engine/scene/TouchListCommand.h"
 #include "engine/scene/ObjectMove_Z.h"
-#include "engine/scene/SceneObjects.h"
 #include "engine/text/TextLanguage.h"
 #include "engine/world/IGAManager_Z.h"
 #include "engine/world/SceneMarkers.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/WorldManager_Z.h"
+#include "engine/world/WorldObjects.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,7 +103,7 @@ void CreateStreamManager()
 void AttachSceneToRenderer(Renderer_Z& renderer)
 {
     static ViewportSceneDrawer drawer;
-    static SceneObjects objects;
+    static WorldObjects objects;
     renderer.SetSceneDrawer(&drawer);
     renderer.SetSceneObjectLink(&objects);
 }

@@ -96,6 +96,17 @@ TEST(MeshPcTest, ReadsTheWholePayload)
     EXPECT_EQ(mesh.edges[0].pointB, 1);
     EXPECT_EQ(mesh.geometry.vertexBuffers.GetCount(), 1u);
     EXPECT_EQ(mesh.geometry.draws.size(), 1u);
+    ASSERT_EQ(mesh.primitives.size(), 1u) << "each stored draw becomes a primitive record";
+    const PrimitiveRecord& primitive = mesh.primitives[0];
+    EXPECT_EQ(primitive.vertexBuffer, mesh.geometry.vertexBuffers[0].buffer);
+    EXPECT_EQ(primitive.primitiveType, PrimitiveRecord::kTriangleList);
+    EXPECT_EQ(primitive.declaration, MeshPc_Z::kMorphFormat);
+    EXPECT_EQ(primitive.vertexCount, 3u);
+    EXPECT_EQ(primitive.indexStart, 5u);
+    EXPECT_EQ(primitive.primitiveCount, 1u);
+    EXPECT_EQ(primitive.vertexStart, 9u) << "an indexed draw starts at its base vertex";
+    EXPECT_EQ(primitive.stride, 12u);
+    EXPECT_EQ(primitive.materialIndex, 0);
     ASSERT_EQ(mesh.channels.channels.size(), 1u);
     EXPECT_EQ(mesh.channels.channels[0].nameIndex, 0);
     EXPECT_EQ(names.GetCount(), 1u);
@@ -111,6 +122,7 @@ TEST(MeshPcTest, ReadsTheWholePayload)
     }
     EXPECT_EQ(renderer.GetVertexBufferCount(), 0u);
     EXPECT_EQ(mesh.points.GetCount(), 0u);
+    EXPECT_TRUE(mesh.primitives.empty());
     EXPECT_EQ(mesh.triangles.GetCount(), 0u);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/world/Camera_Z.h"
+#include "engine/world/WorldObjects.h"
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
@@ -8,6 +9,7 @@
 #include "tests/support/OccluderGrid.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -243,4 +245,30 @@ TEST_F(CameraTest, OcclusionUpdateLetsTheOccluderShortenTheFarPlane)
     gData.debugFlags[0] = flags;
     EXPECT_FLOAT_EQ(camera.GetFar(), 200.0f);
     EXPECT_EQ(camera.GetOccluder(), Handle_Z());
+}
+
+TEST_F(CameraTest, TheWorldLinkGivesTheRendererTheViewportCamera)
+{
+    Camera_Z& camera = MakeCamera("Cam");
+    camera.SetNear(0.25f);
+    camera.SetFarAndLimit(900.0f);
+    Node_Z& node = Mount(camera, "CamNode", {1.0f, 2.0f, 3.0f});
+    Viewport_Z viewport;
+    ProjectThrough(viewport, node);
+    const WorldObjects link;
+    ViewportCamera seen;
+    ASSERT_TRUE(link.ViewportCameraOf(viewport, seen));
+    EXPECT_FLOAT_EQ(seen.nearPlane, 0.25f);
+    EXPECT_FLOAT_EQ(seen.farPlane, 900.0f);
+    EXPECT_FLOAT_EQ(seen.eye.x, 1.0f);
+    EXPECT_FLOAT_EQ(seen.eye.y, 2.0f);
+    EXPECT_FLOAT_EQ(seen.eye.z, 3.0f);
+    EXPECT_EQ(std::memcmp(&seen.worldMatrix, &node.GetWorldMatrix(), sizeof(Mat4x4)), 0);
+    EXPECT_EQ(std::memcmp(&seen.cameraMatrix, &camera.GetCameraMatrix(), sizeof(Mat4x4)), 0);
+
+    Viewport_Z bare;
+    bare.camera = MakeNode("Bare").GetHandle();
+    EXPECT_FALSE(link.ViewportCameraOf(bare, seen));
+    bare.camera = Handle_Z();
+    EXPECT_FALSE(link.ViewportCameraOf(bare, seen));
 }

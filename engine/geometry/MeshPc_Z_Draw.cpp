@@ -1,0 +1,188 @@
+#include "engine/geometry/MeshData_Z.h"
+#include "engine/geometry/MeshPc_Z.h"
+
+#include "engine/kernel/Globals.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/scene/Node_Z.h"
+
+namespace {
+
+/// Below this fade the mesh is not drawn, though its payload is still asked for.
+constexpr float kMeshDrawMinFade = 0.01f;
+/// A fade factor below this ends the draw before anything else.
+constexpr float kMeshDrawCutFade = -50.0f;
+constexpr float kMeshSortRange = 65535.0f;
+
+/// Record kinds set by the mesh draw.
+constexpr uint8_t kMeshKindOpaque = 2;
+constexpr uint8_t kMeshKindShadowPath = 15;
+constexpr uint8_t kMeshKindOverlay = 19;
+constexpr uint8_t kMeshKindBlended = 0x12;
+constexpr uint8_t kMeshKindBlendedLate = 0x0C;
+
+/// Material flag bits read by the material rules.
+constexpr uint32_t kMeshMaterialDepthBits = 0xB000;
+constexpr uint32_t kMeshMaterialNoDepthWrite = 0x8000;
+constexpr uint32_t kMeshMaterialNoSort = 0x10000;
+constexpr uint32_t kMeshMaterialLate = 0x40000;
+constexpr uint32_t kMeshMaterialAlphaTest = 0x100000;
+constexpr uint32_t kMeshMaterialFadeTwice = 0x200000;
+constexpr uint32_t kMeshMaterialDepthBias = 0x400000;
+
+/// The state bits derived from a material's flag word.
+struct MeshMaterialBits {
+    uint16_t depthWrite;    ///< 0x80 unless the material keeps the depth buffer unwritten
+    uint16_t alphaTest;     ///< 0x40 with alpha test
+    uint16_t depthBias;     ///< 0x1000 with depth bias
+    uint8_t sorted;         ///< 1 unless the material asks for no sorting
+};
+
+MeshMaterialBits MeshMaterialBitsOf(uint32_t f)
+{
+    return {static_cast<uint16_t>((f & kMeshMaterialNoDepthWrite) == 0 ? 0x80 : 0),
+            static_cast<uint16_t>((f & kMeshMaterialAlphaTest) != 0 ? 0x40 : 0),
+            static_cast<uint16_t>((f & kMeshMaterialDepthBias) != 0 ? 0x1000 : 0),
+            static_cast<uint8_t>((f & kMeshMaterialNoSort) == 0 ? 1 : 0)};
+}
+
+/// The next record's state word: the requested bits with the renderer's forced bits, within
+/// its allowed ones.
+void SetMeshRecordState(Renderer_Z& renderer, uint32_t bits)
+{
+    renderer.GetDrawState().renderStateMask =
+        static_cast<uint16_t>((bits | renderer.GetRenderStateSetMask()) & renderer.GetRenderStateKeepMask());
+}
+
+/// The distance the next records sort by.
+void SetMeshRecordDistance(Renderer_Z& renderer, float distance)
+{
+    renderer.drawDistance = distance;
+    renderer.GetDrawState().depthKey = distance;
+}
+
+/// A distance just beyond d, so that a fading object's first pass sorts behind its second.
+float MeshSortDistanceBeyond(float d)
+{
+    if (d <= 0.0f)
+        return d;
+    const float ratio = kMeshSortRange / d - 1.0f;
+    return ratio > 0.0f ? kMeshSortRange / ratio : kMeshSortRange;
+}
+
+} // namespace
+
+void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
+{
+    Renderer_Z* renderer = gData.renderer;
+    Node_Z* node = context.currentNode;
+    if (renderer == nullptr || node == nullptr || node->worldMatrix == nullptr)
+        return;
+    if (node->object == this) {
+        int32_t level = 0;
+        float second = 0.0f;
+        context.drawAlpha = 1.0f;
+        ComputeDrawFade(context, datas, level, second);
+        if (context.drawAlpha < kMeshDrawCutFade)
+            return;
+    }
+    const float fade = context.drawAlpha;
+    const bool fading = fade < 1.0f;
+    const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
+    const float distance = (node->GetWorldMatrix().Translation() - camera).Length();
+    const float sortDistance = fading ? MeshSortDistanceBeyond(distance) : distance;
+    if (RequestStream(distance) == nullptr || primitives.empty())
+        return;
+    if (fade < kMeshDrawMinFade)
+        return;
+    renderer->SetWorldMatrix(node->GetWorldMatrix());
+    SetMeshRecordDistance(*renderer, distance);
+    int32_t currentIndex = -1;
+    uint32_t f = 0;
+    for (PrimitiveRecord& primitive : primitives) {
+        // This mesh has no morph targets to feed a morph-format primitive.
+        if (primitive.declaration == kMorphFormat)
+            continue;
+        if (primitive.materialIndex != currentIndex) {
+            currentIndex = primitive.materialIndex;
+            Material_Z* material = MaterialAt(currentIndex, datas);
+            f = material != nullptr ? material->flags : 0;
+            renderer->SetMaterial(material);
+        }
+        if ((f & kMaterialHidden) != 0)
+            continue;
+        QueuePrimitive(*renderer, primitive, f, fading, distance, sortDistance);
+    }
+    DrawState& state = renderer->GetDrawState();
+    state.packets.Set(PacketType::User, nullptr);
+    state.packets.Set(PacketType::TargetMorph, nullptr);
+}
+
+Material_Z* MeshPc_Z::MaterialAt(int32_t index, ObjectDatas_Z* datas) const
+{
+    if (index < 0)
+        return nullptr;
+    const auto at = static_cast<uint32_t>(index);
+    if (const auto* data = dynamic_cast<const MeshData_Z*>(datas); data != nullptr && at < data->boundMaterials.GetCount())
+        if (auto* bound = dynamic_cast<Material_Z*>(data->boundMaterials[at].Get()))
+            return bound;
+    return at < materials.GetCount() ? dynamic_cast<Material_Z*>(materials[at].Get()) : nullptr;
+}
+
+void MeshPc_Z::QueuePrimitive(Renderer_Z& renderer, PrimitiveRecord& primitive, uint32_t f, bool fading,
+                              float distance, float sortDistance) const
+{
+    const MeshMaterialBits bits = MeshMaterialBitsOf(f);
+    DrawState& state = renderer.GetDrawState();
+    switch (f & Material_Z::kTypeMask) {
+    case 1:
+    case 17:
+    case 19:
+        state.drawKind = kMeshKindOpaque;
+        SetMeshRecordState(renderer, bits.depthWrite | 0x2Fu);
+        renderer.BeginDrawRecord(&primitive, 0);
+        return;
+    case 18:
+    case 20:
+        if ((f & kMaterialBlended) != 0) {
+            state.drawKind = static_cast<uint8_t>(kMeshKindBlended | bits.sorted);
+            SetMeshRecordState(renderer, bits.depthBias | 0x1Fu);
+        }
+        else {
+            state.drawKind = kMeshKindOpaque;
+            SetMeshRecordState(renderer, bits.depthBias | bits.depthWrite | 0xFu);
+        }
+        renderer.BeginDrawRecord(&primitive, 0);
+        return;
+    case 23:
+        state.drawKind = kMeshKindOverlay;
+        SetMeshRecordState(renderer, 0x9Du);
+        renderer.BeginDrawRecord(&primitive, 0);
+        return;
+    default:
+        break;
+    }
+    if ((f & kMaterialBlended) != 0 || fading) {
+        const bool late = (f & kMeshMaterialLate) != 0;
+        state.drawKind = static_cast<uint8_t>((late ? kMeshKindBlendedLate : kMeshKindBlended) | bits.sorted);
+        if (fading && ((f & kMeshMaterialDepthBits) == 0 || (f & kMeshMaterialFadeTwice) != 0)) {
+            SetMeshRecordDistance(renderer, sortDistance);
+            SetMeshRecordState(renderer, bits.alphaTest | ((f & kMeshMaterialNoDepthWrite) != 0 ? 0x3u : 0x83u));
+            renderer.BeginDrawRecord(&primitive, 0);
+        }
+        SetMeshRecordDistance(renderer, distance);
+        SetMeshRecordState(renderer, bits.alphaTest | (late ? 0x1Fu : 0x1Du));
+        renderer.BeginDrawRecord(&primitive, 0);
+        return;
+    }
+    if ((flags & kFlagShadowPath) != 0) {
+        state.drawKind = kMeshKindShadowPath;
+        SetMeshRecordState(renderer, bits.depthWrite | 0xFu);
+    }
+    else {
+        state.drawKind = kMeshKindOpaque;
+        SetMeshRecordState(renderer, bits.alphaTest | bits.depthWrite | 0xFu);
+    }
+    renderer.BeginDrawRecord(&primitive, 0);
+}

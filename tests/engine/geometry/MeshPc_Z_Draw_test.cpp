@@ -1,0 +1,240 @@
+#include "engine/geometry/MeshData_Z.h"
+#include "engine/geometry/MeshPc_Z.h"
+
+#include "engine/kernel/Globals.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "tests/support/ScopedSlot.h"
+#include "tests/support/TestClassManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+BaseObject_Z* ConstructDrawnMeshMaterial()
+{
+    return new Material_Z();
+}
+
+BaseObject_Z* ConstructDrawnMesh()
+{
+    return new MeshPc_Z();
+}
+
+/// What a queued record carried.
+struct QueuedMeshRecord {
+    const PrimitiveRecord* primitive;
+    uint8_t kind;
+    uint16_t state;
+    float distance;
+    const Material_Z* material;
+};
+
+/// A renderer that keeps every record asked for.
+class MeshRecordingRenderer : public Renderer_Z {
+public:
+    int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t) override
+    {
+        const DrawState& s = GetDrawState();
+        queued.push_back({primitive, s.drawKind, s.renderStateMask, s.depthKey, s.material});
+        return static_cast<int32_t>(queued.size()) - 1;
+    }
+    void SetMaterial(Material_Z* material) override
+    {
+        GetDrawState().material = material;
+        ++materialChanges;
+    }
+
+    std::vector<QueuedMeshRecord> queued;
+    int materialChanges = 0;
+};
+
+/// A mesh made through the class manager (so that its payload counts as present) on a node 10
+/// units from the camera, with its primitive records given directly.
+class MeshDrawTest : public testing::Test {
+protected:
+    MeshDrawTest()
+    {
+        classes->RegisterClass(nullptr, "Material_Z", &ConstructDrawnMeshMaterial);
+        classes->RegisterClass(nullptr, "Mesh_Z", &ConstructDrawnMesh);
+        mesh = &classes.Make<MeshPc_Z>("Mesh_Z", "BOX");
+        Mat4x4 matrix = Mat4x4::Identity();
+        matrix.SetTranslation(Vec3f(0.0f, 0.0f, 10.0f));
+        node.SetWorldMatrix(matrix);
+        node.object = mesh;
+        context.currentNode = &node;
+    }
+    ~MeshDrawTest() override
+    {
+        node.object = nullptr;
+        mesh->materials.Clear();
+        classes.DeleteAll();
+    }
+
+    /// A material of the flag word, added to the mesh's list.
+    Material_Z& AddMaterial(const char* name, uint32_t flags)
+    {
+        Material_Z& material = classes.Make<Material_Z>("Material_Z", name);
+        material.flags = flags;
+        mesh->materials.Add(material.GetHandle());
+        return material;
+    }
+    void AddPrimitive(int16_t materialIndex, uint16_t format = 46)
+    {
+        PrimitiveRecord primitive;
+        primitive.materialIndex = materialIndex;
+        primitive.declaration = format;
+        primitive.primitiveCount = 1;
+        mesh->primitives.push_back(primitive);
+    }
+
+    TestClassManager classes;
+    MeshRecordingRenderer renderer;
+    ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
+    MeshPc_Z* mesh = nullptr;
+    Mat4x4Buffer_Z nodeMatrices;
+    Mat4x4Buffer_Z frameMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> nodeMatrixSlot{gData.matrixBuffer1, &nodeMatrices};
+    ScopedSlot<Mat4x4Buffer_Z> frameMatrixSlot{gData.matrixBuffer2, &frameMatrices};
+    Node_Z node;
+    DrawContext context;
+};
+
+} // namespace
+
+TEST_F(MeshDrawTest, MaterialTypesSetTheRecordKindAndState)
+{
+    struct Case {
+        uint32_t flags;
+        uint8_t kind;
+        uint16_t state;
+    };
+    const Case cases[] = {
+        {1, 2, 0xAF},
+        {1 | 0x8000, 2, 0x2F},
+        {17, 2, 0xAF},
+        {19 | 0x8000, 2, 0x2F},
+        {18, 2, 0x8F},
+        {20 | 0x400000, 2, 0x108F},
+        {18 | 0x20, 0x13, 0x1F},
+        {20 | 0x20 | 0x10000, 0x12, 0x1F},
+        {3, 2, 0x8F},
+        {3 | 0x100000, 2, 0xCF},
+        {3 | 0x20, 0x13, 0x1D},
+        {3 | 0x20 | 0x40000, 0x0D, 0x1F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        mesh->materials.Clear();
+        mesh->primitives.clear();
+        renderer.queued.clear();
+        AddMaterial("M", c.flags);
+        AddPrimitive(0);
+        mesh->Draw(context, nullptr);
+        ASSERT_EQ(renderer.queued.size(), 1u);
+        EXPECT_EQ(renderer.queued[0].kind, c.kind);
+        EXPECT_EQ(renderer.queued[0].state, c.state);
+        EXPECT_FLOAT_EQ(renderer.queued[0].distance, 10.0f);
+        EXPECT_EQ(renderer.queued[0].primitive, &mesh->primitives[0]);
+    }
+}
+
+TEST_F(MeshDrawTest, TheRendererMasksShapeTheState)
+{
+    renderer.SetRenderStateMasks(0x400, 0x4FF);
+    AddMaterial("M", 1);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 1u);
+    EXPECT_EQ(renderer.queued[0].state, 0x4AF);
+}
+
+TEST_F(MeshDrawTest, TheShadowPathMeshDrawsOpaqueMaterialsAsKind15)
+{
+    mesh->flags |= MeshPc_Z::kFlagShadowPath;
+    AddMaterial("M", 3 | 0x100000);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 1u);
+    EXPECT_EQ(renderer.queued[0].kind, 15);
+    EXPECT_EQ(renderer.queued[0].state, 0x8F);
+}
+
+TEST_F(MeshDrawTest, HiddenMaterialsSkipTheirPrimitivesAndSharedMaterialsAreSetOnce)
+{
+    const Material_Z& hidden = AddMaterial("HIDDEN", 1 | MeshPc_Z::kMaterialHidden);
+    const Material_Z& shown = AddMaterial("SHOWN", 1);
+    (void)hidden;
+    AddPrimitive(0);
+    AddPrimitive(0);
+    AddPrimitive(1);
+    AddPrimitive(1);
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 2u);
+    EXPECT_EQ(renderer.queued[0].primitive, &mesh->primitives[2]);
+    EXPECT_EQ(renderer.queued[1].primitive, &mesh->primitives[3]);
+    EXPECT_EQ(renderer.queued[0].material, &shown);
+    EXPECT_EQ(renderer.materialChanges, 2);
+}
+
+TEST_F(MeshDrawTest, MorphFormatPrimitivesAreSkippedWithoutMorphTargets)
+{
+    AddMaterial("M", 1);
+    AddPrimitive(0, MeshPc_Z::kMorphFormat);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 1u);
+    EXPECT_EQ(renderer.queued[0].primitive, &mesh->primitives[1]);
+}
+
+TEST_F(MeshDrawTest, TheInstanceBoundMaterialReplacesTheMeshMaterial)
+{
+    AddMaterial("PAINT", 1);
+    Material_Z& livery = classes.Make<Material_Z>("Material_Z", "LIVERY");
+    livery.flags = 18 | 0x20;
+    MeshData_Z data;
+    data.boundMaterials.Add(livery.GetHandle());
+    AddPrimitive(0);
+    mesh->Draw(context, &data);
+    ASSERT_EQ(renderer.queued.size(), 1u);
+    EXPECT_EQ(renderer.queued[0].material, &livery);
+    EXPECT_EQ(renderer.queued[0].kind, 0x13);
+    data.boundMaterials.Clear();
+}
+
+TEST_F(MeshDrawTest, AFadingTranslucentPrimitiveQueuesASecondRecordJustBeyond)
+{
+    node.object = nullptr;      // another object's node: the context's fade stands
+    context.drawAlpha = 0.5f;
+    AddMaterial("M", 3 | 0x20);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 2u);
+    EXPECT_EQ(renderer.queued[0].state, 0x83);
+    EXPECT_GT(renderer.queued[0].distance, 10.0f);
+    EXPECT_LT(renderer.queued[0].distance, 10.01f);
+    EXPECT_EQ(renderer.queued[1].state, 0x1D);
+    EXPECT_FLOAT_EQ(renderer.queued[1].distance, 10.0f);
+}
+
+TEST_F(MeshDrawTest, AFadeBelowAHundredthQueuesNothing)
+{
+    node.object = nullptr;
+    context.drawAlpha = 0.005f;
+    AddMaterial("M", 1);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    EXPECT_TRUE(renderer.queued.empty());
+}
+
+TEST_F(MeshDrawTest, AMeshWithoutPayloadQueuesNothing)
+{
+    AddMaterial("M", 1);
+    mesh->Draw(context, nullptr);
+    EXPECT_TRUE(renderer.queued.empty());
+}
