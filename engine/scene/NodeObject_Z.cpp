@@ -32,7 +32,7 @@ bool NodeObject_Z::BindMaterial(ObjectDatas_Z*, NameKey_Z, Handle_Z) { return fa
 bool NodeObject_Z::GetPatchPoint(int32_t, float, float, Vec3f&) { return false; }
 bool NodeObject_Z::CollideBox(const ObjectTestArgs&) { return false; }
 
-void NodeObject_Z::GetHoldInfo(float, const Vec3f& hitPoint, HoldInfo& out)
+void NodeObject_Z::GetHoldInfo(const Mat4x4&, float, const Vec3f& hitPoint, HoldInfo& out)
 {
     out = HoldInfo();
     out.first = hitPoint;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/Mat4x4.h"
 #include "engine/kernel/Vec3f.h"
 #include "engine/scene/Object_Z.h"
 
@@ -69,8 +70,9 @@ public:
 
     /// What a hold (a ledge a mover hangs from) says at the parameter t along it: two distances,
     /// two candidate hang points and its flags (bit 1 and bit 2 refuse the first and second
-    /// candidate). Objects without holds answer with both candidates at the hit point and
-    /// distances that never refuse.
+    /// candidate). The node's world matrix carries the object's space into the world, where the
+    /// hit point and the answer are. Objects without holds answer with both candidates at the
+    /// hit point and distances that never refuse.
     struct HoldInfo {
         float a1 = 1e10f;
         float a2 = 1e10f;
@@ -78,7 +80,7 @@ public:
         Vec3f second;
         uint32_t flags = 0;
     };
-    virtual void GetHoldInfo(float t, const Vec3f& hitPoint, HoldInfo& out);
+    virtual void GetHoldInfo(const Mat4x4& world, float t, const Vec3f& hitPoint, HoldInfo& out);
 
     /// bind for any object: the NodeObject_Z's own, else the plain bounds transform.
     static void BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas);
