@@ -38,6 +38,7 @@ void NodeObject_Z::GetHoldInfo(const Mat4x4&, float, const Vec3f& hitPoint, Hold
     out.first = hitPoint;
     out.second = hitPoint;
 }
+void NodeObject_Z::ReleaseVertexBuffers(Renderer_Z&) {}
 bool NodeObject_Z::CollideQueryA(const ObjectTestArgs&) { return false; }
 bool NodeObject_Z::CollideQueryB(const ObjectTestArgs&) { return false; }
 int32_t NodeObject_Z::CollideQueryF(const ObjectTestArgs&, const Vec3f&, float, int32_t) { return 0; }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class Renderer_Z;
+
 class Node_Z;
 class ObjectDatas_Z;
 struct ContactList;
@@ -81,6 +83,9 @@ public:
         uint32_t flags = 0;
     };
     virtual void GetHoldInfo(const Mat4x4& world, float t, const Vec3f& hitPoint, HoldInfo& out);
+    /// Gives the object's vertex buffers back (an own one to the renderer, a pooled one to its
+    /// pool) and forgets them; objects without device buffers have nothing to give.
+    virtual void ReleaseVertexBuffers(Renderer_Z& renderer);
 
     /// bind for any object: the NodeObject_Z's own, else the plain bounds transform.
     static void BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas);
