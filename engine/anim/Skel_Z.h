@@ -76,7 +76,8 @@ public:
     bool AreHeadlightsVisible() const;
     /// The link node of the first link of row 0 driven by that dynamic part; null when none.
     Node_Z* FindLinkNodeOfPart(int32_t part) const;
-    /// Empties the vehicle records and resets the rig for reuse.
+    /// Empties the vehicle records, resets the rig for reuse and gives the vertex buffers of every
+    /// row's link meshes back (through the renderer of gData; kept without one).
     void ReleaseRigPartBuffers();
     /// Places the links and wheels of the rig row of the instance's level of detail when that
     /// level is stale (kFlagLinksStale << level, cleared here), then draws them into the instance

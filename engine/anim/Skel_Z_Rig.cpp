@@ -6,6 +6,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -126,10 +127,17 @@ Node_Z* Skel_Z::FindLinkNodeOfPart(int32_t part) const
 
 void Skel_Z::ReleaseRigPartBuffers()
 {
-    // The link meshes' vertex buffers go back with the renderer's mesh buffers, which the rig
-    // does not reach yet; the records and run state are reset here.
     rig.vehicleRecords.clear();
     rig.Reset();
+    Renderer_Z* renderer = gData.renderer;
+    if (renderer == nullptr)
+        return;
+    // The link meshes are rebuilt from their payloads when the vehicle is set up again.
+    for (RigRow& row : rig.rows)
+        for (RigLink& link : row.links)
+            if (link.linkNode != nullptr)
+                if (auto* object = dynamic_cast<NodeObject_Z*>(link.linkNode->object))
+                    object->ReleaseVertexBuffers(*renderer);
 }
 
 void Skel_Z::SetupRig(Node_Z* rigNode, int32_t level, RigLibrary* library)

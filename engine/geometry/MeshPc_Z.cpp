@@ -64,6 +64,11 @@ void MeshPc_Z::Minimize()
         geometry.Release(*renderer);
 }
 
+void MeshPc_Z::ReleaseVertexBuffers(Renderer_Z& renderer)
+{
+    geometry.ReleaseVertexBuffers(renderer);
+}
+
 bool MeshPc_Z::LoadPayload(ByteReader& cursor, Renderer_Z& renderer, AnimNameTable* names)
 {
     Payload payload;

@@ -21,6 +21,8 @@ public:
     bool Load(ByteReader& cursor) override;
     /// Empties the payload lists and gives the buffers back.
     void Minimize() override;
+    /// Gives the geometry's vertex buffers back; the rest of the payload stays.
+    void ReleaseVertexBuffers(Renderer_Z& renderer) override;
 
     /// The payload: the lists before the geometry block, the geometry block, then the channel
     /// block (its names registered in the table when one is given) and the packed points. Only

@@ -70,6 +70,12 @@ public:
     bool Collide(const ObjectTestArgs& args) override;
     bool CollideQueryA(const ObjectTestArgs& args) override;
 
+    /// The mesh's holds are its collision edges: the one nearest the hit point (through the
+    /// node's matrix) answers, with its length as a1, the length from its first end to the
+    /// fraction t as a2, and its two ends as the candidates; no flags. A mesh without edges
+    /// answers as an object without holds.
+    void GetHoldInfo(const Mat4x4& world, float t, const Vec3f& hitPoint, HoldInfo& out) override;
+
     /// The first element list (collision spheres): the next record from cursor on with a bit of
     /// include and none of exclude, the cursor moved past it; null when none.
     const CollisionSphere* NextElementA(uint32_t& cursor, uint32_t include, uint32_t exclude) const;

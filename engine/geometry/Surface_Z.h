@@ -48,6 +48,12 @@ public:
     /// The point of the face's cached patch grid at (u, v); false without the grid cache.
     bool GetPatchPoint(int32_t face, float u, float v, Vec3f& out) override;
 
+    /// The surface's holds are its wire curves: the one whose edge passes nearest the hit
+    /// point (through the node's matrix) answers, with its length as a1, the length from its
+    /// first end to the curve parameter t as a2, and its two ends as the candidates; no flags.
+    /// A surface without wires answers as an object without holds.
+    void GetHoldInfo(const Mat4x4& world, float t, const Vec3f& hitPoint, HoldInfo& out) override;
+
     /// Path curve i (the element records); null outside the list.
     const SurfaceCurve* GetEdge(uint32_t i) const;
     const DynArray_Z<SurfaceEdge, 8>& GetCornerTable() const { return corners; }

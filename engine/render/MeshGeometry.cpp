@@ -172,15 +172,25 @@ bool MeshGeometry::Read(ByteReader& cursor, Renderer_Z& renderer)
     return true;
 }
 
-void MeshGeometry::Release(Renderer_Z& renderer)
+void MeshGeometry::ReleaseVertexBuffers(Renderer_Z& renderer)
 {
     for (MeshVertexBuffer& vb : vertexBuffers) {
+        if (vb.buffer == nullptr)
+            continue;
         if (vb.poolOffset == -1)
             renderer.ReleaseVertexBuffer(vb.buffer);
         else
             renderer.ReturnPooledVertexBuffer(vb.buffer, static_cast<uint32_t>(vb.poolOffset));
         vb.buffer = nullptr;
     }
+    // A draw record must not keep a buffer that went back.
+    for (MeshDrawRecord& draw : draws)
+        draw.vertexBuffer = nullptr;
+}
+
+void MeshGeometry::Release(Renderer_Z& renderer)
+{
+    ReleaseVertexBuffers(renderer);
     for (MeshIndexBuffer& ib : indexBuffers) {
         if (ib.poolOffset == -1)
             renderer.ReleaseIndexBuffer(ib.buffer);

@@ -77,6 +77,9 @@ public:
     bool Read(ByteReader& cursor, Renderer_Z& renderer);
     /// Gives every buffer back: an own one to the renderer, a pooled one to its pool.
     void Release(Renderer_Z& renderer);
+    /// Gives the vertex buffers back the same way and forgets them, in the buffer records and in
+    /// the draw records that used them; the index buffers and the records stay.
+    void ReleaseVertexBuffers(Renderer_Z& renderer);
 
     /// The advertising surface a draw record refers to, or null.
     const MeshAdSurface* AdSurfaceOf(const MeshDrawRecord& record) const;

@@ -91,7 +91,7 @@ bool LodMove_Z::SeekHold(const Vec3f& start, Vec3f& move, const Vec3f& first, co
     const float t = hit.ray.patchU < 0.0f ? 0.0f : (hit.ray.patchU > 1.0f ? 1.0f : hit.ray.patchU);
     NodeObject_Z::HoldInfo info;
     if (holdObject != nullptr)
-        holdObject->GetHoldInfo(t, hit.ray.point, info);
+        holdObject->GetHoldInfo(hit.node->GetWorldMatrix(), t, hit.ray.point, info);
     else
         info.first = info.second = hit.ray.point;
     const float h = 0.6f * body.radius;

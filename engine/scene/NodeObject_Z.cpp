@@ -32,12 +32,13 @@ bool NodeObject_Z::BindMaterial(ObjectDatas_Z*, NameKey_Z, Handle_Z) { return fa
 bool NodeObject_Z::GetPatchPoint(int32_t, float, float, Vec3f&) { return false; }
 bool NodeObject_Z::CollideBox(const ObjectTestArgs&) { return false; }
 
-void NodeObject_Z::GetHoldInfo(float, const Vec3f& hitPoint, HoldInfo& out)
+void NodeObject_Z::GetHoldInfo(const Mat4x4&, float, const Vec3f& hitPoint, HoldInfo& out)
 {
     out = HoldInfo();
     out.first = hitPoint;
     out.second = hitPoint;
 }
+void NodeObject_Z::ReleaseVertexBuffers(Renderer_Z&) {}
 bool NodeObject_Z::CollideQueryA(const ObjectTestArgs&) { return false; }
 bool NodeObject_Z::CollideQueryB(const ObjectTestArgs&) { return false; }
 int32_t NodeObject_Z::CollideQueryF(const ObjectTestArgs&, const Vec3f&, float, int32_t) { return 0; }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/kernel/Mat4x4.h"
 #include "engine/kernel/Vec3f.h"
 #include "engine/scene/Object_Z.h"
 
 #include <cstdint>
+
+class Renderer_Z;
 
 class Node_Z;
 class ObjectDatas_Z;
@@ -69,8 +72,9 @@ public:
 
     /// What a hold (a ledge a mover hangs from) says at the parameter t along it: two distances,
     /// two candidate hang points and its flags (bit 1 and bit 2 refuse the first and second
-    /// candidate). Objects without holds answer with both candidates at the hit point and
-    /// distances that never refuse.
+    /// candidate). The node's world matrix carries the object's space into the world, where the
+    /// hit point and the answer are. Objects without holds answer with both candidates at the
+    /// hit point and distances that never refuse.
     struct HoldInfo {
         float a1 = 1e10f;
         float a2 = 1e10f;
@@ -78,7 +82,10 @@ public:
         Vec3f second;
         uint32_t flags = 0;
     };
-    virtual void GetHoldInfo(float t, const Vec3f& hitPoint, HoldInfo& out);
+    virtual void GetHoldInfo(const Mat4x4& world, float t, const Vec3f& hitPoint, HoldInfo& out);
+    /// Gives the object's vertex buffers back (an own one to the renderer, a pooled one to its
+    /// pool) and forgets them; objects without device buffers have nothing to give.
+    virtual void ReleaseVertexBuffers(Renderer_Z& renderer);
 
     /// bind for any object: the NodeObject_Z's own, else the plain bounds transform.
     static void BindObject(Object_Z& object, Node_Z& node, ObjectDatas_Z* datas);

@@ -1,6 +1,7 @@
 #include "tests/engine/anim/AnimFixture.h"
 
 #include "engine/render/DrawContext.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/render/ViewVolume.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -29,6 +30,7 @@ public:
     std::map<NameKey_Z, OrientedBox> boxes;
     float reach = -1.0f;
     int draws = 0;
+    int releases = 0;
 
     explicit RecordingRigObject(ObjectType kind = ObjectType::Mesh, float radius = 0.5f)
     {
@@ -58,6 +60,7 @@ public:
     }
     float MeasureSphereReach(const Sphere&) const override { return reach; }
     void Draw(DrawContext&, ObjectDatas_Z*) override { ++draws; }
+    void ReleaseVertexBuffers(Renderer_Z&) override { ++releases; }
 };
 
 /// A vehicle skeleton (ROOT, B at (0, 0, 0) turned a quarter about Y, E at (0, -5, 0), A at
@@ -381,3 +384,27 @@ TEST_F(RigLocalLinksTest, PartsColourAndNodeValueReachEveryPartNode)
 }
 
 } // namespace
+
+TEST_F(RigLocalLinksTest, ReleasingPartBuffersGivesBackEveryRowsLinkMeshes)
+{
+    Renderer_Z renderer;
+    ScopedSlot<Renderer_Z> slot(gData.renderer, &renderer);
+    RecordingRigObject& first = NewObject();
+    RecordingRigObject& second = NewObject();
+    AddLink(NewNode(first), Bone("B"), Bone("B"));
+    skel.GetRig().rows.resize(2);
+    RigLink link;
+    link.linkNode = NewNode(second);
+    skel.GetRig().rows[1].links.push_back(link);
+    skel.GetRig().rows[1].links.push_back(RigLink());   // no link node: skipped
+    skel.GetRig().wheelSpin[0] = 1.0f;
+
+    skel.ReleaseRigPartBuffers();
+    EXPECT_EQ(first.releases, 1);
+    EXPECT_EQ(second.releases, 1);
+    EXPECT_EQ(skel.GetRig().wheelSpin[0], 0.0f) << "the rig is reset too";
+
+    ScopedSlot<Renderer_Z> none(gData.renderer, nullptr);
+    skel.ReleaseRigPartBuffers();
+    EXPECT_EQ(first.releases, 1) << "without a renderer the buffers stay";
+}

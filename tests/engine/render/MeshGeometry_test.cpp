@@ -123,3 +123,27 @@ TEST(MeshGeometryTest, RefusesBadBlocksWithoutMakingBuffers)
     EXPECT_EQ(geometry.vertexBuffers[0].buffer, kept);
     geometry.Release(renderer);
 }
+
+TEST(MeshGeometryTest, GivingVertexBuffersBackKeepsIndexBuffersAndRecords)
+{
+    Renderer_Z renderer;
+    const std::vector<uint8_t> bytes = Geometry({kTriangle, kTriangle}, {{0, 1, 2}}, 0, {{1, 0, 0, 0}});
+    MeshGeometry geometry;
+    ByteReader cursor(bytes.data(), bytes.size());
+    ASSERT_TRUE(geometry.Read(cursor, renderer));
+    ASSERT_EQ(renderer.GetVertexBufferCount(), 2u);
+
+    geometry.ReleaseVertexBuffers(renderer);
+    EXPECT_EQ(renderer.GetVertexBufferCount(), 0u);
+    EXPECT_EQ(renderer.GetIndexBufferCount(), 1u);
+    ASSERT_EQ(geometry.vertexBuffers.GetCount(), 2u);
+    EXPECT_EQ(geometry.vertexBuffers[0].buffer, nullptr);
+    EXPECT_EQ(geometry.vertexBuffers[1].buffer, nullptr);
+    ASSERT_EQ(geometry.draws.size(), 1u);
+    EXPECT_EQ(geometry.draws[0].vertexBuffer, nullptr) << "no draw keeps a buffer that went back";
+    EXPECT_NE(geometry.draws[0].indexBuffer, nullptr);
+
+    geometry.ReleaseVertexBuffers(renderer);   // a second time finds nothing to give
+    geometry.Release(renderer);
+    EXPECT_EQ(renderer.GetIndexBufferCount(), 0u);
+}
