@@ -403,18 +403,23 @@ struct FlagCase {
     const char* pixelSource;
     std::vector<std::string> flags;
     std::vector<std::pair<const char*, uint32_t>> textures;
-    float albedo[3];      // what the textures give before the light
-    float lightScale;     // the bump's share of the light
+    float albedo[3];      // what the diffuse (and decal) give before the light
+    float lightScale;     // the bump's or the detail's share of the light
     bool reflects;        // mixed toward the white cube by the Fresnel term of 0.04
 };
 
 } // namespace
 
-TEST_F(ShaderSourcesOnGl, TheMaterialFlagsBumpDecodeAndReflect)
+TEST_F(ShaderSourcesOnGl, TheMaterialFlagsBumpDecodeReflectAndLayTheDecal)
 {
     const uint32_t tilted = 0xFFCC80E6; // (0.6, 0, 0.8) in red, green and blue
     const uint32_t tiltedTwoChannels = 0xCC008000; // x 0.6 in alpha, y 0 in green
+    const uint32_t flat = 0xFF8080FF;
+    const uint32_t decal = 0x80FFFFFF; // white at half cover
     const float texel[3] = {1.0f, 128 / 255.0f, 64 / 255.0f};
+    const float half = 128 / 255.0f;
+    const float decalled[3] = {texel[0] + (1 - texel[0]) * half, texel[1] + (1 - texel[1]) * half,
+                               texel[2] + (1 - texel[2]) * half};
     const std::vector<FlagCase> cases = {
         {"mesh bumped", "mesh.vhl", "pixel.phl", {"bNormal"}, {{"sNormal", tilted}},
          {texel[0], texel[1], texel[2]}, NormalTexelZ(tilted, false), false},
@@ -423,6 +428,11 @@ TEST_F(ShaderSourcesOnGl, TheMaterialFlagsBumpDecodeAndReflect)
          false},
         {"mesh reflecting the cube", "mesh.vhl", "pixel.phl", {"bCubemap"}, {}, {texel[0], texel[1], texel[2]},
          1.0f, true},
+        {"ground with its decal", "ground.vhl", "ground.phl", {}, {{"sNormal", flat}, {"sDirt", decal}},
+         {decalled[0], decalled[1], decalled[2]}, NormalTexelZ(flat, false), false},
+        {"ground without decal, two-channel detail", "ground.vhl", "ground.phl", {"bNoDecal", "bCompression"},
+         {{"sNormal", tiltedTwoChannels}}, {texel[0], texel[1], texel[2]}, NormalTexelZ(tiltedTwoChannels, true),
+         false},
     };
     auto diffuse = Texture(0xFFFF8040);
     auto cube = CubeTexture(0xFFFFFFFF);
