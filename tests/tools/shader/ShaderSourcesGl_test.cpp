@@ -472,6 +472,67 @@ TEST_F(ShaderSourcesOnGl, TheMaterialFlagsBumpDecodeReflectAndLayTheDecal)
     }
 }
 
+TEST_F(ShaderSourcesOnGl, WaterSeenAtFullFresnelIsTheSkyColourBrightenedByItsRipples)
+{
+    const float sky[3] = {0.2f, 0.4f, 0.6f};
+    const float packet[4][4] = {{0.9f, 0.1f, 0.1f, 1000.0f}, // c126: deep colour, all deep at 1 km
+                                {0.0f, 0.5f, 1000.0f, 1.0f},  // c127: no waves, ripple scale 0.5, f0 1
+                                {0, 0, 0, 0},
+                                {0, 0, 0, 0}};                 // c129: no glint
+    SetRegister(122, {0.1f, 0.9f, 0.1f, 1.0f});
+    SetRegister(125, {sky[0], sky[1], sky[2], 0});
+    for (int i = 0; i < 4; ++i)
+        SetRegister(126 + i, {packet[i][0], packet[i][1], packet[i][2], packet[i][3]});
+    auto ripples = Texture(0xFFCC80E6); // a ripple normal leaning 0.6 along x
+    for (const char* water : {"puddle", "lake"}) {
+        auto vertex = Program(GfxProgramStage::Vertex, "ground_water.vhl", std::string("vh_water_") + water);
+        auto pixel = Program(GfxProgramStage::Pixel, "ground_water.phl", std::string("ph_water_") + water);
+        ASSERT_TRUE(vertex && pixel) << water;
+        // Puddles have no ripples (their program reads neither); the lake's brighten it by 1 + 0.5 x 0.6 / 2.
+        const bool lake = std::string(water) == "lake";
+        if (lake) {
+            Bind(*pixel, "sDiffuse", *ripples);
+            SetConstant(*pixel, "gWater", &packet[0][0], 4);
+        }
+        const float brightness = lake ? 1.0f + 0.5f * 0.5f * (204 / 255.0f * 2 - 1) : 1.0f;
+        const float expected[3] = {sky[0] * brightness, sky[1] * brightness, sky[2] * brightness};
+        ExpectColour(At(Draw(*vertex, *pixel, Quad(false, ~0u)), 20, 20), expected, water);
+    }
+}
+
+TEST_F(ShaderSourcesOnGl, AParticleIsALitSquareOfItsSizeFacingTheCamera)
+{
+    // The particle's size and angle ride in the vertex's normal slot, read as texture coordinate 1.
+    const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
+                                         {0, 12, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 1},
+                                         {0, 24, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 0},
+                                         {0, 32, GfxDeclType::Color, GfxDeclUsage::Color, 0}};
+    ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
+    auto vertex = Program(GfxProgramStage::Vertex, "particle.vhl", "vh_particle");
+    auto pixel = Program(GfxProgramStage::Pixel, "base.phl", "ph_base");
+    ASSERT_TRUE(vertex && pixel);
+    auto texture = Texture(0xFFFF8040);
+    Bind(*pixel, "sDiffuse", *texture);
+    SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
+    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(125, {2.0f, 0.0f, 0.0f, 0.0f});   // sizes doubled
+    SetRegister(126, {0.5f, 1.0f, 1.0f, 1.0f});   // red halved
+    // Centre (0.25, -0.25) in clip units, size 0.25 doubled: x 0..0.5 and y -0.5..0, that is pixels
+    // 32..47 across and 24..35 down of the 64 x 48 target.
+    std::vector<CheckVertex> corners;
+    for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}})
+        corners.push_back({0.25f, -0.25f, 0.5f, 0.25f, 0.0f, 0.0f, u, v, 0xFFFFFFFF});
+    const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, corners);
+    const float lit[3] = {1.0f * 0.5f * 0.75f, 128 / 255.0f * 0.6f, 64 / 255.0f * 0.5f};
+    ExpectColour(At(pixels, 33, 25), lit, "inside, near the top left corner");
+    ExpectColour(At(pixels, 46, 34), lit, "inside, near the bottom right corner");
+    for (const auto& [x, y] : {std::pair{31u, 30u}, {48u, 30u}, {40u, 23u}, {40u, 36u}})
+        EXPECT_EQ(At(pixels, x, y), 0xFF000000u) << "outside at " << x << ", " << y;
+}
+
 TEST_F(ShaderSourcesOnGl, TheSkyTurnsFromTheHorizonColourBelowToTheZenithColourAbove)
 {
     auto vertex = Program(GfxProgramStage::Vertex, "warp.vhl", "vh_sky");
