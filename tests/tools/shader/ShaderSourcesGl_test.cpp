@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace host;
@@ -157,6 +159,23 @@ protected:
     }
 
     std::unique_ptr<GfxTexture> Texture(uint32_t colour) { return Columns(2, colour, colour); }
+
+    /// A 2 x 2 cube map of one colour on every face.
+    std::unique_ptr<GfxTexture> CubeTexture(uint32_t colour)
+    {
+        std::unique_ptr<GfxTexture> texture;
+        EXPECT_EQ(device->CreateCubeTexture(2, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture), GfxResult::Ok);
+        for (int face = 0; face < 6; ++face) {
+            GfxSurface* surface = texture->GetCubeMapSurface(static_cast<GfxCubeFace>(face), 0);
+            GfxLockedRect locked;
+            EXPECT_EQ(surface->LockRect(locked, 0), GfxResult::Ok);
+            for (uint32_t y = 0; y < 2; ++y)
+                for (uint32_t x = 0; x < 2; ++x)
+                    std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4, &colour, 4);
+            surface->UnlockRect();
+        }
+        return texture;
+    }
 
     /// An edge x edge texture whose columns alternate between two colours, `even` first.
     std::unique_ptr<GfxTexture> Columns(uint32_t edge, uint32_t even, uint32_t odd)
@@ -357,6 +376,161 @@ TEST_F(ShaderSourcesOnGl, TheScatteringFamilyDimsTheLitFaceByExtinctionAndAddsTh
         scattered[c] = lit[c] * extinction + phase * sun[c] * 3.0f * (1.0f - extinction);
     }
     ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), scattered, "scattered");
+}
+
+namespace {
+
+/// The z of a normal map's texel (0xAARRGGBB) as the programs decode it: x in alpha and y in green
+/// when compressed, x, y, z in red, green and blue otherwise.
+float NormalTexelZ(uint32_t texel, bool compressed)
+{
+    const auto unit = [texel](int shift) { return Channel(texel, shift) / 255.0f * 2.0f - 1.0f; };
+    if (compressed) {
+        const float x = unit(24);
+        const float y = unit(8);
+        return std::sqrt(std::max(1.0f - x * x - y * y, 0.0f));
+    }
+    const float x = unit(16);
+    const float y = unit(8);
+    const float z = unit(0) + 1e-6f;
+    return z / std::sqrt(x * x + y * y + z * z);
+}
+
+/// One flag combination of a lit program: the textures it reads and what the head-on face becomes.
+struct FlagCase {
+    const char* what;
+    const char* vertexSource;
+    const char* pixelSource;
+    std::vector<std::string> flags;
+    std::vector<std::pair<const char*, uint32_t>> textures;
+    float albedo[3];      // what the diffuse (and decal) give before the light
+    float lightScale;     // the bump's or the detail's share of the light
+    bool reflects;        // mixed toward the white cube by the Fresnel term of 0.04
+};
+
+} // namespace
+
+TEST_F(ShaderSourcesOnGl, TheMaterialFlagsBumpDecodeReflectAndLayTheDecal)
+{
+    const uint32_t tilted = 0xFFCC80E6; // (0.6, 0, 0.8) in red, green and blue
+    const uint32_t tiltedTwoChannels = 0xCC008000; // x 0.6 in alpha, y 0 in green
+    const uint32_t flat = 0xFF8080FF;
+    const uint32_t decal = 0x80FFFFFF; // white at half cover
+    const float texel[3] = {1.0f, 128 / 255.0f, 64 / 255.0f};
+    const float half = 128 / 255.0f;
+    const float decalled[3] = {texel[0] + (1 - texel[0]) * half, texel[1] + (1 - texel[1]) * half,
+                               texel[2] + (1 - texel[2]) * half};
+    const std::vector<FlagCase> cases = {
+        {"mesh bumped", "mesh.vhl", "pixel.phl", {"bNormal"}, {{"sNormal", tilted}},
+         {texel[0], texel[1], texel[2]}, NormalTexelZ(tilted, false), false},
+        {"mesh bumped by a two-channel map", "mesh.vhl", "pixel.phl", {"bNormal", "bCompression"},
+         {{"sNormal", tiltedTwoChannels}}, {texel[0], texel[1], texel[2]}, NormalTexelZ(tiltedTwoChannels, true),
+         false},
+        {"mesh reflecting the cube", "mesh.vhl", "pixel.phl", {"bCubemap"}, {}, {texel[0], texel[1], texel[2]},
+         1.0f, true},
+        {"ground with its decal", "ground.vhl", "ground.phl", {}, {{"sNormal", flat}, {"sDirt", decal}},
+         {decalled[0], decalled[1], decalled[2]}, NormalTexelZ(flat, false), false},
+        {"ground without decal, two-channel detail", "ground.vhl", "ground.phl", {"bNoDecal", "bCompression"},
+         {{"sNormal", tiltedTwoChannels}}, {texel[0], texel[1], texel[2]}, NormalTexelZ(tiltedTwoChannels, true),
+         false},
+    };
+    auto diffuse = Texture(0xFFFF8040);
+    auto cube = CubeTexture(0xFFFFFFFF);
+    SetRegister(58, {1.0f, 1.0f, 1.0f, 1.0f});
+    SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
+    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});
+    const float light[3] = {0.75f, 0.6f, 0.5f};
+    // Pixel (1, 1) of the face at depth 0.5 through identity matrices, seen from the camera (pixel
+    // centres on whole positions): near the corner, where the view ray is slanted enough for the
+    // Fresnel term to show.
+    const float wx = 1.0f / (kWidth / 2.0f) - 1.0f;
+    const float wy = 1.0f - 1.0f / (kHeight / 2.0f);
+    const float facing = 0.5f / std::sqrt(wx * wx + wy * wy + 0.25f);
+    const float fresnel = 0.04f + 0.96f * std::pow(1.0f - facing, 5.0f);
+    for (const FlagCase& c : cases) {
+        auto vertex = Program(GfxProgramStage::Vertex, c.vertexSource, "vh_base", c.flags);
+        auto pixel = Program(GfxProgramStage::Pixel, c.pixelSource, "ph_base", c.flags);
+        ASSERT_TRUE(vertex && pixel) << c.what;
+        Bind(*pixel, "sDiffuse", *diffuse);
+        std::vector<std::unique_ptr<GfxTexture>> held;
+        for (const auto& [sampler, colour] : c.textures) {
+            held.push_back(Texture(colour));
+            Bind(*pixel, sampler, *held.back());
+        }
+        if (c.reflects)
+            Bind(*pixel, "sGlobalCube", *cube);
+        float expected[3];
+        for (int i = 0; i < 3; ++i) {
+            expected[i] = c.albedo[i] * light[i] * c.lightScale;
+            if (c.reflects)
+                expected[i] += (1.0f - expected[i]) * fresnel;
+        }
+        ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 1, 1), expected, c.what);
+    }
+}
+
+TEST_F(ShaderSourcesOnGl, WaterSeenAtFullFresnelIsTheSkyColourBrightenedByItsRipples)
+{
+    const float sky[3] = {0.2f, 0.4f, 0.6f};
+    const float packet[4][4] = {{0.9f, 0.1f, 0.1f, 1000.0f}, // c126: deep colour, all deep at 1 km
+                                {0.0f, 0.5f, 1000.0f, 1.0f},  // c127: no waves, ripple scale 0.5, f0 1
+                                {0, 0, 0, 0},
+                                {0, 0, 0, 0}};                 // c129: no glint
+    SetRegister(122, {0.1f, 0.9f, 0.1f, 1.0f});
+    SetRegister(125, {sky[0], sky[1], sky[2], 0});
+    for (int i = 0; i < 4; ++i)
+        SetRegister(126 + i, {packet[i][0], packet[i][1], packet[i][2], packet[i][3]});
+    auto ripples = Texture(0xFFCC80E6); // a ripple normal leaning 0.6 along x
+    for (const char* water : {"puddle", "lake"}) {
+        auto vertex = Program(GfxProgramStage::Vertex, "ground_water.vhl", std::string("vh_water_") + water);
+        auto pixel = Program(GfxProgramStage::Pixel, "ground_water.phl", std::string("ph_water_") + water);
+        ASSERT_TRUE(vertex && pixel) << water;
+        // Puddles have no ripples (their program reads neither); the lake's brighten it by 1 + 0.5 x 0.6 / 2.
+        const bool lake = std::string(water) == "lake";
+        if (lake) {
+            Bind(*pixel, "sDiffuse", *ripples);
+            SetConstant(*pixel, "gWater", &packet[0][0], 4);
+        }
+        const float brightness = lake ? 1.0f + 0.5f * 0.5f * (204 / 255.0f * 2 - 1) : 1.0f;
+        const float expected[3] = {sky[0] * brightness, sky[1] * brightness, sky[2] * brightness};
+        ExpectColour(At(Draw(*vertex, *pixel, Quad(false, ~0u)), 20, 20), expected, water);
+    }
+}
+
+TEST_F(ShaderSourcesOnGl, AParticleIsALitSquareOfItsSizeFacingTheCamera)
+{
+    // The particle's size and angle ride in the vertex's normal slot, read as texture coordinate 1.
+    const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
+                                         {0, 12, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 1},
+                                         {0, 24, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 0},
+                                         {0, 32, GfxDeclType::Color, GfxDeclUsage::Color, 0}};
+    ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
+    auto vertex = Program(GfxProgramStage::Vertex, "particle.vhl", "vh_particle");
+    auto pixel = Program(GfxProgramStage::Pixel, "base.phl", "ph_base");
+    ASSERT_TRUE(vertex && pixel);
+    auto texture = Texture(0xFFFF8040);
+    Bind(*pixel, "sDiffuse", *texture);
+    SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
+    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(125, {2.0f, 0.0f, 0.0f, 0.0f});   // sizes doubled
+    SetRegister(126, {0.5f, 1.0f, 1.0f, 1.0f});   // red halved
+    // Centre (0.25, -0.25) in clip units, size 0.25 doubled: x 0..0.5 and y -0.5..0, that is pixels
+    // 32..47 across and 24..35 down of the 64 x 48 target.
+    std::vector<CheckVertex> corners;
+    for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}})
+        corners.push_back({0.25f, -0.25f, 0.5f, 0.25f, 0.0f, 0.0f, u, v, 0xFFFFFFFF});
+    const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, corners);
+    const float lit[3] = {1.0f * 0.5f * 0.75f, 128 / 255.0f * 0.6f, 64 / 255.0f * 0.5f};
+    ExpectColour(At(pixels, 33, 25), lit, "inside, near the top left corner");
+    ExpectColour(At(pixels, 46, 34), lit, "inside, near the bottom right corner");
+    for (const auto& [x, y] : {std::pair{31u, 30u}, {48u, 30u}, {40u, 23u}, {40u, 36u}})
+        EXPECT_EQ(At(pixels, x, y), 0xFF000000u) << "outside at " << x << ", " << y;
 }
 
 TEST_F(ShaderSourcesOnGl, TheSkyTurnsFromTheHorizonColourBelowToTheZenithColourAbove)
