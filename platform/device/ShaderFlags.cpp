@@ -20,20 +20,23 @@ bool IsFlagSeparator(char c)
     return c == '#' || c == '+' || c == '-';
 }
 
-bool FlagLessIgnoringCase(const std::string& a, const std::string& b)
+bool FlagLessIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return FoldAscii(x) < FoldAscii(y); });
 }
 
-bool FlagsEqualIgnoringCase(const std::string& a, const std::string& b)
+bool FlagsEqualIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && EqualsIgnoringCase(a.c_str(), b.c_str());
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
+// The tokens are views into the caller's strings: the variant table normalises tens of thousands of
+// flag lists at every device creation, and copying each token was most of that time.
 struct FlagLists {
-    std::vector<std::string> added;
-    std::vector<std::string> removed;
+    std::vector<std::string_view> added;
+    std::vector<std::string_view> removed;
 };
 
 bool SplitFlagString(const char* text, FlagLists& lists)
@@ -51,15 +54,28 @@ bool SplitFlagString(const char* text, FlagLists& lists)
             ++p;
         if (static_cast<size_t>(p - start) > kMaxFlagToken)
             return false;
-        (removing ? lists.removed : lists.added).emplace_back(start, p);
+        (removing ? lists.removed : lists.added).emplace_back(start, static_cast<size_t>(p - start));
     }
     return true;
 }
 
-bool IsRemovedFlag(const FlagLists& lists, const std::string& flag)
+bool IsRemovedFlag(const FlagLists& lists, std::string_view flag)
 {
     return std::any_of(lists.removed.begin(), lists.removed.end(),
-                       [&flag](const std::string& r) { return FlagsEqualIgnoringCase(r, flag); });
+                       [flag](std::string_view r) { return FlagsEqualIgnoringCase(r, flag); });
+}
+
+// Stable, so that of a run of flags equal but for case the last given is the one kept; an insertion
+// sort, since a list holds a few dozen flags at most and needs no buffer.
+void SortFlagsStable(std::vector<std::string_view>& flags)
+{
+    for (size_t i = 1; i < flags.size(); ++i) {
+        const std::string_view flag = flags[i];
+        size_t j = i;
+        for (; j > 0 && FlagLessIgnoringCase(flag, flags[j - 1]); --j)
+            flags[j] = flags[j - 1];
+        flags[j] = flag;
+    }
 }
 
 } // namespace
@@ -68,18 +84,19 @@ ShaderFlagStatus NormalizeShaderFlags(ShaderDecl_Z& program, std::span<const cha
                                       bool& compileAtOnce)
 {
     FlagLists lists;
+    lists.added.reserve(32);
     for (const char* text : flagStrings) {
         if (text != nullptr && !SplitFlagString(text, lists))
             return ShaderFlagStatus::TokenTooLong;
     }
-    // Stable, so that of a run of flags equal but for case the last given is the one kept.
-    std::stable_sort(lists.added.begin(), lists.added.end(), FlagLessIgnoringCase);
-    std::string flagText;
+    SortFlagsStable(lists.added);
+    char flagText[ShaderDecl_Z::kFlagTextBytes];
+    size_t textLength = 0;
     uint32_t key = NameKeyOf(program.sourceName) + NameKeyOf(program.entryPoint);
     uint32_t flagCount = 0;
     bool atOnce = false;
     for (size_t i = 0; i < lists.added.size(); ++i) {
-        const std::string& flag = lists.added[i];
+        const std::string_view flag = lists.added[i];
         if (i + 1 < lists.added.size() && FlagsEqualIgnoringCase(flag, lists.added[i + 1]))
             continue;
         if (FlagsEqualIgnoringCase(flag, "bCompil")) {
@@ -88,21 +105,26 @@ ShaderFlagStatus NormalizeShaderFlags(ShaderDecl_Z& program, std::span<const cha
         }
         if (IsRemovedFlag(lists, flag))
             continue;
-        flagText += flag;
-        flagText += '#';
-        key += NameKeyOf(flag.c_str());
+        // Past the text's room the flags are still counted: too many flags is the first refusal.
+        if (textLength + flag.size() + 1 < sizeof flagText) {
+            std::memcpy(flagText + textLength, flag.data(), flag.size());
+            flagText[textLength + flag.size()] = '#';
+        }
+        textLength += flag.size() + 1;
+        key += ComputeNameKey(0, flag);
         ++flagCount;
     }
     if (flagCount > kMaxShaderFlags)
         return ShaderFlagStatus::TooManyFlags;
-    if (flagText.size() >= ShaderDecl_Z::kFlagTextBytes)
+    if (textLength >= sizeof flagText)
         return ShaderFlagStatus::TextTooLong;
+    flagText[textLength] = '\0';
     const size_t nameLength = std::strlen(program.cacheName);
     char tail[16];
     std::snprintf(tail, sizeof tail, "%x8d#", key);
     if (nameLength + std::strlen(tail) >= ShaderDecl_Z::kCacheNameBytes)
         return ShaderFlagStatus::TextTooLong;
-    std::memcpy(program.flagText, flagText.c_str(), flagText.size() + 1);
+    std::memcpy(program.flagText, flagText, textLength + 1);
     std::memcpy(program.cacheName + nameLength, tail, std::strlen(tail) + 1);
     program.variantKey = key;
     compileAtOnce = atOnce;
