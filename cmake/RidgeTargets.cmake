@@ -99,13 +99,12 @@ function(ridge_test_executable name)
   ridge_use_test_pch(${name})
 endfunction()
 
-# ridge_gl_test(test) : a test that drives the GL driver. Under AddressSanitizer most of its time goes to
-# the driver's own allocations: without the freed-memory quarantine and the fill of new blocks it runs
-# several times faster and still reports overflows and leaks. It starts before the others (COST), being
-# the longest.
+# ridge_gl_test(test) : a test that drives the GL driver. Under AddressSanitizer much of its time goes to
+# the driver's own allocations; without the fill of each new block it runs faster and still reports
+# overflows, use after free and leaks. It starts before the others (COST), being the longest.
 function(ridge_gl_test test)
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-               "ASAN_OPTIONS=string_append::quarantine_size_mb=0:thread_local_quarantine_size_kb=0:max_malloc_fill_size=0")
+               "ASAN_OPTIONS=string_append::max_malloc_fill_size=0")
   set_tests_properties(${test} PROPERTIES COST 1000)
 endfunction()
 
