@@ -94,7 +94,8 @@ bool SandboxBodyLine(const std::vector<std::string>& words, SandboxBodySpec& bod
             body.rotation.Normalize();
         } else if (key == "mode") {
             ok = SandboxFloats(words, at, v, 1) && v[0] >= 0.0f && v[0] <= 7.0f && v[0] == static_cast<float>(static_cast<int>(v[0]));
-            body.mode = static_cast<int32_t>(v[0]);
+            if (ok)
+                body.mode = static_cast<int32_t>(v[0]);
         } else if (key == "drag" && at < words.size() && (words[at] == "on" || words[at] == "off")) {
             body.drag = words[at++] == "on";
         } else if (key == "awake") {

@@ -64,6 +64,7 @@ TEST(PhysSandbox, AFreeFallFollowsGravityAndTheRestingBodySleeps)
 TEST(PhysSandbox, BadLinesAreRefusedWithTheirNumber)
 {
     const char* bad[] = {"body b sphere 0",          "body b cone 1",        "body b sphere 1 mode 8",
+                         "body b sphere 1 mode 3e13", "body b sphere 1 mode nan",
                          "body b sphere 1 drag maybe", "body b sphere 1 mass", "frame 0 10",
                          "gravity 0 -1 0",            "body b box 1 1"};
     for (const char* line : bad) {
