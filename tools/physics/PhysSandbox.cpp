@@ -15,23 +15,23 @@ namespace {
 /// (mass × the body's gravity) and, when asked, drag.
 class SandboxBody : public PhysicObj_G {
 public:
-    explicit SandboxBody(const SandboxBodySpec& spec) : spec(spec) {}
+    explicit SandboxBody(const SandboxBodyDesc& desc) : desc(desc) {}
 
     bool NextShapeSphere(BodyShapeSphere& out, int32_t& cursor) override
     {
-        if (spec.isBox || cursor > 0)
+        if (desc.isBox || cursor > 0)
             return false;
         out.centre = Vec3f();
-        out.radius = spec.size.x;
+        out.radius = desc.size.x;
         ++cursor;
         return true;
     }
     bool NextShapeBox(BodyShapeBox& out, int32_t& cursor) override
     {
-        if (!spec.isBox || cursor > 0)
+        if (!desc.isBox || cursor > 0)
             return false;
         out.centre = Vec3f();
-        out.half = spec.size * 0.5f;
+        out.half = desc.size * 0.5f;
         out.rotation = Quat();
         ++cursor;
         return true;
@@ -39,11 +39,11 @@ public:
     void ApplyExternalForces() override
     {
         AddForce(gravity * mass);
-        if (spec.drag)
+        if (desc.drag)
             AddDragForces();
     }
 
-    const SandboxBodySpec& spec;
+    const SandboxBodyDesc& desc;
 };
 
 bool SandboxFloats(const std::vector<std::string>& words, size_t& at, float* out, int count)
@@ -59,7 +59,7 @@ bool SandboxFloats(const std::vector<std::string>& words, size_t& at, float* out
     return true;
 }
 
-bool SandboxBodyLine(const std::vector<std::string>& words, SandboxBodySpec& body, std::string& what)
+bool SandboxBodyLine(const std::vector<std::string>& words, SandboxBodyDesc& body, std::string& what)
 {
     if (words.size() < 4) {
         what = "body needs a name and a shape";
@@ -155,7 +155,7 @@ bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& 
                 what = "frame needs a time above 0 and a count from 1 to 1000000";
             }
         } else if (words[0] == "body") {
-            SandboxBodySpec body;
+            SandboxBodyDesc body;
             if (SandboxBodyLine(words, body, what))
                 scene.bodies.push_back(body);
         } else {
@@ -178,25 +178,25 @@ std::string RunSandbox(const SandboxScene& scene)
 {
     PhysicWorld_Z world;
     std::deque<SandboxBody> bodies;
-    for (const SandboxBodySpec& spec : scene.bodies) {
-        SandboxBody& body = bodies.emplace_back(spec);
+    for (const SandboxBodyDesc& desc : scene.bodies) {
+        SandboxBody& body = bodies.emplace_back(desc);
         body.Init();
-        if (spec.density > 0.0f)
-            body.density = spec.density;
-        body.explicitMass = spec.mass;
-        body.integrationMode = spec.mode;
-        body.state.position = Vec4f(spec.position, 0.0f);
-        body.state.orientation = spec.rotation;
-        body.state.velocity = Vec4f(spec.velocity, 0.0f);
-        body.state.angularVelocity = Vec4f(spec.angularVelocity, 0.0f);
-        body.sleepReference = spec.position;
-        body.sleepTimer = spec.awake ? 0.0f : body.sleepTimer;
+        if (desc.density > 0.0f)
+            body.density = desc.density;
+        body.explicitMass = desc.mass;
+        body.integrationMode = desc.mode;
+        body.state.position = Vec4f(desc.position, 0.0f);
+        body.state.orientation = desc.rotation;
+        body.state.velocity = Vec4f(desc.velocity, 0.0f);
+        body.state.angularVelocity = Vec4f(desc.angularVelocity, 0.0f);
+        body.sleepReference = desc.position;
+        body.sleepTimer = desc.awake ? 0.0f : body.sleepTimer;
         body.FirstSetup();
         world.RegisterBody(body);
     }
     std::string out = "setup,body,mass,volume,ixx,iyy,izz,radius\n";
     for (const SandboxBody& body : bodies)
-        AppendSandboxRow(out, "setup,%s,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g\n", body.spec.name.c_str(), D(body.mass),
+        AppendSandboxRow(out, "setup,%s,%.6g,%.6g,%.6g,%.6g,%.6g,%.6g\n", body.desc.name.c_str(), D(body.mass),
                          D(body.volume), D(body.inertia.m[0][0]), D(body.inertia.m[1][1]), D(body.inertia.m[2][2]),
                          D(body.radius));
     out += "frame,time,body,px,py,pz,qx,qy,qz,qw,vx,vy,vz,wx,wy,wz,asleep,group\n";
@@ -205,7 +205,7 @@ std::string RunSandbox(const SandboxScene& scene)
         for (const SandboxBody& body : bodies) {
             const MotionState& s = body.state;
             AppendSandboxRow(out, "%d,%.6f,%s,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%.6f,%d,%d\n",
-                             frame, D(world.GetTotalTime()), body.spec.name.c_str(), D(s.position.x), D(s.position.y),
+                             frame, D(world.GetTotalTime()), body.desc.name.c_str(), D(s.position.x), D(s.position.y),
                              D(s.position.z), D(s.orientation.x), D(s.orientation.y), D(s.orientation.z),
                              D(s.orientation.w), D(s.velocity.x), D(s.velocity.y), D(s.velocity.z),
                              D(s.angularVelocity.x), D(s.angularVelocity.y), D(s.angularVelocity.z), body.asleep,

@@ -9,7 +9,7 @@
 #include <vector>
 
 /// One body of a sandbox scene.
-struct SandboxBodySpec {
+struct SandboxBodyDesc {
     std::string name;
     bool isBox = false;
     Vec3f size;              ///< box: edge lengths; sphere: x is the radius
@@ -36,7 +36,7 @@ struct SandboxBodySpec {
 struct SandboxScene {
     float frameTime = 0.01f;
     int32_t frameCount = 0;
-    std::vector<SandboxBodySpec> bodies;
+    std::vector<SandboxBodyDesc> bodies;
 
     /// False with error naming the line ("line N: ..."); out is then left as it was.
     static bool Parse(std::string_view text, SandboxScene& out, std::string& error);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (scene.frameCount < 1 || !(scene.frameTime > 0.0f))
         std::abort();
-    for (const SandboxBodySpec& body : scene.bodies)
+    for (const SandboxBodyDesc& body : scene.bodies)
         if (!(body.size.x > 0.0f) || body.mode < 0 || body.mode > 7)
             std::abort();
     return 0;
