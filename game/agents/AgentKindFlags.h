@@ -16,5 +16,7 @@ struct AgentKindFlags {
         OfflineMission = 0x40000,
         BreakItem = 0x100000,
         DynObject = 0x1000000,
+        AnimatedItem = 0x8000000,
+        EventVolume = 0x10000000,
     };
 };

@@ -181,12 +181,36 @@ void CheckpointVolAgent_G::OnEnter(Handle_Z moverAgent)
     if (services == nullptr || services->IsGameplaySuspended() || !DelayedStartIsPlayer(moverAgent))
         return;
     Activate();
+    if (const auto* node = dynamic_cast<const Node_Z*>(GetNode().Get()))
+        services->SetRespawnPlacement(moverAgent, node->GetWorldMatrix().Translation(), node->worldRotation);
+    services->NotifyMissions(VolumeServices::MissionEvent::Checkpoint, moverAgent, GetHandle());
 }
 
 void CheckpointVolAgent_G::OnReenter(Handle_Z moverAgent)
 {
     if (DelayedStartIsPlayer(moverAgent))
         CheckpointVolAgent_G::OnEnter(moverAgent);
+}
+
+void EndMissionVolumeAgent_G::Trigger(Handle_Z agent)
+{
+    VolumeServices* services = VolumeServices::Current();
+    const auto* resolved = dynamic_cast<const Agent_Z*>(agent.Get());
+    if (services == nullptr || resolved == nullptr)
+        return;
+    using Event = VolumeServices::MissionEvent;
+    const Event event = (resolved->kindFlags & AgentKindFlags::Player) != 0  ? Event::EndVolumePlayer
+                        : (resolved->kindFlags & AgentKindFlags::Enemy) != 0 ? Event::EndVolumeEnemy
+                                                                             : Event::EndVolumeOther;
+    services->NotifyMissions(event, agent, GetHandle());
+}
+
+void EndMissionVolumeAgent_G::OnLeave(Handle_Z moverAgent)
+{
+    VolumeDelayedStart_G::OnLeave(moverAgent);
+    VolumeServices* services = VolumeServices::Current();
+    if (services != nullptr && DelayedStartIsPlayer(moverAgent))
+        services->NotifyMissions(VolumeServices::MissionEvent::EndVolumeLeft, moverAgent, GetHandle());
 }
 
 void SaveVolumeAgent_G::Trigger(Handle_Z agent)
@@ -231,8 +255,30 @@ void OfflineMissionVolumeAgent_G::AddToWorld(Handle_Z worldHandle)
 
 bool OfflineMissionVolumeAgent_G::IsMissionBlocked() const
 {
-    // Only a running global mission of the record unblocks; the registry holds none yet.
-    return true;
+    VolumeServices* services = VolumeServices::Current();
+    return mission == nullptr || services == nullptr || !services->IsMissionAvailable(mission);
+}
+
+void OfflineMissionVolumeAgent_G::OnEnter(Handle_Z moverAgent)
+{
+    VolumeDelayedStart_G::OnEnter(moverAgent);
+    VolumeServices* services = VolumeServices::Current();
+    if (services != nullptr && !IsMissionBlocked())
+        services->NotifyMissions(VolumeServices::MissionEvent::OfflineVolumeEntered, moverAgent, GetHandle());
+}
+
+void OfflineMissionVolumeAgent_G::OnLeave(Handle_Z moverAgent)
+{
+    VolumeDelayedStart_G::OnLeave(moverAgent);
+    if (VolumeServices* services = VolumeServices::Current())
+        services->NotifyMissions(VolumeServices::MissionEvent::OfflineVolumeLeft, moverAgent, GetHandle());
+}
+
+void OfflineMissionVolumeAgent_G::Trigger(Handle_Z agent)
+{
+    VolumeServices* services = VolumeServices::Current();
+    if (services != nullptr && DelayedStartIsPlayer(agent))
+        services->NotifyMissions(VolumeServices::MissionEvent::OfflineVolumeTriggered, agent, GetHandle());
 }
 
 OfflineMissionVolumeAgent_G* OfflineMissionVolumeAgent_G::FindByMission(const LevelMissionEntry* entry)

@@ -58,8 +58,8 @@ public:
     uint8_t interfaceWait = 0;
 };
 
-/// Switches itself on when a player reaches it while play goes on. The respawn placement and the
-/// running missions' checkpoint hook come with the player's respawn and the mission registry.
+/// Switches itself on when a player reaches it while play goes on: the player respawns at the
+/// volume's node from then on and the running missions hear of the checkpoint.
 class CheckpointVolAgent_G : public GameAgentClass<CheckpointVolAgent_G, VolumeDelayedStart_G> {
 public:
     ~CheckpointVolAgent_G() override { instances.Remove(this); }
@@ -73,7 +73,13 @@ private:
     static inline VolumeClassList instances;
 };
 
-class EndMissionVolumeAgent_G : public GameAgentClass<EndMissionVolumeAgent_G, VolumeDelayedStart_G> {};
+/// Tells the running missions who reached the end volume (a player, an enemy, anything else)
+/// and when a player leaves it.
+class EndMissionVolumeAgent_G : public GameAgentClass<EndMissionVolumeAgent_G, VolumeDelayedStart_G> {
+public:
+    void OnLeave(Handle_Z moverAgent) override;
+    void Trigger(Handle_Z agent) override;
+};
 
 /// Asks for the save menu when a player triggers it, unless play is suspended.
 class SaveVolumeAgent_G : public GameAgentClass<SaveVolumeAgent_G, VolumeDelayedStart_G> {
@@ -92,8 +98,14 @@ public:
     OfflineMissionVolumeAgent_G();
     ~OfflineMissionVolumeAgent_G() override { instances.Remove(this); }
     void AddToWorld(Handle_Z worldHandle) override;
-    /// True without a mission record; a running mission of the record is the mission manager's,
-    /// whose registry is empty, so none is ever available.
+    /// Tells the running missions unless the volume's mission is blocked.
+    void OnEnter(Handle_Z moverAgent) override;
+    /// Tells the running missions, for any agent.
+    void OnLeave(Handle_Z moverAgent) override;
+    /// Tells the running missions that a player triggered it.
+    void Trigger(Handle_Z agent) override;
+    /// True without a mission record, or when no running global mission of the record answers
+    /// that it is available.
     bool IsMissionBlocked() const;
     static VolumeClassList& Instances() { return instances; }
     /// The listed volume whose mission record is entry; null when none.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/Quat.h"
+#include "engine/kernel/Vec3f.h"
 
 #include <cstdint>
 
@@ -12,6 +14,18 @@ struct LevelMissionEntry;
 /// shutdown; without one the volumes see no player and post nothing. Main thread.
 class VolumeServices {
 public:
+    /// The running missions' hooks that volumes call, with the agent and the volume.
+    enum class MissionEvent {
+        Checkpoint,
+        EndVolumePlayer,
+        EndVolumeEnemy,
+        EndVolumeOther,
+        EndVolumeLeft,
+        OfflineVolumeEntered,
+        OfflineVolumeTriggered,
+        OfflineVolumeLeft,
+    };
+
     virtual ~VolumeServices() = default;
     /// The player agent of that index in the first game with a live one; null when none.
     virtual Handle_Z GetGamePlayer(int32_t index) = 0;
@@ -43,6 +57,30 @@ public:
     virtual void UnloadLevelRtc(const char* name) = 0;
     /// Posts a console line behind the pending ones.
     virtual void PostLine(const char* line) = 0;
+
+    /// Tells every running mission of the event.
+    virtual void NotifyMissions(MissionEvent, Handle_Z /*agent*/, Handle_Z /*volume*/) {}
+    /// A mission of that record is running.
+    virtual bool IsMissionRunning(const LevelMissionEntry*) { return false; }
+    /// The running global mission of that record answers that it is available; false when none runs.
+    virtual bool IsMissionAvailable(const LevelMissionEntry*) { return false; }
+    /// A running mission keeps event volumes from firing.
+    virtual bool MissionBlocksEventVolume() { return false; }
+    /// A race or mission run is in progress.
+    virtual bool IsRaceRunInProgress() { return false; }
+    /// Stores the creature's respawn placement.
+    virtual void SetRespawnPlacement(Handle_Z /*agent*/, const Vec3f& /*position*/, const Quat& /*rotation*/) {}
+    /// Runs a console line now.
+    virtual void RunLine(const char*) {}
+    /// Plays every cut-scene record of the current level of that name (unless cut-scenes are
+    /// switched off) under the father dummy when given; a match keeps the fade after it.
+    virtual void PlayEventCutScene(const char* /*name*/, const char* /*father*/) {}
+    /// Starts an animated world item (once).
+    virtual void StartAnimatedItem(Handle_Z /*agent*/) {}
+    /// Starts the weather event registered for the event node along the spline node's path; stops
+    /// and drops it.
+    virtual void StartWeatherEvent(Handle_Z /*splineNode*/, Handle_Z /*eventNode*/) {}
+    virtual void StopWeatherEvent(Handle_Z /*eventNode*/) {}
 
     static VolumeServices* Current() { return current; }
     /// Installs services (null takes them out).

@@ -23,8 +23,13 @@ public:
     /// tells whether the caller gave an argument (a lent vehicle stays with the player).
     void QuitMission(bool keepVehicle);
 
+    /// A race run is in progress: past the idle states and running.
+    bool IsRaceRunInProgress() const { return state != 0 && state != 1 && running != 0; }
+
     int32_t state = 0;
     uint8_t missionFlag = 0;
+    /// Set while the race runs.
+    uint8_t running = 0;
     /// The number of quits, and whether the last one kept the vehicle.
     int32_t quitCount = 0;
     uint8_t lastQuitKeptVehicle = 0;

@@ -31,6 +31,12 @@ IT_ANIMATED::IT_ANIMATED()
     flags |= kAnimatedFlags;
 }
 
+void IT_ANIMATED::Init()
+{
+    Agent_Z::Init();
+    kindFlags |= AgentKindFlags::AnimatedItem;
+}
+
 IT_Helico::IT_Helico()
 {
     flags |= kAnimatedFlags;

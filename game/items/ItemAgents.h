@@ -62,6 +62,10 @@ class IT_MAGNET : public GameAgentClass<IT_MAGNET, Agent_Z> {};
 class IT_ANIMATED : public GameAgentClass<IT_ANIMATED, Agent_Z> {
 public:
     IT_ANIMATED();
+    /// Marks the agent as an animated world item that event volumes may start.
+    void Init() override;
+    /// Set once an event volume started the item: it starts only once.
+    uint8_t started = 0;
 };
 
 /// Registered under LodAgent_Z: the LodAgent_Z defaults without flags 0x19.

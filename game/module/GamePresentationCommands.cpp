@@ -161,6 +161,8 @@ bool CmdNoFadeAndStrip()
 
 // Cut-scenes.
 
+} // namespace
+
 // The cut-scene players come with the animation part of the game; until they exist a cut-scene
 // asked for is reported and not played.
 void PlayLevelRtcByName(const LevelRtcEntry& entry, const char* father)
@@ -168,6 +170,8 @@ void PlayLevelRtcByName(const LevelRtcEntry& entry, const char* father)
     LogF(kLogChannel, 0, ">? Cut-scene %s (father %s) not played: no cut-scene player", entry.name,
          father != nullptr ? father : "none");
 }
+
+namespace {
 
 const LevelRtcEntry* FindLevelRtc(const char* name)
 {

@@ -8,6 +8,11 @@
 #include "game/agents/AgentParam.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/LevelData_G.h"
+#include "game/ai/AiClasses.h"
+#include "game/items/ItemAgents.h"
+#include "game/module/GamePresentationCommands.h"
+#include "game/module/MissionManager_G.h"
+#include "engine/scene/ObjectMove_Z.h"
 #include "game/player/PlayerAgents.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LogicAgent_G.h"
@@ -42,9 +47,12 @@ float GameVolumeServices::GetPlayerGauge()
     return module.playerGauge;
 }
 
-float GameVolumeServices::GetPlayerSpeed(Handle_Z)
+float GameVolumeServices::GetPlayerSpeed(Handle_Z player)
 {
-    return 0.0f;
+    const auto* agent = dynamic_cast<const Player_G*>(player.Get());
+    const auto* vehicle = agent != nullptr ? dynamic_cast<const MVehicle_G*>(agent->vehicle.Get()) : nullptr;
+    const auto* move = vehicle != nullptr ? dynamic_cast<const ObjectMove_Z*>(vehicle->GetMove().Get()) : nullptr;
+    return move != nullptr ? move->velocity.Length() : 0.0f;
 }
 
 bool GameVolumeServices::IsGameplaySuspended()
@@ -161,6 +169,118 @@ void GameVolumeServices::UnloadLevelRtc(const char* name)
     for (size_t i = 0; i < preloaded.size(); ++i) {
         if (name != nullptr && EqualsIgnoringCase(preloaded[i].c_str(), name)) {
             preloaded.erase(preloaded.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void GameVolumeServices::NotifyMissions(MissionEvent event, Handle_Z agent, Handle_Z volume)
+{
+    auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    if (missions == nullptr)
+        return;
+    switch (event) {
+    case MissionEvent::Checkpoint:
+        missions->NotifyCheckpoint(agent);
+        break;
+    case MissionEvent::EndVolumePlayer:
+        missions->NotifyEndVolume(volume);
+        break;
+    case MissionEvent::EndVolumeEnemy:
+        missions->NotifyEndVolumeEnemy(volume);
+        break;
+    case MissionEvent::EndVolumeOther:
+        missions->NotifyEndVolumeOther(volume);
+        break;
+    case MissionEvent::EndVolumeLeft:
+        missions->NotifyEndVolumeLeft(volume);
+        break;
+    case MissionEvent::OfflineVolumeEntered:
+        missions->NotifyOfflineVolumeEntered(volume);
+        break;
+    case MissionEvent::OfflineVolumeTriggered:
+        missions->NotifyOfflineVolumeTriggered(volume);
+        break;
+    case MissionEvent::OfflineVolumeLeft:
+        missions->NotifyOfflineVolumeLeft(volume);
+        break;
+    }
+}
+
+bool GameVolumeServices::IsMissionRunning(const LevelMissionEntry* record)
+{
+    const auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    return missions != nullptr && record != nullptr && missions->IsRunning(record);
+}
+
+bool GameVolumeServices::IsMissionAvailable(const LevelMissionEntry* record)
+{
+    const auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    return missions != nullptr && record != nullptr && missions->IsAvailable(record);
+}
+
+bool GameVolumeServices::MissionBlocksEventVolume()
+{
+    const auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    return missions != nullptr && missions->BlocksEventVolume();
+}
+
+bool GameVolumeServices::IsRaceRunInProgress()
+{
+    const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    return status != nullptr && status->IsRaceRunInProgress();
+}
+
+void GameVolumeServices::SetRespawnPlacement(Handle_Z agent, const Vec3f& position, const Quat& rotation)
+{
+    if (auto* creature = dynamic_cast<Creatures_G*>(agent.Get()))
+        creature->SetRespawnPlacement(position, rotation);
+}
+
+void GameVolumeServices::RunLine(const char* line)
+{
+    if (gData.console != nullptr && line != nullptr)
+        gData.console->ExecLine(line);
+}
+
+void GameVolumeServices::PlayEventCutScene(const char* name, const char* father)
+{
+    const auto* level = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
+    if (level == nullptr || name == nullptr)
+        return;
+    for (const LevelRtcEntry& entry : level->rtcEntries) {
+        if (!EqualsIgnoringCase(entry.name, name))
+            continue;
+        if (module.cutScenesOff == 0)
+            PlayLevelRtcByName(entry, father);
+        // Switched off or not, the screen stays as the cut-scene would leave it.
+        if (auto* agent = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get()))
+            agent->keepFadeAfterCutScene = 1;
+    }
+}
+
+void GameVolumeServices::StartAnimatedItem(Handle_Z agent)
+{
+    auto* item = dynamic_cast<IT_ANIMATED*>(agent.Get());
+    if (item == nullptr || item->started != 0)
+        return;
+    item->started = 1;
+    item->WakeUp();
+}
+
+void GameVolumeServices::StartWeatherEvent(Handle_Z, Handle_Z eventNode)
+{
+    for (const Handle_Z started : weatherEvents)
+        if (started == eventNode)
+            return;
+    weatherEvents.push_back(eventNode);
+}
+
+void GameVolumeServices::StopWeatherEvent(Handle_Z eventNode)
+{
+    for (size_t i = 0; i < weatherEvents.size(); ++i) {
+        if (weatherEvents[i] == eventNode) {
+            weatherEvents.erase(weatherEvents.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }

@@ -17,7 +17,8 @@ public:
     int32_t PlayerIndexOf(Handle_Z agent) override;
     bool IsInterfaceBusy() override;
     float GetPlayerGauge() override;
-    /// 0 until the player's vehicle reports its speed: a waiting player is never too fast.
+    /// The length of the velocity of the mover of the player's vehicle; 0 without a vehicle or
+    /// a mover (the vehicle dynamics, when they come, move that mover).
     float GetPlayerSpeed(Handle_Z player) override;
     bool IsGameplaySuspended() override;
     LevelMissionEntry* FindLevelMission(int32_t kind, int32_t number) override;
@@ -31,6 +32,24 @@ public:
     void UnloadLevelRtc(const char* name) override;
     const std::vector<std::string>& PreloadedCutScenes() const { return preloaded; }
     void PostLine(const char* line) override;
+    /// Forwarded to the mission manager's hooks.
+    void NotifyMissions(MissionEvent event, Handle_Z agent, Handle_Z volume) override;
+    bool IsMissionRunning(const LevelMissionEntry* record) override;
+    bool IsMissionAvailable(const LevelMissionEntry* record) override;
+    bool MissionBlocksEventVolume() override;
+    /// The race status of the world says a race runs.
+    bool IsRaceRunInProgress() override;
+    /// On a creature: its respawn placement.
+    void SetRespawnPlacement(Handle_Z agent, const Vec3f& position, const Quat& rotation) override;
+    void RunLine(const char* line) override;
+    void PlayEventCutScene(const char* name, const char* father) override;
+    /// On an animated world item not yet started: marks it started and wakes it.
+    void StartAnimatedItem(Handle_Z agent) override;
+    /// The weather events that event volumes started, by event node; the weather manager plays
+    /// them once it runs events.
+    void StartWeatherEvent(Handle_Z splineNode, Handle_Z eventNode) override;
+    void StopWeatherEvent(Handle_Z eventNode) override;
+    const std::vector<Handle_Z>& StartedWeatherEvents() const { return weatherEvents; }
 
     /// The command that asks player 0's vehicle for the level-change menu.
     static constexpr int32_t kLevelMenuCommand = 15;
@@ -42,4 +61,5 @@ private:
     /// The current level's cut-scenes that a volume keeps loaded; the cut-scene players load them
     /// for real once they exist.
     std::vector<std::string> preloaded;
+    std::vector<Handle_Z> weatherEvents;
 };

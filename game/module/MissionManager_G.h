@@ -67,6 +67,10 @@ public:
     /// the loading display up.
     bool KeepsLoadingDisplay();
     bool BlocksEventVolume() const { return false; }
+    /// A mission of the level's mission record runs; none does (the registry is empty).
+    bool IsRunning(const struct LevelMissionEntry*) const { return false; }
+    /// The running global mission of the record answers that it is available; false without one.
+    bool IsAvailable(const struct LevelMissionEntry*) const { return false; }
     bool HasCurrentMission() const { return false; }
     /// The running mission's record (0: none).
     int32_t GetCurrentMissionRecord() const { return 0; }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/agents/CameraAgent_Z.h"
+#include "engine/kernel/Quat.h"
+#include "engine/kernel/Vec3f.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
@@ -14,6 +16,14 @@
 class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {
 public:
     Creatures_G() { kindFlags |= AgentKindFlags::Creature; }
+    /// Where the creature comes back after a fall or a crash (a checkpoint sets it).
+    void SetRespawnPlacement(const Vec3f& position, const Quat& rotation)
+    {
+        respawnPosition = position;
+        respawnRotation = rotation;
+    }
+    Vec3f respawnPosition;
+    Quat respawnRotation;
 };
 class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {
 public:

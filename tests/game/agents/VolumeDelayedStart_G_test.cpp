@@ -9,6 +9,7 @@
 #include "game/agents/VolumeAgents.h"
 #include "game/agents/VolumeServices.h"
 #include "game/career/LevelData_G.h"
+#include "tests/game/agents/FakeVolumeServices.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 
@@ -18,52 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Players are the agents listed at their index; the rest is what a test sets.
-class FakeVolumeServices : public VolumeServices {
-public:
-    Handle_Z GetGamePlayer(int32_t index) override
-    {
-        return index >= 0 && static_cast<size_t>(index) < players.size() ? players[static_cast<size_t>(index)]
-                                                                          : Handle_Z();
-    }
-    int32_t PlayerIndexOf(Handle_Z agent) override
-    {
-        for (size_t i = 0; i < players.size(); ++i)
-            if (players[i] == agent)
-                return static_cast<int32_t>(i);
-        return -1;
-    }
-    bool IsInterfaceBusy() override { return busy; }
-    float GetPlayerGauge() override { return gauge; }
-    float GetPlayerSpeed(Handle_Z) override { return speed; }
-    bool IsGameplaySuspended() override { return suspended; }
-    LevelMissionEntry* FindLevelMission(int32_t kind, int32_t number) override
-    {
-        asked.push_back(kind * 100 + number);
-        return nullptr;
-    }
-    const LevelMissionEntry* FindConditionMission(const char*, const char*) override { return nullptr; }
-    int32_t FindLevelIndexOfNode(uint32_t nodeKey) override { return nodeKey == NameKeyOf("canyon") ? 2 : -1; }
-    bool IsLevelOpen(int32_t levelIndex) override { return levelIndex == openLevel; }
-    void AskLevelChangeMenu(Handle_Z, int32_t levelIndex) override { menus.push_back(levelIndex); }
-    void StartLevelChange(Handle_Z, int32_t levelIndex) override { changes.push_back(levelIndex); }
-    void PreloadLevelRtc(const char* name) override { cutScenes.push_back(std::string("+") + name); }
-    void UnloadLevelRtc(const char* name) override { cutScenes.push_back(std::string("-") + name); }
-    void PostLine(const char* line) override { lines.emplace_back(line); }
-
-    std::vector<Handle_Z> players;
-    bool busy = false;
-    float gauge = 0.0f;
-    float speed = 0.0f;
-    bool suspended = false;
-    std::vector<int32_t> asked;
-    int32_t openLevel = -1;
-    std::vector<int32_t> menus;
-    std::vector<int32_t> changes;
-    std::vector<std::string> cutScenes;
-    std::vector<std::string> lines;
-};
 
 // Counts its actions.
 class CountingDelayedStart : public GameAgentClass<CountingDelayedStart, VolumeDelayedStart_G> {
@@ -94,6 +49,10 @@ protected:
         classes->RegisterClass("VolumeAgent_Z", "VolumeRTC_G", &Construct<VolumeRTC_G>);
         MapVolumeAgent_G::RegisterBehaviors();
         classes->RegisterClass("VolumeAgent_Z", "MapVolumeAgent_G", &Construct<MapVolumeAgent_G>);
+        CheckpointVolAgent_G::RegisterBehaviors();
+        classes->RegisterClass("VolumeAgent_Z", "CheckpointVolAgent_G", &Construct<CheckpointVolAgent_G>);
+        EndMissionVolumeAgent_G::RegisterBehaviors();
+        classes->RegisterClass("VolumeAgent_Z", "EndMissionVolumeAgent_G", &Construct<EndMissionVolumeAgent_G>);
         OfflineMissionVolumeAgent_G::RegisterBehaviors();
         classes->RegisterClass("VolumeAgent_Z", "OfflineMissionVolumeAgent_G", &Construct<OfflineMissionVolumeAgent_G>);
         VolumeServices::Install(&services);
@@ -109,6 +68,8 @@ protected:
         CountingDelayedStart::UnregisterBehaviors(scripts);
         SaveVolumeAgent_G::UnregisterBehaviors(scripts);
         OfflineMissionVolumeAgent_G::UnregisterBehaviors(scripts);
+        CheckpointVolAgent_G::UnregisterBehaviors(scripts);
+        EndMissionVolumeAgent_G::UnregisterBehaviors(scripts);
         ChangeLevelVolumeAgent_G::UnregisterBehaviors(scripts);
         MapVolumeAgent_G::UnregisterBehaviors(scripts);
         VolumeRTC_G::UnregisterBehaviors(scripts);
@@ -337,4 +298,67 @@ TEST_F(DelayedStartTest, ACutSceneVolumeUnloadsASecondAfterTheLastPlayerLeft)
     EXPECT_EQ(services.cutScenes, (Lines{"+INTRO", "+BRIDGE", "-INTRO", "-BRIDGE"}));
     EXPECT_EQ(volume.preloaded, 0);
     EXPECT_FALSE(move->IsActive());
+}
+
+TEST_F(DelayedStartTest, ACheckpointPlacesThePlayersRespawnAndTellsTheMissions)
+{
+    auto& checkpoint = Volume<CheckpointVolAgent_G>("CheckpointVolAgent_G");
+    auto* node = dynamic_cast<Node_Z*>(checkpoint.GetNode().Get());
+    node->SetPosition({4.0f, 1.0f, -2.0f});
+    node->Update();
+    services.suspended = true;
+    checkpoint.OnEnter(player);
+    EXPECT_TRUE(services.respawns.empty()) << "nothing while play is suspended";
+    services.suspended = false;
+    checkpoint.OnEnter(other);
+    checkpoint.OnReenter(other);
+    EXPECT_TRUE(services.respawns.empty()) << "only a player";
+    checkpoint.OnEnter(player);
+    ASSERT_EQ(services.respawns.size(), 1u);
+    EXPECT_EQ(services.respawns[0].agent, player);
+    EXPECT_FLOAT_EQ(services.respawns[0].position.x, 4.0f);
+    EXPECT_FLOAT_EQ(services.respawns[0].position.z, -2.0f);
+    ASSERT_EQ(services.missionEvents.size(), 1u);
+    EXPECT_EQ(services.missionEvents[0].event, VolumeServices::MissionEvent::Checkpoint);
+    EXPECT_EQ(services.missionEvents[0].agent, player);
+}
+
+TEST_F(DelayedStartTest, AnEndVolumeTellsTheMissionsWhoReachedAndWhoLeftIt)
+{
+    using Event = VolumeServices::MissionEvent;
+    auto& end = Volume<EndMissionVolumeAgent_G>("EndMissionVolumeAgent_G");
+    const Handle_Z enemy = MakeAgent("Agent_Z");
+    dynamic_cast<Agent_Z*>(enemy.Get())->kindFlags |= AgentKindFlags::Enemy;
+    end.OnEnter(player);
+    end.OnEnter(enemy);
+    end.OnEnter(other);
+    end.OnLeave(other);
+    end.OnLeave(player);
+    std::vector<Event> events;
+    for (const auto& call : services.missionEvents) {
+        events.push_back(call.event);
+        EXPECT_EQ(call.volume, end.GetHandle());
+    }
+    EXPECT_EQ(events, (std::vector<Event>{Event::EndVolumePlayer, Event::EndVolumeEnemy, Event::EndVolumeOther,
+                                          Event::EndVolumeLeft}));
+}
+
+TEST_F(DelayedStartTest, AnOfflineMissionVolumeTellsTheMissionsUnlessItsMissionIsBlocked)
+{
+    using Event = VolumeServices::MissionEvent;
+    LevelMissionEntry entry;
+    services.conditionMission = &entry;
+    auto& offline = Volume<OfflineMissionVolumeAgent_G>("OfflineMissionVolumeAgent_G", "ORIGINMISSION LEVEL RALLY");
+    EXPECT_EQ(offline.mission, &entry);
+    EXPECT_TRUE(offline.IsMissionBlocked()) << "no running mission of the record is available";
+    offline.OnEnter(player);
+    offline.OnLeave(other);
+    services.available = &entry;
+    EXPECT_FALSE(offline.IsMissionBlocked());
+    offline.OnEnter(player);
+    std::vector<Event> events;
+    for (const auto& call : services.missionEvents)
+        events.push_back(call.event);
+    EXPECT_EQ(events, (std::vector<Event>{Event::OfflineVolumeTriggered, Event::OfflineVolumeLeft,
+                                          Event::OfflineVolumeTriggered, Event::OfflineVolumeEntered}));
 }

@@ -3,7 +3,9 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "game/agents/VolumeAgents.h"
+#include "engine/scene/ObjectMove_Z.h"
 #include "game/player/PlayerAgents.h"
+#include "game/vehicles/VehicleClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
 
 #include <algorithm>
@@ -99,4 +101,47 @@ TEST_F(ChangeLevelFlowTest, ANodeNamedAfterNoLevelDoesNothing)
     volume.OnEnter(player->GetHandle());
     EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kNoFade);
     EXPECT_EQ(level->levelIndex, 0);
+}
+
+TEST_F(ChangeLevelFlowTest, AWaitingPlayerIsAsFastAsItsVehiclesMover)
+{
+    Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");
+    auto* player = dynamic_cast<Player_G*>(AddPlayer(game, {0.0f, 0.0f, 0.0f}));
+    ASSERT_NE(player, nullptr);
+    GameVolumeServices services(*module);
+    EXPECT_EQ(services.GetPlayerSpeed(player->GetHandle()), 0.0f) << "no vehicle";
+    Handle_Z vehicleHandle;
+    module->NewAgentByClassName("MVehicle_G", nullptr, vehicleHandle);
+    auto* vehicle = Get<MVehicle_G>(vehicleHandle);
+    ASSERT_NE(vehicle, nullptr);
+    player->vehicle = vehicleHandle;
+    if (vehicle->GetMove().Get() == nullptr)
+        vehicle->SetMove(classes->NewObjectAutoName("LodMove_Z"));
+    auto* move = dynamic_cast<ObjectMove_Z*>(vehicle->GetMove().Get());
+    ASSERT_NE(move, nullptr);
+    move->velocity = {3.0f, 4.0f, 0.0f};
+    EXPECT_FLOAT_EQ(services.GetPlayerSpeed(player->GetHandle()), 5.0f);
+}
+
+TEST_F(ChangeLevelFlowTest, AnEventCutSceneKeepsTheFadeEvenWhenCutScenesAreOff)
+{
+    Define({"AddRTC ONE RTC/BRIDGE"});
+    module->SetCurrentLevel(module->Levels()[1]);
+    GameVolumeServices services(*module);
+    services.PlayEventCutScene("UNKNOWN", nullptr);
+    EXPECT_EQ(level->keepFadeAfterCutScene, 0) << "no such cut-scene: nothing changes";
+    module->cutScenesOff = 1;
+    services.PlayEventCutScene("bridge", "DUMMY");
+    EXPECT_EQ(level->keepFadeAfterCutScene, 1);
+}
+
+TEST_F(ChangeLevelFlowTest, ACheckpointIsWhereTheCreatureRespawns)
+{
+    Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");
+    auto* player = dynamic_cast<Creatures_G*>(AddPlayer(game, {0.0f, 0.0f, 0.0f}));
+    ASSERT_NE(player, nullptr);
+    GameVolumeServices services(*module);
+    services.SetRespawnPlacement(player->GetHandle(), {1.0f, 2.0f, 3.0f}, Quat(0.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(player->respawnPosition.z, 3.0f);
+    EXPECT_FLOAT_EQ(player->respawnRotation.y, 1.0f);
 }
