@@ -41,6 +41,13 @@ public:
     bool HasEnterKey() const { return data.enterKey != 0; }
     Handle_Z GetReference(int32_t i) const { return references[i]; }
 
+    /// What the trigger volumes read of the volume's parameters: the first twelve numbers hold
+    /// the text value and the facing value, the first five references the linked nodes.
+    static constexpr int32_t kLinkedNodes = 5;
+    float TextValue() const { return data.values[0]; }
+    float FacingValue() const { return data.values[1]; }
+    Handle_Z GetLinkedNode(int32_t i) const { return i >= 0 && i < kLinkedNodes ? references[i] : Handle_Z(); }
+
     Handle_Z references[CollisionVolData::kParameterCount];
     std::vector<Handle_Z> nodeAnims;
     std::vector<Handle_Z> materialAnims;

@@ -6,6 +6,7 @@
 #include "engine/kernel/Vec3f.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "game/agents/AgentKindFlags.h"
+#include "game/agents/EvenementVolAgent_G.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/TornadoEventVolumeAgent_G.h"
 #include "game/agents/VolumeDelayedStart_G.h"
@@ -81,7 +82,6 @@ public:
     float minSpeed = 0.0f;
     NameKey_Z effectKey = 0;
 };
-class EvenementVolAgent_G : public GameAgentClass<EvenementVolAgent_G, VolumeDelayedStart_G> {};
 /// Takes a player to the level its node is named after (directly, or through the level-change
 /// menu with "WITHMENU"); its "OPEN" child gate opens when that level is open.
 class ChangeLevelVolumeAgent_G : public ListedVolumeClass<ChangeLevelVolumeAgent_G, VolumeAgent_Z> {
