@@ -6,6 +6,7 @@
 #include "engine/kernel/Vec3f.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "game/agents/AgentKindFlags.h"
+#include "game/agents/CreatureVolumeMover.h"
 #include "game/agents/EvenementVolAgent_G.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/TornadoEventVolumeAgent_G.h"
@@ -79,6 +80,10 @@ public:
     /// Clears the minimum speed and the effect.
     void Init() override;
     void AddToWorld(Handle_Z worldHandle) override;
+    /// A player's mover fast enough becomes bound to the volume and plays its effect.
+    void OnEnter(Handle_Z moverAgent) override;
+    /// A player's mover still bound to this volume stops the effect.
+    void OnLeave(Handle_Z moverAgent) override;
     float minSpeed = 0.0f;
     NameKey_Z effectKey = 0;
 };
@@ -136,9 +141,14 @@ public:
     uint8_t playerInside[kPlayers] = {};
 };
 
+/// Tells the creatures' movers that enter or leave it to look their light up again; the light
+/// query (QueryCollisionVolumes) picks the smallest light volume around a point.
 class LightVolumeAgent_G : public VolumeClass<LightVolumeAgent_G> {
 public:
     LightVolumeAgent_G();
+    void OnEnter(Handle_Z moverAgent) override;
+    void OnReenter(Handle_Z moverAgent) override { LightVolumeAgent_G::OnEnter(moverAgent); }
+    void OnLeave(Handle_Z moverAgent) override;
     /// The size is the volume of the collision volume's last box (the product of its scales).
     float UpdateSize();
     /// Of the volumes whose nodes are hit, in query order, the light volume of smallest size (the
@@ -171,14 +181,39 @@ public:
     int32_t keptCount = 0;
     int32_t toggles = 0;
 };
-class PlatformCameraAgent_G : public VolumeClass<PlatformCameraAgent_G> {};
-class BehindCameraAgent_G : public VolumeClass<BehindCameraAgent_G> {};
-class WakeUpDynVolAgent_G : public VolumeClass<WakeUpDynVolAgent_G> {};
+/// Puts a player's camera in platform mode while the player is inside.
+class PlatformCameraAgent_G : public VolumeClass<PlatformCameraAgent_G> {
+public:
+    void OnEnter(Handle_Z moverAgent) override;
+    void OnReenter(Handle_Z moverAgent) override { PlatformCameraAgent_G::OnEnter(moverAgent); }
+    void OnLeave(Handle_Z moverAgent) override;
+};
+/// Puts a player's camera behind the vehicle while the player is inside.
+class BehindCameraAgent_G : public VolumeClass<BehindCameraAgent_G> {
+public:
+    void OnEnter(Handle_Z moverAgent) override;
+    void OnReenter(Handle_Z moverAgent) override { BehindCameraAgent_G::OnEnter(moverAgent); }
+    void OnLeave(Handle_Z moverAgent) override;
+};
+/// Wakes the physical bodies of its collision volume's linked nodes when a player enters.
+class WakeUpDynVolAgent_G : public VolumeClass<WakeUpDynVolAgent_G> {
+public:
+    void OnEnter(Handle_Z moverAgent) override;
+    /// Wakes every linked node's agent whose movement object is a physical body; the count woken.
+    int32_t WakeLinkedBodies();
+};
 class CameraFxVolumeAgent_G : public VolumeClass<CameraFxVolumeAgent_G> {
 public:
     CameraFxVolumeAgent_G();
 };
-class FallVolumeAgent_G : public VolumeClass<FallVolumeAgent_G> {};
+/// Stops a player's horizontal motion on entry (its fall goes on, no faster than 4 m/s) and keeps
+/// the falling bit of the creatures' movers inside it.
+class FallVolumeAgent_G : public VolumeClass<FallVolumeAgent_G> {
+public:
+    void OnEnter(Handle_Z moverAgent) override;
+    void OnReenter(Handle_Z moverAgent) override { FallVolumeAgent_G::OnEnter(moverAgent); }
+    void OnInside(Handle_Z moverAgent) override;
+};
 /// Detects the players whose detection query answers yes; no creature class answers yes yet.
 class DetectVolumeAgent_G : public VolumeClass<DetectVolumeAgent_G> {
 public:

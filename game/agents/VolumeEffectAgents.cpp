@@ -1,6 +1,8 @@
+#include "engine/agents/MovingAgent_Z.h"
 #include "engine/kernel/Mat4x4.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/PhysicObj_Z.h"
 #include "engine/world/AnimFrame_Z.h"
 #include "game/agents/AgentParam.h"
 #include "game/agents/VolumeAgents.h"
@@ -28,7 +30,111 @@ float EffectBoxScale(const Mat4x4& transform, int row)
     return Vec3f{transform.m[row][0], transform.m[row][1], transform.m[row][2]}.Length();
 }
 
+bool EffectVolumeKind(Handle_Z agent, uint32_t kind)
+{
+    const auto* resolved = dynamic_cast<const Agent_Z*>(agent.Get());
+    return resolved != nullptr && (resolved->kindFlags & kind) != 0;
+}
+
+// The mover of an entering player (or creature); null for any other agent.
+CreatureVolumeMover* EffectVolumeMoverOf(Handle_Z agent, uint32_t kind)
+{
+    return EffectVolumeKind(agent, kind) ? CreatureVolumeMover::Of(agent) : nullptr;
+}
+
 } // namespace
+
+void LightVolumeAgent_G::OnEnter(Handle_Z moverAgent)
+{
+    if (CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Creature))
+        mover->lightReevaluate = 1;
+}
+
+void LightVolumeAgent_G::OnLeave(Handle_Z moverAgent)
+{
+    LightVolumeAgent_G::OnEnter(moverAgent);
+}
+
+void FXVolumeAgent_G::OnEnter(Handle_Z moverAgent)
+{
+    CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Player);
+    if (mover != nullptr && mover->GetSpeed() >= minSpeed)
+        mover->BindEffectVolume(GetHandle(), effectKey);
+}
+
+void FXVolumeAgent_G::OnLeave(Handle_Z moverAgent)
+{
+    CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Player);
+    if (mover != nullptr && mover->effectVolume == GetHandle())
+        mover->StopVolumeEffect();
+}
+
+void FallVolumeAgent_G::OnEnter(Handle_Z moverAgent)
+{
+    if (!EffectVolumeKind(moverAgent, AgentKindFlags::Player))
+        return;
+    Activate();
+    if (CreatureVolumeMover* mover = CreatureVolumeMover::Of(moverAgent)) {
+        mover->SetVelocityClamped(Vec3f{0.0f, mover->MoverVelocity().y, 0.0f});
+        mover->ClearMotionAccumulators();
+    }
+}
+
+void FallVolumeAgent_G::OnInside(Handle_Z moverAgent)
+{
+    if (CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Creature))
+        mover->MovementFlags() |= CreatureVolumeMover::kFalling;
+}
+
+void PlatformCameraAgent_G::OnEnter(Handle_Z moverAgent)
+{
+    if (CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Player))
+        mover->platformCamera = 1;
+}
+
+void PlatformCameraAgent_G::OnLeave(Handle_Z moverAgent)
+{
+    if (CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Player))
+        mover->platformCamera = 0;
+}
+
+void BehindCameraAgent_G::OnEnter(Handle_Z moverAgent)
+{
+    if (CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Player))
+        mover->behindCamera = 1;
+}
+
+void BehindCameraAgent_G::OnLeave(Handle_Z moverAgent)
+{
+    if (CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Player))
+        mover->behindCamera = 0;
+}
+
+void WakeUpDynVolAgent_G::OnEnter(Handle_Z moverAgent)
+{
+    if (EffectVolumeKind(moverAgent, AgentKindFlags::Player))
+        WakeLinkedBodies();
+}
+
+int32_t WakeUpDynVolAgent_G::WakeLinkedBodies()
+{
+    const CollisionVol_Z* volume = GetCollisionVolume();
+    if (volume == nullptr)
+        return 0;
+    int32_t woken = 0;
+    for (int32_t link = 0; link < CollisionVol_Z::kLinkedNodes; ++link) {
+        const auto* node = dynamic_cast<const Node_Z*>(volume->GetLinkedNode(link).Get());
+        // The agents whose movement object is a physical body are the ones a wake-up means.
+        const auto* agent = node != nullptr ? dynamic_cast<const MovingAgent_Z*>(node->ownerHandle.Get()) : nullptr;
+        auto* body = agent != nullptr ? dynamic_cast<PhysicObj_Z*>(agent->GetMove().Get()) : nullptr;
+        if (body == nullptr)
+            continue;
+        body->Wake();
+        body->sleepTimer = 0.0f;
+        ++woken;
+    }
+    return woken;
+}
 
 float LightVolumeAgent_G::UpdateSize()
 {

@@ -1,6 +1,9 @@
 #include "game/agents/VolumeAgents.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
+#include "engine/agents/MovingAgent_Z.h"
+#include "engine/scene/ObjectMove_Z.h"
+#include "engine/scene/PhysicObj_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
@@ -12,9 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
+
+// A creature's mover as the volumes see it.
+class VolumeTestMove : public ObjectMove_Z, public CreatureVolumeMover {
+public:
+    Vec3f& MoverVelocity() override { return velocity; }
+    const Vec3f& MoverVelocity() const override { return velocity; }
+    void ClearMotionAccumulators() override { ++accumulatorClears; }
+    uint32_t& MovementFlags() override { return moveFlags; }
+    int32_t accumulatorClears = 0;
+};
 
 class EffectVolumeTest : public ::testing::Test {
 protected:
@@ -34,6 +48,13 @@ protected:
         Register<KillVolume_G>("KillVolume_G");
         Register<SASVolumeAgent_G>("SASVolumeAgent_G");
         Register<DetectVolumeAgent_G>("DetectVolumeAgent_G");
+        Register<FallVolumeAgent_G>("FallVolumeAgent_G");
+        Register<PlatformCameraAgent_G>("PlatformCameraAgent_G");
+        Register<BehindCameraAgent_G>("BehindCameraAgent_G");
+        Register<WakeUpDynVolAgent_G>("WakeUpDynVolAgent_G");
+        classes->RegisterClass("BaseObject_Z", "Manipulator_Z", nullptr);
+        classes->RegisterClass("Manipulator_Z", "VolumeTestMove", &Construct<VolumeTestMove>);
+        classes->RegisterClass("Manipulator_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>);
     }
     ~EffectVolumeTest() override
     {
@@ -45,6 +66,10 @@ protected:
         KillVolume_G::UnregisterBehaviors(scripts);
         SASVolumeAgent_G::UnregisterBehaviors(scripts);
         DetectVolumeAgent_G::UnregisterBehaviors(scripts);
+        FallVolumeAgent_G::UnregisterBehaviors(scripts);
+        PlatformCameraAgent_G::UnregisterBehaviors(scripts);
+        BehindCameraAgent_G::UnregisterBehaviors(scripts);
+        WakeUpDynVolAgent_G::UnregisterBehaviors(scripts);
         scripts.UnregisterClasses();
     }
 
@@ -63,6 +88,19 @@ protected:
         return *dynamic_cast<Agent_Z*>(handle.Get());
     }
 
+    /// A moving agent of the kind (player, creature, none) whose mover has the velocity.
+    MovingAgent_Z& Mover(uint32_t kind, const Vec3f& velocity = {}, const char* moveClass = "VolumeTestMove")
+    {
+        auto& agent = dynamic_cast<MovingAgent_Z&>(MakeAgent("MovingAgent_Z"));
+        agent.kindFlags |= kind;
+        const Handle_Z move = classes->NewObjectAutoName(moveClass);
+        agent.SetMove(move);
+        if (auto* creature = dynamic_cast<VolumeTestMove*>(move.Get()))
+            creature->velocity = velocity;
+        return agent;
+    }
+    static VolumeTestMove& MoveOf(const MovingAgent_Z& agent) { return *dynamic_cast<VolumeTestMove*>(agent.GetMove().Get()); }
+
     /// A volume at centre with one box of the given side, parameter text text, in a world.
     template <class T>
     T& Volume(const char* className, const Vec3f& centre, float side, const char* text = "")
@@ -75,6 +113,8 @@ protected:
             box.transform.m[i][i] = side;
         box.inverse = Mat4x4::Invert(box.transform);
         volume.GetData().boxes.push_back(box);
+        volume.bounds[3] = side;
+        volume.flags = 0;
         node.SetPosition(centre);
         node.SetObject(&volume);
         node.Update();
@@ -172,4 +212,108 @@ TEST_F(EffectVolumeTest, ADetectVolumeStartsUndetected)
     auto& detect = Volume<DetectVolumeAgent_G>("DetectVolumeAgent_G", {}, 4.0f);
     EXPECT_EQ(detect.detected, 0);
     EXPECT_EQ(detect.kindFlags, static_cast<uint32_t>(AgentKindFlags::DetectVolume));
+}
+
+TEST_F(EffectVolumeTest, LightVolumesAskACreaturesMoverToLookAgainOnEnteringAndLeaving)
+{
+    auto& light = Volume<LightVolumeAgent_G>("LightVolumeAgent_G", {}, 4.0f);
+    MovingAgent_Z& creature = Mover(AgentKindFlags::Creature);
+    MovingAgent_Z& thing = Mover(0);
+    light.OnEnter(thing.GetHandle());
+    EXPECT_EQ(MoveOf(thing).lightReevaluate, 0) << "only a creature";
+    light.OnEnter(creature.GetHandle());
+    EXPECT_EQ(MoveOf(creature).lightReevaluate, 1);
+    MoveOf(creature).lightReevaluate = 0;
+    light.OnLeave(creature.GetHandle());
+    EXPECT_EQ(MoveOf(creature).lightReevaluate, 1) << "set again on leaving";
+}
+
+TEST_F(EffectVolumeTest, CameraVolumesHoldTheirByteWhileAPlayerIsInside)
+{
+    auto& platform = Volume<PlatformCameraAgent_G>("PlatformCameraAgent_G", {}, 4.0f);
+    auto& behind = Volume<BehindCameraAgent_G>("BehindCameraAgent_G", {}, 4.0f);
+    MovingAgent_Z& player = Mover(AgentKindFlags::Player);
+    MovingAgent_Z& creature = Mover(AgentKindFlags::Creature);
+    platform.OnEnter(player.GetHandle());
+    behind.OnReenter(player.GetHandle());
+    platform.OnEnter(creature.GetHandle());
+    EXPECT_EQ(MoveOf(player).platformCamera, 1);
+    EXPECT_EQ(MoveOf(player).behindCamera, 1);
+    EXPECT_EQ(MoveOf(creature).platformCamera, 0) << "only a player";
+    platform.OnLeave(player.GetHandle());
+    behind.OnLeave(player.GetHandle());
+    EXPECT_EQ(MoveOf(player).platformCamera, 0);
+    EXPECT_EQ(MoveOf(player).behindCamera, 0);
+}
+
+TEST_F(EffectVolumeTest, AFallVolumeStopsAPlayersHorizontalMotionAndKeepsItsFallAtMostFour)
+{
+    auto& fall = Volume<FallVolumeAgent_G>("FallVolumeAgent_G", {}, 4.0f);
+    MovingAgent_Z& fast = Mover(AgentKindFlags::Player, {3.0f, -9.0f, 2.0f});
+    MovingAgent_Z& slow = Mover(AgentKindFlags::Player, {3.0f, -1.0f, 2.0f});
+    fall.OnEnter(fast.GetHandle());
+    fall.OnReenter(slow.GetHandle());
+    for (const auto& [mover, vertical] : {std::pair{&MoveOf(fast), CreatureVolumeMover::kLowestFallSpeed},
+                                          std::pair{&MoveOf(slow), -1.0f}}) {
+        EXPECT_EQ(mover->velocity.x, 0.0f);
+        EXPECT_FLOAT_EQ(mover->velocity.y, vertical);
+        EXPECT_EQ(mover->velocity.z, 0.0f);
+    }
+    EXPECT_EQ(MoveOf(fast).accumulatorClears, 1);
+
+    MovingAgent_Z& creature = Mover(AgentKindFlags::Creature, {3.0f, -9.0f, 2.0f});
+    fall.OnEnter(creature.GetHandle());
+    EXPECT_FLOAT_EQ(MoveOf(creature).velocity.x, 3.0f) << "a creature's entry stops nothing";
+    fall.OnInside(creature.GetHandle());
+    EXPECT_NE(MoveOf(creature).moveFlags & CreatureVolumeMover::kFalling, 0u);
+}
+
+TEST_F(EffectVolumeTest, AnEffectVolumeBindsOnlyAPlayerThatEntersFastEnough)
+{
+    auto& fx = Volume<FXVolumeAgent_G>("FXVolumeAgent_G", {}, 4.0f, "MINSPEED 36\nFX DUST");
+    auto& otherFx = Volume<FXVolumeAgent_G>("FXVolumeAgent_G", {}, 4.0f, "FX SMOKE");
+    MovingAgent_Z& player = Mover(AgentKindFlags::Player, {9.0f, 0.0f, 0.0f});
+    fx.OnEnter(player.GetHandle());
+    EXPECT_EQ(MoveOf(player).effectVolume.Value(), 0u) << "slower than 10 m/s";
+    MoveOf(player).velocity = {10.0f, 0.0f, 0.0f};
+    fx.OnEnter(player.GetHandle());
+    EXPECT_EQ(MoveOf(player).effectVolume, fx.GetHandle());
+    EXPECT_EQ(MoveOf(player).playingEffect, NameKeyOf("DUST"));
+    otherFx.OnLeave(player.GetHandle());
+    EXPECT_EQ(MoveOf(player).effectVolume, fx.GetHandle()) << "another volume's leave keeps the binding";
+    MoveOf(player).CheckEffectSpeed(fx.minSpeed);
+    EXPECT_EQ(MoveOf(player).effectVolume, fx.GetHandle());
+    fx.OnLeave(player.GetHandle());
+    EXPECT_EQ(MoveOf(player).effectVolume.Value(), 0u);
+    EXPECT_EQ(MoveOf(player).playingEffect, 0u);
+
+    fx.OnEnter(player.GetHandle());
+    MoveOf(player).velocity = {1.0f, 0.0f, 0.0f};
+    MoveOf(player).CheckEffectSpeed(fx.minSpeed);
+    EXPECT_EQ(MoveOf(player).effectVolume.Value(), 0u) << "too slow: the mover unbinds itself";
+}
+
+TEST_F(EffectVolumeTest, AWakeUpVolumeWakesTheLinkedPhysicalBodiesWhenAPlayerEnters)
+{
+    auto& wake = Volume<WakeUpDynVolAgent_G>("WakeUpDynVolAgent_G", {}, 4.0f);
+    MovingAgent_Z& crate = Mover(0, {}, "PhysicObj_Z");
+    auto& crateNode = *dynamic_cast<Node_Z*>(classes->NewObject(NameKeyOf("Node_Z"), 0).Get());
+    crate.SetNode(crateNode.GetHandle());
+    MovingAgent_Z& walker = Mover(AgentKindFlags::Creature);
+    auto& walkerNode = *dynamic_cast<Node_Z*>(classes->NewObject(NameKeyOf("Node_Z"), 0).Get());
+    walker.SetNode(walkerNode.GetHandle());
+    auto& body = *dynamic_cast<PhysicObj_Z*>(crate.GetMove().Get());
+    body.asleep = 1;
+    body.sleepTimer = 1.5f;
+    wake.GetCollisionVolume()->references[0] = crateNode.GetHandle();
+    wake.GetCollisionVolume()->references[2] = walkerNode.GetHandle();
+    wake.GetCollisionVolume()->references[4] = Handle_Z();
+
+    wake.OnEnter(walker.GetHandle());
+    EXPECT_EQ(body.asleep, 1) << "only a player wakes them";
+    MovingAgent_Z& player = Mover(AgentKindFlags::Player);
+    wake.OnEnter(player.GetHandle());
+    EXPECT_EQ(body.asleep, 0);
+    EXPECT_EQ(body.sleepTimer, 0.0f);
+    EXPECT_EQ(wake.WakeLinkedBodies(), 1) << "the creature's mover is no physical body";
 }

@@ -5,6 +5,7 @@
 #include "game/agents/VolumeAgents.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "game/player/PlayerAgents.h"
+#include "game/player/PlayerClasses.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
 
@@ -144,4 +145,19 @@ TEST_F(ChangeLevelFlowTest, ACheckpointIsWhereTheCreatureRespawns)
     services.SetRespawnPlacement(player->GetHandle(), {1.0f, 2.0f, 3.0f}, Quat(0.0f, 1.0f, 0.0f, 0.0f));
     EXPECT_FLOAT_EQ(player->respawnPosition.z, 3.0f);
     EXPECT_FLOAT_EQ(player->respawnRotation.y, 1.0f);
+}
+
+TEST_F(ChangeLevelFlowTest, AFallVolumeClampsAPlayerMoversFall)
+{
+    Handle_Z moveHandle = classes->NewObjectAutoName("PlayerMove_G");
+    auto* move = dynamic_cast<PlayerMove_G*>(moveHandle.Get());
+    ASSERT_NE(move, nullptr);
+    move->accumulated[0] = {1.0f, 1.0f, 1.0f};
+    CreatureVolumeMover& mover = *move;
+    mover.SetVelocityClamped({2.0f, -12.0f, 0.0f});
+    mover.ClearMotionAccumulators();
+    EXPECT_FLOAT_EQ(move->velocity.y, CreatureVolumeMover::kLowestFallSpeed);
+    EXPECT_EQ(move->accumulated[0].x, 0.0f);
+    mover.MovementFlags() |= CreatureVolumeMover::kFalling;
+    EXPECT_NE(move->moveFlags & CreatureVolumeMover::kFalling, 0u);
 }
