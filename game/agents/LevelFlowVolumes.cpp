@@ -113,6 +113,23 @@ void MapVolumeAgent_G::OnLeave(Handle_Z moverAgent)
         playerInside[index] = 0;
 }
 
+int32_t MapVolumeAgent_G::AreaId() const
+{
+    const CollisionVol_Z* volume = GetCollisionVolume();
+    return volume != nullptr ? static_cast<int32_t>(volume->TextValue() + 0.5f) : 0;
+}
+
+Vec3f MapVolumeAgent_G::AreaPosition() const
+{
+    const auto* node = dynamic_cast<const Node_Z*>(GetNode().Get());
+    if (node == nullptr)
+        return Vec3f{};
+    const CollisionVol_Z* volume = GetCollisionVolume();
+    const Vec3f local = volume != nullptr ? Vec3f{volume->bounds[0], volume->bounds[1], volume->bounds[2]} : Vec3f{};
+    const Vec3f centre = Mat4x4::TransformPoint(local, node->GetWorldMatrix());
+    return Vec3f{centre.x, 0.0f, centre.z};
+}
+
 namespace {
 
 // Calls each with the value of every "PRELOADRTC" line of the volume's parameter text, in order.

@@ -138,6 +138,11 @@ public:
     /// The agent reset without clearing the players, then the entry.
     void OnReenter(Handle_Z moverAgent) override;
     void OnLeave(Handle_Z moverAgent) override;
+    /// The area's id: the collision volume's text value rounded; 0 without one.
+    int32_t AreaId() const;
+    /// The area's position on the ground plane: the collision volume's centre in the world, as
+    /// (x, 0, z); the node's position without a volume.
+    Vec3f AreaPosition() const;
     uint8_t playerInside[kPlayers] = {};
 };
 

@@ -52,6 +52,7 @@ protected:
         Register<PlatformCameraAgent_G>("PlatformCameraAgent_G");
         Register<BehindCameraAgent_G>("BehindCameraAgent_G");
         Register<WakeUpDynVolAgent_G>("WakeUpDynVolAgent_G");
+        Register<MapVolumeAgent_G>("MapVolumeAgent_G");
         classes->RegisterClass("BaseObject_Z", "Manipulator_Z", nullptr);
         classes->RegisterClass("Manipulator_Z", "VolumeTestMove", &Construct<VolumeTestMove>);
         classes->RegisterClass("Manipulator_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>);
@@ -70,6 +71,7 @@ protected:
         PlatformCameraAgent_G::UnregisterBehaviors(scripts);
         BehindCameraAgent_G::UnregisterBehaviors(scripts);
         WakeUpDynVolAgent_G::UnregisterBehaviors(scripts);
+        MapVolumeAgent_G::UnregisterBehaviors(scripts);
         scripts.UnregisterClasses();
     }
 
@@ -316,4 +318,15 @@ TEST_F(EffectVolumeTest, AWakeUpVolumeWakesTheLinkedPhysicalBodiesWhenAPlayerEnt
     EXPECT_EQ(body.asleep, 0);
     EXPECT_EQ(body.sleepTimer, 0.0f);
     EXPECT_EQ(wake.WakeLinkedBodies(), 1) << "the creature's mover is no physical body";
+}
+
+TEST_F(EffectVolumeTest, AMapVolumeReadsItsAreaIdAndPositionFromItsCollisionVolume)
+{
+    auto& map = Volume<MapVolumeAgent_G>("MapVolumeAgent_G", {30.0f, 5.0f, -12.0f}, 4.0f);
+    map.GetCollisionVolume()->GetData().values[0] = 6.6f;
+    EXPECT_EQ(map.AreaId(), 7);
+    const Vec3f position = map.AreaPosition();
+    EXPECT_FLOAT_EQ(position.x, 30.0f);
+    EXPECT_EQ(position.y, 0.0f);
+    EXPECT_FLOAT_EQ(position.z, -12.0f);
 }
