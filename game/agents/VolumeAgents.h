@@ -163,6 +163,12 @@ public:
     float size = -1.0f;
 };
 
+class NodeWorld;
+/// The light volume of smallest size (the first found on a tie) whose boxes contain the point,
+/// among the first 32 collision volumes of the world's grid there; null when none. The
+/// characters' personal lights and the ground props ask it.
+LightVolumeAgent_G* QueryCollisionVolumes(NodeWorld& world, const Vec3f& point);
+
 /// An airlock: its doors (the collision volume's node animations) toggle when the count of
 /// agents inside goes from none to some or back, checked once a scheduler pass.
 class SASVolumeAgent_G : public VolumeClass<SASVolumeAgent_G> {

@@ -9,6 +9,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
+#include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/VolumePresence.h"
@@ -130,6 +131,7 @@ protected:
     }
 
     TestClassManager classes;
+    TestWorld world{0};
     ABC_ScriptManager scripts;
     ManipulatorManager_Z scheduler;
     ScopedSlot<ManipulatorManager_Z> schedulerSlot{gData.manipulatorManager, &scheduler};
@@ -329,4 +331,17 @@ TEST_F(EffectVolumeTest, AMapVolumeReadsItsAreaIdAndPositionFromItsCollisionVolu
     EXPECT_FLOAT_EQ(position.x, 30.0f);
     EXPECT_EQ(position.y, 0.0f);
     EXPECT_FLOAT_EQ(position.z, -12.0f);
+}
+
+TEST_F(EffectVolumeTest, TheLightQueryGivesTheSmallestLightVolumeAroundAPoint)
+{
+    auto& large = Volume<LightVolumeAgent_G>("LightVolumeAgent_G", {500.0f, 0.0f, 500.0f}, 40.0f);
+    auto& small = Volume<LightVolumeAgent_G>("LightVolumeAgent_G", {505.0f, 0.0f, 500.0f}, 10.0f);
+    auto& effect = Volume<FXVolumeAgent_G>("FXVolumeAgent_G", {500.0f, 0.0f, 500.0f}, 2.0f);
+    for (const Agent_Z* agent : {static_cast<Agent_Z*>(&large), static_cast<Agent_Z*>(&small), static_cast<Agent_Z*>(&effect)})
+        dynamic_cast<Node_Z*>(agent->GetNode().Get())->SetWorld(0);
+    EXPECT_EQ(QueryCollisionVolumes(world, {504.0f, 0.0f, 500.0f}), &small);
+    EXPECT_EQ(QueryCollisionVolumes(world, {490.0f, 0.0f, 500.0f}), &large) << "outside the small one";
+    EXPECT_EQ(QueryCollisionVolumes(world, {500.0f, 30.0f, 500.0f}), nullptr) << "above both";
+    EXPECT_EQ(QueryCollisionVolumes(world, {100.0f, 0.0f, 100.0f}), nullptr);
 }
