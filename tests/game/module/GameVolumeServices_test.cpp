@@ -3,6 +3,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "game/agents/VolumeAgents.h"
+#include "engine/agents/AgentMoverLink.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
@@ -160,4 +161,20 @@ TEST_F(ChangeLevelFlowTest, AFallVolumeClampsAPlayerMoversFall)
     EXPECT_EQ(move->accumulated[0].x, 0.0f);
     mover.MovementFlags() |= CreatureVolumeMover::kFalling;
     EXPECT_NE(move->moveFlags & CreatureVolumeMover::kFalling, 0u);
+}
+
+TEST_F(ChangeLevelFlowTest, APlayerAnswersTheMoversEnterAndLeaveQuestionsWith109And110)
+{
+    Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");
+    Agent_Z* player = AddPlayer(game, {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(player, nullptr);
+    AgentMoverLink link;
+    int32_t answer = 0;
+    ASSERT_TRUE(link.GetActionSymbol(player->GetHandle(), true, answer));
+    EXPECT_EQ(answer, Player_G::kVolumeEnterAnswer);
+    ASSERT_TRUE(link.GetActionSymbol(player->GetHandle(), false, answer));
+    EXPECT_EQ(answer, Player_G::kVolumeLeaveAnswer);
+    Handle_Z creature;
+    module->NewAgentByClassName("Creatures_G", nullptr, creature);
+    EXPECT_FALSE(link.GetActionSymbol(creature, true, answer)) << "only players answer";
 }
