@@ -41,10 +41,17 @@ public:
     bool HasEnterKey() const { return data.enterKey != 0; }
     Handle_Z GetReference(int32_t i) const { return references[i]; }
 
-    /// What the trigger volumes read of the volume's parameters: the first twelve numbers hold
-    /// the text value and the facing value, the first five references the linked nodes.
+    /// What the trigger volumes read of the volume's parameters: of its twelve numbers the first
+    /// is the text value and the second the facing value; its first five references are the
+    /// linked nodes.
     static constexpr int32_t kLinkedNodes = 5;
-    float TextValue() const { return data.values[0]; }
+    /// The text value plus 0.5, truncated; 0 when that is not a number or lies beyond the range
+    /// of an integer (the value comes from the volume's file).
+    int32_t TextId() const
+    {
+        const float rounded = data.values[0] + 0.5f;
+        return rounded > -2147483648.0f && rounded < 2147483648.0f ? static_cast<int32_t>(rounded) : 0;
+    }
     float FacingValue() const { return data.values[1]; }
     Handle_Z GetLinkedNode(int32_t i) const { return i >= 0 && i < kLinkedNodes ? references[i] : Handle_Z(); }
 

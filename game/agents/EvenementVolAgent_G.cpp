@@ -94,7 +94,7 @@ void EvenementVolAgent_G::AddToWorld(Handle_Z worldHandle)
             conditionMission = services->FindConditionMission(line.words[1], line.words[2]);
     }
     const CollisionVol_Z* volume = GetCollisionVolume();
-    textId = volume != nullptr ? static_cast<int32_t>(volume->TextValue() + 0.5f) : 0;
+    textId = volume != nullptr ? volume->TextId() : 0;
     facingOnly = volume != nullptr && volume->FacingValue() > kFacingThreshold ? 1 : 0;
 }
 

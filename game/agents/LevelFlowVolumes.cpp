@@ -116,7 +116,7 @@ void MapVolumeAgent_G::OnLeave(Handle_Z moverAgent)
 int32_t MapVolumeAgent_G::AreaId() const
 {
     const CollisionVol_Z* volume = GetCollisionVolume();
-    return volume != nullptr ? static_cast<int32_t>(volume->TextValue() + 0.5f) : 0;
+    return volume != nullptr ? volume->TextId() : 0;
 }
 
 Vec3f MapVolumeAgent_G::AreaPosition() const

@@ -25,6 +25,7 @@ struct MissionKindOptions {
 /// challenge runs through the mission status and the progression's records. The type exists so
 /// that the registry and its entry points keep their shape.
 class Mission_G;
+struct LevelMissionEntry;
 
 /// The registry of mission objects and the hub through which the game reports mission events.
 /// Its registry starts empty and nothing adds to it, so every operation that forwards to the
@@ -68,9 +69,9 @@ public:
     bool KeepsLoadingDisplay();
     bool BlocksEventVolume() const { return false; }
     /// A mission of the level's mission record runs; none does (the registry is empty).
-    bool IsRunning(const struct LevelMissionEntry*) const { return false; }
+    bool IsRunning(const LevelMissionEntry*) const { return false; }
     /// The running global mission of the record answers that it is available; false without one.
-    bool IsAvailable(const struct LevelMissionEntry*) const { return false; }
+    bool IsAvailable(const LevelMissionEntry*) const { return false; }
     bool HasCurrentMission() const { return false; }
     /// The running mission's record (0: none).
     int32_t GetCurrentMissionRecord() const { return 0; }

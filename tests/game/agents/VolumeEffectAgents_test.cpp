@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -325,8 +326,11 @@ TEST_F(EffectVolumeTest, AWakeUpVolumeWakesTheLinkedPhysicalBodiesWhenAPlayerEnt
 TEST_F(EffectVolumeTest, AMapVolumeReadsItsAreaIdAndPositionFromItsCollisionVolume)
 {
     auto& map = Volume<MapVolumeAgent_G>("MapVolumeAgent_G", {30.0f, 5.0f, -12.0f}, 4.0f);
-    map.GetCollisionVolume()->GetData().values[0] = 6.6f;
-    EXPECT_EQ(map.AreaId(), 7);
+    const std::pair<float, int32_t> ids[] = {{6.6f, 7}, {6.4f, 6}, {1e20f, 0}, {-1e20f, 0}, {std::nanf(""), 0}};
+    for (const auto& [value, id] : ids) {
+        map.GetCollisionVolume()->GetData().values[0] = value;
+        EXPECT_EQ(map.AreaId(), id) << value;
+    }
     const Vec3f position = map.AreaPosition();
     EXPECT_FLOAT_EQ(position.x, 30.0f);
     EXPECT_EQ(position.y, 0.0f);
