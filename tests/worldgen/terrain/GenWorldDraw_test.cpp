@@ -328,3 +328,15 @@ TEST_F(GenWorldDrawTest, WeatherWritesTheFogParametersFromTheLowestGround)
     EXPECT_TRUE(std::isfinite(p.Get(6)));
     EXPECT_FLOAT_EQ(p.Get(6), 0.7f);
 }
+
+TEST_F(GenWorldDrawTest, TheWorldGivesTheRenderersLayerTableItsRenderStates)
+{
+    // The world's constructor filled the table: formats from the state table, its 0s left at
+    // the renderer's defaults.
+    EXPECT_EQ(GetLayerConfig(L(WorldLayer::CloseLeaves)).format, 39);
+    EXPECT_EQ(GetLayerConfig(L(WorldLayer::CloseLeaves)).group, 3);
+    EXPECT_EQ(GetLayerConfig(L(WorldLayer::FadeGround)).stateMask, 0x9F);
+    EXPECT_EQ(GetLayerConfig(L(WorldLayer::Rocher)).format, 41);
+    EXPECT_EQ(GetLayerConfig(L(WorldLayer::Rocher)).group, 1);
+    EXPECT_EQ(GetLayerConfig(L(WorldLayer::Sky)).stateMask, 0xFFFF);
+}
