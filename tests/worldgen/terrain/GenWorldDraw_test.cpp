@@ -6,7 +6,10 @@
 #include "tests/support/ScopedSlot.h"
 #include "worldgen/terrain/GenWorldDaylight.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
