@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/render/Float4.h"
+#include "engine/render/ScatteringParams.h"
 
 #include <cstdint>
 
@@ -69,6 +71,13 @@ public:
     uint16_t matrixIds[2] = {0, 0};     ///< ids of the two matrix slots, 0 for none
     Hdr hdr;
     float lodFactor = 1.0f;             ///< this viewport's level-of-detail factor
+    /// The sky and fog parameters of the frame, copied in by the generated world that is drawn.
+    ScatteringParams daylight;
+    /// The daylight levels of the frame (sun light intensity, level, a third of it, 20 times
+    /// it) and the sky entry (three light factors scaled, then the sun's elevation term), set
+    /// each frame by the generated world.
+    float daylightLevels[4] = {};
+    Float4 skyEntry;
     Handle_Z draws[kMaxDraws];          ///< draw manipulators in ascending priority
     int32_t drawCount = 0;
     Renderer_Z* owner = nullptr;

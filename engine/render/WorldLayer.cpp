@@ -1,42 +1,41 @@
 #include "engine/render/WorldLayer.h"
 
+#include "engine/render/LayerRenderStateTable.h"
+
 namespace {
 
 struct LayerRow {
     const char* name;
-    uint16_t format;
-    uint8_t group;       // 0: left at the default
-    uint16_t stateMask;  // 0: left at the default
     float radiusMargin;
 };
 
 constexpr LayerRow kLayers[kWorldLayerCount] = {
-    {"CLOSELEAVES", 39, 3, 79, 20.0f},
-    {"LEAVES", 38, 3, 79, 20.0f},
-    {"GRASS", 40, 4, 79, 1.0f},
-    {"NODECAL_GROUND", 35, 5, 175, 0.0f},
-    {"GROUND", 33, 5, 175, 0.0f},
-    {"NODECAL_FARGROUND", 37, 7, 175, 0.0f},
-    {"FARGROUND", 36, 7, 175, 0.0f},
-    {"NODECAL_VERYFARGROUND", 37, 9, 175, 0.0f},
-    {"VERYFARGROUND", 36, 9, 175, 0.0f},
-    {"NODECAL_FADEGROUND", 34, 8, 159, 0.0f},
-    {"FADEGROUND", 32, 8, 159, 0.0f},
-    {"NODECAL_FARFADEGROUND", 37, 10, 159, 0.0f},
-    {"FARFADEGROUND", 36, 10, 159, 0.0f},
-    {"WATEROCEAN", 21, 17, 47, 0.0f},
-    {"WATERLAKE", 19, 17, 47, 0.0f},
-    {"WATERRIVER", 20, 17, 47, 0.0f},
-    {"WATERPUDDLE", 22, 17, 47, 0.0f},
-    {"ROCHER", 41, 0, 0, 0.0f},
-    {"BOIS", 42, 0, 0, 0.0f},
-    {"GLOBALBOIS", 42, 0, 0, 0.0f},
-    {"FARLEAVES", 38, 6, 79, 20.0f},
-    {"FARBUSHES", 38, 6, 79, 10.0f},
-    {"FADELEAVES", 38, 3, 79, 20.0f},
-    {"MESHES", 42, 0, 0, 20.0f},
-    {"SKY", 30, 11, 0, 0.0f},
-    {"SKYSUN", 31, 11, 0, 0.0f},
+    {"CLOSELEAVES", 20.0f},
+    {"LEAVES", 20.0f},
+    {"GRASS", 1.0f},
+    {"NODECAL_GROUND", 0.0f},
+    {"GROUND", 0.0f},
+    {"NODECAL_FARGROUND", 0.0f},
+    {"FARGROUND", 0.0f},
+    {"NODECAL_VERYFARGROUND", 0.0f},
+    {"VERYFARGROUND", 0.0f},
+    {"NODECAL_FADEGROUND", 0.0f},
+    {"FADEGROUND", 0.0f},
+    {"NODECAL_FARFADEGROUND", 0.0f},
+    {"FARFADEGROUND", 0.0f},
+    {"WATEROCEAN", 0.0f},
+    {"WATERLAKE", 0.0f},
+    {"WATERRIVER", 0.0f},
+    {"WATERPUDDLE", 0.0f},
+    {"ROCHER", 0.0f},
+    {"BOIS", 0.0f},
+    {"GLOBALBOIS", 0.0f},
+    {"FARLEAVES", 20.0f},
+    {"FARBUSHES", 10.0f},
+    {"FADELEAVES", 20.0f},
+    {"MESHES", 20.0f},
+    {"SKY", 0.0f},
+    {"SKYSUN", 0.0f},
 };
 
 LayerConfig gLayerConfigs[kWorldLayerCount];   // the renderer's one layer table
@@ -63,10 +62,12 @@ void InitLayerConfigs()
 {
     for (uint16_t i = 0; i < kWorldLayerCount; ++i) {
         LayerConfig& config = gLayerConfigs[i];
-        config.format = kLayers[i].format;
-        if (kLayers[i].group != 0)
-            config.group = kLayers[i].group;
-        if (kLayers[i].stateMask != 0)
-            config.stateMask = kLayers[i].stateMask;
+        // A 0 in the state table leaves the default: those layers' draws set their own.
+        const LayerRenderState& state = kLayerRenderStates[i];
+        config.format = state.value;
+        if (state.state != 0)
+            config.group = state.state;
+        if (state.flags != 0)
+            config.stateMask = state.flags;
     }
 }

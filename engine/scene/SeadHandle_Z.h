@@ -7,7 +7,9 @@
 #include <functional>
 
 class ByteReader;
+class LightSet;
 class Node_Z;
+struct Sphere;
 
 /// Cell rectangle of a node in a grid: columns x0 to x1 and rows z0 to z1, inclusive; all -1
 /// when the node is not registered.
@@ -95,6 +97,14 @@ public:
     /// excluded bit, then refreshes the overlap word of every result held. Returns the count.
     int32_t Gather(SeadQuery& query, uint32_t required, uint32_t excluded);
 
+    /// Fills lights with the omni lights (object type 16 with the light flag 0x400000) of the
+    /// sphere's cells whose bounding sphere strictly overlaps the sphere and whose light reaches
+    /// it, at most 64, as light records; the gathered nodes are left unmarked. At most 1024 nodes
+    /// are looked at. Returns the light count.
+    int32_t GatherLights(const Sphere& sphere, LightSet& lights, uint32_t required, uint32_t excluded);
+    /// Light gatherings running now (one unless a gathering starts another).
+    static int32_t QueryDepth() { return queryDepth; }
+
     /// Rebuilds the free list from the free entries, last first, and resizes the pool to the
     /// last used entry plus spare free entries.
     void Compact(int32_t spare);
@@ -170,6 +180,7 @@ private:
     DynArray_Z<uint32_t, 32> extra;
     DynArray_Z<Entry, 32> entries;
     SeadRole role = SeadRole::Display;
+    static inline int32_t queryDepth = 0;
 };
 
 /// The name under which the world's code knows its grids.

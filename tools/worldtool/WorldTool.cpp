@@ -20,6 +20,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Roads(args);
     if (command == "tiles")
         return Tiles(args);
+    if (command == "daylight")
+        return Daylight(args);
     if (int code = 0; RunWorldCommand(args, code))
         return code;
     if (command == "roadchunk" || command == "roadfile" || command == "route" || command == "lake")
@@ -46,6 +48,8 @@ int WorldTool::Usage()
                "       worldtool roadchunk <road text> <out> [--link=NAME] | roadfile <road text> <out>\n"
                "       worldtool route <road text> <x0> <z0> <x1> <z1> | lake <road text> <x> <y> <z>\n"
                "       worldtool tiles <form> <x> <z>   (form: AGW_TerraRoad AGW_TerraBigLake AGW_Gulches AGW_TerraFlat AGW_WorkBumps)\n"
+               "       worldtool daylight <t> <a> <b> <c> <d> <e> <f>   the daylight at t seconds (weather factor a) and the\n"
+               "                       daylight parameters that the weather values a to f write (lowest ground 0)\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                err);
     std::fputs(kTerrainUsage, err);

@@ -30,6 +30,8 @@ struct RoadRoute;
 ///   tiles <form> <x> <z>                            the tile keys of a terrain form's window around
 ///     the focus (x, z), with the form's tile size, grid box and side (WorldTool_Tiles.cpp)
 ///   buildroad, gulches: roads built by least-cost search on a world (WorldTool_Builder.cpp)
+///   daylight <t> <a> <b> <c> <d> <e> <f>            the daylight at t seconds and the daylight
+///     parameters the weather's values write (WorldTool_Daylight.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
 /// world unit (default width / 140000, the world's rule), --table-scale=T (default 1; the
 /// machine's height scale is T / the image's height divisor).
@@ -74,6 +76,7 @@ private:
     int Loop(const std::vector<std::string>& args);
     int Baja(const std::vector<std::string>& args);
     int Tiles(const std::vector<std::string>& args);
+    int Daylight(const std::vector<std::string>& args);
     /// The road builder commands (WorldTool_Builder.cpp): true when args[0] names one.
     bool RunBuilderCommand(const std::vector<std::string>& args, int& code);
     int BuildRoad(const std::vector<std::string>& args);

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/render/ScatteringParams.h"
 #include "engine/render/ViewVolume.h"
 #include "worldgen/terrain/AGW_Occlusion.h"
 #include "worldgen/terrain/AGW_TerraCache.h"
@@ -156,6 +157,9 @@ public:
     /// Animation time scale, stored by the world.
     float timeScale = 1.0f;
     GenLightRecord light;
+    /// The daylight parameters of the sky and fog (the weather writes them, the world's update
+    /// copies them into the render viewport each frame).
+    ScatteringParams daylightParameters;
     DecorStatistics statistics;
     /// Replaces the 10 ms sleep of a paused step (tests count instead of sleeping).
     std::function<void()> pauseSleep;

@@ -4,6 +4,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/render/WorldLayer.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/LightData_Z.h"
@@ -81,6 +82,8 @@ GenWorldTerrain_Z::GenWorldTerrain_Z()
     rootNode.ComputeRootMatrix();
     type = static_cast<uint16_t>(ObjectType::GenWorld);
     lastCreated = this;
+    // The renderer's layer table takes the generated world's render states.
+    InitLayerConfigs();
     CreateLights();
     // The main context only answers queries: no forms, no decor, small caches.
     mainContext->SetDecorEnabled(false);

@@ -18,6 +18,9 @@
 #include <vector>
 
 class ClassManager_Z;
+class Material_Z;
+class Renderer_Z;
+struct Frustum;
 struct NoiseImage;
 
 /// The generated world of a level with its terrain: read from a big file as "GenWorld_Z", it
@@ -37,6 +40,16 @@ public:
     static constexpr uint32_t kSubRootFlag = 0x100u;
     /// Draw layers of the generated world: one render packet and one statistics row each.
     static constexpr int kDrawLayers = 26;
+    /// Rows of the draw statistics: the pass kinds (main, shadow, cube).
+    static constexpr int kStatisticRows = 3;
+    /// The visible item list gives its storage back once it has grown past this many items.
+    static constexpr size_t kVisibleListLimit = 4096;
+    /// Draw resources of the layers that draw with a fixed material.
+    static constexpr int kGrassResource = 40;
+    static constexpr int kWaterResource = 55;
+    static constexpr int kRockResource = 15;
+    static constexpr int kWoodResource = 41;
+    static constexpr int kSunResource = 54;
     /// How the generation thread is set up: stack, processor hint, priority (below normal).
     static constexpr uint32_t kThreadStackSize = 0x80000u;
     static constexpr int32_t kThreadProcessorHint = 5;
@@ -146,6 +159,41 @@ public:
     /// Ends generation: state 0, not live, the thread joined while both contexts' queues are
     /// drained; then the contexts and the process-wide lists are reset.
     void Stop() override;
+    // Drawing (main thread). The renderer is gData's.
+    /// The frame's render part (statistics cleared, lowest ground, lights, animation clock,
+    /// daylight to the viewports, the layers' packets), then the camera hand-over.
+    void Update(DrawContext& context) override;
+    /// Resets the layer mask and the pass kind, then SetupLights.
+    void SetLighting(DrawContext& context) override;
+    /// The sun and sky lights of the frame from the main context's light record, handed to the
+    /// context; the daylight parameters' sun point follows the camera and goes to its viewport.
+    void SetupLights(DrawContext& context);
+    /// Draws the layers of the layer mask: each layer's items inside the view, one draw record
+    /// each, counted under the pass kind's statistics row.
+    void Draw(DrawContext& context, ObjectDatas_Z* datas) override;
+    /// The items of the layer whose bounding sphere lies inside the six planes of frustum.
+    void BuildVisibleList(uint16_t layer, const Frustum& frustum);
+    /// The least base-field height of 25 points 1000 apart around the camera (0 while not live).
+    void UpdateLowestGround(const DrawContext& context);
+    /// The weather's values each frame: the fog and haze parameters of the main context's
+    /// daylight (10, 11, 9, 12, 6, 8) from the lowest ground and a to f; a is also the sun's
+    /// weather factor and the world's weather amount.
+    void SetWeatherParameters(float a, float b, float c, float d, float e, float f);
+    /// The drawing distance scale k (2 in the detail mode).
+    float DistanceScale() { return mainContext->Params().values[13]; }
+
+    float LowestGround() const { return lowestGround; }
+    float AnimationTime() const { return animationTime; }
+    float WeatherAmount() const { return weatherAmount; }
+    /// Entries and visible items of a layer in a statistics row since the last Update.
+    uint32_t LayerEntries(int layer, int row) const { return entryStatistics[layer][row]; }
+    uint32_t LayerVisible(int layer, int row) const { return visibleStatistics[layer][row]; }
+    /// The layer's packet of this frame (null: the layer has none).
+    const GroundConstant_Z* LayerPacket(int layer) const { return layerPackets[static_cast<size_t>(layer)]; }
+    const std::vector<uint16_t>& VisibleItems() const { return visibleItems; }
+    /// The sun, the sky and the third light that SetupLights prepared.
+    BaseObject_Z* LightDataPointer(int i) const { return lightDataPointers[i]; }
+
     /// The generation states: the thread context's pending state, the main context's both.
     void SetState(uint8_t state);
     void SetTimeScale(float scale);
@@ -155,7 +203,7 @@ public:
     void HandOverCamera(const ViewVolume& camera, const float shape[4]);
     /// The frame's generation work: the camera of the context handed over with its viewport's
     /// shape values; nothing for a frame without a camera.
-    void Update(DrawContext& context) override;
+    void UpdateGeneration(DrawContext& context);
     /// One step of the generation thread; answers the kind, so that the thread steps while live.
     uint32_t GenerationStep();
     /// True while one of the context's queues towards the main thread is over its limit.
@@ -235,6 +283,13 @@ public:
     Handle_Z roadNetwork;
 
 private:
+    void UpdateRenderPart(DrawContext& context);
+    void CopyDaylightToViewports(Renderer_Z& renderer);
+    void FillLayerPackets(Renderer_Z& renderer, float now);
+    void SetLayerRenderState(Renderer_Z& renderer, uint16_t layer);
+    void DrawVisibleItems(Renderer_Z& renderer, const ViewVolume& view, uint16_t layer);
+    void ResetLayerRenderState(Renderer_Z& renderer);
+    Material_Z* DrawResourceMaterial(int index) const;
     void GetGroundColour(const Vec3f& point, Float4& out, bool first);
     bool CollideSphereWrapper(const Float4& sphere, Vec3f& out, uint32_t selection);
     void CreateLights();
@@ -300,6 +355,15 @@ private:
     std::vector<PointOfInterest> pointsOfInterest;
     MapZoneSet zones;
     std::array<ObjConstant_Z, kDrawLayers> renderPackets{};
+    float animationTime = 0.0f;
+    float lastClock = 0.0f;
+    float lowestGround = 0.0f;
+    float weatherAmount = 0.0f;
+    uint32_t entryStatistics[kDrawLayers][kStatisticRows] = {};
+    uint32_t visibleStatistics[kDrawLayers][kStatisticRows] = {};
+    std::array<GroundConstant_Z*, kDrawLayers> layerPackets{};
+    std::vector<uint16_t> visibleItems;
+    BaseObject_Z* lightDataPointers[3] = {};
     uint32_t renderPacketCount = 0;
     WorldItemPool itemPool;
     Node_Z rootNode;

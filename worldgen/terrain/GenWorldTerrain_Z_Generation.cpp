@@ -372,7 +372,7 @@ void GenWorldTerrain_Z::Stop()
     threadStarted = false;
 }
 
-void GenWorldTerrain_Z::Update(DrawContext& context)
+void GenWorldTerrain_Z::UpdateGeneration(DrawContext& context)
 {
     // A frame drawn without a camera has nothing to hand over.
     if (context.camera == nullptr)
