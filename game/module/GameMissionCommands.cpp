@@ -530,8 +530,13 @@ bool CmdGotoDummyName()
     Node_Z* player = MissionPlayerNode();
     if (world != nullptr && player != nullptr && con.WordCount() >= 2) {
         if (const auto* dummy = dynamic_cast<const Node_Z*>(world->FindObjectByKey(NameKeyOf(con.Word(1))).Get())) {
-            player->SetRotation(dummy->GetWorldMatrix().Translation(), dummy->GetInverseRotation().Conjugate());
+            const Vec3f position = dummy->GetWorldMatrix().Translation();
+            const Quat rotation = dummy->GetInverseRotation().Conjugate();
+            player->SetRotation(position, rotation);
             player->Update();
+            const auto* agent = dynamic_cast<const Player_G*>(game->GetPlayer(0).Get());
+            if (auto* vehicle = agent != nullptr ? dynamic_cast<MVehicle_G*>(agent->vehicle.Get()) : nullptr)
+                vehicle->NotifyPlaced(position, rotation);
         }
     }
     const ScriptManager_G* module = gData.scriptManager;

@@ -210,3 +210,9 @@ TEST_F(UnlockTest, UnlockAllUnlocksEveryReward)
         EXPECT_EQ(reward.unlocked, 1) << reward.number;
     module->rewards.Clear();
 }
+
+TEST_F(UnlockTest, TmpActivateGeneratedGame)
+{
+    Game_Z& game = ShowGame();
+    Activate(game);
+}
