@@ -210,9 +210,3 @@ TEST_F(UnlockTest, UnlockAllUnlocksEveryReward)
         EXPECT_EQ(reward.unlocked, 1) << reward.number;
     module->rewards.Clear();
 }
-
-TEST_F(UnlockTest, TmpActivateGeneratedGame)
-{
-    Game_Z& game = ShowGame();
-    Activate(game);
-}
