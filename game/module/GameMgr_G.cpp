@@ -140,8 +140,8 @@ void GameMgr_G::NewCareerRecords()
     put(72, &one, 4);
     put(76, &five, 4);
     std::memset(editedRaces, 0, sizeof(editedRaces));
-    for (size_t slot = 0; slot < 10; ++slot)
-        editedRaces[slot * 1172 + kRaceModeOffset] = kUnsetRaceMode;
+    for (size_t slot = 0; slot < kEditedRaceSlots; ++slot)
+        editedRaces[slot * kEditedRaceSlotBytes + kRaceModeOffset] = kUnsetRaceMode;
 }
 
 bool GameMgr_G::ReadBackSave()

@@ -109,7 +109,9 @@ public:
     /// at start); the hub, vehicle and life fields are the live ones above and in the commands'
     /// state, laid over it when it is written.
     static constexpr size_t kStatisticsBytes = 184;
-    static constexpr size_t kEditedRaceBytes = 10 * 1172;
+    static constexpr size_t kEditedRaceSlots = 10;
+    static constexpr size_t kEditedRaceSlotBytes = 1172;
+    static constexpr size_t kEditedRaceBytes = kEditedRaceSlots * kEditedRaceSlotBytes;
     uint8_t statistics[kStatisticsBytes] = {};
     /// The ten edited-race slots as the save stores them (1172 bytes each).
     uint8_t editedRaces[kEditedRaceBytes] = {};

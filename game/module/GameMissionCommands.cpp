@@ -1,5 +1,4 @@
 #include "game/module/GameMissionCommands.h"
-#include "game/module/GameUnlockCommands.h"
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
@@ -14,6 +13,7 @@
 #include "game/ai/AiClasses.h"
 #include "game/career/HubInfo.h"
 #include "game/items/ItemMovers.h"
+#include "game/module/GameUnlockCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"

@@ -1,5 +1,4 @@
 #include "game/module/GameSaveCommands.h"
-#include "game/module/SaveSections.h"
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
@@ -11,6 +10,7 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/SaveSections.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr size_t kLoginFieldBytes = 33;
+static_assert(SaveSections::kStatisticsBytes == GameMgr_G::kStatisticsBytes);
 constexpr size_t kStatHubOffset = 8;
 constexpr size_t kStatVehicleOffset = 16;
 constexpr size_t kStatLifeCurrentOffset = 68;

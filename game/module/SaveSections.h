@@ -18,8 +18,6 @@ namespace SaveSections {
 constexpr size_t kProfileBytes = 318;
 constexpr size_t kStatisticsBytes = 184;
 constexpr size_t kOptionsBytes = 56;
-constexpr size_t kEditedRaceSlots = 10;
-constexpr size_t kEditedRaceSlotBytes = 1172;
 constexpr uint32_t kTutorialEntries = 16;
 
 void WriteProfileGroup(BufferPack_G& buffer, ScriptManager_G& module);

@@ -79,6 +79,12 @@ TEST_F(SaveSectionsTest, AStoreReadBackGivesTheCareerAgainButNeverTheSecretWord)
     ASSERT_TRUE(check.Unpack(BufferPack_G::kExactSize, false));
     EXPECT_TRUE(Holds(check.Work(), "rider"));
     EXPECT_FALSE(Holds(check.Work(), "hushword7")) << "the secret word stays in memory";
+    ASSERT_TRUE(check.FindSection("SAVESTRUCT_INFOS"));
+    EXPECT_EQ(check.FoundLength(), static_cast<int32_t>(SaveSections::kProfileBytes));
+    ASSERT_TRUE(check.FindSection("EDITEDRACE_INFOS"));
+    EXPECT_EQ(check.FoundLength(), static_cast<int32_t>(GameMgr_G::kEditedRaceBytes));
+    ASSERT_TRUE(check.FindSection("VEHICLES_INFOS"));
+    EXPECT_EQ(check.FoundLength(), 4 + 2 * 12);
     ASSERT_TRUE(check.FindSection("HUB_INFOS"));
     EXPECT_EQ(check.ReadU32(), 2u);
 
