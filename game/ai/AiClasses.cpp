@@ -7,3 +7,12 @@ void MissionStatus_G::QuitMission(bool keepVehicle)
     ++quitCount;
     lastQuitKeptVehicle = keepVehicle ? 1 : 0;
 }
+
+void MissionStatus_G::StartRace(int32_t raceIndex, int32_t playerId, int32_t option)
+{
+    state = kRunningState;
+    currentRace = raceIndex;
+    lastOption = option;
+    startPlayerId = playerId;
+    ++startCount;
+}

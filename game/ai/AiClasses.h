@@ -22,6 +22,10 @@ public:
     /// Leaves the current mission or race: back to idle with the flag cleared. keepVehicle
     /// tells whether the caller gave an argument (a lent vehicle stays with the player).
     void QuitMission(bool keepVehicle);
+    /// Starts the race at that index of the race list for a network player with an option: the
+    /// race runs (state 2), and becomes the current race with its option.
+    void StartRace(int32_t raceIndex, int32_t playerId, int32_t option);
+    static constexpr int32_t kRunningState = 2;
 
     /// A race run is in progress: past the idle states and running.
     bool IsRaceRunInProgress() const { return state != 0 && state != 1 && running != 0; }
@@ -33,5 +37,10 @@ public:
     /// The number of quits, and whether the last one kept the vehicle.
     int32_t quitCount = 0;
     uint8_t lastQuitKeptVehicle = 0;
+    /// The race last started (-1: none), its option and the player who started it.
+    int32_t currentRace = -1;
+    int32_t lastOption = 0;
+    int32_t startPlayerId = -1;
+    int32_t startCount = 0;
 };
 class StyleStatus_G : public ObjectGame_Z {};

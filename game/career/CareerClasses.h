@@ -6,6 +6,7 @@
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "game/career/LevelData_G.h"
+#include "game/career/UnlockList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -110,36 +111,45 @@ public:
     DynArray_Z<MusicTrack> tracks;
 };
 
+/// A reward of the trophies: its number and whether it is unlocked.
+struct RewardEntry {
+    int32_t number = 0;
+    uint8_t unlocked = 0;
+};
+
 /// A character the player can drive as; its name names its object library.
 class CharsData_G : public BaseObject_Z {
 public:
     static constexpr size_t kNameChars = 32;
     char name[kNameChars] = {};
 };
-/// The progression: the unlock rules and the pass that applies them. In its least form, before
-/// the career's rule readers exist, it holds no rule: the pass opens nothing and the condition
-/// parser knows no condition, so every look-up through it finds nothing.
+/// The progression: the unlock rules, the state they open besides the levels' own records (the
+/// ability mask and the difficulty modes) and the pass that applies them.
 class LevelAdvancement_G : public BaseObject_Z {
 public:
-    /// An unlock condition as read by the parser: a mission condition names a level (by world
-    /// name) and the index of a mission in that level's table.
-    struct Condition {
-        enum Kind : int32_t { kNone = 0, kMission = 1 };
-        int32_t kind = kNone;
-        char levelName[LevelData_G::kWorldNameChars] = {};
-        int32_t missionIndex = -1;
-    };
-    /// Reads a condition text in a context ("MISSION") for a name; with no rule grammar yet every
-    /// text reads as no condition.
-    static Condition ParseCondition(std::string_view, std::string_view, std::string_view) { return {}; }
-    /// Applies the rules with the flag; counts the passes.
-    void ApplyUnlocks(int32_t flag)
+    static constexpr int kDifficultyModes = 4;
+    /// Applies the rules over the view; a flag other than 0 acknowledges the new marks. Counts
+    /// the passes.
+    void ApplyUnlocks(int32_t flag, const ProgressionView& view)
     {
         lastUnlockFlag = flag;
         ++unlockPasses;
+        rules.ApplyUnlocks(view, flag != 0);
     }
+    /// The mission counts as won in the view's set.
+    static void SetMissionDone(LevelMissionEntry& mission, int32_t set) { mission.won[set != 0 ? 1 : 0] = 1; }
     /// The per-level progress lists start empty again.
     void ClearLevelProgress() { ++progressResets; }
+    /// The view's state pointers aimed at this record's ability mask and difficulty bytes.
+    void BindView(ProgressionView& view)
+    {
+        view.abilityMask = &abilityMask;
+        view.difficultyUnlocked = difficultyUnlocked;
+    }
+
+    UnlockList rules;
+    uint32_t abilityMask = 0;
+    uint8_t difficultyUnlocked[kDifficultyModes] = {};
     int32_t lastUnlockFlag = -1;
     int32_t unlockPasses = 0;
     int32_t progressResets = 0;

@@ -14,6 +14,9 @@ struct HubInfo {
     Vec3f target{0.0f, 0.0f, 1.0f};
     /// Set by the hub unlock; the hub's races, which the hub definitions add, open with it.
     uint8_t unlocked = 0;
+    /// Kept by the save: the player has been there, and its opening was announced.
+    uint8_t visited = 0;
+    uint8_t openAnnounced = 0;
 
     /// Opens the hub. The caller then asks for the career to be saved ("SaveGameData").
     void Unlock() { unlocked = 1; }

@@ -55,6 +55,8 @@ struct LevelMissionEntry {
     int32_t number = 0;
     uint8_t open[kModes] = {};
     uint8_t won[kModes] = {};
+    /// Opened since the player last looked at it.
+    uint8_t isNew[kModes] = {};
     /// The mission's counter, cleared when every mission is opened.
     int32_t counter = 0;
     uint32_t platforms = 0;

@@ -11,6 +11,7 @@
 #include "game/items/MissionInfo.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The movers and managers of the world items in their least form: their base and the defaults
@@ -56,8 +57,17 @@ public:
         lastMode = mode;
         ++evaluations;
     }
+    /// Evaluates the conditions in the context of one race, named; in the least form only the
+    /// count and the last race name change.
+    void EvaluateWith(const char* raceName)
+    {
+        lastRace = raceName != nullptr ? raceName : "";
+        ++contextEvaluations;
+    }
     int32_t lastMode = -1;
     int32_t evaluations = 0;
+    int32_t contextEvaluations = 0;
+    std::string lastRace;
     DynArray_Z<Handle_Z, 32> conditions;
 };
 

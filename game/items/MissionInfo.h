@@ -3,6 +3,7 @@
 #include "engine/kernel/Vec3f.h"
 
 #include <cstddef>
+#include <cstdint>
 
 /// One race of a level's running race list, as far as the teleport commands read it: its name
 /// (at most 31 characters), its start position and its start orientation as a rotation vector
@@ -14,4 +15,9 @@ struct MissionInfo {
     char name[kNameChars] = {};
     Vec3f startPosition{0.0f, 0.0f, 0.0f};
     Vec3f startRotation{0.0f, 0.0f, 0.0f};
+    /// The progression's mission record the race belongs to (its stable reference; 0: none).
+    int32_t missionReference = 0;
+    /// Its state bytes; bytes 1 and 7 set mark a race that restarts.
+    static constexpr int kStateBytes = 8;
+    uint8_t stateBytes[kStateBytes] = {};
 };

@@ -202,25 +202,10 @@ bool CmdAddMaterialLib()
     return true;
 }
 
-constexpr int32_t kMissionNumbers = 24;
-constexpr const char* kMissionFamilies[] = {"GLOBAL", "OFFLINEGOTO"};
-
 // The family (0 global, 1 off-line go-to) and number of a mission word; false for any other.
 bool FindMission(const char* word, int32_t& kind, int32_t& number)
 {
-    const NameKey_Z key = NameKeyOf(word);
-    char name[64];
-    for (int32_t family = 0; family < static_cast<int32_t>(std::size(kMissionFamilies)); ++family) {
-        for (int32_t n = 0; n < kMissionNumbers; ++n) {
-            std::snprintf(name, sizeof(name), "MISSION_%s%d", kMissionFamilies[family], n);
-            if (NameKeyOf(name) == key) {
-                kind = family;
-                number = n;
-                return true;
-            }
-        }
-    }
-    return false;
+    return ParseMissionName(word, kind, number);
 }
 
 struct PlatformWord {

@@ -7,9 +7,11 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
+#include "game/module/SaveSections.h"
 #include "game/module/ScriptManager_G.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -117,14 +119,46 @@ void GameMgr_G::SetVolume(int32_t index, float factor)
     ApplySoundVolume(true);
 }
 
+void GameMgr_G::NewCareerRecords()
+{
+    constexpr size_t kRaceModeOffset = 15;
+    constexpr uint8_t kUnsetRaceMode = 255;
+    const auto put = [this](size_t offset, const void* value, size_t count) {
+        std::memcpy(statistics + offset, value, count);
+    };
+    std::memset(statistics, 0, sizeof(statistics));
+    const int32_t five = 5;
+    const int32_t none = -1;
+    const float one = 1.0f;
+    const float quarter = 0.25f;
+    put(0, &five, 4);
+    for (size_t offset = 8; offset < 56; offset += 4)
+        put(offset, &none, 4);
+    std::memset(statistics + 56, 1, 5);
+    put(64, &one, 4);
+    put(68, &quarter, 4);
+    put(72, &one, 4);
+    put(76, &five, 4);
+    std::memset(editedRaces, 0, sizeof(editedRaces));
+    for (size_t slot = 0; slot < kEditedRaceSlots; ++slot)
+        editedRaces[slot * kEditedRaceSlotBytes + kRaceModeOffset] = kUnsetRaceMode;
+}
+
 bool GameMgr_G::ReadBackSave()
 {
     if (saveReadBack != 0)
         return false;
-    // The game state's sections are read from the work buffer by the career's readers.
-    saveBuffer.Unpack();
-    saveBuffer.Pack();
-    saveBuffer.FreeWork();
+    // The world's sections join the profile of the saves once the world's scripts have run.
+    if (ScriptManager_G* module = gData.scriptManager) {
+        for (BufferPack_G* buffer : {&saveBuffer, &emptySave}) {
+            if (!buffer->HasPacked() || !buffer->Unpack(static_cast<int32_t>(BufferPack_G::kWorkBytes), true))
+                continue;
+            SaveSections::WriteWorldGroup(*buffer, *module);
+            buffer->SetSize(buffer->GetPosition());
+            buffer->Pack();
+            buffer->Free();
+        }
+    }
     saveReadBack = 1;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "game/career/BufferPack_G.h"
 #include "game/module/IsToBePlayed.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +21,7 @@ public:
     static constexpr float kSecondsPerHour = 3600.0f;
 
     /// The values of a record that no reset has touched yet (the screen offset is (16, 0)).
-    GameMgr_G() = default;
+    GameMgr_G() { NewCareerRecords(); }
 
     /// With defaults: every option back to its default and applied (the brightness is stored
     /// only); without: the stored values applied.
@@ -53,7 +54,8 @@ public:
     /// factors 1.0 (not applied) and the three play values 0, -1 and 0.
     void ResetPlayFields();
 
-    /// Reads the save buffer back into the game state, once per run; true when it read now.
+    /// Once per run, after the world's scripts: the world's sections join the profile in the save
+    /// buffer and the empty save; true when it ran now.
     bool ReadBackSave();
     bool IsSaveReadBack() const { return saveReadBack != 0; }
 
@@ -103,6 +105,19 @@ public:
     /// The hub and the vehicle the save holds (-1: none).
     int32_t savedHub = -1;
     int32_t savedVehicle = -1;
+    /// The career statistics as the profile section stores them (184 bytes, a new career's values
+    /// at start); the hub, vehicle and life fields are the live ones above and in the commands'
+    /// state, laid over it when it is written.
+    static constexpr size_t kStatisticsBytes = 184;
+    static constexpr size_t kEditedRaceSlots = 10;
+    static constexpr size_t kEditedRaceSlotBytes = 1172;
+    static constexpr size_t kEditedRaceBytes = kEditedRaceSlots * kEditedRaceSlotBytes;
+    uint8_t statistics[kStatisticsBytes] = {};
+    /// The ten edited-race slots as the save stores them (1172 bytes each).
+    uint8_t editedRaces[kEditedRaceBytes] = {};
+    int32_t yurnCollected = 0;
+    /// A new career's statistics and edited-race slots (every race mode unset).
+    void NewCareerRecords();
 
 private:
     static int32_t ClampVolume(int32_t volume);

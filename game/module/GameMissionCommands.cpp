@@ -13,6 +13,7 @@
 #include "game/ai/AiClasses.h"
 #include "game/career/HubInfo.h"
 #include "game/items/ItemMovers.h"
+#include "game/module/GameUnlockCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
@@ -22,6 +23,7 @@
 #include "game/player/PlayerAgents.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -148,11 +150,53 @@ bool CmdKillMission()
     return true;
 }
 
-// Needs player 0's mission HUD and the generated race, both of later
-// subsystems.
+// The race page of player 0's HUD, null without player 0's layer or without that page.
+InGamePlayer_G::MissionHud* MissionHudOfPlayer()
+{
+    InGamePlayer_G* layer = MissionPlayerLayer();
+    return layer != nullptr && layer->missionHud.present != 0 ? &layer->missionHud : nullptr;
+}
+
+// The HUD's message state starts afresh and input goes back to play.
+void ResetHudForRestart(InGamePlayer_G::MissionHud& hud)
+{
+    hud.ResetMessage();
+    if (InGamePlayer_G* layer = MissionPlayerLayer())
+        layer->SetMenuInputMode(false);
+}
+
+MissionInfo* GeneratedRaceAt(int32_t index)
+{
+    VisibleObjectMgr_G* visible = MissionVisibleObjects();
+    if (visible == nullptr || index < 0 || static_cast<size_t>(index) >= visible->races.size())
+        return nullptr;
+    return &visible->races[static_cast<size_t>(index)];
+}
+
+// No online session runs the local player under another identity: the local id is 0.
+constexpr int32_t kLocalNetworkPlayerId = 0;
+
 bool CmdRestartMission()
 {
-    return false;
+    MissionStatus_G* status = MissionStatusOfModule();
+    InGamePlayer_G::MissionHud* hud = MissionHudOfPlayer();
+    if (status == nullptr || hud == nullptr)
+        return false;
+    const Console_Z& con = MissionCon();
+    const int32_t raceIndex = con.WordCount() >= 2 ? MissionTruncated(1) : status->currentRace;
+    const int32_t option = con.WordCount() >= 3 ? MissionTruncated(2) : std::max(status->lastOption, 0);
+    MissionInfo* race = GeneratedRaceAt(raceIndex);
+    if (race == nullptr)
+        return false;
+    if (status->state != 0 && status->state != 1)
+        status->QuitMission(false);
+    if (hud->ShowsTimedMessage())
+        return false;
+    ResetHudForRestart(*hud);
+    race->stateBytes[1] = 1;
+    race->stateBytes[7] = 1;
+    status->StartRace(raceIndex, kLocalNetworkPlayerId, option);
+    return true;
 }
 
 bool CmdWinCurrentMission()
@@ -282,21 +326,32 @@ bool CmdTeleport()
     return true;
 }
 
-// The hub whose number is the map zone under the player, in the first game's
-// generated world. During a race the zone is the one of the race's reference
-// point, which the mission HUD keeps; without that HUD no hub is found then.
+// The hub whose number is the map zone under a point of the first game's generated world: the
+// player's position, or during a race the race's reference point that the mission HUD keeps.
 const HubInfo* HubAtPlayer(const MissionStatus_G& status)
 {
-    if (status.state != 0 && status.state != 1)
-        return nullptr;
     const Game_Z* game = MissionFirstGame();
-    const Node_Z* node = MissionPlayerNode();
     const auto* world = game != nullptr ? dynamic_cast<const World_Z*>(game->GetWorld().Get()) : nullptr;
     const auto* terrain = dynamic_cast<const GenWorldTerrain_Z*>(GenWorld_Z::Of(world));
-    if (node == nullptr || terrain == nullptr)
+    if (terrain == nullptr)
         return nullptr;
-    const Vec3f at = node->GetWorldMatrix().Translation();
-    const int32_t zone = terrain->Zones().FindZoneAtPoint(at.x, at.z);
+    float x = 0.0f;
+    float z = 0.0f;
+    if (status.state != 0 && status.state != 1) {
+        const InGamePlayer_G::MissionHud* hud = MissionHudOfPlayer();
+        if (hud == nullptr)
+            return nullptr;
+        x = hud->referenceX;
+        z = hud->referenceZ;
+    } else {
+        const Node_Z* node = MissionPlayerNode();
+        if (node == nullptr)
+            return nullptr;
+        const Vec3f at = node->GetWorldMatrix().Translation();
+        x = at.x;
+        z = at.z;
+    }
+    const int32_t zone = terrain->Zones().FindZoneAtPoint(x, z);
     return zone >= 0 ? HubInfo::FindHubByUID(zone) : nullptr;
 }
 
@@ -334,12 +389,54 @@ bool CmdTeleportToHub()
     return true;
 }
 
-// A progression entry is known only through the progression list, which comes
-// with the career's unlock rules; until then no reference names an entry and
-// every one is refused.
+// "TLP x z heading" to the start of a race, facing the way it starts.
+void TeleportToRaceStart(const MissionInfo& race)
+{
+    const Vec3f start = race.startPosition;
+    const Vec3f ahead = Quat::RotateVector(Quat::FromRotationVector(race.startRotation), {0.0f, 0.0f, 1.0f});
+    char line[LevelManipulator_G::kTeleportLineChars];
+    std::snprintf(line, sizeof(line), "TLP %f %f %f", static_cast<double>(start.x), static_cast<double>(start.z),
+                  static_cast<double>(ATan2F(ahead.x, ahead.z)));
+    MissionCon().ExecLine(line);
+}
+
+// The first rule that opens this mission record, -1 when none.
+int32_t RuleOpeningMission(ScriptManager_G& module, const LevelMissionEntry* mission)
+{
+    const ProgressionView view = module.MakeProgressionView();
+    const UnlockList& rules = module.Progression().rules;
+    for (uint32_t i = 0; i < rules.Count(); ++i)
+        if (rules[i].target.kind == UnlockCondition::kMission && rules[i].target.Mission(view) == mission)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// Opens a progression entry by dropping the rule that keeps it shut, then takes player 0 to its
+// race. A reference that names no entry is refused rather than read.
 bool CmdTeleportToMission()
 {
-    return false;
+    ScriptManager_G* module = gData.scriptManager;
+    const int32_t reference = MissionTruncated(1);
+    LevelMissionEntry* mission = module != nullptr ? module->FindMissionByReference(reference) : nullptr;
+    if (mission == nullptr)
+        return false;
+    const int32_t set = module->MakeProgressionView().set;
+    if (mission->open[set] == 0) {
+        const int32_t rule = RuleOpeningMission(*module, mission);
+        if (rule >= 0) {
+            module->Progression().rules.Remove(static_cast<uint32_t>(rule));
+            module->ApplyUnlocks();
+        }
+    }
+    mission->isNew[set] = 0;
+    if (const VisibleObjectMgr_G* visible = MissionVisibleObjects()) {
+        for (const MissionInfo& race : visible->races)
+            if (race.missionReference == reference) {
+                TeleportToRaceStart(race);
+                break;
+            }
+    }
+    return true;
 }
 
 // Race names compare without their blanks and line breaks and without case.
@@ -366,9 +463,8 @@ const MissionInfo* FindRaceByName(const char* name)
     return nullptr;
 }
 
-// To the start of a generated race, facing the way the race starts. The
-// race's conditions are evaluated by the condition objects, which come with
-// the world items.
+// To the start of a generated race, facing the way the race starts, with the race's conditions
+// evaluated; with a restart index the race restarts once there.
 bool CmdTeleportToMissionName()
 {
     Console_Z& con = MissionCon();
@@ -380,17 +476,21 @@ bool CmdTeleportToMissionName()
     const bool restart = con.WordCount() >= 3 && MissionTruncated(2) >= 0;
     const int32_t restartIndex = restart ? MissionTruncated(2) : -1;
     const int32_t option = con.WordCount() >= 4 ? MissionTruncated(3) : 0;
-    const Vec3f start = race->startPosition;
-    const Vec3f ahead = Quat::RotateVector(Quat::FromRotationVector(race->startRotation), {0.0f, 0.0f, 1.0f});
+    const MissionInfo target = *race;
     con.ExecLine("KillMission");
-    char line[LevelManipulator_G::kTeleportLineChars];
-    std::snprintf(line, sizeof(line), "TLP %f %f %f", static_cast<double>(start.x), static_cast<double>(start.z),
-                  static_cast<double>(ATan2F(ahead.x, ahead.z)));
-    con.ExecLine(line);
+    TeleportToRaceStart(target);
+    const ScriptManager_G* module = gData.scriptManager;
+    if (auto* conditions =
+            module != nullptr ? module->GameManagerAs<IT_Condition>(GameManagerSlot::Condition) : nullptr)
+        conditions->EvaluateWith(target.name);
     LevelManipulator_G* manipulator = MissionManipulator();
     if (restart && manipulator != nullptr) {
+        char line[LevelManipulator_G::kTeleportLineChars];
         std::snprintf(line, sizeof(line), "RestartMission %d %d", restartIndex, option);
         manipulator->QueueTeleportLine(line);
+        InGamePlayer_G::MissionHud* hud = MissionHudOfPlayer();
+        if (hud != nullptr && !hud->ShowsTimedMessage())
+            ResetHudForRestart(*hud);
     }
     return true;
 }
@@ -430,8 +530,13 @@ bool CmdGotoDummyName()
     Node_Z* player = MissionPlayerNode();
     if (world != nullptr && player != nullptr && con.WordCount() >= 2) {
         if (const auto* dummy = dynamic_cast<const Node_Z*>(world->FindObjectByKey(NameKeyOf(con.Word(1))).Get())) {
-            player->SetRotation(dummy->GetWorldMatrix().Translation(), dummy->GetInverseRotation().Conjugate());
+            const Vec3f position = dummy->GetWorldMatrix().Translation();
+            const Quat rotation = dummy->GetInverseRotation().Conjugate();
+            player->SetRotation(position, rotation);
             player->Update();
+            const auto* agent = dynamic_cast<const Player_G*>(game->GetPlayer(0).Get());
+            if (auto* vehicle = agent != nullptr ? dynamic_cast<MVehicle_G*>(agent->vehicle.Get()) : nullptr)
+                vehicle->NotifyPlaced(position, rotation);
         }
     }
     const ScriptManager_G* module = gData.scriptManager;
@@ -484,8 +589,7 @@ void OpenAllLiveries(bool release)
         }
 }
 
-// The reward list comes with the career's trophies; hubs, vehicles and their
-// liveries open here.
+// Hubs, vehicles, their liveries and the rewards open; the balance rises.
 void UnlockEverything()
 {
     UnlockAllHubs();
@@ -493,6 +597,8 @@ void UnlockEverything()
         for (int32_t i = 0; i < module->vehicles.Count(); ++i)
             module->vehicles.UnlockVehicle(i);
         module->vehicles.allUnlocked = 1;
+        for (RewardEntry& reward : module->rewards)
+            reward.unlocked = 1;
     }
     OpenAllLiveries(false);
     RaiseYurns();
@@ -663,8 +769,8 @@ void RegisterGameMissionCommands(Console_Z& console)
     console.RegisterCommand("GotoDummyTeleport", &console, &CmdGotoDummyTeleport);
     console.RegisterCommand("GotoDummyName", &console, &CmdGotoDummyName);
     console.RegisterCommand("ActiveTeleport", &console, &CmdActiveTeleport);
-    for (const char* name :
-         {"UnlockNeed", "UnlockTT", "UnlockPlayMission", "UnlockRTC", "ForceUnLock", "SEEUnlocked", "LockAll"})
+    RegisterGameUnlockCommands(console);
+    for (const char* name : {"SEEUnlocked", "LockAll"})
         console.RegisterCommand(name, &console, &MissionTrue);
     console.RegisterCommand("CheckUnlock", &console, &CmdCheckUnlock);
     console.RegisterCommand("UnlockAll", &console, &CmdUnlockAll);

@@ -10,6 +10,7 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/SaveSections.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 
@@ -52,14 +53,17 @@ bool SaveTrue()
 
 // Save buffer and profile.
 
+// A new career's profile becomes the save buffer; the empty save keeps a copy for restarts.
 bool CmdInitEmptySave()
 {
     if (ScriptManager_G* module = gData.scriptManager) {
-        BufferPack_G& buffer = module->GetGameMgr().saveBuffer;
-        // The default sections of the game state are written here by the career's writers.
+        GameMgr_G& record = module->GetGameMgr();
+        BufferPack_G& buffer = record.saveBuffer;
         buffer.Reset();
+        SaveSections::WriteProfileGroup(buffer, *module);
         buffer.Pack();
-        buffer.FreeWork();
+        buffer.Free();
+        record.emptySave = buffer;
     }
     return true;
 }
@@ -73,8 +77,7 @@ bool RestartFrom(BufferPack_G& buffer)
         return true;
     Console_Z& con = SaveCon();
     con.ExecLine("KillMission");
-    buffer.Unpack();
-    buffer.FreeWork();
+    SaveSections::RestoreGame(buffer, *module);
     GameMgr_G& record = module->GetGameMgr();
     record.ResetPlayFields();
     if (Player_G* player = PlayerZero()) {
@@ -112,9 +115,9 @@ bool CmdPackUnPackSaveBuffer()
     const std::vector<uint8_t> before = buffer.Packed();
     if (before.empty())
         return true;
-    buffer.Unpack();
-    buffer.Pack();
-    buffer.FreeWork();
+    if (buffer.Unpack(BufferPack_G::kExactSize, false))
+        buffer.Pack();
+    buffer.Free();
     if (buffer.Packed() == before)
         return true;
     LogF(0, 0, ">? PackUnPackSaveBuffer: %zu bytes came back as %zu", before.size(), buffer.Packed().size());

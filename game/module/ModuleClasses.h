@@ -137,7 +137,34 @@ public:
         DynArray_Z<Circle> circles;
     };
 
+    /// The race page of the HUD, in its least form: whether the player has it, its message state
+    /// (a message with a time above 0 is a timed one) and the race's reference point, whose map
+    /// zone names the hub during a race.
+    struct MissionHud {
+        static constexpr int32_t kIdleMode = 4;
+        bool ShowsTimedMessage() const { return present != 0 && messageTime > 0.0f; }
+        /// Time, flags and counters to 0, mode 4.
+        void ResetMessage()
+        {
+            messageTime = 0.0f;
+            messageFlags = 0;
+            counters[0] = counters[1] = 0;
+            mode = kIdleMode;
+        }
+        uint8_t present = 0;
+        float messageTime = 0.0f;
+        uint32_t messageFlags = 0;
+        int32_t counters[2] = {};
+        int32_t mode = 0;
+        float referenceX = 0.0f;
+        float referenceZ = 0.0f;
+    };
+    /// Player input goes to the menus (on) or to play (off).
+    void SetMenuInputMode(bool on) { menuInput = on ? 1 : 0; }
+
     DynArray_Z<Handle_Z, 32> pendingLists[kPendingListCount];
+    MissionHud missionHud;
+    uint8_t menuInput = 0;
     GpsArrowPage gpsArrows;
     FogOfWar fog;
     /// The debug switch of the layer ("ChangeDebugInGamePlayer").

@@ -175,6 +175,11 @@ public:
     /// level and mission exist.
     const LevelMissionEntry* FindConditionMission(const char* condition, std::string_view name) const;
     LevelAdvancement_G& Progression() { return progression; }
+    /// The progression's view of the level list with the mission manager's set and counting
+    /// families.
+    ProgressionView MakeProgressionView();
+    /// The mission record a stable reference names in the level list, null when none.
+    LevelMissionEntry* FindMissionByReference(int32_t reference);
 
     // Definition lists.
     DynArray_Z<Handle_Z, 32>& Levels() { return levels; }
@@ -213,6 +218,8 @@ public:
     ExtrasShop_G extrasShop;
     /// The vehicle catalogue.
     VehiclesDataMgr_G vehicles;
+    /// The rewards the trophies give, each locked until earned (least form: the unlocked byte).
+    DynArray_Z<RewardEntry> rewards;
 
     // Flash lights and the player light.
     /// The index of a pool entry ready for a flash (a free one, else a new light on a new node

@@ -12,6 +12,7 @@
 #include "engine/world/SystemDatas_Z.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/LogicAgent_G.h"
+#include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
 
 #include <array>
@@ -214,9 +215,29 @@ bool ScriptManager_G::IsWordInTable(std::string_view word)
     return false;
 }
 
+ProgressionView ScriptManager_G::MakeProgressionView()
+{
+    // The tenth byte of a family's options says whether its missions count toward "every mission".
+    constexpr int kCountsFlag = 9;
+    ProgressionView view;
+    view.levels = &levels;
+    if (const auto* missions = Manager<MissionManager_G>(GameManagerSlot::Mission)) {
+        view.set = missions->launchMode != 0 ? 1 : 0;
+        for (int kind = 0; kind < MissionManager_G::kKindCount; ++kind)
+            view.familyCounts[kind] = missions->kindOptions[kind].flags[kCountsFlag];
+    }
+    progression.BindView(view);
+    return view;
+}
+
+LevelMissionEntry* ScriptManager_G::FindMissionByReference(int32_t reference)
+{
+    return ::FindMissionByReference(levels, reference);
+}
+
 void ScriptManager_G::ApplyUnlocks(int32_t flag)
 {
-    progression.ApplyUnlocks(flag);
+    progression.ApplyUnlocks(flag, MakeProgressionView());
     if (auto* conditions = Manager<IT_Condition>(GameManagerSlot::Condition))
         conditions->Evaluate(0);
 }
@@ -229,16 +250,11 @@ const LevelMissionEntry* ScriptManager_G::FindConditionMission(const char* condi
     } else if (const auto* current = dynamic_cast<const LevelData_G*>(currentLevel.Get())) {
         text = current->worldName;
     }
-    const LevelAdvancement_G::Condition parsed = LevelAdvancement_G::ParseCondition(text, "MISSION", name);
-    if (parsed.kind != LevelAdvancement_G::Condition::kMission)
+    // The view only reads the level list here.
+    ProgressionView view;
+    view.levels = const_cast<DynArray_Z<Handle_Z, 32>*>(&levels);
+    UnlockCondition parsed;
+    if (!parsed.Parse(view, "MISSION", text, name))
         return nullptr;
-    for (const Handle_Z& handle : levels) {
-        const auto* level = dynamic_cast<const LevelData_G*>(handle.Get());
-        if (level == nullptr || !LookupSameText(level->worldName, parsed.levelName))
-            continue;
-        if (parsed.missionIndex < 0 || static_cast<uint32_t>(parsed.missionIndex) >= level->missions.GetCount())
-            return nullptr;
-        return &level->missions[static_cast<uint32_t>(parsed.missionIndex)];
-    }
-    return nullptr;
+    return parsed.Mission(view);
 }

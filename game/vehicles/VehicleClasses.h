@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/Quat.h"
 #include "engine/kernel/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "game/agents/BaseAgent_G.h"
@@ -25,8 +26,20 @@ public:
             lastArguments[i] = arguments[i];
     }
 
+    /// Its player was placed elsewhere (a dummy, a respawn point): the vehicle follows; in its
+    /// least form it keeps the placement and counts the notifications.
+    void NotifyPlaced(const Vec3f& position, const Quat& rotation)
+    {
+        placedPosition = position;
+        placedRotation = rotation;
+        ++placedCount;
+    }
+
     Vec3f teleportTarget{0.0f, 0.0f, 0.0f};
     uint8_t teleportRequest = 0;
+    Vec3f placedPosition{0.0f, 0.0f, 0.0f};
+    Quat placedRotation;
+    int32_t placedCount = 0;
     int32_t lastCommand = -1;
     int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
 };

@@ -364,11 +364,16 @@ TEST_F(MissionCommandTest, GotoDummyNamePutsPlayerZeroOnTheDummyAndFadesIn)
     dummy.SetRotation({50.0f, 6.0f, 70.0f}, Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 1.0f));
     dummy.Update();
     Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission))->busy = 1;
+    auto* vehicle = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    ASSERT_NE(vehicle, nullptr);
+    Get<Player_G>(player->GetHandle())->vehicle = vehicle->GetHandle();
     front->fadeState = 0;
     ASSERT_TRUE(console.Run("GotoDummyName Camp"));
     const Vec3f at = Get<Node_Z>(player->GetNode())->GetWorldMatrix().Translation();
     EXPECT_FLOAT_EQ(at.x, 50.0f);
     EXPECT_FLOAT_EQ(at.z, 70.0f);
+    EXPECT_EQ(vehicle->placedCount, 1) << "the vehicle follows its player";
+    EXPECT_FLOAT_EQ(vehicle->placedPosition.z, 70.0f);
     EXPECT_EQ(Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission))->busy, 0);
     EXPECT_NE(front->fadeState, 0) << "the screen fades in";
     EXPECT_TRUE(console.Run("GotoDummyName Nowhere")) << "an unknown name moves nobody";
@@ -453,4 +458,15 @@ TEST_F(MissionCommandTest, TeleportToHubWithoutAnIndexTakesTheHubOfThePlayersMap
     EXPECT_FLOAT_EQ(manipulator->ownRequest.targetX, 150.0f);
     EXPECT_FLOAT_EQ(manipulator->ownRequest.targetZ, 50.0f);
     EXPECT_STREQ(manipulator->GetTeleportLine(1), "StartHubHUD 1");
+
+    // During a race the zone is the one of the race's reference point on the mission HUD.
+    InGamePlayer_G* layer = MakePlayerLayer();
+    layer->missionHud.present = 1;
+    layer->missionHud.referenceX = 50.0f;
+    layer->missionHud.referenceZ = 50.0f;
+    Status()->state = 3;
+    manipulator->EndTeleport();
+    ASSERT_TRUE(console.Run("TeleportToHub"));
+    EXPECT_FLOAT_EQ(manipulator->ownRequest.targetX, 10.0f);
+    EXPECT_EQ(Status()->state, 0) << "the race is left";
 }

@@ -85,10 +85,13 @@ TEST_F(SaveCommandTest, EmptySaveIsPackedAndSurvivesItsRoundTrip)
 {
     ASSERT_TRUE(console.Run("PackUnPackSaveBuffer")) << "nothing packed yet";
     ASSERT_TRUE(console.Run("InitEmptySave"));
-    const BufferPack_G& buffer = module->GetGameMgr().saveBuffer;
-    EXPECT_EQ(buffer.Packed().size(), BufferPack_G::kWorkBytes);
+    BufferPack_G buffer = module->GetGameMgr().saveBuffer;
     EXPECT_FALSE(buffer.HasWork()) << "the work buffer is freed";
     EXPECT_TRUE(console.Run("PackUnPackSaveBuffer"));
+    ASSERT_TRUE(buffer.Unpack(BufferPack_G::kExactSize, false));
+    for (const char* section : {"SAVESTRUCT_INFOS", "VEHICLES_INFOS", "INPUT", "TUTORIAL"})
+        EXPECT_TRUE(buffer.FindSection(section)) << section;
+    EXPECT_FALSE(buffer.FindSection("HUB_INFOS")) << "the world's sections come after its scripts";
 }
 
 TEST_F(SaveCommandTest, RestartFromEmptySaveGoesToTheSavedHubAndFadesInThere)

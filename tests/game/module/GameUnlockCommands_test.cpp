@@ -1,0 +1,212 @@
+#include "game/module/GameUnlockCommands.h"
+
+#include "engine/kernel/Console_Z.h"
+#include "game/ai/AiClasses.h"
+#include "game/career/CareerClasses.h"
+#include "game/career/HubInfo.h"
+#include "game/items/ItemMovers.h"
+#include "game/module/MissionManager_G.h"
+#include "game/module/ModuleClasses.h"
+#include "tests/game/module/LevelAgentFixture.h"
+
+#include <cstdio>
+
+namespace {
+
+// Two playable levels, L1 with the global missions 3 and 5, L2 with none.
+class UnlockTest : public LevelAgentFixture {
+protected:
+    UnlockTest()
+    {
+        Define({"AddLevel L1 WL1 0 0", "AddLevel L2 WL2 0 1", "AddMISSION WL1 MISSION_GLOBAL3",
+                "AddMISSION WL1 MISSION_GLOBAL5"});
+        HubInfo::List().clear();
+    }
+    ~UnlockTest() override { HubInfo::List().clear(); }
+
+    LevelMissionEntry& Mission(int index) { return Level(0)->missions[static_cast<uint32_t>(index)]; }
+    UnlockList& Rules() { return module->Progression().rules; }
+    void Pass(int32_t flag = 0) { module->ApplyUnlocks(flag); }
+
+    Game_Z& ShowGame()
+    {
+        Game_Z& game = MakeGame("TRACK");
+        module->StartWorld(game.GetHandle());
+        return game;
+    }
+    MissionStatus_G* Status() { return Get<MissionStatus_G>(module->GetWorldManager(WorldManagerSlot::MissionStatus)); }
+    VisibleObjectMgr_G* Visible()
+    {
+        return Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects));
+    }
+    InGamePlayer_G* MakePlayerLayer()
+    {
+        auto* layer = Get<InGamePlayer_G>(classes->NewObjectAutoName("InGamePlayer_G"));
+        module->SetPlayerLayer(layer->GetHandle());
+        return layer;
+    }
+    MissionInfo Race(const char* name, int32_t reference)
+    {
+        MissionInfo race;
+        std::snprintf(race.name, sizeof(race.name), "%s", name);
+        race.startPosition = {12.0f, 0.0f, 34.0f};
+        race.missionReference = reference;
+        return race;
+    }
+};
+
+} // namespace
+
+TEST_F(UnlockTest, ALevelOpensOnceTheMissionItNeedsIsWonAndCarriesANewMark)
+{
+    ASSERT_TRUE(console.Run("UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL3"));
+    ASSERT_EQ(Rules().Count(), 1u);
+    EXPECT_EQ(Rules()[0].requirement.kind, UnlockCondition::kMission);
+    EXPECT_EQ(Rules()[0].requirement.value3, 3);
+    EXPECT_STREQ(Rules()[0].requirement.text, "M WL1 GLOBAL3") << "the first \"MISSION_\" is dropped";
+    Pass();
+    EXPECT_EQ(Level(1)->open, 0) << "the mission is not won yet";
+    Mission(0).won[0] = 1;
+    Pass();
+    EXPECT_EQ(Level(1)->open, 1);
+    EXPECT_EQ(Rules()[0].newMark, 1);
+    Pass(1);
+    EXPECT_EQ(Rules()[0].newMark, 0) << "a pass with the flag acknowledges";
+}
+
+TEST_F(UnlockTest, RulesThatAddNothing)
+{
+    for (const char* line : {"UnlockNeed ALWAYS x LEVEL WL1", "UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL25",
+                             "UnlockNeed LEVEL NOWHERE ALWAYS x", "UnlockNeed VEHICLE Car LEVEL WL1",
+                             "UnlockNeed LEVEL WL2 MISSION WL1"}) {
+        EXPECT_TRUE(console.Run(line)) << line;
+        EXPECT_EQ(Rules().Count(), 0u) << line;
+    }
+}
+
+TEST_F(UnlockTest, ATargetOfTwoRulesWaitsForBothAndAlwaysLeavesNoMark)
+{
+    Define({"UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL3", "UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL5",
+            "UnlockNeed DIFFICULTY MODE_HARD ALWAYS x"});
+    Mission(0).won[0] = 1;
+    Pass();
+    EXPECT_EQ(Level(1)->open, 0);
+    EXPECT_EQ(module->Progression().difficultyUnlocked[2], 1);
+    EXPECT_EQ(Rules()[2].newMark, 0);
+    Mission(1).won[0] = 1;
+    Pass();
+    EXPECT_EQ(Level(1)->open, 1);
+}
+
+TEST_F(UnlockTest, AChainOpensInOnePassAndForcingMakesItsRequirementsHold)
+{
+    // L2 needs L1, the ability needs L2; L1 opens once every counted mission is won.
+    Define({"UnlockNeed LEVEL WL2 LEVEL WL1", "UnlockNeed ABILITY LONGJUMP LEVEL WL2",
+            "UnlockNeed LEVEL WL1 ALLMISSIONS x"});
+    Pass();
+    EXPECT_EQ(module->Progression().abilityMask, 0u);
+    Rules().ForceUnlock(module->MakeProgressionView(), 1);
+    EXPECT_EQ(Level(1)->open, 1);
+    EXPECT_EQ(Level(0)->open, 1);
+    EXPECT_EQ(Mission(0).won[0], 1) << "forcing every mission done";
+    Pass();
+    EXPECT_EQ(module->Progression().abilityMask, 8u);
+}
+
+TEST_F(UnlockTest, RuleDetailsAndForcedMissionsFollowTheirTarget)
+{
+    Define({"UnlockNeed LEVEL WL2 MISSION WL1 MISSION_GLOBAL3", "UnlockTT 77 LEVEL WL2",
+            "UnlockRTC INTRO_L2 LEVEL WL2", "UnlockPlayMission MISSION WL1 MISSION_GLOBAL5 LEVEL WL2"});
+    EXPECT_EQ(Rules()[0].message, 77);
+    EXPECT_STREQ(Rules()[0].rtc, "INTRO_L2");
+    EXPECT_EQ(Rules()[0].playLevel, 0);
+    EXPECT_EQ(module->FindMissionByReference(Rules()[0].playMission), &Mission(1));
+    ASSERT_TRUE(console.Run("ForceUnLock x WL1 MISSION_GLOBAL5"));
+    EXPECT_EQ(Mission(1).won[0], 1);
+    EXPECT_EQ(Mission(1).open[0], 1);
+    EXPECT_EQ(module->FindConditionMission("WL1", "MISSION_GLOBAL3"), &Mission(0));
+    EXPECT_EQ(module->FindConditionMission("WL1", "MISSION_GLOBAL4"), nullptr);
+}
+
+TEST_F(UnlockTest, TeleportToMissionOpensTheEntryClearsItsMarkAndGoesToItsRace)
+{
+    ShowGame();
+    const int32_t reference = MissionReference(0, 1);
+    Define({"UnlockNeed MISSION WL1 MISSION_GLOBAL5 LEVEL WL2"});
+    Mission(1).isNew[0] = 1;
+    Visible()->races.push_back(Race("Other", 0));
+    Visible()->races.push_back(Race("Quarry", reference));
+    char line[64];
+    std::snprintf(line, sizeof(line), "TeleportToMission %d", reference);
+    ASSERT_TRUE(console.Run(line));
+    EXPECT_EQ(Rules().Count(), 0u) << "the rule that kept it shut is gone";
+    EXPECT_EQ(Mission(1).open[0], 0) << "no rule opens it any more";
+    EXPECT_EQ(Mission(1).isNew[0], 0);
+    EXPECT_FLOAT_EQ(manipulator->ownRequest.targetX, 12.0f);
+    EXPECT_FLOAT_EQ(manipulator->ownRequest.targetZ, 34.0f);
+    for (const char* refused : {"TeleportToMission 0", "TeleportToMission 3", "TeleportToMission 196609",
+                                "TeleportToMission -5"})
+        EXPECT_FALSE(console.Run(refused)) << refused;
+}
+
+TEST_F(UnlockTest, RestartMissionNeedsTheHudAndTheRaceAndNoTimedMessage)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    Visible()->races.push_back(Race("A", 0));
+    Visible()->races.push_back(Race("B", 0));
+    EXPECT_FALSE(console.Run("RestartMission 1")) << "no player layer";
+    InGamePlayer_G* layer = MakePlayerLayer();
+    EXPECT_FALSE(console.Run("RestartMission 1")) << "no mission HUD";
+    layer->missionHud.present = 1;
+    EXPECT_FALSE(console.Run("RestartMission 5")) << "no race 5";
+    EXPECT_FALSE(console.Run("RestartMission")) << "no current race yet";
+    layer->missionHud.messageTime = 2.0f;
+    status->state = 3;
+    EXPECT_FALSE(console.Run("RestartMission 1"));
+    EXPECT_EQ(status->state, 0) << "the running race is left first";
+    layer->missionHud.messageTime = 0.0f;
+    layer->missionHud.counters[0] = 9;
+    layer->menuInput = 1;
+    status->lastOption = -3;
+    ASSERT_TRUE(console.Run("RestartMission 1"));
+    EXPECT_EQ(status->currentRace, 1);
+    EXPECT_EQ(status->lastOption, 0) << "a negative last option counts as 0";
+    EXPECT_EQ(status->state, MissionStatus_G::kRunningState);
+    EXPECT_EQ(layer->missionHud.mode, InGamePlayer_G::MissionHud::kIdleMode);
+    EXPECT_EQ(layer->missionHud.counters[0], 0);
+    EXPECT_EQ(layer->menuInput, 0);
+    EXPECT_EQ(Visible()->races[1].stateBytes[1], 1);
+    EXPECT_EQ(Visible()->races[1].stateBytes[7], 1);
+    ASSERT_TRUE(console.Run("RestartMission"));
+    EXPECT_EQ(status->currentRace, 1) << "the current race by default";
+    ASSERT_TRUE(console.Run("RestartMission 0 2"));
+    EXPECT_EQ(status->lastOption, 2);
+}
+
+TEST_F(UnlockTest, TeleportToMissionNameEvaluatesConditionsAndReadiesTheHudForARestart)
+{
+    ShowGame();
+    InGamePlayer_G* layer = MakePlayerLayer();
+    layer->missionHud.present = 1;
+    layer->missionHud.counters[1] = 4;
+    layer->menuInput = 1;
+    Visible()->races.push_back(Race("Quarry", 0));
+    ASSERT_TRUE(console.Run("TeleportToMissionName Quarry 0 1"));
+    auto* conditions = module->GameManagerAs<IT_Condition>(GameManagerSlot::Condition);
+    ASSERT_NE(conditions, nullptr);
+    EXPECT_EQ(conditions->lastRace, "Quarry");
+    EXPECT_EQ(layer->missionHud.counters[1], 0);
+    EXPECT_EQ(layer->menuInput, 0);
+}
+
+TEST_F(UnlockTest, UnlockAllUnlocksEveryReward)
+{
+    module->rewards.Add(RewardEntry{1, 0});
+    module->rewards.Add(RewardEntry{2, 0});
+    ASSERT_TRUE(console.Run("UnlockAll"));
+    for (const RewardEntry& reward : module->rewards)
+        EXPECT_EQ(reward.unlocked, 1) << reward.number;
+    module->rewards.Clear();
+}
