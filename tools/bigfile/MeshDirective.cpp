@@ -41,8 +41,7 @@ bool MeshDirectiveNumber(const std::string& word, double low, double high, doubl
     return end != word.c_str() && *end == '\0' && value >= low && value <= high;
 }
 
-// A quad of four vertices in order around it, as two triangles facing the side the corners turn
-// counter-clockwise toward.
+// A quad of four vertices in order around it, as the triangles (0, 1, 2) and (2, 3, 0).
 void AddMeshDirectiveQuad(MeshDirectiveShape& shape, const MeshDirectiveVertex (&corners)[4])
 {
     const auto first = static_cast<uint16_t>(shape.vertices.size());
@@ -56,8 +55,8 @@ MeshDirectiveShape MeshDirectiveBox(float sx, float sy, float sz, float u, float
     MeshDirectiveShape shape;
     const float x = sx * 0.5f;
     const float z = sz * 0.5f;
-    // Each face: its normal, then its corners seen from outside, counter-clockwise from the
-    // bottom left.
+    // Each face: its normal, then its corners from the bottom left in the winding that the mesh
+    // draw keeps as the front (counter-clockwise in a right-handed view from outside).
     struct Face {
         float n[3];
         float p[4][3];
@@ -96,8 +95,7 @@ MeshDirectiveShape MeshDirectiveGrid(float sx, float sz, uint32_t columns, uint3
             const float fz = static_cast<float>(row) / static_cast<float>(rows);
             shape.vertices.push_back({{(fx - 0.5f) * sx, 0.0f, (fz - 0.5f) * sz}, {0, 1, 0}, {fx * u, fz * v}});
         }
-    // Seen from above (y up, x right), z grows toward the viewer: the corners (row, column),
-    // (row, column + 1), (row - 1 ...) turn counter-clockwise with rows walked from the far side.
+    // Each cell as the box's top face winds: the corners at the larger z first, from the smaller x.
     for (uint32_t row = 0; row < rows; ++row)
         for (uint32_t column = 0; column < columns; ++column) {
             const auto at = [columns](uint32_t r, uint32_t c) { return static_cast<uint16_t>(r * (columns + 1) + c); };
