@@ -24,6 +24,14 @@ protected:
         std::filesystem::create_directories(folder / "empty");
         game.program = RIDGERUN_PROGRAM;
         game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run")};
+        // The game draws with the GL driver, which unloads itself at exit: what it keeps in its
+        // globals would then look leaked, with no module to name. Kept loaded to the end, as the
+        // display tests keep it, the leak checker sees those blocks reachable (the preloaded library
+        // comes before a shared sanitizer runtime, which is fine here).
+        game.environment.push_back("LD_PRELOAD=" RIDGE_KEEP_LIBRARIES_LOADED);
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        game.environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
+                                   ":verify_asan_link_order=0");
         game.folder = folder / "empty";
     }
     std::string LogFile() const { return folder / "home/.local/share/ridgerun/logfile.txt"; }
