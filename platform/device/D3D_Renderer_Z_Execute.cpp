@@ -341,7 +341,10 @@ void D3D_Renderer_Z::BindSpecialSamplers(const PShaderDecl_Z& pixel)
     bindReference(r.lightBuffer, 6);
     bindReference(r.globalCube, 5);
     bindReference(r.radiosityMap, (featureFlags & 0x008) != 0 ? 3 : 2);
-    bindReference(r.diffuse, 1);
+    // A second diffuse texture takes the stage only when one is given: our programs declare a single
+    // "sDiffuse", and without one the material's own texture stays there.
+    if (record.textures[1] != nullptr)
+        bindReference(r.diffuse, 1);
     for (int i = 0; i < 3; ++i) {
         bindReference(r.projSpotMap[i], 10 + i);
         bindReference(r.bumpMap[i], 7 + i);

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "platform/os/TerminalLineGate.h"
 #include "platform/os/WinConsole_Z.h"
 #include "platform/os/WinGlobals.h"
 
@@ -85,7 +86,7 @@ bool MessagePump::Pump(WinGlobals& globals, SleepFunction sleep)
         if (ends || quitRequested)
             return true;
     } while (taken);
-    if (globals.console && gData.console == globals.console)
+    if (globals.console && gData.console == globals.console && TerminalLinesMayRun())
         globals.console->PollCommandLine();
     return gData.exitRequest != 0;
 }

@@ -18,8 +18,8 @@ public:
     static bool HandleWindowEvent(WinGlobals& globals, const host::WindowEvent& event);
     /// One pass: sleeps 1 ms (the loop yields to other processes every frame), takes every pending
     /// event (sleeping 100 ms on an empty queue while the device is lost), answers true at once after
-    /// a Quit or Close or a termination signal; then runs the terminal's lines and answers the exit
-    /// request of gData.
+    /// a Quit or Close or a termination signal; then runs the terminal's lines (when they may run:
+    /// TerminalLineGate.h) and answers the exit request of gData.
     static bool Pump(WinGlobals& globals, SleepFunction sleep);
 
     /// Makes SIGINT and SIGTERM end the frame loop at the next pump, as a posted quit message does,

@@ -3,6 +3,7 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/bigfile/BitmapDirective.h"
+#include "tools/bigfile/MeshDirective.h"
 #include "tools/bigfile/SoundDirective.h"
 #include "tools/bigfile/VolumeDirective.h"
 
@@ -226,13 +227,15 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 what = "\"volume\" before the first object";
             else
                 AppendVolumeDirective(words, fileFolder, parsed.blocks.back().objects.back().payload, what);
-        } else if (words[0] == "sound" || words[0] == "bitmap") {
+        } else if (words[0] == "sound" || words[0] == "bitmap" || words[0] == "mesh") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
                 what = "\"" + words[0] + "\" before the first object";
             } else {
                 Object& object = parsed.blocks.back().objects.back();
                 if (words[0] == "sound")
                     AppendSoundDirective(words, object.name, fileFolder, object.key, object.payload, what);
+                else if (words[0] == "mesh")
+                    AppendMeshDirective(words, object.name, object.key, object.payload, what);
                 else
                     AppendBitmapDirective(words, object.name, fileFolder, object.key, object.payload, what);
             }

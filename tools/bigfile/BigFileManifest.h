@@ -22,6 +22,8 @@
 ///                                   (SoundDirective.h tells its words)
 ///     bitmap FORMAT ...             a Bitmap_Z's stored header as key and its pixel block as
 ///                                   payload (BitmapDirective.h tells its words)
+///     mesh box|grid ...             a Mesh_Z's key part and payload: a textured box or flat grid
+///                                   (MeshDirective.h tells its words)
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file
 ///                                   (VolumeDirective.h)
 ///

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -23,6 +24,14 @@ protected:
         std::filesystem::create_directories(folder / "empty");
         game.program = RIDGERUN_PROGRAM;
         game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run")};
+        // The game draws with the GL driver, which unloads itself at exit: what it keeps in its
+        // globals would then look leaked, with no module to name. Kept loaded to the end, as the
+        // display tests keep it, the leak checker sees those blocks reachable (the preloaded library
+        // comes before a shared sanitizer runtime, which is fine here).
+        game.environment.push_back("LD_PRELOAD=" RIDGE_KEEP_LIBRARIES_LOADED);
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        game.environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
+                                   ":verify_asan_link_order=0");
         game.folder = folder / "empty";
     }
     std::string LogFile() const { return folder / "home/.local/share/ridgerun/logfile.txt"; }
@@ -253,4 +262,50 @@ TEST_F(ProgramEntryTest, APushedKeyDrivesItsDefaultBindingInTheRunningGame)
     const std::string whilePressed = game.out.substr(pressed, released - pressed);
     EXPECT_NE(whilePressed.find("  channel 0 = 1\n"), std::string::npos) << game.out;
     EXPECT_EQ(game.out.find("  channel 0 = ", released), std::string::npos) << game.out;
+}
+
+namespace {
+
+// A pixel of a 32-bit top-first TGA as red, green, blue.
+struct ShotPixel {
+    int red;
+    int green;
+    int blue;
+};
+
+ShotPixel PixelOfShot(const std::string& file, int width, int x, int y)
+{
+    const size_t at = 18 + (static_cast<size_t>(y) * width + x) * 4;
+    return {static_cast<uint8_t>(file[at + 2]), static_cast<uint8_t>(file[at + 1]), static_cast<uint8_t>(file[at])};
+}
+
+bool ShotPixelNear(const ShotPixel& p, int red, int green, int blue)
+{
+    return std::abs(p.red - red) <= 3 && std::abs(p.green - green) <= 3 && std::abs(p.blue - blue) <= 3;
+}
+
+} // namespace
+
+TEST_F(ProgramEntryTest, APipedScreenShotWaitsForTheLevelAndShowsItsTexturedGround)
+{
+    // The line arrives at once, but runs only when the start-up script has put the level on screen.
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.inputText = "ScreenShot ground.tga\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/ground.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    EXPECT_EQ(shot[2], 2);
+    EXPECT_EQ(shot[17] & 0x20, 0x20);
+    // Sky at the top; the ground's grass square under the camera and an earth square to its left
+    // (the level camera looks along the ground's diagonal from its middle).
+    const ShotPixel sky = PixelOfShot(shot, kWidth, 400, 100);
+    EXPECT_EQ(sky.red + sky.green + sky.blue, 0);
+    const ShotPixel grass = PixelOfShot(shot, kWidth, 400, 590);
+    EXPECT_TRUE(ShotPixelNear(grass, 76, 153, 51)) << grass.red << " " << grass.green << " " << grass.blue;
+    const ShotPixel earth = PixelOfShot(shot, kWidth, 200, 450);
+    EXPECT_TRUE(ShotPixelNear(earth, 153, 114, 63)) << earth.red << " " << earth.green << " " << earth.blue;
 }

@@ -309,8 +309,8 @@ TEST_F(ShaderSourcesOnGl, AHeadOnLitFaceGetsDiffuseTimesMaterialTimesSunAndAmbie
     Bind(*pixel, "sDiffuse", *texture);
     SetRegister(58, {0.8f, 0.6f, 0.4f, 1.0f});
     SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});      // the light travels into the face
-    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
-    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(65, {0.5f, 0.5f, 0.5f, 0.0f});      // sun colour
+    SetRegister(66, {0.25f, 0.1f, 0.0f, 0.0f});     // ambient colour
     SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
     SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});      // fog off
     const float texelRgb[3] = {1.0f, 128 / 255.0f, 64 / 255.0f};
@@ -343,8 +343,8 @@ TEST_F(ShaderSourcesOnGl, TheScatteringFamilyDimsTheLitFaceByExtinctionAndAddsTh
     Bind(*pixel, "sDiffuse", *texture);
     SetRegister(58, {0.8f, 0.6f, 0.4f, 1.0f});
     SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});
-    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
-    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(65, {0.5f, 0.5f, 0.5f, 0.0f});      // sun colour
+    SetRegister(66, {0.25f, 0.1f, 0.0f, 0.0f});     // ambient colour
     SetRegister(70, {0.0f, 0.0f, 1.0f, 1000.0f});
     SetRegister(71, {0.0f, 0.0f, 1.0f, 1.0f});      // a fog plane the scattering takes the place of
     // The face 100 m ahead, so that every pixel is 100.5 m away within a few millimetres.
@@ -438,8 +438,8 @@ TEST_F(ShaderSourcesOnGl, TheMaterialFlagsBumpDecodeReflectAndLayTheDecal)
     auto cube = CubeTexture(0xFFFFFFFF);
     SetRegister(58, {1.0f, 1.0f, 1.0f, 1.0f});
     SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});
-    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
-    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(65, {0.5f, 0.5f, 0.5f, 0.0f});      // sun colour
+    SetRegister(66, {0.25f, 0.1f, 0.0f, 0.0f});     // ambient colour
     SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
     SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});
     const float light[3] = {0.75f, 0.6f, 0.5f};
@@ -514,8 +514,8 @@ TEST_F(ShaderSourcesOnGl, AParticleIsALitSquareOfItsSizeFacingTheCamera)
     auto texture = Texture(0xFFFF8040);
     Bind(*pixel, "sDiffuse", *texture);
     SetRegister(64, {0.0f, 0.0f, 1.0f, 0.0f});
-    SetRegister(66, {0.5f, 0.5f, 0.5f, 0.0f});
-    SetRegister(69, {0.25f, 0.1f, 0.0f, 0.0f});
+    SetRegister(65, {0.5f, 0.5f, 0.5f, 0.0f});      // sun colour
+    SetRegister(66, {0.25f, 0.1f, 0.0f, 0.0f});     // ambient colour
     SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
     SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});
     SetRegister(125, {2.0f, 0.0f, 0.0f, 0.0f});   // sizes doubled

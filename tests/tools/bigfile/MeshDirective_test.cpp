@@ -1,0 +1,175 @@
+#include "tools/bigfile/BigFileManifest.h"
+
+#include "engine/geometry/MeshPc_Z.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/Globals.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/render/VertexBuffer_Z.h"
+#include "tests/support/ScopedSlot.h"
+#include "tests/support/TestData.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A vertex of the plain mesh layout read back from the mesh's buffer.
+struct ReadVertex {
+    float position[3];
+    uint32_t colour;
+    uint32_t normal;
+    float uv[4];
+};
+
+// The object's key and payload read the way the loader reads them, through a renderer of buffers
+// in memory.
+class MeshLine : public ::testing::Test {
+protected:
+    void Load(const BigFileManifest::Object& object, MeshPc_Z& mesh)
+    {
+        ByteReader key(object.key.data(), object.key.size());
+        ASSERT_TRUE(mesh.ReadKey(key));
+        EXPECT_EQ(key.Remaining(), 0u);
+        ByteReader payload(object.payload.data(), object.payload.size());
+        ASSERT_TRUE(mesh.Load(payload));
+        EXPECT_EQ(payload.Remaining(), 0u);
+    }
+
+    ReadVertex VertexAt(MeshPc_Z& mesh, uint32_t index)
+    {
+        ReadVertex v{};
+        VertexBuffer_Z* buffer = mesh.primitives.at(0).vertexBuffer;
+        const void* bytes = buffer->Lock(index * 36, 36, 0);
+        if (bytes != nullptr)
+            std::memcpy(&v, bytes, sizeof v);
+        buffer->Unlock();
+        return v;
+    }
+
+    Renderer_Z renderer;
+    ScopedSlot<Renderer_Z> slot{gData.renderer, &renderer};
+};
+
+const BigFileManifest::Object* FindObject(const BigFileManifest& manifest, const std::string& name)
+{
+    for (const auto& block : manifest.blocks)
+        for (const auto& object : block.objects)
+            if (object.name == name)
+                return &object;
+    return nullptr;
+}
+
+TEST_F(MeshLine, ABoxIsOneTriangleListOfSixFacesStandingOnItsOrigin)
+{
+    BigFileManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("block\nobject Mesh_Z CRATE\n  mesh box 2 3 4 uv 2 1 material WOOD texture PLANKS\n", error))
+        << error;
+    MeshPc_Z mesh;
+    Load(manifest.blocks[0].objects[0], mesh);
+    EXPECT_EQ(mesh.GetNameKey(), NameKeyOf("CRATE"));
+    EXPECT_EQ(mesh.type, 6);
+    EXPECT_FLOAT_EQ(mesh.bounds[1], 1.5f) << "the sphere's centre is half way up";
+    EXPECT_FLOAT_EQ(mesh.bounds[3], std::sqrt(1.0f + 2.25f + 4.0f));
+    ASSERT_EQ(mesh.references.GetCount(), 2u);
+    EXPECT_EQ(mesh.references[0].Value(), NameKeyOf("PLANKS")) << "references are held in reverse";
+    EXPECT_EQ(mesh.references[1].Value(), NameKeyOf("WOOD"));
+    ASSERT_EQ(mesh.materials.GetCount(), 1u);
+    EXPECT_EQ(mesh.materials[0].Value(), NameKeyOf("WOOD"));
+
+    ASSERT_EQ(mesh.primitives.size(), 1u);
+    const PrimitiveRecord& p = mesh.primitives[0];
+    EXPECT_EQ(p.primitiveType, PrimitiveRecord::kTriangleList);
+    EXPECT_EQ(p.declaration, 0) << "the plain mesh layout";
+    EXPECT_EQ(p.stride, 36u);
+    EXPECT_EQ(p.vertexCount, 24u);
+    EXPECT_EQ(p.primitiveCount, 12u);
+    EXPECT_EQ(p.materialIndex, 0);
+    ASSERT_NE(p.indexBuffer, nullptr);
+
+    const ReadVertex top = VertexAt(mesh, 0);
+    EXPECT_FLOAT_EQ(top.position[0], -1.0f);
+    EXPECT_FLOAT_EQ(top.position[2], 2.0f);
+    EXPECT_FLOAT_EQ(top.uv[1], 1.0f);
+    EXPECT_EQ(top.normal, 0x008080FFu) << "the first face looks along +z";
+    const ReadVertex corner = VertexAt(mesh, 2);
+    EXPECT_FLOAT_EQ(corner.position[1], 3.0f);
+    EXPECT_FLOAT_EQ(corner.uv[0], 2.0f);
+    EXPECT_FLOAT_EQ(corner.uv[1], 0.0f);
+    mesh.Minimize();
+}
+
+TEST_F(MeshLine, AGridSpreadsItsCellsAndTextureOverItsSize)
+{
+    BigFileManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("block\nobject Mesh_Z GROUND\n  mesh grid 40 20 2 1 uv 8 4 material DIRT\n", error))
+        << error;
+    MeshPc_Z mesh;
+    Load(manifest.blocks[0].objects[0], mesh);
+    EXPECT_EQ(mesh.references.GetCount(), 1u) << "no texture: only the material";
+    EXPECT_FLOAT_EQ(mesh.bounds[3], std::sqrt(400.0f + 100.0f));
+    const PrimitiveRecord& p = mesh.primitives.at(0);
+    EXPECT_EQ(p.vertexCount, 6u);
+    EXPECT_EQ(p.primitiveCount, 4u);
+    const ReadVertex farCorner = VertexAt(mesh, 5);
+    EXPECT_FLOAT_EQ(farCorner.position[0], 20.0f);
+    EXPECT_FLOAT_EQ(farCorner.position[1], 0.0f);
+    EXPECT_FLOAT_EQ(farCorner.position[2], 10.0f);
+    EXPECT_FLOAT_EQ(farCorner.uv[0], 8.0f);
+    EXPECT_FLOAT_EQ(farCorner.uv[1], 4.0f);
+    EXPECT_EQ(farCorner.normal, 0x0080FF80u) << "facing up";
+    mesh.Minimize();
+}
+
+TEST(BigFileMeshLine, RefusesWrongWordsWithTheLine)
+{
+    const char* lines[] = {"mesh", "mesh cone 1 1 1 material M", "mesh box 1 1 material M", "mesh box 0 1 1 material M",
+                           "mesh box 1 -1 1 material M", "mesh grid 1 1 0 1 material M", "mesh grid 1 1 256 1 material M",
+                           "mesh grid 1 1 1.5 1 material M", "mesh box 1 1 1", "mesh box 1 1 1 uv 1 material M",
+                           "mesh box 1 1 1 material M texture", "mesh box 1 1 1 material M extra words",
+                           "mesh box x 1 1 material M"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        BigFileManifest manifest;
+        std::string error;
+        EXPECT_FALSE(manifest.Parse(std::string("block\nobject Mesh_Z A\n") + line + "\n", error));
+        EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << error;
+    }
+    BigFileManifest manifest;
+    std::string error;
+    EXPECT_FALSE(manifest.Parse("block\nmesh box 1 1 1 material M\n", error));
+}
+
+TEST_F(MeshLine, TheSampleWorldsGroundAndPropsLoad)
+{
+    const std::string path = TestDataDir() + "/../../data/SampleWorld.DPC.txt";
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << path;
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    BigFileManifest manifest;
+    manifest.fileFolder = TestDataDir() + "/../../data";
+    std::string error;
+    ASSERT_TRUE(manifest.Parse(text, error)) << error;
+    for (const char* name : {"GROUND_MESH", "CRATE_MESH", "PILLAR_MESH"}) {
+        SCOPED_TRACE(name);
+        const BigFileManifest::Object* object = FindObject(manifest, name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->className, "Mesh_Z");
+        MeshPc_Z mesh;
+        Load(*object, mesh);
+        EXPECT_EQ(mesh.primitives.size(), 1u);
+        ASSERT_EQ(mesh.materials.GetCount(), 1u);
+        bool materialFound = false;
+        for (const auto& block : manifest.blocks)
+            for (const auto& other : block.objects)
+                materialFound |= other.className == "Material_Z" && NameKeyOf(other.name.c_str()) == mesh.materials[0].Value();
+        EXPECT_TRUE(materialFound) << "the mesh's material is in the world";
+        mesh.Minimize();
+    }
+}
+
+} // namespace

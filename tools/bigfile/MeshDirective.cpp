@@ -1,0 +1,271 @@
+#include "tools/bigfile/MeshDirective.h"
+
+#include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/render/VertexFormat.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The plain mesh layout: position, vertex colour, packed normal, texture coordinates 0 and 1.
+constexpr uint32_t kMeshDirectiveStride = 36;
+constexpr uint16_t kMeshDirectiveLayout = 0;
+constexpr uint16_t kMeshDirectiveTriangleList = 4;
+// Managed pool, written once.
+constexpr uint32_t kMeshDirectiveBufferFlags = 0x22;
+constexpr uint32_t kMeshDirectiveObjectFlags = 0x00DFFC30;
+constexpr uint16_t kMeshDirectiveObjectType = 6;
+constexpr float kMeshDirectiveVolumeLength = 1.5f;
+constexpr double kMeshDirectiveMaxSize = 100000.0;
+constexpr double kMeshDirectiveMaxCells = 255.0;
+
+struct MeshDirectiveVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+struct MeshDirectiveShape {
+    std::vector<MeshDirectiveVertex> vertices;
+    std::vector<uint16_t> indices;
+    float low[3] = {};
+    float high[3] = {};
+};
+
+bool MeshDirectiveNumber(const std::string& word, double low, double high, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && value >= low && value <= high;
+}
+
+// A quad of four vertices in order around it, as the triangles (0, 1, 2) and (2, 3, 0).
+void AddMeshDirectiveQuad(MeshDirectiveShape& shape, const MeshDirectiveVertex (&corners)[4])
+{
+    const auto first = static_cast<uint16_t>(shape.vertices.size());
+    shape.vertices.insert(shape.vertices.end(), std::begin(corners), std::end(corners));
+    for (const int i : {0, 1, 2, 2, 3, 0})
+        shape.indices.push_back(static_cast<uint16_t>(first + i));
+}
+
+MeshDirectiveShape MeshDirectiveBox(float sx, float sy, float sz, float u, float v)
+{
+    MeshDirectiveShape shape;
+    const float x = sx * 0.5f;
+    const float z = sz * 0.5f;
+    // Each face: its normal, then its corners from the bottom left in the winding that the mesh
+    // draw keeps as the front (counter-clockwise in a right-handed view from outside).
+    struct Face {
+        float n[3];
+        float p[4][3];
+    };
+    const Face faces[] = {
+        {{0, 0, 1}, {{-x, 0, z}, {x, 0, z}, {x, sy, z}, {-x, sy, z}}},
+        {{0, 0, -1}, {{x, 0, -z}, {-x, 0, -z}, {-x, sy, -z}, {x, sy, -z}}},
+        {{1, 0, 0}, {{x, 0, z}, {x, 0, -z}, {x, sy, -z}, {x, sy, z}}},
+        {{-1, 0, 0}, {{-x, 0, -z}, {-x, 0, z}, {-x, sy, z}, {-x, sy, -z}}},
+        {{0, 1, 0}, {{-x, sy, z}, {x, sy, z}, {x, sy, -z}, {-x, sy, -z}}},
+        {{0, -1, 0}, {{-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}}},
+    };
+    const float uvs[4][2] = {{0, v}, {u, v}, {u, 0}, {0, 0}};
+    for (const Face& face : faces) {
+        MeshDirectiveVertex corners[4];
+        for (int c = 0; c < 4; ++c)
+            corners[c] = {{face.p[c][0], face.p[c][1], face.p[c][2]},
+                          {face.n[0], face.n[1], face.n[2]},
+                          {uvs[c][0], uvs[c][1]}};
+        AddMeshDirectiveQuad(shape, corners);
+    }
+    shape.low[0] = -x;
+    shape.low[2] = -z;
+    shape.high[0] = x;
+    shape.high[1] = sy;
+    shape.high[2] = z;
+    return shape;
+}
+
+MeshDirectiveShape MeshDirectiveGrid(float sx, float sz, uint32_t columns, uint32_t rows, float u, float v)
+{
+    MeshDirectiveShape shape;
+    for (uint32_t row = 0; row <= rows; ++row)
+        for (uint32_t column = 0; column <= columns; ++column) {
+            const float fx = static_cast<float>(column) / static_cast<float>(columns);
+            const float fz = static_cast<float>(row) / static_cast<float>(rows);
+            shape.vertices.push_back({{(fx - 0.5f) * sx, 0.0f, (fz - 0.5f) * sz}, {0, 1, 0}, {fx * u, fz * v}});
+        }
+    // Each cell as the box's top face winds: the corners at the larger z first, from the smaller x.
+    for (uint32_t row = 0; row < rows; ++row)
+        for (uint32_t column = 0; column < columns; ++column) {
+            const auto at = [columns](uint32_t r, uint32_t c) { return static_cast<uint16_t>(r * (columns + 1) + c); };
+            const uint16_t nearLeft = at(row + 1, column);
+            const uint16_t nearRight = at(row + 1, column + 1);
+            const uint16_t farRight = at(row, column + 1);
+            const uint16_t farLeft = at(row, column);
+            shape.indices.insert(shape.indices.end(), {nearLeft, nearRight, farRight, farRight, farLeft, nearLeft});
+        }
+    shape.low[0] = -sx * 0.5f;
+    shape.low[2] = -sz * 0.5f;
+    shape.high[0] = sx * 0.5f;
+    shape.high[2] = sz * 0.5f;
+    return shape;
+}
+
+// The leading part: the object part with the shape's bounds, the references (stored first: the
+// material, then the texture) and no collision shapes.
+void WriteMeshDirectiveKey(ByteWriter& out, const std::string& objectName, const MeshDirectiveShape& shape,
+                           NameKey_Z material, NameKey_Z texture)
+{
+    float centre[3];
+    float half[3];
+    for (int i = 0; i < 3; ++i) {
+        centre[i] = (shape.low[i] + shape.high[i]) * 0.5f;
+        half[i] = (shape.high[i] - shape.low[i]) * 0.5f;
+    }
+    out.WriteU32(ComputeNameKey(0, objectName));
+    out.WriteU32(0);
+    for (const float f : {centre[0], centre[1], centre[2]})
+        out.WriteF32(f);
+    out.WriteF32(std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            out.WriteF32(row == column ? 1.0f : 0.0f);
+        out.WriteF32(centre[row]);
+    }
+    for (const float f : {half[0], half[1], half[2], 1.0f})
+        out.WriteF32(f);
+    out.WriteF32(0.0f);
+    out.WriteU32(kMeshDirectiveObjectFlags);
+    out.WriteU16(kMeshDirectiveObjectType);
+    out.WriteU32(texture != 0 ? 2 : 1);
+    out.WriteU32(material);
+    if (texture != 0)
+        out.WriteU32(texture);
+    for (const float f : {0.0f, kMeshDirectiveVolumeLength, 0.0f})
+        out.WriteF32(f);
+    out.WriteU32(0);
+    out.WriteU32(0);
+}
+
+void WriteMeshDirectiveGeometry(ByteWriter& out, const MeshDirectiveShape& shape)
+{
+    const auto vertexCount = static_cast<uint32_t>(shape.vertices.size());
+    const auto indexCount = static_cast<uint32_t>(shape.indices.size());
+    out.WriteU32(1);
+    out.WriteU32(vertexCount);
+    out.WriteU32(kMeshDirectiveStride);
+    out.WriteU32(kMeshDirectiveBufferFlags);
+    for (const MeshDirectiveVertex& v : shape.vertices) {
+        for (const float f : v.position)
+            out.WriteF32(f);
+        out.WriteU32(0xFFFFFFFFu);
+        out.WriteU32(PackUnitVector(v.normal, 0.0f));
+        out.WriteF32(v.uv[0]);
+        out.WriteF32(v.uv[1]);
+        out.WriteF32(v.uv[0]);
+        out.WriteF32(v.uv[1]);
+    }
+    out.WriteU32(1);
+    out.WriteU32(indexCount);
+    out.WriteU32(kMeshDirectiveBufferFlags);
+    for (const uint16_t i : shape.indices)
+        out.WriteU16(i);
+    out.WriteU32(0);        // advertising surfaces
+    out.WriteU32(1);        // one draw: every triangle, material 0
+    out.WriteU32(0);        // vertex buffer
+    out.WriteU32(0);        // index buffer
+    out.WriteU32(0);        // packet reference
+    out.WriteU32(0);        // no advertising surface
+    out.WriteU16(kMeshDirectiveTriangleList);
+    out.WriteU16(kMeshDirectiveLayout);
+    out.WriteU16(0);        // lowest vertex
+    out.WriteU16(0);
+    out.WriteU32(vertexCount);
+    out.WriteU32(0);        // first index
+    out.WriteU32(indexCount / 3);
+    out.WriteU32(0);        // base vertex
+    out.WriteU32(0);        // first vertex of an unindexed draw
+    out.WriteU16(static_cast<uint16_t>(kMeshDirectiveStride));
+    out.WriteU16(0);        // material index
+    out.WriteU32(0);        // sub-entries
+}
+
+// The payload: empty lists around the one material and the geometry block.
+void WriteMeshDirectivePayload(ByteWriter& out, const MeshDirectiveShape& shape, NameKey_Z material)
+{
+    for (int list = 0; list < 6; ++list)    // points, point data, pairs, triples, groups, group lists
+        out.WriteU32(0);
+    out.WriteU32(1);
+    out.WriteU32(material);
+    for (int list = 0; list < 3; ++list)    // collision nodes, triangles, edges
+        out.WriteU32(0);
+    WriteMeshDirectiveGeometry(out, shape);
+    for (int list = 0; list < 4; ++list)    // channel nodes, words, half words, channels
+        out.WriteU32(0);
+    out.WriteU32(0);                        // packed points
+}
+
+// The words after the shape's own: [uv U V] material MAT [texture BITMAP].
+bool ParseMeshDirectiveTail(const std::vector<std::string>& words, size_t at, double uv[2], std::string& material,
+                            std::string& texture)
+{
+    uv[0] = uv[1] = 1.0;
+    if (at < words.size() && words[at] == "uv") {
+        if (at + 2 >= words.size() || !MeshDirectiveNumber(words[at + 1], -kMeshDirectiveMaxSize, kMeshDirectiveMaxSize, uv[0]) ||
+            !MeshDirectiveNumber(words[at + 2], -kMeshDirectiveMaxSize, kMeshDirectiveMaxSize, uv[1]))
+            return false;
+        at += 3;
+    }
+    if (at + 1 >= words.size() || words[at] != "material")
+        return false;
+    material = words[at + 1];
+    at += 2;
+    if (at < words.size()) {
+        if (at + 2 != words.size() || words[at] != "texture")
+            return false;
+        texture = words[at + 1];
+    }
+    return true;
+}
+
+constexpr char kMeshDirectiveUsage[] =
+    "mesh takes box SX SY SZ or grid SX SZ COLUMNS ROWS (sizes above 0, 1 to 255 cells a side), then [uv U V] "
+    "material MAT [texture BITMAP]";
+
+} // namespace
+
+bool AppendMeshDirective(const std::vector<std::string>& words, const std::string& objectName,
+                         std::vector<uint8_t>& key, std::vector<uint8_t>& payload, std::string& what)
+{
+    const bool box = words.size() > 1 && words[1] == "box";
+    const bool grid = words.size() > 1 && words[1] == "grid";
+    const size_t shapeWords = box ? 3 : 4;
+    double numbers[4] = {};
+    bool ok = (box || grid) && words.size() >= 2 + shapeWords;
+    for (size_t i = 0; ok && i < shapeWords; ++i) {
+        const bool cells = grid && i >= 2;
+        ok = cells ? MeshDirectiveNumber(words[2 + i], 1.0, kMeshDirectiveMaxCells, numbers[i]) &&
+                         numbers[i] == std::floor(numbers[i])
+                   : MeshDirectiveNumber(words[2 + i], 0.0, kMeshDirectiveMaxSize, numbers[i]) && numbers[i] > 0.0;
+    }
+    double uv[2] = {};
+    std::string material;
+    std::string texture;
+    if (!ok || !ParseMeshDirectiveTail(words, 2 + shapeWords, uv, material, texture)) {
+        what = kMeshDirectiveUsage;
+        return false;
+    }
+    const auto f = [](double value) { return static_cast<float>(value); };
+    const MeshDirectiveShape shape =
+        box ? MeshDirectiveBox(f(numbers[0]), f(numbers[1]), f(numbers[2]), f(uv[0]), f(uv[1]))
+            : MeshDirectiveGrid(f(numbers[0]), f(numbers[1]), static_cast<uint32_t>(numbers[2]),
+                                static_cast<uint32_t>(numbers[3]), f(uv[0]), f(uv[1]));
+    const NameKey_Z materialKey = ComputeNameKey(0, material);
+    const NameKey_Z textureKey = texture.empty() ? 0 : ComputeNameKey(0, texture);
+    ByteWriter keyOut(key);
+    WriteMeshDirectiveKey(keyOut, objectName, shape, materialKey, textureKey);
+    ByteWriter payloadOut(payload);
+    WriteMeshDirectivePayload(payloadOut, shape, materialKey);
+    return true;
+}
