@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class NodeObject_Z;
 class PhysicWorld_Z;
 
 /// What a body remembers of one object it touched: the last normal and, for the current step,
@@ -77,10 +78,20 @@ public:
     virtual void FindContact(uint32_t key, const Vec3f& point, const Vec3f& normal);
     virtual void Activate() {}
     virtual void Deactivate() {}
-    /// The shapes of the body's collision shape set, one by one from cursor 0; false when there
-    /// are no more. The base body has none.
-    virtual bool NextShapeBox(BodyShapeBox&, int32_t&) { return false; }
-    virtual bool NextShapeSphere(BodyShapeSphere&, int32_t&) { return false; }
+    /// The shapes of the collision shape set of the node's object (include mask 2), one by one
+    /// from cursor 0, centres relative to the centre of mass; false when there are no more.
+    virtual bool NextShapeBox(BodyShapeBox& out, int32_t& cursor);
+    virtual bool NextShapeSphere(BodyShapeSphere& out, int32_t& cursor);
+    /// Resets the stored ground plane, then takes it from a 50-unit cast along gravity from 5
+    /// above the centre of mass (ground point, normal and, on a moving surface, its velocity).
+    virtual void ProbeGroundBelow();
+    /// Height of the stored ground plane under the point, measured along up:
+    /// point.y − ((point − plane point) · n) / (n · up); writes the plane's normal and surface
+    /// velocity.
+    virtual float GetGroundHeightAt(const Vec3f& point, Vec3f& surfaceVelocity, Vec3f& normal);
+    /// Ground height under the point from a 50-unit cast along gravity from 5 above it; −5000
+    /// when nothing is hit.
+    virtual float ProbeGroundAt(const Vec3f& point, Vec3f& groundPoint, Vec3f& surfaceVelocity);
 
     /// r and the values derived from it and from the current margin.
     void SetRadius(float r);
@@ -99,6 +110,9 @@ public:
     bool CanSleep(float dt);
     /// Per-body work before a group is integrated.
     bool PrepareStep(float dt);
+    /// The pre-step ground probe: every 0.1 s, at the first step, and always while asked to
+    /// keep probing; the ground distance and the hit identifiers of the body's own cast.
+    void RunGroundProbe(float dt);
     /// The substep this body would like: shorter for fast small bodies among contacts.
     float EstimateSubstep(bool groupHasContacts, float dt);
     /// Per-body end of step: node, activity, damage, destruction, contact memory.
@@ -205,10 +219,28 @@ public:
     uint8_t frozenByRequest = 0;
     float viewerDistance = 0.0f;
     float recheckTimer = 0.0f;
+    float farSleepSeen = 100.0f;     ///< viewer rules: farther than this a seen body may sleep at once
+    float farSleepUnseen = 100.0f;   ///< the same for a body out of view
+    float nearSleep = 0.0f;          ///< viewer rules: nearer than this a body in water never sleeps
+    uint8_t resting = 0;             ///< the contact solver touched the body in this step
+    const NodeObject_Z* shapeSource = nullptr;
+    Vec3f groundPoint{0.0f, -5000.0f, 0.0f};
+    Vec3f groundNormal{0.0f, 1.0f, 0.0f};
+    Vec3f groundVelocity;
+    float groundDistance = 0.0f;
+    float groundProbeTimer = 0.0f;
+    uint32_t groundHitIds[2] = {0, 0};
+    uint32_t groundMasks[2] = {0x202, 0x10FC1};
+    uint8_t keepProbing[2] = {0, 0};
+    uint8_t hasGround = 0;
 
 private:
     void ComputeBoxAndMass();
     void ComputeMassProperties();
     void CommonReset();
     void UpdateDamage(float dt);
+    void ResetGroundPlane();
+    /// The far rule of the viewer: a resting body out past the far distance sleeps after 2 s
+    /// whatever else it does; also says whether the near rule holds.
+    bool ViewerLetsSleep(float dt, float& near, bool& nearRule);
 };
