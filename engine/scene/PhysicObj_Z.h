@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Mat4x4.h"
 #include "engine/physics/MotionState.h"
+#include "engine/physics/PhysContact.h"
 #include "engine/scene/LodMove_Z.h"
 
 #include <cstdint>
@@ -48,6 +49,7 @@ public:
     static constexpr float kNoWater = -100000.0f;
     static constexpr int32_t kMaxContactLinks = 256;
     static constexpr int32_t kModeFrozen = 7;
+    static constexpr int32_t kMaxContactRecords = 256;
 
     void Init() override;
     void Reinit() override;
@@ -136,6 +138,30 @@ public:
     void Wake();
     bool IsFree() const { return attachmentStrength < 0.0f; }
 
+    /// The record a contact generator fills next (the list's last element), or none when 256
+    /// contacts are held.
+    PhysContact* GetScratchContact();
+    /// Makes the scratch record a contact and appends a fresh scratch record; none when full.
+    PhysContact* NewContactRecord();
+    /// Empties the contact list, keeping its storage, with a fresh scratch record.
+    void ClearContactRecords();
+    /// The committed contacts (the scratch record excluded).
+    int32_t GetContactCount() const;
+    PhysContact* GetContacts() { return contactRecords.data(); }
+    /// Enters a filled record between this body and other (or the static world) touching the
+    /// object of that key: relative motion, contact memory, closing speed and resting flags.
+    /// A record shallower than 1e-6, or one the collision filter refuses, is dropped (none).
+    PhysContact* CommitContactRecord(PhysContact& record, PhysicObj_Z* other, uint32_t objectKey);
+    /// The world inertia and inverse inertia R I Rᵀ, R I⁻¹ Rᵀ and the world reference point.
+    void UpdateWorldInertia();
+    /// Caps the linear and the angular speed at the speed limit.
+    void ClampSpeeds();
+    /// Velocity of the body's point.
+    Vec3f PointVelocity(const Vec3f& point) const { return state.PointVelocity(point); }
+    /// Accept a contact with that object; the collision filter of game movers.
+    virtual bool OnCollide(PhysicObj_Z*, PhysContact&) { return true; }
+    virtual void OnContactCreated(PhysContact&) {}
+
     MotionState state;
     MotionState iteration;
     MotionState scratch0;
@@ -153,6 +179,24 @@ public:
     Mat4x4 inverseInertia = Mat4x4::Identity();
     Mat4x4 worldInverseInertia = Mat4x4::Identity();
     std::vector<ContactLink> contacts;
+    std::vector<PhysContact> contactRecords;   ///< committed contacts, then the scratch record
+    std::vector<ContactProbe> probes;
+    std::vector<BodyLink> links;
+    Vec3f worldReference;                      ///< the solver's lever origin
+    Vec3f referenceOffset;                     ///< its offset in the body frame
+    Mat4x4 worldInertia = Mat4x4::Identity();
+    float contactForceScale = 1.0f;
+    float minVelocityChange = 0.0001f;
+    float largestClosing = 0.0f;
+    float correctionTolerance = 0.001f;
+    int32_t correctionPasses = 5;
+    int32_t slidingContacts = 0;
+    uint8_t settled = 0;
+    uint8_t shareDepth = 0;                    ///< reduce soft contacts by sharing their depth
+    uint8_t contactNotification = 0;
+    uint8_t collisionFiltering = 0;
+    uint8_t contactMemory = 1;
+    uint8_t ignoreClosing = 0;
     PhysicWorld_Z* world = nullptr;
     float radius = kDefaultRadius;
     float radiusSq = kDefaultRadius * kDefaultRadius;
