@@ -14,6 +14,7 @@ ridge_packages=(
   libnoise-dev
   libmeshoptimizer-dev
   libboost-dev libboost-graph-dev
+  libbullet-dev
 )
 
 ridge_install_missing() {

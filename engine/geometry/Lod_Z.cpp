@@ -117,3 +117,13 @@ bool Lod_Z::FindNamedSphere(uint32_t key, Sphere& out) const
         }
     return false;
 }
+
+bool Lod_Z::NextCollisionSphere(uint32_t& cursor, uint32_t include, uint32_t exclude, Sphere& out) const
+{
+    return NextCollisionSphereOf(spheres, cursor, include, exclude, out);
+}
+
+bool Lod_Z::NextCollisionBox(uint32_t& cursor, uint32_t include, uint32_t exclude, OrientedBox& out) const
+{
+    return NextCollisionBoxOf(boxes, cursor, include, exclude, out);
+}

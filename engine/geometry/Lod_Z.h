@@ -27,6 +27,8 @@ public:
     bool Mark() override;
     /// The first sphere whose id is that name key.
     bool FindNamedSphere(uint32_t key, Sphere& out) const override;
+    bool NextCollisionSphere(uint32_t& cursor, uint32_t include, uint32_t exclude, Sphere& out) const override;
+    bool NextCollisionBox(uint32_t& cursor, uint32_t include, uint32_t exclude, OrientedBox& out) const override;
 
     DynArray_Z<CollisionSphere, 8> spheres;
     DynArray_Z<CollisionBox, 8> boxes;

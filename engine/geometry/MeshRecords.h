@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class ByteReader;
+struct OrientedBox;
 
 /// A point in units of 1/1024 (positions) or 1/4096 (damage offsets): three signed 16-bit values.
 struct QuantizedPoint {
@@ -47,6 +48,18 @@ static_assert(sizeof(CollisionBox) == 72);
 /// checks the bytes left first.
 CollisionSphere ReadCollisionSphere(ByteReader& r);
 CollisionBox ReadCollisionBox(ByteReader& r);
+
+/// A box record as an oriented box: the frame's rows are the axes scaled by the half extents,
+/// its last row the centre.
+void CollisionBoxToOriented(const CollisionBox& box, OrientedBox& out);
+
+/// The shape-set walk of the objects that keep sphere and box lists: the next record from
+/// cursor on whose mask has a bit of include and none of exclude; cursor moves past it. False
+/// (cursor at the end) when there is none.
+bool NextCollisionSphereOf(const DynArray_Z<CollisionSphere, 8>& list, uint32_t& cursor, uint32_t include,
+                           uint32_t exclude, Sphere& out);
+bool NextCollisionBoxOf(const DynArray_Z<CollisionBox, 8>& list, uint32_t& cursor, uint32_t include,
+                        uint32_t exclude, OrientedBox& out);
 
 /// A triangle of the collision tree: three packed points and a material index.
 struct CollisionTriangle {

@@ -88,6 +88,8 @@ public:
     bool FindNamedSphere(uint32_t key, Sphere& out) const override;
     /// The first collision box whose id is the key, as an oriented box in the mesh's space.
     bool FindNamedBox(uint32_t key, OrientedBox& out) const override;
+    bool NextCollisionSphere(uint32_t& cursor, uint32_t include, uint32_t exclude, Sphere& out) const override;
+    bool NextCollisionBox(uint32_t& cursor, uint32_t include, uint32_t exclude, OrientedBox& out) const override;
     /// How deep the sphere reaches into the mesh's bounding sphere; negative when it stays out.
     float MeasureSphereReach(const Sphere& sphere) const override;
     /// The last material of the mesh's list with that name.

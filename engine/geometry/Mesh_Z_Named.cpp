@@ -19,17 +19,18 @@ bool Mesh_Z::FindNamedBox(uint32_t key, OrientedBox& out) const
     const CollisionBox* named = FindElementB(cursor, key);
     if (named == nullptr)
         return false;
-    // The frame's rows are the axes scaled by the half extents, its last row the centre.
-    Vec3f axes[3];
-    float half[3];
-    for (int i = 0; i < 3; ++i) {
-        axes[i] = named->frame.Row(i);
-        half[i] = axes[i].Length();
-        if (half[i] > 0.0f)
-            axes[i] /= half[i];
-    }
-    MakeOrientedBox(out, axes[0], axes[1], axes[2], named->frame.Translation(), Vec3f(half[0], half[1], half[2]));
+    CollisionBoxToOriented(*named, out);
     return true;
+}
+
+bool Mesh_Z::NextCollisionSphere(uint32_t& cursor, uint32_t include, uint32_t exclude, Sphere& out) const
+{
+    return NextCollisionSphereOf(spheres, cursor, include, exclude, out);
+}
+
+bool Mesh_Z::NextCollisionBox(uint32_t& cursor, uint32_t include, uint32_t exclude, OrientedBox& out) const
+{
+    return NextCollisionBoxOf(boxes, cursor, include, exclude, out);
 }
 
 float Mesh_Z::MeasureSphereReach(const Sphere& sphere) const

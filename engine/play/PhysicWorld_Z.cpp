@@ -67,6 +67,8 @@ void PhysicWorld_Z::Update(float dt)
         scratchAreas[i] = scratch.data() + offset;
         offset += kScratchAreas[i];
     }
+    boxBoxWork.depths = boxTriangleWork.depths = reinterpret_cast<float*>(scratchAreas[0]);
+    boxBoxWork.points = boxTriangleWork.points = reinterpret_cast<Vec4f*>(scratchAreas[1]);
     bodiesFinished = 0;
     if (GetDynamicsSwitches().paused != 0) {
         for (PhysicObj_Z* body : bodies)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/kernel/Vec3f.h"
+#include "engine/physics/BoxBoxContacts.h"
+#include "engine/physics/BoxTriangleContacts.h"
 #include "engine/physics/GroupGrid.h"
 #include "engine/play/ObjectGame_Z.h"
 
@@ -59,6 +61,12 @@ public:
     int32_t GetBodiesFinished() const { return bodiesFinished; }
     /// Start of scratch area i (0 to 3) of the current update.
     uint8_t* GetScratchArea(int32_t i) const { return scratchAreas[i]; }
+    /// The clippers' workspaces; both write their points to the second scratch area and their
+    /// depths to the first (room for 256 each), valid from the first update on.
+    BoxBoxWorkspace& GetBoxBoxWorkspace() { return boxBoxWork; }
+    BoxTriangleWorkspace& GetBoxTriangleWorkspace() { return boxTriangleWork; }
+    /// The contact solver's 256 × 256 float matrix: the fourth scratch area.
+    float* GetSolverMatrix() const { return reinterpret_cast<float*>(scratchAreas[3]); }
 
 private:
     void TakePose(PhysicObj_Z& body);
@@ -84,6 +92,8 @@ private:
     std::vector<PhysicObj_Z*> pending;
     std::vector<uint8_t> scratch;
     uint8_t* scratchAreas[4] = {};
+    BoxBoxWorkspace boxBoxWork;
+    BoxTriangleWorkspace boxTriangleWork;
     Vec3f focusPoint;
     uint8_t focusValid = 0;
     int32_t bodiesFinished = 0;

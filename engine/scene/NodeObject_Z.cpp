@@ -26,6 +26,8 @@ bool NodeObject_Z::Collide(const ObjectTestArgs&) { return false; }
 
 bool NodeObject_Z::FindNamedSphere(uint32_t, Sphere&) const { return false; }
 bool NodeObject_Z::FindNamedBox(uint32_t, OrientedBox&) const { return false; }
+bool NodeObject_Z::NextCollisionSphere(uint32_t&, uint32_t, uint32_t, Sphere&) const { return false; }
+bool NodeObject_Z::NextCollisionBox(uint32_t&, uint32_t, uint32_t, OrientedBox&) const { return false; }
 float NodeObject_Z::MeasureSphereReach(const Sphere&) const { return -1.0f; }
 Handle_Z NodeObject_Z::FindMaterial(NameKey_Z) const { return Handle_Z(); }
 bool NodeObject_Z::BindMaterial(ObjectDatas_Z*, NameKey_Z, Handle_Z) { return false; }

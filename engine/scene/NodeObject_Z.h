@@ -60,6 +60,11 @@ public:
     /// How far a sphere in the object's space reaches into the object: negative when it does not
     /// reach it. A plain object is never reached.
     virtual float MeasureSphereReach(const Sphere& sphere) const;
+    /// The object's collision shape set, walked from cursor 0: the next sphere (box) in the
+    /// object's space whose flag word has a bit of include and none of exclude, the cursor moved
+    /// past it; false when there are no more. A plain object has none.
+    virtual bool NextCollisionSphere(uint32_t& cursor, uint32_t include, uint32_t exclude, Sphere& out) const;
+    virtual bool NextCollisionBox(uint32_t& cursor, uint32_t include, uint32_t exclude, OrientedBox& out) const;
     /// The object's material of that name (the last of its list); null when it has none.
     virtual Handle_Z FindMaterial(NameKey_Z key) const;
     /// Draws the node's instance with the replacement in place of the object's material of that

@@ -28,6 +28,8 @@ public:
     /// The two surface marks of the ground under a mover's node (from its ground probe).
     static constexpr uint32_t kGroundMarkA = 0x20u;
     static constexpr uint32_t kGroundMarkB = 0x40u;
+    /// Asks the rigid body of the node to take part in collisions again; the body clears it.
+    static constexpr uint32_t kFlagCollisionReset = 0x400u;
 
     /// Reads the 32-bit flags word; false, logged and unchanged when the bytes run short.
     bool Load(ByteReader& cursor) override;

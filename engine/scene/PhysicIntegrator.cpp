@@ -1,6 +1,7 @@
 #include "engine/scene/PhysicIntegrator.h"
 
 #include "engine/kernel/ScalarMath.h"
+#include "engine/scene/ContactSolver.h"
 #include "engine/scene/PhysicObj_Z.h"
 
 namespace {
@@ -33,9 +34,52 @@ void AdvanceBodyVelocities(PhysicObj_Z& b, float h)
     ClampMotionSpeeds(b.state, b.speedLimit);
 }
 
-// Without contacts (the contact solver comes later) a correction pass has nothing to correct.
+bool BodyChangedInPass(const PhysicObj_Z& b)
+{
+    const Vec3f dv = b.state.velocity.Xyz() - b.iteration.velocity.Xyz();
+    const Vec3f dw = b.state.angularVelocity.Xyz() - b.iteration.angularVelocity.Xyz();
+    return (dv * b.radius + dw).LengthSq() > b.correctionTolerance * b.correctionTolerance;
+}
+
+void SolveContactImpulses(PhysicObj_Z& b)
+{
+    PhysContact* contacts = b.GetContacts();
+    for (int32_t i = 0; i < b.GetContactCount(); ++i) {
+        PhysContact& c = contacts[i];
+        if (c.frictionImpulse == 0 && c.normalImpulse == 0)
+            continue;
+        if (c.frictionImpulse != 0)
+            SolveFrictionImpulse(c);
+        if (c.normalImpulse != 0)
+            SolveNormalImpulse(c);
+        b.ClampSpeeds();
+        if (c.other != nullptr)
+            c.other->ClampSpeeds();
+    }
+}
+
+// The impulse loop: rigid contacts and the depth of soft contacts past their limit, until no
+// body's velocities change by more than its tolerance, at most its pass limit.
 void CorrectBodies(const BodySpan& span)
 {
+    bool any = false;
+    span.Each([&any](PhysicObj_Z& b) {
+        if (PrepareContactImpulses(b) || !b.links.empty())
+            any = true;
+    });
+    for (int32_t pass = 0; any; ++pass) {
+        span.Each([](PhysicObj_Z& b) { b.iteration = b.state; });
+        span.Each([](PhysicObj_Z& b) {
+            if (!b.links.empty())
+                SolveBodyLinks(b);
+        });
+        span.Each([](PhysicObj_Z& b) { SolveContactImpulses(b); });
+        any = false;
+        span.Each([&any, pass](PhysicObj_Z& b) {
+            if (pass + 1 < b.correctionPasses && BodyChangedInPass(b))
+                any = true;
+        });
+    }
     span.Each([](PhysicObj_Z& b) { b.AfterSubstep(); });
 }
 
@@ -143,6 +187,13 @@ void ComputeBodyDerivatives(PhysicObj_Z* const* bodies, int32_t count)
     span.Each([](PhysicObj_Z& b) {
         b.forceSum = Vec3f();
         b.torqueSum = Vec3f();
+    });
+    // A contact pushes both its bodies, so every accumulator is cleared before any force.
+    span.Each([](PhysicObj_Z& b) {
+        b.slidingContacts = 0;
+        PhysContact* contacts = b.GetContacts();
+        for (int32_t i = 0; i < b.GetContactCount(); ++i)
+            ComputeSoftContactForce(contacts[i]);
         b.ApplyExternalForces();
     });
     span.Each([](PhysicObj_Z& b) { b.ComputeAccelerations(); });

@@ -5,6 +5,8 @@
 #include "engine/physics/MassRecord.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/NodeObject_Z.h"
+#include "engine/scene/ObjectDatas_Z.h"
 
 namespace {
 
@@ -121,6 +123,9 @@ void PhysicObj_Z::UpdateMass()
 
 void PhysicObj_Z::FirstSetup()
 {
+    if (shapeSource == nullptr)
+        if (const Node_Z* node = GetNode())
+            shapeSource = dynamic_cast<const NodeObject_Z*>(node->object);
     gravity = Vec3f(0.0f, kBodyGravity, 0.0f);
     setUp = 1;
     ComputeBoxAndMass();
@@ -228,7 +233,13 @@ bool PhysicObj_Z::CanSleep(float dt)
 {
     if (frozen != 0)
         return true;
+    float near = nearSleep;
+    bool nearRule = false;
+    if (viewerRules != 0 && ViewerLetsSleep(dt, near, nearRule))
+        return true;
     if (noSleep != 0)
+        return false;
+    if (viewerRules != 0 && nearRule && near > viewerDistance)
         return false;
     const Vec3f moved = state.position.Xyz() - sleepReference;
     if (moved.LengthSq() > sleepMoveLimit) {
@@ -247,11 +258,13 @@ bool PhysicObj_Z::CanSleep(float dt)
 bool PhysicObj_Z::PrepareStep(float dt)
 {
     regroupRequest = 1;
+    RunGroundProbe(dt);
     margin = MinF(marginBase + (BodyLength(state.velocity) + BodyLength(state.angularVelocity)) * dt, kLargestMargin);
     SetRadius(radius);
     frozen = 0;
     destroyRequest = 0;
     BeginStep(state, dt);
+    resting = 0;
     for (ContactLink& link : contacts) {
         link.key = 0;
         link.peakVelocity = Vec3f();
@@ -398,6 +411,16 @@ void PhysicObj_Z::UpdateCollisionState(float dt)
         Activate();
         collisionsOn = 1;
         started = 1;
+        return;
+    }
+    if (ObjectDatas_Z* datas = node != nullptr ? node->datas : nullptr;
+        datas != nullptr && (datas->GetFlags() & ObjectDatas_Z::kFlagCollisionReset) != 0) {
+        datas->RemoveFlags(ObjectDatas_Z::kFlagCollisionReset);
+        if (collisionsOn != 0)
+            return;
+        moveFlags |= selected;
+        Activate();
+        collisionsOn = 1;
         return;
     }
     recheckTimer -= dt;

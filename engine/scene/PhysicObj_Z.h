@@ -2,11 +2,13 @@
 
 #include "engine/kernel/Mat4x4.h"
 #include "engine/physics/MotionState.h"
+#include "engine/physics/PhysContact.h"
 #include "engine/scene/LodMove_Z.h"
 
 #include <cstdint>
 #include <vector>
 
+class NodeObject_Z;
 class PhysicWorld_Z;
 
 /// What a body remembers of one object it touched: the last normal and, for the current step,
@@ -47,6 +49,7 @@ public:
     static constexpr float kNoWater = -100000.0f;
     static constexpr int32_t kMaxContactLinks = 256;
     static constexpr int32_t kModeFrozen = 7;
+    static constexpr int32_t kMaxContactRecords = 256;
 
     void Init() override;
     void Reinit() override;
@@ -77,10 +80,20 @@ public:
     virtual void FindContact(uint32_t key, const Vec3f& point, const Vec3f& normal);
     virtual void Activate() {}
     virtual void Deactivate() {}
-    /// The shapes of the body's collision shape set, one by one from cursor 0; false when there
-    /// are no more. The base body has none.
-    virtual bool NextShapeBox(BodyShapeBox&, int32_t&) { return false; }
-    virtual bool NextShapeSphere(BodyShapeSphere&, int32_t&) { return false; }
+    /// The shapes of the collision shape set of the node's object (include mask 2), one by one
+    /// from cursor 0, centres relative to the centre of mass; false when there are no more.
+    virtual bool NextShapeBox(BodyShapeBox& out, int32_t& cursor);
+    virtual bool NextShapeSphere(BodyShapeSphere& out, int32_t& cursor);
+    /// Resets the stored ground plane, then takes it from a 50-unit cast along gravity from 5
+    /// above the centre of mass (ground point, normal and, on a moving surface, its velocity).
+    virtual void ProbeGroundBelow();
+    /// Height of the stored ground plane under the point, measured along up:
+    /// point.y − ((point − plane point) · n) / (n · up); writes the plane's normal and surface
+    /// velocity.
+    virtual float GetGroundHeightAt(const Vec3f& point, Vec3f& surfaceVelocity, Vec3f& normal);
+    /// Ground height under the point from a 50-unit cast along gravity from 5 above it; −5000
+    /// when nothing is hit.
+    virtual float ProbeGroundAt(const Vec3f& point, Vec3f& groundPoint, Vec3f& surfaceVelocity);
 
     /// r and the values derived from it and from the current margin.
     void SetRadius(float r);
@@ -99,6 +112,9 @@ public:
     bool CanSleep(float dt);
     /// Per-body work before a group is integrated.
     bool PrepareStep(float dt);
+    /// The pre-step ground probe: every 0.1 s, at the first step, and always while asked to
+    /// keep probing; the ground distance and the hit identifiers of the body's own cast.
+    void RunGroundProbe(float dt);
     /// The substep this body would like: shorter for fast small bodies among contacts.
     float EstimateSubstep(bool groupHasContacts, float dt);
     /// Per-body end of step: node, activity, damage, destruction, contact memory.
@@ -122,6 +138,30 @@ public:
     void Wake();
     bool IsFree() const { return attachmentStrength < 0.0f; }
 
+    /// The record a contact generator fills next (the list's last element), or none when 256
+    /// contacts are held.
+    PhysContact* GetScratchContact();
+    /// Makes the scratch record a contact and appends a fresh scratch record; none when full.
+    PhysContact* NewContactRecord();
+    /// Empties the contact list, keeping its storage, with a fresh scratch record.
+    void ClearContactRecords();
+    /// The committed contacts (the scratch record excluded).
+    int32_t GetContactCount() const;
+    PhysContact* GetContacts() { return contactRecords.data(); }
+    /// Enters a filled record between this body and other (or the static world) touching the
+    /// object of that key: relative motion, contact memory, closing speed and resting flags.
+    /// A record shallower than 1e-6, or one the collision filter refuses, is dropped (none).
+    PhysContact* CommitContactRecord(PhysContact& record, PhysicObj_Z* other, uint32_t objectKey);
+    /// The world inertia and inverse inertia R I Rᵀ, R I⁻¹ Rᵀ and the world reference point.
+    void UpdateWorldInertia();
+    /// Caps the linear and the angular speed at the speed limit.
+    void ClampSpeeds();
+    /// Velocity of the body's point.
+    Vec3f PointVelocity(const Vec3f& point) const { return state.PointVelocity(point); }
+    /// Accept a contact with that object; the collision filter of game movers.
+    virtual bool OnCollide(PhysicObj_Z*, PhysContact&) { return true; }
+    virtual void OnContactCreated(PhysContact&) {}
+
     MotionState state;
     MotionState iteration;
     MotionState scratch0;
@@ -139,6 +179,24 @@ public:
     Mat4x4 inverseInertia = Mat4x4::Identity();
     Mat4x4 worldInverseInertia = Mat4x4::Identity();
     std::vector<ContactLink> contacts;
+    std::vector<PhysContact> contactRecords;   ///< committed contacts, then the scratch record
+    std::vector<ContactProbe> probes;
+    std::vector<BodyLink> links;
+    Vec3f worldReference;                      ///< the solver's lever origin
+    Vec3f referenceOffset;                     ///< its offset in the body frame
+    Mat4x4 worldInertia = Mat4x4::Identity();
+    float contactForceScale = 1.0f;
+    float minVelocityChange = 0.0001f;
+    float largestClosing = 0.0f;
+    float correctionTolerance = 0.001f;
+    int32_t correctionPasses = 5;
+    int32_t slidingContacts = 0;
+    uint8_t settled = 0;
+    uint8_t shareDepth = 0;                    ///< reduce soft contacts by sharing their depth
+    uint8_t contactNotification = 0;
+    uint8_t collisionFiltering = 0;
+    uint8_t contactMemory = 1;
+    uint8_t ignoreClosing = 0;
     PhysicWorld_Z* world = nullptr;
     float radius = kDefaultRadius;
     float radiusSq = kDefaultRadius * kDefaultRadius;
@@ -205,10 +263,28 @@ public:
     uint8_t frozenByRequest = 0;
     float viewerDistance = 0.0f;
     float recheckTimer = 0.0f;
+    float farSleepSeen = 100.0f;     ///< viewer rules: farther than this a seen body may sleep at once
+    float farSleepUnseen = 100.0f;   ///< the same for a body out of view
+    float nearSleep = 0.0f;          ///< viewer rules: nearer than this a body in water never sleeps
+    uint8_t resting = 0;             ///< the contact solver touched the body in this step
+    const NodeObject_Z* shapeSource = nullptr;
+    Vec3f groundPoint{0.0f, -5000.0f, 0.0f};
+    Vec3f groundNormal{0.0f, 1.0f, 0.0f};
+    Vec3f groundVelocity;
+    float groundDistance = 0.0f;
+    float groundProbeTimer = 0.0f;
+    uint32_t groundHitIds[2] = {0, 0};
+    uint32_t groundMasks[2] = {0x202, 0x10FC1};
+    uint8_t keepProbing[2] = {0, 0};
+    uint8_t hasGround = 0;
 
 private:
     void ComputeBoxAndMass();
     void ComputeMassProperties();
     void CommonReset();
     void UpdateDamage(float dt);
+    void ResetGroundPlane();
+    /// The far rule of the viewer: a resting body out past the far distance sleeps after 2 s
+    /// whatever else it does; also says whether the near rule holds.
+    bool ViewerLetsSleep(float dt, float& near, bool& nearRule);
 };

@@ -10,6 +10,7 @@
 #include "engine/physics/UprightBox.h"
 #include "tools/physics/CheckArguments.h"
 #include "tools/physics/CheckOutput.h"
+#include "tools/physics/ContactCommands.h"
 #include "tools/physics/QueryCommands.h"
 
 #include <algorithm>
@@ -298,7 +299,17 @@ const char* PhysCheckUsage()
            "  contact-box SPHERE BOX               HIT of the sphere resting on the box\n"
            "  contact-wall SPHERE BOTTOM TOP       HIT of the sphere against the wall on BOTTOM-TOP\n"
            "  patch-point U V P0 ... P15           point at (U, V) of the collision grid of the\n"
-           "                                       bicubic patch of 16 control POINTs, row by row\n";
+           "                                       bicubic patch of 16 control POINTs, row by row\n"
+           "  a TURNED BOX is nine numbers: centre x y z, half extents x y z, turns in degrees\n"
+           "  about x, y and z (applied z first, then y, then x)\n"
+           "  a CONTACTS answer is the count, then (when above 0) the normal x y z and one line\n"
+           "  x y z depth per contact point\n"
+           "  boxbox TURNED-BOX TURNED-BOX [test]  CONTACTS of the two boxes, normal from the\n"
+           "                                       first towards the second; test: true or false\n"
+           "  boxtri TURNED-BOX V0 V1 V2 [test]    CONTACTS of the box and the triangle, normal\n"
+           "                                       from the box towards the triangle\n"
+           "  friction C0 ... C7 SPEED LOAD        friction law of the coefficients: force F,\n"
+           "                                       required ratio r, denominator g, sliding ratio\n";
 }
 
 int RunPhysCheck(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -310,6 +321,8 @@ int RunPhysCheck(const std::vector<std::string>& words, std::string& out, std::s
         return kPhysCheckBadLine;
     }
     const CheckCommand* found = FindQueryCommand(words[0]);
+    if (found == nullptr)
+        found = FindContactCommand(words[0]);
     for (const CheckCommand& command : kCommands)
         if (words[0] == command.name)
             found = &command;

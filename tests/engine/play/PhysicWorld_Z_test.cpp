@@ -159,3 +159,22 @@ TEST_F(PhysicWorldTest, AFrozenBodyLeavesItsGroupAndStaysOut)
 }
 
 } // namespace
+
+TEST_F(PhysicWorldTest, TheClippersWorkInTheWorldsScratchArena)
+{
+    physics.Update(0.02f);
+    BoxBoxWorkspace& work = physics.GetBoxBoxWorkspace();
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(work.points), physics.GetScratchArea(1));
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(work.depths), physics.GetScratchArea(0));
+    EXPECT_EQ(physics.GetBoxTriangleWorkspace().points, work.points);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(physics.GetSolverMatrix()), physics.GetScratchArea(3));
+    OrientedBoxFrame a;
+    OrientedBoxFrame b;
+    MakeOrientedBoxFrame(a, Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1), Vec3f(0, 0, 0), Vec3f(1, 1, 1));
+    MakeOrientedBoxFrame(b, Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1), Vec3f(1.9995f, 0, 0), Vec3f(1, 1, 1));
+    work.box1 = &a;
+    work.box2 = &b;
+    work.testOnly = 0;
+    ASSERT_EQ(CollideBoxBox(work), 4);
+    EXPECT_NEAR(work.depths[3], 0.0005f, 2e-6f);
+}

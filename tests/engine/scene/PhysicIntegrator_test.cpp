@@ -90,3 +90,25 @@ TEST(PhysicIntegrator, AHeldBodyDoesNotAdvance)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicIntegrator, ARigidContactStopsTheApproachInTheCorrectionPasses)
+{
+    ForcedBody body;
+    FreeBody(body, 1);
+    body.state.velocity = Vec4f(0.5f, -2.0f, 0.0f, 0.0f);
+    body.ClearContactRecords();
+    PhysContact* contact = body.GetScratchContact();
+    contact->point = Vec4f(0.0f, -0.2f, 0.0f, 1.0f);
+    contact->normal = Vec4f(0.0f, 1.0f, 0.0f, 0.0f);
+    contact->depth = 0.001f;
+    contact->body = &body;
+    body.NewContactRecord();
+    PhysicObj_Z* bodies[] = {&body};
+    IntegrateBodies(bodies, 1, 0.01f, 0.01f);
+    EXPECT_NEAR(body.state.velocity.y, 0.0f, 1e-3f) << "no restitution, no bias: the approach stops";
+    EXPECT_NEAR(body.state.velocity.x, 0.5f, 1e-5f) << "no friction asked";
+}
+
+} // namespace

@@ -166,3 +166,30 @@ TEST(PhysCheck, RefusesBadLinesWithOneMessage)
     EXPECT_EQ(unknown.error, std::string(">? physcheck: unknown command \"bogus\"\n") + PhysCheckUsage());
     EXPECT_EQ(Check({}).code, kPhysCheckBadLine);
 }
+
+TEST(PhysCheck, AnswersTheContactClippersAndTheFrictionLaw)
+{
+    struct Case { std::vector<std::string> words; const char* out; };
+    const Case cases[] = {
+        {{"boxbox", "0", "0", "0", "1", "1", "1", "0", "0", "0", "2.002", "0", "0", "1", "1", "1", "0", "0", "0"}, "0\n"},
+        {{"boxbox", "0", "0", "0", "1", "1", "1", "0", "0", "0", "2.0005", "0", "0", "1", "1", "1", "0", "0", "0", "test"},
+         "true\n"},
+        {{"boxbox", "0", "-1", "0", "5", "1", "5", "0", "0", "0", "0", "0.25", "0", "0.5", "0.5", "0.5", "0", "0", "0"},
+         "4\n0 1 0\n-0.5 -0.25 -0.5 0.25\n-0.5 -0.25 0.5 0.25\n0.5 -0.25 0.5 0.25\n0.5 -0.25 -0.5 0.25\n"},
+        {{"boxtri", "0", "0.25", "0", "0.5", "0.5", "0.5", "0", "0", "0", "-8", "0", "-8", "-8", "0", "24", "24", "0", "-8"},
+         "4\n0 -1 0\n0.5 -0.25 -0.5 0.25\n-0.5 -0.25 -0.5 0.25\n-0.5 -0.25 0.5 0.25\n0.5 -0.25 0.5 0.25\n"},
+        {{"boxtri", "0", "3", "0", "0.5", "0.5", "0.5", "0", "0", "0", "-8", "0", "-8", "-8", "0", "24", "24", "0", "-8", "test"},
+         "false\n"},
+        {{"friction", "1", "0.5", "0.8", "2", "0", "0", "0", "0", "1", "10"}, "2 0.2 1.5 0.133333\n"},
+    };
+    for (const Case& c : cases) {
+        const CheckRun run = Check(c.words);
+        EXPECT_EQ(run.code, kPhysCheckOk) << c.words[0] << ": " << run.error;
+        EXPECT_EQ(run.out, c.out) << c.words[0];
+    }
+    const CheckRun bad = Check({"friction", "1", "0", "0", "0", "0", "0", "0", "0", "1", "0"});
+    EXPECT_EQ(bad.code, kPhysCheckBadLine);
+    EXPECT_NE(bad.error.find(">? physcheck friction"), std::string::npos);
+    EXPECT_EQ(Check({"boxbox", "0", "0", "0", "1", "1", "1", "0", "0", "0", "1", "0", "0", "1", "1", "1", "0", "0", "0", "maybe"}).code,
+              kPhysCheckBadLine);
+}
