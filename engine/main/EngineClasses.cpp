@@ -3,6 +3,9 @@
 #include "engine/agents/InGameDatas_Z.h"
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/DynamicAnim2_Z.h"
+#include "engine/anim/PlayAnim_Z.h"
+#include "engine/anim/PlayBlendAnim_Z.h"
+#include "engine/anim/SequenceMixAnim_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Emiter_Z.h"
 #include "engine/geometry/Points_Z.h"
@@ -117,12 +120,12 @@ constexpr ClassLine kResourceClasses[] = {
 constexpr ClassLine kManipulatorClasses[] = {
     {"BaseObject_Z", "Manipulator_Z", nullptr},
     {"Manipulator_Z", "ManipulatorDraw_Z", nullptr},
-    {"BasePlayAnim_Z", "PlayAnim_Z", nullptr},
-    {"BasePlayAnim_Z", "PlayBlendAnim_Z", nullptr},
+    {"BasePlayAnim_Z", "PlayAnim_Z", &Construct<PlayAnim_Z>},
+    {"BasePlayAnim_Z", "PlayBlendAnim_Z", &Construct<PlayBlendAnim_Z>},
     {"Manipulator_Z", "DynamicAnim_Z", nullptr},
     {"DynamicAnim_Z", "DynamicAnim2_Z", &Construct<DynamicAnim2_Z>},
-    {"BaseObject_Z", "SequenceAnim_Z", nullptr},
-    {"SequenceAnim_Z", "SequenceMixAnim_Z", nullptr},
+    {"BaseObject_Z", "SequenceAnim_Z", &Construct<SequenceAnim_Z>},
+    {"SequenceAnim_Z", "SequenceMixAnim_Z", &Construct<SequenceMixAnim_Z>},
     {"Manipulator_Z", "CameraOccluder_Z", &Construct<CameraOccluder_Z>},
     {"Manipulator_Z", "CameraStream_Z", &Construct<CameraStream_Z>},
     {"Manipulator_Z", "CameraEngine_Z", &Construct<CameraEngine_Z>},
