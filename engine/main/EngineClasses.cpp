@@ -5,6 +5,7 @@
 #include "engine/anim/DynamicAnim2_Z.h"
 #include "engine/anim/PlayAnim_Z.h"
 #include "engine/anim/PlayBlendAnim_Z.h"
+#include "engine/anim/Rtc_Z.h"
 #include "engine/anim/SequenceMixAnim_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Emiter_Z.h"
@@ -104,7 +105,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>},
     {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
     {"ResourceObject_Z", "AnimFrame_Z", &Construct<AnimFrame_Z>},
-    {"ResourceObject_Z", "Rtc_Z", nullptr},
+    {"ResourceObject_Z", "Rtc_Z", &Construct<Rtc_Z>},
     {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
     {"Spline_Z", "SplineGraph_Z", nullptr},
     {"ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>},
