@@ -42,6 +42,7 @@
 #include "engine/text/Fonts_Z.h"
 #include "engine/text/Txt_Z.h"
 #include "engine/world/AnimFrame_Z.h"
+#include "engine/world/RtcPlayer_Z.h"
 #include "engine/world/CameraZone_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GameObj_Z.h"
@@ -139,7 +140,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"LodMove_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>},
     {"ObjectGame_Z", "PhysicWorld_Z", &Construct<PhysicWorld_Z>},
     {"ObjectGame_Z", "ObjectsGameClip_Z", &Construct<ObjectsGameClip_Z>},
-    {"Manipulator_Z", "RtcPlayer_Z", nullptr},
+    {"ManipulatorDraw_Z", "RtcPlayer_Z", &Construct<RtcPlayer_Z>},
     {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
     {"PlayParticles_Z", "SuperSpray_Z", &Construct<SuperSpray_Z>},
