@@ -119,6 +119,8 @@ void RtcAgent_Z::Play(int32_t viewportIndex)
     if (target)
         target->Start();
     flags |= kFlagBound;
+    if (game)
+        game->MarkPlayerNodes(true);
     ApplyBehaviorSets(kPlayKey);
 }
 
@@ -134,6 +136,8 @@ void RtcAgent_Z::Stop()
         game->ResumeAfterRtc();
     else if (game && !(flags & kKeepGameCamera))
         game->GiveViewportBack(viewport);
+    if (game)
+        game->MarkPlayerNodes(false);
     StopBehaviorsOnKey(kPlayKey);
     SendEndMessage(static_cast<float>(viewport));
 }
@@ -165,4 +169,50 @@ void RtcAgent_Z::OnCommand(const FiredEventRecord&, bool)
 
 void RtcAgent_Z::OnObjectCommand(const FiredEventRecord&, bool)
 {
+}
+
+int32_t RtcAgent_Z::GetRefCount(int32_t table) const
+{
+    const auto* resource = dynamic_cast<const Rtc_Z*>(rtc.Get());
+    if (resource == nullptr)
+        return 0;
+    const Rtc_Z::Payload& p = resource->GetPayload();
+    return static_cast<int32_t>(table == 0 ? p.firstTable.size() : p.secondTable.size());
+}
+
+Handle_Z RtcAgent_Z::GetRef(int32_t table, int32_t index) const
+{
+    const auto* resource = dynamic_cast<const Rtc_Z*>(rtc.Get());
+    if (resource == nullptr || index < 0 || index >= GetRefCount(table))
+        return Handle_Z();
+    const Rtc_Z::Payload& p = resource->GetPayload();
+    return (table == 0 ? p.firstTable : p.secondTable)[static_cast<size_t>(index)];
+}
+
+bool RtcAgent_Z::IsMapObject(Handle_Z handle) const
+{
+    const auto* resource = dynamic_cast<const Rtc_Z*>(rtc.Get());
+    return resource && resource->IsMapObject(handle);
+}
+
+bool RtcAgent_Z::SkipToNextSkipPoint()
+{
+    RtcPlayer_Z* target = Player();
+    return target && target->SeekToEvent(RtcPlayer_Z::kSkipPointCode, 0);
+}
+
+void RtcAgent_Z::TakeCamera(float time)
+{
+    if (RtcPlayer_Z* target = Player())
+        target->SetCameraAtTime(time);
+    if (RtcGameLink* game = Game())
+        game->SleepViewportPlayers(viewport);
+}
+
+void RtcAgent_Z::ReleaseCamera()
+{
+    if (RtcPlayer_Z* target = Player())
+        target->KeepCamera();
+    if (RtcGameLink* game = Game())
+        game->GiveViewportBack(viewport);
 }

@@ -59,6 +59,16 @@ public:
     int32_t GetViewport() const { return viewport; }
     /// Posts message 47 with the value to every agent of the game.
     void SendEndMessage(float value);
+    /// The size and entries of the cut-scene's reference tables (0: the first, else the second).
+    int32_t GetRefCount(int32_t table) const;
+    Handle_Z GetRef(int32_t table, int32_t index) const;
+    bool IsMapObject(Handle_Z handle) const;
+    /// Jumps to the next skip point (event 50); false when none is left.
+    bool SkipToNextSkipPoint();
+    /// Shows the camera chosen at that time and puts the viewport's players to sleep.
+    void TakeCamera(float time);
+    /// The player leaves the viewport's camera alone and the game gets the viewport back.
+    void ReleaseCamera();
 
     Handle_Z rtc;
 

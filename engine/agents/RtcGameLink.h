@@ -17,6 +17,8 @@ public:
     /// The viewport shows the game's camera and world again and its players wake.
     virtual void GiveViewportBack(int32_t viewport) = 0;
     virtual void PostMsgToAllAgents(int32_t key, Handle_Z sender, float value) = 0;
+    /// Sets (clears) the cut-scene mark of the instance records of the game's player nodes.
+    virtual void MarkPlayerNodes(bool marked) = 0;
 
 protected:
     ~RtcGameLink() = default;

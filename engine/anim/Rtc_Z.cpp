@@ -78,3 +78,22 @@ bool Rtc_Z::GetCameraTarget(size_t track, int32_t& id) const
     id = data.cameraTargets[track];
     return true;
 }
+
+bool Rtc_Z::IsMapObject(Handle_Z handle) const
+{
+    const ClassManager_Z* classes = gData.classManager;
+    if (classes == nullptr || handle.IsNull())
+        return false;
+    for (const RtcObjectEntry& entry : data.entries)
+        if (entry.fromMap && classes->FindObjectByName(entry.mapName) == handle)
+            return true;
+    return false;
+}
+
+int32_t Rtc_Z::FindCameraEntry(uint32_t cameraKey) const
+{
+    for (const RtcCameraTrack& track : data.cameraTracks)
+        if (track.cameraKey == cameraKey)
+            return track.entry;
+    return -1;
+}

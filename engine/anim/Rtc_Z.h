@@ -96,6 +96,10 @@ public:
 
     const Payload& GetPayload() const { return data; }
     float GetDuration() const { return data.duration; }
+    /// Whether the handle is that of one of the cut-scene's map objects (looked up by name now).
+    bool IsMapObject(Handle_Z handle) const;
+    /// The entry index of the camera track with that key, or -1.
+    int32_t FindCameraEntry(uint32_t cameraKey) const;
     /// The camera target id of a camera track; false when the list is shorter.
     bool GetCameraTarget(size_t track, int32_t& id) const;
 

@@ -153,6 +153,7 @@ public:
     void SleepViewportPlayers(int32_t viewport) override { SleepCamerasOfViewport(viewport); }
     void GiveViewportBack(int32_t viewport) override { BindViewport(viewport); }
     void PostMsgToAllAgents(int32_t key, Handle_Z sender, float value) override { PostToAll(key, sender, value); }
+    void MarkPlayerNodes(bool marked) override;
 
     Handle_Z GetWorld() const { return world; }
     Handle_Z GetSubRoot() const { return subRoot; }

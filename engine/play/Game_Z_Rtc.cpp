@@ -2,6 +2,8 @@
 
 #include "engine/agents/ABC_ScriptManager.h"
 #include "engine/agents/RtcAgent_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/ObjectDatas_Z.h"
 #include "engine/world/RtcPlayer_Z.h"
 
 namespace {
@@ -91,4 +93,20 @@ bool Game_Z::IsRtcActive(int32_t index) const
         if (RtcAgentPlaying(handle))
             return true;
     return false;
+}
+
+void Game_Z::MarkPlayerNodes(bool marked)
+{
+    // The players' instance records are held still while a cut-scene plays.
+    constexpr uint32_t kRtcPlayerInstanceMark = 0x20000;
+    for (const Handle_Z& handle : players) {
+        const auto* agent = dynamic_cast<const Agent_Z*>(handle.Get());
+        const auto* node = agent ? dynamic_cast<const Node_Z*>(agent->GetNode().Get()) : nullptr;
+        if (node == nullptr || node->datas == nullptr)
+            continue;
+        if (marked)
+            node->datas->AddFlags(kRtcPlayerInstanceMark);
+        else
+            node->datas->RemoveFlags(kRtcPlayerInstanceMark);
+    }
 }

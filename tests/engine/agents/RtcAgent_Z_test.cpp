@@ -27,6 +27,9 @@ public:
     {
         calls.push_back("post " + std::to_string(key) + " " + std::to_string(static_cast<int>(value)));
     }
+    void MarkPlayerNodes(bool marked) override { playersMarked = marked; }
+
+    bool playersMarked = false;
 
     std::vector<std::string> calls;
 };
@@ -83,12 +86,14 @@ TEST_F(RtcAgentTest, PlayingTwiceBindsOnceAndTheEndGivesTheViewportBackAndTellsT
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(agent.GetRtcName(), NameKeyOf("INTRO"));
     agent.Play(2);
+    EXPECT_TRUE(game->playersMarked);
     EXPECT_TRUE(player->IsActive());
     EXPECT_NE(agent.GetFlags() & RtcAgent_Z::kFlagBound, 0u);
     Node_Z* copy = player->BoundNode(0);
     ASSERT_NE(copy, nullptr);
     player->Update(2.0f);
     EXPECT_FALSE(player->IsActive()) << "stopped at its end";
+    EXPECT_FALSE(game->playersMarked);
     EXPECT_EQ(game->calls, (std::vector<std::string>{"sleep 2", "back 2", "post 47 2"}));
 
     agent.Play(2);

@@ -156,6 +156,8 @@ TEST_F(RtcTest, LinkingFindsObjectsByNameAndMarkingSkipsMapEntries)
     EXPECT_TRUE(p.entries[1].node.IsNull()) << "no object has that name";
     EXPECT_EQ(p.attachments[0].object, mesh.GetHandle());
     EXPECT_TRUE(p.firstTable[0].IsNull());
+    EXPECT_TRUE(rtc.IsMapObject(tower.GetHandle()));
+    EXPECT_FALSE(rtc.IsMapObject(node.GetHandle())) << "a copied entry is not a map object";
 
     const Handle_Z keptNode = node.GetHandle();
     const Handle_Z keptMesh = mesh.GetHandle();
@@ -179,6 +181,8 @@ TEST_F(RtcTest, AShortCameraTargetListLeavesTheLaterCamerasWithoutATarget)
     EXPECT_TRUE(rtc.GetCameraTarget(0, id));
     EXPECT_EQ(id, 5);
     EXPECT_FALSE(rtc.GetCameraTarget(1, id));
+    EXPECT_EQ(rtc.FindCameraEntry(2), 0);
+    EXPECT_EQ(rtc.FindCameraEntry(9), -1);
 }
 
 TEST_F(RtcTest, TextErrorsNameTheirLine)
