@@ -8,6 +8,7 @@
 #include "engine/agents/LodDynAgent_Z.h"
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/agents/ParticlesAgent_Z.h"
+#include "engine/agents/RtcAgent_Z.h"
 #include "engine/agents/SkinAgent_Z.h"
 #include "engine/agents/SubLevelVolumeAgent_Z.h"
 #include "engine/agents/VolumeAgent_Z.h"
@@ -33,11 +34,11 @@ constexpr AgentClassLine kEngineAgentClasses[] = {
     {"AnimatedMsgAgent_Z", "AnimatedAgent_Z", &Construct<AnimatedAgent_Z>, &AnimatedAgent_Z::RegisterBehaviors},
     {"AnimatedAgent_Z", "LodDynAgent_Z", &Construct<LodDynAgent_Z>, &LodDynAgent_Z::RegisterBehaviors},
     {"AnimatedAgent_Z", "SkinAgent_Z", &Construct<SkinAgent_Z>, &SkinAgent_Z::RegisterBehaviors},
+    {"AnimatedMsgAgent_Z", "RtcAgent_Z", &Construct<RtcAgent_Z>, &RtcAgent_Z::RegisterBehaviors},
     {"AnimatedAgent_Z", "MovingAgent_Z", &Construct<MovingAgent_Z>, &MovingAgent_Z::RegisterBehaviors},
     {"MovingAgent_Z", "Throwable_Z", &Construct<Throwable_Z>, &Throwable_Z::RegisterBehaviors},
     {"Throwable_Z", "LodAgent_Z", &Construct<LodAgent_Z>, &LodAgent_Z::RegisterBehaviors},
     {"LodAgent_Z", "PhysAgent_Z", nullptr, nullptr},
-    {"AnimatedMsgAgent_Z", "RtcAgent_Z", nullptr, nullptr},
     {"Agent_Z", "VolumeAgent_Z", nullptr, &VolumeAgent_Z::RegisterBehaviors},
     {"VolumeAgent_Z", "SubLevelVolumeAgent_Z", &Construct<SubLevelVolumeAgent_Z>, nullptr},
     {"Agent_Z", "ParticlesAgent_Z", &Construct<ParticlesAgent_Z>, &ParticlesAgent_Z::RegisterBehaviors},
@@ -65,6 +66,7 @@ void ABC_ScriptManager::UnregisterClasses()
     AnimatedAgent_Z::UnregisterBehaviors(*this);
     LodDynAgent_Z::UnregisterBehaviors(*this);
     SkinAgent_Z::UnregisterBehaviors(*this);
+    RtcAgent_Z::UnregisterBehaviors(*this);
     MovingAgent_Z::UnregisterBehaviors(*this);
     Throwable_Z::UnregisterBehaviors(*this);
     LodAgent_Z::UnregisterBehaviors(*this);

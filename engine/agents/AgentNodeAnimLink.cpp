@@ -1,8 +1,8 @@
 #include "engine/agents/AgentNodeAnimLink.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
-#include "engine/agents/AnimPlayerLink.h"
-#include "engine/agents/AnimRequest.h"
+#include "engine/anim/AnimPlayerLink.h"
+#include "engine/anim/AnimRequest.h"
 #include "engine/agents/AnimatedAgent_Z.h"
 #include "engine/agents/ParticlesAgent_Z.h"
 

@@ -1,8 +1,8 @@
 #include "engine/agents/AnimatedAgent_Z.h"
 
 #include "engine/agents/AgentGameLists.h"
-#include "engine/agents/AnimPlayerLink.h"
-#include "engine/agents/SequenceMixerLink.h"
+#include "engine/anim/AnimPlayerLink.h"
+#include "engine/anim/SequenceMixerLink.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -10,12 +10,13 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 
-#include <charconv>
 
 namespace {
 
 // Objects of this type carry a user define (keyword text) as their data.
 constexpr uint16_t kAnimUserDefineType = 5;
+// The activation distances read from a user define; only the first is used.
+constexpr int32_t kActivationValues = 64;
 // Display bits that a node entering a world loses.
 constexpr uint32_t kNodeBitsClearedOnEntry = 0x420000;
 
@@ -133,29 +134,11 @@ void AnimatedAgent_Z::ReadActivationText()
     const auto* text = dynamic_cast<const UserDefine_Z*>(target->object->datas.Get());
     if (!text)
         return;
-    const auto& bytes = text->GetText().bytes;
-    float distance = 0.0f;
-    if (ReadActivationDistance(std::string_view(bytes.data(), bytes.size()), distance))
+    int32_t distances[kActivationValues];
+    if (text->ReadDistActive(distances, kActivationValues) > 0) {
+        const float distance = static_cast<float>(distances[0]);
         activationDistanceSq = distance * distance;
-}
-
-bool AnimatedAgent_Z::ReadActivationDistance(std::string_view text, float& distance)
-{
-    static constexpr std::string_view kKeyword = "DISTACTIVE_";
-    const size_t at = text.find(kKeyword);
-    if (at == std::string_view::npos)
-        return false;
-    size_t position = at + kKeyword.size();
-    while (position < text.size() && (text[position] == ' ' || text[position] == '\t' || text[position] == '_'))
-        ++position;
-    const char* first = text.data() + position;
-    const char* last = text.data() + text.size();
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end == first)
-        return false;
-    distance = value;
-    return true;
+    }
 }
 
 void AnimatedAgent_Z::AddToWorld(Handle_Z worldHandle)
@@ -246,7 +229,7 @@ void AnimatedAgent_Z::PlayAnimEx(int32_t key, float value, int32_t argument, flo
 void AnimatedAgent_Z::QueueAnim(int32_t key)
 {
     if (SequenceMixerLink* mixer = Mixer())
-        mixer->Queue(RequestFor(FindAnim(key)));
+        mixer->QueueRequest(RequestFor(FindAnim(key)));
 }
 
 void AnimatedAgent_Z::QueueAnimTimed(int32_t key, float time)
@@ -255,13 +238,13 @@ void AnimatedAgent_Z::QueueAnimTimed(int32_t key, float time)
     request.event = AnimRequest::kTimedEvent;
     request.time = time;
     if (SequenceMixerLink* mixer = Mixer())
-        mixer->Queue(request);
+        mixer->QueueRequest(request);
 }
 
 void AnimatedAgent_Z::QueueAnimAt(int32_t key)
 {
     if (SequenceMixerLink* mixer = Mixer())
-        mixer->QueueAt(RequestFor(FindAnim(key)));
+        mixer->QueueRequestAt(RequestFor(FindAnim(key)));
 }
 
 void AnimatedAgent_Z::QueueAnimAtEx(int32_t key, float value, int32_t, float factor)
@@ -270,13 +253,13 @@ void AnimatedAgent_Z::QueueAnimAtEx(int32_t key, float value, int32_t, float fac
     request.value = value;
     request.factor = factor;
     if (SequenceMixerLink* mixer = Mixer())
-        mixer->QueueAt(request);
+        mixer->QueueRequestAt(request);
 }
 
 void AnimatedAgent_Z::StartAnimOnPlayer(const AnimRequest& request, int32_t argument)
 {
     if (SequenceMixerLink* mixer = Mixer())
-        mixer->Start(request, argument);
+        mixer->StartRequest(request, argument);
 }
 
 void AnimatedAgent_Z::StopAnim()

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "engine/agents/AnimRequest.h"
+#include "engine/anim/AnimRequest.h"
 #include "engine/agents/AnimatedMsgAgent_Z.h"
 #include "engine/kernel/Handle_Z.h"
 
 #include <cstdint>
-#include <string_view>
 
 class AnimPlayerLink;
 class BaseObject_Z;
@@ -93,9 +92,6 @@ public:
     Handle_Z GetPlayer() const { return player; }
     Handle_Z GetSequence() const { return sequence; }
     int32_t GetAnimBankIndex() const { return animBank; }
-
-    /// The first value of a "DISTACTIVE_" mention in text; false when there is none.
-    static bool ReadActivationDistance(std::string_view text, float& distance);
 
 protected:
     AnimPlayerLink* Player() const;

@@ -1,7 +1,7 @@
 #include "engine/agents/AnimatedAgent_Z.h"
 
-#include "engine/agents/AnimPlayerLink.h"
-#include "engine/agents/PlayerBoneRecord.h"
+#include "engine/anim/AnimPlayerLink.h"
+#include "engine/anim/PlayerBoneRecord.h"
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/Globals.h"

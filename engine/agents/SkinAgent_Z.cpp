@@ -1,7 +1,7 @@
 #include "engine/agents/SkinAgent_Z.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
-#include "engine/agents/AnimPlayerLink.h"
+#include "engine/anim/AnimPlayerLink.h"
 #include "engine/anim/Animation_Z.h"
 
 void SkinAgent_Z::DeclareBehaviors(ABC_Agent& prototype)

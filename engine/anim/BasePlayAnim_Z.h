@@ -1,13 +1,16 @@
 #pragma once
 
+#include "engine/anim/AnimPlayerLink.h"
 #include "engine/anim/ChannelCursors.h"
 #include "engine/anim/PlayRequest.h"
+#include "engine/anim/PlayerBoneRecord.h"
+#include "engine/anim/PlayerChannel.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Quat.h"
 #include "engine/kernel/Vec3f.h"
-#include "engine/scene/ManipulatorSceneDraw_Z.h"
 
 #include <cstdint>
+#include <vector>
 
 class Animation_Z;
 class DynamicAnim2_Z;
@@ -17,9 +20,10 @@ struct FiredEventRecord;
 
 /// What every animation player shares: the target node, its skeleton, the secondary-dynamics
 /// manipulator and the sequence told when animations end. The base plays nothing; PlayAnim_Z
-/// and PlayBlendAnim_Z play channels. Created through the class manager; runs in update
-/// group 5; main thread; times in seconds.
-class BasePlayAnim_Z : public ManipulatorSceneDraw_Z {
+/// and PlayBlendAnim_Z play channels. Agents reach a player through its AnimPlayerLink
+/// operations, which map onto the channel operations below. Created through the class manager;
+/// runs in update group 5; main thread; times in seconds.
+class BasePlayAnim_Z : public AnimPlayerLink {
 public:
     /// Idle list, times cleared, update group 5, then Reinit.
     void Init() override;
@@ -41,6 +45,8 @@ public:
     /// when one of them had a loop section active.
     virtual bool SetAllChannels(float time);
     virtual bool IsPlaying(Handle_Z animation) const;
+    /// The channel's record; the base keeps none and answers its spare reference (null).
+    virtual const PlayerChannel* GetChannel(int32_t channel) const;
     virtual float GetChannelTime(int32_t channel) const;
     virtual void SetChannelSpeed(float speed, int32_t channel);
     virtual float GetChannelSpeed(int32_t channel) const;
@@ -68,7 +74,22 @@ public:
     void Activated() override;
     void Deactivated() override;
 
-    Skel_Z* GetSkeleton() const;
+    // The agents' entries.
+    /// The target becomes the node; true when the node drives a skeleton, whose bones get a
+    /// player record each.
+    bool BindNode(Handle_Z node) override;
+    /// The animation on the first channel at once (a blended start when blend is above 0); a
+    /// non-looping play stops at the end of its pass.
+    void Play(Handle_Z animation, float blend, bool loop) override;
+    /// Reinit: the skeleton's reference pose, every channel idle.
+    void ResetPlayer() override;
+    /// The speed of channel argument (the first channel when argument names none).
+    void SetSpeed(float speed, int32_t argument) override;
+    /// Every channel at that time.
+    void SetTime(float time, int32_t argument) override;
+    Skel_Z* GetSkeleton() const override;
+    PlayerBoneRecord* GetBoneRecord(int32_t index) override;
+
     Handle_Z GetDynamicsHandle() const { return dynamics; }
     Handle_Z GetTarget() const { return target; }
     Handle_Z GetSequenceHandle() const { return sequence; }
@@ -102,4 +123,7 @@ protected:
     uint8_t spareFlag = 0;
     Handle_Z sequence;
     ChannelCursors baseCursors;
+    const PlayerChannel* spareChannel = nullptr;
+    /// One record per bone of the skeleton, sized when a node is bound.
+    std::vector<PlayerBoneRecord> boneRecords;
 };

@@ -8,6 +8,9 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/kernel/SoundTrack.h"
 #include "engine/scene/Material_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/ObjectDatas_Z.h"
+#include "engine/scene/Object_Z.h"
 
 namespace {
 
@@ -21,6 +24,8 @@ enum SkeletalEventCode : int32_t {
     kSkelEventMaterialColour = 18,
     kSkelEventPlaySound = 36,
     kSkelEventStopSound = 37,
+    kSkelEventLodUnqueryable = 106,
+    kSkelEventLodQueryable = 107,
 };
 
 constexpr uint32_t kBoneEventMark = 0x20;
@@ -29,12 +34,25 @@ constexpr uint32_t kBoneTreeMark = 0x400;
 constexpr uint32_t kSkelSoundChance = 0x80;
 constexpr float kSkelSoundChanceLimit = 0.5f;
 constexpr float kColourByteScale = 0.003921569f;
+constexpr uint32_t kLodInstanceQueryable = 0x8000000;
 
 void SetBoneTreeFlag(BoneNode_Z& bone, uint32_t flag, bool set)
 {
     bone.flags = set ? bone.flags | flag : bone.flags & ~flag;
     for (BoneNode_Z* child = bone.firstChild; child; child = child->nextSibling)
         SetBoneTreeFlag(*child, flag, set);
+}
+
+/// A level-of-detail object's instance record takes part in the collision queries or not.
+void SetLodInstanceQueryable(Handle_Z target, bool queryable)
+{
+    const auto* node = dynamic_cast<const Node_Z*>(target.Get());
+    if (!node || !node->object || node->object->type != static_cast<uint16_t>(ObjectType::Lod) || !node->datas)
+        return;
+    if (queryable)
+        node->datas->AddFlags(kLodInstanceQueryable);
+    else
+        node->datas->RemoveFlags(kLodInstanceQueryable);
 }
 
 /// Whether the sound plays looping on the node: those stop with a one-second fade.
@@ -132,6 +150,12 @@ bool BasePlayAnim_Z::ActOnRecord(const FiredEventRecord& record, bool flushing)
             else if (!flushing)
                 sounds->StopSound(Handle_Z(record.a), target, nullptr, -1.0f);
         }
+        return true;
+    case kSkelEventLodUnqueryable:
+    case kSkelEventLodQueryable:
+        // A flush only settles bone, material and part state.
+        if (!flushing)
+            SetLodInstanceQueryable(target, record.code == kSkelEventLodQueryable);
         return true;
     default:
         return true;

@@ -31,10 +31,7 @@ public:
     static constexpr int32_t kLoopEndCode = 13;
     static constexpr int32_t kLoopMarkRecords = 64;
 
-    struct PlayChannel {
-        Handle_Z animation;
-        float time = 0.0f;
-        float speed = 1.0f;
+    struct PlayChannel : PlayerChannel {
         float loopStart = 0.0f;
         float blendTime = PlayRequest::kDefaultBlendFactor;
         float transitionTime = 0.0f;
@@ -66,7 +63,11 @@ public:
     void StopChannel(int32_t channel) override;
     void SetChannelBlendTime(float time, int32_t channel) override;
 
-    const PlayChannel& GetChannel(int32_t channel) const { return channels[static_cast<size_t>(channel)]; }
+    /// The channel's record; null outside the three channels.
+    const PlayChannel* GetChannel(int32_t channel) const override
+    {
+        return IsChannel(channel) ? &channels[static_cast<size_t>(channel)] : nullptr;
+    }
 
 private:
     static bool IsChannel(int32_t channel) { return channel >= 0 && channel < kChannelCount; }

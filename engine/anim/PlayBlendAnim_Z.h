@@ -36,10 +36,7 @@ public:
         int32_t slot = -1;
         std::array<BlendPose, kBlockCount> blocks{};
     };
-    struct BlendChannel {
-        Handle_Z animation;
-        float time = 0.0f;
-        float speed = 1.0f;
+    struct BlendChannel : PlayerChannel {
         float blendTime = 0.1f;
         float transitionTime = 0.0f;
         float transitionRate = 1.0f;
@@ -70,7 +67,11 @@ public:
     bool SetBoneOverride(int32_t slot, const Quat& rotation, const Vec3f& scale, const Vec3f& position,
                          float weight) override;
 
-    const BlendChannel& GetChannel(int32_t channel) const { return channels[static_cast<size_t>(channel)]; }
+    /// The channel's record; null outside the three channels.
+    const BlendChannel* GetChannel(int32_t channel) const override
+    {
+        return IsChannel(channel) ? &channels[static_cast<size_t>(channel)] : nullptr;
+    }
     const std::vector<BlendBoneRecord>& GetRecords() const { return records; }
 
 private:

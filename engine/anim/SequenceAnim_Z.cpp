@@ -1,5 +1,6 @@
 #include "engine/anim/SequenceAnim_Z.h"
 
+#include "engine/anim/AnimRequest.h"
 #include "engine/anim/BasePlayAnim_Z.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/ObjectMove_Z.h"
@@ -97,4 +98,44 @@ void SequenceAnim_Z::PlayOnChannel(const PlayRequest& request, int32_t channel)
 {
     if (auto* target = dynamic_cast<BasePlayAnim_Z*>(player.Get()))
         target->PlayOnChannel(request, channel);
+}
+
+PlayRequest SequenceAnim_Z::PlayRequestOf(const AnimRequest& request) const
+{
+    PlayRequest out;
+    out.animation = request.animation;
+    out.messageKey = request.event;
+    out.messageValue = request.time;
+    out.blendFactor = request.blend;
+    out.blendedStart = request.blend > 0.0f ? 1 : 0;
+    out.startTime = static_cast<float>(request.start);
+    out.speed = request.factorA;
+    out.transitionRate = request.factorB;
+    out.stopAtEnd = request.loop ? 0 : 1;
+    return out;
+}
+
+int32_t SequenceAnim_Z::ChannelOf(const AnimRequest& request) const
+{
+    return request.channel >= 0 && request.channel < GetChannelCount() ? request.channel : 0;
+}
+
+void SequenceAnim_Z::StartRequest(const AnimRequest& request, int32_t)
+{
+    PlayNow(PlayRequestOf(request), ChannelOf(request));
+}
+
+void SequenceAnim_Z::QueueRequest(const AnimRequest& request)
+{
+    Enqueue(PlayRequestOf(request), ChannelOf(request));
+}
+
+void SequenceAnim_Z::QueueRequestAt(const AnimRequest& request)
+{
+    ReplaceQueued(PlayRequestOf(request), ChannelOf(request));
+}
+
+void SequenceAnim_Z::StopAll()
+{
+    Reset(kAllChannels, true);
 }

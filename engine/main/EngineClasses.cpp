@@ -3,6 +3,10 @@
 #include "engine/agents/InGameDatas_Z.h"
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/DynamicAnim2_Z.h"
+#include "engine/anim/PlayAnim_Z.h"
+#include "engine/anim/PlayBlendAnim_Z.h"
+#include "engine/anim/Rtc_Z.h"
+#include "engine/anim/SequenceMixAnim_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Emiter_Z.h"
 #include "engine/geometry/Points_Z.h"
@@ -38,6 +42,7 @@
 #include "engine/text/Fonts_Z.h"
 #include "engine/text/Txt_Z.h"
 #include "engine/world/AnimFrame_Z.h"
+#include "engine/world/RtcPlayer_Z.h"
 #include "engine/world/CameraZone_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GameObj_Z.h"
@@ -101,7 +106,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>},
     {"ResourceObject_Z", "Fonts_Z", &Construct<Fonts_Z>},
     {"ResourceObject_Z", "AnimFrame_Z", &Construct<AnimFrame_Z>},
-    {"ResourceObject_Z", "Rtc_Z", nullptr},
+    {"ResourceObject_Z", "Rtc_Z", &Construct<Rtc_Z>},
     {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
     {"Spline_Z", "SplineGraph_Z", nullptr},
     {"ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>},
@@ -117,12 +122,12 @@ constexpr ClassLine kResourceClasses[] = {
 constexpr ClassLine kManipulatorClasses[] = {
     {"BaseObject_Z", "Manipulator_Z", nullptr},
     {"Manipulator_Z", "ManipulatorDraw_Z", nullptr},
-    {"BasePlayAnim_Z", "PlayAnim_Z", nullptr},
-    {"BasePlayAnim_Z", "PlayBlendAnim_Z", nullptr},
+    {"BasePlayAnim_Z", "PlayAnim_Z", &Construct<PlayAnim_Z>},
+    {"BasePlayAnim_Z", "PlayBlendAnim_Z", &Construct<PlayBlendAnim_Z>},
     {"Manipulator_Z", "DynamicAnim_Z", nullptr},
     {"DynamicAnim_Z", "DynamicAnim2_Z", &Construct<DynamicAnim2_Z>},
-    {"BaseObject_Z", "SequenceAnim_Z", nullptr},
-    {"SequenceAnim_Z", "SequenceMixAnim_Z", nullptr},
+    {"BaseObject_Z", "SequenceAnim_Z", &Construct<SequenceAnim_Z>},
+    {"SequenceAnim_Z", "SequenceMixAnim_Z", &Construct<SequenceMixAnim_Z>},
     {"Manipulator_Z", "CameraOccluder_Z", &Construct<CameraOccluder_Z>},
     {"Manipulator_Z", "CameraStream_Z", &Construct<CameraStream_Z>},
     {"Manipulator_Z", "CameraEngine_Z", &Construct<CameraEngine_Z>},
@@ -135,7 +140,7 @@ constexpr ClassLine kManipulatorClasses[] = {
     {"LodMove_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>},
     {"ObjectGame_Z", "PhysicWorld_Z", &Construct<PhysicWorld_Z>},
     {"ObjectGame_Z", "ObjectsGameClip_Z", &Construct<ObjectsGameClip_Z>},
-    {"Manipulator_Z", "RtcPlayer_Z", nullptr},
+    {"ManipulatorDraw_Z", "RtcPlayer_Z", &Construct<RtcPlayer_Z>},
     {"ManipulatorDraw_Z", "InGameDatas_Z", &Construct<InGameDatas_Z>},
     {"Manipulator_Z", "PlayParticles_Z", nullptr},
     {"PlayParticles_Z", "SuperSpray_Z", &Construct<SuperSpray_Z>},

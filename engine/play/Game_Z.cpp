@@ -87,7 +87,7 @@ bool Game_Z::Mark()
 {
     if (!BaseObject_Z::Mark())
         return false;
-    for (const auto* list : {&targets, &cameraAgents, &players, &viewNodes, &agentsA, &agentsB, &managers})
+    for (const auto* list : {&targets, &cameraAgents, &players, &viewNodes, &agentsA, &agentsB, &managers, &rtcAgents})
         for (const Handle_Z& handle : *list)
             if (BaseObject_Z* object = handle.Get())
                 object->Mark();

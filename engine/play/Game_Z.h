@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/agents/AgentGameLists.h"
+#include "engine/agents/RtcGameLink.h"
 #include "engine/kernel/BaseObject_Z.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
@@ -19,7 +20,7 @@ struct PlayerPlacement;
 /// follows, camera agent and camera viewport node per slot), its game-wide managers and its
 /// agents. Made by GameManager_Z::AddGame through the class manager, which owns it. A game is
 /// active while it has viewports (first viewport index 0 or more). Main thread; dt in seconds.
-class Game_Z : public BaseObject_Z, public AgentGameLists {
+class Game_Z : public BaseObject_Z, public AgentGameLists, public RtcGameLink {
 public:
     static constexpr uint32_t kManagerGrowth = 16;
     static constexpr int32_t kMaxPlayers = 4;
@@ -126,10 +127,33 @@ public:
     static void SetDefaultAgentClass(NameKey_Z classKey) { defaultAgentClass = classKey; }
     static NameKey_Z GetDefaultAgentClass() { return defaultAgentClass; }
 
-    // Cut-scenes; the cut-scene player takes them over.
-    void LoadRtc(Handle_Z rtc, NameKey_Z agentClass);
-    void PlayRtc(NameKey_Z name, int32_t start);
-    void StopRtc(NameKey_Z name);
+    // Cut-scenes: one cut-scene agent per loaded cut-scene.
+    /// A new agent of the class (none: "RtcAgent_Z") given the cut-scene and added to the game.
+    Handle_Z AddRtcAgent(NameKey_Z agentClass, Handle_Z rtc);
+    void LoadRtc(Handle_Z rtc, NameKey_Z agentClass) { AddRtcAgent(agentClass, rtc); }
+    /// The agent whose cut-scene has that name key, or null.
+    Handle_Z FindRtcAgent(NameKey_Z name) const;
+    /// The agent plays in the game's first viewport plus offset (offset negative: the first);
+    /// the game's agents get message 46 from it.
+    void PlayRtc(NameKey_Z name, int32_t offset);
+    /// Shuts the agent of that name (the null name key: every one) and takes it out of the game.
+    void ShutRtc(NameKey_Z name);
+    void StopRtc(NameKey_Z name) { ShutRtc(name); }
+    /// Null name key: whether any cut-scene player is active.
+    bool IsRtcPlaying(NameKey_Z name) const;
+    /// Index -1: any player active; else the player of the agent at that index.
+    bool IsRtcActive(int32_t index) const;
+    bool NoRtcActive() const { return !IsRtcActive(-1); }
+    const DynArray_Z<Handle_Z, 32>& GetRtcAgents() const { return rtcAgents; }
+
+    // What cut-scene agents ask of their game.
+    Handle_Z GetRtcWorld() const override { return world; }
+    void SuspendForRtc() override { SleepPlayers(); }
+    void ResumeAfterRtc() override { WakePlayers(); }
+    void SleepViewportPlayers(int32_t viewport) override { SleepCamerasOfViewport(viewport); }
+    void GiveViewportBack(int32_t viewport) override { BindViewport(viewport); }
+    void PostMsgToAllAgents(int32_t key, Handle_Z sender, float value) override { PostToAll(key, sender, value); }
+    void MarkPlayerNodes(bool marked) override;
 
     Handle_Z GetWorld() const { return world; }
     Handle_Z GetSubRoot() const { return subRoot; }
@@ -189,4 +213,5 @@ private:
     int32_t poolStage = -1;
     uint32_t poolCheckCount = 0;
     ObjectPool pools[2];
+    DynArray_Z<Handle_Z, 32> rtcAgents;
 };

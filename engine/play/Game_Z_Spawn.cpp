@@ -269,14 +269,3 @@ Handle_Z Game_Z::PlaceFromSecondPool(Handle_Z nodeHandle)
     return made;
 }
 
-void Game_Z::LoadRtc(Handle_Z, NameKey_Z)
-{
-}
-
-void Game_Z::PlayRtc(NameKey_Z, int32_t)
-{
-}
-
-void Game_Z::StopRtc(NameKey_Z)
-{
-}

@@ -1,7 +1,7 @@
 #include "engine/play/InGameObjectSet.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
-#include "engine/agents/AnimPlayerLink.h"
+#include "engine/anim/AnimPlayerLink.h"
 #include "engine/agents/AnimatedAgent_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"

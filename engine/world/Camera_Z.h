@@ -78,6 +78,8 @@ public:
     bool IsPolygonHidden(uint32_t bit) const;
 
     void SetNear(float distance) { nearDistance = distance; }
+    void SetRoll(float angle) { roll = angle; }
+    float GetRoll() const { return roll; }
     void SetFov(float angle) { fov = angle; }
     void SetFarAndLimit(float distance) { farDistance = distance; farLimit = distance; }
     void SetTargetPoint(const Vec3f& point) { targetPoint = point; }

@@ -1,6 +1,6 @@
 #include "game/agents/BaseSharingPlayAnimAgent_G.h"
 
-#include "engine/agents/AnimPlayerLink.h"
+#include "engine/anim/AnimPlayerLink.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/anim/AnimationManager_Z.h"

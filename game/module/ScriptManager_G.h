@@ -14,6 +14,7 @@
 #include "game/module/GameDebugTools.h"
 #include "game/module/GameDefinitions.h"
 #include "game/module/GameMgr_G.h"
+#include "game/module/LevelRtcTable.h"
 #include "game/module/ModuleManagers.h"
 #include "net/ComClient_Z.h"
 
@@ -356,6 +357,8 @@ public:
     /// The dummy that cut-scenes hang under ("SetRtcFatherDummy"); empty for none.
     static constexpr size_t kFatherDummyChars = 64;
     char rtcFatherDummy[kFatherDummyChars] = {};
+    /// The cut-scenes loaded for the current level.
+    LevelRtcTable rtcTable;
     /// The HUDs are shown; the 3D GPS arrows are hidden; the game wants the GPS arrows.
     uint8_t hudsVisible = 1;
     uint8_t gps3dHidden = 0;

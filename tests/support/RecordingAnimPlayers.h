@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/agents/AnimPlayerLink.h"
-#include "engine/agents/AnimRequest.h"
-#include "engine/agents/PlayerBoneRecord.h"
-#include "engine/agents/SequenceMixerLink.h"
+#include "engine/anim/AnimPlayerLink.h"
+#include "engine/anim/AnimRequest.h"
+#include "engine/anim/PlayerBoneRecord.h"
+#include "engine/anim/SequenceMixerLink.h"
 #include "engine/kernel/Handle_Z.h"
 
 #include <string>
@@ -59,12 +59,11 @@ public:
         int32_t argument;
     };
 
-    void Update(float) override {}
     void AttachPlayer(Handle_Z handle) override { player = handle; }
     void SetAgent(Handle_Z handle) override { agent = handle; }
-    void Start(const AnimRequest& request, int32_t argument) override { requests.push_back({1, request, argument}); }
-    void Queue(const AnimRequest& request) override { requests.push_back({2, request, 0}); }
-    void QueueAt(const AnimRequest& request) override { requests.push_back({3, request, 0}); }
+    void StartRequest(const AnimRequest& request, int32_t argument) override { requests.push_back({1, request, argument}); }
+    void QueueRequest(const AnimRequest& request) override { requests.push_back({2, request, 0}); }
+    void QueueRequestAt(const AnimRequest& request) override { requests.push_back({3, request, 0}); }
     void StopAll() override { ++stops; }
 
     Handle_Z player;

@@ -1,6 +1,6 @@
 #include "engine/agents/AnimatedAgent_Z.h"
 
-#include "engine/agents/PlayerBoneRecord.h"
+#include "engine/anim/PlayerBoneRecord.h"
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/anim/SkelTypeEntry.h"
 #include "engine/anim/Skel_Z.h"

@@ -183,24 +183,27 @@ TEST_F(AnimatedAgentTest, MessageValueSelectsTheSymbolBanks)
     SymbolReader::UnregisterBehaviors(scripts);
 }
 
-TEST_F(AnimatedAgentTest, ActivationDistanceComesFromTheUserDefineText)
+TEST_F(AnimatedAgentTest, ActivationDistanceIsTheFirstDistActiveValueOfTheUserDefine)
 {
-    float distance = 0.0f;
-    EXPECT_TRUE(AnimatedAgent_Z::ReadActivationDistance("NAME x\nDISTACTIVE_ 30\n", distance));
-    EXPECT_FLOAT_EQ(distance, 30.0f);
-    EXPECT_TRUE(AnimatedAgent_Z::ReadActivationDistance("DISTACTIVE_12.5", distance));
-    EXPECT_FLOAT_EQ(distance, 12.5f);
-    EXPECT_FALSE(AnimatedAgent_Z::ReadActivationDistance("DISTACTIVE_ far", distance));
-    EXPECT_FALSE(AnimatedAgent_Z::ReadActivationDistance("DISTACTIVE_", distance));
-
-    auto& agent = NewAgent<AnimatedAgent_Z>("AnimatedAgent_Z");
-    Node_Z& node = FlagNode(false);
-    auto& text = *Get<UserDefine_Z>(classes->NewObject(NameKeyOf("UserDefine_Z"), 0));
-    text.SetText("DISTACTIVE_ 30\n");
-    node.object->type = 5;
-    node.object->datas = text.GetHandle();
-    agent.SetNode(node.GetHandle());
-    EXPECT_FLOAT_EQ(agent.activationDistanceSq, 900.0f);
+    const struct {
+        const char* text;
+        float distanceSq;
+    } cases[] = {
+        {"NAME x\nDISTACTIVE_30_40\n", 900.0f},
+        {"DISTACTIVE_-5\nDISTACTIVE_12\n", 144.0f},   // negative values are skipped
+        {"DISTACTIVE_far\n", -1.0f},                   // nothing read: the distance stays
+    };
+    for (const auto& c : cases) {
+        auto& agent = NewAgent<AnimatedAgent_Z>("AnimatedAgent_Z");
+        agent.activationDistanceSq = -1.0f;
+        Node_Z& node = FlagNode(false);
+        auto& text = *Get<UserDefine_Z>(classes->NewObject(NameKeyOf("UserDefine_Z"), 0));
+        text.SetText(c.text);
+        node.object->type = 5;
+        node.object->datas = text.GetHandle();
+        agent.SetNode(node.GetHandle());
+        EXPECT_FLOAT_EQ(agent.activationDistanceSq, c.distanceSq) << c.text;
+    }
 }
 
 TEST_F(AnimatedAgentTest, SleepAndWakeFollowTheKeepAwakeAndNoAutoWakeFlags)

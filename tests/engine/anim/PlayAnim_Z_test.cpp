@@ -7,6 +7,8 @@
 #include "engine/anim/SequenceMixAnim_Z.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/ObjectDatas_Z.h"
+#include "engine/scene/Object_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/RecordingAgentLink.h"
@@ -108,13 +110,13 @@ TEST_F(PlayAnimTest, ALoopSectionWithCountTwoPlaysThreeTimesThenTheAnimationGoes
     Animation_Z& anim = MakeAnim("CLIMB", 3.0f, false, {{1.0f, 12}, {2.0f, 13, 2}, {2.6f, 40}});
     player->PlayByKey(anim.GetHandle(), 0, false, 0.0f);
     Steps(5, 0.5f);
-    EXPECT_FLOAT_EQ(player->GetChannel(0).time, 1.5f) << "back in the section after its first pass";
+    EXPECT_FLOAT_EQ(player->GetChannel(0)->time, 1.5f) << "back in the section after its first pass";
     Steps(2, 0.5f);
-    EXPECT_FLOAT_EQ(player->GetChannel(0).time, 1.5f) << "second pass";
+    EXPECT_FLOAT_EQ(player->GetChannel(0)->time, 1.5f) << "second pass";
     EXPECT_EQ(agents.Count(40), 0);
     Steps(2, 0.5f);
-    EXPECT_FLOAT_EQ(player->GetChannel(0).time, 2.5f) << "the third pass ends the section";
-    EXPECT_EQ(player->GetChannel(0).flags & (PlayAnim_Z::kLoopActive | PlayAnim_Z::kCountArmed), 0);
+    EXPECT_FLOAT_EQ(player->GetChannel(0)->time, 2.5f) << "the third pass ends the section";
+    EXPECT_EQ(player->GetChannel(0)->flags & (PlayAnim_Z::kLoopActive | PlayAnim_Z::kCountArmed), 0);
     Steps(1, 0.5f);
     EXPECT_EQ(agents.Count(40), 1) << "the animation went on past the loop end";
     EXPECT_EQ(agents.Count(13), 1) << "windows that loop back stop before the loop end";
@@ -127,20 +129,20 @@ TEST_F(PlayAnimTest, ATransitionOvershootsALittleFiresNothingAndJumpsTheTimeAtIt
     for (uint32_t i = 0; i < walk.pools.position.keys.GetCount(); ++i)
         walk.pools.position.keys[i].value[0] = KeyTrack_ToFixed(1.0f);
     player->PlayByKey(rest.GetHandle(), 0, true, 0.0f);
-    EXPECT_EQ(player->GetChannel(0).flags & PlayAnim_Z::kTransition, 0) << "just after a reset: no blend";
+    EXPECT_EQ(player->GetChannel(0)->flags & PlayAnim_Z::kTransition, 0) << "just after a reset: no blend";
     player->PlayByKey(walk.GetHandle(), 0, true, 0.0f);
-    ASSERT_NE(player->GetChannel(0).flags & PlayAnim_Z::kTransition, 0);
+    ASSERT_NE(player->GetChannel(0)->flags & PlayAnim_Z::kTransition, 0);
     float highest = 0.0f;
     for (int i = 0; i < 9; ++i) {
         player->Update(0.01f);
         highest = std::max(highest, HipsX());
-        EXPECT_FLOAT_EQ(player->GetChannel(0).time, 0.0f);
+        EXPECT_FLOAT_EQ(player->GetChannel(0)->time, 0.0f);
     }
     EXPECT_GT(highest, 1.0f);
     EXPECT_LE(highest, 1.068f);
     EXPECT_EQ(animations.WriteList().GetCount(), 0) << "no events during a transition";
     player->Update(0.03f);
-    EXPECT_NEAR(player->GetChannel(0).time, 0.12f, 1e-5f) << "the whole transition at its end";
+    EXPECT_NEAR(player->GetChannel(0)->time, 0.12f, 1e-5f) << "the whole transition at its end";
     EXPECT_EQ(agents.Count(40), 1);
 }
 
@@ -149,7 +151,7 @@ TEST_F(PlayAnimTest, ALoopingAnimationFiresBothEndsOfItsWrapInOneStep)
     Animation_Z& anim = MakeAnim("SPIN", 1.0f, true, {{0.1f, 41}, {0.9f, 40}});
     player->PlayByKey(anim.GetHandle(), 0, false, 0.8f);
     player->Update(0.4f);
-    EXPECT_NEAR(player->GetChannel(0).time, 0.2f, 1e-5f);
+    EXPECT_NEAR(player->GetChannel(0)->time, 0.2f, 1e-5f);
     ASSERT_EQ(agents.posts.size(), 2u);
     EXPECT_EQ(agents.posts[0].key, 40);
     EXPECT_EQ(agents.posts[1].key, 41);
@@ -163,9 +165,9 @@ TEST_F(PlayAnimTest, StartingAnotherChannelMakesTheFirstSearchFromKeyOneOnce)
     Animation_Z& anim = MakeAnim("IDLE", 1.0f, true);
     player->PlayByKey(anim.GetHandle(), 0, false, 0.0f);
     player->PlayByKey(anim.GetHandle(), 2, false, 0.0f);
-    EXPECT_NE(player->GetChannel(0).flags & PlayAnim_Z::kFromKeyOneOnce, 0);
+    EXPECT_NE(player->GetChannel(0)->flags & PlayAnim_Z::kFromKeyOneOnce, 0);
     player->Update(0.1f);
-    EXPECT_EQ(player->GetChannel(0).flags & PlayAnim_Z::kFromKeyOneOnce, 0);
+    EXPECT_EQ(player->GetChannel(0)->flags & PlayAnim_Z::kFromKeyOneOnce, 0);
 }
 
 TEST_F(PlayAnimTest, StopChannelLetsThePassFinishThenTheSequenceTakesOver)
@@ -184,14 +186,38 @@ TEST_F(PlayAnimTest, StopChannelLetsThePassFinishThenTheSequenceTakesOver)
     second.animation = next.GetHandle();
     sequence.Enqueue(second, 0);
     Steps(3, 0.4f);
-    EXPECT_EQ(player->GetChannel(0).animation, loop.GetHandle()) << "still looping";
+    EXPECT_EQ(player->GetChannel(0)->animation, loop.GetHandle()) << "still looping";
     EXPECT_EQ(agents.Count(79), 1) << "the first pass ended: its message, once";
     player->StopChannel(0);
     Steps(3, 0.4f);
-    EXPECT_EQ(player->GetChannel(0).animation, next.GetHandle());
+    EXPECT_EQ(player->GetChannel(0)->animation, next.GetHandle());
     EXPECT_EQ(agents.Count(79), 1);
     Steps(3, 0.4f);
-    EXPECT_TRUE(player->GetChannel(0).animation.IsNull()) << "nothing queued: the channel goes idle";
+    EXPECT_TRUE(player->GetChannel(0)->animation.IsNull()) << "nothing queued: the channel goes idle";
+}
+
+TEST_F(PlayAnimTest, EventsOneHundredSixAndSevenSwitchALevelOfDetailInstanceOutOfAndIntoQueries)
+{
+    constexpr uint32_t kQueryable = 0x8000000;
+    Object_Z lod;
+    lod.type = static_cast<uint16_t>(ObjectType::Lod);
+    ObjectDatas_Z instance;     // the level-of-detail instance record takes the skin binding's place
+    node->object = &lod;
+    node->datas = &instance;
+    Animation_Z& anim = MakeAnim("SWITCH", 1.0f, false, {{0.1f, 107}, {0.5f, 106}});
+    player->PlayByKey(anim.GetHandle(), 0, false, 0.0f);
+    player->Update(0.2f);
+    EXPECT_NE(instance.GetFlags() & kQueryable, 0u);
+    player->Update(0.4f);
+    EXPECT_EQ(instance.GetFlags() & kQueryable, 0u);
+    EXPECT_EQ(agents.Count(106), 1) << "the agent hears of them too";
+
+    lod.type = static_cast<uint16_t>(ObjectType::Mesh);
+    player->PlayByKey(anim.GetHandle(), 0, false, 0.0f);
+    player->Update(0.2f);
+    EXPECT_EQ(instance.GetFlags() & kQueryable, 0u) << "only level-of-detail objects";
+    node->object = nullptr;
+    node->datas = skel;
 }
 
 TEST_F(PlayAnimTest, AReplacedAnimationFlushesItsStateEventsWithIndexPast512)
@@ -310,10 +336,10 @@ TEST_F(PlayBlendAnimTest, AMutedChannelCollectsNoEventsAndAStartAtTheDurationSta
     EXPECT_NE(Head().flags & 0x400u, 0u) << "code 16 marks the bone and the bones below it";
     EXPECT_TRUE(agents.posts.empty()) << "the blended player posts nothing";
     blend->Update(2.0f);
-    EXPECT_EQ(blend->GetChannel(1).animation, mark.GetHandle()) << "a non-looping animation never ends here";
+    EXPECT_EQ(blend->GetChannel(1)->animation, mark.GetHandle()) << "a non-looping animation never ends here";
 
     blend->PlayByKey(mark.GetHandle(), 2, false, 1.0f);
-    EXPECT_TRUE(blend->GetChannel(2).animation.IsNull());
+    EXPECT_TRUE(blend->GetChannel(2)->animation.IsNull());
 }
 
 TEST(SequenceQueue, ANinthRequestReplacesTheEighthAndPlayNextStopsAtTheEnd)

@@ -1,6 +1,5 @@
 #include "game/agents/EnemyDummyGen.h"
 
-#include "engine/agents/AnimatedAgent_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
@@ -23,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ClassManager_Z& classes = FuzzClassManager({{"Node_Z", &Construct<Node_Z>}});
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    float distance = 0.0f;
-    AnimatedAgent_Z::ReadActivationDistance(text, distance);
-
     UserDefine_Z params;
     params.SetText(text);
+    int32_t distances[64];
+    if (params.ReadDistActive(distances, 64) > 64)
+        __builtin_trap();
     const Handle_Z handle = classes.NewObject(NameKeyOf("Node_Z"), 0);
     auto* node = static_cast<Node_Z*>(handle.Get());
     node->linkedObject = &params;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
-#include "engine/scene/Manipulator_Z.h"
+#include "engine/scene/ManipulatorSceneDraw_Z.h"
 
 #include <cstdint>
 
@@ -9,9 +9,10 @@ class Skel_Z;
 struct PlayerBoneRecord;
 
 /// What an animated agent asks of the manipulator that plays key-frame animations on its node
-/// ("PlayAnim_Z", "PlayBlendAnim_Z"). The animation code derives its players from this; the
-/// agents reach them only through these operations. Main thread.
-class AnimPlayerLink : public Manipulator_Z {
+/// ("PlayAnim_Z", "PlayBlendAnim_Z"): its node binding, its play entry, its reset and two value
+/// entries, and the per-bone records of the skeleton it drives. The players derive from this;
+/// the agents reach them only through these operations. Main thread.
+class AnimPlayerLink : public ManipulatorSceneDraw_Z {
 public:
     /// Binds the player to a node tree; false when the node cannot be animated.
     virtual bool BindNode(Handle_Z node) = 0;
