@@ -1,5 +1,6 @@
 #include "engine/geometry/MeshData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
+#include "engine/geometry/ObjectLighting.h"
 
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
@@ -88,7 +89,7 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
             return;
     }
     const float fade = context.drawAlpha;
-    const bool fading = fade < 1.0f;
+    const bool fading = PrepareObjectLighting(context, *renderer);
     const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
     const float distance = (node->GetWorldMatrix().Translation() - camera).Length();
     const float sortDistance = fading ? MeshSortDistanceBeyond(distance) : distance;

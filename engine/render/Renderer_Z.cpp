@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/Plane.h"
+#include "engine/render/DrawInfo.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/SceneObjectLink.h"
 #include "engine/render/VertexBuffer_Z.h"
@@ -179,12 +180,21 @@ void Renderer_Z::SetObjectMatrixPlain(const Mat4x4& matrix)
     SetObjectMatrix(matrix, nullptr);
 }
 
-void Renderer_Z::SetLights(const LightSet*)
+bool Renderer_Z::SetObjectLighting(const DrawInfo& info)
+{
+    return info.alpha < 1.0f;
+}
+
+void Renderer_Z::SetOmniLights(const DrawInfo&)
 {
 }
 
-void Renderer_Z::SetLightList(const LightSet*)
+void Renderer_Z::OverrideLightColours(Vec3f& sun, Vec3f& ambient, const LightEnvironment& environment) const
 {
+    if ((environment.flags & LightEnvironment::kFlagOverrideColours) == 0)
+        return;
+    sun = overrideColours[0];
+    ambient = overrideColours[1];
 }
 
 ObjConstant_Z* Renderer_Z::AllocPacket(PacketType type)

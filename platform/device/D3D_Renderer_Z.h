@@ -390,6 +390,14 @@ public:
     void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position) override;
     /// The object matrix (type 12) relative to the camera position of the current view packet.
     void SetWorldMatrix(const Mat4x4& matrix) override;
+    // Object lighting (D3D_Renderer_Z_Lighting.cpp).
+    /// Light count and omni packets 23 to 25 of the template, the lights' spot maps as texture
+    /// references 10 to 12.
+    void SetOmniLights(const DrawInfo& info) override;
+    /// The omni lights, then the light packet (camera and alpha, sun direction in the node's frame
+    /// and scale, sun and ambient colours, the secondary light), the fog packet of the object's fog
+    /// volume and its radiosity maps as references 2 and 3.
+    bool SetObjectLighting(const DrawInfo& info) override;
     /// The trigger records of the post-processing and stencil-shadow passes (viewports 0 to 3).
     void QueuePostPasses(int32_t viewport);
 

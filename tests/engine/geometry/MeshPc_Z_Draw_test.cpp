@@ -50,8 +50,17 @@ public:
         ++materialChanges;
     }
 
+    bool SetObjectLighting(const DrawInfo& info) override
+    {
+        lit.push_back(info);
+        return Renderer_Z::SetObjectLighting(info);
+    }
+    void SetOmniLights(const DrawInfo&) override { ++omniOnly; }
+
     std::vector<QueuedMeshRecord> queued;
     int materialChanges = 0;
+    std::vector<DrawInfo> lit;
+    int omniOnly = 0;
 };
 
 /// A mesh made through the class manager (so that its payload counts as present) on a node 10
@@ -237,4 +246,23 @@ TEST_F(MeshDrawTest, AMeshWithoutPayloadQueuesNothing)
     AddMaterial("M", 1);
     mesh->Draw(context, nullptr);
     EXPECT_TRUE(renderer.queued.empty());
+}
+
+TEST_F(MeshDrawTest, TheMeshIsLitByItsContextsLightEnvironmentFromTheCamera)
+{
+    AddMaterial("LIT", 1);
+    AddPrimitive(0);
+    context.cameraPosition = {1.0f, 2.0f, 3.0f, 1.0f};
+    mesh->Draw(context, nullptr);
+    EXPECT_TRUE(renderer.lit.empty());
+    EXPECT_EQ(renderer.omniOnly, 1);
+
+    context.hasLightEnvironment = 1;
+    context.lightEnvironment.sunColour = {0.5f, 0.5f, 0.5f};
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.lit.size(), 1u);
+    EXPECT_TRUE(renderer.lit[0].hasNode);
+    EXPECT_FLOAT_EQ(renderer.lit[0].environment.sunColour.x, 0.5f);
+    EXPECT_FLOAT_EQ(renderer.lightCameraPosition.y, 2.0f);
+    EXPECT_EQ(renderer.queued.size(), 2u);
 }
