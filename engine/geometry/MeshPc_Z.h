@@ -33,7 +33,9 @@ public:
     /// Queues the mesh for the context's node on gData.renderer: one draw record per primitive
     /// (two for a fading translucent one), its record kind and state chosen by the primitive's
     /// material type. Nothing is queued while the payload is absent (it is asked for), for a
-    /// fade below 0.01, for primitives of a hidden material and for morph-format primitives.
+    /// fade below 0.01, for primitives of a hidden material and for morph-format primitives of a
+    /// mesh without morph target (the others get the morph packet of the instance or of the
+    /// mesh's first target).
     void Draw(DrawContext& context, ObjectDatas_Z* datas) override;
 
     /// Material flag bits read by the draw.

@@ -231,6 +231,16 @@ void Renderer_Z::BindTexture(Bitmap_Z* bitmap, int32_t stage)
     SetTexture(bitmap, stage);
 }
 
+void Renderer_Z::SetTextureOverride(Bitmap_Z* bitmap, int32_t index)
+{
+    SetTexture(bitmap, index);
+}
+
+int32_t Renderer_Z::BeginChainedDrawRecord(int32_t, PrimitiveRecord* primitive, uint8_t option)
+{
+    return BeginDrawRecord(primitive, option);
+}
+
 Material_Z* Renderer_Z::GetShadowSliceMaterial(int32_t)
 {
     return nullptr;

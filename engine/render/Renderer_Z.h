@@ -124,6 +124,9 @@ public:
     /// Copies the draw state into the current draw list; the record's index, -1 without a back end.
     virtual int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option);
     virtual void BeginGBufferPass();
+    /// BeginDrawRecord, chained after the record of index previous (-1: a chain head that sorts like
+    /// any record); the records of a chain run right after their head. Base: BeginDrawRecord.
+    virtual int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t option);
     virtual int32_t GetRecordCount();
     /// Queues a clear of the rectangle (flags: ClearConstant_Z bits); colour null keeps the default.
     virtual void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
@@ -147,6 +150,10 @@ public:
     virtual void SetMaterial(Material_Z* material);
     virtual void SetTexture(Bitmap_Z* bitmap, int32_t stage);
     virtual void BindTexture(Bitmap_Z* bitmap, int32_t stage);
+    /// The bitmap becomes texture reference index of the next records when its payload is present
+    /// for the current draw distance; otherwise, and for null, that reference is cleared. Base:
+    /// stored untested.
+    virtual void SetTextureOverride(Bitmap_Z* bitmap, int32_t index);
     virtual Material_Z* GetShadowSliceMaterial(int32_t slice);
     virtual Bitmap_Z* GetShadowSliceZBuffer(int32_t slice);
     virtual Bitmap_Z* GetShadowTarget(int32_t slice);

@@ -370,7 +370,9 @@ public:
     // Recording (D3D_Renderer_Z_Records.cpp): every call edits the record template or appends it.
     int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t shaderMode) override;
     /// BeginDrawRecord, chained after previous (-1: a chain head).
-    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t shaderMode);
+    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t shaderMode) override;
+    /// The bitmap as texture reference index when its payload is present for the draw distance.
+    void SetTextureOverride(Bitmap_Z* bitmap, int32_t index) override;
     int32_t GetRecordCount() override;
     /// A reset primitive record from the current viewport's blocks, valid until the frame opening.
     PrimitiveRecord* AllocPrimitiveRecord();

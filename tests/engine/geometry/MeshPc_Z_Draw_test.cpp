@@ -5,6 +5,8 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/render/RenderPackets.h"
+#include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "tests/support/ScopedSlot.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -56,11 +59,25 @@ public:
         return Renderer_Z::SetObjectLighting(info);
     }
     void SetOmniLights(const DrawInfo&) override { ++omniOnly; }
+    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t option) override
+    {
+        chainedAfter.push_back(previous);
+        return BeginDrawRecord(primitive, option);
+    }
+    ObjConstant_Z* AllocPacket(PacketType type) override
+    {
+        if (type != PacketType::TargetMorph)
+            return Renderer_Z::AllocPacket(type);
+        morphPackets.push_back(std::make_unique<TargetMorphConstant_Z>());
+        return morphPackets.back().get();
+    }
 
     std::vector<QueuedMeshRecord> queued;
     int materialChanges = 0;
     std::vector<DrawInfo> lit;
     int omniOnly = 0;
+    std::vector<int32_t> chainedAfter;
+    std::vector<std::unique_ptr<TargetMorphConstant_Z>> morphPackets;
 };
 
 /// A mesh made through the class manager (so that its payload counts as present) on a node 10
@@ -199,6 +216,58 @@ TEST_F(MeshDrawTest, MorphFormatPrimitivesAreSkippedWithoutMorphTargets)
     mesh->Draw(context, nullptr);
     ASSERT_EQ(renderer.queued.size(), 1u);
     EXPECT_EQ(renderer.queued[0].primitive, &mesh->primitives[1]);
+}
+
+TEST_F(MeshDrawTest, MorphFormatPrimitivesTakeTheMorphPacketOfTheFirstTargetOrOfTheInstance)
+{
+    auto* targetBuffer = reinterpret_cast<VertexBuffer_Z*>(0x10);
+    auto* instanceBuffer = reinterpret_cast<VertexBuffer_Z*>(0x20);
+    mesh->geometry.vertexBuffers.Add(MeshVertexBuffer{-1, 0, 12, 0, nullptr});
+    mesh->geometry.vertexBuffers.Add(MeshVertexBuffer{-1, 0, 12, 0, targetBuffer});
+    mesh->channels.Resize(1);
+    mesh->channels.channels[0].value = 1;
+    AddMaterial("M", 1);
+    AddPrimitive(0, MeshPc_Z::kMorphFormat);
+    AddPrimitive(0);
+    MeshData_Z data;
+    data.morphWeight = 0.25f;
+    mesh->Draw(context, &data);
+    ASSERT_EQ(renderer.queued.size(), 2u);
+    ASSERT_EQ(renderer.morphPackets.size(), 1u);
+    EXPECT_EQ(renderer.morphPackets[0]->morphTarget, targetBuffer);
+    EXPECT_FLOAT_EQ(renderer.morphPackets[0]->reg[0].x, 0.25f);
+
+    data.morphBuffer = instanceBuffer;
+    mesh->Draw(context, &data);
+    ASSERT_EQ(renderer.morphPackets.size(), 2u);
+    EXPECT_EQ(renderer.morphPackets[1]->morphTarget, instanceBuffer);
+    EXPECT_FLOAT_EQ(renderer.morphPackets[1]->reg[0].x, 1.0f);
+    mesh->geometry.vertexBuffers.Clear();
+}
+
+TEST_F(MeshDrawTest, TwoPassMaterialsQueueFourRecordsTwoOfThemChained)
+{
+    AddMaterial("TWO", 13);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 4u);
+    const uint8_t kinds[] = {21, 21, 22, 22};
+    const uint16_t states[] = {0x103, 0x11D, 0x83, 0x9D};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(renderer.queued[i].kind, kinds[i]);
+        EXPECT_EQ(renderer.queued[i].state, states[i]);
+    }
+    EXPECT_EQ(renderer.chainedAfter, (std::vector<int32_t>{0, 2}));
+}
+
+TEST_F(MeshDrawTest, TheDrawClearsTextureOverrideZeroAtTheEnd)
+{
+    Bitmap_Z bitmap;
+    renderer.SetTextureOverride(&bitmap, 0);
+    AddMaterial("M", 1);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    EXPECT_EQ(renderer.GetDrawState().textures[0], nullptr);
 }
 
 TEST_F(MeshDrawTest, TheInstanceBoundMaterialReplacesTheMeshMaterial)

@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawInfo.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "tests/support/TestClassManager.h"
 
 #include <cmath>
 
@@ -201,4 +202,29 @@ TEST_F(DeviceLighting, ObjectLightingSetsTheRadiosityReferences)
     EXPECT_EQ(renderer->GetDrawState().textures[3], &maps[1]);
     renderer->SetObjectLighting(DrawInfo{});
     EXPECT_EQ(renderer->GetDrawState().textures[2], nullptr);
+}
+
+namespace {
+
+BaseObject_Z* ConstructOverrideBitmap()
+{
+    return new Bitmap_Z();
+}
+
+} // namespace
+
+TEST_F(DeviceLighting, ATextureOverrideHoldsOnlyABitmapWhosePayloadIsPresent)
+{
+    TestClassManager classes;
+    classes->RegisterClass(nullptr, "Bitmap_Z", &ConstructOverrideBitmap);
+    Bitmap_Z& present = classes.Make<Bitmap_Z>("Bitmap_Z", "ADVERT");
+    Bitmap_Z loose;
+    renderer->SetTextureOverride(&present, 1);
+    EXPECT_EQ(renderer->GetDrawState().textures[1], &present);
+    renderer->SetTextureOverride(&loose, 1);
+    EXPECT_EQ(renderer->GetDrawState().textures[1], nullptr);
+    renderer->SetTextureOverride(&present, 1);
+    renderer->SetTextureOverride(nullptr, 1);
+    EXPECT_EQ(renderer->GetDrawState().textures[1], nullptr);
+    classes.DeleteAll();
 }
