@@ -37,6 +37,11 @@ public:
     /// mesh without morph target (the others get the morph packet of the instance or of the
     /// mesh's first target).
     void Draw(DrawContext& context, ObjectDatas_Z* datas) override;
+    /// Queues the mesh as one chained run of shadow-volume records (kind 14, default material),
+    /// every primitive whatever its format or material, after a volume packet with the extrusion
+    /// length and the direction of the lights that cast the node's shadow. No payload is asked
+    /// for: without one only the volume packet is queued.
+    void DrawShadowVolume(DrawContext& context, ObjectDatas_Z* datas) override;
 
     /// Material flag bits read by the draw.
     static constexpr uint32_t kMaterialBlended = 0x20;

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "platform/device/AdapterIdentifier.h"
 #include "platform/device/BufferWrapperPool.h"
+#include "platform/device/BuiltinPrimitives.h"
 #include "platform/device/D3DTnL_IndexBuffer_Z.h"
 #include "platform/device/D3DTnL_VertexBuffer_Z.h"
 #include "platform/device/DrawRecordList.h"
@@ -381,6 +382,10 @@ public:
     int32_t RecordOcclusionQuery(const Vec3f& position);
     /// The renderer's query square, made with the device; null before.
     const PrimitiveRecord* GetQueryPrimitive() const { return queryPrimitive.vertexBuffer ? &queryPrimitive : nullptr; }
+    /// The screen effects' radial grid (an indexed strip) and the unit quad, made with the device;
+    /// null before. Their users copy them and give the copy its geometry class.
+    const PrimitiveRecord* GetRadialGrid() const { return radialGrid.vertexBuffer ? &radialGrid : nullptr; }
+    const PrimitiveRecord* GetUnitQuad() const { return unitQuad.vertexBuffer ? &unitQuad : nullptr; }
     void BeginGBufferPass() override;
     void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
                     uint32_t stencil, uint32_t flags) override;
@@ -410,6 +415,10 @@ public:
     int32_t SelectShaderSet(uint8_t shaderMode, uint32_t geometryClass, uint8_t requestedLighting);
     bool BindPass();
     void NextPass();
+    /// Draws user-memory vertices of 24 bytes (geometry class 16) with every pass of the shader set
+    /// of the mode, lit as the renderer's lighting type; the stream bindings are forgotten after.
+    void DrawScreenPrimitive(uint16_t primitiveType, const void* vertices, uint32_t primitiveCount,
+                             uint8_t shaderMode);
     void ApplyMaterialBlend(uint32_t materialFlags);
     uint32_t GetAppliedBlendFlags() const { return appliedBlendFlags; }
     uint32_t GetLastShaderKey() const { return lastShaderKey; }
@@ -449,6 +458,9 @@ private:
     void CreateScreenFont();
     void CreateImmediateRings();
     void BuildBuiltinPrimitives();
+    void BuildQueryPrimitive();
+    void BuildRadialGrid();
+    void BuildUnitQuad();
     void ApplyWindowMode();
     void ResetRecordTemplates();
     void ResetFrameState();
@@ -544,6 +556,8 @@ private:
     DrawRecordSorter sorter;
     PrimitiveRecordBlocks primitiveBlocks[kViewportCount][kRecordBanks];
     PrimitiveRecord queryPrimitive;
+    PrimitiveRecord radialGrid;
+    PrimitiveRecord unitQuad;
 
     // Executor state, forgotten at every frame opening.
     Material_Z* currentMaterial = nullptr;

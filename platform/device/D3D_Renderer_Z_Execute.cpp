@@ -41,6 +41,12 @@ constexpr uint8_t kBuffersOnlyMode = 2;
 constexpr uint8_t kMultiLightMode = 3;
 constexpr uint8_t kShadowVolumeKind = 14;
 constexpr float kQueryFullPixels = 1024.0f;
+constexpr uint16_t kScreenClass = 16;
+constexpr uint32_t kScreenVertexBytes = 24;
+
+// What the shader selection reads of a record when none is executing (screen drawing outside the
+// frame's records): no feature masks, no texture reference.
+const DrawRecord kNoRecordExecuting{};
 
 host::GfxPrimitive PrimitiveOfType(uint16_t type)
 {
@@ -205,6 +211,26 @@ bool D3D_Renderer_Z::DrawRecordPrimitive(const DrawRecord& record)
     return true;
 }
 
+void D3D_Renderer_Z::DrawScreenPrimitive(uint16_t primitiveType, const void* vertices, uint32_t primitiveCount,
+                                         uint8_t shaderMode)
+{
+    if (!device)
+        return;
+    const int32_t passes = SelectShaderSet(shaderMode, kScreenClass, lightingType);
+    const host::GfxPrimitive type = PrimitiveOfType(primitiveType);
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        const host::GfxResult result = device->DrawPrimitiveUp(type, primitiveCount, vertices, kScreenVertexBytes);
+        if (!host::Succeeded(result)) {
+            if (pass > 0)
+                RestorePassState();
+            break;
+        }
+        NextPass();
+    }
+    // Drawing from user memory leaves stream 0 unbound on the device.
+    ForgetStreamBindings();
+}
+
 int32_t D3D_Renderer_Z::SelectShaderSet(uint8_t shaderMode, uint32_t geometryClass, uint8_t requestedLighting)
 {
     uint32_t mode = shaderMode;
@@ -230,7 +256,7 @@ int32_t D3D_Renderer_Z::SelectShaderSet(uint8_t shaderMode, uint32_t geometryCla
     }
     const uint32_t materialType = material != nullptr ? material->flags & Material_Z::kTypeMask : 0;
     const uint32_t materialFeatures = material != nullptr ? material->layerMask & 0x1FFu : 1u;
-    const DrawRecord& record = *executing;
+    const DrawRecord& record = executing != nullptr ? *executing : kNoRecordExecuting;
     featureFlags = ((record.orMask | materialFeatures) & record.andMask) & ~gRenderFeatureMasks.featureMask;
     const auto texture = [&record](int index) { return record.textures[index] != nullptr; };
     const uint8_t lighting = ResolveLightingMode(requestedLighting, texture(2) || texture(3), texture(4));
@@ -327,7 +353,7 @@ void D3D_Renderer_Z::BindMaterialSamplers(const PShaderDecl_Z& pixel)
 void D3D_Renderer_Z::BindSpecialSamplers(const PShaderDecl_Z& pixel)
 {
     const PixelShaderRegisters& r = pixel.registers;
-    const DrawRecord& record = *executing;
+    const DrawRecord& record = executing != nullptr ? *executing : kNoRecordExecuting;
     const auto bindReference = [&](int32_t stage, int reference) {
         if (stage >= 0 && reference < DrawState::kTextureStages)
             BindBitmap(static_cast<uint32_t>(stage), record.textures[reference]);

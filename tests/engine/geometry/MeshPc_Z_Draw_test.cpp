@@ -66,6 +66,10 @@ public:
     }
     ObjConstant_Z* AllocPacket(PacketType type) override
     {
+        if (type == PacketType::Volume) {
+            volumePackets.push_back(std::make_unique<VolumeConstant_Z>());
+            return volumePackets.back().get();
+        }
         if (type != PacketType::TargetMorph)
             return Renderer_Z::AllocPacket(type);
         morphPackets.push_back(std::make_unique<TargetMorphConstant_Z>());
@@ -78,6 +82,7 @@ public:
     int omniOnly = 0;
     std::vector<int32_t> chainedAfter;
     std::vector<std::unique_ptr<TargetMorphConstant_Z>> morphPackets;
+    std::vector<std::unique_ptr<VolumeConstant_Z>> volumePackets;
 };
 
 /// A mesh made through the class manager (so that its payload counts as present) on a node 10
@@ -334,4 +339,26 @@ TEST_F(MeshDrawTest, TheMeshIsLitByItsContextsLightEnvironmentFromTheCamera)
     EXPECT_FLOAT_EQ(renderer.lit[0].environment.sunColour.x, 0.5f);
     EXPECT_FLOAT_EQ(renderer.lightCameraPosition.y, 2.0f);
     EXPECT_EQ(renderer.queued.size(), 2u);
+}
+
+TEST_F(MeshDrawTest, TheShadowVolumeIsOneChainedRunOfKind14AfterItsVolumePacket)
+{
+    AddMaterial("HIDDEN", 1 | MeshPc_Z::kMaterialHidden);
+    AddPrimitive(0, MeshPc_Z::kMorphFormat);
+    AddPrimitive(0);
+    AddPrimitive(0);
+    mesh->volumeLength = 2.5f;
+    mesh->DrawShadowVolume(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 3u);
+    for (const QueuedMeshRecord& record : renderer.queued) {
+        EXPECT_EQ(record.kind, 14);
+        EXPECT_EQ(record.state, 0xA21);
+        EXPECT_FLOAT_EQ(record.distance, 200000.0f);
+    }
+    EXPECT_EQ(renderer.chainedAfter, (std::vector<int32_t>{-1, 0, 1}));
+    EXPECT_FLOAT_EQ(renderer.drawDistance, 200000.0f);
+    ASSERT_EQ(renderer.volumePackets.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[0].y, 2.5f);
+    EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[1].y, -1.0f);
+    EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[2].y, 1.0f);
 }
