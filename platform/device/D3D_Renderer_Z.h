@@ -287,6 +287,10 @@ public:
     Material_Z* GetZBufferMaterial() override;
     Bitmap_Z* GetLightBufferBitmap() override;
     Material_Z* GetLightBufferMaterial() override;
+    /// The device textures of the depth copy and of the G-buffer as they stand, never made here:
+    /// -1 while the passes that make them have not.
+    int32_t GetDepthCopyTexture() const;
+    int32_t GetGBufferTexture() const;
     /// The index-th of the six rendered bitmaps, or null.
     Bitmap_Z* GetRenderedBitmap(int32_t index);
     const DeviceTextureTable& GetTextureTable() const { return textureTable; }
@@ -537,6 +541,9 @@ private:
     void ForgetExecutorBindings();
     void BindMaterialSamplers(const PShaderDecl_Z& pixel);
     void BindSpecialSamplers(const PShaderDecl_Z& pixel);
+    void SetSamplerFilters(uint32_t stage, host::GfxTextureFilter minFilter, host::GfxTextureFilter magFilter,
+                           host::GfxTextureFilter mipFilter);
+    void SetSamplerAddress(uint32_t stage, uint32_t addressU, uint32_t addressV);
     void RestorePassState();
     void ExecuteList(int32_t viewport, DrawRecordList& list);
     void BuildPassEnables(int32_t viewport);
