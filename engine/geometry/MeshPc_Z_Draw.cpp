@@ -119,7 +119,7 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
             return;
     }
     const float fade = context.drawAlpha;
-    const bool fading = PrepareObjectLighting(context, *renderer);
+    const bool fading = PrepareObjectLighting(context, *renderer, flags);
     const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
     const float distance = (node->GetWorldMatrix().Translation() - camera).Length();
     const float sortDistance = fading ? MeshSortDistanceBeyond(distance) : distance;

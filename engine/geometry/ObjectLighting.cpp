@@ -32,7 +32,7 @@ OmniLightInstance OmniOfRecord(const LightRecord& record)
 
 } // namespace
 
-DrawInfo MakeObjectDrawInfo(const DrawContext& context)
+DrawInfo MakeObjectDrawInfo(const DrawContext& context, uint32_t objectFlags)
 {
     DrawInfo info;
     if (const Node_Z* node = context.currentNode; node != nullptr && node->worldMatrix != nullptr) {
@@ -41,7 +41,7 @@ DrawInfo MakeObjectDrawInfo(const DrawContext& context)
         info.nodeScale = node->GetMatrixScale().x;
     }
     info.environment = context.lightEnvironment;
-    info.objectFlags = context.objectFlags;
+    info.objectFlags = objectFlags;
     info.alpha = context.drawAlpha;
     const int32_t count = std::min(context.selectedLightCount, DrawInfo::kMaxOmniLights);
     for (int32_t i = 0; i < count; ++i) {
@@ -53,9 +53,9 @@ DrawInfo MakeObjectDrawInfo(const DrawContext& context)
     return info;
 }
 
-bool PrepareObjectLighting(DrawContext& context, Renderer_Z& renderer)
+bool PrepareObjectLighting(DrawContext& context, Renderer_Z& renderer, uint32_t objectFlags)
 {
-    const DrawInfo info = MakeObjectDrawInfo(context);
+    const DrawInfo info = MakeObjectDrawInfo(context, objectFlags);
     if (context.hasLightEnvironment == 0) {
         renderer.SetOmniLights(info);
         return info.alpha < 1.0f;

@@ -84,10 +84,16 @@ bool D3D_Renderer_Z::SetObjectLighting(const DrawInfo& info)
     light.reg[1] = Direction4(LocalDirection(info, environment.sunDirection), info.hasNode ? info.nodeScale : 1.0f);
     light.reg[2] = Direction4(sun * sunScale, light.reg[2].w);
     light.reg[3] = Direction4(ambient * ambientScale, light.reg[3].w);
+    // Pool packets keep last frame's values: without a secondary light its registers are zero.
     if (info.secondary != nullptr) {
         light.reg[4] = Direction4(LocalDirection(info, info.secondary->direction), light.reg[4].w);
         light.reg[5] = Direction4(info.secondary->colour, light.reg[5].w);
         light.reg[6] = info.secondary->third;
+    }
+    else {
+        light.reg[4] = Direction4(Vec3f{}, light.reg[4].w);
+        light.reg[5] = Direction4(Vec3f{}, light.reg[5].w);
+        light.reg[6] = Float4{};
     }
     if (!overridden)
         light.reg[5].w = environment.extra;

@@ -336,6 +336,7 @@ TEST_F(MeshDrawTest, TheMeshIsLitByItsContextsLightEnvironmentFromTheCamera)
     mesh->Draw(context, nullptr);
     ASSERT_EQ(renderer.lit.size(), 1u);
     EXPECT_TRUE(renderer.lit[0].hasNode);
+    EXPECT_EQ(renderer.lit[0].objectFlags, mesh->flags);
     EXPECT_FLOAT_EQ(renderer.lit[0].environment.sunColour.x, 0.5f);
     EXPECT_FLOAT_EQ(renderer.lightCameraPosition.y, 2.0f);
     EXPECT_EQ(renderer.queued.size(), 2u);

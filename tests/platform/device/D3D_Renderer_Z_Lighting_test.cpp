@@ -121,6 +121,16 @@ TEST_F(DeviceLighting, OverriddenObjectsTakeTheOverrideColoursAndNoExtraValue)
     }
 }
 
+TEST_F(DeviceLighting, WithoutASecondaryLightItsRegistersAreZero)
+{
+    DrawInfo info;
+    info.environment.extra = 2.0f;
+    renderer->SetObjectLighting(info);
+    ExpectFloat4(Light().reg[4], 0.0f, 0.0f, 0.0f, Light().reg[4].w);
+    ExpectFloat4(Light().reg[5], 0.0f, 0.0f, 0.0f, 2.0f);
+    ExpectFloat4(Light().reg[6], 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
 TEST_F(DeviceLighting, AnEnabledFogVolumeGivesItsWorldPlaneAndColour)
 {
     FogVolume volume{true, {0.0f, 5.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, {0.3f, 0.4f, 0.5f, 1.0f}};
