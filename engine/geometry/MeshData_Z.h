@@ -9,6 +9,7 @@
 
 class Material_Z;
 class Mesh_Z;
+class VertexBuffer_Z;
 
 /// The per-object data of a mesh: the objects whose data it uses (its material list), the
 /// per-pass words of its materials and the damage deformation tables of its instances. Owned
@@ -36,4 +37,8 @@ public:
     /// where none): a vehicle's own light and livery materials.
     HandleList boundMaterials;
     MeshDamageData damage;
+    /// The instance's own morph target (drawn at full weight; null: none) and the weight of the
+    /// mesh's first morph target otherwise.
+    VertexBuffer_Z* morphBuffer = nullptr;
+    float morphWeight = 0.0f;
 };

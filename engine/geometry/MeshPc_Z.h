@@ -33,8 +33,15 @@ public:
     /// Queues the mesh for the context's node on gData.renderer: one draw record per primitive
     /// (two for a fading translucent one), its record kind and state chosen by the primitive's
     /// material type. Nothing is queued while the payload is absent (it is asked for), for a
-    /// fade below 0.01, for primitives of a hidden material and for morph-format primitives.
+    /// fade below 0.01, for primitives of a hidden material and for morph-format primitives of a
+    /// mesh without morph target (the others get the morph packet of the instance or of the
+    /// mesh's first target).
     void Draw(DrawContext& context, ObjectDatas_Z* datas) override;
+    /// Queues the mesh as one chained run of shadow-volume records (kind 14, default material),
+    /// every primitive whatever its format or material, after a volume packet with the extrusion
+    /// length and the direction of the lights that cast the node's shadow. No payload is asked
+    /// for: without one only the volume packet is queued.
+    void DrawShadowVolume(DrawContext& context, ObjectDatas_Z* datas) override;
 
     /// Material flag bits read by the draw.
     static constexpr uint32_t kMaterialBlended = 0x20;

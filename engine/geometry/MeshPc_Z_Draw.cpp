@@ -1,8 +1,10 @@
 #include "engine/geometry/MeshData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
+#include "engine/geometry/ObjectLighting.h"
 
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -21,6 +23,9 @@ constexpr uint8_t kMeshKindShadowPath = 15;
 constexpr uint8_t kMeshKindOverlay = 19;
 constexpr uint8_t kMeshKindBlended = 0x12;
 constexpr uint8_t kMeshKindBlendedLate = 0x0C;
+/// The two passes of a type-13 material, each a record and a second one chained after it.
+constexpr uint8_t kMeshKindTwoPassFirst = 21;
+constexpr uint8_t kMeshKindTwoPassSecond = 22;
 
 /// Material flag bits read by the material rules.
 constexpr uint32_t kMeshMaterialDepthBits = 0xB000;
@@ -71,6 +76,32 @@ float MeshSortDistanceBeyond(float d)
     return ratio > 0.0f ? kMeshSortRange / ratio : kMeshSortRange;
 }
 
+// The buffer and weight of the morph target of the mesh's morph-format primitives: the instance's
+// own target at full weight, else the vertex-buffer record of the mesh's first target at the
+// instance's weight. False when the mesh has no morph target.
+bool MeshMorphTarget(const MeshPc_Z& mesh, const MeshData_Z* data, VertexBuffer_Z*& buffer, float& weight)
+{
+    if (data != nullptr && data->morphBuffer != nullptr) {
+        buffer = data->morphBuffer;
+        weight = 1.0f;
+        return true;
+    }
+    if (mesh.channels.channels.empty())
+        return false;
+    const uint16_t record = mesh.channels.channels.front().value;
+    buffer = record < mesh.geometry.vertexBuffers.GetCount() ? mesh.geometry.vertexBuffers[record].buffer : nullptr;
+    weight = data != nullptr ? data->morphWeight : 0.0f;
+    return true;
+}
+
+void QueueMeshMorphPacket(Renderer_Z& renderer, VertexBuffer_Z* buffer, float weight)
+{
+    renderer.InvalidateOverlapping(PacketType::TargetMorph);
+    auto& packet = renderer.AllocPacketAs<TargetMorphConstant_Z>(PacketType::TargetMorph);
+    packet.morphTarget = buffer;
+    packet.reg[0] = {weight, 0.0f, 0.0f, 0.0f};
+}
+
 } // namespace
 
 void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
@@ -88,7 +119,7 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
             return;
     }
     const float fade = context.drawAlpha;
-    const bool fading = fade < 1.0f;
+    const bool fading = PrepareObjectLighting(context, *renderer, flags);
     const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
     const float distance = (node->GetWorldMatrix().Translation() - camera).Length();
     const float sortDistance = fading ? MeshSortDistanceBeyond(distance) : distance;
@@ -100,10 +131,16 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
     SetMeshRecordDistance(*renderer, distance);
     int32_t currentIndex = -1;
     uint32_t f = 0;
+    const auto* data = dynamic_cast<const MeshData_Z*>(datas);
+    VertexBuffer_Z* morphBuffer = nullptr;
+    float morphWeight = 0.0f;
+    const bool morphs = MeshMorphTarget(*this, data, morphBuffer, morphWeight);
     for (PrimitiveRecord& primitive : primitives) {
-        // This mesh has no morph targets to feed a morph-format primitive.
-        if (primitive.declaration == kMorphFormat)
-            continue;
+        if (primitive.declaration == kMorphFormat) {
+            if (!morphs)
+                continue;
+            QueueMeshMorphPacket(*renderer, morphBuffer, morphWeight);
+        }
         if (primitive.materialIndex != currentIndex) {
             currentIndex = primitive.materialIndex;
             Material_Z* material = MaterialAt(currentIndex, datas);
@@ -117,6 +154,7 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
     DrawState& state = renderer->GetDrawState();
     state.packets.Set(PacketType::User, nullptr);
     state.packets.Set(PacketType::TargetMorph, nullptr);
+    renderer->SetTextureOverride(nullptr, 0);
 }
 
 Material_Z* MeshPc_Z::MaterialAt(int32_t index, ObjectDatas_Z* datas) const
@@ -155,6 +193,19 @@ void MeshPc_Z::QueuePrimitive(Renderer_Z& renderer, PrimitiveRecord& primitive, 
         }
         renderer.BeginDrawRecord(&primitive, 0);
         return;
+    case 13: {
+        state.drawKind = kMeshKindTwoPassFirst;
+        SetMeshRecordState(renderer, 0x103u);
+        const int32_t first = renderer.BeginDrawRecord(&primitive, 2);
+        SetMeshRecordState(renderer, 0x11Du);
+        renderer.BeginChainedDrawRecord(first, &primitive, 5);
+        state.drawKind = kMeshKindTwoPassSecond;
+        SetMeshRecordState(renderer, 0x83u);
+        const int32_t second = renderer.BeginDrawRecord(&primitive, 2);
+        SetMeshRecordState(renderer, 0x9Du);
+        renderer.BeginChainedDrawRecord(second, &primitive, 5);
+        return;
+    }
     case 23:
         state.drawKind = kMeshKindOverlay;
         SetMeshRecordState(renderer, 0x9Du);

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Mat4x4.h"
 #include "engine/kernel/Sphere.h"
+#include "engine/render/DrawInfo.h"
 #include "engine/render/Float4.h"
 #include "engine/render/LightRecord.h"
 
@@ -83,6 +84,10 @@ public:
     /// The light and fog data of the node being drawn (warp drawing).
     BaseObject_Z* lightData = nullptr;
     BaseObject_Z* fogData = nullptr;
+    /// The light environment of the node being drawn, set with its lights; without one the
+    /// objects keep the frame's default light packet.
+    LightEnvironment lightEnvironment;
+    uint8_t hasLightEnvironment = 0;
 
     /// Lights collected for the view (SetupOmniForMesh), the entries of the object being drawn
     /// (GatherMeshLights) and the ones selected for it (indices into meshLights), and the light

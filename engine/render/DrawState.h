@@ -12,7 +12,7 @@ struct PrimitiveRecord;
 /// texture calls and through AllocPacket) and BeginDrawRecord copies it, as a DrawRecord, into the
 /// current viewport's draw list. The defaults are those of a fresh frame.
 struct DrawState {
-    static constexpr int kTextureStages = 12;
+    static constexpr int kTextureStages = 16;
     static constexpr uint16_t kDefaultRenderStateMask = 0x8f;
     static constexpr uint8_t kGBufferPassValue = 20;
 

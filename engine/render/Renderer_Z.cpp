@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/Plane.h"
+#include "engine/render/DrawInfo.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/SceneObjectLink.h"
 #include "engine/render/VertexBuffer_Z.h"
@@ -179,12 +180,21 @@ void Renderer_Z::SetObjectMatrixPlain(const Mat4x4& matrix)
     SetObjectMatrix(matrix, nullptr);
 }
 
-void Renderer_Z::SetLights(const LightSet*)
+bool Renderer_Z::SetObjectLighting(const DrawInfo& info)
+{
+    return info.alpha < 1.0f;
+}
+
+void Renderer_Z::SetOmniLights(const DrawInfo&)
 {
 }
 
-void Renderer_Z::SetLightList(const LightSet*)
+void Renderer_Z::OverrideLightColours(Vec3f& sun, Vec3f& ambient, const LightEnvironment& environment) const
 {
+    if ((environment.flags & LightEnvironment::kFlagOverrideColours) == 0)
+        return;
+    sun = overrideColours[0];
+    ambient = overrideColours[1];
 }
 
 ObjConstant_Z* Renderer_Z::AllocPacket(PacketType type)
@@ -219,6 +229,16 @@ void Renderer_Z::SetTexture(Bitmap_Z* bitmap, int32_t stage)
 void Renderer_Z::BindTexture(Bitmap_Z* bitmap, int32_t stage)
 {
     SetTexture(bitmap, stage);
+}
+
+void Renderer_Z::SetTextureOverride(Bitmap_Z* bitmap, int32_t index)
+{
+    SetTexture(bitmap, index);
+}
+
+int32_t Renderer_Z::BeginChainedDrawRecord(int32_t, PrimitiveRecord* primitive, uint8_t option)
+{
+    return BeginDrawRecord(primitive, option);
 }
 
 Material_Z* Renderer_Z::GetShadowSliceMaterial(int32_t)

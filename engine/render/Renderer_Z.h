@@ -28,6 +28,8 @@ class LightSet;
 class Material_Z;
 class Node_Z;
 class VertexBuffer_Z;
+struct DrawInfo;
+struct LightEnvironment;
 struct Mat4x4;
 struct Plane;
 struct PrimitiveRecord;
@@ -122,6 +124,9 @@ public:
     /// Copies the draw state into the current draw list; the record's index, -1 without a back end.
     virtual int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option);
     virtual void BeginGBufferPass();
+    /// BeginDrawRecord, chained after the record of index previous (-1: a chain head that sorts like
+    /// any record); the records of a chain run right after their head. Base: BeginDrawRecord.
+    virtual int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t option);
     virtual int32_t GetRecordCount();
     /// Queues a clear of the rectangle (flags: ClearConstant_Z bits); colour null keeps the default.
     virtual void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
@@ -131,8 +136,12 @@ public:
     virtual void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position);
     virtual void SetObjectMatrix(const Mat4x4& matrix, Node_Z* node);
     virtual void SetObjectMatrixPlain(const Mat4x4& matrix);
-    virtual void SetLights(const LightSet* lights);
-    virtual void SetLightList(const LightSet* lights);
+    /// The object's omni lights (SetOmniLights), then its light, fog and radiosity maps for the
+    /// camera position lightCameraPosition. True when the object's alpha is below 1. Base: only
+    /// the answer.
+    virtual bool SetObjectLighting(const DrawInfo& info);
+    /// The object's first three omni lights into the omni packets of the next records. Base: nothing.
+    virtual void SetOmniLights(const DrawInfo& info);
     /// A packet of the type for the drawing code to fill. Without a back end every type gets the
     /// renderer's scratch packet, which nothing executes: drawing still works, nothing is drawn.
     virtual ObjConstant_Z* AllocPacket(PacketType type);
@@ -141,6 +150,10 @@ public:
     virtual void SetMaterial(Material_Z* material);
     virtual void SetTexture(Bitmap_Z* bitmap, int32_t stage);
     virtual void BindTexture(Bitmap_Z* bitmap, int32_t stage);
+    /// The bitmap becomes texture reference index of the next records when its payload is present
+    /// for the current draw distance; otherwise, and for null, that reference is cleared. Base:
+    /// stored untested.
+    virtual void SetTextureOverride(Bitmap_Z* bitmap, int32_t index);
     virtual Material_Z* GetShadowSliceMaterial(int32_t slice);
     virtual Bitmap_Z* GetShadowSliceZBuffer(int32_t slice);
     virtual Bitmap_Z* GetShadowTarget(int32_t slice);
@@ -265,6 +278,10 @@ public:
         renderStateKeepMask = keepMask;
         drawState.renderStateMask = static_cast<uint16_t>((setMask | DrawState::kDefaultRenderStateMask) & keepMask);
     }
+    /// The environment's sun and ambient colours, or the renderer's two override colours when the
+    /// environment asks for them.
+    void OverrideLightColours(Vec3f& sun, Vec3f& ambient, const LightEnvironment& environment) const;
+
     uint16_t GetRenderStateSetMask() const { return renderStateSetMask; }
     uint16_t GetRenderStateKeepMask() const { return renderStateKeepMask; }
 
@@ -292,6 +309,12 @@ public:
     uint32_t GetDroppedPacketCount() const { return droppedPackets; }
 
     float drawDistance = 10.0f;
+    /// The camera position of the object lighting, and the scales of its sun and ambient colours.
+    Vec3f lightCameraPosition;
+    float sunScale = 1.0f;
+    float ambientScale = 1.0f;
+    /// What OverrideLightColours gives for the sun and the ambient light.
+    Vec3f overrideColours[2] = {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
     float lodFarDistance = -1.0f;       ///< -1: the camera's far distance
     float lodScale = 1.0f;              ///< level-of-detail scale of every distance fade
     int32_t maxLodLevel = 8;

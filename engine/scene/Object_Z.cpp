@@ -113,6 +113,10 @@ void Object_Z::Draw(DrawContext&, ObjectDatas_Z*)
 {
 }
 
+void Object_Z::DrawShadowVolume(DrawContext&, ObjectDatas_Z*)
+{
+}
+
 float Object_Z::ComputeDrawFade(DrawContext& context, ObjectDatas_Z*, int32_t&, float&)
 {
     const Node_Z* node = context.currentNode;

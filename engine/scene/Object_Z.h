@@ -63,6 +63,8 @@ public:
 
     /// Draws the object for the context's current node with the node's datas; nothing here.
     virtual void Draw(DrawContext& context, ObjectDatas_Z* datas);
+    /// Queues the object as a stencil shadow volume for the context's current node; nothing here.
+    virtual void DrawShadowVolume(DrawContext& context, ObjectDatas_Z* datas);
     /// The distance from the context's camera position to the context's current node, setting the
     /// context's draw alpha from the fade distance and the node's fade factor. level and second
     /// receive the object's level-of-detail choice; a plain object leaves them as they were.

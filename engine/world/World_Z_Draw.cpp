@@ -14,6 +14,7 @@
 #include "engine/scene/VisibleList.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GenWorld_Z.h"
+#include "engine/world/LightData_Z.h"
 #include "engine/world/SeadVisibility.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/Warp_Z.h"
@@ -78,12 +79,29 @@ bool PassesBoxTest(DrawContext& context, const Object_Z& object)
     return true;
 }
 
+// The node's light data as the object lighting reads it: the light travels against the data's
+// direction, its second colour is the ambient light. Without light data the objects keep the
+// frame's default light.
+void SetLightEnvironment(DrawContext& context, const LightData_Z* light)
+{
+    context.hasLightEnvironment = light != nullptr ? 1 : 0;
+    if (light == nullptr)
+        return;
+    LightEnvironment& environment = context.lightEnvironment;
+    environment.sunDirection = light->direction * -1.0f;
+    environment.sunColour = {light->colour[0], light->colour[1], light->colour[2]};
+    environment.ambientColour = light->position;
+    environment.extra = 0.0f;
+    environment.flags = light->lightFlags;
+}
+
 void ChooseLights(DrawContext& context, const Node_Z& node)
 {
     if ((context.passFlags & DrawContext::kPassNoDefaultLight) != 0)
         return;
     context.lightSelection[0] = node.lightData;
     context.lightSelection[1] = node.fogData != nullptr ? node.fogData : context.fallbackLight;
+    SetLightEnvironment(context, dynamic_cast<const LightData_Z*>(node.lightData));
 }
 
 // The context's lights as the object sees them: its node's inverse world matrix, rotation and

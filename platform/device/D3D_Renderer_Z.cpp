@@ -34,6 +34,8 @@ void D3D_Renderer_Z::Close()
     ReleaseRingBuffers();
     ReleaseParticleRingBuffers();
     queryPrimitive = PrimitiveRecord{};
+    radialGrid = PrimitiveRecord{};
+    unitQuad = PrimitiveRecord{};
     ReleaseAllBuffers();
     ReleaseDeviceTextures();
     ReleaseShaderObjects();
@@ -95,6 +97,13 @@ void D3D_Renderer_Z::CreateImmediateRings()
 // triangles that the query's packet scales and places.
 void D3D_Renderer_Z::BuildBuiltinPrimitives()
 {
+    BuildQueryPrimitive();
+    BuildRadialGrid();
+    BuildUnitQuad();
+}
+
+void D3D_Renderer_Z::BuildQueryPrimitive()
+{
     constexpr uint32_t kQueryVertexBytes = 40;
     constexpr uint32_t kQueryVertices = 4;
     constexpr float kCorners[kQueryVertices][2] = {{0.5f, 0.5f}, {-0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
@@ -114,6 +123,43 @@ void D3D_Renderer_Z::BuildBuiltinPrimitives()
     queryPrimitive.vertexCount = kQueryVertices;
     queryPrimitive.primitiveCount = 2;
     queryPrimitive.stride = kQueryVertexBytes;
+}
+
+void D3D_Renderer_Z::BuildRadialGrid()
+{
+    const RadialGridData grid = MakeRadialGrid();
+    radialGrid = PrimitiveRecord{};
+    VertexBuffer_Z* vertices = CreateVertexBuffer(sizeof grid.vertices, kBufferDynamic | kBufferManagedPool);
+    IndexBuffer_Z* indices = CreateIndexBuffer(RadialGridData::kIndices, kBufferDynamic | kBufferManagedPool);
+    if (vertices == nullptr || indices == nullptr) {
+        ReleaseVertexBuffer(vertices);
+        ReleaseIndexBuffer(indices);
+        return;
+    }
+    vertices->Fill(0, sizeof grid.vertices, grid.vertices, 0);
+    indices->Fill(0, sizeof grid.indices, grid.indices, 0);
+    radialGrid.vertexBuffer = vertices;
+    radialGrid.indexBuffer = indices;
+    radialGrid.primitiveType = PrimitiveRecord::kTriangleStrip;
+    radialGrid.vertexCount = RadialGridData::kVertices;
+    radialGrid.maxIndex = RadialGridData::kVertices - 1;
+    radialGrid.primitiveCount = RadialGridData::kIndices - 2;
+    radialGrid.stride = RadialGridData::kVertexBytes;
+}
+
+void D3D_Renderer_Z::BuildUnitQuad()
+{
+    const UnitQuadData quad = MakeUnitQuad();
+    unitQuad = PrimitiveRecord{};
+    VertexBuffer_Z* buffer = CreateVertexBuffer(sizeof quad.vertices, kBufferDynamic | kBufferManagedPool);
+    if (buffer == nullptr)
+        return;
+    buffer->Fill(0, sizeof quad.vertices, quad.vertices, 0);
+    unitQuad.vertexBuffer = buffer;
+    unitQuad.primitiveType = PrimitiveRecord::kTriangleStrip;
+    unitQuad.vertexCount = UnitQuadData::kVertices;
+    unitQuad.primitiveCount = 2;
+    unitQuad.stride = UnitQuadData::kVertexBytes;
 }
 
 void D3D_Renderer_Z::InitShaderVariantTable()

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "platform/device/AdapterIdentifier.h"
 #include "platform/device/BufferWrapperPool.h"
+#include "platform/device/BuiltinPrimitives.h"
 #include "platform/device/D3DTnL_IndexBuffer_Z.h"
 #include "platform/device/D3DTnL_VertexBuffer_Z.h"
 #include "platform/device/DrawRecordList.h"
@@ -286,6 +287,10 @@ public:
     Material_Z* GetZBufferMaterial() override;
     Bitmap_Z* GetLightBufferBitmap() override;
     Material_Z* GetLightBufferMaterial() override;
+    /// The device textures of the depth copy and of the G-buffer as they stand, never made here:
+    /// -1 while the passes that make them have not.
+    int32_t GetDepthCopyTexture() const;
+    int32_t GetGBufferTexture() const;
     /// The index-th of the six rendered bitmaps, or null.
     Bitmap_Z* GetRenderedBitmap(int32_t index);
     const DeviceTextureTable& GetTextureTable() const { return textureTable; }
@@ -370,7 +375,9 @@ public:
     // Recording (D3D_Renderer_Z_Records.cpp): every call edits the record template or appends it.
     int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t shaderMode) override;
     /// BeginDrawRecord, chained after previous (-1: a chain head).
-    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t shaderMode);
+    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t shaderMode) override;
+    /// The bitmap as texture reference index when its payload is present for the draw distance.
+    void SetTextureOverride(Bitmap_Z* bitmap, int32_t index) override;
     int32_t GetRecordCount() override;
     /// A reset primitive record from the current viewport's blocks, valid until the frame opening.
     PrimitiveRecord* AllocPrimitiveRecord();
@@ -379,6 +386,10 @@ public:
     int32_t RecordOcclusionQuery(const Vec3f& position);
     /// The renderer's query square, made with the device; null before.
     const PrimitiveRecord* GetQueryPrimitive() const { return queryPrimitive.vertexBuffer ? &queryPrimitive : nullptr; }
+    /// The screen effects' radial grid (an indexed strip) and the unit quad, made with the device;
+    /// null before. Their users copy them and give the copy its geometry class.
+    const PrimitiveRecord* GetRadialGrid() const { return radialGrid.vertexBuffer ? &radialGrid : nullptr; }
+    const PrimitiveRecord* GetUnitQuad() const { return unitQuad.vertexBuffer ? &unitQuad : nullptr; }
     void BeginGBufferPass() override;
     void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
                     uint32_t stencil, uint32_t flags) override;
@@ -390,6 +401,14 @@ public:
     void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position) override;
     /// The object matrix (type 12) relative to the camera position of the current view packet.
     void SetWorldMatrix(const Mat4x4& matrix) override;
+    // Object lighting (D3D_Renderer_Z_Lighting.cpp).
+    /// Light count and omni packets 23 to 25 of the template, the lights' spot maps as texture
+    /// references 10 to 12.
+    void SetOmniLights(const DrawInfo& info) override;
+    /// The omni lights, then the light packet (camera and alpha, sun direction in the node's frame
+    /// and scale, sun and ambient colours, the secondary light), the fog packet of the object's fog
+    /// volume and its radiosity maps as references 2 and 3.
+    bool SetObjectLighting(const DrawInfo& info) override;
     /// The trigger records of the post-processing and stencil-shadow passes (viewports 0 to 3).
     void QueuePostPasses(int32_t viewport);
 
@@ -400,6 +419,10 @@ public:
     int32_t SelectShaderSet(uint8_t shaderMode, uint32_t geometryClass, uint8_t requestedLighting);
     bool BindPass();
     void NextPass();
+    /// Draws user-memory vertices of 24 bytes (geometry class 16) with every pass of the shader set
+    /// of the mode, lit as the renderer's lighting type; the stream bindings are forgotten after.
+    void DrawScreenPrimitive(uint16_t primitiveType, const void* vertices, uint32_t primitiveCount,
+                             uint8_t shaderMode);
     void ApplyMaterialBlend(uint32_t materialFlags);
     uint32_t GetAppliedBlendFlags() const { return appliedBlendFlags; }
     uint32_t GetLastShaderKey() const { return lastShaderKey; }
@@ -439,6 +462,9 @@ private:
     void CreateScreenFont();
     void CreateImmediateRings();
     void BuildBuiltinPrimitives();
+    void BuildQueryPrimitive();
+    void BuildRadialGrid();
+    void BuildUnitQuad();
     void ApplyWindowMode();
     void ResetRecordTemplates();
     void ResetFrameState();
@@ -515,6 +541,9 @@ private:
     void ForgetExecutorBindings();
     void BindMaterialSamplers(const PShaderDecl_Z& pixel);
     void BindSpecialSamplers(const PShaderDecl_Z& pixel);
+    void SetSamplerFilters(uint32_t stage, host::GfxTextureFilter minFilter, host::GfxTextureFilter magFilter,
+                           host::GfxTextureFilter mipFilter);
+    void SetSamplerAddress(uint32_t stage, uint32_t addressU, uint32_t addressV);
     void RestorePassState();
     void ExecuteList(int32_t viewport, DrawRecordList& list);
     void BuildPassEnables(int32_t viewport);
@@ -534,6 +563,8 @@ private:
     DrawRecordSorter sorter;
     PrimitiveRecordBlocks primitiveBlocks[kViewportCount][kRecordBanks];
     PrimitiveRecord queryPrimitive;
+    PrimitiveRecord radialGrid;
+    PrimitiveRecord unitQuad;
 
     // Executor state, forgotten at every frame opening.
     Material_Z* currentMaterial = nullptr;

@@ -41,6 +41,12 @@ constexpr uint8_t kBuffersOnlyMode = 2;
 constexpr uint8_t kMultiLightMode = 3;
 constexpr uint8_t kShadowVolumeKind = 14;
 constexpr float kQueryFullPixels = 1024.0f;
+constexpr uint16_t kScreenClass = 16;
+constexpr uint32_t kScreenVertexBytes = 24;
+
+// What the shader selection reads of a record when none is executing (screen drawing outside the
+// frame's records): no feature masks, no texture reference.
+const DrawRecord kNoRecordExecuting{};
 
 host::GfxPrimitive PrimitiveOfType(uint16_t type)
 {
@@ -205,6 +211,26 @@ bool D3D_Renderer_Z::DrawRecordPrimitive(const DrawRecord& record)
     return true;
 }
 
+void D3D_Renderer_Z::DrawScreenPrimitive(uint16_t primitiveType, const void* vertices, uint32_t primitiveCount,
+                                         uint8_t shaderMode)
+{
+    if (!device)
+        return;
+    const int32_t passes = SelectShaderSet(shaderMode, kScreenClass, lightingType);
+    const host::GfxPrimitive type = PrimitiveOfType(primitiveType);
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        const host::GfxResult result = device->DrawPrimitiveUp(type, primitiveCount, vertices, kScreenVertexBytes);
+        if (!host::Succeeded(result)) {
+            if (pass > 0)
+                RestorePassState();
+            break;
+        }
+        NextPass();
+    }
+    // Drawing from user memory leaves stream 0 unbound on the device.
+    ForgetStreamBindings();
+}
+
 int32_t D3D_Renderer_Z::SelectShaderSet(uint8_t shaderMode, uint32_t geometryClass, uint8_t requestedLighting)
 {
     uint32_t mode = shaderMode;
@@ -230,7 +256,7 @@ int32_t D3D_Renderer_Z::SelectShaderSet(uint8_t shaderMode, uint32_t geometryCla
     }
     const uint32_t materialType = material != nullptr ? material->flags & Material_Z::kTypeMask : 0;
     const uint32_t materialFeatures = material != nullptr ? material->layerMask & 0x1FFu : 1u;
-    const DrawRecord& record = *executing;
+    const DrawRecord& record = executing != nullptr ? *executing : kNoRecordExecuting;
     featureFlags = ((record.orMask | materialFeatures) & record.andMask) & ~gRenderFeatureMasks.featureMask;
     const auto texture = [&record](int index) { return record.textures[index] != nullptr; };
     const uint8_t lighting = ResolveLightingMode(requestedLighting, texture(2) || texture(3), texture(4));
@@ -324,30 +350,108 @@ void D3D_Renderer_Z::BindMaterialSamplers(const PShaderDecl_Z& pixel)
     }
 }
 
+void D3D_Renderer_Z::SetSamplerFilters(uint32_t stage, host::GfxTextureFilter minFilter,
+                                       host::GfxTextureFilter magFilter, host::GfxTextureFilter mipFilter)
+{
+    SetSamplerStateCached(stage, GfxSamplerState::MinFilter, GfxValue(minFilter));
+    SetSamplerStateCached(stage, GfxSamplerState::MagFilter, GfxValue(magFilter));
+    SetSamplerStateCached(stage, GfxSamplerState::MipFilter, GfxValue(mipFilter));
+}
+
+void D3D_Renderer_Z::SetSamplerAddress(uint32_t stage, uint32_t addressU, uint32_t addressV)
+{
+    SetSamplerStateCached(stage, GfxSamplerState::AddressU, addressU);
+    SetSamplerStateCached(stage, GfxSamplerState::AddressV, addressV);
+}
+
 void D3D_Renderer_Z::BindSpecialSamplers(const PShaderDecl_Z& pixel)
 {
+    using host::GfxTextureFilter;
     const PixelShaderRegisters& r = pixel.registers;
-    const DrawRecord& record = *executing;
-    const auto bindReference = [&](int32_t stage, int reference) {
-        if (stage >= 0 && reference < DrawState::kTextureStages)
-            BindBitmap(static_cast<uint32_t>(stage), record.textures[reference]);
+    const DrawRecord& record = executing != nullptr ? *executing : kNoRecordExecuting;
+    const uint32_t clamp = GfxValue(host::GfxTextureAddress::Clamp);
+    const uint32_t wrap = GfxValue(host::GfxTextureAddress::Wrap);
+    const uint32_t mirror = GfxValue(host::GfxTextureAddress::Mirror);
+    const auto stageOf = [](int32_t reg) { return static_cast<uint32_t>(reg); };
+    const auto reference = [&record](int index) { return record.textures[index]; };
+    const auto targetOf = [](const Bitmap_Z* bitmap) {
+        return bitmap != nullptr ? bitmap->deviceTexture : Bitmap_Z::kNoDeviceTexture;
     };
+
+    if (r.diffuseShadowMap >= 0) {
+        const uint32_t stage = stageOf(r.diffuseShadowMap);
+        const uint32_t materialFlags = currentMaterial != nullptr ? currentMaterial->flags : 0;
+        BindBitmap(stage, currentMaterial != nullptr ? currentMaterial->GetLayerBitmap(0) : nullptr);
+        SetSamplerFilters(stage, GfxTextureFilter::Linear, GfxTextureFilter::Linear, GfxTextureFilter::Point);
+        SetSamplerAddress(stage, AddressOf(materialFlags, kMaterialBorderU, kMaterialClampU),
+                          AddressOf(materialFlags, kMaterialBorderV, kMaterialClampV));
+    }
     if (r.screenCopy >= 0)
-        BindTexture(static_cast<uint32_t>(r.screenCopy), screenTargets.screenCopy);
+        BindTexture(stageOf(r.screenCopy), screenTargets.screenCopy);
     if (r.shrunkScreenCopy >= 0)
-        BindTexture(static_cast<uint32_t>(r.shrunkScreenCopy), screenTargets.shrunkCopy);
-    if (r.renderTarget >= 0)
-        BindTexture(static_cast<uint32_t>(r.renderTarget), screenTargets.screenCopy);
-    bindReference(r.lightBuffer, 6);
-    bindReference(r.globalCube, 5);
-    bindReference(r.radiosityMap, (featureFlags & 0x008) != 0 ? 3 : 2);
+        BindTexture(stageOf(r.shrunkScreenCopy), screenTargets.shrunkCopy);
+    if (r.renderTarget >= 0) {
+        const uint32_t stage = stageOf(r.renderTarget);
+        BindTexture(stage, screenTargets.screenCopy);
+        SetSamplerStateCached(stage, GfxSamplerState::MinFilter, GfxValue(GfxTextureFilter::Point));
+        SetSamplerStateCached(stage, GfxSamplerState::MagFilter, GfxValue(GfxTextureFilter::Point));
+        SetSamplerAddress(stage, mirror, mirror);
+    }
+    // The depth copy and the G-buffer are bound as they exist; the passes that fill them make them.
+    if (r.depthBuffer >= 0) {
+        const uint32_t stage = stageOf(r.depthBuffer);
+        BindTexture(stage, GetDepthCopyTexture());
+        SetSamplerStateCached(stage, GfxSamplerState::MinFilter, GfxValue(GfxTextureFilter::Point));
+        SetSamplerStateCached(stage, GfxSamplerState::MagFilter, GfxValue(GfxTextureFilter::Point));
+    }
+    if (r.lightBuffer >= 0) {
+        const uint32_t stage = stageOf(r.lightBuffer);
+        BindBitmap(stage, reference(6));
+        SetSamplerFilters(stage, GfxTextureFilter::Point, GfxTextureFilter::Point, GfxTextureFilter::None);
+        SetSamplerAddress(stage, clamp, clamp);
+    }
+    if (r.gBuffer[0] >= 0) {
+        const uint32_t stage = stageOf(r.gBuffer[0]);
+        BindTexture(stage, GetGBufferTexture());
+        SetSamplerFilters(stage, GfxTextureFilter::Point, GfxTextureFilter::Point, GfxTextureFilter::None);
+        SetSamplerAddress(stage, clamp, clamp);
+    }
+    if (r.globalCube >= 0) {
+        const uint32_t stage = stageOf(r.globalCube);
+        BindBitmap(stage, reference(5));
+        SetSamplerFilters(stage, GfxTextureFilter::Linear, GfxTextureFilter::Linear, GfxTextureFilter::None);
+        SetSamplerAddress(stage, clamp, clamp);
+    }
+    if (r.shadowMap >= 0) {
+        const uint32_t stage = stageOf(r.shadowMap);
+        BindTexture(stage, targetOf(reference(4)));
+        SetSamplerFilters(stage, GfxTextureFilter::Point, GfxTextureFilter::Point, GfxTextureFilter::None);
+    }
+    if (r.radiosityMap >= 0) {
+        const uint32_t stage = stageOf(r.radiosityMap);
+        BindBitmap(stage, reference((featureFlags & 0x008) != 0 ? 3 : 2));
+        SetSamplerAddress(stage, clamp, clamp);
+    }
     // A second diffuse texture takes the stage only when one is given: our programs declare a single
     // "sDiffuse", and without one the material's own texture stays there.
-    if (record.textures[1] != nullptr)
-        bindReference(r.diffuse, 1);
+    if (r.diffuse >= 0 && reference(1) != nullptr)
+        BindBitmap(stageOf(r.diffuse), reference(1));
+    const uint32_t q = std::min<uint32_t>(textureQuality, 2);
+    constexpr GfxTextureFilter kBumpMinFilters[] = {GfxTextureFilter::Linear, GfxTextureFilter::Linear,
+                                                    GfxTextureFilter::Anisotropic};
     for (int i = 0; i < 3; ++i) {
-        bindReference(r.projSpotMap[i], 10 + i);
-        bindReference(r.bumpMap[i], 7 + i);
+        if (r.projSpotMap[i] >= 0) {
+            const uint32_t stage = stageOf(r.projSpotMap[i]);
+            BindBitmap(stage, reference(10 + i));
+            SetSamplerFilters(stage, GfxTextureFilter::Linear, GfxTextureFilter::Linear, GfxTextureFilter::None);
+            SetSamplerAddress(stage, clamp, clamp);
+        }
+        if (r.bumpMap[i] >= 0) {
+            const uint32_t stage = stageOf(r.bumpMap[i]);
+            BindBitmap(stage, reference(7 + i));
+            SetSamplerFilters(stage, kBumpMinFilters[q], GfxTextureFilter::Linear, GfxTextureFilter::Point);
+            SetSamplerAddress(stage, wrap, wrap);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Mat4x4.h"
 #include "engine/render/PrimitiveRecord.h"
+#include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "platform/device/D3D_Renderer_Z.h"
 
@@ -65,6 +66,12 @@ int32_t D3D_Renderer_Z::BeginChainedDrawRecord(int32_t previous, PrimitiveRecord
         list[index].previousRecord = previous;
     }
     return index;
+}
+
+void D3D_Renderer_Z::SetTextureOverride(Bitmap_Z* bitmap, int32_t index)
+{
+    const bool present = bitmap != nullptr && bitmap->RequestStream(drawDistance) != nullptr;
+    SetTexture(present ? bitmap : nullptr, index);
 }
 
 PrimitiveRecord* D3D_Renderer_Z::AllocPrimitiveRecord()

@@ -274,6 +274,18 @@ Bitmap_Z* D3D_Renderer_Z::GetZBufferBitmap()
     return bitmap->deviceTexture != Bitmap_Z::kNoDeviceTexture ? bitmap : nullptr;
 }
 
+int32_t D3D_Renderer_Z::GetDepthCopyTexture() const
+{
+    const Bitmap_Z* bitmap = ResolveAs<Bitmap_Z>(renderTargets[kSlotZBuffer]);
+    return bitmap != nullptr ? bitmap->deviceTexture : Bitmap_Z::kNoDeviceTexture;
+}
+
+int32_t D3D_Renderer_Z::GetGBufferTexture() const
+{
+    const Bitmap_Z* bitmap = ResolveAs<Bitmap_Z>(renderTargets[kSlotGBuffer]);
+    return bitmap != nullptr ? bitmap->deviceTexture : Bitmap_Z::kNoDeviceTexture;
+}
+
 Material_Z* D3D_Renderer_Z::GetZBufferMaterial()
 {
     return ResolveAs<Material_Z>(renderTargets[kSlotZBufferMaterial]);

@@ -5,6 +5,8 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/render/RenderPackets.h"
+#include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "tests/support/ScopedSlot.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -50,8 +53,36 @@ public:
         ++materialChanges;
     }
 
+    bool SetObjectLighting(const DrawInfo& info) override
+    {
+        lit.push_back(info);
+        return Renderer_Z::SetObjectLighting(info);
+    }
+    void SetOmniLights(const DrawInfo&) override { ++omniOnly; }
+    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t option) override
+    {
+        chainedAfter.push_back(previous);
+        return BeginDrawRecord(primitive, option);
+    }
+    ObjConstant_Z* AllocPacket(PacketType type) override
+    {
+        if (type == PacketType::Volume) {
+            volumePackets.push_back(std::make_unique<VolumeConstant_Z>());
+            return volumePackets.back().get();
+        }
+        if (type != PacketType::TargetMorph)
+            return Renderer_Z::AllocPacket(type);
+        morphPackets.push_back(std::make_unique<TargetMorphConstant_Z>());
+        return morphPackets.back().get();
+    }
+
     std::vector<QueuedMeshRecord> queued;
     int materialChanges = 0;
+    std::vector<DrawInfo> lit;
+    int omniOnly = 0;
+    std::vector<int32_t> chainedAfter;
+    std::vector<std::unique_ptr<TargetMorphConstant_Z>> morphPackets;
+    std::vector<std::unique_ptr<VolumeConstant_Z>> volumePackets;
 };
 
 /// A mesh made through the class manager (so that its payload counts as present) on a node 10
@@ -192,6 +223,58 @@ TEST_F(MeshDrawTest, MorphFormatPrimitivesAreSkippedWithoutMorphTargets)
     EXPECT_EQ(renderer.queued[0].primitive, &mesh->primitives[1]);
 }
 
+TEST_F(MeshDrawTest, MorphFormatPrimitivesTakeTheMorphPacketOfTheFirstTargetOrOfTheInstance)
+{
+    auto* targetBuffer = reinterpret_cast<VertexBuffer_Z*>(0x10);
+    auto* instanceBuffer = reinterpret_cast<VertexBuffer_Z*>(0x20);
+    mesh->geometry.vertexBuffers.Add(MeshVertexBuffer{-1, 0, 12, 0, nullptr});
+    mesh->geometry.vertexBuffers.Add(MeshVertexBuffer{-1, 0, 12, 0, targetBuffer});
+    mesh->channels.Resize(1);
+    mesh->channels.channels[0].value = 1;
+    AddMaterial("M", 1);
+    AddPrimitive(0, MeshPc_Z::kMorphFormat);
+    AddPrimitive(0);
+    MeshData_Z data;
+    data.morphWeight = 0.25f;
+    mesh->Draw(context, &data);
+    ASSERT_EQ(renderer.queued.size(), 2u);
+    ASSERT_EQ(renderer.morphPackets.size(), 1u);
+    EXPECT_EQ(renderer.morphPackets[0]->morphTarget, targetBuffer);
+    EXPECT_FLOAT_EQ(renderer.morphPackets[0]->reg[0].x, 0.25f);
+
+    data.morphBuffer = instanceBuffer;
+    mesh->Draw(context, &data);
+    ASSERT_EQ(renderer.morphPackets.size(), 2u);
+    EXPECT_EQ(renderer.morphPackets[1]->morphTarget, instanceBuffer);
+    EXPECT_FLOAT_EQ(renderer.morphPackets[1]->reg[0].x, 1.0f);
+    mesh->geometry.vertexBuffers.Clear();
+}
+
+TEST_F(MeshDrawTest, TwoPassMaterialsQueueFourRecordsTwoOfThemChained)
+{
+    AddMaterial("TWO", 13);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 4u);
+    const uint8_t kinds[] = {21, 21, 22, 22};
+    const uint16_t states[] = {0x103, 0x11D, 0x83, 0x9D};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(renderer.queued[i].kind, kinds[i]);
+        EXPECT_EQ(renderer.queued[i].state, states[i]);
+    }
+    EXPECT_EQ(renderer.chainedAfter, (std::vector<int32_t>{0, 2}));
+}
+
+TEST_F(MeshDrawTest, TheDrawClearsTextureOverrideZeroAtTheEnd)
+{
+    Bitmap_Z bitmap;
+    renderer.SetTextureOverride(&bitmap, 0);
+    AddMaterial("M", 1);
+    AddPrimitive(0);
+    mesh->Draw(context, nullptr);
+    EXPECT_EQ(renderer.GetDrawState().textures[0], nullptr);
+}
+
 TEST_F(MeshDrawTest, TheInstanceBoundMaterialReplacesTheMeshMaterial)
 {
     AddMaterial("PAINT", 1);
@@ -237,4 +320,46 @@ TEST_F(MeshDrawTest, AMeshWithoutPayloadQueuesNothing)
     AddMaterial("M", 1);
     mesh->Draw(context, nullptr);
     EXPECT_TRUE(renderer.queued.empty());
+}
+
+TEST_F(MeshDrawTest, TheMeshIsLitByItsContextsLightEnvironmentFromTheCamera)
+{
+    AddMaterial("LIT", 1);
+    AddPrimitive(0);
+    context.cameraPosition = {1.0f, 2.0f, 3.0f, 1.0f};
+    mesh->Draw(context, nullptr);
+    EXPECT_TRUE(renderer.lit.empty());
+    EXPECT_EQ(renderer.omniOnly, 1);
+
+    context.hasLightEnvironment = 1;
+    context.lightEnvironment.sunColour = {0.5f, 0.5f, 0.5f};
+    mesh->Draw(context, nullptr);
+    ASSERT_EQ(renderer.lit.size(), 1u);
+    EXPECT_TRUE(renderer.lit[0].hasNode);
+    EXPECT_EQ(renderer.lit[0].objectFlags, mesh->flags);
+    EXPECT_FLOAT_EQ(renderer.lit[0].environment.sunColour.x, 0.5f);
+    EXPECT_FLOAT_EQ(renderer.lightCameraPosition.y, 2.0f);
+    EXPECT_EQ(renderer.queued.size(), 2u);
+}
+
+TEST_F(MeshDrawTest, TheShadowVolumeIsOneChainedRunOfKind14AfterItsVolumePacket)
+{
+    AddMaterial("HIDDEN", 1 | MeshPc_Z::kMaterialHidden);
+    AddPrimitive(0, MeshPc_Z::kMorphFormat);
+    AddPrimitive(0);
+    AddPrimitive(0);
+    mesh->volumeLength = 2.5f;
+    mesh->DrawShadowVolume(context, nullptr);
+    ASSERT_EQ(renderer.queued.size(), 3u);
+    for (const QueuedMeshRecord& record : renderer.queued) {
+        EXPECT_EQ(record.kind, 14);
+        EXPECT_EQ(record.state, 0xA21);
+        EXPECT_FLOAT_EQ(record.distance, 200000.0f);
+    }
+    EXPECT_EQ(renderer.chainedAfter, (std::vector<int32_t>{-1, 0, 1}));
+    EXPECT_FLOAT_EQ(renderer.drawDistance, 200000.0f);
+    ASSERT_EQ(renderer.volumePackets.size(), 1u);
+    EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[0].y, 2.5f);
+    EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[1].y, -1.0f);
+    EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[2].y, 1.0f);
 }

@@ -19,9 +19,10 @@ protected:
 
 TEST_F(DeviceBuffers, ASecondBlockComesWithTheBuffer1025)
 {
-    // The two rings hold four vertex buffers already, the occlusion query's square one more.
+    // The two rings hold four vertex buffers already, the built-in primitives (the occlusion
+    // query's square, the radial grid and the unit quad) three more.
     const int32_t ringBuffers = renderer->GetVertexPool().InUse();
-    EXPECT_EQ(ringBuffers, 5);
+    EXPECT_EQ(ringBuffers, 7);
     EXPECT_EQ(renderer->GetVertexPool().Capacity(), 1024);
     std::vector<VertexBuffer_Z*> buffers;
     for (int i = ringBuffers; i < 1025; ++i)

@@ -195,3 +195,36 @@ TEST_F(DeviceExecute, ABlendedMaterialSetTwiceMakesOneUnfoggedCopy)
     const auto* fogged = static_cast<const FogConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::Fog));
     EXPECT_EQ(fogged->reg[1].w, 1.0f);
 }
+
+TEST_F(DeviceExecute, TheBuiltinPrimitivesAreMadeWithTheDevice)
+{
+    const PrimitiveRecord* grid = renderer->GetRadialGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(grid->indexBuffer, nullptr);
+    EXPECT_EQ(grid->vertexCount, 100u);
+    EXPECT_EQ(grid->primitiveCount, 194u);
+    EXPECT_EQ(grid->stride, 20);
+    const PrimitiveRecord* quad = renderer->GetUnitQuad();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->primitiveType, PrimitiveRecord::kTriangleStrip);
+    EXPECT_EQ(quad->primitiveCount, 2u);
+    EXPECT_EQ(quad->stride, 40);
+}
+
+TEST_F(DeviceExecute, AScreenPrimitiveForgetsTheStreamBindingsAfterItsPasses)
+{
+    PrimitiveRecord primitive;
+    primitive.vertexBuffer = renderer->CreateVertexBuffer(64, 0);
+    primitive.stride = 16;
+    DrawRecord record = MakeRecord(&primitive, 2);
+    renderer->ExecuteDrawRecord(record);
+    const float vertices[4 * 6] = {};
+    recorder.ClearLines();
+    renderer->DrawScreenPrimitive(PrimitiveRecord::kTriangleStrip, vertices, 2, 0);
+    EXPECT_FALSE(LinesStarting("SetStreamSource 0 #0").empty());
+    // Binding the same buffer again is sent, since the device no longer has it.
+    recorder.ClearLines();
+    renderer->ExecuteDrawRecord(record);
+    EXPECT_EQ(LinesStarting("SetStreamSource 0").size(), 1u);
+    renderer->ReleaseVertexBuffer(primitive.vertexBuffer);
+}

@@ -1,0 +1,65 @@
+#include "engine/geometry/ObjectLighting.h"
+
+#include "engine/render/DrawContext.h"
+#include "engine/render/RenderPackets.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/scene/Node_Z.h"
+
+#include <algorithm>
+
+namespace {
+
+// A selected light of the context as the omni packets take it: world position and range, the
+// spot's projection (transposed for the registers) and projected bitmap. The light sources carry
+// no colour of their own: the light is white, scaled by the shaders' range fade.
+OmniLightInstance OmniOfRecord(const LightRecord& record)
+{
+    OmniLightInstance omni;
+    const LightSource& source = record.source;
+    omni.position = {record.worldPosition.x, record.worldPosition.y, record.worldPosition.z};
+    omni.second = record.worldDirection;
+    omni.colour = {1.0f, 1.0f, 1.0f};
+    omni.ranges[0] = source.range;
+    omni.ranges[1] = source.secondRange;
+    omni.ranges[2] = source.shading[0];
+    omni.ranges[3] = source.shading[1];
+    WriteTransposed(omni.spotMatrices[0], source.projectedMatrix);
+    WriteTransposed(omni.spotMatrices[1], Mat4x4::Identity());
+    omni.projectedBitmap = source.projectedTexture;
+    omni.flags = source.flags;
+    return omni;
+}
+
+} // namespace
+
+DrawInfo MakeObjectDrawInfo(const DrawContext& context, uint32_t objectFlags)
+{
+    DrawInfo info;
+    if (const Node_Z* node = context.currentNode; node != nullptr && node->worldMatrix != nullptr) {
+        info.hasNode = true;
+        info.nodeRotation = node->GetInverseRotation().Conjugate();
+        info.nodeScale = node->GetMatrixScale().x;
+    }
+    info.environment = context.lightEnvironment;
+    info.objectFlags = objectFlags;
+    info.alpha = context.drawAlpha;
+    const int32_t count = std::min(context.selectedLightCount, DrawInfo::kMaxOmniLights);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t entry = context.selectedLights[i];
+        if (entry < 0 || entry >= context.meshLightCount || context.meshLights[entry].record == nullptr)
+            continue;
+        info.omni[info.omniCount++] = OmniOfRecord(*context.meshLights[entry].record);
+    }
+    return info;
+}
+
+bool PrepareObjectLighting(DrawContext& context, Renderer_Z& renderer, uint32_t objectFlags)
+{
+    const DrawInfo info = MakeObjectDrawInfo(context, objectFlags);
+    if (context.hasLightEnvironment == 0) {
+        renderer.SetOmniLights(info);
+        return info.alpha < 1.0f;
+    }
+    renderer.lightCameraPosition = {context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z};
+    return renderer.SetObjectLighting(info);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/render/DrawInfo.h"
+
+#include <cstdint>
+
+class DrawContext;
+class Renderer_Z;
+
+/// The draw information of the context's node: its rotation and scale, the context's light
+/// environment, the object's flags, the drawing alpha and the lights selected for the object (at
+/// most three).
+DrawInfo MakeObjectDrawInfo(const DrawContext& context, uint32_t objectFlags);
+
+/// Queues the lighting of the context's object on the renderer, lit from the context's camera:
+/// its omni lights and, when the context carries a light environment, its light and fog packets.
+/// True when the object is fading (its drawing alpha is below 1).
+bool PrepareObjectLighting(DrawContext& context, Renderer_Z& renderer, uint32_t objectFlags);
