@@ -19,9 +19,9 @@ protected:
 
 TEST_F(DeviceBuffers, ASecondBlockComesWithTheBuffer1025)
 {
-    // The two rings hold four vertex buffers already, the occlusion query's square one more.
+    // The three rings hold six vertex buffers already, the occlusion query's square one more.
     const int32_t ringBuffers = renderer->GetVertexPool().InUse();
-    EXPECT_EQ(ringBuffers, 5);
+    EXPECT_EQ(ringBuffers, 7);
     EXPECT_EQ(renderer->GetVertexPool().Capacity(), 1024);
     std::vector<VertexBuffer_Z*> buffers;
     for (int i = ringBuffers; i < 1025; ++i)
