@@ -87,6 +87,9 @@ void D3D_Renderer_Z::CreateScreenFont()
     if (!bitmap->Create(BitmapFormat::BM_4444, kFontBitmapSize, kFontBitmapSize, nullptr))
         return;
     bitmap->deviceTexture = Bitmap_Z::kNoDeviceTexture;
+    // The cells around the glyphs are see-through: the material blends, or every glyph would
+    // cover its whole 8 x 8 cell.
+    bitmap->transparencyKind = Bitmap_Z::kTransparencyBlended;
     FillFontPixels(*bitmap);
     material->layers[0] = bitmapHandle;
     material->UpdateFlags();
