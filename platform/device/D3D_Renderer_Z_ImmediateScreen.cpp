@@ -39,9 +39,12 @@ uint32_t PackScreenColour(float r, float g, float b, float a)
 
 void D3D_Renderer_Z::CreateImmediateRings()
 {
-    for (auto& list : screenRing.lists)
-        if (list.GetCount() == 0)
-            list.Add(static_cast<D3DTnL_VertexBuffer_Z*>(CreateVertexBuffer(ScreenRing::kBufferBytes, kRingBufferFlags)));
+    for (auto& list : screenRing.lists) {
+        if (list.GetCount() == 0) {
+            VertexBuffer_Z* buffer = CreateVertexBuffer(ScreenRing::kBufferBytes, kRingBufferFlags);
+            list.Add(static_cast<D3DTnL_VertexBuffer_Z*>(buffer));
+        }
+    }
 }
 
 // The wrappers go back to the pool with their buffers; the lists are emptied.
