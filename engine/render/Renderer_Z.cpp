@@ -520,7 +520,7 @@ void Renderer_Z::CloseAVI()
     flags &= ~kFlagAviCapture;
 }
 
-void Renderer_Z::ResetImmediateBatches()
+void Renderer_Z::CloseImmediateRings()
 {
 }
 

@@ -236,7 +236,7 @@ public:
     /// Makes a viewport the one being drawn: fog reset, immediate batches emptied, lighting type
     /// and camera values taken over.
     virtual void SetCurrentViewport(int32_t index);
-    virtual void ResetImmediateBatches();
+    virtual void CloseImmediateRings();
     virtual int32_t ReservedD(int32_t a, int32_t b, int32_t c);
     virtual void ReservedE(int32_t a, int32_t b, int32_t c, int32_t d);
     /// Queues the projection matrix of the following draws.

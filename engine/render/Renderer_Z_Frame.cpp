@@ -114,7 +114,7 @@ void Renderer_Z::SetCurrentViewport(int32_t index)
 {
     ENGINE_CHECK(index >= 0 && index < kViewportCount, "viewport index out of range");
     SetFogVector(Vec3f());
-    ResetImmediateBatches();
+    CloseImmediateRings();
     drawState.lightingMode = lightingType;
     currentViewport = static_cast<int8_t>(index);
     const Viewport_Z& viewport = viewports[index];
@@ -126,7 +126,7 @@ void Renderer_Z::SetCurrentViewport(int32_t index)
 
 void Renderer_Z::EndRender(float)
 {
-    ResetImmediateBatches();
+    CloseImmediateRings();
     if (sceneDrawer)
         for (Viewport_Z& viewport : viewports)
             sceneDrawer->EndFrame(viewport);

@@ -85,14 +85,6 @@ void D3D_Renderer_Z::Wait(uint32_t milliseconds)
 // built-in primitives and the shader variant table own. Creation and Close call them in their
 // fixed order; each is completed where its objects are built.
 
-void D3D_Renderer_Z::CreateScreenFont()
-{
-}
-
-void D3D_Renderer_Z::CreateImmediateRings()
-{
-}
-
 // The occlusion query's square: four 40-byte vertices around the origin, drawn as a strip of two
 // triangles that the query's packet scales and places.
 void D3D_Renderer_Z::BuildBuiltinPrimitives()
@@ -194,10 +186,6 @@ void D3D_Renderer_Z::ResetFrameState()
 void D3D_Renderer_Z::ReleaseShaderCaches()
 {
     shaders.Files().SwitchCachesOff();
-}
-
-void D3D_Renderer_Z::ReleaseImmediateRings()
-{
 }
 
 void D3D_Renderer_Z::ReleaseShaderObjects()

@@ -10,6 +10,7 @@
 #include "platform/device/DrawRecordList.h"
 #include "platform/device/DrawRecordSorter.h"
 #include "platform/device/DeviceTextureTable.h"
+#include "platform/device/ImmediateRings.h"
 #include "platform/device/PacketManager.h"
 #include "platform/device/PrimitiveRecordBlocks.h"
 #include "platform/device/ShaderProfile.h"
@@ -412,6 +413,56 @@ public:
     /// The trigger records of the post-processing and stencil-shadow passes (viewports 0 to 3).
     void QueuePostPasses(int32_t viewport);
 
+    // Immediate drawing (D3D_Renderer_Z_Immediate3D.cpp, _ImmediateScreen.cpp, _ScreenShapes.cpp):
+    // shapes written into the rings' buffers and recorded like everything else.
+    /// Reserves count 40-byte vertices (type 4 list, 5 strip, 200 quad list) for the caller to write;
+    /// null, with a log line, for a count that no buffer holds.
+    float* BeginPrimitive(int32_t type, int32_t unused1, int32_t count, int32_t unused2) override;
+    /// Records the shape with usedCount of its vertices; the rest goes back to the ring.
+    void EndPrimitive(int32_t usedCount) override;
+    void DrawTriangle(const ImmediateVertex& a, const ImmediateVertex& b, const ImmediateVertex& c) override;
+    /// triangleCount + 2 vertices as a strip, blended when a vertex alpha is below 1.
+    void DrawTriangleStrip(const ImmediateVertex* vertices, int32_t triangleCount) override;
+    /// The same strip drawn over the final picture.
+    void DrawStripOverlay3D(const ImmediateVertex* vertices, int32_t triangleCount);
+    /// A screen line at the depth (the fourth value is the depth here).
+    void DrawLine2D(const Vec2f& from, const Vec2f& to, const Float4& colour, float depth) override;
+    /// A line between two view-space points, projected with the current projection and viewport.
+    void DrawLine3D(const Vec3f& from, const Vec3f& to, const Float4& colour, bool depthTested, int32_t) override;
+    /// A projected cross of two lines of +-halfSize pixels; nothing behind the camera.
+    void DrawPoint3D(const Vec3f& point, const Float4& colour, float halfSize, bool depthTested) override;
+    void DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z* texture, const Vec3f (&colours)[4], const Vec2f (&uv)[4],
+                    float depth, float alpha, int32_t depthTest) override;
+    void DrawRect2D(const Vec2f& topLeft, const Vec2f& bottomRight, const Vec2f& uv0, const Vec2f& uv1,
+                    const Float4& colour0, const Float4& colour1, float depth, int32_t depthTest) override;
+    void DrawTriangle2D(const Vec2f (&points)[3], const Float4& colour, float depth) override;
+    /// A fan of triangleCount triangles around the first of triangleCount + 2 points.
+    void DrawPolygon2D(const Vec2f* points, int32_t triangleCount, const Float4& colour, float depth) override;
+    void DrawTriangles2D(const Vec2f* points, int32_t triangleCount, const Float4& colour, float depth);
+    /// triangleCount + 2 points as one strip.
+    void DrawStrip2D(const Vec2f* points, int32_t triangleCount, const Float4& colour, float depth);
+    /// Space for count screen vertices that the caller writes (type 2 line list, 5 strip); null when
+    /// the shape cannot be placed. EndShape2D gives back what was not written.
+    ScreenVertex* BeginShape2D(const Vec3f& first, int32_t count, bool transparent, int32_t type, uint8_t shaderMode);
+    void EndShape2D(const Vec3f& last, int32_t usedCount);
+    /// Closes the open buffer of every ring, without switching banks.
+    void CloseImmediateRings() override;
+    const QuadRingBuffers& GetWorldRingBuffers() const { return secondRing; }
+    const WorldRingWriter& GetWorldRing() const { return worldRing; }
+    const ScreenRing& GetScreenRing() const { return screenRing; }
+
+    // Screen text (D3D_Renderer_Z_ScreenText.cpp).
+    /// The text glyph by glyph as screen rectangles; "\n" and "~" start a line 11 pixels lower,
+    /// "^" and three digits scale the colour, 0xA3 right-aligns, 0xB5 switches the outline.
+    void DrawString(const Vec2f& position, const char* text, const Float4& colour, float depth, float unused,
+                    int32_t depthTest) override;
+    /// Marks the renderer's resources, the screen font's material among them, for the handle check.
+    void MarkResources();
+    Handle_Z GetFontMaterial() const { return fontMaterial; }
+    const ScreenGlyph& GetGlyph(uint8_t code) const { return glyphs[code]; }
+    /// The colour of the outline copies of every renderer.
+    static Float4 outlineColour;
+
     // Execution of one record (D3D_Renderer_Z_Execute.cpp).
     bool ExecuteDrawRecord(const DrawRecord& record);
     bool DrawRecordPrimitive(const DrawRecord& record);
@@ -585,6 +636,28 @@ private:
     VertexDeclRegistry::Entry* boundDeclaration = nullptr;
     VertexBuffer_Z* lastVertexBuffer = nullptr;
     IndexBuffer_Z* lastIndexBuffer = nullptr;
+
+    // Immediate drawing.
+    void OpenImmediateRings();
+    bool TakeWorldBuffer();
+    void CloseWorldBuffer();
+    void CloseQuadRing(QuadRingBuffers& ring);
+    float* ReserveWorldShape(int32_t count, int32_t type, uint8_t kind, bool opaque);
+    void RecordWorldShape(int32_t usedCount);
+    void DrawWorldStrip(const ImmediateVertex* vertices, int32_t triangleCount, uint8_t kind);
+    bool TakeScreenBuffer();
+    void CloseScreenBuffer();
+    void CloseScreenBatch();
+    ScreenVertex* PlaceScreenShape(int32_t vertices, int32_t slots, uint16_t bits, int32_t type, uint8_t shaderMode);
+    ScreenVertex* BeginScreenStrip(const Vec3f& first, int32_t vertices, uint16_t bits, uint8_t shaderMode = 0);
+    void EndScreenStrip(const ScreenVertex* end);
+    void DrawScreenLine(const Vec3f& from, const Vec3f& to, uint32_t colour, uint16_t bits);
+    bool ProjectToScreen(const Vec3f& point, Vec3f& out);
+    uint16_t ScreenShapeBits(float& alpha, bool depthTest) const;
+    WorldRingWriter worldRing;
+    ScreenRing screenRing;
+    Handle_Z fontMaterial;
+    ScreenGlyph glyphs[256];
 
     // Render packets.
     void BindPacketStream(uint32_t stream, VertexBuffer_Z* buffer, uint32_t stride);

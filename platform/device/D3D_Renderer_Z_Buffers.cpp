@@ -200,5 +200,7 @@ bool D3D_Renderer_Z::MinimizePoolBuffer()
     for (QuadRingBuffers* ring : {&secondRing, &particleRing})
         for (auto& list : ring->lists)
             list.ShrinkToFit();
+    for (auto& list : screenRing.lists)
+        list.ShrinkToFit();
     return false;
 }

@@ -106,11 +106,7 @@ bool D3D_Renderer_Z::RestoreDevice()
 void D3D_Renderer_Z::OpenFrame(uint8_t flag)
 {
     const std::lock_guard<std::mutex> lock(rendererLock);
-    for (QuadRingBuffers* ring : {&secondRing, &particleRing}) {
-        ring->openBuffer = -1;
-        ring->writePosition = 0;
-        ring->bank ^= 1;
-    }
+    OpenImmediateRings();
     ResetDrawState(drawState);
     drawState.lightingMode = 0;
     drawState.previousRecord = 0;

@@ -19,10 +19,10 @@ protected:
 
 TEST_F(DeviceBuffers, ASecondBlockComesWithTheBuffer1025)
 {
-    // The two rings hold four vertex buffers already, the built-in primitives (the occlusion
+    // The three rings hold six vertex buffers already, the built-in primitives (the occlusion
     // query's square, the radial grid and the unit quad) three more.
     const int32_t ringBuffers = renderer->GetVertexPool().InUse();
-    EXPECT_EQ(ringBuffers, 7);
+    EXPECT_EQ(ringBuffers, 9);
     EXPECT_EQ(renderer->GetVertexPool().Capacity(), 1024);
     std::vector<VertexBuffer_Z*> buffers;
     for (int i = ringBuffers; i < 1025; ++i)
