@@ -102,7 +102,7 @@ double GenWorldContext::Now() const
 
 void GenWorldContext::VisitForm(AGW_TerraForms* form)
 {
-    static_cast<EmptyTerraForm*>(form)->MarkVisit(++formVisits);
+    form->MarkVisit(++formVisits);
 }
 
 void GenWorldContext::StepForms()
