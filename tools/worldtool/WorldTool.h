@@ -67,6 +67,8 @@ private:
     int World(const std::vector<std::string>& args);
     int Zone(const std::vector<std::string>& args);
     int Around(const std::vector<std::string>& args);
+    /// Road surfaces near a point after generating around it (WorldTool_Surfaces.cpp).
+    int Surfaces(const std::vector<std::string>& args);
     /// The route-following commands and baja: true when args[0] names one.
     bool RunFollowCommand(const std::vector<std::string>& args, int& code);
     int RoutePoints(const std::vector<std::string>& args);
