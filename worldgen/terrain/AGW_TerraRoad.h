@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Vec3f.h"
 #include "worldgen/terrain/AGW_TerraForms.h"
+#include "worldgen/terrain/RoadSurfaceCacheEntry.h"
 #include "worldgen/terrain/RoadSurfacePool.h"
 #include "worldgen/terrain/cA_RoadSegment.h"
 
@@ -15,12 +16,7 @@ class RoadGraph;
 class StockATVs;
 class StockHubs;
 class StockRoads;
-
-/// One slot of the road form's per-point cache of carving terms, keyed by surface id modulo 128;
-/// key -1 when empty.
-struct RoadSurfaceCacheEntry {
-    int32_t key = -1;
-};
+struct GroundQuery;
 
 /// The roads' terrain form: turns the stored roads that cross each newly entered tile into road
 /// surfaces (cA_RoadSegment) kept in the program-wide RoadSurfacePool, files them in its cell
@@ -89,6 +85,12 @@ public:
     float FindNearestSurface(const Vec3f& point, float radius, const cA_RoadSegment** nearest);
     /// The least clearance over the surfaces at the point's grid cell, skipping excludedRoad.
     float ClearanceAt(const Vec3f& point, int32_t excludedRoad);
+
+    /// Carves the roads near p into its height (p.y, in place): blends it towards the weighted
+    /// road height of the surfaces there, written to roadHeight, and answers the road cover (1 on
+    /// the road and kerb, 0 from the shoulder on). ditchScale scales the ditches; every road is
+    /// lowered by 1.5 x lowering. Nothing changes, and 0 is answered, away from every road.
+    float CarveHeight(Vec3f& p, float& roadHeight, float ditchScale, float lowering, GroundQuery& record);
 
     /// The bare terrain height the builders sample: the context's altitude without the form
     /// stage. Tests may replace it.

@@ -68,6 +68,7 @@ void GenWorldContext::Start()
     grass.Bind(*this);
     for (AGW_TerraForms* form : formList)
         form->Init(*this);
+    forms.BindRoad(&road);
     road.boundContexts[0] = this;
     road.boundContexts[1] = this;
     road.flagByte = 0;

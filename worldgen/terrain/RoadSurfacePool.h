@@ -37,6 +37,8 @@ public:
     /// The record of an id in use, else null.
     cA_RoadSegment* Get(uint16_t id);
     bool IsLive(uint16_t id) const;
+    /// The id of a record of this pool (the records are one array).
+    uint16_t IdOf(const cA_RoadSegment* record) const { return static_cast<uint16_t>(record - records.get() + 1); }
 
     uint32_t LiveCount() const;
     uint32_t PeakCount() const;
