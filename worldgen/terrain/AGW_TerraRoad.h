@@ -16,6 +16,7 @@ class RoadGraph;
 class StockATVs;
 class StockHubs;
 class StockRoads;
+struct GenCell;
 struct GroundQuery;
 
 /// The roads' terrain form: turns the stored roads that cross each newly entered tile into road
@@ -91,6 +92,10 @@ public:
     /// the road and kerb, 0 from the shoulder on). ditchScale scales the ditches; every road is
     /// lowered by 1.5 x lowering. Nothing changes, and 0 is answered, away from every road.
     float CarveHeight(Vec3f& p, float& roadHeight, float ditchScale, float lowering, GroundQuery& record);
+
+    /// What the roads near the cell's point do to its ground: fills the cell's road outputs
+    /// (reset first) and answers the decor clearance weight, 1 where decor keeps off the road.
+    float GroundInfluence(GenCell& cell);
 
     /// The bare terrain height the builders sample: the context's altitude without the form
     /// stage. Tests may replace it.
