@@ -1,11 +1,10 @@
 #pragma once
 
 #include "worldgen/terrain/AGW_TerraForms.h"
+#include "worldgen/terrain/AGW_TerraBigLake.h"
 #include "worldgen/terrain/AGW_TerraRoad.h"
 
 #include <cstdint>
-
-class StockLakes;
 
 /// A terrain form that builds no surface yet: the machinery of its class's settings, preparation
 /// that completes at once, and counters of the calls the generation context makes, so that the
@@ -40,13 +39,6 @@ public:
 private:
     const char* className;
     Counts counts;
-};
-
-class AGW_TerraBigLake : public EmptyTerraForm {
-public:
-    AGW_TerraBigLake() : EmptyTerraForm("AGW_TerraBigLake") {}
-    /// The road resource's lake store, given by the world's finalisation; null without one.
-    StockLakes* lakes = nullptr;
 };
 
 class AGW_Gulches : public EmptyTerraForm {
