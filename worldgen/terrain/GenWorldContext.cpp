@@ -69,6 +69,7 @@ void GenWorldContext::Start()
     for (AGW_TerraForms* form : formList)
         form->Init(*this);
     forms.BindRoad(&road);
+    forms.BindGulches(&gulches);
     road.boundContexts[0] = this;
     road.boundContexts[1] = this;
     road.flagByte = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "worldgen/terrain/AGW_TerraForms.h"
+#include "worldgen/terrain/AGW_Gulches.h"
 #include "worldgen/terrain/AGW_TerraBigLake.h"
 #include "worldgen/terrain/AGW_TerraRoad.h"
 
@@ -39,11 +40,6 @@ public:
 private:
     const char* className;
     Counts counts;
-};
-
-class AGW_Gulches : public EmptyTerraForm {
-public:
-    AGW_Gulches() : EmptyTerraForm("AGW_Gulches") {}
 };
 
 class AGW_TerraFlat : public EmptyTerraForm {

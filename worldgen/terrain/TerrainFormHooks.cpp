@@ -1,10 +1,14 @@
 #include "worldgen/terrain/TerrainFormHooks.h"
 
+#include "worldgen/terrain/AGW_Gulches.h"
 #include "worldgen/terrain/AGW_TerraRoad.h"
 
-// The forms other than the roads build nothing yet: their hooks leave the point as it is.
+// The flats and bumps build nothing yet: their hooks leave the point as it is.
 
-float TerrainFormHooks::GulchTerm(Vec3f&, GroundQuery&) { return 0.0f; }
+float TerrainFormHooks::GulchTerm(Vec3f& point, GroundQuery& record)
+{
+    return gulches != nullptr ? static_cast<float>(gulches->Carve(point, record, nullptr, nullptr, nullptr)) : 0.0f;
+}
 
 float TerrainFormHooks::FlatsBeforeRoadsTerm(Vec3f&, GroundQuery&) { return 0.0f; }
 

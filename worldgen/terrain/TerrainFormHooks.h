@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Vec3f.h"
 
+class AGW_Gulches;
 class AGW_TerraRoad;
 struct GroundQuery;
 
@@ -13,6 +14,8 @@ class TerrainFormHooks {
 public:
     /// The context's road form, which carves the roads.
     void BindRoad(AGW_TerraRoad* form) { road = form; }
+    /// The context's gulch form, which cuts the gulches.
+    void BindGulches(AGW_Gulches* form) { gulches = form; }
 
     /// The gulches' influence at point.
     float GulchTerm(Vec3f& point, GroundQuery& record);
@@ -26,4 +29,5 @@ public:
 
 private:
     AGW_TerraRoad* road = nullptr;
+    AGW_Gulches* gulches = nullptr;
 };

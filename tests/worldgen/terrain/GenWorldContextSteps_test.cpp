@@ -120,12 +120,12 @@ TEST(GenWorldContextSteps, RefreshActsOnceAfterTheFlag)
     TerrainWorld world;
     GenWorldContext& context = *world.context;
     context.Refresh();
-    EXPECT_EQ(context.Gulches().Calls().releaseAlls, 0);
+    EXPECT_EQ(context.Flats().Calls().releaseAlls, 0);
     context.refreshFlag = 1;
     context.Refresh();
     context.Refresh();
     EXPECT_EQ(context.refreshFlag, 0);
-    EXPECT_EQ(context.Gulches().Calls().releaseAlls, 1);
+    EXPECT_EQ(context.Flats().Calls().releaseAlls, 1);
     EXPECT_TRUE(context.DecorStructure().NeedsRebuild());
 }
 
