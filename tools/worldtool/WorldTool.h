@@ -61,6 +61,7 @@ private:
     int Height(const std::vector<std::string>& args);
     int Heightmap(const std::vector<std::string>& args);
     int Ground(const std::vector<std::string>& args);
+    int Water(const std::vector<std::string>& args);
     int Perm(const std::vector<std::string>& args);
     /// The generated-world commands (WorldTool_World.cpp): true when args[0] names one.
     bool RunWorldCommand(const std::vector<std::string>& args, int& code);

@@ -1,5 +1,6 @@
 // Road surfaces on the sample generated world with the sample road network: building the surfaces
-// of every tile of a jump, and the surface lookup that each height sample makes.
+// of every tile of a jump, the surface lookup that each height sample makes, the carved terrain
+// height and the road influence of a ground sample.
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
@@ -11,6 +12,7 @@
 #include "tools/worldtool/WorldToolFiles.h"
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/AGW_TerraRoad.h"
+#include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 
@@ -131,5 +133,53 @@ void BM_SurfacesAtPerHeightSample(benchmark::State& state)
     form.EndQuery();
 }
 BENCHMARK(BM_SurfacesAtPerHeightSample)->Arg(30)->Arg(61);
+
+} // namespace
+
+namespace {
+
+// The full terrain height with the road carving, beside the junction road (0) and away from every
+// road (1).
+void BM_ComputeTerrainAltitudeWithRoads(benchmark::State& state)
+{
+    RoadBenchWorld bench;
+    if (!bench.Load()) {
+        state.SkipWithError("the sample world does not load");
+        return;
+    }
+    const Vec3f centre(100.0f, 0.0f, 0.0f);
+    bench.Form().TileWindow().RunAll(centre);
+    AGW_Altitude& altitude = bench.world->ThreadContext().Altitude().Source();
+    const float baseX = state.range(0) == 0 ? 50.0f : 2500.0f;
+    const float baseZ = state.range(0) == 0 ? 0.0f : 2500.0f;
+    int32_t i = 0;
+    for (auto _ : state) {
+        const Vec3f p(baseX + static_cast<float>(i % 40), 0.0f, baseZ + static_cast<float>(i % 13) - 6.0f);
+        benchmark::DoNotOptimize(altitude.ComputeTerrainAltitude(p, 0));
+        ++i;
+    }
+}
+BENCHMARK(BM_ComputeTerrainAltitudeWithRoads)->Arg(0)->Arg(1);
+
+// The road influence of one ground sample beside the junction road.
+void BM_GroundInfluencePerSample(benchmark::State& state)
+{
+    RoadBenchWorld bench;
+    if (!bench.Load()) {
+        state.SkipWithError("the sample world does not load");
+        return;
+    }
+    const Vec3f centre(100.0f, 0.0f, 0.0f);
+    AGW_TerraRoad& form = bench.Form();
+    form.TileWindow().RunAll(centre);
+    int32_t i = 0;
+    for (auto _ : state) {
+        GenCell cell;
+        cell.position = Float4{50.0f + static_cast<float>(i % 40), 0.0f, static_cast<float>(i % 13) - 6.0f, 1.0f};
+        benchmark::DoNotOptimize(form.GroundInfluence(cell));
+        ++i;
+    }
+}
+BENCHMARK(BM_GroundInfluencePerSample);
 
 } // namespace

@@ -1,4 +1,5 @@
-// Runs "worldtool surfaces" on the sample generated world with the sample road network.
+// Runs "worldtool surfaces", "heightmap --roads" and "water" on the sample generated world with the
+// sample road network.
 #include "tests/support/TestData.h"
 #include "tests/tools/worldtool/WorldToolProgram.h"
 
@@ -20,6 +21,7 @@ protected:
             ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);
         }
         folder.Write("world.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
+        folder.Write("terrain.txt", "seed 20081015\nslot 0 Base.noise\nslot 2 Humidity.noise\nslot 18 Mask.noise\n");
         // The road text quoted in the heading of the sample road manifest.
         std::istringstream lines(TempFolder::Read(TestDataDir() + "/../../data/SampleRoads.DPC.txt"));
         std::string roads;
@@ -54,4 +56,28 @@ TEST_F(WorldToolSurfaces, ListsTheSurfacesNearAPointAndBuildsEveryCarvedRoad)
     EXPECT_EQ(Run({"surfaces", "world.txt", "roads.txt", "50", "0"}).exitCode, 2);
     EXPECT_EQ(Run({"surfaces", "world.txt", "roads.txt", "50", "0", "x"}).exitCode, 1);
     EXPECT_EQ(Run({"surfaces", "world.txt", "missing.txt", "50", "0", "5"}).exitCode, 1);
+}
+
+TEST_F(WorldToolSurfaces, TheHeightmapCarvesTheRoadsOfARoadText)
+{
+    // Across the first road of the sample network (along z = 0).
+    const ChildProcess carved = Run({"heightmap", "terrain.txt", "--roads=roads.txt", "40", "-40", "40", "40", "1", "c.pgm"});
+    ASSERT_EQ(carved.exitCode, 0) << carved.err;
+    const ChildProcess bare = Run({"heightmap", "terrain.txt", "--roads=roads.txt", "--mode=3", "40", "-40", "40", "40",
+                                   "1", "b.pgm"});
+    ASSERT_EQ(bare.exitCode, 0) << bare.err;
+    EXPECT_NE(TempFolder::Read(folder.Path() + "c.pgm"), TempFolder::Read(folder.Path() + "b.pgm"));
+    EXPECT_EQ(Run({"heightmap", "terrain.txt", "--roads=missing.txt", "40", "-40", "40", "40", "1", "c.pgm"}).exitCode, 1);
+}
+
+TEST_F(WorldToolSurfaces, WaterPrintsTheCombinedAnswerOfTheLakesAndGulches)
+{
+    // The sample lake: level 12 around (200, 250).
+    const ChildProcess lake = Run({"water", "terrain.txt", "--roads=roads.txt", "200", "0", "250"});
+    ASSERT_EQ(lake.exitCode, 0) << lake.err;
+    EXPECT_EQ(lake.out, "water 200 0 250: depth 12 water 2 share 0\n");
+    const ChildProcess dry = Run({"water", "terrain.txt", "--roads=roads.txt", "-500", "0", "-500"});
+    EXPECT_EQ(dry.out, "water -500 0 -500: depth 0 water 2 share 0\n");
+    EXPECT_EQ(Run({"water", "terrain.txt", "1", "2"}).exitCode, 2);
+    EXPECT_EQ(Run({"water", "terrain.txt", "--bad=1", "1", "2", "3"}).exitCode, 1);
 }
