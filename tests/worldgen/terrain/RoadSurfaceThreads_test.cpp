@@ -54,16 +54,18 @@ TEST(RoadSurfaceThreads, TheGenerationThreadBuildsAndReleasesWhileTheMainThreadA
         }
         done = true;
     });
-    int32_t seen = 0;
+    // Every surface the main thread reads is whole: the generation thread's record as built.
+    const float halfWidth = GetRoadType(kThreadRoadType)->halfWidth;
+    int32_t torn = 0;
     const cA_RoadSegment* found[AGW_TerraRoad::kMaxSurfacesAt];
     while (!done.load()) {
         ApplyMirrorRequests(*mainContext, threadContext->MirrorQueue());
         const int32_t n = mainRoad.SurfacesAt({200.0f, 0.0f, 180.0f}, found);
         for (int32_t i = 0; i < n; ++i)
-            seen += found[i]->type == kThreadRoadType ? 1 : 0;
+            torn += found[i]->type != kThreadRoadType || found[i]->halfWidth != halfWidth || !found[i]->profile ? 1 : 0;
     }
     generation.join();
     ApplyMirrorRequests(*mainContext, threadContext->MirrorQueue());
     EXPECT_EQ(mainRoad.Pool().LiveCount(), 0u) << "every mirrored record was freed by its removal";
-    EXPECT_GE(seen, 0);
+    EXPECT_EQ(torn, 0);
 }
