@@ -86,6 +86,20 @@ public:
     float FindNearestSurface(const Vec3f& point, float radius, const cA_RoadSegment** nearest);
     /// The least clearance over the surfaces at the point's grid cell, skipping excludedRoad.
     float ClearanceAt(const Vec3f& point, int32_t excludedRoad);
+    /// FindNearestSurface within 1 unit, clearance only.
+    float ClearanceNear(const Vec3f& point);
+    /// The nearest surface by plain distance and the least clearance, over the types of the wide
+    /// query within 150 units (wide) or of the bump query within 50 units (bumps).
+    float FindNearestWide(const Vec3f& point, const cA_RoadSegment** nearest);
+    float FindNearestForBumps(const Vec3f& point, const cA_RoadSegment** nearest);
+    /// FindNearestSurface with, when asked, the nearest surface's unit direction, the closest
+    /// point of its centre line and the surface (all left alone when none is found).
+    float FindNearestSegment(float radius, const Vec3f& point, Vec3f* direction, Vec3f* closest,
+                             const cA_RoadSegment** surface);
+    /// Over the surfaces holding the point: the nearest centre-line point (and the surface's end
+    /// minus start). False, with the zero vector, when no surface holds it.
+    bool NearestCentrePoint(const Vec3f& point, Vec3f& centre);
+    bool NearestCentrePointAndDirection(const Vec3f& point, Vec3f& centre, Vec3f& direction);
 
     /// Carves the roads near p into its height (p.y, in place): blends it towards the weighted
     /// road height of the surfaces there, written to roadHeight, and answers the road cover (1 on
@@ -130,6 +144,11 @@ public:
 private:
     const cA_RoadSegment* SurfaceRecord(uint16_t id) const;
     float ClearanceOf(const cA_RoadSegment& surface, const Vec3f& point, float* beyondFade) const;
+    /// The nearest by plain distance among the surfaces of the square point ± reach whose type
+    /// passes the filter and whose box the test accepts; the least clearance is answered.
+    template <class TypeFilter, class BoxTest>
+    float NearestFiltered(const Vec3f& point, float reach, TypeFilter&& filter, BoxTest&& box,
+                          const cA_RoadSegment** nearest);
 
     std::shared_ptr<RoadSurfacePool> pool;
     cA_RoadSegment prototype;

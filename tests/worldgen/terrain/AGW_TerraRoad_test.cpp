@@ -218,3 +218,38 @@ TEST(AGW_TerraRoad, ThePoolLivesWhileAnyRoadFormHoldsIt)
     EXPECT_NE(second->context->Road().GetSurface(id), nullptr);
     second->context->Road().ReleaseSurface(id);
 }
+
+TEST(AGW_TerraRoad, TheNearestQueriesFindTheRoadAndItsCentreLine)
+{
+    RoadFormWorld w;
+    AddTestRoad(w.store, {{0.0f, kInTile}, {300.0f, kInTile}}, roadtype::kRouteSimple);
+    AddTestRoad(w.store, {{0.0f, kInTile + 100.0f}, {300.0f, kInTile + 100.0f}}, roadtype::kSentierLarge);
+    w.Bind();
+    TileSurfaceIds ids;
+    w.Form().BuildTile(ids, 0, 0, 0);
+    const cA_RoadSegment* nearest = nullptr;
+    // The trail is nearer, but only paved roads answer the wide and bump queries.
+    const Vec3f nearTrail(150.0f, 0.0f, kInTile + 80.0f);
+    w.Form().FindNearestWide(nearTrail, &nearest);
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(nearest->roadIndex, 0);
+    w.Form().FindNearestForBumps(Vec3f(150.0f, 0.0f, kInTile + 40.0f), &nearest);
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(nearest->roadIndex, 0);
+    Vec3f direction;
+    Vec3f closest;
+    const cA_RoadSegment* segment = nullptr;
+    w.Form().FindNearestSegment(30.0f, nearTrail, &direction, &closest, &segment);
+    ASSERT_NE(segment, nullptr);
+    EXPECT_EQ(segment->roadIndex, 1);
+    EXPECT_NEAR(closest.z, kInTile + 100.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(direction.x), 1.0f, 1e-5f);
+    Vec3f centre;
+    EXPECT_TRUE(w.Form().NearestCentrePointAndDirection(Vec3f(120.0f, 0.0f, kInTile + 3.0f), centre, direction));
+    EXPECT_NEAR(centre.z, kInTile, 1e-3f);
+    EXPECT_NEAR(centre.x, 120.0f, 1e-3f);
+    EXPECT_GT(std::fabs(direction.x), 0.0f);
+    EXPECT_FALSE(w.Form().NearestCentrePoint(Vec3f(120.0f, 0.0f, kInTile + 60.0f), centre));
+    EXPECT_FLOAT_EQ(centre.x, 0.0f);
+    EXPECT_FLOAT_EQ(w.Form().ClearanceNear(Vec3f(120.0f, 0.0f, kInTile)), 0.0f);
+}
