@@ -194,11 +194,11 @@ int32_t AGW_Gulches::GatherAt(const Vec3f& p, const cA_GulchSegment** out, int32
     }
     if (!focusRect.ContainsPoint(q))
         return 0;
-    std::vector<uint16_t> ids(static_cast<size_t>(capacity));
-    const int32_t found = CellGrid().QueryPoint(p, ids.data(), capacity);
+    uint16_t ids[kMaxCandidates];
+    const int32_t found = CellGrid().QueryPoint(p, ids, std::min(capacity, kMaxCandidates));
     for (int32_t i = 0; i < found; ++i)
-        if (surfaces.IsUsed(ids[static_cast<size_t>(i)]))
-            out[count++] = &surfaces[ids[static_cast<size_t>(i)]];
+        if (surfaces.IsUsed(ids[i]))
+            out[count++] = &surfaces[ids[i]];
     return count;
 }
 
@@ -216,8 +216,9 @@ GulchNoises AGW_Gulches::SampleNoises(const Vec3f& p, GroundQuery& record)
 
 int32_t AGW_Gulches::Carve(Vec3f& p, GroundQuery& record, float* depth, float* water, const cA_GulchSegment** segment)
 {
-    std::vector<const cA_GulchSegment*> found(static_cast<size_t>(kMaxCandidates));
-    const int32_t count = GatherAt(p, found.data(), kMaxCandidates);
+    // Every height sample near a gulch comes here: the candidates stay on the stack.
+    const cA_GulchSegment* found[kMaxCandidates];
+    const int32_t count = GatherAt(p, found, kMaxCandidates);
     if (count == 0)
         return 0;
     if (depth)
@@ -233,7 +234,7 @@ int32_t AGW_Gulches::Carve(Vec3f& p, GroundQuery& record, float* depth, float* w
     bool sampled = false;
     GulchNoises noises;
     for (int32_t i = 0; i < count; ++i) {
-        const cA_GulchSegment& s = *found[static_cast<size_t>(i)];
+        const cA_GulchSegment& s = *found[i];
         const float d = s.Distance(p);
         if (d >= s.halfWidth)
             continue;
