@@ -63,12 +63,15 @@ private:
     int Height(const std::vector<std::string>& args);
     int Heightmap(const std::vector<std::string>& args);
     int Ground(const std::vector<std::string>& args);
+    int Water(const std::vector<std::string>& args);
     int Perm(const std::vector<std::string>& args);
     /// The generated-world commands (WorldTool_World.cpp): true when args[0] names one.
     bool RunWorldCommand(const std::vector<std::string>& args, int& code);
     int World(const std::vector<std::string>& args);
     int Zone(const std::vector<std::string>& args);
     int Around(const std::vector<std::string>& args);
+    /// Road surfaces near a point after generating around it (WorldTool_Surfaces.cpp).
+    int Surfaces(const std::vector<std::string>& args);
     /// The route-following commands and baja: true when args[0] names one.
     bool RunFollowCommand(const std::vector<std::string>& args, int& code);
     int RoutePoints(const std::vector<std::string>& args);

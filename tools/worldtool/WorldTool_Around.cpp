@@ -71,9 +71,7 @@ int WorldTool::Around(const std::vector<std::string>& args)
     }
     // The thread context's forms are read once the thread has ended.
     world->Stop();
-    for (AGW_TerraForms* form : world->ThreadContext().FormList()) {
-        const auto* counted = static_cast<const EmptyTerraForm*>(form);
-        std::fprintf(out, "form %s tiles %d\n", counted->ClassName(), counted->Calls().tilesBuilt);
-    }
+    for (const AGW_TerraForms* form : world->ThreadContext().FormList())
+        std::fprintf(out, "form %s tiles %d\n", form->ClassName(), form->TilesBuilt());
     return settled ? 0 : 1;
 }

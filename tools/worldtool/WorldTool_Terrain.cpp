@@ -2,9 +2,13 @@
 
 #include "tools/worldtool/GreyPicture.h"
 #include "tools/worldtool/LoadedTerrain.h"
+#include "tools/worldtool/RoadText.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
+#include "worldgen/roads/StockLakes.h"
+#include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/GroundFields.h"
+#include "worldgen/terrain/WorldGenNoiseEvaluators.h"
 #include "worldgen/terrain/SeededPermutation.h"
 
 #include <algorithm>
@@ -28,9 +32,10 @@ bool ReadTerrainFloats(const std::vector<std::string>& words, size_t first, size
 }
 
 // The --mode option of the height commands: 0 to 3, 0 when absent.
-bool ReadHeightMode(const WorldToolArgs& args, uint32_t& mode, std::string& error)
+bool ReadHeightMode(const WorldToolArgs& args, uint32_t& mode, std::string& error,
+                    const std::vector<std::string>& allowed = {"mode"})
 {
-    const std::string unknown = args.UnknownOptions({"mode"});
+    const std::string unknown = args.UnknownOptions(allowed);
     int32_t value = 0;
     const std::string* word = args.Option("mode");
     if (!unknown.empty())
@@ -41,6 +46,37 @@ bool ReadHeightMode(const WorldToolArgs& args, uint32_t& mode, std::string& erro
     return error.empty();
 }
 
+// The roads and lakes of a road text, generated around a point of the terrain's context: its road
+// form carves the roads and its gulch form the gulches, its big-lake form holds the lakes.
+struct TerrainRoads {
+    StockRoads roads;
+    StockLakes lakes;
+
+    bool Bind(const std::string& path, GenWorldContext& context, const Vec3f& around, std::string& error)
+    {
+        std::vector<uint8_t> bytes;
+        if (!worldtoolfiles::ReadWhole(path, bytes)) {
+            error = "cannot read " + path;
+            return false;
+        }
+        RoadText text;
+        if (!text.Parse(std::string(bytes.begin(), bytes.end()), path, error))
+            return false;
+        error = text.BuildStore(roads);
+        if (!error.empty()) {
+            error = path + ": " + error;
+            return false;
+        }
+        text.BuildLakes(lakes);
+        context.Road().roads = &roads;
+        context.BigLake().lakes = &lakes;
+        // Only the forms: the decor layers are not asked for.
+        context.SetDecorEnabled(false);
+        context.JumpTo(around);
+        return true;
+    }
+};
+
 void PrintPercent(std::FILE* out, const char* label, float value)
 {
     std::fprintf(out, "%s: %.0f%%\n", label, double(value) * 100.0);
@@ -50,9 +86,13 @@ void PrintPercent(std::FILE* out, const char* label, float value)
 
 const char* const WorldTool::kTerrainUsage =
     "       worldtool height <terrain> [--mode=0..3] <x> <z>\n"
-    "       worldtool heightmap <terrain> [--mode=0..3] <x0> <z0> <x1> <z1> <step> <out.pgm|out.png>\n"
+    "       worldtool heightmap <terrain> [--mode=0..3] [--roads=<road text>] <x0> <z0> <x1> <z1> <step> <out.pgm|out.png>\n"
+    "       worldtool water <terrain> [--roads=<road text>] <x> <y> <z>   depth, water value and gulch share of the\n"
+    "                                                        gulches and big lakes at a point\n"
     "       worldtool ground <terrain> <x> <z>\n"
     "       worldtool perm <seed|terrain>\n"
+    "--roads: the roads, gulches and lakes of a road text are generated around the middle (heightmap) or\n"
+    "  the point (water) first, so that mode 0 carves them\n"
     "terrain: a text of lines \"seed S\" and \"slot N image\" (slot 0 the base field, 1 to 30 the parameter\n"
     "  block's machines; images are packed-block noise images, named relative to the text's folder)\n"
     "--mode: bit 0 skips the gulch, flat and bump terms, 3 gives the height before any terrain form\n";
@@ -66,6 +106,8 @@ bool WorldTool::RunTerrainCommand(const std::vector<std::string>& args, int& cod
         code = Heightmap(args);
     else if (command == "ground")
         code = Ground(args);
+    else if (command == "water")
+        code = Water(args);
     else if (command == "perm")
         code = Perm(args);
     else
@@ -109,7 +151,7 @@ int WorldTool::Heightmap(const std::vector<std::string>& args)
     uint32_t mode = 0;
     std::string error;
     float box[5];
-    if (!ReadHeightMode(split, mode, error))
+    if (!ReadHeightMode(split, mode, error, {"mode", "roads"}))
         return Fail(error);
     if (!ReadTerrainFloats(words, 1, 5, box) || box[2] < box[0] || box[3] < box[1] || !(box[4] > 0.0f))
         return Fail("bad rectangle or step: x0 <= x1, z0 <= z1 and step > 0 needed");
@@ -120,7 +162,11 @@ int WorldTool::Heightmap(const std::vector<std::string>& args)
     LoadedTerrain terrain;
     if (!LoadedTerrain::Load(words[0], kQueryCacheSwitch, terrain, error))
         return Fail(error);
-    terrain.context->MoveFocus({(box[0] + box[2]) / 2.0f, 0.0f, (box[1] + box[3]) / 2.0f});
+    const Vec3f middle((box[0] + box[2]) / 2.0f, 0.0f, (box[1] + box[3]) / 2.0f);
+    terrain.context->MoveFocus(middle);
+    TerrainRoads roads;
+    if (const std::string* roadText = split.Option("roads"); roadText && !roads.Bind(*roadText, *terrain.context, middle, error))
+        return Fail(error);
     AGW_Altitude& source = terrain.context->Altitude().Source();
     std::vector<float> values;
     float low = INFINITY;
@@ -139,6 +185,32 @@ int WorldTool::Heightmap(const std::vector<std::string>& args)
         return Fail("cannot write " + words[6]);
     std::fprintf(out, "heightmap %d x %d: min %.9g max %.9g\n", int32_t(columns), int32_t(rows), double(low),
                  double(high));
+    return 0;
+}
+
+int WorldTool::Water(const std::vector<std::string>& args)
+{
+    const WorldToolArgs split = WorldToolArgs::Split(args, 1);
+    const std::vector<std::string>& words = split.positional;
+    if (words.size() != 4)
+        return Usage();
+    if (const std::string unknown = split.UnknownOptions({"roads"}); !unknown.empty())
+        return Fail("unknown option " + unknown);
+    float point[3];
+    if (!ReadTerrainFloats(words, 1, 3, point))
+        return Fail("bad point");
+    LoadedTerrain terrain;
+    std::string error;
+    if (!LoadedTerrain::Load(words[0], kQueryCacheSwitch, terrain, error))
+        return Fail(error);
+    const Vec3f at(point[0], point[1], point[2]);
+    terrain.context->MoveFocus(at);
+    TerrainRoads roads;
+    if (const std::string* roadText = split.Option("roads"); roadText && !roads.Bind(*roadText, *terrain.context, at, error))
+        return Fail(error);
+    const CombinedWater water = CombineWaterAt(*terrain.context, at);
+    std::fprintf(out, "water %g %g %g: depth %.9g water %.9g share %.9g\n", double(at.x), double(at.y), double(at.z),
+                 double(water.depth), double(water.water), double(water.share));
     return 0;
 }
 

@@ -28,6 +28,9 @@ const char* const WorldTool::kWorldUsage =
     "       worldtool zone <world text> <x> <z>                   the map zone found at a point\n"
     "       worldtool around <world text> <x> <z> [<px> <pz>]...  generation around a camera at (x, z): time\n"
     "                                                             taken, tiles built per form, heights at points\n"
+    "       worldtool surfaces <world text> <road text> <x> <z> <r>\n"
+    "                                                             the road surfaces within r of (x, z) after\n"
+    "                                                             generating around it, and which roads are built\n"
     "world text: a terrain text plus parent, decor, roads, material, resource, layer, flat, blocker, poi,\n"
     "  point, edge and zone lines (tools/worldtool/WorldText.h)\n";
 
@@ -39,6 +42,8 @@ bool WorldTool::RunWorldCommand(const std::vector<std::string>& args, int& code)
         code = Zone(args);
     else if (args[0] == "around")
         code = Around(args);
+    else if (args[0] == "surfaces")
+        code = Surfaces(args);
     else
         return false;
     return true;

@@ -50,6 +50,14 @@ public:
     /// Every form then sets up its machinery with SetUpMachinery.
     virtual void Init(GenWorldContext& generationContext);
 
+    /// The form's class name, as the form settings and the tools name it.
+    virtual const char* ClassName() const { return "AGW_TerraForms"; }
+    /// Tile jobs run so far (the forms that count them).
+    virtual int32_t TilesBuilt() const { return 0; }
+    /// Stamps a visit of the context's form-list loops (the context's visit counter).
+    void MarkVisit(int32_t stamp) { lastVisit = stamp; }
+    int32_t LastVisit() const { return lastVisit; }
+
     TerraTileWindow& TileWindow() { return tileWindow; }
     const TerraCellGrid& CellGrid() const { return cellGrid; }
     TerraCellGrid& CellGrid() { return cellGrid; }
@@ -78,5 +86,6 @@ private:
     TerraTileWindow tileWindow;
     TerraCellGrid cellGrid;
     GenWorldContext* context = nullptr;
+    int32_t lastVisit = 0;
     bool prepared = false;
 };

@@ -56,6 +56,24 @@ bool IsNearGenCellFocus(const GenCell& cell, const DecorObjectParameters& block)
 
 } // namespace
 
+void GenCell::ResetRoadOutputs()
+{
+    roadColour = Float4{};
+    roadMaterial = kNoRoadMaterial;
+    lowestRoadHeight = 1000000.0f;
+    pavedCover = 0.0f;
+    roadVegetation = 0.0f;
+    roadLane = 0.0f;
+    roadArc = 0.0f;
+    roadMaterialWeight = 0.0f;
+    roadNoise = 0.0f;
+    roadFadeWidth = 0.0f;
+    roadFadeDepth = 0.0f;
+    roadCoreDepth = 0.0f;
+    roadDitch = 0.0f;
+    roadJunction = 0.0f;
+}
+
 void GenCell::EvaluateAll(DecorObjectParameters& block)
 {
     for (const GenCellStep& step : kGenCellSteps) {

@@ -42,6 +42,8 @@ struct GenCell {
     static constexpr uint32_t kTerrainMask = 0x10000u;
     static constexpr uint32_t kBumps = 0x10000000u;
     static constexpr uint16_t kNoRoadMaterial = 4095;
+    /// roadTerrainFactor holds the terrain factor of the cell's point.
+    static constexpr uint32_t kRoadTerrainFactor = 1u << 29;
     static constexpr int kFlatSlots = 5;
 
     Float4 colour;
@@ -64,12 +66,32 @@ struct GenCell {
     float roadDistance = 1000.0f;
     float lowestRoadHeight = 1000000.0f;
     uint16_t roadMaterial = kNoRoadMaterial;
+    /// What the roads do to the ground here (AGW_TerraRoad::GroundInfluence): how paved it is,
+    /// the vegetation they leave, the texture coordinates across (0.5 on the centre line) and
+    /// along the chosen road, the weight of roadMaterial, the road-surface noise, the fade and
+    /// core depths, a ditch weight and a junction flag.
+    float pavedCover = 0.0f;
+    float roadVegetation = 0.0f;
+    float roadLane = 0.0f;
+    float roadArc = 0.0f;
+    float roadMaterialWeight = 0.0f;
+    float roadNoise = 0.0f;
+    float roadFadeWidth = 0.0f;
+    float roadFadeDepth = 0.0f;
+    float roadCoreDepth = 0.0f;
+    float roadDitch = 0.0f;
+    float roadJunction = 0.0f;
+    float roadTerrainFactor = 0.0f;
     uint32_t resetWords[2] = {};
     Float4 resetColour{0.0f, 0.0f, 0.0f, 1.0f};
     uint8_t byteResult = 0;
     uint32_t memo = 0;
     uint32_t memoNext = 0;
     float floatResult = 0.0f;
+
+    /// The road outputs back to "no road": colour 0, no material, lowest height 1,000,000, the
+    /// rest 0.
+    void ResetRoadOutputs();
 
     /// Computes every term whose memo bit is clear, in the fixed order of the bits above; terms
     /// the decor has not built yet leave their bits clear and their fields at their start values.

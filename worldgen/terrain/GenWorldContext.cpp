@@ -68,6 +68,8 @@ void GenWorldContext::Start()
     grass.Bind(*this);
     for (AGW_TerraForms* form : formList)
         form->Init(*this);
+    forms.BindRoad(&road);
+    forms.BindGulches(&gulches);
     road.boundContexts[0] = this;
     road.boundContexts[1] = this;
     road.flagByte = 0;
@@ -102,7 +104,7 @@ double GenWorldContext::Now() const
 
 void GenWorldContext::VisitForm(AGW_TerraForms* form)
 {
-    static_cast<EmptyTerraForm*>(form)->MarkVisit(++formVisits);
+    form->MarkVisit(++formVisits);
 }
 
 void GenWorldContext::StepForms()

@@ -1,15 +1,21 @@
 #include "worldgen/terrain/TerrainFormHooks.h"
 
-// No terrain form is built yet: every hook leaves the point as it is.
+#include "worldgen/terrain/AGW_Gulches.h"
+#include "worldgen/terrain/AGW_TerraRoad.h"
 
-float TerrainFormHooks::GulchTerm(Vec3f&, GroundQuery&) { return 0.0f; }
+// The flats and bumps build nothing yet: their hooks leave the point as it is.
+
+float TerrainFormHooks::GulchTerm(Vec3f& point, GroundQuery& record)
+{
+    return gulches != nullptr ? static_cast<float>(gulches->Carve(point, record, nullptr, nullptr, nullptr)) : 0.0f;
+}
 
 float TerrainFormHooks::FlatsBeforeRoadsTerm(Vec3f&, GroundQuery&) { return 0.0f; }
 
-float TerrainFormHooks::RoadTerm(Vec3f& point, float, float, float& roadHeight, GroundQuery&)
+float TerrainFormHooks::RoadTerm(Vec3f& point, float ditchScale, float lowering, float& roadHeight, GroundQuery& record)
 {
     roadHeight = point.y;
-    return 0.0f;
+    return road != nullptr ? road->CarveHeight(point, roadHeight, ditchScale, lowering, record) : 0.0f;
 }
 
 void TerrainFormHooks::FlatsAfterRoadsTerm(Vec3f&, GroundQuery&) {}

@@ -2,14 +2,21 @@
 
 #include "engine/kernel/Vec3f.h"
 
+class AGW_Gulches;
+class AGW_TerraRoad;
 struct GroundQuery;
 
 /// Where the terrain forms reshape a height: the gulches, the flat areas applied before and after
 /// the roads, the road carving and the bumps. Each term reshapes point.y in place and returns its
-/// influence. A context without built forms answers "no form" everywhere: the point unchanged and
-/// an influence of 0.
+/// influence. A form that is not bound, or has no surface at the point, leaves the point
+/// unchanged with an influence of 0.
 class TerrainFormHooks {
 public:
+    /// The context's road form, which carves the roads.
+    void BindRoad(AGW_TerraRoad* form) { road = form; }
+    /// The context's gulch form, which cuts the gulches.
+    void BindGulches(AGW_Gulches* form) { gulches = form; }
+
     /// The gulches' influence at point.
     float GulchTerm(Vec3f& point, GroundQuery& record);
     /// The influence of the flats applied before the roads.
@@ -19,4 +26,8 @@ public:
     float RoadTerm(Vec3f& point, float ditchScale, float lowering, float& roadHeight, GroundQuery& record);
     void FlatsAfterRoadsTerm(Vec3f& point, GroundQuery& record);
     void BumpTerm(Vec3f& point, GroundQuery& record);
+
+private:
+    AGW_TerraRoad* road = nullptr;
+    AGW_Gulches* gulches = nullptr;
 };

@@ -9,20 +9,20 @@ std::vector<std::string> FormNamesOf(GenWorldContext& context)
 {
     std::vector<std::string> names;
     for (AGW_TerraForms* form : context.FormList())
-        names.emplace_back(static_cast<EmptyTerraForm*>(form)->ClassName());
+        names.emplace_back(form->ClassName());
     return names;
 }
 
 // The forms in the order of their last visit stamps.
 std::vector<std::string> VisitOrderOf(GenWorldContext& context)
 {
-    std::vector<EmptyTerraForm*> forms;
+    std::vector<AGW_TerraForms*> forms;
     for (AGW_TerraForms* form : context.FormList())
-        forms.push_back(static_cast<EmptyTerraForm*>(form));
+        forms.push_back(form);
     std::sort(forms.begin(), forms.end(),
-              [](const EmptyTerraForm* a, const EmptyTerraForm* b) { return a->Calls().lastVisit < b->Calls().lastVisit; });
+              [](const AGW_TerraForms* a, const AGW_TerraForms* b) { return a->LastVisit() < b->LastVisit(); });
     std::vector<std::string> names;
-    for (const EmptyTerraForm* form : forms)
+    for (const AGW_TerraForms* form : forms)
         names.emplace_back(form->ClassName());
     return names;
 }
@@ -58,7 +58,7 @@ TEST(GenWorldContextSteps, JumpToBuildsEveryTileAndSetsTheFirstPassEvenWithoutFo
     EXPECT_FLOAT_EQ(context.DecorReach(), 40.0f);
     EXPECT_FLOAT_EQ(context.NextDecorReach(), 40.0f);
     EXPECT_FLOAT_EQ(context.Focus().x, 100.0f);
-    EXPECT_GT(context.Road().Calls().tilesBuilt, 0);
+    EXPECT_GT(context.Road().TilesBuilt(), 0);
     EXPECT_EQ(context.Road().TileWindow().PendingJobs(), 0);
     EXPECT_EQ(context.Trees().Calls().places, 1);
     EXPECT_TRUE(context.Trees().Calls().lastForce);
@@ -68,7 +68,7 @@ TEST(GenWorldContextSteps, JumpToBuildsEveryTileAndSetsTheFirstPassEvenWithoutFo
     quiet.context->SetDecorEnabled(false);
     quiet.context->JumpTo({0.0f, 0.0f, 0.0f});
     EXPECT_TRUE(quiet.context->FirstPassDone());
-    EXPECT_EQ(quiet.context->Road().Calls().tilesBuilt, 0);
+    EXPECT_EQ(quiet.context->Road().TilesBuilt(), 0);
     EXPECT_FALSE(quiet.context->Bushes().Calls().lastForce);
 }
 
@@ -120,12 +120,12 @@ TEST(GenWorldContextSteps, RefreshActsOnceAfterTheFlag)
     TerrainWorld world;
     GenWorldContext& context = *world.context;
     context.Refresh();
-    EXPECT_EQ(context.Road().Calls().releaseAlls, 0);
+    EXPECT_EQ(context.Flats().Calls().releaseAlls, 0);
     context.refreshFlag = 1;
     context.Refresh();
     context.Refresh();
     EXPECT_EQ(context.refreshFlag, 0);
-    EXPECT_EQ(context.Road().Calls().releaseAlls, 1);
+    EXPECT_EQ(context.Flats().Calls().releaseAlls, 1);
     EXPECT_TRUE(context.DecorStructure().NeedsRebuild());
 }
 
