@@ -34,9 +34,22 @@ struct PacketRect16 {
     uint16_t height = 0;
 };
 
-/// The viewport: register 1 z and w hold its rectangle as four u16 (x, y, width, height).
+/// The viewport: register 0 = (width / 2, -height / 2, 1 / screen width, 1 / screen height) and
+/// register 1 x, y = the rectangle's centre plus one screen texel, which the 2D programs use to map
+/// pixels to clip space; register 1 z and w hold the rectangle as four u16 (x, y, width, height).
 struct ViewportConstant_Z : ObjConstant_Z {
     Float4 reg[5];
+    void SetScreenMapping(const PacketRect16& rect, int32_t screenWidth, int32_t screenHeight)
+    {
+        const float texelX = screenWidth > 0 ? 1.0f / static_cast<float>(screenWidth) : 0.0f;
+        const float texelY = screenHeight > 0 ? 1.0f / static_cast<float>(screenHeight) : 0.0f;
+        const float halfWidth = static_cast<float>(rect.width) / 2.0f;
+        const float halfHeight = static_cast<float>(rect.height) / 2.0f;
+        reg[0] = Float4{halfWidth, -halfHeight, texelX, texelY};
+        reg[1].x = static_cast<float>(rect.x) + halfWidth + texelX;
+        reg[1].y = static_cast<float>(rect.y) + halfHeight + texelY;
+        SetRectangle(rect);
+    }
     void SetRectangle(const PacketRect16& rect)
     {
         const uint16_t parts[4] = {rect.x, rect.y, rect.width, rect.height};

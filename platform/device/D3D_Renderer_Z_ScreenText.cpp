@@ -16,6 +16,7 @@ constexpr int kFontCellsPerRow = 16;
 constexpr uint32_t kFontClampFlags = 0x300;
 constexpr uint16_t kFontSetPixel = 0xFFFF;
 constexpr float kFontTexelOffset = 0.25f;
+constexpr uint32_t kFontBitmapFilteredBit = 0x4;    // the carried word's bit that asks for linear filters
 constexpr float kTextLineHeight = 11.0f;
 constexpr uint8_t kTextNewLine = 0x0A;
 constexpr uint8_t kTextNewLineAlt = 0x7E;
@@ -90,6 +91,9 @@ void D3D_Renderer_Z::CreateScreenFont()
     // The cells around the glyphs are see-through: the material blends, or every glyph would
     // cover its whole 8 x 8 cell.
     bitmap->transparencyKind = Bitmap_Z::kTransparencyBlended;
+    // Glyph pixels are read one texel to a screen pixel: a linear filter would spread each one over
+    // its neighbours (the quarter-texel offset of the glyph table keeps point reads inside the cell).
+    bitmap->carriedWord &= ~kFontBitmapFilteredBit;
     FillFontPixels(*bitmap);
     material->layers[0] = bitmapHandle;
     material->UpdateFlags();

@@ -38,8 +38,9 @@ bool RectsOverlap(const Viewport_Z& a, int32_t x, int32_t y, int32_t width, int3
 void D3D_Renderer_Z::BuildRecordViewportPacket(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     auto& packet = AllocPacketAs<ViewportConstant_Z>(PacketType::Viewport);
-    packet.SetRectangle({static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(width),
-                         static_cast<uint16_t>(height)});
+    packet.SetScreenMapping({static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(width),
+                             static_cast<uint16_t>(height)},
+                            screenWidth, screenHeight);
 }
 
 void D3D_Renderer_Z::DrawViewport(int32_t index, float dt)

@@ -2,15 +2,14 @@
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/SceneObjects.h"
 #include "platform/device/GlAdapterSource.h"
+#include "platform/device/ScreenFontGlyphs.h"
 #include "platform/os/WinFile_Z.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -28,8 +27,8 @@ uint32_t ShotRgb(const std::vector<uint8_t>& file, int32_t x, int32_t y)
 }
 
 // Screen text and shapes from the rings drawn on a headless GL device and read back from the frame
-// capture. The project's shaders are copied with the 2D pixel program reduced to the vertex colour:
-// the test checks where the rings put their vertices, their colours and blending, not the texture.
+// capture through the project's own 2D programs: the glyphs come from the font bitmap, the shapes
+// from the white texture that stands in for a material without one.
 class GlScreenText : public NullDeviceRendererTest {
 protected:
     TestClassManager classes;
@@ -54,22 +53,14 @@ protected:
         SetPlatformFile(previousFiles);
     }
 
-    /// The shader folder with ph_2d drawing its vertex colour.
-    std::string ColourOnlyShaders()
+    /// A white bitmap standing in for a material without texture, as the system data's white
+    /// texture does in the game.
+    Bitmap_Z* WhiteBitmap()
     {
-        const std::string folder = temp / "Shaders/";
-        std::filesystem::copy(RIDGE_SHADER_FOLDER, folder);
-        std::ifstream in(folder + "base.vhl");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string source = text.str();
-        const std::string textured = "oColor0 = PhTexel() * vColor;";
-        const size_t at = source.find(textured);
-        EXPECT_NE(at, std::string::npos);
-        if (at != std::string::npos)
-            source.replace(at, textured.size(), "oColor0 = vColor;");
-        temp.Write("Shaders/base.vhl", source);
-        return folder;
+        auto& bitmap = classes.Make<Bitmap_Z>("Bitmap_Z", "ShotWhite");
+        const std::vector<uint32_t> white(16, 0xFFFFFFFFu);
+        bitmap.Create(BitmapFormat::BM_8888, 4, 4, white.data());
+        return &bitmap;
     }
 
     Material_Z& PlainMaterial()
@@ -92,7 +83,9 @@ TEST_F(GlScreenText, GlyphCellsColourCodesAndBlendedShapesLandOnTheScreen)
     D3D_Renderer_Z::Environment env;
     env.adapters = &adapters;
     env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
-    env.shaderFolder = ColourOnlyShaders();
+    Bitmap_Z* white = WhiteBitmap();
+    env.defaultBitmap = [white] { return white; };
+    env.shaderFolder = RIDGE_SHADER_FOLDER;
     renderer->SetEnvironment(env);
     renderer->SetSceneObjectLink(&sceneObjects);
     ASSERT_TRUE(renderer->CreateDevice(kShotWidth, kShotHeight, 0, true));
@@ -102,13 +95,6 @@ TEST_F(GlScreenText, GlyphCellsColourCodesAndBlendedShapesLandOnTheScreen)
     renderer->BeginRender();
     renderer->SetCurrentViewport(Renderer_Z::kOverlayViewport);
     renderer->BuildRecordViewportPacket(0, 0, kShotWidth, kShotHeight);
-    // The 2D programs map pixels through the viewport packet's first two registers (scale and
-    // offset, then the centre); the viewport set-up does not fill them yet, so the test does.
-    auto* viewport = static_cast<ViewportConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::Viewport));
-    ASSERT_NE(viewport, nullptr);
-    viewport->reg[0] = Float4{kShotWidth / 2.0f, -kShotHeight / 2.0f, 0.0f, 0.0f};
-    viewport->reg[1].x = kShotWidth / 2.0f;
-    viewport->reg[1].y = kShotHeight / 2.0f;
     // "A" in red, then "B" in green and a line feed "C" in green, from one call at (8.6, 8.2).
     renderer->DrawString({8.6f, 8.2f}, "^900A^090B\nC", Float4{1.0f, 1.0f, 1.0f, 1.0f}, 0.1f, 1.0f, 0);
     // An opaque yellow rectangle, a half-transparent red one and a white triangle.
@@ -126,18 +112,23 @@ TEST_F(GlScreenText, GlyphCellsColourCodesAndBlendedShapesLandOnTheScreen)
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_EQ(file.size(), 18u + static_cast<size_t>(kShotWidth * kShotHeight * 4));
-    // 0.9 x 255 = 229.5, truncated: 0xE5. Each glyph fills its 8 x 8 cell from the rounded-down pen.
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            EXPECT_EQ(ShotRgb(file, 8 + x, 8 + y), 0xE50000u) << x << "," << y;
-            EXPECT_EQ(ShotRgb(file, 16 + x, 8 + y), 0x00E500u) << x << "," << y;
-            EXPECT_EQ(ShotRgb(file, 8 + x, 19 + y), 0x00E500u) << x << "," << y;
-        }
+    // 0.9 x 255 = 229.5, truncated: 0xE5. Each glyph's 8 x 8 cell starts at the rounded-down pen and
+    // shows the font's pixels one to one; the rest of the cell lets the clear colour through.
+    struct GlyphCell {
+        char code;
+        int32_t x;
+        int32_t y;
+        uint32_t rgb;
+    };
+    for (const GlyphCell& cell : {GlyphCell{'A', 8, 8, 0xE50000u}, GlyphCell{'B', 16, 8, 0x00E500u},
+                                  GlyphCell{'C', 8, 19, 0x00E500u}}) {
+        const int glyph = cell.code - kScreenFontFirstCode;
+        for (int y = 0; y < kScreenGlyphSize; ++y)
+            for (int x = 0; x < kScreenGlyphSize; ++x)
+                EXPECT_EQ(ShotRgb(file, cell.x + x, cell.y + y), ScreenFontPixel(glyph, x, y) ? cell.rgb : kShotClear)
+                    << cell.code << " " << x << "," << y;
     }
-    EXPECT_EQ(ShotRgb(file, 7, 8), kShotClear);
-    EXPECT_EQ(ShotRgb(file, 24, 8), kShotClear);
-    EXPECT_EQ(ShotRgb(file, 8, 16), kShotClear);
-    EXPECT_EQ(ShotRgb(file, 16, 19), kShotClear);
+    EXPECT_EQ(ShotRgb(file, 24, 9), kShotClear);
     EXPECT_EQ(ShotRgb(file, 48, 12), 0xFFFF00u);
     // Half red over (0, 127, 255): (127, 63, 127) within a step of rounding.
     const uint32_t blended = ShotRgb(file, 68, 12);

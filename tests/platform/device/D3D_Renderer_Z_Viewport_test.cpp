@@ -108,3 +108,28 @@ TEST_F(DeviceViewport, TheFadeWordAndTheCameraBasisOfALookStraightDownAreFinite)
     ASSERT_NE(post, nullptr);
     EXPECT_NEAR(post->reg[3].x, 0.94f, 1e-6f);
 }
+
+TEST_F(DeviceViewport, TheViewportPacketMapsPixelsForTheScreenPrograms)
+{
+    renderer->GetViewport(1).SetRect(4, 4, 16, 12);
+    renderer->DrawViewport(1, 0.0f);
+    const auto* packet =
+        static_cast<const ViewportConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::Viewport));
+    ASSERT_NE(packet, nullptr);
+    EXPECT_FLOAT_EQ(packet->reg[0].x, 8.0f);
+    EXPECT_FLOAT_EQ(packet->reg[0].y, -6.0f);
+    EXPECT_FLOAT_EQ(packet->reg[0].z, 1.0f / 64.0f);
+    EXPECT_FLOAT_EQ(packet->reg[0].w, 1.0f / 48.0f);
+    EXPECT_FLOAT_EQ(packet->reg[1].x, 12.0f + 1.0f / 64.0f);
+    EXPECT_FLOAT_EQ(packet->reg[1].y, 10.0f + 1.0f / 48.0f);
+    const PacketRect16 rect = packet->Rectangle();
+    EXPECT_EQ(rect.x, 4);
+    EXPECT_EQ(rect.y, 4);
+    EXPECT_EQ(rect.width, 16);
+    EXPECT_EQ(rect.height, 12);
+    // The pixel at the rectangle's corner lands on the clip-space corner, as the 2D programs compute it.
+    const float clipX = (4.0f - packet->reg[1].x + packet->reg[0].z) / packet->reg[0].x;
+    const float clipY = (4.0f - packet->reg[1].y + packet->reg[0].w) / packet->reg[0].y;
+    EXPECT_FLOAT_EQ(clipX, -1.0f);
+    EXPECT_FLOAT_EQ(clipY, 1.0f);
+}
