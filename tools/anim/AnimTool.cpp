@@ -16,6 +16,7 @@
 #include "tools/payloads/MaterialAnimText.h"
 #include "tools/payloads/NodeAnimText.h"
 #include "tools/payloads/PayloadTextLine.h"
+#include "tools/payloads/RtcText.h"
 #include "tools/payloads/SkelAnimText.h"
 #include "tools/payloads/SkelText.h"
 
@@ -32,7 +33,10 @@ constexpr const char* kAnimToolHelp =
     "animtool build TEXT OUT.DPC           write a big file holding the skeleton, node animation,\n"
     "                                      skeletal animation or material animation that the text\n"
     "                                      describes (its first keyword: skeleton, nodeanim,\n"
-    "                                      animation or materialanim)\n"
+    "                                      animation, materialanim or rtc)\n"
+    "animtool payload TEXT OUT             write only the payload bytes of that object, for a big-file\n"
+    "                                      manifest's \"data file\" line (a cut-scene beside the\n"
+    "                                      nodes and images it names)\n"
     "animtool sample NODEANIM.txt T...     the node animation's target state (position, rotation,\n"
     "                                      scale, colours) at each time T in seconds\n"
     "animtool play SKELETON.txt ANIM.txt PLAYER DT...\n"
@@ -134,13 +138,41 @@ bool WriteAnimTextObject(std::string_view text, BigFileManifest::Object& object,
         object.name = animation.name;
         MaterialAnim_Z::WritePayload(payload, animation.payload);
         summary = "material animation " + animation.name;
+    } else if (kind == "rtc") {
+        RtcText cutscene;
+        if (!RtcText::Parse(text, cutscene, error))
+            return false;
+        object.className = "Rtc_Z";
+        object.name = cutscene.name;
+        Rtc_Z::WritePayload(payload, cutscene.payload);
+        summary = "cut-scene " + cutscene.name + ", " + std::to_string(cutscene.payload.entries.size()) + " entries";
     } else {
-        error = ">? the text starts with no skeleton, nodeanim, animation or materialanim line";
+        error = ">? the text starts with no skeleton, nodeanim, animation, materialanim or rtc line";
         return false;
     }
     ByteWriter key(object.key);
     key.WriteU32(NameKeyOf(object.name.c_str()));
     return true;
+}
+
+/// Only the payload bytes of the text's object.
+int WriteAnimTextPayload(const std::string& textPath, const std::string& outPath, std::string& out, std::string& error)
+{
+    std::vector<uint8_t> text;
+    if (!ReadAnimToolFile(textPath, text, error))
+        return 1;
+    BigFileManifest::Object object;
+    std::string summary;
+    std::string parseError;
+    if (!WriteAnimTextObject(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), object,
+                             summary, parseError)) {
+        error = parseError + " (" + textPath + ")\n";
+        return 1;
+    }
+    if (!WriteAnimToolFile(outPath, object.payload, error))
+        return 1;
+    AppendF(out, "%s: payload of %s, %zu bytes\n", outPath.c_str(), summary.c_str(), object.payload.size());
+    return 0;
 }
 
 int BuildAnimTextFile(const std::string& textPath, const std::string& outPath, std::string& out, std::string& error)
@@ -282,6 +314,8 @@ int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::st
 {
     if (words.size() == 3 && words[0] == "build")
         return BuildAnimTextFile(words[1], words[2], out, error);
+    if (words.size() == 3 && words[0] == "payload")
+        return WriteAnimTextPayload(words[1], words[2], out, error);
     if (words.size() >= 3 && words[0] == "sample")
         return SampleNodeAnimFile(words, out, error);
     if (words.size() >= 5 && words[0] == "play")
