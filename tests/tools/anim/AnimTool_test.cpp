@@ -1,10 +1,14 @@
+#include "engine/anim/Rtc_Z.h"
+#include "engine/kernel/ByteWriter.h"
 #include "tools/anim/AnimTool.h"
+#include "tools/payloads/RtcText.h"
 #include "tools/payloads/SkelText.h"
 
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -159,6 +163,38 @@ TEST(AnimTool, PlaysASkeletalAnimationThroughEitherPlayer)
     std::string error;
     EXPECT_EQ(RunAnimTool({"play", folder / "rider.txt", folder / "lift.txt", "fast", "1"}, out, error), 2);
     EXPECT_EQ(RunAnimTool({"play", folder / "rider.txt", folder / "none.txt", "play", "1"}, out, error), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimTool, WritesTheBarePayloadOfACutSceneTextForAManifest)
+{
+    TempFolder folder;
+    const char* text = "rtc DB:>SHOW_RTC.TRTC\nduration 2\nentry CAM 1\ncamera 0 5\nfov 0 0.8\nglobal 1 44 CARD\n";
+    {
+        std::ofstream file(folder / "show.txt");
+        file << text;
+    }
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunAnimTool({"payload", folder / "show.txt", folder / "show.rtc"}, out, error), 0) << error;
+    EXPECT_NE(out.find("payload of cut-scene DB:>SHOW_RTC.TRTC, 1 entries"), std::string::npos) << out;
+    RtcText parsed;
+    ASSERT_TRUE(RtcText::Parse(text, parsed, error)) << error;
+    std::vector<uint8_t> expected;
+    ByteWriter writer(expected);
+    Rtc_Z::WritePayload(writer, parsed.payload);
+    const std::string written = TempFolder::Read(folder / "show.rtc");
+    EXPECT_EQ(written, std::string(expected.begin(), expected.end())) << "no big-file framing around it";
+
+    {
+        std::ofstream file(folder / "bad.txt");
+        file << "rtc BAD\nduration x\n";
+    }
+    EXPECT_EQ(RunAnimTool({"payload", folder / "bad.txt", folder / "bad.rtc"}, out, error), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "bad.rtc"));
 }
 
 } // namespace
