@@ -19,6 +19,7 @@
 #include "tools/payloads/RtcText.h"
 #include "tools/payloads/SkelAnimText.h"
 #include "tools/payloads/SkelText.h"
+#include "tools/rtcscript/RtcScriptCompiler.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -54,6 +55,11 @@ constexpr const char* kAnimToolHelp =
     "                                      \"point MESH NAME X Y Z [RADIUS]\" (a named point of a mesh,\n"
     "                                      e.g. LOCAL_LOOKAT) and \"define NAME\", its user-define\n"
     "                                      lines, then \"end\"\n"
+    "animtool script SCRIPT.txt [RTC.txt OUT.txt]\n"
+    "                                      compile a cut-scene script (one command a line, words\n"
+    "                                      cut at \"~\") and print \"code a c d\" for each record;\n"
+    "                                      with a cut-scene text, write it to OUT.txt with the\n"
+    "                                      records as global events at time 0, in line order\n"
     "animtool --help                       this text\n";
 
 [[gnu::format(printf, 2, 3)]] void AppendF(std::string& out, const char* format, ...)
@@ -201,6 +207,64 @@ int BuildAnimTextFile(const std::string& textPath, const std::string& outPath, s
     return 0;
 }
 
+/// The cut-scene text with the records as "global 0" lines in front of its first global event
+/// (so that the global track's times keep increasing).
+std::string InsertScriptRecords(std::string_view text, const std::vector<RtcScriptRecord>& records)
+{
+    std::string lines;
+    for (const RtcScriptRecord& record : records)
+        AppendF(lines, "global 0 %d %u 0 %.9g %u\n", record.code, record.a, static_cast<double>(record.c), record.d);
+    size_t at = text.size();
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::vector<std::string> words = SplitPayloadTextLine(text.substr(start, end - start));
+        if (!words.empty() && words[0] == "global") {
+            at = start;
+            break;
+        }
+        start = end + 1;
+    }
+    std::string out(text.substr(0, at));
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    return out + lines + std::string(text.substr(at));
+}
+
+int CompileScriptFile(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    std::vector<uint8_t> script;
+    if (!ReadAnimToolFile(words[1], script, error))
+        return 1;
+    RtcScriptCompiler compiler;
+    std::vector<RtcScriptRecord> records;
+    std::string compileError;
+    if (!compiler.CompileText(std::string_view(reinterpret_cast<const char*>(script.data()), script.size()), records,
+                              compileError)) {
+        error = compileError + " (" + words[1] + ")\n";
+        return 1;
+    }
+    std::string listing;
+    for (const RtcScriptRecord& record : records)
+        AppendF(listing, "%d %u %.9g %u\n", record.code, record.a, static_cast<double>(record.c), record.d);
+    if (words.size() == 4) {
+        std::vector<uint8_t> cutscene;
+        if (!ReadAnimToolFile(words[2], cutscene, error))
+            return 1;
+        const std::string text = InsertScriptRecords(
+            std::string_view(reinterpret_cast<const char*>(cutscene.data()), cutscene.size()), records);
+        RtcText check;
+        std::string parseError;
+        if (!RtcText::Parse(text, check, parseError)) {
+            error = parseError + " (" + words[2] + " with the script)\n";
+            return 1;
+        }
+        if (!WriteAnimToolFile(words[3], std::vector<uint8_t>(text.begin(), text.end()), error))
+            return 1;
+    }
+    out += listing;
+    return 0;
+}
+
 void DumpSkeleton(Skel_Z& skel, AnimationManager_Z& animations, std::string& out)
 {
     AppendF(out, "skeleton #%08X: %u bones, %u slots, type %d\n", skel.GetNameKey(), skel.GetBoneBlock().GetCount(),
@@ -314,6 +378,8 @@ int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::st
 {
     if (words.size() == 3 && words[0] == "build")
         return BuildAnimTextFile(words[1], words[2], out, error);
+    if ((words.size() == 2 || words.size() == 4) && words[0] == "script")
+        return CompileScriptFile(words, out, error);
     if (words.size() == 3 && words[0] == "payload")
         return WriteAnimTextPayload(words[1], words[2], out, error);
     if (words.size() >= 3 && words[0] == "sample")

@@ -198,3 +198,47 @@ TEST(AnimTool, WritesTheBarePayloadOfACutSceneTextForAManifest)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnimTool, CompilesAScriptAndPutsItsRecordsAtTimeZeroOfACutSceneText)
+{
+    TempFolder folder;
+    {
+        std::ofstream script(folder / "intro.txt");
+        script << "FADE_B\nWAIT_B~1.5\nENDOFRTC\n";
+        std::ofstream cutscene(folder / "intro.rtc.txt");
+        cutscene << "rtc INTRO\nduration 3\nglobal 0 48 0 0 0 1\nglobal 2 49\n";
+    }
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunAnimTool({"script", folder / "intro.txt"}, out, error), 0) << error;
+    EXPECT_EQ(out, "152 4 0 0\n153 1500 0 0\n150 0 0 0\n");
+
+    out.clear();
+    ASSERT_EQ(RunAnimTool({"script", folder / "intro.txt", folder / "intro.rtc.txt", folder / "with.txt"}, out, error),
+              0)
+        << error;
+    RtcText parsed;
+    ASSERT_TRUE(RtcText::Parse(TempFolder::Read(folder / "with.txt"), parsed, error)) << error;
+    ASSERT_EQ(parsed.payload.globalEvents.size(), 2u) << "one key at time 0, then the one at 2 s";
+    const std::vector<AnimEvent>& first = parsed.payload.globalEvents[0].events;
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[0].code, 152);
+    EXPECT_EQ(first[1].code, 153);
+    EXPECT_EQ(first[1].a, 1500u);
+    EXPECT_EQ(first[2].code, 150);
+    EXPECT_EQ(first[3].code, 48) << "the text's own events follow, in line order";
+
+    {
+        std::ofstream script(folder / "bad.txt");
+        script << "SKIP\nDEFINE~Hero~40\n";
+    }
+    out.clear();
+    EXPECT_EQ(RunAnimTool({"script", folder / "bad.txt", folder / "intro.rtc.txt", folder / "none.txt"}, out, error), 1);
+    EXPECT_EQ(error.rfind(">? line 2: ", 0), 0u) << error;
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.txt"));
+}
+
+} // namespace
