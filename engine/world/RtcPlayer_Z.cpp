@@ -12,7 +12,9 @@
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/UpdateGroups.h"
 #include "engine/world/Camera_Z.h"
+#include "engine/world/HFog_Z.h"
 #include "engine/world/RtcOwnerLink.h"
+#include "engine/world/SystemDatas_Z.h"
 #include "engine/world/World_Z.h"
 
 namespace {
@@ -21,6 +23,7 @@ constexpr uint32_t kRtcNodeQueryable = 0x8000000;
 constexpr uint32_t kRtcNodeDriven = 0x80000;
 constexpr uint32_t kRtcNodeOmni = 0x80000000;
 constexpr uint32_t kRtcInstanceFrozen = 0x20000;
+constexpr uint16_t kRtcAnyLibraryType = 0;
 
 Node_Z* RtcNodeOf(Handle_Z handle)
 {
@@ -36,6 +39,30 @@ void RtcSetNodeObject(Node_Z& node, Object_Z* object)
         node.flags |= kRtcNodeOmni;
     else
         node.flags &= ~kRtcNodeOmni;
+}
+
+/// The instance record of the nearest ancestor (from node up) carrying a fog volume that is on.
+ObjectDatas_Z* RtcFogInstanceAbove(Node_Z* node)
+{
+    for (; node != nullptr; node = node->parent) {
+        const auto* fog = dynamic_cast<const HFog_Z*>(node->object);
+        if (fog && node->object->type == static_cast<uint16_t>(ObjectType::HFog) && fog->enabled)
+            return node->datas;
+    }
+    return nullptr;
+}
+
+/// A map object put on a cut-scene node keeps the two level-of-detail distances that its
+/// library entry gives it.
+void RtcCopyLibraryDistances(Node_Z& node, const Object_Z& object)
+{
+    const SystemDatas_Z* libraries = gData.systemDatas;
+    if (libraries == nullptr)
+        return;
+    if (const auto* entry = dynamic_cast<const Node_Z*>(libraries->FindLibObject(object.GetNameKey(), kRtcAnyLibraryType).Get())) {
+        node.userFloat0 = entry->userFloat0;
+        node.userFloat1 = entry->userFloat1;
+    }
 }
 
 } // namespace
@@ -178,8 +205,13 @@ void RtcPlayer_Z::ParentEntries(const Rtc_Z& cutscene, Handle_Z father)
             if (parent == nullptr && scene)
                 parent = scene->GetRoot();
         }
-        if (parent && parent != RtcNodeOf(entry.node))
-            Node_Z::AttachTo(entry.node, *parent, false);
+        Node_Z* node = RtcNodeOf(entry.node);
+        if (parent == nullptr || parent == node)
+            continue;
+        Node_Z::AttachTo(entry.node, *parent, false);
+        // The copy lights and fogs like the place it now hangs in.
+        node->lightData = parent->FindLightData();
+        node->fogData = RtcFogInstanceAbove(parent);
     }
     (void)cutscene;
 }
@@ -214,6 +246,7 @@ void RtcPlayer_Z::BindAttachments(const Rtc_Z& cutscene)
             if (mapObject) {
                 RtcSetNodeObject(*node, mapObject);
                 node->BindSkeletons();
+                RtcCopyLibraryDistances(*node, *mapObject);
             }
         }
         if (node->parent)

@@ -11,6 +11,7 @@
 class Node_Z;
 class RtcOwnerLink;
 class Viewport_Z;
+class World_Z;
 
 /// Plays one cut-scene in one renderer viewport. Binding puts the cut-scene's objects into the
 /// world (copies of its nodes, or map objects found by name), sets the attached objects and their
@@ -43,6 +44,8 @@ public:
     static constexpr int32_t kStripsInCode = 51;
     static constexpr int32_t kStripsOutCode = 52;
     static constexpr int32_t kStripColourCode = 53;
+    static constexpr int32_t kEngineStateSetCode = 104;
+    static constexpr int32_t kEngineStateClearCode = 105;
     static constexpr int32_t kLodUnqueryableCode = 106;
     static constexpr int32_t kLodQueryableCode = 107;
     /// Events collected per track and window.
@@ -64,7 +67,9 @@ public:
     virtual void BindObjects(Handle_Z world, Handle_Z rtc, Handle_Z owner, Handle_Z father, int32_t viewport);
     /// Plays from time 0 (the command cursor goes back to 0 too, so a replay fires its commands).
     virtual void Start();
-    /// Per-evaluation hook with the step length; nothing here.
+    /// Per-evaluation hook with the step length (0.2 at time 0): here the ground probe under every
+    /// tracked level-of-detail object, which clears its instance's ground bit and takes the
+    /// inherited reference of what lies below.
     virtual void PostEvaluate(float step);
 
     /// Samples every track at the current time and fires the events since the previous time.
@@ -127,6 +132,7 @@ private:
     bool ActOnObjectEvent(const FiredEventRecord& record, Node_Z* node, bool skipping);
     bool ActOnGlobalEvent(const Rtc_Z& cutscene, const FiredEventRecord& record, bool skipping);
     bool PlayEventSound(const FiredEventRecord& record, Handle_Z node, bool skipping) const;
+    void ProbeGround(World_Z& scene, Node_Z& node, float step);
     void CutToCamera(const Rtc_Z& cutscene, uint32_t cameraKey);
     void ShowCameraOf(int32_t entry);
     void SetPlayersTime(float time);

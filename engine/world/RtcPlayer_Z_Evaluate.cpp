@@ -2,6 +2,7 @@
 
 #include "engine/anim/BasePlayAnim_Z.h"
 #include "engine/render/Float4.h"
+#include "engine/kernel/EngineStateFlags.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/KeyTrack.h"
 #include "engine/kernel/ShuffleRandom.h"
@@ -9,6 +10,8 @@
 #include "engine/kernel/Vec2f.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
+#include "engine/scene/MoveHit.h"
+#include "engine/scene/MoverQueries.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectDatas_Z.h"
@@ -16,6 +19,7 @@
 #include "engine/world/Camera_Z.h"
 #include "engine/world/Omni_Z.h"
 #include "engine/world/RtcOwnerLink.h"
+#include "engine/world/World_Z.h"
 
 namespace {
 
@@ -24,6 +28,12 @@ constexpr float kRtcSoundChanceLimit = 0.5f;
 constexpr float kRtcByteScale = 1.0f / 255.0f;
 constexpr uint32_t kRtcLodQueryable = 0x8000000;
 constexpr float kRtcOverlayDepth = 0.0f;
+// The ground probe under level-of-detail objects: a ray from just above the node straight down.
+constexpr float kRtcProbeRise = 0.5f;
+constexpr float kRtcProbeLength = 30.0f;
+constexpr float kRtcProbeFirstStep = 0.2f;
+constexpr uint32_t kRtcProbeValues[4] = {2, 0x6c0, 0x208, 0};
+constexpr uint32_t kRtcInstanceOnGround = 0x20;
 
 float RtcSampleFixed(const KeyTrack<FixedScalarKey>& track, float time)
 {
@@ -42,8 +52,35 @@ float RtcSampleFloat(const KeyTrack<KeyCubicFloat>& track, float time)
 
 } // namespace
 
-void RtcPlayer_Z::PostEvaluate(float)
+void RtcPlayer_Z::PostEvaluate(float step)
 {
+    const Rtc_Z* cutscene = Cutscene();
+    auto* scene = dynamic_cast<World_Z*>(world.Get());
+    if (cutscene == nullptr || scene == nullptr)
+        return;
+    if (currentTime == 0.0f)
+        step = kRtcProbeFirstStep;
+    for (const RtcObjectTrack& track : cutscene->GetPayload().objectTracks) {
+        Node_Z* node = BoundNode(track.entry);
+        if (node && node->object && node->object->type == static_cast<uint16_t>(ObjectType::Lod))
+            ProbeGround(*scene, *node, step);
+    }
+}
+
+void RtcPlayer_Z::ProbeGround(World_Z& scene, Node_Z& node, float)
+{
+    // The node must not find itself under its own feet.
+    const uint32_t queryable = node.flags & Node_Z::kQueryable;
+    node.flags &= ~Node_Z::kQueryable;
+    const Vec3f from = node.GetWorldMatrix().Translation() + Vec3f(0.0f, kRtcProbeRise, 0.0f);
+    MoveHit hit;
+    const bool found = CastMoverRay(scene, from, from - Vec3f(0.0f, kRtcProbeLength, 0.0f), hit, kRtcProbeValues);
+    node.flags |= queryable;
+    if (node.datas)
+        node.datas->RemoveFlags(kRtcInstanceOnGround);
+    // Instance records carry no placement block yet, so only the inherited reference follows the ground.
+    if (found && hit.node)
+        node.fogData = hit.node->fogData;
 }
 
 void RtcPlayer_Z::Evaluate(bool skipping)
@@ -216,6 +253,12 @@ bool RtcPlayer_Z::ActOnGlobalEvent(const Rtc_Z& cutscene, const FiredEventRecord
         playFlags &= static_cast<uint16_t>(~kStripsShown);
         stripSteps = static_cast<uint8_t>(record.a & 0xFFu);
         stripStep = 0;
+        return true;
+    case kEngineStateSetCode:
+        GetEngineStateFlags().bits |= EngineStateFlags::kCutSceneViewport;
+        return true;
+    case kEngineStateClearCode:
+        GetEngineStateFlags().bits &= ~EngineStateFlags::kCutSceneViewport;
         return true;
     case kStripColourCode:
         stripColour[0] = static_cast<float>((record.a >> 16) & 0xFFu) * kRtcByteScale;

@@ -123,6 +123,22 @@ Node_Z* MissionPlayerNode()
     return player != nullptr ? dynamic_cast<Node_Z*>(player->GetNode().Get()) : nullptr;
 }
 
+// Leaving, restarting or teleporting cuts the bike's end cut-scene short: a loaded "VI_BIKE" that
+// has not ended and whose agent still plays is shut, and the HUDs come back.
+void StopEndCutscene()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    Game_Z* game = MissionFirstGame();
+    if (module == nullptr || game == nullptr)
+        return;
+    const NameKey_Z name = NameKeyOf("VI_BIKE");
+    const RtcLoadedEntry* entry = module->rtcTable.FindLoadedRtcEntry(name);
+    if (entry == nullptr || entry->state == RtcLoadedEntry::kEnded || !game->IsRtcPlaying(name))
+        return;
+    game->ShutRtc(name);
+    MissionCon().ExecLine("SetHudsVisibleState ON");
+}
+
 bool MissionTrue()
 {
     return true;
@@ -143,6 +159,7 @@ bool CmdStartMission()
 // mission flag has none.
 bool CmdKillMission()
 {
+    StopEndCutscene();
     MissionStatus_G* status = MissionStatusOfModule();
     if (status == nullptr || !status->HasMissionToLeave())
         return false;
@@ -178,6 +195,7 @@ constexpr int32_t kLocalNetworkPlayerId = 0;
 
 bool CmdRestartMission()
 {
+    StopEndCutscene();
     MissionStatus_G* status = MissionStatusOfModule();
     InGamePlayer_G::MissionHud* hud = MissionHudOfPlayer();
     if (status == nullptr || hud == nullptr)
@@ -364,6 +382,7 @@ const HubInfo* HubOfTeleportCommand(const MissionStatus_G& status)
 
 bool CmdTeleportToHub()
 {
+    StopEndCutscene();
     const MissionStatus_G* status = MissionStatusOfModule();
     if (status == nullptr)
         return false;

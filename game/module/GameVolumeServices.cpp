@@ -153,25 +153,15 @@ void GameVolumeServices::PreloadLevelRtc(const char* name)
     const auto* level = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
     if (level == nullptr || name == nullptr)
         return;
-    for (const LevelRtcEntry& entry : level->rtcEntries) {
-        if (!EqualsIgnoringCase(entry.name, name))
-            continue;
-        for (const std::string& loaded : preloaded)
-            if (EqualsIgnoringCase(loaded.c_str(), name))
-                return;
-        preloaded.emplace_back(entry.name);
-        return;
-    }
+    module.rtcTable.PreloadLevelRtc(*level, name);
 }
 
 void GameVolumeServices::UnloadLevelRtc(const char* name)
 {
-    for (size_t i = 0; i < preloaded.size(); ++i) {
-        if (name != nullptr && EqualsIgnoringCase(preloaded[i].c_str(), name)) {
-            preloaded.erase(preloaded.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-    }
+    const auto* level = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
+    if (level == nullptr || name == nullptr)
+        return;
+    module.rtcTable.ShutLevelRtcByName(*level, name, false);
 }
 
 void GameVolumeServices::NotifyMissions(MissionEvent event, Handle_Z agent, Handle_Z volume)

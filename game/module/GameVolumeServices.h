@@ -27,10 +27,11 @@ public:
     bool IsLevelOpen(int32_t levelIndex) override;
     void AskLevelChangeMenu(Handle_Z volume, int32_t levelIndex) override;
     void StartLevelChange(Handle_Z volumeNode, int32_t levelIndex) override;
-    /// The level's cut-scene of that name counts as loaded (once); an unknown name loads nothing.
+    /// The level's cut-scene of that name is loaded into the module's cut-scene table (once,
+    /// without playing); an unknown name loads nothing.
     void PreloadLevelRtc(const char* name) override;
+    /// Shuts the table's cut-scene of that name.
     void UnloadLevelRtc(const char* name) override;
-    const std::vector<std::string>& PreloadedCutScenes() const { return preloaded; }
     void PostLine(const char* line) override;
     /// Forwarded to the mission manager's hooks.
     void NotifyMissions(MissionEvent event, Handle_Z agent, Handle_Z volume) override;
@@ -58,8 +59,5 @@ public:
 
 private:
     ScriptManager_G& module;
-    /// The current level's cut-scenes that a volume keeps loaded; the cut-scene players load them
-    /// for real once they exist.
-    std::vector<std::string> preloaded;
     std::vector<Handle_Z> weatherEvents;
 };

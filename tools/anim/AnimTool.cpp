@@ -16,8 +16,10 @@
 #include "tools/payloads/MaterialAnimText.h"
 #include "tools/payloads/NodeAnimText.h"
 #include "tools/payloads/PayloadTextLine.h"
+#include "tools/payloads/RtcText.h"
 #include "tools/payloads/SkelAnimText.h"
 #include "tools/payloads/SkelText.h"
+#include "tools/rtcscript/RtcScriptCompiler.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -32,7 +34,10 @@ constexpr const char* kAnimToolHelp =
     "animtool build TEXT OUT.DPC           write a big file holding the skeleton, node animation,\n"
     "                                      skeletal animation or material animation that the text\n"
     "                                      describes (its first keyword: skeleton, nodeanim,\n"
-    "                                      animation or materialanim)\n"
+    "                                      animation, materialanim or rtc)\n"
+    "animtool payload TEXT OUT             write only the payload bytes of that object, for a big-file\n"
+    "                                      manifest's \"data file\" line (a cut-scene beside the\n"
+    "                                      nodes and images it names)\n"
     "animtool sample NODEANIM.txt T...     the node animation's target state (position, rotation,\n"
     "                                      scale, colours) at each time T in seconds\n"
     "animtool play SKELETON.txt ANIM.txt PLAYER DT...\n"
@@ -50,6 +55,11 @@ constexpr const char* kAnimToolHelp =
     "                                      \"point MESH NAME X Y Z [RADIUS]\" (a named point of a mesh,\n"
     "                                      e.g. LOCAL_LOOKAT) and \"define NAME\", its user-define\n"
     "                                      lines, then \"end\"\n"
+    "animtool script SCRIPT.txt [RTC.txt OUT.txt]\n"
+    "                                      compile a cut-scene script (one command a line, words\n"
+    "                                      cut at \"~\") and print \"code a c d\" for each record;\n"
+    "                                      with a cut-scene text, write it to OUT.txt with the\n"
+    "                                      records as global events at time 0, in line order\n"
     "animtool --help                       this text\n";
 
 [[gnu::format(printf, 2, 3)]] void AppendF(std::string& out, const char* format, ...)
@@ -134,13 +144,41 @@ bool WriteAnimTextObject(std::string_view text, BigFileManifest::Object& object,
         object.name = animation.name;
         MaterialAnim_Z::WritePayload(payload, animation.payload);
         summary = "material animation " + animation.name;
+    } else if (kind == "rtc") {
+        RtcText cutscene;
+        if (!RtcText::Parse(text, cutscene, error))
+            return false;
+        object.className = "Rtc_Z";
+        object.name = cutscene.name;
+        Rtc_Z::WritePayload(payload, cutscene.payload);
+        summary = "cut-scene " + cutscene.name + ", " + std::to_string(cutscene.payload.entries.size()) + " entries";
     } else {
-        error = ">? the text starts with no skeleton, nodeanim, animation or materialanim line";
+        error = ">? the text starts with no skeleton, nodeanim, animation, materialanim or rtc line";
         return false;
     }
     ByteWriter key(object.key);
     key.WriteU32(NameKeyOf(object.name.c_str()));
     return true;
+}
+
+/// Only the payload bytes of the text's object.
+int WriteAnimTextPayload(const std::string& textPath, const std::string& outPath, std::string& out, std::string& error)
+{
+    std::vector<uint8_t> text;
+    if (!ReadAnimToolFile(textPath, text, error))
+        return 1;
+    BigFileManifest::Object object;
+    std::string summary;
+    std::string parseError;
+    if (!WriteAnimTextObject(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), object,
+                             summary, parseError)) {
+        error = parseError + " (" + textPath + ")\n";
+        return 1;
+    }
+    if (!WriteAnimToolFile(outPath, object.payload, error))
+        return 1;
+    AppendF(out, "%s: payload of %s, %zu bytes\n", outPath.c_str(), summary.c_str(), object.payload.size());
+    return 0;
 }
 
 int BuildAnimTextFile(const std::string& textPath, const std::string& outPath, std::string& out, std::string& error)
@@ -166,6 +204,64 @@ int BuildAnimTextFile(const std::string& textPath, const std::string& outPath, s
     if (!WriteAnimToolFile(outPath, bytes, error))
         return 1;
     AppendF(out, "%s: %s\n", outPath.c_str(), summary.c_str());
+    return 0;
+}
+
+/// The cut-scene text with the records as "global 0" lines in front of its first global event
+/// (so that the global track's times keep increasing).
+std::string InsertScriptRecords(std::string_view text, const std::vector<RtcScriptRecord>& records)
+{
+    std::string lines;
+    for (const RtcScriptRecord& record : records)
+        AppendF(lines, "global 0 %d %u 0 %.9g %u\n", record.code, record.a, static_cast<double>(record.c), record.d);
+    size_t at = text.size();
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::vector<std::string> words = SplitPayloadTextLine(text.substr(start, end - start));
+        if (!words.empty() && words[0] == "global") {
+            at = start;
+            break;
+        }
+        start = end + 1;
+    }
+    std::string out(text.substr(0, at));
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    return out + lines + std::string(text.substr(at));
+}
+
+int CompileScriptFile(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    std::vector<uint8_t> script;
+    if (!ReadAnimToolFile(words[1], script, error))
+        return 1;
+    RtcScriptCompiler compiler;
+    std::vector<RtcScriptRecord> records;
+    std::string compileError;
+    if (!compiler.CompileText(std::string_view(reinterpret_cast<const char*>(script.data()), script.size()), records,
+                              compileError)) {
+        error = compileError + " (" + words[1] + ")\n";
+        return 1;
+    }
+    std::string listing;
+    for (const RtcScriptRecord& record : records)
+        AppendF(listing, "%d %u %.9g %u\n", record.code, record.a, static_cast<double>(record.c), record.d);
+    if (words.size() == 4) {
+        std::vector<uint8_t> cutscene;
+        if (!ReadAnimToolFile(words[2], cutscene, error))
+            return 1;
+        const std::string text = InsertScriptRecords(
+            std::string_view(reinterpret_cast<const char*>(cutscene.data()), cutscene.size()), records);
+        RtcText check;
+        std::string parseError;
+        if (!RtcText::Parse(text, check, parseError)) {
+            error = parseError + " (" + words[2] + " with the script)\n";
+            return 1;
+        }
+        if (!WriteAnimToolFile(words[3], std::vector<uint8_t>(text.begin(), text.end()), error))
+            return 1;
+    }
+    out += listing;
     return 0;
 }
 
@@ -282,6 +378,10 @@ int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::st
 {
     if (words.size() == 3 && words[0] == "build")
         return BuildAnimTextFile(words[1], words[2], out, error);
+    if ((words.size() == 2 || words.size() == 4) && words[0] == "script")
+        return CompileScriptFile(words, out, error);
+    if (words.size() == 3 && words[0] == "payload")
+        return WriteAnimTextPayload(words[1], words[2], out, error);
     if (words.size() >= 3 && words[0] == "sample")
         return SampleNodeAnimFile(words, out, error);
     if (words.size() >= 5 && words[0] == "play")

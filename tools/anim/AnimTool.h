@@ -5,7 +5,12 @@
 
 /// The animtool commands (words after the program name):
 ///
-///     build SKELETON.txt OUT.DPC   a big file holding the skeleton of the text (SkelText.h)
+///     build SKELETON.txt OUT.DPC   a big file holding the skeleton of the text (SkelText.h), or
+///                                  its node, skeletal or material animation, or cut-scene
+///     payload TEXT OUT             only the payload bytes of that object
+///     script SCRIPT [RTC OUT]      the cut-scene script compiled, one "code a c d" line a record;
+///                                  with a cut-scene text RTC, OUT is that text with the records
+///                                  as its global events at time 0
 ///     dump FILE.DPC                every skeleton of the big file, read, linked and listed:
 ///                                  bones by slot with flags and world matrix, parts, materials,
 ///                                  morphs and shapes

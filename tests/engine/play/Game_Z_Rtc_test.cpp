@@ -6,6 +6,17 @@
 
 namespace {
 
+/// Reads an agent's queue of messages posted since its last run.
+struct PostedMessages : ABC_Agent {
+    static bool Holds(const ABC_Agent& agent, int32_t key, float value)
+    {
+        for (const AgentMessage* message = agent.*(&PostedMessages::nextHead); message; message = message->next)
+            if (message->key == key && message->value == value)
+                return true;
+        return false;
+    }
+};
+
 /// A game of one player on world "W1" with two loaded cut-scenes, each with a camera.
 class GameRtcTest : public GameFixture {
 protected:
@@ -58,6 +69,18 @@ TEST_F(GameRtcTest, LoadedCutScenesGetAnAgentThatPlaysAndIsShutByNameOrAllAtOnce
     EXPECT_EQ(game->GetRtcAgents().GetCount(), 1u);
     games->ShutRtc(index, NameKeyOf(""));
     EXPECT_EQ(game->GetRtcAgents().GetCount(), 0u);
+}
+
+TEST_F(GameRtcTest, PlayingAndStoppingTellTheGamesAgentsWithTheViewport)
+{
+    games->LoadRtc(index, MakeRtc("INTRO"), 0);
+    const auto* camera = Get<ABC_Agent>(game->GetCameraAgent(0));
+    ASSERT_NE(camera, nullptr);
+    games->PlayRtc(index, NameKeyOf("INTRO"), -1);
+    EXPECT_TRUE(PostedMessages::Holds(*camera, RtcAgent_Z::kMsgRtcStarted, 0.0f)) << "message 46, value the viewport";
+    EXPECT_FALSE(PostedMessages::Holds(*camera, RtcAgent_Z::kMsgRtcEnded, 0.0f));
+    Agent("INTRO")->Stop();
+    EXPECT_TRUE(PostedMessages::Holds(*camera, RtcAgent_Z::kMsgRtcEnded, 0.0f)) << "then message 47";
 }
 
 } // namespace

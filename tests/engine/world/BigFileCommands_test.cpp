@@ -75,12 +75,13 @@ TEST_F(BigFileCommandsTest, AScriptOfTheSampleDataRootLoadsItsBigFile)
     EXPECT_EQ(classes->LoadedObjects().GetCount(), 0u);
     EXPECT_EQ(console->Flags() & Console_Z::kFlagEngineHold, 0u);
 
+    // The scratch stream file last read the script's second big file, the sample cut-scene's.
     StreamFile_Z* streamFile = StreamFile_Z::TakeScratch(*classes);
     ASSERT_NE(streamFile, nullptr);
-    EXPECT_EQ(streamFile->GetNameKey(), NameKeyOf("Sample"));
+    EXPECT_EQ(streamFile->GetNameKey(), NameKeyOf("SampleRtc"));
     EXPECT_EQ(streamFile->GetGroup(), kGroupStreamFiles);
     EXPECT_FALSE(streamFile->IsActive());
-    EXPECT_STREQ(streamFile->GetLoader().GetName(), "DB:\\Sample.DPC");
+    EXPECT_STREQ(streamFile->GetLoader().GetName(), "DB:\\SampleRtc.DPC");
 }
 
 TEST_F(BigFileCommandsTest, OpenBFHoldsTheScriptsUntilTheLoadIsOverAndCloseBFEmptiesTheList)

@@ -1,8 +1,10 @@
 #include "engine/anim/Rtc_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/EngineStateFlags.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/Camera_Z.h"
 #include "engine/world/RtcOwnerLink.h"
 #include "engine/world/RtcPlayer_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
@@ -47,6 +49,7 @@ protected:
         classes->RegisterClass(nullptr, "ResourceObject_Z", nullptr);
         classes->RegisterClass("ResourceObject_Z", "Node_Z", &ConstructForTest<Node_Z>);
         classes->RegisterClass("ResourceObject_Z", "Rtc_Z", &ConstructForTest<Rtc_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Camera_Z", &ConstructForTest<Camera_Z>);
         classes->RegisterClass("ResourceObject_Z", "RtcPlayer_Z", &ConstructForTest<RtcPlayer_Z>);
         classes->RegisterClass("ResourceObject_Z", "Owner", &ConstructForTest<RecordingRtcOwner>);
         father = &classes.Make<Node_Z>("Node_Z", "FATHER");
@@ -198,6 +201,51 @@ TEST_F(RtcPlayerTest, StripsSlideInOverTheirStepsAndTheOverlayComesAndGoes)
     player->Update(0.5f);
     EXPECT_EQ(player->GetPlayFlags() & RtcPlayer_Z::kStripsShown, 0);
     EXPECT_EQ(player->stripSteps, 2);
+}
+
+TEST_F(RtcPlayerTest, BindingPointsEachCameraAtTheEntryItsTargetIdNamesAndInheritsTheFathersLight)
+{
+    Node_Z& cameraNode = classes.Make<Node_Z>("Node_Z", "CAMNODE");
+    cameraNode.object = &classes.Make<Camera_Z>("Camera_Z", "CAM");
+    classes.Make<Node_Z>("Node_Z", "BODY");
+    Node_Z& sun = classes.Make<Node_Z>("Node_Z", "SUN");
+    father->lightData = &sun;
+    Rtc_Z& rtc = MakeRtc("AIMED", "duration 1\nentry CAMNODE 1\nentry BODY 7\ncamera 0 5 7\n");
+    Bind(rtc);
+    Node_Z* cameraCopy = player->BoundNode(0);
+    ASSERT_NE(cameraCopy, nullptr);
+    auto* camera = dynamic_cast<Camera_Z*>(cameraCopy->object);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetTargetHandle(), player->GetBoundEntries()[1].node) << "target id 7 is the body's copy";
+    EXPECT_FALSE(owner->keepCamera) << "a camera track takes the viewport";
+    EXPECT_EQ(cameraCopy->lightData, &sun) << "the copy lights like the place it hangs in";
+    EXPECT_EQ(cameraCopy->fogData, nullptr) << "no fog volume above";
+}
+
+TEST_F(RtcPlayerTest, AMissingMapObjectIsLoggedWithItsNameKey)
+{
+    Rtc_Z& rtc = MakeRtc("MAPPED", "duration 1\nmapentry NOWHERE 3\n");
+    testing::internal::CaptureStderr();
+    Bind(rtc);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("?>Rtc Object from Map not found (Stream Default ?)\n(" +
+                       std::to_string(static_cast<int32_t>(NameKeyOf("NOWHERE"))) + ")"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(RtcPlayerTest, Events104And105SetAndClearTheCutSceneBitOfTheEngineState)
+{
+    GetEngineStateFlags().bits = 0x1;
+    Rtc_Z& rtc = MakeRtc("STATE", "duration 2\nglobal 0.5 104\nglobal 1 105\n");
+    Bind(rtc);
+    player->Start();
+    player->Update(0.6f);
+    EXPECT_EQ(GetEngineStateFlags().bits, 0x1u | EngineStateFlags::kCutSceneViewport);
+    player->Update(0.6f);
+    EXPECT_EQ(GetEngineStateFlags().bits, 0x1u) << "only bit 14 is cleared";
+    EXPECT_EQ(owner->Count(104), 1) << "the owner hears them too";
+    GetEngineStateFlags().bits = 0;
 }
 
 } // namespace

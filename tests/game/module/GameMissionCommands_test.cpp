@@ -3,11 +3,15 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/anim/Rtc_Z.h"
+#include "engine/play/Game_Z.h"
 #include "game/ai/AiClasses.h"
 #include "game/career/HubInfo.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/GameLog.h"
+#include "game/career/LevelData_G.h"
 #include "game/module/LogicAgent_G.h"
+#include "game/module/ScriptManager_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/VehicleClasses.h"
@@ -272,6 +276,36 @@ TEST_F(MissionCommandTest, FogOfWarCommandsNeedPlayerZerosLayer)
     EXPECT_EQ(layer->fog.allOpen, 0);
     EXPECT_EQ(layer->fog.circles.GetCount(), 0u);
     EXPECT_TRUE(console.Run("SaveFogOfWar"));
+}
+
+int gBikeHudLines = 0;
+
+bool CountBikeHudLine()
+{
+    ++gBikeHudLines;
+    return true;
+}
+
+TEST_F(MissionCommandTest, KillMissionShutsThePlayingBikeCutSceneAndBringsTheHudsBack)
+{
+    gBikeHudLines = 0;
+    console->RegisterCommand("SetHudsVisibleState", &*console, &CountBikeHudLine);
+    Game_Z& game = ShowGame();
+    Define({"AddLevel TRACK TRACK 0 0", "AddRTC TRACK RTC\\VI_BIKE.TRTC"});
+    module->SetCurrentLevel(module->Levels()[0]);
+    module->rtcTable.PreloadLevelRtc(*Get<LevelData_G>(module->Levels()[0]), "VI_BIKE");
+    auto* rtc = Get<Rtc_Z>(classes->NewNamedObject(NameKeyOf("Rtc_Z"), NameKeyOf("VI_BIKE")));
+    rtc->data.duration = 5.0f;
+    game.AddRtcAgent(0, rtc->GetHandle());
+    EXPECT_FALSE(console.Run("KillMission")) << "not playing: left alone, and no mission to leave";
+    EXPECT_EQ(gBikeHudLines, 0);
+    EXPECT_FALSE(game.FindRtcAgent(NameKeyOf("VI_BIKE")).IsNull());
+
+    game.PlayRtc(NameKeyOf("VI_BIKE"), -1);
+    ASSERT_TRUE(game.IsRtcPlaying(NameKeyOf("VI_BIKE")));
+    console.Run("KillMission");
+    EXPECT_TRUE(game.FindRtcAgent(NameKeyOf("VI_BIKE")).IsNull()) << "shut";
+    EXPECT_EQ(gBikeHudLines, 1);
 }
 
 TEST_F(MissionCommandTest, KillMissionLeavesOnlyARaceOrAFlaggedMission)

@@ -137,6 +137,22 @@ TEST_F(ChangeLevelFlowTest, AnEventCutSceneKeepsTheFadeEvenWhenCutScenesAreOff)
     EXPECT_EQ(level->keepFadeAfterCutScene, 1);
 }
 
+TEST_F(ChangeLevelFlowTest, AVolumesPreloadLoadsTheLevelsCutSceneOnceAndItsUnloadShutsIt)
+{
+    Define({"AddRTC ONE RTC\\BRIDGE.TRTC"});
+    module->SetCurrentLevel(module->Levels()[1]);
+    GameVolumeServices services(*module);
+    services.PreloadLevelRtc("UNKNOWN");
+    EXPECT_TRUE(module->rtcTable.GetEntries().empty()) << "a name the level does not declare loads nothing";
+    services.PreloadLevelRtc("BRIDGE");
+    services.PreloadLevelRtc("BRIDGE");
+    ASSERT_EQ(module->rtcTable.GetEntries().size(), 1u);
+    EXPECT_EQ(CountPosted("OpenBF RTC\\BRIDGE"), 1) << "loaded for real, once";
+    services.UnloadLevelRtc("BRIDGE");
+    EXPECT_TRUE(LevelRtcTable::IsLevelRtcShut(module->rtcTable.GetEntries()[0]));
+    EXPECT_EQ(CountPosted("ShutRtc " + std::string(Level(1)->gameName) + " BRIDGE"), 1);
+}
+
 TEST_F(ChangeLevelFlowTest, ACheckpointIsWhereTheCreatureRespawns)
 {
     Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");

@@ -176,6 +176,28 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
 }
 
+TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneWithItsStripsAndOverlay)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "LoadRTC SampleWorld SAMPLE\nPlayRTC SampleWorld DB:>SAMPLE_RTC.TRTC\n"
+                     "SouRCe SampleRtcFrames.tsc rtc.txt\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/rtc.txt");
+    // The top strip grows over its ten steps to 12% of the 600-line viewport, then the overlay
+    // image covers the viewport.
+    const std::string topStrip = "rect2d v0 (0,0)-(800,";
+    const size_t sliding = log.find(topStrip);
+    const size_t full = log.find(topStrip + "72) ");
+    const size_t overlay = log.find("quad2d v0 (0,0) (800,0) (800,600) (0,600) ");
+    ASSERT_NE(sliding, std::string::npos) << log;
+    ASSERT_NE(full, std::string::npos) << log;
+    ASSERT_NE(overlay, std::string::npos) << log;
+    EXPECT_LT(std::stoi(log.substr(sliding + topStrip.size())), 72) << "the first strip kept is still sliding in";
+    EXPECT_LT(full, overlay);
+}
+
 TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
 {
     // Without a start-up script the game waits for lines; the missing script shows that the first

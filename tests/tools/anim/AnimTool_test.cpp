@@ -1,10 +1,14 @@
+#include "engine/anim/Rtc_Z.h"
+#include "engine/kernel/ByteWriter.h"
 #include "tools/anim/AnimTool.h"
+#include "tools/payloads/RtcText.h"
 #include "tools/payloads/SkelText.h"
 
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -159,6 +163,82 @@ TEST(AnimTool, PlaysASkeletalAnimationThroughEitherPlayer)
     std::string error;
     EXPECT_EQ(RunAnimTool({"play", folder / "rider.txt", folder / "lift.txt", "fast", "1"}, out, error), 2);
     EXPECT_EQ(RunAnimTool({"play", folder / "rider.txt", folder / "none.txt", "play", "1"}, out, error), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimTool, WritesTheBarePayloadOfACutSceneTextForAManifest)
+{
+    TempFolder folder;
+    const char* text = "rtc DB:>SHOW_RTC.TRTC\nduration 2\nentry CAM 1\ncamera 0 5\nfov 0 0.8\nglobal 1 44 CARD\n";
+    {
+        std::ofstream file(folder / "show.txt");
+        file << text;
+    }
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunAnimTool({"payload", folder / "show.txt", folder / "show.rtc"}, out, error), 0) << error;
+    EXPECT_NE(out.find("payload of cut-scene DB:>SHOW_RTC.TRTC, 1 entries"), std::string::npos) << out;
+    RtcText parsed;
+    ASSERT_TRUE(RtcText::Parse(text, parsed, error)) << error;
+    std::vector<uint8_t> expected;
+    ByteWriter writer(expected);
+    Rtc_Z::WritePayload(writer, parsed.payload);
+    const std::string written = TempFolder::Read(folder / "show.rtc");
+    EXPECT_EQ(written, std::string(expected.begin(), expected.end())) << "no big-file framing around it";
+
+    {
+        std::ofstream file(folder / "bad.txt");
+        file << "rtc BAD\nduration x\n";
+    }
+    EXPECT_EQ(RunAnimTool({"payload", folder / "bad.txt", folder / "bad.rtc"}, out, error), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "bad.rtc"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AnimTool, CompilesAScriptAndPutsItsRecordsAtTimeZeroOfACutSceneText)
+{
+    TempFolder folder;
+    {
+        std::ofstream script(folder / "intro.txt");
+        script << "FADE_B\nWAIT_B~1.5\nENDOFRTC\n";
+        std::ofstream cutscene(folder / "intro.rtc.txt");
+        cutscene << "rtc INTRO\nduration 3\nglobal 0 48 0 0 0 1\nglobal 2 49\n";
+    }
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunAnimTool({"script", folder / "intro.txt"}, out, error), 0) << error;
+    EXPECT_EQ(out, "152 4 0 0\n153 1500 0 0\n150 0 0 0\n");
+
+    out.clear();
+    ASSERT_EQ(RunAnimTool({"script", folder / "intro.txt", folder / "intro.rtc.txt", folder / "with.txt"}, out, error),
+              0)
+        << error;
+    RtcText parsed;
+    ASSERT_TRUE(RtcText::Parse(TempFolder::Read(folder / "with.txt"), parsed, error)) << error;
+    ASSERT_EQ(parsed.payload.globalEvents.size(), 2u) << "one key at time 0, then the one at 2 s";
+    const std::vector<AnimEvent>& first = parsed.payload.globalEvents[0].events;
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[0].code, 152);
+    EXPECT_EQ(first[1].code, 153);
+    EXPECT_EQ(first[1].a, 1500u);
+    EXPECT_EQ(first[2].code, 150);
+    EXPECT_EQ(first[3].code, 48) << "the text's own events follow, in line order";
+
+    {
+        std::ofstream script(folder / "bad.txt");
+        script << "SKIP\nDEFINE~Hero~40\n";
+    }
+    out.clear();
+    EXPECT_EQ(RunAnimTool({"script", folder / "bad.txt", folder / "intro.rtc.txt", folder / "none.txt"}, out, error), 1);
+    EXPECT_EQ(error.rfind(">? line 2: ", 0), 0u) << error;
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.txt"));
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "engine/kernel/EngineStateFlags.h"
+
+EngineStateFlags& GetEngineStateFlags()
+{
+    static EngineStateFlags flags;
+    return flags;
+}
