@@ -84,7 +84,8 @@ TEST_F(GenCellTest, EvaluationAtAPointQuantisesThePositionAndKeepsTheInputs)
         EXPECT_EQ(cell.position, (Float4{c.keyX, 17.5f, c.keyZ, 0.0f})) << c.x << ", " << c.z;
         EXPECT_EQ(cell.inputs[1], 0x1234u);
         EXPECT_EQ(cell.inputFloat, 0.75f);
-        EXPECT_EQ(cell.memo, GenCell::kGroundColour);
+        // The caller's memo word, plus the bits of the terms the evaluation computed.
+        EXPECT_EQ(cell.memo, GenCell::kGroundColour | GenCell::kRoadInfluence);
         EXPECT_EQ(cell.memoNext, 9u);
         // Results start afresh: the evaluation builds a new cell.
         EXPECT_EQ(cell.floatResult, 0.0f);
