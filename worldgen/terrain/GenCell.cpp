@@ -1,5 +1,6 @@
 #include "worldgen/terrain/GenCell.h"
 
+#include "worldgen/terrain/AGW_Altitude.h"
 #include "worldgen/terrain/AGW_TerraRoad.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/GenWorldContext.h"
@@ -84,6 +85,25 @@ void GenCell::ResetRoadOutputs()
     roadCoreDepth = 0.0f;
     roadDitch = 0.0f;
     roadJunction = 0.0f;
+}
+
+void GenCell::ResetColourOutputs()
+{
+    resetWords[0] = 0;
+    resetWords[1] = 0;
+    resetColour = Float4{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+float GenCell::TerrainMaskTerm(DecorObjectParameters& block)
+{
+    if ((memo & kTerrainMask) != 0)
+        return terrainMask;
+    if ((query.memo & GroundQuery::kTerrainMask) != 0)
+        terrainMask = query.terrainMask;
+    else
+        terrainMask = AGW_Altitude::SampleTerrainMask(Vec3f(position.x, position.y, position.z), block);
+    memo |= kTerrainMask;
+    return terrainMask;
 }
 
 void GenCell::EvaluateAll(DecorObjectParameters& block)

@@ -96,6 +96,13 @@ struct GenCell {
     /// distance 1000, the rest 0.
     void ResetRoadOutputs();
 
+    /// The two reset words 0 and the reset colour (0, 0, 0, 1).
+    void ResetColourOutputs();
+
+    /// The terrain mask at the cell's point, once (kTerrainMask): from the embedded query when
+    /// it holds one, else sampled from the block.
+    float TerrainMaskTerm(DecorObjectParameters& block);
+
     /// Computes every term whose memo bit is clear, in the fixed order of the bits above; terms
     /// the decor has not built yet leave their bits clear and their fields at their start values.
     void EvaluateAll(DecorObjectParameters& block);
