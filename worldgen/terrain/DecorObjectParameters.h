@@ -72,6 +72,7 @@ public:
     /// The decor's cell records (kCellRecords of kCellRecordWords words), null before Start.
     const uint32_t* CellCache() const { return cellCache.get(); }
     const uint8_t* RuleCache() const { return ruleCache.get(); }
+    uint8_t* RuleCache() { return ruleCache.get(); }
     uint32_t* CellCache() { return cellCache.get(); }
     bool HasRuleCache() const { return ruleCache != nullptr; }
 

@@ -1,5 +1,7 @@
 #include "worldgen/terrain/GenCell.h"
 
+#include "worldgen/terrain/AGW_Altitude.h"
+#include "worldgen/terrain/AGW_TerraRoad.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GridIndex.h"
@@ -16,6 +18,16 @@ constexpr float kGenCellScale = 1.0f;
 
 using GenCellTerm = void (*)(GenCell&, DecorObjectParameters&);
 
+// The road query: what the roads do to the ground here, once per cell.
+void GenCellRoadInfluence(GenCell& cell, DecorObjectParameters& block)
+{
+    GenWorldContext* owner = block.Owner();
+    if (owner == nullptr)
+        return;
+    cell.roadClearance = owner->Road().GroundInfluence(cell);
+    cell.memo |= GenCell::kRoadInfluence;
+}
+
 struct GenCellStep {
     uint32_t bits;
     GenCellTerm term;   ///< null until the decor builds the term
@@ -24,7 +36,7 @@ struct GenCellStep {
 // The order in which the terms feed each other; each later term may read the earlier ones.
 constexpr GenCellStep kGenCellSteps[] = {
     {GenCell::kSlopeBlend, nullptr},       {GenCell::kOccludedGround, nullptr},
-    {GenCell::kRoadInfluence, nullptr},    {GenCell::kPerturbation, nullptr},
+    {GenCell::kRoadInfluence, GenCellRoadInfluence},    {GenCell::kPerturbation, nullptr},
     {GenCell::kGrassShares, nullptr},      {GenCell::kTerrainShape, nullptr},
     {GenCell::kFinalMix, nullptr},         {GenCell::kDerivedShares, nullptr},
     {GenCell::kTerraformSample, nullptr},  {GenCell::kLayerAltitude, nullptr},
@@ -61,6 +73,7 @@ void GenCell::ResetRoadOutputs()
     roadColour = Float4{};
     roadMaterial = kNoRoadMaterial;
     lowestRoadHeight = 1000000.0f;
+    roadDistance = 1000.0f;
     pavedCover = 0.0f;
     roadVegetation = 0.0f;
     roadLane = 0.0f;
@@ -72,6 +85,25 @@ void GenCell::ResetRoadOutputs()
     roadCoreDepth = 0.0f;
     roadDitch = 0.0f;
     roadJunction = 0.0f;
+}
+
+void GenCell::ResetColourOutputs()
+{
+    resetWords[0] = 0;
+    resetWords[1] = 0;
+    resetColour = Float4{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+float GenCell::TerrainMaskTerm(DecorObjectParameters& block)
+{
+    if ((memo & kTerrainMask) != 0)
+        return terrainMask;
+    if ((query.memo & GroundQuery::kTerrainMask) != 0)
+        terrainMask = query.terrainMask;
+    else
+        terrainMask = AGW_Altitude::SampleTerrainMask(Vec3f(position.x, position.y, position.z), block);
+    memo |= kTerrainMask;
+    return terrainMask;
 }
 
 void GenCell::EvaluateAll(DecorObjectParameters& block)

@@ -82,6 +82,9 @@ struct GenCell {
     float roadDitch = 0.0f;
     float roadJunction = 0.0f;
     float roadTerrainFactor = 0.0f;
+    /// The road query's answer: how far decor must keep off the roads here (1 on a road, 0
+    /// away from roads).
+    float roadClearance = 0.0f;
     uint32_t resetWords[2] = {};
     Float4 resetColour{0.0f, 0.0f, 0.0f, 1.0f};
     uint8_t byteResult = 0;
@@ -89,9 +92,16 @@ struct GenCell {
     uint32_t memoNext = 0;
     float floatResult = 0.0f;
 
-    /// The road outputs back to "no road": colour 0, no material, lowest height 1,000,000, the
-    /// rest 0.
+    /// The road outputs back to "no road": colour 0, no material, lowest height 1,000,000, road
+    /// distance 1000, the rest 0.
     void ResetRoadOutputs();
+
+    /// The two reset words 0 and the reset colour (0, 0, 0, 1).
+    void ResetColourOutputs();
+
+    /// The terrain mask at the cell's point, once (kTerrainMask): from the embedded query when
+    /// it holds one, else sampled from the block.
+    float TerrainMaskTerm(DecorObjectParameters& block);
 
     /// Computes every term whose memo bit is clear, in the fixed order of the bits above; terms
     /// the decor has not built yet leave their bits clear and their fields at their start values.

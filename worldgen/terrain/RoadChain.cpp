@@ -57,11 +57,12 @@ bool NextInChain(const StockRoads& roads, int32_t front, int32_t freeEnd, int32_
     return false;
 }
 
-// Simplify over the current road's points only; the others are kept.
-void SimplifyCurrent(RoadChain& chain, float tolerance)
+} // namespace
+
+int32_t SimplifyChainLine(RoadChain& chain, float tolerance)
 {
     if (chain.last - chain.first < 2)
-        return;
+        return 0;
     std::vector<Vec2f> kept;
     kept.reserve(static_cast<size_t>(chain.last - chain.first + 1));
     int32_t k = chain.first;
@@ -80,7 +81,7 @@ void SimplifyCurrent(RoadChain& chain, float tolerance)
     kept.push_back(chain.points[chain.last]);
     const int32_t dropped = (chain.last - chain.first + 1) - static_cast<int32_t>(kept.size());
     if (dropped == 0)
-        return;
+        return 0;
     const int32_t total = chain.points.Size();
     for (int32_t i = 0; i < static_cast<int32_t>(kept.size()); ++i)
         chain.points[chain.first + i] = kept[static_cast<size_t>(i)];
@@ -88,7 +89,10 @@ void SimplifyCurrent(RoadChain& chain, float tolerance)
         chain.points[i - dropped] = chain.points[i];
     chain.points.Resize(total - dropped);
     chain.last -= dropped;
+    return dropped;
 }
+
+namespace {
 
 void Densify(RoadChain& chain)
 {
@@ -248,10 +252,10 @@ void DecodeChainPoints(RoadChain& chain)
 
 void SmoothChainLine(RoadChain& chain)
 {
-    SimplifyCurrent(chain, kFirstSimplify);
+    SimplifyChainLine(chain, kFirstSimplify);
     Densify(chain);
     SmoothPolyline(chain.points.Data(), chain.points.Size(), kChainSmoothMove);
-    SimplifyCurrent(chain, kSecondSimplify);
+    SimplifyChainLine(chain, kSecondSimplify);
 }
 
 void ChainArcLengths(RoadChain& chain)

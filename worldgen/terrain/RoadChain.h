@@ -111,6 +111,10 @@ JunctionPair JunctionContinuation(const StockRoads& roads, int32_t road, int32_t
 void ExtendChain(RoadChain& chain, float maxLength);
 /// The points of every road in chain order, each junction point once; marks first and last.
 void DecodeChainPoints(RoadChain& chain);
+/// Drops the current road's points that lie within min(1, tolerance x span) of the line between
+/// their kept neighbours (or whose successor lies within 10 units of the last kept point); the
+/// other roads' points stay. Returns the number dropped.
+int32_t SimplifyChainLine(RoadChain& chain, float tolerance);
 /// Simplifies the current road's points, densifies, smooths and simplifies again.
 void SmoothChainLine(RoadChain& chain);
 /// totalLength, startArc, endArc and pieceLength from the points.

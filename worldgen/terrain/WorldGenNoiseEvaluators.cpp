@@ -218,3 +218,29 @@ CombinedWater CombineWaterAt(GenWorldContext& context, const Vec3f& p)
     const float lakeDepth = context.BigLake().WaterAt(p, lake);
     return CombineWaterAnswers(gulchDepth, gulch, lakeDepth, lake);
 }
+
+namespace {
+constexpr float kDuneShareSlack = 0.01f;
+constexpr float kLayerAltitudeTop = 3000.0f;
+constexpr float kLayerAltitudeStep = 500.0f;
+} // namespace
+
+float DuneShareAbove(float threshold, GenWorldContext& context, const Vec3f& p, GroundQuery& record, float& offset)
+{
+    const float surface = context.Dunes().Surface(p, record, 0.0f, offset);
+    if (surface + kDuneShareSlack < threshold)
+        return 0.0f;
+    return std::max(offset, 0.0f);
+}
+
+float DuneShareFrom(float threshold, float base, float height)
+{
+    if (height + kDuneShareSlack < threshold)
+        return 0.0f;
+    return std::max(height - base, 0.0f);
+}
+
+float LayerAltitudeLimit(const float* layerFloats)
+{
+    return kLayerAltitudeTop - kLayerAltitudeStep * layerFloats[2];
+}

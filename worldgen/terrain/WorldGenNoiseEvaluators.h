@@ -58,3 +58,13 @@ struct CombinedWater {
 CombinedWater CombineWaterAt(GenWorldContext& context, const Vec3f& p);
 /// The combination itself, from the two answers (depth and water each).
 CombinedWater CombineWaterAnswers(float gulchDepth, const FormWater& gulch, float lakeDepth, const FormWater& lake);
+
+/// The dune share at p: the sand depth of the context's dunes (the dune surface over a zero
+/// base) once that surface reaches to within 0.01 of threshold, else 0. offset gets the dune
+/// offset; record keeps the sand value.
+float DuneShareAbove(float threshold, GenWorldContext& context, const Vec3f& p, GroundQuery& record, float& offset);
+/// The same step from a known surface height: height - base once height reaches to within 0.01
+/// of threshold (not below 0), else 0.
+float DuneShareFrom(float threshold, float base, float height);
+/// The highest altitude a decor layer grows at: 3000 - 500 x the third of its floats.
+float LayerAltitudeLimit(const float* layerFloats);

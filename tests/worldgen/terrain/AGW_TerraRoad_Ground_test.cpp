@@ -103,3 +103,32 @@ TEST(AGW_TerraRoadGround, BetweenTheShoulderMiddleAndTheHalfWidthOnlyTheResetOut
     EXPECT_FLOAT_EQ(cell.lowestRoadHeight, 1000000.0f);
     EXPECT_FLOAT_EQ(cell.roadFadeDepth, 0.0f);
 }
+
+TEST(AGW_TerraRoadGround, TheCellEvaluationAsksTheRoadFormOnceAndKeepsItsAnswer)
+{
+    RoadFormWorld w;
+    AddGroundSurface(w.Form(), roadtype::kRouteSimple, 0);
+    DecorObjectParameters& block = w.world.context->Parameters();
+    GenCell cell = CellAt(50.0f, 0.0f);
+    cell.EvaluateAll(block);
+    EXPECT_FLOAT_EQ(cell.roadClearance, 1.0f);
+    EXPECT_NE(cell.memo & GenCell::kRoadInfluence, 0u);
+    EXPECT_FLOAT_EQ(cell.pavedCover, 1.0f);
+
+    // With the bit set the term is not computed again.
+    GenCell marked = CellAt(50.0f, 0.0f);
+    marked.memo = GenCell::kRoadInfluence;
+    marked.EvaluateAll(block);
+    EXPECT_FLOAT_EQ(marked.roadClearance, 0.0f);
+    EXPECT_FLOAT_EQ(marked.pavedCover, 0.0f);
+}
+
+TEST(AGW_TerraRoadGround, ResettingTheRoadOutputsPutsTheRoadDistanceBack)
+{
+    GenCell cell;
+    cell.roadDistance = 3.0f;
+    cell.roadMaterial = 44;
+    cell.ResetRoadOutputs();
+    EXPECT_FLOAT_EQ(cell.roadDistance, 1000.0f);
+    EXPECT_EQ(cell.roadMaterial, GenCell::kNoRoadMaterial);
+}

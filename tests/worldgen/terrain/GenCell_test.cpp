@@ -1,6 +1,7 @@
 #include "worldgen/terrain/GenCell.h"
 
 #include "tests/worldgen/terrain/NoiseImages.h"
+#include "worldgen/terrain/AGW_Altitude.h"
 #include "worldgen/terrain/GenCellCacheRecord.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
@@ -84,7 +85,8 @@ TEST_F(GenCellTest, EvaluationAtAPointQuantisesThePositionAndKeepsTheInputs)
         EXPECT_EQ(cell.position, (Float4{c.keyX, 17.5f, c.keyZ, 0.0f})) << c.x << ", " << c.z;
         EXPECT_EQ(cell.inputs[1], 0x1234u);
         EXPECT_EQ(cell.inputFloat, 0.75f);
-        EXPECT_EQ(cell.memo, GenCell::kGroundColour);
+        // The caller's memo word, plus the bits of the terms the evaluation computed.
+        EXPECT_EQ(cell.memo, GenCell::kGroundColour | GenCell::kRoadInfluence);
         EXPECT_EQ(cell.memoNext, 9u);
         // Results start afresh: the evaluation builds a new cell.
         EXPECT_EQ(cell.floatResult, 0.0f);
@@ -177,4 +179,26 @@ TEST_F(GenCellTest, ARecordAnswersOnlyTheRequestItWasMadeFor)
     EvaluateGenCellAt(withPreset, Block(), &preset, true);
     EXPECT_EQ(withPreset.blendB, Float4{});
     EXPECT_EQ(RecordAt(*index).blendB[0], 0.25f);
+}
+
+TEST_F(GenCellTest, TheTerrainMaskComesFromTheQueryOrIsSampledOnce)
+{
+    GenCell fromQuery;
+    fromQuery.query.Store(fromQuery.query.terrainMask, GroundQuery::kTerrainMask, 0.3f);
+    EXPECT_FLOAT_EQ(fromQuery.TerrainMaskTerm(Block()), 0.3f);
+    EXPECT_NE(fromQuery.memo & GenCell::kTerrainMask, 0u);
+
+    GenCell sampled;
+    sampled.position = {40.0f, 0.0f, 60.0f, 0.0f};
+    const float value = sampled.TerrainMaskTerm(Block());
+    EXPECT_FLOAT_EQ(value, AGW_Altitude::SampleTerrainMask({40.0f, 0.0f, 60.0f}, Block()));
+    sampled.terrainMask = 7.0f;
+    EXPECT_FLOAT_EQ(sampled.TerrainMaskTerm(Block()), 7.0f) << "kept under its bit";
+
+    GenCell cell;
+    cell.resetWords[1] = 5;
+    cell.resetColour = {1.0f, 1.0f, 1.0f, 0.0f};
+    cell.ResetColourOutputs();
+    EXPECT_EQ(cell.resetWords[1], 0u);
+    EXPECT_EQ(cell.resetColour, (Float4{0.0f, 0.0f, 0.0f, 1.0f}));
 }

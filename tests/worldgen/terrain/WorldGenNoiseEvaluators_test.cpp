@@ -2,6 +2,8 @@
 #include "worldgen/terrain/GroundQuery.h"
 #include "worldgen/terrain/WorldGenNoiseEvaluators.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 TEST(WorldGenNoiseEvaluators, ShapingsMeetTheirEdgeValues)
@@ -75,4 +77,25 @@ TEST(WorldGenNoiseEvaluators, CombinedWaterWeighsTheGulchAgainstTheLakes)
     const CombinedWater none = CombineWaterAt(*world.context, {0.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(none.depth, 0.0f);
     EXPECT_FLOAT_EQ(none.share, 0.0f);
+}
+
+TEST(WorldGenNoiseEvaluators, DuneSharesStartWithinASlackOfTheirThreshold)
+{
+    EXPECT_FLOAT_EQ(DuneShareFrom(10.0f, 4.0f, 9.995f), 5.995f);
+    EXPECT_FLOAT_EQ(DuneShareFrom(10.0f, 4.0f, 9.98f), 0.0f);
+    EXPECT_FLOAT_EQ(DuneShareFrom(-5.0f, 4.0f, 2.0f), 0.0f) << "never below 0";
+    EXPECT_FLOAT_EQ(LayerAltitudeLimit(std::array<float, 3>{9.0f, 9.0f, 2.0f}.data()), 2000.0f);
+
+    TerrainWorld world;
+    GroundQuery deepSand;
+    deepSand.Store(deepSand.duneValue, GroundQuery::kDuneValue, 0.9f);
+    float offset = 0.0f;
+    const float low = DuneShareAbove(-1000.0f, *world.context, {10.0f, 0.0f, 10.0f}, deepSand, offset);
+    EXPECT_FLOAT_EQ(low, std::max(offset, 0.0f));
+    EXPECT_GT(low, 0.0f);
+    EXPECT_FLOAT_EQ(DuneShareAbove(1000.0f, *world.context, {10.0f, 0.0f, 10.0f}, deepSand, offset), 0.0f);
+
+    GroundQuery noSand;
+    noSand.Store(noSand.duneValue, GroundQuery::kDuneValue, 0.05f);
+    EXPECT_FLOAT_EQ(DuneShareAbove(-1000.0f, *world.context, {10.0f, 0.0f, 10.0f}, noSand, offset), 0.0f);
 }
