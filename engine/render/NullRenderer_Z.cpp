@@ -289,7 +289,7 @@ void NullRenderer_Z::QueueClear(int32_t x, int32_t y, int32_t width, int32_t hei
     log.Add(entry);
 }
 
-void NullRenderer_Z::SetWorldMatrix(const Mat4x4& matrix)
+void NullRenderer_Z::SetWorldMatrix(const Mat4x4& matrix, const Mat4x4*)
 {
     AllocPacketAs<MatConstant_Z>(PacketType::WorldMatrix).SetTransposed(matrix);
 }

@@ -159,7 +159,7 @@ void Renderer_Z::QueueClear(int32_t, int32_t, int32_t, int32_t, const Float4*, f
 {
 }
 
-void Renderer_Z::SetWorldMatrix(const Mat4x4&)
+void Renderer_Z::SetWorldMatrix(const Mat4x4&, const Mat4x4*)
 {
 }
 
