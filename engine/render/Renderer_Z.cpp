@@ -533,8 +533,9 @@ void Renderer_Z::ReservedE(int32_t, int32_t, int32_t, int32_t)
 {
 }
 
-void Renderer_Z::SetProjection(const Mat4x4&)
+void Renderer_Z::SetProjection(const Mat4x4& matrix)
 {
+    currentProjection = matrix;
 }
 
 int32_t Renderer_Z::TextureIdOf(const Bitmap_Z* bitmap) const

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <type_traits>
 
+class AdImpressionLink;
 class Bitmap_Z;
 class DrawContext;
 class SceneDrawer;
@@ -30,7 +31,6 @@ class Node_Z;
 class VertexBuffer_Z;
 struct DrawInfo;
 struct LightEnvironment;
-struct Mat4x4;
 struct Plane;
 struct PrimitiveRecord;
 
@@ -274,6 +274,10 @@ public:
     void SetSceneDrawer(SceneDrawer* drawer) { sceneDrawer = drawer; }
     void SetSceneObjectLink(SceneObjectLink* link) { sceneObjects = link; }
     SceneObjectLink* GetSceneObjectLink() const { return sceneObjects; }
+    void SetAdImpressionLink(AdImpressionLink* link) { adImpressions = link; }
+    AdImpressionLink* GetAdImpressionLink() const { return adImpressions; }
+    /// The projection of the records that follow, as the last SetProjection gave it.
+    const Mat4x4& GetProjection() const { return currentProjection; }
     /// Stores the forcing masks and replaces the draw state's render-state mask by
     /// (set mask OR 0x8f) AND keep mask.
     void SetRenderStateMasks(uint16_t setMask, uint16_t keepMask)
@@ -398,6 +402,8 @@ protected:
     Float4 globalColour{0.0f, 0.0f, 0.0f, 1.0f};
     SceneDrawer* sceneDrawer = nullptr;
     SceneObjectLink* sceneObjects = nullptr;
+    AdImpressionLink* adImpressions = nullptr;
+    Mat4x4 currentProjection = Mat4x4::Identity();
 
 private:
     void DrawOverlayHooks(DrawContext& context);

@@ -189,9 +189,10 @@ void D3D_Renderer_Z::SetMaterial(Material_Z* material)
     copy.reg[1].w = wanted;
 }
 
-void D3D_Renderer_Z::SetProjection(const Mat4x4& projection)
+void D3D_Renderer_Z::SetProjection(const Mat4x4& matrix)
 {
-    AllocPacketAs<MatConstant_Z>(PacketType::WorldMatrix).SetTransposed(projection);
+    Renderer_Z::SetProjection(matrix);
+    AllocPacketAs<MatConstant_Z>(PacketType::WorldMatrix).SetTransposed(matrix);
 }
 
 void D3D_Renderer_Z::SetViewPosition(const Mat4x4& camera)
