@@ -4,6 +4,7 @@
 #include "engine/render/MeshGeometry.h"
 #include "engine/render/PrimitiveRecord.h"
 
+#include <cstddef>
 #include <vector>
 
 class AnimNameTable;
@@ -62,5 +63,8 @@ private:
                         float sortDistance) const;
     /// The material of a primitive: the instance's bound material at that index when it resolves,
     /// else the mesh's own; null when neither resolves.
+    /// The impression of the primitive's advertising surface, when it has one; true when the
+    /// advertisement became texture override 1.
+    bool MeasureAdvert(Renderer_Z& renderer, const DrawContext& context, size_t primitive) const;
     Material_Z* MaterialAt(int32_t index, ObjectDatas_Z* datas) const;
 };

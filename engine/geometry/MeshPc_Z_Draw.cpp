@@ -3,6 +3,7 @@
 #include "engine/geometry/ObjectLighting.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/render/AdImpressionLink.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
@@ -35,6 +36,10 @@ constexpr uint32_t kMeshMaterialLate = 0x40000;
 constexpr uint32_t kMeshMaterialAlphaTest = 0x100000;
 constexpr uint32_t kMeshMaterialFadeTwice = 0x200000;
 constexpr uint32_t kMeshMaterialDepthBias = 0x400000;
+/// Material type of an advertising surface: its impression is measured, and the advertisement
+/// it may show is texture override 1 while the primitive is recorded.
+constexpr uint32_t kMeshMaterialAdvert = 24;
+constexpr int32_t kMeshAdvertOverride = 1;
 
 /// The state bits derived from a material's flag word.
 struct MeshMaterialBits {
@@ -135,7 +140,8 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
     VertexBuffer_Z* morphBuffer = nullptr;
     float morphWeight = 0.0f;
     const bool morphs = MeshMorphTarget(*this, data, morphBuffer, morphWeight);
-    for (PrimitiveRecord& primitive : primitives) {
+    for (size_t i = 0; i < primitives.size(); ++i) {
+        PrimitiveRecord& primitive = primitives[i];
         if (primitive.declaration == kMorphFormat) {
             if (!morphs)
                 continue;
@@ -149,12 +155,24 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
         }
         if ((f & kMaterialHidden) != 0)
             continue;
+        const bool advert = (f & Material_Z::kTypeMask) == kMeshMaterialAdvert && MeasureAdvert(*renderer, context, i);
         QueuePrimitive(*renderer, primitive, f, fading, distance, sortDistance);
+        if (advert)
+            renderer->SetTextureOverride(nullptr, kMeshAdvertOverride);
     }
     DrawState& state = renderer->GetDrawState();
     state.packets.Set(PacketType::User, nullptr);
     state.packets.Set(PacketType::TargetMorph, nullptr);
     renderer->SetTextureOverride(nullptr, 0);
+}
+
+bool MeshPc_Z::MeasureAdvert(Renderer_Z& renderer, const DrawContext& context, size_t primitive) const
+{
+    AdImpressionLink* link = renderer.GetAdImpressionLink();
+    if (link == nullptr || primitive >= geometry.draws.size())
+        return false;
+    const MeshAdSurface* surface = geometry.AdSurfaceOf(geometry.draws[primitive]);
+    return surface != nullptr && link->MeasureImpression(renderer, context, *surface);
 }
 
 Material_Z* MeshPc_Z::MaterialAt(int32_t index, ObjectDatas_Z* datas) const

@@ -49,6 +49,7 @@
 #include "engine/world/SceneMarkers.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/WorldManager_Z.h"
+#include "engine/world/IGAImpressions.h"
 #include "engine/world/WorldObjects.h"
 
 #include <cstdio>
@@ -98,14 +99,16 @@ void CreateStreamManager()
         RequireInit(true, "StreamManager_Z");
 }
 
-// The renderer sits below the scene: it draws viewport scenes and reads nodes, materials and
-// bitmaps through these two, which hold nothing and outlive it.
+// The renderer sits below the scene: it draws viewport scenes, reads nodes, materials and bitmaps
+// and reports advertising surfaces through these three, which hold nothing and outlive it.
 void AttachSceneToRenderer(Renderer_Z& renderer)
 {
     static ViewportSceneDrawer drawer;
     static WorldObjects objects;
+    static IGAImpressions impressions;
     renderer.SetSceneDrawer(&drawer);
     renderer.SetSceneObjectLink(&objects);
+    renderer.SetAdImpressionLink(&impressions);
 }
 
 // The sound manager sits in the kernel: it places, culls and occludes sounds, notifies agents and

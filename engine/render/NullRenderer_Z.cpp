@@ -289,7 +289,7 @@ void NullRenderer_Z::QueueClear(int32_t x, int32_t y, int32_t width, int32_t hei
     log.Add(entry);
 }
 
-void NullRenderer_Z::SetWorldMatrix(const Mat4x4& matrix)
+void NullRenderer_Z::SetWorldMatrix(const Mat4x4& matrix, const Mat4x4*)
 {
     AllocPacketAs<MatConstant_Z>(PacketType::WorldMatrix).SetTransposed(matrix);
 }
@@ -498,9 +498,10 @@ void NullRenderer_Z::DrawString(const Vec2f&, const char* text, const Float4&, f
     log.Note(std::string("text \"") + (text != nullptr ? text : "") + "\"");
 }
 
-void NullRenderer_Z::SetProjection(const Mat4x4& projection)
+void NullRenderer_Z::SetProjection(const Mat4x4& matrix)
 {
-    AllocPacketAs<MatConstant_Z>(PacketType::PlainMatrix).SetTransposed(projection);
+    Renderer_Z::SetProjection(matrix);
+    AllocPacketAs<MatConstant_Z>(PacketType::PlainMatrix).SetTransposed(matrix);
 }
 
 void NullRenderer_Z::SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face)

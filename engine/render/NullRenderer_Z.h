@@ -40,7 +40,7 @@ public:
     int32_t GetRecordCount() override;
     void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
                     uint32_t stencil, uint32_t flags) override;
-    void SetWorldMatrix(const Mat4x4& matrix) override;
+    void SetWorldMatrix(const Mat4x4& matrix, const Mat4x4* second = nullptr) override;
     void SetViewPosition(const Mat4x4& matrix) override;
     void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position) override;
     void SetObjectMatrix(const Mat4x4& matrix, Node_Z* node) override;

@@ -23,7 +23,9 @@ struct PrimitiveRecord {
 
     VertexBuffer_Z* vertexBuffer = nullptr;
     IndexBuffer_Z* indexBuffer = nullptr;
-    void* reference1 = nullptr;         ///< set and read by the drawing objects and the back end
+    /// The primitive's own packet (an ObjConstant_Z), applied right before it is drawn, or null.
+    void* reference1 = nullptr;
+    /// The own packet's type number (an int32_t that the packet keeps); none or -1 uploads nothing.
     void* reference2 = nullptr;
     uint16_t primitiveType = kTriangleList;
     uint16_t declaration = kDefaultDeclaration;    ///< vertex declaration code

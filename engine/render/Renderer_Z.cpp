@@ -159,7 +159,7 @@ void Renderer_Z::QueueClear(int32_t, int32_t, int32_t, int32_t, const Float4*, f
 {
 }
 
-void Renderer_Z::SetWorldMatrix(const Mat4x4&)
+void Renderer_Z::SetWorldMatrix(const Mat4x4&, const Mat4x4*)
 {
 }
 
@@ -533,8 +533,9 @@ void Renderer_Z::ReservedE(int32_t, int32_t, int32_t, int32_t)
 {
 }
 
-void Renderer_Z::SetProjection(const Mat4x4&)
+void Renderer_Z::SetProjection(const Mat4x4& matrix)
 {
+    currentProjection = matrix;
 }
 
 int32_t Renderer_Z::TextureIdOf(const Bitmap_Z* bitmap) const

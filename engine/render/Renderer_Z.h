@@ -19,6 +19,7 @@
 #include <mutex>
 #include <type_traits>
 
+class AdImpressionLink;
 class Bitmap_Z;
 class DrawContext;
 class SceneDrawer;
@@ -30,7 +31,6 @@ class Node_Z;
 class VertexBuffer_Z;
 struct DrawInfo;
 struct LightEnvironment;
-struct Mat4x4;
 struct Plane;
 struct PrimitiveRecord;
 
@@ -105,6 +105,8 @@ public:
     /// Releases every idle pooled buffer; true.
     virtual bool MinimizePoolBuffer();
     virtual void ReservedB(int32_t value);
+    /// Called once per viewport after its scene is recorded; the back end records the triggers of
+    /// the passes every viewport runs.
     virtual void QueueScenePasses(DrawContext& context);
     /// Lays the split viewports out for type 1 to 4; other types change nothing.
     virtual void SetSplitType(int32_t type);
@@ -131,7 +133,9 @@ public:
     /// Queues a clear of the rectangle (flags: ClearConstant_Z bits); colour null keeps the default.
     virtual void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,
                             uint32_t stencil, uint32_t flags);
-    virtual void SetWorldMatrix(const Mat4x4& matrix);
+    /// With a second matrix the back end places the packet's position at the viewport's reference
+    /// point seen through that matrix.
+    virtual void SetWorldMatrix(const Mat4x4& matrix, const Mat4x4* second = nullptr);
     virtual void SetViewPosition(const Mat4x4& matrix);
     virtual void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position);
     virtual void SetObjectMatrix(const Mat4x4& matrix, Node_Z* node);
@@ -270,6 +274,10 @@ public:
     void SetSceneDrawer(SceneDrawer* drawer) { sceneDrawer = drawer; }
     void SetSceneObjectLink(SceneObjectLink* link) { sceneObjects = link; }
     SceneObjectLink* GetSceneObjectLink() const { return sceneObjects; }
+    void SetAdImpressionLink(AdImpressionLink* link) { adImpressions = link; }
+    AdImpressionLink* GetAdImpressionLink() const { return adImpressions; }
+    /// The projection of the records that follow, as the last SetProjection gave it.
+    const Mat4x4& GetProjection() const { return currentProjection; }
     /// Stores the forcing masks and replaces the draw state's render-state mask by
     /// (set mask OR 0x8f) AND keep mask.
     void SetRenderStateMasks(uint16_t setMask, uint16_t keepMask)
@@ -394,6 +402,8 @@ protected:
     Float4 globalColour{0.0f, 0.0f, 0.0f, 1.0f};
     SceneDrawer* sceneDrawer = nullptr;
     SceneObjectLink* sceneObjects = nullptr;
+    AdImpressionLink* adImpressions = nullptr;
+    Mat4x4 currentProjection = Mat4x4::Identity();
 
 private:
     void DrawOverlayHooks(DrawContext& context);

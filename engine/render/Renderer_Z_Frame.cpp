@@ -96,8 +96,12 @@ void Renderer_Z::DrawViewport(int32_t index, float dt)
         DrawOverlayHooks(context);
         frameStats.Draw(*this, dt, screenWidth, screenHeight);
     }
-    else if (sceneDrawer)
-        sceneDrawer->DrawScene(viewports[index], context);
+    else {
+        if (sceneDrawer)
+            sceneDrawer->DrawScene(viewports[index], context);
+        // The back end's passes of this viewport that no recorded object asks for.
+        QueueScenePasses(context);
+    }
 }
 
 // The overlay viewport carries the debug drawing; the console comes last so that it is on top.

@@ -102,17 +102,17 @@ IGAManager_Z::Cell* IGAManager_Z::FindCell(int32_t number)
     return nullptr;
 }
 
-void IGAManager_Z::MeasureCell(Renderer_Z& renderer, const MeshView& view, const Vec3f (&corners)[4],
+bool IGAManager_Z::MeasureCell(Renderer_Z& renderer, const MeshView& view, const Vec3f (&corners)[4],
                                const Vec3f& normal)
 {
     if (view.passWord != 0 || (view.flags & kNoMeasureFlag) != 0 || cells.GetCount() == 0)
-        return;
+        return false;
     const Material_Z* material = renderer.GetDrawState().material;
     const Bitmap_Z* texture = material != nullptr ? material->GetLayerBitmap(0) : nullptr;
     const int32_t index = texture != nullptr ? FindCellIndex(texture->GetNameKey()) : -1;
     Cell* cell = index >= 0 ? FindCell(index + 1) : nullptr;
     if (cell == nullptr)
-        return;
+        return false;
 
     Vec3f turned = Mat4x4::RotateVector(normal, view.worldView);
     const float length = turned.Length();
@@ -127,7 +127,7 @@ void IGAManager_Z::MeasureCell(Renderer_Z& renderer, const MeshView& view, const
     CellCoverage::Polygon quad;
     Vec2f pixels[4];
     if (!CellCoverage::Project(viewCorners, view.projection, view.viewport, pixels))
-        return;
+        return false;
     for (const Vec2f& p : pixels)
         quad.corners[quad.count++] = p;
     // Without clipping the area is still that of the projected quad: the angle between two of
@@ -139,6 +139,8 @@ void IGAManager_Z::MeasureCell(Renderer_Z& renderer, const MeshView& view, const
     cell->coverage = viewportArea > 0.0f ? CellCoverage::FanArea(quad) / viewportArea * 100.0f : 0.0f;
     cell->frame = static_cast<int32_t>(gData.frameCounter);
     auto* bitmap = dynamic_cast<Bitmap_Z*>(cell->bitmap.Get());
-    if (bitmap != nullptr && bitmap->ready != 0)
-        renderer.SetTexture(bitmap, kCellTextureStage);
+    if (bitmap == nullptr || bitmap->ready == 0)
+        return false;
+    renderer.SetTextureOverride(bitmap, kCellTextureStage);
+    return true;
 }

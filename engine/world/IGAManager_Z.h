@@ -64,8 +64,8 @@ public:
     bool AddCell(NameKey_Z textureKey, int32_t number);
     /// Measures the cell shown by the renderer's current material (the name of its layer-0 bitmap)
     /// on the quad of corners (mesh space, in order round the quad) with that normal: viewing
-    /// angle, coverage and frame. A ready cell bitmap becomes texture stage 1.
-    void MeasureCell(Renderer_Z& renderer, const MeshView& view, const Vec3f (&corners)[4], const Vec3f& normal);
+    /// angle, coverage and frame. A ready cell bitmap becomes texture override 1: true then.
+    bool MeasureCell(Renderer_Z& renderer, const MeshView& view, const Vec3f (&corners)[4], const Vec3f& normal);
 
     int32_t GetUsedCellCount() const { return usedCount; }
     bool IsCellUsed(int32_t index) const;

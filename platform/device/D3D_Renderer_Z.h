@@ -400,8 +400,10 @@ public:
     /// The view from the camera matrix's inverse, its translation as the camera position.
     void SetViewPosition(const Mat4x4& camera) override;
     void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position) override;
-    /// The object matrix (type 12) relative to the camera position of the current view packet.
-    void SetWorldMatrix(const Mat4x4& matrix) override;
+    /// The object matrix (type 12) relative to the camera position of the current view packet;
+    /// with a second matrix and a viewport packet, its position is the viewport's eye position
+    /// through the second matrix.
+    void SetWorldMatrix(const Mat4x4& matrix, const Mat4x4* second = nullptr) override;
     // Object lighting (D3D_Renderer_Z_Lighting.cpp).
     /// Light count and omni packets 23 to 25 of the template, the lights' spot maps as texture
     /// references 10 to 12.
@@ -412,6 +414,8 @@ public:
     bool SetObjectLighting(const DrawInfo& info) override;
     /// The trigger records of the post-processing and stencil-shadow passes (viewports 0 to 3).
     void QueuePostPasses(int32_t viewport);
+    /// The engine's viewport drawing hands its context over once the world is recorded.
+    void QueueScenePasses(DrawContext& context) override;
 
     // Immediate drawing (D3D_Renderer_Z_Immediate3D.cpp, _ImmediateScreen.cpp, _ScreenShapes.cpp):
     // shapes written into the rings' buffers and recorded like everything else.
@@ -466,6 +470,8 @@ public:
     // Execution of one record (D3D_Renderer_Z_Execute.cpp).
     bool ExecuteDrawRecord(const DrawRecord& record);
     bool DrawRecordPrimitive(const DrawRecord& record);
+    /// The primitive's own packet, uploaded for the type number it carries (-1: nothing).
+    void ApplyOwnPacket(const PrimitiveRecord& primitive);
     /// The passes of the shader set of the key; 0 draws nothing.
     int32_t SelectShaderSet(uint8_t shaderMode, uint32_t geometryClass, uint8_t requestedLighting);
     bool BindPass();

@@ -181,6 +181,7 @@ bool D3D_Renderer_Z::DrawRecordPrimitive(const DrawRecord& record)
 {
     const PrimitiveRecord* primitive = record.primitive;
     if (primitive != nullptr) {
+        ApplyOwnPacket(*primitive);
         if (primitive->vertexBuffer != nullptr)
             BindPacketStream(0, primitive->vertexBuffer, primitive->stride);
         if (primitive->indexBuffer != nullptr)
@@ -209,6 +210,27 @@ bool D3D_Renderer_Z::DrawRecordPrimitive(const DrawRecord& record)
         NextPass();
     }
     return true;
+}
+
+void D3D_Renderer_Z::ApplyOwnPacket(const PrimitiveRecord& primitive)
+{
+    if (primitive.reference1 == nullptr || primitive.reference2 == nullptr)
+        return;
+    const int32_t type = *static_cast<const int32_t*>(primitive.reference2);
+    if (type < 0 || type >= kPacketTypeCount)
+        return;
+    auto& packet = *static_cast<ObjConstant_Z*>(primitive.reference1);
+    const PacketType slot = static_cast<PacketType>(type);
+    // The slots of the fallback packet upload nothing, but a packet that an object owns carries
+    // the registers of its type.
+    if (IsFallbackPacketType(slot)) {
+        const PacketRegisterRange range = kPacketRegisters[PacketIndex(slot)];
+        if (range.count > 0)
+            device->SetVertexConstants(static_cast<uint32_t>(range.first), reinterpret_cast<const float*>(&packet),
+                                       static_cast<uint32_t>(range.count));
+        return;
+    }
+    ApplyPacket(packet, slot);
 }
 
 void D3D_Renderer_Z::DrawScreenPrimitive(uint16_t primitiveType, const void* vertices, uint32_t primitiveCount,

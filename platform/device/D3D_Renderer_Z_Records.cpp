@@ -1,5 +1,6 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Mat4x4.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/PrimitiveRecord.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
@@ -188,9 +189,10 @@ void D3D_Renderer_Z::SetMaterial(Material_Z* material)
     copy.reg[1].w = wanted;
 }
 
-void D3D_Renderer_Z::SetProjection(const Mat4x4& projection)
+void D3D_Renderer_Z::SetProjection(const Mat4x4& matrix)
 {
-    AllocPacketAs<MatConstant_Z>(PacketType::WorldMatrix).SetTransposed(projection);
+    Renderer_Z::SetProjection(matrix);
+    AllocPacketAs<MatConstant_Z>(PacketType::WorldMatrix).SetTransposed(matrix);
 }
 
 void D3D_Renderer_Z::SetViewPosition(const Mat4x4& camera)
@@ -210,7 +212,7 @@ void D3D_Renderer_Z::SetViewMatrix(const Mat4x4& matrix, const Vec3f& position)
     packet.SetPosition(position);
 }
 
-void D3D_Renderer_Z::SetWorldMatrix(const Mat4x4& matrix)
+void D3D_Renderer_Z::SetWorldMatrix(const Mat4x4& matrix, const Mat4x4* second)
 {
     Mat4x4 relative = matrix;
     if (const auto* view = static_cast<const MatPosConstant_Z*>(drawState.packets.Slot(PacketType::View))) {
@@ -218,7 +220,18 @@ void D3D_Renderer_Z::SetWorldMatrix(const Mat4x4& matrix)
         relative.m[3][1] -= view->reg[4].y;
         relative.m[3][2] -= view->reg[4].z;
     }
-    AllocPacketAs<MatPosConstant_Z>(PacketType::ObjectMatrix).SetTransposed(relative);
+    auto& packet = AllocPacketAs<MatPosConstant_Z>(PacketType::ObjectMatrix);
+    packet.SetTransposed(relative);
+    const auto* viewport = static_cast<const ViewportConstant_Z*>(drawState.packets.Slot(PacketType::Viewport));
+    if (second != nullptr && viewport != nullptr) {
+        const Float4& eye = viewport->reg[2];
+        packet.SetPosition(Mat4x4::TransformPoint(Vec3f{eye.x, eye.y, eye.z}, *second));
+    }
+}
+
+void D3D_Renderer_Z::QueueScenePasses(DrawContext& context)
+{
+    QueuePostPasses(context.viewportIndex);
 }
 
 void D3D_Renderer_Z::QueuePostPasses(int32_t viewport)

@@ -12,6 +12,7 @@ void HFieldConstant_Z::Init(HFieldElement& element, const HFieldGrids& grids)
         record.vertexBuffer = grids.vertices;
         record.indexBuffer = grids.indices;
         record.reference1 = &element.packet;
+        record.reference2 = &element.packet.typeNumber;
         record.primitiveType = PrimitiveRecord::kTriangleStrip;
         record.declaration = kDeclaration;
         record.stride = kStride;

@@ -2,6 +2,7 @@
 #include "engine/geometry/MeshPc_Z.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/render/AdImpressionLink.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/Renderer_Z.h"
@@ -362,4 +363,81 @@ TEST_F(MeshDrawTest, TheShadowVolumeIsOneChainedRunOfKind14AfterItsVolumePacket)
     EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[0].y, 2.5f);
     EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[1].y, -1.0f);
     EXPECT_FLOAT_EQ(renderer.volumePackets[0]->reg[2].y, 1.0f);
+}
+
+namespace {
+
+/// An advertising side that shows its advertisement on every surface it is asked about.
+class ShowingAdvertLink : public AdImpressionLink {
+public:
+    bool MeasureImpression(Renderer_Z& renderer, const DrawContext&, const MeshAdSurface& surface) override
+    {
+        measured.push_back(surface.normal);
+        renderer.SetTextureOverride(&advert, 1);
+        return true;
+    }
+    Bitmap_Z advert;
+    std::vector<Vec3f> measured;
+};
+
+/// What texture 1 held when each record was queued.
+class AdvertRecordingRenderer : public MeshRecordingRenderer {
+public:
+    int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option) override
+    {
+        textureOne.push_back(GetDrawState().textures[1]);
+        return MeshRecordingRenderer::BeginDrawRecord(primitive, option);
+    }
+    std::vector<const Bitmap_Z*> textureOne;
+};
+
+} // namespace
+
+TEST(MeshAdvertDraw, AnAdvertisingSurfaceIsMeasuredAndShowsItsAdvertOnlyForItsOwnRecord)
+{
+    TestClassManager classes;
+    classes->RegisterClass(nullptr, "Material_Z", &ConstructDrawnMeshMaterial);
+    classes->RegisterClass(nullptr, "Mesh_Z", &ConstructDrawnMesh);
+    AdvertRecordingRenderer renderer;
+    ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
+    Mat4x4Buffer_Z nodeMatrices;
+    Mat4x4Buffer_Z frameMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> nodeMatrixSlot{gData.matrixBuffer1, &nodeMatrices};
+    ScopedSlot<Mat4x4Buffer_Z> frameMatrixSlot{gData.matrixBuffer2, &frameMatrices};
+    ShowingAdvertLink link;
+    renderer.SetAdImpressionLink(&link);
+
+    auto& mesh = classes.Make<MeshPc_Z>("Mesh_Z", "BOARD");
+    Material_Z& board = classes.Make<Material_Z>("Material_Z", "BOARD");
+    board.flags = 24;
+    mesh.materials.Add(board.GetHandle());
+    mesh.geometry.adSurfaces.Add(MeshAdSurface{{}, Vec3f(0.0f, 0.0f, -1.0f)});
+    // The first draw shows the surface; the second, of the same material, has none.
+    for (int32_t surface : {0, -1}) {
+        MeshDrawRecord draw;
+        draw.adSurface = surface;
+        mesh.geometry.draws.push_back(draw);
+        PrimitiveRecord primitive;
+        primitive.materialIndex = 0;
+        primitive.primitiveCount = 1;
+        mesh.primitives.push_back(primitive);
+    }
+    Node_Z node;
+    Mat4x4 matrix = Mat4x4::Identity();
+    matrix.SetTranslation(Vec3f(0.0f, 0.0f, 10.0f));
+    node.SetWorldMatrix(matrix);
+    node.object = &mesh;
+    DrawContext context;
+    context.currentNode = &node;
+
+    mesh.Draw(context, nullptr);
+    ASSERT_EQ(link.measured.size(), 1u);
+    EXPECT_EQ(link.measured[0].z, -1.0f);
+    ASSERT_EQ(renderer.textureOne.size(), 2u);
+    EXPECT_EQ(renderer.textureOne[0], &link.advert);
+    EXPECT_EQ(renderer.textureOne[1], nullptr);
+    EXPECT_EQ(renderer.GetDrawState().textures[1], nullptr);
+    node.object = nullptr;
+    mesh.materials.Clear();
+    classes.DeleteAll();
 }

@@ -52,6 +52,27 @@ TEST_F(DeviceExecute, ARecordWithoutVerticesDrawsNothingButAppliesItsPackets)
     EXPECT_TRUE(LinesStarting("Draw").empty());
 }
 
+TEST_F(DeviceExecute, APrimitivesOwnPacketIsUploadedForItsOwnTypeBeforeTheDraw)
+{
+    struct {
+        Float4 reg[28];
+    } patch{};
+    int32_t typeNumber = 20;
+    PrimitiveRecord mesh;
+    mesh.declaration = 0;
+    mesh.primitiveCount = 2;
+    mesh.reference1 = &patch;
+    mesh.reference2 = &typeNumber;
+    renderer->DrawRecordPrimitive(MakeRecord(&mesh, 2));
+    EXPECT_EQ(LinesStarting("SetVertexConstants 125 28").size(), 1u);
+
+    // A packet of type -1 (a pool packet, a height-field tile) uploads nothing of its own.
+    recorder.ClearLines();
+    typeNumber = -1;
+    renderer->DrawRecordPrimitive(MakeRecord(&mesh, 2));
+    EXPECT_TRUE(LinesStarting("SetVertexConstants").empty());
+}
+
 TEST_F(DeviceExecute, BuffersOnlyModeBindsTheBuffersAndDrawsNothing)
 {
     PrimitiveRecord mesh;

@@ -133,3 +133,37 @@ TEST_F(DeviceViewport, TheViewportPacketMapsPixelsForTheScreenPrograms)
     EXPECT_FLOAT_EQ(clipX, -1.0f);
     EXPECT_FLOAT_EQ(clipY, 1.0f);
 }
+
+TEST_F(DeviceViewport, EachSplitViewportRecordsThePostProcessingAndShadowVolumeTriggers)
+{
+    renderer->capabilities.postProcessing = 1;
+    renderer->capabilities.stencilShadows = 1;
+    const DrawRecordList& list = renderer->GetRecordList(0, renderer->GetBankIndex());
+    const int32_t before = list.Count();
+    renderer->DrawViewport(0, 0.0f);
+    ASSERT_EQ(list.Count(), before + 2);
+    EXPECT_EQ(list[before].drawKind, 23);
+    EXPECT_EQ(list[before + 1].drawKind, 14);
+    EXPECT_EQ(list[before + 1].depthKey, 0.0f);
+
+    // The full-screen viewport runs neither pass.
+    const DrawRecordList& full = renderer->GetRecordList(4, renderer->GetBankIndex());
+    const int32_t fullBefore = full.Count();
+    renderer->DrawViewport(4, 0.0f);
+    EXPECT_EQ(full.Count(), fullBefore);
+}
+
+TEST_F(DeviceViewport, AWorldMatrixWithASecondMatrixTakesTheViewportsEyeThroughIt)
+{
+    link.camera.eye = {1.0f, 2.0f, 3.0f};
+    renderer->DrawViewport(0, 0.0f);
+    Mat4x4 second = Mat4x4::Identity();
+    second.m[3][0] = 10.0f;
+    renderer->SetWorldMatrix(Mat4x4::Identity(), &second);
+    const auto* packet =
+        static_cast<const MatPosConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::ObjectMatrix));
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet->reg[4].x, 11.0f);
+    EXPECT_EQ(packet->reg[4].y, 2.0f);
+    EXPECT_EQ(packet->reg[4].z, 3.0f);
+}

@@ -48,6 +48,7 @@ TEST(HFieldConstant, InitPointsTheFourRecordsAtTheSharedGridAndTheElementsPacket
         EXPECT_EQ(r.vertexBuffer, grids.vertices);
         EXPECT_EQ(r.indexBuffer, grids.indices);
         EXPECT_EQ(r.reference1, &element.packet);
+        EXPECT_EQ(r.reference2, &element.packet.typeNumber);
         EXPECT_EQ(r.primitiveType, PrimitiveRecord::kTriangleStrip);
         EXPECT_EQ(r.declaration, 44);
         EXPECT_EQ(r.stride, 8);

@@ -334,6 +334,34 @@ TEST_F(ShaderSourcesOnGl, AHeadOnLitFaceGetsDiffuseTimesMaterialTimesSunAndAmbie
     EXPECT_LT(Channel(far, 16), Channel(near, 16));
 }
 
+TEST_F(ShaderSourcesOnGl, TheSunDirectionIsReadInTheDrawnNodesFrame)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "mesh.vhl", "vh_base");
+    auto pixel = Program(GfxProgramStage::Pixel, "pixel.phl", "ph_base");
+    auto volume = Program(GfxProgramStage::Vertex, "mesh_volume.vhl", "vh_volume");
+    ASSERT_TRUE(vertex && pixel && volume);
+    auto texture = Texture(0xFFFFFFFF);
+    Bind(*pixel, "sDiffuse", *texture);
+    // The node is turned half round the y axis (and moved back onto the quad's depth): its face,
+    // whose own normal is -z, looks along +z in the world.
+    SetRegister(29, {-1.0f, 0.0f, 0.0f, 0.0f});
+    SetRegister(31, {0.0f, 0.0f, -1.0f, 1.0f});
+    SetRegister(58, {1.0f, 1.0f, 1.0f, 1.0f});
+    SetRegister(64, {0.0f, 0.0f, 1.0f, 1.0f});      // into the face, in the node's frame
+    SetRegister(65, {0.5f, 0.5f, 0.5f, 0.0f});
+    SetRegister(66, {0.25f, 0.25f, 0.25f, 0.0f});
+    SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
+    SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});
+    const float lit[3] = {0.75f, 0.75f, 0.75f};
+    ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), lit, "lit in the node's frame");
+
+    // A face lit by the sun stays where it is in the shadow volume; one turned away is pushed off.
+    SetRegister(58, {1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_NE(At(Draw(*volume, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), 0xFF000000u) << "facing the sun";
+    SetRegister(64, {0.0f, 0.0f, -1.0f, 1.0f});
+    EXPECT_EQ(At(Draw(*volume, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), 0xFF000000u) << "turned away";
+}
+
 TEST_F(ShaderSourcesOnGl, TheScatteringFamilyDimsTheLitFaceByExtinctionAndAddsTheInscatteredSun)
 {
     auto vertex = Program(GfxProgramStage::Vertex, "scat_mesh.vhl", "vh_base");
