@@ -5,6 +5,7 @@
 #include "engine/agents/ABC_ScriptManager.h"
 #include "engine/agents/CameraAgent_Z.h"
 #include "engine/agents/LodAgent_Z.h"
+#include "engine/geometry/Lod_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DataPathCommands.h"
@@ -84,6 +85,7 @@ protected:
         AddSampleFiles({"SampleGame.tsc", "SampleWorld.DPC", "SampleCars.DPC", "SamplePiece.DPC"});
         RegisterSampleWorldClasses(*classes);
         Register("Object_Z", "Camera_Z", &Construct<Camera_Z>);
+        Register("Object_Z", "Lod_Z", &Construct<Lod_Z>);
         Register("BaseObject_Z", "Game_Z", &Construct<Game_Z>);
         Register("Manipulator_Z", "ObjectMove_Z", &Construct<ObjectMove_Z>);
         Register("Manipulator_Z", "ObjectGame_Z", nullptr);
@@ -166,12 +168,20 @@ TEST_F(SampleGameTest, TheLevelMakesAGameAddsItsPlayerAndShowsItInViewportZero)
     const Node_Z* car = classes.Get<Node_Z>(world->FindObjectByKey(NameKeyOf("PLAYER01")));
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->parent, world->GetRoot());
-    EXPECT_EQ(car->object, Find<Object_Z>("CAR_BODY"));
+    ASSERT_NE(Find<Lod_Z>("CAR_BODY"), nullptr);
+    EXPECT_EQ(car->object, Find<Lod_Z>("CAR_BODY"));
     const auto* player = classes.Get<LodAgent_Z>(game->GetPlayer(0));
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->GetNode(), car->GetHandle());
     EXPECT_EQ(player->GetViewIndex(), 0);
     EXPECT_EQ(classes.Get<CameraAgent_Z>(game->GetCameraAgent(0))->GetTarget(), game->GetTarget(0));
+
+    // Placed just above the world's "Plot1" node, inside the trigger volume (the running game's
+    // piped "PrintTouchLists" shows the volume in the car's touch list).
+    const Vec3f start = car->GetWorldMatrix().Translation();
+    EXPECT_FLOAT_EQ(start.x, 250.0f);
+    EXPECT_FLOAT_EQ(start.y, 0.05f);
+    EXPECT_FLOAT_EQ(start.z, 50.0f);
 
     // Viewport 0 shows the world through the game's camera node, and the null device drew it.
     const Viewport_Z& viewport = renderer.GetViewport(0);

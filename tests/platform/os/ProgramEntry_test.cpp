@@ -1,5 +1,6 @@
 // The whole program, run headless as a user would run it.
 
+#include "engine/kernel/NameKey_Z.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/WinMain.h"
 #include "tests/support/ChildProcess.h"
@@ -258,6 +259,23 @@ TEST_F(ProgramEntryTest, WithoutDisplayAndEglTheDeviceFallsBackToTheNullBackEnd)
               std::string::npos)
         << game.out;
     EXPECT_TRUE(std::filesystem::exists(folder / "home/.local/share/ridgerun/trace.txt"));
+}
+
+TEST_F(ProgramEntryTest, APipedTouchListShowsTheTriggerVolumeAtThePlayersStart)
+{
+    // The sample world starts player 1 at its "Plot1" node, inside the trigger volume's box; the
+    // car's "COLLECT" sphere puts the volume in the car's touch list. The line runs once the level
+    // is on screen.
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "PrintTouchLists\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const size_t mover = game.out.find(" at 250.00 0.05 50.00: 1 volume(s)\n");
+    ASSERT_NE(mover, std::string::npos) << game.out;
+    const std::string volume = "(*)   volume " + std::to_string(static_cast<int32_t>(NameKeyOf("TRIGGER_NODE"))) +
+                               " at 250.00 0.00 50.00\n";
+    EXPECT_EQ(game.out.find(volume, mover), game.out.find('\n', mover) + 1) << game.out;
 }
 
 TEST_F(ProgramEntryTest, InputStateShowsAPlayerDeviceOfTheRunningGame)
