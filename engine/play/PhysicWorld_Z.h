@@ -5,6 +5,7 @@
 #include "engine/physics/BoxTriangleContacts.h"
 #include "engine/physics/GroupGrid.h"
 #include "engine/play/ObjectGame_Z.h"
+#include "engine/scene/GroupContactGenerator.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +31,7 @@ struct ContactGroup {
 /// for two seconds sleeps and is re-examined four times a second near the focus point. The
 /// solver's frame scratch is one block reserved at the first update. Created by the game under
 /// the class name "PhysicWorld_Z"; main thread; seconds.
-class PhysicWorld_Z : public ObjectGame_Z {
+class PhysicWorld_Z : public ObjectGame_Z, public GroupContactGenerator {
 public:
     static constexpr uint32_t kNodeMovedByOthers = 0x200;
     static constexpr float kResolveInterval = 0.25f;
@@ -55,6 +56,11 @@ public:
     void RemoveFromGroup(PhysicObj_Z& body);
     void MergeGroups();
 
+    /// Environment and broad phase of a group (the group's contact set-up).
+    void PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count) override;
+    /// The narrow phase of a group: every body's list emptied and refilled, then reduced.
+    void GenerateGroupContacts(PhysicObj_Z* const* bodies, int32_t count, bool reduce) override;
+
     const std::vector<PhysicObj_Z*>& GetBodies() const { return bodies; }
     ContactGroup* GroupOf(const PhysicObj_Z& body);
     float GetTotalTime() const { return totalTime; }
@@ -69,6 +75,8 @@ public:
     float* GetSolverMatrix() const { return reinterpret_cast<float*>(scratchAreas[3]); }
 
 private:
+    /// Reserves the frame scratch once and points the workspaces into it.
+    void EnsureScratch();
     void TakePose(PhysicObj_Z& body);
     void PrepareBody(PhysicObj_Z& body, bool assign);
     void RefreshBounds(ContactGroup& group);

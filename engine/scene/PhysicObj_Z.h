@@ -50,6 +50,7 @@ public:
     static constexpr int32_t kMaxContactLinks = 256;
     static constexpr int32_t kModeFrozen = 7;
     static constexpr int32_t kMaxContactRecords = 256;
+    static constexpr float kRecentContactSeconds = 1.0f;
 
     void Init() override;
     void Reinit() override;
@@ -145,6 +146,12 @@ public:
     PhysContact* NewContactRecord();
     /// Empties the contact list, keeping its storage, with a fresh scratch record.
     void ClearContactRecords();
+    /// Frees the contact list's storage (a sleeping body keeps no per-step work).
+    void ReleaseContactRecords();
+    /// Clears the contact statistics of every active probe; at the start of contact generation.
+    void ResetProbeStatistics();
+    /// The sleep reference position becomes the current position.
+    void StorePreviousPosition() { sleepReference = state.position.Xyz(); }
     /// The committed contacts (the scratch record excluded).
     int32_t GetContactCount() const;
     PhysContact* GetContacts() { return contactRecords.data(); }
@@ -267,6 +274,10 @@ public:
     float farSleepUnseen = 100.0f;   ///< the same for a body out of view
     float nearSleep = 0.0f;          ///< viewer rules: nearer than this a body in water never sleeps
     uint8_t resting = 0;             ///< the contact solver touched the body in this step
+    uint8_t touchedBody = 0;         ///< contact generation found another body touching this one
+    uint8_t recentContact = 0;       ///< set by game movers; cleared after 1 s without touching a body
+    uint8_t destroyOnTouch = 0;
+    float contactTimer = 0.0f;       ///< seconds since the last touch of another body
     const NodeObject_Z* shapeSource = nullptr;
     Vec3f groundPoint{0.0f, -5000.0f, 0.0f};
     Vec3f groundNormal{0.0f, 1.0f, 0.0f};
@@ -283,6 +294,9 @@ private:
     void ComputeMassProperties();
     void CommonReset();
     void UpdateDamage(float dt);
+    /// Touching another body restarts the timer (and destroys a body destroyed on touch); past
+    /// 1 s without touch the recent-contact flag clears.
+    void UpdateContactTimer(float dt);
     void ResetGroundPlane();
     /// The far rule of the viewer: a resting body out past the far distance sleeps after 2 s
     /// whatever else it does; also says whether the near rule holds.
