@@ -85,6 +85,10 @@ void PhysicWorld_Z::EnsureScratch()
     }
     boxBoxWork.depths = boxTriangleWork.depths = reinterpret_cast<float*>(scratchAreas[0]);
     boxBoxWork.points = boxTriangleWork.points = reinterpret_cast<Vec4f*>(scratchAreas[1]);
+    environment.boxBox = &boxBoxWork;
+    environment.boxTriangle = &boxTriangleWork;
+    environment.solverMatrix = GetSolverMatrix();
+    environment.pairRecords.resize(GroupEnvironment::kPairRecords);
 }
 
 void PhysicWorld_Z::RegisterBody(PhysicObj_Z& body)
@@ -275,8 +279,7 @@ void PhysicWorld_Z::SolveGroup(ContactGroup& group, float dt)
     for (PhysicObj_Z* body : members)
         body->PrepareStep(dt);
     PrepareGroupContacts(array, count);
-    // Until the broad phase reports the environment, several bodies count as in contact.
-    const bool hasContacts = members.size() > 1;
+    const bool hasContacts = environment.Any() || count > 1;
     float substep = dt;
     for (PhysicObj_Z* body : members)
         substep = MinF(substep, body->EstimateSubstep(hasContacts, dt));

@@ -6,6 +6,7 @@
 #include "engine/physics/GroupGrid.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/GroupContactGenerator.h"
+#include "engine/scene/GroupEnvironment.h"
 
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,12 @@ public:
     void RemoveFromGroup(PhysicObj_Z& body);
     void MergeGroups();
 
+    /// Empties the environment lists and gathers the static geometry within the sphere around a
+    /// group; true when any list holds an element. The spatial grid's objects do not answer
+    /// their collision volumes yet, so the world itself gathers nothing; a world made for a
+    /// sandbox or a test fills the lists here.
+    virtual bool GatherGroupEnvironment(const Vec3f& centre, float radius);
+    GroupEnvironment& GetEnvironment() { return environment; }
     /// Environment and broad phase of a group (the group's contact set-up).
     void PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count) override;
     /// The narrow phase of a group: every body's list emptied and refilled, then reduced.
@@ -102,6 +109,7 @@ private:
     uint8_t* scratchAreas[4] = {};
     BoxBoxWorkspace boxBoxWork;
     BoxTriangleWorkspace boxTriangleWork;
+    GroupEnvironment environment;
     Vec3f focusPoint;
     uint8_t focusValid = 0;
     int32_t bodiesFinished = 0;

@@ -133,6 +133,7 @@ void PhysicObj_Z::FirstSetup()
     setUp = 1;
     ComputeBoxAndMass();
     ComputeMassProperties();
+    BuildCollisionShapes();
 }
 
 void PhysicObj_Z::ComputeBoxAndMass()

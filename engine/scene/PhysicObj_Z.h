@@ -3,6 +3,7 @@
 #include "engine/kernel/Mat4x4.h"
 #include "engine/physics/MotionState.h"
 #include "engine/physics/PhysContact.h"
+#include "engine/scene/BodyShapes.h"
 #include "engine/scene/LodMove_Z.h"
 
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     static constexpr int32_t kModeFrozen = 7;
     static constexpr int32_t kMaxContactRecords = 256;
     static constexpr float kRecentContactSeconds = 1.0f;
+
+    /// Rigid contacts that separate at 10 × depth per second, without bounce, with grip 0.6
+    /// before sliding at 0.5.
+    static ContactMaterial DefaultBodyMaterial();
 
     void Init() override;
     void Reinit() override;
@@ -148,8 +153,6 @@ public:
     void ClearContactRecords();
     /// Frees the contact list's storage (a sleeping body keeps no per-step work).
     void ReleaseContactRecords();
-    /// Clears the contact statistics of every active probe; at the start of contact generation.
-    void ResetProbeStatistics();
     /// The sleep reference position becomes the current position.
     void StorePreviousPosition() { sleepReference = state.position.Xyz(); }
     /// The committed contacts (the scratch record excluded).
@@ -159,6 +162,12 @@ public:
     /// object of that key: relative motion, contact memory, closing speed and resting flags.
     /// A record shallower than 1e-6, or one the collision filter refuses, is dropped (none).
     PhysContact* CommitContactRecord(PhysContact& record, PhysicObj_Z* other, uint32_t objectKey);
+    /// The local shape lists and flags from the object's collision volumes.
+    void BuildCollisionShapes();
+    /// Moves the shapes and active probes to world space; clears the probes' statistics.
+    void UpdateWorldShapes();
+    /// Whether the sphere overlaps a world sphere or box of the body, with its index.
+    bool TouchesSphere(const Sphere& sphere, int32_t& index) const;
     /// The world inertia and inverse inertia R I Rᵀ, R I⁻¹ Rᵀ and the world reference point.
     void UpdateWorldInertia();
     /// Caps the linear and the angular speed at the speed limit.
@@ -189,6 +198,10 @@ public:
     std::vector<PhysContact> contactRecords;   ///< committed contacts, then the scratch record
     std::vector<ContactProbe> probes;
     std::vector<BodyLink> links;
+    BodyShapes shapes;
+    BodyCandidates candidates;
+    ContactMaterial material = DefaultBodyMaterial();   ///< the body's side of its contacts
+    uint8_t sharedGroup = 0;                   ///< in a shared group: no pairs, no contacts
     Vec3f worldReference;                      ///< the solver's lever origin
     Vec3f referenceOffset;                     ///< its offset in the body frame
     Mat4x4 worldInertia = Mat4x4::Identity();

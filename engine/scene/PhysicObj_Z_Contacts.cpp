@@ -57,13 +57,6 @@ void PhysicObj_Z::ReleaseContactRecords()
     std::vector<PhysContact>().swap(contactRecords);
 }
 
-void PhysicObj_Z::ResetProbeStatistics()
-{
-    for (ContactProbe& probe : probes)
-        if (probe.active != 0)
-            probe.ClearContactStatistics();
-}
-
 int32_t PhysicObj_Z::GetContactCount() const
 {
     return contactRecords.empty() ? 0 : static_cast<int32_t>(contactRecords.size()) - 1;
