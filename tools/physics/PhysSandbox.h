@@ -27,6 +27,9 @@ struct SandboxBodyDesc {
 /// A physics sandbox scene read from text, one keyword line each ("//" starts a comment):
 ///
 ///     frame SECONDS COUNT                 the frame time and the number of world updates
+///     floor HEIGHT HALF                   a static floor of two collision triangles covering the
+///                                         square of half side HALF about the origin
+///     block X Y Z position X Y Z          a static collision box of those edge lengths
 ///     body NAME sphere RADIUS | box X Y Z then any of:
 ///         density KG_PER_M3 | mass KG
 ///         position X Y Z | rotation X Y Z W | velocity X Y Z | angular X Y Z
@@ -34,9 +37,19 @@ struct SandboxBodyDesc {
 ///
 /// A body placed at rest sleeps at its first solve; "awake" starts its sleep timer at 0.
 struct SandboxScene {
+    struct Floor {
+        float height = 0.0f;
+        float half = 0.0f;
+    };
+    struct Block {
+        Vec3f size;
+        Vec3f position;
+    };
     float frameTime = 0.01f;
     int32_t frameCount = 0;
     std::vector<SandboxBodyDesc> bodies;
+    std::vector<Floor> floors;
+    std::vector<Block> blocks;
 
     /// False with error naming the line ("line N: ..."); out is then left as it was.
     static bool Parse(std::string_view text, SandboxScene& out, std::string& error);
