@@ -55,6 +55,7 @@ void PhysicWorld_Z::Reinit()
     groups.clear();
     groupOrder.clear();
     grid.Clear();
+    fields.clear();
     for (PhysicObj_Z* body : bodies)
         body->group = body->member = 0;
 }
@@ -71,6 +72,7 @@ void PhysicWorld_Z::Update(float dt)
     dt = MaxF(dt, kLeastFrame);
     totalTime += dt;
     Step(dt);
+    UpdateFields(dt);
 }
 
 void PhysicWorld_Z::EnsureScratch()
@@ -88,6 +90,7 @@ void PhysicWorld_Z::EnsureScratch()
     environment.boxBox = &boxBoxWork;
     environment.boxTriangle = &boxTriangleWork;
     environment.solverMatrix = GetSolverMatrix();
+    environment.fields = &fields;
     environment.pairRecords.resize(GroupEnvironment::kPairRecords);
 }
 
@@ -254,7 +257,7 @@ void PhysicWorld_Z::SolveGroup(ContactGroup& group, float dt)
     SettleGroup(array, count, *this);
     bool maySleep = true;
     for (PhysicObj_Z* body : members)
-        if (!body->CanSleep(dt)) {
+        if (!body->CanSleep(dt) || StrongestField(*body) > 1.0f) {
             maySleep = false;
             break;
         }

@@ -68,6 +68,24 @@ public:
     /// The narrow phase of a group: every body's list emptied and refilled, then reduced.
     void GenerateGroupContacts(PhysicObj_Z* const* bodies, int32_t count, bool reduce) override;
 
+    /// Places a vortex (up, flags 0x209) for this update and the next and wakes the bodies it
+    /// reaches; a radius of 0 or less is refused with a log line (false).
+    bool AddVortex(const Vec3f& centre, float strength, float radius);
+    /// Whether some field reaches the sphere.
+    bool AnyFieldNear(const Vec3f& point, float radius) const;
+    void CollectFieldsNear(const Vec3f& point, float radius, std::vector<int32_t>& out) const;
+    /// The field force on a body at position from its collected fields (the last acting field
+    /// decides), applied at position; false when none acts.
+    bool EvaluateFields(const Vec3f& position, float bodyRadius, const std::vector<int32_t>& indices, Vec3f& force,
+                        uint32_t& flags) const;
+    /// The magnitude of the strongest field pushing the body (0 when none): a field counts within
+    /// its radius + the body's radius + 1, fading with the square of the distance past the body.
+    /// A body pushed harder than 1 does not sleep.
+    float StrongestField(const PhysicObj_Z& body) const;
+    /// Ages the fields: each lives until the end of the first update after its creation.
+    void UpdateFields(float dt);
+    const std::vector<ForceField>& GetFields() const { return fields; }
+
     const std::vector<PhysicObj_Z*>& GetBodies() const { return bodies; }
     ContactGroup* GroupOf(const PhysicObj_Z& body);
     float GetTotalTime() const { return totalTime; }
@@ -110,6 +128,7 @@ private:
     BoxBoxWorkspace boxBoxWork;
     BoxTriangleWorkspace boxTriangleWork;
     GroupEnvironment environment;
+    std::vector<ForceField> fields;
     Vec3f focusPoint;
     uint8_t focusValid = 0;
     int32_t bodiesFinished = 0;

@@ -43,5 +43,6 @@ struct BodyCandidates {
     std::vector<const EnvironmentSphere*> spheres;
     std::vector<const EnvironmentTriangle*> triangles;
     std::vector<PhysicObj_Z*> pairs;   ///< later bodies of the group touching this one
+    std::vector<int32_t> fields;       ///< the world's force fields reaching the body
     uint8_t generatedGround = 0;
 };

@@ -107,6 +107,11 @@ void BroadPhaseGroup(PhysicObj_Z* const* bodies, int32_t count, GroupEnvironment
                 if (c.sharedGroup == 0 && BodiesMayTouch(b, c, *env.boxBox))
                     b.candidates.pairs.push_back(&c);
             }
+        b.candidates.fields.clear();
+        if (env.fields != nullptr)
+            for (size_t f = 0; f < env.fields->size(); ++f)
+                if (FieldReaches((*env.fields)[f], b.state.position.Xyz(), b.shapes.boundingSphere.radius))
+                    b.candidates.fields.push_back(static_cast<int32_t>(f));
         if (b.links.empty())
             b.shapes.flags &= static_cast<uint8_t>(~BodyShapes::kLinks);
         else

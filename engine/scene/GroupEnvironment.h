@@ -4,6 +4,7 @@
 #include "engine/physics/BoxBoxContacts.h"
 #include "engine/physics/BoxTriangleContacts.h"
 #include "engine/physics/ColTriangle.h"
+#include "engine/physics/ForceField.h"
 #include "engine/physics/OrientedBox.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct GroupEnvironment {
     BoxTriangleWorkspace* boxTriangle = nullptr;
     float* solverMatrix = nullptr;   ///< 256 × 256 floats
     std::vector<PhysContact> pairRecords;   ///< the contacts of the pair in hand
+    const std::vector<ForceField>* fields = nullptr;   ///< the world's force fields
 
     void Clear()
     {

@@ -11,8 +11,10 @@
 
 namespace {
 
+constexpr float kPropFieldLimit = 150.0f;
+
 /// The sandbox's body: its one shape, and the forces the game's prop movers add: gravity
-/// (mass × the body's gravity) and, when asked, drag.
+/// (mass × the body's gravity), the field force clamped at 150 × mass and, when asked, drag.
 class SandboxBody : public PhysicObj_G {
 public:
     explicit SandboxBody(const SandboxBodyDesc& desc) : desc(desc) {}
@@ -39,6 +41,8 @@ public:
     void ApplyExternalForces() override
     {
         AddForce(gravity * mass);
+        uint32_t fieldFlags = 0;
+        ApplyFieldClamped(fieldFlags, kPropFieldLimit * mass);
         if (desc.drag)
             AddDragForces();
     }
@@ -213,6 +217,13 @@ bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& 
                 scene.blocks.push_back({Vec3f(v[0], v[1], v[2]), Vec3f(v[3], v[4], v[5])});
             else
                 what = "block needs sizes above 0 then \"position X Y Z\"";
+        } else if (words[0] == "vortex") {
+            size_t at = 1;
+            float v[5] = {};
+            if (words.size() == 6 && SandboxFloats(words, at, v, 5) && v[3] > 0.0f)
+                scene.vortices.push_back({Vec3f(v[0], v[1], v[2]), v[3], v[4]});
+            else
+                what = "vortex needs a centre, a radius above 0 and a strength";
         } else if (words[0] == "body") {
             SandboxBodyDesc body;
             if (SandboxBodyLine(words, body, what))
@@ -260,6 +271,8 @@ std::string RunSandbox(const SandboxScene& scene)
                          D(body.radius));
     out += "frame,time,body,px,py,pz,qx,qy,qz,qw,vx,vy,vz,wx,wy,wz,asleep,group\n";
     for (int32_t frame = 1; frame <= scene.frameCount; ++frame) {
+        for (const SandboxScene::Vortex& v : scene.vortices)
+            world.AddVortex(v.centre, v.strength, v.radius);
         world.Update(scene.frameTime);
         for (const SandboxBody& body : bodies) {
             const MotionState& s = body.state;

@@ -124,7 +124,8 @@ TEST(PhysSandbox, BadLinesAreRefusedWithTheirNumber)
                          "body b sphere 1 mode 3e13", "body b sphere 1 mode nan",
                          "body b sphere 1 drag maybe", "body b sphere 1 mass", "frame 0 10",
                          "gravity 0 -1 0",            "body b box 1 1",
-                         "floor 0 0",                 "block 1 1 1 at 0 0 0",  "block 1 0 1 position 0 0 0"};
+                         "floor 0 0",                 "block 1 1 1 at 0 0 0",  "block 1 0 1 position 0 0 0",
+                         "vortex 0 0 0 0 30000"};
     for (const char* line : bad) {
         SandboxScene scene;
         scene.frameCount = 99;
@@ -140,3 +141,16 @@ TEST(PhysSandbox, BadLinesAreRefusedWithTheirNumber)
 }
 
 } // namespace
+
+TEST(PhysSandbox, AVortexPlacedEveryFrameKeepsTheBodiesInReachAwakeAndMovesThem)
+{
+    const auto lines = RunSandboxText("frame 0.02 20\nfloor 0 100\nvortex 0 0 0 10 30000\n"
+                                      "body near box 1 1 1 mass 50 position 4 0.5 0\n"
+                                      "body far box 1 1 1 mass 50 position 40 0.5 0\n");
+    const auto near = SandboxRow(lines, 20, "near");
+    const auto far = SandboxRow(lines, 20, "far");
+    EXPECT_EQ(near[16], "0");
+    EXPECT_GT(std::stod(near[4]), 1.0) << "the field's lift beats gravity for a light body";
+    EXPECT_EQ(far[16], "1");
+    EXPECT_NEAR(std::stod(far[4]), 0.5, 0.01);
+}
