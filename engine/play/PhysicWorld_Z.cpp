@@ -71,6 +71,8 @@ void PhysicWorld_Z::Update(float dt)
     }
     dt = MaxF(dt, kLeastFrame);
     totalTime += dt;
+    for (PhysicObj_Z* body : bodies)
+        body->worldTime = totalTime;
     Step(dt);
     UpdateFields(dt);
 }

@@ -305,6 +305,7 @@ void PhysicObj_Z::SyncStateFromNode()
     state.position = Vec4f(origin + Quat::RotateVector(state.orientation, comOffset), 0.0f);
     state.compensation = Vec4f();
     sleepReference = state.position.Xyz();
+    holdPoint = state.position.Xyz();
     poseTaken = 1;
 }
 

@@ -101,6 +101,21 @@ public:
     /// when nothing is hit.
     virtual float ProbeGroundAt(const Vec3f& point, Vec3f& groundPoint, Vec3f& surfaceVelocity);
 
+    /// Height of the fluid surface at the point, with its velocity and normal: the water level, or
+    /// the ground for a body whose surface comes from the ground; small travelling ripples added.
+    virtual float GetWaterSample(const Vec3f& point, Vec3f& surfaceVelocity, Vec3f& normal);
+    /// ApplyBuoyancy when the centre of mass lies below the water level + r (+ 1 on a ground
+    /// surface).
+    virtual void ApplyBuoyancyIfImmersed(float scale, float drag, float damping, float planing);
+    /// Lift and water drag at the eight corners of the local box; a held body is pulled back to
+    /// its hold point.
+    virtual void ApplyBuoyancy(float scale, float drag, float damping, float planing);
+    /// The force at one corner immersed at most span deep.
+    virtual void ApplyCornerImmersion(const Vec3f& corner, float span, float scale, float drag, float damping,
+                                      float planing);
+    /// Force at a world point: into the force accumulator, and its moment about the centre of mass.
+    void AddForceAtPoint(const Vec3f& force, const Vec3f& point);
+
     /// r and the values derived from it and from the current margin.
     void SetRadius(float r);
     /// Mass from the explicit mass (density follows) or from volume × density.
@@ -249,6 +264,14 @@ public:
     float speedThreshold = 0.0f;
     float angularThreshold = 0.0f;
     float waterLevel = kNoWater;
+    float buoyancyFactor = 1.0f;
+    float worldTime = 0.0f;          ///< the world's simulated time, for the ripples
+    Vec3f holdPoint;                 ///< where a horizontally held body is pulled back to (x, z)
+    uint8_t inWater = 0;
+    uint8_t surfaceFromGround = 0;   ///< the fluid surface is the ground below ("HRDEPTH")
+    uint8_t sampleGroundAtPoint = 0;
+    uint8_t useSurfaceVelocity = 1;
+    uint8_t heldHorizontally = 0;    ///< "HIMMOBILE"
     float secondLevel = 0.0f;
     float previousMeasuredVelocity[3] = {};
     Vec3f measuredAcceleration;

@@ -14,7 +14,8 @@ namespace {
 constexpr float kPropFieldLimit = 150.0f;
 
 /// The sandbox's body: its one shape, and the forces the game's prop movers add: gravity
-/// (mass × the body's gravity), the field force clamped at 150 × mass and, when asked, drag.
+/// (mass × the body's gravity), buoyancy (1, 1, 1, 0), the field force clamped at 150 × mass
+/// and, when asked, drag.
 class SandboxBody : public PhysicObj_G {
 public:
     explicit SandboxBody(const SandboxBodyDesc& desc) : desc(desc) {}
@@ -41,6 +42,7 @@ public:
     void ApplyExternalForces() override
     {
         AddForce(gravity * mass);
+        ApplyBuoyancyIfImmersed(1.0f, 1.0f, 1.0f, 0.0f);
         uint32_t fieldFlags = 0;
         ApplyFieldClamped(fieldFlags, kPropFieldLimit * mass);
         if (desc.drag)
@@ -217,6 +219,13 @@ bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& 
                 scene.blocks.push_back({Vec3f(v[0], v[1], v[2]), Vec3f(v[3], v[4], v[5])});
             else
                 what = "block needs sizes above 0 then \"position X Y Z\"";
+        } else if (words[0] == "water") {
+            size_t at = 1;
+            float v[1] = {};
+            if (words.size() == 2 && SandboxFloats(words, at, v, 1) && v[0] > -5000.0f && v[0] < 1e6f)
+                scene.waterLevel = v[0];
+            else
+                what = "water needs a level above -5000";
         } else if (words[0] == "vortex") {
             size_t at = 1;
             float v[5] = {};
@@ -262,6 +271,8 @@ std::string RunSandbox(const SandboxScene& scene)
         body.sleepReference = desc.position;
         body.sleepTimer = desc.awake ? 0.0f : body.sleepTimer;
         body.FirstSetup();
+        if (scene.waterLevel > -5000.0f)
+            body.SetLimitValue(scene.waterLevel);
         world.RegisterBody(body);
     }
     std::string out = "setup,body,mass,volume,ixx,iyy,izz,radius\n";

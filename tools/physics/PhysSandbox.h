@@ -31,6 +31,7 @@ struct SandboxBodyDesc {
 ///                                         square of half side HALF about the origin
 ///     block X Y Z position X Y Z          a static collision box of those edge lengths
 ///     vortex X Y Z RADIUS STRENGTH        a vortex field placed again before every update
+///     water LEVEL                         the water level of every body
 ///     body NAME sphere RADIUS | box X Y Z then any of:
 ///         density KG_PER_M3 | mass KG
 ///         position X Y Z | rotation X Y Z W | velocity X Y Z | angular X Y Z
@@ -57,6 +58,7 @@ struct SandboxScene {
     std::vector<Floor> floors;
     std::vector<Block> blocks;
     std::vector<Vortex> vortices;
+    float waterLevel = -100000.0f;   ///< none
 
     /// False with error naming the line ("line N: ..."); out is then left as it was.
     static bool Parse(std::string_view text, SandboxScene& out, std::string& error);

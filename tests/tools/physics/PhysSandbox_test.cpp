@@ -125,7 +125,7 @@ TEST(PhysSandbox, BadLinesAreRefusedWithTheirNumber)
                          "body b sphere 1 drag maybe", "body b sphere 1 mass", "frame 0 10",
                          "gravity 0 -1 0",            "body b box 1 1",
                          "floor 0 0",                 "block 1 1 1 at 0 0 0",  "block 1 0 1 position 0 0 0",
-                         "vortex 0 0 0 0 30000"};
+                         "vortex 0 0 0 0 30000",      "water -6000"};
     for (const char* line : bad) {
         SandboxScene scene;
         scene.frameCount = 99;
@@ -153,4 +153,12 @@ TEST(PhysSandbox, AVortexPlacedEveryFrameKeepsTheBodiesInReachAwakeAndMovesThem)
     EXPECT_GT(std::stod(near[4]), 1.0) << "the field's lift beats gravity for a light body";
     EXPECT_EQ(far[16], "1");
     EXPECT_NEAR(std::stod(far[4]), 0.5, 0.01);
+}
+
+TEST(PhysSandbox, ABoxOfHalfTheWatersDensityFloatsHalfUnder)
+{
+    const auto lines = RunSandboxText("frame 0.02 300\nwater 0\nbody raft box 1 1 1 density 500 position 0 1 0 awake\n");
+    const auto last = SandboxRow(lines, 300, "raft");
+    ASSERT_FALSE(last.empty());
+    EXPECT_NEAR(std::stod(last[4]), 0.0, 0.03);
 }
