@@ -162,3 +162,14 @@ TEST(PhysSandbox, ABoxOfHalfTheWatersDensityFloatsHalfUnder)
     ASSERT_FALSE(last.empty());
     EXPECT_NEAR(std::stod(last[4]), 0.0, 0.03);
 }
+
+TEST(PhysSandbox, TenSingleBodiesInMutualContactEndInOneGroup)
+{
+    std::string text = "frame 0.02 50\nfloor 0 50\n";
+    for (int i = 0; i < 10; ++i)
+        text += "body s" + std::to_string(i) + " sphere 0.5 position " + std::to_string(i * 0.98) + " 0.5 0 awake\n";
+    const auto lines = RunSandboxText(text.c_str());
+    const std::string group = SandboxRow(lines, 50, "s0")[17];
+    for (int i = 1; i < 10; ++i)
+        EXPECT_EQ(SandboxRow(lines, 50, "s" + std::to_string(i))[17], group) << i;
+}
