@@ -8,11 +8,11 @@ namespace {
 constexpr float kNoWaterBelow = -5000.0f;
 constexpr float kWaterWeight = 9810.0f;      // 1000 units of mass per unit of volume under 9.81
 constexpr float kCornerForceLimit = 50.0f;   // × mass
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kRipplePeriod = 6.2831855f;
 
 float RippleCos(float angle)
 {
-    return std::cos(angle - std::trunc(angle / kTwoPi) * kTwoPi);
+    return std::cos(angle - std::trunc(angle / kRipplePeriod) * kRipplePeriod);
 }
 
 Vec3f CapLength(const Vec3f& v, float limit)
