@@ -67,6 +67,20 @@ struct ContactProbe {
     uint8_t simple = 0;
     uint8_t twoAxis = 0;
 
+    /// At the start of each contact generation: the largest depths and ratio, and the summed
+    /// depth-weighted normal and friction force.
+    void ClearContactStatistics()
+    {
+        largestDepth = largestAxialDepth = largestDepthRatio = 0.0f;
+        depthNormalSum = frictionForceSum = Vec4f();
+    }
+    /// Before the contact forces of each substep: the ratio sums and the sliding sum.
+    void ClearFrictionSums()
+    {
+        ratioNumeratorSum = ratioDenominatorSum = 0.0f;
+        slidingSum = Vec4f();
+    }
+
     const Vec4f& SlidingVelocity() const { return worldVectors[2]; }
     const Vec4f& FrictionAxis() const { return worldVectors[3]; }
 };

@@ -3,6 +3,7 @@
 #include "engine/kernel/DynamicsSwitches.h"
 #include "engine/kernel/ScalarMath.h"
 #include "engine/play/Game_Z.h"
+#include "engine/scene/ContactSolver.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/PhysicIntegrator.h"
 #include "engine/scene/PhysicObj_Z.h"
@@ -54,21 +55,14 @@ void PhysicWorld_Z::Reinit()
     groups.clear();
     groupOrder.clear();
     grid.Clear();
+    fields.clear();
     for (PhysicObj_Z* body : bodies)
         body->group = body->member = 0;
 }
 
 void PhysicWorld_Z::Update(float dt)
 {
-    if (scratch.empty())
-        scratch.resize(kScratchBytes);
-    size_t offset = 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        scratchAreas[i] = scratch.data() + offset;
-        offset += kScratchAreas[i];
-    }
-    boxBoxWork.depths = boxTriangleWork.depths = reinterpret_cast<float*>(scratchAreas[0]);
-    boxBoxWork.points = boxTriangleWork.points = reinterpret_cast<Vec4f*>(scratchAreas[1]);
+    EnsureScratch();
     bodiesFinished = 0;
     if (GetDynamicsSwitches().paused != 0) {
         for (PhysicObj_Z* body : bodies)
@@ -77,7 +71,29 @@ void PhysicWorld_Z::Update(float dt)
     }
     dt = MaxF(dt, kLeastFrame);
     totalTime += dt;
+    for (PhysicObj_Z* body : bodies)
+        body->worldTime = totalTime;
     Step(dt);
+    UpdateFields(dt);
+}
+
+void PhysicWorld_Z::EnsureScratch()
+{
+    if (!scratch.empty())
+        return;
+    scratch.resize(kScratchBytes);
+    size_t offset = 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        scratchAreas[i] = scratch.data() + offset;
+        offset += kScratchAreas[i];
+    }
+    boxBoxWork.depths = boxTriangleWork.depths = reinterpret_cast<float*>(scratchAreas[0]);
+    boxBoxWork.points = boxTriangleWork.points = reinterpret_cast<Vec4f*>(scratchAreas[1]);
+    environment.boxBox = &boxBoxWork;
+    environment.boxTriangle = &boxTriangleWork;
+    environment.solverMatrix = GetSolverMatrix();
+    environment.fields = &fields;
+    environment.pairRecords.resize(GroupEnvironment::kPairRecords);
 }
 
 void PhysicWorld_Z::RegisterBody(PhysicObj_Z& body)
@@ -238,9 +254,12 @@ void PhysicWorld_Z::SolveGroup(ContactGroup& group, float dt)
     if (group.members.empty())
         return;
     std::vector<PhysicObj_Z*>& members = group.members;
+    PhysicObj_Z* const* array = members.data();
+    const int32_t count = static_cast<int32_t>(members.size());
+    SettleGroup(array, count, *this);
     bool maySleep = true;
     for (PhysicObj_Z* body : members)
-        if (!body->CanSleep(dt)) {
+        if (!body->CanSleep(dt) || StrongestField(*body) > 1.0f) {
             maySleep = false;
             break;
         }
@@ -251,6 +270,7 @@ void PhysicWorld_Z::SolveGroup(ContactGroup& group, float dt)
                 body->asleep = 1;
                 body->Deactivate();
                 body->WriteNodeFromState();
+                body->ReleaseContactRecords();
             }
             if (body->noSleep != 0 || body->state.position.y < body->waterLevel + body->radius)
                 groupSleeps = false;
@@ -263,12 +283,12 @@ void PhysicWorld_Z::SolveGroup(ContactGroup& group, float dt)
         body->Wake();
     for (PhysicObj_Z* body : members)
         body->PrepareStep(dt);
-    // Until the contact solver lands a lone body has no contacts; several count as in contact.
-    const bool hasContacts = members.size() > 1;
+    PrepareGroupContacts(array, count);
+    const bool hasContacts = environment.Any() || count > 1;
     float substep = dt;
     for (PhysicObj_Z* body : members)
         substep = MinF(substep, body->EstimateSubstep(hasContacts, dt));
-    IntegrateBodies(members.data(), static_cast<int32_t>(members.size()), dt, substep);
+    IntegrateBodies(array, count, dt, substep, this);
     for (PhysicObj_Z* body : members) {
         body->substep = substep;
         body->FinishStep(dt);

@@ -5,6 +5,8 @@
 #include "engine/physics/BoxTriangleContacts.h"
 #include "engine/physics/GroupGrid.h"
 #include "engine/play/ObjectGame_Z.h"
+#include "engine/scene/GroupContactGenerator.h"
+#include "engine/scene/GroupEnvironment.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,7 +32,7 @@ struct ContactGroup {
 /// for two seconds sleeps and is re-examined four times a second near the focus point. The
 /// solver's frame scratch is one block reserved at the first update. Created by the game under
 /// the class name "PhysicWorld_Z"; main thread; seconds.
-class PhysicWorld_Z : public ObjectGame_Z {
+class PhysicWorld_Z : public ObjectGame_Z, public GroupContactGenerator {
 public:
     static constexpr uint32_t kNodeMovedByOthers = 0x200;
     static constexpr float kResolveInterval = 0.25f;
@@ -55,6 +57,35 @@ public:
     void RemoveFromGroup(PhysicObj_Z& body);
     void MergeGroups();
 
+    /// Empties the environment lists and gathers the static geometry within the sphere around a
+    /// group; true when any list holds an element. The spatial grid's objects do not answer
+    /// their collision volumes yet, so the world itself gathers nothing; a world made for a
+    /// sandbox or a test fills the lists here.
+    virtual bool GatherGroupEnvironment(const Vec3f& centre, float radius);
+    GroupEnvironment& GetEnvironment() { return environment; }
+    /// Environment and broad phase of a group (the group's contact set-up).
+    void PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count) override;
+    /// The narrow phase of a group: every body's list emptied and refilled, then reduced.
+    void GenerateGroupContacts(PhysicObj_Z* const* bodies, int32_t count, bool reduce) override;
+
+    /// Places a vortex (up, flags 0x209) for this update and the next and wakes the bodies it
+    /// reaches; a radius of 0 or less is refused with a log line (false).
+    bool AddVortex(const Vec3f& centre, float strength, float radius);
+    /// Whether some field reaches the sphere.
+    bool AnyFieldNear(const Vec3f& point, float radius) const;
+    void CollectFieldsNear(const Vec3f& point, float radius, std::vector<int32_t>& out) const;
+    /// The field force on a body at position from its collected fields (the last acting field
+    /// decides), applied at position; false when none acts.
+    bool EvaluateFields(const Vec3f& position, float bodyRadius, const std::vector<int32_t>& indices, Vec3f& force,
+                        uint32_t& flags) const;
+    /// The magnitude of the strongest field pushing the body (0 when none): a field counts within
+    /// its radius + the body's radius + 1, fading with the square of the distance past the body.
+    /// A body pushed harder than 1 does not sleep.
+    float StrongestField(const PhysicObj_Z& body) const;
+    /// Ages the fields: each lives until the end of the first update after its creation.
+    void UpdateFields(float dt);
+    const std::vector<ForceField>& GetFields() const { return fields; }
+
     const std::vector<PhysicObj_Z*>& GetBodies() const { return bodies; }
     ContactGroup* GroupOf(const PhysicObj_Z& body);
     float GetTotalTime() const { return totalTime; }
@@ -69,6 +100,8 @@ public:
     float* GetSolverMatrix() const { return reinterpret_cast<float*>(scratchAreas[3]); }
 
 private:
+    /// Reserves the frame scratch once and points the workspaces into it.
+    void EnsureScratch();
     void TakePose(PhysicObj_Z& body);
     void PrepareBody(PhysicObj_Z& body, bool assign);
     void RefreshBounds(ContactGroup& group);
@@ -94,6 +127,8 @@ private:
     uint8_t* scratchAreas[4] = {};
     BoxBoxWorkspace boxBoxWork;
     BoxTriangleWorkspace boxTriangleWork;
+    GroupEnvironment environment;
+    std::vector<ForceField> fields;
     Vec3f focusPoint;
     uint8_t focusValid = 0;
     int32_t bodiesFinished = 0;

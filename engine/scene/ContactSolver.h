@@ -54,3 +54,18 @@ void SortContactsByDepth(int32_t count, PhysContact** contacts);
 
 /// Raises the body by its deepest upward contact depth, at most 0.05.
 void LiftOutOfContacts(PhysicObj_Z& body);
+
+/// Reduction after contact generation: each body with at least two contacts shares its soft
+/// contacts' depth (share-depth flag) or dedupes them. matrix is the world's 256 × 256 scratch.
+void ReduceSoftContacts(PhysicObj_Z* const* bodies, int32_t count, float* matrix);
+
+/// Set only around the contact generation of the settling passes: each contact between two
+/// bodies is then also entered, mirrored, in the other body's list.
+bool IsSettleMode();
+void SetSettleMode(bool on);
+
+class GroupContactGenerator;
+/// Settles a group holding a newly placed body: five passes that sink every body by 0.01 and
+/// lift it out of its contacts, then every body is marked settled, its node written and its sleep
+/// reference taken. Nothing happens when every body is already settled.
+void SettleGroup(PhysicObj_Z* const* bodies, int32_t count, GroupContactGenerator& generator);

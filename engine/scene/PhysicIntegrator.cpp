@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ScalarMath.h"
 #include "engine/scene/ContactSolver.h"
+#include "engine/scene/GroupContactGenerator.h"
 #include "engine/scene/PhysicObj_Z.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr float kLeastRemainder = 0.0001f;
 struct BodySpan {
     PhysicObj_Z* const* bodies;
     int32_t count;
+    GroupContactGenerator* generator;
 
     template <class Act>
     void Each(Act&& act) const
@@ -86,7 +88,7 @@ void CorrectBodies(const BodySpan& span)
 void Predict(const BodySpan& span, float h)
 {
     span.Each([](PhysicObj_Z& b) { b.scratch0 = b.state; });
-    ComputeBodyDerivatives(span.bodies, span.count);
+    ComputeBodyDerivatives(span.bodies, span.count, span.generator);
     span.Each([h](PhysicObj_Z& b) {
         b.scratch0.acceleration = b.state.acceleration;
         b.scratch0.angularAcceleration = b.state.angularAcceleration;
@@ -98,7 +100,7 @@ void Predict(const BodySpan& span, float h)
 
 void CorrectAtEnd(const BodySpan& span, float h)
 {
-    ComputeBodyDerivatives(span.bodies, span.count);
+    ComputeBodyDerivatives(span.bodies, span.count, span.generator);
     span.Each([h](PhysicObj_Z& b) {
         b.state.CopyPositions(b.scratch0);
         AdvanceBodyPositions(b, h);
@@ -110,7 +112,7 @@ void CorrectAtEnd(const BodySpan& span, float h)
 
 void CorrectByAverage(const BodySpan& span, float h)
 {
-    ComputeBodyDerivatives(span.bodies, span.count);
+    ComputeBodyDerivatives(span.bodies, span.count, span.generator);
     span.Each([h](PhysicObj_Z& b) {
         b.state.AverageVelocities(b.scratch0);
         b.state.CopyPositions(b.scratch0);
@@ -125,7 +127,7 @@ void CorrectByAverage(const BodySpan& span, float h)
 void AveragedStep(const BodySpan& span, float h, bool averageAccelerations)
 {
     span.Each([](PhysicObj_Z& b) { b.scratch0 = b.state; });
-    ComputeBodyDerivatives(span.bodies, span.count);
+    ComputeBodyDerivatives(span.bodies, span.count, span.generator);
     span.Each([h, averageAccelerations](PhysicObj_Z& b) {
         if (averageAccelerations)
             b.state.AverageAccelerations(b.scratch0);
@@ -142,7 +144,7 @@ void RunScheme(const BodySpan& span, int32_t mode, float h)
 {
     switch (mode) {
     case 0:
-        ComputeBodyDerivatives(span.bodies, span.count);
+        ComputeBodyDerivatives(span.bodies, span.count, span.generator);
         span.Each([h](PhysicObj_Z& b) {
             AdvanceBodyPositions(b, h);
             AdvanceBodyVelocities(b, h);
@@ -150,7 +152,7 @@ void RunScheme(const BodySpan& span, int32_t mode, float h)
         CorrectBodies(span);
         break;
     case 1:
-        ComputeBodyDerivatives(span.bodies, span.count);
+        ComputeBodyDerivatives(span.bodies, span.count, span.generator);
         span.Each([h](PhysicObj_Z& b) {
             AdvanceBodyVelocities(b, h);
             AdvanceBodyPositions(b, h);
@@ -180,10 +182,12 @@ void RunScheme(const BodySpan& span, int32_t mode, float h)
 
 } // namespace
 
-void ComputeBodyDerivatives(PhysicObj_Z* const* bodies, int32_t count)
+void ComputeBodyDerivatives(PhysicObj_Z* const* bodies, int32_t count, GroupContactGenerator* generator)
 {
-    const BodySpan span{bodies, count};
+    const BodySpan span{bodies, count, generator};
     span.Each([](PhysicObj_Z& b) { b.BeforeForces(); });
+    if (generator != nullptr)
+        generator->GenerateGroupContacts(bodies, count, true);
     span.Each([](PhysicObj_Z& b) {
         b.forceSum = Vec3f();
         b.torqueSum = Vec3f();
@@ -191,6 +195,9 @@ void ComputeBodyDerivatives(PhysicObj_Z* const* bodies, int32_t count)
     // A contact pushes both its bodies, so every accumulator is cleared before any force.
     span.Each([](PhysicObj_Z& b) {
         b.slidingContacts = 0;
+        for (ContactProbe& probe : b.probes)
+            if (probe.active != 0)
+                probe.ClearFrictionSums();
         PhysContact* contacts = b.GetContacts();
         for (int32_t i = 0; i < b.GetContactCount(); ++i)
             ComputeSoftContactForce(contacts[i]);
@@ -200,9 +207,10 @@ void ComputeBodyDerivatives(PhysicObj_Z* const* bodies, int32_t count)
     span.Each([](PhysicObj_Z& b) { b.AfterAccelerations(); });
 }
 
-int32_t IntegrateBodies(PhysicObj_Z* const* bodies, int32_t count, float dt, float substep)
+int32_t IntegrateBodies(PhysicObj_Z* const* bodies, int32_t count, float dt, float substep,
+                        GroupContactGenerator* generator)
 {
-    const BodySpan span{bodies, count};
+    const BodySpan span{bodies, count, generator};
     int32_t mode = 3;
     if (count > 0) {
         mode = bodies[0]->integrationMode;

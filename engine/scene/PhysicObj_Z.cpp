@@ -82,6 +82,9 @@ void PhysicObj_Z::CommonReset()
     attachmentStrength = -1.0f;
     velocityTimeFactor = 1.0f;
     skipAfterStep = 0;
+    touchedBody = recentContact = 0;
+    contactTimer = 0.0f;
+    settled = 0;
 }
 
 void PhysicObj_Z::PlaceAt(const Vec3f&, const Vec3f&, const Vec3f*, float, int32_t) {}
@@ -130,6 +133,7 @@ void PhysicObj_Z::FirstSetup()
     setUp = 1;
     ComputeBoxAndMass();
     ComputeMassProperties();
+    BuildCollisionShapes();
 }
 
 void PhysicObj_Z::ComputeBoxAndMass()
@@ -301,6 +305,7 @@ void PhysicObj_Z::SyncStateFromNode()
     state.position = Vec4f(origin + Quat::RotateVector(state.orientation, comOffset), 0.0f);
     state.compensation = Vec4f();
     sleepReference = state.position.Xyz();
+    holdPoint = state.position.Xyz();
     poseTaken = 1;
 }
 
@@ -320,6 +325,7 @@ void PhysicObj_Z::FinishStep(float dt)
     WriteNodeFromState();
     if (damageTimer >= 0.0f)
         damageTimer += dt;
+    UpdateContactTimer(dt);
     ApplyForces(state, dt);
     const Vec3f v = state.velocity.Xyz();
     if (dt > 0.0f)
@@ -345,6 +351,21 @@ void PhysicObj_Z::FinishStep(float dt)
         link.peakPoint = Vec3f();
     }
     std::erase_if(contacts, [](const ContactLink& link) { return link.previousKey == 0; });
+}
+
+void PhysicObj_Z::UpdateContactTimer(float dt)
+{
+    if (touchedBody != 0) {
+        contactTimer = 0.0f;
+        if (destroyOnTouch != 0)
+            destroyRequest = 1;
+    } else {
+        contactTimer += dt;
+        if (contactTimer > kRecentContactSeconds)
+            recentContact = 0;
+    }
+    // The flag is the contact generation's report for this step only.
+    touchedBody = 0;
 }
 
 void PhysicObj_Z::UpdateDamage(float dt)

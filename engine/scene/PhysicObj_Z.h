@@ -3,6 +3,7 @@
 #include "engine/kernel/Mat4x4.h"
 #include "engine/physics/MotionState.h"
 #include "engine/physics/PhysContact.h"
+#include "engine/scene/BodyShapes.h"
 #include "engine/scene/LodMove_Z.h"
 
 #include <cstdint>
@@ -50,6 +51,11 @@ public:
     static constexpr int32_t kMaxContactLinks = 256;
     static constexpr int32_t kModeFrozen = 7;
     static constexpr int32_t kMaxContactRecords = 256;
+    static constexpr float kRecentContactSeconds = 1.0f;
+
+    /// Rigid contacts that separate at 10 × depth per second, without bounce, with grip 0.6
+    /// before sliding at 0.5.
+    static ContactMaterial DefaultBodyMaterial();
 
     void Init() override;
     void Reinit() override;
@@ -94,6 +100,21 @@ public:
     /// Ground height under the point from a 50-unit cast along gravity from 5 above it; −5000
     /// when nothing is hit.
     virtual float ProbeGroundAt(const Vec3f& point, Vec3f& groundPoint, Vec3f& surfaceVelocity);
+
+    /// Height of the fluid surface at the point, with its velocity and normal: the water level, or
+    /// the ground for a body whose surface comes from the ground; small travelling ripples added.
+    virtual float GetWaterSample(const Vec3f& point, Vec3f& surfaceVelocity, Vec3f& normal);
+    /// ApplyBuoyancy when the centre of mass lies below the water level + r (+ 1 on a ground
+    /// surface).
+    virtual void ApplyBuoyancyIfImmersed(float scale, float drag, float damping, float planing);
+    /// Lift and water drag at the eight corners of the local box; a held body is pulled back to
+    /// its hold point.
+    virtual void ApplyBuoyancy(float scale, float drag, float damping, float planing);
+    /// The force at one corner immersed at most span deep.
+    virtual void ApplyCornerImmersion(const Vec3f& corner, float span, float scale, float drag, float damping,
+                                      float planing);
+    /// Force at a world point: into the force accumulator, and its moment about the centre of mass.
+    void AddForceAtPoint(const Vec3f& force, const Vec3f& point);
 
     /// r and the values derived from it and from the current margin.
     void SetRadius(float r);
@@ -145,6 +166,10 @@ public:
     PhysContact* NewContactRecord();
     /// Empties the contact list, keeping its storage, with a fresh scratch record.
     void ClearContactRecords();
+    /// Frees the contact list's storage (a sleeping body keeps no per-step work).
+    void ReleaseContactRecords();
+    /// The sleep reference position becomes the current position.
+    void StorePreviousPosition() { sleepReference = state.position.Xyz(); }
     /// The committed contacts (the scratch record excluded).
     int32_t GetContactCount() const;
     PhysContact* GetContacts() { return contactRecords.data(); }
@@ -152,6 +177,12 @@ public:
     /// object of that key: relative motion, contact memory, closing speed and resting flags.
     /// A record shallower than 1e-6, or one the collision filter refuses, is dropped (none).
     PhysContact* CommitContactRecord(PhysContact& record, PhysicObj_Z* other, uint32_t objectKey);
+    /// The local shape lists and flags from the object's collision volumes.
+    void BuildCollisionShapes();
+    /// Moves the shapes and active probes to world space; clears the probes' statistics.
+    void UpdateWorldShapes();
+    /// Whether the sphere overlaps a world sphere or box of the body, with its index.
+    bool TouchesSphere(const Sphere& sphere, int32_t& index) const;
     /// The world inertia and inverse inertia R I Rᵀ, R I⁻¹ Rᵀ and the world reference point.
     void UpdateWorldInertia();
     /// Caps the linear and the angular speed at the speed limit.
@@ -182,6 +213,10 @@ public:
     std::vector<PhysContact> contactRecords;   ///< committed contacts, then the scratch record
     std::vector<ContactProbe> probes;
     std::vector<BodyLink> links;
+    BodyShapes shapes;
+    BodyCandidates candidates;
+    ContactMaterial material = DefaultBodyMaterial();   ///< the body's side of its contacts
+    uint8_t sharedGroup = 0;                   ///< in a shared group: no pairs, no contacts
     Vec3f worldReference;                      ///< the solver's lever origin
     Vec3f referenceOffset;                     ///< its offset in the body frame
     Mat4x4 worldInertia = Mat4x4::Identity();
@@ -229,6 +264,14 @@ public:
     float speedThreshold = 0.0f;
     float angularThreshold = 0.0f;
     float waterLevel = kNoWater;
+    float buoyancyFactor = 1.0f;
+    float worldTime = 0.0f;          ///< the world's simulated time, for the ripples
+    Vec3f holdPoint;                 ///< where a horizontally held body is pulled back to (x, z)
+    uint8_t inWater = 0;
+    uint8_t surfaceFromGround = 0;   ///< the fluid surface is the ground below ("HRDEPTH")
+    uint8_t sampleGroundAtPoint = 0;
+    uint8_t useSurfaceVelocity = 1;
+    uint8_t heldHorizontally = 0;    ///< "HIMMOBILE"
     float secondLevel = 0.0f;
     float previousMeasuredVelocity[3] = {};
     Vec3f measuredAcceleration;
@@ -267,6 +310,10 @@ public:
     float farSleepUnseen = 100.0f;   ///< the same for a body out of view
     float nearSleep = 0.0f;          ///< viewer rules: nearer than this a body in water never sleeps
     uint8_t resting = 0;             ///< the contact solver touched the body in this step
+    uint8_t touchedBody = 0;         ///< contact generation found another body touching this one
+    uint8_t recentContact = 0;       ///< set by game movers; cleared after 1 s without touching a body
+    uint8_t destroyOnTouch = 0;
+    float contactTimer = 0.0f;       ///< seconds since the last touch of another body
     const NodeObject_Z* shapeSource = nullptr;
     Vec3f groundPoint{0.0f, -5000.0f, 0.0f};
     Vec3f groundNormal{0.0f, 1.0f, 0.0f};
@@ -283,6 +330,9 @@ private:
     void ComputeMassProperties();
     void CommonReset();
     void UpdateDamage(float dt);
+    /// Touching another body restarts the timer (and destroys a body destroyed on touch); past
+    /// 1 s without touch the recent-contact flag clears.
+    void UpdateContactTimer(float dt);
     void ResetGroundPlane();
     /// The far rule of the viewer: a resting body out past the far distance sleeps after 2 s
     /// whatever else it does; also says whether the near rule holds.

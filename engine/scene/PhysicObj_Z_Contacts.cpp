@@ -1,4 +1,5 @@
 #include "engine/kernel/ScalarMath.h"
+#include "engine/scene/ContactSolver.h"
 #include "engine/scene/PhysicObj_Z.h"
 
 #include <cmath>
@@ -8,6 +9,20 @@ namespace {
 constexpr float kLeastContactDepth = 1e-6f;
 
 Vec3f ContactXyz(const Vec4f& v) { return v.Xyz(); }
+
+// While settling, the other body sees the contact too, facing the other way, so that both are
+// lifted out of each other.
+void MirrorIntoOther(const PhysContact& record, PhysicObj_Z& body, PhysicObj_Z& other)
+{
+    PhysContact* scratch = other.GetScratchContact();
+    if (scratch == nullptr)
+        return;
+    *scratch = record;
+    scratch->normal = Vec4f(-record.normal.Xyz(), 0.0f);
+    scratch->body = &other;
+    scratch->other = &body;
+    other.NewContactRecord();
+}
 
 } // namespace
 
@@ -35,6 +50,11 @@ void PhysicObj_Z::ClearContactRecords()
 {
     contactRecords.clear();
     contactRecords.emplace_back();
+}
+
+void PhysicObj_Z::ReleaseContactRecords()
+{
+    std::vector<PhysContact>().swap(contactRecords);
 }
 
 int32_t PhysicObj_Z::GetContactCount() const
@@ -77,6 +97,8 @@ PhysContact* PhysicObj_Z::CommitContactRecord(PhysContact& record, PhysicObj_Z* 
     resting = 1;
     if (other != nullptr)
         other->resting = 1;
+    if (other != nullptr && IsSettleMode())
+        MirrorIntoOther(record, *this, *other);
     if (&record == &contactRecords.back())
         return NewContactRecord();
     PhysContact* scratch = GetScratchContact();

@@ -9,6 +9,7 @@
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/PhysicObj_Z.h"
 #include "game/items/MissionInfo.h"
+#include "game/items/PhysicObj_G.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,6 @@
 // their creators set. PhysicObj_G is the rigid body of the game: the same body as PhysicObj_Z
 // under its own class. Created by the class manager; main thread; seconds.
 
-class PhysicObj_G : public PhysicObj_Z {};
 class IT_DYNOBJMove_G : public PhysicObj_G {};
 class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {};
 class IT_HelicoMove : public LodMove_Z {};

@@ -4,6 +4,8 @@
 #include "engine/physics/BoxBoxContacts.h"
 #include "engine/physics/BoxTriangleContacts.h"
 #include "engine/physics/ContactMaterial.h"
+#include "engine/physics/ForceField.h"
+#include "engine/scene/PhysicObj_Z.h"
 #include "tools/physics/CheckArguments.h"
 
 #include <vector>
@@ -122,10 +124,53 @@ bool CmdFriction(CheckArguments& args, std::string& out, std::string& error)
     return true;
 }
 
+bool CmdVortex(CheckArguments& args, std::string& out, std::string& error)
+{
+    ForceField field;
+    Vec3f centre;
+    Vec3f point;
+    float bodyRadius = 0.0f;
+    if (!args.ReadVec3(centre) || !args.ReadFloat(field.radius) || !args.ReadFloat(field.strength) ||
+        !args.ReadVec3(point) || !args.ReadFloat(bodyRadius) || !args.ExpectEnd())
+        return false;
+    if (!(field.radius > 0.0f)) {
+        error = "a vortex needs a radius above 0";
+        return false;
+    }
+    field.centre = Vec4f(centre, 0.0f);
+    field.inverseRadius = 1.0f / field.radius;
+    field.flags = ForceField::kVortexFlags | ForceField::kDirectional;
+    Vec3f force;
+    if (!VortexForce(field, point, bodyRadius, force)) {
+        out += "none\n";
+        return true;
+    }
+    AppendLine(out, {force.x, force.y, force.z});
+    return true;
+}
+
+bool CmdWater(CheckArguments& args, std::string& out, std::string&)
+{
+    float level = 0.0f;
+    Vec3f point;
+    float time = 0.0f;
+    if (!args.ReadFloat(level) || !args.ReadVec3(point) || !args.ReadFloat(time) || !args.ExpectEnd())
+        return false;
+    PhysicObj_Z body;
+    body.waterLevel = level;
+    body.worldTime = time;
+    Vec3f velocity;
+    Vec3f normal;
+    AppendLine(out, {body.GetWaterSample(point, velocity, normal)});
+    return true;
+}
+
 constexpr CheckCommand kContactCommands[] = {
     {"boxbox", &CmdBoxBoxContacts},
     {"boxtri", &CmdBoxTriangleContacts},
     {"friction", &CmdFriction},
+    {"vortex", &CmdVortex},
+    {"water", &CmdWater},
 };
 
 } // namespace

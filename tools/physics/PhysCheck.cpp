@@ -309,7 +309,10 @@ const char* PhysCheckUsage()
            "  boxtri TURNED-BOX V0 V1 V2 [test]    CONTACTS of the box and the triangle, normal\n"
            "                                       from the box towards the triangle\n"
            "  friction C0 ... C7 SPEED LOAD        friction law of the coefficients: force F,\n"
-           "                                       required ratio r, denominator g, sliding ratio\n";
+           "                                       required ratio r, denominator g, sliding ratio\n"
+           "  vortex X Y Z RADIUS STRENGTH PX PY PZ R  force x y z of the vortex on a body of\n"
+           "                                       radius R at P, or none outside its reach\n"
+           "  water LEVEL X Y Z TIME               fluid-surface height at the point and time\n";
 }
 
 int RunPhysCheck(const std::vector<std::string>& words, std::string& out, std::string& error)

@@ -11,8 +11,11 @@
 
 namespace {
 
+constexpr float kPropFieldLimit = 150.0f;
+
 /// The sandbox's body: its one shape, and the forces the game's prop movers add: gravity
-/// (mass × the body's gravity) and, when asked, drag.
+/// (mass × the body's gravity), buoyancy (1, 1, 1, 0), the field force clamped at 150 × mass
+/// and, when asked, drag.
 class SandboxBody : public PhysicObj_G {
 public:
     explicit SandboxBody(const SandboxBodyDesc& desc) : desc(desc) {}
@@ -39,11 +42,58 @@ public:
     void ApplyExternalForces() override
     {
         AddForce(gravity * mass);
+        ApplyBuoyancyIfImmersed(1.0f, 1.0f, 1.0f, 0.0f);
+        uint32_t fieldFlags = 0;
+        ApplyFieldClamped(fieldFlags, kPropFieldLimit * mass);
         if (desc.drag)
             AddDragForces();
     }
 
     const SandboxBodyDesc& desc;
+};
+
+/// The sandbox's world: its static floors and blocks are the environment of every group.
+class SandboxWorld : public PhysicWorld_Z {
+public:
+    explicit SandboxWorld(const SandboxScene& scene)
+    {
+        for (const SandboxScene::Floor& f : scene.floors) {
+            const float h = f.height;
+            const float a = f.half;
+            AddSandboxTriangle(Vec3f(-a, h, -a), Vec3f(-a, h, a), Vec3f(a, h, a));
+            AddSandboxTriangle(Vec3f(-a, h, -a), Vec3f(a, h, a), Vec3f(a, h, -a));
+        }
+        for (const SandboxScene::Block& b : scene.blocks) {
+            EnvironmentBox& box = blocks.emplace_back();
+            MakeOrientedBoxFrame(box.frame, Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1), b.position, b.size * 0.5f);
+        }
+    }
+    bool GatherGroupEnvironment(const Vec3f& centre, float radius) override
+    {
+        GroupEnvironment& env = GetEnvironment();
+        env.Clear();
+        for (const EnvironmentTriangle& t : triangles) {
+            const float reach = radius + t.triangle.boundingRadius;
+            if ((t.triangle.centroid.Xyz() - centre).LengthSq() < reach * reach)
+                env.triangles.push_back(t);
+        }
+        for (const EnvironmentBox& b : blocks) {
+            const float reach = radius + b.frame.radius;
+            if ((b.frame.centre - centre).LengthSq() < reach * reach)
+                env.boxes.push_back(b);
+        }
+        return env.Any();
+    }
+
+private:
+    void AddSandboxTriangle(const Vec3f& a, const Vec3f& b, const Vec3f& c)
+    {
+        EnvironmentTriangle& t = triangles.emplace_back();
+        SetColTriangleVertices(t.triangle, Vec4f(a, 1.0f), Vec4f(b, 1.0f), Vec4f(c, 1.0f));
+    }
+
+    std::vector<EnvironmentTriangle> triangles;
+    std::vector<EnvironmentBox> blocks;
 };
 
 bool SandboxFloats(const std::vector<std::string>& words, size_t& at, float* out, int count)
@@ -154,6 +204,35 @@ bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& 
             } else {
                 what = "frame needs a time above 0 and a count from 1 to 1000000";
             }
+        } else if (words[0] == "floor") {
+            size_t at = 1;
+            float v[2] = {};
+            if (words.size() == 3 && SandboxFloats(words, at, v, 2) && v[1] > 0.0f && v[1] <= 1e5f)
+                scene.floors.push_back({v[0], v[1]});
+            else
+                what = "floor needs a height and a half side from above 0 to 100000";
+        } else if (words[0] == "block") {
+            size_t at = 1;
+            float v[6] = {};
+            if (words.size() == 8 && SandboxFloats(words, at, v, 3) && words[at++] == "position" &&
+                SandboxFloats(words, at, v + 3, 3) && v[0] > 0.0f && v[1] > 0.0f && v[2] > 0.0f)
+                scene.blocks.push_back({Vec3f(v[0], v[1], v[2]), Vec3f(v[3], v[4], v[5])});
+            else
+                what = "block needs sizes above 0 then \"position X Y Z\"";
+        } else if (words[0] == "water") {
+            size_t at = 1;
+            float v[1] = {};
+            if (words.size() == 2 && SandboxFloats(words, at, v, 1) && v[0] > -5000.0f && v[0] < 1e6f)
+                scene.waterLevel = v[0];
+            else
+                what = "water needs a level above -5000";
+        } else if (words[0] == "vortex") {
+            size_t at = 1;
+            float v[5] = {};
+            if (words.size() == 6 && SandboxFloats(words, at, v, 5) && v[3] > 0.0f)
+                scene.vortices.push_back({Vec3f(v[0], v[1], v[2]), v[3], v[4]});
+            else
+                what = "vortex needs a centre, a radius above 0 and a strength";
         } else if (words[0] == "body") {
             SandboxBodyDesc body;
             if (SandboxBodyLine(words, body, what))
@@ -176,7 +255,7 @@ bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& 
 
 std::string RunSandbox(const SandboxScene& scene)
 {
-    PhysicWorld_Z world;
+    SandboxWorld world(scene);
     std::deque<SandboxBody> bodies;
     for (const SandboxBodyDesc& desc : scene.bodies) {
         SandboxBody& body = bodies.emplace_back(desc);
@@ -192,6 +271,8 @@ std::string RunSandbox(const SandboxScene& scene)
         body.sleepReference = desc.position;
         body.sleepTimer = desc.awake ? 0.0f : body.sleepTimer;
         body.FirstSetup();
+        if (scene.waterLevel > -5000.0f)
+            body.SetLimitValue(scene.waterLevel);
         world.RegisterBody(body);
     }
     std::string out = "setup,body,mass,volume,ixx,iyy,izz,radius\n";
@@ -201,6 +282,8 @@ std::string RunSandbox(const SandboxScene& scene)
                          D(body.radius));
     out += "frame,time,body,px,py,pz,qx,qy,qz,qw,vx,vy,vz,wx,wy,wz,asleep,group\n";
     for (int32_t frame = 1; frame <= scene.frameCount; ++frame) {
+        for (const SandboxScene::Vortex& v : scene.vortices)
+            world.AddVortex(v.centre, v.strength, v.radius);
         world.Update(scene.frameTime);
         for (const SandboxBody& body : bodies) {
             const MotionState& s = body.state;

@@ -27,6 +27,11 @@ struct SandboxBodyDesc {
 /// A physics sandbox scene read from text, one keyword line each ("//" starts a comment):
 ///
 ///     frame SECONDS COUNT                 the frame time and the number of world updates
+///     floor HEIGHT HALF                   a static floor of two collision triangles covering the
+///                                         square of half side HALF about the origin
+///     block X Y Z position X Y Z          a static collision box of those edge lengths
+///     vortex X Y Z RADIUS STRENGTH        a vortex field placed again before every update
+///     water LEVEL                         the water level of every body
 ///     body NAME sphere RADIUS | box X Y Z then any of:
 ///         density KG_PER_M3 | mass KG
 ///         position X Y Z | rotation X Y Z W | velocity X Y Z | angular X Y Z
@@ -34,9 +39,26 @@ struct SandboxBodyDesc {
 ///
 /// A body placed at rest sleeps at its first solve; "awake" starts its sleep timer at 0.
 struct SandboxScene {
+    struct Floor {
+        float height = 0.0f;
+        float half = 0.0f;
+    };
+    struct Block {
+        Vec3f size;
+        Vec3f position;
+    };
+    struct Vortex {
+        Vec3f centre;
+        float radius = 0.0f;
+        float strength = 0.0f;
+    };
     float frameTime = 0.01f;
     int32_t frameCount = 0;
     std::vector<SandboxBodyDesc> bodies;
+    std::vector<Floor> floors;
+    std::vector<Block> blocks;
+    std::vector<Vortex> vortices;
+    float waterLevel = -100000.0f;   ///< none
 
     /// False with error naming the line ("line N: ..."); out is then left as it was.
     static bool Parse(std::string_view text, SandboxScene& out, std::string& error);

@@ -17,6 +17,10 @@ const char* const kSandboxUsage =
     "volume, inertia diagonal, radius), then one row per body after every world update.\n"
     "Scene lines (\"//\" starts a comment):\n"
     "  frame SECONDS COUNT\n"
+    "  floor HEIGHT HALF                 static floor of two triangles over the square +-HALF\n"
+    "  block X Y Z position X Y Z        static collision box of those edge lengths\n"
+    "  vortex X Y Z RADIUS STRENGTH      vortex field, placed again before every update\n"
+    "  water LEVEL                       water level of every body (they float)\n"
     "  body NAME sphere RADIUS | box X Y Z  [density D | mass M] [position X Y Z]\n"
     "       [rotation X Y Z W] [velocity X Y Z] [angular X Y Z] [mode 0..7] [drag on|off] [awake]\n"
     "A body placed at rest sleeps at its first solve; \"awake\" keeps it awake for 2 s.\n";

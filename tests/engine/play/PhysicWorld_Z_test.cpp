@@ -178,3 +178,14 @@ TEST_F(PhysicWorldTest, TheClippersWorkInTheWorldsScratchArena)
     ASSERT_EQ(CollideBoxBox(work), 4);
     EXPECT_NEAR(work.depths[3], 0.0005f, 2e-6f);
 }
+
+TEST_F(PhysicWorldTest, ASleepingBodyFreesItsContactListAndNewBodiesAreSettledFirst)
+{
+    WatchedBody& a = AddBody(Vec3f(0.0f, 10.0f, 0.0f));
+    a.gravity = Vec3f();
+    a.ClearContactRecords();
+    physics.Update(0.02f);
+    EXPECT_EQ(a.settled, 1);
+    EXPECT_EQ(a.asleep, 1);
+    EXPECT_EQ(a.contactRecords.capacity(), 0u);
+}

@@ -181,6 +181,9 @@ TEST(PhysCheck, AnswersTheContactClippersAndTheFrictionLaw)
         {{"boxtri", "0", "3", "0", "0.5", "0.5", "0.5", "0", "0", "0", "-8", "0", "-8", "-8", "0", "24", "24", "0", "-8", "test"},
          "false\n"},
         {{"friction", "1", "0.5", "0.8", "2", "0", "0", "0", "0", "1", "10"}, "2 0.2 1.5 0.133333\n"},
+        {{"vortex", "0", "0", "0", "10", "30000", "5", "0", "0", "1"}, "-6000 4500 7500\n"},
+        {{"vortex", "0", "0", "0", "10", "30000", "11", "0", "0", "1"}, "none\n"},
+        {{"water", "3", "0", "7", "0", "0"}, "3.01875\n"},
     };
     for (const Case& c : cases) {
         const CheckRun run = Check(c.words);
@@ -190,6 +193,7 @@ TEST(PhysCheck, AnswersTheContactClippersAndTheFrictionLaw)
     const CheckRun bad = Check({"friction", "1", "0", "0", "0", "0", "0", "0", "0", "1", "0"});
     EXPECT_EQ(bad.code, kPhysCheckBadLine);
     EXPECT_NE(bad.error.find(">? physcheck friction"), std::string::npos);
+    EXPECT_EQ(Check({"vortex", "0", "0", "0", "0", "30000", "5", "0", "0", "1"}).code, kPhysCheckBadLine);
     EXPECT_EQ(Check({"boxbox", "0", "0", "0", "1", "1", "1", "0", "0", "0", "1", "0", "0", "1", "1", "1", "0", "0", "0", "maybe"}).code,
               kPhysCheckBadLine);
 }
