@@ -1,16 +1,31 @@
 #include "worldgen/roads/RoadSystemImage.h"
 
+#include "engine/kernel/DbPath.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "worldgen/roads/RoadTypes.h"
 #include "worldgen/roads/StockRoads.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace roadimage {
 namespace {
 
 constexpr float kQueryHalfSide = 120.0f;
+
+/// The pending request: size 0 when none.
+struct ImageRequest {
+    std::mutex lock;
+    int32_t size = 0;
+    std::string folder;
+};
+
+ImageRequest& PendingImageRequest()
+{
+    static ImageRequest request;
+    return request;
+}
 
 // True when both ends lie beyond one edge of the square around p.
 bool PieceOutsideSquare(const Vec2f& a, const Vec2f& b, const Vec2f& p)
@@ -106,6 +121,33 @@ bool WriteRoadSystemImage(const StockRoads& roads, int32_t size, const std::stri
         return false;
     }
     return true;
+}
+
+void RequestRoadSystemImage(int32_t size, const std::string& outputFolder)
+{
+    ImageRequest& request = PendingImageRequest();
+    std::lock_guard<std::mutex> guard(request.lock);
+    request.size = size;
+    request.folder = outputFolder;
+}
+
+bool WriteRequestedRoadSystemImage(const StockRoads& roads)
+{
+    ImageRequest& request = PendingImageRequest();
+    int32_t size = 0;
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> guard(request.lock);
+        size = request.size;
+        folder = request.folder;
+        request.size = 0;
+    }
+    if (size == 0)
+        return false;
+    std::string path;
+    if (!DbPath::MakeOutputPath(kFileName, folder, path))
+        return false;
+    return WriteRoadSystemImage(roads, size, path);
 }
 
 } // namespace roadimage

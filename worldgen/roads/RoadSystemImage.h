@@ -36,4 +36,12 @@ void DrawRoadSystem(const StockRoads& roads, int32_t size, std::vector<uint32_t>
 /// place). False, with a ">?" log line, for a size outside 1 .. 9336 or a failed write.
 bool WriteRoadSystemImage(const StockRoads& roads, int32_t size, const std::string& path);
 
+/// The program's switch for the picture, off until RequestRoadSystemImage: the road form's first
+/// tile build after a request writes it once, at the requested size, into the output folder.
+/// Any thread.
+void RequestRoadSystemImage(int32_t size, const std::string& outputFolder);
+/// Writes the requested picture of roads and clears the request; false when none was pending or
+/// the picture could not be written.
+bool WriteRequestedRoadSystemImage(const StockRoads& roads);
+
 } // namespace roadimage

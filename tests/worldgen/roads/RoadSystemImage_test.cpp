@@ -57,7 +57,7 @@ TEST_F(RoadSystemImage, GulchRoadsSinglePointRoadsAndFarPointsColourNothing)
 
 TEST_F(RoadSystemImage, TheWrittenPictureIsATopFirst32BitTga)
 {
-    AddTestRoad(store, {{-60000.0f, 0.0f}, {60000.0f, 0.0f}}, kImageHighwayType);
+    AddTestRoad(store, {{-500.0f, 0.0f}, {500.0f, 0.0f}}, kImageHighwayType);
     FinishTestStore(store);
     const auto path = (std::filesystem::temp_directory_path() / "RoadSystemImage_test.tga").string();
     ASSERT_TRUE(roadimage::WriteRoadSystemImage(store, 64, path));
@@ -69,14 +69,29 @@ TEST_F(RoadSystemImage, TheWrittenPictureIsATopFirst32BitTga)
     EXPECT_EQ(bytes[12], 64);
     EXPECT_EQ(bytes[16], 32);
     EXPECT_EQ(bytes[17], 0x20);
-    // Row 32 is z = 0: the highway; row 0 is empty.
+    // Row 32, column 32 is the origin, on the highway; row 0 is empty.
     auto pixel = [&](int row, int column) {
         const size_t at = 18u + (static_cast<size_t>(row) * 64u + static_cast<size_t>(column)) * 4u;
         return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
                static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
     };
-    EXPECT_EQ(pixel(32, 10), roadimage::kOrange);
-    EXPECT_EQ(pixel(0, 10), 0u);
+    EXPECT_EQ(pixel(32, 32), roadimage::kOrange);
+    EXPECT_EQ(pixel(0, 32), 0u);
     EXPECT_FALSE(roadimage::WriteRoadSystemImage(store, 0, path));
     EXPECT_FALSE(roadimage::WriteRoadSystemImage(store, roadimage::kFullSize + 1, path));
+}
+
+TEST_F(RoadSystemImage, OnlyARequestWritesThePictureAndOnlyOnce)
+{
+    AddTestRoad(store, {{-500.0f, 0.0f}, {500.0f, 0.0f}}, kImageHighwayType);
+    FinishTestStore(store);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "RoadSystemImageRequest";
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(roadimage::WriteRequestedRoadSystemImage(store));
+    EXPECT_FALSE(std::filesystem::exists(folder / roadimage::kFileName));
+    roadimage::RequestRoadSystemImage(16, folder.string());
+    EXPECT_TRUE(roadimage::WriteRequestedRoadSystemImage(store));
+    EXPECT_EQ(std::filesystem::file_size(folder / roadimage::kFileName), 18u + 16u * 16u * 4u);
+    EXPECT_FALSE(roadimage::WriteRequestedRoadSystemImage(store));
+    std::filesystem::remove_all(folder);
 }
