@@ -16,7 +16,9 @@ namespace {
 
 constexpr int32_t kRandomSeed = static_cast<int32_t>(0xEDCBA988u);
 constexpr int32_t kRandomDraws = 16385;
-constexpr float kBorder = 65500.0f;
+// The world's border lines as the search blocks them: just inside the road store's reach, so that
+// no road is drawn to points the store cannot hold.
+constexpr float kBorder = 64990.0f;
 
 /// A shortcut job's record: the pass visits roads without building any.
 struct ShortcutRecord {

@@ -1,9 +1,12 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
 #include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/RoadPieces.h"
 #include "worldgen/roads/StockRoads.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <mutex>
 
 namespace {
@@ -183,15 +186,20 @@ void RoadGeneration::QueueHighway(float x0, float z0, float x1, float z1, int32_
 
 void RoadGeneration::AddStraightRoad(float x0, float z0, float x1, float z1, uint8_t type)
 {
-    Vec2f points[2] = {{InStore(x0), InStore(z0)}, {InStore(x1), InStore(z1)}};
-    int32_t count = 2;
-    int32_t road = -1;
-    {
-        std::lock_guard<std::mutex> guard(world.roads->Lock());
-        road = world.roads->AddRoad(points, count, type);
+    // Points every 500 units at most, so that a piece longer than one record packs as a chain.
+    const Vec2f a(InStore(x0), InStore(z0));
+    const Vec2f b(InStore(x1), InStore(z1));
+    const float length = std::hypot(b.x - a.x, b.y - a.y);
+    const int32_t steps = std::max(1, static_cast<int32_t>(std::ceil(length / 500.0f)));
+    std::vector<Vec2f> points;
+    for (int32_t i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        points.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
     }
+    std::lock_guard<std::mutex> guard(world.roads->Lock());
+    const int32_t road = AddRoadInPieces(*world.roads, points.data(), static_cast<int32_t>(points.size()), type);
     commandList.push_back(road);
-    commandLast.push_back(road);
+    commandLast.push_back(road >= 0 ? world.roads->GetNbItems() - 1 : -1);
 }
 
 void RoadGeneration::GenerateCommandRoads(RoadJobQueue& queue)
@@ -229,9 +237,11 @@ void RoadGeneration::GenerateCommandRoads(RoadJobQueue& queue)
     }
     for (size_t k = 0; k < commandList.size(); ++k) {
         const auto entry = static_cast<uint32_t>(commandList[k]);
-        if ((entry & kJobMarker) == 0)
+        // A failed straight piece is -1 too: only a job's own marker names a job.
+        const size_t index = entry & ~kJobMarker;
+        if ((entry & kJobMarker) == 0 || entry == 0xFFFFFFFFu || index >= jobs.size())
             continue;
-        const RoadJob& job = jobs[static_cast<size_t>(entry & ~kJobMarker)];
+        const RoadJob& job = jobs[index];
         commandList[k] = job.result;
         commandLast[k] = job.resultLast;
     }

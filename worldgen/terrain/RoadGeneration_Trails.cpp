@@ -42,9 +42,12 @@ const BorderVariant kBorderVariants[4] = {
      {65500, -65500}, {59490, 59750}},
 };
 
+// Ends and strips are drawn in just inside the road store's reach.
+constexpr float kBorderReach = 64990.0f;
+
 float ClampToStore(float v)
 {
-    return std::fmax(-StockRoads::kMaxCoordinate, std::fmin(StockRoads::kMaxCoordinate, v));
+    return std::fmax(-kBorderReach, std::fmin(kBorderReach, v));
 }
 
 } // namespace
@@ -144,7 +147,8 @@ int32_t RoadGeneration::BuildBorderRoad(int32_t side)
     builder->AddInfluence(v.influence[0].x, v.influence[0].y, v.influence[1].x, v.influence[1].y, 2000.0f, 60000.0f);
     builder->ClearMarks();
     for (const auto& line : v.strip)
-        builder->BlockLine(line[0].x, line[0].y, line[1].x, line[1].y);
+        builder->BlockLine(ClampToStore(line[0].x), ClampToStore(line[0].y), ClampToStore(line[1].x),
+                           ClampToStore(line[1].y));
     const int32_t road = BuildRoadBetweenPoints(*builder, 12, world.sample, &EdgeCostPath, -1, -1, ClampToStore(v.start.x),
                                                 ClampToStore(v.start.y), ClampToStore(v.end.x), ClampToStore(v.end.y));
     builder->influenceCount = 0;
