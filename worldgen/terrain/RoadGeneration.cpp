@@ -47,12 +47,12 @@ void RunRoadJob(void* workerParameter, void* userData)
     if (job.corridorHalfWidth > 0.0f)
         builder.BlockCorridor(job.corridorHalfWidth, job.corridorHalfWidth, job.corridorExtension, job.startX,
                               job.startZ, job.endX, job.endZ);
-    if (job.border) {
-        builder.BlockLine(-kBorder, -kBorder, kBorder, -kBorder);
-        builder.BlockLine(-kBorder, -kBorder, -kBorder, kBorder);
-        builder.BlockLine(kBorder, kBorder, kBorder, -kBorder);
-        builder.BlockLine(kBorder, kBorder, -kBorder, kBorder);
-    }
+    // Every road is kept inside the border: the store cannot hold a point beyond it, so a road
+    // that strayed there would be lost whole.
+    builder.BlockLine(-kBorder, -kBorder, kBorder, -kBorder);
+    builder.BlockLine(-kBorder, -kBorder, -kBorder, kBorder);
+    builder.BlockLine(kBorder, kBorder, kBorder, -kBorder);
+    builder.BlockLine(kBorder, kBorder, -kBorder, kBorder);
     builder.noiseScale = 0.25f;
     builder.noiseAmplitude = job.noiseAmplitude;
     // Hidden trails may cross lakes.
