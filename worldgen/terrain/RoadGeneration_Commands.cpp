@@ -120,8 +120,8 @@ void GuideSegment(int32_t edge, float& x0, float& z0, float& x1, float& z1)
 }
 
 /// The road store keeps its points within +-65000 units and the jobs block the border just inside
-/// it: the command points on the world's edge are drawn in within that border.
-constexpr float kCommandReach = 64980.0f;
+/// it: the command points on the world's edge are drawn in to a cell inside that border.
+constexpr float kCommandReach = 64950.0f;
 
 float InStore(float v)
 {

@@ -42,12 +42,18 @@ const BorderVariant kBorderVariants[4] = {
      {65500, -65500}, {59490, 59750}},
 };
 
-// Ends and strips are drawn in just inside the road store's reach.
+// Strips are drawn in just inside the road store's reach, and the ends to a cell inside them.
 constexpr float kBorderReach = 64990.0f;
+constexpr float kBorderEndReach = 64950.0f;
 
 float ClampToStore(float v)
 {
     return std::fmax(-kBorderReach, std::fmin(kBorderReach, v));
+}
+
+float ClampEnd(float v)
+{
+    return std::fmax(-kBorderEndReach, std::fmin(kBorderEndReach, v));
 }
 
 } // namespace
@@ -149,8 +155,8 @@ int32_t RoadGeneration::BuildBorderRoad(int32_t side)
     for (const auto& line : v.strip)
         builder->BlockLine(ClampToStore(line[0].x), ClampToStore(line[0].y), ClampToStore(line[1].x),
                            ClampToStore(line[1].y));
-    const int32_t road = BuildRoadBetweenPoints(*builder, 12, world.sample, &EdgeCostPath, -1, -1, ClampToStore(v.start.x),
-                                                ClampToStore(v.start.y), ClampToStore(v.end.x), ClampToStore(v.end.y));
+    const int32_t road = BuildRoadBetweenPoints(*builder, 12, world.sample, &EdgeCostPath, -1, -1, ClampEnd(v.start.x),
+                                                ClampEnd(v.start.y), ClampEnd(v.end.x), ClampEnd(v.end.y));
     builder->influenceCount = 0;
     builder->ClearMarks();
     return road;
