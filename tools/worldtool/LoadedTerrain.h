@@ -23,3 +23,7 @@ struct LoadedTerrain {
     static bool LoadText(const TerrainText& text, const std::string& folder, int32_t cacheSwitch, LoadedTerrain& out,
                          std::string& error);
 };
+
+/// The terrain of a terrain text or of a world text (whose terrain lines it holds), its images
+/// named relative to the text's folder, with the world's query-context cache switch (0).
+bool LoadBuilderTerrain(const std::string& path, LoadedTerrain& out, std::string& error);

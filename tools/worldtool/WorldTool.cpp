@@ -33,6 +33,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return code;
     if (int code = 0; RunBuilderCommand(args, code))
         return code;
+    if (int code = 0; RunGenerateCommand(args, code))
+        return code;
     return Usage();
 }
 
@@ -56,6 +58,7 @@ int WorldTool::Usage()
     std::fputs(kWorldUsage, err);
     std::fputs(kFollowUsage, err);
     std::fputs(kBuilderUsage, err);
+    std::fputs(kGenerateUsage, err);
     return 2;
 }
 

@@ -30,6 +30,7 @@ struct RoadRoute;
 ///   tiles <form> <x> <z>                            the tile keys of a terrain form's window around
 ///     the focus (x, z), with the form's tile size, grid box and side (WorldTool_Tiles.cpp)
 ///   buildroad, gulches: roads built by least-cost search on a world (WorldTool_Builder.cpp)
+///   generate, roadimage: the road network of a world and its debug picture (WorldTool_Generate.cpp)
 ///   daylight <t> <a> <b> <c> <d> <e> <f>            the daylight at t seconds and the daylight
 ///     parameters the weather's values write (WorldTool_Daylight.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
@@ -84,6 +85,11 @@ private:
     bool RunBuilderCommand(const std::vector<std::string>& args, int& code);
     int BuildRoad(const std::vector<std::string>& args);
     int Gulches(const std::vector<std::string>& args);
+    /// The road generator and the road system image (WorldTool_Generate.cpp): true when args[0]
+    /// names one.
+    bool RunGenerateCommand(const std::vector<std::string>& args, int& code);
+    int Generate(const std::vector<std::string>& args);
+    int RoadImage(const std::vector<std::string>& args);
     /// With --out, writes the road text named by the second positional word followed by added.
     int WriteBuiltRoads(const WorldToolArgs& words, const std::string& added);
     int Usage();
@@ -93,6 +99,7 @@ private:
     static const char* const kWorldUsage;
     static const char* const kFollowUsage;
     static const char* const kBuilderUsage;
+    static const char* const kGenerateUsage;
 
     std::FILE* out;
     std::FILE* err;

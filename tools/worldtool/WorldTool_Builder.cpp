@@ -41,29 +41,6 @@ RoadCostFunction BuilderCostForType(int32_t type)
     return nullptr;
 }
 
-/// The terrain of a terrain text or of a world text (whose terrain lines it holds).
-bool LoadBuilderTerrain(const std::string& path, LoadedTerrain& out, std::string& error)
-{
-    std::vector<uint8_t> bytes;
-    if (!worldtoolfiles::ReadWhole(path, bytes)) {
-        error = "cannot read " + path;
-        return false;
-    }
-    const std::string source(bytes.begin(), bytes.end());
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    TerrainText terrain;
-    std::string terrainError;
-    if (TerrainText::Parse(source, terrain, terrainError))
-        return LoadedTerrain::LoadText(terrain, folder, kBuilderCacheSwitch, out, error);
-    WorldText world;
-    std::string worldError;
-    if (WorldText::Parse(source, world, worldError))
-        return LoadedTerrain::LoadText(world.terrain, folder, kBuilderCacheSwitch, out, error);
-    error = path + ": neither a terrain text (" + terrainError + ") nor a world text (" + worldError + ")";
-    return false;
-}
-
 /// Reads count coordinates from words[first] on, each within the road text's range.
 bool ReadBuilderCoordinates(const std::vector<std::string>& words, size_t first, size_t count, float* out)
 {
@@ -91,6 +68,28 @@ void ReportBuiltRoad(const StockRoads& store, int32_t road, std::FILE* out, std:
 }
 
 } // namespace
+
+bool LoadBuilderTerrain(const std::string& path, LoadedTerrain& out, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!worldtoolfiles::ReadWhole(path, bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    const std::string source(bytes.begin(), bytes.end());
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    TerrainText terrain;
+    std::string terrainError;
+    if (TerrainText::Parse(source, terrain, terrainError))
+        return LoadedTerrain::LoadText(terrain, folder, kBuilderCacheSwitch, out, error);
+    WorldText world;
+    std::string worldError;
+    if (WorldText::Parse(source, world, worldError))
+        return LoadedTerrain::LoadText(world.terrain, folder, kBuilderCacheSwitch, out, error);
+    error = path + ": neither a terrain text (" + terrainError + ") nor a world text (" + worldError + ")";
+    return false;
+}
 
 const char* const WorldTool::kBuilderUsage =
     "       worldtool buildroad <world> <road text> <type> <x0> <z0> <x1> <z1> [--out=<road text>]\n"

@@ -1,6 +1,7 @@
 #include "worldgen/terrain/AGW_TerraRoad.h"
 
 #include "engine/kernel/Log_Z.h"
+#include "worldgen/roads/RoadSystemImage.h"
 #include "worldgen/roads/RoadTypes.h"
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/AGW_TerraCache.h"
@@ -82,6 +83,8 @@ void AGW_TerraRoad::BuildTile(TileSurfaceIds& ids, int32_t tileX, int32_t tileZ,
     ++tilesBuilt;
     if (roads == nullptr || job != 0 || roads->GetNbItems() == 0)
         return;
+    // The road system picture, only when the program asked for it.
+    roadimage::WriteRequestedRoadSystemImage(*roads);
     const float size = TileWindow().TileSize();
     const Vec2f minCorner(static_cast<float>(tileX) * size, static_cast<float>(tileZ) * size);
     const Vec2f maxCorner(minCorner.x + size, minCorner.y + size);

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int kCellNoiseMachine = 2;
+constexpr int kRoadFieldAMachine = 5;
+constexpr int kRoadFieldBMachine = 6;
+constexpr float kUnboundRoadField = 0.5f;
 // The block keeps no cell scales of its own yet: cells sit on whole world units, like the
 // altitude keys.
 constexpr float kGenCellScale = 1.0f;
@@ -121,6 +124,18 @@ float GenCell::EvalNoiseField(GroundQuery& record, float x, float z, DecorObject
         FractalMachine& machine = block.MachineAt(kCellNoiseMachine);
         return machine.IsValid() ? machine.Evaluate(x, z) : 0.0f;
     });
+}
+
+float GenCell::EvalFieldA(float x, float z, DecorObjectParameters& block)
+{
+    FractalMachine& machine = block.MachineAt(kRoadFieldAMachine);
+    return machine.IsValid() ? machine.Evaluate(x, 0.0f, z, 0.0f) : kUnboundRoadField;
+}
+
+float GenCell::EvalFieldB(float x, float z, DecorObjectParameters& block)
+{
+    FractalMachine& machine = block.MachineAt(kRoadFieldBMachine);
+    return machine.IsValid() ? machine.Evaluate(x, 0.0f, z, 0.0f) : kUnboundRoadField;
 }
 
 GenCell GenCell::FreshFrom(const GenCell& cell, int32_t keyX, int32_t keyZ, const GroundQuery* preset)

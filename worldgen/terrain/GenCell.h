@@ -111,6 +111,12 @@ struct GenCell {
     /// GroundQuery::kCellNoiseField; 0 while the machine is not bound.
     static float EvalNoiseField(GroundQuery& record, float x, float z, DecorObjectParameters& block);
 
+    /// The two generation fields that road generation reads at (x, z) (w = 0): A sets a region's
+    /// road density, B its cost noise. Parameter-block machines 5 and 6; 0.5 while a machine is
+    /// not bound.
+    static float EvalFieldA(float x, float z, DecorObjectParameters& block);
+    static float EvalFieldB(float x, float z, DecorObjectParameters& block);
+
     /// The cell EvaluateGenCellAt builds from cell for the key (keyX, keyZ): position at the key
     /// with cell's y, cell's request words, input float, memo word and the word after it, and
     /// preset (when given) as its terraform sample; every result at its start value.

@@ -1,0 +1,105 @@
+#include "worldgen/roads/RoadJobQueue.h"
+
+#include "platform/os/PosixThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void CountJob(void*, void* data)
+{
+    static_cast<std::atomic<int>*>(data)->fetch_add(1);
+}
+
+struct SlowJobState {
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+};
+
+void SlowJob(void*, void* data)
+{
+    auto& state = *static_cast<SlowJobState*>(data);
+    state.started.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    state.finished.store(true);
+}
+
+class RoadJobQueueThreads : public ::testing::Test {
+protected:
+    PlatformThreadStarter previous = nullptr;
+    void SetUp() override { previous = SetPlatformThreadStarter(&PosixThread::StartForEngine); }
+    void TearDown() override { SetPlatformThreadStarter(previous); }
+};
+
+} // namespace
+
+TEST(RoadJobQueue, A257thSubmitWith256QueuedJobsIsRefused)
+{
+    RoadJobQueue queue;
+    std::atomic<int> runs{0};
+    for (int32_t i = 0; i < RoadJobQueue::kSlotCount; ++i)
+        EXPECT_EQ(queue.Submit(&CountJob, &runs), i);
+    EXPECT_EQ(queue.FreeCount(), 0);
+    EXPECT_EQ(queue.Submit(&CountJob, &runs), -1);
+}
+
+TEST(RoadJobQueue, FindDoneAnswersTheLowestDoneSlotAndRecycleFreesOnlyDoneSlots)
+{
+    RoadJobQueue queue;
+    std::atomic<int> runs{0};
+    EXPECT_EQ(queue.FindDone(), -1);
+    for (int32_t i = 0; i < 3; ++i)
+        queue.Submit(&CountJob, &runs);
+    // The most recently queued job runs first: slot 2 is done before slot 1.
+    ASSERT_TRUE(queue.RunOne());
+    EXPECT_EQ(queue.SlotState(2), RoadJobQueue::kDone);
+    EXPECT_EQ(queue.FindDone(), 2);
+    ASSERT_TRUE(queue.RunOne());
+    EXPECT_EQ(queue.FindDone(), 1);
+    queue.Recycle(0);   // still queued: left alone
+    EXPECT_EQ(queue.SlotState(0), RoadJobQueue::kQueued);
+    queue.Recycle(1);
+    EXPECT_EQ(queue.FindDone(), 2);
+    EXPECT_EQ(queue.FreeCount(), RoadJobQueue::kSlotCount - 2);
+    ASSERT_TRUE(queue.RunOne());
+    EXPECT_FALSE(queue.RunOne());
+    EXPECT_EQ(runs.load(), 3);
+    // A recycled slot is the next one taken.
+    EXPECT_EQ(queue.Submit(&CountJob, &runs), 1);
+}
+
+TEST_F(RoadJobQueueThreads, TheWorkerRunsEveryJobAndTheDriverCollectsThem)
+{
+    RoadJobQueue queue;
+    int parameter = 0;
+    ASSERT_TRUE(queue.Start(&parameter));
+    std::atomic<int> runs{0};
+    int submitted = 0;
+    while (submitted < 600 || !queue.AllFree()) {
+        for (int32_t slot = queue.FindDone(); slot >= 0; slot = queue.FindDone())
+            queue.Recycle(slot);
+        if (submitted < 600 && queue.Submit(&CountJob, &runs) >= 0)
+            ++submitted;
+        else
+            RoadJobQueue::Yield();
+    }
+    queue.Stop();
+    EXPECT_EQ(runs.load(), 600);
+}
+
+TEST_F(RoadJobQueueThreads, StoppingWaitsForTheRunningJob)
+{
+    RoadJobQueue queue;
+    ASSERT_TRUE(queue.Start(nullptr));
+    SlowJobState state;
+    const int32_t slot = queue.Submit(&SlowJob, &state);
+    while (!state.started.load())
+        RoadJobQueue::Yield();
+    queue.Stop();
+    EXPECT_TRUE(state.finished.load());
+    EXPECT_EQ(queue.SlotState(slot), RoadJobQueue::kDone);
+}

@@ -1,0 +1,279 @@
+#include "worldgen/terrain/RoadGeneration.h"
+
+#include "worldgen/roads/BuilderRoads.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/RoadJobQueue.h"
+#include "worldgen/roads/RoadPieces.h"
+#include "worldgen/roads/RoadTypes.h"
+#include "worldgen/roads/StockRoads.h"
+#include "worldgen/terrain/RoadRegion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+/// A flat world whose density field and altitude the test sets, with a cliff east of cliffX.
+struct GenerationTestFields {
+    float density = 1.0f;
+    float altitude = 0.0f;
+    float cliffX = 1e9f;
+};
+
+float GenerationTestAltitude(void* data, float x, float)
+{
+    const auto& f = *static_cast<GenerationTestFields*>(data);
+    return x > f.cliffX ? f.altitude + 1000.0f : f.altitude;
+}
+
+float GenerationTestDensity(void* data, float, float)
+{
+    // The job maps v to clamp(1.2 v - 0.1): density 1 needs v = 11/12, 0 needs v = 1/12.
+    return (static_cast<GenerationTestFields*>(data)->density + 0.1f) / 1.2f;
+}
+
+float GenerationTestCalm(void*, float, float)
+{
+    return 1.0f;
+}
+
+void GenerationTestSample(void*, float x, float z, RoadSample& out)
+{
+    out = {x, 0.0f, z, 1.0f};
+}
+
+class RoadGenerationTest : public ::testing::Test {
+protected:
+    StockRoads roads;
+    GenerationTestFields fields;
+    RoadGenerationWorld world;
+
+    void SetUp() override
+    {
+        const float colour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+        SetUpRoadTypes(colour, colour, colour);
+        world.roads = &roads;
+        world.sample = {&GenerationTestSample, nullptr};
+        world.altitude = &GenerationTestAltitude;
+        world.fieldA = &GenerationTestDensity;
+        world.fieldB = &GenerationTestCalm;
+        world.fieldData = &fields;
+    }
+
+    int32_t lastRecord = -1;
+
+    /// Adds the road as consecutive records when it is too wide for one; lastRecord is its last.
+    int32_t Add(std::vector<Vec2f> points, uint8_t type)
+    {
+        const int32_t road = AddRoadInPieces(roads, points.data(), static_cast<int32_t>(points.size()), type);
+        EXPECT_GE(road, 0);
+        lastRecord = roads.GetNbItems() - 1;
+        return road;
+    }
+
+    /// A straight road from a to b in pieces of at most step units.
+    int32_t AddLine(const Vec2f& a, const Vec2f& b, uint8_t type, float step = 100.0f)
+    {
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        const int32_t n = std::max(1, static_cast<int32_t>(std::ceil(length / step)));
+        std::vector<Vec2f> points;
+        for (int32_t i = 0; i <= n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            points.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+        return Add(points, type);
+    }
+
+    /// A square region of side s centred on the origin, one road per side, in ring order.
+    RoadRegion Square(float s, uint8_t type = 12)
+    {
+        const float h = s / 2.0f;
+        const Vec2f c[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        RoadRegion region;
+        region.world = &world;
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t road = AddLine(c[i], c[(i + 1) % 4], type, s / 10.0f);
+            region.AddWholeRoad(road, lastRecord);
+        }
+        roads.ComputeBounds();
+        roads.BuildGrid(true);
+        return region;
+    }
+};
+
+} // namespace
+
+TEST(RegionClass, TheRoadClassFallsWithAreaAltitudeAndDensity)
+{
+    EXPECT_EQ(ChooseRegionClass(10000000.0f, 2000.0f, 1.0f), 11);
+    EXPECT_EQ(ChooseRegionClass(10000000.0f, 2500.0f, 1.0f), 9);
+    EXPECT_EQ(ChooseRegionClass(10000000.0f, 2000.0f, 0.0f), 6);
+    EXPECT_EQ(ChooseRegionClass(30000000.0f, 0.0f, 1.0f), 12);
+    EXPECT_EQ(ChooseRegionClass(600.0f, 0.0f, 1.0f), 0);
+    // Class values without a road type of their own build double roads by the route cost.
+    EXPECT_EQ(RegionSearchFor(8).type, 8);
+    EXPECT_EQ(RegionSearchFor(8).cost, &EdgeCostForest);
+    EXPECT_EQ(RegionSearchFor(7).type, 12);
+    EXPECT_EQ(RegionSearchFor(7).cost, &EdgeCostRoute);
+    EXPECT_EQ(RegionSearchFor(6).type, 6);
+    EXPECT_EQ(RegionSearchFor(0).cost, &EdgeCostHidden);
+    EXPECT_EQ(ShortenedRoadType(9, 350.0f), 6);
+    EXPECT_EQ(ShortenedRoadType(9, 150.0f), 4);
+    EXPECT_EQ(ShortenedRoadType(9, 500.0f), 9);
+    EXPECT_EQ(ShortenedRoadType(4, 10.0f), 4);
+}
+
+TEST_F(RoadGenerationTest, ASquareRegionHasItsAreaContainsItsCentreAndSplitsInTwoFourPieceChildren)
+{
+    RoadRegion region = Square(3162.2776f);
+    EXPECT_NEAR(region.Area(), 10000000.0f, 5000.0f);
+    EXPECT_NEAR(region.Perimeter(), 4.0f * 3162.2776f, 1.0f);
+    Vec2f centre;
+    ASSERT_TRUE(region.FindCentre(centre));
+    EXPECT_NEAR(centre.x, 0.0f, 50.0f);
+    EXPECT_NEAR(centre.y, 0.0f, 50.0f);
+    EXPECT_TRUE(region.Contains(centre.x, centre.y));
+    EXPECT_FALSE(region.Contains(5000.0f, 0.0f));
+
+    region.newRoad = AddLine({0.0f, -1581.1388f}, {0.0f, 1581.1388f}, 6, 316.22776f);
+    region.newRoadLastRecord = lastRecord;
+    region.newRoadLastPoint = region.ChainCount(region.newRoad, lastRecord) - 1;
+    region.pieceA = 0;
+    region.pointA = 5;
+    region.pieceB = 2;
+    region.pointB = 5;
+    RoadRegion a;
+    RoadRegion b;
+    ASSERT_TRUE(SplitRegion(region, a, true));
+    ASSERT_TRUE(SplitRegion(region, b, false));
+    ASSERT_EQ(a.pieceCount, 4);
+    ASSERT_EQ(b.pieceCount, 4);
+    EXPECT_EQ(a.pieces[0].road, region.newRoad);
+    EXPECT_EQ(a.pieces[2].road, region.pieces[1].road);
+    EXPECT_EQ(b.pieces[2].road, region.pieces[3].road);
+    EXPECT_NEAR(a.Area() + b.Area(), region.Area(), 5000.0f);
+}
+
+TEST_F(RoadGenerationTest, BridgesGiveNoSamplesAndARegionOfBridgesGetsNoRoad)
+{
+    RoadRegion region = Square(3000.0f, RoadRegion::kBridgeType);
+    Vec2f centre;
+    EXPECT_FALSE(region.FindCentre(centre));
+    RoadRegion::Ring ring;
+    region.ArcRing(ring);
+    for (const RegionRingEntry& entry : ring)
+        EXPECT_LT(entry.piece, 0);
+    BuilderRoads builder;
+    builder.Bind(&roads, nullptr);
+    const int32_t before = roads.GetNbItems();
+    RegionRoadJob(&builder, &region);
+    EXPECT_EQ(region.newRoad, -1);
+    EXPECT_EQ(roads.GetNbItems(), before);
+}
+
+TEST_F(RoadGenerationTest, ARegionJobCutsASquareWithARoadOfItsClass)
+{
+    RoadRegion region = Square(3162.2776f);
+    BuilderRoads builder;
+    builder.Bind(&roads, nullptr);
+    RegionRoadJob(&builder, &region);
+    ASSERT_GE(region.newRoad, 0);
+    EXPECT_EQ(roads.Road(region.newRoad).Type(), 11);
+    EXPECT_NE(region.pieceA, region.pieceB);
+    fields.altitude = 3000.0f;
+    RoadRegion high = region;
+    high.newRoad = -1;
+    RegionRoadJob(&builder, &high);
+    ASSERT_GE(high.newRoad, 0);
+    EXPECT_EQ(roads.Road(high.newRoad).Type(), 9);
+}
+
+TEST_F(RoadGenerationTest, WithoutACommandPassTheFirstRingComesFromTheDefaultList)
+{
+    for (int32_t i = 0; i < RoadGeneration::kCommandRoadCount; ++i)
+        AddLine({static_cast<float>(i) * 10.0f, 0.0f}, {static_cast<float>(i) * 10.0f, 5.0f}, 12);
+    RoadGeneration generation(world);
+    RoadRegion region;
+    ASSERT_TRUE(generation.BuildFirstRegion(region));
+    EXPECT_EQ(region.pieceCount, 14);
+    EXPECT_EQ(region.pieces[0].road, 56);
+    // A failed command road in the ring: the region is refused.
+    std::vector<int32_t> list(RoadGeneration::kDefaultCommandList, RoadGeneration::kDefaultCommandList + 58);
+    list[23] = -1;
+    generation.SetCommandList(list);
+    EXPECT_FALSE(generation.BuildFirstRegion(region));
+    EXPECT_EQ(generation.RefusedRegions(), 1);
+}
+
+TEST_F(RoadGenerationTest, TheRegionPassFillsARingWithinItsDepthBudget)
+{
+    // A ring of 14 roads round a 6000-unit square, as the command list names them.
+    const float h = 3000.0f;
+    const Vec2f corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+    std::vector<int32_t> list(58, -1);
+    std::vector<int32_t> lasts(58, -1);
+    int32_t k = 0;
+    for (int32_t side = 0; side < 4; ++side) {
+        const int32_t parts = side < 2 ? 4 : 3;
+        for (int32_t p = 0; p < parts; ++p) {
+            const Vec2f a = corners[side];
+            const Vec2f b = corners[(side + 1) % 4];
+            const float t0 = static_cast<float>(p) / static_cast<float>(parts);
+            const float t1 = static_cast<float>(p + 1) / static_cast<float>(parts);
+            const auto position = static_cast<size_t>(RoadGeneration::kFirstRingCommands[k++]);
+            list[position] =
+                AddLine({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0}, {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, 12);
+            lasts[position] = lastRecord;
+        }
+    }
+    const int32_t ringRoads = roads.GetNbItems();
+    RoadJobQueue queue;
+    RoadGeneration generation(world);
+    generation.Begin(queue);
+    generation.SetCommandList(list, lasts);
+    generation.GenerateRegionRoads(queue);
+    generation.End(queue);
+    EXPECT_GT(roads.GetNbItems(), ringRoads + 3);
+    EXPECT_GE(generation.DeepestSplit(), 1);
+    EXPECT_LE(generation.DeepestSplit(), RoadGeneration::kDepthBudget);
+}
+
+TEST_F(RoadGenerationTest, HiddenTrailsBecomePathsAndDanglingPathsGo)
+{
+    fields.cliffX = 550.0f;
+    const int32_t joined = AddLine({0.0f, 0.0f}, {1000.0f, 0.0f}, 0);   // cut at the cliff
+    AddLine({0.0f, 0.0f}, {0.0f, -1000.0f}, 12);                        // meets the trail's start
+    AddLine({0.0f, 5000.0f}, {1000.0f, 5000.0f}, 0);                    // whole but leads nowhere
+    AddLine({2000.0f, 0.0f}, {2000.0f, 1000.0f}, 5);
+    (void)joined;
+    RoadGeneration generation(world);
+    generation.ConvertHiddenTrails();
+    for (int32_t road = 0; road < roads.GetNbItems(); ++road) {
+        EXPECT_NE(roads.Road(road).Type(), 0);
+        if (roads.Road(road).Type() != 6)
+            continue;
+        bool near = false;
+        for (int32_t other = 0; other < roads.GetNbItems(); ++other) {
+            for (int32_t e = 0; e < 2; ++e) {
+                for (int32_t f = 0; f < 2 && other != road; ++f) {
+                    const Vec2f p = roads.GetEndPoint(road, e);
+                    const Vec2f q = roads.GetEndPoint(other, f);
+                    near = near || std::hypot(p.x - q.x, p.y - q.y) <= 1.0f;
+                }
+            }
+        }
+        EXPECT_TRUE(near) << road;
+    }
+    // The walkable start of the cut trail stays as a path ending before the cliff.
+    bool keptStart = false;
+    for (int32_t road = 0; road < roads.GetNbItems(); ++road) {
+        if (roads.Road(road).Type() == 6) {
+            keptStart = true;
+            EXPECT_LE(roads.GetEndPoint(road, 1).x, 550.0f);
+        }
+    }
+    EXPECT_TRUE(keptStart);
+    EXPECT_EQ(roads.GetNbItems(), 3);
+}

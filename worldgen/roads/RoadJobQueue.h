@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/kernel/Thread_Z.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+/// The road generator's job queue: 256 job slots served by one worker thread (Thread_Z) that
+/// hands each job the worker parameter (the generation's road builder). The driver submits jobs,
+/// collects finished slots with FindDone and recycles them. Slot states are atomics and every
+/// list change happens under the queue's mutex, so the driver may poll while the worker runs.
+class RoadJobQueue {
+public:
+    using Callback = void (*)(void* workerParameter, void* userData);
+
+    static constexpr int32_t kSlotCount = 256;
+    static constexpr uint8_t kFree = 0;
+    static constexpr uint8_t kQueued = 1;
+    static constexpr uint8_t kRunning = 2;
+    static constexpr uint8_t kDone = 3;
+    static constexpr uint32_t kWorkerStackBytes = 0x80000;
+
+    RoadJobQueue();
+    ~RoadJobQueue();
+    RoadJobQueue(const RoadJobQueue&) = delete;
+    RoadJobQueue& operator=(const RoadJobQueue&) = delete;
+
+    /// Stops running workers, frees every slot and starts one worker that passes workerParameter
+    /// to the jobs. False when the platform could not start the thread (jobs then run only
+    /// through RunOne).
+    bool Start(void* workerParameter);
+    /// Asks the worker to stop and waits, without limit, for its running job and its end.
+    void Stop();
+    /// Queues a job in the first free slot: its slot number, -1 when all 256 are taken.
+    int32_t Submit(Callback callback, void* userData);
+    /// The lowest slot whose job is done, -1 when none.
+    int32_t FindDone() const;
+    /// Frees a done slot; any other slot is left as it is.
+    void Recycle(int32_t slot);
+    /// Pops the most recently queued job and marks it running: its slot, -1 when none waits.
+    int32_t TakeNext();
+    /// Marks a running slot done.
+    void MarkDone(int32_t slot);
+    /// Runs the next queued job on the calling thread with the worker parameter. False when none.
+    bool RunOne();
+
+    int32_t FreeCount() const;
+    uint8_t SlotState(int32_t slot) const;
+    void* UserData(int32_t slot) const;
+    bool AllFree() const { return FreeCount() == kSlotCount; }
+
+    /// What the driver does while it waits for the worker: gives up its time slice.
+    static void Yield();
+
+private:
+    struct Slot {
+        std::atomic<uint8_t> state{kFree};
+        Callback callback = nullptr;
+        void* userData = nullptr;
+        int32_t next = -1;
+    };
+
+    static uint32_t WorkerLoop(void* self);
+    bool ServeOne();
+    void ResetSlots();
+
+    std::array<Slot, kSlotCount> slots;
+    mutable std::mutex lock;
+    int32_t freeHead = -1;
+    int32_t pendingTop = -1;
+    int32_t freeCount = 0;
+    void* parameter = nullptr;
+    std::atomic<bool> stopFlag{false};
+    std::unique_ptr<Thread_Z> worker;
+};

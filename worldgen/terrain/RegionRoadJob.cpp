@@ -1,0 +1,305 @@
+#include "worldgen/terrain/RoadRegion.h"
+
+#include "worldgen/roads/BuilderRoads.h"
+#include "worldgen/roads/RoadBuilders.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/StockRoads.h"
+#include "worldgen/terrain/RoadGenerationWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kRegionAttempts = 120;
+constexpr int32_t kHalfRing = RoadRegion::kRingSize / 2;
+
+} // namespace
+
+RegionSearch RegionSearchFor(int32_t classValue)
+{
+    switch (classValue) {
+    case 0: return {0.5f, &EdgeCostHidden, 0};
+    case 4: return {0.5f, &EdgeCostTrail, 4};
+    case 5: return {0.33333334f, &EdgeCostPath, 5};
+    case 6: return {0.25f, &EdgeCostPath, 6};
+    case 8: return {0.2f, &EdgeCostForest, 8};
+    case 9: return {0.16666667f, &EdgeCostForest, 9};
+    case 11: return {0.14285715f, &EdgeCostRoute, 11};
+    default: return {0.125f, &EdgeCostRoute, 12};
+    }
+}
+
+namespace {
+
+struct ChordPair {
+    int32_t i = -1;
+    int32_t j = -1;
+};
+
+class RegionJob {
+public:
+    RegionJob(BuilderRoads& builder, RoadRegion& region) : builder(builder), region(region), roads(*region.world->roads) {}
+
+    void Run();
+
+private:
+    bool ValidPair(int32_t i, int32_t j) const;
+    ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride) const;
+    void ClearPair(const ChordPair& pair);
+    bool TryChord(const ChordPair& pair, const RegionSearch& search);
+    void MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t kind, int32_t r);
+    void MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo);
+    Vec2f Point(const RegionRingEntry& e) const { return region.PointOf(e.piece, e.point); }
+
+    BuilderRoads& builder;
+    RoadRegion& region;
+    StockRoads& roads;
+    RoadRegion::Ring ring;
+    float noiseAmplitude = 5.0f;
+};
+
+bool RegionJob::ValidPair(int32_t i, int32_t j) const
+{
+    const RegionRingEntry& a = ring[static_cast<size_t>(i)];
+    const RegionRingEntry& b = ring[static_cast<size_t>(j)];
+    if (a.piece < 0 || b.piece < 0 || a.piece == b.piece)
+        return false;
+    return roads.Road(region.pieces[static_cast<size_t>(a.piece)].road).Type() != 0 ||
+           roads.Road(region.pieces[static_cast<size_t>(b.piece)].road).Type() != 0;
+}
+
+ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride) const
+{
+    ChordPair best;
+    float bestDistance = INFINITY;
+    auto consider = [&](int32_t i, int32_t j) {
+        if (!ValidPair(i, j))
+            return;
+        const Vec2f a = Point(ring[static_cast<size_t>(i)]);
+        const Vec2f b = Point(ring[static_cast<size_t>(j)]);
+        const float d = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = {i, j};
+        }
+    };
+    if (attempt == 0) {
+        for (int32_t i = 0; i < kHalfRing; ++i)
+            consider(i, i + kHalfRing);
+        return best;
+    }
+    int32_t offset = attempt * 512 / kRegionAttempts;
+    if (attempt % 2 == 1)
+        offset = -offset;
+    for (int32_t k = 0; k < kHalfRing; ++k) {
+        const auto i = static_cast<int32_t>(start & (kHalfRing - 1));
+        consider(i, (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1));
+        start += stride;
+    }
+    return best;
+}
+
+void RegionJob::ClearPair(const ChordPair& pair)
+{
+    const int32_t pieceA = ring[static_cast<size_t>(pair.i)].piece;
+    const int32_t pieceB = ring[static_cast<size_t>(pair.j)].piece;
+    const int32_t mask = RoadRegion::kRingSize - 1;
+    for (int32_t direction : {1, -1}) {
+        for (int32_t d = direction > 0 ? 1 : -1; std::abs(d) < RoadRegion::kRingSize; d += direction) {
+            RegionRingEntry& a = ring[static_cast<size_t>((pair.i + d) & mask)];
+            RegionRingEntry& b = ring[static_cast<size_t>((pair.j + d) & mask)];
+            if (a.piece != pieceA || b.piece != pieceB)
+                break;
+            a = {};
+            b = {};
+        }
+    }
+    ring[static_cast<size_t>(pair.i)] = {};
+    ring[static_cast<size_t>(pair.j)] = {};
+}
+
+/// The part of a piece where the new road may leave it, about the chosen point.
+struct ConnectRange {
+    int32_t lo = 0;
+    int32_t hi = 0;
+    int32_t point = 0;
+};
+
+ConnectRange RangeAbout(int32_t chosen, int32_t from, int32_t to)
+{
+    ConnectRange r;
+    r.lo = (chosen + from) / 2;
+    if (r.lo - from > 20)
+        r.lo = (from + r.lo) / 2;
+    r.hi = (chosen + to) / 2;
+    if (to - r.hi > 20)
+        r.hi = (to + r.hi) / 2;
+    r.point = (r.lo + r.hi) / 2;
+    return r;
+}
+
+void RegionJob::MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t kind, int32_t r)
+{
+    if (count < 2)
+        return;
+    std::vector<Vec2f> points(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k)
+        points[static_cast<size_t>(k)] = region.PointOf(piece, first + k);
+    builder.MarkPolyline(points.data(), count, kind, false, r);
+}
+
+void RegionJob::MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo)
+{
+    const RegionPiece& p = region.pieces[static_cast<size_t>(piece)];
+    const int32_t last = region.ChainCount(p.road, p.lastRoad) - 1;
+    MarkChain(piece, 0, last + 1, BuilderRoads::MARK_NEUTRAL, 3);
+    MarkChain(piece, lo, hi - lo + 1, inner, 0);
+    MarkChain(piece, 0, includeLo ? lo + 1 : lo, BuilderRoads::MARK_BLOCKED, 3);
+    MarkChain(piece, hi, last - hi + 1, BuilderRoads::MARK_BLOCKED, 3);
+}
+
+bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
+{
+    const RegionRingEntry ea = ring[static_cast<size_t>(pair.i)];
+    const RegionRingEntry eb = ring[static_cast<size_t>(pair.j)];
+    ClearPair(pair);
+    const RegionPiece& pa = region.pieces[static_cast<size_t>(ea.piece)];
+    const RegionPiece& pb = region.pieces[static_cast<size_t>(eb.piece)];
+    const ConnectRange a = RangeAbout(ea.point, pa.from, pa.to);
+    const ConnectRange b = RangeAbout(eb.point, pb.from, pb.to);
+    if (a.point == a.lo || a.point == a.hi || b.point == b.lo || b.point == b.hi)
+        return false;
+    builder.ClearMarks();
+    builder.influenceCount = 0;
+    const Vec2f pA = region.PointOf(ea.piece, a.point);
+    const Vec2f pB = region.PointOf(eb.piece, b.point);
+    auto distance = [](const Vec2f& u, const Vec2f& v) { return std::sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y)); };
+    const float dA = std::max(1500.0f, distance(region.PointOf(ea.piece, a.lo), region.PointOf(ea.piece, a.hi)));
+    const float dB = std::max(1500.0f, distance(region.PointOf(eb.piece, b.lo), region.PointOf(eb.piece, b.hi)));
+    if (distance(pA, pB) < region.minChordLength)
+        return false;
+    builder.AddInfluence(pA.x, pA.y, pB.x, pB.y, 20.0f, 100000.0f);
+    MarkPiece(ea.piece, a.lo, a.hi, BuilderRoads::MARK_SOURCE, false);
+    MarkPiece(eb.piece, b.lo, b.hi, BuilderRoads::MARK_TARGET, true);
+    builder.BlockCorridor(dA, dB, 2000.0f, pA.x, pA.y, pB.x, pB.y);
+
+    // Pockets behind piece A and beyond piece B keep the search from slipping round their ends.
+    Vec2f u(pB.x - pA.x, pB.y - pA.y);
+    const float lengthSq = u.x * u.x + u.y * u.y;
+    if (lengthSq > 1e-6f)
+        u = Vec2f(u.x / std::sqrt(lengthSq), u.y / std::sqrt(lengthSq));
+    const Vec2f af = region.PointOf(ea.piece, pa.from);
+    const Vec2f at = region.PointOf(ea.piece, pa.to);
+    const Vec2f bf = region.PointOf(eb.piece, pb.from);
+    const Vec2f bt = region.PointOf(eb.piece, pb.to);
+    const float reach = std::max({10000.0f, 2.0f * distance(af, at), 2.0f * distance(bf, bt)});
+    auto blockLine = [this](const Vec2f& p, const Vec2f& q) {
+        builder.MarkLine(BuilderRoads::MARK_BLOCKED, BuilderRoads::CellIndex(p.x), BuilderRoads::CellIndex(p.y),
+                         BuilderRoads::CellIndex(q.x), BuilderRoads::CellIndex(q.y), 0);
+    };
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec2f f = side < 0.0f ? af : bf;
+        const Vec2f t = side < 0.0f ? at : bt;
+        const Vec2f fOut(f.x + side * reach * u.x, f.y + side * reach * u.y);
+        const Vec2f tOut(t.x + side * reach * u.x, t.y + side * reach * u.y);
+        blockLine(f, fOut);
+        blockLine(fOut, tOut);
+        blockLine(tOut, t);
+    }
+
+    builder.noiseScale = search.noiseScale;
+    builder.noiseAmplitude = noiseAmplitude;
+    const bool lakesOn = builder.useLakes;
+    if (search.type == 0)
+        builder.useLakes = false;
+    const ChainPoint atA = region.Locate(ea.piece, a.point);
+    const ChainPoint atB = region.Locate(eb.piece, b.point);
+    int32_t localA = atA.point;
+    int32_t localB = atB.point;
+    const int32_t road = ConnectRoads(builder, atA.road, localA, atB.road, localB, search.type, region.world->sample, search.cost);
+    builder.useLakes = lakesOn;
+    if (road < 0)
+        return false;
+    // A long road is stored as records appended one after the other.
+    const int32_t lastRecord = roads.GetNbItems() - 1;
+    const int32_t newA = region.ChainIndex(ea.piece, atA.road, localA);
+    const int32_t newB = region.ChainIndex(eb.piece, atB.road, localB);
+    if (newA < pa.from || newA > pa.to || newB < pb.from || newB > pb.to) {
+        std::lock_guard<std::mutex> guard(roads.Lock());
+        for (int32_t r = lastRecord; r >= road; --r)
+            roads.DeleteRoad(r);
+        return false;
+    }
+    float length = 0.0f;
+    for (int32_t r = road; r <= lastRecord; ++r)
+        length += roads.GetPolylineLength(r, roads.Road(r).Count(), 0);
+    const uint8_t type = ShortenedRoadType(roads.Road(road).Type(), length);
+    {
+        std::lock_guard<std::mutex> guard(roads.Lock());
+        for (int32_t r = road; r <= lastRecord; ++r)
+            roads.Road(r).SetType(type);
+    }
+    const int32_t count = region.ChainCount(road, lastRecord);
+    region.newRoad = road;
+    region.newRoadLastRecord = lastRecord;
+    region.newRoadLastPoint = count - 1;
+    region.pieceA = ea.piece;
+    region.pointA = newA;
+    region.pieceB = eb.piece;
+    region.pointB = newB;
+    return true;
+}
+
+void RegionJob::Run()
+{
+    region.newRoad = -1;
+    const float area = region.Area();
+    Vec2f centre;
+    if (!region.FindCentre(centre))
+        return;
+    const bool inside = region.Contains(centre.x, centre.y);
+    const RoadGenerationWorld& world = *region.world;
+    const float altitude = world.Altitude(centre.x, centre.y);
+    const float density = std::clamp(1.2f * world.FieldA(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
+    const float calm = std::clamp(1.2f * world.FieldB(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
+    noiseAmplitude = 5.0f * (1.0f - calm);
+    const int32_t roadClass = ChooseRegionClass(area, altitude, density);
+    if (roadClass == 0)
+        return;
+    uint32_t start = 0;
+    uint32_t stride = 0;
+    for (int32_t i = 0; i < region.pieceCount; ++i) {
+        const Vec2f f = region.PointOf(i, region.pieces[static_cast<size_t>(i)].from);
+        const Vec2f t = region.PointOf(i, region.pieces[static_cast<size_t>(i)].to);
+        start += static_cast<uint32_t>(static_cast<int32_t>(std::trunc(f.x)) + static_cast<int32_t>(std::trunc(f.y)));
+        stride += static_cast<uint32_t>(static_cast<int32_t>(std::trunc(t.x)) + static_cast<int32_t>(std::trunc(t.y)));
+    }
+    stride = 2u * stride + 1u;
+    for (int32_t c = roadClass; c >= 0; --c) {
+        const RegionSearch search = RegionSearchFor(c);
+        if (inside)
+            region.AngularRing(centre, ring);
+        else
+            region.ArcRing(ring);
+        for (int32_t attempt = 0; attempt < kRegionAttempts; ++attempt) {
+            const ChordPair pair = ChoosePair(attempt, start, stride);
+            if (pair.i >= 0 && TryChord(pair, search))
+                return;
+        }
+    }
+}
+
+} // namespace
+
+void RegionRoadJob(void* workerParameter, void* userData)
+{
+    auto& builder = *static_cast<BuilderRoads*>(workerParameter);
+    auto& region = *static_cast<RoadRegion*>(userData);
+    RegionJob job(builder, region);
+    job.Run();
+    builder.ClearMarks();
+    builder.influenceCount = 0;
+}

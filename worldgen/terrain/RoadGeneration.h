@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/kernel/Vec2f.h"
+#include "worldgen/terrain/RoadGenerationWorld.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BuilderRoads;
+class RoadJobQueue;
+struct RoadRegion;
+
+/// One road for the generation's worker to build by least-cost search.
+struct RoadJob {
+    float startX = 0.0f;
+    float startZ = 0.0f;
+    float endX = 0.0f;
+    float endZ = 0.0f;
+    uint8_t type = 0;
+    RoadCostFunction cost = nullptr;
+    RoadSampleFunction sample;
+    /// The guide segment; no guide when strength is 0 or less.
+    float guideX0 = 0.0f;
+    float guideZ0 = 0.0f;
+    float guideX1 = 0.0f;
+    float guideZ1 = 0.0f;
+    float guideStrength = 0.0f;
+    float guideRadius = 0.0f;
+    /// The search corridor about start-end; none when the half-width is 0 or less.
+    float corridorHalfWidth = 0.0f;
+    float corridorExtension = 0.0f;
+    float noiseAmplitude = 0.0f;
+    /// The four world borders are blocked.
+    bool border = false;
+    int32_t startDirection = -1;
+    int32_t endDirection = -1;
+    /// The new road, -1 when the search found none, and its last record (a long road is stored
+    /// as consecutive records).
+    int32_t result = -1;
+    int32_t resultLast = -1;
+};
+
+/// The job callback of a road job: workerParameter is the BuilderRoads, userData the RoadJob.
+void RunRoadJob(void* workerParameter, void* userData);
+
+/// Generates the road network of a world into its road store: the command roads (a fixed list of
+/// 58 along the edges and across the world), the region roads that fill the land between them,
+/// the conversion of hidden trails into paths, and the four border roads. Roads are built on the
+/// queue's one worker, which owns the generation's builder; the calling thread queues, collects
+/// and yields. One generation at a time per world; nothing in the game starts one.
+class RoadGeneration {
+public:
+    static constexpr int32_t kCommandRoadCount = 58;
+    static constexpr int32_t kDepthBudget = 20;
+    static constexpr float kMinChordLength = 50.0f;
+    /// The command roads whose ring encloses the first region, by position in the command list.
+    static constexpr int32_t kFirstRingCommands[14] = {2, 23, 22, 21, 49, 48, 47, 33, 34, 35, 36, 37, 38, 39};
+    /// The command list the region pass uses when the command pass did not run.
+    static const int32_t kDefaultCommandList[kCommandRoadCount];
+
+    /// Binds the world only (BindRoadGeneration).
+    explicit RoadGeneration(const RoadGenerationWorld& world);
+    ~RoadGeneration();
+    RoadGeneration(const RoadGeneration&) = delete;
+    RoadGeneration& operator=(const RoadGeneration&) = delete;
+
+    /// Creates the builder (bound to the world's roads and lakes) and starts the queue's worker
+    /// with it. The builder's own generator is reseeded; the engine's shared one is left alone.
+    void Begin(RoadJobQueue& queue);
+    /// Stops the queue's worker and destroys the builder.
+    void End(RoadJobQueue& queue);
+
+    /// The command roads, then the region roads.
+    void GenerateRoadNetwork(RoadJobQueue& queue);
+    void GenerateCommandRoads(RoadJobQueue& queue);
+    void GenerateRegionRoads(RoadJobQueue& queue);
+    /// Visits every road of a type that may take shortcuts; the job adds nothing.
+    void GenerateShortcuts(RoadJobQueue& queue, int32_t value);
+    /// Turns every hidden trail (type 0) into a path (type 6), cutting away what cannot be walked,
+    /// and deletes paths left with no end on another road.
+    void ConvertHiddenTrails();
+    /// The road along one world edge (side 0: z = -65500, 1: x = -65500, 2: z = 65500,
+    /// 3: x = 65500); its index, -1 when none.
+    int32_t BuildBorderRoad(int32_t side);
+    /// Everything worldtool generate runs: network, hidden trails, the four border roads.
+    void GenerateAll(RoadJobQueue& queue);
+
+    /// The first region: the ring of the command roads of kFirstRingCommands (the default command
+    /// list when none was made). False, with a ">?" line, when one of them failed.
+    bool BuildFirstRegion(RoadRegion& region);
+
+    const std::vector<int32_t>& CommandList() const { return commandList; }
+    /// Sets the command list and, when given, the last record of each entry's chain.
+    void SetCommandList(std::vector<int32_t> list, std::vector<int32_t> lastRecords = {})
+    {
+        commandList = std::move(list);
+        commandLast = std::move(lastRecords);
+    }
+    BuilderRoads* Builder() { return builder.get(); }
+    /// Regions whose ring held a failed command road, or whose child outgrew 64 pieces.
+    int32_t RefusedRegions() const { return refusedRegions; }
+    /// The deepest split the region pass made.
+    int32_t DeepestSplit() const { return deepestSplit; }
+
+private:
+    void QueueGuidedRoad(uint8_t type, float x0, float z0, float x1, float z1, int32_t guideEdge, float halfWidth,
+                         float extension, bool border);
+    void QueueHighway(float x0, float z0, float x1, float z1, int32_t startDirection, int32_t endDirection);
+    void AddStraightRoad(float x0, float z0, float x1, float z1, uint8_t type);
+    /// Waits one turn for the worker; runs a queued job itself when the queue has no worker.
+    void WaitTurn(RoadJobQueue& queue);
+    bool ConvertHiddenTrail(int32_t road, int32_t& kept);
+    bool Walkable(const Vec2f& from, const Vec2f& to) const;
+    bool InLake(const Vec2f& p) const;
+
+    RoadGenerationWorld world;
+    std::unique_ptr<BuilderRoads> builder;
+    std::vector<int32_t> commandList;
+    /// The last record of each command road's chain (-1: the road alone).
+    std::vector<int32_t> commandLast;
+    std::vector<RoadJob> jobs;
+    bool workerRunning = false;
+    int32_t refusedRegions = 0;
+    int32_t deepestSplit = 0;
+};

@@ -1,0 +1,163 @@
+#include "worldgen/terrain/RoadGeneration.h"
+
+#include "worldgen/roads/BuilderRoads.h"
+#include "worldgen/roads/RoadBuilders.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/StockLakes.h"
+#include "worldgen/roads/StockRoads.h"
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+constexpr uint8_t kTrailPathType = 6;
+constexpr float kTrailMaxSlope = 0.35f;
+constexpr float kTrailJoinDistanceSq = 1.0f;
+
+struct BorderVariant {
+    Vec2f influence[2];
+    Vec2f strip[4][2];
+    Vec2f start;
+    Vec2f end;
+};
+
+// The four world edges: the road runs inside a strip along its edge, drawn to the edge.
+const BorderVariant kBorderVariants[4] = {
+    {{{-65500, -65500}, {65500, -65500}},
+     {{{-65500, -65500}, {65500, -65500}}, {{-65500, -65500}, {-65500, -25000}}, {{65500, -25000}, {65500, -65500}},
+      {{-65500, -25000}, {65500, -25000}}},
+     {-55000, -55000}, {65500, -65500}},
+    {{{-65500, -65500}, {-65500, 65500}},
+     {{{-65000, -65000}, {-65000, 65000}}, {{-65000, -65000}, {-25000, -65000}}, {{-25000, 65000}, {-65000, 65000}},
+      {{-25000, -65000}, {-25000, 65000}}},
+     {-55000, -55000}, {-64500, 64500}},
+    {{{-65500, 65500}, {65500, 65500}},
+     {{{65500, 65500}, {-65500, 65500}}, {{65500, 65500}, {65500, 25000}}, {{-65500, 25000}, {-65500, 65500}},
+      {{65500, 25000}, {-65500, 25000}}},
+     {-64500, 64500}, {59490, 59750}},
+    {{{65500, -65500}, {65500, 65500}},
+     {{{65500, -65500}, {65500, 65500}}, {{65500, -65500}, {25000, -65500}}, {{25000, 65500}, {65500, 65500}},
+      {{25000, -65500}, {25000, 65500}}},
+     {65500, -65500}, {59490, 59750}},
+};
+
+// Strips are drawn in just inside the road store's reach, and the ends to a cell inside them.
+constexpr float kBorderReach = 64990.0f;
+constexpr float kBorderEndReach = 64950.0f;
+
+float ClampToStore(float v)
+{
+    return std::fmax(-kBorderReach, std::fmin(kBorderReach, v));
+}
+
+float ClampEnd(float v)
+{
+    return std::fmax(-kBorderEndReach, std::fmin(kBorderEndReach, v));
+}
+
+} // namespace
+
+bool RoadGeneration::InLake(const Vec2f& p) const
+{
+    return world.lakes != nullptr && world.lakes->IsPointInLake(p.x, world.Altitude(p.x, p.y), p.y);
+}
+
+bool RoadGeneration::Walkable(const Vec2f& from, const Vec2f& to) const
+{
+    if (InLake(to))
+        return false;
+    const float dx = to.x - from.x;
+    const float dz = to.y - from.y;
+    const float climb = std::fabs(world.Altitude(to.x, to.y) - world.Altitude(from.x, from.y));
+    return climb <= kTrailMaxSlope * std::sqrt(dx * dx + dz * dz);
+}
+
+bool RoadGeneration::ConvertHiddenTrail(int32_t road, int32_t& kept)
+{
+    StockRoads& roads = *world.roads;
+    roads.Road(road).SetType(kTrailPathType);
+    const int32_t n = roads.Road(road).Count();
+    kept = 1;
+    // The start stretch: from point 0 while each next point can be walked to.
+    int32_t s = InLake(roads.GetPoint(road, 0)) ? -1 : 0;
+    while (s >= 0 && s + 1 < n && Walkable(roads.GetPoint(road, s), roads.GetPoint(road, s + 1)))
+        ++s;
+    if (s == n - 1)
+        return true;
+    int32_t e = InLake(roads.GetPoint(road, n - 1)) ? n : n - 1;
+    while (e < n && e - 1 >= 0 && Walkable(roads.GetPoint(road, e), roads.GetPoint(road, e - 1)))
+        --e;
+    if (e <= 0)
+        return true;
+    // The end stretch, when it holds two points or more, is split off and kept.
+    int32_t endRoads = 0;
+    if (e < n - 1 && roads.SplitRoad(road, e) >= 0)
+        endRoads = 1;
+    // The start stretch, when it holds two points or more, is kept; the part between goes.
+    if (s >= 1 && roads.SplitRoad(road, s) >= 0) {
+        roads.DeleteRoad(road + 1);
+        kept = 1 + endRoads;
+    } else {
+        roads.DeleteRoad(road);
+        kept = endRoads;
+    }
+    return true;
+}
+
+void RoadGeneration::ConvertHiddenTrails()
+{
+    StockRoads& roads = *world.roads;
+    std::lock_guard<std::mutex> guard(roads.Lock());
+    for (int32_t road = 0; road < roads.GetNbItems();) {
+        int32_t kept = 1;
+        if (roads.Road(road).Type() == 0)
+            ConvertHiddenTrail(road, kept);
+        road += kept;
+    }
+    // A path left with neither end on another road's end leads nowhere.
+    for (int32_t road = 0; road < roads.GetNbItems();) {
+        if (roads.Road(road).Type() != kTrailPathType || roads.Road(road).Count() < 1) {
+            ++road;
+            continue;
+        }
+        const Vec2f ends[2] = {roads.GetEndPoint(road, 0), roads.GetEndPoint(road, 1)};
+        bool joined = false;
+        for (int32_t other = 0; other < roads.GetNbItems() && !joined; ++other) {
+            if (other == road || roads.Road(other).Count() < 1)
+                continue;
+            for (int32_t end = 0; end < 2 && !joined; ++end) {
+                const Vec2f q = roads.GetEndPoint(other, end);
+                for (const Vec2f& p : ends) {
+                    const float dx = p.x - q.x;
+                    const float dz = p.y - q.y;
+                    joined = joined || dx * dx + dz * dz <= kTrailJoinDistanceSq;
+                }
+            }
+        }
+        if (joined)
+            ++road;
+        else
+            roads.DeleteRoad(road);
+    }
+    roads.ComputeBounds();
+    roads.BuildGrid(true);
+}
+
+int32_t RoadGeneration::BuildBorderRoad(int32_t side)
+{
+    if (side < 0 || side > 3 || !builder)
+        return -1;
+    const BorderVariant& v = kBorderVariants[side];
+    builder->influenceCount = 0;
+    builder->AddInfluence(v.influence[0].x, v.influence[0].y, v.influence[1].x, v.influence[1].y, 2000.0f, 60000.0f);
+    builder->ClearMarks();
+    for (const auto& line : v.strip)
+        builder->BlockLine(ClampToStore(line[0].x), ClampToStore(line[0].y), ClampToStore(line[1].x),
+                           ClampToStore(line[1].y));
+    const int32_t road = BuildRoadBetweenPoints(*builder, 12, world.sample, &EdgeCostPath, -1, -1, ClampEnd(v.start.x),
+                                                ClampEnd(v.start.y), ClampEnd(v.end.x), ClampEnd(v.end.y));
+    builder->influenceCount = 0;
+    builder->ClearMarks();
+    return road;
+}
