@@ -1,6 +1,7 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
 #include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/RoadJobQueue.h"
 #include "worldgen/roads/RoadPieces.h"
 #include "worldgen/roads/StockRoads.h"
 
