@@ -119,12 +119,7 @@ int32_t AGW_Gulches::BeginQuery(const Vec3f& position, float radius)
         return 0;
     }
     queryRect.SetFromSquare(position, radius);
-    const Vec3f minCorner(position.x - radius, 0.0f, position.z - radius);
-    const Vec3f maxCorner(position.x + radius, 0.0f, position.z + radius);
-    const int32_t found = CellGrid().Query(maxCorner, minCorner, candidateIds.data(), kMaxQueryIds);
-    std::sort(candidateIds.begin(), candidateIds.begin() + found);
-    const int32_t unique =
-        static_cast<int32_t>(std::unique(candidateIds.begin(), candidateIds.begin() + found) - candidateIds.begin());
+    const int32_t unique = QueryCellIds(position, radius, candidateIds.data(), kMaxQueryIds);
     candidateCount = 0;
     for (int32_t i = 0; i < unique; ++i)
         if (surfaces.IsUsed(candidateIds[static_cast<size_t>(i)]))
@@ -298,11 +293,7 @@ bool AGW_Gulches::NearestAxisPoint(const Vec3f& p, Vec3f& out)
 bool AGW_Gulches::IsNear(const Vec3f& centre, float radius)
 {
     uint16_t ids[kIsNearIds];
-    const Vec3f minCorner(centre.x - radius, 0.0f, centre.z - radius);
-    const Vec3f maxCorner(centre.x + radius, 0.0f, centre.z + radius);
-    const int32_t found = CellGrid().Query(maxCorner, minCorner, ids, kIsNearIds);
-    std::sort(ids, ids + found);
-    const int32_t unique = static_cast<int32_t>(std::unique(ids, ids + found) - ids);
+    const int32_t unique = QueryCellIds(centre, radius, ids, kIsNearIds);
     for (int32_t i = 0; i < unique; ++i)
         if (surfaces.IsUsed(ids[i]) && surfaces[ids[i]].rect.OverlapsCircle(centre, radius))
             return true;

@@ -108,12 +108,7 @@ int32_t AGW_TerraBigLake::BeginQuery(const Vec3f& position, float radius)
         return 0;
     }
     queryRect.SetFromSquare(position, radius);
-    const Vec3f minCorner(position.x - radius, 0.0f, position.z - radius);
-    const Vec3f maxCorner(position.x + radius, 0.0f, position.z + radius);
-    const int32_t found = CellGrid().Query(maxCorner, minCorner, candidateIds.data(), kMaxCandidates);
-    std::sort(candidateIds.begin(), candidateIds.begin() + found);
-    const int32_t unique =
-        static_cast<int32_t>(std::unique(candidateIds.begin(), candidateIds.begin() + found) - candidateIds.begin());
+    const int32_t unique = QueryCellIds(position, radius, candidateIds.data(), kMaxCandidates);
     candidateCount = 0;
     for (int32_t i = 0; i < unique; ++i)
         if (surfaces.IsUsed(candidateIds[static_cast<size_t>(i)]))

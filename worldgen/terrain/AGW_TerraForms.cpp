@@ -4,6 +4,7 @@
 #include "worldgen/terrain/AGW_TerraCache.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -33,6 +34,15 @@ int32_t AGW_TerraForms::BeginQuery(const Vec3f&, float)
 }
 
 void AGW_TerraForms::EndQuery() {}
+
+int32_t AGW_TerraForms::QueryCellIds(const Vec3f& position, float radius, uint16_t* ids, int32_t capacity) const
+{
+    const Vec3f minCorner(position.x - radius, 0.0f, position.z - radius);
+    const Vec3f maxCorner(position.x + radius, 0.0f, position.z + radius);
+    const int32_t found = CellGrid().Query(maxCorner, minCorner, ids, capacity);
+    std::sort(ids, ids + found);
+    return static_cast<int32_t>(std::unique(ids, ids + found) - ids);
+}
 
 void AGW_TerraForms::ReleaseAll()
 {

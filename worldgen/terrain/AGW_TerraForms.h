@@ -70,6 +70,10 @@ public:
     static void LogNoSurfaceIdOnce();
 
 protected:
+    /// The ids the cell grid holds in the square of half-side radius about position, each once and
+    /// in ascending order (a surface spanning several cells comes back once); their count, at most
+    /// capacity.
+    int32_t QueryCellIds(const Vec3f& position, float radius, uint16_t* ids, int32_t capacity) const;
     /// The cell grid and the tile window of a form, from its settings.
     void SetUpMachinery(const TerraFormSettings& settings);
     /// Mirrors a new surface into the second context when the context asks for it: a creation

@@ -115,11 +115,7 @@ int32_t AGW_TerraRoad::BeginQuery(const Vec3f& centre, float radius)
         return 0;
     }
     queryRect.SetFromSquare(centre, radius);
-    const Vec3f minCorner(centre.x - radius, 0.0f, centre.z - radius);
-    const Vec3f maxCorner(centre.x + radius, 0.0f, centre.z + radius);
-    const int32_t found = CellGrid().Query(maxCorner, minCorner, queryIds.data(), kMaxQueryIds);
-    std::sort(queryIds.begin(), queryIds.begin() + found);
-    const int32_t unique = static_cast<int32_t>(std::unique(queryIds.begin(), queryIds.begin() + found) - queryIds.begin());
+    const int32_t unique = QueryCellIds(centre, radius, queryIds.data(), kMaxQueryIds);
     for (int32_t i = 0; i < unique; ++i) {
         const cA_RoadSegment* surface = SurfaceRecord(queryIds[static_cast<size_t>(i)]);
         if (surface != nullptr)

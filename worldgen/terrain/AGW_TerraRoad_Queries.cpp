@@ -47,11 +47,7 @@ float AGW_TerraRoad::ClearanceOf(const cA_RoadSegment& surface, const Vec3f& poi
 float AGW_TerraRoad::FindNearestSurface(const Vec3f& point, float radius, const cA_RoadSegment** nearest)
 {
     uint16_t ids[kMaxNearestIds];
-    const Vec3f minCorner(point.x - radius, 0.0f, point.z - radius);
-    const Vec3f maxCorner(point.x + radius, 0.0f, point.z + radius);
-    const int32_t found = CellGrid().Query(maxCorner, minCorner, ids, kMaxNearestIds);
-    std::sort(ids, ids + found);
-    const int32_t unique = static_cast<int32_t>(std::unique(ids, ids + found) - ids);
+    const int32_t unique = QueryCellIds(point, radius, ids, kMaxNearestIds);
     float clearance = kNoClearance;
     float best = kNoClearance;
     if (nearest)
@@ -95,11 +91,7 @@ float AGW_TerraRoad::NearestFiltered(const Vec3f& point, float reach, TypeFilter
                                      const cA_RoadSegment** nearest)
 {
     uint16_t ids[kMaxNearestIds];
-    const Vec3f minCorner(point.x - reach, 0.0f, point.z - reach);
-    const Vec3f maxCorner(point.x + reach, 0.0f, point.z + reach);
-    const int32_t found = CellGrid().Query(maxCorner, minCorner, ids, kMaxNearestIds);
-    std::sort(ids, ids + found);
-    const int32_t unique = static_cast<int32_t>(std::unique(ids, ids + found) - ids);
+    const int32_t unique = QueryCellIds(point, reach, ids, kMaxNearestIds);
     float clearance = kNoClearance;
     float best = kNoClearance;
     if (nearest)
