@@ -14,6 +14,8 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 
+#include "bench/worldgen/terrain/SampleGenWorldBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,43 +24,12 @@
 
 namespace {
 
-const std::string kBajaWorldFolder = std::string(RIDGE_SOURCE_DIR) + "/data/GENWORLD/";
-
-std::string ReadBajaText(const std::string& name)
-{
-    std::vector<uint8_t> bytes;
-    worldtoolfiles::ReadWhole(kBajaWorldFolder + name, bytes);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 /// The sample world, live around the origin; null when its texts do not load.
 std::unique_ptr<GenWorldTerrain_Z> LoadBajaSampleWorld(std::vector<std::vector<uint8_t>>& images)
 {
-    WorldText text;
-    std::string error;
-    if (!WorldText::Parse(ReadBajaText("SampleGenWorld.txt"), text, error))
-        return nullptr;
-    std::vector<uint8_t> bytes;
-    ByteWriter w(bytes);
-    text.payload.Write(w);
-    ByteReader reader(bytes.data(), bytes.size());
-    auto world = std::make_unique<GenWorldTerrain_Z>();
-    if (!world->Load(reader))
-        return nullptr;
-    images.reserve(TerrainText::kSlotCount);
-    for (int slot = 0; slot < TerrainText::kSlotCount; ++slot) {
-        const std::string& name = text.terrain.images[size_t(slot)];
-        if (name.empty())
-            continue;
-        NoiseImageDescription description;
-        std::vector<uint8_t>& image = images.emplace_back();
-        NoiseImage header;
-        if (!description.Parse(ReadBajaText(name + ".txt"), error)
-            || !NoiseImageWriter::Write(description.layout, description.Values(), image, error)
-            || !NoiseImage::Read(image.data(), image.size(), name.c_str(), header) || !world->BindNoiseImage(slot, header))
-            return nullptr;
-    }
-    world->MakeLiveForTesting({0.0f, 0.0f, 0.0f});
+    std::unique_ptr<GenWorldTerrain_Z> world = LoadSampleGenWorld(images);
+    if (world)
+        world->MakeLiveForTesting({0.0f, 0.0f, 0.0f});
     return world;
 }
 

@@ -19,6 +19,8 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 
+#include "bench/worldgen/terrain/SampleGenWorldBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,45 +31,8 @@
 
 namespace {
 
-const std::string kDrawWorldFolder = std::string(RIDGE_SOURCE_DIR) + "/data/GENWORLD/";
 constexpr int kDrawItemsPerLayer = 64;
 constexpr float kDrawRingRadius = 120.0f;
-
-std::string ReadDrawWorldText(const std::string& name)
-{
-    std::vector<uint8_t> bytes;
-    worldtoolfiles::ReadWhole(kDrawWorldFolder + name, bytes);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::unique_ptr<GenWorldTerrain_Z> LoadDrawSampleWorld(std::vector<std::vector<uint8_t>>& images)
-{
-    WorldText text;
-    std::string error;
-    if (!WorldText::Parse(ReadDrawWorldText("SampleGenWorld.txt"), text, error))
-        return nullptr;
-    std::vector<uint8_t> bytes;
-    ByteWriter w(bytes);
-    text.payload.Write(w);
-    ByteReader reader(bytes.data(), bytes.size());
-    auto world = std::make_unique<GenWorldTerrain_Z>();
-    if (!world->Load(reader))
-        return nullptr;
-    images.reserve(TerrainText::kSlotCount);
-    for (int slot = 0; slot < TerrainText::kSlotCount; ++slot) {
-        const std::string& name = text.terrain.images[size_t(slot)];
-        if (name.empty())
-            continue;
-        NoiseImageDescription description;
-        std::vector<uint8_t>& image = images.emplace_back();
-        NoiseImage header;
-        if (!description.Parse(ReadDrawWorldText(name + ".txt"), error)
-            || !NoiseImageWriter::Write(description.layout, description.Values(), image, error)
-            || !NoiseImage::Read(image.data(), image.size(), name.c_str(), header) || !world->BindNoiseImage(slot, header))
-            return nullptr;
-    }
-    return world;
-}
 
 // Items of every layer on a ring around the eye: the half ahead of it (+z) is in view.
 void QueueDrawRing(GenWorldTerrain_Z& world, const Vec3f& eye)
@@ -97,7 +62,7 @@ void BM_GenWorldDrawFrame(benchmark::State& state)
 {
     WorldToolNodePool nodePool;
     std::vector<std::vector<uint8_t>> images;
-    std::unique_ptr<GenWorldTerrain_Z> world = LoadDrawSampleWorld(images);
+    std::unique_ptr<GenWorldTerrain_Z> world = LoadSampleGenWorld(images);
     if (!world) {
         state.SkipWithError("the sample world's texts did not load");
         return;

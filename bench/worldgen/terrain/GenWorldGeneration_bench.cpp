@@ -13,6 +13,8 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 
+#include "bench/worldgen/terrain/SampleGenWorldBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,44 +23,6 @@
 
 namespace {
 
-const std::string kGenerationWorldFolder = std::string(RIDGE_SOURCE_DIR) + "/data/GENWORLD/";
-
-std::string ReadGenerationText(const std::string& name)
-{
-    std::vector<uint8_t> bytes;
-    worldtoolfiles::ReadWhole(kGenerationWorldFolder + name, bytes);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// The sample world with its images bound and generation stopped; null when its texts do not load.
-std::unique_ptr<GenWorldTerrain_Z> LoadGenerationSampleWorld(std::vector<std::vector<uint8_t>>& images)
-{
-    WorldText text;
-    std::string error;
-    if (!WorldText::Parse(ReadGenerationText("SampleGenWorld.txt"), text, error))
-        return nullptr;
-    std::vector<uint8_t> bytes;
-    ByteWriter w(bytes);
-    text.payload.Write(w);
-    ByteReader reader(bytes.data(), bytes.size());
-    auto world = std::make_unique<GenWorldTerrain_Z>();
-    if (!world->Load(reader))
-        return nullptr;
-    images.reserve(TerrainText::kSlotCount);
-    for (int slot = 0; slot < TerrainText::kSlotCount; ++slot) {
-        const std::string& name = text.terrain.images[size_t(slot)];
-        if (name.empty())
-            continue;
-        NoiseImageDescription description;
-        std::vector<uint8_t>& image = images.emplace_back();
-        NoiseImage header;
-        if (!description.Parse(ReadGenerationText(name + ".txt"), error)
-            || !NoiseImageWriter::Write(description.layout, description.Values(), image, error)
-            || !NoiseImage::Read(image.data(), image.size(), name.c_str(), header) || !world->BindNoiseImage(slot, header))
-            return nullptr;
-    }
-    return world;
-}
 
 // A camera frustum at eye looking along +z.
 ViewVolume GenerationCameraAt(const Vec3f& eye)
@@ -77,7 +41,7 @@ void RunGenerationFrames(benchmark::State& state, bool timeThreadSide)
 {
     WorldToolNodePool nodePool;
     std::vector<std::vector<uint8_t>> images;
-    std::unique_ptr<GenWorldTerrain_Z> world = LoadGenerationSampleWorld(images);
+    std::unique_ptr<GenWorldTerrain_Z> world = LoadSampleGenWorld(images);
     if (!world) {
         state.SkipWithError("the sample world does not load");
         return;

@@ -16,6 +16,8 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/NoiseImage.h"
 
+#include "bench/worldgen/terrain/SampleGenWorldBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,30 +57,10 @@ struct RoadBenchWorld {
 
     bool Load()
     {
-        WorldText text;
+        world = LoadSampleGenWorld(images);
+        if (!world)
+            return false;
         std::string error;
-        if (!WorldText::Parse(ReadRoadBenchText("GENWORLD/SampleGenWorld.txt"), text, error))
-            return false;
-        std::vector<uint8_t> bytes;
-        ByteWriter w(bytes);
-        text.payload.Write(w);
-        ByteReader reader(bytes.data(), bytes.size());
-        world = std::make_unique<GenWorldTerrain_Z>();
-        if (!world->Load(reader))
-            return false;
-        images.reserve(TerrainText::kSlotCount);
-        for (int slot = 0; slot < TerrainText::kSlotCount; ++slot) {
-            const std::string& name = text.terrain.images[size_t(slot)];
-            if (name.empty())
-                continue;
-            NoiseImageDescription description;
-            std::vector<uint8_t>& image = images.emplace_back();
-            NoiseImage header;
-            if (!description.Parse(ReadRoadBenchText("GENWORLD/" + name + ".txt"), error) ||
-                !NoiseImageWriter::Write(description.layout, description.Values(), image, error) ||
-                !NoiseImage::Read(image.data(), image.size(), name.c_str(), header) || !world->BindNoiseImage(slot, header))
-                return false;
-        }
         world->MakeLiveForTesting({0.0f, 0.0f, 0.0f});
         RoadText roadText;
         if (!roadText.Parse(SampleRoadText(), "SampleRoads", error) || !roadText.BuildStore(roads).empty())
