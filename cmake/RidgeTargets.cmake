@@ -134,17 +134,22 @@ function(ridge_benchmarks name)
   target_link_libraries(${name} PRIVATE ridge_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# ridge_fuzzer(name SOURCE file DEPS dep...) : one libFuzzer target, built only in the fuzz tree.
-function(ridge_fuzzer name)
-  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+# ridge_fuzz_driver(name SOURCES file... TARGETS target... DEPS dep...) : the libFuzzer executable of every
+# fuzz target, built only in the fuzz tree, with a link named after each target beside it.
+function(ridge_fuzz_driver name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;TARGETS;DEPS" ${ARGN})
   if(NOT RIDGE_FUZZ)
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCE})
+  add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ridge_options ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_property(GLOBAL APPEND PROPERTY RIDGE_FUZZERS ${name})
+  set(links)
+  foreach(target ${ARG_TARGETS})
+    list(APPEND links COMMAND ${CMAKE_COMMAND} -E create_symlink ${name} ${target})
+  endforeach()
+  add_custom_command(TARGET ${name} POST_BUILD ${links} WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}> VERBATIM)
 endfunction()
 
 # The test precompiled header: GoogleTest, gmock and the standard headers that most tests include, built
