@@ -85,6 +85,7 @@ function(ridge_library name)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ridge_options ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
   ridge_register_library(${name})
+  ridge_use_library_pch(${name})
 endfunction()
 
 # ridge_test_executable(name SOURCES file... LIBS lib...) : a GoogleTest executable (gtest_main) that
@@ -174,6 +175,33 @@ function(ridge_use_test_pch name)
     message(FATAL_ERROR "test executables are declared under tests/, after tests/CMakeLists.txt made ridge_test_pch")
   endif()
   target_precompile_headers(${name} REUSE_FROM ridge_test_pch)
+endfunction()
+
+# The libraries' precompiled header: the standard headers, which are nine tenths of what a library's
+# unity batch parses (the project's own headers are small). Built once by ridge_library_pch with the
+# libraries' flags and reused by every library that ridge_library makes; clang only, as above.
+set(ridge_library_pch_headers
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
+  <memory> <mutex> <optional> <string> <string_view> <unordered_map> <utility> <vector>)
+
+function(ridge_declare_library_pch)
+  if(NOT RIDGE_USE_PCH)
+    return()
+  endif()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/ridge_library_pch.cpp CONTENT "// The libraries' precompiled header's owner.\n")
+  add_library(ridge_library_pch STATIC ${CMAKE_BINARY_DIR}/ridge_library_pch.cpp)
+  target_link_libraries(ridge_library_pch PRIVATE ridge_options)
+  target_precompile_headers(ridge_library_pch PRIVATE ${ridge_library_pch_headers})
+  target_compile_options(ridge_library_pch PRIVATE -Xclang -fno-pch-timestamp)
+  if(RIDGE_FUZZ)
+    target_compile_options(ridge_library_pch PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+function(ridge_use_library_pch name)
+  if(RIDGE_USE_PCH)
+    target_precompile_headers(${name} REUSE_FROM ridge_library_pch)
+  endif()
 endfunction()
 
 # Declares ridge_test_pch: called once from tests/CMakeLists.txt, after GoogleTest is found.
