@@ -141,4 +141,40 @@ void SdlWindow::SetCursorVisible(bool visible)
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool SdlWindow::IsCursorVisible() const
+{
+    return videoStarted && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+void SdlWindow::SetPosition(int x, int y)
+{
+    if (window)
+        SDL_SetWindowPosition(window, x, y);
+}
+
+void SdlWindow::GetPosition(int& x, int& y) const
+{
+    x = 0;
+    y = 0;
+    if (window)
+        SDL_GetWindowPosition(window, &x, &y);
+}
+
+void SdlWindow::SetBordered(bool bordered)
+{
+    if (window)
+        SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlWindow::IsBordered() const
+{
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) == 0;
+}
+
+void SdlWindow::Raise()
+{
+    if (window)
+        SDL_RaiseWindow(window);
+}
+
 } // namespace host
