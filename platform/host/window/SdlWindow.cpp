@@ -72,9 +72,16 @@ bool SdlWindow::ApplyMode(int width, int height, bool fullScreen)
 {
     if (!window)
         return false;
-    // The size first: a full-screen window takes its display mode from it.
-    SDL_SetWindowSize(window, width, height);
-    const bool applied = SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+    // The size first: a full-screen window takes its display mode from it. Leaving full screen,
+    // the size comes after, or the display mode's size would stay.
+    bool applied = true;
+    if (fullScreen) {
+        SDL_SetWindowSize(window, width, height);
+        applied = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    } else {
+        applied = SDL_SetWindowFullscreen(window, 0) == 0;
+        SDL_SetWindowSize(window, width, height);
+    }
     SDL_ShowWindow(window);
     return applied;
 }
