@@ -81,5 +81,5 @@ void BM_AviCaptureFramesOnly(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AviCaptureRecording)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_AviCaptureFramesOnly)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_AviCaptureRecording)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_AviCaptureFramesOnly)->Unit(benchmark::kMillisecond)->Iterations(300)->UseRealTime();
