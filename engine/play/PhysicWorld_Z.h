@@ -7,6 +7,7 @@
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/GroupContactGenerator.h"
 #include "engine/scene/GroupEnvironment.h"
+#include "engine/scene/SeadQuery.h"
 
 #include <cstdint>
 #include <vector>
@@ -58,9 +59,9 @@ public:
     void MergeGroups();
 
     /// Empties the environment lists and gathers the static geometry within the sphere around a
-    /// group; true when any list holds an element. The spatial grid's objects do not answer
-    /// their collision volumes yet, so the world itself gathers nothing; a world made for a
-    /// sandbox or a test fills the lists here.
+    /// group from the objects of the world's spatial grid (the nodes of the world's own bodies
+    /// left out); true when any list holds an element. A world made for a sandbox or a test
+    /// fills the lists here.
     virtual bool GatherGroupEnvironment(const Vec3f& centre, float radius);
     GroupEnvironment& GetEnvironment() { return environment; }
     /// Environment and broad phase of a group (the group's contact set-up).
@@ -128,6 +129,7 @@ private:
     BoxBoxWorkspace boxBoxWork;
     BoxTriangleWorkspace boxTriangleWork;
     GroupEnvironment environment;
+    std::vector<SeadResult> gatherResults;
     std::vector<ForceField> fields;
     Vec3f focusPoint;
     uint8_t focusValid = 0;
