@@ -5,6 +5,7 @@
 #include "engine/physics/BoxTriangleContacts.h"
 #include "engine/physics/GroupGrid.h"
 #include "engine/play/ObjectGame_Z.h"
+#include "engine/scene/BodyRegistry.h"
 #include "engine/scene/GroupContactGenerator.h"
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/SeadQuery.h"
@@ -33,7 +34,7 @@ struct ContactGroup {
 /// for two seconds sleeps and is re-examined four times a second near the focus point. The
 /// solver's frame scratch is one block reserved at the first update. Created by the game under
 /// the class name "PhysicWorld_Z"; main thread; seconds.
-class PhysicWorld_Z : public ObjectGame_Z, public GroupContactGenerator {
+class PhysicWorld_Z : public ObjectGame_Z, public GroupContactGenerator, public BodyRegistry {
 public:
     static constexpr uint32_t kNodeMovedByOthers = 0x200;
     static constexpr float kResolveInterval = 0.25f;
@@ -46,8 +47,8 @@ public:
     void Update(float dt) override;
     virtual bool IsEnabled() { return true; }
 
-    void RegisterBody(PhysicObj_Z& body);
-    void UnregisterBody(PhysicObj_Z& body);
+    void RegisterBody(PhysicObj_Z& body) override;
+    void UnregisterBody(PhysicObj_Z& body) override;
     void SetFocusPoint(const Vec3f& point);
     void ClearFocusPoint() { focusValid = 0; }
     bool GetFocusPoint(Vec3f& out) const;
