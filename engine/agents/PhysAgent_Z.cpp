@@ -1,7 +1,7 @@
 #include "engine/agents/PhysAgent_Z.h"
 
+#include "engine/agents/AgentGameLists.h"
 #include "engine/scene/BodyRegistry.h"
-#include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/PhysKeywords.h"
@@ -30,10 +30,11 @@ const UserDefine_Z* ObjectTextOf(const Node_Z& node)
     return dynamic_cast<const UserDefine_Z*>(node.object->datas.Get());
 }
 
-BodyRegistry* PhysicsOf(Handle_Z worldHandle)
+/// The physics world of the game the agent is in, or none.
+BodyRegistry* PhysicsOf(Handle_Z gameHandle)
 {
-    auto* world = dynamic_cast<NodeWorld*>(worldHandle.Get());
-    return world != nullptr ? dynamic_cast<BodyRegistry*>(world->bodies.Get()) : nullptr;
+    auto* game = dynamic_cast<AgentGameLists*>(gameHandle.Get());
+    return game != nullptr ? game->GetBodyRegistry() : nullptr;
 }
 
 } // namespace

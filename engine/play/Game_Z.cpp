@@ -9,7 +9,7 @@
 #include "engine/play/GameWorld.h"
 #include "engine/play/ObjectsGameClip_Z.h"
 #include "engine/play/ObjectsGame_Z.h"
-#include "engine/scene/NodeWorld.h"
+#include "engine/play/PhysicWorld_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
@@ -144,14 +144,14 @@ void Game_Z::AddManager(Handle_Z manipulator)
     manager->SetGame(&own);
 }
 
+BodyRegistry* Game_Z::GetBodyRegistry()
+{
+    return dynamic_cast<PhysicWorld_Z*>(physicWorld.Get());
+}
+
 void Game_Z::SetWorld(Handle_Z worldHandle, const char* worldName)
 {
-    // The agents entering the world find the game's physics world through it.
-    if (NodeWorld* old = GameWorld::AsNodeWorld(world); old != nullptr && old->bodies == physicWorld)
-        old->bodies = Handle_Z();
     world = worldHandle;
-    if (NodeWorld* now = GameWorld::AsNodeWorld(world))
-        now->bodies = physicWorld;
     std::snprintf(name, sizeof(name), "%s", worldName != nullptr ? worldName : "");
     const Handle_Z own = GetHandle();
     if (ObjectsGame_Z* lists = GetObjectsGame())

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/kernel/Handle_Z.h"
-
 #include <cstdint>
 
 class Node_Z;
@@ -24,10 +22,6 @@ public:
     virtual void RemoveNode(Node_Z& node);
     /// Adds the node to the world's tracked nodes (kept out of the display grid).
     virtual void AddTrackedNode(Node_Z& node);
-
-    /// The physics world of the game playing this world (a BodyRegistry), or none; a handle,
-    /// so that a physics world deleted first is simply not found.
-    Handle_Z bodies;
 
     /// The world of an index of the world table, or null.
     static NodeWorld* Get(int16_t index);

@@ -1,7 +1,7 @@
 #include "engine/agents/PhysAgent_Z.h"
 
 #include "engine/scene/BodyRegistry.h"
-#include "engine/scene/NodeWorld.h"
+#include "engine/agents/AgentGameLists.h"
 #include "engine/scene/PhysicObj_Z.h"
 #include "tests/engine/agents/AnimAgentFixture.h"
 
@@ -20,12 +20,16 @@ public:
     std::vector<PhysicObj_Z*> unregistered;
 };
 
-/// A world with no grids whose physics world is the registry.
-class RegistryWorld : public ResourceObject_Z, public NodeWorld {
+/// A game whose physics world is the registry, when it has one.
+class RegistryWorld : public BaseObject_Z, public AgentGameLists {
 public:
-    int16_t GetWorldIndex() const override { return 0; }
-    SeadHandle_Z* GetDisplayGrid() override { return nullptr; }
-    SeadHandle_Z* GetCollisionGrid() override { return nullptr; }
+    void AddAgentObject(Handle_Z) override {}
+    void RemoveAgentObject(Handle_Z) override {}
+    void RemoveGameObject(Handle_Z) override {}
+    BodyRegistry* GetBodyRegistry() override { return Get<ListingRegistry>(bodies); }
+    template <class T>
+    static T* Get(Handle_Z h) { return dynamic_cast<T*>(h.Get()); }
+    Handle_Z bodies;
 };
 
 class PhysAgentTest : public AnimAgentFixture {
@@ -35,7 +39,7 @@ protected:
         AnimAgentFixture::SetUp();
         classes->RegisterClass("LodMove_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>);
         classes->RegisterClass("BaseObject_Z", "ListingRegistry", &Construct<ListingRegistry>);
-        classes->RegisterClass("ResourceObject_Z", "RegistryWorld", &Construct<RegistryWorld>);
+        classes->RegisterClass("BaseObject_Z", "RegistryWorld", &Construct<RegistryWorld>);
     }
     /// An agent moving a rigid body, on a node whose object and node texts are given.
     PhysAgent_Z& Agent(const char* objectText, const char* nodeText)
