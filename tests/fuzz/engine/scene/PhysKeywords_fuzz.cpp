@@ -2,7 +2,6 @@
 #include "engine/scene/PhysKeywords.h"
 #include "engine/scene/PhysicObj_Z.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
     PhysicObj_Z body;
     ApplyPhysKeywords(std::string_view(reinterpret_cast<const char*>(data), size), body);
-    if (!(body.density >= 10.0f && body.density <= 4000.0f) && body.density != 2000.0f)
+    if (!(body.density >= 10.0f && body.density <= 4000.0f))
         std::abort();
     if (!(body.speedFactor >= 0.25f && body.speedFactor <= 2.0f))
         std::abort();
