@@ -8,6 +8,7 @@
 #include "engine/agents/LodDynAgent_Z.h"
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/agents/ParticlesAgent_Z.h"
+#include "engine/agents/PhysAgent_Z.h"
 #include "engine/agents/RtcAgent_Z.h"
 #include "engine/agents/SkinAgent_Z.h"
 #include "engine/agents/SubLevelVolumeAgent_Z.h"
@@ -38,7 +39,7 @@ constexpr AgentClassLine kEngineAgentClasses[] = {
     {"AnimatedAgent_Z", "MovingAgent_Z", &Construct<MovingAgent_Z>, &MovingAgent_Z::RegisterBehaviors},
     {"MovingAgent_Z", "Throwable_Z", &Construct<Throwable_Z>, &Throwable_Z::RegisterBehaviors},
     {"Throwable_Z", "LodAgent_Z", &Construct<LodAgent_Z>, &LodAgent_Z::RegisterBehaviors},
-    {"LodAgent_Z", "PhysAgent_Z", nullptr, nullptr},
+    {"LodAgent_Z", "PhysAgent_Z", &Construct<PhysAgent_Z>, &PhysAgent_Z::RegisterBehaviors},
     {"Agent_Z", "VolumeAgent_Z", nullptr, &VolumeAgent_Z::RegisterBehaviors},
     {"VolumeAgent_Z", "SubLevelVolumeAgent_Z", &Construct<SubLevelVolumeAgent_Z>, nullptr},
     {"Agent_Z", "ParticlesAgent_Z", &Construct<ParticlesAgent_Z>, &ParticlesAgent_Z::RegisterBehaviors},

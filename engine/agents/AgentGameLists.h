@@ -2,6 +2,8 @@
 
 #include "engine/kernel/Handle_Z.h"
 
+class BodyRegistry;
+
 /// The object lists of a game as an agent entering or leaving it sees them: the game derives
 /// from this (games sit above agents). Main thread.
 class AgentGameLists {
@@ -11,6 +13,8 @@ public:
     virtual void RemoveAgentObject(Handle_Z object) = 0;
     /// Takes a node out of the game's lists (an agent's mover stands for it instead).
     virtual void RemoveGameObject(Handle_Z node) = 0;
+    /// The game's physics world, where the agents' rigid bodies are stepped; none by default.
+    virtual BodyRegistry* GetBodyRegistry() { return nullptr; }
 
 protected:
     ~AgentGameLists() = default;

@@ -90,6 +90,14 @@ public:
     bool FindNamedBox(uint32_t key, OrientedBox& out) const override;
     bool NextCollisionSphere(uint32_t& cursor, uint32_t include, uint32_t exclude, Sphere& out) const override;
     bool NextCollisionBox(uint32_t& cursor, uint32_t include, uint32_t exclude, OrientedBox& out) const override;
+    /// The collectors of the physics world over the collision spheres, boxes and triangles; the
+    /// triangles carry no flag word and are all offered, their material index as surface code.
+    int32_t CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude, uint32_t owner,
+                         std::vector<EnvironmentBox>& out) const override;
+    int32_t CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
+                           uint32_t owner, std::vector<EnvironmentSphere>& out) const override;
+    int32_t CollectTriangles(const Mat4x4& world, const Sphere& within, uint32_t owner,
+                             std::vector<EnvironmentTriangle>& out) const override;
     /// How deep the sphere reaches into the mesh's bounding sphere; negative when it stays out.
     float MeasureSphereReach(const Sphere& sphere) const override;
     /// The last material of the mesh's list with that name.

@@ -4,6 +4,7 @@
 #include "engine/physics/OrientedBox.h"
 #include "engine/physics/RayQueries.h"
 #include "engine/physics/SphereSweeps.h"
+#include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/Node_Z.h"
 
@@ -25,6 +26,17 @@ OrientedBox WorldBoxOf(const CollisionBox& box, const Mat4x4& world)
     MakeOrientedBox(out, axes[0], axes[1], axes[2], Mat4x4::TransformPoint(box.frame.Translation(), world),
                     Vec3f(half[0], half[1], half[2]));
     return out;
+}
+
+bool SpheresReach(const Vec3f& a, float ra, const Vec3f& b, float rb)
+{
+    const float reach = ra + rb;
+    return (a - b).LengthSq() < reach * reach;
+}
+
+bool MaskSelects(uint32_t mask, uint32_t include, uint32_t exclude)
+{
+    return (mask & include) != 0 && (mask & exclude) == 0;
 }
 
 /// Runs the primitive test over every collision element of the mesh in world space and keeps
@@ -90,4 +102,66 @@ bool Mesh_Z::CollideQueryA(const ObjectTestArgs& args)
         [&](const Vec3f& a, const Vec3f& b, const Vec3f& c, RayHit& hit) {
             return SweepSphereTriangle(swept, a, b, c, hit);
         });
+}
+
+int32_t Mesh_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
+                             uint32_t owner, std::vector<EnvironmentBox>& out) const
+{
+    int32_t added = 0;
+    for (uint32_t i = 0; i < boxes.GetCount(); ++i) {
+        if (!MaskSelects(boxes[i].mask, include, exclude))
+            continue;
+        const OrientedBox box = WorldBoxOf(boxes[i], world);
+        if (!SpheresReach(box.Centre(), box.radius, within.centre, within.radius))
+            continue;
+        EnvironmentBox& e = out.emplace_back();
+        BuildOrientedFrame(e.frame, box);
+        e.word = boxes[i].mask;
+        e.ownerKey = owner;
+        ++added;
+    }
+    return added;
+}
+
+int32_t Mesh_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
+                               uint32_t owner, std::vector<EnvironmentSphere>& out) const
+{
+    const float scale = world.Row(0).Length();
+    int32_t added = 0;
+    for (uint32_t i = 0; i < spheres.GetCount(); ++i) {
+        if (!MaskSelects(spheres[i].mask, include, exclude))
+            continue;
+        const Sphere& local = spheres[i].sphere;
+        const Sphere placed{Mat4x4::TransformPoint(local.centre, world), local.radius * scale};
+        if (!SpheresReach(placed.centre, placed.radius, within.centre, within.radius))
+            continue;
+        out.push_back(EnvironmentSphere{placed, spheres[i].mask, owner});
+        ++added;
+    }
+    return added;
+}
+
+int32_t Mesh_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, uint32_t owner,
+                                 std::vector<EnvironmentTriangle>& out) const
+{
+    const uint32_t pointCount = packedPoints.GetCount();
+    int32_t added = 0;
+    for (uint32_t i = 0; i < triangles.GetCount(); ++i) {
+        const CollisionTriangle& t = triangles[i];
+        if (t.points[0] >= pointCount || t.points[1] >= pointCount || t.points[2] >= pointCount)
+            continue;
+        Vec4f v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = Vec4f(Mat4x4::TransformPoint(packedPoints[t.points[k]].Scaled(kPackedPointUnit), world), 1.0f);
+        EnvironmentTriangle e;
+        SetColTriangleVertices(e.triangle, v[0], v[1], v[2]);
+        if (e.triangle.disabled != 0 ||
+            !SpheresReach(e.triangle.centroid.Xyz(), e.triangle.boundingRadius, within.centre, within.radius))
+            continue;
+        e.surfaceCode = t.material;
+        e.ownerKey = owner;
+        out.push_back(e);
+        ++added;
+    }
+    return added;
 }

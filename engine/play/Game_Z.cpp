@@ -9,6 +9,7 @@
 #include "engine/play/GameWorld.h"
 #include "engine/play/ObjectsGameClip_Z.h"
 #include "engine/play/ObjectsGame_Z.h"
+#include "engine/play/PhysicWorld_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
@@ -141,6 +142,11 @@ void Game_Z::AddManager(Handle_Z manipulator)
     managers.Add(manipulator);
     const Handle_Z own = GetHandle();
     manager->SetGame(&own);
+}
+
+BodyRegistry* Game_Z::GetBodyRegistry()
+{
+    return dynamic_cast<PhysicWorld_Z*>(physicWorld.Get());
 }
 
 void Game_Z::SetWorld(Handle_Z worldHandle, const char* worldName)

@@ -164,6 +164,7 @@ public:
     bool IsActive() const { return GetFirstView() >= 0; }
     bool GetFirstPlayerPosition(Vec3f& out) const;
     Handle_Z* GetPhysicWorld() { return &physicWorld; }
+    BodyRegistry* GetBodyRegistry() override;
     ObjectsGame_Z* GetObjectsGame() const;
     Handle_Z GetObjectsGameHandle() const { return objectsGame; }
     Handle_Z GetCameraAgent(int32_t slot) const { return SlotOf(cameraAgents, slot); }

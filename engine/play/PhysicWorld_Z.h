@@ -5,8 +5,10 @@
 #include "engine/physics/BoxTriangleContacts.h"
 #include "engine/physics/GroupGrid.h"
 #include "engine/play/ObjectGame_Z.h"
+#include "engine/scene/BodyRegistry.h"
 #include "engine/scene/GroupContactGenerator.h"
 #include "engine/scene/GroupEnvironment.h"
+#include "engine/scene/SeadQuery.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +34,7 @@ struct ContactGroup {
 /// for two seconds sleeps and is re-examined four times a second near the focus point. The
 /// solver's frame scratch is one block reserved at the first update. Created by the game under
 /// the class name "PhysicWorld_Z"; main thread; seconds.
-class PhysicWorld_Z : public ObjectGame_Z, public GroupContactGenerator {
+class PhysicWorld_Z : public ObjectGame_Z, public GroupContactGenerator, public BodyRegistry {
 public:
     static constexpr uint32_t kNodeMovedByOthers = 0x200;
     static constexpr float kResolveInterval = 0.25f;
@@ -45,8 +47,8 @@ public:
     void Update(float dt) override;
     virtual bool IsEnabled() { return true; }
 
-    void RegisterBody(PhysicObj_Z& body);
-    void UnregisterBody(PhysicObj_Z& body);
+    void RegisterBody(PhysicObj_Z& body) override;
+    void UnregisterBody(PhysicObj_Z& body) override;
     void SetFocusPoint(const Vec3f& point);
     void ClearFocusPoint() { focusValid = 0; }
     bool GetFocusPoint(Vec3f& out) const;
@@ -58,9 +60,9 @@ public:
     void MergeGroups();
 
     /// Empties the environment lists and gathers the static geometry within the sphere around a
-    /// group; true when any list holds an element. The spatial grid's objects do not answer
-    /// their collision volumes yet, so the world itself gathers nothing; a world made for a
-    /// sandbox or a test fills the lists here.
+    /// group from the objects of the world's spatial grid (the nodes of the world's own bodies
+    /// left out); true when any list holds an element. A world made for a sandbox or a test
+    /// fills the lists here.
     virtual bool GatherGroupEnvironment(const Vec3f& centre, float radius);
     GroupEnvironment& GetEnvironment() { return environment; }
     /// Environment and broad phase of a group (the group's contact set-up).
@@ -128,6 +130,7 @@ private:
     BoxBoxWorkspace boxBoxWork;
     BoxTriangleWorkspace boxTriangleWork;
     GroupEnvironment environment;
+    std::vector<SeadResult> gatherResults;
     std::vector<ForceField> fields;
     Vec3f focusPoint;
     uint8_t focusValid = 0;

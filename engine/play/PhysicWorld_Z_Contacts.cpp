@@ -1,13 +1,16 @@
 #include "engine/play/PhysicWorld_Z.h"
 
+#include "engine/play/GameWorld.h"
+#include "engine/play/GridEnvironment.h"
 #include "engine/scene/BroadPhase.h"
 #include "engine/scene/ContactGeneration.h"
 #include "engine/scene/PhysicObj_Z.h"
 
-bool PhysicWorld_Z::GatherGroupEnvironment(const Vec3f&, float)
+bool PhysicWorld_Z::GatherGroupEnvironment(const Vec3f& centre, float radius)
 {
     environment.Clear();
-    return environment.Any();
+    NodeWorld* world = GameWorld::AsNodeWorld(GetWorld());
+    return world != nullptr && GatherGridEnvironment(*world, centre, radius, bodies, gatherResults, environment);
 }
 
 void PhysicWorld_Z::PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count)

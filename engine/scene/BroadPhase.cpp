@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxTriangleAxes.h"
 #include "engine/physics/ShapeContacts.h"
+#include "engine/scene/GeneratedGround.h"
 #include "engine/scene/PhysicObj_Z.h"
 
 #include <cmath>
@@ -58,6 +59,20 @@ bool BodiesMayTouch(PhysicObj_Z& b, PhysicObj_Z& c, BoxBoxWorkspace& work)
     return BoundingBoxesTouch(b, c, work);
 }
 
+/// A body whose probes feel the ground always asks it; another only when its bounding sphere
+/// reaches it.
+bool TouchesGeneratedGround(const PhysicObj_Z& body, const GeneratedGround* ground)
+{
+    for (const ContactProbe& p : body.probes)
+        if (p.active != 0 && p.ground != 0)
+            return true;
+    if (ground == nullptr)
+        return false;
+    Vec3f normal;
+    float depth = 0.0f;
+    return ground->CollideSphere(body.shapes.boundingSphere, normal, depth, GeneratedGround::kBodySpheres);
+}
+
 void ListEnvironment(PhysicObj_Z& body, GroupEnvironment& env)
 {
     BodyCandidates& list = body.candidates;
@@ -85,8 +100,7 @@ void ListEnvironment(PhysicObj_Z& body, GroupEnvironment& env)
     for (const EnvironmentTriangle& t : env.triangles)
         if (TriangleNearBody(t, body, *env.boxTriangle))
             list.triangles.push_back(&t);
-    // The generated ground answers no contact until the terrain fills it.
-    list.generatedGround = 0;
+    list.generatedGround = TouchesGeneratedGround(body, env.ground) ? 1 : 0;
 }
 
 } // namespace

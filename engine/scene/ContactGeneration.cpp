@@ -4,7 +4,11 @@
 #include "engine/physics/ContactMaterial.h"
 #include "engine/physics/ShapeContacts.h"
 #include "engine/scene/ContactSolver.h"
+#include "engine/scene/GeneratedGround.h"
 #include "engine/scene/PhysicObj_Z.h"
+#include "engine/scene/ProbeContacts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,9 +43,27 @@ PhysContact* FreshScratch(PhysicObj_Z& body)
     return c;
 }
 
-bool CollideSpheresWithEnvironment(PhysicObj_Z& body)
+bool CollideSphereWithGround(PhysicObj_Z& body, const Sphere& s, const GeneratedGround& ground)
+{
+    PhysContact* c = FreshScratch(body);
+    if (c == nullptr)
+        return false;
+    Vec3f normal;
+    float depth = 0.0f;
+    if (!ground.CollideSphere(s, normal, depth, GeneratedGround::kBodySpheres))
+        return true;
+    c->normal = Vec4f(normal, 1.0f);
+    c->depth = std::min(depth, s.radius);
+    c->point = Vec4f(s.centre - normal * s.radius, 1.0f);
+    body.CommitContactRecord(*c, nullptr, 0);
+    return true;
+}
+
+bool CollideSpheresWithEnvironment(PhysicObj_Z& body, const GeneratedGround* ground)
 {
     for (const Sphere& s : body.shapes.worldSpheres) {
+        if (body.candidates.generatedGround != 0 && ground != nullptr && !CollideSphereWithGround(body, s, *ground))
+            return false;
         for (const EnvironmentBox* e : body.candidates.boxes) {
             PhysContact* c = FreshScratch(body);
             if (c == nullptr)
@@ -143,8 +165,28 @@ bool BoxesAgainstEnvironmentSpheres(PhysicObj_Z& body)
     return true;
 }
 
+bool BoxesAgainstGround(PhysicObj_Z& body, const GeneratedGround& ground)
+{
+    for (const OrientedBoxFrame& x : body.shapes.worldBoxes) {
+        PhysContact* c = FreshScratch(body);
+        if (c == nullptr)
+            return false;
+        Vec3f normal;
+        float depth = 0.0f;
+        if (!ground.CollideBox(x, normal, depth))
+            continue;
+        c->normal = Vec4f(normal, 0.0f);
+        c->depth = depth;
+        c->point = Vec4f(x.centre - normal * x.radius, x.centreW - 1.0f);
+        body.CommitContactRecord(*c, nullptr, 0);
+    }
+    return true;
+}
+
 void CollideBoxesWithEnvironment(PhysicObj_Z& body, GroupEnvironment& env)
 {
+    if (body.candidates.generatedGround != 0 && env.ground != nullptr && !BoxesAgainstGround(body, *env.ground))
+        return;
     if (!BoxesAgainstEnvironmentBoxes(body, *env.boxBox))
         return;
     if (!BoxesAgainstEnvironmentTriangles(body, *env.boxTriangle))
@@ -161,6 +203,18 @@ void CollidePairSpheres(PhysicObj_Z& b, PhysicObj_Z& c, PairBuffer& pair)
                 return;
             if (CollideSphereSphere(sc, sb, *r))
                 ++pair.count;
+        }
+        for (ContactProbe& p : c.probes) {
+            if (p.active == 0)
+                continue;
+            PhysContact* r = pair.Next();
+            if (r == nullptr)
+                return;
+            if (!CollideSphereSphere(Sphere{p.worldSphere.Xyz(), p.worldSphere.w}, sb, *r))
+                continue;
+            CombineContactMaterial(p.material, r->material, c.material);
+            FinishProbeContact(p, b, *r, false);
+            ++pair.count;
         }
         for (const OrientedBoxFrame& x : c.shapes.worldBoxes) {
             PhysContact* r = pair.Next();
@@ -184,6 +238,19 @@ void CollidePairBoxes(PhysicObj_Z& b, PhysicObj_Z& c, PairBuffer& pair, BoxBoxWo
                 r->normal = Vec4f(-r->normal.Xyz(), 0.0f);
                 ++pair.count;
             }
+        }
+        for (ContactProbe& p : c.probes) {
+            if (p.active == 0)
+                continue;
+            PhysContact* r = pair.Next();
+            if (r == nullptr)
+                return;
+            if (!CollideSphereBox(Sphere{p.worldSphere.Xyz(), p.worldSphere.w}, xb, *r))
+                continue;
+            // The contact belongs to the probe's body.
+            CombineContactMaterial(p.material, r->material, b.material);
+            FinishProbeContact(p, b, *r, true);
+            ++pair.count;
         }
         for (const OrientedBoxFrame& xc : c.shapes.worldBoxes) {
             if (!SphereTouchesBoxFrame(xc, b.shapes.ShapeSphere()) || !BoxFramesOverlap(xb, xc))
@@ -239,21 +306,26 @@ void CollideBodyPair(PhysicObj_Z& b, PhysicObj_Z& c, GroupEnvironment& env)
         CollidePairSpheres(b, c, pair);
     if (b.shapes.HasBoxes())
         CollidePairBoxes(b, c, pair, *env.boxBox);
+    for (int32_t i = 0; i < pair.count; ++i)
+        if (pair.records[i].probe == nullptr)
+            pair.records[i].material = material;
+    if (b.shapes.HasProbes())
+        pair.count = CollidePairProbes(b, c, pair.records, pair.count, GroupEnvironment::kPairRecords);
     if (pair.count == 0)
         return;
     b.touchedBody = c.touchedBody = 1;
     if (!PairRecordsContacts(b, c))
         return;
+    const uint32_t touched = c.TargetKey();
     for (int32_t i = 0; i < pair.count; ++i) {
         PhysContact& r = pair.records[i];
-        r.material = material;
         PhysicObj_Z& owner = r.probe != nullptr && r.toOtherBody != 0 ? c : b;
         PhysicObj_Z& other = &owner == &b ? c : b;
         PhysContact* scratch = owner.GetScratchContact();
         if (scratch == nullptr)
             continue;
         *scratch = r;
-        owner.CommitContactRecord(*scratch, &other, 0);
+        owner.CommitContactRecord(*scratch, &other, touched);
     }
 }
 
@@ -269,8 +341,10 @@ void GenerateGroupContacts(PhysicObj_Z* const* bodies, int32_t count, GroupEnvir
         PhysicObj_Z& b = *bodies[i];
         if (b.sharedGroup != 0)
             continue;
+        if (b.shapes.HasProbes())
+            CollideProbesWithEnvironment(b, env);
         if (b.shapes.HasSpheres())
-            CollideSpheresWithEnvironment(b);
+            CollideSpheresWithEnvironment(b, env.ground);
         if (b.shapes.HasBoxes())
             CollideBoxesWithEnvironment(b, env);
         for (PhysicObj_Z* other : b.candidates.pairs) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class GeneratedGround;
+
 /// A static box around a contact group, with the word its object wrote and the key of that
 /// object (what a contact with it reports as touched).
 struct EnvironmentBox {
@@ -43,6 +45,7 @@ struct GroupEnvironment {
     float* solverMatrix = nullptr;   ///< 256 × 256 floats
     std::vector<PhysContact> pairRecords;   ///< the contacts of the pair in hand
     const std::vector<ForceField>* fields = nullptr;   ///< the world's force fields
+    const GeneratedGround* ground = nullptr;   ///< the generated world's ground, or none
 
     void Clear()
     {

@@ -29,6 +29,20 @@ bool NodeObject_Z::FindNamedBox(uint32_t, OrientedBox&) const { return false; }
 bool NodeObject_Z::NextCollisionSphere(uint32_t&, uint32_t, uint32_t, Sphere&) const { return false; }
 bool NodeObject_Z::NextCollisionBox(uint32_t&, uint32_t, uint32_t, OrientedBox&) const { return false; }
 float NodeObject_Z::MeasureSphereReach(const Sphere&) const { return -1.0f; }
+int32_t NodeObject_Z::CollectBoxes(const Mat4x4&, const Sphere&, uint32_t, uint32_t, uint32_t,
+                                   std::vector<EnvironmentBox>&) const
+{
+    return 0;
+}
+int32_t NodeObject_Z::CollectSpheres(const Mat4x4&, const Sphere&, uint32_t, uint32_t, uint32_t,
+                                     std::vector<EnvironmentSphere>&) const
+{
+    return 0;
+}
+int32_t NodeObject_Z::CollectTriangles(const Mat4x4&, const Sphere&, uint32_t, std::vector<EnvironmentTriangle>&) const
+{
+    return 0;
+}
 Handle_Z NodeObject_Z::FindMaterial(NameKey_Z) const { return Handle_Z(); }
 bool NodeObject_Z::BindMaterial(ObjectDatas_Z*, NameKey_Z, Handle_Z) { return false; }
 bool NodeObject_Z::GetPatchPoint(int32_t, float, float, Vec3f&) { return false; }

@@ -5,8 +5,12 @@
 #include "engine/scene/Object_Z.h"
 
 #include <cstdint>
+#include <vector>
 
 class Renderer_Z;
+struct EnvironmentBox;
+struct EnvironmentSphere;
+struct EnvironmentTriangle;
 
 class Node_Z;
 class ObjectDatas_Z;
@@ -65,6 +69,16 @@ public:
     /// past it; false when there are no more. A plain object has none.
     virtual bool NextCollisionSphere(uint32_t& cursor, uint32_t include, uint32_t exclude, Sphere& out) const;
     virtual bool NextCollisionBox(uint32_t& cursor, uint32_t include, uint32_t exclude, OrientedBox& out) const;
+    /// The physics world's collectors: the object's collision boxes (spheres, triangles) carried
+    /// into the world by the node's matrix that reach into the sphere, appended to out with the
+    /// owner key; boxes and spheres whose flag word has a bit of include and none of exclude.
+    /// Each answers the count appended; a plain object has none.
+    virtual int32_t CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
+                                 uint32_t owner, std::vector<EnvironmentBox>& out) const;
+    virtual int32_t CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
+                                   uint32_t owner, std::vector<EnvironmentSphere>& out) const;
+    virtual int32_t CollectTriangles(const Mat4x4& world, const Sphere& within, uint32_t owner,
+                                     std::vector<EnvironmentTriangle>& out) const;
     /// The object's material of that name (the last of its list); null when it has none.
     virtual Handle_Z FindMaterial(NameKey_Z key) const;
     /// Draws the node's instance with the replacement in place of the object's material of that

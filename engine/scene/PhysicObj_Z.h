@@ -189,6 +189,9 @@ public:
     void ClampSpeeds();
     /// Velocity of the body's point.
     Vec3f PointVelocity(const Vec3f& point) const { return state.PointVelocity(point); }
+    /// The key a contact with this body reports as the touched object: the handle of the
+    /// body's target object, 0 without one.
+    uint32_t TargetKey();
     /// Accept a contact with that object; the collision filter of game movers.
     virtual bool OnCollide(PhysicObj_Z*, PhysContact&) { return true; }
     virtual void OnContactCreated(PhysContact&) {}
@@ -324,6 +327,15 @@ public:
     uint32_t groundMasks[2] = {0x202, 0x10FC1};
     uint8_t keepProbing[2] = {0, 0};
     uint8_t hasGround = 0;
+    // What the physics agent's keywords give the body for the game code to read.
+    float speedFactor = 1.0f;
+    float damageValue = 1.0f;
+    uint32_t explosionEffect = 0;    ///< name key of the explosion effect ("EXPLOFX")
+    uint32_t replacementObject = 0;  ///< name key of the object that replaces the destroyed body ("REPLACE")
+    uint8_t noMagnet = 0;
+    uint8_t explodesOnTouch = 0;     ///< "EXPLOTOUCH", beside the destroy-on-touch and small-step flags
+    Vec3f alternateAxis{0.0f, 1.0f, 0.0f};   ///< the axis of probe depths the vehicle mover may choose
+    uint8_t useAlternateAxis = 0;
 
 private:
     void ComputeBoxAndMass();

@@ -127,3 +127,9 @@ void PhysicObj_Z::ClampSpeeds()
 {
     ClampMotionSpeeds(state, speedLimit);
 }
+
+uint32_t PhysicObj_Z::TargetKey()
+{
+    const BaseObject_Z* target = GetCachedTarget();
+    return target != nullptr ? target->GetHandle().Value() : 0;
+}

@@ -2,6 +2,7 @@
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/agents/LodAgent_Z.h"
+#include "engine/agents/PhysAgent_Z.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
@@ -9,11 +10,10 @@
 #include <cstdint>
 
 // The world items' agents in their least form: their class tables and the defaults their
-// creators set. The physics item base's registered parent is PhysAgent_Z; until that engine
-// class exists its C++ base is LodAgent_Z. Created by the class manager; main thread.
+// creators set. Created by the class manager; main thread.
 
 /// The physics item base: flags 0x4480, without BaseAgent_G's mover flag.
-class IT_DYNBASE_G : public GameAgentClass<IT_DYNBASE_G, LodAgent_Z> {
+class IT_DYNBASE_G : public GameAgentClass<IT_DYNBASE_G, PhysAgent_Z> {
 public:
     static constexpr uint32_t kDefaultFlags = 0x4480;
     IT_DYNBASE_G();

@@ -22,21 +22,21 @@ public:
 
     bool NextShapeSphere(BodyShapeSphere& out, int32_t& cursor) override
     {
-        if (desc.isBox || cursor > 0)
+        const SandboxPart* part = NextPart(false, cursor);
+        if (part == nullptr)
             return false;
-        out.centre = Vec3f();
-        out.radius = desc.size.x;
-        ++cursor;
+        out.centre = part->offset;
+        out.radius = part->size.x;
         return true;
     }
     bool NextShapeBox(BodyShapeBox& out, int32_t& cursor) override
     {
-        if (!desc.isBox || cursor > 0)
+        const SandboxPart* part = NextPart(true, cursor);
+        if (part == nullptr)
             return false;
-        out.centre = Vec3f();
-        out.half = desc.size * 0.5f;
+        out.centre = part->offset;
+        out.half = part->size * 0.5f;
         out.rotation = Quat();
-        ++cursor;
         return true;
     }
     void ApplyExternalForces() override
@@ -50,6 +50,18 @@ public:
     }
 
     const SandboxBodyDesc& desc;
+
+private:
+    /// The next part of the kind from the cursor on, the cursor moved past it.
+    const SandboxPart* NextPart(bool boxes, int32_t& cursor) const
+    {
+        while (cursor < static_cast<int32_t>(desc.parts.size())) {
+            const SandboxPart& part = desc.parts[static_cast<size_t>(cursor++)];
+            if (part.isBox == boxes)
+                return &part;
+        }
+        return nullptr;
+    }
 };
 
 /// The sandbox's world: its static floors and blocks are the environment of every group.
@@ -109,6 +121,41 @@ bool SandboxFloats(const std::vector<std::string>& words, size_t& at, float* out
     return true;
 }
 
+/// One shape at words[at] ("sphere R" or "box X Y Z"); false without moving at when none reads.
+bool SandboxShape(const std::vector<std::string>& words, size_t& at, SandboxPart& part)
+{
+    if (at >= words.size())
+        return false;
+    size_t next = at + 1;
+    float v[3] = {};
+    if (words[at] == "sphere" && SandboxFloats(words, next, v, 1) && v[0] > 0.0f) {
+        part.size = Vec3f(v[0], v[0], v[0]);
+    } else if (next = at + 1; words[at] == "box" && SandboxFloats(words, next, v, 3) && v[0] > 0.0f && v[1] > 0.0f &&
+                              v[2] > 0.0f) {
+        part.isBox = true;
+        part.size = Vec3f(v[0], v[1], v[2]);
+    } else {
+        return false;
+    }
+    at = next;
+    return true;
+}
+
+/// The parts of a compound: shapes each followed by "at X Y Z", as many as follow.
+bool SandboxCompound(const std::vector<std::string>& words, size_t& at, SandboxBodyDesc& body)
+{
+    SandboxPart part;
+    while (SandboxShape(words, at, part)) {
+        float v[3] = {};
+        if (at >= words.size() || words[at++] != "at" || !SandboxFloats(words, at, v, 3))
+            return false;
+        part.offset = Vec3f(v[0], v[1], v[2]);
+        body.parts.push_back(part);
+        part = SandboxPart();
+    }
+    return !body.parts.empty();
+}
+
 bool SandboxBodyLine(const std::vector<std::string>& words, SandboxBodyDesc& body, std::string& what)
 {
     if (words.size() < 4) {
@@ -116,16 +163,19 @@ bool SandboxBodyLine(const std::vector<std::string>& words, SandboxBodyDesc& bod
         return false;
     }
     body.name = words[1];
-    size_t at = 3;
+    size_t at = 2;
     float v[4] = {};
-    if (words[2] == "sphere" && SandboxFloats(words, at, v, 1) && v[0] > 0.0f) {
-        body.size = Vec3f(v[0], v[0], v[0]);
-    } else if (words[2] == "box" && (at = 3, SandboxFloats(words, at, v, 3)) && v[0] > 0.0f && v[1] > 0.0f &&
-               v[2] > 0.0f) {
-        body.isBox = true;
-        body.size = Vec3f(v[0], v[1], v[2]);
+    SandboxPart single;
+    if (words[2] == "compound") {
+        ++at;
+        if (!SandboxCompound(words, at, body)) {
+            what = "a compound needs parts \"box X Y Z at X Y Z\" or \"sphere RADIUS at X Y Z\"";
+            return false;
+        }
+    } else if (SandboxShape(words, at, single)) {
+        body.parts.push_back(single);
     } else {
-        what = "the shape is \"sphere RADIUS\" or \"box X Y Z\" with sizes above 0";
+        what = "the shape is \"sphere RADIUS\", \"box X Y Z\" or \"compound\" with sizes above 0";
         return false;
     }
     while (at < words.size()) {

@@ -8,11 +8,17 @@
 #include <string_view>
 #include <vector>
 
+/// One shape of a sandbox body, placed about the body's centre of mass.
+struct SandboxPart {
+    bool isBox = false;
+    Vec3f size;              ///< box: edge lengths; sphere: x is the radius
+    Vec3f offset;
+};
+
 /// One body of a sandbox scene.
 struct SandboxBodyDesc {
     std::string name;
-    bool isBox = false;
-    Vec3f size;              ///< box: edge lengths; sphere: x is the radius
+    std::vector<SandboxPart> parts;
     float density = 0.0f;    ///< 0: the body's default
     float mass = 0.0f;       ///< 0: from the density
     Vec3f position;
@@ -32,7 +38,9 @@ struct SandboxBodyDesc {
 ///     block X Y Z position X Y Z          a static collision box of those edge lengths
 ///     vortex X Y Z RADIUS STRENGTH        a vortex field placed again before every update
 ///     water LEVEL                         the water level of every body
-///     body NAME sphere RADIUS | box X Y Z then any of:
+///     body NAME sphere RADIUS | box X Y Z | compound PART... then any of:
+///         (a compound's parts: "box X Y Z at X Y Z" or "sphere RADIUS at X Y Z", offsets from
+///         the body's centre of mass)
 ///         density KG_PER_M3 | mass KG
 ///         position X Y Z | rotation X Y Z W | velocity X Y Z | angular X Y Z
 ///         mode 0..7 | drag on|off | awake

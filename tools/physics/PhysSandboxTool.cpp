@@ -21,8 +21,11 @@ const char* const kSandboxUsage =
     "  block X Y Z position X Y Z        static collision box of those edge lengths\n"
     "  vortex X Y Z RADIUS STRENGTH      vortex field, placed again before every update\n"
     "  water LEVEL                       water level of every body (they float)\n"
-    "  body NAME sphere RADIUS | box X Y Z  [density D | mass M] [position X Y Z]\n"
-    "       [rotation X Y Z W] [velocity X Y Z] [angular X Y Z] [mode 0..7] [drag on|off] [awake]\n"
+    "  body NAME sphere RADIUS | box X Y Z | compound PART...  [density D | mass M]\n"
+    "       [position X Y Z] [rotation X Y Z W] [velocity X Y Z] [angular X Y Z] [mode 0..7]\n"
+    "       [drag on|off] [awake]\n"
+    "       a compound's parts: \"box X Y Z at X Y Z\" or \"sphere RADIUS at X Y Z\", placed\n"
+    "       about the body's centre of mass\n"
     "A body placed at rest sleeps at its first solve; \"awake\" keeps it awake for 2 s.\n";
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/geometry/Lod_Z.h"
 #include "engine/geometry/Mesh_Z.h"
+#include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/MoverQueries.h"
 #include "tests/support/MoverScene.h"
 
@@ -110,4 +111,31 @@ TEST_F(MeshCollideTest, AMoverWithNamedSpheresIsPlacedOnTheMeshAndProbesIt)
     EXPECT_NE(mover.moveFlagsHigh & ObjectMove_Z::kHighGroundFound, 0u);
     EXPECT_NE(node.flags & Node_Z::kQueryable, 0u);
     node.SetObject(nullptr);
+}
+
+TEST_F(MeshCollideTest, TheCollectorsHandOverTheVolumesReachingTheSphereInWorldSpace)
+{
+    mesh.boxes[0].mask = 0x80;
+    mesh.spheres[0].mask = 0x100;
+    const Mat4x4& world = meshNode->GetWorldMatrix();
+    std::vector<EnvironmentBox> boxes;
+    std::vector<EnvironmentSphere> spheres;
+    std::vector<EnvironmentTriangle> triangles;
+    const Sphere near{Vec3f(300.0f, 2.0f, 300.0f), 6.0f};
+    EXPECT_EQ(mesh.CollectBoxes(world, near, 0x3480, 8, 42, boxes), 1);
+    EXPECT_EQ(mesh.CollectSpheres(world, near, 0x3900, 8, 42, spheres), 1);
+    EXPECT_EQ(mesh.CollectTriangles(world, near, 42, triangles), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NEAR(boxes[0].frame.centre.x, 300.0f, 1e-4f);
+    EXPECT_NEAR(boxes[0].frame.halfExtents.x, 3.0f, 1e-4f);
+    EXPECT_EQ(boxes[0].ownerKey, 42u);
+    EXPECT_NEAR(spheres[0].sphere.centre.x, 305.0f, 1e-4f);
+    EXPECT_NEAR(triangles[0].triangle.planeNormal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(triangles[0].triangle.planeOffset, 4.0f, 2e-3f);
+
+    // An excluded box, a far sphere: nothing more.
+    mesh.boxes[0].mask = 0x88;
+    EXPECT_EQ(mesh.CollectBoxes(world, near, 0x3480, 8, 42, boxes), 0);
+    EXPECT_EQ(mesh.CollectSpheres(world, Sphere{Vec3f(0.0f, 0.0f, 0.0f), 1.0f}, 0x3900, 8, 42, spheres), 0);
+    EXPECT_EQ(mesh.CollectTriangles(world, Sphere{Vec3f(0.0f, 0.0f, 0.0f), 1.0f}, 42, triangles), 0);
 }

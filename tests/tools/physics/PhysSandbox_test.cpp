@@ -173,3 +173,34 @@ TEST(PhysSandbox, TenSingleBodiesInMutualContactEndInOneGroup)
     for (int i = 1; i < 10; ++i)
         EXPECT_EQ(SandboxRow(lines, 50, "s" + std::to_string(i))[17], group) << i;
 }
+
+TEST(PhysSandbox, ACompoundCarSettlesOnItsFourWheelSpheres)
+{
+    SandboxScene scene;
+    std::string error;
+    ASSERT_TRUE(SandboxScene::Parse("frame 0.02 250\n"
+                                    "floor 0 50\n"
+                                    "body car compound box 2 0.5 4 at 0 0 0  sphere 0.4 at 0.9 -0.4 1.5"
+                                    "  sphere 0.4 at -0.9 -0.4 1.5  sphere 0.4 at 0.9 -0.4 -1.5"
+                                    "  sphere 0.4 at -0.9 -0.4 -1.5 position 0 1.5 0 awake\n",
+                                    scene, error))
+        << error;
+    ASSERT_EQ(scene.bodies.size(), 1u);
+    ASSERT_EQ(scene.bodies[0].parts.size(), 5u);
+    EXPECT_TRUE(scene.bodies[0].parts[0].isBox);
+    EXPECT_FLOAT_EQ(scene.bodies[0].parts[4].offset.z, -1.5f);
+    const std::vector<std::string> lines = SandboxLines(RunSandbox(scene));
+    const auto last = SandboxCells(lines.back());
+    EXPECT_NEAR(std::stod(last[4]), 0.8, 0.03) << "the wheels' centres 0.4 above the floor";
+    EXPECT_NEAR(std::stod(last[6]), 0.0, 1e-3) << "level across";
+    EXPECT_NEAR(std::stod(last[8]), 0.0, 1e-3) << "level along";
+}
+
+TEST(PhysSandbox, ACompoundWithoutPartsOrOffsetsIsRefused)
+{
+    SandboxScene scene;
+    std::string error;
+    EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nbody car compound mass 3\n", scene, error));
+    EXPECT_EQ(error.rfind("line 2: a compound needs parts", 0), 0u) << error;
+    EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nbody car compound box 1 1 1 position 0 0 0\n", scene, error));
+}
