@@ -1,5 +1,6 @@
 // Arbitrary text as a physics sandbox scene: a refused text leaves the scene as it was and names
-// its line; an accepted one has a frame line and bodies with sizes above 0 and modes 0 to 7.
+// its line; an accepted one has a frame line and bodies of at least one part, with sizes above 0 and
+// modes 0 to 7.
 
 #include "tools/physics/PhysSandbox.h"
 
@@ -19,8 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (scene.frameCount < 1 || !(scene.frameTime > 0.0f))
         std::abort();
-    for (const SandboxBodyDesc& body : scene.bodies)
-        if (!(body.size.x > 0.0f) || body.mode < 0 || body.mode > 7)
+    for (const SandboxBodyDesc& body : scene.bodies) {
+        if (body.parts.empty() || body.mode < 0 || body.mode > 7)
             std::abort();
+        for (const SandboxPart& part : body.parts)
+            if (!(part.size.x > 0.0f))
+                std::abort();
+    }
     return 0;
 }
