@@ -1,4 +1,6 @@
 #include "game/module/ScriptManager_G.h"
+#include "game/module/RaceEditorCommands.h"
+#include "game/module/MarkerCommands.h"
 
 #include "game/module/GameVolumeServices.h"
 
@@ -330,6 +332,8 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);
+    RegisterRaceEditorCommands(console);
+    RegisterMarkerCommands(console);
 }
 
 void InstallGameHooks(EngineHooks& hooks)

@@ -16,6 +16,7 @@
 #include "game/module/GameMgr_G.h"
 #include "game/module/LevelRtcTable.h"
 #include "game/module/ModuleManagers.h"
+#include "game/module/RaceEditorList.h"
 #include "net/ComClient_Z.h"
 
 #include <cstdint>
@@ -219,6 +220,8 @@ public:
     ExtrasShop_G extrasShop;
     /// The vehicle catalogue.
     VehiclesDataMgr_G vehicles;
+    /// The races of the race editor commands and of race recording.
+    RaceEditorList raceEditor;
     /// The rewards the trophies give, each locked until earned (least form: the unlocked byte).
     DynArray_Z<RewardEntry> rewards;
 

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/kernel/Quat.h"
+#include "engine/kernel/Vec3f.h"
+
+/// Player 0's node position in the first game; the origin when there is no such player.
+Vec3f GetLocalPlayerPosition();
+/// Player 0's node rotation in the first game; the identity when there is no such player.
+Quat GetLocalPlayerNodeRotation();
