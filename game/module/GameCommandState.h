@@ -54,6 +54,9 @@ struct GameCommandState {
     char roadEditorFile[kRoadFileChars] = {};
     int32_t roadEditorType = -1;
     float roadEditorValue = 1.0f;
+    /// The fly-over video's camera point (x, height, z) of the last frame.
+    float flyVideoCamera[3] = {};
+    float flyVideoHeight = 0.0f;
     /// "SwitchShortcutsDisplay"'s switch; nothing reads it.
     uint8_t shortcutsDisplay = 0;
 };

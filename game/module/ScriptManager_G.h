@@ -30,6 +30,7 @@ class Node_Z;
 class Omni_Z;
 class PaddleChecker_G;
 class GameVolumeServices;
+class NetworkGameSessionManager_G;
 struct Quat;
 struct EngineHooks;
 
@@ -222,6 +223,8 @@ public:
     VehiclesDataMgr_G vehicles;
     /// The races of the race editor commands and of race recording.
     RaceEditorList raceEditor;
+    /// The online game session manager; null unless online play is set up.
+    std::unique_ptr<NetworkGameSessionManager_G> sessionManager;
     /// The rewards the trophies give, each locked until earned (least form: the unlocked byte).
     DynArray_Z<RewardEntry> rewards;
 
