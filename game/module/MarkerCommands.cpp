@@ -8,6 +8,7 @@
 #include "engine/kernel/ReplaceWholeFile.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/LocalPlayer.h"
+#include "game/module/RaceListBuild.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/WeatherClasses.h"
 
@@ -189,7 +190,8 @@ bool CmdEndRaceRecord()
     markers->recordedRace = -1;
     if (index >= 0 && static_cast<size_t>(index) < list.races.size()) {
         if (markers->recordedPoints >= 2) {
-            const RaceDesc& race = list.races[static_cast<size_t>(index)];
+            RaceDesc& race = list.races[static_cast<size_t>(index)];
+            CloseRace(race);
             MissionInfo info;
             std::snprintf(info.name, sizeof(info.name), "%s", race.name);
             info.startPosition = race.startPosition;
@@ -285,6 +287,16 @@ bool MarkerGenerationTrue()
     return true;
 }
 
+// "BuildMissionList", and "GenerateMissioN" until the generator adds its races: the running race
+// list is built again.
+bool CmdBuildMissionList()
+{
+    VisibleObjectMgr_G* visible = MarkerVisibleObjects();
+    if (visible != nullptr && gData.scriptManager != nullptr)
+        BuildRaceList(*visible, gData.scriptManager->raceEditor.races);
+    return true;
+}
+
 // True only with more than 530 generated races and a planned route; the route planner comes with
 // the GPS, so no route can be planned yet.
 bool CmdDebugGps()
@@ -314,7 +326,9 @@ void RegisterMarkerCommands(Console_Z& console)
     console.RegisterCommand("ResetAverageSpeed", &console, &CmdAverageSpeed);
     console.RegisterCommand("BeginRaceRecord", &console, &CmdBeginRaceRecord);
     console.RegisterCommand("EndRaceRecord", &console, &CmdEndRaceRecord);
-    for (const char* name : {"GenerateMissioN", "DebugGenerateMissioN", "BuildMissionList", "SaVegeneratedMission",
+    for (const char* name : {"GenerateMissioN", "DebugGenerateMissioN", "BuildMissionList"})
+        console.RegisterCommand(name, &console, &CmdBuildMissionList);
+    for (const char* name : {"SaVegeneratedMission",
                              "SaVeBasegeneratedMission", "SavePointOfInterest", "GeneratePointOfInterest",
                              "LoadATVFile"})
         console.RegisterCommand(name, &console, &MarkerGenerationTrue);

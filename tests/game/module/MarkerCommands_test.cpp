@@ -143,3 +143,14 @@ TEST_F(MarkerTest, TheWeatherScenarioTestForcesWhatItsBitsSay)
     EXPECT_EQ(weather->forcedTimeOn, 0);
     EXPECT_EQ(weather->forcedLevelOn, 0);
 }
+
+TEST_F(MarkerTest, TheRaceListHoldsTheClosedScriptedRaces)
+{
+    Define({"EMD_Begin", "EMD_SetName First", "EMD_SetStartPos 5 0 6", "EMD_End", "EMD_Begin", "EMD_SetName Open"});
+    Define({"BuildMissionList"});
+    ASSERT_EQ(visible->races.size(), 1u) << "a race still being built stays out";
+    EXPECT_STREQ(visible->races[0].name, "First");
+    EXPECT_FLOAT_EQ(visible->races[0].startPosition.z, 6.0f);
+    Define({"EMD_End", "GAMEStarted"});
+    EXPECT_EQ(visible->races.size(), 2u);
+}
