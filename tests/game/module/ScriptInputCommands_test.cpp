@@ -3,6 +3,7 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ParameterStore.h"
+#include "engine/kernel/ScriptInputManager_Z.h"
 #include "game/module/FlyVideoPath.h"
 #include "game/module/GameLog.h"
 #include "game/weather/WeatherClasses.h"
@@ -197,4 +198,23 @@ TEST_F(ScriptInputTest, BotsNeedTheNetworkManagerAndTheirSecretStaysOutOfTheHist
     EXPECT_FALSE(console.Run("AddConnectionBot host 4000 bot hush-hush"));
     EXPECT_FALSE(console.Run("AddConnectionNbBot host 4000 bot 1 3"));
     EXPECT_EQ(std::string(console->History()).find("hush-hush"), std::string::npos);
+}
+
+TEST_F(ScriptInputTest, StartUpRegistersTheNineteenCommandsBeforeMakingTheModule)
+{
+    TestConsole startConsole;
+    ScopedSlot<ScriptInputManager_Z> inputSlot{gData.scriptInputManager, nullptr};
+    const uint32_t flags = gData.buildFlags;
+    GameProgramInit();
+    for (const char* name :
+         {"AddConnectionBot", "AddConnectionNbBot", "ForceDayTime", "SwitchShortcutsDisplay", "SaveGenWorldMap",
+          "SaveGenWorldHeightMap", "SaveGenWorldMapTiles", "MakeFlyVideo", "SaveTheRoadsMap",
+          "PlayerVehicleStartSaveAnimation", "PlayerVehicleEndSaveAnimation", "PutParameterVehicle",
+          "JoinFreeRideGameSessionWithFriends", "JoinFreeRideGameSession", "StartFreeRideGameSession",
+          "StartRaceGameSession", "EnterRaceGameSession", "SEarchRaceGameSession", "JoinRaceGameSession"})
+        EXPECT_NE(startConsole->FindCommand(name), nullptr) << name;
+    EXPECT_NE(gData.scriptInputManager, nullptr);
+    EXPECT_EQ(gData.scriptManager, module.get()) << "the module in place is kept";
+    delete gData.scriptInputManager;
+    gData.buildFlags = flags;
 }
