@@ -15,6 +15,7 @@
 #include "engine/world/World_Z.h"
 #include "game/module/FlyVideoPath.h"
 #include "game/module/GenWorldMapExport.h"
+#include "game/module/LocalPlayer.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/WeatherClasses.h"
 #include "net/ClientGame_G.h"
@@ -266,6 +267,10 @@ bool CmdMakeFlyVideo()
         state.flyVideoCamera[0] = p.x;
         state.flyVideoCamera[1] = state.flyVideoHeight;
         state.flyVideoCamera[2] = p.z;
+        // The player rides just ahead of the camera, turned along the path.
+        const Vec3f d = FlyVideoPath::Direction();
+        PlaceLocalPlayer(Vec3f{p.x + d.x * 5.0f, state.flyVideoHeight, p.z + d.z * 5.0f},
+                         Quat::FromTwoVectors(Vec3f{0.0f, 0.0f, 1.0f}, d));
     }
     WeatherManager_G::forcedDayTime = FlyVideoPath::DayTimeAt(FlyVideoPath::FractionOf(frame));
     std::string path;

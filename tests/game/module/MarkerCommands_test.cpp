@@ -2,6 +2,8 @@
 
 #include "engine/kernel/DbPath.h"
 #include "game/items/ItemMovers.h"
+#include "game/module/FlyVideoPath.h"
+#include "game/module/ScriptInputCommands.h"
 #include "game/weather/WeatherClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
 #include "tests/support/TempFolder.h"
@@ -153,4 +155,22 @@ TEST_F(MarkerTest, TheRaceListHoldsTheClosedScriptedRaces)
     EXPECT_FLOAT_EQ(visible->races[0].startPosition.z, 6.0f);
     Define({"EMD_End", "GAMEStarted"});
     EXPECT_EQ(visible->races.size(), 2u);
+}
+
+TEST_F(MarkerTest, MarkersTakePlayerZerosPlaceAndTheFlyVideoMovesIt)
+{
+    Game_Z& game = *games->GetGame(0);
+    Agent_Z* player = AddPlayer(game, {3.0f, 4.0f, 5.0f});
+    ASSERT_NE(player, nullptr);
+    Define({"ADdMarKer Here"});
+    EXPECT_FLOAT_EQ(visible->markers.At(visible->markers.First()).position.y, 4.0f);
+
+    RegisterScriptInputCommands(*console);
+    Define({"MakeFlyVideo 10"});
+    const Vec3f placed = Get<Node_Z>(player->GetNode())->GetWorldMatrix().Translation();
+    const Vec3f expected = FlyVideoPath::PointOf(10);
+    EXPECT_NEAR(placed.x, expected.x + 5.0f * FlyVideoPath::Direction().x, 0.05f);
+    EXPECT_NEAR(placed.z, expected.z + 5.0f * FlyVideoPath::Direction().z, 0.05f);
+    EXPECT_FLOAT_EQ(placed.y, module->commands.flyVideoHeight);
+    WeatherManager_G::forcedDayTime = -1;
 }
