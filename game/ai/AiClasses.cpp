@@ -16,3 +16,13 @@ void MissionStatus_G::StartRace(int32_t raceIndex, int32_t playerId, int32_t opt
     startPlayerId = playerId;
     ++startCount;
 }
+
+void MissionStatus_G::EndRace(int32_t rankIndex)
+{
+    for (int i = 0; i < 2; ++i)
+        raceEnd.progress[i] = raceEnd.progressLast[i] > 0 ? raceEnd.progressLast[i] : 0;
+    raceEnd.finished = 1;
+    raceEnd.runningFlag = 0;
+    raceEnd.state = RaceEnd::kEndedState;
+    raceEnd.rankIndex = rankIndex;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/kernel/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
 
 #include <cstdint>
+#include <vector>
 
 // The AI drivers', traffic's and race status managers in their least form. PATH_ATV_MANAGER's
 // own base (PATH_MANAGER) is not a registered class. Created by the class manager; main thread.
@@ -42,5 +44,34 @@ public:
     int32_t lastOption = 0;
     int32_t startPlayerId = -1;
     int32_t startCount = 0;
+
+    /// The end of the race as the test commands "1ST" to "4TH" force it: the ended and lost
+    /// flags, the place (1 to 3), and where the race ends.
+    uint8_t endedFlag = 0;
+    uint8_t lostFlag = 0;
+    int32_t place = 0;
+    Vec3f endPosition;
+    /// The race status that the race's end sets: the two progress indexes (and their last values),
+    /// the finished flag, the flag the end clears, the state, the rank index among racerCount.
+    struct RaceEnd {
+        static constexpr int32_t kEndedState = 4;
+        int32_t progress[2] = {};
+        int32_t progressLast[2] = {};
+        uint8_t finished = 0;
+        uint8_t runningFlag = 0;
+        int32_t state = 0;
+        int32_t rankIndex = 0;
+        int32_t racerCount = 1;
+    };
+    RaceEnd raceEnd;
+    /// The race's time-limited entries (20 bytes each); flag 0x4 of an entry makes it timed.
+    struct TimedEntry {
+        static constexpr uint32_t kTimeLimited = 0x4;
+        uint32_t flags = 0;
+        float values[4] = {};
+    };
+    std::vector<TimedEntry> timedEntries;
+    /// Sets the race status to its end with that rank index.
+    void EndRace(int32_t rankIndex);
 };
 class StyleStatus_G : public ObjectGame_Z {};

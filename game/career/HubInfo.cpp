@@ -22,3 +22,11 @@ const HubInfo* HubInfo::FindHubByUID(int32_t uid)
     }
     return nullptr;
 }
+
+const HubInfo* HubInfo::FindHubByNameKey(uint32_t key)
+{
+    for (const HubInfo& hub : List())
+        if (hub.nameKey == key)
+            return &hub;
+    return nullptr;
+}

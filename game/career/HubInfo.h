@@ -10,6 +10,8 @@
 /// commands that fill the list (entries, volumes) come with the career's hubs.
 struct HubInfo {
     int32_t number = 0;
+    /// The key of the hub's name, by which the unlock rules find it.
+    uint32_t nameKey = 0;
     Vec3f spawn{0.0f, 0.0f, 0.0f};
     Vec3f target{0.0f, 0.0f, 1.0f};
     /// Set by the hub unlock; the hub's races, which the hub definitions add, open with it.
@@ -27,4 +29,6 @@ struct HubInfo {
     static const HubInfo* At(int32_t index);
     /// The first hub whose number is uid; null when none.
     static const HubInfo* FindHubByUID(int32_t uid);
+    /// The first hub whose name has that key; null when none.
+    static const HubInfo* FindHubByNameKey(uint32_t key);
 };

@@ -1,11 +1,15 @@
 #include "game/career/UnlockList.h"
 
 #include "engine/kernel/NameKey_Z.h"
+#include "game/career/ExtrasShop_G.h"
+#include "game/career/HubInfo.h"
+#include "game/vehicles/VehiclesDataMgr_G.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -174,11 +178,25 @@ bool UnlockCondition::Parse(const ProgressionView& view, std::string_view kindWo
     case kDifficulty:
         value = UnlockValueOf(kUnlockDifficulties, name);
         break;
+    case kVehicle:
+        value2 = view.vehicles != nullptr ? view.vehicles->FindByNameKey(NameKeyOf(std::string(name).c_str())) : -1;
+        resolved = value2 >= 0;
+        break;
+    case kHub: {
+        const HubInfo* hub = HubInfo::FindHubByNameKey(NameKeyOf(std::string(name).c_str()));
+        value2 = hub != nullptr ? hub->number : 0;
+        resolved = hub != nullptr;
+        break;
+    }
+    case kPurchase:
+        value = view.shop != nullptr ? view.shop->FindByNameKey(NameKeyOf(std::string(name).c_str())) : -1;
+        resolved = value >= 0;
+        break;
     case kAlways:
     case kAllMissions:
         break;
     default:
-        // The catalogue, hub, career race and shop conditions are not resolved by the progression.
+        // Career races are found in their hub's race table, which comes with the race list.
         resolved = false;
         break;
     }
@@ -218,6 +236,14 @@ bool UnlockCondition::IsUnlocked(const ProgressionView& view) const
         const LevelMissionEntry* mission = Mission(view);
         return mission != nullptr && mission->open[view.set] != 0;
     }
+    case kVehicle:
+        return view.vehicles != nullptr && view.vehicles->IsUnlocked(value2);
+    case kHub: {
+        const HubInfo* hub = HubInfo::FindHubByUID(value2);
+        return hub != nullptr && hub->unlocked != 0;
+    }
+    case kPurchase:
+        return view.shop != nullptr && view.shop->IsItemUnlocked(value);
     default:
         return false;
     }
@@ -233,8 +259,12 @@ bool UnlockCondition::Holds(const ProgressionView& view, bool force) const
     case kDifficulty:
     case kAbility:
     case kLevel:
+    case kVehicle:
+    case kPurchase:
         if (force)
             Apply(view);
+        return IsUnlocked(view);
+    case kHub:
         return IsUnlocked(view);
     case kMission: {
         LevelMissionEntry* mission = Mission(view);
@@ -267,6 +297,14 @@ void UnlockCondition::Apply(const ProgressionView& view) const
     case kMission:
         if (LevelMissionEntry* mission = Mission(view))
             mission->open[view.set] = 1;
+        break;
+    case kVehicle:
+        if (view.vehicles != nullptr)
+            view.vehicles->UnlockVehicle(value2);
+        break;
+    case kPurchase:
+        if (view.shop != nullptr)
+            view.shop->UnlockItem(value);
         break;
     default:
         break;

@@ -4,6 +4,9 @@
 #include "engine/kernel/Handle_Z.h"
 #include "game/career/LevelData_G.h"
 
+class ExtrasShop_G;
+class VehiclesDataMgr_G;
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,11 +26,15 @@ struct ProgressionView {
     uint8_t familyCounts[2] = {1, 1};
     uint32_t* abilityMask = nullptr;
     uint8_t* difficultyUnlocked = nullptr; ///< four bytes, modes 1 to 4
+    /// The vehicle catalogue and the extras shop that VEHICLE and PURCHASE conditions name; the
+    /// hubs are the global hub list.
+    VehiclesDataMgr_G* vehicles = nullptr;
+    ExtrasShop_G* shop = nullptr;
 };
 
-/// One condition of an unlock rule, copied by value. Kinds that name the vehicle catalogue, the
-/// hubs, the career races or the extras shop are not resolved here and read as kind 10 (never
-/// holds, never in effect).
+/// One condition of an unlock rule, copied by value. Career race conditions need the hubs' race
+/// tables, which come with the race list; until then they read as kind 10 (never holds, never in
+/// effect).
 struct UnlockCondition {
     enum Kind : int32_t {
         kCareer = 0,

@@ -8,6 +8,7 @@
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/scene/PhysicObj_Z.h"
+#include "game/items/MarkerVisibleObject.h"
 #include "game/items/MissionInfo.h"
 #include "game/items/PhysicObj_G.h"
 
@@ -133,4 +134,8 @@ public:
 class VisibleObjectMgr_G : public ObjectGame_Z {
 public:
     std::vector<MissionInfo> races;
+    /// The markers container.
+    MarkerVisibleObject markers;
+    /// The generated races that the generated-races container leaves out, by number, once each.
+    std::vector<int32_t> leftOutRaces;
 };

@@ -45,4 +45,18 @@ struct GameCommandState {
     float lifeStart = 0.0f;
     /// The vehicle dynamics destroy the player's vehicle.
     uint8_t forceDestroyVehicle = 0;
+
+    /// The road editor request that the map page performs on the road network: the mode (1 load,
+    /// 2 save, 3 delete, 4 start, 5 make, 6 type, 7 link, 8 cut; 0 none), the file of modes 1 and
+    /// 2, the road type (-1: none) and the value of mode 5.
+    static constexpr size_t kRoadFileChars = 64;
+    int32_t roadEditorMode = 0;
+    char roadEditorFile[kRoadFileChars] = {};
+    int32_t roadEditorType = -1;
+    float roadEditorValue = 1.0f;
+    /// The fly-over video's camera point (x, height, z) of the last frame.
+    float flyVideoCamera[3] = {};
+    float flyVideoHeight = 0.0f;
+    /// "SwitchShortcutsDisplay"'s switch; nothing reads it.
+    uint8_t shortcutsDisplay = 0;
 };

@@ -12,7 +12,9 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LoadingDraw_C.h"
+#include "game/items/ItemMovers.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/RaceListBuild.h"
 #include "game/module/ScriptManager_G.h"
 
 #include <algorithm>
@@ -102,6 +104,8 @@ bool CmdGameStarted()
     if (module == nullptr)
         return true;
     module->gameStarted = 1;
+    if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(module->GetWorldManager(WorldManagerSlot::VisibleObjects).Get()))
+        BuildRaceList(*visible, module->raceEditor.races);
     if (auto* music = dynamic_cast<MusicManager_G*>(module->GetGameManager(GameManagerSlot::Music).Get()))
         music->volume = 0.0f;
     return true;

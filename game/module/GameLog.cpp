@@ -1,4 +1,5 @@
 #include "game/module/GameLog.h"
+#include "game/weather/WeatherClasses.h"
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
@@ -275,6 +276,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendGameManagers(text, module);
     AppendOptions(text, module.GetGameMgr());
     AppendF(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
+    AppendF(text, "forced day time %d s\n", WeatherManager_G::forcedDayTime);
     AppendMissions(text, module);
     AppendLights(text, module);
     AppendGames(text);

@@ -387,6 +387,9 @@ bool CmdTeleportToHub()
     if (status == nullptr)
         return false;
     LevelManipulator_G* manipulator = MissionManipulator();
+    if (Game_Z* game = MissionFirstGame())
+        if (auto* player = dynamic_cast<Player_G*>(game->GetPlayer(0).Get()))
+            player->TakeVehiclePoolSlot();
     const HubInfo* hub = HubOfTeleportCommand(*status);
     if (MissionManager_G* missions = Missions())
         MissionCon().ExecLine(missions->HasCurrentMission() ? "KillMission 1" : "KillMission");

@@ -12,6 +12,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/SaveSections.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
 
 #include <cctype>
@@ -292,6 +293,8 @@ bool CmdKillPlayer()
                                 ? state.lifeCounter - kKillCost
                                 : std::numeric_limits<int32_t>::min();
         state.lifeCurrent = state.lifeStart;
+        if (auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission))
+            missions->NotifyPlayerKilled();
     }
     return true;
 }

@@ -76,6 +76,9 @@ public:
     /// The running mission's record (0: none).
     int32_t GetCurrentMissionRecord() const { return 0; }
     void NotifyPlayerRelinked(Handle_Z player);
+    /// The player was killed ("KillPlayer"): every mission is told, from the last to the first;
+    /// the registry is empty, so none is.
+    void NotifyPlayerKilled() {}
     void NotifyCheckpoint(Handle_Z) {}
     void NotifyEndVolume(Handle_Z) {}
     void NotifyEndVolumeEnemy(Handle_Z) {}

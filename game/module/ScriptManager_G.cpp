@@ -1,4 +1,8 @@
 #include "game/module/ScriptManager_G.h"
+#include "game/module/RaceEditorCommands.h"
+#include "game/module/MarkerCommands.h"
+#include "game/module/ScriptInputCommands.h"
+#include "net/NetworkGameSessionManager_G.h"
 
 #include "game/module/GameVolumeServices.h"
 
@@ -309,6 +313,8 @@ uint32_t BuildFlagsFromText(std::string_view text)
 
 void GameProgramInit()
 {
+    if (gData.console != nullptr)
+        RegisterScriptInputCommands(*gData.console);
     gData.buildFlags = BuildFlagsFromText(kBuildFlagText);
     gData.buildFlagsSet = 1;
     if (!gData.scriptInputManager)
@@ -330,6 +336,8 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);
+    RegisterRaceEditorCommands(console);
+    RegisterMarkerCommands(console);
 }
 
 void InstallGameHooks(EngineHooks& hooks)

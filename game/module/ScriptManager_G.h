@@ -16,6 +16,7 @@
 #include "game/module/GameMgr_G.h"
 #include "game/module/LevelRtcTable.h"
 #include "game/module/ModuleManagers.h"
+#include "game/module/RaceEditorList.h"
 #include "net/ComClient_Z.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ class Node_Z;
 class Omni_Z;
 class PaddleChecker_G;
 class GameVolumeServices;
+class NetworkGameSessionManager_G;
 struct Quat;
 struct EngineHooks;
 
@@ -219,6 +221,10 @@ public:
     ExtrasShop_G extrasShop;
     /// The vehicle catalogue.
     VehiclesDataMgr_G vehicles;
+    /// The races of the race editor commands and of race recording.
+    RaceEditorList raceEditor;
+    /// The online game session manager; null unless online play is set up.
+    std::unique_ptr<NetworkGameSessionManager_G> sessionManager;
     /// The rewards the trophies give, each locked until earned (least form: the unlocked byte).
     DynArray_Z<RewardEntry> rewards;
 

@@ -221,6 +221,8 @@ ProgressionView ScriptManager_G::MakeProgressionView()
     constexpr int kCountsFlag = 9;
     ProgressionView view;
     view.levels = &levels;
+    view.vehicles = &vehicles;
+    view.shop = &extrasShop;
     if (const auto* missions = Manager<MissionManager_G>(GameManagerSlot::Mission)) {
         view.set = missions->launchMode != 0 ? 1 : 0;
         for (int kind = 0; kind < MissionManager_G::kKindCount; ++kind)

@@ -21,6 +21,7 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
+#include "game/module/RaceListBuild.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
 
@@ -133,6 +134,8 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         if (game != nullptr)
             game->AddManager(worldManagers[i]);
     }
+    if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get()))
+        BuildRaceList(*visible, raceEditor.races);
     // Nothing else fills the spawn points: one generator per playable world, from its whole tree.
     enemyGenerator = classes->NewObjectAutoName("EnemyGenerator_G");
     auto* generator = dynamic_cast<EnemyGenerator_G*>(enemyGenerator.Get());

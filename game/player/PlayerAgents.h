@@ -87,6 +87,21 @@ public:
     int32_t parameterBase = 3000;
     /// The vehicle the player rides (an MVehicle_G); null while it has none.
     Handle_Z vehicle;
+
+    /// The player's vehicle pool, in its least form: how many of its slots are taken (a teleport
+    /// to a hub takes one for the vehicle that waits there). The vehicles that fill the slots come
+    /// with the vehicles.
+    static constexpr int32_t kVehiclePoolSlots = 8;
+    /// Takes the next slot, the first again after the last; answers its index.
+    int32_t TakeVehiclePoolSlot()
+    {
+        const int32_t slot = nextVehiclePoolSlot;
+        nextVehiclePoolSlot = (nextVehiclePoolSlot + 1) % kVehiclePoolSlots;
+        ++vehiclePoolTaken;
+        return slot;
+    }
+    int32_t nextVehiclePoolSlot = 0;
+    int32_t vehiclePoolTaken = 0;
 };
 class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
 class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};

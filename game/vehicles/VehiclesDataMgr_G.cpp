@@ -1,6 +1,7 @@
 #include "game/vehicles/VehiclesDataMgr_G.h"
 
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 
 #include <cstring>
 
@@ -86,4 +87,17 @@ void VehiclesDataMgr_G::ReleaseLivery(int32_t index, int32_t livery)
     Entry* entry = At(index);
     if (entry != nullptr && livery >= 0 && livery < kLiveryCount)
         entry->releasedLiveries = static_cast<uint8_t>(entry->releasedLiveries | (1u << livery));
+}
+
+int32_t VehiclesDataMgr_G::FindByNameKey(uint32_t key) const
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (NameKeyOf(entries[i].displayName) == key)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool VehiclesDataMgr_G::IsUnlocked(int32_t index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < entries.size() && entries[static_cast<size_t>(index)].unlocked != 0;
 }

@@ -39,6 +39,10 @@ public:
     int32_t Find(int32_t category, int32_t vehicleClass, int32_t number) const;
     /// The first entry whose display name is name; -1 when none.
     int32_t FindByDisplayName(const char* name) const;
+    /// The first entry whose display name has that name key; -1 when none.
+    int32_t FindByNameKey(uint32_t key) const;
+    /// Whether the entry is unlocked; false out of range.
+    bool IsUnlocked(int32_t index) const;
     /// The vehicle a player gets when none is chosen: the first; -1 for an empty catalogue.
     int32_t FindDefaultVehicle() const { return entries.empty() ? -1 : 0; }
     int32_t Count() const { return static_cast<int32_t>(entries.size()); }

@@ -16,8 +16,29 @@ class MotherTornadoManipulator_G : public TornadoManipulator_G {};
 class IT_TornadoPathMove : public LodMove_Z {};
 class IT_TornadoDebrisManipulator : public LodMove_Z {};
 class DaylightManipulator_G : public ObjectGame_Z {};
-/// Its lists start empty and its three positions at the origin.
-class WeatherManager_G : public ObjectGame_Z {};
+/// Its lists start empty and its three positions at the origin. It keeps the values that tests
+/// force over its own (time of day as a day fraction, two on/off weather values, a weather level),
+/// each with its flag, and reads the forced time of day that the console sets.
+class WeatherManager_G : public ObjectGame_Z {
+public:
+    /// Seconds of the day that replace the clock when between 0 and 86399; -1 for none. One value
+    /// for the whole program, as the console commands set it before any weather manager exists.
+    static inline int32_t forcedDayTime = -1;
+
+    /// Clears every forced value and its flag.
+    void ResetForcedValues()
+    {
+        forcedTimeOn = forcedSwitchOn[0] = forcedSwitchOn[1] = forcedLevelOn = 0;
+        forcedTime = forcedSwitch[0] = forcedSwitch[1] = forcedLevel = 0.0f;
+    }
+
+    uint8_t forcedTimeOn = 0;
+    float forcedTime = 0.0f;  ///< day fraction
+    uint8_t forcedSwitchOn[2] = {};
+    float forcedSwitch[2] = {};
+    uint8_t forcedLevelOn = 0;
+    float forcedLevel = 0.0f;
+};
 /// Its tank and emitter lists start empty; a world's end and the pool reset empty them.
 class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {
 public:

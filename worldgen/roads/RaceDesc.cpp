@@ -1,5 +1,9 @@
 #include "worldgen/roads/RaceDesc.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace {
 
 // Race lists grow by this many records at a time.
@@ -28,6 +32,25 @@ void RaceDesc::Copy(RaceDesc& destination, const RaceDesc& source)
     CopyVec4DynArray(destination.orientations, source.orientations);
     destination.flagA = source.flagA;
     destination.flagB = source.flagB;
+    destination.shown = source.shown;
+    destination.raceMode = source.raceMode;
+    destination.startRotation = source.startRotation;
+    destination.endRotation = source.endRotation;
+    destination.timer = source.timer;
+    destination.checkTimeBonus = source.checkTimeBonus;
+    destination.aiCount = source.aiCount;
+    destination.weatherScenario = source.weatherScenario;
+    destination.raceScenario = source.raceScenario;
+    destination.lapCount = source.lapCount;
+    CopyRaceArray(destination.checkpointKinds, source.checkpointKinds);
+    CopyRaceArray(destination.checkpointTimeBonuses, source.checkpointTimeBonuses);
+    CopyRaceArray(destination.filterIA, source.filterIA);
+    CopyRaceArray(destination.forbiddenVehicles, source.forbiddenVehicles);
+    CopyRaceArray(destination.forbiddenClasses, source.forbiddenClasses);
+    CopyRaceArray(destination.forbiddenGroups, source.forbiddenGroups);
+    CopyRaceArray(destination.forcedStarts, source.forcedStarts);
+    std::memcpy(destination.name, source.name, sizeof(destination.name));
+    std::copy(std::begin(source.elasticIA), std::end(source.elasticIA), std::begin(destination.elasticIA));
 }
 
 uint32_t AppendNewRaceDesc(RaceDescArray& races)

@@ -105,6 +105,10 @@ public:
     /// main context's parameter block; out untouched while not live.
     void GetGroundColourA(const Vec3f& point, Float4& out);
     void GetGroundColourB(const Vec3f& point, Float4& out);
+    /// The world-generation query of the map exports: the ground colour of a fully evaluated cell
+    /// at the point and the water amount there (gulches and big lakes combined). False, with
+    /// colour and water untouched, unless the world is generated.
+    bool QueryGroundColourAndWater(const Vec3f& point, Float4& colour, float& water);
     /// The sphere (centre, radius in w) pushed out of trees and bushes, the terrain or the water
     /// of the main context: true, with the pushed-out centre in out, when it was pushed; false
     /// and out untouched otherwise or while not live.

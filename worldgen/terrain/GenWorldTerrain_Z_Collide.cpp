@@ -1,6 +1,7 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include "worldgen/terrain/GenCell.h"
+#include "worldgen/terrain/WorldGenNoiseEvaluators.h"
 
 #include <cmath>
 
@@ -100,4 +101,16 @@ void GenWorldTerrain_Z::GetGroundColourA(const Vec3f& point, Float4& out)
 void GenWorldTerrain_Z::GetGroundColourB(const Vec3f& point, Float4& out)
 {
     GetGroundColour(point, out, false);
+}
+
+bool GenWorldTerrain_Z::QueryGroundColourAndWater(const Vec3f& point, Float4& colour, float& water)
+{
+    if (Kind() != 1)
+        return false;
+    GenCell cell;
+    cell.position = {point.x, point.y, point.z, 1.0f};
+    EvaluateGenCellAt(cell, MainContext().Parameters(), nullptr, true);
+    colour = cell.colour;
+    water = CombineWaterAt(MainContext(), point).water;
+    return true;
 }

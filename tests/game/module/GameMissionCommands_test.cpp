@@ -132,6 +132,19 @@ TEST_F(MissionCommandTest, TeleportToHubFailsWithoutAHubAndElseFacesItsTarget)
     EXPECT_STREQ(manipulator->GetTeleportLine(2), "TeleportNeedFadeAtEnd");
 }
 
+TEST_F(MissionCommandTest, TeleportToHubTakesASlotOfPlayerZerosVehiclePool)
+{
+    Game_Z& game = ShowGame();
+    auto* player = Get<Player_G>(AddPlayer(game, {0.0f, 0.0f, 0.0f})->GetHandle());
+    ASSERT_NE(player, nullptr);
+    HubInfo hub;
+    HubInfo::List().push_back(hub);
+    ASSERT_TRUE(console.Run("TeleportToHub 0"));
+    EXPECT_FALSE(console.Run("TeleportToHub 3"));
+    EXPECT_EQ(player->vehiclePoolTaken, 2) << "the slot is taken before the hub is looked for";
+    EXPECT_EQ(player->nextVehiclePoolSlot, 2);
+}
+
 TEST_F(MissionCommandTest, TheGameLogShowsTheTeleportTheDummyAndTheYurns)
 {
     ASSERT_TRUE(console.Run("TLP 100 200 0"));

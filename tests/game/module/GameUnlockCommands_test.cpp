@@ -210,3 +210,31 @@ TEST_F(UnlockTest, UnlockAllUnlocksEveryReward)
         EXPECT_EQ(reward.unlocked, 1) << reward.number;
     module->rewards.Clear();
 }
+
+TEST_F(UnlockTest, VehicleHubAndShopConditionsResolveByName)
+{
+    VehiclesDataMgr_G::Entry buggy;
+    std::snprintf(buggy.displayName, sizeof(buggy.displayName), "Buggy");
+    module->vehicles.entries.push_back(buggy);
+    HubInfo hub;
+    hub.number = 7;
+    hub.nameKey = NameKeyOf("CANYON");
+    HubInfo::List().push_back(hub);
+    ExtrasShop_G::Purchase item;
+    item.nameKey = NameKeyOf("CHEAT_FLY");
+    module->extrasShop.Add(item);
+
+    Define({"UnlockNeed VEHICLE Buggy HUB CANYON", "UnlockNeed PURCHASE CHEAT_FLY VEHICLE Buggy"});
+    ASSERT_EQ(Rules().Count(), 2u);
+    EXPECT_EQ(Rules()[0].target.value2, 0) << "the catalogue index";
+    EXPECT_EQ(Rules()[0].requirement.value2, 7) << "the hub's uid";
+    EXPECT_EQ(Rules()[1].target.value, 0) << "the shop item's index";
+    Pass();
+    EXPECT_EQ(module->vehicles.entries[0].unlocked, 0) << "the hub is closed";
+    EXPECT_EQ(module->extrasShop.Purchases()[0].locked, 1);
+    HubInfo::List()[0].Unlock();
+    Pass();
+    EXPECT_EQ(module->vehicles.entries[0].unlocked, 1);
+    EXPECT_EQ(module->extrasShop.Purchases()[0].locked, 0) << "the vehicle opened the item in the next pass";
+    EXPECT_EQ(module->extrasShop.changed, 1);
+}

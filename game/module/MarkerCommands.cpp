@@ -1,0 +1,348 @@
+#include "game/module/MarkerCommands.h"
+
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DbPath.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/kernel/OutputTextFile.h"
+#include "engine/kernel/ReplaceWholeFile.h"
+#include "game/items/ItemMovers.h"
+#include "game/module/LocalPlayer.h"
+#include "game/module/RaceListBuild.h"
+#include "game/module/ScriptManager_G.h"
+#include "game/weather/WeatherClasses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const Console_Z& MarkerCon()
+{
+    return *gData.console;
+}
+
+VisibleObjectMgr_G* MarkerVisibleObjects()
+{
+    const ScriptManager_G* module = gData.scriptManager;
+    return module != nullptr
+               ? dynamic_cast<VisibleObjectMgr_G*>(module->GetWorldManager(WorldManagerSlot::VisibleObjects).Get())
+               : nullptr;
+}
+
+MarkerVisibleObject* Markers()
+{
+    VisibleObjectMgr_G* visible = MarkerVisibleObjects();
+    return visible != nullptr ? &visible->markers : nullptr;
+}
+
+int32_t MarkerInt(int index)
+{
+    return static_cast<int32_t>(std::trunc(MarkerCon().Value(index)));
+}
+
+// The host path of a file the marker commands write or read: a plain name in the output folder.
+bool MarkerFilePath(const char* name, const char* command, std::string& hostPath)
+{
+    return IsPlainOutputFileName(name, command) &&
+           DbPath::MakeOutputPath(name, gData.paths[kPathOutput], hostPath);
+}
+
+bool CmdAddMarker()
+{
+    MarkerVisibleObject* markers = Markers();
+    const Console_Z& con = MarkerCon();
+    if (markers == nullptr)
+        return false;
+    std::string name = con.WordCount() >= 2 ? con.Word(1) : "Marker" + std::to_string(markers->Count());
+    if (markers->Find(name) != nullptr)
+        return false;
+    MarkerVisibleObject::Marker* marker =
+        markers->Add(name, GetLocalPlayerPosition(), GetLocalPlayerNodeRotation());
+    if (marker == nullptr) {
+        LogF(kLogChannel, 0, ">? ADdMarKer: the marker pool is full");
+        return false;
+    }
+    if (con.WordCount() >= 3)
+        marker->number = MarkerInt(2);
+    return true;
+}
+
+bool CmdRemoveMarker()
+{
+    MarkerVisibleObject* markers = Markers();
+    const Console_Z& con = MarkerCon();
+    if (markers == nullptr)
+        return false;
+    if (con.WordCount() < 2) {
+        markers->RemoveAll();
+        return true;
+    }
+    if (con.IsNumber(1) && con.Value(1) < 0.0f) {
+        markers->Remove(markers->Last());
+        return true;
+    }
+    MarkerVisibleObject::Marker* marker = markers->Find(con.Word(1));
+    if (marker == nullptr)
+        return false;
+    markers->Remove(markers->SlotOf(*marker));
+    return true;
+}
+
+bool CmdSaveMarker()
+{
+    const MarkerVisibleObject* markers = Markers();
+    std::string path;
+    if (markers == nullptr || MarkerCon().WordCount() < 2 || !MarkerFilePath(MarkerCon().Word(1), "SaveMarKer", path))
+        return false;
+    if (!ReplaceWholeFile(path, markers->WriteFile())) {
+        LogF(kLogChannel, 0, ">? SaveMarKer: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CmdLoadMarker()
+{
+    MarkerVisibleObject* markers = Markers();
+    std::string path;
+    if (markers == nullptr || MarkerCon().WordCount() < 2 || !MarkerFilePath(MarkerCon().Word(1), "LoadMarKer", path))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogF(kLogChannel, 0, ">? LoadMarKer: cannot open %s", path.c_str());
+        return false;
+    }
+    // No marker file is longer than a full pool's; a longer one is refused before it is read.
+    constexpr size_t kMostBytes = 4 + MarkerVisibleObject::kFileRecordBytes * MarkerVisibleObject::kPoolSlots;
+    std::vector<uint8_t> bytes(kMostBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return markers->ReadFile(bytes, path.c_str());
+}
+
+std::string MarkerListText(const MarkerVisibleObject& markers)
+{
+    std::string text;
+    char line[256];
+    int n = 1;
+    for (uint16_t slot = markers.Last(); slot != 0; slot = markers.At(slot).previous, ++n) {
+        const MarkerVisibleObject::Marker& m = markers.At(slot);
+        std::snprintf(line, sizeof(line), "%d:%s = x:%f  y:%f z:%f\n", n, m.name, static_cast<double>(m.position.x),
+                      static_cast<double>(m.position.y), static_cast<double>(m.position.z));
+        text += line;
+        std::snprintf(line, sizeof(line), "rx:%f  ry:%f rz:%f rw:%f\n", static_cast<double>(m.rotation.x),
+                      static_cast<double>(m.rotation.y), static_cast<double>(m.rotation.z),
+                      static_cast<double>(m.rotation.w));
+        text += line;
+    }
+    return text;
+}
+
+// Without a name the markers' axes are a debug view that comes with the debug drawing; with one
+// the list goes to the file.
+bool CmdListMarker()
+{
+    const MarkerVisibleObject* markers = Markers();
+    if (markers == nullptr)
+        return false;
+    if (MarkerCon().WordCount() < 2)
+        return true;
+    const char* name = MarkerCon().Word(1);
+    return IsPlainOutputFileName(name, "LiSTMarKer") &&
+           WriteOutputTextFile(name, gData.paths[kPathOutput], MarkerListText(*markers), "LiSTMarKer");
+}
+
+bool CmdChronoMarker()
+{
+    if (MarkerVisibleObject* markers = Markers())
+        markers->ToggleChronometer();
+    return true;
+}
+
+bool CmdBeginRaceRecord()
+{
+    MarkerVisibleObject* markers = Markers();
+    if (markers == nullptr || gData.scriptManager == nullptr)
+        return true;
+    const char* name = MarkerCon().WordCount() >= 2 ? MarkerCon().Word(1) : "unnamed edit race";
+    markers->recording = 1;
+    markers->recordedPoints = 0;
+    markers->recordedRace = static_cast<int32_t>(gData.scriptManager->raceEditor.Append(name));
+    return true;
+}
+
+// A recorded race is whole once a start and an end were driven through.
+bool CmdEndRaceRecord()
+{
+    MarkerVisibleObject* markers = Markers();
+    ScriptManager_G* module = gData.scriptManager;
+    if (markers == nullptr || module == nullptr)
+        return true;
+    markers->recording = 0;
+    RaceEditorList& list = module->raceEditor;
+    const int32_t index = markers->recordedRace;
+    markers->recordedRace = -1;
+    if (index >= 0 && static_cast<size_t>(index) < list.races.size()) {
+        if (markers->recordedPoints >= 2) {
+            RaceDesc& race = list.races[static_cast<size_t>(index)];
+            CloseRace(race);
+            MissionInfo info;
+            std::snprintf(info.name, sizeof(info.name), "%s", race.name);
+            info.startPosition = race.startPosition;
+            info.startRotation = race.startRotation.rotation;
+            MarkerVisibleObjects()->races.push_back(info);
+        } else {
+            list.Remove(static_cast<uint32_t>(index));
+        }
+    }
+    module->PostLine("EMD_Save");
+    return true;
+}
+
+bool CmdRemoveGeneratedMission()
+{
+    VisibleObjectMgr_G* visible = MarkerVisibleObjects();
+    const Console_Z& con = MarkerCon();
+    if (con.WordCount() < 2)
+        return false;
+    if (visible == nullptr)
+        return true;
+    for (int i = 1; i < con.WordCount(); ++i) {
+        const int32_t number = MarkerInt(i);
+        if (std::find(visible->leftOutRaces.begin(), visible->leftOutRaces.end(), number) == visible->leftOutRaces.end())
+            visible->leftOutRaces.push_back(number);
+    }
+    return true;
+}
+
+template <int32_t Mode>
+bool CmdRoadEditor()
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr)
+        return true;
+    GameCommandState& state = module->commands;
+    const Console_Z& con = MarkerCon();
+    state.roadEditorMode = Mode;
+    if constexpr (Mode == 1 || Mode == 2)
+        std::snprintf(state.roadEditorFile, sizeof(state.roadEditorFile), "%s", con.Word(1));
+    if constexpr (Mode == 5 || Mode == 6)
+        state.roadEditorType = con.WordCount() >= 2 ? MarkerInt(1) : -1;
+    if constexpr (Mode == 5)
+        state.roadEditorValue = con.WordCount() >= 3 ? con.Value(2) : 1.0f;
+    return true;
+}
+
+bool CmdTestWeatherScenario()
+{
+    const ScriptManager_G* module = gData.scriptManager;
+    auto* weather = module != nullptr
+                        ? dynamic_cast<WeatherManager_G*>(module->GetWorldManager(WorldManagerSlot::Weather).Get())
+                        : nullptr;
+    if (weather == nullptr)
+        return false;
+    weather->ResetForcedValues();
+    if (MarkerCon().WordCount() < 2)
+        return true;
+    const uint32_t flags = static_cast<uint32_t>(MarkerInt(1));
+    if ((flags & 0x2u) != 0) {
+        constexpr float kDayFractions[4] = {0.292f, 0.458f, 0.6667f, 0.9f};
+        weather->forcedTimeOn = 1;
+        weather->forcedTime = kDayFractions[(flags & 0xCu) >> 2];
+    }
+    if ((flags & 0x800u) != 0) {
+        if ((flags & 0x180u) != 0) {
+            weather->forcedSwitchOn[0] = 1;
+            weather->forcedSwitch[0] = (flags & 0x80u) != 0 ? 1.0f : 0.0f;
+        }
+        if ((flags & 0x600u) != 0) {
+            weather->forcedSwitchOn[1] = 1;
+            weather->forcedSwitch[1] = (flags & 0x200u) != 0 ? 1.0f : 0.0f;
+        }
+    }
+    if ((flags & 0x10000u) != 0) {
+        constexpr float kLevels[4] = {0.0f, 0.33f, 0.66f, 1.0f};
+        weather->forcedLevelOn = 1;
+        weather->forcedLevel = kLevels[(flags & 0x3000u) >> 12];
+    }
+    return true;
+}
+
+// The vehicle manager's first vehicle comes with the vehicles; until then there is none.
+bool CmdAverageSpeed()
+{
+    return false;
+}
+
+// The race generator, the points of interest and the generated-races container's lists come
+// with the race generation; until then these commands have nothing to build or write.
+bool MarkerGenerationTrue()
+{
+    return true;
+}
+
+// "BuildMissionList", and "GenerateMissioN" until the generator adds its races: the running race
+// list is built again.
+bool CmdBuildMissionList()
+{
+    VisibleObjectMgr_G* visible = MarkerVisibleObjects();
+    if (visible != nullptr && gData.scriptManager != nullptr)
+        BuildRaceList(*visible, gData.scriptManager->raceEditor.races);
+    return true;
+}
+
+// True only with more than 530 generated races and a planned route; the route planner comes with
+// the GPS, so no route can be planned yet.
+bool CmdDebugGps()
+{
+    return false;
+}
+
+// The points-of-interest types, the discovery points and the item manager's root come with the
+// generated world's lists and the items; until then these commands have no container to use.
+bool MarkerNoContainer()
+{
+    return false;
+}
+
+} // namespace
+
+void RegisterMarkerCommands(Console_Z& console)
+{
+    console.RegisterCommand("ADdMarKer", &console, &CmdAddMarker);
+    console.RegisterCommand("ReMoveMarKer", &console, &CmdRemoveMarker);
+    console.RegisterCommand("SaveMarKer", &console, &CmdSaveMarker);
+    console.RegisterCommand("LoadMarKer", &console, &CmdLoadMarker);
+    console.RegisterCommand("LiSTMarKer", &console, &CmdListMarker);
+    console.RegisterCommand("ChronoMarKer", &console, &CmdChronoMarker);
+    console.RegisterCommand("MissionStatisTicS", &console, &MarkerGenerationTrue);
+    console.RegisterCommand("ActivateAverageSpeed", &console, &CmdAverageSpeed);
+    console.RegisterCommand("ResetAverageSpeed", &console, &CmdAverageSpeed);
+    console.RegisterCommand("BeginRaceRecord", &console, &CmdBeginRaceRecord);
+    console.RegisterCommand("EndRaceRecord", &console, &CmdEndRaceRecord);
+    for (const char* name : {"GenerateMissioN", "DebugGenerateMissioN", "BuildMissionList"})
+        console.RegisterCommand(name, &console, &CmdBuildMissionList);
+    for (const char* name : {"SaVegeneratedMission",
+                             "SaVeBasegeneratedMission", "SavePointOfInterest", "GeneratePointOfInterest",
+                             "LoadATVFile"})
+        console.RegisterCommand(name, &console, &MarkerGenerationTrue);
+    console.RegisterCommand("RemoveGeneratedMission", &console, &CmdRemoveGeneratedMission);
+    console.RegisterCommand("DeBuGGPS", &console, &CmdDebugGps);
+    for (const char* name : {"AddPointOfInterestFlush", "AddTypePointOfInterest", "ADdNewItem"})
+        console.RegisterCommand(name, &console, &MarkerNoContainer);
+    console.RegisterCommand("LoadRoadFile", &console, &CmdRoadEditor<1>);
+    console.RegisterCommand("SaveRoadFile", &console, &CmdRoadEditor<2>);
+    console.RegisterCommand("EditDeleteRoad", &console, &CmdRoadEditor<3>);
+    console.RegisterCommand("EditStartRoad", &console, &CmdRoadEditor<4>);
+    console.RegisterCommand("EditMakeRoad", &console, &CmdRoadEditor<5>);
+    console.RegisterCommand("EditTypeRoad", &console, &CmdRoadEditor<6>);
+    console.RegisterCommand("EditLinkRoad", &console, &CmdRoadEditor<7>);
+    console.RegisterCommand("EditCutRoad", &console, &CmdRoadEditor<8>);
+    console.RegisterCommand("TestWeatherScenario", &console, &CmdTestWeatherScenario);
+}

@@ -1,0 +1,176 @@
+#include "game/module/MarkerCommands.h"
+
+#include "engine/kernel/DbPath.h"
+#include "game/items/ItemMovers.h"
+#include "game/module/FlyVideoPath.h"
+#include "game/module/ScriptInputCommands.h"
+#include "game/weather/WeatherClasses.h"
+#include "tests/game/module/LevelAgentFixture.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+/// A started game (so the world's managers are bound) and the output folder in a fresh folder.
+class MarkerTest : public LevelAgentFixture {
+protected:
+    MarkerTest()
+    {
+        saved = gData.paths[kPathOutput];
+        std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", folder.Path().c_str());
+        Game_Z& game = MakeGame("TRACK");
+        module->StartWorld(game.GetHandle());
+        visible = Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects));
+    }
+    ~MarkerTest() override { std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", saved.c_str()); }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        const MarkerVisibleObject& markers = visible->markers;
+        for (uint16_t slot = markers.First(); slot != 0; slot = markers.At(slot).next)
+            names.emplace_back(markers.At(slot).name);
+        return names;
+    }
+
+    TempFolder folder;
+    std::string saved;
+    VisibleObjectMgr_G* visible = nullptr;
+};
+
+} // namespace
+
+TEST_F(MarkerTest, MarkersAreNamedOnceCutTo31CharactersAndPutInFront)
+{
+    ASSERT_NE(visible, nullptr);
+    Define({"ADdMarKer A 7.9", "ADdMarKer", "ADdMarKer 0123456789012345678901234567890123456789"});
+    EXPECT_FALSE(console.Run("ADdMarKer A"));
+    EXPECT_FALSE(console.Run("ADdMarKer 0123456789012345678901234567890XYZ")) << "the same name once cut";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"0123456789012345678901234567890", "Marker1", "A"}));
+    EXPECT_EQ(visible->markers.At(visible->markers.Last()).number, 7);
+
+    EXPECT_FALSE(console.Run("ReMoveMarKer Nobody"));
+    ASSERT_TRUE(console.Run("ReMoveMarKer -1"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"0123456789012345678901234567890", "Marker1"}));
+    ASSERT_TRUE(console.Run("ReMoveMarKer Marker1"));
+    ASSERT_TRUE(console.Run("ReMoveMarKer"));
+    EXPECT_EQ(visible->markers.Count(), 0u);
+}
+
+TEST_F(MarkerTest, SavedMarkersLoadBackInReversedOrder)
+{
+    Define({"ADdMarKer A", "ADdMarKer B", "ADdMarKer C", "SaveMarKer marks.bin"});
+    EXPECT_EQ(TempFolder::Read(folder / "marks.bin").size(), 4u + 44u * 3u);
+    Define({"ReMoveMarKer", "LoadMarKer marks.bin"});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+    Define({"LiSTMarKer list.txt"});
+    const std::string list = TempFolder::Read(folder / "list.txt");
+    EXPECT_EQ(list.substr(0, 89), "1:C = x:0.000000  y:0.000000 z:0.000000\nrx:0.000000  ry:0.000000 rz:0.000000 rw:1.000000\n");
+    EXPECT_NE(list.find("3:A = "), std::string::npos);
+    for (const char* line : {"SaveMarKer", "SaveMarKer ../marks.bin", "LoadMarKer sub/marks.bin", "LoadMarKer none.bin"})
+        EXPECT_FALSE(console.Run(line)) << line;
+}
+
+TEST_F(MarkerTest, ADamagedMarkerFileIsRefusedWhole)
+{
+    Define({"ADdMarKer A", "SaveMarKer marks.bin"});
+    std::string bytes = TempFolder::Read(folder / "marks.bin");
+    folder.Write("short.bin", bytes.substr(0, bytes.size() - 1));
+    bytes[0] = 2;
+    folder.Write("count.bin", bytes);
+    folder.Write("huge.bin", std::string("\xff\xff\xff\x0f", 4));
+    for (const char* line : {"LoadMarKer short.bin", "LoadMarKer count.bin", "LoadMarKer huge.bin"})
+        EXPECT_FALSE(console.Run(line)) << line;
+    EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+    EXPECT_TRUE(HasLog(">? LoadMarKer:"));
+}
+
+TEST_F(MarkerTest, RaceRecordingKeepsAWholeRaceAndPostsTheSave)
+{
+    ASSERT_TRUE(console.Run("BeginRaceRecord"));
+    ASSERT_EQ(module->raceEditor.races.size(), 1u);
+    EXPECT_STREQ(module->raceEditor.races[0].name, "unnamed edit race");
+    ASSERT_TRUE(console.Run("EndRaceRecord"));
+    EXPECT_TRUE(module->raceEditor.races.empty()) << "a recording without start and end is dropped";
+    EXPECT_EQ(Posted().back(), "EMD_Save");
+
+    ASSERT_TRUE(console.Run("BeginRaceRecord Drive"));
+    visible->markers.recordedPoints = 2;
+    const size_t racesBefore = visible->races.size();
+    ASSERT_TRUE(console.Run("EndRaceRecord"));
+    ASSERT_EQ(visible->races.size(), racesBefore + 1);
+    EXPECT_STREQ(visible->races.back().name, "Drive");
+}
+
+TEST_F(MarkerTest, GeneratedRacesAreLeftOutOnceEach)
+{
+    EXPECT_FALSE(console.Run("RemoveGeneratedMission"));
+    Define({"RemoveGeneratedMission 4 5.7 4"});
+    EXPECT_EQ(visible->leftOutRaces, (std::vector<int32_t>{4, 5}));
+}
+
+TEST_F(MarkerTest, RoadEditorModesAreHandedToTheMapPage)
+{
+    const GameCommandState& state = module->commands;
+    Define({"LoadRoadFile roads.bin"});
+    EXPECT_EQ(state.roadEditorMode, 1);
+    EXPECT_STREQ(state.roadEditorFile, "roads.bin");
+    Define({"EditMakeRoad"});
+    EXPECT_EQ(state.roadEditorMode, 5);
+    EXPECT_EQ(state.roadEditorType, -1);
+    EXPECT_FLOAT_EQ(state.roadEditorValue, 1.0f);
+    Define({"EditMakeRoad 3.9 2.5"});
+    EXPECT_EQ(state.roadEditorType, 3);
+    EXPECT_FLOAT_EQ(state.roadEditorValue, 2.5f);
+    Define({"EditCutRoad"});
+    EXPECT_EQ(state.roadEditorMode, 8);
+}
+
+TEST_F(MarkerTest, TheWeatherScenarioTestForcesWhatItsBitsSay)
+{
+    auto* weather = Get<WeatherManager_G>(module->GetWorldManager(WorldManagerSlot::Weather));
+    ASSERT_NE(weather, nullptr);
+    Define({"TestWeatherScenario 77454"});  // 0x12E8E: time (bits 0xC = 12), both switches, level 0x2000
+    EXPECT_EQ(weather->forcedTimeOn, 1);
+    EXPECT_FLOAT_EQ(weather->forcedTime, 0.9f);
+    EXPECT_EQ(weather->forcedSwitchOn[0], 1);
+    EXPECT_FLOAT_EQ(weather->forcedSwitch[0], 1.0f);
+    EXPECT_EQ(weather->forcedSwitchOn[1], 1);
+    EXPECT_FLOAT_EQ(weather->forcedSwitch[1], 1.0f);
+    EXPECT_EQ(weather->forcedLevelOn, 1);
+    EXPECT_FLOAT_EQ(weather->forcedLevel, 0.66f);
+    Define({"TestWeatherScenario"});
+    EXPECT_EQ(weather->forcedTimeOn, 0);
+    EXPECT_EQ(weather->forcedLevelOn, 0);
+}
+
+TEST_F(MarkerTest, TheRaceListHoldsTheClosedScriptedRaces)
+{
+    Define({"EMD_Begin", "EMD_SetName First", "EMD_SetStartPos 5 0 6", "EMD_End", "EMD_Begin", "EMD_SetName Open"});
+    Define({"BuildMissionList"});
+    ASSERT_EQ(visible->races.size(), 1u) << "a race still being built stays out";
+    EXPECT_STREQ(visible->races[0].name, "First");
+    EXPECT_FLOAT_EQ(visible->races[0].startPosition.z, 6.0f);
+    Define({"EMD_End", "GAMEStarted"});
+    EXPECT_EQ(visible->races.size(), 2u);
+}
+
+TEST_F(MarkerTest, MarkersTakePlayerZerosPlaceAndTheFlyVideoMovesIt)
+{
+    Game_Z& game = *games->GetGame(0);
+    Agent_Z* player = AddPlayer(game, {3.0f, 4.0f, 5.0f});
+    ASSERT_NE(player, nullptr);
+    Define({"ADdMarKer Here"});
+    EXPECT_FLOAT_EQ(visible->markers.At(visible->markers.First()).position.y, 4.0f);
+
+    RegisterScriptInputCommands(*console);
+    Define({"MakeFlyVideo 10"});
+    const Vec3f placed = Get<Node_Z>(player->GetNode())->GetWorldMatrix().Translation();
+    const Vec3f expected = FlyVideoPath::PointOf(10);
+    EXPECT_NEAR(placed.x, expected.x + 5.0f * FlyVideoPath::Direction().x, 0.05f);
+    EXPECT_NEAR(placed.z, expected.z + 5.0f * FlyVideoPath::Direction().z, 0.05f);
+    EXPECT_FLOAT_EQ(placed.y, module->commands.flyVideoHeight);
+    WeatherManager_G::forcedDayTime = -1;
+}
