@@ -49,7 +49,6 @@ constexpr int kPassBloomTaps = 11;
 constexpr int kHorizontalBloomEntries = 15;
 constexpr float kStreakNear = 3.0f;
 constexpr float kStreakFar = 6.0f;
-constexpr float kSmearShifts[4] = {0.5f, 1.5f, 2.5f, 3.0f};
 constexpr float kSmearAlphas[3] = {1.0f, 0.5f, 0.33f};
 constexpr Float4 kPassGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -362,9 +361,12 @@ void D3D_Renderer_Z::LdrGlow(const FrameContext& context, const Material_Z& bloo
     DrawScreenQuad(kUnitSize, threshold, kOrigin, kUnitSize, kOrigin, glowSize, 0.0f, kModeScreen);
     ApplyMaterialBlend(0);
 
-    for (int k = 0; k < 2; ++k) {
-        SmearGlowStep(t.glow[0], t.glow[1], std::trunc(-kSmearShifts[k]), std::trunc(kSmearShifts[k + 2]));
-        SmearGlowStep(t.glow[1], t.glow[0], std::trunc(-kSmearShifts[k + 2]), std::trunc(kSmearShifts[k]));
+    for (int step = 0; step < 4; ++step) {
+        float a = 0.0f;
+        float b = 0.0f;
+        ScreenEffectGeometry::SmearShift(step, a, b);
+        const bool forth = step % 2 == 0;
+        SmearGlowStep(t.glow[forth ? 0 : 1], t.glow[forth ? 1 : 0], a, b);
     }
 
     BindTexture(0u, t.glow[0]);

@@ -68,7 +68,7 @@ void D3D_Renderer_Z::DrawScreenSmear(const FrameContext& context)
     ApplyStateBits(kSmearBits);
     BindPassViewportTarget();
     const Vec2f screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-    const float depth = 1.0f - 1.0f / effectDivisor;
+    const float depth = ScreenEffectGeometry::SmearDepth(effectDivisor);
     const Float4 colour{0.0f, 0.0f, 0.0f, kSmearAlpha};
     const Vec2f source0{context.x, context.y};
     const Vec2f source1{context.x + context.width, context.y + context.height};

@@ -11,6 +11,7 @@ namespace ScreenEffectGeometry {
 namespace {
 
 constexpr float kWobbleAmplitude = 0.005f;
+constexpr float kSmearTable[4] = {0.5f, 1.5f, 2.5f, 3.0f};
 constexpr int kWobblePeriod = kWavyRim - 1;
 constexpr int kWobbleShift = 6;
 
@@ -76,6 +77,20 @@ void BuildFan(ScreenVertex* out, int rimCount, const float* zoom, const RadialBl
         out[i + 1] = ScreenVertex{cx + radius * c, cy + radius * s, z, rimColour, 0.5f * (1.0f + zoom[i] * reachU * c),
                                   0.5f * (1.0f + zoom[i] * reachV * s)};
     }
+}
+
+float SmearDepth(float value)
+{
+    return 1.0f - 1.0f / value;
+}
+
+void SmearShift(int step, float& a, float& b)
+{
+    // Round k: first -T[k] and T[k + 2], then -T[k + 2] and T[k], truncated toward zero.
+    const int k = (step / 2) % 2;
+    const bool second = step % 2 != 0;
+    a = std::trunc(-kSmearTable[second ? k + 2 : k]);
+    b = std::trunc(kSmearTable[second ? k : k + 2]);
 }
 
 void BuildWobble(float (&wobble)[kWavyRim], double seconds)

@@ -44,6 +44,13 @@ uint32_t OpacityByte(float opacity, float strength);
 void BuildFan(ScreenVertex* out, int rimCount, const float* zoom, const RadialBlurParams& params, int layer,
               const Float4& rect, float radius, float z);
 
+/// The depth of the screen smear's quads for the renderer's smear depth value v: 1 - 1 / v.
+float SmearDepth(float value);
+
+/// The source shifts (a, b) of the glow smear's step 0 to 3 (two rounds of two steps): each
+/// step's second and third quads read from (a, 0)-(w + b, h) and (-a, 0)-(w - b, h).
+void SmearShift(int step, float& a, float& b);
+
 /// The wavy blur's wobble: n[i] = 0.005 sin(i x 4 pi / 15 + 2 t) for the 31 rim vertices.
 void BuildWobble(float (&wobble)[kWavyRim], double seconds);
 
