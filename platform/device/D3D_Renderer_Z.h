@@ -713,6 +713,7 @@ private:
     void PostProcess(const FrameContext& context);
     void HdrChain(const FrameContext& context);
     void HdrWholeTargetQuad(int32_t target, uint8_t shaderMode);
+    void HdrTargetQuad(int32_t target, const Vec2f& source0, const Vec2f& source1, uint8_t shaderMode);
     void HdrBlurStep(int32_t source, int32_t target, int count, float xScale, float yScale);
     void HdrComposite(const FrameContext& context);
     void HdrDebugView(const FrameContext& context);

@@ -179,9 +179,21 @@ void D3D_Renderer_Z::PostProcess(const FrameContext& context)
 
 void D3D_Renderer_Z::HdrWholeTargetQuad(int32_t target, uint8_t shaderMode)
 {
+    HdrTargetQuad(target, kOrigin, kUnitSize, shaderMode);
+}
+
+// The chain's quads cover their whole target, placed in its pixels under a viewport packet of
+// the target's own size: a packet of another size would map them onto part of a larger target.
+void D3D_Renderer_Z::HdrTargetQuad(int32_t target, const Vec2f& source0, const Vec2f& source1, uint8_t shaderMode)
+{
     BindPassTarget(target);
-    const Vec2f screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-    DrawScreenQuad(kUnitSize, kPassGrey, kOrigin, kUnitSize, kOrigin, screen, 0.0f, shaderMode);
+    host::GfxTexture* texture = GetTexture(target);
+    if (texture == nullptr || texture->GetSurfaceLevel(0) == nullptr)
+        return;
+    const host::GfxSurfaceDesc& desc = texture->GetSurfaceLevel(0)->Desc();
+    BuildViewportPacket(0, 0, static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height));
+    DrawScreenQuad(kUnitSize, kPassGrey, source0, source1, kOrigin,
+                   {static_cast<float>(desc.width), static_cast<float>(desc.height)}, 0.0f, shaderMode);
 }
 
 void D3D_Renderer_Z::HdrBlurStep(int32_t source, int32_t target, int count, float xScale, float yScale)
@@ -203,17 +215,11 @@ void D3D_Renderer_Z::HdrChain(const FrameContext& context)
         SetSamplerAddress(stage, clamp, clamp);
     device->SetDepthStencilSurface(nullptr);
     SetPointFilters();
-    // The chain's quads are placed in screen pixels over whole targets: a viewport packet of the
-    // whole screen maps them so whatever viewport the records left behind.
-    BuildViewportPacket(0, 0, screenWidth, screenHeight);
 
     BindTexture(0u, t.sceneColour);
     ApplyStateBits(kBitsCopy);
-    BindPassTarget(t.sceneCopy128);
-    const Vec2f screen{width, height};
-    DrawScreenQuad(kUnitSize, kPassGrey, {context.x / width, context.y / height},
-                   {(context.x + context.width) / width, (context.y + context.height) / height}, kOrigin, screen, 0.0f,
-                   kModeScreen);
+    HdrTargetQuad(t.sceneCopy128, {context.x / width, context.y / height},
+                  {(context.x + context.width) / width, (context.y + context.height) / height}, kModeScreen);
 
     BindTexture(0u, t.sceneCopy128);
     BindTexture(1u, t.sceneColour);
@@ -244,6 +250,9 @@ void D3D_Renderer_Z::HdrChain(const FrameContext& context)
     BindTexture(0u, t.sceneCopy128);
     BindTexture(1u, adapted);
     SetSamplerFilters(1, GfxTextureFilter::Point, GfxTextureFilter::Point, GfxTextureFilter::None);
+    // The bright pass averages its samples: those of its own 128 source, not the last reduction's
+    // (a quarter of the texture apart).
+    HdrSampleTables::WriteBoxFilter(packetManager.sampleOffsetWeight, kSceneCopyEdge, kSceneCopyEdge);
     HdrWholeTargetQuad(t.glow[0], kModeBrightPass);
 
     HdrBlurStep(t.glow[0], t.glow[1], kHorizontalBloomEntries, 1.0f, 0.0f);
