@@ -3,6 +3,7 @@
 #include "platform/device/GlAdapterSource.h"
 #include "platform/os/WinFile_Z.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
+#include "tests/platform/device/ScreenProgramFolder.h"
 #include "tests/support/TestClassManager.h"
 
 #include <cstdlib>
@@ -17,6 +18,7 @@ constexpr uint32_t kFirstAdaptation = 0x10000;
 class GlRenderPasses : public NullDeviceRendererTest {
 protected:
     TestClassManager classes;
+    TempFolder temp;
     WinFile_Z files{[](int) {}};
     PlatformFile* previousFiles = nullptr;
     GlAdapterSource adapters{nullptr};
@@ -52,7 +54,7 @@ protected:
         env.adapters = &adapters;
         env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
         env.defaultBitmap = [&white] { return &white; };
-        env.shaderFolder = RIDGE_SHADER_FOLDER;
+        env.shaderFolder = MakeScreenProgramFolder(temp);
         renderer->SetEnvironment(env);
         width = w;
         return renderer->CreateDevice(w, h, 0, true);

@@ -1,4 +1,5 @@
 #include "tests/platform/device/NullDeviceRendererTest.h"
+#include "tests/platform/device/ScreenProgramFolder.h"
 
 #include "engine/render/RenderPackets.h"
 #include "engine/scene/Material_Z.h"
@@ -39,6 +40,7 @@ protected:
     Material_Z bloomMaterial;
     RadialBlurParams radialBlur;
     ScreenEffectData data;
+    TempFolder temp;
     WinFile_Z files{[](int) {}};
     PlatformFile* previousFiles = nullptr;
 
@@ -72,7 +74,7 @@ protected:
         env.adapters = &source;
         env.options = useOptions ? &options : nullptr;
         env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
-        env.shaderFolder = RIDGE_SHADER_FOLDER;
+        env.shaderFolder = MakeScreenProgramFolder(temp);
         env.screenEffectData = [this] { return data; };
         env.clock = [] { return 2.0; };
         renderer->SetEnvironment(env);
