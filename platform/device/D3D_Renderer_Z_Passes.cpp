@@ -20,47 +20,47 @@ constexpr uint8_t kPassDistortion = 21;
 constexpr uint8_t kPassDistortionLate = 22;
 constexpr uint8_t kPassPostProcess = 23;
 
-constexpr uint8_t kModeScreen = 0;
-constexpr uint8_t kModeToneMapping = 42;
-constexpr uint8_t kModeAdaptationInit = 43;
-constexpr uint8_t kModeLogAverage = 44;
-constexpr uint8_t kModeAverage = 45;
-constexpr uint8_t kModeAdaptation = 46;
-constexpr uint8_t kModeBrightPass = 47;
-constexpr uint8_t kModeBloom = 48;
+constexpr uint8_t kPassModeScreen = 0;
+constexpr uint8_t kPassModeToneMapping = 42;
+constexpr uint8_t kPassModeAdaptationInit = 43;
+constexpr uint8_t kPassModeLogAverage = 44;
+constexpr uint8_t kPassModeAverage = 45;
+constexpr uint8_t kPassModeAdaptation = 46;
+constexpr uint8_t kPassModeBrightPass = 47;
+constexpr uint8_t kPassModeBloom = 48;
 
-constexpr uint16_t kBitsDarken = 0x0834;        // ds_cwritergb, ds_ablend, ds_noatest, ds_senable
-constexpr uint16_t kBitsCopy = 0x002C;          // ds_cwritergb, ds_cwritea, ds_noatest
-constexpr uint16_t kBitsCopyRgb = 0x0024;       // ds_cwritergb, ds_noatest
-constexpr uint16_t kBitsBlended = 0x0034;       // ds_cwritergb, ds_ablend, ds_noatest
+constexpr uint16_t kPassBitsDarken = 0x0834;        // ds_cwritergb, ds_ablend, ds_noatest, ds_senable
+constexpr uint16_t kPassBitsCopy = 0x002C;          // ds_cwritergb, ds_cwritea, ds_noatest
+constexpr uint16_t kPassBitsCopyRgb = 0x0024;       // ds_cwritergb, ds_noatest
+constexpr uint16_t kPassBitsBlended = 0x0034;       // ds_cwritergb, ds_ablend, ds_noatest
 
-constexpr uint32_t kBlendReverseSubtract = 0x2000;
-constexpr uint32_t kBlendAdditive = 0x1000;
+constexpr uint32_t kPassBlendReverseSubtract = 0x2000;
+constexpr uint32_t kPassBlendAdditive = 0x1000;
 
-constexpr uint32_t kViewportWavyBlur = 0x80;
-constexpr uint32_t kViewportMotionBlur = 0x8000;
-constexpr uint32_t kViewportSmear = 0x10;
-constexpr uint32_t kViewportGlow = 0x800;
-constexpr uint32_t kViewportFirstAdaptation = 0x10000;
+constexpr uint32_t kPassViewportWavyBlur = 0x80;
+constexpr uint32_t kPassViewportMotionBlur = 0x8000;
+constexpr uint32_t kPassViewportSmear = 0x10;
+constexpr uint32_t kPassViewportGlow = 0x800;
+constexpr uint32_t kPassViewportFirstAdaptation = 0x10000;
 
-constexpr int kHdrClampedStages = 5;
-constexpr uint32_t kSceneCopyEdge = 128;
+constexpr int kPassClampedStages = 5;
+constexpr uint32_t kPassSceneCopyEdge = 128;
 constexpr int kPassBloomTaps = 11;
-constexpr int kHorizontalBloomEntries = 15;
-constexpr float kStreakNear = 3.0f;
-constexpr float kStreakFar = 6.0f;
-constexpr float kSmearAlphas[3] = {1.0f, 0.5f, 0.33f};
+constexpr int kPassHorizontalBloomEntries = 15;
+constexpr float kPassStreakNear = 3.0f;
+constexpr float kPassStreakFar = 6.0f;
+constexpr float kPassSmearAlphas[3] = {1.0f, 0.5f, 0.33f};
 constexpr Float4 kPassGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-const Vec2f kUnitSize{1.0f, 1.0f};
-const Vec2f kOrigin{0.0f, 0.0f};
+const Vec2f kPassUnitSize{1.0f, 1.0f};
+const Vec2f kPassOrigin{0.0f, 0.0f};
 
 // The debug view's thumbnails: margins and spacing in screen pixels.
-constexpr float kDebugMargin = 16.0f;
-constexpr float kDebugSquare = 128.0f;
-constexpr float kDebugStep = 144.0f;
-constexpr float kDebugAdaptedEdge = 32.0f;
-constexpr float kDebugGlowHeight = 96.0f;
+constexpr float kPassDebugMargin = 16.0f;
+constexpr float kPassDebugSquare = 128.0f;
+constexpr float kPassDebugStep = 144.0f;
+constexpr float kPassDebugAdaptedEdge = 32.0f;
+constexpr float kPassDebugGlowHeight = 96.0f;
 
 int32_t PassTruncated(float value)
 {
@@ -132,13 +132,13 @@ void D3D_Renderer_Z::DarkenShadowedPixels(const FrameContext& context)
         currentMaterial = data.defaultMaterial;
         if (currentMaterial != nullptr)
             ApplyMaterialBlend(currentMaterial->flags);
-        ApplyStateBits(kBitsDarken);
+        ApplyStateBits(kPassBitsDarken);
         const Material_Z& shadow = *data.stencilMaterial;
         const Float4 colour{shadow.colour[0], shadow.colour[1], shadow.colour[2], shadow.opacity};
         const Vec2f screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
         const Vec2f corner0{context.x, context.y};
         const Vec2f corner1{context.x + context.width, context.y + context.height};
-        DrawScreenQuad(screen, colour, corner0, corner1, corner0, corner1, 0.0f, kModeScreen);
+        DrawScreenQuad(screen, colour, corner0, corner1, corner0, corner1, 0.0f, kPassModeScreen);
     }
     device->SetRenderState(GfxRenderState::DepthBias, 0);
     device->SetRenderState(GfxRenderState::SlopeScaleDepthBias, 0);
@@ -165,21 +165,22 @@ void D3D_Renderer_Z::PostProcess(const FrameContext& context)
         host::GfxTexture* sceneTexture = GetTexture(screenTargets.sceneColour);
         host::GfxSurface* target = sceneTexture != nullptr ? sceneTexture->GetSurfaceLevel(0) : nullptr;
         host::GfxSurface* back = device->GetBackBuffer();
-        const bool copied = target != nullptr && back != nullptr &&
-                            host::Succeeded(device->StretchRect(*back, nullptr, *target, nullptr, GfxTextureFilter::Linear));
+        const bool copied =
+            target != nullptr && back != nullptr &&
+            host::Succeeded(device->StretchRect(*back, nullptr, *target, nullptr, GfxTextureFilter::Linear));
         passEnabled[kPassDistortion] = copied ? 1 : 0;
         if (copied)
             LdrEffects(context);
         return;
     }
     HdrChain(context);
-    if ((context.viewportFlags & kViewportMotionBlur) != 0)
+    if ((context.viewportFlags & kPassViewportMotionBlur) != 0)
         DrawHdrMotionBlur(context);
 }
 
 void D3D_Renderer_Z::HdrWholeTargetQuad(int32_t target, uint8_t shaderMode)
 {
-    HdrTargetQuad(target, kOrigin, kUnitSize, shaderMode);
+    HdrTargetQuad(target, kPassOrigin, kPassUnitSize, shaderMode);
 }
 
 // The chain's quads cover their whole target, placed in its pixels under a viewport packet of
@@ -192,7 +193,7 @@ void D3D_Renderer_Z::HdrTargetQuad(int32_t target, const Vec2f& source0, const V
         return;
     const host::GfxSurfaceDesc& desc = texture->GetSurfaceLevel(0)->Desc();
     BuildViewportPacket(0, 0, static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height));
-    DrawScreenQuad(kUnitSize, kPassGrey, source0, source1, kOrigin,
+    DrawScreenQuad(kPassUnitSize, kPassGrey, source0, source1, kPassOrigin,
                    {static_cast<float>(desc.width), static_cast<float>(desc.height)}, 0.0f, shaderMode);
 }
 
@@ -202,7 +203,7 @@ void D3D_Renderer_Z::HdrBlurStep(int32_t source, int32_t target, int count, floa
     HdrSampleTables::BuildBloomTaps(taps);
     HdrSampleTables::WriteBlur(packetManager.sampleOffsetWeight, taps, count, xScale, yScale);
     BindTexture(0u, source);
-    HdrWholeTargetQuad(target, kModeBloom);
+    HdrWholeTargetQuad(target, kPassModeBloom);
 }
 
 void D3D_Renderer_Z::HdrChain(const FrameContext& context)
@@ -211,28 +212,28 @@ void D3D_Renderer_Z::HdrChain(const FrameContext& context)
     const float width = static_cast<float>(screenWidth);
     const float height = static_cast<float>(screenHeight);
     const uint32_t clamp = GfxValue(host::GfxTextureAddress::Clamp);
-    for (uint32_t stage = 0; stage < kHdrClampedStages; ++stage)
+    for (uint32_t stage = 0; stage < kPassClampedStages; ++stage)
         SetSamplerAddress(stage, clamp, clamp);
     device->SetDepthStencilSurface(nullptr);
     SetPointFilters();
 
     BindTexture(0u, t.sceneColour);
-    ApplyStateBits(kBitsCopy);
+    ApplyStateBits(kPassBitsCopy);
     HdrTargetQuad(t.sceneCopy128, {context.x / width, context.y / height},
-                  {(context.x + context.width) / width, (context.y + context.height) / height}, kModeScreen);
+                  {(context.x + context.width) / width, (context.y + context.height) / height}, kPassModeScreen);
 
     BindTexture(0u, t.sceneCopy128);
     BindTexture(1u, t.sceneColour);
     HdrSampleTables::WriteBoxFilter(packetManager.sampleOffsetWeight, static_cast<uint32_t>(screenWidth),
                                     static_cast<uint32_t>(screenHeight));
-    HdrWholeTargetQuad(t.measureLuminance[0], kModeLogAverage);
+    HdrWholeTargetQuad(t.measureLuminance[0], kPassModeLogAverage);
     for (uint32_t stage = 0; stage < 2; ++stage)
         SetSamplerFilters(stage, GfxTextureFilter::Point, GfxTextureFilter::Point, GfxTextureFilter::None);
     for (int i = 0; i + 1 < ScreenTargets::kMeasureLuminance; ++i) {
-        const uint32_t source = 2 * (kSceneCopyEdge / 2 >> i);
+        const uint32_t source = 2 * (kPassSceneCopyEdge / 2 >> i);
         BindTexture(0u, t.measureLuminance[i]);
         HdrSampleTables::WriteBoxFilter(packetManager.sampleOffsetWeight, source, source);
-        HdrWholeTargetQuad(t.measureLuminance[i + 1], kModeAverage);
+        HdrWholeTargetQuad(t.measureLuminance[i + 1], kPassModeAverage);
     }
 
     // GL cannot read and write one target in a draw: the adaptation reads the viewport's last
@@ -240,8 +241,8 @@ void D3D_Renderer_Z::HdrChain(const FrameContext& context)
     const int32_t v = std::clamp(context.viewport, 0, ScreenTargets::kAdaptedLuminance - 1);
     BindTexture(0u, t.measureLuminance[ScreenTargets::kMeasureLuminance - 1]);
     BindTexture(1u, t.adaptedLuminance[v]);
-    const bool first = (context.viewportFlags & kViewportFirstAdaptation) != 0;
-    HdrWholeTargetQuad(t.adaptedLuminanceSpare[v], first ? kModeAdaptationInit : kModeAdaptation);
+    const bool first = (context.viewportFlags & kPassViewportFirstAdaptation) != 0;
+    HdrWholeTargetQuad(t.adaptedLuminanceSpare[v], first ? kPassModeAdaptationInit : kPassModeAdaptation);
     std::swap(t.adaptedLuminance[v], t.adaptedLuminanceSpare[v]);
     const int32_t adapted = t.adaptedLuminance[v];
 
@@ -252,15 +253,15 @@ void D3D_Renderer_Z::HdrChain(const FrameContext& context)
     SetSamplerFilters(1, GfxTextureFilter::Point, GfxTextureFilter::Point, GfxTextureFilter::None);
     // The bright pass averages its samples: those of its own 128 source, not the last reduction's
     // (a quarter of the texture apart).
-    HdrSampleTables::WriteBoxFilter(packetManager.sampleOffsetWeight, kSceneCopyEdge, kSceneCopyEdge);
-    HdrWholeTargetQuad(t.glow[0], kModeBrightPass);
+    HdrSampleTables::WriteBoxFilter(packetManager.sampleOffsetWeight, kPassSceneCopyEdge, kPassSceneCopyEdge);
+    HdrWholeTargetQuad(t.glow[0], kPassModeBrightPass);
 
-    HdrBlurStep(t.glow[0], t.glow[1], kHorizontalBloomEntries, 1.0f, 0.0f);
+    HdrBlurStep(t.glow[0], t.glow[1], kPassHorizontalBloomEntries, 1.0f, 0.0f);
     HdrBlurStep(t.glow[1], t.glow[0], kPassBloomTaps, 0.0f, 1.0f);
-    HdrBlurStep(t.glow[0], t.glow[1], kPassBloomTaps, kStreakNear, kStreakNear);
-    HdrBlurStep(t.glow[1], t.glow[2], kPassBloomTaps, kStreakFar, kStreakFar);
-    HdrBlurStep(t.glow[0], t.glow[1], kPassBloomTaps, -kStreakNear, kStreakNear);
-    HdrBlurStep(t.glow[1], t.glow[3], kPassBloomTaps, -kStreakFar, kStreakFar);
+    HdrBlurStep(t.glow[0], t.glow[1], kPassBloomTaps, kPassStreakNear, kPassStreakNear);
+    HdrBlurStep(t.glow[1], t.glow[2], kPassBloomTaps, kPassStreakFar, kPassStreakFar);
+    HdrBlurStep(t.glow[0], t.glow[1], kPassBloomTaps, -kPassStreakNear, kPassStreakNear);
+    HdrBlurStep(t.glow[1], t.glow[3], kPassBloomTaps, -kPassStreakFar, kPassStreakFar);
 
     HdrComposite(context);
     if ((flags & kFlagHdrDebugView) != 0)
@@ -278,11 +279,11 @@ void D3D_Renderer_Z::HdrComposite(const FrameContext& context)
     BindTexture(2u, t.glow[0]);
     BindTexture(3u, t.glow[2]);
     BindTexture(4u, t.glow[3]);
-    ApplyStateBits(kBitsCopy);
+    ApplyStateBits(kPassBitsCopy);
     // The scene colour target took the viewport's drawing; the final picture goes where the
     // viewport's drawing would have gone without it.
     t.overrideTarget = -1;
-    if ((context.viewportFlags & kViewportMotionBlur) != 0) {
+    if ((context.viewportFlags & kPassViewportMotionBlur) != 0) {
         BindPassTarget(t.motionBlur[t.motionBlurIndex]);
         t.motionBlurIndex ^= 1;
     }
@@ -298,10 +299,10 @@ void D3D_Renderer_Z::HdrComposite(const FrameContext& context)
             BindBitmap(5u, noise);
     const float width = static_cast<float>(screenWidth);
     const float height = static_cast<float>(screenHeight);
-    DrawScreenQuad(kUnitSize, kPassGrey, {context.x / width, context.y / height},
+    DrawScreenQuad(kPassUnitSize, kPassGrey, {context.x / width, context.y / height},
                    {(context.x + context.width) / width, (context.y + context.height) / height},
                    {context.x, context.y}, {context.x + context.width, context.y + context.height}, 0.0f,
-                   kModeToneMapping);
+                   kPassModeToneMapping);
 }
 
 void D3D_Renderer_Z::HdrDebugView(const FrameContext& context)
@@ -312,35 +313,35 @@ void D3D_Renderer_Z::HdrDebugView(const FrameContext& context)
     BuildViewportPacket(0, 0, screenWidth, screenHeight);
     const auto thumbnail = [this](int32_t texture, float x0, float y0, float x1, float y1) {
         BindTexture(0u, texture);
-        DrawScreenQuad(kUnitSize, kPassGrey, kOrigin, kUnitSize, {x0, y0}, {x1, y1}, 0.0f, kModeScreen);
+        DrawScreenQuad(kPassUnitSize, kPassGrey, kPassOrigin, kPassUnitSize, {x0, y0}, {x1, y1}, 0.0f, kPassModeScreen);
     };
-    thumbnail(t.sceneColour, kDebugMargin, kDebugMargin, kDebugMargin + w / 4.0f, kDebugMargin + h / 4.0f);
-    thumbnail(t.sceneCopy128, kDebugMargin, h / 4.0f + 2.0f * kDebugMargin, kDebugMargin + w / 4.0f,
-              h / 2.0f + 2.0f * kDebugMargin);
+    const float margin = kPassDebugMargin;
+    thumbnail(t.sceneColour, margin, margin, margin + w / 4.0f, margin + h / 4.0f);
+    thumbnail(t.sceneCopy128, margin, h / 4.0f + 2.0f * margin, margin + w / 4.0f, h / 2.0f + 2.0f * margin);
     SetPointFilters();
     const int32_t v = std::clamp(context.viewport, 0, ScreenTargets::kAdaptedLuminance - 1);
-    thumbnail(t.adaptedLuminance[v], kDebugMargin, h - kDebugMargin - kDebugAdaptedEdge,
-              kDebugMargin + kDebugAdaptedEdge, h - kDebugMargin);
+    thumbnail(t.adaptedLuminance[v], margin, h - margin - kPassDebugAdaptedEdge, margin + kPassDebugAdaptedEdge,
+              h - margin);
     for (int i = 0; i < ScreenTargets::kMeasureLuminance; ++i) {
-        const float x = kDebugMargin + kDebugStep * static_cast<float>(i);
-        thumbnail(t.measureLuminance[i], x, h - 2.0f * kDebugSquare, x + kDebugSquare, h - kDebugSquare);
+        const float x = margin + kPassDebugStep * static_cast<float>(i);
+        thumbnail(t.measureLuminance[i], x, h - 2.0f * kPassDebugSquare, x + kPassDebugSquare, h - kPassDebugSquare);
     }
     for (int i = 0; i < ScreenTargets::kGlow; ++i) {
-        const float right = w - kDebugMargin - kDebugStep * static_cast<float>(i);
-        thumbnail(t.glow[i], right - kDebugSquare, kDebugMargin, right, kDebugMargin + kDebugGlowHeight);
+        const float right = w - margin - kPassDebugStep * static_cast<float>(i);
+        thumbnail(t.glow[i], right - kPassDebugSquare, margin, right, margin + kPassDebugGlowHeight);
     }
 }
 
 void D3D_Renderer_Z::LdrEffects(const FrameContext& context)
 {
     const uint32_t f = context.viewportFlags;
-    if ((f & kViewportWavyBlur) != 0)
+    if ((f & kPassViewportWavyBlur) != 0)
         DrawWavyRadialBlur(context);
-    if ((f & kViewportMotionBlur) != 0)
+    if ((f & kPassViewportMotionBlur) != 0)
         DrawRadialBlur(context);
-    if ((f & kViewportSmear) != 0)
+    if ((f & kPassViewportSmear) != 0)
         DrawScreenSmear(context);
-    if ((f & kViewportGlow) == 0 || capabilities.screenTargetsReady == 0 || screenTargets.glow[0] < 0 ||
+    if ((f & kPassViewportGlow) == 0 || capabilities.screenTargetsReady == 0 || screenTargets.glow[0] < 0 ||
         screenTargets.glow[1] < 0)
         return;
     const ScreenEffectData data = GetScreenEffectData();
@@ -358,16 +359,16 @@ void D3D_Renderer_Z::LdrGlow(const FrameContext& context, const Material_Z& bloo
     BindPassTarget(t.glow[0]);
     BuildViewportPacket(0, 0, t.shrunkWidth, t.shrunkHeight);
     device->SetDepthStencilSurface(nullptr);
-    ApplyStateBits(kBitsCopyRgb);
+    ApplyStateBits(kPassBitsCopyRgb);
     DrawScreenQuad(screen, kPassGrey, {context.x, context.y}, {context.x + context.width, context.y + context.height},
-                   kOrigin, glowSize, 0.0f, kModeScreen);
+                   kPassOrigin, glowSize, 0.0f, kPassModeScreen);
 
     // The threshold takes the bloom colour's blue from its own blue channel (not from green).
     BindBitmap(0u, whiteTexture);
-    ApplyMaterialBlend(kBlendReverseSubtract);
-    ApplyStateBits(kBitsBlended);
+    ApplyMaterialBlend(kPassBlendReverseSubtract);
+    ApplyStateBits(kPassBitsBlended);
     const Float4 threshold{0.5f * bloom.colour[0], 0.5f * bloom.colour[1], 0.5f * bloom.colour[2], 1.0f};
-    DrawScreenQuad(kUnitSize, threshold, kOrigin, kUnitSize, kOrigin, glowSize, 0.0f, kModeScreen);
+    DrawScreenQuad(kPassUnitSize, threshold, kPassOrigin, kPassUnitSize, kPassOrigin, glowSize, 0.0f, kPassModeScreen);
     ApplyMaterialBlend(0);
 
     for (int step = 0; step < 4; ++step) {
@@ -383,11 +384,11 @@ void D3D_Renderer_Z::LdrGlow(const FrameContext& context, const Material_Z& bloo
     BindPassDefaultTargets();
     BuildViewportPacket(PassTruncated(context.x), PassTruncated(context.y), PassTruncated(context.width),
                         PassTruncated(context.height));
-    ApplyMaterialBlend(kBlendAdditive);
-    ApplyStateBits(kBitsBlended);
+    ApplyMaterialBlend(kPassBlendAdditive);
+    ApplyStateBits(kPassBitsBlended);
     const Float4 strength{0.5f, 0.5f, 0.5f, bloom.opacity};
-    DrawScreenQuad(kUnitSize, strength, kOrigin, kUnitSize, {context.x, context.y},
-                   {context.x + context.width, context.y + context.height}, 0.0f, kModeScreen);
+    DrawScreenQuad(kPassUnitSize, strength, kPassOrigin, kPassUnitSize, {context.x, context.y},
+                   {context.x + context.width, context.y + context.height}, 0.0f, kPassModeScreen);
     ApplyMaterialBlend(0);
 }
 
@@ -401,8 +402,8 @@ void D3D_Renderer_Z::SmearGlowStep(int32_t source, int32_t target, float a, floa
     BindPassTarget(target);
     const Vec2f sources[3][2] = {{{0.0f, 0.0f}, {w, h}}, {{a, 0.0f}, {w + b, h}}, {{-a, 0.0f}, {w - b, h}}};
     for (int i = 0; i < 3; ++i)
-        DrawScreenQuad(size, {0.5f, 0.5f, 0.5f, kSmearAlphas[i]}, sources[i][0], sources[i][1], kOrigin, size, 0.0f,
-                       kModeScreen);
+        DrawScreenQuad(size, {0.5f, 0.5f, 0.5f, kPassSmearAlphas[i]}, sources[i][0], sources[i][1], kPassOrigin, size,
+                       0.0f, kPassModeScreen);
 }
 
 void D3D_Renderer_Z::DrawScreenQuad(const Vec2f& size, const Float4& colour, const Vec2f& source0,

@@ -364,7 +364,8 @@ TEST_F(RenderPasses, ARadialBlurShrinksTheCopyAndDrawsFourFansUnlessItsStrengthI
             ASSERT_EQ(draws.size(), 5u);
             EXPECT_EQ(draws[0].target, shrunk);
             EXPECT_EQ(draws[4].target, BackBuffer());
-            const std::string fan = flags == kMotionBlur ? "DrawPrimitiveUp TriangleFan 10" : "DrawPrimitiveUp TriangleFan 30";
+            const std::string fan = flags == kMotionBlur ? "DrawPrimitiveUp TriangleFan 10"
+                                                         : "DrawPrimitiveUp TriangleFan 30";
             EXPECT_EQ(CountLines(fan), 4u);
         }
     }
