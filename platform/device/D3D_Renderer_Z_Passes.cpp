@@ -94,8 +94,10 @@ void D3D_Renderer_Z::PassTransition(uint8_t kind, const FrameContext& context)
     currentPassKind = kind;
     if (!device)
         return;
-    // The records drew into the default targets; the passes note each target they bind.
+    // The records drew into the default targets; the passes note each target they bind. Their
+    // quads are unlit whatever lights the last record had.
     passTarget = DefaultTargetSurface();
+    executionPackets.lightCount = 0;
     if (leavingShadowVolumes)
         DarkenShadowedPixels(context);
     switch (kind) {

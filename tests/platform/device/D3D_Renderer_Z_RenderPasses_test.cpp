@@ -152,6 +152,27 @@ protected:
         return draws;
     }
 
+    /// The texture ("#id", "#0" for none) bound to the stage at each screen draw.
+    std::vector<std::string> StageTextures(const std::string& stage) const
+    {
+        std::vector<std::string> textures;
+        std::string bound = "#0";
+        for (const std::string& line : recorder.Lines()) {
+            std::istringstream words(line);
+            std::string call;
+            std::string first;
+            std::string second;
+            words >> call >> first >> second;
+            if (call == "SetTexture" && first == stage)
+                bound = second;
+            else if (call == "DrawPrimitiveUp")
+                textures.push_back(bound);
+        }
+        return textures;
+    }
+
+    std::string TextureName(int32_t index) { return "#" + std::to_string(renderer->GetTexture(index)->Id()); }
+
     size_t CountLines(const std::string& prefix) const { return LinesStarting(prefix).size(); }
 };
 
@@ -178,6 +199,27 @@ TEST_F(RenderPasses, AnHdrViewportRunsTheLuminanceBloomStreakAndCompositeChainIn
         expected.push_back({"ph_hdrbloom", TargetName(t.glow[target])});
     expected.push_back({"ph_tonemapping", BackBuffer()});
     EXPECT_EQ(ScreenDraws(), expected);
+    // What each draw reads: stage 0 the source, stage 1 the luminance, stage 2 the bloom.
+    const std::vector<std::string> stage0 = StageTextures("0");
+    const std::vector<std::string> stage1 = StageTextures("1");
+    ASSERT_EQ(stage0.size(), expected.size());
+    EXPECT_EQ(stage0[1], TextureName(t.sceneColour));
+    EXPECT_EQ(stage0[2], TextureName(t.sceneCopy128));
+    EXPECT_EQ(stage1[2], TextureName(t.sceneColour));
+    for (int i = 1; i < ScreenTargets::kMeasureLuminance; ++i)
+        EXPECT_EQ(stage0[2 + i], TextureName(t.measureLuminance[i - 1])) << i;
+    EXPECT_EQ(stage0[10], TextureName(t.measureLuminance[7]));
+    EXPECT_EQ(stage1[10], TextureName(t.adaptedLuminanceSpare[0]));
+    EXPECT_EQ(stage0[11], TextureName(t.sceneCopy128));
+    EXPECT_EQ(stage1[11], TextureName(t.adaptedLuminance[0]));
+    const int bloomSources[] = {0, 1, 0, 1, 0, 1};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(stage0[12 + i], TextureName(t.glow[bloomSources[i]])) << i;
+    EXPECT_EQ(stage0[18], TextureName(t.sceneColour));
+    EXPECT_EQ(stage1[18], TextureName(t.adaptedLuminance[0]));
+    EXPECT_EQ(StageTextures("2")[18], TextureName(t.glow[0]));
+    EXPECT_EQ(StageTextures("3")[18], TextureName(t.glow[2]));
+    EXPECT_EQ(StageTextures("4")[18], TextureName(t.glow[3]));
     // The adaptation wrote the spare target, which now holds the viewport's luminance.
     EXPECT_EQ(TargetName(t.adaptedLuminance[0]), adaptedBefore);
     // The last table is the second diagonal streak's: (-6 offset, 6 offset, weight).
