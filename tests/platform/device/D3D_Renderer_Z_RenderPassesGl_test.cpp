@@ -1,5 +1,6 @@
 #include "engine/render/RenderPackets.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/Material_Z.h"
 #include "platform/device/GlAdapterSource.h"
 #include "platform/os/WinFile_Z.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
@@ -7,6 +8,7 @@
 #include "tests/support/TestClassManager.h"
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -24,6 +26,7 @@ protected:
     GlAdapterSource adapters{nullptr};
     int32_t width = 0;
     std::vector<uint8_t> pixels;
+    std::function<ScreenEffectData()> effectData;
 
     void SetUp() override
     {
@@ -55,6 +58,7 @@ protected:
         env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
         env.defaultBitmap = [&white] { return &white; };
         env.shaderFolder = MakeScreenProgramFolder(temp);
+        env.screenEffectData = effectData;
         renderer->SetEnvironment(env);
         width = w;
         return renderer->CreateDevice(w, h, 0, true);
@@ -194,4 +198,42 @@ TEST_F(GlRenderPasses, TheHdrDebugViewDrawsItsThumbnailsAtTheirPlaces)
     expectThumbnail(160, h - 256, 288, h - 128, false, "second luminance target");
     expectThumbnail(w - 144, 16, w - 16, 112, true, "first glow target");
     expectThumbnail(w - 288, 16, w - 160, 112, true, "second glow target");
+}
+
+TEST_F(GlRenderPasses, TheShadowVolumePassDarkensOnlyThePixelsWithAStencilCount)
+{
+    Material_Z defaultMaterial;
+    Material_Z shadow;
+    shadow.colour[0] = shadow.colour[1] = shadow.colour[2] = 0.0f;
+    shadow.opacity = 0.5f;
+    effectData = [&] {
+        ScreenEffectData data;
+        data.defaultMaterial = &defaultMaterial;
+        data.stencilMaterial = &shadow;
+        return data;
+    };
+    if (!MakeGl(16, 16))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    if (renderer->capabilities.stencilShadows == 0)
+        GTEST_SKIP() << "no stencil bits";
+    // Without post-processing the viewport draws to the back buffer and its shadow pass ends with
+    // its list.
+    renderer->capabilities.postProcessing = 0;
+    renderer->BeginRender();
+    RecordHdrViewport(16, 16, 1.0f, 0.0f, 0.0f);
+    const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    renderer->QueueClear(0, 0, 16, 16, &white, 1.0f, 0, 2);
+    renderer->BeginDrawRecord(nullptr, 0);
+    // A stand-in volume: the pass counts 1 in the stencil of a square.
+    renderer->GetDrawState().drawKind = 14;
+    renderer->QueueClear(4, 4, 8, 8, nullptr, 1.0f, 1, 4);
+    renderer->BeginDrawRecord(nullptr, 0);
+    renderer->EndRender(0.02f);
+    Grab();
+    EXPECT_EQ(Rgb(3, 4), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(12, 11), 0xFFFFFFu);
+    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{11, 11}}) {
+        EXPECT_NEAR(static_cast<int>(Red(x, y)), 128, 1);
+        EXPECT_EQ(Rgb(x, y) & 0xFF, Red(x, y));
+    }
 }
