@@ -85,6 +85,7 @@ function(ridge_library name)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ridge_options ${ARG_DEPS} ${ARG_SYSTEM_LIBS})
   ridge_register_library(${name})
+  ridge_use_library_pch(${name})
 endfunction()
 
 # ridge_test_executable(name SOURCES file... LIBS lib...) : a GoogleTest executable (gtest_main) that
@@ -134,17 +135,22 @@ function(ridge_benchmarks name)
   target_link_libraries(${name} PRIVATE ridge_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# ridge_fuzzer(name SOURCE file DEPS dep...) : one libFuzzer target, built only in the fuzz tree.
-function(ridge_fuzzer name)
-  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+# ridge_fuzz_driver(name SOURCES file... TARGETS target... DEPS dep...) : the libFuzzer executable of every
+# fuzz target, built only in the fuzz tree, with a link named after each target beside it.
+function(ridge_fuzz_driver name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;TARGETS;DEPS" ${ARGN})
   if(NOT RIDGE_FUZZ)
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCE})
+  add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ridge_options ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_property(GLOBAL APPEND PROPERTY RIDGE_FUZZERS ${name})
+  set(links)
+  foreach(target ${ARG_TARGETS})
+    list(APPEND links COMMAND ${CMAKE_COMMAND} -E create_symlink ${name} ${target})
+  endforeach()
+  add_custom_command(TARGET ${name} POST_BUILD ${links} WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}> VERBATIM)
 endfunction()
 
 # The test precompiled header: GoogleTest, gmock and the standard headers that most tests include, built
@@ -169,6 +175,33 @@ function(ridge_use_test_pch name)
     message(FATAL_ERROR "test executables are declared under tests/, after tests/CMakeLists.txt made ridge_test_pch")
   endif()
   target_precompile_headers(${name} REUSE_FROM ridge_test_pch)
+endfunction()
+
+# The libraries' precompiled header: the standard headers, which are nine tenths of what a library's
+# unity batch parses (the project's own headers are small). Built once by ridge_library_pch with the
+# libraries' flags and reused by every library that ridge_library makes; clang only, as above.
+set(ridge_library_pch_headers
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map>
+  <memory> <mutex> <optional> <string> <string_view> <unordered_map> <utility> <vector>)
+
+function(ridge_declare_library_pch)
+  if(NOT RIDGE_USE_PCH)
+    return()
+  endif()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/ridge_library_pch.cpp CONTENT "// The libraries' precompiled header's owner.\n")
+  add_library(ridge_library_pch STATIC ${CMAKE_BINARY_DIR}/ridge_library_pch.cpp)
+  target_link_libraries(ridge_library_pch PRIVATE ridge_options)
+  target_precompile_headers(ridge_library_pch PRIVATE ${ridge_library_pch_headers})
+  target_compile_options(ridge_library_pch PRIVATE -Xclang -fno-pch-timestamp)
+  if(RIDGE_FUZZ)
+    target_compile_options(ridge_library_pch PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+function(ridge_use_library_pch name)
+  if(RIDGE_USE_PCH)
+    target_precompile_headers(${name} REUSE_FROM ridge_library_pch)
+  endif()
 endfunction()
 
 # Declares ridge_test_pch: called once from tests/CMakeLists.txt, after GoogleTest is found.

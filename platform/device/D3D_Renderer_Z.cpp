@@ -48,20 +48,6 @@ void D3D_Renderer_Z::Close()
     direct3D.reset();
 }
 
-bool D3D_Renderer_Z::SetFullScreen()
-{
-    return false;
-}
-
-bool D3D_Renderer_Z::SetWindowed()
-{
-    return false;
-}
-
-void D3D_Renderer_Z::SwitchFullScreen()
-{
-}
-
 void D3D_Renderer_Z::SetMultisampleType(uint32_t type)
 {
     multisampleType = type;
@@ -167,20 +153,17 @@ void D3D_Renderer_Z::InitShaderVariantTable()
         occlusionQuery.reset();
 }
 
-void D3D_Renderer_Z::ApplyWindowMode()
-{
-    if (env.applyWindowMode)
-        env.applyWindowMode();
-}
-
 void D3D_Renderer_Z::ResetRecordTemplates()
 {
     ResetDrawState(drawState);
     appliedStateBits = kStateBitsResendAll;
 }
 
+// The frame opening with the frame-open byte cleared: no packet, record or ring refers to an
+// object that is about to be released.
 void D3D_Renderer_Z::ResetFrameState()
 {
+    OpenFrame(0);
 }
 
 void D3D_Renderer_Z::ReleaseShaderCaches()

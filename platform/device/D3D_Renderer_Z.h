@@ -3,6 +3,7 @@
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "platform/device/AdapterIdentifier.h"
+#include "platform/device/AviWriter.h"
 #include "platform/device/BufferWrapperPool.h"
 #include "platform/device/BuiltinPrimitives.h"
 #include "platform/device/D3DTnL_IndexBuffer_Z.h"
@@ -128,7 +129,8 @@ public:
         AdapterSource* adapters = nullptr;          ///< required by CreateDevice
         const Options* options = nullptr;           ///< null: every setting takes its default
         std::function<void(uint32_t milliseconds)> wait;    ///< null: the thread sleeps
-        std::function<void()> applyWindowMode;      ///< the window's size and mode; null: none
+        /// Places the main window for the presentation mode and the screen size; null: none.
+        std::function<void(bool windowed, int32_t width, int32_t height)> applyWindowMode;
         const char* applicationTitle = "";          ///< caption of the video-mode message
         /// The system data's resident default bitmap, bound in place of a missing or streaming
         /// one; null: none (such a binding binds no texture).
@@ -141,6 +143,9 @@ public:
         std::function<ScreenEffectData()> screenEffectData;
         /// The engine clock in seconds that the wavy blur follows; null: QueryTimer's.
         std::function<double()> clock;
+        /// The frame clock's ResetTime (frames per update, 0: free running); null: only the global
+        /// frames-per-update value is cleared.
+        std::function<void(float framesPerUpdate)> resetClock;
     };
 
     /// One sampler stage as last sent to the device (the device textures complete it).
@@ -167,8 +172,9 @@ public:
     /// Creates the device at width x height for the video options; false after any failure, each
     /// having shown its own message (the caller then shows its fatal message and ends the program).
     virtual bool CreateDevice(int32_t width, int32_t height, uint32_t adapter, bool allowHardwareVertexProcessing);
-    /// The mode switches of a running device, completed by the device reset work; until then they
-    /// change nothing and report false.
+    /// The mode switches of a running device: each resets the device into the mode and places the
+    /// window. True when the device runs in the mode afterwards; the full-screen display bit always
+    /// follows the mode the device has. Without a device they change nothing and report false.
     virtual bool SetFullScreen();
     virtual bool SetWindowed();
     virtual void SwitchFullScreen();
@@ -614,7 +620,6 @@ private:
     void ExecuteList(int32_t viewport, DrawRecordList& list);
     void BuildPassEnables(int32_t viewport);
     void WriteCapture();
-    bool RestoreDevice();
     void ReleaseForReset();
     uint8_t deviceLost = 0;
     uint8_t sceneBegun = 0;
@@ -730,4 +735,31 @@ private:
     void ResetBlendToDefault();
     host::GfxSurface* passTarget = nullptr;     ///< render target 0 of the passes' quads
     uint8_t passTexturesBound = 0;  ///< set while a quad without material samples what the pass bound
+
+    // Device reset, mode switches and AVI capture (D3D_Renderer_Z_Reset.cpp, D3D_Renderer_Z_Avi.cpp).
+public:
+    /// The capture file, in the output folder.
+    static constexpr const char* kAviFileName = "zob.avi";
+    /// Closes a capture in progress, then opens one of bufferCount frame buffers at frameRate frames
+    /// a second at the back buffer's size and depth; sets the recording bit and turns the frame-rate
+    /// display off. Nothing opens (a ">?" line) when the back buffer cannot be read or the capture
+    /// cannot be made.
+    void MakeAVI(int32_t bufferCount, int32_t frameRate) override;
+    /// Writes the buffered frames and finishes the file, sets the clock free running at time factor
+    /// 1 and clears the recording bit; only clears the bit when no capture is open.
+    void CloseAVI() override;
+    const AviWriter& GetAviWriter() const { return aviWriter; }
+    AviWriter& GetAviWriter() { return aviWriter; }
+    /// The host path that captures are written to; empty when the output folder gives none.
+    static std::string AviFilePath();
+
+private:
+    /// Re-creates what a reset destroyed: default states, screen targets, the variant table.
+    void RestoreDeviceObjects();
+    /// Frame reset, release, Reset into the mode, restore and window placement; true when Reset
+    /// succeeded. The presentation mode and the display bit follow the mode the device has.
+    bool ResetIntoMode(bool windowed);
+    /// Grabs the presented frame into the capture's next buffer (the frame execution, after EndScene).
+    void RecordAviFrame();
+    AviWriter aviWriter;
 };

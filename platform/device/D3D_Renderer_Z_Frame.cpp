@@ -74,30 +74,19 @@ void D3D_Renderer_Z::CheckLostDevice()
     case host::GfxResult::DeviceLost:
         return;
     case host::GfxResult::DeviceNotReset:
+        // A window's back buffer takes the display's format.
+        if (presentParams.windowed)
+            presentParams.backBufferFormat = displayFormat;
         ReleaseForReset();
         if (device->Reset(presentParams) != host::GfxResult::Ok)
             return;
-        deviceLost = RestoreDevice() ? 0 : 1;
+        RestoreDeviceObjects();
+        deviceLost = 0;
         return;
     default:
         deviceLost = 0;
         return;
     }
-}
-
-// What a reset needs gone: the render targets with their table, then the compiled programs.
-void D3D_Renderer_Z::ReleaseForReset()
-{
-    ReleaseDeviceTextures();
-    ReleaseShaderObjects();
-}
-
-bool D3D_Renderer_Z::RestoreDevice()
-{
-    SetDefaultDeviceStates();
-    CreateScreenTargets();
-    InitShaderVariantTable();
-    return true;
 }
 
 void D3D_Renderer_Z::OpenFrame(uint8_t flag)
@@ -162,6 +151,7 @@ void D3D_Renderer_Z::RenderFrame()
         d.EndScene();
     }
     WriteCapture();
+    RecordAviFrame();
     if (d.Present() == host::GfxResult::DeviceLost)
         deviceLost = 1;
 }

@@ -9,7 +9,9 @@ D3D_Renderer_Z::Environment MakeDeviceEnvironment(WinGlobals& globals, AdapterSo
     D3D_Renderer_Z::Environment env;
     env.adapters = &adapters;
     env.options = &globals.options;
-    env.applyWindowMode = [&globals] { MainWindow::ApplyWindowMode(globals); };
+    env.applyWindowMode = [&globals](bool windowed, int32_t width, int32_t height) {
+        MainWindow::PlaceForDevice(globals, windowed, width, height);
+    };
     env.applicationTitle = MainWindow::WindowTitle();
     env.shaderFolder = DbPath::ResolveAgainstProgramFolder(globals.shaderFolder, globals.aliasPath);
     if (!globals.folders.cache.empty())

@@ -6,7 +6,7 @@ class AdapterSource;
 class WinGlobals;
 
 /// What the platform start-up gives the device renderer: the options object of the platform
-/// globals, the main window's mode (MainWindow::ApplyWindowMode), the window title as the caption of
+/// globals, the main window's placement for each presentation mode (MainWindow::PlaceForDevice), the window title as the caption of
 /// the video-mode message, the real one-second waits and the given adapter source (the OpenGL one
 /// over the globals' window, or the null back end when asked). The globals and the source must
 /// outlive the renderer.

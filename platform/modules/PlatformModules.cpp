@@ -1,8 +1,10 @@
 #include "platform/modules/PlatformModules.h"
 
 #include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/FrameClock.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/main/EngineHooks.h"
 #include "engine/main/EngineStartup.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/RenderFeatureMasks.h"
@@ -140,6 +142,7 @@ void PlatformModules::CreateRenderer(const VideoSettings& settings)
                    : nullptr;
     };
     env.screenEffectData = &FindScreenEffectData;
+    env.resetClock = [](float framesPerUpdate) { GetFrameClock().ResetTime(framesPerUpdate); };
     renderer->SetEnvironment(env);
     if (!renderer->CreateDevice(settings.width, settings.height, settings.adapter, true))
         FatalStartupError("D3D_Renderer_Z");

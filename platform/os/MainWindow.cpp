@@ -13,6 +13,9 @@ constexpr int32_t kTextWindowFailed = 13;
 constexpr uint32_t kBoxOk = 0;
 constexpr int kAppNamePath = 8;
 constexpr int kWindowTitlePath = 9;
+// Where the windowed mode puts the window: clear of a debugger docked on the left of the desktop.
+constexpr int kWindowedX = 430;
+constexpr int kWindowedY = 0;
 
 void CopyPath(int index, const char* text)
 {
@@ -92,4 +95,26 @@ void MainWindow::ApplyWindowMode(WinGlobals& globals)
     const bool fullScreen = !gData.FindArgument("-W");
     if (!globals.window->ApplyMode(width, height, fullScreen))
         LogF(kLogChannel, 0, ">? Window mode %dx%d %s refused", width, height, fullScreen ? "full screen" : "windowed");
+}
+
+void MainWindow::PlaceForDevice(WinGlobals& globals, bool windowed, int width, int height)
+{
+    host::SdlWindow* window = globals.window.get();
+    if (!window)
+        return;
+    if (windowed) {
+        const bool applied = window->ApplyMode(width, height, false);
+        window->SetBordered(true);
+        window->SetPosition(kWindowedX, kWindowedY);
+        window->Raise();
+        window->SetCursorVisible(true);
+        if (!applied)
+            LogF(kLogChannel, 0, ">? Window mode %dx%d windowed refused", width, height);
+        return;
+    }
+    window->SetBordered(false);
+    window->SetPosition(0, 0);
+    if (!window->ApplyMode(width, height, true))
+        LogF(kLogChannel, 0, ">? Window mode %dx%d full screen refused", width, height);
+    window->SetCursorVisible(false);
 }

@@ -72,9 +72,16 @@ bool SdlWindow::ApplyMode(int width, int height, bool fullScreen)
 {
     if (!window)
         return false;
-    // The size first: a full-screen window takes its display mode from it.
-    SDL_SetWindowSize(window, width, height);
-    const bool applied = SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+    // The size first: a full-screen window takes its display mode from it. Leaving full screen,
+    // the size comes after, or the display mode's size would stay.
+    bool applied = true;
+    if (fullScreen) {
+        SDL_SetWindowSize(window, width, height);
+        applied = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+    } else {
+        applied = SDL_SetWindowFullscreen(window, 0) == 0;
+        SDL_SetWindowSize(window, width, height);
+    }
     SDL_ShowWindow(window);
     return applied;
 }
@@ -139,6 +146,42 @@ void SdlWindow::SetCursorVisible(bool visible)
 {
     if (videoStarted)
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SdlWindow::IsCursorVisible() const
+{
+    return videoStarted && SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+void SdlWindow::SetPosition(int x, int y)
+{
+    if (window)
+        SDL_SetWindowPosition(window, x, y);
+}
+
+void SdlWindow::GetPosition(int& x, int& y) const
+{
+    x = 0;
+    y = 0;
+    if (window)
+        SDL_GetWindowPosition(window, &x, &y);
+}
+
+void SdlWindow::SetBordered(bool bordered)
+{
+    if (window)
+        SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlWindow::IsBordered() const
+{
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) == 0;
+}
+
+void SdlWindow::Raise()
+{
+    if (window)
+        SDL_RaiseWindow(window);
 }
 
 } // namespace host

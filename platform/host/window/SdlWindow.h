@@ -49,6 +49,15 @@ public:
     void GetSize(int& width, int& height) const;
     bool IsFullScreen() const;
     void SetCursorVisible(bool visible);
+    bool IsCursorVisible() const;
+    /// The window's top-left corner on the desktop, in pixels; 0, 0 when not open.
+    void SetPosition(int x, int y);
+    void GetPosition(int& x, int& y) const;
+    /// A border and a title bar, or none (a popup window).
+    void SetBordered(bool bordered);
+    bool IsBordered() const;
+    /// Brings the window to the front and gives it the keyboard focus.
+    void Raise();
 
     /// The SDL window, for the graphics device layer that draws into it; null when not open.
     SDL_Window* Native() const { return window; }

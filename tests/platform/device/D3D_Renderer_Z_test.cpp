@@ -233,7 +233,7 @@ TEST_F(DeviceCreation, ACreatedDeviceHasItsSizeProfilesIdentifierAndUntouchedGam
     EXPECT_FLOAT_EQ(renderer->GetContrast(), 1.0f);
     EXPECT_FLOAT_EQ(renderer->GetGamma(), 1.0f);
     EXPECT_TRUE(LinesStarting("SetGammaRamp").empty());
-    EXPECT_EQ(windowModeCalls, 1);
+    EXPECT_EQ(windowModes, std::vector<bool>{true});
     EXPECT_TRUE(HasLine("SetViewport 0 0 320 200 0 1 -> Ok"));
     EXPECT_TRUE(HasLine("Clear rects=0 flags=7 color=ff000000 z=1 stencil=0 -> Ok"));
 }

@@ -47,7 +47,7 @@ protected:
     bool useOptions = false;
     std::vector<uint32_t> waits;
     std::unique_ptr<D3D_Renderer_Z> renderer = std::make_unique<D3D_Renderer_Z>();
-    int windowModeCalls = 0;
+    std::vector<bool> windowModes;     ///< the presentation mode of each window placement (true: windowed)
 
     void SetUp() override
     {
@@ -92,7 +92,7 @@ protected:
         env.adapters = &source;
         env.options = useOptions ? &options : nullptr;
         env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
-        env.applyWindowMode = [this] { ++windowModeCalls; };
+        env.applyWindowMode = [this](bool windowed, int32_t, int32_t) { windowModes.push_back(windowed); };
         env.applicationTitle = "ridgerun";
         renderer->SetEnvironment(env);
         return renderer->CreateDevice(width, height, 0, allowHardware);

@@ -16,8 +16,8 @@
 
 namespace {
 
-struct Setup {
-    Setup()
+struct GameObjZFuzzSetup {
+    GameObjZFuzzSetup()
     {
         gData.debugFlags[0] |= kDebugFlagDisableConsole;
         classes.Init();
@@ -40,7 +40,7 @@ void Feed(T& object, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setup setup;
+    static GameObjZFuzzSetup setup;
     ClassManager_Z& classes = setup.classes;
     const Handle_Z handle = classes.NewNamedObject(NameKeyOf("GameObj_Z"), 0x6A3);
     auto* library = static_cast<GameObj_Z*>(classes.Resolve(handle));

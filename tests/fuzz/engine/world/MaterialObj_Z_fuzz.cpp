@@ -13,8 +13,8 @@
 
 namespace {
 
-struct Setup {
-    Setup()
+struct MaterialObjZFuzzSetup {
+    MaterialObjZFuzzSetup()
     {
         gData.debugFlags[0] |= kDebugFlagDisableConsole;
         classes.Init();
@@ -33,7 +33,7 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setup setup;
+    static MaterialObjZFuzzSetup setup;
     ClassManager_Z& classes = setup.classes;
     const Handle_Z libraryHandle = classes.NewNamedObject(NameKeyOf("MaterialObj_Z"), 0x11B);
     auto* library = static_cast<MaterialObj_Z*>(classes.Resolve(libraryHandle));

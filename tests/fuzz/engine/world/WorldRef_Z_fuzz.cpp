@@ -15,8 +15,8 @@ namespace {
 
 // The fuzz classes with an attach node and a piece (keys 1, 2 under 1, 3 under 1) that stored
 // keys can name.
-struct Setup {
-    Setup()
+struct WorldRefZFuzzSetup {
+    WorldRefZFuzzSetup()
     {
         attach = classes.NewNamedObject(NameKeyOf("Node_Z"), 0xA77AC4);
         AddFuzzNodeTree(classes);
@@ -31,7 +31,7 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setup setup;
+    static WorldRefZFuzzSetup setup;
     ClassManager_Z& classes = setup.classes;
     const Handle_Z handle = classes.NewNamedObject(NameKeyOf("WorldRef_Z"), 0x5EED);
     auto* reference = static_cast<WorldRef_Z*>(classes.Resolve(handle));

@@ -16,8 +16,8 @@
 namespace {
 
 // The fuzz classes with a small node tree, and the world manager that worlds register in.
-struct Setup {
-    Setup()
+struct WorldZFuzzSetup {
+    WorldZFuzzSetup()
     {
         gData.worldManager = &worlds;
         AddFuzzNodeTree(classes);
@@ -32,7 +32,7 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Setup setup;
+    static WorldZFuzzSetup setup;
     ClassManager_Z& classes = setup.classes;
     const Handle_Z handle = classes.NewNamedObject(NameKeyOf("World_Z"), 0x5EED);
     auto* world = static_cast<World_Z*>(classes.Resolve(handle));
