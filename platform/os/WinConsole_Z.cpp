@@ -1,14 +1,28 @@
 #include "platform/os/WinConsole_Z.h"
 
+#include "engine/kernel/DebugMenuTree.h"
 #include "engine/kernel/Log_Z.h"
+#include "platform/os/DebugMenuItems.h"
 
 #include <cstring>
+#include <memory>
 
 WinConsole_Z::WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output)
     : logPath(std::move(logPath)), input(inputDescriptor), output(output)
 {
     if (!this->logPath.empty())
         std::remove(this->logPath.c_str());
+    auto menu = std::make_unique<DebugMenuTree>();
+    BuildDebugMenu(*menu);
+    // The terminal is always in view: asking for the shown flag leaves it clear (SetFlags drops it).
+    menu->AddCheck("Show Console", kShowConsoleCommand, [this] {
+        if ((Flags() & kFlagShown) != 0)
+            ClearFlags(kFlagShown);
+        else
+            SetFlags(kFlagShown);
+    }, {});
+    menu->SetCanvas(&menuCanvas);
+    SetMenu(std::move(menu));
 }
 
 WinConsole_Z::~WinConsole_Z() = default;

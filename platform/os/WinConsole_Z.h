@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Console_Z.h"
+#include "platform/os/RendererMenuCanvas.h"
 #include "platform/os/TerminalInput.h"
 
 #include <cstdio>
@@ -9,12 +10,14 @@
 /// The platform's console: the terminal stands in for the console window. Lines typed (or piped) on
 /// the input descriptor run as console lines, each newly printed console line goes to the output
 /// stream, and with a log path every printed line is also appended to the log file. Created by the
-/// program entry and kept in gData.console until the entry deletes it. Main thread; it has no thread
+/// program entry and kept in gData.console until the entry deletes it. It makes the debug menu (the
+/// engine's pages and "Show Console") and has it drawn through the renderer. Main thread; it has no thread
 /// of its own.
 class WinConsole_Z : public Console_Z {
 public:
     static constexpr uint32_t kFlagShown = kFlagWindow40;
     static constexpr uint32_t kFlagB = kFlagWindow4;
+    static constexpr int32_t kShowConsoleCommand = 40172;
 
     /// logPath empty: no log. Otherwise an existing log file there is deleted now.
     WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output);
@@ -57,4 +60,5 @@ private:
     std::string status[kStatusLines];
     bool printing = false;
     char printed[kLineBytes] = {};
+    RendererMenuCanvas menuCanvas;
 };

@@ -72,6 +72,9 @@ TEST_F(DeviceViewport, OnlyAPictureInPictureViewportQueuesAnOverlapClear)
     EXPECT_EQ(clear->x, 4);
     EXPECT_EQ(clear->width, 16);
     EXPECT_EQ(clear->colour.w, 1.0f);
+    // The overlay covers viewport 0 too, but is drawn over the game without a clear.
+    renderer->DrawViewport(Renderer_Z::kOverlayViewport, 0.0f);
+    EXPECT_EQ(TemplateClear(), clear);
 }
 
 TEST_F(DeviceViewport, MotionBlurSettingsComeFromViewportZeroOnly)
