@@ -15,6 +15,8 @@ class ShaderCompileBatch : public ShaderProgramTest<NullShaderBackend> {
 protected:
     void SetUp() override
     {
+        // Only programs are loaded beside the main thread here, one at a time.
+        recorder.programsOnAnyThread = true;
         ShaderProgramTest<NullShaderBackend>::SetUp();
         previousStarter = SetPlatformThreadStarter(&PosixThread::StartForEngine);
         renderer->GetShaderSets().Clear();
@@ -152,6 +154,22 @@ TEST_F(ShaderCompileBatch, TheThreadLoadsWhileTheDrawPathLoadsToo)
     EXPECT_FLOAT_EQ(WaitForEnd(), 1.0f);
     renderer->StopShaderCompilation();
     EXPECT_EQ(LoadedCount(sets), 40);
+}
+
+TEST_F(ShaderCompileBatch, ADeviceThatCreatesProgramsOnItsOwnThreadGetsTheStepsFromTheFrames)
+{
+    recorder.programsOnAnyThread = false;
+    const std::vector<ShaderSet*> sets = AddSets(3, 12);
+    ASSERT_TRUE(renderer->StartShaderCompilation(1u << 3));
+    EXPECT_TRUE(renderer->IsCompilingShaders());
+    EXPECT_EQ(LoadedCount(sets), 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->BeginRender();
+        renderer->EndRender(0.02f);
+    }
+    EXPECT_FALSE(renderer->IsCompilingShaders());
+    EXPECT_FLOAT_EQ(renderer->GetCompileProgress(), 1.0f);
+    EXPECT_EQ(LoadedCount(sets), 12);
 }
 
 TEST_F(ShaderCompileBatch, CloseStopsAndJoinsTheThread)
