@@ -90,6 +90,10 @@ public:
     /// separators, "name = value" for floats, "name #command" for command items.
     std::string Dump() const;
 
+protected:
+    /// The menu keys of the input manager's first eight devices since the last call.
+    MenuKeys ReadMenuKeys();
+
 private:
     Item* Current() { return openPath.back(); }
     static Item* FindCommand(Item& parent, int32_t commandId);

@@ -21,8 +21,12 @@ bool MenuWorks()
 
 void DebugMenuTree::Update(float dt)
 {
-    if (!MenuWorks())
-        return;
+    if (MenuWorks())
+        Navigate(ReadMenuKeys(), dt);
+}
+
+DebugMenuTree::MenuKeys DebugMenuTree::ReadMenuKeys()
+{
     bool held[kMenuKeysUsed] = {};
     bool pressed[kMenuKeysUsed] = {};
     if (const InputPlatForm_Z* input = gData.inputManager) {
@@ -44,7 +48,7 @@ void DebugMenuTree::Update(float dt)
     keys.rightPressed = pressed[4];
     keys.upHeld = held[1];
     keys.downHeld = held[2];
-    Navigate(keys, dt);
+    return keys;
 }
 
 void DebugMenuTree::Navigate(const MenuKeys& keys, float dt)

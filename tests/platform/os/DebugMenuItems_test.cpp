@@ -126,3 +126,62 @@ TEST_F(DebugMenuItemsTest, DisplayItemsToggleTheirWordsAndShowTheirMarks)
     for (int v = 0; v < Renderer_Z::kViewportCount; ++v)
         EXPECT_EQ(renderer.GetViewport(v).flags & 0x800u, 0u) << v;   // on by default, so now off
 }
+
+TEST_F(DebugMenuItemsTest, TheMemoryPageWritesItsFiguresToTheStatusLinesWhileItsBitIsSet)
+{
+    console->SetStatus(0, "kept");
+    console->Update(0.02f);
+    EXPECT_EQ(console->Status(0), "kept");
+    console->ShowPages(1u << WinConsole_Z::kMemoryPage);
+    console->Update(0.02f);
+    EXPECT_EQ(console->Status(0), "Nb 0 Heap 0 Alloc/Frame 0");
+    EXPECT_EQ(console->Status(1).rfind("Use 0.000Mo MaxUse 0.000Mo Free ", 0), 0u) << console->Status(1);
+    EXPECT_EQ(console->Status(2), "Holes 0 HolesSize 0.000Mo");
+
+    WinConsole_Z::MemoryFigures figures;
+    figures.count = 12;
+    figures.heap = 3;
+    figures.usedBytes = 3 * 1024 * 1024 + 512 * 1024;
+    figures.peakBytes = 4 * 1024 * 1024;
+    figures.freeBytes = 1024 * 1024 / 4;
+    figures.holes = 2;
+    figures.holesBytes = 1024 * 1024;
+    figures.allocationsThisFrame = 7;
+    std::string lines[Console_Z::kStatusLines];
+    WinConsole_Z::FormatMemoryPage(figures, lines);
+    EXPECT_EQ(lines[0], "Nb 12 Heap 3 Alloc/Frame 7");
+    EXPECT_EQ(lines[1], "Use 3.500Mo MaxUse 4.000Mo Free 0.250Mo");
+    EXPECT_EQ(lines[2], "Holes 2 HolesSize 1.000Mo");
+}
+
+TEST_F(DebugMenuItemsTest, StatusLinesBeyondTheThirdAreIgnored)
+{
+    console->SetStatus(3, "lost");
+    console->SetStatus(-1, "lost");
+    for (int i = 0; i < Console_Z::kStatusLines; ++i)
+        EXPECT_EQ(console->Status(i), "");
+}
+
+#include "engine/kernel/InputPlatForm_Z.h"
+#include "platform/os/WinPopupMenu_Z.h"
+
+TEST_F(DebugMenuItemsTest, TheRightMouseButtonShowsTheSameMenuExceptInFullScreen)
+{
+    InputPlatForm_Z input;
+    ScopedSlot<InputPlatForm_Z> slot(gData.inputManager, &input);
+    WinPopupMenu_Z menu;
+    menu.AddCheck("Run", 1, [] {}, {});
+    gData.debugFlags[0] |= DebugMenuTree::kDisplayFlagMenu;
+    menu.Update(0.02f);
+    EXPECT_FALSE(menu.IsShown());
+    input.mouseButtons[WinPopupMenu_Z::kRightMouseButton] = 1;
+    menu.Update(0.02f);
+    EXPECT_TRUE(menu.IsShown());
+    input.mouseButtons[WinPopupMenu_Z::kRightMouseButton] = 0;
+    menu.Update(0.02f);
+    EXPECT_FALSE(menu.IsShown());
+    input.mouseButtons[WinPopupMenu_Z::kRightMouseButton] = 1;
+    gData.debugFlags[0] |= WinPopupMenu_Z::kDisplayFlagFullScreen;
+    menu.Update(0.02f);
+    EXPECT_FALSE(menu.IsShown());
+}
