@@ -74,7 +74,8 @@ bool CmdWriteDeviceTrace()
 bool CmdCompileShaders()
 {
     const Console_Z& con = *gData.console;
-    if (con.WordCount() != 2 || !con.IsNumber(1) || con.Value(1) < 0.0f)
+    // The mask is a 16-bit word; a number outside it is refused rather than converted.
+    if (con.WordCount() != 2 || !con.IsNumber(1) || !(con.Value(1) >= 0.0f && con.Value(1) <= 65535.0f))
         return false;
     auto* renderer = dynamic_cast<D3D_Renderer_Z*>(gData.renderer);
     if (renderer == nullptr) {
