@@ -81,6 +81,11 @@ public:
     const char* History() const { return history.get(); }
 
     uint32_t Flags() const { return flags; }
+    /// The visible-page mask of the console's window: bit n selects page n, whose update runs
+    /// every frame while the bit is set.
+    void ShowPages(uint32_t mask) { pageMask |= mask; }
+    void HidePages(uint32_t mask) { pageMask &= ~mask; }
+    uint32_t PageMask() const { return pageMask; }
     uint32_t Levels() const { return levelMask; }
     /// Gives the console its debug menu (deleting the previous one).
     void SetMenu(std::unique_ptr<PopupMenu_Z> newMenu);
@@ -126,6 +131,7 @@ public:
 protected:
     uint32_t levelMask = 2;
     uint32_t flags = 0;
+    uint32_t pageMask = 0;
 
 private:
     bool InRange(int index) const { return index >= 0 && index < wordCount; }

@@ -8,6 +8,7 @@ DebugMenuTree::DebugMenuTree()
 {
     root.isSubMenu = true;
     openPath.push_back(&root);
+    openPages.push_back(&root);
 }
 
 DebugMenuTree::Item* DebugMenuTree::FindChild(Item& parent, std::string_view label, bool subMenu)
@@ -74,10 +75,31 @@ bool DebugMenuTree::Choose(int32_t commandId)
     return true;
 }
 
+void DebugMenuTree::AddSeparator()
+{
+    Current()->children.push_back(std::make_unique<Item>());
+}
+
 void DebugMenuTree::CloseSubMenu()
 {
-    if (openPath.size() > 1)
-        openPath.pop_back();
+    if (openPath.size() <= 1)
+        return;
+    Item* closed = openPath.back();
+    openPath.pop_back();
+    if (!closed->children.empty())
+        return;
+    // A page that got no entries is not kept: its submenu item could only open an empty page.
+    ForgetNavigation();
+    std::erase_if(Current()->children, [closed](const std::unique_ptr<Item>& child) { return child.get() == closed; });
+}
+
+void DebugMenuTree::ForgetNavigation()
+{
+    for (Item* page : openPages)
+        page->open = false;
+    openPages.assign(1, &root);
+    edited = nullptr;
+    editSpeed = 0.0f;
 }
 
 void DebugMenuTree::RemoveEntry(const char* name)
@@ -90,6 +112,7 @@ void DebugMenuTree::RemoveEntry(const char* name)
         parent = FindChild(*parent, pieces[i], true);
     if (!parent)
         return;
+    ForgetNavigation();
     std::erase_if(parent->children, [&](const std::unique_ptr<Item>& child) {
         return !child->isSubMenu && child->label == pieces.back();
     });
@@ -106,4 +129,32 @@ const DebugMenuTree::Item* DebugMenuTree::Find(std::string_view path) const
         item = found->get();
     }
     return item;
+}
+
+namespace {
+
+void DumpItems(const DebugMenuTree::Item& page, int depth, std::string& out)
+{
+    for (const std::unique_ptr<DebugMenuTree::Item>& item : page.children) {
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        if (item->isSubMenu) {
+            out += "[" + item->label + "]\n";
+            DumpItems(*item, depth + 1, out);
+        } else if (item->IsSeparator()) {
+            out += "-\n";
+        } else if (item->value != nullptr) {
+            out += item->label + " = float\n";
+        } else {
+            out += item->label + " #" + std::to_string(item->commandId) + "\n";
+        }
+    }
+}
+
+} // namespace
+
+std::string DebugMenuTree::Dump() const
+{
+    std::string out;
+    DumpItems(root, 0, out);
+    return out;
 }

@@ -381,7 +381,7 @@ void MetaStreamFile_Z::UpdateStatistics()
     const float kilobytes = static_cast<float>(sectorsRead) * 2.0f;
     const float registerRate = readToRegisterSum > 0.0f ? kilobytes / readToRegisterSum : 0.0f;
     char text[256];
-    std::snprintf(text, sizeof(text), "^990\n\xC2\xB5ReadWait:%.02f\nRead:%.02fKB/s\nStreamFile KB/s=%.02f",
+    std::snprintf(text, sizeof(text), "^990\n\xB5ReadWait:%.02f\nRead:%.02fKB/s\nStreamFile KB/s=%.02f",
                   static_cast<double>(busyWaitSum), static_cast<double>(kilobytes / latencySum),
                   static_cast<double>(registerRate));
     statisticsText = text;

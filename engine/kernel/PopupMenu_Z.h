@@ -23,7 +23,9 @@ public:
     {
         (void)label; (void)commandId; (void)choose; (void)checked;
     }
-    /// Back to the parent of the current submenu.
+    /// Adds a separator line to the current submenu.
+    virtual void AddSeparator() {}
+    /// Back to the parent of the current submenu; a submenu left without entries is removed.
     virtual void CloseSubMenu() {}
     /// Removes the entry of that name.
     virtual void RemoveEntry(const char* name) { (void)name; }

@@ -230,7 +230,15 @@ bool CmdEnableDebugViewport()
 {
     if (gData.renderer == nullptr)
         return false;
-    gData.renderer->debugWord ^= Renderer_Z::kDebugWordViewport;
+    Renderer_Z& renderer = *gData.renderer;
+    renderer.debugWord ^= Renderer_Z::kDebugWordViewport;
+    // The debug viewport is the overlay: the statistics, the console's lines and the debug menu
+    // draw there, and nothing else ever clears its not-drawn flag.
+    Viewport_Z& overlay = renderer.GetViewport(Renderer_Z::kOverlayViewport);
+    if ((renderer.debugWord & Renderer_Z::kDebugWordViewport) != 0)
+        overlay.flags &= ~Viewport_Z::kFlagNotDrawn;
+    else
+        overlay.flags |= Viewport_Z::kFlagNotDrawn;
     return true;
 }
 

@@ -37,7 +37,7 @@ void StatsString(Renderer_Z& renderer, float x, float y, const char* text)
 // A rate and its share of the reference rate, for the GPU and CPU lines.
 void FormatStatsRate(char* out, const char* label, float rate, float reference)
 {
-    std::snprintf(out, FrameStatsOverlay::kLineBytes, "\xC2\xB5%s: %.1f (%.2fms) %2.f%%", label, rate, 1000.0f / rate,
+    std::snprintf(out, FrameStatsOverlay::kLineBytes, "\xB5%s: %.1f (%.2fms) %2.f%%", label, rate, 1000.0f / rate,
                   reference / rate * 100.0f);
 }
 
@@ -54,9 +54,9 @@ std::string FormatStatsNodes()
     }
     char text[FrameStatsOverlay::kLineBytes];
     if (limit != 0)
-        std::snprintf(text, sizeof(text), "\xC2\xB5Nodes: %d/%d", count, limit);
+        std::snprintf(text, sizeof(text), "\xB5Nodes: %d/%d", count, limit);
     else
-        std::snprintf(text, sizeof(text), "\xC2\xB5Nodes: %d", count);
+        std::snprintf(text, sizeof(text), "\xB5Nodes: %d", count);
     return text;
 }
 
@@ -71,7 +71,7 @@ std::string FormatStatsTime(float seconds)
 {
     const int64_t t = static_cast<int64_t>(seconds);
     char text[64];
-    std::snprintf(text, sizeof(text), "\xC2\xB5Time: %2dh%02dm%02ds", static_cast<int>((t / 3600) % 3600),
+    std::snprintf(text, sizeof(text), "\xB5Time: %2dh%02dm%02ds", static_cast<int>((t / 3600) % 3600),
                   static_cast<int>((t / 60) % 60), static_cast<int>(t % 60));
     return text;
 }
@@ -80,7 +80,7 @@ std::string FormatStatsMebibytes(const char* label, uint64_t bytes)
 {
     constexpr uint64_t kMebibyte = 1024 * 1024;
     char text[FrameStatsOverlay::kLineBytes];
-    std::snprintf(text, sizeof(text), "\xC2\xB5%s: %d.%d Mo", label, static_cast<int>(bytes / kMebibyte),
+    std::snprintf(text, sizeof(text), "\xB5%s: %d.%d Mo", label, static_cast<int>(bytes / kMebibyte),
                   static_cast<int>(bytes % kMebibyte * 10 / kMebibyte));
     return text;
 }
@@ -148,26 +148,26 @@ void FrameStatsOverlay::RebuildTexts(const Renderer_Z& renderer)
     put(kLineTime, FormatStatsTime(gData.totalTime));
     FormatStatsRate(texts[kLineGpu], "Gpu", smoothedGpu, reference);
     FormatStatsRate(texts[kLineCpu], "Cpu", smoothedCpu, reference);
-    std::snprintf(texts[kLineFps], kLineBytes, "\xC2\xB5" "Fps: %.1f (%.2fms) %s", smoothedFps, 1000.0f / smoothedFps,
+    std::snprintf(texts[kLineFps], kLineBytes, "\xB5" "Fps: %.1f (%.2fms) %s", smoothedFps, 1000.0f / smoothedFps,
                   (renderer.GetFlags() & Renderer_Z::kFlagVsync) != 0 ? "Vsynced" : "");
-    put(kLineFragments, "\xC2\xB5" "Fragments: 0");
+    put(kLineFragments, "\xB5" "Fragments: 0");
     put(kLineLargestBlock, FormatStatsMebibytes("Largest Block", sources.largestFreeBlock ? sources.largestFreeBlock() : 0));
     put(kLineFreeMemory, FormatStatsMebibytes("Free Mem", sources.freeMemory ? sources.freeMemory() : 0));
-    matrices(kLineMatrices, "\xC2\xB5Mat: %d/%d", gData.matrixBuffer1);
-    matrices(kLineInverseMatrices, "\xC2\xB5InvMat: %d/%d", gData.matrixBuffer2);
-    counter(kLineLightC1, "\xC2\xB5LightC1: %d/%d", lightConstants1, 1);
-    counter(kLineLightC2, "\xC2\xB5LightC2: %d/%d", lightConstants2, 1);
-    counter(kLinePatches, "\xC2\xB5PatchCD: %d/%d", patches, 1);
-    counter(kLineGlobalDma, "\xC2\xB5GblDMA: %d/%dk", globalDma, 1024);
-    counter(kLineGifDma, "\xC2\xB5GifDMA: %d/%dk", gifDma, 1024);
+    matrices(kLineMatrices, "\xB5Mat: %d/%d", gData.matrixBuffer1);
+    matrices(kLineInverseMatrices, "\xB5InvMat: %d/%d", gData.matrixBuffer2);
+    counter(kLineLightC1, "\xB5LightC1: %d/%d", lightConstants1, 1);
+    counter(kLineLightC2, "\xB5LightC2: %d/%d", lightConstants2, 1);
+    counter(kLinePatches, "\xB5PatchCD: %d/%d", patches, 1);
+    counter(kLineGlobalDma, "\xB5GblDMA: %d/%dk", globalDma, 1024);
+    counter(kLineGifDma, "\xB5GifDMA: %d/%dk", gifDma, 1024);
 }
 
 void FrameStatsOverlay::DrawColumns(Renderer_Z& renderer, float w, float h)
 {
     char allocations[kLineBytes];
     char perFrame[kLineBytes];
-    std::snprintf(allocations, sizeof(allocations), "\xC2\xB5" "Alloc: %d", StatsCall(sources.allocationCount));
-    std::snprintf(perFrame, sizeof(perFrame), "\xC2\xB5" "Alloc/Frame: %d", StatsCall(sources.allocationsThisFrame));
+    std::snprintf(allocations, sizeof(allocations), "\xB5" "Alloc: %d", StatsCall(sources.allocationCount));
+    std::snprintf(perFrame, sizeof(perFrame), "\xB5" "Alloc/Frame: %d", StatsCall(sources.allocationsThisFrame));
     const std::string nodes = FormatStatsNodes();
     std::vector<const char*> first = {texts[kLineTime], texts[kLineFps], nodes.c_str(), texts[kLineFragments],
                                       texts[kLineLargestBlock], allocations, perFrame, texts[kLineFreeMemory]};

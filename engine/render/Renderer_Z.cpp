@@ -347,6 +347,19 @@ bool Renderer_Z::StartShaderCompilation(uint32_t)
     return true;
 }
 
+bool Renderer_Z::StoreCompileProgress(float value)
+{
+    std::lock_guard<std::mutex> lock(renderLock);
+    compileProgress = value;
+    return value < 0.0f || value >= 1.0f || compileStop;
+}
+
+void Renderer_Z::SetCompileStop(bool stop)
+{
+    std::lock_guard<std::mutex> lock(renderLock);
+    compileStop = stop;
+}
+
 void Renderer_Z::SetColourScale(float r, float g, float b)
 {
     colourScale = {r, g, b};

@@ -371,6 +371,12 @@ public:
 protected:
     /// For the back end's shader table, which writes the value on the main thread without the lock.
     void SetCompileProgressUnlocked(float value) { compileProgress = value; }
+    /// Stores a compile step's result as the progress under the progress lock; true when the
+    /// compile thread ends there: the step failed (below 0) or completed (1 or more), or the stop
+    /// flag is set.
+    bool StoreCompileProgress(float value);
+    /// Sets (Close) or clears (a new start) the compile thread's stop flag under the progress lock.
+    void SetCompileStop(bool stop);
     /// Appends a buffer that a back end created to the renderer's lists.
     void ListVertexBuffer(VertexBuffer_Z* buffer) { vertexBuffers.Add(buffer); }
     void ListIndexBuffer(IndexBuffer_Z* buffer) { indexBuffers.Add(buffer); }
@@ -412,6 +418,7 @@ private:
     std::unique_ptr<ShadowTweaks> shadowTweaks;
     std::mutex renderLock;              ///< guards compileProgress (main and compilation threads)
     float compileProgress = 0.0f;
+    bool compileStop = false;           ///< under renderLock: the compile thread ends at its next step
     alignas(16) unsigned char scratchPacket[kLargestPacketSize] = {};
     uint32_t droppedPackets = 0;
     DynArray_Z<VertexBuffer_Z*, 8> vertexBuffers;

@@ -1,5 +1,6 @@
 #include "platform/device/D3D_Renderer_Z.h"
 
+#include "engine/kernel/Thread_Z.h"
 #include "platform/device/ShaderVariantTable.h"
 
 #include <chrono>
@@ -15,6 +16,7 @@ D3D_Renderer_Z::D3D_Renderer_Z()
 
 D3D_Renderer_Z::~D3D_Renderer_Z()
 {
+    StopShaderCompilation();
     // Blocks go index pool first, as Close releases them; a wrapper still holding a buffer
     // releases it, which is only safe while the device lives, so Close must have run.
     indexPool.ReleaseAll();
@@ -28,6 +30,7 @@ D3D_Renderer_Z::~D3D_Renderer_Z()
 
 void D3D_Renderer_Z::Close()
 {
+    StopShaderCompilation();
     ResetFrameState();
     ReleaseShaderCaches();
     ReleaseImmediateRings();

@@ -31,6 +31,8 @@
 #include <span>
 #include <string>
 
+class Thread_Z;
+
 class AdapterSource;
 class Bitmap_Z;
 class Options;
@@ -762,4 +764,32 @@ private:
     /// Grabs the presented frame into the capture's next buffer (the frame execution, after EndScene).
     void RecordAviFrame();
     AviWriter aviWriter;
+    // Background shader compilation (D3D_Renderer_Z_Compile.cpp).
+public:
+    /// One step of loading the shader sets of the groups (lighting modes) of mask bits 0 to 7: at
+    /// most 5 compilations or 100 cache loads. -1 when a set fails, else the part done, 1 at the end.
+    float CompileShaderBatch(uint32_t groupMask) override;
+    /// Starts the "CompileShader" thread over CompileShaderBatch unless it runs; always true. A
+    /// device that creates programs only on its own thread gets the steps from EndRender instead.
+    bool StartShaderCompilation(uint32_t groupMask) override;
+    /// Loads every program of the set, pixel then vertex per pass; false at a missing or failed one.
+    /// compiled tells whether the last program it loaded was compiled from its source.
+    bool LoadShaderSet(ShaderSet& set, bool& compiled);
+    /// Sets the stop flag and waits for the compile thread's end (Close does).
+    void StopShaderCompilation();
+    bool IsCompilingShaders() const { return compileRunning; }
+    /// Prints the progress on the console at every EndRender until it reaches 1 or below 0 (the
+    /// "CompileShaders" command, standing in for the front end's compile dialog).
+    void WatchCompileProgress() { compileWatch = true; }
+
+private:
+    static uint32_t RunCompileStep(void* renderer);
+    void StepCompilationOnMainThread();
+    ShaderSetList compileBatch;
+    int32_t compileCursor = 0;
+    uint16_t compileGroupMask = 0;
+    bool compileRunning = false;        ///< main thread: a thread or the main-thread steps are under way
+    bool compileOnMainThread = false;
+    bool compileWatch = false;
+    std::unique_ptr<Thread_Z> compileThread;
 };

@@ -58,6 +58,7 @@ void D3D_Renderer_Z::Draw(float dt)
 void D3D_Renderer_Z::EndRender(float dt)
 {
     Renderer_Z::EndRender(dt);
+    StepCompilationOnMainThread();
     bankIndex ^= 1;
     RenderFrame();
     bankIndex ^= 1;

@@ -53,7 +53,12 @@ void D3D_Renderer_Z::DrawViewport(int32_t index, float dt)
         x = y = 0;
     SetCurrentViewport(index);
     BuildRecordViewportPacket(x, y, v.width, v.height);
-    for (int32_t u = 0; u < index; ++u) {
+    // A clear queued for an earlier viewport that recorded nothing (the full-screen one) must not
+    // reach this viewport's first record.
+    drawState.packets.Set(PacketType::Clear, nullptr);
+    // The overlay (statistics, console lines, debug menu) is drawn over the game: clearing where it
+    // overlaps the split viewports would leave its text on black.
+    for (int32_t u = 0; u < index && index != kOverlayViewport; ++u) {
         if (RectsOverlap(viewports[u], x, y, v.width, v.height)) {
             const Float4 black{0.0f, 0.0f, 0.0f, 1.0f};
             QueueClear(x, y, v.width, v.height, &black, 1.0f, 0, 0x2 | 0x4);

@@ -125,7 +125,7 @@ Decl* ShaderRegistry::GetLoaded(const ShaderTarget& target, Decl* program)
     const std::lock_guard<std::mutex> guard(program->loadLock);
     if (program->failed)
         return nullptr;
-    if (program->deviceShader == nullptr && !LoadLocked(target, *program))
+    if (program->deviceShader == nullptr && !LoadLocked(target, *program, nullptr))
         return nullptr;
     return program;
 }
@@ -133,7 +133,30 @@ Decl* ShaderRegistry::GetLoaded(const ShaderTarget& target, Decl* program)
 bool ShaderRegistry::Load(const ShaderTarget& target, ShaderDecl_Z& program)
 {
     const std::lock_guard<std::mutex> guard(program.loadLock);
-    return LoadLocked(target, program);
+    return LoadLocked(target, program, nullptr);
+}
+
+ShaderRegistry::SetLoad ShaderRegistry::LoadForSet(const ShaderTarget& target, ShaderDecl_Z* program)
+{
+    if (program == nullptr)
+        return SetLoad::Failed;
+    const std::lock_guard<std::mutex> guard(program->loadLock);
+    if (program->failed)
+        return SetLoad::Failed;
+    if (program->deviceShader != nullptr)
+        return SetLoad::AlreadyLoaded;
+    bool compiled = false;
+    if (!LoadLocked(target, *program, &compiled))
+        return SetLoad::Failed;
+    return compiled ? SetLoad::Compiled : SetLoad::FromCache;
+}
+
+bool ShaderRegistry::IsLoaded(ShaderDecl_Z* program)
+{
+    if (program == nullptr)
+        return false;
+    const std::lock_guard<std::mutex> guard(program->loadLock);
+    return program->deviceShader != nullptr;
 }
 
 void ShaderRegistry::ClearDeclarationTables()

@@ -53,6 +53,13 @@ public:
     /// named constants; false when it is failed (or was already).
     bool LoadPixelShader(const ShaderTarget& target, PShaderDecl_Z& program);
     bool LoadVertexShader(const ShaderTarget& target, VShaderDecl_Z& program);
+    /// How LoadForSet went for one program of a shader set.
+    enum class SetLoad : uint8_t { Failed, AlreadyLoaded, FromCache, Compiled };
+    /// Loads the program when it has no device program yet; Failed for none or a failed one. Any
+    /// thread: what it reports is this very load, whatever other threads load meanwhile.
+    SetLoad LoadForSet(const ShaderTarget& target, ShaderDecl_Z* program);
+    /// Whether the program has its device program (false for none); takes its load lock.
+    static bool IsLoaded(ShaderDecl_Z* program);
     /// Null for no program or a failed one; loads one that is not loaded yet.
     PShaderDecl_Z* GetLoadedPixelShader(const ShaderTarget& target, PShaderDecl_Z* program);
     VShaderDecl_Z* GetLoadedVertexShader(const ShaderTarget& target, VShaderDecl_Z* program);
@@ -88,7 +95,7 @@ private:
     template <class Decl>
     Decl* GetLoaded(const ShaderTarget& target, Decl* program);
     bool Load(const ShaderTarget& target, ShaderDecl_Z& program);
-    bool LoadLocked(const ShaderTarget& target, ShaderDecl_Z& program);
+    bool LoadLocked(const ShaderTarget& target, ShaderDecl_Z& program, bool* compiled);
     bool CompileShaderDecl(const ShaderTarget& target, ShaderDecl_Z& program, ShaderCacheRecord& record,
                            std::unique_ptr<host::GfxProgram>& made);
     bool CompileFromSource(const ShaderTarget& target, ShaderDecl_Z& program, ShaderCacheRecord& record,
@@ -105,4 +112,5 @@ private:
     ShaderSourceFiles files;
     std::string cacheFolder;
     std::atomic<bool> compiledFromSource{false};
+    std::mutex loadSerial;      ///< one program load at a time, whichever thread asks
 };

@@ -53,16 +53,26 @@ bool ReadWholeCacheFile(const std::string& path, uint64_t limit, std::vector<uin
 
 } // namespace
 
-bool ShaderRegistry::LoadLocked(const ShaderTarget& target, ShaderDecl_Z& program)
+bool ShaderRegistry::LoadLocked(const ShaderTarget& target, ShaderDecl_Z& program, bool* compiled)
 {
+    if (compiled != nullptr)
+        *compiled = false;
     if (program.deviceShader != nullptr)
         return true;        // another thread loaded it first
     if (program.failed || target.device == nullptr)
         return false;
     ShaderCacheRecord record;
     std::unique_ptr<host::GfxProgram> made;
-    if (!CompileShaderDecl(target, program, record, made))
-        return false;
+    {
+        // The draw path and the compile thread load different programs at the same time: the source
+        // files' caches and the device's program creation take one load at a time.
+        const std::lock_guard<std::mutex> serial(loadSerial);
+        const bool ok = CompileShaderDecl(target, program, record, made);
+        if (compiled != nullptr)
+            *compiled = compiledFromSource.load();
+        if (!ok)
+            return false;
+    }
     program.deviceShader = std::move(made);
     program.BindConstants();
     return true;

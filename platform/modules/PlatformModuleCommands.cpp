@@ -7,6 +7,7 @@
 #include "engine/kernel/OutputTextFile.h"
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/main/EngineStartup.h"
+#include "platform/device/D3D_Renderer_Z.h"
 #include "platform/modules/ComDBodbc_Z.h"
 #include "platform/modules/PlatformModules.h"
 #include "platform/modules/WinLiveNetManager_Z.h"
@@ -67,6 +68,25 @@ bool CmdWriteDeviceTrace()
                                "WriteDeviceTrace");
 }
 
+// "CompileShaders mask": what the front end's compile dialog does, until it exists: starts the
+// background compilation of the shader groups of the mask and prints the progress every frame
+// until it completes (1) or fails (-1).
+bool CmdCompileShaders()
+{
+    const Console_Z& con = *gData.console;
+    // The mask is a 16-bit word; a number outside it is refused rather than converted.
+    if (con.WordCount() != 2 || !con.IsNumber(1) || !(con.Value(1) >= 0.0f && con.Value(1) <= 65535.0f))
+        return false;
+    auto* renderer = dynamic_cast<D3D_Renderer_Z*>(gData.renderer);
+    if (renderer == nullptr) {
+        LogF(kLogChannel, 0, ">? CompileShaders: the renderer has no shaders to compile");
+        return false;
+    }
+    renderer->StartShaderCompilation(static_cast<uint32_t>(con.Value(1)));
+    renderer->WatchCompileProgress();
+    return true;
+}
+
 } // namespace
 
 void RegisterPlatformModuleCommands(Console_Z& console)
@@ -76,4 +96,5 @@ void RegisterPlatformModuleCommands(Console_Z& console)
     console.RegisterCommand("StartIGA", &console, &CmdStartIGA);
     console.RegisterCommand("InstallGameFiles", &console, &CmdInstallGameFiles);
     console.RegisterCommand("WriteDeviceTrace", &console, &CmdWriteDeviceTrace);
+    console.RegisterCommand("CompileShaders", &console, &CmdCompileShaders);
 }

@@ -1,14 +1,32 @@
 #include "platform/os/WinConsole_Z.h"
 
+#include "engine/kernel/DebugMenuTree.h"
+#include "engine/kernel/Hi_MemoryManager_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "platform/os/DebugMenuItems.h"
+#include "platform/os/FreeMemory.h"
+#include "platform/os/WinPopupMenu_Z.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 WinConsole_Z::WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output)
     : logPath(std::move(logPath)), input(inputDescriptor), output(output)
 {
     if (!this->logPath.empty())
         std::remove(this->logPath.c_str());
+    auto menu = std::make_unique<WinPopupMenu_Z>();
+    BuildDebugMenu(*menu);
+    // The terminal is always in view: asking for the shown flag leaves it clear (SetFlags drops it).
+    menu->AddCheck("Show Console", kShowConsoleCommand, [this] {
+        if ((Flags() & kFlagShown) != 0)
+            ClearFlags(kFlagShown);
+        else
+            SetFlags(kFlagShown);
+    }, {});
+    menu->SetCanvas(&menuCanvas);
+    SetMenu(std::move(menu));
 }
 
 WinConsole_Z::~WinConsole_Z() = default;
@@ -35,6 +53,36 @@ void WinConsole_Z::SetFlags(uint32_t bits)
 void WinConsole_Z::ClearFlags(uint32_t bits)
 {
     Console_Z::ClearFlags(bits);
+}
+
+void WinConsole_Z::Update(float dt)
+{
+    Console_Z::Update(dt);
+    if ((PageMask() & (1u << kMemoryPage)) == 0)
+        return;
+    Hi_MemoryManager_Z::Get().Update(dt);
+    MemoryFigures figures;
+    figures.freeBytes = GetFreeMemory();
+    std::string lines[kStatusLines];
+    FormatMemoryPage(figures, lines);
+    for (int i = 0; i < kStatusLines; ++i)
+        SetStatus(i, lines[i].c_str());
+}
+
+void WinConsole_Z::FormatMemoryPage(const MemoryFigures& figures, std::string (&lines)[kStatusLines])
+{
+    constexpr double kMo = 1024.0 * 1024.0;
+    char text[kLineBytes];
+    std::snprintf(text, sizeof text, "Nb %d Heap %d Alloc/Frame %d", figures.count, figures.heap,
+                  figures.allocationsThisFrame);
+    lines[0] = text;
+    std::snprintf(text, sizeof text, "Use %0.3fMo MaxUse %0.3fMo Free %0.3fMo",
+                  static_cast<double>(figures.usedBytes) / kMo, static_cast<double>(figures.peakBytes) / kMo,
+                  static_cast<double>(figures.freeBytes) / kMo);
+    lines[1] = text;
+    std::snprintf(text, sizeof text, "Holes %d HolesSize %0.3fMo", figures.holes,
+                  static_cast<double>(figures.holesBytes) / kMo);
+    lines[2] = text;
 }
 
 void WinConsole_Z::Refresh(bool)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Console_Z.h"
+#include "platform/os/RendererMenuCanvas.h"
 #include "platform/os/TerminalInput.h"
 
 #include <cstdio>
@@ -9,12 +10,33 @@
 /// The platform's console: the terminal stands in for the console window. Lines typed (or piped) on
 /// the input descriptor run as console lines, each newly printed console line goes to the output
 /// stream, and with a log path every printed line is also appended to the log file. Created by the
-/// program entry and kept in gData.console until the entry deletes it. Main thread; it has no thread
+/// program entry and kept in gData.console until the entry deletes it. It makes the debug menu (the
+/// engine's pages and "Show Console") and has it drawn through the renderer. Main thread; it has no thread
 /// of its own.
 class WinConsole_Z : public Console_Z {
 public:
     static constexpr uint32_t kFlagShown = kFlagWindow40;
     static constexpr uint32_t kFlagB = kFlagWindow4;
+    static constexpr int32_t kShowConsoleCommand = 40172;
+    /// Pages of the console window, in tab order.
+    static constexpr int kSystemInfosPage = 0;
+    static constexpr int kMessagePage = 1;
+    static constexpr int kScriptPage = 2;
+    static constexpr int kMemoryPage = 3;
+
+    /// What the Memory page shows, as its three status lines: the allocation figures, the use
+    /// figures in Mo, the holes. Figures that nothing counts yet are 0.
+    struct MemoryFigures {
+        int32_t heap = 0;
+        int32_t count = 0;
+        uint64_t usedBytes = 0;
+        uint64_t peakBytes = 0;
+        uint64_t freeBytes = 0;
+        int32_t holes = 0;
+        uint64_t holesBytes = 0;
+        int32_t allocationsThisFrame = 0;
+    };
+    static void FormatMemoryPage(const MemoryFigures& figures, std::string (&lines)[kStatusLines]);
 
     /// logPath empty: no log. Otherwise an existing log file there is deleted now.
     WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output);
@@ -28,6 +50,9 @@ public:
     /// Sets bits of the flag word except the shown flag, which this console never sets.
     void SetFlags(uint32_t bits) override;
     void ClearFlags(uint32_t bits) override;
+    /// The menu's update, then the update of every page whose bit is set in the page mask; only
+    /// the Memory page (kMemoryPage) has one: its figures go to the status lines.
+    void Update(float dt) override;
     /// Shows the newest printed text on the output stream: the whole text being printed (all of
     /// its lines), else the newest line of the history. The terminal is always in view, so unlike
     /// the window's message page this does not wait for the shown flag.
@@ -57,4 +82,5 @@ private:
     std::string status[kStatusLines];
     bool printing = false;
     char printed[kLineBytes] = {};
+    RendererMenuCanvas menuCanvas;
 };

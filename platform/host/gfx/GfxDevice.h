@@ -58,6 +58,9 @@ public:
     /// Compiles preprocessed code (GfxShaderPreprocessor). CompileError fills `log`.
     virtual GfxResult CreateProgram(const GfxProgramCode& code, std::unique_ptr<GfxProgram>& out,
                                     std::string& log) = 0;
+    /// Whether CreateProgram may be called from a thread other than the one that made the device
+    /// (one call at a time). The GL device has no context on other threads.
+    virtual bool CreatesProgramsOnAnyThread() const { return false; }
     virtual GfxResult CreateQuery(GfxQueryType type, std::unique_ptr<GfxQuery>& out) = 0;
 
     /// The device keeps these two; they live until the next Reset.

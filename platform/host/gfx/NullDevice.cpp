@@ -259,6 +259,11 @@ GfxResult NullDevice::CreateProgram(const GfxProgramCode& code, std::unique_ptr<
     return r;
 }
 
+bool NullDevice::CreatesProgramsOnAnyThread() const
+{
+    return recorder.programsOnAnyThread;
+}
+
 GfxResult NullDevice::CreateQuery(GfxQueryType type, std::unique_ptr<GfxQuery>& out)
 {
     out.reset();

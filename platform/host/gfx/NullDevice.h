@@ -41,6 +41,7 @@ public:
     GfxResult CreateVertexDecl(std::span<const GfxVertexElement> elements,
                                std::unique_ptr<GfxVertexDecl>& out) override;
     GfxResult CreateProgram(const GfxProgramCode& code, std::unique_ptr<GfxProgram>& out, std::string& log) override;
+    bool CreatesProgramsOnAnyThread() const override;
     GfxResult CreateQuery(GfxQueryType type, std::unique_ptr<GfxQuery>& out) override;
 
     GfxSurface* GetBackBuffer() override { return backBuffer.get(); }

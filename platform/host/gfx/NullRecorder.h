@@ -34,6 +34,10 @@ public:
     GfxCaps caps{0x0300, 0x0300, true, true, 4, 16, 8192, 6, true, 4};
     /// The sample count that every occlusion query of a null device answers.
     uint32_t querySamples = 0;
+    /// Whether the null device lets another thread create programs. Off by default: the device
+    /// and this recorder are not guarded against the main thread's calls, so only a test whose
+    /// other thread does nothing but load programs (one load at a time) turns it on.
+    bool programsOnAnyThread = false;
 
 private:
     struct Failure {

@@ -473,7 +473,7 @@ TEST_F(StreamFileTest, DisplayStreamShowsTheStatisticsOfTheReads)
     EXPECT_EQ(stream.GetLoader(0).useObjects, 1u);
     ASSERT_GT(LoadAll({"A"}), 0);
     // Four sectors, 8 KB, queued one frame before their report.
-    const std::string expected = "^990\n\xC2\xB5ReadWait:0.03\nRead:240.00KB/s\nStreamFile KB/s=240.00";
+    const std::string expected = "^990\n\xB5ReadWait:0.03\nRead:240.00KB/s\nStreamFile KB/s=240.00";
     EXPECT_EQ(stream.GetStatisticsText(), expected);
     EXPECT_EQ(status.status[MetaStreamFile_Z::kStatusLine], expected);
 }

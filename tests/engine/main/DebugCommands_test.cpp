@@ -222,10 +222,14 @@ TEST_F(DebugCommandsTest, RendererSwitches)
     EXPECT_TRUE(console.Run("EnableVSYnc 1"));
     EXPECT_EQ(renderer.GetFlags() & vsync, vsync);
 
+    // The debug viewport is the overlay: shown while the bit is set, hidden again after.
+    const Viewport_Z& overlay = renderer.GetViewport(Renderer_Z::kOverlayViewport);
     EXPECT_TRUE(console.Run("EnableDebugViewport"));
     EXPECT_EQ(renderer.debugWord, Renderer_Z::kDebugWordViewport);
+    EXPECT_TRUE(overlay.IsDrawn());
     EXPECT_TRUE(console.Run("EnableDebugViewport"));
     EXPECT_EQ(renderer.debugWord, 0u);
+    EXPECT_FALSE(overlay.IsDrawn());
 }
 
 TEST_F(DebugCommandsTest, EnableBloomEffectSwitchesEveryViewport)

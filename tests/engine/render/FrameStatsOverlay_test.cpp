@@ -112,21 +112,21 @@ TEST_F(FrameStatsOverlayTest, TextsAreFormattedAtMostTenTimesASecond)
     DrawFrames(60, 60.0f);
     EXPECT_LE(renderer.frameStats.GetRebuildCount(), 10u);
     EXPECT_GE(renderer.frameStats.GetRebuildCount(), 9u);
-    EXPECT_STREQ(renderer.frameStats.Text(FrameStatsOverlay::kLineTime), "\xC2\xB5Time:  1h02m05s");
+    EXPECT_STREQ(renderer.frameStats.Text(FrameStatsOverlay::kLineTime), "\xB5Time:  1h02m05s");
     ASSERT_FALSE(renderer.texts.empty());
-    EXPECT_EQ(renderer.texts[0].text, "\xC2\xB5Time:  1h02m05s");
+    EXPECT_EQ(renderer.texts[0].text, "\xB5Time:  1h02m05s");
     EXPECT_EQ(renderer.texts[0].position.x, 640.0f - 210.0f);
     EXPECT_EQ(renderer.texts[0].position.y, 480.0f - 24.0f);
 }
 
 TEST_F(FrameStatsOverlayTest, MemoryIsShownInMebibytesWithOneTruncatedDecimal)
 {
-    EXPECT_EQ(FormatStatsMebibytes("Largest Block", 3932160), "\xC2\xB5Largest Block: 3.7 Mo");
-    EXPECT_EQ(FormatStatsMebibytes("Free Mem", 0), "\xC2\xB5" "Free Mem: 0.0 Mo");
+    EXPECT_EQ(FormatStatsMebibytes("Largest Block", 3932160), "\xB5Largest Block: 3.7 Mo");
+    EXPECT_EQ(FormatStatsMebibytes("Free Mem", 0), "\xB5" "Free Mem: 0.0 Mo");
     renderer.frameStats.sources.largestFreeBlock = [] { return uint64_t{3932160}; };
     gData.debugFlags[0] = FrameStatsOverlay::kDebugFlagStatistics;
     DrawFrames(1, 60.0f);
-    EXPECT_STREQ(renderer.frameStats.Text(FrameStatsOverlay::kLineLargestBlock), "\xC2\xB5Largest Block: 3.7 Mo");
+    EXPECT_STREQ(renderer.frameStats.Text(FrameStatsOverlay::kLineLargestBlock), "\xB5Largest Block: 3.7 Mo");
 }
 
 TEST_F(FrameStatsOverlayTest, TheConsoleEchoShowsTheLastLinesNewestLowest)
@@ -146,7 +146,7 @@ TEST_F(FrameStatsOverlayTest, TheConsoleEchoShowsTheLastLinesNewestLowest)
 
 TEST(FrameStatsTime, HoursTakeTwoCharacters)
 {
-    EXPECT_EQ(FormatStatsTime(3725.0f), "\xC2\xB5Time:  1h02m05s");
-    EXPECT_EQ(FormatStatsTime(59.9f), "\xC2\xB5Time:  0h00m59s");
-    EXPECT_EQ(FormatStatsTime(36000.0f), "\xC2\xB5Time: 10h00m00s");
+    EXPECT_EQ(FormatStatsTime(3725.0f), "\xB5Time:  1h02m05s");
+    EXPECT_EQ(FormatStatsTime(59.9f), "\xB5Time:  0h00m59s");
+    EXPECT_EQ(FormatStatsTime(36000.0f), "\xB5Time: 10h00m00s");
 }

@@ -139,3 +139,81 @@ TEST_F(GlScreenText, GlyphCellsColourCodesAndBlendedShapesLandOnTheScreen)
     EXPECT_EQ(ShotRgb(file, 36, 44), kShotClear);
     EXPECT_EQ(ShotRgb(file, 90, 40), kShotClear);
 }
+
+#include "engine/kernel/DebugMenuTree.h"
+#include "engine/kernel/Globals.h"
+#include "platform/os/RendererMenuCanvas.h"
+#include "tests/support/ScopedSlot.h"
+
+TEST_F(GlScreenText, TheDebugMenuDrawsItsPagesLinesAndMarks)
+{
+    GlAdapterSource adapters(nullptr);
+    std::unique_ptr<host::GfxAdapter> probe;
+    if (adapters.Open(probe) != host::GfxResult::Ok)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    probe.reset();
+    D3D_Renderer_Z::Environment env;
+    env.adapters = &adapters;
+    env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
+    Bitmap_Z* white = WhiteBitmap();
+    env.defaultBitmap = [white] { return white; };
+    env.shaderFolder = RIDGE_SHADER_FOLDER;
+    renderer->SetEnvironment(env);
+    renderer->SetSceneObjectLink(&sceneObjects);
+    ASSERT_TRUE(renderer->CreateDevice(kShotWidth, kShotHeight, 0, true));
+    renderer->SetGlobalColour(Float4{0.0f, 0.5f, 1.0f, 1.0f});
+    ScopedSlot<Renderer_Z> slot(gData.renderer, renderer.get());
+
+    // A top page of one submenu "Ab", open, whose page holds a checked item "On".
+    DebugMenuTree menu;
+    RendererMenuCanvas canvas;
+    menu.SetCanvas(&canvas);
+    menu.OpenSubMenu("Ab");
+    menu.AddCheck("On", 1, [] {}, [] { return true; });
+    menu.CloseSubMenu();
+    gData.debugFlags[0] |= DebugMenuTree::kDisplayFlagMenu;
+    DebugMenuTree::MenuKeys keys;
+    keys.shown = true;
+    keys.rightPressed = true;
+    menu.Navigate(keys, 0.02f);
+
+    renderer->BeginRender();
+    renderer->SetCurrentViewport(Renderer_Z::kOverlayViewport);
+    renderer->BuildRecordViewportPacket(0, 0, kShotWidth, kShotHeight);
+    renderer->SetMaterial(nullptr);
+    menu.Draw(4.0f, 4.0f);
+    const std::string path = temp / "menu.tga";
+    renderer->RequestCapture(path.c_str());
+    renderer->EndRender(0.02f);
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(kShotWidth * kShotHeight * 4));
+    // The top page: 8 x 3 + 18 = 42 wide, 14 high, in (0.2, 0.2, 0.2); the open page beside it at
+    // (4 + 42 + 4, 6 - 2), 34 wide. Both lie behind their text although deeper than 1.
+    constexpr uint32_t kPage = 0x333333u;
+    EXPECT_EQ(ShotRgb(file, 4, 4), kPage);
+    EXPECT_EQ(ShotRgb(file, 45, 17), kPage);
+    EXPECT_EQ(ShotRgb(file, 46, 17), kShotClear);     // the "->" runs past the page's edge higher up
+    EXPECT_EQ(ShotRgb(file, 50, 4), kPage);
+    EXPECT_EQ(ShotRgb(file, 83, 17), kPage);
+    EXPECT_EQ(ShotRgb(file, 84, 10), kShotClear);
+    EXPECT_EQ(ShotRgb(file, 20, 30), kShotClear);
+    // The selected line "Ab" in (0, 1, 1) at (8, 6); on the open page the mark "X" in (0, 1, 0) at
+    // (54, 6) and the item's name 10 further right, selected as its page's first line.
+    struct MenuGlyph {
+        char code;
+        int32_t x;
+        int32_t y;
+        uint32_t rgb;
+    };
+    for (const MenuGlyph& cell : {MenuGlyph{'A', 8, 6, 0x00FFFFu}, MenuGlyph{'X', 54, 6, 0x00FF00u},
+                                  MenuGlyph{'O', 64, 6, 0x00FFFFu}}) {
+        const int glyph = cell.code - kScreenFontFirstCode;
+        for (int y = 0; y < kScreenGlyphSize; ++y)
+            for (int x = 0; x < kScreenGlyphSize; ++x)
+                EXPECT_EQ(ShotRgb(file, cell.x + x, cell.y + y), ScreenFontPixel(glyph, x, y) ? cell.rgb : kPage)
+                    << cell.code << " " << x << "," << y;
+    }
+    gData.debugFlags[0] &= ~DebugMenuTree::kDisplayFlagMenu;
+}

@@ -72,6 +72,10 @@ TEST_F(DeviceViewport, OnlyAPictureInPictureViewportQueuesAnOverlapClear)
     EXPECT_EQ(clear->x, 4);
     EXPECT_EQ(clear->width, 16);
     EXPECT_EQ(clear->colour.w, 1.0f);
+    // The overlay covers viewport 0 too, but is drawn over the game without a clear, and the
+    // clear queued for an earlier viewport does not reach it.
+    renderer->DrawViewport(Renderer_Z::kOverlayViewport, 0.0f);
+    EXPECT_EQ(TemplateClear(), nullptr);
 }
 
 TEST_F(DeviceViewport, MotionBlurSettingsComeFromViewportZeroOnly)

@@ -220,6 +220,26 @@ TEST_F(PlatformModulesTest, WriteDeviceTraceNeedsTheNullBackEnd)
     EXPECT_FALSE(std::filesystem::exists(folder / "trace.txt"));
 }
 
+TEST_F(PlatformModulesTest, CompileShadersStartsTheCompilationOfTheDeviceRenderer)
+{
+    LowLevelInitProgram();
+    auto* renderer = dynamic_cast<D3D_Renderer_Z*>(gData.renderer);
+    ASSERT_NE(renderer, nullptr);
+    for (const char* line : {"CompileShaders", "CompileShaders x", "CompileShaders -1", "CompileShaders 70000",
+                             "CompileShaders 1 2"})
+        EXPECT_FALSE(console.Run(line)) << line;
+    EXPECT_FALSE(renderer->IsCompilingShaders());
+    EXPECT_TRUE(console.Run("CompileShaders 0"));
+    EXPECT_TRUE(renderer->IsCompilingShaders());
+}
+
+TEST_F(PlatformModulesTest, CompileShadersNeedsTheDeviceRenderer)
+{
+    gData.ParseCommandLine("-NullRender");
+    LowLevelInitProgram();
+    EXPECT_FALSE(console.Run("CompileShaders 200"));
+}
+
 TEST_F(PlatformModulesTest, FrameUpdatesAgeTheCachesAndAFlushEmptiesThem)
 {
     LowLevelInitProgram();
