@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/kernel/Segment.h"
+#include "engine/kernel/Sphere.h"
 #include "engine/kernel/Vec3f.h"
 #include "engine/scene/NodeObject_Z.h"
+#include "engine/world/WorldHitRecords.h"
 
 class DrawContext;
 class World_Z;
@@ -36,6 +39,25 @@ public:
     /// The world's per-frame work before it is drawn in the context (a context without a camera
     /// draws a frame without one). Nothing in this form.
     virtual void Update(DrawContext&) {}
+
+    /// The ray (unit direction, length) against the terrain: writes the nearest terrain hit into
+    /// record, with node and this world, when the record holds none or a farther one, and then
+    /// answers true. This form has no terrain: false.
+    virtual bool RayTest(Node_Z* node, const Segment& ray, RayHitRecord& record, uint32_t flags);
+    /// Appends one element, tagged, for every terrain triangle the sphere touches; answers how
+    /// many this call appended. This form has no terrain: 0.
+    virtual uint32_t SphereTest(const Sphere& sphere, SphereContactList& list, uint32_t tag, uint32_t flags);
+    /// Selection bits of the ground contacts.
+    static constexpr uint32_t kGroundTerrain = 1u;
+    static constexpr uint32_t kGroundVegetation = 2u;
+    static constexpr uint32_t kGroundWater = 4u;
+    /// The sphere against the generated ground that flags select (vegetation, terrain, the water
+    /// surface): true with the unit push-out normal and the depth when they touch. This form
+    /// has no ground: false.
+    virtual bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags);
+    /// The box (centre, three half-axes) against the trees and bushes: true with the summed
+    /// horizontal push direction and its length as the depth. This form has none: false.
+    virtual bool CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth);
 
     /// The layers that the draw operation draws, and the pass they are counted under; the world's
     /// passes write both.
