@@ -3,6 +3,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/worldtool/WorldToolArgs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -47,7 +48,8 @@ const char* ParseFlatLine(const std::vector<std::string>& words, GenWorldPayload
 {
     float v[4];
     const bool ellipse = words.size() == 7 && words[6] == "ellipse";
-    if ((words.size() != 6 && !ellipse) || !ReadWorldFloats(words, 2, 4, v) || !(v[2] > 0.0f) || v[3] < 0.0f ||
+    const std::vector<std::string> shape(words.begin(), words.begin() + std::min<size_t>(words.size(), 6));
+    if ((words.size() != 6 && !ellipse) || !ReadWorldFloats(shape, 2, 4, v) || !(v[2] > 0.0f) || v[3] < 0.0f ||
         v[3] > 255.0f)
         return "flat OBJECT X Z RADIUS SHAPE [ellipse]: radius above 0, shape 0 to 255";
     FlatPlacement flat;

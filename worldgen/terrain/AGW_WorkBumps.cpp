@@ -92,6 +92,14 @@ int32_t AGW_WorkBumps::GatherBumpsAt(const Vec3f& p, const cA_WorkBumpSegment** 
     return count;
 }
 
+float AGW_WorkBumps::BumpRise(float d, float w, float n)
+{
+    const float edge = d - 2.0f * BumpEase(2.0f * n - 1.0f);
+    if (!(w > edge))
+        return 0.0f;
+    return w * 0.5f * BumpEase(2.0f * (w - edge) / w - 1.0f);
+}
+
 int32_t AGW_WorkBumps::ApplyBumps(Vec3f& p, GroundQuery& record)
 {
     const cA_WorkBumpSegment* found[kMaxGathered];
@@ -100,11 +108,10 @@ int32_t AGW_WorkBumps::ApplyBumps(Vec3f& p, GroundQuery& record)
     for (int32_t i = 0; i < count; ++i) {
         const cA_WorkBumpSegment& bump = *found[i];
         const float n = Context() != nullptr ? SampleTerrainFactor(Context()->Parameters(), p) : 0.0f;
-        const float d = bump.Distance(p) - 2.0f * BumpEase(2.0f * n - 1.0f);
-        const float w = bump.halfWidth;
-        if (!(w > d))
+        const float rise = BumpRise(bump.Distance(p), bump.halfWidth, n);
+        if (rise == 0.0f)
             continue;
-        p.y += w * 0.5f * BumpEase(2.0f * (w - d) / w - 1.0f);
+        p.y += rise;
         record.memo |= kBumpFormMemo;
         record.formMarks[kBumpFormMark] = 0;
         result = 1;

@@ -39,6 +39,10 @@ public:
 
     /// The bumps filed at p's cell whose rectangle holds p.
     int32_t GatherBumpsAt(const Vec3f& p, const cA_WorkBumpSegment** out);
+    /// The rise of a bump of half-width w at horizontal distance d from its segment, where the
+    /// terrain factor n (0 to 1) moves its edge out by up to 2 units; 0 beyond the edge. The
+    /// crest is w / 2 high.
+    static float BumpRise(float d, float w, float n);
     /// Raises p.y by every bump under it; 1 when one did, else 0.
     int32_t ApplyBumps(Vec3f& p, GroundQuery& record);
     bool IsOnBump(const Vec3f& p);
