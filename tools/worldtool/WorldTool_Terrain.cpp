@@ -226,6 +226,9 @@ int WorldTool::Heightmap(const std::vector<std::string>& args)
         return Fail("cannot write " + words[6]);
     std::fprintf(out, "heightmap %d x %d: min %.9g max %.9g\n", int32_t(columns), int32_t(rows), double(low),
                  double(high));
+    if (terrain.context->FirstPassDone())
+        std::fprintf(out, "forms: %u flats, %u bumps\n", terrain.context->Flats().SurfaceCount(),
+                     terrain.context->Bumps().SurfaceCount());
     return 0;
 }
 
