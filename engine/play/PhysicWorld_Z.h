@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class GenWorld_Z;
 class PhysicObj_Z;
 
 /// Bodies whose grouping spheres touch, solved together; the whole group sleeps or wakes.
@@ -62,6 +63,9 @@ public:
     /// their collision volumes yet, so the world itself gathers nothing; a world made for a
     /// sandbox or a test fills the lists here.
     virtual bool GatherGroupEnvironment(const Vec3f& centre, float radius);
+    /// The generated world the bodies move in (null: none): its terrain triangles join every
+    /// group's environment and its ground answers the narrow phase's ground contacts.
+    void SetGeneratedWorld(GenWorld_Z* world) { generatedWorld = world; }
     GroupEnvironment& GetEnvironment() { return environment; }
     /// Environment and broad phase of a group (the group's contact set-up).
     void PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count) override;
@@ -128,6 +132,7 @@ private:
     BoxBoxWorkspace boxBoxWork;
     BoxTriangleWorkspace boxTriangleWork;
     GroupEnvironment environment;
+    GenWorld_Z* generatedWorld = nullptr;
     std::vector<ForceField> fields;
     Vec3f focusPoint;
     uint8_t focusValid = 0;

@@ -3,10 +3,18 @@
 #include "engine/scene/BroadPhase.h"
 #include "engine/scene/ContactGeneration.h"
 #include "engine/scene/PhysicObj_Z.h"
+#include "engine/world/GenWorld_Z.h"
 
-bool PhysicWorld_Z::GatherGroupEnvironment(const Vec3f&, float)
+bool PhysicWorld_Z::GatherGroupEnvironment(const Vec3f& centre, float radius)
 {
     environment.Clear();
+    environment.generatedGround = generatedWorld;
+    if (generatedWorld != nullptr) {
+        SphereContactList touched;
+        generatedWorld->SphereTest(Sphere{centre, radius}, touched, 0, 0);
+        for (const SphereContactElement& e : touched)
+            environment.triangles.push_back({e.triangle, 0, 0});
+    }
     return environment.Any();
 }
 

@@ -85,8 +85,14 @@ void ListEnvironment(PhysicObj_Z& body, GroupEnvironment& env)
     for (const EnvironmentTriangle& t : env.triangles)
         if (TriangleNearBody(t, body, *env.boxTriangle))
             list.triangles.push_back(&t);
-    // The generated ground answers no contact until the terrain fills it.
-    list.generatedGround = 0;
+    // The generated ground: what its trees and bushes reach of the body's bounding sphere.
+    Vec3f groundNormal;
+    float groundDepth = 0.0f;
+    list.generatedGround = env.generatedGround != nullptr &&
+                           env.generatedGround->CollideSphere(body.shapes.boundingSphere, groundNormal, groundDepth,
+                                                              GeneratedGround::kGroundVegetation)
+                               ? 1
+                               : 0;
 }
 
 } // namespace

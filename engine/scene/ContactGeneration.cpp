@@ -4,6 +4,7 @@
 #include "engine/physics/ContactMaterial.h"
 #include "engine/physics/ShapeContacts.h"
 #include "engine/scene/ContactSolver.h"
+#include "engine/scene/GeneratedGroundContacts.h"
 #include "engine/scene/PhysicObj_Z.h"
 
 namespace {
@@ -269,6 +270,7 @@ void GenerateGroupContacts(PhysicObj_Z* const* bodies, int32_t count, GroupEnvir
         PhysicObj_Z& b = *bodies[i];
         if (b.sharedGroup != 0)
             continue;
+        CollideBodyWithGeneratedGround(b, env);
         if (b.shapes.HasSpheres())
             CollideSpheresWithEnvironment(b);
         if (b.shapes.HasBoxes())

@@ -3,6 +3,7 @@
 #include "engine/kernel/Segment.h"
 #include "engine/kernel/Sphere.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/scene/GeneratedGround.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/world/WorldHitRecords.h"
 
@@ -12,7 +13,7 @@ class World_Z;
 /// The root of a world's generated terrain, as far as the engine asks it for heights. The
 /// terrain generation derives from it and answers with its ground evaluator and altitude data;
 /// this form has no terrain and answers 0. Owned by the class manager; main thread. World units.
-class GenWorld_Z : public NodeObject_Z {
+class GenWorld_Z : public NodeObject_Z, public GeneratedGround {
 public:
     /// Offset the ground evaluator reports before it has set one.
     static constexpr float kDefaultGroundOffset = 2.0f;
@@ -47,17 +48,10 @@ public:
     /// Appends one element, tagged, for every terrain triangle the sphere touches; answers how
     /// many this call appended. This form has no terrain: 0.
     virtual uint32_t SphereTest(const Sphere& sphere, SphereContactList& list, uint32_t tag, uint32_t flags);
-    /// Selection bits of the ground contacts.
-    static constexpr uint32_t kGroundTerrain = 1u;
-    static constexpr uint32_t kGroundVegetation = 2u;
-    static constexpr uint32_t kGroundWater = 4u;
-    /// The sphere against the generated ground that flags select (vegetation, terrain, the water
-    /// surface): true with the unit push-out normal and the depth when they touch. This form
+    /// The physics' ground contacts (vegetation, terrain, the water surface by flags). This form
     /// has no ground: false.
-    virtual bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags);
-    /// The box (centre, three half-axes) against the trees and bushes: true with the summed
-    /// horizontal push direction and its length as the depth. This form has none: false.
-    virtual bool CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth);
+    bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags) override;
+    bool CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth) override;
 
     /// The layers that the draw operation draws, and the pass they are counted under; the world's
     /// passes write both.

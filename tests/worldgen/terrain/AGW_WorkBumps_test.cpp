@@ -1,5 +1,6 @@
 #include "tests/worldgen/terrain/TerrainContexts.h"
 #include "worldgen/terrain/AGW_WorkBumps.h"
+#include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GroundQuery.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +68,29 @@ TEST(WorkBumps, OnlyDeepInsideKindThreeFlatsGrowBumps)
         flats.Flat(flat).kind = kind;
         EXPECT_EQ(bumps.GrowBump({0.0f, 0.0f, 0.0f}, flats), 0) << int(kind);
     }
+}
+
+TEST(WorkBumps, CellsTakeTheKindOfTheirBumpAndTheirSlopeOnce)
+{
+    TerrainWorld world;
+    AGW_WorkBumps& bumps = world.context->Bumps();
+    cA_WorkBumpSegment bump;
+    bump.Set({0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, 5.0f);
+    bump.anchor = {10.0f, 0.0f, 0.0f};
+    bump.kind = 3;
+    bumps.AddCopy(bump);
+    GenCell on;
+    on.position = {5.0f, 0.0f, 1.0f, 1.0f};
+    EXPECT_EQ(on.BumpTerm(bumps), 3);
+    EXPECT_NE(on.memo & GenCell::kBumps, 0u);
+    GenCell off;
+    off.position = {5.0f, 0.0f, 40.0f, 1.0f};
+    EXPECT_EQ(off.BumpTerm(bumps), 0);
+
+    GenCell slope;
+    slope.normal = {0.0f, 0.5f, 0.8660254f, 0.0f};
+    slope.memo = GenCell::kNormal;
+    EXPECT_NEAR(slope.SlopeAngleTerm(world.context->Altitude()), 1.0471976f, 1e-5f);
+    slope.normal.y = 1.0f;
+    EXPECT_NEAR(slope.SlopeAngleTerm(world.context->Altitude()), 1.0471976f, 1e-5f);
 }
