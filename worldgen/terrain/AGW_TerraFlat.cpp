@@ -1,5 +1,6 @@
 #include "worldgen/terrain/AGW_TerraFlat.h"
 
+#include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GroundQuery.h"
 #include "worldgen/terrain/RoadNoiseShapes.h"
@@ -297,4 +298,61 @@ bool AGW_TerraFlat::HasPlacedFlatNear(const Vec3f& p, float r)
         if (surfaces.IsUsed(ids[i]) && surfaces[ids[i]].placed != 0)
             return true;
     return false;
+}
+
+cA_FlatSurface* AGW_TerraFlat::NearestFlatInRect(const Vec3f& maxCorner, const Vec3f& minCorner)
+{
+    uint16_t ids[kMaxRectIds];
+    const int32_t found = CellGrid().Query(maxCorner, minCorner, ids, kMaxRectIds);
+    const Vec3f middle = (maxCorner + minCorner) * 0.5f;
+    cA_FlatSurface* best = nullptr;
+    float bestDistance = 1e11f * 1e11f;
+    for (int32_t i = 0; i < found; ++i) {
+        if (!surfaces.IsUsed(ids[i]))
+            continue;
+        const float d = FlatHorizontalDistanceSq(middle, surfaces[ids[i]].centre);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &surfaces[ids[i]];
+        }
+    }
+    return best;
+}
+
+void AGW_TerraFlat::BlendFlatGround(GenCell& cell)
+{
+    cell.flatWeight = 0.0f;
+    for (float& slot : cell.flatSlots)
+        slot = 0.0f;
+    cell.flatSlots[GenCell::kFlatSlots - 1] = 1.0f;
+    const Vec3f p(cell.position.x, cell.position.y, cell.position.z);
+    cA_FlatSurface* found[kMaxQueryIds];
+    const int32_t count = GatherAt(p, FlatFilter::kAny, found);
+    if (count == 0)
+        return;
+    if ((cell.memo & GenCell::kRoadTerrainFactor) == 0) {
+        cell.roadTerrainFactor = Context() != nullptr ? SampleTerrainFactor(Context()->Parameters(), p) : 0.0f;
+        cell.memo |= GenCell::kRoadTerrainFactor;
+    }
+    const float margin = kFlatMarginPerFactor * cell.roadTerrainFactor;
+    float total = 0.0f;
+    float sums[GenCell::kFlatSlots] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        const cA_FlatSurface& flat = *found[i];
+        const float inside = flat.InsideDistance(p, margin);
+        if (inside <= 0.0f)
+            continue;
+        const float w = std::clamp(inside * flat.inverseFalloff, 0.0f, 1.0f);
+        cell.flatWeight += w;
+        total += w;
+        // The cell's slot order: A, B, D, C, E.
+        const float values[GenCell::kFlatSlots] = {flat.groundA, flat.groundB, flat.groundD, flat.groundC, flat.groundE};
+        for (int k = 0; k < GenCell::kFlatSlots; ++k)
+            sums[k] += w * values[k];
+    }
+    if (!(total > 1e-6f))
+        return;
+    for (int k = 0; k < GenCell::kFlatSlots; ++k)
+        cell.flatSlots[k] = sums[k] / total;
+    cell.flatWeight = 1.0f;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+struct GenCell;
 struct GroundQuery;
 
 /// The flat areas' terrain form: the world's placed flats, taken over once by Prepare, and the
@@ -62,6 +63,12 @@ public:
     /// among the cores); null when none.
     cA_FlatSurface* NearestFlatCentre(const Vec3f& p);
     cA_FlatSurface* NearestFlatCoreCentre(const Vec3f& p);
+    /// The flat whose centre lies nearest the middle of the rectangle, among the first 64 that
+    /// the cell grid files there; null when none.
+    cA_FlatSurface* NearestFlatInRect(const Vec3f& maxCorner, const Vec3f& minCorner);
+    /// The flats' ground values blended into the decor cell by how deep inside each the cell
+    /// lies; without a flat the cell keeps the values of no flat (only the fifth slot 1).
+    void BlendFlatGround(GenCell& cell);
     /// True when a placed flat's rectangle meets the square p ± r.
     bool HasPlacedFlatNear(const Vec3f& p, float r);
     /// The terrain factor at p, cached in the record.

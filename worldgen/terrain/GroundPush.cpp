@@ -102,7 +102,7 @@ bool PushSphereOutOfGround(GroundPushSource& ground, const Float4& sphere, Float
     return FinishGroundPush(push, length);
 }
 
-bool PushBodyOutOfVegetation(GroundPushSource& ground, const BodyShape& body, Float4& push, float& length)
+bool CollideBodyWithVegetation(GroundPushSource& ground, const BodyShape& body, Float4& push, float& length)
 {
     push = {0.0f, 0.0f, 0.0f, 1.0f};
     length = 0.0f;
@@ -253,4 +253,17 @@ float DecorWaterDepthAt(GenWorldContext& context, const Vec3f& p)
 {
     float depth = 0.0f;
     return context.BigLake().WaterDepthAt(p, &depth, nullptr) > 0 ? depth : 0.0f;
+}
+
+bool CollideBodyWithVegetation(GenWorldContext& context, const BodyShape& body, Float4& push, float& length)
+{
+    ContextGroundSource ground(context);
+    return CollideBodyWithVegetation(ground, body, push, length);
+}
+
+bool GroundFitness(GenWorldContext& context, const Vec3f& centre, float r, float rangeLimit, float deviationLimit,
+                   float step)
+{
+    ContextGroundSource ground(context);
+    return GroundFitness(ground, centre, r, rangeLimit, deviationLimit, step);
 }

@@ -59,7 +59,7 @@ constexpr float kWaterSink = 0.2f;
 bool PushSphereOutOfGround(GroundPushSource& ground, const Float4& sphere, Float4& push, float& length,
                            uint32_t flags);
 /// The body against the trunks through the physics' cylinder test: horizontal pushes only.
-bool PushBodyOutOfVegetation(GroundPushSource& ground, const BodyShape& body, Float4& push, float& length);
+bool CollideBodyWithVegetation(GroundPushSource& ground, const BodyShape& body, Float4& push, float& length);
 /// The oriented box (centre, three half-axes) against the trunk of each layer nearest to it,
 /// each trunk taken as a sphere at its axis point nearest the box: the summed horizontal push
 /// (unit direction in normal, y 0) and its length in depth. False when no trunk touches.
@@ -69,6 +69,11 @@ bool PushBoxOutOfVegetation(GroundPushSource& ground, const Vec3f& centre, const
 /// within rangeLimit of each other and within deviationLimit of their best plane. step 0 samples
 /// the four corners; otherwise about one sample per step, at most 5 per side.
 bool GroundFitness(GroundPushSource& ground, const Vec3f& centre, float r, float rangeLimit, float deviationLimit,
+                   float step);
+
+/// The same queries on a generation context: its layers' trunks, its altitude cache, its water.
+bool CollideBodyWithVegetation(GenWorldContext& context, const BodyShape& body, Float4& push, float& length);
+bool GroundFitness(GenWorldContext& context, const Vec3f& centre, float r, float rangeLimit, float deviationLimit,
                    float step);
 
 /// The water depth at the point in the context: the deepest big lake over it, 0 when none.

@@ -1,5 +1,6 @@
 #include "tests/worldgen/terrain/TerrainContexts.h"
 #include "worldgen/terrain/AGW_TerraFlat.h"
+#include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GroundQuery.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +112,34 @@ TEST(TerraFlat, PrepareTakesTheWorldFlatsOnceAsPlacedFlats)
     EXPECT_TRUE(WorldFlatList().empty());
     EXPECT_TRUE(form.HasPlacedFlatNear({70.0f, 0.0f, 0.0f}, 25.0f));
     EXPECT_FALSE(form.HasPlacedFlatNear({500.0f, 0.0f, 0.0f}, 25.0f));
+}
+
+TEST(TerraFlat, DecorCellsBlendTheGroundValuesOfTheFlatsTheyLieIn)
+{
+    TerrainWorld world;
+    AGW_TerraFlat& form = world.context->Flats();
+    cA_FlatSurface flat = LevelFlat(0.0f, 1.0f, 128);
+    flat.groundA = 0.25f;
+    flat.groundB = 0.5f;
+    flat.groundC = 0.75f;
+    flat.groundD = 2.0f;
+    flat.groundE = 3.0f;
+    form.AddCopy(flat);
+    GenCell cell;
+    cell.position = {0.0f, 0.0f, 0.0f, 1.0f};
+    cell.memo = GenCell::kRoadTerrainFactor;
+    form.BlendFlatGround(cell);
+    EXPECT_FLOAT_EQ(cell.flatWeight, 1.0f);
+    const float expected[5] = {0.25f, 0.5f, 2.0f, 0.75f, 3.0f};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_FLOAT_EQ(cell.flatSlots[k], expected[k]) << k;
+    GenCell outside;
+    outside.position = {400.0f, 0.0f, 0.0f, 1.0f};
+    outside.flatSlots[0] = 9.0f;
+    form.BlendFlatGround(outside);
+    EXPECT_FLOAT_EQ(outside.flatWeight, 0.0f);
+    EXPECT_FLOAT_EQ(outside.flatSlots[0], 0.0f);
+    EXPECT_FLOAT_EQ(outside.flatSlots[4], 1.0f);
+    EXPECT_NE(form.NearestFlatInRect({30.0f, 0.0f, 30.0f}, {10.0f, 0.0f, 10.0f}), nullptr);
+    EXPECT_EQ(form.NearestFlatInRect({930.0f, 0.0f, 930.0f}, {910.0f, 0.0f, 910.0f}), nullptr);
 }

@@ -83,7 +83,7 @@ TEST(GroundPush, TwoTrunksAddTheirPushes)
 
     BodyShape body;
     body.tail[8] = 1.0f;
-    EXPECT_TRUE(PushBodyOutOfVegetation(ground, body, push, length));
+    EXPECT_TRUE(CollideBodyWithVegetation(ground, body, push, length));
     EXPECT_FLOAT_EQ(push.y, 0.0f);
     EXPECT_NEAR(length, 0.3f * std::sqrt(2.0f), 1e-5f);
 }
