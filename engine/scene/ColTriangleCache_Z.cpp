@@ -95,6 +95,14 @@ ColTriangleCache_Z::Entry* ColTriangleCache_Z::Insert(int32_t blockCount, int32_
         while (head == -1 && Evict(leastRecent))
             head = AllocateChain(blockCount);
     }
+    if (head == -1) {
+        // Only a count above the whole cache could get here; the entry goes back unused.
+        slots[s] = kEmptySlot;
+        Unlink(index);
+        e.older = static_cast<int16_t>(freeEntryHead);
+        freeEntryHead = index;
+        return nullptr;
+    }
     e.firstBlock = static_cast<int16_t>(head);
     return &e;
 }

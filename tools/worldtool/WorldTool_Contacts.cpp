@@ -10,6 +10,12 @@
 
 namespace {
 
+// The tests walk every cell of the box around a ray or sphere: the tool keeps that box small and
+// its corners within the integer cell keys.
+constexpr float kContactsFarthest = 1000000.0f;
+constexpr float kContactsLongestRay = 4096.0f;
+constexpr float kContactsLargestRadius = 1024.0f;
+
 // The process-wide triangle cache, which the engine creates at start-up, while a command
 // tests the terrain.
 class ContactsTriangleCache {
@@ -31,7 +37,7 @@ private:
 bool ReadContactNumbers(const std::vector<std::string>& args, size_t first, float* out, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
-        if (!WorldToolArgs::ReadFloat(args[first + i], out[i]) || !std::isfinite(out[i]))
+        if (!WorldToolArgs::ReadFloat(args[first + i], out[i]) || !(std::fabs(out[i]) <= kContactsFarthest))
             return false;
     return true;
 }
@@ -46,8 +52,8 @@ int WorldTool::Ray(const std::vector<std::string>& args)
     if (!ReadContactNumbers(args, 2, n, 7))
         return Fail("bad number");
     Vec3f direction(n[3], n[4], n[5]);
-    if (!(direction.Length() > 0.0f) || !(n[6] > 0.0f))
-        return Fail("the direction must not be zero and the length must be above 0");
+    if (!(direction.Length() > 0.0f) || !(n[6] > 0.0f) || n[6] > kContactsLongestRay)
+        return Fail("the direction must not be zero and the length must be above 0 and at most 4096");
     direction.Normalize();
     WorldText text;
     std::string error;
@@ -76,8 +82,8 @@ int WorldTool::SphereContacts(const std::vector<std::string>& args)
     if (args.size() != 6)
         return Usage();
     float n[4];
-    if (!ReadContactNumbers(args, 2, n, 4) || !(n[3] > 0.0f))
-        return Fail("bad number: x y z and a radius above 0");
+    if (!ReadContactNumbers(args, 2, n, 4) || !(n[3] > 0.0f) || n[3] > kContactsLargestRadius)
+        return Fail("bad number: x y z within 1,000,000 and a radius above 0 and at most 1024");
     WorldText text;
     std::string error;
     if (!ReadWorldText(args[1], text, error))

@@ -174,7 +174,9 @@ bool GroundFitness(GroundPushSource& ground, const Vec3f& centre, float r, float
 {
     int32_t n = 2;
     if (step != 0.0f) {
-        const int32_t k = static_cast<int32_t>(2.0f * r / step + 0.99f);
+        // Truncated as a float first: a huge or undefined ratio must not reach the conversion.
+        const float q = 2.0f * r / step + 0.99f;
+        const int32_t k = q >= 4.0f ? 4 : (q > 0.0f ? static_cast<int32_t>(q) : 0);
         n = k >= 4 ? 5 : k + 1;
     }
     n = std::max(n, 2);

@@ -9,6 +9,8 @@ namespace {
 // An edge whose middle point is this well aligned with its ends is not split.
 constexpr float kStraightEdgeDot = 0.9997f;
 constexpr float kNoTerrainHit = 1e10f;
+// Cell keys are 32-bit: a box reaching beyond this (or undefined) has no cells.
+constexpr float kFarthestCellCoord = 1073741824.0f;
 
 struct CellEdge {
     int start;
@@ -102,6 +104,9 @@ ColTriangleCache_Z::Entry* BuildTerrainCell(ColTriangleCache_Z& cache, const Ter
 bool WalkTerrainCells(ColTriangleCache_Z& cache, const TerrainHeightFn& height, float xlo, float xhi, float zlo,
                       float zhi, uint32_t flags, const std::function<void(const ColTriangle&)>& visit)
 {
+    for (const float v : {xlo, xhi, zlo, zhi})
+        if (!(std::fabs(v) < kFarthestCellCoord))
+            return false;
     uint32_t level = 0;
     int32_t step = 4;
     TerrainCellLevel(flags, level, step);

@@ -28,7 +28,7 @@ ColTriangleCache_Z::Entry* BuildTerrainCell(ColTriangleCache_Z& cache, const Ter
                                             int32_t z0, int32_t step, uint32_t level);
 
 /// Every cached or newly built terrain cell over [xlo, xhi] x [zlo, zhi], each triangle in chain
-/// order. False when a cell could not be built.
+/// order. False when a cell could not be built or the box lies beyond the 32-bit cell keys.
 bool WalkTerrainCells(ColTriangleCache_Z& cache, const TerrainHeightFn& height, float xlo, float xhi, float zlo,
                       float zhi, uint32_t flags, const std::function<void(const ColTriangle&)>& visit);
 

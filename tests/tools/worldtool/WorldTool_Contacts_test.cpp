@@ -50,6 +50,8 @@ TEST_F(WorldToolContacts, ASphereOnTheGroundTouchesTrianglesAndIsPushed)
     const ChildProcess high = Run({"sphere", "world.txt", "10", "50", "10", "3"});
     EXPECT_EQ(high.out, "sphere: 0 contacts\nground push: none\n");
     EXPECT_EQ(Run({"sphere", "world.txt", "10", "0", "10", "0"}).exitCode, 1);
+    EXPECT_EQ(Run({"sphere", "world.txt", "1e30", "0", "10", "1"}).exitCode, 1);
+    EXPECT_EQ(Run({"ray", "world.txt", "10", "100", "10", "0", "-1", "0", "5000"}).exitCode, 1);
 }
 
 TEST_F(WorldToolContacts, TheWorldsHeightmapHasItsPlacedFlats)
@@ -57,4 +59,11 @@ TEST_F(WorldToolContacts, TheWorldsHeightmapHasItsPlacedFlats)
     const ChildProcess map = Run({"heightmap", "world.txt", "-200", "-100", "200", "100", "4", "map.pgm"});
     ASSERT_EQ(map.exitCode, 0) << map.err;
     EXPECT_NE(map.out.find("forms: 2 flats, 0 bumps"), std::string::npos) << map.out;
+    // Beside the sample road network's level roads the flat form places flats of its own.
+    folder.Write("roads.txt", "road 11\n0 0  50 0  100 0\nroad 11\n100 0  150 20  200 0\nroad 6\n100 0  100 60  100 120\n"
+                              "road 5\n300 0  400 0\nroad 5\n400 0  400 100\nroad 5\n400 100  300 100\n");
+    const ChildProcess roads = Run({"heightmap", "world.txt", "--roads=roads.txt", "-100", "-150", "500", "250", "8", "roads.pgm"});
+    ASSERT_EQ(roads.exitCode, 0) << roads.err;
+    EXPECT_EQ(roads.out.find("forms: 2 flats"), std::string::npos) << roads.out;
+    EXPECT_NE(roads.out.find("forms: "), std::string::npos) << roads.out;
 }

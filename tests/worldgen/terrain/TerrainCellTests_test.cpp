@@ -106,6 +106,8 @@ TEST_F(TerrainCellTest, RaysThatMissOrLoseLeaveTheRecordAlone)
     record.kindFlags = 7;
     for (const Segment& ray : {below, shortRay, down})
         EXPECT_FALSE(TerrainRayTest(cache, Heights(), ray, record, nullptr, nullptr, 0));
+    EXPECT_FALSE(TerrainRayTest(cache, Heights(), Ray({3e9f, 5.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, 10.0f), record,
+                                nullptr, nullptr, 0));
     EXPECT_EQ(record.kindFlags, 7u);
     EXPECT_FLOAT_EQ(record.distance, 3.0f);
     record.distance = 6.0f;
