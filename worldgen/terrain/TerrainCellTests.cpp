@@ -7,12 +7,12 @@
 namespace {
 
 // An edge whose middle point is this well aligned with its ends is not split.
-constexpr float kStraightEdgeDot = 0.9997f;
+constexpr float kStraightCellEdgeDot = 0.9997f;
 constexpr float kNoTerrainHit = 1e10f;
 // Cell keys are 32-bit: a box reaching beyond this (or undefined) has no cells.
 constexpr float kFarthestCellCoord = 1073741824.0f;
 
-struct CellEdge {
+struct TerrainCellEdge {
     int start;
     int middle;
     int end;
@@ -20,20 +20,20 @@ struct CellEdge {
 
 // The edges in build order, as (a, m, b) rows: the triangles of an edge turn around the centre
 // P4 so that every triangle faces up.
-constexpr CellEdge kCellEdges[4] = {{0, 1, 2}, {6, 3, 0}, {2, 5, 8}, {8, 7, 6}};
+constexpr TerrainCellEdge kCellEdges[4] = {{0, 1, 2}, {6, 3, 0}, {2, 5, 8}, {8, 7, 6}};
 // The straightness test measures each edge from these ends, in the same order.
-constexpr CellEdge kCellEdgeTests[4] = {{0, 1, 2}, {0, 3, 6}, {2, 5, 8}, {6, 7, 8}};
+constexpr TerrainCellEdge kCellEdgeTests[4] = {{0, 1, 2}, {0, 3, 6}, {2, 5, 8}, {6, 7, 8}};
 
-bool CellEdgeStraight(const Vec4f* p, const CellEdge& edge)
+bool TerrainCellEdgeStraight(const Vec4f* p, const TerrainCellEdge& edge)
 {
     Vec3f whole = p[edge.end].Xyz() - p[edge.start].Xyz();
     Vec3f half = p[edge.middle].Xyz() - p[edge.start].Xyz();
     whole /= whole.Length();
     half /= half.Length();
-    return Vec3f::Dot(whole, half) > kStraightEdgeDot;
+    return Vec3f::Dot(whole, half) > kStraightCellEdgeDot;
 }
 
-int32_t FloorToStep(int32_t v, int32_t step)
+int32_t FloorToCellStep(int32_t v, int32_t step)
 {
     return v & ~(step - 1);
 }
@@ -70,7 +70,7 @@ ColTriangleCache_Z::Entry* BuildTerrainCell(ColTriangleCache_Z& cache, const Ter
     bool straight[4];
     int32_t straightCount = 0;
     for (int i = 0; i < 4; ++i) {
-        straight[i] = CellEdgeStraight(p, kCellEdgeTests[i]);
+        straight[i] = TerrainCellEdgeStraight(p, kCellEdgeTests[i]);
         straightCount += straight[i] ? 1 : 0;
     }
     const int32_t n = straightCount == 4 ? 2 : 8 - straightCount;
@@ -90,7 +90,7 @@ ColTriangleCache_Z::Entry* BuildTerrainCell(ColTriangleCache_Z& cache, const Ter
         return entry;
     }
     for (int i = 0; i < 4; ++i) {
-        const CellEdge& e = kCellEdges[i];
+        const TerrainCellEdge& e = kCellEdges[i];
         if (straight[i]) {
             fill(e.start, 4, e.end);
         } else {
@@ -110,10 +110,10 @@ bool WalkTerrainCells(ColTriangleCache_Z& cache, const TerrainHeightFn& height, 
     uint32_t level = 0;
     int32_t step = 4;
     TerrainCellLevel(flags, level, step);
-    const int32_t xmin = FloorToStep(static_cast<int32_t>(std::floor(xlo)), step);
-    const int32_t zmin = FloorToStep(static_cast<int32_t>(std::floor(zlo)), step);
-    const int32_t xmax = FloorToStep(static_cast<int32_t>(std::floor(xhi + 1.0f)) + step - 1, step);
-    const int32_t zmax = FloorToStep(static_cast<int32_t>(std::floor(zhi + 1.0f)) + step - 1, step);
+    const int32_t xmin = FloorToCellStep(static_cast<int32_t>(std::floor(xlo)), step);
+    const int32_t zmin = FloorToCellStep(static_cast<int32_t>(std::floor(zlo)), step);
+    const int32_t xmax = FloorToCellStep(static_cast<int32_t>(std::floor(xhi + 1.0f)) + step - 1, step);
+    const int32_t zmax = FloorToCellStep(static_cast<int32_t>(std::floor(zhi + 1.0f)) + step - 1, step);
     for (int32_t x = xmin; x != xmax; x += step) {
         for (int32_t z = zmin; z != zmax; z += step) {
             ColTriangleCache_Z::Entry* entry = cache.Find(x, z, level);
