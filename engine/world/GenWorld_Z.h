@@ -52,6 +52,9 @@ public:
     /// has no ground: false.
     bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags) override;
     bool CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth) override;
+    /// The node queries' tests keep their own overloads beside the ground contacts.
+    using NodeObject_Z::CollideBox;
+    using NodeObject_Z::CollideSphere;
 
     /// The layers that the draw operation draws, and the pass they are counted under; the world's
     /// passes write both.

@@ -130,6 +130,8 @@ public:
     /// The physics' ground contacts through CollideSphere of the main context.
     bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags) override;
     bool CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth) override;
+    using NodeObject_Z::CollideBox;
+    using NodeObject_Z::CollideSphere;
 
     /// Binds slot's machine in both contexts to image (slot 0 the base field). False, logged,
     /// when the image does not hold its grid.
