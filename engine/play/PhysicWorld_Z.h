@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+class GenWorld_Z;
 class PhysicObj_Z;
 
 /// Bodies whose grouping spheres touch, solved together; the whole group sleeps or wakes.
@@ -64,6 +65,9 @@ public:
     /// left out); true when any list holds an element. A world made for a sandbox or a test
     /// fills the lists here.
     virtual bool GatherGroupEnvironment(const Vec3f& centre, float radius);
+    /// The generated world the bodies move in (null: none): its terrain triangles join every
+    /// group's environment and its ground answers the narrow phase's ground contacts.
+    void SetGeneratedWorld(GenWorld_Z* world) { generatedWorld = world; }
     GroupEnvironment& GetEnvironment() { return environment; }
     /// Environment and broad phase of a group (the group's contact set-up).
     void PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count) override;
@@ -131,6 +135,7 @@ private:
     BoxTriangleWorkspace boxTriangleWork;
     GroupEnvironment environment;
     std::vector<SeadResult> gatherResults;
+    GenWorld_Z* generatedWorld = nullptr;
     std::vector<ForceField> fields;
     Vec3f focusPoint;
     uint8_t focusValid = 0;

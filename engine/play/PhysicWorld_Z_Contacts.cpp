@@ -5,12 +5,23 @@
 #include "engine/scene/BroadPhase.h"
 #include "engine/scene/ContactGeneration.h"
 #include "engine/scene/PhysicObj_Z.h"
+#include "engine/world/GenWorld_Z.h"
 
 bool PhysicWorld_Z::GatherGroupEnvironment(const Vec3f& centre, float radius)
 {
     environment.Clear();
     NodeWorld* world = GameWorld::AsNodeWorld(GetWorld());
-    return world != nullptr && GatherGridEnvironment(*world, centre, radius, bodies, gatherResults, environment);
+    if (world != nullptr)
+        GatherGridEnvironment(*world, centre, radius, bodies, gatherResults, environment);
+    // The generated world answers sphere and box queries itself, and gives its terrain triangles.
+    environment.generatedGround = generatedWorld;
+    if (generatedWorld != nullptr) {
+        SphereContactList touched;
+        generatedWorld->SphereTest(Sphere{centre, radius}, touched, 0, 0);
+        for (const SphereContactElement& e : touched)
+            environment.triangles.push_back({e.triangle, 0, 0});
+    }
+    return environment.Any();
 }
 
 void PhysicWorld_Z::PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count)

@@ -61,7 +61,7 @@ bool BodiesMayTouch(PhysicObj_Z& b, PhysicObj_Z& c, BoxBoxWorkspace& work)
 
 /// A body whose probes feel the ground always asks it; another only when its bounding sphere
 /// reaches it.
-bool TouchesGeneratedGround(const PhysicObj_Z& body, const GeneratedGround* ground)
+bool TouchesGeneratedGround(const PhysicObj_Z& body, GeneratedGround* ground)
 {
     for (const ContactProbe& p : body.probes)
         if (p.active != 0 && p.ground != 0)
@@ -70,7 +70,7 @@ bool TouchesGeneratedGround(const PhysicObj_Z& body, const GeneratedGround* grou
         return false;
     Vec3f normal;
     float depth = 0.0f;
-    return ground->CollideSphere(body.shapes.boundingSphere, normal, depth, GeneratedGround::kBodySpheres);
+    return ground->CollideSphere(body.shapes.boundingSphere, normal, depth, GeneratedGround::kGroundVegetation);
 }
 
 void ListEnvironment(PhysicObj_Z& body, GroupEnvironment& env)
@@ -100,7 +100,7 @@ void ListEnvironment(PhysicObj_Z& body, GroupEnvironment& env)
     for (const EnvironmentTriangle& t : env.triangles)
         if (TriangleNearBody(t, body, *env.boxTriangle))
             list.triangles.push_back(&t);
-    list.generatedGround = TouchesGeneratedGround(body, env.ground) ? 1 : 0;
+    list.generatedGround = TouchesGeneratedGround(body, env.generatedGround) ? 1 : 0;
 }
 
 } // namespace

@@ -43,14 +43,14 @@ PhysContact* FreshScratch(PhysicObj_Z& body)
     return c;
 }
 
-bool CollideSphereWithGround(PhysicObj_Z& body, const Sphere& s, const GeneratedGround& ground)
+bool CollideSphereWithGround(PhysicObj_Z& body, const Sphere& s, GeneratedGround& ground)
 {
     PhysContact* c = FreshScratch(body);
     if (c == nullptr)
         return false;
     Vec3f normal;
     float depth = 0.0f;
-    if (!ground.CollideSphere(s, normal, depth, GeneratedGround::kBodySpheres))
+    if (!ground.CollideSphere(s, normal, depth, GeneratedGround::kGroundVegetation))
         return true;
     c->normal = Vec4f(normal, 1.0f);
     c->depth = std::min(depth, s.radius);
@@ -59,7 +59,7 @@ bool CollideSphereWithGround(PhysicObj_Z& body, const Sphere& s, const Generated
     return true;
 }
 
-bool CollideSpheresWithEnvironment(PhysicObj_Z& body, const GeneratedGround* ground)
+bool CollideSpheresWithEnvironment(PhysicObj_Z& body, GeneratedGround* ground)
 {
     for (const Sphere& s : body.shapes.worldSpheres) {
         if (body.candidates.generatedGround != 0 && ground != nullptr && !CollideSphereWithGround(body, s, *ground))
@@ -165,7 +165,7 @@ bool BoxesAgainstEnvironmentSpheres(PhysicObj_Z& body)
     return true;
 }
 
-bool BoxesAgainstGround(PhysicObj_Z& body, const GeneratedGround& ground)
+bool BoxesAgainstGround(PhysicObj_Z& body, GeneratedGround& ground)
 {
     for (const OrientedBoxFrame& x : body.shapes.worldBoxes) {
         PhysContact* c = FreshScratch(body);
@@ -173,7 +173,9 @@ bool BoxesAgainstGround(PhysicObj_Z& body, const GeneratedGround& ground)
             return false;
         Vec3f normal;
         float depth = 0.0f;
-        if (!ground.CollideBox(x, normal, depth))
+        const Vec3f axes[3] = {x.axes.Row(0) * x.halfExtents.x, x.axes.Row(1) * x.halfExtents.y,
+                               x.axes.Row(2) * x.halfExtents.z};
+        if (!ground.CollideBox(x.centre, axes, normal, depth))
             continue;
         c->normal = Vec4f(normal, 0.0f);
         c->depth = depth;
@@ -185,7 +187,7 @@ bool BoxesAgainstGround(PhysicObj_Z& body, const GeneratedGround& ground)
 
 void CollideBoxesWithEnvironment(PhysicObj_Z& body, GroupEnvironment& env)
 {
-    if (body.candidates.generatedGround != 0 && env.ground != nullptr && !BoxesAgainstGround(body, *env.ground))
+    if (body.candidates.generatedGround != 0 && env.generatedGround != nullptr && !BoxesAgainstGround(body, *env.generatedGround))
         return;
     if (!BoxesAgainstEnvironmentBoxes(body, *env.boxBox))
         return;
@@ -344,7 +346,7 @@ void GenerateGroupContacts(PhysicObj_Z* const* bodies, int32_t count, GroupEnvir
         if (b.shapes.HasProbes())
             CollideProbesWithEnvironment(b, env);
         if (b.shapes.HasSpheres())
-            CollideSpheresWithEnvironment(b, env.ground);
+            CollideSpheresWithEnvironment(b, env.generatedGround);
         if (b.shapes.HasBoxes())
             CollideBoxesWithEnvironment(b, env);
         for (PhysicObj_Z* other : b.candidates.pairs) {

@@ -5,19 +5,25 @@
 
 #include <cstdint>
 
-struct OrientedBoxFrame;
-
-/// What the contact generators ask of a generated world's ground (its terrain, water and decor):
-/// whether a sphere or a box touches it, with the push-out normal and the depth. The world that
-/// has a generated ground hands one to its physics world; without one nothing is generated
-/// against the ground. Main thread.
+/// The generated ground as the physics asks it for contacts: its trees, bushes, terrain and
+/// water. The generated world implements it; a group's environment points at it when the
+/// group lies in a generated world. Main thread.
 class GeneratedGround {
 public:
-    /// Sphere query flags: a body's spheres and bounding sphere, a probe.
-    static constexpr uint32_t kBodySpheres = 2;
-    static constexpr uint32_t kProbes = 4;
+    /// Selection bits of the sphere query.
+    static constexpr uint32_t kGroundTerrain = 1u;
+    static constexpr uint32_t kGroundVegetation = 2u;
+    static constexpr uint32_t kGroundWater = 4u;
 
-    virtual ~GeneratedGround() = default;
-    virtual bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags) const = 0;
-    virtual bool CollideBox(const OrientedBoxFrame& box, Vec3f& normal, float& depth) const = 0;
+    /// The sphere against what flags select: true with the unit push-out normal and the depth.
+    virtual bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags) = 0;
+    /// The box (centre, three half-axes) against the trees and bushes: true with the summed
+    /// horizontal push direction and its length as the depth.
+    virtual bool CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth) = 0;
+
+protected:
+    GeneratedGround() = default;
+    GeneratedGround(const GeneratedGround&) = default;
+    GeneratedGround& operator=(const GeneratedGround&) = default;
+    ~GeneratedGround() = default;
 };

@@ -6,6 +6,7 @@
 #include "engine/physics/ColTriangle.h"
 #include "engine/physics/ForceField.h"
 #include "engine/physics/OrientedBox.h"
+#include "engine/scene/GeneratedGround.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,7 +46,7 @@ struct GroupEnvironment {
     float* solverMatrix = nullptr;   ///< 256 × 256 floats
     std::vector<PhysContact> pairRecords;   ///< the contacts of the pair in hand
     const std::vector<ForceField>* fields = nullptr;   ///< the world's force fields
-    const GeneratedGround* ground = nullptr;   ///< the generated world's ground, or none
+    GeneratedGround* generatedGround = nullptr;        ///< the group's generated world, if any
 
     void Clear()
     {

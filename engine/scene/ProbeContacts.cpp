@@ -57,7 +57,7 @@ void RollAlongAxis(ContactProbe& p, const PhysicObj_Z& body, PhysContact& c, con
     c.point = p.worldSphere - c.normal * (p.worldSphere.w - c.depth);
 }
 
-bool CollideProbeWithGround(ContactProbe& p, PhysicObj_Z& body, const GeneratedGround& ground)
+bool CollideProbeWithGround(ContactProbe& p, PhysicObj_Z& body, GeneratedGround& ground)
 {
     PhysContact* c = ProbeScratch(body, p);
     if (c == nullptr)
@@ -65,7 +65,7 @@ bool CollideProbeWithGround(ContactProbe& p, PhysicObj_Z& body, const GeneratedG
     Vec3f normal;
     float depth = 0.0f;
     const Sphere s = ProbeSphereOf(p);
-    if (!ground.CollideSphere(s, normal, depth, GeneratedGround::kProbes))
+    if (!ground.CollideSphere(s, normal, depth, GeneratedGround::kGroundWater))
         return true;
     c->normal = Vec4f(normal, 1.0f);
     c->depth = std::min(depth, kProbeGroundDepthLimit);
@@ -104,8 +104,8 @@ bool CollideProbeWithTriangles(ContactProbe& p, PhysicObj_Z& body)
 
 bool CollideProbeWithEnvironment(ContactProbe& p, PhysicObj_Z& body, const GroupEnvironment& env)
 {
-    if (body.candidates.generatedGround != 0 && p.ground != 0 && env.ground != nullptr &&
-        !CollideProbeWithGround(p, body, *env.ground))
+    if (body.candidates.generatedGround != 0 && p.ground != 0 && env.generatedGround != nullptr &&
+        !CollideProbeWithGround(p, body, *env.generatedGround))
         return false;
     const Sphere s = ProbeSphereOf(p);
     for (const EnvironmentBox* e : body.candidates.boxes) {

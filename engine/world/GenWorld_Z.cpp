@@ -57,3 +57,23 @@ void GenWorld_Z::SetLighting(DrawContext& context)
         context.thirdLight = context.lightObject;
     }
 }
+
+bool GenWorld_Z::RayTest(Node_Z*, const Segment&, RayHitRecord&, uint32_t)
+{
+    return false;
+}
+
+uint32_t GenWorld_Z::SphereTest(const Sphere&, SphereContactList&, uint32_t, uint32_t)
+{
+    return 0;
+}
+
+bool GenWorld_Z::CollideSphere(const Sphere&, Vec3f&, float&, uint32_t)
+{
+    return false;
+}
+
+bool GenWorld_Z::CollideBox(const Vec3f&, const Vec3f*, Vec3f&, float&)
+{
+    return false;
+}

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engine/kernel/Segment.h"
+#include "engine/kernel/Sphere.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/scene/GeneratedGround.h"
 #include "engine/scene/NodeObject_Z.h"
+#include "engine/world/WorldHitRecords.h"
 
 class DrawContext;
 class World_Z;
@@ -9,7 +13,7 @@ class World_Z;
 /// The root of a world's generated terrain, as far as the engine asks it for heights. The
 /// terrain generation derives from it and answers with its ground evaluator and altitude data;
 /// this form has no terrain and answers 0. Owned by the class manager; main thread. World units.
-class GenWorld_Z : public NodeObject_Z {
+class GenWorld_Z : public NodeObject_Z, public GeneratedGround {
 public:
     /// Offset the ground evaluator reports before it has set one.
     static constexpr float kDefaultGroundOffset = 2.0f;
@@ -36,6 +40,21 @@ public:
     /// The world's per-frame work before it is drawn in the context (a context without a camera
     /// draws a frame without one). Nothing in this form.
     virtual void Update(DrawContext&) {}
+
+    /// The ray (unit direction, length) against the terrain: writes the nearest terrain hit into
+    /// record, with node and this world, when the record holds none or a farther one, and then
+    /// answers true. This form has no terrain: false.
+    virtual bool RayTest(Node_Z* node, const Segment& ray, RayHitRecord& record, uint32_t flags);
+    /// Appends one element, tagged, for every terrain triangle the sphere touches; answers how
+    /// many this call appended. This form has no terrain: 0.
+    virtual uint32_t SphereTest(const Sphere& sphere, SphereContactList& list, uint32_t tag, uint32_t flags);
+    /// The physics' ground contacts (vegetation, terrain, the water surface by flags). This form
+    /// has no ground: false.
+    bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags) override;
+    bool CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth) override;
+    /// The node queries' tests keep their own overloads beside the ground contacts.
+    using NodeObject_Z::CollideBox;
+    using NodeObject_Z::CollideSphere;
 
     /// The layers that the draw operation draws, and the pass they are counted under; the world's
     /// passes write both.

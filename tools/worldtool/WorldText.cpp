@@ -3,6 +3,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/worldtool/WorldToolArgs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -46,8 +47,11 @@ uint32_t KeyOfWord(const std::string& word) { return NameKeyOf(word.c_str()); }
 const char* ParseFlatLine(const std::vector<std::string>& words, GenWorldPayload& payload)
 {
     float v[4];
-    if (words.size() != 6 || !ReadWorldFloats(words, 2, 4, v) || !(v[2] > 0.0f) || v[3] < 0.0f || v[3] > 255.0f)
-        return "flat OBJECT X Z RADIUS SHAPE: radius above 0, shape 0 to 255";
+    const bool ellipse = words.size() == 7 && words[6] == "ellipse";
+    const std::vector<std::string> shape(words.begin(), words.begin() + std::min<size_t>(words.size(), 6));
+    if ((words.size() != 6 && !ellipse) || !ReadWorldFloats(shape, 2, 4, v) || !(v[2] > 0.0f) || v[3] < 0.0f ||
+        v[3] > 255.0f)
+        return "flat OBJECT X Z RADIUS SHAPE [ellipse]: radius above 0, shape 0 to 255";
     FlatPlacement flat;
     flat.object = Handle_Z(KeyOfWord(words[1]));
     flat.transform.m[0][0] = 1.0f;
@@ -60,6 +64,7 @@ const char* ParseFlatLine(const std::vector<std::string>& words, GenWorldPayload
     flat.values[0] = flat.values[1] = flat.values[2] = 1.0f;
     flat.shape = static_cast<uint8_t>(v[3]);
     flat.bytes[0] = 128;
+    flat.bytes[1] = ellipse ? 1 : 0;
     payload.flats.push_back(flat);
     return nullptr;
 }

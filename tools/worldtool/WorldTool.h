@@ -71,6 +71,9 @@ private:
     int World(const std::vector<std::string>& args);
     int Zone(const std::vector<std::string>& args);
     int Around(const std::vector<std::string>& args);
+    /// The live world's terrain ray and sphere tests (WorldTool_Contacts.cpp).
+    int Ray(const std::vector<std::string>& args);
+    int SphereContacts(const std::vector<std::string>& args);
     /// Road surfaces near a point after generating around it (WorldTool_Surfaces.cpp).
     int Surfaces(const std::vector<std::string>& args);
     /// The route-following commands and baja: true when args[0] names one.

@@ -3,11 +3,13 @@
 #include "tools/worldtool/GreyPicture.h"
 #include "tools/worldtool/LoadedTerrain.h"
 #include "tools/worldtool/RoadText.h"
+#include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
 #include "worldgen/roads/StockLakes.h"
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/GroundFields.h"
+#include "worldgen/terrain/PlacedFlats.h"
 #include "worldgen/terrain/WorldGenNoiseEvaluators.h"
 #include "worldgen/terrain/SeededPermutation.h"
 
@@ -77,6 +79,33 @@ struct TerrainRoads {
     }
 };
 
+// The terrain of a terrain text, or of a world text with its placed flats.
+bool LoadHeightmapTerrain(const std::string& path, LoadedTerrain& terrain, std::vector<cA_FlatSurface>& placed,
+                          std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!worldtoolfiles::ReadWhole(path, bytes)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    const std::string source(bytes.begin(), bytes.end());
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    TerrainText text;
+    std::string terrainError;
+    if (TerrainText::Parse(source, text, terrainError))
+        return LoadedTerrain::LoadText(text, folder, kQueryCacheSwitch, terrain, error);
+    WorldText world;
+    std::string worldError;
+    if (!WorldText::Parse(source, world, worldError)) {
+        error = path + ": neither a terrain text (" + terrainError + ") nor a world text (" + worldError + ")";
+        return false;
+    }
+    for (const FlatPlacement& flat : world.payload.flats)
+        placed.push_back(MakePlacedFlat(flat));
+    return LoadedTerrain::LoadText(world.terrain, folder, kQueryCacheSwitch, terrain, error);
+}
+
 void PrintPercent(std::FILE* out, const char* label, float value)
 {
     std::fprintf(out, "%s: %.0f%%\n", label, double(value) * 100.0);
@@ -86,7 +115,9 @@ void PrintPercent(std::FILE* out, const char* label, float value)
 
 const char* const WorldTool::kTerrainUsage =
     "       worldtool height <terrain> [--mode=0..3] <x> <z>\n"
-    "       worldtool heightmap <terrain> [--mode=0..3] [--roads=<road text>] <x0> <z0> <x1> <z1> <step> <out.pgm|out.png>\n"
+    "       worldtool heightmap <terrain|world> [--mode=0..3] [--roads=<road text>] <x0> <z0> <x1> <z1> <step> <out.pgm|out.png>\n"
+    "                                                        a world text brings its placed flats; the forms\n"
+    "                                                        (flats beside roads, bumps) are built around the middle\n"
     "       worldtool water <terrain> [--roads=<road text>] <x> <y> <z>   depth, water value and gulch share of the\n"
     "                                                        gulches and big lakes at a point\n"
     "       worldtool ground <terrain> <x> <z>\n"
@@ -160,13 +191,23 @@ int WorldTool::Heightmap(const std::vector<std::string>& args)
     if (columns * rows > kMaxHeightmapPixels)
         return Fail("picture larger than 16,777,216 pixels");
     LoadedTerrain terrain;
-    if (!LoadedTerrain::Load(words[0], kQueryCacheSwitch, terrain, error))
+    std::vector<cA_FlatSurface> placed;
+    if (!LoadHeightmapTerrain(words[0], terrain, placed, error))
         return Fail(error);
     const Vec3f middle((box[0] + box[2]) / 2.0f, 0.0f, (box[1] + box[3]) / 2.0f);
     terrain.context->MoveFocus(middle);
+    // A world's flats join the forms at their first pass, with the automatic flats and bumps.
+    WorldFlatList().clear();
+    for (const cA_FlatSurface& flat : placed)
+        AddPlacedFlat(flat);
     TerrainRoads roads;
     if (const std::string* roadText = split.Option("roads"); roadText && !roads.Bind(*roadText, *terrain.context, middle, error))
         return Fail(error);
+    if (!placed.empty() && split.Option("roads") == nullptr) {
+        terrain.context->SetDecorEnabled(false);
+        terrain.context->JumpTo(middle);
+    }
+    WorldFlatList().clear();
     AGW_Altitude& source = terrain.context->Altitude().Source();
     std::vector<float> values;
     float low = INFINITY;
@@ -185,6 +226,9 @@ int WorldTool::Heightmap(const std::vector<std::string>& args)
         return Fail("cannot write " + words[6]);
     std::fprintf(out, "heightmap %d x %d: min %.9g max %.9g\n", int32_t(columns), int32_t(rows), double(low),
                  double(high));
+    if (terrain.context->FirstPassDone())
+        std::fprintf(out, "forms: %u flats, %u bumps\n", terrain.context->Flats().SurfaceCount(),
+                     terrain.context->Bumps().SurfaceCount());
     return 0;
 }
 

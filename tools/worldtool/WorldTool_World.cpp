@@ -28,6 +28,11 @@ const char* const WorldTool::kWorldUsage =
     "       worldtool zone <world text> <x> <z>                   the map zone found at a point\n"
     "       worldtool around <world text> <x> <z> [<px> <pz>]...  generation around a camera at (x, z): time\n"
     "                                                             taken, tiles built per form, heights at points\n"
+    "       worldtool ray <world text> <x> <y> <z> <dx> <dy> <dz> <length>\n"
+    "                                                             the terrain hit record of a ray (direction\n"
+    "                                                             normalised) on the live world\n"
+    "       worldtool sphere <world text> <x> <y> <z> <r>         the terrain triangles a sphere touches\n"
+    "                                                             and the live world's ground push\n"
     "       worldtool surfaces <world text> <road text> <x> <z> <r>\n"
     "                                                             the road surfaces within r of (x, z) after\n"
     "                                                             generating around it, and which roads are built\n"
@@ -42,6 +47,10 @@ bool WorldTool::RunWorldCommand(const std::vector<std::string>& args, int& code)
         code = Zone(args);
     else if (args[0] == "around")
         code = Around(args);
+    else if (args[0] == "ray")
+        code = Ray(args);
+    else if (args[0] == "sphere")
+        code = SphereContacts(args);
     else if (args[0] == "surfaces")
         code = Surfaces(args);
     else

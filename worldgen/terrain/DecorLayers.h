@@ -33,6 +33,13 @@ public:
     void Update(const Vec3f& focus);
     void PlaceAround(float x, float z, bool force);
 
+    /// The trunk of a placed instance: a vertical axis from its position up to its size in
+    /// height, of radius kTrunkRadiusPerSize x size.
+    static constexpr float kTrunkRadiusPerSize = 0.05f;
+    /// Among the trunks that reach the sphere (centre, radius), the one whose axis is nearest
+    /// the centre: its closest axis point and its radius. False when none reaches it.
+    bool NearestTrunk(const Vec3f& centre, float radius, Vec3f& axisPoint, float& trunkRadius) const;
+
     const Counts& Calls() const { return counts; }
     std::vector<Instance>& Instances() { return instances; }
     const std::vector<Instance>& Instances() const { return instances; }

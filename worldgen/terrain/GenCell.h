@@ -13,6 +13,9 @@ class DecorObjectParameters;
 /// term computed once under a bit of the memo word. This is the part of the record the terrain
 /// reads; the decor adds its own terms to EvaluateAll as it grows them. A term whose bit is
 /// set is never computed again, so a caller that wants every term starts with memo 0.
+class AGW_WorkBumps;
+class AltitudeCache;
+
 struct GenCell {
     /// Memo bits of the terms, in the order EvaluateAll computes them.
     static constexpr uint32_t kSlopeBlend = 1u << 2;
@@ -88,6 +91,7 @@ struct GenCell {
     uint32_t resetWords[2] = {};
     Float4 resetColour{0.0f, 0.0f, 0.0f, 1.0f};
     uint8_t byteResult = 0;
+    uint8_t bumpKind = 0;                ///< the kind of the bump under the point, 0 when none
     uint32_t memo = 0;
     uint32_t memoNext = 0;
     float floatResult = 0.0f;
@@ -102,6 +106,12 @@ struct GenCell {
     /// The terrain mask at the cell's point, once (kTerrainMask): from the embedded query when
     /// it holds one, else sampled from the block.
     float TerrainMaskTerm(DecorObjectParameters& block);
+    /// The slope at the cell's point in radians, once (kSlopeAngle): the arc cosine of the
+    /// normal's up component clamped to [0, 1], the normal taken from the altitude cache's fine
+    /// normal first when its bit (kNormal) is clear.
+    float SlopeAngleTerm(AltitudeCache& cache);
+    /// The kind of the bump under the cell's point (0 when none), once (kBumps).
+    uint8_t BumpTerm(AGW_WorkBumps& bumps);
 
     /// Computes every term whose memo bit is clear, in the fixed order of the bits above; terms
     /// the decor has not built yet leave their bits clear and their fields at their start values.

@@ -70,6 +70,8 @@ void GenWorldContext::Start()
         form->Init(*this);
     forms.BindRoad(&road);
     forms.BindGulches(&gulches);
+    forms.BindFlats(&flat);
+    forms.BindBumps(&bumps);
     road.boundContexts[0] = this;
     road.boundContexts[1] = this;
     road.flagByte = 0;

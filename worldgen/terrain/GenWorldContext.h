@@ -16,7 +16,11 @@
 #include "worldgen/terrain/GenLightRecord.h"
 #include "worldgen/terrain/GenWorldParams.h"
 #include "worldgen/terrain/SeededPermutation.h"
-#include "worldgen/terrain/TerraFormStandIns.h"
+#include "worldgen/terrain/AGW_TerraFlat.h"
+#include "worldgen/terrain/AGW_WorkBumps.h"
+#include "worldgen/terrain/AGW_Gulches.h"
+#include "worldgen/terrain/AGW_TerraBigLake.h"
+#include "worldgen/terrain/AGW_TerraRoad.h"
 #include "worldgen/terrain/TerrainFormHooks.h"
 
 #include <array>

@@ -1,5 +1,7 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include "worldgen/terrain/PlacedFlats.h"
+
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -245,6 +247,8 @@ void GenWorldTerrain_Z::Finalize()
     BuildTreeLayer();
     BuildBushLayer();
     BlockerBoxes::Instance().BuildGrid();
+    for (const FlatPlacement& flat : flats)
+        AddPlacedFlat(MakePlacedFlat(flat));
     HandRoadStores();
     CreateSubRoot();
 }

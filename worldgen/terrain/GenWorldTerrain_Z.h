@@ -122,9 +122,20 @@ public:
     static constexpr uint32_t kCollideWater = 4u;
     /// Pushes the sphere (centre, radius in w) out of what selection names in context: push
     /// receives the unit push direction, length its length; true when the length exceeds 0.001.
-    /// Trees, bushes and water join once the decor places them; only the terrain pushes now.
+    /// Trunks are those of the layers' placed instances; the water is the big lakes'.
     static bool CollideSphere(GenWorldContext& context, const Float4& sphere, Float4& push, float& length,
                               uint32_t selection);
+
+    /// The terrain of the main context as cached triangle cells (gData's triangle cache): rays and
+    /// spheres. Main thread only (other threads are refused with a log line); nothing while not
+    /// live.
+    bool RayTest(Node_Z* node, const Segment& ray, RayHitRecord& record, uint32_t flags) override;
+    uint32_t SphereTest(const Sphere& sphere, SphereContactList& list, uint32_t tag, uint32_t flags) override;
+    /// The physics' ground contacts through CollideSphere of the main context.
+    bool CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags) override;
+    bool CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth) override;
+    using NodeObject_Z::CollideBox;
+    using NodeObject_Z::CollideSphere;
 
     /// Binds slot's machine in both contexts to image (slot 0 the base field). False, logged,
     /// when the image does not hold its grid.

@@ -1,59 +1,36 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include "worldgen/terrain/GenCell.h"
+#include "worldgen/terrain/GroundPush.h"
 #include "worldgen/terrain/WorldGenNoiseEvaluators.h"
-
-#include <cmath>
-
-namespace {
-
-// Ground steeper than this normal length gives no terrain push.
-constexpr float kSteepNormalLength = 1.1f;
-constexpr float kLeastPush = 0.001f;
-
-float CollideLength3(const Float4& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
-
-} // namespace
 
 bool GenWorldTerrain_Z::CollideSphere(GenWorldContext& context, const Float4& sphere, Float4& push, float& length,
                                       uint32_t selection)
 {
-    push = {0.0f, 0.0f, 0.0f, 1.0f};
-    length = 0.0f;
-    bool hit = false;
-    if (selection & (kCollideTerrain | kCollideWater)) {
-        const Vec3f centre{sphere.x, sphere.y, sphere.z};
-        const float height = context.Altitude().BilinearCachedHeight(centre);
-        // The ground classification has no water depth yet, so the water lifts nothing.
-        const float waterLift = 0.0f;
-        if (selection & kCollideTerrain) {
-            Vec3f normal{0.0f, 1.0f, 0.0f};
-            if (waterLift <= 0.0f)
-                context.Altitude().TerrainNormalFine(centre, normal);
-            const float normalLength = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
-            const float depth = sphere.w + ((height + waterLift) - sphere.y) * normal.y;
-            if (normalLength < kSteepNormalLength && depth > 0.0f) {
-                push.x += normal.x * depth;
-                push.y += normal.y * depth;
-                push.z += normal.z * depth;
-                hit = true;
-            }
-        } else if (waterLift > 1e-6f) {
-            const float depth = sphere.w - (sphere.y - (height + waterLift));
-            if (depth > 0.0f) {
-                push.y += depth;
-                hit = true;
-            }
-        }
-    }
-    if (!hit)
+    ContextGroundSource ground(context);
+    return PushSphereOutOfGround(ground, sphere, push, length, selection);
+}
+
+bool GenWorldTerrain_Z::CollideSphere(const Sphere& sphere, Vec3f& normal, float& depth, uint32_t flags)
+{
+    if (Kind() != 1)
         return false;
-    length = CollideLength3(push);
-    push = {push.x / length, push.y / length, push.z / length, push.w / length};
-    return length > kLeastPush;
+    Float4 push;
+    float length = 0.0f;
+    const Float4 ball{sphere.centre.x, sphere.centre.y, sphere.centre.z, sphere.radius};
+    if (!CollideSphere(MainContext(), ball, push, length, flags))
+        return false;
+    normal = Vec3f(push.x, push.y, push.z);
+    depth = length;
+    return true;
+}
+
+bool GenWorldTerrain_Z::CollideBox(const Vec3f& centre, const Vec3f axes[3], Vec3f& normal, float& depth)
+{
+    if (Kind() != 1)
+        return false;
+    ContextGroundSource ground(MainContext());
+    return PushBoxOutOfVegetation(ground, centre, axes, normal, depth);
 }
 
 bool GenWorldTerrain_Z::CollideSphereWrapper(const Float4& sphere, Vec3f& out, uint32_t selection)

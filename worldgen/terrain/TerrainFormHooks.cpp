@@ -1,16 +1,19 @@
 #include "worldgen/terrain/TerrainFormHooks.h"
 
 #include "worldgen/terrain/AGW_Gulches.h"
+#include "worldgen/terrain/AGW_TerraFlat.h"
 #include "worldgen/terrain/AGW_TerraRoad.h"
-
-// The flats and bumps build nothing yet: their hooks leave the point as it is.
+#include "worldgen/terrain/AGW_WorkBumps.h"
 
 float TerrainFormHooks::GulchTerm(Vec3f& point, GroundQuery& record)
 {
     return gulches != nullptr ? static_cast<float>(gulches->Carve(point, record, nullptr, nullptr, nullptr)) : 0.0f;
 }
 
-float TerrainFormHooks::FlatsBeforeRoadsTerm(Vec3f&, GroundQuery&) { return 0.0f; }
+float TerrainFormHooks::FlatsBeforeRoadsTerm(Vec3f& point, GroundQuery& record)
+{
+    return flats != nullptr ? flats->FlatsTerm(point, record, false) : 0.0f;
+}
 
 float TerrainFormHooks::RoadTerm(Vec3f& point, float ditchScale, float lowering, float& roadHeight, GroundQuery& record)
 {
@@ -18,6 +21,14 @@ float TerrainFormHooks::RoadTerm(Vec3f& point, float ditchScale, float lowering,
     return road != nullptr ? road->CarveHeight(point, roadHeight, ditchScale, lowering, record) : 0.0f;
 }
 
-void TerrainFormHooks::FlatsAfterRoadsTerm(Vec3f&, GroundQuery&) {}
+void TerrainFormHooks::FlatsAfterRoadsTerm(Vec3f& point, GroundQuery& record)
+{
+    if (flats != nullptr)
+        flats->FlatsTerm(point, record, true);
+}
 
-void TerrainFormHooks::BumpTerm(Vec3f&, GroundQuery&) {}
+void TerrainFormHooks::BumpTerm(Vec3f& point, GroundQuery& record)
+{
+    if (bumps != nullptr)
+        bumps->ApplyBumps(point, record);
+}

@@ -3,6 +3,8 @@
 #include "engine/kernel/Vec3f.h"
 
 class AGW_Gulches;
+class AGW_TerraFlat;
+class AGW_WorkBumps;
 class AGW_TerraRoad;
 struct GroundQuery;
 
@@ -16,6 +18,9 @@ public:
     void BindRoad(AGW_TerraRoad* form) { road = form; }
     /// The context's gulch form, which cuts the gulches.
     void BindGulches(AGW_Gulches* form) { gulches = form; }
+    /// The context's flat form and bump form.
+    void BindFlats(AGW_TerraFlat* form) { flats = form; }
+    void BindBumps(AGW_WorkBumps* form) { bumps = form; }
 
     /// The gulches' influence at point.
     float GulchTerm(Vec3f& point, GroundQuery& record);
@@ -30,4 +35,6 @@ public:
 private:
     AGW_TerraRoad* road = nullptr;
     AGW_Gulches* gulches = nullptr;
+    AGW_TerraFlat* flats = nullptr;
+    AGW_WorkBumps* bumps = nullptr;
 };

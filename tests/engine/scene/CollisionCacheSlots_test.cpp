@@ -1,4 +1,3 @@
-#include "engine/scene/ColTriangleCache_Z.h"
 #include "engine/scene/CollisionCacheSlots.h"
 
 #include <gtest/gtest.h>
@@ -52,25 +51,4 @@ TEST(CollisionCacheSlots, InvalidateAllClearsEveryHeldEntry)
         EXPECT_EQ(faces.backReferences[i], CollisionCacheOwner::kNotCached);
         EXPECT_EQ(slots[i + 1u].subEntry, CollisionCacheOwner::kNotCached);
     }
-}
-
-TEST(ColTriangleCache, ResetChainsEveryRecordFree)
-{
-    ColTriangleCache_Z cache;
-    cache.Reset();
-    ASSERT_EQ(cache.GetBuckets().size(), 32768u);
-    EXPECT_EQ(cache.GetBuckets()[12345], -1);
-    ASSERT_EQ(cache.GetTriangles().size(), 1024u);
-    EXPECT_EQ(cache.GetTriangles()[0].next, 1);
-    EXPECT_EQ(cache.GetTriangles()[1023].next, -1);
-    EXPECT_EQ(cache.GetOwners()[5].triangle, -1);
-    EXPECT_EQ(cache.GetOwners()[5].next, 6);
-    EXPECT_EQ(cache.GetOwners()[1023].next, -1);
-    EXPECT_EQ(cache.GetCapacity(), 1024);
-    EXPECT_EQ(cache.GetListEnd(1), -1);
-    EXPECT_EQ(cache.GetLastIndex(), 1023);
-
-    const auto* storage = cache.GetTriangles().data();
-    cache.Reset();
-    EXPECT_EQ(cache.GetTriangles().data(), storage);
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DbPath.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"

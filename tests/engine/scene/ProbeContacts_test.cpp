@@ -14,17 +14,17 @@ namespace {
 /// Ground that every sphere touches with the same normal and depth.
 class FixedDepthGround : public GeneratedGround {
 public:
-    bool CollideSphere(const Sphere&, Vec3f& normal, float& depth, uint32_t flags) const override
+    bool CollideSphere(const Sphere&, Vec3f& normal, float& depth, uint32_t flags) override
     {
         lastFlags = flags;
         normal = Vec3f(0.0f, 1.0f, 0.0f);
         depth = reported;
         return true;
     }
-    bool CollideBox(const OrientedBoxFrame&, Vec3f&, float&) const override { return false; }
+    bool CollideBox(const Vec3f&, const Vec3f[3], Vec3f&, float&) override { return false; }
 
     float reported = 2.0f;
-    mutable uint32_t lastFlags = 0;
+    uint32_t lastFlags = 0;
 };
 
 class ProbeContactsTest : public ::testing::Test {
@@ -37,7 +37,7 @@ protected:
         boxBox.depths = boxTriangle.depths = depths.data();
         env.boxBox = &boxBox;
         env.boxTriangle = &boxTriangle;
-        env.ground = &ground;
+        env.generatedGround = &ground;
     }
     /// A body with one box and one active ground probe of radius 0.4 under it.
     ShapedBody& Wheeled(const Vec3f& at, bool simple, float offset)
@@ -95,7 +95,7 @@ TEST_F(ProbeContactsTest, AProbesGroundDepthIsCappedAtOneAndAHalfPlusTheOffsetUn
         bodies.clear();
         ShapedBody& b = Wheeled(Vec3f(0.0f, 10.0f, 0.0f), k.simple, k.offset);
         Run();
-        EXPECT_EQ(ground.lastFlags, GeneratedGround::kProbes);
+        EXPECT_EQ(ground.lastFlags, GeneratedGround::kGroundWater);
         const auto found = ProbeContactsOf(b);
         ASSERT_EQ(found.size(), 1u) << k.simple;
         EXPECT_FLOAT_EQ(found[0]->depth, k.depth) << k.simple << " " << k.offset;
@@ -106,7 +106,7 @@ TEST_F(ProbeContactsTest, AProbesGroundDepthIsCappedAtOneAndAHalfPlusTheOffsetUn
 
 TEST_F(ProbeContactsTest, WithoutAGeneratedGroundAProbeFeelsOnlyTheEnvironment)
 {
-    env.ground = nullptr;
+    env.generatedGround = nullptr;
     ShapedBody& b = Wheeled(Vec3f(0.0f, 0.65f, 0.0f), false, 0.0f);
     EnvironmentTriangle& t = env.triangles.emplace_back();
     SetColTriangleVertices(t.triangle, Vec4f(-50, 0, -50, 1), Vec4f(-50, 0, 50, 1), Vec4f(50, 0, 0, 1));
@@ -121,7 +121,7 @@ TEST_F(ProbeContactsTest, WithoutAGeneratedGroundAProbeFeelsOnlyTheEnvironment)
 
 TEST_F(ProbeContactsTest, AProbeTouchingAnotherBodysBoxPutsTheContactInItsOwnList)
 {
-    env.ground = nullptr;
+    env.generatedGround = nullptr;
     ShapedBody& box = bodies.emplace_back();
     box.AddBox(Vec3f(2.0f, 0.5f, 2.0f));
     box.Ready(Vec3f(0.0f, 0.0f, 0.0f));

@@ -119,13 +119,14 @@ TEST(GenWorldContextSteps, RefreshActsOnceAfterTheFlag)
 {
     TerrainWorld world;
     GenWorldContext& context = *world.context;
+    const int resetsBefore = context.Trees().Calls().resets;
     context.Refresh();
-    EXPECT_EQ(context.Flats().Calls().releaseAlls, 0);
+    EXPECT_EQ(context.Trees().Calls().resets, resetsBefore);
     context.refreshFlag = 1;
     context.Refresh();
     context.Refresh();
     EXPECT_EQ(context.refreshFlag, 0);
-    EXPECT_EQ(context.Flats().Calls().releaseAlls, 1);
+    EXPECT_EQ(context.Trees().Calls().resets, resetsBefore + 1);
     EXPECT_TRUE(context.DecorStructure().NeedsRebuild());
 }
 
@@ -135,13 +136,13 @@ TEST(GenWorldContextSteps, ResetAllDropsBothQueuesAndMarksEveryOcclusionCellUnkn
     GenWorldContext& context = *world.context;
     context.Occlusion().CellAt(17) = {0.5f, 3, 4};
     context.Occlusion().CellAt(4095) = {0.5f, 0, 0};
-    const int resetsBefore = context.Bumps().Calls().resets;
+    context.Bumps().SetPrepared(true);
     context.ResetAll();
     for (int32_t i = 0; i < AGW_Occlusion::kCellCount; ++i) {
         ASSERT_EQ(context.Occlusion().CellAt(i).a, AGW_Occlusion::kUnknown);
         ASSERT_EQ(context.Occlusion().CellAt(i).b, AGW_Occlusion::kUnknown);
     }
-    EXPECT_EQ(context.Bumps().Calls().resets, resetsBefore + 1);
+    EXPECT_FALSE(context.Bumps().IsPrepared());
     std::lock_guard<std::mutex> hold(context.MirrorQueue().Lock());
     EXPECT_EQ(context.MirrorQueue().RequestCount(), 0u);
     EXPECT_EQ(context.DrawQueue().CommandCount(), 0);

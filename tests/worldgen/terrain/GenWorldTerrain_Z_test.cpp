@@ -318,11 +318,13 @@ TEST_F(GenWorldTest, ASphereInTheGroundIsPushedOutOfTheTerrainOnly)
     world.MainContext().Altitude().TerrainNormalFine({10.0f, sunk.y, 10.0f}, normal);
     Vec3f out;
     ASSERT_TRUE(world.CollideSphereWithTerrain(sunk, out));
-    // The sphere moves along the ground normal by its depth under the ground.
-    const float depth = sunk.w + (ground - sunk.y) * normal.y;
-    EXPECT_NEAR(out.x, sunk.x + normal.x * depth, 1e-3f);
-    EXPECT_NEAR(out.y, sunk.y + normal.y * depth, 1e-3f);
-    EXPECT_NEAR(out.z, sunk.z + normal.z * depth, 1e-3f);
+    // The sphere moves along the ground normal, scaled to an up component of 0.6 as the push
+    // measures it, by its depth under the ground.
+    const Vec3f raw = normal * (0.6f / normal.y);
+    const float depth = sunk.w + (ground - sunk.y) * raw.y;
+    EXPECT_NEAR(out.x, sunk.x + raw.x * depth, 1e-3f);
+    EXPECT_NEAR(out.y, sunk.y + raw.y * depth, 1e-3f);
+    EXPECT_NEAR(out.z, sunk.z + raw.z * depth, 1e-3f);
     EXPECT_GT(out.y, sunk.y + 1.0f);
     out = {};
     EXPECT_FALSE(world.CollideSphereWithTerrain({10.0f, ground + 5.0f, 10.0f, 2.0f}, out));

@@ -1,0 +1,69 @@
+// Runs "worldtool ray", "worldtool sphere" and "worldtool heightmap" on the sample generated
+// world: the live world's terrain tests and the flats its forms build.
+#include "tests/support/TestData.h"
+#include "tests/tools/worldtool/WorldToolProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class WorldToolContacts : public WorldToolProgram {
+protected:
+    void SetUp() override
+    {
+        const std::string source = TestDataDir() + "/../../data/GENWORLD/";
+        for (const char* image : {"Base", "Humidity", "Mask"}) {
+            const std::string description = std::string(image) + ".noise.txt";
+            folder.Write(description, TempFolder::Read(source + description));
+            ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);
+        }
+        folder.Write("world.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
+    }
+};
+
+} // namespace
+
+TEST_F(WorldToolContacts, ARayDownHitsTheGroundAtItsHeight)
+{
+    const ChildProcess query = Run({"world", "query", "world.txt", "10", "10"});
+    const std::string height = query.out.substr(7, query.out.find(" normal") - 7);
+    const ChildProcess ray = Run({"ray", "world.txt", "10", "100", "10", "0", "-1", "0", "200"});
+    ASSERT_EQ(ray.exitCode, 0) << ray.err;
+    EXPECT_EQ(ray.out.rfind("ray: hit 10 ", 0), 0u) << ray.out;
+    EXPECT_NE(ray.out.find("kind 0x80000"), std::string::npos) << ray.out;
+    const float hitY = std::stof(ray.out.substr(12));
+    EXPECT_NEAR(hitY, std::stof(height), 0.05f) << ray.out << query.out;
+    EXPECT_EQ(Run({"ray", "world.txt", "10", "100", "10", "0", "1", "0", "200"}).out, "ray: no hit\n");
+    EXPECT_EQ(Run({"ray", "world.txt", "10", "100", "10", "0", "0", "0", "200"}).exitCode, 1);
+    EXPECT_EQ(Run({"ray", "world.txt", "10"}).exitCode, 2);
+}
+
+TEST_F(WorldToolContacts, ASphereOnTheGroundTouchesTrianglesAndIsPushed)
+{
+    const ChildProcess sphere = Run({"sphere", "world.txt", "10", "0", "10", "3"});
+    ASSERT_EQ(sphere.exitCode, 0) << sphere.err;
+    EXPECT_EQ(sphere.out.rfind("sphere: ", 0), 0u);
+    EXPECT_EQ(sphere.out.find("sphere: 0 contacts"), std::string::npos) << sphere.out;
+    EXPECT_NE(sphere.out.find("ground push "), std::string::npos) << sphere.out;
+    const ChildProcess high = Run({"sphere", "world.txt", "10", "50", "10", "3"});
+    EXPECT_EQ(high.out, "sphere: 0 contacts\nground push: none\n");
+    EXPECT_EQ(Run({"sphere", "world.txt", "10", "0", "10", "0"}).exitCode, 1);
+    EXPECT_EQ(Run({"sphere", "world.txt", "1e30", "0", "10", "1"}).exitCode, 1);
+    EXPECT_EQ(Run({"ray", "world.txt", "10", "100", "10", "0", "-1", "0", "5000"}).exitCode, 1);
+}
+
+TEST_F(WorldToolContacts, TheWorldsHeightmapHasItsPlacedFlats)
+{
+    const ChildProcess map = Run({"heightmap", "world.txt", "-200", "-100", "200", "100", "4", "map.pgm"});
+    ASSERT_EQ(map.exitCode, 0) << map.err;
+    EXPECT_NE(map.out.find("forms: 2 flats, 0 bumps"), std::string::npos) << map.out;
+    // Beside the sample road network's level roads the flat form places flats of its own.
+    folder.Write("roads.txt", "road 11\n0 0  50 0  100 0\nroad 11\n100 0  150 20  200 0\nroad 6\n100 0  100 60  100 120\n"
+                              "road 5\n300 0  400 0\nroad 5\n400 0  400 100\nroad 5\n400 100  300 100\n");
+    const ChildProcess roads = Run({"heightmap", "world.txt", "--roads=roads.txt", "-100", "-150", "500", "250", "8", "roads.pgm"});
+    ASSERT_EQ(roads.exitCode, 0) << roads.err;
+    EXPECT_EQ(roads.out.find("forms: 2 flats"), std::string::npos) << roads.out;
+    EXPECT_NE(roads.out.find("forms: "), std::string::npos) << roads.out;
+}
