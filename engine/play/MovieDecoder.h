@@ -26,7 +26,7 @@ public:
 
     /// Moves the movie's clock on by dt seconds unless paused.
     virtual void AdvanceClock(float dt) = 0;
-    /// True while the next frame is not due.
+    /// True while the next frame is not due; past the last frame, until the last frame's time is over.
     virtual bool Wait() = 0;
     virtual void DoFrame() = 0;
     virtual void NextFrame() = 0;

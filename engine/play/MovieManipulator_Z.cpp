@@ -176,6 +176,9 @@ bool MovieManipulator_Z::StepDecoder(float dt)
     bink->AdvanceClock(dt);
     if (bink->Wait())
         return false;
+    // The end is due: the last picture has had its time on screen.
+    if (bink->FrameNum() >= bink->FrameCount())
+        return true;
     bink->DoFrame();
     CopyFrame();
     if (fading == 0)
@@ -196,9 +199,10 @@ void MovieManipulator_Z::Update(float dt)
     if ((flags & Movie_Z::kFlagNoSkip) != 0 || elapsed <= kSkipDelay)
         skip = false;
     UpdateFade(dt, skip);
+    const bool wasAtEnd = bink != nullptr && bink->FrameNum() >= bink->FrameCount();
     if (bink != nullptr && !StepDecoder(dt))
         return;
-    const bool atEnd = bink != nullptr && bink->FrameNum() >= bink->FrameCount();
+    const bool atEnd = wasAtEnd && bink != nullptr;
     const bool ended = atEnd || fadeTime > fadeDuration || (skip && (flags & Movie_Z::kFlagStopWhenSkipped) != 0);
     if (ended && (flags & Movie_Z::kFlagLoop) == 0) {
         Stop(false);

@@ -185,7 +185,8 @@ void OgvMovie::AdvanceClock(double dt)
 
 bool OgvMovie::Wait() const
 {
-    return frameNum >= frames.size() || TimeOf(frameNum) > clock;
+    // Past the last frame, the movie's end falls due when the last frame's time is over.
+    return TimeOf(frameNum) > clock;
 }
 
 bool OgvMovie::DecodePacket(size_t frame, bool keepPicture)

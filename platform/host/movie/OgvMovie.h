@@ -50,7 +50,7 @@ public:
     /// Moves the clock on by dt seconds unless paused.
     void AdvanceClock(double dt);
     double Clock() const { return clock; }
-    /// True while the next frame is not due yet (also at the end).
+    /// True while the next frame is not due yet; at the end, until the last frame's time is over.
     bool Wait() const;
     /// Decodes frame FrameNum (nothing at the end); a refused packet is a read error.
     void DoFrame();

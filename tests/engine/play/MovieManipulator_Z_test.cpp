@@ -55,7 +55,7 @@ public:
         if (!script.paused)
             clock += dt;
     }
-    bool Wait() override { return frame >= script.frames || static_cast<double>(frame) / script.rate > clock + 1e-6; }
+    bool Wait() override { return static_cast<double>(frame) / script.rate > clock + 1e-6; }
     void DoFrame() override { script.decoded.push_back(frame); }
     void NextFrame() override { frame = std::min(frame + 1, script.frames); }
     void Goto(uint32_t target) override

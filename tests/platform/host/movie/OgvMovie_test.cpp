@@ -86,7 +86,9 @@ TEST(OgvMovie, WrittenMoviePlaysBackItsFramesColoursAndTracks)
         movie.AdvanceClock(1.0 / 12.0 + 1e-6);
     }
     EXPECT_EQ(movie.FrameNum(), 6u);
-    EXPECT_TRUE(movie.Wait());
+    EXPECT_FALSE(movie.Wait()); // the end is due: the last frame has had its time
+    movie.NextFrame();
+    EXPECT_EQ(movie.FrameNum(), 6u);
     EXPECT_FALSE(movie.ReadError());
 }
 
