@@ -38,6 +38,12 @@ bool Movie_Z::Init()
 {
     if (gData.console != nullptr)
         RegisterMovieCommands(*gData.console);
+    // The handle check keeps the playing movies, their materials and textures.
+    if (gData.classManager != nullptr)
+        gData.classManager->SetMarker(HandleCheckStage::Movie, [](HandleManager_Z&) {
+            if (gData.movieManager != nullptr)
+                gData.movieManager->MarkAllReferenced();
+        });
     ready = 1;
     state = 2;
     volume = 1.0f;
@@ -140,9 +146,11 @@ void Movie_Z::OnPaint()
 
 void Movie_Z::MarkAllReferenced()
 {
+    // Each movie marks itself with what it holds: a movie that only marked its material could be
+    // deleted while it plays.
     for (const Handle_Z handle : movies)
-        if (MovieControl* movie = ControlOf(handle))
-            movie->MarkReferenced();
+        if (BaseObject_Z* movie = handle.Get())
+            movie->Mark();
 }
 
 bool Movie_Z::CanPlay(const char*, int)

@@ -30,7 +30,8 @@ public:
     Movie_Z(const Movie_Z&) = delete;
     Movie_Z& operator=(const Movie_Z&) = delete;
 
-    /// Registers "PlayMOVie" and "MoviePlay" and sets the playback defaults; true.
+    /// Registers "PlayMOVie" and "MoviePlay", the handle check's movie stage, and sets the playback
+    /// defaults; true.
     virtual bool Init();
     /// Stops every movie.
     virtual void Shutdown();
@@ -49,7 +50,7 @@ public:
     virtual void Reserved();
     virtual void OnDisplayChange();
     virtual void OnPaint();
-    /// MarkReferenced of every movie (the handle table's staged flush).
+    /// Marks every movie with its material and the objects it holds (the handle check's movie stage).
     virtual void MarkAllReferenced();
     virtual bool CanPlay(const char* name, int flags);
     virtual void ReservedB();

@@ -208,6 +208,18 @@ TEST_F(MovieTest, PlayListsTheMovieOnTheFullScreenViewportInTheGroupThatRunsWhil
     EXPECT_TRUE(Listed(background));
 }
 
+TEST_F(MovieTest, TheHandleCheckKeepsPlayingMoviesAndTheirMaterials)
+{
+    TestMovie& movie = Start(0);
+    const Handle_Z handle = movie.GetHandle();
+    const Handle_Z material = movie.material;
+    const Handle_Z loose = classes->NewObject(NameKeyOf("Material_Z"), NameKeyOf("LOOSE"));
+    classes->CheckHandles();
+    EXPECT_EQ(handle.Get(), &movie);
+    EXPECT_NE(material.Get(), nullptr);
+    EXPECT_EQ(loose.Get(), nullptr);
+}
+
 TEST_F(MovieTest, DisabledMoviesMakePlayAnswerFalse)
 {
     gData.debugFlags[0] |= kDebugFlagDisableMovie;
