@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kMovieLog = 1;
 
 /// The list's handles copied, for walks during which movies may leave the list.
-DynArray_Z<Handle_Z> CopyOf(const DynArray_Z<Handle_Z>& movies)
+DynArray_Z<Handle_Z> MovieHandlesCopy(const DynArray_Z<Handle_Z>& movies)
 {
     DynArray_Z<Handle_Z> copy;
     for (const Handle_Z handle : movies)
@@ -54,7 +54,7 @@ bool Movie_Z::Init()
 
 void Movie_Z::Shutdown()
 {
-    for (const Handle_Z handle : CopyOf(movies))
+    for (const Handle_Z handle : MovieHandlesCopy(movies))
         if (MovieControl* movie = ControlOf(handle))
             movie->Stop(false);
 }
@@ -106,14 +106,14 @@ bool Movie_Z::Play(const char* name, uint32_t flags)
 
 void Movie_Z::PauseAll(bool paused)
 {
-    for (const Handle_Z handle : CopyOf(movies))
+    for (const Handle_Z handle : MovieHandlesCopy(movies))
         if (MovieControl* movie = ControlOf(handle))
             movie->Pause(paused);
 }
 
 void Movie_Z::FadeOutAll(float seconds)
 {
-    for (const Handle_Z handle : CopyOf(movies))
+    for (const Handle_Z handle : MovieHandlesCopy(movies))
         if (MovieControl* movie = ControlOf(handle))
             movie->FadeOut(seconds);
 }
@@ -224,7 +224,7 @@ void Movie_Z::SetVolume(float value)
 
 void Movie_Z::SuspendAll()
 {
-    for (const Handle_Z handle : CopyOf(movies)) {
+    for (const Handle_Z handle : MovieHandlesCopy(movies)) {
         if (MovieControl* movie = ControlOf(handle)) {
             movie->Stop(true);
             movie->SetReopen(1);
@@ -234,7 +234,7 @@ void Movie_Z::SuspendAll()
 
 void Movie_Z::ResumeAll()
 {
-    for (const Handle_Z handle : CopyOf(movies))
+    for (const Handle_Z handle : MovieHandlesCopy(movies))
         if (MovieControl* movie = ControlOf(handle))
             movie->Reopen();
 }

@@ -28,7 +28,7 @@ constexpr uint32_t kMovieManipulatorLog = 1;
 /// Bits 0 to 7 of the movie flags are ours; the rest, with these, go to the decoder's open.
 constexpr uint32_t kMovieOpenFlags = 0x104000;
 
-void SetRect(float (&rect)[4], float left, float top, float right, float bottom)
+void SetMovieRect(float (&rect)[4], float left, float top, float right, float bottom)
 {
     rect[0] = left;
     rect[1] = top;
@@ -309,15 +309,15 @@ void MovieManipulator_Z::ComputeLayout(float aspect, float x, float y, float w, 
         needed = needed <= 0.0f ? 0.0f : std::min(needed, h);
     if (needed <= h) {
         const float top = y + (h - needed) / 2.0f;
-        SetRect(picture, x, top, x + w, top + needed);
-        SetRect(first, x, y, x + w, picture[1]);
-        SetRect(second, x, picture[3] - 1.0f, x + w, y + h);
+        SetMovieRect(picture, x, top, x + w, top + needed);
+        SetMovieRect(first, x, y, x + w, picture[1]);
+        SetMovieRect(second, x, picture[3] - 1.0f, x + w, y + h);
         return;
     }
     const float half = (h * aspect / (pixelRatio * screenAspect * 0.75f)) / 2.0f;
-    SetRect(picture, x + w / 2.0f - half, y, x + w / 2.0f + half, y + h);
-    SetRect(first, x, y, picture[0], y + h);
-    SetRect(second, picture[2] - 1.0f, y, x + w, y + h);
+    SetMovieRect(picture, x + w / 2.0f - half, y, x + w / 2.0f + half, y + h);
+    SetMovieRect(first, x, y, picture[0], y + h);
+    SetMovieRect(second, picture[2] - 1.0f, y, x + w, y + h);
 }
 
 void MovieManipulator_Z::Layout(Viewport_Z& viewport)

@@ -90,7 +90,7 @@ bool ParseMovieRun(const std::vector<std::string_view>& words, MovieFrameRun& ru
     return true;
 }
 
-uint8_t Channel(uint32_t colour, int shift)
+uint8_t MovieChannel(uint32_t colour, int shift)
 {
     return static_cast<uint8_t>(colour >> shift & 0xFF);
 }
@@ -177,8 +177,8 @@ void MovieScript::Draw(const MovieFrameRun& run, std::vector<uint8_t>& pixels) c
                 const float t = width > 1 ? static_cast<float>(x) / static_cast<float>(width - 1) : 0.0f;
                 uint32_t mixed = 0;
                 for (int shift = 0; shift < 24; shift += 8) {
-                    const float a = Channel(run.colours[0], shift);
-                    const float b = Channel(run.colours[1], shift);
+                    const float a = MovieChannel(run.colours[0], shift);
+                    const float b = MovieChannel(run.colours[1], shift);
                     mixed |= static_cast<uint32_t>(std::lround(a + (b - a) * t)) << shift;
                 }
                 colour = mixed;
@@ -186,9 +186,9 @@ void MovieScript::Draw(const MovieFrameRun& run, std::vector<uint8_t>& pixels) c
             }
             }
             uint8_t* pixel = &pixels[(size_t{y} * width + x) * 4];
-            pixel[0] = Channel(colour, 0);
-            pixel[1] = Channel(colour, 8);
-            pixel[2] = Channel(colour, 16);
+            pixel[0] = MovieChannel(colour, 0);
+            pixel[1] = MovieChannel(colour, 8);
+            pixel[2] = MovieChannel(colour, 16);
         }
     }
 }
