@@ -14,3 +14,8 @@ bool NetPlayManager_Z::IsOverlayOpen()
 {
     return false;
 }
+
+bool NetPlayManager_Z::IsMovieSkipRequested(int32_t)
+{
+    return false;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 /// The net-play manager's base: created in gData.netPlayManager by the network manager's start,
 /// updated once a frame while it exists, shut down and deleted by the kernel shutdown. Main thread;
 /// dt in seconds.
@@ -15,4 +17,7 @@ public:
     /// True while the online service's overlay is open over the game (the input manager then
     /// shows the system cursor); the base has no overlay.
     virtual bool IsOverlayOpen();
+    /// True when the running movies are to be skipped on the player's behalf (player 0); the base
+    /// never asks it.
+    virtual bool IsMovieSkipRequested(int32_t player);
 };

@@ -21,7 +21,7 @@ bool IsFadeLoaderBusy()
 
 bool IsFadeMoviePlaying()
 {
-    return gData.movieManager != nullptr && gData.movieManager->IsPlaying();
+    return gData.movieManager != nullptr && gData.movieManager->IsPlaying(0);
 }
 
 bool IsFadeConsoleBusy()

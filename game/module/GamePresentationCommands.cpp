@@ -316,7 +316,7 @@ bool CmdChoosePlayMovie()
         LogF(kLogChannel, 0, ">? ChoosePlayMovie: movie name too long: %s", name);
         return false;
     }
-    if (!movies->CanPlay(path, 0) || !movies->Play(path))
+    if (!movies->CanPlay(path, 0) || !movies->Play(path, 0))
         return false;
     gData.timeFactor = 1.0f;
     StopMusicForMovie();

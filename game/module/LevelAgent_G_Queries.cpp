@@ -26,7 +26,7 @@ constexpr float kLevelStartSeconds = 0.25f;
 
 bool QueryMoviePlays()
 {
-    return gData.movieManager != nullptr && gData.movieManager->IsPlaying();
+    return gData.movieManager != nullptr && gData.movieManager->IsPlaying(0);
 }
 
 bool QueryScriptRuns()

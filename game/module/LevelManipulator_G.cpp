@@ -156,7 +156,7 @@ void LevelManipulator_G::UpdateWorldReferences()
 
 void LevelManipulator_G::UpdateMovieEnd()
 {
-    const bool playing = gData.movieManager != nullptr && gData.movieManager->IsPlaying();
+    const bool playing = gData.movieManager != nullptr && gData.movieManager->IsPlaying(0);
     if (playing) {
         movieSeen = 1;
         return;
@@ -187,7 +187,7 @@ void LevelManipulator_G::QueueSaveRequest(int32_t request)
 // No save starts while a movie plays: the device's dialogs would show over it.
 void LevelManipulator_G::UpdateSaves()
 {
-    if (gData.movieManager != nullptr && gData.movieManager->IsPlaying())
+    if (gData.movieManager != nullptr && gData.movieManager->IsPlaying(0))
         return;
     ScriptManager_G* module = gData.scriptManager;
     auto* cards = module != nullptr ? module->GameManagerAs<MemoryCardManager_C>(GameManagerSlot::MemoryCard) : nullptr;

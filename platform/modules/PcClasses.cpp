@@ -12,13 +12,14 @@
 #include "engine/play/InGameObjects_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/world/WarpPc_Z.h"
+#include "platform/modules/WinMovieManipulator_Z.h"
 #include "platform/resources/Sound_Z.h"
 
 void RegisterPcClasses(ClassManager_Z& classes)
 {
     // The record order is observable (class indices), so it stays fixed. Still to come at their
     // places: Skin_Z's factory; LodData_Z, RotShape_Z and RotShapeData_Z
-    // between Lod_Z and Sound_Z; HField_Z, Flare_Z and FlareData_Z after Warp_Z; MovieManipulator_Z last.
+    // between Lod_Z and Sound_Z; HField_Z, Flare_Z and FlareData_Z after Warp_Z.
     classes.RegisterClass("BaseObject_Z", "Material_Z", &Construct<Material_Z>);
     classes.RegisterClass("Points_Z", "Skin_Z", nullptr);
     classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<Skel_Z>);
@@ -32,6 +33,7 @@ void RegisterPcClasses(ClassManager_Z& classes)
     classes.RegisterClass("ObjectData_Z", "ParticlesData_Z", &Construct<ParticlesData_Z>);
     classes.RegisterClass("Object_Z", "Warp_Z", &Construct<WarpPc_Z>);
     classes.RegisterClass("Manipulator_Z", "InGameObjects_Z", &Construct<InGameObjects_Z>);
+    classes.RegisterClass("ManipulatorDraw_Z", "MovieManipulator_Z", &Construct<WinMovieManipulator_Z>);
 
     classes.SetClassFlags("Mesh_Z", ClassManager_Z::kClassStreamable);
     classes.SetClassFlags("Bitmap_Z", ClassManager_Z::kClassStreamable);

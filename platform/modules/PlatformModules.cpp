@@ -26,6 +26,7 @@
 #include "platform/os/SaveGamePc_Z.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/WinGlobals.h"
+#include "platform/modules/WinMovie_Z.h"
 #include "platform/os/WinInput_Z.h"
 #include "platform/os/WinSound_Z.h"
 #include "platform/os/WinXRamManager_Z.h"
@@ -66,6 +67,7 @@ void PlatformModules::Init()
         gData.renderer->frameStats.sources.freeMemory = &GetFreeMemory;
     CreateCaches();
     CreateSound();
+    CreateMovies();
     CreateInput();
     // Sound memory is ordinary memory here; its first-fit pool is made with the manager.
     if (!gData.xramManager)
@@ -75,6 +77,16 @@ void PlatformModules::Init()
         RegisterPlatformModuleCommands(*gData.console);
         RegisterInputCommands(*gData.console);
     }
+}
+
+void PlatformModules::CreateMovies()
+{
+    if (gData.movieManager)
+        return;
+    auto* movies = new WinMovie_Z();
+    gData.movieManager = movies;
+    if (!movies->Init())
+        FatalStartupError("Movie_Z");
 }
 
 void PlatformModules::CreateInput()

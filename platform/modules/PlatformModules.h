@@ -17,9 +17,8 @@ struct VideoSettings;
 
 /// The platform's part of the engine's start-up, frame and shutdown: it makes the renderer from
 /// the video options (the device renderer, or on "-NullRender" the engine's null renderer), the
-/// two surface slot caches, the sound manager, the input manager, the save device and sound memory, and registers
-/// the platform's console commands; once a frame it ages the caches. The managers whose platform
-/// classes do not exist yet (movies) are left to the kernel's generic ones. One object,
+/// two surface slot caches, the sound manager, the movie manager, the input manager, the save device and sound
+/// memory, and registers the platform's console commands; once a frame it ages the caches. One object,
 /// owned by the program entry for the whole run and installed for the kernel's hooks. Main thread.
 class PlatformModules {
 public:
@@ -57,6 +56,8 @@ private:
     void CreateCaches();
     /// The sound manager over SDL2 audio, or over a WAV file with "-SoundWav".
     void CreateSound();
+    /// The Ogg Theora movie manager in the empty movie slot.
+    void CreateMovies();
     /// The platform input manager in the empty input slot, with the control settings.
     void CreateInput();
     /// The save device in the empty save slot, signed in as the local gamer.

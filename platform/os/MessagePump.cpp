@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Movie_Z.h"
 #include "platform/os/TerminalLineGate.h"
 #include "platform/os/WinConsole_Z.h"
 #include "platform/os/WinGlobals.h"
@@ -25,6 +26,13 @@ void RunExitCommand()
     if (gData.console && gData.console->RunCommand(nullptr, "eXit"))
         return;
     gData.exitRequest = 1;
+}
+
+// Movies stop, sound and picture, while the window is in the background.
+void PauseMovies(bool paused)
+{
+    if (gData.movieManager)
+        gData.movieManager->PauseAll(paused);
 }
 
 bool FullScreen(const WinGlobals& globals)
@@ -62,11 +70,13 @@ bool MessagePump::HandleWindowEvent(WinGlobals& globals, const host::WindowEvent
         // The cursor stays hidden over an active full-screen window.
         if (FullScreen(globals))
             globals.window->SetCursorVisible(false);
+        PauseMovies(false);
         return false;
     case host::WindowEventKind::FocusLost:
         globals.windowActive = 0;
         if (FullScreen(globals))
             globals.window->SetCursorVisible(true);
+        PauseMovies(true);
         return false;
     default:
         return false;

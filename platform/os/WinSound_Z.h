@@ -26,6 +26,10 @@ public:
         int32_t ringBuffer = -1;     ///< the mixer buffer of a streamed track
     };
 
+    /// Voices after the tracks' own, for the sound tracks of playing movies.
+    static constexpr int kFirstMovieVoice = kTrackCount;
+    static constexpr int kMovieVoiceCount = 8;
+
     explicit WinSound_Z(std::unique_ptr<host::AudioOutput> output);
     ~WinSound_Z() override;
 
@@ -95,7 +99,7 @@ private:
 
     float deviceCheckTimer = 0.0f;
     bool ready = false;
-    host::AudioMixer mixer{kTrackCount};
+    host::AudioMixer mixer{kTrackCount + kMovieVoiceCount};
     std::unique_ptr<host::AudioOutput> output;
     SoundVoice voices[kTrackCount];
     int32_t musicTrack = -1;

@@ -13,5 +13,5 @@ TEST(Movie, MovieMemoryHooksNeverAnswerNullAndIgnoreTheFailureMarks)
     Movie_Z movie;
     EXPECT_STREQ(movie.GetExtension(), "BIK");
     EXPECT_TRUE(movie.CanPlay("INTRO", 0));
-    EXPECT_FALSE(movie.IsPlaying());
+    EXPECT_FALSE(movie.IsPlaying(0));
 }

@@ -8,7 +8,7 @@ namespace {
 
 class FadeMovie : public Movie_Z {
 public:
-    bool IsPlaying() override { return playing; }
+    bool IsPlaying(uint32_t) override { return playing; }
     bool playing = false;
 };
 

@@ -18,13 +18,13 @@ namespace {
 /// A movie service that plays what it is given.
 class PlayingMovie : public Movie_Z {
 public:
-    bool Play(const char* name) override
+    bool Play(const char* name, uint32_t) override
     {
         asked.emplace_back(name);
         playing = true;
         return true;
     }
-    bool IsPlaying() override { return playing; }
+    bool IsPlaying(uint32_t) override { return playing; }
     std::vector<std::string> asked;
     bool playing = false;
 };

@@ -12,7 +12,7 @@ namespace {
 /// A movie player that plays while told so.
 class SwitchedMovie : public Movie_Z {
 public:
-    bool IsPlaying() override { return playing; }
+    bool IsPlaying(uint32_t) override { return playing; }
     bool playing = false;
 };
 

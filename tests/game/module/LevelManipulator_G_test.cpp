@@ -10,7 +10,7 @@ namespace {
 
 class SaveMovie : public Movie_Z {
 public:
-    bool IsPlaying() override { return playing; }
+    bool IsPlaying(uint32_t) override { return playing; }
     bool playing = false;
 };
 

@@ -18,6 +18,7 @@ TEST(PcClasses, TheResourceClassesAreRegisteredInTheirFixedOrderWithTheirParents
         {"Mesh_Z", "Points_Z"},           {"MeshData_Z", "PointsData_Z"},
         {"Lod_Z", "Object_Z"},           {"Sound_Z", "ResourceObject_Z"}, {"Surface_Z", "Points_Z"},       {"SurfaceDatas_Z", "PointsData_Z"}, {"Particles_Z", "Object_Z"},
         {"ParticlesData_Z", "ObjectData_Z"}, {"Warp_Z", "Object_Z"},       {"InGameObjects_Z", "Manipulator_Z"},
+        {"MovieManipulator_Z", "ManipulatorDraw_Z"},
     };
     ASSERT_EQ(classes.GetClassCount(), first + 1 + static_cast<int32_t>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "platform/os/MessagePump.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Movie_Z.h"
 #include "platform/os/WinConsole_Z.h"
 #include "platform/os/WinGlobals.h"
 #include "tests/support/ScopedSlot.h"
@@ -72,6 +73,19 @@ TEST_F(MessagePumpTest, WindowEventsKeepTheActiveAndMinimizedFlags)
         EXPECT_EQ(globals.minimized, step.minimized);
     }
     EXPECT_EQ(gData.exitRequest, 0);
+}
+
+TEST_F(MessagePumpTest, MoviesPauseWhileTheWindowIsInTheBackground)
+{
+    struct PauseRecorder : Movie_Z {
+        void PauseAll(bool paused) override { calls.push_back(paused); }
+        std::vector<bool> calls;
+    } movies;
+    ScopedSlot<Movie_Z> slot(gData.movieManager, &movies);
+    Handle(WindowEventKind::FocusLost);
+    Handle(WindowEventKind::Minimized);
+    Handle(WindowEventKind::FocusGained);
+    EXPECT_EQ(movies.calls, (std::vector<bool>{true, false}));
 }
 
 TEST_F(MessagePumpTest, ACloseRunsTheExitCommand)
