@@ -331,12 +331,9 @@ bool D3D_Renderer_Z::BindPass()
         d.SetVertexProgram(vertex->deviceShader.get());
         boundVertexShader = vertex;
     }
-    // The render passes' quads without material sample the textures the pass bound itself.
-    if (passTexturesBound == 0) {
-        if (currentMaterial != boundMaterial || programChanged)
-            BindMaterialSamplers(*pixel);
-        BindSpecialSamplers(*pixel);
-    }
+    if (currentMaterial != boundMaterial || programChanged)
+        BindMaterialSamplers(*pixel);
+    BindSpecialSamplers(*pixel);
     ++pixel->useCount;
     ++vertex->useCount;
     PShaderDecl_Z* previous = boundPixelShader;
