@@ -194,7 +194,8 @@ bool CameraEngineZone_Z::ChooseCapturePosition()
             if (sweepY > end)
                 return false;
         }
-        testPosition = Vec3f(captureArea[0] - s - 2.0f + sweepX, captureArea[1] + s, captureArea[2] - s - 2.0f + sweepY);
+        testPosition =
+            Vec3f(captureArea[0] - s - 2.0f + sweepX, captureArea[1] + s, captureArea[2] - s - 2.0f + sweepY);
         CameraZoneHit hit;
         if (world == nullptr || !FindZoneHit(*world, testPosition, hit, -1))
             continue;

@@ -319,9 +319,11 @@ TEST_F(ZoneCaptureTest, EachModeWritesItsMapWithLegendZoneAndSamples)
         ASSERT_EQ(map.height, 32u);
         ASSERT_EQ(map.bitsPerPixel, 32u);
         const float u = 32.0f / 208.0f;
-        for (int i = 0; i < CameraEngineZone_Z::kLegendColours; ++i)
-            EXPECT_EQ(PixelAt(map, static_cast<uint32_t>(16.0f * u), static_cast<uint32_t>((20.0f * static_cast<float>(i) + 16.0f) * u)),
-                      Legend(i)) << i;
+        // The middle of legend rectangle i: (16u, (20i + 16)u).
+        for (int i = 0; i < CameraEngineZone_Z::kLegendColours; ++i) {
+            const auto y = static_cast<uint32_t>((20.0f * static_cast<float>(i) + 16.0f) * u);
+            EXPECT_EQ(PixelAt(map, static_cast<uint32_t>(16.0f * u), y), Legend(i)) << i;
+        }
         EXPECT_EQ(PixelAt(map, 6, 16), Legend(c.sampleColour));
         EXPECT_EQ(PixelAt(map, 20, 18), Legend(c.sampleColour));
         // The zone's east edge (x = 130) stays as the zone drew it; outside the zone stays white.
