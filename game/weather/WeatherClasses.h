@@ -17,7 +17,13 @@ class IT_TornadoPathMove : public LodMove_Z {};
 class IT_TornadoDebrisManipulator : public LodMove_Z {};
 class DaylightManipulator_G : public ObjectGame_Z {};
 /// Its lists start empty and its three positions at the origin.
-class WeatherManager_G : public ObjectGame_Z {};
+/// The weather of a world; in its least form only its daylight factor (1: full day), which
+/// whoever drives the day sets.
+class WeatherManager_G : public ObjectGame_Z {
+public:
+    float GetDaylightFactor() const { return daylightFactor; }
+    float daylightFactor = 1.0f;
+};
 /// Its tank and emitter lists start empty; a world's end and the pool reset empty them.
 class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {
 public:
