@@ -53,7 +53,9 @@ public:
     void NotifyWorldStarted();
     void NotifyRestart();
     void NotifyMenuStarted() {}
-    void CheckAutoStart() {}
+    /// Every mission checks whether it starts by itself; with an empty registry only counted.
+    void CheckAutoStart() { ++autoStartChecks; }
+    int32_t autoStartChecks = 0;
     /// The registry index of the record's mission; -1 (the registry is empty).
     int32_t FindMissionIndex(int32_t record) const;
     /// The record's mission, null when none.

@@ -146,6 +146,8 @@ void RtcScriptAgent_G::Start()
         front->textStateFloat = 0.0f;
     }
     ApplyBehaviorSets(kPlayKey);
+    // Commands that the end's jump fired are left in the list; a replay builds it anew.
+    actions.clear();
     if (RtcScripted_G* player = Scripted()) {
         player->Start();
         player->Update(kRtcFirstStep);
@@ -278,7 +280,9 @@ void RtcScriptAgent_G::RunActions(bool runToEnd)
         const bool last = static_cast<size_t>(currentAction) + 1 == actions.size();
         const bool stops = (action.kind > kLastInstantAction && !fast) || (!done && fast) ||
                            action.kind == kActionEnd || last;
-        if (action.kind == kActionEnd) {
+        // The end sequence runs the rest to the end itself: stopping again from there would run
+        // a second end inside the first.
+        if (action.kind == kActionEnd && !runToEnd) {
             Stop();
             return;
         }

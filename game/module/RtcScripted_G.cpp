@@ -97,10 +97,12 @@ void RtcScripted_G::Start()
     jaws.assign(GetAnimPlayers().size(), RtcJawRecord{});
     for (RtcJawRecord& jaw : jaws)
         jaw.amplitude = 0.5f;
-    if (inputRow < 0 && gData.inputManager != nullptr) {
+    // The context comes from the game's template; without one the skip input stays off.
+    if (inputRow < 0 && gData.inputManager != nullptr &&
+        gData.inputManager->templates.IsUsed(ScriptManager_G::kRtcInputTemplate)) {
         const ScriptManager_G* module = gData.scriptManager;
         const PaddleChecker_G* pads = module != nullptr ? module->GetPaddleChecker() : nullptr;
-        const int32_t pad = pads != nullptr ? pads->pads[0].padIndex : 0;
+        const int32_t pad = pads != nullptr && pads->pads[0].padIndex >= 0 ? pads->pads[0].padIndex : 0;
         inputRow = gData.inputManager->AddContext(ScriptManager_G::kRtcInputTemplate, pad);
         if (inputRow >= 0)
             gData.inputManager->SetContextPad(pad, inputRow);
@@ -202,7 +204,7 @@ void RtcScripted_G::UpdateLeaveLoop(float dt)
         return;
     leaveLoopTimer += dt;
     // Loads still pending would come in while the loop is left: the wait starts again.
-    if (gData.classManager != nullptr && gData.classManager->IsLoading())
+    if (gData.classManager != nullptr && gData.classManager->loadingRecord.HasPendingWork())
         leaveLoopTimer = 0.0f;
     if (leaveLoopTimer <= kLeaveLoopWait)
         return;
