@@ -4,6 +4,7 @@
 #include "engine/anim/Rtc_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/ResourcePath.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/World_Z.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -45,6 +48,28 @@ CreaturesMove_G* RtcCreatureMove(Handle_Z object)
 Vec3f RtcNodePosition(const Node_Z& node)
 {
     return node.worldMatrix != nullptr ? node.GetWorldMatrix().Translation() : node.localPosition;
+}
+
+RtcLoadedEntry* FindRtcEntryOfAgent(uint32_t rtcName)
+{
+    ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr)
+        return nullptr;
+    if (RtcLoadedEntry* entry = module->rtcTable.FindLoadedRtcEntry(rtcName))
+        return entry;
+    for (const RtcLoadedEntry& entry : module->rtcTable.GetEntries()) {
+        if (entry.record == nullptr)
+            continue;
+        // The folder is the declared path up to its last separator, as the load line has it.
+        const std::string file(entry.record->file, strnlen(entry.record->file, sizeof(entry.record->file)));
+        const size_t slash = file.find_last_of("\\/");
+        const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+        const std::string name(entry.record->name, strnlen(entry.record->name, sizeof(entry.record->name)));
+        const std::string path = "DB:>" + folder + name + "_RTC.TRTC";
+        if (ResourcePath::KeyOf(path, "") == rtcName)
+            return module->rtcTable.FindLoadedRtcEntryOfRecord(entry.record);
+    }
+    return nullptr;
 }
 
 const std::vector<RtcScriptAgent_G*>& RtcAgentList()
@@ -118,7 +143,7 @@ void RtcScriptAgent_G::AddToWorld(Handle_Z gameHandle)
     ScriptManager_G* module = gData.scriptManager;
     ClassManager_Z* classes = gData.classManager;
     if (module != nullptr && (classes == nullptr || !classes->IsLoading()))
-        if (RtcLoadedEntry* entry = module->rtcTable.FindLoadedRtcEntry(GetRtcName())) {
+        if (RtcLoadedEntry* entry = FindRtcEntryOfAgent(GetRtcName())) {
             entry->state = RtcLoadedEntry::kInWorld;
             levelRecord = entry->record;
         }
@@ -131,7 +156,8 @@ void RtcScriptAgent_G::RemoveFromWorld()
     ScriptManager_G* module = gData.scriptManager;
     ClassManager_Z* classes = gData.classManager;
     if (module != nullptr && (classes == nullptr || !classes->IsLoading()))
-        module->rtcTable.RemoveEntry(GetRtcName());
+        if (const RtcLoadedEntry* entry = FindRtcEntryOfAgent(GetRtcName()); entry != nullptr && entry->record != nullptr)
+            module->rtcTable.RemoveEntry(NameKeyOf(entry->record->name));
 }
 
 void RtcScriptAgent_G::Shut()

@@ -195,6 +195,11 @@ private:
     Quat finalRotation;
 };
 
+/// The loaded-cut-scene entry of the agent's cut-scene: its record's name key is the short name,
+/// while the loaded resource is named by its path ("DB:>" folder name "_RTC.TRTC"); either matches.
+struct RtcLoadedEntry;
+RtcLoadedEntry* FindRtcEntryOfAgent(uint32_t rtcName);
+
 /// The agent of a script object: the object itself when it is an agent, else its node's owner.
 Agent_Z* RtcAgentOfObject(Handle_Z object);
 /// The movement of the creature (or player) a script object stands for; null for others.

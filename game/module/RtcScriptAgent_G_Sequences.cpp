@@ -72,7 +72,7 @@ void RtcScriptAgent_G::Play(int32_t viewportNumber)
     if (viewportNumber >= 0)
         SetViewport(viewportNumber);
     if (ScriptManager_G* module = gData.scriptManager) {
-        if (RtcLoadedEntry* entry = module->rtcTable.FindLoadedRtcEntry(GetRtcName()))
+        if (RtcLoadedEntry* entry = FindRtcEntryOfAgent(GetRtcName()))
             entry->state = RtcLoadedEntry::kPlaying;
         if (gData.console != nullptr && (RecordFlags() & kRecordHoldsConsole))
             gData.console->SetFlags(Console_Z::kFlagGameHold);
@@ -386,7 +386,7 @@ void RtcScriptAgent_G::End(bool handOver, bool release)
 {
     ScriptManager_G* module = gData.scriptManager;
     if (module != nullptr)
-        if (RtcLoadedEntry* entry = module->rtcTable.FindLoadedRtcEntry(GetRtcName()))
+        if (RtcLoadedEntry* entry = FindRtcEntryOfAgent(GetRtcName()))
             entry->state = RtcLoadedEntry::kEnded;
     finalPlacement = 0;
     active = 0;
