@@ -71,12 +71,10 @@ void RtcScriptAgent_G::Play(int32_t viewportNumber)
     // The start sequence binds the player under its anchor and starts it.
     if (viewportNumber >= 0)
         SetViewport(viewportNumber);
-    if (ScriptManager_G* module = gData.scriptManager) {
-        if (RtcLoadedEntry* entry = FindRtcEntryOfAgent(GetRtcName()))
-            entry->state = RtcLoadedEntry::kPlaying;
-        if (gData.console != nullptr && (RecordFlags() & kRecordHoldsConsole))
-            gData.console->SetFlags(Console_Z::kFlagGameHold);
-    }
+    if (RtcLoadedEntry* entry = FindRtcEntryOfAgent(GetRtcName()))
+        entry->state = RtcLoadedEntry::kPlaying;
+    if (gData.console != nullptr && (RecordFlags() & kRecordHoldsConsole))
+        gData.console->SetFlags(Console_Z::kFlagGameHold);
     if (CountPreloadedDialogue() > 0) {
         StartBehavior(kStartBehavior, -1);
         if (ABC_ScriptManager* scripts = ABC_ScriptManager::Instance())
@@ -385,9 +383,8 @@ void RtcScriptAgent_G::Stop()
 void RtcScriptAgent_G::End(bool handOver, bool release)
 {
     ScriptManager_G* module = gData.scriptManager;
-    if (module != nullptr)
-        if (RtcLoadedEntry* entry = FindRtcEntryOfAgent(GetRtcName()))
-            entry->state = RtcLoadedEntry::kEnded;
+    if (RtcLoadedEntry* entry = FindRtcEntryOfAgent(GetRtcName()))
+        entry->state = RtcLoadedEntry::kEnded;
     finalPlacement = 0;
     active = 0;
     playing = 0;

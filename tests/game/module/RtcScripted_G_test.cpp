@@ -63,7 +63,8 @@ TEST_F(RtcScriptedTest, LeavingALoopWaitsHalfASecondWithoutLoadsThenSeeksPastThe
     agent.Play(0);
     RtcScripted_G& player = *agent.Scripted();
     player.AddPlayFlags(RtcPlayer_Z::kLoopControlOff);
-    player.Update(0.6f);
+    player.Update(0.45f);
+    player.Update(0.1f);               // command 270 at 0.5 s: the wait starts with this step
     ASSERT_TRUE(player.IsLeaveLoopPending());
     EXPECT_EQ(GetDynamicsSwitches().paused, 1);
     EXPECT_TRUE(IsRtcLeaveLoopPending());
