@@ -118,16 +118,12 @@ protected:
 TEST_F(GlSampleFont, SampleFontGlyphsLandInTheirCellsOverTheScene)
 {
     GlAdapterSource adapters(nullptr);
-    std::unique_ptr<host::GfxAdapter> probe;
-    if (adapters.Open(probe) != host::GfxResult::Ok)
+    if (!HeadlessGlAvailable(adapters))
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    probe.reset();
     const Fonts_Z* font = LoadSampleFont();
     ASSERT_NE(font, nullptr) << "data/Fonts.DPC is built with the project";
 
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
+    D3D_Renderer_Z::Environment env = GlEnvironment(adapters);
     env.shaderFolder = RIDGE_SHADER_FOLDER;
     renderer->SetEnvironment(env);
     renderer->SetSceneObjectLink(&sceneObjects);
