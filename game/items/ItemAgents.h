@@ -26,7 +26,6 @@ public:
 
 protected:
     int32_t hitCount = 0;
-    float explodeTime = 0.0f;
 };
 
 class IT_Dyn_Vehicle_G : public GameAgentClass<IT_Dyn_Vehicle_G, IT_DYNBASE_G> {
