@@ -15,6 +15,13 @@ IT_DYNBASE_G::IT_DYNBASE_G()
     flags |= kDefaultFlags;
 }
 
+void IT_DYNBASE_G::Init()
+{
+    Throwable_Z::Init();
+    hitCount = 0;
+    activationDistanceSq = kItemActivationDistanceSq;
+}
+
 IT_Dyn_Vehicle_G::IT_Dyn_Vehicle_G()
 {
     kindFlags |= AgentKindFlags::DynVehicle;
@@ -24,6 +31,13 @@ IT_DYNOBJ_G::IT_DYNOBJ_G()
 {
     flags |= AgentFlags::HasSoundBank;
     kindFlags |= AgentKindFlags::DynObject;
+}
+
+void IT_DYNOBJ_G::Init()
+{
+    IT_DYNBASE_G::Init();
+    // Binding the body makes the agent its owner and marks that it has a mover.
+    MakeMove("IT_DYNOBJMove_G");
 }
 
 IT_ANIMATED::IT_ANIMATED()

@@ -12,11 +12,20 @@
 // The world items' agents in their least form: their class tables and the defaults their
 // creators set. Created by the class manager; main thread.
 
-/// The physics item base: flags 0x4480, without BaseAgent_G's mover flag.
+/// The physics item base: flags 0x4480, without BaseAgent_G's mover flag; each item class makes
+/// its own rigid body in its Init.
 class IT_DYNBASE_G : public GameAgentClass<IT_DYNBASE_G, PhysAgent_Z> {
 public:
     static constexpr uint32_t kDefaultFlags = 0x4480;
+    /// Items wake within 75 units.
+    static constexpr float kItemActivationDistanceSq = 5625.0f;
     IT_DYNBASE_G();
+    /// The thrown agent's Init, without a level-of-detail mover; the hit count cleared.
+    void Init() override;
+    int32_t GetHitCount() const { return hitCount; }
+
+protected:
+    int32_t hitCount = 0;
 };
 
 class IT_Dyn_Vehicle_G : public GameAgentClass<IT_Dyn_Vehicle_G, IT_DYNBASE_G> {
@@ -24,9 +33,12 @@ public:
     IT_Dyn_Vehicle_G();
 };
 
+/// A dynamic prop: a rigid body ("IT_DYNOBJMove_G") that the physics world of its world steps.
 class IT_DYNOBJ_G : public GameAgentClass<IT_DYNOBJ_G, IT_DYNBASE_G> {
 public:
     IT_DYNOBJ_G();
+    /// The item's Init, then its body made by class name and bound to it.
+    void Init() override;
 };
 
 class IT_DYNCOLLECT_G : public GameAgentClass<IT_DYNCOLLECT_G, IT_DYNOBJ_G> {

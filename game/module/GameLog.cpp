@@ -8,8 +8,10 @@
 #include "engine/kernel/OutputTextFile.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/PhysicObj_Z.h"
 #include "engine/world/WorldRef_Z.h"
 #include "engine/world/Omni_Z.h"
 #include "game/agents/EnemyGenerator_G.h"
@@ -174,13 +176,31 @@ void AppendLights(std::string& text, const ScriptManager_G& module)
     AppendF(text, "player light %s\n", (light->flags & ScriptManager_G::kLightOn) != 0 ? "on" : "off");
 }
 
+// The rigid bodies the game's physics world steps: each body's class, centre, the two values its
+// keywords set most often, and whether its group sleeps.
+void AppendPhysicBodies(std::string& text, Game_Z& game)
+{
+    Handle_Z* handle = game.GetPhysicWorld();
+    const auto* physics = handle != nullptr ? dynamic_cast<const PhysicWorld_Z*>(handle->Get()) : nullptr;
+    if (physics == nullptr)
+        return;
+    AppendF(text, "  physics bodies %zu\n", physics->GetBodies().size());
+    for (const PhysicObj_Z* body : physics->GetBodies()) {
+        const Vec4f& at = body->state.position;
+        AppendF(text, "    body %s at %.2f %.2f %.2f density %.0f speed %.2f asleep %u\n",
+                ClassNameOfObject(body->GetHandle()), static_cast<double>(at.x), static_cast<double>(at.y),
+                static_cast<double>(at.z), static_cast<double>(body->density), static_cast<double>(body->speedFactor),
+                body->asleep);
+    }
+}
+
 void AppendGames(std::string& text)
 {
     const GameManager_Z* games = gData.gameManager;
     const int32_t count = games != nullptr ? games->GetGameCount() : 0;
     AppendF(text, "games %d\n", count);
     for (int32_t i = 0; i < count; ++i) {
-        const Game_Z* game = games->GetGame(i);
+        Game_Z* game = games->GetGame(i);
         if (game == nullptr)
             continue;
         int32_t players = 0;
@@ -190,6 +210,7 @@ void AppendGames(std::string& text)
                 game->IsActive() ? "active" : "inactive", players);
         for (const Handle_Z& manager : game->GetManagers())
             AppendF(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
+        AppendPhysicBodies(text, *game);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Node_Z.h"
 #include "game/agents/VolumeAgents.h"
 #include "game/career/PaddleChecker_G.h"
+#include "game/items/ItemMovers.h"
 #include "game/module/ClassLog.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GamePools.h"
@@ -275,6 +276,21 @@ TEST_F(GameRegistryTest, AgentCreatorsSetTheirFlagBits)
         EXPECT_EQ(agent->GetFlags() & ~ignored, c.flags);
         EXPECT_EQ(agent->kindFlags, c.kindFlags);
     }
+}
+
+TEST_F(GameRegistryTest, ADynamicPropMakesItsOwnRigidBodyAndTheItemBaseNone)
+{
+    const auto* prop = Make<MovingAgent_Z>("IT_DYNOBJ_G");
+    ASSERT_NE(prop, nullptr);
+    const auto* body = dynamic_cast<const ObjectMove_Z*>(prop->GetMove().Get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_STREQ(typeid(*body).name(), typeid(IT_DYNOBJMove_G).name());
+    EXPECT_EQ(body->GetOwner(), prop->GetHandle());
+    EXPECT_FLOAT_EQ(prop->activationDistanceSq, 5625.0f) << "items wake within 75 units";
+
+    const auto* base = Make<MovingAgent_Z>("IT_DYNBASE_G");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->GetMove().Get(), nullptr) << "the item base makes no level-of-detail mover";
 }
 
 TEST_F(GameRegistryTest, NodesComeFromTheirPoolBlockByBlock)

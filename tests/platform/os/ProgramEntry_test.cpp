@@ -177,6 +177,40 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
 }
 
+TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKeywordsOnceTheGameRuns)
+{
+    // The prop, a unit cube on the ground (1.5 below the world's origin) beside the crate ahead of
+    // the camera, waits in the game's object lists until it is drawn near the camera; then its agent
+    // makes its body, reads the object's text ("MASSEVOLUMIQUE 600") and the node's ("speedfactor
+    // 50") and registers the body, whose group the physics world solves and, quiet, puts to sleep.
+    const std::string data = folder / "data";
+    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    std::string frames = "UnPause\nSetFrame 6\n";
+    for (int frame = 0; frame < 20; ++frame)
+        frames += "Help\n";
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    script.insert(script.rfind("eXit"), "SouRCe PropFrames.tsc\n");
+    folder.Write("data/User.tsc", script);
+    folder.Write("data/PropFrames.tsc", frames + "SetFrame 0\nWriteGameLog prop.txt\n");
+    game.folder = data;
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
+    EXPECT_NE(log.find("  physics bodies 1\n"), std::string::npos) << log;
+    const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
+    const size_t at = log.find(body);
+    ASSERT_NE(at, std::string::npos) << log;
+    std::istringstream line(log.substr(at + body.size()));
+    double height = 0.0;
+    std::string z, rest;
+    line >> height >> z;
+    std::getline(line, rest);
+    EXPECT_NEAR(height, -1.0, 0.1) << log;
+    EXPECT_EQ(z, "190.00");
+    EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
+}
+
 TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneWithItsStripsAndOverlay)
 {
     game.folder = RIDGE_SAMPLE_DATA;
