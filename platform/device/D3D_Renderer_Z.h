@@ -621,6 +621,8 @@ private:
     void RestorePassState();
     void ExecuteList(int32_t viewport, DrawRecordList& list);
     void BuildPassEnables(int32_t viewport);
+    /// The frame's clear colour (the global colour), opaque.
+    host::GfxColor FrameClearColour() const;
     void WriteCapture();
     void ReleaseForReset();
     uint8_t deviceLost = 0;
@@ -734,6 +736,9 @@ private:
     host::GfxSurface* DefaultTargetSurface();
     void BindPassDefaultTargets();
     void BindPassViewportTarget();
+    /// The device's own depth surface back in place after passes that drew without one (the
+    /// device only reports the surface currently set, which is then none).
+    void RestoreDeviceDepth();
     void ResetBlendToDefault();
     host::GfxSurface* passTarget = nullptr;     ///< render target 0 of the passes' quads
     uint8_t passTexturesBound = 0;  ///< set while a quad without material samples what the pass bound

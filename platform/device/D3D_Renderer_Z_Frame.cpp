@@ -135,9 +135,7 @@ void D3D_Renderer_Z::RenderFrame()
         const host::GfxRect whole{0, 0, screenWidth, screenHeight};
         const uint32_t clearFlags = host::kGfxClearZBuffer | host::kGfxClearStencil |
                                     ((flags & kFlagClearColour) != 0 ? host::kGfxClearTarget : 0u);
-        const host::GfxColor colour = 0xFF000000u | FrameClearChannel(globalColour.x, 16) |
-                                      FrameClearChannel(globalColour.y, 8) | FrameClearChannel(globalColour.z, 0);
-        d.Clear({&whole, 1}, clearFlags, colour, 1.0f, 0);
+        d.Clear({&whole, 1}, clearFlags, FrameClearColour(), 1.0f, 0);
         // EndRender switched the bank: the lists to run are those of the bank recorded into.
         const uint8_t recordedBank = bankIndex ^ 1;
         for (int32_t v = 0; v < kViewportCount; ++v) {
@@ -155,6 +153,12 @@ void D3D_Renderer_Z::RenderFrame()
     RecordAviFrame();
     if (d.Present() == host::GfxResult::DeviceLost)
         deviceLost = 1;
+}
+
+host::GfxColor D3D_Renderer_Z::FrameClearColour() const
+{
+    return 0xFF000000u | FrameClearChannel(globalColour.x, 16) | FrameClearChannel(globalColour.y, 8) |
+           FrameClearChannel(globalColour.z, 0);
 }
 
 void D3D_Renderer_Z::BuildPassEnables(int32_t viewport)
@@ -182,6 +186,11 @@ void D3D_Renderer_Z::ExecuteList(int32_t viewport, DrawRecordList& list)
         passEnabled[kPostKindLast] != 0) {
         screenTargets.overrideTarget = screenTargets.sceneColour;
         BindDefaultTargets();
+        // The frame's clear reached the back buffer only: the scene colour target still holds
+        // the last frame where this one draws nothing (the sky), which the tone mapping would
+        // show again. Each viewport's picture left it before the next viewport starts.
+        if ((flags & kFlagClearColour) != 0)
+            device->Clear({}, host::kGfxClearTarget, FrameClearColour(), 1.0f, 0);
     }
     const FrameContext context = MakeFrameContext(viewport, list);
     // Every record is sorted and executed: a list of any length draws whole.

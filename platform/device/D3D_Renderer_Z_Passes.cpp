@@ -291,7 +291,7 @@ void D3D_Renderer_Z::HdrComposite(const FrameContext& context)
     }
     else
         BindPassDefaultTargets();
-    device->SetDepthStencilSurface(device->GetDepthStencilSurface());
+    RestoreDeviceDepth();
     BuildViewportPacket(PassTruncated(context.x), PassTruncated(context.y), PassTruncated(context.width),
                         PassTruncated(context.height));
     SetSamplerFilters(0, GfxTextureFilter::Linear, GfxTextureFilter::Linear, GfxTextureFilter::None);
@@ -382,7 +382,7 @@ void D3D_Renderer_Z::LdrGlow(const FrameContext& context, const Material_Z& bloo
     }
 
     BindTexture(0u, t.glow[0]);
-    device->SetDepthStencilSurface(device->GetDepthStencilSurface());
+    RestoreDeviceDepth();
     BindPassDefaultTargets();
     BuildViewportPacket(PassTruncated(context.x), PassTruncated(context.y), PassTruncated(context.width),
                         PassTruncated(context.height));
@@ -484,6 +484,12 @@ void D3D_Renderer_Z::BindPassViewportTarget()
     host::GfxTexture* texture = GetTexture(screenTargets.viewportTarget);
     host::GfxSurface* surface = texture != nullptr ? texture->GetSurfaceLevel(0) : nullptr;
     passTarget = surface != nullptr ? surface : device->GetBackBuffer();
+}
+
+void D3D_Renderer_Z::RestoreDeviceDepth()
+{
+    if (screenTargets.deviceDepth != nullptr)
+        device->SetDepthStencilSurface(screenTargets.deviceDepth);
 }
 
 void D3D_Renderer_Z::ResetBlendToDefault()

@@ -113,7 +113,7 @@ void D3D_Renderer_Z::DrawRadialFans(const FrameContext& context, const RadialBlu
                    {static_cast<float>(t.shrunkWidth), static_cast<float>(t.shrunkHeight)}, 0.0f, kEffectModeScreen);
 
     BindTexture(0u, t.shrunkCopy);
-    device->SetDepthStencilSurface(device->GetDepthStencilSurface());
+    RestoreDeviceDepth();
     BindPassViewportTarget();
     ResetBlendToDefault();
     BuildViewportPacket(EffectTruncated(context.x), EffectTruncated(context.y), EffectTruncated(context.width),
