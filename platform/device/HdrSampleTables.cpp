@@ -10,6 +10,9 @@ void WriteBoxFilter(Float4 (&table)[kEntries], uint32_t width, uint32_t height)
     BuildDownsampleOffsets(box, width, height);
     for (int i = 0; i < kDownsampleTaps; ++i)
         table[i] = box[i];
+    // The programs read the table up to its first weight of 0: without it the reductions would
+    // also sum the last blur's taps, left behind it from the frame before.
+    table[kDownsampleTaps] = Float4{};
 }
 
 void BuildBloomTaps(BlurTap (&taps)[kEntries])

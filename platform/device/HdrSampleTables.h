@@ -16,7 +16,8 @@ struct BlurTap {
     float weight = 0.0f;
 };
 
-/// The first four entries := the 2 x 2 box filter of a width x height source; the rest unchanged.
+/// The first four entries := the 2 x 2 box filter of a width x height source, the fifth := 0
+/// (the end of the list); the rest unchanged.
 void WriteBoxFilter(Float4 (&table)[kEntries], uint32_t width, uint32_t height);
 
 /// Taps 0 to 10 := the 11-tap Gaussian whose weights sum to 1; the other taps 0.
