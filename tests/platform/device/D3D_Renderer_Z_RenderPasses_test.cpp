@@ -233,6 +233,28 @@ TEST_F(RenderPasses, AnHdrViewportRunsTheLuminanceBloomStreakAndCompositeChainIn
     EXPECT_EQ(LinesStarting("SetDepthStencilSurface").back().substr(0, 24), "SetDepthStencilSurface #");
 }
 
+TEST_F(RenderPasses, TheNextFrameDrawsIntoACleanSceneTargetWithTheDeviceDepthSurface)
+{
+    ASSERT_TRUE(Make(true));
+    host::GfxDevice& device = *renderer->GetDevice();
+    host::GfxSurface* ownDepth = device.GetDepthStencilSurface();
+    ASSERT_NE(ownDepth, nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->BeginRender();
+        RecordViewport(0, 0, 64, kFirstAdaptation);
+        RunFrame();
+        // The chain drew without depth; the device reports only the surface now set, so the
+        // passes must put back the one they kept.
+        EXPECT_EQ(device.GetDepthStencilSurface(), ownDepth) << frame;
+    }
+    // The scene colour target is cleared before the viewport draws into it, or what the frame
+    // leaves undrawn (the sky) would show the frame before again.
+    const std::vector<std::string> clears = LinesStarting("Clear");
+    EXPECT_TRUE(std::any_of(clears.begin(), clears.end(), [](const std::string& line) {
+        return line.starts_with("Clear rects=0 flags=1 ");
+    })) << clears.size();
+}
+
 TEST_F(RenderPasses, TwoViewportsEachAdaptTheirOwnLuminance)
 {
     ASSERT_TRUE(Make(true));

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
-TEST(HdrSampleTables, TheBoxFilterTakesTheFourTexelsAroundEachTarget)
+TEST(HdrSampleTables, TheBoxFilterTakesTheFourTexelsAroundEachTargetAndEndsTheList)
 {
+    // The table still holds the last frame's blur taps: the reductions must not read them.
     Float4 table[HdrSampleTables::kEntries];
-    table[4] = {9.0f, 9.0f, 9.0f, 9.0f};
+    for (Float4& entry : table)
+        entry = {9.0f, 9.0f, 9.0f, 9.0f};
     HdrSampleTables::WriteBoxFilter(table, 64, 32);
     EXPECT_EQ(table[0], (Float4{-0.5f / 64.0f, -0.5f / 32.0f, 0.25f, 0.0f}));
     EXPECT_EQ(table[1], (Float4{0.5f / 64.0f, -0.5f / 32.0f, 0.25f, 0.0f}));
     EXPECT_EQ(table[2], (Float4{-0.5f / 64.0f, 0.5f / 32.0f, 0.25f, 0.0f}));
     EXPECT_EQ(table[3], (Float4{0.5f / 64.0f, 0.5f / 32.0f, 0.25f, 0.0f}));
-    EXPECT_EQ(table[4], (Float4{9.0f, 9.0f, 9.0f, 9.0f}));
+    EXPECT_EQ(table[4], (Float4{}));
+    EXPECT_EQ(table[5], (Float4{9.0f, 9.0f, 9.0f, 9.0f}));
 }
 
 TEST(HdrSampleTables, TheBloomKernelHasElevenWeightsSummingToOneAtHalfTexelOffsets)
