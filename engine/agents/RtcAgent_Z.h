@@ -72,6 +72,12 @@ public:
 
     Handle_Z rtc;
 
+protected:
+    /// A derived agent's own player, made by its Init in place of the engine's.
+    void SetPlayerHandle(Handle_Z handle) { player = handle; }
+    /// A derived agent that binds and starts its player itself keeps the viewport here.
+    void SetViewport(int32_t number) { viewport = number; }
+
 private:
     static int32_t RtcEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static constexpr BehaviorEntry kRtcBehavior{&RtcEntry};

@@ -125,6 +125,13 @@ public:
     bool IsBigFileRead() const { return bigFileRead != 0; }
     bool IsBigFileWrite() const { return bigFileWrite != 0; }
     bool IsLoading() const { return loading != 0; }
+    /// Loads still to come, in three counters that the loaders keep; work is pending while any is
+    /// not 0.
+    struct LoadingRecord {
+        int32_t counters[3] = {0, 0, 0};
+        bool HasPendingWork() const { return counters[0] != 0 || counters[1] != 0 || counters[2] != 0; }
+    };
+    LoadingRecord loadingRecord;
     /// The objects created from the big file being read; the big-file loader appends to it.
     DynArray_Z<Handle_Z, 32>& LoadedObjects() { return loadedObjects; }
     /// The platform's and the caches' refresh of device resources, run by UpdateResource.

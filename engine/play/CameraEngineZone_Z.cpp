@@ -38,10 +38,6 @@ void CameraEngineZone_Z::Init()
     Manipulator_Z::Init();
     SetGroup(kGroupCameras);
     InitCapture();
-    capturing = 0;
-    captureParams[0] = 1.0f;
-    captureParams[1] = 250.0f;
-    captureParams[2] = 60.0f;
     ResetSmoothing();
 }
 

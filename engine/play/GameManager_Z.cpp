@@ -191,6 +191,7 @@ void GameManager_Z::RemoveGame(int32_t index, bool flush)
     for (int32_t slot = 0; slot < game->GetPlayerCount(); ++slot)
         game->RemovePlayer(slot, false);
     game->Deactivate(true);
+    game->ReleaseGeneratedWorld();
     games.RemoveAt(static_cast<uint32_t>(index));
     GameWorld::Remove(game->GetWorld(), flush);
     if (scripts != nullptr)

@@ -14,6 +14,8 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectMove_Z.h"
 #include "engine/world/Camera_Z.h"
+#include "engine/world/GenWorld_Z.h"
+#include "engine/world/World_Z.h"
 
 #include <cmath>
 #include <cstdio>
@@ -160,6 +162,23 @@ void Game_Z::SetWorld(Handle_Z worldHandle, const char* worldName)
         if (ObjectGame_Z* manager = ManagerOf(handle))
             manager->SetGame(&own);
     subRoot = GameWorld::FindObjectByKey(world, NameKeyOf("SUB_ROOT"));
+    HandGeneratedWorld(WorldGeneratedWorld());
+}
+
+void Game_Z::ReleaseGeneratedWorld()
+{
+    HandGeneratedWorld(nullptr);
+}
+
+GenWorld_Z* Game_Z::WorldGeneratedWorld() const
+{
+    return GenWorld_Z::Of(dynamic_cast<World_Z*>(world.Get()));
+}
+
+void Game_Z::HandGeneratedWorld(GenWorld_Z* generated)
+{
+    if (auto* physics = dynamic_cast<PhysicWorld_Z*>(physicWorld.Get()))
+        physics->SetGeneratedWorld(generated);
 }
 
 void Game_Z::Start(int32_t count, bool mono, NameKey_Z cameraAgentClass)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class GenWorld_Z;
 class Node_Z;
 class ObjectsGame_Z;
 struct PlayerPlacement;
@@ -49,7 +50,11 @@ public:
     bool Mark() override;
 
     void AddManager(Handle_Z manipulator);
+    /// Also hands the world's generated world (none: null) to the physics world, so that the
+    /// bodies touch its ground.
     void SetWorld(Handle_Z worldHandle, const char* worldName);
+    /// Takes the generated world back from the physics world: the world is going.
+    void ReleaseGeneratedWorld();
     /// Sizes the player slots and builds one camera agent and camera node per slot; nothing when
     /// the slots are already sized.
     void Start(int32_t count, bool mono, NameKey_Z cameraAgentClass);
@@ -57,6 +62,8 @@ public:
     bool AddPlayer(int32_t number, NameKey_Z classKey, int32_t value);
     bool PlacePlayerAtStart(int32_t slot);
     void RemovePlayer(int32_t slot, bool flush);
+    /// Hands the world's generated world to the physics world again: it may have been linked
+    /// after the game was made.
     void Activate(int32_t first, int32_t count);
     void Deactivate(bool removeAgents);
     void Reset() override;
@@ -183,6 +190,9 @@ private:
     Handle_Z ClonePlayerNode(int32_t number, NameKey_Z classKey);
     Handle_Z MakePlayerAgent(int32_t slot, NameKey_Z classKey, int32_t value, Handle_Z node);
     void SetViewsOfManagers(int32_t count, int32_t first);
+    /// The generated world of the game's world, or null.
+    GenWorld_Z* WorldGeneratedWorld() const;
+    void HandGeneratedWorld(GenWorld_Z* generated);
     NameKey_Z ResolveAgentClass(NameKey_Z classKey, const Node_Z& node) const;
     void EnterGame(Handle_Z agent);
     bool IsKeptInObjectList(NameKey_Z classKey, Handle_Z node) const;

@@ -55,6 +55,7 @@ void Game_Z::SetViewsOfManagers(int32_t count, int32_t first)
 void Game_Z::Activate(int32_t first, int32_t count)
 {
     const bool wasActive = IsActive();
+    HandGeneratedWorld(WorldGeneratedWorld());
     for (int32_t slot = 0; slot < playerCount; ++slot) {
         const int32_t view = ViewOfSlot(first, slot, count);
         if (auto* player = dynamic_cast<LodAgent_Z*>(GetPlayer(slot).Get()))

@@ -68,6 +68,7 @@ public:
     /// The generated world the bodies move in (null: none): its terrain triangles join every
     /// group's environment and its ground answers the narrow phase's ground contacts.
     void SetGeneratedWorld(GenWorld_Z* world) { generatedWorld = world; }
+    GenWorld_Z* GetGeneratedWorld() const { return generatedWorld; }
     GroupEnvironment& GetEnvironment() { return environment; }
     /// Environment and broad phase of a group (the group's contact set-up).
     void PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count) override;

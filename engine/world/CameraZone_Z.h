@@ -4,6 +4,9 @@
 #include "engine/world/SplineZone_Z.h"
 
 #include <cstdint>
+#include <string>
+
+class Bitmap_Z;
 
 /// A zone whose polygons carry up to four camera set-ups each; the zone camera asks it for a
 /// placement around a target. Created by the big-file loader; owned by the class manager; main
@@ -39,6 +42,10 @@ public:
     /// The records' proposals blended by the target's distance to each record's rail.
     bool BlendCamera(const Vec3f& target, const Vec3f& lookAt, const CameraZoneHit& hit, CameraZonePlacement& out) const;
 
+    /// Draws the zone's edges in black into a map of the square area (centre x, y, z, half-size s):
+    /// point (x, z) lands on pixel ((x + s - centre x) * scale, (z + s - centre z) * scale).
+    void DrawIntoBitmap(Bitmap_Z& map, const float (&area)[4], float scale) const;
+
     /// The flag word of a record; 0 for an index out of range.
     uint16_t GetRecordFlags(uint32_t record) const;
     /// ORs bits into a record's flag word; nothing for an index out of range.
@@ -47,4 +54,7 @@ public:
     DynArray_Z<CameraZoneRecord> records;
     DynArray_Z<CameraSlice> slices;
     DynArray_Z<uint16_t> recordIndices;
+    /// The zone's name text where one is known (tools and fixtures); objects otherwise carry only
+    /// their name key.
+    std::string name;
 };

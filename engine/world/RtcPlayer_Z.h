@@ -93,6 +93,7 @@ public:
     void KeepCamera() { playFlags |= kKeepViewportCamera; }
     /// Sets play flags (the game's cut-scenes switch loop control off).
     void AddPlayFlags(uint16_t bits) { playFlags |= bits; }
+    void ClearPlayFlags(uint16_t bits) { playFlags = static_cast<uint16_t>(playFlags & ~bits); }
 
     float GetTime() const { return currentTime; }
     float GetPreviousTime() const { return previousTime; }

@@ -281,6 +281,12 @@ void OfflineMissionVolumeAgent_G::Trigger(Handle_Z agent)
         services->NotifyMissions(VolumeServices::MissionEvent::OfflineVolumeTriggered, agent, GetHandle());
 }
 
+void OfflineMissionVolumeAgent_G::RefreshMissions()
+{
+    if (VolumeServices* services = VolumeServices::Current())
+        services->RecheckMissions();
+}
+
 OfflineMissionVolumeAgent_G* OfflineMissionVolumeAgent_G::FindByMission(const LevelMissionEntry* entry)
 {
     for (VolumeAgent_Z* volume : instances) {

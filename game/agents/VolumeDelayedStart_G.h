@@ -110,6 +110,9 @@ public:
     static VolumeClassList& Instances() { return instances; }
     /// The listed volume whose mission record is entry; null when none.
     static OfflineMissionVolumeAgent_G* FindByMission(const LevelMissionEntry* entry);
+    /// Has the mission manager check its missions again, as the offline volumes' missions may
+    /// have changed (a restart of the game).
+    static void RefreshMissions();
 
     int32_t missionKind = kNoMission;
     const LevelMissionEntry* mission = nullptr;

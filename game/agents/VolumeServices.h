@@ -58,6 +58,8 @@ public:
     /// Posts a console line behind the pending ones.
     virtual void PostLine(const char* line) = 0;
 
+    /// Asks the mission manager to check its missions again (whether each starts by itself).
+    virtual void RecheckMissions() {}
     /// Tells every running mission of the event.
     virtual void NotifyMissions(MissionEvent, Handle_Z /*agent*/, Handle_Z /*volume*/) {}
     /// A mission of that record is running.

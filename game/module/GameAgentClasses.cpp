@@ -9,6 +9,7 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/MenuLogicAgent_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/RtcScriptAgent_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/weather/TornadoAgents.h"

@@ -14,6 +14,7 @@
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/RtcScripted_G.h"
 #include "game/player/PlayerClasses.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/weather/WeatherClasses.h"

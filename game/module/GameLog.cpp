@@ -20,6 +20,7 @@
 #include "game/module/LogicAgent_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
 
 #include <cstdarg>
@@ -117,6 +118,14 @@ void AppendLogicAgents(std::string& text, const ScriptManager_G& module)
                 ClassNameOfObject(logic->GetHandle()), logic->GetLogicKind(), logic->IsStarted() ? 1 : 0,
                 logic->pausePlayer, menus != nullptr ? menus->active : 0, menus != nullptr ? menus->lastKind : -1);
     }
+}
+
+void AppendCutScenes(std::string& text)
+{
+    for (const RtcScriptAgent_G* agent : RtcAgentList())
+        AppendF(text, "cut-scene #%08X actions %zu current %d playing %d ended %d\n", agent->GetRtcName(),
+                agent->Actions().size(), agent->GetCurrentAction(), agent->IsPlaying() ? 1 : 0,
+                agent->IsEnded() ? 1 : 0);
 }
 
 void AppendOptions(std::string& text, const GameMgr_G& options)
@@ -281,6 +290,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLights(text, module);
     AppendGames(text);
     AppendLogicAgents(text, module);
+    AppendCutScenes(text);
     AppendSpawnPoints(text, module);
     AppendDefinitions(text, module);
     return text;

@@ -5,6 +5,7 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/render/Renderer_Z.h"
+#include "game/agents/VolumeDelayedStart_G.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/FadeManager_G.h"
@@ -206,6 +207,7 @@ int32_t GameLogicAgent_G::BehaviorOnMsg100(BehaviorCode code, BehaviorInstance* 
         if (ScriptManager_G* module = Module())
             if (auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission))
                 missions->NotifyRestart();
+        OfflineMissionVolumeAgent_G::RefreshMissions();
         return 1;
     default:
         return AnswerKeyZero(kMsg100Behavior, code, instance);

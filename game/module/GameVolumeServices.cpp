@@ -164,6 +164,12 @@ void GameVolumeServices::UnloadLevelRtc(const char* name)
     module.rtcTable.ShutLevelRtcByName(*level, name, false);
 }
 
+void GameVolumeServices::RecheckMissions()
+{
+    if (auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission))
+        missions->CheckAutoStart();
+}
+
 void GameVolumeServices::NotifyMissions(MissionEvent event, Handle_Z agent, Handle_Z volume)
 {
     auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);

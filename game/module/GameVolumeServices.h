@@ -35,6 +35,7 @@ public:
     void PostLine(const char* line) override;
     /// Forwarded to the mission manager's hooks.
     void NotifyMissions(MissionEvent event, Handle_Z agent, Handle_Z volume) override;
+    void RecheckMissions() override;
     bool IsMissionRunning(const LevelMissionEntry* record) override;
     bool IsMissionAvailable(const LevelMissionEntry* record) override;
     bool MissionBlocksEventVolume() override;

@@ -53,7 +53,9 @@ public:
     void NotifyWorldStarted();
     void NotifyRestart();
     void NotifyMenuStarted() {}
-    void CheckAutoStart() {}
+    /// Every mission checks whether it starts by itself; with an empty registry only counted.
+    void CheckAutoStart() { ++autoStartChecks; }
+    int32_t autoStartChecks = 0;
     /// The registry index of the record's mission; -1 (the registry is empty).
     int32_t FindMissionIndex(int32_t record) const;
     /// The record's mission, null when none.
@@ -94,6 +96,25 @@ public:
     void NotifyCutScene(int32_t, int32_t) {}
     void NotifyCutSceneCommand(const char*) {}
     void NotifyCameraEvent() {}
+    /// The cut-scene hooks of every mission: start and end with the cut-scene's name key, and the
+    /// mission commands 254 to 258 of a cut-scene (257 answers whether a mission vetoes). With no
+    /// mission in the registry each call is only recorded.
+    void NotifyRtcStarted(uint32_t nameKey)
+    {
+        lastRtcStarted = nameKey;
+        ++rtcHookCalls;
+    }
+    void NotifyRtcEnded(uint32_t nameKey)
+    {
+        lastRtcEnded = nameKey;
+        ++rtcHookCalls;
+    }
+    bool RtcCommandHook(int32_t code, Handle_Z)
+    {
+        lastRtcCommand = code;
+        ++rtcHookCalls;
+        return false;
+    }
 
     /// While set, play is suspended (a menu page or the race start runs).
     bool IsBusy() const { return busy != 0; }
@@ -109,6 +130,10 @@ public:
     /// The record whose success menu is pending (0: none).
     int32_t successMission = 0;
     int32_t successMenuKind = kSuccessMenuKind;
+    uint32_t lastRtcStarted = 0;
+    uint32_t lastRtcEnded = 0;
+    int32_t lastRtcCommand = -1;
+    int32_t rtcHookCalls = 0;
 
 private:
     DynArray_Z<Mission_G*> missions;

@@ -1,6 +1,7 @@
 #include "game/module/ModuleClasses.h"
 
 #include "engine/agents/ABC_Agent.h"
+#include "engine/scene/Node_Z.h"
 
 namespace {
 
@@ -60,6 +61,18 @@ void MenuManager_G::StartLoadMenu(const MenuParams* params, int32_t mode, int32_
 bool TextGameDraw_G::BindAgent(Handle_Z, int32_t)
 {
     return false;
+}
+
+void TextGameDraw_G::ScanNodeTree(Handle_Z node, int32_t mode)
+{
+    lastScanMode = mode;
+    auto* top = dynamic_cast<Node_Z*>(node.Get());
+    if (top == nullptr)
+        return;
+    int32_t counter = 1;
+    if (top->firstChild != nullptr)
+        top->firstChild->CountNodes(counter);
+    scannedNodes += counter;
 }
 
 void ActionHelper_G::BindNode(Handle_Z, int32_t)

@@ -91,6 +91,12 @@ public:
     /// While the busy word is set and the factor is 1.0 the hub volumes wait.
     int32_t busyWord = 0;
     float factor = 0.0f;
+    /// Cut-scenes: set while a dialogue line's text shows; the text state's byte and float, which
+    /// a cut-scene's start clears; raised while a cut-scene freezes the players.
+    uint8_t dialogueText = 0;
+    uint8_t textStateByte = 0;
+    float textStateFloat = 0.0f;
+    uint8_t cutSceneByte = 0;
 };
 /// A player's in-game layer; in its least form its three pending lists and its hub page.
 class InGamePlayer_G : public BaseInGameDatas_G {
@@ -216,7 +222,12 @@ class PermanentDraw : public ManipulatorDraw_Z {};
 class TextGameDraw_G : public ManipulatorSceneDraw_Z {
 public:
     bool BindAgent(Handle_Z agent, int32_t mode);
+    /// Hands over the objects of the nodes under node (mode 0 at a cut-scene's start, 1 at its
+    /// end); the least manager counts the nodes it was given and keeps the last mode.
+    void ScanNodeTree(Handle_Z node, int32_t mode);
     DynArray_Z<Handle_Z, 32> scriptedTexts;
+    int32_t scannedNodes = 0;
+    int32_t lastScanMode = -1;
 };
 /// Shows the action helpers of the world's nodes; in its least form it keeps their list and
 /// binds nothing (mode 0 binds, 1 unbinds).

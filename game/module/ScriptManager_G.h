@@ -365,6 +365,13 @@ public:
     char rtcFatherDummy[kFatherDummyChars] = {};
     /// The cut-scenes loaded for the current level.
     LevelRtcTable rtcTable;
+    /// The input context template that a cut-scene adds for the watched pad, and its two skip
+    /// actions.
+    static constexpr int32_t kRtcInputTemplate = 2;
+    static constexpr int32_t kRtcSkipActions[2] = {0, 1};
+    /// The game's state word; bit 0 (kLeavingRtcLoop) while a cut-scene waits to leave its loop.
+    static constexpr uint32_t kLeavingRtcLoop = 0x1;
+    uint32_t stateWord = 0;
     /// The HUDs are shown; the 3D GPS arrows are hidden; the game wants the GPS arrows.
     uint8_t hudsVisible = 1;
     uint8_t gps3dHidden = 0;

@@ -114,4 +114,6 @@ class P_TRUCK : public GameAgentClass<P_TRUCK, Player_G> {};
 class CameraAgent_G : public GameAgentClass<CameraAgent_G, CameraAgent_Z> {
 public:
     CameraAgent_G() { flags &= ~CameraAgent_Z::kCameraFlag; }
+    /// The game camera (a CameraMove_G) that the agent drives; null until one is given.
+    Handle_Z cameraMove;
 };

@@ -18,7 +18,8 @@ class IT_TornadoDebrisManipulator : public LodMove_Z {};
 class DaylightManipulator_G : public ObjectGame_Z {};
 /// Its lists start empty and its three positions at the origin. It keeps the values that tests
 /// force over its own (time of day as a day fraction, two on/off weather values, a weather level),
-/// each with its flag, and reads the forced time of day that the console sets.
+/// each with its flag, and reads the forced time of day that the console sets. In its least form its
+/// daylight factor (1: full day) is set by whoever drives the day.
 class WeatherManager_G : public ObjectGame_Z {
 public:
     /// Seconds of the day that replace the clock when between 0 and 86399; -1 for none. One value
@@ -31,6 +32,7 @@ public:
         forcedTimeOn = forcedSwitchOn[0] = forcedSwitchOn[1] = forcedLevelOn = 0;
         forcedTime = forcedSwitch[0] = forcedSwitch[1] = forcedLevel = 0.0f;
     }
+    float GetDaylightFactor() const { return daylightFactor; }
 
     uint8_t forcedTimeOn = 0;
     float forcedTime = 0.0f;  ///< day fraction
@@ -38,6 +40,7 @@ public:
     float forcedSwitch[2] = {};
     uint8_t forcedLevelOn = 0;
     float forcedLevel = 0.0f;
+    float daylightFactor = 1.0f;
 };
 /// Its tank and emitter lists start empty; a world's end and the pool reset empty them.
 class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {

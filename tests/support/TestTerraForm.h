@@ -1,8 +1,7 @@
 #pragma once
 
-#include "worldgen/terrain/AGW_TerraForms.h"
 #include "worldgen/terrain/GenWorldContext.h"
-#include "worldgen/terrain/LinkedPool.h"
+#include "worldgen/terrain/PooledTerraForm.h"
 #include "worldgen/terrain/cA_Segment.h"
 
 #include <memory>
@@ -21,14 +20,13 @@ public:
 /// A terrain form for tests and benchmarks: each tile job builds segmentsPerTile segments of half a
 /// tile, files them in the grid and mirrors them when its context asks; it records the tiles
 /// it builds and the ids it releases. Set up with the settings of one of the five forms.
-class TestTerraForm final : public AGW_TerraForms {
+class TestTerraForm final : public PooledTerraForm<TestSegment> {
 public:
     struct BuiltTile {
         int32_t x, z, job;
     };
 
     explicit TestTerraForm(const TerraFormSettings& formSettings = kTerraFormSettings[4]) : settings(formSettings) {}
-    ~TestTerraForm() override { surfaces.Clear(true); }
 
     /// The test form registered in context's form list, or null.
     static TestTerraForm* In(GenWorldContext* context)
@@ -64,39 +62,15 @@ public:
             QueueMirrorCreate(surfaces[id], 0, prototype);
         }
     }
-    cA_BaseSurface* GetSurface(uint16_t id) override { return surfaces.IsUsed(id) ? &surfaces[id] : nullptr; }
-    void ClearSurfaces() override { surfaces.Clear(false); }
     void ReleaseSurface(uint16_t id) override
     {
-        if (!surfaces.IsUsed(id))
-            return;
-        ForgetSurface(id, surfaces[id]);
-        surfaces.Free(id);
-        released.push_back(id);
-    }
-    uint16_t NewSurface() override { return surfaces.Take(); }
-
-    /// The receiving side of a mirrored creation and removal.
-    uint16_t AddCopy(const TestSegment& copy)
-    {
-        const uint16_t id = NewSurface();
-        if (id == 0)
-            return 0;
-        surfaces[id] = copy;
-        CellGrid().Insert(id);
-        return id;
-    }
-    void RemoveCopy(uint16_t id)
-    {
-        if (!surfaces.IsUsed(id))
-            return;
-        CellGrid().Remove(id);
-        surfaces.Free(id);
+        if (GetSurface(id) != nullptr)
+            released.push_back(id);
+        PooledTerraForm::ReleaseSurface(id);
     }
 
     /// Segment with id (it must be in use).
     TestSegment& Surface(uint16_t id) { return surfaces[id]; }
-    uint32_t SurfaceCount() const { return surfaces.Count(); }
     /// The surfaces in use, oldest first.
     std::vector<const TestSegment*> Surfaces() const
     {
@@ -113,7 +87,6 @@ public:
 
 private:
     TerraFormSettings settings;
-    LinkedPool<TestSegment, uint16_t, 0xFFFF> surfaces;
 };
 
 inline uint16_t TestSegment::AddToForms(const MirrorTarget& target, uint32_t) const

@@ -132,16 +132,6 @@ void AGW_Gulches::EndQuery()
     queryRect = QuantisedRect{};
 }
 
-cA_BaseSurface* AGW_Gulches::GetSurface(uint16_t id)
-{
-    return surfaces.IsUsed(id) ? &surfaces[id] : nullptr;
-}
-
-void AGW_Gulches::ClearSurfaces()
-{
-    surfaces.Clear(false);
-}
-
 void AGW_Gulches::ReleaseSurface(uint16_t id)
 {
     if (!surfaces.IsUsed(id))
@@ -151,29 +141,6 @@ void AGW_Gulches::ReleaseSurface(uint16_t id)
     if (roads != nullptr && road >= 0 && road < roads->GetNbItems())
         roads->Road(road).ClearFlags(roadflags::kSurfacesBuilt);
     ForgetSurface(id, surfaces[id]);
-    surfaces.Free(id);
-}
-
-uint16_t AGW_Gulches::NewSurface()
-{
-    return surfaces.Take();
-}
-
-uint16_t AGW_Gulches::AddCopy(const cA_GulchSegment& copy)
-{
-    const uint16_t id = NewSurface();
-    if (id == 0)
-        return 0;
-    surfaces[id] = copy;
-    CellGrid().Insert(id);
-    return id;
-}
-
-void AGW_Gulches::RemoveCopy(uint16_t id)
-{
-    if (!surfaces.IsUsed(id))
-        return;
-    CellGrid().Remove(id);
     surfaces.Free(id);
 }
 

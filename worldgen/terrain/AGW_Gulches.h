@@ -2,9 +2,9 @@
 
 #include "engine/kernel/Vec2f.h"
 #include "engine/kernel/Vec3f.h"
-#include "worldgen/terrain/AGW_TerraForms.h"
 #include "worldgen/terrain/FormWater.h"
 #include "worldgen/terrain/LinkedPool.h"
+#include "worldgen/terrain/PooledTerraForm.h"
 #include "worldgen/terrain/cA_GulchSegment.h"
 
 #include <array>
@@ -16,7 +16,7 @@ struct GroundQuery;
 /// The gulches' terrain form: the gulch roads of the road store near the focus, cut into one
 /// segment per pair of points, carved below the terrain with a width, profile and depth shaped
 /// by four noise fields; also the gulch's water. Used by the thread that steps its context.
-class AGW_Gulches : public AGW_TerraForms {
+class AGW_Gulches : public PooledTerraForm<cA_GulchSegment> {
 public:
     static constexpr int32_t kMaxCandidates = 1024;
     static constexpr int32_t kMaxQueryIds = 256;
@@ -26,7 +26,6 @@ public:
     static constexpr float kHighestGulchTerrain = 2000.0f;
 
     AGW_Gulches() = default;
-    ~AGW_Gulches() override { surfaces.Clear(true); }
 
     const char* ClassName() const override { return "AGW_Gulches"; }
     int32_t TilesBuilt() const override { return tilesBuilt; }
@@ -38,14 +37,9 @@ public:
     bool Prepare() override { return true; }
     int32_t BeginQuery(const Vec3f& position, float radius) override;
     void EndQuery() override;
-    cA_BaseSurface* GetSurface(uint16_t id) override;
-    void ClearSurfaces() override;
     /// Queues the mirror's removal, clears the road's mark, forgets and frees the record.
     void ReleaseSurface(uint16_t id) override;
-    uint16_t NewSurface() override;
 
-    uint16_t AddCopy(const cA_GulchSegment& copy);
-    void RemoveCopy(uint16_t id);
 
     int32_t GatherAt(const Vec3f& p, const cA_GulchSegment** out, int32_t capacity);
     /// 1 when p lies in a gulch, else 0. Without water, lowers p.y by the gulch depth; with it,
@@ -59,13 +53,11 @@ public:
     float WaterAt(const Vec3f& p, FormWater& water);
 
     const QuantisedRect& QueryRect() const { return queryRect; }
-    uint32_t SurfaceCount() const { return surfaces.Count(); }
 
 private:
     void BuildGulch(int32_t road, TileSurfaceIds& ids);
     GulchNoises SampleNoises(const Vec3f& p, GroundQuery& record);
 
-    LinkedPool<cA_GulchSegment, uint16_t, 0xFFFF> surfaces;
     QuantisedRect queryRect;
     std::array<uint16_t, kMaxQueryIds> candidateIds{};
     std::array<const cA_GulchSegment*, kMaxQueryIds> candidates{};

@@ -121,47 +121,6 @@ void AGW_TerraBigLake::EndQuery()
     queryRect = QuantisedRect{};
 }
 
-cA_BaseSurface* AGW_TerraBigLake::GetSurface(uint16_t id)
-{
-    return surfaces.IsUsed(id) ? &surfaces[id] : nullptr;
-}
-
-void AGW_TerraBigLake::ClearSurfaces()
-{
-    surfaces.Clear(false);
-}
-
-void AGW_TerraBigLake::ReleaseSurface(uint16_t id)
-{
-    if (!surfaces.IsUsed(id))
-        return;
-    ForgetSurface(id, surfaces[id]);
-    surfaces.Free(id);
-}
-
-uint16_t AGW_TerraBigLake::NewSurface()
-{
-    return surfaces.Take();
-}
-
-uint16_t AGW_TerraBigLake::AddCopy(const cA_BigLake& copy)
-{
-    const uint16_t id = NewSurface();
-    if (id == 0)
-        return 0;
-    surfaces[id] = copy;
-    CellGrid().Insert(id);
-    return id;
-}
-
-void AGW_TerraBigLake::RemoveCopy(uint16_t id)
-{
-    if (!surfaces.IsUsed(id))
-        return;
-    CellGrid().Remove(id);
-    surfaces.Free(id);
-}
-
 int32_t AGW_TerraBigLake::GatherAt(const Vec3f& p, const cA_BigLake** out)
 {
     const FormPoint q = QuantizeFormPoint(p);

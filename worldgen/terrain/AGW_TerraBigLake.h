@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/kernel/Vec3f.h"
-#include "worldgen/terrain/AGW_TerraForms.h"
 #include "worldgen/terrain/FormWater.h"
 #include "worldgen/terrain/LinkedPool.h"
+#include "worldgen/terrain/PooledTerraForm.h"
 #include "worldgen/terrain/cA_BigLake.h"
 
 #include <array>
@@ -15,7 +15,7 @@ class StockLakes;
 /// is prepared (the standard lakes are built first into an empty store) and kept until it is
 /// reset. Answers whether a point is under the water of a big lake and how deep. Lakes do not
 /// change the terrain height. Used by the thread that steps the form's context.
-class AGW_TerraBigLake : public AGW_TerraForms {
+class AGW_TerraBigLake : public PooledTerraForm<cA_BigLake> {
 public:
     static constexpr int32_t kMaxCandidates = 256;
     /// A BeginQuery radius above this gathers nothing: lookups go to the cell grid.
@@ -24,7 +24,6 @@ public:
     static constexpr float kLakeWaterValue = 2.0f;
 
     AGW_TerraBigLake() = default;
-    ~AGW_TerraBigLake() override { surfaces.Clear(true); }
 
     const char* ClassName() const override { return "AGW_TerraBigLake"; }
     int32_t TilesBuilt() const override { return tilesBuilt; }
@@ -38,14 +37,7 @@ public:
     bool Prepare() override;
     int32_t BeginQuery(const Vec3f& position, float radius) override;
     void EndQuery() override;
-    cA_BaseSurface* GetSurface(uint16_t id) override;
-    void ClearSurfaces() override;
-    void ReleaseSurface(uint16_t id) override;
-    uint16_t NewSurface() override;
 
-    /// The receiving side of a mirrored creation and removal.
-    uint16_t AddCopy(const cA_BigLake& copy);
-    void RemoveCopy(uint16_t id);
 
     /// The big lakes whose rectangle holds p, at most kMaxCandidates.
     int32_t GatherAt(const Vec3f& p, const cA_BigLake** out);
@@ -57,7 +49,6 @@ public:
     float WaterAt(const Vec3f& p, FormWater& water);
 
     const QuantisedRect& QueryRect() const { return queryRect; }
-    uint32_t SurfaceCount() const { return surfaces.Count(); }
 
     /// The road resource's lake store, given by the world's finalisation; null without one.
     StockLakes* lakes = nullptr;
@@ -65,7 +56,6 @@ public:
 private:
     void ContextColour(float (&out)[4]) const;
 
-    LinkedPool<cA_BigLake, uint16_t, 0xFFFF> surfaces;
     QuantisedRect queryRect;
     std::array<uint16_t, kMaxCandidates> candidateIds{};
     std::array<const cA_BigLake*, kMaxCandidates> candidates{};

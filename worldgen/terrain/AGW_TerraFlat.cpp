@@ -100,47 +100,6 @@ void AGW_TerraFlat::EndQuery()
     queryRect = QuantisedRect{};
 }
 
-cA_BaseSurface* AGW_TerraFlat::GetSurface(uint16_t id)
-{
-    return surfaces.IsUsed(id) ? &surfaces[id] : nullptr;
-}
-
-void AGW_TerraFlat::ClearSurfaces()
-{
-    surfaces.Clear(false);
-}
-
-void AGW_TerraFlat::ReleaseSurface(uint16_t id)
-{
-    if (!surfaces.IsUsed(id))
-        return;
-    ForgetSurface(id, surfaces[id]);
-    surfaces.Free(id);
-}
-
-uint16_t AGW_TerraFlat::NewSurface()
-{
-    return surfaces.Take();
-}
-
-uint16_t AGW_TerraFlat::AddCopy(const cA_FlatSurface& copy)
-{
-    const uint16_t id = NewSurface();
-    if (id == 0)
-        return 0;
-    surfaces[id] = copy;
-    CellGrid().Insert(id);
-    return id;
-}
-
-void AGW_TerraFlat::RemoveCopy(uint16_t id)
-{
-    if (!surfaces.IsUsed(id))
-        return;
-    CellGrid().Remove(id);
-    surfaces.Free(id);
-}
-
 float AGW_TerraFlat::TerrainFactor(const Vec3f& p, GroundQuery& record)
 {
     return record.Cached(record.terrainFactor, GroundQuery::kTerrainFactor, [&] {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/Vec3f.h"
-#include "worldgen/terrain/AGW_TerraForms.h"
 #include "worldgen/terrain/LinkedPool.h"
+#include "worldgen/terrain/PooledTerraForm.h"
 #include "worldgen/terrain/cA_FlatSurface.h"
 
 #include <array>
@@ -16,7 +16,7 @@ struct GroundQuery;
 /// automatic flats that each tile places beside the roads. The height evaluation applies them
 /// before and after the road term; the bumps grow inside kind-3 flats. Used by the thread that
 /// steps its context.
-class AGW_TerraFlat : public AGW_TerraForms {
+class AGW_TerraFlat : public PooledTerraForm<cA_FlatSurface> {
 public:
     static constexpr int32_t kMaxQueryIds = 256;
     static constexpr int32_t kMaxRectIds = 64;
@@ -26,7 +26,6 @@ public:
     enum class FlatFilter { kInsideBeforeRoads, kBeforeRoads, kAfterRoads, kAny };
 
     AGW_TerraFlat() = default;
-    ~AGW_TerraFlat() override { surfaces.Clear(true); }
 
     const char* ClassName() const override { return "AGW_TerraFlat"; }
     int32_t TilesBuilt() const override { return tilesBuilt; }
@@ -39,15 +38,8 @@ public:
     void BuildTile(TileSurfaceIds& ids, int32_t tileX, int32_t tileZ, int32_t job) override;
     int32_t BeginQuery(const Vec3f& position, float radius) override;
     void EndQuery() override;
-    cA_BaseSurface* GetSurface(uint16_t id) override;
-    void ClearSurfaces() override;
-    void ReleaseSurface(uint16_t id) override;
-    uint16_t NewSurface() override;
 
-    uint16_t AddCopy(const cA_FlatSurface& copy);
-    void RemoveCopy(uint16_t id);
     cA_FlatSurface& Flat(uint16_t id) { return surfaces[id]; }
-    uint32_t SurfaceCount() const { return surfaces.Count(); }
     const QuantisedRect& QueryRect() const { return queryRect; }
 
     /// The flats whose rectangle holds p and that pass filter, in walk order (at most 256).
@@ -77,7 +69,6 @@ public:
 private:
     void BuildAutomaticFlat(TileSurfaceIds& ids, float x, float z);
 
-    LinkedPool<cA_FlatSurface, uint16_t, 0xFFFF> surfaces;
     cA_FlatSurface prototype;
     QuantisedRect queryRect;
     std::array<uint16_t, kMaxQueryIds> queryIds{};

@@ -35,47 +35,6 @@ void AGW_WorkBumps::Init(GenWorldContext& generationContext)
         SetUpMachinery(*settings);
 }
 
-cA_BaseSurface* AGW_WorkBumps::GetSurface(uint16_t id)
-{
-    return surfaces.IsUsed(id) ? &surfaces[id] : nullptr;
-}
-
-void AGW_WorkBumps::ClearSurfaces()
-{
-    surfaces.Clear(false);
-}
-
-void AGW_WorkBumps::ReleaseSurface(uint16_t id)
-{
-    if (!surfaces.IsUsed(id))
-        return;
-    ForgetSurface(id, surfaces[id]);
-    surfaces.Free(id);
-}
-
-uint16_t AGW_WorkBumps::NewSurface()
-{
-    return surfaces.Take();
-}
-
-uint16_t AGW_WorkBumps::AddCopy(const cA_WorkBumpSegment& copy)
-{
-    const uint16_t id = NewSurface();
-    if (id == 0)
-        return 0;
-    surfaces[id] = copy;
-    CellGrid().Insert(id);
-    return id;
-}
-
-void AGW_WorkBumps::RemoveCopy(uint16_t id)
-{
-    if (!surfaces.IsUsed(id))
-        return;
-    CellGrid().Remove(id);
-    surfaces.Free(id);
-}
-
 int32_t AGW_WorkBumps::GatherBumpsAt(const Vec3f& p, const cA_WorkBumpSegment** out)
 {
     uint16_t ids[kMaxGathered];

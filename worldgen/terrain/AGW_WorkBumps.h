@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/Vec3f.h"
-#include "worldgen/terrain/AGW_TerraForms.h"
 #include "worldgen/terrain/LinkedPool.h"
+#include "worldgen/terrain/PooledTerraForm.h"
 #include "worldgen/terrain/cA_WorkBumpSegment.h"
 
 #include <cstdint>
@@ -13,12 +13,11 @@ struct GroundQuery;
 /// The bumps' terrain form: small mounds that each tile scatters inside the kind-3 flats of the
 /// same context, raised over the terrain after the roads. Used by the thread that steps its
 /// context.
-class AGW_WorkBumps : public AGW_TerraForms {
+class AGW_WorkBumps : public PooledTerraForm<cA_WorkBumpSegment> {
 public:
     static constexpr int32_t kMaxGathered = 256;
 
     AGW_WorkBumps() = default;
-    ~AGW_WorkBumps() override { surfaces.Clear(true); }
 
     const char* ClassName() const override { return "AGW_WorkBumps"; }
     int32_t TilesBuilt() const override { return tilesBuilt; }
@@ -27,15 +26,8 @@ public:
     bool Prepare() override { return true; }
     /// Grows bumps at 100 jittered points of the tile that lie deep inside kind-3 flats.
     void BuildTile(TileSurfaceIds& ids, int32_t tileX, int32_t tileZ, int32_t job) override;
-    cA_BaseSurface* GetSurface(uint16_t id) override;
-    void ClearSurfaces() override;
-    void ReleaseSurface(uint16_t id) override;
-    uint16_t NewSurface() override;
 
-    uint16_t AddCopy(const cA_WorkBumpSegment& copy);
-    void RemoveCopy(uint16_t id);
     cA_WorkBumpSegment& Bump(uint16_t id) { return surfaces[id]; }
-    uint32_t SurfaceCount() const { return surfaces.Count(); }
 
     /// The bumps filed at p's cell whose rectangle holds p.
     int32_t GatherBumpsAt(const Vec3f& p, const cA_WorkBumpSegment** out);
@@ -53,6 +45,5 @@ public:
     uint16_t GrowBump(const Vec3f& P, AGW_TerraFlat& flats);
 
 private:
-    LinkedPool<cA_WorkBumpSegment, uint16_t, 0xFFFF> surfaces;
     int32_t tilesBuilt = 0;
 };

@@ -1,19 +1,28 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/DbPath.h"
+#include "engine/kernel/ScalarMath.h"
 #include "engine/play/CameraEngineZone_Z.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
+#include "engine/scene/TgaReader.h"
 #include "engine/world/CameraZoneProbe.h"
 #include "engine/world/CameraZone_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/World_Z.h"
 #include "engine/world/ZoneCameraTarget.h"
 #include "tests/engine/scene/SceneFixture.h"
+#include "tests/support/ScopedPaths.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tools/payloads/ZonePayload.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -219,4 +228,181 @@ TEST_F(ZoneCameraTest, ProbeAnswersOnlyForAPolygonWithAViewpointRecord)
     ASSERT_TRUE(ProbeFlaggedCameraZone(*world, Vec3f(105.0f, 0.0f, 5.0f), position));
     EXPECT_NE(position.x, -1.0f);
     EXPECT_FALSE(ProbeFlaggedCameraZone(*world, Vec3f(500.0f, 0.0f, 5.0f), position));
+}
+
+/// The zone of the camera test mapped from a camera standing in it: its area is centred on
+/// (115, 0, 5) with a half-size of 16, so the map is 32 x 32 pixels and the point (105, 5) of the
+/// first square is pixel (6, 16).
+class ZoneCaptureTest : public ZoneCameraTest {
+protected:
+    ZoneCaptureTest()
+    {
+        ScopedPaths::Set(kPathOutput, folder.Path().c_str());
+        zone->bounds[0] = 115.4f;
+        zone->bounds[1] = 0.0f;
+        zone->bounds[2] = 5.0f;
+        zone->bounds[3] = 16.0f;
+        zone->name = "ZONE";
+        cameraNode->SetPosition(Vec3f(105.0f, 0.0f, 5.0f));
+        cameraNode->Update();
+    }
+
+    /// Starts a capture with message 81 + mode and runs frames of dt until it ends.
+    void RunCapture(int32_t mode, float dt)
+    {
+        engine->OnMessage(CameraEngineZone_Z::kMsgStartCapture0 + mode, 0.0f);
+        for (int frame = 0; frame < 10000 && engine->capturing; ++frame)
+            engine->Update(dt);
+        EXPECT_EQ(engine->capturing, 0);
+    }
+
+    /// The written map, read back.
+    TgaImage ReadMap(const std::string& name) const
+    {
+        const std::string bytes = TempFolder::Read(folder / name);
+        TgaImage image;
+        std::string why;
+        EXPECT_TRUE(ReadTga(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, why)) << name << why;
+        return image;
+    }
+
+    /// Red, green, blue and alpha bytes of a pixel of a 32-bit map.
+    static std::vector<int> PixelAt(const TgaImage& image, uint32_t x, uint32_t y)
+    {
+        const size_t at = (size_t{y} * image.width + x) * 4;
+        if (image.bitsPerPixel != 32 || at + 4 > image.pixels.size())
+            return {};
+        return {image.pixels[at + 2], image.pixels[at + 1], image.pixels[at], image.pixels[at + 3]};
+    }
+
+    static std::vector<int> Legend(int index)
+    {
+        float rgba[4];
+        CameraEngineZone_Z::GetLegendColour(index, rgba);
+        std::vector<int> bytes;
+        for (float c : rgba)
+            bytes.push_back(static_cast<int>(std::lround(c * 255.0f)));
+        return bytes;
+    }
+
+    size_t FileCount() const
+    {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                                                 std::filesystem::directory_iterator()));
+    }
+
+    ScopedPaths paths;
+    TempFolder folder;
+};
+
+TEST_F(ZoneCaptureTest, EachModeWritesItsMapWithLegendZoneAndSamples)
+{
+    struct Case {
+        int32_t mode;
+        float dt;
+        const char* file;
+        int sampleColour;
+    };
+    // Frame-rate map: two frames of 0.1 s timed at a reference rate of 60 give band 8, also
+    // right after a capture of another mode; a sample that took no time counts as the slowest.
+    const Case cases[] = {
+        {0, 0.1f, "CAMPATCH_ZONE.TGA", 0},
+        {1, 0.1f, "CAMFRAME_ZONE.TGA", 8},
+        {1, 0.0f, "CAMFRAME_ZONE.TGA", 9},
+        {2, 0.1f, "CAMTEXT_ZONE.TGA", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RunCapture(c.mode, c.dt);
+        const TgaImage map = ReadMap(c.file);
+        ASSERT_EQ(map.width, 32u);
+        ASSERT_EQ(map.height, 32u);
+        ASSERT_EQ(map.bitsPerPixel, 32u);
+        const float u = 32.0f / 208.0f;
+        // The middle of legend rectangle i: (16u, (20i + 16)u).
+        for (int i = 0; i < CameraEngineZone_Z::kLegendColours; ++i) {
+            const auto y = static_cast<uint32_t>((20.0f * static_cast<float>(i) + 16.0f) * u);
+            EXPECT_EQ(PixelAt(map, static_cast<uint32_t>(16.0f * u), y), Legend(i)) << i;
+        }
+        EXPECT_EQ(PixelAt(map, 6, 16), Legend(c.sampleColour));
+        EXPECT_EQ(PixelAt(map, 20, 18), Legend(c.sampleColour));
+        // The zone's east edge (x = 130) stays as the zone drew it; outside the zone stays white.
+        EXPECT_EQ(PixelAt(map, 31, 16), (std::vector<int>{0, 0, 0, 255}));
+        EXPECT_EQ(PixelAt(map, 20, 5), (std::vector<int>{255, 255, 255, 255}));
+        EXPECT_EQ(engine->captureZone, Handle_Z());
+        EXPECT_EQ(engine->captureMap, nullptr);
+        std::filesystem::remove(folder / c.file);
+    }
+}
+
+TEST_F(ZoneCaptureTest, SettingsChangeOnlyBetweenCapturesAndZeroKeepsTheLastTwo)
+{
+    engine->OnMessage(CameraEngineZone_Z::kMsgCaptureParam0 + 1, 12.7f);
+    engine->OnMessage(CameraEngineZone_Z::kMsgCaptureParam0 + 2, 30.0f);
+    engine->OnMessage(CameraEngineZone_Z::kMsgCaptureParam0 + 0, 0.0000005f);
+    EXPECT_EQ(engine->captureParams[0], 1.0f);
+    EXPECT_EQ(engine->captureParams[1], 12.0f);
+    EXPECT_EQ(engine->captureParams[2], 30.0f);
+    engine->OnMessage(CameraEngineZone_Z::kMsgCaptureParam0 + 1, 0.0f);
+    engine->OnMessage(CameraEngineZone_Z::kMsgCaptureParam0 + 2, 0.0f);
+    EXPECT_EQ(engine->captureParams[1], 12.0f);
+    EXPECT_EQ(engine->captureParams[2], 30.0f);
+
+    engine->OnMessage(CameraEngineZone_Z::kMsgStartCapture0 + 1, 0.0f);
+    engine->Update(0.1f);
+    for (int index = 0; index < 3; ++index)
+        engine->OnMessage(CameraEngineZone_Z::kMsgCaptureParam0 + index, 2.0f);
+    EXPECT_EQ(engine->captureParams[0], 1.0f);
+    EXPECT_EQ(engine->captureParams[1], 12.0f);
+    EXPECT_EQ(engine->captureParams[2], 30.0f);
+    engine->OnMessage(CameraEngineZone_Z::kMsgEndCapture, 0.0f);
+    EXPECT_EQ(engine->capturing, 0);
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(ZoneCaptureTest, ANameThatLeavesTheOutputFolderWritesNothing)
+{
+    for (const char* name : {"../ZONE", "A/B", "A\\B", "..", "C:ZONE"}) {
+        SCOPED_TRACE(name);
+        zone->name = name;
+        RunCapture(0, 0.1f);
+        EXPECT_EQ(FileCount(), 0u);
+        EXPECT_EQ(engine->captureZone, Handle_Z());
+    }
+}
+
+TEST_F(ZoneCaptureTest, NoZoneUnderTheCameraEndsTheCaptureWithoutAFile)
+{
+    cameraNode->SetPosition(Vec3f(500.0f, 0.0f, 5.0f));
+    cameraNode->Update();
+    engine->OnMessage(CameraEngineZone_Z::kMsgStartCapture0, 0.0f);
+    engine->Update(0.1f);
+    EXPECT_EQ(engine->capturing, 0);
+    EXPECT_EQ(FileCount(), 0u);
+}
+
+TEST_F(ZoneCameraTest, SegmentTestFindsTheNearestBorderEdgeAndIgnoresSharedOnes)
+{
+    // The squares meet at x = 110 and 120 through portals (edge 1 is a square's east side, edge 3
+    // its west side); x = 100 and 130 are the zone's border.
+    zone->polygons[0].edgeKinds = 0x4;
+    zone->polygons[1].edgeKinds = 0x44;
+    zone->polygons[2].edgeKinds = 0x40;
+    CameraEngineZone_Z::EdgeHit hit;
+    CameraEngineZone_Z::InitEdgeHit(hit, Vec3f(105.0f, 0.0f, 5.0f), Vec3f(140.0f, 0.0f, 5.0f));
+    ASSERT_TRUE(CameraEngineZone_Z::CollideSegment(*zone, hit));
+    EXPECT_NEAR(hit.fraction, 25.0f / 35.0f, 1e-5f);
+    EXPECT_NEAR(AbsF(hit.direction.z), 1.0f, 1e-5f);
+    CameraEngineZone_Z::InitEdgeHit(hit, Vec3f(140.0f, 0.0f, 5.0f), Vec3f(90.0f, 0.0f, 5.0f));
+    ASSERT_TRUE(CameraEngineZone_Z::CollideSegment(*zone, hit));
+    EXPECT_NEAR(hit.fraction, 10.0f / 50.0f, 1e-5f);
+    CameraEngineZone_Z::InitEdgeHit(hit, Vec3f(105.0f, 0.0f, 5.0f), Vec3f(125.0f, 0.0f, 5.0f));
+    EXPECT_FALSE(CameraEngineZone_Z::CollideSegment(*zone, hit));
+    EXPECT_EQ(hit.edge, -1);
+
+    Vec3f ground(105.0f, 40.0f, 5.0f);
+    EXPECT_TRUE(CameraEngineZone_Z::FindGroundBelow(*zone, ground));
+    EXPECT_EQ(ground.y, 0.0f);
+    ground = Vec3f(135.0f, 40.0f, 5.0f);
+    EXPECT_FALSE(CameraEngineZone_Z::FindGroundBelow(*zone, ground));
 }

@@ -1,4 +1,6 @@
 #include "engine/play/GameManager_Z.h"
+#include "engine/play/PhysicWorld_Z.h"
+#include "engine/world/GenWorld_Z.h"
 
 #include "tests/engine/play/GameFixture.h"
 #include "tests/support/MathsExpect.h"
@@ -242,6 +244,35 @@ TEST_F(GamesTest, ActivationSetsTheWorldsViewsAndActivatesIt)
     EXPECT_EQ(world.viewCount, 0);
     EXPECT_EQ(world.firstView, 0);
     EXPECT_FALSE(world.AreGridsActive());
+}
+
+TEST_F(GamesTest, ThePhysicsWorldMovesOnTheGeneratedWorldOfItsGameUntilTheGameIsRemoved)
+{
+    classes->SetClassFactory("PhysicWorld_Z", &Construct<PhysicWorld_Z>);
+    classes->RegisterClass("NodeObject_Z", "GenWorld_Z", &Construct<GenWorld_Z>);
+    MakeNode("ROOT");
+    World_Z& world = LoadWorld("GENERATED", "ROOT");
+    auto& generated = classes.Make<GenWorld_Z>("GenWorld_Z", "GROUND");
+    world.resources.generatedWorld = generated.GetHandle();
+    const int32_t index = games->AddGame(world.GetHandle(), "GENERATED", 1, false, 0);
+    const Handle_Z physicsHandle = *GameAt(index).GetPhysicWorld();
+    auto* physics = Get<PhysicWorld_Z>(physicsHandle);
+    ASSERT_NE(physics, nullptr);
+    EXPECT_EQ(physics->GetGeneratedWorld(), &generated);
+
+    // A world whose generated world is linked after its game was made hands it over on activation.
+    world.resources.generatedWorld = Handle_Z();
+    GameAt(index).SetWorld(world.GetHandle(), "GENERATED");
+    EXPECT_EQ(physics->GetGeneratedWorld(), nullptr);
+    world.resources.generatedWorld = generated.GetHandle();
+    ASSERT_TRUE(games->ActivateGame(index, -1));
+    EXPECT_EQ(physics->GetGeneratedWorld(), &generated);
+
+    games->RemoveGame(index, false);
+    // The game object outlives its removal until the next collection; its physics world keeps nothing.
+    EXPECT_EQ(physics->GetGeneratedWorld(), nullptr);
+    const int32_t plain = NewGame("PLAIN", 1, false);
+    EXPECT_EQ(Get<PhysicWorld_Z>(*GameAt(plain).GetPhysicWorld())->GetGeneratedWorld(), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "game/career/LevelData_G.h"
 #include "game/module/LevelRtcTable.h"
+#include "engine/anim/Rtc_Z.h"
+#include "engine/kernel/ResourcePath.h"
+#include "game/module/RtcScriptAgent_G.h"
 #include "tests/game/module/LevelFlowFixture.h"
 
 #include <string>
@@ -98,3 +101,20 @@ TEST_F(LevelRtcTest, NamesAndFoldersUnfitForAConsoleLineIssueNothing)
 }
 
 } // namespace
+
+TEST_F(LevelRtcTest, TheGameCutSceneAgentTakesTheRecordOfTheCutSceneLoadedByItsPath)
+{
+    // "LoadRtc" names the loaded resource by its path, the level record by its short name.
+    module->rtcTable.PreloadLevelRtc(*level, "INTRO");
+    Game_Z& played = MakeGame("RTCGAME");
+    const NameKey_Z path = ResourcePath::KeyOf("DB:>RTC\\INTRO_RTC.TRTC", "");
+    auto* cutscene = Get<Rtc_Z>(classes->NewNamedObject(NameKeyOf("Rtc_Z"), path));
+    auto* agent = Get<RtcScriptAgent_G>(played.AddRtcAgent(NameKeyOf("RtcScriptAgent_G"), cutscene->GetHandle()));
+    ASSERT_NE(agent, nullptr);
+    const RtcLoadedEntry* entry = module->rtcTable.FindLoadedRtcEntry(NameKeyOf("INTRO"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(agent->GetLevelRecord(), entry->record);
+    EXPECT_EQ(entry->state, RtcLoadedEntry::kInWorld);
+    agent->RemoveFromWorld();
+    EXPECT_EQ(module->rtcTable.FindLoadedRtcEntry(NameKeyOf("INTRO")), nullptr);
+}

@@ -218,3 +218,15 @@ TEST_F(LogicAgentTest, AGameBeforeAnyFrontEndRenumbersThePadsOnce)
     MakeLogicGame("OTHER", "GameLogicAgent_G");
     EXPECT_EQ(pads->pads[2].number, 7) << "left alone once the flag is clear";
 }
+
+TEST_F(LogicAgentTest, ARestartHasTheMissionsCheckedAgainForTheOfflineVolumes)
+{
+    Game_Z& game = MakeLogicGame("TRACK", "GameLogicAgent_G");
+    auto* logic = LogicOf<GameLogicAgent_G>(game);
+    auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    ASSERT_NE(missions, nullptr);
+    const int32_t checks = missions->autoStartChecks;
+    logic->PostMsg(LogicAgent_G::kMsgRestarted, Handle_Z(), LogicAgent_G::kNoValue);
+    RunAgents();
+    EXPECT_EQ(missions->autoStartChecks, checks + 1);
+}

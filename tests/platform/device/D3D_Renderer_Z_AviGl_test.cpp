@@ -28,16 +28,12 @@ class GlDeviceAvi : public NullDeviceRendererTest {};
 TEST_F(GlDeviceAvi, TheFileHoldsTheFramesDrawnBottomRowFirst)
 {
     GlAdapterSource adapters(nullptr);
-    std::unique_ptr<host::GfxAdapter> probe;
-    if (adapters.Open(probe) != host::GfxResult::Ok)
+    if (!HeadlessGlAvailable(adapters))
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    probe.reset();
     TempFolder output;
     ScopedPaths paths;
     ScopedPaths::Set(kPathOutput, output.Path().c_str());
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
+    D3D_Renderer_Z::Environment env = GlEnvironment(adapters);
     renderer->SetEnvironment(env);
     ASSERT_TRUE(renderer->CreateDevice(kAviGlWidth, kAviGlHeight, 0, true));
 

@@ -23,14 +23,8 @@ class GlDeviceFrame : public NullDeviceRendererTest {};
 TEST_F(GlDeviceFrame, AHeadlessCaptureShowsTheFrameClearAndARecordedClear)
 {
     GlAdapterSource adapters(nullptr);
-    std::unique_ptr<host::GfxAdapter> probe;
-    if (adapters.Open(probe) != host::GfxResult::Ok)
+    if (!UseHeadlessGl(adapters))
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    probe.reset();
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
-    renderer->SetEnvironment(env);
     ASSERT_TRUE(renderer->CreateDevice(40, 24, 0, true));
     renderer->SetGlobalColour(Float4{0.0f, 0.5f, 1.0f, 1.0f});
 

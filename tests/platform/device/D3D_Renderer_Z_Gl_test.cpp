@@ -78,10 +78,8 @@ protected:
 TEST_F(GlDeviceCreation, HeadlessDeviceIsMadeAtTheOptionsSizeAndClearedByTheScreenTargets)
 {
     GlAdapterSource adapters(nullptr);
-    std::unique_ptr<host::GfxAdapter> probe;
-    if (adapters.Open(probe) != host::GfxResult::Ok)
+    if (!HeadlessGlAvailable(adapters))
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    probe.reset();
     CheckCreatedAtTheOptionsSize(adapters);
 }
 

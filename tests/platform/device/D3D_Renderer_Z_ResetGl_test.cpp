@@ -16,14 +16,8 @@ class GlDeviceReset : public NullDeviceRendererTest {};
 TEST_F(GlDeviceReset, AModeSwitchResetsTheDeviceAndFramesDrawAfterwards)
 {
     GlAdapterSource adapters(nullptr);
-    std::unique_ptr<host::GfxAdapter> probe;
-    if (adapters.Open(probe) != host::GfxResult::Ok)
+    if (!UseHeadlessGl(adapters))
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    probe.reset();
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
-    renderer->SetEnvironment(env);
     ASSERT_TRUE(renderer->CreateDevice(16, 8, 0, true));
 
     ASSERT_TRUE(renderer->SetFullScreen());

@@ -76,13 +76,9 @@ protected:
 TEST_F(GlScreenText, GlyphCellsColourCodesAndBlendedShapesLandOnTheScreen)
 {
     GlAdapterSource adapters(nullptr);
-    std::unique_ptr<host::GfxAdapter> probe;
-    if (adapters.Open(probe) != host::GfxResult::Ok)
+    if (!HeadlessGlAvailable(adapters))
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    probe.reset();
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
+    D3D_Renderer_Z::Environment env = GlEnvironment(adapters);
     Bitmap_Z* white = WhiteBitmap();
     env.defaultBitmap = [white] { return white; };
     env.shaderFolder = RIDGE_SHADER_FOLDER;
@@ -148,13 +144,9 @@ TEST_F(GlScreenText, GlyphCellsColourCodesAndBlendedShapesLandOnTheScreen)
 TEST_F(GlScreenText, TheDebugMenuDrawsItsPagesLinesAndMarks)
 {
     GlAdapterSource adapters(nullptr);
-    std::unique_ptr<host::GfxAdapter> probe;
-    if (adapters.Open(probe) != host::GfxResult::Ok)
+    if (!HeadlessGlAvailable(adapters))
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
-    probe.reset();
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
+    D3D_Renderer_Z::Environment env = GlEnvironment(adapters);
     Bitmap_Z* white = WhiteBitmap();
     env.defaultBitmap = [white] { return white; };
     env.shaderFolder = RIDGE_SHADER_FOLDER;

@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "platform/device/D3D_Renderer_Z.h"
+#include "platform/device/GlAdapterSource.h"
 #include "platform/device/NullAdapterSource.h"
 #include "platform/host/gfx/NullRecorder.h"
 #include "platform/os/Options.h"
@@ -69,6 +70,31 @@ protected:
     }
 
     void SetCommandLine(const char* line) { gData.ParseCommandLine(line); }
+
+    /// Whether the machine gives a headless OpenGL 3.3 context (the GL tests skip without one).
+    static bool HeadlessGlAvailable(GlAdapterSource& adapters)
+    {
+        std::unique_ptr<host::GfxAdapter> probe;
+        return adapters.Open(probe) == host::GfxResult::Ok;
+    }
+
+    /// The renderer's environment on those adapters, its waits recorded.
+    D3D_Renderer_Z::Environment GlEnvironment(GlAdapterSource& adapters)
+    {
+        D3D_Renderer_Z::Environment env;
+        env.adapters = &adapters;
+        env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
+        return env;
+    }
+
+    /// The renderer on a headless OpenGL context; false when the machine has none.
+    bool UseHeadlessGl(GlAdapterSource& adapters)
+    {
+        if (!HeadlessGlAvailable(adapters))
+            return false;
+        renderer->SetEnvironment(GlEnvironment(adapters));
+        return true;
+    }
 
     /// The options file with these settings (every other one 0).
     void SetOptionsFile(std::initializer_list<std::pair<const char*, uint32_t>> values)

@@ -199,6 +199,30 @@ TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneWithItsStripsAndOverlay)
     EXPECT_LT(full, overlay);
 }
 
+TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneScriptThroughItsEnd)
+{
+    // The game's cut-scene agent runs the sample's compiled script: a fade, a 1.5 s wait and the
+    // end. A script lets 80 frames of a fifteenth of a second pass the cut-scene's 4.5 s, whose
+    // end runs what is left of the script; piped lines would not wait for the frames.
+    const std::string data = folder / "data";
+    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    std::string script = "LoadRTC SampleWorld SAMPLE RtcScriptAgent_G\nPlayRTC SampleWorld DB:>SAMPLE_RTC.TRTC\n"
+                         "WriteGameLog rtcstart.txt\nUnPause\nSetFrame 6\n";
+    for (int frame = 0; frame < 80; ++frame)
+        script += "Help\n";
+    folder.Write("data/RtcScriptRun.tsc", script + "SetFrame 0\nWriteGameLog rtcend.txt\n");
+    game.folder = data;
+    game.arguments = {"-NullRender"};
+    game.inputText = "SouRCe RtcScriptRun.tsc\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string start = TempFolder::Read(folder / "home/.local/share/ridgerun/rtcstart.txt");
+    EXPECT_NE(start.find(" actions 4 current 0 playing 1 ended 0\n"), std::string::npos) << start;
+    const std::string end = TempFolder::Read(folder / "home/.local/share/ridgerun/rtcend.txt");
+    // The end ran the rest of the list (the fade in, the wait and the end) and emptied it.
+    EXPECT_NE(end.find(" actions 0 current 4 playing 0 ended 1\n"), std::string::npos) << end;
+}
+
 TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
 {
     // Without a start-up script the game waits for lines; the missing script shows that the first

@@ -4,6 +4,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -39,5 +40,18 @@ protected:
         tool.input = ChildProcess::Input::Closed;
         EXPECT_TRUE(tool.Run());
         return tool;
+    }
+
+    /// Copies the sample generated world into the folder: its three noise images, made from their
+    /// descriptions by "worldtool image", and its world text as "world.txt".
+    void WriteSampleGenWorld()
+    {
+        const std::string source = TestDataDir() + "/../../data/GENWORLD/";
+        for (const char* image : {"Base", "Humidity", "Mask"}) {
+            const std::string description = std::string(image) + ".noise.txt";
+            folder.Write(description, TempFolder::Read(source + description));
+            ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);
+        }
+        folder.Write("world.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
     }
 };

@@ -13,13 +13,7 @@ class WorldToolAround : public WorldToolProgram {
 protected:
     void SetUp() override
     {
-        const std::string source = TestDataDir() + "/../../data/GENWORLD/";
-        for (const char* image : {"Base", "Humidity", "Mask"}) {
-            const std::string description = std::string(image) + ".noise.txt";
-            folder.Write(description, TempFolder::Read(source + description));
-            ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);
-        }
-        folder.Write("world.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
+        WriteSampleGenWorld();
     }
 };
 

@@ -1,5 +1,5 @@
 // Runs "worldtool ray", "worldtool sphere" and "worldtool heightmap" on the sample generated
-// world: the live world's terrain tests and the flats its forms build.
+// world: the live world's terrain tests and the flats its forms build, and the bumps inside its kind-3 flat.
 #include "tests/support/TestData.h"
 #include "tests/tools/worldtool/WorldToolProgram.h"
 
@@ -13,13 +13,7 @@ class WorldToolContacts : public WorldToolProgram {
 protected:
     void SetUp() override
     {
-        const std::string source = TestDataDir() + "/../../data/GENWORLD/";
-        for (const char* image : {"Base", "Humidity", "Mask"}) {
-            const std::string description = std::string(image) + ".noise.txt";
-            folder.Write(description, TempFolder::Read(source + description));
-            ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);
-        }
-        folder.Write("world.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
+        WriteSampleGenWorld();
     }
 };
 
@@ -54,11 +48,19 @@ TEST_F(WorldToolContacts, ASphereOnTheGroundTouchesTrianglesAndIsPushed)
     EXPECT_EQ(Run({"ray", "world.txt", "10", "100", "10", "0", "-1", "0", "5000"}).exitCode, 1);
 }
 
-TEST_F(WorldToolContacts, TheWorldsHeightmapHasItsPlacedFlats)
+TEST_F(WorldToolContacts, TheWorldsHeightmapHasItsPlacedFlatsAndBumpsInsideItsKindThreeFlat)
 {
     const ChildProcess map = Run({"heightmap", "world.txt", "-200", "-100", "200", "100", "4", "map.pgm"});
     ASSERT_EQ(map.exitCode, 0) << map.err;
-    EXPECT_NE(map.out.find("forms: 2 flats, 0 bumps"), std::string::npos) << map.out;
+    const size_t forms = map.out.find("forms: 3 flats, ");
+    ASSERT_NE(forms, std::string::npos) << map.out;
+    EXPECT_GT(std::stoi(map.out.substr(forms + 16)), 0) << map.out;
+    // Without its kind-3 flat the world grows no bumps: kinds 1 and 2 never do.
+    std::string plain = TempFolder::Read(folder.Path() + "world.txt");
+    plain.replace(plain.find("-60 50 45 3"), 11, "-60 50 45 1");
+    folder.Write("plain.txt", plain);
+    const ChildProcess flat = Run({"heightmap", "plain.txt", "-200", "-100", "200", "100", "4", "plain.pgm"});
+    EXPECT_NE(flat.out.find("forms: 3 flats, 0 bumps"), std::string::npos) << flat.out;
     // Beside the sample road network's level roads the flat form places flats of its own.
     folder.Write("roads.txt", "road 11\n0 0  50 0  100 0\nroad 11\n100 0  150 20  200 0\nroad 6\n100 0  100 60  100 120\n"
                               "road 5\n300 0  400 0\nroad 5\n400 0  400 100\nroad 5\n400 100  300 100\n");

@@ -14,13 +14,9 @@ class WorldToolSurfaces : public WorldToolProgram {
 protected:
     void SetUp() override
     {
-        const std::string source = TestDataDir() + "/../../data/GENWORLD/";
-        for (const char* image : {"Base", "Humidity", "Mask"}) {
-            const std::string description = std::string(image) + ".noise.txt";
-            folder.Write(description, TempFolder::Read(source + description));
-            ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);
-        }
-        folder.Write("world.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
+        WriteSampleGenWorld();
+        if (HasFatalFailure())
+            return;
         folder.Write("terrain.txt", "seed 20081015\nslot 0 Base.noise\nslot 2 Humidity.noise\nslot 18 Mask.noise\n");
         // The road text quoted in the heading of the sample road manifest.
         std::istringstream lines(TempFolder::Read(TestDataDir() + "/../../data/SampleRoads.DPC.txt"));
