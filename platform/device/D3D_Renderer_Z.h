@@ -11,9 +11,11 @@
 #include "platform/device/DrawRecordList.h"
 #include "platform/device/DrawRecordSorter.h"
 #include "platform/device/DeviceTextureTable.h"
+#include "platform/device/FrameContext.h"
 #include "platform/device/ImmediateRings.h"
 #include "platform/device/PacketManager.h"
 #include "platform/device/PrimitiveRecordBlocks.h"
+#include "platform/device/ScreenEffectData.h"
 #include "platform/device/ShaderProfile.h"
 #include "platform/device/ShaderRegistry.h"
 #include "platform/device/ShaderSetTree.h"
@@ -48,6 +50,9 @@ struct ScreenTargets {
     uint8_t motionBlurIndex = 0;        ///< which motion-blur target is written next
     int32_t sceneCopy128 = -1;
     int32_t adaptedLuminance[kAdaptedLuminance] = {-1, -1, -1, -1, -1, -1};
+    /// The second adapted target of each viewport: the adaptation reads one and writes the other,
+    /// then the two swap, so adaptedLuminance always names the latest.
+    int32_t adaptedLuminanceSpare[kAdaptedLuminance] = {-1, -1, -1, -1, -1, -1};
     int32_t measureLuminance[kMeasureLuminance] = {-1, -1, -1, -1, -1, -1, -1, -1};
     int32_t glow[kGlow] = {-1, -1, -1, -1};
     int32_t roundedWidth = 0;           ///< the screen size rounded down to a multiple of 8
@@ -136,6 +141,10 @@ public:
         std::function<void(int exitCode)> exitProcess;
         std::string shaderFolder;                   ///< the shader sources ("<data root>/Shaders/")
         std::string shaderCacheFolder;              ///< shader cache files; empty: none written
+        /// The system data's objects that the render passes draw with; null: none of them.
+        std::function<ScreenEffectData()> screenEffectData;
+        /// The engine clock in seconds that the wavy blur follows; null: QueryTimer's.
+        std::function<double()> clock;
         /// The frame clock's ResetTime (frames per update, 0: free running); null: only the global
         /// frames-per-update value is cleared.
         std::function<void(float framesPerUpdate)> resetClock;
@@ -612,6 +621,8 @@ private:
     void RestorePassState();
     void ExecuteList(int32_t viewport, DrawRecordList& list);
     void BuildPassEnables(int32_t viewport);
+    /// The frame's clear colour (the global colour), opaque.
+    host::GfxColor FrameClearColour() const;
     void WriteCapture();
     void ReleaseForReset();
     uint8_t deviceLost = 0;
@@ -676,6 +687,61 @@ private:
     void BindPacketStream(uint32_t stream, VertexBuffer_Z* buffer, uint32_t stride);
     PacketManager packetManager;
     PacketStateBlock appliedPackets;    ///< the packets as last applied to the device
+
+    // Render passes and screen effects (D3D_Renderer_Z_Passes.cpp, D3D_Renderer_Z_ScreenEffects.cpp).
+public:
+    /// Bit of the flag word that draws the high-dynamic-range chain's targets over the picture.
+    static constexpr uint32_t kFlagHdrDebugView = 0x40;
+    /// The device work at the start of a pass kind (and at the end of the shadow-volume pass);
+    /// nothing when the kind is the current one.
+    void PassTransition(uint8_t kind, const FrameContext& context);
+    /// The context of a list: the rectangle and flags of its first record's thread-viewport packet.
+    FrameContext MakeFrameContext(int32_t viewport, const DrawRecordList& list) const;
+    /// One textured rectangle on the current render target: source corners in units of size,
+    /// destination corners in the units of the viewport packet, the colour r, g, b, a.
+    void DrawScreenQuad(const Vec2f& size, const Float4& colour, const Vec2f& source0, const Vec2f& source1,
+                        const Vec2f& destination0, const Vec2f& destination1, float depth, uint8_t shaderMode);
+    /// A new viewport packet for the rectangle in packet slot 0 of the execution block.
+    void BuildViewportPacket(int32_t x, int32_t y, int32_t width, int32_t height);
+    /// The stencil states that count the shadow volumes, after clearing the stencil.
+    void BeginShadowVolumeStencil();
+    /// The stencil and depth states of normal drawing.
+    void EndShadowVolumeStencil();
+    /// Flag 0x10: the screen copy drawn twice more, faintly, a pixel right and a pixel down.
+    void DrawScreenSmear(const FrameContext& context);
+    /// Flag 0x8000 without high dynamic range: the radial blur of the motion-blur parameters.
+    void DrawRadialBlur(const FrameContext& context);
+    /// Flag 0x80: the radial blur that wobbles with the clock.
+    void DrawWavyRadialBlur(const FrameContext& context);
+    /// Flag 0x8000 after the high-dynamic-range chain: the last picture through the motion blur.
+    void DrawHdrMotionBlur(const FrameContext& context);
+
+private:
+    void DarkenShadowedPixels(const FrameContext& context);
+    bool CopySceneToScreenCopy();
+    void PostProcess(const FrameContext& context);
+    void HdrChain(const FrameContext& context);
+    void HdrWholeTargetQuad(int32_t target, uint8_t shaderMode);
+    void HdrTargetQuad(int32_t target, const Vec2f& source0, const Vec2f& source1, uint8_t shaderMode);
+    void HdrBlurStep(int32_t source, int32_t target, int count, float xScale, float yScale);
+    void HdrComposite(const FrameContext& context);
+    void HdrDebugView(const FrameContext& context);
+    void LdrEffects(const FrameContext& context);
+    void LdrGlow(const FrameContext& context, const Material_Z& bloom, Bitmap_Z* whiteTexture);
+    void SmearGlowStep(int32_t source, int32_t target, float a, float b);
+    void DrawRadialFans(const FrameContext& context, const RadialBlurParams& params, bool wavy);
+    ScreenEffectData GetScreenEffectData() const;
+    /// Level 0 of the entry's texture as render target 0 (target 1 none), noted for the quads.
+    void BindPassTarget(int32_t index);
+    host::GfxSurface* DefaultTargetSurface();
+    void BindPassDefaultTargets();
+    void BindPassViewportTarget();
+    /// The device's own depth surface back in place after passes that drew without one (the
+    /// device only reports the surface currently set, which is then none).
+    void RestoreDeviceDepth();
+    void ResetBlendToDefault();
+    host::GfxSurface* passTarget = nullptr;     ///< render target 0 of the passes' quads
+    uint8_t passTexturesBound = 0;  ///< set while a quad without material samples what the pass bound
 
     // Device reset, mode switches and AVI capture (D3D_Renderer_Z_Reset.cpp, D3D_Renderer_Z_Avi.cpp).
 public:

@@ -331,9 +331,12 @@ bool D3D_Renderer_Z::BindPass()
         d.SetVertexProgram(vertex->deviceShader.get());
         boundVertexShader = vertex;
     }
-    if (currentMaterial != boundMaterial || programChanged)
-        BindMaterialSamplers(*pixel);
-    BindSpecialSamplers(*pixel);
+    // The render passes' quads without material sample the textures the pass bound itself.
+    if (passTexturesBound == 0) {
+        if (currentMaterial != boundMaterial || programChanged)
+            BindMaterialSamplers(*pixel);
+        BindSpecialSamplers(*pixel);
+    }
     ++pixel->useCount;
     ++vertex->useCount;
     PShaderDecl_Z* previous = boundPixelShader;

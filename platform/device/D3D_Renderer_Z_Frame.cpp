@@ -16,10 +16,7 @@ constexpr uint8_t kPostKindFirst = 21;
 constexpr uint8_t kPostKindLast = 23;
 constexpr uint8_t kStencilShadowKind = 14;
 constexpr uint8_t kQueryFlareKind = 20;
-// The scene colour target reaches the screen only through the post-processing pass's tone mapping.
-// Until that pass draws, the split viewports draw straight to the back buffer, or nothing of them
-// would be seen.
-constexpr bool kPostProcessingPresentsScene = false;
+constexpr uint8_t kListEndKind = 1;
 constexpr char kCaptureNameFormat[] = "CAPTURE\\CAPTURE_%05d.TGA";
 
 // A colour channel of the clear colour: x 255 truncated toward zero, its low byte kept. Values
@@ -138,9 +135,7 @@ void D3D_Renderer_Z::RenderFrame()
         const host::GfxRect whole{0, 0, screenWidth, screenHeight};
         const uint32_t clearFlags = host::kGfxClearZBuffer | host::kGfxClearStencil |
                                     ((flags & kFlagClearColour) != 0 ? host::kGfxClearTarget : 0u);
-        const host::GfxColor colour = 0xFF000000u | FrameClearChannel(globalColour.x, 16) |
-                                      FrameClearChannel(globalColour.y, 8) | FrameClearChannel(globalColour.z, 0);
-        d.Clear({&whole, 1}, clearFlags, colour, 1.0f, 0);
+        d.Clear({&whole, 1}, clearFlags, FrameClearColour(), 1.0f, 0);
         // EndRender switched the bank: the lists to run are those of the bank recorded into.
         const uint8_t recordedBank = bankIndex ^ 1;
         for (int32_t v = 0; v < kViewportCount; ++v) {
@@ -158,6 +153,12 @@ void D3D_Renderer_Z::RenderFrame()
     RecordAviFrame();
     if (d.Present() == host::GfxResult::DeviceLost)
         deviceLost = 1;
+}
+
+host::GfxColor D3D_Renderer_Z::FrameClearColour() const
+{
+    return 0xFF000000u | FrameClearChannel(globalColour.x, 16) | FrameClearChannel(globalColour.y, 8) |
+           FrameClearChannel(globalColour.z, 0);
 }
 
 void D3D_Renderer_Z::BuildPassEnables(int32_t viewport)
@@ -181,11 +182,17 @@ void D3D_Renderer_Z::ExecuteList(int32_t viewport, DrawRecordList& list)
     BuildPassEnables(viewport);
     // The scene colour target takes the split viewports' drawing when the post-processing turns
     // it into the final picture.
-    if (kPostProcessingPresentsScene && viewport != kFullViewport && capabilities.highDynamicRange != 0 &&
+    if (viewport != kFullViewport && capabilities.highDynamicRange != 0 &&
         passEnabled[kPostKindLast] != 0) {
         screenTargets.overrideTarget = screenTargets.sceneColour;
         BindDefaultTargets();
+        // The frame's clear reached the back buffer only: the scene colour target still holds
+        // the last frame where this one draws nothing (the sky), which the tone mapping would
+        // show again. Each viewport's picture left it before the next viewport starts.
+        if ((flags & kFlagClearColour) != 0)
+            device->Clear({}, host::kGfxClearTarget, FrameClearColour(), 1.0f, 0);
     }
+    const FrameContext context = MakeFrameContext(viewport, list);
     // Every record is sorted and executed: a list of any length draws whole.
     const std::span<const uint32_t> sorted = sorter.Sort(&list[0], static_cast<uint32_t>(list.Count()));
     uint8_t trackedLayer = 0;
@@ -200,9 +207,7 @@ void D3D_Renderer_Z::ExecuteList(int32_t viewport, DrawRecordList& list)
             appliedPackets = PacketStateBlock{};
         trackedLayer = head.subKind;
         trackedOrder = head.passValue;
-        // The pass transitions' device work belongs to the render passes; here the kind changes.
-        if (head.drawKind != currentPassKind)
-            currentPassKind = head.drawKind;
+        PassTransition(head.drawKind, context);
         if (passEnabled[head.drawKind % kPassKinds] == 0)
             continue;
         const DrawRecord* record = &head;
@@ -214,6 +219,10 @@ void D3D_Renderer_Z::ExecuteList(int32_t viewport, DrawRecordList& list)
             ++executedRecords;
         }
     }
+    // The list's last pass ends here (the shadow darkening belongs to this viewport), and the
+    // next list starts from the default kind, so that each list runs its own pass starts even
+    // when it holds nothing but the post-processing triggers.
+    PassTransition(kListEndKind, context);
 }
 
 void D3D_Renderer_Z::RequestCapture(const char* fileName)

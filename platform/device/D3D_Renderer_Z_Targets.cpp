@@ -83,6 +83,8 @@ void D3D_Renderer_Z::ForgetScreenTargets()
     screenTargets.shrunkCopy = -1;
     for (int32_t& index : screenTargets.adaptedLuminance)
         index = -1;
+    for (int32_t& index : screenTargets.adaptedLuminanceSpare)
+        index = -1;
     for (int32_t& index : screenTargets.measureLuminance)
         index = -1;
     for (int32_t& index : screenTargets.glow)
@@ -139,6 +141,9 @@ void D3D_Renderer_Z::CreateScreenTargets()
         if (!MakeScreenTarget(t.sceneCopy128, kSceneCopyEdge, kSceneCopyEdge, colour, "Adapted luminance texture"))
             return;
         for (int32_t& index : t.adaptedLuminance)
+            if (!MakeScreenTarget(index, 1, 1, host::GfxFormat::R32F, "Adapted luminance texture"))
+                return;
+        for (int32_t& index : t.adaptedLuminanceSpare)
             if (!MakeScreenTarget(index, 1, 1, host::GfxFormat::R32F, "Adapted luminance texture"))
                 return;
         uint32_t edge = kSceneCopyEdge;

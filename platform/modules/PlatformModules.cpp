@@ -9,6 +9,7 @@
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/RenderFeatureMasks.h"
 #include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/Material_Z.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/DeviceEnvironment.h"
@@ -110,6 +111,32 @@ void PlatformModules::CreateSave()
         FatalStartupError("SaveGame_Z");
 }
 
+namespace {
+
+template <class T>
+T* ResolveSystemObject(Handle_Z handle)
+{
+    return gData.classManager ? dynamic_cast<T*>(gData.classManager->Resolve(handle)) : nullptr;
+}
+
+// The system data's objects of the render passes, looked up each time a pass asks: libraries come
+// and go. The system data keeps no radial-blur settings yet, so those blurs stay off.
+ScreenEffectData FindScreenEffectData()
+{
+    ScreenEffectData data;
+    const SystemDatas_Z* system = gData.systemDatas;
+    if (system == nullptr)
+        return data;
+    data.defaultMaterial = ResolveSystemObject<Material_Z>(system->DefaultMaterial);
+    data.stencilMaterial = ResolveSystemObject<Material_Z>(system->StencilMaterial);
+    data.bloomMaterial = ResolveSystemObject<Material_Z>(system->BloomMaterial);
+    data.whiteTexture = ResolveSystemObject<Bitmap_Z>(system->WhiteTexture);
+    data.noiseHdr = ResolveSystemObject<Material_Z>(system->FindMaterial(NameKeyOf("NOISE_HDR")));
+    return data;
+}
+
+} // namespace
+
 void PlatformModules::CreateRenderer(const VideoSettings& settings)
 {
     if (gData.FindArgument("-NullRender")) {
@@ -126,6 +153,7 @@ void PlatformModules::CreateRenderer(const VideoSettings& settings)
                    ? dynamic_cast<Bitmap_Z*>(gData.classManager->Resolve(system->WhiteTexture))
                    : nullptr;
     };
+    env.screenEffectData = &FindScreenEffectData;
     env.resetClock = [](float framesPerUpdate) { GetFrameClock().ResetTime(framesPerUpdate); };
     renderer->SetEnvironment(env);
     if (!renderer->CreateDevice(settings.width, settings.height, settings.adapter, true))

@@ -44,7 +44,9 @@ TEST_F(GlDeviceAvi, TheFileHoldsTheFramesDrawnBottomRowFirst)
     for (const Float4& colour : colours) {
         renderer->SetGlobalColour(colour);
         renderer->BeginRender();
-        renderer->SetCurrentViewport(0);
+        // The full-screen viewport draws straight to the back buffer (a split viewport's scene
+        // reaches it through the post-processing's shaders).
+        renderer->SetCurrentViewport(4);
         renderer->BuildRecordViewportPacket(0, 0, kAviGlWidth, kAviGlHeight);
         renderer->QueueClear(0, 0, 4, 4, &white, 1.0f, 0, 2);
         renderer->BeginDrawRecord(nullptr, 0);

@@ -29,7 +29,9 @@ TEST_F(GlDeviceFrame, AHeadlessCaptureShowsTheFrameClearAndARecordedClear)
     renderer->SetGlobalColour(Float4{0.0f, 0.5f, 1.0f, 1.0f});
 
     renderer->BeginRender();
-    renderer->SetCurrentViewport(0);
+    // The full-screen viewport draws straight to the back buffer (a split viewport's scene reaches
+    // it through the post-processing's shaders).
+    renderer->SetCurrentViewport(4);
     const Float4 red{1.0f, 0.0f, 0.0f, 1.0f};
     renderer->BuildRecordViewportPacket(0, 0, 40, 24);
     renderer->QueueClear(8, 4, 10, 6, &red, 1.0f, 0, 2);

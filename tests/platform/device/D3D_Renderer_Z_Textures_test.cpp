@@ -226,6 +226,7 @@ TEST_F(ScreenTargetsTest, HighDynamicRangeMakesAndFillsTheLuminanceAndGlowTarget
     ASSERT_EQ(renderer->capabilities.highDynamicRange, 1);
     const std::vector<std::string> expected = {"1024x768", "1024x768", "256x192", "1024x768", "1024x768", "128x128",
                                                "1x1", "1x1", "1x1", "1x1", "1x1", "1x1",
+                                               "1x1", "1x1", "1x1", "1x1", "1x1", "1x1",
                                                "128x128", "64x64", "32x32", "16x16", "8x8", "4x4", "2x2", "1x1",
                                                "128x128", "128x128", "128x128", "128x128"};
     EXPECT_EQ(TargetSizes(), expected);

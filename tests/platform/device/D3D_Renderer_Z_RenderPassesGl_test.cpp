@@ -1,0 +1,239 @@
+#include "engine/render/RenderPackets.h"
+#include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "platform/device/GlAdapterSource.h"
+#include "platform/os/WinFile_Z.h"
+#include "tests/platform/device/NullDeviceRendererTest.h"
+#include "tests/platform/device/ScreenProgramFolder.h"
+#include "tests/support/TestClassManager.h"
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFirstAdaptation = 0x10000;
+
+// The render passes on a headless GL device through the project's own programs, read back from
+// the back buffer.
+class GlRenderPasses : public NullDeviceRendererTest {
+protected:
+    TestClassManager classes;
+    TempFolder temp;
+    WinFile_Z files{[](int) {}};
+    PlatformFile* previousFiles = nullptr;
+    GlAdapterSource adapters{nullptr};
+    int32_t width = 0;
+    std::vector<uint8_t> pixels;
+    std::function<ScreenEffectData()> effectData;
+
+    void SetUp() override
+    {
+        NullDeviceRendererTest::SetUp();
+        previousFiles = SetPlatformFile(&files);
+        classes->RegisterClass(nullptr, "ResourceObject_Z", nullptr);
+        classes->RegisterClass("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
+    }
+
+    void TearDown() override
+    {
+        NullDeviceRendererTest::TearDown();
+        classes.DeleteAll();
+        SetPlatformFile(previousFiles);
+    }
+
+    /// The device at w x h with the white bitmap standing in for missing textures; false skips.
+    bool MakeGl(int32_t w, int32_t h)
+    {
+        std::unique_ptr<host::GfxAdapter> probe;
+        if (adapters.Open(probe) != host::GfxResult::Ok)
+            return false;
+        probe.reset();
+        auto& white = classes.Make<Bitmap_Z>("Bitmap_Z", "PassWhite");
+        const std::vector<uint32_t> texels(16, 0xFFFFFFFFu);
+        white.Create(BitmapFormat::BM_8888, 4, 4, texels.data());
+        D3D_Renderer_Z::Environment env;
+        env.adapters = &adapters;
+        env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
+        env.defaultBitmap = [&white] { return &white; };
+        env.shaderFolder = MakeScreenProgramFolder(temp);
+        env.screenEffectData = effectData;
+        renderer->SetEnvironment(env);
+        width = w;
+        return renderer->CreateDevice(w, h, 0, true);
+    }
+
+    /// Records viewport 0 over the whole screen with tone-mapping key, bloom scale and threshold.
+    void RecordHdrViewport(int32_t w, int32_t h, float key, float bloomScale, float threshold)
+    {
+        renderer->SetCurrentViewport(0);
+        auto& packet = renderer->AllocPacketAs<ThreadViewportConstant_Z>(PacketType::ThreadViewport);
+        for (Float4& r : packet.reg)
+            r = Float4{};
+        packet.reg[0] = {key, 0.0f, 0.0f, 0.0f};
+        packet.reg[2] = {bloomScale, threshold, 0.0f, 0.0f};
+        packet.reg[3] = {1.0f, 0.0f, 0.0f, 0.0f};
+        packet.width = w;
+        packet.height = h;
+        packet.viewportFlags = kFirstAdaptation;
+        renderer->BuildRecordViewportPacket(0, 0, w, h);
+    }
+
+    void Grab()
+    {
+        uint8_t* grabbed = nullptr;
+        uint32_t w = 0;
+        uint32_t h = 0;
+        uint8_t depth = 0;
+        ASSERT_TRUE(renderer->GrabBackBuffer(&grabbed, w, h, depth, false));
+        ASSERT_EQ(depth, 32);
+        pixels.assign(grabbed, grabbed + static_cast<size_t>(w) * h * 4);
+        std::free(grabbed);
+    }
+
+    /// The back buffer's pixel as 0xRRGGBB.
+    uint32_t Rgb(int32_t x, int32_t y) const
+    {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return static_cast<uint32_t>(pixels[at]) | static_cast<uint32_t>(pixels[at + 1]) << 8 |
+               static_cast<uint32_t>(pixels[at + 2]) << 16;
+    }
+
+    uint32_t Red(int32_t x, int32_t y) const { return Rgb(x, y) >> 16; }
+};
+
+} // namespace
+
+TEST_F(GlRenderPasses, AScreenQuadCoversExactlyItsDestinationPixels)
+{
+    if (!MakeGl(16, 16))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    host::GfxDevice& device = *renderer->GetDevice();
+    renderer->BeginRender();
+    device.SetRenderTarget(0, device.GetBackBuffer());
+    device.Clear({}, host::kGfxClearTarget, 0xFF000000u, 1.0f, 0);
+    const int32_t white = renderer->CreateTargetTexture(4, 4, host::GfxFormat::A8R8G8B8);
+    renderer->FillTexture(white, {1.0f, 1.0f, 1.0f, 1.0f});
+    renderer->BindTexture(0u, white);
+    renderer->ApplyStateBits(0x2C);
+    renderer->BuildViewportPacket(0, 0, 16, 16);
+    renderer->DrawScreenQuad({1.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {4.0f, 4.0f},
+                             {10.0f, 8.0f}, 0.0f, 0);
+    Grab();
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            const bool inside = x >= 4 && x < 10 && y >= 4 && y < 8;
+            EXPECT_EQ(Rgb(x, y), inside ? 0xFF0000u : 0u) << x << "," << y;
+        }
+}
+
+TEST_F(GlRenderPasses, ABrightQuadInADarkSceneBloomsAroundItAndNowhereElse)
+{
+    if (!MakeGl(64, 64))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(renderer->capabilities.highDynamicRange, 1);
+    renderer->BeginRender();
+    RecordHdrViewport(64, 64, 1.0f, 8.0f, 0.1f);
+    const Float4 bright{1.0f, 1.0f, 1.0f, 1.0f};
+    renderer->DrawRect2D({28.0f, 28.0f}, {36.0f, 36.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, bright, bright, 0.5f, 0);
+    renderer->QueuePostPasses(0);
+    renderer->EndRender(0.02f);
+    Grab();
+    EXPECT_GT(Red(32, 32), 200u);
+    // Beside the quad the bloom lights the black scene (further right and down, where the kernel's
+    // taps reach from); far to the side nothing does.
+    EXPECT_GT(Red(26, 32), 8u);
+    EXPECT_GT(Red(32, 26), 8u);
+    EXPECT_GT(Red(38, 32), 32u);
+    EXPECT_LT(Red(38, 32), Red(32, 32));
+    EXPECT_EQ(Rgb(2, 32), 0u);
+    EXPECT_EQ(Rgb(32, 61), 0u);
+}
+
+TEST_F(GlRenderPasses, TheHdrDebugViewDrawsItsThumbnailsAtTheirPlaces)
+{
+    constexpr int32_t w = 640;
+    constexpr int32_t h = 480;
+    if (!MakeGl(w, h))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(renderer->capabilities.highDynamicRange, 1);
+    renderer->ChangeFlags(D3D_Renderer_Z::kFlagHdrDebugView, true);
+    renderer->BeginRender();
+    // A white scene tone-mapped with key 3 is bright everywhere outside the thumbnails.
+    RecordHdrViewport(w, h, 3.0f, 0.0f, 0.1f);
+    const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    renderer->QueueClear(0, 0, w, h, &white, 1.0f, 0, 2);
+    renderer->BeginDrawRecord(nullptr, 0);
+    renderer->QueuePostPasses(0);
+    renderer->EndRender(0.02f);
+    Grab();
+    const uint32_t background = Red(320, 200);
+    EXPECT_GT(background, 150u);
+    // The first and last pixel rows and columns inside, the ones after (and before, where no
+    // other thumbnail lies) outside.
+    const auto expectThumbnail = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool freeBefore,
+                                     const char* name) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(Red(x0, y0), background);
+        EXPECT_NE(Red(x1 - 1, y1 - 1), background);
+        EXPECT_EQ(Red(x1, y1 - 1), background);
+        EXPECT_EQ(Red(x1 - 1, y1), background);
+        if (freeBefore) {
+            EXPECT_EQ(Red(x0 - 1, y0), background);
+            EXPECT_EQ(Red(x0, y0 - 1), background);
+        }
+    };
+    // The scene colour at half brightness (the quads' grey), from (16, 16) a quarter screen wide.
+    EXPECT_NEAR(static_cast<int>(Red(16, 16)), 128, 2);
+    EXPECT_EQ(Red(15, 16), background);
+    EXPECT_EQ(Red(16, 15), background);
+    EXPECT_NEAR(static_cast<int>(Red(16, 16 + h / 4 - 1)), 128, 2);
+    EXPECT_EQ(Red(16, 16 + h / 4), background);
+    // The 128 copy below it, at a quarter brightness.
+    EXPECT_NEAR(static_cast<int>(Red(16, h / 4 + 32)), 64, 2);
+    EXPECT_EQ(Red(16, h / 4 + 31), background);
+    expectThumbnail(16, h - 48, 48, h - 16, true, "adapted luminance");
+    expectThumbnail(16, h - 256, 144, h - 128, false, "first luminance target");
+    expectThumbnail(160, h - 256, 288, h - 128, false, "second luminance target");
+    expectThumbnail(w - 144, 16, w - 16, 112, true, "first glow target");
+    expectThumbnail(w - 288, 16, w - 160, 112, true, "second glow target");
+}
+
+TEST_F(GlRenderPasses, TheShadowVolumePassDarkensOnlyThePixelsWithAStencilCount)
+{
+    Material_Z defaultMaterial;
+    Material_Z shadow;
+    shadow.colour[0] = shadow.colour[1] = shadow.colour[2] = 0.0f;
+    shadow.opacity = 0.5f;
+    effectData = [&] {
+        ScreenEffectData data;
+        data.defaultMaterial = &defaultMaterial;
+        data.stencilMaterial = &shadow;
+        return data;
+    };
+    if (!MakeGl(16, 16))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    if (renderer->capabilities.stencilShadows == 0)
+        GTEST_SKIP() << "no stencil bits";
+    // Without post-processing the viewport draws to the back buffer and its shadow pass ends with
+    // its list.
+    renderer->capabilities.postProcessing = 0;
+    renderer->BeginRender();
+    RecordHdrViewport(16, 16, 1.0f, 0.0f, 0.0f);
+    const Float4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    renderer->QueueClear(0, 0, 16, 16, &white, 1.0f, 0, 2);
+    renderer->BeginDrawRecord(nullptr, 0);
+    // A stand-in volume: the pass counts 1 in the stencil of a square.
+    renderer->GetDrawState().drawKind = 14;
+    renderer->QueueClear(4, 4, 8, 8, nullptr, 1.0f, 1, 4);
+    renderer->BeginDrawRecord(nullptr, 0);
+    renderer->EndRender(0.02f);
+    Grab();
+    EXPECT_EQ(Rgb(3, 4), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(12, 11), 0xFFFFFFu);
+    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{11, 11}}) {
+        EXPECT_NEAR(static_cast<int>(Red(x, y)), 128, 1);
+        EXPECT_EQ(Rgb(x, y) & 0xFF, Red(x, y));
+    }
+}
