@@ -208,6 +208,7 @@ TEST_F(MeshLine, TheSampleWorldsGroundAndPropsLoad)
         MeshPc_Z mesh;
         Load(*object, mesh);
         EXPECT_EQ(mesh.primitives.size(), 1u);
+        EXPECT_EQ(mesh.boxes.GetCount(), std::string(name) == "GROUND_MESH" ? 1u : 0u) << "only the ground holds bodies up";
         ASSERT_EQ(mesh.materials.GetCount(), 1u);
         bool materialFound = false;
         for (const auto& block : manifest.blocks)
