@@ -16,11 +16,11 @@
 /// MAT is the material of every triangle (the mesh's one material, and among its references);
 /// BITMAP, when given, is the material's texture, kept among the references so that it comes and
 /// goes with the mesh. Sizes are above 0; uv defaults to 1 1. The key part gets the bounding
-/// sphere and box of the shape and the usual mesh flags. Without "collide" the mesh has no
-/// collision shapes; with it, one collision box (mask 0x80, which the physics world gathers as
-/// static ground): the box itself, or under a grid a slab 1 deep whose top face is the grid (a
-/// grid's triangles cannot be collision triangles: those name packed points, which reach only 32
-/// units from the mesh's origin). False with what set when the line is wrong; key and payload are
-/// then unchanged.
+/// sphere and box of the shape and the usual mesh flags. A last word "collide" is always the
+/// switch, never a material or bitmap name. Without it the mesh has no collision shapes; with it,
+/// one collision box (mask 0x80, which the physics world gathers as static ground): the box
+/// itself, or under a grid a slab 1 deep whose top face is the grid (a grid's triangles cannot be
+/// collision triangles: those name packed points, which reach only 32 units from the mesh's
+/// origin). False with what set when the line is wrong; key and payload are then unchanged.
 bool AppendMeshDirective(const std::vector<std::string>& words, const std::string& objectName,
                          std::vector<uint8_t>& key, std::vector<uint8_t>& payload, std::string& what);
