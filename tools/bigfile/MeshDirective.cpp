@@ -20,6 +20,12 @@ constexpr uint16_t kMeshDirectiveObjectType = 6;
 constexpr float kMeshDirectiveVolumeLength = 1.5f;
 constexpr double kMeshDirectiveMaxSize = 100000.0;
 constexpr double kMeshDirectiveMaxCells = 255.0;
+// The mask of the collision box that "collide" adds: a static volume that the physics world
+// gathers into its environment (its box include mask 0x3480) and that no body shape query (mask 2)
+// takes for its own.
+constexpr uint32_t kMeshDirectiveCollideMask = 0x80;
+// How deep the collision slab under a grid reaches: the grid is flat, its box needs a thickness.
+constexpr float kMeshDirectiveSlabDepth = 1.0f;
 
 struct MeshDirectiveVertex {
     float position[3];
@@ -32,6 +38,10 @@ struct MeshDirectiveShape {
     std::vector<uint16_t> indices;
     float low[3] = {};
     float high[3] = {};
+    // The collision box, as half extents and centre; no box when collide is false.
+    bool collide = false;
+    float boxHalf[3] = {};
+    float boxCentre[3] = {};
 };
 
 bool MeshDirectiveNumber(const std::string& word, double low, double high, double& value)
@@ -112,8 +122,38 @@ MeshDirectiveShape MeshDirectiveGrid(float sx, float sz, uint32_t columns, uint3
     return shape;
 }
 
+// A collision box record: its frame (rows: the axes scaled by the half extents, then the centre),
+// its mask and its id.
+void WriteMeshDirectiveBox(ByteWriter& out, const MeshDirectiveShape& shape)
+{
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            out.WriteF32(row == column ? shape.boxHalf[row] : 0.0f);
+        out.WriteF32(0.0f);
+    }
+    for (const float f : {shape.boxCentre[0], shape.boxCentre[1], shape.boxCentre[2], 1.0f})
+        out.WriteF32(f);
+    out.WriteU32(kMeshDirectiveCollideMask);
+    out.WriteU32(0);
+}
+
+// Gives the shape its collision box: the box itself, or for the flat grid a slab under its surface
+// whose top face is the grid.
+void SetMeshDirectiveCollision(MeshDirectiveShape& shape, bool grid)
+{
+    shape.collide = true;
+    for (int i = 0; i < 3; ++i) {
+        shape.boxHalf[i] = (shape.high[i] - shape.low[i]) * 0.5f;
+        shape.boxCentre[i] = (shape.high[i] + shape.low[i]) * 0.5f;
+    }
+    if (grid) {
+        shape.boxHalf[1] = kMeshDirectiveSlabDepth * 0.5f;
+        shape.boxCentre[1] = -kMeshDirectiveSlabDepth * 0.5f;
+    }
+}
+
 // The leading part: the object part with the shape's bounds, the references (stored first: the
-// material, then the texture) and no collision shapes.
+// material, then the texture) and the collision box when the shape has one.
 void WriteMeshDirectiveKey(ByteWriter& out, const std::string& objectName, const MeshDirectiveShape& shape,
                            NameKey_Z material, NameKey_Z texture)
 {
@@ -144,8 +184,10 @@ void WriteMeshDirectiveKey(ByteWriter& out, const std::string& objectName, const
         out.WriteU32(texture);
     for (const float f : {0.0f, kMeshDirectiveVolumeLength, 0.0f})
         out.WriteF32(f);
-    out.WriteU32(0);
-    out.WriteU32(0);
+    out.WriteU32(0);    // collision spheres
+    out.WriteU32(shape.collide ? 1 : 0);
+    if (shape.collide)
+        WriteMeshDirectiveBox(out, shape);
 }
 
 void WriteMeshDirectiveGeometry(ByteWriter& out, const MeshDirectiveShape& shape)
@@ -206,23 +248,25 @@ void WriteMeshDirectivePayload(ByteWriter& out, const MeshDirectiveShape& shape,
     out.WriteU32(0);                        // packed points
 }
 
-// The words after the shape's own: [uv U V] material MAT [texture BITMAP].
+// The words after the shape's own: [uv U V] material MAT [texture BITMAP] [collide].
 bool ParseMeshDirectiveTail(const std::vector<std::string>& words, size_t at, double uv[2], std::string& material,
-                            std::string& texture)
+                            std::string& texture, bool& collide)
 {
+    collide = !words.empty() && words.back() == "collide";
+    const size_t end = collide ? words.size() - 1 : words.size();
     uv[0] = uv[1] = 1.0;
     if (at < words.size() && words[at] == "uv") {
-        if (at + 2 >= words.size() || !MeshDirectiveNumber(words[at + 1], -kMeshDirectiveMaxSize, kMeshDirectiveMaxSize, uv[0]) ||
+        if (at + 2 >= end || !MeshDirectiveNumber(words[at + 1], -kMeshDirectiveMaxSize, kMeshDirectiveMaxSize, uv[0]) ||
             !MeshDirectiveNumber(words[at + 2], -kMeshDirectiveMaxSize, kMeshDirectiveMaxSize, uv[1]))
             return false;
         at += 3;
     }
-    if (at + 1 >= words.size() || words[at] != "material")
+    if (at + 1 >= end || words[at] != "material")
         return false;
     material = words[at + 1];
     at += 2;
-    if (at < words.size()) {
-        if (at + 2 != words.size() || words[at] != "texture")
+    if (at < end) {
+        if (at + 2 != end || words[at] != "texture")
             return false;
         texture = words[at + 1];
     }
@@ -231,7 +275,7 @@ bool ParseMeshDirectiveTail(const std::vector<std::string>& words, size_t at, do
 
 constexpr char kMeshDirectiveUsage[] =
     "mesh takes box SX SY SZ or grid SX SZ COLUMNS ROWS (sizes above 0, 1 to 255 cells a side), then [uv U V] "
-    "material MAT [texture BITMAP]";
+    "material MAT [texture BITMAP] [collide]";
 
 } // namespace
 
@@ -252,15 +296,18 @@ bool AppendMeshDirective(const std::vector<std::string>& words, const std::strin
     double uv[2] = {};
     std::string material;
     std::string texture;
-    if (!ok || !ParseMeshDirectiveTail(words, 2 + shapeWords, uv, material, texture)) {
+    bool collide = false;
+    if (!ok || !ParseMeshDirectiveTail(words, 2 + shapeWords, uv, material, texture, collide)) {
         what = kMeshDirectiveUsage;
         return false;
     }
     const auto f = [](double value) { return static_cast<float>(value); };
-    const MeshDirectiveShape shape =
+    MeshDirectiveShape shape =
         box ? MeshDirectiveBox(f(numbers[0]), f(numbers[1]), f(numbers[2]), f(uv[0]), f(uv[1]))
             : MeshDirectiveGrid(f(numbers[0]), f(numbers[1]), static_cast<uint32_t>(numbers[2]),
                                 static_cast<uint32_t>(numbers[3]), f(uv[0]), f(uv[1]));
+    if (collide)
+        SetMeshDirectiveCollision(shape, grid);
     const NameKey_Z materialKey = ComputeNameKey(0, material);
     const NameKey_Z textureKey = texture.empty() ? 0 : ComputeNameKey(0, texture);
     ByteWriter keyOut(key);

@@ -183,6 +183,8 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     // the camera, waits in the game's object lists until it is drawn near the camera; then its agent
     // makes its body, reads the object's text ("MASSEVOLUMIQUE 600") and the node's ("speedfactor
     // 50") and registers the body, whose group the physics world solves and, quiet, puts to sleep.
+    // Its first solve settles it onto the ground's collision slab: without the slab the five
+    // settle passes would have sunk it 0.05.
     const std::string data = folder / "data";
     std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
     std::string frames = "UnPause\nSetFrame 6\n";
@@ -206,7 +208,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     std::string z, rest;
     line >> height >> z;
     std::getline(line, rest);
-    EXPECT_NEAR(height, -1.0, 0.1) << log;
+    EXPECT_NEAR(height, -1.0, 0.015) << log;
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
 }

@@ -1,10 +1,12 @@
 #include "tools/bigfile/BigFileManifest.h"
 
 #include "engine/geometry/MeshPc_Z.h"
+#include "engine/geometry/MeshRecords.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
+#include "engine/scene/GroupEnvironment.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestData.h"
 
@@ -125,13 +127,57 @@ TEST_F(MeshLine, AGridSpreadsItsCellsAndTextureOverItsSize)
     mesh.Minimize();
 }
 
+TEST_F(MeshLine, CollideGivesABoxItsOwnVolumeAndAGridASlabUnderItsSurfaceThatThePhysicsGathers)
+{
+    BigFileManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("block\nobject Mesh_Z CRATE\n  mesh box 2 3 4 material WOOD collide\n"
+                               "object Mesh_Z GROUND\n  mesh grid 400 200 4 2 material DIRT texture MUD collide\n"
+                               "object Mesh_Z PLAIN\n  mesh grid 4 4 1 1 material DIRT\n",
+                               error))
+        << error;
+    MeshPc_Z crate;
+    MeshPc_Z ground;
+    MeshPc_Z plain;
+    Load(manifest.blocks[0].objects[0], crate);
+    Load(manifest.blocks[0].objects[1], ground);
+    Load(manifest.blocks[0].objects[2], plain);
+    EXPECT_EQ(plain.boxes.GetCount(), 0u);
+    EXPECT_EQ(ground.references.GetCount(), 2u) << "the texture before the word still counts";
+
+    ASSERT_EQ(crate.boxes.GetCount(), 1u);
+    OrientedBox box;
+    CollisionBoxToOriented(crate.boxes[0], box);
+    EXPECT_NEAR(box.Centre().y, 1.5f, 1e-6f) << "standing on its origin like the drawn box";
+    EXPECT_NEAR(box.halfExtents.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(box.halfExtents.y, 1.5f, 1e-6f);
+    EXPECT_NEAR(box.halfExtents.z, 2.0f, 1e-6f);
+
+    // The ground placed 1.5 down: a box resting on it meets the slab's top face at -1.5.
+    Mat4x4 placed = Mat4x4::Identity();
+    placed.SetTranslation(Vec3f(200.0f, -1.5f, 200.0f));
+    std::vector<EnvironmentBox> found;
+    ASSERT_EQ(ground.CollectBoxes(placed, Sphere{Vec3f(196.0f, -1.0f, 190.0f), 0.9f}, 0x3480, 8, 7, found), 1);
+    const OrientedBoxFrame& slab = found[0].frame;
+    EXPECT_NEAR(slab.centre.y + slab.halfExtents.y, -1.5f, 1e-5f);
+    EXPECT_NEAR(slab.halfExtents.x, 200.0f, 1e-3f);
+    EXPECT_NEAR(slab.halfExtents.z, 100.0f, 1e-3f);
+    uint32_t cursor = 0;
+    OrientedBox own;
+    EXPECT_FALSE(ground.NextCollisionBox(cursor, 2, 0, own)) << "no body takes the ground for its own shape";
+    crate.Minimize();
+    ground.Minimize();
+    plain.Minimize();
+}
+
 TEST(BigFileMeshLine, RefusesWrongWordsWithTheLine)
 {
     const char* lines[] = {"mesh", "mesh cone 1 1 1 material M", "mesh box 1 1 material M", "mesh box 0 1 1 material M",
                            "mesh box 1 -1 1 material M", "mesh grid 1 1 0 1 material M", "mesh grid 1 1 256 1 material M",
                            "mesh grid 1 1 1.5 1 material M", "mesh box 1 1 1", "mesh box 1 1 1 uv 1 material M",
                            "mesh box 1 1 1 material M texture", "mesh box 1 1 1 material M extra words",
-                           "mesh box x 1 1 material M"};
+                           "mesh box x 1 1 material M", "mesh box 1 1 1 collide material M",
+                           "mesh box 1 1 1 material M collide texture T"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         BigFileManifest manifest;
@@ -162,6 +208,7 @@ TEST_F(MeshLine, TheSampleWorldsGroundAndPropsLoad)
         MeshPc_Z mesh;
         Load(*object, mesh);
         EXPECT_EQ(mesh.primitives.size(), 1u);
+        EXPECT_EQ(mesh.boxes.GetCount(), std::string(name) == "GROUND_MESH" ? 1u : 0u) << "only the ground holds bodies up";
         ASSERT_EQ(mesh.materials.GetCount(), 1u);
         bool materialFound = false;
         for (const auto& block : manifest.blocks)

@@ -92,6 +92,18 @@ TEST(PhysSandbox, ABoxDroppedOnTheTriangleFloorComesToRestAndSleepsAfterTwoQuiet
     EXPECT_EQ(last[16], "1");
 }
 
+TEST(PhysSandbox, APropDroppedOnAWideStaticSlabComesToRestOnItsTopFaceAndSleeps)
+{
+    // The sample ground's collision slab: 400 wide, its top face at 0; a light unit prop woken half
+    // a unit above it.
+    const auto lines = RunSandboxText("frame 0.02 300\nblock 400 1 400 position 0 -0.5 0\n"
+                                      "body prop box 1 1 1 density 600 position -4 1 -10 awake\n");
+    const auto last = SandboxRow(lines, 300, "prop");
+    ASSERT_FALSE(last.empty());
+    EXPECT_NEAR(std::stod(last[4]), 0.5, 0.01);
+    EXPECT_EQ(last[16], "1");
+}
+
 TEST(PhysSandbox, StackedBoxesFormOneGroupThatABodyDroppedOnThemJoinsAndWakes)
 {
     const auto lines = RunSandboxText("frame 0.02 200\nfloor 0 20\n"
