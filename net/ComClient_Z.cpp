@@ -1,8 +1,15 @@
 #include "net/ComClient_Z.h"
 
+#include "net/ComLoginMessage_Z.h"
 #include "net/ComUDP_Z.h"
 
 #include <cstring>
+
+namespace {
+
+constexpr size_t kHostNameBufferSize = 256;
+
+} // namespace
 
 // The connection stays with the transport, which closes it with the others at shutdown: the
 // transport may already be gone when its client is deleted.
@@ -17,6 +24,7 @@ bool ComClient_Z::SetServer(const char* serverHost, uint16_t serverPort)
     return true;
 }
 
+// 15 characters at most: the login message keeps each text in 16 bytes with its terminator.
 bool ComClient_Z::SetLogin(const char* name, const char* code)
 {
     const auto fits = [](const char* text) {
@@ -36,5 +44,26 @@ bool ComClient_Z::AttachTransport(ComUDP_Z& udp)
         return false;
     transport = &udp;
     connectionId = id;
+    char name[kHostNameBufferSize];
+    udp.GetHostName(name, sizeof(name));
+    hostName = std::strlen(name) <= kMaxLoginChars ? name : "";
+    loginTimer = 0.0f;
     return true;
+}
+
+void ComClient_Z::Update(float seconds)
+{
+    if (transport == nullptr)
+        return;
+    loginTimer -= seconds;
+    if (loginTimer > 0.0f)
+        return;
+    SendLogin();
+    loginTimer = kLoginResendSeconds;
+}
+
+void ComClient_Z::SendLogin()
+{
+    const ComLoginMessage_Z message(loginName, accessCode, hostName, GetProtocolName());
+    transport->SendMsg(connectionId, message.bytes.data(), message.bytes.size());
 }

@@ -6,3 +6,8 @@ std::string ComObject_Z::GetConnectionName(const ComObj_Z*)
 {
     return {};
 }
+
+const char* ComObject_Z::GetProtocolName() const
+{
+    return "NeravNetV0.001";
+}

@@ -16,4 +16,7 @@ public:
 
     /// object may be null.
     virtual std::string GetConnectionName(const ComObj_Z* object);
+    /// The protocol that the endpoint speaks, sent with its login: "NeravNetV0.001" for the
+    /// engine's endpoints; the game's own clients name theirs.
+    virtual const char* GetProtocolName() const;
 };

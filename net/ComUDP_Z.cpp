@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 ComUDP_Z::~ComUDP_Z()
 {
@@ -75,6 +76,30 @@ int32_t ComUDP_Z::Send(int32_t connectionId, const uint8_t* data, size_t size)
         return 0;
     }
     return static_cast<int32_t>(sent);
+}
+
+int32_t ComUDP_Z::SendMsg(int32_t connectionId, const uint8_t* payload, size_t size)
+{
+    const size_t total = kGameDataHeaderSize + size;
+    if (size == 0 || total > kMaxMessageSize || Find(connectionId) == nullptr)
+        return 0;
+    // Header and payload in one block, so that one message is one datagram.
+    std::vector<uint8_t> frame(total);
+    frame[0] = 0;
+    frame[1] = static_cast<uint8_t>(size & 0xFF);
+    frame[2] = static_cast<uint8_t>(size >> 8);
+    std::memcpy(frame.data() + kGameDataHeaderSize, payload, size);
+    const int32_t sent = Send(connectionId, frame.data(), total);
+    return static_cast<size_t>(sent) == total ? sent : 0;
+}
+
+void ComUDP_Z::GetHostName(char* text, size_t size) const
+{
+    if (size == 0)
+        return;
+    if (gethostname(text, size) != 0)
+        text[0] = '\0';
+    text[size - 1] = '\0';
 }
 
 bool ComUDP_Z::CloseConnection(int32_t connectionId)

@@ -9,9 +9,13 @@
 /// The datagram transport over POSIX UDP sockets, as far as a client endpoint needs it: a table of
 /// connections to IPv4 peers that Connect opens, Send writes to and CloseConnection closes. Hosts
 /// are dotted IPv4 texts; no name look-up is made. Connecting sends nothing: the client's first
-/// message opens the exchange. Main thread.
+/// message opens the exchange. Game messages go out framed: a voice flag byte (0), the payload
+/// size (16 bits, low byte first), then the payload, one message to a datagram. Main thread.
 class ComUDP_Z : public NetTransport_Z {
 public:
+    static constexpr size_t kGameDataHeaderSize = 3;
+    static constexpr size_t kMaxMessageSize = 32768;  ///< header and payload of one framed message
+
     ComUDP_Z() = default;
     ~ComUDP_Z() override;
 
@@ -21,6 +25,12 @@ public:
     /// The bytes sent as one datagram; 0 for no bytes, a bad id or a failed send (the
     /// connection is then marked broken).
     int32_t Send(int32_t connectionId, const uint8_t* data, size_t size);
+    /// The payload framed as one game-data message and sent as one datagram: the bytes sent
+    /// (header and payload), or 0 for an empty payload, a frame over kMaxMessageSize, a bad id, a
+    /// failed send (the connection is then marked broken) or a partial one.
+    int32_t SendMsg(int32_t connectionId, const uint8_t* payload, size_t size);
+    /// This machine's host name into text (empty when it cannot be read or does not fit).
+    void GetHostName(char* text, size_t size) const;
     /// Closes the connection's socket and frees its id; false for a bad id.
     bool CloseConnection(int32_t connectionId);
     /// "Port: %d Address: %d.%d.%d.%d" of the connection; empty for a bad id.

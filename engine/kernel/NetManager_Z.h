@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -31,10 +32,22 @@ public:
     void UpdateFirst(float dt);
     /// Each component's second call of the frame, in list order.
     void UpdateSecond(float dt);
+    /// Appends a component that the manager owns from now on.
     void AddComponent(std::unique_ptr<NetComponent_Z> component);
-    /// Deletes every component.
+    /// Appends a component that its owner keeps (the game module's console client): updated like
+    /// the others until RemoveComponent, never deleted here.
+    void AddBorrowedComponent(NetComponent_Z& component);
+    /// Takes the component out of the list, deleting it when the manager owned it; false when it
+    /// is not in the list. Not from inside an update.
+    bool RemoveComponent(const NetComponent_Z& component);
+    size_t GetComponentCount() const { return components.size(); }
+    /// Deletes every owned component and forgets the borrowed ones.
     void Destroy();
 
 private:
-    std::vector<std::unique_ptr<NetComponent_Z>> components;
+    struct Entry {
+        NetComponent_Z* component = nullptr;
+        std::unique_ptr<NetComponent_Z> owned;  ///< empty for a borrowed component
+    };
+    std::vector<Entry> components;
 };

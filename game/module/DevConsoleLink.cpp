@@ -1,5 +1,6 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/NetManager_Z.h"
 #include "engine/main/EngineHooks.h"
 #include "game/module/ScriptManager_G.h"
 #include "net/ComClient_Z.h"
@@ -44,5 +45,15 @@ void ScriptManager_G::ConnectDevConsole()
         LogF(0, 0, ">? Development console: no connection to %s:%u", kDevConsoleHost, kDevConsolePort);
         return;
     }
+    // The module keeps the client; the network manager only updates it, which logs it in.
+    if (gData.netManager != nullptr)
+        gData.netManager->AddBorrowedComponent(*client);
     devConsoleClient = std::move(client);
+}
+
+void ScriptManager_G::DropDevConsoleClient()
+{
+    if (devConsoleClient != nullptr && gData.netManager != nullptr)
+        gData.netManager->RemoveComponent(*devConsoleClient);
+    devConsoleClient.reset();
 }

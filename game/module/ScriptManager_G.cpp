@@ -104,6 +104,7 @@ ScriptManager_G::ScriptManager_G() : debugTools(std::make_unique<GameDebugTools>
 ScriptManager_G::~ScriptManager_G()
 {
     UninstallVolumeServices();
+    DropDevConsoleClient();
 }
 
 void ScriptManager_G::UninstallVolumeServices()

@@ -338,8 +338,9 @@ public:
     void ResetAutoCompletionTable();
     /// Links the game to a development console on this computer: one client to 127.0.0.1:4100,
     /// logged in with the user name and access code of the settings ("DevConsoleUser",
-    /// "DevConsoleCode"). Nothing happens when a client exists already, when the network layer
-    /// has no transport, or when the settings hold no login (one log line says so).
+    /// "DevConsoleCode"), and put in the network manager's list, whose update logs it in. Nothing
+    /// happens when a client exists already, when the network layer has no transport, or when the
+    /// settings hold no login (one log line says so).
     void ConnectDevConsole();
     const ComClient_Z* GetDevConsoleClient() const { return devConsoleClient.get(); }
     /// Writes this build's stamp ("12.DDDD.HHMM") into out.
@@ -481,6 +482,8 @@ private:
     PaddleChecker_G* paddleChecker = nullptr;
     std::unique_ptr<GameDebugTools> debugTools;
     std::unique_ptr<ComClient_Z> devConsoleClient;
+    /// Takes the console client out of the network manager's list, then deletes it.
+    void DropDevConsoleClient();
     /// The services the trigger volumes ask for, installed while the module is initialised.
     std::unique_ptr<GameVolumeServices> volumeServices;
     void UninstallVolumeServices();

@@ -5,11 +5,14 @@
 #include <cstdint>
 
 /// The network manager of the live-service stand-in, put in gData.netManager by
-/// "RegisterNetManager". Only its construction exists: sessions and sign-in come with the
-/// network issues. Main thread.
+/// "RegisterNetManager". Its start makes the process-wide transport (datagrams over POSIX
+/// sockets); the net-play manager, sessions and sign-in come with online play. Main thread.
 class WinLiveNetManager_Z : public NetManager_Z {
 public:
     WinLiveNetManager_Z() = default;
+
+    /// Puts a new transport in gData.netTransport when it is empty; true: the network runs.
+    bool Start() override;
 
     uint16_t sessionState = 0;
     uint16_t signInState = 0;

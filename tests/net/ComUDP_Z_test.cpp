@@ -24,7 +24,7 @@ TEST(ComUDPTransport, ConnectsOnlyToDottedAddressesAndClosesWhatItOpened)
     EXPECT_STREQ(text, "");
 }
 
-TEST(ComClientLogin, NamesAndCodesOfOneToSixteenCharacters)
+TEST(ComClientLogin, NamesAndCodesOfOneToFifteenCharacters)
 {
     struct Case {
         const char* name;
@@ -35,8 +35,9 @@ TEST(ComClientLogin, NamesAndCodesOfOneToSixteenCharacters)
         {"dev", "k", true},
         {"", "k", false},
         {"dev", "", false},
-        {"sixteen-letters!", "sixteen-letters!", true},
-        {"seventeen-letters", "k", false},
+        {"fifteen-letters", "fifteen-letters", true},
+        {"sixteen-letters!", "k", false},
+        {"dev", "sixteen-letters!", false},
         {"dev", nullptr, false},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class StartingNetManager : public NetManager_Z {
@@ -15,6 +17,22 @@ public:
         return true;
     }
     int starts = 0;
+};
+
+// Counts its updates and notes its deletion.
+class CountingNetComponent : public NetComponent_Z {
+public:
+    explicit CountingNetComponent(bool* deleted = nullptr) : deleted(deleted) {}
+    ~CountingNetComponent() override
+    {
+        if (deleted != nullptr)
+            *deleted = true;
+    }
+    void UpdateFirst(float) override { ++firstCalls; }
+    void UpdateSecond(float) override { ++secondCalls; }
+    bool* deleted;
+    int firstCalls = 0;
+    int secondCalls = 0;
 };
 
 } // namespace
@@ -30,4 +48,45 @@ TEST(NetManager, NetworkStartIsRefusedWhileATransportExists)
     }
     EXPECT_TRUE(manager.TryStart());
     EXPECT_FALSE(NetManager_Z().TryStart());
+}
+
+TEST(NetManager, BorrowedComponentsAreUpdatedUntilRemovedAndNeverDeleted)
+{
+    CountingNetComponent borrowed;
+    bool ownedDeleted = false;
+    auto owned = std::make_unique<CountingNetComponent>(&ownedDeleted);
+    CountingNetComponent& ownedRef = *owned;
+    {
+        NetManager_Z manager;
+        manager.AddComponent(std::move(owned));
+        manager.AddBorrowedComponent(borrowed);
+        manager.UpdateFirst(0.1f);
+        manager.UpdateSecond(0.1f);
+        EXPECT_EQ(borrowed.firstCalls, 1);
+        EXPECT_EQ(borrowed.secondCalls, 1);
+        EXPECT_EQ(ownedRef.secondCalls, 1);
+
+        EXPECT_TRUE(manager.RemoveComponent(borrowed));
+        EXPECT_FALSE(manager.RemoveComponent(borrowed)) << "no longer in the list";
+        manager.UpdateSecond(0.1f);
+        EXPECT_EQ(borrowed.secondCalls, 1);
+        EXPECT_EQ(ownedRef.secondCalls, 2);
+
+        manager.AddBorrowedComponent(borrowed);
+        EXPECT_EQ(manager.GetComponentCount(), 2u);
+    }
+    EXPECT_TRUE(ownedDeleted) << "the manager's end deletes what it owns";
+    EXPECT_EQ(borrowed.secondCalls, 1) << "and only forgets the borrowed one";
+}
+
+TEST(NetManager, RemovingAnOwnedComponentDeletesIt)
+{
+    bool deleted = false;
+    auto component = std::make_unique<CountingNetComponent>(&deleted);
+    const CountingNetComponent& ref = *component;
+    NetManager_Z manager;
+    manager.AddComponent(std::move(component));
+    EXPECT_TRUE(manager.RemoveComponent(ref));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(manager.GetComponentCount(), 0u);
 }

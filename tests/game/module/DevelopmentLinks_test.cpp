@@ -1,4 +1,5 @@
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/NetManager_Z.h"
 #include "engine/main/EngineHooks.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/VehicleClasses.h"
@@ -91,9 +92,9 @@ TEST_F(DevelopmentLinkTest, NothingConnectsWithoutALoginInTheSettings)
     module->ConnectDevConsole();
     EXPECT_EQ(module->GetDevConsoleClient(), nullptr) << "a user without an access code";
     EXPECT_EQ(transport.GetConnectionCount(), 0);
-    DevLinkSettings()["DevConsoleCode"] = "seventeen-letters";
+    DevLinkSettings()["DevConsoleCode"] = "sixteen-letters!";
     module->ConnectDevConsole();
-    EXPECT_EQ(module->GetDevConsoleClient(), nullptr) << "a code longer than 16 characters";
+    EXPECT_EQ(module->GetDevConsoleClient(), nullptr) << "a code longer than 15 characters";
     EXPECT_EQ(transport.GetConnectionCount(), 0);
 }
 
@@ -106,13 +107,17 @@ TEST_F(DevelopmentLinkTest, NothingConnectsWithoutTheNetworksTransport)
     EXPECT_EQ(module->GetDevConsoleClient(), nullptr);
 }
 
-TEST_F(DevelopmentLinkTest, AConfiguredLoginConnectsOnceToTheLoopbackConsole)
+TEST_F(DevelopmentLinkTest, AConfiguredLoginConnectsOnceToTheLoopbackConsoleAndLogsIn)
 {
     const int server = ListenOnLoopback(4100);
     if (server < 0)
         GTEST_SKIP() << "port 4100 is taken on this machine";
+    const timeval wait{1, 0};
+    setsockopt(server, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
     ComUDP_Z transport;
-    ScopedSlot<NetTransport_Z> slot(gData.netTransport, &transport);
+    ScopedSlot<NetTransport_Z> transportSlot(gData.netTransport, &transport);
+    NetManager_Z network;
+    ScopedSlot<NetManager_Z> networkSlot(gData.netManager, &network);
     DevLinkSettings() = {{"DevConsoleUser", "dev"}, {"DevConsoleCode", "k3y"}};
     module->ConnectDevConsole();
     const ComClient_Z* client = module->GetDevConsoleClient();
@@ -124,14 +129,33 @@ TEST_F(DevelopmentLinkTest, AConfiguredLoginConnectsOnceToTheLoopbackConsole)
     transport.GetConnectionText(client->GetConnectionId(), text, sizeof(text));
     EXPECT_STREQ(text, "Port: 4100 Address: 127.0.0.1");
 
-    const uint8_t hello[] = {'h', 'i'};
-    ASSERT_EQ(transport.Send(client->GetConnectionId(), hello, sizeof(hello)), 2);
-    uint8_t received[8] = {};
-    EXPECT_EQ(recv(server, received, sizeof(received), 0), 2) << "the datagram reaches the console";
-    EXPECT_EQ(std::memcmp(received, hello, sizeof(hello)), 0);
+    network.UpdateSecond(0.016f);
+    uint8_t received[128] = {};
+    ASSERT_EQ(recv(server, received, sizeof(received), 0), 68) << "the frame's login reaches the console";
+    EXPECT_EQ(received[3], 4) << "the login type";
+    EXPECT_STREQ(reinterpret_cast<const char*>(received + 4), "dev");
+    EXPECT_STREQ(reinterpret_cast<const char*>(received + 20), "k3y");
 
     module->ConnectDevConsole();
     EXPECT_EQ(module->GetDevConsoleClient(), client) << "a second call makes no second client";
     EXPECT_EQ(transport.GetConnectionCount(), 1);
+    EXPECT_EQ(network.GetComponentCount(), 1u);
     close(server);
+}
+
+TEST_F(DevelopmentLinkTest, TheModulesEndTakesItsClientOutOfTheNetworkManager)
+{
+    ComUDP_Z transport;
+    ScopedSlot<NetTransport_Z> transportSlot(gData.netTransport, &transport);
+    NetManager_Z network;
+    ScopedSlot<NetManager_Z> networkSlot(gData.netManager, &network);
+    DevLinkSettings() = {{"DevConsoleUser", "dev"}, {"DevConsoleCode", "k3y"}};
+    {
+        ScriptManager_G other;
+        other.ConnectDevConsole();
+        ASSERT_NE(other.GetDevConsoleClient(), nullptr);
+        EXPECT_EQ(network.GetComponentCount(), 1u);
+    }
+    EXPECT_EQ(network.GetComponentCount(), 0u);
+    network.UpdateSecond(1.0f);
 }

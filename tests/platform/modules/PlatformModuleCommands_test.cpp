@@ -1,6 +1,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/SaveGame_Z.h"
+#include "net/ComUDP_Z.h"
 #include "platform/modules/ComDBodbc_Z.h"
 #include "platform/modules/PlatformModuleCommands.h"
 #include "platform/modules/WinLiveNetManager_Z.h"
@@ -46,6 +47,18 @@ TEST_F(PlatformModuleCommandsTest, RegisterNetManagerFillsAnEmptyNetworkSlotOnce
     EXPECT_EQ(manager->sessionState, 0);
     EXPECT_TRUE(console.Run("RegisterNetManager"));
     EXPECT_EQ(gData.netManager, manager);
+}
+
+TEST_F(PlatformModuleCommandsTest, StartingTheNetManagerMakesTheProcessWideTransportOnce)
+{
+    ScopedSlot<NetTransport_Z> transportSlot{gData.netTransport, nullptr};
+    ASSERT_TRUE(console.Run("RegisterNetManager"));
+    EXPECT_TRUE(gData.netManager->TryStart());
+    NetTransport_Z* transport = gData.netTransport;
+    EXPECT_NE(dynamic_cast<ComUDP_Z*>(transport), nullptr) << "datagrams over sockets";
+    EXPECT_FALSE(gData.netManager->TryStart()) << "a transport exists";
+    EXPECT_EQ(gData.netTransport, transport);
+    delete transport;
 }
 
 TEST_F(PlatformModuleCommandsTest, StartDataBaseMakesOneDatabaseAndRefusesASecond)
