@@ -293,13 +293,16 @@ class ArithDecoder {
 public:
     ArithDecoder(const uint8_t* bytes, size_t size) : in(bytes, size) { code = static_cast<uint32_t>(in.Take(31)); }
 
-    /// Target count of the next symbol; false when the code lies outside every symbol's range,
-    /// which only a damaged stream produces.
-    bool Target(uint32_t scale, uint64_t reciprocal, uint32_t& target)
+    /// The code's offset into the interval, and the interval's unit for a table of scale: the target
+    /// count of the next symbol is offset / unit. False when the code lies outside every symbol's
+    /// range (offset / unit not below scale), which only a damaged stream produces.
+    bool Offset(uint32_t scale, uint64_t reciprocal, uint32_t& offset, uint32_t& unitOut)
     {
         unit = scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1;
-        target = (code - at.low) / unit;
-        return target < scale;
+        offset = code - at.low;
+        unitOut = unit;
+        // unit * scale is at most the interval's size, below 2^31.
+        return offset < unit * scale;
     }
 
     // The code follows low and high bit for bit, settled bits and underflow steps together in one
@@ -383,12 +386,13 @@ bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSiz
     ArithDecoder decoder(coded, codedSize);
     uint32_t done = 0;
     while (done < unpacked) {
-        uint32_t target = 0;
-        if (!decoder.Target(model->GetScale(), model->GetReciprocal(), target))
+        uint32_t offset = 0;
+        uint32_t unit = 1;
+        if (!decoder.Offset(model->GetScale(), model->GetReciprocal(), offset, unit))
             return Refuse("code outside the coded ranges at unpacked byte", done);
         const bool uniform = model->IsUniform();
         ArithRange range;
-        const int symbol = model->DecodeLookup(target, range);
+        const int symbol = model->DecodeLookupScaled(offset, unit, range);
         const bool escape = symbol == FrequencyTable::kEscapeSymbol && !uniform;
         if (symbol < FrequencyTable::kEndSymbol && !escape) {
             out[done++] = static_cast<uint8_t>(symbol);
