@@ -216,13 +216,16 @@ struct EncoderState {
             // The first settled bit goes out with the pending underflow bits behind it, inverted, then
             // the other settled bits, all in one word; when nothing settled, nothing goes out and the
             // pending bits wait.
+            // (Worked out without a branch on whether anything settled: with skewed counts that is
+            // as good as a coin toss.)
             const uint64_t first = at.low >> 30;
             const uint64_t head = first << pending | ((first - 1) & ((uint64_t{1} << pending) - 1));
-            const int rest = std::max(settled - 1, 0);
-            const uint64_t bits = head << rest | ((at.low >> (31 - settled)) & ((1u << rest) - 1));
-            const uint64_t any = settled != 0 ? ~uint64_t{0} : 0;
-            out.Put(bits & any, static_cast<int>((pending + 1 + static_cast<uint32_t>(rest)) & any));
-            pending &= static_cast<uint32_t>(~any);
+            const uint32_t any = static_cast<uint32_t>(settled != 0);
+            const uint32_t rest = static_cast<uint32_t>(settled) - any;
+            const uint64_t bits = head << rest | ((uint64_t{at.low} << rest >> 30) & ((uint64_t{1} << rest) - 1));
+            const uint64_t anyMask = 0 - uint64_t{any};
+            out.Put(bits & anyMask, static_cast<int>((pending + 1 + rest) & static_cast<uint32_t>(anyMask)));
+            pending &= any - 1;
         } else if (settled != 0) {
             PutWithLongPending(settled);
         }
