@@ -246,13 +246,14 @@ const uint8_t* DecodeGroupByItems(Cursor& at, uint32_t control, const uint8_t* s
                 return in;
             }
         }
-        if ((match & static_cast<uint32_t>(distance < matchLength)) != 0) [[unlikely]] {
-            CopyPattern(out, distance, matchLength);
-            out += matchLength;
+        const uint32_t length = match != 0 ? matchLength : 1;
+        // A literal's length of 1 never exceeds the distance read from its bytes, at least 1.
+        if (distance < length) [[unlikely]] {
+            CopyPattern(out, distance, length);
+            out += length;
             in += 2;
             continue;
         }
-        const uint32_t length = match != 0 ? matchLength : 1;
         const uint8_t* from = match != 0 ? out - distance : in;
         if constexpr (kMode == 0) {
             Copy8(out, from);
