@@ -13,13 +13,11 @@ constexpr int kGroupItems = 30;
 // The best a group can do is 30 matches of 34 bytes from 4 + 60 bytes, and a shorter last group of
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
-// Wide moves of 8 or 16 bytes read and write past what an item needs. In the last groups, a match
-// moves up to 16 bytes past the longest match, where the destination has those bytes to spare.
+// Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 31 bytes
+// past itself, a match up to 16 bytes past the longest match of its mode. They are used only where
+// those bytes lie inside the block and the destination: a whole group checks for its largest output
+// and this many bytes more.
 constexpr size_t kWideOverrun = 16;
-// In a whole group, a literal moves up to 32 bytes (or a run of them up to 31 bytes past itself) and
-// a match up to 14 bytes past the longest of its mode: a whole group checks that the block and the
-// destination hold its packed bytes and its largest output and this many bytes more.
-constexpr size_t kItemMove = 32;
 // The longest match of any mode: 4 << 3 plus 2.
 constexpr uint32_t kLongestMatch = 34;
 
@@ -148,6 +146,55 @@ uint32_t MatchWalk(uint32_t control)
 // no match can reach before its start.
 constexpr size_t kFarthestMatch = size_t{1} << 14;
 
+// Decodes the 30 items of a group of mode kMode whose packed bytes (plus the overrun) lie inside the
+// block and whose largest possible output (plus the overrun) fits before the unpacked size. The walk
+// goes from match to match: the k-th item, with i matches before it, sits k + i bytes into the group,
+// so where each run of literals and each code word lies follows from the flags alone, and moving the
+// output on is the only step that waits on the one before. Literals between two matches move as one
+// run. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
+// false). Null on success, else the code word of a match reaching back before start.
+template <uint32_t kMode, bool kCheckDistance>
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
+{
+    constexpr uint32_t kDistanceBits = 14 - kMode;
+    constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
+    uint32_t walk = MatchWalk(control);
+    const uint8_t* const in = at.in;
+    uint8_t* out = at.out;
+    uint32_t next = 0; // the first item after the last match
+    uint32_t matches = 0;
+    for (;;) {
+        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
+        // The run of literals before the match, often none: moved without asking, since a branch on
+        // whether there is one guesses wrong about every other item of a binary file.
+        const uint32_t literals = item - next;
+        const uint8_t* run = in + next + matches;
+        Copy16(out, run);
+        if (literals > 16) [[unlikely]]
+            Copy16(out + 16, run + 16);
+        out += literals;
+        if (item == kGroupItems)
+            break;
+        const uint8_t* codeAt = run + literals;
+        const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
+        const uint32_t length = (code >> kDistanceBits) + 3;
+        const uint32_t distance = (code & kDistanceMask) + 1;
+        if constexpr (kCheckDistance) {
+            if (distance > static_cast<size_t>(out - start)) {
+                at = {codeAt, out};
+                return codeAt;
+            }
+        }
+        CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
+        out += length;
+        next = item + 1;
+        ++matches;
+        walk &= walk - 1;
+    }
+    at = {in + kGroupItems + matches, out};
+    return nullptr;
+}
+
 uint64_t Load64(const uint8_t* p)
 {
     uint64_t value;
@@ -168,9 +215,7 @@ uint64_t WithBytes(uint64_t tail, uint64_t bytes, uint32_t n)
 // packed records (index lists) reach back 8 bytes or less, to bytes the last few moves have only just
 // stored; reading them back from memory would wait on each of those stores in turn. Here the last 8
 // bytes written also live in a register, from which such a match takes its bytes: only the register
-// carries from one item to the next. The walk goes from match to match: the k-th item, with i matches
-// before it, sits k + i bytes into the group, so where each run of literals and each code word lies
-// follows from the flags alone, and the literals between two matches move as one run.
+// carries from one item to the next. Otherwise the same walk as DecodeWholeGroup.
 const uint8_t* DecodeNearMatchGroup(Cursor& at, uint32_t control)
 {
     constexpr uint32_t kDistanceBits = 14;
@@ -216,63 +261,6 @@ const uint8_t* DecodeNearMatchGroup(Cursor& at, uint32_t control)
     return nullptr;
 }
 
-// Decodes the 30 items of a group of mode kMode one after the other, each without a branch that
-// depends on its kind: a literal is a move of one byte from the block, a match one of its length from
-// the output, and which it is only picks the source and the two steps forward. The loop always runs
-// 30 times and is unrolled, so that neither the mix of items nor the number of matches in a group
-// makes the processor guess. Every item moves 8, 16 or 32 bytes by its mode (a match of mode 3 longer
-// than 32 a third 16); a match that overlaps itself, and with kCheckDistance one reaching before start,
-// leave the straight path. The group's packed bytes plus kItemMove, and its largest output plus kItemMove,
-// must lie inside the block and the destination. Null on success, else the code word of a match
-// reaching back before start.
-template <uint32_t kMode, bool kCheckDistance>
-const uint8_t* DecodeGroupByItems(Cursor& at, uint32_t control, const uint8_t* start)
-{
-    constexpr uint32_t kDistanceBits = 14 - kMode;
-    constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
-    const uint8_t* in = at.in;
-    uint8_t* out = at.out;
-    uint32_t flags = control;
-#pragma GCC unroll 30
-    for (int item = 0; item < kGroupItems; ++item) {
-        const uint32_t match = flags >> 31;
-        flags <<= 1;
-        const uint32_t code = uint32_t{in[0]} << 8 | in[1];
-        const uint32_t matchLength = (code >> kDistanceBits) + 3;
-        const uint32_t distance = (code & kDistanceMask) + 1;
-        if constexpr (kCheckDistance) {
-            if ((match & static_cast<uint32_t>(distance > static_cast<size_t>(out - start))) != 0) [[unlikely]] {
-                at = {in, out};
-                return in;
-            }
-        }
-        const uint32_t length = match != 0 ? matchLength : 1;
-        // A literal's length of 1 never exceeds the distance read from its bytes, at least 1.
-        if (distance < length) [[unlikely]] {
-            CopyPattern(out, distance, length);
-            out += length;
-            in += 2;
-            continue;
-        }
-        const uint8_t* from = match != 0 ? out - distance : in;
-        if constexpr (kMode == 0) {
-            Copy8(out, from);
-        } else {
-            Copy16(out, from);
-            if constexpr (kMode >= 2)
-                Copy16(out + 16, from + 16);
-            if constexpr (kMode == 3) {
-                if (length > 32)
-                    Copy16(out + 32, from + 32);
-            }
-        }
-        out += length;
-        in += 1 + match;
-    }
-    at = {in, out};
-    return nullptr;
-}
-
 template <bool kCheckDistance>
 const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t control, const uint8_t* start)
 {
@@ -280,13 +268,13 @@ const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t control, const uint8_
     case 0:
         if constexpr (!kCheckDistance)
             return DecodeNearMatchGroup(at, control);
-        return DecodeGroupByItems<0, kCheckDistance>(at, control, start);
+        return DecodeWholeGroup<0, kCheckDistance>(at, control, start);
     case 1:
-        return DecodeGroupByItems<1, kCheckDistance>(at, control, start);
+        return DecodeWholeGroup<1, kCheckDistance>(at, control, start);
     case 2:
-        return DecodeGroupByItems<2, kCheckDistance>(at, control, start);
+        return DecodeWholeGroup<2, kCheckDistance>(at, control, start);
     default:
-        return DecodeGroupByItems<3, kCheckDistance>(at, control, start);
+        return DecodeWholeGroup<3, kCheckDistance>(at, control, start);
     }
 }
 
@@ -368,7 +356,7 @@ LzStatus UnPack_Z::Unpack(const uint8_t* block, size_t blockSize, uint8_t* desti
     std::unique_ptr<uint8_t[]> owned;
     if (!destination) {
         // The spare bytes let the last whole groups use wide moves too.
-        destinationSize = size_t{unpacked} + kItemMove;
+        destinationSize = size_t{unpacked} + kWideOverrun;
         owned = std::make_unique_for_overwrite<uint8_t[]>(destinationSize);
         destination = owned.get();
     }
@@ -411,8 +399,8 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
         const size_t mostOut = kGroupItems - matches + matches * ((4u << (control & 3)) + 2);
         const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
         const size_t outLeft = static_cast<size_t>(end - at.out);
-        if (inLeft >= groupBytes + kItemMove && outLeft >= mostOut &&
-            static_cast<size_t>(limit - at.out) >= mostOut + kItemMove) {
+        if (inLeft >= groupBytes + kWideOverrun && outLeft >= mostOut &&
+            static_cast<size_t>(limit - at.out) >= mostOut + kWideOverrun) {
             if (const uint8_t* bad = DecodeWholeGroup(at, control, destination))
                 return Refuse(LzStatus::BadDistance, "match before the start of the output", bad - block,
                               at.out - destination);
