@@ -124,4 +124,24 @@ struct FrequencyTable {
         below = target - rest;
         return static_cast<int>(at);
     }
+
+    /// Find(offset / unit) without the division: a sum s of counts lies at or below the target when
+    /// s * unit lies at or below offset. Exact, since offset / unit is below the total and unit times
+    /// the total fits 31 bits (the coder's interval), so no product of a partial sum wraps.
+    int FindScaled(uint32_t offset, uint32_t unit, uint32_t& below) const
+    {
+        unsigned at = 0;
+        uint32_t sum = 0;
+        uint32_t rest = offset;
+        for (unsigned step = kTreeSize / 2; step != 0; step >>= 1) {
+            const uint32_t node = tree[at + step];
+            if (node * unit <= rest) {
+                at += step;
+                sum += node;
+                rest -= node * unit;
+            }
+        }
+        below = sum;
+        return static_cast<int>(at);
+    }
 };

@@ -76,6 +76,25 @@ public:
         return symbol;
     }
 
+    /// DecodeLookup(offset / unit) without the division, which would stand between every symbol and
+    /// the next: the table's running sums are compared scaled by unit instead (see
+    /// FrequencyTable::FindScaled). offset / unit must lie below GetScale().
+    int DecodeLookupScaled(uint32_t offset, uint32_t unit, ArithRange& range)
+    {
+        const FrequencyTable& table = *current;
+        if (table.uniform) {
+            const uint32_t target = offset / unit;
+            range = ArithRange{target, target + 1, table.total};
+            return static_cast<int>(target);
+        }
+        uint32_t below = 0;
+        const int symbol = table.FindScaled(offset, unit, below);
+        range = ArithRange{below, below + table.count[symbol], table.total};
+        if (symbol == FrequencyTable::kEscapeSymbol)
+            current = &uniformTable;
+        return symbol;
+    }
+
     virtual bool IsUniform() { return current->uniform; }
 
 protected:

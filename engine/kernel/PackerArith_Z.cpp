@@ -30,11 +30,17 @@ int SettledBits(uint32_t low, uint32_t high)
     return __builtin_clz(((low ^ high) << 1) | 1u);
 }
 
-// Underflow steps due once low and high differ in their top bit: each one stands for low starting 01
-// and high 10 below that bit. (The two low bits set keep the scan's input from being 0.)
-int UnderflowSteps(uint32_t low, uint32_t high)
+// Bits that leave the interval after a symbol: its settled bits and then its underflow steps, found
+// with one scan. Above the first bit where low and high differ, every bit counts (low ^ high is 0 there);
+// the first differing bit stays, and each bit below it where low has 1 and high 0 is an underflow
+// step. Setting each bit to the next lower bit of low & ~high puts those steps in the place of the
+// bit that stays, so that they continue the run of settled bits. (The low bit set keeps the scan's
+// input from being 0.)
+int MovedBits(uint32_t low, uint32_t high)
 {
-    return __builtin_clz(~((low & ~high) << 2));
+    const uint32_t differ = low ^ high;
+    const uint32_t steps = (low & ~high) << 1;
+    return __builtin_clz(((differ & ~steps) << 1) | 1u);
 }
 
 // floor(n / d) for d of 2 or more by one multiplication with the reciprocal 2^64 / d rounded up, which
@@ -54,15 +60,15 @@ uint64_t LoadU64BE(const uint8_t* p)
     return __builtin_bswap64(value);
 }
 
-/// Collects the coder's bits, most significant first, in whole 64-bit words. The words are kept as
-/// words (not bytes) until the end: a byte store could change anything as far as the compiler knows,
-/// and would make it reload the coder's state from memory after every symbol.
-class BitSink {
-public:
-    explicit BitSink(size_t expectedBytes)
-        : capacity(expectedBytes / 8 + 2), words(std::make_unique_for_overwrite<uint64_t[]>(capacity))
-    {
-    }
+/// The coder's bits, most significant first, in whole 64-bit words, written into room that BitSink
+/// has made beforehand: nothing here can grow the words, so the coder's state, which the compiler then
+/// sees no call reach, stays in registers from one symbol to the next. The words are kept as words
+/// (not bytes) until the end: a byte store could change anything as far as the compiler knows.
+struct BitWords {
+    uint64_t* words;
+    size_t full = 0;   ///< words finished
+    uint64_t word = 0; ///< the word being filled, from the top
+    int filled = 0;    ///< its bits so far
 
     /// Appends the count low bits of bits, which holds nothing above them (count at most 56, and 0
     /// appends nothing). Only a finished word takes a branch; the shifts go by one bit and then the
@@ -75,8 +81,6 @@ public:
             return;
         }
         const int over = filled - 64;
-        if (full == capacity)
-            Grow();
         words[full++] = word | bits >> over;
         word = (bits << 1) << (63 - over);
         filled = over;
@@ -92,36 +96,50 @@ public:
 
     /// Whole bytes finished so far.
     uint64_t BytesWritten() const { return full * 8 + static_cast<uint64_t>(filled / 8); }
+};
+
+/// Owns the words of BitWords and makes room for them.
+class BitSink {
+public:
+    explicit BitSink(size_t expectedBytes)
+        : capacity(expectedBytes / 8 + 2), storage(std::make_unique_for_overwrite<uint64_t[]>(capacity))
+    {
+        bits.words = storage.get();
+    }
+
+    /// Makes room for count more bits.
+    void Reserve(uint64_t count)
+    {
+        while (capacity - bits.full < count / 64 + 2) {
+            std::unique_ptr<uint64_t[]> larger = std::make_unique_for_overwrite<uint64_t[]>(2 * capacity);
+            std::copy(storage.get(), storage.get() + bits.full, larger.get());
+            storage = std::move(larger);
+            capacity *= 2;
+            bits.words = storage.get();
+        }
+    }
 
     /// Fills the last byte with 0 bits and appends every byte to block.
     void Close(std::vector<uint8_t>& block)
     {
-        if (filled % 8 != 0)
-            Put(0, 8 - filled % 8);
+        Reserve(8);
+        if (bits.filled % 8 != 0)
+            bits.Put(0, 8 - bits.filled % 8);
         const size_t at = block.size();
-        block.resize(at + full * 8 + static_cast<size_t>(filled / 8));
+        block.resize(at + bits.full * 8 + static_cast<size_t>(bits.filled / 8));
         uint8_t* out = block.data() + at;
-        for (size_t w = 0; w < full; ++w, out += 8)
+        for (size_t w = 0; w < bits.full; ++w, out += 8)
             for (int i = 0; i < 8; ++i)
-                out[i] = static_cast<uint8_t>(words[w] >> (56 - 8 * i));
-        for (int i = 0; i < filled / 8; ++i)
-            out[i] = static_cast<uint8_t>(word >> (56 - 8 * i));
+                out[i] = static_cast<uint8_t>(storage[w] >> (56 - 8 * i));
+        for (int i = 0; i < bits.filled / 8; ++i)
+            out[i] = static_cast<uint8_t>(bits.word >> (56 - 8 * i));
     }
+
+    BitWords bits;
 
 private:
-    void Grow()
-    {
-        std::unique_ptr<uint64_t[]> larger = std::make_unique_for_overwrite<uint64_t[]>(2 * capacity);
-        std::copy(words.get(), words.get() + full, larger.get());
-        words = std::move(larger);
-        capacity *= 2;
-    }
-
     size_t capacity;
-    std::unique_ptr<uint64_t[]> words;
-    size_t full = 0;   ///< words finished
-    uint64_t word = 0; ///< the word being filled, from the top
-    int filled = 0;    ///< its bits so far
+    std::unique_ptr<uint64_t[]> storage;
 };
 
 /// Hands out the bits of a stream, most significant first, by whole words; past the end of the
@@ -165,67 +183,55 @@ struct Interval {
         low = low + unit * r.low;
     }
 
-    /// Shifts out the settled bits (high shifts in ones); none leaves both as they were.
-    void Settle(int settled)
+    /// Shifts out the settled bits and the underflow steps, moved in all: low and high shift by
+    /// that many bits (high shifting in ones), and of the bits left at the top only the first one,
+    /// where low and high differ, stays. After a settled bit alone it is already 0 in low and 1 in
+    /// high; after underflow steps it stands for the quarters taken off, each step's as the last.
+    void Shift(int moved)
     {
-        low = (low << settled) & kTop;
-        high = ((high << settled) | ((1u << settled) - 1)) & kTop;
-    }
-
-    /// Takes out the underflow steps: the bit below the top one leaves both, the top one stays.
-    void Underflow(int steps)
-    {
-        low = (low << steps) & kQuarterMask;
-        high = ((high << steps) & kQuarterMask) | kHalf | ((1u << steps) - 1);
+        low = (low << moved) & kQuarterMask;
+        high = ((high << moved | ((1u << moved) - 1)) & kQuarterMask) | kHalf;
     }
 };
 
-class ArithEncoder {
-public:
-    explicit ArithEncoder(size_t expected) : out(expected) {}
+/// The encoder's state, all of it plain values, so that a run of symbols keeps it in registers.
+struct EncoderState {
+    Interval at;
+    uint32_t pending = 0;
+    BitWords out{};
 
-    /// Codes r, whose scale has the given reciprocal (see DivideBy).
+    /// Pending bits that still fit one word with the first and 30 more settled bits.
+    static constexpr uint32_t kShortPending = 25;
+
+    /// Codes r, whose scale has the given reciprocal (see DivideBy). A range puts out at most 31
+    /// settled bits and the pending bits, and pending bits come only from underflow steps, at most 31 a
+    /// range: the sink must have room for the pending bits and 62 more.
     void Encode(const ArithRange& r, uint64_t reciprocal)
     {
         ENGINE_CHECK(r.scale <= kMaxScale, "arithmetic coder table total past 2^29");
         at.Narrow(r.scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1, r);
         const int settled = SettledBits(at.low, at.high);
+        const int moved = MovedBits(at.low, at.high);
         if (pending <= kShortPending) {
             // The first settled bit goes out with the pending underflow bits behind it, inverted, then
             // the other settled bits, all in one word; when nothing settled, nothing goes out and the
             // pending bits wait.
+            // (Worked out without a branch on whether anything settled: with skewed counts that is
+            // as good as a coin toss.)
             const uint64_t first = at.low >> 30;
             const uint64_t head = first << pending | ((first - 1) & ((uint64_t{1} << pending) - 1));
-            const int rest = std::max(settled - 1, 0);
-            const uint64_t bits = head << rest | ((at.low >> (31 - settled)) & ((1u << rest) - 1));
-            const uint64_t any = settled != 0 ? ~uint64_t{0} : 0;
-            out.Put(bits & any, static_cast<int>((pending + 1 + static_cast<uint32_t>(rest)) & any));
-            pending &= static_cast<uint32_t>(~any);
+            const uint32_t any = static_cast<uint32_t>(settled != 0);
+            const uint32_t rest = static_cast<uint32_t>(settled) - any;
+            const uint64_t bits = head << rest | ((uint64_t{at.low} << rest >> 30) & ((uint64_t{1} << rest) - 1));
+            const uint64_t anyMask = 0 - uint64_t{any};
+            out.Put(bits & anyMask, static_cast<int>((pending + 1 + rest) & static_cast<uint32_t>(anyMask)));
+            pending &= any - 1;
         } else if (settled != 0) {
             PutWithLongPending(settled);
         }
-        at.Settle(settled);
-        const int steps = UnderflowSteps(at.low, at.high);
-        pending += static_cast<uint32_t>(steps);
-        at.Underflow(steps);
+        pending += static_cast<uint32_t>(moved - settled);
+        at.Shift(moved);
     }
-
-    void Flush()
-    {
-        if (at.low >= kFirstQuarter) {
-            out.Put(1, 1);
-        } else {
-            out.Put(0, 1);
-            out.PutRepeated(1, pending + 1);
-        }
-    }
-
-    uint64_t BytesWritten() const { return out.BytesWritten(); }
-    void Close(std::vector<uint8_t>& block) { out.Close(block); }
-
-private:
-    /// Pending bits that still fit one word with the first and 30 more settled bits.
-    static constexpr uint32_t kShortPending = 25;
 
     void PutWithLongPending(int settled)
     {
@@ -235,23 +241,71 @@ private:
         pending = 0;
         out.Put((at.low >> (31 - settled)) & ((1u << (settled - 1)) - 1), settled - 1);
     }
+};
 
-    BitSink out;
-    Interval at;
-    uint32_t pending = 0;
+class ArithEncoder {
+public:
+    explicit ArithEncoder(size_t expected) : sink(expected) {}
+
+    /// Codes r, whose scale has the given reciprocal (see DivideBy).
+    void Encode(const ArithRange& r, uint64_t reciprocal)
+    {
+        EncoderState run = BeginRun(1);
+        run.Encode(r, reciprocal);
+        EndRun(run);
+    }
+
+    /// The state for a run of at most count ranges, with room made for all of them: coded through a
+    /// local copy, which no call can reach, the state stays in registers for the run. EndRun takes
+    /// it back.
+    EncoderState BeginRun(size_t count)
+    {
+        sink.Reserve(state.pending + 62 * uint64_t{count});
+        EncoderState run = state;
+        run.out = sink.bits;
+        return run;
+    }
+
+    void EndRun(const EncoderState& run)
+    {
+        state = run;
+        sink.bits = run.out;
+    }
+
+    void Flush()
+    {
+        sink.Reserve(state.pending + 64);
+        if (state.at.low >= kFirstQuarter) {
+            sink.bits.Put(1, 1);
+        } else {
+            sink.bits.Put(0, 1);
+            sink.bits.PutRepeated(1, state.pending + 1);
+        }
+    }
+
+    uint64_t BytesWritten() const { return sink.bits.BytesWritten(); }
+    void Close(std::vector<uint8_t>& block) { sink.Close(block); }
+
+private:
+    BitSink sink;
+    /// The interval and pending bits between runs (its words are the sink's).
+    EncoderState state;
 };
 
 class ArithDecoder {
 public:
     ArithDecoder(const uint8_t* bytes, size_t size) : in(bytes, size) { code = static_cast<uint32_t>(in.Take(31)); }
 
-    /// Target count of the next symbol; false when the code lies outside every symbol's range,
-    /// which only a damaged stream produces.
-    bool Target(uint32_t scale, uint64_t reciprocal, uint32_t& target)
+    /// The code's offset into the interval, and the interval's unit for a table of scale: the target
+    /// count of the next symbol is offset / unit. False when the code lies outside every symbol's
+    /// range (offset / unit not below scale), which only a damaged stream produces.
+    bool Offset(uint32_t scale, uint64_t reciprocal, uint32_t& offset, uint32_t& unitOut)
     {
         unit = scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1;
-        target = (code - at.low) / unit;
-        return target < scale;
+        offset = code - at.low;
+        unitOut = unit;
+        // unit * scale is at most the interval's size, below 2^31.
+        return offset < unit * scale;
     }
 
     // The code follows low and high bit for bit, settled bits and underflow steps together in one
@@ -261,12 +315,11 @@ public:
     {
         at.Narrow(unit, r);
         const int settled = SettledBits(at.low, at.high);
+        const int moved = MovedBits(at.low, at.high);
+        const int steps = moved - settled;
         const uint64_t lastHalf = uint64_t{(at.low >> (31 - settled)) & 1} << 31;
-        at.Settle(settled);
-        const int steps = UnderflowSteps(at.low, at.high);
-        at.Underflow(steps);
+        at.Shift(moved);
         const uint64_t quarters = (uint64_t{1} << 30) - (uint64_t{1} << (30 + steps));
-        const int moved = settled + steps;
         if (moved <= 56) {
             code = static_cast<uint32_t>((uint64_t{code} << moved) + in.Take(moved) + (lastHalf << steps) + quarters);
         } else {
@@ -282,8 +335,8 @@ private:
     uint32_t code = 0;
 };
 
-template <class Model>
-void EncodeByte(Model& model, ArithEncoder& encoder, int byte)
+template <class Model, class Coder>
+void EncodeByte(Model& model, Coder& coder, int byte)
 {
     ArithRange range;
     LookupStatus status;
@@ -291,7 +344,7 @@ void EncodeByte(Model& model, ArithEncoder& encoder, int byte)
         // The lookup of an escape moves the model to the uniform table: take the reciprocal before.
         const uint64_t reciprocal = model.GetReciprocal();
         status = model.EncodeLookup(byte, range);
-        encoder.Encode(range, reciprocal);
+        coder.Encode(range, reciprocal);
     } while (status == LookupStatus::Escape);
     model.Update(byte);
 }
@@ -302,14 +355,23 @@ bool Refuse(const char* what, long long value)
     return false;
 }
 
+/// Bytes coded in one run of the encoder's state (a byte codes at most two ranges, an escape and
+/// itself).
+constexpr size_t kRunBytes = 4096;
+
 template <class Model>
 void PackWith(std::vector<uint8_t>& block, const uint8_t* input, size_t size)
 {
     const std::unique_ptr<Model> model = std::make_unique<Model>();
     ArithEncoder encoder(2 * size + 32);
     model->Reset();
-    for (size_t i = 0; i < size; ++i)
-        EncodeByte(*model, encoder, input[i]);
+    for (size_t at = 0; at < size; at += kRunBytes) {
+        const size_t end = std::min(size, at + kRunBytes);
+        EncoderState run = encoder.BeginRun(2 * (end - at));
+        for (size_t i = at; i < end; ++i)
+            EncodeByte(*model, run, input[i]);
+        encoder.EndRun(run);
+    }
     // Zero bytes until one more coder byte is out, so that the decoder never needs the tail.
     const uint64_t before = encoder.BytesWritten();
     while (encoder.BytesWritten() == before)
@@ -327,12 +389,13 @@ bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSiz
     ArithDecoder decoder(coded, codedSize);
     uint32_t done = 0;
     while (done < unpacked) {
-        uint32_t target = 0;
-        if (!decoder.Target(model->GetScale(), model->GetReciprocal(), target))
+        uint32_t offset = 0;
+        uint32_t unit = 1;
+        if (!decoder.Offset(model->GetScale(), model->GetReciprocal(), offset, unit))
             return Refuse("code outside the coded ranges at unpacked byte", done);
         const bool uniform = model->IsUniform();
         ArithRange range;
-        const int symbol = model->DecodeLookup(target, range);
+        const int symbol = model->DecodeLookupScaled(offset, unit, range);
         const bool escape = symbol == FrequencyTable::kEscapeSymbol && !uniform;
         if (symbol < FrequencyTable::kEndSymbol && !escape) {
             out[done++] = static_cast<uint8_t>(symbol);
