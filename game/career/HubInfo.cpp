@@ -80,9 +80,48 @@ bool HubInfo::AddRace(RaceKind kind, int32_t raceIndex)
     return true;
 }
 
+namespace {
+
+const MissionInfo* HubRaceAt(const std::vector<MissionInfo>* races, int32_t index)
+{
+    if (races == nullptr || index < 0 || static_cast<size_t>(index) >= races->size())
+        return nullptr;
+    return &(*races)[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+int32_t HubInfo::GetCareerScore(const std::vector<MissionInfo>* races) const
+{
+    int32_t score = 0;
+    for (const int32_t index : careerRaces)
+        if (const MissionInfo* race = HubRaceAt(races, index))
+            score += race->medalState < MissionInfo::kNoMedal ? 3 - race->medalState : 0;
+    return score;
+}
+
+int32_t HubInfo::TotalCareerScore(const std::vector<MissionInfo>* races)
+{
+    int32_t score = 0;
+    for (const HubInfo& hub : List())
+        score += hub.GetCareerScore(races);
+    return score;
+}
+
+bool HubInfo::IsUnlocked(const std::vector<MissionInfo>* races) const
+{
+    if (unlocked != 0 || neededScore == 0)
+        return true;
+    if (neededScore < 0 || TotalCareerScore(races) < neededScore)
+        return false;
+    const MissionInfo* prerequisite = prerequisiteRace >= 0 ? HubRaceAt(races, prerequisiteRace) : nullptr;
+    return prerequisite == nullptr || prerequisite->medalState != MissionInfo::kNoMedal;
+}
+
 void HubInfo::Unlock(std::vector<MissionInfo>* races)
 {
     unlocked = 1;
+    neededScore = 0;
     if (races == nullptr)
         return;
     for (const RaceKind kind : {kTutorial, kCareer, kChallenge})

@@ -44,9 +44,16 @@ struct HubInfo {
     uint8_t visited = 0;
     uint8_t openAnnounced = 0;
 
-    /// Opens the hub and the races of its three tables in races (the level's race list; may be
-    /// null). The caller then asks for the career to be saved ("SaveGameData").
+    /// Opens the hub for good (its opening score becomes 0) and the races of its three tables in
+    /// races (the level's race list; may be null). The caller then asks for the career to be saved
+    /// ("SaveGameData").
     void Unlock(std::vector<MissionInfo>* races = nullptr);
+    /// Open: unlocked, or an opening score of 0, or a score above 0 that the career score reaches
+    /// with the prerequisite race (when set) holding a medal. Below 0 the hub stays closed.
+    bool IsUnlocked(const std::vector<MissionInfo>* races) const;
+    /// The medal points (3 gold, 2 silver, 1 bronze) of the hub's career races, and of every hub's.
+    int32_t GetCareerScore(const std::vector<MissionInfo>* races) const;
+    static int32_t TotalCareerScore(const std::vector<MissionInfo>* races);
     /// The table of that kind; null for kNoKind.
     std::vector<int32_t>* Races(RaceKind kind);
     const std::vector<int32_t>* Races(RaceKind kind) const;

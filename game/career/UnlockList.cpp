@@ -269,7 +269,7 @@ bool UnlockCondition::IsUnlocked(const ProgressionView& view) const
         return view.vehicles != nullptr && view.vehicles->IsUnlocked(value2);
     case kHub: {
         const HubInfo* hub = HubInfo::FindHubByUID(value2);
-        return hub != nullptr && hub->unlocked != 0;
+        return hub != nullptr && hub->IsUnlocked(view.races);
     }
     case kPurchase:
         return view.shop != nullptr && view.shop->IsItemUnlocked(value);

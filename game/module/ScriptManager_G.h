@@ -180,6 +180,7 @@ public:
     /// level and mission exist.
     const LevelMissionEntry* FindConditionMission(const char* condition, std::string_view name) const;
     LevelAdvancement_G& Progression() { return progression; }
+    const LevelAdvancement_G& Progression() const { return progression; }
     /// The progression's view of the level list with the mission manager's set and counting
     /// families.
     ProgressionView MakeProgressionView();
