@@ -13,6 +13,7 @@
 #include "game/agents/VolumeDelayedStart_G.h"
 
 #include <cstdint>
+#include <string>
 
 // The game's trigger volumes: their parent is the engine's VolumeAgent_Z (or
 // VolumeDelayedStart_G), whose hooks the movers' presence update calls. Each class carries its
@@ -119,11 +120,18 @@ class NodeVolumeAgent_G : public VolumeClass<NodeVolumeAgent_G> {};
 class NoGeneratedObjectVolumeAgent_G : public VolumeClass<NoGeneratedObjectVolumeAgent_G> {};
 
 
-/// A hub's volume: its construction restarts the game-wide hub numbering that the hub
-/// definition command advances.
+/// A hub's volume: its construction restarts the game-wide hub numbering (the uid counter) and the
+/// career order counter that the hub script's commands advance. Joining the world, it makes the
+/// hub's record in the career's hub list, named by its parameter text; leaving, it removes it.
 class HubVolumeAgent_G : public GameAgentClass<HubVolumeAgent_G, VolumeDelayedStart_G> {
 public:
     HubVolumeAgent_G();
+    ~HubVolumeAgent_G() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+    /// The hub's name: the parameter text without its leading blanks and its trailing spaces and
+    /// line breaks; empty without a text.
+    std::string HubName() const;
     static inline int32_t hubCounter = -1;
     static inline uint8_t hubByte = 0;
 };

@@ -83,6 +83,11 @@ public:
     /// and drops it.
     virtual void StartWeatherEvent(Handle_Z /*splineNode*/, Handle_Z /*eventNode*/) {}
     virtual void StopWeatherEvent(Handle_Z /*eventNode*/) {}
+    /// A hub volume joins the world: the career's hub list gets a record of that name for it,
+    /// once. The hub script that follows finds it by name.
+    virtual void CreateHubRecord(Handle_Z /*volume*/, const char* /*name*/) {}
+    /// The hub volume leaves the world: its record goes.
+    virtual void RemoveHubRecord(Handle_Z /*volume*/) {}
 
     static VolumeServices* Current() { return current; }
     /// Installs services (null takes them out).

@@ -3,6 +3,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "game/career/ExtrasShop_G.h"
 #include "game/career/HubInfo.h"
+#include "game/items/MissionInfo.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
 
 #include <cctype>
@@ -77,6 +78,19 @@ int32_t UnlockLevelIndex(const ProgressionView& view, std::string_view name)
             if (level != nullptr && UnlockSameWord(byWorld ? level->worldName : level->gameName, name))
                 return static_cast<int32_t>(i);
         }
+    }
+    return -1;
+}
+
+// The index of the race of that name (any case) in the view's race list; -1 when none.
+int32_t UnlockRaceIndex(const ProgressionView& view, std::string_view name)
+{
+    if (view.races == nullptr || name.empty())
+        return -1;
+    for (size_t i = 0; i < view.races->size(); ++i) {
+        const char* raceName = (*view.races)[i].name;
+        if (UnlockSameWord(std::string_view(raceName, strnlen(raceName, MissionInfo::kNameChars)), name))
+            return static_cast<int32_t>(i);
     }
     return -1;
 }
@@ -188,6 +202,11 @@ bool UnlockCondition::Parse(const ProgressionView& view, std::string_view kindWo
         resolved = hub != nullptr;
         break;
     }
+    case kCareer:
+        // The name names the hub, the extra word the race; the race is kept by its list index.
+        value2 = UnlockRaceIndex(view, extra);
+        resolved = HubInfo::FindHubByNameKey(NameKeyOf(std::string(name).c_str())) != nullptr && value2 >= 0;
+        break;
     case kPurchase:
         value = view.shop != nullptr ? view.shop->FindByNameKey(NameKeyOf(std::string(name).c_str())) : -1;
         resolved = value >= 0;
@@ -196,7 +215,6 @@ bool UnlockCondition::Parse(const ProgressionView& view, std::string_view kindWo
     case kAllMissions:
         break;
     default:
-        // Career races are found in their hub's race table, which comes with the race list.
         resolved = false;
         break;
     }
@@ -217,9 +235,20 @@ LevelMissionEntry* UnlockCondition::Mission(const ProgressionView& view) const
     return nullptr;
 }
 
+MissionInfo* UnlockCondition::CareerRace(const ProgressionView& view) const
+{
+    if (kind != kCareer || view.races == nullptr || value2 < 0 || static_cast<size_t>(value2) >= view.races->size())
+        return nullptr;
+    return &(*view.races)[static_cast<size_t>(value2)];
+}
+
 bool UnlockCondition::IsUnlocked(const ProgressionView& view) const
 {
     switch (kind) {
+    case kCareer: {
+        const MissionInfo* race = CareerRace(view);
+        return race != nullptr && race->unlocked != 0;
+    }
     case kAlways:
     case kAllMissions:
         return true;
@@ -240,7 +269,7 @@ bool UnlockCondition::IsUnlocked(const ProgressionView& view) const
         return view.vehicles != nullptr && view.vehicles->IsUnlocked(value2);
     case kHub: {
         const HubInfo* hub = HubInfo::FindHubByUID(value2);
-        return hub != nullptr && hub->unlocked != 0;
+        return hub != nullptr && hub->IsUnlocked(view.races);
     }
     case kPurchase:
         return view.shop != nullptr && view.shop->IsItemUnlocked(value);
@@ -266,6 +295,15 @@ bool UnlockCondition::Holds(const ProgressionView& view, bool force) const
         return IsUnlocked(view);
     case kHub:
         return IsUnlocked(view);
+    case kCareer: {
+        // A career race holds once it has a medal; forcing it only opens it.
+        MissionInfo* race = CareerRace(view);
+        if (race == nullptr)
+            return false;
+        if (force)
+            race->unlocked = 1;
+        return race->medalState != MissionInfo::kNoMedal;
+    }
     case kMission: {
         LevelMissionEntry* mission = Mission(view);
         if (mission == nullptr)
@@ -297,6 +335,10 @@ void UnlockCondition::Apply(const ProgressionView& view) const
     case kMission:
         if (LevelMissionEntry* mission = Mission(view))
             mission->open[view.set] = 1;
+        break;
+    case kCareer:
+        if (MissionInfo* race = CareerRace(view))
+            race->unlocked = 1;
         break;
     case kVehicle:
         if (view.vehicles != nullptr)

@@ -10,6 +10,9 @@ class VehiclesDataMgr_G;
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+struct MissionInfo;
 
 /// The family (0 global, 1 off-line go-to) and number of a mission name such as "MISSION_GLOBAL3";
 /// false for any other word. The level definitions, the volumes and the unlock rules read mission
@@ -30,11 +33,13 @@ struct ProgressionView {
     /// hubs are the global hub list.
     VehiclesDataMgr_G* vehicles = nullptr;
     ExtrasShop_G* shop = nullptr;
+    /// The level's race list, whose races the career conditions name by their index; null while
+    /// no playable world has one.
+    std::vector<MissionInfo>* races = nullptr;
 };
 
-/// One condition of an unlock rule, copied by value. Career race conditions need the hubs' race
-/// tables, which come with the race list; until then they read as kind 10 (never holds, never in
-/// effect).
+/// One condition of an unlock rule, copied by value. A career condition (M_CAREER hub race) names
+/// a race of the level's race list by name; its hub must exist.
 struct UnlockCondition {
     enum Kind : int32_t {
         kCareer = 0,
@@ -65,6 +70,8 @@ struct UnlockCondition {
     static bool TakesExtraWord(std::string_view kindWord);
     /// The mission record this MISSION condition names, null when none.
     LevelMissionEntry* Mission(const ProgressionView& view) const;
+    /// The race of the race list this M_CAREER condition names, null when none.
+    MissionInfo* CareerRace(const ProgressionView& view) const;
 
     bool operator==(const UnlockCondition& other) const
     {

@@ -17,6 +17,7 @@
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/FadeManager_G.h"
+#include "game/module/GameLogCareer.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
@@ -308,6 +309,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendF(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
     AppendF(text, "forced day time %d s\n", WeatherManager_G::forcedDayTime);
     AppendMissions(text, module);
+    AppendCareerLog(text, module);
     AppendLights(text, module);
     AppendGames(text);
     AppendLogicAgents(text, module);

@@ -14,6 +14,7 @@
 #include "game/career/HubInfo.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/GameUnlockCommands.h"
+#include "game/module/HubCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
@@ -588,8 +589,9 @@ void RaiseYurns()
 void UnlockAllHubs()
 {
     ScriptManager_G* module = gData.scriptManager;
+    VisibleObjectMgr_G* visible = MissionVisibleObjects();
     for (HubInfo& hub : HubInfo::List()) {
-        hub.Unlock();
+        hub.Unlock(visible != nullptr ? &visible->races : nullptr);
         if (module != nullptr)
             module->PostLine("SaveGameData");
     }
@@ -792,6 +794,7 @@ void RegisterGameMissionCommands(Console_Z& console)
     console.RegisterCommand("GotoDummyName", &console, &CmdGotoDummyName);
     console.RegisterCommand("ActiveTeleport", &console, &CmdActiveTeleport);
     RegisterGameUnlockCommands(console);
+    RegisterHubCommands(console);
     for (const char* name : {"SEEUnlocked", "LockAll"})
         console.RegisterCommand(name, &console, &MissionTrue);
     console.RegisterCommand("CheckUnlock", &console, &CmdCheckUnlock);

@@ -7,6 +7,7 @@
 #include "engine/scene/Node_Z.h"
 #include "game/agents/AgentParam.h"
 #include "game/career/CareerClasses.h"
+#include "game/career/HubInfo.h"
 #include "game/career/LevelData_G.h"
 #include "game/ai/AiClasses.h"
 #include "game/items/ItemAgents.h"
@@ -21,6 +22,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 Handle_Z GameVolumeServices::GetGamePlayer(int32_t index)
 {
@@ -280,4 +282,29 @@ void GameVolumeServices::StopWeatherEvent(Handle_Z eventNode)
             return;
         }
     }
+}
+
+void GameVolumeServices::CreateHubRecord(Handle_Z volume, const char* name)
+{
+    // A volume added twice keeps its one record; one that no longer resolves makes none.
+    std::vector<HubInfo>& hubs = HubInfo::List();
+    if (volume.Get() == nullptr)
+        return;
+    for (const HubInfo& hub : hubs)
+        if (hub.agent == volume)
+            return;
+    HubInfo hub;
+    hub.agent = volume;
+    hub.SetName(name);
+    hubs.push_back(hub);
+}
+
+void GameVolumeServices::RemoveHubRecord(Handle_Z volume)
+{
+    if (volume == Handle_Z())
+        return;
+    std::vector<HubInfo>& hubs = HubInfo::List();
+    std::erase_if(hubs, [volume](const HubInfo& hub) { return hub.agent == volume; });
+    if (hubs.empty())
+        hubs.shrink_to_fit();
 }

@@ -51,6 +51,8 @@ public:
     /// them once it runs events.
     void StartWeatherEvent(Handle_Z splineNode, Handle_Z eventNode) override;
     void StopWeatherEvent(Handle_Z eventNode) override;
+    void CreateHubRecord(Handle_Z volume, const char* name) override;
+    void RemoveHubRecord(Handle_Z volume) override;
     const std::vector<Handle_Z>& StartedWeatherEvents() const { return weatherEvents; }
 
     /// The command that asks player 0's vehicle for the level-change menu.

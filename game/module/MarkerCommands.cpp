@@ -196,6 +196,7 @@ bool CmdEndRaceRecord()
             std::snprintf(info.name, sizeof(info.name), "%s", race.name);
             info.startPosition = race.startPosition;
             info.startRotation = race.startRotation.rotation;
+            info.ownIndex = static_cast<int32_t>(MarkerVisibleObjects()->races.size());
             MarkerVisibleObjects()->races.push_back(info);
         } else {
             list.Remove(static_cast<uint32_t>(index));

@@ -78,3 +78,9 @@ void TextGameDraw_G::ScanNodeTree(Handle_Z node, int32_t mode)
 void ActionHelper_G::BindNode(Handle_Z, int32_t)
 {
 }
+
+void InGamePlayer_G::Init()
+{
+    BaseInGameDatas_G::Init();
+    missionHud.present = 1;
+}

@@ -98,10 +98,13 @@ public:
     float textStateFloat = 0.0f;
     uint8_t cutSceneByte = 0;
 };
-/// A player's in-game layer; in its least form its three pending lists and its hub page.
+/// A player's in-game layer; in its least form its three pending lists, its hub page and its race
+/// page. The player agent makes it by class name when it joins its first world.
 class InGamePlayer_G : public BaseInGameDatas_G {
 public:
     static constexpr int32_t kPendingListCount = 3;
+    /// The base's initialisation, then the layer's pages: the race page is there from now on.
+    void Init() override;
     /// Opens the hub page in that state on the hub at that index of the hub list (-1: none).
     void OpenHubPage(int32_t state, int32_t hubIndex)
     {

@@ -123,9 +123,11 @@ public:
     void SetGlobalLayers(Handle_Z front, Handle_Z back);
     Handle_Z GetFrontLayer() const { return frontLayer; }
     Handle_Z GetBackLayer() const { return backLayer; }
-    /// Player 0's in-game layer (an InGamePlayer_G), put here by whoever makes it; null until then.
+    /// Player 0's in-game layer (an InGamePlayer_G): one put here by hand (a player agent of no
+    /// player class makes none), else the one game player 0 made when it joined its world; null
+    /// when neither exists.
     void SetPlayerLayer(Handle_Z layer) { playerLayer = layer; }
-    Handle_Z GetPlayerLayer() const { return playerLayer; }
+    Handle_Z GetPlayerLayer() const;
 
     // Levels and their loading (lines are posted to the console's interpreter).
     /// Game modes chosen by the mode name of the game script folder.
@@ -178,6 +180,7 @@ public:
     /// level and mission exist.
     const LevelMissionEntry* FindConditionMission(const char* condition, std::string_view name) const;
     LevelAdvancement_G& Progression() { return progression; }
+    const LevelAdvancement_G& Progression() const { return progression; }
     /// The progression's view of the level list with the mission manager's set and counting
     /// families.
     ProgressionView MakeProgressionView();

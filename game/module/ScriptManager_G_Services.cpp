@@ -13,6 +13,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/player/PlayerAgents.h"
 
 #include <cmath>
 
@@ -303,6 +304,14 @@ Handle_Z ScriptManager_G::GetGamePlayer(int32_t index) const
             return player;
     }
     return Handle_Z();
+}
+
+Handle_Z ScriptManager_G::GetPlayerLayer() const
+{
+    if (playerLayer.Get() != nullptr)
+        return playerLayer;
+    const auto* player = dynamic_cast<const Player_G*>(GetGamePlayer(0).Get());
+    return player != nullptr ? player->inGameLayer : Handle_Z();
 }
 
 int32_t ScriptManager_G::GetPlayerCount() const

@@ -1,5 +1,8 @@
 #include "game/player/PlayerAgents.h"
 
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+
 bool Player_G::GetActionSymbolA(int32_t& out) const
 {
     out = kVolumeEnterAnswer;
@@ -10,4 +13,25 @@ bool Player_G::GetActionSymbolB(int32_t& out) const
 {
     out = kVolumeLeaveAnswer;
     return true;
+}
+
+void Player_G::AddToWorld(Handle_Z worldHandle)
+{
+    Creatures_G::AddToWorld(worldHandle);
+    // The layer stays with the player from its first world on; a restart re-enters the world.
+    if (inGameLayer.Get() != nullptr || gData.classManager == nullptr)
+        return;
+    inGameLayer = gData.classManager->NewObjectAutoName("InGamePlayer_G");
+}
+
+bool Player_G::Mark()
+{
+    const bool marked = Creatures_G::Mark();
+    if (marked) {
+        if (BaseObject_Z* layer = inGameLayer.Get())
+            layer->Mark();
+        if (BaseObject_Z* riding = vehicle.Get())
+            riding->Mark();
+    }
+    return marked;
 }

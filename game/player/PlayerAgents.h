@@ -38,6 +38,11 @@ public:
     static constexpr int32_t kVolumeLeaveAnswer = 110;
     static constexpr int32_t kMaxPlayers = 4;
     Player_G() { kindFlags |= AgentKindFlags::Player; }
+    /// The creature's entry into the world, then the player's in-game screen layer, made once by
+    /// class name ("InGamePlayer_G"): its pages (the race page among them) come with it.
+    void AddToWorld(Handle_Z worldHandle) override;
+    /// Marks the in-game layer and the vehicle with the player.
+    bool Mark() override;
     bool GetActionSymbolA(int32_t& out) const override;
     bool GetActionSymbolB(int32_t& out) const override;
     /// Bits of the control word that taking the vehicle's control away sets.
@@ -87,6 +92,8 @@ public:
     int32_t parameterBase = 3000;
     /// The vehicle the player rides (an MVehicle_G); null while it has none.
     Handle_Z vehicle;
+    /// The player's in-game screen layer (an InGamePlayer_G); null until the player joins a world.
+    Handle_Z inGameLayer;
 
     /// The player's vehicle pool, in its least form: how many of its slots are taken (a teleport
     /// to a hub takes one for the vehicle that waits there). The vehicles that fill the slots come

@@ -158,6 +158,8 @@ TEST_F(UnlockTest, RestartMissionNeedsTheHudAndTheRaceAndNoTimedMessage)
     Visible()->races.push_back(Race("B", 0));
     EXPECT_FALSE(console.Run("RestartMission 1")) << "no player layer";
     InGamePlayer_G* layer = MakePlayerLayer();
+    EXPECT_EQ(layer->missionHud.present, 1) << "a new layer makes its race page";
+    layer->missionHud.present = 0;
     EXPECT_FALSE(console.Run("RestartMission 1")) << "no mission HUD";
     layer->missionHud.present = 1;
     EXPECT_FALSE(console.Run("RestartMission 5")) << "no race 5";

@@ -351,7 +351,9 @@ protected:
     HubAndCompletionTest()
     {
         Define({"AddLevel MENU WMENU 0 0", "AddLevel TRACK WTRACK 1 0"});
-        HubInfo::List() = {HubInfo{1}, HubInfo{2}};
+        HubInfo::List().resize(2);
+        HubInfo::List()[0].number = 1;
+        HubInfo::List()[1].number = 2;
         front = Get<FrontGlobalInGameData_G>(classes->NewObjectAutoName("FrontGlobalInGameData_G"));
         player = Get<InGamePlayer_G>(classes->NewObjectAutoName("InGamePlayer_G"));
         levelManipulator = FindLevelManipulator(*module);

@@ -118,12 +118,12 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
 
     const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/trace.txt");
     size_t at = 0;
-    for (const char* line : {"PlayLevel SAMPLE SAMPLE_CAR\n", "BSource GameTsc\\Sample\\MuscleLib.tsc\n",
+    for (const char* line : {"PlayLevel SAMPLE P_BUGGY\n", "BSource GameTsc\\Sample\\MuscleLib.tsc\n",
                              "EndOfScriptStreamedBigfile GameTsc\\Sample\\PilotLib.tsc\n", "StartLoadingLevel\n",
                              "BSource GameTsc\\Sample\\LoadMissionsTsc.tsc Sample\n",
                              "LoadObjectLib GAMEOBJ\\SampleWorld\n", "OpenBF WORLD\\SAMPLE\n",
                              "SetGame SampleWorld 1 CameraAgent_G\n", "SetGameLogicAgent SampleWorld GameLogicAgent_G\n",
-                             "LoadObjectLib GAMEOBJ\\SAMPLE_CAR\n", "AddGamePlayer SampleWorld 1 SAMPLE_CAR\n",
+                             "LoadObjectLib GAMEOBJ\\P_BUGGY\n", "AddGamePlayer SampleWorld 1 P_BUGGY\n",
                              "ActivateGame SampleWorld\n", "EndLoadingLevel\n", "OpenBF SamplePiece\n",
                              "LoadWorldRef SAMPLE_REF\n", "STF 1.0\n", "EndOfParsingTSC\n", "UnMuteSounds\n",
                              "StartLoadMenu\n"}) {
@@ -211,6 +211,40 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_NEAR(height, -1.0, 0.015) << log;
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
+}
+
+TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)
+{
+    // The level's missions script adds the sample race to the race list; the sample piece's hub
+    // volume makes the hub's record, and the reference's load script runs the hub script, which
+    // lists the race in the hub and opens it through a career unlock rule. The buggy player made
+    // its in-game layer, race page included. "UnlockAll" then opens the hub for good and fills
+    // the yurn balance. The log-in secret given on the way reaches no file.
+    const std::string data = folder / "data";
+    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    script.insert(script.rfind("eXit"), "TraceConsole trace.txt\nSetLoginPassword rider hushword7\n"
+                                        "WriteGameLog career.txt\nUnlockAll\nWriteGameLog unlocked.txt\n");
+    folder.Write("data/User.tsc", script);
+    game.folder = data;
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/career.txt");
+    for (const char* line : {"player layer yes race page 1\n",
+                             "hubs 1\n  hub SAMPLE_HUB uid 0 score 0 open 1 career 0 tutorial - challenge -\n",
+                             "races 1\n  race 0 SAMPLE_RACE unlocked 1 medal 3 order 1 title 200\n",
+                             "unlock rules 2\n  rule M SAMPLE_HUB SAMPLE_RACE needs H SAMPLE_HUB new 1\n"
+                             "  rule L SAMPLE needs M SAMPLE_HUB SAMPLE_RACE new 0\n",
+                             "yurns 0\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    EXPECT_EQ(game.err.find("non connue"), std::string::npos) << game.err;
+    const std::string unlocked = TempFolder::Read(folder / "home/.local/share/ridgerun/unlocked.txt");
+    EXPECT_NE(unlocked.find("yurns 99999999\n"), std::string::npos) << unlocked;
+    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/trace.txt");
+    EXPECT_NE(trace.find("SetLoginPassword"), std::string::npos) << trace;
+    for (const std::string& text : {trace, TempFolder::Read(LogFile()), game.out, game.err})
+        EXPECT_EQ(text.find("hushword7"), std::string::npos) << text;
 }
 
 TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneWithItsStripsAndOverlay)
