@@ -15,9 +15,11 @@ bool IsFullScreenBitSet()
 } // namespace
 
 // What a reset needs gone: every texture and surface of the table (bitmap textures come back the
-// next time each bitmap is bound), then the programs, declarations and the occlusion query.
+// next time each bitmap is bound), then the programs, declarations and the occlusion query. The
+// shader sets go with them, so the compile thread may not walk them meanwhile.
 void D3D_Renderer_Z::ReleaseForReset()
 {
+    PauseCompilationForReset();
     ReleaseDeviceTextures();
     ReleaseShaderObjects();
 }
@@ -30,6 +32,7 @@ void D3D_Renderer_Z::RestoreDeviceObjects()
     SetDefaultDeviceStates();
     CreateScreenTargets();
     InitShaderVariantTable();
+    ResumeCompilationAfterReset();
 }
 
 void D3D_Renderer_Z::ApplyWindowMode()

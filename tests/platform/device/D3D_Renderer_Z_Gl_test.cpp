@@ -64,6 +64,8 @@ protected:
         EXPECT_STREQ(renderer->GetPixelProfiles()[0].name, "ps_3_0");
         EXPECT_EQ(renderer->capabilities.stencilShadows, 1);
         EXPECT_FALSE(renderer->GetAdapterIdentifier().driver.empty());
+        // A second context sharing the device's objects lets the compile thread make programs.
+        EXPECT_TRUE(device.CreatesProgramsOnAnyThread());
         const std::vector<uint32_t> pixels = ReadBackBuffer(device, 40, 24);
         ASSERT_EQ(pixels.size(), 40u * 24u);
         for (uint32_t pixel : pixels)
