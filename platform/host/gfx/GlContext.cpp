@@ -4,6 +4,9 @@
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include <thread>
 
 namespace host {
@@ -120,13 +123,22 @@ void GlContext::CheckWorker()
 bool GlContext::BindWorker()
 {
     if (eglWorker != nullptr)
-        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglWorker);
+        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglWorker) &&
+               IsAnyContextCurrent();
     if (sdlWorker == nullptr)
         return false;
-    // Without a surface where the video driver allows it, otherwise on the window: a GLX window
-    // may be current in several threads' contexts at once.
+    // Without a surface where the video driver takes it, otherwise on the window: a GLX window may
+    // be current in several threads' contexts at once. SDL may answer success for the first while
+    // the driver made nothing current, hence the check.
     auto worker = static_cast<SDL_GLContext>(sdlWorker);
-    return SDL_GL_MakeCurrent(nullptr, worker) == 0 || SDL_GL_MakeCurrent(window, worker) == 0;
+    if (SDL_GL_MakeCurrent(nullptr, worker) == 0 && IsAnyContextCurrent())
+        return true;
+    return SDL_GL_MakeCurrent(window, worker) == 0 && IsAnyContextCurrent();
+}
+
+bool GlContext::IsAnyContextCurrent()
+{
+    return glGetString(GL_VERSION) != nullptr;
 }
 
 void GlContext::UnbindWorker()

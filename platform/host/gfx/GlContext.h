@@ -47,6 +47,8 @@ private:
     void CreateEglWorker();
     /// Keeps the worker only when another thread can make it current.
     void CheckWorker();
+    /// Whether the calling thread has a current context, as GL sees it.
+    static bool IsAnyContextCurrent();
 
     SDL_Window* window = nullptr;
     void* sdlContext = nullptr;
