@@ -791,7 +791,8 @@ private:
     static uint32_t RunCompileStep(void* renderer);
     void StepCompilationOnMainThread();
     /// A reset frees the shader sets that the batch points to: a compilation under way stops and
-    /// drops its batch before, and starts again with its mask once the sets are declared anew.
+    /// drops its batch before (ReleaseForReset), and starts again with its mask once the reset is
+    /// through.
     void PauseCompilationForReset();
     void ResumeCompilationAfterReset();
     ShaderSetList compileBatch;

@@ -153,8 +153,6 @@ void D3D_Renderer_Z::PauseCompilationForReset()
     // A thread that ended by itself has stored its last progress: only one still under way resumes.
     const float progress = GetCompileProgress();
     compileResumes = compileResumes || (progress >= 0.0f && progress < 1.0f);
-    compileBatch.Realloc(0);
-    compileCursor = 0;
 }
 
 void D3D_Renderer_Z::ResumeCompilationAfterReset()

@@ -32,7 +32,6 @@ void D3D_Renderer_Z::RestoreDeviceObjects()
     SetDefaultDeviceStates();
     CreateScreenTargets();
     InitShaderVariantTable();
-    ResumeCompilationAfterReset();
 }
 
 void D3D_Renderer_Z::ApplyWindowMode()
@@ -57,6 +56,8 @@ bool D3D_Renderer_Z::ResetIntoMode(bool windowed)
         gData.debugFlags[0] &= ~kDisplayFullScreen;
     else
         gData.debugFlags[0] |= kDisplayFullScreen;
+    // Last: the thread's logging reads the display flags written just above.
+    ResumeCompilationAfterReset();
     return reset;
 }
 

@@ -149,8 +149,12 @@ void GlContext::UnbindWorker()
         eglReleaseThread();
         return;
     }
-    if (sdlWorker != nullptr)
-        SDL_GL_MakeCurrent(nullptr, nullptr);
+    if (sdlWorker == nullptr)
+        return;
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    // SDL keeps per-thread records (the current context, the last error) that only its own threads
+    // free at their end.
+    SDL_TLSCleanup();
 }
 
 GlContext::~GlContext()

@@ -220,6 +220,13 @@ TEST_F(ShaderCompileBatch, CloseStopsAndJoinsTheThread)
     EXPECT_FALSE(renderer->IsCompilingShaders());
     const float progress = renderer->GetCompileProgress();
     EXPECT_TRUE(progress >= 0.0f && progress <= 1.0f);
+
+    // The batch went with the sets: a device made again starts a new one on its own sets.
+    ASSERT_TRUE(renderer->CreateDevice(64, 48, 0, true));
+    renderer->GetShaderSets().Clear();
+    const std::vector<ShaderSet*> sets = AddSets(6, 3);
+    EXPECT_FLOAT_EQ(renderer->CompileShaderBatch(1u << 6), 1.0f);
+    EXPECT_EQ(LoadedCount(sets), 3);
 }
 
 } // namespace
