@@ -49,6 +49,9 @@ struct EngineHooks {
     ABC_ScriptManager* (*gameModule)() = nullptr;
     /// RegisterGameCommands: the last act of RegisterGlobalCommands.
     void (*registerGameCommands)(Console_Z& console) = nullptr;
+    /// Whether "DisableShaderCompile" was given: the background shader compilation is then not
+    /// started. Null: never.
+    bool (*shaderCompileDisabled)() = nullptr;
     /// Ends the process with a code; must not return. Null: flush the standard streams and end.
     void (*exitProcess)(int code) = nullptr;
     /// Test hook: the name of a manager ("Renderer_Z", ...) whose initialisation is made to fail.

@@ -268,3 +268,10 @@ void GameManager_Z::JoinHandleCheck(HandleManager_Z& handles)
             games->Mark();
     });
 }
+
+bool IsCameraUserOn(int32_t viewport)
+{
+    const GameManager_Z* games = gData.gameManager;
+    return games != nullptr && viewport >= 0 && viewport < GameManager_Z::kViewports &&
+           games->cameraUserFlags[viewport] != 0;
+}

@@ -73,3 +73,7 @@ private:
     DynArray_Z<Handle_Z, 8> games;
     std::string startSuffix;
 };
+
+/// Whether viewport (0 to 3) shows its free camera user, by the game manager of gData; false without
+/// one or for another number. The debug menu's marks, lent to the platform by the program entry.
+bool IsCameraUserOn(int32_t viewport);

@@ -26,6 +26,7 @@
 #include "game/module/ClassLog.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
+#include "game/module/GameDebugFlags.h"
 #include "game/module/GameDefinitionCommands.h"
 #include "game/module/GameLevelCommands.h"
 #include "game/module/GamePresentationCommands.h"
@@ -76,6 +77,11 @@ const Vec3f kModuleLightColours[4] = {{0.4f, 0.1f, 0.5f}, {0.4f, 0.4f, 0.4f}, {1
 ABC_ScriptManager* CurrentGameModule()
 {
     return gData.scriptManager;
+}
+
+bool IsShaderCompileDisabled()
+{
+    return gGameDebugFlags.shaderCompileDisabled != 0;
 }
 
 void MarkModuleObjects(HandleManager_Z&)
@@ -347,4 +353,5 @@ void InstallGameHooks(EngineHooks& hooks)
     hooks.gameModule = &CurrentGameModule;
     hooks.registerGameClasses = &RegisterGameClasses;
     hooks.registerGameCommands = &RegisterGameCommands;
+    hooks.shaderCompileDisabled = &IsShaderCompileDisabled;
 }

@@ -174,9 +174,13 @@ void D3D_Renderer_Z::ReleaseShaderCaches()
     shaders.Files().SwitchCachesOff();
 }
 
+// The compile thread has been stopped by now (Close, or the reset's pause): the batch that points
+// into the shader sets goes with them.
 void D3D_Renderer_Z::ReleaseShaderObjects()
 {
     occlusionQuery.reset();
+    compileBatch.Realloc(0);
+    compileCursor = 0;
     shaderSets.Clear();
     vertexDecls.ReleaseAll();
     shaders.ReleaseAll();

@@ -790,11 +790,17 @@ public:
 private:
     static uint32_t RunCompileStep(void* renderer);
     void StepCompilationOnMainThread();
+    /// A reset frees the shader sets that the batch points to: a compilation under way stops and
+    /// drops its batch before (ReleaseForReset), and starts again with its mask once the reset is
+    /// through.
+    void PauseCompilationForReset();
+    void ResumeCompilationAfterReset();
     ShaderSetList compileBatch;
     int32_t compileCursor = 0;
     uint16_t compileGroupMask = 0;
     bool compileRunning = false;        ///< main thread: a thread or the main-thread steps are under way
     bool compileOnMainThread = false;
     bool compileWatch = false;
+    bool compileResumes = false;        ///< paused by a reset before its end
     std::unique_ptr<Thread_Z> compileThread;
 };

@@ -144,3 +144,21 @@ void D3D_Renderer_Z::StopShaderCompilation()
         compileThread->Wait(Thread_Z::kWaitForever);
     compileRunning = false;
 }
+
+void D3D_Renderer_Z::PauseCompilationForReset()
+{
+    if (!compileRunning)
+        return;
+    StopShaderCompilation();
+    // A thread that ended by itself has stored its last progress: only one still under way resumes.
+    const float progress = GetCompileProgress();
+    compileResumes = compileResumes || (progress >= 0.0f && progress < 1.0f);
+}
+
+void D3D_Renderer_Z::ResumeCompilationAfterReset()
+{
+    if (!compileResumes)
+        return;
+    compileResumes = false;
+    StartShaderCompilation(compileGroupMask);
+}

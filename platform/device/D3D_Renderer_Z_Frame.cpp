@@ -82,6 +82,7 @@ void D3D_Renderer_Z::CheckLostDevice()
         if (device->Reset(presentParams) != host::GfxResult::Ok)
             return;
         RestoreDeviceObjects();
+        ResumeCompilationAfterReset();
         deviceLost = 0;
         return;
     default:

@@ -15,9 +15,11 @@ bool IsFullScreenBitSet()
 } // namespace
 
 // What a reset needs gone: every texture and surface of the table (bitmap textures come back the
-// next time each bitmap is bound), then the programs, declarations and the occlusion query.
+// next time each bitmap is bound), then the programs, declarations and the occlusion query. The
+// shader sets go with them, so the compile thread may not walk them meanwhile.
 void D3D_Renderer_Z::ReleaseForReset()
 {
+    PauseCompilationForReset();
     ReleaseDeviceTextures();
     ReleaseShaderObjects();
 }
@@ -54,6 +56,8 @@ bool D3D_Renderer_Z::ResetIntoMode(bool windowed)
         gData.debugFlags[0] &= ~kDisplayFullScreen;
     else
         gData.debugFlags[0] |= kDisplayFullScreen;
+    // Last: the thread's logging reads the display flags written just above.
+    ResumeCompilationAfterReset();
     return reset;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/OutputTextFile.h"
 #include "engine/kernel/SaveGame_Z.h"
+#include "engine/main/EngineHooks.h"
 #include "engine/main/EngineStartup.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/modules/ComDBodbc_Z.h"
@@ -68,15 +69,20 @@ bool CmdWriteDeviceTrace()
                                "WriteDeviceTrace");
 }
 
-// "CompileShaders mask": what the front end's compile dialog does, until it exists: starts the
-// background compilation of the shader groups of the mask and prints the progress every frame
-// until it completes (1) or fails (-1).
+// "CompileShaders mask": what the front end's compile dialog does, until it exists: unless
+// "DisableShaderCompile" was given, starts the background compilation of the shader groups of the
+// mask and prints the progress every frame until it completes (1) or fails (-1).
 bool CmdCompileShaders()
 {
     const Console_Z& con = *gData.console;
     // The mask is a 16-bit word; a number outside it is refused rather than converted.
     if (con.WordCount() != 2 || !con.IsNumber(1) || !(con.Value(1) >= 0.0f && con.Value(1) <= 65535.0f))
         return false;
+    const auto disabled = GetEngineHooks().shaderCompileDisabled;
+    if (disabled != nullptr && disabled()) {
+        LogF(kLogChannel, 0, ">! CompileShaders: shader compilation is disabled");
+        return true;
+    }
     auto* renderer = dynamic_cast<D3D_Renderer_Z*>(gData.renderer);
     if (renderer == nullptr) {
         LogF(kLogChannel, 0, ">? CompileShaders: the renderer has no shaders to compile");

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -84,19 +85,22 @@ void AddTextureFilter(DebugMenuTree& menu, int32_t command, const char* name, in
         [mode] { return gData.renderer != nullptr && gData.renderer->textureFiltering == mode; });
 }
 
-// Runs "SwitchCameraUser n": the viewport of the command, or every user for the reset items.
-void AddCameraUser(DebugMenuTree& menu, int32_t command, const char* name)
+// Runs "SwitchCameraUser n": the viewport of the command, or every user for the reset items,
+// which show no mark.
+void AddCameraUser(DebugMenuTree& menu, int32_t command, const char* name, CameraUserQuery cameraUserOn)
 {
-    const int32_t slot = command >= kFirstCameraUserCommand && command < kFirstCameraUserCommand + 4
-                             ? command - kFirstCameraUserCommand
-                             : kAllCameraUsers;
+    const bool viewportItem = command >= kFirstCameraUserCommand && command < kFirstCameraUserCommand + 4;
+    const int32_t slot = viewportItem ? command - kFirstCameraUserCommand : kAllCameraUsers;
+    std::function<bool()> checked;
+    if (viewportItem && cameraUserOn != nullptr)
+        checked = [cameraUserOn, slot] { return cameraUserOn(slot); };
     menu.AddCheck(name, command, [slot] {
         if (gData.console == nullptr)
             return;
         char line[32];
         std::snprintf(line, sizeof line, "SwitchCameraUser %d", static_cast<int>(slot));
         gData.console->ExecLine(line);
-    }, {});
+    }, checked);
 }
 
 void BuildDebugPage(DebugMenuTree& menu)
@@ -182,7 +186,7 @@ void BuildRendererEffectsPage(DebugMenuTree& menu)
 
 } // namespace
 
-void BuildDebugMenu(DebugMenuTree& menu)
+void BuildDebugMenu(DebugMenuTree& menu, CameraUserQuery cameraUserOn)
 {
     static const char* const kViewportNames[] = {"Viewport 1", "Viewport 2", "Viewport 3", "Viewport 4"};
     BuildDebugPage(menu);
@@ -192,11 +196,11 @@ void BuildDebugMenu(DebugMenuTree& menu)
     menu.AddSeparator();
     menu.OpenSubMenu("Camera User");
     for (int32_t i = 0; i < 4; ++i)
-        AddCameraUser(menu, 40148 + i, kViewportNames[i]);
+        AddCameraUser(menu, 40148 + i, kViewportNames[i], cameraUserOn);
     menu.CloseSubMenu();
     menu.OpenSubMenu("Reset Game");
     for (int32_t i = 0; i < 4; ++i)
-        AddCameraUser(menu, 40152 + i, kViewportNames[i]);
+        AddCameraUser(menu, 40152 + i, kViewportNames[i], cameraUserOn);
     menu.CloseSubMenu();
     menu.AddCheck("Update Res", 40173, [] {
         if (gData.resourceRefreshRequest == 0)

@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/MainProgram.h"
+#include "engine/play/GameManager_Z.h"
 #include "game/module/ScriptManager_G.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/MainWindow.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     ProgramHooks hooks;
     hooks.setGameIdentity = &SetGameIdentity;
     hooks.mainProgram = &MainProgram;
+    hooks.cameraUserOn = &IsCameraUserOn;
     const int exitCode = WinMain(gWinGlobals, argc, argv, hooks);
     PlatformModules::Install(nullptr);
     SetParameterStore(nullptr);

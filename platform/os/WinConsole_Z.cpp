@@ -11,13 +11,13 @@
 #include <cstring>
 #include <memory>
 
-WinConsole_Z::WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output)
+WinConsole_Z::WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output, CameraUserQuery cameraUserOn)
     : logPath(std::move(logPath)), input(inputDescriptor), output(output)
 {
     if (!this->logPath.empty())
         std::remove(this->logPath.c_str());
     auto menu = std::make_unique<WinPopupMenu_Z>();
-    BuildDebugMenu(*menu);
+    BuildDebugMenu(*menu, cameraUserOn);
     // The terminal is always in view: asking for the shown flag leaves it clear (SetFlags drops it).
     menu->AddCheck("Show Console", kShowConsoleCommand, [this] {
         if ((Flags() & kFlagShown) != 0)

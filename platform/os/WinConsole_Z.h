@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Console_Z.h"
+#include "platform/os/DebugMenuItems.h"
 #include "platform/os/RendererMenuCanvas.h"
 #include "platform/os/TerminalInput.h"
 
@@ -38,8 +39,9 @@ public:
     };
     static void FormatMemoryPage(const MemoryFigures& figures, std::string (&lines)[kStatusLines]);
 
-    /// logPath empty: no log. Otherwise an existing log file there is deleted now.
-    WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output);
+    /// logPath empty: no log. Otherwise an existing log file there is deleted now. The debug menu's
+    /// camera-user items take their marks from cameraUserOn.
+    WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output, CameraUserQuery cameraUserOn = nullptr);
     ~WinConsole_Z() override;
 
     /// Makes the terminal console ready; false when the input descriptor or the output stream is not

@@ -91,7 +91,8 @@ int InitApplication(WinGlobals& globals, const char* commandLine, const char* pr
     if (!MainWindow::CreateMainWindow(globals))
         return kExitWindowFailed;
     const bool logging = gData.FindArgument("-L") && !globals.anotherInstance;
-    auto* console = new WinConsole_Z(logging ? globals.LogPath() : std::string(), hooks.inputDescriptor, hooks.output);
+    auto* console = new WinConsole_Z(logging ? globals.LogPath() : std::string(), hooks.inputDescriptor, hooks.output,
+                                    hooks.cameraUserOn);
     gData.console = console;
     globals.console = console;
     if (!console->Open())

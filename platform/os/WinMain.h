@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/DebugMenuItems.h"
 #include "platform/os/UserFolders.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ struct ProgramHooks {
     int inputDescriptor = 0;                ///< the console's command line
     std::FILE* output = stdout;             ///< the console's output
     UserFolders::EnvironmentLookup environment = nullptr;   ///< std::getenv when null
+    CameraUserQuery cameraUserOn = nullptr;     ///< the debug menu's camera-user marks: the game manager's
 };
 
 /// The program entry: the start-up checks, the application start-up, the options, the single-instance

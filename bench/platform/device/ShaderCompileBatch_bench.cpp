@@ -1,7 +1,8 @@
 // One step of the background shader compilation on OpenGL (Mesa's llvmpipe when headless): a step
-// of 100 shader sets loaded from their cache files, and a step of 5 sets compiled from source (their
-// cache files removed). Each set is one pass of a pixel and a vertex program of its own variant.
-// Sources and cache live in a temporary folder. Skipped without an OpenGL 3.3 context.
+// of 100 shader sets loaded from their cache files, a step of 5 sets compiled from source (their
+// cache files removed), and the first again on another thread, as the compile thread takes it.
+// Each set is one pass of a pixel and a vertex program of its own variant. Sources and cache live
+// in a temporary folder. Skipped without an OpenGL 3.3 context.
 
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/GlAdapterSource.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,5 +130,28 @@ void BM_CompileBatchStepFromSource(benchmark::State& state)
     state.counters["sets"] = 5;
 }
 BENCHMARK(BM_CompileBatchStepFromSource)->Unit(benchmark::kMillisecond);
+
+// The step of 100 cache loads as the compile thread takes it: each program made in the device's
+// worker context, which is bound, finished and unbound around every creation.
+void BM_CompileBatchStepFromCacheOnWorker(benchmark::State& state)
+{
+    GlCompileBatchBench bench(100);
+    if (!bench.ready || !FinishBatch(bench.renderer) || !bench.renderer.GetDevice()->CreatesProgramsOnAnyThread()) {
+        state.SkipWithError("no OpenGL 3.3 context with a worker, or the bench programs do not compile");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Unload(false);
+        state.ResumeTiming();
+        std::thread worker([&bench] { benchmark::DoNotOptimize(bench.renderer.CompileShaderBatch(1)); });
+        worker.join();
+        state.PauseTiming();
+        FinishBatch(bench.renderer);
+        state.ResumeTiming();
+    }
+    state.counters["sets"] = 100;
+}
+BENCHMARK(BM_CompileBatchStepFromCacheOnWorker)->Unit(benchmark::kMillisecond);
 
 } // namespace

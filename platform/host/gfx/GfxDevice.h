@@ -23,8 +23,9 @@ namespace host {
 /// Vertex constant registers are one file shared by every vertex program and keep their values
 /// across program changes; pixel constant registers likewise for pixel programs.
 /// Every call returns its failure as a result; a creation that fails leaves `out` empty.
-/// Main thread only. Every resource must be destroyed before the device; destroying a bound
-/// resource unbinds it (render target 0 falls back to the back buffer).
+/// Main thread only, except what CreatesProgramsOnAnyThread allows. Every resource must be destroyed
+/// before the device; destroying a bound resource unbinds it (render target 0 falls back to the back
+/// buffer).
 class GfxDevice {
 public:
     virtual ~GfxDevice() = default;
@@ -58,8 +59,8 @@ public:
     /// Compiles preprocessed code (GfxShaderPreprocessor). CompileError fills `log`.
     virtual GfxResult CreateProgram(const GfxProgramCode& code, std::unique_ptr<GfxProgram>& out,
                                     std::string& log) = 0;
-    /// Whether CreateProgram may be called from a thread other than the one that made the device
-    /// (one call at a time). The GL device has no context on other threads.
+    /// Whether CreateProgram, and the release of the programs it makes, may be called from a thread
+    /// other than the one that made the device. The GL device can when its context has a worker.
     virtual bool CreatesProgramsOnAnyThread() const { return false; }
     virtual GfxResult CreateQuery(GfxQueryType type, std::unique_ptr<GfxQuery>& out) = 0;
 

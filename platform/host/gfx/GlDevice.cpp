@@ -42,7 +42,7 @@ GfxResult GlDevice::Create(GlContext& context, bool hasS3tc, bool hasAnisotropy,
 }
 
 GlDevice::GlDevice(GlContext& context, bool hasS3tc, bool hasAnisotropy, const GfxPresentParams& params)
-    : context(context), hasS3tc(hasS3tc), hasAnisotropy(hasAnisotropy), params(params)
+    : context(context), ownerThread(std::this_thread::get_id()), hasS3tc(hasS3tc), hasAnisotropy(hasAnisotropy), params(params)
 {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -68,6 +68,7 @@ GlDevice::GlDevice(GlContext& context, bool hasS3tc, bool hasAnisotropy, const G
 
 GlDevice::~GlDevice()
 {
+    DeleteProgramsReleasedElsewhere();
     DropScreenSurfaces();
     for (auto& [key, linked] : linkedPrograms)
         glDeleteProgram(linked.program);
@@ -89,7 +90,7 @@ void GlDevice::ClearErrors()
 
 uint32_t GlDevice::NewId(bool defaultPool)
 {
-    const uint32_t id = nextId++;
+    const uint32_t id = nextId.fetch_add(1);
     if (defaultPool)
         defaultPoolIds.insert(id);
     return id;
@@ -219,6 +220,7 @@ GfxResult GlDevice::BeginScene()
 {
     if (inScene)
         return GfxResult::InvalidCall;
+    DeleteProgramsReleasedElsewhere();
     inScene = true;
     return GfxResult::Ok;
 }
@@ -443,6 +445,11 @@ void GlDevice::BufferUnlocked(GfxBuffer& buffer, uint32_t offset, uint32_t size)
 
 void GlDevice::ResourceReleased(GfxResourceKind kind, uint32_t id, uint32_t backendName)
 {
+    if (kind == GfxResourceKind::Program && !IsOwnerThread()) {
+        const std::lock_guard<std::mutex> lock(programLock);
+        releasedElsewhere.emplace_back(id, backendName);
+        return;
+    }
     defaultPoolIds.erase(id);
     ForgetBindings(id);
     switch (kind) {
@@ -475,7 +482,10 @@ void GlDevice::ResourceReleased(GfxResourceKind kind, uint32_t id, uint32_t back
                 ++it;
             }
         }
-        pixelUniforms.erase(id);
+        {
+            const std::lock_guard<std::mutex> lock(programLock);
+            pixelUniforms.erase(id);
+        }
         glDeleteShader(backendName);
         break;
     case GfxResourceKind::Query:

@@ -5,9 +5,12 @@
 #include "platform/host/gfx/GlContext.h"
 
 #include <array>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,7 +32,8 @@ namespace host {
 /// - a pixel program writes `oColor0` (and oColor1 .. oColor3 for more targets); its float,
 ///   vector and matrix uniforms are its constants and its sampler uniforms its samplers;
 /// - names starting with "host" are the device's own; HOST_VERTEX or HOST_PIXEL is defined for the stage.
-/// Main thread only; only one GlDevice per GlAdapter.
+/// Main thread only (the thread that made it), except CreateProgram and the release of a program,
+/// which other threads may call when the context has a worker; only one GlDevice per GlAdapter.
 class GlDevice final : public GfxDevice, private GfxResourceSink {
 public:
     static GfxResult Create(GlContext& context, bool hasS3tc, bool hasAnisotropy, const GfxPresentParams& params,
@@ -60,7 +64,12 @@ public:
                                 std::unique_ptr<GfxIndexBuffer>& out) override;
     GfxResult CreateVertexDecl(std::span<const GfxVertexElement> elements,
                                std::unique_ptr<GfxVertexDecl>& out) override;
+    /// On another thread than the device's, compiles in the context's worker, waits for the driver
+    /// to finish there (so that the device's own context sees a complete program) and unbinds it;
+    /// such calls take turns. NotAvailable when the worker cannot be made current.
     GfxResult CreateProgram(const GfxProgramCode& code, std::unique_ptr<GfxProgram>& out, std::string& log) override;
+    /// True when the context has a worker sharing its objects.
+    bool CreatesProgramsOnAnyThread() const override { return context.HasWorker(); }
     GfxResult CreateQuery(GfxQueryType type, std::unique_ptr<GfxQuery>& out) override;
 
     GfxSurface* GetBackBuffer() override { return backBuffer.get(); }
@@ -152,8 +161,13 @@ private:
     GfxResult CreateBufferObject(GfxBuffer& buffer);
 
     // Programs (GlDevice_Programs.cpp).
+    GfxResult MakeProgram(const GfxProgramCode& code, std::unique_ptr<GfxProgram>& out, std::string& log);
     GfxResult CompileShader(const GfxProgramCode& code, uint32_t& shader, std::string& log);
-    GfxResult ReadPixelProgram(uint32_t shader, GfxProgram& program, std::string& log);
+    /// The pixel program's samplers and constants; false with the driver's log when it does not fit.
+    bool ReadPixelProgram(uint32_t shader, GfxProgram& program, std::vector<PixelUniform>& uniforms, std::string& log);
+    bool IsOwnerThread() const;
+    /// Programs released on other threads are forgotten and deleted here, on the device's thread.
+    void DeleteProgramsReleasedElsewhere();
     Linked* FindLinked();
     GfxResult LinkPair(GfxProgram& vertex, GfxProgram& pixel, Linked& out);
     void UploadPixelConstants(Linked& linked);
@@ -175,11 +189,15 @@ private:
     GfxResult MaxIndex(uint32_t startIndex, uint32_t count, uint32_t& maxIndex) const;
 
     GlContext& context;
+    std::thread::id ownerThread;
+    std::mutex workerLock;      ///< one program creation in the worker context at a time
+    std::mutex programLock;     ///< pixelUniforms and releasedElsewhere, which worker threads touch too
+    std::vector<std::pair<uint32_t, uint32_t>> releasedElsewhere;    ///< id and shader name
     bool hasS3tc;
     bool hasAnisotropy;
     GfxPresentParams params;
     GfxGammaRamp gammaRamp = GfxGammaRamp::Identity();
-    uint32_t nextId = 1;
+    std::atomic<uint32_t> nextId{1};
     std::set<uint32_t> defaultPoolIds;
     bool inScene = false;
 

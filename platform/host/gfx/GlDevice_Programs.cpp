@@ -164,10 +164,46 @@ GfxResult GlDevice::CompileShader(const GfxProgramCode& code, uint32_t& shader, 
     return GfxResult::CompileError;
 }
 
+bool GlDevice::IsOwnerThread() const
+{
+    return std::this_thread::get_id() == ownerThread;
+}
+
+void GlDevice::DeleteProgramsReleasedElsewhere()
+{
+    std::vector<std::pair<uint32_t, uint32_t>> released;
+    {
+        const std::lock_guard<std::mutex> lock(programLock);
+        released.swap(releasedElsewhere);
+    }
+    for (const auto& [id, shader] : released)
+        ResourceReleased(GfxResourceKind::Program, id, shader);
+}
+
 GfxResult GlDevice::CreateProgram(const GfxProgramCode& code, std::unique_ptr<GfxProgram>& out, std::string& log)
 {
     out.reset();
     log.clear();
+    if (IsOwnerThread()) {
+        DeleteProgramsReleasedElsewhere();
+        return MakeProgram(code, out, log);
+    }
+    const std::lock_guard<std::mutex> worker(workerLock);
+    if (!context.BindWorker()) {
+        log = "the worker context cannot be made current on this thread";
+        return GfxResult::NotAvailable;
+    }
+    const GfxResult r = MakeProgram(code, out, log);
+    // Another context sees a shared object as complete only once the commands that made it have.
+    glFinish();
+    context.UnbindWorker();
+    return r;
+}
+
+// Touches no state of the device but the id counter and, under its lock, the pixel constant table:
+// it also runs on worker threads.
+GfxResult GlDevice::MakeProgram(const GfxProgramCode& code, std::unique_ptr<GfxProgram>& out, std::string& log)
+{
     if (!IsEntryPointName(code.entryPoint) || code.text.empty())
         return GfxResult::InvalidCall;
     uint32_t shader = 0;
@@ -175,11 +211,15 @@ GfxResult GlDevice::CreateProgram(const GfxProgramCode& code, std::unique_ptr<Gf
     if (compiled != GfxResult::Ok)
         return compiled;
     auto program = std::make_unique<GfxProgram>(Sink(), NewId(false), code.stage, code.entryPoint);
+    std::vector<PixelUniform> uniforms;
+    if (code.stage == GfxProgramStage::Pixel && !ReadPixelProgram(shader, *program, uniforms, log)) {
+        glDeleteShader(shader);     // the program is dropped before it holds the shader
+        return GfxResult::CompileError;
+    }
     program->backendName = shader;
     if (code.stage == GfxProgramStage::Pixel) {
-        const GfxResult r = ReadPixelProgram(shader, *program, log);
-        if (r != GfxResult::Ok)
-            return r;
+        const std::lock_guard<std::mutex> lock(programLock);
+        pixelUniforms[program->Id()] = std::move(uniforms);
     }
     out = std::move(program);
     return GfxResult::Ok;
@@ -187,15 +227,15 @@ GfxResult GlDevice::CreateProgram(const GfxProgramCode& code, std::unique_ptr<Gf
 
 // The pixel program is linked alone once to learn its samplers and constants; they get stages and
 // registers in the driver's order, which the renderer then asks for by name.
-GfxResult GlDevice::ReadPixelProgram(uint32_t shader, GfxProgram& program, std::string& log)
+bool GlDevice::ReadPixelProgram(uint32_t shader, GfxProgram& program, std::vector<PixelUniform>& uniforms,
+                                std::string& log)
 {
     const GLuint probe = glCreateProgram();
     glAttachShader(probe, shader);
     if (!LinkOrDelete(probe, log))
-        return GfxResult::CompileError;
+        return false;
     GLint count = 0;
     glGetProgramiv(probe, GL_ACTIVE_UNIFORMS, &count);
-    std::vector<PixelUniform> uniforms;
     uint32_t nextRegister = 0;
     for (GLint i = 0; i < count; ++i) {
         const auto index = static_cast<GLuint>(i);
@@ -225,10 +265,9 @@ GfxResult GlDevice::ReadPixelProgram(uint32_t shader, GfxProgram& program, std::
     glDeleteProgram(probe);
     if (nextRegister > kGfxPixelConstantRegisters || program.samplers.size() > kGfxMaxStages) {
         log = "pixel program uses more constant registers or samplers than the device has";
-        return GfxResult::CompileError;
+        return false;
     }
-    pixelUniforms[program.Id()] = std::move(uniforms);
-    return GfxResult::Ok;
+    return true;
 }
 
 GlDevice::Linked* GlDevice::FindLinked()
@@ -279,7 +318,14 @@ GfxResult GlDevice::LinkPair(GfxProgram& vertex, GfxProgram& pixel, Linked& out)
         if (location >= 0)
             glUniform1i(location, static_cast<GLint>(s.stage));
     }
-    for (const PixelUniform& u : pixelUniforms[pixel.Id()])
+    std::vector<PixelUniform> uniforms;
+    {
+        const std::lock_guard<std::mutex> lock(programLock);
+        const auto found = pixelUniforms.find(pixel.Id());
+        if (found != pixelUniforms.end())
+            uniforms = found->second;
+    }
+    for (const PixelUniform& u : uniforms)
         out.uniforms.push_back({u, glGetUniformLocation(program, u.name.c_str())});
     out.program = program;
     return GfxResult::Ok;

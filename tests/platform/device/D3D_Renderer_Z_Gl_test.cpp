@@ -1,8 +1,10 @@
 #include "platform/device/GlAdapterSource.h"
 #include "platform/host/window/SdlWindow.h"
+#include "platform/os/PosixThread.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -64,6 +66,29 @@ protected:
         EXPECT_STREQ(renderer->GetPixelProfiles()[0].name, "ps_3_0");
         EXPECT_EQ(renderer->capabilities.stencilShadows, 1);
         EXPECT_FALSE(renderer->GetAdapterIdentifier().driver.empty());
+        // A second context sharing the device's objects lets the compile thread make programs.
+        ASSERT_TRUE(device.CreatesProgramsOnAnyThread());
+        // On a thread of the engine's kind: its small stack is the compile thread's.
+        struct Work {
+            host::GfxDevice* device;
+            std::unique_ptr<host::GfxProgram> program;
+            host::GfxResult made = host::GfxResult::Fail;
+            std::string log;
+        } work{&device, nullptr, host::GfxResult::Fail, {}};
+        std::unique_ptr<PlatformThread> worker = PosixThread::StartForEngine("CompileShader", 0x10000, [](void* argument) {
+            Work& w = *static_cast<Work*>(argument);
+            w.made = w.device->CreateProgram(
+                {host::GfxProgramStage::Pixel, "ps_tint", "uniform vec4 gTint;\nvoid ps_tint() { oColor0 = gTint; }\n"},
+                w.program, w.log);
+        }, &work);
+        ASSERT_NE(worker, nullptr);
+        worker->Join();
+        host::GfxResult made = work.made;
+        std::string& log = work.log;
+        std::unique_ptr<host::GfxProgram>& program = work.program;
+        ASSERT_EQ(made, host::GfxResult::Ok) << log;
+        EXPECT_EQ(program->FindConstant("gTint"), 0);
+        program.reset();
         const std::vector<uint32_t> pixels = ReadBackBuffer(device, 40, 24);
         ASSERT_EQ(pixels.size(), 40u * 24u);
         for (uint32_t pixel : pixels)

@@ -172,6 +172,46 @@ TEST_F(ShaderCompileBatch, ADeviceThatCreatesProgramsOnItsOwnThreadGetsTheStepsF
     EXPECT_EQ(LoadedCount(sets), 12);
 }
 
+TEST_F(ShaderCompileBatch, AResetStopsTheBatchBeforeTheSetsGoAndStartsItAgainOnTheNewOnes)
+{
+    AddSets(6, 200);
+    ASSERT_TRUE(renderer->StartShaderCompilation(1u << 6));
+    // The reset frees the test's sets and declares the variant table's anew.
+    ASSERT_TRUE(renderer->SetFullScreen());
+    EXPECT_TRUE(renderer->IsCompilingShaders());
+    const float progress = WaitForEnd();
+    EXPECT_TRUE(progress == 1.0f || progress == -1.0f) << progress;
+    // The thread walked the new sets: a step of its own now ends where the thread did.
+    EXPECT_FLOAT_EQ(renderer->CompileShaderBatch(1u << 6), progress);
+}
+
+TEST_F(ShaderCompileBatch, ACompilationThatEndedBeforeAResetStaysEnded)
+{
+    AddSets(3, 4);
+    ASSERT_TRUE(renderer->StartShaderCompilation(1u << 3));
+    ASSERT_FLOAT_EQ(WaitForEnd(), 1.0f);
+    ASSERT_TRUE(renderer->SetFullScreen());
+    EXPECT_FALSE(renderer->IsCompilingShaders());
+    // The variant table, declared anew, starts the progress again from 0.
+    EXPECT_FLOAT_EQ(renderer->GetCompileProgress(), 0.0f);
+}
+
+TEST_F(ShaderCompileBatch, ResetsBetweenFramesKeepTheFramesStepsOnTheNewSets)
+{
+    recorder.programsOnAnyThread = false;
+    AddSets(3, 12);
+    ASSERT_TRUE(renderer->StartShaderCompilation(1u << 3));
+    ASSERT_TRUE(renderer->SetFullScreen());
+    EXPECT_TRUE(renderer->IsCompilingShaders());
+    for (int frame = 0; frame < 20 && renderer->IsCompilingShaders(); ++frame) {
+        renderer->BeginRender();
+        renderer->EndRender(0.02f);
+    }
+    EXPECT_FALSE(renderer->IsCompilingShaders());
+    const float progress = renderer->GetCompileProgress();
+    EXPECT_FLOAT_EQ(renderer->CompileShaderBatch(1u << 3), progress);
+}
+
 TEST_F(ShaderCompileBatch, CloseStopsAndJoinsTheThread)
 {
     AddSets(6, 200);
@@ -180,6 +220,13 @@ TEST_F(ShaderCompileBatch, CloseStopsAndJoinsTheThread)
     EXPECT_FALSE(renderer->IsCompilingShaders());
     const float progress = renderer->GetCompileProgress();
     EXPECT_TRUE(progress >= 0.0f && progress <= 1.0f);
+
+    // The batch went with the sets: a device made again starts a new one on its own sets.
+    ASSERT_TRUE(renderer->CreateDevice(64, 48, 0, true));
+    renderer->GetShaderSets().Clear();
+    const std::vector<ShaderSet*> sets = AddSets(6, 3);
+    EXPECT_FLOAT_EQ(renderer->CompileShaderBatch(1u << 6), 1.0f);
+    EXPECT_EQ(LoadedCount(sets), 3);
 }
 
 } // namespace

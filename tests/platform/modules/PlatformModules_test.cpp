@@ -233,6 +233,21 @@ TEST_F(PlatformModulesTest, CompileShadersStartsTheCompilationOfTheDeviceRendere
     EXPECT_TRUE(renderer->IsCompilingShaders());
 }
 
+TEST_F(PlatformModulesTest, CompileShadersStartsNothingAfterDisableShaderCompile)
+{
+    const EngineHooks previousHooks = GetEngineHooks();
+    EngineHooks hooks = previousHooks;
+    hooks.shaderCompileDisabled = [] { return true; };
+    SetEngineHooks(hooks);
+    LowLevelInitProgram();
+    auto* renderer = dynamic_cast<D3D_Renderer_Z*>(gData.renderer);
+    const bool ran = console.Run("CompileShaders 200");
+    SetEngineHooks(previousHooks);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(renderer->IsCompilingShaders());
+}
+
 TEST_F(PlatformModulesTest, CompileShadersNeedsTheDeviceRenderer)
 {
     gData.ParseCommandLine("-NullRender");

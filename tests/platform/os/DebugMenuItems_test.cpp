@@ -100,6 +100,24 @@ TEST_F(DebugMenuItemsTest, CameraItemsSwitchTheirViewportAndResetItemsEveryUser)
     EXPECT_EQ(gCameraLines, (std::vector<std::string>{"255", "1"}));
 }
 
+TEST_F(DebugMenuItemsTest, CameraUserItemsAreMarkedByTheirViewportsUserAndResetItemsNever)
+{
+    // Viewport 2 (index 1) shows its free camera user.
+    console = std::make_unique<WinConsole_Z>("", -1, output, [](int32_t viewport) { return viewport == 1; });
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "Viewport " + std::to_string(i + 1);
+        const DebugMenuTree::Item* user = Menu().Find("Camera User/" + name);
+        const DebugMenuTree::Item* reset = Menu().Find("Reset Game/" + name);
+        ASSERT_TRUE(user != nullptr && reset != nullptr) << name;
+        EXPECT_EQ(user->checked && user->checked(), i == 1) << name;
+        EXPECT_FALSE(reset->checked && reset->checked()) << name;
+    }
+    // Without the game's query no camera item is marked.
+    console = std::make_unique<WinConsole_Z>("", -1, output);
+    const DebugMenuTree::Item* user = Menu().Find("Camera User/Viewport 2");
+    EXPECT_FALSE(user->checked && user->checked());
+}
+
 TEST_F(DebugMenuItemsTest, ShowConsoleLeavesTheShownFlagClear)
 {
     EXPECT_TRUE(Menu().Choose(WinConsole_Z::kShowConsoleCommand));

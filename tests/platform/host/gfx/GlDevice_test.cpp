@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 using namespace host;
 
@@ -336,6 +337,47 @@ TEST_F(GlDraws, ResetNeedsEveryDefaultPoolResourceReleased)
     ASSERT_EQ(device->GetRenderTargetData(*device->GetBackBuffer(), *wide), GfxResult::Ok);
     EXPECT_EQ(GfxTestScene::PixelAt(*wide, 3, 3), 0xFF000000u);
     EXPECT_EQ(GfxTestScene::PixelAt(*wide, 12, 3), 0xFFFFFFFFu);
+}
+
+TEST_F(GlDraws, ProgramsMadeOnAnotherThreadDrawOnTheDevicesOwn)
+{
+    ASSERT_TRUE(device->CreatesProgramsOnAnyThread());
+    std::unique_ptr<GfxProgram> tint;
+    std::unique_ptr<GfxProgram> broken;
+    GfxResult tintResult = GfxResult::Fail;
+    GfxResult brokenResult = GfxResult::Ok;
+    std::string log;
+    std::thread worker([&] {
+        std::string brokenLog;
+        brokenResult =
+            device->CreateProgram({GfxProgramStage::Pixel, "ps", "void ps() { oColor0 = nope; }\n"}, broken, brokenLog);
+        // A program dropped on this thread is deleted later on the device's.
+        std::unique_ptr<GfxProgram> dropped;
+        device->CreateProgram({GfxProgramStage::Pixel, "ps", "void ps() { oColor0 = vec4(1.0); }\n"}, dropped,
+                              brokenLog);
+        dropped.reset();
+        tintResult = device->CreateProgram(
+            {GfxProgramStage::Pixel, "ps_tint", "uniform vec4 gTint;\nvoid ps_tint() { oColor0 = gTint; }\n"}, tint, log);
+    });
+    // The device's thread keeps drawing meanwhile.
+    for (int i = 0; i < 10; ++i) {
+        ClearScreen(0xFF000000);
+        EXPECT_EQ(DrawRect(0, 0, 8, 8, 0.5f, 0xFF00FF00), GfxResult::Ok);
+    }
+    worker.join();
+    EXPECT_EQ(brokenResult, GfxResult::CompileError);
+    EXPECT_EQ(broken, nullptr);
+    ASSERT_EQ(tintResult, GfxResult::Ok) << log;
+    ASSERT_EQ(tint->FindConstant("gTint"), 0);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    device->SetPixelConstants(0, red, 1);
+    device->SetPixelProgram(tint.get());
+    ClearScreen(0xFF000000);
+    ASSERT_EQ(device->BeginScene(), GfxResult::Ok);
+    ASSERT_EQ(DrawRect(2, 2, 6, 6, 0.5f, 0xFFFFFFFF), GfxResult::Ok);
+    ASSERT_EQ(device->EndScene(), GfxResult::Ok);
+    EXPECT_EQ(Pixel(3, 3), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(0, 0), 0xFF000000u);
 }
 
 TEST_F(GlDraws, ProgramErrorsAndBadRangesComeBackAsResults)
