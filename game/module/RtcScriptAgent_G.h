@@ -27,6 +27,14 @@ struct RtcAction {
     int32_t d = -1;
 };
 
+/// A particle effect that an object event of the cut-scene started: the event's node, the
+/// library key of the effect and the particle agent playing it.
+struct RtcEffectRecord {
+    Handle_Z node;
+    uint32_t reference = 0;
+    Handle_Z agent;
+};
+
 /// The game's cut-scene agent: the engine cut-scene agent whose cut-scene carries a script.
 /// Commands at the start of the cut-scene become a list of actions run one after another, waiting
 /// for fades, timed pauses, dialogue lines and characters walking to marks; later commands run at
@@ -139,17 +147,30 @@ public:
     bool HoldsEvent(int32_t code, bool fromNow) const;
     bool IsLeaveLoopPending() const;
 
+    // Particle effects of object events (RtcScriptAgent_G_Effects.cpp).
+    /// Starts (or, with restart, resets) the effect of the event's node: the record of that node
+    /// and reference, made from the game's library when missing (reference 0: an existing record
+    /// of the node only).
+    void StartEffect(Handle_Z eventNode, uint32_t reference, bool restart);
+    /// Stops the effect of the event's node.
+    void StopEffect(Handle_Z eventNode);
+    /// Stops every effect and hands its agent back to the game.
+    void ReleaseEffects();
+    const std::vector<RtcEffectRecord>& Effects() const { return effects; }
+
 private:
     static int32_t ResumeEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t SkipEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t NextTextEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t ArrivedEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t StartEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
+    static int32_t EffectEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static constexpr BehaviorEntry kResumeBehavior{&ResumeEntry};
     static constexpr BehaviorEntry kSkipBehavior{&SkipEntry};
     static constexpr BehaviorEntry kNextTextBehavior{&NextTextEntry};
     static constexpr BehaviorEntry kArrivedBehavior{&ArrivedEntry};
     static constexpr BehaviorEntry kStartBehavior{&StartEntry};
+    static constexpr BehaviorEntry kEffectBehavior{&EffectEntry};
     int32_t OnMessageBehavior(BehaviorEntry entry, int32_t key, BehaviorCode code, BehaviorInstance* instance);
 
     bool RunEffect(const RtcAction& action);
@@ -193,6 +214,7 @@ private:
     uint8_t finalPlacement = 0;
     Vec3f finalPosition;
     Quat finalRotation;
+    std::vector<RtcEffectRecord> effects;
 };
 
 /// The loaded-cut-scene entry of the agent's cut-scene: its record's name key is the short name,

@@ -433,15 +433,22 @@ void RtcScriptAgent_G::OnObjectCommand(const FiredEventRecord& record, bool skip
     RtcScripted_G* player = Scripted();
     switch (record.code) {
     case 32:
+        StartEffect(record.node, record.a, false);
+        RemoveMessages(kMsgEffect);
+        return;
     case 34:
+        StopEffect(record.node);
+        return;
     case 35:
+        StartEffect(record.node, record.a, true);
+        return;
     case 200:
     case 227:
     case 239:
     case 249:
     case 250:
     case 259:
-        // Particle effects, posed animations and bone follows wait for their services.
+        // Posed animations and bone follows wait for their services.
         (void)skipping;
         return;
     case 236:

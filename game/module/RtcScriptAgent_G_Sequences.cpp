@@ -430,6 +430,7 @@ void RtcScriptAgent_G::End(bool handOver, bool release)
     for (const Handle_Z notified : notifyList)
         if (auto* agent = dynamic_cast<ABC_Agent*>(notified.Get()))
             agent->PostMsg(kMsgNotify, GetHandle(), kNoValue);
+    ReleaseEffects();
     GameManager_Z* games = gData.gameManager;
     if (!gameActive && games != nullptr)
         games->DeactivateGame(games->IndexOfGame(world));
