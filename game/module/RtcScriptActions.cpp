@@ -6,6 +6,8 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/AnimFrame_Z.h"
+#include "engine/world/World_Z.h"
 #include "engine/text/TextTable.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScripted_G.h"
@@ -176,6 +178,12 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
         }
         return true;
     }
+    case 20:
+        if (const Node_Z* target = ActionNode(action.a); target != nullptr)
+            if (const auto* game = dynamic_cast<const Game_Z*>(world.Get()))
+                if (auto* scene = dynamic_cast<World_Z*>(game->GetWorld().Get()))
+                    World_StartNodeAnimOf(*scene, target->GetHandle());
+        return true;
     case 21:
         return RunEffect(action);
     case 22:
@@ -237,7 +245,7 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
                 player->AddWalker(move->GetHandle());
         return true;
     default:
-        // 5, 9, 16 to 20, 23, 25 and 37: marks and commands with nothing to do here.
+        // 5, 9, 16 to 19, 23, 25 and 37: marks and commands with nothing to do here.
         return true;
     }
 }

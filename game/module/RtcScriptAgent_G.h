@@ -158,6 +158,18 @@ public:
     void ReleaseEffects();
     const std::vector<RtcEffectRecord>& Effects() const { return effects; }
 
+    // Posed animations of object events (RtcScriptAgent_G_Poses.cpp).
+    /// The animation (and its speed) that the cut-scene plays on its bound object of that node;
+    /// null when none.
+    Handle_Z BoundAnimationOf(Handle_Z eventNode, float& speed) const;
+    /// Object event 239: the target creature takes the pose of the event node's animation.
+    void PoseCreature(Handle_Z eventNode, uint32_t target);
+    /// Object event 249: the nearest marker plays the event node's animation.
+    void PoseMarker(Handle_Z eventNode, uint32_t marker);
+    /// Object event 250: the nearest marker plays the animation its bank holds under the null key.
+    void PlayMarkerDefault(uint32_t marker);
+    const std::vector<Handle_Z>& PosedCreatures() const { return posedCreatures; }
+
 private:
     static int32_t ResumeEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t SkipEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
@@ -228,6 +240,10 @@ Agent_Z* RtcAgentOfObject(Handle_Z object);
 CreaturesMove_G* RtcCreatureMove(Handle_Z object);
 /// The world position of a node.
 Vec3f RtcNodePosition(const Node_Z& node);
+
+/// The marker (a node carrying a level-of-detail object of that key) nearest to player 0 in the
+/// game's world; hidden markers only when allowed, and never those kept out of the grids.
+Node_Z* FindNearestMarkerNode(Handle_Z gameHandle, uint32_t key, bool hiddenAllowed);
 
 /// The creature or player a cut-scene command names: 0 or "P0" player 0, "P1" player 1, "DUMMY"
 /// nothing, else the creature whose node has that name key, the nearest to player 0.

@@ -1,4 +1,6 @@
 #include "engine/agents/ParticlesAgent_Z.h"
+#include "engine/anim/Animation_Z.h"
+#include "engine/world/AnimFrame_Z.h"
 #include "engine/world/GameObj_Z.h"
 #include "tests/game/module/RtcScriptFixture.h"
 
@@ -71,6 +73,66 @@ TEST_F(RtcServicesTest, ObjectEventsStartStopAndRestartTheParticleEffectOfTheirN
 
     agent.Stop();
     EXPECT_TRUE(agent.Effects().empty()) << "the end releases the effects";
+}
+
+TEST_F(RtcServicesTest, ACreaturePosedByObjectEvent239TakesTheAnimationOfTheEventNodeOnce)
+{
+    AddObject("POSER", {});
+    RtcAttachment attachment;
+    attachment.entry = 0;
+    attachment.animation = classes->NewObjectAutoName("Animation_Z");
+    Get<Animation_Z>(attachment.animation)->duration = 5.0f;
+    attachment.object = classes->NewObjectAutoName("Omni_Z");
+    cutscene->data.attachments.push_back(attachment);
+    const uint32_t bear = NameKeyOf("BEAR");
+    Handle_Z made;
+    module->NewAgentByClassName("Creatures_G", nullptr, made);
+    auto* creature = Get<Creatures_G>(made);
+    ASSERT_NE(creature, nullptr);
+    auto& move = *Get<CreaturesMove_G>(classes->NewObjectAutoName("CreaturesMove_G"));
+    creature->SetMove(move.GetHandle());
+    const Handle_Z named = classes->NewNamedObject(NameKeyOf("Node_Z"), bear);
+    Node_Z::AttachTo(named, *RootOf(*game), false);
+    creature->SetNode(named);
+    module->BindLogicAgent(made, game->GetHandle());
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.Play(0);
+    const Node_Z* eventNode = agent.Scripted()->BoundNode(0);
+    ASSERT_NE(eventNode, nullptr);
+    ASSERT_NE(attachment.animation.Get(), nullptr);
+    ASSERT_EQ(agent.Scripted()->GetAnimPlayers().size(), 1u);
+    ASSERT_EQ(ResolveRtcTarget(bear), made);
+
+    agent.OnObjectCommand(ObjectEvent(239, eventNode->GetHandle(), 0, bear), true);
+    EXPECT_EQ(move.commandDrops, 0) << "a seek poses nobody";
+    agent.OnObjectCommand(ObjectEvent(239, eventNode->GetHandle(), 0, bear), false);
+    agent.OnObjectCommand(ObjectEvent(239, eventNode->GetHandle(), 0, bear), false);
+    EXPECT_EQ(move.posedAnimation, attachment.animation);
+    EXPECT_EQ(move.commandDrops, 2);
+    EXPECT_NE(creature->GetFlags() & 0x20000u, 0u);
+    EXPECT_EQ(agent.PosedCreatures().size(), 1u) << "listed once";
+    agent.OnObjectCommand(ObjectEvent(239, MakeNode(nullptr).GetHandle(), 0, bear), false);
+    EXPECT_EQ(move.commandDrops, 2) << "a node the cut-scene does not animate poses nothing";
+}
+
+TEST_F(RtcServicesTest, StartKeyFrameStartsTheWorldsNodeAnimationOfTheDefinedObject)
+{
+    AddObject("DOOR", {});
+    AddEvent(0.0f, 130, 1, 0.0f, NameKeyOf("DOOR"));   // DEFINE~DOOR~1
+    AddEvent(0.0f, 153, 100);                           // WAIT_B~0.1
+    AddEvent(0.0f, 162, 1);                             // STARTKEYFRAME~DOOR
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.Play(0);
+    // The door's node is the bound copy: its animation is made while the script waits.
+    auto* animation = Get<AnimFrame_Z>(classes->NewObjectAutoName("AnimFrame_Z"));
+    ASSERT_NE(animation, nullptr);
+    animation->target = agent.GetDefined(1);
+    ASSERT_NE(animation->target.Get(), nullptr);
+    World_AddNodeAnim(*Get<World_Z>(game->GetWorld()), animation->GetHandle());
+    EXPECT_EQ(animation->data.flags & AnimFrame_Z::kRunning, 0u);
+    agent.PostMsg(RtcScriptAgent_G::kMsgResume, agent.GetHandle(), RtcScriptAgent_G::kNoValue);
+    RunScripts(0.01f);
+    EXPECT_NE(animation->data.flags & AnimFrame_Z::kRunning, 0u);
 }
 
 } // namespace
