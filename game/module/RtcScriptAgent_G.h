@@ -169,6 +169,10 @@ public:
     /// Object event 250: the nearest marker plays the animation its bank holds under the null key.
     void PlayMarkerDefault(uint32_t marker);
     const std::vector<Handle_Z>& PosedCreatures() const { return posedCreatures; }
+    /// Object event 259: bone slot number + 73 of the event node's skeleton follows the object
+    /// named after the first player's vehicle and the number.
+    void FollowBone(Handle_Z eventNode, int32_t number);
+    static constexpr int32_t kFollowedBoneSlots = 73;
 
 private:
     static int32_t ResumeEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);

@@ -442,8 +442,9 @@ void RtcScriptAgent_G::OnObjectCommand(const FiredEventRecord& record, bool skip
         return;
     case 200:
     case 227:
+        return;
     case 259:
-        // Bone follows wait for their service.
+        FollowBone(record.node, static_cast<int32_t>(record.a));
         return;
     case 239:
         if (!skipping)

@@ -3,13 +3,20 @@
 #include "engine/agents/AnimatedAgent_Z.h"
 #include "engine/anim/AnimPlayerLink.h"
 #include "engine/anim/BasePlayAnim_Z.h"
+#include "engine/anim/Skel_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
 #include "game/module/RtcScripted_G.h"
+#include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 
+#include <cstdio>
+
 // Object events 239, 249 and 250: creatures and markers take the pose of an animation the
-// cut-scene plays, or the default animation of their own bank.
+// cut-scene plays, or the default animation of their own bank; 259: a bone follows an object.
 
 namespace {
 
@@ -21,6 +28,16 @@ AnimPlayerLink* RtcMarkerPlayer(const Node_Z& marker, AnimatedAgent_Z*& owner)
 {
     owner = dynamic_cast<AnimatedAgent_Z*>(marker.ownerHandle.Get());
     return owner != nullptr ? dynamic_cast<AnimPlayerLink*>(owner->GetPlayer().Get()) : nullptr;
+}
+
+/// The model name of the first game player's vehicle: its entry of the game's vehicle table.
+const char* RtcPlayerVehicleModel()
+{
+    const ScriptManager_G* module = gData.scriptManager;
+    const auto* player = module != nullptr ? dynamic_cast<const Player_G*>(module->GetGamePlayer(0).Get()) : nullptr;
+    if (player == nullptr || player->vehicleChoice < 0 || player->vehicleChoice >= module->vehicles.Count())
+        return "";
+    return module->vehicles.entries[static_cast<size_t>(player->vehicleChoice)].displayName;
 }
 
 } // namespace
@@ -83,4 +100,41 @@ void RtcScriptAgent_G::PlayMarkerDefault(uint32_t marker)
         return;
     markerPlayer->Play(animation, 0.0f, true);
     markerPlayer->SetTime(0.0f, 0);
+}
+
+void RtcScriptAgent_G::FollowBone(Handle_Z eventNode, int32_t number)
+{
+    RtcScripted_G* player = Scripted();
+    const auto* node = dynamic_cast<const Node_Z*>(eventNode.Get());
+    if (player == nullptr || node == nullptr)
+        return;
+    // The skeleton of the bound object on that node: its animation player's, else its own data.
+    Skel_Z* skeleton = nullptr;
+    bool bound = false;
+    for (const Handle_Z handle : player->GetAnimPlayers())
+        if (const auto* animPlayer = dynamic_cast<const BasePlayAnim_Z*>(handle.Get());
+            animPlayer != nullptr && animPlayer->GetTarget() == eventNode) {
+            bound = true;
+            skeleton = animPlayer->GetSkeleton();
+        }
+    for (size_t i = 0; !bound && i < player->GetBoundEntries().size(); ++i)
+        bound = player->BoundNode(static_cast<int32_t>(i)) == node;
+    if (!bound)
+        return;
+    if (skeleton == nullptr)
+        skeleton = dynamic_cast<Skel_Z*>(node->datas);
+    if (skeleton == nullptr && node->object != nullptr)
+        skeleton = dynamic_cast<Skel_Z*>(node->object->datas.Get());
+    const int32_t slot = number + kFollowedBoneSlots;
+    if (skeleton == nullptr || skeleton->GetBoneBySlot(slot) == nullptr)
+        return;
+    char name[96];
+    std::snprintf(name, sizeof(name), "%s_%d", RtcPlayerVehicleModel(), number);
+    Handle_Z followed = ResolveObjectKey(NameKeyOf(name), false);
+    if (followed.Get() == nullptr) {
+        std::snprintf(name, sizeof(name), "MESH_ID_MUSCLE_OFF_2_%d", number);
+        followed = ResolveObjectKey(NameKeyOf(name), false);
+    }
+    if (followed.Get() != nullptr)
+        player->AddFollower(eventNode, skeleton->GetHandle(), followed, slot);
 }

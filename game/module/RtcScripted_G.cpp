@@ -1,6 +1,7 @@
 #include "game/module/RtcScripted_G.h"
 
 #include "engine/anim/BasePlayAnim_Z.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/DynamicsSwitches.h"
 #include "engine/kernel/Globals.h"
@@ -156,11 +157,11 @@ void RtcScripted_G::UnlinkActor(Handle_Z target)
         }
 }
 
-bool RtcScripted_G::AddFollower(Handle_Z reference, Handle_Z subNode, Handle_Z followed)
+bool RtcScripted_G::AddFollower(Handle_Z reference, Handle_Z subNode, Handle_Z followed, int32_t boneSlot)
 {
     for (RtcFollower& follower : followers)
         if (follower.reference.IsNull()) {
-            follower = {reference, subNode, followed};
+            follower = {reference, subNode, followed, boneSlot};
             return true;
         }
     return false;
@@ -301,11 +302,17 @@ void RtcScripted_G::UpdateFollowers()
 {
     for (const RtcFollower& follower : followers) {
         auto* reference = dynamic_cast<Node_Z*>(follower.reference.Get());
-        auto* subNode = dynamic_cast<Node_Z*>(follower.subNode.Get());
         const Node_Z* followed = ScriptedCarriedNode(follower.followed);
-        if (reference == nullptr || subNode == nullptr || followed == nullptr || reference->worldMatrix == nullptr)
+        if (reference == nullptr || followed == nullptr || reference->worldMatrix == nullptr)
             continue;
-        subNode->SetPosition(Mat4x4::TransformPoint(ScriptedNodePosition(*followed), reference->GetWorldMatrix()));
+        const Vec3f point = Mat4x4::TransformPoint(ScriptedNodePosition(*followed), reference->GetWorldMatrix());
+        if (follower.boneSlot >= 0) {
+            const auto* skeleton = dynamic_cast<const Skel_Z*>(follower.subNode.Get());
+            if (BoneNode_Z* bone = skeleton != nullptr ? skeleton->GetBoneBySlot(follower.boneSlot) : nullptr)
+                bone->localPosition = point;
+        } else if (auto* subNode = dynamic_cast<Node_Z*>(follower.subNode.Get())) {
+            subNode->SetPosition(point);
+        }
     }
 }
 

@@ -44,8 +44,10 @@ struct RtcActorLink {
 /// reference node is null.
 struct RtcFollower {
     Handle_Z reference;
+    /// A node, or the skeleton whose bone of boneSlot moves.
     Handle_Z subNode;
     Handle_Z followed;
+    int32_t boneSlot = -1;
 };
 
 /// The game's cut-scene player: the engine player plus what the game's actors need: the jaws
@@ -85,7 +87,7 @@ public:
     /// The first link carrying that creature lets it go; the link itself stays.
     void UnlinkActor(Handle_Z target);
     /// Fills the first free follower; false when all 16 are used.
-    bool AddFollower(Handle_Z reference, Handle_Z subNode, Handle_Z followed);
+    bool AddFollower(Handle_Z reference, Handle_Z subNode, Handle_Z followed, int32_t boneSlot = -1);
     /// The link carrying object whose object to reach resolves; null when none.
     const RtcActorLink* FindLink(Handle_Z object) const;
     /// Command 270: wait half a second without loading, then leave the loop.

@@ -1,5 +1,9 @@
 #include "engine/agents/ParticlesAgent_Z.h"
 #include "engine/anim/Animation_Z.h"
+#include "engine/anim/SkelLoad_Z.h"
+#include "engine/anim/Skel_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "game/module/RtcScripted_G.h"
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/GameObj_Z.h"
 #include "tests/game/module/RtcScriptFixture.h"
@@ -133,6 +137,55 @@ TEST_F(RtcServicesTest, StartKeyFrameStartsTheWorldsNodeAnimationOfTheDefinedObj
     agent.PostMsg(RtcScriptAgent_G::kMsgResume, agent.GetHandle(), RtcScriptAgent_G::kNoValue);
     RunScripts(0.01f);
     EXPECT_NE(animation->data.flags & AnimFrame_Z::kRunning, 0u);
+}
+
+TEST_F(RtcServicesTest, ABoneFollowMovesBone73PlusTheNumberOfTheEventNodesSkeleton)
+{
+    AddObject("RIDER", {});
+    AddObject("MESH_ID_MUSCLE_OFF_2_1", {3.0f, 4.0f, 5.0f});
+    // A skeleton of 75 bones under one root: slot 74 is the bone of number 1.
+    SkelPayload payload;
+    for (int32_t i = 0; i < 75; ++i) {
+        SkelPayload::Bone bone;
+        bone.nameKey = NameKeyOf(("BONE" + std::to_string(i)).c_str());
+        bone.parent = i == 0 ? -1 : 0;
+        bone.nextSibling = i > 0 && i < 74 ? i + 1 : -1;
+        bone.prevSibling = i > 1 ? i - 1 : -1;
+        payload.bones.push_back(bone);
+    }
+    payload.bones[0].firstChild = 1;
+    std::vector<uint8_t> bytes;
+    ByteWriter writer(bytes);
+    SkelLoad_Z::Write(writer, payload);
+    auto* skeleton = Get<Skel_Z>(classes->NewObjectAutoName("Skel_Z"));
+    ASSERT_NE(skeleton, nullptr);
+    ByteReader reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(skeleton->Load(reader));
+    ASSERT_NE(skeleton->GetBoneBySlot(74), nullptr);
+
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.Play(0);
+    RtcScripted_G& player = *agent.Scripted();
+    Node_Z* rider = player.BoundNode(0);
+    ASSERT_NE(rider, nullptr);
+    auto* body = Get<Object_Z>(classes->NewObjectAutoName("Object_Z"));
+    body->datas = skeleton->GetHandle();
+    rider->object = body;
+    agent.OnObjectCommand(ObjectEvent(259, MakeNode(nullptr).GetHandle(), 1), false);
+    EXPECT_TRUE(player.Follower(0).reference.IsNull()) << "a node the cut-scene did not bind follows nothing";
+    agent.OnObjectCommand(ObjectEvent(259, rider->GetHandle(), 5), false);
+    EXPECT_TRUE(player.Follower(0).reference.IsNull()) << "no object of that number";
+    agent.OnObjectCommand(ObjectEvent(259, rider->GetHandle(), 1), false);
+    EXPECT_EQ(player.Follower(0).reference, rider->GetHandle());
+    EXPECT_EQ(player.Follower(0).subNode, skeleton->GetHandle());
+    EXPECT_EQ(player.Follower(0).boneSlot, 74);
+    player.Update(0.01f);
+    const Vec3f moved = skeleton->GetBoneBySlot(74)->localPosition;
+    EXPECT_FLOAT_EQ(moved.x, 3.0f);
+    EXPECT_FLOAT_EQ(moved.y, 4.0f);
+    EXPECT_FLOAT_EQ(moved.z, 5.0f);
+    body->datas = Handle_Z();
+    rider->object = nullptr;
 }
 
 } // namespace
