@@ -119,6 +119,7 @@ bool RtcScriptAgent_G::Mark()
         return false;
     if (ClassManager_Z* classes = gData.classManager)
         classes->MarkObjectOfHandle(anchor);
+    InGameObjectSet::Mark(objectSet);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Quat.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/play/InGameObjectSet.h"
 #include "game/agents/GameAgentClass.h"
 
 #include <cstdint>
@@ -157,6 +158,9 @@ public:
     /// Stops every effect and hands its agent back to the game.
     void ReleaseEffects();
     const std::vector<RtcEffectRecord>& Effects() const { return effects; }
+    /// The cut-scene's own 3D set, made at the start when it holds an event of code 234.
+    const InGameObjectSet& GetObjectSet() const { return objectSet; }
+    bool IsObjectSetShown() const { return objectSetShown != 0; }
 
     // Posed animations of object events (RtcScriptAgent_G_Poses.cpp).
     /// The animation (and its speed) that the cut-scene plays on its bound object of that node;
@@ -197,6 +201,8 @@ private:
     void OnCameraHold(int32_t code);
     void SwitchOmniLights(bool on);
     void BuildPlacement();
+    /// The object set of code 234 with the anchor under its root.
+    void BuildObjectSet();
     void MoveAnchorToEvent(int32_t code);
     void FreezeActors(bool freeze);
     void HandPlayersBack();
@@ -221,6 +227,8 @@ private:
     uint8_t playing = 0;
     Handle_Z fatherDummy;
     Handle_Z anchor;
+    InGameObjectSet objectSet;
+    uint8_t objectSetShown = 0;
     uint8_t cameraRestored = 0;
     uint8_t firstCameraPending = 1;
     uint8_t cameraState = 0;

@@ -23,6 +23,7 @@
 #include "game/player/PlayerClasses.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 
@@ -128,6 +129,8 @@ void RtcScriptAgent_G::Start()
         // The generated terrain answers no altitude yet: the anchor keeps its height.
         node->Invalidate();
     }
+    if (objectSetShown)
+        InGameObjectSet::Show(objectSet, true);
     const auto* cutscene = dynamic_cast<const Rtc_Z*>(rtc.Get());
     if (cutscene != nullptr)
         for (const EventKey& key : cutscene->GetPayload().globalEvents)
@@ -191,6 +194,8 @@ void RtcScriptAgent_G::BuildPlacement()
         if (anchor.Get() != nullptr)
             Node_Z::AttachTo(anchor, *root, false);
         MoveAnchorToEvent(233);
+    } else if (!hasName && HoldsEvent(234, false) && classes != nullptr) {
+        BuildObjectSet();
     }
     if (RtcScripted_G* player = Scripted())
         player->BindObjects(game != nullptr ? game->GetWorld() : Handle_Z(), rtc, GetHandle(), anchor, GetViewport());
@@ -198,6 +203,32 @@ void RtcScriptAgent_G::BuildPlacement()
         if (auto* texts = module->GameManagerAs<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
             texts->ScanNodeTree(anchor, 0);
     flags |= kFlagBound;
+    if (auto* setRoot = dynamic_cast<Node_Z*>(objectSet.root.Get()); setRoot != nullptr && objectSetShown)
+        setRoot->Update();
+}
+
+void RtcScriptAgent_G::BuildObjectSet()
+{
+    ClassManager_Z* classes = gData.classManager;
+    InGameObjectSet::InitRecord(objectSet);
+    InGameObjectSet::Description description;
+    static constexpr float kRect[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr float kScales[3] = {1.0f, 0.8f, 0.1f};
+    std::copy(std::begin(kRect), std::end(kRect), description.drawRect);
+    std::copy(std::begin(kScales), std::end(kScales), description.drawScales);
+    // The set names no object: only its root and draw manipulator are made, and the cut-scene's
+    // objects are bound under the anchor on that root.
+    InGameObjectSet::Load(description, objectSet);
+    auto* setRoot = dynamic_cast<Node_Z*>(objectSet.root.Get());
+    anchor = classes->NewObjectAutoName("Node_Z");
+    auto* node = dynamic_cast<Node_Z*>(anchor.Get());
+    if (setRoot == nullptr || node == nullptr)
+        return;
+    Node_Z::AttachTo(anchor, *setRoot, false);
+    node->SetPosition(Vec3f{0.0f, 0.0f, 1.0f});
+    node->Invalidate();
+    node->Update();
+    objectSetShown = 1;
 }
 
 void RtcScriptAgent_G::MoveAnchorToEvent(int32_t code)
@@ -377,7 +408,8 @@ void RtcScriptAgent_G::Skip()
 void RtcScriptAgent_G::Stop()
 {
     End(false, true);
-    // The object set of code 234 is not built: nothing to hide.
+    if (objectSetShown)
+        InGameObjectSet::Show(objectSet, false);
 }
 
 void RtcScriptAgent_G::End(bool handOver, bool release)

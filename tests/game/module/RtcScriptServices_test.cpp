@@ -188,4 +188,22 @@ TEST_F(RtcServicesTest, ABoneFollowMovesBone73PlusTheNumberOfTheEventNodesSkelet
     rider->object = nullptr;
 }
 
+TEST_F(RtcServicesTest, ACutSceneWithCode234IsPlacedOnItsOwnObjectSetShownWhilePlaying)
+{
+    AddEvent(0.0f, 234);
+    AddEvent(0.0f, 153, 1000);
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.Play(0);
+    ASSERT_TRUE(agent.IsObjectSetShown());
+    const auto* setRoot = Get<Node_Z>(agent.GetObjectSet().root);
+    const auto* anchor = Get<Node_Z>(agent.GetAnchor());
+    ASSERT_NE(setRoot, nullptr);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->parent, setRoot);
+    EXPECT_FLOAT_EQ(anchor->localPosition.z, 1.0f);
+    EXPECT_EQ(setRoot->flags & Node_Z::kHidden, 0u);
+    agent.Stop();
+    EXPECT_NE(setRoot->flags & Node_Z::kHidden, 0u) << "the stop hides the set";
+}
+
 } // namespace
