@@ -10,6 +10,7 @@
 #include "engine/play/Game_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/LevelData_G.h"
@@ -54,6 +55,23 @@ MissionManager_G* RtcMissions()
 {
     ScriptManager_G* module = gData.scriptManager;
     return module != nullptr ? module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission) : nullptr;
+}
+
+/// The height of the generated terrain under the point in the game's world; 0 for a world
+/// that is not generated.
+float RtcTerrainHeight(Handle_Z gameHandle, const Vec3f& point)
+{
+    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
+    const auto* scene = game != nullptr ? dynamic_cast<const World_Z*>(game->GetWorld().Get()) : nullptr;
+    return GenWorld_Z::GetHeightAtDetail(point, scene);
+}
+
+/// The anchor at the father dummy's place on the terrain, turned as the dummy.
+void PlaceOnDummy(Node_Z& anchorNode, const Node_Z& dummy, Handle_Z gameHandle)
+{
+    Vec3f position = RtcNodePosition(dummy);
+    position.y = RtcTerrainHeight(gameHandle, position);
+    anchorNode.SetRotation(position, dummy.worldRotation);
 }
 
 } // namespace
@@ -126,8 +144,11 @@ void RtcScriptAgent_G::Start()
             owned->RemoveMessages(kMsgRtcEnded);
     BuildPlacement();
     if (auto* node = dynamic_cast<Node_Z*>(anchor.Get()); node != nullptr && (RecordFlags() & kRecordOnGround)) {
-        // The generated terrain answers no altitude yet: the anchor keeps its height.
+        Vec3f grounded = node->localPosition;
+        grounded.y = RtcTerrainHeight(world, grounded);
+        node->SetPosition(grounded);
         node->Invalidate();
+        node->Update();
     }
     if (objectSetShown)
         InGameObjectSet::Show(objectSet, true);
@@ -177,7 +198,7 @@ void RtcScriptAgent_G::BuildPlacement()
     if (flags & kFlagBound) {
         MoveAnchorToEvent(233);
         if (auto* node = dynamic_cast<Node_Z*>(anchor.Get()); node != nullptr && dummyNode != nullptr)
-            node->SetRotation(dummyNode->localPosition, dummyNode->worldRotation);
+            PlaceOnDummy(*node, *dummyNode, world);
         return;
     }
     anchor = Handle_Z();
@@ -187,7 +208,7 @@ void RtcScriptAgent_G::BuildPlacement()
         anchor = classes->NewObjectAutoName("Node_Z");
         if (auto* node = dynamic_cast<Node_Z*>(anchor.Get())) {
             Node_Z::AttachTo(anchor, *root, false);
-            node->SetRotation(dummyNode->localPosition, dummyNode->worldRotation);
+            PlaceOnDummy(*node, *dummyNode, world);
         }
     } else if (!hasName && HoldsEvent(233, false) && root != nullptr && classes != nullptr) {
         anchor = classes->NewObjectAutoName("Node_Z");

@@ -3,19 +3,28 @@
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "game/module/RtcScripted_G.h"
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/GameObj_Z.h"
 #include "tests/game/module/RtcScriptFixture.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace {
+
+class RtcFlatTerrain : public GenWorld_Z {
+public:
+    float ComputeTerrainAltitude(float, float) const override { return 7.0f; }
+};
 
 // The cut-scene commands that reach the services around the game: particle effects, posed
 // animations, the terrain, the renderer's screen effects, skeletons and vibrations.
 class RtcServicesTest : public RtcScriptFixture {
 protected:
+    RtcServicesTest() { classes->RegisterClass("GenWorld_Z", "RtcFlatTerrain", &Construct<RtcFlatTerrain>); }
+
     /// A library of world objects, each a node of that name, that the game spawns copies of.
     void AddLibrary(const char* name, const std::vector<const char*>& objects)
     {
@@ -33,6 +42,14 @@ protected:
         EXPECT_TRUE(library->Load(reader));
         library->LinkHandles();
         systemDatas->AddWorldLibrary(library->GetHandle());
+    }
+
+    /// The game's world on a generated terrain whose altitude is 7 everywhere.
+    void FlatTerrainAt7()
+    {
+        auto* scene = Get<World_Z>(game->GetWorld());
+        scene->resources.generatedWorld = classes->NewObjectAutoName("RtcFlatTerrain");
+        ASSERT_NE(scene->resources.generatedWorld.Get(), nullptr);
     }
 
     FiredEventRecord ObjectEvent(int32_t code, Handle_Z node, uint32_t a = 0, uint32_t d = 0)
@@ -204,6 +221,41 @@ TEST_F(RtcServicesTest, ACutSceneWithCode234IsPlacedOnItsOwnObjectSetShownWhileP
     EXPECT_EQ(setRoot->flags & Node_Z::kHidden, 0u);
     agent.Stop();
     EXPECT_NE(setRoot->flags & Node_Z::kHidden, 0u) << "the stop hides the set";
+}
+
+TEST_F(RtcServicesTest, TheAnchorStandsOnTheTerrainUnderTheFatherDummyOrWithOnGround)
+{
+    FlatTerrainAt7();
+    Node_Z& dummy = *Get<Node_Z>(classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf("RTC_DUMMY")));
+    Node_Z::AttachTo(dummy.GetHandle(), *RootOf(*game), false);
+    dummy.SetPosition({10.0f, 50.0f, 20.0f});
+    dummy.Update();
+    std::snprintf(module->rtcFatherDummy, sizeof(module->rtcFatherDummy), "RTC_DUMMY");
+    RtcScriptAgent_G& placed = NewAgent();
+    placed.Play(0);
+    const auto* anchor = Get<Node_Z>(placed.GetAnchor());
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_FLOAT_EQ(anchor->localPosition.x, 10.0f);
+    EXPECT_FLOAT_EQ(anchor->localPosition.y, 7.0f) << "the terrain's height, not the dummy's";
+    EXPECT_FLOAT_EQ(anchor->localPosition.z, 20.0f);
+    placed.Stop();
+
+    // ON_GROUND: the anchor of an object set (at height 1) is put down on the terrain; without it
+    // the anchor keeps its height.
+    for (const uint32_t onGround : {0u, RtcScriptAgent_G::kRecordOnGround}) {
+        cutscene->data.globalEvents.clear();
+        AddEvent(0.0f, 234);
+        LevelRtcEntry record;
+        record.flags = onGround;
+        RtcScriptAgent_G& agent = NewAgent();
+        agent.SetLevelRecord(&record);
+        agent.Play(0);
+        const auto* setAnchor = Get<Node_Z>(agent.GetAnchor());
+        ASSERT_NE(setAnchor, nullptr);
+        EXPECT_FLOAT_EQ(setAnchor->localPosition.y, onGround ? 7.0f : 0.0f) << onGround;
+        agent.Stop();
+        agent.SetLevelRecord(nullptr);
+    }
 }
 
 } // namespace
