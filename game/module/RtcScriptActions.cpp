@@ -229,12 +229,7 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
             PlayDialogue(action);
         return true;
     case kActionPlace:
-        if (const Node_Z* mark = ActionNode(action.b)) {
-            if (move != nullptr)
-                move->PlaceAt(RtcNodePosition(*mark), mark->worldRotation);
-            else if (Node_Z* node = ActionNode(action.a))
-                node->SetRotation(RtcNodePosition(*mark), mark->worldRotation);
-        }
+        PlaceCharacter(action);
         complete(0.0f);
         return true;
     case 35:

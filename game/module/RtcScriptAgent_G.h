@@ -201,6 +201,8 @@ private:
     void OnCameraHold(int32_t code);
     void SwitchOmniLights(bool on);
     void BuildPlacement();
+    /// POSPERSO_B: the character (given an agent when it has none) on the mark, on the ground.
+    void PlaceCharacter(const RtcAction& action);
     /// The object set of code 234 with the anchor under its root.
     void BuildObjectSet();
     void MoveAnchorToEvent(int32_t code);

@@ -8,15 +8,22 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "engine/play/GameWorld.h"
+#include "engine/play/Game_Z.h"
+#include "engine/scene/MoveHit.h"
+#include "engine/scene/MoverQueries.h"
+#include "game/agents/AgentKindFlags.h"
 #include "game/module/RtcScripted_G.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/player/GamePlayerPoint.h"
 #include "game/player/PlayerClasses.h"
 
 #include <cstdio>
 
 // Object events 239, 249 and 250: creatures and markers take the pose of an animation the
-// cut-scene plays, or the default animation of their own bank; 259: a bone follows an object.
+// cut-scene plays, or the default animation of their own bank; 259: a bone follows an object;
+// POSPERSO_B puts a character on its mark.
 
 namespace {
 
@@ -38,6 +45,20 @@ const char* RtcPlayerVehicleModel()
     if (player == nullptr || player->vehicleChoice < 0 || player->vehicleChoice >= module->vehicles.Count())
         return "";
     return module->vehicles.entries[static_cast<size_t>(player->vehicleChoice)].displayName;
+}
+
+// The ground under a placed character: a ray from just above the mark to a little below it.
+constexpr float kRtcPlaceRayAbove = 0.3f;
+constexpr float kRtcPlaceRayBelow = 4.0f;
+constexpr uint32_t kRtcPlaceRayValues[4] = {0, 8, 1, 0};
+constexpr float kRtcPlayerPointValue = 10.0f;
+
+Node_Z* RtcObjectNode(Handle_Z object)
+{
+    if (auto* node = dynamic_cast<Node_Z*>(object.Get()))
+        return node;
+    const Agent_Z* agent = RtcAgentOfObject(object);
+    return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
 }
 
 } // namespace
@@ -137,4 +158,32 @@ void RtcScriptAgent_G::FollowBone(Handle_Z eventNode, int32_t number)
     }
     if (followed.Get() != nullptr)
         player->AddFollower(eventNode, skeleton->GetHandle(), followed, slot);
+}
+
+void RtcScriptAgent_G::PlaceCharacter(const RtcAction& action)
+{
+    const Node_Z* mark = RtcObjectNode(action.b);
+    Node_Z* character = RtcObjectNode(action.a);
+    auto* game = dynamic_cast<Game_Z*>(world.Get());
+    if (mark == nullptr)
+        return;
+    if (character != nullptr && game != nullptr && RtcAgentOfObject(action.a) == nullptr &&
+        game->AttachAgent(NameKeyOf("Creatures_G"), character->GetHandle()))
+        character->LinkSeads(false);
+    Vec3f position = RtcNodePosition(*mark);
+    MoveHit hit;
+    NodeWorld* scene = game != nullptr ? GameWorld::AsNodeWorld(game->GetWorld()) : nullptr;
+    if (scene != nullptr && CastMoverRay(*scene, position + Vec3f{0.0f, kRtcPlaceRayAbove, 0.0f},
+                                         position - Vec3f{0.0f, kRtcPlaceRayBelow, 0.0f}, hit, kRtcPlaceRayValues))
+        position.y = hit.ray.point.y;
+    if (CreaturesMove_G* move = RtcCreatureMove(action.a)) {
+        move->PlaceAt(position, mark->worldRotation);
+        move->RefreshMesh();
+    } else if (character != nullptr) {
+        character->SetRotation(position, mark->worldRotation);
+    }
+    if (const Agent_Z* agent = RtcAgentOfObject(action.a); agent != nullptr && (agent->kindFlags & AgentKindFlags::Player)) {
+        GetGamePlayerPoint().position = position;
+        GetGamePlayerPoint().value = kRtcPlayerPointValue;
+    }
 }

@@ -56,6 +56,9 @@ public:
     }
     Handle_Z posedAnimation;
     float posedSpeed = 0.0f;
+    /// Rebuilds the creature's mesh where its node now stands.
+    void RefreshMesh() { ++meshRefreshes; }
+    int32_t meshRefreshes = 0;
     /// Hands the creature back to its own control.
     void Resume() { ++resumes; }
     using LodMove_Z::PlaceAt;

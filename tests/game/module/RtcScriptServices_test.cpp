@@ -258,4 +258,22 @@ TEST_F(RtcServicesTest, TheAnchorStandsOnTheTerrainUnderTheFatherDummyOrWithOnGr
     }
 }
 
+TEST_F(RtcServicesTest, PosPersoGivesAnAgentlessCharacterACreatureAndPutsItOnTheMark)
+{
+    AddObject("STATUE", {});
+    AddObject("MARK", {4.0f, 2.0f, 6.0f});
+    AddEvent(0.0f, 130, 2, 0.0f, NameKeyOf("MARK"));    // DEFINE~MARK~2
+    AddEvent(0.0f, 159, 2, 0.0f, NameKeyOf("STATUE"));  // POSPERSO_B~STATUE~MARK
+    AddEvent(0.0f, 153, 1000);
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.Play(0);
+    const Node_Z* statue = Get<Node_Z>(agent.ResolveObjectKey(NameKeyOf("STATUE"), false));
+    ASSERT_NE(statue, nullptr);
+    EXPECT_NE(Get<Creatures_G>(statue->ownerHandle), nullptr) << "made a creature of it";
+    EXPECT_FLOAT_EQ(statue->localPosition.x, 4.0f);
+    EXPECT_FLOAT_EQ(statue->localPosition.z, 6.0f);
+    RunScripts(0.01f);
+    EXPECT_EQ(agent.GetCurrentAction(), 1) << "placed, it posted 116 and the list went on to the wait";
+}
+
 } // namespace
