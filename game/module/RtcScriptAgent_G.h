@@ -79,6 +79,7 @@ public:
     static constexpr float kQueuedUntil = 0.001f;
     static constexpr float kDialoguePreloadSeconds = 2.0f;
     static constexpr float kDialogueStartDelay = 0.4f;
+    static constexpr float kDefaultDepthOfField = 50.0f;
     /// Leaving a loop jumps this far past its loop-back.
     static constexpr float kLoopLeaveMargin = 0.01f;
 
@@ -201,6 +202,11 @@ private:
     void OnCameraHold(int32_t code);
     void SwitchOmniLights(bool on);
     void BuildPlacement();
+    /// SETDOF: negative turns depth of field off, 0 sets it at the default distance.
+    void SetDepthOfField(float distance);
+    /// The end with the actors frozen: hidden creatures shown, depth of field back to its default
+    /// and off unless the record keeps the camera.
+    void ReleaseScreenAtEnd();
     /// POSPERSO_B: the character (given an agent when it has none) on the mark, on the ground.
     void PlaceCharacter(const RtcAction& action);
     /// The object set of code 234 with the anchor under its root.

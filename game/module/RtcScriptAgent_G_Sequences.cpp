@@ -8,6 +8,7 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/GenWorld_Z.h"
@@ -94,6 +95,8 @@ void RtcScriptAgent_G::Play(int32_t viewportNumber)
         entry->state = RtcLoadedEntry::kPlaying;
     if (gData.console != nullptr && (RecordFlags() & kRecordHoldsConsole))
         gData.console->SetFlags(Console_Z::kFlagGameHold);
+    if ((RecordFlags() & kRecordFreezes) && gData.renderer != nullptr)
+        gData.renderer->ClearViewportFlags(Renderer_Z::kViewportMotionBlur);
     if (CountPreloadedDialogue() > 0) {
         StartBehavior(kStartBehavior, -1);
         if (ABC_ScriptManager* scripts = ABC_ScriptManager::Instance())
@@ -293,6 +296,8 @@ void RtcScriptAgent_G::FreezeActors(bool freeze)
                 move->Resume();
         }
     }
+    if (!freeze)
+        ReleaseScreenAtEnd();
     const auto* game = dynamic_cast<const Game_Z*>(world.Get());
     auto* player = game != nullptr ? dynamic_cast<Player_G*>(game->GetPlayer(0).Get()) : nullptr;
     if (player == nullptr || HoldsEvent(kEndCode, false))
@@ -310,6 +315,18 @@ void RtcScriptAgent_G::FreezeActors(bool freeze)
             move->Resume();
             move->StopAnimation();
         }
+    }
+}
+
+void RtcScriptAgent_G::ReleaseScreenAtEnd()
+{
+    if (const ScriptManager_G* module = gData.scriptManager)
+        for (const ScriptManager_G::TrackedAgent& tracked : module->Agents())
+            if (CreaturesMove_G* hidden = RtcCreatureMove(tracked.agent))
+                hidden->Show();
+    if (Renderer_Z* renderer = gData.renderer; renderer != nullptr && !(RecordFlags() & kRecordKeepsCamera)) {
+        renderer->depthOfField = kDefaultDepthOfField;
+        renderer->ClearViewportFlags(Renderer_Z::kViewportDepthOfField);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/anim/Skel_Z.h"
+#include "engine/render/Viewport_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "game/module/RtcScripted_G.h"
@@ -274,6 +275,47 @@ TEST_F(RtcServicesTest, PosPersoGivesAnAgentlessCharacterACreatureAndPutsItOnThe
     EXPECT_FLOAT_EQ(statue->localPosition.z, 6.0f);
     RunScripts(0.01f);
     EXPECT_EQ(agent.GetCurrentAction(), 1) << "placed, it posted 116 and the list went on to the wait";
+}
+
+TEST_F(RtcServicesTest, DepthOfFieldBlurAndTheViewportFlagsFollowTheCommandsAndTheEnd)
+{
+    game->AddPlayer(1, NameKeyOf("Player_G"), 0);
+    LevelRtcEntry record;
+    record.flags = RtcScriptAgent_G::kRecordFreezes;
+    renderer.SetViewportFlags(Renderer_Z::kViewportMotionBlur);
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.SetLevelRecord(&record);
+    agent.Play(0);
+    const Viewport_Z& viewport = renderer.GetViewport(0);
+    EXPECT_EQ(viewport.flags & Renderer_Z::kViewportMotionBlur, 0u) << "frozen actors: no motion blur";
+
+    struct DofCase {
+        float c;
+        bool on;
+        float distance;
+    };
+    for (const DofCase& dof : {DofCase{20.0f, true, 20.0f}, DofCase{0.0f, true, 50.0f}, DofCase{-1.0f, false, 50.0f}}) {
+        FiredEventRecord setDof;
+        setDof.code = 149;   // SETDOF, after the start: at once
+        setDof.time = 1.0f;
+        setDof.c = dof.c;
+        agent.OnCommand(setDof, false);
+        EXPECT_EQ((viewport.flags & Renderer_Z::kViewportDepthOfField) != 0, dof.on) << dof.c;
+        EXPECT_FLOAT_EQ(renderer.depthOfField, dof.distance) << dof.c;
+    }
+
+    for (const float amount : {0.7f, -1.0f}) {
+        EXPECT_TRUE(agent.RunHandler(21, RtcAction{-1, {}, {}, nullptr, amount, 4}, false));   // STARTRTCFX BLUR
+        EXPECT_EQ((renderer.GetFlags() & Renderer_Z::kFlagScreenBlur) != 0, amount > 0.0f) << amount;
+    }
+    EXPECT_FLOAT_EQ(renderer.cutSceneColour.w, 0.7f);
+    EXPECT_FLOAT_EQ(renderer.cutSceneColour.x, 0.5f);
+
+    agent.RunHandler(17, RtcAction{-1, {}, {}, nullptr, 30.0f, -1}, false);
+    agent.Stop();
+    EXPECT_EQ(viewport.flags & Renderer_Z::kViewportDepthOfField, 0u) << "the end turns depth of field off";
+    EXPECT_FLOAT_EQ(renderer.depthOfField, 50.0f);
+    agent.SetLevelRecord(nullptr);
 }
 
 } // namespace
