@@ -1,6 +1,7 @@
 #include "game/module/RtcScripted_G.h"
 
 #include "engine/anim/BasePlayAnim_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/DynamicsSwitches.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr int32_t kRtcUpdateGroup = 5;
 constexpr float kJawRate = 2.0f;
+constexpr float kJawStartAmplitude = 0.5f;
+constexpr float kJawSwayRate = 6.0f;
+constexpr float kJawSwayShare = 0.25f;
 constexpr float kCameraNear = 1.0f;
 constexpr float kCameraFar = 1000.0f;
 constexpr float kCameraFov = 1.4835299f;
@@ -95,9 +99,16 @@ void RtcScripted_G::Start()
     leaveLoopTimer = 0.0f;
     leaveLoopPending = 0;
     RtcPlayer_Z::Start();
+    int32_t jawDown = RtcJawRecord::kJawDownBoneName;
+    if (AnimationManager_Z* animations = gData.animationManager) {
+        jawDown = animations->FindOrAddBoneName(NameKeyOf("JawDown"));
+        animations->FindOrAddBoneName(NameKeyOf("JawUp"));
+    }
     jaws.assign(GetAnimPlayers().size(), RtcJawRecord{});
-    for (RtcJawRecord& jaw : jaws)
-        jaw.amplitude = 0.5f;
+    for (RtcJawRecord& jaw : jaws) {
+        jaw.amplitude = kJawStartAmplitude;
+        jaw.boneName = jawDown;
+    }
     // The context comes from the game's template; without one the skip input stays off.
     if (inputRow < 0 && gData.inputManager != nullptr &&
         gData.inputManager->templates.IsUsed(ScriptManager_G::kRtcInputTemplate)) {
@@ -325,6 +336,19 @@ void RtcScripted_G::UpdateJaw(RtcJawRecord& jaw, float loudness, float dt)
     jaw.phase += dt;
 }
 
+void RtcScripted_G::PoseJawBone(const RtcJawRecord& jaw, float sway, Skel_Z& skeleton)
+{
+    BoneNode_Z* bone = jaw.boneName >= 0 ? skeleton.GetBoneBySlot(jaw.boneName) : nullptr;
+    if (bone == nullptr)
+        return;
+    const BoneNode_Z* rest = skeleton.GetReferenceBone(jaw.boneName);
+    const Quat restRotation = rest != nullptr ? rest->localRotation : Quat{};
+    const Quat turn = Quat::Mul(Quat::FromAxisAngle(Vec3f{0.0f, -1.0f, 0.0f}, jaw.angle),
+                                Quat::FromAxisAngle(Vec3f{0.0f, 0.0f, 1.0f}, sway));
+    bone->localRotation = Quat::Slerp(bone->localRotation, Quat::Mul(restRotation, turn), jaw.blend);
+    BoneNode_Z::UpdateWorldTree(*bone, false);
+}
+
 void RtcScripted_G::UpdateJaws(float dt)
 {
     SoundManager_Z* sounds = gData.soundManager;
@@ -335,7 +359,12 @@ void RtcScripted_G::UpdateJaws(float dt)
         const auto* player = dynamic_cast<const BasePlayAnim_Z*>(players[i].Get());
         const float loudness =
             sounds != nullptr && player != nullptr ? sounds->GetDialogLevel(player->GetTarget()) : -1.0f;
+        // The sway follows the phase before this step moves it on.
+        const float sway = std::sin(jaws[i].phase * kJawSwayRate) * jaws[i].amplitude * std::max(loudness, 0.0f) *
+                           kJawSwayShare;
         UpdateJaw(jaws[i], loudness, dt);
+        if (Skel_Z* skeleton = player != nullptr ? player->GetSkeleton() : nullptr)
+            PoseJawBone(jaws[i], sway, *skeleton);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CreaturesMove_G;
+class Skel_Z;
 class RtcScriptAgent_G;
 
 /// The jaw of one animated character of a cut-scene, opened by the loudness of its voice.
@@ -103,6 +104,10 @@ public:
 
     /// One jaw step for the loudness of the voice (negative: silent).
     static void UpdateJaw(RtcJawRecord& jaw, float loudness, float dt);
+    /// Turns the jaw's bone of the skeleton: its opening angle about (0, -1, 0) and the sway about
+    /// (0, 0, 1) over its rest rotation, blended from its current rotation; nothing for a bone
+    /// name outside the skeleton.
+    static void PoseJawBone(const RtcJawRecord& jaw, float sway, Skel_Z& skeleton);
 
 private:
     RtcScriptAgent_G* Agent() const;

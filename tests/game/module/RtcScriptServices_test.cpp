@@ -53,6 +53,27 @@ protected:
         ASSERT_NE(scene->resources.generatedWorld.Get(), nullptr);
     }
 
+    /// A skeleton of count bones under one root, each at the slot of its index.
+    Skel_Z* MakeSkeleton(int32_t count)
+    {
+        SkelPayload payload;
+        for (int32_t i = 0; i < count; ++i) {
+            SkelPayload::Bone bone;
+            bone.nameKey = NameKeyOf(("BONE" + std::to_string(i)).c_str());
+            bone.parent = i == 0 ? -1 : 0;
+            bone.nextSibling = i > 0 && i < count - 1 ? i + 1 : -1;
+            bone.prevSibling = i > 1 ? i - 1 : -1;
+            payload.bones.push_back(bone);
+        }
+        payload.bones[0].firstChild = 1;
+        std::vector<uint8_t> bytes;
+        ByteWriter writer(bytes);
+        SkelLoad_Z::Write(writer, payload);
+        auto* skeleton = Get<Skel_Z>(classes->NewObjectAutoName("Skel_Z"));
+        ByteReader reader(bytes.data(), bytes.size());
+        return skeleton != nullptr && skeleton->Load(reader) ? skeleton : nullptr;
+    }
+
     FiredEventRecord ObjectEvent(int32_t code, Handle_Z node, uint32_t a = 0, uint32_t d = 0)
     {
         FiredEventRecord record;
@@ -123,6 +144,8 @@ TEST_F(RtcServicesTest, ACreaturePosedByObjectEvent239TakesTheAnimationOfTheEven
     ASSERT_NE(eventNode, nullptr);
     ASSERT_NE(attachment.animation.Get(), nullptr);
     ASSERT_EQ(agent.Scripted()->GetAnimPlayers().size(), 1u);
+    ASSERT_EQ(agent.Scripted()->Jaws().size(), 1u);
+    EXPECT_EQ(agent.Scripted()->Jaws()[0].boneName, animations.FindOrAddBoneName(NameKeyOf("JawDown")));
     ASSERT_EQ(ResolveRtcTarget(bear), made);
 
     agent.OnObjectCommand(ObjectEvent(239, eventNode->GetHandle(), 0, bear), true);
@@ -161,24 +184,9 @@ TEST_F(RtcServicesTest, ABoneFollowMovesBone73PlusTheNumberOfTheEventNodesSkelet
 {
     AddObject("RIDER", {});
     AddObject("MESH_ID_MUSCLE_OFF_2_1", {3.0f, 4.0f, 5.0f});
-    // A skeleton of 75 bones under one root: slot 74 is the bone of number 1.
-    SkelPayload payload;
-    for (int32_t i = 0; i < 75; ++i) {
-        SkelPayload::Bone bone;
-        bone.nameKey = NameKeyOf(("BONE" + std::to_string(i)).c_str());
-        bone.parent = i == 0 ? -1 : 0;
-        bone.nextSibling = i > 0 && i < 74 ? i + 1 : -1;
-        bone.prevSibling = i > 1 ? i - 1 : -1;
-        payload.bones.push_back(bone);
-    }
-    payload.bones[0].firstChild = 1;
-    std::vector<uint8_t> bytes;
-    ByteWriter writer(bytes);
-    SkelLoad_Z::Write(writer, payload);
-    auto* skeleton = Get<Skel_Z>(classes->NewObjectAutoName("Skel_Z"));
+    // Slot 74 is the bone of number 1.
+    Skel_Z* skeleton = MakeSkeleton(75);
     ASSERT_NE(skeleton, nullptr);
-    ByteReader reader(bytes.data(), bytes.size());
-    ASSERT_TRUE(skeleton->Load(reader));
     ASSERT_NE(skeleton->GetBoneBySlot(74), nullptr);
 
     RtcScriptAgent_G& agent = NewAgent();
@@ -316,6 +324,33 @@ TEST_F(RtcServicesTest, DepthOfFieldBlurAndTheViewportFlagsFollowTheCommandsAndT
     EXPECT_EQ(viewport.flags & Renderer_Z::kViewportDepthOfField, 0u) << "the end turns depth of field off";
     EXPECT_FLOAT_EQ(renderer.depthOfField, 50.0f);
     agent.SetLevelRecord(nullptr);
+}
+
+TEST_F(RtcServicesTest, TheJawBoneTurnsByItsOpeningBlendedFromItsRotationAndOnlyInsideTheSkeleton)
+{
+    Skel_Z* skeleton = MakeSkeleton(34);
+    ASSERT_NE(skeleton, nullptr);
+    BoneNode_Z& jawBone = *skeleton->GetBoneBySlot(RtcJawRecord::kJawDownBoneName);
+    const auto expectTurn = [&](float angle) {
+        const Quat expected = Quat::FromAxisAngle(Vec3f{0.0f, -1.0f, 0.0f}, angle);
+        EXPECT_NEAR(jawBone.localRotation.x, expected.x, 1e-5f) << angle;
+        EXPECT_NEAR(jawBone.localRotation.y, expected.y, 1e-5f) << angle;
+        EXPECT_NEAR(jawBone.localRotation.z, expected.z, 1e-5f) << angle;
+        EXPECT_NEAR(jawBone.localRotation.w, expected.w, 1e-5f) << angle;
+    };
+    RtcJawRecord jaw;
+    jaw.angle = 0.5f;
+    RtcScripted_G::PoseJawBone(jaw, 0.0f, *skeleton);
+    expectTurn(0.5f);
+    jaw.angle = 1.0f;
+    jaw.blend = 0.5f;
+    RtcScripted_G::PoseJawBone(jaw, 0.0f, *skeleton);
+    expectTurn(0.75f);
+    for (const int32_t outside : {-1, 34}) {
+        jaw.boneName = outside;
+        RtcScripted_G::PoseJawBone(jaw, 0.0f, *skeleton);
+        expectTurn(0.75f);
+    }
 }
 
 } // namespace
