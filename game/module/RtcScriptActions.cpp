@@ -3,6 +3,7 @@
 #include "engine/anim/Rtc_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/render/Renderer_Z.h"
@@ -10,6 +11,7 @@
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/World_Z.h"
 #include "engine/text/TextTable.h"
+#include "game/career/PaddleChecker_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScripted_G.h"
 #include "game/module/ScriptManager_G.h"
@@ -34,6 +36,7 @@ constexpr float kActionDefaultBlend = 0.75f;
 constexpr float kActionShakeAmount = 1.0f;
 constexpr float kActionShakeSeconds = 0.3f;
 constexpr float kActionBlurGrey = 0.5f;
+constexpr float kActionPadStrength = 255.0f;
 // Scripted camera modes of the dialogue, focus, travelling and forced cameras.
 constexpr int32_t kActionDialogMode = 2;
 constexpr int32_t kActionFocusMode = 1;
@@ -269,8 +272,14 @@ bool RtcScriptAgent_G::RunEffect(const RtcAction& action)
             camera->SetShake(kActionShakeAmount, kActionShakeSeconds);
         return true;
     case 2:
-        if (ScriptManager_G* module = gData.scriptManager; module != nullptr && action.f >= 0.0f)
-            module->Vibrate(0, module->GetGamePlayer(0), 0, 255.0f);
+        if (ScriptManager_G* module = gData.scriptManager; module != nullptr && action.f >= 0.0f) {
+            module->Vibrate(static_cast<int32_t>(NameKeyOf("IMPACT_SMALL")), module->GetGamePlayer(0), 0,
+                            kActionPadStrength);
+        } else if (module != nullptr && gData.inputManager != nullptr) {
+            const PaddleChecker_G* pads = module->GetPaddleChecker();
+            const int32_t pad = pads != nullptr && pads->pads[0].padIndex >= 0 ? pads->pads[0].padIndex : 0;
+            gData.inputManager->SetVibration(pad, 0, 0);
+        }
         return true;
     case 3:
         if (gData.console != nullptr)

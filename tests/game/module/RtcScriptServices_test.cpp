@@ -5,6 +5,7 @@
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/world/GenWorld_Z.h"
+#include "game/career/CareerClasses.h"
 #include "game/module/RtcScripted_G.h"
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/GameObj_Z.h"
@@ -351,6 +352,21 @@ TEST_F(RtcServicesTest, TheJawBoneTurnsByItsOpeningBlendedFromItsRotationAndOnly
         RtcScripted_G::PoseJawBone(jaw, 0.0f, *skeleton);
         expectTurn(0.75f);
     }
+}
+
+TEST_F(RtcServicesTest, ShakePadVibratesThePlayersPadWithTheSmallImpact)
+{
+    game->AddPlayer(1, NameKeyOf("Player_G"), 0);
+    module->gameStarted = 1;
+    auto* vibration = module->GameManagerAs<VibrationManager_C>(GameManagerSlot::Vibration);
+    ASSERT_NE(vibration, nullptr);
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.RunHandler(21, RtcAction{-1, {}, {}, nullptr, 1.0f, 2}, false);   // STARTRTCFX SHAKEPAD 1
+    EXPECT_EQ(vibration->running, 1);
+    EXPECT_EQ(static_cast<uint32_t>(vibration->lastEffect), NameKeyOf("IMPACT_SMALL"));
+    EXPECT_FLOAT_EQ(vibration->lastStrength, 255.0f);
+    agent.RunHandler(21, RtcAction{-1, {}, {}, nullptr, -1.0f, 2}, false);
+    EXPECT_EQ(vibration->running, 1) << "a negative amount starts nothing";
 }
 
 } // namespace
