@@ -515,13 +515,14 @@ void RtcScriptAgent_G::End(bool handOver, bool release)
         return;
     if (MissionManager_G* missions = RtcMissions())
         missions->NotifyRtcEnded(GetRtcName());
-    if (module != nullptr)
-        if (auto* level = dynamic_cast<LevelAgent_G*>(module->GetLevelAgent().Get()))
-            if (level->pendingLevel >= 0) {
-                const int32_t index = level->pendingLevel;
-                level->pendingLevel = -1;
-                level->PlayLevelByIndex(index);
-            }
+    auto* level = module != nullptr ? dynamic_cast<LevelAgent_G*>(module->GetLevelAgent().Get()) : nullptr;
+    if (level != nullptr && level->pendingLevel >= 0) {
+        const int32_t index = level->pendingLevel;
+        level->pendingLevel = -1;
+        level->PlayLevelByIndex(index);
+    }
+    if (level != nullptr && levelRecord != nullptr && level->currentRtcRecord == levelRecord)
+        level->currentRtcRecord = nullptr;
     if (recordFlags & kRecordShuts)
         UnregisterRtcAgent(this);
 }

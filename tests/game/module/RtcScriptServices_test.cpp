@@ -6,6 +6,8 @@
 #include "engine/scene/Object_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "game/career/CareerClasses.h"
+#include "game/career/LevelData_G.h"
+#include "game/module/LevelAgent_G.h"
 #include "game/module/RtcScripted_G.h"
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/GameObj_Z.h"
@@ -367,6 +369,23 @@ TEST_F(RtcServicesTest, ShakePadVibratesThePlayersPadWithTheSmallImpact)
     EXPECT_FLOAT_EQ(vibration->lastStrength, 255.0f);
     agent.RunHandler(21, RtcAction{-1, {}, {}, nullptr, -1.0f, 2}, false);
     EXPECT_EQ(vibration->running, 1) << "a negative amount starts nothing";
+}
+
+TEST_F(RtcServicesTest, TheEndClearsTheLevelAgentsCurrentCutSceneOnlyWhenItIsThisOne)
+{
+    auto* level = Get<LevelAgent_G>(module->GetLevelAgent());
+    ASSERT_NE(level, nullptr);
+    LevelRtcEntry record;
+    LevelRtcEntry other;
+    RtcScriptAgent_G& agent = NewAgent();
+    agent.SetLevelRecord(&record);
+    for (const LevelRtcEntry* current : {&other, &record}) {
+        level->currentRtcRecord = current;
+        agent.Play(0);
+        agent.Stop();
+        EXPECT_EQ(level->currentRtcRecord, current == &record ? nullptr : &other);
+    }
+    agent.SetLevelRecord(nullptr);
 }
 
 } // namespace
