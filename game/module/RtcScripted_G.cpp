@@ -8,8 +8,11 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/Camera_Z.h"
+#include "engine/world/GenWorld_Z.h"
+#include "engine/world/World_Z.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/module/RtcScriptAgent_G.h"
@@ -49,6 +52,13 @@ Node_Z* ScriptedCarriedNode(Handle_Z target)
     if (auto* agent = dynamic_cast<Agent_Z*>(target.Get()))
         return dynamic_cast<Node_Z*>(agent->GetNode().Get());
     return dynamic_cast<Node_Z*>(target.Get());
+}
+
+/// The generated world of the agent's game's world; null when it has none.
+const GenWorld_Z* ScriptedGeneratedWorld(const RtcScriptAgent_G* owner)
+{
+    const auto* game = owner != nullptr ? dynamic_cast<const Game_Z*>(owner->GetWorld().Get()) : nullptr;
+    return game != nullptr ? GenWorld_Z::Of(dynamic_cast<const World_Z*>(game->GetWorld().Get())) : nullptr;
 }
 
 } // namespace
@@ -217,6 +227,10 @@ void RtcScripted_G::UpdateLeaveLoop(float dt)
     leaveLoopTimer += dt;
     // Loads still pending would come in while the loop is left: the wait starts again.
     if (gData.classManager != nullptr && gData.classManager->loadingRecord.HasPendingWork())
+        leaveLoopTimer = 0.0f;
+    // So does terrain the generation has not caught up with yet.
+    if (const GenWorld_Z* generated = ScriptedGeneratedWorld(Agent());
+        generated != nullptr && generated->PendingGenerationWork() != 0)
         leaveLoopTimer = 0.0f;
     if (leaveLoopTimer <= kLeaveLoopWait)
         return;
