@@ -1,4 +1,6 @@
+#include "engine/agents/AnimatedAgent_Z.h"
 #include "engine/agents/ParticlesAgent_Z.h"
+#include "engine/anim/BasePlayAnim_Z.h"
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/anim/Skel_Z.h"
@@ -161,6 +163,23 @@ TEST_F(RtcServicesTest, ACreaturePosedByObjectEvent239TakesTheAnimationOfTheEven
     EXPECT_EQ(agent.PosedCreatures().size(), 1u) << "listed once";
     agent.OnObjectCommand(ObjectEvent(239, MakeNode(nullptr).GetHandle(), 0, bear), false);
     EXPECT_EQ(move.commandDrops, 2) << "a node the cut-scene does not animate poses nothing";
+
+    // Event 249: the nearest marker of that name plays the same animation on its own player.
+    auto* flag = Get<Object_Z>(classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("FLAG")));
+    ASSERT_NE(flag, nullptr);
+    flag->type = static_cast<uint16_t>(ObjectType::Lod);
+    Node_Z& marker = MakeNode(RootOf(*game));
+    marker.SetObject(flag);
+    marker.flags |= AnimatedAgent_Z::kNodeAnimated;
+    Handle_Z markerAgent;
+    module->NewAgentByClassName("AnimatedAgent_Z", nullptr, markerAgent);
+    Get<AnimatedAgent_Z>(markerAgent)->SetNode(marker.GetHandle());
+    const auto* markerPlayer = Get<BasePlayAnim_Z>(Get<AnimatedAgent_Z>(markerAgent)->GetPlayer());
+    ASSERT_NE(markerPlayer, nullptr);
+    agent.OnObjectCommand(ObjectEvent(249, eventNode->GetHandle(), 0, NameKeyOf("FLAG")), true);
+    EXPECT_EQ(markerPlayer->GetChannel(0)->animation.Get(), nullptr) << "not during a seek";
+    agent.OnObjectCommand(ObjectEvent(249, eventNode->GetHandle(), 0, NameKeyOf("FLAG")), false);
+    EXPECT_EQ(markerPlayer->GetChannel(0)->animation, attachment.animation);
 }
 
 TEST_F(RtcServicesTest, StartKeyFrameStartsTheWorldsNodeAnimationOfTheDefinedObject)
