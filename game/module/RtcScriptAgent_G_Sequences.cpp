@@ -25,9 +25,9 @@
 #include "game/player/PlayerClasses.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
