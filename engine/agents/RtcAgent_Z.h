@@ -70,7 +70,14 @@ public:
     /// The player leaves the viewport's camera alone and the game gets the viewport back.
     void ReleaseCamera();
 
+    /// Whether the cut-scene goes by that name: its resource's name key, or the key of the name
+    /// it was loaded by.
+    bool IsNamed(NameKey_Z name) const { return GetRtcName() == name || (loadName != 0 && loadName == name); }
+
     Handle_Z rtc;
+    /// The key of the file name (no folder) that "LoadRTC" loaded the cut-scene by: "PlayRTC" and
+    /// "SHutRTC" name level cut-scenes so, while the resource goes by its whole path. 0: none.
+    NameKey_Z loadName = 0;
 
 protected:
     /// A derived agent's own player, made by its Init in place of the engine's.

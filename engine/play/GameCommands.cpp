@@ -1,6 +1,7 @@
 #include "engine/play/GameCommands.h"
 
 #include "engine/agents/LodAgent_Z.h"
+#include "engine/agents/RtcAgent_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
@@ -339,7 +340,13 @@ bool CmdLoadRtc()
     if (rtc.Get() == nullptr || index < 0)
         return false;
     const NameKey_Z agentClass = con.WordCount() == 4 ? NameKeyOf(con.Word(3)) : NameKeyOf("RtcAgent_Z");
-    gData.gameManager->LoadRtc(index, rtc, agentClass);
+    const Handle_Z loaded = gData.gameManager->LoadRtc(index, rtc, agentClass);
+    if (auto* agent = dynamic_cast<RtcAgent_Z*>(loaded.Get())) {
+        // Level lines play and shut the cut-scene by its file name, without the folder.
+        const std::string word = con.Word(2);
+        const size_t separator = word.find_last_of("\\/>");
+        agent->loadName = NameKeyOf(word.substr(separator == std::string::npos ? 0 : separator + 1).c_str());
+    }
     return true;
 }
 

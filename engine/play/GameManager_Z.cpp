@@ -217,10 +217,10 @@ int32_t GameManager_Z::FindGameOfViewport(int32_t viewport) const
     return -1;
 }
 
-void GameManager_Z::LoadRtc(int32_t index, Handle_Z rtc, NameKey_Z agentClass)
+Handle_Z GameManager_Z::LoadRtc(int32_t index, Handle_Z rtc, NameKey_Z agentClass)
 {
-    if (Game_Z* game = GetGame(index))
-        game->LoadRtc(rtc, agentClass);
+    Game_Z* game = GetGame(index);
+    return game != nullptr ? game->LoadRtc(rtc, agentClass) : Handle_Z();
 }
 
 void GameManager_Z::PlayRtc(int32_t index, NameKey_Z name, int32_t start)

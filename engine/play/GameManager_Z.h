@@ -42,7 +42,8 @@ public:
     void ResetGame(int32_t index);
     int32_t FindGameOfViewport(int32_t viewport) const;
     /// Cut-scene forwarders to the game of that index; nothing for an index without a game.
-    void LoadRtc(int32_t index, Handle_Z rtc, NameKey_Z agentClass);
+    /// The new cut-scene agent of the game, or null.
+    Handle_Z LoadRtc(int32_t index, Handle_Z rtc, NameKey_Z agentClass);
     void PlayRtc(int32_t index, NameKey_Z name, int32_t start);
     void ShutRtc(int32_t index, NameKey_Z name);
 

@@ -137,7 +137,7 @@ public:
     // Cut-scenes: one cut-scene agent per loaded cut-scene.
     /// A new agent of the class (none: "RtcAgent_Z") given the cut-scene and added to the game.
     Handle_Z AddRtcAgent(NameKey_Z agentClass, Handle_Z rtc);
-    void LoadRtc(Handle_Z rtc, NameKey_Z agentClass) { AddRtcAgent(agentClass, rtc); }
+    Handle_Z LoadRtc(Handle_Z rtc, NameKey_Z agentClass) { return AddRtcAgent(agentClass, rtc); }
     /// The agent whose cut-scene has that name key, or null.
     Handle_Z FindRtcAgent(NameKey_Z name) const;
     /// The agent plays in the game's first viewport plus offset (offset negative: the first);

@@ -41,7 +41,7 @@ Handle_Z Game_Z::AddRtcAgent(NameKey_Z agentClass, Handle_Z rtc)
 Handle_Z Game_Z::FindRtcAgent(NameKey_Z name) const
 {
     for (const Handle_Z& handle : rtcAgents)
-        if (const RtcAgent_Z* agent = RtcAgentOf(handle); agent && agent->GetRtcName() == name)
+        if (const RtcAgent_Z* agent = RtcAgentOf(handle); agent && agent->IsNamed(name))
             return handle;
     return Handle_Z();
 }
@@ -65,7 +65,7 @@ void Game_Z::ShutRtc(NameKey_Z name)
     for (uint32_t i = rtcAgents.GetCount(); i-- > 0;) {
         const Handle_Z handle = rtcAgents[i];
         RtcAgent_Z* agent = RtcAgentOf(handle);
-        if (!all && (agent == nullptr || agent->GetRtcName() != name))
+        if (!all && (agent == nullptr || !agent->IsNamed(name)))
             continue;
         if (agent) {
             agent->Shut();

@@ -73,6 +73,11 @@ public:
     static constexpr uint32_t kFlagVsync = 0x2;
     static constexpr uint32_t kFlagAviCapture = 0x400;
     static constexpr uint32_t kFlagFrameCapture = 0x800;
+    /// The screen blur of cut-scenes, in cutSceneColour's colour and amount.
+    static constexpr uint32_t kFlagScreenBlur = 0x1000;
+    /// Viewport flag words: depth of field at depthOfField, and the motion blur.
+    static constexpr uint32_t kViewportDepthOfField = 0x10;
+    static constexpr uint32_t kViewportMotionBlur = 0x8000;
     static constexpr uint32_t kDefaultFlags = kFlagClearColour | kFlagVsync;
     static constexpr uint32_t kDebugFlagStatistics = 0x10;
     static constexpr uint32_t kDebugWordViewport = 0x200000;    ///< debugWord: debug viewport
@@ -357,7 +362,10 @@ public:
     float motionBlurFallOff = 6.0f;
     float motionBlurWeightDecrease = 0.95f;
     float displayAspect = 4.0f / 3.0f;
+    /// The screen blur's colour (x, y, z) and amount (w).
     Float4 cutSceneColour{0.5f, 0.5f, 0.5f, 1.0f};
+    /// The distance of the depth of field that viewport flag 0x10 turns on.
+    float depthOfField = 50.0f;
     float gpuFrameTime = 30.0f;
     float cpuFrameTime = 30.0f;
     float frameRate = 30.0f;

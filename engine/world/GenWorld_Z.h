@@ -40,6 +40,8 @@ public:
     /// The world's per-frame work before it is drawn in the context (a context without a camera
     /// draws a frame without one). Nothing in this form.
     virtual void Update(DrawContext&) {}
+    /// The generation work still pending (0 when the terrain is caught up). None in this form.
+    virtual int32_t PendingGenerationWork() const { return 0; }
 
     /// The ray (unit direction, length) against the terrain: writes the nearest terrain hit into
     /// record, with node and this world, when the record holds none or a farther one, and then

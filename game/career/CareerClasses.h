@@ -59,11 +59,16 @@ public:
     void Update(float) override {}
     /// Starts an effect on a pad for target; in its least form it counts the effect as running
     /// and answers true.
-    bool Start(int32_t, Handle_Z, int32_t, float)
+    bool Start(int32_t effect, Handle_Z, int32_t, float strength)
     {
         ++running;
+        lastEffect = effect;
+        lastStrength = strength;
         return true;
     }
+    /// The effect (the name key of its curve, as a word) and strength last started.
+    int32_t lastEffect = 0;
+    float lastStrength = 0.0f;
     bool IsVibrating(Handle_Z) const { return running != 0; }
     void Stop(int32_t, Handle_Z) { running = running > 0 ? running - 1 : 0; }
     /// Stops every running vibration.

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct LevelRtcEntry;
 class LevelManipulator_G;
 class ScriptManager_G;
 
@@ -98,6 +99,8 @@ public:
     /// The index in the level list of the level that message 125 plays.
     int32_t levelIndex = 0;
     int32_t pendingLevel = -1;
+    /// The level record of the cut-scene the level plays now; its end clears it.
+    const LevelRtcEntry* currentRtcRecord = nullptr;
     uint8_t snapPending = 0;
     uint8_t snapBytes[2] = {};
     int32_t startWord = 0;

@@ -3,10 +3,15 @@
 #include "engine/anim/Rtc_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/AnimFrame_Z.h"
+#include "engine/world/World_Z.h"
 #include "engine/text/TextTable.h"
+#include "game/career/PaddleChecker_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScripted_G.h"
 #include "game/module/ScriptManager_G.h"
@@ -30,6 +35,8 @@ constexpr float kActionTextWaitMargin = 0.025f;
 constexpr float kActionDefaultBlend = 0.75f;
 constexpr float kActionShakeAmount = 1.0f;
 constexpr float kActionShakeSeconds = 0.3f;
+constexpr float kActionBlurGrey = 0.5f;
+constexpr float kActionPadStrength = 255.0f;
 // Scripted camera modes of the dialogue, focus, travelling and forced cameras.
 constexpr int32_t kActionDialogMode = 2;
 constexpr int32_t kActionFocusMode = 1;
@@ -49,6 +56,12 @@ CameraMove_G* ActionFirstCamera(Handle_Z gameHandle)
         return nullptr;
     const auto* camera = dynamic_cast<const CameraAgent_G*>(game->GetCameraAgent(0).Get());
     return camera != nullptr ? dynamic_cast<CameraMove_G*>(camera->cameraMove.Get()) : nullptr;
+}
+
+void ActionViewportFlags(uint32_t mask, bool on)
+{
+    if (Renderer_Z* renderer = gData.renderer)
+        on ? renderer->SetViewportFlags(mask) : renderer->ClearViewportFlags(mask);
 }
 
 Node_Z* ActionNode(Handle_Z object)
@@ -122,6 +135,7 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
     case 7:
     case 8:
         if (camera != nullptr) {
+            ActionViewportFlags(Renderer_Z::kViewportMotionBlur, false);
             const int32_t mode = kind == 3   ? kActionDialogMode
                                  : kind == 6 ? kActionFocusMode
                                  : kind == 7 ? kActionTravellingMode
@@ -176,6 +190,15 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
         }
         return true;
     }
+    case 17:
+        SetDepthOfField(action.f);
+        return true;
+    case 20:
+        if (const Node_Z* target = ActionNode(action.a); target != nullptr)
+            if (const auto* game = dynamic_cast<const Game_Z*>(world.Get()))
+                if (auto* scene = dynamic_cast<World_Z*>(game->GetWorld().Get()))
+                    World_StartNodeAnimOf(*scene, target->GetHandle());
+        return true;
     case 21:
         return RunEffect(action);
     case 22:
@@ -221,12 +244,7 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
             PlayDialogue(action);
         return true;
     case kActionPlace:
-        if (const Node_Z* mark = ActionNode(action.b)) {
-            if (move != nullptr)
-                move->PlaceAt(RtcNodePosition(*mark), mark->worldRotation);
-            else if (Node_Z* node = ActionNode(action.a))
-                node->SetRotation(RtcNodePosition(*mark), mark->worldRotation);
-        }
+        PlaceCharacter(action);
         complete(0.0f);
         return true;
     case 35:
@@ -237,7 +255,7 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
                 player->AddWalker(move->GetHandle());
         return true;
     default:
-        // 5, 9, 16 to 20, 23, 25 and 37: marks and commands with nothing to do here.
+        // 5, 9, 16, 18, 19, 23, 25 and 37: marks and commands with nothing to do here.
         return true;
     }
 }
@@ -249,16 +267,30 @@ bool RtcScriptAgent_G::RunEffect(const RtcAction& action)
         return true;
     switch (action.d) {
     case 1:
+        ActionViewportFlags(Renderer_Z::kViewportMotionBlur, false);
         if (CameraMove_G* camera = ActionFirstCamera(world))
             camera->SetShake(kActionShakeAmount, kActionShakeSeconds);
         return true;
     case 2:
-        if (ScriptManager_G* module = gData.scriptManager; module != nullptr && action.f >= 0.0f)
-            module->Vibrate(0, module->GetGamePlayer(0), 0, 255.0f);
+        if (ScriptManager_G* module = gData.scriptManager; module != nullptr && action.f >= 0.0f) {
+            module->Vibrate(static_cast<int32_t>(NameKeyOf("IMPACT_SMALL")), module->GetGamePlayer(0), 0,
+                            kActionPadStrength);
+        } else if (module != nullptr && gData.inputManager != nullptr) {
+            const PaddleChecker_G* pads = module->GetPaddleChecker();
+            const int32_t pad = pads != nullptr && pads->pads[0].padIndex >= 0 ? pads->pads[0].padIndex : 0;
+            gData.inputManager->SetVibration(pad, 0, 0);
+        }
         return true;
     case 3:
         if (gData.console != nullptr)
             gData.console->ExecLine(action.f > 0.0f ? "ebe on" : "ebe off");
+        return true;
+    case 4:
+        if (Renderer_Z* renderer = gData.renderer) {
+            renderer->ChangeFlags(Renderer_Z::kFlagScreenBlur, action.f > 0.0f);
+            if (action.f > 0.0f)
+                renderer->cutSceneColour = Float4{kActionBlurGrey, kActionBlurGrey, kActionBlurGrey, action.f};
+        }
         return true;
     default:
         return true;
@@ -284,4 +316,17 @@ void RtcScriptAgent_G::PlayDialogue(const RtcAction& action)
     const float length = text != nullptr ? static_cast<float>(std::strlen(text)) : 0.0f;
     const float rate = GetCreatureTuningTable().Get(CreatureTuningTable::kDialogueReadingRate);
     SendTimedMsg(kMsgResume, 2.0f * length * rate + 1.0f, kNoValue);
+}
+
+void RtcScriptAgent_G::SetDepthOfField(float distance)
+{
+    Renderer_Z* renderer = gData.renderer;
+    if (renderer == nullptr)
+        return;
+    if (distance < 0.0f) {
+        renderer->ClearViewportFlags(Renderer_Z::kViewportDepthOfField);
+        return;
+    }
+    renderer->depthOfField = distance == 0.0f ? kDefaultDepthOfField : distance;
+    renderer->SetViewportFlags(Renderer_Z::kViewportDepthOfField);
 }

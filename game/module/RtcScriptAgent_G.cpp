@@ -119,6 +119,7 @@ bool RtcScriptAgent_G::Mark()
         return false;
     if (ClassManager_Z* classes = gData.classManager)
         classes->MarkObjectOfHandle(anchor);
+    InGameObjectSet::Mark(objectSet);
     return true;
 }
 
@@ -152,6 +153,7 @@ void RtcScriptAgent_G::AddToWorld(Handle_Z gameHandle)
 
 void RtcScriptAgent_G::RemoveFromWorld()
 {
+    ReleaseEffects();
     RtcAgent_Z::RemoveFromWorld();
     ScriptManager_G* module = gData.scriptManager;
     ClassManager_Z* classes = gData.classManager;
@@ -176,6 +178,7 @@ void RtcScriptAgent_G::DeclareBehaviors(ABC_Agent& prototype)
     RegisterMsgReactions(prototype, kNextTextBehavior);
     RegisterMsgReactions(prototype, kArrivedBehavior);
     RegisterMsgReactions(prototype, kStartBehavior);
+    RegisterMsgReactions(prototype, kEffectBehavior);
 }
 
 int32_t RtcScriptAgent_G::OnMessageBehavior(BehaviorEntry entry, int32_t key, BehaviorCode code,
@@ -190,6 +193,17 @@ int32_t RtcScriptAgent_G::OnMessageBehavior(BehaviorEntry entry, int32_t key, Be
     case BehaviorCode::StateTest0:
         return GetMsg(key) ? 1 : 0;
     case BehaviorCode::StateAction0:
+        if (key == kMsgEffect) {
+            // Every pending message names (as its sender) the event node whose effect starts.
+            std::vector<Handle_Z> named;
+            for (const AgentMessage* message = currentHead; message != nullptr; message = message->next)
+                if (message->key == kMsgEffect)
+                    named.push_back(message->GetSender());
+            RemoveMessages(key);
+            for (const Handle_Z eventNode : named)
+                StartEffect(eventNode, 0, false);
+            return 1;
+        }
         RemoveMessages(key);
         if (key == kMsgResume) {
             RunActions(false);
@@ -234,6 +248,11 @@ int32_t RtcScriptAgent_G::ArrivedEntry(ABC_Agent& self, BehaviorCode code, Behav
 int32_t RtcScriptAgent_G::StartEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance)
 {
     return static_cast<RtcScriptAgent_G&>(self).OnMessageBehavior(kStartBehavior, kMsgStart, code, instance);
+}
+
+int32_t RtcScriptAgent_G::EffectEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance)
+{
+    return static_cast<RtcScriptAgent_G&>(self).OnMessageBehavior(kEffectBehavior, kMsgEffect, code, instance);
 }
 
 // Object resolution.

@@ -4,6 +4,7 @@
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Quat.h"
 #include "engine/kernel/Vec3f.h"
+#include "engine/play/InGameObjectSet.h"
 #include "game/agents/GameAgentClass.h"
 
 #include <cstdint>
@@ -25,6 +26,14 @@ struct RtcAction {
     const char* c = nullptr;
     float f = 0.0f;
     int32_t d = -1;
+};
+
+/// A particle effect that an object event of the cut-scene started: the event's node, the
+/// library key of the effect and the particle agent playing it.
+struct RtcEffectRecord {
+    Handle_Z node;
+    uint32_t reference = 0;
+    Handle_Z agent;
 };
 
 /// The game's cut-scene agent: the engine cut-scene agent whose cut-scene carries a script.
@@ -70,6 +79,7 @@ public:
     static constexpr float kQueuedUntil = 0.001f;
     static constexpr float kDialoguePreloadSeconds = 2.0f;
     static constexpr float kDialogueStartDelay = 0.4f;
+    static constexpr float kDefaultDepthOfField = 50.0f;
     /// Leaving a loop jumps this far past its loop-back.
     static constexpr float kLoopLeaveMargin = 0.01f;
 
@@ -139,17 +149,49 @@ public:
     bool HoldsEvent(int32_t code, bool fromNow) const;
     bool IsLeaveLoopPending() const;
 
+    // Particle effects of object events (RtcScriptAgent_G_Effects.cpp).
+    /// Starts (or, with restart, resets) the effect of the event's node: the record of that node
+    /// and reference, made from the game's library when missing (reference 0: an existing record
+    /// of the node only).
+    void StartEffect(Handle_Z eventNode, uint32_t reference, bool restart);
+    /// Stops the effect of the event's node.
+    void StopEffect(Handle_Z eventNode);
+    /// Stops every effect and hands its agent back to the game.
+    void ReleaseEffects();
+    const std::vector<RtcEffectRecord>& Effects() const { return effects; }
+    /// The cut-scene's own 3D set, made at the start when it holds an event of code 234.
+    const InGameObjectSet& GetObjectSet() const { return objectSet; }
+    bool IsObjectSetShown() const { return objectSetShown != 0; }
+
+    // Posed animations of object events (RtcScriptAgent_G_Poses.cpp).
+    /// The animation (and its speed) that the cut-scene plays on its bound object of that node;
+    /// null when none.
+    Handle_Z BoundAnimationOf(Handle_Z eventNode, float& speed) const;
+    /// Object event 239: the target creature takes the pose of the event node's animation.
+    void PoseCreature(Handle_Z eventNode, uint32_t target);
+    /// Object event 249: the nearest marker plays the event node's animation.
+    void PoseMarker(Handle_Z eventNode, uint32_t marker);
+    /// Object event 250: the nearest marker plays the animation its bank holds under the null key.
+    void PlayMarkerDefault(uint32_t marker);
+    const std::vector<Handle_Z>& PosedCreatures() const { return posedCreatures; }
+    /// Object event 259: bone slot number + 73 of the event node's skeleton follows the object
+    /// named after the first player's vehicle and the number.
+    void FollowBone(Handle_Z eventNode, int32_t number);
+    static constexpr int32_t kFollowedBoneSlots = 73;
+
 private:
     static int32_t ResumeEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t SkipEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t NextTextEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t ArrivedEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static int32_t StartEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
+    static int32_t EffectEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static constexpr BehaviorEntry kResumeBehavior{&ResumeEntry};
     static constexpr BehaviorEntry kSkipBehavior{&SkipEntry};
     static constexpr BehaviorEntry kNextTextBehavior{&NextTextEntry};
     static constexpr BehaviorEntry kArrivedBehavior{&ArrivedEntry};
     static constexpr BehaviorEntry kStartBehavior{&StartEntry};
+    static constexpr BehaviorEntry kEffectBehavior{&EffectEntry};
     int32_t OnMessageBehavior(BehaviorEntry entry, int32_t key, BehaviorCode code, BehaviorInstance* instance);
 
     bool RunEffect(const RtcAction& action);
@@ -160,6 +202,15 @@ private:
     void OnCameraHold(int32_t code);
     void SwitchOmniLights(bool on);
     void BuildPlacement();
+    /// SETDOF: negative turns depth of field off, 0 sets it at the default distance.
+    void SetDepthOfField(float distance);
+    /// The end with the actors frozen: hidden creatures shown, depth of field back to its default
+    /// and off unless the record keeps the camera.
+    void ReleaseScreenAtEnd();
+    /// POSPERSO_B: the character (given an agent when it has none) on the mark, on the ground.
+    void PlaceCharacter(const RtcAction& action);
+    /// The object set of code 234 with the anchor under its root.
+    void BuildObjectSet();
     void MoveAnchorToEvent(int32_t code);
     void FreezeActors(bool freeze);
     void HandPlayersBack();
@@ -184,6 +235,8 @@ private:
     uint8_t playing = 0;
     Handle_Z fatherDummy;
     Handle_Z anchor;
+    InGameObjectSet objectSet;
+    uint8_t objectSetShown = 0;
     uint8_t cameraRestored = 0;
     uint8_t firstCameraPending = 1;
     uint8_t cameraState = 0;
@@ -193,6 +246,7 @@ private:
     uint8_t finalPlacement = 0;
     Vec3f finalPosition;
     Quat finalRotation;
+    std::vector<RtcEffectRecord> effects;
 };
 
 /// The loaded-cut-scene entry of the agent's cut-scene: its record's name key is the short name,
@@ -206,6 +260,10 @@ Agent_Z* RtcAgentOfObject(Handle_Z object);
 CreaturesMove_G* RtcCreatureMove(Handle_Z object);
 /// The world position of a node.
 Vec3f RtcNodePosition(const Node_Z& node);
+
+/// The marker (a node carrying a level-of-detail object of that key) nearest to player 0 in the
+/// game's world; hidden markers only when allowed, and never those kept out of the grids.
+Node_Z* FindNearestMarkerNode(Handle_Z gameHandle, uint32_t key, bool hiddenAllowed);
 
 /// The creature or player a cut-scene command names: 0 or "P0" player 0, "P1" player 1, "DUMMY"
 /// nothing, else the creature whose node has that name key, the nearest to player 0.

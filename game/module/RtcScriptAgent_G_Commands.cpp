@@ -59,8 +59,15 @@ Node_Z* RtcWorldRoot(Handle_Z gameHandle)
     return scene != nullptr ? scene->GetRoot() : nullptr;
 }
 
-/// The marker (a node carrying a level-of-detail object of that key) nearest to player 0; hidden
-/// markers only when allowed, and never those kept out of the grids.
+CameraMove_G* RtcFirstCamera(Handle_Z gameHandle)
+{
+    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
+    const auto* camera = game != nullptr ? dynamic_cast<const CameraAgent_G*>(game->GetCameraAgent(0).Get()) : nullptr;
+    return camera != nullptr ? dynamic_cast<CameraMove_G*>(camera->cameraMove.Get()) : nullptr;
+}
+
+} // namespace
+
 Node_Z* FindNearestMarkerNode(Handle_Z gameHandle, uint32_t key, bool hiddenAllowed)
 {
     Node_Z* root = RtcWorldRoot(gameHandle);
@@ -85,15 +92,6 @@ Node_Z* FindNearestMarkerNode(Handle_Z gameHandle, uint32_t key, bool hiddenAllo
     }
     return nearest;
 }
-
-CameraMove_G* RtcFirstCamera(Handle_Z gameHandle)
-{
-    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
-    const auto* camera = game != nullptr ? dynamic_cast<const CameraAgent_G*>(game->GetCameraAgent(0).Get()) : nullptr;
-    return camera != nullptr ? dynamic_cast<CameraMove_G*>(camera->cameraMove.Get()) : nullptr;
-}
-
-} // namespace
 
 Handle_Z ResolveRtcTarget(uint32_t key)
 {
@@ -433,16 +431,31 @@ void RtcScriptAgent_G::OnObjectCommand(const FiredEventRecord& record, bool skip
     RtcScripted_G* player = Scripted();
     switch (record.code) {
     case 32:
+        StartEffect(record.node, record.a, false);
+        RemoveMessages(kMsgEffect);
+        return;
     case 34:
+        StopEffect(record.node);
+        return;
     case 35:
+        StartEffect(record.node, record.a, true);
+        return;
     case 200:
     case 227:
-    case 239:
-    case 249:
-    case 250:
+        return;
     case 259:
-        // Particle effects, posed animations and bone follows wait for their services.
-        (void)skipping;
+        FollowBone(record.node, static_cast<int32_t>(record.a));
+        return;
+    case 239:
+        if (!skipping)
+            PoseCreature(record.node, record.d);
+        return;
+    case 249:
+        if (!skipping)
+            PoseMarker(record.node, record.d);
+        return;
+    case 250:
+        PlayMarkerDefault(record.d);
         return;
     case 236:
         if (CreaturesMove_G* move = RtcTargetMove(record.d)) {

@@ -8,8 +8,10 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/LevelData_G.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -55,6 +58,23 @@ MissionManager_G* RtcMissions()
     return module != nullptr ? module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission) : nullptr;
 }
 
+/// The height of the generated terrain under the point in the game's world; 0 for a world
+/// that is not generated.
+float RtcTerrainHeight(Handle_Z gameHandle, const Vec3f& point)
+{
+    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
+    const auto* scene = game != nullptr ? dynamic_cast<const World_Z*>(game->GetWorld().Get()) : nullptr;
+    return GenWorld_Z::GetHeightAtDetail(point, scene);
+}
+
+/// The anchor at the father dummy's place on the terrain, turned as the dummy.
+void PlaceOnDummy(Node_Z& anchorNode, const Node_Z& dummy, Handle_Z gameHandle)
+{
+    Vec3f position = RtcNodePosition(dummy);
+    position.y = RtcTerrainHeight(gameHandle, position);
+    anchorNode.SetRotation(position, dummy.worldRotation);
+}
+
 } // namespace
 
 void RtcScriptAgent_G::Play(int32_t viewportNumber)
@@ -75,6 +95,8 @@ void RtcScriptAgent_G::Play(int32_t viewportNumber)
         entry->state = RtcLoadedEntry::kPlaying;
     if (gData.console != nullptr && (RecordFlags() & kRecordHoldsConsole))
         gData.console->SetFlags(Console_Z::kFlagGameHold);
+    if ((RecordFlags() & kRecordFreezes) && gData.renderer != nullptr)
+        gData.renderer->ClearViewportFlags(Renderer_Z::kViewportMotionBlur);
     if (CountPreloadedDialogue() > 0) {
         StartBehavior(kStartBehavior, -1);
         if (ABC_ScriptManager* scripts = ABC_ScriptManager::Instance())
@@ -125,9 +147,14 @@ void RtcScriptAgent_G::Start()
             owned->RemoveMessages(kMsgRtcEnded);
     BuildPlacement();
     if (auto* node = dynamic_cast<Node_Z*>(anchor.Get()); node != nullptr && (RecordFlags() & kRecordOnGround)) {
-        // The generated terrain answers no altitude yet: the anchor keeps its height.
+        Vec3f grounded = node->localPosition;
+        grounded.y = RtcTerrainHeight(world, grounded);
+        node->SetPosition(grounded);
         node->Invalidate();
+        node->Update();
     }
+    if (objectSetShown)
+        InGameObjectSet::Show(objectSet, true);
     const auto* cutscene = dynamic_cast<const Rtc_Z*>(rtc.Get());
     if (cutscene != nullptr)
         for (const EventKey& key : cutscene->GetPayload().globalEvents)
@@ -174,7 +201,7 @@ void RtcScriptAgent_G::BuildPlacement()
     if (flags & kFlagBound) {
         MoveAnchorToEvent(233);
         if (auto* node = dynamic_cast<Node_Z*>(anchor.Get()); node != nullptr && dummyNode != nullptr)
-            node->SetRotation(dummyNode->localPosition, dummyNode->worldRotation);
+            PlaceOnDummy(*node, *dummyNode, world);
         return;
     }
     anchor = Handle_Z();
@@ -184,13 +211,15 @@ void RtcScriptAgent_G::BuildPlacement()
         anchor = classes->NewObjectAutoName("Node_Z");
         if (auto* node = dynamic_cast<Node_Z*>(anchor.Get())) {
             Node_Z::AttachTo(anchor, *root, false);
-            node->SetRotation(dummyNode->localPosition, dummyNode->worldRotation);
+            PlaceOnDummy(*node, *dummyNode, world);
         }
     } else if (!hasName && HoldsEvent(233, false) && root != nullptr && classes != nullptr) {
         anchor = classes->NewObjectAutoName("Node_Z");
         if (anchor.Get() != nullptr)
             Node_Z::AttachTo(anchor, *root, false);
         MoveAnchorToEvent(233);
+    } else if (!hasName && HoldsEvent(234, false) && classes != nullptr) {
+        BuildObjectSet();
     }
     if (RtcScripted_G* player = Scripted())
         player->BindObjects(game != nullptr ? game->GetWorld() : Handle_Z(), rtc, GetHandle(), anchor, GetViewport());
@@ -198,6 +227,32 @@ void RtcScriptAgent_G::BuildPlacement()
         if (auto* texts = module->GameManagerAs<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
             texts->ScanNodeTree(anchor, 0);
     flags |= kFlagBound;
+    if (auto* setRoot = dynamic_cast<Node_Z*>(objectSet.root.Get()); setRoot != nullptr && objectSetShown)
+        setRoot->Update();
+}
+
+void RtcScriptAgent_G::BuildObjectSet()
+{
+    ClassManager_Z* classes = gData.classManager;
+    InGameObjectSet::InitRecord(objectSet);
+    InGameObjectSet::Description description;
+    static constexpr float kRect[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr float kScales[3] = {1.0f, 0.8f, 0.1f};
+    std::copy(std::begin(kRect), std::end(kRect), description.drawRect);
+    std::copy(std::begin(kScales), std::end(kScales), description.drawScales);
+    // The set names no object: only its root and draw manipulator are made, and the cut-scene's
+    // objects are bound under the anchor on that root.
+    InGameObjectSet::Load(description, objectSet);
+    auto* setRoot = dynamic_cast<Node_Z*>(objectSet.root.Get());
+    anchor = classes->NewObjectAutoName("Node_Z");
+    auto* node = dynamic_cast<Node_Z*>(anchor.Get());
+    if (setRoot == nullptr || node == nullptr)
+        return;
+    Node_Z::AttachTo(anchor, *setRoot, false);
+    node->SetPosition(Vec3f{0.0f, 0.0f, 1.0f});
+    node->Invalidate();
+    node->Update();
+    objectSetShown = 1;
 }
 
 void RtcScriptAgent_G::MoveAnchorToEvent(int32_t code)
@@ -241,6 +296,8 @@ void RtcScriptAgent_G::FreezeActors(bool freeze)
                 move->Resume();
         }
     }
+    if (!freeze)
+        ReleaseScreenAtEnd();
     const auto* game = dynamic_cast<const Game_Z*>(world.Get());
     auto* player = game != nullptr ? dynamic_cast<Player_G*>(game->GetPlayer(0).Get()) : nullptr;
     if (player == nullptr || HoldsEvent(kEndCode, false))
@@ -258,6 +315,18 @@ void RtcScriptAgent_G::FreezeActors(bool freeze)
             move->Resume();
             move->StopAnimation();
         }
+    }
+}
+
+void RtcScriptAgent_G::ReleaseScreenAtEnd()
+{
+    if (const ScriptManager_G* module = gData.scriptManager)
+        for (const ScriptManager_G::TrackedAgent& tracked : module->Agents())
+            if (CreaturesMove_G* hidden = RtcCreatureMove(tracked.agent))
+                hidden->Show();
+    if (Renderer_Z* renderer = gData.renderer; renderer != nullptr && !(RecordFlags() & kRecordKeepsCamera)) {
+        renderer->depthOfField = kDefaultDepthOfField;
+        renderer->ClearViewportFlags(Renderer_Z::kViewportDepthOfField);
     }
 }
 
@@ -377,7 +446,8 @@ void RtcScriptAgent_G::Skip()
 void RtcScriptAgent_G::Stop()
 {
     End(false, true);
-    // The object set of code 234 is not built: nothing to hide.
+    if (objectSetShown)
+        InGameObjectSet::Show(objectSet, false);
 }
 
 void RtcScriptAgent_G::End(bool handOver, bool release)
@@ -430,6 +500,7 @@ void RtcScriptAgent_G::End(bool handOver, bool release)
     for (const Handle_Z notified : notifyList)
         if (auto* agent = dynamic_cast<ABC_Agent*>(notified.Get()))
             agent->PostMsg(kMsgNotify, GetHandle(), kNoValue);
+    ReleaseEffects();
     GameManager_Z* games = gData.gameManager;
     if (!gameActive && games != nullptr)
         games->DeactivateGame(games->IndexOfGame(world));
@@ -444,13 +515,14 @@ void RtcScriptAgent_G::End(bool handOver, bool release)
         return;
     if (MissionManager_G* missions = RtcMissions())
         missions->NotifyRtcEnded(GetRtcName());
-    if (module != nullptr)
-        if (auto* level = dynamic_cast<LevelAgent_G*>(module->GetLevelAgent().Get()))
-            if (level->pendingLevel >= 0) {
-                const int32_t index = level->pendingLevel;
-                level->pendingLevel = -1;
-                level->PlayLevelByIndex(index);
-            }
+    auto* level = module != nullptr ? dynamic_cast<LevelAgent_G*>(module->GetLevelAgent().Get()) : nullptr;
+    if (level != nullptr && level->pendingLevel >= 0) {
+        const int32_t index = level->pendingLevel;
+        level->pendingLevel = -1;
+        level->PlayLevelByIndex(index);
+    }
+    if (level != nullptr && levelRecord != nullptr && level->currentRtcRecord == levelRecord)
+        level->currentRtcRecord = nullptr;
     if (recordFlags & kRecordShuts)
         UnregisterRtcAgent(this);
 }

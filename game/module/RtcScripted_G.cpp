@@ -1,13 +1,18 @@
 #include "game/module/RtcScripted_G.h"
 
 #include "engine/anim/BasePlayAnim_Z.h"
+#include "engine/anim/AnimationManager_Z.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/DynamicsSwitches.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
+#include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/Camera_Z.h"
+#include "engine/world/GenWorld_Z.h"
+#include "engine/world/World_Z.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/module/RtcScriptAgent_G.h"
@@ -22,6 +27,9 @@ namespace {
 
 constexpr int32_t kRtcUpdateGroup = 5;
 constexpr float kJawRate = 2.0f;
+constexpr float kJawStartAmplitude = 0.5f;
+constexpr float kJawSwayRate = 6.0f;
+constexpr float kJawSwayShare = 0.25f;
 constexpr float kCameraNear = 1.0f;
 constexpr float kCameraFar = 1000.0f;
 constexpr float kCameraFov = 1.4835299f;
@@ -44,6 +52,13 @@ Node_Z* ScriptedCarriedNode(Handle_Z target)
     if (auto* agent = dynamic_cast<Agent_Z*>(target.Get()))
         return dynamic_cast<Node_Z*>(agent->GetNode().Get());
     return dynamic_cast<Node_Z*>(target.Get());
+}
+
+/// The generated world of the agent's game's world; null when it has none.
+const GenWorld_Z* ScriptedGeneratedWorld(const RtcScriptAgent_G* owner)
+{
+    const auto* game = owner != nullptr ? dynamic_cast<const Game_Z*>(owner->GetWorld().Get()) : nullptr;
+    return game != nullptr ? GenWorld_Z::Of(dynamic_cast<const World_Z*>(game->GetWorld().Get())) : nullptr;
 }
 
 } // namespace
@@ -94,9 +109,16 @@ void RtcScripted_G::Start()
     leaveLoopTimer = 0.0f;
     leaveLoopPending = 0;
     RtcPlayer_Z::Start();
+    int32_t jawDown = RtcJawRecord::kJawDownBoneName;
+    if (AnimationManager_Z* animations = gData.animationManager) {
+        jawDown = animations->FindOrAddBoneName(NameKeyOf("JawDown"));
+        animations->FindOrAddBoneName(NameKeyOf("JawUp"));
+    }
     jaws.assign(GetAnimPlayers().size(), RtcJawRecord{});
-    for (RtcJawRecord& jaw : jaws)
-        jaw.amplitude = 0.5f;
+    for (RtcJawRecord& jaw : jaws) {
+        jaw.amplitude = kJawStartAmplitude;
+        jaw.boneName = jawDown;
+    }
     // The context comes from the game's template; without one the skip input stays off.
     if (inputRow < 0 && gData.inputManager != nullptr &&
         gData.inputManager->templates.IsUsed(ScriptManager_G::kRtcInputTemplate)) {
@@ -156,11 +178,11 @@ void RtcScripted_G::UnlinkActor(Handle_Z target)
         }
 }
 
-bool RtcScripted_G::AddFollower(Handle_Z reference, Handle_Z subNode, Handle_Z followed)
+bool RtcScripted_G::AddFollower(Handle_Z reference, Handle_Z subNode, Handle_Z followed, int32_t boneSlot)
 {
     for (RtcFollower& follower : followers)
         if (follower.reference.IsNull()) {
-            follower = {reference, subNode, followed};
+            follower = {reference, subNode, followed, boneSlot};
             return true;
         }
     return false;
@@ -205,6 +227,10 @@ void RtcScripted_G::UpdateLeaveLoop(float dt)
     leaveLoopTimer += dt;
     // Loads still pending would come in while the loop is left: the wait starts again.
     if (gData.classManager != nullptr && gData.classManager->loadingRecord.HasPendingWork())
+        leaveLoopTimer = 0.0f;
+    // So does terrain the generation has not caught up with yet.
+    if (const GenWorld_Z* generated = ScriptedGeneratedWorld(Agent());
+        generated != nullptr && generated->PendingGenerationWork() != 0)
         leaveLoopTimer = 0.0f;
     if (leaveLoopTimer <= kLeaveLoopWait)
         return;
@@ -301,11 +327,17 @@ void RtcScripted_G::UpdateFollowers()
 {
     for (const RtcFollower& follower : followers) {
         auto* reference = dynamic_cast<Node_Z*>(follower.reference.Get());
-        auto* subNode = dynamic_cast<Node_Z*>(follower.subNode.Get());
         const Node_Z* followed = ScriptedCarriedNode(follower.followed);
-        if (reference == nullptr || subNode == nullptr || followed == nullptr || reference->worldMatrix == nullptr)
+        if (reference == nullptr || followed == nullptr || reference->worldMatrix == nullptr)
             continue;
-        subNode->SetPosition(Mat4x4::TransformPoint(ScriptedNodePosition(*followed), reference->GetWorldMatrix()));
+        const Vec3f point = Mat4x4::TransformPoint(ScriptedNodePosition(*followed), reference->GetWorldMatrix());
+        if (follower.boneSlot >= 0) {
+            const auto* skeleton = dynamic_cast<const Skel_Z*>(follower.subNode.Get());
+            if (BoneNode_Z* bone = skeleton != nullptr ? skeleton->GetBoneBySlot(follower.boneSlot) : nullptr)
+                bone->localPosition = point;
+        } else if (auto* subNode = dynamic_cast<Node_Z*>(follower.subNode.Get())) {
+            subNode->SetPosition(point);
+        }
     }
 }
 
@@ -318,6 +350,19 @@ void RtcScripted_G::UpdateJaw(RtcJawRecord& jaw, float loudness, float dt)
     jaw.phase += dt;
 }
 
+void RtcScripted_G::PoseJawBone(const RtcJawRecord& jaw, float sway, Skel_Z& skeleton)
+{
+    BoneNode_Z* bone = jaw.boneName >= 0 ? skeleton.GetBoneBySlot(jaw.boneName) : nullptr;
+    if (bone == nullptr)
+        return;
+    const BoneNode_Z* rest = skeleton.GetReferenceBone(jaw.boneName);
+    const Quat restRotation = rest != nullptr ? rest->localRotation : Quat{};
+    const Quat turn = Quat::Mul(Quat::FromAxisAngle(Vec3f{0.0f, -1.0f, 0.0f}, jaw.angle),
+                                Quat::FromAxisAngle(Vec3f{0.0f, 0.0f, 1.0f}, sway));
+    bone->localRotation = Quat::Slerp(bone->localRotation, Quat::Mul(restRotation, turn), jaw.blend);
+    BoneNode_Z::UpdateWorldTree(*bone, false);
+}
+
 void RtcScripted_G::UpdateJaws(float dt)
 {
     SoundManager_Z* sounds = gData.soundManager;
@@ -328,7 +373,12 @@ void RtcScripted_G::UpdateJaws(float dt)
         const auto* player = dynamic_cast<const BasePlayAnim_Z*>(players[i].Get());
         const float loudness =
             sounds != nullptr && player != nullptr ? sounds->GetDialogLevel(player->GetTarget()) : -1.0f;
+        // The sway follows the phase before this step moves it on.
+        const float sway = std::sin(jaws[i].phase * kJawSwayRate) * jaws[i].amplitude * std::max(loudness, 0.0f) *
+                           kJawSwayShare;
         UpdateJaw(jaws[i], loudness, dt);
+        if (Skel_Z* skeleton = player != nullptr ? player->GetSkeleton() : nullptr)
+            PoseJawBone(jaws[i], sway, *skeleton);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CreaturesMove_G;
+class Skel_Z;
 class RtcScriptAgent_G;
 
 /// The jaw of one animated character of a cut-scene, opened by the loudness of its voice.
@@ -44,8 +45,10 @@ struct RtcActorLink {
 /// reference node is null.
 struct RtcFollower {
     Handle_Z reference;
+    /// A node, or the skeleton whose bone of boneSlot moves.
     Handle_Z subNode;
     Handle_Z followed;
+    int32_t boneSlot = -1;
 };
 
 /// The game's cut-scene player: the engine player plus what the game's actors need: the jaws
@@ -85,7 +88,7 @@ public:
     /// The first link carrying that creature lets it go; the link itself stays.
     void UnlinkActor(Handle_Z target);
     /// Fills the first free follower; false when all 16 are used.
-    bool AddFollower(Handle_Z reference, Handle_Z subNode, Handle_Z followed);
+    bool AddFollower(Handle_Z reference, Handle_Z subNode, Handle_Z followed, int32_t boneSlot = -1);
     /// The link carrying object whose object to reach resolves; null when none.
     const RtcActorLink* FindLink(Handle_Z object) const;
     /// Command 270: wait half a second without loading, then leave the loop.
@@ -101,6 +104,10 @@ public:
 
     /// One jaw step for the loudness of the voice (negative: silent).
     static void UpdateJaw(RtcJawRecord& jaw, float loudness, float dt);
+    /// Turns the jaw's bone of the skeleton: its opening angle about (0, -1, 0) and the sway about
+    /// (0, 0, 1) over its rest rotation, blended from its current rotation; nothing for a bone
+    /// name outside the skeleton.
+    static void PoseJawBone(const RtcJawRecord& jaw, float sway, Skel_Z& skeleton);
 
 private:
     RtcScriptAgent_G* Agent() const;

@@ -48,6 +48,17 @@ public:
     }
     int32_t playedAnimation = -1;
     float animationBlend = 0.0f;
+    /// Poses the creature with an animation record that a cut-scene object plays, at its speed.
+    void PlayAnimationRecord(Handle_Z animation, float speed)
+    {
+        posedAnimation = animation;
+        posedSpeed = speed;
+    }
+    Handle_Z posedAnimation;
+    float posedSpeed = 0.0f;
+    /// Rebuilds the creature's mesh where its node now stands.
+    void RefreshMesh() { ++meshRefreshes; }
+    int32_t meshRefreshes = 0;
     /// Hands the creature back to its own control.
     void Resume() { ++resumes; }
     using LodMove_Z::PlaceAt;

@@ -223,6 +223,8 @@ public:
     uint32_t GenerationStep();
     /// True while one of the context's queues towards the main thread is over its limit.
     static bool HasPendingOutput(GenWorldContext& context);
+    /// 1 while the generation thread's output waits over its queues' limits, else 0.
+    int32_t PendingGenerationWork() const override;
     /// Applies the thread context's queued draw commands and mirror requests (every wait does).
     void Pump();
 

@@ -223,6 +223,11 @@ bool GenWorldTerrain_Z::HasPendingOutput(GenWorldContext& context)
     return context.MirrorQueue().IsOverLimit();
 }
 
+int32_t GenWorldTerrain_Z::PendingGenerationWork() const
+{
+    return threadContext != nullptr && HasPendingOutput(*threadContext) ? 1 : 0;
+}
+
 void GenWorldTerrain_Z::Pump()
 {
     DrawCommandQueue& draws = threadContext->DrawQueue();

@@ -1,5 +1,9 @@
 #include "engine/play/GameCommands.h"
 
+#include "engine/agents/RtcAgent_Z.h"
+#include "engine/anim/Rtc_Z.h"
+#include "engine/kernel/ResourcePath.h"
+#include "engine/world/RtcPlayer_Z.h"
 #include "tests/engine/play/SpawnFixture.h"
 #include "tests/support/TestConsole.h"
 
@@ -159,6 +163,24 @@ TEST_F(GamePlayerCommandsTest, ViewportCountsCutScenesAndRemoval)
     EXPECT_TRUE(console.Run("RemoveGame TRACK"));
     EXPECT_EQ(games->GetGameCount(), 0);
     EXPECT_FALSE(console.Run("RemoveGame TRACK"));
+}
+
+TEST_F(GamePlayerCommandsTest, ACutSceneLoadedFromAFolderIsPlayedAndShutByItsFileName)
+{
+    classes->RegisterClass("ResourceObject_Z", "Rtc_Z", &Construct<Rtc_Z>);
+    classes->RegisterClass("Manipulator_Z", "RtcPlayer_Z", &Construct<RtcPlayer_Z>);
+    auto* rtc = Get<Rtc_Z>(
+        classes->NewNamedObject(NameKeyOf("Rtc_Z"), ResourcePath::KeyOf("DB:>CUTS>INTRO_RTC.TRTC", "")));
+    ASSERT_NE(rtc, nullptr);
+    rtc->data.duration = 1.0f;
+    ASSERT_TRUE(console.Run("LoadRTC TRACK CUTS\\INTRO"));
+    ASSERT_EQ(game->GetRtcAgents().GetCount(), 1u);
+    EXPECT_EQ(game->FindRtcAgent(NameKeyOf("INTRO")), game->GetRtcAgents()[0]);
+    EXPECT_EQ(game->FindRtcAgent(rtc->GetNameKey()), game->GetRtcAgents()[0]) << "and by its resource's name";
+    EXPECT_TRUE(console.Run("PlayRTC TRACK INTRO"));
+    EXPECT_TRUE(game->IsRtcPlaying(NameKeyOf("INTRO")));
+    EXPECT_TRUE(console.Run("SHutRTC TRACK INTRO"));
+    EXPECT_EQ(game->GetRtcAgents().GetCount(), 0u);
 }
 
 } // namespace

@@ -54,8 +54,17 @@ TEST_F(RtcScriptedTest, ALinkWithANegativeDurationAttachesAtOnceAndA17thLinkOrFo
     EXPECT_FALSE(player.AddFollower(object.GetHandle(), carried[16]->GetHandle(), object.GetHandle()));
 }
 
+/// A generated world whose pending generation work the test sets.
+int32_t rtcPendingTerrainWork = 0;
+class RtcPendingTerrain : public GenWorld_Z {
+public:
+    int32_t PendingGenerationWork() const override { return rtcPendingTerrainWork; }
+};
+
 TEST_F(RtcScriptedTest, LeavingALoopWaitsHalfASecondWithoutLoadsThenSeeksPastTheLoopBack)
 {
+    classes->RegisterClass("GenWorld_Z", "RtcPendingTerrain", &Construct<RtcPendingTerrain>);
+    Get<World_Z>(game->GetWorld())->resources.generatedWorld = classes->NewObjectAutoName("RtcPendingTerrain");
     AddEvent(0.0f, 153, 20000);
     AddEvent(0.5f, 270);
     AddEvent(5.0f, RtcPlayer_Z::kLoopBackCode, 3);
@@ -72,6 +81,10 @@ TEST_F(RtcScriptedTest, LeavingALoopWaitsHalfASecondWithoutLoadsThenSeeksPastThe
     player.Update(0.3f);
     classes->loadingRecord.counters[1] = 0;
     EXPECT_FLOAT_EQ(player.GetLeaveLoopTimer(), 0.0f) << "a pending load restarts the wait";
+    rtcPendingTerrainWork = 1;
+    player.Update(0.3f);
+    rtcPendingTerrainWork = 0;
+    EXPECT_FLOAT_EQ(player.GetLeaveLoopTimer(), 0.0f) << "so does pending terrain generation";
     player.Update(0.3f);
     EXPECT_TRUE(player.IsLeaveLoopPending());
     player.Update(0.3f);

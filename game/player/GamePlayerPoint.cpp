@@ -1,0 +1,7 @@
+#include "game/player/GamePlayerPoint.h"
+
+GamePlayerPoint& GetGamePlayerPoint()
+{
+    static GamePlayerPoint point;
+    return point;
+}
