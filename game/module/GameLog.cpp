@@ -1,6 +1,7 @@
 #include "game/module/GameLog.h"
 #include "game/weather/WeatherClasses.h"
 
+#include "engine/kernel/AppendFormat.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
@@ -26,20 +27,9 @@
 #include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 namespace {
-
-[[gnu::format(printf, 2, 3)]] void AppendF(std::string& text, const char* format, ...)
-{
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    text += line;
-}
 
 const char* ClassNameOfObject(Handle_Z handle)
 {
@@ -67,40 +57,41 @@ void AppendGameManagers(std::string& text, const ScriptManager_G& module)
     text += "game managers\n";
     for (int32_t i = 0; i < kGameManagerCount; ++i) {
         const auto slot = static_cast<GameManagerSlot>(i);
-        AppendF(text, "  %d %s %s\n", i, GameManagerClassName(slot), ActivityOf(module.GetGameManager(slot)));
+        AppendFormat(text, "  %d %s %s\n", i, GameManagerClassName(slot), ActivityOf(module.GetGameManager(slot)));
     }
     const auto* level = dynamic_cast<const LevelAgent_G*>(module.GetLevelAgent().Get());
     if (level == nullptr) {
         text += "level agent missing\n";
         return;
     }
-    AppendF(text, "level agent clock %.3f level %d pending %d texts %u suspended %d pausable %d\n",
+    AppendFormat(text, "level agent clock %.3f level %d pending %d texts %u suspended %d pausable %d\n",
             static_cast<double>(level->clock), level->levelIndex, level->pendingLevel, level->KeyedTexts().GetCount(),
             IsGameplaySuspended(level) ? 1 : 0, IsGamePausable() ? 1 : 0);
     if (const auto* fade = module.GameManagerAs<FadeManager_G>(GameManagerSlot::Fade))
-        AppendF(text, "fade countdown %.3f\n", static_cast<double>(fade->countdown));
+        AppendFormat(text, "fade countdown %.3f\n", static_cast<double>(fade->countdown));
     const LevelManipulator_G* manipulator = level->GetManipulator();
     if (manipulator == nullptr) {
         text += "level manipulator missing\n";
         return;
     }
-    AppendF(text, "teleport state %d frames %d quick %u near %u pending %u lines %d\n", manipulator->teleportState,
+    AppendFormat(text, "teleport state %d frames %d quick %u near %u pending %u lines %d\n", manipulator->teleportState,
             manipulator->GetTeleportFrames(), manipulator->quickTeleport, manipulator->nearTeleport,
             manipulator->requestPending, manipulator->GetTeleportLineCount());
     const TeleportRequest& request = manipulator->ownRequest;
-    AppendF(text, "teleport request %.2f %.2f heading %.4f\n", static_cast<double>(request.targetX),
+    AppendFormat(text, "teleport request %.2f %.2f heading %.4f\n", static_cast<double>(request.targetX),
             static_cast<double>(request.targetZ), static_cast<double>(request.heading));
     for (int32_t i = 0; i < manipulator->GetTeleportLineCount(); ++i)
-        AppendF(text, "  after teleport %s\n", manipulator->GetTeleportLine(i));
-    AppendF(text, "teleport dummy %d name %s\n", module.commands.teleportDummyNumber,
+        AppendFormat(text, "  after teleport %s\n", manipulator->GetTeleportLine(i));
+    AppendFormat(text, "teleport dummy %d name %s\n", module.commands.teleportDummyNumber,
             module.commands.teleportDummyName);
-    AppendF(text, "yurns %d\n", module.commands.yurnBalance);
-    AppendF(text, "save current %d queued %u\n", manipulator->GetCurrentSave(), manipulator->SaveQueue().GetCount());
+    AppendFormat(text, "yurns %d\n", module.commands.yurnBalance);
+    AppendFormat(text, "save current %d queued %u\n",
+        manipulator->GetCurrentSave(), manipulator->SaveQueue().GetCount());
     for (const ProximityScript& entry : manipulator->ProximityScripts())
     {
         const auto* node = dynamic_cast<const Node_Z*>(entry.node.Get());
         const auto* reference = node != nullptr ? dynamic_cast<const WorldRef_Z*>(node->object) : nullptr;
-        AppendF(text, "  world reference %s distance %.1f ran %u\n",
+        AppendFormat(text, "  world reference %s distance %.1f ran %u\n",
                 reference != nullptr ? reference->name.c_str() : "?", static_cast<double>(entry.distance), entry.ran);
     }
 }
@@ -117,7 +108,7 @@ void AppendLogicAgents(std::string& text, const ScriptManager_G& module)
         if (logic == nullptr)
             continue;
         const MenuManager_G* menus = logic->GetMenuManager();
-        AppendF(text, "logic agent game %d %s kind %d started %d pause player %d menu %d kind %d\n", i,
+        AppendFormat(text, "logic agent game %d %s kind %d started %d pause player %d menu %d kind %d\n", i,
                 ClassNameOfObject(logic->GetHandle()), logic->GetLogicKind(), logic->IsStarted() ? 1 : 0,
                 logic->pausePlayer, menus != nullptr ? menus->active : 0, menus != nullptr ? menus->lastKind : -1);
     }
@@ -126,21 +117,21 @@ void AppendLogicAgents(std::string& text, const ScriptManager_G& module)
 void AppendCutScenes(std::string& text)
 {
     for (const RtcScriptAgent_G* agent : RtcAgentList())
-        AppendF(text, "cut-scene #%08X actions %zu current %d playing %d ended %d\n", agent->GetRtcName(),
+        AppendFormat(text, "cut-scene #%08X actions %zu current %d playing %d ended %d\n", agent->GetRtcName(),
                 agent->Actions().size(), agent->GetCurrentAction(), agent->IsPlaying() ? 1 : 0,
                 agent->IsEnded() ? 1 : 0);
 }
 
 void AppendOptions(std::string& text, const GameMgr_G& options)
 {
-    AppendF(text, "options music %d sound %d speech %d voicechat %d step %d\n", options.GetMusicVolume(),
+    AppendFormat(text, "options music %d sound %d speech %d voicechat %d step %d\n", options.GetMusicVolume(),
             options.GetSoundVolume(), options.GetSpeechVolume(), options.GetVoiceChatVolume(),
             options.GetStepVolume());
-    AppendF(text, "options brightness %.3f offset %d %d invertx %d inverty %d vibration %d factors %.3f %.3f\n",
+    AppendFormat(text, "options brightness %.3f offset %d %d invertx %d inverty %d vibration %d factors %.3f %.3f\n",
             static_cast<double>(options.brightness), options.screenOffsetX, options.screenOffsetY,
             options.invertCameraX, options.invertCameraY, options.vibration,
             static_cast<double>(options.GetVolumeFactor(0)), static_cast<double>(options.GetVolumeFactor(1)));
-    AppendF(text, "playtime %.0f h %.3f s\n", static_cast<double>(options.playHours),
+    AppendFormat(text, "playtime %.0f h %.3f s\n", static_cast<double>(options.playHours),
             static_cast<double>(options.playSeconds));
 }
 
@@ -151,15 +142,18 @@ void AppendMissions(std::string& text, const ScriptManager_G& module)
         text += "missions none\n";
         return;
     }
-    AppendF(text, "missions %u level value %d busy %u start hold %u keep loading %u launch mode %d success %d kind %d\n",
-            missions->MissionCount(), missions->levelValue, missions->busy, missions->startHold,
-            missions->keepLoadingDisplay, missions->launchMode, missions->successMission, missions->successMenuKind);
+    AppendFormat(text,
+                 "missions %u level value %d busy %u start hold %u keep loading %u launch mode %d success %d kind %d\n",
+                 missions->MissionCount(), missions->levelValue, missions->busy, missions->startHold,
+                 missions->keepLoadingDisplay, missions->launchMode, missions->successMission,
+                 missions->successMenuKind);
     for (int32_t kind = 0; kind < MissionManager_G::kKindCount; ++kind) {
         const MissionKindOptions& options = missions->kindOptions[kind];
-        AppendF(text, "  mission kind %d display %u priority %d flags", kind, options.displayFlags, options.priority);
+        AppendFormat(text, "  mission kind %d display %u priority %d flags",
+            kind, options.displayFlags, options.priority);
         for (const uint8_t flag : options.flags)
-            AppendF(text, " %u", flag);
-        AppendF(text, " spare %u save results %u\n", options.spare, options.saveResults);
+            AppendFormat(text, " %u", flag);
+        AppendFormat(text, " spare %u save results %u\n", options.spare, options.saveResults);
     }
 }
 
@@ -168,13 +162,13 @@ void AppendLights(std::string& text, const ScriptManager_G& module)
     uint32_t active = 0;
     for (const FlashLight& flash : module.FlashLights())
         active += flash.active != 0 ? 1u : 0u;
-    AppendF(text, "flashlights %u active %u\n", module.FlashLights().GetCount(), active);
+    AppendFormat(text, "flashlights %u active %u\n", module.FlashLights().GetCount(), active);
     const auto* light = dynamic_cast<const Omni_Z*>(module.GetPlayerLight().Get());
     if (light == nullptr) {
         text += "player light none\n";
         return;
     }
-    AppendF(text, "player light %s\n", (light->flags & ScriptManager_G::kLightOn) != 0 ? "on" : "off");
+    AppendFormat(text, "player light %s\n", (light->flags & ScriptManager_G::kLightOn) != 0 ? "on" : "off");
 }
 
 // The rigid bodies the game's physics world steps: each body's class, centre, the two values its
@@ -185,10 +179,10 @@ void AppendPhysicBodies(std::string& text, Game_Z& game)
     const auto* physics = handle != nullptr ? dynamic_cast<const PhysicWorld_Z*>(handle->Get()) : nullptr;
     if (physics == nullptr)
         return;
-    AppendF(text, "  physics bodies %zu\n", physics->GetBodies().size());
+    AppendFormat(text, "  physics bodies %zu\n", physics->GetBodies().size());
     for (const PhysicObj_Z* body : physics->GetBodies()) {
         const Vec4f& at = body->state.position;
-        AppendF(text, "    body %s at %.2f %.2f %.2f density %.0f speed %.2f asleep %u\n",
+        AppendFormat(text, "    body %s at %.2f %.2f %.2f density %.0f speed %.2f asleep %u\n",
                 ClassNameOfObject(body->GetHandle()), static_cast<double>(at.x), static_cast<double>(at.y),
                 static_cast<double>(at.z), static_cast<double>(body->density), static_cast<double>(body->speedFactor),
                 body->asleep);
@@ -199,7 +193,7 @@ void AppendGames(std::string& text)
 {
     const GameManager_Z* games = gData.gameManager;
     const int32_t count = games != nullptr ? games->GetGameCount() : 0;
-    AppendF(text, "games %d\n", count);
+    AppendFormat(text, "games %d\n", count);
     for (int32_t i = 0; i < count; ++i) {
         Game_Z* game = games->GetGame(i);
         if (game == nullptr)
@@ -207,10 +201,10 @@ void AppendGames(std::string& text)
         int32_t players = 0;
         for (int32_t slot = 0; slot < game->GetPlayerCount(); ++slot)
             players += game->GetPlayer(slot).Get() != nullptr ? 1 : 0;
-        AppendF(text, "game %d %s managers %u %s players %d\n", i, game->GetName(), game->GetManagers().GetCount(),
+        AppendFormat(text, "game %d %s managers %u %s players %d\n", i, game->GetName(), game->GetManagers().GetCount(),
                 game->IsActive() ? "active" : "inactive", players);
         for (const Handle_Z& manager : game->GetManagers())
-            AppendF(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
+            AppendFormat(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
         AppendPhysicBodies(text, *game);
     }
 }
@@ -236,10 +230,10 @@ void AppendSpawnPoints(std::string& text, const ScriptManager_G& module)
         text += "spawn points none\n";
         return;
     }
-    AppendF(text, "spawn points %d\n", generator->GetSpawnPointCount());
+    AppendFormat(text, "spawn points %d\n", generator->GetSpawnPointCount());
     for (int32_t i = 0; i < generator->GetSpawnPointCount(); ++i) {
         const DummyGen& point = *generator->GetSpawnPoint(i);
-        AppendF(text, "  spawn %d key %08x at %.2f %.2f %.2f %s\n", i, static_cast<unsigned>(point.nameKey),
+        AppendFormat(text, "  spawn %d key %08x at %.2f %.2f %.2f %s\n", i, static_cast<unsigned>(point.nameKey),
                 static_cast<double>(point.position.x), static_cast<double>(point.position.y),
                 static_cast<double>(point.position.z), SpawnStateName(point.state));
     }
@@ -247,46 +241,46 @@ void AppendSpawnPoints(std::string& text, const ScriptManager_G& module)
 
 void AppendLevel(std::string& text, const LevelData_G& level)
 {
-    AppendF(text, "level %d %s world %s kind %d career %u streamed %u number %d movie %s\n", level.index,
+    AppendFormat(text, "level %d %s world %s kind %d career %u streamed %u number %d movie %s\n", level.index,
             level.gameName, level.worldName, level.kind, level.careerFlag, level.streamedFlag, level.number,
             level.movieName);
     for (const LevelMissionEntry& mission : level.missions)
-        AppendF(text, "  mission kind %d number %d platforms %u values %d %d\n", mission.kind, mission.number,
+        AppendFormat(text, "  mission kind %d number %d platforms %u values %d %d\n", mission.kind, mission.number,
                 mission.platforms, mission.values[0], mission.values[1]);
     for (const LevelRtcEntry& rtc : level.rtcEntries)
-        AppendF(text, "  rtc %s flags 0x%X shared %u\n", rtc.name, rtc.flags, rtc.shared);
+        AppendFormat(text, "  rtc %s flags 0x%X shared %u\n", rtc.name, rtc.flags, rtc.shared);
     for (const LevelDataEntry& entry : level.dataEntries)
-        AppendF(text, "  data %s prefix %s key 0x%08X number %d\n", entry.name, entry.pathPrefix, entry.key,
+        AppendFormat(text, "  data %s prefix %s key 0x%08X number %d\n", entry.name, entry.pathPrefix, entry.key,
                 entry.number);
 }
 
 void AppendMenu(std::string& text, const char* listName, const DynArray_Z<MenuEntry>& menu)
 {
     for (const MenuEntry& entry : menu)
-        AppendF(text, "%s %s level %s texts %s %s %s %s\n", listName, entry.title, entry.level, entry.texts[0],
+        AppendFormat(text, "%s %s level %s texts %s %s %s %s\n", listName, entry.title, entry.level, entry.texts[0],
                 entry.texts[1], entry.texts[2], entry.texts[3]);
 }
 
 void AppendDefinitions(std::string& text, const ScriptManager_G& module)
 {
-    AppendF(text, "levels %u\n", module.Levels().GetCount());
+    AppendFormat(text, "levels %u\n", module.Levels().GetCount());
     for (const Handle_Z& handle : module.Levels())
         if (const auto* level = dynamic_cast<const LevelData_G*>(handle.Get()))
             AppendLevel(text, *level);
-    AppendF(text, "characters %u\n", module.Characters().GetCount());
+    AppendFormat(text, "characters %u\n", module.Characters().GetCount());
     for (const Handle_Z& handle : module.Characters())
         if (const auto* character = dynamic_cast<const CharsData_G*>(handle.Get()))
-            AppendF(text, "  character %s\n", character->name);
-    AppendF(text, "languages %u\n", module.Languages().GetCount());
+            AppendFormat(text, "  character %s\n", character->name);
+    AppendFormat(text, "languages %u\n", module.Languages().GetCount());
     for (const LanguageRecord& language : module.Languages())
-        AppendF(text, "  language %d %d %d %d id %d\n", language.values[0], language.values[1], language.values[2],
+        AppendFormat(text, "  language %d %d %d %d id %d\n", language.values[0], language.values[1], language.values[2],
                 language.values[3], language.id);
     AppendMenu(text, "levelmenu", module.LevelMenu());
     AppendMenu(text, "demomenu", module.DemoMenu());
     for (const MovieMenuEntry& movie : module.MovieMenu())
-        AppendF(text, "moviemenu %s\n", movie.name);
+        AppendFormat(text, "moviemenu %s\n", movie.name);
     const LevelData_G* current = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
-    AppendF(text, "current level %s pending load %u value %.3f\n", current != nullptr ? current->gameName : "none",
+    AppendFormat(text, "current level %s pending load %u value %.3f\n", current != nullptr ? current->gameName : "none",
             module.GetPendingLoadFlag(), static_cast<double>(module.GetPendingLoadValue()));
 }
 
@@ -306,8 +300,8 @@ std::string GameLogText(const ScriptManager_G& module)
     std::string text;
     AppendGameManagers(text, module);
     AppendOptions(text, module.GetGameMgr());
-    AppendF(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
-    AppendF(text, "forced day time %d s\n", WeatherManager_G::forcedDayTime);
+    AppendFormat(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
+    AppendFormat(text, "forced day time %d s\n", WeatherManager_G::forcedDayTime);
     AppendMissions(text, module);
     AppendCareerLog(text, module);
     AppendLights(text, module);

@@ -1,23 +1,12 @@
 #include "game/module/RaceScriptWriter.h"
 
+#include "engine/kernel/AppendFormat.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-[[gnu::format(printf, 2, 3)]] void AppendRaceLine(std::string& text, const char* format, ...)
-{
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    text += line;
-    text += '\n';
-}
 
 void AppendRaceList(std::string& text, const char* command, const DynArray_Z<int32_t, 32>& values)
 {
@@ -38,27 +27,27 @@ double D(float value)
 
 void AppendRaceRotation(std::string& text, const char* command, const RaceOrientation& r)
 {
-    AppendRaceLine(text, "%s %f %f %f %f", command, D(r.rotation.x), D(r.rotation.y), D(r.rotation.z), D(r.w));
+    AppendFormat(text, "%s %f %f %f %f\n", command, D(r.rotation.x), D(r.rotation.y), D(r.rotation.z), D(r.w));
 }
 
 void AppendRaceRules(std::string& text, const RaceDesc& race)
 {
     text += "//Nom de la mission\n";
-    AppendRaceLine(text, "EMD_SetName \"%s\"", race.name);
+    AppendFormat(text, "EMD_SetName \"%s\"\n", race.name);
     text += "//Mettre le nombre de tours (Circuits ou Baja uniquement)\n";
-    AppendRaceLine(text, "EMD_SetNbLoop %d", race.lapCount);
+    AppendFormat(text, "EMD_SetNbLoop %d\n", race.lapCount);
     text += "//Choisir le nombre de concurrents IA\n";
-    AppendRaceLine(text, "EMD_SetNbIA %d", race.aiCount);
+    AppendFormat(text, "EMD_SetNbIA %d\n", race.aiCount);
     text += "// Mettre le temps imparti (Time Attack)\n";
-    AppendRaceLine(text, "EMD_SetTimer %f", D(race.timer));
+    AppendFormat(text, "EMD_SetTimer %f\n", D(race.timer));
     text += "// Mettre le bonus de temps imparti au Checkpoint (Time Attack)\n";
-    AppendRaceLine(text, "EMD_SetTimerCheckBonus %f", D(race.checkTimeBonus));
+    AppendFormat(text, "EMD_SetTimerCheckBonus %f\n", D(race.checkTimeBonus));
     text += "// Type de m\xE9t\xE9o\n";
-    AppendRaceLine(text, "EMD_SetWeatherScenario %d", race.weatherScenario);
+    AppendFormat(text, "EMD_SetWeatherScenario %d\n", race.weatherScenario);
     text += "// Type de la course (7 = baja, 0 = automatique)\n";
-    AppendRaceLine(text, "EMD_SetRaceScenario %d", race.raceScenario);
+    AppendFormat(text, "EMD_SetRaceScenario %d\n", race.raceScenario);
     text += "// Mode de la course (-1 = undefined, 0=AB, 1=Check, 2=KnockOut 3=TimeTrial 4=Circuit 5=Baja 6= Raid)\n";
-    AppendRaceLine(text, "EMD_SetRaceMode %d", WrittenRaceMode(race));
+    AppendFormat(text, "EMD_SetRaceMode %d\n", WrittenRaceMode(race));
     text += "//Type de vehicule IA dans la course\n";
     AppendRaceList(text, "EMD_SetFilterIA", race.filterIA);
     text += "//Type de vehicule interdits pour le joueur\n";
@@ -74,20 +63,20 @@ void AppendRacePlaces(std::string& text, const RaceDesc& race)
     text += "//Positions depart.Checkpoints.arriv\xE9" "e\n";
     const Vec3f& s = race.startPosition;
     const Vec3f& e = race.endPosition;
-    AppendRaceLine(text, "EMD_SetStartPos %f %f %f", D(s.x), D(s.y), D(s.z));
+    AppendFormat(text, "EMD_SetStartPos %f %f %f\n", D(s.x), D(s.y), D(s.z));
     AppendRaceRotation(text, "EMD_SetStartRot", race.startRotation);
-    AppendRaceLine(text, "EMD_SetEndPos %f %f %f", D(e.x), D(e.y), D(e.z));
+    AppendFormat(text, "EMD_SetEndPos %f %f %f\n", D(e.x), D(e.y), D(e.z));
     AppendRaceRotation(text, "EMD_SetEndRot", race.endRotation);
-    AppendRaceLine(text, "EMD_SetAIElasticParam %f %f %f", D(race.elasticIA[0]), D(race.elasticIA[1]),
+    AppendFormat(text, "EMD_SetAIElasticParam %f %f %f\n", D(race.elasticIA[0]), D(race.elasticIA[1]),
                    D(race.elasticIA[2]));
     for (uint32_t i = 0; i < race.checkpoints.GetCount(); ++i) {
         const Vec3f& p = race.checkpoints[i];
         const RaceOrientation r = i < race.orientations.GetCount() ? race.orientations[i] : RaceOrientation{};
         if (i < race.checkpointKinds.GetCount())
-            AppendRaceLine(text, "EMD_SetCheckpoint %f %f %f %f %f %f %f %d", D(p.x), D(p.y), D(p.z),
+            AppendFormat(text, "EMD_SetCheckpoint %f %f %f %f %f %f %f %d\n", D(p.x), D(p.y), D(p.z),
                            D(r.rotation.x), D(r.rotation.y), D(r.rotation.z), D(r.w), race.checkpointKinds[i]);
         else
-            AppendRaceLine(text, "EMD_SetCheckpoint %f %f %f %f %f %f %f", D(p.x), D(p.y), D(p.z),
+            AppendFormat(text, "EMD_SetCheckpoint %f %f %f %f %f %f %f\n", D(p.x), D(p.y), D(p.z),
                            D(r.rotation.x), D(r.rotation.y), D(r.rotation.z), D(r.w));
     }
 }
@@ -96,9 +85,9 @@ void AppendRacePlaces(std::string& text, const RaceDesc& race)
 void AppendRaceExtras(std::string& text, const RaceDesc& race)
 {
     for (const float bonus : race.checkpointTimeBonuses)
-        AppendRaceLine(text, "EMD_SetCheckpointTimerBonus %f", D(bonus));
+        AppendFormat(text, "EMD_SetCheckpointTimerBonus %f\n", D(bonus));
     for (const Vec2f& start : race.forcedStarts)
-        AppendRaceLine(text, "EMD_ForceStartPosition %f %f", D(start.x), D(start.y));
+        AppendFormat(text, "EMD_ForceStartPosition %f %f\n", D(start.x), D(start.y));
     if (race.shown == 0)
         text += "EMD_HideStartEnd\n";
 }
@@ -141,6 +130,6 @@ std::string WriteVehicleNameList(const VehiclesDataMgr_G& vehicles)
 {
     std::string text;
     for (int32_t i = 0; i < vehicles.Count(); ++i)
-        AppendRaceLine(text, "%i -> \"%s\"", i, vehicles.entries[static_cast<size_t>(i)].displayName);
+        AppendFormat(text, "%i -> \"%s\"\n", i, vehicles.entries[static_cast<size_t>(i)].displayName);
     return text;
 }

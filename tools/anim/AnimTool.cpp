@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/anim/Skel_Z.h"
+#include "engine/kernel/AppendFormat.h"
 #include "engine/kernel/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
@@ -22,7 +23,6 @@
 #include "tools/rtcscript/RtcScriptCompiler.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,16 +61,6 @@ constexpr const char* kAnimToolHelp =
     "                                      with a cut-scene text, write it to OUT.txt with the\n"
     "                                      records as global events at time 0, in line order\n"
     "animtool --help                       this text\n";
-
-[[gnu::format(printf, 2, 3)]] void AppendF(std::string& out, const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    out += text;
-}
 
 bool ReadAnimToolFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
@@ -177,7 +167,7 @@ int WriteAnimTextPayload(const std::string& textPath, const std::string& outPath
     }
     if (!WriteAnimToolFile(outPath, object.payload, error))
         return 1;
-    AppendF(out, "%s: payload of %s, %zu bytes\n", outPath.c_str(), summary.c_str(), object.payload.size());
+    AppendFormat(out, "%s: payload of %s, %zu bytes\n", outPath.c_str(), summary.c_str(), object.payload.size());
     return 0;
 }
 
@@ -203,7 +193,7 @@ int BuildAnimTextFile(const std::string& textPath, const std::string& outPath, s
     }
     if (!WriteAnimToolFile(outPath, bytes, error))
         return 1;
-    AppendF(out, "%s: %s\n", outPath.c_str(), summary.c_str());
+    AppendFormat(out, "%s: %s\n", outPath.c_str(), summary.c_str());
     return 0;
 }
 
@@ -213,7 +203,8 @@ std::string InsertScriptRecords(std::string_view text, const std::vector<RtcScri
 {
     std::string lines;
     for (const RtcScriptRecord& record : records)
-        AppendF(lines, "global 0 %d %u 0 %.9g %u\n", record.code, record.a, static_cast<double>(record.c), record.d);
+        AppendFormat(lines, "global 0 %d %u 0 %.9g %u\n",
+            record.code, record.a, static_cast<double>(record.c), record.d);
     size_t at = text.size();
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
@@ -245,7 +236,7 @@ int CompileScriptFile(const std::vector<std::string>& words, std::string& out, s
     }
     std::string listing;
     for (const RtcScriptRecord& record : records)
-        AppendF(listing, "%d %u %.9g %u\n", record.code, record.a, static_cast<double>(record.c), record.d);
+        AppendFormat(listing, "%d %u %.9g %u\n", record.code, record.a, static_cast<double>(record.c), record.d);
     if (words.size() == 4) {
         std::vector<uint8_t> cutscene;
         if (!ReadAnimToolFile(words[2], cutscene, error))
@@ -267,34 +258,35 @@ int CompileScriptFile(const std::vector<std::string>& words, std::string& out, s
 
 void DumpSkeleton(Skel_Z& skel, AnimationManager_Z& animations, std::string& out)
 {
-    AppendF(out, "skeleton #%08X: %u bones, %u slots, type %d\n", skel.GetNameKey(), skel.GetBoneBlock().GetCount(),
+    AppendFormat(out, "skeleton #%08X: %u bones, %u slots, type %d\n",
+        skel.GetNameKey(), skel.GetBoneBlock().GetCount(),
             skel.GetSlotCount(), skel.GetSkelTypeIndex());
     for (uint32_t slot = 0; slot < skel.GetSlotCount(); ++slot) {
         BoneNode_Z* bone = skel.GetBoneBySlot(static_cast<int32_t>(slot));
         if (bone == nullptr)
             continue;
         const Mat4x4 world = bone->WorldMatrix();
-        AppendF(out, "  bone slot %u #%08X flags 0x%X parent #%08X\n", slot, bone->nameKey, bone->flags,
+        AppendFormat(out, "  bone slot %u #%08X flags 0x%X parent #%08X\n", slot, bone->nameKey, bone->flags,
                 bone->parent ? bone->parent->nameKey : 0u);
         for (int row = 0; row < 4; ++row)
-            AppendF(out, "    %9.4f %9.4f %9.4f %9.4f\n", static_cast<double>(world.m[row][0]),
+            AppendFormat(out, "    %9.4f %9.4f %9.4f %9.4f\n", static_cast<double>(world.m[row][0]),
                     static_cast<double>(world.m[row][1]), static_cast<double>(world.m[row][2]),
                     static_cast<double>(world.m[row][3]));
     }
     for (size_t i = 0; i < skel.partBoneSlots.size(); ++i) {
-        AppendF(out, "  part %zu bones:", i);
+        AppendFormat(out, "  part %zu bones:", i);
         for (int16_t slot : skel.partBoneSlots[i])
-            AppendF(out, " %d", slot);
+            AppendFormat(out, " %d", slot);
         out += "\n";
     }
-    AppendF(out, "  material slots %u (resolved materials only; none without their objects)\n",
+    AppendFormat(out, "  material slots %u (resolved materials only; none without their objects)\n",
             skel.materials.GetCount());
     for (uint32_t slot = 0; slot < animations.MorphNames().GetCount(); ++slot)
         if (skel.GetMorphWeight(static_cast<int32_t>(slot)).nameKey != 0)
-            AppendF(out, "  morph slot %u #%08X\n", slot, skel.GetMorphWeight(static_cast<int32_t>(slot)).nameKey);
+            AppendFormat(out, "  morph slot %u #%08X\n", slot, skel.GetMorphWeight(static_cast<int32_t>(slot)).nameKey);
     const auto spheres = [&out](const char* list, const DynArray_Z<BoneSphere_Z, 8>& shapes) {
         for (const BoneSphere_Z& s : shapes)
-            AppendF(out, "  sphere%s bone #%08X centre %.4f %.4f %.4f radius %.4f mask 0x%X name #%08X\n", list,
+            AppendFormat(out, "  sphere%s bone #%08X centre %.4f %.4f %.4f radius %.4f mask 0x%X name #%08X\n", list,
                     s.bone->nameKey, static_cast<double>(s.centre.x), static_cast<double>(s.centre.y),
                     static_cast<double>(s.centre.z), static_cast<double>(s.radius), s.mask, s.nameKey);
     };
@@ -302,7 +294,7 @@ void DumpSkeleton(Skel_Z& skel, AnimationManager_Z& animations, std::string& out
     spheres("B", skel.spheresB);
     for (const BoneBox_Z& b : skel.boxes) {
         const Vec3f c = b.box.Centre();
-        AppendF(out, "  box bone #%08X centre %.4f %.4f %.4f half %.4f %.4f %.4f mask 0x%X\n", b.bone->nameKey,
+        AppendFormat(out, "  box bone #%08X centre %.4f %.4f %.4f half %.4f %.4f %.4f mask 0x%X\n", b.bone->nameKey,
                 static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.z),
                 static_cast<double>(b.box.halfExtents.x), static_cast<double>(b.box.halfExtents.y),
                 static_cast<double>(b.box.halfExtents.z), b.mask);
@@ -341,13 +333,13 @@ int DumpSkeletonFile(const std::string& path, std::string& out, std::string& err
             const char* fault = reader.Failed() ? "object header past the end of the block"
                                                 : FindBigFileObjectFault(object, blockBytes - cursor);
             if (fault) {
-                AppendF(error, ">? %s (block %u, byte %zu)\n", fault, b, cursor);
+                AppendFormat(error, ">? %s (block %u, byte %zu)\n", fault, b, cursor);
                 code = 1;
                 break;
             }
             if (object.classKey == NameKeyOf("Skel_Z")) {
                 if (object.IsPacked()) {
-                    AppendF(error, ">? skeleton #%08X is packed; animtool reads plain payloads\n", object.nameKey);
+                    AppendFormat(error, ">? skeleton #%08X is packed; animtool reads plain payloads\n", object.nameKey);
                     code = 1;
                     break;
                 }
@@ -356,7 +348,7 @@ int DumpSkeletonFile(const std::string& path, std::string& out, std::string& err
                 ByteReader payloadReader(start + object.keySize, object.unpackedSize);
                 Skel_Z skel;
                 if (!skel.ReadKey(keyReader) || !skel.Load(payloadReader)) {
-                    AppendF(error, ">? skeleton #%08X does not read\n", object.nameKey);
+                    AppendFormat(error, ">? skeleton #%08X does not read\n", object.nameKey);
                     code = 1;
                     break;
                 }

@@ -5,6 +5,7 @@
 #include "engine/anim/RigLineTokens.h"
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/anim/Skel_Z.h"
+#include "engine/kernel/AppendFormat.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/ClassManager_Z.h"
@@ -18,7 +19,6 @@
 #include "tools/payloads/SkelText.h"
 
 #include <array>
-#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -27,16 +27,6 @@
 #include <vector>
 
 namespace {
-
-[[gnu::format(printf, 2, 3)]] void AppendRigF(std::string& out, const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    out += text;
-}
 
 bool ReadRigToolText(const std::string& path, std::string& text, std::string& error)
 {
@@ -137,13 +127,13 @@ bool ParseRigToolText(const std::string& text, RigToolLibrary& library, std::vec
                 library.meshes[NameKeyOf(words[i].c_str())] = words[i];
         } else if (words[0] == "point" && (words.size() == 6 || words.size() == 7)) {
             if (!ReadRigToolPoint(words, library)) {
-                AppendRigF(error, ">? rig text line %d: point MESH NAME X Y Z [RADIUS] takes numbers\n", lineNumber);
+                AppendFormat(error, ">? rig text line %d: point MESH NAME X Y Z [RADIUS] takes numbers\n", lineNumber);
                 return false;
             }
         } else if (words[0] == "define" && words.size() == 2) {
             open = &defines.emplace_back(RigToolDefine{words[1], {}});
         } else {
-            AppendRigF(error, ">? rig text line %d: expected meshes, point or define NAME\n", lineNumber);
+            AppendFormat(error, ">? rig text line %d: expected meshes, point or define NAME\n", lineNumber);
             return false;
         }
     }
@@ -156,7 +146,7 @@ bool ParseRigToolText(const std::string& text, RigToolLibrary& library, std::vec
 
 void AppendRigEnd(std::string& out, const char* label, const RigLinkEnd& end)
 {
-    AppendRigF(out, " %s(bone #%08X wheel %d mesh %d node #%08X)", label, end.bone ? end.bone->nameKey : 0u,
+    AppendFormat(out, " %s(bone #%08X wheel %d mesh %d node #%08X)", label, end.bone ? end.bone->nameKey : 0u,
                end.wheelIndex, end.mesh, end.nodeKey);
 }
 
@@ -164,21 +154,22 @@ void AppendRigRows(const VehicleRig& rig, const RigToolLibrary& library, std::st
 {
     for (size_t r = 0; r < rig.rows.size(); ++r) {
         const RigRow& row = rig.rows[r];
-        AppendRigF(out, "row %zu: %zu links\n", r, row.links.size());
+        AppendFormat(out, "row %zu: %zu links\n", r, row.links.size());
         for (size_t i = 0; i < row.links.size(); ++i) {
             const RigLink& link = row.links[i];
-            AppendRigF(out, "  link %zu mesh %s owner #%08X axis %.0f %.0f %.0f extra %d %d wheel mesh %d dyn %d light %d",
-                       i, library.NameOf(link.linkNode).c_str(), link.ownerBone ? link.ownerBone->nameKey : 0u,
-                       static_cast<double>(link.axis.x), static_cast<double>(link.axis.y),
-                       static_cast<double>(link.axis.z), link.firstExtraWheel, link.secondExtraWheel, link.wheelMesh,
-                       link.dynamicPart, link.headlight);
+            AppendFormat(out,
+                         "  link %zu mesh %s owner #%08X axis %.0f %.0f %.0f extra %d %d wheel mesh %d dyn %d light %d",
+                         i, library.NameOf(link.linkNode).c_str(), link.ownerBone ? link.ownerBone->nameKey : 0u,
+                         static_cast<double>(link.axis.x), static_cast<double>(link.axis.y),
+                         static_cast<double>(link.axis.z), link.firstExtraWheel, link.secondExtraWheel, link.wheelMesh,
+                         link.dynamicPart, link.headlight);
             AppendRigEnd(out, "A", link.endA);
             AppendRigEnd(out, "B", link.endB);
             out += "\n";
         }
         for (int32_t w = 0; w < RigRow::kWheelCount; ++w)
             if (row.wheels[w].node)
-                AppendRigF(out, "  wheel %d mesh %s\n", w, library.NameOf(row.wheels[w].node).c_str());
+                AppendFormat(out, "  wheel %d mesh %s\n", w, library.NameOf(row.wheels[w].node).c_str());
     }
 }
 
@@ -186,7 +177,7 @@ void AppendRigParts(const VehicleRig& rig, std::string& out)
 {
     for (size_t i = 0; i < rig.dynamicParts.size(); ++i) {
         const RigDynamicPart& p = rig.dynamicParts[i];
-        AppendRigF(out,
+        AppendFormat(out,
                    "part %zu #%08X node #%08X autostart %d adopt %d box %d swing %.9f axis %g %g %g spin %g axis %g %g "
                    "%g lock %g %g %g limbs %zu\n",
                    i, p.nameKey, p.nodeKey, p.autostart, p.adopt, p.boxLimited, static_cast<double>(p.swingAmplitude),
@@ -196,14 +187,14 @@ void AppendRigParts(const VehicleRig& rig, std::string& out)
                    static_cast<double>(p.spinAxis.z), static_cast<double>(p.axisLock.x),
                    static_cast<double>(p.axisLock.y), static_cast<double>(p.axisLock.z), p.limbs.size());
         for (const RigLimb& limb : p.limbs)
-            AppendRigF(out, "  limb rest %g %g %g radius %g gravity %g damping %g spring %g\n",
+            AppendFormat(out, "  limb rest %g %g %g radius %g gravity %g damping %g spring %g\n",
                        static_cast<double>(limb.restPoint.x), static_cast<double>(limb.restPoint.y),
                        static_cast<double>(limb.restPoint.z), static_cast<double>(limb.restRadius),
                        static_cast<double>(limb.gravity), static_cast<double>(limb.damping),
                        static_cast<double>(limb.spring));
     }
     for (const RigHeadlight& light : rig.headlights)
-        AppendRigF(out, "headlight #%08X word #%08X\n", light.nameKey, light.wordKey);
+        AppendFormat(out, "headlight #%08X word #%08X\n", light.nameKey, light.wordKey);
 }
 
 void AppendRigPlacements(const VehicleRig& rig, const RigToolLibrary& library, std::string& out)
@@ -215,7 +206,7 @@ void AppendRigPlacements(const VehicleRig& rig, const RigToolLibrary& library, s
             const RigLink& link = row.links[i];
             const auto p = vector(link.placedPosition);
             const Quat& q = link.placedRotation;
-            AppendRigF(out, "placed row %zu link %zu %s at %.4f %.4f %.4f turn %.4f %.4f %.4f %.4f\n", r, i,
+            AppendFormat(out, "placed row %zu link %zu %s at %.4f %.4f %.4f turn %.4f %.4f %.4f %.4f\n", r, i,
                        library.NameOf(link.linkNode).c_str(), p[0], p[1], p[2], static_cast<double>(q.x),
                        static_cast<double>(q.y), static_cast<double>(q.z), static_cast<double>(q.w));
         }
@@ -224,7 +215,7 @@ void AppendRigPlacements(const VehicleRig& rig, const RigToolLibrary& library, s
                 continue;
             const auto p = vector(row.wheels[w].position);
             const Quat& q = row.wheels[w].rotation;
-            AppendRigF(out, "placed row %zu wheel %d at %.4f %.4f %.4f turn %.4f %.4f %.4f %.4f\n", r, w, p[0], p[1],
+            AppendFormat(out, "placed row %zu wheel %d at %.4f %.4f %.4f turn %.4f %.4f %.4f %.4f\n", r, w, p[0], p[1],
                        p[2], static_cast<double>(q.x), static_cast<double>(q.y), static_cast<double>(q.z),
                        static_cast<double>(q.w));
         }

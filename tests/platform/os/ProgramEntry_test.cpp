@@ -36,6 +36,23 @@ protected:
         game.folder = folder / "empty";
     }
     std::string LogFile() const { return folder / "home/.local/share/ridgerun/logfile.txt"; }
+    // A copy of the sample data root in the test's folder, which the game then runs; its path.
+    std::string UseSampleCopy()
+    {
+        const std::string data = folder / "data";
+        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+        game.folder = data;
+        return data;
+    }
+    // Lines that the copy's start-up script runs just before it ends the game.
+    void RunBeforeExit(const std::string& lines)
+    {
+        std::string script = TempFolder::Read(folder / "data/User.tsc");
+        const size_t exitLine = script.rfind("eXit");
+        ASSERT_NE(exitLine, std::string::npos);
+        script.insert(exitLine, lines);
+        folder.Write("data/User.tsc", script);
+    }
 
     TempFolder folder;
     ChildProcess game;
@@ -74,14 +91,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldLoadsTheGeneratedWorldItNames)
 TEST_F(ProgramEntryTest, TheSampleGameMakesItsNodesInTheNodePool)
 {
     // A copy of the sample data whose start-up script writes the class log before it ends.
-    const std::string data = folder / "data";
-    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
-    std::string script = TempFolder::Read(data + "/User.tsc");
-    const size_t exitLine = script.rfind("eXit");
-    ASSERT_NE(exitLine, std::string::npos);
-    script.insert(exitLine, "WriteClassLog classes.txt\n");
-    folder.Write("data/User.tsc", script);
-    game.folder = data;
+    UseSampleCopy();
+    RunBeforeExit("WriteClassLog classes.txt\n");
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -104,15 +115,13 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
 {
     // A copy of the sample data that traces the lines the interpreter runs and writes the game log
     // before it ends.
-    const std::string data = folder / "data";
-    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    const std::string data = UseSampleCopy();
+    RunBeforeExit("WriteGameLog game.txt\n");
     std::string script = TempFolder::Read(data + "/User.tsc");
     const size_t definitions = script.find("SouRCe Game.tsc");
     ASSERT_NE(definitions, std::string::npos);
     script.insert(definitions, "TraceConsole trace.txt\n");
-    script.insert(script.rfind("eXit"), "WriteGameLog game.txt\n");
     folder.Write("data/User.tsc", script);
-    game.folder = data;
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -159,13 +168,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
 {
     // The world start leaves the game paused for the loading menu, which nothing closes here: the
     // copy ends the pause and lets frames pass before it writes the game log.
-    const std::string data = folder / "data";
-    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
-    std::string script = TempFolder::Read(data + "/User.tsc");
-    script.insert(script.rfind("eXit"), "WriteGameLog paused.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
-                                        "WriteGameLog game.txt\n");
-    folder.Write("data/User.tsc", script);
-    game.folder = data;
+    UseSampleCopy();
+    RunBeforeExit("WriteGameLog paused.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\nWriteGameLog game.txt\n");
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -185,16 +189,12 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     // 50") and registers the body, whose group the physics world solves and, quiet, puts to sleep.
     // Its first solve settles it onto the ground's collision slab: without the slab the five
     // settle passes would have sunk it 0.05.
-    const std::string data = folder / "data";
-    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 20; ++frame)
         frames += "Help\n";
-    std::string script = TempFolder::Read(data + "/User.tsc");
-    script.insert(script.rfind("eXit"), "SouRCe PropFrames.tsc\n");
-    folder.Write("data/User.tsc", script);
+    RunBeforeExit("SouRCe PropFrames.tsc\n");
     folder.Write("data/PropFrames.tsc", frames + "SetFrame 0\nWriteGameLog prop.txt\n");
-    game.folder = data;
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -220,13 +220,9 @@ TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRac
     // lists the race in the hub and opens it through a career unlock rule. The buggy player made
     // its in-game layer, race page included. "UnlockAll" then opens the hub for good and fills
     // the yurn balance. The log-in secret given on the way reaches no file.
-    const std::string data = folder / "data";
-    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
-    std::string script = TempFolder::Read(data + "/User.tsc");
-    script.insert(script.rfind("eXit"), "TraceConsole trace.txt\nSetLoginPassword rider hushword7\n"
-                                        "WriteGameLog career.txt\nUnlockAll\nWriteGameLog unlocked.txt\n");
-    folder.Write("data/User.tsc", script);
-    game.folder = data;
+    UseSampleCopy();
+    RunBeforeExit("TraceConsole trace.txt\nSetLoginPassword rider hushword7\n"
+                  "WriteGameLog career.txt\nUnlockAll\nWriteGameLog unlocked.txt\n");
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -274,14 +270,12 @@ TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneScriptThroughItsEnd)
     // The game's cut-scene agent runs the sample's compiled script: a fade, a 1.5 s wait and the
     // end. A script lets 80 frames of a fifteenth of a second pass the cut-scene's 4.5 s, whose
     // end runs what is left of the script; piped lines would not wait for the frames.
-    const std::string data = folder / "data";
-    std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+    UseSampleCopy();
     std::string script = "LoadRTC SampleWorld SAMPLE RtcScriptAgent_G\nPlayRTC SampleWorld DB:>SAMPLE_RTC.TRTC\n"
                          "WriteGameLog rtcstart.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 80; ++frame)
         script += "Help\n";
     folder.Write("data/RtcScriptRun.tsc", script + "SetFrame 0\nWriteGameLog rtcend.txt\n");
-    game.folder = data;
     game.arguments = {"-NullRender"};
     game.inputText = "SouRCe RtcScriptRun.tsc\n";
     ASSERT_TRUE(game.Run());

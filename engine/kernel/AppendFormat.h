@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+/// Appends the printf-formatted text to text, whole however long it is (dumps, logs and scripts
+/// built in memory).
+[[gnu::format(printf, 2, 3)]] void AppendFormat(std::string& text, const char* format, ...);
