@@ -1,38 +1,11 @@
 #include "platform/device/GlAdapterSource.h"
 #include "platform/host/window/SdlWindow.h"
 #include "platform/os/PosixThread.h"
+#include "tests/platform/device/BackBufferPixels.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 
 #include <cstring>
 #include <string>
-
-namespace {
-
-// The back buffer's pixels as 0xAARRGGBB words (bytes B, G, R, A).
-std::vector<uint32_t> ReadBackBuffer(host::GfxDevice& device, uint32_t width, uint32_t height)
-{
-    std::unique_ptr<host::GfxSurface> readBack;
-    std::vector<uint32_t> pixels;
-    if (device.CreateOffscreenPlainSurface(width, height, host::GfxFormat::A8R8G8B8, host::GfxPool::SystemMem,
-                                           readBack) != host::GfxResult::Ok ||
-        device.GetRenderTargetData(*device.GetBackBuffer(), *readBack) != host::GfxResult::Ok)
-        return pixels;
-    host::GfxLockedRect locked;
-    if (readBack->LockRect(locked, host::kGfxLockReadOnly) != host::GfxResult::Ok)
-        return pixels;
-    for (uint32_t y = 0; y < height; ++y) {
-        const auto* row = static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(locked.pitch) * y;
-        for (uint32_t x = 0; x < width; ++x) {
-            uint32_t pixel = 0;
-            std::memcpy(&pixel, row + 4 * x, 4);
-            pixels.push_back(pixel);
-        }
-    }
-    readBack->UnlockRect();
-    return pixels;
-}
-
-} // namespace
 
 class GlDeviceCreation : public NullDeviceRendererTest {
 protected:

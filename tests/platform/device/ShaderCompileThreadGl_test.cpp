@@ -1,4 +1,5 @@
 #include "platform/os/PosixThread.h"
+#include "tests/platform/device/BackBufferPixels.h"
 #include "tests/platform/device/ShaderProgramTest.h"
 
 #include <chrono>
@@ -60,19 +61,9 @@ protected:
     uint32_t BackBufferPixel(uint32_t x, uint32_t y)
     {
         host::GfxDevice& device = *renderer->GetDevice();
-        std::unique_ptr<host::GfxSurface> readBack;
         const host::GfxSurfaceDesc& desc = device.GetBackBuffer()->Desc();
-        if (device.CreateOffscreenPlainSurface(desc.width, desc.height, host::GfxFormat::A8R8G8B8,
-                                               host::GfxPool::SystemMem, readBack) != host::GfxResult::Ok ||
-            device.GetRenderTargetData(*device.GetBackBuffer(), *readBack) != host::GfxResult::Ok)
-            return 0;
-        host::GfxLockedRect locked;
-        if (readBack->LockRect(locked, host::kGfxLockReadOnly) != host::GfxResult::Ok)
-            return 0;
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(locked.pitch) * y + 4 * x, 4);
-        readBack->UnlockRect();
-        return pixel;
+        const std::vector<uint32_t> pixels = ReadBackBuffer(device, desc.width, desc.height);
+        return pixels.empty() ? 0 : pixels[static_cast<size_t>(y) * desc.width + x];
     }
 
     std::vector<ShaderSet*> sets;

@@ -1,4 +1,5 @@
 #include "platform/device/VertexFormats.h"
+#include "tests/platform/device/BackBufferPixels.h"
 #include "tests/platform/device/ShaderProgramTest.h"
 
 #include <cstring>
@@ -21,22 +22,6 @@ struct ColouredVertex {
     uint8_t b, g, r, a;
     float u, v;
 };
-
-uint32_t CentrePixel(host::GfxDevice& device, uint32_t width, uint32_t height)
-{
-    std::unique_ptr<host::GfxSurface> readBack;
-    if (device.CreateOffscreenPlainSurface(width, height, host::GfxFormat::A8R8G8B8, host::GfxPool::SystemMem,
-                                           readBack) != host::GfxResult::Ok ||
-        device.GetRenderTargetData(*device.GetBackBuffer(), *readBack) != host::GfxResult::Ok)
-        return 0;
-    host::GfxLockedRect locked;
-    if (readBack->LockRect(locked, host::kGfxLockReadOnly) != host::GfxResult::Ok)
-        return 0;
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, static_cast<const uint8_t*>(locked.bits) + (height / 2) * locked.pitch + (width / 2) * 4, 4);
-    readBack->UnlockRect();
-    return pixel;
-}
 
 } // namespace
 
@@ -96,7 +81,9 @@ TEST_F(VertexDeclarationsOnGl, ProgramInputsAreFoundBySemanticName)
         ASSERT_EQ(device.DrawPrimitiveUp(host::GfxPrimitive::TriangleList, 1, triangle, sizeof(ColouredVertex)),
                   host::GfxResult::Ok);
         ASSERT_EQ(device.EndScene(), host::GfxResult::Ok);
-        const uint32_t pixelValue = CentrePixel(device, 64, 48);
+        const std::vector<uint32_t> pixels = ReadBackBuffer(device, 64, 48);
+        ASSERT_EQ(pixels.size(), 64u * 48u);
+        const uint32_t pixelValue = pixels[24 * 64 + 32];
         EXPECT_EQ(pixelValue, 0xFF008010u | uint32_t{red} << 16) << std::hex << pixelValue;
     }
 }
