@@ -230,6 +230,10 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
         mark = 0;
     const float wx = static_cast<float>(cx) * kCellSize;
     const float wz = static_cast<float>(cz) * kCellSize;
+    const float h = PointDistance(wx, wz, ends.x1, ends.z1);
+    // A step costs 0 or more: a cell already out of reach is not worth sampling.
+    if (!(g + static_cast<double>(h) < best))
+        return;
     RoadSample sample;
     ends.sample(wx, wz, sample);
     if (IsKeptOut(sample))
@@ -240,7 +244,6 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
     const float c = ends.cost(from.sample, sample, turn);
     if (c < 0.0f)
         return;
-    const float h = PointDistance(wx, wz, ends.x1, ends.z1);
     const double f = g + static_cast<double>(c) + static_cast<double>(h);
     if (!(f < best))
         return;
