@@ -34,10 +34,6 @@ struct PieceBox {
     }
 };
 
-} // namespace
-
-namespace {
-
 /// The spacing of the points put into a segment too long for one record: half a record's reach.
 constexpr float kSplitSpacing = 500.0f;
 
