@@ -1,6 +1,8 @@
 #include "game/module/ScriptManager_G.h"
+
 #include "game/module/RaceEditorCommands.h"
 #include "game/module/MarkerCommands.h"
+#include "game/module/RoadSystemImageCommand.h"
 #include "game/module/ScriptInputCommands.h"
 #include "net/NetworkGameSessionManager_G.h"
 
@@ -320,8 +322,10 @@ uint32_t BuildFlagsFromText(std::string_view text)
 
 void GameProgramInit()
 {
-    if (gData.console != nullptr)
+    if (gData.console != nullptr) {
         RegisterScriptInputCommands(*gData.console);
+        RegisterRoadSystemImageCommand(*gData.console);
+    }
     gData.buildFlags = BuildFlagsFromText(kBuildFlagText);
     gData.buildFlagsSet = 1;
     if (!gData.scriptInputManager)

@@ -20,7 +20,6 @@ constexpr double kNoiseBumpAngle = 1.5676547745880658;
 
 BuilderRoads::BuilderRoads()
     : markHeads(static_cast<size_t>(kBucketSide * kBucketSide), -1),
-      nodeHeads(static_cast<size_t>(kBucketSide * kBucketSide), -1),
       noise(std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
 {
     BuildCostNoiseTable();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Vec2f.h"
+#include "worldgen/roads/RoadCellIndex.h"
 #include "worldgen/roads/RoadSample.h"
 
 #include <cstdint>
@@ -54,7 +55,7 @@ public:
     static constexpr uint32_t kNoiseSeed = 0xEDCB678Au;
     /// Cells one search may open before it gives up: a goal that cannot be reached would otherwise
     /// have the search cover the whole int16 grid.
-    static constexpr int32_t kMaxSearchNodes = 2000000;
+    static constexpr int32_t kMaxSearchNodes = 8000000;
     /// Tries of FindEscapePoint's spiral before it gives up.
     static constexpr int32_t kMaxEscapeTries = 1000;
 
@@ -161,7 +162,6 @@ private:
         uint8_t kind = 0;
         RoadSample sample;
         int32_t parent = -1;
-        int32_t next = -1;
         bool listed = false;       ///< an open-list entry with listedKey stands for it
         float listedKey = 0.0f;
     };
@@ -190,7 +190,8 @@ private:
     std::vector<MarkEntry> marks;
     std::vector<int32_t> markHeads;
     std::vector<Node> nodes;
-    std::vector<int32_t> nodeHeads;
+    /// The search's nodes by cell.
+    RoadCellIndex nodeIndex;
     std::vector<OpenEntry> open;
     std::unique_ptr<float[]> noise;
     // The running search's state (FindPath only).

@@ -9,6 +9,10 @@
 namespace {
 
 constexpr double kNoBest = 1e30;
+/// A diagonal step between cell corners, rounded up.
+constexpr double kLongestStep = 42.5;
+/// An open-list key is the node's total rounded to float: the total is at least key x this.
+constexpr double kKeyRounding = 1.0 - 1e-6;
 
 /// The eight grid steps in direction-code order (code = 2 x index); written twice, so that a
 /// code up to 20 (a turn from code 14) reads its step without a modulo.
@@ -55,12 +59,7 @@ struct BuilderRoads::SearchEnds {
 
 int32_t BuilderRoads::FindNode(int32_t x, int32_t z) const
 {
-    for (int32_t n = nodeHeads[Bucket(x, z)]; n >= 0; n = nodes[static_cast<size_t>(n)].next) {
-        const Node& node = nodes[static_cast<size_t>(n)];
-        if (node.x == x && node.z == z)
-            return n;
-    }
-    return -1;
+    return nodeIndex.Find(x, z);
 }
 
 int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
@@ -69,11 +68,10 @@ int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
     node.x = static_cast<int16_t>(x);
     node.z = static_cast<int16_t>(z);
     node.sample = sample;
-    int32_t& head = nodeHeads[Bucket(x, z)];
-    node.next = head;
+    const auto created = static_cast<int32_t>(nodes.size());
     nodes.push_back(node);
-    head = static_cast<int32_t>(nodes.size()) - 1;
-    return head;
+    nodeIndex.Set(x, z, created);
+    return created;
 }
 
 // The open list is a heap whose superseded entries are dropped when they surface: an entry
@@ -118,7 +116,7 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
 
     nodes.clear();
     open.clear();
-    std::fill(nodeHeads.begin(), nodeHeads.end(), -1);
+    nodeIndex.Clear();
     best = kNoBest;
     foundGoal = -1;
     const SearchEnds ends{sample, cost, startDir, endDir, x1, z1};
@@ -142,7 +140,17 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
 
     int32_t n = -1;
     while (PopOpen(n)) {
-        nodes[static_cast<size_t>(n)].closed = 1;
+        Node& popped = nodes[static_cast<size_t>(n)];
+        popped.closed = 1;
+        // No step out of a node this far above the best goal can come in below it: a step costs
+        // 0 or more and brings its cell at most one diagonal step nearer the end point. Such a
+        // node, and every entry after it, would only try steps that are all refused.
+        const double reach = best + kLongestStep;
+        if (popped.f >= reach) {
+            if (static_cast<double>(popped.listedKey) * kKeyRounding > reach)
+                break;
+            continue;
+        }
         ExpandNode(n, ends);
         if (static_cast<int32_t>(nodes.size()) >= kMaxSearchNodes) {
             LogF(kLogChannel, 0, ">? BuilderRoads::FindPath: gave up after %d cells from (%g, %g) to (%g, %g)",
@@ -222,6 +230,10 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
         mark = 0;
     const float wx = static_cast<float>(cx) * kCellSize;
     const float wz = static_cast<float>(cz) * kCellSize;
+    const float h = PointDistance(wx, wz, ends.x1, ends.z1);
+    // A step costs 0 or more: a cell already out of reach is not worth sampling.
+    if (!(g + static_cast<double>(h) < best))
+        return;
     RoadSample sample;
     ends.sample(wx, wz, sample);
     if (IsKeptOut(sample))
@@ -232,7 +244,6 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
     const float c = ends.cost(from.sample, sample, turn);
     if (c < 0.0f)
         return;
-    const float h = PointDistance(wx, wz, ends.x1, ends.z1);
     const double f = g + static_cast<double>(c) + static_cast<double>(h);
     if (!(f < best))
         return;

@@ -3,7 +3,6 @@
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadPieces.h"
-#include "worldgen/roads/RoadRecord.h"
 #include "worldgen/roads/RoadShaping.h"
 #include "worldgen/roads/SmoothPolyline.h"
 #include "worldgen/roads/StockRoads.h"
@@ -46,15 +45,10 @@ int32_t ShapeRelaxedPath(RoadWorkBuffers& buffers, int32_t n)
     return m;
 }
 
-/// Adds a shaped road under the store's lock. A road record holds 4095 points at most: a longer
-/// road is refused here rather than handed to the store. A road wider than a record packs goes
-/// in as consecutive pieces.
+/// Adds a shaped road under the store's lock. A road longer than a record holds (4095 points) or
+/// packs goes in as consecutive records.
 int32_t StoreShapedRoad(BuilderRoads& builder, Vec2f* points, int32_t count, uint8_t type)
 {
-    if (count > static_cast<int32_t>(RoadRecord::kMaxPoints)) {
-        LogF(kLogChannel, 0, ">? road builder: a shaped road of %d points is longer than a road holds (4095)", count);
-        return -1;
-    }
     std::lock_guard<std::mutex> guard(builder.roads->Lock());
     return AddRoadInPieces(*builder.roads, points, count, type);
 }

@@ -9,8 +9,8 @@ class BuilderRoads;
 
 // The single-road builders: each finds a path with the builder's least-cost search, relaxes and
 // shapes it (RoadShaping.h) and adds it to the builder's road store under the store's lock. They
-// answer the new road's index, or -1 when there is no path or the shaped road cannot be stored
-// (more than 4095 points, which is logged, or what the store refuses). Each call works in two
+// answer the new road's index, or -1 when there is no path or the store refuses the shaped road.
+// A road longer than one record holds is stored as consecutive records. Each call works in two
 // buffers of BuilderRoads::kPathCapacity points of its own. Stored roads are read without the
 // lock. The builder's thread only.
 

@@ -200,7 +200,7 @@ TEST_F(ScriptInputTest, BotsNeedTheNetworkManagerAndTheirSecretStaysOutOfTheHist
     EXPECT_EQ(std::string(console->History()).find("hush-hush"), std::string::npos);
 }
 
-TEST_F(ScriptInputTest, StartUpRegistersTheNineteenCommandsBeforeMakingTheModule)
+TEST_F(ScriptInputTest, StartUpRegistersTheInputCommandsAndTheRoadImageCommandBeforeMakingTheModule)
 {
     TestConsole startConsole;
     ScopedSlot<ScriptInputManager_Z> inputSlot{gData.scriptInputManager, nullptr};
@@ -211,7 +211,8 @@ TEST_F(ScriptInputTest, StartUpRegistersTheNineteenCommandsBeforeMakingTheModule
           "SaveGenWorldHeightMap", "SaveGenWorldMapTiles", "MakeFlyVideo", "SaveTheRoadsMap",
           "PlayerVehicleStartSaveAnimation", "PlayerVehicleEndSaveAnimation", "PutParameterVehicle",
           "JoinFreeRideGameSessionWithFriends", "JoinFreeRideGameSession", "StartFreeRideGameSession",
-          "StartRaceGameSession", "EnterRaceGameSession", "SEarchRaceGameSession", "JoinRaceGameSession"})
+          "StartRaceGameSession", "EnterRaceGameSession", "SEarchRaceGameSession", "JoinRaceGameSession",
+          "RoadSystemImage"})
         EXPECT_NE(startConsole->FindCommand(name), nullptr) << name;
     EXPECT_NE(gData.scriptInputManager, nullptr);
     EXPECT_EQ(gData.scriptManager, module.get()) << "the module in place is kept";

@@ -65,7 +65,7 @@ TEST_F(WorldToolFollow, BajaGivesTheRacesOfTheSampleWorld)
     folder.Write("world.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
     const ChildProcess tool = Run({"baja", "world.txt", "666"});
     ASSERT_EQ(tool.exitCode, 0) << tool.err;
-    EXPECT_EQ(tool.out.rfind("races 50\nrace 0 start -76.00 5.85 -4724.00 end -76.00 3.20 -3724.00 checkpoints "
+    EXPECT_EQ(tool.out.rfind("races 50\nrace 0 start -76.00 2.94 -4724.00 end -76.00 2.93 -3724.00 checkpoints "
                              "-276.00 -4599.00 324.00 -4474.00",
                              0),
               0u)

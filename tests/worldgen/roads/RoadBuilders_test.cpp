@@ -111,7 +111,7 @@ TEST_F(RoadBuildersTest, ConnectsRoadsAndPointsWhereTheyMeet)
     EXPECT_EQ(spurPoints.back().y, 600.0f);
 }
 
-TEST_F(RoadBuildersTest, RefusesAShapedRoadLongerThanARoadHolds)
+TEST_F(RoadBuildersTest, StoresAShapedRoadLongerThanARecordHoldsAsConsecutiveRecords)
 {
     // A tight zigzag whose every corner is rounded: far more than 4095 points once shaped. Neutral
     // marks leave the search alone but keep the relaxation from straightening it.
@@ -120,8 +120,17 @@ TEST_F(RoadBuildersTest, RefusesAShapedRoadLongerThanARoadHolds)
         zigzag.push_back({-42000.0f + 60.0f * float(k), (k % 2) * 60.0f});
     builder->MarkLine(BuilderRoads::MARK_NEUTRAL, -1402, 1, 1402, 1, 2);
     EXPECT_EQ(BuildRoadThroughPoints(*builder, zigzag.data(), int32_t(zigzag.size()), 5, terrain.Function(),
-                                     &EdgeCostHidden), -1);
-    EXPECT_EQ(store->GetNbItems(), 0);
+                                     &EdgeCostHidden), 0);
+    int32_t points = 0;
+    for (int32_t road = 0; road < store->GetNbItems(); ++road) {
+        EXPECT_LE(store->Road(road).Count(), 4095);
+        if (road > 0) {
+            EXPECT_EQ(store->GetEndPoint(road - 1, 1).x, store->GetEndPoint(road, 0).x);
+        }
+        points += store->Road(road).Count() - 1;
+    }
+    EXPECT_GT(points, 4095);
+    EXPECT_EQ(store->GetEndPoint(store->GetNbItems() - 1, 1).x, zigzag.back().x);
 }
 
 TEST(RoadPieces, StoresAWideRoadAsPiecesJoinedEndToEnd)
@@ -139,9 +148,13 @@ TEST(RoadPieces, StoresAWideRoadAsPiecesJoinedEndToEnd)
     }
     EXPECT_EQ(store->GetEndPoint(4, 1).x, 5000.0f);
 
-    const Vec2f tooLong[] = {{0.0f, 0.0f}, {100.0f, 0.0f}, {1200.0f, 0.0f}};
-    EXPECT_EQ(AddRoadInPieces(*store, tooLong, 3, 11), -1);
-    EXPECT_EQ(store->GetNbItems(), 5);
+    // A segment wider than a record packs is cut by points on it, so the road still goes in whole.
+    const Vec2f longSegment[] = {{0.0f, 0.0f}, {100.0f, 0.0f}, {1200.0f, 0.0f}};
+    EXPECT_EQ(AddRoadInPieces(*store, longSegment, 3, 11), 5);
+    ASSERT_EQ(store->GetNbItems(), 7);
+    EXPECT_EQ(store->GetEndPoint(5, 0).x, 0.0f);
+    EXPECT_EQ(store->GetEndPoint(5, 1).x, store->GetEndPoint(6, 0).x);
+    EXPECT_EQ(store->GetEndPoint(6, 1).x, 1200.0f);
     const Vec2f narrow[] = {{0.0f, 0.0f}, {1000.0f, 0.0f}};
-    EXPECT_EQ(AddRoadInPieces(*store, narrow, 2, 11), 5);
+    EXPECT_EQ(AddRoadInPieces(*store, narrow, 2, 11), 7);
 }

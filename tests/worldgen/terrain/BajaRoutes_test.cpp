@@ -258,10 +258,10 @@ TEST_F(SampleBajaWorld, RacesOfTheSampleWorldAreFixedByTheSeed)
     // Frozen: the areas chosen, their runs and heights, and the number of checkpoints.
     struct Frozen { size_t race; Vec3f start; Vec3f end; uint32_t checkpoints; };
     const Frozen frozen[] = {
-        {0, {-76.0f, 5.853f, -4724.0f}, {-76.0f, 3.203f, -3724.0f}, 7},
-        {1, {-19557.0f, 242.900f, -4989.0f}, {-20557.0f, 499.070f, -4989.0f}, 5},
-        {2, {280.0f, 15.043f, 45387.0f}, {280.0f, 15.211f, 44387.0f}, 6},
-        {49, {-49867.0f, 575.547f, -45329.0f}, {-48867.0f, 1019.470f, -45329.0f}, 7},
+        {0, {-76.0f, 2.937f, -4724.0f}, {-76.0f, 2.931f, -3724.0f}, 7},
+        {1, {-19557.0f, 121.367f, -4989.0f}, {-20557.0f, 249.333f, -4989.0f}, 5},
+        {2, {280.0f, 8.894f, 45387.0f}, {280.0f, 9.738f, 44387.0f}, 6},
+        {49, {-138.0f, 0.0f, -34527.0f}, {862.0f, 0.029f, -34527.0f}, 7},
     };
     for (const Frozen& f : frozen) {
         SCOPED_TRACE(f.race);

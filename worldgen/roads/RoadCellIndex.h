@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+/// A map from int16 grid cells to int32 values (-1 for none) laid out as 64 x 64-cell pages over
+/// the whole int16 grid: a lookup is two array reads, and Clear costs only the pages that were
+/// written since the last Clear. The road search keeps its nodes by cell in one; the pages stay
+/// allocated for the next search.
+class RoadCellIndex {
+public:
+    RoadCellIndex();
+
+    /// The value of the cell, -1 when none was set since the last Clear.
+    int32_t Find(int32_t x, int32_t z) const
+    {
+        const int32_t page = directory[DirectoryEntry(x, z)];
+        return page < 0 ? -1 : cells[PageCell(page, x, z)];
+    }
+    /// Sets the cell's value; x and z lie in the int16 range.
+    void Set(int32_t x, int32_t z, int32_t value);
+    /// Forgets every value.
+    void Clear();
+
+private:
+    static constexpr int32_t kPageShift = 6;
+    static constexpr int32_t kPageSide = 1 << kPageShift;
+    static constexpr int32_t kDirectorySide = 65536 >> kPageShift;
+
+    static size_t DirectoryEntry(int32_t x, int32_t z)
+    {
+        const auto ux = static_cast<uint32_t>(x + 32768) >> kPageShift;
+        const auto uz = static_cast<uint32_t>(z + 32768) >> kPageShift;
+        return static_cast<size_t>(uz) * kDirectorySide + ux;
+    }
+    static size_t PageCell(int32_t page, int32_t x, int32_t z)
+    {
+        const auto lx = static_cast<uint32_t>(x) & (kPageSide - 1);
+        const auto lz = static_cast<uint32_t>(z) & (kPageSide - 1);
+        return static_cast<size_t>(page) * (kPageSide * kPageSide) + lz * kPageSide + lx;
+    }
+
+    /// Page number of each 64 x 64 block of the grid, -1 for none.
+    std::vector<int32_t> directory;
+    /// The pages' cells, page after page.
+    std::vector<int32_t> cells;
+    /// The directory entries given a page since the last Clear, in order.
+    std::vector<size_t> used;
+};
