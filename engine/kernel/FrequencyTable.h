@@ -55,14 +55,10 @@ struct FrequencyTable {
 
     /// tree[i] holds the counts of byte values i - (i & -i) to i - 1; tree[0] stays 0, tree[256]
     /// holds all of them, and past it one spare slot per step takes the increments of a climb that
-    /// ended early. The tree comes first, so that its root shares a cache line with the total and its
-    /// reciprocal: a table that the order-1 model comes back to costs fewer lines.
+    /// ended early. The tree comes first, so that its root shares a cache line with the total: a
+    /// table that the order-1 model comes back to costs fewer lines.
     alignas(64) uint32_t tree[kTreeSize + 1 + kClimbSteps];
     uint32_t total;
-    /// 2^64 / total rounded up (meaningless below a total of 2, which every reset table has): the
-    /// coder divides by the total with one multiplication, and the division that gives it is done
-    /// when a count changes, not when the next symbol waits for it.
-    uint64_t reciprocal;
     bool uniform;
     uint32_t count[kSymbolCount];
 
@@ -74,7 +70,6 @@ struct FrequencyTable {
         for (uint32_t& t : tree)
             t = 0;
         total = 0;
-        reciprocal = 0;
         uniform = false;
         Add(kEscapeSymbol);
         Add(kEndSymbol);
@@ -86,7 +81,6 @@ struct FrequencyTable {
         for (uint32_t& t : tree)
             t = 0;
         total = 0;
-        reciprocal = 0;
         for (int s = 0; s < kSymbolCount; ++s) {
             count[s] = 0;
             Add(s);
@@ -100,7 +94,6 @@ struct FrequencyTable {
     {
         ++count[symbol];
         ++total;
-        reciprocal = ~uint64_t{0} / total + 1;
         const uint16_t* climb = kPaths.climb[symbol];
         for (int step = 0; step < kClimbSteps; ++step)
             ++tree[climb[step]];

@@ -50,16 +50,6 @@ int MovedBits(uint32_t low, uint32_t high)
     return __builtin_clz(((differ & ~steps) << 1) | 1u);
 }
 
-// floor(n / d) for d of 2 or more by one multiplication with the reciprocal 2^64 / d rounded up, which
-// each frequency table keeps beside its total. It is exact for every 32-bit n: the rounding adds less
-// than n / 2^64 < 1 / d to n / d, too little to reach the next whole quotient. The table works the
-// reciprocal out when it counts a symbol, so that the division sits off the coder's chain of dependent
-// steps, even when the model's next table depends on the symbol just decoded.
-uint32_t DivideBy(uint32_t n, uint64_t reciprocal)
-{
-    return static_cast<uint32_t>((static_cast<unsigned __int128>(n) * reciprocal) >> 64);
-}
-
 uint64_t LoadU64BE(const uint8_t* p)
 {
     uint64_t value;
@@ -233,12 +223,11 @@ struct EncoderState {
     uint32_t pending = 0;
     BitWords out{};
 
-    /// Codes r, whose scale has the given reciprocal (see DivideBy). A range puts out at most 31
-    /// bits: the sink must have room for them.
-    void Encode(const ArithRange& r, uint64_t reciprocal)
+    /// Codes r. A range puts out at most 31 bits: the sink must have room for them.
+    void Encode(const ArithRange& r)
     {
         ENGINE_CHECK(r.scale <= kMaxScale, "arithmetic coder table total past 2^29");
-        at.Narrow(r.scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1, r);
+        at.Narrow((at.high - at.low + 1) / r.scale, r);
         const int settled = SettledBits(at.low, at.high);
         const int moved = MovedBits(at.low, at.high);
         const uint32_t shifted = at.low + (kHalf & (0u - static_cast<uint32_t>(pending != 0)));
@@ -256,11 +245,10 @@ class ArithEncoder {
 public:
     explicit ArithEncoder(size_t expected) : sink(expected) {}
 
-    /// Codes r, whose scale has the given reciprocal (see DivideBy).
-    void Encode(const ArithRange& r, uint64_t reciprocal)
+    void Encode(const ArithRange& r)
     {
         EncoderState run = BeginRun(1);
-        run.Encode(r, reciprocal);
+        run.Encode(r);
         EndRun(run);
     }
 
@@ -314,9 +302,9 @@ public:
     /// The code's offset into the interval, and the interval's unit for a table of scale: the target
     /// count of the next symbol is offset / unit. False when the code lies outside every symbol's
     /// range (offset / unit not below scale), which only a damaged stream produces.
-    bool Offset(uint32_t scale, uint64_t reciprocal, uint32_t& offset, uint32_t& unitOut)
+    bool Offset(uint32_t scale, uint32_t& offset, uint32_t& unitOut)
     {
-        unit = scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1;
+        unit = (at.high - at.low + 1) / scale;
         offset = code - at.low;
         unitOut = unit;
         // unit * scale is at most the interval's size, below 2^31.
@@ -356,10 +344,8 @@ void EncodeByte(Model& model, Coder& coder, int byte)
     ArithRange range;
     LookupStatus status;
     do {
-        // The lookup of an escape moves the model to the uniform table: take the reciprocal before.
-        const uint64_t reciprocal = model.GetReciprocal();
         status = model.EncodeLookup(byte, range);
-        coder.Encode(range, reciprocal);
+        coder.Encode(range);
     } while (status == LookupStatus::Escape);
     model.Update(byte);
 }
@@ -408,7 +394,7 @@ template <class Model>
     while (done < unpacked) {
         uint32_t offset = 0;
         uint32_t unit = 1;
-        if (!decoder.Offset(model->GetScale(), model->GetReciprocal(), offset, unit))
+        if (!decoder.Offset(model->GetScale(), offset, unit))
             return Refuse("code outside the coded ranges at unpacked byte", done);
         const bool uniform = model->IsUniform();
         ArithRange range;
