@@ -269,10 +269,10 @@ public:
         sink.bits = run.out;
     }
 
-    /// The format's last bits: one more underflow step, then a 1 alone when low lies in the upper
-    /// quarters (its pending bits left out), else 0 and the pending ones and one more 1. The pending
-    /// bits are already out as a 0 and ones: taken back in the first case, followed by the 1 that
-    /// decides them and one more in the second.
+    /// The format's last bits: a 1 alone when low lies above the first quarter (the pending bits
+    /// left out), else a 0, the pending bits as ones and one more 1. Pending bits are already out as
+    /// a 0 and ones: taken back in the first case; in the second they stand for the 0 and all but
+    /// one of the ones, so that two ones follow them (a 0 and a 1 when nothing is pending).
     void Flush()
     {
         sink.Reserve(64);
