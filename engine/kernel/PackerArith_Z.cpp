@@ -405,12 +405,14 @@ template <class Model>
             if (done == unpacked)
                 break;
         }
+        if (!escape) {
+            // Counted before the interval narrows, which does not depend on it: the next table's
+            // total is then read while the interval's bits move.
+            model->Update(symbol);
+            if (symbol == FrequencyTable::kEndSymbol)
+                return Refuse("end symbol before the unpacked size at unpacked byte", done);
+        }
         decoder.Remove(range);
-        if (escape)
-            continue;
-        model->Update(symbol);
-        if (symbol == FrequencyTable::kEndSymbol)
-            return Refuse("end symbol before the unpacked size at unpacked byte", done);
     }
     return true;
 }
