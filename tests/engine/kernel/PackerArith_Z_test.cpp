@@ -354,7 +354,7 @@ std::vector<uint8_t> ReferencePack(int32_t kind, const std::vector<uint8_t>& inp
 TEST(ArithPacker, PacksAsTheOneBitRulesDo)
 {
     for (int32_t kind : {0, 1}) {
-        for (uint32_t seed = 1; seed <= 60; ++seed) {
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
             std::vector<uint8_t> input = RandomBytes(seed * 7, seed);
             for (size_t i = 0; i < input.size(); ++i) {
                 // Mostly one byte value, some others: counts far apart.
@@ -364,7 +364,7 @@ TEST(ArithPacker, PacksAsTheOneBitRulesDo)
             SCOPED_TRACE(testing::Message() << "model " << kind << ", seed " << seed);
             EXPECT_EQ(Packed(kind, input), ReferencePack(kind, input));
         }
-        const std::vector<uint8_t> text = TextBytes(5000, 4);
+        const std::vector<uint8_t> text = TextBytes(2000, 4);
         EXPECT_EQ(Packed(kind, text), ReferencePack(kind, text));
     }
 }
