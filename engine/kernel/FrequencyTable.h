@@ -5,29 +5,35 @@
 /// Symbol counts of one context of the arithmetic coder: byte values 0 to 255 and the end symbol
 /// 256. In an adaptive table the slot of byte value 254 doubles as the escape to the uniform table;
 /// counts are never rescaled, so a total must stay at or below 2^29 for the coder's unit to stay 1 or more.
-/// Beside the plain counts a Fenwick tree keeps their running sums, so that the sum below a symbol,
-/// the symbol holding a target count and counting a symbol each take nine steps, not a walk over 257.
+/// Beside the plain counts a Fenwick tree over the byte values keeps their running sums, so that the
+/// sum below a symbol, the symbol holding a target count and counting a symbol each take at most
+/// nine steps, not a walk over 257. The end symbol, last of all, is counted outside the tree: the sum
+/// below it is the tree's root.
 /// The Fenwick tree nodes that counting a symbol climbs through and that summing below it descends
-/// through, worked out at compile time for all 257 symbols. Every path has the same nine steps: a
-/// climb that ends early goes on in spare slots (one per step, so that the spare increments do not
-/// wait for one another), a descent that ends early goes on at node 0, which holds 0.
+/// through, worked out at compile time for all 257 symbols. Every climb has nine steps and every
+/// descent eight: a climb that ends early (the end symbol's at once) goes on in spare slots (one per
+/// step, so that the spare increments do not wait for one another), a descent that ends early goes
+/// on at node 0, which holds 0.
 struct FenwickPaths {
     static constexpr int kSymbols = 257;
-    static constexpr unsigned kNodes = 512;
-    static constexpr int kSteps = 9;
+    static constexpr unsigned kNodes = 256;
+    static constexpr int kClimbSteps = 9;
+    static constexpr int kDescentSteps = 8;
 
-    uint16_t climb[kSymbols][kSteps];
-    uint16_t descent[kSymbols][kSteps];
+    uint16_t climb[kSymbols][kClimbSteps];
+    uint16_t descent[kSymbols][kDescentSteps];
 
     static constexpr FenwickPaths Make()
     {
         FenwickPaths paths{};
         for (int s = 0; s < kSymbols; ++s) {
             unsigned up = static_cast<unsigned>(s) + 1;
-            unsigned down = static_cast<unsigned>(s);
-            for (int step = 0; step < kSteps; ++step) {
+            for (int step = 0; step < kClimbSteps; ++step) {
                 paths.climb[s][step] = static_cast<uint16_t>(up <= kNodes ? up : kNodes + 1 + step);
                 up = up <= kNodes ? up + (up & (0u - up)) : up;
+            }
+            unsigned down = static_cast<unsigned>(s);
+            for (int step = 0; step < kDescentSteps; ++step) {
                 paths.descent[s][step] = static_cast<uint16_t>(down);
                 down &= down - 1;
             }
@@ -42,21 +48,19 @@ struct FrequencyTable {
     static constexpr int kSymbolCount = 257;
     static constexpr int kEscapeSymbol = 254;
     static constexpr int kEndSymbol = 256;
-    /// The power of two above the symbols: a search halves it step by step.
-    static constexpr int kTreeSize = 512;
-    /// Enough steps for any climb or descent in the tree.
-    static constexpr int kTreeSteps = 9;
+    /// The byte values, a power of two: a search halves it step by step.
+    static constexpr int kTreeSize = 256;
+    static constexpr int kClimbSteps = FenwickPaths::kClimbSteps;
+    static constexpr int kDescentSteps = FenwickPaths::kDescentSteps;
 
-    uint32_t count[kSymbolCount];
-    /// tree[i] holds the counts of symbols i - (i & -i) to i - 1; tree[0] stays 0, and past
-    /// tree[kTreeSize] one spare slot per step takes the increments of a climb that ended early.
-    uint32_t tree[kTreeSize + 1 + kTreeSteps];
+    /// tree[i] holds the counts of byte values i - (i & -i) to i - 1; tree[0] stays 0, tree[256]
+    /// holds all of them, and past it one spare slot per step takes the increments of a climb that
+    /// ended early. The tree comes first, so that its root shares a cache line with the total: a
+    /// table that the order-1 model comes back to costs fewer lines.
+    alignas(64) uint32_t tree[kTreeSize + 1 + kClimbSteps];
     uint32_t total;
-    /// 2^64 / total rounded up (meaningless below a total of 2, which every reset table has): the
-    /// coder divides by the total with one multiplication, and the division that gives it is done
-    /// when a count changes, not when the next symbol waits for it.
-    uint64_t reciprocal;
     bool uniform;
+    uint32_t count[kSymbolCount];
 
     /// Only the escape and the end symbol counted once.
     void ResetAdaptive()
@@ -66,7 +70,6 @@ struct FrequencyTable {
         for (uint32_t& t : tree)
             t = 0;
         total = 0;
-        reciprocal = 0;
         uniform = false;
         Add(kEscapeSymbol);
         Add(kEndSymbol);
@@ -78,7 +81,6 @@ struct FrequencyTable {
         for (uint32_t& t : tree)
             t = 0;
         total = 0;
-        reciprocal = 0;
         for (int s = 0; s < kSymbolCount; ++s) {
             count[s] = 0;
             Add(s);
@@ -92,9 +94,8 @@ struct FrequencyTable {
     {
         ++count[symbol];
         ++total;
-        reciprocal = ~uint64_t{0} / total + 1;
         const uint16_t* climb = kPaths.climb[symbol];
-        for (int step = 0; step < kTreeSteps; ++step)
+        for (int step = 0; step < kClimbSteps; ++step)
             ++tree[climb[step]];
     }
 
@@ -103,15 +104,19 @@ struct FrequencyTable {
     {
         const uint16_t* descent = kPaths.descent[symbol];
         uint32_t sum = 0;
-        for (int step = 0; step < kTreeSteps; ++step)
+        for (int step = 0; step < kDescentSteps; ++step)
             sum += tree[descent[step]];
         return sum;
     }
 
     /// The symbol s with Below(s) <= target < Below(s) + count[s] (never one counted 0), and its
-    /// Below(s) in below; kSymbolCount or more when target is not below the total.
+    /// Below(s) in below. target must lie below the total.
     int Find(uint32_t target, uint32_t& below) const
     {
+        if (tree[kTreeSize] <= target) {
+            below = tree[kTreeSize];
+            return kEndSymbol;
+        }
         unsigned at = 0;
         uint32_t rest = target;
         for (unsigned step = kTreeSize / 2; step != 0; step >>= 1) {
@@ -130,6 +135,10 @@ struct FrequencyTable {
     /// the total fits 31 bits (the coder's interval), so no product of a partial sum wraps.
     int FindScaled(uint32_t offset, uint32_t unit, uint32_t& below) const
     {
+        if (tree[kTreeSize] * unit <= offset) {
+            below = tree[kTreeSize];
+            return kEndSymbol;
+        }
         unsigned at = 0;
         uint32_t sum = 0;
         uint32_t rest = offset;

@@ -54,9 +54,6 @@ public:
 
     virtual uint32_t GetScale() { return current->total; }
 
-    /// 2^64 / GetScale() rounded up, for the coder's division by the scale.
-    uint64_t GetReciprocal() const { return current->reciprocal; }
-
     /// The symbol whose range holds target (below GetScale()), never one counted 0; -1 when target
     /// lies past the total. 254 from an adaptive table is the escape and moves to the uniform table.
     virtual int DecodeLookup(uint32_t target, ArithRange& range)

@@ -14,6 +14,13 @@
 // The coder keeps the classic one-bit-at-a-time rules of its format, but applies them many bits at
 // once: the bits on which low and high agree leave together, counted with one bit scan, and so do the
 // underflow steps; bits go out and come in by whole words.
+//
+// The encoder does not hold the underflow steps' bits back until a settled bit decides them: the
+// bit that decides them, followed by that many copies of its opposite, is what the top bits of
+// low + 1/2 read (low + 0 while no step is pending) when shifted out one by one, provided a carry
+// out of that sum adds 1 to the bits already out. The pending bits then go out at once as 0 and
+// ones, and the carry, which only comes when a settled bit of 1 decides them, turns them into 1 and
+// zeros: the same bits, with no count of pending bits to put out.
 
 namespace {
 constexpr uint32_t kTop = 0x7FFFFFFFu;
@@ -43,16 +50,6 @@ int MovedBits(uint32_t low, uint32_t high)
     return __builtin_clz(((differ & ~steps) << 1) | 1u);
 }
 
-// floor(n / d) for d of 2 or more by one multiplication with the reciprocal 2^64 / d rounded up, which
-// each frequency table keeps beside its total. It is exact for every 32-bit n: the rounding adds less
-// than n / 2^64 < 1 / d to n / d, too little to reach the next whole quotient. The table works the
-// reciprocal out when it counts a symbol, so that the division sits off the coder's chain of dependent
-// steps, even when the model's next table depends on the symbol just decoded.
-uint32_t DivideBy(uint32_t n, uint64_t reciprocal)
-{
-    return static_cast<uint32_t>((static_cast<unsigned __int128>(n) * reciprocal) >> 64);
-}
-
 uint64_t LoadU64BE(const uint8_t* p)
 {
     uint64_t value;
@@ -65,10 +62,9 @@ uint64_t LoadU64BE(const uint8_t* p)
 /// sees no call reach, stays in registers from one symbol to the next. The words are kept as words
 /// (not bytes) until the end: a byte store could change anything as far as the compiler knows.
 struct BitWords {
-    uint64_t* words;
-    size_t full = 0;   ///< words finished
-    uint64_t word = 0; ///< the word being filled, from the top
-    int filled = 0;    ///< its bits so far
+    uint64_t* next = nullptr; ///< where the word being filled goes once finished
+    uint64_t word = 0;        ///< the word being filled, from the top
+    int filled = 0;           ///< its bits so far
 
     /// Appends the count low bits of bits, which holds nothing above them (count at most 56, and 0
     /// appends nothing). Only a finished word takes a branch; the shifts go by one bit and then the
@@ -81,21 +77,29 @@ struct BitWords {
             return;
         }
         const int over = filled - 64;
-        words[full++] = word | bits >> over;
+        *next++ = word | bits >> over;
         word = (bits << 1) << (63 - over);
         filled = over;
     }
 
-    /// Appends count copies of one bit.
-    void PutRepeated(uint32_t bit, uint32_t count)
+    /// Adds carry (0 or 1) to the bits put so far, as a number whose last bit is the last one put.
+    /// A carry only comes after pending underflow bits went out as a 0 and ones, so it ends at that
+    /// 0; only when that 0 lies in a finished word does it take a branch.
+    void Carry(uint64_t carry)
     {
-        for (; count > 32; count -= 32)
-            Put(bit ? 0xFFFFFFFFu : 0u, 32);
-        Put(bit ? (uint64_t{1} << count) - 1 : 0u, static_cast<int>(count));
+        const uint64_t add = carry << (63 - filled) << 1;
+        word += add;
+        if ((word < add) | ((carry != 0) & (filled == 0)))
+            CarryIntoWords(next);
     }
 
-    /// Whole bytes finished so far.
-    uint64_t BytesWritten() const { return full * 8 + static_cast<uint64_t>(filled / 8); }
+    /// Kept out of line: the coder's loop then keeps its state in registers. The 0 that ends the
+    /// carry lies in a finished word, so the walk back stops there.
+    [[gnu::noinline, gnu::cold]] static void CarryIntoWords(uint64_t* end)
+    {
+        while (++*--end == 0) {
+        }
+    }
 };
 
 /// Owns the words of BitWords and makes room for them.
@@ -104,19 +108,34 @@ public:
     explicit BitSink(size_t expectedBytes)
         : capacity(expectedBytes / 8 + 2), storage(std::make_unique_for_overwrite<uint64_t[]>(capacity))
     {
-        bits.words = storage.get();
+        bits.next = storage.get();
     }
 
     /// Makes room for count more bits.
     void Reserve(uint64_t count)
     {
-        while (capacity - bits.full < count / 64 + 2) {
+        while (capacity - Full() < count / 64 + 2) {
+            const size_t full = Full();
             std::unique_ptr<uint64_t[]> larger = std::make_unique_for_overwrite<uint64_t[]>(2 * capacity);
-            std::copy(storage.get(), storage.get() + bits.full, larger.get());
+            std::copy(storage.get(), storage.get() + full, larger.get());
             storage = std::move(larger);
             capacity *= 2;
-            bits.words = storage.get();
+            bits.next = storage.get() + full;
         }
+    }
+
+    uint64_t BitsPut() const { return Full() * 64 + static_cast<uint64_t>(bits.filled); }
+
+    /// Takes back the last count bits put.
+    void Drop(uint64_t count)
+    {
+        const uint64_t kept = BitsPut() - count;
+        if (kept / 64 < Full()) {
+            bits.next = storage.get() + kept / 64;
+            bits.word = *bits.next;
+        }
+        bits.filled = static_cast<int>(kept % 64);
+        bits.word = bits.filled != 0 ? bits.word & (~uint64_t{0} << (64 - bits.filled)) : 0;
     }
 
     /// Fills the last byte with 0 bits and appends every byte to block.
@@ -125,10 +144,11 @@ public:
         Reserve(8);
         if (bits.filled % 8 != 0)
             bits.Put(0, 8 - bits.filled % 8);
+        const size_t full = Full();
         const size_t at = block.size();
-        block.resize(at + bits.full * 8 + static_cast<size_t>(bits.filled / 8));
+        block.resize(at + full * 8 + static_cast<size_t>(bits.filled / 8));
         uint8_t* out = block.data() + at;
-        for (size_t w = 0; w < bits.full; ++w, out += 8)
+        for (size_t w = 0; w < full; ++w, out += 8)
             for (int i = 0; i < 8; ++i)
                 out[i] = static_cast<uint8_t>(storage[w] >> (56 - 8 * i));
         for (int i = 0; i < bits.filled / 8; ++i)
@@ -138,6 +158,8 @@ public:
     BitWords bits;
 
 private:
+    size_t Full() const { return static_cast<size_t>(bits.next - storage.get()); }
+
     size_t capacity;
     std::unique_ptr<uint64_t[]> storage;
 };
@@ -197,49 +219,25 @@ struct Interval {
 /// The encoder's state, all of it plain values, so that a run of symbols keeps it in registers.
 struct EncoderState {
     Interval at;
+    /// Underflow steps since the last settled bit; their bits are already out, as a 0 and ones.
     uint32_t pending = 0;
     BitWords out{};
 
-    /// Pending bits that still fit one word with the first and 30 more settled bits.
-    static constexpr uint32_t kShortPending = 25;
-
-    /// Codes r, whose scale has the given reciprocal (see DivideBy). A range puts out at most 31
-    /// settled bits and the pending bits, and pending bits come only from underflow steps, at most 31 a
-    /// range: the sink must have room for the pending bits and 62 more.
-    void Encode(const ArithRange& r, uint64_t reciprocal)
+    /// Codes r. A range puts out at most 31 bits: the sink must have room for them.
+    void Encode(const ArithRange& r)
     {
         ENGINE_CHECK(r.scale <= kMaxScale, "arithmetic coder table total past 2^29");
-        at.Narrow(r.scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1, r);
+        at.Narrow((at.high - at.low + 1) / r.scale, r);
         const int settled = SettledBits(at.low, at.high);
         const int moved = MovedBits(at.low, at.high);
-        if (pending <= kShortPending) {
-            // The first settled bit goes out with the pending underflow bits behind it, inverted, then
-            // the other settled bits, all in one word; when nothing settled, nothing goes out and the
-            // pending bits wait.
-            // (Worked out without a branch on whether anything settled: with skewed counts that is
-            // as good as a coin toss.)
-            const uint64_t first = at.low >> 30;
-            const uint64_t head = first << pending | ((first - 1) & ((uint64_t{1} << pending) - 1));
-            const uint32_t any = static_cast<uint32_t>(settled != 0);
-            const uint32_t rest = static_cast<uint32_t>(settled) - any;
-            const uint64_t bits = head << rest | ((uint64_t{at.low} << rest >> 30) & ((uint64_t{1} << rest) - 1));
-            const uint64_t anyMask = 0 - uint64_t{any};
-            out.Put(bits & anyMask, static_cast<int>((pending + 1 + rest) & static_cast<uint32_t>(anyMask)));
-            pending &= any - 1;
-        } else if (settled != 0) {
-            PutWithLongPending(settled);
-        }
-        pending += static_cast<uint32_t>(moved - settled);
+        const uint32_t shifted = at.low + (kHalf & (0u - static_cast<uint32_t>(pending != 0)));
+        out.Carry(shifted >> 31);
+        out.Put((shifted & kTop) >> (31 - moved), moved);
+        // A settled bit decides the pending bits; worked out without a branch on whether one did,
+        // which with skewed counts is as good as a coin toss.
+        const uint32_t undecided = 0u - static_cast<uint32_t>(settled == 0);
+        pending = (pending & undecided) + static_cast<uint32_t>(moved - settled);
         at.Shift(moved);
-    }
-
-    void PutWithLongPending(int settled)
-    {
-        const uint32_t first = at.low >> 30;
-        out.Put(first, 1);
-        out.PutRepeated(first ^ 1, pending);
-        pending = 0;
-        out.Put((at.low >> (31 - settled)) & ((1u << (settled - 1)) - 1), settled - 1);
     }
 };
 
@@ -247,11 +245,10 @@ class ArithEncoder {
 public:
     explicit ArithEncoder(size_t expected) : sink(expected) {}
 
-    /// Codes r, whose scale has the given reciprocal (see DivideBy).
-    void Encode(const ArithRange& r, uint64_t reciprocal)
+    void Encode(const ArithRange& r)
     {
         EncoderState run = BeginRun(1);
-        run.Encode(r, reciprocal);
+        run.Encode(r);
         EndRun(run);
     }
 
@@ -260,7 +257,7 @@ public:
     /// it back.
     EncoderState BeginRun(size_t count)
     {
-        sink.Reserve(state.pending + 62 * uint64_t{count});
+        sink.Reserve(31 * uint64_t{count});
         EncoderState run = state;
         run.out = sink.bits;
         return run;
@@ -272,18 +269,24 @@ public:
         sink.bits = run.out;
     }
 
+    /// The format's last bits: a 1 alone when low lies above the first quarter (the pending bits
+    /// left out), else a 0, the pending bits as ones and one more 1. Pending bits are already out as
+    /// a 0 and ones: taken back in the first case; in the second they stand for the 0 and all but
+    /// one of the ones, so that two ones follow them (a 0 and a 1 when nothing is pending).
     void Flush()
     {
-        sink.Reserve(state.pending + 64);
+        sink.Reserve(64);
         if (state.at.low >= kFirstQuarter) {
+            sink.Drop(state.pending);
             sink.bits.Put(1, 1);
         } else {
-            sink.bits.Put(0, 1);
-            sink.bits.PutRepeated(1, state.pending + 1);
+            sink.bits.Put(state.pending != 0 ? 3 : 1, 2);
         }
     }
 
-    uint64_t BytesWritten() const { return sink.bits.BytesWritten(); }
+    /// Whole bytes that the one-bit rules would have put out so far: the pending bits would still
+    /// wait.
+    uint64_t BytesWritten() const { return (sink.BitsPut() - state.pending) / 8; }
     void Close(std::vector<uint8_t>& block) { sink.Close(block); }
 
 private:
@@ -299,9 +302,9 @@ public:
     /// The code's offset into the interval, and the interval's unit for a table of scale: the target
     /// count of the next symbol is offset / unit. False when the code lies outside every symbol's
     /// range (offset / unit not below scale), which only a damaged stream produces.
-    bool Offset(uint32_t scale, uint64_t reciprocal, uint32_t& offset, uint32_t& unitOut)
+    bool Offset(uint32_t scale, uint32_t& offset, uint32_t& unitOut)
     {
-        unit = scale >= 2 ? DivideBy(at.high - at.low + 1, reciprocal) : at.high - at.low + 1;
+        unit = (at.high - at.low + 1) / scale;
         offset = code - at.low;
         unitOut = unit;
         // unit * scale is at most the interval's size, below 2^31.
@@ -341,10 +344,8 @@ void EncodeByte(Model& model, Coder& coder, int byte)
     ArithRange range;
     LookupStatus status;
     do {
-        // The lookup of an escape moves the model to the uniform table: take the reciprocal before.
-        const uint64_t reciprocal = model.GetReciprocal();
         status = model.EncodeLookup(byte, range);
-        coder.Encode(range, reciprocal);
+        coder.Encode(range);
     } while (status == LookupStatus::Escape);
     model.Update(byte);
 }
@@ -359,8 +360,10 @@ bool Refuse(const char* what, long long value)
 /// itself).
 constexpr size_t kRunBytes = 4096;
 
+// Each model's packing and unpacking stays a function of its own: inlined into one caller, the two
+// loops would share one assignment of registers, each to the cost of the other.
 template <class Model>
-void PackWith(std::vector<uint8_t>& block, const uint8_t* input, size_t size)
+[[gnu::noinline]] void PackWith(std::vector<uint8_t>& block, const uint8_t* input, size_t size)
 {
     const std::unique_ptr<Model> model = std::make_unique<Model>();
     ArithEncoder encoder(2 * size + 32);
@@ -381,7 +384,7 @@ void PackWith(std::vector<uint8_t>& block, const uint8_t* input, size_t size)
 }
 
 template <class Model>
-bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSize, uint32_t unpacked)
+[[gnu::noinline]] bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSize, uint32_t unpacked)
 {
     const std::unique_ptr<Model> model = std::make_unique<Model>();
     out.resize(unpacked);
@@ -391,7 +394,7 @@ bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSiz
     while (done < unpacked) {
         uint32_t offset = 0;
         uint32_t unit = 1;
-        if (!decoder.Offset(model->GetScale(), model->GetReciprocal(), offset, unit))
+        if (!decoder.Offset(model->GetScale(), offset, unit))
             return Refuse("code outside the coded ranges at unpacked byte", done);
         const bool uniform = model->IsUniform();
         ArithRange range;
@@ -402,12 +405,14 @@ bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSiz
             if (done == unpacked)
                 break;
         }
+        if (!escape) {
+            // Counted before the interval narrows, which does not depend on it: the next table's
+            // total is then read while the interval's bits move.
+            model->Update(symbol);
+            if (symbol == FrequencyTable::kEndSymbol)
+                return Refuse("end symbol before the unpacked size at unpacked byte", done);
+        }
         decoder.Remove(range);
-        if (escape)
-            continue;
-        model->Update(symbol);
-        if (symbol == FrequencyTable::kEndSymbol)
-            return Refuse("end symbol before the unpacked size at unpacked byte", done);
     }
     return true;
 }

@@ -259,3 +259,112 @@ TEST(ArithPacker, DecodesDamagedStreamsAsTheOneBitRulesDo)
         }
     }
 }
+
+namespace {
+
+// The coder's rules applied one bit at a time, pending underflow bits held back until a settled bit
+// decides them, as the format states them: Pack puts the pending bits out at once and lets a carry
+// decide them later, and must agree bit for bit, the last bits of a block included.
+std::vector<uint8_t> ReferencePack(int32_t kind, const std::vector<uint8_t>& input)
+{
+    std::unique_ptr<ModelI> model;
+    if (kind == 0)
+        model = std::make_unique<ModelOrder0C>();
+    else
+        model = std::make_unique<ModelOrder1C>();
+    model->Reset();
+    std::vector<uint8_t> coded;
+    uint32_t bits = 0;
+    uint32_t filled = 0;
+    auto put = [&](uint32_t bit) {
+        bits = bits << 1 | bit;
+        if (++filled == 8) {
+            coded.push_back(static_cast<uint8_t>(bits));
+            bits = 0;
+            filled = 0;
+        }
+    };
+    uint32_t low = 0;
+    uint32_t high = 0x7FFFFFFF;
+    uint32_t pending = 0;
+    auto putDecided = [&](uint32_t bit) {
+        put(bit);
+        for (; pending > 0; --pending)
+            put(bit ^ 1);
+    };
+    auto encode = [&](int byte) {
+        LookupStatus status;
+        do {
+            ArithRange range;
+            status = model->EncodeLookup(byte, range);
+            const uint32_t unit = (high - low + 1) / range.scale;
+            high = low + unit * range.high - 1;
+            low = low + unit * range.low;
+            for (;;) {
+                if (high < 0x40000000u) {
+                    putDecided(0);
+                    low = 2 * low;
+                    high = 2 * high + 1;
+                } else if (low >= 0x40000000u) {
+                    putDecided(1);
+                    low = 2 * low - 0x80000000u;
+                    high = 2 * high - 0x7FFFFFFFu;
+                } else {
+                    break;
+                }
+            }
+            while (low >= 0x20000000u && high < 0x60000000u) {
+                ++pending;
+                low = 2 * low - 0x40000000u;
+                high = 2 * high - 0x3FFFFFFFu;
+            }
+        } while (status == LookupStatus::Escape);
+        model->Update(byte);
+    };
+    for (uint8_t byte : input)
+        encode(byte);
+    const size_t before = coded.size();
+    while (coded.size() == before)
+        encode(0);
+    if (low >= 0x20000000u) {
+        put(1);
+    } else {
+        put(0);
+        for (uint32_t i = 0; i <= pending; ++i)
+            put(1);
+    }
+    while (filled != 0)
+        put(0);
+    std::vector<uint8_t> block(8);
+    block.insert(block.end(), coded.begin(), coded.end());
+    block.push_back(0);
+    const uint32_t total = static_cast<uint32_t>(block.size());
+    const uint32_t size = static_cast<uint32_t>(input.size());
+    for (int i = 0; i < 4; ++i) {
+        block[i] = static_cast<uint8_t>(total >> (8 * i));
+        block[4 + i] = static_cast<uint8_t>(size >> (8 * i));
+    }
+    return block;
+}
+
+} // namespace
+
+// Many short blocks: their ends fall at every place in the coder's words, with and without pending
+// bits, and skewed counts make long runs of pending bits and carries across words.
+TEST(ArithPacker, PacksAsTheOneBitRulesDo)
+{
+    for (int32_t kind : {0, 1}) {
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            std::vector<uint8_t> input = RandomBytes(seed * 7, seed);
+            for (size_t i = 0; i < input.size(); ++i) {
+                // Mostly one byte value, some others: counts far apart.
+                if (input[i] % 8 != 0)
+                    input[i] = static_cast<uint8_t>('a' + seed % 3);
+            }
+            SCOPED_TRACE(testing::Message() << "model " << kind << ", seed " << seed);
+            EXPECT_EQ(Packed(kind, input), ReferencePack(kind, input));
+        }
+        const std::vector<uint8_t> text = TextBytes(2000, 4);
+        EXPECT_EQ(Packed(kind, text), ReferencePack(kind, text));
+    }
+}
