@@ -123,15 +123,31 @@ void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
     }
 }
 
+// Copies a match of mode 0 (3 to 6 bytes) as 6 single bytes in order, writing up to 3 bytes past it.
+// Each byte reads what the one distance before it holds by then, so a match overlapping itself repeats
+// its pattern with no branch. Single bytes also suit these short matches of tightly packed records
+// (index lists), which reach back only a few bytes, to bytes the last few moves have only just
+// stored: a byte load always takes its byte straight from the store that wrote it, where a wide load
+// over the bytes of two such stores would wait until both reach the cache.
+void CopyShortMatch(uint8_t* out, uint32_t distance)
+{
+    const uint8_t* from = out - distance;
+    out[0] = from[0];
+    out[1] = from[1];
+    out[2] = from[2];
+    out[3] = from[3];
+    out[4] = from[4];
+    out[5] = from[5];
+}
+
 /// Decoding position within one block.
 struct Cursor {
     const uint8_t* in;
     uint8_t* out;
 };
 
-// The flags of a control word turned around, item k at bit k, with bit 30 set past the last item: a
-// walk over the matches then clears the lowest bit each step, which waits one step on the last (a
-// shift by a variable count would wait on the count it scanned), and ends at the set bit 30.
+// The flags of a control word turned around, item k at bit k, with bit 30 set past the last item:
+// the count of trailing zeros is the run of literals before the next match (or before the end).
 uint32_t MatchWalk(uint32_t control)
 {
     uint32_t bits = control;
@@ -142,40 +158,47 @@ uint32_t MatchWalk(uint32_t control)
     return (bits & 0x3FFFFFFFu) | 1u << kGroupItems;
 }
 
+// Whether a group has a run of more than 16 literals, which one 16-byte move does not cover.
+bool HasLongLiteralRun(uint32_t walk)
+{
+    const uint32_t literal = ~walk & ((1u << kGroupItems) - 1);
+    uint32_t run = literal & literal >> 1; // items k to k + 1 are literals
+    run &= run >> 2;                       // k to k + 3
+    run &= run >> 4;                       // k to k + 7
+    run &= run >> 8;                       // k to k + 15
+    return (run & literal >> 16) != 0;     // k to k + 16
+}
+
 // A distance reaches at most 16,384 bytes back (mode 0's 14 bits): from that far into the output on,
 // no match can reach before its start.
 constexpr size_t kFarthestMatch = size_t{1} << 14;
 
-// Decodes the 30 items of a group of mode kMode whose packed bytes (plus the overrun) lie inside the
-// block and whose largest possible output (plus the overrun) fits before the unpacked size. The walk
-// goes from match to match: the k-th item, with i matches before it, sits k + i bytes into the group,
-// so where each run of literals and each code word lies follows from the flags alone, and moving the
-// output on is the only step that waits on the one before. Literals between two matches move as one
-// run. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
-// false). Null on success, else the code word of a match reaching back before start.
+// Decodes the matches matches of a group of mode kMode, walk being its MatchWalk, whose packed bytes
+// (plus the overrun) lie inside the block, whose output (plus the wide moves' overrun) fits before the
+// unpacked size and whose literal runs are 16 bytes or shorter. The walk goes from match to match,
+// clearing the lowest flag each step (which waits one step on the last, where a shift by the count
+// just scanned would wait on the scan): the k-th item, with i matches before it, sits k + i bytes into
+// the group, and its output k bytes past where the output stood at the group's start had every item
+// before it been one byte; that shift only grows by each match's length less one. So where each code
+// word, run of literals and output lies follows from the flags and from the one running sum. The run
+// of literals before a match (often none) moves without asking, since a branch on whether there is
+// one guesses wrong about every other item of a binary file. Distances are checked unless the output
+// is already kFarthestMatch long (kCheckDistance false). Null on success, else the code word of a match
+// reaching back before start.
 template <uint32_t kMode, bool kCheckDistance>
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t matches, const uint8_t* start)
 {
     constexpr uint32_t kDistanceBits = 14 - kMode;
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
-    uint32_t walk = MatchWalk(control);
-    const uint8_t* const in = at.in;
-    uint8_t* out = at.out;
-    uint32_t next = 0; // the first item after the last match
-    uint32_t matches = 0;
-    for (;;) {
+    const uint8_t* codes = at.in;   // the group's bytes, moved on by one per match
+    uint8_t* shifted = at.out;      // the output less the item index
+    uint32_t next = 0;              // the item after the last match
+    for (uint32_t left = matches; left != 0; --left) {
         const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
-        // The run of literals before the match, often none: moved without asking, since a branch on
-        // whether there is one guesses wrong about every other item of a binary file.
-        const uint32_t literals = item - next;
-        const uint8_t* run = in + next + matches;
-        Copy16(out, run);
-        if (literals > 16) [[unlikely]]
-            Copy16(out + 16, run + 16);
-        out += literals;
-        if (item == kGroupItems)
-            break;
-        const uint8_t* codeAt = run + literals;
+        walk &= walk - 1;
+        Copy16(shifted + next, codes + next);
+        uint8_t* const out = shifted + item;
+        const uint8_t* const codeAt = codes + item;
         const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
         const uint32_t length = (code >> kDistanceBits) + 3;
         const uint32_t distance = (code & kDistanceMask) + 1;
@@ -185,104 +208,40 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* sta
                 return codeAt;
             }
         }
-        CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
-        out += length;
-        next = item + 1;
-        ++matches;
-        walk &= walk - 1;
-    }
-    at = {in + kGroupItems + matches, out};
-    return nullptr;
-}
-
-uint64_t Load64(const uint8_t* p)
-{
-    uint64_t value;
-    std::memcpy(&value, p, 8);
-    return value;
-}
-
-// The last 8 bytes of the output, kept as a register, the oldest lowest: tail before n more bytes
-// (n below 8) whose first n are the lowest of bytes, WithBytes(tail, bytes, n) after them. (The
-// second shift goes in two steps, so that none is 64 bits wide when n is 0.)
-uint64_t WithBytes(uint64_t tail, uint64_t bytes, uint32_t n)
-{
-    const uint32_t bits = 8 * n;
-    return tail >> bits | (bytes << 1) << (63 - bits);
-}
-
-// Mode 0 far enough into the output that no distance needs checking: the short matches of tightly
-// packed records (index lists) reach back 8 bytes or less, to bytes the last few moves have only just
-// stored; reading them back from memory would wait on each of those stores in turn. Here the last 8
-// bytes written also live in a register, from which such a match takes its bytes: only the register
-// carries from one item to the next. Otherwise the same walk as DecodeWholeGroup.
-const uint8_t* DecodeNearMatchGroup(Cursor& at, uint32_t control)
-{
-    constexpr uint32_t kDistanceBits = 14;
-    constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
-    uint32_t walk = MatchWalk(control);
-    const uint8_t* const in = at.in;
-    uint8_t* out = at.out;
-    uint64_t tail = Load64(out - 8);
-    uint32_t next = 0;
-    uint32_t matches = 0;
-    for (;;) {
-        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
-        const uint32_t literals = item - next;
-        const uint8_t* run = in + next + matches;
-        Copy16(out, run);
-        if (literals > 16) [[unlikely]]
-            Copy16(out + 16, run + 16);
-        if (literals >= 8) [[unlikely]]
-            tail = Load64(run + literals - 8);
+        if constexpr (kMode == 0)
+            CopyShortMatch(out, distance);
         else
-            tail = WithBytes(tail, Load64(run), literals);
-        out += literals;
-        if (item == kGroupItems)
-            break;
-        const uint8_t* codeAt = run + literals;
-        const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
-        const uint32_t length = (code >> kDistanceBits) + 3;
-        const uint32_t distance = (code & kDistanceMask) + 1;
-        if (distance < length) [[unlikely]] {
-            CopyPattern(out, distance, length);
-            tail = Load64(out + length - 8);
-        } else {
-            const uint64_t bytes = distance <= 8 ? tail >> (8 * (8 - distance)) : Load64(out - distance);
-            std::memcpy(out, &bytes, 8);
-            tail = WithBytes(tail, bytes, length);
-        }
-        out += length;
+            CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
+        shifted += length - 1;
+        ++codes;
         next = item + 1;
-        ++matches;
-        walk &= walk - 1;
     }
-    at = {in + kGroupItems + matches, out};
+    Copy16(shifted + next, codes + next);
+    at = {codes + kGroupItems, shifted + kGroupItems};
     return nullptr;
 }
 
 template <bool kCheckDistance>
-const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t control, const uint8_t* start)
+const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t control, uint32_t matches, const uint8_t* start)
 {
+    const uint32_t walk = MatchWalk(control);
     switch (control & 3) {
     case 0:
-        if constexpr (!kCheckDistance)
-            return DecodeNearMatchGroup(at, control);
-        return DecodeWholeGroup<0, kCheckDistance>(at, control, start);
+        return DecodeWholeGroup<0, kCheckDistance>(at, walk, matches, start);
     case 1:
-        return DecodeWholeGroup<1, kCheckDistance>(at, control, start);
+        return DecodeWholeGroup<1, kCheckDistance>(at, walk, matches, start);
     case 2:
-        return DecodeWholeGroup<2, kCheckDistance>(at, control, start);
+        return DecodeWholeGroup<2, kCheckDistance>(at, walk, matches, start);
     default:
-        return DecodeWholeGroup<3, kCheckDistance>(at, control, start);
+        return DecodeWholeGroup<3, kCheckDistance>(at, walk, matches, start);
     }
 }
 
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, uint32_t matches, const uint8_t* start)
 {
     if (static_cast<size_t>(at.out - start) >= kFarthestMatch)
-        return DecodeWholeGroupOfMode<false>(at, control, start);
-    return DecodeWholeGroupOfMode<true>(at, control, start);
+        return DecodeWholeGroupOfMode<false>(at, control, matches, start);
+    return DecodeWholeGroupOfMode<true>(at, control, matches, start);
 }
 
 // Decodes a group near the end of the block or of the output: every run of literals and every code
@@ -400,8 +359,8 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
         const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
         const size_t outLeft = static_cast<size_t>(end - at.out);
         if (inLeft >= groupBytes + kWideOverrun && outLeft >= mostOut &&
-            static_cast<size_t>(limit - at.out) >= mostOut + kWideOverrun) {
-            if (const uint8_t* bad = DecodeWholeGroup(at, control, destination))
+            static_cast<size_t>(limit - at.out) >= mostOut + kWideOverrun && !HasLongLiteralRun(MatchWalk(control))) {
+            if (const uint8_t* bad = DecodeWholeGroup(at, control, matches, destination))
                 return Refuse(LzStatus::BadDistance, "match before the start of the output", bad - block,
                               at.out - destination);
             continue;
