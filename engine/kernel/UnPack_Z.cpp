@@ -14,12 +14,15 @@ constexpr int kGroupItems = 30;
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
 // Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 31 bytes
-// past itself, a match up to 16 bytes past the longest match of its mode. They are used only where
-// those bytes lie inside the block and the destination: a whole group checks for its largest output
-// and this many bytes more.
-constexpr size_t kWideOverrun = 16;
+// past itself (two moves where the group has a run over 16), a match up to 16 bytes past the longest
+// match of its mode. They are used only where those bytes lie inside the block and the destination: a
+// whole group checks for its largest output and this many bytes more.
+constexpr size_t kWideOverrun = 32;
 // The longest match of any mode: 4 << 3 plus 2.
 constexpr uint32_t kLongestMatch = 34;
+// How far past the end of a group's actual output its wide moves may write: a match of 3 bytes moved
+// by the 48 bytes of mode 3's longest.
+constexpr size_t kWideReach = 48;
 
 LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpackedAt)
 {
@@ -146,6 +149,16 @@ struct Cursor {
     uint8_t* out;
 };
 
+/// The part of a group that is decoded: its MatchWalk cut after items items, of which matches are
+/// matches, taking inBytes packed bytes (behind the control word) and giving outBytes.
+struct GroupSpan {
+    uint32_t walk;
+    uint32_t matches;
+    uint32_t items;
+    size_t inBytes;
+    size_t outBytes;
+};
+
 // The flags of a control word turned around, item k at bit k, with bit 30 set past the last item:
 // the count of trailing zeros is the run of literals before the next match (or before the end).
 uint32_t MatchWalk(uint32_t control)
@@ -161,7 +174,8 @@ uint32_t MatchWalk(uint32_t control)
 // Whether a group has a run of more than 16 literals, which one 16-byte move does not cover.
 bool HasLongLiteralRun(uint32_t walk)
 {
-    const uint32_t literal = ~walk & ((1u << kGroupItems) - 1);
+    // The items end at the walk's highest set bit.
+    const uint32_t literal = ~walk & ((1u << (31 - __builtin_clz(walk))) - 1);
     uint32_t run = literal & literal >> 1; // items k to k + 1 are literals
     run &= run >> 2;                       // k to k + 3
     run &= run >> 4;                       // k to k + 7
@@ -169,24 +183,34 @@ bool HasLongLiteralRun(uint32_t walk)
     return (run & literal >> 16) != 0;     // k to k + 16
 }
 
+// Moves a run of literals of up to 16 bytes, or up to 32 in a group that has longer runs.
+template <bool kLongRuns>
+void CopyLiterals(uint8_t* out, const uint8_t* in)
+{
+    Copy16(out, in);
+    if constexpr (kLongRuns)
+        Copy16(out + 16, in + 16);
+}
+
 // A distance reaches at most 16,384 bytes back (mode 0's 14 bits): from that far into the output on,
 // no match can reach before its start.
 constexpr size_t kFarthestMatch = size_t{1} << 14;
 
-// Decodes the matches matches of a group of mode kMode, walk being its MatchWalk, whose packed bytes
-// (plus the overrun) lie inside the block, whose output (plus the wide moves' overrun) fits before the
-// unpacked size and whose literal runs are 16 bytes or shorter. The walk goes from match to match,
-// clearing the lowest flag each step (which waits one step on the last, where a shift by the count
-// just scanned would wait on the scan): the k-th item, with i matches before it, sits k + i bytes into
-// the group, and its output k bytes past where the output stood at the group's start had every item
-// before it been one byte; that shift only grows by each match's length less one. So where each code
-// word, run of literals and output lies follows from the flags and from the one running sum. The run
-// of literals before a match (often none) moves without asking, since a branch on whether there is
-// one guesses wrong about every other item of a binary file. Distances are checked unless the output
-// is already kFarthestMatch long (kCheckDistance false). Null on success, else the code word of a match
-// reaching back before start.
-template <uint32_t kMode, bool kCheckDistance>
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t matches, const uint8_t* start)
+// Decodes the first span items of a group of mode kMode (the whole group, or the part before the
+// unpacked size), walk being its MatchWalk cut there with matches matches in it, whose packed bytes
+// (plus the overrun) lie inside the block and whose output (plus the wide moves' overrun) fits before
+// the unpacked size and inside the destination. Literal runs move by 16 bytes, or by 32 in a group that
+// has longer runs (kLongRuns). The walk goes from match to match, clearing the lowest flag each step
+// (which waits one step on the last, where a shift by the count just scanned would wait on the scan):
+// the k-th item, with i matches before it, sits k + i bytes into the group, and its output k bytes past
+// where the output stood at the group's start had every item before it been one byte; that shift only
+// grows by each match's length less one. So where each code word, run of literals and output lies
+// follows from the flags and from the one running sum. The run of literals before a match (often none)
+// moves without asking, since a branch on whether there is one guesses wrong about every other item of
+// a binary file. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
+// false). Null on success, else the code word of a match reaching back before start.
+template <uint32_t kMode, bool kCheckDistance, bool kLongRuns>
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t matches, uint32_t items, const uint8_t* start)
 {
     constexpr uint32_t kDistanceBits = 14 - kMode;
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
@@ -196,7 +220,7 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t matches, con
     for (uint32_t left = matches; left != 0; --left) {
         const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
         walk &= walk - 1;
-        Copy16(shifted + next, codes + next);
+        CopyLiterals<kLongRuns>(shifted + next, codes + next);
         uint8_t* const out = shifted + item;
         const uint8_t* const codeAt = codes + item;
         const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
@@ -216,32 +240,84 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t matches, con
         ++codes;
         next = item + 1;
     }
-    Copy16(shifted + next, codes + next);
-    at = {codes + kGroupItems, shifted + kGroupItems};
+    CopyLiterals<kLongRuns>(shifted + next, codes + next);
+    at = {codes + items, shifted + items};
     return nullptr;
 }
 
-template <bool kCheckDistance>
-const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t control, uint32_t matches, const uint8_t* start)
+template <bool kCheckDistance, bool kLongRuns>
+const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
 {
-    const uint32_t walk = MatchWalk(control);
-    switch (control & 3) {
+    switch (mode) {
     case 0:
-        return DecodeWholeGroup<0, kCheckDistance>(at, walk, matches, start);
+        return DecodeWholeGroup<0, kCheckDistance, kLongRuns>(at, span.walk, span.matches, span.items, start);
     case 1:
-        return DecodeWholeGroup<1, kCheckDistance>(at, walk, matches, start);
+        return DecodeWholeGroup<1, kCheckDistance, kLongRuns>(at, span.walk, span.matches, span.items, start);
     case 2:
-        return DecodeWholeGroup<2, kCheckDistance>(at, walk, matches, start);
+        return DecodeWholeGroup<2, kCheckDistance, kLongRuns>(at, span.walk, span.matches, span.items, start);
     default:
-        return DecodeWholeGroup<3, kCheckDistance>(at, walk, matches, start);
+        return DecodeWholeGroup<3, kCheckDistance, kLongRuns>(at, span.walk, span.matches, span.items, start);
     }
 }
 
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, uint32_t matches, const uint8_t* start)
+template <bool kCheckDistance>
+const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
+{
+    if (HasLongLiteralRun(span.walk)) [[unlikely]]
+        return DecodeWholeGroupOfMode<kCheckDistance, true>(at, mode, span, start);
+    return DecodeWholeGroupOfMode<kCheckDistance, false>(at, mode, span, start);
+}
+
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
 {
     if (static_cast<size_t>(at.out - start) >= kFarthestMatch)
-        return DecodeWholeGroupOfMode<false>(at, control, matches, start);
-    return DecodeWholeGroupOfMode<true>(at, control, matches, start);
+        return DecodeWholeGroupOfMode<false>(at, mode, span, start);
+    return DecodeWholeGroupOfMode<true>(at, mode, span, start);
+}
+
+// Measures a group that may not fit whole (near the end of the block or of the output) by its actual
+// lengths: the items up to the unpacked size (outLeft bytes away), the packed bytes they take and the
+// bytes they give. False where something is wrong or does not fit (a code word past the block, a match
+// past the unpacked size): the checked path then decodes or refuses it.
+bool MeasureGroup(const uint8_t* in, size_t inLeft, uint32_t control, size_t outLeft, GroupSpan& span)
+{
+    const uint32_t distanceBits = 14 - (control & 3);
+    uint32_t walk = MatchWalk(control);
+    size_t out = 0;
+    uint32_t next = 0;
+    uint32_t matches = 0;
+    uint32_t items = kGroupItems;
+    for (;;) {
+        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
+        if (out + (item - next) >= outLeft) {
+            items = next + static_cast<uint32_t>(outLeft - out);
+            out = outLeft;
+            break;
+        }
+        out += item - next;
+        if (item == kGroupItems)
+            break;
+        const size_t codeAt = size_t{item} + matches;
+        if (codeAt + 2 > inLeft)
+            return false;
+        out += ((uint32_t{in[codeAt]} << 8 | in[codeAt + 1]) >> distanceBits) + 3;
+        if (out > outLeft)
+            return false;
+        ++matches;
+        next = item + 1;
+        walk &= walk - 1;
+        if (out == outLeft) {
+            items = next;
+            break;
+        }
+    }
+    const uint32_t itemsMask = (1u << items) - 1;
+    span.walk = (MatchWalk(control) & itemsMask) | 1u << items;
+    span.matches = matches;
+    span.items = items;
+    span.inBytes = size_t{items} + matches;
+    span.outBytes = out;
+    return span.inBytes <= inLeft;
 }
 
 // Decodes a group near the end of the block or of the output: every run of literals and every code
@@ -314,8 +390,8 @@ LzStatus UnPack_Z::Unpack(const uint8_t* block, size_t blockSize, uint8_t* desti
 
     std::unique_ptr<uint8_t[]> owned;
     if (!destination) {
-        // The spare bytes let the last whole groups use wide moves too.
-        destinationSize = size_t{unpacked} + kWideOverrun;
+        // The spare bytes let the last groups use wide moves too.
+        destinationSize = size_t{unpacked} + kWideReach;
         owned = std::make_unique_for_overwrite<uint8_t[]>(destinationSize);
         destination = owned.get();
     }
@@ -352,17 +428,31 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
         at.in += 4;
         // A whole group takes 30 literal bytes and 2 per match, and gives at most the mode's longest
         // match per match: when all of that (and the wide moves' overrun) fits, nothing needs checking
-        // item by item but the distances.
+        // item by item but the distances. Near the end of the block or of the output (and so in every
+        // group of a small block) the group is measured by its actual lengths, up to the unpacked size;
+        // when its packed bytes lack the overrun, they are decoded from a copy that has it.
         const uint32_t matches = CountFlags(control & ~3u);
         const size_t groupBytes = kGroupItems + matches;
         const size_t mostOut = kGroupItems - matches + matches * ((4u << (control & 3)) + 2);
         const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
         const size_t outLeft = static_cast<size_t>(end - at.out);
-        if (inLeft >= groupBytes + kWideOverrun && outLeft >= mostOut &&
-            static_cast<size_t>(limit - at.out) >= mostOut + kWideOverrun && !HasLongLiteralRun(MatchWalk(control))) {
-            if (const uint8_t* bad = DecodeWholeGroup(at, control, matches, destination))
-                return Refuse(LzStatus::BadDistance, "match before the start of the output", bad - block,
-                              at.out - destination);
+        const size_t roomLeft = static_cast<size_t>(limit - at.out);
+        GroupSpan span{MatchWalk(control), matches, kGroupItems, groupBytes, mostOut};
+        const bool whole =
+            inLeft >= groupBytes + kWideOverrun && outLeft >= mostOut && roomLeft >= mostOut + kWideOverrun;
+        if (whole || (MeasureGroup(at.in, inLeft, control, outLeft, span) && roomLeft >= span.outBytes + kWideReach)) {
+            const uint8_t* groupIn = at.in;
+            uint8_t padded[kGroupItems * 3 + kWideOverrun];
+            if (inLeft < span.inBytes + kWideOverrun) {
+                std::memcpy(padded, groupIn, span.inBytes);
+                std::memset(padded + span.inBytes, 0, kWideOverrun);
+                at.in = padded;
+            }
+            const uint8_t* decodeFrom = at.in;
+            if (const uint8_t* bad = DecodeWholeGroup(at, control & 3, span, destination))
+                return Refuse(LzStatus::BadDistance, "match before the start of the output",
+                              groupIn + (bad - decodeFrom) - block, at.out - destination);
+            at.in = groupIn + span.inBytes;
             continue;
         }
         const LzStatus status = DecodeLastGroup(at, control, block, blockEnd, destination, end, limit);
