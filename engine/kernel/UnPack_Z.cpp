@@ -126,21 +126,23 @@ void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
     }
 }
 
-// Copies a match of mode 0 (3 to 6 bytes) as 6 single bytes in order, writing up to 3 bytes past it.
-// Each byte reads what the one distance before it holds by then, so a match overlapping itself repeats
-// its pattern with no branch. Single bytes also suit these short matches of tightly packed records
+// Copies a match of mode 0 (3 to 6 bytes) as 3 or 6 single bytes in order, writing up to 2 bytes past
+// it. Each byte reads what the one distance before it holds by then, so a match overlapping itself
+// repeats its pattern with no further test. Single bytes also suit these short matches of tightly packed records
 // (index lists), which reach back only a few bytes, to bytes the last few moves have only just
 // stored: a byte load always takes its byte straight from the store that wrote it, where a wide load
 // over the bytes of two such stores would wait until both reach the cache.
-void CopyShortMatch(uint8_t* out, uint32_t distance)
+void CopyShortMatch(uint8_t* out, uint32_t distance, uint32_t length)
 {
     const uint8_t* from = out - distance;
     out[0] = from[0];
     out[1] = from[1];
     out[2] = from[2];
-    out[3] = from[3];
-    out[4] = from[4];
-    out[5] = from[5];
+    if (length > 3) {
+        out[3] = from[3];
+        out[4] = from[4];
+        out[5] = from[5];
+    }
 }
 
 /// Decoding position within one block.
@@ -149,11 +151,10 @@ struct Cursor {
     uint8_t* out;
 };
 
-/// The part of a group that is decoded: its MatchWalk cut after items items, of which matches are
-/// matches, taking inBytes packed bytes (behind the control word) and giving outBytes.
+/// The part of a group that is decoded: its MatchWalk cut after items items, taking inBytes packed
+/// bytes (behind the control word) and giving outBytes.
 struct GroupSpan {
     uint32_t walk;
-    uint32_t matches;
     uint32_t items;
     size_t inBytes;
     size_t outBytes;
@@ -197,7 +198,7 @@ void CopyLiterals(uint8_t* out, const uint8_t* in)
 constexpr size_t kFarthestMatch = size_t{1} << 14;
 
 // Decodes the first span items of a group of mode kMode (the whole group, or the part before the
-// unpacked size), walk being its MatchWalk cut there with matches matches in it, whose packed bytes
+// unpacked size), walk being its MatchWalk cut there (its highest bit at items), whose packed bytes
 // (plus the overrun) lie inside the block and whose output (plus the wide moves' overrun) fits before
 // the unpacked size and inside the destination. Literal runs move by 16 bytes, or by 32 in a group that
 // has longer runs (kLongRuns). The walk goes from match to match, clearing the lowest flag each step
@@ -210,14 +211,15 @@ constexpr size_t kFarthestMatch = size_t{1} << 14;
 // a binary file. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
 // false). Null on success, else the code word of a match reaching back before start.
 template <uint32_t kMode, bool kCheckDistance, bool kLongRuns>
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t matches, uint32_t items, const uint8_t* start)
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const uint8_t* start)
 {
     constexpr uint32_t kDistanceBits = 14 - kMode;
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
     const uint8_t* codes = at.in;   // the group's bytes, moved on by one per match
     uint8_t* shifted = at.out;      // the output less the item index
     uint32_t next = 0;              // the item after the last match
-    for (uint32_t left = matches; left != 0; --left) {
+    const uint32_t last = 1u << items; // the walk once every match is done
+    while (walk != last) {
         const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
         walk &= walk - 1;
         CopyLiterals<kLongRuns>(shifted + next, codes + next);
@@ -233,7 +235,7 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t matches, uin
             }
         }
         if constexpr (kMode == 0)
-            CopyShortMatch(out, distance);
+            CopyShortMatch(out, distance, length);
         else
             CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
         shifted += length - 1;
@@ -250,13 +252,13 @@ const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t mode, const GroupSpan
 {
     switch (mode) {
     case 0:
-        return DecodeWholeGroup<0, kCheckDistance, kLongRuns>(at, span.walk, span.matches, span.items, start);
+        return DecodeWholeGroup<0, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
     case 1:
-        return DecodeWholeGroup<1, kCheckDistance, kLongRuns>(at, span.walk, span.matches, span.items, start);
+        return DecodeWholeGroup<1, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
     case 2:
-        return DecodeWholeGroup<2, kCheckDistance, kLongRuns>(at, span.walk, span.matches, span.items, start);
+        return DecodeWholeGroup<2, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
     default:
-        return DecodeWholeGroup<3, kCheckDistance, kLongRuns>(at, span.walk, span.matches, span.items, start);
+        return DecodeWholeGroup<3, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
     }
 }
 
@@ -313,7 +315,6 @@ bool MeasureGroup(const uint8_t* in, size_t inLeft, uint32_t control, size_t out
     }
     const uint32_t itemsMask = (1u << items) - 1;
     span.walk = (MatchWalk(control) & itemsMask) | 1u << items;
-    span.matches = matches;
     span.items = items;
     span.inBytes = size_t{items} + matches;
     span.outBytes = out;
@@ -426,33 +427,38 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
             return Refuse(LzStatus::Truncated, "groups end early", at.in - block, at.out - destination);
         const uint32_t control = LoadU32BE(at.in);
         at.in += 4;
-        // A whole group takes 30 literal bytes and 2 per match, and gives at most the mode's longest
-        // match per match: when all of that (and the wide moves' overrun) fits, nothing needs checking
-        // item by item but the distances. Near the end of the block or of the output (and so in every
-        // group of a small block) the group is measured by its actual lengths, up to the unpacked size;
-        // when its packed bytes lack the overrun, they are decoded from a copy that has it.
-        const uint32_t matches = CountFlags(control & ~3u);
-        const size_t groupBytes = kGroupItems + matches;
-        const size_t mostOut = kGroupItems - matches + matches * ((4u << (control & 3)) + 2);
+        // A whole group takes at most 90 bytes and gives at most 30 of its mode's longest matches:
+        // when all of that (and the wide moves' overrun) fits, nothing needs checking item by item but
+        // the distances. Nearer the end of the block or of the output, the same holds for its count of
+        // matches; nearer still (and so in most groups of a small block), the group is measured by its
+        // actual lengths, up to the unpacked size. When its packed bytes lack the overrun, they are
+        // decoded from a copy that has it.
         const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
         const size_t outLeft = static_cast<size_t>(end - at.out);
         const size_t roomLeft = static_cast<size_t>(limit - at.out);
-        GroupSpan span{MatchWalk(control), matches, kGroupItems, groupBytes, mostOut};
-        const bool whole =
-            inLeft >= groupBytes + kWideOverrun && outLeft >= mostOut && roomLeft >= mostOut + kWideOverrun;
+        const uint32_t longest = (4u << (control & 3)) + 2;
+        GroupSpan span{MatchWalk(control), kGroupItems, 0, 0};
+        bool whole = inLeft >= kGroupItems * 3 + kWideOverrun && outLeft >= kGroupItems * longest &&
+                     roomLeft >= kGroupItems * longest + kWideOverrun;
+        if (!whole) {
+            const uint32_t matches = CountFlags(control & ~3u);
+            const size_t mostOut = kGroupItems - matches + matches * longest;
+            whole = inLeft >= kGroupItems + matches + kWideOverrun && outLeft >= mostOut &&
+                    roomLeft >= mostOut + kWideOverrun;
+        }
         if (whole || (MeasureGroup(at.in, inLeft, control, outLeft, span) && roomLeft >= span.outBytes + kWideReach)) {
-            const uint8_t* groupIn = at.in;
+            const uint8_t* const groupIn = at.in;
             uint8_t padded[kGroupItems * 3 + kWideOverrun];
-            if (inLeft < span.inBytes + kWideOverrun) {
+            if (!whole && inLeft < span.inBytes + kWideOverrun) {
                 std::memcpy(padded, groupIn, span.inBytes);
                 std::memset(padded + span.inBytes, 0, kWideOverrun);
                 at.in = padded;
             }
-            const uint8_t* decodeFrom = at.in;
+            const uint8_t* const decodeFrom = at.in;
             if (const uint8_t* bad = DecodeWholeGroup(at, control & 3, span, destination))
                 return Refuse(LzStatus::BadDistance, "match before the start of the output",
                               groupIn + (bad - decodeFrom) - block, at.out - destination);
-            at.in = groupIn + span.inBytes;
+            at.in = groupIn + (at.in - decodeFrom);
             continue;
         }
         const LzStatus status = DecodeLastGroup(at, control, block, blockEnd, destination, end, limit);
