@@ -13,15 +13,17 @@ constexpr int kGroupItems = 30;
 // The best a group can do is 30 matches of 34 bytes from 4 + 60 bytes, and a shorter last group of
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
-// Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 31 bytes
-// past itself (two moves where the group has a run over 16), a match up to 16 bytes past the longest
-// match of its mode. They are used only where those bytes lie inside the block and the destination: a
-// whole group checks for its largest output and this many bytes more.
-constexpr size_t kWideOverrun = 32;
+// Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 15 bytes
+// past itself, a match up to 16 bytes past the longest match of its mode. They are used only where
+// those bytes lie inside the block and the destination: a whole group checks for its largest output
+// and this many bytes more.
+constexpr size_t kWideOverrun = 16;
+// In a group with a run of more than 16 literals, every run moves by 32 bytes, up to 31 past itself.
+constexpr size_t kLongRunOverrun = 32;
 // The longest match of any mode: 4 << 3 plus 2.
 constexpr uint32_t kLongestMatch = 34;
-// How far past the end of a group's actual output its wide moves may write: a match of 3 bytes moved
-// by the 48 bytes of mode 3's longest.
+// How far past where an item's output starts its wide moves may write: a match of mode 3's longest,
+// moved by 48 bytes.
 constexpr size_t kWideReach = 48;
 
 LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpackedAt)
@@ -126,23 +128,22 @@ void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
     }
 }
 
-// Copies a match of mode 0 (3 to 6 bytes) as 3 or 6 single bytes in order, writing up to 2 bytes past
-// it. Each byte reads what the one distance before it holds by then, so a match overlapping itself
-// repeats its pattern with no further test. Single bytes also suit these short matches of tightly packed records
-// (index lists), which reach back only a few bytes, to bytes the last few moves have only just
-// stored: a byte load always takes its byte straight from the store that wrote it, where a wide load
-// over the bytes of two such stores would wait until both reach the cache.
-void CopyShortMatch(uint8_t* out, uint32_t distance, uint32_t length)
+// Copies a match of mode 0 (3 to 6 bytes) as 6 single bytes in order, writing up to 3 bytes past it.
+// Each byte reads what the one distance before it holds by then, so a match overlapping itself repeats
+// its pattern with no branch (nor one on the length, which text makes hard to guess). Single bytes also
+// suit these short matches of tightly packed records (index lists), which reach back only a few bytes,
+// to bytes the last few moves have only just stored: a byte load always takes its byte straight from
+// the store that wrote it, where a wide load over the bytes of two such stores would wait until both
+// reach the cache.
+void CopyShortMatch(uint8_t* out, uint32_t distance)
 {
     const uint8_t* from = out - distance;
     out[0] = from[0];
     out[1] = from[1];
     out[2] = from[2];
-    if (length > 3) {
-        out[3] = from[3];
-        out[4] = from[4];
-        out[5] = from[5];
-    }
+    out[3] = from[3];
+    out[4] = from[4];
+    out[5] = from[5];
 }
 
 /// Decoding position within one block.
@@ -235,7 +236,7 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
             }
         }
         if constexpr (kMode == 0)
-            CopyShortMatch(out, distance, length);
+            CopyShortMatch(out, distance);
         else
             CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
         shifted += length - 1;
@@ -280,7 +281,7 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t mode, const GroupSpan& span
 // Measures a group that may not fit whole (near the end of the block or of the output) by its actual
 // lengths: the items up to the unpacked size (outLeft bytes away), the packed bytes they take and the
 // bytes they give. False where something is wrong or does not fit (a code word past the block, a match
-// past the unpacked size): the checked path then decodes or refuses it.
+// past the unpacked size): the checked path then decodes or refuses the group.
 bool MeasureGroup(const uint8_t* in, size_t inLeft, uint32_t control, size_t outLeft, GroupSpan& span)
 {
     const uint32_t distanceBits = 14 - (control & 3);
@@ -438,20 +439,24 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
         const size_t roomLeft = static_cast<size_t>(limit - at.out);
         const uint32_t longest = (4u << (control & 3)) + 2;
         GroupSpan span{MatchWalk(control), kGroupItems, 0, 0};
-        bool whole = inLeft >= kGroupItems * 3 + kWideOverrun && outLeft >= kGroupItems * longest &&
-                     roomLeft >= kGroupItems * longest + kWideOverrun;
-        if (!whole) {
+        bool fast = inLeft >= kGroupItems * 3 + kLongRunOverrun && outLeft >= kGroupItems * longest &&
+                    roomLeft >= kGroupItems * longest + kLongRunOverrun;
+        if (!fast) {
             const uint32_t matches = CountFlags(control & ~3u);
             const size_t mostOut = kGroupItems - matches + matches * longest;
-            whole = inLeft >= kGroupItems + matches + kWideOverrun && outLeft >= mostOut &&
-                    roomLeft >= mostOut + kWideOverrun;
+            const size_t overrun = HasLongLiteralRun(span.walk) ? kLongRunOverrun : kWideOverrun;
+            fast = inLeft >= kGroupItems + matches + overrun && outLeft >= mostOut && roomLeft >= mostOut + overrun;
+            // Measured only where the destination has room behind whatever the group gives (none
+            // behind an exactly sized one): its output is at most mostOut and at most outLeft.
+            if (!fast && roomLeft >= std::min(outLeft, mostOut) + kWideReach)
+                fast = MeasureGroup(at.in, inLeft, control, outLeft, span);
         }
-        if (whole || (MeasureGroup(at.in, inLeft, control, outLeft, span) && roomLeft >= span.outBytes + kWideReach)) {
+        if (fast) {
             const uint8_t* const groupIn = at.in;
-            uint8_t padded[kGroupItems * 3 + kWideOverrun];
-            if (!whole && inLeft < span.inBytes + kWideOverrun) {
+            uint8_t padded[kGroupItems * 3 + kLongRunOverrun];
+            if (span.inBytes != 0 && inLeft < span.inBytes + kLongRunOverrun) {
                 std::memcpy(padded, groupIn, span.inBytes);
-                std::memset(padded + span.inBytes, 0, kWideOverrun);
+                std::memset(padded + span.inBytes, 0, kLongRunOverrun);
                 at.in = padded;
             }
             const uint8_t* const decodeFrom = at.in;
