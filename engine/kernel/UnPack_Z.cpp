@@ -198,7 +198,7 @@ void CopyLiterals(uint8_t* out, const uint8_t* in)
 // no match can reach before its start.
 constexpr size_t kFarthestMatch = size_t{1} << 14;
 
-// Decodes the first span items of a group of mode kMode (the whole group, or the part before the
+// Decodes the first items items of a group of mode kMode (the whole group, or the part before the
 // unpacked size), walk being its MatchWalk cut there (its highest bit at items), whose packed bytes
 // (plus the overrun) lie inside the block and whose output (plus the wide moves' overrun) fits before
 // the unpacked size and inside the destination. Literal runs move by 16 bytes, or by 32 in a group that
