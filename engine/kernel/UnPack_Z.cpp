@@ -13,13 +13,18 @@ constexpr int kGroupItems = 30;
 // The best a group can do is 30 matches of 34 bytes from 4 + 60 bytes, and a shorter last group of
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
-// Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 31 bytes
+// Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 15 bytes
 // past itself, a match up to 16 bytes past the longest match of its mode. They are used only where
 // those bytes lie inside the block and the destination: a whole group checks for its largest output
 // and this many bytes more.
 constexpr size_t kWideOverrun = 16;
+// In a group with a run of more than 16 literals, every run moves by 32 bytes, up to 31 past itself.
+constexpr size_t kLongRunOverrun = 32;
 // The longest match of any mode: 4 << 3 plus 2.
 constexpr uint32_t kLongestMatch = 34;
+// How far past where an item's output starts its wide moves may write: a match of mode 3's longest,
+// moved by 48 bytes.
+constexpr size_t kWideReach = 48;
 
 LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpackedAt)
 {
@@ -123,15 +128,41 @@ void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
     }
 }
 
+// Copies a match of mode 0 (3 to 6 bytes) as 6 single bytes in order, writing up to 3 bytes past it.
+// Each byte reads what the one distance before it holds by then, so a match overlapping itself repeats
+// its pattern with no branch (nor one on the length, which text makes hard to guess). Single bytes also
+// suit these short matches of tightly packed records (index lists), which reach back only a few bytes,
+// to bytes the last few moves have only just stored: a byte load always takes its byte straight from
+// the store that wrote it, where a wide load over the bytes of two such stores would wait until both
+// reach the cache.
+void CopyShortMatch(uint8_t* out, uint32_t distance)
+{
+    const uint8_t* from = out - distance;
+    out[0] = from[0];
+    out[1] = from[1];
+    out[2] = from[2];
+    out[3] = from[3];
+    out[4] = from[4];
+    out[5] = from[5];
+}
+
 /// Decoding position within one block.
 struct Cursor {
     const uint8_t* in;
     uint8_t* out;
 };
 
-// The flags of a control word turned around, item k at bit k, with bit 30 set past the last item: a
-// walk over the matches then clears the lowest bit each step, which waits one step on the last (a
-// shift by a variable count would wait on the count it scanned), and ends at the set bit 30.
+/// The part of a group that is decoded: its MatchWalk cut after items items, taking inBytes packed
+/// bytes (behind the control word) and giving outBytes.
+struct GroupSpan {
+    uint32_t walk;
+    uint32_t items;
+    size_t inBytes;
+    size_t outBytes;
+};
+
+// The flags of a control word turned around, item k at bit k, with bit 30 set past the last item:
+// the count of trailing zeros is the run of literals before the next match (or before the end).
 uint32_t MatchWalk(uint32_t control)
 {
     uint32_t bits = control;
@@ -142,40 +173,59 @@ uint32_t MatchWalk(uint32_t control)
     return (bits & 0x3FFFFFFFu) | 1u << kGroupItems;
 }
 
+// Whether a group has a run of more than 16 literals, which one 16-byte move does not cover.
+bool HasLongLiteralRun(uint32_t walk)
+{
+    // The items end at the walk's highest set bit.
+    const uint32_t literal = ~walk & ((1u << (31 - __builtin_clz(walk))) - 1);
+    uint32_t run = literal & literal >> 1; // items k to k + 1 are literals
+    run &= run >> 2;                       // k to k + 3
+    run &= run >> 4;                       // k to k + 7
+    run &= run >> 8;                       // k to k + 15
+    return (run & literal >> 16) != 0;     // k to k + 16
+}
+
+// Moves a run of literals of up to 16 bytes, or up to 32 in a group that has longer runs.
+template <bool kLongRuns>
+void CopyLiterals(uint8_t* out, const uint8_t* in)
+{
+    Copy16(out, in);
+    if constexpr (kLongRuns)
+        Copy16(out + 16, in + 16);
+}
+
 // A distance reaches at most 16,384 bytes back (mode 0's 14 bits): from that far into the output on,
 // no match can reach before its start.
 constexpr size_t kFarthestMatch = size_t{1} << 14;
 
-// Decodes the 30 items of a group of mode kMode whose packed bytes (plus the overrun) lie inside the
-// block and whose largest possible output (plus the overrun) fits before the unpacked size. The walk
-// goes from match to match: the k-th item, with i matches before it, sits k + i bytes into the group,
-// so where each run of literals and each code word lies follows from the flags alone, and moving the
-// output on is the only step that waits on the one before. Literals between two matches move as one
-// run. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
+// Decodes the first items items of a group of mode kMode (the whole group, or the part before the
+// unpacked size), walk being its MatchWalk cut there (its highest bit at items), whose packed bytes
+// (plus the overrun) lie inside the block and whose output (plus the wide moves' overrun) fits before
+// the unpacked size and inside the destination. Literal runs move by 16 bytes, or by 32 in a group that
+// has longer runs (kLongRuns). The walk goes from match to match, clearing the lowest flag each step
+// (which waits one step on the last, where a shift by the count just scanned would wait on the scan):
+// the k-th item, with i matches before it, sits k + i bytes into the group, and its output k bytes past
+// where the output stood at the group's start had every item before it been one byte; that shift only
+// grows by each match's length less one. So where each code word, run of literals and output lies
+// follows from the flags and from the one running sum. The run of literals before a match (often none)
+// moves without asking, since a branch on whether there is one guesses wrong about every other item of
+// a binary file. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
 // false). Null on success, else the code word of a match reaching back before start.
-template <uint32_t kMode, bool kCheckDistance>
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
+template <uint32_t kMode, bool kCheckDistance, bool kLongRuns>
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const uint8_t* start)
 {
     constexpr uint32_t kDistanceBits = 14 - kMode;
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
-    uint32_t walk = MatchWalk(control);
-    const uint8_t* const in = at.in;
-    uint8_t* out = at.out;
-    uint32_t next = 0; // the first item after the last match
-    uint32_t matches = 0;
-    for (;;) {
+    const uint8_t* codes = at.in;   // the group's bytes, moved on by one per match
+    uint8_t* shifted = at.out;      // the output less the item index
+    uint32_t next = 0;              // the item after the last match
+    const uint32_t last = 1u << items; // the walk once every match is done
+    while (walk != last) {
         const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
-        // The run of literals before the match, often none: moved without asking, since a branch on
-        // whether there is one guesses wrong about every other item of a binary file.
-        const uint32_t literals = item - next;
-        const uint8_t* run = in + next + matches;
-        Copy16(out, run);
-        if (literals > 16) [[unlikely]]
-            Copy16(out + 16, run + 16);
-        out += literals;
-        if (item == kGroupItems)
-            break;
-        const uint8_t* codeAt = run + literals;
+        walk &= walk - 1;
+        CopyLiterals<kLongRuns>(shifted + next, codes + next);
+        uint8_t* const out = shifted + item;
+        const uint8_t* const codeAt = codes + item;
         const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
         const uint32_t length = (code >> kDistanceBits) + 3;
         const uint32_t distance = (code & kDistanceMask) + 1;
@@ -185,104 +235,91 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* sta
                 return codeAt;
             }
         }
-        CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
-        out += length;
-        next = item + 1;
-        ++matches;
-        walk &= walk - 1;
-    }
-    at = {in + kGroupItems + matches, out};
-    return nullptr;
-}
-
-uint64_t Load64(const uint8_t* p)
-{
-    uint64_t value;
-    std::memcpy(&value, p, 8);
-    return value;
-}
-
-// The last 8 bytes of the output, kept as a register, the oldest lowest: tail before n more bytes
-// (n below 8) whose first n are the lowest of bytes, WithBytes(tail, bytes, n) after them. (The
-// second shift goes in two steps, so that none is 64 bits wide when n is 0.)
-uint64_t WithBytes(uint64_t tail, uint64_t bytes, uint32_t n)
-{
-    const uint32_t bits = 8 * n;
-    return tail >> bits | (bytes << 1) << (63 - bits);
-}
-
-// Mode 0 far enough into the output that no distance needs checking: the short matches of tightly
-// packed records (index lists) reach back 8 bytes or less, to bytes the last few moves have only just
-// stored; reading them back from memory would wait on each of those stores in turn. Here the last 8
-// bytes written also live in a register, from which such a match takes its bytes: only the register
-// carries from one item to the next. Otherwise the same walk as DecodeWholeGroup.
-const uint8_t* DecodeNearMatchGroup(Cursor& at, uint32_t control)
-{
-    constexpr uint32_t kDistanceBits = 14;
-    constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
-    uint32_t walk = MatchWalk(control);
-    const uint8_t* const in = at.in;
-    uint8_t* out = at.out;
-    uint64_t tail = Load64(out - 8);
-    uint32_t next = 0;
-    uint32_t matches = 0;
-    for (;;) {
-        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
-        const uint32_t literals = item - next;
-        const uint8_t* run = in + next + matches;
-        Copy16(out, run);
-        if (literals > 16) [[unlikely]]
-            Copy16(out + 16, run + 16);
-        if (literals >= 8) [[unlikely]]
-            tail = Load64(run + literals - 8);
+        if constexpr (kMode == 0)
+            CopyShortMatch(out, distance);
         else
-            tail = WithBytes(tail, Load64(run), literals);
-        out += literals;
-        if (item == kGroupItems)
-            break;
-        const uint8_t* codeAt = run + literals;
-        const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
-        const uint32_t length = (code >> kDistanceBits) + 3;
-        const uint32_t distance = (code & kDistanceMask) + 1;
-        if (distance < length) [[unlikely]] {
-            CopyPattern(out, distance, length);
-            tail = Load64(out + length - 8);
-        } else {
-            const uint64_t bytes = distance <= 8 ? tail >> (8 * (8 - distance)) : Load64(out - distance);
-            std::memcpy(out, &bytes, 8);
-            tail = WithBytes(tail, bytes, length);
-        }
-        out += length;
+            CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
+        shifted += length - 1;
+        ++codes;
         next = item + 1;
-        ++matches;
-        walk &= walk - 1;
     }
-    at = {in + kGroupItems + matches, out};
+    CopyLiterals<kLongRuns>(shifted + next, codes + next);
+    at = {codes + items, shifted + items};
     return nullptr;
+}
+
+template <bool kCheckDistance, bool kLongRuns>
+const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
+{
+    switch (mode) {
+    case 0:
+        return DecodeWholeGroup<0, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
+    case 1:
+        return DecodeWholeGroup<1, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
+    case 2:
+        return DecodeWholeGroup<2, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
+    default:
+        return DecodeWholeGroup<3, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
+    }
 }
 
 template <bool kCheckDistance>
-const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t control, const uint8_t* start)
+const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
 {
-    switch (control & 3) {
-    case 0:
-        if constexpr (!kCheckDistance)
-            return DecodeNearMatchGroup(at, control);
-        return DecodeWholeGroup<0, kCheckDistance>(at, control, start);
-    case 1:
-        return DecodeWholeGroup<1, kCheckDistance>(at, control, start);
-    case 2:
-        return DecodeWholeGroup<2, kCheckDistance>(at, control, start);
-    default:
-        return DecodeWholeGroup<3, kCheckDistance>(at, control, start);
-    }
+    if (HasLongLiteralRun(span.walk)) [[unlikely]]
+        return DecodeWholeGroupOfMode<kCheckDistance, true>(at, mode, span, start);
+    return DecodeWholeGroupOfMode<kCheckDistance, false>(at, mode, span, start);
 }
 
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t control, const uint8_t* start)
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
 {
     if (static_cast<size_t>(at.out - start) >= kFarthestMatch)
-        return DecodeWholeGroupOfMode<false>(at, control, start);
-    return DecodeWholeGroupOfMode<true>(at, control, start);
+        return DecodeWholeGroupOfMode<false>(at, mode, span, start);
+    return DecodeWholeGroupOfMode<true>(at, mode, span, start);
+}
+
+// Measures a group that may not fit whole (near the end of the block or of the output) by its actual
+// lengths: the items up to the unpacked size (outLeft bytes away), the packed bytes they take and the
+// bytes they give. False where something is wrong or does not fit (a code word past the block, a match
+// past the unpacked size): the checked path then decodes or refuses the group.
+bool MeasureGroup(const uint8_t* in, size_t inLeft, uint32_t control, size_t outLeft, GroupSpan& span)
+{
+    const uint32_t distanceBits = 14 - (control & 3);
+    uint32_t walk = MatchWalk(control);
+    size_t out = 0;
+    uint32_t next = 0;
+    uint32_t matches = 0;
+    uint32_t items = kGroupItems;
+    for (;;) {
+        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
+        if (out + (item - next) >= outLeft) {
+            items = next + static_cast<uint32_t>(outLeft - out);
+            out = outLeft;
+            break;
+        }
+        out += item - next;
+        if (item == kGroupItems)
+            break;
+        const size_t codeAt = size_t{item} + matches;
+        if (codeAt + 2 > inLeft)
+            return false;
+        out += ((uint32_t{in[codeAt]} << 8 | in[codeAt + 1]) >> distanceBits) + 3;
+        if (out > outLeft)
+            return false;
+        ++matches;
+        next = item + 1;
+        walk &= walk - 1;
+        if (out == outLeft) {
+            items = next;
+            break;
+        }
+    }
+    const uint32_t itemsMask = (1u << items) - 1;
+    span.walk = (MatchWalk(control) & itemsMask) | 1u << items;
+    span.items = items;
+    span.inBytes = size_t{items} + matches;
+    span.outBytes = out;
+    return span.inBytes <= inLeft;
 }
 
 // Decodes a group near the end of the block or of the output: every run of literals and every code
@@ -355,8 +392,8 @@ LzStatus UnPack_Z::Unpack(const uint8_t* block, size_t blockSize, uint8_t* desti
 
     std::unique_ptr<uint8_t[]> owned;
     if (!destination) {
-        // The spare bytes let the last whole groups use wide moves too.
-        destinationSize = size_t{unpacked} + kWideOverrun;
+        // The spare bytes let the last groups use wide moves too.
+        destinationSize = size_t{unpacked} + kWideReach;
         owned = std::make_unique_for_overwrite<uint8_t[]>(destinationSize);
         destination = owned.get();
     }
@@ -391,19 +428,42 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
             return Refuse(LzStatus::Truncated, "groups end early", at.in - block, at.out - destination);
         const uint32_t control = LoadU32BE(at.in);
         at.in += 4;
-        // A whole group takes 30 literal bytes and 2 per match, and gives at most the mode's longest
-        // match per match: when all of that (and the wide moves' overrun) fits, nothing needs checking
-        // item by item but the distances.
-        const uint32_t matches = CountFlags(control & ~3u);
-        const size_t groupBytes = kGroupItems + matches;
-        const size_t mostOut = kGroupItems - matches + matches * ((4u << (control & 3)) + 2);
+        // A whole group takes at most 90 bytes and gives at most 30 of its mode's longest matches:
+        // when all of that (and the wide moves' overrun) fits, nothing needs checking item by item but
+        // the distances. Nearer the end of the block or of the output, the same holds for its count of
+        // matches; nearer still (and so in most groups of a small block), the group is measured by its
+        // actual lengths, up to the unpacked size. When its packed bytes lack the overrun, they are
+        // decoded from a copy that has it.
         const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
         const size_t outLeft = static_cast<size_t>(end - at.out);
-        if (inLeft >= groupBytes + kWideOverrun && outLeft >= mostOut &&
-            static_cast<size_t>(limit - at.out) >= mostOut + kWideOverrun) {
-            if (const uint8_t* bad = DecodeWholeGroup(at, control, destination))
-                return Refuse(LzStatus::BadDistance, "match before the start of the output", bad - block,
-                              at.out - destination);
+        const size_t roomLeft = static_cast<size_t>(limit - at.out);
+        const uint32_t longest = (4u << (control & 3)) + 2;
+        GroupSpan span{MatchWalk(control), kGroupItems, 0, 0};
+        bool fast = inLeft >= kGroupItems * 3 + kLongRunOverrun && outLeft >= kGroupItems * longest &&
+                    roomLeft >= kGroupItems * longest + kLongRunOverrun;
+        if (!fast) {
+            const uint32_t matches = CountFlags(control & ~3u);
+            const size_t mostOut = kGroupItems - matches + matches * longest;
+            const size_t overrun = HasLongLiteralRun(span.walk) ? kLongRunOverrun : kWideOverrun;
+            fast = inLeft >= kGroupItems + matches + overrun && outLeft >= mostOut && roomLeft >= mostOut + overrun;
+            // Measured only where the destination has room behind whatever the group gives (none
+            // behind an exactly sized one): its output is at most mostOut and at most outLeft.
+            if (!fast && roomLeft >= std::min(outLeft, mostOut) + kWideReach)
+                fast = MeasureGroup(at.in, inLeft, control, outLeft, span);
+        }
+        if (fast) {
+            const uint8_t* const groupIn = at.in;
+            uint8_t padded[kGroupItems * 3 + kLongRunOverrun];
+            if (span.inBytes != 0 && inLeft < span.inBytes + kLongRunOverrun) {
+                std::memcpy(padded, groupIn, span.inBytes);
+                std::memset(padded + span.inBytes, 0, kLongRunOverrun);
+                at.in = padded;
+            }
+            const uint8_t* const decodeFrom = at.in;
+            if (const uint8_t* bad = DecodeWholeGroup(at, control & 3, span, destination))
+                return Refuse(LzStatus::BadDistance, "match before the start of the output",
+                              groupIn + (bad - decodeFrom) - block, at.out - destination);
+            at.in = groupIn + (at.in - decodeFrom);
             continue;
         }
         const LzStatus status = DecodeLastGroup(at, control, block, blockEnd, destination, end, limit);

@@ -269,8 +269,8 @@ std::vector<uint8_t> NearMatchBlock(uint32_t seed)
 
 } // namespace
 
-// Far into the output, short matches take the bytes just written from a register instead of memory:
-// every mix of literal runs and near matches gives the bytes of the plain decoding.
+// Far into the output, short matches of mode 0 move byte by byte from the bytes just written: every
+// mix of literal runs and near matches, overlapping or not, gives the bytes of the plain decoding.
 TEST(LzUnpack, NearMatchesFarIntoTheOutput)
 {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
