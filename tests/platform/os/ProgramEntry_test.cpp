@@ -17,6 +17,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kProgramEntryAsan = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kProgramEntryAsan = true;
+#else
+constexpr bool kProgramEntryAsan = false;
+#endif
+#else
+constexpr bool kProgramEntryAsan = false;
+#endif
+
 class ProgramEntryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -324,6 +336,26 @@ TEST_F(ProgramEntryTest, WindowAndConsoleFailuresHaveTheirOwnExitCodes)
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitWindowFailed);
     EXPECT_NE(game.err.find("ridgerun: Failed to create the window\n"), std::string::npos) << game.err;
+}
+
+// The sanitizer runtime's record of dynamic TLS blocks misreads some blocks' ranges and then crashed
+// the leak check at exit now and then: the game starts without it, from its own default settings.
+TEST_F(ProgramEntryTest, UnderAddressSanitizerTheGameStartsWithoutTheRecordOfDynamicTlsBlocks)
+{
+    if (!kProgramEntryAsan)
+        GTEST_SKIP() << "an AddressSanitizer build only";
+    for (std::string& entry : game.environment) {
+        if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+            entry += ":help=1";   // the runtime lists its settings with their values as it starts
+    }
+    game.input = ChildProcess::Input::Closed;   // the game then ends at once
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitConsoleFailed) << game.err;
+    const size_t setting = game.err.find("\tintercept_tls_get_addr\n");
+    ASSERT_NE(setting, std::string::npos) << game.err;
+    const size_t value = game.err.find("(Current Value: ", setting);
+    ASSERT_NE(value, std::string::npos) << game.err;
+    EXPECT_EQ(game.err.compare(value, 22, "(Current Value: false)"), 0) << game.err.substr(setting, 200);
 }
 
 TEST_F(ProgramEntryTest, NullDeviceRunsTheDeviceRendererOnTheNullBackEndAndWritesItsTrace)
