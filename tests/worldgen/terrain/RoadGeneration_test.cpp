@@ -10,16 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-/// A flat world whose density field and altitude the test sets, with a cliff east of cliffX.
+/// A flat world whose density field and altitude the test sets, with a cliff east of cliffX and,
+/// for the road search, a wall no road climbs along z = 0 east of wallX.
 struct GenerationTestFields {
     float density = 1.0f;
     float altitude = 0.0f;
     float cliffX = 1e9f;
+    float wallX = 1e9f;
 };
 
 float GenerationTestAltitude(void* data, float x, float)
@@ -39,9 +42,10 @@ float GenerationTestCalm(void*, float, float)
     return 1.0f;
 }
 
-void GenerationTestSample(void*, float x, float z, RoadSample& out)
+void GenerationTestSample(void* data, float x, float z, RoadSample& out)
 {
-    out = {x, 0.0f, z, 1.0f};
+    const auto& f = *static_cast<GenerationTestFields*>(data);
+    out = {x, x > f.wallX && std::fabs(z) < 300.0f ? 1000.0f : 0.0f, z, 1.0f};
 }
 
 class RoadGenerationTest : public ::testing::Test {
@@ -55,7 +59,7 @@ protected:
         const float colour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
         SetUpRoadTypes(colour, colour, colour);
         world.roads = &roads;
-        world.sample = {&GenerationTestSample, nullptr};
+        world.sample = {&GenerationTestSample, &fields};
         world.altitude = &GenerationTestAltitude;
         world.fieldA = &GenerationTestDensity;
         world.fieldB = &GenerationTestCalm;
@@ -87,14 +91,16 @@ protected:
     }
 
     /// A square region of side s centred on the origin, one road per side, in ring order.
-    RoadRegion Square(float s, uint8_t type = 12)
+    RoadRegion Square(float s, uint8_t type = 12) { return Box(s, s, type, s / 10.0f); }
+
+    /// A w x h rectangle centred on the origin, one road per side (points step apart), in ring order.
+    RoadRegion Box(float w, float h, uint8_t type, float step)
     {
-        const float h = s / 2.0f;
-        const Vec2f c[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        const Vec2f c[4] = {{-w / 2.0f, -h / 2.0f}, {w / 2.0f, -h / 2.0f}, {w / 2.0f, h / 2.0f}, {-w / 2.0f, h / 2.0f}};
         RoadRegion region;
         region.world = &world;
         for (int32_t i = 0; i < 4; ++i) {
-            const int32_t road = AddLine(c[i], c[(i + 1) % 4], type, s / 10.0f);
+            const int32_t road = AddLine(c[i], c[(i + 1) % 4], type, step);
             region.AddWholeRoad(road, lastRecord);
         }
         roads.ComputeBounds();
@@ -188,6 +194,34 @@ TEST_F(RoadGenerationTest, ARegionJobCutsASquareWithARoadOfItsClass)
     RegionRoadJob(&builder, &high);
     ASSERT_GE(high.newRoad, 0);
     EXPECT_EQ(roads.Road(high.newRoad).Type(), 9);
+}
+
+TEST_F(RoadGenerationTest, ARegionRoadMayLeaveAndMeetLongSidesOnAnyOfTheirRecords)
+{
+    // A 16,000 x 4000 rectangle whose sides are stored as many records. The chord across its
+    // middle is walled off east of x = -3500: the road goes round the wall's end, leaving the
+    // south side and meeting the north side thousands of units from the records that hold the
+    // chord's own points.
+    fields.wallX = -3500.0f;
+    RoadRegion region = Box(16000.0f, 4000.0f, 12, 200.0f);
+    ASSERT_GT(region.pieces[0].lastRoad, region.pieces[0].road + 4);
+    BuilderRoads builder;
+    builder.Bind(&roads, nullptr);
+    RegionRoadJob(&builder, &region);
+    ASSERT_GE(region.newRoad, 0);
+    ASSERT_EQ(std::min(region.pieceA, region.pieceB), 0);
+    ASSERT_EQ(std::max(region.pieceA, region.pieceB), 2);
+    // The junctions are points of the whole sides, where the new road's ends lie.
+    const int32_t last = region.ChainCount(region.newRoad, region.newRoadLastRecord) - 1;
+    ASSERT_EQ(region.newRoadLastPoint, last);
+    const Vec2f start = roads.GetPoint(region.newRoad, 0);
+    const Vec2f end = roads.GetPoint(region.newRoadLastRecord, roads.Road(region.newRoadLastRecord).Count() - 1);
+    const Vec2f onA = region.PointOf(region.pieceA, region.pointA);
+    const Vec2f onB = region.PointOf(region.pieceB, region.pointB);
+    EXPECT_LT(std::hypot(start.x - onA.x, start.y - onA.y), 200.0f);
+    EXPECT_LT(std::hypot(end.x - onB.x, end.y - onB.y), 200.0f);
+    EXPECT_LT(start.x, -3500.0f);
+    EXPECT_LT(end.x, 0.0f);
 }
 
 TEST_F(RoadGenerationTest, WithoutACommandPassTheFirstRingComesFromTheDefaultList)
