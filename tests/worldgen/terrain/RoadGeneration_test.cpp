@@ -90,6 +90,29 @@ protected:
         return Add(points, type);
     }
 
+    /// A ring of 14 roads round a square of half-side h, set as the command roads of the first region.
+    void SetFirstRing(RoadGeneration& generation, float h)
+    {
+        const Vec2f corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        std::vector<int32_t> list(RoadGeneration::kCommandRoadCount, -1);
+        std::vector<int32_t> lasts(RoadGeneration::kCommandRoadCount, -1);
+        int32_t k = 0;
+        for (int32_t side = 0; side < 4; ++side) {
+            const int32_t parts = side < 2 ? 4 : 3;
+            for (int32_t p = 0; p < parts; ++p) {
+                const Vec2f a = corners[side];
+                const Vec2f b = corners[(side + 1) % 4];
+                const float t0 = static_cast<float>(p) / static_cast<float>(parts);
+                const float t1 = static_cast<float>(p + 1) / static_cast<float>(parts);
+                const auto position = static_cast<size_t>(RoadGeneration::kFirstRingCommands[k++]);
+                list[position] = AddLine({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0},
+                                         {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, 12, h / 30.0f);
+                lasts[position] = lastRecord;
+            }
+        }
+        generation.SetCommandList(list, lasts);
+    }
+
     /// A square region of side s centred on the origin, one road per side, in ring order.
     RoadRegion Square(float s, uint8_t type = 12) { return Box(s, s, type, s / 10.0f); }
 
@@ -160,6 +183,37 @@ TEST_F(RoadGenerationTest, ASquareRegionHasItsAreaContainsItsCentreAndSplitsInTw
     EXPECT_EQ(a.pieces[2].road, region.pieces[1].road);
     EXPECT_EQ(b.pieces[2].road, region.pieces[3].road);
     EXPECT_NEAR(a.Area() + b.Area(), region.Area(), 5000.0f);
+}
+
+TEST_F(RoadGenerationTest, AChildPast64PiecesIsLeftEmpty)
+{
+    // A ring of 64 three-point roads round a circle, cut between the middles of pieces 0 and 1:
+    // the short side keeps 3 pieces, the long side would need 65.
+    RoadRegion region;
+    region.world = &world;
+    const auto corner = [](int32_t i) {
+        const double angle = 6.283185307179586 * i / RoadRegion::kMaxPieces;
+        return Vec2f(static_cast<float>(5000.0 * std::cos(angle)), static_cast<float>(5000.0 * std::sin(angle)));
+    };
+    for (int32_t i = 0; i < RoadRegion::kMaxPieces; ++i) {
+        const Vec2f a = corner(i);
+        const Vec2f b = corner(i + 1);
+        ASSERT_TRUE(region.AddWholeRoad(Add({a, (a + b) * 0.5f, b}, 12)));
+    }
+    EXPECT_FALSE(region.AddWholeRoad(0));
+    region.newRoad = AddLine(region.PointOf(0, 1), region.PointOf(1, 1), 6);
+    region.newRoadLastRecord = lastRecord;
+    region.newRoadLastPoint = region.ChainCount(region.newRoad, lastRecord) - 1;
+    region.pieceA = 0;
+    region.pointA = 1;
+    region.pieceB = 1;
+    region.pointB = 1;
+    RoadRegion shortSide;
+    RoadRegion longSide;
+    EXPECT_TRUE(SplitRegion(region, shortSide, true));
+    EXPECT_EQ(shortSide.pieceCount, 3);
+    EXPECT_FALSE(SplitRegion(region, longSide, false));
+    EXPECT_EQ(longSide.pieceCount, 0);
 }
 
 TEST_F(RoadGenerationTest, BridgesGiveNoSamplesAndARegionOfBridgesGetsNoRoad)
@@ -243,35 +297,31 @@ TEST_F(RoadGenerationTest, WithoutACommandPassTheFirstRingComesFromTheDefaultLis
 
 TEST_F(RoadGenerationTest, TheRegionPassFillsARingWithinItsDepthBudget)
 {
-    // A ring of 14 roads round a 6000-unit square, as the command list names them.
-    const float h = 3000.0f;
-    const Vec2f corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
-    std::vector<int32_t> list(58, -1);
-    std::vector<int32_t> lasts(58, -1);
-    int32_t k = 0;
-    for (int32_t side = 0; side < 4; ++side) {
-        const int32_t parts = side < 2 ? 4 : 3;
-        for (int32_t p = 0; p < parts; ++p) {
-            const Vec2f a = corners[side];
-            const Vec2f b = corners[(side + 1) % 4];
-            const float t0 = static_cast<float>(p) / static_cast<float>(parts);
-            const float t1 = static_cast<float>(p + 1) / static_cast<float>(parts);
-            const auto position = static_cast<size_t>(RoadGeneration::kFirstRingCommands[k++]);
-            list[position] =
-                AddLine({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0}, {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, 12);
-            lasts[position] = lastRecord;
-        }
-    }
+    RoadGeneration generation(world);
+    SetFirstRing(generation, 3000.0f);
     const int32_t ringRoads = roads.GetNbItems();
     RoadJobQueue queue;
-    RoadGeneration generation(world);
     generation.Begin(queue);
-    generation.SetCommandList(list, lasts);
     generation.GenerateRegionRoads(queue);
     generation.End(queue);
     EXPECT_GT(roads.GetNbItems(), ringRoads + 3);
+    EXPECT_GT(generation.RegionRoads(), 3);
     EXPECT_GE(generation.DeepestSplit(), 1);
     EXPECT_LE(generation.DeepestSplit(), RoadGeneration::kDepthBudget);
+}
+
+TEST_F(RoadGenerationTest, AFirstRegionTooSmallForARoadIsCounted)
+{
+    RoadGeneration generation(world);
+    SetFirstRing(generation, 10.0f);
+    const int32_t ringRoads = roads.GetNbItems();
+    RoadJobQueue queue;
+    generation.Begin(queue);
+    generation.GenerateRegionRoads(queue);
+    generation.End(queue);
+    EXPECT_EQ(roads.GetNbItems(), ringRoads);
+    EXPECT_EQ(generation.RegionRoads(), 0);
+    EXPECT_EQ(generation.RegionsWithoutRoad(), 1);
 }
 
 TEST_F(RoadGenerationTest, HiddenTrailsBecomePathsAndDanglingPathsGo)
