@@ -58,6 +58,49 @@ bool KnownRoadPoint(const BuilderRoads& builder, int32_t road, int32_t point)
     return road >= 0 && road < builder.roads->GetNbItems() && point >= 0 && point < builder.roads->Road(road).Count();
 }
 
+bool KnownSpan(const StockRoads& store, RoadRecordSpan span)
+{
+    return span.first >= 0 && span.last >= span.first && span.last < store.GetNbItems();
+}
+
+/// The points of a span's records, each joining point once: index k is the span's point k.
+std::vector<Vec2f> SpanPoints(const StockRoads& store, RoadRecordSpan span)
+{
+    std::vector<Vec2f> points;
+    for (int32_t r = span.first; r <= span.last; ++r) {
+        const int32_t count = store.Road(r).Count();
+        if (count < 1)
+            continue;
+        const size_t at = points.size();
+        points.resize(at + static_cast<size_t>(count));
+        store.DecodeRoadPolyline(r, 0, count, false, points.data() + at);
+        if (r > span.first && at > 0)
+            points.erase(points.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return points;
+}
+
+/// The span's point nearest to point within maxDistance: its squared distance, the segment (counted
+/// over the span) and the nearest position; -1 when no record comes that near.
+float DistanceToSpan(const StockRoads& store, RoadRecordSpan span, const Vec2f& point, int32_t& segment, Vec2f& nearest,
+                     float maxDistance)
+{
+    float best = -1.0f;
+    int32_t base = 0;
+    for (int32_t r = span.first; r <= span.last; ++r) {
+        int32_t at = -1;
+        Vec2f on;
+        const float d = store.DistanceToRoad(r, point, at, on, maxDistance);
+        if (d >= 0.0f && d < maxDistance * maxDistance && (best < 0.0f || d < best)) {
+            best = d;
+            segment = base + at;
+            nearest = on;
+        }
+        base += std::max(store.Road(r).Count() - 1, 0);
+    }
+    return best;
+}
+
 /// Whether the builder has a store to add to; one log line when it has none.
 bool HasRoadStore(const BuilderRoads& builder)
 {
@@ -69,15 +112,14 @@ bool HasRoadStore(const BuilderRoads& builder)
 
 /// Whether every point lies on road a or road b: such a connection only doubles the roads it
 /// joins (two points of one road joined along it), so it is no new road.
-bool RunsAlongRoads(const BuilderRoads& builder, const Vec2f* points, int32_t count, int32_t a, int32_t b)
+bool RunsAlongRoads(const BuilderRoads& builder, const Vec2f* points, int32_t count, RoadRecordSpan a, RoadRecordSpan b)
 {
     for (int32_t k = 0; k < count; ++k) {
         bool onRoad = false;
-        for (int32_t road : {a, b}) {
+        for (const RoadRecordSpan road : {a, b}) {
             int32_t segment = -1;
             Vec2f nearest;
-            const float d = builder.roads->DistanceToRoad(road, points[k], segment, nearest, kJunctionSnap);
-            onRoad = onRoad || (d >= 0.0f && d < kJunctionSnapSq);
+            onRoad = onRoad || DistanceToSpan(*builder.roads, road, points[k], segment, nearest, kJunctionSnap) >= 0.0f;
         }
         if (!onRoad)
             return false;
@@ -153,7 +195,7 @@ int32_t ConnectPointToRoad(BuilderRoads& builder, float x, float z, int32_t road
     Vec2f* shaped = buffers.second.data();
     int32_t roadPoint = -1;
     Vec2f junction;
-    const int32_t end = TrimToRoad(0, m - 1, road, builder, shaped, roadPoint, junction);
+    const int32_t end = TrimToRoad(0, m - 1, {road, road}, builder, shaped, roadPoint, junction);
     if (end < 1)
         return -1;
     shaped[end] = junction;
@@ -166,10 +208,21 @@ int32_t ConnectPointToRoad(BuilderRoads& builder, float x, float z, int32_t road
 int32_t ConnectRoads(BuilderRoads& builder, int32_t roadA, int32_t& pointA, int32_t roadB, int32_t& pointB,
                      uint8_t type, const RoadSampleFunction& sample, RoadCostFunction cost)
 {
-    if (!HasRoadStore(builder) || !KnownRoadPoint(builder, roadA, pointA) || !KnownRoadPoint(builder, roadB, pointB))
+    return ConnectRoadSpans(builder, {roadA, roadA}, pointA, {roadB, roadB}, pointB, type, sample, cost);
+}
+
+int32_t ConnectRoadSpans(BuilderRoads& builder, RoadRecordSpan roadA, int32_t& pointA, RoadRecordSpan roadB,
+                         int32_t& pointB, uint8_t type, const RoadSampleFunction& sample, RoadCostFunction cost)
+{
+    if (!HasRoadStore(builder) || !KnownSpan(*builder.roads, roadA) || !KnownSpan(*builder.roads, roadB))
         return -1;
-    const Vec2f a = builder.roads->GetPoint(roadA, pointA);
-    const Vec2f b = builder.roads->GetPoint(roadB, pointB);
+    const std::vector<Vec2f> pointsA = SpanPoints(*builder.roads, roadA);
+    const std::vector<Vec2f> pointsB = SpanPoints(*builder.roads, roadB);
+    if (pointA < 0 || pointA >= static_cast<int32_t>(pointsA.size()) || pointB < 0
+        || pointB >= static_cast<int32_t>(pointsB.size()))
+        return -1;
+    const Vec2f a = pointsA[static_cast<size_t>(pointA)];
+    const Vec2f b = pointsB[static_cast<size_t>(pointB)];
     RoadWorkBuffers buffers;
     Vec2f* path = buffers.first.data();
     const int32_t n = builder.FindPath(path, BuilderRoads::kPathCapacity, sample, cost, -1, -1, a.x, a.y, b.x, b.y);
@@ -206,15 +259,16 @@ int32_t ConnectRoads(BuilderRoads& builder, int32_t roadA, int32_t& pointA, int3
     return added;
 }
 
-int32_t TrimToRoad(int32_t from, int32_t to, int32_t road, const BuilderRoads& builder, const Vec2f* points,
+int32_t TrimToRoad(int32_t from, int32_t to, RoadRecordSpan road, const BuilderRoads& builder, const Vec2f* points,
                    int32_t& roadPoint, Vec2f& position)
 {
-    if (builder.roads == nullptr || road < 0 || road >= builder.roads->GetNbItems())
+    if (builder.roads == nullptr || !KnownSpan(*builder.roads, road))
         return -1;
     const StockRoads& store = *builder.roads;
-    std::vector<Vec2f> roadPoints(static_cast<size_t>(store.Road(road).Count()));
-    store.DecodeRoadPolyline(road, 0, static_cast<int32_t>(roadPoints.size()), false, roadPoints.data());
-    const int32_t roadCount = static_cast<int32_t>(roadPoints.size());
+    const std::vector<Vec2f> roadPoints = SpanPoints(store, road);
+    const auto roadCount = static_cast<int32_t>(roadPoints.size());
+    if (roadCount < 1)
+        return -1;
 
     const int32_t step = to >= from ? 1 : -1;
     int32_t found = -1;
@@ -233,11 +287,8 @@ int32_t TrimToRoad(int32_t from, int32_t to, int32_t road, const BuilderRoads& b
                                     junction, segment) >= 0.0f)
             found = to;
     }
-    if (found < 0) {
-        const float d = store.DistanceToRoad(road, points[to], segment, junction, kTrimSearch);
-        if (d >= 0.0f && d < kTrimSearch * kTrimSearch && segment >= -1)
-            found = to;
-    }
+    if (found < 0 && DistanceToSpan(store, road, points[to], segment, junction, kTrimSearch) >= 0.0f)
+        found = to;
     if (found < 0)
         return -1;
     segment = std::max(segment, 0);

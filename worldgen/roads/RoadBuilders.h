@@ -29,15 +29,30 @@ int32_t BuildRoadThroughPoints(BuilderRoads& builder, const Vec2f* points, int32
 int32_t ConnectPointToRoad(BuilderRoads& builder, float x, float z, int32_t road, int32_t& pointIndex, uint8_t type,
                            const RoadSampleFunction& sample, RoadCostFunction cost);
 
+/// A road as the store holds it: records first .. last, each starting on the point the one before
+/// ends on (last = first for a road of one record). Its point indices run over all its records,
+/// each joining point counted once.
+struct RoadRecordSpan {
+    int32_t first = -1;
+    int32_t last = -1;
+};
+
 /// A road between point pointA of road A and point pointB of road B, cut where it really leaves
 /// A and first meets B; the points become the road points it joins. Nothing is added when the
 /// cut road is two points less than sqrt(50) apart, or lies wholly on the two roads it joins.
 int32_t ConnectRoads(BuilderRoads& builder, int32_t roadA, int32_t& pointA, int32_t roadB, int32_t& pointB,
                      uint8_t type, const RoadSampleFunction& sample, RoadCostFunction cost);
 
-/// Where the path, walked from index from towards index to, first meets stored road road: the
-/// index of the far end of the segment that reaches it (to when only the last segment extended
-/// by 100 units, or the road within 2000 units of the path's end, does); the junction position
-/// (a road point when one lies within 5 units) and its road point. -1 when the road is nowhere near.
-int32_t TrimToRoad(int32_t from, int32_t to, int32_t road, const BuilderRoads& builder, const Vec2f* points,
+/// The same between two roads of several records each, the points counted over all their
+/// records: the search may leave A and reach B on any of their records, so the new road is cut
+/// where it meets any of them.
+int32_t ConnectRoadSpans(BuilderRoads& builder, RoadRecordSpan roadA, int32_t& pointA, RoadRecordSpan roadB,
+                         int32_t& pointB, uint8_t type, const RoadSampleFunction& sample, RoadCostFunction cost);
+
+/// Where the path, walked from index from towards index to, first meets the stored road (any of
+/// its records): the index of the far end of the segment that reaches it (to when only the last
+/// segment extended by 100 units, or the road within 2000 units of the path's end, does); the
+/// junction position (a road point when one lies within 5 units) and its road point, counted over
+/// the span's records. -1 when the road is nowhere near.
+int32_t TrimToRoad(int32_t from, int32_t to, RoadRecordSpan road, const BuilderRoads& builder, const Vec2f* points,
                    int32_t& roadPoint, Vec2f& position);

@@ -215,18 +215,19 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     const bool lakesOn = builder.useLakes;
     if (search.type == 0)
         builder.useLakes = false;
-    const ChainPoint atA = region.Locate(ea.piece, a.point);
-    const ChainPoint atB = region.Locate(eb.piece, b.point);
-    int32_t localA = atA.point;
-    int32_t localB = atB.point;
-    const int32_t road = ConnectRoads(builder, atA.road, localA, atB.road, localB, search.type, region.world->sample, search.cost);
+    // A long piece is stored as several records and the search may leave or reach it on any of
+    // them: the new road is cut against all of a piece's records, and its junctions come back as
+    // points of the whole piece.
+    int32_t newA = a.point;
+    int32_t newB = b.point;
+    const int32_t road = ConnectRoadSpans(builder, {pa.road, region.LastRoad(ea.piece)}, newA,
+                                          {pb.road, region.LastRoad(eb.piece)}, newB, search.type,
+                                          region.world->sample, search.cost);
     builder.useLakes = lakesOn;
     if (road < 0)
         return false;
     // A long road is stored as records appended one after the other.
     const int32_t lastRecord = roads.GetNbItems() - 1;
-    const int32_t newA = region.ChainIndex(ea.piece, atA.road, localA);
-    const int32_t newB = region.ChainIndex(eb.piece, atB.road, localB);
     if (newA < pa.from || newA > pa.to || newB < pb.from || newB > pb.to) {
         std::lock_guard<std::mutex> guard(roads.Lock());
         for (int32_t r = lastRecord; r >= road; --r)

@@ -124,6 +124,10 @@ void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
     while (true) {
         for (int32_t slot = queue.FindDone(); slot >= 0; slot = queue.FindDone()) {
             --running->depthBudget;
+            if (running->newRoad >= 0)
+                ++regionRoads;
+            else
+                ++regionsWithoutRoad;
             if (running->depthBudget >= 0 && running->newRoad >= 0) {
                 auto a = std::make_unique<RoadRegion>();
                 auto b = std::make_unique<RoadRegion>();
@@ -155,6 +159,11 @@ void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
             WaitTurn(queue);
         }
     }
+    LogF(kLogChannel, 0, "road generation: %d region roads, %d regions left without one, deepest split %d",
+         regionRoads, regionsWithoutRoad, deepestSplit);
+    // Small regions are left without a road by design; the whole ring left so is a failure.
+    if (regionRoads == 0)
+        LogF(kLogChannel, 0, ">? road generation: no region road could be built across the first region");
 }
 
 bool RoadGeneration::BuildFirstRegion(RoadRegion& region)

@@ -102,6 +102,9 @@ public:
     int32_t RefusedRegions() const { return refusedRegions; }
     /// The deepest split the region pass made.
     int32_t DeepestSplit() const { return deepestSplit; }
+    /// The roads the region pass built, and the regions whose job built none.
+    int32_t RegionRoads() const { return regionRoads; }
+    int32_t RegionsWithoutRoad() const { return regionsWithoutRoad; }
 
 private:
     void QueueGuidedRoad(uint8_t type, float x0, float z0, float x1, float z1, int32_t guideEdge, float halfWidth,
@@ -123,4 +126,6 @@ private:
     bool workerRunning = false;
     int32_t refusedRegions = 0;
     int32_t deepestSplit = 0;
+    int32_t regionRoads = 0;
+    int32_t regionsWithoutRoad = 0;
 };

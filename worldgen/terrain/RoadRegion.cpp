@@ -56,15 +56,6 @@ ChainPoint RoadRegion::Locate(int32_t piece, int32_t k) const
     return {first, 0};
 }
 
-int32_t RoadRegion::ChainIndex(int32_t piece, int32_t road, int32_t point) const
-{
-    const int32_t first = pieces[static_cast<size_t>(piece)].road;
-    int32_t base = 0;
-    for (int32_t r = first; r < road; ++r)
-        base += Roads().Road(r).Count() - 1;
-    return base + point;
-}
-
 Vec2f RoadRegion::PointOf(int32_t piece, int32_t point) const
 {
     const ChainPoint at = Locate(piece, point);

@@ -65,8 +65,6 @@ struct RoadRegion {
     int32_t ChainCount(int32_t road, int32_t lastRoad) const;
     /// Where chain point k of piece lies.
     ChainPoint Locate(int32_t piece, int32_t k) const;
-    /// Chain index of a record's own point on piece's chain.
-    int32_t ChainIndex(int32_t piece, int32_t road, int32_t point) const;
     int32_t LastRoad(int32_t piece) const;
     /// Whether piece i runs forward (from -> to) into piece j: its to end is nearer to piece j.
     bool PieceRunsForward(int32_t i, int32_t j) const;

@@ -111,6 +111,52 @@ TEST_F(RoadBuildersTest, ConnectsRoadsAndPointsWhereTheyMeet)
     EXPECT_EQ(spurPoints.back().y, 600.0f);
 }
 
+TEST_F(RoadBuildersTest, ARoadOfSeveralRecordsIsMetOnAnyOfThem)
+{
+    // Two roads 6000 units long, each stored as several records, 600 units apart.
+    std::vector<Vec2f> south;
+    std::vector<Vec2f> north;
+    for (int k = 0; k <= 60; ++k) {
+        south.push_back({100.0f * float(k), 0.0f});
+        north.push_back({100.0f * float(k), 600.0f});
+    }
+    const int32_t a = AddRoadInPieces(*store, south.data(), 61, 11);
+    const int32_t aLast = store->GetNbItems() - 1;
+    const int32_t b = AddRoadInPieces(*store, north.data(), 61, 11);
+    const int32_t bLast = store->GetNbItems() - 1;
+    ASSERT_GT(aLast, a + 2);
+    FinishTestStore(*store);
+
+    // A path crossing the south road at x = 4500, far from its first record: found there, the
+    // road point counted over the whole road.
+    const Vec2f path[] = {{4500.0f, 300.0f}, {4500.0f, 100.0f}, {4500.0f, -100.0f}};
+    int32_t roadPoint = -1;
+    Vec2f at;
+    EXPECT_EQ(TrimToRoad(0, 2, {a, aLast}, *builder, path, roadPoint, at), 2);
+    EXPECT_EQ(roadPoint, 45);
+    EXPECT_EQ(at.x, 4500.0f);
+    EXPECT_EQ(at.y, 0.0f);
+    // The first record alone lies too far from the path.
+    EXPECT_EQ(TrimToRoad(0, 2, {a, a}, *builder, path, roadPoint, at), -1);
+
+    int32_t pointA = 45;
+    int32_t pointB = 45;
+    const int32_t road =
+        ConnectRoadSpans(*builder, {a, aLast}, pointA, {b, bLast}, pointB, 12, terrain.Function(), &EdgeCostRoute);
+    ASSERT_GE(road, 0);
+    EXPECT_EQ(pointA, 45);
+    EXPECT_EQ(pointB, 45);
+    const std::vector<Vec2f> points = TestRoadPoints(*store, road);
+    EXPECT_EQ(points.front().x, 4500.0f);
+    EXPECT_EQ(points.front().y, 0.0f);
+    EXPECT_EQ(points.back().x, 4500.0f);
+    EXPECT_EQ(points.back().y, 600.0f);
+    // A point past the road's last one connects nothing.
+    pointA = 61;
+    EXPECT_EQ(ConnectRoadSpans(*builder, {a, aLast}, pointA, {b, bLast}, pointB, 12, terrain.Function(), &EdgeCostRoute),
+              -1);
+}
+
 TEST_F(RoadBuildersTest, StoresAShapedRoadLongerThanARecordHoldsAsConsecutiveRecords)
 {
     // A tight zigzag whose every corner is rounded: far more than 4095 points once shaped. Neutral

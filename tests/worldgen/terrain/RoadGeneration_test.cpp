@@ -10,16 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-/// A flat world whose density field and altitude the test sets, with a cliff east of cliffX.
+/// A flat world whose density field and altitude the test sets, with a cliff east of cliffX and,
+/// for the road search, a wall no road climbs along z = 0 east of wallX.
 struct GenerationTestFields {
     float density = 1.0f;
     float altitude = 0.0f;
     float cliffX = 1e9f;
+    float wallX = 1e9f;
 };
 
 float GenerationTestAltitude(void* data, float x, float)
@@ -39,9 +42,10 @@ float GenerationTestCalm(void*, float, float)
     return 1.0f;
 }
 
-void GenerationTestSample(void*, float x, float z, RoadSample& out)
+void GenerationTestSample(void* data, float x, float z, RoadSample& out)
 {
-    out = {x, 0.0f, z, 1.0f};
+    const auto& f = *static_cast<GenerationTestFields*>(data);
+    out = {x, x > f.wallX && std::fabs(z) < 300.0f ? 1000.0f : 0.0f, z, 1.0f};
 }
 
 class RoadGenerationTest : public ::testing::Test {
@@ -55,7 +59,7 @@ protected:
         const float colour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
         SetUpRoadTypes(colour, colour, colour);
         world.roads = &roads;
-        world.sample = {&GenerationTestSample, nullptr};
+        world.sample = {&GenerationTestSample, &fields};
         world.altitude = &GenerationTestAltitude;
         world.fieldA = &GenerationTestDensity;
         world.fieldB = &GenerationTestCalm;
@@ -86,15 +90,40 @@ protected:
         return Add(points, type);
     }
 
-    /// A square region of side s centred on the origin, one road per side, in ring order.
-    RoadRegion Square(float s, uint8_t type = 12)
+    /// A ring of 14 roads round a square of half-side h, set as the command roads of the first region.
+    void SetFirstRing(RoadGeneration& generation, float h)
     {
-        const float h = s / 2.0f;
-        const Vec2f c[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        const Vec2f corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        std::vector<int32_t> list(RoadGeneration::kCommandRoadCount, -1);
+        std::vector<int32_t> lasts(RoadGeneration::kCommandRoadCount, -1);
+        int32_t k = 0;
+        for (int32_t side = 0; side < 4; ++side) {
+            const int32_t parts = side < 2 ? 4 : 3;
+            for (int32_t p = 0; p < parts; ++p) {
+                const Vec2f a = corners[side];
+                const Vec2f b = corners[(side + 1) % 4];
+                const float t0 = static_cast<float>(p) / static_cast<float>(parts);
+                const float t1 = static_cast<float>(p + 1) / static_cast<float>(parts);
+                const auto position = static_cast<size_t>(RoadGeneration::kFirstRingCommands[k++]);
+                list[position] = AddLine({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0},
+                                         {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, 12, h / 30.0f);
+                lasts[position] = lastRecord;
+            }
+        }
+        generation.SetCommandList(list, lasts);
+    }
+
+    /// A square region of side s centred on the origin, one road per side, in ring order.
+    RoadRegion Square(float s, uint8_t type = 12) { return Box(s, s, type, s / 10.0f); }
+
+    /// A w x h rectangle centred on the origin, one road per side (points step apart), in ring order.
+    RoadRegion Box(float w, float h, uint8_t type, float step)
+    {
+        const Vec2f c[4] = {{-w / 2.0f, -h / 2.0f}, {w / 2.0f, -h / 2.0f}, {w / 2.0f, h / 2.0f}, {-w / 2.0f, h / 2.0f}};
         RoadRegion region;
         region.world = &world;
         for (int32_t i = 0; i < 4; ++i) {
-            const int32_t road = AddLine(c[i], c[(i + 1) % 4], type, s / 10.0f);
+            const int32_t road = AddLine(c[i], c[(i + 1) % 4], type, step);
             region.AddWholeRoad(road, lastRecord);
         }
         roads.ComputeBounds();
@@ -156,6 +185,37 @@ TEST_F(RoadGenerationTest, ASquareRegionHasItsAreaContainsItsCentreAndSplitsInTw
     EXPECT_NEAR(a.Area() + b.Area(), region.Area(), 5000.0f);
 }
 
+TEST_F(RoadGenerationTest, AChildPast64PiecesIsLeftEmpty)
+{
+    // A ring of 64 three-point roads round a circle, cut between the middles of pieces 0 and 1:
+    // the short side keeps 3 pieces, the long side would need 65.
+    RoadRegion region;
+    region.world = &world;
+    const auto corner = [](int32_t i) {
+        const double angle = 6.283185307179586 * i / RoadRegion::kMaxPieces;
+        return Vec2f(static_cast<float>(5000.0 * std::cos(angle)), static_cast<float>(5000.0 * std::sin(angle)));
+    };
+    for (int32_t i = 0; i < RoadRegion::kMaxPieces; ++i) {
+        const Vec2f a = corner(i);
+        const Vec2f b = corner(i + 1);
+        ASSERT_TRUE(region.AddWholeRoad(Add({a, (a + b) * 0.5f, b}, 12)));
+    }
+    EXPECT_FALSE(region.AddWholeRoad(0));
+    region.newRoad = AddLine(region.PointOf(0, 1), region.PointOf(1, 1), 6);
+    region.newRoadLastRecord = lastRecord;
+    region.newRoadLastPoint = region.ChainCount(region.newRoad, lastRecord) - 1;
+    region.pieceA = 0;
+    region.pointA = 1;
+    region.pieceB = 1;
+    region.pointB = 1;
+    RoadRegion shortSide;
+    RoadRegion longSide;
+    EXPECT_TRUE(SplitRegion(region, shortSide, true));
+    EXPECT_EQ(shortSide.pieceCount, 3);
+    EXPECT_FALSE(SplitRegion(region, longSide, false));
+    EXPECT_EQ(longSide.pieceCount, 0);
+}
+
 TEST_F(RoadGenerationTest, BridgesGiveNoSamplesAndARegionOfBridgesGetsNoRoad)
 {
     RoadRegion region = Square(3000.0f, RoadRegion::kBridgeType);
@@ -190,6 +250,34 @@ TEST_F(RoadGenerationTest, ARegionJobCutsASquareWithARoadOfItsClass)
     EXPECT_EQ(roads.Road(high.newRoad).Type(), 9);
 }
 
+TEST_F(RoadGenerationTest, ARegionRoadMayLeaveAndMeetLongSidesOnAnyOfTheirRecords)
+{
+    // A 16,000 x 4000 rectangle whose sides are stored as many records. The chord across its
+    // middle is walled off east of x = -3500: the road goes round the wall's end, leaving the
+    // south side and meeting the north side thousands of units from the records that hold the
+    // chord's own points.
+    fields.wallX = -3500.0f;
+    RoadRegion region = Box(16000.0f, 4000.0f, 12, 200.0f);
+    ASSERT_GT(region.pieces[0].lastRoad, region.pieces[0].road + 4);
+    BuilderRoads builder;
+    builder.Bind(&roads, nullptr);
+    RegionRoadJob(&builder, &region);
+    ASSERT_GE(region.newRoad, 0);
+    ASSERT_EQ(std::min(region.pieceA, region.pieceB), 0);
+    ASSERT_EQ(std::max(region.pieceA, region.pieceB), 2);
+    // The junctions are points of the whole sides, where the new road's ends lie.
+    const int32_t last = region.ChainCount(region.newRoad, region.newRoadLastRecord) - 1;
+    ASSERT_EQ(region.newRoadLastPoint, last);
+    const Vec2f start = roads.GetPoint(region.newRoad, 0);
+    const Vec2f end = roads.GetPoint(region.newRoadLastRecord, roads.Road(region.newRoadLastRecord).Count() - 1);
+    const Vec2f onA = region.PointOf(region.pieceA, region.pointA);
+    const Vec2f onB = region.PointOf(region.pieceB, region.pointB);
+    EXPECT_LT(std::hypot(start.x - onA.x, start.y - onA.y), 200.0f);
+    EXPECT_LT(std::hypot(end.x - onB.x, end.y - onB.y), 200.0f);
+    EXPECT_LT(start.x, -3500.0f);
+    EXPECT_LT(end.x, 0.0f);
+}
+
 TEST_F(RoadGenerationTest, WithoutACommandPassTheFirstRingComesFromTheDefaultList)
 {
     for (int32_t i = 0; i < RoadGeneration::kCommandRoadCount; ++i)
@@ -209,35 +297,31 @@ TEST_F(RoadGenerationTest, WithoutACommandPassTheFirstRingComesFromTheDefaultLis
 
 TEST_F(RoadGenerationTest, TheRegionPassFillsARingWithinItsDepthBudget)
 {
-    // A ring of 14 roads round a 6000-unit square, as the command list names them.
-    const float h = 3000.0f;
-    const Vec2f corners[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
-    std::vector<int32_t> list(58, -1);
-    std::vector<int32_t> lasts(58, -1);
-    int32_t k = 0;
-    for (int32_t side = 0; side < 4; ++side) {
-        const int32_t parts = side < 2 ? 4 : 3;
-        for (int32_t p = 0; p < parts; ++p) {
-            const Vec2f a = corners[side];
-            const Vec2f b = corners[(side + 1) % 4];
-            const float t0 = static_cast<float>(p) / static_cast<float>(parts);
-            const float t1 = static_cast<float>(p + 1) / static_cast<float>(parts);
-            const auto position = static_cast<size_t>(RoadGeneration::kFirstRingCommands[k++]);
-            list[position] =
-                AddLine({a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0}, {a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1}, 12);
-            lasts[position] = lastRecord;
-        }
-    }
+    RoadGeneration generation(world);
+    SetFirstRing(generation, 3000.0f);
     const int32_t ringRoads = roads.GetNbItems();
     RoadJobQueue queue;
-    RoadGeneration generation(world);
     generation.Begin(queue);
-    generation.SetCommandList(list, lasts);
     generation.GenerateRegionRoads(queue);
     generation.End(queue);
     EXPECT_GT(roads.GetNbItems(), ringRoads + 3);
+    EXPECT_GT(generation.RegionRoads(), 3);
     EXPECT_GE(generation.DeepestSplit(), 1);
     EXPECT_LE(generation.DeepestSplit(), RoadGeneration::kDepthBudget);
+}
+
+TEST_F(RoadGenerationTest, AFirstRegionTooSmallForARoadIsCounted)
+{
+    RoadGeneration generation(world);
+    SetFirstRing(generation, 10.0f);
+    const int32_t ringRoads = roads.GetNbItems();
+    RoadJobQueue queue;
+    generation.Begin(queue);
+    generation.GenerateRegionRoads(queue);
+    generation.End(queue);
+    EXPECT_EQ(roads.GetNbItems(), ringRoads);
+    EXPECT_EQ(generation.RegionRoads(), 0);
+    EXPECT_EQ(generation.RegionsWithoutRoad(), 1);
 }
 
 TEST_F(RoadGenerationTest, HiddenTrailsBecomePathsAndDanglingPathsGo)
