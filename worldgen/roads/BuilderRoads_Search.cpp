@@ -3,8 +3,8 @@
 #include "engine/kernel/Log_Z.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -24,22 +24,28 @@ constexpr int32_t kSearchSteps[16][2] = {
 /// Cosine of a turn by -3 .. +3 eighths of a full turn against the previous step.
 constexpr float kTurnFactors[7] = {-0.70710677f, 0.0f, 0.70710677f, 1.0f, 0.70710677f, 0.0f, -0.70710677f};
 
-/// The direction code of a step (dx, dz) between neighbouring cells.
-int32_t StepCode(int32_t dx, int32_t dz)
-{
-    for (int32_t k = 0; k < 8; ++k) {
-        if (kSearchSteps[k][0] == dx && kSearchSteps[k][1] == dz)
-            return 2 * k;
-    }
-    return 0;
-}
-
 float PointDistance(float x0, float z0, float x1, float z1)
 {
     const float dx = x1 - x0;
     const float dz = z1 - z0;
     return std::sqrt(dx * dx + dz * dz);
 }
+
+/// The open list orders entries by their key's image: an unsigned integer in the float's own
+/// order (both zeros give the same image, as they compare equal).
+uint32_t SearchKeyImage(float key)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+float SearchKeyOfImage(uint32_t image)
+{
+    return std::bit_cast<float>((image & 0x80000000u) != 0 ? image & 0x7FFFFFFFu : ~image);
+}
+
+/// No entry stands for the node: the image of no key a search makes (a NaN).
+constexpr uint32_t kNotListed = 0xFFFFFFFFu;
 
 bool FiniteCoordinates(float x0, float z0, float x1, float z1)
 {
@@ -70,33 +76,32 @@ int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
     node.sample = sample;
     const auto created = static_cast<int32_t>(nodes.size());
     nodes.push_back(node);
+    listedKeys.push_back(kNotListed);
     nodeIndex.Set(x, z, created);
     return created;
 }
 
-// The open list is a heap whose superseded entries are dropped when they surface: an entry
-// counts only while it carries its node's current key and the node is still listed.
+// The open list keeps superseded entries, which are dropped when they surface: an entry counts
+// only while it carries its node's current key and the node is still listed.
 void BuilderRoads::PushOpen(double f, int32_t node)
 {
-    const float key = static_cast<float>(f);
-    Node& n = nodes[static_cast<size_t>(node)];
-    n.listed = true;
-    n.listedKey = key;
-    open.push_back({key, node});
-    std::push_heap(open.begin(), open.end(), std::greater<OpenEntry>());
+    const uint32_t image = SearchKeyImage(static_cast<float>(f));
+    listedKeys[static_cast<size_t>(node)] = image;
+    open.Push((static_cast<uint64_t>(image) << 32) | static_cast<uint32_t>(node));
 }
 
-bool BuilderRoads::PopOpen(int32_t& node)
+bool BuilderRoads::PopOpen(int32_t& node, float& key)
 {
-    while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), std::greater<OpenEntry>());
-        const OpenEntry entry = open.back();
-        open.pop_back();
-        Node& n = nodes[static_cast<size_t>(entry.node)];
-        if (!n.listed || n.listedKey != entry.key)
+    uint64_t entry = 0;
+    while (open.Pop(entry)) {
+        const auto index = static_cast<uint32_t>(entry);
+        const auto image = static_cast<uint32_t>(entry >> 32);
+        uint32_t& listed = listedKeys[index];
+        if (listed != image)
             continue;
-        n.listed = false;
-        node = entry.node;
+        listed = kNotListed;
+        node = static_cast<int32_t>(index);
+        key = SearchKeyOfImage(image);
         return true;
     }
     return false;
@@ -115,7 +120,8 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
         return 0;
 
     nodes.clear();
-    open.clear();
+    listedKeys.clear();
+    open.Clear();
     nodeIndex.Clear();
     best = kNoBest;
     foundGoal = -1;
@@ -126,7 +132,6 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
     const int32_t goal = NewNode(ex, ez, endSample);
     nodes[static_cast<size_t>(goal)].f = kNoBest;
     nodes[static_cast<size_t>(goal)].closed = 1;
-    nodes[static_cast<size_t>(goal)].kind = 3;
 
     RoadSample startSample;
     sample(x0, z0, startSample);
@@ -135,11 +140,11 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
     s.h = PointDistance(x0, z0, x1, z1);
     s.f = s.h;
     s.closed = 1;
-    s.kind = 2;
     PushOpen(0.0, start);
 
     int32_t n = -1;
-    while (PopOpen(n)) {
+    float key = 0.0f;
+    while (PopOpen(n, key)) {
         Node& popped = nodes[static_cast<size_t>(n)];
         popped.closed = 1;
         // No step out of a node this far above the best goal can come in below it: a step costs
@@ -147,7 +152,7 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
         // node, and every entry after it, would only try steps that are all refused.
         const double reach = best + kLongestStep;
         if (popped.f >= reach) {
-            if (static_cast<double>(popped.listedKey) * kKeyRounding > reach)
+            if (static_cast<double>(key) * kKeyRounding > reach)
                 break;
             continue;
         }
@@ -166,35 +171,35 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
 
 void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends)
 {
-    const Node& node = nodes[static_cast<size_t>(n)];
-    if (node.parent < 0) {
+    // One copy for all the steps: creating a node may move the node array, and no step changes
+    // the node it starts from (a step always enters another cell).
+    const Node from = nodes[static_cast<size_t>(n)];
+    if (from.parent < 0) {
         if (ends.startDir >= 0) {
-            TryStep(n, ends.startDir & 15, 1.0f, ends);
+            TryStep(from, n, ends.startDir & 15, 1.0f, ends);
             return;
         }
         for (int32_t code = 0; code < 16; code += 2)
-            TryStep(n, code, 1.0f, ends);
+            TryStep(from, n, code, 1.0f, ends);
         return;
     }
-    const Node& parent = nodes[static_cast<size_t>(node.parent)];
-    const int32_t d = StepCode((node.x > parent.x) - (node.x < parent.x), (node.z > parent.z) - (node.z < parent.z));
+    const int32_t d = from.direction;
     // Every direction but straight back, from a sharp turn one way to a sharp turn the other.
     for (int32_t k = 0; k < 7; ++k) {
         int32_t code = d - 6 + 2 * k;
         if (code < 0)
             code += 16;
-        TryStep(n, code, kTurnFactors[k], ends);
+        TryStep(from, n, code, kTurnFactors[k], ends);
     }
 }
 
-void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds& ends)
+void BuilderRoads::TryStep(const Node& from, int32_t n, int32_t code, float turn, const SearchEnds& ends)
 {
-    // Copies: creating a node may move the node array.
-    const Node from = nodes[static_cast<size_t>(n)];
     const int32_t cx = from.x + kSearchSteps[code / 2][0];
     const int32_t cz = from.z + kSearchSteps[code / 2][1];
     if (cx < -32768 || cx > 32767 || cz < -32768 || cz > 32767)
         return;
+    const auto direction = static_cast<uint8_t>(code & 15);
     const bool wrongEndDirection = ends.endDir >= 0 && (code & 15) != ends.endDir;
     const double g = from.f - static_cast<double>(from.h);
 
@@ -202,6 +207,11 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
     if (m >= 0) {
         Node& to = nodes[static_cast<size_t>(m)];
         if (to.h == 0.0f && wrongEndDirection)
+            return;
+        // A step costs 0 or more, so the total through it is at least this: when that would not
+        // lower the cell's total or beat the best goal, the step's cost need not be asked.
+        const double least = static_cast<double>(to.h) + g;
+        if (!(least < to.f) || !(least < best))
             return;
         const float c = ends.cost(from.sample, to.sample, turn);
         if (c < 0.0f)
@@ -211,6 +221,7 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
             return;
         to.f = f;
         to.parent = n;
+        to.direction = direction;
         if (to.closed == 0) {
             PushOpen(f, m);
         } else if (to.h == 0.0f) {
@@ -256,6 +267,7 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
     if (mark == 0) {
         node.f = f;
         node.parent = n;
+        node.direction = direction;
         node.h = h;
     } else if (mark == MARK_SOURCE) {
         // The path starts afresh here.
@@ -265,6 +277,7 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
         best = f;
         node.f = f;
         node.parent = n;
+        node.direction = direction;
         node.h = 0.0f;
         foundGoal = created;
     }
