@@ -183,8 +183,26 @@ private:
     void PushOpen(double f, int32_t node);
     /// The next node whose entry still stands for it, and that entry's key; false when none.
     bool PopOpen(int32_t& node, float& key);
-    void ExpandNode(int32_t n, const SearchEnds& ends);
-    void TryStep(const Node& from, int32_t n, int32_t code, float turn, const SearchEnds& ends);
+    /// The search's loop over one step cost (a callable like RoadCostFunction): false when it
+    /// gave up at kMaxSearchNodes cells.
+    template <class Cost>
+    bool RunSearch(const SearchEnds& ends, const Cost& cost);
+    template <class Cost>
+    void ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cost);
+    /// A step out of the node being expanded: its direction code and turn cosine, then its cell,
+    /// whether that lies on the int16 grid, and the cell's node (-1 for none).
+    struct SearchStep {
+        int32_t code = 0;
+        float turn = 1.0f;
+        int32_t x = 0;
+        int32_t z = 0;
+        bool inGrid = false;
+        int32_t node = -1;
+    };
+    void LocateStep(const Node& from, SearchStep& step) const;
+    void PrefetchCostNoise(float x, float z) const;
+    template <class Cost>
+    void TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
 
     /// Whether any mark sits in the bucket of a cell: a table small enough to stay in the cache,
