@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Vec2f.h"
 #include "worldgen/roads/RoadCellIndex.h"
+#include "worldgen/roads/RoadOpenList.h"
 #include "worldgen/roads/RoadSample.h"
 
 #include <cstdint>
@@ -117,9 +118,14 @@ public:
     /// out, the start's chain root first; returns their count, 0 for no path (same cell, nothing
     /// reachable, a search that opened kMaxSearchNodes cells, or a path longer than capacity; the
     /// last two are logged). startDir fixes the first step
-    /// and endDir the last (direction codes 0, 2, ..., 14; -1 free).
+    /// and endDir the last (direction codes 0, 2, ..., 14; -1 free). cost must depend on its
+    /// arguments alone: the search does not ask it about a step that could not lower a cell's
+    /// total even for free.
     int32_t FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
                      int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1);
+
+    /// The cells the last FindPath opened (its nodes): the measure of a search's work.
+    int32_t SearchedCells() const { return static_cast<int32_t>(nodes.size()); }
 
     /// Whether a flood from the cell of (x, z) reaches a passable cell farther than radius;
     /// test is asked with (new sample, sample left, 1) and refuses a cell with a negative answer.
@@ -153,24 +159,17 @@ private:
         int16_t z = 0;
         int32_t next = -1;
     };
+    /// A search node. The open list's view of it (whether an entry stands for it, and with which
+    /// key) lives apart in listedKeys, so that skipping a superseded entry reads 4 bytes, not a node.
     struct Node {
+        RoadSample sample;
         double f = 0.0;            ///< cost so far plus estimate
         float h = 0.0f;            ///< straight distance to the goal point, 0 for a goal
+        int32_t parent = -1;
         int16_t x = 0;
         int16_t z = 0;
         uint8_t closed = 0;
-        uint8_t kind = 0;
-        RoadSample sample;
-        int32_t parent = -1;
-        bool listed = false;       ///< an open-list entry with listedKey stands for it
-        float listedKey = 0.0f;
-    };
-    /// An open-list entry: ordered by key, then by node index, so that paths never depend on
-    /// where the nodes happen to lie in memory.
-    struct OpenEntry {
-        float key = 0.0f;
-        int32_t node = 0;
-        bool operator>(const OpenEntry& o) const { return key > o.key || (key == o.key && node > o.node); }
+        uint8_t direction = 0;     ///< the code of the step from the parent (with a parent only)
     };
     struct SearchEnds;
 
@@ -182,17 +181,46 @@ private:
     int32_t FindNode(int32_t x, int32_t z) const;
     int32_t NewNode(int32_t x, int32_t z, const RoadSample& sample);
     void PushOpen(double f, int32_t node);
-    bool PopOpen(int32_t& node);
-    void ExpandNode(int32_t n, const SearchEnds& ends);
-    void TryStep(int32_t n, int32_t direction, float turn, const SearchEnds& ends);
+    /// The next node whose entry still stands for it, and that entry's key; false when none.
+    bool PopOpen(int32_t& node, float& key);
+    /// The search's loop over one step cost (a callable like RoadCostFunction): false when it
+    /// gave up at kMaxSearchNodes cells.
+    template <class Cost>
+    bool RunSearch(const SearchEnds& ends, const Cost& cost);
+    template <class Cost>
+    void ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cost);
+    /// A step out of the node being expanded: its direction code and turn cosine, then its cell,
+    /// whether that lies on the int16 grid, and the cell's node (-1 for none).
+    struct SearchStep {
+        int32_t code = 0;
+        float turn = 1.0f;
+        int32_t x = 0;
+        int32_t z = 0;
+        bool inGrid = false;
+        int32_t node = -1;
+    };
+    void LocateStep(const Node& from, SearchStep& step) const;
+    void PrefetchCostNoise(float x, float z) const;
+    template <class Cost>
+    void TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
+
+    /// Whether any mark sits in the bucket of a cell: a table small enough to stay in the cache,
+    /// read before the bucket's list, since most cells a search enters carry no mark.
+    bool BucketMarked(size_t bucket) const { return (markedBuckets[bucket >> 6] >> (bucket & 63)) & 1u; }
 
     std::vector<MarkEntry> marks;
     std::vector<int32_t> markHeads;
+    /// One bit per bucket of markHeads: set while the bucket's list is not empty.
+    std::vector<uint64_t> markedBuckets;
     std::vector<Node> nodes;
+    /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.
+    std::vector<uint32_t> listedKeys;
     /// The search's nodes by cell.
     RoadCellIndex nodeIndex;
-    std::vector<OpenEntry> open;
+    /// Entries are (key image << 32) | node: the order of the key, then of the node index, so
+    /// that paths never depend on where the nodes happen to lie in memory.
+    RoadOpenList open;
     std::unique_ptr<float[]> noise;
     // The running search's state (FindPath only).
     double best = 0.0;

@@ -17,15 +17,27 @@ constexpr int32_t kRegionSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}
 
 void BuilderRoads::ClearMarks()
 {
+    // A road's marks touch few buckets: emptying just theirs spares the search's callers a
+    // megabyte of writes per road.
+    if (marks.size() < markHeads.size() / 16) {
+        for (const MarkEntry& mark : marks) {
+            const size_t bucket = Bucket(mark.x, mark.z);
+            markHeads[bucket] = -1;
+            markedBuckets[bucket >> 6] = 0;
+        }
+    } else {
+        std::fill(markHeads.begin(), markHeads.end(), -1);
+        std::fill(markedBuckets.begin(), markedBuckets.end(), 0);
+    }
     marks.clear();
-    std::fill(markHeads.begin(), markHeads.end(), -1);
 }
 
 bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
 {
     const int16_t cx = static_cast<int16_t>(std::clamp(x, -32768, 32767));
     const int16_t cz = static_cast<int16_t>(std::clamp(z, -32768, 32767));
-    int32_t& head = markHeads[Bucket(cx, cz)];
+    const size_t bucket = Bucket(cx, cz);
+    int32_t& head = markHeads[bucket];
     int32_t previous = -1;
     for (int32_t m = head; m >= 0; previous = m, m = marks[static_cast<size_t>(m)].next) {
         MarkEntry& mark = marks[static_cast<size_t>(m)];
@@ -42,12 +54,16 @@ bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
     }
     marks.push_back({kind, cx, cz, head});
     head = static_cast<int32_t>(marks.size()) - 1;
+    markedBuckets[bucket >> 6] |= uint64_t{1} << (bucket & 63);
     return true;
 }
 
 bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
 {
-    for (int32_t m = markHeads[Bucket(x, z)]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
+    const size_t bucket = Bucket(x, z);
+    if (!BucketMarked(bucket))
+        return false;
+    for (int32_t m = markHeads[bucket]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
         const MarkEntry& mark = marks[static_cast<size_t>(m)];
         if (mark.x == x && mark.z == z && mark.kind == kind)
             return true;
@@ -57,7 +73,10 @@ bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
 
 uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
 {
-    for (int32_t m = markHeads[Bucket(x, z)]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
+    const size_t bucket = Bucket(x, z);
+    if (!BucketMarked(bucket))
+        return 0;
+    for (int32_t m = markHeads[bucket]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
         const struct MarkEntry& mark = marks[static_cast<size_t>(m)];
         if (mark.x == x && mark.z == z)
             return mark.kind;

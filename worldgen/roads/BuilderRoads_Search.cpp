@@ -1,10 +1,12 @@
 #include "worldgen/roads/BuilderRoads.h"
 
 #include "engine/kernel/Log_Z.h"
+#include "worldgen/roads/RoadEdgeCostFamilies.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -24,16 +26,6 @@ constexpr int32_t kSearchSteps[16][2] = {
 /// Cosine of a turn by -3 .. +3 eighths of a full turn against the previous step.
 constexpr float kTurnFactors[7] = {-0.70710677f, 0.0f, 0.70710677f, 1.0f, 0.70710677f, 0.0f, -0.70710677f};
 
-/// The direction code of a step (dx, dz) between neighbouring cells.
-int32_t StepCode(int32_t dx, int32_t dz)
-{
-    for (int32_t k = 0; k < 8; ++k) {
-        if (kSearchSteps[k][0] == dx && kSearchSteps[k][1] == dz)
-            return 2 * k;
-    }
-    return 0;
-}
-
 float PointDistance(float x0, float z0, float x1, float z1)
 {
     const float dx = x1 - x0;
@@ -41,16 +33,53 @@ float PointDistance(float x0, float z0, float x1, float z1)
     return std::sqrt(dx * dx + dz * dz);
 }
 
+/// The open list orders entries by their key's image: an unsigned integer in the float's own
+/// order (both zeros give the same image, as they compare equal).
+uint32_t SearchKeyImage(float key)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+float SearchKeyOfImage(uint32_t image)
+{
+    return std::bit_cast<float>((image & 0x80000000u) != 0 ? image & 0x7FFFFFFFu : ~image);
+}
+
+/// No entry stands for the node: the image of no key a search makes (a NaN).
+constexpr uint32_t kNotListed = 0xFFFFFFFFu;
+
 bool FiniteCoordinates(float x0, float z0, float x1, float z1)
 {
     return std::isfinite(x0) && std::isfinite(z0) && std::isfinite(x1) && std::isfinite(z1);
 }
 
+/// The step costs a search loop is built for: a family of RoadEdgeCosts.h, the highway's, or any
+/// other cost through its pointer.
+template <const roadedgecost::Family& kFamily>
+struct FamilyStepCost {
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    {
+        return roadedgecost::FamilyCost(kFamily, from, to, turn);
+    }
+};
+
+struct HighwayStepCost {
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    {
+        return roadedgecost::HighwayCost(from, to, turn);
+    }
+};
+
+struct PointerStepCost {
+    RoadCostFunction function;
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const { return function(from, to, turn); }
+};
+
 } // namespace
 
 struct BuilderRoads::SearchEnds {
     const RoadSampleFunction& sample;
-    RoadCostFunction cost;
     int32_t startDir;
     int32_t endDir;
     float x1;
@@ -70,76 +99,43 @@ int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
     node.sample = sample;
     const auto created = static_cast<int32_t>(nodes.size());
     nodes.push_back(node);
+    listedKeys.push_back(kNotListed);
     nodeIndex.Set(x, z, created);
     return created;
 }
 
-// The open list is a heap whose superseded entries are dropped when they surface: an entry
-// counts only while it carries its node's current key and the node is still listed.
+// The open list keeps superseded entries, which are dropped when they surface: an entry counts
+// only while it carries its node's current key and the node is still listed.
 void BuilderRoads::PushOpen(double f, int32_t node)
 {
-    const float key = static_cast<float>(f);
-    Node& n = nodes[static_cast<size_t>(node)];
-    n.listed = true;
-    n.listedKey = key;
-    open.push_back({key, node});
-    std::push_heap(open.begin(), open.end(), std::greater<OpenEntry>());
+    const uint32_t image = SearchKeyImage(static_cast<float>(f));
+    listedKeys[static_cast<size_t>(node)] = image;
+    open.Push((static_cast<uint64_t>(image) << 32) | static_cast<uint32_t>(node));
 }
 
-bool BuilderRoads::PopOpen(int32_t& node)
+bool BuilderRoads::PopOpen(int32_t& node, float& key)
 {
-    while (!open.empty()) {
-        std::pop_heap(open.begin(), open.end(), std::greater<OpenEntry>());
-        const OpenEntry entry = open.back();
-        open.pop_back();
-        Node& n = nodes[static_cast<size_t>(entry.node)];
-        if (!n.listed || n.listedKey != entry.key)
+    uint64_t entry = 0;
+    while (open.Pop(entry)) {
+        const auto index = static_cast<uint32_t>(entry);
+        const auto image = static_cast<uint32_t>(entry >> 32);
+        uint32_t& listed = listedKeys[index];
+        if (listed != image)
             continue;
-        n.listed = false;
-        node = entry.node;
+        listed = kNotListed;
+        node = static_cast<int32_t>(index);
+        key = SearchKeyOfImage(image);
         return true;
     }
     return false;
 }
 
-int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
-                               int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1)
+template <class Cost>
+bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
 {
-    if (!FiniteCoordinates(x0, z0, x1, z1))
-        return 0;
-    const int32_t sx = CellIndex(x0);
-    const int32_t sz = CellIndex(z0);
-    const int32_t ex = CellIndex(x1);
-    const int32_t ez = CellIndex(z1);
-    if (sx == ex && sz == ez)
-        return 0;
-
-    nodes.clear();
-    open.clear();
-    nodeIndex.Clear();
-    best = kNoBest;
-    foundGoal = -1;
-    const SearchEnds ends{sample, cost, startDir, endDir, x1, z1};
-
-    RoadSample endSample;
-    sample(x1, z1, endSample);
-    const int32_t goal = NewNode(ex, ez, endSample);
-    nodes[static_cast<size_t>(goal)].f = kNoBest;
-    nodes[static_cast<size_t>(goal)].closed = 1;
-    nodes[static_cast<size_t>(goal)].kind = 3;
-
-    RoadSample startSample;
-    sample(x0, z0, startSample);
-    const int32_t start = NewNode(sx, sz, startSample);
-    Node& s = nodes[static_cast<size_t>(start)];
-    s.h = PointDistance(x0, z0, x1, z1);
-    s.f = s.h;
-    s.closed = 1;
-    s.kind = 2;
-    PushOpen(0.0, start);
-
     int32_t n = -1;
-    while (PopOpen(n)) {
+    float key = 0.0f;
+    while (PopOpen(n, key)) {
         Node& popped = nodes[static_cast<size_t>(n)];
         popped.closed = 1;
         // No step out of a node this far above the best goal can come in below it: a step costs
@@ -147,63 +143,102 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
         // node, and every entry after it, would only try steps that are all refused.
         const double reach = best + kLongestStep;
         if (popped.f >= reach) {
-            if (static_cast<double>(popped.listedKey) * kKeyRounding > reach)
+            if (static_cast<double>(key) * kKeyRounding > reach)
                 break;
             continue;
         }
-        ExpandNode(n, ends);
-        if (static_cast<int32_t>(nodes.size()) >= kMaxSearchNodes) {
-            LogF(kLogChannel, 0, ">? BuilderRoads::FindPath: gave up after %d cells from (%g, %g) to (%g, %g)",
-                 kMaxSearchNodes, static_cast<double>(x0), static_cast<double>(z0), static_cast<double>(x1),
-                 static_cast<double>(z1));
-            return 0;
-        }
+        ExpandNode(n, ends, cost);
+        if (static_cast<int32_t>(nodes.size()) >= kMaxSearchNodes)
+            return false;
     }
-    if (foundGoal < 0)
-        return 0;
-    return WritePath(foundGoal, out, capacity);
+    return true;
 }
 
-void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends)
+template <class Cost>
+void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cost)
 {
-    const Node& node = nodes[static_cast<size_t>(n)];
-    if (node.parent < 0) {
-        if (ends.startDir >= 0) {
-            TryStep(n, ends.startDir & 15, 1.0f, ends);
-            return;
-        }
-        for (int32_t code = 0; code < 16; code += 2)
-            TryStep(n, code, 1.0f, ends);
-        return;
-    }
-    const Node& parent = nodes[static_cast<size_t>(node.parent)];
-    const int32_t d = StepCode((node.x > parent.x) - (node.x < parent.x), (node.z > parent.z) - (node.z < parent.z));
-    // Every direction but straight back, from a sharp turn one way to a sharp turn the other.
-    for (int32_t k = 0; k < 7; ++k) {
-        int32_t code = d - 6 + 2 * k;
-        if (code < 0)
-            code += 16;
-        TryStep(n, code, kTurnFactors[k], ends);
-    }
-}
-
-void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds& ends)
-{
-    // Copies: creating a node may move the node array.
+    // One copy for all the steps: creating a node may move the node array, and no step changes
+    // the node it starts from (a step always enters another cell).
     const Node from = nodes[static_cast<size_t>(n)];
-    const int32_t cx = from.x + kSearchSteps[code / 2][0];
-    const int32_t cz = from.z + kSearchSteps[code / 2][1];
-    if (cx < -32768 || cx > 32767 || cz < -32768 || cz > 32767)
+    SearchStep steps[8];
+    int32_t count = 0;
+    if (from.parent < 0) {
+        if (ends.startDir >= 0) {
+            steps[count++] = {ends.startDir & 15, 1.0f};
+        } else {
+            for (int32_t code = 0; code < 16; code += 2)
+                steps[count++] = {code, 1.0f};
+        }
+    } else {
+        const int32_t d = from.direction;
+        // Every direction but straight back, from a sharp turn one way to a sharp turn the other.
+        for (int32_t k = 0; k < 7; ++k) {
+            int32_t code = d - 6 + 2 * k;
+            if (code < 0)
+                code += 16;
+            steps[count++] = {code, kTurnFactors[k]};
+        }
+    }
+    // Every step's cell is looked up first, and what it will read fetched ahead. A step creates
+    // at most its own cell's node, and the cells differ, so no step changes what another finds.
+    for (int32_t k = 0; k < count; ++k)
+        LocateStep(from, steps[k]);
+    for (int32_t k = 0; k < count; ++k) {
+        if (steps[k].inGrid)
+            TryStep(from, n, steps[k], ends, cost);
+    }
+}
+
+void BuilderRoads::LocateStep(const Node& from, SearchStep& step) const
+{
+    step.x = from.x + kSearchSteps[step.code / 2][0];
+    step.z = from.z + kSearchSteps[step.code / 2][1];
+    step.inGrid = step.x >= -32768 && step.x <= 32767 && step.z >= -32768 && step.z <= 32767;
+    if (!step.inGrid)
         return;
+    step.node = FindNode(step.x, step.z);
+    if (step.node >= 0)
+        __builtin_prefetch(&nodes[static_cast<size_t>(step.node)]);
+    else
+        PrefetchCostNoise(static_cast<float>(step.x) * kCellSize, static_cast<float>(step.z) * kCellSize);
+}
+
+void BuilderRoads::PrefetchCostNoise(float x, float z) const
+{
+    // The rows AddCostNoise will read for a sample there (a hint only: a wrong guess costs nothing).
+    const float u = x * noiseScale;
+    const float v = z * noiseScale;
+    if (!(noiseAmplitude > 0.0f) || !(std::fabs(u) < 1e9f) || !(std::fabs(v) < 1e9f))
+        return;
+    const int32_t i = static_cast<int32_t>(u) & (kNoiseSide - 1);
+    const int32_t j = static_cast<int32_t>(v);
+    __builtin_prefetch(&noise[static_cast<size_t>((j & (kNoiseSide - 1)) * kNoiseSide + i)]);
+    __builtin_prefetch(&noise[static_cast<size_t>(((j + 1) & (kNoiseSide - 1)) * kNoiseSide + i)]);
+}
+
+template <class Cost>
+void BuilderRoads::TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends,
+                           const Cost& cost)
+{
+    const int32_t code = step.code;
+    const float turn = step.turn;
+    const int32_t cx = step.x;
+    const int32_t cz = step.z;
+    const auto direction = static_cast<uint8_t>(code & 15);
     const bool wrongEndDirection = ends.endDir >= 0 && (code & 15) != ends.endDir;
     const double g = from.f - static_cast<double>(from.h);
 
-    const int32_t m = FindNode(cx, cz);
+    const int32_t m = step.node;
     if (m >= 0) {
         Node& to = nodes[static_cast<size_t>(m)];
         if (to.h == 0.0f && wrongEndDirection)
             return;
-        const float c = ends.cost(from.sample, to.sample, turn);
+        // A step costs 0 or more, so the total through it is at least this: when that would not
+        // lower the cell's total or beat the best goal, the step's cost need not be asked.
+        const double least = static_cast<double>(to.h) + g;
+        if (!(least < to.f) || !(least < best))
+            return;
+        const float c = cost(from.sample, to.sample, turn);
         if (c < 0.0f)
             return;
         const double f = static_cast<double>(to.h) + static_cast<double>(c) + g;
@@ -211,6 +246,7 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
             return;
         to.f = f;
         to.parent = n;
+        to.direction = direction;
         if (to.closed == 0) {
             PushOpen(f, m);
         } else if (to.h == 0.0f) {
@@ -241,7 +277,7 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
     if (influenceCount != 0)
         ApplyInfluence(sample);
     AddCostNoise(sample);
-    const float c = ends.cost(from.sample, sample, turn);
+    const float c = cost(from.sample, sample, turn);
     if (c < 0.0f)
         return;
     const double f = g + static_cast<double>(c) + static_cast<double>(h);
@@ -256,6 +292,7 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
     if (mark == 0) {
         node.f = f;
         node.parent = n;
+        node.direction = direction;
         node.h = h;
     } else if (mark == MARK_SOURCE) {
         // The path starts afresh here.
@@ -265,10 +302,73 @@ void BuilderRoads::TryStep(int32_t n, int32_t code, float turn, const SearchEnds
         best = f;
         node.f = f;
         node.parent = n;
+        node.direction = direction;
         node.h = 0.0f;
         foundGoal = created;
     }
     PushOpen(node.f, created);
+}
+
+int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
+                               int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1)
+{
+    if (!FiniteCoordinates(x0, z0, x1, z1))
+        return 0;
+    const int32_t sx = CellIndex(x0);
+    const int32_t sz = CellIndex(z0);
+    const int32_t ex = CellIndex(x1);
+    const int32_t ez = CellIndex(z1);
+    if (sx == ex && sz == ez)
+        return 0;
+
+    nodes.clear();
+    listedKeys.clear();
+    open.Clear();
+    nodeIndex.Clear();
+    best = kNoBest;
+    foundGoal = -1;
+    const SearchEnds ends{sample, startDir, endDir, x1, z1};
+
+    RoadSample endSample;
+    sample(x1, z1, endSample);
+    const int32_t goal = NewNode(ex, ez, endSample);
+    nodes[static_cast<size_t>(goal)].f = kNoBest;
+    nodes[static_cast<size_t>(goal)].closed = 1;
+
+    RoadSample startSample;
+    sample(x0, z0, startSample);
+    const int32_t start = NewNode(sx, sz, startSample);
+    Node& s = nodes[static_cast<size_t>(start)];
+    s.h = PointDistance(x0, z0, x1, z1);
+    s.f = s.h;
+    s.closed = 1;
+    PushOpen(0.0, start);
+
+    // The edge costs the builders use get a search loop each, with the cost inside it.
+    bool finished = false;
+    if (cost == &EdgeCostRoute)
+        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kRoute>{});
+    else if (cost == &EdgeCostForest)
+        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kForest>{});
+    else if (cost == &EdgeCostPath)
+        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kPath>{});
+    else if (cost == &EdgeCostTrail)
+        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kTrail>{});
+    else if (cost == &EdgeCostHidden)
+        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kHidden>{});
+    else if (cost == &EdgeCostHighway)
+        finished = RunSearch(ends, HighwayStepCost{});
+    else
+        finished = RunSearch(ends, PointerStepCost{cost});
+    if (!finished) {
+        LogF(kLogChannel, 0, ">? BuilderRoads::FindPath: gave up after %d cells from (%g, %g) to (%g, %g)",
+             kMaxSearchNodes, static_cast<double>(x0), static_cast<double>(z0), static_cast<double>(x1),
+             static_cast<double>(z1));
+        return 0;
+    }
+    if (foundGoal < 0)
+        return 0;
+    return WritePath(foundGoal, out, capacity);
 }
 
 int32_t BuilderRoads::WritePath(int32_t goal, Vec2f* out, int32_t capacity) const

@@ -1,7 +1,9 @@
 // One 10 km road over the sample generated world's base field (its noise image built from the
 // sample data's description), with the road-class cost and the default cost noise: the
 // least-cost search alone, and the whole single-road build (search, relaxation, shaping and the
-// store, which takes a road this wide as pieces).
+// store, which takes a road this wide as pieces). Then one long search of the kind the region
+// pass makes over the full-size generation benchmark's hills, where the terrain costs next to
+// nothing and the search's own work shows: the time per cell opened.
 
 #include "tools/worldtool/NoiseImageDescription.h"
 #include "tools/worldtool/NoiseImageWriter.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -87,5 +90,41 @@ void BM_BuildRoadBetweenPointsTenKilometres(benchmark::State& state)
     state.counters["roads"] = store->GetNbItems();
 }
 BENCHMARK(BM_BuildRoadBetweenPointsTenKilometres)->Unit(benchmark::kMillisecond);
+
+float HillsHeight(float x, float z)
+{
+    return 400.0f * std::sin(x * 0.00021f) * std::cos(z * 0.00017f) + 150.0f * std::sin((x + z) * 0.0011f);
+}
+
+void SampleHills(void*, float x, float z, RoadSample& out)
+{
+    out = {x, HillsHeight(x, z), z, 1.0f};
+}
+
+// A region road: a chord across a wide region, drawn to its straight line, in a corridor about it.
+void BM_FindPathRegionChord(benchmark::State& state)
+{
+    constexpr float kX0 = -20000.0f;
+    constexpr float kZ0 = 4000.0f;
+    constexpr float kX1 = 20000.0f;
+    constexpr float kZ1 = -3000.0f;
+    auto builder = std::make_unique<BuilderRoads>();
+    std::vector<Vec2f> out(BuilderRoads::kPathCapacity);
+    builder->AddInfluence(kX0, kZ0, kX1, kZ1, 20.0f, 100000.0f);
+    builder->BlockCorridor(6000.0f, 6000.0f, 2000.0f, kX0, kZ0, kX1, kZ1);
+    builder->noiseScale = 0.14285715f;
+    int32_t points = 0;
+    int64_t cells = 0;
+    for (auto _ : state) {
+        points = builder->FindPath(out.data(), BuilderRoads::kPathCapacity, {&SampleHills, nullptr}, &EdgeCostRoute,
+                                   -1, -1, kX0, kZ0, kX1, kZ1);
+        cells += builder->SearchedCells();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["points"] = points;
+    state.counters["cells"] = builder->SearchedCells();
+    state.counters["per_cell"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FindPathRegionChord)->Unit(benchmark::kMillisecond);
 
 } // namespace

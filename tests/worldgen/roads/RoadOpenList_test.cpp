@@ -1,0 +1,78 @@
+#include "worldgen/roads/RoadOpenList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <random>
+#include <vector>
+
+namespace {
+
+/// Pops everything left and checks it against a binary heap holding the same entries.
+void ExpectSameOrder(RoadOpenList& list, std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>>& reference)
+{
+    uint64_t entry = 0;
+    while (!reference.empty()) {
+        ASSERT_TRUE(list.Pop(entry));
+        ASSERT_EQ(entry, reference.top());
+        reference.pop();
+    }
+    EXPECT_FALSE(list.Pop(entry));
+    EXPECT_TRUE(list.Empty());
+}
+
+} // namespace
+
+TEST(RoadOpenList, PopsInAscendingOrderEvenBelowTheLastMinimum)
+{
+    // Pushes mixed with pops, keys often below what was last popped (a search restarting its cost
+    // in a source cell), duplicates and ties in the high half broken by the low half.
+    std::mt19937_64 random(73);
+    RoadOpenList list;
+    std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> reference;
+    uint64_t floor = 0;
+    for (int32_t step = 0; step < 20000; ++step) {
+        const uint64_t draw = random();
+        if (draw % 3 != 0 || reference.empty()) {
+            const uint64_t key = draw % 5 == 0 ? floor / 2 : floor + (draw >> 40);
+            const uint64_t entry = (key & ~uint64_t{0xFF}) | (draw & 0x3);
+            list.Push(entry);
+            reference.push(entry);
+            if (draw % 7 == 0) {
+                list.Push(entry);
+                reference.push(entry);
+            }
+        } else {
+            uint64_t entry = 0;
+            ASSERT_TRUE(list.Pop(entry));
+            ASSERT_EQ(entry, reference.top());
+            reference.pop();
+            floor = entry;
+        }
+    }
+    ExpectSameOrder(list, reference);
+}
+
+TEST(RoadOpenList, StartsAfreshAfterClear)
+{
+    RoadOpenList list;
+    list.Push(500);
+    list.Push(900);
+    uint64_t entry = 0;
+    ASSERT_TRUE(list.Pop(entry));
+    EXPECT_EQ(entry, 500u);
+    list.Push(3);
+    list.Clear();
+    EXPECT_TRUE(list.Empty());
+    EXPECT_FALSE(list.Pop(entry));
+    // Entries far below the minimum popped before the clear go to the buckets again.
+    std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> reference;
+    for (const uint64_t e : {uint64_t{7}, uint64_t{2}, ~uint64_t{0}, uint64_t{7}, uint64_t{0}}) {
+        list.Push(e);
+        reference.push(e);
+    }
+    ExpectSameOrder(list, reference);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "worldgen/roads/RoadSample.h"
+
+#include <cmath>
+
+/// The edge costs of RoadEdgeCosts.h written out inline, so that the road search can build one
+/// loop per cost with the step cost inside it rather than behind a function pointer per step.
+/// The functions of RoadEdgeCosts.h are these and nothing else.
+namespace roadedgecost {
+
+/// One family's constants. The slope factors are single-precision: 59.999996 is 9 / 0.15, and the
+/// steep factor is 30 / (limit - 0.15), so that S climbs from 10 at slope 0.15 to 40 at the limit.
+struct Family {
+    float largeTurn;      ///< M for a turn of 90 degrees or more (cosine below 0.01)
+    float turnSlope;      ///< M = 1 + (0.9 - c) x turnSlope between
+    float slopeLimit;     ///< steeper steps are refused; 0 for none
+    float steepFactor;
+};
+
+inline constexpr Family kRoute{1000.0f, 0.6666667f, 0.3f, 199.99998f};
+inline constexpr Family kForest{400.0f, 0.33333328f, 0.32f, 176.4706f};
+inline constexpr Family kPath{200.0f, 0.22222228f, 0.33f, 166.66666f};
+inline constexpr Family kTrail{100.0f, 0.11111114f, 0.35f, 150.00002f};
+inline constexpr Family kHidden{100.0f, 0.11111114f, 0.0f, 150.00002f};
+
+inline constexpr float kGentleSlope = 0.15f;
+inline constexpr float kRefused = -1.0f;
+
+/// Horizontal distance and slope of a step. Two samples on one spot (the relaxation can ask)
+/// make a step of length 0 and slope 0, which costs nothing, rather than a division by zero.
+inline void MeasureStep(const RoadSample& from, const RoadSample& to, float& distance, float& slope)
+{
+    const float dx = to.x - from.x;
+    const float dz = to.z - from.z;
+    distance = std::sqrt(dx * dx + dz * dz);
+    slope = distance > 0.0f ? std::fabs(from.height - to.height) / distance : 0.0f;
+}
+
+inline float FamilyCost(const Family& family, const RoadSample& from, const RoadSample& to, float turn)
+{
+    float distance = 0.0f;
+    float slope = 0.0f;
+    MeasureStep(from, to, distance, slope);
+    if (family.slopeLimit > 0.0f && slope > family.slopeLimit)
+        return kRefused;
+    const float slopeFactor = slope <= kGentleSlope ? 1.0f + 59.999996f * slope
+                                                    : 10.0f + family.steepFactor * (slope - kGentleSlope);
+    const float turnFactor = turn >= 0.9f ? 1.0f : turn < 0.01f ? family.largeTurn
+                                                                 : 1.0f + (0.9f - turn) * family.turnSlope;
+    return slopeFactor * to.weight * distance * turnFactor;
+}
+
+inline float HighwayCost(const RoadSample& from, const RoadSample& to, float turn)
+{
+    // A highway turns by 45 degrees at most: M reaches 40,000 at cosine 0.69 (199 / 0.30999 is
+    // the factor), and anything sharper is refused.
+    if (turn < 0.69f)
+        return kRefused;
+    float distance = 0.0f;
+    float slope = 0.0f;
+    MeasureStep(from, to, distance, slope);
+    if (slope > 0.3f)
+        return kRefused;
+    const float slopeFactor = slope <= kGentleSlope ? 1.0f : 1.0f + 13.333333f * (slope - kGentleSlope);
+    float turnFactor = 1.0f;
+    if (turn < 0.99999f) {
+        const float root = 1.0f + (0.99999f - turn) * 641.95624f;
+        turnFactor = root * root;
+    }
+    return slopeFactor * to.weight * distance * turnFactor;
+}
+
+} // namespace roadedgecost

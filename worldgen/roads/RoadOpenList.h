@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+/// The road search's open list: a min-priority queue of 64-bit entries (the search packs an
+/// order-preserving image of the float key above the node index, so that ties fall to the lower
+/// node). It pops entries in exactly ascending order, as any heap would, but as a radix heap:
+/// entries sit in buckets by the highest bit in which they differ from the last minimum, and a
+/// bucket is only split when the minimum moves into it. A search's many entries with keys far
+/// above the minimum (steps with a sharp-turn factor, superseded keys) then cost one append each
+/// and are never touched again, where a binary heap would sift them on every pop.
+///
+/// A radix heap needs every new entry at or above the last minimum; the road search can go below
+/// it (a source cell restarts the cost at 0, and rounding can lower a key a little), so such
+/// entries go to a small binary heap beside the buckets, and a pop takes the lower of the two.
+/// Duplicate entries are all popped. One owner; the buckets keep their memory across Clear.
+class RoadOpenList {
+public:
+    void Clear();
+    void Push(uint64_t entry)
+    {
+        if (entry < last) {
+            PushBelow(entry);
+            return;
+        }
+        Place(entry);
+        ++bucketed;
+    }
+    /// Takes the lowest entry into entry; false when the list is empty.
+    bool Pop(uint64_t& entry);
+    bool Empty() const { return bucketed == 0 && below.empty(); }
+
+private:
+    static constexpr int32_t kBucketCount = 65;
+
+    /// 0 for the last minimum itself, else 1 + the index of the highest bit that differs from it.
+    int32_t BucketOf(uint64_t entry) const
+    {
+        return entry == last ? 0 : 64 - std::countl_zero(entry ^ last);
+    }
+    void Place(uint64_t entry)
+    {
+        const int32_t bucket = BucketOf(entry);
+        buckets[static_cast<size_t>(bucket)].push_back(entry);
+        if (bucket > 0)
+            filled |= uint64_t{1} << (bucket - 1);
+    }
+    void PushBelow(uint64_t entry);
+    /// Moves the lowest filled bucket's entries down about its minimum, which becomes the last
+    /// minimum: bucket 0 is filled after it. Only with bucket 0 empty and something bucketed.
+    void Refill();
+
+    std::array<std::vector<uint64_t>, kBucketCount> buckets;
+    /// Bit b set: bucket b + 1 holds entries.
+    uint64_t filled = 0;
+    size_t bucketed = 0;
+    uint64_t last = 0;
+    /// Entries below the last minimum, as a binary min-heap: all of them lie below every bucketed
+    /// entry, since the last minimum only rises.
+    std::vector<uint64_t> below;
+};
