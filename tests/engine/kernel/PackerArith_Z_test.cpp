@@ -167,18 +167,25 @@ TEST(ArithPacker, DamagedBlocksStayInBounds)
 
 namespace {
 
-// The coder's rules applied one bit at a time, as the format states them (bytes past the stream read
-// as 0): Unpack applies them many bits at once and must agree on any stream, damaged ones included.
-bool ReferenceUnpack(int32_t kind, const std::vector<uint8_t>& block, std::vector<uint8_t>& out)
+// A fresh model of the kind (0: order 0, 1: order 1), reset.
+std::unique_ptr<ModelI> MakeReferenceModel(int32_t kind)
 {
-    const uint32_t total = ReadLe32(block.data());
-    const uint32_t unpacked = ReadLe32(block.data() + 4);
     std::unique_ptr<ModelI> model;
     if (kind == 0)
         model = std::make_unique<ModelOrder0C>();
     else
         model = std::make_unique<ModelOrder1C>();
     model->Reset();
+    return model;
+}
+
+// The coder's rules applied one bit at a time, as the format states them (bytes past the stream read
+// as 0): Unpack applies them many bits at once and must agree on any stream, damaged ones included.
+bool ReferenceUnpack(int32_t kind, const std::vector<uint8_t>& block, std::vector<uint8_t>& out)
+{
+    const uint32_t total = ReadLe32(block.data());
+    const uint32_t unpacked = ReadLe32(block.data() + 4);
+    std::unique_ptr<ModelI> model = MakeReferenceModel(kind);
     size_t bit = 0;
     auto nextBit = [&]() -> uint32_t {
         const size_t byte = 8 + bit / 8;
@@ -267,12 +274,7 @@ namespace {
 // decide them later, and must agree bit for bit, the last bits of a block included.
 std::vector<uint8_t> ReferencePack(int32_t kind, const std::vector<uint8_t>& input)
 {
-    std::unique_ptr<ModelI> model;
-    if (kind == 0)
-        model = std::make_unique<ModelOrder0C>();
-    else
-        model = std::make_unique<ModelOrder1C>();
-    model->Reset();
+    std::unique_ptr<ModelI> model = MakeReferenceModel(kind);
     std::vector<uint8_t> coded;
     uint32_t bits = 0;
     uint32_t filled = 0;

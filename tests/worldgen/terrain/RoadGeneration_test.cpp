@@ -90,6 +90,19 @@ protected:
         return Add(points, type);
     }
 
+    /// Sets road (the last added) as the region's new road, cut from point pointA of piece pieceA to
+    /// point pointB of piece pieceB.
+    void SetCut(RoadRegion& region, int32_t road, int32_t pieceA, int32_t pointA, int32_t pieceB, int32_t pointB)
+    {
+        region.newRoad = road;
+        region.newRoadLastRecord = lastRecord;
+        region.newRoadLastPoint = region.ChainCount(road, lastRecord) - 1;
+        region.pieceA = pieceA;
+        region.pointA = pointA;
+        region.pieceB = pieceB;
+        region.pointB = pointB;
+    }
+
     /// A ring of 14 roads round a square of half-side h, set as the command roads of the first region.
     void SetFirstRing(RoadGeneration& generation, float h)
     {
@@ -166,13 +179,7 @@ TEST_F(RoadGenerationTest, ASquareRegionHasItsAreaContainsItsCentreAndSplitsInTw
     EXPECT_TRUE(region.Contains(centre.x, centre.y));
     EXPECT_FALSE(region.Contains(5000.0f, 0.0f));
 
-    region.newRoad = AddLine({0.0f, -1581.1388f}, {0.0f, 1581.1388f}, 6, 316.22776f);
-    region.newRoadLastRecord = lastRecord;
-    region.newRoadLastPoint = region.ChainCount(region.newRoad, lastRecord) - 1;
-    region.pieceA = 0;
-    region.pointA = 5;
-    region.pieceB = 2;
-    region.pointB = 5;
+    SetCut(region, AddLine({0.0f, -1581.1388f}, {0.0f, 1581.1388f}, 6, 316.22776f), 0, 5, 2, 5);
     RoadRegion a;
     RoadRegion b;
     ASSERT_TRUE(SplitRegion(region, a, true));
@@ -201,13 +208,7 @@ TEST_F(RoadGenerationTest, AChildPast64PiecesIsLeftEmpty)
         ASSERT_TRUE(region.AddWholeRoad(Add({a, (a + b) * 0.5f, b}, 12)));
     }
     EXPECT_FALSE(region.AddWholeRoad(0));
-    region.newRoad = AddLine(region.PointOf(0, 1), region.PointOf(1, 1), 6);
-    region.newRoadLastRecord = lastRecord;
-    region.newRoadLastPoint = region.ChainCount(region.newRoad, lastRecord) - 1;
-    region.pieceA = 0;
-    region.pointA = 1;
-    region.pieceB = 1;
-    region.pointB = 1;
+    SetCut(region, AddLine(region.PointOf(0, 1), region.PointOf(1, 1), 6), 0, 1, 1, 1);
     RoadRegion shortSide;
     RoadRegion longSide;
     EXPECT_TRUE(SplitRegion(region, shortSide, true));
