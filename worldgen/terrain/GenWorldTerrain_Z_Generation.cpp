@@ -355,10 +355,12 @@ void GenWorldTerrain_Z::Stop()
 {
     if (kind.load() != 0) {
         {
+            // The kind goes to 0 first: a paused thread that sees the stopped state must also see
+            // that it is to build nothing.
             std::lock_guard<std::mutex> hold(generationLock);
+            kind = 0;
             SetState(GenWorldContext::kStateStopped);
         }
-        kind = 0;
         for (;;) {
             const int32_t answer = threadWait ? threadWait() : generationThread.Wait(kStopWaitMicroseconds);
             if (answer != Thread_Z::kWaitTimedOut)
