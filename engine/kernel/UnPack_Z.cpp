@@ -24,7 +24,7 @@ constexpr size_t kLongRunOverrun = 32;
 constexpr uint32_t kLongestMatch = 34;
 // How far past where an item's output starts its wide moves may write: a match of mode 3's longest,
 // moved by 48 bytes.
-constexpr size_t kWideReach = 48;
+constexpr size_t kWideReach = UnPack_Z::kSpareBytes;
 
 LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpackedAt)
 {

@@ -20,6 +20,10 @@ enum class LzStatus : uint8_t {
 /// never read or written out of bounds. Holds the last result; one job at a time, on any thread.
 class UnPack_Z {
 public:
+    /// Spare bytes behind the unpacked size that let a block's last groups move as wide as the others:
+    /// a destination with this many bytes to spare decodes every group on the fast path.
+    static constexpr size_t kSpareBytes = 48;
+
     /// Reads the header and decodes. With a destination, decodes into it (its first
     /// destinationSize bytes may be overwritten even when the block is refused); without one,
     /// allocates a buffer of the unpacked size that this object owns until Free or the next Unpack.

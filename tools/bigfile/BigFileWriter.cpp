@@ -5,6 +5,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/Pack_Z.h"
+#include "engine/kernel/UnPack_Z.h"
 #include "tools/bigfile/StreamSectionWriter.h"
 
 #include <algorithm>
@@ -34,7 +35,9 @@ bool BuildObject(const BigFileManifest::Object& object, std::vector<uint8_t>& ou
         Pack_Z packer;
         packer.Pack(object.payload.data(), unpacked);
         packedBytes.assign(packer.Output(), packer.Output() + packer.PackedSize());
-        unpackArea = std::max(unpackArea, unpacked);
+        // With the decoder's spare bytes behind the largest payload, every payload of the block
+        // decodes on its fast path to the last byte.
+        unpackArea = std::max(unpackArea, unpacked + static_cast<uint32_t>(UnPack_Z::kSpareBytes));
     }
     const std::vector<uint8_t>& stored = object.packed ? packedBytes : object.payload;
     const uint64_t after = uint64_t{object.key.size()} + stored.size();

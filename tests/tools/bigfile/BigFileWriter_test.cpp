@@ -38,10 +38,11 @@ TEST(BigFileWriter, LaysOutTheHeaderTheBlocksAndTheObjects)
     ASSERT_EQ(header.blockCount, 2u);
     EXPECT_EQ(header.blocks[0].objectCount, 2u);
     EXPECT_EQ(header.blocks[0].size, 2048u);
-    EXPECT_EQ(header.blocks[0].dataOffset, 3000u) << "the unpack area holds the largest packed payload";
+    EXPECT_EQ(header.blocks[0].dataOffset, 3000u + UnPack_Z::kSpareBytes)
+        << "the unpack area holds the largest packed payload and the decoder's spare bytes";
     EXPECT_EQ(header.blocks[1].size, 6144u);
     EXPECT_EQ(header.blocks[1].dataOffset, 0u);
-    EXPECT_EQ(header.bufferSizes[0], 3000u + 2048u);
+    EXPECT_EQ(header.bufferSizes[0], 3000u + UnPack_Z::kSpareBytes + 2048u);
     EXPECT_EQ(header.bufferSizes[1], 6144u);
     EXPECT_EQ(FindBigFileHeaderFault(header, bytes.size()), nullptr);
 
