@@ -6,7 +6,7 @@
 #include <memory>
 
 /// Order-1 model of the arithmetic packer: one adaptive table per preceding byte value (about
-/// 540 KB with their running sums, allocated with the model). The first byte is coded in the table
+/// 310 KB with their running sums, allocated with the model). The first byte is coded in the table
 /// of context 0 and counted nowhere; each later byte is counted in its predecessor's table.
 class ModelOrder1C final : public ModelI {
 public:
