@@ -8,6 +8,7 @@
 #include "engine/kernel/ModelOrder1C.h"
 
 #include <algorithm>
+#include <cpuid.h>
 #include <cstring>
 #include <memory>
 
@@ -440,10 +441,20 @@ template <class Model>
     return true;
 }
 
+bool HasLeadingZeroCount()
+{
+    unsigned int eax = 0;
+    unsigned int ebx = 0;
+    unsigned int ecx = 0;
+    unsigned int edx = 0;
+    // Not every compiler's __builtin_cpu_supports knows it: the extended feature leaf says.
+    return __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
+}
+
 bool FastLoops(const PackerArith_Z::Job& job)
 {
     return job.fastLoops && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+           __builtin_cpu_supports("bmi2") && HasLeadingZeroCount();
 }
 
 template <class Model>
