@@ -2,74 +2,57 @@
 
 #include <cstdint>
 
-/// Symbol counts of one context of the arithmetic coder: byte values 0 to 255 and the end symbol
-/// 256. In an adaptive table the slot of byte value 254 doubles as the escape to the uniform table;
-/// counts are never rescaled, so a total must stay at or below 2^29 for the coder's unit to stay 1 or more.
-/// Beside the plain counts a Fenwick tree over the byte values keeps their running sums, so that the
-/// sum below a symbol, the symbol holding a target count and counting a symbol each take at most
-/// nine steps, not a walk over 257. The end symbol, last of all, is counted outside the tree: the sum
-/// below it is the tree's root.
-/// The Fenwick tree nodes that counting a symbol climbs through and that summing below it descends
-/// through, worked out at compile time for all 257 symbols. Every climb has nine steps and every
-/// descent eight: a climb that ends early (the end symbol's at once) goes on in spare slots (one per
-/// step, so that the spare increments do not wait for one another), a descent that ends early goes
-/// on at node 0, which holds 0.
-struct FenwickPaths {
-    static constexpr int kSymbols = 257;
-    static constexpr unsigned kNodes = 256;
-    static constexpr int kClimbSteps = 9;
-    static constexpr int kDescentSteps = 8;
+/// Rows of 16 increments: row k holds 1 in the lanes above lane k and 0 elsewhere. Counting a symbol
+/// adds one of them to a row of running sums.
+struct RowIncrements {
+    static constexpr int kLanes = 16;
+    alignas(64) uint32_t row[kLanes][kLanes];
 
-    uint16_t climb[kSymbols][kClimbSteps];
-    uint16_t descent[kSymbols][kDescentSteps];
-
-    static constexpr FenwickPaths Make()
+    static constexpr RowIncrements Make()
     {
-        FenwickPaths paths{};
-        for (int s = 0; s < kSymbols; ++s) {
-            unsigned up = static_cast<unsigned>(s) + 1;
-            for (int step = 0; step < kClimbSteps; ++step) {
-                paths.climb[s][step] = static_cast<uint16_t>(up <= kNodes ? up : kNodes + 1 + step);
-                up = up <= kNodes ? up + (up & (0u - up)) : up;
-            }
-            unsigned down = static_cast<unsigned>(s);
-            for (int step = 0; step < kDescentSteps; ++step) {
-                paths.descent[s][step] = static_cast<uint16_t>(down);
-                down &= down - 1;
-            }
-        }
-        return paths;
+        RowIncrements inc{};
+        for (int k = 0; k < kLanes; ++k)
+            for (int j = 0; j < kLanes; ++j)
+                inc.row[k][j] = j > k ? 1u : 0u;
+        return inc;
     }
 };
 
-inline constexpr FenwickPaths kPaths = FenwickPaths::Make();
+inline constexpr RowIncrements kRowIncrements = RowIncrements::Make();
 
+/// Symbol counts of one context of the arithmetic coder: byte values 0 to 255 and the end symbol
+/// 256. In an adaptive table the slot of byte value 254 doubles as the escape to the uniform table;
+/// counts are never rescaled, so a total must stay at or below 2^29 for the coder's unit to stay 1 or more.
+/// The counts are kept as running sums in two levels of 16: for each block of 16 byte values the counts
+/// of the byte values below the block, and for each byte value the counts below it within its block.
+/// The sums below and up to a symbol are two reads each, finding the symbol that holds a target is a
+/// binary search in two rows of 16, and counting a symbol adds a row of increments to two rows, a few
+/// vector instructions. The end symbol, last of all, is counted beside the rows: the sum below it is
+/// the count of every byte value, and the sum up to it the total.
 struct FrequencyTable {
     static constexpr int kSymbolCount = 257;
     static constexpr int kEscapeSymbol = 254;
     static constexpr int kEndSymbol = 256;
-    /// The byte values, a power of two: a search halves it step by step.
-    static constexpr int kTreeSize = 256;
-    static constexpr int kClimbSteps = FenwickPaths::kClimbSteps;
-    static constexpr int kDescentSteps = FenwickPaths::kDescentSteps;
+    /// Byte values in a block, and blocks.
+    static constexpr int kRow = RowIncrements::kLanes;
 
-    /// tree[i] holds the counts of byte values i - (i & -i) to i - 1; tree[0] stays 0, tree[256]
-    /// holds all of them, and past it one spare slot per step takes the increments of a climb that
-    /// ended early. The tree comes first, so that its root shares a cache line with the total: a
-    /// table that the order-1 model comes back to costs fewer lines.
-    alignas(64) uint32_t tree[kTreeSize + 1 + kClimbSteps];
+    /// blocks[b]: counts of the byte values below 16 b; blocks[16] counts all of them and shares a
+    /// cache line with the total and its reciprocal.
+    alignas(64) uint32_t blocks[kRow + 1];
     uint32_t total;
+    /// 2^64 / total rounded up (meaningless below a total of 2, which every reset table has): the
+    /// coder divides by the total with one multiplication, and the division that gives it is done
+    /// when a count changes, not when the next symbol waits for it.
+    uint64_t reciprocal;
     bool uniform;
-    uint32_t count[kSymbolCount];
+    /// within[s]: counts of the byte values from 16 (s / 16) up to s - 1. A spare row, always 0, past
+    /// the last lets the sum up to any byte value read the next lane.
+    alignas(64) uint32_t within[kRow * kRow + kRow];
 
     /// Only the escape and the end symbol counted once.
     void ResetAdaptive()
     {
-        for (uint32_t& c : count)
-            c = 0;
-        for (uint32_t& t : tree)
-            t = 0;
-        total = 0;
+        Clear();
         uniform = false;
         Add(kEscapeSymbol);
         Add(kEndSymbol);
@@ -78,79 +61,102 @@ struct FrequencyTable {
     /// Every symbol counted once; never changes afterwards.
     void ResetUniform()
     {
-        for (uint32_t& t : tree)
-            t = 0;
-        total = 0;
-        for (int s = 0; s < kSymbolCount; ++s) {
-            count[s] = 0;
+        Clear();
+        for (int s = 0; s < kSymbolCount; ++s)
             Add(s);
-        }
         uniform = true;
     }
 
-    /// Counts symbol once more, in the nodes of its precomputed climb: their indices do not wait for
-    /// one another, so the nine increments run side by side.
+    /// Counts symbol once more.
     void Add(int symbol)
     {
-        ++count[symbol];
         ++total;
-        const uint16_t* climb = kPaths.climb[symbol];
-        for (int step = 0; step < kClimbSteps; ++step)
-            ++tree[climb[step]];
+        reciprocal = ~uint64_t{0} / total + 1;
+        if (symbol == kEndSymbol)
+            return;
+        const unsigned block = static_cast<unsigned>(symbol) / kRow;
+        AddAbove(blocks, block);
+        ++blocks[kRow];
+        AddAbove(within + block * kRow, static_cast<unsigned>(symbol) % kRow);
     }
 
-    /// Sum of the counts of the symbols below symbol, over its precomputed descent.
+    /// Sum of the counts of the symbols below symbol.
     uint32_t Below(int symbol) const
     {
-        const uint16_t* descent = kPaths.descent[symbol];
-        uint32_t sum = 0;
-        for (int step = 0; step < kDescentSteps; ++step)
-            sum += tree[descent[step]];
-        return sum;
+        return symbol == kEndSymbol ? blocks[kRow] : blocks[static_cast<unsigned>(symbol) / kRow] + within[symbol];
     }
 
-    /// The symbol s with Below(s) <= target < Below(s) + count[s] (never one counted 0), and its
-    /// Below(s) in below. target must lie below the total.
-    int Find(uint32_t target, uint32_t& below) const
+    /// Sum of the counts of the symbols up to symbol.
+    uint32_t Above(int symbol) const
     {
-        if (tree[kTreeSize] <= target) {
-            below = tree[kTreeSize];
-            return kEndSymbol;
-        }
-        unsigned at = 0;
-        uint32_t rest = target;
-        for (unsigned step = kTreeSize / 2; step != 0; step >>= 1) {
-            const uint32_t sum = tree[at + step];
-            if (sum <= rest) {
-                at += step;
-                rest -= sum;
-            }
-        }
-        below = target - rest;
-        return static_cast<int>(at);
+        if (symbol == kEndSymbol)
+            return total;
+        return Above(static_cast<unsigned>(symbol) / kRow, static_cast<unsigned>(symbol) % kRow);
     }
 
-    /// Find(offset / unit) without the division: a sum s of counts lies at or below the target when
-    /// s * unit lies at or below offset. Exact, since offset / unit is below the total and unit times
-    /// the total fits 31 bits (the coder's interval), so no product of a partial sum wraps.
-    int FindScaled(uint32_t offset, uint32_t unit, uint32_t& below) const
+    /// The symbol s with Below(s) <= target < Above(s) (never one counted 0), with Below(s) and
+    /// Above(s). target must lie below the total.
+    int Find(uint32_t target, uint32_t& below, uint32_t& above) const
     {
-        if (tree[kTreeSize] * unit <= offset) {
-            below = tree[kTreeSize];
+        if (blocks[kRow] <= target) {
+            below = blocks[kRow];
+            above = total;
             return kEndSymbol;
         }
+        // Each row starts with 0, so both searches find a lane.
+        const unsigned block = LastAtOrBelow(blocks, target);
+        const uint32_t blockBelow = blocks[block];
+        const uint32_t* row = within + block * kRow;
+        const unsigned lane = LastAtOrBelow(row, target - blockBelow);
+        below = blockBelow + row[lane];
+        above = Above(block, lane);
+        return static_cast<int>(block * kRow + lane);
+    }
+
+private:
+    /// Half a row: one instruction where the processor has 32-byte vectors, two otherwise.
+    using HalfRow = uint32_t __attribute__((vector_size(32), may_alias));
+
+    void Clear()
+    {
+        for (uint32_t& b : blocks)
+            b = 0;
+        for (uint32_t& w : within)
+            w = 0;
+        total = 0;
+        reciprocal = 0;
+    }
+
+    /// Sum up to a lane of a block: the next lane's sum, or the next block's for the last lane.
+    uint32_t Above(unsigned block, unsigned lane) const
+    {
+        // Both read, so that the choice takes no branch.
+        const uint32_t inRow = blocks[block] + within[block * kRow + lane + 1];
+        const uint32_t nextBlock = blocks[block + 1];
+        return lane == kRow - 1 ? nextBlock : inRow;
+    }
+
+    /// Adds 1 to the sums of a row above lane.
+    static void AddAbove(uint32_t* row, unsigned lane)
+    {
+        for (int half = 0; half < kRow; half += kRow / 2) {
+            *reinterpret_cast<HalfRow*>(row + half) +=
+                *reinterpret_cast<const HalfRow*>(kRowIncrements.row[lane] + half);
+        }
+    }
+
+    /// The last lane of a row of running sums (lane 0 holding 0) whose sum lies at or below target.
+    static unsigned LastAtOrBelow(const uint32_t* row, uint32_t target)
+    {
         unsigned at = 0;
-        uint32_t sum = 0;
-        uint32_t rest = offset;
-        for (unsigned step = kTreeSize / 2; step != 0; step >>= 1) {
-            const uint32_t node = tree[at + step];
-            if (node * unit <= rest) {
+        for (unsigned step = kRow / 2; step != 0; step /= 2) {
+            if (row[at + step] <= target) {
                 at += step;
-                sum += node;
-                rest -= node * unit;
+                // Kept a branch, which the processor mostly foresees: a conditional move would put each
+                // step's read on the chain from one symbol to the next.
+                asm volatile("" : "+r"(at));
             }
         }
-        below = sum;
-        return static_cast<int>(at);
+        return at;
     }
 };

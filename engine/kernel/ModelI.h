@@ -40,19 +40,23 @@ public:
             range = ArithRange{below, below + 1, table.total};
             return LookupStatus::Coded;
         }
+        const uint32_t below = table.Below(symbol);
+        const uint32_t above = table.Above(symbol);
         // In an adaptive table byte value 254 cannot be told from the escape: it always escapes.
-        if (table.count[symbol] == 0 || symbol == FrequencyTable::kEscapeSymbol) {
-            const uint32_t below = table.Below(FrequencyTable::kEscapeSymbol);
-            range = ArithRange{below, below + table.count[FrequencyTable::kEscapeSymbol], table.total};
+        if (below == above || symbol == FrequencyTable::kEscapeSymbol) {
+            range = ArithRange{table.Below(FrequencyTable::kEscapeSymbol), table.Above(FrequencyTable::kEscapeSymbol),
+                               table.total};
             current = &uniformTable;
             return LookupStatus::Escape;
         }
-        const uint32_t below = table.Below(symbol);
-        range = ArithRange{below, below + table.count[symbol], table.total};
+        range = ArithRange{below, above, table.total};
         return LookupStatus::Coded;
     }
 
     virtual uint32_t GetScale() { return current->total; }
+
+    /// 2^64 / GetScale() rounded up, for the coder's division by the scale.
+    uint64_t GetReciprocal() const { return current->reciprocal; }
 
     /// The symbol whose range holds target (below GetScale()), never one counted 0; -1 when target
     /// lies past the total. 254 from an adaptive table is the escape and moves to the uniform table.
@@ -66,27 +70,27 @@ public:
             return static_cast<int>(target);
         }
         uint32_t below = 0;
-        const int symbol = table.Find(target, below);
-        range = ArithRange{below, below + table.count[symbol], table.total};
+        uint32_t above = 0;
+        const int symbol = table.Find(target, below, above);
+        range = ArithRange{below, above, table.total};
         if (symbol == FrequencyTable::kEscapeSymbol)
             current = &uniformTable;
         return symbol;
     }
 
-    /// DecodeLookup(offset / unit) without the division, which would stand between every symbol and
-    /// the next: the table's running sums are compared scaled by unit instead (see
-    /// FrequencyTable::FindScaled). offset / unit must lie below GetScale().
-    int DecodeLookupScaled(uint32_t offset, uint32_t unit, ArithRange& range)
+    /// DecodeLookup for a target that the caller has checked against GetScale(): the packer's loop, which
+    /// gets it inline.
+    int DecodeLookupBelowScale(uint32_t target, ArithRange& range)
     {
         const FrequencyTable& table = *current;
         if (table.uniform) {
-            const uint32_t target = offset / unit;
             range = ArithRange{target, target + 1, table.total};
             return static_cast<int>(target);
         }
         uint32_t below = 0;
-        const int symbol = table.FindScaled(offset, unit, below);
-        range = ArithRange{below, below + table.count[symbol], table.total};
+        uint32_t above = 0;
+        const int symbol = table.Find(target, below, above);
+        range = ArithRange{below, above, table.total};
         if (symbol == FrequencyTable::kEscapeSymbol)
             current = &uniformTable;
         return symbol;

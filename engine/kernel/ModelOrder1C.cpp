@@ -8,6 +8,6 @@ ModelOrder1C::ModelOrder1C() : contexts(std::make_unique_for_overwrite<Frequency
 void ModelOrder1C::Reset()
 {
     ready.reset();
-    previous = -1;
+    counting = nullptr;
     current = &Context(0);
 }

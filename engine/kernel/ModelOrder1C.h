@@ -6,7 +6,7 @@
 #include <memory>
 
 /// Order-1 model of the arithmetic packer: one adaptive table per preceding byte value (about
-/// 540 KB with their running sums, allocated with the model). The first byte is coded in the table
+/// 310 KB with their running sums, allocated with the model). The first byte is coded in the table
 /// of context 0 and counted nowhere; each later byte is counted in its predecessor's table.
 class ModelOrder1C final : public ModelI {
 public:
@@ -21,10 +21,10 @@ public:
                 current->Add(symbol);
             return;
         }
-        if (previous >= 0)
-            contexts[previous].Add(symbol);
-        previous = symbol;
-        current = &Context(symbol);
+        if (counting != nullptr)
+            counting->Add(symbol);
+        counting = &Context(symbol);
+        current = counting;
     }
 
 private:
@@ -41,5 +41,7 @@ private:
 
     std::unique_ptr<FrequencyTable[]> contexts;
     std::bitset<256> ready;
-    int previous = -1;
+    /// The table of the byte before, which counts the next one; none before the first byte. A pointer,
+    /// not the byte: the counts' stores cannot change it, so the coder's loops keep it in a register.
+    FrequencyTable* counting = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "engine/kernel/ModelOrder1C.h"
 
 #include <algorithm>
+#include <cpuid.h>
 #include <cstring>
 #include <memory>
 
@@ -48,6 +49,17 @@ int MovedBits(uint32_t low, uint32_t high)
     const uint32_t differ = low ^ high;
     const uint32_t steps = (low & ~high) << 1;
     return __builtin_clz(((differ & ~steps) << 1) | 1u);
+}
+
+// floor(n / d) for d of 2 or more (every table counts two symbols or more) by one multiplication with
+// the reciprocal 2^64 / d rounded up, which each frequency table keeps beside its total. It is exact for
+// every 32-bit n: the rounding adds less than n / 2^64 < 1 / d to n / d, too little to reach the next
+// whole quotient. The table works the reciprocal out when it counts a symbol, so that the division sits
+// off the coder's chain of dependent steps, even when the model's next table depends on the symbol just
+// decoded.
+uint32_t DivideBy(uint32_t n, uint64_t reciprocal)
+{
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(n) * reciprocal) >> 64);
 }
 
 uint64_t LoadU64BE(const uint8_t* p)
@@ -223,11 +235,12 @@ struct EncoderState {
     uint32_t pending = 0;
     BitWords out{};
 
-    /// Codes r. A range puts out at most 31 bits: the sink must have room for them.
-    void Encode(const ArithRange& r)
+    /// Codes r, whose scale has the given reciprocal (see DivideBy). A range puts out at most 31
+    /// bits: the sink must have room for them.
+    void Encode(const ArithRange& r, uint64_t reciprocal)
     {
         ENGINE_CHECK(r.scale <= kMaxScale, "arithmetic coder table total past 2^29");
-        at.Narrow((at.high - at.low + 1) / r.scale, r);
+        at.Narrow(DivideBy(at.high - at.low + 1, reciprocal), r);
         const int settled = SettledBits(at.low, at.high);
         const int moved = MovedBits(at.low, at.high);
         const uint32_t shifted = at.low + (kHalf & (0u - static_cast<uint32_t>(pending != 0)));
@@ -245,10 +258,11 @@ class ArithEncoder {
 public:
     explicit ArithEncoder(size_t expected) : sink(expected) {}
 
-    void Encode(const ArithRange& r)
+    /// Codes r, whose scale has the given reciprocal (see DivideBy).
+    void Encode(const ArithRange& r, uint64_t reciprocal)
     {
         EncoderState run = BeginRun(1);
-        run.Encode(r);
+        run.Encode(r, reciprocal);
         EndRun(run);
     }
 
@@ -299,14 +313,16 @@ class ArithDecoder {
 public:
     ArithDecoder(const uint8_t* bytes, size_t size) : in(bytes, size) { code = static_cast<uint32_t>(in.Take(31)); }
 
-    /// The code's offset into the interval, and the interval's unit for a table of scale: the target
-    /// count of the next symbol is offset / unit. False when the code lies outside every symbol's
-    /// range (offset / unit not below scale), which only a damaged stream produces.
-    bool Offset(uint32_t scale, uint32_t& offset, uint32_t& unitOut)
+    /// The target count of the next symbol in a table of scale, whose reciprocal is given (see
+    /// DivideBy). False when the code lies outside every symbol's range (a target not below scale),
+    /// which only a damaged stream produces.
+    bool Target(uint32_t scale, uint64_t reciprocal, uint32_t& target)
     {
-        unit = (at.high - at.low + 1) / scale;
-        offset = code - at.low;
-        unitOut = unit;
+        unit = DivideBy(at.high - at.low + 1, reciprocal);
+        const uint32_t offset = code - at.low;
+        // The next interval needs only the sums that the search reads: with its branches foreseen, it
+        // does not wait for this division, which only confirms them.
+        target = offset / unit;
         // unit * scale is at most the interval's size, below 2^31.
         return offset < unit * scale;
     }
@@ -341,12 +357,16 @@ private:
 template <class Model, class Coder>
 void EncodeByte(Model& model, Coder& coder, int byte)
 {
+    // The lookup of an escape moves the model to the uniform table, which then codes the byte itself:
+    // take each table's reciprocal before its lookup.
     ArithRange range;
-    LookupStatus status;
-    do {
-        status = model.EncodeLookup(byte, range);
-        coder.Encode(range);
-    } while (status == LookupStatus::Escape);
+    uint64_t reciprocal = model.GetReciprocal();
+    if (model.EncodeLookup(byte, range) == LookupStatus::Escape) {
+        coder.Encode(range, reciprocal);
+        reciprocal = model.GetReciprocal();
+        model.EncodeLookup(byte, range);
+    }
+    coder.Encode(range, reciprocal);
     model.Update(byte);
 }
 
@@ -361,9 +381,13 @@ bool Refuse(const char* what, long long value)
 constexpr size_t kRunBytes = 4096;
 
 // Each model's packing and unpacking stays a function of its own: inlined into one caller, the two
-// loops would share one assignment of registers, each to the cost of the other.
+// loops would share one assignment of registers, each to the cost of the other. Each is built twice
+// from the same source (flatten takes every call into the one function, which then takes the
+// instructions of its target): for any x86-64 processor, and for one with 32-byte vectors and the
+// newer bit instructions, which count a symbol in fewer steps and scan and shift bits in one
+// instruction each. FastLoops picks one at run time.
 template <class Model>
-[[gnu::noinline]] void PackWith(std::vector<uint8_t>& block, const uint8_t* input, size_t size)
+[[gnu::always_inline]] inline void PackRuns(std::vector<uint8_t>& block, const uint8_t* input, size_t size)
 {
     const std::unique_ptr<Model> model = std::make_unique<Model>();
     ArithEncoder encoder(2 * size + 32);
@@ -384,7 +408,8 @@ template <class Model>
 }
 
 template <class Model>
-[[gnu::noinline]] bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSize, uint32_t unpacked)
+[[gnu::always_inline]] inline bool UnpackSymbols(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSize,
+                                                 uint32_t unpacked)
 {
     const std::unique_ptr<Model> model = std::make_unique<Model>();
     out.resize(unpacked);
@@ -392,13 +417,12 @@ template <class Model>
     ArithDecoder decoder(coded, codedSize);
     uint32_t done = 0;
     while (done < unpacked) {
-        uint32_t offset = 0;
-        uint32_t unit = 1;
-        if (!decoder.Offset(model->GetScale(), offset, unit))
+        uint32_t target = 0;
+        if (!decoder.Target(model->GetScale(), model->GetReciprocal(), target))
             return Refuse("code outside the coded ranges at unpacked byte", done);
         const bool uniform = model->IsUniform();
         ArithRange range;
-        const int symbol = model->DecodeLookupScaled(offset, unit, range);
+        const int symbol = model->DecodeLookupBelowScale(target, range);
         const bool escape = symbol == FrequencyTable::kEscapeSymbol && !uniform;
         if (symbol < FrequencyTable::kEndSymbol && !escape) {
             out[done++] = static_cast<uint8_t>(symbol);
@@ -416,6 +440,65 @@ template <class Model>
     }
     return true;
 }
+
+bool HasLeadingZeroCount()
+{
+    unsigned int eax = 0;
+    unsigned int ebx = 0;
+    unsigned int ecx = 0;
+    unsigned int edx = 0;
+    // Not every compiler's __builtin_cpu_supports knows it: the extended feature leaf says.
+    return __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
+}
+
+bool FastLoops(const PackerArith_Z::Job& job)
+{
+    return job.fastLoops && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2") && HasLeadingZeroCount();
+}
+
+template <class Model>
+[[gnu::noinline]] void PackWith(std::vector<uint8_t>& block, const uint8_t* input, size_t size)
+{
+    PackRuns<Model>(block, input, size);
+}
+
+template <class Model>
+[[gnu::noinline, gnu::flatten, gnu::target("avx2,bmi,bmi2,lzcnt")]] void PackWithFast(std::vector<uint8_t>& block,
+                                                                                   const uint8_t* input, size_t size)
+{
+    PackRuns<Model>(block, input, size);
+}
+
+template <class Model>
+[[gnu::noinline]] bool UnpackWith(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSize, uint32_t unpacked)
+{
+    return UnpackSymbols<Model>(out, coded, codedSize, unpacked);
+}
+
+template <class Model>
+[[gnu::noinline, gnu::flatten, gnu::target("avx2,bmi,bmi2,lzcnt")]] bool
+UnpackWithFast(std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSize, uint32_t unpacked)
+{
+    return UnpackSymbols<Model>(out, coded, codedSize, unpacked);
+}
+
+template <class Model>
+void PackBy(const PackerArith_Z::Job& job, std::vector<uint8_t>& block, const uint8_t* input, size_t size)
+{
+    if (FastLoops(job))
+        PackWithFast<Model>(block, input, size);
+    else
+        PackWith<Model>(block, input, size);
+}
+
+template <class Model>
+bool UnpackBy(const PackerArith_Z::Job& job, std::vector<uint8_t>& out, const uint8_t* coded, size_t codedSize,
+              uint32_t unpacked)
+{
+    return FastLoops(job) ? UnpackWithFast<Model>(out, coded, codedSize, unpacked)
+                          : UnpackWith<Model>(out, coded, codedSize, unpacked);
+}
 } // namespace
 
 bool PackerArith_Z::Pack(Job& job, const uint8_t* input, size_t size)
@@ -432,9 +515,9 @@ bool PackerArith_Z::Pack(Job& job, const uint8_t* input, size_t size)
         header.WriteU32(static_cast<uint32_t>(size));
     }
     if (job.modelKind == 0)
-        PackWith<ModelOrder0C>(block, input, size);
+        PackBy<ModelOrder0C>(job, block, input, size);
     else
-        PackWith<ModelOrder1C>(block, input, size);
+        PackBy<ModelOrder1C>(job, block, input, size);
     ByteWriter(block).WriteU8(0);
     ByteWriter(block.data(), 4).WriteU32(static_cast<uint32_t>(block.size()));
     job.data = std::move(block);
@@ -457,8 +540,9 @@ bool PackerArith_Z::Unpack(Job& job, const uint8_t* block, size_t blockSize)
 
     std::vector<uint8_t> out;
     const uint8_t* coded = block + kHeaderSize;
-    const bool decoded = job.modelKind == 0 ? UnpackWith<ModelOrder0C>(out, coded, total - kHeaderSize, unpacked)
-                                            : UnpackWith<ModelOrder1C>(out, coded, total - kHeaderSize, unpacked);
+    const uint32_t codedSize = total - kHeaderSize;
+    const bool decoded = job.modelKind == 0 ? UnpackBy<ModelOrder0C>(job, out, coded, codedSize, unpacked)
+                                            : UnpackBy<ModelOrder1C>(job, out, coded, codedSize, unpacked);
     if (!decoded)
         return false;
     job.data = std::move(out);

@@ -19,6 +19,9 @@ public:
     struct Job {
         int32_t modelKind = 1;
         std::vector<uint8_t> data;
+        /// False runs the coder's loops built for any x86-64 processor even where the processor runs
+        /// the faster build; both give the same bytes, which tests and fuzzing check.
+        bool fastLoops = true;
     };
 
     /// Packs size bytes into job.data. False, with a ">?" log line, for an unknown model kind or

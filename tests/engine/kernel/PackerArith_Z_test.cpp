@@ -26,9 +26,9 @@ std::vector<uint8_t> AllByteValues(int rounds)
     return bytes;
 }
 
-std::vector<uint8_t> Packed(int32_t kind, const std::vector<uint8_t>& input)
+std::vector<uint8_t> Packed(int32_t kind, const std::vector<uint8_t>& input, bool fastLoops = true)
 {
-    PackerArith_Z::Job job{kind, {}};
+    PackerArith_Z::Job job{kind, {}, fastLoops};
     EXPECT_TRUE(PackerArith_Z::Pack(job, input.data(), input.size()));
     return job.data;
 }
@@ -244,6 +244,8 @@ bool ReferenceUnpack(int32_t kind, const std::vector<uint8_t>& block, std::vecto
 
 } // namespace
 
+// Both builds of the coder's loops (the one for any processor and the one picked where the processor
+// has the newer instructions) must agree with the rules.
 TEST(ArithPacker, DecodesDamagedStreamsAsTheOneBitRulesDo)
 {
     for (int32_t kind : {0, 1}) {
@@ -251,15 +253,18 @@ TEST(ArithPacker, DecodesDamagedStreamsAsTheOneBitRulesDo)
             const std::vector<uint8_t> good = Packed(kind, input);
             for (size_t at = 8; at < good.size(); at += 3) {
                 for (uint8_t flip : {0x01, 0xFF}) {
-                    SCOPED_TRACE(testing::Message() << "model " << kind << ", byte " << at << " ^ " << int{flip});
                     std::vector<uint8_t> block = good;
                     block[at] ^= flip;
                     std::vector<uint8_t> expected;
                     const bool decodes = ReferenceUnpack(kind, block, expected);
-                    PackerArith_Z::Job job{kind, {}};
-                    ASSERT_EQ(PackerArith_Z::Unpack(job, block.data(), block.size()), decodes);
-                    if (decodes) {
-                        EXPECT_TRUE(job.data == expected);
+                    for (bool fastLoops : {true, false}) {
+                        SCOPED_TRACE(testing::Message() << "model " << kind << ", byte " << at << " ^ " << int{flip}
+                                                        << (fastLoops ? ", fast loops" : ", portable loops"));
+                        PackerArith_Z::Job job{kind, {}, fastLoops};
+                        ASSERT_EQ(PackerArith_Z::Unpack(job, block.data(), block.size()), decodes);
+                        if (decodes) {
+                            EXPECT_TRUE(job.data == expected);
+                        }
                     }
                 }
             }
@@ -356,17 +361,20 @@ std::vector<uint8_t> ReferencePack(int32_t kind, const std::vector<uint8_t>& inp
 TEST(ArithPacker, PacksAsTheOneBitRulesDo)
 {
     for (int32_t kind : {0, 1}) {
-        for (uint32_t seed = 1; seed <= 40; ++seed) {
-            std::vector<uint8_t> input = RandomBytes(seed * 7, seed);
-            for (size_t i = 0; i < input.size(); ++i) {
-                // Mostly one byte value, some others: counts far apart.
-                if (input[i] % 8 != 0)
-                    input[i] = static_cast<uint8_t>('a' + seed % 3);
+        for (bool fastLoops : {true, false}) {
+            for (uint32_t seed = 1; seed <= 40; ++seed) {
+                std::vector<uint8_t> input = RandomBytes(seed * 7, seed);
+                for (size_t i = 0; i < input.size(); ++i) {
+                    // Mostly one byte value, some others: counts far apart.
+                    if (input[i] % 8 != 0)
+                        input[i] = static_cast<uint8_t>('a' + seed % 3);
+                }
+                SCOPED_TRACE(testing::Message() << "model " << kind << ", seed " << seed
+                                                << (fastLoops ? ", fast loops" : ", portable loops"));
+                EXPECT_EQ(Packed(kind, input, fastLoops), ReferencePack(kind, input));
             }
-            SCOPED_TRACE(testing::Message() << "model " << kind << ", seed " << seed);
-            EXPECT_EQ(Packed(kind, input), ReferencePack(kind, input));
+            const std::vector<uint8_t> text = TextBytes(2000, 4);
+            EXPECT_EQ(Packed(kind, text, fastLoops), ReferencePack(kind, text));
         }
-        const std::vector<uint8_t> text = TextBytes(2000, 4);
-        EXPECT_EQ(Packed(kind, text), ReferencePack(kind, text));
     }
 }

@@ -108,9 +108,9 @@ std::vector<uint8_t> LzPacked(const std::vector<uint8_t>& input)
     return {packer.Output(), packer.Output() + packer.PackedSize()};
 }
 
-std::vector<uint8_t> ArithPacked(int32_t kind, const std::vector<uint8_t>& input)
+std::vector<uint8_t> ArithPacked(int32_t kind, const std::vector<uint8_t>& input, bool fastLoops = true)
 {
-    PackerArith_Z::Job job{kind, {}};
+    PackerArith_Z::Job job{kind, {}, fastLoops};
     EXPECT_TRUE(PackerArith_Z::Pack(job, input.data(), input.size()));
     return job.data;
 }
@@ -150,6 +150,12 @@ TEST(PackerFormats, PacksCorporaAndFixturesToTheStoredBytes)
         EXPECT_EQ(got.lz, stored.lz) << "LZ block";
         EXPECT_EQ(got.arithOrder0, stored.arithOrder0) << "arithmetic block, order 0";
         EXPECT_EQ(got.arithOrder1, stored.arithOrder1) << "arithmetic block, order 1";
+        // The coder's loops built for any processor, which run where the faster build cannot: the
+        // fixtures only, since the corpora take most of the time under the sanitizers.
+        if (in.bytes.size() < packer_corpora::kCorpusSize) {
+            EXPECT_TRUE(ArithPacked(0, in.bytes, false) == order0) << "arithmetic block, order 0, portable loops";
+            EXPECT_TRUE(ArithPacked(1, in.bytes, false) == order1) << "arithmetic block, order 1, portable loops";
+        }
         ExpectLzRoundTrip(lz, in.bytes);
         ExpectArithRoundTrip(0, order0, in.bytes);
         ExpectArithRoundTrip(1, order1, in.bytes);
