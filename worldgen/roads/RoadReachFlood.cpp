@@ -84,7 +84,9 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
         const int32_t z = cells[static_cast<size_t>(fromCell)].z + kFloodSteps[step & 7][1];
         if (x < -32768 || x > 32767 || z < -32768 || z > 32767)
             continue;
-        const int32_t toCell = LookUpCell(builder, sample, x, z);
+        int32_t toCell = index.Find(x, z);
+        if (toCell == -1)
+            toCell = SampleCell(builder, sample, x, z);
         if (toCell < 0)
             continue;
         const Cell& from = cells[static_cast<size_t>(fromCell)];
@@ -103,12 +105,9 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
     return Reach::None;
 }
 
-int32_t RoadReachFlood::LookUpCell(const BuilderRoads& builder, const RoadSampleFunction& sample, int32_t x,
+int32_t RoadReachFlood::SampleCell(const BuilderRoads& builder, const RoadSampleFunction& sample, int32_t x,
                                    int32_t z)
 {
-    const int32_t known = index.Find(x, z);
-    if (known != -1)
-        return known;
     const uint8_t mark = builder.CellMark(x, z);
     if (mark == BuilderRoads::MARK_BLOCKED) {
         index.Set(x, z, kDeadCell);

@@ -49,8 +49,9 @@ private:
         CellState state = CellState::Seen;
     };
 
-    /// The cell's entry in cells, sampling it first; kDeadCell when the search never enters it.
-    int32_t LookUpCell(const BuilderRoads& builder, const RoadSampleFunction& sample, int32_t x, int32_t z);
+    /// The entry in cells of a cell met for the first time, or kDeadCell when the search never
+    /// enters it.
+    int32_t SampleCell(const BuilderRoads& builder, const RoadSampleFunction& sample, int32_t x, int32_t z);
     int32_t AddCell(int32_t x, int32_t z, const RoadSample& sample, CellState state);
     /// Stacks the eight steps out of an entered cell, the one most toward the end cell on top.
     void PushSteps(int32_t cell, int32_t ex, int32_t ez);
