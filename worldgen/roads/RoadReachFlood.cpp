@@ -12,8 +12,9 @@ constexpr int32_t kFloodSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1},
 /// The step most toward a cell, by the signs of (dz, dx) to it: [dz + 1][dx + 1].
 constexpr uint32_t kFloodToward[3][3] = {{6, 7, 0}, {5, 1, 1}, {4, 3, 2}};
 
-/// The order the steps are stacked in, as offsets from the step toward the end: the one straight
-/// away first, the one toward it last, so that it is tried first.
+/// The order a cell's steps are tried in, as offsets from the step toward the end: the one
+/// straight away first, the one toward it last, so that the cell it enters is the next one
+/// flooded from.
 constexpr uint32_t kFloodStackOrder[8] = {4, 3, 5, 2, 6, 1, 7, 0};
 
 const roadedgecost::Family* FloodFamilyOf(RoadCostFunction cost)
@@ -72,33 +73,37 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
         return Reach::Unknown;
 
     cells.clear();
-    steps.clear();
+    open.clear();
     index.Clear();
     AddCell(ex, ez, endSample, CellState::Goal);
-    PushSteps(AddCell(sx, sz, startSample, CellState::Entered), ex, ez);
-    while (!steps.empty()) {
-        const uint32_t step = steps.back();
-        steps.pop_back();
-        const auto fromCell = static_cast<int32_t>(step >> 3);
-        const int32_t x = cells[static_cast<size_t>(fromCell)].x + kFloodSteps[step & 7][0];
-        const int32_t z = cells[static_cast<size_t>(fromCell)].z + kFloodSteps[step & 7][1];
-        if (x < -32768 || x > 32767 || z < -32768 || z > 32767)
-            continue;
-        int32_t toCell = index.Find(x, z);
-        if (toCell == -1)
-            toCell = SampleCell(builder, sample, x, z);
-        if (toCell < 0)
-            continue;
-        const Cell& from = cells[static_cast<size_t>(fromCell)];
-        Cell& to = cells[static_cast<size_t>(toCell)];
-        if (to.state == CellState::Entered)
-            continue;
-        if (!(roadedgecost::FamilyCost(*family, from.sample, to.sample, 1.0f) >= 0.0f))
-            continue;
-        if (to.state == CellState::Goal)
-            return Reach::Some;
-        to.state = CellState::Entered;
-        PushSteps(toCell, ex, ez);
+    open.push_back(AddCell(sx, sz, startSample, CellState::Entered));
+    while (!open.empty()) {
+        const int32_t fromCell = open.back();
+        open.pop_back();
+        // A copy: sampling a new cell may move the cells.
+        const Cell from = cells[static_cast<size_t>(fromCell)];
+        const uint32_t toward = kFloodToward[FloodSign(ez - from.z) + 1][FloodSign(ex - from.x) + 1];
+        for (const uint32_t offset : kFloodStackOrder) {
+            const uint32_t direction = (toward + offset) & 7;
+            const int32_t x = from.x + kFloodSteps[direction][0];
+            const int32_t z = from.z + kFloodSteps[direction][1];
+            if (x < -32768 || x > 32767 || z < -32768 || z > 32767)
+                continue;
+            int32_t toCell = index.Find(x, z);
+            if (toCell == -1)
+                toCell = SampleCell(builder, sample, x, z);
+            if (toCell < 0)
+                continue;
+            Cell& to = cells[static_cast<size_t>(toCell)];
+            if (to.state == CellState::Entered)
+                continue;
+            if (!(roadedgecost::FamilyCost(*family, from.sample, to.sample, 1.0f) >= 0.0f))
+                continue;
+            if (to.state == CellState::Goal)
+                return Reach::Some;
+            to.state = CellState::Entered;
+            open.push_back(toCell);
+        }
         if (static_cast<int32_t>(cells.size()) >= BuilderRoads::kMaxSearchNodes)
             return Reach::Unknown;
     }
@@ -132,13 +137,4 @@ int32_t RoadReachFlood::AddCell(int32_t x, int32_t z, const RoadSample& sample, 
     cells.push_back({sample, static_cast<int16_t>(x), static_cast<int16_t>(z), state});
     index.Set(x, z, added);
     return added;
-}
-
-void RoadReachFlood::PushSteps(int32_t cell, int32_t ex, int32_t ez)
-{
-    const Cell& c = cells[static_cast<size_t>(cell)];
-    const uint32_t toward = kFloodToward[FloodSign(ez - c.z) + 1][FloodSign(ex - c.x) + 1];
-    const uint32_t base = static_cast<uint32_t>(cell) << 3;
-    for (const uint32_t offset : kFloodStackOrder)
-        steps.push_back(base | ((toward + offset) & 7));
 }

@@ -39,7 +39,7 @@ public:
 private:
     enum class CellState : uint8_t {
         Seen,     ///< sampled and not entered yet: a step from another cell may still enter it
-        Entered,  ///< reached; its steps are stacked
+        Entered,  ///< reached: its steps are tried or stacked
         Goal,     ///< entering it reaches a goal
     };
     struct Cell {
@@ -53,14 +53,12 @@ private:
     /// enters it.
     int32_t SampleCell(const BuilderRoads& builder, const RoadSampleFunction& sample, int32_t x, int32_t z);
     int32_t AddCell(int32_t x, int32_t z, const RoadSample& sample, CellState state);
-    /// Stacks the eight steps out of an entered cell, the one most toward the end cell on top.
-    void PushSteps(int32_t cell, int32_t ex, int32_t ez);
 
     /// The index's value of a cell that is blocked or kept out.
     static constexpr int32_t kDeadCell = -2;
 
     std::vector<Cell> cells;
-    /// Steps still to try: (cell << 3) | direction.
-    std::vector<uint32_t> steps;
+    /// Entered cells whose steps are still to try, the next one last.
+    std::vector<int32_t> open;
     RoadCellIndex index;
 };
