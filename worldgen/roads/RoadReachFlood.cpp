@@ -48,21 +48,23 @@ int32_t FloodSign(int32_t v)
 // The flood enters C when C is not blocked, its sample is not kept out and c (taken with a
 // straight turn) is neither negative nor NaN; every cell the search creates before its first
 // goal is therefore entered by the flood, and every first goal is reached by it:
-// - A family's cost refuses a step only for its slope, which the two samples alone decide. The
-//   turn multiplies a refused or NaN cost by a positive finite factor, so its sign and NaN-ness are
-//   those of the straight step: the flood's refusals are the search's, whatever the turn.
-// - The flood also enters cells the search would refuse for a huge cost (g + c + h >= 1e30) or its
-//   other pruning: that only answers Some where the search finds nothing, and the search then runs.
+// - A family's cost refuses a step only for its slope, which the two samples alone decide. Past
+//   that, the cost is the straight step's times a turn factor from 1 to 1000: a positive finite
+//   factor keeps a negative cost negative, a NaN a NaN and anything else at 0 or more, so the
+//   flood's refusals are the search's, whatever the turn.
+// - The flood also enters cells the search would refuse for a huge cost (g + c + h >= 1e30, g
+//   being unknown here) or its other pruning: that can only answer Some where the search then
+//   finds nothing, which costs time and never a path.
 // - The search tries seven steps out of a node with a parent and eight out of one without; the
 //   flood tries eight out of every cell. A source-marked cell restarts the path, which changes its
 //   costs and not what it can enter. A fixed start direction limits the first step, and a fixed end
 //   direction the goals, so neither is flooded. Other costs (the highway's refuses by the turn) are
 //   not flooded either.
 // - A step refused into a cell does not close it: another neighbour may enter it. Only blocked and
-//   kept-out cells are dead for good; a cell's sample is taken once, as the search takes it once
-//   per node, the same each time.
-// - The search's nodes are the entered cells and the end cell: a flood that stops with fewer
-//   cells than the search's node limit shows that the search would not have given up either.
+//   kept-out cells are dead for good. A cell is sampled once here; the search samples it at each
+//   try and gets the same sample.
+// - The search's nodes are among the entered cells and the end cell: a flood that stops with
+//   fewer cells than the search's node limit shows that the search would not have given up.
 RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const RoadSampleFunction& sample,
                                             RoadCostFunction cost, int32_t startDir, int32_t endDir, int32_t sx,
                                             int32_t sz, const RoadSample& startSample, int32_t ex, int32_t ez,

@@ -33,9 +33,6 @@ public:
                 int32_t startDir, int32_t endDir, int32_t sx, int32_t sz, const RoadSample& startSample, int32_t ex,
                 int32_t ez, const RoadSample& endSample);
 
-    /// The cells the last flood sampled or entered (the start and end cells included).
-    int32_t FloodedCells() const { return static_cast<int32_t>(cells.size()); }
-
 private:
     enum class CellState : uint8_t {
         Seen,     ///< sampled and not entered yet: a step from another cell may still enter it
