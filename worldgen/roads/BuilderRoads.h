@@ -3,6 +3,7 @@
 #include "engine/kernel/Vec2f.h"
 #include "worldgen/roads/RoadCellIndex.h"
 #include "worldgen/roads/RoadOpenList.h"
+#include "worldgen/roads/RoadReachFlood.h"
 #include "worldgen/roads/RoadSample.h"
 
 #include <cstdint>
@@ -222,6 +223,8 @@ private:
     /// that paths never depend on where the nodes happen to lie in memory.
     RoadOpenList open;
     std::unique_ptr<float[]> noise;
+    /// Rules out, before the search, the searches that can reach no goal.
+    RoadReachFlood reachFlood;
     // The running search's state (FindPath only).
     double best = 0.0;
     int32_t foundGoal = -1;

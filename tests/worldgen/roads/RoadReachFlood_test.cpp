@@ -1,0 +1,234 @@
+#include "worldgen/roads/RoadReachFlood.h"
+
+#include "tests/worldgen/roads/RoadSearchFixtures.h"
+#include "worldgen/roads/BuilderRoads.h"
+#include "worldgen/roads/RoadEdgeCostFamilies.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/StockData.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A small map of cells: row z, column x. Heights: a digit d is 2d (so that 0 -> 4 -> 8 climbs
+/// and 0 -> 8 is too steep for every sloped family, straight or diagonal), '#' is 100. Roles: 'a'
+/// start, 'b' end, 'e' end on a blocked cell, 'B' blocked, 'N' blocked and then neutral, 'S'
+/// source, 'T' target, 'K' kept out. The search runs between the centres of the start and end
+/// cells, inside a blocked ring around the map.
+struct FloodMap {
+    std::vector<std::string> heights;
+    std::vector<std::string> roles;
+
+    int32_t Width() const { return static_cast<int32_t>(heights[0].size()); }
+    int32_t Depth() const { return static_cast<int32_t>(heights.size()); }
+
+    static void Sample(void* data, float x, float z, RoadSample& out)
+    {
+        const FloodMap& map = *static_cast<const FloodMap*>(data);
+        const auto cx = static_cast<int32_t>(std::floor(x / BuilderRoads::kCellSize));
+        const auto cz = static_cast<int32_t>(std::floor(z / BuilderRoads::kCellSize));
+        float height = 0.0f;
+        if (cx >= 0 && cz >= 0 && cx < map.Width() && cz < map.Depth()) {
+            const char c = map.heights[static_cast<size_t>(cz)][static_cast<size_t>(cx)];
+            height = c == '#' ? 100.0f : 2.0f * static_cast<float>(c - '0');
+        }
+        out = {x, height, z, 1.0f};
+    }
+    RoadSampleFunction Function() { return {&Sample, this}; }
+
+    /// The world centre of the first cell with one of those roles.
+    Vec2f Centre(const char* role) const
+    {
+        for (int32_t z = 0; z < Depth(); ++z) {
+            const size_t x = roles[static_cast<size_t>(z)].find_first_of(role);
+            if (x != std::string::npos)
+                return {static_cast<float>(x) * 30.0f + 15.0f, static_cast<float>(z) * 30.0f + 15.0f};
+        }
+        return {};
+    }
+};
+
+/// The keep-out boxes of a map's 'K' cells, each around its cell's world point.
+class FloodBoxStore : public StockData {
+public:
+    explicit FloodBoxStore(const FloodMap& map) : StockData(2)
+    {
+        for (int32_t z = 0; z < map.Depth(); ++z) {
+            for (int32_t x = 0; x < map.Width(); ++x) {
+                if (map.roles[static_cast<size_t>(z)][static_cast<size_t>(x)] == 'K')
+                    boxes.push_back({static_cast<int16_t>(15 * x - 1), static_cast<int16_t>(15 * z - 1),
+                                     static_cast<int16_t>(15 * x + 1), static_cast<int16_t>(15 * z + 1)});
+            }
+        }
+        BuildGrid(true);
+    }
+    int32_t GetNbItems() const override { return static_cast<int32_t>(boxes.size()); }
+    const int16_t* GetItemBox(int32_t i) const override { return boxes[static_cast<size_t>(i)].data(); }
+
+private:
+    std::vector<std::array<int16_t, 4>> boxes;
+};
+
+void MarkFloodMap(BuilderRoads& builder, const FloodMap& map)
+{
+    const int32_t w = map.Width();
+    const int32_t d = map.Depth();
+    builder.ClearMarks();
+    builder.MarkLine(BuilderRoads::MARK_BLOCKED, -1, -1, w, -1, 0);
+    builder.MarkLine(BuilderRoads::MARK_BLOCKED, w, -1, w, d, 0);
+    builder.MarkLine(BuilderRoads::MARK_BLOCKED, w, d, -1, d, 0);
+    builder.MarkLine(BuilderRoads::MARK_BLOCKED, -1, d, -1, -1, 0);
+    for (int32_t z = 0; z < d; ++z) {
+        for (int32_t x = 0; x < w; ++x) {
+            switch (map.roles[static_cast<size_t>(z)][static_cast<size_t>(x)]) {
+            case 'B':
+            case 'e':
+                builder.MarkCell(BuilderRoads::MARK_BLOCKED, x, z);
+                break;
+            case 'N':
+                builder.MarkCell(BuilderRoads::MARK_BLOCKED, x, z);
+                builder.MarkCell(BuilderRoads::MARK_NEUTRAL, x, z);
+                break;
+            case 'S':
+                builder.MarkCell(BuilderRoads::MARK_SOURCE, x, z);
+                break;
+            case 'T':
+                builder.MarkCell(BuilderRoads::MARK_TARGET, x, z);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+// The same costs behind pointers the search has no loop of its own for: the search alone.
+float UnfloodedRoute(const RoadSample& from, const RoadSample& to, float turn)
+{
+    return roadedgecost::FamilyCost(roadedgecost::kRoute, from, to, turn);
+}
+float UnfloodedTrail(const RoadSample& from, const RoadSample& to, float turn)
+{
+    return roadedgecost::FamilyCost(roadedgecost::kTrail, from, to, turn);
+}
+float UnfloodedHidden(const RoadSample& from, const RoadSample& to, float turn)
+{
+    return roadedgecost::FamilyCost(roadedgecost::kHidden, from, to, turn);
+}
+
+struct FloodCase {
+    const char* name;
+    FloodMap map;
+    RoadCostFunction cost;
+    RoadCostFunction unflooded;
+    bool reachable;
+};
+
+std::vector<FloodCase> FloodCases()
+{
+    const std::vector<std::string> flat = {"00000000", "00000000", "00000000", "00000000", "00000000"};
+    // A plateau of height 16 holding the end, climbed only over the one cell of height 8 at its
+    // lower left: every plateau cell the flood meets first is refused from the low ground.
+    const std::vector<std::string> ramp = {"00000888", "00000888", "40000888", "88888888"};
+    return {
+        {"open ground", {flat, {"........", ".a......", "........", "......b.", "........"}}, &EdgeCostRoute,
+         &UnfloodedRoute, true},
+        {"start in a blocked ring", {flat, {"BBB.....", "BaB.....", "BBB.....", "......b.", "........"}},
+         &EdgeCostRoute, &UnfloodedRoute, false},
+        {"end in a blocked ring", {flat, {"........", ".a......", ".....BBB", ".....BbB", ".....BBB"}},
+         &EdgeCostRoute, &UnfloodedRoute, false},
+        {"a neutral mark on top of a blocked one opens the ring",
+         {flat, {"........", ".a......", ".....BBB", ".....NbB", ".....BBB"}}, &EdgeCostRoute, &UnfloodedRoute,
+         true},
+        {"a blocked end cell is entered all the same",
+         {flat, {"........", ".a......", "........", "......e.", "........"}}, &EdgeCostRoute, &UnfloodedRoute,
+         true},
+        {"kept-out ring", {flat, {"........", ".a......", ".....KKK", ".....KbK", ".....KKK"}}, &EdgeCostRoute,
+         &UnfloodedRoute, false},
+        {"kept-out ring with a gap", {flat, {"........", ".a......", ".....K.K", ".....KbK", ".....KKK"}},
+         &EdgeCostRoute, &UnfloodedRoute, true},
+        {"a wall too steep for a route", {{"00#0000", "00#0000", "00#0000"}, {".......", "a.....b", "......."}},
+         &EdgeCostRoute, &UnfloodedRoute, false},
+        {"a hidden trail climbs any wall", {{"00#0000", "00#0000", "00#0000"}, {".......", "a.....b", "......."}},
+         &EdgeCostHidden, &UnfloodedHidden, true},
+        {"the plateau over its ramp", {ramp, {"a......b", "........", "........", "........"}}, &EdgeCostRoute,
+         &UnfloodedRoute, true},
+        {"the plateau without its ramp", {ramp, {"a......b", "........", "B.......", "........"}}, &EdgeCostTrail,
+         &UnfloodedTrail, false},
+        {"a target reached though the end is walled in",
+         {flat, {"........", ".a......", "..T..BBB", ".....BbB", ".....BBB"}}, &EdgeCostRoute, &UnfloodedRoute, true},
+        {"a kept-out target is no goal", {flat, {"........", ".a......", "..K..BBB", ".....BbB", ".....BBB"}},
+         &EdgeCostRoute, &UnfloodedRoute, false},
+        {"a source outside the start's ring is never entered",
+         {flat, {"BBB.....", "BaB..S..", "BBB.....", "......b.", "........"}}, &EdgeCostRoute, &UnfloodedRoute,
+         false},
+        {"a source on the way", {flat, {"........", ".a.S....", "........", "......b.", "........"}}, &EdgeCostRoute,
+         &UnfloodedRoute, true},
+    };
+}
+
+} // namespace
+
+TEST(RoadReachFlood, AgreesWithTheSearchOnWhetherAGoalCanBeReached)
+{
+    const std::unique_ptr<BuilderRoads> builders[2] = {QuietBuilder(), std::make_unique<BuilderRoads>()};
+    for (FloodCase& c : FloodCases()) {
+        for (const std::unique_ptr<BuilderRoads>& builder : builders) {
+            SCOPED_TRACE(std::string(c.name) + (builder->noiseAmplitude > 0.0f ? " with cost noise" : ""));
+            const FloodBoxStore boxes(c.map);
+            builder->boxStoreA = &boxes;
+            MarkFloodMap(*builder, c.map);
+            const Vec2f a = c.map.Centre("a");
+            const Vec2f b = c.map.Centre("be");
+            const RoadSampleFunction sample = c.map.Function();
+
+            RoadSample startSample;
+            RoadSample endSample;
+            sample(a.x, a.y, startSample);
+            sample(b.x, b.y, endSample);
+            RoadReachFlood flood;
+            const RoadReachFlood::Reach reach = flood.Flood(
+                *builder, sample, c.cost, -1, -1, BuilderRoads::CellIndex(a.x), BuilderRoads::CellIndex(a.y),
+                startSample, BuilderRoads::CellIndex(b.x), BuilderRoads::CellIndex(b.y), endSample);
+            EXPECT_EQ(reach, c.reachable ? RoadReachFlood::Reach::Some : RoadReachFlood::Reach::None);
+
+            std::vector<Vec2f> flooded(BuilderRoads::kPathCapacity);
+            std::vector<Vec2f> searched(BuilderRoads::kPathCapacity);
+            const int32_t n = builder->FindPath(flooded.data(), BuilderRoads::kPathCapacity, sample, c.cost, -1, -1,
+                                                a.x, a.y, b.x, b.y);
+            const int32_t m = builder->FindPath(searched.data(), BuilderRoads::kPathCapacity, sample, c.unflooded,
+                                                -1, -1, a.x, a.y, b.x, b.y);
+            EXPECT_EQ(m > 0, c.reachable);
+            ASSERT_EQ(n, m);
+            EXPECT_EQ(std::memcmp(flooded.data(), searched.data(), sizeof(Vec2f) * static_cast<size_t>(n)), 0);
+        }
+    }
+}
+
+TEST(RoadReachFlood, LeavesFixedDirectionsAndOtherCostsToTheSearch)
+{
+    auto builder = QuietBuilder();
+    TestRoadTerrain terrain;
+    const RoadSample start{15.0f, 0.0f, 15.0f, 1.0f};
+    const RoadSample end{315.0f, 0.0f, 15.0f, 1.0f};
+    using Reach = RoadReachFlood::Reach;
+    struct Case { RoadCostFunction cost; int32_t startDir; int32_t endDir; Reach reach; };
+    const Case cases[] = {
+        {&EdgeCostTrail, -1, -1, Reach::Some},      {&EdgeCostTrail, 2, -1, Reach::Unknown},
+        {&EdgeCostTrail, -1, 2, Reach::Unknown},    {&EdgeCostHighway, -1, -1, Reach::Unknown},
+        {&TestDistanceCost, -1, -1, Reach::Unknown},
+    };
+    RoadReachFlood flood;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startDir * 10 + c.endDir);
+        EXPECT_EQ(flood.Flood(*builder, terrain.Function(), c.cost, c.startDir, c.endDir, 0, 0, start, 10, 0, end),
+                  c.reach);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "worldgen/roads/RoadCellIndex.h"
+#include "worldgen/roads/RoadSample.h"
+
+#include <cstdint>
+#include <vector>
+
+class BuilderRoads;
+
+/// The road search's quick answer to "can any goal be reached at all?": a flood from the start
+/// cell over every cell the search could enter, by the search's own rules for entering a cell but
+/// without its costs, open list or turns. A search that reaches no goal would otherwise create and
+/// expand every cell it can reach before it gives its answer of no path.
+///
+/// It answers only where that is exact: for the edge costs of RoadEdgeCostFamilies.h (whose
+/// refusal of a step depends on the two samples alone) with neither end direction fixed. The pages
+/// of its cell index and its arrays stay allocated for the next search. One thread at a time, the
+/// builder's.
+class RoadReachFlood {
+public:
+    enum class Reach {
+        None,     ///< no goal can be reached: the search would find no path
+        Some,     ///< a goal can be reached
+        Unknown,  ///< the flood does not apply to this search, or grew past the search's node limit
+    };
+
+    /// Floods from the start cell (sx, sz), whose sample is startSample, toward the end cell
+    /// (ex, ez) with endSample: both taken at the exact end points, as the search's two first
+    /// nodes are. Every other cell is read as the search reads it, through the builder's marks,
+    /// keep-out test, influence and cost noise.
+    Reach Flood(const BuilderRoads& builder, const RoadSampleFunction& sample, RoadCostFunction cost,
+                int32_t startDir, int32_t endDir, int32_t sx, int32_t sz, const RoadSample& startSample, int32_t ex,
+                int32_t ez, const RoadSample& endSample);
+
+private:
+    enum class CellState : uint8_t {
+        Seen,     ///< sampled and not entered yet: a step from another cell may still enter it
+        Entered,  ///< reached: its steps are tried or stacked
+        Goal,     ///< entering it reaches a goal
+    };
+    struct Cell {
+        RoadSample sample;
+        int16_t x = 0;
+        int16_t z = 0;
+        CellState state = CellState::Seen;
+    };
+
+    /// The entry in cells of a cell met for the first time, or kDeadCell when the search never
+    /// enters it.
+    int32_t SampleCell(const BuilderRoads& builder, const RoadSampleFunction& sample, int32_t x, int32_t z);
+    int32_t AddCell(int32_t x, int32_t z, const RoadSample& sample, CellState state);
+
+    /// The index's value of a cell that is blocked or kept out.
+    static constexpr int32_t kDeadCell = -2;
+
+    std::vector<Cell> cells;
+    /// Entered cells whose steps are still to try, the next one last.
+    std::vector<int32_t> open;
+    RoadCellIndex index;
+};
