@@ -116,7 +116,9 @@ void BuilderRoads::PushOpen(double f, int32_t node)
 bool BuilderRoads::PopOpen(int32_t& node, float& key)
 {
     uint64_t entry = 0;
-    while (open.Pop(entry)) {
+    const uint32_t* listedKey = listedKeys.data();
+    const auto live = [listedKey](uint64_t e) { return listedKey[static_cast<uint32_t>(e)] == static_cast<uint32_t>(e >> 32); };
+    while (open.Pop(entry, live)) {
         const auto index = static_cast<uint32_t>(entry);
         const auto image = static_cast<uint32_t>(entry >> 32);
         uint32_t& listed = listedKeys[index];
