@@ -178,6 +178,14 @@ private:
         return static_cast<size_t>((z & (kBucketSide - 1)) * kBucketSide + (x & (kBucketSide - 1)));
     }
     void BuildCostNoiseTable();
+    /// The centre of the square a line marked last, if any.
+    struct LineSquare {
+        bool any = false;
+        int32_t x = 0;
+        int32_t z = 0;
+    };
+    /// MarkSquare on the cells that the previous square of the same line left out.
+    void MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous);
     int32_t FindNode(int32_t x, int32_t z) const;
     int32_t NewNode(int32_t x, int32_t z, const RoadSample& sample);
     void PushOpen(double f, int32_t node);

@@ -92,6 +92,27 @@ void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
     }
 }
 
+void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
+{
+    // Marking a cell again with the kind it got from this line changes nothing a lookup sees (the
+    // kind is already the cell's latest), so the cells the previous square covered are skipped:
+    // a thick line then costs a row of cells per step, not a square.
+    for (int32_t dz = -r; dz <= r; ++dz) {
+        const int32_t cz = z + dz;
+        int32_t skipFrom = x + r + 1;
+        int32_t skipTo = x + r;
+        if (previous.any && std::abs(cz - previous.z) <= r) {
+            skipFrom = previous.x - r;
+            skipTo = previous.x + r;
+        }
+        for (int32_t cx = x - r; cx <= x + r; ++cx) {
+            if (cx < skipFrom || cx > skipTo)
+                MarkCell(kind, cx, cz);
+        }
+    }
+    previous = {true, x, z};
+}
+
 void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r)
 {
     const int32_t dx = std::abs(x1 - x0);
@@ -103,11 +124,12 @@ void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, in
     const int32_t minor = alongX ? dz : dx;
     int32_t x = x0;
     int32_t z = z0;
+    LineSquare previous;
     // The error starts at minus half the major length; each minor step marks the cells before
     // and after it, so the line has no diagonal gaps.
     int32_t error = -(major / 2);
     for (int32_t k = 0; k < major; ++k) {
-        MarkSquare(kind, x, z, r);
+        MarkSquareAfter(kind, x, z, r, previous);
         error += minor;
         if (error > 0) {
             error -= major;
@@ -115,14 +137,14 @@ void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, in
                 z += sz;
             else
                 x += sx;
-            MarkSquare(kind, x, z, r);
+            MarkSquareAfter(kind, x, z, r, previous);
         }
         if (alongX)
             x += sx;
         else
             z += sz;
     }
-    MarkSquare(kind, x1, z1, r);
+    MarkSquareAfter(kind, x1, z1, r, previous);
 }
 
 void BuilderRoads::BlockLine(float x0, float z0, float x1, float z1)

@@ -178,6 +178,55 @@ TEST(BuilderRoadsMarks, DrawsLinesWithoutDiagonalGaps)
     EXPECT_EQ(static_cast<int32_t>(reached.size()), builder->MarkCount());
 }
 
+TEST(BuilderRoadsMarks, ThickLinesLeaveEachCellTheKindsAndOrderOfTheirWholeSquares)
+{
+    // Lines of every slope, width and direction, over cells that carry other kinds already (the
+    // line's kind must become their latest, and the kinds below it keep their order), and one
+    // line crossing another of the same kind laid between them.
+    struct Line {
+        int32_t x0, z0, x1, z1, r;
+        uint8_t kind;
+    };
+    const Line lines[] = {{0, 0, 40, 13, 3, BuilderRoads::MARK_NEUTRAL}, {5, -20, -9, 25, 2, BuilderRoads::MARK_BLOCKED},
+                          {30, 30, 2, 1, 3, BuilderRoads::MARK_BLOCKED}, {-12, 4, -12, 4, 1, BuilderRoads::MARK_SOURCE},
+                          {20, -6, -20, -6, 4, BuilderRoads::MARK_NEUTRAL}, {-3, 17, 12, 32, 1, BuilderRoads::MARK_TARGET},
+                          {8, 10, 9, -30, 3, BuilderRoads::MARK_BLOCKED}, {-25, -25, 25, 25, 0, BuilderRoads::MARK_NEUTRAL}};
+    auto drawn = QuietBuilder();
+    auto squares = QuietBuilder();
+    for (const Line& l : lines) {
+        drawn->MarkLine(l.kind, l.x0, l.z0, l.x1, l.z1, l.r);
+        // The same cells square by square, as a line visits its centres.
+        const int32_t dx = std::abs(l.x1 - l.x0);
+        const int32_t dz = std::abs(l.z1 - l.z0);
+        const bool alongX = dx >= dz;
+        const int32_t major = alongX ? dx : dz;
+        const int32_t minor = alongX ? dz : dx;
+        int32_t x = l.x0;
+        int32_t z = l.z0;
+        int32_t error = -(major / 2);
+        for (int32_t k = 0; k < major; ++k) {
+            squares->MarkSquare(l.kind, x, z, l.r);
+            error += minor;
+            if (error > 0) {
+                error -= major;
+                (alongX ? z : x) += (alongX ? (l.z1 >= l.z0 ? 1 : -1) : (l.x1 >= l.x0 ? 1 : -1));
+                squares->MarkSquare(l.kind, x, z, l.r);
+            }
+            (alongX ? x : z) += (alongX ? (l.x1 >= l.x0 ? 1 : -1) : (l.z1 >= l.z0 ? 1 : -1));
+        }
+        squares->MarkSquare(l.kind, l.x1, l.z1, l.r);
+
+        EXPECT_EQ(drawn->MarkCount(), squares->MarkCount());
+        for (int32_t cz = -40; cz <= 40; ++cz) {
+            for (int32_t cx = -40; cx <= 50; ++cx) {
+                ASSERT_EQ(drawn->CellMark(cx, cz), squares->CellMark(cx, cz)) << cx << " " << cz;
+                for (uint8_t kind = BuilderRoads::MARK_BLOCKED; kind <= BuilderRoads::MARK_NEUTRAL; ++kind)
+                    ASSERT_EQ(drawn->HasMark(kind, cx, cz), squares->HasMark(kind, cx, cz)) << cx << " " << cz;
+            }
+        }
+    }
+}
+
 TEST(BuilderRoadsMarks, FillsTheBorderOfARegion)
 {
     auto builder = QuietBuilder();
