@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/kernel/ScalarMath.h"
 #include "engine/kernel/Vec2f.h"
 #include "worldgen/roads/RoadCellIndex.h"
 #include "worldgen/roads/RoadOpenList.h"
 #include "worldgen/roads/RoadSample.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -234,3 +236,46 @@ private:
     double best = 0.0;
     int32_t foundGoal = -1;
 };
+
+// The weights are inline: the search asks them for every cell it opens.
+
+inline void BuilderRoads::ApplyInfluence(RoadSample& sample) const
+{
+    const Vec2f p(sample.x, sample.z);
+    for (int32_t k = 0; k < influenceCount; ++k) {
+        const RoadInfluenceSegment& s = influences[k];
+        // The distance to the segment, its closest point clamped to the ends.
+        const Vec2f a(s.x0, s.z0);
+        const Vec2f ab = Vec2f(s.x1, s.z1) - a;
+        const float lengthSq = ab.LengthSq();
+        float t = 0.0f;
+        if (lengthSq > 0.0f)
+            t = ClampF(Vec2f::Dot(p - a, ab) / lengthSq, 0.0f, 1.0f);
+        const float d = std::sqrt((p - (a + ab * t)).LengthSq());
+        if (d < s.radius)
+            sample.weight *= s.base + s.slope * d;
+    }
+}
+
+inline void BuilderRoads::AddCostNoise(RoadSample& sample) const
+{
+    if (!(noiseAmplitude > 0.0f))
+        return;
+    const float u = sample.x * noiseScale;
+    const float v = sample.z * noiseScale;
+    if (!(std::fabs(u) < 1e9f) || !(std::fabs(v) < 1e9f))
+        return;
+    // Truncation towards zero: the fractions are negative below the origin, as the table expects.
+    constexpr int32_t kMask = kNoiseSide - 1;
+    const int32_t i = static_cast<int32_t>(u);
+    const int32_t j = static_cast<int32_t>(v);
+    const float fu = u - static_cast<float>(i);
+    const float fv = v - static_cast<float>(j);
+    const int32_t i0 = i & kMask;
+    const int32_t i1 = (i + 1) & kMask;
+    const int32_t j0 = j & kMask;
+    const int32_t j1 = (j + 1) & kMask;
+    const float value = ((1.0f - fu) * NoiseAt(j0, i0) + fu * NoiseAt(j0, i1)) * (1.0f - fv)
+                        + fv * ((1.0f - fu) * NoiseAt(j1, i0) + fu * NoiseAt(j1, i1));
+    sample.weight += noiseAmplitude * value;
+}
