@@ -18,9 +18,7 @@ constexpr double kNoiseBumpAngle = 1.5676547745880658;
 } // namespace
 
 BuilderRoads::BuilderRoads()
-    : markHeads(static_cast<size_t>(kBucketSide * kBucketSide), -1),
-      markedBuckets(static_cast<size_t>(kBucketSide * kBucketSide / 64), 0),
-      noise(std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
+    : noise(std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
 {
     BuildCostNoiseTable();
 }

@@ -30,8 +30,8 @@ struct RoadInfluenceSegment {
 /// The road builder's working state: a grid of 30-unit cells laid over the terrain, marks that
 /// block cells or make them alternative starts and goals, a table of cost noise, up to 16
 /// influence segments, and the least-cost search that finds a cell path between two world points.
-/// Cells are int16 grid coordinates (world = cell x 30); marks and search nodes are found through
-/// two 512 x 512 bucket tables keyed by the low nine bits of the cell, so the grid is unbounded.
+/// Cells are int16 grid coordinates (world = cell x 30); marks and search nodes are kept by cell in
+/// two paged maps over the whole grid (RoadCellIndex), which cost only the pages a road touches.
 ///
 /// The caller clears the marks, resets the influence count and sets the noise before each road,
 /// and clears the marks afterwards. One thread at a time; it holds no lock. The roads, lakes and
@@ -46,10 +46,11 @@ public:
     static constexpr uint8_t MARK_REGION = 5;
     static constexpr uint8_t MARK_REGION_INNER = 6;
     static constexpr uint8_t MARK_REGION_BORDER = 7;
+    /// Kinds run up to this; MarkCell refuses a higher one.
+    static constexpr uint8_t kLastMarkKind = 15;
 
     static constexpr float kCellSize = 30.0f;
     static constexpr float kInverseCellSize = 0.033333335f;
-    static constexpr int32_t kBucketSide = 512;
     static constexpr int32_t kNoiseSide = 512;
     static constexpr int32_t kMaxInfluence = 16;
     /// Points of the work buffers that the road builders hand to FindPath and the shaping steps.
@@ -86,7 +87,8 @@ public:
     bool HasMark(uint8_t kind, int32_t x, int32_t z) const;
     /// The cell's latest mark (the one the search obeys), 0 for none.
     uint8_t CellMark(int32_t x, int32_t z) const;
-    int32_t MarkCount() const { return static_cast<int32_t>(marks.size()); }
+    /// The marks held: one per kind and cell.
+    int32_t MarkCount() const { return markCount; }
     /// MarkCell on the (2r + 1) x (2r + 1) square centred on the cell.
     void MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r);
     /// The cell line from (x0, z0) to (x1, z1) with no diagonal gaps, each cell by MarkSquare.
@@ -155,12 +157,6 @@ public:
     float noiseAmplitude = 5.0f;
 
 private:
-    struct MarkEntry {
-        uint8_t kind = 0;
-        int16_t x = 0;
-        int16_t z = 0;
-        int32_t next = -1;
-    };
     /// A search node. The open list's view of it (whether an entry stands for it, and with which
     /// key) lives apart in listedKeys, so that skipping a superseded entry reads 4 bytes, not a node.
     struct Node {
@@ -175,10 +171,6 @@ private:
     };
     struct SearchEnds;
 
-    static size_t Bucket(int32_t x, int32_t z)
-    {
-        return static_cast<size_t>((z & (kBucketSide - 1)) * kBucketSide + (x & (kBucketSide - 1)));
-    }
     void BuildCostNoiseTable();
     /// The centre of the square a line marked last, if any.
     struct LineSquare {
@@ -186,6 +178,8 @@ private:
         int32_t x = 0;
         int32_t z = 0;
     };
+    /// MarkCell on the cells x0 .. x1 of row z, in that order.
+    void MarkRow(uint8_t kind, int32_t x0, int32_t x1, int32_t z);
     /// MarkSquare on the cells that the previous square of the same line left out.
     void MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous);
     int32_t FindNode(int32_t x, int32_t z) const;
@@ -215,14 +209,9 @@ private:
     void TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
 
-    /// Whether any mark sits in the bucket of a cell: a table small enough to stay in the cache,
-    /// read before the bucket's list, since most cells a search enters carry no mark.
-    bool BucketMarked(size_t bucket) const { return (markedBuckets[bucket >> 6] >> (bucket & 63)) & 1u; }
-
-    std::vector<MarkEntry> marks;
-    std::vector<int32_t> markHeads;
-    /// One bit per bucket of markHeads: set while the bucket's list is not empty.
-    std::vector<uint64_t> markedBuckets;
+    /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).
+    RoadCellIndex marksByCell;
+    int32_t markCount = 0;
     std::vector<Node> nodes;
     /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.
     std::vector<uint32_t> listedKeys;

@@ -15,81 +15,87 @@ constexpr int32_t kRegionSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}
 
 } // namespace
 
+// A cell's marks as one value of marksByCell: a bit per kind it carries (kind k is bit k) and,
+// above them, its latest kind; -1 for none.
+namespace {
+
+constexpr int32_t kLatestShift = 16;
+
+bool OnGrid(int32_t x, int32_t z)
+{
+    return x >= -32768 && x <= 32767 && z >= -32768 && z <= 32767;
+}
+
+int32_t ClampToGrid(int32_t v)
+{
+    return std::clamp(v, -32768, 32767);
+}
+
+/// Adds kind to a cell's value, or makes it the latest again: true when it was added.
+bool AddMarkKind(int32_t& held, uint8_t kind)
+{
+    const int32_t kinds = held < 0 ? 0 : held & ((1 << kLatestShift) - 1);
+    const int32_t bit = 1 << kind;
+    // A kind is never held twice by one cell; marking again makes it the cell's latest mark,
+    // so a block laid after a neutral mark blocks again.
+    held = kinds | bit | (kind << kLatestShift);
+    return (kinds & bit) == 0;
+}
+
+} // namespace
+
 void BuilderRoads::ClearMarks()
 {
-    // A road's marks touch few buckets: emptying just theirs spares the search's callers a
-    // megabyte of writes per road.
-    if (marks.size() < markHeads.size() / 16) {
-        for (const MarkEntry& mark : marks) {
-            const size_t bucket = Bucket(mark.x, mark.z);
-            markHeads[bucket] = -1;
-            markedBuckets[bucket >> 6] = 0;
-        }
-    } else {
-        std::fill(markHeads.begin(), markHeads.end(), -1);
-        std::fill(markedBuckets.begin(), markedBuckets.end(), 0);
-    }
-    marks.clear();
+    marksByCell.Clear();
+    markCount = 0;
 }
 
 bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
 {
-    const int16_t cx = static_cast<int16_t>(std::clamp(x, -32768, 32767));
-    const int16_t cz = static_cast<int16_t>(std::clamp(z, -32768, 32767));
-    const size_t bucket = Bucket(cx, cz);
-    int32_t& head = markHeads[bucket];
-    int32_t previous = -1;
-    for (int32_t m = head; m >= 0; previous = m, m = marks[static_cast<size_t>(m)].next) {
-        MarkEntry& mark = marks[static_cast<size_t>(m)];
-        if (mark.x != cx || mark.z != cz || mark.kind != kind)
-            continue;
-        // A kind is never held twice by one cell; marking again makes it the cell's latest mark,
-        // so a block laid after a neutral mark blocks again.
-        if (previous >= 0) {
-            marks[static_cast<size_t>(previous)].next = mark.next;
-            mark.next = head;
-            head = m;
-        }
+    if (kind > kLastMarkKind)
         return false;
+    const bool added = AddMarkKind(marksByCell.Touch(ClampToGrid(x), ClampToGrid(z)), kind);
+    if (added)
+        ++markCount;
+    return added;
+}
+
+void BuilderRoads::MarkRow(uint8_t kind, int32_t x0, int32_t x1, int32_t z)
+{
+    if (kind > kLastMarkKind || x0 > x1)
+        return;
+    // Cells beyond the grid are its edge cells, as in MarkCell: marking one again changes nothing.
+    const int32_t cz = ClampToGrid(z);
+    const int32_t end = ClampToGrid(x1);
+    for (int32_t x = ClampToGrid(x0); x <= end;) {
+        // The run of the row on one page lies in one piece.
+        int32_t* cell = &marksByCell.Touch(x, cz);
+        const int32_t runEnd = std::min(end, x | (RoadCellIndex::kPageSide - 1));
+        for (; x <= runEnd; ++x, ++cell)
+            markCount += AddMarkKind(*cell, kind) ? 1 : 0;
     }
-    marks.push_back({kind, cx, cz, head});
-    head = static_cast<int32_t>(marks.size()) - 1;
-    markedBuckets[bucket >> 6] |= uint64_t{1} << (bucket & 63);
-    return true;
 }
 
 bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
 {
-    const size_t bucket = Bucket(x, z);
-    if (!BucketMarked(bucket))
+    if (kind > kLastMarkKind || !OnGrid(x, z))
         return false;
-    for (int32_t m = markHeads[bucket]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
-        const MarkEntry& mark = marks[static_cast<size_t>(m)];
-        if (mark.x == x && mark.z == z && mark.kind == kind)
-            return true;
-    }
-    return false;
+    const int32_t held = marksByCell.Find(x, z);
+    return held >= 0 && ((held >> kind) & 1) != 0;
 }
 
 uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
 {
-    const size_t bucket = Bucket(x, z);
-    if (!BucketMarked(bucket))
+    if (!OnGrid(x, z))
         return 0;
-    for (int32_t m = markHeads[bucket]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
-        const struct MarkEntry& mark = marks[static_cast<size_t>(m)];
-        if (mark.x == x && mark.z == z)
-            return mark.kind;
-    }
-    return 0;
+    const int32_t held = marksByCell.Find(x, z);
+    return held < 0 ? 0 : static_cast<uint8_t>(held >> kLatestShift);
 }
 
 void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
 {
-    for (int32_t dz = -r; dz <= r; ++dz) {
-        for (int32_t dx = -r; dx <= r; ++dx)
-            MarkCell(kind, x + dx, z + dz);
-    }
+    for (int32_t dz = -r; dz <= r; ++dz)
+        MarkRow(kind, x - r, x + r, z + dz);
 }
 
 void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
@@ -99,16 +105,13 @@ void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r
     // a thick line then costs a row of cells per step, not a square.
     for (int32_t dz = -r; dz <= r; ++dz) {
         const int32_t cz = z + dz;
-        int32_t skipFrom = x + r + 1;
-        int32_t skipTo = x + r;
-        if (previous.any && std::abs(cz - previous.z) <= r) {
-            skipFrom = previous.x - r;
-            skipTo = previous.x + r;
+        if (!previous.any || std::abs(cz - previous.z) > r) {
+            MarkRow(kind, x - r, x + r, cz);
+            continue;
         }
-        for (int32_t cx = x - r; cx <= x + r; ++cx) {
-            if (cx < skipFrom || cx > skipTo)
-                MarkCell(kind, cx, cz);
-        }
+        // The row's cells left and right of the previous square's.
+        MarkRow(kind, x - r, std::min(x + r, previous.x - r - 1), cz);
+        MarkRow(kind, std::max(x - r, previous.x + r + 1), x + r, cz);
     }
     previous = {true, x, z};
 }

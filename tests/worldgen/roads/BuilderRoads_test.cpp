@@ -190,12 +190,21 @@ TEST(BuilderRoadsMarks, ThickLinesLeaveEachCellTheKindsAndOrderOfTheirWholeSquar
     const Line lines[] = {{0, 0, 40, 13, 3, BuilderRoads::MARK_NEUTRAL}, {5, -20, -9, 25, 2, BuilderRoads::MARK_BLOCKED},
                           {30, 30, 2, 1, 3, BuilderRoads::MARK_BLOCKED}, {-12, 4, -12, 4, 1, BuilderRoads::MARK_SOURCE},
                           {20, -6, -20, -6, 4, BuilderRoads::MARK_NEUTRAL}, {-3, 17, 12, 32, 1, BuilderRoads::MARK_TARGET},
-                          {8, 10, 9, -30, 3, BuilderRoads::MARK_BLOCKED}, {-25, -25, 25, 25, 0, BuilderRoads::MARK_NEUTRAL}};
+                          {8, 10, 9, -30, 3, BuilderRoads::MARK_BLOCKED}, {-25, -25, 25, 25, 0, BuilderRoads::MARK_NEUTRAL},
+                          // Squares reaching past the grid's edge mark its edge cells.
+                          {32764, -32766, 32767, -32700, 3, BuilderRoads::MARK_BLOCKED},
+                          {32740, -32768, 32767, -32750, 2, BuilderRoads::MARK_NEUTRAL}};
     auto drawn = QuietBuilder();
     auto squares = QuietBuilder();
     for (const Line& l : lines) {
         drawn->MarkLine(l.kind, l.x0, l.z0, l.x1, l.z1, l.r);
-        // The same cells square by square, as a line visits its centres.
+        // The same cells square by square and cell by cell, as a line visits its centres.
+        const auto square = [&](int32_t x, int32_t z) {
+            for (int32_t dz = -l.r; dz <= l.r; ++dz) {
+                for (int32_t dx = -l.r; dx <= l.r; ++dx)
+                    squares->MarkCell(l.kind, x + dx, z + dz);
+            }
+        };
         const int32_t dx = std::abs(l.x1 - l.x0);
         const int32_t dz = std::abs(l.z1 - l.z0);
         const bool alongX = dx >= dz;
@@ -205,20 +214,21 @@ TEST(BuilderRoadsMarks, ThickLinesLeaveEachCellTheKindsAndOrderOfTheirWholeSquar
         int32_t z = l.z0;
         int32_t error = -(major / 2);
         for (int32_t k = 0; k < major; ++k) {
-            squares->MarkSquare(l.kind, x, z, l.r);
+            square(x, z);
             error += minor;
             if (error > 0) {
                 error -= major;
                 (alongX ? z : x) += (alongX ? (l.z1 >= l.z0 ? 1 : -1) : (l.x1 >= l.x0 ? 1 : -1));
-                squares->MarkSquare(l.kind, x, z, l.r);
+                square(x, z);
             }
             (alongX ? x : z) += (alongX ? (l.x1 >= l.x0 ? 1 : -1) : (l.z1 >= l.z0 ? 1 : -1));
         }
-        squares->MarkSquare(l.kind, l.x1, l.z1, l.r);
+        square(l.x1, l.z1);
 
         EXPECT_EQ(drawn->MarkCount(), squares->MarkCount());
-        for (int32_t cz = -40; cz <= 40; ++cz) {
-            for (int32_t cx = -40; cx <= 50; ++cx) {
+        const bool atEdge = l.x0 > 30000;
+        for (int32_t cz = atEdge ? -32768 : -40; cz <= (atEdge ? -32690 : 40); ++cz) {
+            for (int32_t cx = atEdge ? 32730 : -40; cx <= (atEdge ? 32767 : 50); ++cx) {
                 ASSERT_EQ(drawn->CellMark(cx, cz), squares->CellMark(cx, cz)) << cx << " " << cz;
                 for (uint8_t kind = BuilderRoads::MARK_BLOCKED; kind <= BuilderRoads::MARK_NEUTRAL; ++kind)
                     ASSERT_EQ(drawn->HasMark(kind, cx, cz), squares->HasMark(kind, cx, cz)) << cx << " " << cz;
