@@ -67,13 +67,15 @@ void BuilderRoads::MarkRow(uint8_t kind, int32_t x0, int32_t x1, int32_t z)
     // Cells beyond the grid are its edge cells, as in MarkCell: marking one again changes nothing.
     const int32_t cz = ClampToGrid(z);
     const int32_t end = ClampToGrid(x1);
+    int32_t added = 0;
     for (int32_t x = ClampToGrid(x0); x <= end;) {
         // The run of the row on one page lies in one piece.
         int32_t* cell = &marksByCell.Touch(x, cz);
         const int32_t runEnd = std::min(end, x | (RoadCellIndex::kPageSide - 1));
         for (; x <= runEnd; ++x, ++cell)
-            markCount += AddMarkKind(*cell, kind) ? 1 : 0;
+            added += AddMarkKind(*cell, kind) ? 1 : 0;
     }
+    markCount += added;
 }
 
 bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
