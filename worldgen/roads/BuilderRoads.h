@@ -178,8 +178,8 @@ private:
         int32_t x = 0;
         int32_t z = 0;
     };
-    /// MarkCell on the cells x0 .. x1 of row z, in that order.
-    void MarkRow(uint8_t kind, int32_t x0, int32_t x1, int32_t z);
+    /// MarkCell on the cells x0 .. x1 of the rows z0 .. z1 (none when a range is empty).
+    void MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, int32_t z1);
     /// MarkSquare on the cells that the previous square of the same line left out.
     void MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous);
     int32_t FindNode(int32_t x, int32_t z) const;

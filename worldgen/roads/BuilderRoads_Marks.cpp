@@ -60,20 +60,28 @@ bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
     return added;
 }
 
-void BuilderRoads::MarkRow(uint8_t kind, int32_t x0, int32_t x1, int32_t z)
+void BuilderRoads::MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, int32_t z1)
 {
-    if (kind > kLastMarkKind || x0 > x1)
+    if (kind > kLastMarkKind || x0 > x1 || z0 > z1)
         return;
     // Cells beyond the grid are its edge cells, as in MarkCell: marking one again changes nothing.
-    const int32_t cz = ClampToGrid(z);
-    const int32_t end = ClampToGrid(x1);
+    x0 = ClampToGrid(x0);
+    x1 = ClampToGrid(x1);
+    z0 = ClampToGrid(z0);
+    z1 = ClampToGrid(z1);
+    constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
     int32_t added = 0;
-    for (int32_t x = ClampToGrid(x0); x <= end;) {
-        // The run of the row on one page lies in one piece.
-        int32_t* cell = &marksByCell.Touch(x, cz);
-        const int32_t runEnd = std::min(end, x | (RoadCellIndex::kPageSide - 1));
-        for (; x <= runEnd; ++x, ++cell)
-            added += AddMarkKind(*cell, kind) ? 1 : 0;
+    // Page by page: the part of the rectangle on one page is one block of rows there.
+    for (int32_t pz = z0; pz <= z1; pz = (pz | kPageMask) + 1) {
+        const int32_t rows = std::min(z1, pz | kPageMask) - pz + 1;
+        for (int32_t px = x0; px <= x1; px = (px | kPageMask) + 1) {
+            const int32_t columns = std::min(x1, px | kPageMask) - px + 1;
+            int32_t* row = &marksByCell.Touch(px, pz);
+            for (int32_t r = 0; r < rows; ++r, row += RoadCellIndex::kPageSide) {
+                for (int32_t c = 0; c < columns; ++c)
+                    added += AddMarkKind(row[c], kind) ? 1 : 0;
+            }
+        }
     }
     markCount += added;
 }
@@ -96,25 +104,26 @@ uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
 
 void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
 {
-    for (int32_t dz = -r; dz <= r; ++dz)
-        MarkRow(kind, x - r, x + r, z + dz);
+    MarkRect(kind, x - r, x + r, z - r, z + r);
 }
 
 void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
 {
+    if (!previous.any) {
+        MarkSquare(kind, x, z, r);
+        previous = {true, x, z};
+        return;
+    }
     // Marking a cell again with the kind it got from this line changes nothing a lookup sees (the
     // kind is already the cell's latest), so the cells the previous square covered are skipped:
-    // a thick line then costs a row of cells per step, not a square.
-    for (int32_t dz = -r; dz <= r; ++dz) {
-        const int32_t cz = z + dz;
-        if (!previous.any || std::abs(cz - previous.z) > r) {
-            MarkRow(kind, x - r, x + r, cz);
-            continue;
-        }
-        // The row's cells left and right of the previous square's.
-        MarkRow(kind, x - r, std::min(x + r, previous.x - r - 1), cz);
-        MarkRow(kind, std::max(x - r, previous.x + r + 1), x + r, cz);
-    }
+    // a thick line then costs a strip of cells per step, not a square. What is left is the rows
+    // below and above the previous square's, and in its rows the cells left and right of it.
+    const int32_t overlapLow = std::max(z, previous.z) - r;
+    const int32_t overlapHigh = std::min(z, previous.z) + r;
+    MarkRect(kind, x - r, x + r, z - r, std::min(overlapLow - 1, z + r));
+    MarkRect(kind, x - r, x + r, std::max(overlapHigh + 1, z - r), z + r);
+    MarkRect(kind, x - r, std::min(x + r, previous.x - r - 1), overlapLow, overlapHigh);
+    MarkRect(kind, std::max(x - r, previous.x + r + 1), x + r, overlapLow, overlapHigh);
     previous = {true, x, z};
 }
 
