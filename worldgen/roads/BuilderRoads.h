@@ -204,6 +204,8 @@ private:
         int32_t node = -1;
     };
     void LocateStep(const Node& from, SearchStep& step) const;
+    /// Fetches ahead what the step will read: its node, or the cost noise of a new cell.
+    void PrefetchStep(const SearchStep& step) const;
     void PrefetchCostNoise(float x, float z) const;
     template <class Cost>
     void TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends, const Cost& cost);

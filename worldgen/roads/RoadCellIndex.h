@@ -17,6 +17,19 @@ public:
         const int32_t page = directory[DirectoryEntry(x, z)];
         return page < 0 ? -1 : cells[PageCell(page, x, z)];
     }
+    /// Where the value of a cell that was set since the last Clear lives: the values of the cells
+    /// of its page lie around it, those of (x + dx, z + dz) at dx + dz x kPageSide, for cells on
+    /// the same page. Valid until the next Touch or Set of a cell on a new page.
+    const int32_t* ValueOfSetCell(int32_t x, int32_t z) const
+    {
+        return &cells[PageCell(directory[DirectoryEntry(x, z)], x, z)];
+    }
+    /// Whether the eight neighbours of the cell lie on its page.
+    static bool NeighboursOnPage(int32_t x, int32_t z)
+    {
+        constexpr int32_t kMask = kPageSide - 1;
+        return ((x + 1) & kMask) >= 2 && ((z + 1) & kMask) >= 2;
+    }
     /// Sets the cell's value; x and z lie in the int16 range.
     void Set(int32_t x, int32_t z, int32_t value) { Touch(x, z) = value; }
     /// The cell's value to read and write (-1 when none was set since the last Clear); x and z
