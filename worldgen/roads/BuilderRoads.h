@@ -182,6 +182,9 @@ private:
     void MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, int32_t z1);
     /// MarkSquare on the cells that the previous square of the same line left out.
     void MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous);
+    /// MarkLine, going on from the previous square of a line of the same kind.
+    void MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r,
+                       LineSquare& previous);
     int32_t FindNode(int32_t x, int32_t z) const;
     int32_t NewNode(int32_t x, int32_t z, const RoadSample& sample);
     void PushOpen(double f, int32_t node);

@@ -129,6 +129,13 @@ void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r
 
 void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r)
 {
+    LineSquare previous;
+    MarkLineAfter(kind, x0, z0, x1, z1, r, previous);
+}
+
+void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r,
+                                 LineSquare& previous)
+{
     const int32_t dx = std::abs(x1 - x0);
     const int32_t dz = std::abs(z1 - z0);
     const int32_t sx = x1 >= x0 ? 1 : -1;
@@ -138,7 +145,6 @@ void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, in
     const int32_t minor = alongX ? dz : dx;
     int32_t x = x0;
     int32_t z = z0;
-    LineSquare previous;
     // The error starts at minus half the major length; each minor step marks the cells before
     // and after it, so the line has no diagonal gaps.
     int32_t error = -(major / 2);
@@ -192,13 +198,15 @@ void BuilderRoads::MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bo
     int32_t pz = CellIndex(points[0].y);
     if (cellsOnly)
         MarkCell(kind, px, pz);
+    // The lines share their squares' bookkeeping: a line's first square is the last one's.
+    LineSquare previous;
     for (int32_t k = 1; k < n; ++k) {
         const int32_t x = CellIndex(points[k].x);
         const int32_t z = CellIndex(points[k].y);
         if (cellsOnly)
             MarkCell(kind, x, z);
         else
-            MarkLine(kind, px, pz, x, z, r);
+            MarkLineAfter(kind, px, pz, x, z, r, previous);
         px = x;
         pz = z;
     }
