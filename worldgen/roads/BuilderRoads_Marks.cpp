@@ -120,10 +120,15 @@ void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r
     // below and above the previous square's, and in its rows the cells left and right of it.
     const int32_t overlapLow = std::max(z, previous.z) - r;
     const int32_t overlapHigh = std::min(z, previous.z) + r;
-    MarkRect(kind, x - r, x + r, z - r, std::min(overlapLow - 1, z + r));
-    MarkRect(kind, x - r, x + r, std::max(overlapHigh + 1, z - r), z + r);
-    MarkRect(kind, x - r, std::min(x + r, previous.x - r - 1), overlapLow, overlapHigh);
-    MarkRect(kind, std::max(x - r, previous.x + r + 1), x + r, overlapLow, overlapHigh);
+    // Most of the four parts are empty: they are not worth a call.
+    const auto part = [this, kind](int32_t x0, int32_t x1, int32_t z0, int32_t z1) {
+        if (x0 <= x1 && z0 <= z1)
+            MarkRect(kind, x0, x1, z0, z1);
+    };
+    part(x - r, x + r, z - r, std::min(overlapLow - 1, z + r));
+    part(x - r, x + r, std::max(overlapHigh + 1, z - r), z + r);
+    part(x - r, std::min(x + r, previous.x - r - 1), overlapLow, overlapHigh);
+    part(std::max(x - r, previous.x + r + 1), x + r, overlapLow, overlapHigh);
     previous = {true, x, z};
 }
 
