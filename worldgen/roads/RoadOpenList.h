@@ -85,11 +85,12 @@ private:
         std::vector<uint64_t>& source = buckets[index];
         size_t kept = 0;
         uint64_t lowest = ~uint64_t{0};
+        // Without a branch on liveness, which follows no pattern: the lookups overlap.
         for (const uint64_t entry : source) {
-            if (!live(entry))
-                continue;
-            source[kept++] = entry;
-            lowest = std::min(lowest, entry);
+            const bool keep = live(entry);
+            source[kept] = entry;
+            kept += keep ? 1 : 0;
+            lowest = std::min(lowest, keep ? entry : ~uint64_t{0});
         }
         bucketed -= source.size() - kept;
         source.resize(kept);
