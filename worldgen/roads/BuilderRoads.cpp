@@ -33,6 +33,14 @@ void BuilderRoads::Bind(StockRoads* roadStore, const StockLakes* lakeStore)
     useLakes = lakeStore != nullptr;
 }
 
+Vec2f* BuilderRoads::WorkBuffer(int32_t which)
+{
+    std::vector<Vec2f>& buffer = workBuffers[which != 0 ? 1 : 0];
+    if (buffer.empty())
+        buffer.resize(static_cast<size_t>(kPathCapacity));
+    return buffer.data();
+}
+
 int32_t BuilderRoads::CellIndex(float v)
 {
     const float scaled = std::floor(v * kInverseCellSize);

@@ -128,6 +128,11 @@ public:
     int32_t FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
                      int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1);
 
+    /// One of the two buffers of kPathCapacity points (which 0 or 1) that the road builders work
+    /// in: made on first use and kept, with whatever the last call left in it, so that a road
+    /// costs no fresh megabyte.
+    Vec2f* WorkBuffer(int32_t which);
+
     /// The cells the last FindPath opened (its nodes): the measure of a search's work.
     int32_t SearchedCells() const { return static_cast<int32_t>(nodes.size()); }
 
@@ -226,6 +231,7 @@ private:
     /// that paths never depend on where the nodes happen to lie in memory.
     RoadOpenList open;
     std::unique_ptr<float[]> noise;
+    std::vector<Vec2f> workBuffers[2];
     // The running search's state (FindPath only).
     double best = 0.0;
     int32_t foundGoal = -1;
