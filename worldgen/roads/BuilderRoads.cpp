@@ -1,6 +1,5 @@
 #include "worldgen/roads/BuilderRoads.h"
 
-#include "engine/kernel/Geometry2D.h"
 #include "engine/kernel/ShuffleRandom.h"
 #include "worldgen/roads/StockData.h"
 #include "worldgen/roads/StockLakes.h"
@@ -19,9 +18,7 @@ constexpr double kNoiseBumpAngle = 1.5676547745880658;
 } // namespace
 
 BuilderRoads::BuilderRoads()
-    : markHeads(static_cast<size_t>(kBucketSide * kBucketSide), -1),
-      markedBuckets(static_cast<size_t>(kBucketSide * kBucketSide / 64), 0),
-      noise(std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
+    : noise(std::make_unique<float[]>(static_cast<size_t>(kNoiseSide * kNoiseSide)))
 {
     BuildCostNoiseTable();
 }
@@ -34,6 +31,14 @@ void BuilderRoads::Bind(StockRoads* roadStore, const StockLakes* lakeStore)
     roads = roadStore;
     lakes = lakeStore;
     useLakes = lakeStore != nullptr;
+}
+
+Vec2f* BuilderRoads::WorkBuffer(int32_t which)
+{
+    std::vector<Vec2f>& buffer = workBuffers[which != 0 ? 1 : 0];
+    if (buffer.empty())
+        buffer.resize(static_cast<size_t>(kPathCapacity));
+    return buffer.data();
 }
 
 int32_t BuilderRoads::CellIndex(float v)
@@ -99,40 +104,6 @@ bool BuilderRoads::AddInfluence(float x0, float z0, float x1, float z1, float st
     const float slope = radius > 0.0f ? strength / radius : 0.0f;
     s = {x0, z0, x1, z1, strength > 0.0f ? 1.0f : 1.0f - strength, slope, radius};
     return true;
-}
-
-void BuilderRoads::ApplyInfluence(RoadSample& sample) const
-{
-    const Vec2f p(sample.x, sample.z);
-    for (int32_t k = 0; k < influenceCount; ++k) {
-        const RoadInfluenceSegment& s = influences[k];
-        Vec2f nearest;
-        const float d = std::sqrt(ClosestPointOnSegment2D({s.x0, s.z0}, {s.x1, s.z1}, p, nearest));
-        if (d < s.radius)
-            sample.weight *= s.base + s.slope * d;
-    }
-}
-
-void BuilderRoads::AddCostNoise(RoadSample& sample) const
-{
-    if (!(noiseAmplitude > 0.0f))
-        return;
-    const float u = sample.x * noiseScale;
-    const float v = sample.z * noiseScale;
-    if (!(std::fabs(u) < 1e9f) || !(std::fabs(v) < 1e9f))
-        return;
-    // Truncation towards zero: the fractions are negative below the origin, as the table expects.
-    const int32_t i = static_cast<int32_t>(u);
-    const int32_t j = static_cast<int32_t>(v);
-    const float fu = u - static_cast<float>(i);
-    const float fv = v - static_cast<float>(j);
-    const int32_t i0 = i & kNoiseMask;
-    const int32_t i1 = (i + 1) & kNoiseMask;
-    const int32_t j0 = j & kNoiseMask;
-    const int32_t j1 = (j + 1) & kNoiseMask;
-    const float value = ((1.0f - fu) * NoiseAt(j0, i0) + fu * NoiseAt(j0, i1)) * (1.0f - fv)
-                        + fv * ((1.0f - fu) * NoiseAt(j1, i0) + fu * NoiseAt(j1, i1));
-    sample.weight += noiseAmplitude * value;
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/kernel/ScalarMath.h"
 #include "engine/kernel/Vec2f.h"
 #include "worldgen/roads/RoadCellIndex.h"
 #include "worldgen/roads/RoadOpenList.h"
 #include "worldgen/roads/RoadReachFlood.h"
 #include "worldgen/roads/RoadSample.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,8 +31,8 @@ struct RoadInfluenceSegment {
 /// The road builder's working state: a grid of 30-unit cells laid over the terrain, marks that
 /// block cells or make them alternative starts and goals, a table of cost noise, up to 16
 /// influence segments, and the least-cost search that finds a cell path between two world points.
-/// Cells are int16 grid coordinates (world = cell x 30); marks and search nodes are found through
-/// two 512 x 512 bucket tables keyed by the low nine bits of the cell, so the grid is unbounded.
+/// Cells are int16 grid coordinates (world = cell x 30); marks and search nodes are kept by cell in
+/// two paged maps over the whole grid (RoadCellIndex), which cost only the pages a road touches.
 ///
 /// The caller clears the marks, resets the influence count and sets the noise before each road,
 /// and clears the marks afterwards. One thread at a time; it holds no lock. The roads, lakes and
@@ -45,10 +47,11 @@ public:
     static constexpr uint8_t MARK_REGION = 5;
     static constexpr uint8_t MARK_REGION_INNER = 6;
     static constexpr uint8_t MARK_REGION_BORDER = 7;
+    /// Kinds run up to this; MarkCell refuses a higher one.
+    static constexpr uint8_t kLastMarkKind = 15;
 
     static constexpr float kCellSize = 30.0f;
     static constexpr float kInverseCellSize = 0.033333335f;
-    static constexpr int32_t kBucketSide = 512;
     static constexpr int32_t kNoiseSide = 512;
     static constexpr int32_t kMaxInfluence = 16;
     /// Points of the work buffers that the road builders hand to FindPath and the shaping steps.
@@ -85,7 +88,8 @@ public:
     bool HasMark(uint8_t kind, int32_t x, int32_t z) const;
     /// The cell's latest mark (the one the search obeys), 0 for none.
     uint8_t CellMark(int32_t x, int32_t z) const;
-    int32_t MarkCount() const { return static_cast<int32_t>(marks.size()); }
+    /// The marks held: one per kind and cell.
+    int32_t MarkCount() const { return markCount; }
     /// MarkCell on the (2r + 1) x (2r + 1) square centred on the cell.
     void MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r);
     /// The cell line from (x0, z0) to (x1, z1) with no diagonal gaps, each cell by MarkSquare.
@@ -125,6 +129,11 @@ public:
     int32_t FindPath(Vec2f* out, int32_t capacity, const RoadSampleFunction& sample, RoadCostFunction cost,
                      int32_t startDir, int32_t endDir, float x0, float z0, float x1, float z1);
 
+    /// One of the two buffers of kPathCapacity points (which 0 or 1) that the road builders work
+    /// in: made on first use and kept, with whatever the last call left in it, so that a road
+    /// costs no fresh megabyte.
+    Vec2f* WorkBuffer(int32_t which);
+
     /// The cells the last FindPath opened (its nodes): the measure of a search's work.
     int32_t SearchedCells() const { return static_cast<int32_t>(nodes.size()); }
 
@@ -154,12 +163,6 @@ public:
     float noiseAmplitude = 5.0f;
 
 private:
-    struct MarkEntry {
-        uint8_t kind = 0;
-        int16_t x = 0;
-        int16_t z = 0;
-        int32_t next = -1;
-    };
     /// A search node. The open list's view of it (whether an entry stands for it, and with which
     /// key) lives apart in listedKeys, so that skipping a superseded entry reads 4 bytes, not a node.
     struct Node {
@@ -174,11 +177,20 @@ private:
     };
     struct SearchEnds;
 
-    static size_t Bucket(int32_t x, int32_t z)
-    {
-        return static_cast<size_t>((z & (kBucketSide - 1)) * kBucketSide + (x & (kBucketSide - 1)));
-    }
     void BuildCostNoiseTable();
+    /// The centre of the square a line marked last, if any.
+    struct LineSquare {
+        bool any = false;
+        int32_t x = 0;
+        int32_t z = 0;
+    };
+    /// MarkCell on the cells x0 .. x1 of the rows z0 .. z1 (none when a range is empty).
+    void MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, int32_t z1);
+    /// MarkSquare on the cells that the previous square of the same line left out.
+    void MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous);
+    /// MarkLine, going on from the previous square of a line of the same kind.
+    void MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r,
+                       LineSquare& previous);
     int32_t FindNode(int32_t x, int32_t z) const;
     int32_t NewNode(int32_t x, int32_t z, const RoadSample& sample);
     void PushOpen(double f, int32_t node);
@@ -201,19 +213,16 @@ private:
         int32_t node = -1;
     };
     void LocateStep(const Node& from, SearchStep& step) const;
+    /// Fetches ahead what the step will read: its node, or the cost noise of a new cell.
+    void PrefetchStep(const SearchStep& step) const;
     void PrefetchCostNoise(float x, float z) const;
     template <class Cost>
     void TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
 
-    /// Whether any mark sits in the bucket of a cell: a table small enough to stay in the cache,
-    /// read before the bucket's list, since most cells a search enters carry no mark.
-    bool BucketMarked(size_t bucket) const { return (markedBuckets[bucket >> 6] >> (bucket & 63)) & 1u; }
-
-    std::vector<MarkEntry> marks;
-    std::vector<int32_t> markHeads;
-    /// One bit per bucket of markHeads: set while the bucket's list is not empty.
-    std::vector<uint64_t> markedBuckets;
+    /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).
+    RoadCellIndex marksByCell;
+    int32_t markCount = 0;
     std::vector<Node> nodes;
     /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.
     std::vector<uint32_t> listedKeys;
@@ -225,7 +234,51 @@ private:
     std::unique_ptr<float[]> noise;
     /// Rules out, before the search, the searches that can reach no goal.
     RoadReachFlood reachFlood;
+    std::vector<Vec2f> workBuffers[2];
     // The running search's state (FindPath only).
     double best = 0.0;
     int32_t foundGoal = -1;
 };
+
+// The weights are inline: the search asks them for every cell it opens.
+
+inline void BuilderRoads::ApplyInfluence(RoadSample& sample) const
+{
+    const Vec2f p(sample.x, sample.z);
+    for (int32_t k = 0; k < influenceCount; ++k) {
+        const RoadInfluenceSegment& s = influences[k];
+        // The distance to the segment, its closest point clamped to the ends.
+        const Vec2f a(s.x0, s.z0);
+        const Vec2f ab = Vec2f(s.x1, s.z1) - a;
+        const float lengthSq = ab.LengthSq();
+        float t = 0.0f;
+        if (lengthSq > 0.0f)
+            t = ClampF(Vec2f::Dot(p - a, ab) / lengthSq, 0.0f, 1.0f);
+        const float d = std::sqrt((p - (a + ab * t)).LengthSq());
+        if (d < s.radius)
+            sample.weight *= s.base + s.slope * d;
+    }
+}
+
+inline void BuilderRoads::AddCostNoise(RoadSample& sample) const
+{
+    if (!(noiseAmplitude > 0.0f))
+        return;
+    const float u = sample.x * noiseScale;
+    const float v = sample.z * noiseScale;
+    if (!(std::fabs(u) < 1e9f) || !(std::fabs(v) < 1e9f))
+        return;
+    // Truncation towards zero: the fractions are negative below the origin, as the table expects.
+    constexpr int32_t kMask = kNoiseSide - 1;
+    const int32_t i = static_cast<int32_t>(u);
+    const int32_t j = static_cast<int32_t>(v);
+    const float fu = u - static_cast<float>(i);
+    const float fv = v - static_cast<float>(j);
+    const int32_t i0 = i & kMask;
+    const int32_t i1 = (i + 1) & kMask;
+    const int32_t j0 = j & kMask;
+    const int32_t j1 = (j + 1) & kMask;
+    const float value = ((1.0f - fu) * NoiseAt(j0, i0) + fu * NoiseAt(j0, i1)) * (1.0f - fv)
+                        + fv * ((1.0f - fu) * NoiseAt(j1, i0) + fu * NoiseAt(j1, i1));
+    sample.weight += noiseAmplitude * value;
+}

@@ -15,84 +15,131 @@ constexpr int32_t kRegionSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}
 
 } // namespace
 
+// A cell's marks as one value of marksByCell: a bit per kind it carries (kind k is bit k) and,
+// above them, its latest kind; -1 for none.
+namespace {
+
+constexpr int32_t kLatestShift = 16;
+
+bool OnGrid(int32_t x, int32_t z)
+{
+    return x >= -32768 && x <= 32767 && z >= -32768 && z <= 32767;
+}
+
+int32_t ClampToGrid(int32_t v)
+{
+    return std::clamp(v, -32768, 32767);
+}
+
+/// Adds kind to a cell's value, or makes it the latest again: true when it was added.
+bool AddMarkKind(int32_t& held, uint8_t kind)
+{
+    const int32_t kinds = held < 0 ? 0 : held & ((1 << kLatestShift) - 1);
+    const int32_t bit = 1 << kind;
+    // A kind is never held twice by one cell; marking again makes it the cell's latest mark,
+    // so a block laid after a neutral mark blocks again.
+    held = kinds | bit | (kind << kLatestShift);
+    return (kinds & bit) == 0;
+}
+
+} // namespace
+
 void BuilderRoads::ClearMarks()
 {
-    // A road's marks touch few buckets: emptying just theirs spares the search's callers a
-    // megabyte of writes per road.
-    if (marks.size() < markHeads.size() / 16) {
-        for (const MarkEntry& mark : marks) {
-            const size_t bucket = Bucket(mark.x, mark.z);
-            markHeads[bucket] = -1;
-            markedBuckets[bucket >> 6] = 0;
-        }
-    } else {
-        std::fill(markHeads.begin(), markHeads.end(), -1);
-        std::fill(markedBuckets.begin(), markedBuckets.end(), 0);
-    }
-    marks.clear();
+    marksByCell.Clear();
+    markCount = 0;
 }
 
 bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
 {
-    const int16_t cx = static_cast<int16_t>(std::clamp(x, -32768, 32767));
-    const int16_t cz = static_cast<int16_t>(std::clamp(z, -32768, 32767));
-    const size_t bucket = Bucket(cx, cz);
-    int32_t& head = markHeads[bucket];
-    int32_t previous = -1;
-    for (int32_t m = head; m >= 0; previous = m, m = marks[static_cast<size_t>(m)].next) {
-        MarkEntry& mark = marks[static_cast<size_t>(m)];
-        if (mark.x != cx || mark.z != cz || mark.kind != kind)
-            continue;
-        // A kind is never held twice by one cell; marking again makes it the cell's latest mark,
-        // so a block laid after a neutral mark blocks again.
-        if (previous >= 0) {
-            marks[static_cast<size_t>(previous)].next = mark.next;
-            mark.next = head;
-            head = m;
-        }
+    if (kind > kLastMarkKind)
         return false;
+    const bool added = AddMarkKind(marksByCell.Touch(ClampToGrid(x), ClampToGrid(z)), kind);
+    if (added)
+        ++markCount;
+    return added;
+}
+
+void BuilderRoads::MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, int32_t z1)
+{
+    if (kind > kLastMarkKind || x0 > x1 || z0 > z1)
+        return;
+    // Cells beyond the grid are its edge cells, as in MarkCell: marking one again changes nothing.
+    x0 = ClampToGrid(x0);
+    x1 = ClampToGrid(x1);
+    z0 = ClampToGrid(z0);
+    z1 = ClampToGrid(z1);
+    constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
+    int32_t added = 0;
+    // Page by page: the part of the rectangle on one page is one block of rows there.
+    for (int32_t pz = z0; pz <= z1; pz = (pz | kPageMask) + 1) {
+        const int32_t rows = std::min(z1, pz | kPageMask) - pz + 1;
+        for (int32_t px = x0; px <= x1; px = (px | kPageMask) + 1) {
+            const int32_t columns = std::min(x1, px | kPageMask) - px + 1;
+            int32_t* row = &marksByCell.Touch(px, pz);
+            for (int32_t r = 0; r < rows; ++r, row += RoadCellIndex::kPageSide) {
+                for (int32_t c = 0; c < columns; ++c)
+                    added += AddMarkKind(row[c], kind) ? 1 : 0;
+            }
+        }
     }
-    marks.push_back({kind, cx, cz, head});
-    head = static_cast<int32_t>(marks.size()) - 1;
-    markedBuckets[bucket >> 6] |= uint64_t{1} << (bucket & 63);
-    return true;
+    markCount += added;
 }
 
 bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
 {
-    const size_t bucket = Bucket(x, z);
-    if (!BucketMarked(bucket))
+    if (kind > kLastMarkKind || !OnGrid(x, z))
         return false;
-    for (int32_t m = markHeads[bucket]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
-        const MarkEntry& mark = marks[static_cast<size_t>(m)];
-        if (mark.x == x && mark.z == z && mark.kind == kind)
-            return true;
-    }
-    return false;
+    const int32_t held = marksByCell.Find(x, z);
+    return held >= 0 && ((held >> kind) & 1) != 0;
 }
 
 uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
 {
-    const size_t bucket = Bucket(x, z);
-    if (!BucketMarked(bucket))
+    if (!OnGrid(x, z))
         return 0;
-    for (int32_t m = markHeads[bucket]; m >= 0; m = marks[static_cast<size_t>(m)].next) {
-        const struct MarkEntry& mark = marks[static_cast<size_t>(m)];
-        if (mark.x == x && mark.z == z)
-            return mark.kind;
-    }
-    return 0;
+    const int32_t held = marksByCell.Find(x, z);
+    return held < 0 ? 0 : static_cast<uint8_t>(held >> kLatestShift);
 }
 
 void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
 {
-    for (int32_t dz = -r; dz <= r; ++dz) {
-        for (int32_t dx = -r; dx <= r; ++dx)
-            MarkCell(kind, x + dx, z + dz);
+    MarkRect(kind, x - r, x + r, z - r, z + r);
+}
+
+void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
+{
+    if (!previous.any) {
+        MarkSquare(kind, x, z, r);
+        previous = {true, x, z};
+        return;
     }
+    // Marking a cell again with the kind it got from this line changes nothing a lookup sees (the
+    // kind is already the cell's latest), so the cells the previous square covered are skipped:
+    // a thick line then costs a strip of cells per step, not a square. What is left is the rows
+    // below and above the previous square's, and in its rows the cells left and right of it.
+    const int32_t overlapLow = std::max(z, previous.z) - r;
+    const int32_t overlapHigh = std::min(z, previous.z) + r;
+    // Most of the four parts are empty: they are not worth a call.
+    const auto part = [this, kind](int32_t x0, int32_t x1, int32_t z0, int32_t z1) {
+        if (x0 <= x1 && z0 <= z1)
+            MarkRect(kind, x0, x1, z0, z1);
+    };
+    part(x - r, x + r, z - r, std::min(overlapLow - 1, z + r));
+    part(x - r, x + r, std::max(overlapHigh + 1, z - r), z + r);
+    part(x - r, std::min(x + r, previous.x - r - 1), overlapLow, overlapHigh);
+    part(std::max(x - r, previous.x + r + 1), x + r, overlapLow, overlapHigh);
+    previous = {true, x, z};
 }
 
 void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r)
+{
+    LineSquare previous;
+    MarkLineAfter(kind, x0, z0, x1, z1, r, previous);
+}
+
+void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r,
+                                 LineSquare& previous)
 {
     const int32_t dx = std::abs(x1 - x0);
     const int32_t dz = std::abs(z1 - z0);
@@ -107,7 +154,7 @@ void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, in
     // and after it, so the line has no diagonal gaps.
     int32_t error = -(major / 2);
     for (int32_t k = 0; k < major; ++k) {
-        MarkSquare(kind, x, z, r);
+        MarkSquareAfter(kind, x, z, r, previous);
         error += minor;
         if (error > 0) {
             error -= major;
@@ -115,14 +162,14 @@ void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, in
                 z += sz;
             else
                 x += sx;
-            MarkSquare(kind, x, z, r);
+            MarkSquareAfter(kind, x, z, r, previous);
         }
         if (alongX)
             x += sx;
         else
             z += sz;
     }
-    MarkSquare(kind, x1, z1, r);
+    MarkSquareAfter(kind, x1, z1, r, previous);
 }
 
 void BuilderRoads::BlockLine(float x0, float z0, float x1, float z1)
@@ -156,13 +203,15 @@ void BuilderRoads::MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bo
     int32_t pz = CellIndex(points[0].y);
     if (cellsOnly)
         MarkCell(kind, px, pz);
+    // The lines share their squares' bookkeeping: a line's first square is the last one's.
+    LineSquare previous;
     for (int32_t k = 1; k < n; ++k) {
         const int32_t x = CellIndex(points[k].x);
         const int32_t z = CellIndex(points[k].y);
         if (cellsOnly)
             MarkCell(kind, x, z);
         else
-            MarkLine(kind, px, pz, x, z, r);
+            MarkLineAfter(kind, px, pz, x, z, r, previous);
         px = x;
         pz = z;
     }

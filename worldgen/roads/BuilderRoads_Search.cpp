@@ -116,7 +116,9 @@ void BuilderRoads::PushOpen(double f, int32_t node)
 bool BuilderRoads::PopOpen(int32_t& node, float& key)
 {
     uint64_t entry = 0;
-    while (open.Pop(entry)) {
+    const uint32_t* listedKey = listedKeys.data();
+    const auto live = [listedKey](uint64_t e) { return listedKey[static_cast<uint32_t>(e)] == static_cast<uint32_t>(e >> 32); };
+    while (open.Pop(entry, live)) {
         const auto index = static_cast<uint32_t>(entry);
         const auto image = static_cast<uint32_t>(entry >> 32);
         uint32_t& listed = listedKeys[index];
@@ -181,8 +183,23 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
     }
     // Every step's cell is looked up first, and what it will read fetched ahead. A step creates
     // at most its own cell's node, and the cells differ, so no step changes what another finds.
-    for (int32_t k = 0; k < count; ++k)
-        LocateStep(from, steps[k]);
+    // Most cells lie inside their index page, and their neighbours' nodes are read beside theirs.
+    if (RoadCellIndex::NeighboursOnPage(from.x, from.z)) {
+        const int32_t* centre = nodeIndex.ValueOfSetCell(from.x, from.z);
+        for (int32_t k = 0; k < count; ++k) {
+            SearchStep& step = steps[k];
+            const int32_t dx = kSearchSteps[step.code / 2][0];
+            const int32_t dz = kSearchSteps[step.code / 2][1];
+            step.x = from.x + dx;
+            step.z = from.z + dz;
+            step.inGrid = true;
+            step.node = centre[dx + dz * RoadCellIndex::kPageSide];
+            PrefetchStep(step);
+        }
+    } else {
+        for (int32_t k = 0; k < count; ++k)
+            LocateStep(from, steps[k]);
+    }
     for (int32_t k = 0; k < count; ++k) {
         if (steps[k].inGrid)
             TryStep(from, n, steps[k], ends, cost);
@@ -197,6 +214,11 @@ void BuilderRoads::LocateStep(const Node& from, SearchStep& step) const
     if (!step.inGrid)
         return;
     step.node = FindNode(step.x, step.z);
+    PrefetchStep(step);
+}
+
+void BuilderRoads::PrefetchStep(const SearchStep& step) const
+{
     if (step.node >= 0)
         __builtin_prefetch(&nodes[static_cast<size_t>(step.node)]);
     else

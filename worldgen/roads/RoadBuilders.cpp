@@ -21,27 +21,28 @@ constexpr float kJunctionSnap = 5.0f;
 constexpr float kJunctionSnapSq = kJunctionSnap * kJunctionSnap;
 constexpr float kShortestConnectionSq = 50.0f;
 
-/// The two work buffers of one builder call.
+/// The two work buffers of one builder call: the builder's own, as only what a call writes is read.
 struct RoadWorkBuffers {
-    std::vector<Vec2f> first = std::vector<Vec2f>(BuilderRoads::kPathCapacity);
-    std::vector<Vec2f> second = std::vector<Vec2f>(BuilderRoads::kPathCapacity);
+    explicit RoadWorkBuffers(BuilderRoads& builder) : first(builder.WorkBuffer(0)), second(builder.WorkBuffer(1)) {}
+    Vec2f* first;
+    Vec2f* second;
 };
 
 /// Thinning, loop cutting, rounding and snapping of the n relaxed points of the first buffer
 /// into the second; the shaped count, or -1 when the rounded road would not fit its buffer.
 int32_t ShapeRelaxedPath(RoadWorkBuffers& buffers, int32_t n)
 {
-    DecimatePath(buffers.first.data(), n, 5.0f, 500.0f, 5.0f);
-    RemoveLoops(buffers.first.data(), n);
-    int32_t m = RoundCorners(buffers.first.data(), n, buffers.second.data(), BuilderRoads::kPathCapacity);
+    DecimatePath(buffers.first, n, 5.0f, 500.0f, 5.0f);
+    RemoveLoops(buffers.first, n);
+    int32_t m = RoundCorners(buffers.first, n, buffers.second, BuilderRoads::kPathCapacity);
     if (m < 0) {
         LogF(kLogChannel, 0, ">? road builder: the rounded road does not fit its %d-point buffer",
              BuilderRoads::kPathCapacity);
         return -1;
     }
-    SnapToEvenCoordinates(buffers.second.data(), m);
-    RemoveLoops(buffers.second.data(), m);
-    DecimatePath(buffers.second.data(), m, 5.0f, 500.0f, 5.0f);
+    SnapToEvenCoordinates(buffers.second, m);
+    RemoveLoops(buffers.second, m);
+    DecimatePath(buffers.second, m, 5.0f, 500.0f, 5.0f);
     return m;
 }
 
@@ -135,8 +136,8 @@ int32_t BuildRoadBetweenPoints(BuilderRoads& builder, uint8_t type, const RoadSa
 {
     if (!HasRoadStore(builder))
         return -1;
-    RoadWorkBuffers buffers;
-    Vec2f* path = buffers.first.data();
+    RoadWorkBuffers buffers(builder);
+    Vec2f* path = buffers.first;
     const int32_t n = builder.FindPath(path, BuilderRoads::kPathCapacity, sample, cost, startDir, endDir, x0, z0, x1, z1);
     if (n == 0)
         return -1;
@@ -149,7 +150,7 @@ int32_t BuildRoadBetweenPoints(BuilderRoads& builder, uint8_t type, const RoadSa
     if (type == kRoadTypeHighway)
         SmoothPolyline(path, n, kHighwaySmoothing);
     const int32_t m = ShapeRelaxedPath(buffers, n);
-    return m < 0 ? -1 : StoreShapedRoad(builder, buffers.second.data(), m, type);
+    return m < 0 ? -1 : StoreShapedRoad(builder, buffers.second, m, type);
 }
 
 int32_t BuildRoadThroughPoints(BuilderRoads& builder, const Vec2f* points, int32_t count, uint8_t type,
@@ -157,8 +158,8 @@ int32_t BuildRoadThroughPoints(BuilderRoads& builder, const Vec2f* points, int32
 {
     if (!HasRoadStore(builder) || count < 2)
         return -1;
-    RoadWorkBuffers buffers;
-    Vec2f* path = buffers.first.data();
+    RoadWorkBuffers buffers(builder);
+    Vec2f* path = buffers.first;
     int32_t n = 0;
     for (int32_t k = 0; k + 1 < count; ++k) {
         const Vec2f& a = points[k];
@@ -173,7 +174,7 @@ int32_t BuildRoadThroughPoints(BuilderRoads& builder, const Vec2f* points, int32
     }
     RelaxPath(builder, path, n, sample, cost);
     const int32_t m = ShapeRelaxedPath(buffers, n);
-    return m < 0 ? -1 : StoreShapedRoad(builder, buffers.second.data(), m, type);
+    return m < 0 ? -1 : StoreShapedRoad(builder, buffers.second, m, type);
 }
 
 int32_t ConnectPointToRoad(BuilderRoads& builder, float x, float z, int32_t road, int32_t& pointIndex, uint8_t type,
@@ -182,8 +183,8 @@ int32_t ConnectPointToRoad(BuilderRoads& builder, float x, float z, int32_t road
     if (!HasRoadStore(builder) || !KnownRoadPoint(builder, road, pointIndex))
         return -1;
     const Vec2f target = builder.roads->GetPoint(road, pointIndex);
-    RoadWorkBuffers buffers;
-    Vec2f* path = buffers.first.data();
+    RoadWorkBuffers buffers(builder);
+    Vec2f* path = buffers.first;
     const int32_t n = builder.FindPath(path, BuilderRoads::kPathCapacity, sample, cost, -1, -1, x, z, target.x, target.y);
     if (n == 0)
         return -1;
@@ -192,7 +193,7 @@ int32_t ConnectPointToRoad(BuilderRoads& builder, float x, float z, int32_t road
     const int32_t m = ShapeRelaxedPath(buffers, n);
     if (m < 0)
         return -1;
-    Vec2f* shaped = buffers.second.data();
+    Vec2f* shaped = buffers.second;
     int32_t roadPoint = -1;
     Vec2f junction;
     const int32_t end = TrimToRoad(0, m - 1, {road, road}, builder, shaped, roadPoint, junction);
@@ -223,8 +224,8 @@ int32_t ConnectRoadSpans(BuilderRoads& builder, RoadRecordSpan roadA, int32_t& p
         return -1;
     const Vec2f a = pointsA[static_cast<size_t>(pointA)];
     const Vec2f b = pointsB[static_cast<size_t>(pointB)];
-    RoadWorkBuffers buffers;
-    Vec2f* path = buffers.first.data();
+    RoadWorkBuffers buffers(builder);
+    Vec2f* path = buffers.first;
     const int32_t n = builder.FindPath(path, BuilderRoads::kPathCapacity, sample, cost, -1, -1, a.x, a.y, b.x, b.y);
     if (n == 0)
         return -1;
@@ -232,7 +233,7 @@ int32_t ConnectRoadSpans(BuilderRoads& builder, RoadRecordSpan roadA, int32_t& p
     const int32_t m = ShapeRelaxedPath(buffers, n);
     if (m < 0)
         return -1;
-    Vec2f* shaped = buffers.second.data();
+    Vec2f* shaped = buffers.second;
     int32_t roadPointA = -1;
     int32_t roadPointB = -1;
     Vec2f junctionA;

@@ -6,8 +6,8 @@
 
 /// A map from int16 grid cells to int32 values (-1 for none) laid out as 64 x 64-cell pages over
 /// the whole int16 grid: a lookup is two array reads, and Clear costs only the pages that were
-/// written since the last Clear. The road search keeps its nodes by cell in one; the pages stay
-/// allocated for the next search.
+/// written since the last Clear. The road builder keeps its marks and its search nodes by cell in
+/// these; the pages stay allocated for the next use.
 class RoadCellIndex {
 public:
     RoadCellIndex();
@@ -18,14 +18,40 @@ public:
         const int32_t page = directory[DirectoryEntry(x, z)];
         return page < 0 ? -1 : cells[PageCell(page, x, z)];
     }
+    /// Where the value of a cell that was set since the last Clear lives: the values of the cells
+    /// of its page lie around it, those of (x + dx, z + dz) at dx + dz x kPageSide, for cells on
+    /// the same page. Valid until the next Touch or Set of a cell on a new page.
+    const int32_t* ValueOfSetCell(int32_t x, int32_t z) const
+    {
+        return &cells[PageCell(directory[DirectoryEntry(x, z)], x, z)];
+    }
+    /// Whether the eight neighbours of the cell lie on its page.
+    static bool NeighboursOnPage(int32_t x, int32_t z)
+    {
+        constexpr int32_t kMask = kPageSide - 1;
+        return ((x + 1) & kMask) >= 2 && ((z + 1) & kMask) >= 2;
+    }
     /// Sets the cell's value; x and z lie in the int16 range.
-    void Set(int32_t x, int32_t z, int32_t value);
+    void Set(int32_t x, int32_t z, int32_t value) { Touch(x, z) = value; }
+    /// The cell's value to read and write (-1 when none was set since the last Clear); x and z
+    /// lie in the int16 range. Valid until the next Touch or Set of a cell on another page.
+    int32_t& Touch(int32_t x, int32_t z)
+    {
+        const size_t entry = DirectoryEntry(x, z);
+        int32_t page = directory[entry];
+        if (page < 0)
+            page = NewPage(entry);
+        return cells[PageCell(page, x, z)];
+    }
     /// Forgets every value.
     void Clear();
 
-private:
     static constexpr int32_t kPageShift = 6;
+    /// A page's side in cells: the cells x .. x | (kPageSide - 1) of a row lie one after the
+    /// other in memory, from the value Touch gives for x on.
     static constexpr int32_t kPageSide = 1 << kPageShift;
+
+private:
     static constexpr int32_t kDirectorySide = 65536 >> kPageShift;
 
     static size_t DirectoryEntry(int32_t x, int32_t z)
@@ -40,6 +66,9 @@ private:
         const auto lz = static_cast<uint32_t>(z) & (kPageSide - 1);
         return static_cast<size_t>(page) * (kPageSide * kPageSide) + lz * kPageSide + lx;
     }
+
+    /// Hands the directory entry a page, every cell -1: its number.
+    int32_t NewPage(size_t entry);
 
     /// Page number of each 64 x 64 block of the grid, -1 for none.
     std::vector<int32_t> directory;

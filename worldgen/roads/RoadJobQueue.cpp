@@ -1,5 +1,6 @@
 #include "worldgen/roads/RoadJobQueue.h"
 
+#include <chrono>
 #include <thread>
 
 RoadJobQueue::RoadJobQueue()
@@ -25,6 +26,7 @@ void RoadJobQueue::ResetSlots()
     freeHead = 0;
     pendingTop = -1;
     freeCount = kSlotCount;
+    doneCount = 0;
 }
 
 bool RoadJobQueue::Start(void* workerParameter)
@@ -49,7 +51,12 @@ void RoadJobQueue::Stop()
 {
     if (!worker)
         return;
-    stopFlag.store(true);
+    {
+        // Under the lock, so that a worker about to sleep sees the flag or gets the signal.
+        std::lock_guard<std::mutex> guard(lock);
+        stopFlag.store(true);
+    }
+    workQueued.notify_all();
     worker->Wait(Thread_Z::kWaitForever);
     worker.reset();
 }
@@ -59,13 +66,26 @@ void RoadJobQueue::Yield()
     std::this_thread::yield();
 }
 
+void RoadJobQueue::WaitForDone()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    jobDone.wait_for(guard, std::chrono::milliseconds(kLongestWaitMs), [this] { return doneCount > 0; });
+}
+
+void RoadJobQueue::WaitForWork()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    workQueued.wait_for(guard, std::chrono::milliseconds(kLongestWaitMs),
+                        [this] { return pendingTop >= 0 || stopFlag.load(); });
+}
+
 uint32_t RoadJobQueue::WorkerLoop(void* self)
 {
     auto& queue = *static_cast<RoadJobQueue*>(self);
     if (queue.stopFlag.load())
         return 0;
     if (!queue.ServeOne())
-        Yield();
+        queue.WaitForWork();
     return queue.stopFlag.load() ? 0u : 1u;
 }
 
@@ -94,6 +114,7 @@ int32_t RoadJobQueue::Submit(Callback callback, void* userData)
     slot.next = pendingTop;
     pendingTop = index;
     slot.state.store(kQueued);
+    workQueued.notify_one();
     return index;
 }
 
@@ -117,6 +138,7 @@ void RoadJobQueue::Recycle(int32_t slot)
     job.next = freeHead;
     freeHead = slot;
     ++freeCount;
+    --doneCount;
     job.state.store(kFree);
 }
 
@@ -139,8 +161,11 @@ void RoadJobQueue::MarkDone(int32_t slot)
         return;
     std::lock_guard<std::mutex> guard(lock);
     Slot& job = slots[static_cast<size_t>(slot)];
-    if (job.state.load() == kRunning)
-        job.state.store(kDone);
+    if (job.state.load() != kRunning)
+        return;
+    job.state.store(kDone);
+    ++doneCount;
+    jobDone.notify_all();
 }
 
 bool RoadJobQueue::RunOne()

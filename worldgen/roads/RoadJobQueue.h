@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,8 @@
 /// hands each job the worker parameter (the generation's road builder). The driver submits jobs,
 /// collects finished slots with FindDone and recycles them. Slot states are atomics and every
 /// list change happens under the queue's mutex, so the driver may poll while the worker runs.
+/// Neither side spins while it waits: an idle worker sleeps until a job is queued or it is
+/// stopped, and the driver can sleep until a job is done (WaitForDone).
 class RoadJobQueue {
 public:
     using Callback = void (*)(void* workerParameter, void* userData);
@@ -52,8 +55,15 @@ public:
     void* UserData(int32_t slot) const;
     bool AllFree() const { return FreeCount() == kSlotCount; }
 
-    /// What the driver does while it waits for the worker: gives up its time slice.
+    /// Gives up the calling thread's time slice.
     static void Yield();
+    /// What the driver does while it waits for the worker: sleeps until some slot is done (at
+    /// once when one is), or at most kLongestWaitMs, after which the caller looks again.
+    void WaitForDone();
+
+    /// The longest sleep of a waiting side before it looks again: a guard only, as every change
+    /// it waits for wakes it.
+    static constexpr int32_t kLongestWaitMs = 50;
 
 private:
     struct Slot {
@@ -65,13 +75,21 @@ private:
 
     static uint32_t WorkerLoop(void* self);
     bool ServeOne();
+    /// The worker's sleep while no job is queued and it is not asked to stop.
+    void WaitForWork();
     void ResetSlots();
 
     std::array<Slot, kSlotCount> slots;
     mutable std::mutex lock;
+    /// Signalled under the lock when a job is queued or the worker is asked to stop.
+    std::condition_variable workQueued;
+    /// Signalled under the lock when a job is done.
+    std::condition_variable jobDone;
     int32_t freeHead = -1;
     int32_t pendingTop = -1;
     int32_t freeCount = 0;
+    /// Slots in the done state.
+    int32_t doneCount = 0;
     void* parameter = nullptr;
     std::atomic<bool> stopFlag{false};
     std::unique_ptr<Thread_Z> worker;

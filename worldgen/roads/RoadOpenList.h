@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -30,7 +31,30 @@ public:
         ++bucketed;
     }
     /// Takes the lowest entry into entry; false when the list is empty.
-    bool Pop(uint64_t& entry);
+    bool Pop(uint64_t& entry)
+    {
+        return Pop(entry, [](uint64_t) { return true; });
+    }
+    /// Pop for a list whose entries can go out of date: live(entry) tells whether one still
+    /// counts. Entries that do not may be dropped unseen while the buckets are split, which spares
+    /// moving them again; the caller still checks what it gets, as some are returned.
+    template <class Live>
+    bool Pop(uint64_t& entry, const Live& live)
+    {
+        if (!below.empty()) {
+            entry = PopBelow();
+            return true;
+        }
+        while (buckets[0].empty()) {
+            if (filled == 0)
+                return false;
+            Refill(live);
+        }
+        entry = buckets[0].back();
+        buckets[0].pop_back();
+        --bucketed;
+        return true;
+    }
     bool Empty() const { return bucketed == 0 && below.empty(); }
 
 private:
@@ -49,9 +73,36 @@ private:
             filled |= uint64_t{1} << (bucket - 1);
     }
     void PushBelow(uint64_t entry);
-    /// Moves the lowest filled bucket's entries down about its minimum, which becomes the last
-    /// minimum: bucket 0 is filled after it. Only with bucket 0 empty and something bucketed.
-    void Refill();
+    uint64_t PopBelow();
+    /// Moves the lowest filled bucket's live entries down about their minimum, which becomes the
+    /// last minimum, and drops the others: bucket 0 is filled after it unless none was live.
+    /// Only with bucket 0 empty and a bucket filled.
+    template <class Live>
+    void Refill(const Live& live)
+    {
+        const auto index = static_cast<size_t>(std::countr_zero(filled) + 1);
+        filled &= ~(uint64_t{1} << (index - 1));
+        std::vector<uint64_t>& source = buckets[index];
+        size_t kept = 0;
+        uint64_t lowest = ~uint64_t{0};
+        // Without a branch on liveness, which follows no pattern: the lookups overlap.
+        for (const uint64_t entry : source) {
+            const bool keep = live(entry);
+            source[kept] = entry;
+            kept += keep ? 1 : 0;
+            lowest = std::min(lowest, keep ? entry : ~uint64_t{0});
+        }
+        bucketed -= source.size() - kept;
+        source.resize(kept);
+        if (kept == 0)
+            return;
+        last = lowest;
+        // Every entry of the bucket shares the bits above its own with the new minimum, so each
+        // lands in a lower bucket.
+        for (const uint64_t entry : source)
+            Place(entry);
+        source.clear();
+    }
 
     std::array<std::vector<uint64_t>, kBucketCount> buckets;
     /// Bit b set: bucket b + 1 holds entries.

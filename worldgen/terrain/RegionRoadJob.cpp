@@ -16,6 +16,15 @@ namespace {
 constexpr int32_t kRegionAttempts = 120;
 constexpr int32_t kHalfRing = RoadRegion::kRingSize / 2;
 
+/// The inverse of an odd number modulo 2^32 (Newton's iteration, each step doubling the bits).
+uint32_t OddInverse(uint32_t odd)
+{
+    uint32_t inverse = odd;
+    for (int32_t k = 0; k < 5; ++k)
+        inverse *= 2u - odd * inverse;
+    return inverse;
+}
+
 } // namespace
 
 RegionSearch RegionSearchFor(int32_t classValue)
@@ -94,11 +103,29 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
     int32_t offset = attempt * 512 / kRegionAttempts;
     if (attempt % 2 == 1)
         offset = -offset;
-    for (int32_t k = 0; k < kHalfRing; ++k) {
-        const auto i = static_cast<int32_t>(start & (kHalfRing - 1));
-        consider(i, (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1));
-        start += stride;
+    // The walk visits i = (start + k x stride) mod kHalfRing for k = 0 .. kHalfRing - 1: with an
+    // odd stride, every i once. It keeps the first pair of the least distance, so the ring is
+    // read in its own order instead, skipping its empty entries, and of equal distances the one
+    // the walk meets first (the least k) wins.
+    const uint32_t inverse = OddInverse(stride);
+    uint32_t bestStep = 0;
+    for (int32_t i = 0; i < kHalfRing; ++i) {
+        if (ring[static_cast<size_t>(i)].piece < 0)
+            continue;
+        const int32_t j = (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1);
+        if (!ValidPair(i, j))
+            continue;
+        const Vec2f a = Point(ring[static_cast<size_t>(i)]);
+        const Vec2f b = Point(ring[static_cast<size_t>(j)]);
+        const float d = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+        const uint32_t step = ((static_cast<uint32_t>(i) - start) * inverse) & (kHalfRing - 1);
+        if (d < bestDistance || (best.i >= 0 && d == bestDistance && step < bestStep)) {
+            bestDistance = d;
+            best = {i, j};
+            bestStep = step;
+        }
     }
+    start += static_cast<uint32_t>(kHalfRing) * stride;
     return best;
 }
 

@@ -95,9 +95,12 @@ void RoadGeneration::End(RoadJobQueue& queue)
 
 void RoadGeneration::WaitTurn(RoadJobQueue& queue)
 {
-    if (!workerRunning && queue.RunOne())
+    if (workerRunning) {
+        queue.WaitForDone();
         return;
-    RoadJobQueue::Yield();
+    }
+    if (!queue.RunOne())
+        RoadJobQueue::Yield();
 }
 
 void RoadGeneration::GenerateRoadNetwork(RoadJobQueue& queue)

@@ -111,7 +111,7 @@ private:
                          float extension, bool border);
     void QueueHighway(float x0, float z0, float x1, float z1, int32_t startDirection, int32_t endDirection);
     void AddStraightRoad(float x0, float z0, float x1, float z1, uint8_t type);
-    /// Waits one turn for the worker; runs a queued job itself when the queue has no worker.
+    /// Sleeps until the worker has a job done; runs a queued job itself when the queue has no worker.
     void WaitTurn(RoadJobQueue& queue);
     bool ConvertHiddenTrail(int32_t road, int32_t& kept);
     bool Walkable(const Vec2f& from, const Vec2f& to) const;

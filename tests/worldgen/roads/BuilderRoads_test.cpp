@@ -178,6 +178,103 @@ TEST(BuilderRoadsMarks, DrawsLinesWithoutDiagonalGaps)
     EXPECT_EQ(static_cast<int32_t>(reached.size()), builder->MarkCount());
 }
 
+namespace {
+
+/// MarkLine's cells the long way: every square whole, cell by cell, as the line visits its centres.
+void MarkLineCellByCell(BuilderRoads& builder, uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r)
+{
+    const auto square = [&](int32_t x, int32_t z) {
+        for (int32_t dz = -r; dz <= r; ++dz) {
+            for (int32_t dx = -r; dx <= r; ++dx)
+                builder.MarkCell(kind, x + dx, z + dz);
+        }
+    };
+    const int32_t dx = std::abs(x1 - x0);
+    const int32_t dz = std::abs(z1 - z0);
+    const bool alongX = dx >= dz;
+    const int32_t major = alongX ? dx : dz;
+    const int32_t minor = alongX ? dz : dx;
+    const int32_t majorStep = alongX ? (x1 >= x0 ? 1 : -1) : (z1 >= z0 ? 1 : -1);
+    const int32_t minorStep = alongX ? (z1 >= z0 ? 1 : -1) : (x1 >= x0 ? 1 : -1);
+    int32_t x = x0;
+    int32_t z = z0;
+    int32_t error = -(major / 2);
+    for (int32_t k = 0; k < major; ++k) {
+        square(x, z);
+        error += minor;
+        if (error > 0) {
+            error -= major;
+            (alongX ? z : x) += minorStep;
+            square(x, z);
+        }
+        (alongX ? x : z) += majorStep;
+    }
+    square(x1, z1);
+}
+
+/// Both builders give every cell of the box the same kinds and the same latest kind.
+void ExpectSameMarks(const BuilderRoads& a, const BuilderRoads& b, int32_t x0, int32_t x1, int32_t z0, int32_t z1)
+{
+    EXPECT_EQ(a.MarkCount(), b.MarkCount());
+    for (int32_t cz = z0; cz <= z1; ++cz) {
+        for (int32_t cx = x0; cx <= x1; ++cx) {
+            ASSERT_EQ(a.CellMark(cx, cz), b.CellMark(cx, cz)) << cx << " " << cz;
+            for (uint8_t kind = BuilderRoads::MARK_BLOCKED; kind <= BuilderRoads::MARK_NEUTRAL; ++kind)
+                ASSERT_EQ(a.HasMark(kind, cx, cz), b.HasMark(kind, cx, cz)) << cx << " " << cz;
+        }
+    }
+}
+
+} // namespace
+
+TEST(BuilderRoadsMarks, ThickLinesLeaveEachCellTheKindsOfTheirWholeSquares)
+{
+    // Lines of every slope, width and direction, over cells that carry other kinds already (the
+    // line's kind must become their latest), and one line crossing another of the same kind laid
+    // between them.
+    struct Line {
+        int32_t x0, z0, x1, z1, r;
+        uint8_t kind;
+    };
+    const Line lines[] = {{0, 0, 40, 13, 3, BuilderRoads::MARK_NEUTRAL}, {5, -20, -9, 25, 2, BuilderRoads::MARK_BLOCKED},
+                          {30, 30, 2, 1, 3, BuilderRoads::MARK_BLOCKED}, {-12, 4, -12, 4, 1, BuilderRoads::MARK_SOURCE},
+                          {20, -6, -20, -6, 4, BuilderRoads::MARK_NEUTRAL}, {-3, 17, 12, 32, 1, BuilderRoads::MARK_TARGET},
+                          {8, 10, 9, -30, 3, BuilderRoads::MARK_BLOCKED}, {-25, -25, 25, 25, 0, BuilderRoads::MARK_NEUTRAL},
+                          // Squares reaching past the grid's edge mark its edge cells.
+                          {32764, -32766, 32767, -32700, 3, BuilderRoads::MARK_BLOCKED},
+                          {32740, -32768, 32767, -32750, 2, BuilderRoads::MARK_NEUTRAL}};
+    auto drawn = QuietBuilder();
+    auto cellByCell = QuietBuilder();
+    for (const Line& l : lines) {
+        drawn->MarkLine(l.kind, l.x0, l.z0, l.x1, l.z1, l.r);
+        MarkLineCellByCell(*cellByCell, l.kind, l.x0, l.z0, l.x1, l.z1, l.r);
+        if (l.x0 > 30000)
+            ExpectSameMarks(*drawn, *cellByCell, 32730, 32767, -32768, -32690);
+        else
+            ExpectSameMarks(*drawn, *cellByCell, -40, 50, -40, 40);
+    }
+}
+
+TEST(BuilderRoadsMarks, ThickPolylinesLeaveEachCellTheKindsOfTheirWholeSquares)
+{
+    // A road's points lie a cell or two apart, some on one cell, the path doubling back: each
+    // stretch is a line of its own.
+    std::vector<Vec2f> points;
+    const int32_t cells[][2] = {{0, 0}, {1, 0}, {2, 1}, {2, 1}, {4, 2}, {5, 5}, {5, 6}, {3, 7}, {2, 7}, {2, 3}, {-3, 0}, {-4, -2}, {0, -3}};
+    for (const auto& c : cells)
+        points.push_back({c[0] * BuilderRoads::kCellSize + 15.0f, c[1] * BuilderRoads::kCellSize + 15.0f});
+    const auto n = static_cast<int32_t>(points.size());
+    auto drawn = QuietBuilder();
+    auto cellByCell = QuietBuilder();
+    for (const int32_t r : {3, 1}) {
+        const uint8_t kind = r == 3 ? BuilderRoads::MARK_NEUTRAL : BuilderRoads::MARK_BLOCKED;
+        drawn->MarkPolyline(points.data(), n, kind, false, r);
+        for (int32_t k = 1; k < n; ++k)
+            MarkLineCellByCell(*cellByCell, kind, cells[k - 1][0], cells[k - 1][1], cells[k][0], cells[k][1], r);
+        ExpectSameMarks(*drawn, *cellByCell, -12, 12, -12, 14);
+    }
+}
+
 TEST(BuilderRoadsMarks, FillsTheBorderOfARegion)
 {
     auto builder = QuietBuilder();

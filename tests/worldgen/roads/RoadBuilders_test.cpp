@@ -42,6 +42,30 @@ TEST_F(RoadBuildersTest, BuildsARoadBetweenTwoPointsOnFlatGround)
     EXPECT_EQ(store->GetNbItems(), 1);
 }
 
+TEST_F(RoadBuildersTest, ARoadDoesNotDependOnWhatTheRoadsBeforeItLeftInTheWorkBuffers)
+{
+    // A long winding road first fills the builder's buffers far past a short road's points.
+    builder->MarkLine(BuilderRoads::MARK_BLOCKED, 20, -10, 20, 30, 0);
+    ASSERT_GE(BuildRoadBetweenPoints(*builder, 11, terrain.Function(), &EdgeCostRoute, -1, -1, 0.0f, 0.0f, 1500.0f,
+                                     150.0f), 0);
+    builder->ClearMarks();
+    const int32_t road = BuildRoadBetweenPoints(*builder, 5, terrain.Function(), &EdgeCostPath, -1, -1, 36.0f, 96.0f,
+                                                336.0f, 246.0f);
+    ASSERT_GE(road, 0);
+
+    auto freshStore = std::make_unique<StockRoads>();
+    auto fresh = QuietBuilder();
+    fresh->Bind(freshStore.get(), nullptr);
+    ASSERT_EQ(BuildRoadBetweenPoints(*fresh, 5, terrain.Function(), &EdgeCostPath, -1, -1, 36.0f, 96.0f, 336.0f, 246.0f), 0);
+    const std::vector<Vec2f> reused = TestRoadPoints(*store, road);
+    const std::vector<Vec2f> alone = TestRoadPoints(*freshStore, 0);
+    ASSERT_EQ(reused.size(), alone.size());
+    for (size_t k = 0; k < alone.size(); ++k) {
+        EXPECT_EQ(reused[k].x, alone[k].x);
+        EXPECT_EQ(reused[k].y, alone[k].y);
+    }
+}
+
 TEST_F(RoadBuildersTest, BuildsAHighwayWithFixedEndDirections)
 {
     const int32_t road = BuildRoadBetweenPoints(*builder, 18, terrain.Function(), &EdgeCostHighway, 2, 2, 0.0f, 0.0f,

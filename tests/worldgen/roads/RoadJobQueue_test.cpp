@@ -103,3 +103,26 @@ TEST_F(RoadJobQueueThreads, StoppingWaitsForTheRunningJob)
     EXPECT_TRUE(state.finished.load());
     EXPECT_EQ(queue.SlotState(slot), RoadJobQueue::kDone);
 }
+
+TEST_F(RoadJobQueueThreads, TheDriverSleepsUntilAJobIsDoneAndAnIdleWorkerWakesForTheNext)
+{
+    RoadJobQueue queue;
+    ASSERT_TRUE(queue.Start(nullptr));
+    for (int32_t round = 0; round < 2; ++round) {
+        SlowJobState state;
+        const int32_t slot = queue.Submit(&SlowJob, &state);
+        // A wait that returned without a done slot would take thousands of turns over the job.
+        int32_t waits = 0;
+        while (queue.FindDone() < 0 && waits < 1000) {
+            queue.WaitForDone();
+            ++waits;
+        }
+        EXPECT_LT(waits, 100);
+        EXPECT_TRUE(state.finished.load());
+        EXPECT_EQ(queue.FindDone(), slot);
+        // With a done slot the wait ends at once.
+        queue.WaitForDone();
+        queue.Recycle(slot);
+    }
+    queue.Stop();
+}

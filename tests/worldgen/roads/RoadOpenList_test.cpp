@@ -76,3 +76,41 @@ TEST(RoadOpenList, StartsAfreshAfterClear)
     }
     ExpectSameOrder(list, reference);
 }
+
+TEST(RoadOpenList, EntriesThatAreNoLongerLiveAreSkippedWithoutChangingTheOrderOfTheRest)
+{
+    // Odd entries stand for ones that went out of date while they waited: the live ones must
+    // still come out in ascending order, interleaved with fresh pushes, and none may be lost.
+    std::mt19937_64 random(29);
+    RoadOpenList list;
+    std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> reference;
+    const auto live = [](uint64_t entry) { return (entry & 1) == 0; };
+    uint64_t floor = 0;
+    for (int32_t step = 0; step < 20000; ++step) {
+        const uint64_t draw = random();
+        if (draw % 3 != 0 || reference.empty()) {
+            const uint64_t entry = floor + (draw >> 36);
+            list.Push(entry);
+            if (live(entry))
+                reference.push(entry);
+            continue;
+        }
+        uint64_t entry = 0;
+        do {
+            ASSERT_TRUE(list.Pop(entry, live));
+        } while (!live(entry));
+        ASSERT_EQ(entry, reference.top());
+        reference.pop();
+        floor = entry;
+    }
+    uint64_t entry = 0;
+    while (list.Pop(entry, live)) {
+        if (!live(entry))
+            continue;
+        ASSERT_FALSE(reference.empty());
+        ASSERT_EQ(entry, reference.top());
+        reference.pop();
+    }
+    EXPECT_TRUE(reference.empty());
+    EXPECT_TRUE(list.Empty());
+}
