@@ -110,18 +110,14 @@ void MarkFloodMap(BuilderRoads& builder, const FloodMap& map)
 }
 
 // The same costs behind pointers the search has no loop of its own for: the search alone.
-float UnfloodedRoute(const RoadSample& from, const RoadSample& to, float turn)
+template <const roadedgecost::Family& kFamily>
+float Unflooded(const RoadSample& from, const RoadSample& to, float turn)
 {
-    return roadedgecost::FamilyCost(roadedgecost::kRoute, from, to, turn);
+    return roadedgecost::FamilyCost(kFamily, from, to, turn);
 }
-float UnfloodedTrail(const RoadSample& from, const RoadSample& to, float turn)
-{
-    return roadedgecost::FamilyCost(roadedgecost::kTrail, from, to, turn);
-}
-float UnfloodedHidden(const RoadSample& from, const RoadSample& to, float turn)
-{
-    return roadedgecost::FamilyCost(roadedgecost::kHidden, from, to, turn);
-}
+constexpr RoadCostFunction UnfloodedRoute = &Unflooded<roadedgecost::kRoute>;
+constexpr RoadCostFunction UnfloodedTrail = &Unflooded<roadedgecost::kTrail>;
+constexpr RoadCostFunction UnfloodedHidden = &Unflooded<roadedgecost::kHidden>;
 
 struct FloodCase {
     const char* name;
@@ -139,38 +135,38 @@ std::vector<FloodCase> FloodCases()
     const std::vector<std::string> ramp = {"00000888", "00000888", "40000888", "88888888"};
     return {
         {"open ground", {flat, {"........", ".a......", "........", "......b.", "........"}}, &EdgeCostRoute,
-         &UnfloodedRoute, true},
+         UnfloodedRoute, true},
         {"start in a blocked ring", {flat, {"BBB.....", "BaB.....", "BBB.....", "......b.", "........"}},
-         &EdgeCostRoute, &UnfloodedRoute, false},
+         &EdgeCostRoute, UnfloodedRoute, false},
         {"end in a blocked ring", {flat, {"........", ".a......", ".....BBB", ".....BbB", ".....BBB"}},
-         &EdgeCostRoute, &UnfloodedRoute, false},
+         &EdgeCostRoute, UnfloodedRoute, false},
         {"a neutral mark on top of a blocked one opens the ring",
-         {flat, {"........", ".a......", ".....BBB", ".....NbB", ".....BBB"}}, &EdgeCostRoute, &UnfloodedRoute,
+         {flat, {"........", ".a......", ".....BBB", ".....NbB", ".....BBB"}}, &EdgeCostRoute, UnfloodedRoute,
          true},
         {"a blocked end cell is entered all the same",
-         {flat, {"........", ".a......", "........", "......e.", "........"}}, &EdgeCostRoute, &UnfloodedRoute,
+         {flat, {"........", ".a......", "........", "......e.", "........"}}, &EdgeCostRoute, UnfloodedRoute,
          true},
         {"kept-out ring", {flat, {"........", ".a......", ".....KKK", ".....KbK", ".....KKK"}}, &EdgeCostRoute,
-         &UnfloodedRoute, false},
+         UnfloodedRoute, false},
         {"kept-out ring with a gap", {flat, {"........", ".a......", ".....K.K", ".....KbK", ".....KKK"}},
-         &EdgeCostRoute, &UnfloodedRoute, true},
+         &EdgeCostRoute, UnfloodedRoute, true},
         {"a wall too steep for a route", {{"00#0000", "00#0000", "00#0000"}, {".......", "a.....b", "......."}},
-         &EdgeCostRoute, &UnfloodedRoute, false},
+         &EdgeCostRoute, UnfloodedRoute, false},
         {"a hidden trail climbs any wall", {{"00#0000", "00#0000", "00#0000"}, {".......", "a.....b", "......."}},
-         &EdgeCostHidden, &UnfloodedHidden, true},
+         &EdgeCostHidden, UnfloodedHidden, true},
         {"the plateau over its ramp", {ramp, {"a......b", "........", "........", "........"}}, &EdgeCostRoute,
-         &UnfloodedRoute, true},
+         UnfloodedRoute, true},
         {"the plateau without its ramp", {ramp, {"a......b", "........", "B.......", "........"}}, &EdgeCostTrail,
-         &UnfloodedTrail, false},
+         UnfloodedTrail, false},
         {"a target reached though the end is walled in",
-         {flat, {"........", ".a......", "..T..BBB", ".....BbB", ".....BBB"}}, &EdgeCostRoute, &UnfloodedRoute, true},
+         {flat, {"........", ".a......", "..T..BBB", ".....BbB", ".....BBB"}}, &EdgeCostRoute, UnfloodedRoute, true},
         {"a kept-out target is no goal", {flat, {"........", ".a......", "..K..BBB", ".....BbB", ".....BBB"}},
-         &EdgeCostRoute, &UnfloodedRoute, false},
+         &EdgeCostRoute, UnfloodedRoute, false},
         {"a source outside the start's ring is never entered",
-         {flat, {"BBB.....", "BaB..S..", "BBB.....", "......b.", "........"}}, &EdgeCostRoute, &UnfloodedRoute,
+         {flat, {"BBB.....", "BaB..S..", "BBB.....", "......b.", "........"}}, &EdgeCostRoute, UnfloodedRoute,
          false},
         {"a source on the way", {flat, {"........", ".a.S....", "........", "......b.", "........"}}, &EdgeCostRoute,
-         &UnfloodedRoute, true},
+         UnfloodedRoute, true},
     };
 }
 
