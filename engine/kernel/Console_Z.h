@@ -115,6 +115,9 @@ public:
     const char* Word(int index) const { return InRange(index) ? words[index] : ""; }
     bool IsNumber(int index) const { return InRange(index) && numberFlags[index] != 0; }
     float Value(int index) const { return InRange(index) ? values[index] : 0.0f; }
+    /// Value(index) truncated toward zero and held to the int32 range: a word of many digits reads
+    /// as a number far past it, or as infinity.
+    int32_t IntValue(int index) const;
 
     /// Condition symbols (case-insensitive). SetSymbol answers false when the name is empty,
     /// longer than 31 characters or the 32 slots are full.

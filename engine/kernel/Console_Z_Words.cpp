@@ -2,6 +2,7 @@
 
 #include "engine/kernel/AsciiText.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -119,4 +120,17 @@ void Console_Z::ShiftWordsDown()
     }
     --wordCount;
     words[wordCount] = wordText[wordCount];
+}
+
+int32_t Console_Z::IntValue(int index) const
+{
+    const float value = std::trunc(Value(index));
+    if (std::isnan(value))
+        return 0;
+    // 2^31 is the first float past the range; every float below it converts exactly.
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    if (value < -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
 }

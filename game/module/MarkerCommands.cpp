@@ -43,7 +43,7 @@ MarkerVisibleObject* Markers()
 
 int32_t MarkerInt(int index)
 {
-    return static_cast<int32_t>(std::trunc(MarkerCon().Value(index)));
+    return MarkerCon().IntValue(index);
 }
 
 // The host path of a file the marker commands write or read: a plain name in the output folder.

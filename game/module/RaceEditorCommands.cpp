@@ -38,7 +38,7 @@ RaceDesc* CurrentRace()
 
 int32_t RaceInt(int index)
 {
-    return static_cast<int32_t>(std::trunc(RaceCon().Value(index)));
+    return RaceCon().IntValue(index);
 }
 
 Vec3f RaceVec3(int first)

@@ -44,7 +44,7 @@ const Console_Z& InputCon()
 
 int32_t InputInt(int index)
 {
-    return static_cast<int32_t>(std::trunc(InputCon().Value(index)));
+    return InputCon().IntValue(index);
 }
 
 // Integers given as text ("port", "first", "count"), read as the C library reads them.

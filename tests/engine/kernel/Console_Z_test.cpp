@@ -21,6 +21,7 @@ struct Seen {
     std::vector<std::string> words;
     std::vector<bool> numbers;
     std::vector<float> values;
+    std::vector<int32_t> ints;
     int calls = 0;
 };
 Seen seen;
@@ -32,10 +33,12 @@ void Record(const char* command)
     seen.words.clear();
     seen.numbers.clear();
     seen.values.clear();
+    seen.ints.clear();
     for (int i = 0; i < con.WordCount(); ++i) {
         seen.words.emplace_back(con.Word(i));
         seen.numbers.push_back(con.IsNumber(i));
         seen.values.push_back(con.Value(i));
+        seen.ints.push_back(con.IntValue(i));
     }
     ++seen.calls;
 }
@@ -192,6 +195,15 @@ TEST_F(ConsoleTest, KeepsThirtyTwoWordsOfAtMost1023Characters)
     EXPECT_EQ(seen.words[1], longWord.substr(0, 1023));
     EXPECT_EQ(seen.words[2], longWord.substr(0, 1023));
     EXPECT_EQ(seen.words[3], "after");
+}
+
+TEST_F(ConsoleTest, WholeNumbersAreTruncatedAndHeldToTheIntRange)
+{
+    Register("W", &CmdFirst);
+    const std::string huge(60, '9'); // past the largest float: read as infinity
+    ASSERT_TRUE(console.Run(("W 3.9 -3.9 2147483520 99999999999 -99999999999 " + huge + " -" + huge + " word").c_str()));
+    const std::vector<int32_t> expected{0, 3, -3, 2147483520, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 0};
+    EXPECT_EQ(seen.ints, expected);
 }
 
 TEST_F(ConsoleTest, WordAccessorsAnswerNothingOutOfRange)
