@@ -62,20 +62,9 @@ public:
     /// lies past the total. 254 from an adaptive table is the escape and moves to the uniform table.
     virtual int DecodeLookup(uint32_t target, ArithRange& range)
     {
-        const FrequencyTable& table = *current;
-        if (target >= table.total)
+        if (target >= current->total)
             return -1;
-        if (table.uniform) {
-            range = ArithRange{target, target + 1, table.total};
-            return static_cast<int>(target);
-        }
-        uint32_t below = 0;
-        uint32_t above = 0;
-        const int symbol = table.Find(target, below, above);
-        range = ArithRange{below, above, table.total};
-        if (symbol == FrequencyTable::kEscapeSymbol)
-            current = &uniformTable;
-        return symbol;
+        return DecodeLookupBelowScale(target, range);
     }
 
     /// DecodeLookup for a target that the caller has checked against GetScale(): the packer's loop, which

@@ -453,8 +453,10 @@ bool HasLeadingZeroCount()
 
 bool FastLoops(const PackerArith_Z::Job& job)
 {
-    return job.fastLoops && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2") && HasLeadingZeroCount();
+    // Asked once: cpuid is slow, under a virtual machine's monitor most of all.
+    static const bool processorHasThem = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                                         __builtin_cpu_supports("bmi2") && HasLeadingZeroCount();
+    return job.fastLoops && processorHasThem;
 }
 
 template <class Model>

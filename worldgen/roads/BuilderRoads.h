@@ -50,6 +50,15 @@ public:
     /// Kinds run up to this; MarkCell refuses a higher one.
     static constexpr uint8_t kLastMarkKind = 15;
 
+    /// The eight grid steps in direction-code order (code = 2 x index); written twice, so that a
+    /// code up to 20 (a turn from code 14) reads its step without a modulo.
+    static constexpr int32_t kGridSteps[16][2] = {
+        {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1},
+        {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1},
+    };
+    /// Whether a cell lies on the int16 grid.
+    static bool OnGrid(int32_t x, int32_t z) { return x >= -32768 && x <= 32767 && z >= -32768 && z <= 32767; }
+
     static constexpr float kCellSize = 30.0f;
     static constexpr float kInverseCellSize = 0.033333335f;
     static constexpr int32_t kNoiseSide = 512;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int32_t kEscapeSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}};
 constexpr float kEscapeAngleStep = 0.31415927f;
 constexpr float kEscapeFullTurn = 6.2831855f;
 constexpr float kEscapeDistanceStep = 250.0f;
@@ -44,9 +43,9 @@ bool BuilderRoads::ProbeEscape(float x, float z, float radius, const RoadSampleF
     while (!pending.empty()) {
         const EscapeEntry e = pending.top();
         pending.pop();
-        for (const auto& step : kEscapeSteps) {
-            const int32_t nx = e.x + step[0];
-            const int32_t nz = e.z + step[1];
+        for (int32_t d = 0; d < 8; ++d) {
+            const int32_t nx = e.x + kGridSteps[d][0];
+            const int32_t nz = e.z + kGridSteps[d][1];
             if (seen.count(EscapeCellKey(nx, nz)) != 0 || CellMark(nx, nz) == MARK_BLOCKED)
                 continue;
             // A radius wider than any world would flood without end, as an unreachable goal would.

@@ -10,9 +10,6 @@ namespace {
 
 constexpr int32_t kMaxRoadMarkPoints = 10000;
 
-/// The eight neighbours of a cell, in the search's direction order.
-constexpr int32_t kRegionSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}};
-
 } // namespace
 
 // A cell's marks as one value of marksByCell: a bit per kind it carries (kind k is bit k) and,
@@ -20,11 +17,6 @@ constexpr int32_t kRegionSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}
 namespace {
 
 constexpr int32_t kLatestShift = 16;
-
-bool OnGrid(int32_t x, int32_t z)
-{
-    return x >= -32768 && x <= 32767 && z >= -32768 && z <= 32767;
-}
 
 int32_t ClampToGrid(int32_t v)
 {
@@ -240,13 +232,13 @@ void BuilderRoads::FloodMarkRegion(int32_t x, int32_t z)
         const auto [cx, cz] = pending.back();
         pending.pop_back();
         bool besideRegion = false;
-        for (const auto& step : kRegionSteps)
-            besideRegion = besideRegion || HasMark(MARK_REGION, cx + step[0], cz + step[1]);
+        for (int32_t d = 0; d < 8; ++d)
+            besideRegion = besideRegion || HasMark(MARK_REGION, cx + kGridSteps[d][0], cz + kGridSteps[d][1]);
         if (!besideRegion)
             continue;
-        for (const auto& step : kRegionSteps) {
-            const int32_t nx = cx + step[0];
-            const int32_t nz = cz + step[1];
+        for (int32_t d = 0; d < 8; ++d) {
+            const int32_t nx = cx + kGridSteps[d][0];
+            const int32_t nz = cz + kGridSteps[d][1];
             if (HasMark(MARK_REGION, nx, nz) || HasMark(MARK_REGION_INNER, nx, nz) || HasMark(MARK_REGION_BORDER, nx, nz))
                 continue;
             MarkCell(MARK_REGION_BORDER, nx, nz);

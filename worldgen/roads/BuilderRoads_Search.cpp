@@ -16,13 +16,6 @@ constexpr double kLongestStep = 42.5;
 /// An open-list key is the node's total rounded to float: the total is at least key x this.
 constexpr double kKeyRounding = 1.0 - 1e-6;
 
-/// The eight grid steps in direction-code order (code = 2 x index); written twice, so that a
-/// code up to 20 (a turn from code 14) reads its step without a modulo.
-constexpr int32_t kSearchSteps[16][2] = {
-    {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1},
-    {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1},
-};
-
 /// Cosine of a turn by -3 .. +3 eighths of a full turn against the previous step.
 constexpr float kTurnFactors[7] = {-0.70710677f, 0.0f, 0.70710677f, 1.0f, 0.70710677f, 0.0f, -0.70710677f};
 
@@ -188,8 +181,8 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
         const int32_t* centre = nodeIndex.ValueOfSetCell(from.x, from.z);
         for (int32_t k = 0; k < count; ++k) {
             SearchStep& step = steps[k];
-            const int32_t dx = kSearchSteps[step.code / 2][0];
-            const int32_t dz = kSearchSteps[step.code / 2][1];
+            const int32_t dx = kGridSteps[step.code / 2][0];
+            const int32_t dz = kGridSteps[step.code / 2][1];
             step.x = from.x + dx;
             step.z = from.z + dz;
             step.inGrid = true;
@@ -208,9 +201,9 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
 
 void BuilderRoads::LocateStep(const Node& from, SearchStep& step) const
 {
-    step.x = from.x + kSearchSteps[step.code / 2][0];
-    step.z = from.z + kSearchSteps[step.code / 2][1];
-    step.inGrid = step.x >= -32768 && step.x <= 32767 && step.z >= -32768 && step.z <= 32767;
+    step.x = from.x + kGridSteps[step.code / 2][0];
+    step.z = from.z + kGridSteps[step.code / 2][1];
+    step.inGrid = OnGrid(step.x, step.z);
     if (!step.inGrid)
         return;
     step.node = FindNode(step.x, step.z);

@@ -6,10 +6,7 @@
 
 namespace {
 
-/// The eight grid steps in the search's direction order.
-constexpr int32_t kFloodSteps[8][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}};
-
-/// The step most toward a cell, by the signs of (dz, dx) to it: [dz + 1][dx + 1].
+/// The step (of BuilderRoads::kGridSteps) most toward a cell, by the signs of (dz, dx) to it: [dz + 1][dx + 1].
 constexpr uint32_t kFloodToward[3][3] = {{6, 7, 0}, {5, 1, 1}, {4, 3, 2}};
 
 /// The order a cell's steps are tried in, as offsets from the step toward the end: the one
@@ -87,9 +84,9 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
         const uint32_t toward = kFloodToward[FloodSign(ez - from.z) + 1][FloodSign(ex - from.x) + 1];
         for (const uint32_t offset : kFloodStackOrder) {
             const uint32_t direction = (toward + offset) & 7;
-            const int32_t x = from.x + kFloodSteps[direction][0];
-            const int32_t z = from.z + kFloodSteps[direction][1];
-            if (x < -32768 || x > 32767 || z < -32768 || z > 32767)
+            const int32_t x = from.x + BuilderRoads::kGridSteps[direction][0];
+            const int32_t z = from.z + BuilderRoads::kGridSteps[direction][1];
+            if (!BuilderRoads::OnGrid(x, z))
                 continue;
             int32_t toCell = index.Find(x, z);
             if (toCell == -1)

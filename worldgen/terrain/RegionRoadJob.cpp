@@ -84,12 +84,15 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
 {
     ChordPair best;
     float bestDistance = INFINITY;
+    const auto distanceSq = [this](int32_t i, int32_t j) {
+        const Vec2f a = Point(ring[static_cast<size_t>(i)]);
+        const Vec2f b = Point(ring[static_cast<size_t>(j)]);
+        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+    };
     auto consider = [&](int32_t i, int32_t j) {
         if (!ValidPair(i, j))
             return;
-        const Vec2f a = Point(ring[static_cast<size_t>(i)]);
-        const Vec2f b = Point(ring[static_cast<size_t>(j)]);
-        const float d = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+        const float d = distanceSq(i, j);
         if (d < bestDistance) {
             bestDistance = d;
             best = {i, j};
@@ -115,9 +118,7 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
         const int32_t j = (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1);
         if (!ValidPair(i, j))
             continue;
-        const Vec2f a = Point(ring[static_cast<size_t>(i)]);
-        const Vec2f b = Point(ring[static_cast<size_t>(j)]);
-        const float d = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+        const float d = distanceSq(i, j);
         const uint32_t step = ((static_cast<uint32_t>(i) - start) * inverse) & (kHalfRing - 1);
         if (d < bestDistance || (best.i >= 0 && d == bestDistance && step < bestStep)) {
             bestDistance = d;
