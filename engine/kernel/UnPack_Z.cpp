@@ -223,11 +223,13 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
     const uint8_t* codes = at.in;   // the group's bytes, moved on by one per match
     uint8_t* shifted = at.out;      // the output less the item index
-    uint32_t next = 0;              // the item after the last match
-    const uint32_t last = 1u << items; // the walk once every match is done
-    while (walk != last) {
-        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
-        walk &= walk - 1;
+    size_t next = 0;                // the item after the last match
+    // The walk and the item index as wide as the pointers they move, so that no step widens them.
+    uint64_t remaining = walk;
+    const uint64_t last = uint64_t{1} << items; // the walk once every match is done
+    while (remaining != last) {
+        const size_t item = static_cast<unsigned>(__builtin_ctzll(remaining));
+        remaining &= remaining - 1;
         CopyLiterals<kLongRuns>(shifted + next, codes + next);
         uint8_t* const out = shifted + item;
         const uint8_t* const codeAt = codes + item;
