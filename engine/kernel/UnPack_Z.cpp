@@ -14,7 +14,7 @@ constexpr int kGroupItems = 30;
 // k matches gives 34k bytes from 4 + 2k: every block unpacks to less than 17 bytes per packed byte.
 constexpr uint64_t kMaxExpansion = 17;
 // Wide moves of 8 or 16 bytes read and write past what an item needs: a run of literals up to 15 bytes
-// past itself, a match up to 16 bytes past the longest match of its mode. They are used only where
+// past itself, a match less than 16 bytes past the longest match of its mode. They are used only where
 // those bytes lie inside the block and the destination: a whole group checks for its largest output
 // and this many bytes more.
 constexpr size_t kWideOverrun = 16;
@@ -22,8 +22,8 @@ constexpr size_t kWideOverrun = 16;
 constexpr size_t kLongRunOverrun = 32;
 // The longest match of any mode: 4 << 3 plus 2.
 constexpr uint32_t kLongestMatch = 34;
-// How far past where an item's output starts its wide moves may write: a match of mode 3's longest,
-// moved by 48 bytes.
+// How far past where an item's output starts its wide moves may write: more than any match of mode 3
+// with its overrun.
 constexpr size_t kWideReach = UnPack_Z::kSpareBytes;
 
 LzStatus Refuse(LzStatus status, const char* what, size_t packedAt, size_t unpackedAt)
@@ -103,10 +103,16 @@ void CopyPattern(uint8_t* out, uint32_t distance, uint32_t length)
 }
 
 // Copies a match with wide moves that each load all their bytes before storing any; may write up to
-// 16 bytes past the mode's longest match. A match that lies wholly behind the output (distance of at
+// 2 bytes past the mode's longest match. A match that lies wholly behind the output (distance of at
 // least its length) moves whole, whatever its distance: each move reads before it writes, so the bytes
-// it takes from past the output's end land only past the match. The mode's longest match is known at
-// compile time, so that every move but the last of the longest matches takes no branch.
+// it takes from past the output's end land only past the match. The first 4 bytes move on their own:
+// records repeat at short distances, so the bytes a match takes were mostly written by the last few
+// items, and a load is served straight from an earlier store only when that one store holds all its
+// bytes (else it waits until the stores reach the cache). A match of 3 or 4 bytes, the commonest in
+// records, thus leaves a store of about its own size, which the same field of the next record finds
+// whole; and the match's own first load is as likely to lie within one store. The mode's longest
+// match is known at compile time, so that every move but the last of the longest matches takes no
+// branch.
 template <uint32_t kLongest>
 void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
 {
@@ -115,15 +121,14 @@ void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
         return;
     }
     const uint8_t* from = out - distance;
-    if constexpr (kLongest <= 8) {
-        Copy8(out, from);
+    std::memmove(out, from, 4);
+    if constexpr (kLongest <= 12) {
+        Copy8(out + 4, from + 4);
     } else {
-        Copy16(out, from);
-        if constexpr (kLongest > 16)
-            Copy16(out + 16, from + 16);
-        if constexpr (kLongest > 32) {
-            if (length > 32)
-                Copy16(out + 32, from + 32);
+        Copy16(out + 4, from + 4);
+        if constexpr (kLongest > 20) {
+            if (length > 20)
+                Copy16(out + 20, from + 20);
         }
     }
 }
@@ -218,11 +223,13 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
     const uint8_t* codes = at.in;   // the group's bytes, moved on by one per match
     uint8_t* shifted = at.out;      // the output less the item index
-    uint32_t next = 0;              // the item after the last match
-    const uint32_t last = 1u << items; // the walk once every match is done
-    while (walk != last) {
-        const uint32_t item = static_cast<uint32_t>(__builtin_ctz(walk));
-        walk &= walk - 1;
+    size_t next = 0;                // the item after the last match
+    // The walk and the item index as wide as the pointers they move, so that no step widens them.
+    uint64_t remaining = walk;
+    const uint64_t last = uint64_t{1} << items; // the walk once every match is done
+    while (remaining != last) {
+        const size_t item = static_cast<unsigned>(__builtin_ctzll(remaining));
+        remaining &= remaining - 1;
         CopyLiterals<kLongRuns>(shifted + next, codes + next);
         uint8_t* const out = shifted + item;
         const uint8_t* const codeAt = codes + item;
