@@ -28,6 +28,20 @@ struct RoadInfluenceSegment {
     float radius = 0.0f;
 };
 
+/// A rectangle of cells, both bounds included; the default holds the whole int16 grid.
+struct CellRect {
+    int32_t x0 = -32768;
+    int32_t x1 = 32767;
+    int32_t z0 = -32768;
+    int32_t z1 = 32767;
+
+    bool Meets(const CellRect& other) const
+    {
+        return x0 <= other.x1 && other.x0 <= x1 && z0 <= other.z1 && other.z0 <= z1;
+    }
+    CellRect Grown(int32_t r) const { return {x0 - r, x1 + r, z0 - r, z1 + r}; }
+};
+
 /// The road builder's working state: a grid of 30-unit cells laid over the terrain, marks that
 /// block cells or make them alternative starts and goals, a table of cost noise, up to 16
 /// influence segments, and the least-cost search that finds a cell path between two world points.
@@ -108,6 +122,16 @@ public:
     /// Blocks the outline of the quadrilateral around the segment P0-P1: half-widths w0 at P0 and
     /// w1 at P1, extended by ext beyond both ends, so that the search stays inside it.
     void BlockCorridor(float w0, float w1, float ext, float x0, float z0, float x1, float z1);
+    /// The cells of the rectangle that holds BlockCorridor's outline for the same arguments. The
+    /// outline is a closed line without diagonal gaps, so a search that starts inside it never
+    /// looks at a cell beyond this rectangle.
+    static CellRect CorridorCells(float w0, float w1, float ext, float x0, float z0, float x1, float z1);
+    /// Marks land only on cells inside clip from now on (MarkCell and FloodMarkRegion excepted):
+    /// a caller that knows the search will not look beyond it spares itself the rest.
+    void SetMarkClip(const CellRect& clip) { markClip = clip; }
+    /// Marks land anywhere again.
+    void ClearMarkClip() { markClip = CellRect{}; }
+    const CellRect& MarkClip() const { return markClip; }
     /// Marks the cells of n >= 2 world points: each point's cell with cellsOnly, else the cell
     /// lines joining them, r as MarkLine's.
     void MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bool cellsOnly, int32_t r);
@@ -231,6 +255,8 @@ private:
 
     /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).
     RoadCellIndex marksByCell;
+    /// Where marks land (SetMarkClip).
+    CellRect markClip;
     int32_t markCount = 0;
     std::vector<Node> nodes;
     /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.

@@ -3,6 +3,7 @@
 #include "worldgen/roads/StockRoads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -57,10 +58,12 @@ void BuilderRoads::MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, in
     if (kind > kLastMarkKind || x0 > x1 || z0 > z1)
         return;
     // Cells beyond the grid are its edge cells, as in MarkCell: marking one again changes nothing.
-    x0 = ClampToGrid(x0);
-    x1 = ClampToGrid(x1);
-    z0 = ClampToGrid(z0);
-    z1 = ClampToGrid(z1);
+    x0 = std::max(ClampToGrid(x0), markClip.x0);
+    x1 = std::min(ClampToGrid(x1), markClip.x1);
+    z0 = std::max(ClampToGrid(z0), markClip.z0);
+    z1 = std::min(ClampToGrid(z1), markClip.z1);
+    if (x0 > x1 || z0 > z1)
+        return;
     constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
     int32_t added = 0;
     // Page by page: the part of the rectangle on one page is one block of rows there.
@@ -133,6 +136,12 @@ void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, in
 void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r,
                                  LineSquare& previous)
 {
+    // A line whose squares all lie beyond the clip marks nothing (squares off the grid mark its
+    // edge cells, as MarkRect does). The previous square stays the last one marked, which is all
+    // MarkSquareAfter needs of it.
+    const CellRect reach = CellRect{std::min(x0, x1), std::max(x0, x1), std::min(z0, z1), std::max(z0, z1)}.Grown(r);
+    if (!CellRect{ClampToGrid(reach.x0), ClampToGrid(reach.x1), ClampToGrid(reach.z0), ClampToGrid(reach.z1)}.Meets(markClip))
+        return;
     const int32_t dx = std::abs(x1 - x0);
     const int32_t dz = std::abs(z1 - z0);
     const int32_t sx = x1 >= x0 ? 1 : -1;
@@ -169,7 +178,10 @@ void BuilderRoads::BlockLine(float x0, float z0, float x1, float z1)
     MarkLine(MARK_BLOCKED, CellIndex(x0), CellIndex(z0), CellIndex(x1), CellIndex(z1), 0);
 }
 
-void BuilderRoads::BlockCorridor(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
+namespace {
+
+/// The corners A, G, E, I of BlockCorridor's quadrilateral, in that order.
+std::array<Vec2f, 4> CorridorCorners(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
 {
     const Vec2f p0(x0, z0);
     const Vec2f p1(x1, z1);
@@ -177,14 +189,30 @@ void BuilderRoads::BlockCorridor(float w0, float w1, float ext, float x0, float 
     if (u.LengthSq() > 1e-6f)
         u = u / u.Length();
     const Vec2f n(-u.y, u.x);
-    const Vec2f a = p0 - u * ext + n * w0;
-    const Vec2f g = p0 - u * ext - n * w0;
-    const Vec2f e = p1 + u * ext + n * w1;
-    const Vec2f i = p1 + u * ext - n * w1;
+    return {p0 - u * ext + n * w0, p0 - u * ext - n * w0, p1 + u * ext + n * w1, p1 + u * ext - n * w1};
+}
+
+} // namespace
+
+void BuilderRoads::BlockCorridor(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
+{
+    const auto [a, g, e, i] = CorridorCorners(w0, w1, ext, x0, z0, x1, z1);
     BlockLine(a.x, a.y, e.x, e.y);
     BlockLine(g.x, g.y, i.x, i.y);
     BlockLine(a.x, a.y, g.x, g.y);
     BlockLine(e.x, e.y, i.x, i.y);
+}
+
+CellRect BuilderRoads::CorridorCells(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
+{
+    // The outline's lines run between the corners' cells and never leave their rectangle.
+    CellRect cells{32767, -32768, 32767, -32768};
+    for (const Vec2f& corner : CorridorCorners(w0, w1, ext, x0, z0, x1, z1)) {
+        const int32_t x = CellIndex(corner.x);
+        const int32_t z = CellIndex(corner.y);
+        cells = {std::min(cells.x0, x), std::max(cells.x1, x), std::min(cells.z0, z), std::max(cells.z1, z)};
+    }
+    return cells;
 }
 
 void BuilderRoads::MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bool cellsOnly, int32_t r)

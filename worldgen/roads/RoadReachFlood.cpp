@@ -43,12 +43,16 @@ int32_t FloodSign(int32_t v)
 // goal mark, or when an accepted step enters the end cell's node (made beforehand with the raw end
 // sample and never re-sampled, as the start cell's is). Until a goal is found best stays 1e30.
 // The flood enters C when C is not blocked, its sample is not kept out and c (taken with a
-// straight turn) is neither negative nor NaN; every cell the search creates before its first
-// goal is therefore entered by the flood, and every first goal is reached by it:
-// - A family's cost refuses a step only for its slope, which the two samples alone decide. Past
-//   that, the cost is the straight step's times a turn factor from 1 to 1000: a positive finite
-//   factor keeps a negative cost negative, a NaN a NaN and anything else at 0 or more, so the
-//   flood's refusals are the search's, whatever the turn.
+// straight turn, on the raw samples) is neither negative nor NaN; every cell the search creates
+// before its first goal is therefore entered by the flood, and every first goal is reached by it:
+// - A family's cost refuses a step only for its slope, which the two samples' positions and
+//   heights alone decide. Past that, the cost is the slope factor (1 or more) times the entered
+//   sample's weight, the step's length and a turn factor from 1 to 1000. The weight the search
+//   uses is the raw 1 times positive influence factors (a segment that draws roads in grows from 1
+//   at the segment; one that pushes them away falls to about 1 at its radius) plus cost noise of 0
+//   or more, so it is positive, infinite or NaN. Where the search's cost is 0 or more the flood's,
+//   with weight 1, is too; only a NaN weight refuses a step the flood takes. So the flood leaves
+//   the weights alone, and its refusals are among the search's, whatever the turn.
 // - The flood also enters cells the search would refuse for a huge cost (g + c + h >= 1e30, g
 //   being unknown here) or its other pruning: that can only answer Some where the search then
 //   finds nothing, which costs time and never a path.
@@ -123,9 +127,6 @@ int32_t RoadReachFlood::SampleCell(const BuilderRoads& builder, const RoadSample
         index.Set(x, z, kDeadCell);
         return kDeadCell;
     }
-    if (builder.influenceCount != 0)
-        builder.ApplyInfluence(s);
-    builder.AddCostNoise(s);
     const bool goal = mark != 0 && mark != BuilderRoads::MARK_NEUTRAL && mark != BuilderRoads::MARK_SOURCE;
     return AddCell(x, z, s, goal ? CellState::Goal : CellState::Seen);
 }

@@ -27,8 +27,9 @@ public:
 
     /// Floods from the start cell (sx, sz), whose sample is startSample, toward the end cell
     /// (ex, ez) with endSample: both taken at the exact end points, as the search's two first
-    /// nodes are. Every other cell is read as the search reads it, through the builder's marks,
-    /// keep-out test, influence and cost noise.
+    /// nodes are. Every other cell is read as the search reads it, through the builder's marks and
+    /// keep-out test; its weight is left at 1, as no weight the search gives it can turn a step
+    /// away that weight 1 takes.
     Reach Flood(const BuilderRoads& builder, const RoadSampleFunction& sample, RoadCostFunction cost,
                 int32_t startDir, int32_t endDir, int32_t sx, int32_t sz, const RoadSample& startSample, int32_t ex,
                 int32_t ez, const RoadSample& endSample);

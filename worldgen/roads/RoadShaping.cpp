@@ -20,6 +20,7 @@ constexpr float kSmoothMove = 0.15f;
 constexpr float kNoCandidate = 1e30f;
 constexpr float kLoopJoinSq = 4.0f;
 constexpr float kProbeStep = 30.0f;
+static_assert(kRelaxReach == static_cast<float>(kMaxRelaxPasses) * (kSmoothMove + 1.0f));
 constexpr float kSteepSlope = 0.25f;
 
 /// The unit vector of v, or v itself when it is too short to have a direction.

@@ -3,6 +3,7 @@
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadBuilders.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/RoadShaping.h"
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/RoadGenerationWorld.h"
 
@@ -61,14 +62,40 @@ private:
     bool TryChord(const ChordPair& pair, const RegionSearch& search);
     void MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t kind, int32_t r);
     void MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo);
-    Vec2f Point(const RegionRingEntry& e) const { return region.PointOf(e.piece, e.point); }
+    /// Point k of a piece's chain, as RoadRegion::PointOf gives it, read from the job's copy.
+    Vec2f PointOf(int32_t piece, int32_t k) const;
+    void BuildRing(bool inside, const Vec2f& centre);
 
     BuilderRoads& builder;
     RoadRegion& region;
     StockRoads& roads;
     RoadRegion::Ring ring;
+    /// The point of each ring entry (valid where the entry holds one).
+    std::array<Vec2f, RoadRegion::kRingSize> ringPoints{};
+    /// Every chain point of every piece, decoded once: the attempts read them over and over.
+    std::vector<std::vector<Vec2f>> chains;
     float noiseAmplitude = 5.0f;
 };
+
+Vec2f RegionJob::PointOf(int32_t piece, int32_t k) const
+{
+    const std::vector<Vec2f>& chain = chains[static_cast<size_t>(piece)];
+    if (k >= 0 && k < static_cast<int32_t>(chain.size()))
+        return chain[static_cast<size_t>(k)];
+    return region.PointOf(piece, k);
+}
+
+void RegionJob::BuildRing(bool inside, const Vec2f& centre)
+{
+    if (inside)
+        region.AngularRing(centre, ring);
+    else
+        region.ArcRing(ring);
+    for (size_t k = 0; k < ring.size(); ++k) {
+        if (ring[k].piece >= 0)
+            ringPoints[k] = PointOf(ring[k].piece, ring[k].point);
+    }
+}
 
 bool RegionJob::ValidPair(int32_t i, int32_t j) const
 {
@@ -85,8 +112,8 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
     ChordPair best;
     float bestDistance = INFINITY;
     const auto distanceSq = [this](int32_t i, int32_t j) {
-        const Vec2f a = Point(ring[static_cast<size_t>(i)]);
-        const Vec2f b = Point(ring[static_cast<size_t>(j)]);
+        const Vec2f a = ringPoints[static_cast<size_t>(i)];
+        const Vec2f b = ringPoints[static_cast<size_t>(j)];
         return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
     };
     auto consider = [&](int32_t i, int32_t j) {
@@ -173,9 +200,14 @@ void RegionJob::MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t k
 {
     if (count < 2)
         return;
+    const std::vector<Vec2f>& chain = chains[static_cast<size_t>(piece)];
+    if (first >= 0 && first + count <= static_cast<int32_t>(chain.size())) {
+        builder.MarkPolyline(chain.data() + first, count, kind, false, r);
+        return;
+    }
     std::vector<Vec2f> points(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k)
-        points[static_cast<size_t>(k)] = region.PointOf(piece, first + k);
+        points[static_cast<size_t>(k)] = PointOf(piece, first + k);
     builder.MarkPolyline(points.data(), count, kind, false, r);
 }
 
@@ -202,14 +234,19 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
         return false;
     builder.ClearMarks();
     builder.influenceCount = 0;
-    const Vec2f pA = region.PointOf(ea.piece, a.point);
-    const Vec2f pB = region.PointOf(eb.piece, b.point);
+    const Vec2f pA = PointOf(ea.piece, a.point);
+    const Vec2f pB = PointOf(eb.piece, b.point);
     auto distance = [](const Vec2f& u, const Vec2f& v) { return std::sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y)); };
-    const float dA = std::max(1500.0f, distance(region.PointOf(ea.piece, a.lo), region.PointOf(ea.piece, a.hi)));
-    const float dB = std::max(1500.0f, distance(region.PointOf(eb.piece, b.lo), region.PointOf(eb.piece, b.hi)));
+    const float dA = std::max(1500.0f, distance(PointOf(ea.piece, a.lo), PointOf(ea.piece, a.hi)));
+    const float dB = std::max(1500.0f, distance(PointOf(eb.piece, b.lo), PointOf(eb.piece, b.hi)));
     if (distance(pA, pB) < region.minChordLength)
         return false;
     builder.AddInfluence(pA.x, pA.y, pB.x, pB.y, 20.0f, 100000.0f);
+    // The search starts inside the corridor and cannot cross its closed outline, and the path's
+    // relaxation looks at most kRelaxReach beyond the cells the search entered: marks beyond
+    // the outline's rectangle grown by that much would never be read.
+    const int32_t relaxCells = static_cast<int32_t>(std::ceil(kRelaxReach / BuilderRoads::kCellSize)) + 1;
+    builder.SetMarkClip(BuilderRoads::CorridorCells(dA, dB, 2000.0f, pA.x, pA.y, pB.x, pB.y).Grown(relaxCells));
     MarkPiece(ea.piece, a.lo, a.hi, BuilderRoads::MARK_SOURCE, false);
     MarkPiece(eb.piece, b.lo, b.hi, BuilderRoads::MARK_TARGET, true);
     builder.BlockCorridor(dA, dB, 2000.0f, pA.x, pA.y, pB.x, pB.y);
@@ -219,10 +256,10 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     const float lengthSq = u.x * u.x + u.y * u.y;
     if (lengthSq > 1e-6f)
         u = Vec2f(u.x / std::sqrt(lengthSq), u.y / std::sqrt(lengthSq));
-    const Vec2f af = region.PointOf(ea.piece, pa.from);
-    const Vec2f at = region.PointOf(ea.piece, pa.to);
-    const Vec2f bf = region.PointOf(eb.piece, pb.from);
-    const Vec2f bt = region.PointOf(eb.piece, pb.to);
+    const Vec2f af = PointOf(ea.piece, pa.from);
+    const Vec2f at = PointOf(ea.piece, pa.to);
+    const Vec2f bf = PointOf(eb.piece, pb.from);
+    const Vec2f bt = PointOf(eb.piece, pb.to);
     const float reach = std::max({10000.0f, 2.0f * distance(af, at), 2.0f * distance(bf, bt)});
     auto blockLine = [this](const Vec2f& p, const Vec2f& q) {
         builder.MarkLine(BuilderRoads::MARK_BLOCKED, BuilderRoads::CellIndex(p.x), BuilderRoads::CellIndex(p.y),
@@ -237,6 +274,7 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
         blockLine(fOut, tOut);
         blockLine(tOut, t);
     }
+    builder.ClearMarkClip();
 
     builder.noiseScale = search.noiseScale;
     builder.noiseAmplitude = noiseAmplitude;
@@ -290,6 +328,14 @@ void RegionJob::Run()
     if (!region.FindCentre(centre))
         return;
     const bool inside = region.Contains(centre.x, centre.y);
+    chains.resize(static_cast<size_t>(region.pieceCount));
+    for (int32_t i = 0; i < region.pieceCount; ++i) {
+        const RegionPiece& p = region.pieces[static_cast<size_t>(i)];
+        std::vector<Vec2f>& chain = chains[static_cast<size_t>(i)];
+        chain.resize(static_cast<size_t>(std::max(region.ChainCount(p.road, p.lastRoad), 0)));
+        for (size_t k = 0; k < chain.size(); ++k)
+            chain[k] = region.PointOf(i, static_cast<int32_t>(k));
+    }
     const RoadGenerationWorld& world = *region.world;
     const float altitude = world.Altitude(centre.x, centre.y);
     const float density = std::clamp(1.2f * world.FieldA(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
@@ -309,10 +355,7 @@ void RegionJob::Run()
     stride = 2u * stride + 1u;
     for (int32_t c = roadClass; c >= 0; --c) {
         const RegionSearch search = RegionSearchFor(c);
-        if (inside)
-            region.AngularRing(centre, ring);
-        else
-            region.ArcRing(ring);
+        BuildRing(inside, centre);
         for (int32_t attempt = 0; attempt < kRegionAttempts; ++attempt) {
             const ChordPair pair = ChoosePair(attempt, start, stride);
             if (pair.i >= 0 && TryChord(pair, search))
@@ -329,6 +372,7 @@ void RegionRoadJob(void* workerParameter, void* userData)
     auto& region = *static_cast<RoadRegion*>(userData);
     RegionJob job(builder, region);
     job.Run();
+    builder.ClearMarkClip();
     builder.ClearMarks();
     builder.influenceCount = 0;
 }

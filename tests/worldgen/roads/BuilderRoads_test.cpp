@@ -275,6 +275,51 @@ TEST(BuilderRoadsMarks, ThickPolylinesLeaveEachCellTheKindsOfTheirWholeSquares)
     }
 }
 
+TEST(BuilderRoadsMarks, AClipKeepsTheMarksWithinItAndLaysNoneBeyond)
+{
+    // Lines that leave the clip and come back into it, and one that never meets it.
+    const Vec2f points[] = {{15.0f, 15.0f}, {915.0f, 315.0f}, {915.0f, 1215.0f}, {-285.0f, 615.0f}, {-1815.0f, -1815.0f}, {-1815.0f, -2415.0f}};
+    const CellRect clip{-2, 20, -1, 12};
+    auto whole = QuietBuilder();
+    auto clipped = QuietBuilder();
+    clipped->SetMarkClip(clip);
+    for (const auto& [kind, r] : {std::pair{BuilderRoads::MARK_NEUTRAL, 3}, std::pair{BuilderRoads::MARK_BLOCKED, 1}}) {
+        whole->MarkPolyline(points, 6, kind, false, r);
+        clipped->MarkPolyline(points, 6, kind, false, r);
+    }
+    for (int32_t z = -90; z <= 50; ++z) {
+        for (int32_t x = -70; x <= 40; ++x) {
+            const bool inside = x >= clip.x0 && x <= clip.x1 && z >= clip.z0 && z <= clip.z1;
+            ASSERT_EQ(clipped->CellMark(x, z), inside ? whole->CellMark(x, z) : 0) << x << " " << z;
+        }
+    }
+    clipped->ClearMarkClip();
+    clipped->MarkLine(BuilderRoads::MARK_TARGET, -60, -80, -60, -80, 0);
+    EXPECT_EQ(clipped->CellMark(-60, -80), BuilderRoads::MARK_TARGET);
+}
+
+TEST(BuilderRoadsMarks, TheCorridorsCellsHoldItsWholeOutline)
+{
+    auto builder = QuietBuilder();
+    builder->BlockCorridor(1500.0f, 2500.0f, 2000.0f, 100.0f, 200.0f, 7000.0f, 5200.0f);
+    const CellRect cells = BuilderRoads::CorridorCells(1500.0f, 2500.0f, 2000.0f, 100.0f, 200.0f, 7000.0f, 5200.0f);
+    int32_t outside = 0;
+    bool edges[4] = {};
+    for (int32_t z = cells.z0 - 5; z <= cells.z1 + 5; ++z) {
+        for (int32_t x = cells.x0 - 5; x <= cells.x1 + 5; ++x) {
+            if (builder->CellMark(x, z) == 0)
+                continue;
+            outside += x < cells.x0 || x > cells.x1 || z < cells.z0 || z > cells.z1 ? 1 : 0;
+            edges[0] = edges[0] || x == cells.x0;
+            edges[1] = edges[1] || x == cells.x1;
+            edges[2] = edges[2] || z == cells.z0;
+            edges[3] = edges[3] || z == cells.z1;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(edges[0] && edges[1] && edges[2] && edges[3]);
+}
+
 TEST(BuilderRoadsMarks, FillsTheBorderOfARegion)
 {
     auto builder = QuietBuilder();
