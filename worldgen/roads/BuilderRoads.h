@@ -113,6 +113,18 @@ public:
     uint8_t CellMark(int32_t x, int32_t z) const;
     /// The marks held: one per kind and cell.
     int32_t MarkCount() const { return markCount; }
+    /// Whether a cell whose latest mark is of this kind is a goal to the search.
+    static bool IsGoalKind(uint8_t kind)
+    {
+        return kind != 0 && kind != MARK_BLOCKED && kind != MARK_SOURCE && kind != MARK_NEUTRAL;
+    }
+    struct MarkedCell {
+        int16_t x = 0;
+        int16_t z = 0;
+    };
+    /// Every cell given a goal kind since the last ClearMarks, some more than once: the cells
+    /// whose latest mark makes them goals are among them.
+    const std::vector<MarkedCell>& GoalMarkedCells() const { return goalMarkedCells; }
     /// MarkCell on the (2r + 1) x (2r + 1) square centred on the cell.
     void MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r);
     /// The cell line from (x0, z0) to (x1, z1) with no diagonal gaps, each cell by MarkSquare.
@@ -257,6 +269,7 @@ private:
     RoadCellIndex marksByCell;
     /// Where marks land (SetMarkClip).
     CellRect markClip;
+    std::vector<MarkedCell> goalMarkedCells;
     int32_t markCount = 0;
     std::vector<Node> nodes;
     /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.

@@ -41,6 +41,7 @@ void BuilderRoads::ClearMarks()
 {
     marksByCell.Clear();
     markCount = 0;
+    goalMarkedCells.clear();
 }
 
 bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
@@ -48,6 +49,8 @@ bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
     if (kind > kLastMarkKind)
         return false;
     const bool added = AddMarkKind(marksByCell.Touch(ClampToGrid(x), ClampToGrid(z)), kind);
+    if (IsGoalKind(kind))
+        goalMarkedCells.push_back({static_cast<int16_t>(ClampToGrid(x)), static_cast<int16_t>(ClampToGrid(z))});
     if (added)
         ++markCount;
     return added;
@@ -64,6 +67,12 @@ void BuilderRoads::MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, in
     z1 = std::min(ClampToGrid(z1), markClip.z1);
     if (x0 > x1 || z0 > z1)
         return;
+    if (IsGoalKind(kind)) {
+        for (int32_t z = z0; z <= z1; ++z) {
+            for (int32_t x = x0; x <= x1; ++x)
+                goalMarkedCells.push_back({static_cast<int16_t>(x), static_cast<int16_t>(z)});
+        }
+    }
     constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
     int32_t added = 0;
     // Page by page: the part of the rectangle on one page is one block of rows there.
