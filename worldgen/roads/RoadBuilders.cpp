@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/BuilderRoads.h"
+#include "worldgen/roads/PolylineCrossings.h"
 #include "worldgen/roads/RoadPieces.h"
 #include "worldgen/roads/RoadShaping.h"
 #include "worldgen/roads/SmoothPolyline.h"
@@ -294,8 +295,11 @@ int32_t TrimToRoad(int32_t from, int32_t to, RoadRecordSpan road, const BuilderR
     int32_t found = -1;
     int32_t segment = -1;
     Vec2f junction;
+    // Every step of the new road is met with the whole road: its runs far from the step are passed over.
+    PolylineCrossings crossings;
+    crossings.Bind(roadPoints.data(), roadCount);
     for (int32_t k = from; k != to && found < 0; k += step) {
-        if (NearestPolylineCrossing(points[k], points[k + step], roadPoints.data(), roadCount, junction, segment) >= 0.0f)
+        if (crossings.Nearest(points[k], points[k + step], junction, segment) >= 0.0f)
             found = k + step;
     }
     if (found < 0 && from != to) {

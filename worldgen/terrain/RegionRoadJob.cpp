@@ -57,7 +57,7 @@ public:
 
 private:
     bool ValidPair(int32_t i, int32_t j) const;
-    ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride) const;
+    ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride);
     void ClearPair(const ChordPair& pair);
     bool TryChord(const ChordPair& pair, const RegionSearch& search);
     void MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t kind, int32_t r);
@@ -72,6 +72,11 @@ private:
     RoadRegion::Ring ring;
     /// The point of each ring entry (valid where the entry holds one).
     std::array<Vec2f, RoadRegion::kRingSize> ringPoints{};
+    /// The entries of the ring's first half that held a point when last looked at, in order: a
+    /// pair's first entry is one of them.
+    std::vector<int32_t> firstHalfHeld;
+    /// Per piece, whether its road's type is not 0.
+    std::vector<bool> pieceTyped;
     /// Every chain point of every piece, decoded once: the attempts read them over and over.
     std::vector<std::vector<Vec2f>> chains;
     float noiseAmplitude = 5.0f;
@@ -91,9 +96,13 @@ void RegionJob::BuildRing(bool inside, const Vec2f& centre)
         region.AngularRing(centre, ring);
     else
         region.ArcRing(ring);
+    firstHalfHeld.clear();
     for (size_t k = 0; k < ring.size(); ++k) {
-        if (ring[k].piece >= 0)
-            ringPoints[k] = PointOf(ring[k].piece, ring[k].point);
+        if (ring[k].piece < 0)
+            continue;
+        ringPoints[k] = PointOf(ring[k].piece, ring[k].point);
+        if (k < static_cast<size_t>(kHalfRing))
+            firstHalfHeld.push_back(static_cast<int32_t>(k));
     }
 }
 
@@ -103,12 +112,18 @@ bool RegionJob::ValidPair(int32_t i, int32_t j) const
     const RegionRingEntry& b = ring[static_cast<size_t>(j)];
     if (a.piece < 0 || b.piece < 0 || a.piece == b.piece)
         return false;
-    return roads.Road(region.pieces[static_cast<size_t>(a.piece)].road).Type() != 0 ||
-           roads.Road(region.pieces[static_cast<size_t>(b.piece)].road).Type() != 0;
+    return pieceTyped[static_cast<size_t>(a.piece)] || pieceTyped[static_cast<size_t>(b.piece)];
 }
 
-ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride) const
+ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride)
 {
+    // Entries cleared since are dropped from the list as it is read; the rest keep their order.
+    size_t held = 0;
+    for (const int32_t i : firstHalfHeld) {
+        if (ring[static_cast<size_t>(i)].piece >= 0)
+            firstHalfHeld[held++] = i;
+    }
+    firstHalfHeld.resize(held);
     ChordPair best;
     float bestDistance = INFINITY;
     const auto distanceSq = [this](int32_t i, int32_t j) {
@@ -126,7 +141,7 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
         }
     };
     if (attempt == 0) {
-        for (int32_t i = 0; i < kHalfRing; ++i)
+        for (const int32_t i : firstHalfHeld)
             consider(i, i + kHalfRing);
         return best;
     }
@@ -139,9 +154,7 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
     // the walk meets first (the least k) wins.
     const uint32_t inverse = OddInverse(stride);
     uint32_t bestStep = 0;
-    for (int32_t i = 0; i < kHalfRing; ++i) {
-        if (ring[static_cast<size_t>(i)].piece < 0)
-            continue;
+    for (const int32_t i : firstHalfHeld) {
         const int32_t j = (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1);
         if (!ValidPair(i, j))
             continue;
@@ -329,8 +342,10 @@ void RegionJob::Run()
         return;
     const bool inside = region.Contains(centre.x, centre.y);
     chains.resize(static_cast<size_t>(region.pieceCount));
+    pieceTyped.resize(static_cast<size_t>(region.pieceCount));
     for (int32_t i = 0; i < region.pieceCount; ++i) {
         const RegionPiece& p = region.pieces[static_cast<size_t>(i)];
+        pieceTyped[static_cast<size_t>(i)] = roads.Road(p.road).Type() != 0;
         std::vector<Vec2f>& chain = chains[static_cast<size_t>(i)];
         chain.resize(static_cast<size_t>(std::max(region.ChainCount(p.road, p.lastRoad), 0)));
         for (size_t k = 0; k < chain.size(); ++k)
