@@ -112,7 +112,13 @@ public:
     /// The cell's latest mark (the one the search obeys), 0 for none.
     uint8_t CellMark(int32_t x, int32_t z) const;
     /// The marks held: one per kind and cell.
-    int32_t MarkCount() const { return markCount; }
+    int32_t MarkCount() const;
+    /// From now until ClearMarks, when no mark is held yet: the lines and polylines marked
+    /// (MarkLine, MarkPolyline, BlockLine, BlockCorridor) are kept and laid on each page of
+    /// cells only when a cell of it is first read, which spares a search the marks of the cells
+    /// it never looks at. Reads see what marking at once would have left; any other mark, or a
+    /// line after a page was read, lays them all first.
+    void DeferMarks();
     /// Whether a cell whose latest mark is of this kind is a goal to the search.
     static bool IsGoalKind(uint8_t kind)
     {
@@ -269,6 +275,36 @@ private:
     RoadCellIndex marksByCell;
     /// Where marks land (SetMarkClip).
     CellRect markClip;
+    /// A line or polyline kept by DeferMarks: its cells, and the clip it was marked under.
+    struct DeferredLine {
+        uint8_t kind = 0;
+        int32_t r = 0;
+        CellRect clip;
+        /// The rectangle its squares can reach.
+        CellRect reach;
+        int32_t first = 0;
+        int32_t count = 0;
+    };
+    /// Keeps the polyline of count cells (x, z pairs) or marks it at once; the goal cells it
+    /// would mark are listed at once.
+    void MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r);
+    /// Marks a kept polyline within clip (goal cells are not listed again).
+    void LayDeferred(const DeferredLine& line, const CellRect& clip);
+    /// Lays every kept line everywhere and stops deferring.
+    void LayAllDeferred();
+    /// Lays the kept lines on the page of the cell, unless it was laid already.
+    void LayDeferredPage(int32_t x, int32_t z);
+    bool deferring = false;
+    /// Whether a page was laid since deferring began.
+    bool deferredPageLaid = false;
+    /// While set, MarkRect lists goal cells and marks nothing.
+    bool listingGoals = false;
+    /// While set, MarkRect does not list goal cells.
+    bool layingDeferred = false;
+    std::vector<DeferredLine> deferredLines;
+    std::vector<int32_t> deferredCells;
+    /// MarkPolyline's cells, kept for the next call.
+    std::vector<int32_t> polylineCells;
     std::vector<MarkedCell> goalMarkedCells;
     int32_t markCount = 0;
     std::vector<Node> nodes;

@@ -42,12 +42,35 @@ void BuilderRoads::ClearMarks()
     marksByCell.Clear();
     markCount = 0;
     goalMarkedCells.clear();
+    deferring = false;
+    deferredPageLaid = false;
+    deferredLines.clear();
+    deferredCells.clear();
+}
+
+int32_t BuilderRoads::MarkCount() const
+{
+    // Laying the kept lines changes nothing a reader sees: they read as laid already.
+    if (deferring)
+        const_cast<BuilderRoads*>(this)->LayAllDeferred();
+    return markCount;
+}
+
+void BuilderRoads::DeferMarks()
+{
+    // Lines laid on a page later must be the only marks there since they were kept.
+    if (marksByCell.Empty() && deferredLines.empty()) {
+        deferring = true;
+        deferredPageLaid = false;
+    }
 }
 
 bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
 {
     if (kind > kLastMarkKind)
         return false;
+    if (deferring)
+        LayAllDeferred();
     const bool added = AddMarkKind(marksByCell.Touch(ClampToGrid(x), ClampToGrid(z)), kind);
     if (IsGoalKind(kind))
         goalMarkedCells.push_back({static_cast<int16_t>(ClampToGrid(x)), static_cast<int16_t>(ClampToGrid(z))});
@@ -67,12 +90,14 @@ void BuilderRoads::MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, in
     z1 = std::min(ClampToGrid(z1), markClip.z1);
     if (x0 > x1 || z0 > z1)
         return;
-    if (IsGoalKind(kind)) {
+    if (IsGoalKind(kind) && !layingDeferred) {
         for (int32_t z = z0; z <= z1; ++z) {
             for (int32_t x = x0; x <= x1; ++x)
                 goalMarkedCells.push_back({static_cast<int16_t>(x), static_cast<int16_t>(z)});
         }
     }
+    if (listingGoals)
+        return;
     constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
     int32_t added = 0;
     // Page by page: the part of the rectangle on one page is one block of rows there.
@@ -94,6 +119,8 @@ bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
 {
     if (kind > kLastMarkKind || !OnGrid(x, z))
         return false;
+    if (deferring)
+        const_cast<BuilderRoads*>(this)->LayDeferredPage(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held >= 0 && ((held >> kind) & 1) != 0;
 }
@@ -102,19 +129,109 @@ uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
 {
     if (!OnGrid(x, z))
         return 0;
+    // Laying the kept lines on the cell's page changes nothing a reader sees.
+    if (deferring)
+        const_cast<BuilderRoads*>(this)->LayDeferredPage(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held < 0 ? 0 : static_cast<uint8_t>(held >> kLatestShift);
 }
 
 void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
 {
+    if (deferring)
+        LayAllDeferred();
     MarkRect(kind, x - r, x + r, z - r, z + r);
+}
+
+// Why laying a kept line page by page leaves what marking it at once leaves: on each cell the
+// lines' marks come in the order they were marked (every page gets every line that reaches it,
+// in order), and a line clipped to a page marks there exactly the cells it marks there unclipped
+// (MarkRect clips each square; MarkSquareAfter only skips cells its last square marked, which were
+// marked within the clip too). Laying a line again where it was laid changes nothing either: each
+// cell gets the same kinds, and the same latest one, from the same sequence.
+void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r)
+{
+    if (kind > kLastMarkKind || count < 2)
+        return;
+    // A page already read has had its lines: a new one would miss it.
+    if (deferring && deferredPageLaid)
+        LayAllDeferred();
+    if (!deferring) {
+        LineSquare previous;
+        for (int32_t k = 1; k < count; ++k)
+            MarkLineAfter(kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], r, previous);
+        return;
+    }
+    DeferredLine line;
+    line.kind = kind;
+    line.r = r;
+    line.clip = markClip;
+    line.first = static_cast<int32_t>(deferredCells.size() / 2);
+    line.count = count;
+    CellRect reach{cells[0], cells[0], cells[1], cells[1]};
+    for (int32_t k = 1; k < count; ++k) {
+        reach = {std::min(reach.x0, cells[2 * k]), std::max(reach.x1, cells[2 * k]),
+                 std::min(reach.z0, cells[2 * k + 1]), std::max(reach.z1, cells[2 * k + 1])};
+    }
+    reach = reach.Grown(r);
+    line.reach = {ClampToGrid(reach.x0), ClampToGrid(reach.x1), ClampToGrid(reach.z0), ClampToGrid(reach.z1)};
+    deferredCells.insert(deferredCells.end(), cells, cells + 2 * count);
+    // The goal cells are listed now, for the reach flood to start from.
+    if (IsGoalKind(kind)) {
+        listingGoals = true;
+        LayDeferred(line, markClip);
+        listingGoals = false;
+    }
+    deferredLines.push_back(line);
+}
+
+void BuilderRoads::LayDeferred(const DeferredLine& line, const CellRect& clip)
+{
+    const CellRect kept = markClip;
+    const bool laying = layingDeferred;
+    markClip = clip;
+    layingDeferred = !listingGoals;
+    const int32_t* cells = deferredCells.data() + 2 * static_cast<size_t>(line.first);
+    LineSquare previous;
+    for (int32_t k = 1; k < line.count; ++k)
+        MarkLineAfter(line.kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], line.r, previous);
+    markClip = kept;
+    layingDeferred = laying;
+}
+
+void BuilderRoads::LayAllDeferred()
+{
+    deferring = false;
+    deferredPageLaid = false;
+    for (const DeferredLine& line : deferredLines)
+        LayDeferred(line, line.clip);
+    deferredLines.clear();
+    deferredCells.clear();
+}
+
+void BuilderRoads::LayDeferredPage(int32_t x, int32_t z)
+{
+    if (marksByCell.HoldsPage(x, z))
+        return;
+    constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
+    const int32_t px = ((x + 32768) & ~kPageMask) - 32768;
+    const int32_t pz = ((z + 32768) & ~kPageMask) - 32768;
+    const CellRect page{px, px + kPageMask, pz, pz + kPageMask};
+    for (const DeferredLine& line : deferredLines) {
+        const CellRect clip{std::max(page.x0, line.clip.x0), std::min(page.x1, line.clip.x1),
+                            std::max(page.z0, line.clip.z0), std::min(page.z1, line.clip.z1)};
+        if (clip.x0 <= clip.x1 && clip.z0 <= clip.z1 && line.reach.Meets(clip))
+            LayDeferred(line, clip);
+    }
+    // The page is held from now on, marked or not, so that it is laid once.
+    marksByCell.Touch(x, z);
+    deferredPageLaid = true;
 }
 
 void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
 {
     if (!previous.any) {
-        MarkSquare(kind, x, z, r);
+        MarkRect(kind, x - r, x + r, z - r, z + r);
         previous = {true, x, z};
         return;
     }
@@ -138,8 +255,8 @@ void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r
 
 void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r)
 {
-    LineSquare previous;
-    MarkLineAfter(kind, x0, z0, x1, z1, r, previous);
+    const int32_t cells[4] = {x0, z0, x1, z1};
+    MarkCellPolyline(kind, cells, 2, r);
 }
 
 void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r,
@@ -228,22 +345,18 @@ void BuilderRoads::MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bo
 {
     if (n < 2)
         return;
-    int32_t px = CellIndex(points[0].x);
-    int32_t pz = CellIndex(points[0].y);
-    if (cellsOnly)
-        MarkCell(kind, px, pz);
-    // The lines share their squares' bookkeeping: a line's first square is the last one's.
-    LineSquare previous;
-    for (int32_t k = 1; k < n; ++k) {
-        const int32_t x = CellIndex(points[k].x);
-        const int32_t z = CellIndex(points[k].y);
-        if (cellsOnly)
-            MarkCell(kind, x, z);
-        else
-            MarkLineAfter(kind, px, pz, x, z, r, previous);
-        px = x;
-        pz = z;
+    if (cellsOnly) {
+        for (int32_t k = 0; k < n; ++k)
+            MarkCell(kind, CellIndex(points[k].x), CellIndex(points[k].y));
+        return;
     }
+    // The lines share their squares' bookkeeping: a line's first square is the last one's.
+    polylineCells.resize(2 * static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+        polylineCells[2 * static_cast<size_t>(k)] = CellIndex(points[k].x);
+        polylineCells[2 * static_cast<size_t>(k) + 1] = CellIndex(points[k].y);
+    }
+    MarkCellPolyline(kind, polylineCells.data(), n, r);
 }
 
 void BuilderRoads::MarkRoad(int32_t road, int32_t first, int32_t count, uint8_t kind, bool cellsOnly, int32_t r)

@@ -45,6 +45,10 @@ public:
     }
     /// Forgets every value.
     void Clear();
+    /// Whether the cell's page was written since the last Clear (its cells then read as set or -1).
+    bool HoldsPage(int32_t x, int32_t z) const { return directory[DirectoryEntry(x, z)] >= 0; }
+    /// Whether no page was written since the last Clear.
+    bool Empty() const { return used.empty(); }
 
     static constexpr int32_t kPageShift = 6;
     /// A page's side in cells: the cells x .. x | (kPageSide - 1) of a row lie one after the

@@ -246,6 +246,8 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     if (a.point == a.lo || a.point == a.hi || b.point == b.lo || b.point == b.hi)
         return false;
     builder.ClearMarks();
+    // Most attempts' searches end after a few cells: only the pages of marks they read are laid.
+    builder.DeferMarks();
     builder.influenceCount = 0;
     const Vec2f pA = PointOf(ea.piece, a.point);
     const Vec2f pB = PointOf(eb.piece, b.point);

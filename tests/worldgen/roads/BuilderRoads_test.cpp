@@ -298,6 +298,47 @@ TEST(BuilderRoadsMarks, AClipKeepsTheMarksWithinItAndLaysNoneBeyond)
     EXPECT_EQ(clipped->CellMark(-60, -80), BuilderRoads::MARK_TARGET);
 }
 
+TEST(BuilderRoadsMarks, DeferredMarksReadAsMarksLaidAtOnce)
+{
+    // Lines of every kind over several pages, crossing each other, some under a clip; a goal line
+    // partly covered by later blocks.
+    const Vec2f road[] = {{15.0f, 15.0f}, {2415.0f, 915.0f}, {3015.0f, 4215.0f}, {-1185.0f, 2715.0f}, {-2985.0f, -1785.0f}};
+    const Vec2f goal[] = {{-585.0f, 15.0f}, {1815.0f, 615.0f}, {2715.0f, 2415.0f}};
+    auto mark = [&](BuilderRoads& b) {
+        b.MarkPolyline(road, 5, BuilderRoads::MARK_NEUTRAL, false, 3);
+        b.MarkPolyline(goal, 3, BuilderRoads::MARK_TARGET, false, 0);
+        b.SetMarkClip({-40, 60, -30, 90});
+        b.MarkPolyline(road, 3, BuilderRoads::MARK_BLOCKED, false, 3);
+        b.ClearMarkClip();
+        b.BlockCorridor(1500.0f, 1500.0f, 2000.0f, 15.0f, 15.0f, 2415.0f, 915.0f);
+        b.MarkLine(BuilderRoads::MARK_SOURCE, -20, -20, 70, 35, 1);
+    };
+    auto now = QuietBuilder();
+    auto later = QuietBuilder();
+    mark(*now);
+    later->DeferMarks();
+    mark(*later);
+    std::set<std::pair<int32_t, int32_t>> goals;
+    for (const BuilderRoads::MarkedCell& c : later->GoalMarkedCells())
+        goals.insert({c.x, c.z});
+    for (const BuilderRoads::MarkedCell& c : now->GoalMarkedCells())
+        EXPECT_EQ(goals.count({c.x, c.z}), 1u) << c.x << " " << c.z;
+    // Read in an order that lays pages one by one, then everything.
+    for (int32_t z = 160; z >= -140; --z) {
+        for (int32_t x = -120; x <= 130; ++x)
+            ASSERT_EQ(later->CellMark(x, z), now->CellMark(x, z)) << x << " " << z;
+    }
+    EXPECT_EQ(later->MarkCount(), now->MarkCount());
+    // A mark after a read lays every kept line first.
+    auto again = QuietBuilder();
+    again->DeferMarks();
+    mark(*again);
+    EXPECT_EQ(again->CellMark(0, 0), now->CellMark(0, 0));
+    again->MarkLine(BuilderRoads::MARK_BLOCKED, 0, 0, 100, 0, 0);
+    now->MarkLine(BuilderRoads::MARK_BLOCKED, 0, 0, 100, 0, 0);
+    ExpectSameMarks(*again, *now, -120, 130, -140, 160);
+}
+
 TEST(BuilderRoadsMarks, TheCorridorsCellsHoldItsWholeOutline)
 {
     auto builder = QuietBuilder();
