@@ -31,29 +31,45 @@ void PolylineCrossings::Bind(const Vec2f* points, int32_t n)
     }
 }
 
-float PolylineCrossings::Nearest(const Vec2f& segmentStart, const Vec2f& segmentEnd, Vec2f& crossing,
-                                 int32_t& segment) const
+void PolylineCrossings::PointMoved(int32_t k)
+{
+    const Vec2f& p = polyline[k];
+    // The point ends one run and starts the next.
+    for (const int32_t r : {k / kRunSegments - (k % kRunSegments == 0 ? 1 : 0), k / kRunSegments}) {
+        if (r < 0 || r >= static_cast<int32_t>(runs.size()))
+            continue;
+        Box& box = runs[static_cast<size_t>(r)];
+        box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
+        box.high = {std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
+    }
+}
+
+float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f& segmentStart,
+                                        const Vec2f& segmentEnd, Vec2f& crossing, int32_t& segment) const
 {
     if ((segmentEnd - segmentStart).LengthSq() < kShortestBoxedCrossingSq)
-        return NearestPolylineCrossing(segmentStart, segmentEnd, polyline, count, crossing, segment);
-    const Vec2f low(std::min(segmentStart.x, segmentEnd.x) - kCrossingBoxMargin, std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin);
-    const Vec2f high(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin, std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin);
+        return NearestPolylineCrossing(segmentStart, segmentEnd, polyline + first, last - first + 1, crossing, segment);
+    const Vec2f low(std::min(segmentStart.x, segmentEnd.x) - kCrossingBoxMargin,
+                    std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin);
+    const Vec2f high(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin,
+                     std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin);
     // The runs are read in order and each keeps the first of equal distances, as one pass over
-    // the whole polyline does.
+    // the whole range does.
     float best = -1.0f;
-    for (size_t r = 0; r < runs.size(); ++r) {
-        const Box& box = runs[r];
+    for (int32_t r = std::max(first, 0) / kRunSegments; r * kRunSegments < last; ++r) {
+        const Box& box = runs[static_cast<size_t>(r)];
         if (box.high.x < low.x || box.low.x > high.x || box.high.y < low.y || box.low.y > high.y)
             continue;
-        const auto first = static_cast<int32_t>(r) * kRunSegments;
-        const int32_t points = std::min(kRunSegments, count - 1 - first) + 1;
+        const int32_t from = std::max(r * kRunSegments, first);
+        const int32_t to = std::min(r * kRunSegments + kRunSegments, last);
         Vec2f runCrossing;
         int32_t runSegment = -1;
-        const float d = NearestPolylineCrossing(segmentStart, segmentEnd, polyline + first, points, runCrossing, runSegment);
+        const float d = NearestPolylineCrossing(segmentStart, segmentEnd, polyline + from, to - from + 1, runCrossing,
+                                                runSegment);
         if (d >= 0.0f && (best < 0.0f || d < best)) {
             best = d;
             crossing = runCrossing;
-            segment = first + runSegment;
+            segment = from - first + runSegment;
         }
     }
     return best;

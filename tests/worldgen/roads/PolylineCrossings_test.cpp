@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -60,4 +61,37 @@ TEST(PolylineCrossings, FindsTheCrossingThatTestingEverySegmentFinds)
         ASSERT_EQ(found.y, expected.y) << k;
     }
     EXPECT_GT(crossed, 500);
+}
+
+TEST(PolylineCrossings, FollowsMovedPointsWithinARange)
+{
+    std::vector<Vec2f> road = WindingPolyline();
+    const auto n = static_cast<int32_t>(road.size());
+    PolylineCrossings crossings;
+    crossings.Bind(road.data(), n);
+    ShuffleRandom random;
+    random.Seed(-4242);
+    for (int32_t k = 0; k < 3000; ++k) {
+        // Points move far, the ends of runs among them, as the relaxation moves them a little.
+        const int32_t moved = (k * 37) % n;
+        road[static_cast<size_t>(moved)].x += (random.Next() - 0.5f) * 300.0f;
+        crossings.PointMoved(moved);
+        const int32_t first = (k * 13) % (n - 1);
+        const int32_t last = std::min(n - 1, first + 1 + (k * 7) % 130);
+        const Vec2f& centre = road[static_cast<size_t>((first + last) / 2)];
+        const Vec2f a(centre.x + (random.Next() - 0.5f) * 100.0f, centre.y + (random.Next() - 0.5f) * 100.0f);
+        const Vec2f b(a.x + (random.Next() - 0.5f) * 400.0f, a.y + (random.Next() - 0.5f) * 400.0f);
+        Vec2f expected;
+        Vec2f found;
+        int32_t expectedSegment = -1;
+        int32_t foundSegment = -1;
+        const float want = NearestPolylineCrossing(a, b, road.data() + first, last - first + 1, expected, expectedSegment);
+        const float got = crossings.NearestInRange(first, last, a, b, found, foundSegment);
+        ASSERT_EQ(got, want) << k;
+        if (want >= 0.0f) {
+            ASSERT_EQ(foundSegment, expectedSegment) << k;
+            ASSERT_EQ(found.x, expected.x) << k;
+            ASSERT_EQ(found.y, expected.y) << k;
+        }
+    }
 }
