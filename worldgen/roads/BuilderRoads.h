@@ -114,10 +114,10 @@ public:
     /// The marks held: one per kind and cell.
     int32_t MarkCount() const;
     /// From now until ClearMarks, when no mark is held yet: the lines and polylines marked
-    /// (MarkLine, MarkPolyline, BlockLine, BlockCorridor) are kept and laid on each page of
-    /// cells only when a cell of it is first read, which spares a search the marks of the cells
-    /// it never looks at. Reads see what marking at once would have left; any other mark, or a
-    /// line after a page was read, lays them all first.
+    /// (MarkLine, MarkPolyline, BlockLine, BlockCorridor) are kept and laid on each square of
+    /// 16 x 16 cells only when a cell of it is first read, which spares a search the marks of the
+    /// cells it never looks at. Reads see what marking at once would have left; any other mark,
+    /// or a line after a square was read, lays them all first.
     void DeferMarks();
     /// Whether a cell whose latest mark is of this kind is a goal to the search.
     static bool IsGoalKind(uint8_t kind)
@@ -284,7 +284,13 @@ private:
         CellRect reach;
         int32_t first = 0;
         int32_t count = 0;
+        /// Its first run of segments in deferredRuns.
+        int32_t firstRun = 0;
     };
+    /// Segments per run of a kept line: a run whose squares cannot reach a part is passed over.
+    static constexpr int32_t kDeferredRunSegments = 16;
+    /// The side of the square parts of a page laid at a time (a power of 2 dividing the page's).
+    static constexpr int32_t kLaidPartShift = 4;
     /// Keeps the polyline of count cells (x, z pairs) or marks it at once; the goal cells it
     /// would mark are listed at once.
     void MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r);
@@ -292,10 +298,10 @@ private:
     void LayDeferred(const DeferredLine& line, const CellRect& clip);
     /// Lays every kept line everywhere and stops deferring.
     void LayAllDeferred();
-    /// Lays the kept lines on the page of the cell, unless it was laid already.
-    void LayDeferredPage(int32_t x, int32_t z);
+    /// Lays the kept lines on the part of a page that holds the cell, unless it was laid already.
+    void LayDeferredPart(int32_t x, int32_t z);
     bool deferring = false;
-    /// Whether a page was laid since deferring began.
+    /// Whether a part was laid since deferring began.
     bool deferredPageLaid = false;
     /// While set, MarkRect lists goal cells and marks nothing.
     bool listingGoals = false;
@@ -303,6 +309,10 @@ private:
     bool layingDeferred = false;
     std::vector<DeferredLine> deferredLines;
     std::vector<int32_t> deferredCells;
+    /// The rectangle each run of a kept line's squares can reach.
+    std::vector<CellRect> deferredRuns;
+    /// Per page of marksByCell, a bit per part laid.
+    std::vector<uint16_t> laidParts;
     /// MarkPolyline's cells, kept for the next call.
     std::vector<int32_t> polylineCells;
     std::vector<MarkedCell> goalMarkedCells;

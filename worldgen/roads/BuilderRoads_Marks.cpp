@@ -46,6 +46,8 @@ void BuilderRoads::ClearMarks()
     deferredPageLaid = false;
     deferredLines.clear();
     deferredCells.clear();
+    deferredRuns.clear();
+    laidParts.clear();
 }
 
 int32_t BuilderRoads::MarkCount() const
@@ -120,7 +122,7 @@ bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
     if (kind > kLastMarkKind || !OnGrid(x, z))
         return false;
     if (deferring)
-        const_cast<BuilderRoads*>(this)->LayDeferredPage(x, z);
+        const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held >= 0 && ((held >> kind) & 1) != 0;
 }
@@ -131,7 +133,7 @@ uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
         return 0;
     // Laying the kept lines on the cell's page changes nothing a reader sees.
     if (deferring)
-        const_cast<BuilderRoads*>(this)->LayDeferredPage(x, z);
+        const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held < 0 ? 0 : static_cast<uint8_t>(held >> kLatestShift);
 }
@@ -168,6 +170,17 @@ void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t 
     line.clip = markClip;
     line.first = static_cast<int32_t>(deferredCells.size() / 2);
     line.count = count;
+    line.firstRun = static_cast<int32_t>(deferredRuns.size());
+    for (int32_t k = 1; k < count; k += kDeferredRunSegments) {
+        const int32_t last = std::min(k + kDeferredRunSegments - 1, count - 1);
+        CellRect run{cells[2 * k - 2], cells[2 * k - 2], cells[2 * k - 1], cells[2 * k - 1]};
+        for (int32_t j = k; j <= last; ++j) {
+            run = {std::min(run.x0, cells[2 * j]), std::max(run.x1, cells[2 * j]), std::min(run.z0, cells[2 * j + 1]),
+                   std::max(run.z1, cells[2 * j + 1])};
+        }
+        run = run.Grown(r);
+        deferredRuns.push_back({ClampToGrid(run.x0), ClampToGrid(run.x1), ClampToGrid(run.z0), ClampToGrid(run.z1)});
+    }
     CellRect reach{cells[0], cells[0], cells[1], cells[1]};
     for (int32_t k = 1; k < count; ++k) {
         reach = {std::min(reach.x0, cells[2 * k]), std::max(reach.x1, cells[2 * k]),
@@ -193,8 +206,15 @@ void BuilderRoads::LayDeferred(const DeferredLine& line, const CellRect& clip)
     layingDeferred = !listingGoals;
     const int32_t* cells = deferredCells.data() + 2 * static_cast<size_t>(line.first);
     LineSquare previous;
-    for (int32_t k = 1; k < line.count; ++k)
-        MarkLineAfter(line.kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], line.r, previous);
+    // A run whose squares all lie beyond the clip is passed over as its lines would be one by one.
+    const CellRect* run = deferredRuns.data() + line.firstRun;
+    for (int32_t first = 1; first < line.count; first += kDeferredRunSegments, ++run) {
+        if (!run->Meets(clip))
+            continue;
+        const int32_t last = std::min(first + kDeferredRunSegments - 1, line.count - 1);
+        for (int32_t k = first; k <= last; ++k)
+            MarkLineAfter(line.kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], line.r, previous);
+    }
     markClip = kept;
     layingDeferred = laying;
 }
@@ -207,24 +227,37 @@ void BuilderRoads::LayAllDeferred()
         LayDeferred(line, line.clip);
     deferredLines.clear();
     deferredCells.clear();
+    deferredRuns.clear();
+    laidParts.clear();
 }
 
-void BuilderRoads::LayDeferredPage(int32_t x, int32_t z)
+void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)
 {
-    if (marksByCell.HoldsPage(x, z))
+    constexpr int32_t kPartMask = (1 << kLaidPartShift) - 1;
+    constexpr int32_t kPartsPerSide = RoadCellIndex::kPageSide >> kLaidPartShift;
+    static_assert(kPartsPerSide * kPartsPerSide <= 16, "a page's parts fit the bits of laidParts");
+    const auto ux = static_cast<uint32_t>(x + 32768);
+    const auto uz = static_cast<uint32_t>(z + 32768);
+    const uint32_t bit = 1u << (((uz >> kLaidPartShift) % kPartsPerSide) * kPartsPerSide + (ux >> kLaidPartShift) % kPartsPerSide);
+    int32_t page = marksByCell.PageNumber(x, z);
+    if (page >= 0 && static_cast<size_t>(page) < laidParts.size() && (laidParts[static_cast<size_t>(page)] & bit) != 0)
         return;
-    constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
-    const int32_t px = ((x + 32768) & ~kPageMask) - 32768;
-    const int32_t pz = ((z + 32768) & ~kPageMask) - 32768;
-    const CellRect page{px, px + kPageMask, pz, pz + kPageMask};
+    const int32_t px = static_cast<int32_t>(ux & ~static_cast<uint32_t>(kPartMask)) - 32768;
+    const int32_t pz = static_cast<int32_t>(uz & ~static_cast<uint32_t>(kPartMask)) - 32768;
+    const CellRect part{px, px + kPartMask, pz, pz + kPartMask};
     for (const DeferredLine& line : deferredLines) {
-        const CellRect clip{std::max(page.x0, line.clip.x0), std::min(page.x1, line.clip.x1),
-                            std::max(page.z0, line.clip.z0), std::min(page.z1, line.clip.z1)};
+        const CellRect clip{std::max(part.x0, line.clip.x0), std::min(part.x1, line.clip.x1),
+                            std::max(part.z0, line.clip.z0), std::min(part.z1, line.clip.z1)};
         if (clip.x0 <= clip.x1 && clip.z0 <= clip.z1 && line.reach.Meets(clip))
             LayDeferred(line, clip);
     }
-    // The page is held from now on, marked or not, so that it is laid once.
+    // The part is laid from now on, marked or not, so that it is laid once; only laying writes
+    // to the page's other parts meanwhile.
     marksByCell.Touch(x, z);
+    page = marksByCell.PageNumber(x, z);
+    if (laidParts.size() <= static_cast<size_t>(page))
+        laidParts.resize(static_cast<size_t>(page) + 1, 0);
+    laidParts[static_cast<size_t>(page)] = static_cast<uint16_t>(laidParts[static_cast<size_t>(page)] | bit);
     deferredPageLaid = true;
 }
 

@@ -45,8 +45,9 @@ public:
     }
     /// Forgets every value.
     void Clear();
-    /// Whether the cell's page was written since the last Clear (its cells then read as set or -1).
-    bool HoldsPage(int32_t x, int32_t z) const { return directory[DirectoryEntry(x, z)] >= 0; }
+    /// The number of the cell's page, -1 when none of its cells was written since the last Clear.
+    /// Pages are numbered from 0 in the order they are first written after a Clear.
+    int32_t PageNumber(int32_t x, int32_t z) const { return directory[DirectoryEntry(x, z)]; }
     /// Whether no page was written since the last Clear.
     bool Empty() const { return used.empty(); }
 

@@ -323,7 +323,7 @@ TEST(BuilderRoadsMarks, DeferredMarksReadAsMarksLaidAtOnce)
         goals.insert({c.x, c.z});
     for (const BuilderRoads::MarkedCell& c : now->GoalMarkedCells())
         EXPECT_EQ(goals.count({c.x, c.z}), 1u) << c.x << " " << c.z;
-    // Read in an order that lays pages one by one, then everything.
+    // Read in an order that lays the squares one by one, then everything.
     for (int32_t z = 160; z >= -140; --z) {
         for (int32_t x = -120; x <= 130; ++x)
             ASSERT_EQ(later->CellMark(x, z), now->CellMark(x, z)) << x << " " << z;
