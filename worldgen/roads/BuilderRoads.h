@@ -153,6 +153,9 @@ public:
     /// Marks the cells of n >= 2 world points: each point's cell with cellsOnly, else the cell
     /// lines joining them, r as MarkLine's.
     void MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bool cellsOnly, int32_t r);
+    /// MarkPolyline's lines (cellsOnly off) through count cells given as x, z pairs, for a caller
+    /// that has the cells of its points already.
+    void MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r);
     /// MarkPolyline over count points of a stored road from point first on (at most 10,000).
     void MarkRoad(int32_t road, int32_t first, int32_t count, uint8_t kind, bool cellsOnly, int32_t r);
     /// Fills the border of a kind-5 area with kind-7 marks, from the cell on.
@@ -291,9 +294,6 @@ private:
     static constexpr int32_t kDeferredRunSegments = 16;
     /// The side of the square parts of a page laid at a time (a power of 2 dividing the page's).
     static constexpr int32_t kLaidPartShift = 4;
-    /// Keeps the polyline of count cells (x, z pairs) or marks it at once; the goal cells it
-    /// would mark are listed at once.
-    void MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r);
     /// Marks a kept polyline within clip (goal cells are not listed again).
     void LayDeferred(const DeferredLine& line, const CellRect& clip);
     /// Lays every kept line everywhere and stops deferring.

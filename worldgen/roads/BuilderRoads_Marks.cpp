@@ -153,6 +153,7 @@ void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
 // cell gets the same kinds, and the same latest one, from the same sequence.
 void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r)
 {
+    // A goal line's cells are listed when it is kept (below).
     if (kind > kLastMarkKind || count < 2)
         return;
     // A page already read has had its lines: a new one would miss it.

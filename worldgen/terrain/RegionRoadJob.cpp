@@ -79,6 +79,8 @@ private:
     std::vector<bool> pieceTyped;
     /// Every chain point of every piece, decoded once: the attempts read them over and over.
     std::vector<std::vector<Vec2f>> chains;
+    /// The cells of those points, as x, z pairs.
+    std::vector<std::vector<int32_t>> chainCells;
     float noiseAmplitude = 5.0f;
 };
 
@@ -215,7 +217,7 @@ void RegionJob::MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t k
         return;
     const std::vector<Vec2f>& chain = chains[static_cast<size_t>(piece)];
     if (first >= 0 && first + count <= static_cast<int32_t>(chain.size())) {
-        builder.MarkPolyline(chain.data() + first, count, kind, false, r);
+        builder.MarkCellPolyline(kind, chainCells[static_cast<size_t>(piece)].data() + 2 * static_cast<size_t>(first), count, r);
         return;
     }
     std::vector<Vec2f> points(static_cast<size_t>(count));
@@ -344,14 +346,20 @@ void RegionJob::Run()
         return;
     const bool inside = region.Contains(centre.x, centre.y);
     chains.resize(static_cast<size_t>(region.pieceCount));
+    chainCells.resize(static_cast<size_t>(region.pieceCount));
     pieceTyped.resize(static_cast<size_t>(region.pieceCount));
     for (int32_t i = 0; i < region.pieceCount; ++i) {
         const RegionPiece& p = region.pieces[static_cast<size_t>(i)];
         pieceTyped[static_cast<size_t>(i)] = roads.Road(p.road).Type() != 0;
         std::vector<Vec2f>& chain = chains[static_cast<size_t>(i)];
         chain.resize(static_cast<size_t>(std::max(region.ChainCount(p.road, p.lastRoad), 0)));
-        for (size_t k = 0; k < chain.size(); ++k)
+        std::vector<int32_t>& cells = chainCells[static_cast<size_t>(i)];
+        cells.resize(2 * chain.size());
+        for (size_t k = 0; k < chain.size(); ++k) {
             chain[k] = region.PointOf(i, static_cast<int32_t>(k));
+            cells[2 * k] = BuilderRoads::CellIndex(chain[k].x);
+            cells[2 * k + 1] = BuilderRoads::CellIndex(chain[k].y);
+        }
     }
     const RoadGenerationWorld& world = *region.world;
     const float altitude = world.Altitude(centre.x, centre.y);
