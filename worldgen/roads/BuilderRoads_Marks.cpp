@@ -264,6 +264,13 @@ void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)
 
 void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
 {
+    // A square beyond the clip marks nothing, whichever of its parts were left to mark (squares
+    // off the grid mark its edge cells, as MarkRect does).
+    if (ClampToGrid(x + r) < markClip.x0 || ClampToGrid(x - r) > markClip.x1 || ClampToGrid(z + r) < markClip.z0
+        || ClampToGrid(z - r) > markClip.z1) {
+        previous = {true, x, z};
+        return;
+    }
     if (!previous.any) {
         MarkRect(kind, x - r, x + r, z - r, z + r);
         previous = {true, x, z};
