@@ -302,7 +302,7 @@ private:
     void LayDeferredPart(int32_t x, int32_t z);
     bool deferring = false;
     /// Whether a part was laid since deferring began.
-    bool deferredPageLaid = false;
+    bool deferredPartLaid = false;
     /// While set, MarkRect lists goal cells and marks nothing.
     bool listingGoals = false;
     /// While set, MarkRect does not list goal cells.

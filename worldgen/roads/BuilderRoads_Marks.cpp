@@ -43,7 +43,7 @@ void BuilderRoads::ClearMarks()
     markCount = 0;
     goalMarkedCells.clear();
     deferring = false;
-    deferredPageLaid = false;
+    deferredPartLaid = false;
     deferredLines.clear();
     deferredCells.clear();
     deferredRuns.clear();
@@ -60,10 +60,10 @@ int32_t BuilderRoads::MarkCount() const
 
 void BuilderRoads::DeferMarks()
 {
-    // Lines laid on a page later must be the only marks there since they were kept.
+    // Lines laid on a square later must be the only marks there since they were kept.
     if (marksByCell.Empty() && deferredLines.empty()) {
         deferring = true;
-        deferredPageLaid = false;
+        deferredPartLaid = false;
     }
 }
 
@@ -131,7 +131,7 @@ uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
 {
     if (!OnGrid(x, z))
         return 0;
-    // Laying the kept lines on the cell's page changes nothing a reader sees.
+    // Laying the kept lines on the cell's square changes nothing a reader sees.
     if (deferring)
         const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
     const int32_t held = marksByCell.Find(x, z);
@@ -145,19 +145,19 @@ void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
     MarkRect(kind, x - r, x + r, z - r, z + r);
 }
 
-// Why laying a kept line page by page leaves what marking it at once leaves: on each cell the
-// lines' marks come in the order they were marked (every page gets every line that reaches it,
-// in order), and a line clipped to a page marks there exactly the cells it marks there unclipped
-// (MarkRect clips each square; MarkSquareAfter only skips cells its last square marked, which were
-// marked within the clip too). Laying a line again where it was laid changes nothing either: each
-// cell gets the same kinds, and the same latest one, from the same sequence.
+// Why laying the kept lines square by square leaves what marking them at once leaves: on each cell
+// the lines' marks come in the order they were marked (every square gets every line that reaches
+// it, in order), and a line clipped to a square marks there exactly the cells it marks there
+// unclipped (MarkRect clips each of its squares; MarkSquareAfter only skips cells its last square
+// marked, which were marked within the clip too; a run, line or square that cannot reach the clip
+// marks nothing in it). Laying a line again where it was laid changes nothing either: each cell
+// gets the same kinds, and the same latest one, from the same sequence.
 void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r)
 {
-    // A goal line's cells are listed when it is kept (below).
     if (kind > kLastMarkKind || count < 2)
         return;
-    // A page already read has had its lines: a new one would miss it.
-    if (deferring && deferredPageLaid)
+    // A square already read has had its lines: a new one would miss it.
+    if (deferring && deferredPartLaid)
         LayAllDeferred();
     if (!deferring) {
         LineSquare previous;
@@ -223,7 +223,7 @@ void BuilderRoads::LayDeferred(const DeferredLine& line, const CellRect& clip)
 void BuilderRoads::LayAllDeferred()
 {
     deferring = false;
-    deferredPageLaid = false;
+    deferredPartLaid = false;
     for (const DeferredLine& line : deferredLines)
         LayDeferred(line, line.clip);
     deferredLines.clear();
@@ -259,7 +259,7 @@ void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)
     if (laidParts.size() <= static_cast<size_t>(page))
         laidParts.resize(static_cast<size_t>(page) + 1, 0);
     laidParts[static_cast<size_t>(page)] = static_cast<uint16_t>(laidParts[static_cast<size_t>(page)] | bit);
-    deferredPageLaid = true;
+    deferredPartLaid = true;
 }
 
 void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
