@@ -27,11 +27,11 @@ public:
 
     /// Floods from the start cell (sx, sz), whose sample is startSample, toward the end cell
     /// (ex, ez) with endSample: both taken at the exact end points, as the search's two first
-    /// nodes are. A second flood runs back from the goals (the end cell and the builder's
-    /// goal-marked cells) in turn with it, and the first that runs out answers None: a goal
-    /// walled in ends the answer as soon as a start walled in does. Every other cell is read as the search reads it, through the builder's marks and
+    /// nodes are. Every other cell is read as the search reads it, through the builder's marks and
     /// keep-out test; its weight is left at 1, as no weight the search gives it can turn a step
-    /// away that weight 1 takes.
+    /// away that weight 1 takes. A second flood runs back from the goals (the end cell and the
+    /// builder's goal-marked cells) in turn with it, and the first that runs out answers None: a
+    /// goal walled in ends the answer as soon as a start walled in does.
     Reach Flood(const BuilderRoads& builder, const RoadSampleFunction& sample, RoadCostFunction cost,
                 int32_t startDir, int32_t endDir, int32_t sx, int32_t sz, const RoadSample& startSample, int32_t ex,
                 int32_t ez, const RoadSample& endSample);
@@ -81,7 +81,8 @@ private:
 
     /// From the start toward the goals.
     Side ahead;
-    /// From the goals toward the start: into a cell from which a step into an entered cell is allowed.
+    /// From the goals toward the start: into each cell from which a step into an entered one is
+    /// allowed.
     Side back;
     /// The next of the builder's goal-marked cells the backward flood takes up.
     size_t nextGoalMark = 0;
