@@ -28,6 +28,20 @@ struct RoadInfluenceSegment {
     float radius = 0.0f;
 };
 
+/// A rectangle of cells, both bounds included; the default holds the whole int16 grid.
+struct CellRect {
+    int32_t x0 = -32768;
+    int32_t x1 = 32767;
+    int32_t z0 = -32768;
+    int32_t z1 = 32767;
+
+    bool Meets(const CellRect& other) const
+    {
+        return x0 <= other.x1 && other.x0 <= x1 && z0 <= other.z1 && other.z0 <= z1;
+    }
+    CellRect Grown(int32_t r) const { return {x0 - r, x1 + r, z0 - r, z1 + r}; }
+};
+
 /// The road builder's working state: a grid of 30-unit cells laid over the terrain, marks that
 /// block cells or make them alternative starts and goals, a table of cost noise, up to 16
 /// influence segments, and the least-cost search that finds a cell path between two world points.
@@ -98,7 +112,25 @@ public:
     /// The cell's latest mark (the one the search obeys), 0 for none.
     uint8_t CellMark(int32_t x, int32_t z) const;
     /// The marks held: one per kind and cell.
-    int32_t MarkCount() const { return markCount; }
+    int32_t MarkCount() const;
+    /// From now until ClearMarks, when no mark is held yet: the lines and polylines marked
+    /// (MarkLine, MarkPolyline, BlockLine, BlockCorridor) are kept and laid on each square of
+    /// 16 x 16 cells only when a cell of it is first read, which spares a search the marks of the
+    /// cells it never looks at. Reads see what marking at once would have left; any other mark,
+    /// or a line after a square was read, lays them all first.
+    void DeferMarks();
+    /// Whether a cell whose latest mark is of this kind is a goal to the search.
+    static bool IsGoalKind(uint8_t kind)
+    {
+        return kind != 0 && kind != MARK_BLOCKED && kind != MARK_SOURCE && kind != MARK_NEUTRAL;
+    }
+    struct MarkedCell {
+        int16_t x = 0;
+        int16_t z = 0;
+    };
+    /// Every cell given a goal kind since the last ClearMarks, some more than once: the cells
+    /// whose latest mark makes them goals are among them.
+    const std::vector<MarkedCell>& GoalMarkedCells() const { return goalMarkedCells; }
     /// MarkCell on the (2r + 1) x (2r + 1) square centred on the cell.
     void MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r);
     /// The cell line from (x0, z0) to (x1, z1) with no diagonal gaps, each cell by MarkSquare.
@@ -108,9 +140,22 @@ public:
     /// Blocks the outline of the quadrilateral around the segment P0-P1: half-widths w0 at P0 and
     /// w1 at P1, extended by ext beyond both ends, so that the search stays inside it.
     void BlockCorridor(float w0, float w1, float ext, float x0, float z0, float x1, float z1);
+    /// The cells of the rectangle that holds BlockCorridor's outline for the same arguments. The
+    /// outline is a closed line without diagonal gaps, so a search that starts inside it never
+    /// looks at a cell beyond this rectangle.
+    static CellRect CorridorCells(float w0, float w1, float ext, float x0, float z0, float x1, float z1);
+    /// Marks land only on cells inside clip from now on (MarkCell and FloodMarkRegion excepted):
+    /// a caller that knows the search will not look beyond it spares itself the rest.
+    void SetMarkClip(const CellRect& clip) { markClip = clip; }
+    /// Marks land anywhere again.
+    void ClearMarkClip() { markClip = CellRect{}; }
+    const CellRect& MarkClip() const { return markClip; }
     /// Marks the cells of n >= 2 world points: each point's cell with cellsOnly, else the cell
     /// lines joining them, r as MarkLine's.
     void MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bool cellsOnly, int32_t r);
+    /// MarkPolyline's lines (cellsOnly off) through count cells given as x, z pairs, for a caller
+    /// that has the cells of its points already.
+    void MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r);
     /// MarkPolyline over count points of a stored road from point first on (at most 10,000).
     void MarkRoad(int32_t road, int32_t first, int32_t count, uint8_t kind, bool cellsOnly, int32_t r);
     /// Fills the border of a kind-5 area with kind-7 marks, from the cell on.
@@ -231,6 +276,46 @@ private:
 
     /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).
     RoadCellIndex marksByCell;
+    /// Where marks land (SetMarkClip).
+    CellRect markClip;
+    /// A line or polyline kept by DeferMarks: its cells, and the clip it was marked under.
+    struct DeferredLine {
+        uint8_t kind = 0;
+        int32_t r = 0;
+        CellRect clip;
+        /// The rectangle its squares can reach.
+        CellRect reach;
+        int32_t first = 0;
+        int32_t count = 0;
+        /// Its first run of segments in deferredRuns.
+        int32_t firstRun = 0;
+    };
+    /// Segments per run of a kept line: a run whose squares cannot reach a part is passed over.
+    static constexpr int32_t kDeferredRunSegments = 16;
+    /// The side of the square parts of a page laid at a time (a power of 2 dividing the page's).
+    static constexpr int32_t kLaidPartShift = 4;
+    /// Marks a kept polyline within clip (goal cells are not listed again).
+    void LayDeferred(const DeferredLine& line, const CellRect& clip);
+    /// Lays every kept line everywhere and stops deferring.
+    void LayAllDeferred();
+    /// Lays the kept lines on the part of a page that holds the cell, unless it was laid already.
+    void LayDeferredPart(int32_t x, int32_t z);
+    bool deferring = false;
+    /// Whether a part was laid since deferring began.
+    bool deferredPartLaid = false;
+    /// While set, MarkRect lists goal cells and marks nothing.
+    bool listingGoals = false;
+    /// While set, MarkRect does not list goal cells.
+    bool layingDeferred = false;
+    std::vector<DeferredLine> deferredLines;
+    std::vector<int32_t> deferredCells;
+    /// The rectangle each run of a kept line's squares can reach.
+    std::vector<CellRect> deferredRuns;
+    /// Per page of marksByCell, a bit per part laid.
+    std::vector<uint16_t> laidParts;
+    /// MarkPolyline's cells, kept for the next call.
+    std::vector<int32_t> polylineCells;
+    std::vector<MarkedCell> goalMarkedCells;
     int32_t markCount = 0;
     std::vector<Node> nodes;
     /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.

@@ -3,6 +3,7 @@
 #include "worldgen/roads/StockRoads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -40,13 +41,41 @@ void BuilderRoads::ClearMarks()
 {
     marksByCell.Clear();
     markCount = 0;
+    goalMarkedCells.clear();
+    deferring = false;
+    deferredPartLaid = false;
+    deferredLines.clear();
+    deferredCells.clear();
+    deferredRuns.clear();
+    laidParts.clear();
+}
+
+int32_t BuilderRoads::MarkCount() const
+{
+    // Laying the kept lines changes nothing a reader sees: they read as laid already.
+    if (deferring)
+        const_cast<BuilderRoads*>(this)->LayAllDeferred();
+    return markCount;
+}
+
+void BuilderRoads::DeferMarks()
+{
+    // Lines laid on a square later must be the only marks there since they were kept.
+    if (marksByCell.Empty() && deferredLines.empty()) {
+        deferring = true;
+        deferredPartLaid = false;
+    }
 }
 
 bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
 {
     if (kind > kLastMarkKind)
         return false;
+    if (deferring)
+        LayAllDeferred();
     const bool added = AddMarkKind(marksByCell.Touch(ClampToGrid(x), ClampToGrid(z)), kind);
+    if (IsGoalKind(kind))
+        goalMarkedCells.push_back({static_cast<int16_t>(ClampToGrid(x)), static_cast<int16_t>(ClampToGrid(z))});
     if (added)
         ++markCount;
     return added;
@@ -57,10 +86,20 @@ void BuilderRoads::MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, in
     if (kind > kLastMarkKind || x0 > x1 || z0 > z1)
         return;
     // Cells beyond the grid are its edge cells, as in MarkCell: marking one again changes nothing.
-    x0 = ClampToGrid(x0);
-    x1 = ClampToGrid(x1);
-    z0 = ClampToGrid(z0);
-    z1 = ClampToGrid(z1);
+    x0 = std::max(ClampToGrid(x0), markClip.x0);
+    x1 = std::min(ClampToGrid(x1), markClip.x1);
+    z0 = std::max(ClampToGrid(z0), markClip.z0);
+    z1 = std::min(ClampToGrid(z1), markClip.z1);
+    if (x0 > x1 || z0 > z1)
+        return;
+    if (IsGoalKind(kind) && !layingDeferred) {
+        for (int32_t z = z0; z <= z1; ++z) {
+            for (int32_t x = x0; x <= x1; ++x)
+                goalMarkedCells.push_back({static_cast<int16_t>(x), static_cast<int16_t>(z)});
+        }
+    }
+    if (listingGoals)
+        return;
     constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
     int32_t added = 0;
     // Page by page: the part of the rectangle on one page is one block of rows there.
@@ -82,6 +121,8 @@ bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
 {
     if (kind > kLastMarkKind || !OnGrid(x, z))
         return false;
+    if (deferring)
+        const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held >= 0 && ((held >> kind) & 1) != 0;
 }
@@ -90,19 +131,148 @@ uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
 {
     if (!OnGrid(x, z))
         return 0;
+    // Laying the kept lines on the cell's square changes nothing a reader sees.
+    if (deferring)
+        const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held < 0 ? 0 : static_cast<uint8_t>(held >> kLatestShift);
 }
 
 void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
 {
+    if (deferring)
+        LayAllDeferred();
     MarkRect(kind, x - r, x + r, z - r, z + r);
+}
+
+// Why laying the kept lines square by square leaves what marking them at once leaves: on each cell
+// the lines' marks come in the order they were marked (every square gets every line that reaches
+// it, in order), and a line clipped to a square marks there exactly the cells it marks there
+// unclipped (MarkRect clips each of its squares; MarkSquareAfter only skips cells its last square
+// marked, which were marked within the clip too; a run, line or square that cannot reach the clip
+// marks nothing in it). Laying a line again where it was laid changes nothing either: each cell
+// gets the same kinds, and the same latest one, from the same sequence.
+void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t count, int32_t r)
+{
+    if (kind > kLastMarkKind || count < 2)
+        return;
+    // A square already read has had its lines: a new one would miss it.
+    if (deferring && deferredPartLaid)
+        LayAllDeferred();
+    if (!deferring) {
+        LineSquare previous;
+        for (int32_t k = 1; k < count; ++k)
+            MarkLineAfter(kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], r, previous);
+        return;
+    }
+    DeferredLine line;
+    line.kind = kind;
+    line.r = r;
+    line.clip = markClip;
+    line.first = static_cast<int32_t>(deferredCells.size() / 2);
+    line.count = count;
+    line.firstRun = static_cast<int32_t>(deferredRuns.size());
+    for (int32_t k = 1; k < count; k += kDeferredRunSegments) {
+        const int32_t last = std::min(k + kDeferredRunSegments - 1, count - 1);
+        CellRect run{cells[2 * k - 2], cells[2 * k - 2], cells[2 * k - 1], cells[2 * k - 1]};
+        for (int32_t j = k; j <= last; ++j) {
+            run = {std::min(run.x0, cells[2 * j]), std::max(run.x1, cells[2 * j]), std::min(run.z0, cells[2 * j + 1]),
+                   std::max(run.z1, cells[2 * j + 1])};
+        }
+        run = run.Grown(r);
+        deferredRuns.push_back({ClampToGrid(run.x0), ClampToGrid(run.x1), ClampToGrid(run.z0), ClampToGrid(run.z1)});
+    }
+    CellRect reach{cells[0], cells[0], cells[1], cells[1]};
+    for (int32_t k = 1; k < count; ++k) {
+        reach = {std::min(reach.x0, cells[2 * k]), std::max(reach.x1, cells[2 * k]),
+                 std::min(reach.z0, cells[2 * k + 1]), std::max(reach.z1, cells[2 * k + 1])};
+    }
+    reach = reach.Grown(r);
+    line.reach = {ClampToGrid(reach.x0), ClampToGrid(reach.x1), ClampToGrid(reach.z0), ClampToGrid(reach.z1)};
+    deferredCells.insert(deferredCells.end(), cells, cells + 2 * count);
+    // The goal cells are listed now, for the reach flood to start from.
+    if (IsGoalKind(kind)) {
+        listingGoals = true;
+        LayDeferred(line, markClip);
+        listingGoals = false;
+    }
+    deferredLines.push_back(line);
+}
+
+void BuilderRoads::LayDeferred(const DeferredLine& line, const CellRect& clip)
+{
+    const CellRect kept = markClip;
+    const bool laying = layingDeferred;
+    markClip = clip;
+    layingDeferred = !listingGoals;
+    const int32_t* cells = deferredCells.data() + 2 * static_cast<size_t>(line.first);
+    LineSquare previous;
+    // A run whose squares all lie beyond the clip is passed over as its lines would be one by one.
+    const CellRect* run = deferredRuns.data() + line.firstRun;
+    for (int32_t first = 1; first < line.count; first += kDeferredRunSegments, ++run) {
+        if (!run->Meets(clip))
+            continue;
+        const int32_t last = std::min(first + kDeferredRunSegments - 1, line.count - 1);
+        for (int32_t k = first; k <= last; ++k)
+            MarkLineAfter(line.kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], line.r, previous);
+    }
+    markClip = kept;
+    layingDeferred = laying;
+}
+
+void BuilderRoads::LayAllDeferred()
+{
+    deferring = false;
+    deferredPartLaid = false;
+    for (const DeferredLine& line : deferredLines)
+        LayDeferred(line, line.clip);
+    deferredLines.clear();
+    deferredCells.clear();
+    deferredRuns.clear();
+    laidParts.clear();
+}
+
+void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)
+{
+    constexpr int32_t kPartMask = (1 << kLaidPartShift) - 1;
+    constexpr int32_t kPartsPerSide = RoadCellIndex::kPageSide >> kLaidPartShift;
+    static_assert(kPartsPerSide * kPartsPerSide <= 16, "a page's parts fit the bits of laidParts");
+    const auto ux = static_cast<uint32_t>(x + 32768);
+    const auto uz = static_cast<uint32_t>(z + 32768);
+    const uint32_t bit = 1u << (((uz >> kLaidPartShift) % kPartsPerSide) * kPartsPerSide + (ux >> kLaidPartShift) % kPartsPerSide);
+    int32_t page = marksByCell.PageNumber(x, z);
+    if (page >= 0 && static_cast<size_t>(page) < laidParts.size() && (laidParts[static_cast<size_t>(page)] & bit) != 0)
+        return;
+    const int32_t px = static_cast<int32_t>(ux & ~static_cast<uint32_t>(kPartMask)) - 32768;
+    const int32_t pz = static_cast<int32_t>(uz & ~static_cast<uint32_t>(kPartMask)) - 32768;
+    const CellRect part{px, px + kPartMask, pz, pz + kPartMask};
+    for (const DeferredLine& line : deferredLines) {
+        const CellRect clip{std::max(part.x0, line.clip.x0), std::min(part.x1, line.clip.x1),
+                            std::max(part.z0, line.clip.z0), std::min(part.z1, line.clip.z1)};
+        if (clip.x0 <= clip.x1 && clip.z0 <= clip.z1 && line.reach.Meets(clip))
+            LayDeferred(line, clip);
+    }
+    // The part is laid from now on, marked or not, so that it is laid once; only laying writes
+    // to the page's other parts meanwhile.
+    marksByCell.Touch(x, z);
+    page = marksByCell.PageNumber(x, z);
+    if (laidParts.size() <= static_cast<size_t>(page))
+        laidParts.resize(static_cast<size_t>(page) + 1, 0);
+    laidParts[static_cast<size_t>(page)] = static_cast<uint16_t>(laidParts[static_cast<size_t>(page)] | bit);
+    deferredPartLaid = true;
 }
 
 void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
 {
+    // A square beyond the clip marks nothing, whichever of its parts were left to mark (squares
+    // off the grid mark its edge cells, as MarkRect does).
+    if (ClampToGrid(x + r) < markClip.x0 || ClampToGrid(x - r) > markClip.x1 || ClampToGrid(z + r) < markClip.z0
+        || ClampToGrid(z - r) > markClip.z1) {
+        previous = {true, x, z};
+        return;
+    }
     if (!previous.any) {
-        MarkSquare(kind, x, z, r);
+        MarkRect(kind, x - r, x + r, z - r, z + r);
         previous = {true, x, z};
         return;
     }
@@ -126,13 +296,19 @@ void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r
 
 void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r)
 {
-    LineSquare previous;
-    MarkLineAfter(kind, x0, z0, x1, z1, r, previous);
+    const int32_t cells[4] = {x0, z0, x1, z1};
+    MarkCellPolyline(kind, cells, 2, r);
 }
 
 void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r,
                                  LineSquare& previous)
 {
+    // A line whose squares all lie beyond the clip marks nothing (squares off the grid mark its
+    // edge cells, as MarkRect does). The previous square stays the last one marked, which is all
+    // MarkSquareAfter needs of it.
+    const CellRect reach = CellRect{std::min(x0, x1), std::max(x0, x1), std::min(z0, z1), std::max(z0, z1)}.Grown(r);
+    if (!CellRect{ClampToGrid(reach.x0), ClampToGrid(reach.x1), ClampToGrid(reach.z0), ClampToGrid(reach.z1)}.Meets(markClip))
+        return;
     const int32_t dx = std::abs(x1 - x0);
     const int32_t dz = std::abs(z1 - z0);
     const int32_t sx = x1 >= x0 ? 1 : -1;
@@ -169,7 +345,10 @@ void BuilderRoads::BlockLine(float x0, float z0, float x1, float z1)
     MarkLine(MARK_BLOCKED, CellIndex(x0), CellIndex(z0), CellIndex(x1), CellIndex(z1), 0);
 }
 
-void BuilderRoads::BlockCorridor(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
+namespace {
+
+/// The corners A, G, E, I of BlockCorridor's quadrilateral, in that order.
+std::array<Vec2f, 4> CorridorCorners(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
 {
     const Vec2f p0(x0, z0);
     const Vec2f p1(x1, z1);
@@ -177,36 +356,48 @@ void BuilderRoads::BlockCorridor(float w0, float w1, float ext, float x0, float 
     if (u.LengthSq() > 1e-6f)
         u = u / u.Length();
     const Vec2f n(-u.y, u.x);
-    const Vec2f a = p0 - u * ext + n * w0;
-    const Vec2f g = p0 - u * ext - n * w0;
-    const Vec2f e = p1 + u * ext + n * w1;
-    const Vec2f i = p1 + u * ext - n * w1;
+    return {p0 - u * ext + n * w0, p0 - u * ext - n * w0, p1 + u * ext + n * w1, p1 + u * ext - n * w1};
+}
+
+} // namespace
+
+void BuilderRoads::BlockCorridor(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
+{
+    const auto [a, g, e, i] = CorridorCorners(w0, w1, ext, x0, z0, x1, z1);
     BlockLine(a.x, a.y, e.x, e.y);
     BlockLine(g.x, g.y, i.x, i.y);
     BlockLine(a.x, a.y, g.x, g.y);
     BlockLine(e.x, e.y, i.x, i.y);
 }
 
+CellRect BuilderRoads::CorridorCells(float w0, float w1, float ext, float x0, float z0, float x1, float z1)
+{
+    // The outline's lines run between the corners' cells and never leave their rectangle.
+    CellRect cells{32767, -32768, 32767, -32768};
+    for (const Vec2f& corner : CorridorCorners(w0, w1, ext, x0, z0, x1, z1)) {
+        const int32_t x = CellIndex(corner.x);
+        const int32_t z = CellIndex(corner.y);
+        cells = {std::min(cells.x0, x), std::max(cells.x1, x), std::min(cells.z0, z), std::max(cells.z1, z)};
+    }
+    return cells;
+}
+
 void BuilderRoads::MarkPolyline(const Vec2f* points, int32_t n, uint8_t kind, bool cellsOnly, int32_t r)
 {
     if (n < 2)
         return;
-    int32_t px = CellIndex(points[0].x);
-    int32_t pz = CellIndex(points[0].y);
-    if (cellsOnly)
-        MarkCell(kind, px, pz);
-    // The lines share their squares' bookkeeping: a line's first square is the last one's.
-    LineSquare previous;
-    for (int32_t k = 1; k < n; ++k) {
-        const int32_t x = CellIndex(points[k].x);
-        const int32_t z = CellIndex(points[k].y);
-        if (cellsOnly)
-            MarkCell(kind, x, z);
-        else
-            MarkLineAfter(kind, px, pz, x, z, r, previous);
-        px = x;
-        pz = z;
+    if (cellsOnly) {
+        for (int32_t k = 0; k < n; ++k)
+            MarkCell(kind, CellIndex(points[k].x), CellIndex(points[k].y));
+        return;
     }
+    // The lines share their squares' bookkeeping: a line's first square is the last one's.
+    polylineCells.resize(2 * static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; ++k) {
+        polylineCells[2 * static_cast<size_t>(k)] = CellIndex(points[k].x);
+        polylineCells[2 * static_cast<size_t>(k) + 1] = CellIndex(points[k].y);
+    }
+    MarkCellPolyline(kind, polylineCells.data(), n, r);
 }
 
 void BuilderRoads::MarkRoad(int32_t road, int32_t first, int32_t count, uint8_t kind, bool cellsOnly, int32_t r)

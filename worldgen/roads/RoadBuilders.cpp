@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/BuilderRoads.h"
+#include "worldgen/roads/PolylineCrossings.h"
 #include "worldgen/roads/RoadPieces.h"
 #include "worldgen/roads/RoadShaping.h"
 #include "worldgen/roads/SmoothPolyline.h"
@@ -79,6 +80,28 @@ std::vector<Vec2f> SpanPoints(const StockRoads& store, RoadRecordSpan span)
             points.erase(points.begin() + static_cast<std::ptrdiff_t>(at));
     }
     return points;
+}
+
+/// Point k of a span, counted as SpanPoints counts it, without decoding the rest; false when the
+/// span has no such point.
+bool SpanPoint(const StockRoads& store, RoadRecordSpan span, int32_t k, Vec2f& point)
+{
+    if (k < 0)
+        return false;
+    int32_t held = 0;
+    for (int32_t r = span.first; r <= span.last; ++r) {
+        const int32_t count = store.Road(r).Count();
+        if (count < 1)
+            continue;
+        // A record after the first starts on the point the one before ends on.
+        const int32_t skip = r > span.first && held > 0 ? 1 : 0;
+        if (k < held + count - skip) {
+            point = store.GetPoint(r, k - held + skip);
+            return true;
+        }
+        held += count - skip;
+    }
+    return false;
 }
 
 /// The span's point nearest to point within maxDistance: its squared distance, the segment (counted
@@ -217,13 +240,10 @@ int32_t ConnectRoadSpans(BuilderRoads& builder, RoadRecordSpan roadA, int32_t& p
 {
     if (!HasRoadStore(builder) || !KnownSpan(*builder.roads, roadA) || !KnownSpan(*builder.roads, roadB))
         return -1;
-    const std::vector<Vec2f> pointsA = SpanPoints(*builder.roads, roadA);
-    const std::vector<Vec2f> pointsB = SpanPoints(*builder.roads, roadB);
-    if (pointA < 0 || pointA >= static_cast<int32_t>(pointsA.size()) || pointB < 0
-        || pointB >= static_cast<int32_t>(pointsB.size()))
+    Vec2f a;
+    Vec2f b;
+    if (!SpanPoint(*builder.roads, roadA, pointA, a) || !SpanPoint(*builder.roads, roadB, pointB, b))
         return -1;
-    const Vec2f a = pointsA[static_cast<size_t>(pointA)];
-    const Vec2f b = pointsB[static_cast<size_t>(pointB)];
     RoadWorkBuffers buffers(builder);
     Vec2f* path = buffers.first;
     const int32_t n = builder.FindPath(path, BuilderRoads::kPathCapacity, sample, cost, -1, -1, a.x, a.y, b.x, b.y);
@@ -275,8 +295,11 @@ int32_t TrimToRoad(int32_t from, int32_t to, RoadRecordSpan road, const BuilderR
     int32_t found = -1;
     int32_t segment = -1;
     Vec2f junction;
+    // Every step of the new road is met with the whole road: its runs far from the step are passed over.
+    PolylineCrossings crossings;
+    crossings.Bind(roadPoints.data(), roadCount);
     for (int32_t k = from; k != to && found < 0; k += step) {
-        if (NearestPolylineCrossing(points[k], points[k + step], roadPoints.data(), roadCount, junction, segment) >= 0.0f)
+        if (crossings.Nearest(points[k], points[k + step], junction, segment) >= 0.0f)
             found = k + step;
     }
     if (found < 0 && from != to) {

@@ -45,6 +45,11 @@ public:
     }
     /// Forgets every value.
     void Clear();
+    /// The number of the cell's page, -1 when none of its cells was written since the last Clear.
+    /// Pages are numbered from 0 in the order they are first written after a Clear.
+    int32_t PageNumber(int32_t x, int32_t z) const { return directory[DirectoryEntry(x, z)]; }
+    /// Whether no page was written since the last Clear.
+    bool Empty() const { return used.empty(); }
 
     static constexpr int32_t kPageShift = 6;
     /// A page's side in cells: the cells x .. x | (kPageSide - 1) of a row lie one after the

@@ -43,12 +43,16 @@ int32_t FloodSign(int32_t v)
 // goal mark, or when an accepted step enters the end cell's node (made beforehand with the raw end
 // sample and never re-sampled, as the start cell's is). Until a goal is found best stays 1e30.
 // The flood enters C when C is not blocked, its sample is not kept out and c (taken with a
-// straight turn) is neither negative nor NaN; every cell the search creates before its first
-// goal is therefore entered by the flood, and every first goal is reached by it:
-// - A family's cost refuses a step only for its slope, which the two samples alone decide. Past
-//   that, the cost is the straight step's times a turn factor from 1 to 1000: a positive finite
-//   factor keeps a negative cost negative, a NaN a NaN and anything else at 0 or more, so the
-//   flood's refusals are the search's, whatever the turn.
+// straight turn, on the raw samples) is neither negative nor NaN; every cell the search creates
+// before its first goal is therefore entered by the flood, and every first goal is reached by it:
+// - A family's cost refuses a step only for its slope, which the two samples' positions and
+//   heights alone decide. Past that, the cost is the slope factor (1 or more) times the entered
+//   sample's weight, the step's length and a turn factor from 1 to 1000. The weight the search
+//   uses is the raw 1 times positive influence factors (a segment that draws roads in grows from 1
+//   at the segment; one that pushes them away falls to about 1 at its radius) plus cost noise of 0
+//   or more, so it is positive, infinite or NaN. Where the search's cost is 0 or more the flood's,
+//   with weight 1, is too; only a NaN weight refuses a step the flood takes. So the flood leaves
+//   the weights alone, and its refusals are among the search's, whatever the turn.
 // - The flood also enters cells the search would refuse for a huge cost (g + c + h >= 1e30, g
 //   being unknown here) or its other pruning: that can only answer Some where the search then
 //   finds nothing, which costs time and never a path.
@@ -62,6 +66,25 @@ int32_t FloodSign(int32_t v)
 //   try and gets the same sample.
 // - The search's nodes are among the entered cells and the end cell: a flood that stops with
 //   fewer cells than the search's node limit shows that the search would not have given up.
+// The backward flood mirrors this. A chain of steps the forward flood takes, from the start
+// through cells it enters to a first goal, ends on the end cell or on a cell whose latest mark is
+// a goal's: both are where the backward flood starts (the builder lists every cell given a goal
+// kind). From a cell it has reached it enters each neighbour that is not blocked or kept out and
+// whose step into that cell the cost allows (the same two samples, so the same answer), and it
+// meets the start when the start's own sample may step into a reached cell. So it reaches every
+// cell of such a chain, back to the start: when it runs out instead, no chain exists and the
+// search would find no goal either. Either flood running out answers None.
+struct RoadReachFlood::Ends {
+    const BuilderRoads& builder;
+    const RoadSampleFunction& sample;
+    const roadedgecost::Family& family;
+    int32_t sx;
+    int32_t sz;
+    const RoadSample& startSample;
+    int32_t ex;
+    int32_t ez;
+};
+
 RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const RoadSampleFunction& sample,
                                             RoadCostFunction cost, int32_t startDir, int32_t endDir, int32_t sx,
                                             int32_t sz, const RoadSample& startSample, int32_t ex, int32_t ez,
@@ -71,66 +94,135 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
     if (family == nullptr || startDir >= 0 || endDir >= 0)
         return Reach::Unknown;
 
-    cells.clear();
-    open.clear();
-    index.Clear();
-    AddCell(ex, ez, endSample, CellState::Goal);
-    open.push_back(AddCell(sx, sz, startSample, CellState::Entered));
-    while (!open.empty()) {
-        const int32_t fromCell = open.back();
-        open.pop_back();
-        // A copy: sampling a new cell may move the cells.
-        const Cell from = cells[static_cast<size_t>(fromCell)];
-        const uint32_t toward = kFloodToward[FloodSign(ez - from.z) + 1][FloodSign(ex - from.x) + 1];
-        for (const uint32_t offset : kFloodStackOrder) {
-            const uint32_t direction = (toward + offset) & 7;
-            const int32_t x = from.x + BuilderRoads::kGridSteps[direction][0];
-            const int32_t z = from.z + BuilderRoads::kGridSteps[direction][1];
-            if (!BuilderRoads::OnGrid(x, z))
-                continue;
-            int32_t toCell = index.Find(x, z);
-            if (toCell == -1)
-                toCell = SampleCell(builder, sample, x, z);
-            if (toCell < 0)
-                continue;
-            Cell& to = cells[static_cast<size_t>(toCell)];
-            if (to.state == CellState::Entered)
-                continue;
-            if (!(roadedgecost::FamilyCost(*family, from.sample, to.sample, 1.0f) >= 0.0f))
-                continue;
-            if (to.state == CellState::Goal)
-                return Reach::Some;
-            to.state = CellState::Entered;
-            open.push_back(toCell);
-        }
-        if (static_cast<int32_t>(cells.size()) >= BuilderRoads::kMaxSearchNodes)
+    const Ends ends{builder, sample, *family, sx, sz, startSample, ex, ez};
+    ahead.Clear();
+    ahead.Add(ex, ez, endSample, CellState::Goal);
+    ahead.open.push_back(ahead.Add(sx, sz, startSample, CellState::Entered));
+    back.Clear();
+    back.open.push_back(back.Add(ex, ez, endSample, CellState::Entered));
+    nextGoalMark = 0;
+    // One step each in turn: the side that runs out first answers, after at most twice its own
+    // work.
+    while (true) {
+        Step step = StepAhead(ends);
+        if (step == Step::Going)
+            step = StepBack(ends);
+        if (step == Step::Done)
+            return Reach::None;
+        if (step == Step::Met)
+            return Reach::Some;
+        if (step == Step::Overgrown)
             return Reach::Unknown;
     }
-    return Reach::None;
 }
 
-int32_t RoadReachFlood::SampleCell(const BuilderRoads& builder, const RoadSampleFunction& sample, int32_t x,
-                                   int32_t z)
+RoadReachFlood::Step RoadReachFlood::StepAhead(const Ends& ends)
 {
-    const uint8_t mark = builder.CellMark(x, z);
+    if (ahead.open.empty())
+        return Step::Done;
+    const int32_t fromCell = ahead.open.back();
+    ahead.open.pop_back();
+    // A copy: sampling a new cell may move the cells.
+    const Cell from = ahead.cells[static_cast<size_t>(fromCell)];
+    const uint32_t toward = kFloodToward[FloodSign(ends.ez - from.z) + 1][FloodSign(ends.ex - from.x) + 1];
+    for (const uint32_t offset : kFloodStackOrder) {
+        const uint32_t direction = (toward + offset) & 7;
+        const int32_t x = from.x + BuilderRoads::kGridSteps[direction][0];
+        const int32_t z = from.z + BuilderRoads::kGridSteps[direction][1];
+        if (!BuilderRoads::OnGrid(x, z))
+            continue;
+        int32_t toCell = ahead.index.Find(x, z);
+        if (toCell == -1)
+            toCell = SampleCell(ahead, ends, x, z, false);
+        if (toCell < 0)
+            continue;
+        Cell& to = ahead.cells[static_cast<size_t>(toCell)];
+        if (to.state == CellState::Entered)
+            continue;
+        if (!(roadedgecost::FamilyCost(ends.family, from.sample, to.sample, 1.0f) >= 0.0f))
+            continue;
+        if (to.state == CellState::Goal)
+            return Step::Met;
+        to.state = CellState::Entered;
+        ahead.open.push_back(toCell);
+    }
+    return static_cast<int32_t>(ahead.cells.size()) >= BuilderRoads::kMaxSearchNodes ? Step::Overgrown : Step::Going;
+}
+
+RoadReachFlood::Step RoadReachFlood::StepBack(const Ends& ends)
+{
+    if (back.open.empty()) {
+        // The goal-marked cells the flood has not met yet, one per step.
+        const std::vector<BuilderRoads::MarkedCell>& marked = ends.builder.GoalMarkedCells();
+        while (nextGoalMark < marked.size() && back.open.empty()) {
+            const BuilderRoads::MarkedCell cell = marked[nextGoalMark++];
+            // The start is no goal to the search, which never enters it again.
+            if ((cell.x != ends.sx || cell.z != ends.sz) && back.index.Find(cell.x, cell.z) == -1)
+                SampleCell(back, ends, cell.x, cell.z, true);
+        }
+        if (back.open.empty())
+            return Step::Done;
+    }
+    const int32_t toCell = back.open.back();
+    back.open.pop_back();
+    const Cell to = back.cells[static_cast<size_t>(toCell)];
+    for (uint32_t direction = 0; direction < 8; ++direction) {
+        const int32_t x = to.x + BuilderRoads::kGridSteps[direction][0];
+        const int32_t z = to.z + BuilderRoads::kGridSteps[direction][1];
+        if (!BuilderRoads::OnGrid(x, z))
+            continue;
+        // The start cell keeps its own sample and needs no entering: a step from it is the first.
+        if (x == ends.sx && z == ends.sz) {
+            if (roadedgecost::FamilyCost(ends.family, ends.startSample, to.sample, 1.0f) >= 0.0f)
+                return Step::Met;
+            continue;
+        }
+        int32_t fromCell = back.index.Find(x, z);
+        if (fromCell == -1)
+            fromCell = SampleCell(back, ends, x, z, true);
+        if (fromCell < 0)
+            continue;
+        Cell& from = back.cells[static_cast<size_t>(fromCell)];
+        if (from.state == CellState::Entered)
+            continue;
+        if (!(roadedgecost::FamilyCost(ends.family, from.sample, to.sample, 1.0f) >= 0.0f))
+            continue;
+        from.state = CellState::Entered;
+        back.open.push_back(fromCell);
+    }
+    return static_cast<int32_t>(back.cells.size()) >= BuilderRoads::kMaxSearchNodes ? Step::Overgrown : Step::Going;
+}
+
+int32_t RoadReachFlood::SampleCell(Side& side, const Ends& ends, int32_t x, int32_t z, bool goalsEntered)
+{
+    const uint8_t mark = ends.builder.CellMark(x, z);
     if (mark == BuilderRoads::MARK_BLOCKED) {
-        index.Set(x, z, kDeadCell);
+        side.index.Set(x, z, kDeadCell);
         return kDeadCell;
     }
     RoadSample s;
-    sample(static_cast<float>(x) * BuilderRoads::kCellSize, static_cast<float>(z) * BuilderRoads::kCellSize, s);
-    if (builder.IsKeptOut(s)) {
-        index.Set(x, z, kDeadCell);
+    ends.sample(static_cast<float>(x) * BuilderRoads::kCellSize, static_cast<float>(z) * BuilderRoads::kCellSize, s);
+    if (ends.builder.IsKeptOut(s)) {
+        side.index.Set(x, z, kDeadCell);
         return kDeadCell;
     }
-    if (builder.influenceCount != 0)
-        builder.ApplyInfluence(s);
-    builder.AddCostNoise(s);
-    const bool goal = mark != 0 && mark != BuilderRoads::MARK_NEUTRAL && mark != BuilderRoads::MARK_SOURCE;
-    return AddCell(x, z, s, goal ? CellState::Goal : CellState::Seen);
+    if (!BuilderRoads::IsGoalKind(mark))
+        return side.Add(x, z, s, CellState::Seen);
+    if (!goalsEntered)
+        return side.Add(x, z, s, CellState::Goal);
+    const int32_t added = side.Add(x, z, s, CellState::Entered);
+    side.open.push_back(added);
+    return added;
 }
 
-int32_t RoadReachFlood::AddCell(int32_t x, int32_t z, const RoadSample& sample, CellState state)
+void RoadReachFlood::Side::Clear()
+{
+    cells.clear();
+    open.clear();
+    index.Clear();
+}
+
+int32_t RoadReachFlood::Side::Add(int32_t x, int32_t z, const RoadSample& sample, CellState state)
 {
     const auto added = static_cast<int32_t>(cells.size());
     cells.push_back({sample, static_cast<int16_t>(x), static_cast<int16_t>(z), state});

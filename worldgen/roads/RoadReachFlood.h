@@ -27,8 +27,11 @@ public:
 
     /// Floods from the start cell (sx, sz), whose sample is startSample, toward the end cell
     /// (ex, ez) with endSample: both taken at the exact end points, as the search's two first
-    /// nodes are. Every other cell is read as the search reads it, through the builder's marks,
-    /// keep-out test, influence and cost noise.
+    /// nodes are. Every other cell is read as the search reads it, through the builder's marks and
+    /// keep-out test; its weight is left at 1, as no weight the search gives it can turn a step
+    /// away that weight 1 takes. A second flood runs back from the goals (the end cell and the
+    /// builder's goal-marked cells) in turn with it, and the first that runs out answers None: a
+    /// goal walled in ends the answer as soon as a start walled in does.
     Reach Flood(const BuilderRoads& builder, const RoadSampleFunction& sample, RoadCostFunction cost,
                 int32_t startDir, int32_t endDir, int32_t sx, int32_t sz, const RoadSample& startSample, int32_t ex,
                 int32_t ez, const RoadSample& endSample);
@@ -45,17 +48,42 @@ private:
         int16_t z = 0;
         CellState state = CellState::Seen;
     };
+    /// One direction's flood: its cells, the entered ones still to step from, and its index.
+    struct Side {
+        std::vector<Cell> cells;
+        /// Entered cells whose steps are still to try, the next one last.
+        std::vector<int32_t> open;
+        RoadCellIndex index;
 
-    /// The entry in cells of a cell met for the first time, or kDeadCell when the search never
-    /// enters it.
-    int32_t SampleCell(const BuilderRoads& builder, const RoadSampleFunction& sample, int32_t x, int32_t z);
-    int32_t AddCell(int32_t x, int32_t z, const RoadSample& sample, CellState state);
+        void Clear();
+        int32_t Add(int32_t x, int32_t z, const RoadSample& sample, CellState state);
+    };
+    /// What one step of a side came to.
+    enum class Step {
+        Going,     ///< it may go on
+        Done,      ///< it has no cell left to step from
+        Met,       ///< it met the other end: a goal is reachable
+        Overgrown, ///< it grew past the search's node limit
+    };
+    /// The flood's ends and rules, for the steps of both sides.
+    struct Ends;
+
+    /// Steps from the latest cell the forward flood entered.
+    Step StepAhead(const Ends& ends);
+    /// Steps from the latest cell the backward flood entered, or takes up the next goal mark.
+    Step StepBack(const Ends& ends);
+    /// The entry in side's cells of a cell met for the first time, or kDeadCell when the search
+    /// never enters it. Ahead, a goal cell is marked as one; back, it is entered at once.
+    int32_t SampleCell(Side& side, const Ends& ends, int32_t x, int32_t z, bool goalsEntered);
 
     /// The index's value of a cell that is blocked or kept out.
     static constexpr int32_t kDeadCell = -2;
 
-    std::vector<Cell> cells;
-    /// Entered cells whose steps are still to try, the next one last.
-    std::vector<int32_t> open;
-    RoadCellIndex index;
+    /// From the start toward the goals.
+    Side ahead;
+    /// From the goals toward the start: into each cell from which a step into an entered one is
+    /// allowed.
+    Side back;
+    /// The next of the builder's goal-marked cells the backward flood takes up.
+    size_t nextGoalMark = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Geometry2D.h"
 #include "worldgen/roads/BuilderRoads.h"
+#include "worldgen/roads/PolylineCrossings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@ constexpr float kSmoothMove = 0.15f;
 constexpr float kNoCandidate = 1e30f;
 constexpr float kLoopJoinSq = 4.0f;
 constexpr float kProbeStep = 30.0f;
+static_assert(kRelaxReach == static_cast<float>(kMaxRelaxPasses) * (kSmoothMove + 1.0f));
 constexpr float kSteepSlope = 0.25f;
 
 /// The unit vector of v, or v itself when it is too short to have a direction.
@@ -72,17 +74,25 @@ struct RelaxEdges {
 };
 
 /// The squared distance to the path's nearest crossing within the crowding window, 10000 for none.
-float CrowdingAt(const Vec2f* points, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
+float CrowdingAt(const PolylineCrossings& path, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
 {
-    const float d = DistanceToPathRange(i - kCrowdWindow, i + kCrowdWindow, points, count, c + side * kCrowdNear,
-                                        c + side * kCrowdFar);
+    // DistanceToPathRange over the window about i, through the path's boxes.
+    const int32_t from = std::clamp(i - kCrowdWindow, 0, std::max(count - 1, 0));
+    const int32_t to = std::clamp(i + kCrowdWindow, 0, std::max(count - 1, 0));
+    if (to - from + 1 < 2)
+        return kUncrowdedSq;
+    Vec2f crossing;
+    int32_t segment = -1;
+    const float d = path.NearestInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, crossing, segment);
     return d < 0.0f ? kUncrowdedSq : d;
 }
 
 /// One relaxation pass; true when a point moved sideways.
-bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampleFunction& sample, RoadCostFunction cost)
+bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampleFunction& sample, RoadCostFunction cost,
+               PolylineCrossings& path)
 {
     bool moved = false;
+    path.Bind(p, n);
     RelaxEdges edges{builder, sample, cost, p[0], p[1], RelaxSample(builder, sample, p[0]), {}, ShapingUnit(p[1] - p[0])};
     RoadSample sampleC = RelaxSample(builder, sample, p[1]);
     for (int32_t i = 1; i < n - 1; ++i) {
@@ -96,10 +106,11 @@ bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampl
             smoothed = c + move * (kSmoothMove / move.Length());
         c = smoothed;
         p[i] = c;
+        path.PointMoved(i);
         edges.sampleB = RelaxSample(builder, sample, edges.b);
 
-        const bool plusCrowded = CrowdingAt(p, n, i, c, normal) < kCrowdedSq;
-        const bool minusCrowded = CrowdingAt(p, n, i, c, -normal) < kCrowdedSq;
+        const bool plusCrowded = CrowdingAt(path, n, i, c, normal) < kCrowdedSq;
+        const bool minusCrowded = CrowdingAt(path, n, i, c, -normal) < kCrowdedSq;
         float first = 0.0f;
         float second = 0.0f;
         edges.EdgeCosts(c, sampleC, first, second);
@@ -125,6 +136,7 @@ bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampl
             moved = true;
         }
         p[i] = c;
+        path.PointMoved(i);
         edges.previousDirection = ShapingUnit(c - edges.a);
         edges.sampleA = sampleC;
         sampleC = edges.sampleB;
@@ -166,8 +178,9 @@ void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const 
 {
     if (count < 3)
         return;
+    PolylineCrossings path;
     for (int32_t pass = 0; pass < kMaxRelaxPasses; ++pass) {
-        if (!RelaxPass(builder, points, count, sample, cost))
+        if (!RelaxPass(builder, points, count, sample, cost, path))
             return;
     }
 }

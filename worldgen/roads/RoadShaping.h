@@ -13,10 +13,15 @@ class BuilderRoads;
 // are passed by reference, and no step writes past the count it was given, except RoundCorners,
 // which writes a new path within its output's capacity.
 
+/// The farthest RelaxPath moves a point, or looks at a candidate, from where the point started:
+/// each pass smooths it by at most 0.15 and then looks and moves one unit sideways.
+inline constexpr float kRelaxReach = 100 * (0.15f + 1.0f);
+
 /// Moves the inner points sideways, one unit per pass, where that lowers the cost of their two
 /// edges, after smoothing each a little; at most 100 passes, ending after a pass that moves none.
 /// A side that meets the path again within 50 units pushes the point away from it; a candidate
 /// on a marked cell, kept out or refused by the cost stays out of reach. The ends stay.
+/// It reads the builder's marks only at points within kRelaxReach of where the points started.
 void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const RoadSampleFunction& sample,
                RoadCostFunction cost);
 

@@ -3,6 +3,7 @@
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadBuilders.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/RoadShaping.h"
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/RoadGenerationWorld.h"
 
@@ -56,19 +57,56 @@ public:
 
 private:
     bool ValidPair(int32_t i, int32_t j) const;
-    ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride) const;
+    ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride);
     void ClearPair(const ChordPair& pair);
     bool TryChord(const ChordPair& pair, const RegionSearch& search);
     void MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t kind, int32_t r);
     void MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo);
-    Vec2f Point(const RegionRingEntry& e) const { return region.PointOf(e.piece, e.point); }
+    /// Point k of a piece's chain, as RoadRegion::PointOf gives it, read from the job's copy.
+    Vec2f PointOf(int32_t piece, int32_t k) const;
+    void BuildRing(bool inside, const Vec2f& centre);
 
     BuilderRoads& builder;
     RoadRegion& region;
     StockRoads& roads;
     RoadRegion::Ring ring;
+    /// The point of each ring entry (valid where the entry holds one).
+    std::array<Vec2f, RoadRegion::kRingSize> ringPoints{};
+    /// The entries of the ring's first half that held a point when last looked at, in order: a
+    /// pair's first entry is one of them.
+    std::vector<int32_t> firstHalfHeld;
+    /// Per piece, whether its road's type is not 0.
+    std::vector<bool> pieceTyped;
+    /// Every chain point of every piece, decoded once: the attempts read them over and over.
+    std::vector<std::vector<Vec2f>> chains;
+    /// The cells of those points, as x, z pairs.
+    std::vector<std::vector<int32_t>> chainCells;
     float noiseAmplitude = 5.0f;
 };
+
+Vec2f RegionJob::PointOf(int32_t piece, int32_t k) const
+{
+    const std::vector<Vec2f>& chain = chains[static_cast<size_t>(piece)];
+    if (k >= 0 && k < static_cast<int32_t>(chain.size()))
+        return chain[static_cast<size_t>(k)];
+    return region.PointOf(piece, k);
+}
+
+void RegionJob::BuildRing(bool inside, const Vec2f& centre)
+{
+    if (inside)
+        region.AngularRing(centre, ring);
+    else
+        region.ArcRing(ring);
+    firstHalfHeld.clear();
+    for (size_t k = 0; k < ring.size(); ++k) {
+        if (ring[k].piece < 0)
+            continue;
+        ringPoints[k] = PointOf(ring[k].piece, ring[k].point);
+        if (k < static_cast<size_t>(kHalfRing))
+            firstHalfHeld.push_back(static_cast<int32_t>(k));
+    }
+}
 
 bool RegionJob::ValidPair(int32_t i, int32_t j) const
 {
@@ -76,17 +114,23 @@ bool RegionJob::ValidPair(int32_t i, int32_t j) const
     const RegionRingEntry& b = ring[static_cast<size_t>(j)];
     if (a.piece < 0 || b.piece < 0 || a.piece == b.piece)
         return false;
-    return roads.Road(region.pieces[static_cast<size_t>(a.piece)].road).Type() != 0 ||
-           roads.Road(region.pieces[static_cast<size_t>(b.piece)].road).Type() != 0;
+    return pieceTyped[static_cast<size_t>(a.piece)] || pieceTyped[static_cast<size_t>(b.piece)];
 }
 
-ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride) const
+ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride)
 {
+    // Entries cleared since are dropped from the list as it is read; the rest keep their order.
+    size_t held = 0;
+    for (const int32_t i : firstHalfHeld) {
+        if (ring[static_cast<size_t>(i)].piece >= 0)
+            firstHalfHeld[held++] = i;
+    }
+    firstHalfHeld.resize(held);
     ChordPair best;
     float bestDistance = INFINITY;
     const auto distanceSq = [this](int32_t i, int32_t j) {
-        const Vec2f a = Point(ring[static_cast<size_t>(i)]);
-        const Vec2f b = Point(ring[static_cast<size_t>(j)]);
+        const Vec2f a = ringPoints[static_cast<size_t>(i)];
+        const Vec2f b = ringPoints[static_cast<size_t>(j)];
         return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
     };
     auto consider = [&](int32_t i, int32_t j) {
@@ -99,7 +143,7 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
         }
     };
     if (attempt == 0) {
-        for (int32_t i = 0; i < kHalfRing; ++i)
+        for (const int32_t i : firstHalfHeld)
             consider(i, i + kHalfRing);
         return best;
     }
@@ -112,9 +156,7 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
     // the walk meets first (the least k) wins.
     const uint32_t inverse = OddInverse(stride);
     uint32_t bestStep = 0;
-    for (int32_t i = 0; i < kHalfRing; ++i) {
-        if (ring[static_cast<size_t>(i)].piece < 0)
-            continue;
+    for (const int32_t i : firstHalfHeld) {
         const int32_t j = (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1);
         if (!ValidPair(i, j))
             continue;
@@ -173,9 +215,14 @@ void RegionJob::MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t k
 {
     if (count < 2)
         return;
+    const std::vector<Vec2f>& chain = chains[static_cast<size_t>(piece)];
+    if (first >= 0 && first + count <= static_cast<int32_t>(chain.size())) {
+        builder.MarkCellPolyline(kind, chainCells[static_cast<size_t>(piece)].data() + 2 * static_cast<size_t>(first), count, r);
+        return;
+    }
     std::vector<Vec2f> points(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k)
-        points[static_cast<size_t>(k)] = region.PointOf(piece, first + k);
+        points[static_cast<size_t>(k)] = PointOf(piece, first + k);
     builder.MarkPolyline(points.data(), count, kind, false, r);
 }
 
@@ -201,15 +248,22 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     if (a.point == a.lo || a.point == a.hi || b.point == b.lo || b.point == b.hi)
         return false;
     builder.ClearMarks();
+    // Most attempts' searches end after a few cells: only the pages of marks they read are laid.
+    builder.DeferMarks();
     builder.influenceCount = 0;
-    const Vec2f pA = region.PointOf(ea.piece, a.point);
-    const Vec2f pB = region.PointOf(eb.piece, b.point);
+    const Vec2f pA = PointOf(ea.piece, a.point);
+    const Vec2f pB = PointOf(eb.piece, b.point);
     auto distance = [](const Vec2f& u, const Vec2f& v) { return std::sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y)); };
-    const float dA = std::max(1500.0f, distance(region.PointOf(ea.piece, a.lo), region.PointOf(ea.piece, a.hi)));
-    const float dB = std::max(1500.0f, distance(region.PointOf(eb.piece, b.lo), region.PointOf(eb.piece, b.hi)));
+    const float dA = std::max(1500.0f, distance(PointOf(ea.piece, a.lo), PointOf(ea.piece, a.hi)));
+    const float dB = std::max(1500.0f, distance(PointOf(eb.piece, b.lo), PointOf(eb.piece, b.hi)));
     if (distance(pA, pB) < region.minChordLength)
         return false;
     builder.AddInfluence(pA.x, pA.y, pB.x, pB.y, 20.0f, 100000.0f);
+    // The search starts inside the corridor and cannot cross its closed outline, and the path's
+    // relaxation looks at most kRelaxReach beyond the cells the search entered: marks beyond
+    // the outline's rectangle grown by that much would never be read.
+    const int32_t relaxCells = static_cast<int32_t>(std::ceil(kRelaxReach / BuilderRoads::kCellSize)) + 1;
+    builder.SetMarkClip(BuilderRoads::CorridorCells(dA, dB, 2000.0f, pA.x, pA.y, pB.x, pB.y).Grown(relaxCells));
     MarkPiece(ea.piece, a.lo, a.hi, BuilderRoads::MARK_SOURCE, false);
     MarkPiece(eb.piece, b.lo, b.hi, BuilderRoads::MARK_TARGET, true);
     builder.BlockCorridor(dA, dB, 2000.0f, pA.x, pA.y, pB.x, pB.y);
@@ -219,10 +273,10 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     const float lengthSq = u.x * u.x + u.y * u.y;
     if (lengthSq > 1e-6f)
         u = Vec2f(u.x / std::sqrt(lengthSq), u.y / std::sqrt(lengthSq));
-    const Vec2f af = region.PointOf(ea.piece, pa.from);
-    const Vec2f at = region.PointOf(ea.piece, pa.to);
-    const Vec2f bf = region.PointOf(eb.piece, pb.from);
-    const Vec2f bt = region.PointOf(eb.piece, pb.to);
+    const Vec2f af = PointOf(ea.piece, pa.from);
+    const Vec2f at = PointOf(ea.piece, pa.to);
+    const Vec2f bf = PointOf(eb.piece, pb.from);
+    const Vec2f bt = PointOf(eb.piece, pb.to);
     const float reach = std::max({10000.0f, 2.0f * distance(af, at), 2.0f * distance(bf, bt)});
     auto blockLine = [this](const Vec2f& p, const Vec2f& q) {
         builder.MarkLine(BuilderRoads::MARK_BLOCKED, BuilderRoads::CellIndex(p.x), BuilderRoads::CellIndex(p.y),
@@ -237,6 +291,7 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
         blockLine(fOut, tOut);
         blockLine(tOut, t);
     }
+    builder.ClearMarkClip();
 
     builder.noiseScale = search.noiseScale;
     builder.noiseAmplitude = noiseAmplitude;
@@ -290,6 +345,22 @@ void RegionJob::Run()
     if (!region.FindCentre(centre))
         return;
     const bool inside = region.Contains(centre.x, centre.y);
+    chains.resize(static_cast<size_t>(region.pieceCount));
+    chainCells.resize(static_cast<size_t>(region.pieceCount));
+    pieceTyped.resize(static_cast<size_t>(region.pieceCount));
+    for (int32_t i = 0; i < region.pieceCount; ++i) {
+        const RegionPiece& p = region.pieces[static_cast<size_t>(i)];
+        pieceTyped[static_cast<size_t>(i)] = roads.Road(p.road).Type() != 0;
+        std::vector<Vec2f>& chain = chains[static_cast<size_t>(i)];
+        chain.resize(static_cast<size_t>(std::max(region.ChainCount(p.road, p.lastRoad), 0)));
+        std::vector<int32_t>& cells = chainCells[static_cast<size_t>(i)];
+        cells.resize(2 * chain.size());
+        for (size_t k = 0; k < chain.size(); ++k) {
+            chain[k] = region.PointOf(i, static_cast<int32_t>(k));
+            cells[2 * k] = BuilderRoads::CellIndex(chain[k].x);
+            cells[2 * k + 1] = BuilderRoads::CellIndex(chain[k].y);
+        }
+    }
     const RoadGenerationWorld& world = *region.world;
     const float altitude = world.Altitude(centre.x, centre.y);
     const float density = std::clamp(1.2f * world.FieldA(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
@@ -309,10 +380,7 @@ void RegionJob::Run()
     stride = 2u * stride + 1u;
     for (int32_t c = roadClass; c >= 0; --c) {
         const RegionSearch search = RegionSearchFor(c);
-        if (inside)
-            region.AngularRing(centre, ring);
-        else
-            region.ArcRing(ring);
+        BuildRing(inside, centre);
         for (int32_t attempt = 0; attempt < kRegionAttempts; ++attempt) {
             const ChordPair pair = ChoosePair(attempt, start, stride);
             if (pair.i >= 0 && TryChord(pair, search))
@@ -329,6 +397,7 @@ void RegionRoadJob(void* workerParameter, void* userData)
     auto& region = *static_cast<RoadRegion*>(userData);
     RegionJob job(builder, region);
     job.Run();
+    builder.ClearMarkClip();
     builder.ClearMarks();
     builder.influenceCount = 0;
 }

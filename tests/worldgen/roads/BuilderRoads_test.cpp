@@ -275,6 +275,92 @@ TEST(BuilderRoadsMarks, ThickPolylinesLeaveEachCellTheKindsOfTheirWholeSquares)
     }
 }
 
+TEST(BuilderRoadsMarks, AClipKeepsTheMarksWithinItAndLaysNoneBeyond)
+{
+    // Lines that leave the clip and come back into it, and one that never meets it.
+    const Vec2f points[] = {{15.0f, 15.0f}, {915.0f, 315.0f}, {915.0f, 1215.0f}, {-285.0f, 615.0f}, {-1815.0f, -1815.0f}, {-1815.0f, -2415.0f}};
+    const CellRect clip{-2, 20, -1, 12};
+    auto whole = QuietBuilder();
+    auto clipped = QuietBuilder();
+    clipped->SetMarkClip(clip);
+    for (const auto& [kind, r] : {std::pair{BuilderRoads::MARK_NEUTRAL, 3}, std::pair{BuilderRoads::MARK_BLOCKED, 1}}) {
+        whole->MarkPolyline(points, 6, kind, false, r);
+        clipped->MarkPolyline(points, 6, kind, false, r);
+    }
+    for (int32_t z = -90; z <= 50; ++z) {
+        for (int32_t x = -70; x <= 40; ++x) {
+            const bool inside = x >= clip.x0 && x <= clip.x1 && z >= clip.z0 && z <= clip.z1;
+            ASSERT_EQ(clipped->CellMark(x, z), inside ? whole->CellMark(x, z) : 0) << x << " " << z;
+        }
+    }
+    clipped->ClearMarkClip();
+    clipped->MarkLine(BuilderRoads::MARK_TARGET, -60, -80, -60, -80, 0);
+    EXPECT_EQ(clipped->CellMark(-60, -80), BuilderRoads::MARK_TARGET);
+}
+
+TEST(BuilderRoadsMarks, DeferredMarksReadAsMarksLaidAtOnce)
+{
+    // Lines of every kind over several pages, crossing each other, some under a clip; a goal line
+    // partly covered by later blocks.
+    const Vec2f road[] = {{15.0f, 15.0f}, {2415.0f, 915.0f}, {3015.0f, 4215.0f}, {-1185.0f, 2715.0f}, {-2985.0f, -1785.0f}};
+    const Vec2f goal[] = {{-585.0f, 15.0f}, {1815.0f, 615.0f}, {2715.0f, 2415.0f}};
+    auto mark = [&](BuilderRoads& b) {
+        b.MarkPolyline(road, 5, BuilderRoads::MARK_NEUTRAL, false, 3);
+        b.MarkPolyline(goal, 3, BuilderRoads::MARK_TARGET, false, 0);
+        b.SetMarkClip({-40, 60, -30, 90});
+        b.MarkPolyline(road, 3, BuilderRoads::MARK_BLOCKED, false, 3);
+        b.ClearMarkClip();
+        b.BlockCorridor(1500.0f, 1500.0f, 2000.0f, 15.0f, 15.0f, 2415.0f, 915.0f);
+        b.MarkLine(BuilderRoads::MARK_SOURCE, -20, -20, 70, 35, 1);
+    };
+    auto now = QuietBuilder();
+    auto later = QuietBuilder();
+    mark(*now);
+    later->DeferMarks();
+    mark(*later);
+    std::set<std::pair<int32_t, int32_t>> goals;
+    for (const BuilderRoads::MarkedCell& c : later->GoalMarkedCells())
+        goals.insert({c.x, c.z});
+    for (const BuilderRoads::MarkedCell& c : now->GoalMarkedCells())
+        EXPECT_EQ(goals.count({c.x, c.z}), 1u) << c.x << " " << c.z;
+    // Read in an order that lays the squares one by one, then everything.
+    for (int32_t z = 160; z >= -140; --z) {
+        for (int32_t x = -120; x <= 130; ++x)
+            ASSERT_EQ(later->CellMark(x, z), now->CellMark(x, z)) << x << " " << z;
+    }
+    EXPECT_EQ(later->MarkCount(), now->MarkCount());
+    // A mark after a read lays every kept line first.
+    auto again = QuietBuilder();
+    again->DeferMarks();
+    mark(*again);
+    EXPECT_EQ(again->CellMark(0, 0), now->CellMark(0, 0));
+    again->MarkLine(BuilderRoads::MARK_BLOCKED, 0, 0, 100, 0, 0);
+    now->MarkLine(BuilderRoads::MARK_BLOCKED, 0, 0, 100, 0, 0);
+    ExpectSameMarks(*again, *now, -120, 130, -140, 160);
+}
+
+TEST(BuilderRoadsMarks, TheCorridorsCellsHoldItsWholeOutline)
+{
+    auto builder = QuietBuilder();
+    builder->BlockCorridor(1500.0f, 2500.0f, 2000.0f, 100.0f, 200.0f, 7000.0f, 5200.0f);
+    const CellRect cells = BuilderRoads::CorridorCells(1500.0f, 2500.0f, 2000.0f, 100.0f, 200.0f, 7000.0f, 5200.0f);
+    int32_t outside = 0;
+    bool edges[4] = {};
+    for (int32_t z = cells.z0 - 5; z <= cells.z1 + 5; ++z) {
+        for (int32_t x = cells.x0 - 5; x <= cells.x1 + 5; ++x) {
+            if (builder->CellMark(x, z) == 0)
+                continue;
+            outside += x < cells.x0 || x > cells.x1 || z < cells.z0 || z > cells.z1 ? 1 : 0;
+            edges[0] = edges[0] || x == cells.x0;
+            edges[1] = edges[1] || x == cells.x1;
+            edges[2] = edges[2] || z == cells.z0;
+            edges[3] = edges[3] || z == cells.z1;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(edges[0] && edges[1] && edges[2] && edges[3]);
+}
+
 TEST(BuilderRoadsMarks, FillsTheBorderOfARegion)
 {
     auto builder = QuietBuilder();

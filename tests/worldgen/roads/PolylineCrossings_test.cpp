@@ -1,0 +1,97 @@
+#include "worldgen/roads/PolylineCrossings.h"
+
+#include "engine/kernel/ShuffleRandom.h"
+#include "worldgen/roads/RoadShaping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// A winding road of points 2 to 60 units apart, doubling back over itself, with a straight
+// stretch on one grid line so that segments along it overlap it.
+std::vector<Vec2f> WindingPolyline()
+{
+    ShuffleRandom random;
+    random.Seed(-12345);
+    std::vector<Vec2f> points{{0.0f, 0.0f}};
+    for (int32_t k = 1; k < 200; ++k) {
+        const Vec2f& p = points.back();
+        if (k >= 60 && k < 80)
+            points.push_back({p.x + 10.0f, 500.0f});
+        else
+            points.push_back({p.x + (random.Next() - 0.4f) * 60.0f, p.y + (random.Next() - 0.5f) * 60.0f});
+    }
+    return points;
+}
+
+} // namespace
+
+TEST(PolylineCrossings, FindsTheCrossingThatTestingEverySegmentFinds)
+{
+    const std::vector<Vec2f> road = WindingPolyline();
+    const auto n = static_cast<int32_t>(road.size());
+    PolylineCrossings crossings;
+    crossings.Bind(road.data(), n);
+    ShuffleRandom random;
+    random.Seed(-777);
+    int32_t crossed = 0;
+    for (int32_t k = 0; k < 3000; ++k) {
+        const Vec2f& centre = road[static_cast<size_t>(k % n)];
+        Vec2f a(centre.x + (random.Next() - 0.5f) * 200.0f, centre.y + (random.Next() - 0.5f) * 200.0f);
+        // Long segments, short ones, ones of no length, and ones along the straight stretch.
+        const float reach = k % 4 == 0 ? 2000.0f : k % 4 == 1 ? 40.0f : k % 4 == 2 ? 0.0f : 150.0f;
+        Vec2f b(a.x + (random.Next() - 0.5f) * reach, a.y + (random.Next() - 0.5f) * reach);
+        if (k % 4 == 3)
+            a.y = b.y = 500.0f;
+        Vec2f expected;
+        Vec2f found;
+        int32_t expectedSegment = -1;
+        int32_t foundSegment = -1;
+        const float want = NearestPolylineCrossing(a, b, road.data(), n, expected, expectedSegment);
+        const float got = crossings.Nearest(a, b, found, foundSegment);
+        ASSERT_EQ(got, want) << k;
+        if (want < 0.0f)
+            continue;
+        ++crossed;
+        ASSERT_EQ(foundSegment, expectedSegment) << k;
+        ASSERT_EQ(found.x, expected.x) << k;
+        ASSERT_EQ(found.y, expected.y) << k;
+    }
+    EXPECT_GT(crossed, 500);
+}
+
+TEST(PolylineCrossings, FollowsMovedPointsWithinARange)
+{
+    std::vector<Vec2f> road = WindingPolyline();
+    const auto n = static_cast<int32_t>(road.size());
+    PolylineCrossings crossings;
+    crossings.Bind(road.data(), n);
+    ShuffleRandom random;
+    random.Seed(-4242);
+    for (int32_t k = 0; k < 3000; ++k) {
+        // Points move far, the ends of runs among them, as the relaxation moves them a little.
+        const int32_t moved = (k * 37) % n;
+        road[static_cast<size_t>(moved)].x += (random.Next() - 0.5f) * 300.0f;
+        crossings.PointMoved(moved);
+        const int32_t first = (k * 13) % (n - 1);
+        const int32_t last = std::min(n - 1, first + 1 + (k * 7) % 130);
+        const Vec2f& centre = road[static_cast<size_t>((first + last) / 2)];
+        const Vec2f a(centre.x + (random.Next() - 0.5f) * 100.0f, centre.y + (random.Next() - 0.5f) * 100.0f);
+        const Vec2f b(a.x + (random.Next() - 0.5f) * 400.0f, a.y + (random.Next() - 0.5f) * 400.0f);
+        Vec2f expected;
+        Vec2f found;
+        int32_t expectedSegment = -1;
+        int32_t foundSegment = -1;
+        const float want = NearestPolylineCrossing(a, b, road.data() + first, last - first + 1, expected, expectedSegment);
+        const float got = crossings.NearestInRange(first, last, a, b, found, foundSegment);
+        ASSERT_EQ(got, want) << k;
+        if (want >= 0.0f) {
+            ASSERT_EQ(foundSegment, expectedSegment) << k;
+            ASSERT_EQ(found.x, expected.x) << k;
+            ASSERT_EQ(found.y, expected.y) << k;
+        }
+    }
+}
