@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -48,6 +49,18 @@ struct ChordPair {
     int32_t j = -1;
 };
 
+/// A chord attempt as far as its outcome goes: the two ring entries (piece and point) and the road
+/// type, which stands for the search (each type has its own noise scale and edge cost).
+struct ChordKey {
+    int32_t type;
+    int32_t pieceA;
+    int32_t pointA;
+    int32_t pieceB;
+    int32_t pointB;
+
+    auto operator<=>(const ChordKey&) const = default;
+};
+
 class RegionJob {
 public:
     RegionJob(BuilderRoads& builder, RoadRegion& region) : builder(builder), region(region), roads(*region.world->roads) {}
@@ -58,6 +71,7 @@ private:
     bool ValidPair(int32_t i, int32_t j) const;
     ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride) const;
     void ClearPair(const ChordPair& pair);
+    bool TryChordOnce(const ChordPair& pair, const RegionSearch& search);
     bool TryChord(const ChordPair& pair, const RegionSearch& search);
     void MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t kind, int32_t r);
     void MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo);
@@ -68,6 +82,10 @@ private:
     StockRoads& roads;
     RoadRegion::Ring ring;
     float noiseAmplitude = 5.0f;
+    /// Chords that failed in this job. Several classes search alike (see RegionSearchFor) and
+    /// their walks choose mostly the same pairs again; an attempt reads nothing that changes
+    /// during the job but its ring entries and its search, so a repeat fails as the first did.
+    std::set<ChordKey> failed;
 };
 
 bool RegionJob::ValidPair(int32_t i, int32_t j) const
@@ -187,6 +205,21 @@ void RegionJob::MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, 
     MarkChain(piece, lo, hi - lo + 1, inner, 0);
     MarkChain(piece, 0, includeLo ? lo + 1 : lo, BuilderRoads::MARK_BLOCKED, 3);
     MarkChain(piece, hi, last - hi + 1, BuilderRoads::MARK_BLOCKED, 3);
+}
+
+bool RegionJob::TryChordOnce(const ChordPair& pair, const RegionSearch& search)
+{
+    const RegionRingEntry& ea = ring[static_cast<size_t>(pair.i)];
+    const RegionRingEntry& eb = ring[static_cast<size_t>(pair.j)];
+    const ChordKey key{search.type, ea.piece, ea.point, eb.piece, eb.point};
+    if (failed.contains(key)) {
+        ClearPair(pair);
+        return false;
+    }
+    if (TryChord(pair, search))
+        return true;
+    failed.insert(key);
+    return false;
 }
 
 bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
@@ -315,7 +348,7 @@ void RegionJob::Run()
             region.ArcRing(ring);
         for (int32_t attempt = 0; attempt < kRegionAttempts; ++attempt) {
             const ChordPair pair = ChoosePair(attempt, start, stride);
-            if (pair.i >= 0 && TryChord(pair, search))
+            if (pair.i >= 0 && TryChordOnce(pair, search))
                 return;
         }
     }
