@@ -99,6 +99,9 @@ public:
     uint8_t CellMark(int32_t x, int32_t z) const;
     /// The marks held: one per kind and cell.
     int32_t MarkCount() const { return markCount; }
+    /// The cells whose latest mark makes them a goal of the search (any kind but blocked, source
+    /// and neutral).
+    int64_t GoalMarkedCells() const { return goalMarkedCells; }
     /// MarkCell on the (2r + 1) x (2r + 1) square centred on the cell.
     void MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r);
     /// The cell line from (x0, z0) to (x1, z1) with no diagonal gaps, each cell by MarkSquare.
@@ -236,6 +239,7 @@ private:
     /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).
     RoadCellIndex marksByCell;
     int32_t markCount = 0;
+    int64_t goalMarkedCells = 0;
     std::vector<Node> nodes;
     /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.
     std::vector<uint32_t> listedKeys;

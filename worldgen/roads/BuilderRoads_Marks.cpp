@@ -23,6 +23,16 @@ int32_t ClampToGrid(int32_t v)
     return std::clamp(v, -32768, 32767);
 }
 
+/// The kinds a search reaches a goal on, as bits: all but blocked, source and neutral.
+constexpr int32_t kGoalKinds = 0xFFFF & ~(1 << BuilderRoads::MARK_BLOCKED | 1 << BuilderRoads::MARK_SOURCE |
+                                          1 << BuilderRoads::MARK_NEUTRAL | 1);
+
+/// 1 when a cell's value has a goal kind for its latest mark, else 0.
+int32_t LatestIsGoal(int32_t held)
+{
+    return held < 0 ? 0 : (kGoalKinds >> ((held >> kLatestShift) & 15)) & 1;
+}
+
 /// Adds kind to a cell's value, or makes it the latest again: true when it was added.
 bool AddMarkKind(int32_t& held, uint8_t kind)
 {
@@ -40,13 +50,17 @@ void BuilderRoads::ClearMarks()
 {
     marksByCell.Clear();
     markCount = 0;
+    goalMarkedCells = 0;
 }
 
 bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
 {
     if (kind > kLastMarkKind)
         return false;
-    const bool added = AddMarkKind(marksByCell.Touch(ClampToGrid(x), ClampToGrid(z)), kind);
+    int32_t& held = marksByCell.Touch(ClampToGrid(x), ClampToGrid(z));
+    goalMarkedCells -= LatestIsGoal(held);
+    const bool added = AddMarkKind(held, kind);
+    goalMarkedCells += LatestIsGoal(held);
     if (added)
         ++markCount;
     return added;
@@ -63,6 +77,7 @@ void BuilderRoads::MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, in
     z1 = ClampToGrid(z1);
     constexpr int32_t kPageMask = RoadCellIndex::kPageSide - 1;
     int32_t added = 0;
+    int64_t goalsBefore = 0;
     // Page by page: the part of the rectangle on one page is one block of rows there.
     for (int32_t pz = z0; pz <= z1; pz = (pz | kPageMask) + 1) {
         const int32_t rows = std::min(z1, pz | kPageMask) - pz + 1;
@@ -70,12 +85,17 @@ void BuilderRoads::MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, in
             const int32_t columns = std::min(x1, px | kPageMask) - px + 1;
             int32_t* row = &marksByCell.Touch(px, pz);
             for (int32_t r = 0; r < rows; ++r, row += RoadCellIndex::kPageSide) {
-                for (int32_t c = 0; c < columns; ++c)
+                for (int32_t c = 0; c < columns; ++c) {
+                    goalsBefore += LatestIsGoal(row[c]);
                     added += AddMarkKind(row[c], kind) ? 1 : 0;
+                }
             }
         }
     }
     markCount += added;
+    // Every cell of the rectangle now has kind for its latest mark.
+    const int64_t cells = int64_t{x1 - x0 + 1} * (z1 - z0 + 1);
+    goalMarkedCells += ((kGoalKinds >> kind) & 1) * cells - goalsBefore;
 }
 
 bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const

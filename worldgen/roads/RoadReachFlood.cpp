@@ -34,6 +34,21 @@ int32_t FloodSign(int32_t v)
     return (v > 0) - (v < 0);
 }
 
+/// Whether no step can enter the end cell (ex, ez): each cell around it is blocked or off the grid,
+/// and none is the start cell, which the flood leaves whatever its mark.
+bool EndClosedIn(const BuilderRoads& builder, int32_t ex, int32_t ez, int32_t sx, int32_t sz)
+{
+    for (uint32_t direction = 0; direction < 8; ++direction) {
+        const int32_t x = ex + BuilderRoads::kGridSteps[direction][0];
+        const int32_t z = ez + BuilderRoads::kGridSteps[direction][1];
+        if (!BuilderRoads::OnGrid(x, z))
+            continue;
+        if ((x == sx && z == sz) || builder.CellMark(x, z) != BuilderRoads::MARK_BLOCKED)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Why a flood answers exactly as the search would, when it answers None. The search creates a
@@ -62,6 +77,10 @@ int32_t FloodSign(int32_t v)
 //   try and gets the same sample.
 // - The search's nodes are among the entered cells and the end cell: a flood that stops with
 //   fewer cells than the search's node limit shows that the search would not have given up.
+// - With no cell whose latest mark is a goal, the end cell is the only goal; when every cell
+//   around it is blocked (and none is the start, which is left whatever its mark) no step enters
+//   it, and the answer is None before any cell is flooded. (The flood would have answered None
+//   too, or given up past the node limit, where the search then gives up in its turn.)
 RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const RoadSampleFunction& sample,
                                             RoadCostFunction cost, int32_t startDir, int32_t endDir, int32_t sx,
                                             int32_t sz, const RoadSample& startSample, int32_t ex, int32_t ez,
@@ -70,6 +89,10 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
     const roadedgecost::Family* family = FloodFamilyOf(cost);
     if (family == nullptr || startDir >= 0 || endDir >= 0)
         return Reach::Unknown;
+    // With no goal mark anywhere the end cell is the only goal: closed in, it is never reached, and
+    // the flood would take every cell it can reach to learn as much.
+    if (builder.GoalMarkedCells() == 0 && EndClosedIn(builder, ex, ez, sx, sz))
+        return Reach::None;
 
     cells.clear();
     open.clear();

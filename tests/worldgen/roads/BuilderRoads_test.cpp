@@ -216,6 +216,7 @@ void MarkLineCellByCell(BuilderRoads& builder, uint8_t kind, int32_t x0, int32_t
 void ExpectSameMarks(const BuilderRoads& a, const BuilderRoads& b, int32_t x0, int32_t x1, int32_t z0, int32_t z1)
 {
     EXPECT_EQ(a.MarkCount(), b.MarkCount());
+    EXPECT_EQ(a.GoalMarkedCells(), b.GoalMarkedCells());
     for (int32_t cz = z0; cz <= z1; ++cz) {
         for (int32_t cx = x0; cx <= x1; ++cx) {
             ASSERT_EQ(a.CellMark(cx, cz), b.CellMark(cx, cz)) << cx << " " << cz;
@@ -273,6 +274,30 @@ TEST(BuilderRoadsMarks, ThickPolylinesLeaveEachCellTheKindsOfTheirWholeSquares)
             MarkLineCellByCell(*cellByCell, kind, cells[k - 1][0], cells[k - 1][1], cells[k][0], cells[k][1], r);
         ExpectSameMarks(*drawn, *cellByCell, -12, 12, -12, 14);
     }
+}
+
+TEST(BuilderRoadsMarks, CountsTheCellsWhoseLatestMarkIsAGoal)
+{
+    auto builder = QuietBuilder();
+    struct Step {
+        uint8_t kind;
+        int32_t x, z, r;
+        int64_t goals;
+    };
+    const Step steps[] = {
+        {BuilderRoads::MARK_TARGET, 0, 0, 1, 9},   {BuilderRoads::MARK_BLOCKED, 0, 0, 0, 8},
+        {BuilderRoads::MARK_NEUTRAL, 1, 1, 0, 7},  {BuilderRoads::MARK_TARGET, 0, 0, 0, 8}, // made latest again
+        {BuilderRoads::MARK_SOURCE, -1, 0, 0, 7},  {BuilderRoads::MARK_REGION, 5, 5, 1, 16},
+        {BuilderRoads::MARK_REGION_BORDER, 6, 5, 1, 19}, {BuilderRoads::MARK_BLOCKED, 0, 0, 8, 0},
+    };
+    for (const Step& step : steps) {
+        builder->MarkSquare(step.kind, step.x, step.z, step.r);
+        EXPECT_EQ(builder->GoalMarkedCells(), step.goals) << int{step.kind} << " at " << step.x << " " << step.z;
+    }
+    builder->MarkCell(BuilderRoads::MARK_TARGET, 3, 3);
+    EXPECT_EQ(builder->GoalMarkedCells(), 1);
+    builder->ClearMarks();
+    EXPECT_EQ(builder->GoalMarkedCells(), 0);
 }
 
 TEST(BuilderRoadsMarks, FillsTheBorderOfARegion)
