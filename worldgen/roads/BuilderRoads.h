@@ -190,6 +190,10 @@ public:
 
     /// The cells the last FindPath opened (its nodes): the measure of a search's work.
     int32_t SearchedCells() const { return static_cast<int32_t>(nodes.size()); }
+    /// The FindPath calls so far that answered no path without searching, because no goal could be
+    /// reached from the start (RoadReachFlood): such an answer depends on the marks, the kept-out
+    /// cells and the edge cost's refusals alone, not on the weights.
+    int64_t RuledOutSearches() const { return ruledOutSearches; }
 
     /// Whether a flood from the cell of (x, z) reaches a passable cell farther than radius;
     /// test is asked with (new sample, sample left, 1) and refuses a cell with a negative answer.
@@ -332,6 +336,7 @@ private:
     // The running search's state (FindPath only).
     double best = 0.0;
     int32_t foundGoal = -1;
+    int64_t ruledOutSearches = 0;
 };
 
 // The weights are inline: the search asks them for every cell it opens.

@@ -359,8 +359,10 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
     s.closed = 1;
     PushOpen(0.0, start);
     if (reachFlood.Flood(*this, sample, cost, startDir, endDir, sx, sz, startSample, ex, ez, endSample) ==
-        RoadReachFlood::Reach::None)
+        RoadReachFlood::Reach::None) {
+        ++ruledOutSearches;
         return 0;
+    }
 
     // The edge costs the builders use get a search loop each, with the cost inside it.
     bool finished = false;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -49,6 +51,53 @@ struct ChordPair {
     int32_t j = -1;
 };
 
+/// The two ring entries (piece and point) of a chord attempt: with the search, all that its outcome
+/// depends on during a job.
+struct ChordEnds {
+    int32_t pieceA;
+    int32_t pointA;
+    int32_t pieceB;
+    int32_t pointB;
+
+    auto operator<=>(const ChordEnds&) const = default;
+};
+
+/// A chord attempt with its search, which the road type stands for (each type has its own noise
+/// scale and edge cost).
+struct ChordKey {
+    ChordEnds ends;
+    int32_t type;
+
+    auto operator<=>(const ChordKey&) const = default;
+};
+
+enum class ChordOutcome {
+    Built,
+    Impossible,  ///< no search could make it: the pair's geometry rules it out
+    Unreachable, ///< the search was ruled out: no goal could be reached from the start
+    Failed,      ///< the search ran and gave no usable road
+};
+
+/// How much of the grid a chord search may enter, as a rank: at each rank the search enters every
+/// cell and takes every step that it does at a lower one. The edge costs refuse steps by slope
+/// alone (limits 0.3, 0.32, 0.33 and 0.35, then none for the hidden trail, which also ignores the
+/// lakes); the weights never refuse one, since a chord's influence only raises them and the cost
+/// noise only adds to them.
+int32_t ReachRank(const RegionSearch& search)
+{
+    if (search.cost == &EdgeCostForest)
+        return 1;
+    if (search.cost == &EdgeCostPath)
+        return 2;
+    if (search.cost == &EdgeCostTrail)
+        return 3;
+    if (search.cost == &EdgeCostHidden)
+        return 4;
+    return 0;
+}
+
+constexpr int32_t kEveryRank = 5;
+
 class RegionJob {
 public:
     RegionJob(BuilderRoads& builder, RoadRegion& region) : builder(builder), region(region), roads(*region.world->roads) {}
@@ -59,7 +108,8 @@ private:
     bool ValidPair(int32_t i, int32_t j) const;
     ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride);
     void ClearPair(const ChordPair& pair);
-    bool TryChord(const ChordPair& pair, const RegionSearch& search);
+    bool TryChordOnce(const ChordPair& pair, const RegionSearch& search);
+    ChordOutcome TryChord(const ChordPair& pair, const RegionSearch& search);
     void MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t kind, int32_t r);
     void MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo);
     /// Point k of a piece's chain, as RoadRegion::PointOf gives it, read from the job's copy.
@@ -82,6 +132,13 @@ private:
     /// The cells of those points, as x, z pairs.
     std::vector<std::vector<int32_t>> chainCells;
     float noiseAmplitude = 5.0f;
+    // The chords that failed in this job. The classes' walks choose mostly the same pairs again, and
+    // an attempt reads nothing that changes during the job but its ring entries and its search: a
+    // repeat with the same search fails as the first did, and one ruled out before its search (by
+    // the pair's geometry, or because no goal could be reached) fails again at the same rank of
+    // reach or a lower one.
+    std::set<ChordKey> failed;
+    std::map<ChordEnds, int32_t> ruledOutUpTo;
 };
 
 Vec2f RegionJob::PointOf(int32_t piece, int32_t k) const
@@ -236,7 +293,34 @@ void RegionJob::MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, 
     MarkChain(piece, hi, last - hi + 1, BuilderRoads::MARK_BLOCKED, 3);
 }
 
-bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
+bool RegionJob::TryChordOnce(const ChordPair& pair, const RegionSearch& search)
+{
+    const RegionRingEntry& ea = ring[static_cast<size_t>(pair.i)];
+    const RegionRingEntry& eb = ring[static_cast<size_t>(pair.j)];
+    const ChordKey key{{ea.piece, ea.point, eb.piece, eb.point}, search.type};
+    const int32_t rank = ReachRank(search);
+    const auto ruledOut = ruledOutUpTo.find(key.ends);
+    if (failed.contains(key) || (ruledOut != ruledOutUpTo.end() && rank <= ruledOut->second)) {
+        ClearPair(pair);
+        return false;
+    }
+    switch (TryChord(pair, search)) {
+    case ChordOutcome::Built:
+        return true;
+    case ChordOutcome::Impossible:
+        ruledOutUpTo[key.ends] = kEveryRank;
+        break;
+    case ChordOutcome::Unreachable:
+        ruledOutUpTo[key.ends] = std::max(rank, ruledOut != ruledOutUpTo.end() ? ruledOut->second : rank);
+        break;
+    case ChordOutcome::Failed:
+        failed.insert(key);
+        break;
+    }
+    return false;
+}
+
+ChordOutcome RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
 {
     const RegionRingEntry ea = ring[static_cast<size_t>(pair.i)];
     const RegionRingEntry eb = ring[static_cast<size_t>(pair.j)];
@@ -246,7 +330,7 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     const ConnectRange a = RangeAbout(ea.point, pa.from, pa.to);
     const ConnectRange b = RangeAbout(eb.point, pb.from, pb.to);
     if (a.point == a.lo || a.point == a.hi || b.point == b.lo || b.point == b.hi)
-        return false;
+        return ChordOutcome::Impossible;
     builder.ClearMarks();
     // Most attempts' searches end after a few cells: only the pages of marks they read are laid.
     builder.DeferMarks();
@@ -257,7 +341,7 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     const float dA = std::max(1500.0f, distance(PointOf(ea.piece, a.lo), PointOf(ea.piece, a.hi)));
     const float dB = std::max(1500.0f, distance(PointOf(eb.piece, b.lo), PointOf(eb.piece, b.hi)));
     if (distance(pA, pB) < region.minChordLength)
-        return false;
+        return ChordOutcome::Impossible;
     builder.AddInfluence(pA.x, pA.y, pB.x, pB.y, 20.0f, 100000.0f);
     // The search starts inside the corridor and cannot cross its closed outline, and the path's
     // relaxation looks at most kRelaxReach beyond the cells the search entered: marks beyond
@@ -303,19 +387,20 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     // points of the whole piece.
     int32_t newA = a.point;
     int32_t newB = b.point;
+    const int64_t ruledOutBefore = builder.RuledOutSearches();
     const int32_t road = ConnectRoadSpans(builder, {pa.road, region.LastRoad(ea.piece)}, newA,
                                           {pb.road, region.LastRoad(eb.piece)}, newB, search.type,
                                           region.world->sample, search.cost);
     builder.useLakes = lakesOn;
     if (road < 0)
-        return false;
+        return builder.RuledOutSearches() != ruledOutBefore ? ChordOutcome::Unreachable : ChordOutcome::Failed;
     // A long road is stored as records appended one after the other.
     const int32_t lastRecord = roads.GetNbItems() - 1;
     if (newA < pa.from || newA > pa.to || newB < pb.from || newB > pb.to) {
         std::lock_guard<std::mutex> guard(roads.Lock());
         for (int32_t r = lastRecord; r >= road; --r)
             roads.DeleteRoad(r);
-        return false;
+        return ChordOutcome::Failed;
     }
     float length = 0.0f;
     for (int32_t r = road; r <= lastRecord; ++r)
@@ -334,7 +419,7 @@ bool RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
     region.pointA = newA;
     region.pieceB = eb.piece;
     region.pointB = newB;
-    return true;
+    return ChordOutcome::Built;
 }
 
 void RegionJob::Run()
@@ -383,7 +468,7 @@ void RegionJob::Run()
         BuildRing(inside, centre);
         for (int32_t attempt = 0; attempt < kRegionAttempts; ++attempt) {
             const ChordPair pair = ChoosePair(attempt, start, stride);
-            if (pair.i >= 0 && TryChord(pair, search))
+            if (pair.i >= 0 && TryChordOnce(pair, search))
                 return;
         }
     }

@@ -20,7 +20,7 @@ namespace {
 /// A small map of cells: row z, column x. Heights: a digit d is 2d (so that 0 -> 4 -> 8 climbs
 /// and 0 -> 8 is too steep for every sloped family, straight or diagonal), '#' is 100. Roles: 'a'
 /// start, 'b' end, 'e' end on a blocked cell, 'B' blocked, 'N' blocked and then neutral, 'S'
-/// source, 'T' target, 'K' kept out. The search runs between the centres of the start and end
+/// source, 'T' target, 'X' target and then blocked, 'Y' target, blocked and target again, 'K' kept out. The search runs between the centres of the start and end
 /// cells, inside a blocked ring around the map.
 struct FloodMap {
     std::vector<std::string> heights;
@@ -102,6 +102,13 @@ void MarkFloodMap(BuilderRoads& builder, const FloodMap& map)
             case 'T':
                 builder.MarkCell(BuilderRoads::MARK_TARGET, x, z);
                 break;
+            case 'X':
+            case 'Y':
+                builder.MarkCell(BuilderRoads::MARK_TARGET, x, z);
+                builder.MarkCell(BuilderRoads::MARK_BLOCKED, x, z);
+                if (map.roles[static_cast<size_t>(z)][static_cast<size_t>(x)] == 'Y')
+                    builder.MarkCell(BuilderRoads::MARK_TARGET, x, z);
+                break;
             default:
                 break;
             }
@@ -163,6 +170,12 @@ std::vector<FloodCase> FloodCases()
         {"a walled-in target beside a walled-in end",
          {flat, {"........", ".a...BBB", "BBB..BbB", "BTB..BBB", "BBB....."}}, &EdgeCostRoute, UnfloodedRoute, false},
         {"the start walled in with the end", {flat, {"BBBBB...", "Ba.bB...", "BBBBB...", "........", "........"}},
+         &EdgeCostRoute, UnfloodedRoute, true},
+        {"a target blocked afterwards is no goal",
+         {flat, {"........", ".a......", "..X..BBB", ".....BbB", ".....BBB"}}, &EdgeCostRoute, UnfloodedRoute, false},
+        {"a target marked again after its block is a goal",
+         {flat, {"........", ".a......", "..Y..BBB", ".....BbB", ".....BBB"}}, &EdgeCostRoute, UnfloodedRoute, true},
+        {"an end walled in but for the start", {flat, {"........", "....BBB.", "....abB.", "....BBB.", "........"}},
          &EdgeCostRoute, UnfloodedRoute, true},
         {"a kept-out target is no goal", {flat, {"........", ".a......", "..K..BBB", ".....BbB", ".....BBB"}},
          &EdgeCostRoute, UnfloodedRoute, false},
