@@ -131,9 +131,7 @@ RoadReachFlood::Step RoadReachFlood::StepAhead(const Ends& ends)
         const int32_t z = from.z + BuilderRoads::kGridSteps[direction][1];
         if (!BuilderRoads::OnGrid(x, z))
             continue;
-        int32_t toCell = ahead.index.Find(x, z);
-        if (toCell == -1)
-            toCell = SampleCell(ahead, ends, x, z, false);
+        const int32_t toCell = FindOrSample(ahead, ends, x, z, false);
         if (toCell < 0)
             continue;
         Cell& to = ahead.cells[static_cast<size_t>(toCell)];
@@ -177,9 +175,7 @@ RoadReachFlood::Step RoadReachFlood::StepBack(const Ends& ends)
                 return Step::Met;
             continue;
         }
-        int32_t fromCell = back.index.Find(x, z);
-        if (fromCell == -1)
-            fromCell = SampleCell(back, ends, x, z, true);
+        const int32_t fromCell = FindOrSample(back, ends, x, z, true);
         if (fromCell < 0)
             continue;
         Cell& from = back.cells[static_cast<size_t>(fromCell)];
@@ -191,6 +187,12 @@ RoadReachFlood::Step RoadReachFlood::StepBack(const Ends& ends)
         back.open.push_back(fromCell);
     }
     return static_cast<int32_t>(back.cells.size()) >= BuilderRoads::kMaxSearchNodes ? Step::Overgrown : Step::Going;
+}
+
+int32_t RoadReachFlood::FindOrSample(Side& side, const Ends& ends, int32_t x, int32_t z, bool goalsEntered)
+{
+    const int32_t found = side.index.Find(x, z);
+    return found == -1 ? SampleCell(side, ends, x, z, goalsEntered) : found;
 }
 
 int32_t RoadReachFlood::SampleCell(Side& side, const Ends& ends, int32_t x, int32_t z, bool goalsEntered)

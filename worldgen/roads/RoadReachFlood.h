@@ -75,6 +75,8 @@ private:
     /// The entry in side's cells of a cell met for the first time, or kDeadCell when the search
     /// never enters it. Ahead, a goal cell is marked as one; back, it is entered at once.
     int32_t SampleCell(Side& side, const Ends& ends, int32_t x, int32_t z, bool goalsEntered);
+    /// The entry in side's cells of a cell, sampled now if the side has not met it yet.
+    int32_t FindOrSample(Side& side, const Ends& ends, int32_t x, int32_t z, bool goalsEntered);
 
     /// The index's value of a cell that is blocked or kept out.
     static constexpr int32_t kDeadCell = -2;
