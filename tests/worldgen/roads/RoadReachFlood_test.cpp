@@ -214,10 +214,13 @@ TEST(RoadReachFlood, AgreesWithTheSearchOnWhetherAGoalCanBeReached)
 
             std::vector<Vec2f> flooded(BuilderRoads::kPathCapacity);
             std::vector<Vec2f> searched(BuilderRoads::kPathCapacity);
+            const int64_t ruledOut = builder->RuledOutSearches();
             const int32_t n = builder->FindPath(flooded.data(), BuilderRoads::kPathCapacity, sample, c.cost, -1, -1,
                                                 a.x, a.y, b.x, b.y);
+            EXPECT_EQ(builder->RuledOutSearches() - ruledOut, c.reachable ? 0 : 1);
             const int32_t m = builder->FindPath(searched.data(), BuilderRoads::kPathCapacity, sample, c.unflooded,
                                                 -1, -1, a.x, a.y, b.x, b.y);
+            EXPECT_EQ(builder->RuledOutSearches() - ruledOut, c.reachable ? 0 : 1);
             EXPECT_EQ(m > 0, c.reachable);
             ASSERT_EQ(n, m);
             EXPECT_EQ(std::memcmp(flooded.data(), searched.data(), sizeof(Vec2f) * static_cast<size_t>(n)), 0);
