@@ -8,8 +8,10 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 Skel_Z::~Skel_Z()
 {
@@ -205,8 +207,25 @@ void Skel_Z::FillSlotArray(AnimationManager_Z& manager, const SkelTypeEntry& ent
     }
 }
 
+bool Skel_Z::HasRepeatedBoneName() const
+{
+    std::vector<uint32_t> keys;
+    keys.reserve(bones.GetCount());
+    for (uint32_t i = 0; i < bones.GetCount(); ++i)
+        keys.push_back(bones.Bones()[i].nameKey);
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
 void Skel_Z::CopyToSkelType(SkelTypeEntry& entry)
 {
+    // The copies are linked to each other by bone name: with two bones of one name a copy could
+    // become its own parent, or a loop of parents with no root.
+    if (HasRepeatedBoneName()) {
+        LogConsoleF(kLogChannel, 0, ">? skeleton %08X: two bones share a name; its type keeps no reference pose",
+                    GetNameKey());
+        return;
+    }
     BoneNode_Z* root = GetRoot();
     auto block = std::make_unique<BoneBlock>();
     if (!block->Allocate(static_cast<uint32_t>(BoneNode_Z::CountTree(*root))))

@@ -239,6 +239,8 @@ private:
     void BuildMorphSlots(AnimationManager_Z& manager);
     void FillSlotArray(AnimationManager_Z& manager, const SkelTypeEntry& entry);
     void CopyToSkelType(SkelTypeEntry& entry);
+    /// Whether two of the skeleton's bones share a name.
+    bool HasRepeatedBoneName() const;
     int32_t ApplyToNumberedParts(const char* name, bool hide, bool force);
     void CopyBonesInto(Skel_Z& copy) const;
     void CopyShapesInto(Skel_Z& copy) const;

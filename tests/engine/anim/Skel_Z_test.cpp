@@ -92,6 +92,23 @@ TEST_F(SkelTest, BoneNamedAfterItsTypeWasMadeIsSkipped)
     EXPECT_EQ(animations.BoneNames().Find(NameKeyOf("NEWBONE")), 50);
 }
 
+TEST_F(SkelTest, BonesSharingANameGiveTheTypeNoReferencePose)
+{
+    // A child named after its parent, and a loop of names two bones long.
+    const std::vector<std::vector<std::pair<std::string, int32_t>>> skeletons = {
+        {{"HIPS", -1}, {"HIPS", 0}}, {{"HIPS", -1}, {"TETE", 0}, {"HIPS", 1}}};
+    const char* names[] = {"TWINS", "LOOP"};
+    for (size_t k = 0; k < skeletons.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        Skel_Z skel;
+        Name(skel, names[k]);
+        ASSERT_TRUE(LoadSkel(skel, MakeSkelPayload(skeletons[k])));
+        skel.LinkHandles();
+        EXPECT_EQ(skel.GetReferenceBone(25), nullptr);
+        EXPECT_NE(skel.GetBoneBySlot(25), nullptr);
+    }
+}
+
 TEST_F(SkelTest, ShapesOnUnknownBonesAreDropped)
 {
     SkelPayload payload = MakeSkelPayload({{"HIPS", -1}});
