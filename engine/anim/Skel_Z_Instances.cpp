@@ -44,6 +44,12 @@ void Skel_Z::CopyTo(Handle_Z& out)
 void Skel_Z::CopyBonesInto(Skel_Z& copy) const
 {
     const uint32_t count = bones.GetCount();
+    // The copies are linked by bone name, as the type's reference pose is: two bones of one name
+    // would leave a copy its own parent.
+    if (HasRepeatedBoneName()) {
+        LogConsoleF(kLogChannel, 0, ">? skeleton %08X: two bones share a name; its copy gets no bones", GetNameKey());
+        return;
+    }
     BoneBlock block;
     if (count == 0 || !block.Allocate(count)) {
         if (count != 0)

@@ -101,6 +101,20 @@ TEST_F(SkelInstancesTest, ACopyHasItsOwnBonesShapesPartsAndMaterials)
     EXPECT_FALSE(skel.IsPartHidden(NameKeyOf("ARM"))) << "hiding a copied part leaves the original";
 }
 
+TEST_F(SkelInstancesTest, ACopyOfASkeletonWithTwoBonesOfOneNameGetsNoBones)
+{
+    // Linked by name, the child's copy would be the parent's and its own parent.
+    Skel_Z& skel = classes.Make<Skel_Z>("Skel_Z", "TWINS");
+    ASSERT_TRUE(LoadSkel(skel, MakeSkelPayload({{"HIPS", -1}, {"HIPS", 0}})));
+    skel.LinkHandles();
+    Handle_Z out;
+    skel.CopyTo(out);
+    auto* copy = classes.Get<Skel_Z>(out);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetBoneBlock().GetCount(), 0u);
+    EXPECT_EQ(copy->GetRoot(), nullptr);
+}
+
 TEST_F(SkelInstancesTest, ASkeletonThatHidesItsSkinsMakesOrdinaryPassesTransparent)
 {
     Skel_Z& skel = MakeHuman({}, {});
