@@ -24,6 +24,23 @@ int32_t ClampToGrid(int32_t v)
     return std::clamp(v, -32768, 32767);
 }
 
+/// The rectangle held to the grid: squares off the grid mark its edge cells.
+CellRect ClampToGrid(const CellRect& rect)
+{
+    return {ClampToGrid(rect.x0), ClampToGrid(rect.x1), ClampToGrid(rect.z0), ClampToGrid(rect.z1)};
+}
+
+/// The cells a polyline's squares of half-side r can mark, for its cells first .. last (x, z pairs).
+CellRect SquaresReach(const int32_t* cells, int32_t first, int32_t last, int32_t r)
+{
+    CellRect box{cells[2 * first], cells[2 * first], cells[2 * first + 1], cells[2 * first + 1]};
+    for (int32_t k = first + 1; k <= last; ++k) {
+        box = {std::min(box.x0, cells[2 * k]), std::max(box.x1, cells[2 * k]), std::min(box.z0, cells[2 * k + 1]),
+               std::max(box.z1, cells[2 * k + 1])};
+    }
+    return ClampToGrid(box.Grown(r));
+}
+
 /// Adds kind to a cell's value, or makes it the latest again: true when it was added.
 bool AddMarkKind(int32_t& held, uint8_t kind)
 {
@@ -172,23 +189,10 @@ void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t 
     line.first = static_cast<int32_t>(deferredCells.size() / 2);
     line.count = count;
     line.firstRun = static_cast<int32_t>(deferredRuns.size());
-    for (int32_t k = 1; k < count; k += kDeferredRunSegments) {
-        const int32_t last = std::min(k + kDeferredRunSegments - 1, count - 1);
-        CellRect run{cells[2 * k - 2], cells[2 * k - 2], cells[2 * k - 1], cells[2 * k - 1]};
-        for (int32_t j = k; j <= last; ++j) {
-            run = {std::min(run.x0, cells[2 * j]), std::max(run.x1, cells[2 * j]), std::min(run.z0, cells[2 * j + 1]),
-                   std::max(run.z1, cells[2 * j + 1])};
-        }
-        run = run.Grown(r);
-        deferredRuns.push_back({ClampToGrid(run.x0), ClampToGrid(run.x1), ClampToGrid(run.z0), ClampToGrid(run.z1)});
-    }
-    CellRect reach{cells[0], cells[0], cells[1], cells[1]};
-    for (int32_t k = 1; k < count; ++k) {
-        reach = {std::min(reach.x0, cells[2 * k]), std::max(reach.x1, cells[2 * k]),
-                 std::min(reach.z0, cells[2 * k + 1]), std::max(reach.z1, cells[2 * k + 1])};
-    }
-    reach = reach.Grown(r);
-    line.reach = {ClampToGrid(reach.x0), ClampToGrid(reach.x1), ClampToGrid(reach.z0), ClampToGrid(reach.z1)};
+    // A run of segments k .. last joins its cells k - 1 .. last.
+    for (int32_t k = 1; k < count; k += kDeferredRunSegments)
+        deferredRuns.push_back(SquaresReach(cells, k - 1, std::min(k + kDeferredRunSegments - 1, count - 1), r));
+    line.reach = SquaresReach(cells, 0, count - 1, r);
     deferredCells.insert(deferredCells.end(), cells, cells + 2 * count);
     // The goal cells are listed now, for the reach flood to start from.
     if (IsGoalKind(kind)) {
@@ -306,8 +310,8 @@ void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x
     // A line whose squares all lie beyond the clip marks nothing (squares off the grid mark its
     // edge cells, as MarkRect does). The previous square stays the last one marked, which is all
     // MarkSquareAfter needs of it.
-    const CellRect reach = CellRect{std::min(x0, x1), std::max(x0, x1), std::min(z0, z1), std::max(z0, z1)}.Grown(r);
-    if (!CellRect{ClampToGrid(reach.x0), ClampToGrid(reach.x1), ClampToGrid(reach.z0), ClampToGrid(reach.z1)}.Meets(markClip))
+    const int32_t ends[4] = {x0, z0, x1, z1};
+    if (!SquaresReach(ends, 0, 1, r).Meets(markClip))
         return;
     const int32_t dx = std::abs(x1 - x0);
     const int32_t dz = std::abs(z1 - z0);

@@ -31,3 +31,18 @@ float EdgeCostHighway(const RoadSample& from, const RoadSample& to, float turn)
 {
     return roadedgecost::HighwayCost(from, to, turn);
 }
+
+const roadedgecost::Family* EdgeCostFamily(RoadCostFunction cost)
+{
+    if (cost == &EdgeCostRoute)
+        return &roadedgecost::kRoute;
+    if (cost == &EdgeCostForest)
+        return &roadedgecost::kForest;
+    if (cost == &EdgeCostPath)
+        return &roadedgecost::kPath;
+    if (cost == &EdgeCostTrail)
+        return &roadedgecost::kTrail;
+    if (cost == &EdgeCostHidden)
+        return &roadedgecost::kHidden;
+    return nullptr;
+}

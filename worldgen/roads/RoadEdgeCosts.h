@@ -2,6 +2,10 @@
 
 #include "worldgen/roads/RoadSample.h"
 
+namespace roadedgecost {
+struct Family;
+}
+
 /// The edge costs of the road search, one per family of road classes. Each is
 /// S(slope) x weight of the entered sample x horizontal distance x M(turn), with the slope
 /// |height change| / distance; a step steeper than the family's limit, or a turn the family
@@ -16,3 +20,7 @@ float EdgeCostPath(const RoadSample& from, const RoadSample& to, float turn);
 float EdgeCostTrail(const RoadSample& from, const RoadSample& to, float turn);
 float EdgeCostHidden(const RoadSample& from, const RoadSample& to, float turn);
 float EdgeCostHighway(const RoadSample& from, const RoadSample& to, float turn);
+
+/// The family constants behind one of the family costs above (RoadEdgeCostFamilies.h); null for the
+/// highway's cost and any other.
+const roadedgecost::Family* EdgeCostFamily(RoadCostFunction cost);

@@ -14,21 +14,6 @@ constexpr uint32_t kFloodToward[3][3] = {{6, 7, 0}, {5, 1, 1}, {4, 3, 2}};
 /// flooded from.
 constexpr uint32_t kFloodStackOrder[8] = {4, 3, 5, 2, 6, 1, 7, 0};
 
-const roadedgecost::Family* FloodFamilyOf(RoadCostFunction cost)
-{
-    if (cost == &EdgeCostRoute)
-        return &roadedgecost::kRoute;
-    if (cost == &EdgeCostForest)
-        return &roadedgecost::kForest;
-    if (cost == &EdgeCostPath)
-        return &roadedgecost::kPath;
-    if (cost == &EdgeCostTrail)
-        return &roadedgecost::kTrail;
-    if (cost == &EdgeCostHidden)
-        return &roadedgecost::kHidden;
-    return nullptr;
-}
-
 int32_t FloodSign(int32_t v)
 {
     return (v > 0) - (v < 0);
@@ -90,7 +75,7 @@ RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const R
                                             int32_t sz, const RoadSample& startSample, int32_t ex, int32_t ez,
                                             const RoadSample& endSample)
 {
-    const roadedgecost::Family* family = FloodFamilyOf(cost);
+    const roadedgecost::Family* family = EdgeCostFamily(cost);
     if (family == nullptr || startDir >= 0 || endDir >= 0)
         return Reach::Unknown;
 

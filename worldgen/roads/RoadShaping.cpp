@@ -73,13 +73,21 @@ struct RelaxEdges {
     }
 };
 
+/// Holds the path's points from .. to within its count points: false when fewer than 2 are left.
+bool ClampPathRange(int32_t& from, int32_t& to, int32_t count)
+{
+    from = std::clamp(from, 0, std::max(count - 1, 0));
+    to = std::clamp(to, 0, std::max(count - 1, 0));
+    return to - from + 1 >= 2;
+}
+
 /// The squared distance to the path's nearest crossing within the crowding window, 10000 for none.
 float CrowdingAt(const PolylineCrossings& path, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
 {
     // DistanceToPathRange over the window about i, through the path's boxes.
-    const int32_t from = std::clamp(i - kCrowdWindow, 0, std::max(count - 1, 0));
-    const int32_t to = std::clamp(i + kCrowdWindow, 0, std::max(count - 1, 0));
-    if (to - from + 1 < 2)
+    int32_t from = i - kCrowdWindow;
+    int32_t to = i + kCrowdWindow;
+    if (!ClampPathRange(from, to, count))
         return kUncrowdedSq;
     Vec2f crossing;
     int32_t segment = -1;
@@ -345,9 +353,7 @@ float NearestPolylineCrossing(const Vec2f& segmentStart, const Vec2f& segmentEnd
 float DistanceToPathRange(int32_t from, int32_t to, const Vec2f* path, int32_t count, const Vec2f& segmentStart,
                           const Vec2f& segmentEnd)
 {
-    from = std::clamp(from, 0, std::max(count - 1, 0));
-    to = std::clamp(to, 0, std::max(count - 1, 0));
-    if (to - from + 1 < 2)
+    if (!ClampPathRange(from, to, count))
         return -1.0f;
     Vec2f crossing;
     int32_t segment = -1;

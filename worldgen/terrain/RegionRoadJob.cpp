@@ -2,12 +2,14 @@
 
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadBuilders.h"
+#include "worldgen/roads/RoadEdgeCostFamilies.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
 #include "worldgen/roads/RoadShaping.h"
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/RoadGenerationWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <map>
@@ -78,25 +80,16 @@ enum class ChordOutcome {
     Failed,      ///< the search ran and gave no usable road
 };
 
-/// How much of the grid a chord search may enter, as a rank: at each rank the search enters every
-/// cell and takes every step that it does at a lower one. The edge costs refuse steps by slope
-/// alone (limits 0.3, 0.32, 0.33 and 0.35, then none for the hidden trail, which also ignores the
-/// lakes); the weights never refuse one, since a chord's influence only raises them and the cost
-/// noise only adds to them.
-int32_t ReachRank(const RegionSearch& search)
+/// How much of the grid a chord search may enter: the slope limit of its edge cost, infinite for
+/// none. A search with a higher limit enters every cell and takes every step that one with a lower
+/// limit does: the edge costs refuse steps by slope alone, and the weights never refuse one, since a
+/// chord's influence only raises them and the cost noise only adds to them. (The hidden trail, the
+/// one cost without a limit, also ignores the lakes: its search enters more still.)
+float ReachLimit(const RegionSearch& search)
 {
-    if (search.cost == &EdgeCostForest)
-        return 1;
-    if (search.cost == &EdgeCostPath)
-        return 2;
-    if (search.cost == &EdgeCostTrail)
-        return 3;
-    if (search.cost == &EdgeCostHidden)
-        return 4;
-    return 0;
+    const roadedgecost::Family* family = EdgeCostFamily(search.cost);
+    return family != nullptr && family->slopeLimit > 0.0f ? family->slopeLimit : INFINITY;
 }
-
-constexpr int32_t kEveryRank = 5;
 
 class RegionJob {
 public:
@@ -114,17 +107,23 @@ private:
     void MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo);
     /// Point k of a piece's chain, as RoadRegion::PointOf gives it, read from the job's copy.
     Vec2f PointOf(int32_t piece, int32_t k) const;
+    /// Builds the ring, which is the same for every class, with its entries' points.
     void BuildRing(bool inside, const Vec2f& centre);
+    /// Starts a class's walk on the whole ring.
+    void RestoreRing();
 
     BuilderRoads& builder;
     RoadRegion& region;
     StockRoads& roads;
+    /// The ring as built, and the copy a class walks, whose pairs are cleared as they are tried.
+    RoadRegion::Ring wholeRing;
     RoadRegion::Ring ring;
     /// The point of each ring entry (valid where the entry holds one).
     std::array<Vec2f, RoadRegion::kRingSize> ringPoints{};
     /// The entries of the ring's first half that held a point when last looked at, in order: a
-    /// pair's first entry is one of them.
+    /// pair's first entry is one of them; and those of the whole ring.
     std::vector<int32_t> firstHalfHeld;
+    std::vector<int32_t> wholeFirstHalfHeld;
     /// Per piece, whether its road's type is not 0.
     std::vector<bool> pieceTyped;
     /// Every chain point of every piece, decoded once: the attempts read them over and over.
@@ -135,10 +134,10 @@ private:
     // The chords that failed in this job. The classes' walks choose mostly the same pairs again, and
     // an attempt reads nothing that changes during the job but its ring entries and its search: a
     // repeat with the same search fails as the first did, and one ruled out before its search (by
-    // the pair's geometry, or because no goal could be reached) fails again at the same rank of
-    // reach or a lower one.
+    // the pair's geometry, or because no goal could be reached) fails again with the same reach
+    // limit or a lower one.
     std::set<ChordKey> failed;
-    std::map<ChordEnds, int32_t> ruledOutUpTo;
+    std::map<ChordEnds, float> ruledOutUpTo;
 };
 
 Vec2f RegionJob::PointOf(int32_t piece, int32_t k) const
@@ -152,17 +151,23 @@ Vec2f RegionJob::PointOf(int32_t piece, int32_t k) const
 void RegionJob::BuildRing(bool inside, const Vec2f& centre)
 {
     if (inside)
-        region.AngularRing(centre, ring);
+        region.AngularRing(centre, wholeRing);
     else
-        region.ArcRing(ring);
-    firstHalfHeld.clear();
-    for (size_t k = 0; k < ring.size(); ++k) {
-        if (ring[k].piece < 0)
+        region.ArcRing(wholeRing);
+    wholeFirstHalfHeld.clear();
+    for (size_t k = 0; k < wholeRing.size(); ++k) {
+        if (wholeRing[k].piece < 0)
             continue;
-        ringPoints[k] = PointOf(ring[k].piece, ring[k].point);
+        ringPoints[k] = PointOf(wholeRing[k].piece, wholeRing[k].point);
         if (k < static_cast<size_t>(kHalfRing))
-            firstHalfHeld.push_back(static_cast<int32_t>(k));
+            wholeFirstHalfHeld.push_back(static_cast<int32_t>(k));
     }
+}
+
+void RegionJob::RestoreRing()
+{
+    ring = wholeRing;
+    firstHalfHeld = wholeFirstHalfHeld;
 }
 
 bool RegionJob::ValidPair(int32_t i, int32_t j) const
@@ -298,9 +303,9 @@ bool RegionJob::TryChordOnce(const ChordPair& pair, const RegionSearch& search)
     const RegionRingEntry& ea = ring[static_cast<size_t>(pair.i)];
     const RegionRingEntry& eb = ring[static_cast<size_t>(pair.j)];
     const ChordKey key{{ea.piece, ea.point, eb.piece, eb.point}, search.type};
-    const int32_t rank = ReachRank(search);
+    const float limit = ReachLimit(search);
     const auto ruledOut = ruledOutUpTo.find(key.ends);
-    if (failed.contains(key) || (ruledOut != ruledOutUpTo.end() && rank <= ruledOut->second)) {
+    if (failed.contains(key) || (ruledOut != ruledOutUpTo.end() && limit <= ruledOut->second)) {
         ClearPair(pair);
         return false;
     }
@@ -308,10 +313,10 @@ bool RegionJob::TryChordOnce(const ChordPair& pair, const RegionSearch& search)
     case ChordOutcome::Built:
         return true;
     case ChordOutcome::Impossible:
-        ruledOutUpTo[key.ends] = kEveryRank;
+        ruledOutUpTo[key.ends] = INFINITY;
         break;
     case ChordOutcome::Unreachable:
-        ruledOutUpTo[key.ends] = std::max(rank, ruledOut != ruledOutUpTo.end() ? ruledOut->second : rank);
+        ruledOutUpTo[key.ends] = std::max(limit, ruledOut != ruledOutUpTo.end() ? ruledOut->second : limit);
         break;
     case ChordOutcome::Failed:
         failed.insert(key);
@@ -463,9 +468,10 @@ void RegionJob::Run()
         stride += static_cast<uint32_t>(static_cast<int32_t>(std::trunc(t.x)) + static_cast<int32_t>(std::trunc(t.y)));
     }
     stride = 2u * stride + 1u;
+    BuildRing(inside, centre);
     for (int32_t c = roadClass; c >= 0; --c) {
         const RegionSearch search = RegionSearchFor(c);
-        BuildRing(inside, centre);
+        RestoreRing();
         for (int32_t attempt = 0; attempt < kRegionAttempts; ++attempt) {
             const ChordPair pair = ChoosePair(attempt, start, stride);
             if (pair.i >= 0 && TryChordOnce(pair, search))
