@@ -1,5 +1,6 @@
 #include "worldgen/roads/RoadJobQueue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -31,25 +32,38 @@ void RoadJobQueue::ResetSlots()
 
 bool RoadJobQueue::Start(void* workerParameter)
 {
+    return Start(&workerParameter, 1) == 1;
+}
+
+int32_t RoadJobQueue::Start(void* const* parameters, int32_t count)
+{
     Stop();
     ResetSlots();
-    parameter = workerParameter;
+    parameter = count > 0 ? parameters[0] : nullptr;
     stopFlag.store(false);
-    worker = std::make_unique<Thread_Z>();
-    Thread_Z::SetupRecord record;
-    record.callback = &RoadJobQueue::WorkerLoop;
-    record.argument = this;
-    record.stackSize = kWorkerStackBytes;
-    record.processorHint = 0;
-    record.priority = 2;
-    record.runFlag = 1;
-    worker->Setup(record);
-    return worker->Start();
+    for (int32_t k = 0; k < std::min(count, kMaxWorkers); ++k) {
+        auto worker = std::make_unique<Worker>();
+        worker->queue = this;
+        worker->parameter = parameters[k];
+        worker->thread = std::make_unique<Thread_Z>();
+        Thread_Z::SetupRecord record;
+        record.callback = &RoadJobQueue::WorkerLoop;
+        record.argument = worker.get();
+        record.stackSize = kWorkerStackBytes;
+        record.processorHint = k;
+        record.priority = 2;
+        record.runFlag = 1;
+        worker->thread->Setup(record);
+        if (!worker->thread->Start())
+            break;
+        workers.push_back(std::move(worker));
+    }
+    return WorkerCount();
 }
 
 void RoadJobQueue::Stop()
 {
-    if (!worker)
+    if (workers.empty())
         return;
     {
         // Under the lock, so that a worker about to sleep sees the flag or gets the signal.
@@ -57,8 +71,9 @@ void RoadJobQueue::Stop()
         stopFlag.store(true);
     }
     workQueued.notify_all();
-    worker->Wait(Thread_Z::kWaitForever);
-    worker.reset();
+    for (const std::unique_ptr<Worker>& worker : workers)
+        worker->thread->Wait(Thread_Z::kWaitForever);
+    workers.clear();
 }
 
 void RoadJobQueue::Yield()
@@ -81,21 +96,22 @@ void RoadJobQueue::WaitForWork()
 
 uint32_t RoadJobQueue::WorkerLoop(void* self)
 {
-    auto& queue = *static_cast<RoadJobQueue*>(self);
+    const auto& worker = *static_cast<Worker*>(self);
+    RoadJobQueue& queue = *worker.queue;
     if (queue.stopFlag.load())
         return 0;
-    if (!queue.ServeOne())
+    if (!queue.ServeOne(worker.parameter))
         queue.WaitForWork();
     return queue.stopFlag.load() ? 0u : 1u;
 }
 
-bool RoadJobQueue::ServeOne()
+bool RoadJobQueue::ServeOne(void* workerParameter)
 {
     const int32_t slot = TakeNext();
     if (slot < 0)
         return false;
     Slot& job = slots[static_cast<size_t>(slot)];
-    job.callback(parameter, job.userData);
+    job.callback(workerParameter, job.userData);
     MarkDone(slot);
     return true;
 }
@@ -170,7 +186,7 @@ void RoadJobQueue::MarkDone(int32_t slot)
 
 bool RoadJobQueue::RunOne()
 {
-    return ServeOne();
+    return ServeOne(parameter);
 }
 
 int32_t RoadJobQueue::FreeCount() const

@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-/// The road generator's job queue: 256 job slots served by one worker thread (Thread_Z) that
-/// hands each job the worker parameter (the generation's road builder). The driver submits jobs,
+/// The road generator's job queue: 256 job slots served by worker threads (Thread_Z), each of
+/// which hands the jobs it runs its own worker parameter (a worker of the generation). The driver submits jobs,
 /// collects finished slots with FindDone and recycles them. Slot states are atomics and every
 /// list change happens under the queue's mutex, so the driver may poll while the worker runs.
 /// Neither side spins while it waits: an idle worker sleeps until a job is queued or it is
@@ -25,6 +26,7 @@ public:
     static constexpr uint8_t kRunning = 2;
     static constexpr uint8_t kDone = 3;
     static constexpr uint32_t kWorkerStackBytes = 0x80000;
+    static constexpr int32_t kMaxWorkers = 8;
 
     RoadJobQueue();
     ~RoadJobQueue();
@@ -35,8 +37,14 @@ public:
     /// to the jobs. False when the platform could not start the thread (jobs then run only
     /// through RunOne).
     bool Start(void* workerParameter);
-    /// Asks the worker to stop and waits, without limit, for its running job and its end.
+    /// The same with count workers (at most kMaxWorkers), worker k passing parameters[k]: the
+    /// number started, which stops at the first the platform could not start. RunOne passes
+    /// parameters[0].
+    int32_t Start(void* const* parameters, int32_t count);
+    /// Asks the workers to stop and waits, without limit, for their running jobs and their end.
     void Stop();
+    /// The worker threads running.
+    int32_t WorkerCount() const { return static_cast<int32_t>(workers.size()); }
     /// Queues a job in the first free slot: its slot number, -1 when all 256 are taken.
     int32_t Submit(Callback callback, void* userData);
     /// The lowest slot whose job is done, -1 when none.
@@ -47,7 +55,8 @@ public:
     int32_t TakeNext();
     /// Marks a running slot done.
     void MarkDone(int32_t slot);
-    /// Runs the next queued job on the calling thread with the worker parameter. False when none.
+    /// Runs the next queued job on the calling thread with the first worker parameter. False when
+    /// none.
     bool RunOne();
 
     int32_t FreeCount() const;
@@ -73,8 +82,15 @@ private:
         int32_t next = -1;
     };
 
+    /// One worker thread and the parameter it passes.
+    struct Worker {
+        RoadJobQueue* queue = nullptr;
+        void* parameter = nullptr;
+        std::unique_ptr<Thread_Z> thread;
+    };
+
     static uint32_t WorkerLoop(void* self);
-    bool ServeOne();
+    bool ServeOne(void* workerParameter);
     /// The worker's sleep while no job is queued and it is not asked to stop.
     void WaitForWork();
     void ResetSlots();
@@ -90,7 +106,8 @@ private:
     int32_t freeCount = 0;
     /// Slots in the done state.
     int32_t doneCount = 0;
+    /// The parameter RunOne passes.
     void* parameter = nullptr;
     std::atomic<bool> stopFlag{false};
-    std::unique_ptr<Thread_Z> worker;
+    std::vector<std::unique_ptr<Worker>> workers;
 };

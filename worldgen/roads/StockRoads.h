@@ -86,6 +86,10 @@ public:
     int32_t AddRoad(const Vec2f* worldPoints, int32_t& count, uint8_t type);
     /// Fills record index (-1 appends one) from quarter-unit points; count becomes the number kept.
     int32_t AddRoadRecord(int32_t index, uint8_t type, const QuarterPoint* quarterPoints, int32_t& count);
+    /// Appends a copy of record road of another store with its packed points: the copy reads as
+    /// the original does (box, type, points, flags); its ends are rings of their own, as a new
+    /// road's are. -1 (nothing added, one log line) when this store is full or there is no such road.
+    int32_t AppendRecordCopy(const StockRoads& from, int32_t road);
     void InsertRecord(int32_t i);
     int32_t AppendRecord();
     /// Room for n records in all, so that a loader appending a known count grows the array once.

@@ -129,6 +129,28 @@ int32_t StockRoads::AddRoadRecord(int32_t index, uint8_t type, const QuarterPoin
     return index;
 }
 
+int32_t StockRoads::AppendRecordCopy(const StockRoads& from, int32_t road)
+{
+    if (road < 0 || road >= from.GetNbItems() || GetNbItems() >= RoadRecord::kMaxRoads
+        || TotalPoints() + from.Road(road).Count() > kMaxPointIndex) {
+        LogF(kLogChannel, 0, ">? StockRoads::AppendRecordCopy: record %d of %d cannot be copied into a store of %d",
+             road, from.GetNbItems(), GetNbItems());
+        return -1;
+    }
+    RoadRecord copy = from.Road(road);
+    const auto begin = from.points.begin() + 3 * static_cast<ptrdiff_t>(copy.FirstPoint());
+    const int32_t first = TotalPoints();
+    points.insert(points.end(), begin, begin + 3 * static_cast<ptrdiff_t>(copy.Count()));
+    const int32_t index = AppendRecord();
+    RoadRecord& r = Road(index);
+    r = copy;
+    r.SetFirstPoint(first);
+    r.SetStartLink(index);
+    r.UpdateC(roadflags::kLinkMask | roadflags::kStartLinkEnd | roadflags::kEndLinkEnd,
+              static_cast<uint32_t>(index) | roadflags::kEndLinkEnd);
+    return index;
+}
+
 void StockRoads::InsertRecord(int32_t i)
 {
     if (i < 0 || i > GetNbItems() || GetNbItems() >= RoadRecord::kMaxRoads) {

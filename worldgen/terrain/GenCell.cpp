@@ -128,13 +128,26 @@ float GenCell::EvalNoiseField(GroundQuery& record, float x, float z, DecorObject
 
 float GenCell::EvalFieldA(float x, float z, DecorObjectParameters& block)
 {
-    FractalMachine& machine = block.MachineAt(kRoadFieldAMachine);
-    return machine.IsValid() ? machine.Evaluate(x, 0.0f, z, 0.0f) : kUnboundRoadField;
+    return EvalRoadField(FieldAMachine(block), x, z);
 }
 
 float GenCell::EvalFieldB(float x, float z, DecorObjectParameters& block)
 {
-    FractalMachine& machine = block.MachineAt(kRoadFieldBMachine);
+    return EvalRoadField(FieldBMachine(block), x, z);
+}
+
+FractalMachine& GenCell::FieldAMachine(DecorObjectParameters& block)
+{
+    return block.MachineAt(kRoadFieldAMachine);
+}
+
+FractalMachine& GenCell::FieldBMachine(DecorObjectParameters& block)
+{
+    return block.MachineAt(kRoadFieldBMachine);
+}
+
+float GenCell::EvalRoadField(FractalMachine& machine, float x, float z)
+{
     return machine.IsValid() ? machine.Evaluate(x, 0.0f, z, 0.0f) : kUnboundRoadField;
 }
 

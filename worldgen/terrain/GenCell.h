@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class DecorObjectParameters;
+class FractalMachine;
 
 /// The ground description of one point as the decor queries build it: colours, the position and
 /// its inputs, ground materials, an embedded GroundQuery and the decor and road results, each
@@ -126,6 +127,11 @@ struct GenCell {
     /// not bound.
     static float EvalFieldA(float x, float z, DecorObjectParameters& block);
     static float EvalFieldB(float x, float z, DecorObjectParameters& block);
+    /// The machines those fields read, and a field read from such a machine: a thread that
+    /// evaluates a copy of its own reads the same values.
+    static FractalMachine& FieldAMachine(DecorObjectParameters& block);
+    static FractalMachine& FieldBMachine(DecorObjectParameters& block);
+    static float EvalRoadField(FractalMachine& machine, float x, float z);
 
     /// The cell EvaluateGenCellAt builds from cell for the key (keyX, keyZ): position at the key
     /// with cell's y, cell's request words, input float, memo word and the word after it, and

@@ -93,7 +93,10 @@ float ReachLimit(const RegionSearch& search)
 
 class RegionJob {
 public:
-    RegionJob(BuilderRoads& builder, RoadRegion& region) : builder(builder), region(region), roads(*region.world->roads) {}
+    RegionJob(BuilderRoads& builder, const RoadGenerationWorld& world, RoadRegion& region)
+        : builder(builder), world(world), region(region), roads(region.Roads())
+    {
+    }
 
     void Run();
 
@@ -113,6 +116,7 @@ private:
     void RestoreRing();
 
     BuilderRoads& builder;
+    const RoadGenerationWorld& world;
     RoadRegion& region;
     StockRoads& roads;
     /// The ring as built, and the copy a class walks, whose pairs are cleared as they are tried.
@@ -395,7 +399,7 @@ ChordOutcome RegionJob::TryChord(const ChordPair& pair, const RegionSearch& sear
     const int64_t ruledOutBefore = builder.RuledOutSearches();
     const int32_t road = ConnectRoadSpans(builder, {pa.road, region.LastRoad(ea.piece)}, newA,
                                           {pb.road, region.LastRoad(eb.piece)}, newB, search.type,
-                                          region.world->sample, search.cost);
+                                          world.sample, search.cost);
     builder.useLakes = lakesOn;
     if (road < 0)
         return builder.RuledOutSearches() != ruledOutBefore ? ChordOutcome::Unreachable : ChordOutcome::Failed;
@@ -451,7 +455,6 @@ void RegionJob::Run()
             cells[2 * k + 1] = BuilderRoads::CellIndex(chain[k].y);
         }
     }
-    const RoadGenerationWorld& world = *region.world;
     const float altitude = world.Altitude(centre.x, centre.y);
     const float density = std::clamp(1.2f * world.FieldA(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
     const float calm = std::clamp(1.2f * world.FieldB(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
@@ -482,13 +485,20 @@ void RegionJob::Run()
 
 } // namespace
 
-void RegionRoadJob(void* workerParameter, void* userData)
+void BuildRegionRoad(BuilderRoads& builder, const RoadGenerationWorld& world, RoadRegion& region)
 {
-    auto& builder = *static_cast<BuilderRoads*>(workerParameter);
-    auto& region = *static_cast<RoadRegion*>(userData);
-    RegionJob job(builder, region);
+    StockRoads* const bound = builder.roads;
+    builder.roads = &region.Roads();
+    RegionJob job(builder, world, region);
     job.Run();
+    builder.roads = bound;
     builder.ClearMarkClip();
     builder.ClearMarks();
     builder.influenceCount = 0;
+}
+
+void RegionRoadJob(void* workerParameter, void* userData)
+{
+    auto& region = *static_cast<RoadRegion*>(userData);
+    BuildRegionRoad(*static_cast<BuilderRoads*>(workerParameter), *region.world, region);
 }

@@ -1,16 +1,20 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
+#include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadBuilders.h"
 #include "worldgen/roads/RoadJobQueue.h"
 #include "worldgen/roads/StockRoads.h"
+#include "worldgen/terrain/RoadGenerationWorker.h"
 #include "worldgen/terrain/RoadRegion.h"
 
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -34,11 +38,109 @@ bool TakesShortcuts(uint8_t type)
     return type != 0 && type != 13 && type != 14 && type != 15 && type != 17 && type != 18;
 }
 
+/// Lookahead of the choice of a region to cut ahead of its turn: the regions it may run ahead by.
+constexpr int32_t kEarlyLookahead = 256;
+
+/// A region on the driver's lists with a store of its own that its pieces are numbered in. Its
+/// job builds its road into that store and makes its children, each with a store of its own, so
+/// that they can be cut before the road is stored in the world: a worker that would otherwise
+/// wait for the region whose road is stored next cuts one of the regions that come after it.
+struct RegionTask {
+    RoadRegion region;
+    std::unique_ptr<StockRoads> roads;
+    std::unique_ptr<RegionTask> childA;
+    std::unique_ptr<RegionTask> childB;
+    /// A child could not be made (it would hold more than 64 pieces).
+    bool splitRefused = false;
+    bool started = false;
+    /// Set by the driver when it collects the job.
+    bool done = false;
+};
+
+using RegionTaskList = std::vector<std::unique_ptr<RegionTask>>;
+
+/// Numbers the region's pieces in a store of the task's own.
+void GiveOwnRoads(RegionTask& task)
+{
+    task.roads = std::make_unique<StockRoads>();
+    ENGINE_CHECK(task.region.MovePiecesInto(*task.roads), "a region's roads do not fit an empty store");
+}
+
+/// One child of a region whose job built a road, as the driver would make it once that road is
+/// stored (the child's depth budget one less); null when it would need more than 64 pieces.
+std::unique_ptr<RegionTask> MakeChildTask(const RoadRegion& region, bool first)
+{
+    auto child = std::make_unique<RegionTask>();
+    if (!SplitRegion(region, child->region, first))
+        return nullptr;
+    GiveOwnRoads(*child);
+    return child;
+}
+
+void RegionTaskJob(void* workerParameter, void* userData)
+{
+    auto& worker = *static_cast<RoadGenerationWorker*>(workerParameter);
+    auto& task = *static_cast<RegionTask*>(userData);
+    BuildRegionRoad(*worker.builder, worker.world, task.region);
+    // The driver spends one of the depth budget on every region it stores; it splits a region
+    // only while some is left.
+    if (task.region.newRoad < 0 || task.region.depthBudget < 1)
+        return;
+    RoadRegion spent = task.region;
+    --spent.depthBudget;
+    task.childA = MakeChildTask(spent, true);
+    task.childB = MakeChildTask(spent, false);
+    task.splitRefused = !task.childA || !task.childB;
+}
+
+/// The region to cut ahead of its turn: the first not yet started in the order the regions
+/// would come up, as far as the jobs done so far tell it (a running job's children are not known
+/// yet), within kEarlyLookahead regions.
+RegionTask* NextEarlyTask(const RegionTaskList& firstChildren, const RegionTaskList& secondChildren)
+{
+    std::vector<RegionTask*> first;
+    std::vector<RegionTask*> second;
+    for (const std::unique_ptr<RegionTask>& task : firstChildren)
+        first.push_back(task.get());
+    for (const std::unique_ptr<RegionTask>& task : secondChildren)
+        second.push_back(task.get());
+    for (int32_t step = 0; step < kEarlyLookahead; ++step) {
+        std::vector<RegionTask*>& list = first.empty() ? second : first;
+        if (list.empty())
+            return nullptr;
+        RegionTask* task = list.back();
+        list.pop_back();
+        if (!task->started)
+            return task;
+        if (task->done && task->childA)
+            first.push_back(task->childA.get());
+        if (task->done && task->childB)
+            second.push_back(task->childB.get());
+    }
+    return nullptr;
+}
+
+/// Stores the road a region's job built in its own store into the world's store, the same
+/// records at the end: the first, -1 when the world's store is full.
+int32_t StoreOwnRoad(const RoadRegion& region, StockRoads& roads)
+{
+    std::lock_guard<std::mutex> guard(roads.Lock());
+    const int32_t first = roads.GetNbItems();
+    for (int32_t r = region.newRoad; r <= region.newRoadLastRecord; ++r) {
+        if (roads.AppendRecordCopy(*region.ownRoads, r) < 0) {
+            for (int32_t added = roads.GetNbItems() - 1; added >= first; --added)
+                roads.DeleteRoad(added);
+            return -1;
+        }
+    }
+    return first;
+}
+
 } // namespace
 
 void RunRoadJob(void* workerParameter, void* userData)
 {
-    auto& builder = *static_cast<BuilderRoads*>(workerParameter);
+    auto& builder = *static_cast<RoadGenerationWorker*>(workerParameter)->builder;
     auto& job = *static_cast<RoadJob*>(userData);
     builder.influenceCount = 0;
     if (job.guideStrength > 0.0f)
@@ -71,11 +173,21 @@ RoadGeneration::RoadGeneration(const RoadGenerationWorld& world) : world(world) 
 
 RoadGeneration::~RoadGeneration() = default;
 
-void RoadGeneration::Begin(RoadJobQueue& queue)
+int32_t RoadGeneration::DefaultWorkerCount()
 {
-    builder = std::make_unique<BuilderRoads>();
-    builder->Bind(world.roads, world.lakes);
-    workerRunning = queue.Start(builder.get());
+    return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
+}
+
+void RoadGeneration::Begin(RoadJobQueue& queue, int32_t workerCount)
+{
+    workers.clear();
+    std::vector<void*> parameters;
+    for (int32_t k = 0; k < std::clamp(workerCount, 1, RoadJobQueue::kMaxWorkers); ++k) {
+        workers.push_back(std::make_unique<RoadGenerationWorker>(world, k > 0));
+        parameters.push_back(workers.back().get());
+    }
+    builder = workers.front()->builder.get();
+    workerRunning = queue.Start(parameters.data(), static_cast<int32_t>(parameters.size())) > 0;
     if (!workerRunning)
         LogF(kLogChannel, 0, ">! road generation: no worker thread; the roads are built on the calling thread");
     // The generation's draws come from a generator of its own, so the engine's shared one keeps
@@ -90,7 +202,8 @@ void RoadGeneration::End(RoadJobQueue& queue)
 {
     queue.Stop();
     workerRunning = false;
-    builder.reset();
+    builder = nullptr;
+    workers.clear();
 }
 
 void RoadGeneration::WaitTurn(RoadJobQueue& queue)
@@ -118,46 +231,51 @@ void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
     if (!BuildFirstRegion(*first))
         return;
 
-    // Regions are cut one at a time, first children first, each newly split region before older ones.
-    std::vector<std::unique_ptr<RoadRegion>> firstChildren;
-    std::vector<std::unique_ptr<RoadRegion>> secondChildren;
-    secondChildren.push_back(std::move(first));
-    std::unique_ptr<RoadRegion> running;
-    int32_t runningDepth = 0;
+    // Regions are stored one at a time, first children first, each newly split region before
+    // older ones: the head is the region whose road is stored next. A job reads only its own
+    // ring's roads, in a store of the region's own, so that idle workers cut the regions that come
+    // after the head meanwhile, children of regions not stored yet included; their roads are
+    // stored when their turn comes, which numbers them as one worker would.
+    RegionTaskList firstChildren;
+    RegionTaskList secondChildren;
+    secondChildren.push_back(std::make_unique<RegionTask>());
+    secondChildren.back()->region = *first;
+    GiveOwnRoads(*secondChildren.back());
+    // Children of a region whose road the world's store refused, kept until their jobs end.
+    RegionTaskList dropped;
+    const int32_t jobsAtOnce = std::max(queue.WorkerCount(), 1);
+    int32_t running = 0;
+    std::unique_ptr<RegionTask> head;
     while (true) {
         for (int32_t slot = queue.FindDone(); slot >= 0; slot = queue.FindDone()) {
-            --running->depthBudget;
-            if (running->newRoad >= 0)
-                ++regionRoads;
-            else
-                ++regionsWithoutRoad;
-            if (running->depthBudget >= 0 && running->newRoad >= 0) {
-                auto a = std::make_unique<RoadRegion>();
-                auto b = std::make_unique<RoadRegion>();
-                const bool splitA = SplitRegion(*running, *a, true);
-                const bool splitB = SplitRegion(*running, *b, false);
-                if (!splitA || !splitB) {
-                    LogF(kLogChannel, 0, ">? road generation: a region split past %d pieces is dropped",
-                         RoadRegion::kMaxPieces);
-                    ++refusedRegions;
-                }
-                deepestSplit = std::max(deepestSplit, runningDepth + 1);
-                if (splitA)
-                    firstChildren.push_back(std::move(a));
-                if (splitB)
-                    secondChildren.push_back(std::move(b));
-            }
+            static_cast<RegionTask*>(queue.UserData(slot))->done = true;
             queue.Recycle(slot);
-            running.reset();
+            --running;
         }
-        if (queue.AllFree()) {
-            std::vector<std::unique_ptr<RoadRegion>>& list = firstChildren.empty() ? secondChildren : firstChildren;
-            if (list.empty())
+        if (!head) {
+            RegionTaskList& list = firstChildren.empty() ? secondChildren : firstChildren;
+            if (list.empty() && running == 0)
                 break;
-            running = std::move(list.back());
-            list.pop_back();
-            runningDepth = kDepthBudget - running->depthBudget;
-            queue.Submit(&RegionRoadJob, running.get());
+            if (!list.empty()) {
+                head = std::move(list.back());
+                list.pop_back();
+            }
+        }
+        if (head && head->done) {
+            RegionTaskList& keep = StoreRegion(head->region, head->splitRefused) ? firstChildren : dropped;
+            if (head->childA)
+                keep.push_back(std::move(head->childA));
+            if (head->childB)
+                (&keep == &dropped ? dropped : secondChildren).push_back(std::move(head->childB));
+            head.reset();
+        } else if (head && !head->started) {
+            head->started = true;
+            queue.Submit(&RegionTaskJob, head.get());
+            ++running;
+        } else if (RegionTask* early = running < jobsAtOnce ? NextEarlyTask(firstChildren, secondChildren) : nullptr) {
+            early->started = true;
+            queue.Submit(&RegionTaskJob, early);
+            ++running;
         } else {
             WaitTurn(queue);
         }
@@ -167,6 +285,25 @@ void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
     // Small regions are left without a road by design; the whole ring left so is a failure.
     if (regionRoads == 0)
         LogF(kLogChannel, 0, ">? road generation: no region road could be built across the first region");
+}
+
+bool RoadGeneration::StoreRegion(const RoadRegion& region, bool splitRefused)
+{
+    const int32_t stored = region.newRoad >= 0 ? StoreOwnRoad(region, *world.roads) : -1;
+    if (region.newRoad >= 0 && stored < 0)
+        LogF(kLogChannel, 0, ">? road generation: the road store is full; a region road is dropped");
+    if (stored >= 0)
+        ++regionRoads;
+    else
+        ++regionsWithoutRoad;
+    if (stored < 0 || region.depthBudget < 1)
+        return false;
+    if (splitRefused) {
+        LogF(kLogChannel, 0, ">? road generation: a region split past %d pieces is dropped", RoadRegion::kMaxPieces);
+        ++refusedRegions;
+    }
+    deepestSplit = std::max(deepestSplit, kDepthBudget - region.depthBudget + 1);
+    return true;
 }
 
 bool RoadGeneration::BuildFirstRegion(RoadRegion& region)

@@ -9,6 +9,7 @@
 
 class BuilderRoads;
 class RoadJobQueue;
+struct RoadGenerationWorker;
 struct RoadRegion;
 
 /// One road for the generation's worker to build by least-cost search.
@@ -41,14 +42,17 @@ struct RoadJob {
     int32_t resultLast = -1;
 };
 
-/// The job callback of a road job: workerParameter is the BuilderRoads, userData the RoadJob.
+/// The job callback of a road job: workerParameter is the RoadGenerationWorker, userData the RoadJob.
 void RunRoadJob(void* workerParameter, void* userData);
 
 /// Generates the road network of a world into its road store: the command roads (a fixed list of
 /// 58 along the edges and across the world), the region roads that fill the land between them,
 /// the conversion of hidden trails into paths, and the four border roads. Roads are built on the
-/// queue's one worker, which owns the generation's builder; the calling thread queues, collects
-/// and yields. One generation at a time per world; nothing in the game starts one.
+/// queue's workers, each with a RoadGenerationWorker of its own; the calling thread queues,
+/// collects, stores the region roads and yields. The command roads are built one at a time; the
+/// region jobs run on all the workers at once, and their roads are stored in the order one worker
+/// would build them, so that the network is the same whatever the number of workers. One
+/// generation at a time per world; nothing in the game starts one.
 class RoadGeneration {
 public:
     static constexpr int32_t kCommandRoadCount = 58;
@@ -65,11 +69,14 @@ public:
     RoadGeneration(const RoadGeneration&) = delete;
     RoadGeneration& operator=(const RoadGeneration&) = delete;
 
-    /// Creates the builder (bound to the world's roads and lakes) and starts the queue's worker
-    /// with it. The builder's own generator is reseeded; the engine's shared one is left alone.
-    void Begin(RoadJobQueue& queue);
-    /// Stops the queue's worker and destroys the builder.
+    /// Creates workerCount workers (at least one; their builders bound to the world's roads and
+    /// lakes, each after the first with samplers of its own) and starts the queue's threads with
+    /// them. The builders' own generator is reseeded; the engine's shared one is left alone.
+    void Begin(RoadJobQueue& queue, int32_t workerCount = DefaultWorkerCount());
+    /// Stops the queue's workers and destroys them.
     void End(RoadJobQueue& queue);
+    /// The machine's cores, at most two.
+    static int32_t DefaultWorkerCount();
 
     /// The command roads, then the region roads.
     void GenerateRoadNetwork(RoadJobQueue& queue);
@@ -97,7 +104,8 @@ public:
         commandList = std::move(list);
         commandLast = std::move(lastRecords);
     }
-    BuilderRoads* Builder() { return builder.get(); }
+    /// The first worker's builder, which the calling thread uses between passes.
+    BuilderRoads* Builder() { return builder; }
     /// Regions whose ring held a failed command road, or whose child outgrew 64 pieces.
     int32_t RefusedRegions() const { return refusedRegions; }
     /// The deepest split the region pass made.
@@ -111,14 +119,19 @@ private:
                          float extension, bool border);
     void QueueHighway(float x0, float z0, float x1, float z1, int32_t startDirection, int32_t endDirection);
     void AddStraightRoad(float x0, float z0, float x1, float z1, uint8_t type);
-    /// Sleeps until the worker has a job done; runs a queued job itself when the queue has no worker.
+    /// Stores the road a region's job built in the region's own store (none when newRoad is -1)
+    /// and counts the region: whether its children are kept.
+    bool StoreRegion(const RoadRegion& region, bool splitRefused);
+    /// Sleeps until a worker has a job done; runs a queued job itself when the queue has no worker.
     void WaitTurn(RoadJobQueue& queue);
     bool ConvertHiddenTrail(int32_t road, int32_t& kept);
     bool Walkable(const Vec2f& from, const Vec2f& to) const;
     bool InLake(const Vec2f& p) const;
 
     RoadGenerationWorld world;
-    std::unique_ptr<BuilderRoads> builder;
+    std::vector<std::unique_ptr<RoadGenerationWorker>> workers;
+    /// The first worker's builder.
+    BuilderRoads* builder = nullptr;
     std::vector<int32_t> commandList;
     /// The last record of each command road's chain (-1: the road alone).
     std::vector<int32_t> commandLast;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,9 +23,34 @@ float RegionDistanceSq(const Vec2f& a, const Vec2f& b)
 
 } // namespace
 
-const StockRoads& RoadRegion::Roads() const
+StockRoads& RoadRegion::Roads() const
 {
-    return *world->roads;
+    return ownRoads != nullptr ? *ownRoads : *world->roads;
+}
+
+bool RoadRegion::MovePiecesInto(StockRoads& store)
+{
+    const StockRoads& from = Roads();
+    // A road that two pieces share keeps one copy.
+    std::map<std::pair<int32_t, int32_t>, int32_t> copied;
+    for (int32_t i = 0; i < pieceCount; ++i) {
+        RegionPiece& p = pieces[static_cast<size_t>(i)];
+        const int32_t last = LastRoad(i);
+        auto found = copied.find({p.road, last});
+        if (found == copied.end()) {
+            const int32_t first = store.GetNbItems();
+            for (int32_t r = p.road; r <= last; ++r) {
+                if (store.AppendRecordCopy(from, r) < 0)
+                    return false;
+            }
+            found = copied.emplace(std::make_pair(p.road, last), first).first;
+        }
+        if (p.lastRoad >= p.road)
+            p.lastRoad = found->second + (p.lastRoad - p.road);
+        p.road = found->second;
+    }
+    ownRoads = &store;
+    return true;
 }
 
 int32_t RoadRegion::LastRoad(int32_t piece) const
@@ -297,6 +324,7 @@ bool SplitRegion(const RoadRegion& region, RoadRegion& child, bool first)
 {
     child = RoadRegion{};
     child.world = region.world;
+    child.ownRoads = region.ownRoads;
     child.minChordLength = region.minChordLength;
     child.depthBudget = region.depthBudget;
     const int32_t n = region.pieceCount;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+class BuilderRoads;
 class StockRoads;
 struct RoadGenerationWorld;
 
@@ -55,8 +56,16 @@ struct RoadRegion {
     int32_t pointB = 0;
     /// What the job reads: the store of the pieces' roads and the world's fields.
     const RoadGenerationWorld* world = nullptr;
+    /// The store the pieces' roads (and the new road) are numbered in when it is not the world's:
+    /// a store of the region's own, which the region job adds its road to.
+    StockRoads* ownRoads = nullptr;
 
-    const StockRoads& Roads() const;
+    /// The store the pieces are numbered in: the region's own, else the world's.
+    StockRoads& Roads() const;
+    /// Copies the records of every piece's road into store (each road once, in piece order) and
+    /// numbers the pieces in it; store becomes the region's own. False (one log line) when store
+    /// is full.
+    bool MovePiecesInto(StockRoads& store);
     /// Appends the piece; false (nothing added) when the region holds 64 pieces already.
     bool AddPiece(const RegionPiece& piece);
     /// Appends the whole road (records road .. lastRoad, -1 for road alone) as a piece.
@@ -103,10 +112,17 @@ RegionSearch RegionSearchFor(int32_t classValue);
 uint8_t ShortenedRoadType(uint8_t type, float length);
 
 /// The child of a cut region: first gives the side from piece A round to piece B, otherwise the
-/// other. False (child left empty) when the region has no new road or the child would need more
-/// than 64 pieces.
+/// other; its pieces are numbered in the region's store. False (child left empty) when the region
+/// has no new road or the child would need more than 64 pieces.
 bool SplitRegion(const RoadRegion& region, RoadRegion& child, bool first);
 
-/// The region pass's job: builds the road that cuts the region (region->newRoad, -1 for none).
-/// workerParameter is the generation's BuilderRoads, userData the RoadRegion.
+/// The region pass's job: builds the road that cuts the region (region->newRoad, -1 for none)
+/// and adds it to the store the pieces are numbered in. workerParameter is the generation's
+/// BuilderRoads, userData the RoadRegion.
 void RegionRoadJob(void* workerParameter, void* userData);
+
+/// The same job run with a world of the caller's (its samplers): the builder adds to the
+/// region's store while the job runs and is bound to its own store again afterwards. The job
+/// reads nothing of the store but its pieces' roads, and what it builds depends on those, the
+/// world and the builder's settings alone.
+void BuildRegionRoad(BuilderRoads& builder, const RoadGenerationWorld& world, RoadRegion& region);

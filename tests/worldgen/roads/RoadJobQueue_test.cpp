@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -26,6 +28,32 @@ void SlowJob(void*, void* data)
     state.started.store(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     state.finished.store(true);
+}
+
+/// Two jobs that each wait for the other to start: they end only when two workers run them at once.
+struct PairedJobs {
+    std::mutex lock;
+    std::condition_variable changed;
+    int started = 0;
+    void* parameters[2] = {nullptr, nullptr};
+    bool metOther[2] = {false, false};
+};
+
+struct PairedJob {
+    PairedJobs* pair = nullptr;
+    int index = 0;
+};
+
+void MeetJob(void* workerParameter, void* data)
+{
+    auto& job = *static_cast<PairedJob*>(data);
+    PairedJobs& pair = *job.pair;
+    std::unique_lock<std::mutex> guard(pair.lock);
+    pair.parameters[job.index] = workerParameter;
+    ++pair.started;
+    pair.changed.notify_all();
+    // A guard only: with two workers the other job starts at once.
+    pair.metOther[job.index] = pair.changed.wait_for(guard, std::chrono::seconds(10), [&] { return pair.started == 2; });
 }
 
 class RoadJobQueueThreads : public ::testing::Test {
@@ -125,4 +153,26 @@ TEST_F(RoadJobQueueThreads, TheDriverSleepsUntilAJobIsDoneAndAnIdleWorkerWakesFo
         queue.Recycle(slot);
     }
     queue.Stop();
+}
+
+TEST_F(RoadJobQueueThreads, TwoWorkersRunJobsAtOnceEachPassingItsOwnParameter)
+{
+    RoadJobQueue queue;
+    int parameters[2] = {0, 0};
+    void* const passed[2] = {&parameters[0], &parameters[1]};
+    ASSERT_EQ(queue.Start(passed, 2), 2);
+    EXPECT_EQ(queue.WorkerCount(), 2);
+    PairedJobs pair;
+    PairedJob jobs[2] = {{&pair, 0}, {&pair, 1}};
+    const int32_t first = queue.Submit(&MeetJob, &jobs[0]);
+    const int32_t second = queue.Submit(&MeetJob, &jobs[1]);
+    while (queue.SlotState(first) != RoadJobQueue::kDone || queue.SlotState(second) != RoadJobQueue::kDone)
+        queue.WaitForDone();
+    queue.Stop();
+    EXPECT_EQ(queue.WorkerCount(), 0);
+    EXPECT_TRUE(pair.metOther[0]);
+    EXPECT_TRUE(pair.metOther[1]);
+    EXPECT_NE(pair.parameters[0], pair.parameters[1]);
+    for (void* parameter : pair.parameters)
+        EXPECT_TRUE(parameter == passed[0] || parameter == passed[1]);
 }

@@ -130,3 +130,29 @@ TEST(SmoothPolyline, MovesInteriorPointsBoundedAndLeavesShortLinesAlone)
     EXPECT_FLOAT_EQ(five[2].y, 1.0f);   // from the unsmoothed neighbours: (8 + 0 + 0) / 4 = 2, capped at 1
     EXPECT_FLOAT_EQ(five[3].y, 0.0f);
 }
+
+TEST(StockRoadsEdit, ACopiedRecordReadsAsTheOriginalWithRingsOfItsOwn)
+{
+    StockRoads from;
+    AddTestRoad(from, {{0, 0}, {50, 10}}, 4);
+    const int32_t road = AddTestRoad(from, {{-300, 200}, {-250, 260}, {-100, 240}}, 9);
+    from.Road(road).SetFlags(roadflags::kHidden | roadflags::kHighwayNetwork);
+    from.Road(road).SetStartLink(0);
+    StockRoads into;
+    AddTestRoad(into, {{5, 5}, {9, 9}});
+    ASSERT_EQ(into.AppendRecordCopy(from, road), 1);
+    const RoadRecord& copy = into.Road(1);
+    const RoadRecord& original = from.Road(road);
+    EXPECT_EQ(copy.Type(), 9);
+    EXPECT_EQ(copy.Count(), 3);
+    EXPECT_TRUE(copy.minX == original.minX && copy.minZ == original.minZ && copy.maxX == original.maxX
+                && copy.maxZ == original.maxZ);
+    ExpectPoints(into, 1, TestRoadPoints(from, road));
+    ExpectPoints(into, 0, {{5, 5}, {9, 9}});
+    EXPECT_TRUE(copy.HasFlags(roadflags::kHidden));
+    EXPECT_TRUE(copy.HasFlags(roadflags::kHighwayNetwork));
+    EXPECT_EQ(copy.StartLink(), 1);
+    EXPECT_EQ(copy.EndLink(), 1);
+    EXPECT_EQ(into.AppendRecordCopy(from, 2), -1);
+    EXPECT_EQ(into.GetNbItems(), 2);
+}

@@ -279,6 +279,42 @@ TEST_F(RoadGenerationTest, ARegionRoadMayLeaveAndMeetLongSidesOnAnyOfTheirRecord
     EXPECT_LT(end.x, 0.0f);
 }
 
+TEST_F(RoadGenerationTest, ARegionInAStoreOfItsOwnGetsTheRoadItGetsInTheWorldsStore)
+{
+    // Long sides of many records, and roads beside the region that its own store leaves out.
+    fields.wallX = -3500.0f;
+    AddLine({-9000.0f, 5000.0f}, {9000.0f, 5000.0f}, 6);
+    RoadRegion region = Box(16000.0f, 4000.0f, 12, 200.0f);
+    AddLine({-9000.0f, -5000.0f}, {9000.0f, -5000.0f}, 6);
+    RoadRegion own = region;
+    StockRoads ownRoads;
+    ASSERT_TRUE(own.MovePiecesInto(ownRoads));
+    ASSERT_EQ(own.pieces[0].road, 0);
+    ASSERT_EQ(own.pieces[1].road, region.pieces[1].road - region.pieces[0].road);
+    BuilderRoads builder;
+    builder.Bind(&roads, nullptr);
+    BuildRegionRoad(builder, world, own);
+    EXPECT_EQ(builder.roads, &roads);
+    RegionRoadJob(&builder, &region);
+    ASSERT_GE(region.newRoad, 0);
+    ASSERT_GE(own.newRoad, 0);
+    EXPECT_EQ(own.newRoad, ownRoads.GetNbItems() - (region.newRoadLastRecord - region.newRoad) - 1);
+    EXPECT_EQ(own.newRoadLastRecord - own.newRoad, region.newRoadLastRecord - region.newRoad);
+    EXPECT_EQ(own.newRoadLastPoint, region.newRoadLastPoint);
+    EXPECT_EQ(own.pieceA, region.pieceA);
+    EXPECT_EQ(own.pointA, region.pointA);
+    EXPECT_EQ(own.pieceB, region.pieceB);
+    EXPECT_EQ(own.pointB, region.pointB);
+    for (int32_t k = 0; k <= region.newRoadLastRecord - region.newRoad; ++k) {
+        const int32_t r = region.newRoad + k;
+        const int32_t o = own.newRoad + k;
+        EXPECT_EQ(ownRoads.Road(o).Type(), roads.Road(r).Type());
+        ASSERT_EQ(ownRoads.Road(o).Count(), roads.Road(r).Count());
+        for (int32_t i = 0; i < roads.Road(r).Count(); ++i)
+            EXPECT_TRUE(ownRoads.GetQuarterPoint(o, i) == roads.GetQuarterPoint(r, i)) << k << " " << i;
+    }
+}
+
 TEST_F(RoadGenerationTest, WithoutACommandPassTheFirstRingComesFromTheDefaultList)
 {
     for (int32_t i = 0; i < RoadGeneration::kCommandRoadCount; ++i)

@@ -1,0 +1,13 @@
+#include "worldgen/terrain/RoadGenerationWorker.h"
+
+#include "worldgen/roads/BuilderRoads.h"
+
+RoadGenerationWorker::RoadGenerationWorker(const RoadGenerationWorld& shared, bool ownSamplers)
+    : builder(std::make_unique<BuilderRoads>()), world(shared)
+{
+    builder->Bind(shared.roads, shared.lakes);
+    if (ownSamplers && shared.forkSamplers != nullptr)
+        samplerData = shared.forkSamplers(shared, world);
+}
+
+RoadGenerationWorker::~RoadGenerationWorker() = default;
