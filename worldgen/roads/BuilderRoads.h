@@ -215,10 +215,12 @@ public:
     /// The callers reset it to 0 before a road.
     int32_t influenceCount = 0;
     RoadInfluenceSegment influences[kMaxInfluence];
+    static constexpr float kDefaultNoiseScale = 0.25f;
+    static constexpr float kDefaultNoiseAmplitude = 5.0f;
     /// World-to-table scale of the cost noise.
-    float noiseScale = 0.25f;
+    float noiseScale = kDefaultNoiseScale;
     /// 0 or less switches the noise off.
-    float noiseAmplitude = 5.0f;
+    float noiseAmplitude = kDefaultNoiseAmplitude;
 
 private:
     /// A search node. The open list's view of it (whether an entry stands for it, and with which

@@ -90,6 +90,10 @@ public:
     /// the original does (box, type, points, flags); its ends are rings of their own, as a new
     /// road's are. -1 (nothing added, one log line) when this store is full or there is no such road.
     int32_t AppendRecordCopy(const StockRoads& from, int32_t road);
+    /// Appends copies of records first to last of another store (a road stored as consecutive
+    /// records), as AppendRecordCopy does: the first copy's index, -1 (nothing added) when one of
+    /// them does not fit.
+    int32_t AppendRecordCopies(const StockRoads& from, int32_t first, int32_t last);
     void InsertRecord(int32_t i);
     int32_t AppendRecord();
     /// Room for n records in all, so that a loader appending a known count grows the array once.

@@ -151,6 +151,19 @@ int32_t StockRoads::AppendRecordCopy(const StockRoads& from, int32_t road)
     return index;
 }
 
+int32_t StockRoads::AppendRecordCopies(const StockRoads& from, int32_t first, int32_t last)
+{
+    const int32_t at = GetNbItems();
+    for (int32_t r = first; r <= last; ++r) {
+        if (AppendRecordCopy(from, r) < 0) {
+            for (int32_t added = GetNbItems() - 1; added >= at; --added)
+                DeleteRoad(added);
+            return -1;
+        }
+    }
+    return at;
+}
+
 void StockRoads::InsertRecord(int32_t i)
 {
     if (i < 0 || i > GetNbItems() || GetNbItems() >= RoadRecord::kMaxRoads) {

@@ -125,23 +125,19 @@ RegionTask* NextEarlyTask(const RegionTaskList& firstChildren, const RegionTaskL
 int32_t StoreOwnRoad(const RoadRegion& region, StockRoads& roads)
 {
     std::lock_guard<std::mutex> guard(roads.Lock());
-    const int32_t first = roads.GetNbItems();
-    for (int32_t r = region.newRoad; r <= region.newRoadLastRecord; ++r) {
-        if (roads.AppendRecordCopy(*region.ownRoads, r) < 0) {
-            for (int32_t added = roads.GetNbItems() - 1; added >= first; --added)
-                roads.DeleteRoad(added);
-            return -1;
-        }
-    }
-    return first;
+    return roads.AppendRecordCopies(*region.ownRoads, region.newRoad, region.newRoadLastRecord);
 }
 
 } // namespace
 
 void RunRoadJob(void* workerParameter, void* userData)
 {
-    auto& builder = *static_cast<RoadGenerationWorker*>(workerParameter)->builder;
+    auto& worker = *static_cast<RoadGenerationWorker*>(workerParameter);
+    BuilderRoads& builder = *worker.builder;
     auto& job = *static_cast<RoadJob*>(userData);
+    StockRoads* const bound = builder.roads;
+    if (job.roads)
+        builder.roads = job.roads.get();
     builder.influenceCount = 0;
     if (job.guideStrength > 0.0f)
         builder.AddInfluence(job.guideX0, job.guideZ0, job.guideX1, job.guideZ1, job.guideStrength, job.guideRadius);
@@ -160,9 +156,10 @@ void RunRoadJob(void* workerParameter, void* userData)
     // Hidden trails may cross lakes.
     if (job.type == 0)
         builder.useLakes = false;
-    job.result = BuildRoadBetweenPoints(builder, job.type, job.sample, job.cost, job.startDirection, job.endDirection,
-                                        job.startX, job.startZ, job.endX, job.endZ);
+    job.result = BuildRoadBetweenPoints(builder, job.type, worker.world.sample, job.cost, job.startDirection,
+                                        job.endDirection, job.startX, job.startZ, job.endX, job.endZ);
     job.resultLast = job.result >= 0 ? builder.roads->GetNbItems() - 1 : -1;
+    builder.roads = bound;
     // Lakes are kept out again only when there are lakes.
     builder.useLakes = builder.lakes != nullptr;
     builder.influenceCount = 0;
@@ -214,6 +211,21 @@ void RoadGeneration::WaitTurn(RoadJobQueue& queue)
     }
     if (!queue.RunOne())
         RoadJobQueue::Yield();
+}
+
+void RoadGeneration::RunJobs(RoadJobQueue& queue, void (*job)(void*, void*), const std::vector<void*>& records)
+{
+    size_t next = 0;
+    while (true) {
+        for (int32_t slot = queue.FindDone(); slot >= 0; slot = queue.FindDone())
+            queue.Recycle(slot);
+        if (next < records.size() && queue.FreeCount() > 0)
+            queue.Submit(job, records[next++]);
+        else if (next < records.size() || !queue.AllFree())
+            WaitTurn(queue);
+        else
+            break;
+    }
 }
 
 void RoadGeneration::GenerateRoadNetwork(RoadJobQueue& queue)
@@ -358,8 +370,7 @@ void RoadGeneration::GenerateAll(RoadJobQueue& queue)
 {
     GenerateRoadNetwork(queue);
     ConvertHiddenTrails();
-    for (int32_t side = 0; side < 4; ++side)
-        BuildBorderRoad(side);
+    BuildBorderRoads(queue);
     world.roads->ComputeBounds();
     world.roads->BuildGrid(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Vec2f.h"
+#include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/RoadGenerationWorld.h"
 
 #include <cstdint>
@@ -20,7 +21,6 @@ struct RoadJob {
     float endZ = 0.0f;
     uint8_t type = 0;
     RoadCostFunction cost = nullptr;
-    RoadSampleFunction sample;
     /// The guide segment; no guide when strength is 0 or less.
     float guideX0 = 0.0f;
     float guideZ0 = 0.0f;
@@ -40,6 +40,10 @@ struct RoadJob {
     /// as consecutive records).
     int32_t result = -1;
     int32_t resultLast = -1;
+    /// The store the road is built in, the builder's when null. A job reads no roads, so the
+    /// command pass gives each job a store of its own, runs them all at once and copies their
+    /// roads into the world's store in the order of the jobs.
+    std::unique_ptr<StockRoads> roads;
 };
 
 /// The job callback of a road job: workerParameter is the RoadGenerationWorker, userData the RoadJob.
@@ -49,10 +53,11 @@ void RunRoadJob(void* workerParameter, void* userData);
 /// 58 along the edges and across the world), the region roads that fill the land between them,
 /// the conversion of hidden trails into paths, and the four border roads. Roads are built on the
 /// queue's workers, each with a RoadGenerationWorker of its own; the calling thread queues,
-/// collects, stores the region roads and yields. The command roads are built one at a time; the
-/// region jobs run on all the workers at once, and their roads are stored in the order one worker
-/// would build them, so that the network is the same whatever the number of workers. One
-/// generation at a time per world; nothing in the game starts one.
+/// collects, stores the roads and yields. Every job builds its road in a store of its own and
+/// reads no road another job builds, so that the jobs of a pass run on all the workers at once;
+/// the calling thread stores their roads in the order one worker would build them, so that the
+/// network is the same whatever the number of workers. One generation at a time per world;
+/// nothing in the game starts one.
 class RoadGeneration {
 public:
     static constexpr int32_t kCommandRoadCount = 58;
@@ -90,6 +95,8 @@ public:
     /// The road along one world edge (side 0: z = -65500, 1: x = -65500, 2: z = 65500,
     /// 3: x = 65500); its index, -1 when none.
     int32_t BuildBorderRoad(int32_t side);
+    /// The four border roads, built at once on the workers and stored in the order of their sides.
+    void BuildBorderRoads(RoadJobQueue& queue);
     /// Everything worldtool generate runs: network, hidden trails, the four border roads.
     void GenerateAll(RoadJobQueue& queue);
 
@@ -119,6 +126,11 @@ private:
                          float extension, bool border);
     void QueueHighway(float x0, float z0, float x1, float z1, int32_t startDirection, int32_t endDirection);
     void AddStraightRoad(float x0, float z0, float x1, float z1, uint8_t type);
+    /// Copies the roads the jobs built in their own stores into the world's store, in the order
+    /// of the jobs, and renumbers their results.
+    void StoreJobRoads();
+    /// Runs one job per record on the queue's workers, all at once, and waits until every one is done.
+    void RunJobs(RoadJobQueue& queue, void (*job)(void*, void*), const std::vector<void*>& records);
     /// Stores the road a region's job built in the region's own store (none when newRoad is -1)
     /// and counts the region: whether its children are kept.
     bool StoreRegion(const RoadRegion& region, bool splitRefused);

@@ -1,5 +1,6 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
+#include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
 #include "worldgen/roads/RoadJobQueue.h"
 #include "worldgen/roads/RoadPieces.h"
@@ -148,7 +149,7 @@ void RoadGeneration::QueueGuidedRoad(uint8_t type, float x0, float z0, float x1,
     job.endZ = InStore(z1);
     job.type = type;
     job.cost = type != 0 ? &EdgeCostRoute : &EdgeCostHidden;
-    job.sample = world.sample;
+    job.roads = std::make_unique<StockRoads>();
     GuideSegment(guideEdge, job.guideX0, job.guideZ0, job.guideX1, job.guideZ1);
     job.guideStrength = guideEdge != kNoEdge ? 2000.0f : 0.0f;
     job.guideRadius = guideEdge != kNoEdge ? 60000.0f : 0.0f;
@@ -158,7 +159,7 @@ void RoadGeneration::QueueGuidedRoad(uint8_t type, float x0, float z0, float x1,
     job.border = border;
     commandList.push_back(static_cast<int32_t>(kJobMarker | static_cast<uint32_t>(jobs.size())));
     commandLast.push_back(-1);
-    jobs.push_back(job);
+    jobs.push_back(std::move(job));
 }
 
 void RoadGeneration::QueueHighway(float x0, float z0, float x1, float z1, int32_t startDirection, int32_t endDirection)
@@ -170,7 +171,7 @@ void RoadGeneration::QueueHighway(float x0, float z0, float x1, float z1, int32_
     job.endZ = InStore(z1);
     job.type = 18;
     job.cost = &EdgeCostHighway;
-    job.sample = world.sample;
+    job.roads = std::make_unique<StockRoads>();
     job.guideX0 = job.startX;
     job.guideZ0 = job.startZ;
     job.guideX1 = job.endX;
@@ -184,7 +185,7 @@ void RoadGeneration::QueueHighway(float x0, float z0, float x1, float z1, int32_
     job.endDirection = endDirection;
     commandList.push_back(static_cast<int32_t>(kJobMarker | static_cast<uint32_t>(jobs.size())));
     commandLast.push_back(-1);
-    jobs.push_back(job);
+    jobs.push_back(std::move(job));
 }
 
 void RoadGeneration::AddStraightRoad(float x0, float z0, float x1, float z1, uint8_t type)
@@ -203,6 +204,22 @@ void RoadGeneration::AddStraightRoad(float x0, float z0, float x1, float z1, uin
     const int32_t road = AddRoadInPieces(*world.roads, points.data(), static_cast<int32_t>(points.size()), type);
     commandList.push_back(road);
     commandLast.push_back(road >= 0 ? world.roads->GetNbItems() - 1 : -1);
+}
+
+void RoadGeneration::StoreJobRoads()
+{
+    StockRoads& roads = *world.roads;
+    std::lock_guard<std::mutex> guard(roads.Lock());
+    for (RoadJob& job : jobs) {
+        if (job.result >= 0) {
+            const int32_t first = roads.AppendRecordCopies(*job.roads, job.result, job.resultLast);
+            if (first < 0)
+                LogF(kLogChannel, 0, ">? road generation: the road store is full; a command road is dropped");
+            job.resultLast = first >= 0 ? first + job.resultLast - job.result : -1;
+            job.result = first;
+        }
+        job.roads.reset();
+    }
 }
 
 void RoadGeneration::GenerateCommandRoads(RoadJobQueue& queue)
@@ -225,19 +242,14 @@ void RoadGeneration::GenerateCommandRoads(RoadJobQueue& queue)
             break;
         }
     }
-    // One job at a time: each road sees the roads before it.
-    size_t next = 0;
-    while (true) {
-        for (int32_t slot = queue.FindDone(); slot >= 0; slot = queue.FindDone())
-            queue.Recycle(slot);
-        const bool allFree = queue.AllFree();
-        if (allFree && next < jobs.size())
-            queue.Submit(&RunRoadJob, &jobs[next++]);
-        else if (allFree)
-            break;
-        else
-            WaitTurn(queue);
-    }
+    // A job reads no roads: every job builds its road in a store of its own, the workers run them
+    // all at once, and the roads are copied into the world's store in the order of the jobs,
+    // which numbers them as building them one after the other would.
+    std::vector<void*> records;
+    for (RoadJob& job : jobs)
+        records.push_back(&job);
+    RunJobs(queue, &RunRoadJob, records);
+    StoreJobRoads();
     for (size_t k = 0; k < commandList.size(); ++k) {
         const auto entry = static_cast<uint32_t>(commandList[k]);
         // A failed straight piece is -1 too: only a job's own marker names a job.

@@ -1,13 +1,16 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
+#include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadBuilders.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
 #include "worldgen/roads/StockLakes.h"
 #include "worldgen/roads/StockRoads.h"
+#include "worldgen/terrain/RoadGenerationWorker.h"
 
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,43 @@ float ClampToStore(float v)
 float ClampEnd(float v)
 {
     return std::fmax(-kBorderEndReach, std::fmin(kBorderEndReach, v));
+}
+
+/// The road along one world edge, built with the builder's own noise: a border road follows no
+/// region, so it takes no noise setting from the job its builder ran before.
+int32_t BuildBorderRoadWith(BuilderRoads& builder, const RoadSampleFunction& sample, int32_t side)
+{
+    const BorderVariant& v = kBorderVariants[side];
+    builder.influenceCount = 0;
+    builder.AddInfluence(v.influence[0].x, v.influence[0].y, v.influence[1].x, v.influence[1].y, 2000.0f, 60000.0f);
+    builder.ClearMarks();
+    for (const auto& line : v.strip)
+        builder.BlockLine(ClampToStore(line[0].x), ClampToStore(line[0].y), ClampToStore(line[1].x),
+                          ClampToStore(line[1].y));
+    builder.noiseScale = BuilderRoads::kDefaultNoiseScale;
+    builder.noiseAmplitude = BuilderRoads::kDefaultNoiseAmplitude;
+    const int32_t road = BuildRoadBetweenPoints(builder, 12, sample, &EdgeCostPath, -1, -1, ClampEnd(v.start.x),
+                                                ClampEnd(v.start.y), ClampEnd(v.end.x), ClampEnd(v.end.y));
+    builder.influenceCount = 0;
+    builder.ClearMarks();
+    return road;
+}
+
+/// A border road built by a worker in a store of its own.
+struct BorderJob {
+    int32_t side = 0;
+    StockRoads roads;
+    int32_t road = -1;
+};
+
+void BorderRoadJob(void* workerParameter, void* userData)
+{
+    auto& worker = *static_cast<RoadGenerationWorker*>(workerParameter);
+    auto& border = *static_cast<BorderJob*>(userData);
+    StockRoads* const bound = worker.builder->roads;
+    worker.builder->roads = &border.roads;
+    border.road = BuildBorderRoadWith(*worker.builder, worker.world.sample, border.side);
+    worker.builder->roads = bound;
 }
 
 } // namespace
@@ -148,16 +188,22 @@ int32_t RoadGeneration::BuildBorderRoad(int32_t side)
 {
     if (side < 0 || side > 3 || !builder)
         return -1;
-    const BorderVariant& v = kBorderVariants[side];
-    builder->influenceCount = 0;
-    builder->AddInfluence(v.influence[0].x, v.influence[0].y, v.influence[1].x, v.influence[1].y, 2000.0f, 60000.0f);
-    builder->ClearMarks();
-    for (const auto& line : v.strip)
-        builder->BlockLine(ClampToStore(line[0].x), ClampToStore(line[0].y), ClampToStore(line[1].x),
-                           ClampToStore(line[1].y));
-    const int32_t road = BuildRoadBetweenPoints(*builder, 12, world.sample, &EdgeCostPath, -1, -1, ClampEnd(v.start.x),
-                                                ClampEnd(v.start.y), ClampEnd(v.end.x), ClampEnd(v.end.y));
-    builder->influenceCount = 0;
-    builder->ClearMarks();
-    return road;
+    return BuildBorderRoadWith(*builder, world.sample, side);
+}
+
+void RoadGeneration::BuildBorderRoads(RoadJobQueue& queue)
+{
+    std::vector<BorderJob> borders(4);
+    std::vector<void*> records;
+    for (int32_t side = 0; side < 4; ++side) {
+        borders[static_cast<size_t>(side)].side = side;
+        records.push_back(&borders[static_cast<size_t>(side)]);
+    }
+    RunJobs(queue, &BorderRoadJob, records);
+    StockRoads& roads = *world.roads;
+    std::lock_guard<std::mutex> guard(roads.Lock());
+    for (const BorderJob& border : borders) {
+        if (border.road >= 0 && roads.AppendRecordCopies(border.roads, border.road, border.roads.GetNbItems() - 1) < 0)
+            LogF(kLogChannel, 0, ">? road generation: the road store is full; border road %d is dropped", border.side);
+    }
 }

@@ -1,6 +1,6 @@
 // The whole road network of a full-size synthetic world (140,000 units a side): rolling hills
 // from two sine waves, density and cost-noise fields at their middle values, no lakes. Command
-// roads, region roads, hidden trails made paths and the four border roads, on the queue's worker.
+// roads, region roads, hidden trails made paths and the four border roads, on the queue's workers.
 // Goal: under 10 s on 2 cores.
 
 #include "engine/kernel/PlatformThread.h"

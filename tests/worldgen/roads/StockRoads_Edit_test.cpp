@@ -156,3 +156,21 @@ TEST(StockRoadsEdit, ACopiedRecordReadsAsTheOriginalWithRingsOfItsOwn)
     EXPECT_EQ(into.AppendRecordCopy(from, 2), -1);
     EXPECT_EQ(into.GetNbItems(), 2);
 }
+
+TEST(StockRoadsEdit, CopiesOfARunOfRecordsGoInWholeOrNotAtAll)
+{
+    StockRoads from;
+    AddTestRoad(from, {{0, 0}, {50, 10}}, 4);
+    AddTestRoad(from, {{50, 10}, {80, 40}, {120, 40}}, 6);
+    AddTestRoad(from, {{120, 40}, {160, 90}}, 6);
+    StockRoads into;
+    AddTestRoad(into, {{5, 5}, {9, 9}});
+    ASSERT_EQ(into.AppendRecordCopies(from, 1, 2), 1);
+    ASSERT_EQ(into.GetNbItems(), 3);
+    ExpectPoints(into, 1, TestRoadPoints(from, 1));
+    ExpectPoints(into, 2, TestRoadPoints(from, 2));
+    // A run reaching past the last record adds nothing, not even the records before it.
+    EXPECT_EQ(into.AppendRecordCopies(from, 1, 3), -1);
+    EXPECT_EQ(into.GetNbItems(), 3);
+    EXPECT_EQ(into.TotalPoints(), 2 + 3 + 2);
+}
