@@ -133,22 +133,25 @@ void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
     }
 }
 
-// Copies a match of mode 0 (3 to 6 bytes) as 6 single bytes in order, writing up to 3 bytes past it.
-// Each byte reads what the one distance before it holds by then, so a match overlapping itself repeats
-// its pattern with no branch (nor one on the length, which text makes hard to guess). Single bytes also
-// suit these short matches of tightly packed records (index lists), which reach back only a few bytes,
-// to bytes the last few moves have only just stored: a byte load always takes its byte straight from
-// the store that wrote it, where a wide load over the bytes of two such stores would wait until both
-// reach the cache.
-void CopyShortMatch(uint8_t* out, uint32_t distance)
+// Copies a match of mode 0 (3 to 6 bytes) as single bytes in order, writing up to 3 bytes past it: 3
+// bytes, and 3 more for a match longer than 3 (in records, matches of 3 and of 5 bytes mostly take turns,
+// which the branch learns). Each byte reads what the one distance before it holds by then, so a match
+// overlapping itself repeats its pattern with no further branch. Single bytes also suit these short
+// matches of tightly packed records (index lists), which reach back only a few bytes, to bytes the last
+// few moves have only just stored: a byte load always takes its byte straight from the store that wrote
+// it, where a wide load over the bytes of two such stores would wait until both reach the cache. Stores
+// are what these matches wait on, so a 3-byte match makes no more than it needs.
+void CopyShortMatch(uint8_t* out, size_t distance, size_t length)
 {
     const uint8_t* from = out - distance;
     out[0] = from[0];
     out[1] = from[1];
     out[2] = from[2];
-    out[3] = from[3];
-    out[4] = from[4];
-    out[5] = from[5];
+    if (length > 3) {
+        out[3] = from[3];
+        out[4] = from[4];
+        out[5] = from[5];
+    }
 }
 
 /// Decoding position within one block.
@@ -181,6 +184,9 @@ uint32_t MatchWalk(uint32_t control)
 // Whether a group has a run of more than 16 literals, which one 16-byte move does not cover.
 bool HasLongLiteralRun(uint32_t walk)
 {
+    // Any 17 items in a row of 30 include items 13 to 16: most groups have a match among them.
+    if ((walk & 0xFu << 13) != 0)
+        return false;
     // The items end at the walk's highest set bit.
     const uint32_t literal = ~walk & ((1u << (31 - __builtin_clz(walk))) - 1);
     uint32_t run = literal & literal >> 1; // items k to k + 1 are literals
@@ -212,9 +218,11 @@ constexpr size_t kFarthestMatch = size_t{1} << 14;
 // the k-th item, with i matches before it, sits k + i bytes into the group, and its output k bytes past
 // where the output stood at the group's start had every item before it been one byte; that shift only
 // grows by each match's length less one. So where each code word, run of literals and output lies
-// follows from the flags and from the one running sum. The run of literals before a match (often none)
-// moves without asking, since a branch on whether there is one guesses wrong about every other item of
-// a binary file. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
+// follows from the flags and from the one running sum. The run of literals at the group's start and the
+// one behind each match (often none) move without asking, since a branch on whether there is one
+// guesses wrong about every other item of a binary file; moving the run behind a match with the match
+// takes its place from the same sum, where the run before the next match would need the previous
+// item kept. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
 // false). Null on success, else the code word of a match reaching back before start.
 template <uint32_t kMode, bool kCheckDistance, bool kLongRuns>
 const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const uint8_t* start)
@@ -223,19 +231,18 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
     const uint8_t* codes = at.in;   // the group's bytes, moved on by one per match
     uint8_t* shifted = at.out;      // the output less the item index
-    size_t next = 0;                // the item after the last match
-    // The walk and the item index as wide as the pointers they move, so that no step widens them.
+    // The walk as wide as the pointers it moves, so that no step widens the item index.
     uint64_t remaining = walk;
     const uint64_t last = uint64_t{1} << items; // the walk once every match is done
+    CopyLiterals<kLongRuns>(shifted, codes);
     while (remaining != last) {
-        const size_t item = static_cast<unsigned>(__builtin_ctzll(remaining));
+        const size_t item = static_cast<uint32_t>(__builtin_ctz(static_cast<uint32_t>(remaining)));
         remaining &= remaining - 1;
-        CopyLiterals<kLongRuns>(shifted + next, codes + next);
         uint8_t* const out = shifted + item;
         const uint8_t* const codeAt = codes + item;
-        const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
-        const uint32_t length = (code >> kDistanceBits) + 3;
-        const uint32_t distance = (code & kDistanceMask) + 1;
+        const size_t code = size_t{codeAt[0]} << 8 | codeAt[1];
+        const size_t length = (code >> kDistanceBits) + 3;
+        const size_t distance = (code & kDistanceMask) + 1;
         if constexpr (kCheckDistance) {
             if (distance > static_cast<size_t>(out - start)) {
                 at = {codeAt, out};
@@ -243,14 +250,13 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
             }
         }
         if constexpr (kMode == 0)
-            CopyShortMatch(out, distance);
+            CopyShortMatch(out, distance, length);
         else
             CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
         shifted += length - 1;
         ++codes;
-        next = item + 1;
+        CopyLiterals<kLongRuns>(shifted + item + 1, codes + item + 1);
     }
-    CopyLiterals<kLongRuns>(shifted + next, codes + next);
     at = {codes + items, shifted + items};
     return nullptr;
 }
