@@ -81,8 +81,8 @@ constexpr uint8_t kPatternPhase[8][8] = {
 // byte that many bytes back is the same byte, and far enough back for 8-byte moves.
 constexpr uint8_t kPatternStride[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 
-// Copies a match that overlaps itself (distance below length), whose bytes repeat a pattern of
-// distance bytes; may write up to 7 bytes past its length.
+// Copies a match that reaches back less than its length, or too little for the wide moves, whose bytes
+// repeat a pattern of distance bytes; may write up to 7 bytes past its length.
 void CopyPattern(uint8_t* out, uint32_t distance, uint32_t length)
 {
     const uint8_t* from = out - distance;
@@ -103,31 +103,35 @@ void CopyPattern(uint8_t* out, uint32_t distance, uint32_t length)
 }
 
 // Copies a match with wide moves that each load all their bytes before storing any; may write up to
-// 2 bytes past the mode's longest match. A match that lies wholly behind the output (distance of at
-// least its length) moves whole, whatever its distance: each move reads before it writes, so the bytes
-// it takes from past the output's end land only past the match. The first 4 bytes move on their own:
-// records repeat at short distances, so the bytes a match takes were mostly written by the last few
-// items, and a load is served straight from an earlier store only when that one store holds all its
-// bytes (else it waits until the stores reach the cache). A match of 3 or 4 bytes, the commonest in
-// records, thus leaves a store of about its own size, which the same field of the next record finds
-// whole; and the match's own first load is as likely to lie within one store. The mode's longest
-// match is known at compile time, so that every move but the last of the longest matches takes no
-// branch.
+// 2 bytes past the mode's longest match. The match comes as its code word's fields, back (the distance
+// less one) and extra (the length less three), which the checks compare as they are. A match that reaches
+// at least kWideDistance back moves whole, whatever its length: each move reads before it writes and
+// takes its bytes no further on than the moves before it have written, so the bytes it takes from past
+// the output's end land only past the match, and a match overlapping itself repeats its pattern. The
+// first 4 bytes move on their own: records repeat at short distances, so the bytes a match takes were
+// mostly written by the last few items, and a load is served straight from an earlier store only when
+// that one store holds all its bytes (else it waits until the stores reach the cache). A match of 3 or 4
+// bytes, the commonest in records, thus leaves a store of about its own size, which the same field of
+// the next record finds whole; and the match's own first load is as likely to lie within one store. The
+// mode's longest match is known at compile time, so that every move but the last of the longest
+// matches takes no branch.
 template <uint32_t kLongest>
-void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
+void CopyMatchWide(uint8_t* out, size_t back, size_t extra)
 {
-    if (distance < length) [[unlikely]] {
-        CopyPattern(out, distance, length);
+    // Each move after the first 4 bytes is at most 16 bytes (8 below 12-byte matches) long.
+    constexpr size_t kWideDistance = kLongest <= 12 ? 8 : 16;
+    if (back < kWideDistance - 1) [[unlikely]] {
+        CopyPattern(out, static_cast<uint32_t>(back) + 1, static_cast<uint32_t>(extra) + 3);
         return;
     }
-    const uint8_t* from = out - distance;
+    const uint8_t* from = out - 1 - back;
     std::memmove(out, from, 4);
     if constexpr (kLongest <= 12) {
         Copy8(out + 4, from + 4);
     } else {
         Copy16(out + 4, from + 4);
         if constexpr (kLongest > 20) {
-            if (length > 20)
+            if (extra > 20 - 3)
                 Copy16(out + 20, from + 20);
         }
     }
@@ -241,19 +245,19 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
         uint8_t* const out = shifted + item;
         const uint8_t* const codeAt = codes + item;
         const size_t code = size_t{codeAt[0]} << 8 | codeAt[1];
-        const size_t length = (code >> kDistanceBits) + 3;
-        const size_t distance = (code & kDistanceMask) + 1;
+        const size_t extra = code >> kDistanceBits; // the length less 3
+        const size_t back = code & kDistanceMask;   // the distance less 1
         if constexpr (kCheckDistance) {
-            if (distance > static_cast<size_t>(out - start)) {
+            if (back >= static_cast<size_t>(out - start)) {
                 at = {codeAt, out};
                 return codeAt;
             }
         }
         if constexpr (kMode == 0)
-            CopyShortMatch(out, distance, length);
+            CopyShortMatch(out, back + 1, extra + 3);
         else
-            CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
-        shifted += length - 1;
+            CopyMatchWide<(4u << kMode) + 2>(out, back, extra);
+        shifted += extra + 2;
         ++codes;
         CopyLiterals<kLongRuns>(shifted + item + 1, codes + item + 1);
     }
@@ -376,7 +380,7 @@ LzStatus DecodeLastGroup(Cursor& at, uint32_t control, const uint8_t* block, con
             return Refuse(LzStatus::BadLength, "match past the unpacked size", in - block, out - start);
         in += 2;
         if (static_cast<size_t>(limit - out) >= kLongestMatch + kWideOverrun)
-            CopyMatchWide<kLongestMatch>(out, distance, length);
+            CopyMatchWide<kLongestMatch>(out, distance - 1, length - 3);
         else
             CopyMatchExact(out, distance, length);
         out += length;
