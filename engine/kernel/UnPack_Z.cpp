@@ -118,7 +118,7 @@ void CopyPattern(uint8_t* out, uint32_t distance, uint32_t length)
 template <uint32_t kLongest>
 void CopyMatchWide(uint8_t* out, size_t back, size_t extra)
 {
-    // Each move after the first 4 bytes is at most 16 bytes (8 below 12-byte matches) long.
+    // Each move after the first 4 bytes is at most 16 bytes long (8 where no match passes 12 bytes).
     constexpr size_t kWideDistance = kLongest <= 12 ? 8 : 16;
     if (back < kWideDistance - 1) [[unlikely]] {
         CopyPattern(out, static_cast<uint32_t>(back) + 1, static_cast<uint32_t>(extra) + 3);
