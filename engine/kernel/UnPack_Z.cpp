@@ -173,6 +173,22 @@ struct GroupSpan {
     size_t outBytes;
 };
 
+// Index of the lowest set bit of a walk that has one, as wide as a pointer. The compiler's own count is
+// an int, which it widens with one more instruction before its use as an offset, and it clears the
+// register first (older processors make tzcnt wait on its output register); on the whole-group path
+// that is two instructions of the twenty-odd a match takes. Without BMI1 the instruction runs as bsf,
+// which gives the same index for a nonzero value.
+size_t LowestSetBit(uint64_t walk)
+{
+#if defined(__x86_64__)
+    uint64_t index;
+    asm("tzcnt %1, %0" : "=r"(index) : "r"(walk));
+    return index;
+#else
+    return static_cast<size_t>(__builtin_ctzll(walk));
+#endif
+}
+
 // The flags of a control word turned around, item k at bit k, with bit 30 set past the last item:
 // the count of trailing zeros is the run of literals before the next match (or before the end).
 uint32_t MatchWalk(uint32_t control)
@@ -222,11 +238,9 @@ constexpr size_t kFarthestMatch = size_t{1} << 14;
 // the k-th item, with i matches before it, sits k + i bytes into the group, and its output k bytes past
 // where the output stood at the group's start had every item before it been one byte; that shift only
 // grows by each match's length less one. So where each code word, run of literals and output lies
-// follows from the flags and from the one running sum. The run of literals at the group's start and the
-// one behind each match (often none) move without asking, since a branch on whether there is one
-// guesses wrong about every other item of a binary file; moving the run behind a match with the match
-// takes its place from the same sum, where the run before the next match would need the previous
-// item kept. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
+// follows from the flags and from the one running sum. The run of literals before a match (often none)
+// moves without asking, since a branch on whether there is one guesses wrong about every other item of
+// a binary file. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
 // false). Null on success, else the code word of a match reaching back before start.
 template <uint32_t kMode, bool kCheckDistance, bool kLongRuns>
 const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const uint8_t* start)
@@ -235,13 +249,14 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
     const uint8_t* codes = at.in;   // the group's bytes, moved on by one per match
     uint8_t* shifted = at.out;      // the output less the item index
-    // The walk as wide as the pointers it moves, so that no step widens the item index.
+    size_t next = 0;                // the item after the last match
+    // The walk and the item index as wide as the pointers they move, so that no step widens them.
     uint64_t remaining = walk;
     const uint64_t last = uint64_t{1} << items; // the walk once every match is done
-    CopyLiterals<kLongRuns>(shifted, codes);
     while (remaining != last) {
-        const size_t item = static_cast<uint32_t>(__builtin_ctz(static_cast<uint32_t>(remaining)));
+        const size_t item = LowestSetBit(remaining);
         remaining &= remaining - 1;
+        CopyLiterals<kLongRuns>(shifted + next, codes + next);
         uint8_t* const out = shifted + item;
         const uint8_t* const codeAt = codes + item;
         const size_t code = size_t{codeAt[0]} << 8 | codeAt[1];
@@ -259,8 +274,9 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
             CopyMatchWide<(4u << kMode) + 2>(out, back, extra);
         shifted += extra + 2;
         ++codes;
-        CopyLiterals<kLongRuns>(shifted + item + 1, codes + item + 1);
+        next = item + 1;
     }
+    CopyLiterals<kLongRuns>(shifted + next, codes + next);
     at = {codes + items, shifted + items};
     return nullptr;
 }
