@@ -189,16 +189,38 @@ size_t LowestSetBit(uint64_t walk)
 #endif
 }
 
+/// Each byte of a control word turned around and placed where the turned-around word has it: byByte[q]
+/// for the q-th byte from the top (items 8q to 8q + 7). The last byte's two low bits are the mode, not
+/// items: in their place, bit 30 is set.
+struct WalkTable {
+    uint32_t byByte[4][256];
+};
+
+constexpr WalkTable MakeWalkTable()
+{
+    WalkTable table{};
+    for (uint32_t q = 0; q < 4; ++q) {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            uint32_t bits = 0;
+            for (uint32_t k = 0; k < 8; ++k) {
+                if (byte & (0x80u >> k))
+                    bits |= 1u << (8 * q + k);
+            }
+            table.byByte[q][byte] = q == 3 ? (bits & 0x3FFFFFFFu) | 1u << kGroupItems : bits;
+        }
+    }
+    return table;
+}
+
+constexpr WalkTable kWalkTable = MakeWalkTable();
+
 // The flags of a control word turned around, item k at bit k, with bit 30 set past the last item:
-// the count of trailing zeros is the run of literals before the next match (or before the end).
+// the count of trailing zeros is the run of literals before the next match (or before the end). Four
+// table look-ups, which measured faster than turning the bits around in a register.
 uint32_t MatchWalk(uint32_t control)
 {
-    uint32_t bits = control;
-    bits = (bits >> 1 & 0x55555555u) | (bits & 0x55555555u) << 1;
-    bits = (bits >> 2 & 0x33333333u) | (bits & 0x33333333u) << 2;
-    bits = (bits >> 4 & 0x0F0F0F0Fu) | (bits & 0x0F0F0F0Fu) << 4;
-    bits = __builtin_bswap32(bits);
-    return (bits & 0x3FFFFFFFu) | 1u << kGroupItems;
+    return kWalkTable.byByte[0][control >> 24] | kWalkTable.byByte[1][control >> 16 & 0xFF] |
+           kWalkTable.byByte[2][control >> 8 & 0xFF] | kWalkTable.byByte[3][control & 0xFF];
 }
 
 // Whether a group has a run of more than 16 literals, which one 16-byte move does not cover.
