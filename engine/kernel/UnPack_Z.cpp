@@ -81,8 +81,8 @@ constexpr uint8_t kPatternPhase[8][8] = {
 // byte that many bytes back is the same byte, and far enough back for 8-byte moves.
 constexpr uint8_t kPatternStride[8] = {0, 8, 8, 9, 8, 10, 12, 14};
 
-// Copies a match that overlaps itself (distance below length), whose bytes repeat a pattern of
-// distance bytes; may write up to 7 bytes past its length.
+// Copies a match that reaches back less than its length, or too little for the wide moves, whose bytes
+// repeat a pattern of distance bytes; may write up to 7 bytes past its length.
 void CopyPattern(uint8_t* out, uint32_t distance, uint32_t length)
 {
     const uint8_t* from = out - distance;
@@ -103,52 +103,59 @@ void CopyPattern(uint8_t* out, uint32_t distance, uint32_t length)
 }
 
 // Copies a match with wide moves that each load all their bytes before storing any; may write up to
-// 2 bytes past the mode's longest match. A match that lies wholly behind the output (distance of at
-// least its length) moves whole, whatever its distance: each move reads before it writes, so the bytes
-// it takes from past the output's end land only past the match. The first 4 bytes move on their own:
-// records repeat at short distances, so the bytes a match takes were mostly written by the last few
-// items, and a load is served straight from an earlier store only when that one store holds all its
-// bytes (else it waits until the stores reach the cache). A match of 3 or 4 bytes, the commonest in
-// records, thus leaves a store of about its own size, which the same field of the next record finds
-// whole; and the match's own first load is as likely to lie within one store. The mode's longest
-// match is known at compile time, so that every move but the last of the longest matches takes no
-// branch.
+// 2 bytes past the mode's longest match. The match comes as its code word's fields, back (the distance
+// less one) and extra (the length less three), which the checks compare as they are. A match that reaches
+// at least kWideDistance back moves whole, whatever its length: each move reads before it writes and
+// takes its bytes no further on than the moves before it have written, so the bytes it takes from past
+// the output's end land only past the match, and a match overlapping itself repeats its pattern. The
+// first 4 bytes move on their own: records repeat at short distances, so the bytes a match takes were
+// mostly written by the last few items, and a load is served straight from an earlier store only when
+// that one store holds all its bytes (else it waits until the stores reach the cache). A match of 3 or 4
+// bytes, the commonest in records, thus leaves a store of about its own size, which the same field of
+// the next record finds whole; and the match's own first load is as likely to lie within one store. The
+// mode's longest match is known at compile time, so that every move but the last of the longest
+// matches takes no branch.
 template <uint32_t kLongest>
-void CopyMatchWide(uint8_t* out, uint32_t distance, uint32_t length)
+void CopyMatchWide(uint8_t* out, size_t back, size_t extra)
 {
-    if (distance < length) [[unlikely]] {
-        CopyPattern(out, distance, length);
+    // Each move after the first 4 bytes is at most 16 bytes long (8 where no match passes 12 bytes).
+    constexpr size_t kWideDistance = kLongest <= 12 ? 8 : 16;
+    if (back < kWideDistance - 1) [[unlikely]] {
+        CopyPattern(out, static_cast<uint32_t>(back) + 1, static_cast<uint32_t>(extra) + 3);
         return;
     }
-    const uint8_t* from = out - distance;
+    const uint8_t* from = out - 1 - back;
     std::memmove(out, from, 4);
     if constexpr (kLongest <= 12) {
         Copy8(out + 4, from + 4);
     } else {
         Copy16(out + 4, from + 4);
         if constexpr (kLongest > 20) {
-            if (length > 20)
+            if (extra > 20 - 3)
                 Copy16(out + 20, from + 20);
         }
     }
 }
 
-// Copies a match of mode 0 (3 to 6 bytes) as 6 single bytes in order, writing up to 3 bytes past it.
-// Each byte reads what the one distance before it holds by then, so a match overlapping itself repeats
-// its pattern with no branch (nor one on the length, which text makes hard to guess). Single bytes also
-// suit these short matches of tightly packed records (index lists), which reach back only a few bytes,
-// to bytes the last few moves have only just stored: a byte load always takes its byte straight from
-// the store that wrote it, where a wide load over the bytes of two such stores would wait until both
-// reach the cache.
-void CopyShortMatch(uint8_t* out, uint32_t distance)
+// Copies a match of mode 0 (3 to 6 bytes) as single bytes in order, writing up to 3 bytes past it: 3
+// bytes, and 3 more for a match longer than 3 (in records, matches of 3 and of 5 bytes mostly take turns,
+// which the branch learns). Each byte reads what the one distance before it holds by then, so a match
+// overlapping itself repeats its pattern with no further branch. Single bytes also suit these short
+// matches of tightly packed records (index lists), which reach back only a few bytes, to bytes the last
+// few moves have only just stored: a byte load always takes its byte straight from the store that wrote
+// it, where a wide load over the bytes of two such stores would wait until both reach the cache. Stores
+// are what these matches wait on, so a 3-byte match makes no more than it needs.
+void CopyShortMatch(uint8_t* out, size_t distance, size_t length)
 {
     const uint8_t* from = out - distance;
     out[0] = from[0];
     out[1] = from[1];
     out[2] = from[2];
-    out[3] = from[3];
-    out[4] = from[4];
-    out[5] = from[5];
+    if (length > 3) {
+        out[3] = from[3];
+        out[4] = from[4];
+        out[5] = from[5];
+    }
 }
 
 /// Decoding position within one block.
@@ -166,21 +173,62 @@ struct GroupSpan {
     size_t outBytes;
 };
 
+// Index of the lowest set bit of a walk that has one, as wide as a pointer. The compiler's own count is
+// an int, which it widens with one more instruction before its use as an offset, and it clears the
+// register first (older processors make tzcnt wait on its output register); on the whole-group path
+// that is two instructions of the twenty-odd a match takes. Without BMI1 the instruction runs as bsf,
+// which gives the same index for a nonzero value.
+size_t LowestSetBit(uint64_t walk)
+{
+#if defined(__x86_64__)
+    uint64_t index;
+    asm("tzcnt %1, %0" : "=r"(index) : "r"(walk));
+    return index;
+#else
+    return static_cast<size_t>(__builtin_ctzll(walk));
+#endif
+}
+
+/// Each byte of a control word turned around and placed where the turned-around word has it: byByte[q]
+/// for the q-th byte from the top (items 8q to 8q + 7). The last byte's two low bits are the mode, not
+/// items: in their place, bit 30 is set.
+struct WalkTable {
+    uint32_t byByte[4][256];
+};
+
+constexpr WalkTable MakeWalkTable()
+{
+    WalkTable table{};
+    for (uint32_t q = 0; q < 4; ++q) {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            uint32_t bits = 0;
+            for (uint32_t k = 0; k < 8; ++k) {
+                if (byte & (0x80u >> k))
+                    bits |= 1u << (8 * q + k);
+            }
+            table.byByte[q][byte] = q == 3 ? (bits & 0x3FFFFFFFu) | 1u << kGroupItems : bits;
+        }
+    }
+    return table;
+}
+
+constexpr WalkTable kWalkTable = MakeWalkTable();
+
 // The flags of a control word turned around, item k at bit k, with bit 30 set past the last item:
-// the count of trailing zeros is the run of literals before the next match (or before the end).
+// the count of trailing zeros is the run of literals before the next match (or before the end). Four
+// table look-ups, which measured faster than turning the bits around in a register.
 uint32_t MatchWalk(uint32_t control)
 {
-    uint32_t bits = control;
-    bits = (bits >> 1 & 0x55555555u) | (bits & 0x55555555u) << 1;
-    bits = (bits >> 2 & 0x33333333u) | (bits & 0x33333333u) << 2;
-    bits = (bits >> 4 & 0x0F0F0F0Fu) | (bits & 0x0F0F0F0Fu) << 4;
-    bits = __builtin_bswap32(bits);
-    return (bits & 0x3FFFFFFFu) | 1u << kGroupItems;
+    return kWalkTable.byByte[0][control >> 24] | kWalkTable.byByte[1][control >> 16 & 0xFF] |
+           kWalkTable.byByte[2][control >> 8 & 0xFF] | kWalkTable.byByte[3][control & 0xFF];
 }
 
 // Whether a group has a run of more than 16 literals, which one 16-byte move does not cover.
 bool HasLongLiteralRun(uint32_t walk)
 {
+    // Any 17 items in a row of 30 include items 13 to 16: most groups have a match among them.
+    if ((walk & 0xFu << 13) != 0)
+        return false;
     // The items end at the walk's highest set bit.
     const uint32_t literal = ~walk & ((1u << (31 - __builtin_clz(walk))) - 1);
     uint32_t run = literal & literal >> 1; // items k to k + 1 are literals
@@ -228,25 +276,25 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
     uint64_t remaining = walk;
     const uint64_t last = uint64_t{1} << items; // the walk once every match is done
     while (remaining != last) {
-        const size_t item = static_cast<unsigned>(__builtin_ctzll(remaining));
+        const size_t item = LowestSetBit(remaining);
         remaining &= remaining - 1;
         CopyLiterals<kLongRuns>(shifted + next, codes + next);
         uint8_t* const out = shifted + item;
         const uint8_t* const codeAt = codes + item;
-        const uint32_t code = uint32_t{codeAt[0]} << 8 | codeAt[1];
-        const uint32_t length = (code >> kDistanceBits) + 3;
-        const uint32_t distance = (code & kDistanceMask) + 1;
+        const size_t code = size_t{codeAt[0]} << 8 | codeAt[1];
+        const size_t extra = code >> kDistanceBits; // the length less 3
+        const size_t back = code & kDistanceMask;   // the distance less 1
         if constexpr (kCheckDistance) {
-            if (distance > static_cast<size_t>(out - start)) {
+            if (back >= static_cast<size_t>(out - start)) {
                 at = {codeAt, out};
                 return codeAt;
             }
         }
         if constexpr (kMode == 0)
-            CopyShortMatch(out, distance);
+            CopyShortMatch(out, back + 1, extra + 3);
         else
-            CopyMatchWide<(4u << kMode) + 2>(out, distance, length);
-        shifted += length - 1;
+            CopyMatchWide<(4u << kMode) + 2>(out, back, extra);
+        shifted += extra + 2;
         ++codes;
         next = item + 1;
     }
@@ -370,7 +418,7 @@ LzStatus DecodeLastGroup(Cursor& at, uint32_t control, const uint8_t* block, con
             return Refuse(LzStatus::BadLength, "match past the unpacked size", in - block, out - start);
         in += 2;
         if (static_cast<size_t>(limit - out) >= kLongestMatch + kWideOverrun)
-            CopyMatchWide<kLongestMatch>(out, distance, length);
+            CopyMatchWide<kLongestMatch>(out, distance - 1, length - 3);
         else
             CopyMatchExact(out, distance, length);
         out += length;
