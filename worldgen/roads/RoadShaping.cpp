@@ -20,6 +20,9 @@ constexpr float kSmoothMoveSq = 0.0225f;
 constexpr float kSmoothMove = 0.15f;
 constexpr float kNoCandidate = 1e30f;
 constexpr float kLoopJoinSq = 4.0f;
+/// As PolylineCrossings' margin and shortest boxed segment.
+constexpr float kLoopBoxMargin = 1.0f;
+constexpr float kLoopBoxedSq = 1e-4f;
 constexpr float kProbeStep = 30.0f;
 static_assert(kRelaxReach == static_cast<float>(kMaxRelaxPasses) * (kSmoothMove + 1.0f));
 constexpr float kSteepSlope = 0.25f;
@@ -179,6 +182,54 @@ float SnapEven(float v)
     return 2.0f * k;
 }
 
+/// The boxes of RemoveLoops' runs of segments: run r holds the segments r x kSegments on and its
+/// box their points. A path with a coordinate that is not finite gets none (its crossings follow no box).
+class LoopCutRuns {
+public:
+    static constexpr int32_t kSegments = 16;
+    struct Box {
+        Vec2f low;
+        Vec2f high;
+    };
+
+    /// The boxes of the runs from run first on, for the path's count points.
+    void Build(const Vec2f* points, int32_t count, int32_t first)
+    {
+        const auto runCount = static_cast<size_t>(std::max(count - 1 + kSegments - 1, 0) / kSegments);
+        boxes.resize(runCount);
+        for (auto r = static_cast<size_t>(first); r < runCount; ++r) {
+            const auto from = static_cast<int32_t>(r) * kSegments;
+            const int32_t to = std::min(from + kSegments, count - 1);
+            Box box{points[from], points[from]};
+            for (int32_t k = from; k <= to; ++k) {
+                const Vec2f& p = points[k];
+                if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                    finite = false;
+                box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
+                box.high = {std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
+            }
+            boxes[r] = box;
+        }
+    }
+    bool Usable() const { return finite; }
+    /// The box of a segment, grown by the margin within which its crossings lie.
+    static Box Around(const Vec2f& a, const Vec2f& b)
+    {
+        return {{std::min(a.x, b.x) - kLoopBoxMargin, std::min(a.y, b.y) - kLoopBoxMargin},
+                {std::max(a.x, b.x) + kLoopBoxMargin, std::max(a.y, b.y) + kLoopBoxMargin}};
+    }
+    /// Whether no segment of the run can cross a segment whose grown box is near.
+    bool Apart(int32_t run, const Box& near) const
+    {
+        const Box& box = boxes[static_cast<size_t>(run)];
+        return box.high.x < near.low.x || box.low.x > near.high.x || box.high.y < near.low.y || box.low.y > near.high.y;
+    }
+
+private:
+    std::vector<Box> boxes;
+    bool finite = true;
+};
+
 } // namespace
 
 void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const RoadSampleFunction& sample,
@@ -223,12 +274,23 @@ void RemoveLoops(Vec2f* points, int32_t& count)
 {
     if (count - 1 < 3)
         return;
+    LoopCutRuns runs;
+    runs.Build(points, count, 0);
     int32_t i = 0;
     while (i + 1 < count) {
         bool cut = false;
+        const Vec2f s0 = points[i];
+        const Vec2f s = points[i + 1] - s0;
+        // A segment's crossings lie within the margin of its box (PolylineCrossings.cpp says why),
+        // unless it is too short for that: such a one is met with every later segment.
+        const bool boxed = runs.Usable() && s.LengthSq() >= kLoopBoxedSq;
+        const LoopCutRuns::Box near = LoopCutRuns::Around(s0, points[i + 1]);
         for (int32_t j = i + 2; j + 1 < count && !cut; ++j) {
-            const Vec2f s0 = points[i];
-            const Vec2f s = points[i + 1] - s0;
+            // A run apart from the segment is passed over whole, from its first segment or from j.
+            if (boxed && (j == i + 2 || j % LoopCutRuns::kSegments == 0) && runs.Apart(j / LoopCutRuns::kSegments, near)) {
+                j = (j / LoopCutRuns::kSegments + 1) * LoopCutRuns::kSegments - 1;
+                continue;
+            }
             const float c0 = Vec2f::Cross(s, points[j] - s0);
             const float c1 = Vec2f::Cross(s, points[j + 1] - s0);
             if ((c0 > 0.0f && c1 > 0.0f) || (c0 < 0.0f && c1 < 0.0f))
@@ -246,6 +308,8 @@ void RemoveLoops(Vec2f* points, int32_t& count)
                 points[write++] = points[read++];
             count = write;
             cut = true;
+            // The points from i + 1 on moved: the runs of segment i on hold them.
+            runs.Build(points, count, i / LoopCutRuns::kSegments);
         }
         // After a cut the same segment is looked at again on the shortened path.
         if (!cut)
