@@ -15,7 +15,6 @@ constexpr int32_t kCrowdWindow = 60;
 constexpr float kCrowdNear = 0.2f;
 constexpr float kCrowdFar = 100.0f;
 constexpr float kCrowdedSq = 2500.0f;
-constexpr float kUncrowdedSq = 10000.0f;
 constexpr float kSmoothMoveSq = 0.0225f;
 constexpr float kSmoothMove = 0.15f;
 constexpr float kNoCandidate = 1e30f;
@@ -84,18 +83,15 @@ bool ClampPathRange(int32_t& from, int32_t& to, int32_t count)
     return to - from + 1 >= 2;
 }
 
-/// The squared distance to the path's nearest crossing within the crowding window, 10000 for none.
-float CrowdingAt(const PolylineCrossings& path, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
+/// Whether the path crosses the side probe from c nearer than 50 units within the crowding window
+/// about i: DistanceToPathRange over that window, through the path's boxes, below 2500.
+bool CrowdedAt(const PolylineCrossings& path, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
 {
-    // DistanceToPathRange over the window about i, through the path's boxes.
     int32_t from = i - kCrowdWindow;
     int32_t to = i + kCrowdWindow;
     if (!ClampPathRange(from, to, count))
-        return kUncrowdedSq;
-    Vec2f crossing;
-    int32_t segment = -1;
-    const float d = path.NearestInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, crossing, segment);
-    return d < 0.0f ? kUncrowdedSq : d;
+        return false;
+    return path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq);
 }
 
 /// One relaxation pass; true when a point moved sideways.
@@ -120,8 +116,8 @@ bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampl
         path.PointMoved(i);
         edges.sampleB = RelaxSample(builder, sample, edges.b);
 
-        const bool plusCrowded = CrowdingAt(path, n, i, c, normal) < kCrowdedSq;
-        const bool minusCrowded = CrowdingAt(path, n, i, c, -normal) < kCrowdedSq;
+        const bool plusCrowded = CrowdedAt(path, n, i, c, normal);
+        const bool minusCrowded = CrowdedAt(path, n, i, c, -normal);
         float first = 0.0f;
         float second = 0.0f;
         edges.EdgeCosts(c, sampleC, first, second);
