@@ -347,7 +347,7 @@ void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x
     // ceil((start + k x minor) / major) minor steps and lies in (-major, 0].
     const int64_t startError = -(major / 2);
     const auto minorStepsBefore = [startError, major, minor](int32_t k) {
-        return major == 0 ? 0 : static_cast<int32_t>((startError + int64_t{k} * minor + major - 1) / major);
+        return k == 0 ? 0 : static_cast<int32_t>((startError + int64_t{k} * minor + major - 1) / major);
     };
     const int32_t taken = minorStepsBefore(first);
     int32_t a = majorStart + first * majorStep;

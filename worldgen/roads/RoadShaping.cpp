@@ -94,14 +94,33 @@ bool CrowdedAt(const PolylineCrossings& path, int32_t count, int32_t i, const Ve
     return path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq);
 }
 
+/// The relaxation's samples of the points that stand where a sample was taken: both ends, which
+/// never move, and each point that last moved sideways, onto the candidate sampled there. A pass
+/// reads these rather than sampling the same spot again.
+struct RelaxKnownSamples {
+    std::vector<RoadSample> samples;
+    std::vector<uint8_t> known;
+
+    RoadSample At(const BuilderRoads& builder, const RoadSampleFunction& sample, const Vec2f* p, int32_t k) const
+    {
+        return known[static_cast<size_t>(k)] != 0 ? samples[static_cast<size_t>(k)] : RelaxSample(builder, sample, p[k]);
+    }
+    void Set(int32_t k, const RoadSample& s)
+    {
+        samples[static_cast<size_t>(k)] = s;
+        known[static_cast<size_t>(k)] = 1;
+    }
+    void Forget(int32_t k) { known[static_cast<size_t>(k)] = 0; }
+};
+
 /// One relaxation pass; true when a point moved sideways.
 bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampleFunction& sample, RoadCostFunction cost,
-               PolylineCrossings& path)
+               PolylineCrossings& path, RelaxKnownSamples& knownSamples)
 {
     bool moved = false;
     path.Bind(p, n);
-    RelaxEdges edges{builder, sample, cost, p[0], p[1], RelaxSample(builder, sample, p[0]), {}, ShapingUnit(p[1] - p[0])};
-    RoadSample sampleC = RelaxSample(builder, sample, p[1]);
+    RelaxEdges edges{builder, sample, cost, p[0], p[1], knownSamples.At(builder, sample, p, 0), {}, ShapingUnit(p[1] - p[0])};
+    RoadSample sampleC = knownSamples.At(builder, sample, p, 1);
     for (int32_t i = 1; i < n - 1; ++i) {
         edges.a = p[i - 1];
         edges.b = p[i + 1];
@@ -114,7 +133,8 @@ bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampl
         c = smoothed;
         p[i] = c;
         path.PointMoved(i);
-        edges.sampleB = RelaxSample(builder, sample, edges.b);
+        knownSamples.Forget(i);
+        edges.sampleB = knownSamples.At(builder, sample, p, i + 1);
 
         const bool plusCrowded = CrowdedAt(path, n, i, c, normal);
         const bool minusCrowded = CrowdedAt(path, n, i, c, -normal);
@@ -136,10 +156,12 @@ bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampl
         if (leftValue < rightValue && leftValue < current) {
             c = left;
             sampleC = sampleLeft;
+            knownSamples.Set(i, sampleC);
             moved = true;
         } else if (rightValue < current) {
             c = right;
             sampleC = sampleRight;
+            knownSamples.Set(i, sampleC);
             moved = true;
         }
         p[i] = c;
@@ -234,8 +256,12 @@ void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const 
     if (count < 3)
         return;
     PolylineCrossings path;
+    RelaxKnownSamples knownSamples{std::vector<RoadSample>(static_cast<size_t>(count)),
+                                   std::vector<uint8_t>(static_cast<size_t>(count), 0)};
+    knownSamples.Set(0, RelaxSample(builder, sample, points[0]));
+    knownSamples.Set(count - 1, RelaxSample(builder, sample, points[count - 1]));
     for (int32_t pass = 0; pass < kMaxRelaxPasses; ++pass) {
-        if (!RelaxPass(builder, points, count, sample, cost, path))
+        if (!RelaxPass(builder, points, count, sample, cost, path, knownSamples))
             return;
     }
 }
