@@ -32,7 +32,7 @@ public:
     void PointMoved(int32_t k);
 
     /// Segments per run.
-    static constexpr int32_t kRunSegments = 16;
+    static constexpr int32_t kRunSegments = 8;
 
 private:
     struct Box {
