@@ -246,8 +246,9 @@ private:
     };
     /// MarkCell on the cells x0 .. x1 of the rows z0 .. z1 (none when a range is empty).
     void MarkRect(uint8_t kind, int32_t x0, int32_t x1, int32_t z0, int32_t z1);
-    /// MarkSquare on the cells that the previous square of the same line left out.
-    void MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous);
+    /// MarkSquare on the cells that the previous square of the same line left out, for a square
+    /// that meets the mark clip.
+    void MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, const LineSquare& previous);
     /// MarkLine, going on from the previous square of a line of the same kind.
     void MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r,
                        LineSquare& previous);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -266,18 +267,10 @@ void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)
     deferredPartLaid = true;
 }
 
-void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, LineSquare& previous)
+void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r, const LineSquare& previous)
 {
-    // A square beyond the clip marks nothing, whichever of its parts were left to mark (squares
-    // off the grid mark its edge cells, as MarkRect does).
-    if (ClampToGrid(x + r) < markClip.x0 || ClampToGrid(x - r) > markClip.x1 || ClampToGrid(z + r) < markClip.z0
-        || ClampToGrid(z - r) > markClip.z1) {
-        previous = {true, x, z};
-        return;
-    }
     if (!previous.any) {
         MarkRect(kind, x - r, x + r, z - r, z + r);
-        previous = {true, x, z};
         return;
     }
     // Marking a cell again with the kind it got from this line changes nothing a lookup sees (the
@@ -295,7 +288,6 @@ void BuilderRoads::MarkSquareAfter(uint8_t kind, int32_t x, int32_t z, int32_t r
     part(x - r, x + r, std::max(overlapHigh + 1, z - r), z + r);
     part(x - r, std::min(x + r, previous.x - r - 1), overlapLow, overlapHigh);
     part(std::max(x - r, previous.x + r + 1), x + r, overlapLow, overlapHigh);
-    previous = {true, x, z};
 }
 
 void BuilderRoads::MarkLine(uint8_t kind, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r)
@@ -320,28 +312,83 @@ void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x
     const bool alongX = dx >= dz;
     const int32_t major = alongX ? dx : dz;
     const int32_t minor = alongX ? dz : dx;
-    int32_t x = x0;
-    int32_t z = z0;
+    // A square beyond the clip marks nothing, whichever of its parts were left to mark (squares
+    // off the grid mark its edge cells, as MarkRect does). The line runs one way along each axis,
+    // so the squares that meet the clip are one stretch of it: the steps before it are skipped
+    // and the walk ends after it, as most of a line laid on one part of a page lies beyond it.
+    const CellRect clip = markClip;
+    const auto meetsClip = [r, &clip](int32_t cx, int32_t cz) {
+        return ClampToGrid(cx + r) >= clip.x0 && ClampToGrid(cx - r) <= clip.x1 && ClampToGrid(cz + r) >= clip.z0
+               && ClampToGrid(cz - r) <= clip.z1;
+    };
+    const int32_t majorStep = alongX ? sx : sz;
+    const int32_t minorStep = alongX ? sz : sx;
+    const int32_t majorStart = alongX ? x0 : z0;
+    const int32_t minorStart = alongX ? z0 : x0;
+    const auto cellAt = [alongX](int32_t a, int32_t b) { return alongX ? std::pair{a, b} : std::pair{b, a}; };
+    // Whether step k's squares have come up to the clip along the major axis (false, then true).
+    const int32_t low = alongX ? clip.x0 : clip.z0;
+    const int32_t high = alongX ? clip.x1 : clip.z1;
+    const auto reached = [r, low, high, majorStart, majorStep](int32_t k) {
+        const int32_t a = majorStart + k * majorStep;
+        return majorStep > 0 ? ClampToGrid(a + r) >= low : ClampToGrid(a - r) <= high;
+    };
+    int32_t first = 0;
+    int32_t last = major;
+    while (first < last) {
+        const int32_t middle = first + (last - first) / 2;
+        if (reached(middle))
+            last = middle;
+        else
+            first = middle + 1;
+    }
     // The error starts at minus half the major length; each minor step marks the cells before
-    // and after it, so the line has no diagonal gaps.
-    int32_t error = -(major / 2);
-    for (int32_t k = 0; k < major; ++k) {
-        MarkSquareAfter(kind, x, z, r, previous);
+    // and after it, so the line has no diagonal gaps. Before step k the error has taken
+    // ceil((start + k x minor) / major) minor steps and lies in (-major, 0].
+    const int64_t startError = -(major / 2);
+    const auto minorStepsBefore = [startError, major, minor](int32_t k) {
+        return k == 0 ? 0 : static_cast<int32_t>((startError + int64_t{k} * minor + major - 1) / major);
+    };
+    const int32_t taken = minorStepsBefore(first);
+    int32_t a = majorStart + first * majorStep;
+    int32_t b = minorStart + taken * minorStep;
+    auto error = static_cast<int32_t>(startError + int64_t{first} * minor - int64_t{taken} * major);
+    if (first > 0) {
+        // The last square of the steps skipped: step first - 1's, after its minor step if any.
+        const auto [px, pz] = cellAt(a - majorStep, b);
+        previous = {true, px, pz};
+    }
+    bool met = false;
+    // False once the squares have left the clip: no later one meets it.
+    const auto square = [&](int32_t sa, int32_t sb) {
+        const auto [cx, cz] = cellAt(sa, sb);
+        if (meetsClip(cx, cz)) {
+            MarkSquareAfter(kind, cx, cz, r, previous);
+            met = true;
+        } else if (met) {
+            return false;
+        }
+        previous = {true, cx, cz};
+        return true;
+    };
+    for (int32_t k = first; k < major; ++k) {
+        if (!square(a, b)) {
+            previous = {true, x1, z1};
+            return;
+        }
         error += minor;
         if (error > 0) {
             error -= major;
-            if (alongX)
-                z += sz;
-            else
-                x += sx;
-            MarkSquareAfter(kind, x, z, r, previous);
+            b += minorStep;
+            if (!square(a, b)) {
+                previous = {true, x1, z1};
+                return;
+            }
         }
-        if (alongX)
-            x += sx;
-        else
-            z += sz;
+        a += majorStep;
     }
-    MarkSquareAfter(kind, x1, z1, r, previous);
+    square(majorStart + major * majorStep, minorStart + minor * minorStep);
+    previous = {true, x1, z1};
 }
 
 void BuilderRoads::BlockLine(float x0, float z0, float x1, float z1)

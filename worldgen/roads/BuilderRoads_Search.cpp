@@ -42,6 +42,13 @@ float SearchKeyOfImage(uint32_t image)
 /// No entry stands for the node: the image of no key a search makes (a NaN).
 constexpr uint32_t kNotListed = 0xFFFFFFFFu;
 
+/// The row of kGridSteps for a step's direction code (0 .. 20): half the code, which the compiler
+/// would otherwise find by a division, as it does not know the code is not negative.
+size_t GridStepOf(int32_t code)
+{
+    return static_cast<uint32_t>(code) >> 1;
+}
+
 bool FiniteCoordinates(float x0, float z0, float x1, float z1)
 {
     return std::isfinite(x0) && std::isfinite(z0) && std::isfinite(x1) && std::isfinite(z1);
@@ -181,8 +188,8 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
         const int32_t* centre = nodeIndex.ValueOfSetCell(from.x, from.z);
         for (int32_t k = 0; k < count; ++k) {
             SearchStep& step = steps[k];
-            const int32_t dx = kGridSteps[step.code / 2][0];
-            const int32_t dz = kGridSteps[step.code / 2][1];
+            const int32_t dx = kGridSteps[GridStepOf(step.code)][0];
+            const int32_t dz = kGridSteps[GridStepOf(step.code)][1];
             step.x = from.x + dx;
             step.z = from.z + dz;
             step.inGrid = true;
@@ -201,8 +208,8 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
 
 void BuilderRoads::LocateStep(const Node& from, SearchStep& step) const
 {
-    step.x = from.x + kGridSteps[step.code / 2][0];
-    step.z = from.z + kGridSteps[step.code / 2][1];
+    step.x = from.x + kGridSteps[GridStepOf(step.code)][0];
+    step.z = from.z + kGridSteps[GridStepOf(step.code)][1];
     step.inGrid = OnGrid(step.x, step.z);
     if (!step.inGrid)
         return;

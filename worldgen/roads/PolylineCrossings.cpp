@@ -1,8 +1,10 @@
 #include "worldgen/roads/PolylineCrossings.h"
 
+#include "engine/kernel/Geometry2D.h"
 #include "worldgen/roads/RoadShaping.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +14,28 @@ namespace {
 // comes within kCrossingBoxMargin of its own; a shorter one is tested against every segment.
 constexpr float kCrossingBoxMargin = 1.0f;
 constexpr float kShortestBoxedCrossingSq = 1e-4f;
+
+/// NearestPolylineCrossing's test of each segment, up to the first crossing nearer than limitSq.
+bool PolylineCrossingNearerThan(const Vec2f& segmentStart, const Vec2f& segmentEnd, const Vec2f* polyline,
+                                int32_t count, float limitSq)
+{
+    const Vec2f s = segmentEnd - segmentStart;
+    if (count < 2)
+        return false;
+    // Each point's side of the segment's line serves the two segments that share it.
+    float c1 = Vec2f::Cross(s, polyline[0] - segmentStart);
+    for (int32_t k = 0; k + 1 < count; ++k) {
+        const float c0 = c1;
+        c1 = Vec2f::Cross(s, polyline[k + 1] - segmentStart);
+        if ((c0 > 0.0f && c1 > 0.0f) || (c0 < 0.0f && c1 < 0.0f))
+            continue;
+        Vec2f x;
+        if (IntersectSegments2D(x, segmentStart, segmentEnd, polyline[k], polyline[k + 1])
+            && (x - segmentStart).LengthSq() < limitSq)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -73,4 +97,28 @@ float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f
         }
     }
     return best;
+}
+
+bool PolylineCrossings::AnyNearerInRange(int32_t first, int32_t last, const Vec2f& segmentStart,
+                                         const Vec2f& segmentEnd, float limitSq) const
+{
+    if (!((segmentEnd - segmentStart).LengthSq() >= kShortestBoxedCrossingSq) || !(limitSq > 0.0f))
+        return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + first, last - first + 1, limitSq);
+    // A crossing nearer than the limit lies within its root of the start on either axis, as well
+    // as on the segment.
+    const float reach = std::sqrt(limitSq) + kCrossingBoxMargin;
+    const Vec2f low(std::max(std::min(segmentStart.x, segmentEnd.x) - kCrossingBoxMargin, segmentStart.x - reach),
+                    std::max(std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin, segmentStart.y - reach));
+    const Vec2f high(std::min(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin, segmentStart.x + reach),
+                     std::min(std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin, segmentStart.y + reach));
+    for (int32_t r = std::max(first, 0) / kRunSegments; r * kRunSegments < last; ++r) {
+        const Box& box = runs[static_cast<size_t>(r)];
+        if (box.high.x < low.x || box.low.x > high.x || box.high.y < low.y || box.low.y > high.y)
+            continue;
+        const int32_t from = std::max(r * kRunSegments, first);
+        const int32_t to = std::min(r * kRunSegments + kRunSegments, last);
+        if (PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + from, to - from + 1, limitSq))
+            return true;
+    }
+    return false;
 }

@@ -23,11 +23,16 @@ public:
     /// the segment index counted from first.
     float NearestInRange(int32_t first, int32_t last, const Vec2f& segmentStart, const Vec2f& segmentEnd,
                          Vec2f& crossing, int32_t& segment) const;
+    /// Whether NearestInRange's answer would lie in [0, limitSq): some crossing of the segment
+    /// lies nearer than that to its start. Only runs that can hold such a crossing are read, and
+    /// the first one found ends the search.
+    bool AnyNearerInRange(int32_t first, int32_t last, const Vec2f& segmentStart, const Vec2f& segmentEnd,
+                          float limitSq) const;
     /// Point k now lies where the polyline says: the boxes grow to hold it.
     void PointMoved(int32_t k);
 
     /// Segments per run.
-    static constexpr int32_t kRunSegments = 16;
+    static constexpr int32_t kRunSegments = 8;
 
 private:
     struct Box {

@@ -15,11 +15,13 @@ constexpr int32_t kCrowdWindow = 60;
 constexpr float kCrowdNear = 0.2f;
 constexpr float kCrowdFar = 100.0f;
 constexpr float kCrowdedSq = 2500.0f;
-constexpr float kUncrowdedSq = 10000.0f;
 constexpr float kSmoothMoveSq = 0.0225f;
 constexpr float kSmoothMove = 0.15f;
 constexpr float kNoCandidate = 1e30f;
 constexpr float kLoopJoinSq = 4.0f;
+/// As PolylineCrossings' margin and shortest boxed segment.
+constexpr float kLoopBoxMargin = 1.0f;
+constexpr float kLoopBoxedSq = 1e-4f;
 constexpr float kProbeStep = 30.0f;
 static_assert(kRelaxReach == static_cast<float>(kMaxRelaxPasses) * (kSmoothMove + 1.0f));
 constexpr float kSteepSlope = 0.25f;
@@ -81,28 +83,44 @@ bool ClampPathRange(int32_t& from, int32_t& to, int32_t count)
     return to - from + 1 >= 2;
 }
 
-/// The squared distance to the path's nearest crossing within the crowding window, 10000 for none.
-float CrowdingAt(const PolylineCrossings& path, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
+/// Whether the path crosses the side probe from c nearer than 50 units within the crowding window
+/// about i: DistanceToPathRange over that window, through the path's boxes, below 2500.
+bool CrowdedAt(const PolylineCrossings& path, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
 {
-    // DistanceToPathRange over the window about i, through the path's boxes.
     int32_t from = i - kCrowdWindow;
     int32_t to = i + kCrowdWindow;
     if (!ClampPathRange(from, to, count))
-        return kUncrowdedSq;
-    Vec2f crossing;
-    int32_t segment = -1;
-    const float d = path.NearestInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, crossing, segment);
-    return d < 0.0f ? kUncrowdedSq : d;
+        return false;
+    return path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq);
 }
+
+/// The relaxation's samples of the points that stand where a sample was taken: both ends, which
+/// never move, and each point that last moved sideways, onto the candidate sampled there. A pass
+/// reads these rather than sampling the same spot again.
+struct RelaxKnownSamples {
+    std::vector<RoadSample> samples;
+    std::vector<uint8_t> known;
+
+    RoadSample At(const BuilderRoads& builder, const RoadSampleFunction& sample, const Vec2f* p, int32_t k) const
+    {
+        return known[static_cast<size_t>(k)] != 0 ? samples[static_cast<size_t>(k)] : RelaxSample(builder, sample, p[k]);
+    }
+    void Set(int32_t k, const RoadSample& s)
+    {
+        samples[static_cast<size_t>(k)] = s;
+        known[static_cast<size_t>(k)] = 1;
+    }
+    void Forget(int32_t k) { known[static_cast<size_t>(k)] = 0; }
+};
 
 /// One relaxation pass; true when a point moved sideways.
 bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampleFunction& sample, RoadCostFunction cost,
-               PolylineCrossings& path)
+               PolylineCrossings& path, RelaxKnownSamples& knownSamples)
 {
     bool moved = false;
     path.Bind(p, n);
-    RelaxEdges edges{builder, sample, cost, p[0], p[1], RelaxSample(builder, sample, p[0]), {}, ShapingUnit(p[1] - p[0])};
-    RoadSample sampleC = RelaxSample(builder, sample, p[1]);
+    RelaxEdges edges{builder, sample, cost, p[0], p[1], knownSamples.At(builder, sample, p, 0), {}, ShapingUnit(p[1] - p[0])};
+    RoadSample sampleC = knownSamples.At(builder, sample, p, 1);
     for (int32_t i = 1; i < n - 1; ++i) {
         edges.a = p[i - 1];
         edges.b = p[i + 1];
@@ -115,10 +133,11 @@ bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampl
         c = smoothed;
         p[i] = c;
         path.PointMoved(i);
-        edges.sampleB = RelaxSample(builder, sample, edges.b);
+        knownSamples.Forget(i);
+        edges.sampleB = knownSamples.At(builder, sample, p, i + 1);
 
-        const bool plusCrowded = CrowdingAt(path, n, i, c, normal) < kCrowdedSq;
-        const bool minusCrowded = CrowdingAt(path, n, i, c, -normal) < kCrowdedSq;
+        const bool plusCrowded = CrowdedAt(path, n, i, c, normal);
+        const bool minusCrowded = CrowdedAt(path, n, i, c, -normal);
         float first = 0.0f;
         float second = 0.0f;
         edges.EdgeCosts(c, sampleC, first, second);
@@ -137,10 +156,12 @@ bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampl
         if (leftValue < rightValue && leftValue < current) {
             c = left;
             sampleC = sampleLeft;
+            knownSamples.Set(i, sampleC);
             moved = true;
         } else if (rightValue < current) {
             c = right;
             sampleC = sampleRight;
+            knownSamples.Set(i, sampleC);
             moved = true;
         }
         p[i] = c;
@@ -179,6 +200,54 @@ float SnapEven(float v)
     return 2.0f * k;
 }
 
+/// The boxes of RemoveLoops' runs of segments: run r holds the segments r x kSegments on and its
+/// box their points. A path with a coordinate that is not finite gets none (its crossings follow no box).
+class LoopCutRuns {
+public:
+    static constexpr int32_t kSegments = 16;
+    struct Box {
+        Vec2f low;
+        Vec2f high;
+    };
+
+    /// The boxes of the runs from run first on, for the path's count points.
+    void Build(const Vec2f* points, int32_t count, int32_t first)
+    {
+        const auto runCount = static_cast<size_t>(std::max(count - 1 + kSegments - 1, 0) / kSegments);
+        boxes.resize(runCount);
+        for (auto r = static_cast<size_t>(first); r < runCount; ++r) {
+            const auto from = static_cast<int32_t>(r) * kSegments;
+            const int32_t to = std::min(from + kSegments, count - 1);
+            Box box{points[from], points[from]};
+            for (int32_t k = from; k <= to; ++k) {
+                const Vec2f& p = points[k];
+                if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                    finite = false;
+                box.low = {std::min(box.low.x, p.x), std::min(box.low.y, p.y)};
+                box.high = {std::max(box.high.x, p.x), std::max(box.high.y, p.y)};
+            }
+            boxes[r] = box;
+        }
+    }
+    bool Usable() const { return finite; }
+    /// The box of a segment, grown by the margin within which its crossings lie.
+    static Box Around(const Vec2f& a, const Vec2f& b)
+    {
+        return {{std::min(a.x, b.x) - kLoopBoxMargin, std::min(a.y, b.y) - kLoopBoxMargin},
+                {std::max(a.x, b.x) + kLoopBoxMargin, std::max(a.y, b.y) + kLoopBoxMargin}};
+    }
+    /// Whether no segment of the run can cross a segment whose grown box is near.
+    bool Apart(int32_t run, const Box& near) const
+    {
+        const Box& box = boxes[static_cast<size_t>(run)];
+        return box.high.x < near.low.x || box.low.x > near.high.x || box.high.y < near.low.y || box.low.y > near.high.y;
+    }
+
+private:
+    std::vector<Box> boxes;
+    bool finite = true;
+};
+
 } // namespace
 
 void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const RoadSampleFunction& sample,
@@ -187,8 +256,12 @@ void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const 
     if (count < 3)
         return;
     PolylineCrossings path;
+    RelaxKnownSamples knownSamples{std::vector<RoadSample>(static_cast<size_t>(count)),
+                                   std::vector<uint8_t>(static_cast<size_t>(count), 0)};
+    knownSamples.Set(0, RelaxSample(builder, sample, points[0]));
+    knownSamples.Set(count - 1, RelaxSample(builder, sample, points[count - 1]));
     for (int32_t pass = 0; pass < kMaxRelaxPasses; ++pass) {
-        if (!RelaxPass(builder, points, count, sample, cost, path))
+        if (!RelaxPass(builder, points, count, sample, cost, path, knownSamples))
             return;
     }
 }
@@ -223,12 +296,23 @@ void RemoveLoops(Vec2f* points, int32_t& count)
 {
     if (count - 1 < 3)
         return;
+    LoopCutRuns runs;
+    runs.Build(points, count, 0);
     int32_t i = 0;
     while (i + 1 < count) {
         bool cut = false;
+        const Vec2f s0 = points[i];
+        const Vec2f s = points[i + 1] - s0;
+        // A segment's crossings lie within the margin of its box (PolylineCrossings.cpp says why),
+        // unless it is too short for that: such a one is met with every later segment.
+        const bool boxed = runs.Usable() && s.LengthSq() >= kLoopBoxedSq;
+        const LoopCutRuns::Box near = LoopCutRuns::Around(s0, points[i + 1]);
         for (int32_t j = i + 2; j + 1 < count && !cut; ++j) {
-            const Vec2f s0 = points[i];
-            const Vec2f s = points[i + 1] - s0;
+            // A run apart from the segment is passed over whole, from its first segment or from j.
+            if (boxed && (j == i + 2 || j % LoopCutRuns::kSegments == 0) && runs.Apart(j / LoopCutRuns::kSegments, near)) {
+                j = (j / LoopCutRuns::kSegments + 1) * LoopCutRuns::kSegments - 1;
+                continue;
+            }
             const float c0 = Vec2f::Cross(s, points[j] - s0);
             const float c1 = Vec2f::Cross(s, points[j + 1] - s0);
             if ((c0 > 0.0f && c1 > 0.0f) || (c0 < 0.0f && c1 < 0.0f))
@@ -246,6 +330,8 @@ void RemoveLoops(Vec2f* points, int32_t& count)
                 points[write++] = points[read++];
             count = write;
             cut = true;
+            // The points from i + 1 on moved: the runs of segment i on hold them.
+            runs.Build(points, count, i / LoopCutRuns::kSegments);
         }
         // After a cut the same segment is looked at again on the shortened path.
         if (!cut)

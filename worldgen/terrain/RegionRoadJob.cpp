@@ -185,13 +185,15 @@ bool RegionJob::ValidPair(int32_t i, int32_t j) const
 
 ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride)
 {
-    // Entries cleared since are dropped from the list as it is read; the rest keep their order.
+    // Entries cleared since are dropped from the list as it is read, in the same pass as the pairs
+    // are weighed; the rest keep their order.
     size_t held = 0;
-    for (const int32_t i : firstHalfHeld) {
-        if (ring[static_cast<size_t>(i)].piece >= 0)
-            firstHalfHeld[held++] = i;
-    }
-    firstHalfHeld.resize(held);
+    const auto stillHeld = [this, &held](int32_t i) {
+        if (ring[static_cast<size_t>(i)].piece < 0)
+            return false;
+        firstHalfHeld[held++] = i;
+        return true;
+    };
     ChordPair best;
     float bestDistance = INFINITY;
     const auto distanceSq = [this](int32_t i, int32_t j) {
@@ -209,8 +211,11 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
         }
     };
     if (attempt == 0) {
-        for (const int32_t i : firstHalfHeld)
-            consider(i, i + kHalfRing);
+        for (const int32_t i : firstHalfHeld) {
+            if (stillHeld(i))
+                consider(i, i + kHalfRing);
+        }
+        firstHalfHeld.resize(held);
         return best;
     }
     int32_t offset = attempt * 512 / kRegionAttempts;
@@ -223,6 +228,8 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
     const uint32_t inverse = OddInverse(stride);
     uint32_t bestStep = 0;
     for (const int32_t i : firstHalfHeld) {
+        if (!stillHeld(i))
+            continue;
         const int32_t j = (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1);
         if (!ValidPair(i, j))
             continue;
@@ -234,6 +241,7 @@ ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t strid
             bestStep = step;
         }
     }
+    firstHalfHeld.resize(held);
     start += static_cast<uint32_t>(kHalfRing) * stride;
     return best;
 }

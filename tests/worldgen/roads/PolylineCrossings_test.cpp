@@ -53,6 +53,8 @@ TEST(PolylineCrossings, FindsTheCrossingThatTestingEverySegmentFinds)
         const float want = NearestPolylineCrossing(a, b, road.data(), n, expected, expectedSegment);
         const float got = crossings.Nearest(a, b, found, foundSegment);
         ASSERT_EQ(got, want) << k;
+        for (const float limitSq : {2500.0f, 100.0f})
+            ASSERT_EQ(crossings.AnyNearerInRange(0, n - 1, a, b, limitSq), want >= 0.0f && want < limitSq) << k;
         if (want < 0.0f)
             continue;
         ++crossed;
@@ -71,6 +73,7 @@ TEST(PolylineCrossings, FollowsMovedPointsWithinARange)
     crossings.Bind(road.data(), n);
     ShuffleRandom random;
     random.Seed(-4242);
+    int32_t nearCount = 0;
     for (int32_t k = 0; k < 3000; ++k) {
         // Points move far, the ends of runs among them, as the relaxation moves them a little.
         const int32_t moved = (k * 37) % n;
@@ -88,10 +91,16 @@ TEST(PolylineCrossings, FollowsMovedPointsWithinARange)
         const float want = NearestPolylineCrossing(a, b, road.data() + first, last - first + 1, expected, expectedSegment);
         const float got = crossings.NearestInRange(first, last, a, b, found, foundSegment);
         ASSERT_EQ(got, want) << k;
+        const bool near = crossings.AnyNearerInRange(first, last, a, b, 2500.0f);
+        ASSERT_EQ(near, want >= 0.0f && want < 2500.0f) << k;
+        nearCount += near ? 1 : 0;
         if (want >= 0.0f) {
             ASSERT_EQ(foundSegment, expectedSegment) << k;
             ASSERT_EQ(found.x, expected.x) << k;
             ASSERT_EQ(found.y, expected.y) << k;
         }
     }
+    // Both answers come up often.
+    EXPECT_GT(nearCount, 300);
+    EXPECT_LT(nearCount, 2700);
 }

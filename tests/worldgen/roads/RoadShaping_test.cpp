@@ -103,6 +103,24 @@ TEST(RoadShaping, CutsTheLoopOfAPathCrossingItself)
     EXPECT_EQ(n, 6);
 }
 
+TEST(RoadShaping, CutsLoopsClosedFarAlongALongPathOneAfterTheOther)
+{
+    // The first loop closes 22 segments after the one it crosses; the second crosses points
+    // that the first cut moved down the path.
+    std::vector<Vec2f> path = StraightLine(41, 30.0f);
+    const std::vector<Vec2f> tail{{1200.0f, 300.0f}, {615.0f, 300.0f},   {615.0f, -300.0f}, {1500.0f, -300.0f},
+                                  {1500.0f, -500.0f}, {1000.0f, -500.0f}, {1000.0f, -200.0f}};
+    path.insert(path.end(), tail.begin(), tail.end());
+    int32_t n = static_cast<int32_t>(path.size());
+    RemoveLoops(path.data(), n);
+    path.resize(static_cast<size_t>(n));
+
+    std::vector<Vec2f> expected = StraightLine(21, 30.0f);
+    const std::vector<Vec2f> cutTail{{615.0f, 0.0f}, {615.0f, -300.0f}, {1000.0f, -300.0f}, {1000.0f, -200.0f}};
+    expected.insert(expected.end(), cutTail.begin(), cutTail.end());
+    ExpectShapedPoints(path, expected);
+}
+
 TEST(RoadShaping, MeasuresPathsAndTheirCrossings)
 {
     const std::vector<Vec2f> path{{0.0f, 0.0f}, {30.0f, 40.0f}, {30.0f, 100.0f}};
