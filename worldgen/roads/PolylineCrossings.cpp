@@ -80,12 +80,7 @@ float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f
     // The runs are read in order and each keeps the first of equal distances, as one pass over
     // the whole range does.
     float best = -1.0f;
-    for (int32_t r = std::max(first, 0) / kRunSegments; r * kRunSegments < last; ++r) {
-        const Box& box = runs[static_cast<size_t>(r)];
-        if (box.high.x < low.x || box.low.x > high.x || box.high.y < low.y || box.low.y > high.y)
-            continue;
-        const int32_t from = std::max(r * kRunSegments, first);
-        const int32_t to = std::min(r * kRunSegments + kRunSegments, last);
+    VisitRunsMeeting(first, last, low, high, [&](int32_t from, int32_t to) {
         Vec2f runCrossing;
         int32_t runSegment = -1;
         const float d = NearestPolylineCrossing(segmentStart, segmentEnd, polyline + from, to - from + 1, runCrossing,
@@ -95,7 +90,8 @@ float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f
             crossing = runCrossing;
             segment = from - first + runSegment;
         }
-    }
+        return false;
+    });
     return best;
 }
 
@@ -111,14 +107,7 @@ bool PolylineCrossings::AnyNearerInRange(int32_t first, int32_t last, const Vec2
                     std::max(std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin, segmentStart.y - reach));
     const Vec2f high(std::min(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin, segmentStart.x + reach),
                      std::min(std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin, segmentStart.y + reach));
-    for (int32_t r = std::max(first, 0) / kRunSegments; r * kRunSegments < last; ++r) {
-        const Box& box = runs[static_cast<size_t>(r)];
-        if (box.high.x < low.x || box.low.x > high.x || box.high.y < low.y || box.low.y > high.y)
-            continue;
-        const int32_t from = std::max(r * kRunSegments, first);
-        const int32_t to = std::min(r * kRunSegments + kRunSegments, last);
-        if (PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + from, to - from + 1, limitSq))
-            return true;
-    }
-    return false;
+    return VisitRunsMeeting(first, last, low, high, [&](int32_t from, int32_t to) {
+        return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + from, to - from + 1, limitSq);
+    });
 }

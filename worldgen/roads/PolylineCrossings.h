@@ -40,6 +40,23 @@ private:
         Vec2f high;
     };
 
+    /// Calls visit(from, to) for each run of points first .. last, in order, whose box meets
+    /// low .. high, with the run's share of the range, until visit answers true; whether one did.
+    template <class Visit>
+    bool VisitRunsMeeting(int32_t first, int32_t last, const Vec2f& low, const Vec2f& high, Visit&& visit) const
+    {
+        for (int32_t r = first > 0 ? first / kRunSegments : 0; r * kRunSegments < last; ++r) {
+            const Box& box = runs[static_cast<size_t>(r)];
+            if (box.high.x < low.x || box.low.x > high.x || box.high.y < low.y || box.low.y > high.y)
+                continue;
+            const int32_t from = r * kRunSegments > first ? r * kRunSegments : first;
+            const int32_t to = r * kRunSegments + kRunSegments < last ? r * kRunSegments + kRunSegments : last;
+            if (visit(from, to))
+                return true;
+        }
+        return false;
+    }
+
     const Vec2f* polyline = nullptr;
     int32_t count = 0;
     std::vector<Box> runs;
