@@ -263,7 +263,9 @@ constexpr size_t kFarthestMatch = size_t{1} << 14;
 // follows from the flags and from the one running sum. The run of literals before a match (often none)
 // moves without asking, since a branch on whether there is one guesses wrong about every other item of
 // a binary file. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
-// false). Null on success, else the code word of a match reaching back before start.
+// false). A whole group (kAllItems) has its count of items known at compile time: the walk without its
+// end bit then runs to zero, which the clearing step tests for free, and the cursors move on by a
+// constant. Null on success, else the code word of a match reaching back before start.
 template <uint32_t kMode, bool kCheckDistance, bool kLongRuns, bool kAllItems>
 const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t someItems, const uint8_t* start)
 {
@@ -274,9 +276,8 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t someItems, c
     uint8_t* shifted = at.out;      // the output less the item index
     size_t next = 0;                // the item after the last match
     // The walk and the item index as wide as the pointers they move, so that no step widens them.
-    uint64_t remaining = walk;
-    const uint64_t last = uint64_t{1} << items; // the walk once every match is done
-    while (remaining != last) {
+    uint64_t remaining = walk & ~(uint64_t{1} << items); // the matches' flags alone
+    while (remaining != 0) {
         const size_t item = LowestSetBit(remaining);
         remaining &= remaining - 1;
         CopyLiterals<kLongRuns>(shifted + next, codes + next);
@@ -336,7 +337,8 @@ const uint8_t* DecodeGroupItems(Cursor& at, uint32_t mode, const GroupSpan& span
 }
 
 // A group cut before its last item (only the last of a block) is decoded by a copy of the loops of its
-// own, so that the loops for whole groups know their count of items.
+// own, out of line, so that the loops for whole groups know their count of items and the caller's
+// cursor stays in registers.
 [[gnu::noinline]] const uint8_t* DecodeGroupPart(Cursor& at, uint32_t mode, uint32_t walk, uint32_t items,
                                                  const uint8_t* start)
 {
@@ -346,8 +348,7 @@ const uint8_t* DecodeGroupItems(Cursor& at, uint32_t mode, const GroupSpan& span
 const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
 {
     if (span.items != kGroupItems) [[unlikely]] {
-        // A cursor of its own, so that the caller's stays in registers.
-        Cursor part = at;
+        Cursor part = at; // the caller's cursor never has its address taken
         const uint8_t* const bad = DecodeGroupPart(part, mode, span.walk, span.items, start);
         at = part;
         return bad;
