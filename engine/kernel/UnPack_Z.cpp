@@ -263,19 +263,21 @@ constexpr size_t kFarthestMatch = size_t{1} << 14;
 // follows from the flags and from the one running sum. The run of literals before a match (often none)
 // moves without asking, since a branch on whether there is one guesses wrong about every other item of
 // a binary file. Distances are checked unless the output is already kFarthestMatch long (kCheckDistance
-// false). Null on success, else the code word of a match reaching back before start.
-template <uint32_t kMode, bool kCheckDistance, bool kLongRuns>
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const uint8_t* start)
+// false). A whole group (kAllItems) has its count of items known at compile time: the walk without its
+// end bit then runs to zero, which the clearing step tests for free, and the cursors move on by a
+// constant. Null on success, else the code word of a match reaching back before start.
+template <uint32_t kMode, bool kCheckDistance, bool kLongRuns, bool kAllItems>
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t someItems, const uint8_t* start)
 {
+    const uint32_t items = kAllItems ? kGroupItems : someItems;
     constexpr uint32_t kDistanceBits = 14 - kMode;
     constexpr uint32_t kDistanceMask = (1u << kDistanceBits) - 1;
     const uint8_t* codes = at.in;   // the group's bytes, moved on by one per match
     uint8_t* shifted = at.out;      // the output less the item index
     size_t next = 0;                // the item after the last match
     // The walk and the item index as wide as the pointers they move, so that no step widens them.
-    uint64_t remaining = walk;
-    const uint64_t last = uint64_t{1} << items; // the walk once every match is done
-    while (remaining != last) {
+    uint64_t remaining = walk & ~(uint64_t{1} << items); // the matches' flags alone
+    while (remaining != 0) {
         const size_t item = LowestSetBit(remaining);
         remaining &= remaining - 1;
         CopyLiterals<kLongRuns>(shifted + next, codes + next);
@@ -303,34 +305,55 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t items, const
     return nullptr;
 }
 
-template <bool kCheckDistance, bool kLongRuns>
+template <bool kCheckDistance, bool kLongRuns, bool kAllItems>
 const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
 {
     switch (mode) {
     case 0:
-        return DecodeWholeGroup<0, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
+        return DecodeWholeGroup<0, kCheckDistance, kLongRuns, kAllItems>(at, span.walk, span.items, start);
     case 1:
-        return DecodeWholeGroup<1, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
+        return DecodeWholeGroup<1, kCheckDistance, kLongRuns, kAllItems>(at, span.walk, span.items, start);
     case 2:
-        return DecodeWholeGroup<2, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
+        return DecodeWholeGroup<2, kCheckDistance, kLongRuns, kAllItems>(at, span.walk, span.items, start);
     default:
-        return DecodeWholeGroup<3, kCheckDistance, kLongRuns>(at, span.walk, span.items, start);
+        return DecodeWholeGroup<3, kCheckDistance, kLongRuns, kAllItems>(at, span.walk, span.items, start);
     }
 }
 
-template <bool kCheckDistance>
+template <bool kCheckDistance, bool kAllItems>
 const uint8_t* DecodeWholeGroupOfMode(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
 {
     if (HasLongLiteralRun(span.walk)) [[unlikely]]
-        return DecodeWholeGroupOfMode<kCheckDistance, true>(at, mode, span, start);
-    return DecodeWholeGroupOfMode<kCheckDistance, false>(at, mode, span, start);
+        return DecodeWholeGroupOfMode<kCheckDistance, true, kAllItems>(at, mode, span, start);
+    return DecodeWholeGroupOfMode<kCheckDistance, false, kAllItems>(at, mode, span, start);
+}
+
+template <bool kAllItems>
+const uint8_t* DecodeGroupItems(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
+{
+    if (static_cast<size_t>(at.out - start) >= kFarthestMatch)
+        return DecodeWholeGroupOfMode<false, kAllItems>(at, mode, span, start);
+    return DecodeWholeGroupOfMode<true, kAllItems>(at, mode, span, start);
+}
+
+// A group cut before its last item (only the last of a block) is decoded by a copy of the loops of its
+// own, out of line, so that the loops for whole groups know their count of items and the caller's
+// cursor stays in registers.
+[[gnu::noinline]] const uint8_t* DecodeGroupPart(Cursor& at, uint32_t mode, uint32_t walk, uint32_t items,
+                                                 const uint8_t* start)
+{
+    return DecodeGroupItems<false>(at, mode, GroupSpan{walk, items, 0, 0}, start);
 }
 
 const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
 {
-    if (static_cast<size_t>(at.out - start) >= kFarthestMatch)
-        return DecodeWholeGroupOfMode<false>(at, mode, span, start);
-    return DecodeWholeGroupOfMode<true>(at, mode, span, start);
+    if (span.items != kGroupItems) [[unlikely]] {
+        Cursor part = at; // the caller's cursor never has its address taken
+        const uint8_t* const bad = DecodeGroupPart(part, mode, span.walk, span.items, start);
+        at = part;
+        return bad;
+    }
+    return DecodeGroupItems<true>(at, mode, span, start);
 }
 
 // Measures a group that may not fit whole (near the end of the block or of the output) by its actual
@@ -478,25 +501,39 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
     uint8_t* end = destination + unpackedSize;
     uint8_t* limit = destination + destinationSize;
     Cursor at{block + kHeaderSize, destination};
+    // Where a group fits whole whatever its mode and its flags (its control word and 90 bytes with the
+    // overrun inside the block, 30 of the longest matches inside the output and, with the overrun, the
+    // destination), nothing needs checking item by item but the distances: the cursors at or below
+    // these (zero where no group fits so) say that in two comparisons.
+    constexpr size_t kMostIn = 4 + kGroupItems * 3 + kLongRunOverrun;
+    constexpr size_t kMostOut = kGroupItems * kLongestMatch;
+    const uintptr_t fastIn = blockSize >= kHeaderSize + kMostIn ? reinterpret_cast<uintptr_t>(blockEnd) - kMostIn : 0;
+    const uintptr_t fastOut = unpackedSize >= kMostOut && destinationSize >= kMostOut + kLongRunOverrun
+                                  ? std::min(reinterpret_cast<uintptr_t>(end) - kMostOut,
+                                             reinterpret_cast<uintptr_t>(limit) - kMostOut - kLongRunOverrun)
+                                  : 0;
     while (at.out < end) {
-        if (blockEnd - at.in < 4)
-            return Refuse(LzStatus::Truncated, "groups end early", at.in - block, at.out - destination);
-        const uint32_t control = LoadU32BE(at.in);
-        at.in += 4;
-        // A whole group takes at most 90 bytes and gives at most 30 of its mode's longest matches:
-        // when all of that (and the wide moves' overrun) fits, nothing needs checking item by item but
-        // the distances. Nearer the end of the block or of the output, the same holds for its count of
-        // matches; nearer still (and so in most groups of a small block), the group is measured by its
-        // actual lengths, up to the unpacked size. When its packed bytes lack the overrun, they are
-        // decoded from a copy that has it.
-        const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
-        const size_t outLeft = static_cast<size_t>(end - at.out);
-        const size_t roomLeft = static_cast<size_t>(limit - at.out);
-        const uint32_t longest = (4u << (control & 3)) + 2;
-        GroupSpan span{MatchWalk(control), kGroupItems, 0, 0};
-        bool fast = inLeft >= kGroupItems * 3 + kLongRunOverrun && outLeft >= kGroupItems * longest &&
-                    roomLeft >= kGroupItems * longest + kLongRunOverrun;
-        if (!fast) {
+        uint32_t control = 0;
+        GroupSpan span{};
+        bool fast = reinterpret_cast<uintptr_t>(at.in) <= fastIn && reinterpret_cast<uintptr_t>(at.out) <= fastOut;
+        if (fast) {
+            control = LoadU32BE(at.in);
+            at.in += 4;
+            span = {MatchWalk(control), kGroupItems, 0, 0};
+        } else {
+            if (blockEnd - at.in < 4)
+                return Refuse(LzStatus::Truncated, "groups end early", at.in - block, at.out - destination);
+            control = LoadU32BE(at.in);
+            at.in += 4;
+            // Nearer the end of the block or of the output, a whole group fits for its mode and its count
+            // of matches; nearer still (and so in most groups of a small block), the group is measured by
+            // its actual lengths, up to the unpacked size. When its packed bytes lack the overrun, they
+            // are decoded from a copy that has it.
+            const size_t inLeft = static_cast<size_t>(blockEnd - at.in);
+            const size_t outLeft = static_cast<size_t>(end - at.out);
+            const size_t roomLeft = static_cast<size_t>(limit - at.out);
+            const uint32_t longest = (4u << (control & 3)) + 2;
+            span = {MatchWalk(control), kGroupItems, 0, 0};
             const uint32_t matches = CountFlags(control & ~3u);
             const size_t mostOut = kGroupItems - matches + matches * longest;
             const size_t overrun = HasLongLiteralRun(span.walk) ? kLongRunOverrun : kWideOverrun;
@@ -509,7 +546,7 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
         if (fast) {
             const uint8_t* const groupIn = at.in;
             uint8_t padded[kGroupItems * 3 + kLongRunOverrun];
-            if (span.inBytes != 0 && inLeft < span.inBytes + kLongRunOverrun) {
+            if (span.inBytes != 0 && static_cast<size_t>(blockEnd - at.in) < span.inBytes + kLongRunOverrun) {
                 std::memcpy(padded, groupIn, span.inBytes);
                 std::memset(padded + span.inBytes, 0, kLongRunOverrun);
                 at.in = padded;
