@@ -78,8 +78,10 @@ constexpr uint8_t kPatternPhase[8][8] = {
     {0, 1, 2, 3, 4, 0, 1, 2}, {0, 1, 2, 3, 4, 5, 0, 1}, {0, 1, 2, 3, 4, 5, 6, 0},
 };
 // The smallest whole number of patterns that spans 8 bytes: past the first 8 bytes of a match, the
-// byte that many bytes back is the same byte, and far enough back for 8-byte moves.
-constexpr uint8_t kPatternStride[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+// byte that many bytes back is the same byte, and far enough back for 8-byte moves. Read only for
+// distances below 8; the entries past them are there because an optimiser may read the entry of a longer
+// distance before the branch that keeps such distances away (g++ -O2 does), and that read must stay inside.
+constexpr uint8_t kPatternStride[16] = {0, 8, 8, 9, 8, 10, 12, 14};
 
 // Copies a match that reaches back less than its length, or too little for the wide moves, whose bytes
 // repeat a pattern of distance bytes; may write up to 7 bytes past its length.
