@@ -382,12 +382,11 @@ const uint8_t* DecodeGroupItems(Cursor& at, uint32_t mode, const GroupSpan& span
 }
 
 // A group near the end of the block or of the output (every group of a small block, and any group cut
-// before its last item) is decoded by a copy of the loops of its own, out of line, so that the loops for
-// whole groups know their count of items and the caller's cursor stays in registers. Its matches move
-// as they do in few groups, where the branches have little history: short text matches whole, with no
-// branch on the length.
-[[gnu::noinline]] const uint8_t* DecodeGroupPart(Cursor& at, uint32_t mode, uint32_t walk, uint32_t items,
-                                                 const uint8_t* start)
+// before its last item) is decoded by a copy of the loops of its own, so that the loops for whole groups
+// know their count of items. Its matches move as they do in few groups, where the branches have little
+// history: short text matches whole, with no branch on the length. Inlined, it measured faster on small
+// blocks than out of line, and no slower on large ones.
+const uint8_t* DecodeGroupPart(Cursor& at, uint32_t mode, uint32_t walk, uint32_t items, const uint8_t* start)
 {
     return DecodeGroupItems<false>(at, mode, GroupSpan{walk, items, 0, 0}, start);
 }
