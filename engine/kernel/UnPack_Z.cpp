@@ -199,6 +199,20 @@ void CopyMatchWideUnlessOverlapping(uint8_t* out, size_t back, size_t extra)
     }
 }
 
+// Copies a group's packed bytes (at most 90) into the padded copy, by 16-byte moves where there are
+// 16 or more (the last move overlapping the one before): the library call a copy of variable length
+// becomes costs a small block about as much as one of its groups.
+void CopyPackedBytes(uint8_t* to, const uint8_t* from, size_t count)
+{
+    if (count < 16) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    for (size_t done = 0; done + 16 < count; done += 16)
+        Copy16(to + done, from + done);
+    Copy16(to + count - 16, from + count - 16);
+}
+
 /// Decoding position within one block.
 struct Cursor {
     const uint8_t* in;
@@ -595,7 +609,7 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
             const uint8_t* const groupIn = at.in;
             uint8_t padded[kGroupItems * 3 + kLongRunOverrun];
             if (span.inBytes != 0 && static_cast<size_t>(blockEnd - at.in) < span.inBytes + kLongRunOverrun) {
-                std::memcpy(padded, groupIn, span.inBytes);
+                CopyPackedBytes(padded, groupIn, span.inBytes);
                 std::memset(padded + span.inBytes, 0, kLongRunOverrun);
                 at.in = padded;
             }
