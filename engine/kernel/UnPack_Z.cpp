@@ -160,6 +160,59 @@ void CopyShortMatch(uint8_t* out, size_t distance, size_t length)
     }
 }
 
+// Copies a match of mode 0 (3 to 6 bytes) as 6 single bytes in order, writing up to 3 bytes past it,
+// with no branch on the length: in the few groups of a small block the branch has too little history
+// to learn the lengths of text. Each byte reads what the one distance before it holds by then, so a
+// match overlapping itself repeats its pattern.
+void CopyShortMatchUnbranched(uint8_t* out, size_t distance)
+{
+    const uint8_t* from = out - distance;
+    out[0] = from[0];
+    out[1] = from[1];
+    out[2] = from[2];
+    out[3] = from[3];
+    out[4] = from[4];
+    out[5] = from[5];
+}
+
+// Copies a match as CopyMatchWide does, except that the pattern path is kept for matches that overlap
+// themselves (distance below length): the short matches of text, a few bytes back, move whole. Each
+// move reads before it writes, so the bytes it takes from past the output's end land only past the
+// match.
+template <uint32_t kLongest>
+void CopyMatchWideUnlessOverlapping(uint8_t* out, size_t back, size_t extra)
+{
+    if (back < extra + 2) [[unlikely]] {
+        CopyPattern(out, static_cast<uint32_t>(back) + 1, static_cast<uint32_t>(extra) + 3);
+        return;
+    }
+    const uint8_t* from = out - 1 - back;
+    std::memmove(out, from, 4);
+    if constexpr (kLongest <= 12) {
+        Copy8(out + 4, from + 4);
+    } else {
+        Copy16(out + 4, from + 4);
+        if constexpr (kLongest > 20) {
+            if (extra > 20 - 3)
+                Copy16(out + 20, from + 20);
+        }
+    }
+}
+
+// Copies a group's packed bytes (at most 90) into the padded copy, by 16-byte moves where there are
+// 16 or more (the last move overlapping the one before): the library call a copy of variable length
+// becomes costs a small block about as much as one of its groups.
+void CopyPackedBytes(uint8_t* to, const uint8_t* from, size_t count)
+{
+    if (count < 16) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    for (size_t done = 0; done + 16 < count; done += 16)
+        Copy16(to + done, from + done);
+    Copy16(to + count - 16, from + count - 16);
+}
+
 /// Decoding position within one block.
 struct Cursor {
     const uint8_t* in;
@@ -294,10 +347,14 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t someItems, c
                 return codeAt;
             }
         }
-        if constexpr (kMode == 0)
+        if constexpr (kMode == 0 && kAllItems)
             CopyShortMatch(out, back + 1, extra + 3);
-        else
+        else if constexpr (kMode == 0)
+            CopyShortMatchUnbranched(out, back + 1);
+        else if constexpr (kAllItems)
             CopyMatchWide<(4u << kMode) + 2>(out, back, extra);
+        else
+            CopyMatchWideUnlessOverlapping<(4u << kMode) + 2>(out, back, extra);
         shifted += extra + 2;
         ++codes;
         next = item + 1;
@@ -338,18 +395,20 @@ const uint8_t* DecodeGroupItems(Cursor& at, uint32_t mode, const GroupSpan& span
     return DecodeWholeGroupOfMode<true, kAllItems>(at, mode, span, start);
 }
 
-// A group cut before its last item (only the last of a block) is decoded by a copy of the loops of its
-// own, out of line, so that the loops for whole groups know their count of items and the caller's
-// cursor stays in registers.
-[[gnu::noinline]] const uint8_t* DecodeGroupPart(Cursor& at, uint32_t mode, uint32_t walk, uint32_t items,
-                                                 const uint8_t* start)
+// A group near the end of the block or of the output (every group of a small block, and any group cut
+// before its last item) is decoded by a copy of the loops of its own, so that the loops for whole groups
+// know their count of items. Its matches move as they do in few groups, where the branches have little
+// history: short text matches whole, with no branch on the length. Inlined, it measured faster on small
+// blocks than out of line, and no slower on large ones.
+const uint8_t* DecodeGroupPart(Cursor& at, uint32_t mode, uint32_t walk, uint32_t items, const uint8_t* start)
 {
     return DecodeGroupItems<false>(at, mode, GroupSpan{walk, items, 0, 0}, start);
 }
 
-const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start)
+const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t mode, const GroupSpan& span, const uint8_t* start,
+                                bool nearEnd)
 {
-    if (span.items != kGroupItems) [[unlikely]] {
+    if (nearEnd) [[unlikely]] {
         Cursor part = at; // the caller's cursor never has its address taken
         const uint8_t* const bad = DecodeGroupPart(part, mode, span.walk, span.items, start);
         at = part;
@@ -518,6 +577,7 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
         uint32_t control = 0;
         GroupSpan span{};
         bool fast = reinterpret_cast<uintptr_t>(at.in) <= fastIn && reinterpret_cast<uintptr_t>(at.out) <= fastOut;
+        const bool nearEnd = !fast;
         if (fast) {
             control = LoadU32BE(at.in);
             at.in += 4;
@@ -549,12 +609,12 @@ LzStatus UnPack_Z::Decode(const uint8_t* block, size_t blockSize, uint8_t* desti
             const uint8_t* const groupIn = at.in;
             uint8_t padded[kGroupItems * 3 + kLongRunOverrun];
             if (span.inBytes != 0 && static_cast<size_t>(blockEnd - at.in) < span.inBytes + kLongRunOverrun) {
-                std::memcpy(padded, groupIn, span.inBytes);
+                CopyPackedBytes(padded, groupIn, span.inBytes);
                 std::memset(padded + span.inBytes, 0, kLongRunOverrun);
                 at.in = padded;
             }
             const uint8_t* const decodeFrom = at.in;
-            if (const uint8_t* bad = DecodeWholeGroup(at, control & 3, span, destination))
+            if (const uint8_t* bad = DecodeWholeGroup(at, control & 3, span, destination, nearEnd))
                 return Refuse(LzStatus::BadDistance, "match before the start of the output",
                               groupIn + (bad - decodeFrom) - block, at.out - destination);
             at.in = groupIn + (at.in - decodeFrom);
