@@ -72,8 +72,9 @@ void CopyMatchExact(uint8_t* out, uint32_t distance, uint32_t length)
         out[i] = from[i];
 }
 
-// Phase of each of the first 8 bytes of a match within its repeating pattern, for distances below 8.
-constexpr uint8_t kPatternPhase[8][8] = {
+// Phase of each of the first 8 bytes of a match within its repeating pattern, for distances below 8
+// (the rows past them are there for the reason kPatternStride gives).
+constexpr uint8_t kPatternPhase[16][8] = {
     {}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 0, 1, 0, 1}, {0, 1, 2, 0, 1, 2, 0, 1}, {0, 1, 2, 3, 0, 1, 2, 3},
     {0, 1, 2, 3, 4, 0, 1, 2}, {0, 1, 2, 3, 4, 5, 0, 1}, {0, 1, 2, 3, 4, 5, 6, 0},
 };
