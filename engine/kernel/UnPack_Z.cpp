@@ -105,6 +105,25 @@ void CopyPattern(uint8_t* out, uint32_t distance, uint32_t length)
         Copy8(out + done, from + done - 8);
 }
 
+// Moves a match whole, its first 4 bytes and then one 8- or 16-byte move (and a second 16-byte one for a
+// match of mode 3 past 20 bytes); see CopyMatchWide for when that is sound and why the first 4 bytes
+// move on their own.
+template <uint32_t kLongest>
+void MoveMatchWhole(uint8_t* out, size_t back, size_t extra)
+{
+    const uint8_t* from = out - 1 - back;
+    std::memmove(out, from, 4);
+    if constexpr (kLongest <= 12) {
+        Copy8(out + 4, from + 4);
+    } else {
+        Copy16(out + 4, from + 4);
+        if constexpr (kLongest > 20) {
+            if (extra > 20 - 3)
+                Copy16(out + 20, from + 20);
+        }
+    }
+}
+
 // Copies a match with wide moves that each load all their bytes before storing any; may write up to
 // 2 bytes past the mode's longest match. The match comes as its code word's fields, back (the distance
 // less one) and extra (the length less three), which the checks compare as they are. A match that reaches
@@ -127,17 +146,7 @@ void CopyMatchWide(uint8_t* out, size_t back, size_t extra)
         CopyPattern(out, static_cast<uint32_t>(back) + 1, static_cast<uint32_t>(extra) + 3);
         return;
     }
-    const uint8_t* from = out - 1 - back;
-    std::memmove(out, from, 4);
-    if constexpr (kLongest <= 12) {
-        Copy8(out + 4, from + 4);
-    } else {
-        Copy16(out + 4, from + 4);
-        if constexpr (kLongest > 20) {
-            if (extra > 20 - 3)
-                Copy16(out + 20, from + 20);
-        }
-    }
+    MoveMatchWhole<kLongest>(out, back, extra);
 }
 
 // Copies a match of mode 0 (3 to 6 bytes) as single bytes in order, writing up to 3 bytes past it: 3
@@ -187,17 +196,7 @@ void CopyMatchWideUnlessOverlapping(uint8_t* out, size_t back, size_t extra)
         CopyPattern(out, static_cast<uint32_t>(back) + 1, static_cast<uint32_t>(extra) + 3);
         return;
     }
-    const uint8_t* from = out - 1 - back;
-    std::memmove(out, from, 4);
-    if constexpr (kLongest <= 12) {
-        Copy8(out + 4, from + 4);
-    } else {
-        Copy16(out + 4, from + 4);
-        if constexpr (kLongest > 20) {
-            if (extra > 20 - 3)
-                Copy16(out + 20, from + 20);
-        }
-    }
+    MoveMatchWhole<kLongest>(out, back, extra);
 }
 
 // Copies a group's packed bytes (at most 90) into the padded copy, by 16-byte moves where there are
