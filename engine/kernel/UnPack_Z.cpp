@@ -149,40 +149,28 @@ void CopyMatchWide(uint8_t* out, size_t back, size_t extra)
     MoveMatchWhole<kLongest>(out, back, extra);
 }
 
-// Copies a match of mode 0 (3 to 6 bytes) as single bytes in order, writing up to 3 bytes past it: 3
-// bytes, and 3 more for a match longer than 3 (in records, matches of 3 and of 5 bytes mostly take turns,
-// which the branch learns). Each byte reads what the one distance before it holds by then, so a match
-// overlapping itself repeats its pattern with no further branch. Single bytes also suit these short
-// matches of tightly packed records (index lists), which reach back only a few bytes, to bytes the last
-// few moves have only just stored: a byte load always takes its byte straight from the store that wrote
-// it, where a wide load over the bytes of two such stores would wait until both reach the cache. Stores
-// are what these matches wait on, so a 3-byte match makes no more than it needs.
+// Copies a match of mode 0 (3 to 6 bytes) as single bytes in order, writing up to 3 bytes past it. With
+// kBranchOnLength, 3 bytes and 3 more for a match longer than 3 (in records, matches of 3 and of 5 bytes
+// mostly take turns, which the branch learns); without, always 6, for the few groups of a small block,
+// where the branch has too little history to learn the lengths of text. Each byte reads what the one
+// distance before it holds by then, so a match overlapping itself repeats its pattern with no further
+// branch. Single bytes also suit these short matches of tightly packed records (index lists), which reach
+// back only a few bytes, to bytes the last few moves have only just stored: a byte load always takes its
+// byte straight from the store that wrote it, where a wide load over the bytes of two such stores would
+// wait until both reach the cache. Stores are what these matches wait on, so a 3-byte match of a record
+// makes no more than it needs.
+template <bool kBranchOnLength>
 void CopyShortMatch(uint8_t* out, size_t distance, size_t length)
 {
     const uint8_t* from = out - distance;
     out[0] = from[0];
     out[1] = from[1];
     out[2] = from[2];
-    if (length > 3) {
+    if (!kBranchOnLength || length > 3) {
         out[3] = from[3];
         out[4] = from[4];
         out[5] = from[5];
     }
-}
-
-// Copies a match of mode 0 (3 to 6 bytes) as 6 single bytes in order, writing up to 3 bytes past it,
-// with no branch on the length: in the few groups of a small block the branch has too little history
-// to learn the lengths of text. Each byte reads what the one distance before it holds by then, so a
-// match overlapping itself repeats its pattern.
-void CopyShortMatchUnbranched(uint8_t* out, size_t distance)
-{
-    const uint8_t* from = out - distance;
-    out[0] = from[0];
-    out[1] = from[1];
-    out[2] = from[2];
-    out[3] = from[3];
-    out[4] = from[4];
-    out[5] = from[5];
 }
 
 // Copies a match as CopyMatchWide does, except that the pattern path is kept for matches that overlap
@@ -347,10 +335,8 @@ const uint8_t* DecodeWholeGroup(Cursor& at, uint32_t walk, uint32_t someItems, c
                 return codeAt;
             }
         }
-        if constexpr (kMode == 0 && kAllItems)
-            CopyShortMatch(out, back + 1, extra + 3);
-        else if constexpr (kMode == 0)
-            CopyShortMatchUnbranched(out, back + 1);
+        if constexpr (kMode == 0)
+            CopyShortMatch<kAllItems>(out, back + 1, extra + 3);
         else if constexpr (kAllItems)
             CopyMatchWide<(4u << kMode) + 2>(out, back, extra);
         else

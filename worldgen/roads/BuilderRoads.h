@@ -344,6 +344,24 @@ private:
 
 // The weights are inline: the search asks them for every cell it opens.
 
+/// Binds a builder to another road store while it lives (none when store is null), then back to
+/// the one it had: a job that builds its road in a store of its own.
+class BuilderRoadsStoreScope {
+public:
+    BuilderRoadsStoreScope(BuilderRoads& builder, StockRoads* store) : builder(builder), previous(builder.roads)
+    {
+        if (store != nullptr)
+            builder.roads = store;
+    }
+    ~BuilderRoadsStoreScope() { builder.roads = previous; }
+    BuilderRoadsStoreScope(const BuilderRoadsStoreScope&) = delete;
+    BuilderRoadsStoreScope& operator=(const BuilderRoadsStoreScope&) = delete;
+
+private:
+    BuilderRoads& builder;
+    StockRoads* previous;
+};
+
 inline void BuilderRoads::ApplyInfluence(RoadSample& sample) const
 {
     const Vec2f p(sample.x, sample.z);

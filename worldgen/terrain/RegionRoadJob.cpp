@@ -495,11 +495,11 @@ void RegionJob::Run()
 
 void BuildRegionRoad(BuilderRoads& builder, const RoadGenerationWorld& world, RoadRegion& region)
 {
-    StockRoads* const bound = builder.roads;
-    builder.roads = &region.Roads();
-    RegionJob job(builder, world, region);
-    job.Run();
-    builder.roads = bound;
+    {
+        const BuilderRoadsStoreScope store(builder, &region.Roads());
+        RegionJob job(builder, world, region);
+        job.Run();
+    }
     builder.ClearMarkClip();
     builder.ClearMarks();
     builder.influenceCount = 0;

@@ -120,14 +120,6 @@ RegionTask* NextEarlyTask(const RegionTaskList& firstChildren, const RegionTaskL
     return nullptr;
 }
 
-/// Stores the road a region's job built in its own store into the world's store, the same
-/// records at the end: the first, -1 when the world's store is full.
-int32_t StoreOwnRoad(const RoadRegion& region, StockRoads& roads)
-{
-    std::lock_guard<std::mutex> guard(roads.Lock());
-    return roads.AppendRecordCopies(*region.ownRoads, region.newRoad, region.newRoadLastRecord);
-}
-
 } // namespace
 
 void RunRoadJob(void* workerParameter, void* userData)
@@ -135,9 +127,7 @@ void RunRoadJob(void* workerParameter, void* userData)
     auto& worker = *static_cast<RoadGenerationWorker*>(workerParameter);
     BuilderRoads& builder = *worker.builder;
     auto& job = *static_cast<RoadJob*>(userData);
-    StockRoads* const bound = builder.roads;
-    if (job.roads)
-        builder.roads = job.roads.get();
+    const BuilderRoadsStoreScope store(builder, job.roads.get());
     builder.influenceCount = 0;
     if (job.guideStrength > 0.0f)
         builder.AddInfluence(job.guideX0, job.guideZ0, job.guideX1, job.guideZ1, job.guideStrength, job.guideRadius);
@@ -159,7 +149,6 @@ void RunRoadJob(void* workerParameter, void* userData)
     job.result = BuildRoadBetweenPoints(builder, job.type, worker.world.sample, job.cost, job.startDirection,
                                         job.endDirection, job.startX, job.startZ, job.endX, job.endZ);
     job.resultLast = job.result >= 0 ? builder.roads->GetNbItems() - 1 : -1;
-    builder.roads = bound;
     // Lakes are kept out again only when there are lakes.
     builder.useLakes = builder.lakes != nullptr;
     builder.influenceCount = 0;
@@ -274,11 +263,11 @@ void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
             }
         }
         if (head && head->done) {
-            RegionTaskList& keep = StoreRegion(head->region, head->splitRefused) ? firstChildren : dropped;
+            const bool kept = StoreRegion(head->region, head->splitRefused);
             if (head->childA)
-                keep.push_back(std::move(head->childA));
+                (kept ? firstChildren : dropped).push_back(std::move(head->childA));
             if (head->childB)
-                (&keep == &dropped ? dropped : secondChildren).push_back(std::move(head->childB));
+                (kept ? secondChildren : dropped).push_back(std::move(head->childB));
             head.reset();
         } else if (head && !head->started) {
             head->started = true;
@@ -299,11 +288,21 @@ void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
         LogF(kLogChannel, 0, ">? road generation: no region road could be built across the first region");
 }
 
+int32_t RoadGeneration::StoreBuiltRoad(const StockRoads& from, int32_t first, int32_t last, const char* what)
+{
+    StockRoads& roads = *world.roads;
+    std::lock_guard<std::mutex> guard(roads.Lock());
+    const int32_t stored = roads.AppendRecordCopies(from, first, last);
+    if (stored < 0)
+        LogF(kLogChannel, 0, ">? road generation: the road store is full; %s is dropped", what);
+    return stored;
+}
+
 bool RoadGeneration::StoreRegion(const RoadRegion& region, bool splitRefused)
 {
-    const int32_t stored = region.newRoad >= 0 ? StoreOwnRoad(region, *world.roads) : -1;
-    if (region.newRoad >= 0 && stored < 0)
-        LogF(kLogChannel, 0, ">? road generation: the road store is full; a region road is dropped");
+    const int32_t stored = region.newRoad >= 0 ? StoreBuiltRoad(*region.ownRoads, region.newRoad,
+                                                                region.newRoadLastRecord, "a region road")
+                                               : -1;
     if (stored >= 0)
         ++regionRoads;
     else

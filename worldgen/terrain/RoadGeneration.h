@@ -134,6 +134,9 @@ private:
     /// Stores the road a region's job built in the region's own store (none when newRoad is -1)
     /// and counts the region: whether its children are kept.
     bool StoreRegion(const RoadRegion& region, bool splitRefused);
+    /// Copies records first to last of a job's own store to the end of the world's store: the
+    /// first copy, -1 (nothing added, a ">?" line naming what is dropped) when it is full.
+    int32_t StoreBuiltRoad(const StockRoads& from, int32_t first, int32_t last, const char* what);
     /// Sleeps until a worker has a job done; runs a queued job itself when the queue has no worker.
     void WaitTurn(RoadJobQueue& queue);
     bool ConvertHiddenTrail(int32_t road, int32_t& kept);

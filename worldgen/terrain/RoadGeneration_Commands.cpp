@@ -1,6 +1,5 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
-#include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
 #include "worldgen/roads/RoadJobQueue.h"
 #include "worldgen/roads/RoadPieces.h"
@@ -208,13 +207,9 @@ void RoadGeneration::AddStraightRoad(float x0, float z0, float x1, float z1, uin
 
 void RoadGeneration::StoreJobRoads()
 {
-    StockRoads& roads = *world.roads;
-    std::lock_guard<std::mutex> guard(roads.Lock());
     for (RoadJob& job : jobs) {
         if (job.result >= 0) {
-            const int32_t first = roads.AppendRecordCopies(*job.roads, job.result, job.resultLast);
-            if (first < 0)
-                LogF(kLogChannel, 0, ">? road generation: the road store is full; a command road is dropped");
+            const int32_t first = StoreBuiltRoad(*job.roads, job.result, job.resultLast, "a command road");
             job.resultLast = first >= 0 ? first + job.resultLast - job.result : -1;
             job.result = first;
         }

@@ -1,6 +1,5 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
-#include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadBuilders.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
@@ -90,10 +89,8 @@ void BorderRoadJob(void* workerParameter, void* userData)
 {
     auto& worker = *static_cast<RoadGenerationWorker*>(workerParameter);
     auto& border = *static_cast<BorderJob*>(userData);
-    StockRoads* const bound = worker.builder->roads;
-    worker.builder->roads = &border.roads;
+    const BuilderRoadsStoreScope store(*worker.builder, &border.roads);
     border.road = BuildBorderRoadWith(*worker.builder, worker.world.sample, border.side);
-    worker.builder->roads = bound;
 }
 
 } // namespace
@@ -200,10 +197,8 @@ void RoadGeneration::BuildBorderRoads(RoadJobQueue& queue)
         records.push_back(&borders[static_cast<size_t>(side)]);
     }
     RunJobs(queue, &BorderRoadJob, records);
-    StockRoads& roads = *world.roads;
-    std::lock_guard<std::mutex> guard(roads.Lock());
     for (const BorderJob& border : borders) {
-        if (border.road >= 0 && roads.AppendRecordCopies(border.roads, border.road, border.roads.GetNbItems() - 1) < 0)
-            LogF(kLogChannel, 0, ">? road generation: the road store is full; border road %d is dropped", border.side);
+        if (border.road >= 0)
+            StoreBuiltRoad(border.roads, border.road, border.roads.GetNbItems() - 1, "a border road");
     }
 }
