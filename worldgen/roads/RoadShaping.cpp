@@ -157,24 +157,31 @@ struct RelaxChoice {
         return RelaxMove::kStay;
     }
 
-    /// The move For gives with both sides probed, probing (plus(), minus()) only a side whose
-    /// answer can change it, and first the side whose clear answer settles the other.
-    template <class PlusProbe, class MinusProbe>
-    RelaxMove Probed(PlusProbe&& plus, MinusProbe&& minus) const
+    /// The move For gives with both sides probed, probing (probes.Plus(), probes.Minus()) only a
+    /// side whose answer can change it, first the side whose clear answer settles the other, and
+    /// both at once (probes.Both) when neither clear answer settles the other.
+    template <class Probes>
+    [[gnu::always_inline]] RelaxMove Probed(const Probes& probes) const
     {
         const RelaxMove moves[2][2] = {{For(false, false), For(false, true)}, {For(true, false), For(true, true)}};
         const bool plusMatters = moves[0][0] != moves[1][0] || moves[0][1] != moves[1][1];
         const bool minusMatters = moves[0][0] != moves[0][1] || moves[1][0] != moves[1][1];
         if (!plusMatters)
-            return minusMatters ? moves[0][minus() ? 1 : 0] : moves[0][0];
+            return minusMatters ? moves[0][probes.Minus() ? 1 : 0] : moves[0][0];
         if (!minusMatters)
-            return moves[plus() ? 1 : 0][0];
+            return moves[probes.Plus() ? 1 : 0][0];
         if (moves[0][0] == moves[0][1]) {
-            const int32_t p = plus() ? 1 : 0;
-            return moves[p][0] == moves[p][1] ? moves[p][0] : moves[p][minus() ? 1 : 0];
+            const int32_t p = probes.Plus() ? 1 : 0;
+            return moves[p][0] == moves[p][1] ? moves[p][0] : moves[p][probes.Minus() ? 1 : 0];
         }
-        const int32_t m = minus() ? 1 : 0;
-        return moves[0][m] == moves[1][m] ? moves[0][m] : moves[plus() ? 1 : 0][m];
+        if (moves[0][0] == moves[1][0]) {
+            const int32_t m = probes.Minus() ? 1 : 0;
+            return moves[0][m] == moves[1][m] ? moves[0][m] : moves[probes.Plus() ? 1 : 0][m];
+        }
+        bool plus = false;
+        bool minus = false;
+        probes.Both(plus, minus);
+        return moves[plus ? 1 : 0][minus ? 1 : 0];
     }
 };
 
@@ -186,16 +193,38 @@ bool ClampPathRange(int32_t& from, int32_t& to, int32_t count)
     return to - from + 1 >= 2;
 }
 
-/// Whether the path crosses the side probe from c nearer than 50 units within the crowding window
-/// about i: DistanceToPathRange over that window, through the path's boxes, below 2500.
-bool CrowdedAt(const PolylineCrossings& path, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
-{
-    int32_t from = i - kCrowdWindow;
-    int32_t to = i + kCrowdWindow;
-    if (!ClampPathRange(from, to, count))
-        return false;
-    return path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq);
-}
+/// The crowding probes of point i at c: whether the path crosses the side probe from c towards
+/// side (Plus) or away from it (Minus) nearer than 50 units within the crowding window about i,
+/// DistanceToPathRange over that window through the path's boxes below 2500, or both (Both).
+struct RelaxCrowding {
+    const PolylineCrossings& path;
+    int32_t from;
+    int32_t to;
+    bool usable;
+    Vec2f c;
+    Vec2f side;
+
+    RelaxCrowding(const PolylineCrossings& crossings, int32_t count, int32_t i, const Vec2f& point, const Vec2f& normal)
+        : path(crossings), from(i - kCrowdWindow), to(i + kCrowdWindow), usable(ClampPathRange(from, to, count)), c(point),
+          side(normal)
+    {
+    }
+    bool Plus() const { return usable && path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq); }
+    bool Minus() const
+    {
+        const Vec2f away = -side;
+        return usable && path.AnyNearerInRange(from, to, c + away * kCrowdNear, c + away * kCrowdFar, kCrowdedSq);
+    }
+    void Both(bool& plus, bool& minus) const
+    {
+        plus = false;
+        minus = false;
+        const Vec2f away = -side;
+        if (usable)
+            path.AnyNearerInRangeEach(from, to, c + side * kCrowdNear, c + side * kCrowdFar, c + away * kCrowdNear,
+                                      c + away * kCrowdFar, kCrowdedSq, plus, minus);
+    }
+};
 
 /// The relaxation's samples of the points that stand where a sample was taken: both ends, which
 /// never move, and each point that last moved sideways, onto the candidate sampled there. A pass
@@ -261,8 +290,7 @@ bool RelaxPass(RelaxEdges<Cost>& edges, Vec2f* p, int32_t n, PolylineCrossings& 
         const Vec2f right = c - normal;
         const RelaxChoice choice{first + second, edges.Candidate(left, sampleLeft, inLeft),
                                  edges.Candidate(right, sampleRight, inRight)};
-        const RelaxMove chosen = choice.Probed([&] { return CrowdedAt(path, n, i, c, normal); },
-                                               [&] { return CrowdedAt(path, n, i, c, -normal); });
+        const RelaxMove chosen = choice.Probed(RelaxCrowding(path, n, i, c, normal));
         if (chosen != RelaxMove::kStay) {
             const bool toLeft = chosen == RelaxMove::kLeft || chosen == RelaxMove::kLeftUnsampled;
             c = toLeft ? left : right;
