@@ -148,8 +148,15 @@ struct NearerProbe {
     // reads the runs its own box meets, until it finds one.
     nearA = false;
     nearB = false;
+    // Most runs lie apart from both boxes: one test against the box around both says so. A box
+    // with a coordinate that is not a number meets every run, and then none is passed over so.
+    const bool ordered = !std::isnan(a.low.x + a.low.y + a.high.x + a.high.y + b.low.x + b.low.y + b.high.x + b.high.y);
+    const Vec2f low(std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y));
+    const Vec2f high(std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y));
     for (int32_t r = first > 0 ? first / kRunSegments : 0; r * kRunSegments < last; ++r) {
         const Box& box = runs[static_cast<size_t>(r)];
+        if (ordered && !box.Meets(low, high))
+            continue;
         const bool readA = !nearA && box.Meets(a.low, a.high);
         const bool readB = !nearB && box.Meets(b.low, b.high);
         if (!readA && !readB)
