@@ -38,7 +38,8 @@ Vec2f ShapingUnit(const Vec2f& v)
 }
 
 /// The relaxation's view of the terrain: the sample with the builder's cost noise, written where
-/// it is kept (copying it back out of a call at once would read it before its parts are stored).
+/// it is kept (a sample handed back by value is read whole just after the sample function stored
+/// it field by field, which stalls the read).
 void RelaxSample(const BuilderRoads& builder, const RoadSampleFunction& sample, const Vec2f& p, RoadSample& s)
 {
     sample(p.x, p.y, s);
@@ -68,7 +69,8 @@ struct RelaxPointerCost {
 };
 
 /// The latest marks of the cells the candidates fall on. Marks do not change while a path
-/// relaxes, and a candidate nearly always lies in a cell that one looked at a pass before.
+/// relaxes (laying kept lines on a read changes nothing a reader sees), and a candidate often
+/// lies in a cell that a candidate near it looked at a pass before.
 class RelaxCellMarks {
 public:
     uint8_t At(const BuilderRoads& builder, const Vec2f& p)
