@@ -211,7 +211,10 @@ struct RelaxCrowding {
           side(normal)
     {
     }
-    bool Plus() const { return usable && path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq); }
+    bool Plus() const
+    {
+        return usable && path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq);
+    }
     bool Minus() const
     {
         const Vec2f away = -side;
@@ -281,9 +284,10 @@ bool RelaxPass(RelaxEdges<Cost>& edges, Vec2f* p, int32_t n, PolylineCrossings& 
         float first = 0.0f;
         float second = 0.0f;
         edges.EdgeCosts(c, sampleC, in, first, second);
-        // The candidates are valued first: the crowding probes, which cost more than a candidate,
-        // are then taken only where they can change the move. A candidate that the probes crowd
-        // out is valued all the same; the value goes unused (For) and costs read nothing else.
+        // The candidates are valued first: the crowding probes are then taken only where they can
+        // change the move. A candidate that a probe would crowd out is valued all the same, which
+        // changes nothing: For does not read its value, and samples and costs depend on their
+        // arguments alone.
         RoadSample sampleLeft;
         RoadSample sampleRight;
         Vec2f inLeft;
