@@ -95,19 +95,79 @@ float PolylineCrossings::NearestInRange(int32_t first, int32_t last, const Vec2f
     return best;
 }
 
-bool PolylineCrossings::AnyNearerInRange(int32_t first, int32_t last, const Vec2f& segmentStart,
-                                         const Vec2f& segmentEnd, float limitSq) const
+namespace {
+
+/// What AnyNearerInRange reads of a segment: whether its crossings are found through the boxes and,
+/// when they are, the box within which a crossing nearer than the limit lies.
+struct NearerProbe {
+    bool boxed = false;
+    Vec2f low;
+    Vec2f high;
+
+    NearerProbe(const Vec2f& segmentStart, const Vec2f& segmentEnd, float limitSq)
+    {
+        boxed = (segmentEnd - segmentStart).LengthSq() >= kShortestBoxedCrossingSq && limitSq > 0.0f;
+        if (!boxed)
+            return;
+        // A crossing nearer than the limit lies within its root of the start on either axis, as
+        // well as on the segment.
+        const float reach = std::sqrt(limitSq) + kCrossingBoxMargin;
+        low = {std::max(std::min(segmentStart.x, segmentEnd.x) - kCrossingBoxMargin, segmentStart.x - reach),
+               std::max(std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin, segmentStart.y - reach)};
+        high = {std::min(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin, segmentStart.x + reach),
+                std::min(std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin, segmentStart.y + reach)};
+    }
+};
+
+} // namespace
+
+// Taken twice a point and pass by the relaxation: the runs' tests are built in rather than called.
+[[gnu::flatten]] bool PolylineCrossings::AnyNearerInRange(int32_t first, int32_t last, const Vec2f& segmentStart,
+                                                          const Vec2f& segmentEnd, float limitSq) const
 {
-    if (!((segmentEnd - segmentStart).LengthSq() >= kShortestBoxedCrossingSq) || !(limitSq > 0.0f))
+    const NearerProbe probe(segmentStart, segmentEnd, limitSq);
+    if (!probe.boxed)
         return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + first, last - first + 1, limitSq);
-    // A crossing nearer than the limit lies within its root of the start on either axis, as well
-    // as on the segment.
-    const float reach = std::sqrt(limitSq) + kCrossingBoxMargin;
-    const Vec2f low(std::max(std::min(segmentStart.x, segmentEnd.x) - kCrossingBoxMargin, segmentStart.x - reach),
-                    std::max(std::min(segmentStart.y, segmentEnd.y) - kCrossingBoxMargin, segmentStart.y - reach));
-    const Vec2f high(std::min(std::max(segmentStart.x, segmentEnd.x) + kCrossingBoxMargin, segmentStart.x + reach),
-                     std::min(std::max(segmentStart.y, segmentEnd.y) + kCrossingBoxMargin, segmentStart.y + reach));
-    return VisitRunsMeeting(first, last, low, high, [&](int32_t from, int32_t to) {
+    return VisitRunsMeeting(first, last, probe.low, probe.high, [&](int32_t from, int32_t to) {
         return PolylineCrossingNearerThan(segmentStart, segmentEnd, polyline + from, to - from + 1, limitSq);
     });
+}
+
+[[gnu::flatten]] void PolylineCrossings::AnyNearerInRangeEach(int32_t first, int32_t last, const Vec2f& startA,
+                                                              const Vec2f& endA, const Vec2f& startB, const Vec2f& endB,
+                                                              float limitSq, bool& nearA, bool& nearB) const
+{
+    const NearerProbe a(startA, endA, limitSq);
+    const NearerProbe b(startB, endB, limitSq);
+    if (!a.boxed || !b.boxed) {
+        nearA = AnyNearerInRange(first, last, startA, endA, limitSq);
+        nearB = AnyNearerInRange(first, last, startB, endB, limitSq);
+        return;
+    }
+    // Whether a crossing is near does not hang on the order the runs are read in: each segment
+    // reads the runs its own box meets, until it finds one.
+    nearA = false;
+    nearB = false;
+    // Most runs lie apart from both boxes: one test against the box around both says so. A box
+    // with a coordinate that is not a number meets every run, and then none is passed over so.
+    const bool ordered = !std::isnan(a.low.x + a.low.y + a.high.x + a.high.y + b.low.x + b.low.y + b.high.x + b.high.y);
+    const Vec2f low(std::min(a.low.x, b.low.x), std::min(a.low.y, b.low.y));
+    const Vec2f high(std::max(a.high.x, b.high.x), std::max(a.high.y, b.high.y));
+    for (int32_t r = first > 0 ? first / kRunSegments : 0; r * kRunSegments < last; ++r) {
+        const Box& box = runs[static_cast<size_t>(r)];
+        if (ordered && !box.Meets(low, high))
+            continue;
+        const bool readA = !nearA && box.Meets(a.low, a.high);
+        const bool readB = !nearB && box.Meets(b.low, b.high);
+        if (!readA && !readB)
+            continue;
+        const int32_t from = std::max(r * kRunSegments, first);
+        const int32_t count = std::min(r * kRunSegments + kRunSegments, last) - from + 1;
+        if (readA)
+            nearA = PolylineCrossingNearerThan(startA, endA, polyline + from, count, limitSq);
+        if (readB)
+            nearB = PolylineCrossingNearerThan(startB, endB, polyline + from, count, limitSq);
+        if (nearA && nearB)
+            return;
+    }
 }

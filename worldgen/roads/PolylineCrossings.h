@@ -28,6 +28,10 @@ public:
     /// the first one found ends the search.
     bool AnyNearerInRange(int32_t first, int32_t last, const Vec2f& segmentStart, const Vec2f& segmentEnd,
                           float limitSq) const;
+    /// AnyNearerInRange of two segments over the same points, nearA for the first and nearB for
+    /// the second: the same answers, with the runs' boxes read once for both.
+    void AnyNearerInRangeEach(int32_t first, int32_t last, const Vec2f& startA, const Vec2f& endA, const Vec2f& startB,
+                              const Vec2f& endB, float limitSq, bool& nearA, bool& nearB) const;
     /// Point k now lies where the polyline says: the boxes grow to hold it.
     void PointMoved(int32_t k);
 
@@ -38,6 +42,11 @@ private:
     struct Box {
         Vec2f low;
         Vec2f high;
+
+        bool Meets(const Vec2f& low2, const Vec2f& high2) const
+        {
+            return !(high.x < low2.x || low.x > high2.x || high.y < low2.y || low.y > high2.y);
+        }
     };
 
     /// Calls visit(from, to) for each run of points first .. last, in order, whose box meets
@@ -46,8 +55,7 @@ private:
     bool VisitRunsMeeting(int32_t first, int32_t last, const Vec2f& low, const Vec2f& high, Visit&& visit) const
     {
         for (int32_t r = first > 0 ? first / kRunSegments : 0; r * kRunSegments < last; ++r) {
-            const Box& box = runs[static_cast<size_t>(r)];
-            if (box.high.x < low.x || box.low.x > high.x || box.high.y < low.y || box.low.y > high.y)
+            if (!runs[static_cast<size_t>(r)].Meets(low, high))
                 continue;
             const int32_t from = r * kRunSegments > first ? r * kRunSegments : first;
             const int32_t to = r * kRunSegments + kRunSegments < last ? r * kRunSegments + kRunSegments : last;

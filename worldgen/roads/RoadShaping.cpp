@@ -3,8 +3,12 @@
 #include "engine/kernel/Geometry2D.h"
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/PolylineCrossings.h"
+#include "worldgen/roads/RoadEdgeCostFamilies.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -33,45 +37,153 @@ Vec2f ShapingUnit(const Vec2f& v)
     return lengthSq > 1e-6f ? v / std::sqrt(lengthSq) : v;
 }
 
-/// The relaxation's view of the terrain: the sample with the builder's cost noise.
-RoadSample RelaxSample(const BuilderRoads& builder, const RoadSampleFunction& sample, const Vec2f& p)
+/// The relaxation's view of the terrain: the sample with the builder's cost noise, written where
+/// it is kept (a sample handed back by value is read whole just after the sample function stored
+/// it field by field, which stalls the read).
+void RelaxSample(const BuilderRoads& builder, const RoadSampleFunction& sample, const Vec2f& p, RoadSample& s)
 {
-    RoadSample s;
     sample(p.x, p.y, s);
     builder.AddCostNoise(s);
-    return s;
 }
 
+/// The edge costs the relaxation is built for, as the search has them: a family of
+/// RoadEdgeCosts.h or the highway's written out inline, or any other cost through its pointer.
+template <const roadedgecost::Family& kFamily>
+struct RelaxFamilyCost {
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    {
+        return roadedgecost::FamilyCost(kFamily, from, to, turn);
+    }
+};
+
+struct RelaxHighwayCost {
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    {
+        return roadedgecost::HighwayCost(from, to, turn);
+    }
+};
+
+struct RelaxPointerCost {
+    RoadCostFunction function;
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const { return function(from, to, turn); }
+};
+
+/// The latest marks of the cells the candidates fall on. Marks do not change while a path
+/// relaxes (laying kept lines on a read changes nothing a reader sees), and a candidate often
+/// lies in a cell that a candidate near it looked at a pass before.
+class RelaxCellMarks {
+public:
+    uint8_t At(const BuilderRoads& builder, const Vec2f& p)
+    {
+        const int32_t x = BuilderRoads::CellIndex(p.x);
+        const int32_t z = BuilderRoads::CellIndex(p.y);
+        Entry& entry = entries[static_cast<size_t>(((x & (kSide - 1)) * kSide) + (z & (kSide - 1)))];
+        if (entry.x != x || entry.z != z)
+            entry = {x, z, builder.CellMark(x, z)};
+        return entry.mark;
+    }
+
+private:
+    static constexpr int32_t kSide = 16;
+    struct Entry {
+        /// No cell index lies this low: the entry holds no cell yet.
+        int32_t x = INT32_MIN;
+        int32_t z = 0;
+        uint8_t mark = 0;
+    };
+    std::array<Entry, static_cast<size_t>(kSide * kSide)> entries{};
+};
+
+template <class Cost>
 struct RelaxEdges {
     const BuilderRoads& builder;
     const RoadSampleFunction& sample;
-    RoadCostFunction cost;
+    Cost cost;
+    RelaxCellMarks& marks;
     Vec2f a;
     Vec2f b;
     RoadSample sampleA;
     RoadSample sampleB;
     Vec2f previousDirection;
 
-    /// Cost of the two edges A-C and C-B; either may be refused (negative).
-    void EdgeCosts(const Vec2f& c, const RoadSample& sampleC, float& first, float& second) const
+    /// Cost of the two edges A-C and C-B; either may be refused (negative); in is the direction
+    /// of A-C. Taken three times a point and pass: the directions and the cost are built in
+    /// rather than called.
+    [[gnu::flatten]] void EdgeCosts(const Vec2f& c, const RoadSample& sampleC, Vec2f& in, float& first, float& second) const
     {
-        const Vec2f in = ShapingUnit(c - a);
+        in = ShapingUnit(c - a);
         first = cost(sampleA, sampleC, Vec2f::Dot(previousDirection, in));
         second = cost(sampleC, sampleB, Vec2f::Dot(in, ShapingUnit(b - c)));
     }
 
-    /// A candidate's value: kNoCandidate when crowded, on a marked cell, kept out or refused.
-    float Candidate(const Vec2f& c, bool crowded, RoadSample& sampleC) const
+    /// A candidate's value before crowding: kNoCandidate on a marked cell (sampleC and in left
+    /// alone), kept out or refused.
+    float Candidate(const Vec2f& c, RoadSample& sampleC, Vec2f& in) const
     {
-        if (crowded || builder.CellMark(BuilderRoads::CellIndex(c.x), BuilderRoads::CellIndex(c.y)) != 0)
+        if (marks.At(builder, c) != 0)
             return kNoCandidate;
-        sampleC = RelaxSample(builder, sample, c);
+        RelaxSample(builder, sample, c, sampleC);
         if (builder.IsKeptOut(sampleC))
             return kNoCandidate;
         float first = 0.0f;
         float second = 0.0f;
-        EdgeCosts(c, sampleC, first, second);
+        EdgeCosts(c, sampleC, in, first, second);
         return first < 0.0f || second < 0.0f ? kNoCandidate : first + second;
+    }
+};
+
+/// What a point does in a pass. A candidate crowded out can still be taken when nothing else
+/// is better (costs beyond kNoCandidate); it then counts as unsampled, as it was never looked at.
+enum class RelaxMove : uint8_t { kStay, kLeft, kRight, kLeftUnsampled, kRightUnsampled };
+
+/// A point's choice from its current value and its candidates' values before crowding.
+struct RelaxChoice {
+    float current;
+    float left;
+    float right;
+
+    /// The move with the plus side (towards left) and the minus side crowded or not.
+    RelaxMove For(bool plusCrowded, bool minusCrowded) const
+    {
+        float leftValue = plusCrowded ? kNoCandidate : left;
+        float rightValue = minusCrowded ? kNoCandidate : right;
+        // A point crowded on one side only is pushed to the other side.
+        if (minusCrowded && !plusCrowded && leftValue < kNoCandidate)
+            leftValue = current - 1.0f;
+        if (plusCrowded && !minusCrowded && rightValue < kNoCandidate)
+            rightValue = current - 1.0f;
+        if (leftValue < rightValue && leftValue < current)
+            return plusCrowded ? RelaxMove::kLeftUnsampled : RelaxMove::kLeft;
+        if (rightValue < current)
+            return minusCrowded ? RelaxMove::kRightUnsampled : RelaxMove::kRight;
+        return RelaxMove::kStay;
+    }
+
+    /// The move For gives with both sides probed, probing (probes.Plus(), probes.Minus()) only a
+    /// side whose answer can change it, first the side whose clear answer settles the other, and
+    /// both at once (probes.Both) when neither clear answer settles the other.
+    template <class Probes>
+    [[gnu::always_inline]] RelaxMove Probed(const Probes& probes) const
+    {
+        const RelaxMove moves[2][2] = {{For(false, false), For(false, true)}, {For(true, false), For(true, true)}};
+        const bool plusMatters = moves[0][0] != moves[1][0] || moves[0][1] != moves[1][1];
+        const bool minusMatters = moves[0][0] != moves[0][1] || moves[1][0] != moves[1][1];
+        if (!plusMatters)
+            return minusMatters ? moves[0][probes.Minus() ? 1 : 0] : moves[0][0];
+        if (!minusMatters)
+            return moves[probes.Plus() ? 1 : 0][0];
+        if (moves[0][0] == moves[0][1]) {
+            const int32_t p = probes.Plus() ? 1 : 0;
+            return moves[p][0] == moves[p][1] ? moves[p][0] : moves[p][probes.Minus() ? 1 : 0];
+        }
+        if (moves[0][0] == moves[1][0]) {
+            const int32_t m = probes.Minus() ? 1 : 0;
+            return moves[0][m] == moves[1][m] ? moves[0][m] : moves[probes.Plus() ? 1 : 0][m];
+        }
+        bool plus = false;
+        bool minus = false;
+        probes.Both(plus, minus);
+        return moves[plus ? 1 : 0][minus ? 1 : 0];
     }
 };
 
@@ -83,16 +195,41 @@ bool ClampPathRange(int32_t& from, int32_t& to, int32_t count)
     return to - from + 1 >= 2;
 }
 
-/// Whether the path crosses the side probe from c nearer than 50 units within the crowding window
-/// about i: DistanceToPathRange over that window, through the path's boxes, below 2500.
-bool CrowdedAt(const PolylineCrossings& path, int32_t count, int32_t i, const Vec2f& c, const Vec2f& side)
-{
-    int32_t from = i - kCrowdWindow;
-    int32_t to = i + kCrowdWindow;
-    if (!ClampPathRange(from, to, count))
-        return false;
-    return path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq);
-}
+/// The crowding probes of point i at c: whether the path crosses the side probe from c towards
+/// side (Plus) or away from it (Minus) nearer than 50 units within the crowding window about i,
+/// DistanceToPathRange over that window through the path's boxes below 2500, or both (Both).
+struct RelaxCrowding {
+    const PolylineCrossings& path;
+    int32_t from;
+    int32_t to;
+    bool usable;
+    Vec2f c;
+    Vec2f side;
+
+    RelaxCrowding(const PolylineCrossings& crossings, int32_t count, int32_t i, const Vec2f& point, const Vec2f& normal)
+        : path(crossings), from(i - kCrowdWindow), to(i + kCrowdWindow), usable(ClampPathRange(from, to, count)), c(point),
+          side(normal)
+    {
+    }
+    bool Plus() const
+    {
+        return usable && path.AnyNearerInRange(from, to, c + side * kCrowdNear, c + side * kCrowdFar, kCrowdedSq);
+    }
+    bool Minus() const
+    {
+        const Vec2f away = -side;
+        return usable && path.AnyNearerInRange(from, to, c + away * kCrowdNear, c + away * kCrowdFar, kCrowdedSq);
+    }
+    void Both(bool& plus, bool& minus) const
+    {
+        plus = false;
+        minus = false;
+        const Vec2f away = -side;
+        if (usable)
+            path.AnyNearerInRangeEach(from, to, c + side * kCrowdNear, c + side * kCrowdFar, c + away * kCrowdNear,
+                                      c + away * kCrowdFar, kCrowdedSq, plus, minus);
+    }
+};
 
 /// The relaxation's samples of the points that stand where a sample was taken: both ends, which
 /// never move, and each point that last moved sideways, onto the candidate sampled there. A pass
@@ -101,9 +238,12 @@ struct RelaxKnownSamples {
     std::vector<RoadSample> samples;
     std::vector<uint8_t> known;
 
-    RoadSample At(const BuilderRoads& builder, const RoadSampleFunction& sample, const Vec2f* p, int32_t k) const
+    void At(const BuilderRoads& builder, const RoadSampleFunction& sample, const Vec2f* p, int32_t k, RoadSample& s) const
     {
-        return known[static_cast<size_t>(k)] != 0 ? samples[static_cast<size_t>(k)] : RelaxSample(builder, sample, p[k]);
+        if (known[static_cast<size_t>(k)] != 0)
+            s = samples[static_cast<size_t>(k)];
+        else
+            RelaxSample(builder, sample, p[k], s);
     }
     void Set(int32_t k, const RoadSample& s)
     {
@@ -114,13 +254,17 @@ struct RelaxKnownSamples {
 };
 
 /// One relaxation pass; true when a point moved sideways.
-bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampleFunction& sample, RoadCostFunction cost,
-               PolylineCrossings& path, RelaxKnownSamples& knownSamples)
+template <class Cost>
+bool RelaxPass(RelaxEdges<Cost>& edges, Vec2f* p, int32_t n, PolylineCrossings& path, RelaxKnownSamples& knownSamples)
 {
+    const BuilderRoads& builder = edges.builder;
+    const RoadSampleFunction& sample = edges.sample;
     bool moved = false;
     path.Bind(p, n);
-    RelaxEdges edges{builder, sample, cost, p[0], p[1], knownSamples.At(builder, sample, p, 0), {}, ShapingUnit(p[1] - p[0])};
-    RoadSample sampleC = knownSamples.At(builder, sample, p, 1);
+    knownSamples.At(builder, sample, p, 0, edges.sampleA);
+    edges.previousDirection = ShapingUnit(p[1] - p[0]);
+    RoadSample sampleC;
+    knownSamples.At(builder, sample, p, 1, sampleC);
     for (int32_t i = 1; i < n - 1; ++i) {
         edges.a = p[i - 1];
         edges.b = p[i + 1];
@@ -134,43 +278,64 @@ bool RelaxPass(const BuilderRoads& builder, Vec2f* p, int32_t n, const RoadSampl
         p[i] = c;
         path.PointMoved(i);
         knownSamples.Forget(i);
-        edges.sampleB = knownSamples.At(builder, sample, p, i + 1);
+        knownSamples.At(builder, sample, p, i + 1, edges.sampleB);
 
-        const bool plusCrowded = CrowdedAt(path, n, i, c, normal);
-        const bool minusCrowded = CrowdedAt(path, n, i, c, -normal);
+        Vec2f in;
         float first = 0.0f;
         float second = 0.0f;
-        edges.EdgeCosts(c, sampleC, first, second);
-        const float current = first + second;
+        edges.EdgeCosts(c, sampleC, in, first, second);
+        // The candidates are valued first: the crowding probes are then taken only where they can
+        // change the move. A candidate that a probe would crowd out is valued all the same, which
+        // changes nothing: For does not read its value, and samples and costs depend on their
+        // arguments alone.
         RoadSample sampleLeft;
         RoadSample sampleRight;
+        Vec2f inLeft;
+        Vec2f inRight;
         const Vec2f left = c + normal;
         const Vec2f right = c - normal;
-        float leftValue = edges.Candidate(left, plusCrowded, sampleLeft);
-        float rightValue = edges.Candidate(right, minusCrowded, sampleRight);
-        // A point crowded on one side only is pushed to the other side.
-        if (minusCrowded && !plusCrowded && leftValue < kNoCandidate)
-            leftValue = current - 1.0f;
-        if (plusCrowded && !minusCrowded && rightValue < kNoCandidate)
-            rightValue = current - 1.0f;
-        if (leftValue < rightValue && leftValue < current) {
-            c = left;
-            sampleC = sampleLeft;
+        const RelaxChoice choice{first + second, edges.Candidate(left, sampleLeft, inLeft),
+                                 edges.Candidate(right, sampleRight, inRight)};
+        const RelaxMove chosen = choice.Probed(RelaxCrowding(path, n, i, c, normal));
+        if (chosen != RelaxMove::kStay) {
+            const bool toLeft = chosen == RelaxMove::kLeft || chosen == RelaxMove::kLeftUnsampled;
+            c = toLeft ? left : right;
+            sampleC = chosen == RelaxMove::kLeft ? sampleLeft : chosen == RelaxMove::kRight ? sampleRight : RoadSample{};
             knownSamples.Set(i, sampleC);
             moved = true;
-        } else if (rightValue < current) {
-            c = right;
-            sampleC = sampleRight;
-            knownSamples.Set(i, sampleC);
-            moved = true;
+            p[i] = c;
+            path.PointMoved(i);
+            // A candidate with a value had its direction taken; one without may not have.
+            if (chosen == RelaxMove::kLeft && choice.left < kNoCandidate)
+                in = inLeft;
+            else if (chosen == RelaxMove::kRight && choice.right < kNoCandidate)
+                in = inRight;
+            else
+                in = ShapingUnit(c - edges.a);
         }
-        p[i] = c;
-        path.PointMoved(i);
-        edges.previousDirection = ShapingUnit(c - edges.a);
+        edges.previousDirection = in;
         edges.sampleA = sampleC;
         sampleC = edges.sampleB;
     }
     return moved;
+}
+
+template <class Cost>
+void RelaxPathWith(const BuilderRoads& builder, Vec2f* points, int32_t count, const RoadSampleFunction& sample, Cost cost)
+{
+    PolylineCrossings path;
+    RelaxKnownSamples knownSamples{std::vector<RoadSample>(static_cast<size_t>(count)),
+                                   std::vector<uint8_t>(static_cast<size_t>(count), 0)};
+    RelaxSample(builder, sample, points[0], knownSamples.samples.front());
+    RelaxSample(builder, sample, points[count - 1], knownSamples.samples.back());
+    knownSamples.known.front() = 1;
+    knownSamples.known.back() = 1;
+    RelaxCellMarks marks;
+    RelaxEdges<Cost> edges{builder, sample, cost, marks, {}, {}, {}, {}, {}};
+    for (int32_t pass = 0; pass < kMaxRelaxPasses; ++pass) {
+        if (!RelaxPass(edges, points, count, path, knownSamples))
+            return;
+    }
 }
 
 Vec2f CubicPoint(const Vec2f& p0, const Vec2f& c0, const Vec2f& c1, const Vec2f& p1, float t)
@@ -255,15 +420,20 @@ void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const 
 {
     if (count < 3)
         return;
-    PolylineCrossings path;
-    RelaxKnownSamples knownSamples{std::vector<RoadSample>(static_cast<size_t>(count)),
-                                   std::vector<uint8_t>(static_cast<size_t>(count), 0)};
-    knownSamples.Set(0, RelaxSample(builder, sample, points[0]));
-    knownSamples.Set(count - 1, RelaxSample(builder, sample, points[count - 1]));
-    for (int32_t pass = 0; pass < kMaxRelaxPasses; ++pass) {
-        if (!RelaxPass(builder, points, count, sample, cost, path, knownSamples))
-            return;
-    }
+    if (cost == &EdgeCostRoute)
+        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kRoute>{});
+    else if (cost == &EdgeCostForest)
+        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kForest>{});
+    else if (cost == &EdgeCostPath)
+        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kPath>{});
+    else if (cost == &EdgeCostTrail)
+        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kTrail>{});
+    else if (cost == &EdgeCostHidden)
+        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kHidden>{});
+    else if (cost == &EdgeCostHighway)
+        RelaxPathWith(builder, points, count, sample, RelaxHighwayCost{});
+    else
+        RelaxPathWith(builder, points, count, sample, RelaxPointerCost{cost});
 }
 
 void DecimatePath(Vec2f* points, int32_t& count, float minSpacing, float maxGap, float angleDegrees)

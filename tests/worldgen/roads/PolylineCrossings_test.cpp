@@ -38,6 +38,8 @@ TEST(PolylineCrossings, FindsTheCrossingThatTestingEverySegmentFinds)
     ShuffleRandom random;
     random.Seed(-777);
     int32_t crossed = 0;
+    Vec2f previousA;
+    Vec2f previousB;
     for (int32_t k = 0; k < 3000; ++k) {
         const Vec2f& centre = road[static_cast<size_t>(k % n)];
         Vec2f a(centre.x + (random.Next() - 0.5f) * 200.0f, centre.y + (random.Next() - 0.5f) * 200.0f);
@@ -53,8 +55,17 @@ TEST(PolylineCrossings, FindsTheCrossingThatTestingEverySegmentFinds)
         const float want = NearestPolylineCrossing(a, b, road.data(), n, expected, expectedSegment);
         const float got = crossings.Nearest(a, b, found, foundSegment);
         ASSERT_EQ(got, want) << k;
-        for (const float limitSq : {2500.0f, 100.0f})
+        for (const float limitSq : {2500.0f, 100.0f}) {
             ASSERT_EQ(crossings.AnyNearerInRange(0, n - 1, a, b, limitSq), want >= 0.0f && want < limitSq) << k;
+            // Two segments at once, of each kind of length against every other.
+            bool nearA = false;
+            bool nearB = false;
+            crossings.AnyNearerInRangeEach(0, n - 1, a, b, previousA, previousB, limitSq, nearA, nearB);
+            ASSERT_EQ(nearA, want >= 0.0f && want < limitSq) << k;
+            ASSERT_EQ(nearB, crossings.AnyNearerInRange(0, n - 1, previousA, previousB, limitSq)) << k;
+        }
+        previousA = a;
+        previousB = b;
         if (want < 0.0f)
             continue;
         ++crossed;
@@ -93,6 +104,11 @@ TEST(PolylineCrossings, FollowsMovedPointsWithinARange)
         ASSERT_EQ(got, want) << k;
         const bool near = crossings.AnyNearerInRange(first, last, a, b, 2500.0f);
         ASSERT_EQ(near, want >= 0.0f && want < 2500.0f) << k;
+        bool nearA = false;
+        bool nearB = false;
+        crossings.AnyNearerInRangeEach(first, last, a, b, b, a, 2500.0f, nearA, nearB);
+        ASSERT_EQ(nearA, near) << k;
+        ASSERT_EQ(nearB, crossings.AnyNearerInRange(first, last, b, a, 2500.0f)) << k;
         nearCount += near ? 1 : 0;
         if (want >= 0.0f) {
             ASSERT_EQ(foundSegment, expectedSegment) << k;

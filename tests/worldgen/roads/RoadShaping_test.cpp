@@ -143,9 +143,10 @@ TEST(RoadShaping, RelaxationKeepsTheEndsAndAStraightPathOnFlatGround)
         EXPECT_NEAR(p.y, 0.0f, 1e-4f);
 }
 
-TEST(RoadShaping, RelaxationMovesPointsOffAHill)
+TEST(RoadShaping, RelaxationMovesPointsOffAHillButNotOntoMarkedCells)
 {
-    // A path straight over a round hill climbs less once its inner points step aside.
+    // A path straight over a round hill climbs less once its inner points step aside, to the
+    // side away from the hill's top; with the cells on that side marked they cannot.
     struct Hill {
         static void Sample(void*, float x, float z, RoadSample& out)
         {
@@ -153,12 +154,23 @@ TEST(RoadShaping, RelaxationMovesPointsOffAHill)
             out = {x, 8.0f * std::exp(-dSq / 800.0f), z, 1.0f};
         }
     };
-    auto builder = QuietBuilder();
-    std::vector<Vec2f> path = StraightLine(5, 30.0f);
-    RelaxPath(*builder, path.data(), 5, {&Hill::Sample, nullptr}, &EdgeCostRoute);
-    EXPECT_EQ(path.front().x, 0.0f);
-    EXPECT_EQ(path.back().x, 120.0f);
-    EXPECT_LT(path[2].y, -1.0f);
+    for (const bool marked : {false, true}) {
+        auto builder = QuietBuilder();
+        if (marked) {
+            for (int32_t x = -1; x <= 5; ++x)
+                builder->MarkCell(BuilderRoads::MARK_NEUTRAL, x, -1);
+        }
+        std::vector<Vec2f> path = StraightLine(5, 30.0f);
+        RelaxPath(*builder, path.data(), 5, {&Hill::Sample, nullptr}, &EdgeCostRoute);
+        EXPECT_EQ(path.front().x, 0.0f);
+        EXPECT_EQ(path.back().x, 120.0f);
+        if (!marked) {
+            EXPECT_LT(path[2].y, -1.0f);
+            continue;
+        }
+        for (const Vec2f& p : path)
+            EXPECT_GE(p.y, 0.0f);
+    }
 }
 
 TEST(RoadShaping, ProbesStraightLinesForKeepOutAndSlopeReversals)
@@ -173,4 +185,29 @@ TEST(RoadShaping, ProbesStraightLinesForKeepOutAndSlopeReversals)
         static void Sample(void*, float x, float z, RoadSample& out) { out = {x, 0.5f * std::fabs(x - 150.0f), z, 1.0f}; }
     };
     EXPECT_FALSE(ProbeStraightLine({0.0f, 0.0f}, *builder, {300.0f, 0.0f}, {&Valley::Sample, nullptr}));
+}
+
+TEST(RoadShaping, RelaxationPushesPointsAwayFromThePathPassingWithinFiftyUnits)
+{
+    // Three straight legs 40 units apart on flat ground, joined end to end: the outer legs have
+    // the path within 50 units on their inner side only and step away from it; the middle leg
+    // has it on both sides and stays, as a straight path on flat ground does.
+    std::vector<Vec2f> path;
+    for (const float y : {0.0f, 40.0f, 80.0f}) {
+        for (int32_t k = 0; k < 12; ++k) {
+            const float x = 30.0f * static_cast<float>(k);
+            path.push_back({y == 40.0f ? 330.0f - x : x, y});
+        }
+    }
+    auto builder = QuietBuilder();
+    TestRoadTerrain terrain;
+    const auto n = static_cast<int32_t>(path.size());
+    RelaxPath(*builder, path.data(), n, terrain.Function(), &EdgeCostRoute);
+    // The middles of the legs, away from the corners that the cost rounds: the outer legs end
+    // about 50 units from the middle one.
+    for (int32_t k = 3; k <= 7; ++k) {
+        EXPECT_LT(path[static_cast<size_t>(k)].y, -8.0f) << k;
+        EXPECT_NEAR(path[static_cast<size_t>(k + 14)].y, 40.0f, 1.5f) << k + 14;
+        EXPECT_GT(path[static_cast<size_t>(k + 25)].y, 88.0f) << k + 25;
+    }
 }
