@@ -40,6 +40,9 @@ bool TakesShortcuts(uint8_t type)
 
 /// Lookahead of the choice of a region to cut ahead of its turn: the regions it may run ahead by.
 constexpr int32_t kEarlyLookahead = 256;
+/// Region jobs kept queued beyond one per worker: a worker that ends a job takes the next at once
+/// instead of sleeping until the driver, woken by that end, has chosen one.
+constexpr int32_t kRegionJobsAhead = 3;
 
 /// A region on the driver's lists with a store of its own that its pieces are numbered in. Its
 /// job builds its road into that store and makes its children, each with a store of its own, so
@@ -244,7 +247,7 @@ void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
     GiveOwnRoads(*secondChildren.back());
     // Children of a region whose road the world's store refused, kept until their jobs end.
     RegionTaskList dropped;
-    const int32_t jobsAtOnce = std::max(queue.WorkerCount(), 1);
+    const int32_t jobsAtOnce = queue.WorkerCount() > 0 ? queue.WorkerCount() + kRegionJobsAhead : 1;
     int32_t running = 0;
     std::unique_ptr<RegionTask> head;
     while (true) {
@@ -274,8 +277,10 @@ void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
             queue.Submit(&RegionTaskJob, head.get());
             ++running;
         } else if (RegionTask* early = running < jobsAtOnce ? NextEarlyTask(firstChildren, secondChildren) : nullptr) {
+            // Behind the regions queued before it, which come up sooner; the head, queued
+            // first, is taken before all of them.
             early->started = true;
-            queue.Submit(&RegionTaskJob, early);
+            queue.SubmitLast(&RegionTaskJob, early);
             ++running;
         } else {
             WaitTurn(queue);
