@@ -78,14 +78,9 @@ int32_t BuildBorderRoadWith(BuilderRoads& builder, const RoadSampleFunction& sam
     return road;
 }
 
-/// A border road built by a worker in a store of its own.
-struct BorderJob {
-    int32_t side = 0;
-    StockRoads roads;
-    int32_t road = -1;
-};
+} // namespace
 
-void BorderRoadJob(void* workerParameter, void* userData)
+void RunBorderJob(void* workerParameter, void* userData)
 {
     auto& worker = *static_cast<RoadGenerationWorker*>(workerParameter);
     auto& border = *static_cast<BorderJob*>(userData);
@@ -93,37 +88,35 @@ void BorderRoadJob(void* workerParameter, void* userData)
     border.road = BuildBorderRoadWith(*worker.builder, worker.world.sample, border.side);
 }
 
-} // namespace
-
-bool RoadGeneration::InLake(const Vec2f& p) const
+bool RoadGeneration::InLake(const RoadGenerationWorld& sampling, const Vec2f& p)
 {
-    return world.lakes != nullptr && world.lakes->IsPointInLake(p.x, world.Altitude(p.x, p.y), p.y);
+    return sampling.lakes != nullptr && sampling.lakes->IsPointInLake(p.x, sampling.Altitude(p.x, p.y), p.y);
 }
 
-bool RoadGeneration::Walkable(const Vec2f& from, const Vec2f& to) const
+bool RoadGeneration::Walkable(const RoadGenerationWorld& sampling, const Vec2f& from, const Vec2f& to)
 {
-    if (InLake(to))
+    if (InLake(sampling, to))
         return false;
     const float dx = to.x - from.x;
     const float dz = to.y - from.y;
-    const float climb = std::fabs(world.Altitude(to.x, to.y) - world.Altitude(from.x, from.y));
+    const float climb = std::fabs(sampling.Altitude(to.x, to.y) - sampling.Altitude(from.x, from.y));
     return climb <= kTrailMaxSlope * std::sqrt(dx * dx + dz * dz);
 }
 
-bool RoadGeneration::ConvertHiddenTrail(int32_t road, int32_t& kept)
+bool RoadGeneration::ConvertHiddenTrail(const RoadGenerationWorld& sampling, int32_t road, int32_t& kept)
 {
     StockRoads& roads = *world.roads;
     roads.Road(road).SetType(kTrailPathType);
     const int32_t n = roads.Road(road).Count();
     kept = 1;
     // The start stretch: from point 0 while each next point can be walked to.
-    int32_t s = InLake(roads.GetPoint(road, 0)) ? -1 : 0;
-    while (s >= 0 && s + 1 < n && Walkable(roads.GetPoint(road, s), roads.GetPoint(road, s + 1)))
+    int32_t s = InLake(sampling, roads.GetPoint(road, 0)) ? -1 : 0;
+    while (s >= 0 && s + 1 < n && Walkable(sampling, roads.GetPoint(road, s), roads.GetPoint(road, s + 1)))
         ++s;
     if (s == n - 1)
         return true;
-    int32_t e = InLake(roads.GetPoint(road, n - 1)) ? n : n - 1;
-    while (e < n && e - 1 >= 0 && Walkable(roads.GetPoint(road, e), roads.GetPoint(road, e - 1)))
+    int32_t e = InLake(sampling, roads.GetPoint(road, n - 1)) ? n : n - 1;
+    while (e < n && e - 1 >= 0 && Walkable(sampling, roads.GetPoint(road, e), roads.GetPoint(road, e - 1)))
         --e;
     if (e <= 0)
         return true;
@@ -144,12 +137,23 @@ bool RoadGeneration::ConvertHiddenTrail(int32_t road, int32_t& kept)
 
 void RoadGeneration::ConvertHiddenTrails()
 {
+    ConvertHiddenTrailsWith(world);
+}
+
+void RoadGeneration::RunTrailsJob(void* workerParameter, void* userData)
+{
+    const auto& worker = *static_cast<RoadGenerationWorker*>(workerParameter);
+    static_cast<RoadGeneration*>(userData)->ConvertHiddenTrailsWith(worker.world);
+}
+
+void RoadGeneration::ConvertHiddenTrailsWith(const RoadGenerationWorld& sampling)
+{
     StockRoads& roads = *world.roads;
     std::lock_guard<std::mutex> guard(roads.Lock());
     for (int32_t road = 0; road < roads.GetNbItems();) {
         int32_t kept = 1;
         if (roads.Road(road).Type() == 0)
-            ConvertHiddenTrail(road, kept);
+            ConvertHiddenTrail(sampling, road, kept);
         road += kept;
     }
     // A path left with neither end on another road's end leads nowhere.
@@ -196,7 +200,12 @@ void RoadGeneration::BuildBorderRoads(RoadJobQueue& queue)
         borders[static_cast<size_t>(side)].side = side;
         records.push_back(&borders[static_cast<size_t>(side)]);
     }
-    RunJobs(queue, &BorderRoadJob, records);
+    RunJobs(queue, &RunBorderJob, records);
+    StoreBorderRoads(borders);
+}
+
+void RoadGeneration::StoreBorderRoads(const std::vector<BorderJob>& borders)
+{
     for (const BorderJob& border : borders) {
         if (border.road >= 0)
             StoreBuiltRoad(border.roads, border.road, border.roads.GetNbItems() - 1, "a border road");
