@@ -109,8 +109,8 @@ public:
     /// The four border roads, built at once on the workers and stored in the order of their sides.
     void BuildBorderRoads(RoadJobQueue& queue);
     /// Everything worldtool generate runs: network, hidden trails, the four border roads. The
-    /// border roads read no road: the workers build them while no other job waits, and they are
-    /// stored after the trails.
+    /// border roads read no road: the workers build them beside the region pass, after the command
+    /// roads, and they are stored after the trails.
     void GenerateAll(RoadJobQueue& queue);
 
     /// The first region: the ring of the command roads of kFirstRingCommands (the default command
