@@ -26,6 +26,7 @@ void RoadJobQueue::ResetSlots()
     }
     freeHead = 0;
     pendingTop = -1;
+    pendingBottom = -1;
     freeCount = kSlotCount;
     doneCount = 0;
 }
@@ -116,9 +117,8 @@ bool RoadJobQueue::ServeOne(void* workerParameter)
     return true;
 }
 
-int32_t RoadJobQueue::Submit(Callback callback, void* userData)
+int32_t RoadJobQueue::TakeFree(Callback callback, void* userData)
 {
-    std::lock_guard<std::mutex> guard(lock);
     if (freeHead < 0)
         return -1;
     const int32_t index = freeHead;
@@ -127,9 +127,38 @@ int32_t RoadJobQueue::Submit(Callback callback, void* userData)
     --freeCount;
     slot.callback = callback;
     slot.userData = userData;
+    slot.next = -1;
+    return index;
+}
+
+int32_t RoadJobQueue::Submit(Callback callback, void* userData)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    const int32_t index = TakeFree(callback, userData);
+    if (index < 0)
+        return -1;
+    Slot& slot = slots[static_cast<size_t>(index)];
     slot.next = pendingTop;
     pendingTop = index;
+    if (pendingBottom < 0)
+        pendingBottom = index;
     slot.state.store(kQueued);
+    workQueued.notify_one();
+    return index;
+}
+
+int32_t RoadJobQueue::SubmitLast(Callback callback, void* userData)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    const int32_t index = TakeFree(callback, userData);
+    if (index < 0)
+        return -1;
+    if (pendingBottom >= 0)
+        slots[static_cast<size_t>(pendingBottom)].next = index;
+    else
+        pendingTop = index;
+    pendingBottom = index;
+    slots[static_cast<size_t>(index)].state.store(kQueued);
     workQueued.notify_one();
     return index;
 }
@@ -166,6 +195,8 @@ int32_t RoadJobQueue::TakeNext()
     const int32_t index = pendingTop;
     Slot& slot = slots[static_cast<size_t>(index)];
     pendingTop = slot.next;
+    if (pendingTop < 0)
+        pendingBottom = -1;
     slot.next = -1;
     slot.state.store(kRunning);
     return index;

@@ -11,7 +11,8 @@
 #include <vector>
 
 /// The road generator's job queue: 256 job slots served by worker threads (Thread_Z), each of
-/// which hands the jobs it runs its own worker parameter (a worker of the generation). The driver submits jobs,
+/// which hands the jobs it runs its own worker parameter (a worker of the generation). The driver
+/// submits jobs to the front of the queue (Submit) or to its back (SubmitLast),
 /// collects finished slots with FindDone and recycles them. Slot states are atomics and every
 /// list change happens under the queue's mutex, so the driver may poll while the worker runs.
 /// Neither side spins while it waits: an idle worker sleeps until a job is queued or it is
@@ -45,13 +46,16 @@ public:
     void Stop();
     /// The worker threads running.
     int32_t WorkerCount() const { return static_cast<int32_t>(workers.size()); }
-    /// Queues a job in the first free slot: its slot number, -1 when all 256 are taken.
+    /// Queues a job in the first free slot, to be taken before every job queued so far: its slot
+    /// number, -1 when all 256 are taken.
     int32_t Submit(Callback callback, void* userData);
+    /// The same, but the job is taken after every job queued so far.
+    int32_t SubmitLast(Callback callback, void* userData);
     /// The lowest slot whose job is done, -1 when none.
     int32_t FindDone() const;
     /// Frees a done slot; any other slot is left as it is.
     void Recycle(int32_t slot);
-    /// Pops the most recently queued job and marks it running: its slot, -1 when none waits.
+    /// Pops the job at the front of the queue and marks it running: its slot, -1 when none waits.
     int32_t TakeNext();
     /// Marks a running slot done.
     void MarkDone(int32_t slot);
@@ -94,6 +98,8 @@ private:
     /// The worker's sleep while no job is queued and it is not asked to stop.
     void WaitForWork();
     void ResetSlots();
+    /// Takes a free slot for a job (the caller holds the lock): its number, -1 when none is free.
+    int32_t TakeFree(Callback callback, void* userData);
 
     std::array<Slot, kSlotCount> slots;
     mutable std::mutex lock;
@@ -103,6 +109,8 @@ private:
     std::condition_variable jobDone;
     int32_t freeHead = -1;
     int32_t pendingTop = -1;
+    /// The queued job taken last, -1 when none waits.
+    int32_t pendingBottom = -1;
     int32_t freeCount = 0;
     /// Slots in the done state.
     int32_t doneCount = 0;

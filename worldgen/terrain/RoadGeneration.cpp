@@ -1,6 +1,5 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
-#include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/ShuffleRandom.h"
 #include "worldgen/roads/BuilderRoads.h"
@@ -36,88 +35,6 @@ void ShortcutJob(void*, void*) {}
 bool TakesShortcuts(uint8_t type)
 {
     return type != 0 && type != 13 && type != 14 && type != 15 && type != 17 && type != 18;
-}
-
-/// Lookahead of the choice of a region to cut ahead of its turn: the regions it may run ahead by.
-constexpr int32_t kEarlyLookahead = 256;
-
-/// A region on the driver's lists with a store of its own that its pieces are numbered in. Its
-/// job builds its road into that store and makes its children, each with a store of its own, so
-/// that they can be cut before the road is stored in the world: a worker that would otherwise
-/// wait for the region whose road is stored next cuts one of the regions that come after it.
-struct RegionTask {
-    RoadRegion region;
-    std::unique_ptr<StockRoads> roads;
-    std::unique_ptr<RegionTask> childA;
-    std::unique_ptr<RegionTask> childB;
-    /// A child could not be made (it would hold more than 64 pieces).
-    bool splitRefused = false;
-    bool started = false;
-    /// Set by the driver when it collects the job.
-    bool done = false;
-};
-
-using RegionTaskList = std::vector<std::unique_ptr<RegionTask>>;
-
-/// Numbers the region's pieces in a store of the task's own.
-void GiveOwnRoads(RegionTask& task)
-{
-    task.roads = std::make_unique<StockRoads>();
-    ENGINE_CHECK(task.region.MovePiecesInto(*task.roads), "a region's roads do not fit an empty store");
-}
-
-/// One child of a region whose job built a road, as the driver would make it once that road is
-/// stored (the child's depth budget one less); null when it would need more than 64 pieces.
-std::unique_ptr<RegionTask> MakeChildTask(const RoadRegion& region, bool first)
-{
-    auto child = std::make_unique<RegionTask>();
-    if (!SplitRegion(region, child->region, first))
-        return nullptr;
-    GiveOwnRoads(*child);
-    return child;
-}
-
-void RegionTaskJob(void* workerParameter, void* userData)
-{
-    auto& worker = *static_cast<RoadGenerationWorker*>(workerParameter);
-    auto& task = *static_cast<RegionTask*>(userData);
-    BuildRegionRoad(*worker.builder, worker.world, task.region);
-    // The driver spends one of the depth budget on every region it stores; it splits a region
-    // only while some is left.
-    if (task.region.newRoad < 0 || task.region.depthBudget < 1)
-        return;
-    RoadRegion spent = task.region;
-    --spent.depthBudget;
-    task.childA = MakeChildTask(spent, true);
-    task.childB = MakeChildTask(spent, false);
-    task.splitRefused = !task.childA || !task.childB;
-}
-
-/// The region to cut ahead of its turn: the first not yet started in the order the regions
-/// would come up, as far as the jobs done so far tell it (a running job's children are not known
-/// yet), within kEarlyLookahead regions.
-RegionTask* NextEarlyTask(const RegionTaskList& firstChildren, const RegionTaskList& secondChildren)
-{
-    std::vector<RegionTask*> first;
-    std::vector<RegionTask*> second;
-    for (const std::unique_ptr<RegionTask>& task : firstChildren)
-        first.push_back(task.get());
-    for (const std::unique_ptr<RegionTask>& task : secondChildren)
-        second.push_back(task.get());
-    for (int32_t step = 0; step < kEarlyLookahead; ++step) {
-        std::vector<RegionTask*>& list = first.empty() ? second : first;
-        if (list.empty())
-            return nullptr;
-        RegionTask* task = list.back();
-        list.pop_back();
-        if (!task->started)
-            return task;
-        if (task->done && task->childA)
-            first.push_back(task->childA.get());
-        if (task->done && task->childB)
-            second.push_back(task->childB.get());
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -219,68 +136,17 @@ void RoadGeneration::RunJobs(RoadJobQueue& queue, void (*job)(void*, void*), con
 
 void RoadGeneration::GenerateRoadNetwork(RoadJobQueue& queue)
 {
-    GenerateCommandRoads(queue);
-    GenerateRegionRoads(queue);
+    QueueCommandRoads();
+    RunPasses(queue, false);
 }
 
 void RoadGeneration::GenerateRegionRoads(RoadJobQueue& queue)
 {
-    StockRoads& roads = *world.roads;
-    roads.ComputeBounds();
-    roads.BuildGrid(true);
-    auto first = std::make_unique<RoadRegion>();
-    if (!BuildFirstRegion(*first))
-        return;
+    RunPasses(queue, false);
+}
 
-    // Regions are stored one at a time, first children first, each newly split region before
-    // older ones: the head is the region whose road is stored next. A job reads only its own
-    // ring's roads, in a store of the region's own, so that idle workers cut the regions that come
-    // after the head meanwhile, children of regions not stored yet included; their roads are
-    // stored when their turn comes, which numbers them as one worker would.
-    RegionTaskList firstChildren;
-    RegionTaskList secondChildren;
-    secondChildren.push_back(std::make_unique<RegionTask>());
-    secondChildren.back()->region = *first;
-    GiveOwnRoads(*secondChildren.back());
-    // Children of a region whose road the world's store refused, kept until their jobs end.
-    RegionTaskList dropped;
-    const int32_t jobsAtOnce = std::max(queue.WorkerCount(), 1);
-    int32_t running = 0;
-    std::unique_ptr<RegionTask> head;
-    while (true) {
-        for (int32_t slot = queue.FindDone(); slot >= 0; slot = queue.FindDone()) {
-            static_cast<RegionTask*>(queue.UserData(slot))->done = true;
-            queue.Recycle(slot);
-            --running;
-        }
-        if (!head) {
-            RegionTaskList& list = firstChildren.empty() ? secondChildren : firstChildren;
-            if (list.empty() && running == 0)
-                break;
-            if (!list.empty()) {
-                head = std::move(list.back());
-                list.pop_back();
-            }
-        }
-        if (head && head->done) {
-            const bool kept = StoreRegion(head->region, head->splitRefused);
-            if (head->childA)
-                (kept ? firstChildren : dropped).push_back(std::move(head->childA));
-            if (head->childB)
-                (kept ? secondChildren : dropped).push_back(std::move(head->childB));
-            head.reset();
-        } else if (head && !head->started) {
-            head->started = true;
-            queue.Submit(&RegionTaskJob, head.get());
-            ++running;
-        } else if (RegionTask* early = running < jobsAtOnce ? NextEarlyTask(firstChildren, secondChildren) : nullptr) {
-            early->started = true;
-            queue.Submit(&RegionTaskJob, early);
-            ++running;
-        } else {
-            WaitTurn(queue);
-        }
-    }
+void RoadGeneration::LogRegionPass() const
+{
     LogF(kLogChannel, 0, "road generation: %d region roads, %d regions left without one, deepest split %d",
          regionRoads, regionsWithoutRoad, deepestSplit);
     // Small regions are left without a road by design; the whole ring left so is a failure.
@@ -319,25 +185,34 @@ bool RoadGeneration::StoreRegion(const RoadRegion& region, bool splitRefused)
 
 bool RoadGeneration::BuildFirstRegion(RoadRegion& region)
 {
-    const StockRoads& roads = *world.roads;
     if (commandList.empty()) {
         commandList.assign(std::begin(kDefaultCommandList), std::end(kDefaultCommandList));
         commandLast.clear();
     }
+    return FillFirstRegion(region, nullptr, commandList, commandLast, false);
+}
+
+bool RoadGeneration::FillFirstRegion(RoadRegion& region, StockRoads* store, const std::vector<int32_t>& list,
+                                     const std::vector<int32_t>& lastRecords, bool quiet)
+{
     region = RoadRegion{};
     region.world = &world;
+    region.ownRoads = store;
     region.minChordLength = kMinChordLength;
     region.depthBudget = kDepthBudget;
+    const StockRoads& roads = region.Roads();
     for (const int32_t position : kFirstRingCommands) {
-        const int32_t road = position < static_cast<int32_t>(commandList.size()) ? commandList[static_cast<size_t>(position)] : -1;
+        const int32_t road = position < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(position)] : -1;
         // A failed command road leaves a gap in the ring: the region cannot be cut.
         if (road < 0 || road >= roads.GetNbItems() || roads.Road(road).Count() < 1) {
-            LogF(kLogChannel, 0, ">? road generation: command road %d failed; its region gets no roads", position);
-            ++refusedRegions;
+            if (!quiet) {
+                LogF(kLogChannel, 0, ">? road generation: command road %d failed; its region gets no roads", position);
+                ++refusedRegions;
+            }
             region.pieceCount = 0;
             return false;
         }
-        const int32_t last = commandLast.size() == commandList.size() ? commandLast[static_cast<size_t>(position)] : -1;
+        const int32_t last = lastRecords.size() == list.size() ? lastRecords[static_cast<size_t>(position)] : -1;
         region.AddWholeRoad(road, last);
     }
     return true;
@@ -367,9 +242,8 @@ void RoadGeneration::GenerateShortcuts(RoadJobQueue& queue, int32_t value)
 
 void RoadGeneration::GenerateAll(RoadJobQueue& queue)
 {
-    GenerateRoadNetwork(queue);
-    ConvertHiddenTrails();
-    BuildBorderRoads(queue);
+    QueueCommandRoads();
+    RunPasses(queue, true);
     world.roads->ComputeBounds();
     world.roads->BuildGrid(true);
 }

@@ -49,6 +49,16 @@ struct RoadJob {
 /// The job callback of a road job: workerParameter is the RoadGenerationWorker, userData the RoadJob.
 void RunRoadJob(void* workerParameter, void* userData);
 
+/// One of the four border roads, built by a worker in a store of its own: it reads no road.
+struct BorderJob {
+    int32_t side = 0;
+    StockRoads roads;
+    int32_t road = -1;
+};
+
+/// The job callback of a border road: workerParameter is the RoadGenerationWorker, userData the BorderJob.
+void RunBorderJob(void* workerParameter, void* userData);
+
 /// Generates the road network of a world into its road store: the command roads (a fixed list of
 /// 58 along the edges and across the world), the region roads that fill the land between them,
 /// the conversion of hidden trails into paths, and the four border roads. Roads are built on the
@@ -83,7 +93,8 @@ public:
     /// The machine's cores, at most two.
     static int32_t DefaultWorkerCount();
 
-    /// The command roads, then the region roads.
+    /// The command roads, then the region roads. The region pass starts as soon as the command
+    /// roads of the first region's ring are built, while the workers build the others.
     void GenerateRoadNetwork(RoadJobQueue& queue);
     void GenerateCommandRoads(RoadJobQueue& queue);
     void GenerateRegionRoads(RoadJobQueue& queue);
@@ -97,7 +108,9 @@ public:
     int32_t BuildBorderRoad(int32_t side);
     /// The four border roads, built at once on the workers and stored in the order of their sides.
     void BuildBorderRoads(RoadJobQueue& queue);
-    /// Everything worldtool generate runs: network, hidden trails, the four border roads.
+    /// Everything worldtool generate runs: network, hidden trails, the four border roads. The
+    /// border roads read no road: the workers build them beside the region pass, after the command
+    /// roads, and they are stored after the trails.
     void GenerateAll(RoadJobQueue& queue);
 
     /// The first region: the ring of the command roads of kFirstRingCommands (the default command
@@ -122,6 +135,28 @@ public:
     int32_t RegionsWithoutRoad() const { return regionsWithoutRoad; }
 
 private:
+    /// Runs the passes queued: the command jobs (QueueCommandRoads, none when none is queued),
+    /// the region pass, and with finish the hidden trails and the border roads, each job as soon
+    /// as what it reads is ready. The roads are stored in the order of the passes one by one.
+    void RunPasses(RoadJobQueue& queue, bool finish);
+    /// Adds the straight command roads to the world's store and queues a job for each other one.
+    void QueueCommandRoads();
+    /// Stores the command jobs' roads and puts them in the command list.
+    void FinishCommandRoads();
+    /// The job of command list entry position, -1 when the entry names no job.
+    int32_t CommandJob(size_t position) const;
+    /// The first region from the roads of its ring's command jobs before they are stored: its
+    /// ring is numbered in staging. False, quietly, when one of them failed.
+    bool StageFirstRegion(StockRoads& staging, RoadRegion& region);
+    /// The first region's ring from the chains list and lastRecords name, numbered in store (the
+    /// world's when null); quiet: a failure is neither logged nor counted.
+    bool FillFirstRegion(RoadRegion& region, StockRoads* store, const std::vector<int32_t>& list,
+                         const std::vector<int32_t>& lastRecords, bool quiet);
+    void LogRegionPass() const;
+    void StoreBorderRoads(const std::vector<BorderJob>& borders);
+    /// ConvertHiddenTrails as a job: reads the ground through the worker's samplers.
+    static void RunTrailsJob(void* workerParameter, void* userData);
+    void ConvertHiddenTrailsWith(const RoadGenerationWorld& sampling);
     void QueueGuidedRoad(uint8_t type, float x0, float z0, float x1, float z1, int32_t guideEdge, float halfWidth,
                          float extension, bool border);
     void QueueHighway(float x0, float z0, float x1, float z1, int32_t startDirection, int32_t endDirection);
@@ -139,9 +174,9 @@ private:
     int32_t StoreBuiltRoad(const StockRoads& from, int32_t first, int32_t last, const char* what);
     /// Sleeps until a worker has a job done; runs a queued job itself when the queue has no worker.
     void WaitTurn(RoadJobQueue& queue);
-    bool ConvertHiddenTrail(int32_t road, int32_t& kept);
-    bool Walkable(const Vec2f& from, const Vec2f& to) const;
-    bool InLake(const Vec2f& p) const;
+    bool ConvertHiddenTrail(const RoadGenerationWorld& sampling, int32_t road, int32_t& kept);
+    static bool Walkable(const RoadGenerationWorld& sampling, const Vec2f& from, const Vec2f& to);
+    static bool InLake(const RoadGenerationWorld& sampling, const Vec2f& p);
 
     RoadGenerationWorld world;
     std::vector<std::unique_ptr<RoadGenerationWorker>> workers;

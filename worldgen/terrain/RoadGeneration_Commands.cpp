@@ -217,7 +217,7 @@ void RoadGeneration::StoreJobRoads()
     }
 }
 
-void RoadGeneration::GenerateCommandRoads(RoadJobQueue& queue)
+void RoadGeneration::QueueCommandRoads()
 {
     commandList.clear();
     commandLast.clear();
@@ -237,6 +237,36 @@ void RoadGeneration::GenerateCommandRoads(RoadJobQueue& queue)
             break;
         }
     }
+}
+
+int32_t RoadGeneration::CommandJob(size_t position) const
+{
+    const auto entry = static_cast<uint32_t>(commandList[position]);
+    // A failed straight piece is -1 too: only a job's own marker names a job.
+    const size_t index = entry & ~kJobMarker;
+    if ((entry & kJobMarker) == 0 || entry == 0xFFFFFFFFu || index >= jobs.size())
+        return -1;
+    return static_cast<int32_t>(index);
+}
+
+void RoadGeneration::FinishCommandRoads()
+{
+    StoreJobRoads();
+    for (size_t k = 0; k < commandList.size(); ++k) {
+        const int32_t index = CommandJob(k);
+        if (index < 0)
+            continue;
+        const RoadJob& job = jobs[static_cast<size_t>(index)];
+        commandList[k] = job.result;
+        commandLast[k] = job.resultLast;
+    }
+    jobs.clear();
+    jobs.shrink_to_fit();
+}
+
+void RoadGeneration::GenerateCommandRoads(RoadJobQueue& queue)
+{
+    QueueCommandRoads();
     // A job reads no roads: every job builds its road in a store of its own, the workers run them
     // all at once, and the roads are copied into the world's store in the order of the jobs,
     // which numbers them as building them one after the other would.
@@ -244,17 +274,37 @@ void RoadGeneration::GenerateCommandRoads(RoadJobQueue& queue)
     for (RoadJob& job : jobs)
         records.push_back(&job);
     RunJobs(queue, &RunRoadJob, records);
-    StoreJobRoads();
-    for (size_t k = 0; k < commandList.size(); ++k) {
-        const auto entry = static_cast<uint32_t>(commandList[k]);
-        // A failed straight piece is -1 too: only a job's own marker names a job.
-        const size_t index = entry & ~kJobMarker;
-        if ((entry & kJobMarker) == 0 || entry == 0xFFFFFFFFu || index >= jobs.size())
-            continue;
-        const RoadJob& job = jobs[index];
-        commandList[k] = job.result;
-        commandLast[k] = job.resultLast;
+    FinishCommandRoads();
+}
+
+bool RoadGeneration::StageFirstRegion(StockRoads& staging, RoadRegion& region)
+{
+    // The ring's roads are copied into staging as they will be numbered in the world's store, each
+    // chain record by record: a copy of a copy is the same record, so that the region's own store,
+    // which copies them again, holds what it would hold had they been stored in the world first.
+    std::vector<int32_t> list(commandList.size(), -1);
+    std::vector<int32_t> lastRecords(commandList.size(), -1);
+    for (const int32_t position : kFirstRingCommands) {
+        const auto at = static_cast<size_t>(position);
+        if (at >= commandList.size())
+            return false;
+        const int32_t index = CommandJob(at);
+        const StockRoads* from = world.roads;
+        int32_t first = commandList[at];
+        int32_t last = commandLast.size() == commandList.size() ? commandLast[at] : -1;
+        if (index >= 0) {
+            const RoadJob& job = jobs[static_cast<size_t>(index)];
+            from = job.roads.get();
+            first = job.result;
+            last = job.resultLast;
+        }
+        if (first < 0)
+            return false;
+        const int32_t copy = staging.AppendRecordCopies(*from, first, std::max(first, last));
+        if (copy < 0)
+            return false;
+        list[at] = copy;
+        lastRecords[at] = last >= first ? copy + (last - first) : -1;
     }
-    jobs.clear();
-    jobs.shrink_to_fit();
+    return FillFirstRegion(region, &staging, list, lastRecords, true);
 }

@@ -100,6 +100,26 @@ TEST(RoadJobQueue, FindDoneAnswersTheLowestDoneSlotAndRecycleFreesOnlyDoneSlots)
     EXPECT_EQ(queue.Submit(&CountJob, &runs), 1);
 }
 
+TEST(RoadJobQueue, SubmitQueuesAtTheFrontAndSubmitLastAtTheBack)
+{
+    RoadJobQueue queue;
+    std::atomic<int> runs{0};
+    // Taken order: 3 (front), 0, 1 (back, in their order), then 2 (back, queued last), 4 after a
+    // queue emptied by the takes (the back of an empty queue is its front).
+    ASSERT_EQ(queue.SubmitLast(&CountJob, &runs), 0);
+    ASSERT_EQ(queue.SubmitLast(&CountJob, &runs), 1);
+    ASSERT_EQ(queue.SubmitLast(&CountJob, &runs), 2);
+    ASSERT_EQ(queue.Submit(&CountJob, &runs), 3);
+    for (const int32_t expected : {3, 0, 1, 2})
+        EXPECT_EQ(queue.TakeNext(), expected);
+    EXPECT_EQ(queue.TakeNext(), -1);
+    ASSERT_EQ(queue.SubmitLast(&CountJob, &runs), 4);
+    ASSERT_EQ(queue.Submit(&CountJob, &runs), 5);
+    EXPECT_EQ(queue.TakeNext(), 5);
+    EXPECT_EQ(queue.TakeNext(), 4);
+    EXPECT_EQ(queue.TakeNext(), -1);
+}
+
 TEST_F(RoadJobQueueThreads, TheWorkerRunsEveryJobAndTheDriverCollectsThem)
 {
     RoadJobQueue queue;

@@ -398,3 +398,40 @@ TEST_F(RoadGenerationTest, HiddenTrailsBecomePathsAndDanglingPathsGo)
     EXPECT_TRUE(keptStart);
     EXPECT_EQ(roads.GetNbItems(), 3);
 }
+
+TEST_F(RoadGenerationTest, APathStaysWhileAnEndLiesWithinOneUnitOfAnotherRoadsEnd)
+{
+    struct Case {
+        Vec2f pathEnd;
+        Vec2f roadEnd;
+        bool kept;
+    };
+    // Ends either side of multiples of 4 units, negative ones included, at one unit and farther.
+    const Case cases[] = {
+        {{3.75f, 0.0f}, {4.75f, 0.0f}, true},
+        {{-0.5f, 0.0f}, {0.5f, 0.0f}, true},
+        {{7.75f, 8.0f}, {8.5f, 8.5f}, true},
+        {{-4.25f, -4.0f}, {-4.25f, -3.0f}, true},
+        {{3.75f, 0.0f}, {5.0f, 0.0f}, false},
+    };
+    std::vector<Vec2f> pathEnds;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Vec2f offset(0.0f, -20000.0f + 10000.0f * static_cast<float>(k));
+        const Vec2f p = cases[k].pathEnd + offset;
+        const Vec2f q = cases[k].roadEnd + offset;
+        AddLine(p, p + Vec2f(-300.0f, 0.0f), 6);
+        AddLine(q, q + Vec2f(300.0f, 300.0f), 12);
+        pathEnds.push_back(p);
+    }
+    RoadGeneration generation(world);
+    generation.ConvertHiddenTrails();
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        bool found = false;
+        for (int32_t road = 0; road < roads.GetNbItems(); ++road) {
+            const Vec2f e = roads.GetEndPoint(road, 0);
+            found = found || (roads.Road(road).Type() == 6 && e.x == pathEnds[k].x && e.y == pathEnds[k].y);
+        }
+        EXPECT_EQ(found, cases[k].kept);
+    }
+}
