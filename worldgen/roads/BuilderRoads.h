@@ -223,18 +223,27 @@ public:
     float noiseAmplitude = kDefaultNoiseAmplitude;
 
 private:
-    /// A search node. The open list's view of it (whether an entry stands for it, and with which
-    /// key) lives apart in listedKeys, so that skipping a superseded entry reads 4 bytes, not a node.
-    struct Node {
-        RoadSample sample;
+    /// A search node: 32 bytes on a 32-byte boundary, so that reading one never takes two cache
+    /// lines. Its sample lies at its cell's corner (the sample function gives x and z back), so
+    /// only the height and weight are kept; the end and start nodes, whose samples lie at the
+    /// points FindPath was given, are the first two and keep theirs in pointSamples. The open
+    /// list's view of a node (whether an entry stands for it, and with which key) lives apart in
+    /// listedKeys, so that skipping a superseded entry reads 4 bytes, not a node.
+    struct alignas(32) Node {
         double f = 0.0;            ///< cost so far plus estimate
         float h = 0.0f;            ///< straight distance to the goal point, 0 for a goal
+        float height = 0.0f;
+        float weight = 1.0f;
         int32_t parent = -1;
         int16_t x = 0;
         int16_t z = 0;
         uint8_t closed = 0;
         uint8_t direction = 0;     ///< the code of the step from the parent (with a parent only)
     };
+    static_assert(sizeof(Node) == 32);
+    /// The end node, then the start node: the nodes whose samples lie at FindPath's points.
+    static constexpr int32_t kEndNode = 0;
+    static constexpr int32_t kStartNode = 1;
     struct SearchEnds;
 
     void BuildCostNoiseTable();
@@ -254,6 +263,8 @@ private:
                        LineSquare& previous);
     int32_t FindNode(int32_t x, int32_t z) const;
     int32_t NewNode(int32_t x, int32_t z, const RoadSample& sample);
+    /// The sample of node id, which lies on cell (x, z).
+    RoadSample NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const;
     void PushOpen(double f, int32_t node);
     /// The next node whose entry still stands for it, and that entry's key; false when none.
     bool PopOpen(int32_t& node, float& key);
@@ -278,7 +289,8 @@ private:
     void PrefetchStep(const SearchStep& step) const;
     void PrefetchCostNoise(float x, float z) const;
     template <class Cost>
-    void TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
+    void TryStep(const Node& from, const RoadSample& fromSample, int32_t n, const SearchStep& step,
+                 const SearchEnds& ends, const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
 
     /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).
@@ -325,6 +337,8 @@ private:
     std::vector<MarkedCell> goalMarkedCells;
     int32_t markCount = 0;
     std::vector<Node> nodes;
+    /// The samples of the end and start nodes.
+    RoadSample pointSamples[2];
     /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.
     std::vector<uint32_t> listedKeys;
     /// The search's nodes by cell.

@@ -55,25 +55,29 @@ bool FiniteCoordinates(float x0, float z0, float x1, float z1)
 }
 
 /// The step costs a search loop is built for: a family of RoadEdgeCosts.h, the highway's, or any
-/// other cost through its pointer.
+/// other cost through its pointer. The search hands them the step's distance as
+/// roadedgecost::StepDistance gives it, which it mostly knows without a square root.
 template <const roadedgecost::Family& kFamily>
 struct FamilyStepCost {
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float distance) const
     {
-        return roadedgecost::FamilyCost(kFamily, from, to, turn);
+        return roadedgecost::FamilyCostOver(kFamily, distance, from, to, turn);
     }
 };
 
 struct HighwayStepCost {
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float distance) const
     {
-        return roadedgecost::HighwayCost(from, to, turn);
+        return roadedgecost::HighwayCostOver(distance, from, to, turn);
     }
 };
 
 struct PointerStepCost {
     RoadCostFunction function;
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const { return function(from, to, turn); }
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float) const
+    {
+        return function(from, to, turn);
+    }
 };
 
 } // namespace
@@ -96,12 +100,21 @@ int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
     Node node;
     node.x = static_cast<int16_t>(x);
     node.z = static_cast<int16_t>(z);
-    node.sample = sample;
+    node.height = sample.height;
+    node.weight = sample.weight;
     const auto created = static_cast<int32_t>(nodes.size());
     nodes.push_back(node);
     listedKeys.push_back(kNotListed);
     nodeIndex.Set(x, z, created);
     return created;
+}
+
+RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const
+{
+    if (id <= kStartNode)
+        return pointSamples[id];
+    // The very products the sample function was asked at, so the same floats.
+    return {static_cast<float>(x) * kCellSize, node.height, static_cast<float>(z) * kCellSize, node.weight};
 }
 
 // The open list keeps superseded entries, which are dropped when they surface: an entry counts
@@ -200,9 +213,10 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
         for (int32_t k = 0; k < count; ++k)
             LocateStep(from, steps[k]);
     }
+    const RoadSample fromSample = NodeSample(n, from, from.x, from.z);
     for (int32_t k = 0; k < count; ++k) {
         if (steps[k].inGrid)
-            TryStep(from, n, steps[k], ends, cost);
+            TryStep(from, fromSample, n, steps[k], ends, cost);
     }
 }
 
@@ -239,8 +253,8 @@ void BuilderRoads::PrefetchCostNoise(float x, float z) const
 }
 
 template <class Cost>
-void BuilderRoads::TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends,
-                           const Cost& cost)
+void BuilderRoads::TryStep(const Node& from, const RoadSample& fromSample, int32_t n, const SearchStep& step,
+                           const SearchEnds& ends, const Cost& cost)
 {
     const int32_t code = step.code;
     const float turn = step.turn;
@@ -249,6 +263,10 @@ void BuilderRoads::TryStep(const Node& from, int32_t n, const SearchStep& step, 
     const auto direction = static_cast<uint8_t>(code & 15);
     const bool wrongEndDirection = ends.endDir >= 0 && (code & 15) != ends.endDir;
     const double g = from.f - static_cast<double>(from.h);
+    // Every sample but the end and start nodes' lies on its cell's corner: a step between two
+    // of them is one of the two grid steps (the even rows of kGridSteps are the diagonals).
+    const float cornerDistance = roadedgecost::CornerStepDistance((code & 2) == 0);
+    const bool fromCorner = n > kStartNode;
 
     const int32_t m = step.node;
     if (m >= 0) {
@@ -260,7 +278,10 @@ void BuilderRoads::TryStep(const Node& from, int32_t n, const SearchStep& step, 
         const double least = static_cast<double>(to.h) + g;
         if (!(least < to.f) || !(least < best))
             return;
-        const float c = cost(from.sample, to.sample, turn);
+        const RoadSample toSample = NodeSample(m, to, cx, cz);
+        const float distance = fromCorner && m > kStartNode ? cornerDistance
+                                                            : roadedgecost::StepDistance(fromSample, toSample);
+        const float c = cost(fromSample, toSample, turn, distance);
         if (c < 0.0f)
             return;
         const double f = static_cast<double>(to.h) + static_cast<double>(c) + g;
@@ -299,7 +320,8 @@ void BuilderRoads::TryStep(const Node& from, int32_t n, const SearchStep& step, 
     if (influenceCount != 0)
         ApplyInfluence(sample);
     AddCostNoise(sample);
-    const float c = cost(from.sample, sample, turn);
+    const float c = cost(fromSample, sample, turn,
+                         fromCorner ? cornerDistance : roadedgecost::StepDistance(fromSample, sample));
     if (c < 0.0f)
         return;
     const double f = g + static_cast<double>(c) + static_cast<double>(h);
@@ -351,13 +373,13 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
     foundGoal = -1;
     const SearchEnds ends{sample, startDir, endDir, x1, z1};
 
-    RoadSample endSample;
+    RoadSample& endSample = pointSamples[kEndNode];
     sample(x1, z1, endSample);
     const int32_t goal = NewNode(ex, ez, endSample);
     nodes[static_cast<size_t>(goal)].f = kNoBest;
     nodes[static_cast<size_t>(goal)].closed = 1;
 
-    RoadSample startSample;
+    RoadSample& startSample = pointSamples[kStartNode];
     sample(x0, z0, startSample);
     const int32_t start = NewNode(sx, sz, startSample);
     Node& s = nodes[static_cast<size_t>(start)];
