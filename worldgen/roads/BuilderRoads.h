@@ -275,22 +275,29 @@ private:
     template <class Cost>
     void ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cost);
     /// A step out of the node being expanded: its direction code and turn cosine, then its cell,
-    /// whether that lies on the int16 grid, and the cell's node (-1 for none).
+    /// whether that lies on the int16 grid, and the cell's node (-1 for none). ExpandNode fills
+    /// every field a step is read by, so none has a default to write first.
     struct SearchStep {
-        int32_t code = 0;
-        float turn = 1.0f;
-        int32_t x = 0;
-        int32_t z = 0;
-        bool inGrid = false;
-        int32_t node = -1;
+        int32_t code;
+        float turn;
+        int32_t x;
+        int32_t z;
+        bool inGrid;
+        int32_t node;
+    };
+    /// What all the steps out of the node being expanded share.
+    struct StepOrigin {
+        int32_t node;
+        RoadSample sample;
+        double g;       ///< the cost so far
+        bool corner;    ///< whether the sample lies on its cell's corner (not the start node)
     };
     void LocateStep(const Node& from, SearchStep& step) const;
     /// Fetches ahead what the step will read: its node, or the cost noise of a new cell.
     void PrefetchStep(const SearchStep& step) const;
     void PrefetchCostNoise(float x, float z) const;
     template <class Cost>
-    void TryStep(const Node& from, const RoadSample& fromSample, int32_t n, const SearchStep& step,
-                 const SearchEnds& ends, const Cost& cost);
+    void TryStep(const StepOrigin& from, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
 
     /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).

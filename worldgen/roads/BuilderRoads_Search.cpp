@@ -39,6 +39,10 @@ float SearchKeyOfImage(uint32_t image)
     return std::bit_cast<float>((image & 0x80000000u) != 0 ? image & 0x7FFFFFFFu : ~image);
 }
 
+/// The distances of a diagonal and a straight grid step between cell corners, by bit 1 of the
+/// step's direction code.
+constexpr float kCornerStepDistances[2] = {roadedgecost::CornerStepDistance(true), roadedgecost::CornerStepDistance(false)};
+
 /// No entry stands for the node: the image of no key a search makes (a NaN).
 constexpr uint32_t kNotListed = 0xFFFFFFFFu;
 
@@ -177,12 +181,17 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
     const Node from = nodes[static_cast<size_t>(n)];
     SearchStep steps[8];
     int32_t count = 0;
+    const auto add = [&steps, &count](int32_t code, float turn) {
+        steps[count].code = code;
+        steps[count].turn = turn;
+        ++count;
+    };
     if (from.parent < 0) {
         if (ends.startDir >= 0) {
-            steps[count++] = {ends.startDir & 15, 1.0f};
+            add(ends.startDir & 15, 1.0f);
         } else {
             for (int32_t code = 0; code < 16; code += 2)
-                steps[count++] = {code, 1.0f};
+                add(code, 1.0f);
         }
     } else {
         const int32_t d = from.direction;
@@ -191,7 +200,7 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
             int32_t code = d - 6 + 2 * k;
             if (code < 0)
                 code += 16;
-            steps[count++] = {code, kTurnFactors[k]};
+            add(code, kTurnFactors[k]);
         }
     }
     // Every step's cell is looked up first, and what it will read fetched ahead. A step creates
@@ -213,10 +222,11 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
         for (int32_t k = 0; k < count; ++k)
             LocateStep(from, steps[k]);
     }
-    const RoadSample fromSample = NodeSample(n, from, from.x, from.z);
+    const StepOrigin origin{n, NodeSample(n, from, from.x, from.z), from.f - static_cast<double>(from.h),
+                            n > kStartNode};
     for (int32_t k = 0; k < count; ++k) {
         if (steps[k].inGrid)
-            TryStep(from, fromSample, n, steps[k], ends, cost);
+            TryStep(origin, steps[k], ends, cost);
     }
 }
 
@@ -252,26 +262,29 @@ void BuilderRoads::PrefetchCostNoise(float x, float z) const
     __builtin_prefetch(&noise[static_cast<size_t>(((j + 1) & (kNoiseSide - 1)) * kNoiseSide + i)]);
 }
 
+// Inlined into each search loop by force: the compiler's own choice differs from one step cost
+// to another, and a call per step costs more than the code it saves.
 template <class Cost>
-void BuilderRoads::TryStep(const Node& from, const RoadSample& fromSample, int32_t n, const SearchStep& step,
-                           const SearchEnds& ends, const Cost& cost)
+[[gnu::always_inline]] inline void BuilderRoads::TryStep(const StepOrigin& from, const SearchStep& step, const SearchEnds& ends, const Cost& cost)
 {
     const int32_t code = step.code;
     const float turn = step.turn;
     const int32_t cx = step.x;
     const int32_t cz = step.z;
+    const int32_t n = from.node;
+    const RoadSample& fromSample = from.sample;
+    const double g = from.g;
     const auto direction = static_cast<uint8_t>(code & 15);
-    const bool wrongEndDirection = ends.endDir >= 0 && (code & 15) != ends.endDir;
-    const double g = from.f - static_cast<double>(from.h);
+    const auto wrongEndDirection = [&ends, direction] { return ends.endDir >= 0 && direction != ends.endDir; };
     // Every sample but the end and start nodes' lies on its cell's corner: a step between two
     // of them is one of the two grid steps (the even rows of kGridSteps are the diagonals).
-    const float cornerDistance = roadedgecost::CornerStepDistance((code & 2) == 0);
-    const bool fromCorner = n > kStartNode;
+    const float cornerDistance = kCornerStepDistances[(code >> 1) & 1];
+    const bool fromCorner = from.corner;
 
     const int32_t m = step.node;
     if (m >= 0) {
         Node& to = nodes[static_cast<size_t>(m)];
-        if (to.h == 0.0f && wrongEndDirection)
+        if (to.h == 0.0f && wrongEndDirection())
             return;
         // A step costs 0 or more, so the total through it is at least this: when that would not
         // lower the cell's total or beat the best goal, the step's cost need not be asked.
@@ -328,7 +341,7 @@ void BuilderRoads::TryStep(const Node& from, const RoadSample& fromSample, int32
     if (!(f < best))
         return;
     const bool goalMark = mark != 0 && mark != MARK_SOURCE;
-    if (goalMark && wrongEndDirection)
+    if (goalMark && wrongEndDirection())
         return;
 
     const int32_t created = NewNode(cx, cz, sample);

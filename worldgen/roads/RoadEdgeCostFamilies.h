@@ -52,7 +52,7 @@ inline void MeasureStep(const RoadSample& from, const RoadSample& to, float& dis
 /// What MeasureStep gives as the distance of a grid step between two cell corners: the sums of
 /// squares are exact (900 or 1800), so these are the very floats, and a search that knows its step
 /// needs no square root.
-inline float CornerStepDistance(bool diagonal)
+constexpr float CornerStepDistance(bool diagonal)
 {
     return diagonal ? 42.426407f : 30.0f;
 }
