@@ -272,8 +272,9 @@ private:
     /// gave up at kMaxSearchNodes cells.
     template <class Cost>
     bool RunSearch(const SearchEnds& ends, const Cost& cost);
+    /// Tries the steps out of node n, of which from is a copy taken before it was closed.
     template <class Cost>
-    void ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cost);
+    void ExpandNode(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost);
     /// A step out of the node being expanded: its direction code and turn cosine, then its cell,
     /// whether that lies on the int16 grid, and the cell's node (-1 for none). ExpandNode fills
     /// every field a step is read by, so none has a default to write first.

@@ -101,13 +101,14 @@ int32_t BuilderRoads::FindNode(int32_t x, int32_t z) const
 
 int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
 {
-    Node node;
+    const auto created = static_cast<int32_t>(nodes.size());
+    // Made in place: a node put together on the side and copied in would be read whole just after
+    // its fields were written one by one, and wait for those writes to land.
+    Node& node = nodes.emplace_back();
     node.x = static_cast<int16_t>(x);
     node.z = static_cast<int16_t>(z);
     node.height = sample.height;
     node.weight = sample.weight;
-    const auto created = static_cast<int32_t>(nodes.size());
-    nodes.push_back(node);
     listedKeys.push_back(kNotListed);
     nodeIndex.Set(x, z, created);
     return created;
@@ -155,8 +156,12 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
     int32_t n = -1;
     float key = 0.0f;
     while (PopOpen(n, key)) {
-        Node& popped = nodes[static_cast<size_t>(n)];
-        popped.closed = 1;
+        // One copy for all the steps: creating a node may move the node array, and no step
+        // changes the node it starts from (a step always enters another cell). It is taken before
+        // the node is closed: read whole just after that byte is written, it would wait for the
+        // write to land.
+        const Node popped = nodes[static_cast<size_t>(n)];
+        nodes[static_cast<size_t>(n)].closed = 1;
         // No step out of a node this far above the best goal can come in below it: a step costs
         // 0 or more and brings its cell at most one diagonal step nearer the end point. Such a
         // node, and every entry after it, would only try steps that are all refused.
@@ -166,7 +171,7 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
                 break;
             continue;
         }
-        ExpandNode(n, ends, cost);
+        ExpandNode(n, popped, ends, cost);
         if (static_cast<int32_t>(nodes.size()) >= kMaxSearchNodes)
             return false;
     }
@@ -174,11 +179,8 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
 }
 
 template <class Cost>
-void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cost)
+void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost)
 {
-    // One copy for all the steps: creating a node may move the node array, and no step changes
-    // the node it starts from (a step always enters another cell).
-    const Node from = nodes[static_cast<size_t>(n)];
     SearchStep steps[8];
     int32_t count = 0;
     const auto add = [&steps, &count](int32_t code, float turn) {
