@@ -169,7 +169,13 @@ public:
     /// Adds amplitude x the bilinear cost noise at the sample; nothing when amplitude <= 0.
     void AddCostNoise(RoadSample& sample) const;
     /// Whether a sample lies in a lake (when use lakes is on) or in a box of box store A or B.
-    bool IsKeptOut(const RoadSample& sample) const;
+    bool IsKeptOut(const RoadSample& sample) const
+    {
+        // Inline, as the search asks for every cell it samples, and mostly no store is bound.
+        if (useLakes && lakes != nullptr && IsInLake(sample))
+            return true;
+        return (boxStoreA != nullptr || boxStoreB != nullptr) && IsInBox(sample);
+    }
     /// Cost-noise table entry [row][column].
     float NoiseAt(int32_t row, int32_t column) const { return noise[static_cast<size_t>(row * kNoiseSide + column)]; }
 
@@ -247,6 +253,9 @@ private:
     struct SearchEnds;
 
     void BuildCostNoiseTable();
+    /// IsKeptOut's two tests, with a lake store bound (use lakes on) and a box store bound.
+    bool IsInLake(const RoadSample& sample) const;
+    bool IsInBox(const RoadSample& sample) const;
     /// The centre of the square a line marked last, if any.
     struct LineSquare {
         bool any = false;
