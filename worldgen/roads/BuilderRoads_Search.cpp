@@ -41,7 +41,8 @@ float SearchKeyOfImage(uint32_t image)
 
 /// The distances of a diagonal and a straight grid step between cell corners, by bit 1 of the
 /// step's direction code.
-constexpr float kCornerStepDistances[2] = {roadedgecost::CornerStepDistance(true), roadedgecost::CornerStepDistance(false)};
+constexpr float kCornerStepDistances[2] = {roadedgecost::CornerStepDistance(true),
+                                           roadedgecost::CornerStepDistance(false)};
 
 /// No entry stands for the node: the image of no key a search makes (a NaN).
 constexpr uint32_t kNotListed = 0xFFFFFFFFu;
@@ -267,7 +268,8 @@ void BuilderRoads::PrefetchCostNoise(float x, float z) const
 // Inlined into each search loop by force: the compiler's own choice differs from one step cost
 // to another, and a call per step costs more than the code it saves.
 template <class Cost>
-[[gnu::always_inline]] inline void BuilderRoads::TryStep(const StepOrigin& from, const SearchStep& step, const SearchEnds& ends, const Cost& cost)
+[[gnu::always_inline]] inline void BuilderRoads::TryStep(const StepOrigin& from, const SearchStep& step,
+                                                         const SearchEnds& ends, const Cost& cost)
 {
     const int32_t code = step.code;
     const float turn = step.turn;

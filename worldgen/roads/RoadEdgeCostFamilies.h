@@ -27,7 +27,9 @@ inline constexpr Family kHidden{100.0f, 0.11111114f, 0.0f, 150.00002f};
 inline constexpr float kGentleSlope = 0.15f;
 inline constexpr float kRefused = -1.0f;
 
-/// The slope of a step of the given horizontal distance, 0 for a step of length 0.
+/// The slope of a step of the given horizontal distance. Two samples on one spot (the relaxation
+/// can ask) make a step of length 0 and slope 0, which costs nothing, rather than a division by
+/// zero.
 inline float StepSlope(const RoadSample& from, const RoadSample& to, float distance)
 {
     return distance > 0.0f ? std::fabs(from.height - to.height) / distance : 0.0f;
@@ -41,15 +43,7 @@ inline float StepDistance(const RoadSample& from, const RoadSample& to)
     return std::sqrt(dx * dx + dz * dz);
 }
 
-/// Horizontal distance and slope of a step. Two samples on one spot (the relaxation can ask)
-/// make a step of length 0 and slope 0, which costs nothing, rather than a division by zero.
-inline void MeasureStep(const RoadSample& from, const RoadSample& to, float& distance, float& slope)
-{
-    distance = StepDistance(from, to);
-    slope = StepSlope(from, to, distance);
-}
-
-/// What MeasureStep gives as the distance of a grid step between two cell corners: the sums of
+/// What StepDistance gives as the distance of a grid step between two cell corners: the sums of
 /// squares are exact (900 or 1800), so these are the very floats, and a search that knows its step
 /// needs no square root.
 constexpr float CornerStepDistance(bool diagonal)
@@ -57,7 +51,7 @@ constexpr float CornerStepDistance(bool diagonal)
     return diagonal ? 42.426407f : 30.0f;
 }
 
-/// FamilyCost for a step whose distance (as MeasureStep gives it) is known already.
+/// FamilyCost for a step whose distance (as StepDistance gives it) is known already.
 inline float FamilyCostOver(const Family& family, float distance, const RoadSample& from, const RoadSample& to,
                             float turn)
 {
@@ -73,13 +67,10 @@ inline float FamilyCostOver(const Family& family, float distance, const RoadSamp
 
 inline float FamilyCost(const Family& family, const RoadSample& from, const RoadSample& to, float turn)
 {
-    float distance = 0.0f;
-    float slope = 0.0f;
-    MeasureStep(from, to, distance, slope);
-    return FamilyCostOver(family, distance, from, to, turn);
+    return FamilyCostOver(family, StepDistance(from, to), from, to, turn);
 }
 
-/// HighwayCost for a step whose distance (as MeasureStep gives it) is known already.
+/// HighwayCost for a step whose distance (as StepDistance gives it) is known already.
 inline float HighwayCostOver(float distance, const RoadSample& from, const RoadSample& to, float turn)
 {
     // A highway turns by 45 degrees at most: M reaches 40,000 at cosine 0.69 (199 / 0.30999 is
@@ -100,10 +91,10 @@ inline float HighwayCostOver(float distance, const RoadSample& from, const RoadS
 
 inline float HighwayCost(const RoadSample& from, const RoadSample& to, float turn)
 {
-    float distance = 0.0f;
-    float slope = 0.0f;
-    MeasureStep(from, to, distance, slope);
-    return HighwayCostOver(distance, from, to, turn);
+    // A turn it refuses needs no distance.
+    if (turn < 0.69f)
+        return kRefused;
+    return HighwayCostOver(StepDistance(from, to), from, to, turn);
 }
 
 } // namespace roadedgecost

@@ -94,7 +94,8 @@ TEST_F(BuilderRoadsSearch, AsksStepsOutOfTheStartPointIntoTheEndPointAndBetweenC
     int32_t fromStart = 0;
     int32_t intoEnd = 0;
     for (const AskedStep& step : AskedSteps()) {
-        SCOPED_TRACE(testing::Message() << step.from.x << ", " << step.from.z << " to " << step.to.x << ", " << step.to.z);
+        SCOPED_TRACE(testing::Message() << step.from.x << ", " << step.from.z << " to " << step.to.x << ", "
+                                        << step.to.z);
         fromStart += same(step.from, start) ? 1 : 0;
         intoEnd += same(step.to, end) ? 1 : 0;
         if (!same(step.from, start)) {
