@@ -124,9 +124,12 @@ bool InBoxStore(const StockData* store, float x, float z)
 
 } // namespace
 
-bool BuilderRoads::IsKeptOut(const RoadSample& sample) const
+bool BuilderRoads::IsInLake(const RoadSample& sample) const
 {
-    if (useLakes && lakes != nullptr && lakes->IsPointInLake(sample.x, sample.height, sample.z))
-        return true;
+    return lakes->IsPointInLake(sample.x, sample.height, sample.z);
+}
+
+bool BuilderRoads::IsInBox(const RoadSample& sample) const
+{
     return InBoxStore(boxStoreA, sample.x, sample.z) || InBoxStore(boxStoreB, sample.x, sample.z);
 }

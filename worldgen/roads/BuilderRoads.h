@@ -169,7 +169,13 @@ public:
     /// Adds amplitude x the bilinear cost noise at the sample; nothing when amplitude <= 0.
     void AddCostNoise(RoadSample& sample) const;
     /// Whether a sample lies in a lake (when use lakes is on) or in a box of box store A or B.
-    bool IsKeptOut(const RoadSample& sample) const;
+    bool IsKeptOut(const RoadSample& sample) const
+    {
+        // Inline, as the search asks for every cell it samples, and mostly no store is bound.
+        if (useLakes && lakes != nullptr && IsInLake(sample))
+            return true;
+        return (boxStoreA != nullptr || boxStoreB != nullptr) && IsInBox(sample);
+    }
     /// Cost-noise table entry [row][column].
     float NoiseAt(int32_t row, int32_t column) const { return noise[static_cast<size_t>(row * kNoiseSide + column)]; }
 
@@ -223,21 +229,33 @@ public:
     float noiseAmplitude = kDefaultNoiseAmplitude;
 
 private:
-    /// A search node. The open list's view of it (whether an entry stands for it, and with which
-    /// key) lives apart in listedKeys, so that skipping a superseded entry reads 4 bytes, not a node.
-    struct Node {
-        RoadSample sample;
+    /// A search node: 32 bytes on a 32-byte boundary, so that reading one never takes two cache
+    /// lines. Its sample lies at its cell's corner (the sample function gives x and z back), so
+    /// only the height and weight are kept; the end and start nodes, whose samples lie at the
+    /// points FindPath was given, are the first two and keep theirs in pointSamples. The open
+    /// list's view of a node (whether an entry stands for it, and with which key) lives apart in
+    /// listedKeys, so that skipping a superseded entry reads 4 bytes, not a node.
+    struct alignas(32) Node {
         double f = 0.0;            ///< cost so far plus estimate
         float h = 0.0f;            ///< straight distance to the goal point, 0 for a goal
+        float height = 0.0f;
+        float weight = 1.0f;
         int32_t parent = -1;
         int16_t x = 0;
         int16_t z = 0;
         uint8_t closed = 0;
         uint8_t direction = 0;     ///< the code of the step from the parent (with a parent only)
     };
+    static_assert(sizeof(Node) == 32);
+    /// The end node, then the start node: the nodes whose samples lie at FindPath's points.
+    static constexpr int32_t kEndNode = 0;
+    static constexpr int32_t kStartNode = 1;
     struct SearchEnds;
 
     void BuildCostNoiseTable();
+    /// IsKeptOut's two tests, with a lake store bound (use lakes on) and a box store bound.
+    bool IsInLake(const RoadSample& sample) const;
+    bool IsInBox(const RoadSample& sample) const;
     /// The centre of the square a line marked last, if any.
     struct LineSquare {
         bool any = false;
@@ -254,6 +272,8 @@ private:
                        LineSquare& previous);
     int32_t FindNode(int32_t x, int32_t z) const;
     int32_t NewNode(int32_t x, int32_t z, const RoadSample& sample);
+    /// The sample of node id, which lies on cell (x, z).
+    RoadSample NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const;
     void PushOpen(double f, int32_t node);
     /// The next node whose entry still stands for it, and that entry's key; false when none.
     bool PopOpen(int32_t& node, float& key);
@@ -261,24 +281,33 @@ private:
     /// gave up at kMaxSearchNodes cells.
     template <class Cost>
     bool RunSearch(const SearchEnds& ends, const Cost& cost);
+    /// Tries the steps out of node n, of which from is a copy taken before it was closed.
     template <class Cost>
-    void ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cost);
+    void ExpandNode(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost);
     /// A step out of the node being expanded: its direction code and turn cosine, then its cell,
-    /// whether that lies on the int16 grid, and the cell's node (-1 for none).
+    /// whether that lies on the int16 grid, and the cell's node (-1 for none). ExpandNode fills
+    /// every field a step is read by, so none has a default to write first.
     struct SearchStep {
-        int32_t code = 0;
-        float turn = 1.0f;
-        int32_t x = 0;
-        int32_t z = 0;
-        bool inGrid = false;
-        int32_t node = -1;
+        int32_t code;
+        float turn;
+        int32_t x;
+        int32_t z;
+        bool inGrid;
+        int32_t node;
+    };
+    /// What all the steps out of the node being expanded share.
+    struct StepOrigin {
+        int32_t node;
+        RoadSample sample;
+        double g;       ///< the cost so far
+        bool corner;    ///< whether the sample lies on its cell's corner (not the start node)
     };
     void LocateStep(const Node& from, SearchStep& step) const;
     /// Fetches ahead what the step will read: its node, or the cost noise of a new cell.
     void PrefetchStep(const SearchStep& step) const;
     void PrefetchCostNoise(float x, float z) const;
     template <class Cost>
-    void TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
+    void TryStep(const StepOrigin& from, const SearchStep& step, const SearchEnds& ends, const Cost& cost);
     int32_t WritePath(int32_t goal, Vec2f* out, int32_t capacity) const;
 
     /// Each cell's kinds and latest kind (see BuilderRoads_Marks.cpp).
@@ -325,6 +354,8 @@ private:
     std::vector<MarkedCell> goalMarkedCells;
     int32_t markCount = 0;
     std::vector<Node> nodes;
+    /// The samples of the end and start nodes.
+    RoadSample pointSamples[2];
     /// Per node: the key image of the open-list entry that stands for it, kNotListed for none.
     std::vector<uint32_t> listedKeys;
     /// The search's nodes by cell.

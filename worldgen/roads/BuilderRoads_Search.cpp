@@ -39,6 +39,11 @@ float SearchKeyOfImage(uint32_t image)
     return std::bit_cast<float>((image & 0x80000000u) != 0 ? image & 0x7FFFFFFFu : ~image);
 }
 
+/// The distances of a diagonal and a straight grid step between cell corners, by bit 1 of the
+/// step's direction code.
+constexpr float kCornerStepDistances[2] = {roadedgecost::CornerStepDistance(true),
+                                           roadedgecost::CornerStepDistance(false)};
+
 /// No entry stands for the node: the image of no key a search makes (a NaN).
 constexpr uint32_t kNotListed = 0xFFFFFFFFu;
 
@@ -55,25 +60,29 @@ bool FiniteCoordinates(float x0, float z0, float x1, float z1)
 }
 
 /// The step costs a search loop is built for: a family of RoadEdgeCosts.h, the highway's, or any
-/// other cost through its pointer.
+/// other cost through its pointer. The search hands them the step's distance as
+/// roadedgecost::StepDistance gives it, which it mostly knows without a square root.
 template <const roadedgecost::Family& kFamily>
 struct FamilyStepCost {
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float distance) const
     {
-        return roadedgecost::FamilyCost(kFamily, from, to, turn);
+        return roadedgecost::FamilyCostOver(kFamily, distance, from, to, turn);
     }
 };
 
 struct HighwayStepCost {
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float distance) const
     {
-        return roadedgecost::HighwayCost(from, to, turn);
+        return roadedgecost::HighwayCostOver(distance, from, to, turn);
     }
 };
 
 struct PointerStepCost {
     RoadCostFunction function;
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const { return function(from, to, turn); }
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float) const
+    {
+        return function(from, to, turn);
+    }
 };
 
 } // namespace
@@ -93,15 +102,25 @@ int32_t BuilderRoads::FindNode(int32_t x, int32_t z) const
 
 int32_t BuilderRoads::NewNode(int32_t x, int32_t z, const RoadSample& sample)
 {
-    Node node;
+    const auto created = static_cast<int32_t>(nodes.size());
+    // Made in place: a node put together on the side and copied in would be read whole just after
+    // its fields were written one by one, and wait for those writes to land.
+    Node& node = nodes.emplace_back();
     node.x = static_cast<int16_t>(x);
     node.z = static_cast<int16_t>(z);
-    node.sample = sample;
-    const auto created = static_cast<int32_t>(nodes.size());
-    nodes.push_back(node);
+    node.height = sample.height;
+    node.weight = sample.weight;
     listedKeys.push_back(kNotListed);
     nodeIndex.Set(x, z, created);
     return created;
+}
+
+RoadSample BuilderRoads::NodeSample(int32_t id, const Node& node, int32_t x, int32_t z) const
+{
+    if (id <= kStartNode)
+        return pointSamples[id];
+    // The very products the sample function was asked at, so the same floats.
+    return {static_cast<float>(x) * kCellSize, node.height, static_cast<float>(z) * kCellSize, node.weight};
 }
 
 // The open list keeps superseded entries, which are dropped when they surface: an entry counts
@@ -138,8 +157,12 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
     int32_t n = -1;
     float key = 0.0f;
     while (PopOpen(n, key)) {
-        Node& popped = nodes[static_cast<size_t>(n)];
-        popped.closed = 1;
+        // One copy for all the steps: creating a node may move the node array, and no step
+        // changes the node it starts from (a step always enters another cell). It is taken before
+        // the node is closed: read whole just after that byte is written, it would wait for the
+        // write to land.
+        const Node popped = nodes[static_cast<size_t>(n)];
+        nodes[static_cast<size_t>(n)].closed = 1;
         // No step out of a node this far above the best goal can come in below it: a step costs
         // 0 or more and brings its cell at most one diagonal step nearer the end point. Such a
         // node, and every entry after it, would only try steps that are all refused.
@@ -149,7 +172,7 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
                 break;
             continue;
         }
-        ExpandNode(n, ends, cost);
+        ExpandNode(n, popped, ends, cost);
         if (static_cast<int32_t>(nodes.size()) >= kMaxSearchNodes)
             return false;
     }
@@ -157,19 +180,21 @@ bool BuilderRoads::RunSearch(const SearchEnds& ends, const Cost& cost)
 }
 
 template <class Cost>
-void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cost)
+void BuilderRoads::ExpandNode(int32_t n, const Node& from, const SearchEnds& ends, const Cost& cost)
 {
-    // One copy for all the steps: creating a node may move the node array, and no step changes
-    // the node it starts from (a step always enters another cell).
-    const Node from = nodes[static_cast<size_t>(n)];
     SearchStep steps[8];
     int32_t count = 0;
+    const auto add = [&steps, &count](int32_t code, float turn) {
+        steps[count].code = code;
+        steps[count].turn = turn;
+        ++count;
+    };
     if (from.parent < 0) {
         if (ends.startDir >= 0) {
-            steps[count++] = {ends.startDir & 15, 1.0f};
+            add(ends.startDir & 15, 1.0f);
         } else {
             for (int32_t code = 0; code < 16; code += 2)
-                steps[count++] = {code, 1.0f};
+                add(code, 1.0f);
         }
     } else {
         const int32_t d = from.direction;
@@ -178,7 +203,7 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
             int32_t code = d - 6 + 2 * k;
             if (code < 0)
                 code += 16;
-            steps[count++] = {code, kTurnFactors[k]};
+            add(code, kTurnFactors[k]);
         }
     }
     // Every step's cell is looked up first, and what it will read fetched ahead. A step creates
@@ -200,9 +225,11 @@ void BuilderRoads::ExpandNode(int32_t n, const SearchEnds& ends, const Cost& cos
         for (int32_t k = 0; k < count; ++k)
             LocateStep(from, steps[k]);
     }
+    const StepOrigin origin{n, NodeSample(n, from, from.x, from.z), from.f - static_cast<double>(from.h),
+                            n > kStartNode};
     for (int32_t k = 0; k < count; ++k) {
         if (steps[k].inGrid)
-            TryStep(from, n, steps[k], ends, cost);
+            TryStep(origin, steps[k], ends, cost);
     }
 }
 
@@ -238,29 +265,40 @@ void BuilderRoads::PrefetchCostNoise(float x, float z) const
     __builtin_prefetch(&noise[static_cast<size_t>(((j + 1) & (kNoiseSide - 1)) * kNoiseSide + i)]);
 }
 
+// Inlined into each search loop by force: the compiler's own choice differs from one step cost
+// to another, and a call per step costs more than the code it saves.
 template <class Cost>
-void BuilderRoads::TryStep(const Node& from, int32_t n, const SearchStep& step, const SearchEnds& ends,
-                           const Cost& cost)
+[[gnu::always_inline]] inline void BuilderRoads::TryStep(const StepOrigin& from, const SearchStep& step,
+                                                         const SearchEnds& ends, const Cost& cost)
 {
     const int32_t code = step.code;
     const float turn = step.turn;
     const int32_t cx = step.x;
     const int32_t cz = step.z;
+    const int32_t n = from.node;
+    const RoadSample& fromSample = from.sample;
+    const double g = from.g;
     const auto direction = static_cast<uint8_t>(code & 15);
-    const bool wrongEndDirection = ends.endDir >= 0 && (code & 15) != ends.endDir;
-    const double g = from.f - static_cast<double>(from.h);
+    const auto wrongEndDirection = [&ends, direction] { return ends.endDir >= 0 && direction != ends.endDir; };
+    // Every sample but the end and start nodes' lies on its cell's corner: a step between two
+    // of them is one of the two grid steps (the even rows of kGridSteps are the diagonals).
+    const float cornerDistance = kCornerStepDistances[(code >> 1) & 1];
+    const bool fromCorner = from.corner;
 
     const int32_t m = step.node;
     if (m >= 0) {
         Node& to = nodes[static_cast<size_t>(m)];
-        if (to.h == 0.0f && wrongEndDirection)
+        if (to.h == 0.0f && wrongEndDirection())
             return;
         // A step costs 0 or more, so the total through it is at least this: when that would not
         // lower the cell's total or beat the best goal, the step's cost need not be asked.
         const double least = static_cast<double>(to.h) + g;
         if (!(least < to.f) || !(least < best))
             return;
-        const float c = cost(from.sample, to.sample, turn);
+        const RoadSample toSample = NodeSample(m, to, cx, cz);
+        const float distance = fromCorner && m > kStartNode ? cornerDistance
+                                                            : roadedgecost::StepDistance(fromSample, toSample);
+        const float c = cost(fromSample, toSample, turn, distance);
         if (c < 0.0f)
             return;
         const double f = static_cast<double>(to.h) + static_cast<double>(c) + g;
@@ -299,14 +337,15 @@ void BuilderRoads::TryStep(const Node& from, int32_t n, const SearchStep& step, 
     if (influenceCount != 0)
         ApplyInfluence(sample);
     AddCostNoise(sample);
-    const float c = cost(from.sample, sample, turn);
+    const float c = cost(fromSample, sample, turn,
+                         fromCorner ? cornerDistance : roadedgecost::StepDistance(fromSample, sample));
     if (c < 0.0f)
         return;
     const double f = g + static_cast<double>(c) + static_cast<double>(h);
     if (!(f < best))
         return;
     const bool goalMark = mark != 0 && mark != MARK_SOURCE;
-    if (goalMark && wrongEndDirection)
+    if (goalMark && wrongEndDirection())
         return;
 
     const int32_t created = NewNode(cx, cz, sample);
@@ -351,13 +390,13 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
     foundGoal = -1;
     const SearchEnds ends{sample, startDir, endDir, x1, z1};
 
-    RoadSample endSample;
+    RoadSample& endSample = pointSamples[kEndNode];
     sample(x1, z1, endSample);
     const int32_t goal = NewNode(ex, ez, endSample);
     nodes[static_cast<size_t>(goal)].f = kNoBest;
     nodes[static_cast<size_t>(goal)].closed = 1;
 
-    RoadSample startSample;
+    RoadSample& startSample = pointSamples[kStartNode];
     sample(x0, z0, startSample);
     const int32_t start = NewNode(sx, sz, startSample);
     Node& s = nodes[static_cast<size_t>(start)];

@@ -27,21 +27,35 @@ inline constexpr Family kHidden{100.0f, 0.11111114f, 0.0f, 150.00002f};
 inline constexpr float kGentleSlope = 0.15f;
 inline constexpr float kRefused = -1.0f;
 
-/// Horizontal distance and slope of a step. Two samples on one spot (the relaxation can ask)
-/// make a step of length 0 and slope 0, which costs nothing, rather than a division by zero.
-inline void MeasureStep(const RoadSample& from, const RoadSample& to, float& distance, float& slope)
+/// The slope of a step of the given horizontal distance. Two samples on one spot (the relaxation
+/// can ask) make a step of length 0 and slope 0, which costs nothing, rather than a division by
+/// zero.
+inline float StepSlope(const RoadSample& from, const RoadSample& to, float distance)
+{
+    return distance > 0.0f ? std::fabs(from.height - to.height) / distance : 0.0f;
+}
+
+/// The horizontal distance of a step.
+inline float StepDistance(const RoadSample& from, const RoadSample& to)
 {
     const float dx = to.x - from.x;
     const float dz = to.z - from.z;
-    distance = std::sqrt(dx * dx + dz * dz);
-    slope = distance > 0.0f ? std::fabs(from.height - to.height) / distance : 0.0f;
+    return std::sqrt(dx * dx + dz * dz);
 }
 
-inline float FamilyCost(const Family& family, const RoadSample& from, const RoadSample& to, float turn)
+/// What StepDistance gives as the distance of a grid step between two cell corners: the sums of
+/// squares are exact (900 or 1800), so these are the very floats, and a search that knows its step
+/// needs no square root.
+constexpr float CornerStepDistance(bool diagonal)
 {
-    float distance = 0.0f;
-    float slope = 0.0f;
-    MeasureStep(from, to, distance, slope);
+    return diagonal ? 42.426407f : 30.0f;
+}
+
+/// FamilyCost for a step whose distance (as StepDistance gives it) is known already.
+inline float FamilyCostOver(const Family& family, float distance, const RoadSample& from, const RoadSample& to,
+                            float turn)
+{
+    const float slope = StepSlope(from, to, distance);
     if (family.slopeLimit > 0.0f && slope > family.slopeLimit)
         return kRefused;
     const float slopeFactor = slope <= kGentleSlope ? 1.0f + 59.999996f * slope
@@ -51,15 +65,19 @@ inline float FamilyCost(const Family& family, const RoadSample& from, const Road
     return slopeFactor * to.weight * distance * turnFactor;
 }
 
-inline float HighwayCost(const RoadSample& from, const RoadSample& to, float turn)
+inline float FamilyCost(const Family& family, const RoadSample& from, const RoadSample& to, float turn)
+{
+    return FamilyCostOver(family, StepDistance(from, to), from, to, turn);
+}
+
+/// HighwayCost for a step whose distance (as StepDistance gives it) is known already.
+inline float HighwayCostOver(float distance, const RoadSample& from, const RoadSample& to, float turn)
 {
     // A highway turns by 45 degrees at most: M reaches 40,000 at cosine 0.69 (199 / 0.30999 is
     // the factor), and anything sharper is refused.
     if (turn < 0.69f)
         return kRefused;
-    float distance = 0.0f;
-    float slope = 0.0f;
-    MeasureStep(from, to, distance, slope);
+    const float slope = StepSlope(from, to, distance);
     if (slope > 0.3f)
         return kRefused;
     const float slopeFactor = slope <= kGentleSlope ? 1.0f : 1.0f + 13.333333f * (slope - kGentleSlope);
@@ -69,6 +87,14 @@ inline float HighwayCost(const RoadSample& from, const RoadSample& to, float tur
         turnFactor = root * root;
     }
     return slopeFactor * to.weight * distance * turnFactor;
+}
+
+inline float HighwayCost(const RoadSample& from, const RoadSample& to, float turn)
+{
+    // A turn it refuses needs no distance.
+    if (turn < 0.69f)
+        return kRefused;
+    return HighwayCostOver(StepDistance(from, to), from, to, turn);
 }
 
 } // namespace roadedgecost

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -26,6 +27,24 @@ bool PathHasPoint(const std::vector<Vec2f>& path, float x, float z)
             return true;
     }
     return false;
+}
+
+/// A step the search asked the cost of.
+struct AskedStep {
+    RoadSample from;
+    RoadSample to;
+};
+
+std::vector<AskedStep>& AskedSteps()
+{
+    static std::vector<AskedStep> steps;
+    return steps;
+}
+
+float RecordingDistanceCost(const RoadSample& from, const RoadSample& to, float turn)
+{
+    AskedSteps().push_back({from, to});
+    return TestDistanceCost(from, to, turn);
 }
 
 class BuilderRoadsSearch : public ::testing::Test {
@@ -54,6 +73,46 @@ TEST_F(BuilderRoadsSearch, RunsStraightAlongAGridRowFromTheStartCellsCorner)
         EXPECT_EQ(path[k].x, 30.0f + 30.0f * float(k));
         EXPECT_EQ(path[k].y, 90.0f);
     }
+}
+
+TEST_F(BuilderRoadsSearch, AsksStepsOutOfTheStartPointIntoTheEndPointAndBetweenCellCorners)
+{
+    terrain.slopeX = 0.01f;
+    terrain.slopeZ = -0.02f;
+    AskedSteps().clear();
+    ASSERT_FALSE(SearchTestPath(*builder, terrain, &RecordingDistanceCost, kRowX0, kRowZ, kRowX1, kRowZ).empty());
+    const auto terrainAt = [this](float x, float z) {
+        RoadSample s;
+        terrain.Function()(x, z, s);
+        return s;
+    };
+    const auto same = [](const RoadSample& a, const RoadSample& b) {
+        return a.x == b.x && a.height == b.height && a.z == b.z && a.weight == b.weight;
+    };
+    const RoadSample start = terrainAt(kRowX0, kRowZ);
+    const RoadSample end = terrainAt(kRowX1, kRowZ);
+    int32_t fromStart = 0;
+    int32_t intoEnd = 0;
+    for (const AskedStep& step : AskedSteps()) {
+        SCOPED_TRACE(testing::Message() << step.from.x << ", " << step.from.z << " to " << step.to.x << ", "
+                                        << step.to.z);
+        fromStart += same(step.from, start) ? 1 : 0;
+        intoEnd += same(step.to, end) ? 1 : 0;
+        if (!same(step.from, start)) {
+            EXPECT_TRUE(same(step.from, terrainAt(step.from.x, step.from.z)));
+            EXPECT_EQ(std::fmod(step.from.x, 30.0f), 0.0f);
+            EXPECT_EQ(std::fmod(step.from.z, 30.0f), 0.0f);
+            EXPECT_FALSE(step.from.x == 30.0f && step.from.z == 90.0f);   // the start cell's corner
+        }
+        if (!same(step.to, end)) {
+            EXPECT_TRUE(same(step.to, terrainAt(step.to.x, step.to.z)));
+            EXPECT_EQ(std::fmod(step.to.x, 30.0f), 0.0f);
+            EXPECT_EQ(std::fmod(step.to.z, 30.0f), 0.0f);
+            EXPECT_FALSE(step.to.x == 330.0f && step.to.z == 90.0f);   // the end cell's corner
+        }
+    }
+    EXPECT_GT(fromStart, 0);
+    EXPECT_GT(intoEnd, 0);
 }
 
 TEST_F(BuilderRoadsSearch, ObeysTheLatestMarkOfABlockedCell)

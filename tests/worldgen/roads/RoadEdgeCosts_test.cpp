@@ -1,5 +1,7 @@
 #include "worldgen/roads/RoadEdgeCosts.h"
 
+#include "worldgen/roads/RoadEdgeCostFamilies.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,4 +67,23 @@ TEST(RoadEdgeCosts, HighwayTakesOnlyStraightStepsAndEighthTurns)
 TEST(RoadEdgeCosts, AStepOfLengthZeroCostsNothing)
 {
     EXPECT_EQ(EdgeCostRoute({5.0f, 1.0f, 5.0f, 1.0f}, {5.0f, 9.0f, 5.0f, 1.0f}, 1.0f), 0.0f);
+}
+
+TEST(RoadEdgeCosts, GridStepsBetweenCellCornersHaveTheirMeasuredDistance)
+{
+    // Corners far out on the grid too: their coordinates are still whole floats.
+    const float corners[][2] = {{0.0f, 0.0f}, {-30.0f, 90.0f}, {983010.0f, -983040.0f}, {-983040.0f, 983010.0f}};
+    for (const auto& corner : corners) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            for (int32_t dz = -1; dz <= 1; ++dz) {
+                if (dx == 0 && dz == 0)
+                    continue;
+                const RoadSample from{corner[0], 0.0f, corner[1], 1.0f};
+                const RoadSample to{corner[0] + 30.0f * static_cast<float>(dx), 0.0f,
+                                    corner[1] + 30.0f * static_cast<float>(dz), 1.0f};
+                EXPECT_EQ(roadedgecost::CornerStepDistance(dx != 0 && dz != 0), roadedgecost::StepDistance(from, to))
+                    << corner[0] << ", " << corner[1] << " step " << dx << ", " << dz;
+            }
+        }
+    }
 }
