@@ -303,6 +303,8 @@ private:
     static constexpr int32_t kLaidPartShift = 4;
     /// Marks a kept polyline within clip (goal cells are not listed again).
     void LayDeferred(const DeferredLine& line, const CellRect& clip);
+    /// LayDeferred for a clip within one part of a page that holds no edge cell of the grid.
+    void LayDeferredOnPart(const DeferredLine& line, const CellRect& clip);
     /// Lays every kept line everywhere and stops deferring.
     void LayAllDeferred();
     /// Lays the kept lines on the part of a page that holds the cell, unless it was laid already.
