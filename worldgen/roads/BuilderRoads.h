@@ -194,6 +194,8 @@ public:
     /// reached from the start (RoadReachFlood): such an answer depends on the marks, the kept-out
     /// cells and the edge cost's refusals alone, not on the weights.
     int64_t RuledOutSearches() const { return ruledOutSearches; }
+    /// The reach flood of the last search that had one: what its answer shows beyond that search.
+    const RoadReachFlood& ReachFlood() const { return reachFlood; }
 
     /// Whether a flood from the cell of (x, z) reaches a passable cell farther than radius;
     /// test is asked with (new sample, sample left, 1) and refuses a cell with a negative answer.

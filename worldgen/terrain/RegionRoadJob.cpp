@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -331,9 +332,14 @@ bool RegionJob::TryChordOnce(const WalkPair& pair, const RegionSearch& search)
     case ChordOutcome::Impossible:
         memo.ruledOutUpTo = INFINITY;
         break;
-    case ChordOutcome::Unreachable:
-        memo.ruledOutUpTo = std::max(limit, memo.ruledOutUpTo);
+    case ChordOutcome::Unreachable: {
+        // The search's flood answered for more limits than its own. The hidden trail's search
+        // also ignores the lakes: it floods alike only where no cell was kept out.
+        const RoadReachFlood& flood = builder.ReachFlood();
+        const float floodUpTo = flood.KeptCellsOut() ? std::min(flood.SameAnswerUpTo(), FLT_MAX) : flood.SameAnswerUpTo();
+        memo.ruledOutUpTo = std::max({limit, memo.ruledOutUpTo, floodUpTo});
         break;
+    }
     case ChordOutcome::Failed:
         memo.failedTypes |= typeBit;
         break;
