@@ -73,6 +73,33 @@ struct RoadReachFlood::Ends {
     int32_t ez;
 };
 
+// The families' costs differ in their slope limits and their factors for steep steps alone (the turn
+// is straight here). A step refused for its slope alone is taken by every family whose limit is at
+// least that slope; one refused with a gentle or NaN slope is refused by every family (the factor
+// and the weight are the same); one refused otherwise keeps the answer to this family's limit. A
+// step taken is taken by every family with a higher limit: the sample's weight is the raw 1, so
+// any factor of 1 or more gives a cost of 0 or more. So below the least slope refused for the
+// limit, every family decides every step as this flood did, and floods alike.
+inline bool RoadReachFlood::Allows(const Ends& ends, const RoadSample& from, const RoadSample& to)
+{
+    if (roadedgecost::FamilyCost(ends.family, from, to, 1.0f) >= 0.0f)
+        return true;
+    NoteRefusal(ends, from, to);
+    return false;
+}
+
+void RoadReachFlood::NoteRefusal(const Ends& ends, const RoadSample& from, const RoadSample& to)
+{
+    float distance = 0.0f;
+    float slope = 0.0f;
+    roadedgecost::MeasureStep(from, to, distance, slope);
+    const float limit = ends.family.slopeLimit;
+    if (limit > 0.0f && slope > limit)
+        sameAnswerUpTo = std::min(sameAnswerUpTo, std::nextafter(slope, 0.0f));
+    else if (slope > roadedgecost::kGentleSlope)
+        sameAnswerUpTo = std::min(sameAnswerUpTo, limit > 0.0f ? limit : INFINITY);
+}
+
 RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const RoadSampleFunction& sample,
                                             RoadCostFunction cost, int32_t startDir, int32_t endDir, int32_t sx,
                                             int32_t sz, const RoadSample& startSample, int32_t ex, int32_t ez,
@@ -207,28 +234,6 @@ int32_t RoadReachFlood::SampleCell(Side& side, const Ends& ends, int32_t x, int3
     const int32_t added = side.Add(x, z, s, CellState::Entered);
     side.open.push_back(added);
     return added;
-}
-
-// The families' costs differ in their slope limits and their factors for steep steps alone (the turn
-// is straight here). A step refused for its slope alone is taken by every family whose limit is at
-// least that slope; one refused with a gentle or NaN slope is refused by every family (the factor
-// and the weight are the same); one refused otherwise keeps the answer to this family's limit. A
-// step taken is taken by every family with a higher limit: the sample's weight is the raw 1, so
-// any factor of 1 or more gives a cost of 0 or more. So below the least slope refused for the
-// limit, every family decides every step as this flood did, and floods alike.
-bool RoadReachFlood::Allows(const Ends& ends, const RoadSample& from, const RoadSample& to)
-{
-    if (roadedgecost::FamilyCost(ends.family, from, to, 1.0f) >= 0.0f)
-        return true;
-    float distance = 0.0f;
-    float slope = 0.0f;
-    roadedgecost::MeasureStep(from, to, distance, slope);
-    const float limit = ends.family.slopeLimit;
-    if (limit > 0.0f && slope > limit)
-        sameAnswerUpTo = std::min(sameAnswerUpTo, std::nextafter(slope, 0.0f));
-    else if (slope > roadedgecost::kGentleSlope)
-        sameAnswerUpTo = std::min(sameAnswerUpTo, limit > 0.0f ? limit : INFINITY);
-    return false;
 }
 
 void RoadReachFlood::Side::Clear()

@@ -87,6 +87,8 @@ private:
     /// Whether the edge cost allows the step from one sample to the other; a refusal that another
     /// family might not make lowers sameAnswerUpTo.
     bool Allows(const Ends& ends, const RoadSample& from, const RoadSample& to);
+    /// Lowers sameAnswerUpTo for a step the edge cost refused.
+    void NoteRefusal(const Ends& ends, const RoadSample& from, const RoadSample& to);
 
     /// The index's value of a cell that is blocked or kept out.
     static constexpr int32_t kDeadCell = -2;

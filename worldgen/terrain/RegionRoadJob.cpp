@@ -134,7 +134,7 @@ private:
     std::vector<bool> pieceTyped;
     /// Every chain point of every piece, decoded once: the attempts read them over and over.
     std::vector<std::vector<Vec2f>> chains;
-    /// The cells of those points, as x, z pairs.
+    /// The cells of those points, as x, z pairs (empty until the piece is marked).
     std::vector<std::vector<int32_t>> chainCells;
     float noiseAmplitude = 5.0f;
     /// The pairs the first class's walk chose, in order: every class's walk chooses them (Run).
@@ -283,7 +283,16 @@ void RegionJob::MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t k
         return;
     const std::vector<Vec2f>& chain = chains[static_cast<size_t>(piece)];
     if (first >= 0 && first + count <= static_cast<int32_t>(chain.size())) {
-        builder.MarkCellPolyline(kind, chainCells[static_cast<size_t>(piece)].data() + 2 * static_cast<size_t>(first), count, r);
+        // The cells of a piece's points, found when it is first marked: most pieces never are.
+        std::vector<int32_t>& cells = chainCells[static_cast<size_t>(piece)];
+        if (cells.empty()) {
+            cells.resize(2 * chain.size());
+            for (size_t k = 0; k < chain.size(); ++k) {
+                cells[2 * k] = BuilderRoads::CellIndex(chain[k].x);
+                cells[2 * k + 1] = BuilderRoads::CellIndex(chain[k].y);
+            }
+        }
+        builder.MarkCellPolyline(kind, cells.data() + 2 * static_cast<size_t>(first), count, r);
         return;
     }
     std::vector<Vec2f> points(static_cast<size_t>(count));
@@ -296,9 +305,15 @@ void RegionJob::MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, 
 {
     const RegionPiece& p = region.pieces[static_cast<size_t>(piece)];
     const int32_t last = region.ChainCount(p.road, p.lastRoad) - 1;
-    MarkChain(piece, 0, last + 1, BuilderRoads::MARK_NEUTRAL, 3);
+    // The whole piece is neutral but for its blocked ends, which are laid later with the same
+    // squares: a cell under them reads blocked either way (only a cell's latest mark is read), so
+    // the neutral mark runs from where the first end stops to where the second starts.
+    const int32_t firstEnd = includeLo ? lo + 1 : lo;
+    const int32_t neutralFirst = firstEnd >= 2 ? firstEnd - 1 : 0;
+    const int32_t neutralLast = last - hi + 1 >= 2 ? hi : last;
+    MarkChain(piece, neutralFirst, neutralLast - neutralFirst + 1, BuilderRoads::MARK_NEUTRAL, 3);
     MarkChain(piece, lo, hi - lo + 1, inner, 0);
-    MarkChain(piece, 0, includeLo ? lo + 1 : lo, BuilderRoads::MARK_BLOCKED, 3);
+    MarkChain(piece, 0, firstEnd, BuilderRoads::MARK_BLOCKED, 3);
     MarkChain(piece, hi, last - hi + 1, BuilderRoads::MARK_BLOCKED, 3);
 }
 
@@ -454,6 +469,13 @@ void RegionJob::Run()
     if (!region.FindCentre(centre))
         return;
     const bool inside = region.Contains(centre.x, centre.y);
+    const float altitude = world.Altitude(centre.x, centre.y);
+    const float density = std::clamp(1.2f * world.FieldA(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
+    const float calm = std::clamp(1.2f * world.FieldB(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
+    noiseAmplitude = 5.0f * (1.0f - calm);
+    const int32_t roadClass = ChooseRegionClass(area, altitude, density);
+    if (roadClass == 0)
+        return;
     chains.resize(static_cast<size_t>(region.pieceCount));
     chainCells.resize(static_cast<size_t>(region.pieceCount));
     pieceTyped.resize(static_cast<size_t>(region.pieceCount));
@@ -462,21 +484,9 @@ void RegionJob::Run()
         pieceTyped[static_cast<size_t>(i)] = roads.Road(p.road).Type() != 0;
         std::vector<Vec2f>& chain = chains[static_cast<size_t>(i)];
         chain.resize(static_cast<size_t>(std::max(region.ChainCount(p.road, p.lastRoad), 0)));
-        std::vector<int32_t>& cells = chainCells[static_cast<size_t>(i)];
-        cells.resize(2 * chain.size());
-        for (size_t k = 0; k < chain.size(); ++k) {
+        for (size_t k = 0; k < chain.size(); ++k)
             chain[k] = region.PointOf(i, static_cast<int32_t>(k));
-            cells[2 * k] = BuilderRoads::CellIndex(chain[k].x);
-            cells[2 * k + 1] = BuilderRoads::CellIndex(chain[k].y);
-        }
     }
-    const float altitude = world.Altitude(centre.x, centre.y);
-    const float density = std::clamp(1.2f * world.FieldA(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
-    const float calm = std::clamp(1.2f * world.FieldB(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
-    noiseAmplitude = 5.0f * (1.0f - calm);
-    const int32_t roadClass = ChooseRegionClass(area, altitude, density);
-    if (roadClass == 0)
-        return;
     uint32_t start = 0;
     uint32_t stride = 0;
     for (int32_t i = 0; i < region.pieceCount; ++i) {
