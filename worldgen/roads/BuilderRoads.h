@@ -311,6 +311,10 @@ private:
     void LayAllDeferred();
     /// Lays the kept lines on the part of a page that holds the cell, unless it was laid already.
     void LayDeferredPart(int32_t x, int32_t z);
+    /// Whether the part of a page that holds the cell was laid since deferring began.
+    bool PartLaid(int32_t x, int32_t z) const;
+    /// The bit of laidParts' entry for the cell's page that stands for the cell's part.
+    static uint32_t LaidPartBit(int32_t x, int32_t z);
     bool deferring = false;
     /// Whether a part was laid since deferring began.
     bool deferredPartLaid = false;

@@ -222,7 +222,7 @@ uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
     if (!OnGrid(x, z))
         return 0;
     // Laying the kept lines on the cell's square changes nothing a reader sees.
-    if (deferring)
+    if (deferring && !PartLaid(x, z))
         const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held < 0 ? 0 : static_cast<uint8_t>(held >> kLatestShift);
@@ -353,17 +353,30 @@ void BuilderRoads::LayAllDeferred()
     laidParts.clear();
 }
 
+uint32_t BuilderRoads::LaidPartBit(int32_t x, int32_t z)
+{
+    constexpr int32_t kPartsPerSide = RoadCellIndex::kPageSide >> kLaidPartShift;
+    static_assert(kPartsPerSide * kPartsPerSide <= 16, "a page's parts fit the bits of laidParts");
+    const auto ux = static_cast<uint32_t>(x + 32768) >> kLaidPartShift;
+    const auto uz = static_cast<uint32_t>(z + 32768) >> kLaidPartShift;
+    return 1u << ((uz % kPartsPerSide) * kPartsPerSide + ux % kPartsPerSide);
+}
+
+bool BuilderRoads::PartLaid(int32_t x, int32_t z) const
+{
+    const int32_t page = marksByCell.PageNumber(x, z);
+    return page >= 0 && static_cast<size_t>(page) < laidParts.size()
+           && (laidParts[static_cast<size_t>(page)] & LaidPartBit(x, z)) != 0;
+}
+
 void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)
 {
     constexpr int32_t kPartMask = (1 << kLaidPartShift) - 1;
-    constexpr int32_t kPartsPerSide = RoadCellIndex::kPageSide >> kLaidPartShift;
-    static_assert(kPartsPerSide * kPartsPerSide <= 16, "a page's parts fit the bits of laidParts");
+    if (PartLaid(x, z))
+        return;
     const auto ux = static_cast<uint32_t>(x + 32768);
     const auto uz = static_cast<uint32_t>(z + 32768);
-    const uint32_t bit = 1u << (((uz >> kLaidPartShift) % kPartsPerSide) * kPartsPerSide + (ux >> kLaidPartShift) % kPartsPerSide);
-    int32_t page = marksByCell.PageNumber(x, z);
-    if (page >= 0 && static_cast<size_t>(page) < laidParts.size() && (laidParts[static_cast<size_t>(page)] & bit) != 0)
-        return;
+    const uint32_t bit = LaidPartBit(x, z);
     const int32_t px = static_cast<int32_t>(ux & ~static_cast<uint32_t>(kPartMask)) - 32768;
     const int32_t pz = static_cast<int32_t>(uz & ~static_cast<uint32_t>(kPartMask)) - 32768;
     const CellRect part{px, px + kPartMask, pz, pz + kPartMask};
@@ -382,7 +395,7 @@ void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)
     // The part is laid from now on, marked or not, so that it is laid once; only laying writes
     // to the page's other parts meanwhile.
     marksByCell.Touch(x, z);
-    page = marksByCell.PageNumber(x, z);
+    const int32_t page = marksByCell.PageNumber(x, z);
     if (laidParts.size() <= static_cast<size_t>(page))
         laidParts.resize(static_cast<size_t>(page) + 1, 0);
     laidParts[static_cast<size_t>(page)] = static_cast<uint16_t>(laidParts[static_cast<size_t>(page)] | bit);

@@ -109,6 +109,8 @@ private:
     void MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo);
     /// Point k of a piece's chain, as RoadRegion::PointOf gives it, read from the job's copy.
     Vec2f PointOf(int32_t piece, int32_t k) const;
+    /// Fills the job's copy of a piece's chain, sized to its count.
+    void DecodeChain(int32_t piece, std::vector<Vec2f>& chain) const;
     /// Builds the ring, which is the same for every class, with its entries' points and keys.
     void BuildRing(bool inside, const Vec2f& centre);
     /// Empties a ring entry of the walk.
@@ -153,6 +155,25 @@ Vec2f RegionJob::PointOf(int32_t piece, int32_t k) const
     if (k >= 0 && k < static_cast<int32_t>(chain.size()))
         return chain[static_cast<size_t>(k)];
     return region.PointOf(piece, k);
+}
+
+void RegionJob::DecodeChain(int32_t piece, std::vector<Vec2f>& chain) const
+{
+    // RoadRegion::Locate's walk over the records, carried on from one point to the next: the record
+    // it stops at for a point is never before the one for the point before, as every record it
+    // passes ends before that point too.
+    int32_t r = region.pieces[static_cast<size_t>(piece)].road;
+    const int32_t last = region.LastRoad(piece);
+    int32_t start = 0;
+    int32_t count = roads.Road(r).Count();
+    for (size_t k = 0; k < chain.size(); ++k) {
+        const auto point = static_cast<int32_t>(k);
+        while (point > start + count - 1 && r != last) {
+            start += count - 1;
+            count = roads.Road(++r).Count();
+        }
+        chain[k] = roads.GetPoint(r, std::clamp(point - start, 0, count - 1));
+    }
 }
 
 void RegionJob::BuildRing(bool inside, const Vec2f& centre)
@@ -484,8 +505,7 @@ void RegionJob::Run()
         pieceTyped[static_cast<size_t>(i)] = roads.Road(p.road).Type() != 0;
         std::vector<Vec2f>& chain = chains[static_cast<size_t>(i)];
         chain.resize(static_cast<size_t>(std::max(region.ChainCount(p.road, p.lastRoad), 0)));
-        for (size_t k = 0; k < chain.size(); ++k)
-            chain[k] = region.PointOf(i, static_cast<int32_t>(k));
+        DecodeChain(i, chain);
     }
     uint32_t start = 0;
     uint32_t stride = 0;
