@@ -187,8 +187,14 @@ void RegionJob::BuildRing(bool inside, const Vec2f& centre)
         const int32_t piece = ring[k].piece;
         if (piece < 0)
             continue;
-        ringPoints[k] = PointOf(piece, ring[k].point);
-        ringKeys[k] = 2 * piece + (pieceTyped[static_cast<size_t>(piece)] ? 1 : 0);
+        // The empty buckets of an angular ring repeat the entry before them.
+        if (k > 0 && piece == ring[k - 1].piece && ring[k].point == ring[k - 1].point) {
+            ringPoints[k] = ringPoints[k - 1];
+            ringKeys[k] = ringKeys[k - 1];
+        } else {
+            ringPoints[k] = PointOf(piece, ring[k].point);
+            ringKeys[k] = 2 * piece + (pieceTyped[static_cast<size_t>(piece)] ? 1 : 0);
+        }
         held[k / 64] |= uint64_t{1} << (k % 64);
     }
 }
