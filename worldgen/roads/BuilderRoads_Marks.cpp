@@ -269,17 +269,28 @@ void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t 
     line.clip = markClip;
     line.first = static_cast<int32_t>(deferredCells.size() / 2);
     line.firstRun = static_cast<int32_t>(deferredRuns.size());
-    deferredCells.insert(deferredCells.end(), cells, cells + 4);
+    const size_t at = deferredCells.size();
+    deferredCells.resize(at + 2 * static_cast<size_t>(count));
+    int32_t* kept = deferredCells.data() + at;
+    std::copy(cells, cells + 4, kept);
+    int32_t held = 2;
     for (int32_t k = 2; k < count; ++k) {
-        if (!repeated(k))
-            deferredCells.insert(deferredCells.end(), cells + 2 * k, cells + 2 * k + 2);
+        if (!repeated(k)) {
+            kept[2 * held] = cells[2 * k];
+            kept[2 * held + 1] = cells[2 * k + 1];
+            ++held;
+        }
     }
-    line.count = static_cast<int32_t>(deferredCells.size() / 2) - line.first;
-    const int32_t* kept = deferredCells.data() + 2 * static_cast<size_t>(line.first);
-    // A run of segments k .. last joins its cells k - 1 .. last.
-    for (int32_t k = 1; k < line.count; k += kDeferredRunSegments)
-        deferredRuns.push_back(SquaresReach(kept, k - 1, std::min(k + kDeferredRunSegments - 1, line.count - 1), r));
-    line.reach = SquaresReach(kept, 0, line.count - 1, r);
+    deferredCells.resize(at + 2 * static_cast<size_t>(held));
+    line.count = held;
+    // A run of segments k .. last joins its cells k - 1 .. last; the line reaches what its runs do.
+    line.reach = CellRect{32767, -32768, 32767, -32768};
+    for (int32_t k = 1; k < line.count; k += kDeferredRunSegments) {
+        const CellRect run = SquaresReach(kept, k - 1, std::min(k + kDeferredRunSegments - 1, line.count - 1), r);
+        deferredRuns.push_back(run);
+        line.reach = {std::min(line.reach.x0, run.x0), std::max(line.reach.x1, run.x1), std::min(line.reach.z0, run.z0),
+                      std::max(line.reach.z1, run.z1)};
+    }
     // The goal cells are listed now, for the reach flood to start from.
     if (IsGoalKind(kind)) {
         listingGoals = true;
