@@ -37,8 +37,9 @@ public:
                 int32_t ez, const RoadSample& endSample);
 
     /// The highest slope limit (infinite for none) up to which a flood of the last one's ends, over
-    /// the same marks and keep-out test, with the edge cost of another family, would have decided
-    /// every step as the last one did, so given its answer: at least the last one's own limit.
+    /// the same marks and keep-out test, with the edge cost of a family whose limit is at least the
+    /// last one's, decides every step as the last one did, so gives its answer: at least the last
+    /// one's own limit.
     float SameAnswerUpTo() const { return sameAnswerUpTo; }
     /// Whether the last flood met a cell that the keep-out test refused.
     bool KeptCellsOut() const { return keptCellsOut; }
