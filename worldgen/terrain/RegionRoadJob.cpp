@@ -182,20 +182,23 @@ void RegionJob::BuildRing(bool inside, const Vec2f& centre)
         region.AngularRing(centre, ring);
     else
         region.ArcRing(ring);
-    held.fill(0);
-    for (size_t k = 0; k < ring.size(); ++k) {
-        const int32_t piece = ring[k].piece;
-        if (piece < 0)
-            continue;
-        // The empty buckets of an angular ring repeat the entry before them.
-        if (k > 0 && piece == ring[k - 1].piece && ring[k].point == ring[k - 1].point) {
-            ringPoints[k] = ringPoints[k - 1];
-            ringKeys[k] = ringKeys[k - 1];
-        } else {
-            ringPoints[k] = PointOf(piece, ring[k].point);
-            ringKeys[k] = 2 * piece + (pieceTyped[static_cast<size_t>(piece)] ? 1 : 0);
+    for (size_t word = 0; word < held.size(); ++word) {
+        uint64_t bits = 0;
+        for (size_t k = 64 * word; k < 64 * word + 64; ++k) {
+            const int32_t piece = ring[k].piece;
+            if (piece < 0)
+                continue;
+            // The empty buckets of an angular ring repeat the entry before them.
+            if (k > 0 && piece == ring[k - 1].piece && ring[k].point == ring[k - 1].point) {
+                ringPoints[k] = ringPoints[k - 1];
+                ringKeys[k] = ringKeys[k - 1];
+            } else {
+                ringPoints[k] = PointOf(piece, ring[k].point);
+                ringKeys[k] = 2 * piece + (pieceTyped[static_cast<size_t>(piece)] ? 1 : 0);
+            }
+            bits |= uint64_t{1} << (k % 64);
         }
-        held[k / 64] |= uint64_t{1} << (k % 64);
+        held[word] = bits;
     }
 }
 
