@@ -200,6 +200,8 @@ public:
     /// reached from the start (RoadReachFlood): such an answer depends on the marks, the kept-out
     /// cells and the edge cost's refusals alone, not on the weights.
     int64_t RuledOutSearches() const { return ruledOutSearches; }
+    /// The reach flood of the last search that had one: what its answer shows beyond that search.
+    const RoadReachFlood& ReachFlood() const { return reachFlood; }
 
     /// Whether a flood from the cell of (x, z) reaches a passable cell farther than radius;
     /// test is asked with (new sample, sample left, 1) and refuses a cell with a negative answer.
@@ -332,10 +334,16 @@ private:
     static constexpr int32_t kLaidPartShift = 4;
     /// Marks a kept polyline within clip (goal cells are not listed again).
     void LayDeferred(const DeferredLine& line, const CellRect& clip);
+    /// LayDeferred for a clip within one part of a page that holds no edge cell of the grid.
+    void LayDeferredOnPart(const DeferredLine& line, const CellRect& clip);
     /// Lays every kept line everywhere and stops deferring.
     void LayAllDeferred();
     /// Lays the kept lines on the part of a page that holds the cell, unless it was laid already.
     void LayDeferredPart(int32_t x, int32_t z);
+    /// Whether the part of a page that holds the cell was laid since deferring began.
+    bool PartLaid(int32_t x, int32_t z) const;
+    /// The bit of laidParts' entry for the cell's page that stands for the cell's part.
+    static uint32_t LaidPartBit(int32_t x, int32_t z);
     bool deferring = false;
     /// Whether a part was laid since deferring began.
     bool deferredPartLaid = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -40,6 +41,77 @@ CellRect SquaresReach(const int32_t* cells, int32_t first, int32_t last, int32_t
                std::max(box.z1, cells[2 * k + 1])};
     }
     return ClampToGrid(box.Grown(r));
+}
+
+/// The cells of a part of a page, a row of bits per z (bit x - x0 of row z - z0).
+struct PartCells {
+    static constexpr int32_t kSide = 16;
+    int32_t x0 = 0;
+    int32_t z0 = 0;
+    uint32_t rows[kSide] = {};
+
+    /// Adds the square of half-side r centred on the cell, within clip (a rectangle of the part).
+    void AddSquare(int32_t cx, int32_t cz, int32_t r, const CellRect& clip)
+    {
+        const int32_t left = std::max(cx - r, clip.x0) - x0;
+        const int32_t right = std::min(cx + r, clip.x1) - x0;
+        const int32_t low = std::max(cz - r, clip.z0) - z0;
+        const int32_t high = std::min(cz + r, clip.z1) - z0;
+        if (left > right || low > high)
+            return;
+        const uint32_t bits = ((2u << right) - 1u) & ~((1u << left) - 1u);
+        for (int32_t z = low; z <= high; ++z)
+            rows[z] |= bits;
+    }
+};
+
+/// Adds to part the squares of half-side r that MarkLineAfter marks within clip (a rectangle of the
+/// part) for the line from (x0, z0) to (x1, z1): those of the same steps, so of the same cells.
+/// Off the grid's edges a square and its cells on the grid are the same, as MarkRect clamps.
+void AddLineSquares(PartCells& part, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r, const CellRect& clip)
+{
+    const int32_t dx = std::abs(x1 - x0);
+    const int32_t dz = std::abs(z1 - z0);
+    const bool alongX = dx >= dz;
+    const int32_t major = alongX ? dx : dz;
+    const int32_t minor = alongX ? dz : dx;
+    const int32_t majorStep = alongX ? (x1 >= x0 ? 1 : -1) : (z1 >= z0 ? 1 : -1);
+    const int32_t minorStep = alongX ? (z1 >= z0 ? 1 : -1) : (x1 >= x0 ? 1 : -1);
+    const int32_t majorStart = alongX ? x0 : z0;
+    const int32_t minorStart = alongX ? z0 : x0;
+    // The steps whose squares meet the clip along the major axis.
+    const int32_t low = alongX ? clip.x0 : clip.z0;
+    const int32_t high = alongX ? clip.x1 : clip.z1;
+    int32_t first = majorStep > 0 ? low - r - majorStart : majorStart - high - r;
+    int32_t last = majorStep > 0 ? high + r - majorStart : majorStart - low + r;
+    first = std::max(first, 0);
+    last = std::min(last, major);
+    if (first > last)
+        return;
+    // As in MarkLineAfter: before step k the error has taken ceil((start + k x minor) / major)
+    // minor steps, and each minor step adds a square at the step's major position.
+    const int64_t startError = -(major / 2);
+    const auto taken = static_cast<int32_t>(first == 0 ? 0 : (startError + int64_t{first} * minor + major - 1) / major);
+    int32_t b = minorStart + taken * minorStep;
+    auto error = static_cast<int32_t>(startError + int64_t{first} * minor - int64_t{taken} * major);
+    const auto square = [&](int32_t sa, int32_t sb) {
+        if (alongX)
+            part.AddSquare(sa, sb, r, clip);
+        else
+            part.AddSquare(sb, sa, r, clip);
+    };
+    for (int32_t k = first; k <= last; ++k) {
+        const int32_t a = majorStart + k * majorStep;
+        square(a, b);
+        if (k == major)
+            break;
+        error += minor;
+        if (error > 0) {
+            error -= major;
+            b += minorStep;
+            square(a, b);
+        }
+    }
 }
 
 /// Adds kind to a cell's value, or makes it the latest again: true when it was added.
@@ -150,7 +222,7 @@ uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
     if (!OnGrid(x, z))
         return 0;
     // Laying the kept lines on the cell's square changes nothing a reader sees.
-    if (deferring)
+    if (deferring && !PartLaid(x, z))
         const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held < 0 ? 0 : static_cast<uint8_t>(held >> kLatestShift);
@@ -177,10 +249,18 @@ void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t 
     // A square already read has had its lines: a new one would miss it.
     if (deferring && deferredPartLaid)
         LayAllDeferred();
+    // A line from a cell to itself after the first marks nothing: its square is the one the line
+    // before it ended on, whose cells MarkSquareAfter skips (or, when that line met no square in
+    // the clip, neither does this one).
+    const auto repeated = [cells](int32_t k) {
+        return k > 1 && cells[2 * k] == cells[2 * k - 2] && cells[2 * k + 1] == cells[2 * k - 1];
+    };
     if (!deferring) {
         LineSquare previous;
-        for (int32_t k = 1; k < count; ++k)
-            MarkLineAfter(kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], r, previous);
+        for (int32_t k = 1; k < count; ++k) {
+            if (!repeated(k))
+                MarkLineAfter(kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], r, previous);
+        }
         return;
     }
     DeferredLine line;
@@ -188,13 +268,29 @@ void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t 
     line.r = r;
     line.clip = markClip;
     line.first = static_cast<int32_t>(deferredCells.size() / 2);
-    line.count = count;
     line.firstRun = static_cast<int32_t>(deferredRuns.size());
-    // A run of segments k .. last joins its cells k - 1 .. last.
-    for (int32_t k = 1; k < count; k += kDeferredRunSegments)
-        deferredRuns.push_back(SquaresReach(cells, k - 1, std::min(k + kDeferredRunSegments - 1, count - 1), r));
-    line.reach = SquaresReach(cells, 0, count - 1, r);
-    deferredCells.insert(deferredCells.end(), cells, cells + 2 * count);
+    const size_t at = deferredCells.size();
+    deferredCells.resize(at + 2 * static_cast<size_t>(count));
+    int32_t* kept = deferredCells.data() + at;
+    std::copy(cells, cells + 4, kept);
+    int32_t held = 2;
+    for (int32_t k = 2; k < count; ++k) {
+        if (!repeated(k)) {
+            kept[2 * held] = cells[2 * k];
+            kept[2 * held + 1] = cells[2 * k + 1];
+            ++held;
+        }
+    }
+    deferredCells.resize(at + 2 * static_cast<size_t>(held));
+    line.count = held;
+    // A run of segments k .. last joins its cells k - 1 .. last; the line reaches what its runs do.
+    line.reach = CellRect{32767, -32768, 32767, -32768};
+    for (int32_t k = 1; k < line.count; k += kDeferredRunSegments) {
+        const CellRect run = SquaresReach(kept, k - 1, std::min(k + kDeferredRunSegments - 1, line.count - 1), r);
+        deferredRuns.push_back(run);
+        line.reach = {std::min(line.reach.x0, run.x0), std::max(line.reach.x1, run.x1), std::min(line.reach.z0, run.z0),
+                      std::max(line.reach.z1, run.z1)};
+    }
     // The goal cells are listed now, for the reach flood to start from.
     if (IsGoalKind(kind)) {
         listingGoals = true;
@@ -225,6 +321,37 @@ void BuilderRoads::LayDeferred(const DeferredLine& line, const CellRect& clip)
     layingDeferred = laying;
 }
 
+// A line's marks on one part: the union of its squares there, as each square marks its cells with
+// the line's kind (making it their latest) and marking a cell again with it changes nothing. So
+// the squares are gathered as bits first and each cell is marked once, line after line in order.
+void BuilderRoads::LayDeferredOnPart(const DeferredLine& line, const CellRect& clip)
+{
+    static_assert(PartCells::kSide == 1 << kLaidPartShift, "a part's rows hold its cells");
+    constexpr int32_t kPartMask = PartCells::kSide - 1;
+    PartCells part;
+    part.x0 = clip.x0 & ~kPartMask;
+    part.z0 = clip.z0 & ~kPartMask;
+    const int32_t* cells = deferredCells.data() + 2 * static_cast<size_t>(line.first);
+    const CellRect* run = deferredRuns.data() + line.firstRun;
+    for (int32_t first = 1; first < line.count; first += kDeferredRunSegments, ++run) {
+        if (!run->Meets(clip))
+            continue;
+        const int32_t last = std::min(first + kDeferredRunSegments - 1, line.count - 1);
+        for (int32_t k = first; k <= last; ++k)
+            AddLineSquares(part, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], line.r, clip);
+    }
+    int32_t added = 0;
+    for (int32_t z = 0; z < PartCells::kSide; ++z) {
+        uint32_t bits = part.rows[z];
+        if (bits == 0)
+            continue;
+        int32_t* row = &marksByCell.Touch(part.x0, part.z0 + z);
+        for (; bits != 0; bits &= bits - 1)
+            added += AddMarkKind(row[std::countr_zero(bits)], line.kind) ? 1 : 0;
+    }
+    markCount += added;
+}
+
 void BuilderRoads::LayAllDeferred()
 {
     deferring = false;
@@ -237,30 +364,49 @@ void BuilderRoads::LayAllDeferred()
     laidParts.clear();
 }
 
+uint32_t BuilderRoads::LaidPartBit(int32_t x, int32_t z)
+{
+    constexpr int32_t kPartsPerSide = RoadCellIndex::kPageSide >> kLaidPartShift;
+    static_assert(kPartsPerSide * kPartsPerSide <= 16, "a page's parts fit the bits of laidParts");
+    const auto ux = static_cast<uint32_t>(x + 32768) >> kLaidPartShift;
+    const auto uz = static_cast<uint32_t>(z + 32768) >> kLaidPartShift;
+    return 1u << ((uz % kPartsPerSide) * kPartsPerSide + ux % kPartsPerSide);
+}
+
+bool BuilderRoads::PartLaid(int32_t x, int32_t z) const
+{
+    const int32_t page = marksByCell.PageNumber(x, z);
+    return page >= 0 && static_cast<size_t>(page) < laidParts.size()
+           && (laidParts[static_cast<size_t>(page)] & LaidPartBit(x, z)) != 0;
+}
+
 void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)
 {
     constexpr int32_t kPartMask = (1 << kLaidPartShift) - 1;
-    constexpr int32_t kPartsPerSide = RoadCellIndex::kPageSide >> kLaidPartShift;
-    static_assert(kPartsPerSide * kPartsPerSide <= 16, "a page's parts fit the bits of laidParts");
+    if (PartLaid(x, z))
+        return;
     const auto ux = static_cast<uint32_t>(x + 32768);
     const auto uz = static_cast<uint32_t>(z + 32768);
-    const uint32_t bit = 1u << (((uz >> kLaidPartShift) % kPartsPerSide) * kPartsPerSide + (ux >> kLaidPartShift) % kPartsPerSide);
-    int32_t page = marksByCell.PageNumber(x, z);
-    if (page >= 0 && static_cast<size_t>(page) < laidParts.size() && (laidParts[static_cast<size_t>(page)] & bit) != 0)
-        return;
+    const uint32_t bit = LaidPartBit(x, z);
     const int32_t px = static_cast<int32_t>(ux & ~static_cast<uint32_t>(kPartMask)) - 32768;
     const int32_t pz = static_cast<int32_t>(uz & ~static_cast<uint32_t>(kPartMask)) - 32768;
     const CellRect part{px, px + kPartMask, pz, pz + kPartMask};
+    // A part on the grid's edge takes the squares that lie off the grid as MarkRect does.
+    const bool inner = part.x0 > -32768 && part.x1 < 32767 && part.z0 > -32768 && part.z1 < 32767;
     for (const DeferredLine& line : deferredLines) {
         const CellRect clip{std::max(part.x0, line.clip.x0), std::min(part.x1, line.clip.x1),
                             std::max(part.z0, line.clip.z0), std::min(part.z1, line.clip.z1)};
-        if (clip.x0 <= clip.x1 && clip.z0 <= clip.z1 && line.reach.Meets(clip))
+        if (clip.x0 > clip.x1 || clip.z0 > clip.z1 || !line.reach.Meets(clip))
+            continue;
+        if (inner)
+            LayDeferredOnPart(line, clip);
+        else
             LayDeferred(line, clip);
     }
     // The part is laid from now on, marked or not, so that it is laid once; only laying writes
     // to the page's other parts meanwhile.
     marksByCell.Touch(x, z);
-    page = marksByCell.PageNumber(x, z);
+    const int32_t page = marksByCell.PageNumber(x, z);
     if (laidParts.size() <= static_cast<size_t>(page))
         laidParts.resize(static_cast<size_t>(page) + 1, 0);
     laidParts[static_cast<size_t>(page)] = static_cast<uint16_t>(laidParts[static_cast<size_t>(page)] | bit);

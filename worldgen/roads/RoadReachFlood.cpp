@@ -4,6 +4,9 @@
 #include "worldgen/roads/RoadEdgeCostFamilies.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 /// The step (of BuilderRoads::kGridSteps) most toward a cell, by the signs of (dz, dx) to it: [dz + 1][dx + 1].
@@ -70,14 +73,44 @@ struct RoadReachFlood::Ends {
     int32_t ez;
 };
 
+// The families' costs differ in their slope limits and their factors for steep steps alone (the turn
+// is straight here). A step refused for its slope alone is taken by every family whose limit is at
+// least that slope; one refused with a gentle or NaN slope is refused by every family (the factor
+// and the weight are the same); one refused otherwise keeps the answer to this family's limit. A
+// step taken is taken by every family with a higher limit: the sample's weight is the raw 1, so
+// any factor of 1 or more gives a cost of 0 or more. So below the least slope refused for the
+// limit, every family decides every step as this flood did, and floods alike.
+inline bool RoadReachFlood::Allows(const Ends& ends, const RoadSample& from, const RoadSample& to)
+{
+    if (roadedgecost::FamilyCost(ends.family, from, to, 1.0f) >= 0.0f)
+        return true;
+    NoteRefusal(ends, from, to);
+    return false;
+}
+
+void RoadReachFlood::NoteRefusal(const Ends& ends, const RoadSample& from, const RoadSample& to)
+{
+    float distance = 0.0f;
+    float slope = 0.0f;
+    roadedgecost::MeasureStep(from, to, distance, slope);
+    const float limit = ends.family.slopeLimit;
+    if (limit > 0.0f && slope > limit)
+        sameAnswerUpTo = std::min(sameAnswerUpTo, std::nextafter(slope, 0.0f));
+    else if (slope > roadedgecost::kGentleSlope)
+        sameAnswerUpTo = std::min(sameAnswerUpTo, limit > 0.0f ? limit : INFINITY);
+}
+
 RoadReachFlood::Reach RoadReachFlood::Flood(const BuilderRoads& builder, const RoadSampleFunction& sample,
                                             RoadCostFunction cost, int32_t startDir, int32_t endDir, int32_t sx,
                                             int32_t sz, const RoadSample& startSample, int32_t ex, int32_t ez,
                                             const RoadSample& endSample)
 {
     const roadedgecost::Family* family = EdgeCostFamily(cost);
+    keptCellsOut = false;
+    sameAnswerUpTo = family != nullptr && family->slopeLimit > 0.0f ? family->slopeLimit : INFINITY;
     if (family == nullptr || startDir >= 0 || endDir >= 0)
         return Reach::Unknown;
+    sameAnswerUpTo = INFINITY;
 
     const Ends ends{builder, sample, *family, sx, sz, startSample, ex, ez};
     ahead.Clear();
@@ -122,7 +155,7 @@ RoadReachFlood::Step RoadReachFlood::StepAhead(const Ends& ends)
         Cell& to = ahead.cells[static_cast<size_t>(toCell)];
         if (to.state == CellState::Entered)
             continue;
-        if (!(roadedgecost::FamilyCost(ends.family, from.sample, to.sample, 1.0f) >= 0.0f))
+        if (!Allows(ends, from.sample, to.sample))
             continue;
         if (to.state == CellState::Goal)
             return Step::Met;
@@ -156,7 +189,7 @@ RoadReachFlood::Step RoadReachFlood::StepBack(const Ends& ends)
             continue;
         // The start cell keeps its own sample and needs no entering: a step from it is the first.
         if (x == ends.sx && z == ends.sz) {
-            if (roadedgecost::FamilyCost(ends.family, ends.startSample, to.sample, 1.0f) >= 0.0f)
+            if (Allows(ends, ends.startSample, to.sample))
                 return Step::Met;
             continue;
         }
@@ -166,7 +199,7 @@ RoadReachFlood::Step RoadReachFlood::StepBack(const Ends& ends)
         Cell& from = back.cells[static_cast<size_t>(fromCell)];
         if (from.state == CellState::Entered)
             continue;
-        if (!(roadedgecost::FamilyCost(ends.family, from.sample, to.sample, 1.0f) >= 0.0f))
+        if (!Allows(ends, from.sample, to.sample))
             continue;
         from.state = CellState::Entered;
         back.open.push_back(fromCell);
@@ -190,6 +223,7 @@ int32_t RoadReachFlood::SampleCell(Side& side, const Ends& ends, int32_t x, int3
     RoadSample s;
     ends.sample(static_cast<float>(x) * BuilderRoads::kCellSize, static_cast<float>(z) * BuilderRoads::kCellSize, s);
     if (ends.builder.IsKeptOut(s)) {
+        keptCellsOut = true;
         side.index.Set(x, z, kDeadCell);
         return kDeadCell;
     }

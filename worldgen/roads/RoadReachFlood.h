@@ -36,6 +36,14 @@ public:
                 int32_t startDir, int32_t endDir, int32_t sx, int32_t sz, const RoadSample& startSample, int32_t ex,
                 int32_t ez, const RoadSample& endSample);
 
+    /// The highest slope limit (infinite for none) up to which a flood of the last one's ends, over
+    /// the same marks and keep-out test, with the edge cost of a family whose limit is at least the
+    /// last one's, decides every step as the last one did, so gives its answer: at least the last
+    /// one's own limit.
+    float SameAnswerUpTo() const { return sameAnswerUpTo; }
+    /// Whether the last flood met a cell that the keep-out test refused.
+    bool KeptCellsOut() const { return keptCellsOut; }
+
 private:
     enum class CellState : uint8_t {
         Seen,     ///< sampled and not entered yet: a step from another cell may still enter it
@@ -77,6 +85,11 @@ private:
     int32_t SampleCell(Side& side, const Ends& ends, int32_t x, int32_t z, bool goalsEntered);
     /// The entry in side's cells of a cell, sampled now if the side has not met it yet.
     int32_t FindOrSample(Side& side, const Ends& ends, int32_t x, int32_t z, bool goalsEntered);
+    /// Whether the edge cost allows the step from one sample to the other; a refusal that another
+    /// family might not make lowers sameAnswerUpTo.
+    bool Allows(const Ends& ends, const RoadSample& from, const RoadSample& to);
+    /// Lowers sameAnswerUpTo for a step the edge cost refused.
+    void NoteRefusal(const Ends& ends, const RoadSample& from, const RoadSample& to);
 
     /// The index's value of a cell that is blocked or kept out.
     static constexpr int32_t kDeadCell = -2;
@@ -88,4 +101,6 @@ private:
     Side back;
     /// The next of the builder's goal-marked cells the backward flood takes up.
     size_t nextGoalMark = 0;
+    float sameAnswerUpTo = 0.0f;
+    bool keptCellsOut = false;
 };

@@ -10,16 +10,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <mutex>
-#include <map>
-#include <set>
 #include <vector>
 
 namespace {
 
 constexpr int32_t kRegionAttempts = 120;
 constexpr int32_t kHalfRing = RoadRegion::kRingSize / 2;
+constexpr int32_t kRingWords = RoadRegion::kRingSize / 64;
 
 /// The inverse of an odd number modulo 2^32 (Newton's iteration, each step doubling the bits).
 uint32_t OddInverse(uint32_t odd)
@@ -53,24 +54,20 @@ struct ChordPair {
     int32_t j = -1;
 };
 
-/// The two ring entries (piece and point) of a chord attempt: with the search, all that its outcome
-/// depends on during a job.
-struct ChordEnds {
-    int32_t pieceA;
-    int32_t pointA;
-    int32_t pieceB;
-    int32_t pointB;
-
-    auto operator<=>(const ChordEnds&) const = default;
+/// A pair a class's walk tries: its two ring entries (piece and point), which with the search are
+/// all that its outcome depends on during a job, and the memo of the pairs with the same entries.
+struct WalkPair {
+    RegionRingEntry a;
+    RegionRingEntry b;
+    int32_t memo = 0;
 };
 
-/// A chord attempt with its search, which the road type stands for (each type has its own noise
-/// scale and edge cost).
-struct ChordKey {
-    ChordEnds ends;
-    int32_t type;
-
-    auto operator<=>(const ChordKey&) const = default;
+/// What the tries of one pair of ring entries showed in this job: the road types (each type has
+/// its own noise scale and edge cost; all are below 32) whose search ran and gave no usable road,
+/// and the highest reach limit up to which every search is ruled out before it runs.
+struct ChordMemo {
+    uint32_t failedTypes = 0;
+    float ruledOutUpTo = -INFINITY;
 };
 
 enum class ChordOutcome {
@@ -104,44 +101,52 @@ private:
     bool ValidPair(int32_t i, int32_t j) const;
     ChordPair ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride);
     void ClearPair(const ChordPair& pair);
-    bool TryChordOnce(const ChordPair& pair, const RegionSearch& search);
-    ChordOutcome TryChord(const ChordPair& pair, const RegionSearch& search);
+    /// Appends a chosen pair to the walk, with the memo of its entries.
+    void RecordPair(const ChordPair& pair);
+    bool TryChordOnce(const WalkPair& pair, const RegionSearch& search);
+    ChordOutcome TryChord(const RegionRingEntry& ea, const RegionRingEntry& eb, const RegionSearch& search);
     void MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t kind, int32_t r);
     void MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, bool includeLo);
     /// Point k of a piece's chain, as RoadRegion::PointOf gives it, read from the job's copy.
     Vec2f PointOf(int32_t piece, int32_t k) const;
-    /// Builds the ring, which is the same for every class, with its entries' points.
+    /// Fills the job's copy of a piece's chain, sized to its count.
+    void DecodeChain(int32_t piece, std::vector<Vec2f>& chain) const;
+    /// Builds the ring, which is the same for every class, with its entries' points and keys.
     void BuildRing(bool inside, const Vec2f& centre);
-    /// Starts a class's walk on the whole ring.
-    void RestoreRing();
+    /// Empties a ring entry of the walk.
+    void ClearEntry(int32_t k);
+    /// The 64 bits of held from ring entry k on (round the ring): bit b for entry k + b.
+    uint64_t HeldFrom(int32_t k) const;
 
     BuilderRoads& builder;
     const RoadGenerationWorld& world;
     RoadRegion& region;
     StockRoads& roads;
-    /// The ring as built, and the copy a class walks, whose pairs are cleared as they are tried.
-    RoadRegion::Ring wholeRing;
+    /// The ring, whose pairs are cleared as the walk tries them.
     RoadRegion::Ring ring;
     /// The point of each ring entry (valid where the entry holds one).
     std::array<Vec2f, RoadRegion::kRingSize> ringPoints{};
-    /// The entries of the ring's first half that held a point when last looked at, in order: a
-    /// pair's first entry is one of them; and those of the whole ring.
-    std::vector<int32_t> firstHalfHeld;
-    std::vector<int32_t> wholeFirstHalfHeld;
+    /// Per ring entry holding a point: its piece x 2, plus 1 when the piece's road is typed.
+    std::array<int32_t, RoadRegion::kRingSize> ringKeys{};
+    /// A bit per ring entry (entry k is bit k % 64 of word k / 64): whether it holds a point still.
+    /// A pair needs both its entries held, and most attempts late in a walk find no such pair: a
+    /// few words of bits tell so.
+    std::array<uint64_t, kRingWords> held{};
     /// Per piece, whether its road's type is not 0.
     std::vector<bool> pieceTyped;
     /// Every chain point of every piece, decoded once: the attempts read them over and over.
     std::vector<std::vector<Vec2f>> chains;
-    /// The cells of those points, as x, z pairs.
+    /// The cells of those points, as x, z pairs (empty until the piece is marked).
     std::vector<std::vector<int32_t>> chainCells;
     float noiseAmplitude = 5.0f;
-    // The chords that failed in this job. The classes' walks choose mostly the same pairs again, and
-    // an attempt reads nothing that changes during the job but its ring entries and its search: a
-    // repeat with the same search fails as the first did, and one ruled out before its search (by
-    // the pair's geometry, or because no goal could be reached) fails again with the same reach
-    // limit or a lower one.
-    std::set<ChordKey> failed;
-    std::map<ChordEnds, float> ruledOutUpTo;
+    /// The pairs the first class's walk chose, in order: every class's walk chooses them (Run).
+    std::vector<WalkPair> walk;
+    // The chords that failed in this job, by pair of ring entries. The classes' walks choose the
+    // same pairs again, and an attempt reads nothing that changes during the job but its ring
+    // entries and its search: a repeat with the same search fails as the first did, and one ruled
+    // out before its search (by the pair's geometry, or because no goal could be reached) fails
+    // again with the same reach limit or a lower one.
+    std::vector<ChordMemo> memos;
 };
 
 Vec2f RegionJob::PointOf(int32_t piece, int32_t k) const
@@ -152,97 +157,114 @@ Vec2f RegionJob::PointOf(int32_t piece, int32_t k) const
     return region.PointOf(piece, k);
 }
 
-void RegionJob::BuildRing(bool inside, const Vec2f& centre)
+void RegionJob::DecodeChain(int32_t piece, std::vector<Vec2f>& chain) const
 {
-    if (inside)
-        region.AngularRing(centre, wholeRing);
-    else
-        region.ArcRing(wholeRing);
-    wholeFirstHalfHeld.clear();
-    for (size_t k = 0; k < wholeRing.size(); ++k) {
-        if (wholeRing[k].piece < 0)
-            continue;
-        ringPoints[k] = PointOf(wholeRing[k].piece, wholeRing[k].point);
-        if (k < static_cast<size_t>(kHalfRing))
-            wholeFirstHalfHeld.push_back(static_cast<int32_t>(k));
+    // RoadRegion::Locate's walk over the records, carried on from one point to the next: the record
+    // it stops at for a point is never before the one for the point before, as every record it
+    // passes ends before that point too.
+    int32_t r = region.pieces[static_cast<size_t>(piece)].road;
+    const int32_t last = region.LastRoad(piece);
+    int32_t start = 0;
+    int32_t count = roads.Road(r).Count();
+    for (size_t k = 0; k < chain.size(); ++k) {
+        const auto point = static_cast<int32_t>(k);
+        while (point > start + count - 1 && r != last) {
+            start += count - 1;
+            count = roads.Road(++r).Count();
+        }
+        chain[k] = roads.GetPoint(r, std::clamp(point - start, 0, count - 1));
     }
 }
 
-void RegionJob::RestoreRing()
+void RegionJob::BuildRing(bool inside, const Vec2f& centre)
 {
-    ring = wholeRing;
-    firstHalfHeld = wholeFirstHalfHeld;
+    if (inside)
+        region.AngularRing(centre, ring);
+    else
+        region.ArcRing(ring);
+    for (size_t word = 0; word < held.size(); ++word) {
+        uint64_t bits = 0;
+        for (size_t k = 64 * word; k < 64 * word + 64; ++k) {
+            const int32_t piece = ring[k].piece;
+            if (piece < 0)
+                continue;
+            // The empty buckets of an angular ring repeat the entry before them.
+            if (k > 0 && piece == ring[k - 1].piece && ring[k].point == ring[k - 1].point) {
+                ringPoints[k] = ringPoints[k - 1];
+                ringKeys[k] = ringKeys[k - 1];
+            } else {
+                ringPoints[k] = PointOf(piece, ring[k].point);
+                ringKeys[k] = 2 * piece + (pieceTyped[static_cast<size_t>(piece)] ? 1 : 0);
+            }
+            bits |= uint64_t{1} << (k % 64);
+        }
+        held[word] = bits;
+    }
+}
+
+void RegionJob::ClearEntry(int32_t k)
+{
+    ring[static_cast<size_t>(k)] = {};
+    held[static_cast<size_t>(k / 64)] &= ~(uint64_t{1} << (k % 64));
+}
+
+uint64_t RegionJob::HeldFrom(int32_t k) const
+{
+    const int32_t word = (k / 64) % kRingWords;
+    const int32_t shift = k % 64;
+    const uint64_t low = held[static_cast<size_t>(word)];
+    if (shift == 0)
+        return low;
+    return (low >> shift) | (held[static_cast<size_t>((word + 1) % kRingWords)] << (64 - shift));
 }
 
 bool RegionJob::ValidPair(int32_t i, int32_t j) const
 {
-    const RegionRingEntry& a = ring[static_cast<size_t>(i)];
-    const RegionRingEntry& b = ring[static_cast<size_t>(j)];
-    if (a.piece < 0 || b.piece < 0 || a.piece == b.piece)
-        return false;
-    return pieceTyped[static_cast<size_t>(a.piece)] || pieceTyped[static_cast<size_t>(b.piece)];
+    // Both entries are held: their pieces differ, and one of them is typed.
+    const int32_t a = ringKeys[static_cast<size_t>(i)];
+    const int32_t b = ringKeys[static_cast<size_t>(j)];
+    return (a >> 1) != (b >> 1) && ((a | b) & 1) != 0;
 }
 
 ChordPair RegionJob::ChoosePair(int32_t attempt, uint32_t& start, uint32_t stride)
 {
-    // Entries cleared since are dropped from the list as it is read, in the same pass as the pairs
-    // are weighed; the rest keep their order.
-    size_t held = 0;
-    const auto stillHeld = [this, &held](int32_t i) {
-        if (ring[static_cast<size_t>(i)].piece < 0)
-            return false;
-        firstHalfHeld[held++] = i;
-        return true;
-    };
-    ChordPair best;
-    float bestDistance = INFINITY;
-    const auto distanceSq = [this](int32_t i, int32_t j) {
-        const Vec2f a = ringPoints[static_cast<size_t>(i)];
-        const Vec2f b = ringPoints[static_cast<size_t>(j)];
-        return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-    };
-    auto consider = [&](int32_t i, int32_t j) {
-        if (!ValidPair(i, j))
-            return;
-        const float d = distanceSq(i, j);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = {i, j};
-        }
-    };
-    if (attempt == 0) {
-        for (const int32_t i : firstHalfHeld) {
-            if (stillHeld(i))
-                consider(i, i + kHalfRing);
-        }
-        firstHalfHeld.resize(held);
-        return best;
-    }
     int32_t offset = attempt * 512 / kRegionAttempts;
     if (attempt % 2 == 1)
         offset = -offset;
     // The walk visits i = (start + k x stride) mod kHalfRing for k = 0 .. kHalfRing - 1: with an
     // odd stride, every i once. It keeps the first pair of the least distance, so the ring is
     // read in its own order instead, skipping its empty entries, and of equal distances the one
-    // the walk meets first (the least k) wins.
+    // the walk meets first (the least k) wins. The first attempt reads the ring in its own order
+    // and keeps the first pair of the least distance.
     const uint32_t inverse = OddInverse(stride);
+    const auto firstMet = [&](int32_t i) {
+        return attempt == 0 ? static_cast<uint32_t>(i)
+                            : ((static_cast<uint32_t>(i) - start) * inverse) & (kHalfRing - 1);
+    };
+    ChordPair best;
+    float bestDistance = INFINITY;
     uint32_t bestStep = 0;
-    for (const int32_t i : firstHalfHeld) {
-        if (!stillHeld(i))
-            continue;
-        const int32_t j = (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1);
-        if (!ValidPair(i, j))
-            continue;
-        const float d = distanceSq(i, j);
-        const uint32_t step = ((static_cast<uint32_t>(i) - start) * inverse) & (kHalfRing - 1);
-        if (d < bestDistance || (best.i >= 0 && d == bestDistance && step < bestStep)) {
-            bestDistance = d;
-            best = {i, j};
-            bestStep = step;
+    // The pairs whose two entries are held, a word of first entries at a time.
+    for (int32_t word = 0; word < kHalfRing / 64; ++word) {
+        uint64_t pairs = held[static_cast<size_t>(word)] & HeldFrom(64 * word + kHalfRing + offset);
+        while (pairs != 0) {
+            const int32_t i = 64 * word + std::countr_zero(pairs);
+            pairs &= pairs - 1;
+            const int32_t j = (i + kHalfRing + offset) & (RoadRegion::kRingSize - 1);
+            if (!ValidPair(i, j))
+                continue;
+            const Vec2f a = ringPoints[static_cast<size_t>(i)];
+            const Vec2f b = ringPoints[static_cast<size_t>(j)];
+            const float d = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+            if (d < bestDistance || (best.i >= 0 && d == bestDistance && firstMet(i) < bestStep)) {
+                bestDistance = d;
+                best = {i, j};
+                bestStep = firstMet(i);
+            }
         }
     }
-    firstHalfHeld.resize(held);
-    start += static_cast<uint32_t>(kHalfRing) * stride;
+    if (attempt > 0)
+        start += static_cast<uint32_t>(kHalfRing) * stride;
     return best;
 }
 
@@ -257,12 +279,12 @@ void RegionJob::ClearPair(const ChordPair& pair)
             RegionRingEntry& b = ring[static_cast<size_t>((pair.j + d) & mask)];
             if (a.piece != pieceA || b.piece != pieceB)
                 break;
-            a = {};
-            b = {};
+            ClearEntry((pair.i + d) & mask);
+            ClearEntry((pair.j + d) & mask);
         }
     }
-    ring[static_cast<size_t>(pair.i)] = {};
-    ring[static_cast<size_t>(pair.j)] = {};
+    ClearEntry(pair.i);
+    ClearEntry(pair.j);
 }
 
 /// The part of a piece where the new road may leave it, about the chosen point.
@@ -291,7 +313,16 @@ void RegionJob::MarkChain(int32_t piece, int32_t first, int32_t count, uint8_t k
         return;
     const std::vector<Vec2f>& chain = chains[static_cast<size_t>(piece)];
     if (first >= 0 && first + count <= static_cast<int32_t>(chain.size())) {
-        builder.MarkCellPolyline(kind, chainCells[static_cast<size_t>(piece)].data() + 2 * static_cast<size_t>(first), count, r);
+        // The cells of a piece's points, found when it is first marked: most pieces never are.
+        std::vector<int32_t>& cells = chainCells[static_cast<size_t>(piece)];
+        if (cells.empty()) {
+            cells.resize(2 * chain.size());
+            for (size_t k = 0; k < chain.size(); ++k) {
+                cells[2 * k] = BuilderRoads::CellIndex(chain[k].x);
+                cells[2 * k + 1] = BuilderRoads::CellIndex(chain[k].y);
+            }
+        }
+        builder.MarkCellPolyline(kind, cells.data() + 2 * static_cast<size_t>(first), count, r);
         return;
     }
     std::vector<Vec2f> points(static_cast<size_t>(count));
@@ -304,44 +335,65 @@ void RegionJob::MarkPiece(int32_t piece, int32_t lo, int32_t hi, uint8_t inner, 
 {
     const RegionPiece& p = region.pieces[static_cast<size_t>(piece)];
     const int32_t last = region.ChainCount(p.road, p.lastRoad) - 1;
-    MarkChain(piece, 0, last + 1, BuilderRoads::MARK_NEUTRAL, 3);
+    // The whole piece is neutral but for its blocked ends, which are laid later with the same
+    // squares: a cell under them reads blocked either way (only a cell's latest mark is read), so
+    // the neutral mark runs from where the first end stops to where the second starts.
+    const int32_t firstEnd = includeLo ? lo + 1 : lo;
+    const int32_t neutralFirst = firstEnd >= 2 ? firstEnd - 1 : 0;
+    const int32_t neutralLast = last - hi + 1 >= 2 ? hi : last;
+    MarkChain(piece, neutralFirst, neutralLast - neutralFirst + 1, BuilderRoads::MARK_NEUTRAL, 3);
     MarkChain(piece, lo, hi - lo + 1, inner, 0);
-    MarkChain(piece, 0, includeLo ? lo + 1 : lo, BuilderRoads::MARK_BLOCKED, 3);
+    MarkChain(piece, 0, firstEnd, BuilderRoads::MARK_BLOCKED, 3);
     MarkChain(piece, hi, last - hi + 1, BuilderRoads::MARK_BLOCKED, 3);
 }
 
-bool RegionJob::TryChordOnce(const ChordPair& pair, const RegionSearch& search)
+void RegionJob::RecordPair(const ChordPair& pair)
 {
-    const RegionRingEntry& ea = ring[static_cast<size_t>(pair.i)];
-    const RegionRingEntry& eb = ring[static_cast<size_t>(pair.j)];
-    const ChordKey key{{ea.piece, ea.point, eb.piece, eb.point}, search.type};
-    const float limit = ReachLimit(search);
-    const auto ruledOut = ruledOutUpTo.find(key.ends);
-    if (failed.contains(key) || (ruledOut != ruledOutUpTo.end() && limit <= ruledOut->second)) {
-        ClearPair(pair);
-        return false;
+    WalkPair chosen{ring[static_cast<size_t>(pair.i)], ring[static_cast<size_t>(pair.j)]};
+    const auto same = [&chosen](const WalkPair& p) {
+        return p.a.piece == chosen.a.piece && p.a.point == chosen.a.point && p.b.piece == chosen.b.piece
+               && p.b.point == chosen.b.point;
+    };
+    const auto earlier = std::find_if(walk.begin(), walk.end(), same);
+    if (earlier != walk.end()) {
+        chosen.memo = earlier->memo;
+    } else {
+        chosen.memo = static_cast<int32_t>(memos.size());
+        memos.emplace_back();
     }
-    switch (TryChord(pair, search)) {
+    walk.push_back(chosen);
+}
+
+bool RegionJob::TryChordOnce(const WalkPair& pair, const RegionSearch& search)
+{
+    ChordMemo& memo = memos[static_cast<size_t>(pair.memo)];
+    const uint32_t typeBit = uint32_t{1} << search.type;
+    const float limit = ReachLimit(search);
+    if ((memo.failedTypes & typeBit) != 0 || limit <= memo.ruledOutUpTo)
+        return false;
+    switch (TryChord(pair.a, pair.b, search)) {
     case ChordOutcome::Built:
         return true;
     case ChordOutcome::Impossible:
-        ruledOutUpTo[key.ends] = INFINITY;
+        memo.ruledOutUpTo = INFINITY;
         break;
-    case ChordOutcome::Unreachable:
-        ruledOutUpTo[key.ends] = std::max(limit, ruledOut != ruledOutUpTo.end() ? ruledOut->second : limit);
+    case ChordOutcome::Unreachable: {
+        // The search's flood answered for more limits than its own. The hidden trail's search
+        // also ignores the lakes: it floods alike only where no cell was kept out.
+        const RoadReachFlood& flood = builder.ReachFlood();
+        const float floodUpTo = flood.KeptCellsOut() ? std::min(flood.SameAnswerUpTo(), FLT_MAX) : flood.SameAnswerUpTo();
+        memo.ruledOutUpTo = std::max({limit, memo.ruledOutUpTo, floodUpTo});
         break;
+    }
     case ChordOutcome::Failed:
-        failed.insert(key);
+        memo.failedTypes |= typeBit;
         break;
     }
     return false;
 }
 
-ChordOutcome RegionJob::TryChord(const ChordPair& pair, const RegionSearch& search)
+ChordOutcome RegionJob::TryChord(const RegionRingEntry& ea, const RegionRingEntry& eb, const RegionSearch& search)
 {
-    const RegionRingEntry ea = ring[static_cast<size_t>(pair.i)];
-    const RegionRingEntry eb = ring[static_cast<size_t>(pair.j)];
-    ClearPair(pair);
     const RegionPiece& pa = region.pieces[static_cast<size_t>(ea.piece)];
     const RegionPiece& pb = region.pieces[static_cast<size_t>(eb.piece)];
     const ConnectRange a = RangeAbout(ea.point, pa.from, pa.to);
@@ -447,6 +499,13 @@ void RegionJob::Run()
     if (!region.FindCentre(centre))
         return;
     const bool inside = region.Contains(centre.x, centre.y);
+    const float altitude = world.Altitude(centre.x, centre.y);
+    const float density = std::clamp(1.2f * world.FieldA(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
+    const float calm = std::clamp(1.2f * world.FieldB(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
+    noiseAmplitude = 5.0f * (1.0f - calm);
+    const int32_t roadClass = ChooseRegionClass(area, altitude, density);
+    if (roadClass == 0)
+        return;
     chains.resize(static_cast<size_t>(region.pieceCount));
     chainCells.resize(static_cast<size_t>(region.pieceCount));
     pieceTyped.resize(static_cast<size_t>(region.pieceCount));
@@ -455,21 +514,8 @@ void RegionJob::Run()
         pieceTyped[static_cast<size_t>(i)] = roads.Road(p.road).Type() != 0;
         std::vector<Vec2f>& chain = chains[static_cast<size_t>(i)];
         chain.resize(static_cast<size_t>(std::max(region.ChainCount(p.road, p.lastRoad), 0)));
-        std::vector<int32_t>& cells = chainCells[static_cast<size_t>(i)];
-        cells.resize(2 * chain.size());
-        for (size_t k = 0; k < chain.size(); ++k) {
-            chain[k] = region.PointOf(i, static_cast<int32_t>(k));
-            cells[2 * k] = BuilderRoads::CellIndex(chain[k].x);
-            cells[2 * k + 1] = BuilderRoads::CellIndex(chain[k].y);
-        }
+        DecodeChain(i, chain);
     }
-    const float altitude = world.Altitude(centre.x, centre.y);
-    const float density = std::clamp(1.2f * world.FieldA(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
-    const float calm = std::clamp(1.2f * world.FieldB(centre.x, centre.y) - 0.1f, 0.0f, 1.0f);
-    noiseAmplitude = 5.0f * (1.0f - calm);
-    const int32_t roadClass = ChooseRegionClass(area, altitude, density);
-    if (roadClass == 0)
-        return;
     uint32_t start = 0;
     uint32_t stride = 0;
     for (int32_t i = 0; i < region.pieceCount; ++i) {
@@ -480,12 +526,24 @@ void RegionJob::Run()
     }
     stride = 2u * stride + 1u;
     BuildRing(inside, centre);
-    for (int32_t c = roadClass; c >= 0; --c) {
+    // The pair an attempt chooses depends on the ring as the walk has left it and on the attempt,
+    // not on the class: each attempt moves start by kHalfRing x stride, which leaves every
+    // step's value (mod kHalfRing) as it was, since stride x inverse is 1; and a walk clears every
+    // pair it chooses, whatever its try came to. So every class's walk chooses the pairs the
+    // first one chose, in the same order: the first walk records them, the others read them.
+    for (int32_t attempt = 0; attempt < kRegionAttempts; ++attempt) {
+        const ChordPair pair = ChoosePair(attempt, start, stride);
+        if (pair.i < 0)
+            continue;
+        RecordPair(pair);
+        ClearPair(pair);
+        if (TryChordOnce(walk.back(), RegionSearchFor(roadClass)))
+            return;
+    }
+    for (int32_t c = roadClass - 1; c >= 0; --c) {
         const RegionSearch search = RegionSearchFor(c);
-        RestoreRing();
-        for (int32_t attempt = 0; attempt < kRegionAttempts; ++attempt) {
-            const ChordPair pair = ChoosePair(attempt, start, stride);
-            if (pair.i >= 0 && TryChordOnce(pair, search))
+        for (const WalkPair& pair : walk) {
+            if (TryChordOnce(pair, search))
                 return;
         }
     }

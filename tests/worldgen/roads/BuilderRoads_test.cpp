@@ -360,9 +360,12 @@ TEST(BuilderRoadsMarks, AClipKeepsTheMarksWithinItAndLaysNoneBeyond)
 TEST(BuilderRoadsMarks, DeferredMarksReadAsMarksLaidAtOnce)
 {
     // Lines of every kind over several pages, crossing each other, some under a clip; a goal line
-    // partly covered by later blocks.
+    // partly covered by later blocks; a road whose points lie on one cell several times over,
+    // from its first two on; and thick lines whose squares reach past the grid's edge.
     const Vec2f road[] = {{15.0f, 15.0f}, {2415.0f, 915.0f}, {3015.0f, 4215.0f}, {-1185.0f, 2715.0f}, {-2985.0f, -1785.0f}};
     const Vec2f goal[] = {{-585.0f, 15.0f}, {1815.0f, 615.0f}, {2715.0f, 2415.0f}};
+    const Vec2f repeated[] = {{-905.0f, 1205.0f}, {-895.0f, 1195.0f}, {-415.0f, 1505.0f}, {-405.0f, 1515.0f},
+                              {-405.0f, 1515.0f}, {-1015.0f, 2515.0f}, {-1015.0f, 2515.0f}};
     auto mark = [&](BuilderRoads& b) {
         b.MarkPolyline(road, 5, BuilderRoads::MARK_NEUTRAL, false, 3);
         b.MarkPolyline(goal, 3, BuilderRoads::MARK_TARGET, false, 0);
@@ -371,6 +374,9 @@ TEST(BuilderRoadsMarks, DeferredMarksReadAsMarksLaidAtOnce)
         b.ClearMarkClip();
         b.BlockCorridor(1500.0f, 1500.0f, 2000.0f, 15.0f, 15.0f, 2415.0f, 915.0f);
         b.MarkLine(BuilderRoads::MARK_SOURCE, -20, -20, 70, 35, 1);
+        b.MarkPolyline(repeated, 7, BuilderRoads::MARK_BLOCKED, false, 2);
+        b.MarkLine(BuilderRoads::MARK_NEUTRAL, 32740, -32768, 32767, -32750, 3);
+        b.MarkLine(BuilderRoads::MARK_BLOCKED, 32764, -32766, 32767, -32700, 2);
     };
     auto now = QuietBuilder();
     auto later = QuietBuilder();
@@ -385,6 +391,10 @@ TEST(BuilderRoadsMarks, DeferredMarksReadAsMarksLaidAtOnce)
     // Read in an order that lays the squares one by one, then everything.
     for (int32_t z = 160; z >= -140; --z) {
         for (int32_t x = -120; x <= 130; ++x)
+            ASSERT_EQ(later->CellMark(x, z), now->CellMark(x, z)) << x << " " << z;
+    }
+    for (int32_t z = -32690; z >= -32768; --z) {
+        for (int32_t x = 32700; x <= 32767; ++x)
             ASSERT_EQ(later->CellMark(x, z), now->CellMark(x, z)) << x << " " << z;
     }
     EXPECT_EQ(later->MarkCount(), now->MarkCount());

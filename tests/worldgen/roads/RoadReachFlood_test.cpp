@@ -161,6 +161,10 @@ std::vector<FloodCase> FloodCases()
          &EdgeCostRoute, UnfloodedRoute, false},
         {"a hidden trail climbs any wall", {{"00#0000", "00#0000", "00#0000"}, {".......", "a.....b", "......."}},
          &EdgeCostHidden, UnfloodedHidden, true},
+        // Its diagonal steps (slope 0.32998) are too steep for a route and a forest road only.
+        {"a wall crossed by the gentler families alone",
+         {{"0070000", "0070000", "0070000"}, {".......", "a.....b", "......."}}, &EdgeCostRoute, UnfloodedRoute,
+         false},
         {"the plateau over its ramp", {ramp, {"a......b", "........", "........", "........"}}, &EdgeCostRoute,
          UnfloodedRoute, true},
         {"the plateau without its ramp", {ramp, {"a......b", "........", "B.......", "........"}}, &EdgeCostTrail,
@@ -224,6 +228,50 @@ TEST(RoadReachFlood, AgreesWithTheSearchOnWhetherAGoalCanBeReached)
             EXPECT_EQ(m > 0, c.reachable);
             ASSERT_EQ(n, m);
             EXPECT_EQ(std::memcmp(flooded.data(), searched.data(), sizeof(Vec2f) * static_cast<size_t>(n)), 0);
+        }
+    }
+}
+
+TEST(RoadReachFlood, FloodsOfHigherLimitsUpToTheOneItGivesAnswerAsItDid)
+{
+    struct Family {
+        RoadCostFunction cost;
+        float limit;
+    };
+    const Family families[] = {{&EdgeCostRoute, 0.3f}, {&EdgeCostForest, 0.32f}, {&EdgeCostPath, 0.33f},
+                               {&EdgeCostTrail, 0.35f}, {&EdgeCostHidden, INFINITY}};
+    auto builder = QuietBuilder();
+    // Two floods for every case: each holds maps of the whole grid.
+    RoadReachFlood first;
+    RoadReachFlood second;
+    for (FloodCase& c : FloodCases()) {
+        SCOPED_TRACE(c.name);
+        const FloodBoxStore boxes(c.map);
+        builder->boxStoreA = &boxes;
+        MarkFloodMap(*builder, c.map);
+        const Vec2f a = c.map.Centre("a");
+        const Vec2f b = c.map.Centre("be");
+        const RoadSampleFunction sample = c.map.Function();
+        RoadSample startSample;
+        RoadSample endSample;
+        sample(a.x, a.y, startSample);
+        sample(b.x, b.y, endSample);
+        const auto flood = [&](RoadReachFlood& f, RoadCostFunction cost) {
+            return f.Flood(*builder, sample, cost, -1, -1, BuilderRoads::CellIndex(a.x), BuilderRoads::CellIndex(a.y),
+                           startSample, BuilderRoads::CellIndex(b.x), BuilderRoads::CellIndex(b.y), endSample);
+        };
+        bool keptOut = false;
+        for (const std::string& row : c.map.roles)
+            keptOut = keptOut || row.find('K') != std::string::npos;
+        for (const Family& f : families) {
+            const RoadReachFlood::Reach reach = flood(first, f.cost);
+            EXPECT_GE(first.SameAnswerUpTo(), f.limit);
+            EXPECT_EQ(first.KeptCellsOut(), keptOut);
+            for (const Family& g : families) {
+                if (g.limit <= f.limit || g.limit > first.SameAnswerUpTo())
+                    continue;
+                EXPECT_EQ(flood(second, g.cost), reach) << f.limit << " " << g.limit;
+            }
         }
     }
 }

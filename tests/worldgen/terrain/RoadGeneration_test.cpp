@@ -17,12 +17,14 @@
 namespace {
 
 /// A flat world whose density field and altitude the test sets, with a cliff east of cliffX and,
-/// for the road search, a wall no road climbs along z = 0 east of wallX.
+/// for the road search, a wall no road climbs along z = 0 east of wallX and heights that change by
+/// bumps or more between any two neighbouring cells.
 struct GenerationTestFields {
     float density = 1.0f;
     float altitude = 0.0f;
     float cliffX = 1e9f;
     float wallX = 1e9f;
+    float bumps = 0.0f;
 };
 
 float GenerationTestAltitude(void* data, float x, float)
@@ -45,7 +47,9 @@ float GenerationTestCalm(void*, float, float)
 void GenerationTestSample(void* data, float x, float z, RoadSample& out)
 {
     const auto& f = *static_cast<GenerationTestFields*>(data);
-    out = {x, x > f.wallX && std::fabs(z) < 300.0f ? 1000.0f : 0.0f, z, 1.0f};
+    const auto cell = [](float v) { return static_cast<int32_t>(std::floor(v / 30.0f)) % 3; };
+    const float bump = f.bumps * static_cast<float>(cell(x) + 3 * cell(z));
+    out = {x, (x > f.wallX && std::fabs(z) < 300.0f ? 1000.0f : 0.0f) + bump, z, 1.0f};
 }
 
 class RoadGenerationTest : public ::testing::Test {
@@ -249,6 +253,20 @@ TEST_F(RoadGenerationTest, ARegionJobCutsASquareWithARoadOfItsClass)
     RegionRoadJob(&builder, &high);
     ASSERT_GE(high.newRoad, 0);
     EXPECT_EQ(roads.Road(high.newRoad).Type(), 9);
+}
+
+TEST_F(RoadGenerationTest, ARegionJobWhoseClassesFindNoRoadFallsToAHiddenTrail)
+{
+    // Every step climbs at least 20 over 42 units, too steep for every road but the hidden trail:
+    // the classes from 11 down all fail, every pair of the ring tried for each, before the last.
+    fields.bumps = 20.0f;
+    RoadRegion region = Square(3162.2776f);
+    BuilderRoads builder;
+    builder.Bind(&roads, nullptr);
+    RegionRoadJob(&builder, &region);
+    ASSERT_GE(region.newRoad, 0);
+    EXPECT_EQ(roads.Road(region.newRoad).Type(), 0);
+    EXPECT_NE(region.pieceA, region.pieceB);
 }
 
 TEST_F(RoadGenerationTest, ARegionRoadMayLeaveAndMeetLongSidesOnAnyOfTheirRecords)
