@@ -90,9 +90,7 @@ inline bool RoadReachFlood::Allows(const Ends& ends, const RoadSample& from, con
 
 void RoadReachFlood::NoteRefusal(const Ends& ends, const RoadSample& from, const RoadSample& to)
 {
-    float distance = 0.0f;
-    float slope = 0.0f;
-    roadedgecost::MeasureStep(from, to, distance, slope);
+    const float slope = roadedgecost::StepSlope(from, to, roadedgecost::StepDistance(from, to));
     const float limit = ends.family.slopeLimit;
     if (limit > 0.0f && slope > limit)
         sameAnswerUpTo = std::min(sameAnswerUpTo, std::nextafter(slope, 0.0f));
