@@ -332,6 +332,9 @@ private:
     static constexpr int32_t kDeferredRunSegments = 16;
     /// The side of the square parts of a page laid at a time (a power of 2 dividing the page's).
     static constexpr int32_t kLaidPartShift = 4;
+    /// A cell's value in marksByCell holds a bit per kind it carries and, from this bit on, its
+    /// latest kind.
+    static constexpr int32_t kMarkLatestShift = 16;
     /// Marks a kept polyline within clip (goal cells are not listed again).
     void LayDeferred(const DeferredLine& line, const CellRect& clip);
     /// LayDeferred for a clip within one part of a page that holds no edge cell of the grid.
@@ -381,7 +384,34 @@ private:
     int64_t ruledOutSearches = 0;
 };
 
-// The weights are inline: the search asks them for every cell it opens.
+// The weights and the mark reads are inline: the search asks them for every cell it opens.
+
+inline uint32_t BuilderRoads::LaidPartBit(int32_t x, int32_t z)
+{
+    constexpr int32_t kPartsPerSide = RoadCellIndex::kPageSide >> kLaidPartShift;
+    static_assert(kPartsPerSide * kPartsPerSide <= 16, "a page's parts fit the bits of laidParts");
+    const auto ux = static_cast<uint32_t>(x + 32768) >> kLaidPartShift;
+    const auto uz = static_cast<uint32_t>(z + 32768) >> kLaidPartShift;
+    return 1u << ((uz % kPartsPerSide) * kPartsPerSide + ux % kPartsPerSide);
+}
+
+inline bool BuilderRoads::PartLaid(int32_t x, int32_t z) const
+{
+    const int32_t page = marksByCell.PageNumber(x, z);
+    return page >= 0 && static_cast<size_t>(page) < laidParts.size()
+           && (laidParts[static_cast<size_t>(page)] & LaidPartBit(x, z)) != 0;
+}
+
+inline uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
+{
+    if (!OnGrid(x, z))
+        return 0;
+    // Laying the kept lines on the cell's square changes nothing a reader sees.
+    if (deferring && !PartLaid(x, z))
+        const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
+    const int32_t held = marksByCell.Find(x, z);
+    return held < 0 ? 0 : static_cast<uint8_t>(held >> kMarkLatestShift);
+}
 
 /// Binds a builder to another road store while it lives (none when store is null), then back to
 /// the one it had: a job that builds its road in a store of its own.

@@ -159,6 +159,7 @@ void BuilderRoads::DeferMarks()
 
 bool BuilderRoads::MarkCell(uint8_t kind, int32_t x, int32_t z)
 {
+    static_assert(kLatestShift == kMarkLatestShift, "CellMark reads the latest kind where it is written");
     if (kind > kLastMarkKind)
         return false;
     if (deferring)
@@ -215,17 +216,6 @@ bool BuilderRoads::HasMark(uint8_t kind, int32_t x, int32_t z) const
         const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
     const int32_t held = marksByCell.Find(x, z);
     return held >= 0 && ((held >> kind) & 1) != 0;
-}
-
-uint8_t BuilderRoads::CellMark(int32_t x, int32_t z) const
-{
-    if (!OnGrid(x, z))
-        return 0;
-    // Laying the kept lines on the cell's square changes nothing a reader sees.
-    if (deferring && !PartLaid(x, z))
-        const_cast<BuilderRoads*>(this)->LayDeferredPart(x, z);
-    const int32_t held = marksByCell.Find(x, z);
-    return held < 0 ? 0 : static_cast<uint8_t>(held >> kLatestShift);
 }
 
 void BuilderRoads::MarkSquare(uint8_t kind, int32_t x, int32_t z, int32_t r)
@@ -362,22 +352,6 @@ void BuilderRoads::LayAllDeferred()
     deferredCells.clear();
     deferredRuns.clear();
     laidParts.clear();
-}
-
-uint32_t BuilderRoads::LaidPartBit(int32_t x, int32_t z)
-{
-    constexpr int32_t kPartsPerSide = RoadCellIndex::kPageSide >> kLaidPartShift;
-    static_assert(kPartsPerSide * kPartsPerSide <= 16, "a page's parts fit the bits of laidParts");
-    const auto ux = static_cast<uint32_t>(x + 32768) >> kLaidPartShift;
-    const auto uz = static_cast<uint32_t>(z + 32768) >> kLaidPartShift;
-    return 1u << ((uz % kPartsPerSide) * kPartsPerSide + ux % kPartsPerSide);
-}
-
-bool BuilderRoads::PartLaid(int32_t x, int32_t z) const
-{
-    const int32_t page = marksByCell.PageNumber(x, z);
-    return page >= 0 && static_cast<size_t>(page) < laidParts.size()
-           && (laidParts[static_cast<size_t>(page)] & LaidPartBit(x, z)) != 0;
 }
 
 void BuilderRoads::LayDeferredPart(int32_t x, int32_t z)

@@ -495,6 +495,40 @@ TEST(BuilderRoadsWeights, CostNoiseRaisesTheWeightOnlyWithAnAmplitude)
     EXPECT_FLOAT_EQ(onEntry.weight, 1.0f + 5.0f * builder->NoiseAt(40, 100));
 }
 
+TEST(BuilderRoadsWeights, CostNoiseBlendsTheFourTableEntriesAroundTheSampleWrappingAtTheTableEdges)
+{
+    // Points between entries, on the table's last column and row (whose next entries are its
+    // first), and below the origin, where a fraction is negative.
+    struct Case {
+        float x;
+        float z;
+        int32_t row;
+        int32_t column;
+        float fu;
+        float fv;
+    };
+    const Case cases[] = {
+        {401.0f, 163.0f, 40, 100, 0.25f, 0.75f},
+        {2046.0f, 163.0f, 40, 511, 0.5f, 0.75f},
+        {2046.0f, 2046.0f, 511, 511, 0.5f, 0.5f},
+        {-10.0f, 5.0f, 1, 510, -0.5f, 0.25f},
+    };
+    auto builder = QuietBuilder();
+    builder->noiseAmplitude = 1.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(c.z);
+        const int32_t row1 = (c.row + 1) % BuilderRoads::kNoiseSide;
+        const int32_t column1 = (c.column + 1) % BuilderRoads::kNoiseSide;
+        const float near = (1.0f - c.fu) * builder->NoiseAt(c.row, c.column) + c.fu * builder->NoiseAt(c.row, column1);
+        const float far = (1.0f - c.fu) * builder->NoiseAt(row1, c.column) + c.fu * builder->NoiseAt(row1, column1);
+        const float expected = near * (1.0f - c.fv) + c.fv * far;
+        RoadSample s{c.x, 0.0f, c.z, 0.0f};
+        builder->AddCostNoise(s);
+        EXPECT_FLOAT_EQ(s.weight, expected);
+    }
+}
+
 TEST(BuilderRoadsWeights, BuildsTheSameNoiseTableWithoutTouchingTheSharedGenerator)
 {
     InitRandomSeed(77);
