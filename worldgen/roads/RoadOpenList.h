@@ -16,8 +16,8 @@
 ///
 /// A bucket of a few entries is not split but sorted in place, highest first, and becomes bucket 0
 /// as it stands: its highest entry becomes the last minimum, so the other buckets stay where they
-/// are (they lie above the whole bucket). Splitting would move each entry about once per entry
-/// doubling, and ask again whether it is live each time.
+/// are (they lie above the whole bucket). Splitting would move each entry again at about every
+/// halving of its bucket, and ask again whether it is live each time.
 ///
 /// A radix heap needs every new entry at or above the last minimum; the road search can go below
 /// it (a source cell restarts the cost at 0, rounding can lower a key a little, and a sorted
