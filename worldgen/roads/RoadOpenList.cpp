@@ -26,3 +26,14 @@ uint64_t RoadOpenList::PopBelow()
     below.pop_back();
     return entry;
 }
+
+void RoadOpenList::SortHighestFirst(std::vector<uint64_t>& entries)
+{
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const uint64_t entry = entries[i];
+        size_t j = i;
+        for (; j > 0 && entries[j - 1] < entry; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
+}

@@ -14,16 +14,22 @@
 /// above the minimum (steps with a sharp-turn factor, superseded keys) then cost one append each
 /// and are never touched again, where a binary heap would sift them on every pop.
 ///
+/// A bucket of a few entries is not split but sorted in place, highest first, and becomes bucket 0
+/// as it stands: its highest entry becomes the last minimum, so the other buckets stay where they
+/// are (they lie above the whole bucket). Splitting would move each entry again at about every
+/// halving of its bucket, and ask again whether it is live each time.
+///
 /// A radix heap needs every new entry at or above the last minimum; the road search can go below
-/// it (a source cell restarts the cost at 0, and rounding can lower a key a little), so such
-/// entries go to a small binary heap beside the buckets, and a pop takes the lower of the two.
+/// it (a source cell restarts the cost at 0, rounding can lower a key a little, and a sorted
+/// bucket 0 reaches below its highest entry), so entries at or below it go to a small binary heap
+/// beside the buckets, and a pop takes the lower of that heap's top and bucket 0's lowest.
 /// Duplicate entries are all popped. One owner; the buckets keep their memory across Clear.
 class RoadOpenList {
 public:
     void Clear();
     void Push(uint64_t entry)
     {
-        if (entry < last) {
+        if (entry <= last) {
             PushBelow(entry);
             return;
         }
@@ -41,7 +47,9 @@ public:
     template <class Live>
     bool Pop(uint64_t& entry, const Live& live)
     {
-        if (!below.empty()) {
+        // Every entry of below is at most the last minimum, which is at most every bucketed one
+        // but those of bucket 0.
+        if (!below.empty() && (buckets[0].empty() || below.front() <= buckets[0].back())) {
             entry = PopBelow();
             return true;
         }
@@ -59,6 +67,8 @@ public:
 
 private:
     static constexpr int32_t kBucketCount = 65;
+    /// The most live entries a bucket is sorted rather than split with.
+    static constexpr size_t kSortedBucket = 32;
 
     /// 0 for the last minimum itself, else 1 + the index of the highest bit that differs from it.
     int32_t BucketOf(uint64_t entry) const
@@ -73,9 +83,12 @@ private:
             filled |= uint64_t{1} << (bucket - 1);
     }
     void PushBelow(uint64_t entry);
+    /// Insertion sort: the buckets sorted hold a few entries.
+    static void SortHighestFirst(std::vector<uint64_t>& entries);
     uint64_t PopBelow();
     /// Moves the lowest filled bucket's live entries down about their minimum, which becomes the
-    /// last minimum, and drops the others: bucket 0 is filled after it unless none was live.
+    /// last minimum, or sorts a few of them into bucket 0, and drops the others: bucket 0 is
+    /// filled after it unless none was live.
     /// Only with bucket 0 empty and a bucket filled.
     template <class Live>
     void Refill(const Live& live)
@@ -108,6 +121,12 @@ private:
         source.resize(kept);
         if (kept == 0)
             return;
+        if (kept <= kSortedBucket) {
+            SortHighestFirst(source);
+            last = source.front();
+            buckets[0].swap(source);
+            return;
+        }
         last = lowest;
         // Every entry of the bucket shares the bits above its own with the new minimum, so each
         // lands in a lower bucket.
@@ -121,7 +140,7 @@ private:
     uint64_t filled = 0;
     size_t bucketed = 0;
     uint64_t last = 0;
-    /// Entries below the last minimum, as a binary min-heap: all of them lie below every bucketed
-    /// entry, since the last minimum only rises.
+    /// Entries at or below the last minimum, as a binary min-heap: all of them lie at or below every
+    /// entry bucketed outside bucket 0, since the last minimum only rises.
     std::vector<uint64_t> below;
 };

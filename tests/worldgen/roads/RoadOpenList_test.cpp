@@ -114,3 +114,43 @@ TEST(RoadOpenList, EntriesThatAreNoLongerLiveAreSkippedWithoutChangingTheOrderOf
     EXPECT_TRUE(reference.empty());
     EXPECT_TRUE(list.Empty());
 }
+
+TEST(RoadOpenList, PushesAmongAFewEntriesJustAboveTheMinimumKeepTheOrder)
+{
+    // A band of entries just above the first minimum, of sizes about the most a bucket is sorted
+    // with; after each pop, new entries land inside the band, on its highest and lowest entries,
+    // on what was just popped, and below it.
+    for (const uint64_t size : {uint64_t{1}, uint64_t{2}, uint64_t{15}, uint64_t{16}, uint64_t{17}, uint64_t{31},
+                                uint64_t{32}, uint64_t{33}, uint64_t{64}, uint64_t{65}, uint64_t{200}}) {
+        SCOPED_TRACE(size);
+        std::mt19937_64 random(size);
+        RoadOpenList list;
+        std::priority_queue<uint64_t, std::vector<uint64_t>, std::greater<uint64_t>> reference;
+        const auto push = [&list, &reference](uint64_t entry) {
+            list.Push(entry);
+            reference.push(entry);
+        };
+        constexpr uint64_t kBase = uint64_t{0x4000} << 32;
+        push(kBase);
+        push(kBase << 1);
+        for (uint64_t i = 0; i < size; ++i)
+            push(kBase + 0x100 + random() % (4 * size));
+        const uint64_t highest = kBase + 0x100 + 4 * size - 1;
+        push(highest);
+        for (int32_t round = 0; round < 60 && !reference.empty(); ++round) {
+            uint64_t entry = 0;
+            ASSERT_TRUE(list.Pop(entry));
+            ASSERT_EQ(entry, reference.top());
+            reference.pop();
+            const uint64_t draw = random();
+            switch (draw % 5) {
+            case 0: push(entry); break;
+            case 1: push(highest); break;
+            case 2: push(entry + draw % (highest - entry + 2)); break;
+            case 3: push(entry - draw % 3); break;
+            default: push(reference.empty() ? entry : reference.top()); break;
+            }
+        }
+        ExpectSameOrder(list, reference);
+    }
+}
