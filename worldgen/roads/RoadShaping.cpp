@@ -31,7 +31,7 @@ static_assert(kRelaxReach == static_cast<float>(kMaxRelaxPasses) * (kSmoothMove 
 constexpr float kSteepSlope = 0.25f;
 
 /// The unit vector of v, or v itself when it is too short to have a direction.
-[[gnu::always_inline]] inline Vec2f ShapingUnit(const Vec2f& v)
+Vec2f ShapingUnit(const Vec2f& v)
 {
     const float lengthSq = v.LengthSq();
     return lengthSq > 1e-6f ? v / std::sqrt(lengthSq) : v;
