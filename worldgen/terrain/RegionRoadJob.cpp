@@ -179,7 +179,7 @@ void RegionJob::DecodeChain(int32_t piece, std::vector<Vec2f>& chain) const
 void RegionJob::BuildRing(bool inside, const Vec2f& centre)
 {
     if (inside)
-        region.AngularRing(centre, ring, chains);
+        region.AngularRing(centre, ring);
     else
         region.ArcRing(ring);
     // The entry before, its point and its key are carried along rather than read back from the

@@ -225,24 +225,20 @@ bool RoadRegion::FindCentre(Vec2f& centre) const
     return true;
 }
 
-namespace {
-
-/// AngularRing, with point k of piece i given by pointOf(i, k).
-template <class Points>
-void FillAngularRing(const RoadRegion& region, const Vec2f& centre, RoadRegion::Ring& ring, const Points& pointOf)
+void RoadRegion::AngularRing(const Vec2f& centre, Ring& ring) const
 {
     ring.fill(RegionRingEntry{});
-    std::array<float, RoadRegion::kRingSize> nearest;
+    std::array<float, kRingSize> nearest;
     nearest.fill(INFINITY);
-    for (int32_t i = 0; i < region.pieceCount; ++i) {
-        if (region.IsBridge(i))
+    for (int32_t i = 0; i < pieceCount; ++i) {
+        if (IsBridge(i))
             continue;
-        const RegionPiece& p = region.pieces[static_cast<size_t>(i)];
+        const RegionPiece& p = pieces[static_cast<size_t>(i)];
         for (int32_t k = p.from + 1; k < p.to; ++k) {
-            const Vec2f q = pointOf(i, k);
+            const Vec2f q = PointOf(i, k);
             const double angle = std::atan2(static_cast<double>(q.y - centre.y), static_cast<double>(q.x - centre.x));
-            auto bucket = static_cast<int32_t>(std::trunc((angle + kRegionPi) * RoadRegion::kRingSize * kRegionInverseTwoPi));
-            bucket = ((bucket % RoadRegion::kRingSize) + RoadRegion::kRingSize) % RoadRegion::kRingSize;
+            auto bucket = static_cast<int32_t>(std::trunc((angle + kRegionPi) * kRingSize * kRegionInverseTwoPi));
+            bucket = ((bucket % kRingSize) + kRingSize) % kRingSize;
             const float d = RegionDistanceSq(q, centre);
             if (d < nearest[static_cast<size_t>(bucket)]) {
                 nearest[static_cast<size_t>(bucket)] = d;
@@ -251,7 +247,7 @@ void FillAngularRing(const RoadRegion& region, const Vec2f& centre, RoadRegion::
         }
     }
     RegionRingEntry last;
-    for (int32_t b = RoadRegion::kRingSize - 1; b >= 0; --b) {
+    for (int32_t b = kRingSize - 1; b >= 0; --b) {
         if (ring[static_cast<size_t>(b)].piece >= 0) {
             last = ring[static_cast<size_t>(b)];
             break;
@@ -263,21 +259,6 @@ void FillAngularRing(const RoadRegion& region, const Vec2f& centre, RoadRegion::
         else
             last = entry;
     }
-}
-
-} // namespace
-
-void RoadRegion::AngularRing(const Vec2f& centre, Ring& ring) const
-{
-    FillAngularRing(*this, centre, ring, [this](int32_t piece, int32_t k) { return PointOf(piece, k); });
-}
-
-void RoadRegion::AngularRing(const Vec2f& centre, Ring& ring, const std::vector<std::vector<Vec2f>>& chains) const
-{
-    FillAngularRing(*this, centre, ring, [this, &chains](int32_t piece, int32_t k) {
-        const std::vector<Vec2f>& chain = chains[static_cast<size_t>(piece)];
-        return k >= 0 && static_cast<size_t>(k) < chain.size() ? chain[static_cast<size_t>(k)] : PointOf(piece, k);
-    });
 }
 
 void RoadRegion::ArcRing(Ring& ring) const

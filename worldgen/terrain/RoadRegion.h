@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 class BuilderRoads;
 class StockRoads;
@@ -89,9 +88,6 @@ struct RoadRegion {
     bool FindCentre(Vec2f& centre) const;
     /// The boundary sampled by angle about centre (used when the centre lies inside).
     void AngularRing(const Vec2f& centre, Ring& ring) const;
-    /// The same, with point k of piece i read from chains[i][k] where that holds it: chains are
-    /// the pieces' points as PointOf gives them, decoded once by a caller that reads them often.
-    void AngularRing(const Vec2f& centre, Ring& ring, const std::vector<std::vector<Vec2f>>& chains) const;
     /// The boundary sampled by distance walked round it.
     void ArcRing(Ring& ring) const;
     /// Point of piece's road.

@@ -238,29 +238,6 @@ TEST_F(RoadGenerationTest, BridgesGiveNoSamplesAndARegionOfBridgesGetsNoRoad)
     EXPECT_EQ(roads.GetNbItems(), before);
 }
 
-TEST_F(RoadGenerationTest, AnAngularRingReadFromDecodedChainsIsTheRingOfTheStore)
-{
-    // Piece 1 is a chain of records; piece 2 has no decoded chain and is read from the store.
-    RoadRegion region = Box(3000.0f, 2000.0f, 12, 7.0f);
-    std::vector<std::vector<Vec2f>> chains(static_cast<size_t>(region.pieceCount));
-    for (int32_t i = 0; i < region.pieceCount; ++i) {
-        const RegionPiece& p = region.pieces[static_cast<size_t>(i)];
-        for (int32_t k = 0; i != 2 && k < region.ChainCount(p.road, p.lastRoad); ++k)
-            chains[static_cast<size_t>(i)].push_back(region.PointOf(i, k));
-    }
-    ASSERT_GT(region.LastRoad(1), region.pieces[1].road);
-    const Vec2f centre(300.0f, -200.0f);
-    RoadRegion::Ring fromStore;
-    RoadRegion::Ring fromChains;
-    region.AngularRing(centre, fromStore);
-    region.AngularRing(centre, fromChains, chains);
-    int32_t differing = 0;
-    for (size_t b = 0; b < fromStore.size(); ++b)
-        differing += fromStore[b].piece != fromChains[b].piece || fromStore[b].point != fromChains[b].point ? 1 : 0;
-    EXPECT_EQ(differing, 0);
-    EXPECT_GE(fromChains.front().piece, 0);
-}
-
 TEST_F(RoadGenerationTest, ARegionJobCutsASquareWithARoadOfItsClass)
 {
     RoadRegion region = Square(3162.2776f);
