@@ -2,10 +2,6 @@
 
 namespace {
 
-// Applied to the raw cross products, not normalised by the segment lengths, so that every
-// caller gets the same answer for the same coordinates.
-constexpr float kParallelTolerance = 1e-6f;
-
 // Both segments on one line: which end of P (or q1) stands for the overlap.
 bool CollinearOverlap(Vec2f& out, const Vec2f& p0, const Vec2f& p1, const Vec2f& q1, float g, float uu, float c)
 {
@@ -27,35 +23,15 @@ bool CollinearOverlap(Vec2f& out, const Vec2f& p0, const Vec2f& p1, const Vec2f&
 
 } // namespace
 
-bool IntersectSegments2D(Vec2f& out, const Vec2f& p0, const Vec2f& p1, const Vec2f& q0, const Vec2f& q1)
+bool IntersectSegments2DFromLine(Vec2f& out, const Vec2f& p0, const Vec2f& p1, const Vec2f& q0, const Vec2f& q1, float uu)
 {
     const Vec2f u = p1 - p0;
-    const Vec2f v = q1 - q0;
-    const float uu = Vec2f::Dot(u, u);
-    float h = Vec2f::Cross(u, p0 - q0);
-    float o = Vec2f::Cross(u, v);
-    if (h < 0.0f) {
-        h = -h;
-        o = -o;
-    }
-    if (h <= kParallelTolerance) {
-        // q0 lies on P's line.
-        const float g = Vec2f::Dot(u, q0 - p0);
-        if (AbsF(Vec2f::Cross(u, p0 - q1)) < kParallelTolerance)
-            return CollinearOverlap(out, p0, p1, q1, g, uu, Vec2f::Dot(u, q1 - p0));
-        if (g < 0.0f || g > uu)
-            return false;
-        out = q0;
-        return true;
-    }
-    // h > o also covers parallel segments (o near 0).
-    if (h > o || o < 0.0f)
+    const float g = Vec2f::Dot(u, q0 - p0);
+    if (AbsF(Vec2f::Cross(u, p0 - q1)) < kSegmentParallelTolerance2D)
+        return CollinearOverlap(out, p0, p1, q1, g, uu, Vec2f::Dot(u, q1 - p0));
+    if (g < 0.0f || g > uu)
         return false;
-    const Vec2f crossing = q0 + v * (h / o);
-    const float along = Vec2f::Dot(u, crossing - p0);
-    if (along < 0.0f || along > uu)
-        return false;
-    out = crossing;
+    out = q0;
     return true;
 }
 

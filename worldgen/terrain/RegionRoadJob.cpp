@@ -182,20 +182,27 @@ void RegionJob::BuildRing(bool inside, const Vec2f& centre)
         region.AngularRing(centre, ring);
     else
         region.ArcRing(ring);
+    // The entry before, its point and its key are carried along rather than read back from the
+    // arrays just written, so that no entry waits on the store of the one before it.
+    RegionRingEntry before;
+    Vec2f point;
+    int32_t key = 0;
     for (size_t word = 0; word < held.size(); ++word) {
         uint64_t bits = 0;
         for (size_t k = 64 * word; k < 64 * word + 64; ++k) {
-            const int32_t piece = ring[k].piece;
-            if (piece < 0)
+            const RegionRingEntry entry = ring[k];
+            if (entry.piece < 0) {
+                before = entry;
                 continue;
-            // The empty buckets of an angular ring repeat the entry before them.
-            if (k > 0 && piece == ring[k - 1].piece && ring[k].point == ring[k - 1].point) {
-                ringPoints[k] = ringPoints[k - 1];
-                ringKeys[k] = ringKeys[k - 1];
-            } else {
-                ringPoints[k] = PointOf(piece, ring[k].point);
-                ringKeys[k] = 2 * piece + (pieceTyped[static_cast<size_t>(piece)] ? 1 : 0);
             }
+            // The empty buckets of an angular ring repeat the entry before them.
+            if (entry.piece != before.piece || entry.point != before.point) {
+                point = PointOf(entry.piece, entry.point);
+                key = 2 * entry.piece + (pieceTyped[static_cast<size_t>(entry.piece)] ? 1 : 0);
+            }
+            before = entry;
+            ringPoints[k] = point;
+            ringKeys[k] = key;
             bits |= uint64_t{1} << (k % 64);
         }
         held[word] = bits;
