@@ -41,20 +41,6 @@ Vec2f* BuilderRoads::WorkBuffer(int32_t which)
     return buffer.data();
 }
 
-int32_t BuilderRoads::CellIndex(float v)
-{
-    const float scaled = std::floor(v * kInverseCellSize);
-    if (!(scaled >= -32768.0f))
-        return std::isnan(scaled) ? 0 : -32768;
-    if (!(scaled <= 32767.0f))
-        return 32767;
-    int32_t cell = static_cast<int32_t>(scaled);
-    // The inverse is rounded: a value on a cell's lower edge can land one cell short.
-    if (static_cast<float>(cell + 1) * kCellSize <= v && cell < 32767)
-        ++cell;
-    return cell;
-}
-
 void BuilderRoads::BuildCostNoiseTable()
 {
     // The table draws from a generator of its own, seeded as the engine's would be from this

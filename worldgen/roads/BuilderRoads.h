@@ -449,6 +449,20 @@ inline void BuilderRoads::ApplyInfluence(RoadSample& sample) const
     }
 }
 
+inline int32_t BuilderRoads::CellIndex(float v)
+{
+    const float scaled = std::floor(v * kInverseCellSize);
+    if (!(scaled >= -32768.0f))
+        return std::isnan(scaled) ? 0 : -32768;
+    if (!(scaled <= 32767.0f))
+        return 32767;
+    int32_t cell = static_cast<int32_t>(scaled);
+    // The inverse is rounded: a value on a cell's lower edge can land one cell short.
+    if (static_cast<float>(cell + 1) * kCellSize <= v && cell < 32767)
+        ++cell;
+    return cell;
+}
+
 inline void BuilderRoads::AddCostNoise(RoadSample& sample) const
 {
     if (!(noiseAmplitude > 0.0f))
