@@ -337,6 +337,9 @@ private:
     static constexpr int32_t kMarkLatestShift = 16;
     /// Marks a kept polyline within clip (goal cells are not listed again).
     void LayDeferred(const DeferredLine& line, const CellRect& clip);
+    /// visit(x0, z0, x1, z1) on each segment of the line whose run of segments meets the clip, in order.
+    template <class Visit>
+    void VisitDeferredSegments(const DeferredLine& line, const CellRect& clip, const Visit& visit) const;
     /// LayDeferred for a clip within one part of a page that holds no edge cell of the grid.
     void LayDeferredOnPart(const DeferredLine& line, const CellRect& clip);
     /// Lays every kept line everywhere and stops deferring.

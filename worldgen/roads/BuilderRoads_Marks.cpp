@@ -290,23 +290,31 @@ void BuilderRoads::MarkCellPolyline(uint8_t kind, const int32_t* cells, int32_t 
     deferredLines.push_back(line);
 }
 
-void BuilderRoads::LayDeferred(const DeferredLine& line, const CellRect& clip)
+// A run whose squares all lie beyond the clip is passed over as its segments would be one by one.
+template <class Visit>
+void BuilderRoads::VisitDeferredSegments(const DeferredLine& line, const CellRect& clip, const Visit& visit) const
 {
-    const CellRect kept = markClip;
-    const bool laying = layingDeferred;
-    markClip = clip;
-    layingDeferred = !listingGoals;
     const int32_t* cells = deferredCells.data() + 2 * static_cast<size_t>(line.first);
-    LineSquare previous;
-    // A run whose squares all lie beyond the clip is passed over as its lines would be one by one.
     const CellRect* run = deferredRuns.data() + line.firstRun;
     for (int32_t first = 1; first < line.count; first += kDeferredRunSegments, ++run) {
         if (!run->Meets(clip))
             continue;
         const int32_t last = std::min(first + kDeferredRunSegments - 1, line.count - 1);
         for (int32_t k = first; k <= last; ++k)
-            MarkLineAfter(line.kind, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], line.r, previous);
+            visit(cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1]);
     }
+}
+
+void BuilderRoads::LayDeferred(const DeferredLine& line, const CellRect& clip)
+{
+    const CellRect kept = markClip;
+    const bool laying = layingDeferred;
+    markClip = clip;
+    layingDeferred = !listingGoals;
+    LineSquare previous;
+    VisitDeferredSegments(line, clip, [&](int32_t x0, int32_t z0, int32_t x1, int32_t z1) {
+        MarkLineAfter(line.kind, x0, z0, x1, z1, line.r, previous);
+    });
     markClip = kept;
     layingDeferred = laying;
 }
@@ -321,15 +329,9 @@ void BuilderRoads::LayDeferredOnPart(const DeferredLine& line, const CellRect& c
     PartCells part;
     part.x0 = clip.x0 & ~kPartMask;
     part.z0 = clip.z0 & ~kPartMask;
-    const int32_t* cells = deferredCells.data() + 2 * static_cast<size_t>(line.first);
-    const CellRect* run = deferredRuns.data() + line.firstRun;
-    for (int32_t first = 1; first < line.count; first += kDeferredRunSegments, ++run) {
-        if (!run->Meets(clip))
-            continue;
-        const int32_t last = std::min(first + kDeferredRunSegments - 1, line.count - 1);
-        for (int32_t k = first; k <= last; ++k)
-            AddLineSquares(part, cells[2 * k - 2], cells[2 * k - 1], cells[2 * k], cells[2 * k + 1], line.r, clip);
-    }
+    VisitDeferredSegments(line, clip, [&](int32_t x0, int32_t z0, int32_t x1, int32_t z1) {
+        AddLineSquares(part, x0, z0, x1, z1, line.r, clip);
+    });
     int32_t added = 0;
     for (int32_t z = 0; z < PartCells::kSide; ++z) {
         uint32_t bits = part.rows[z];

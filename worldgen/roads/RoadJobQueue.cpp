@@ -133,32 +133,34 @@ int32_t RoadJobQueue::TakeFree(Callback callback, void* userData)
 
 int32_t RoadJobQueue::Submit(Callback callback, void* userData)
 {
-    std::lock_guard<std::mutex> guard(lock);
-    const int32_t index = TakeFree(callback, userData);
-    if (index < 0)
-        return -1;
-    Slot& slot = slots[static_cast<size_t>(index)];
-    slot.next = pendingTop;
-    pendingTop = index;
-    if (pendingBottom < 0)
-        pendingBottom = index;
-    slot.state.store(kQueued);
-    workQueued.notify_one();
-    return index;
+    return Enqueue(callback, userData, false);
 }
 
 int32_t RoadJobQueue::SubmitLast(Callback callback, void* userData)
+{
+    return Enqueue(callback, userData, true);
+}
+
+int32_t RoadJobQueue::Enqueue(Callback callback, void* userData, bool last)
 {
     std::lock_guard<std::mutex> guard(lock);
     const int32_t index = TakeFree(callback, userData);
     if (index < 0)
         return -1;
-    if (pendingBottom >= 0)
-        slots[static_cast<size_t>(pendingBottom)].next = index;
-    else
+    Slot& slot = slots[static_cast<size_t>(index)];
+    if (!last) {
+        slot.next = pendingTop;
         pendingTop = index;
-    pendingBottom = index;
-    slots[static_cast<size_t>(index)].state.store(kQueued);
+        if (pendingBottom < 0)
+            pendingBottom = index;
+    } else {
+        if (pendingBottom >= 0)
+            slots[static_cast<size_t>(pendingBottom)].next = index;
+        else
+            pendingTop = index;
+        pendingBottom = index;
+    }
+    slot.state.store(kQueued);
     workQueued.notify_one();
     return index;
 }

@@ -100,6 +100,8 @@ private:
     void ResetSlots();
     /// Takes a free slot for a job (the caller holds the lock): its number, -1 when none is free.
     int32_t TakeFree(Callback callback, void* userData);
+    /// Submit (to the front) or SubmitLast (to the back).
+    int32_t Enqueue(Callback callback, void* userData, bool last);
 
     std::array<Slot, kSlotCount> slots;
     mutable std::mutex lock;
