@@ -65,50 +65,79 @@ struct PartCells {
     }
 };
 
+/// The steps of a marked line from (x0, z0) to (x1, z1): one cell along its longer (major) axis
+/// per step, and a step along the other (minor) one whenever the error, which starts at minus half
+/// the major length and gains the minor length per step, rises above 0. Each minor step marks
+/// the squares before and after it, so the line has no diagonal gaps.
+struct MarkLineSteps {
+    bool alongX;
+    int32_t major;
+    int32_t minor;
+    int32_t majorStep;
+    int32_t minorStep;
+    int32_t majorStart;
+    int32_t minorStart;
+
+    MarkLineSteps(int32_t x0, int32_t z0, int32_t x1, int32_t z1)
+    {
+        const int32_t dx = std::abs(x1 - x0);
+        const int32_t dz = std::abs(z1 - z0);
+        const int32_t sx = x1 >= x0 ? 1 : -1;
+        const int32_t sz = z1 >= z0 ? 1 : -1;
+        alongX = dx >= dz;
+        major = alongX ? dx : dz;
+        minor = alongX ? dz : dx;
+        majorStep = alongX ? sx : sz;
+        minorStep = alongX ? sz : sx;
+        majorStart = alongX ? x0 : z0;
+        minorStart = alongX ? z0 : x0;
+    }
+
+    /// The minor position and the error before step k: by then the error has taken
+    /// ceil((start + k x minor) / major) minor steps and lies in (-major, 0].
+    void Before(int32_t k, int32_t& b, int32_t& error) const
+    {
+        const int64_t startError = -(major / 2);
+        const auto taken = static_cast<int32_t>(k == 0 ? 0 : (startError + int64_t{k} * minor + major - 1) / major);
+        b = minorStart + taken * minorStep;
+        error = static_cast<int32_t>(startError + int64_t{k} * minor - int64_t{taken} * major);
+    }
+
+    /// The cell at major position a and minor position b.
+    std::pair<int32_t, int32_t> Cell(int32_t a, int32_t b) const { return alongX ? std::pair{a, b} : std::pair{b, a}; }
+};
+
 /// Adds to part the squares of half-side r that MarkLineAfter marks within clip (a rectangle of the
 /// part) for the line from (x0, z0) to (x1, z1): those of the same steps, so of the same cells.
 /// Off the grid's edges a square and its cells on the grid are the same, as MarkRect clamps.
 void AddLineSquares(PartCells& part, int32_t x0, int32_t z0, int32_t x1, int32_t z1, int32_t r, const CellRect& clip)
 {
-    const int32_t dx = std::abs(x1 - x0);
-    const int32_t dz = std::abs(z1 - z0);
-    const bool alongX = dx >= dz;
-    const int32_t major = alongX ? dx : dz;
-    const int32_t minor = alongX ? dz : dx;
-    const int32_t majorStep = alongX ? (x1 >= x0 ? 1 : -1) : (z1 >= z0 ? 1 : -1);
-    const int32_t minorStep = alongX ? (z1 >= z0 ? 1 : -1) : (x1 >= x0 ? 1 : -1);
-    const int32_t majorStart = alongX ? x0 : z0;
-    const int32_t minorStart = alongX ? z0 : x0;
+    const MarkLineSteps line(x0, z0, x1, z1);
     // The steps whose squares meet the clip along the major axis.
-    const int32_t low = alongX ? clip.x0 : clip.z0;
-    const int32_t high = alongX ? clip.x1 : clip.z1;
-    int32_t first = majorStep > 0 ? low - r - majorStart : majorStart - high - r;
-    int32_t last = majorStep > 0 ? high + r - majorStart : majorStart - low + r;
+    const int32_t low = line.alongX ? clip.x0 : clip.z0;
+    const int32_t high = line.alongX ? clip.x1 : clip.z1;
+    int32_t first = line.majorStep > 0 ? low - r - line.majorStart : line.majorStart - high - r;
+    int32_t last = line.majorStep > 0 ? high + r - line.majorStart : line.majorStart - low + r;
     first = std::max(first, 0);
-    last = std::min(last, major);
+    last = std::min(last, line.major);
     if (first > last)
         return;
-    // As in MarkLineAfter: before step k the error has taken ceil((start + k x minor) / major)
-    // minor steps, and each minor step adds a square at the step's major position.
-    const int64_t startError = -(major / 2);
-    const auto taken = static_cast<int32_t>(first == 0 ? 0 : (startError + int64_t{first} * minor + major - 1) / major);
-    int32_t b = minorStart + taken * minorStep;
-    auto error = static_cast<int32_t>(startError + int64_t{first} * minor - int64_t{taken} * major);
+    int32_t b = 0;
+    int32_t error = 0;
+    line.Before(first, b, error);
     const auto square = [&](int32_t sa, int32_t sb) {
-        if (alongX)
-            part.AddSquare(sa, sb, r, clip);
-        else
-            part.AddSquare(sb, sa, r, clip);
+        const auto [cx, cz] = line.Cell(sa, sb);
+        part.AddSquare(cx, cz, r, clip);
     };
     for (int32_t k = first; k <= last; ++k) {
-        const int32_t a = majorStart + k * majorStep;
+        const int32_t a = line.majorStart + k * line.majorStep;
         square(a, b);
-        if (k == major)
+        if (k == line.major)
             break;
-        error += minor;
+        error += line.minor;
         if (error > 0) {
-            error -= major;
-            b += minorStep;
+            error -= line.major;
+            b += line.minorStep;
             square(a, b);
         }
     }
@@ -427,13 +456,7 @@ void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x
     const int32_t ends[4] = {x0, z0, x1, z1};
     if (!SquaresReach(ends, 0, 1, r).Meets(markClip))
         return;
-    const int32_t dx = std::abs(x1 - x0);
-    const int32_t dz = std::abs(z1 - z0);
-    const int32_t sx = x1 >= x0 ? 1 : -1;
-    const int32_t sz = z1 >= z0 ? 1 : -1;
-    const bool alongX = dx >= dz;
-    const int32_t major = alongX ? dx : dz;
-    const int32_t minor = alongX ? dz : dx;
+    const MarkLineSteps line(x0, z0, x1, z1);
     // A square beyond the clip marks nothing, whichever of its parts were left to mark (squares
     // off the grid mark its edge cells, as MarkRect does). The line runs one way along each axis,
     // so the squares that meet the clip are one stretch of it: the steps before it are skipped
@@ -443,20 +466,15 @@ void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x
         return ClampToGrid(cx + r) >= clip.x0 && ClampToGrid(cx - r) <= clip.x1 && ClampToGrid(cz + r) >= clip.z0
                && ClampToGrid(cz - r) <= clip.z1;
     };
-    const int32_t majorStep = alongX ? sx : sz;
-    const int32_t minorStep = alongX ? sz : sx;
-    const int32_t majorStart = alongX ? x0 : z0;
-    const int32_t minorStart = alongX ? z0 : x0;
-    const auto cellAt = [alongX](int32_t a, int32_t b) { return alongX ? std::pair{a, b} : std::pair{b, a}; };
     // Whether step k's squares have come up to the clip along the major axis (false, then true).
-    const int32_t low = alongX ? clip.x0 : clip.z0;
-    const int32_t high = alongX ? clip.x1 : clip.z1;
-    const auto reached = [r, low, high, majorStart, majorStep](int32_t k) {
-        const int32_t a = majorStart + k * majorStep;
-        return majorStep > 0 ? ClampToGrid(a + r) >= low : ClampToGrid(a - r) <= high;
+    const int32_t low = line.alongX ? clip.x0 : clip.z0;
+    const int32_t high = line.alongX ? clip.x1 : clip.z1;
+    const auto reached = [r, low, high, &line](int32_t k) {
+        const int32_t a = line.majorStart + k * line.majorStep;
+        return line.majorStep > 0 ? ClampToGrid(a + r) >= low : ClampToGrid(a - r) <= high;
     };
     int32_t first = 0;
-    int32_t last = major;
+    int32_t last = line.major;
     while (first < last) {
         const int32_t middle = first + (last - first) / 2;
         if (reached(middle))
@@ -464,26 +482,19 @@ void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x
         else
             first = middle + 1;
     }
-    // The error starts at minus half the major length; each minor step marks the cells before
-    // and after it, so the line has no diagonal gaps. Before step k the error has taken
-    // ceil((start + k x minor) / major) minor steps and lies in (-major, 0].
-    const int64_t startError = -(major / 2);
-    const auto minorStepsBefore = [startError, major, minor](int32_t k) {
-        return k == 0 ? 0 : static_cast<int32_t>((startError + int64_t{k} * minor + major - 1) / major);
-    };
-    const int32_t taken = minorStepsBefore(first);
-    int32_t a = majorStart + first * majorStep;
-    int32_t b = minorStart + taken * minorStep;
-    auto error = static_cast<int32_t>(startError + int64_t{first} * minor - int64_t{taken} * major);
+    int32_t a = line.majorStart + first * line.majorStep;
+    int32_t b = 0;
+    int32_t error = 0;
+    line.Before(first, b, error);
     if (first > 0) {
         // The last square of the steps skipped: step first - 1's, after its minor step if any.
-        const auto [px, pz] = cellAt(a - majorStep, b);
+        const auto [px, pz] = line.Cell(a - line.majorStep, b);
         previous = {true, px, pz};
     }
     bool met = false;
     // False once the squares have left the clip: no later one meets it.
     const auto square = [&](int32_t sa, int32_t sb) {
-        const auto [cx, cz] = cellAt(sa, sb);
+        const auto [cx, cz] = line.Cell(sa, sb);
         if (meetsClip(cx, cz)) {
             MarkSquareAfter(kind, cx, cz, r, previous);
             met = true;
@@ -493,23 +504,23 @@ void BuilderRoads::MarkLineAfter(uint8_t kind, int32_t x0, int32_t z0, int32_t x
         previous = {true, cx, cz};
         return true;
     };
-    for (int32_t k = first; k < major; ++k) {
+    for (int32_t k = first; k < line.major; ++k) {
         if (!square(a, b)) {
             previous = {true, x1, z1};
             return;
         }
-        error += minor;
+        error += line.minor;
         if (error > 0) {
-            error -= major;
-            b += minorStep;
+            error -= line.major;
+            b += line.minorStep;
             if (!square(a, b)) {
                 previous = {true, x1, z1};
                 return;
             }
         }
-        a += majorStep;
+        a += line.majorStep;
     }
-    square(majorStart + major * majorStep, minorStart + minor * minorStep);
+    square(line.majorStart + line.major * line.majorStep, line.minorStart + line.minor * line.minorStep);
     previous = {true, x1, z1};
 }
 

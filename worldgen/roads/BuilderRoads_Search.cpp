@@ -2,7 +2,7 @@
 
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/RoadEdgeCostFamilies.h"
-#include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/RoadStepCosts.h"
 
 #include <algorithm>
 #include <bit>
@@ -58,32 +58,6 @@ bool FiniteCoordinates(float x0, float z0, float x1, float z1)
 {
     return std::isfinite(x0) && std::isfinite(z0) && std::isfinite(x1) && std::isfinite(z1);
 }
-
-/// The step costs a search loop is built for: a family of RoadEdgeCosts.h, the highway's, or any
-/// other cost through its pointer. The search hands them the step's distance as
-/// roadedgecost::StepDistance gives it, which it mostly knows without a square root.
-template <const roadedgecost::Family& kFamily>
-struct FamilyStepCost {
-    float operator()(const RoadSample& from, const RoadSample& to, float turn, float distance) const
-    {
-        return roadedgecost::FamilyCostOver(kFamily, distance, from, to, turn);
-    }
-};
-
-struct HighwayStepCost {
-    float operator()(const RoadSample& from, const RoadSample& to, float turn, float distance) const
-    {
-        return roadedgecost::HighwayCostOver(distance, from, to, turn);
-    }
-};
-
-struct PointerStepCost {
-    RoadCostFunction function;
-    float operator()(const RoadSample& from, const RoadSample& to, float turn, float) const
-    {
-        return function(from, to, turn);
-    }
-};
 
 } // namespace
 
@@ -410,22 +384,9 @@ int32_t BuilderRoads::FindPath(Vec2f* out, int32_t capacity, const RoadSampleFun
         return 0;
     }
 
-    // The edge costs the builders use get a search loop each, with the cost inside it.
-    bool finished = false;
-    if (cost == &EdgeCostRoute)
-        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kRoute>{});
-    else if (cost == &EdgeCostForest)
-        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kForest>{});
-    else if (cost == &EdgeCostPath)
-        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kPath>{});
-    else if (cost == &EdgeCostTrail)
-        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kTrail>{});
-    else if (cost == &EdgeCostHidden)
-        finished = RunSearch(ends, FamilyStepCost<roadedgecost::kHidden>{});
-    else if (cost == &EdgeCostHighway)
-        finished = RunSearch(ends, HighwayStepCost{});
-    else
-        finished = RunSearch(ends, PointerStepCost{cost});
+    // The edge costs the builders use get a search loop each, with the cost inside it; the search
+    // hands them the step's distance, which it mostly knows without a square root.
+    const bool finished = roadstepcost::WithStepCost(cost, [&](const auto& stepCost) { return RunSearch(ends, stepCost); });
     if (!finished) {
         LogF(kLogChannel, 0, ">? BuilderRoads::FindPath: gave up after %d cells from (%g, %g) to (%g, %g)",
              kMaxSearchNodes, static_cast<double>(x0), static_cast<double>(z0), static_cast<double>(x1),

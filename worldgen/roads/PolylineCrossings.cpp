@@ -8,12 +8,8 @@
 
 namespace {
 
-// A crossing lies on both segments, up to rounding and to the parallel tolerance of
-// IntersectSegments2D, which lets a point lie off a segment's line by at most 1e-6 over the
-// segment's length. A segment at least kShortestBoxed long is thus met only by runs whose box
-// comes within kCrossingBoxMargin of its own; a shorter one is tested against every segment.
-constexpr float kCrossingBoxMargin = 1.0f;
-constexpr float kShortestBoxedCrossingSq = 1e-4f;
+constexpr float kCrossingBoxMargin = PolylineCrossings::kBoxMargin;
+constexpr float kShortestBoxedCrossingSq = PolylineCrossings::kShortestBoxedSq;
 
 /// NearestPolylineCrossing's test of each segment, up to the first crossing nearer than limitSq.
 bool PolylineCrossingNearerThan(const Vec2f& segmentStart, const Vec2f& segmentEnd, const Vec2f* polyline,

@@ -37,6 +37,12 @@ public:
 
     /// Segments per run.
     static constexpr int32_t kRunSegments = 8;
+    /// A crossing lies on both segments, up to rounding and to the parallel tolerance of
+    /// IntersectSegments2D, which lets a point lie off a segment's line by at most 1e-6 over the
+    /// segment's length. A segment whose squared length is at least kShortestBoxedSq thus meets
+    /// only segments whose box comes within kBoxMargin of its own; a shorter one may meet any.
+    static constexpr float kBoxMargin = 1.0f;
+    static constexpr float kShortestBoxedSq = 1e-4f;
 
 private:
     struct Box {

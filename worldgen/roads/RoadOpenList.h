@@ -96,18 +96,6 @@ private:
         const auto index = static_cast<size_t>(std::countr_zero(filled) + 1);
         filled &= ~(uint64_t{1} << (index - 1));
         std::vector<uint64_t>& source = buckets[index];
-        // Half the splits meet a single entry: it is the minimum itself, with nothing to move.
-        if (source.size() == 1) {
-            const uint64_t entry = source.back();
-            source.clear();
-            if (!live(entry)) {
-                --bucketed;
-                return;
-            }
-            last = entry;
-            buckets[0].push_back(entry);
-            return;
-        }
         size_t kept = 0;
         uint64_t lowest = ~uint64_t{0};
         // Without a branch on liveness, which follows no pattern: the lookups overlap.

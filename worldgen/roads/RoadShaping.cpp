@@ -3,8 +3,7 @@
 #include "engine/kernel/Geometry2D.h"
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/PolylineCrossings.h"
-#include "worldgen/roads/RoadEdgeCostFamilies.h"
-#include "worldgen/roads/RoadEdgeCosts.h"
+#include "worldgen/roads/RoadStepCosts.h"
 
 #include <algorithm>
 #include <array>
@@ -23,9 +22,8 @@ constexpr float kSmoothMoveSq = 0.0225f;
 constexpr float kSmoothMove = 0.15f;
 constexpr float kNoCandidate = 1e30f;
 constexpr float kLoopJoinSq = 4.0f;
-/// As PolylineCrossings' margin and shortest boxed segment.
-constexpr float kLoopBoxMargin = 1.0f;
-constexpr float kLoopBoxedSq = 1e-4f;
+constexpr float kLoopBoxMargin = PolylineCrossings::kBoxMargin;
+constexpr float kLoopBoxedSq = PolylineCrossings::kShortestBoxedSq;
 constexpr float kProbeStep = 30.0f;
 static_assert(kRelaxReach == static_cast<float>(kMaxRelaxPasses) * (kSmoothMove + 1.0f));
 constexpr float kSteepSlope = 0.25f;
@@ -45,28 +43,6 @@ void RelaxSample(const BuilderRoads& builder, const RoadSampleFunction& sample, 
     sample(p.x, p.y, s);
     builder.AddCostNoise(s);
 }
-
-/// The edge costs the relaxation is built for, as the search has them: a family of
-/// RoadEdgeCosts.h or the highway's written out inline, or any other cost through its pointer.
-template <const roadedgecost::Family& kFamily>
-struct RelaxFamilyCost {
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
-    {
-        return roadedgecost::FamilyCost(kFamily, from, to, turn);
-    }
-};
-
-struct RelaxHighwayCost {
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
-    {
-        return roadedgecost::HighwayCost(from, to, turn);
-    }
-};
-
-struct RelaxPointerCost {
-    RoadCostFunction function;
-    float operator()(const RoadSample& from, const RoadSample& to, float turn) const { return function(from, to, turn); }
-};
 
 /// The latest marks of the cells the candidates fall on. Marks do not change while a path
 /// relaxes (laying kept lines on a read changes nothing a reader sees), and a candidate often
@@ -420,20 +396,7 @@ void RelaxPath(const BuilderRoads& builder, Vec2f* points, int32_t count, const 
 {
     if (count < 3)
         return;
-    if (cost == &EdgeCostRoute)
-        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kRoute>{});
-    else if (cost == &EdgeCostForest)
-        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kForest>{});
-    else if (cost == &EdgeCostPath)
-        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kPath>{});
-    else if (cost == &EdgeCostTrail)
-        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kTrail>{});
-    else if (cost == &EdgeCostHidden)
-        RelaxPathWith(builder, points, count, sample, RelaxFamilyCost<roadedgecost::kHidden>{});
-    else if (cost == &EdgeCostHighway)
-        RelaxPathWith(builder, points, count, sample, RelaxHighwayCost{});
-    else
-        RelaxPathWith(builder, points, count, sample, RelaxPointerCost{cost});
+    roadstepcost::WithStepCost(cost, [&](const auto& stepCost) { RelaxPathWith(builder, points, count, sample, stepCost); });
 }
 
 void DecimatePath(Vec2f* points, int32_t& count, float minSpacing, float maxGap, float angleDegrees)

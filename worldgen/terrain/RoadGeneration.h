@@ -106,8 +106,6 @@ public:
     /// The road along one world edge (side 0: z = -65500, 1: x = -65500, 2: z = 65500,
     /// 3: x = 65500); its index, -1 when none.
     int32_t BuildBorderRoad(int32_t side);
-    /// The four border roads, built at once on the workers and stored in the order of their sides.
-    void BuildBorderRoads(RoadJobQueue& queue);
     /// Everything worldtool generate runs: network, hidden trails, the four border roads. The
     /// border roads read no road: the workers build them beside the region pass, after the command
     /// roads, and they are stored after the trails.
@@ -153,6 +151,7 @@ private:
     bool FillFirstRegion(RoadRegion& region, StockRoads* store, const std::vector<int32_t>& list,
                          const std::vector<int32_t>& lastRecords, bool quiet);
     void LogRegionPass() const;
+    /// Stores the border jobs' roads in the order of their sides.
     void StoreBorderRoads(const std::vector<BorderJob>& borders);
     /// ConvertHiddenTrails as a job: reads the ground through the worker's samplers.
     static void RunTrailsJob(void* workerParameter, void* userData);

@@ -265,18 +265,6 @@ int32_t RoadGeneration::BuildBorderRoad(int32_t side)
     return BuildBorderRoadWith(*builder, world.sample, side);
 }
 
-void RoadGeneration::BuildBorderRoads(RoadJobQueue& queue)
-{
-    std::vector<BorderJob> borders(4);
-    std::vector<void*> records;
-    for (int32_t side = 0; side < 4; ++side) {
-        borders[static_cast<size_t>(side)].side = side;
-        records.push_back(&borders[static_cast<size_t>(side)]);
-    }
-    RunJobs(queue, &RunBorderJob, records);
-    StoreBorderRoads(borders);
-}
-
 void RoadGeneration::StoreBorderRoads(const std::vector<BorderJob>& borders)
 {
     for (const BorderJob& border : borders) {

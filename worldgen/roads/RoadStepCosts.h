@@ -1,0 +1,64 @@
+#pragma once
+
+#include "worldgen/roads/RoadEdgeCostFamilies.h"
+#include "worldgen/roads/RoadEdgeCosts.h"
+
+/// The edge costs as the loops that ask them for many steps take them: a functor per family of
+/// RoadEdgeCosts.h and for the highway's, with the cost written out inline, and one for any other
+/// cost through its pointer. Each answers (from, to, turn) as the cost does, and also takes the
+/// step's distance as roadedgecost::StepDistance gives it when the caller knows it already.
+namespace roadstepcost {
+
+template <const roadedgecost::Family& kFamily>
+struct FamilyCost {
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    {
+        return roadedgecost::FamilyCost(kFamily, from, to, turn);
+    }
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float distance) const
+    {
+        return roadedgecost::FamilyCostOver(kFamily, distance, from, to, turn);
+    }
+};
+
+struct HighwayCost {
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const
+    {
+        return roadedgecost::HighwayCost(from, to, turn);
+    }
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float distance) const
+    {
+        return roadedgecost::HighwayCostOver(distance, from, to, turn);
+    }
+};
+
+struct PointerCost {
+    RoadCostFunction function;
+    float operator()(const RoadSample& from, const RoadSample& to, float turn) const { return function(from, to, turn); }
+    float operator()(const RoadSample& from, const RoadSample& to, float turn, float) const
+    {
+        return function(from, to, turn);
+    }
+};
+
+/// run(functor) with the functor that stands for cost, so that a loop is built once per edge cost
+/// of the builders with the cost inside it; run's answer.
+template <class Run>
+auto WithStepCost(RoadCostFunction cost, Run&& run)
+{
+    if (cost == &EdgeCostRoute)
+        return run(FamilyCost<roadedgecost::kRoute>{});
+    if (cost == &EdgeCostForest)
+        return run(FamilyCost<roadedgecost::kForest>{});
+    if (cost == &EdgeCostPath)
+        return run(FamilyCost<roadedgecost::kPath>{});
+    if (cost == &EdgeCostTrail)
+        return run(FamilyCost<roadedgecost::kTrail>{});
+    if (cost == &EdgeCostHidden)
+        return run(FamilyCost<roadedgecost::kHidden>{});
+    if (cost == &EdgeCostHighway)
+        return run(HighwayCost{});
+    return run(PointerCost{cost});
+}
+
+} // namespace roadstepcost
