@@ -193,6 +193,21 @@ std::vector<FloodCase> FloodCases()
 
 } // namespace
 
+/// A flood of the map from the centre of its cell "a" to that of its cell "be", under cost.
+RoadReachFlood::Reach FloodAcrossMap(RoadReachFlood& flood, const BuilderRoads& builder, FloodMap& map,
+                                     RoadCostFunction cost)
+{
+    const Vec2f a = map.Centre("a");
+    const Vec2f b = map.Centre("be");
+    const RoadSampleFunction sample = map.Function();
+    RoadSample startSample;
+    RoadSample endSample;
+    sample(a.x, a.y, startSample);
+    sample(b.x, b.y, endSample);
+    return flood.Flood(builder, sample, cost, -1, -1, BuilderRoads::CellIndex(a.x), BuilderRoads::CellIndex(a.y),
+                       startSample, BuilderRoads::CellIndex(b.x), BuilderRoads::CellIndex(b.y), endSample);
+}
+
 TEST(RoadReachFlood, AgreesWithTheSearchOnWhetherAGoalCanBeReached)
 {
     const std::unique_ptr<BuilderRoads> builders[2] = {QuietBuilder(), std::make_unique<BuilderRoads>()};
@@ -202,19 +217,13 @@ TEST(RoadReachFlood, AgreesWithTheSearchOnWhetherAGoalCanBeReached)
             const FloodBoxStore boxes(c.map);
             builder->boxStoreA = &boxes;
             MarkFloodMap(*builder, c.map);
+            RoadReachFlood flood;
+            const RoadReachFlood::Reach reach = FloodAcrossMap(flood, *builder, c.map, c.cost);
+            EXPECT_EQ(reach, c.reachable ? RoadReachFlood::Reach::Some : RoadReachFlood::Reach::None);
+
             const Vec2f a = c.map.Centre("a");
             const Vec2f b = c.map.Centre("be");
             const RoadSampleFunction sample = c.map.Function();
-
-            RoadSample startSample;
-            RoadSample endSample;
-            sample(a.x, a.y, startSample);
-            sample(b.x, b.y, endSample);
-            RoadReachFlood flood;
-            const RoadReachFlood::Reach reach = flood.Flood(
-                *builder, sample, c.cost, -1, -1, BuilderRoads::CellIndex(a.x), BuilderRoads::CellIndex(a.y),
-                startSample, BuilderRoads::CellIndex(b.x), BuilderRoads::CellIndex(b.y), endSample);
-            EXPECT_EQ(reach, c.reachable ? RoadReachFlood::Reach::Some : RoadReachFlood::Reach::None);
 
             std::vector<Vec2f> flooded(BuilderRoads::kPathCapacity);
             std::vector<Vec2f> searched(BuilderRoads::kPathCapacity);
@@ -249,17 +258,7 @@ TEST(RoadReachFlood, FloodsOfHigherLimitsUpToTheOneItGivesAnswerAsItDid)
         const FloodBoxStore boxes(c.map);
         builder->boxStoreA = &boxes;
         MarkFloodMap(*builder, c.map);
-        const Vec2f a = c.map.Centre("a");
-        const Vec2f b = c.map.Centre("be");
-        const RoadSampleFunction sample = c.map.Function();
-        RoadSample startSample;
-        RoadSample endSample;
-        sample(a.x, a.y, startSample);
-        sample(b.x, b.y, endSample);
-        const auto flood = [&](RoadReachFlood& f, RoadCostFunction cost) {
-            return f.Flood(*builder, sample, cost, -1, -1, BuilderRoads::CellIndex(a.x), BuilderRoads::CellIndex(a.y),
-                           startSample, BuilderRoads::CellIndex(b.x), BuilderRoads::CellIndex(b.y), endSample);
-        };
+        const auto flood = [&](RoadReachFlood& f, RoadCostFunction cost) { return FloodAcrossMap(f, *builder, c.map, cost); };
         bool keptOut = false;
         for (const std::string& row : c.map.roles)
             keptOut = keptOut || row.find('K') != std::string::npos;
