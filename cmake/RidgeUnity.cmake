@@ -11,19 +11,19 @@ set(ridge_unity_alone
   # (-Wunused-private-field).
   engine/kernel/Console_Z_Words.cpp
   # Names local to the file that another file of the same target defines too.
-  bench/engine/kernel/MetaStreamFile_Z_bench.cpp
+  bench/engine/io/MetaStreamFile_Z_bench.cpp
   engine/kernel/Globals.cpp
   engine/kernel/HandleManager_Z.cpp
   engine/kernel/Log_Z.cpp
-  engine/kernel/MetaStreamFile_Z.cpp
-  engine/kernel/MetaStreamFile_Z_Streaming.cpp
+  engine/io/MetaStreamFile_Z.cpp
+  engine/io/MetaStreamFile_Z_Streaming.cpp
   engine/kernel/PlatformFile.cpp
   engine/kernel/PlatformLanguage.cpp
-  engine/kernel/StreamPackTable.cpp
-  engine/kernel/StreamPackTable_Dump.cpp
-  engine/kernel/StreamPackTable_Packs.cpp
-  engine/kernel/UnPack_Z.cpp
-  engine/kernel/WellRandom.cpp
+  engine/io/StreamPackTable.cpp
+  engine/io/StreamPackTable_Dump.cpp
+  engine/io/StreamPackTable_Packs.cpp
+  engine/io/UnPack_Z.cpp
+  engine/maths/WellRandom.cpp
   engine/kernel/WordList.cpp
   engine/scene/CellFrame.cpp
   engine/scene/CellGrid2D.cpp
@@ -37,7 +37,7 @@ set(ridge_unity_alone
   engine/scene/GeometryHelpers.cpp
   engine/play/InGameObjects_Z.cpp
   engine/scene/Node_Z_Hierarchy.cpp
-  engine/scene/ObjectMove_Z.cpp
+  engine/physics/ObjectMove_Z.cpp
   engine/play/ObjectsGameClip_Z.cpp
   engine/play/ObjectsGame_Z.cpp
   engine/world/Occluder_Z_Outline.cpp
@@ -50,16 +50,16 @@ set(ridge_unity_alone
   engine/world/WorldRef_Z.cpp
   engine/world/World_Z_Nodes.cpp
   tests/engine/kernel/FrameClock_test.cpp
-  tests/engine/kernel/LoadedObjects_test.cpp
-  tests/engine/kernel/PackerArith_Z_test.cpp
-  tests/engine/kernel/Quat_test.cpp
-  tests/engine/kernel/StreamManager_Z_test.cpp
+  tests/engine/io/LoadedObjects_test.cpp
+  tests/engine/io/PackerArith_Z_test.cpp
+  tests/engine/maths/Quat_test.cpp
+  tests/engine/io/StreamManager_Z_test.cpp
   tests/engine/world/CameraZone_Z_test.cpp
   tests/engine/text/Fonts_Z_test.cpp
   tests/engine/text/TextLanguage_test.cpp
   tests/engine/play/WorldCommands_test.cpp
   bench/worldgen/terrain/ValueNoise_bench.cpp
-  tests/engine/physics/SegmentDistance_test.cpp
+  tests/engine/collision/SegmentDistance_test.cpp
   tests/engine/render/Frustum_test.cpp
   tests/worldgen/terrain/ValueNoise_test.cpp
 )

@@ -5,7 +5,7 @@
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/scene/Node_Z.h"
 
 int32_t AnimatedAgent_Z::GetAnimSlot(int32_t key) const

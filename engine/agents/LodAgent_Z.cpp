@@ -1,6 +1,6 @@
 #include "engine/agents/LodAgent_Z.h"
 
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 
 LodAgent_Z::LodAgent_Z()
 {

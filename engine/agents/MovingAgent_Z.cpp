@@ -3,7 +3,7 @@
 #include "engine/agents/AgentGameLists.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 
 MovingAgent_Z::MovingAgent_Z()
 {

@@ -4,8 +4,8 @@
 #include "engine/agents/OwnBehaviorTable.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "engine/agents/PhysAgent_Z.h"
 
 #include "engine/agents/AgentGameLists.h"
-#include "engine/scene/BodyRegistry.h"
+#include "engine/physics/BodyRegistry.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
-#include "engine/scene/PhysKeywords.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysKeywords.h"
+#include "engine/physics/PhysicObj_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 
 #include <string_view>

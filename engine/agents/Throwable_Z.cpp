@@ -1,6 +1,6 @@
 #include "engine/agents/Throwable_Z.h"
 
-#include "engine/scene/ObjectThrow_Z.h"
+#include "engine/physics/ObjectThrow_Z.h"
 
 Throwable_Z::Throwable_Z()
 {

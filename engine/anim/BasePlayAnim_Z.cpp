@@ -6,7 +6,7 @@
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 
 void BasePlayAnim_Z::Init()
 {

@@ -6,8 +6,8 @@
 #include "engine/anim/PlayerBoneRecord.h"
 #include "engine/anim/PlayerChannel.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "engine/anim/BoneNode_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/ShuffleRandom.h"
+#include "engine/maths/ShuffleRandom.h"
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/kernel/SoundTrack.h"
 #include "engine/scene/Material_Z.h"

@@ -2,10 +2,10 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Segment.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/physics/OrientedBox.h"
-#include "engine/physics/RayHit.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Segment.h"
+#include "engine/maths/Sphere.h"
+#include "engine/collision/OrientedBox.h"
+#include "engine/collision/RayHit.h"
 
 #include <cstdint>
 

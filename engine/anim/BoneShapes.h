@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Vec3f.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/collision/OrientedBox.h"
 
 #include <cstdint>
 

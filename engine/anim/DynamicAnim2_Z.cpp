@@ -4,7 +4,7 @@
 #include "engine/anim/BoneNode_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 

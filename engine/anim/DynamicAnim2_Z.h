@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/anim/DynamicAnim_Z.h"
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 #include <string_view>

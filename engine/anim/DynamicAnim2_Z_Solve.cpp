@@ -1,6 +1,6 @@
 #include "engine/anim/BoneNode_Z.h"
 #include "engine/anim/DynamicAnim2_Z.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 
 /// What an animation player keeps for one bone of the skeleton it drives: the bone's turn (a
 /// rotation the player applies over the animation), an offset and a scale, and the object bound

@@ -3,7 +3,7 @@
 #include "engine/anim/BoneNode_Z.h"
 #include "engine/anim/RigLookAt.h"
 #include "engine/anim/Skel_Z.h"
-#include "engine/physics/BoxTests.h"
+#include "engine/collision/BoxTests.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 

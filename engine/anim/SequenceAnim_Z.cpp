@@ -3,7 +3,7 @@
 #include "engine/anim/AnimRequest.h"
 #include "engine/anim/BasePlayAnim_Z.h"
 #include "engine/scene/MoverAgentLink.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 
 bool SequenceAnim_Z::Mark()
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/kernel/Vec3f.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/collision/OrientedBox.h"
 
 #include <cstdint>
 #include <vector>

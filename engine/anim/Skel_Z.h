@@ -8,8 +8,8 @@
 #include "engine/anim/VehicleRig.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/maths/Sphere.h"
+#include "engine/collision/OrientedBox.h"
 #include "engine/scene/HandleList.h"
 #include "engine/scene/ObjectDatas_Z.h"
 

@@ -1,6 +1,6 @@
 #include "engine/anim/RigLinkPlacer.h"
 #include "engine/anim/Skel_Z.h"
-#include "engine/kernel/BoundingSphere.h"
+#include "engine/maths/BoundingSphere.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/FrustumTests.h"
 #include "engine/render/LightGathering.h"

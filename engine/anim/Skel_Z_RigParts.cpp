@@ -1,7 +1,7 @@
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/physics/BoxTests.h"
+#include "engine/collision/BoxTests.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 

@@ -1,9 +1,9 @@
 #include "engine/anim/Skel_Z.h"
 
-#include "engine/physics/BoxTests.h"
-#include "engine/physics/RayQueries.h"
-#include "engine/physics/SphereContacts.h"
-#include "engine/scene/ContactList.h"
+#include "engine/collision/BoxTests.h"
+#include "engine/collision/RayQueries.h"
+#include "engine/collision/SphereContacts.h"
+#include "engine/collision/ContactList.h"
 #include "engine/scene/Node_Z.h"
 
 #include <cmath>

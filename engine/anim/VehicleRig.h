@@ -2,9 +2,9 @@
 
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/collision/OrientedBox.h"
 
 #include <cstdint>
 #include <vector>

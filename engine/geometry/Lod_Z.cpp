@@ -3,7 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/io/StoredArray.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include "engine/geometry/MeshRecords.h"
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Sphere.h"
 #include "engine/scene/HandleList.h"
 #include "engine/scene/NodeObject_Z.h"
 

@@ -1,7 +1,7 @@
 #include "engine/geometry/MeshBoxNode.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/io/StoredArray.h"
 
 namespace {
 

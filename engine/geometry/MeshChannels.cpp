@@ -2,7 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/io/StoredArray.h"
 #include "engine/scene/AnimNameTable.h"
 
 #include <string_view>

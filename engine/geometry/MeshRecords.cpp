@@ -1,7 +1,7 @@
 #include "engine/geometry/MeshRecords.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/collision/OrientedBox.h"
 
 CollisionSphere ReadCollisionSphere(ByteReader& r)
 {

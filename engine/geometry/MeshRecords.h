@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Sphere.h"
 
 #include <cstdint>
 

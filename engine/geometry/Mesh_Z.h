@@ -5,7 +5,7 @@
 #include "engine/geometry/MeshRecords.h"
 #include "engine/geometry/Points_Z.h"
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/scene/HandleList.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "engine/geometry/Mesh_Z.h"
 
-#include "engine/kernel/Segment.h"
-#include "engine/physics/OrientedBox.h"
-#include "engine/physics/RayQueries.h"
-#include "engine/physics/SphereSweeps.h"
+#include "engine/maths/Segment.h"
+#include "engine/collision/OrientedBox.h"
+#include "engine/collision/RayQueries.h"
+#include "engine/collision/SphereSweeps.h"
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/Node_Z.h"

@@ -1,6 +1,6 @@
 #include "engine/geometry/Mesh_Z.h"
 
-#include "engine/physics/SegmentDistance.h"
+#include "engine/collision/SegmentDistance.h"
 
 void Mesh_Z::GetHoldInfo(const Mat4x4& world, float t, const Vec3f& hitPoint, HoldInfo& out)
 {

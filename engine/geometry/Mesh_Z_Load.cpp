@@ -1,8 +1,8 @@
 #include "engine/geometry/Mesh_Z.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/StoredArray.h"
-#include "engine/kernel/StoredMaths.h"
+#include "engine/io/StoredArray.h"
+#include "engine/io/StoredMaths.h"
 #include "engine/scene/AnimNameTable.h"
 
 #include <utility>

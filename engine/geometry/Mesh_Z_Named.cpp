@@ -1,7 +1,7 @@
 #include "engine/geometry/Mesh_Z.h"
 
 #include "engine/geometry/MeshData_Z.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/collision/OrientedBox.h"
 
 bool Mesh_Z::FindNamedSphere(uint32_t key, Sphere& out) const
 {

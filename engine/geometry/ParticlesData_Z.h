@@ -2,7 +2,7 @@
 
 #include "engine/geometry/EmitterInstance.h"
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/ObjectDatas_Z.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/geometry/ParticleEmitter.h"
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/scene/NodeObject_Z.h"
 
 #include <cstdint>

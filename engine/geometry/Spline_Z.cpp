@@ -1,9 +1,9 @@
 #include "engine/geometry/Spline_Z.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/Geometry2D.h"
+#include "engine/maths/Geometry2D.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/StoredMaths.h"
+#include "engine/io/StoredMaths.h"
 
 #include <vector>
 

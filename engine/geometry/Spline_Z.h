@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Vec2f.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec2f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/Object_Z.h"
 
 #include <cstdint>

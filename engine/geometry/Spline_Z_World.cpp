@@ -1,5 +1,5 @@
 #include "engine/geometry/Spline_Z.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/scene/Node_Z.h"
 
 namespace {

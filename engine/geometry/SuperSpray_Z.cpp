@@ -3,7 +3,7 @@
 #include "engine/geometry/ParticleEmitter.h"
 #include "engine/geometry/ParticlesData_Z.h"
 #include "engine/geometry/Particles_Z.h"
-#include "engine/kernel/WellRandom.h"
+#include "engine/maths/WellRandom.h"
 #include "engine/scene/Node_Z.h"
 
 int32_t SuperSpray_Z::sprayCount = 0;

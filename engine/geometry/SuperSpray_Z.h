@@ -2,8 +2,8 @@
 
 #include "engine/geometry/PlayParticles_Z.h"
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "engine/geometry/Particles_Z.h"
 #include "engine/geometry/WindVector.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/WellRandom.h"
+#include "engine/maths/WellRandom.h"
 #include "engine/scene/Node_Z.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/kernel/Vec2f.h"
-#include "engine/kernel/Vec3f.h"
-#include "engine/physics/Vec4f.h"
+#include "engine/maths/Vec2f.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/maths/Vec4f.h"
 
 #include <cstdint>
 

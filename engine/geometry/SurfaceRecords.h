@@ -2,7 +2,7 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Sphere.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "engine/geometry/SurfacePatchGrid.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/ColSurfaceCache_Z.h"
+#include "engine/physics/ColSurfaceCache_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
 

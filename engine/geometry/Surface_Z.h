@@ -3,9 +3,9 @@
 #include "engine/geometry/Points_Z.h"
 #include "engine/geometry/SurfaceRecords.h"
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Vec2f.h"
-#include "engine/kernel/Vec3f.h"
-#include "engine/scene/CollisionCacheSlots.h"
+#include "engine/maths/Vec2f.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/physics/CollisionCacheSlots.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "engine/geometry/Surface_Z.h"
 
-#include "engine/kernel/Mat4x4.h"
-#include "engine/physics/SegmentDistance.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/collision/SegmentDistance.h"
 
 namespace {
 

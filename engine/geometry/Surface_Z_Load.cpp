@@ -2,8 +2,8 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/StoredArray.h"
-#include "engine/kernel/StoredMaths.h"
+#include "engine/io/StoredArray.h"
+#include "engine/io/StoredMaths.h"
 
 #include <utility>
 

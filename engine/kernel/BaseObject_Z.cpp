@@ -4,7 +4,6 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/MetaStreamFile_Z.h"
 
 void BaseObject_Z::Init()
 {
@@ -63,7 +62,7 @@ BaseObject_Z* BaseObject_Z::RequestStream(float priority)
         return nullptr;
     if (!(entry->flags & HandleManager_Z::kEntryStreamed))
         return this;
-    if (MetaStreamFile_Z* streamFile = classes->GetStreamFile())
+    if (HandleManager_Z::StreamFile* streamFile = classes->GetStreamFile())
         return streamFile->RequestObject(*this, *entry, priority);
     return (entry->flags & HandleManager_Z::kEntryPayloadPresent) ? this : nullptr;
 }
@@ -74,7 +73,7 @@ uint32_t BaseObject_Z::GetStreamState()
     const HandleManager_Z::Entry* entry = classes ? classes->FindEntry(handle) : nullptr;
     if (!entry)
         return kStreamStale;
-    const MetaStreamFile_Z* streamFile = classes->GetStreamFile();
+    const HandleManager_Z::StreamFile* streamFile = classes->GetStreamFile();
     if (!(entry->flags & HandleManager_Z::kEntryStreamed) || !streamFile)
         return kStreamReady;
     if (entry->flags & HandleManager_Z::kEntryPayloadPresent)

@@ -4,7 +4,6 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/EngineCheck.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/MetaStreamFile_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 
 #include <algorithm>
@@ -55,8 +54,14 @@ bool HandleManager_Z::Init()
     asyncStage = 0;
     markValue = 1;
     sweepRate = 0.0f;
-    if (!streamFile)
-        streamFile = std::make_unique<MetaStreamFile_Z>();
+    return true;
+}
+
+bool HandleManager_Z::SetStreamFile(std::unique_ptr<StreamFile> file)
+{
+    if (streamFile || !file)
+        return false;
+    streamFile = std::move(file);
     return true;
 }
 

@@ -14,7 +14,6 @@
 
 class BaseObject_Z;
 class Console_Z;
-class MetaStreamFile_Z;
 
 /// The managers whose marking makes one stage of the handle check, in stage order.
 enum class HandleCheckStage : int32_t {
@@ -66,6 +65,19 @@ public:
         uint16_t streamSlot;        ///< record in the streamed-resource tables; kNoStreamSlot for none
         uint16_t soundSlot;         ///< record in sound memory while kEntrySoundMemory; kNoSoundSlot for none
         BaseObject_Z* object;       ///< null for a free entry
+    };
+
+    /// What the object model asks of the stream file of streamed resources, which the io folder's
+    /// MetaStreamFile_Z is: the handle manager owns it and steps it every frame, and a streamed object
+    /// asks it for its payload and for the state of its pack. Main thread.
+    class StreamFile {
+    public:
+        virtual ~StreamFile() = default;
+        virtual bool Open(const char* fileName) = 0;
+        virtual void Update(float dt) = 0;
+        virtual void Forward(int32_t value) = 0;
+        virtual BaseObject_Z* RequestObject(BaseObject_Z& object, const Entry& entry, float priority) = 0;
+        virtual uint32_t PackStreamState(const Entry& entry) const = 0;
     };
 
     static constexpr uint8_t kEntryDeleting = 0x01;
@@ -203,8 +215,11 @@ public:
     void SetMarkValue(uint8_t value) { markValue = value; }
     uint8_t GetMarkValue() const { return markValue; }
     float GetSweepRate() const { return sweepRate; }
-    /// The stream file of streamed resources, made by Init; null before.
-    MetaStreamFile_Z* GetStreamFile() const { return streamFile.get(); }
+    /// The stream file of streamed resources; null until MetaStreamFile_Z::Of makes it (the engine's
+    /// start-up does, right after Init).
+    StreamFile* GetStreamFile() const { return streamFile.get(); }
+    /// Puts the stream file into its slot once: a second one is refused (false) and destroyed.
+    bool SetStreamFile(std::unique_ptr<StreamFile> file);
 
 protected:
     /// Deferred deletions stay pending only while the class manager's big-file read switch is on.
@@ -252,7 +267,7 @@ private:
     float sweepRate = 0.0f;
     Console_Z* asyncConsole = nullptr;
 
-    std::unique_ptr<MetaStreamFile_Z> streamFile;
+    std::unique_ptr<StreamFile> streamFile;
     std::array<Marker, static_cast<size_t>(HandleCheckStage::Count)> markers;
     std::array<Minimizer, static_cast<size_t>(MinimizeStep::Count)> minimizers;
     std::function<void()> beforeSweep;

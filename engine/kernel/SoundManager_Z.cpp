@@ -1,7 +1,7 @@
 #include "engine/kernel/SoundManager_Z.h"
 
 #include "engine/kernel/BaseObject_Z.h"
-#include "engine/kernel/CRandom.h"
+#include "engine/maths/CRandom.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/SoundSceneLink.h"

@@ -3,7 +3,7 @@
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/MusicFade.h"
 #include "engine/kernel/SoundTrack.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 

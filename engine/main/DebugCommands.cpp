@@ -8,7 +8,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/MirrorFile.h"
+#include "engine/io/MirrorFile.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/ScreenShotFolder.h"
 #include "engine/render/Renderer_Z.h"

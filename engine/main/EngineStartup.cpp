@@ -12,7 +12,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/MetaStreamFile_Z.h"
+#include "engine/io/MetaStreamFile_Z.h"
 #include "engine/kernel/Movie_Z.h"
 #include "engine/kernel/NetManager_Z.h"
 #include "engine/kernel/NetPlayManager_Z.h"
@@ -21,7 +21,7 @@
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 #include "engine/main/EngineClasses.h"
@@ -35,15 +35,15 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/BigFileCommands.h"
-#include "engine/scene/ColSurfaceCache_Z.h"
-#include "engine/scene/ColTriangleCache_Z.h"
+#include "engine/physics/ColSurfaceCache_Z.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/DisplayImageCommand.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/NodeCommands.h"
-#include "engine/scene/TouchListCommand.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/TouchListCommand.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/text/TextLanguage.h"
 #include "engine/world/IGAManager_Z.h"
 #include "engine/world/SceneMarkers.h"
@@ -245,8 +245,7 @@ void InitEngine()
     RegisterWorldAndLibraryMarkers(*gData.classManager);
     GameManager_Z::JoinHandleCheck(*gData.classManager);
     IGAManager_Z::JoinHandleCheck(*gData.classManager);
-    if (MetaStreamFile_Z* streamFile = gData.classManager->GetStreamFile())
-        streamFile->SetBeforeDropAll(&FlushRendererFrame);
+    MetaStreamFile_Z::Of(*gData.classManager).SetBeforeDropAll(&FlushRendererFrame);
     FillErrorTexts();
     CreateIn(gData.globalVarMgr);
     CreateStreamManager();

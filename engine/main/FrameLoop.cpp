@@ -13,7 +13,7 @@
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
 #include "engine/kernel/SoundManager_Z.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "engine/kernel/VolatileMgr_Z.h"
 #include "engine/kernel/XRamManager_Z.h"
 #include "engine/main/EngineHooks.h"

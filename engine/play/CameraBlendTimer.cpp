@@ -1,6 +1,6 @@
 #include "engine/play/CameraBlendTimer.h"
 
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 
 void CameraBlendTimer::Update(float dt)
 {

@@ -1,8 +1,8 @@
 #include "engine/play/CameraEngineZone_Z.h"
 
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/Node_Z.h"

@@ -1,6 +1,6 @@
 #include "engine/play/CameraEngineZone_Z.h"
 
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/world/CameraZone_Z.h"
 
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/play/CameraParticleCarrier.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"

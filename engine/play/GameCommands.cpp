@@ -12,7 +12,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 
 #include <cmath>
 #include <string>

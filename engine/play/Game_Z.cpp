@@ -12,7 +12,7 @@
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"

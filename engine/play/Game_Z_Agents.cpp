@@ -4,7 +4,7 @@
 #include "engine/play/GameWorld.h"
 #include "engine/play/ObjectsGame_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/NodeWorld.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysicObj_Z.h"
 #include "engine/scene/WorldQueries.h"
 
 #include <algorithm>

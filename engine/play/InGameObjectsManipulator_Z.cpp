@@ -1,6 +1,6 @@
 #include "engine/play/InGameObjectsManipulator_Z.h"
 
-#include "engine/kernel/Quat.h"
+#include "engine/maths/Quat.h"
 #include "engine/play/InGameObjects_Z.h"
 #include "engine/scene/Node_Z.h"
 

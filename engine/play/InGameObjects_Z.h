@@ -2,7 +2,7 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/render/DrawContext.h"
 #include "engine/scene/DefaultDaylight.h"
 #include "engine/scene/ManipulatorDraw_Z.h"

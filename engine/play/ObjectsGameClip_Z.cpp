@@ -6,7 +6,7 @@
 #include "engine/play/ObjectsGame_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/UpdateGroups.h"
 #include "engine/world/Camera_Z.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Plane.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Plane.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
 
 #include <cstdint>

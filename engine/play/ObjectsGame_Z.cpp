@@ -1,11 +1,11 @@
 #include "engine/play/ObjectsGame_Z.h"
 
 #include "engine/agents/Agent_Z.h"
-#include "engine/kernel/Vec2f.h"
+#include "engine/maths/Vec2f.h"
 #include "engine/play/GameWorld.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/scene/WorldQueries.h"
 
 #include <algorithm>

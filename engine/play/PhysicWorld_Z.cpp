@@ -1,12 +1,12 @@
 #include "engine/play/PhysicWorld_Z.h"
 
 #include "engine/kernel/DynamicsSwitches.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/play/Game_Z.h"
-#include "engine/scene/ContactSolver.h"
+#include "engine/physics/ContactSolver.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/PhysicIntegrator.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysicIntegrator.h"
+#include "engine/physics/PhysicObj_Z.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
-#include "engine/physics/BoxBoxContacts.h"
-#include "engine/physics/BoxTriangleContacts.h"
-#include "engine/physics/GroupGrid.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/collision/BoxBoxContacts.h"
+#include "engine/collision/BoxTriangleContacts.h"
+#include "engine/collision/GroupGrid.h"
 #include "engine/play/ObjectGame_Z.h"
-#include "engine/scene/BodyRegistry.h"
-#include "engine/scene/GroupContactGenerator.h"
+#include "engine/physics/BodyRegistry.h"
+#include "engine/physics/GroupContactGenerator.h"
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/SeadQuery.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/play/GameWorld.h"
 #include "engine/play/GridEnvironment.h"
-#include "engine/scene/BroadPhase.h"
-#include "engine/scene/ContactGeneration.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/ContactGeneration.h"
+#include "engine/physics/PhysicObj_Z.h"
 #include "engine/world/GenWorld_Z.h"
 
 bool PhysicWorld_Z::GatherGroupEnvironment(const Vec3f& centre, float radius)

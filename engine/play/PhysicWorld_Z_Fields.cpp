@@ -1,7 +1,7 @@
 #include "engine/play/PhysicWorld_Z.h"
 
 #include "engine/kernel/Log_Z.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysicObj_Z.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/kernel/NameKey_Z.h"
 
 class DrawContext;

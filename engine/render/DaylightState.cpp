@@ -1,7 +1,7 @@
 #include "engine/render/DaylightState.h"
 
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/ScalarMath.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/render/SunState.h"
 
 /// The daylight of one owner (the system data's default lights, the in-game objects, the

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Sphere.h"
 #include "engine/render/DrawInfo.h"
 #include "engine/render/Float4.h"
 #include "engine/render/LightRecord.h"

@@ -4,7 +4,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/Renderer_Z.h"
 

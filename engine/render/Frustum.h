@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Plane.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Plane.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/render/Float4.h"
 
 /// One view frustum of a camera, shadow view or light view. World planes are tested as

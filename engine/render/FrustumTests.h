@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Plane.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Plane.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 

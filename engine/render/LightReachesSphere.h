@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Sphere.h"
 #include "engine/render/LightRecord.h"
 
 /// Whether a light record lights some of a world-space sphere: false when the sphere lies beyond

@@ -2,7 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/io/StoredArray.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"

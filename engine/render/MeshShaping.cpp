@@ -1,7 +1,7 @@
 #include "engine/render/MeshShaping.h"
 
-#include "engine/kernel/ColorPack.h"
-#include "engine/kernel/HashNoiseAt.h"
+#include "engine/maths/ColorPack.h"
+#include "engine/maths/HashNoiseAt.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "engine/render/NullRenderer_Z.h"
 
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/render/NullIndexBuffer.h"
 #include "engine/render/NullVertexBuffer.h"
 #include "engine/render/PrimitiveRecord.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Vec2f.h"
+#include "engine/maths/Vec2f.h"
 
 #include <cstdint>
 

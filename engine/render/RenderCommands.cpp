@@ -6,7 +6,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/OutputTextFile.h"
+#include "engine/io/OutputTextFile.h"
 #include "engine/render/NullRenderer_Z.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/Plane.h"
+#include "engine/maths/Plane.h"
 #include "engine/render/DrawInfo.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/SceneObjectLink.h"

@@ -2,8 +2,8 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Vec2f.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec2f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/render/BloomLevels.h"
 #include "engine/render/DrawState.h"
 #include "engine/render/Float4.h"

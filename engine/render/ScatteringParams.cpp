@@ -1,6 +1,6 @@
 #include "engine/render/ScatteringParams.h"
 
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 
 #include <cmath>
 

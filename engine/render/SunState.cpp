@@ -1,6 +1,6 @@
 #include "engine/render/SunState.h"
 
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/MetaStreamFile_Z.h"
+#include "engine/io/MetaStreamFile_Z.h"
 #include "engine/scene/StreamFile_Z.h"
 
 #include <string>
@@ -65,8 +65,7 @@ bool OpenBFS(ClassManager_Z& classes, Console_Z& console, const char* name)
 {
     console.SetFlags(Console_Z::kFlagEngineHold);
     const std::string path = std::string(gData.paths[kPathBigFilePrefix]) + name + classes.GetDataExtension();
-    MetaStreamFile_Z* streamFile = classes.GetStreamFile();
-    if (path.size() >= BigFileLoader_Z::kNameBytes || !streamFile || !streamFile->Open(path.c_str())) {
+    if (path.size() >= BigFileLoader_Z::kNameBytes || !MetaStreamFile_Z::Of(classes).Open(path.c_str())) {
         LogF(kLogChannel, 0, ">? OpenBFS: big file %s cannot be opened in streamed form", name);
         console.ClearFlags(Console_Z::kFlagEngineHold);
         return false;

@@ -1,6 +1,6 @@
 #include "engine/scene/Bitmap_Z.h"
 
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 
 #include <cmath>
 #include <cstdlib>

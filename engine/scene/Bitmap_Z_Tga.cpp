@@ -1,6 +1,6 @@
 #include "engine/scene/Bitmap_Z.h"
 
-#include "engine/kernel/ReplaceWholeFile.h"
+#include "engine/io/ReplaceWholeFile.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/kernel/Sphere.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/maths/Sphere.h"
+#include "engine/collision/OrientedBox.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Sphere.h"
 
 /// Whether a world-space sphere lies in the view of the renderer's current viewport: in front
 /// of its camera and inside the four side planes. With no renderer, no camera or no projection

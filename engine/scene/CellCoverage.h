@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Vec2f.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Vec2f.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/scene/CellGrid2D.h"
 
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/physics/CollisionVolData.h"
+#include "engine/maths/Sphere.h"
+#include "engine/collision/CollisionVolData.h"
 #include "engine/scene/Object_Z.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 
 /// The sun and sky of the system data's default lights, from the daylight model at one time of
 /// day: the sun's direction (towards it), colour times intensity and its second colour (the colour

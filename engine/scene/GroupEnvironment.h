@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/kernel/Sphere.h"
-#include "engine/physics/BoxBoxContacts.h"
-#include "engine/physics/BoxTriangleContacts.h"
-#include "engine/physics/ColTriangle.h"
-#include "engine/physics/ForceField.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/maths/Sphere.h"
+#include "engine/collision/BoxBoxContacts.h"
+#include "engine/collision/BoxTriangleContacts.h"
+#include "engine/collision/ColTriangle.h"
+#include "engine/collision/ForceField.h"
+#include "engine/collision/OrientedBox.h"
 #include "engine/scene/GeneratedGround.h"
 
 #include <cstdint>

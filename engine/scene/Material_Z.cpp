@@ -3,7 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/MaterialUser_Z.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/physics/RayHit.h"
+#include "engine/collision/RayHit.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Plane.h"
+#include "engine/maths/Plane.h"
 
 class Node_Z;
 class DrawContext;

@@ -1,6 +1,6 @@
 #include "engine/scene/NodeObject_Z.h"
 
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Sphere.h"
 #include "engine/scene/Node_Z.h"
 
 void NodeObject_Z::bind(Node_Z& node, ObjectDatas_Z*)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/Object_Z.h"
 
 #include <cstdint>

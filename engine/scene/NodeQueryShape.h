@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 
 /// A query shape that the collision queries carry into a node's local space: a point with a
 /// length (a sphere's centre and radius, a ray's origin and length) and, for rays and segments,

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/NodeQueryShape.h"
 #include "engine/scene/ResourceObject_Z.h"
 #include "engine/scene/SeadHandle_Z.h"

@@ -4,7 +4,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/StoredMaths.h"
+#include "engine/io/StoredMaths.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/ObjectDatas_Z.h"
 #include "engine/scene/Object_Z.h"

@@ -1,4 +1,4 @@
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Sphere.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/InitRenderRecord.h"
 #include "engine/render/LightGathering.h"

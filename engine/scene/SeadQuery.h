@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Segment.h"
+#include "engine/maths/Segment.h"
 
 #include <cstdint>
 

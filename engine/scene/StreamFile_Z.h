@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/BigFileLoader_Z.h"
+#include "engine/io/BigFileLoader_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 
 class ClassManager_Z;

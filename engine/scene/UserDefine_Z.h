@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/KeywordText.h"
+#include "engine/io/KeywordText.h"
 #include "engine/scene/ResourceObject_Z.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/scene/WorldQueries.h"
 
-#include "engine/scene/ContactList.h"
+#include "engine/collision/ContactList.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/SeadHandle_Z.h"

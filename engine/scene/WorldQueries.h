@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/kernel/Segment.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/kernel/Vec2f.h"
+#include "engine/maths/Segment.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec2f.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/SeadQuery.h"
 

@@ -4,7 +4,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/text/TextUtilities.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/anim/EventTrack.h"
 #include "engine/kernel/KeyTrack.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/scene/ResourceObject_Z.h"
 

@@ -1,7 +1,7 @@
 #include "engine/world/CameraZone_Z.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/io/StoredArray.h"
 
 #include <utility>
 

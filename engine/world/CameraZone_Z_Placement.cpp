@@ -1,5 +1,5 @@
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/world/CameraZone_Z.h"
 
 namespace {

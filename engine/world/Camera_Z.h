@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/render/ViewVolume.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/world/ViewOutline.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/kernel/Segment.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Segment.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/GeneratedGround.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/world/WorldHitRecords.h"

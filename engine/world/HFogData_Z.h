@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/render/Float4.h"
 #include "engine/scene/ObjectDatas_Z.h"
 

@@ -1,7 +1,7 @@
 #include "engine/world/Light_Z.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/StoredMaths.h"
+#include "engine/io/StoredMaths.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/LightData_Z.h"
 

@@ -1,7 +1,7 @@
 #include "engine/world/ObjectLightRecord.h"
 
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Quat.h"
+#include "engine/maths/Quat.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/world/LightData_Z.h"
 #include "engine/world/SystemDatas_Z.h"

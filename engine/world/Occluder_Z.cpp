@@ -1,8 +1,8 @@
 #include "engine/world/Occluder_Z.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/ScalarMath.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/maths/ScalarMath.h"
+#include "engine/io/StoredArray.h"
 
 #include <utility>
 

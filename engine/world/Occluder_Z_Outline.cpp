@@ -1,4 +1,4 @@
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/world/Occluder_Z.h"
 
 #include <algorithm>

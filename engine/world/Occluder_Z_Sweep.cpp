@@ -1,5 +1,5 @@
-#include "engine/kernel/Geometry2D.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/Geometry2D.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/world/Occluder_Z.h"
 
 #include <algorithm>

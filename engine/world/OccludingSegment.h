@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec2f.h"
+#include "engine/maths/Vec2f.h"
 
 /// A wall (or a far edge of the view outline) that the occluder's sweep walks: its two ends on
 /// the ground and the sweep parameters of its ends, the smaller first. 24 bytes.

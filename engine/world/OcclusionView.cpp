@@ -1,6 +1,6 @@
 #include "engine/world/OcclusionView.h"
 
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/world/Camera_Z.h"
 
 OcclusionView OcclusionView::FromCamera(const Camera_Z& camera)

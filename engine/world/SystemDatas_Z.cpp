@@ -1,6 +1,6 @@
 #include "engine/world/SystemDatas_Z.h"
 
-#include "engine/kernel/BoundingSphere.h"
+#include "engine/maths/BoundingSphere.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/scene/MaterialAnim_Z.h"

@@ -1,6 +1,6 @@
 #include "engine/world/ViewOutline.h"
 
-#include "engine/kernel/Geometry2D.h"
+#include "engine/maths/Geometry2D.h"
 
 #include <algorithm>
 

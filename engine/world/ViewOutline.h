@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/kernel/Vec2f.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec2f.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Vec3f.h"
-#include "engine/physics/ColTriangle.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/collision/ColTriangle.h"
 
 #include <cstdint>
 

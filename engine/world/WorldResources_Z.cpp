@@ -4,7 +4,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/io/StoredArray.h"
 #include "engine/world/SystemDatas_Z.h"
 
 #include <utility>

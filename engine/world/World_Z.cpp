@@ -6,7 +6,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/io/StoredArray.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/WorldManager_Z.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/HandleList.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/OccludedSeadHandle_Z.h"

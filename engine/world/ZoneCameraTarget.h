@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "engine/world/ZoneGrid.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/kernel/StoredArray.h"
+#include "engine/io/StoredArray.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "game/agents/EnemyGenerator_G.h"
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/AgentParam.h"
 #include "game/agents/EnemyDummyGen.h"

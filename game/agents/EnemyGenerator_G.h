@@ -2,7 +2,7 @@
 
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "game/agents/DummyGen.h"
 #include "game/agents/GameSpawnHost.h"

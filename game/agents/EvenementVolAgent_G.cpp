@@ -2,7 +2,7 @@
 
 #include "engine/kernel/AsciiText.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Quat.h"
+#include "engine/maths/Quat.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"

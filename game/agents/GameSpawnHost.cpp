@@ -2,7 +2,7 @@
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Sphere.h"
+#include "engine/maths/Sphere.h"
 #include "engine/play/GameWorld.h"
 #include "engine/play/Game_Z.h"
 #include "engine/play/ObjectsGameClip_Z.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/CollisionVolData.h"
+#include "engine/collision/CollisionVolData.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"

@@ -1,8 +1,8 @@
 #include "game/agents/TornadoEventVolumeAgent_G.h"
 
-#include "engine/kernel/Mat4x4.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/kernel/Vec2f.h"
+#include "engine/maths/Mat4x4.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec2f.h"
 #include "engine/scene/CellGrid2D.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/MoveHit.h"

@@ -3,7 +3,7 @@
 #include "engine/agents/VolumeAgent_Z.h"
 #include "engine/agents/VolumeClassList.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/CreatureVolumeMover.h"

@@ -1,7 +1,7 @@
 #include "game/career/BufferPack_G.h"
 
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/PackerArith_Z.h"
+#include "engine/io/PackerArith_Z.h"
 
 #include <algorithm>
 #include <cctype>

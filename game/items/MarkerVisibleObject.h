@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 #include <span>

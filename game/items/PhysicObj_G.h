@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysicObj_Z.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "game/module/BrindelMenu.h"
 
 #include "engine/kernel/PopupMenu_Z.h"
-#include "game/module/GameDebugFlags.h"
+#include "game/agents/GameDebugFlags.h"
 
 #include <cstdint>
 #include <cstring>

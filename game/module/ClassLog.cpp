@@ -4,7 +4,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/OutputTextFile.h"
+#include "engine/io/OutputTextFile.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
 #include "game/module/GamePools.h"

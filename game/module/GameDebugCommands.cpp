@@ -7,7 +7,7 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "game/career/CareerClasses.h"
-#include "game/module/GameDebugFlags.h"
+#include "game/agents/GameDebugFlags.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/VehicleClasses.h"

@@ -6,7 +6,7 @@
 #include "engine/kernel/PopupMenu_Z.h"
 #include "game/module/BrindelMenu.h"
 #include "game/module/GameDebugCommands.h"
-#include "game/module/GameDebugFlags.h"
+#include "game/agents/GameDebugFlags.h"
 
 GameDebugTools::GameDebugTools()
 {

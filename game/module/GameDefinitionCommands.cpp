@@ -5,7 +5,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/ShuffleRandom.h"
+#include "engine/maths/ShuffleRandom.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/text/TextLanguage.h"
 #include "game/career/CareerClasses.h"

@@ -13,7 +13,7 @@
 #include "game/items/ItemAgents.h"
 #include "game/module/GamePresentationCommands.h"
 #include "game/module/MissionManager_G.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "game/player/PlayerAgents.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LogicAgent_G.h"

@@ -3,7 +3,7 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/module/KeyedText.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/Manipulator_Z.h"
 
 #include <cstddef>

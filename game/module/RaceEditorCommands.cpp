@@ -3,7 +3,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/OutputTextFile.h"
+#include "engine/io/OutputTextFile.h"
 #include "game/ai/AiClasses.h"
 #include "game/career/UnlockList.h"
 #include "game/module/MissionManager_G.h"

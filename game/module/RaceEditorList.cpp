@@ -1,6 +1,6 @@
 #include "game/module/RaceEditorList.h"
 
-#include "engine/kernel/Quat.h"
+#include "engine/maths/Quat.h"
 
 #include <cmath>
 #include <cstdio>

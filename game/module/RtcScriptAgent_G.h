@@ -2,8 +2,8 @@
 
 #include "engine/agents/RtcAgent_Z.h"
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/play/InGameObjectSet.h"
 #include "game/agents/GameAgentClass.h"
 

@@ -11,7 +11,7 @@
 #include "engine/play/GameWorld.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/MoveHit.h"
-#include "engine/scene/MoverQueries.h"
+#include "engine/physics/MoverQueries.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/module/RtcScripted_G.h"
 #include "game/module/ScriptManager_G.h"

@@ -28,7 +28,7 @@
 #include "game/module/ClassLog.h"
 #include "game/module/GameAgentClasses.h"
 #include "game/module/GameClasses.h"
-#include "game/module/GameDebugFlags.h"
+#include "game/agents/GameDebugFlags.h"
 #include "game/module/GameDefinitionCommands.h"
 #include "game/module/GameLevelCommands.h"
 #include "game/module/GamePresentationCommands.h"

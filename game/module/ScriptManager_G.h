@@ -4,7 +4,7 @@
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Time40_Z.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "game/career/LevelData_G.h"
 #include "game/career/ExtrasShop_G.h"
 #include "game/career/CareerClasses.h"

@@ -2,7 +2,7 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Quat.h"
+#include "engine/maths/Quat.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/Omni_Z.h"

@@ -4,7 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/ShuffleRandom.h"
+#include "engine/maths/ShuffleRandom.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"

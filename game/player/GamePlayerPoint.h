@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 
 /// The game's global point of the player character: where a cut-scene last put the player, with
 /// the value the placing gives it. Least form: kept for the creature code that reads it. Main thread.

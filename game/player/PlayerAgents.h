@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/agents/CameraAgent_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"

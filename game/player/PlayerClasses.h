@@ -2,9 +2,9 @@
 
 #include "engine/agents/InGameDatas_Z.h"
 #include "engine/play/CameraEngineZone_Z.h"
-#include "engine/scene/LodMove_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/physics/LodMove_Z.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "game/agents/CreatureVolumeMover.h"
 #include "game/agents/StatesMachine_G.h"

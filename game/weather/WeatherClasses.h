@@ -3,7 +3,7 @@
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/play/ObjectGame_Z.h"
-#include "engine/scene/LodMove_Z.h"
+#include "engine/physics/LodMove_Z.h"
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
 

@@ -1,5 +1,5 @@
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/PrimitiveRecord.h"
 #include "engine/scene/Bitmap_Z.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/render/Float4.h"
 
 /// The inverse of any invertible 4 × 4 matrix, projections included (the kernel's Invert takes

@@ -1,7 +1,7 @@
 #include "platform/device/ScreenEffectGeometry.h"
 
-#include "engine/kernel/ColorPack.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ColorPack.h"
+#include "engine/maths/ScalarMath.h"
 
 #include <algorithm>
 #include <cmath>

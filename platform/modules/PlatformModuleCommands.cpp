@@ -4,7 +4,7 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/OutputTextFile.h"
+#include "engine/io/OutputTextFile.h"
 #include "engine/kernel/SaveGame_Z.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/EngineStartup.h"

@@ -1,6 +1,6 @@
 #include "platform/os/StreamThread.h"
 
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "platform/os/PosixThread.h"
 
 #include <chrono>

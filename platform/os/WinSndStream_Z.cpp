@@ -2,7 +2,7 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "platform/host/audio/AudioMixer.h"
 #include "platform/resources/AdpcmDecoder.h"
 

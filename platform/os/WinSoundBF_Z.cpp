@@ -1,7 +1,7 @@
 #include "platform/os/WinSoundBF_Z.h"
 
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 
 #include <algorithm>
 #include <cstdio>

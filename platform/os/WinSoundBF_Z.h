@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/BaseStream_Z.h"
+#include "engine/io/BaseStream_Z.h"
 #include "platform/resources/SoundBankDirectory.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/os/WinSound_Z.h"
 
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/CRandom.h"
+#include "engine/maths/CRandom.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Globals.h"
 #include "platform/resources/Sound_Z.h"

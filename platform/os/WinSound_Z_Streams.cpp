@@ -3,7 +3,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "platform/resources/AdpcmDecoder.h"
 #include "platform/resources/WaveInfo.h"
 

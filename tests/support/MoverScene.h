@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/physics/OrientedBox.h"
-#include "engine/physics/RayQueries.h"
-#include "engine/physics/SphereSweeps.h"
-#include "engine/scene/ContactList.h"
+#include "engine/collision/OrientedBox.h"
+#include "engine/collision/RayQueries.h"
+#include "engine/collision/SphereSweeps.h"
+#include "engine/collision/ContactList.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/MoverAgentLink.h"
-#include "engine/scene/ObjectMove_Z.h"
-#include "engine/scene/ObjectThrow_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
+#include "engine/physics/ObjectThrow_Z.h"
 #include "engine/scene/WorldQueries.h"
 #include "tests/engine/scene/SceneFixture.h"
 

@@ -3,7 +3,7 @@
 #include "engine/agents/ABC_ScriptManager.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/Node_Z.h"

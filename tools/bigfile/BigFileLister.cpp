@@ -1,6 +1,6 @@
 #include "tools/bigfile/BigFileLister.h"
 
-#include "engine/kernel/BigFileHeaders_Z.h"
+#include "engine/io/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "tools/bigfile/BigFileWriter.h"
 #include "tools/bigfile/StreamSectionLister.h"

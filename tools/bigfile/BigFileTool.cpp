@@ -1,7 +1,7 @@
 // The bigfile tool: "bigfile build <manifest> <out.DPC>" writes a big file from its text manifest
 // (through a temporary file renamed into place); "bigfile list <file.DPC>" prints its objects.
 
-#include "engine/kernel/ReplaceWholeFile.h"
+#include "engine/io/ReplaceWholeFile.h"
 #include "tools/bigfile/BigFileLister.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"

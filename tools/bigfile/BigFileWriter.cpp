@@ -1,11 +1,11 @@
 #include "tools/bigfile/BigFileWriter.h"
 
-#include "engine/kernel/BigFileHeaders_Z.h"
+#include "engine/io/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Pack_Z.h"
-#include "engine/kernel/UnPack_Z.h"
+#include "engine/io/Pack_Z.h"
+#include "engine/io/UnPack_Z.h"
 #include "tools/bigfile/StreamSectionWriter.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/TgaReader.h"
 

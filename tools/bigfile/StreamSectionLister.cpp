@@ -1,9 +1,9 @@
 #include "tools/bigfile/StreamSectionLister.h"
 
-#include "engine/kernel/BigFileHeaders_Z.h"
+#include "engine/io/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/StreamPackTable.h"
+#include "engine/io/StreamPackTable.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #include "tools/bigfile/StreamSectionWriter.h"
 
-#include "engine/kernel/BigFileHeaders_Z.h"
+#include "engine/io/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/Pack_Z.h"
+#include "engine/io/Pack_Z.h"
 
 #include <algorithm>
 

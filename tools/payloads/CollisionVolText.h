@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/physics/CollisionVolData.h"
+#include "engine/collision/CollisionVolData.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/geometry/ParticlesData_Z.h"
 #include "engine/geometry/Particles_Z.h"
 #include "engine/kernel/ByteWriter.h"
-#include "engine/kernel/StoredMaths.h"
+#include "engine/io/StoredMaths.h"
 
 #include <cstring>
 

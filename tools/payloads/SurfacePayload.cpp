@@ -2,7 +2,7 @@
 
 #include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/ByteWriter.h"
-#include "engine/kernel/StoredMaths.h"
+#include "engine/io/StoredMaths.h"
 
 namespace {
 

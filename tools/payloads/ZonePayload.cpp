@@ -1,7 +1,7 @@
 #include "tools/payloads/ZonePayload.h"
 
 #include "engine/kernel/ByteWriter.h"
-#include "engine/kernel/StoredMaths.h"
+#include "engine/io/StoredMaths.h"
 
 #include <algorithm>
 

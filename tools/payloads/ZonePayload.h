@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/world/CameraZoneRecord.h"
 #include "engine/world/CameraZone_Z.h"
 #include "engine/world/SplineZone_Z.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/kernel/Vec2f.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/maths/Vec2f.h"
+#include "engine/collision/OrientedBox.h"
 
 #include <cstdint>
 #include <string>

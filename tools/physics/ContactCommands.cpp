@@ -1,11 +1,11 @@
 #include "tools/physics/ContactCommands.h"
 
-#include "engine/kernel/Quat.h"
-#include "engine/physics/BoxBoxContacts.h"
-#include "engine/physics/BoxTriangleContacts.h"
-#include "engine/physics/ContactMaterial.h"
-#include "engine/physics/ForceField.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/maths/Quat.h"
+#include "engine/collision/BoxBoxContacts.h"
+#include "engine/collision/BoxTriangleContacts.h"
+#include "engine/collision/ContactMaterial.h"
+#include "engine/collision/ForceField.h"
+#include "engine/physics/PhysicObj_Z.h"
 #include "tools/physics/CheckArguments.h"
 
 #include <vector>

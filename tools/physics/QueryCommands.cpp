@@ -2,10 +2,10 @@
 
 #include "engine/geometry/SurfacePatch.h"
 #include "engine/geometry/SurfacePatchGrid.h"
-#include "engine/physics/ColTriangle.h"
-#include "engine/physics/RayQueries.h"
-#include "engine/physics/SphereContacts.h"
-#include "engine/physics/SphereSweeps.h"
+#include "engine/collision/ColTriangle.h"
+#include "engine/collision/RayQueries.h"
+#include "engine/collision/SphereContacts.h"
+#include "engine/collision/SphereSweeps.h"
 
 #include <vector>
 

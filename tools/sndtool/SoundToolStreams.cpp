@@ -3,7 +3,7 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/File_Z.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/ReplaceWholeFile.h"
+#include "engine/io/ReplaceWholeFile.h"
 #include "platform/host/audio/WavFileWriter.h"
 #include "platform/resources/AdpcmDecoder.h"
 #include "platform/resources/SoundBankDirectory.h"

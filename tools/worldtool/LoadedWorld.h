@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 
 #include <cstdint>

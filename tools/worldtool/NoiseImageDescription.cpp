@@ -1,6 +1,6 @@
 #include "tools/worldtool/NoiseImageDescription.h"
 
-#include "engine/kernel/CRandom.h"
+#include "engine/maths/CRandom.h"
 
 #include <charconv>
 #include <cmath>

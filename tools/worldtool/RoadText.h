@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec2f.h"
+#include "engine/maths/Vec2f.h"
 
 #include <cstdint>
 #include <string>

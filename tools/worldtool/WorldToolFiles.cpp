@@ -1,6 +1,6 @@
 #include "tools/worldtool/WorldToolFiles.h"
 
-#include "engine/kernel/ReplaceWholeFile.h"
+#include "engine/io/ReplaceWholeFile.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "tools/worldtool/WorldTool.h"
 
-#include "engine/kernel/CRandom.h"
+#include "engine/maths/CRandom.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldToolArgs.h"

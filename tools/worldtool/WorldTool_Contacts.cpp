@@ -1,5 +1,5 @@
 #include "engine/kernel/Globals.h"
-#include "engine/scene/ColTriangleCache_Z.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldTool.h"

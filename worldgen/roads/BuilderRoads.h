@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/kernel/ScalarMath.h"
-#include "engine/kernel/Vec2f.h"
+#include "engine/maths/ScalarMath.h"
+#include "engine/maths/Vec2f.h"
 #include "worldgen/roads/RoadCellIndex.h"
 #include "worldgen/roads/RoadOpenList.h"
 #include "worldgen/roads/RoadReachFlood.h"

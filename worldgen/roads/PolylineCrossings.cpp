@@ -1,6 +1,6 @@
 #include "worldgen/roads/PolylineCrossings.h"
 
-#include "engine/kernel/Geometry2D.h"
+#include "engine/maths/Geometry2D.h"
 #include "worldgen/roads/RoadShaping.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "worldgen/roads/RoadNetworkFile.h"
 
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/OutputTextFile.h"
+#include "engine/io/OutputTextFile.h"
 #include "worldgen/roads/RoadTypes.h"
 #include "worldgen/roads/StockRoads.h"
 

@@ -1,6 +1,6 @@
 #include "worldgen/roads/RoadShaping.h"
 
-#include "engine/kernel/Geometry2D.h"
+#include "engine/maths/Geometry2D.h"
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/PolylineCrossings.h"
 #include "worldgen/roads/RoadStepCosts.h"

@@ -1,6 +1,6 @@
 #include "worldgen/roads/StockRoads.h"
 
-#include "engine/kernel/Geometry2D.h"
+#include "engine/maths/Geometry2D.h"
 #include "worldgen/roads/RoadVisitMarks.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "worldgen/terrain/QuantisedRect.h"
 #include "worldgen/terrain/TerraCellGrid.h"
 #include "worldgen/terrain/TerraFormSettings.h"

@@ -1,7 +1,7 @@
 #include "worldgen/terrain/BajaRoutes.h"
 
-#include "engine/kernel/CRandom.h"
-#include "engine/kernel/Quat.h"
+#include "engine/maths/CRandom.h"
+#include "engine/maths/Quat.h"
 #include "worldgen/roads/FormatGenerationMessage.h"
 #include "worldgen/terrain/BaseGroundNormal.h"
 #include "worldgen/terrain/GenCell.h"

@@ -1,6 +1,6 @@
 #include "worldgen/terrain/CellSummary.h"
 
-#include "engine/kernel/ColorPack.h"
+#include "engine/maths/ColorPack.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/GenCell.h"
 

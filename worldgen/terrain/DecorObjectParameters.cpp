@@ -1,6 +1,6 @@
 #include "worldgen/terrain/DecorObjectParameters.h"
 
-#include "engine/kernel/LineReader.h"
+#include "engine/io/LineReader.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
 #include <algorithm>

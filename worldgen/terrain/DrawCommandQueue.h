@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/kernel/SlotPool.h"
 #include "engine/render/DrawPrimitiveStore.h"
 

@@ -1,6 +1,6 @@
 #include "worldgen/terrain/GenWorldDaylight.h"
 
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/render/Renderer_Z.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 

@@ -1,5 +1,5 @@
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/LayerRenderStateTable.h"
 #include "engine/render/Renderer_Z.h"

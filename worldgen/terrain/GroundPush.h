@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
-#include "engine/physics/CylinderBody.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/collision/CylinderBody.h"
 #include "engine/render/Float4.h"
 
 #include <cstdint>

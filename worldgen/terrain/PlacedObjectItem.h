@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
-#include "engine/kernel/Quat.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 #include <vector>

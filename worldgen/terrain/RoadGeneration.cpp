@@ -1,7 +1,7 @@
 #include "worldgen/terrain/RoadGeneration.h"
 
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/ShuffleRandom.h"
+#include "engine/maths/ShuffleRandom.h"
 #include "worldgen/roads/BuilderRoads.h"
 #include "worldgen/roads/RoadBuilders.h"
 #include "worldgen/roads/RoadJobQueue.h"

@@ -1,6 +1,6 @@
 #include "worldgen/terrain/RoadNetworkCleanUp.h"
 
-#include "engine/kernel/Vec2f.h"
+#include "engine/maths/Vec2f.h"
 #include "worldgen/roads/RoadTypes.h"
 #include "worldgen/roads/SmoothPolyline.h"
 #include "worldgen/roads/StockRoads.h"

@@ -1,6 +1,6 @@
 #include "worldgen/terrain/RoadSurfaceCacheEntry.h"
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "worldgen/terrain/cA_RoadSegment.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/kernel/SlotPool.h"
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "worldgen/terrain/TileSurfaceIds.h"
 
 #include <array>

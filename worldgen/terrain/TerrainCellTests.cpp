@@ -1,6 +1,6 @@
 #include "worldgen/terrain/TerrainCellTests.h"
 
-#include "engine/physics/RayQueries.h"
+#include "engine/collision/RayQueries.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/kernel/Segment.h"
-#include "engine/kernel/Sphere.h"
-#include "engine/scene/ColTriangleCache_Z.h"
+#include "engine/maths/Segment.h"
+#include "engine/maths/Sphere.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/world/WorldHitRecords.h"
 
 #include <cstdint>

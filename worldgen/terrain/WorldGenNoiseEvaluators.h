@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "worldgen/terrain/FormWater.h"
 
 class DecorObjectParameters;

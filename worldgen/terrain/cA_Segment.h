@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/kernel/Vec3f.h"
+#include "engine/maths/Vec3f.h"
 #include "worldgen/terrain/cA_BaseSurface.h"
 
 /// A straight piece of terrain from start to end with a half-width: a capsule in the horizontal

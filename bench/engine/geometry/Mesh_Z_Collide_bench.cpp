@@ -4,7 +4,7 @@
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/scene/SeadHandle_Z.h"
 #include "engine/scene/SeadQuery.h"
 

@@ -4,7 +4,7 @@
 #include "engine/geometry/SuperSpray_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/WellRandom.h"
+#include "engine/maths/WellRandom.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 

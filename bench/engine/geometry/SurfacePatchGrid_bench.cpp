@@ -1,6 +1,6 @@
 #include "engine/geometry/SurfacePatchGrid.h"
 #include "engine/geometry/Surface_Z.h"
-#include "engine/scene/ColSurfaceCache_Z.h"
+#include "engine/physics/ColSurfaceCache_Z.h"
 
 #include <benchmark/benchmark.h>
 

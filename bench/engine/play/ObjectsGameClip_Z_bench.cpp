@@ -8,7 +8,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/world/Camera_Z.h"
 
 #include <benchmark/benchmark.h>

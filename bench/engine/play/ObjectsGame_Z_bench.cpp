@@ -5,7 +5,7 @@
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 
 #include <benchmark/benchmark.h>
 

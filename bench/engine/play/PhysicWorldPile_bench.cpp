@@ -1,5 +1,5 @@
 #include "engine/play/PhysicWorld_Z.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysicObj_Z.h"
 
 #include <benchmark/benchmark.h>
 

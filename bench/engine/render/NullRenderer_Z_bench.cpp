@@ -1,4 +1,4 @@
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/PrimitiveRecord.h"
 

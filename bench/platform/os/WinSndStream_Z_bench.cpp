@@ -1,6 +1,6 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "platform/host/audio/AudioMixer.h"
 #include "platform/os/WinSndStream_Z.h"
 #include "tests/support/FakeFileSystem.h"

@@ -5,7 +5,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
-#include "engine/kernel/CRandom.h"
+#include "engine/maths/CRandom.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/NoiseImageDescription.h"
 #include "tools/worldtool/NoiseImageWriter.h"

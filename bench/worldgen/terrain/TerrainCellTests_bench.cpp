@@ -4,7 +4,7 @@
 
 #include "bench/worldgen/terrain/SampleGenWorldBench.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/ColTriangleCache_Z.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "worldgen/terrain/GroundQuery.h"
 

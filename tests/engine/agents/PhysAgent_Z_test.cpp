@@ -1,8 +1,8 @@
 #include "engine/agents/PhysAgent_Z.h"
 
-#include "engine/scene/BodyRegistry.h"
+#include "engine/physics/BodyRegistry.h"
 #include "engine/agents/AgentGameLists.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysicObj_Z.h"
 #include "tests/engine/agents/AnimAgentFixture.h"
 
 #include <gtest/gtest.h>

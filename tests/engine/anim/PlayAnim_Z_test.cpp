@@ -9,7 +9,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/ObjectDatas_Z.h"
 #include "engine/scene/Object_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/RecordingAgentLink.h"
 #include "tests/support/TestClassManager.h"

@@ -3,7 +3,7 @@
 #include "engine/anim/AnimTracks.h"
 
 #include "engine/scene/UserDefine_Z.h"
-#include "engine/scene/ObjectThrow_Z.h"
+#include "engine/physics/ObjectThrow_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "tests/support/TestClassManager.h"
 

@@ -1,6 +1,6 @@
 #include "tests/engine/anim/AnimFixture.h"
 
-#include "engine/scene/ContactList.h"
+#include "engine/collision/ContactList.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "engine/geometry/Lod_Z.h"
 #include "engine/geometry/Mesh_Z.h"
 #include "engine/scene/GroupEnvironment.h"
-#include "engine/scene/MoverQueries.h"
+#include "engine/physics/MoverQueries.h"
 #include "tests/support/MoverScene.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/geometry/MeshData_Z.h"
 #include "engine/geometry/Mesh_Z.h"
-#include "engine/physics/OrientedBox.h"
+#include "engine/collision/OrientedBox.h"
 #include "engine/scene/Material_Z.h"
 #include "tests/support/TestClassManager.h"
 

@@ -4,7 +4,7 @@
 #include "engine/geometry/ParticlesManager_Z.h"
 #include "engine/geometry/Particles_Z.h"
 #include "engine/geometry/SuperSpray_Z.h"
-#include "engine/kernel/WellRandom.h"
+#include "engine/maths/WellRandom.h"
 #include "tests/engine/scene/SceneFixture.h"
 
 /// A key of every value v at time 0.

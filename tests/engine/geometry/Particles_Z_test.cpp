@@ -2,7 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
-#include "engine/scene/ContactList.h"
+#include "engine/collision/ContactList.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "tests/engine/geometry/ParticleFixture.h"

@@ -1,7 +1,7 @@
 #include "engine/geometry/SuperSpray_Z.h"
 
 #include "engine/geometry/WindVector.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "tests/engine/geometry/ParticleFixture.h"
 
 #include <gtest/gtest.h>

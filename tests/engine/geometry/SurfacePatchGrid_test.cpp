@@ -3,7 +3,7 @@
 #include "engine/geometry/SurfacePatch.h"
 #include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/scene/ColSurfaceCache_Z.h"
+#include "engine/physics/ColSurfaceCache_Z.h"
 #include "tests/support/MathsExpect.h"
 #include "tests/support/ScopedSlot.h"
 

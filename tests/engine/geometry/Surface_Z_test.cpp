@@ -4,7 +4,7 @@
 #include "engine/geometry/SurfacePatch.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
-#include "engine/scene/ColSurfaceCache_Z.h"
+#include "engine/physics/ColSurfaceCache_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "tests/support/MathsExpect.h"

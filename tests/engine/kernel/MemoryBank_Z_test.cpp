@@ -1,6 +1,6 @@
 #include "engine/kernel/MemoryBank_Z.h"
 
-#include "engine/kernel/CRandom.h"
+#include "engine/maths/CRandom.h"
 #include "tests/support/ThrowingChecks.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/main/GlobalCommands.h"
 
 #include "engine/kernel/NetManager_Z.h"
-#include "engine/kernel/ShuffleRandom.h"
+#include "engine/maths/ShuffleRandom.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "tests/engine/main/EngineFixture.h"
 

@@ -1,7 +1,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/DbPath.h"
-#include "engine/kernel/ScalarMath.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/play/CameraEngineZone_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Bitmap_Z.h"

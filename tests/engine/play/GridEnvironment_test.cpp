@@ -1,7 +1,7 @@
 #include "engine/play/GridEnvironment.h"
 
 #include "engine/geometry/Mesh_Z.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysicObj_Z.h"
 #include "tests/support/MoverScene.h"
 
 #include <gtest/gtest.h>

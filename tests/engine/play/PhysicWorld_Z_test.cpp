@@ -1,6 +1,6 @@
 #include "engine/kernel/DynamicsSwitches.h"
 #include "engine/play/PhysicWorld_Z.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/PhysicObj_Z.h"
 #include "tests/engine/scene/SceneFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
-#include "engine/kernel/DataPathCommands.h"
+#include "engine/io/DataPathCommands.h"
 #include "engine/kernel/DbPath.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "engine/play/WorldCommands.h"
 #include "engine/scene/BigFileCommands.h"
 #include "engine/scene/Binary_Z.h"

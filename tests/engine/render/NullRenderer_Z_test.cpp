@@ -1,5 +1,5 @@
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/PrimitiveRecord.h"
 #include "engine/render/RenderCommands.h"

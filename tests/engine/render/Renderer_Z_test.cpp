@@ -1,5 +1,5 @@
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/Plane.h"
+#include "engine/maths/Plane.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
 

@@ -1,8 +1,8 @@
-#include "engine/kernel/DataPathCommands.h"
+#include "engine/io/DataPathCommands.h"
 #include "engine/kernel/DbPath.h"
-#include "engine/kernel/MetaStreamFile_Z.h"
-#include "engine/kernel/StreamBigFileLoader_Z.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/MetaStreamFile_Z.h"
+#include "engine/io/StreamBigFileLoader_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "engine/scene/BigFileCommands.h"
 #include "engine/scene/Object_Z.h"
 #include "tests/support/FakeFileSystem.h"
@@ -39,7 +39,7 @@ TEST(OpenBFS, SampleScriptOpensTheSampleStreamedBigFile)
     classes->RegisterClass(nullptr, "Object_Z", &Construct<Object_Z>);
     RegisterDataPathCommands(*console);
     RegisterBigFileCommands(*console);
-    MetaStreamFile_Z& stream = *classes->GetStreamFile();
+    MetaStreamFile_Z& stream = MetaStreamFile_Z::Of(*classes);
     stream.SetClock([] { return 0.0; });
 
     std::ifstream script(dataRoot + "/StreamBigFiles.tsc");

@@ -1,6 +1,6 @@
 #include "engine/scene/WorldQueries.h"
 
-#include "engine/scene/ContactList.h"
+#include "engine/collision/ContactList.h"
 #include "tests/engine/scene/SceneFixture.h"
 
 #include <gtest/gtest.h>

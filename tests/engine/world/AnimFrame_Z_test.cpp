@@ -8,7 +8,7 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/world/AnimFrame_Z.h"
 #include "engine/world/Light_Z.h"
 #include "engine/world/NodeAnimAgentLink.h"

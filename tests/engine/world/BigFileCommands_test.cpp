@@ -2,9 +2,9 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
-#include "engine/kernel/DataPathCommands.h"
+#include "engine/io/DataPathCommands.h"
 #include "engine/kernel/DbPath.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Object_Z.h"

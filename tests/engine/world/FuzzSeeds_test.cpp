@@ -2,7 +2,7 @@
 // have no writer, by the byte writer in stored order). The test checks that each committed seed is
 // what the writers make today; with RIDGE_WRITE_SEEDS set to the seeds folder it writes them.
 
-#include "engine/kernel/BigFileHeaders_Z.h"
+#include "engine/io/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/Light_Z.h"

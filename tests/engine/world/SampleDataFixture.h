@@ -3,7 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "engine/scene/Binary_Z.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/CollisionVol_Z.h"

@@ -2,8 +2,8 @@
 
 #include "engine/agents/ABC_ScriptManager.h"
 #include "engine/agents/MovingAgent_Z.h"
-#include "engine/scene/ObjectMove_Z.h"
-#include "engine/scene/PhysicObj_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
+#include "engine/physics/PhysicObj_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/ManipulatorManager_Z.h"

@@ -6,7 +6,7 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/kernel/TweakVarDescriptor.h"
 #include "game/career/CareerClasses.h"
-#include "game/module/GameDebugFlags.h"
+#include "game/agents/GameDebugFlags.h"
 #include "game/module/GameDebugTools.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestConsole.h"

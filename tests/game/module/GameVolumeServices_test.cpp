@@ -4,7 +4,7 @@
 #include "engine/scene/UserDefine_Z.h"
 #include "game/agents/VolumeAgents.h"
 #include "engine/agents/AgentMoverLink.h"
-#include "engine/scene/ObjectMove_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/vehicles/VehicleClasses.h"

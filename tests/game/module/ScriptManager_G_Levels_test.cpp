@@ -1,4 +1,4 @@
-#include "engine/kernel/DataPathCommands.h"
+#include "engine/io/DataPathCommands.h"
 #include "engine/kernel/DebugFlags.h"
 #include "engine/main/GlobalCommands.h"
 #include "game/career/CareerClasses.h"

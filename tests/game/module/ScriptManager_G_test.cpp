@@ -4,7 +4,7 @@
 #include "engine/kernel/FrameClock.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ScriptInputManager_Z.h"
-#include "engine/kernel/ShuffleRandom.h"
+#include "engine/maths/ShuffleRandom.h"
 #include "engine/main/EngineHooks.h"
 #include "engine/main/EngineStartup.h"
 #include "engine/main/MainProgram.h"

@@ -1,4 +1,4 @@
-#include "engine/kernel/Mat4x4.h"
+#include "engine/maths/Mat4x4.h"
 #include "tests/platform/device/ImmediateDrawingTest.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/StreamManager_Z.h"
-#include "engine/kernel/WinStream_Z.h"
+#include "engine/io/StreamManager_Z.h"
+#include "engine/io/WinStream_Z.h"
 #include "platform/os/PosixThread.h"
 #include "platform/os/QueryTimer.h"
 #include "platform/os/WinFile_Z.h"

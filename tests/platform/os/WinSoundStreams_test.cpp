@@ -4,7 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/PlatformFile.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "platform/host/audio/WavSink.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"

@@ -1,9 +1,9 @@
 #include "tools/bigfile/BigFileWriter.h"
 
-#include "engine/kernel/BigFileHeaders_Z.h"
+#include "engine/io/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/UnPack_Z.h"
+#include "engine/io/UnPack_Z.h"
 #include "tests/support/SampleBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "tools/bigfile/StreamSectionWriter.h"
 
 #include "engine/kernel/BaseObject_Z.h"
-#include "engine/kernel/BigFileHeaders_Z.h"
+#include "engine/io/BigFileHeaders_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/DbPath.h"
-#include "engine/kernel/MetaStreamFile_Z.h"
-#include "engine/kernel/StreamBigFileLoader_Z.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/MetaStreamFile_Z.h"
+#include "engine/io/StreamBigFileLoader_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/ScopedSlot.h"
@@ -178,7 +178,7 @@ TEST(StreamSectionWriter, WrittenFileStreamsItsPayloadsIntoTheEngine)
     classes->SetClassFlags("Blob", ClassManager_Z::kClassStreamable);
     fs.AddFile("/data/w.dpc", Build(kManifest));
 
-    MetaStreamFile_Z& stream = *classes->GetStreamFile();
+    MetaStreamFile_Z& stream = MetaStreamFile_Z::Of(*classes);
     stream.SetClock([] { return now; });
     ASSERT_TRUE(stream.Open("DB:\\W.DPC"));
     stream.GetLoader(0).SetClock([] { return now; });

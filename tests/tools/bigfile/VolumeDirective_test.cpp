@@ -1,7 +1,7 @@
 #include "tools/bigfile/BigFileManifest.h"
 
 #include "engine/kernel/ByteReader.h"
-#include "engine/physics/CollisionVolData.h"
+#include "engine/collision/CollisionVolData.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

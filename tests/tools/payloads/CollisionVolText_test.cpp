@@ -2,7 +2,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/physics/CollisionVolData.h"
+#include "engine/collision/CollisionVolData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "worldgen/roads/BuilderRoads.h"
 
-#include "engine/kernel/ShuffleRandom.h"
+#include "engine/maths/ShuffleRandom.h"
 #include "tests/worldgen/roads/RoadSearchFixtures.h"
 #include "worldgen/roads/RoadEdgeCosts.h"
 #include "worldgen/roads/StockData.h"

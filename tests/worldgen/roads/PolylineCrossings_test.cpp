@@ -1,6 +1,6 @@
 #include "worldgen/roads/PolylineCrossings.h"
 
-#include "engine/kernel/ShuffleRandom.h"
+#include "engine/maths/ShuffleRandom.h"
 #include "worldgen/roads/RoadShaping.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
-#include "engine/kernel/CRandom.h"
+#include "engine/maths/CRandom.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
 #include "tests/worldgen/terrain/GenWorldFixture.h"

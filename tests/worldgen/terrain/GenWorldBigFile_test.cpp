@@ -1,9 +1,9 @@
 #include "tests/worldgen/terrain/GenWorldFixture.h"
 
-#include "engine/kernel/BigFileLoader_Z.h"
+#include "engine/io/BigFileLoader_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
-#include "engine/kernel/StreamManager_Z.h"
+#include "engine/io/StreamManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/GenWorldSurface_Z.h"
 #include "tests/support/FakeFileSystem.h"

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/collision/ContactMaterial.h"
+#include "engine/maths/Vec4f.h"
+
+#include <cstdint>
+
+class PhysicObj_Z;
+struct ContactProbe;
+
+/// One contact of a body, as the contact generators fill it and the solver passes read it:
+/// point and normal in world space (the normal pointing from the other body or the static world
+/// towards the body), the touched surface's velocities, what the commit recorded of the relative
+/// motion, the lever terms of the impulse preparation and the combined material. Depth is
+/// positive when overlapping.
+struct PhysContact {
+    Vec4f point;
+    Vec4f normal;
+    Vec4f surfaceVelocity;
+    Vec4f probeSurfaceVelocity;
+    Vec4f relativeVelocity;
+    Vec4f tangentVelocity;
+    Vec4f leverNormalA;          ///< rA × normal
+    Vec4f inertiaLeverA;         ///< world inverse inertia of the body × leverNormalA
+    Vec4f leverNormalB;
+    Vec4f inertiaLeverB;
+    Vec4f leverA;                ///< from the body's world reference point to the point
+    Vec4f leverB;
+    float normalMass = 0.0f;
+    float biasVelocity = 0.0f;
+    float minVelocityChange = 0.0f;
+    float normalSpeed = 0.0f;
+    float tangentSpeed = 0.0f;
+    float depth = 0.0f;
+    PhysicObj_Z* body = nullptr;
+    PhysicObj_Z* other = nullptr;      ///< none for static geometry
+    ContactProbe* probe = nullptr;     ///< the probe that made the contact, or none
+    uint32_t surfaceCode = 0;
+    ContactMaterial material;
+    uint8_t frictionImpulse = 0;
+    uint8_t normalImpulse = 0;
+    uint8_t toOtherBody = 0;
+};
+
+/// A contact probe of a body (the vehicle wheels are probes): a sphere in the body frame with
+/// its own material and the statistics of its contacts over one substep.
+struct ContactProbe {
+    Vec4f localVectors[5];
+    Vec4f worldVectors[5];       ///< rolling velocity, spin, own sliding velocity, friction axis, spare
+    Vec4f depthNormalSum;
+    Vec4f frictionForceSum;
+    Vec4f supportDirection;      ///< the body's world up axis; replaces a normal pointing against it
+    Vec4f slidingSum;
+    Vec4f localSphere;
+    Vec4f worldSphere;
+    ContactMaterial material;    ///< its soft depth limit is the probe's depth limit
+    float largestDepth = 0.0f;
+    float largestAxialDepth = 0.0f;
+    float largestDepthRatio = 0.0f;
+    float ratioNumeratorSum = 0.0f;
+    float ratioDenominatorSum = 0.0f;
+    uint8_t environmentSpheres = 0;
+    uint8_t useAxis = 0;
+    uint8_t ownSliding = 0;
+    uint8_t ground = 0;
+    uint8_t active = 0;
+    uint8_t simple = 0;
+    uint8_t twoAxis = 0;
+
+    /// At the start of each contact generation: the largest depths and ratio, and the summed
+    /// depth-weighted normal and friction force.
+    void ClearContactStatistics()
+    {
+        largestDepth = largestAxialDepth = largestDepthRatio = 0.0f;
+        depthNormalSum = frictionForceSum = Vec4f();
+    }
+    /// Before the contact forces of each substep: the ratio sums and the sliding sum.
+    void ClearFrictionSums()
+    {
+        ratioNumeratorSum = ratioDenominatorSum = 0.0f;
+        slidingSum = Vec4f();
+    }
+
+    const Vec4f& SlidingVelocity() const { return worldVectors[2]; }
+    const Vec4f& FrictionAxis() const { return worldVectors[3]; }
+};
+
+/// A ball joint of a body: an anchor in the body's frame and one in the linked body's frame,
+/// or a fixed world point when there is no linked body.
+struct BodyLink {
+    Vec3f anchorA;
+    Vec3f anchorB;
+    PhysicObj_Z* linked = nullptr;
+};

@@ -1,7 +1,0 @@
-#include "engine/kernel/CRandom.h"
-
-CRandom& SharedCRandom()
-{
-    static CRandom generator;
-    return generator;
-}

@@ -1,0 +1,7 @@
+#include "engine/maths/CRandom.h"
+
+CRandom& SharedCRandom()
+{
+    static CRandom generator;
+    return generator;
+}

@@ -1,0 +1,135 @@
+#include "engine/maths/ScalarMath.h"
+#include "engine/physics/ContactSolver.h"
+#include "engine/physics/PhysicObj_Z.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kLeastContactDepth = 1e-6f;
+
+Vec3f ContactXyz(const Vec4f& v) { return v.Xyz(); }
+
+// While settling, the other body sees the contact too, facing the other way, so that both are
+// lifted out of each other.
+void MirrorIntoOther(const PhysContact& record, PhysicObj_Z& body, PhysicObj_Z& other)
+{
+    PhysContact* scratch = other.GetScratchContact();
+    if (scratch == nullptr)
+        return;
+    *scratch = record;
+    scratch->normal = Vec4f(-record.normal.Xyz(), 0.0f);
+    scratch->body = &other;
+    scratch->other = &body;
+    other.NewContactRecord();
+}
+
+} // namespace
+
+PhysContact* PhysicObj_Z::GetScratchContact()
+{
+    if (contactRecords.empty())
+        contactRecords.emplace_back();
+    if (GetContactCount() >= kMaxContactRecords)
+        return nullptr;
+    return &contactRecords.back();
+}
+
+PhysContact* PhysicObj_Z::NewContactRecord()
+{
+    if (GetScratchContact() == nullptr)
+        return nullptr;
+    // Lists grow by 8 records at a time and keep their storage between substeps.
+    if (contactRecords.size() == contactRecords.capacity())
+        contactRecords.reserve(contactRecords.size() + 8);
+    contactRecords.emplace_back();
+    return &contactRecords[contactRecords.size() - 2];
+}
+
+void PhysicObj_Z::ClearContactRecords()
+{
+    contactRecords.clear();
+    contactRecords.emplace_back();
+}
+
+void PhysicObj_Z::ReleaseContactRecords()
+{
+    std::vector<PhysContact>().swap(contactRecords);
+}
+
+int32_t PhysicObj_Z::GetContactCount() const
+{
+    return contactRecords.empty() ? 0 : static_cast<int32_t>(contactRecords.size()) - 1;
+}
+
+PhysContact* PhysicObj_Z::CommitContactRecord(PhysContact& record, PhysicObj_Z* other, uint32_t objectKey)
+{
+    if (record.depth < kLeastContactDepth)
+        return nullptr;
+    record.body = this;
+    record.other = other;
+    if (contactNotification != 0) {
+        OnContactCreated(record);
+        if (other != nullptr)
+            other->OnContactCreated(record);
+    }
+    const Vec3f point = ContactXyz(record.point);
+    Vec3f relative = PointVelocity(point) + ContactXyz(record.surfaceVelocity);
+    if (other != nullptr)
+        relative -= other->PointVelocity(point);
+    record.relativeVelocity = Vec4f(relative, 0.0f);
+    const float speed = relative.Length();
+    if (attachmentStrength > 0.0f && attachmentStrength < speed)
+        attachmentStrength = -1.0f;
+    const float k = Vec3f::Dot(relative, ContactXyz(record.normal));
+    record.normalSpeed = -k;
+    record.tangentVelocity = record.relativeVelocity - record.normal * k;
+    record.tangentSpeed = ContactXyz(record.tangentVelocity).Length();
+    if (collisionFiltering != 0 && (!OnCollide(other, record) || (other != nullptr && !other->OnCollide(this, record))))
+        return nullptr;
+    if (contactMemory != 0)
+        FindContact(objectKey, point, ContactXyz(record.normal));
+    if (ignoreClosing == 0 && (other == nullptr || other->ignoreClosing == 0)) {
+        largestClosing = MaxF(largestClosing, k);
+        if (other != nullptr)
+            other->largestClosing = MaxF(other->largestClosing, k);
+    }
+    resting = 1;
+    if (other != nullptr)
+        other->resting = 1;
+    if (other != nullptr && IsSettleMode())
+        MirrorIntoOther(record, *this, *other);
+    if (&record == &contactRecords.back())
+        return NewContactRecord();
+    PhysContact* scratch = GetScratchContact();
+    if (scratch == nullptr)
+        return nullptr;
+    *scratch = record;
+    return NewContactRecord();
+}
+
+void PhysicObj_Z::UpdateWorldInertia()
+{
+    // R I⁻¹ Rᵀ applied to each world axis: rotate into the body, apply, rotate back.
+    for (int i = 0; i < 3; ++i) {
+        Vec3f axis;
+        (i == 0 ? axis.x : (i == 1 ? axis.y : axis.z)) = 1.0f;
+        const Vec3f local = Quat::RotateVector(state.orientation.Conjugate(), axis);
+        const Vec3f inv = Quat::RotateVector(state.orientation, Mat4x4::RotateVector(local, inverseInertia));
+        const Vec3f dir = Quat::RotateVector(state.orientation, Mat4x4::RotateVector(local, inertia));
+        worldInverseInertia.SetRow(i, inv);
+        worldInertia.SetRow(i, dir);
+    }
+    worldReference = state.position.Xyz() + Quat::RotateVector(state.orientation, referenceOffset);
+}
+
+void PhysicObj_Z::ClampSpeeds()
+{
+    ClampMotionSpeeds(state, speedLimit);
+}
+
+uint32_t PhysicObj_Z::TargetKey()
+{
+    const BaseObject_Z* target = GetCachedTarget();
+    return target != nullptr ? target->GetHandle().Value() : 0;
+}
