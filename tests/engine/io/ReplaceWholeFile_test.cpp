@@ -18,7 +18,7 @@ std::string ReadBackFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::span<const uint8_t> TextBytes(const std::string& text)
+std::span<const uint8_t> BytesOfText(const std::string& text)
 {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
@@ -34,10 +34,10 @@ TEST(ReplaceWholeFile, WritesThePartsInOrderOverAnEarlierFile)
 {
     TempFolder folder;
     const std::string path = folder / "out.bin";
-    ASSERT_TRUE(ReplaceWholeFile(path, TextBytes("an earlier, longer file")));
+    ASSERT_TRUE(ReplaceWholeFile(path, BytesOfText("an earlier, longer file")));
     const std::string head = "head:";
     const std::string body = "body";
-    ASSERT_TRUE(ReplaceWholeFile(path, {TextBytes(head), TextBytes(body), TextBytes("")}));
+    ASSERT_TRUE(ReplaceWholeFile(path, {BytesOfText(head), BytesOfText(body), BytesOfText("")}));
     EXPECT_EQ(ReadBackFile(path), "head:body");
     EXPECT_EQ(EntriesInFolder(folder.Path()), 1u) << "a temporary file was left behind";
 }
@@ -49,9 +49,9 @@ TEST(ReplaceWholeFile, AFailedReplaceKeepsWhatWasThereAndLeavesNoTemporary)
     const std::string occupied = folder / "taken";
     std::filesystem::create_directory(occupied);
     std::ofstream(occupied + "/inside") << "kept";
-    EXPECT_FALSE(ReplaceWholeFile(occupied, TextBytes("new")));
+    EXPECT_FALSE(ReplaceWholeFile(occupied, BytesOfText("new")));
     EXPECT_EQ(ReadBackFile(occupied + "/inside"), "kept");
     EXPECT_EQ(EntriesInFolder(folder.Path()), 1u);
     // No folder to write in at all.
-    EXPECT_FALSE(ReplaceWholeFile(folder / "missing/out.bin", TextBytes("new")));
+    EXPECT_FALSE(ReplaceWholeFile(folder / "missing/out.bin", BytesOfText("new")));
 }

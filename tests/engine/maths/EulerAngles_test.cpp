@@ -9,7 +9,7 @@ namespace {
 constexpr float kEulerTolerance = 2e-5f;
 
 // Same rotation: q and -q stand for one rotation.
-void ExpectSameRotation(const Quat& a, const Quat& b)
+void ExpectSameEulerRotation(const Quat& a, const Quat& b)
 {
     EXPECT_NEAR(std::fabs(Quat::Dot(a, b)), 1.0f, kEulerTolerance);
 }
@@ -65,7 +65,7 @@ TEST(EulerAngles, RoundTripsAnglesQuaternionsAndMatricesInEveryOrder)
             EulerFromMatrix(order, fromMatrix, MatrixOf(q));
             Quat again;
             EulerToQuat(order, fromMatrix, again);
-            ExpectSameRotation(again, q);
+            ExpectSameEulerRotation(again, q);
             const Mat4x4 m = MatrixOf(again);
             const Mat4x4 original = MatrixOf(q);
             for (int r = 0; r < 3; ++r)
@@ -86,7 +86,7 @@ TEST(EulerAngles, AnAlignedMatrixPutsTheWholeRotationIntoX)
     EXPECT_FLOAT_EQ(angles.z, 0.0f);
     Quat back;
     EulerToQuat(xyz, angles, back);
-    ExpectSameRotation(back, q);
+    ExpectSameEulerRotation(back, q);
 
     // Repeated x-y-x with no middle turn (sy = 0): one turn about x, all of it in x.
     const uint32_t xyx = EulerOrder(0, 0, 1, 0);
