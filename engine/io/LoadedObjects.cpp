@@ -2,6 +2,7 @@
 
 #include "engine/kernel/BaseObject_Z.h"
 #include "engine/io/BigFileHeaders_Z.h"
+#include "engine/io/MetaStreamFile_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Log_Z.h"
@@ -87,6 +88,9 @@ LoadOutcome LoadObjectPayload(ClassManager_Z& classes, LoaderRecord& record)
     if (!entry)
         return LoadOutcome::Skipped;
     if (!header.HasPayload() && IsStreamable(classes, *entry)) {
+        // A streamed entry is answered by the stream file: made here when no big file was opened in
+        // streamed form yet.
+        MetaStreamFile_Z::Of(classes);
         classes.SetStreamFlags(handle, static_cast<uint8_t>(entry->flags | HandleManager_Z::kEntryStreamed));
         return LoadOutcome::Done;
     }

@@ -215,8 +215,9 @@ public:
     void SetMarkValue(uint8_t value) { markValue = value; }
     uint8_t GetMarkValue() const { return markValue; }
     float GetSweepRate() const { return sweepRate; }
-    /// The stream file of streamed resources; null until MetaStreamFile_Z::Of makes it (the engine's
-    /// start-up does, right after Init).
+    /// The stream file of streamed resources; null until MetaStreamFile_Z::Of makes it: at the engine's
+    /// start-up, at a streamed open, or where a big file marks its first entry streamed, so a streamed
+    /// entry always has one.
     StreamFile* GetStreamFile() const { return streamFile.get(); }
     /// Puts the stream file into its slot once: a second one is refused (false) and destroyed.
     bool SetStreamFile(std::unique_ptr<StreamFile> file);

@@ -1,5 +1,7 @@
 #include "engine/scene/ResourceObject_Z.h"
 
+#include "engine/io/MetaStreamFile_Z.h"
+
 #include "tests/support/TestClassManager.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@ protected:
 
 TEST_F(ResourceStreamTest, ObjectsNotStreamedAreReadyAndPlaceholdersWithoutPackAreAbsent)
 {
+    // Entries are marked streamed only where a stream file answers for them.
+    MetaStreamFile_Z::Of(*classes);
     for (const uint8_t streamFlags : {uint8_t{0}, HandleManager_Z::kEntryStreamed}) {
         SCOPED_TRACE(static_cast<int>(streamFlags));
         const Handle_Z handle = classes->NewObject(NameKeyOf("Texture"), 0);
