@@ -119,6 +119,17 @@ bool HandleManager_Z::Delete(Handle_Z handle, bool deferred)
     return true;
 }
 
+bool HandleManager_Z::DeleteLater(Handle_Z handle)
+{
+    if (!Resolve(handle))
+        return false;
+    const uint32_t index = handle.Index();
+    if (entries[index].flags & kEntryDeleting)
+        return false;
+    BeginDelete(index);
+    return true;
+}
+
 int32_t HandleManager_Z::CheckHandles()
 {
     if (asyncInProgress)

@@ -120,6 +120,11 @@ public:
     /// deferred and deferred deletion allowed the object's handle stops resolving at once but the
     /// object is destroyed by a later flush. False when the handle does not resolve.
     virtual bool Delete(Handle_Z handle, bool deferred);
+    /// Deletes the object of handle at the next flush of pending deletions (this frame's Update):
+    /// its handle stops resolving and its Release runs at once, its destructor then. An object may
+    /// so ask for its own deletion and still finish the call it is in. False when the handle does
+    /// not resolve.
+    bool DeleteLater(Handle_Z handle);
     /// The synchronous check: deletes every object that no stage marks, repeating until a pass
     /// deletes nothing. Answers the number deleted; 0 and nothing done during an asynchronous
     /// check, while the collect lock is held (the request runs when it is released) or re-entered.

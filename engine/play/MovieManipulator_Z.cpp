@@ -232,6 +232,10 @@ void MovieManipulator_Z::Stop(bool keep)
         gData.movieManager->RemoveMovie(GetHandle());
     if (gData.console != nullptr)
         gData.console->ClearFlags(Console_Z::kFlagEngineHold);
+    // Out of the list nothing holds the movie any more, and no handle check may come while the
+    // game plays: it goes at the end of the frame (this call, often from its own update, finishes).
+    if (ClassManager_Z* classes = gData.classManager)
+        classes->DeleteLater(GetHandle());
 }
 
 void MovieManipulator_Z::Reopen()

@@ -37,6 +37,8 @@ public:
     virtual void Layout(Viewport_Z& viewport);
     bool Open(const char* name, uint32_t flags) override;
     void Pause(bool paused) override;
+    /// Closes the movie. Unless keep, it leaves the manager's list and the class manager deletes
+    /// it at the end of the frame.
     void Stop(bool keep) override;
     void Reopen() override;
     void FadeOut(float seconds) override;

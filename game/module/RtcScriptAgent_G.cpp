@@ -1,6 +1,7 @@
 #include "game/module/RtcScriptAgent_G.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
+#include "engine/anim/AnimationManager_Z.h"
 #include "engine/anim/Rtc_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -194,14 +195,17 @@ int32_t RtcScriptAgent_G::OnMessageBehavior(BehaviorEntry entry, int32_t key, Be
         return GetMsg(key) ? 1 : 0;
     case BehaviorCode::StateAction0:
         if (key == kMsgEffect) {
-            // Every pending message names (as its sender) the event node whose effect starts.
-            std::vector<Handle_Z> named;
+            // Message 32 comes from the animation players of the cut-scene's objects, whose nodes
+            // the cut-scene owns: its value is the index of the fired event, which names the node
+            // and the effect (read from the previous frame's list, as every agent reads its events).
+            std::vector<FiredEventRecord> named;
+            const AnimationManager_Z* animations = gData.animationManager;
             for (const AgentMessage* message = currentHead; message != nullptr; message = message->next)
-                if (message->key == kMsgEffect)
-                    named.push_back(message->GetSender());
+                if (message->key == kMsgEffect && animations != nullptr)
+                    named.push_back(animations->GetFiredRecord(static_cast<int32_t>(std::lround(message->value))));
             RemoveMessages(key);
-            for (const Handle_Z eventNode : named)
-                StartEffect(eventNode, 0, false);
+            for (const FiredEventRecord& record : named)
+                StartEffect(record.node, record.a, false);
             return 1;
         }
         RemoveMessages(key);

@@ -174,6 +174,9 @@ public:
     /// Object event 250: the nearest marker plays the animation its bank holds under the null key.
     void PlayMarkerDefault(uint32_t marker);
     const std::vector<Handle_Z>& PosedCreatures() const { return posedCreatures; }
+    /// The end gives the posed creatures back: their flag cleared, their posed animation stopped
+    /// and, unless hidden, their own control resumed; the list is emptied.
+    void ReleasePosedCreatures();
     /// Object event 259: bone slot number + 73 of the event node's skeleton follows the object
     /// named after the first player's vehicle and the number.
     void FollowBone(Handle_Z eventNode, int32_t number);

@@ -98,6 +98,24 @@ void RtcScriptAgent_G::PoseCreature(Handle_Z eventNode, uint32_t target)
     posedCreatures.push_back(creatureHandle);
 }
 
+void RtcScriptAgent_G::ReleasePosedCreatures()
+{
+    for (const Handle_Z handle : posedCreatures) {
+        auto* creature = dynamic_cast<Creatures_G*>(handle.Get());
+        if (creature == nullptr)
+            continue;
+        creature->ClearFlags(kRtcPosedFlag);
+        auto* move = dynamic_cast<CreaturesMove_G*>(creature->GetMove().Get());
+        if (move == nullptr)
+            continue;
+        move->StopAnimation();
+        const auto* node = dynamic_cast<const Node_Z*>(creature->GetNode().Get());
+        if (node == nullptr || !(node->flags & Node_Z::kHidden))
+            move->Resume();
+    }
+    posedCreatures.clear();
+}
+
 void RtcScriptAgent_G::PoseMarker(Handle_Z eventNode, uint32_t marker)
 {
     float speed = 1.0f;

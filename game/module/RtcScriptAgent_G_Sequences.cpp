@@ -475,6 +475,7 @@ void RtcScriptAgent_G::End(bool handOver, bool release)
     for (const Handle_Z released : releasedNodes)
         if (auto* node = dynamic_cast<Node_Z*>(released.Get()))
             node->flags &= ~Node_Z::kNoDisplayGrid;
+    ReleasePosedCreatures();
     const auto* game = dynamic_cast<const Game_Z*>(world.Get());
     if (cameraOverride && game != nullptr)
         if (const auto* camera = dynamic_cast<const CameraAgent_G*>(game->GetCameraAgent(0).Get()))

@@ -65,8 +65,12 @@ bool CmdWriteDeviceTrace()
         LogF(kLogChannel, 0, ">? WriteDeviceTrace: the device records no trace");
         return false;
     }
-    return WriteOutputTextFile(con.Word(1), gData.paths[kPathOutput], modules->Recorder().Text(),
-                               "WriteDeviceTrace");
+    const host::NullRecorder& recorder = modules->Recorder();
+    // The trace is bounded: a long run keeps only its latest calls.
+    if (recorder.DroppedLines() != 0)
+        LogF(kLogChannel, 0, ">! WriteDeviceTrace: the %llu earliest calls were not kept",
+             static_cast<unsigned long long>(recorder.DroppedLines()));
+    return WriteOutputTextFile(con.Word(1), gData.paths[kPathOutput], recorder.Text(), "WriteDeviceTrace");
 }
 
 // "CompileShaders mask": what the front end's compile dialog does, until it exists: unless

@@ -32,6 +32,8 @@ void WinSndStream_Z::Prepare(const char* lineName, const char* kindExtension)
     flags = 0;
     fillHalf = nextMarker = markerCount = halvesPlayed = pendingReads = buffered = 0;
     started = 0;
+    loopCopies.clear();
+    wholePassTag = -1;
 }
 
 void WinSndStream_Z::Bind(host::AudioMixer* ringMixer, int32_t ringBuffer, int ringVoice)
@@ -108,6 +110,7 @@ bool WinSndStream_Z::FillHalf(int32_t count, uint32_t offset)
         return false;
     lockCursor = offset;
     lockEnd = offset + std::max(static_cast<uint32_t>(std::max(count, 0)), kHalfBytes);
+    wholePassTag = -1;
     while (count > 0) {
         const int32_t chunk = remaining > 0 ? std::min(count, remaining) : 0;
         if (markers.GetCount() != 0 && CrossMarkers(chunk, count))
@@ -131,12 +134,23 @@ bool WinSndStream_Z::FillHalf(int32_t count, uint32_t offset)
 void WinSndStream_Z::QueueCopy(int32_t count)
 {
     if (count > 0) {
-        const int32_t fileOffset = IsCompressed() ? dataStart + FileBytes(readPos - dataStart) : readPos;
-        const int32_t fileCount = FileBytes(count);
-        if (gData.streamManager && fileCount > 0 &&
-            gData.streamManager->QueueRead(*this, staging.data() + lockCursor, static_cast<uint64_t>(fileOffset),
-                                           static_cast<uint32_t>(fileCount), static_cast<int32_t>(lockCursor)))
-            ++pendingReads;
+        // A looping segment shorter than a half comes round several times in one fill. Its first
+        // whole pass is read; the passes after it are copies of that read, so that a short loop
+        // takes two reads a half, not one a pass (the stream manager queues eight at most).
+        const bool fromSegmentStart = (flags & kLoopFlag) != 0 && readPos == dataStart;
+        if (fromSegmentStart && wholePassTag >= 0) {
+            loopCopies.push_back({wholePassTag, lockCursor, count});
+        } else {
+            const int32_t fileOffset = IsCompressed() ? dataStart + FileBytes(readPos - dataStart) : readPos;
+            const int32_t fileCount = FileBytes(count);
+            if (gData.streamManager && fileCount > 0 &&
+                gData.streamManager->QueueRead(*this, staging.data() + lockCursor, static_cast<uint64_t>(fileOffset),
+                                               static_cast<uint32_t>(fileCount), static_cast<int32_t>(lockCursor))) {
+                ++pendingReads;
+                if (fromSegmentStart && count == total)
+                    wholePassTag = static_cast<int32_t>(lockCursor);
+            }
+        }
         lockCursor += static_cast<uint32_t>(count);
         readPos += count;
         remaining -= count;
@@ -209,6 +223,7 @@ bool WinSndStream_Z::SwitchAt(int32_t markerPosition, int32_t& count)
         dataStart = readPos = markers[static_cast<uint32_t>(start)].position;
         total = remaining = markers[static_cast<uint32_t>(end)].position - dataStart;
         markerCount = 0;
+        wholePassTag = -1;
         segmentQueue.RemoveAt(0);
         return true;
     }
@@ -217,29 +232,52 @@ bool WinSndStream_Z::SwitchAt(int32_t markerPosition, int32_t& count)
 
 void WinSndStream_Z::ReadDone(bool failed, uint32_t byteCount, int32_t tag)
 {
-    if (failed || tag == kEnvelopeTag || tag < 0 || static_cast<uint32_t>(tag) >= kRingBytes)
+    if (tag == kEnvelopeTag || tag < 0 || static_cast<uint32_t>(tag) >= kRingBytes)
+        return;
+    // The passes copied from this read: taken off the list whatever happens (a failed read leaves
+    // them silent, as it leaves its own region).
+    std::vector<LoopCopy> copies;
+    for (size_t i = 0; i < loopCopies.size();) {
+        if (loopCopies[i].sourceTag == tag) {
+            copies.push_back(loopCopies[i]);
+            loopCopies.erase(loopCopies.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (failed)
         return;
     const int32_t decoded = std::min(DecodedBytes(static_cast<int32_t>(byteCount)),
                                      static_cast<int32_t>(kRingBytes) - tag);
     buffered += decoded;
     --pendingReads;
-    if (!mixer || decoded <= 0)
+    WriteDecoded(tag, decoded, static_cast<uint32_t>(tag), decoded);
+    for (const LoopCopy& copy : copies) {
+        const int32_t count = std::min({copy.count, decoded, static_cast<int32_t>(kRingBytes - copy.offset)});
+        buffered += std::max(count, 0);
+        WriteDecoded(tag, decoded, copy.offset, count);
+    }
+}
+
+void WinSndStream_Z::WriteDecoded(int32_t tag, int32_t available, uint32_t offset, int32_t count)
+{
+    if (!mixer || available <= 0 || count <= 0)
         return;
     if (!IsCompressed()) {
-        mixer->WriteBuffer(bufferId, static_cast<size_t>(tag), staging.data() + tag, static_cast<size_t>(decoded));
+        mixer->WriteBuffer(bufferId, offset, staging.data() + tag, static_cast<size_t>(count));
         return;
     }
     AdpcmCodec codec;
     const AdpcmWaveFormat format = AdpcmWaveFormat::Make(sourceFormat.channels, sourceFormat.rate);
     if (sourceFormat.blockAlign != format.blockAlign || !InitDecoder(codec, format))
         return; // a format the decoder refuses stays silent
-    const uint32_t blocks = static_cast<uint32_t>(decoded) / (outputFormat.channels * 2u) / AdpcmCodec::kSamplesPerBlock;
+    const uint32_t blocks = static_cast<uint32_t>(available) / (outputFormat.channels * 2u) / AdpcmCodec::kSamplesPerBlock;
     // The compressed bytes sit at the start of the region they decode into, so they are decoded
     // into a scratch area before the ring is written.
     std::vector<int16_t> scratch(static_cast<size_t>(blocks) * AdpcmCodec::kSamplesPerBlock * outputFormat.channels);
     DecodeBlocks(codec, staging.data() + tag, scratch.data(), blocks);
-    mixer->WriteBuffer(bufferId, static_cast<size_t>(tag), reinterpret_cast<const uint8_t*>(scratch.data()),
-                       scratch.size() * sizeof(int16_t));
+    const size_t bytes = std::min(scratch.size() * sizeof(int16_t), static_cast<size_t>(count));
+    mixer->WriteBuffer(bufferId, offset, reinterpret_cast<const uint8_t*>(scratch.data()), bytes);
 }
 
 bool WinSndStream_Z::CheckHalf()
@@ -298,6 +336,7 @@ void WinSndStream_Z::Close()
         gData.streamManager->Cancel(*this, !sharesFile);
     sharesFile = false;
     pendingReads = 0;
+    loopCopies.clear();
     segmentQueue.Clear();
     markers.Clear();
     std::vector<uint8_t>().swap(staging);

@@ -113,8 +113,22 @@ private:
     bool WantsSwitch(const SegmentCue& cue, const WaveMarker& marker) const;
     int32_t FindMarker(uint32_t key, int32_t from) const;
     void ClearRing(uint32_t offset, uint32_t size);
+    /// Writes the first count decoded bytes of the finished read at tag to the ring at offset.
+    void WriteDecoded(int32_t tag, int32_t available, uint32_t offset, int32_t count);
+
+    /// A later pass of a short looping segment inside one fill: the same bytes as the read of the
+    /// segment's first whole pass (queued at ring offset sourceTag), written there when it arrives.
+    struct LoopCopy {
+        int32_t sourceTag;
+        uint32_t offset;
+        int32_t count;
+    };
 
     std::vector<uint8_t> staging;
+    std::vector<LoopCopy> loopCopies;
+    /// Ring offset of the read that holds the current segment's first whole pass in this fill; -1
+    /// when none does.
+    int32_t wholePassTag = -1;
     host::AudioMixer* mixer = nullptr;
     int32_t bufferId = -1;
     int voice = -1;

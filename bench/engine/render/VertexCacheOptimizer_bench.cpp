@@ -44,6 +44,9 @@ void BM_OurVertexCacheOptimiser(benchmark::State& state)
     for (uint32_t f : remap)
         ordered.insert(ordered.end(), faces.begin() + 3 * f, faces.begin() + 3 * f + 3);
     ReportMissRatio(state, ordered, vertexCount);
+    // The build order's own ratio, for reference (a test checks that the optimiser beats it).
+    state.counters["build_order_miss_ratio_16"] =
+        CacheMissRatio(faces.data(), triangles, static_cast<int32_t>(vertexCount), 16);
 }
 BENCHMARK(BM_OurVertexCacheOptimiser)->Arg(16)->Arg(40);
 
@@ -59,15 +62,5 @@ void BM_MeshoptimizerVertexCache(benchmark::State& state)
     ReportMissRatio(state, ordered, vertexCount);
 }
 BENCHMARK(BM_MeshoptimizerVertexCache)->Arg(16)->Arg(40);
-
-void BM_BuildOrderMissRatio(benchmark::State& state)
-{
-    uint32_t vertexCount = 0;
-    const std::vector<uint16_t> faces = GridIndices(static_cast<int>(state.range(0)), vertexCount);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(faces.data());
-    ReportMissRatio(state, faces, vertexCount);
-}
-BENCHMARK(BM_BuildOrderMissRatio)->Arg(16)->Arg(40);
 
 } // namespace

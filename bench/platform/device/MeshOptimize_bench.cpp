@@ -1,6 +1,6 @@
 // Face ordering of a 50,000-triangle mesh given in a scrambled order: our optimiser beside
 // meshoptimizer's, with the cache miss ratio (vertex loads per triangle, FIFO of 16 and 32 entries) of
-// each result, and of the scrambled input for reference.
+// each result, and (beside ours) of the scrambled input for reference.
 
 #include "engine/render/VertexCacheOptimizer.h"
 #include "platform/device/MeshOptimize.h"
@@ -73,6 +73,9 @@ void BM_OptimizeFacesOurs(benchmark::State& state)
     for (uint32_t f : remap)
         ordered.insert(ordered.end(), grid.faces.begin() + 3 * f, grid.faces.begin() + 3 * f + 3);
     ReportMissRatios(state, ordered, grid.vertexCount);
+    // The scrambled input's own ratios, for reference.
+    state.counters["input_miss_ratio_16"] = CacheMissRatio(grid.faces.data(), grid.faceCount, grid.vertexCount, 16);
+    state.counters["input_miss_ratio_32"] = CacheMissRatio(grid.faces.data(), grid.faceCount, grid.vertexCount, 32);
 }
 BENCHMARK(BM_OptimizeFacesOurs)->Unit(benchmark::kMillisecond);
 
@@ -90,14 +93,5 @@ void BM_OptimizeFacesMeshoptimizer(benchmark::State& state)
 }
 BENCHMARK(BM_OptimizeFacesMeshoptimizer)->Unit(benchmark::kMillisecond);
 #endif
-
-void BM_ScrambledInputMissRatio(benchmark::State& state)
-{
-    const ScrambledGrid grid = MakeScrambledGrid();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(grid.faces.data());
-    ReportMissRatios(state, grid.faces, grid.vertexCount);
-}
-BENCHMARK(BM_ScrambledInputMissRatio);
 
 } // namespace

@@ -61,6 +61,7 @@ void BM_GenerateRoadNetwork(benchmark::State& state)
     state.counters["roads"] = static_cast<double>(roadCount);
     SetPlatformThreadStarter(previous);
 }
-BENCHMARK(BM_GenerateRoadNetwork)->Unit(benchmark::kSecond)->Iterations(1);
+// The work runs on the queue's worker threads: the main thread's CPU time would say nothing of it.
+BENCHMARK(BM_GenerateRoadNetwork)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

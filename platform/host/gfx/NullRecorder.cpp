@@ -1,6 +1,7 @@
 #include "platform/host/gfx/NullRecorder.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 
 namespace host {
@@ -34,6 +35,11 @@ void NullRecorder::Record(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    if (lines.size() >= kTraceBound) {
+        const auto dropped = static_cast<std::ptrdiff_t>(kTraceBound / 2);
+        lines.erase(lines.begin(), lines.begin() + dropped);
+        droppedLines += static_cast<uint64_t>(dropped);
+    }
     lines.emplace_back(line);
 }
 

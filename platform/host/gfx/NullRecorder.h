@@ -2,6 +2,7 @@
 
 #include "platform/host/gfx/GfxTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,8 +10,9 @@
 
 namespace host {
 
-/// The memory of the null back end: one readable line per call, in call order, and the failures
-/// a test asked for. Shared by a NullAdapter, its devices and their resources; owned by the test.
+/// The memory of the null back end: one readable line per call, in call order (the most recent
+/// ones, within a fixed bound), and the failures a test asked for. Shared by a NullAdapter, its
+/// devices and their resources; owned by the test.
 class NullRecorder {
 public:
     /// The named call ("CreateTexture", "SetRenderState", ...) fails with `result` once `skip`
@@ -24,11 +26,23 @@ public:
     void SetDeviceState(GfxResult state) { deviceState = state; }
     GfxResult DeviceState() const { return deviceState; }
 
+    /// The trace keeps at most this many lines: past it the older half is dropped, so that a long
+    /// run on the null back end (some 250 calls a frame) holds flat memory and its trace ends
+    /// with at least the last kTraceBound / 2 calls.
+    static constexpr size_t kTraceBound = size_t{1} << 17;
+
     [[gnu::format(printf, 2, 3)]] void Record(const char* format, ...);
+    /// The calls kept, oldest first.
     const std::vector<std::string>& Lines() const { return lines; }
     /// The lines joined with '\n', each ended by one.
     std::string Text() const;
-    void ClearLines() { lines.clear(); }
+    void ClearLines()
+    {
+        lines.clear();
+        droppedLines = 0;
+    }
+    /// Calls recorded before the kept lines and dropped to keep the bound.
+    uint64_t DroppedLines() const { return droppedLines; }
 
     /// What the null adapter reports; tests may change it before creating the device.
     GfxCaps caps{0x0300, 0x0300, true, true, 4, 16, 8192, 6, true, 4};
@@ -45,6 +59,7 @@ private:
         uint32_t skip = 0;
     };
     std::vector<std::string> lines;
+    uint64_t droppedLines = 0;
     std::map<std::string, Failure> failures;
     GfxResult deviceState = GfxResult::Ok;
 };

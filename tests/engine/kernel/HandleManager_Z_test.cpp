@@ -220,6 +220,26 @@ TEST_F(HandleTableTest, DeferredDeletionWaitsForTheFlushOnlyWithTheBigFileReadSw
     EXPECT_EQ(classes->GetFreeCount(), HandleManager_Z::kInitialEntries);
 }
 
+TEST_F(HandleTableTest, DeleteLaterReleasesAtOnceAndDestroysAtTheNextFlush)
+{
+    int releases = 0;
+    const Handle_Z self = New();
+    // An object that asks for its own deletion goes on to the end of the call.
+    Get(self)->onRelease = [&releases](Linked&) { ++releases; };
+    Linked* object = Get(self);
+    EXPECT_TRUE(classes->DeleteLater(self));
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(classes->Resolve(self), nullptr);
+    EXPECT_EQ(destroyedCount, 0);
+    object->targets.push_back(Handle_Z{});
+    EXPECT_FALSE(classes->DeleteLater(self)) << "asked once";
+    EXPECT_FALSE(classes->Delete(self, false));
+    classes->Update(0.0f);
+    EXPECT_EQ(destroyedCount, 1);
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(classes->GetPendingDeletionCount(), 0u);
+}
+
 double fakeSeconds = 0.0;
 double FakeClock()
 {

@@ -220,6 +220,26 @@ TEST_F(MovieTest, TheHandleCheckKeepsPlayingMoviesAndTheirMaterials)
     EXPECT_EQ(loose.Get(), nullptr);
 }
 
+TEST_F(MovieTest, AMovieStoppedForGoodLeavesTheClassManagerAtTheEndOfTheFrame)
+{
+    TestMovie& ended = Start(0);
+    const Handle_Z endedHandle = ended.GetHandle();
+    TestMovie& stopped = Start(0);
+    const Handle_Z stoppedHandle = stopped.GetHandle();
+    TestMovie& kept = Start(0);
+    RunFor(ended, 1.2f); // it stops itself at its end, inside its update
+    stopped.Stop(false);
+    kept.Stop(true);
+    EXPECT_EQ(endedHandle.Get(), nullptr);
+    EXPECT_EQ(stoppedHandle.Get(), nullptr);
+    EXPECT_EQ(kept.GetHandle().Get(), &kept) << "a movie closed keeping its place stays";
+    EXPECT_EQ(manager.GetMovieCount(), 1u);
+    const uint32_t live = classes.LiveCount();
+    classes->Update(1.0f / 30.0f);
+    EXPECT_EQ(classes.LiveCount(), live - 2);
+    EXPECT_EQ(kept.GetHandle().Get(), &kept);
+}
+
 TEST_F(MovieTest, DisabledMoviesMakePlayAnswerFalse)
 {
     gData.debugFlags[0] |= kDebugFlagDisableMovie;

@@ -49,6 +49,31 @@ TEST(VertexCacheOptimizer, VerticesFollowFirstUseThenTheUnused)
     EXPECT_EQ(std::vector<uint32_t>(remap, remap + 6), (std::vector<uint32_t>{4, 2, 0, 1, 3, 5}));
 }
 
+TEST(VertexCacheOptimizer, AGridInItsBuildOrderLoadsFewerVerticesOnceOrdered)
+{
+    // 40 x 40 quads built column by column: each column shares its 41 vertices with the next, more
+    // than a 16-entry cache keeps.
+    constexpr int kQuads = 40;
+    auto vertex = [](int x, int y) { return static_cast<uint16_t>(y * (kQuads + 1) + x); };
+    std::vector<uint16_t> faces;
+    for (int x = 0; x < kQuads; ++x)
+        for (int y = 0; y < kQuads; ++y)
+            faces.insert(faces.end(), {vertex(x, y), vertex(x + 1, y), vertex(x, y + 1), vertex(x + 1, y),
+                                       vertex(x + 1, y + 1), vertex(x, y + 1)});
+    const auto triangles = static_cast<int32_t>(faces.size() / 3);
+    constexpr int32_t kVertices = (kQuads + 1) * (kQuads + 1);
+    std::vector<uint32_t> remap(static_cast<size_t>(triangles));
+    ComputeFaceOrder(faces.data(), triangles, kVertices, remap.data());
+    ASSERT_TRUE(IsPermutation(remap));
+    std::vector<uint16_t> ordered;
+    for (const uint32_t f : remap)
+        ordered.insert(ordered.end(), faces.begin() + 3 * f, faces.begin() + 3 * f + 3);
+    const float before = CacheMissRatio(faces.data(), triangles, kVertices, 16);
+    const float after = CacheMissRatio(ordered.data(), triangles, kVertices, 16);
+    EXPECT_GT(before, 0.95f);
+    EXPECT_LT(after, 0.8f * before);
+}
+
 TEST(VertexCacheOptimizer, MissRatioCountsFetchesPerTriangle)
 {
     const uint16_t separate[] = {0, 1, 2, 3, 4, 5};

@@ -108,10 +108,25 @@ TEST_F(RtcServicesTest, ObjectEventsStartStopAndRestartTheParticleEffectOfTheirN
     EXPECT_EQ(particles->GetFlags() & 0x20000u, 0u);
     EXPECT_NE(particles->GetFlags() & 0x40000u, 0u) << "stopped";
 
-    // Message 32 names the event node by its sender: its effect starts again.
-    agent.PostMsg(RtcScriptAgent_G::kMsgEffect, eventNode, RtcScriptAgent_G::kNoValue);
+    // Message 32 comes from an animation player of the cut-scene's objects (its sender): its value
+    // indexes the event fired in the previous frame, which names the node and the effect.
+    const Handle_Z animPlayer = classes->NewObjectAutoName("Node_Z");
+    const int32_t fired = animations.WriteList().Append(ObjectEvent(32, eventNode, NameKeyOf("FX_SPARK")));
+    const Handle_Z otherNode = MakeNode(RootOf(*game)).GetHandle();
+    const int32_t other = animations.WriteList().Append(ObjectEvent(32, otherNode, NameKeyOf("FX_SPARK")));
+    agent.PostMsg(RtcScriptAgent_G::kMsgEffect, animPlayer, static_cast<float>(fired));
+    agent.PostMsg(RtcScriptAgent_G::kMsgEffect, animPlayer, static_cast<float>(other));
+    agent.PostMsg(RtcScriptAgent_G::kMsgEffect, animPlayer, 600.0f); // past the list: names nothing
     RunScripts(0.01f);
-    EXPECT_NE(particles->GetFlags() & 0x20000u, 0u);
+    EXPECT_NE(particles->GetFlags() & 0x20000u, 0u) << "the stopped effect starts again";
+    ASSERT_EQ(agent.Effects().size(), 2u) << "the other node's effect is made";
+    EXPECT_EQ(agent.Effects()[1].node, otherNode);
+    EXPECT_FALSE(agent.GetMsg(RtcScriptAgent_G::kMsgEffect));
+    agent.ReleaseEffects();
+    ASSERT_TRUE(agent.Effects().empty());
+    agent.OnObjectCommand(ObjectEvent(32, eventNode, NameKeyOf("FX_SPARK")), false);
+    particles = Get<ParticlesAgent_Z>(agent.Effects()[0].agent);
+    ASSERT_NE(particles, nullptr);
 
     agent.OnObjectCommand(ObjectEvent(35, eventNode), false);
     agent.OnObjectCommand(ObjectEvent(32, eventNode, NameKeyOf("FX_SPARK")), false);
@@ -180,6 +195,16 @@ TEST_F(RtcServicesTest, ACreaturePosedByObjectEvent239TakesTheAnimationOfTheEven
     EXPECT_EQ(markerPlayer->GetChannel(0)->animation.Get(), nullptr) << "not during a seek";
     agent.OnObjectCommand(ObjectEvent(249, eventNode->GetHandle(), 0, NameKeyOf("FLAG")), false);
     EXPECT_EQ(markerPlayer->GetChannel(0)->animation, attachment.animation);
+
+    // The end gives the posed creature back to its own control, so a later cut-scene can pose it again.
+    agent.Stop();
+    EXPECT_EQ(creature->GetFlags() & 0x20000u, 0u);
+    EXPECT_TRUE(agent.PosedCreatures().empty());
+    EXPECT_EQ(move.animationStops, 1);
+    EXPECT_EQ(move.resumes, 1);
+    agent.Play(0);
+    agent.OnObjectCommand(ObjectEvent(239, agent.Scripted()->BoundNode(0)->GetHandle(), 0, bear), false);
+    EXPECT_EQ(agent.PosedCreatures().size(), 1u);
 }
 
 TEST_F(RtcServicesTest, StartKeyFrameStartsTheWorldsNodeAnimationOfTheDefinedObject)

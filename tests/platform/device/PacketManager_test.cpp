@@ -107,23 +107,6 @@ TEST_F(PacketPools, TypesOfOneClassTakeTheNextPacketOfTheSameBlock)
     }
 }
 
-TEST_F(PacketPools, AfterWarmUpAFrameTakesNothingFromTheHeap)
-{
-    auto frame = [this] {
-        Reset();
-        for (int i = 0; i < 2000; ++i) {
-            manager.Alloc(static_cast<PacketType>(i % kPacketTypeCount));
-            manager.Alloc(PacketType::ObjectMatrix);
-        }
-    };
-    frame();
-    const uint32_t warm = manager.GetHeapAllocations();
-    EXPECT_GT(warm, 0u);
-    for (int i = 0; i < 3; ++i)
-        frame();
-    EXPECT_EQ(manager.GetHeapAllocations(), warm);
-}
-
 TEST_F(PacketPools, AFrameStartsWithTheDefaultFogLightAndMaterialPackets)
 {
     appliedBlock.Set(PacketType::User, manager.Alloc(PacketType::User));

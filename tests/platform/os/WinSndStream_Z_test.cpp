@@ -116,6 +116,31 @@ TEST_F(StreamRing, ALoopingFileWrapsToItsStartInsideTheSameHalf)
     EXPECT_TRUE(RingHolds(bytes, kHalf + 100000 - carried, 0, 1000));
 }
 
+TEST_F(StreamRing, ALoopShorterThanTheReadQueueComesRoundWithoutAGapInEveryHalf)
+{
+    // 3000 bytes come round 44 times in a half: far more passes than the eight reads the stream
+    // manager queues. Each half starts at another place of the loop.
+    constexpr uint32_t kLoop = 3000;
+    Open(kLoop, WinSndStream_Z::kLoopFlag);
+    auto holdsTheLoop = [&](const std::vector<uint8_t>& bytes, size_t from, size_t to, size_t loopAt) {
+        for (size_t i = from; i < to; ++i)
+            if (bytes[i] != DataByte((loopAt + i - from) % kLoop))
+                return ::testing::AssertionFailure() << "ring byte " << i;
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(holdsTheLoop(Ring(), 0, WinSndStream_Z::kRingBytes, 0));
+    EXPECT_EQ(stream.pendingReads, 0);
+    EXPECT_TRUE(stream.CanStart());
+
+    // The voice plays into the second half: the first is filled again, going on where the second stopped.
+    mixer.SetCurrentPosition(0, kHalf + 10);
+    ASSERT_TRUE(stream.CheckHalf());
+    ASSERT_TRUE(stream.RefillNext());
+    Pump();
+    EXPECT_TRUE(holdsTheLoop(Ring(), 0, kHalf, (2 * size_t{kHalf}) % kLoop));
+    EXPECT_EQ(stream.pendingReads, 0);
+}
+
 TEST_F(StreamRing, AnEndTransitionWaitsForTheMarkerThatClosesTheSegment)
 {
     const uint32_t x = NameKeyOf("X");

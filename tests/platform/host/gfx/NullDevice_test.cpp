@@ -206,6 +206,28 @@ TEST_F(NullDeviceTest, FailedCreationsLeaveNothingBehind)
     EXPECT_EQ(recorder.Text(), "CreateTexture 4x4 -> OutOfMemory\nCreateDevice 16x16 A8R8G8B8 depth=D24S8 -> NotAvailable\n");
 }
 
+TEST_F(NullDeviceTest, ALongRunKeepsItsTraceWithinTheBoundEndingWithTheLastCalls)
+{
+    // Some thousand frames of a headless run: the trace stops growing and still ends with the
+    // latest calls, in order.
+    const GfxGammaRamp ramp{};
+    const size_t calls = NullRecorder::kTraceBound * 2 + 7;
+    for (size_t i = 0; i < calls; ++i) {
+        if (i == calls - 2)
+            ASSERT_EQ(device->SetRenderState(GfxRenderState::ZEnable, 1), GfxResult::Ok);
+        else
+            device->SetGammaRamp(ramp);
+        ASSERT_LE(recorder.Lines().size(), NullRecorder::kTraceBound);
+    }
+    EXPECT_GE(recorder.Lines().size(), NullRecorder::kTraceBound / 2);
+    EXPECT_EQ(recorder.DroppedLines() + recorder.Lines().size(), calls);
+    const std::vector<std::string>& lines = recorder.Lines();
+    EXPECT_EQ(lines[lines.size() - 2], "SetRenderState ZEnable 1 -> Ok");
+    EXPECT_EQ(lines.back(), "SetGammaRamp 0 0 0");
+    recorder.ClearLines();
+    EXPECT_EQ(recorder.DroppedLines(), 0u);
+}
+
 TEST_F(NullDeviceTest, LostDeviceIsReportedUntilReset)
 {
     GfxPresentParams params = device->PresentParams();
