@@ -27,7 +27,9 @@ enum class FlagForm {
     OnWord,         ///< one argument: "ON" sets, any other word clears; otherwise invert
 };
 
-void SetBits(std::atomic<uint32_t>& bits, uint32_t mask, bool on)
+// For a plain flag word and for the atomic debug flag words alike.
+template <class Word>
+void SetBits(Word& bits, uint32_t mask, bool on)
 {
     if (on)
         bits |= mask;
