@@ -10,7 +10,7 @@ namespace {
 bool CmdDisplayStream()
 {
     const Console_Z& con = *gData.console;
-    uint32_t& flags = gData.debugFlags[0];
+    std::atomic<uint32_t>& flags = gData.debugFlags[0];
     if (con.WordCount() != 2)
         flags ^= MetaStreamFile_Z::kDebugFlagDisplay;
     else if (con.IsNumber(1) && con.Value(1) != 0.0f)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 class Console_Z;
@@ -143,7 +144,9 @@ public:
     char paths[kPathCount][kPathBytes] = {{}, {}, {}, {}, {}, ".\\", {}, {}, "Ridge", {}};
 
     uint32_t buildFlagsSet = 0;         ///< 1 once the game side has set buildFlags
-    uint32_t debugFlags[2] = {0x45000u, 0u};
+    /// Written by the debug commands and the debug menu on the main thread, read on any thread (the
+    /// log reads bit 0x40 wherever a line is written, the shader compile thread among them).
+    std::atomic<uint32_t> debugFlags[2] = {0x45000u, 0u};
     uint32_t buildFlags = 0;            ///< bit 7 (0x80): 50 Hz
 
     uint32_t popupMasks[2] = {0x1FFu, 0u};

@@ -27,12 +27,17 @@ enum class FlagForm {
     OnWord,         ///< one argument: "ON" sets, any other word clears; otherwise invert
 };
 
-void SetBits(uint32_t& bits, uint32_t mask, bool on)
+// For a plain flag word and for the atomic debug flag words alike.
+template <class Word>
+void SetBits(Word& bits, uint32_t mask, bool on)
 {
-    bits = on ? bits | mask : bits & ~mask;
+    if (on)
+        bits |= mask;
+    else
+        bits &= ~mask;
 }
 
-bool ApplyFlagForm(FlagForm form, uint32_t& bits, uint32_t mask, const Console_Z& con)
+bool ApplyFlagForm(FlagForm form, std::atomic<uint32_t>& bits, uint32_t mask, const Console_Z& con)
 {
     const int arguments = con.WordCount() - 1;
     switch (form) {
@@ -82,7 +87,7 @@ bool CmdEnableDebugMouse()
     const Console_Z& con = *gData.console;
     if (con.WordCount() != 2)
         return false;
-    uint32_t& bits = gData.debugFlags[0];
+    std::atomic<uint32_t>& bits = gData.debugFlags[0];
     if (con.IsNumber(1))
         SetBits(bits, kDebugFlagNoDebugMouse, con.Value(1) == 0.0f);
     if (EqualsIgnoringCase(con.Word(1), "ON"))

@@ -132,6 +132,9 @@ bool D3D_Renderer_Z::SelectDeviceFormats()
         return false;
     displayFormat = GfxFormat::X8R8G8B8;
     backBufferFormat = GfxFormat::A8R8G8B8;
+    // With the setting off both flags are false, whatever an earlier device of this renderer had.
+    capabilities.highDynamicRange = 0;
+    capabilities.multipleRenderTargets = 0;
     if (hdrSetting != 0) {
         const bool halfFloat =
             direct3D->CheckDeviceFormat(host::kGfxUsageRenderTarget, GfxResourceType::Texture,

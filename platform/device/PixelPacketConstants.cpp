@@ -19,20 +19,27 @@ const T* SlotAs(const PacketStateBlock& block, PacketType type)
     return static_cast<const T*>(block.Slot(type));
 }
 
-/// Uploads to the program's register for a name; a program without the name receives nothing.
+/// Uploads to the program's register for a name; a program without the name receives nothing, and
+/// a constant shorter than the values (an array the program reads only the start of) receives its
+/// own registers only.
 class PixelWriter {
 public:
-    explicit PixelWriter(host::GfxDevice& deviceRef) : device(deviceRef) {}
+    PixelWriter(host::GfxDevice& deviceRef, const PixelShaderRegisters& programRef)
+        : device(deviceRef), program(programRef)
+    {
+    }
 
     void Write(int32_t reg, const Float4* data, uint32_t count)
     {
-        if (reg >= 0)
-            device.SetPixelConstants(static_cast<uint32_t>(reg), &data->x, count);
+        const uint32_t writable = program.WritableRegisters(reg, count);
+        if (writable > 0)
+            device.SetPixelConstants(static_cast<uint32_t>(reg), &data->x, writable);
     }
     void Write(int32_t reg, const Float4& value) { Write(reg, &value, 1); }
 
 private:
     host::GfxDevice& device;
+    const PixelShaderRegisters& program;
 };
 
 void WriteOmniLights(PixelWriter& out, const PacketStateBlock& s, const PixelShaderRegisters& p)
@@ -152,7 +159,7 @@ void UploadPixelPacketConstants(host::GfxDevice& device, const PixelPacketInputs
     const PacketStateBlock& s = *in.applied;
     const uint64_t mask = in.changedMask;
     const bool all = in.programChanged;
-    PixelWriter out(device);
+    PixelWriter out(device, p);
 
     if ((Changed(mask, PacketType::Omni0) || all) && p.omni[0] != PixelShaderRegisters::kNoArray &&
         s.Slot(PacketType::Omni0) != nullptr)

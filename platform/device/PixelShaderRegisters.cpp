@@ -2,6 +2,7 @@
 
 #include "platform/host/gfx/GfxProgram.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -111,10 +112,16 @@ void PixelShaderRegisters::Clear()
     // Every field is an int32_t, and -1 is all bits set.
     static_assert(sizeof(PixelShaderRegisters) % sizeof(int32_t) == 0);
     std::memset(static_cast<void*>(this), 0xFF, sizeof *this);
+    std::memset(registerCounts, 0, sizeof registerCounts);
 }
 
 void PixelShaderRegisters::Bind(const host::GfxProgram& program)
 {
+    std::memset(registerCounts, 0, sizeof registerCounts);
+    for (const host::GfxProgram::Constant& c : program.constants)
+        if (c.firstRegister < host::kGfxPixelConstantRegisters)
+            registerCounts[c.firstRegister] = static_cast<uint8_t>(
+                std::min<uint32_t>(c.registerCount, host::kGfxPixelConstantRegisters - c.firstRegister));
     int used = 0;
     for (const MaterialSampler& m : kMaterialSamplerNames) {
         const int32_t stage = program.FindSampler(m.name);

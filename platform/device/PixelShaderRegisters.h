@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/host/gfx/GfxTypes.h"
+
 #include <cstdint>
 
 namespace host {
@@ -10,7 +12,9 @@ class GfxProgram;
 /// constant register per name the renderer knows, -1 when the program lacks the name. The material
 /// samplers come first as two parallel arrays packed at the front (material layer, stage), ended by
 /// the first kind of -1. An array of three whose names are all missing has -2 in its first element,
-/// so the draw path skips it with one test.
+/// so the draw path skips it with one test. The program's constant sizes bound every write: the
+/// GL driver sizes an array by the elements the program reads, and the registers after it hold the
+/// program's next constant.
 struct PixelShaderRegisters {
     static constexpr int kMaterialSamplers = 8;
     static constexpr int32_t kNone = -1;
@@ -71,9 +75,21 @@ struct PixelShaderRegisters {
     int32_t viewportScaleOffset;
     int32_t viewportScaleOffset2;
 
+    /// Register count of the program's constant that starts at each register, 0 where none starts.
+    uint8_t registerCounts[host::kGfxPixelConstantRegisters];
+
     PixelShaderRegisters() { Clear(); }
-    /// Every entry -1, as a released program has it.
+    /// Every entry -1 and no constant, as a released program has it.
     void Clear();
-    /// Asks the program for every name; entries of names it lacks keep their value.
+    /// Asks the program for every name; entries of names it lacks keep their value. The register
+    /// counts are the program's own.
     void Bind(const host::GfxProgram& program);
+    /// How many of `count` registers from `reg` a write may fill: no more than the constant that
+    /// starts there holds, none when no constant starts there.
+    uint32_t WritableRegisters(int32_t reg, uint32_t count) const
+    {
+        if (reg < 0 || reg >= static_cast<int32_t>(host::kGfxPixelConstantRegisters))
+            return 0;
+        return count < registerCounts[reg] ? count : registerCounts[reg];
+    }
 };

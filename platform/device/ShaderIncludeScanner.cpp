@@ -1,44 +1,12 @@
 #include "platform/device/ShaderIncludeScanner.h"
 
-#include "engine/kernel/AsciiText.h"
+#include "platform/host/gfx/GfxShaderPreprocessor.h"
 
-namespace {
-
-bool IsIncludeWord(std::string_view word)
-{
-    constexpr std::string_view kInclude = "include";
-    if (word.size() < kInclude.size())
-        return false;
-    for (size_t i = 0; i < kInclude.size(); ++i) {
-        if (FoldAscii(word[i]) != kInclude[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
+// The device's preprocessor reads include lines by the same rule, so that the files a program is
+// compiled from are the files its cache entry depends on.
 void ShaderIncludeScanner::ScanLine(std::string_view line, std::vector<std::string>& names)
 {
-    const size_t hash = line.find('#');
-    if (hash == std::string_view::npos || !IsIncludeWord(line.substr(hash + 1)))
-        return;
-    size_t i = hash + 8;
-    while (i < line.size()) {
-        const char open = line[i];
-        if (open != '"' && open != '<') {
-            ++i;
-            continue;
-        }
-        const char close = open == '"' ? '"' : '>';
-        const size_t start = i + 1;
-        size_t end = line.find(close, start);
-        if (end == std::string_view::npos)
-            end = line.size();
-        if (end > start)
-            names.emplace_back(line.substr(start, end - start));
-        i = end + 1;
-    }
+    host::GfxShaderPreprocessor::IncludeNames(line, names);
 }
 
 void ShaderIncludeScanner::ScanText(std::string_view text, std::vector<std::string>& names)

@@ -12,13 +12,15 @@ public:
     ScopedPaths()
     {
         std::memcpy(savedPaths, gData.paths, sizeof(savedPaths));
-        std::memcpy(savedFlags, gData.debugFlags, sizeof(savedFlags));
+        for (int i = 0; i < 2; ++i)
+            savedFlags[i] = gData.debugFlags[i];
         std::memcpy(savedMasks, gData.popupMasks, sizeof(savedMasks));
     }
     ~ScopedPaths()
     {
         std::memcpy(gData.paths, savedPaths, sizeof(savedPaths));
-        std::memcpy(gData.debugFlags, savedFlags, sizeof(savedFlags));
+        for (int i = 0; i < 2; ++i)
+            gData.debugFlags[i] = savedFlags[i];
         std::memcpy(gData.popupMasks, savedMasks, sizeof(savedMasks));
     }
     ScopedPaths(const ScopedPaths&) = delete;

@@ -197,8 +197,30 @@ bool ParseShapeOptions(const std::vector<std::string>& words, size_t& at, Direct
     return true;
 }
 
+// The transparency kind a material takes from its first layer: a picture with a texel short of full
+// alpha is blended (a font page, an overlay), or cut out when its format keeps one bit of alpha;
+// an opaque picture, or a format without alpha, sets none.
+uint8_t TransparencyKindOf(uint8_t format, const DirectiveLevel& top)
+{
+    const bool oneBitAlpha = format == BitmapFormat::BM_5551 || format == BitmapFormat::BM_1555;
+    if (format != BitmapFormat::BM_8888 && format != BitmapFormat::BM_4444 && !oneBitAlpha)
+        return Bitmap_Z::kTransparencyUnset;
+    for (const BitmapColor& c : top.colours) {
+        const uint8_t r = DirectiveByte(c.red);
+        const uint8_t g = DirectiveByte(c.green);
+        const uint8_t b = DirectiveByte(c.blue);
+        const uint8_t a = DirectiveByte(c.alpha);
+        const bool full = format == BitmapFormat::BM_8888 ? a == 255
+                                                          : Bitmap_Z::Pack16(format, r, g, b, a) ==
+                                                                Bitmap_Z::Pack16(format, r, g, b, 255);
+        if (!full)
+            return oneBitAlpha ? Bitmap_Z::kTransparencyCutOut : Bitmap_Z::kTransparencyBlended;
+    }
+    return Bitmap_Z::kTransparencyUnset;
+}
+
 void WriteBitmapHeader(const std::string& objectName, const DirectiveShape& shape, uint32_t dataSize,
-                       std::vector<uint8_t>& key)
+                       uint8_t transparencyKind, std::vector<uint8_t>& key)
 {
     ByteWriter out(key);
     out.WriteU32(ComputeNameKey(0, objectName));
@@ -213,7 +235,7 @@ void WriteBitmapHeader(const std::string& objectName, const DirectiveShape& shap
     out.WriteU8(4);
     out.WriteU8(Bitmap_Z::kPaletteRgba);
     out.WriteU8(shape.format);
-    out.WriteU8(Bitmap_Z::kTransparencyUnset);
+    out.WriteU8(transparencyKind);
 }
 
 } // namespace
@@ -279,7 +301,7 @@ bool AppendBitmapDirective(const std::vector<std::string>& words, const std::str
         level = HalveLevel(level);
         levelBytes >>= 2;
     }
-    WriteBitmapHeader(objectName, shape, 0, key);
+    WriteBitmapHeader(objectName, shape, 0, TransparencyKindOf(shape.format, top), key);
     for (int f = 0; f < (shape.cube ? 6 : 1); ++f)
         payload.insert(payload.end(), face.begin(), face.end());
     return true;

@@ -1,6 +1,8 @@
 #include "platform/host/gfx/GfxShaderPreprocessor.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -17,27 +19,60 @@ bool IsIdentifier(const std::string& word)
 
 enum class IncludeLine { No, Yes, Malformed };
 
-/// Recognises `#include "name"` or `#include <name>` with optional blanks.
-IncludeLine ParseInclude(const std::string& line, std::string& name)
+char FoldLetter(char c)
 {
-    size_t i = line.find_first_not_of(" \t");
-    if (i == std::string::npos || line[i] != '#')
-        return IncludeLine::No;
-    i = line.find_first_not_of(" \t", i + 1);
-    if (i == std::string::npos || line.compare(i, 7, "include") != 0)
-        return IncludeLine::No;
-    i = line.find_first_not_of(" \t", i + 7);
-    if (i == std::string::npos || (line[i] != '"' && line[i] != '<'))
-        return IncludeLine::Malformed;
-    const char close = line[i] == '"' ? '"' : '>';
-    const size_t end = line.find(close, i + 1);
-    if (end == std::string::npos || end == i + 1)
-        return IncludeLine::Malformed;
-    if (line.find_first_not_of(" \t\r", end + 1) != std::string::npos)
-        return IncludeLine::Malformed;
-    name = line.substr(i + 1, end - i - 1);
-    return IncludeLine::Yes;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+/// A directive line (first non-blank "#") that the dependency walk reads as an include gives its
+/// names; one without a name, or "#" and "include" apart, is malformed.
+IncludeLine ParseInclude(std::string_view line, std::vector<std::string>& names)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string_view::npos || line[i] != '#')
+        return IncludeLine::No;
+    names.clear();
+    if (GfxShaderPreprocessor::IncludeNames(line, names))
+        return names.empty() ? IncludeLine::Malformed : IncludeLine::Yes;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i != std::string_view::npos && line.compare(i, 7, "include") == 0)
+        return IncludeLine::Malformed;
+    return IncludeLine::No;
+}
+
+} // namespace
+
+bool GfxShaderPreprocessor::IncludeNames(std::string_view line, std::vector<std::string>& names)
+{
+    constexpr std::string_view kInclude = "include";
+    const size_t hash = line.find('#');
+    if (hash == std::string_view::npos || line.size() - hash - 1 < kInclude.size())
+        return false;
+    for (size_t k = 0; k < kInclude.size(); ++k)
+        if (FoldLetter(line[hash + 1 + k]) != kInclude[k])
+            return false;
+    size_t i = hash + 1 + kInclude.size();
+    while (i < line.size()) {
+        const char open = line[i];
+        if (open != '"' && open != '<') {
+            ++i;
+            continue;
+        }
+        const char close = open == '"' ? '"' : '>';
+        const size_t start = i + 1;
+        size_t end = line.find(close, start);
+        if (end == std::string_view::npos)
+            end = line.size();
+        if (end > start)
+            names.emplace_back(line.substr(start, end - start));
+        i = end + 1;
+    }
+    return true;
+}
+
+namespace {
 
 class Expander {
 public:
@@ -82,7 +117,7 @@ private:
             const std::string line = source.substr(start, end - start);
             start = end + 1;
             ++lineNumber;
-            std::string included;
+            std::vector<std::string> included;
             const IncludeLine kind = ParseInclude(line, included);
             if (kind == IncludeLine::Malformed) {
                 out.error = name + ":" + std::to_string(lineNumber) + ": malformed #include";
@@ -93,9 +128,11 @@ private:
                 out.text += '\n';
                 continue;
             }
-            const GfxResult r = Expand(included);
-            if (r != GfxResult::Ok)
-                return r;
+            for (const std::string& file : included) {
+                const GfxResult r = Expand(file);
+                if (r != GfxResult::Ok)
+                    return r;
+            }
             out.text += "#line " + std::to_string(lineNumber + 1) + " " + std::to_string(index) + "\n";
         }
         return GfxResult::Ok;

@@ -8,6 +8,8 @@
 #include "tests/support/TestClassManager.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -149,6 +151,37 @@ TEST_F(GlRenderPasses, ABrightQuadInADarkSceneBloomsAroundItAndNowhereElse)
     EXPECT_LT(Red(38, 32), Red(32, 32));
     EXPECT_EQ(Rgb(2, 32), 0u);
     EXPECT_EQ(Rgb(32, 61), 0u);
+}
+
+TEST_F(GlRenderPasses, AUniformGreyFrameMeasuresItsOwnGrey)
+{
+    if (!MakeGl(64, 64))
+        GTEST_SKIP() << "no headless OpenGL 3.3 context";
+    ASSERT_EQ(renderer->capabilities.highDynamicRange, 1);
+    host::GfxDevice& device = *renderer->GetDevice();
+    for (float grey : {0.2f, 0.5f, 0.8f}) {
+        SCOPED_TRACE(grey);
+        renderer->BeginRender();
+        RecordHdrViewport(64, 64, 1.0f, 0.0f, 1.0f);
+        const Float4 colour{grey, grey, grey, 1.0f};
+        renderer->QueueClear(0, 0, 64, 64, &colour, 1.0f, 0, 2);
+        renderer->BeginDrawRecord(nullptr, 0);
+        renderer->QueuePostPasses(0);
+        renderer->EndRender(0.02f);
+        // The viewport's adapted luminance, taken at once from this frame's measure.
+        host::GfxTexture* adapted = renderer->GetTexture(renderer->GetScreenTargets().adaptedLuminance[0]);
+        ASSERT_NE(adapted, nullptr);
+        std::unique_ptr<host::GfxSurface> readBack;
+        ASSERT_EQ(device.CreateOffscreenPlainSurface(1, 1, host::GfxFormat::R32F, host::GfxPool::SystemMem, readBack),
+                  host::GfxResult::Ok);
+        ASSERT_EQ(device.GetRenderTargetData(*adapted->GetSurfaceLevel(0), *readBack), host::GfxResult::Ok);
+        host::GfxLockedRect locked;
+        ASSERT_EQ(readBack->LockRect(locked, host::kGfxLockReadOnly), host::GfxResult::Ok);
+        float measured = 0.0f;
+        std::memcpy(&measured, locked.bits, sizeof measured);
+        readBack->UnlockRect();
+        EXPECT_NEAR(measured, grey, 1.0f / 255.0f);
+    }
 }
 
 TEST_F(GlRenderPasses, TheHdrDebugViewDrawsItsThumbnailsAtTheirPlaces)

@@ -146,6 +146,19 @@ TEST_F(DeviceCreation, HighDynamicRangeFollowsTheOptionAndTurnsMultisamplingOff)
     }
 }
 
+TEST_F(DeviceCreation, ADeviceMadeWithHighDynamicRangeOffForgetsTheEarlierDevicesFlags)
+{
+    ASSERT_TRUE(Create());
+    ASSERT_EQ(renderer->capabilities.highDynamicRange, 1);
+    ASSERT_EQ(renderer->capabilities.multipleRenderTargets, 1);
+    renderer->Close();
+    SetOptionsFile({{"VideoHDRI", 0}});
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(renderer->GetHdrSetting(), 0u);
+    EXPECT_EQ(renderer->capabilities.highDynamicRange, 0);
+    EXPECT_EQ(renderer->capabilities.multipleRenderTargets, 0);
+}
+
 TEST_F(DeviceCreation, AMultisampleCountTheDeviceLacksFallsBackToNoneWithoutRetrying)
 {
     SetOptionsFile({{"VideoHDRI", 0}, {"VideoMultisample", 8}});

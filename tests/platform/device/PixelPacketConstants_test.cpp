@@ -9,44 +9,36 @@
 
 namespace {
 
-// A register table as a compiled program would give it, every name at its own register.
+// A register table as a compiled program would give it, every name at its own register and as
+// long as the renderer's values for it.
 PixelShaderRegisters FullTable()
 {
     PixelShaderRegisters p;
     int32_t next = 0;
-    for (int32_t* reg : {&p.omniPosition, &p.omniDirection, &p.omniValue, &p.omniColour}) {
-        *reg = next;
-        next += 1;
-    }
-    p.omniProjection = next;
-    next += 4;
-    p.material = next;
-    next += 5;
-    p.directionalLight = next;
-    next += 3;
-    for (int32_t* reg : {&p.localToWorldNormal, &p.viewRotation}) {
-        *reg = next;
-        next += 3;
-    }
-    for (int32_t* reg : {&p.projection, &p.inverseProjection}) {
-        *reg = next;
-        next += 4;
-    }
-    for (int32_t& reg : p.omni) {
+    const auto place = [&p, &next](int32_t& reg, uint8_t count) {
         reg = next;
-        next += 4;
-    }
-    p.shadowMatrices = next;
-    next += 17;
-    p.water = next;
-    next += 4;
-    p.sampleOffsetWeight = next;
-    next += 16;
+        p.registerCounts[next] = count;
+        next += count;
+    };
+    for (int32_t* reg : {&p.omniPosition, &p.omniDirection, &p.omniValue, &p.omniColour})
+        place(*reg, 1);
+    place(p.omniProjection, 4);
+    place(p.material, 5);
+    place(p.directionalLight, 3);
+    for (int32_t* reg : {&p.localToWorldNormal, &p.viewRotation})
+        place(*reg, 3);
+    for (int32_t* reg : {&p.projection, &p.inverseProjection})
+        place(*reg, 4);
+    for (int32_t& reg : p.omni)
+        place(reg, 4);
+    place(p.shadowMatrices, 17);
+    place(p.water, 4);
+    place(p.sampleOffsetWeight, 16);
     for (int32_t* reg : {&p.camera, &p.skyDirection, &p.skyColour, &p.skyAmbient, &p.sunColour, &p.refraction, &p.time,
                          &p.shadowSliceDistances, &p.shadowMapSettings, &p.toneMapping, &p.hdrSettings, &p.bloom, &p.blueShift,
                          &p.tintLerp, &p.globalWetness, &p.gouraudDefault, &p.motionBlurSettings0,
                          &p.motionBlurSettings1, &p.viewportScaleOffset})
-        *reg = next++;
+        place(*reg, 1);
     return p;
 }
 
@@ -141,6 +133,7 @@ TEST_F(PixelConstants, ViewportPlacementInTheTargetAndInItsGrid)
 
     PixelShaderRegisters second;
     second.viewportScaleOffset2 = 3;
+    second.registerCounts[3] = 1;
     Upload(Bit(PacketType::Viewport), false, &second);
     const std::vector<float> fractions = Values(3);
     ASSERT_EQ(fractions.size(), 4u);

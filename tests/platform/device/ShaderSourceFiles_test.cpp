@@ -1,5 +1,6 @@
 #include "platform/device/ShaderIncludeScanner.h"
 #include "platform/device/ShaderSourceFiles.h"
+#include "platform/host/gfx/GfxShaderPreprocessor.h"
 #include "platform/os/WinFile_Z.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/TempFolder.h"
@@ -40,6 +41,38 @@ TEST(ShaderIncludeScanner, IncludeLinesAreReadTheWayTheCacheWalkReadsThem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IncludesOf(c.text), c.names) << c.text;
+}
+
+// The files a program is compiled from are the files its cache entry depends on: the device's
+// preprocessor reads a directive line as an include exactly when the walk does, with the same names,
+// and refuses the line the walk skips rather than read a file the walk misses.
+TEST(ShaderIncludeScanner, ThePreprocessorReadsTheFilesTheWalkFinds)
+{
+    const char* const lines[] = {
+        "#include \"a.fxh\"",
+        "  #INCLUDE <b.fxh>\r",
+        "#include \"a.fxh\" // was \"old.fxh\"",
+        "#include \"a.fxh\" \"b.fxh\"",
+        "# include \"a.fxh\"",
+        "#\tinclude \"a.fxh\"",
+        "#include \"open-ended",
+        "#define X 1",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::vector<std::string> walked = IncludesOf(line);
+        const auto loader = [line](const std::string& name, std::string& text) {
+            text = name == "main.phl" ? line : "";
+            return true;
+        };
+        host::GfxShaderPreprocessor::Output out;
+        const host::GfxResult r = host::GfxShaderPreprocessor::Run("main.phl", {}, loader, out);
+        const std::vector<std::string> read(out.files.begin() + (out.files.empty() ? 0 : 1), out.files.end());
+        if (r == host::GfxResult::Ok)
+            EXPECT_EQ(read, walked);
+        else
+            EXPECT_TRUE(walked.empty()) << out.error;
+    }
 }
 
 class ShaderSourceFilesTest : public ::testing::Test {

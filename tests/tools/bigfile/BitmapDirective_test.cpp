@@ -100,10 +100,11 @@ TEST(BigFileBitmapLine, RefusesWrongWordsAndFilesWithTheLine)
 
 TEST(BigFileBitmapLine, TheSampleTexturesLoad)
 {
-    struct Case { const char* manifest; const char* name; int32_t width, height; uint8_t format; };
+    struct Case { const char* manifest; const char* name; int32_t width, height; uint8_t format, transparency; };
     const Case cases[] = {
-        {"Fonts.DPC.txt", "SAMPLE_FONT_PAGE_BITMAP", 256, 128, BitmapFormat::BM_4444},
-        {"DATAS/LOADING.DPC.txt", "LOADING_PIC_BITMAP", 64, 64, BitmapFormat::BM_565},
+        // The font page's clear ground is blended, as its glyphs need.
+        {"Fonts.DPC.txt", "SAMPLE_FONT_PAGE_BITMAP", 256, 128, BitmapFormat::BM_4444, Bitmap_Z::kTransparencyBlended},
+        {"DATAS/LOADING.DPC.txt", "LOADING_PIC_BITMAP", 64, 64, BitmapFormat::BM_565, Bitmap_Z::kTransparencyUnset},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +127,29 @@ TEST(BigFileBitmapLine, TheSampleTexturesLoad)
         EXPECT_EQ(bitmap.width, c.width);
         EXPECT_EQ(bitmap.height, c.height);
         EXPECT_EQ(bitmap.format, c.format);
+        EXPECT_EQ(bitmap.transparencyKind, c.transparency);
+    }
+}
+
+TEST(BigFileBitmapLine, APictureShortOfFullAlphaIsBlendedOrCutOut)
+{
+    struct Case { const char* line; uint8_t transparency; };
+    const Case cases[] = {
+        {"bitmap BM_4444 4 4 checker 2 1 1 1 1 0 0 0 0", Bitmap_Z::kTransparencyBlended},
+        {"bitmap BM_8888 4 4 fill 1 1 1 0.5", Bitmap_Z::kTransparencyBlended},
+        {"bitmap BM_8888 4 4 fill 1 1 1 1", Bitmap_Z::kTransparencyUnset},
+        {"bitmap BM_4444 4 4 fill 1 1 1 0.97", Bitmap_Z::kTransparencyUnset},     // full once in four bits
+        {"bitmap BM_1555 4 4 checker 2 1 1 1 1 0 0 0 0", Bitmap_Z::kTransparencyCutOut},
+        {"bitmap BM_565 4 4 fill 1 1 1 0", Bitmap_Z::kTransparencyUnset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        BigFileManifest manifest;
+        std::string error;
+        ASSERT_TRUE(manifest.Parse(std::string("block\nobject Bitmap_Z A\n    ") + c.line + "\n", error)) << error;
+        Bitmap_Z bitmap;
+        LoadBitmap(manifest.blocks[0].objects[0], bitmap);
+        EXPECT_EQ(bitmap.transparencyKind, c.transparency);
     }
 }
 

@@ -27,7 +27,7 @@ public:
 TEST(GfxShaderPreprocessor, DefinesFlagsAndExpandsNestedIncludes)
 {
     ShaderSources s;
-    s.files["main.ps"] = "a\n#include \"lib.h\"\nb\n  # include <lib.h>\nc";
+    s.files["main.ps"] = "a\n#include \"lib.h\"\nb\n  #include <lib.h>\nc";
     s.files["lib.h"] = "#include \"inner.h\"\nlib\n";
     s.files["inner.h"] = "inner\n";
     const std::string flags[] = {"bEnvmap", "_PC"};
@@ -56,10 +56,11 @@ TEST(GfxShaderPreprocessor, RefusesBadInputWithAReason)
          "include cycle: main.ps -> main.ps"},
         {"missing include", {{"main.ps", "#include \"gone.h\"\n"}}, "f", GfxResult::NotAvailable, "cannot read gone.h"},
         {"missing source", {}, "f", GfxResult::NotAvailable, "cannot read main.ps"},
-        {"unterminated name", {{"main.ps", "x\n#include \"a.h\n"}}, "f", GfxResult::CompileError,
+        {"empty name", {{"main.ps", "x\n#include \"\"\n"}}, "f", GfxResult::CompileError,
          "main.ps:2: malformed #include"},
-        {"text after name", {{"main.ps", "#include \"a.h\" x\n"}, {"a.h", ""}}, "f", GfxResult::CompileError,
-         "main.ps:1: malformed #include"},
+        {"no name", {{"main.ps", "#include x\n"}}, "f", GfxResult::CompileError, "main.ps:1: malformed #include"},
+        {"blank between # and include", {{"main.ps", "x\n  # include \"a.h\"\n"}, {"a.h", ""}}, "f",
+         GfxResult::CompileError, "main.ps:2: malformed #include"},
         {"flag with blank", {{"main.ps", ""}}, "b Tint", GfxResult::InvalidCall, "flag is not an identifier: b Tint"},
         {"flag with digit first", {{"main.ps", ""}}, "1x", GfxResult::InvalidCall, "flag is not an identifier: 1x"},
     };
