@@ -20,8 +20,12 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-/// A sound manager whose sounds all play at 22,050 Hz.
+/// A sound manager whose sounds all play at 22,050 Hz and which frees a stopped track at once,
+/// as the platform's does.
 class RatedSounds : public SoundManager_Z {
+public:
+    void StopTrack(int track) override { ResetTrack(track); }
+
 protected:
     int32_t GetSampleRate(Handle_Z) override { return 22050; }
 };
@@ -183,17 +187,17 @@ TEST_F(AgentNodeTest, TheAgentsBankSoundsPlayStopRepitchDuckAndAnswerOnItsNode)
 {
     RatedSounds sounds;
     ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
-    // The bank of objects named "horn": symbol 7 is the sound 0x0100002A.
+    // The bank of objects named "horn": symbol 7 is the sound object "beep".
+    const Handle_Z sound = classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("beep"));
     int32_t bank = -1;
     ASSERT_FALSE(sounds.GetBankTable().FindOrAdd(bank, NameKeyOf("horn"), 0, true));
     std::vector<uint8_t> members;
     ByteWriter writer(members);
     writer.WriteU32(1);
     writer.WriteU32(7);
-    writer.WriteU32(0x0100002Au);
+    writer.WriteU32(sound.Value());
     ByteReader reader(members.data(), members.size());
     ASSERT_TRUE(sounds.GetBankTable().ReadMembers(bank, reader));
-    const Handle_Z sound(0x0100002Au);
 
     Node_Z& node = MakeNode();
     Object_Z& horn = *classes.Get<Object_Z>(classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("horn")));

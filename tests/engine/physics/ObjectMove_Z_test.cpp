@@ -404,8 +404,8 @@ TEST_F(ObjectMoveTest, NotifyStoppedPostsSixtyNineOnlyWhileThrown)
 
 TEST_F(ObjectMoveTest, TheStrengthSpherePushesTheAnimatedAgentsItBrushesPastUntilAHitThatIsNone)
 {
-    // The mover's sphere (radius 2 on its position, away from the floor) reaches the boxes set in
-    // a row beside it, gathered in the order they were placed; each box is owned as the case says.
+    // The mover's sphere (radius 2 around (300, 12, 300), away from the floor) reaches the boxes set
+    // in a row beside it, taken in the case's order; each box is owned as the case says.
     enum class Owner { WithPlayer, WithoutPlayer, NotAnimated };
     struct Case {
         const char* name;
@@ -431,10 +431,11 @@ TEST_F(ObjectMoveTest, TheStrengthSpherePushesTheAnimatedAgentsItBrushesPastUnti
         CountingMove move;
         PutMover(move, Vec3f(300.0f, 10.0f, 300.0f), 2.0f, Handle_Z());
         std::array<MoverBoxObject, 3>& boxes = boxSets[k];
-        std::vector<Node_Z*> nodes;
-        for (size_t i = 0; i < c.owners.size(); ++i) {
+        // A grid cell lists its latest entry first: the boxes go in from the last to the first.
+        std::vector<Node_Z*> nodes(c.owners.size());
+        for (size_t i = c.owners.size(); i-- > 0;) {
             const std::string name = "BOX" + std::to_string(i);
-            Node_Z& node = PutBox(name.c_str(), boxes[i], Vec3f(300.0f + static_cast<float>(i), 10.0f, 301.5f),
+            Node_Z& node = PutBox(name.c_str(), boxes[i], Vec3f(299.4f + 0.6f * static_cast<float>(i), 12.0f, 301.2f),
                                   Vec3f(0.25f, 0.25f, 0.25f));
             const Handle_Z owner = Handle_Z::Make(40 + static_cast<uint32_t>(i), 1);
             node.SetOwner(owner);
@@ -442,9 +443,8 @@ TEST_F(ObjectMoveTest, TheStrengthSpherePushesTheAnimatedAgentsItBrushesPastUnti
                 agentLink.withPlayer.push_back(owner);
             else if (c.owners[i] == Owner::WithoutPlayer)
                 agentLink.withoutPlayer.push_back(owner);
-            nodes.push_back(&node);
+            nodes[i] = &node;
         }
-        move.moveFlags |= ObjectMove_Z::kFlagPushDynamics;
         SeadQuery query;
         const Vec3f start(300.0f, 10.0f, 300.0f);
         move.MoveStep(query, start, start, start + Vec3f(c.moved, 0.0f, 0.0f), 0.02f, 0);
@@ -463,13 +463,15 @@ TEST_F(ObjectMoveTest, TheStrengthSpherePushesTheAnimatedAgentsItBrushesPastUnti
 TEST_F(ObjectMoveTest, OnlyBitFifteenPushes)
 {
     MoverBoxObject box;
-    Node_Z& node = PutBox("BOX", box, Vec3f(300.0f, 10.0f, 301.0f), Vec3f(0.25f, 0.25f, 0.25f));
+    Node_Z& node = PutBox("BOX", box, Vec3f(300.0f, 12.0f, 301.0f), Vec3f(0.25f, 0.25f, 0.25f));
     node.SetOwner(Handle_Z::Make(40, 1));
     agentLink.withPlayer.push_back(node.ownerHandle);
     CountingMove move;
     PutMover(move, Vec3f(300.0f, 10.0f, 300.0f), 2.0f, Handle_Z());
     SeadQuery query;
     const Vec3f start(300.0f, 10.0f, 300.0f);
+    EXPECT_NE(move.moveFlags & ObjectMove_Z::kFlagPushDynamics, 0u) << "Init sets bits 14 to 17";
+    move.moveFlags &= ~ObjectMove_Z::kFlagPushDynamics;
     move.MoveStep(query, start, start, start, 0.02f, 0);
     EXPECT_TRUE(agentLink.pushes.empty()) << "bit 15 is off";
     move.moveFlags |= ObjectMove_Z::kFlagPushDynamics;
