@@ -11,6 +11,7 @@
 #include "engine/scene/WorldQueries.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -155,14 +156,18 @@ void ObjectMove_Z::PushNearbyDynamics(SeadQuery&, const Vec3f& start, const Vec3
     SeadQuery gather = MakeSeadQuery(world->GetWorldIndex(), results, kSeadQueryCapacity);
     GrowSeadQueryRect(*world->GetCollisionGrid(), gather, push.centre.x - push.radius, push.centre.z - push.radius,
                       push.centre.x + push.radius, push.centre.z + push.radius);
+    // One contact list for the whole walk, made only when a candidate needs it: it is 16 KB.
+    std::optional<ContactList> contacts;
     for (int32_t i = 0; i < gather.count; ++i) {
         Node_Z* node = results[i].node;
         auto* object = node != nullptr ? dynamic_cast<NodeObject_Z*>(node->object) : nullptr;
         if (object == nullptr || node == GetNode())
             continue;
-        ContactList contacts;
+        if (!contacts)
+            contacts.emplace();
+        contacts->count = 0;
         SeadHitReport report;
-        report.contacts = &contacts;
+        report.contacts = &*contacts;
         ObjectTestArgs args{node, results[i].datas, &push, &report, {0x4000, 0xe00, 0, 0}};
         if (!object->CollideBox(args) && report.hit == 0)
             continue;
