@@ -1,6 +1,8 @@
 #include "engine/agents/AgentMoverLink.h"
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/agents/AnimatedAgent_Z.h"
+#include "engine/anim/BasePlayAnim_Z.h"
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/agents/VolumeAgent_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -64,6 +66,20 @@ Handle_Z AgentMoverLink::MoverOf(Handle_Z agent)
 {
     const auto* moving = dynamic_cast<const MovingAgent_Z*>(LinkedAgentOf(agent));
     return moving != nullptr ? moving->GetMove() : Handle_Z();
+}
+
+bool AgentMoverLink::PushAgentDynamics(Handle_Z agent, const Sphere& sphere, float strength)
+{
+    const Agent_Z* target = LinkedAgentOf(agent);
+    if (target == nullptr || (target->GetFlags() & AnimatedAgent_Z::kFlagMakesPlayer) == 0)
+        return false;
+    const auto* animated = dynamic_cast<const AnimatedAgent_Z*>(target);
+    auto* player = animated != nullptr ? dynamic_cast<BasePlayAnim_Z*>(animated->GetPlayer().Get()) : nullptr;
+    if (player != nullptr) {
+        const float source[4] = {sphere.centre.x, sphere.centre.y, sphere.centre.z, sphere.radius};
+        player->AddDynamicsSphere(source, strength);
+    }
+    return true;
 }
 
 void AgentMoverLink::CallVolumeHook(Handle_Z volumeAgent, VolumeHook hook, Handle_Z moverAgent)

@@ -18,4 +18,5 @@ public:
     int32_t QueryContactMode(Handle_Z agent, Handle_Z other, int32_t kind) override;
     bool HasMover(Handle_Z agent) override;
     Handle_Z MoverOf(Handle_Z agent) override;
+    bool PushAgentDynamics(Handle_Z agent, const Sphere& sphere, float strength) override;
 };

@@ -3,6 +3,7 @@
 #include "engine/agents/ABC_ScriptManager.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/SoundManager_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 
@@ -123,9 +124,71 @@ void Agent_Z::SetNode(Handle_Z nodeHandle)
     node = nodeHandle;
     if (Node_Z* target = NodeOf(nodeHandle))
         target->SetOwner(GetHandle());
-    // The generic sound manager keeps no banks, so the bank look-up finds none.
-    if (flags & AgentFlags::HasSoundBank)
-        soundBank = -1;
+    if (flags & AgentFlags::HasSoundBank) {
+        const Node_Z* target = NodeOf(nodeHandle);
+        SoundManager_Z* sounds = gData.soundManager;
+        soundBank = target != nullptr && target->object != nullptr && sounds != nullptr
+                        ? sounds->FindSoundBank(target->object->GetNameKey())
+                        : -1;
+    }
+}
+
+Handle_Z Agent_Z::BankSound(int32_t symbol) const
+{
+    const SoundManager_Z* sounds = gData.soundManager;
+    return soundBank >= 0 && sounds != nullptr ? sounds->GetBankSound(soundBank, symbol) : Handle_Z();
+}
+
+void Agent_Z::PlaySound(uint32_t& trackId, int32_t symbol, uint32_t parameter, const BaseObject_Z* other)
+{
+    trackId = 0;
+    const Handle_Z sound = BankSound(symbol);
+    if (!sound)
+        return;
+    const int played = gData.soundManager->PlaySound(sound, parameter, node, other);
+    // A sound already playing on the node answers its track shifted past the track count.
+    if (played >= 0)
+        trackId = gData.soundManager->Track(played % SoundManager_Z::kTrackCount).id;
+}
+
+void Agent_Z::StopSound(int32_t symbol)
+{
+    const Handle_Z sound = BankSound(symbol);
+    if (sound)
+        gData.soundManager->StopSound(sound, node, nullptr, -1.0f);
+}
+
+void Agent_Z::StopSoundTracks(Handle_Z owner, bool onlyFlagged)
+{
+    constexpr uint32_t kOwnerSoundFlag = 0x4;
+    SoundManager_Z* sounds = gData.soundManager;
+    if (soundBank < 0 || sounds == nullptr)
+        return;
+    const auto* ownerObject = dynamic_cast<const Object_Z*>(owner.Get());
+    if (onlyFlagged && (ownerObject == nullptr || (ownerObject->flags & kOwnerSoundFlag) == 0))
+        return;
+    sounds->StopSoundTracks(owner, false);
+}
+
+void Agent_Z::SetSoundPitch(int32_t symbol, int32_t, float factor, const BaseObject_Z* other)
+{
+    const Handle_Z sound = BankSound(symbol);
+    if (sound)
+        gData.soundManager->SetTrackPitch(sound, node, other, factor);
+}
+
+void Agent_Z::DuckSound(int32_t symbol)
+{
+    constexpr float kDuckedVolume = 0.55f;
+    const Handle_Z sound = BankSound(symbol);
+    if (sound)
+        gData.soundManager->SetTrackVolume(sound, node, nullptr, kDuckedVolume);
+}
+
+bool Agent_Z::IsSoundPlaying(int32_t symbol) const
+{
+    const Handle_Z sound = BankSound(symbol);
+    return sound && gData.soundManager->IsSoundPlaying(sound, node);
 }
 
 void Agent_Z::SyncMove()

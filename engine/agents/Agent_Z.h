@@ -72,6 +72,22 @@ public:
     /// siblings when asked), skipping nodes whose object type bit is in typeMask; this agent is the sender.
     void SendMsgToNodeTree(Node_Z& node, int32_t key, uint32_t typeMask, float value, bool withSiblings) const;
 
+    // Sounds of the agent's bank, by sound symbol. Without a bank (or a sound for the symbol)
+    // nothing plays, stops or changes and the queries answer 0 or false.
+    /// Plays the symbol's sound on the agent's node (placed by other when given) through the
+    /// sound manager with the caller's play flags; trackId gets the track's id, 0 when nothing played.
+    void PlaySound(uint32_t& trackId, int32_t symbol, uint32_t parameter, const BaseObject_Z* other);
+    /// Stops at once the track playing the symbol on the agent's node.
+    void StopSound(int32_t symbol);
+    /// Stops every track of the owner's node except streamed ones (music, dialogue); with
+    /// onlyFlagged, only when the owner object's flags carry bit 2.
+    void StopSoundTracks(Handle_Z owner, bool onlyFlagged);
+    /// The track playing the symbol plays at the sound's own rate times factor.
+    void SetSoundPitch(int32_t symbol, int32_t key, float factor, const BaseObject_Z* other);
+    /// The track playing the symbol on the agent's node gets the volume factor 0.55.
+    void DuckSound(int32_t symbol);
+    bool IsSoundPlaying(int32_t symbol) const;
+
     // Keep keys: event keys whose instances survive Reset.
     bool HasKeepKey(int32_t key) const;
     void AddKeepKey(int32_t key);
@@ -99,6 +115,8 @@ public:
     uint32_t kindFlags = 0;
 
 protected:
+    /// The sound of the symbol in the agent's bank; null without a bank or sound manager.
+    Handle_Z BankSound(int32_t symbol) const;
     /// The node loses its parameter-text link and its two related links, unless it was created named.
     void ReleaseNodeParams();
 

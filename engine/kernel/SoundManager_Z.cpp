@@ -377,6 +377,27 @@ void SoundManager_Z::StopSoundTracks(Handle_Z node, bool onlyLooping)
     }
 }
 
+bool SoundManager_Z::IsSoundPlaying(Handle_Z sound, Handle_Z node) const
+{
+    for (const SoundTrack& track : tracks)
+        if (track.inUse && track.sound == sound && track.node == node)
+            return true;
+    return false;
+}
+
+int32_t SoundManager_Z::FindSoundBank(uint32_t ownerKey)
+{
+    int32_t index = -1;
+    return bankTable.FindOrAdd(index, ownerKey, 0, false) ? index : -1;
+}
+
+Handle_Z SoundManager_Z::GetBankSound(int32_t bank, int32_t symbol) const
+{
+    if (bank < 0 || !bankTable.IsUsed(bank))
+        return Handle_Z();
+    return Handle_Z(bankTable.FindMember(bank, static_cast<uint32_t>(symbol)));
+}
+
 void SoundManager_Z::SetTrackVolume(Handle_Z sound, Handle_Z node, const BaseObject_Z* subObject, float volume)
 {
     int index = -1;

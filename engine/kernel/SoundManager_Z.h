@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/ClassNameResManager_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/MusicFade.h"
 #include "engine/kernel/SoundTrack.h"
@@ -110,6 +111,14 @@ public:
     virtual float GetMasterLevel();
 
     void StopSoundTracks(Handle_Z node, bool onlyLooping);
+    /// True while one of the 80 tracks plays the sound on the node.
+    bool IsSoundPlaying(Handle_Z sound, Handle_Z node) const;
+    /// The sound banks: one resource set per owning object's name key, mapping sound symbols to
+    /// the handles of their Sound_Z. The index of the owner's bank, -1 when it has none.
+    int32_t FindSoundBank(uint32_t ownerKey);
+    /// The sound of the symbol in the bank, a null handle when the bank or the symbol is unknown.
+    Handle_Z GetBankSound(int32_t bank, int32_t symbol) const;
+    ClassNameResManager_Z& GetBankTable() { return bankTable; }
     void SetTrackVolume(Handle_Z sound, Handle_Z node, const BaseObject_Z* subObject, float volume);
     void SetTrackPitch(Handle_Z sound, Handle_Z node, const BaseObject_Z* subObject, float factor);
     /// The reference checks: a stale non-zero reference is set to 0 and the call answers false.
@@ -184,4 +193,5 @@ private:
     int32_t speakerCount = 0;
     SoundSceneLink* scene = nullptr;
     char statsText[64] = {};
+    ClassNameResManager_Z bankTable;
 };

@@ -48,7 +48,6 @@ public:
     static constexpr uint32_t kFlagCollidesWithObjects = 0x2000; ///< bit 13
     static constexpr uint32_t kFlagProbeWanted = 0x4000;         ///< bit 14
     static constexpr uint32_t kFlagPushDynamics = 0x8000;        ///< bit 15
-    static constexpr uint32_t kFlagNoStep = 0x10000;             ///< stepped with a step of 0
     static constexpr uint32_t kFlagGroundMarks = 0x10000;        ///< bit 16: ground marks to the display
     static constexpr uint32_t kFlagGroundEffect = 0x20000;       ///< bit 17: ground surface to the mesh
     static constexpr uint32_t kFlagProbeGround = 0x40000;        ///< bit 18
@@ -140,6 +139,9 @@ public:
     virtual void DropToRoot();
     /// Ends a throw (message 69 with high bit 35) and stops.
     virtual void NotifyStopped();
+    /// Bit 15: the "STRENGTH" sphere pushes the secondary dynamics of the animated agents it
+    /// brushes past, with the strength 20 x max(|start - target|, radius); moves nothing.
+    virtual void PushNearbyDynamics(SeadQuery& query, const Vec3f& start, const Vec3f& target, int32_t flag);
     virtual void CollideWithObjectsMasked(Handle_Z world, int32_t repeat);
     /// The touch list of the collision volumes the "COLLECT" sphere overlaps: enters, stays and
     /// leaves reach the volumes' agents and this mover's owner. Eight entries; a volume beyond

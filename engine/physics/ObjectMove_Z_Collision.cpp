@@ -10,6 +10,9 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/WorldQueries.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 constexpr uint32_t kCollideKeepBit = 0x8000;   // bit 15 keeps bit 27 while a mover moves
@@ -139,10 +142,46 @@ void ObjectMove_Z::MoveWithCollision(SeadQuery& query, const Vec3f& start, Vec3f
     MoveStep(query, start, start, target, dt, 0);
 }
 
+void ObjectMove_Z::PushNearbyDynamics(SeadQuery&, const Vec3f& start, const Vec3f& target, int32_t)
+{
+    // The hits are taken in the order the grid gathers them; the walk ends at the first one
+    // that is not an agent with a player to push.
+    constexpr float kPushStrengthPerUnit = 20.0f;
+    Sphere push;
+    NodeWorld* world = GetQueryWorld();
+    if (!QueryContacts(push, kSphereStrength, 0) || world == nullptr || world->GetCollisionGrid() == nullptr)
+        return;
+    const float strength = kPushStrengthPerUnit * std::max((start - target).Length(), push.radius);
+    SeadResult results[kSeadQueryCapacity];
+    SeadQuery gather = MakeSeadQuery(world->GetWorldIndex(), results, kSeadQueryCapacity);
+    GrowSeadQueryRect(*world->GetCollisionGrid(), gather, push.centre.x - push.radius, push.centre.z - push.radius,
+                      push.centre.x + push.radius, push.centre.z + push.radius);
+    // One contact list for the whole walk, made only when a candidate needs it: it is 16 KB.
+    std::optional<ContactList> contacts;
+    for (int32_t i = 0; i < gather.count; ++i) {
+        Node_Z* node = results[i].node;
+        auto* object = node != nullptr ? dynamic_cast<NodeObject_Z*>(node->object) : nullptr;
+        if (object == nullptr || node == GetNode())
+            continue;
+        if (!contacts)
+            contacts.emplace();
+        contacts->count = 0;
+        SeadHitReport report;
+        report.contacts = &*contacts;
+        ObjectTestArgs args{node, results[i].datas, &push, &report, {0x4000, 0xe00, 0, 0}};
+        if (!object->CollideBox(args) && report.hit == 0)
+            continue;
+        if (agentLink == nullptr || !agentLink->PushAgentDynamics(node->ownerHandle, push, strength))
+            break;
+    }
+    ClearSeadQueryMarks(gather);
+}
+
 void ObjectMove_Z::MoveStep(SeadQuery& query, const Vec3f& start, const Vec3f&, const Vec3f& target, float, int32_t)
 {
     const uint32_t frame = gData.frameCounter;
-    // Pushing the secondary dynamics of nearby agents (bit 15) is the agents' side: nothing here.
+    if ((moveFlags & kFlagPushDynamics) != 0)
+        PushNearbyDynamics(query, start, target, 0);
     if ((moveFlags & kFlagCollidesWithObjects) != 0 && RunsThisFrame(periods[0], phases[0], frame))
         CollideWithObjectsMasked(Handle_Z(), 0);
     if ((moveFlags & kFlagProbeGround) != 0 && RunsThisFrame(periods[1], phases[1], frame))

@@ -300,12 +300,15 @@ void ObjectsGame_Z::StepObjects(float dt)
         ObjectMove_Z* move = MoveOf(objects[i - 1].move);
         if (move == nullptr || !move->IsActive())
             continue;
-        const float moveStep = (move->moveFlags & ObjectMove_Z::kFlagNoStep) != 0 ? 0.0f : dt;
+        // Every mover steps with the frame's time. Bit 16 of the motion flags, once read here as
+        // "no step", is the ground-marks bit that Init and Reinit set on every mover, so it cannot
+        // also stop the step. StartMove's target already holds the velocity's part of the step;
+        // its third output is the node's facing, not a speed.
+        const float moveStep = dt;
         const Vec3f p = move->GetNodeMatrix();
         Vec3f target;
         Vec3f speed;
         move->StartMove(p, target, speed, moveStep);
-        target += speed * moveStep;
         move->PrepareWorldStep(GetWorld(), moveStep);
         step.Reset();
         const bool collides = (move->moveFlags & ObjectMove_Z::kCollisionClasses) != 0;

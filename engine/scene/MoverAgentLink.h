@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/maths/Sphere.h"
 
 #include <cstdint>
 
@@ -33,4 +34,8 @@ public:
     virtual void StartNodeAnimOf(Handle_Z) {}
     /// Resets the agent's behaviours and applies its behaviour sets again (the respawn path).
     virtual void ResetAgent(Handle_Z) {}
+    /// Hands a mover's push sphere, with that strength, to the secondary dynamics of the agent's
+    /// animation player. False when the handle is not an agent with flag 0x80, which ends the
+    /// mover's walk over its hits; an agent without a player is passed over (true).
+    virtual bool PushAgentDynamics(Handle_Z, const Sphere&, float) { return false; }
 };

@@ -148,6 +148,18 @@ public:
         return true;
     }
     void StartNodeAnimOf(Handle_Z node) override { startedAnims.push_back(node); }
+    bool PushAgentDynamics(Handle_Z agent, const Sphere&, float strength) override
+    {
+        for (Handle_Z a : withPlayer)
+            if (a == agent) {
+                pushes.push_back({agent, strength});
+                return true;
+            }
+        for (Handle_Z a : withoutPlayer)
+            if (a == agent)
+                return true;
+        return false;
+    }
     bool HasMover(Handle_Z agent) override { return MoverOf(agent).Get() != nullptr; }
     Handle_Z MoverOf(Handle_Z agent) override
     {
@@ -165,6 +177,10 @@ public:
     int32_t enterSymbol = 0;
     int32_t leaveSymbol = 0;
     std::vector<Message> log;
+    /// Animated agents (flag 0x80) with and without a player; the pushes their players received.
+    std::vector<Handle_Z> withPlayer;
+    std::vector<Handle_Z> withoutPlayer;
+    std::vector<std::pair<Handle_Z, float>> pushes;
     int32_t linkA = -1;   ///< -1: no link; otherwise the word the link answers
     int32_t linkB = -1;
 

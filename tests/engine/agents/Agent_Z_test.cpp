@@ -1,5 +1,8 @@
 #include "engine/agents/Agent_Z.h"
 
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/SoundManager_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -16,6 +19,16 @@
 namespace {
 
 using Events = std::vector<std::string>;
+
+/// A sound manager whose sounds all play at 22,050 Hz and which frees a stopped track at once,
+/// as the platform's does.
+class RatedSounds : public SoundManager_Z {
+public:
+    void StopTrack(int track) override { ResetTrack(track); }
+
+protected:
+    int32_t GetSampleRate(Handle_Z) override { return 22050; }
+};
 
 class AgentNodeTest : public AgentFixture {
 protected:
@@ -169,3 +182,58 @@ TEST_F(AgentNodeTest, RemovingMessagesKeepsTheQueueTailRight)
 }
 
 } // namespace
+
+TEST_F(AgentNodeTest, TheAgentsBankSoundsPlayStopRepitchDuckAndAnswerOnItsNode)
+{
+    RatedSounds sounds;
+    ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
+    // The bank of objects named "horn": symbol 7 is the sound object "beep".
+    const Handle_Z sound = classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("beep"));
+    int32_t bank = -1;
+    ASSERT_FALSE(sounds.GetBankTable().FindOrAdd(bank, NameKeyOf("horn"), 0, true));
+    std::vector<uint8_t> members;
+    ByteWriter writer(members);
+    writer.WriteU32(1);
+    writer.WriteU32(7);
+    writer.WriteU32(sound.Value());
+    ByteReader reader(members.data(), members.size());
+    ASSERT_TRUE(sounds.GetBankTable().ReadMembers(bank, reader));
+
+    Node_Z& node = MakeNode();
+    Object_Z& horn = *classes.Get<Object_Z>(classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("horn")));
+    node.SetObject(&horn);
+    EchoAgent& plain = Make<EchoAgent>("EchoAgent", "plain");
+    plain.SetNode(node.GetHandle());
+    uint32_t track = 1;
+    plain.PlaySound(track, 7, 0, nullptr);
+    EXPECT_EQ(track, 0u) << "an agent without HasSoundBank has no bank";
+
+    EchoAgent& agent = Make<EchoAgent>("EchoAgent", "horn");
+    agent.SetFlags(AgentFlags::HasSoundBank);
+    agent.SetNode(node.GetHandle());
+    EXPECT_EQ(agent.GetSoundBank(), bank);
+    agent.PlaySound(track, 8, 0, nullptr);
+    EXPECT_EQ(track, 0u) << "no sound for that symbol";
+    EXPECT_FALSE(agent.IsSoundPlaying(7));
+
+    agent.PlaySound(track, 7, 0, nullptr);
+    ASSERT_NE(track, 0u);
+    const SoundTrack& played = sounds.Track(static_cast<int>(track >> 24));
+    EXPECT_EQ(played.id, track);
+    EXPECT_EQ(played.sound, sound);
+    EXPECT_EQ(played.node, node.GetHandle());
+    EXPECT_TRUE(agent.IsSoundPlaying(7));
+
+    agent.SetSoundPitch(7, 0, 1.5f, nullptr);
+    EXPECT_EQ(played.frequency, 33075);
+    agent.DuckSound(7);
+    EXPECT_FLOAT_EQ(played.ownVolume, 0.55f);
+    agent.StopSound(7);
+    EXPECT_FALSE(agent.IsSoundPlaying(7));
+
+    agent.PlaySound(track, 7, 0, nullptr);
+    agent.StopSoundTracks(node.GetHandle(), true);
+    EXPECT_TRUE(agent.IsSoundPlaying(7)) << "only-flagged: the node's object lacks bit 2";
+    agent.StopSoundTracks(node.GetHandle(), false);
+    EXPECT_FALSE(agent.IsSoundPlaying(7));
+}

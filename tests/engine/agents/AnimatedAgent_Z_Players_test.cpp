@@ -1,4 +1,6 @@
+#include "engine/agents/AgentMoverLink.h"
 #include "engine/agents/AnimatedAgent_Z.h"
+#include "engine/anim/DynamicAnim2_Z.h"
 #include "engine/anim/AnimRequest.h"
 #include "engine/anim/Animation_Z.h"
 #include "engine/anim/PlayAnim_Z.h"
@@ -13,6 +15,9 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -124,3 +129,85 @@ TEST_F(AgentPlayersTest, ThePlayerBaseAnswersItsSpareChannelReference)
 }
 
 } // namespace
+
+namespace {
+
+/// Secondary dynamics that record the force spheres they are handed.
+class RecordingDynamics : public DynamicAnim2_Z {
+public:
+    void AddSphereEmitter(const float sphere[4], float strength, float factor) override
+    {
+        spheres.push_back({sphere[0], sphere[1], sphere[2], sphere[3], strength, factor});
+    }
+    std::vector<std::array<float, 6>> spheres;
+};
+
+/// The engine's player with its dynamics given by the test.
+class PushedPlayer : public PlayAnim_Z {
+public:
+    void UseDynamics(Handle_Z handle) { dynamics = handle; }
+};
+
+/// Animated agents whose players are pushed players; the movers' link to the agents.
+class PushedAgentsTest : public AgentFixture {
+protected:
+    void SetUp() override
+    {
+        AgentFixture::SetUp();
+        classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
+        classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
+        classes->RegisterClass("BaseObject_Z", "Manipulator_Z", nullptr);
+        classes->RegisterClass("Manipulator_Z", "BasePlayAnim_Z", nullptr);
+        classes->RegisterClass("BasePlayAnim_Z", "PlayAnim_Z", &Construct<PushedPlayer>);
+        classes->RegisterClass("BaseObject_Z", "SequenceAnim_Z", &Construct<SequenceAnim_Z>);
+        classes->RegisterClass("SequenceAnim_Z", "SequenceMixAnim_Z", &Construct<SequenceMixAnim_Z>);
+        classes->RegisterClass("Manipulator_Z", "RecordingDynamics", &Construct<RecordingDynamics>);
+    }
+
+    AnimatedAgent_Z& NewAnimatedAgent(bool animatedNode)
+    {
+        Handle_Z handle;
+        scripts.NewAgentByClassName("AnimatedAgent_Z", nullptr, handle);
+        auto& agent = *classes.Get<AnimatedAgent_Z>(handle);
+        Node_Z& node = *classes.Get<Node_Z>(classes->NewObject(NameKeyOf("Node_Z"), 0));
+        Object_Z& object = *classes.Get<Object_Z>(classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("flag")));
+        node.SetObject(&object);
+        if (animatedNode)
+            node.flags |= AnimatedAgent_Z::kNodeAnimated;
+        agent.SetNode(node.GetHandle());
+        return agent;
+    }
+
+    Mat4x4Buffer_Z nodePool;
+    ScopedSlot<Mat4x4Buffer_Z> nodeSlot{gData.matrixBuffer1, &nodePool};
+    ManipulatorManager_Z scheduler;
+    ScopedSlot<ManipulatorManager_Z> schedulerSlot{gData.manipulatorManager, &scheduler};
+    AnimationManager_Z animations;
+    ScopedSlot<AnimationManager_Z> animationSlot{gData.animationManager, &animations};
+    AgentMoverLink link;
+};
+
+} // namespace
+
+TEST_F(PushedAgentsTest, AMoversPushReachesTheSecondaryDynamicsOfAnAnimatedAgentsPlayer)
+{
+    AnimatedAgent_Z& pushed = NewAnimatedAgent(true);
+    auto* player = classes.Get<PushedPlayer>(pushed.GetPlayer());
+    ASSERT_NE(player, nullptr);
+    auto* dynamics = classes.Get<RecordingDynamics>(classes->NewObjectAutoName("RecordingDynamics"));
+    player->UseDynamics(dynamics->GetHandle());
+    const Sphere sphere{Vec3f(1.0f, 2.0f, 3.0f), 0.5f};
+    EXPECT_TRUE(link.PushAgentDynamics(pushed.GetHandle(), sphere, 60.0f));
+    ASSERT_EQ(dynamics->spheres.size(), 1u);
+    EXPECT_EQ(dynamics->spheres[0], (std::array<float, 6>{1.0f, 2.0f, 3.0f, 0.5f, 60.0f, 1.3f}));
+
+    AnimatedAgent_Z& playerless = NewAnimatedAgent(false);
+    EXPECT_TRUE(playerless.GetPlayer().IsNull());
+    EXPECT_TRUE(link.PushAgentDynamics(playerless.GetHandle(), sphere, 60.0f)) << "passed over";
+
+    pushed.ClearFlags(AnimatedAgent_Z::kFlagMakesPlayer);
+    EXPECT_FALSE(link.PushAgentDynamics(pushed.GetHandle(), sphere, 60.0f)) << "no flag 0x80: the walk ends";
+    EXPECT_FALSE(link.PushAgentDynamics(Handle_Z(), sphere, 60.0f));
+    EXPECT_EQ(dynamics->spheres.size(), 1u);
+}

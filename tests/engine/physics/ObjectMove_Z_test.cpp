@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -397,4 +400,81 @@ TEST_F(ObjectMoveTest, NotifyStoppedPostsSixtyNineOnlyWhileThrown)
     EXPECT_EQ(agentLink.log[0].sender, move.GetHandle());
     EXPECT_EQ(move.moveFlagsHigh & ObjectMove_Z::kHighThrown, 0u);
     EXPECT_FLOAT_EQ(move.velocity.Length(), 0.0f);
+}
+
+TEST_F(ObjectMoveTest, TheStrengthSpherePushesTheAnimatedAgentsItBrushesPastUntilAHitThatIsNone)
+{
+    // The mover's sphere (radius 2 around (300, 12, 300), away from the floor) reaches the boxes set
+    // in a row beside it, taken in the case's order; each box is owned as the case says.
+    enum class Owner { WithPlayer, WithoutPlayer, NotAnimated };
+    struct Case {
+        const char* name;
+        std::vector<Owner> owners;
+        float moved;
+        std::vector<int> pushed;
+        float strength;
+    };
+    const Case cases[] = {
+        {"every animated agent brushed past", {Owner::WithPlayer, Owner::WithPlayer}, 3.0f, {0, 1}, 60.0f},
+        {"a short move pushes with the radius", {Owner::WithPlayer}, 0.5f, {0}, 40.0f},
+        {"an agent without a player is passed over", {Owner::WithoutPlayer, Owner::WithPlayer}, 3.0f, {1}, 60.0f},
+        {"the walk ends at the first other hit",
+         {Owner::WithPlayer, Owner::NotAnimated, Owner::WithPlayer}, 3.0f, {0}, 60.0f},
+    };
+    std::array<std::array<MoverBoxObject, 3>, std::size(cases)> boxSets;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        agentLink.withPlayer.clear();
+        agentLink.withoutPlayer.clear();
+        agentLink.pushes.clear();
+        CountingMove move;
+        PutMover(move, Vec3f(300.0f, 10.0f, 300.0f), 2.0f, Handle_Z());
+        std::array<MoverBoxObject, 3>& boxes = boxSets[k];
+        // A grid cell lists its latest entry first: the boxes go in from the last to the first.
+        std::vector<Node_Z*> nodes(c.owners.size());
+        for (size_t i = c.owners.size(); i-- > 0;) {
+            const std::string name = "BOX" + std::to_string(i);
+            Node_Z& node = PutBox(name.c_str(), boxes[i], Vec3f(299.4f + 0.6f * static_cast<float>(i), 12.0f, 301.2f),
+                                  Vec3f(0.25f, 0.25f, 0.25f));
+            const Handle_Z owner = Handle_Z::Make(40 + static_cast<uint32_t>(i), 1);
+            node.SetOwner(owner);
+            if (c.owners[i] == Owner::WithPlayer)
+                agentLink.withPlayer.push_back(owner);
+            else if (c.owners[i] == Owner::WithoutPlayer)
+                agentLink.withoutPlayer.push_back(owner);
+            nodes[i] = &node;
+        }
+        SeadQuery query;
+        const Vec3f start(300.0f, 10.0f, 300.0f);
+        move.MoveStep(query, start, start, start + Vec3f(c.moved, 0.0f, 0.0f), 0.02f, 0);
+        std::vector<std::pair<Handle_Z, float>> expected;
+        for (int i : c.pushed)
+            expected.push_back({nodes[static_cast<size_t>(i)]->ownerHandle, c.strength});
+        EXPECT_EQ(agentLink.pushes, expected);
+        for (Node_Z* node : nodes) {
+            EXPECT_EQ(node->flags & kSeadQueryMarkBit, 0u);
+            node->UnlinkSeads();
+        }
+        move.GetNode()->UnlinkSeads();
+    }
+}
+
+TEST_F(ObjectMoveTest, OnlyBitFifteenPushes)
+{
+    MoverBoxObject box;
+    Node_Z& node = PutBox("BOX", box, Vec3f(300.0f, 12.0f, 301.0f), Vec3f(0.25f, 0.25f, 0.25f));
+    node.SetOwner(Handle_Z::Make(40, 1));
+    agentLink.withPlayer.push_back(node.ownerHandle);
+    CountingMove move;
+    PutMover(move, Vec3f(300.0f, 10.0f, 300.0f), 2.0f, Handle_Z());
+    SeadQuery query;
+    const Vec3f start(300.0f, 10.0f, 300.0f);
+    EXPECT_NE(move.moveFlags & ObjectMove_Z::kFlagPushDynamics, 0u) << "Init sets bits 14 to 17";
+    move.moveFlags &= ~ObjectMove_Z::kFlagPushDynamics;
+    move.MoveStep(query, start, start, start, 0.02f, 0);
+    EXPECT_TRUE(agentLink.pushes.empty()) << "bit 15 is off";
+    move.moveFlags |= ObjectMove_Z::kFlagPushDynamics;
+    move.MoveStep(query, start, start, start, 0.02f, 0);
+    EXPECT_EQ(agentLink.pushes.size(), 1u);
 }

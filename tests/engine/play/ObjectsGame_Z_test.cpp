@@ -14,11 +14,20 @@ public:
     {
         ObjectMove_Z::StartMove(position, target, speed, step);
         ++steps;
+        lastStep = step;
         if (onStep)
             onStep();
     }
+    void MoveToPos(SeadQuery& query, const Vec3f& position, Vec3f& target, Vec3f& speed, Vec3f& result,
+                   float step) override
+    {
+        placedAt = target;
+        ObjectMove_Z::MoveToPos(query, position, target, speed, result, step);
+    }
 
     int steps = 0;
+    float lastStep = -1.0f;
+    Vec3f placedAt;
     std::function<void()> onStep;
 };
 
@@ -78,6 +87,21 @@ TEST_F(ObjectListsTest, AnAdditionDuringTheObjectStepAppliesNextUpdate)
     EXPECT_EQ(lists->GetObjects().GetCount(), 2u);
     EXPECT_EQ(late.steps, 1);
     EXPECT_EQ(stepping.steps, 2);
+}
+
+TEST_F(ObjectListsTest, AMoverStepsWithTheFramesTimeAlongItsVelocityOnly)
+{
+    // Init sets bit 16 (the ground marks) on every mover: it does not stop the step, and the
+    // node's facing, which StartMove also hands back, is not added to the target.
+    ProbeMove& move = MakeMove(6);
+    ASSERT_NE(move.moveFlags & 0x10000u, 0u);
+    move.velocity = Vec3f(2.0f, -1.0f, 0.0f);
+    lists->AddObject(move.GetHandle());
+    lists->Update(0.1f);
+    EXPECT_FLOAT_EQ(move.lastStep, 0.1f);
+    EXPECT_FLOAT_EQ(move.placedAt.x, 0.2f);
+    EXPECT_FLOAT_EQ(move.placedAt.y, -0.1f);
+    EXPECT_FLOAT_EQ(move.placedAt.z, 0.0f);
 }
 
 TEST_F(ObjectListsTest, AFullPendingArrayKeepsTheFirst127AndTheLast)
