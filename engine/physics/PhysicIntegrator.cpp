@@ -69,6 +69,7 @@ void CorrectBodies(const BodySpan& span)
         if (PrepareContactImpulses(b) || !b.links.empty())
             any = true;
     });
+    span.Each([](PhysicObj_Z& b) { WarmStartContactImpulses(b); });
     for (int32_t pass = 0; any; ++pass) {
         span.Each([](PhysicObj_Z& b) { b.iteration = b.state; });
         span.Each([](PhysicObj_Z& b) {
@@ -82,7 +83,10 @@ void CorrectBodies(const BodySpan& span)
                 any = true;
         });
     }
-    span.Each([](PhysicObj_Z& b) { b.AfterSubstep(); });
+    span.Each([](PhysicObj_Z& b) {
+        RememberContactImpulses(b);
+        b.AfterSubstep();
+    });
 }
 
 void Predict(const BodySpan& span, float h)

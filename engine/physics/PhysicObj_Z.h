@@ -214,6 +214,7 @@ public:
     Mat4x4 worldInverseInertia = Mat4x4::Identity();
     std::vector<ContactLink> contacts;
     std::vector<PhysContact> contactRecords;   ///< committed contacts, then the scratch record
+    std::vector<ContactImpulseMemory> impulseMemory;   ///< the last impulse loop's totals
     std::vector<ContactProbe> probes;
     std::vector<BodyLink> links;
     BodyShapes shapes;
