@@ -103,6 +103,21 @@ float FrictionLoad(const ContactMaterial& m, float spring)
     return load;
 }
 
+/// Velocity of the body's point (the body's own PointVelocity, kept within this unit).
+Vec3f BodyPointVelocity(const PhysicObj_Z& body, const Vec3f& point)
+{
+    return body.state.velocity.Xyz() + Vec3f::Cross(body.state.angularVelocity.Xyz(), point - body.state.position.Xyz());
+}
+
+float NormalVelocityOf(const PhysContact& c)
+{
+    const PhysicObj_Z& body = *c.body;
+    float v = Dot3(c.normal, body.state.velocity + c.surfaceVelocity) + Dot3(c.leverNormalA, body.state.angularVelocity);
+    if (c.other != nullptr)
+        v -= Dot3(c.normal, c.other->state.velocity) + Dot3(c.leverNormalB, c.other->state.angularVelocity);
+    return v;
+}
+
 void ApplyImpulseAt(PhysicObj_Z& body, const Vec3f& lever, const Vec3f& impulse)
 {
     body.state.velocity = body.state.velocity + Vec4f(impulse * body.inverseMass, 0.0f);
@@ -254,14 +269,7 @@ void ComputeSoftContactForce(PhysContact& contact)
         AddBodyForceAt(*other, -total, point.Xyz());
 }
 
-float ContactNormalVelocity(const PhysContact& c)
-{
-    const PhysicObj_Z& body = *c.body;
-    float v = Dot3(c.normal, body.state.velocity + c.surfaceVelocity) + Dot3(c.leverNormalA, body.state.angularVelocity);
-    if (c.other != nullptr)
-        v -= Dot3(c.normal, c.other->state.velocity) + Dot3(c.leverNormalB, c.other->state.angularVelocity);
-    return v;
-}
+float ContactNormalVelocity(const PhysContact& c) { return NormalVelocityOf(c); }
 
 bool ComputeRestitutionImpulse(const PhysContact& c, float normalSpeed, float& magnitude)
 {
@@ -277,7 +285,7 @@ bool ComputeRestitutionImpulse(const PhysContact& c, float normalSpeed, float& m
 
 void SolveNormalImpulse(PhysContact& c)
 {
-    const float vn = ContactNormalVelocity(c);
+    const float vn = NormalVelocityOf(c);
     float j = 0.0f;
     if (c.normalImpulseSum <= 0.0f) {
         if (!ComputeRestitutionImpulse(c, vn, j))
@@ -305,26 +313,26 @@ void SolveNormalImpulse(PhysContact& c)
 
 void SolveFrictionImpulse(PhysContact& c)
 {
+    PhysicObj_Z& body = *c.body;
+    PhysicObj_Z* other = c.other;
+    const Vec3f point = c.point.Xyz();
+    const Vec3f n = c.normal.Xyz();
+    Vec3f vt = BodyPointVelocity(body, point) + c.surfaceVelocity.Xyz();
+    if (other != nullptr)
+        vt -= BodyPointVelocity(*other, point);
+    const float vn = Vec3f::Dot(vt, n);
     // The normal impulse the contact carries: what it has been given plus the estimate of the
     // push its approach still asks for.
-    const Vec3f given = c.frictionImpulseSum.Xyz();
     float load = MaxF(c.normalImpulseSum, 0.0f);
-    const float vn = ContactNormalVelocity(c);
     if (vn < 0.0f) {
         const float approach = -(1.0f + c.material.approachDamping) * vn;
         if (approach > c.minVelocityChange)
             load += approach * c.normalMass;
     }
+    const Vec3f given = c.frictionImpulseSum.Xyz();
     if (load <= 0.0f && given.LengthSq() == 0.0f)
         return;
-    PhysicObj_Z& body = *c.body;
-    PhysicObj_Z* other = c.other;
-    const Vec3f point = c.point.Xyz();
-    const Vec3f n = c.normal.Xyz();
-    Vec3f vt = body.PointVelocity(point) + c.surfaceVelocity.Xyz();
-    if (other != nullptr)
-        vt -= other->PointVelocity(point);
-    vt -= n * Vec3f::Dot(vt, n);
+    vt -= n * vn;
     const float t = vt.Length();
     if (t <= c.minVelocityChange)
         return;
@@ -414,7 +422,8 @@ void WarmStartContactImpulses(PhysicObj_Z& body)
     if (memory.empty())
         return;
     PhysContact* contacts = body.GetContacts();
-    for (int32_t i = 0; i < body.GetContactCount(); ++i) {
+    const int32_t count = body.GetContactCount();
+    for (int32_t i = 0; i < count; ++i) {
         PhysContact& c = contacts[i];
         if (c.normalImpulse == 0)
             continue;
@@ -438,7 +447,9 @@ void WarmStartContactImpulses(PhysicObj_Z& body)
         }
         if (match == nullptr)
             continue;
-        c.targetVelocity = MaxF(c.biasVelocity, -c.material.approachDamping * ContactNormalVelocity(c));
+        c.targetVelocity = c.biasVelocity;
+        if (c.material.approachDamping != 0.0f)
+            c.targetVelocity = MaxF(c.biasVelocity, -c.material.approachDamping * NormalVelocityOf(c));
         c.normalImpulseSum = match->normalImpulse;
         Vec3f friction = match->frictionImpulse;
         friction -= c.normal.Xyz() * Vec3f::Dot(friction, c.normal.Xyz());
@@ -455,7 +466,8 @@ void RememberContactImpulses(PhysicObj_Z& body)
 {
     body.impulseMemory.clear();
     const PhysContact* contacts = body.GetContacts();
-    for (int32_t i = 0; i < body.GetContactCount(); ++i) {
+    const int32_t count = body.GetContactCount();
+    for (int32_t i = 0; i < count; ++i) {
         // Every contact keeps its index; one that took no normal impulse is remembered empty.
         const PhysContact& c = contacts[i];
         const float normal = c.normalImpulse != 0 ? c.normalImpulseSum : 0.0f;

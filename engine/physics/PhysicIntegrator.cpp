@@ -46,7 +46,8 @@ bool BodyChangedInPass(const PhysicObj_Z& b)
 void SolveContactImpulses(PhysicObj_Z& b)
 {
     PhysContact* contacts = b.GetContacts();
-    for (int32_t i = 0; i < b.GetContactCount(); ++i) {
+    const int32_t count = b.GetContactCount();
+    for (int32_t i = 0; i < count; ++i) {
         PhysContact& c = contacts[i];
         if (c.frictionImpulse == 0 && c.normalImpulse == 0)
             continue;
