@@ -350,11 +350,14 @@ void SolveFrictionImpulse(PhysContact& c)
     // The total friction impulse that stops the sliding, held to the static grip of the load and
     // cut to the sliding grip past it.
     Vec3f total = given - d * (t / kt);
-    const float m = total.Length();
-    if (c.material.frictionA.c[0] * load < m)
+    const float grip = c.material.frictionA.c[0] * load;
+    const float m2 = total.LengthSq();
+    if (grip < 0.0f || grip * grip < m2) {
+        const float m = std::sqrt(m2);
         total = m > 0.0f ? total * (c.material.frictionA.c[2] * load / m) : Vec3f();
+    }
     const Vec3f impulse = total - given;
-    if (impulse.Length() < c.minVelocityChange)
+    if (impulse.LengthSq() < c.minVelocityChange * c.minVelocityChange)
         return;
     c.frictionImpulseSum = Vec4f(total, 0.0f);
     ApplyImpulseAt(body, ra, impulse);
