@@ -166,7 +166,8 @@ public:
     PhysContact* NewContactRecord();
     /// Empties the contact list, keeping its storage, with a fresh scratch record.
     void ClearContactRecords();
-    /// Frees the contact list's storage (a sleeping body keeps no per-step work).
+    /// Frees the contact list's storage and the remembered impulses (a sleeping body keeps no
+    /// per-step work).
     void ReleaseContactRecords();
     /// The sleep reference position becomes the current position.
     void StorePreviousPosition() { sleepReference = state.position.Xyz(); }

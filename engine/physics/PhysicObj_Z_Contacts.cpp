@@ -55,6 +55,7 @@ void PhysicObj_Z::ClearContactRecords()
 void PhysicObj_Z::ReleaseContactRecords()
 {
     std::vector<PhysContact>().swap(contactRecords);
+    std::vector<ContactImpulseMemory>().swap(impulseMemory);
 }
 
 int32_t PhysicObj_Z::GetContactCount() const
