@@ -40,6 +40,22 @@ struct PhysContact {
     uint8_t frictionImpulse = 0;
     uint8_t normalImpulse = 0;
     uint8_t toOtherBody = 0;
+    // What the impulse loop has given this contact since its preparation: the normal impulse,
+    // the friction impulse on the body and the separation speed the first push aimed at. The
+    // later passes correct these totals instead of adding to them, so that no contact keeps
+    // more than its share of an impact only because the loop reached it first.
+    float normalImpulseSum = 0.0f;
+    float targetVelocity = 0.0f;
+    Vec4f frictionImpulseSum;
+};
+
+/// What the impulse loop gave one contact, kept by its body for the next impulse loop: the
+/// contact that then lies at the same place against the same body starts from these impulses.
+struct ContactImpulseMemory {
+    Vec3f point;
+    const PhysicObj_Z* other = nullptr;   ///< compared only, never followed
+    float normalImpulse = 0.0f;
+    Vec3f frictionImpulse;
 };
 
 /// A contact probe of a body (the vehicle wheels are probes): a sphere in the body frame with

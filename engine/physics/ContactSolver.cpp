@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicObj_Z.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr float kNormaliseFloor = 0.001f;
 constexpr float kLeastLoad = 0.00001f;
 constexpr float kLinkStiffness = 50.0f;
 constexpr float kLargestLift = 0.05f;
+// A contact found this near a remembered one continues it.
+constexpr float kWarmStartReach = 0.02f;
 
 float Dot3(const Vec4f& a, const Vec4f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 float Length3(const Vec4f& v) { return std::sqrt(Dot3(v, v)); }
@@ -98,6 +101,21 @@ float FrictionLoad(const ContactMaterial& m, float spring)
     if (load > 0.001f && m.loadExponent != 1.0f)
         load *= MinF(std::pow(spring, m.loadExponent) / spring, 1.0f);
     return load;
+}
+
+/// Velocity of the body's point (the body's own PointVelocity, kept within this unit).
+Vec3f BodyPointVelocity(const PhysicObj_Z& body, const Vec3f& point)
+{
+    return body.state.velocity.Xyz() + Vec3f::Cross(body.state.angularVelocity.Xyz(), point - body.state.position.Xyz());
+}
+
+float NormalVelocityOf(const PhysContact& c)
+{
+    const PhysicObj_Z& body = *c.body;
+    float v = Dot3(c.normal, body.state.velocity + c.surfaceVelocity) + Dot3(c.leverNormalA, body.state.angularVelocity);
+    if (c.other != nullptr)
+        v -= Dot3(c.normal, c.other->state.velocity) + Dot3(c.leverNormalB, c.other->state.angularVelocity);
+    return v;
 }
 
 void ApplyImpulseAt(PhysicObj_Z& body, const Vec3f& lever, const Vec3f& impulse)
@@ -251,14 +269,7 @@ void ComputeSoftContactForce(PhysContact& contact)
         AddBodyForceAt(*other, -total, point.Xyz());
 }
 
-float ContactNormalVelocity(const PhysContact& c)
-{
-    const PhysicObj_Z& body = *c.body;
-    float v = Dot3(c.normal, body.state.velocity + c.surfaceVelocity) + Dot3(c.leverNormalA, body.state.angularVelocity);
-    if (c.other != nullptr)
-        v -= Dot3(c.normal, c.other->state.velocity) + Dot3(c.leverNormalB, c.other->state.angularVelocity);
-    return v;
-}
+float ContactNormalVelocity(const PhysContact& c) { return NormalVelocityOf(c); }
 
 bool ComputeRestitutionImpulse(const PhysContact& c, float normalSpeed, float& magnitude)
 {
@@ -274,9 +285,21 @@ bool ComputeRestitutionImpulse(const PhysContact& c, float normalSpeed, float& m
 
 void SolveNormalImpulse(PhysContact& c)
 {
+    const float vn = NormalVelocityOf(c);
     float j = 0.0f;
-    if (!ComputeRestitutionImpulse(c, ContactNormalVelocity(c), j))
-        return;
+    if (c.normalImpulseSum <= 0.0f) {
+        if (!ComputeRestitutionImpulse(c, vn, j))
+            return;
+        c.targetVelocity = MaxF(c.biasVelocity, -c.material.approachDamping * vn);
+    } else {
+        // A later pass: towards the first push's target, giving back what others made needless,
+        // never pulling.
+        const float change = c.targetVelocity - vn;
+        if (std::fabs(change) <= c.minVelocityChange)
+            return;
+        j = MaxF(change * c.normalMass, -c.normalImpulseSum);
+    }
+    c.normalImpulseSum += j;
     PhysicObj_Z& body = *c.body;
     body.state.velocity = body.state.velocity + c.normal * (j * body.inverseMass);
     body.state.angularVelocity = body.state.angularVelocity + c.inertiaLeverA * j;
@@ -290,21 +313,26 @@ void SolveNormalImpulse(PhysContact& c)
 
 void SolveFrictionImpulse(PhysContact& c)
 {
-    const float vn = ContactNormalVelocity(c);
-    if (vn >= 0.0f)
-        return;
-    const float approach = -(1.0f + c.material.approachDamping) * vn;
-    if (approach <= c.minVelocityChange)
-        return;
-    const float normalImpulse = approach * c.normalMass;
     PhysicObj_Z& body = *c.body;
     PhysicObj_Z* other = c.other;
     const Vec3f point = c.point.Xyz();
     const Vec3f n = c.normal.Xyz();
-    Vec3f vt = body.PointVelocity(point) + c.surfaceVelocity.Xyz();
+    Vec3f vt = BodyPointVelocity(body, point) + c.surfaceVelocity.Xyz();
     if (other != nullptr)
-        vt -= other->PointVelocity(point);
-    vt -= n * Vec3f::Dot(vt, n);
+        vt -= BodyPointVelocity(*other, point);
+    const float vn = Vec3f::Dot(vt, n);
+    // The normal impulse the contact carries: what it has been given plus the estimate of the
+    // push its approach still asks for.
+    float load = MaxF(c.normalImpulseSum, 0.0f);
+    if (vn < 0.0f) {
+        const float approach = -(1.0f + c.material.approachDamping) * vn;
+        if (approach > c.minVelocityChange)
+            load += approach * c.normalMass;
+    }
+    const Vec3f given = c.frictionImpulseSum.Xyz();
+    if (load <= 0.0f && given.LengthSq() == 0.0f)
+        return;
+    vt -= n * vn;
     const float t = vt.Length();
     if (t <= c.minVelocityChange)
         return;
@@ -319,26 +347,38 @@ void SolveFrictionImpulse(PhysContact& c)
     }
     if (kt <= 0.0f)
         return;
-    float m = t / kt;
-    if (c.material.frictionA.c[0] * normalImpulse < m)
-        m = c.material.frictionA.c[2] * normalImpulse;
-    if (m < c.minVelocityChange)
+    // The total friction impulse that stops the sliding, held to the static grip of the load and
+    // cut to the sliding grip past it.
+    Vec3f total = given - d * (t / kt);
+    const float grip = c.material.frictionA.c[0] * load;
+    const float m2 = total.LengthSq();
+    if (grip < 0.0f || grip * grip < m2) {
+        const float m = std::sqrt(m2);
+        total = m > 0.0f ? total * (c.material.frictionA.c[2] * load / m) : Vec3f();
+    }
+    const Vec3f impulse = total - given;
+    if (impulse.LengthSq() < c.minVelocityChange * c.minVelocityChange)
         return;
-    ApplyImpulseAt(body, ra, -d * m);
+    c.frictionImpulseSum = Vec4f(total, 0.0f);
+    ApplyImpulseAt(body, ra, impulse);
     if (other != nullptr)
-        ApplyImpulseAt(*other, rb, d * m);
+        ApplyImpulseAt(*other, rb, -impulse);
 }
 
 bool PrepareContactImpulses(PhysicObj_Z& body)
 {
     bool any = false;
     body.UpdateWorldInertia();
+    // The contacts with one body come together: its world inertia is brought up once per run.
+    const PhysicObj_Z* updated = &body;
     PhysContact* contacts = body.GetContacts();
     for (int32_t i = 0; i < body.GetContactCount(); ++i) {
         PhysContact& c = contacts[i];
         ContactMaterial& m = c.material;
         c.normalImpulse = 0;
         c.frictionImpulse = 0;
+        c.normalImpulseSum = c.targetVelocity = 0.0f;
+        c.frictionImpulseSum = Vec4f();
         if (m.spring == 0.0f) {
             c.normalImpulse = 1;
             c.frictionImpulse = m.frictionA.c[0] > 0.0f ? 1 : 0;
@@ -361,7 +401,10 @@ bool PrepareContactImpulses(PhysicObj_Z& body)
         float inverse = body.inverseMass + Vec3f::Dot(ln, c.inertiaLeverA.Xyz());
         c.minVelocityChange = body.minVelocityChange;
         if (PhysicObj_Z* other = c.other) {
-            other->UpdateWorldInertia();
+            if (other != updated) {
+                other->UpdateWorldInertia();
+                updated = other;
+            }
             const Vec3f rb = c.point.Xyz() - other->worldReference;
             const Vec3f lb = Vec3f::Cross(rb, n);
             c.leverB = Vec4f(rb, 0.0f);
@@ -374,6 +417,65 @@ bool PrepareContactImpulses(PhysicObj_Z& body)
         c.biasVelocity = m.biasRate * c.depth;
     }
     return any;
+}
+
+void WarmStartContactImpulses(PhysicObj_Z& body)
+{
+    std::vector<ContactImpulseMemory>& memory = body.impulseMemory;
+    if (memory.empty())
+        return;
+    PhysContact* contacts = body.GetContacts();
+    const int32_t count = body.GetContactCount();
+    for (int32_t i = 0; i < count; ++i) {
+        PhysContact& c = contacts[i];
+        if (c.normalImpulse == 0)
+            continue;
+        const Vec3f point = c.point.Xyz();
+        // Contacts mostly come in the order of the last substep: the remembered contact of the
+        // same index is tried first, then the nearest one.
+        const auto fits = [&c, &point](const ContactImpulseMemory& m, float reachSq) {
+            return m.other == c.other && m.normalImpulse > 0.0f && (m.point - point).LengthSq() < reachSq;
+        };
+        constexpr float kReachSq = kWarmStartReach * kWarmStartReach;
+        ContactImpulseMemory* match = nullptr;
+        if (static_cast<size_t>(i) < memory.size() && fits(memory[static_cast<size_t>(i)], kReachSq)) {
+            match = &memory[static_cast<size_t>(i)];
+        } else {
+            float nearest = kReachSq;
+            for (ContactImpulseMemory& m : memory)
+                if (fits(m, nearest)) {
+                    nearest = (m.point - point).LengthSq();
+                    match = &m;
+                }
+        }
+        if (match == nullptr)
+            continue;
+        c.targetVelocity = c.biasVelocity;
+        if (c.material.approachDamping != 0.0f)
+            c.targetVelocity = MaxF(c.biasVelocity, -c.material.approachDamping * NormalVelocityOf(c));
+        c.normalImpulseSum = match->normalImpulse;
+        Vec3f friction = match->frictionImpulse;
+        friction -= c.normal.Xyz() * Vec3f::Dot(friction, c.normal.Xyz());
+        c.frictionImpulseSum = c.frictionImpulse != 0 ? Vec4f(friction, 0.0f) : Vec4f();
+        match->normalImpulse = 0.0f;
+        const Vec3f impulse = c.normal.Xyz() * c.normalImpulseSum + c.frictionImpulseSum.Xyz();
+        ApplyImpulseAt(body, c.leverA.Xyz(), impulse);
+        if (c.other != nullptr)
+            ApplyImpulseAt(*c.other, c.leverB.Xyz(), -impulse);
+    }
+}
+
+void RememberContactImpulses(PhysicObj_Z& body)
+{
+    body.impulseMemory.clear();
+    const PhysContact* contacts = body.GetContacts();
+    const int32_t count = body.GetContactCount();
+    for (int32_t i = 0; i < count; ++i) {
+        // Every contact keeps its index; one that took no normal impulse is remembered empty.
+        const PhysContact& c = contacts[i];
+        const float normal = c.normalImpulse != 0 ? c.normalImpulseSum : 0.0f;
+        body.impulseMemory.push_back({c.point.Xyz(), c.other, normal, c.frictionImpulseSum.Xyz()});
+    }
 }
 
 void SolveBodyLinks(PhysicObj_Z& body)

@@ -38,6 +38,15 @@ void SolveFrictionImpulse(PhysContact& contact);
 /// least velocity changes. Answers whether any contact needs an impulse.
 bool PrepareContactImpulses(PhysicObj_Z& body);
 
+/// Starts each contact marked for a normal impulse from the impulses that the body's last impulse
+/// loop gave a contact at the same place (within 0.02) against the same body, each remembered
+/// contact used once: both bodies receive them at once and the passes only correct them. A
+/// body resting on several contacts thus starts every substep from its shares of the load
+/// instead of the first contact taking all of it.
+void WarmStartContactImpulses(PhysicObj_Z& body);
+/// Keeps the totals of the body's impulse loop for the next one (nothing when no contact).
+void RememberContactImpulses(PhysicObj_Z& body);
+
 /// One impulse step of each link of the body whose linked body is none or in its group.
 void SolveBodyLinks(PhysicObj_Z& body);
 void SolveBallLink(int32_t linkIndex, PhysicObj_Z& body);

@@ -46,7 +46,8 @@ bool BodyChangedInPass(const PhysicObj_Z& b)
 void SolveContactImpulses(PhysicObj_Z& b)
 {
     PhysContact* contacts = b.GetContacts();
-    for (int32_t i = 0; i < b.GetContactCount(); ++i) {
+    const int32_t count = b.GetContactCount();
+    for (int32_t i = 0; i < count; ++i) {
         PhysContact& c = contacts[i];
         if (c.frictionImpulse == 0 && c.normalImpulse == 0)
             continue;
@@ -69,6 +70,7 @@ void CorrectBodies(const BodySpan& span)
         if (PrepareContactImpulses(b) || !b.links.empty())
             any = true;
     });
+    span.Each([](PhysicObj_Z& b) { WarmStartContactImpulses(b); });
     for (int32_t pass = 0; any; ++pass) {
         span.Each([](PhysicObj_Z& b) { b.iteration = b.state; });
         span.Each([](PhysicObj_Z& b) {
@@ -82,7 +84,10 @@ void CorrectBodies(const BodySpan& span)
                 any = true;
         });
     }
-    span.Each([](PhysicObj_Z& b) { b.AfterSubstep(); });
+    span.Each([](PhysicObj_Z& b) {
+        RememberContactImpulses(b);
+        b.AfterSubstep();
+    });
 }
 
 void Predict(const BodySpan& span, float h)

@@ -166,7 +166,8 @@ public:
     PhysContact* NewContactRecord();
     /// Empties the contact list, keeping its storage, with a fresh scratch record.
     void ClearContactRecords();
-    /// Frees the contact list's storage (a sleeping body keeps no per-step work).
+    /// Frees the contact list's storage and the remembered impulses (a sleeping body keeps no
+    /// per-step work).
     void ReleaseContactRecords();
     /// The sleep reference position becomes the current position.
     void StorePreviousPosition() { sleepReference = state.position.Xyz(); }
@@ -214,6 +215,7 @@ public:
     Mat4x4 worldInverseInertia = Mat4x4::Identity();
     std::vector<ContactLink> contacts;
     std::vector<PhysContact> contactRecords;   ///< committed contacts, then the scratch record
+    std::vector<ContactImpulseMemory> impulseMemory;   ///< the last impulse loop's totals
     std::vector<ContactProbe> probes;
     std::vector<BodyLink> links;
     BodyShapes shapes;

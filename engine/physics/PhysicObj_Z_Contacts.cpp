@@ -55,6 +55,7 @@ void PhysicObj_Z::ClearContactRecords()
 void PhysicObj_Z::ReleaseContactRecords()
 {
     std::vector<PhysContact>().swap(contactRecords);
+    std::vector<ContactImpulseMemory>().swap(impulseMemory);
 }
 
 int32_t PhysicObj_Z::GetContactCount() const
@@ -110,15 +111,21 @@ PhysContact* PhysicObj_Z::CommitContactRecord(PhysContact& record, PhysicObj_Z* 
 
 void PhysicObj_Z::UpdateWorldInertia()
 {
-    // R I⁻¹ Rᵀ applied to each world axis: rotate into the body, apply, rotate back.
-    for (int i = 0; i < 3; ++i) {
+    // R I⁻¹ Rᵀ for row vectors: with the rows of M the turned world axes, row i of the world
+    // matrix is eᵢ Mᵀ I⁻¹ M (axis i into the body, through the body matrix, back to the world).
+    Vec3f turned[3];
+    for (int j = 0; j < 3; ++j) {
         Vec3f axis;
-        (i == 0 ? axis.x : (i == 1 ? axis.y : axis.z)) = 1.0f;
-        const Vec3f local = Quat::RotateVector(state.orientation.Conjugate(), axis);
-        const Vec3f inv = Quat::RotateVector(state.orientation, Mat4x4::RotateVector(local, inverseInertia));
-        const Vec3f dir = Quat::RotateVector(state.orientation, Mat4x4::RotateVector(local, inertia));
-        worldInverseInertia.SetRow(i, inv);
-        worldInertia.SetRow(i, dir);
+        (j == 0 ? axis.x : (j == 1 ? axis.y : axis.z)) = 1.0f;
+        turned[j] = Quat::RotateVector(state.orientation, axis);
+    }
+    const auto toWorld = [&turned](const Vec3f& v) { return turned[0] * v.x + turned[1] * v.y + turned[2] * v.z; };
+    for (int i = 0; i < 3; ++i) {
+        const Vec3f local(i == 0 ? turned[0].x : (i == 1 ? turned[0].y : turned[0].z),
+                          i == 0 ? turned[1].x : (i == 1 ? turned[1].y : turned[1].z),
+                          i == 0 ? turned[2].x : (i == 1 ? turned[2].y : turned[2].z));
+        worldInverseInertia.SetRow(i, toWorld(Mat4x4::RotateVector(local, inverseInertia)));
+        worldInertia.SetRow(i, toWorld(Mat4x4::RotateVector(local, inertia)));
     }
     worldReference = state.position.Xyz() + Quat::RotateVector(state.orientation, referenceOffset);
 }

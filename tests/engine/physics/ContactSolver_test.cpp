@@ -1,10 +1,16 @@
 #include "engine/physics/ContactSolver.h"
 
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/ContactGeneration.h"
+#include "engine/physics/GroupContactGenerator.h"
+#include "engine/physics/PhysicIntegrator.h"
 #include "engine/physics/PhysicObj_Z.h"
+#include "tests/engine/physics/ShapedBody.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,3 +232,106 @@ TEST(ContactSolver, SortingPutsTheDeepestFirst)
     for (size_t i = 1; i < order.size(); ++i)
         EXPECT_GE(order[i - 1]->depth, order[i]->depth);
 }
+
+namespace {
+
+/// A floor of two triangles meeting along the diagonal x = z, 40 wide, at y = 0: the narrow
+/// phase of the engine against it.
+class TriangleFloor : public GroupContactGenerator {
+public:
+    TriangleFloor()
+    {
+        points.resize(256);
+        depths.resize(256);
+        matrix.resize(256 * 256);
+        boxBox.points = boxTriangle.points = points.data();
+        boxBox.depths = boxTriangle.depths = depths.data();
+        env.boxBox = &boxBox;
+        env.boxTriangle = &boxTriangle;
+        env.solverMatrix = matrix.data();
+        SetColTriangleVertices(env.triangles.emplace_back().triangle, Vec4f(-20, 0, -20, 1), Vec4f(-20, 0, 20, 1),
+                               Vec4f(20, 0, 20, 1));
+        SetColTriangleVertices(env.triangles.emplace_back().triangle, Vec4f(-20, 0, -20, 1), Vec4f(20, 0, 20, 1),
+                               Vec4f(20, 0, -20, 1));
+    }
+    void PrepareGroupContacts(PhysicObj_Z* const* bodies, int32_t count) override
+    {
+        BroadPhaseGroup(bodies, count, env);
+    }
+    void GenerateGroupContacts(PhysicObj_Z* const* bodies, int32_t count, bool reduce) override
+    {
+        ::GenerateGroupContacts(bodies, count, env, reduce);
+    }
+
+private:
+    std::vector<Vec4f> points;
+    std::vector<float> depths;
+    std::vector<float> matrix;
+    BoxBoxWorkspace boxBox;
+    BoxTriangleWorkspace boxTriangle;
+    GroupEnvironment env;
+};
+
+class FallingBody : public ShapedBody {
+public:
+    void ApplyExternalForces() override { AddForce(gravity * mass); }
+};
+
+struct DropCase {
+    const char* body;
+    float x;
+    float z;
+};
+
+TEST(ContactSolver, ABodyDroppedFlatOnAFlatFloorLandsAndRestsWhereItFell)
+{
+    // Each body falls 1.5 onto the floor, level, from a standstill, and is followed for 2 s.
+    const DropCase cases[] = {{"crate", 0.0f, 0.0f},   {"crate", 2.0f, 0.0f},   {"crate", -3.3f, 1.7f},
+                              {"crate", 0.25f, -0.4f}, {"prop", 2.0f, 0.0f},    {"prop", 7.1f, 4.2f},
+                              {"plank", 1.0f, -1.0f},  {"car", 0.0f, 0.0f},     {"car", 2.0f, 0.0f},
+                              {"car", -3.3f, 1.7f}};
+    for (const DropCase& drop : cases) {
+        const std::string name = drop.body;
+        FallingBody body;
+        body.Init();
+        float bottom = 0.5f;
+        if (name == "crate" || name == "prop") {
+            body.AddBox(Vec3f(0.5f, 0.5f, 0.5f));
+            body.explicitMass = name == "crate" ? 50.0f : 600.0f;
+        } else if (name == "plank") {
+            body.AddBox(Vec3f(1.0f, 0.25f, 0.5f));
+            body.explicitMass = 80.0f;
+            bottom = 0.25f;
+        } else {
+            // A car: its chassis and four wheel spheres under the chassis' corners.
+            body.AddBox(Vec3f(1.0f, 0.25f, 2.0f));
+            for (const float wx : {0.9f, -0.9f})
+                for (const float wz : {1.5f, -1.5f})
+                    body.AddSphere(0.4f, Vec3f(wx, -0.4f, wz));
+            body.explicitMass = 1200.0f;
+            bottom = 0.8f;
+        }
+        body.FirstSetup();
+        body.state.position = Vec4f(drop.x, bottom + 1.5f, drop.z, 0.0f);
+        body.ClearContactRecords();
+        TriangleFloor floor;
+        PhysicObj_Z* bodies[] = {&body};
+        constexpr float kFrame = 0.02f;
+        for (int frame = 0; frame < 100; ++frame) {
+            body.PrepareStep(kFrame);
+            floor.PrepareGroupContacts(bodies, 1);
+            IntegrateBodies(bodies, 1, kFrame, body.EstimateSubstep(true, kFrame), &floor);
+            body.FinishStep(kFrame);
+        }
+        const Vec3f p = body.state.position.Xyz();
+        const float drift = std::hypot(p.x - drop.x, p.z - drop.z);
+        const float turn = 2.0f * std::acos(std::fmin(std::fabs(body.state.orientation.w), 1.0f)) * 57.29578f;
+        const std::string where = name + " at " + std::to_string(drop.x) + ", " + std::to_string(drop.z);
+        EXPECT_NEAR(p.y, bottom, 0.01f) << where << ": rests on the floor";
+        EXPECT_LT(drift, 0.001f) << where;
+        EXPECT_LT(turn, 0.1f) << where << " (degrees)";
+        EXPECT_LT(body.state.angularVelocity.Xyz().Length(), 0.01f) << where;
+    }
+}
+
+} // namespace

@@ -190,3 +190,34 @@ TEST(PhysicObj, ABodyWithoutWaterCollidesAlwaysAndOneWithWaterSwitchesOnOnceInAW
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicObj, TheWorldInverseInertiaTurnsATorqueAsTheAccelerationsDo)
+{
+    PhysicObj_Z body;
+    SetUpBody(body);
+    body.inertia = Mat4x4::Identity();
+    body.inertia.m[0][0] = 2.0f;
+    body.inertia.m[1][1] = 5.0f;
+    body.inertia.m[2][2] = 9.0f;
+    body.inertia.m[0][1] = body.inertia.m[1][0] = 0.5f;
+    body.inverseInertia = Mat4x4::Invert(body.inertia);
+    body.state.orientation = Quat{0.3f, -0.5f, 0.2f, 0.78f};
+    body.state.orientation.Normalize();
+    body.UpdateWorldInertia();
+    const Vec3f torque(1.5f, -2.0f, 0.7f);
+    body.torqueSum = torque;
+    body.forceSum = Vec3f();
+    body.ComputeAccelerations();
+    const Vec3f turned = Mat4x4::RotateVector(torque, body.worldInverseInertia);
+    EXPECT_NEAR(turned.x, body.state.angularAcceleration.x, 1e-5f);
+    EXPECT_NEAR(turned.y, body.state.angularAcceleration.y, 1e-5f);
+    EXPECT_NEAR(turned.z, body.state.angularAcceleration.z, 1e-5f);
+    const Vec3f back = Mat4x4::RotateVector(turned, body.worldInertia);
+    EXPECT_NEAR(back.x, torque.x, 1e-4f);
+    EXPECT_NEAR(back.y, torque.y, 1e-4f);
+    EXPECT_NEAR(back.z, torque.z, 1e-4f);
+}
+
+} // namespace

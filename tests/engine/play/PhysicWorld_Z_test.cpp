@@ -184,8 +184,10 @@ TEST_F(PhysicWorldTest, ASleepingBodyFreesItsContactListAndNewBodiesAreSettledFi
     WatchedBody& a = AddBody(Vec3f(0.0f, 10.0f, 0.0f));
     a.gravity = Vec3f();
     a.ClearContactRecords();
+    a.impulseMemory.resize(3);
     physics.Update(0.02f);
     EXPECT_EQ(a.settled, 1);
     EXPECT_EQ(a.asleep, 1);
     EXPECT_EQ(a.contactRecords.capacity(), 0u);
+    EXPECT_EQ(a.impulseMemory.capacity(), 0u) << "nor does it keep the impulses of its last contacts";
 }

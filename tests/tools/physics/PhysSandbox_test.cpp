@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,9 +178,11 @@ TEST(PhysSandbox, ABoxOfHalfTheWatersDensityFloatsHalfUnder)
 
 TEST(PhysSandbox, TenSingleBodiesInMutualContactEndInOneGroup)
 {
+    // Neighbours overlap by 0.01: enough to touch, while the separation their overlaps ask for
+    // (10 × depth between each pair) leaves the row still touching after a second.
     std::string text = "frame 0.02 50\nfloor 0 50\n";
     for (int i = 0; i < 10; ++i)
-        text += "body s" + std::to_string(i) + " sphere 0.5 position " + std::to_string(i * 0.98) + " 0.5 0 awake\n";
+        text += "body s" + std::to_string(i) + " sphere 0.5 position " + std::to_string(i * 0.99) + " 0.5 0 awake\n";
     const auto lines = RunSandboxText(text.c_str());
     const std::string group = SandboxRow(lines, 50, "s0")[17];
     for (int i = 1; i < 10; ++i)
@@ -215,4 +218,35 @@ TEST(PhysSandbox, ACompoundWithoutPartsOrOffsetsIsRefused)
     EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nbody car compound mass 3\n", scene, error));
     EXPECT_EQ(error.rfind("line 2: a compound needs parts", 0), 0u) << error;
     EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nbody car compound box 1 1 1 position 0 0 0\n", scene, error));
+}
+
+TEST(PhysSandbox, BodiesDroppedFlatOnTheFloorSleepWhereTheyFellWithinThreeSecondsOfTouchingIt)
+{
+    // The world's sleep rule: two quiet seconds, after the impact has died down.
+    const char* const bodies[] = {"crate box 1 1 1 mass 50 position 0 2 0",
+                                  "crate box 1 1 1 mass 50 position 2 2 0",
+                                  "crate compound box 2 0.5 4 at 0 0 0  sphere 0.4 at 0.9 -0.4 1.5  sphere 0.4 at "
+                                  "-0.9 -0.4 1.5  sphere 0.4 at 0.9 -0.4 -1.5  sphere 0.4 at -0.9 -0.4 -1.5 "
+                                  "mass 1200 position -3.3 2.3 1.7"};
+    for (const char* body : bodies) {
+        const auto lines = RunSandboxText((std::string("frame 0.02 300\nfloor 0 20\nbody ") + body + " awake\n").c_str());
+        const auto start = SandboxRow(lines, 1, "crate");
+        int touched = 0;
+        int asleep = 0;
+        for (int frame = 2; frame <= 300 && asleep == 0; ++frame) {
+            const auto row = SandboxRow(lines, frame, "crate");
+            if (touched == 0 && std::stod(row[11]) > std::stod(SandboxRow(lines, frame - 1, "crate")[11]))
+                touched = frame;
+            if (row[16] == "1")
+                asleep = frame;
+        }
+        ASSERT_GT(touched, 0) << body;
+        EXPECT_GT(asleep, touched) << body;
+        EXPECT_LE(asleep, touched + 150) << body;
+        const auto last = SandboxRow(lines, 300, "crate");
+        EXPECT_LT(std::hypot(std::stod(last[3]) - std::stod(start[3]), std::stod(last[5]) - std::stod(start[5])), 0.001)
+            << body;
+        const double turn = 2.0 * std::acos(std::fmin(std::fabs(std::stod(last[9])), 1.0)) * 57.29578;
+        EXPECT_LT(turn, 0.1) << body << " (degrees)";
+    }
 }
