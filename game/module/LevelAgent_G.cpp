@@ -237,8 +237,12 @@ void LevelAgent_G::SnapPlayerToRespawn(Player_G& player)
     if (missions != nullptr && missions->launchMode != 0)
         return;
     Vec3f placed = module->respawnPoint;
-    const auto* game = dynamic_cast<const Game_Z*>(player.GetWorld().Get());
-    if (NodeWorld* world = game != nullptr ? GameWorld::AsNodeWorld(game->GetWorld()) : nullptr) {
+    // A player stands in its game, whose world holds the ground; an agent put straight into a
+    // world stands in that world.
+    Handle_Z worldHandle = player.GetWorld();
+    if (const auto* game = dynamic_cast<const Game_Z*>(worldHandle.Get()))
+        worldHandle = game->GetWorld();
+    if (NodeWorld* world = GameWorld::AsNodeWorld(worldHandle)) {
         const Vec3f from = placed + Vec3f(0.0f, kSnapRise, 0.0f);
         MoveHit hit;
         if (CastMoverRay(*world, from, from - Vec3f(0.0f, kSnapReach, 0.0f), hit, kSnapRayValues))
