@@ -20,7 +20,7 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

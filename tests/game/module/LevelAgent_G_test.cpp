@@ -154,6 +154,10 @@ TEST_F(LevelAgentTest, ASnapPutsThePlayerOnTheGroundUnderTheRespawnPointOnceAndK
     groundNode.SetObject(&ground);
     groundNode.Update();
     groundNode.SetWorld(Get<World_Z>(game.GetWorld())->GetWorldIndex());
+    struct GroundRelease {
+        Node_Z& node;
+        ~GroundRelease() { node.SetObject(nullptr); }
+    } release{groundNode};
     auto* missions = Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission));
     const Quat facing = Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 1.0f);
     module->respawnRotation = facing;
@@ -192,7 +196,6 @@ TEST_F(LevelAgentTest, ASnapPutsThePlayerOnTheGroundUnderTheRespawnPointOnceAndK
         EXPECT_FLOAT_EQ(move->placedRotation.y, facing.y);
     }
     missions->launchMode = 0;
-    groundNode.SetObject(nullptr);
 }
 
 TEST_F(LevelAgentTest, GameplayIsSuspendedInTheFirstQuarterSecondWhateverElseHolds)

@@ -74,16 +74,20 @@ TEST_F(LogicAgentTest, PlayStartResumesTheGeneratedWorldOrJumpsItToTheCameraOnce
         context->Start();
         context->pauseSleep = [] {};
     }
-    terrain->SetThreadStart([] { return true; });
+    std::vector<uint8_t> startedIn;
+    terrain->SetThreadStart([&] {
+        startedIn.push_back(terrain->MainContext().generationState);
+        return true;
+    });
     terrain->SetThreadWait([] { return Thread_Z::kWaitEnded; });
     const int32_t index = games->AddGame(world.GetHandle(), "TRACK", 1, false, NameKeyOf("CameraAgent_Z"));
     ASSERT_TRUE(console.Run("SetGameLogicAgent TRACK GameLogicAgent_G"));
 
-    Activate(*games->GetGame(index));
-    EXPECT_EQ(terrain->Kind(), 1);
-    EXPECT_EQ(terrain->MainContext().generationState, GenWorldContext::kStatePaused) << "activation starts it paused";
     terrain->ThreadContext().decorStepCount = 5;
+    Activate(*games->GetGame(index));
     RunAgents();
+    EXPECT_EQ(terrain->Kind(), 1);
+    EXPECT_EQ(startedIn, std::vector<uint8_t>{GenWorldContext::kStatePaused}) << "activation started it paused";
     EXPECT_EQ(terrain->MainContext().generationState, GenWorldContext::kStateGenerate);
     EXPECT_EQ(terrain->ThreadContext().pendingState, GenWorldContext::kStateGenerate);
     EXPECT_EQ(terrain->ThreadContext().requestedDecorStepCount.load(), 8u) << "resumed for three more decor steps";
@@ -100,6 +104,7 @@ TEST_F(LogicAgentTest, PlayStartResumesTheGeneratedWorldOrJumpsItToTheCameraOnce
     EXPECT_EQ(terrain->Kind(), 0);
     Activate(*games->GetGame(index));
     RunAgents();
+    EXPECT_EQ(startedIn.size(), 2u);
     EXPECT_EQ(terrain->MainContext().generationState, GenWorldContext::kStateGenerate);
     EXPECT_FLOAT_EQ(terrain->MainContext().Focus().x, 60.0f) << "the main context jumped to the camera";
     EXPECT_FLOAT_EQ(terrain->GenerationView().eye.z, 80.0f);

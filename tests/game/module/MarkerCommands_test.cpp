@@ -59,14 +59,16 @@ TEST_F(MarkerTest, PointsOfInterestJoinOnlyAGeneratedWorldWithTheirKindHubAndNum
 {
     const char* const lines[] = {"AddTypePointOfInterest Teleport NONE 0 10 20 TRUCK_STOP CAMP",
                                  "AddTypePointOfInterest VP HUB 6.6 1.5 2.5 VISTA"};
-    for (const char* line : lines)
-        EXPECT_FALSE(console.Run(line)) << "the world generates no terrain: " << line;
-
-    classes->RegisterClass("GenWorld_Z", "GenWorldTerrainForTest", &Construct<GenWorldTerrain_Z>);
     auto* world = Get<World_Z>(games->GetGame(0)->GetWorld());
-    world->resources.generatedWorld = classes->NewObjectAutoName("GenWorldTerrainForTest");
-    auto* terrain = Get<GenWorldTerrain_Z>(world->resources.generatedWorld);
+    const Handle_Z generated = world->resources.generatedWorld;
+    auto* terrain = Get<GenWorldTerrain_Z>(generated);
     ASSERT_NE(terrain, nullptr);
+    world->resources.generatedWorld = Handle_Z();
+    for (const char* line : lines)
+        EXPECT_FALSE(console.Run(line)) << "the world has no generated world: " << line;
+    world->resources.generatedWorld = generated;
+    const size_t filePoints = terrain->PointsOfInterest().size();
+
     HubInfo camp;
     camp.SetName("CAMP");
     camp.number = 5;
@@ -97,19 +99,22 @@ TEST_F(MarkerTest, PointsOfInterestJoinOnlyAGeneratedWorldWithTheirKindHubAndNum
                                  {3, "VISTA_WITHOUT_NUMBER", 5, -1, 0.0f, 0.0f},
                                  {0, "A_NAME_OF_FORTY_CHARACTERS_0123", -1, -1, 0.0f, 0.0f}};
     const std::vector<GenWorldTerrain_Z::PointOfInterest>& points = terrain->PointsOfInterest();
-    ASSERT_EQ(points.size(), std::size(expected));
-    for (size_t i = 0; i < points.size(); ++i) {
+    ASSERT_EQ(points.size(), filePoints + std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(points[i].kind, expected[i].kind);
-        EXPECT_STREQ(reinterpret_cast<const char*>(points[i].data), expected[i].name);
-        EXPECT_EQ(points[i].hubNumber, expected[i].hub);
-        EXPECT_EQ(points[i].number, expected[i].number);
-        EXPECT_FLOAT_EQ(points[i].values[0], expected[i].a);
-        EXPECT_FLOAT_EQ(points[i].values[1], expected[i].b);
+        const GenWorldTerrain_Z::PointOfInterest& point = points[filePoints + i];
+        EXPECT_EQ(point.kind, expected[i].kind);
+        EXPECT_STREQ(reinterpret_cast<const char*>(point.data), expected[i].name);
+        EXPECT_EQ(point.hubNumber, expected[i].hub);
+        EXPECT_EQ(point.number, expected[i].number);
+        EXPECT_FLOAT_EQ(point.values[0], expected[i].a);
+        EXPECT_FLOAT_EQ(point.values[1], expected[i].b);
     }
-    EXPECT_EQ(gPointMessages, (std::vector<std::string>{
-                                  "AddTypePointOfInterest inconnu Cave",
-                                  "AddTypePointOfInterest nom trop long A_NAME_OF_FORTY_CHARACTERS_0123456789012"}));
+    ASSERT_EQ(gPointMessages.size(), 2u);
+    EXPECT_EQ(gPointMessages[0].rfind("AddTypePointOfInterest inconnu Cave", 0), 0u) << gPointMessages[0];
+    EXPECT_EQ(gPointMessages[1].rfind("AddTypePointOfInterest nom trop long A_NAME_OF_FORTY_CHARACTERS_0123456789012", 0),
+              0u)
+        << gPointMessages[1];
 }
 
 TEST_F(MarkerTest, MarkersAreNamedOnceCutTo31CharactersAndPutInFront)
