@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicObj_Z.h"
 #include "engine/world/WorldRef_Z.h"
 #include "engine/world/Omni_Z.h"
+#include "engine/world/World_Z.h"
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/FadeManager_G.h"
@@ -26,8 +27,12 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -114,8 +119,19 @@ void AppendLogicAgents(std::string& text, const ScriptManager_G& module)
     }
 }
 
-void AppendCutScenes(std::string& text)
+const char* RtcEntryStateName(int32_t state)
 {
+    static constexpr const char* kNames[] = {"new", "loaded", "in world", "play requested", "playing", "ended",
+                                             "shut"};
+    return state >= 0 && state < static_cast<int32_t>(std::size(kNames)) ? kNames[state] : "?";
+}
+
+void AppendCutScenes(std::string& text, const ScriptManager_G& module)
+{
+    for (const RtcLoadedEntry& entry : module.rtcTable.GetEntries())
+        AppendFormat(text, "level cut-scene %s state %s father %s\n",
+                     entry.record != nullptr ? entry.record->name : "?", RtcEntryStateName(entry.state),
+                     entry.fatherDummy[0] != '\0' ? entry.fatherDummy : "none");
     for (const RtcScriptAgent_G* agent : RtcAgentList())
         AppendFormat(text, "cut-scene #%08X actions %zu current %d playing %d ended %d\n", agent->GetRtcName(),
                 agent->Actions().size(), agent->GetCurrentAction(), agent->IsPlaying() ? 1 : 0,
@@ -189,6 +205,36 @@ void AppendPhysicBodies(std::string& text, Game_Z& game)
     }
 }
 
+// The generated world of the game's world: whether it runs and in which state, how far its
+// thread has stepped, and where each form's tile window stands beside the tile of the camera that
+// the last drawn frame handed over.
+void AppendGeneration(std::string& text, const Game_Z& game)
+{
+    auto* generated =
+        dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(dynamic_cast<World_Z*>(game.GetWorld().Get())));
+    if (generated == nullptr)
+        return;
+    const GenWorldTerrain_Z::StepReach reach = generated->LastStepReach();
+    const Vec3f& eye = generated->PreviousEye();
+    AppendFormat(text, "  generation live %u state %u thread steps %u decor steps %u camera %s %.2f %.2f %.2f\n",
+                 generated->Kind(), generated->MainContext().generationState, reach.steps,
+                 generated->ThreadContext().decorStepCount.load(), generated->PreviousEyeSeen() ? "seen" : "none",
+                 static_cast<double>(eye.x), static_cast<double>(eye.y), static_cast<double>(eye.z));
+    for (const GenWorldTerrain_Z::StepReach::FormWindow& form : reach.forms) {
+        const float size = form.tileSize > 1e-6f ? form.tileSize : 1.0f;
+        AppendFormat(text, "    form %s window %d %d camera tile %d %d\n", form.form, form.windowX, form.windowZ,
+                     static_cast<int32_t>(std::floor(eye.x / size)), static_cast<int32_t>(std::floor(eye.z / size)));
+    }
+    AppendFormat(text, "    points of interest %zu\n", generated->PointsOfInterest().size());
+    for (const GenWorldTerrain_Z::PointOfInterest& point : generated->PointsOfInterest()) {
+        char name[sizeof point.data + 1] = {};
+        std::memcpy(name, point.data, sizeof point.data);
+        AppendFormat(text, "      point kind %u %s hub %d number %d values %.2f %.2f\n", point.kind, name,
+                     point.hubNumber, point.number, static_cast<double>(point.values[0]),
+                     static_cast<double>(point.values[1]));
+    }
+}
+
 void AppendGames(std::string& text)
 {
     const GameManager_Z* games = gData.gameManager;
@@ -206,6 +252,7 @@ void AppendGames(std::string& text)
         for (const Handle_Z& manager : game->GetManagers())
             AppendFormat(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
         AppendPhysicBodies(text, *game);
+        AppendGeneration(text, *game);
     }
 }
 
@@ -307,7 +354,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLights(text, module);
     AppendGames(text);
     AppendLogicAgents(text, module);
-    AppendCutScenes(text);
+    AppendCutScenes(text, module);
     AppendSpawnPoints(text, module);
     AppendDefinitions(text, module);
     return text;

@@ -166,6 +166,7 @@ void GameLogicAgent_G::StartWorld()
         fade->countdown = kFadeDelay;
     if (auto* level = dynamic_cast<LevelAgent_G*>(module->GetLevelAgent().Get()))
         level->RunStartTasks();
+    module->StartGeneration(game);
     if (missions != nullptr)
         missions->NotifyLevelStarted(game);
     ApplyLevelBloom();

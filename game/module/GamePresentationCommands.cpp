@@ -161,18 +161,6 @@ bool CmdNoFadeAndStrip()
 
 // Cut-scenes.
 
-} // namespace
-
-// The cut-scene players come with the animation part of the game; until they exist a cut-scene
-// asked for is reported and not played.
-void PlayLevelRtcByName(const LevelRtcEntry& entry, const char* father)
-{
-    LogF(kLogChannel, 0, ">? Cut-scene %s (father %s) not played: no cut-scene player", entry.name,
-         father != nullptr ? father : "none");
-}
-
-namespace {
-
 const LevelRtcEntry* FindLevelRtc(const char* name)
 {
     const LevelData_G* level = PresentLevel();
@@ -182,6 +170,15 @@ const LevelRtcEntry* FindLevelRtc(const char* name)
         if (EqualsIgnoringCase(entry.name, name))
             return &entry;
     return nullptr;
+}
+
+// The level's table loads the cut-scene when it must and plays it.
+void PlayPresentRtc(const LevelRtcEntry& entry, const char* father)
+{
+    ScriptManager_G* module = gData.scriptManager;
+    const LevelData_G* level = PresentLevel();
+    if (module != nullptr && level != nullptr)
+        module->rtcTable.PlayLevelRtcByName(*level, entry.name, father != nullptr ? father : "");
 }
 
 bool CutScenesOff()
@@ -196,7 +193,7 @@ bool CmdDPlayRtc()
     if (entry == nullptr)
         return false;
     if (!CutScenesOff())
-        PlayLevelRtcByName(*entry, nullptr);
+        PlayPresentRtc(*entry, nullptr);
     // The level agent's cut-scene byte keeps the screen as the cut-scene leaves it.
     if (LevelAgent_G* level = PresentLevelAgent())
         level->keepFadeAfterCutScene = 1;
@@ -209,7 +206,7 @@ bool CmdStackPlayRtc()
     if (con.WordCount() != 3 || CutScenesOff())
         return true;
     if (const LevelRtcEntry* entry = FindLevelRtc(con.Word(1)))
-        PlayLevelRtcByName(*entry, con.Word(2));
+        PlayPresentRtc(*entry, con.Word(2));
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "game/career/LevelData_G.h"
 #include "game/ai/AiClasses.h"
 #include "game/items/ItemAgents.h"
-#include "game/module/GamePresentationCommands.h"
 #include "game/module/MissionManager_G.h"
 #include "engine/physics/ObjectMove_Z.h"
 #include "game/player/PlayerAgents.h"
@@ -250,7 +249,7 @@ void GameVolumeServices::PlayEventCutScene(const char* name, const char* father)
         if (!EqualsIgnoringCase(entry.name, name))
             continue;
         if (module.cutScenesOff == 0)
-            PlayLevelRtcByName(entry, father);
+            module.rtcTable.PlayLevelRtcByName(*level, entry.name, father != nullptr ? father : "");
         // Switched off or not, the screen stays as the cut-scene would leave it.
         if (auto* agent = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get()))
             agent->keepFadeAfterCutScene = 1;

@@ -6,12 +6,20 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/play/GameManager_Z.h"
+#include "engine/play/GameWorld.h"
 #include "engine/play/Game_Z.h"
+#include "engine/physics/MoverQueries.h"
+#include "engine/scene/MoveHit.h"
+#include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
+#include "game/career/LevelData_G.h"
 #include "game/module/GamePause.h"
 #include "game/module/LevelManipulator_G.h"
+#include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/PlayerAgents.h"
+#include "game/player/PlayerClasses.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,6 +30,12 @@ namespace {
 
 // Far outside any world: the spare position holds no point until something sets it.
 constexpr float kNoPointCoordinate = -1.0e30f;
+// The snap to the respawn point: a ray from a little above the point down to the ground under it,
+// with the ground probe's test values; a shorter point counts as no point.
+constexpr float kSnapRise = 0.1f;
+constexpr float kSnapReach = 4.0f;
+constexpr uint32_t kSnapRayValues[4] = {2, 0x6c0, 0x208, 0};
+constexpr float kSnapMinimumLength = 1e-6f;
 
 } // namespace
 
@@ -211,6 +225,33 @@ void LevelAgent_G::BackToMenu()
     module->PostLine("UnPauseFade");
 }
 
+void LevelAgent_G::SnapPlayerToRespawn(Player_G& player)
+{
+    if (snapPending == 0)
+        return;
+    snapPending = 0;
+    const ScriptManager_G* module = gData.scriptManager;
+    if (module == nullptr || module->respawnPoint.Length() <= kSnapMinimumLength)
+        return;
+    const auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    if (missions != nullptr && missions->launchMode != 0)
+        return;
+    Vec3f placed = module->respawnPoint;
+    // A player stands in its game, whose world holds the ground; an agent put straight into a
+    // world stands in that world.
+    Handle_Z worldHandle = player.GetWorld();
+    if (const auto* game = dynamic_cast<const Game_Z*>(worldHandle.Get()))
+        worldHandle = game->GetWorld();
+    if (NodeWorld* world = GameWorld::AsNodeWorld(worldHandle)) {
+        const Vec3f from = placed + Vec3f(0.0f, kSnapRise, 0.0f);
+        MoveHit hit;
+        if (CastMoverRay(*world, from, from - Vec3f(0.0f, kSnapReach, 0.0f), hit, kSnapRayValues))
+            placed.y = hit.ray.point.y;
+    }
+    if (auto* move = dynamic_cast<CreaturesMove_G*>(player.GetMove().Get()))
+        move->PlaceAt(placed, module->respawnRotation);
+}
+
 void LevelAgent_G::RunStartTasks()
 {
     startWord = 0;
@@ -241,10 +282,9 @@ void LevelAgent_G::RunStartTasks()
             module->PostLine("%s", line);
         line[0] = '\0';
     }
-    // The cut-scene players come with the animation part of the game; until then a named start
-    // cut-scene is reported and dropped.
-    if (startCutScene[0] != '\0' && module != nullptr && module->cutScenesOff == 0)
-        LogF(kLogChannel, 0, ">? Start cut-scene %s not played: no cut-scene player", startCutScene);
+    const auto* level = module != nullptr ? dynamic_cast<const LevelData_G*>(module->GetCurrentLevel().Get()) : nullptr;
+    if (startCutScene[0] != '\0' && level != nullptr && module->cutScenesOff == 0)
+        module->rtcTable.PlayLevelRtcByName(*level, startCutScene, startCutSceneFather);
     startCutScene[0] = '\0';
     startCutSceneFather[0] = '\0';
 }

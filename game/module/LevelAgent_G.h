@@ -12,6 +12,7 @@
 
 struct LevelRtcEntry;
 class LevelManipulator_G;
+class Player_G;
 class ScriptManager_G;
 
 /// The one agent that outlives levels: message 124 plays a level by index, 125 the level that a
@@ -69,6 +70,11 @@ public:
     void PlayLevelByIndex(int32_t index);
     /// "PlayLevel" of "MENU" without character, then "UnPauseFade".
     void BackToMenu();
+    /// Once per snap request (snap pending, then cleared): unless the game module keeps no
+    /// respawn point or the mission manager is in its alternate launch mode, places the player's
+    /// creature on the ground under the respawn point (a ray 4 units down from 0.1 above it; the
+    /// point itself when the ray hits nothing) with the respawn rotation.
+    void SnapPlayerToRespawn(Player_G& player);
 
     // Keyed texts.
     /// A text makes the entry a literal (cut to fit); null stores the text id.

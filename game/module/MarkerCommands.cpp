@@ -1,20 +1,29 @@
 #include "game/module/MarkerCommands.h"
 
+#include "engine/kernel/AsciiText.h"
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/io/OutputTextFile.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
+#include "engine/world/World_Z.h"
 #include "engine/io/ReplaceWholeFile.h"
 #include "game/items/ItemMovers.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/career/HubInfo.h"
 #include "game/module/RaceListBuild.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/WeatherClasses.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -305,11 +314,65 @@ bool CmdDebugGps()
     return false;
 }
 
-// The points-of-interest types, the discovery points and the item manager's root come with the
-// generated world's lists and the items; until then these commands have no container to use.
+// The discovery points and the item manager's root come with the items; until then these
+// commands have no container to use.
 bool MarkerNoContainer()
 {
     return false;
+}
+
+GenWorldTerrain_Z* MarkerGeneratedWorld()
+{
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
+    auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
+    return dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world));
+}
+
+// A word's number rounded half up, held to the 32-bit range.
+int32_t MarkerRounded(int index)
+{
+    const float rounded = std::trunc(MarkerCon().Value(index) + 0.5f);
+    if (!(rounded > -2147483648.0f))
+        return rounded < 0.0f ? INT32_MIN : 0;
+    return rounded >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(rounded);
+}
+
+// "AddTypePointOfInterest kind hub number a b name [hub name]": a teleport ("Teleport") or
+// viewpoint ("VP") point appended to the first game's generated world. Its hub number is that of
+// the hub named last (-1 without one); a viewpoint with a hub word other than "NONE" takes the
+// number word as its hub number and its own number.
+bool CmdAddTypePointOfInterest()
+{
+    const Console_Z& con = MarkerCon();
+    const ClassManager_Z* classes = gData.classManager;
+    GenWorldTerrain_Z* generated = MarkerGeneratedWorld();
+    if ((classes != nullptr && classes->IsBigFileWrite()) || generated == nullptr || con.WordCount() < 7)
+        return false;
+    GenWorldTerrain_Z::PointOfInterest point;
+    const HubInfo* hub = con.WordCount() >= 8 ? HubInfo::FindHubByName(con.Word(7)) : nullptr;
+    point.hubNumber = hub != nullptr ? hub->number : -1;
+    point.number = -1;
+    const std::string kind = con.Word(1);
+    if (kind == "Teleport") {
+        point.kind = GenWorldTerrain_Z::PointOfInterest::kTeleport;
+    } else if (kind == "VP") {
+        point.kind = GenWorldTerrain_Z::PointOfInterest::kViewpoint;
+        if (!EqualsIgnoringCase(con.Word(2), "NONE")) {
+            point.hubNumber = MarkerRounded(3);
+            point.number = point.hubNumber;
+        }
+    } else {
+        MessageBoxF(0, "AddTypePointOfInterest", "AddTypePointOfInterest inconnu %s", kind.c_str());
+    }
+    point.values[0] = con.Value(4);
+    point.values[1] = con.Value(5);
+    const char* name = con.Word(6);
+    if (std::strlen(name) >= sizeof(point.data))
+        MessageBoxF(0, "AddTypePointOfInterest", "AddTypePointOfInterest nom trop long %s", name);
+    std::memcpy(point.data, name, std::min(std::strlen(name), sizeof(point.data) - 1));
+    generated->AddPointOfInterest(point);
+    return true;
 }
 
 } // namespace
@@ -335,8 +398,9 @@ void RegisterMarkerCommands(Console_Z& console)
         console.RegisterCommand(name, &console, &MarkerGenerationTrue);
     console.RegisterCommand("RemoveGeneratedMission", &console, &CmdRemoveGeneratedMission);
     console.RegisterCommand("DeBuGGPS", &console, &CmdDebugGps);
-    for (const char* name : {"AddPointOfInterestFlush", "AddTypePointOfInterest", "ADdNewItem"})
+    for (const char* name : {"AddPointOfInterestFlush", "ADdNewItem"})
         console.RegisterCommand(name, &console, &MarkerNoContainer);
+    console.RegisterCommand("AddTypePointOfInterest", &console, &CmdAddTypePointOfInterest);
     console.RegisterCommand("LoadRoadFile", &console, &CmdRoadEditor<1>);
     console.RegisterCommand("SaveRoadFile", &console, &CmdRoadEditor<2>);
     console.RegisterCommand("EditDeleteRoad", &console, &CmdRoadEditor<3>);

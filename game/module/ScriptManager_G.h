@@ -4,6 +4,7 @@
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/Time40_Z.h"
+#include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 #include "game/career/LevelData_G.h"
 #include "game/career/ExtrasShop_G.h"
@@ -116,6 +117,10 @@ public:
     void BindLogicAgent(Handle_Z agent, Handle_Z game);
     /// Removes every tracked agent of the game (timed messages cancelled, taken out of its world).
     void RemoveAgentsOfWorld(Handle_Z game);
+    /// Play starts in the game (its logic agent's world start-up): the generated world of its
+    /// world, started paused when the world became active, generates from now on; it resumes
+    /// where it stands while no drawn frame has handed it a camera, else it jumps to that camera.
+    void StartGeneration(Handle_Z game);
     /// The level whose kind decides whether StartWorld binds the per-world managers.
     void SetCurrentLevel(Handle_Z level) { currentLevel = level; }
     Handle_Z GetCurrentLevel() const { return currentLevel; }
@@ -359,6 +364,10 @@ public:
     int32_t startMenuKind = 0;
     /// Teleports play their departure and arrival sounds.
     uint8_t teleportSound = 0;
+    /// Where the level agent snaps the player back to (SnapPlayerToRespawn), facing the respawn
+    /// rotation; the zero vector while none is kept.
+    Vec3f respawnPoint{0.0f, 0.0f, 0.0f};
+    Quat respawnRotation;
     /// Cut-scenes playing now, kept by the cut-scene players; those that hold play (play flag 2).
     int32_t playingCutScenes = 0;
     int32_t holdingCutScenes = 0;

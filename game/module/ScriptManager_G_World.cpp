@@ -24,6 +24,7 @@
 #include "game/module/RaceListBuild.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
 #include <string>
@@ -105,6 +106,21 @@ void ScriptManager_G::StartWorld(Handle_Z game)
     if (IsMenuLevel())
         return;
     BindWorldManagers(game);
+}
+
+void ScriptManager_G::StartGeneration(Handle_Z gameHandle)
+{
+    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
+    auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
+    auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world));
+    if (generated == nullptr || generated->Kind() != 1)
+        return;
+    if (!generated->PreviousEyeSeen()) {
+        generated->Resume();
+        return;
+    }
+    const Vec3f eye = generated->PreviousEye();
+    generated->JumpToCamera(eye + generated->GenerationView().direction, eye);
 }
 
 // A wrong parameter set is reported and play goes on with it.

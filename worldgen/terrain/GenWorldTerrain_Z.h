@@ -70,11 +70,19 @@ public:
         /// The first level-of-detail object (type 5) whose data is resource; 0 when none.
         Handle_Z FindLod(Handle_Z resource) const;
     };
-    /// A point of interest as the game keeps it.
+    /// A point of interest as the game keeps it. data holds the point's name. The numbers and
+    /// values are those the game's point-of-interest command gives (a file's points keep 0).
     struct PointOfInterest {
+        /// Kinds that the point-of-interest command appends.
+        static constexpr uint32_t kViewpoint = 3;
+        static constexpr uint32_t kTeleport = 4;
+
         uint32_t kind = 0;
         Vec3f position;
         uint8_t data[PointOfInterestRecord::kDataBytes] = {};
+        int32_t hubNumber = 0;
+        int32_t number = 0;
+        float values[2] = {};
     };
 
     GenWorldTerrain_Z();
@@ -237,6 +245,26 @@ public:
     /// The thread's routine, run once: waits while paused, jumps to the view, steps while live.
     uint32_t RunGenerationEntry();
 
+    /// Where the generation thread's last step stood: its steps so far, its focus, and each
+    /// form's tile window (the tile at its centre) with the form's tile size. The thread copies it
+    /// under the lock at the end of every step; the logs read it.
+    struct StepReach {
+        struct FormWindow {
+            const char* form = "";
+            float tileSize = 0.0f;
+            int32_t windowX = 0;
+            int32_t windowZ = 0;
+        };
+        uint32_t steps = 0;
+        Vec3f focus;
+        std::vector<FormWindow> forms;
+    };
+    /// A copy of the last step's reach, taken under the lock.
+    StepReach LastStepReach();
+    /// Whether a drawn frame has handed a camera over, and that camera's eye.
+    bool PreviousEyeSeen() const { return previousEyeSeen; }
+    const Vec3f& PreviousEye() const { return previousEye; }
+
     bool ThreadStarted() const { return threadStarted.load(); }
     bool GenerationRequested() const { return generationRequested.load(); }
     const ViewVolume& GenerationView() const { return generationView; }
@@ -272,6 +300,7 @@ public:
     const std::vector<FlatPlacement>& Flats() const { return flats; }
     const std::vector<ObjectLayer>& Layers() const { return layers; }
     const std::vector<PointOfInterest>& PointsOfInterest() const { return pointsOfInterest; }
+    void AddPointOfInterest(const PointOfInterest& point) { pointsOfInterest.push_back(point); }
     /// The layer whose name has the key of name (case-insensitive), or null.
     const ObjectLayer* FindLayer(const char* name) const;
     /// Preloads every level-of-detail object of the "TREES" (resp. "BUSHES") layer into the
@@ -336,6 +365,8 @@ private:
     void TakeView(GenWorldContext& context);
     void DiscardQueuedOutput();
     bool DecorCaughtUp() const;
+    /// Copies the thread context's focus and form windows into the step reach (takes the lock).
+    void RecordStepReach(GenWorldContext& context);
 
     std::vector<ResultRecord> resultList;
     WaterConstant_Z water;
@@ -347,6 +378,8 @@ private:
     /// The last start of the generation thread failed: nothing will ever step.
     bool threadStartFailed = false;
     std::atomic<bool> generationRequested{false};
+    /// Written by the generation thread under the lock.
+    StepReach stepReach;
     int32_t busySteps = 0;
     bool busyOverflow = false;
     ViewVolume generationView;

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
 #include "engine/world/Camera_Z.h"
+#include "worldgen/terrain/AGW_TerraForms.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/terrain/DecorPreload.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -254,6 +255,7 @@ uint32_t GenWorldTerrain_Z::GenerationStep()
     context.stepsDone = 0;
     context.Step();
     context.DecorStep();
+    RecordStepReach(context);
     // Never further ahead of the main thread than the queues' limits; a stopping world drains
     // them from Stop.
     while (HasPendingOutput(context) && kind.load() != 0)
@@ -269,6 +271,24 @@ uint32_t GenWorldTerrain_Z::GenerationStep()
         busySteps = 0;
     }
     return kind.load();
+}
+
+void GenWorldTerrain_Z::RecordStepReach(GenWorldContext& context)
+{
+    std::lock_guard<std::mutex> hold(generationLock);
+    stepReach.steps += 1;
+    stepReach.focus = context.Focus();
+    stepReach.forms.clear();
+    for (AGW_TerraForms* form : context.FormList()) {
+        const TerraTileWindow& window = form->TileWindow();
+        stepReach.forms.push_back({form->ClassName(), window.TileSize(), window.WindowX(), window.WindowZ()});
+    }
+}
+
+GenWorldTerrain_Z::StepReach GenWorldTerrain_Z::LastStepReach()
+{
+    std::lock_guard<std::mutex> hold(generationLock);
+    return stepReach;
 }
 
 uint32_t GenWorldTerrain_Z::RunGenerationEntry()

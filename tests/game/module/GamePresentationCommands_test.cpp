@@ -129,14 +129,33 @@ TEST_F(PresentationTest, CheatNoRtcSwitchesOnlyOnTheExactWordsAndTogglesOtherwis
     }
 }
 
-TEST_F(PresentationTest, CutSceneCommandsFindTheLevelsCutScenesAndSetTheirBytes)
+TEST_F(PresentationTest, CutSceneCommandsPlayTheLevelsCutScenesThroughItsTableAndSetTheirBytes)
 {
     AddCutScene("Intro");
+    const std::string game = Level(1)->gameName;
     EXPECT_FALSE(console.Run("DPlayRtc Missing"));
     EXPECT_EQ(level->keepFadeAfterCutScene, 0);
+    EXPECT_TRUE(Posted().empty());
     EXPECT_TRUE(console.Run("DPlayRtc INTRO"));
     EXPECT_EQ(level->keepFadeAfterCutScene, 1);
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"OpenBF Intro", "LoadRtc " + game + " Intro RtcScriptAgent_G",
+                                                  "CloseBF", "SetRtcFatherDummy NONE", "PlayRtc " + game + " Intro"}))
+        << "the cut-scene is loaded, then played";
+    ReleaseConsoleInterp();
     EXPECT_TRUE(console.Run("StackPlayRtc Intro Father"));
+    EXPECT_EQ(Posted(), (std::vector<std::string>{"SetRtcFatherDummy Father", "PlayRtc " + game + " Intro"}))
+        << "loaded once, now played under its father";
+    ASSERT_EQ(module->rtcTable.GetEntries().size(), 1u);
+    EXPECT_STREQ(module->rtcTable.GetEntries()[0].fatherDummy, "Father");
+
+    ReleaseConsoleInterp();
+    ASSERT_TRUE(console.Run("CheatNoRtc ON"));
+    level->keepFadeAfterCutScene = 0;
+    EXPECT_TRUE(console.Run("DPlayRtc Intro"));
+    EXPECT_TRUE(console.Run("StackPlayRtc Intro Father"));
+    EXPECT_TRUE(Posted().empty()) << "cut-scenes switched off play nothing";
+    EXPECT_EQ(level->keepFadeAfterCutScene, 1);
+    ASSERT_TRUE(console.Run("CheatNoRtc OFF"));
 
     level->keepFadeAfterCutScene = 0;
     EXPECT_TRUE(console.Run("BlindageFadeAfterRTC"));

@@ -125,15 +125,27 @@ TEST_F(ChangeLevelFlowTest, AWaitingPlayerIsAsFastAsItsVehiclesMover)
     EXPECT_FLOAT_EQ(services.GetPlayerSpeed(player->GetHandle()), 5.0f);
 }
 
-TEST_F(ChangeLevelFlowTest, AnEventCutSceneKeepsTheFadeEvenWhenCutScenesAreOff)
+TEST_F(ChangeLevelFlowTest, AnEventCutScenePlaysUnderItsFatherAndKeepsTheFadeEvenWhenCutScenesAreOff)
 {
     Define({"AddRTC ONE RTC/BRIDGE"});
     module->SetCurrentLevel(module->Levels()[1]);
+    const std::string game = Level(1)->gameName;
     GameVolumeServices services(*module);
     services.PlayEventCutScene("UNKNOWN", nullptr);
     EXPECT_EQ(level->keepFadeAfterCutScene, 0) << "no such cut-scene: nothing changes";
+    EXPECT_TRUE(Posted().empty());
+
+    services.PlayEventCutScene("bridge", "DUMMY");
+    EXPECT_EQ(level->keepFadeAfterCutScene, 1);
+    EXPECT_EQ(CountPosted("OpenBF RTC/BRIDGE"), 1);
+    EXPECT_EQ(CountPosted("SetRtcFatherDummy DUMMY"), 1);
+    EXPECT_EQ(CountPosted("PlayRtc " + game + " BRIDGE"), 1);
+
+    ReleaseConsoleInterp();
+    level->keepFadeAfterCutScene = 0;
     module->cutScenesOff = 1;
     services.PlayEventCutScene("bridge", "DUMMY");
+    EXPECT_TRUE(Posted().empty()) << "switched off: not played";
     EXPECT_EQ(level->keepFadeAfterCutScene, 1);
 }
 

@@ -5,7 +5,10 @@
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/LogicAgent_G.h"
 #include "game/module/MissionManager_G.h"
+#include "game/player/PlayerAgents.h"
+#include "game/player/PlayerClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
+#include "tests/support/MoverScene.h"
 
 namespace {
 
@@ -104,6 +107,95 @@ TEST_F(LevelAgentTest, StartTasksPostTheStartLinesInOrderAndClearThem)
     EXPECT_EQ(Posted(), (std::vector<std::string>{"First", "Second"}));
     EXPECT_STREQ(level->GetStartLine(0), "");
     EXPECT_FLOAT_EQ(level->clock, 0.0f);
+}
+
+TEST_F(LevelAgentTest, StartTasksPlayTheStartCutSceneUnderItsFatherUnlessCutScenesAreOff)
+{
+    Define({"AddRTC ONE RTC\\GATE"});
+    module->SetCurrentLevel(module->Levels()[1]);
+    const std::string game = Level(1)->gameName;
+    ReleaseConsoleInterp();
+    level->SetStartCutScene("GATE", "DUMMY");
+    level->RunStartTasks();
+    EXPECT_EQ(CountPosted("OpenBF RTC\\GATE"), 1);
+    EXPECT_EQ(CountPosted("SetRtcFatherDummy DUMMY"), 1);
+    EXPECT_EQ(CountPosted("PlayRtc " + game + " GATE"), 1);
+    ASSERT_EQ(module->rtcTable.GetEntries().size(), 1u);
+    EXPECT_EQ(module->rtcTable.GetEntries()[0].state, RtcLoadedEntry::kPlayRequested);
+
+    ReleaseConsoleInterp();
+    level->RunStartTasks();
+    EXPECT_TRUE(Posted().empty()) << "the names were cleared";
+
+    module->cutScenesOff = 1;
+    level->SetStartCutScene("GATE", "");
+    level->RunStartTasks();
+    EXPECT_TRUE(Posted().empty()) << "cut-scenes switched off";
+    module->cutScenesOff = 0;
+    level->RunStartTasks();
+    EXPECT_TRUE(Posted().empty()) << "the switched-off start dropped its names too";
+}
+
+TEST_F(LevelAgentTest, ASnapPutsThePlayerOnTheGroundUnderTheRespawnPointOnceAndKeepsThePointOverAHole)
+{
+    Game_Z& game = PlayableGame();
+    auto* player = Get<Player_G>(game.GetPlayer(0));
+    ASSERT_NE(player, nullptr);
+    player->SetMove(classes->NewObjectAutoName("CreaturesMove_G"));
+    auto* move = Get<CreaturesMove_G>(player->GetMove());
+    ASSERT_NE(move, nullptr);
+    // The sample's ground: a slab 100 units wide whose top is at height 0.
+    MoverBoxObject ground;
+    ground.halfExtents = {50.0f, 1.0f, 50.0f};
+    ground.bounds[3] = ground.halfExtents.Length();
+    ground.flags = 0;
+    Node_Z& groundNode = MakeNode(RootOf(game));
+    groundNode.SetPosition({100.0f, -1.0f, 100.0f});
+    groundNode.SetObject(&ground);
+    groundNode.Update();
+    groundNode.SetWorld(Get<World_Z>(game.GetWorld())->GetWorldIndex());
+    struct GroundRelease {
+        Node_Z& node;
+        ~GroundRelease() { node.SetObject(nullptr); }
+    } release{groundNode};
+    auto* missions = Get<MissionManager_G>(module->GetGameManager(GameManagerSlot::Mission));
+    const Quat facing = Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 1.0f);
+    module->respawnRotation = facing;
+
+    struct Case {
+        const char* what;
+        Vec3f point;
+        int32_t launchMode;
+        bool placed;
+        float height;
+    };
+    const Case cases[] = {
+        {"onto the ground 1 unit below", {110.0f, 1.0f, 110.0f}, 0, true, 0.0f},
+        {"onto the ground 3.5 units below", {120.0f, 3.5f, 90.0f}, 0, true, 0.0f},
+        {"the ground 4.5 units below is out of reach", {110.0f, 4.5f, 110.0f}, 0, true, 4.5f},
+        {"over a hole the point is kept", {180.0f, 1.0f, 180.0f}, 0, true, 1.0f},
+        {"no respawn point kept", {0.0f, 0.0f, 0.0f}, 0, false, 0.0f},
+        {"the missions' alternate mode", {110.0f, 1.0f, 110.0f}, 1, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        module->respawnPoint = c.point;
+        missions->launchMode = c.launchMode;
+        const int32_t before = move->placements;
+        level->SnapPlayerToRespawn(*player);
+        EXPECT_EQ(move->placements, before) << "nothing happens while no snap is pending";
+        level->snapPending = 1;
+        level->SnapPlayerToRespawn(*player);
+        EXPECT_EQ(level->snapPending, 0);
+        ASSERT_EQ(move->placements, before + (c.placed ? 1 : 0));
+        if (!c.placed)
+            continue;
+        EXPECT_FLOAT_EQ(move->placedPosition.x, c.point.x);
+        EXPECT_NEAR(move->placedPosition.y, c.height, 1e-4f);
+        EXPECT_FLOAT_EQ(move->placedPosition.z, c.point.z);
+        EXPECT_FLOAT_EQ(move->placedRotation.y, facing.y);
+    }
+    missions->launchMode = 0;
 }
 
 TEST_F(LevelAgentTest, GameplayIsSuspendedInTheFirstQuarterSecondWhateverElseHolds)

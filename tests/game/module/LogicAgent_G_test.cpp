@@ -12,6 +12,7 @@
 #include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "tests/game/module/LevelAgentFixture.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 namespace {
 
@@ -59,6 +60,56 @@ TEST_F(LogicAgentTest, TheFirstActivationStartsTheWorldBehindThePendingLines)
     games->DeactivateGame(games->IndexOfGame(game.GetHandle()));
     RunAgents();
     EXPECT_FALSE(logic->IsStarted());
+}
+
+TEST_F(LogicAgentTest, PlayStartResumesTheGeneratedWorldOrJumpsItToTheCameraOnceOneWasSeen)
+{
+    // A game whose world generates its terrain; its generation thread never runs for real.
+    classes->RegisterClass("GenWorld_Z", "GenWorldTerrainForTest", &Construct<GenWorldTerrain_Z>);
+    World_Z& world = LoadWorld("TRACK", "TRACK_ROOT");
+    world.resources.generatedWorld = classes->NewObjectAutoName("GenWorldTerrainForTest");
+    auto* terrain = Get<GenWorldTerrain_Z>(world.resources.generatedWorld);
+    ASSERT_NE(terrain, nullptr);
+    for (GenWorldContext* context : {&terrain->ThreadContext(), &terrain->MainContext()}) {
+        context->Start();
+        context->pauseSleep = [] {};
+    }
+    std::vector<uint8_t> startedIn;
+    terrain->SetThreadStart([&] {
+        startedIn.push_back(terrain->MainContext().generationState);
+        return true;
+    });
+    terrain->SetThreadWait([] { return Thread_Z::kWaitEnded; });
+    const int32_t index = games->AddGame(world.GetHandle(), "TRACK", 1, false, NameKeyOf("CameraAgent_Z"));
+    ASSERT_TRUE(console.Run("SetGameLogicAgent TRACK GameLogicAgent_G"));
+
+    terrain->ThreadContext().decorStepCount = 5;
+    Activate(*games->GetGame(index));
+    RunAgents();
+    EXPECT_EQ(terrain->Kind(), 1);
+    EXPECT_EQ(startedIn, std::vector<uint8_t>{GenWorldContext::kStatePaused}) << "activation started it paused";
+    EXPECT_EQ(terrain->MainContext().generationState, GenWorldContext::kStateGenerate);
+    EXPECT_EQ(terrain->ThreadContext().pendingState, GenWorldContext::kStateGenerate);
+    EXPECT_EQ(terrain->ThreadContext().requestedDecorStepCount.load(), 8u) << "resumed for three more decor steps";
+
+    // A drawn frame hands its camera over; the next play start jumps generation to that camera.
+    ViewVolume camera;
+    Mat4x4 matrix = Mat4x4::Identity();
+    matrix.SetTranslation({60.0f, 5.0f, 80.0f});
+    BuildFrustum(camera, matrix, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1000.0f, -1.0f);
+    const float shape[4] = {1.0f, 1.0f, 0.01f, 0.01f};
+    terrain->HandOverCamera(camera, shape);
+    games->DeactivateGame(index);
+    RunAgents();
+    EXPECT_EQ(terrain->Kind(), 0);
+    Activate(*games->GetGame(index));
+    RunAgents();
+    EXPECT_EQ(startedIn.size(), 2u);
+    EXPECT_EQ(terrain->MainContext().generationState, GenWorldContext::kStateGenerate);
+    EXPECT_FLOAT_EQ(terrain->MainContext().Focus().x, 60.0f) << "the main context jumped to the camera";
+    EXPECT_FLOAT_EQ(terrain->GenerationView().eye.z, 80.0f);
+    EXPECT_FLOAT_EQ(terrain->GenerationView().direction.z, 1.0f);
+    games->DeactivateGame(index);
 }
 
 TEST_F(LogicAgentTest, TheFirstMenuStartWaitsAndEntersKindZeroLaterOnesKindOneAtOnce)

@@ -1,15 +1,20 @@
 #include "game/module/MarkerCommands.h"
 
 #include "engine/kernel/DbPath.h"
+#include "engine/kernel/Log_Z.h"
+#include "game/career/HubInfo.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/FlyVideoPath.h"
 #include "game/module/ScriptInputCommands.h"
 #include "game/weather/WeatherClasses.h"
 #include "tests/game/module/LevelAgentFixture.h"
 #include "tests/support/TempFolder.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,7 +45,77 @@ protected:
     VisibleObjectMgr_G* visible = nullptr;
 };
 
+std::vector<std::string> gPointMessages;
+
+int KeepPointMessage(uint32_t, const char*, const char* text)
+{
+    gPointMessages.emplace_back(text);
+    return 0;
+}
+
 } // namespace
+
+TEST_F(MarkerTest, PointsOfInterestJoinOnlyAGeneratedWorldWithTheirKindHubAndNumber)
+{
+    const char* const lines[] = {"AddTypePointOfInterest Teleport NONE 0 10 20 TRUCK_STOP CAMP",
+                                 "AddTypePointOfInterest VP HUB 6.6 1.5 2.5 VISTA"};
+    auto* world = Get<World_Z>(games->GetGame(0)->GetWorld());
+    const Handle_Z generated = world->resources.generatedWorld;
+    auto* terrain = Get<GenWorldTerrain_Z>(generated);
+    ASSERT_NE(terrain, nullptr);
+    world->resources.generatedWorld = Handle_Z();
+    for (const char* line : lines)
+        EXPECT_FALSE(console.Run(line)) << "the world has no generated world: " << line;
+    world->resources.generatedWorld = generated;
+    const size_t filePoints = terrain->PointsOfInterest().size();
+
+    HubInfo camp;
+    camp.SetName("CAMP");
+    camp.number = 5;
+    HubInfo::List().push_back(camp);
+    gPointMessages.clear();
+    const MessageBoxHook previous = SetMessageBoxHook(&KeepPointMessage);
+    for (const char* line : lines)
+        EXPECT_TRUE(console.Run(line)) << line;
+    EXPECT_TRUE(console.Run("AddTypePointOfInterest VP NONE 3 0 0 VISTA_WITHOUT_NUMBER CAMP"));
+    EXPECT_TRUE(console.Run("AddTypePointOfInterest Cave NONE 0 0 0 A_NAME_OF_FORTY_CHARACTERS_0123456789012"));
+    EXPECT_FALSE(console.Run("AddTypePointOfInterest VP NONE 3 0 0")) << "no name";
+    classes->SetBigFileWrite(true);
+    EXPECT_FALSE(console.Run(lines[0])) << "refused while big files are built";
+    classes->SetBigFileWrite(false);
+    SetMessageBoxHook(previous);
+    HubInfo::List().pop_back();
+
+    struct Expected {
+        uint32_t kind;
+        const char* name;
+        int32_t hub;
+        int32_t number;
+        float a;
+        float b;
+    };
+    const Expected expected[] = {{4, "TRUCK_STOP", 5, -1, 10.0f, 20.0f},
+                                 {3, "VISTA", 7, 7, 1.5f, 2.5f},
+                                 {3, "VISTA_WITHOUT_NUMBER", 5, -1, 0.0f, 0.0f},
+                                 {0, "A_NAME_OF_FORTY_CHARACTERS_0123", -1, -1, 0.0f, 0.0f}};
+    const std::vector<GenWorldTerrain_Z::PointOfInterest>& points = terrain->PointsOfInterest();
+    ASSERT_EQ(points.size(), filePoints + std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const GenWorldTerrain_Z::PointOfInterest& point = points[filePoints + i];
+        EXPECT_EQ(point.kind, expected[i].kind);
+        EXPECT_STREQ(reinterpret_cast<const char*>(point.data), expected[i].name);
+        EXPECT_EQ(point.hubNumber, expected[i].hub);
+        EXPECT_EQ(point.number, expected[i].number);
+        EXPECT_FLOAT_EQ(point.values[0], expected[i].a);
+        EXPECT_FLOAT_EQ(point.values[1], expected[i].b);
+    }
+    ASSERT_EQ(gPointMessages.size(), 2u);
+    EXPECT_EQ(gPointMessages[0].rfind("AddTypePointOfInterest inconnu Cave", 0), 0u) << gPointMessages[0];
+    EXPECT_EQ(gPointMessages[1].rfind("AddTypePointOfInterest nom trop long A_NAME_OF_FORTY_CHARACTERS_0123456789012", 0),
+              0u)
+        << gPointMessages[1];
+}
 
 TEST_F(MarkerTest, MarkersAreNamedOnceCutTo31CharactersAndPutInFront)
 {

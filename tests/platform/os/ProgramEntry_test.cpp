@@ -299,6 +299,89 @@ TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneScriptThroughItsEnd)
     EXPECT_NE(end.find(" actions 0 current 4 playing 0 ended 1\n"), std::string::npos) << end;
 }
 
+TEST_F(ProgramEntryTest, TheSampleLevelsCutScenePlaysFromItsDefinitionWithItsCameraAndStripsThenEnds)
+{
+    // The level declares its cut-scene SAMPLE; "DPlayRtc" loads it through the level's lines and
+    // plays it with the game's cut-scene agent (the start of the world paused the game). Frames
+    // of a fifteenth of a second pass its 4.5 s; the logs are written on the way and at the end.
+    UseSampleCopy();
+    folder.Write("data/RtcLevel.tsc", "UnPause\nDPlayRtc SAMPLE\n");
+    std::string frames = "SetFrame 6\n";
+    for (int frame = 0; frame < 20; ++frame)
+        frames += "Help\n";
+    frames += "WriteGameLog during.txt\nWriteRenderLog strips.txt\n";
+    for (int frame = 0; frame < 60; ++frame)
+        frames += "Help\n";
+    folder.Write("data/RtcFrames.tsc", frames + "SetFrame 0\nWriteGameLog after.txt\n");
+    RunBeforeExit("SouRCe RtcLevel.tsc\nSouRCe RtcFrames.tsc\n");
+    game.arguments = {"-NullRender"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string during = TempFolder::Read(folder / "home/.local/share/ridgerun/during.txt");
+    EXPECT_NE(during.find("level cut-scene SAMPLE state playing father none\n"), std::string::npos) << during;
+    EXPECT_NE(during.find(" actions 4 current 0 playing 1 ended 0\n"), std::string::npos) << during;
+    // The cut-scene's camera, rising from (0, 2, -20) towards (0, 6, -8), is the frame's camera.
+    const size_t camera = during.find("camera seen ");
+    ASSERT_NE(camera, std::string::npos) << during;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    ASSERT_EQ(std::sscanf(during.c_str() + camera, "camera seen %f %f %f", &x, &y, &z), 3) << during;
+    EXPECT_FLOAT_EQ(x, 0.0f);
+    EXPECT_GT(y, 2.0f);
+    EXPECT_LT(y, 6.0f);
+    EXPECT_GT(z, -20.0f);
+    EXPECT_LT(z, -8.0f);
+    // Both letterbox strips have slid in: 12% of the 600-line viewport at the top and the bottom.
+    const std::string strips = TempFolder::Read(folder / "home/.local/share/ridgerun/strips.txt");
+    EXPECT_NE(strips.find("rect2d v0 (0,0)-(800,72) "), std::string::npos) << strips;
+    EXPECT_NE(strips.find("rect2d v0 (0,528)-(800,600) "), std::string::npos) << strips;
+
+    const std::string after = TempFolder::Read(folder / "home/.local/share/ridgerun/after.txt");
+    EXPECT_NE(after.find("level cut-scene SAMPLE state ended father none\n"), std::string::npos) << after;
+    EXPECT_NE(after.find(" actions 0 current 4 playing 0 ended 1\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("camera seen 200.00 0.00 200.00\n"), std::string::npos) << "the game's camera is back\n"
+                                                                                 << after;
+}
+
+TEST_F(ProgramEntryTest, TheSampleWorldsGenerationRunsFromPlayStartAroundTheCameraAndTakesPointsOfInterest)
+{
+    // The world's start resumed the generation that the world's activation started paused; the
+    // thread's steps reach the tiles of the camera, which stands at the world's middle. A point
+    // of interest joins the generated world's list.
+    UseSampleCopy();
+    RunBeforeExit("SouRCe Frames.tsc 2 1\nAddTypePointOfInterest VP HUB 3 1.5 2.5 VISTA SAMPLE_HUB\n"
+                  "WriteGameLog generation.txt\n");
+    game.arguments = {"-NullRender"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/generation.txt");
+    const size_t generation = log.find("  generation live 1 state 6 thread steps ");
+    ASSERT_NE(generation, std::string::npos) << log;
+    unsigned steps = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + generation, "  generation live 1 state 6 thread steps %u", &steps), 1);
+    EXPECT_GT(steps, 0u) << log;
+    EXPECT_NE(log.find("camera seen 200.00 0.00 200.00\n"), std::string::npos) << log;
+    int forms = 0;
+    for (size_t at = log.find("    form "); at != std::string::npos; at = log.find("    form ", at + 1)) {
+        char name[64] = {};
+        int windowX = 0;
+        int windowZ = 0;
+        int tileX = 0;
+        int tileZ = 0;
+        ASSERT_EQ(std::sscanf(log.c_str() + at, "    form %63s window %d %d camera tile %d %d", name, &windowX,
+                              &windowZ, &tileX, &tileZ),
+                  5);
+        EXPECT_EQ(windowX, tileX) << name;
+        EXPECT_EQ(windowZ, tileZ) << name;
+        ++forms;
+    }
+    EXPECT_EQ(forms, 5) << log;
+    EXPECT_NE(log.find("      point kind 3 VISTA hub 3 number 3 values 1.50 2.50\n"), std::string::npos) << log;
+}
+
 TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
 {
     // Without a start-up script the game waits for lines; the missing script shows that the first

@@ -84,6 +84,18 @@ TEST(GenWorldGenerationControl, AGenerationStepTakesTheViewTheStateAndTheDayligh
     EXPECT_EQ(context.decorStepCount.load(), 1u);
     EXPECT_EQ(context.stepsDone, 1);
     EXPECT_EQ(context.stepsLeft, 0);
+    // The step's reach, as the logs read it: the focus, and every form's window on the eye's tile.
+    const GenWorldTerrain_Z::StepReach reach = world.LastStepReach();
+    EXPECT_EQ(reach.steps, 1u);
+    EXPECT_FLOAT_EQ(reach.focus.x, 30.0f);
+    ASSERT_EQ(reach.forms.size(), context.FormList().GetCount());
+    ASSERT_FALSE(reach.forms.empty());
+    for (const GenWorldTerrain_Z::StepReach::FormWindow& form : reach.forms) {
+        SCOPED_TRACE(form.form);
+        ASSERT_GT(form.tileSize, 0.0f);
+        EXPECT_EQ(form.windowX, static_cast<int32_t>(std::floor(30.0f / form.tileSize)));
+        EXPECT_EQ(form.windowZ, static_cast<int32_t>(std::floor(40.0f / form.tileSize)));
+    }
     // Every step is a busy one: past ten in a row the thread yields once per step.
     for (int i = 0; i < 10; ++i)
         world.GenerationStep();

@@ -25,12 +25,18 @@ TEST(GenWorldGenerationThread, APausedThreadWaitsThroughARequestAndResumeRunsItO
         std::lock_guard<std::mutex> hold(world.GenerationLock());
         EXPECT_FLOAT_EQ(world.GenerationView().eye.x, 120.0f);
     }
+    // The main thread reads the step's reach while the thread may be writing it.
+    const uint32_t stepsSeen = world.LastStepReach().steps;
     world.Stop();
     EXPECT_FALSE(world.GenerationThread().IsRunning());
     GenWorldContext& context = world.ThreadContext();
     EXPECT_TRUE(context.FirstPassDone());
     EXPECT_FLOAT_EQ(context.Focus().x, 120.0f);
     EXPECT_GT(context.decorStepCount.load(), 0u);
+    const GenWorldTerrain_Z::StepReach reach = world.LastStepReach();
+    EXPECT_GE(reach.steps, stepsSeen);
+    EXPECT_EQ(reach.steps, context.decorStepCount.load()) << "one reach per step";
+    EXPECT_FLOAT_EQ(reach.focus.x, 120.0f);
 }
 
 TEST(GenWorldGenerationThread, StopEndsAThreadThatIsStillPaused)
