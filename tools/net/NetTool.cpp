@@ -140,9 +140,12 @@ int RunEcho(const std::vector<std::string>& words, std::string& out, std::string
                     break;
                 ++peer.messages;
                 if (message[0] == kReportAsk) {
+                    // The datagrams this side received, and sent counting the one that carries
+                    // the report: the sender compares them with its own counts.
                     uint8_t report[9] = {kReportTag};
-                    PutU32(report + 1, peer.pipe->GetLostPackets());
-                    PutU32(report + 5, peer.messages);
+                    peer.pipe->FlushSend(1000000000u);
+                    PutU32(report + 1, peer.pipe->GetPacketsReceived());
+                    PutU32(report + 5, peer.pipe->GetPacketsSent() + 1);
                     peer.pipe->SendMsg(report, sizeof(report));
                 } else {
                     peer.pipe->SendMsg(message, size);
@@ -180,7 +183,10 @@ int RunSend(const std::vector<std::string>& words, std::string& out, std::string
     uint8_t message[1024];
     uint64_t sent = 0;
     uint64_t echoed = 0;
-    uint64_t echoLost = 0;
+    uint64_t echoReceived = 0;
+    uint64_t echoSent = 0;
+    uint64_t sentAtReport = 0;
+    uint64_t receivedAtReport = 0;
     bool reported = false;
     Clock::time_point lastHeard = Clock::now();
     Clock::time_point lastAsk{};
@@ -195,7 +201,10 @@ int RunSend(const std::vector<std::string>& words, std::string& out, std::string
                 break;
             lastHeard = Clock::now();
             if (message[0] == kReportTag && got == 9) {
-                echoLost = GetU32(message + 1);
+                echoReceived = GetU32(message + 1);
+                echoSent = GetU32(message + 5);
+                sentAtReport = pipe.GetPacketsSent();
+                receivedAtReport = pipe.GetPacketsReceived();
                 reported = true;
             } else {
                 ++echoed;
@@ -215,17 +224,21 @@ int RunSend(const std::vector<std::string>& words, std::string& out, std::string
         pipe.EndSendRecv();
         Pause();
     }
-    char text[256];
+    // Datagrams lost each way: what one side sent and the other did not receive. The stamps' gaps
+    // see the same losses except a lost first datagram and losses after the last one received.
+    const uint64_t toEcho = sentAtReport > echoReceived ? sentAtReport - echoReceived : 0;
+    const uint64_t fromEcho = echoSent > receivedAtReport ? echoSent - receivedAtReport : 0;
+    char text[320];
     std::snprintf(text, sizeof(text),
                   "sent: datagrams %llu messages %llu bytes %llu\n"
                   "received: datagrams %llu messages %llu bytes %llu\n"
-                  "lost: %llu (to the echo %llu, from the echo %llu)\n",
+                  "lost: %llu (to the echo %llu, from the echo %llu; stamp gaps seen here %llu)\n",
                   static_cast<unsigned long long>(pipe.GetPacketsSent()), static_cast<unsigned long long>(sent),
                   static_cast<unsigned long long>(pipe.GetBytesSent()),
                   static_cast<unsigned long long>(pipe.GetPacketsReceived()), static_cast<unsigned long long>(echoed),
                   static_cast<unsigned long long>(pipe.GetBytesReceived()),
-                  static_cast<unsigned long long>(echoLost + pipe.GetLostPackets()),
-                  static_cast<unsigned long long>(echoLost), static_cast<unsigned long long>(pipe.GetLostPackets()));
+                  static_cast<unsigned long long>(toEcho + fromEcho), static_cast<unsigned long long>(toEcho),
+                  static_cast<unsigned long long>(fromEcho), static_cast<unsigned long long>(pipe.GetLostPackets()));
     out += text;
     net.Shutdown();
     if (!reported)

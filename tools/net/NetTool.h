@@ -9,11 +9,12 @@
 ///
 ///   nettool echo PORT [--seconds S]
 ///       answers every message that reaches a pipe on PORT with the same message; "E" asks for
-///       the echo's report ("R", then u32 lost packets and u32 messages received).
+///       the echo's report ("R", then u32 datagrams received and u32 datagrams sent, the report's
+///       own included).
 ///   nettool send HOST PORT COUNT SIZE
 ///       sends COUNT messages of SIZE bytes (1 to 1,000), one an update, through a pipe to an echo,
 ///       reads the answers, asks the echo for its report and prints the datagrams, messages and
-///       bytes each way and the lost packets of both directions.
+///       bytes each way and the datagrams lost in each direction.
 ///   nettool relay LISTEN HOST PORT [--loss P] [--dup P] [--reorder P] [--seed N] [--seconds S]
 ///       forwards datagrams between the first sender on LISTEN and HOST:PORT, both ways, dropping,
 ///       doubling or holding back each with the given probabilities (0 to 1) drawn from a seeded
