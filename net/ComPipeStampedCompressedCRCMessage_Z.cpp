@@ -1,23 +1,22 @@
 #include "net/ComPipeStampedCompressedCRCMessage_Z.h"
 
 #include <cstring>
-#include <vector>
 
 unsigned ComPipeStampedCompressedCRCMessage_Z::SendMsg(const uint8_t* data, unsigned size)
 {
     if (size == 0 || data == nullptr || size + 1 > kBufferSize)
         return 0;
     ++lastSentStamp;
-    std::vector<uint8_t> packet(size + 1);
+    uint8_t packet[kBufferSize];
     packet[0] = lastSentStamp;
-    std::memcpy(packet.data() + 1, data, size);
-    return ComPipeCompressedCRCMessage_Z::SendMsg(packet.data(), size + 1);
+    std::memcpy(packet + 1, data, size);
+    return ComPipeCompressedCRCMessage_Z::SendMsg(packet, size + 1);
 }
 
 unsigned ComPipeStampedCompressedCRCMessage_Z::RecvMsg(uint8_t* buffer, unsigned capacity)
 {
-    std::vector<uint8_t> packet(kBufferSize);
-    const unsigned size = ComPipeCompressedCRCMessage_Z::RecvMsg(packet.data(), kBufferSize);
+    uint8_t packet[kBufferSize];
+    const unsigned size = ComPipeCompressedCRCMessage_Z::RecvMsg(packet, kBufferSize);
     if (size == 0 || size < 2 || size > capacity || buffer == nullptr)
         return 0;
     const uint8_t stamp = packet[0];
@@ -30,6 +29,6 @@ unsigned ComPipeStampedCompressedCRCMessage_Z::RecvMsg(uint8_t* buffer, unsigned
     else
         lostPackets += gap;
     lastReceivedStamp = stamp;
-    std::memcpy(buffer, packet.data() + 1, size - 1);
+    std::memcpy(buffer, packet + 1, size - 1);
     return size - 1;
 }

@@ -260,7 +260,10 @@ bool ComUDP_Z::CloseConnection(int32_t connectionId)
             lastError = kErrorBadConnection;
             return false;
         }
-        --connectionCount;
+        // A listening entry never counted as a connection, so closing it leaves the count alone.
+        const bool listening = connection->ownsSocket != 0 && connection->fedByListener != 0;
+        if (!listening)
+            --connectionCount;
         if (connection->ownsSocket != 0)
             socket = connection->socket;
         // A listener's peers keep reading the listening socket's datagrams only while it lives.

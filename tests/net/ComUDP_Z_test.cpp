@@ -190,6 +190,8 @@ TEST_F(UdpPairTest, ClosingAnAcceptedConnectionKeepsTheListeningSocket)
     int32_t again = 0;
     ASSERT_TRUE(server.Accept(listenId, again)) << "the listening socket still reads";
     EXPECT_EQ(ReceiveFramed(server, again).payload, (std::vector<uint8_t>{2}));
+    EXPECT_TRUE(server.CloseConnection(listenId));
+    EXPECT_EQ(server.GetConnectionCount(), 1) << "the listening entry was never a connection";
 }
 
 TEST_F(UdpPairTest, ABrokenFrameDropsTheRestOfItsDatagramAndTheNextIsRead)
