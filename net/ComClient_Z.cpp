@@ -1,8 +1,9 @@
 #include "net/ComClient_Z.h"
 
 #include "net/ComLoginMessage_Z.h"
-#include "net/ComUDP_Z.h"
+#include "net/ComNet_Z.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -37,7 +38,7 @@ bool ComClient_Z::SetLogin(const char* name, const char* code)
     return true;
 }
 
-bool ComClient_Z::AttachTransport(ComUDP_Z& udp)
+bool ComClient_Z::AttachTransport(ComNet_Z& udp)
 {
     int32_t id = -1;
     if (host.empty() || !udp.Connect(host.c_str(), port, id))
@@ -65,5 +66,9 @@ void ComClient_Z::Update(float seconds)
 void ComClient_Z::SendLogin()
 {
     const ComLoginMessage_Z message(loginName, accessCode, hostName, GetProtocolName());
-    transport->SendMsg(connectionId, message.bytes.data(), message.bytes.size());
+    std::array<uint8_t, ComLoginMessage_Z::kSize> bytes = message.bytes;
+    NetMessageDesc desc;
+    desc.size = static_cast<uint32_t>(bytes.size());
+    desc.data = bytes.data();
+    transport->SendMsg(connectionId, desc);
 }

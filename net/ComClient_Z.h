@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class ComUDP_Z;
+class ComNet_Z;
 
 /// The client side of a connection, as far as the development console link and the test bots
 /// need it: the server's address and port, the login (name and access code of 1 to 15
@@ -30,7 +30,7 @@ public:
     /// Takes the transport and opens a connection to the stored server on it, noting this
     /// machine's host name for the login; false (the client keeps no transport) when the
     /// connection cannot be opened.
-    bool AttachTransport(ComUDP_Z& transport);
+    bool AttachTransport(ComNet_Z& transport);
 
     /// The client's clock comes with online play: nothing to do before the game's updates.
     void UpdateFirst(float) override {}
@@ -51,7 +51,7 @@ public:
 private:
     void SendLogin();
 
-    ComUDP_Z* transport = nullptr;
+    ComNet_Z* transport = nullptr;
     int32_t connectionId = -1;
     std::string host;
     uint16_t port = 0;

@@ -4,7 +4,7 @@
 #include "engine/main/EngineHooks.h"
 #include "game/module/ScriptManager_G.h"
 #include "net/ComClient_Z.h"
-#include "net/ComUDP_Z.h"
+#include "net/ComNet_Z.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ bool ReadDevConsoleLogin(std::string& user, std::string& code)
 
 void ScriptManager_G::ConnectDevConsole()
 {
-    auto* transport = dynamic_cast<ComUDP_Z*>(gData.netTransport);
+    auto* transport = dynamic_cast<ComNet_Z*>(gData.netTransport);
     if (devConsoleClient != nullptr || transport == nullptr)
         return;
     std::string user;

@@ -19,7 +19,7 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/WeatherClasses.h"
 #include "net/ClientGame_G.h"
-#include "net/ComUDP_Z.h"
+#include "net/ComNet_Z.h"
 #include "net/NetworkGameSessionManager_G.h"
 #include "worldgen/roads/RoadSystemImage.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -77,7 +77,7 @@ bool ConnectBot(const char* host, int32_t port, const char* name, const char* se
 {
     auto client = std::make_unique<ClientGame_G>();
     client->SetServer(std::strlen(host) >= 2 ? host : "", static_cast<uint16_t>(port));
-    auto* transport = dynamic_cast<ComUDP_Z*>(gData.netTransport);
+    auto* transport = dynamic_cast<ComNet_Z*>(gData.netTransport);
     if (transport == nullptr || !client->AttachTransport(*transport))
         return false;
     client->SetLogin(name, secret);

@@ -1,12 +1,16 @@
 #include "platform/modules/WinLiveNetManager_Z.h"
 
 #include "engine/kernel/Globals.h"
-#include "net/ComUDP_Z.h"
+#include "engine/main/EngineStartup.h"
+#include "platform/modules/LivesockVDP_Z.h"
 
-// A POSIX datagram socket needs no library start-up, so making the transport cannot fail here.
 bool WinLiveNetManager_Z::Start()
 {
-    if (gData.netTransport == nullptr)
-        gData.netTransport = new ComUDP_Z();
+    if (gData.netTransport != nullptr)
+        return true;
+    auto* transport = new LivesockVDP_Z();
+    gData.netTransport = transport;
+    if (!transport->Startup())
+        FatalStartupError("LivesockVDP_Z");
     return true;
 }

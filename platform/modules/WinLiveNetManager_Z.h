@@ -6,12 +6,14 @@
 
 /// The network manager of the live-service stand-in, put in gData.netManager by
 /// "RegisterNetManager". Its start makes the process-wide transport (datagrams over POSIX
-/// sockets); the net-play manager, sessions and sign-in come with online play. Main thread.
+/// sockets, with the voice-and-data framing); the net-play manager, sessions and sign-in come
+/// with online play. Main thread.
 class WinLiveNetManager_Z : public NetManager_Z {
 public:
     WinLiveNetManager_Z() = default;
 
-    /// Puts a new transport in gData.netTransport when it is empty; true: the network runs.
+    /// Puts a new LivesockVDP_Z in gData.netTransport when it is empty and starts it; a failed start
+    /// ends the process with the fatal message naming it. True: the network runs.
     bool Start() override;
 
     uint16_t sessionState = 0;

@@ -2,6 +2,7 @@
 #include "net/ComClient_Z.h"
 #include "net/ComLoginMessage_Z.h"
 #include "net/ComUDP_Z.h"
+#include "tests/support/UdpTestTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,14 @@ public:
     uint16_t port = 0;
 };
 
+int32_t SendBytes(ComUDP_Z& transport, int32_t id, const uint8_t* data, size_t size)
+{
+    NetMessageDesc message;
+    message.size = static_cast<uint32_t>(size);
+    message.data = const_cast<uint8_t*>(data);
+    return transport.SendMsg(id, message);
+}
+
 std::string LoginField(const std::vector<uint8_t>& datagram, int index)
 {
     const size_t start = ComUDP_Z::kGameDataHeaderSize + 1 + ComLoginMessage_Z::kFieldSize * static_cast<size_t>(index);
@@ -69,25 +78,25 @@ TEST(ComUDPFraming, GameDataGoesOutAsOneDatagramBehindAThreeByteHeader)
 {
     LoopbackUdpServer server;
     ASSERT_NE(server.port, 0);
-    ComUDP_Z transport;
+    UdpTestTransport transport;
     int32_t id = -1;
     ASSERT_TRUE(transport.Connect("127.0.0.1", server.port, id));
 
     const uint8_t payload[] = {7, 8, 9};
-    EXPECT_EQ(transport.SendMsg(id, payload, sizeof(payload)), 6);
+    EXPECT_EQ(SendBytes(transport, id, payload, sizeof(payload)), 6);
     EXPECT_EQ(server.Receive(), (std::vector<uint8_t>{0, 3, 0, 7, 8, 9}));
 
     const std::vector<uint8_t> largest(ComUDP_Z::kMaxMessageSize - ComUDP_Z::kGameDataHeaderSize, 0xAB);
-    EXPECT_EQ(transport.SendMsg(id, largest.data(), largest.size()), 32768);
+    EXPECT_EQ(SendBytes(transport, id, largest.data(), largest.size()), 32768);
     const std::vector<uint8_t> received = server.Receive();
     ASSERT_EQ(received.size(), 32768u);
     EXPECT_EQ(received[1], 0xFD);
     EXPECT_EQ(received[2], 0x7F);
 
     const std::vector<uint8_t> oversize(largest.size() + 1, 0xAB);
-    EXPECT_EQ(transport.SendMsg(id, oversize.data(), oversize.size()), 0);
-    EXPECT_EQ(transport.SendMsg(id, payload, 0), 0);
-    EXPECT_EQ(transport.SendMsg(id + 1, payload, sizeof(payload)), 0) << "bad id";
+    EXPECT_EQ(SendBytes(transport, id, oversize.data(), oversize.size()), 0);
+    EXPECT_EQ(SendBytes(transport, id, payload, 0), 0);
+    EXPECT_EQ(SendBytes(transport, id + 1, payload, sizeof(payload)), 0) << "bad id";
     EXPECT_TRUE(server.Receive(false).empty()) << "refused messages send nothing";
 }
 
@@ -111,7 +120,7 @@ TEST(ComClientLogin, TheFirstUpdateLogsInAndTheLoginRepeatsEverySecond)
 {
     LoopbackUdpServer server;
     ASSERT_NE(server.port, 0);
-    ComUDP_Z transport;
+    UdpTestTransport transport;
     ComClient_Z client;
     client.Update(1.0f);
     ASSERT_TRUE(client.SetServer("127.0.0.1", server.port));
@@ -139,7 +148,7 @@ TEST(ComClientLogin, TheGamesClientLogsInWithItsProtocolName)
 {
     LoopbackUdpServer server;
     ASSERT_NE(server.port, 0);
-    ComUDP_Z transport;
+    UdpTestTransport transport;
     ClientGame_G client;
     ASSERT_TRUE(client.SetServer("127.0.0.1", server.port));
     ASSERT_TRUE(client.SetLogin("bot0001", "bot0001"));

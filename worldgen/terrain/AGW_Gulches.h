@@ -3,7 +3,7 @@
 #include "engine/maths/Vec2f.h"
 #include "engine/maths/Vec3f.h"
 #include "worldgen/terrain/FormWater.h"
-#include "worldgen/terrain/LinkedPool.h"
+#include "engine/kernel/LinkedPool.h"
 #include "worldgen/terrain/PooledTerraForm.h"
 #include "worldgen/terrain/cA_GulchSegment.h"
 

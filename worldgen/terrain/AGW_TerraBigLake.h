@@ -2,7 +2,7 @@
 
 #include "engine/maths/Vec3f.h"
 #include "worldgen/terrain/FormWater.h"
-#include "worldgen/terrain/LinkedPool.h"
+#include "engine/kernel/LinkedPool.h"
 #include "worldgen/terrain/PooledTerraForm.h"
 #include "worldgen/terrain/cA_BigLake.h"
 

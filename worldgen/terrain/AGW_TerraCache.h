@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worldgen/terrain/LinkedPool.h"
+#include "engine/kernel/LinkedPool.h"
 #include "worldgen/terrain/cA_BaseSurface.h"
 
 #include <cstdint>

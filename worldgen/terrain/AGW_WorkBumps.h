@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/maths/Vec3f.h"
-#include "worldgen/terrain/LinkedPool.h"
+#include "engine/kernel/LinkedPool.h"
 #include "worldgen/terrain/PooledTerraForm.h"
 #include "worldgen/terrain/cA_WorkBumpSegment.h"
 

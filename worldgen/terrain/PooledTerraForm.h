@@ -1,7 +1,7 @@
 #pragma once
 
 #include "worldgen/terrain/AGW_TerraForms.h"
-#include "worldgen/terrain/LinkedPool.h"
+#include "engine/kernel/LinkedPool.h"
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "net/ComUDP_Z.h"
+#include "tests/support/UdpTestTransport.h"
 #include "tests/game/module/LevelAgentFixture.h"
 #include "tests/support/ScopedSlot.h"
 
@@ -86,7 +87,7 @@ TEST_F(DevelopmentLinkTest, MovePlayerToAimsTheVehicleOfEveryGamesPlayer)
 
 TEST_F(DevelopmentLinkTest, NothingConnectsWithoutALoginInTheSettings)
 {
-    ComUDP_Z transport;
+    UdpTestTransport transport;
     ScopedSlot<NetTransport_Z> slot(gData.netTransport, &transport);
     DevLinkSettings()["DevConsoleUser"] = "dev";
     module->ConnectDevConsole();
@@ -114,7 +115,7 @@ TEST_F(DevelopmentLinkTest, AConfiguredLoginConnectsOnceToTheLoopbackConsoleAndL
         GTEST_SKIP() << "port 4100 is taken on this machine";
     const timeval wait{1, 0};
     setsockopt(server, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-    ComUDP_Z transport;
+    UdpTestTransport transport;
     ScopedSlot<NetTransport_Z> transportSlot(gData.netTransport, &transport);
     NetManager_Z network;
     ScopedSlot<NetManager_Z> networkSlot(gData.netManager, &network);
@@ -145,7 +146,7 @@ TEST_F(DevelopmentLinkTest, AConfiguredLoginConnectsOnceToTheLoopbackConsoleAndL
 
 TEST_F(DevelopmentLinkTest, TheModulesEndTakesItsClientOutOfTheNetworkManager)
 {
-    ComUDP_Z transport;
+    UdpTestTransport transport;
     ScopedSlot<NetTransport_Z> transportSlot(gData.netTransport, &transport);
     NetManager_Z network;
     ScopedSlot<NetManager_Z> networkSlot(gData.netManager, &network);

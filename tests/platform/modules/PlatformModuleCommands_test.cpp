@@ -1,7 +1,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/SaveGame_Z.h"
-#include "net/ComUDP_Z.h"
+#include "platform/modules/LivesockVDP_Z.h"
 #include "platform/modules/ComDBodbc_Z.h"
 #include "platform/modules/PlatformModuleCommands.h"
 #include "platform/modules/WinLiveNetManager_Z.h"
@@ -55,7 +55,7 @@ TEST_F(PlatformModuleCommandsTest, StartingTheNetManagerMakesTheProcessWideTrans
     ASSERT_TRUE(console.Run("RegisterNetManager"));
     EXPECT_TRUE(gData.netManager->TryStart());
     NetTransport_Z* transport = gData.netTransport;
-    EXPECT_NE(dynamic_cast<ComUDP_Z*>(transport), nullptr) << "datagrams over sockets";
+    EXPECT_NE(dynamic_cast<LivesockVDP_Z*>(transport), nullptr) << "voice-and-data framing over sockets";
     EXPECT_FALSE(gData.netManager->TryStart()) << "a transport exists";
     EXPECT_EQ(gData.netTransport, transport);
     delete transport;

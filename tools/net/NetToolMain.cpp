@@ -1,0 +1,18 @@
+// The nettool tool: see NetTool.h for the commands.
+
+#include "tools/net/NetTool.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    std::string out;
+    std::string error;
+    const int code = RunNetTool(words, out, error);
+    std::fputs(out.c_str(), stdout);
+    std::fputs(error.c_str(), stderr);
+    return code;
+}
