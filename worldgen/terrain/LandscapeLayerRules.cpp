@@ -73,20 +73,26 @@ bool IsRule(int n) { return n >= 1 && n <= landscaperules::kRuleCount; }
 float Snap(float v) { return static_cast<float>(FloorToGridIndex(v + 0.5f)); }
 
 // Visits the snapped points of a patch in row order: the row start moves by the row step (0, 0, s,
-// 0) and the point by the column step (s, 0, 0, 0), each addition in single precision.
+// 0) and the point by the column step (s, 0, 0, 0), each addition in single precision. The column
+// step leaves z alone and the row step x, so every row has the same 25 x values and one z: they
+// are snapped once each.
 template <class Visit>
 void WalkPatch(const Vec4f& origin, const Vec4f& step, Visit&& visit)
 {
     const Vec4f columnStep(step.x, 0.0f, 0.0f, 0.0f);
     const Vec4f rowStep(0.0f, 0.0f, step.z, 0.0f);
+    float xs[kPatchSide];
+    Vec4f p = origin;
+    for (int c = 0; c < kPatchSide; ++c) {
+        xs[c] = Snap(p.x);
+        p = p + columnStep;
+    }
     Vec4f rowStart = origin;
     int index = 0;
     for (int r = 0; r < kPatchSide; ++r) {
-        Vec4f p = rowStart;
-        for (int c = 0; c < kPatchSide; ++c) {
-            visit(index++, Snap(p.x), Snap(p.z));
-            p = p + columnStep;
-        }
+        const float z = Snap(rowStart.z);
+        for (int c = 0; c < kPatchSide; ++c)
+            visit(index++, xs[c], z);
         rowStart = rowStart + rowStep;
     }
 }
