@@ -1,5 +1,6 @@
 #include "worldgen/terrain/LandscapeLayerRules.h"
 
+#include "worldgen/roads/StockLakes.h"
 #include "worldgen/terrain/AGW_Occlusion.h"
 #include "worldgen/terrain/AGW_TerraForms.h"
 #include "worldgen/terrain/DecorLayerSamplers.h"
@@ -355,4 +356,12 @@ float GetSplitRange(GenWorldContext& context, float cellSize)
 {
     constexpr int kSplitFactor = 9;
     return 2.0f * cellSize * context.Params().values[kSplitFactor];
+}
+
+float GetGrassSizeLimit(const GenWorldContext& context) { return context.grassSizeLimit; }
+
+bool ContainsLakePoint(GenWorldContext& context, const Vec3f& p)
+{
+    const StockLakes* lakes = context.BigLake().lakes;
+    return lakes != nullptr && lakes->IsPointInLakeShape(p.x, p.z);
 }

@@ -86,5 +86,9 @@ float EvalLandscapeRuleAt(GenWorldContext& context, int n, float x, float z, Gro
 /// look in their cell grids). ReleaseTerraForms drops those selections after the patch.
 void PrimeTerraForms(GenWorldContext& context, const Vec4f& centre, float halfSize);
 void ReleaseTerraForms(GenWorldContext& context);
+/// The context's grass size limit.
+float GetGrassSizeLimit(const GenWorldContext& context);
+/// Whether (p.x, p.z) lies in one of the lakes of the context's lake store; false without a store.
+bool ContainsLakePoint(GenWorldContext& context, const Vec3f& p);
 /// The split range of a decor cell: twice its size times the context's split factor.
 float GetSplitRange(GenWorldContext& context, float cellSize);

@@ -279,3 +279,14 @@ TEST(SoftGroundCover, SumsTheSoftMaterialsAndTheRoadByte)
     SetVertexCoverByte(sample, 4.5f);
     EXPECT_EQ(sample.grassShade, 32) << "288: the low 8 bits";
 }
+
+TEST_F(SampleWorldLayers, TheLandscapeGettersReadTheContext)
+{
+    GenWorldContext& context = Context();
+    EXPECT_EQ(GetGrassSizeLimit(context), 30.0f);
+    EXPECT_EQ(GetSplitRange(context, 100.0f), 412.5f) << "twice the size times the split factor 2.0625";
+    StockLakes* lakes = context.BigLake().lakes;
+    context.BigLake().lakes = nullptr;
+    EXPECT_FALSE(ContainsLakePoint(context, Vec3f(0.0f, 0.0f, 0.0f))) << "no lake store";
+    context.BigLake().lakes = lakes;
+}
