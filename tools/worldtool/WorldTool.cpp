@@ -22,6 +22,10 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Tiles(args);
     if (command == "daylight")
         return Daylight(args);
+    if (command == "layers")
+        return Layers(args);
+    if (command == "palette")
+        return Palette(args);
     if (int code = 0; RunWorldCommand(args, code))
         return code;
     if (command == "roadchunk" || command == "roadfile" || command == "route" || command == "lake")
@@ -59,6 +63,7 @@ int WorldTool::Usage()
     std::fputs(kFollowUsage, err);
     std::fputs(kBuilderUsage, err);
     std::fputs(kGenerateUsage, err);
+    std::fputs(kLayersUsage, err);
     return 2;
 }
 

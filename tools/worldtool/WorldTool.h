@@ -31,6 +31,8 @@ struct RoadRoute;
 ///     the focus (x, z), with the form's tile size, grid box and side (WorldTool_Tiles.cpp)
 ///   buildroad, gulches: roads built by least-cost search on a world (WorldTool_Builder.cpp)
 ///   generate, roadimage: the road network of a world and its debug picture (WorldTool_Generate.cpp)
+///   layers, palette: the landscape's layer rules on a world text and the decor colours of a colour
+///     text (WorldTool_Layers.cpp)
 ///   daylight <t> <a> <b> <c> <d> <e> <f>            the daylight at t seconds and the daylight
 ///     parameters the weather's values write (WorldTool_Daylight.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
@@ -84,6 +86,10 @@ private:
     int Baja(const std::vector<std::string>& args);
     int Tiles(const std::vector<std::string>& args);
     int Daylight(const std::vector<std::string>& args);
+    /// The landscape's layer rules over a patch of the live world, and the decor palette of a
+    /// colour text (WorldTool_Layers.cpp).
+    int Layers(const std::vector<std::string>& args);
+    int Palette(const std::vector<std::string>& args);
     /// The road builder commands (WorldTool_Builder.cpp): true when args[0] names one.
     bool RunBuilderCommand(const std::vector<std::string>& args, int& code);
     int BuildRoad(const std::vector<std::string>& args);
@@ -103,6 +109,7 @@ private:
     static const char* const kFollowUsage;
     static const char* const kBuilderUsage;
     static const char* const kGenerateUsage;
+    static const char* const kLayersUsage;
 
     std::FILE* out;
     std::FILE* err;

@@ -110,3 +110,19 @@ float AltitudeCache::GetHeight(const AltitudeKey& key)
     entry.height = source.ComputeTerrainAltitude(point, 0);
     return entry.height;
 }
+
+float AltitudeCache::GetHeightWithSample(const AltitudeKey& key, GroundQuery& record)
+{
+    if (!heights || !InWindow(key)) {
+        const Vec3f point(static_cast<float>(key.x), static_cast<float>(key.y), static_cast<float>(key.z));
+        return source.ComputeTerrainAltitudeQuery(point, record);
+    }
+    HeightEntry& entry = heights[(static_cast<uint32_t>(key.x) + static_cast<uint32_t>(key.z) * stride) & mask];
+    if (entry.x == key.x && entry.z == key.z)
+        return entry.height;
+    entry.x = key.x;
+    entry.z = key.z;
+    entry.height = source.ComputeTerrainAltitudeQuery(Vec3f(static_cast<float>(key.x), 0.0f, static_cast<float>(key.z)),
+                                                      record);
+    return entry.height;
+}

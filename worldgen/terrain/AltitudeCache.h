@@ -72,6 +72,15 @@ public:
     /// The height at a key: from the table inside the window (a miss replaces the slot), computed
     /// without caching outside it.
     float GetHeight(const AltitudeKey& key);
+    /// The height at a key with record as the memo of the evaluation (its set bits are read, the
+    /// others computed and set): from the table inside the window, where a miss fills the slot with
+    /// the height at (x, 0, z); computed at the key without caching outside it.
+    float GetHeightWithSample(const AltitudeKey& key, GroundQuery& record);
+    /// The same at a float point, snapped first.
+    float GetHeightWithSample(const Vec3f& p, GroundQuery& record)
+    {
+        return GetHeightWithSample(QuantizeAltitudePoint(p), record);
+    }
     /// GetHeight at the key of (x, 0, z).
     float HeightAt(float x, float z) { return GetHeight(QuantizeAltitudePoint({x, 0.0f, z})); }
     bool InWindow(const AltitudeKey& key) const;

@@ -41,7 +41,9 @@ void DecorColourText::Read(const char* text, size_t size, DecorObjectParameters&
         size_t end = pos;
         while (end < length && text[end] != '\n')
             ++end;
-        // A NUL-terminated copy keeps the number reader inside the line.
+        // A NUL-terminated copy keeps the number reader inside the line: a line that ends before
+        // its third number leaves the missing channels 0, where reading on into the next line's
+        // digits would take them from there and spoil that line.
         const std::string line(text + pos, end - pos);
         pos = end;
         while (pos < length && IsColourLineGap(text[pos]))

@@ -68,8 +68,8 @@ void DecorObjectParameters::AllocateCellCache()
 void DecorObjectParameters::ResetCaches(const GenWorldContext& context)
 {
     AllocateCellCache();
-    ruleCache.reset();
-    // A context that keeps its caches small has no landscape-rule cache at all.
+    // A context that keeps its caches small allocates no landscape-rule cache; one it already has
+    // stays as it is (Start frees it).
     if (!context.CacheSwitch())
         return;
     ruleCache = std::make_unique<uint8_t[]>(size_t{kRuleRecords} * kRuleRecordBytes);

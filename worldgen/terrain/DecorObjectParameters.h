@@ -51,8 +51,9 @@ public:
     void SetDefaults();
     /// Frees both caches; the generators leave the value-noise registry.
     void Release();
-    /// The reset with the context's other evaluators: a new empty cell cache and, when the
-    /// context's cache switch is on, a new empty landscape-rule cache (none otherwise).
+    /// The reset with the context's other evaluators (the query caches' allocation): a new empty
+    /// cell cache and, when the context's cache switch is on, a new empty landscape-rule cache
+    /// (otherwise that cache stays as it was: none after Start).
     void ResetCaches(const GenWorldContext& context);
 
     Colour& ColourAt(int index) { return colours[index]; }

@@ -160,6 +160,8 @@ public:
     std::atomic<uint32_t> requestedDecorStepCount{0};
     /// Animation time scale, stored by the world.
     float timeScale = 1.0f;
+    /// The largest decor cell that grows grass.
+    float grassSizeLimit = 30.0f;
     GenLightRecord light;
     /// The daylight parameters of the sky and fog (the weather writes them, the world's update
     /// copies them into the render viewport each frame).

@@ -82,7 +82,11 @@ float FieldD(const Vec3f& p, DecorObjectParameters& block) { return GroundFieldF
 
 float Incinerated(GroundQuery& record, const Vec3f& p, DecorObjectParameters& block)
 {
-    return record.Cached(record.incinerated, GroundQuery::kIncinerated, [&] { return Incinerated(p, block); });
+    // The record keeps the layer raw, as the landscape's incinerated rule writes it; the reader clamps.
+    const float raw = record.Cached(record.incinerated, GroundQuery::kIncinerated, [&] {
+        return block.MachineAt(GroundFieldA::kIncinerated).Evaluate(p.x, p.z);
+    });
+    return terrainshaping::Clamp01(raw);
 }
 float Volcano(GroundQuery& record, const Vec3f& p, DecorObjectParameters& block)
 {

@@ -77,6 +77,7 @@ float Clay(const Vec3f& p, DecorObjectParameters& block);
 float FieldD(const Vec3f& p, DecorObjectParameters& block);
 
 /// The memoised forms: the record's value when its bit is set, else evaluated and stored.
+/// Incinerated keeps the raw layer in the record (as the landscape rule does) and returns it clamped.
 float Incinerated(GroundQuery& record, const Vec3f& p, DecorObjectParameters& block);
 float Volcano(GroundQuery& record, const Vec3f& p, DecorObjectParameters& block);
 float Chalk(GroundQuery& record, const Vec3f& p, DecorObjectParameters& block);

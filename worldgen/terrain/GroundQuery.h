@@ -32,11 +32,17 @@ struct GroundQuery {
     static constexpr uint32_t kSpareB = 0x800000;
     static constexpr uint32_t kOcclusionBase = 0x1000000;
     static constexpr uint32_t kIncinerated = 0x2000000;
-    static constexpr uint32_t kCellNoiseField = 0x4000000;
+    /// The Humidity layer (parameter-block machine 2), clamped to [0, 1]: the landscape's humidity
+    /// rule and the query's humidity read it here.
+    static constexpr uint32_t kHumidity = 0x4000000;
     static constexpr uint32_t kChalk = 0x8000000;
     static constexpr uint32_t kVolcano = 0x10000000;
     static constexpr uint32_t kClay = 0x20000000;
     static constexpr uint32_t kFieldD = 0x40000000;
+    /// The cell noise field (machine 2, raw) of GenCell::EvalNoiseField. It reads the same machine
+    /// as the humidity but unclamped, so it cannot share the humidity's bit: it takes the one bit
+    /// that no landscape rule and no query term uses.
+    static constexpr uint32_t kCellNoiseField = 0x80000000;
     static constexpr int kFormMarkCount = 5;
 
     Vec3f normal;              ///< unit normal of the base field
@@ -62,11 +68,12 @@ struct GroundQuery {
     float spareB = 0.0f;
     float occlusionBase = 0.0f;
     float incinerated = 0.0f;
-    float cellNoiseField = 0.0f;
+    float humidity = 0.0f;
     float chalk = 0.0f;
     float volcano = 0.0f;
     float clay = 0.0f;
     float fieldD = 0.0f;
+    float cellNoiseField = 0.0f;
     uint8_t formMarks[kFormMarkCount] = {};
 
     uint32_t TestMemo(uint32_t mask) const { return memo & mask; }

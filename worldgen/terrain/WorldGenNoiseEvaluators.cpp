@@ -3,6 +3,7 @@
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GroundQuery.h"
+#include "worldgen/terrain/LandscapeLayerRules.h"
 
 #include <algorithm>
 #include <iterator>
@@ -86,7 +87,9 @@ float Grass(float n2)
 
 float Share(float n4)
 {
-    return Clamp01(S8(n4));
+    // The landscape's contrast rule, whose values the query takes over: the same curve with its
+    // eighth power as three squarings.
+    return landscaperules::Contrast(n4);
 }
 
 float Perturbation(float n7, float n2)
