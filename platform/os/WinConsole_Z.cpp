@@ -184,7 +184,7 @@ void WinConsole_Z::RunTypedLine(const std::string& line)
     if (!FindCommand(command.c_str()))
         LogF(kLogChannel, 0, ">? %s: no such command", command.c_str());
     else if (secret)
-        LogF(kLogChannel, 0, ">? %s refused its line", command.c_str());
+        LogF(kLogChannel, 0, ">? %s answered false", command.c_str());
     else
-        LogF(kLogChannel, 0, ">? %s refused \"%s\"", command.c_str(), line.c_str());
+        LogF(kLogChannel, 0, ">? %s answered false: \"%s\"", command.c_str(), line.c_str());
 }

@@ -72,7 +72,7 @@ public:
     /// Runs every line that arrived on the terminal since the last call (the console window's
     /// command line ran each line on Return). Called by the message pump. The terminal is the caller
     /// that decides what a failed line means: a line that fails without a ">?" line of its own gets
-    /// one, naming its first word and saying whether no command answers to it or the command refused
+    /// one, naming its first word and saying whether no command answers to it or the command answered false to
     /// it (a secret line's words are not repeated). Empty lines are skipped.
     void PollCommandLine();
     /// True once the terminal's input has ended (a closed pipe, the end of a file, Ctrl-D).
