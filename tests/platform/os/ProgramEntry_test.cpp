@@ -544,11 +544,12 @@ TEST_F(ProgramEntryTest, TheStartUpLogNamesTheRendererAndItsBackEnd)
         std::vector<std::string> lines;   // one of them
     };
     const Case cases[] = {
-        {{"-NullRender"}, {"Renderer: the engine's null renderer (-NullRender), nothing is drawn\n"}},
-        {{"-NullDevice"}, {"Renderer: the device renderer on the recording null back end (-NullDevice), nothing is drawn\n"}},
+        {{"-NullRender"}, {"Renderer: the engine's null renderer (-NullRender), nothing is drawn\r\n"}},
+        {{"-NullDevice"},
+         {"Renderer: the device renderer on the recording null back end (-NullDevice), nothing is drawn\r\n"}},
         {{},
          {"Renderer: the device renderer on OpenGL without a window (surfaceless EGL), GL vendor and renderer \"",
-          "Renderer: the device renderer on the recording null back end, nothing is drawn\n"}},
+          "Renderer: the device renderer on the recording null back end, nothing is drawn\r\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "no switch" : c.arguments[0]);
