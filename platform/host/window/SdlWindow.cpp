@@ -180,9 +180,8 @@ void SdlWindow::CentreOnDisplay()
 {
     if (!window)
         return;
-    const int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect bounds{};
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0) {
+    if (!GetDisplayArea(bounds.x, bounds.y, bounds.w, bounds.h)) {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         return;
     }
@@ -199,6 +198,20 @@ void SdlWindow::CentreOnDisplay()
     const int x = bounds.x + left + std::max(0, (bounds.w - width - left - right) / 2);
     const int y = bounds.y + top + std::max(0, (bounds.h - height - top - bottom) / 2);
     SDL_SetWindowPosition(window, x, y);
+}
+
+bool SdlWindow::GetDisplayArea(int& x, int& y, int& width, int& height) const
+{
+    x = y = width = height = 0;
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0)
+        return false;
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+    return true;
 }
 
 void SdlWindow::GetPosition(int& x, int& y) const

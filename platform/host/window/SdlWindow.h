@@ -56,6 +56,9 @@ public:
     /// Places the window in the middle of the usable part of its display, border included; a window
     /// larger than that keeps its top-left corner on it.
     void CentreOnDisplay();
+    /// The usable part of the window's display (without panels and docks), in desktop pixels; false
+    /// when the window is not open or SDL cannot say.
+    bool GetDisplayArea(int& x, int& y, int& width, int& height) const;
     void GetPosition(int& x, int& y) const;
     /// A border and a title bar, or none (a popup window).
     void SetBordered(bool bordered);
