@@ -141,6 +141,7 @@ void PlatformModules::CreateRenderer(const VideoSettings& settings)
 {
     if (gData.FindArgument("-NullRender")) {
         NullRenderer_Z::Install(settings.width, settings.height);
+        LogF(kLogChannel, 0, "Renderer: the engine's null renderer (-NullRender), nothing is drawn");
         return;
     }
     D3D_Renderer_Z* renderer = makeRenderer();
@@ -158,6 +159,20 @@ void PlatformModules::CreateRenderer(const VideoSettings& settings)
     renderer->SetEnvironment(env);
     if (!renderer->CreateDevice(settings.width, settings.height, settings.adapter, true))
         FatalStartupError("D3D_Renderer_Z");
+    LogRendererLine(*renderer);
+}
+
+void PlatformModules::LogRendererLine(const D3D_Renderer_Z& renderer) const
+{
+    if (nullBackEnd) {
+        LogF(kLogChannel, 0, "Renderer: the device renderer on the recording null back end%s, nothing is drawn",
+             gData.FindArgument("-NullDevice") ? " (-NullDevice)" : "");
+        return;
+    }
+    const AdapterIdentifier& adapter = renderer.GetAdapterIdentifier();
+    LogF(kLogChannel, 0, "Renderer: the device renderer on OpenGL %s, GL vendor and renderer \"%s\", GL version \"%s\"",
+         globals.window ? "in a window" : "without a window (surfaceless EGL)", adapter.description.c_str(),
+         adapter.driver.c_str());
 }
 
 AdapterSource& PlatformModules::ChooseAdapterSource()

@@ -8,6 +8,7 @@
 
 class AdapterSource;
 class D3D_Renderer_Z;
+class D3D_Renderer_Z;
 class GlAdapterSource;
 class HFieldSlotCache;
 class LocalLiveService;
@@ -53,6 +54,8 @@ public:
 private:
     void CreateRenderer(const VideoSettings& settings);
     AdapterSource& ChooseAdapterSource();
+    /// The start-up's one line naming the renderer and its back end (and the GL driver's strings).
+    void LogRendererLine(const D3D_Renderer_Z& renderer) const;
     void CreateCaches();
     /// The sound manager over SDL2 audio, or over a WAV file with "-SoundWav".
     void CreateSound();

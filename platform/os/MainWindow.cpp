@@ -13,9 +13,6 @@ constexpr int32_t kTextWindowFailed = 13;
 constexpr uint32_t kBoxOk = 0;
 constexpr int kAppNamePath = 8;
 constexpr int kWindowTitlePath = 9;
-// Where the windowed mode puts the window: clear of a debugger docked on the left of the desktop.
-constexpr int kWindowedX = 430;
-constexpr int kWindowedY = 0;
 
 void CopyPath(int index, const char* text)
 {
@@ -105,7 +102,7 @@ void MainWindow::PlaceForDevice(WinGlobals& globals, bool windowed, int width, i
     if (windowed) {
         const bool applied = window->ApplyMode(width, height, false);
         window->SetBordered(true);
-        window->SetPosition(kWindowedX, kWindowedY);
+        window->CentreOnDisplay();
         window->Raise();
         window->SetCursorVisible(true);
         if (!applied)

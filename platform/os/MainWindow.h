@@ -29,8 +29,8 @@ public:
     /// full screen unless the command line holds "-W".
     static void ApplyWindowMode(WinGlobals& globals);
     /// Places the window for the device's presentation mode: a window of the screen's client size
-    /// at x 430, y 0 with a border and the cursor shown, or a full-screen popup of the screen's size
-    /// without the cursor. Nothing without a window (headless).
+    /// centred on its display with a border and the cursor shown, or a full-screen popup covering the
+    /// display without the cursor. Nothing without a window (headless).
     static void PlaceForDevice(WinGlobals& globals, bool windowed, int width, int height);
     /// The resolution that ApplyWindowMode uses.
     static void ReadResolution(const WinGlobals& globals, int& width, int& height);

@@ -2,7 +2,9 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
 #include "engine/kernel/Movie_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "platform/os/TerminalLineGate.h"
 #include "platform/os/WinConsole_Z.h"
 #include "platform/os/WinGlobals.h"
@@ -12,6 +14,8 @@
 #include <thread>
 
 namespace {
+
+constexpr int32_t kIdlePumpsBeforeEnd = 3;
 
 // Set from a signal handler, so nothing but a lock-free atomic flag.
 volatile std::sig_atomic_t quitRequested = 0;
@@ -98,7 +102,28 @@ bool MessagePump::Pump(WinGlobals& globals, SleepFunction sleep)
     } while (taken);
     if (globals.console && gData.console == globals.console && TerminalLinesMayRun())
         globals.console->PollCommandLine();
-    return gData.exitRequest != 0;
+    if (gData.exitRequest != 0)
+        return true;
+    return EndsRunThatNothingCanEnd(globals);
+}
+
+bool MessagePump::EndsRunThatNothingCanEnd(WinGlobals& globals)
+{
+    const ConsoleInterp_Z* interp = FindConsoleInterp();
+    const bool scriptRunning = interp != nullptr && (interp->IsInterpBusy() || interp->GetInterpState() > 0);
+    const bool inputEnded = globals.console && gData.console == globals.console && globals.console->InputEnded();
+    if (globals.window || scriptRunning || !inputEnded) {
+        globals.idlePumps = 0;
+        return false;
+    }
+    // A few frames of grace: what the last lines asked of the next frames (a capture, a posted
+    // line) still happens.
+    if (++globals.idlePumps < kIdlePumpsBeforeEnd)
+        return false;
+    LogF(kLogChannel, 0, ">? Nothing can end the game: no window, no script running and the terminal's input "
+                         "has ended; the game stops");
+    globals.nothingLeftToRun = true;
+    return true;
 }
 
 void MessagePump::InstallSignalHandlers()

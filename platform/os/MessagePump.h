@@ -19,8 +19,12 @@ public:
     /// One pass: sleeps 1 ms (the loop yields to other processes every frame), takes every pending
     /// event (sleeping 100 ms on an empty queue while the device is lost), answers true at once after
     /// a Quit or Close or a termination signal; then runs the terminal's lines (when they may run:
-    /// TerminalLineGate.h) and answers the exit request of gData.
+    /// TerminalLineGate.h) and answers the exit request of gData, or EndsRunThatNothingCanEnd.
     static bool Pump(WinGlobals& globals, SleepFunction sleep);
+    /// True, after one ">?" line saying why and with globals.nothingLeftToRun set, on the third
+    /// pump in a row that finds no window, no script running or queued and the terminal's input at
+    /// its end: nothing could end the run any more.
+    static bool EndsRunThatNothingCanEnd(WinGlobals& globals);
 
     /// Makes SIGINT and SIGTERM end the frame loop at the next pump, as a posted quit message does,
     /// so that the engine shuts down in order.

@@ -11,6 +11,25 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// The first word of a console line as the console splits it: blanks and tabs part words, and a
+// double-quoted stretch is one word.
+std::string FirstWordOf(const std::string& line)
+{
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return {};
+    if (line[start] == '"') {
+        const size_t close = line.find('"', start + 1);
+        return line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
+    }
+    const size_t end = line.find_first_of(" \t\"", start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+} // namespace
+
 WinConsole_Z::WinConsole_Z(std::string logPath, int inputDescriptor, std::FILE* output, CameraUserQuery cameraUserOn)
     : logPath(std::move(logPath)), input(inputDescriptor), output(output)
 {
@@ -115,6 +134,8 @@ void WinConsole_Z::PrintV(bool consoleOnly, uint32_t levelMask, uint32_t reserve
     va_copy(copy, args);
     FormatInto(printed, kLineBytes, format, copy);
     va_end(copy);
+    if (printed[0] == '>' && printed[1] == '?')
+        refusalPrinted = true;
     printing = true;
     Console_Z::PrintV(consoleOnly, levelMask, reserved, format, args);
     printing = false;
@@ -147,5 +168,23 @@ void WinConsole_Z::PollCommandLine()
     if (!reading)
         return;
     for (const std::string& line : input.ReadLines())
-        ExecLine(line.c_str());
+        RunTypedLine(line);
+}
+
+void WinConsole_Z::RunTypedLine(const std::string& line)
+{
+    const std::string command = FirstWordOf(line);
+    if (command.empty())
+        return;
+    refusalPrinted = false;
+    // The secret flag is read before the line runs: the command may change it.
+    const bool secret = IsSecretLine(line.c_str());
+    if (ExecLine(line.c_str()) || refusalPrinted)
+        return;
+    if (!FindCommand(command.c_str()))
+        LogF(kLogChannel, 0, ">? %s: no such command", command.c_str());
+    else if (secret)
+        LogF(kLogChannel, 0, ">? %s answered false", command.c_str());
+    else
+        LogF(kLogChannel, 0, ">? %s answered false: \"%s\"", command.c_str(), line.c_str());
 }

@@ -69,20 +69,28 @@ public:
     [[gnu::format(printf, 5, 0)]] void PrintV(bool consoleOnly, uint32_t levelMask, uint32_t reserved,
                                               const char* format, va_list args) override;
 
-    /// Runs, through the interpreter, every line that arrived on the terminal since the last call
-    /// (the console window's command line ran each line on Return). Called by the message pump.
+    /// Runs every line that arrived on the terminal since the last call (the console window's
+    /// command line ran each line on Return). Called by the message pump. The terminal is the caller
+    /// that decides what a failed line means: a line that fails without a ">?" line of its own gets
+    /// one, naming its first word and saying whether no command answers to it or the command answered false to
+    /// it (a secret line's words are not repeated). Empty lines are skipped.
     void PollCommandLine();
+    /// True once the terminal's input has ended (a closed pipe, the end of a file, Ctrl-D).
+    bool InputEnded() const { return input.AtEnd(); }
 
     const std::string& LogPath() const { return logPath; }
     const std::string& Status(int line) const { return status[line]; }
 
 private:
+    void RunTypedLine(const std::string& line);
+
     std::string logPath;
     TerminalInput input;
     std::FILE* output;
     bool reading = false;
     std::string status[kStatusLines];
     bool printing = false;
+    bool refusalPrinted = false;    ///< a ">?" line was printed since the typed line started
     char printed[kLineBytes] = {};
     RendererMenuCanvas menuCanvas;
 };

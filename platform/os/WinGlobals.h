@@ -54,6 +54,10 @@ public:
     Options options;
     InstanceLock instanceLock;
     bool anotherInstance = false;   ///< found at start-up, reported before the engine would start
+    /// Set by the message pump when it ended a headless run that nothing could end any more; the
+    /// program then exits with kExitNothingLeft.
+    bool nothingLeftToRun = false;
+    int32_t idlePumps = 0;          ///< consecutive pumps that found nothing able to end the run
 };
 
 extern WinGlobals gWinGlobals;

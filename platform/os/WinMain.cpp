@@ -50,10 +50,46 @@ int RunEngine(WinGlobals& globals, const ProgramHooks& hooks)
     gData.console->RegisterCommand("SwitchFUllScreen", gData.console, &CmdSwitchFUllScreen);
     if (!hooks.mainProgram)
         return kExitNormal;
-    return hooks.mainProgram() ? kExitNormal : kExitMainFailed;
+    if (!hooks.mainProgram())
+        return kExitMainFailed;
+    return globals.nothingLeftToRun ? kExitNothingLeft : kExitNormal;
+}
+
+// Every switch that some part of the program looks for; the engine compares them exactly.
+constexpr const char* kKnownSwitches[] = {"-L", "-W", "-HS", "-mce", "-NullRender", "-NullDevice", "-SoundWav",
+                                          "-I", "-E"};
+
+// The start-up says which words of its command line it ignores: a mistyped switch would otherwise
+// leave the game in a mode nobody asked for without a word.
+void ReportUnknownSwitches(int argc, const char* const* argv)
+{
+    const std::vector<std::string> unknown = UnknownSwitches(argc, argv);
+    if (unknown.empty())
+        return;
+    std::string words;
+    for (const std::string& word : unknown)
+        words += " \"" + word + '"';
+    std::string known;
+    for (const char* word : kKnownSwitches)
+        known += std::string(" ") + word;
+    LogF(kLogChannel, 0, ">? Unknown switches ignored:%s (the switches are%s)", words.c_str(), known.c_str());
 }
 
 } // namespace
+
+std::vector<std::string> UnknownSwitches(int argc, const char* const* argv)
+{
+    std::vector<std::string> unknown;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i] ? argv[i] : "";
+        bool known = false;
+        for (const char* name : kKnownSwitches)
+            known = known || word == name;
+        if (!known)
+            unknown.push_back(word);
+    }
+    return unknown;
+}
 
 std::string JoinCommandLine(int argc, const char* const* argv)
 {
@@ -74,6 +110,8 @@ int InitApplication(WinGlobals& globals, const char* commandLine, const char* pr
 {
     globals.runUpdaterAtExit = 0;
     globals.windowActive = 1;
+    globals.nothingLeftToRun = false;
+    globals.idlePumps = 0;
     gData.buildFlags = 0;
     if (hooks.setGameIdentity)
         hooks.setGameIdentity();
@@ -123,6 +161,7 @@ int WinMain(WinGlobals& globals, int argc, const char* const* argv, const Progra
             StartupChecks::AllowAccessibilityShortcutKeys(false);
             globals.options.Read(globals.OptionsPath(), globals.SettingsPath(), MainWindow::AppName());
             MainWindow::ApplyWindowMode(globals);
+            ReportUnknownSwitches(argc, argv);
             exitCode = RunEngine(globals, started);
             StartupChecks::AllowAccessibilityShortcutKeys(true);
         }

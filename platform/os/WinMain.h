@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class WinGlobals;
 
@@ -13,6 +14,7 @@ constexpr int kExitNormal = 0;
 constexpr int kExitMainFailed = 1;       ///< the main function answered false
 constexpr int kExitRefused = 10;         ///< another instance runs (or a start-up check refused)
 constexpr int kExitConsoleFailed = 20;   ///< the terminal console could not be made
+constexpr int kExitNothingLeft = 30;     ///< headless, no script running and the terminal's input ended
 constexpr int kExitWindowFailed = 40;    ///< the main window could not be made
 
 /// What the program entry calls outside the platform layer, and where its terminal is.
@@ -33,6 +35,10 @@ int WinMain(WinGlobals& globals, int argc, const char* const* argv, const Progra
 /// the options size it) and the terminal console in gData.console, initialised with "_PC" defined.
 /// Answers kExitNormal, or the exit code of the step that failed (after its message).
 int InitApplication(WinGlobals& globals, const char* commandLine, const char* programPath, const ProgramHooks& hooks);
+
+/// The command-line words after the program's name that are no switch of the program ("-L", "-W",
+/// "-HS", "-mce", "-NullRender", "-NullDevice", "-SoundWav", "-I", "-E"), in their order.
+std::vector<std::string> UnknownSwitches(int argc, const char* const* argv);
 
 /// The command line as one text, each word that holds a blank or a tab in double quotes.
 std::string JoinCommandLine(int argc, const char* const* argv);

@@ -31,6 +31,7 @@
 namespace {
 
 constexpr const char* kAnimToolHelp =
+    "usage: animtool COMMAND ARGUMENTS...\n"
     "animtool build TEXT OUT.DPC           write a big file holding the skeleton, node animation,\n"
     "                                      skeletal animation or material animation that the text\n"
     "                                      describes (its first keyword: skeleton, nodeanim,\n"
@@ -60,7 +61,7 @@ constexpr const char* kAnimToolHelp =
     "                                      cut at \"~\") and print \"code a c d\" for each record;\n"
     "                                      with a cut-scene text, write it to OUT.txt with the\n"
     "                                      records as global events at time 0, in line order\n"
-    "animtool --help                       this text\n";
+    "animtool --help | -h                  this text\n";
 
 bool ReadAnimToolFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
@@ -382,7 +383,7 @@ int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::st
         return DumpRigFiles(words[1], words[2], out, error);
     if (words.size() == 2 && words[0] == "dump")
         return DumpSkeletonFile(words[1], out, error);
-    if (words.size() == 1 && words[0] == "--help") {
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
         out += kAnimToolHelp;
         return 0;
     }

@@ -64,15 +64,23 @@ int List(const std::string& path)
     return 0;
 }
 
+constexpr const char* kBigFileUsage = "usage: bigfile build <manifest> <out.DPC>\n"
+                                     "       bigfile list <file.DPC>\n"
+                                     "       bigfile --help | -h\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kBigFileUsage, stdout);
+        return 0;
+    }
     if (args.size() == 3 && args[0] == "build")
         return Build(args[1], args[2]);
     if (args.size() == 2 && args[0] == "list")
         return List(args[1]);
-    std::fputs("usage: bigfile build <manifest> <out.DPC>\n       bigfile list <file.DPC>\n", stderr);
+    std::fputs(kBigFileUsage, stderr);
     return 2;
 }

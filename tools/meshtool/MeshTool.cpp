@@ -150,13 +150,18 @@ int Rock(const std::vector<std::string>& words, std::string& out, std::string& e
 
 const char* MeshToolUsage()
 {
-    return "usage: meshtool pack FILE FORMAT [optimise] | stride FORMAT | rock SUBDIVISIONS [SEED] | draw FILE OUT.tga\n";
+    return "usage: meshtool pack FILE FORMAT [optimise] | stride FORMAT | rock SUBDIVISIONS [SEED] | draw FILE OUT.tga\n"
+           "       meshtool --help | -h\n";
 }
 
 int RunMeshTool(const std::vector<std::string>& words, std::string& out, std::string& error)
 {
     out.clear();
     error.clear();
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+        out = MeshToolUsage();
+        return kMeshToolOk;
+    }
     if (words.empty()
         || (words[0] != "pack" && words[0] != "stride" && words[0] != "rock" && words[0] != "draw")) {
         Fail(out, error, "missing or unknown command");

@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kMovieToolUsage =
     "usage: movietool build <script.txt> <movie.ogv>   encode a movie described in text\n"
     "       movietool info <movie.ogv>                 print a movie's size, rate, frames and tracks\n"
+    "       movietool --help | -h                      this text\n"
     "A script has one directive a line ('#' starts a comment):\n"
     "  size <width> <height>                 picture size (1 to 4096)\n"
     "  rate <frames> [<seconds>]              frames per so many seconds (default 12 per 1)\n"

@@ -261,7 +261,7 @@ constexpr CheckCommand kCommands[] = {
 
 const char* PhysCheckUsage()
 {
-    return "usage: physcheck COMMAND NUMBERS...\n"
+    return "usage: physcheck COMMAND NUMBERS... | --help | -h\n"
            "  a BOX is seven numbers: centre x y z, half extents x y z, turn in degrees about y\n"
            "  corners BOX                          the eight corners, one per line\n"
            "  cross AX AY BX BY CX CY DX DY        whether segments a-b and c-d meet\n"
@@ -319,6 +319,10 @@ int RunPhysCheck(const std::vector<std::string>& words, std::string& out, std::s
 {
     out.clear();
     error.clear();
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+        out = PhysCheckUsage();
+        return kPhysCheckOk;
+    }
     if (words.empty()) {
         error = std::string(">? physcheck: no command\n") + PhysCheckUsage();
         return kPhysCheckBadLine;

@@ -80,11 +80,16 @@ int Fail(std::string& error, const std::string& what, bool withUsage)
 
 const char* RenderCheckUsage()
 {
-    return "usage: rendercheck daylight <seconds> <weather> [<eye x> <eye y> <eye z>]\n";
+    return "usage: rendercheck daylight <seconds> <weather> [<eye x> <eye y> <eye z>]\n"
+           "       rendercheck --help | -h\n";
 }
 
 int RunRenderCheck(const std::vector<std::string>& words, std::string& out, std::string& error)
 {
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+        out += RenderCheckUsage();
+        return kRenderCheckOk;
+    }
     if (words.empty())
         return Fail(error, "no command", true);
     if (words[0] != "daylight")

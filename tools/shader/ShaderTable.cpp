@@ -18,7 +18,7 @@ constexpr const char* kShaderTableUsage =
     "usage: shadertable [--shaders FOLDER] stats\n"
     "       shadertable [--shaders FOLDER] find MODE CLASS PASS MATERIAL FLAGS\n"
     "       shadertable [--shaders FOLDER] [--cache FOLDER] compile [MODE...]\n"
-    "       shadertable --help\n"
+    "       shadertable --help | -h\n"
     "Builds the shader variant table on the null back end from the shader folder (default: the sample\n"
     "data root's Shaders/). stats counts keys, sets, program variants, declarations and the compilations\n"
     "of the build; find looks a key up with the draw path's fall-back rule and prints the set found (its\n"

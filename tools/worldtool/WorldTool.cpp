@@ -7,6 +7,10 @@ int WorldTool::Run(const std::vector<std::string>& args)
 {
     if (args.empty())
         return Usage();
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        PrintUsage(out);
+        return 0;
+    }
     const std::string& command = args[0];
     if (command == "image")
         return Image(args);
@@ -44,6 +48,12 @@ int WorldTool::Run(const std::vector<std::string>& args)
 
 int WorldTool::Usage()
 {
+    PrintUsage(err);
+    return 2;
+}
+
+void WorldTool::PrintUsage(std::FILE* to)
+{
     std::fputs("usage: worldtool image <description> <out>\n"
                "       worldtool noise <image> [options] <x> <z>\n"
                "       worldtool noise <image> [options] <x0> <z0> <x1> <z1> <step> <out.pgm>\n"
@@ -56,15 +66,15 @@ int WorldTool::Usage()
                "       worldtool tiles <form> <x> <z>   (form: AGW_TerraRoad AGW_TerraBigLake AGW_Gulches AGW_TerraFlat AGW_WorkBumps)\n"
                "       worldtool daylight <t> <a> <b> <c> <d> <e> <f>   the daylight at t seconds (weather factor a) and the\n"
                "                       daylight parameters that the weather values a to f write (lowest ground 0)\n"
+               "       worldtool --help | -h\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
-               err);
-    std::fputs(kTerrainUsage, err);
-    std::fputs(kWorldUsage, err);
-    std::fputs(kFollowUsage, err);
-    std::fputs(kBuilderUsage, err);
-    std::fputs(kGenerateUsage, err);
-    std::fputs(kLayersUsage, err);
-    return 2;
+               to);
+    std::fputs(kTerrainUsage, to);
+    std::fputs(kWorldUsage, to);
+    std::fputs(kFollowUsage, to);
+    std::fputs(kBuilderUsage, to);
+    std::fputs(kGenerateUsage, to);
+    std::fputs(kLayersUsage, to);
 }
 
 int WorldTool::Fail(const std::string& message)

@@ -102,6 +102,8 @@ private:
     /// With --out, writes the road text named by the second positional word followed by added.
     int WriteBuiltRoads(const WorldToolArgs& words, const std::string& added);
     int Usage();
+    /// The usage text on the given stream.
+    static void PrintUsage(std::FILE* to);
     int Fail(const std::string& message);
 
     static const char* const kTerrainUsage;

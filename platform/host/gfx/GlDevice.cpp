@@ -1,5 +1,7 @@
 #include "platform/host/gfx/GlDevice.h"
 
+#include "platform/host/gfx/FrameFit.h"
+
 #include "platform/host/gfx/DxtDecoder.h"
 #include "platform/host/gfx/GfxCallRules.h"
 #include "platform/host/gfx/GfxFormatInfo.h"
@@ -248,9 +250,19 @@ GfxResult GlDevice::Present()
     AttachSurface(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, backBuffer.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    // A window larger than the frame (full screen) shows the whole frame scaled to fit, with black
+    // bars beside it: the bars are cleared, as nothing else draws there.
+    const GfxRect fit = FitFrame(params.width, params.height, width, height);
+    if (fit.left > 0 || fit.top > 0) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        appliedStates[static_cast<uint32_t>(GfxRenderState::ColorWriteEnable)] = ~0u;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // Rows are kept top first; the window's framebuffer has them bottom first.
-    glBlitFramebuffer(0, 0, static_cast<GLint>(params.width), static_cast<GLint>(params.height), 0,
-                      static_cast<GLint>(height), static_cast<GLint>(width), 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(params.width), static_cast<GLint>(params.height), fit.left,
+                      static_cast<GLint>(height) - fit.top, fit.right, static_cast<GLint>(height) - fit.bottom,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     context.SwapWindow();
     targetsDirty = true;
     return glGetError() == GL_NO_ERROR ? GfxResult::Ok : GfxResult::Fail;

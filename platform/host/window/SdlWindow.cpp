@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace host {
 
 namespace {
+
+// Full screen keeps the desktop's display mode: the window covers the whole display and the
+// graphics layer scales the frame to fit it (a mode change would leave the frame at the mercy of
+// the modes a display offers, and of X servers that offer none).
+constexpr Uint32 kFullScreen = SDL_WINDOW_FULLSCREEN_DESKTOP;
 
 bool EnvironmentNames(const char* variable)
 {
@@ -53,7 +59,7 @@ bool SdlWindow::Open(const WindowSpec& request)
     // No sizing border and no maximise box: the device decides the size, as the window's style did.
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (request.fullScreen)
-        flags |= SDL_WINDOW_FULLSCREEN;
+        flags |= kFullScreen;
     if (request.openGl)
         flags |= SDL_WINDOW_OPENGL;
     if (request.hidden)
@@ -76,11 +82,22 @@ bool SdlWindow::ApplyMode(int width, int height, bool fullScreen)
     // the size comes after, or the display mode's size would stay.
     bool applied = true;
     if (fullScreen) {
+        // The window first covers its display as a borderless popup: without a window manager to
+        // carry out the full-screen request, SDL would report the display's size while the window
+        // kept its own, and the picture would be drawn larger than the window and cut.
         SDL_SetWindowSize(window, width, height);
-        applied = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+        applied = SDL_SetWindowFullscreen(window, kFullScreen) == 0;
     } else {
         applied = SDL_SetWindowFullscreen(window, 0) == 0;
+        SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, width, height);
+        CentreOnDisplay();
     }
     SDL_ShowWindow(window);
     return applied;
@@ -157,6 +174,44 @@ void SdlWindow::SetPosition(int x, int y)
 {
     if (window)
         SDL_SetWindowPosition(window, x, y);
+}
+
+void SdlWindow::CentreOnDisplay()
+{
+    if (!window)
+        return;
+    SDL_Rect bounds{};
+    if (!GetDisplayArea(bounds.x, bounds.y, bounds.w, bounds.h)) {
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    // A window larger than the display keeps its title bar on the display.
+    const int x = bounds.x + left + std::max(0, (bounds.w - width - left - right) / 2);
+    const int y = bounds.y + top + std::max(0, (bounds.h - height - top - bottom) / 2);
+    SDL_SetWindowPosition(window, x, y);
+}
+
+bool SdlWindow::GetDisplayArea(int& x, int& y, int& width, int& height) const
+{
+    x = y = width = height = 0;
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0)
+        return false;
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+    return true;
 }
 
 void SdlWindow::GetPosition(int& x, int& y) const

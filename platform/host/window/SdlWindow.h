@@ -33,7 +33,8 @@ public:
 
     /// Starts SDL's video and creates the window; false (with Error() set) when either fails.
     bool Open(const WindowSpec& request);
-    /// Gives the window its client size and mode and shows it; false when SDL refuses the mode.
+    /// Gives the window its client size and mode and shows it; false when SDL refuses the mode. Full
+    /// screen covers the display in its current mode; a window is centred on its display.
     bool ApplyMode(int width, int height, bool fullScreen);
     /// Destroys the window and stops SDL's video; safe to call when not open.
     void Close();
@@ -52,6 +53,12 @@ public:
     bool IsCursorVisible() const;
     /// The window's top-left corner on the desktop, in pixels; 0, 0 when not open.
     void SetPosition(int x, int y);
+    /// Places the window in the middle of the usable part of its display, border included; a window
+    /// larger than that keeps its top-left corner on it.
+    void CentreOnDisplay();
+    /// The usable part of the window's display (without panels and docks), in desktop pixels; false
+    /// when the window is not open or SDL cannot say.
+    bool GetDisplayArea(int& x, int& y, int& width, int& height) const;
     void GetPosition(int& x, int& y) const;
     /// A border and a title bar, or none (a popup window).
     void SetBordered(bool bordered);

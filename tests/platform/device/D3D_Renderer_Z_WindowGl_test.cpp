@@ -32,8 +32,15 @@ protected:
     {
         const Placement p = PlacementOf(window);
         EXPECT_FALSE(p.fullScreen);
-        EXPECT_EQ(p.x, 430);
-        EXPECT_EQ(p.y, 0);
+        // Centred on the display's usable area; a window manager's border may move it a little.
+        int areaX = 0;
+        int areaY = 0;
+        int areaWidth = 0;
+        int areaHeight = 0;
+        ASSERT_TRUE(window.GetDisplayArea(areaX, areaY, areaWidth, areaHeight));
+        constexpr int kBorderSlack = 32;
+        EXPECT_NEAR(p.x + p.width / 2, areaX + areaWidth / 2, kBorderSlack);
+        EXPECT_NEAR(p.y + p.height / 2, areaY + areaHeight / 2, kBorderSlack);
         EXPECT_EQ(p.width, 64);
         EXPECT_EQ(p.height, 48);
         EXPECT_TRUE(p.bordered);

@@ -143,6 +143,28 @@ TEST_F(MessagePumpTest, HeadlessPumpRunsTerminalLinesAndAnswersTheExitRequest)
     close(ends[1]);
 }
 
+TEST_F(MessagePumpTest, AHeadlessRunEndsAFewPumpsAfterTheTerminalsInputEnds)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    WinConsole_Z console("", ends[0], stdout);
+    ScopedSlot<Console_Z> slot(gData.console, &console);
+    globals.console = &console;
+    ASSERT_TRUE(console.Open());
+    console.Init();
+
+    // Input still open: nothing ends the loop, however many pumps pass.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(MessagePump::Pump(globals, &RecordSleep));
+    close(ends[1]);
+    EXPECT_FALSE(MessagePump::Pump(globals, &RecordSleep));
+    EXPECT_FALSE(MessagePump::Pump(globals, &RecordSleep));
+    EXPECT_FALSE(globals.nothingLeftToRun);
+    EXPECT_TRUE(MessagePump::Pump(globals, &RecordSleep));
+    EXPECT_TRUE(globals.nothingLeftToRun);
+    close(ends[0]);
+}
+
 TEST_F(MessagePumpTest, ALostDeviceSlowsAnEmptyPumpAndAQuitRequestEndsIt)
 {
     globals.deviceLost = 1;

@@ -560,3 +560,92 @@ TEST_F(ProgramEntryTest, APipedScreenShotWaitsForTheLevelAndShowsItsTexturedGrou
     const ShotPixel earth = PixelOfShot(shot, kWidth, 200, 450);
     EXPECT_TRUE(LooksLikeEarth(earth)) << earth.red << " " << earth.green << " " << earth.blue;
 }
+
+TEST_F(ProgramEntryTest, ATypedLineThatFailsGetsOneLineSayingWhy)
+{
+    // Without a start-up script the typed lines run at once; the good ones print nothing.
+    game.arguments = {"-NullRender", "-Nope"};
+    game.inputText = "NoSuchCommand\nSetTimeFactor abc\nSetTimeFactor 1\n\n   \nSouRCe missing.tsc\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    EXPECT_NE(game.out.find(">? Unknown switches ignored: \"-Nope\" (the switches are -L -W "), std::string::npos)
+        << game.out;
+    EXPECT_NE(game.out.find(">? NoSuchCommand: no such command\n"), std::string::npos) << game.out;
+    EXPECT_NE(game.out.find(">? SetTimeFactor answered false: \"SetTimeFactor abc\"\n"), std::string::npos) << game.out;
+    // A command that says why it failed is not answered twice; blank lines are no commands.
+    EXPECT_NE(game.out.find(">? Script not found: missing.tsc\n"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find("SouRCe"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find("SetTimeFactor 1"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find(">?  "), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find(">? :"), std::string::npos) << game.out;
+}
+
+TEST_F(ProgramEntryTest, AScriptStillIgnoresItsFailedLinesAndRunsToItsEnd)
+{
+    folder.Write("empty/User.tsc", "NoSuchCommand\nSetTimeFactor abc\nSetTimeFactor 1.5\neXit\n");
+    game.arguments = {"-NullRender"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    EXPECT_EQ(game.out.find("NoSuchCommand"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find("SetTimeFactor"), std::string::npos) << game.out;
+}
+
+TEST_F(ProgramEntryTest, AHeadlessRunThatNothingCanEndSaysSoAndFails)
+{
+    // No window, no script left to run and the terminal's input at its end: an empty data root, and
+    // a start-up script of garbage that runs to its end without ending the game.
+    struct Case {
+        const char* what;
+        const char* script;   // User.tsc, or none
+        const char* input;
+    };
+    const Case cases[] = {
+        {"an empty data root", nullptr, ""},
+        {"a garbage start-up script", "\x01\x02 garbage\n#IF\n/* open comment\n", ""},
+        {"typed lines that do not end it", nullptr, "SetTimeFactor 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder / "empty");
+        std::filesystem::create_directories(folder / "empty");
+        if (c.script != nullptr)
+            folder.Write("empty/User.tsc", c.script);
+        game.inputText = c.input;
+        ASSERT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitNothingLeft) << game.out << game.err;
+        EXPECT_NE(game.out.find(">? Nothing can end the game: no window, no script running and the terminal's "
+                                "input has ended; the game stops\n"),
+                  std::string::npos)
+            << game.out;
+    }
+}
+
+TEST_F(ProgramEntryTest, TheStartUpLogNamesTheRendererAndItsBackEnd)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;   // one of them
+    };
+    const Case cases[] = {
+        {{"-NullRender"}, {"Renderer: the engine's null renderer (-NullRender), nothing is drawn\r\n"}},
+        {{"-NullDevice"},
+         {"Renderer: the device renderer on the recording null back end (-NullDevice), nothing is drawn\r\n"}},
+        {{},
+         {"Renderer: the device renderer on OpenGL without a window (surfaceless EGL), GL vendor and renderer \"",
+          "Renderer: the device renderer on the recording null back end, nothing is drawn\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "no switch" : c.arguments[0]);
+        game.arguments = c.arguments;
+        game.arguments.push_back("-L");
+        game.inputText = "eXit\n";
+        ASSERT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
+        const std::string log = TempFolder::Read(LogFile());
+        size_t found = 0;
+        for (const std::string& line : c.lines)
+            found += log.find(line) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(found, 1u) << log;
+        EXPECT_EQ(log.find("Renderer: "), log.rfind("Renderer: ")) << "one line";
+    }
+}

@@ -24,6 +24,17 @@ bool CmdRecord()
     return true;
 }
 
+bool CmdRefuse()
+{
+    return false;
+}
+
+bool CmdRefuseSayingWhy()
+{
+    LogF(kLogChannel, 0, ">? RefuseSayingWhy: %s", gData.console->Word(1));
+    return false;
+}
+
 std::string ReadStream(std::FILE* stream)
 {
     std::string text;
@@ -121,6 +132,31 @@ TEST_F(WinConsoleTest, TypedLinesRunAsConsoleLines)
     Type("RecordWord late\n");
     console.PollCommandLine();
     EXPECT_EQ(gRan.size(), 3u);
+}
+
+TEST_F(WinConsoleTest, ATypedLineThatFailsGetsOneLineSayingWhy)
+{
+    WinConsole_Z console("", ends[0], output);
+    ScopedSlot<Console_Z> slot(gData.console, &console);
+    ASSERT_TRUE(console.Open());
+    console.Init();
+    console.RegisterCommand("RecordWord", &console, &CmdRecord);
+    console.RegisterCommand("Refuse", &console, &CmdRefuse);
+    console.RegisterCommand("RefuseSayingWhy", &console, &CmdRefuseSayingWhy);
+    console.RegisterCommand("SetSecret", &console, &CmdRefuse);
+    console.MarkCommandSecret("SetSecret");
+
+    // One line per failed line, in order; good, blank and self-explaining lines add none, and a
+    // secret line's words are never repeated.
+    Type("NoSuchCommand 1\nRecordWord ok\n  \nrefuse \"some words\"\nRefuseSayingWhy bad\nSetSecret hunter2\n"
+         "\"Quoted Name\" x\n");
+    console.PollCommandLine();
+    EXPECT_EQ(ReadStream(output), ">? NoSuchCommand: no such command\n"
+                                  ">? refuse answered false: \"refuse \"some words\"\"\n"
+                                  ">? RefuseSayingWhy: bad\n"
+                                  ">? SetSecret answered false\n"
+                                  ">? Quoted Name: no such command\n");
+    EXPECT_EQ(gRan, (std::vector<std::string>{"ok"}));
 }
 
 TEST_F(WinConsoleTest, NeverSetsTheShownFlag)
