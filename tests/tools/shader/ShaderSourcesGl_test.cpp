@@ -710,6 +710,8 @@ TEST_F(PostProcessOnGl, TheLuminanceChainOnFloatTargetsGivesTheLogAverageAtOneBy
                   GfxResult::Ok);
         GfxProgram& pixel = edge == 8 ? *first : *further;
         Bind(pixel, "sRenderTarget", *from);
+        if (edge == 8)
+            Bind(pixel, "sShrinkedScreenCopy", *from);   // the first reduction samples the scene colour target
         std::vector<float> samples(16 * 4, 0.0f);
         for (int i = 0; i < 4; ++i) {
             samples[size_t(i) * 4] = (i % 2 == 0 ? -0.5f : 0.5f) / static_cast<float>(fromEdge);
