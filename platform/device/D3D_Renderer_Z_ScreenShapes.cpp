@@ -37,9 +37,14 @@ void D3D_Renderer_Z::DrawQuad2D(const Vec2f (&corners)[4], Bitmap_Z*, const Vec3
     ScreenVertex* out = BeginScreenStrip(Vec3f(corners[0].x, corners[0].y, z), 4, bits);
     if (out == nullptr)
         return;
-    for (int i = 0; i < 4; ++i)
-        out[i] = ScreenVertex{corners[i].x, corners[i].y, z,
-                              PackScreenColour(colours[i].x, colours[i].y, colours[i].z, alpha), uv[i].x, uv[i].y};
+    // The corners go round the quad; a strip takes them as 0, 1, 3, 2, else its second triangle
+    // (1, 2, 3) overlaps the first and the quad loses the triangle (0, 2, 3).
+    constexpr int kStripOrder[4] = {0, 1, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        const int c = kStripOrder[i];
+        out[i] = ScreenVertex{corners[c].x, corners[c].y, z,
+                              PackScreenColour(colours[c].x, colours[c].y, colours[c].z, alpha), uv[c].x, uv[c].y};
+    }
     EndScreenStrip(out + 4);
 }
 

@@ -51,6 +51,30 @@ TEST_F(ScreenRingDrawing, TwoRectanglesWithTheSameStatesMakeOneStripJoinedByDege
     EXPECT_FLOAT_EQ(v[1].v, 0.0f);
 }
 
+TEST_F(ScreenRingDrawing, AQuadsCornersGoingRoundItAreWrittenInStripOrder)
+{
+    // Corners round the quad (the callers' order); the strip must cover the whole quad: 0, 1, 3, 2.
+    const Vec2f corners[4] = {{0.0f, 0.0f}, {8.0f, 0.0f}, {8.0f, 6.0f}, {0.0f, 6.0f}};
+    const Vec3f colours[4] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
+    const Vec2f uv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    renderer->DrawQuad2D(corners, nullptr, colours, uv, 0.1f, 1.0f, 1);
+    renderer->CloseImmediateRings();
+    ASSERT_EQ(Records().Count(), 1);
+    const PrimitiveRecord& strip = *Records()[0].primitive;
+    ASSERT_EQ(strip.vertexCount, 4u);
+    const std::vector<ScreenVertex> v = ScreenVertices(strip);
+    const int order[4] = {0, 1, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(v[i].x, corners[order[i]].x);
+        EXPECT_FLOAT_EQ(v[i].y, corners[order[i]].y);
+        EXPECT_FLOAT_EQ(v[i].u, uv[order[i]].x);
+        EXPECT_FLOAT_EQ(v[i].v, uv[order[i]].y);
+    }
+    EXPECT_EQ(v[2].colour, v[3].colour) << "the bottom corners keep their colour";
+    EXPECT_NE(v[0].colour, v[2].colour);
+}
+
 TEST_F(ScreenRingDrawing, StateBitsFollowAlphaDepthTestAndMaterialType)
 {
     struct Case {
