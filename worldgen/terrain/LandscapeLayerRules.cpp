@@ -21,7 +21,7 @@ using landscaperules::Shaping;
 // noises, a layer machine of the decor block, one of its noises, or two sources combined.
 enum class RuleSource : uint8_t { Height, TerrainNoise, Layer, Noise, LayerAndNoise, TwoNoises };
 
-struct RuleSpec {
+struct RuleEntry {
     landscaperules::RuleInfo info;
     RuleSource source;
     int first;
@@ -34,7 +34,7 @@ struct RuleSpec {
 constexpr int kRoughnessLayer = 25;
 constexpr float kUnboundRoughness = 0.5f;
 
-constexpr RuleSpec kRules[landscaperules::kRuleCount] = {
+constexpr RuleEntry kRules[landscaperules::kRuleCount] = {
     {{"height and normal", GroundQuery::kBaseValue | GroundQuery::kNormal, Shaping::None}, RuleSource::Height, 0, -1,
      &GroundQuery::baseValue},
     {{"SolLisse", GroundQuery::kTerrainMask, Shaping::Clamp}, RuleSource::Layer, 18, -1, &GroundQuery::terrainMask},
@@ -66,7 +66,7 @@ constexpr RuleSpec kRules[landscaperules::kRuleCount] = {
     {{"Occlusion", GroundQuery::kOcclusionBase, Shaping::None}, RuleSource::Layer, 9, -1, &GroundQuery::occlusionBase},
 };
 
-const RuleSpec& Spec(int n) { return kRules[n - 1]; }
+const RuleEntry& EntryOf(int n) { return kRules[n - 1]; }
 
 bool IsRule(int n) { return n >= 1 && n <= landscaperules::kRuleCount; }
 
@@ -140,7 +140,7 @@ ValueNoise& TerrainNoise(AltitudeCache& cache, int which)
 
 namespace landscaperules {
 
-const RuleInfo& Rule(int n) { return Spec(n).info; }
+const RuleInfo& Rule(int n) { return EntryOf(n).info; }
 
 float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
@@ -179,21 +179,21 @@ void PatchPoints(const Vec4f& origin, const Vec4f& step, float* xs, float* zs)
     });
 }
 
-float& Field(GroundQuery& record, int n) { return record.*(Spec(n).field); }
+float& Field(GroundQuery& record, int n) { return record.*(EntryOf(n).field); }
 
 void StoreRule(int n, const float* values, const Vec4f* normals, GroundQuery* records)
 {
     if (!IsRule(n))
         return;
-    const RuleSpec& spec = Spec(n);
+    const RuleEntry& entry = EntryOf(n);
     for (int i = 0; i < kPatchPoints; ++i) {
         GroundQuery& record = records[i];
-        record.*(spec.field) = values[i];
+        record.*(entry.field) = values[i];
         if (n == 1 && normals) {
             record.normal = normals[i].Xyz();
             record.normalW = normals[i].w;
         }
-        record.memo |= spec.info.bit;
+        record.memo |= entry.info.bit;
     }
 }
 
@@ -224,7 +224,7 @@ void EvalAltitudeRule(AltitudeCache& cache, int n, const Vec4f& origin, const Ve
     if (n == 1)
         EvalPatchHeightNormal(origin, step, cache.Source().BaseField(), out, normals);
     else if (n == 4 || n == 5)
-        EvalPatchNoise(origin, step, TerrainNoise(cache, Spec(n).first), out);
+        EvalPatchNoise(origin, step, TerrainNoise(cache, EntryOf(n).first), out);
 }
 
 void EvalLandscapeRule(GenWorldContext& context, int n, const Vec4f& origin, const Vec4f& step, float* out,
@@ -232,16 +232,16 @@ void EvalLandscapeRule(GenWorldContext& context, int n, const Vec4f& origin, con
 {
     if (!IsRule(n))
         return;
-    const RuleSpec& spec = Spec(n);
+    const RuleEntry& entry = EntryOf(n);
     DecorObjectParameters& block = context.Parameters();
-    switch (spec.source) {
+    switch (entry.source) {
     case RuleSource::Height:
     case RuleSource::TerrainNoise:
         EvalAltitudeRule(context.Altitude(), n, origin, step, out, normals);
         return;
     case RuleSource::Layer: {
-        FractalMachine& machine = block.MachineAt(spec.first);
-        if (spec.first == kRoughnessLayer && !machine.IsValid()) {
+        FractalMachine& machine = block.MachineAt(entry.first);
+        if (entry.first == kRoughnessLayer && !machine.IsValid()) {
             for (int i = 0; i < kPatchPoints; ++i)
                 out[i] = kUnboundRoughness;
         } else {
@@ -250,30 +250,30 @@ void EvalLandscapeRule(GenWorldContext& context, int n, const Vec4f& origin, con
         break;
     }
     case RuleSource::Noise:
-        EvalPatchNoise(origin, step, block.NoiseAt(spec.first), out);
+        EvalPatchNoise(origin, step, block.NoiseAt(entry.first), out);
         break;
     case RuleSource::LayerAndNoise:
-        EvalPatchLayer(origin, step, block.MachineAt(spec.first), out);
-        EvalPatchNoise(origin, step, block.NoiseAt(spec.second), scratch);
+        EvalPatchLayer(origin, step, block.MachineAt(entry.first), out);
+        EvalPatchNoise(origin, step, block.NoiseAt(entry.second), scratch);
         break;
     case RuleSource::TwoNoises:
-        EvalPatchNoise(origin, step, block.NoiseAt(spec.first), out);
-        EvalPatchNoise(origin, step, block.NoiseAt(spec.second), scratch);
+        EvalPatchNoise(origin, step, block.NoiseAt(entry.first), out);
+        EvalPatchNoise(origin, step, block.NoiseAt(entry.second), scratch);
         break;
     }
-    Shape(spec.info.shaping, out, scratch);
+    Shape(entry.info.shaping, out, scratch);
 }
 
 float EvalLandscapeRuleAt(GenWorldContext& context, int n, float x, float z, GroundQuery& record)
 {
     if (!IsRule(n))
         return 0.0f;
-    const RuleSpec& spec = Spec(n);
+    const RuleEntry& entry = EntryOf(n);
     DecorObjectParameters& block = context.Parameters();
     AGW_Altitude& terrain = context.Altitude().Source();
     const Vec3f p(x, 0.0f, z);
     if (n == 1) {
-        if (record.TestMemo(spec.info.bit) != spec.info.bit) {
+        if (record.TestMemo(entry.info.bit) != entry.info.bit) {
             Vec3f normal;
             record.baseValue = terrain.BaseField().EvaluateWithNormal(x, z, normal);
             record.SetNormal(normal, 0.0f);
@@ -305,12 +305,12 @@ float EvalLandscapeRuleAt(GenWorldContext& context, int n, float x, float z, Gro
     default:
         break;
     }
-    return record.Cached(record.*(spec.field), spec.info.bit, [&]() -> float {
+    return record.Cached(record.*(entry.field), entry.info.bit, [&]() -> float {
         switch (n) {
         case 2:
             return AGW_Altitude::SampleTerrainMask(p, block);
         case 3:
-            return block.MachineAt(spec.first).Evaluate(x, z);
+            return block.MachineAt(entry.first).Evaluate(x, z);
         case 4:
             return terrain.DetailNoiseA().Sample(x, z);
         case 5:
@@ -318,12 +318,12 @@ float EvalLandscapeRuleAt(GenWorldContext& context, int n, float x, float z, Gro
         case 6:
             return SampleTerrainFactor(block, p);
         case 7:
-            return block.MachineAt(spec.first).Evaluate(x, z);
+            return block.MachineAt(entry.first).Evaluate(x, z);
         case 8:
-            return landscaperules::Clamp01(block.NoiseAt(spec.first).Sample(x, z));
+            return landscaperules::Clamp01(block.NoiseAt(entry.first).Sample(x, z));
         case 9:
         case 14:
-            return block.NoiseAt(spec.first).Sample(x, z);
+            return block.NoiseAt(entry.first).Sample(x, z);
         case 11:
             return SampleShareField(p, block);
         case 12:
