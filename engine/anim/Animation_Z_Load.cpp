@@ -75,13 +75,13 @@ bool Animation_Z::ReadPayload(ByteReader& cursor, Payload& out)
     p.pools.word = cursor.ReadU16();
     AnimationPools& pools = p.pools;
     // The pools are stored in another order than they are kept.
-    const bool pooled = !cursor.Failed() && KeyStore_ReadKeys(cursor, pools.rotation) &&
-                        KeyStore_ReadKeys(cursor, pools.euler) && KeyStore_ReadTrack(cursor, pools.scale) &&
-                        KeyStore_ReadTrack(cursor, pools.position) && EventTrack_Read(cursor, pools.events) &&
-                        KeyStore_ReadTrack(cursor, pools.material1) && KeyStore_ReadTrack(cursor, pools.material2) &&
-                        KeyStore_ReadTrack(cursor, pools.material4) && KeyStore_ReadTrack(cursor, pools.material3) &&
-                        KeyStore_ReadTrack(cursor, pools.material5) && KeyStore_ReadTrack(cursor, pools.part) &&
-                        KeyStore_ReadTrack(cursor, pools.morph);
+    const bool pooled = !cursor.Failed() && ReadKeyList(cursor, pools.rotation) &&
+                        ReadKeyList(cursor, pools.euler) && ReadKeyTrack(cursor, pools.scale) &&
+                        ReadKeyTrack(cursor, pools.position) && EventTrack_Read(cursor, pools.events) &&
+                        ReadKeyTrack(cursor, pools.material1) && ReadKeyTrack(cursor, pools.material2) &&
+                        ReadKeyTrack(cursor, pools.material4) && ReadKeyTrack(cursor, pools.material3) &&
+                        ReadKeyTrack(cursor, pools.material5) && ReadKeyTrack(cursor, pools.part) &&
+                        ReadKeyTrack(cursor, pools.morph);
     if (!pooled)
         return false;
     const bool tracks =

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr size_t kRtcVectorKeyBytes = 40;
-constexpr size_t kRtcFloatScalarKeyBytes = 16;
 constexpr size_t kRtcEntryBytes = 25;
 constexpr size_t kRtcAttachmentBytes = 24;
 // The least bytes of each record with variable parts: its fixed words and empty arrays.
@@ -13,7 +11,10 @@ constexpr size_t kRtcObjectTrackBytes = 4 + 2 + 4 + 6 + 6 + 4;
 constexpr size_t kRtcCameraTrackBytes = 4 + 2 + 4 * 6;
 constexpr size_t kRtcLightTrackBytes = 4 + 2 + 3 * 6;
 
-void RtcReadKey(ByteReader& cursor, VectorKey& key)
+} // namespace
+
+// The cut-scene's own key kinds join the shared track readers, which find them by their key type.
+static void KeyStore_Read(ByteReader& cursor, VectorKey& key)
 {
     key.frame = static_cast<int16_t>(cursor.ReadU16());
     key.flags = cursor.ReadU16();
@@ -23,6 +24,8 @@ void RtcReadKey(ByteReader& cursor, VectorKey& key)
         v->z = cursor.ReadF32();
     }
 }
+
+namespace {
 
 void RtcWriteKey(ByteWriter& out, const VectorKey& key)
 {
@@ -35,7 +38,9 @@ void RtcWriteKey(ByteWriter& out, const VectorKey& key)
     }
 }
 
-void RtcReadKey(ByteReader& cursor, KeyCubicFloat& key)
+} // namespace
+
+static void KeyStore_Read(ByteReader& cursor, KeyCubicFloat& key)
 {
     key.time = cursor.ReadF32();
     key.value = cursor.ReadF32();
@@ -43,27 +48,14 @@ void RtcReadKey(ByteReader& cursor, KeyCubicFloat& key)
     key.outTangent = cursor.ReadF32();
 }
 
+namespace {
+
 void RtcWriteKey(ByteWriter& out, const KeyCubicFloat& key)
 {
     out.WriteF32(key.time);
     out.WriteF32(key.value);
     out.WriteF32(key.inTangent);
     out.WriteF32(key.outTangent);
-}
-
-/// A track of the key kinds the shared key store does not know.
-template <class Key>
-bool RtcReadTrack(ByteReader& cursor, size_t keyBytes, KeyTrack<Key>& track)
-{
-    const uint16_t flags = cursor.ReadU16();
-    uint32_t count = 0;
-    if (cursor.Failed() || !KeyStore_ReadCount(cursor, keyBytes, count) || count > DynArray_Z<Key, 8>::kMaxCount)
-        return false;
-    track.flags = flags;
-    track.keys.SetCount(count, false);
-    for (uint32_t i = 0; i < count; ++i)
-        RtcReadKey(cursor, track.keys[i]);
-    return !cursor.Failed();
 }
 
 template <class Key>
@@ -93,24 +85,24 @@ bool RtcReadObjectTrack(ByteReader& c, RtcObjectTrack& t)
 {
     t.key = c.ReadU32();
     t.entry = static_cast<int16_t>(c.ReadU16());
-    return !c.Failed() && KeyStore_ReadKeys(c, t.rotation) && RtcReadTrack(c, kRtcVectorKeyBytes, t.scale) &&
-           RtcReadTrack(c, kRtcVectorKeyBytes, t.position) && EventTrack_Read(c, t.events);
+    return !c.Failed() && ReadKeyList(c, t.rotation) && ReadKeyTrack(c, t.scale) &&
+           ReadKeyTrack(c, t.position) && EventTrack_Read(c, t.events);
 }
 
 bool RtcReadCameraTrack(ByteReader& c, RtcCameraTrack& t)
 {
     t.cameraKey = c.ReadU32();
     t.entry = static_cast<int16_t>(c.ReadU16());
-    return !c.Failed() && KeyStore_ReadTrack(c, t.roll) && KeyStore_ReadTrack(c, t.fieldOfView) &&
-           RtcReadTrack(c, kRtcFloatScalarKeyBytes, t.farDistance) && KeyStore_ReadTrack(c, t.nearDistance);
+    return !c.Failed() && ReadKeyTrack(c, t.roll) && ReadKeyTrack(c, t.fieldOfView) &&
+           ReadKeyTrack(c, t.farDistance) && ReadKeyTrack(c, t.nearDistance);
 }
 
 bool RtcReadLightTrack(ByteReader& c, RtcLightTrack& t)
 {
     t.key = c.ReadU32();
     t.entry = static_cast<int16_t>(c.ReadU16());
-    return !c.Failed() && KeyStore_ReadTrack(c, t.colour) && KeyStore_ReadTrack(c, t.parameter) &&
-           KeyStore_ReadTrack(c, t.radius);
+    return !c.Failed() && ReadKeyTrack(c, t.colour) && ReadKeyTrack(c, t.parameter) &&
+           ReadKeyTrack(c, t.radius);
 }
 
 bool RtcReadEntry(ByteReader& c, RtcObjectEntry& e)

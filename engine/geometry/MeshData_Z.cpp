@@ -1,12 +1,15 @@
 #include "engine/geometry/MeshData_Z.h"
 
 #include "engine/geometry/Mesh_Z.h"
+#include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
 #include "engine/scene/CopyHandleList.h"
 #include "engine/scene/Material_Z.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -34,6 +37,30 @@ void CopyDamage(MeshDamageData& target, const MeshDamageData& source)
 }
 
 } // namespace
+
+bool MeshData_Z::Load(ByteReader& cursor)
+{
+    const uint32_t word = cursor.ReadU32();
+    MeshSilhouetteData read;
+    if (cursor.Failed() || !read.Read(cursor)) {
+        LogF(kLogChannel, 0, ">? mesh data %08X: a silhouette list runs past the bytes or names no element (byte %zu)",
+             GetNameKey(), cursor.Position());
+        return false;
+    }
+    SetFlags(word);
+    silhouette = std::move(read);
+    return true;
+}
+
+void MeshData_Z::CopyArrays(const MeshData_Z& source)
+{
+    silhouette.CopyFrom(source.silhouette);
+}
+
+void MeshData_Z::FindSilhouetteEdges(const Vec3f& direction, DynArray_Z<uint32_t, 8>& out, uint32_t capacity)
+{
+    silhouette.FindEdges(direction, out, capacity);
+}
 
 BaseObject_Z* MeshData_Z::RequestStream(float priority)
 {
@@ -67,6 +94,7 @@ void MeshData_Z::Clone(Handle_Z& out, Handle_Z owner)
     if (!copy)
         return;
     ObjectDatas_Z::Clone(out, owner);
+    copy->CopyArrays(*this);
     copy->counters[0] = counters[0];
     copy->counters[1] = counters[1];
     CopyHandleList(copy->materials, materials);

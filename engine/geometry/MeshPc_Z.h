@@ -33,10 +33,13 @@ public:
 
     /// Queues the mesh for the context's node on gData.renderer: one draw record per primitive
     /// (two for a fading translucent one), its record kind and state chosen by the primitive's
-    /// material type. Nothing is queued while the payload is absent (it is asked for), for a
-    /// fade below 0.01, for primitives of a hidden material and for morph-format primitives of a
-    /// mesh without morph target (the others get the morph packet of the instance or of the
-    /// mesh's first target).
+    /// material type, sorted at the context's distance (its two terms, or the exact distance
+    /// when its flag byte asks). With the context's override mode on a node that accepts it, the
+    /// override material stands for the mesh's own (an instance's bound material still wins).
+    /// Nothing is queued while the payload is absent (it is asked for; the placeholder may stand
+    /// in), for a fade below 0.01, for primitives of a hidden material and for morph-format
+    /// primitives of a mesh without morph target (the others get the morph packet of the
+    /// instance or of the mesh's first target).
     void Draw(DrawContext& context, ObjectDatas_Z* datas) override;
     /// Queues the mesh as one chained run of shadow-volume records (kind 14, default material),
     /// every primitive whatever its format or material, after a volume packet with the extrusion
@@ -44,6 +47,9 @@ public:
     /// for: without one only the volume packet is queued.
     void DrawShadowVolume(DrawContext& context, ObjectDatas_Z* datas) override;
 
+    /// Display flag (the low debug-flag word): a mesh whose payload is absent draws the
+    /// context's placeholder node's object in its place.
+    static constexpr uint32_t kDisplayPlaceholders = 0x2;
     /// Material flag bits read by the draw.
     static constexpr uint32_t kMaterialBlended = 0x20;
     static constexpr uint32_t kMaterialHidden = 0x80;
@@ -67,4 +73,9 @@ private:
     /// advertisement became texture override 1.
     bool MeasureAdvert(Renderer_Z& renderer, const DrawContext& context, size_t primitive) const;
     Material_Z* MaterialAt(int32_t index, ObjectDatas_Z* datas) const;
+    /// The instance's bound material at that index; null when none resolves.
+    Material_Z* BoundMaterialAt(int32_t index, ObjectDatas_Z* datas) const;
+    /// With the placeholder display flag, the placeholder node's object is drawn at fade 1 with
+    /// the same context, once its own payload is present.
+    void DrawPlaceholder(DrawContext& context, ObjectDatas_Z* datas);
 };

@@ -17,6 +17,9 @@ constexpr float kMeshDrawMinFade = 0.01f;
 /// A fade factor below this ends the draw before anything else.
 constexpr float kMeshDrawCutFade = -50.0f;
 constexpr float kMeshSortRange = 65535.0f;
+constexpr uint32_t kAllLightGroups = 0xFFFFFFFFu;
+/// Node flag: the node's meshes take the context's override material.
+constexpr uint32_t kNodeAcceptsOverride = 0x20000000u;
 
 /// Record kinds set by the mesh draw.
 constexpr uint8_t kMeshKindOpaque = 2;
@@ -72,6 +75,15 @@ void SetMeshRecordDistance(Renderer_Z& renderer, float distance)
     renderer.GetDrawState().depthKey = distance;
 }
 
+/// The object's distance: the context's two terms, or the exact distance when it asks for it.
+float MeshDrawDistance(const DrawContext& context, const Node_Z& node)
+{
+    if ((context.distanceFlags & DrawContext::kExactDistance) == 0)
+        return context.distanceTerms[0] + context.distanceTerms[1];
+    const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
+    return (node.GetWorldMatrix().Translation() - camera).Length();
+}
+
 /// A distance just beyond d, so that a fading object's first pass sorts behind its second.
 float MeshSortDistanceBeyond(float d)
 {
@@ -123,19 +135,28 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
         if (context.drawAlpha < kMeshDrawCutFade)
             return;
     }
-    const float fade = context.drawAlpha;
     const bool fading = PrepareObjectLighting(context, *renderer, flags);
-    const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
-    const float distance = (node->GetWorldMatrix().Translation() - camera).Length();
+    const float distance = MeshDrawDistance(context, *node);
     const float sortDistance = fading ? MeshSortDistanceBeyond(distance) : distance;
-    if (RequestStream(distance) == nullptr || primitives.empty())
+    if (RequestStream(distance) == nullptr || primitives.empty()) {
+        DrawPlaceholder(context, datas);
         return;
+    }
+    const float fade = context.drawAlpha;
     if (fade < kMeshDrawMinFade)
         return;
+    if ((context.passFlags & DrawContext::kPassNoObjectLights) == 0 && context.pointLightCount > 0) {
+        SelectObjectLights(context, *node, *this, kAllLightGroups);
+        renderer->SetOmniLights(MakeObjectDrawInfo(context, flags));
+    }
     renderer->SetWorldMatrix(node->GetWorldMatrix());
     SetMeshRecordDistance(*renderer, distance);
     int32_t currentIndex = -1;
     uint32_t f = 0;
+    auto* overrideMaterial = dynamic_cast<Material_Z*>(context.overrideMaterial.Get());
+    const bool overriding = overrideMaterial != nullptr &&
+                            (context.modeWord & DrawContext::kModeOverrideMaterial) != 0 &&
+                            (node->GetFlags() & kNodeAcceptsOverride) != 0;
     const auto* data = dynamic_cast<const MeshData_Z*>(datas);
     VertexBuffer_Z* morphBuffer = nullptr;
     float morphWeight = 0.0f;
@@ -149,7 +170,10 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
         }
         if (primitive.materialIndex != currentIndex) {
             currentIndex = primitive.materialIndex;
-            Material_Z* material = MaterialAt(currentIndex, datas);
+            Material_Z* material = overriding ? overrideMaterial : MaterialAt(currentIndex, datas);
+            if (overriding)
+                if (Material_Z* bound = BoundMaterialAt(currentIndex, datas))
+                    material = bound;
             f = material != nullptr ? material->flags : 0;
             renderer->SetMaterial(material);
         }
@@ -175,15 +199,36 @@ bool MeshPc_Z::MeasureAdvert(Renderer_Z& renderer, const DrawContext& context, s
     return surface != nullptr && link->MeasureImpression(renderer, context, *surface);
 }
 
+Material_Z* MeshPc_Z::BoundMaterialAt(int32_t index, ObjectDatas_Z* datas) const
+{
+    const auto* data = dynamic_cast<const MeshData_Z*>(datas);
+    const auto at = static_cast<uint32_t>(index);
+    if (index < 0 || data == nullptr || at >= data->boundMaterials.GetCount())
+        return nullptr;
+    return dynamic_cast<Material_Z*>(data->boundMaterials[at].Get());
+}
+
 Material_Z* MeshPc_Z::MaterialAt(int32_t index, ObjectDatas_Z* datas) const
 {
     if (index < 0)
         return nullptr;
+    if (Material_Z* bound = BoundMaterialAt(index, datas))
+        return bound;
     const auto at = static_cast<uint32_t>(index);
-    if (const auto* data = dynamic_cast<const MeshData_Z*>(datas); data != nullptr && at < data->boundMaterials.GetCount())
-        if (auto* bound = dynamic_cast<Material_Z*>(data->boundMaterials[at].Get()))
-            return bound;
     return at < materials.GetCount() ? dynamic_cast<Material_Z*>(materials[at].Get()) : nullptr;
+}
+
+void MeshPc_Z::DrawPlaceholder(DrawContext& context, ObjectDatas_Z* datas)
+{
+    if ((gData.debugFlags[0].load() & kDisplayPlaceholders) == 0)
+        return;
+    const auto* placeholder = dynamic_cast<const Node_Z*>(context.placeholderNode.Get());
+    Object_Z* object = placeholder != nullptr ? placeholder->object : nullptr;
+    // A placeholder without its own payload (or this very mesh) has nothing to stand in with.
+    if (object == nullptr || object == this || object->RequestStream(0.0f) == nullptr)
+        return;
+    context.drawAlpha = 1.0f;
+    object->Draw(context, datas);
 }
 
 void MeshPc_Z::QueuePrimitive(Renderer_Z& renderer, PrimitiveRecord& primitive, uint32_t f, bool fading,

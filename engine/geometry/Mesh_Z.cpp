@@ -1,8 +1,12 @@
 #include "engine/geometry/Mesh_Z.h"
 
 #include "engine/kernel/ByteReader.h"
+#include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/scene/AnimNameTable.h"
 #include "engine/scene/CopyHandleList.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/render/DrawContext.h"
 
 Mesh_Z::Mesh_Z()
 {
@@ -24,10 +28,22 @@ void Mesh_Z::LinkHandles()
     LinkHandleList(materials);
 }
 
+void Mesh_Z::PostLink()
+{
+    Points_Z::PostLink();
+    AnimNameTable* slots = gData.animSlotNames;
+    if ((flags & kFlagAnimatedGroups) == 0 || slots == nullptr)
+        return;
+    for (MeshVertexGroup& group : groups)
+        group.animationKey = static_cast<uint32_t>(slots->IndexOf(group.animationKey));
+}
+
 void Mesh_Z::Relink()
 {
+    // A key left in a handle's place would resolve to whatever object sits at that table index:
+    // an unmatched material is absent instead.
     for (Handle_Z& material : materials) {
-        Handle_Z found = material;
+        Handle_Z found;
         FindInHandleList(references, found, material.Value());
         material = found;
     }
@@ -72,6 +88,22 @@ bool Mesh_Z::Mark()
 void Mesh_Z::SetHandleList(const HandleList& handles)
 {
     CopyHandleList(references, handles);
+}
+
+float Mesh_Z::ComputeDrawFade(DrawContext& context, ObjectDatas_Z*, int32_t&, float&)
+{
+    const Node_Z* node = context.currentNode;
+    if (node == nullptr || node->worldMatrix == nullptr)
+        return 0.0f;
+    const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
+    const float distance = (node->GetWorldMatrix().Translation() - camera).Length();
+    const float opacity = node->extraFactors[3];
+    if (fadeDistance == 0.0f && fadeInDistance == 0.0f && maxDistance == 0.0f && opacity >= 1.0f)
+        return distance;
+    context.drawAlpha = opacity == 0.0f ? 0.0f
+                                        : DistanceFade(fadeDistance, fadeInDistance, maxDistance, context.lodFactor,
+                                                       node->worldScale, distance, opacity);
+    return distance;
 }
 
 uint32_t Mesh_Z::GetElementCount() const

@@ -51,8 +51,11 @@ public:
     bool Load(ByteReader& cursor) override;
     /// The data key, the references and the materials become handles.
     void LinkHandles() override;
+    /// For a mesh with animated groups (object flag bit 1), each vertex group's animation key
+    /// becomes its animation slot (the animation manager's bone-name slot, added on first use).
+    void PostLink() override;
     /// After a streamed payload: each material key becomes the handle of the last reference
-    /// whose object carries that key.
+    /// whose object carries that key; a key that no reference carries becomes the null handle.
     void Relink() override;
     /// Clears the leading-part values.
     void Reset() override;
@@ -62,6 +65,8 @@ public:
     bool Mark() override;
     /// The reference list becomes a copy of handles.
     void SetHandleList(const HandleList& handles) override;
+    /// The object's fade with the mesh's own fade-in and maximum distances.
+    float ComputeDrawFade(DrawContext& context, ObjectDatas_Z* datas, int32_t& level, float& second) override;
     /// The count of the float-triple list.
     uint32_t GetElementCount() const override;
     /// The movers' ray (Collide) and swept-sphere (CollideQueryA) tests over the collision

@@ -1,9 +1,11 @@
 #include "engine/geometry/ObjectLighting.h"
 
 #include "engine/render/DrawContext.h"
+#include "engine/render/LightGathering.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
 
 #include <algorithm>
 
@@ -62,4 +64,23 @@ bool PrepareObjectLighting(DrawContext& context, Renderer_Z& renderer, uint32_t 
     }
     renderer.lightCameraPosition = {context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z};
     return renderer.SetObjectLighting(info);
+}
+
+void SelectObjectLights(DrawContext& context, const Node_Z& node, const Object_Z& object, uint32_t groupMask)
+{
+    const Mat4x4& world = node.GetWorldMatrix();
+    context.objectInverseWorld = Mat4x4::Invert(world);
+    context.objectRotation = Quat::FromMatrix(world);
+    context.objectScale = world.Row(0).Length();
+    context.objectFlags = object.flags;
+    context.excludedGroups = 0;
+    // The block's box: three rows {axis, centre coordinate}, then the half extents.
+    const float* block = object.transformBlock;
+    ObjectBounds bounds;
+    bounds.centre = {block[3], block[7], block[11]};
+    for (int axis = 0; axis < 3; ++axis) {
+        bounds.axes[axis] = {block[axis * 4], block[axis * 4 + 1], block[axis * 4 + 2]};
+        bounds.halfSizes[axis] = block[12 + axis];
+    }
+    GatherMeshLights(context, bounds, false, groupMask);
 }

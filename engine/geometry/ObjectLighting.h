@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class DrawContext;
+class Node_Z;
+class Object_Z;
 class Renderer_Z;
 
 /// The draw information of the context's node: its rotation and scale, the context's light
@@ -16,3 +18,8 @@ DrawInfo MakeObjectDrawInfo(const DrawContext& context, uint32_t objectFlags);
 /// its omni lights and, when the context carries a light environment, its light and fog packets.
 /// True when the object is fading (its drawing alpha is below 1).
 bool PrepareObjectLighting(DrawContext& context, Renderer_Z& renderer, uint32_t objectFlags);
+
+/// Gathers the context's lights for the object on its node (SelectObjectLights): the node's
+/// inverse world matrix, rotation and scale, and the oriented box of the object's block in its
+/// own space; only the lights of groupMask count.
+void SelectObjectLights(DrawContext& context, const Node_Z& node, const Object_Z& object, uint32_t groupMask);

@@ -33,10 +33,16 @@ bool ReadParticleEmitter(ByteReader& cursor, ParticleEmitter& out)
     if (cursor.Failed())
         return false;
     // The stored order puts age track C after the two colour tracks.
-    const bool tracks = ReadParticleTrack(cursor, e.lifeTrack) && ReadParticleTrack(cursor, e.rateTrack) &&
-                        ReadParticleTrack(cursor, e.ageTrackA) && ReadParticleTrack(cursor, e.ageTrackB) &&
-                        ReadParticleTrack(cursor, e.startColourTrack) && ReadParticleTrack(cursor, e.tintTrack) &&
-                        ReadParticleTrack(cursor, e.ageTrackC);
+    const bool tracks = ReadKeyTrack(cursor, e.lifeTrack) && ReadKeyTrack(cursor, e.rateTrack) &&
+                        ReadKeyTrack(cursor, e.ageTrackA) && ReadKeyTrack(cursor, e.ageTrackB) &&
+                        ReadKeyTrack(cursor, e.startColourTrack) && ReadKeyTrack(cursor, e.tintTrack) &&
+                        ReadKeyTrack(cursor, e.ageTrackC);
+    // The samplers' cursors are 16-bit: a longer track is refused.
+    for (uint32_t count : {e.lifeTrack.keys.GetCount(), e.rateTrack.keys.GetCount(), e.ageTrackA.keys.GetCount(),
+                           e.ageTrackB.keys.GetCount(), e.startColourTrack.keys.GetCount(),
+                           e.tintTrack.keys.GetCount(), e.ageTrackC.keys.GetCount()})
+        if (count > kMaxParticleTrackKeys)
+            return false;
     if (!tracks)
         return false;
     e.materialReference = Handle_Z(cursor.ReadU32());

@@ -2,10 +2,10 @@
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/KeyTrack.h"
+#include "engine/kernel/KeyTrackStore.h"
 
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 /// Keys of the particle emitters' tracks: a time and N values (life factor and speed factor;
 /// four rate or age factors; three colour components).
@@ -73,29 +73,11 @@ inline uint32_t KeyTrack_SampleVec4(uint32_t cursor, float (&out)[4], const KeyT
     return KeyTrack_SampleVec(cursor, out, track, t);
 }
 
-/// Reads a stored track of float keys: a 16-bit flag word, a u32 key count, then the keys. The
-/// count is checked against what is left and against kMaxParticleTrackKeys before anything is
-/// allocated. False on a bad count or short bytes; the track is then left as it was.
-template <class Key>
-bool ReadParticleTrack(ByteReader& cursor, KeyTrack<Key>& track)
+/// One stored key of a particle track for the shared track readers: the time and the N values.
+template <int N>
+void KeyStore_Read(ByteReader& cursor, ParticleKey<N>& key)
 {
-    static_assert(sizeof(Key) % 4 == 0);
-    constexpr uint32_t kFloats = sizeof(Key) / 4;
-    const uint16_t flags = cursor.ReadU16();
-    const uint32_t count = cursor.ReadU32();
-    if (cursor.Failed() || count > kMaxParticleTrackKeys || count > cursor.Remaining() / sizeof(Key))
-        return false;
-    DynArray_Z<Key, 8> keys;
-    keys.SetCount(count, false);
-    for (Key& key : keys) {
-        float values[kFloats];
-        for (float& value : values)
-            value = cursor.ReadF32();
-        std::memcpy(&key, values, sizeof(Key));
-    }
-    if (cursor.Failed())
-        return false;
-    track.flags = flags;
-    track.keys = std::move(keys);
-    return true;
+    key.time = cursor.ReadF32();
+    for (float& value : key.values)
+        value = cursor.ReadF32();
 }

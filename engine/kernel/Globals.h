@@ -98,6 +98,9 @@ public:
     /// The animation manager's morph-name table, which mesh channels enter their names in; set
     /// with animationManager, so that the mesh readers below the manager can reach it.
     AnimNameTable* animChannelNames = nullptr;
+    /// The animation manager's bone-name table, whose slots animated meshes bind their vertex
+    /// groups to; set with animationManager, for the same reason.
+    AnimNameTable* animSlotNames = nullptr;
     SystemDatas_Z* systemDatas = nullptr;
     InputPlatForm_Z* inputManager = nullptr;
     SoundManager_Z* soundManager = nullptr;

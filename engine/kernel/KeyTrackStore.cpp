@@ -1,5 +1,8 @@
 #include "engine/kernel/KeyTrackStore.h"
 
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+
 namespace {
 
 Vec3f ReadStoredVec3(ByteReader& cursor)
@@ -69,6 +72,12 @@ void KeyStore_Read(ByteReader& cursor, PackedRotationKey& key)
     ReadStoredI16s(cursor, key.q, 4);
 }
 
+void KeyStore_Read(ByteReader& cursor, KeyFloat& key)
+{
+    key.time = cursor.ReadF32();
+    key.value = cursor.ReadF32();
+}
+
 void KeyStore_Write(ByteWriter& out, const FixedScalarKey& key)
 {
     out.WriteF32(key.time);
@@ -105,4 +114,12 @@ void KeyStore_Write(ByteWriter& out, const PackedRotationKey& key)
 {
     out.WriteF32(key.time);
     WriteStoredI16s(out, key.q, 4);
+}
+
+uint32_t KeyStore_HandleOfKey(uint32_t key)
+{
+    if (gData.classManager == nullptr)
+        return 0;
+    gData.classManager->KeyToHandle(key);
+    return key;
 }

@@ -150,6 +150,7 @@ void CreateEngineManagers()
     CreateIn(gData.gameManager);
     CreateIn(gData.animationManager);
     gData.animChannelNames = &gData.animationManager->MorphNames();
+    gData.animSlotNames = &gData.animationManager->BoneNames();
     if (CreateIn(gData.igaManager))
         RequireInit(gData.igaManager->Init(), "IGAManager_Z");
     if (CreateIn(gData.xramManager))
@@ -288,6 +289,7 @@ void CloseEngine()
         gData.worldManager->SweepGenerated();
     DeleteSlot(gData.systemDatas);
     gData.animChannelNames = nullptr;
+    gData.animSlotNames = nullptr;
     DeleteSlot(gData.animationManager);
     DeleteSlot(gData.colSurfaceCache);
     DeleteSlot(gData.primitivePool1);

@@ -199,16 +199,24 @@ void InGameObjects_Z::GatherOmniLights()
     }
 }
 
-// Each object places its bounds on its node and queues its drawing; the mesh drawing of the
-// platform's resources then draws it with the preview's context.
+// Each object places its bounds on its node and draws itself with the preview's context, at its
+// exact distance from the preview's camera.
 void InGameObjects_Z::DrawObjects()
 {
     drawnCount = 0;
+    context.distanceFlags = DrawContext::kExactDistance;
+    if (const Node_Z* eye = NodeOf(cameraNode)) {
+        const Vec3f p = eye->GetWorldMatrix().Translation();
+        context.cameraPosition = {p.x, p.y, p.z, 1.0f};
+    }
     for (Handle_Z handle : objects) {
         Node_Z* node = NodeOf(handle);
         if (node == nullptr || node->object == nullptr || (node->GetFlags() & Node_Z::kHidden) != 0)
             continue;
         NodeObject_Z::BindObject(*node->object, *node, node->datas);
+        context.currentNode = node;
+        context.drawAlpha = 1.0f;
+        node->object->Draw(context, node->datas);
         ++drawnCount;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/maths/Mat4x4.h"
 #include "engine/maths/Sphere.h"
+#include "engine/kernel/Handle_Z.h"
 #include "engine/render/DrawInfo.h"
 #include "engine/render/Float4.h"
 #include "engine/render/LightRecord.h"
@@ -118,6 +119,21 @@ public:
     /// Occluder nodes set up by the visibility collection.
     Node_Z* occluders[kMaxOccluders] = {};
     int32_t occluderCount = 0;
+
+    /// The object's distance as two precomputed terms whose sum the draw uses, unless bit 7 of
+    /// the distance flag byte asks for the exact distance from the camera position.
+    static constexpr uint8_t kExactDistance = 0x80;
+    float distanceTerms[2] = {0.0f, 0.0f};
+    uint8_t distanceFlags = 0;
+    /// Mode word: bit 9 draws the nodes that accept it (node flag bit 29) with the override
+    /// material.
+    static constexpr uint32_t kModeOverrideMaterial = 0x200;
+    uint32_t modeWord = 0;
+    /// The system data's override material, and the node whose object stands in for a mesh whose
+    /// payload is absent (drawn with the display flag kDisplayPlaceholders), as the world draw
+    /// hands them down from the system data.
+    Handle_Z overrideMaterial;
+    Handle_Z placeholderNode;
 
     /// Level-of-detail and fade values of the object being drawn.
     float lodFactor = 1.0f;

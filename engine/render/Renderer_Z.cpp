@@ -551,6 +551,33 @@ void Renderer_Z::SetProjection(const Mat4x4& matrix)
     currentProjection = matrix;
 }
 
+void Renderer_Z::SetViewportRect(int32_t, int32_t, int32_t, int32_t)
+{
+}
+
+namespace {
+
+constexpr PacketType kMatrixPackets[4] = {PacketType::Viewport, PacketType::View, PacketType::WorldMatrix,
+                                          PacketType::ObjectMatrix};
+
+} // namespace
+
+Renderer_Z::MatrixState Renderer_Z::SaveMatrixState() const
+{
+    MatrixState state;
+    for (int i = 0; i < 4; ++i)
+        state.packets[i] = drawState.packets.Slot(kMatrixPackets[i]);
+    state.projection = currentProjection;
+    return state;
+}
+
+void Renderer_Z::RestoreMatrixState(const MatrixState& state)
+{
+    for (int i = 0; i < 4; ++i)
+        drawState.packets.Set(kMatrixPackets[i], state.packets[i]);
+    currentProjection = state.projection;
+}
+
 int32_t Renderer_Z::TextureIdOf(const Bitmap_Z* bitmap) const
 {
     return bitmap != nullptr && sceneObjects ? sceneObjects->DeviceTexture(*bitmap) : -1;

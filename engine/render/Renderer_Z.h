@@ -250,6 +250,8 @@ public:
     virtual void ReservedE(int32_t a, int32_t b, int32_t c, int32_t d);
     /// Queues the projection matrix of the following draws.
     virtual void SetProjection(const Mat4x4& projection);
+    /// The following records draw into that rectangle of the screen (pixels). Base: nothing.
+    virtual void SetViewportRect(int32_t x, int32_t y, int32_t width, int32_t height);
     /// Makes the following records draw into a colour target and a depth target; face is the
     /// cube face, or 7 for a flat target. The targets are named by their device texture ids.
     virtual void SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face);
@@ -283,6 +285,14 @@ public:
     AdImpressionLink* GetAdImpressionLink() const { return adImpressions; }
     /// The projection of the records that follow, as the last SetProjection gave it.
     const Mat4x4& GetProjection() const { return currentProjection; }
+    /// The four current matrix packets (viewport, view, projection, object) with the projection,
+    /// taken before a private scene changes them and put back after it.
+    struct MatrixState {
+        ObjConstant_Z* packets[4] = {};
+        Mat4x4 projection;
+    };
+    MatrixState SaveMatrixState() const;
+    void RestoreMatrixState(const MatrixState& state);
     /// Stores the forcing masks and replaces the draw state's render-state mask by
     /// (set mask OR 0x8f) AND keep mask.
     void SetRenderStateMasks(uint16_t setMask, uint16_t keepMask)
@@ -344,6 +354,12 @@ public:
     static constexpr uint8_t kDebugCubeOverlay = 0x20;
     /// The sub-pass of the records that follow.
     uint8_t subPass = 0;
+    /// The view being drawn: 2 while an in-game object inset draws its scene.
+    uint8_t viewMode = 0;
+    /// The render option byte of the scene being drawn; an inset hands in its own for its draw.
+    uint8_t renderOption = 0;
+    /// Matrix changes counted for the statistics.
+    uint32_t matrixChanges = 0;
     /// State bytes the world draw clears before a world and sets after its environment.
     uint8_t sceneStateBytes[2] = {0, 0};
     /// What the world's shadow passes read; tweak variables while the renderer lives.

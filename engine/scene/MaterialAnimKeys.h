@@ -36,13 +36,13 @@ struct StepKey {
     uint32_t value;
 };
 
-/// A bitmap of the first texture layer from its time on; the stored name key is kept apart
-/// from the handle it links to.
+/// A bitmap of the first texture layer from its time on: a pair of the key-track family, held
+/// time first, its second word the stored name key until the handles are linked.
 struct BitmapStepKey {
     float time;
-    NameKey_Z nameKey;
-    Handle_Z bitmap;
+    Handle_Z bitmap;            ///< the stored name key until the handles are linked
 };
+static_assert(sizeof(BitmapStepKey) == 8);
 
 /// False (out untouched) for an empty track.
 bool MaterialTrack_Sample(const KeyTrack<FixedLinearKey>& track, float t, float& out);

@@ -1,5 +1,7 @@
 #include "engine/scene/MaterialAnim_Z.h"
 
+#include "engine/kernel/KeyTrackStore.h"
+
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -31,8 +33,7 @@ void MaterialAnim_Z::LinkHandles()
 {
     ClassManager_Z* classes = gData.classManager;
     const auto handleOf = [classes](NameKey_Z key) { return classes && key ? classes->FindObjectByName(key) : Handle_Z(); };
-    for (BitmapStepKey& key : tracks.bitmaps)
-        key.bitmap = handleOf(key.nameKey);
+    LinkKeyPairHandles(tracks.bitmaps);
     target = handleOf(materialKey);
 }
 

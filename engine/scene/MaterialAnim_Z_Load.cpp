@@ -2,47 +2,35 @@
 
 #include "engine/kernel/KeyTrackStore.h"
 
-namespace {
-
-void ReadMatAnimKey(ByteReader& c, FixedLinearKey& key)
+// The material animation's key kinds join the shared track readers, which find them by type.
+static void KeyStore_Read(ByteReader& c, FixedLinearKey& key)
 {
     key.time = c.ReadF32();
     key.value = static_cast<int16_t>(c.ReadU16());
     key.unused = c.ReadU16();
 }
 
-void ReadMatAnimKey(ByteReader& c, LinearVector2Key& key)
+static void KeyStore_Read(ByteReader& c, LinearVector2Key& key)
 {
     key.time = c.ReadF32();
     for (float& v : key.value)
         v = c.ReadF32();
 }
 
-void ReadMatAnimKey(ByteReader& c, LinearVectorKey& key)
-{
-    KeyStore_Read(c, key);
-}
-
-void ReadMatAnimKey(ByteReader& c, LinearVector4Key& key)
+static void KeyStore_Read(ByteReader& c, LinearVector4Key& key)
 {
     key.time = c.ReadF32();
     for (float& v : key.value)
         v = c.ReadF32();
 }
 
-void ReadMatAnimKey(ByteReader& c, StepKey& key)
+static void KeyStore_Read(ByteReader& c, StepKey& key)
 {
     key.time = c.ReadF32();
     key.value = c.ReadU32();
 }
 
-/// The bitmap list stores the name key before the time.
-void ReadMatAnimKey(ByteReader& c, BitmapStepKey& key)
-{
-    key.nameKey = c.ReadU32();
-    key.time = c.ReadF32();
-    key.bitmap = Handle_Z();
-}
+namespace {
 
 void WriteMatAnimKey(ByteWriter& out, const FixedLinearKey& key)
 {
@@ -76,36 +64,6 @@ void WriteMatAnimKey(ByteWriter& out, const StepKey& key)
     out.WriteU32(key.value);
 }
 
-void WriteMatAnimKey(ByteWriter& out, const BitmapStepKey& key)
-{
-    out.WriteU32(key.nameKey);
-    out.WriteF32(key.time);
-}
-
-template <class Key>
-constexpr size_t kMatAnimKeyBytes = sizeof(Key);
-template <>
-constexpr size_t kMatAnimKeyBytes<BitmapStepKey> = 8;
-
-template <class Key>
-bool ReadMatAnimKeys(ByteReader& cursor, DynArray_Z<Key, 8>& keys)
-{
-    uint32_t count = 0;
-    if (!KeyStore_ReadCount(cursor, kMatAnimKeyBytes<Key>, count) || count > DynArray_Z<Key, 8>::kMaxCount)
-        return false;
-    keys.SetCount(count, false);
-    for (Key& key : keys)
-        ReadMatAnimKey(cursor, key);
-    return !cursor.Failed();
-}
-
-template <class Key>
-bool ReadMatAnimTrack(ByteReader& cursor, KeyTrack<Key>& track)
-{
-    track.flags = cursor.ReadU16();
-    return !cursor.Failed() && ReadMatAnimKeys(cursor, track.keys);
-}
-
 template <class Key>
 void WriteMatAnimKeys(ByteWriter& out, const DynArray_Z<Key, 8>& keys)
 {
@@ -127,12 +85,12 @@ bool MaterialAnim_Z::ReadPayload(ByteReader& cursor, Payload& out)
 {
     Payload p;
     Tracks& t = p.tracks;
-    const bool read = ReadMatAnimKeys(cursor, t.bitmaps) && ReadMatAnimTrack(cursor, t.offset) &&
-                      ReadMatAnimTrack(cursor, t.scale) && ReadMatAnimTrack(cursor, t.rotation) &&
-                      ReadMatAnimTrack(cursor, t.colour) && ReadMatAnimTrack(cursor, t.colour2) &&
-                      ReadMatAnimTrack(cursor, t.opacity) && ReadMatAnimTrack(cursor, t.params1) &&
-                      ReadMatAnimTrack(cursor, t.params2) && ReadMatAnimKeys(cursor, t.mode) &&
-                      ReadMatAnimKeys(cursor, t.renderFlags);
+    const bool read = ReadKeyPairList(cursor, t.bitmaps) && ReadKeyTrack(cursor, t.offset) &&
+                      ReadKeyTrack(cursor, t.scale) && ReadKeyTrack(cursor, t.rotation) &&
+                      ReadKeyTrack(cursor, t.colour) && ReadKeyTrack(cursor, t.colour2) &&
+                      ReadKeyTrack(cursor, t.opacity) && ReadKeyTrack(cursor, t.params1) &&
+                      ReadKeyTrack(cursor, t.params2) && ReadKeyList(cursor, t.mode) &&
+                      ReadKeyList(cursor, t.renderFlags);
     if (!read)
         return false;
     p.materialKey = cursor.ReadU32();
@@ -147,7 +105,7 @@ bool MaterialAnim_Z::ReadPayload(ByteReader& cursor, Payload& out)
 void MaterialAnim_Z::WritePayload(ByteWriter& out, const Payload& p)
 {
     const Tracks& t = p.tracks;
-    WriteMatAnimKeys(out, t.bitmaps);
+    WriteKeyPairList(out, t.bitmaps);
     WriteMatAnimTrack(out, t.offset);
     WriteMatAnimTrack(out, t.scale);
     WriteMatAnimTrack(out, t.rotation);

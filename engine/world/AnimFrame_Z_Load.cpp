@@ -56,10 +56,10 @@ bool AnimFrame_Z::ReadPayload(ByteReader& cursor, Payload& out)
     Payload p;
     p.targetKey = cursor.ReadU32();
     p.duration = cursor.ReadF32();
-    const bool read = !cursor.Failed() && KeyStore_ReadTrack(cursor, p.position) &&
-                      KeyStore_ReadKeys(cursor, p.rotation) && KeyStore_ReadTrack(cursor, p.vector) &&
-                      KeyStore_ReadTrack(cursor, p.pathFraction) && KeyStore_ReadTrack(cursor, p.colour) &&
-                      KeyStore_ReadTrack(cursor, p.colour2) && EventTrack_Read(cursor, p.events) &&
+    const bool read = !cursor.Failed() && ReadKeyTrack(cursor, p.position) &&
+                      ReadKeyList(cursor, p.rotation) && ReadKeyTrack(cursor, p.vector) &&
+                      ReadKeyTrack(cursor, p.pathFraction) && ReadKeyTrack(cursor, p.colour) &&
+                      ReadKeyTrack(cursor, p.colour2) && EventTrack_Read(cursor, p.events) &&
                       ReadNodeAnimPaths(cursor, p.paths) && ReadNodeAnimLinks(cursor, p.links);
     if (!read)
         return false;

@@ -83,9 +83,13 @@ public:
     Handle_Z BloomTexture;
     Handle_Z RadialMBlurMaterial;
     Handle_Z OverdrawMaterial;
-    Handle_Z optionalMaterial;      ///< read by the platform's drawing code; never set here
+    /// The override material of the mesh draw (the draw context's mode bit 9 on nodes that accept
+    /// it); the world draw hands it to its contexts. Never set here.
+    Handle_Z optionalMaterial;
     Handle_Z FlashMaterial;
     Handle_Z spareHandles[3];       ///< never set by the engine; marked when they resolve
+    /// The placeholder node, whose object a mesh without its payload draws in its place under the
+    /// placeholder display flag; the world draw hands it to its contexts.
     Handle_Z streamingInterrogation;
     Handle_Z DefaultSunLight;
     Handle_Z DefaultSkyLight;

@@ -161,6 +161,9 @@ void PlaceInView(DrawContext& context, Node_Z& node, const Sphere& sphere, uint3
     context.currentNode = &node;
     context.worldViewMatrix = Mat4x4::Mul(node.GetWorldMatrix(), context.viewMatrix);
     context.viewSphere = {Mat4x4::TransformPoint(sphere.centre, context.viewMatrix), sphere.radius};
+    // The objects sort by the view depth of their node.
+    context.distanceTerms[0] = context.worldViewMatrix.m[3][2];
+    context.distanceTerms[1] = 0.0f;
 }
 
 // An entry out of view tells its display record the level its object chose.
@@ -231,6 +234,10 @@ void World_Z::Draw(DrawContext& context)
         }
         context.lightSelection[0] = nullptr;
         context.lightSelection[1] = nullptr;
+        if (const SystemDatas_Z* system = gData.systemDatas) {
+            context.overrideMaterial = system->optionalMaterial;
+            context.placeholderNode = system->streamingInterrogation;
+        }
         renderer->sceneStateBytes[1] = 1;
     }
     SetUpLighting(context);

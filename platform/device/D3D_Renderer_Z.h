@@ -414,6 +414,8 @@ public:
     void SetMaterial(Material_Z* material) override;
     /// The projection of the following records (type 3, transposed).
     void SetProjection(const Mat4x4& projection) override;
+    /// A viewport packet for the rectangle, keeping the current one's camera registers.
+    void SetViewportRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
     /// The view from the camera matrix's inverse, its translation as the camera position.
     void SetViewPosition(const Mat4x4& camera) override;
     void SetViewMatrix(const Mat4x4& matrix, const Vec3f& position) override;

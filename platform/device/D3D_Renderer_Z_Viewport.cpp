@@ -43,6 +43,17 @@ void D3D_Renderer_Z::BuildRecordViewportPacket(int32_t x, int32_t y, int32_t wid
                             screenWidth, screenHeight);
 }
 
+void D3D_Renderer_Z::SetViewportRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const auto* current = static_cast<const ViewportConstant_Z*>(drawState.packets.Slot(PacketType::Viewport));
+    Float4 camera[3] = {};
+    if (current != nullptr)
+        std::copy(current->reg + 2, current->reg + 5, camera);
+    BuildRecordViewportPacket(x, y, width, height);
+    if (auto* packet = static_cast<ViewportConstant_Z*>(drawState.packets.Slot(PacketType::Viewport)))
+        std::copy(camera, camera + 3, packet->reg + 2);
+}
+
 void D3D_Renderer_Z::DrawViewport(int32_t index, float dt)
 {
     const Viewport_Z& v = viewports[index];

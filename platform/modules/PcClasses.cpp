@@ -2,14 +2,14 @@
 
 #include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Lod_Z.h"
-#include "engine/geometry/MeshData_Z.h"
+#include "engine/geometry/MeshPcData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
 #include "engine/geometry/ParticlesData_Z.h"
 #include "engine/geometry/Particles_Z.h"
 #include "engine/geometry/SurfaceDatas_Z.h"
 #include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/play/InGameObjects_Z.h"
+#include "engine/play/InGameObjectsPc_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/world/WarpPc_Z.h"
 #include "platform/modules/WinMovieManipulator_Z.h"
@@ -24,7 +24,7 @@ void RegisterPcClasses(ClassManager_Z& classes)
     classes.RegisterClass("Points_Z", "Skin_Z", nullptr);
     classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<Skel_Z>);
     classes.RegisterClass("Points_Z", "Mesh_Z", &Construct<MeshPc_Z>);
-    classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshData_Z>);
+    classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshPcData_Z>);
     classes.RegisterClass("Object_Z", "Lod_Z", &Construct<Lod_Z>);
     classes.RegisterClass("ResourceObject_Z", "Sound_Z", &Construct<Sound_Z>);
     classes.RegisterClass("Points_Z", "Surface_Z", &Construct<Surface_Z>);
@@ -32,7 +32,7 @@ void RegisterPcClasses(ClassManager_Z& classes)
     classes.RegisterClass("Object_Z", "Particles_Z", &Construct<Particles_Z>);
     classes.RegisterClass("ObjectData_Z", "ParticlesData_Z", &Construct<ParticlesData_Z>);
     classes.RegisterClass("Object_Z", "Warp_Z", &Construct<WarpPc_Z>);
-    classes.RegisterClass("Manipulator_Z", "InGameObjects_Z", &Construct<InGameObjects_Z>);
+    classes.RegisterClass("Manipulator_Z", "InGameObjects_Z", &Construct<InGameObjectsPc_Z>);
     classes.RegisterClass("ManipulatorDraw_Z", "MovieManipulator_Z", &Construct<WinMovieManipulator_Z>);
 
     classes.SetClassFlags("Mesh_Z", ClassManager_Z::kClassStreamable);

@@ -4,6 +4,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/bigfile/BitmapDirective.h"
 #include "tools/bigfile/MeshDirective.h"
+#include "tools/bigfile/MeshFileDirective.h"
 #include "tools/bigfile/SoundDirective.h"
 #include "tools/bigfile/VolumeDirective.h"
 
@@ -234,11 +235,18 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 Object& object = parsed.blocks.back().objects.back();
                 if (words[0] == "sound")
                     AppendSoundDirective(words, object.name, fileFolder, object.key, object.payload, what);
+                else if (words[0] == "mesh" && words.size() > 1 && words[1] == "file")
+                    AppendMeshFileDirective(words, object.name, fileFolder, object.key, object.payload, what);
                 else if (words[0] == "mesh")
                     AppendMeshDirective(words, object.name, object.key, object.payload, what);
                 else
                     AppendBitmapDirective(words, object.name, fileFolder, object.key, object.payload, what);
             }
+        } else if (words[0] == "meshdata") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty())
+                what = "\"meshdata\" before the first object";
+            else
+                AppendMeshDataDirective(words, fileFolder, parsed.blocks.back().objects.back().payload, what);
         } else if ((words[0] == "key" || words[0] == "data") && words.size() >= 2) {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
                 what = "\"" + words[0] + "\" before the first object";

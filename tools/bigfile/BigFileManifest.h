@@ -24,6 +24,10 @@
 ///                                   payload (BitmapDirective.h tells its words)
 ///     mesh box|grid ...             a Mesh_Z's key part and payload: a textured box or flat grid
 ///                                   (MeshDirective.h tells its words)
+///     mesh file TEXT                a Mesh_Z's key part and payload with every field of a mesh,
+///                                   from a mesh text file (MeshFileDirective.h tells its lines)
+///     meshdata TEXT                 a MeshData_Z's payload with its silhouette lists, from a text
+///                                   file (MeshFileDirective.h)
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file
 ///                                   (VolumeDirective.h)
 ///

@@ -76,7 +76,7 @@ bool MatTextLine(const Words& w, MaterialAnimText& out, std::string& what)
         float time = 0.0f;
         if (!ParsePayloadFloat(w[1], time))
             return false;
-        t.bitmaps.Add({time, NameKeyOf(w[2].c_str()), Handle_Z()});
+        t.bitmaps.Add({time, Handle_Z(NameKeyOf(w[2].c_str()))});
     } else if (k == "hold" && w.size() == 2) {
         uint32_t* flags = MatTextHoldFlags(t, w[1]);
         what = "no track " + w[1] + " can hold";

@@ -100,6 +100,7 @@ protected:
         node.SetWorldMatrix(matrix);
         node.object = mesh;
         context.currentNode = &node;
+        context.distanceFlags = DrawContext::kExactDistance;
     }
     ~MeshDrawTest() override
     {
@@ -341,6 +342,127 @@ TEST_F(MeshDrawTest, TheMeshIsLitByItsContextsLightEnvironmentFromTheCamera)
     EXPECT_FLOAT_EQ(renderer.lit[0].environment.sunColour.x, 0.5f);
     EXPECT_FLOAT_EQ(renderer.lightCameraPosition.y, 2.0f);
     EXPECT_EQ(renderer.queued.size(), 2u);
+}
+
+TEST_F(MeshDrawTest, TheDistanceIsTheContextsTwoTermsUnlessItAsksForTheExactOne)
+{
+    AddMaterial("M", 1);
+    AddPrimitive(0);
+    context.distanceTerms[0] = 3.0f;
+    context.distanceTerms[1] = 4.5f;
+    struct Case {
+        uint8_t flags;
+        float distance;
+    };
+    for (const Case c : {Case{0, 7.5f}, Case{0x7F, 7.5f}, Case{DrawContext::kExactDistance, 10.0f}}) {
+        SCOPED_TRACE(c.flags);
+        renderer.queued.clear();
+        context.distanceFlags = c.flags;
+        mesh->Draw(context, nullptr);
+        ASSERT_EQ(renderer.queued.size(), 1u);
+        EXPECT_FLOAT_EQ(renderer.queued[0].distance, c.distance);
+        EXPECT_FLOAT_EQ(renderer.drawDistance, c.distance);
+    }
+}
+
+TEST_F(MeshDrawTest, TheOverrideMaterialStandsInOnNodesThatAcceptItUnderTheOverrideMode)
+{
+    const Material_Z& own = AddMaterial("OWN", 1);
+    Material_Z& replacement = classes.Make<Material_Z>("Material_Z", "OVERRIDE");
+    replacement.flags = 3 | 0x20;
+    context.overrideMaterial = replacement.GetHandle();
+    AddPrimitive(0);
+    struct Case {
+        uint32_t mode;
+        uint32_t nodeFlag;
+        const Material_Z* material;
+    };
+    const Case cases[] = {
+        {DrawContext::kModeOverrideMaterial, 0x20000000u, &replacement},
+        {DrawContext::kModeOverrideMaterial, 0, &own},
+        {0, 0x20000000u, &own},
+    };
+    const uint32_t flags = node.flags;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode | c.nodeFlag);
+        renderer.queued.clear();
+        context.modeWord = c.mode;
+        node.flags = flags | c.nodeFlag;
+        mesh->Draw(context, nullptr);
+        ASSERT_EQ(renderer.queued.size(), 1u);
+        EXPECT_EQ(renderer.queued[0].material, c.material);
+    }
+    node.flags = flags;
+}
+
+TEST_F(MeshDrawTest, AnAbsentPayloadDrawsThePlaceholderAtFullFadeOnlyUnderItsDisplayFlag)
+{
+    classes->RegisterClass(nullptr, "Node_Z", []() -> BaseObject_Z* { return new Node_Z(); });
+    auto& stand = classes.Make<MeshPc_Z>("Mesh_Z", "PLACEHOLDER");
+    Material_Z& material = classes.Make<Material_Z>("Material_Z", "QUESTION");
+    material.flags = 1;
+    stand.materials.Add(material.GetHandle());
+    PrimitiveRecord primitive;
+    primitive.materialIndex = 0;
+    primitive.primitiveCount = 1;
+    stand.primitives.push_back(primitive);
+    Node_Z& placeholder = classes.Make<Node_Z>("Node_Z", "PLACEHOLDER_NODE");
+    placeholder.object = &stand;
+    context.placeholderNode = placeholder.GetHandle();
+    AddMaterial("M", 1);    // the drawn mesh has materials but no primitives: its payload is absent
+
+    const uint32_t saved = gData.debugFlags[0].load();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        renderer.queued.clear();
+        gData.debugFlags[0] = shown ? saved | MeshPc_Z::kDisplayPlaceholders : saved & ~MeshPc_Z::kDisplayPlaceholders;
+        node.object = nullptr;
+        context.drawAlpha = 0.3f;
+        mesh->Draw(context, nullptr);
+        ASSERT_EQ(renderer.queued.size(), shown ? 1u : 0u);
+        if (shown) {
+            EXPECT_EQ(renderer.queued[0].primitive, &stand.primitives[0]);
+            EXPECT_EQ(renderer.queued[0].material, &material);
+            EXPECT_FLOAT_EQ(context.drawAlpha, 1.0f);
+        }
+    }
+    gData.debugFlags[0] = saved;
+    placeholder.object = nullptr;
+    stand.materials.Clear();
+}
+
+TEST_F(MeshDrawTest, AFadeBetweenTheCutAndAHundredthStillAsksForThePayloadButQueuesNothing)
+{
+    // Fade-out 100 at opacity 0.5: 0.5, 0.25, 0 and -10 at 100, 110, 120 and 130 units; the last
+    // two go as far as the lighting (the payload is asked for) and queue nothing.
+    mesh->fadeDistance = 100.0f;
+    node.extraFactors[3] = 0.5f;
+    AddMaterial("M", 1);
+    AddPrimitive(0);
+    struct Case {
+        float distance;
+        float fade;
+        size_t records;
+    };
+    for (const Case c : {Case{100.0f, 0.5f, 1}, Case{110.0f, 0.25f, 1}, Case{120.0f, 0.0f, 0}, Case{130.0f, -10.0f, 0}}) {
+        SCOPED_TRACE(c.distance);
+        Mat4x4 matrix = Mat4x4::Identity();
+        matrix.SetTranslation(Vec3f(0.0f, 0.0f, c.distance));
+        node.SetWorldMatrix(matrix);
+        renderer.queued.clear();
+        const int lit = renderer.omniOnly;
+        mesh->Draw(context, nullptr);
+        EXPECT_NEAR(context.drawAlpha, c.fade, 1e-4f);
+        EXPECT_EQ(renderer.queued.size(), c.records);
+        EXPECT_EQ(renderer.omniOnly, lit + 1);
+    }
+    // Past the cut at -50 the draw ends before the lighting.
+    Mat4x4 far = Mat4x4::Identity();
+    far.SetTranslation(Vec3f(0.0f, 0.0f, 200.0f));
+    node.SetWorldMatrix(far);
+    const int lit = renderer.omniOnly;
+    mesh->Draw(context, nullptr);
+    EXPECT_EQ(renderer.omniOnly, lit);
 }
 
 TEST_F(MeshDrawTest, TheShadowVolumeIsOneChainedRunOfKind14AfterItsVolumePacket)

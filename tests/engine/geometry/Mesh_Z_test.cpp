@@ -3,7 +3,9 @@
 #include "engine/geometry/MeshData_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/scene/AnimNameTable.h"
 #include "engine/scene/Material_Z.h"
+#include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +213,7 @@ TEST_F(MeshObjectsTest, LinksMarksAndRelinksItsLists)
     mesh.materials.Add(Handle_Z(NameKeyOf("UNKNOWN")));
     mesh.Relink();
     EXPECT_EQ(mesh.materials[0], b.GetHandle());
-    EXPECT_EQ(mesh.materials[1].Value(), NameKeyOf("UNKNOWN"));
+    EXPECT_TRUE(mesh.materials[1].IsNull());     // a key left in a handle's place would resolve at random
 
     HandleList replacement;
     replacement.Add(a.GetHandle());
@@ -268,4 +270,40 @@ TEST_F(MeshObjectsTest, DataStreamStateAndClone)
     ASSERT_EQ(copy->damage.records.size(), 1u);
     EXPECT_EQ(copy->damage.records[0].offsets[0].z, 3);
     EXPECT_EQ(copy->damage.positions[0].y, 5);
+}
+
+TEST_F(MeshObjectsTest, RelinkTakesTheFirstStoredReferenceOfAName)
+{
+    Material_Z& first = Make<Material_Z>("Material_Z", "TWIN");
+    Material_Z& other = Make<Material_Z>("Material_Z", "OTHER");
+    Material_Z& second = Make<Material_Z>("Material_Z", "TWIN");
+    Mesh_Z& mesh = Make<Mesh_Z>("Mesh_Z", "ROCK");
+    // Stored [TWIN first, OTHER, TWIN second] is held in reverse.
+    for (const Material_Z* held : {&second, &other, &first})
+        mesh.references.Add(held->GetHandle());
+    mesh.materials.Add(Handle_Z(NameKeyOf("TWIN")));
+    mesh.materials.Add(Handle_Z(NameKeyOf("OTHER")));
+    mesh.Relink();
+    EXPECT_EQ(mesh.materials[0], first.GetHandle());
+    EXPECT_EQ(mesh.materials[1], other.GetHandle());
+}
+
+TEST(MeshZ, AnAnimatedMeshsGroupsTakeAnimationSlotsAfterPostLinkAndAPlainMeshsKeepTheirKeys)
+{
+    AnimNameTable slots;
+    slots.IndexOf(NameKeyOf("TETE"));
+    ScopedSlot<AnimNameTable> slot{gData.animSlotNames, &slots};
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated);
+        Mesh_Z mesh;
+        if (animated)
+            mesh.flags |= Mesh_Z::kFlagAnimatedGroups;
+        mesh.groups.resize(2);
+        mesh.groups[0].animationKey = NameKeyOf("DOOR");
+        mesh.groups[1].animationKey = NameKeyOf("TETE");
+        mesh.PostLink();
+        EXPECT_EQ(mesh.groups[0].animationKey, animated ? 1u : NameKeyOf("DOOR"));
+        EXPECT_EQ(mesh.groups[1].animationKey, animated ? 0u : NameKeyOf("TETE"));
+    }
+    EXPECT_EQ(slots.GetCount(), 2u);
 }

@@ -73,19 +73,19 @@ TEST(ParticleKeyTrack, ReadsAStoredTrackOrLeavesItAlone)
 
     KeyTrack<ParticleKey<3>> track;
     ByteReader cursor(bytes.data(), bytes.size());
-    ASSERT_TRUE(ReadParticleTrack(cursor, track));
+    ASSERT_TRUE(ReadKeyTrack(cursor, track));
     EXPECT_EQ(track.flags, 8u);
     ASSERT_EQ(track.keys.GetCount(), 2u);
     EXPECT_FLOAT_EQ(track.keys[1].values[2], 6.0f);
 
     for (size_t size = 0; size < bytes.size(); ++size) {
         ByteReader shortCursor(bytes.data(), size);
-        EXPECT_FALSE(ReadParticleTrack(shortCursor, track));
+        EXPECT_FALSE(ReadKeyTrack(shortCursor, track));
         EXPECT_EQ(track.keys.GetCount(), 2u);
     }
     std::vector<uint8_t> tooMany = bytes;
     tooMany[2] = tooMany[3] = tooMany[4] = 0xFF;
     tooMany[5] = 0;
     ByteReader many(tooMany.data(), tooMany.size());
-    EXPECT_FALSE(ReadParticleTrack(many, track));
+    EXPECT_FALSE(ReadKeyTrack(many, track));
 }

@@ -99,7 +99,7 @@ TEST_F(MaterialAnimTest, SecondParametersScaleTheirThirdComponent)
 TEST_F(MaterialAnimTest, APayloadLoadsLinksAndClones)
 {
     MaterialAnim_Z::Payload payload;
-    payload.tracks.bitmaps.Add({0.5f, NameKeyOf("TEX"), Handle_Z()});
+    payload.tracks.bitmaps.Add({0.5f, Handle_Z(NameKeyOf("TEX"))});
     payload.tracks.colour.flags = kKeyTrackStep;
     payload.tracks.colour.keys.Add({0.0f, {0.1f, 0.2f, 0.3f}});
     payload.tracks.renderFlags.Add({0.0f, 0x10u});

@@ -129,7 +129,7 @@ TEST(AnimTexts, AMaterialTextReadsBack)
     MaterialAnim_Z::Payload read;
     ByteReader cursor(bytes.data(), bytes.size());
     ASSERT_TRUE(MaterialAnim_Z::ReadPayload(cursor, read));
-    EXPECT_EQ(read.tracks.bitmaps[0].nameKey, NameKeyOf("TEX"));
+    EXPECT_EQ(read.tracks.bitmaps[0].bitmap.Value(), NameKeyOf("TEX"));
     EXPECT_EQ(read.flags, 0x8);
 }
 

@@ -1,0 +1,472 @@
+#include "tools/restool/ResTool.h"
+
+#include "engine/anim/AnimationManager_Z.h"
+#include "engine/geometry/MeshData_Z.h"
+#include "engine/geometry/MeshPc_Z.h"
+#include "engine/io/BigFileHeaders_Z.h"
+#include "engine/io/UnPack_Z.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/main/EngineClasses.h"
+#include "engine/main/EngineHooks.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/render/NullRenderer_Z.h"
+#include "engine/render/PacketType.h"
+#include "engine/render/RenderPackets.h"
+#include "engine/scene/Node_Z.h"
+#include "platform/modules/PcClasses.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr char kUsage[] =
+    "restool dump FILE [OBJECT] [--restream]   each object's class, name and list counts; --restream:\n"
+    "                                          again after Minimize, a new read, Relink and PostLink\n"
+    "restool draw FILE NODE [--distance D] [--opacity A] [--context-flags F] [--mode M] [--camera X Y Z]\n"
+    "             [--viewport W H]             draws a node (or an object at distance D along +z) from a\n"
+    "                                          camera at the origin looking along +z; prints its packets\n"
+    "                                          and records\n"
+    "restool --help | -h                       this text\n";
+constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
+
+[[gnu::format(printf, 2, 3)]] void Append(std::string& out, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    out += text;
+}
+
+/// The null renderer, telling each packet it hands out and each record it is asked for.
+class PrintingRenderer : public NullRenderer_Z {
+public:
+    explicit PrintingRenderer(std::string& out) : out(out) {}
+    ObjConstant_Z* AllocPacket(PacketType type) override
+    {
+        ObjConstant_Z* packet = NullRenderer_Z::AllocPacket(type);
+        packets.push_back({type, packet});
+        return packet;
+    }
+    int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option) override
+    {
+        return Print(NullRenderer_Z::BeginDrawRecord(primitive, option), -1);
+    }
+    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t option) override
+    {
+        return Print(NullRenderer_Z::BeginDrawRecord(primitive, option), previous);
+    }
+
+    std::vector<std::pair<PacketType, ObjConstant_Z*>> packets;
+    std::map<NameKey_Z, std::string>* names = nullptr;
+
+private:
+    int32_t Print(int32_t index, int32_t previous)
+    {
+        const DrawState& s = GetDrawState();
+        const NameKey_Z material = s.material != nullptr ? s.material->GetNameKey() : 0;
+        const auto name = names != nullptr ? names->find(material) : std::map<NameKey_Z, std::string>::iterator();
+        const std::string materialName = material == 0 ? "-" : names && name != names->end() ? name->second : "?";
+        Append(out, "record %d kind %u state 0x%X distance %g material %s chain %d\n", index, s.drawKind,
+               s.renderStateMask, static_cast<double>(s.depthKey), materialName.c_str(), previous);
+        return index;
+    }
+    std::string& out;
+};
+
+/// The engine's slots as restool needs them: a class manager with the engine's and the PC's
+/// classes, the two matrix pools, the animation manager's name tables and a renderer.
+class ToolEnvironment {
+public:
+    explicit ToolEnvironment(std::unique_ptr<Renderer_Z> withRenderer, int32_t width, int32_t height)
+        : renderer(std::move(withRenderer))
+    {
+        classes.Init();
+        gData.classManager = &classes;
+        gData.matrixBuffer1 = &matrices[0];
+        gData.matrixBuffer2 = &matrices[1];
+        animations = std::make_unique<AnimationManager_Z>();
+        gData.animationManager = animations.get();
+        gData.animChannelNames = &animations->MorphNames();
+        gData.animSlotNames = &animations->BoneNames();
+        renderer->Init(width, height);
+        gData.renderer = renderer.get();
+        EngineHooks hooks = GetEngineHooks();
+        hooks.registerPlatformClasses = &RegisterPcClasses;
+        SetEngineHooks(hooks);
+        RegisterEngineClasses(classes);
+    }
+    ~ToolEnvironment()
+    {
+        for (uint32_t index = 0; index < classes.GetEntryCount(); ++index) {
+            const HandleManager_Z::Entry& entry = classes.GetEntry(index);
+            if (entry.object && entry.generation != 0)
+                classes.Delete(Handle_Z::Make(index, entry.generation), false);
+        }
+        renderer->Close();
+        gData.renderer = nullptr;
+        renderer.reset();
+        gData.animSlotNames = gData.animChannelNames = nullptr;
+        gData.animationManager = nullptr;
+        animations.reset();
+        gData.matrixBuffer1 = gData.matrixBuffer2 = nullptr;
+        gData.classManager = nullptr;
+    }
+    ToolEnvironment(const ToolEnvironment&) = delete;
+    ToolEnvironment& operator=(const ToolEnvironment&) = delete;
+
+    ClassManager_Z classes;
+
+private:
+    Mat4x4Buffer_Z matrices[2];
+    std::unique_ptr<AnimationManager_Z> animations;
+    std::unique_ptr<Renderer_Z> renderer;
+};
+
+struct LoadedObject {
+    Handle_Z handle;
+    NameKey_Z classKey = 0;
+    NameKey_Z nameKey = 0;
+    std::vector<uint8_t> payload;
+};
+
+struct LoadedFile {
+    std::vector<LoadedObject> objects;
+    std::map<NameKey_Z, std::string> names;
+
+    std::string NameOf(NameKey_Z key) const
+    {
+        const auto it = names.find(key);
+        if (it != names.end())
+            return it->second;
+        char text[16];
+        std::snprintf(text, sizeof(text), "#%08X", key);
+        return text;
+    }
+};
+
+void ReadNameTable(const uint8_t* bytes, size_t size, std::map<NameKey_Z, std::string>& names)
+{
+    ByteReader reader(bytes, size);
+    if (reader.ReadU32() != kNameTableMagic)
+        return;
+    const uint32_t count = reader.ReadU32();
+    for (uint32_t i = 0; i < count && !reader.Failed(); ++i) {
+        const NameKey_Z key = reader.ReadU32();
+        const uint32_t length = reader.ReadU32();
+        if (const uint8_t* text = reader.ReadSpan(length))
+            names.emplace(key, std::string(reinterpret_cast<const char*>(text), length));
+    }
+}
+
+/// The object's payload as the loader hands it over: unpacked when it is stored packed.
+bool PayloadOf(const BigFileObjectHeader& object, const uint8_t* stored, std::vector<uint8_t>& out)
+{
+    if (!object.IsPacked()) {
+        out.assign(stored, stored + object.unpackedSize);
+        return true;
+    }
+    out.resize(object.unpackedSize + UnPack_Z::kSpareBytes);
+    const bool ok = UnPack_Z::Decode(stored, object.packedSize, out.data(), object.unpackedSize, out.size()) ==
+                    LzStatus::Ok;
+    out.resize(object.unpackedSize);
+    return ok;
+}
+
+bool ReadPayload(BaseObject_Z& object, const std::vector<uint8_t>& payload)
+{
+    ByteReader reader(payload.data(), payload.size());
+    return object.Load(reader);
+}
+
+/// Makes every object of the file and reads it, then runs the two after-load passes.
+bool LoadFile(ClassManager_Z& classes, const std::vector<uint8_t>& bytes, LoadedFile& file, std::string& error)
+{
+    BigFileHeader header;
+    if (!ReadBigFileHeader(bytes.data(), bytes.size(), header) || FindBigFileHeaderFault(header, bytes.size())) {
+        error = ">? not a big file, or its header does not hold together\n";
+        return false;
+    }
+    size_t offset = BigFileHeader::kBytes;
+    for (uint32_t b = 0; b < header.blockCount; ++b)
+        offset += BigFileHeader::ReadBytesOf(header.blocks[b]);
+    ReadNameTable(bytes.data() + offset, bytes.size() - offset, file.names);
+    offset = BigFileHeader::kBytes;
+    for (uint32_t b = 0; b < header.blockCount; ++b) {
+        const uint32_t blockBytes = BigFileHeader::ReadBytesOf(header.blocks[b]);
+        size_t cursor = 0;
+        for (uint32_t i = 0; i < header.blocks[b].objectCount; ++i) {
+            ByteReader reader(bytes.data() + offset + cursor, blockBytes - cursor);
+            const BigFileObjectHeader object = ReadBigFileObjectHeader(reader);
+            if (reader.Failed() || FindBigFileObjectFault(object, blockBytes - cursor)) {
+                Append(error, ">? object %u of block %u does not hold together\n", i, b);
+                return false;
+            }
+            const uint8_t* key = bytes.data() + offset + cursor + BigFileObjectHeader::kBytes;
+            LoadedObject loaded{classes.NewNamedObject(object.classKey, object.nameKey), object.classKey,
+                                object.nameKey, {}};
+            BaseObject_Z* made = classes.Resolve(loaded.handle);
+            ByteReader keyReader(key, object.keySize);
+            const bool read = made != nullptr && (object.keySize == 0 || made->ReadKey(keyReader)) &&
+                              PayloadOf(object, key + object.keySize, loaded.payload) &&
+                              (!object.HasPayload() || ReadPayload(*made, loaded.payload));
+            if (!read) {
+                Append(error, ">? %s %s cannot be read\n", file.NameOf(object.classKey).c_str(),
+                       file.NameOf(object.nameKey).c_str());
+                return false;
+            }
+            file.objects.push_back(std::move(loaded));
+            cursor += BigFileObjectHeader::kBytes + object.bytesAfter;
+        }
+        offset += blockBytes;
+    }
+    for (const LoadedObject& object : file.objects)
+        classes.Resolve(object.handle)->LinkHandles();
+    for (const LoadedObject& object : file.objects)
+        classes.Resolve(object.handle)->PostLink();
+    return true;
+}
+
+std::string NamesOf(const LoadedFile& file, const HandleList& list)
+{
+    std::string text;
+    for (const Handle_Z handle : list) {
+        const BaseObject_Z* object = handle.Get();
+        text += text.empty() ? "" : " ";
+        text += object != nullptr ? file.NameOf(object->GetNameKey()) : "-";
+    }
+    return text;
+}
+
+void DumpMesh(const LoadedFile& file, const MeshPc_Z& m, std::string& out)
+{
+    Append(out, "  flags 0x%08X type %u fade-out %g fade-in %g volume %g maximum %g\n", m.flags, m.type,
+           static_cast<double>(m.fadeDistance), static_cast<double>(m.fadeInDistance),
+           static_cast<double>(m.volumeLength), static_cast<double>(m.maxDistance));
+    Append(out, "  references %u [%s]\n", m.references.GetCount(), NamesOf(file, m.references).c_str());
+    Append(out, "  materials %u [%s]\n", m.materials.GetCount(), NamesOf(file, m.materials).c_str());
+    Append(out, "  points %u, point data %u, float triples %u, pairs %u, group lists %zu\n", m.points.GetCount(),
+           m.attributes.GetCount(), m.floatTriples.GetCount(), m.pairs.GetCount(), m.groupLists.size());
+    Append(out, "  spheres %u, boxes %u, tree nodes %u, triangles %u, edges %u, packed points %u\n",
+           m.spheres.GetCount(), m.boxes.GetCount(), m.treeNodes.GetCount(), m.triangles.GetCount(),
+           m.edges.GetCount(), m.packedPoints.GetCount());
+    Append(out, "  vertex buffers %u, index buffers %u, primitives %zu, advertising surfaces %u\n",
+           m.geometry.vertexBuffers.GetCount(), m.geometry.indexBuffers.GetCount(), m.primitives.size(),
+           m.geometry.adSurfaces.GetCount());
+    Append(out, "  morph nodes %u, morph words %u, morph half words %u, morph targets %zu\n",
+           m.channels.nodes.GetCount(), m.channels.words32.GetCount(), m.channels.words16.GetCount(),
+           m.channels.channels.size());
+    for (size_t i = 0; i < m.groups.size(); ++i)
+        Append(out, "  group %zu: indices %u, animation %u, value %u\n", i, m.groups[i].indices.GetCount(),
+               m.groups[i].animationKey, m.groups[i].value);
+    for (size_t i = 0; i < m.primitives.size(); ++i)
+        Append(out, "  primitive %zu: format %u, triangles %u, material %d\n", i, m.primitives[i].declaration,
+               m.primitives[i].primitiveCount, m.primitives[i].materialIndex);
+}
+
+void DumpObjects(const LoadedFile& file, const std::string& only, std::string& out)
+{
+    for (const LoadedObject& loaded : file.objects) {
+        const BaseObject_Z* object = loaded.handle.Get();
+        if (object == nullptr || (!only.empty() && loaded.nameKey != NameKeyOf(only.c_str())))
+            continue;
+        Append(out, "%s %s\n", file.NameOf(loaded.classKey).c_str(), file.NameOf(loaded.nameKey).c_str());
+        if (const auto* mesh = dynamic_cast<const MeshPc_Z*>(object))
+            DumpMesh(file, *mesh, out);
+        if (const auto* data = dynamic_cast<const MeshData_Z*>(object))
+            Append(out, "  flags 0x%08X, silhouette vertices %u, second vertices %u, triangles %u, edges %u\n",
+                   data->GetFlags(), data->silhouette.vertices.GetCount(), data->silhouette.secondVertices.GetCount(),
+                   data->silhouette.triangles.GetCount(), data->silhouette.edges.GetCount());
+    }
+}
+
+/// Drops each payload, reads it again and runs the passes of a streamed payload.
+bool Restream(const LoadedFile& file, std::string& error)
+{
+    for (const LoadedObject& loaded : file.objects) {
+        BaseObject_Z* object = loaded.handle.Get();
+        object->Minimize();
+        if (!loaded.payload.empty() && !ReadPayload(*object, loaded.payload)) {
+            Append(error, ">? %s cannot be read again\n", file.NameOf(loaded.nameKey).c_str());
+            return false;
+        }
+        object->Relink();
+    }
+    for (const LoadedObject& loaded : file.objects)
+        loaded.handle.Get()->PostLink();
+    return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = ">? cannot open " + path + "\n";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool Number(const std::vector<std::string>& words, size_t at, double& value)
+{
+    if (at >= words.size())
+        return false;
+    char* end = nullptr;
+    value = std::strtod(words[at].c_str(), &end);
+    return end != words[at].c_str() && *end == '\0';
+}
+
+struct DrawOptions {
+    double distance = 0.0;
+    double opacity = 1.0;
+    double contextFlags = 0.0;
+    double mode = 0.0;
+    double camera[3] = {0.0, 0.0, 0.0};
+    double viewport[2] = {640.0, 480.0};
+};
+
+bool ParseDrawOptions(const std::vector<std::string>& words, size_t at, DrawOptions& o)
+{
+    while (at < words.size()) {
+        const std::string& w = words[at];
+        const struct {
+            const char* name;
+            double* values;
+            size_t count;
+        } options[] = {{"--distance", &o.distance, 1}, {"--opacity", &o.opacity, 1},
+                       {"--context-flags", &o.contextFlags, 1}, {"--mode", &o.mode, 1},
+                       {"--camera", o.camera, 3}, {"--viewport", o.viewport, 2}};
+        bool known = false;
+        for (const auto& option : options) {
+            if (w != option.name)
+                continue;
+            for (size_t i = 0; i < option.count; ++i)
+                if (!Number(words, at + 1 + i, option.values[i]))
+                    return false;
+            at += 1 + option.count;
+            known = true;
+        }
+        if (!known)
+            return false;
+    }
+    return o.viewport[0] >= 1.0 && o.viewport[1] >= 1.0 && o.viewport[0] <= 8192.0 && o.viewport[1] <= 8192.0;
+}
+
+int Draw(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    DrawOptions o;
+    if (words.size() < 3 || !ParseDrawOptions(words, 3, o)) {
+        error = kUsage;
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(words[1], bytes, error))
+        return 1;
+    auto printing = std::make_unique<PrintingRenderer>(out);
+    PrintingRenderer& renderer = *printing;
+    ToolEnvironment environment(std::move(printing), static_cast<int32_t>(o.viewport[0]),
+                                static_cast<int32_t>(o.viewport[1]));
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return 1;
+    renderer.names = &file.names;
+    auto* object = environment.classes.KeyToObject(NameKeyOf(words[2].c_str()));
+    auto* node = dynamic_cast<Node_Z*>(object);
+    Node_Z own;
+    if (node == nullptr) {
+        auto* drawn = dynamic_cast<Object_Z*>(object);
+        if (drawn == nullptr) {
+            error = ">? " + words[2] + " is neither a node nor an object of the file\n";
+            return 1;
+        }
+        Mat4x4 matrix = Mat4x4::Identity();
+        matrix.SetTranslation(Vec3f(0.0f, 0.0f, static_cast<float>(o.distance)));
+        own.SetWorldMatrix(matrix);
+        own.object = drawn;
+        node = &own;
+    } else {
+        node->Update();
+    }
+    node->extraFactors[3] = static_cast<float>(o.opacity);
+    const Vec3f camera(static_cast<float>(o.camera[0]), static_cast<float>(o.camera[1]),
+                       static_cast<float>(o.camera[2]));
+    DrawContext context;
+    context.cameraPosition = {camera.x, camera.y, camera.z, 1.0f};
+    context.currentNode = node;
+    context.distanceFlags = static_cast<uint8_t>(o.contextFlags);
+    context.modeWord = static_cast<uint32_t>(o.mode);
+    // A camera looking along +z: the view depth is the distance along z.
+    context.distanceTerms[0] = node->GetWorldMatrix().Translation().z - camera.z;
+    renderer.BeginRender();
+    node->object->Draw(context, node->datas);
+    Append(out, "fade %g\n", static_cast<double>(context.drawAlpha));
+    for (const auto& [type, packet] : renderer.packets) {
+        Append(out, "packet %s", kPacketTypeNames[PacketIndex(type)]);
+        const auto* registers = reinterpret_cast<const Float4*>(packet);
+        const int16_t count = kPacketRegisters[PacketIndex(type)].count;
+        for (int16_t r = 0; r < count && static_cast<size_t>(r + 1) * sizeof(Float4) <= kPacketClasses[PacketIndex(type)].size; ++r)
+            Append(out, " (%g %g %g %g)", static_cast<double>(registers[r].x), static_cast<double>(registers[r].y),
+                   static_cast<double>(registers[r].z), static_cast<double>(registers[r].w));
+        out += "\n";
+    }
+    own.object = nullptr;
+    return 0;
+}
+
+int Dump(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    bool restream = false;
+    std::string only;
+    for (size_t i = 2; i < words.size(); ++i) {
+        if (words[i] == "--restream")
+            restream = true;
+        else if (only.empty() && words[i].rfind("--", 0) != 0)
+            only = words[i];
+        else {
+            error = kUsage;
+            return 2;
+        }
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(words[1], bytes, error))
+        return 1;
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return 1;
+    DumpObjects(file, only, out);
+    if (!restream)
+        return 0;
+    if (!Restream(file, error))
+        return 1;
+    out += "after restream\n";
+    DumpObjects(file, only, out);
+    return 0;
+}
+
+} // namespace
+
+int RunResTool(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+        out = kUsage;
+        return 0;
+    }
+    if (words.size() >= 2 && words[0] == "dump")
+        return Dump(words, out, error);
+    if (words.size() >= 2 && words[0] == "draw")
+        return Draw(words, out, error);
+    error = kUsage;
+    return 2;
+}
