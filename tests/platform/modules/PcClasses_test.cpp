@@ -1,9 +1,12 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/geometry/MeshPcData_Z.h"
+#include "engine/play/InGameObjectsPc_Z.h"
 #include "platform/modules/PcClasses.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,4 +45,18 @@ TEST(PcClasses, MeshesBitmapsAndSoundsAreMarkedStreamable)
     }
     const auto* surface = classes.GetClass(classes.FindClassIndex(NameKeyOf("Surface_Z")));
     EXPECT_EQ(surface->flags & ClassManager_Z::kClassStreamable, 0);
+}
+
+TEST(PcClasses, MeshDataAndPreviewsAreMadeInTheirPcForms)
+{
+    ClassManager_Z classes;
+    RegisterPcClasses(classes);
+    for (const char* name : {"MeshData_Z", "InGameObjects_Z"}) {
+        const auto* record = classes.GetClass(classes.FindClassIndex(NameKeyOf(name)));
+        ASSERT_NE(record->factory, nullptr) << name;
+        std::unique_ptr<BaseObject_Z> made(record->factory());
+        const bool pc = std::string(name) == "MeshData_Z" ? dynamic_cast<MeshPcData_Z*>(made.get()) != nullptr
+                                                          : dynamic_cast<InGameObjectsPc_Z*>(made.get()) != nullptr;
+        EXPECT_TRUE(pc) << name;
+    }
 }

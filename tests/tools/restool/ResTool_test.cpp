@@ -1,0 +1,187 @@
+#include "tools/restool/ResTool.h"
+
+#include "engine/kernel/NameKey_Z.h"
+#include "tests/support/TempFolder.h"
+#include "tools/bigfile/BigFileManifest.h"
+#include "tools/bigfile/BigFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A material of the sample world's layout, of the flag word.
+std::string MaterialLines(const char* name, const char* flags)
+{
+    return std::string("object Material_Z ") + name + "\n    key namekey " + name +
+           "\n    data f32 1 1 1 1\n    data f32 0.5 0.5 0.5\n    data u32 0\n    data f32 1 0\n    data i32 -1 7\n"
+           "    data f32 0 1\n    data u16 0 0\n    data u32 " + flags +
+           "\n    data f32 0 0 1 0\n    data f32 0.5 0.5 0.5 1\n    data f32 0.02 0.6 0 0\n    data f32 0 0 1 1 0 0\n"
+           "    data u32 0 0 0 0 0 0 0 0 0\n";
+}
+
+/// A mesh text with a line of every kind: an animated mesh (flag bit 1) with two primitives.
+constexpr char kEveryField[] = R"(# every field
+flags 0x00DFFC32
+fade-out 100
+fade-in 2
+maximum 500
+volume 2.5
+material A
+reference B
+reference C
+v 0 0 0 n=0,0,-1 uv=0,0
+v 1 0 0 uv=1,0
+v 0 1 0
+v 1 1 0
+primitive 0
+t 1 3 2
+primitive 0 format 8 advert 1
+t 2 3 4
+advert 0 0 0 1 0 0 1 1 0 0 1 0 0 0 -1
+morph-vertex 0 0 0
+morph-vertex 1 0 0
+morph-vertex 0 2 0
+morph-vertex 1 2 0
+morph STRETCH value 7
+group HEAD 3 0 1 2
+group TAIL 4 3
+point 1 2 3
+pointdata 1 2 3 4
+pair 5 6
+triple 1 1 1
+triple 2 2 2
+grouplist 1 2 3 4
+morph-node 0 0 0 1 1 1
+morph-word 9
+morph-half 8
+sphere 0 0 0 1 0x80 11
+box 1 1 1 0 0 0 0x80 12
+packed 0 0 0
+packed 1 0 0
+packed 0 1 0
+ctri 0 1 2 0
+edge 0 1 1 0
+node 0 0 0 1 1 0 0 1
+)";
+
+constexpr char kSilhouette[] = R"(flags 0x10
+vertex 0 0 0
+vertex 1 0 0
+vertex 0 1 0 1
+vertex 0 0 1
+second 0 0 0 0
+triangle 0 1 2
+triangle 0 3 1
+edge 0 1 0 1
+)";
+
+class ResToolTest : public ::testing::Test {
+protected:
+    /// Builds the big file of the manifest lines after the three materials; false on a refusal.
+    bool Build(const std::string& meshLines)
+    {
+        folder.Write("every.mesh.txt", kEveryField);
+        folder.Write("fade.mesh.txt", "fade-out 100\nmaterial B\nv 0 0 0\nv 1 0 0\nv 0 1 0\nt 1 2 3\n");
+        folder.Write("silhouette.txt", kSilhouette);
+        const std::string text = "block\n" + MaterialLines("A", "1") + MaterialLines("B", "0") +
+                                 MaterialLines("C", "0") + meshLines;
+        BigFileManifest manifest;
+        manifest.fileFolder = folder.Path();
+        std::string error;
+        std::vector<uint8_t> bytes;
+        if (!manifest.Parse(text, error) || !BigFileWriter::Write(manifest, bytes, error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        file = folder.Write("meshes.DPC", std::string(bytes.begin(), bytes.end()));
+        return true;
+    }
+    std::string Run(const std::vector<std::string>& words, int expected = 0)
+    {
+        std::string out;
+        std::string error;
+        EXPECT_EQ(RunResTool(words, out, error), expected) << error;
+        return out;
+    }
+
+    TempFolder folder;
+    std::string file;
+};
+
+} // namespace
+
+TEST_F(ResToolTest, EveryFieldOfAMeshFileAndAMeshDataPayloadRoundTripThroughTheDump)
+{
+    ASSERT_TRUE(Build("object Mesh_Z ROCK\n    mesh file every.mesh.txt\nobject MeshData_Z ROCKD\n"
+                      "    meshdata silhouette.txt\n"));
+    const std::string out = Run({"dump", file, "--restream"});
+    const size_t restream = out.find("after restream\n");
+    ASSERT_NE(restream, std::string::npos) << out;
+    const std::string first = out.substr(0, restream);
+    EXPECT_EQ(first, out.substr(restream + 15)) << out;
+    for (const char* line : {
+             "Mesh_Z ROCK\n  flags 0x00DFFC32 type 6 fade-out 100 fade-in 2 volume 2.5 maximum 500\n",
+             "  references 3 [C B A]\n  materials 1 [A]\n",
+             "  points 1, point data 1, float triples 2, pairs 1, group lists 1\n",
+             "  spheres 1, boxes 1, tree nodes 1, triangles 1, edges 1, packed points 3\n",
+             "  vertex buffers 2, index buffers 1, primitives 2, advertising surfaces 1\n",
+             "  morph nodes 1, morph words 1, morph half words 1, morph targets 1\n",
+             // The animated mesh's groups hold animation slots: the bone table's first names come first.
+             "  group 0: indices 3, animation 0, value 3\n  group 1: indices 1, animation 1, value 4\n",
+             "  primitive 1: format 8, triangles 1, material 0\n",
+             "MeshData_Z ROCKD\n  flags 0x00000010, silhouette vertices 4, second vertices 1, triangles 2, edges 1\n",
+         })
+        EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << out;
+}
+
+TEST_F(ResToolTest, APlainMeshsGroupsKeepTheirKeys)
+{
+    folder.Write("plain.mesh.txt", "group HEAD 0 1\nv 0 0 0\n");
+    ASSERT_TRUE(Build("object Mesh_Z PLAIN\n    mesh file plain.mesh.txt\n"));
+    const std::string out = Run({"dump", file, "PLAIN"});
+    const std::string group = "  group 0: indices 1, animation " + std::to_string(NameKeyOf("HEAD")) + ", value 0\n";
+    EXPECT_NE(out.find(group), std::string::npos) << out;
+}
+
+TEST_F(ResToolTest, TheDrawShowsTheFadeAndTheSortDistanceOfAFadingMesh)
+{
+    ASSERT_TRUE(Build("object Mesh_Z FADER\n    mesh file fade.mesh.txt\n"));
+    struct Case {
+        const char* distance;
+        const char* fade;
+        size_t records;
+    };
+    for (const Case c : {Case{"100", "fade 0.5\n", 2}, Case{"110", "fade 0.25\n", 2}, Case{"120", "fade 0\n", 0},
+                         Case{"130", "fade -10\n", 0}}) {
+        SCOPED_TRACE(c.distance);
+        const std::string out = Run({"draw", file, "FADER", "--distance", c.distance, "--opacity", "0.5"});
+        EXPECT_NE(out.find(c.fade), std::string::npos) << out;
+        size_t records = 0;
+        for (size_t at = out.find("record "); at != std::string::npos; at = out.find("record ", at + 1))
+            ++records;
+        EXPECT_EQ(records, c.records) << out;
+    }
+    // A fading opaque primitive: a first record just beyond the distance, then one at it.
+    const std::string out = Run({"draw", file, "FADER", "--distance", "110", "--opacity", "0.5"});
+    EXPECT_NE(out.find("record 0 kind 19 state 0x83 distance 110.185 material B chain -1\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("record 1 kind 19 state 0x1D distance 110 material B chain -1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("packet ObjectMatrix"), std::string::npos) << out;
+}
+
+TEST_F(ResToolTest, WrongLinesAndFilesAreRefused)
+{
+    std::string out;
+    std::string error;
+    EXPECT_EQ(RunResTool({"draw", "x.DPC", "NODE", "--distance"}, out, error), 2);
+    EXPECT_EQ(RunResTool({"dump", (folder / "missing.DPC")}, out, error), 1);
+    EXPECT_NE(error.find(">? cannot open"), std::string::npos) << error;
+    folder.Write("bad.mesh.txt", "v 0 0\n");
+    BigFileManifest manifest;
+    manifest.fileFolder = folder.Path();
+    EXPECT_FALSE(manifest.Parse("block\nobject Mesh_Z BAD\n    mesh file bad.mesh.txt\n", error));
+    EXPECT_NE(error.find("bad.mesh.txt line 1: \"v\" line not understood"), std::string::npos) << error;
+}
