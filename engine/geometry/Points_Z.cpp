@@ -3,7 +3,24 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/io/StoredArray.h"
 
+#include <cstring>
 #include <utility>
+
+namespace {
+
+/// A list read again with its count unchanged keeps its storage; otherwise it takes the list read,
+/// sized exactly.
+template <class T>
+void KeepOrReplace(DynArray_Z<T, 8>& list, DynArray_Z<T, 8>& read)
+{
+    if (list.GetCount() != read.GetCount() || list.GetCount() == 0) {
+        list = std::move(read);
+        return;
+    }
+    std::memcpy(static_cast<void*>(list.GetArray()), read.GetArray(), read.GetCount() * sizeof(T));
+}
+
+} // namespace
 
 bool Points_Z::Load(ByteReader& cursor)
 {
@@ -13,8 +30,8 @@ bool Points_Z::Load(ByteReader& cursor)
         LogReadFailure("point lists", cursor);
         return false;
     }
-    points = std::move(readPoints);
-    attributes = std::move(readAttributes);
+    KeepOrReplace(points, readPoints);
+    KeepOrReplace(attributes, readAttributes);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/render/PacketType.h"
 #include "engine/render/RenderPackets.h"
+#include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "platform/modules/PcClasses.h"
 

@@ -38,6 +38,17 @@ TEST(PointsZ, ReadsItsTwoListsAndCountsNoElements)
     }
     EXPECT_EQ(partial.points.GetCount(), 0u);
 
+    // Read again with the same counts, the lists keep their storage and take the new values.
+    const Vec3f* storage = points.points.GetArray();
+    bytes[4] = 0;
+    bytes[5] = 0;
+    bytes[6] = 0x20;
+    bytes[7] = 0x41;    // 10.0f
+    ByteReader again(bytes.data(), bytes.size());
+    ASSERT_TRUE(points.Load(again));
+    EXPECT_EQ(points.points.GetArray(), storage);
+    EXPECT_FLOAT_EQ(points.points[0].x, 10.0f);
+
     points.Minimize();
     EXPECT_EQ(points.points.GetCount(), 0u);
     EXPECT_EQ(points.points.GetArray(), nullptr);

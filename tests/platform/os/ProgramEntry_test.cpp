@@ -525,6 +525,10 @@ ShotPixel PixelOfShot(const std::string& file, int width, int x, int y)
 // The grass texel (76, 153, 51) and the earth texel (153, 114, 63) under the level's light, which
 // scales each channel (and may saturate it): grass stays green above red above blue, earth keeps red
 // at or above green, both above blue.
+// Where the sample world's boxes of the mesh draw's rules show on the 800 x 600 shot.
+constexpr int kMeshShotX[5] = {60, 230, 400, 570, 740};
+constexpr int kMeshShotY = 330;
+
 bool LooksLikeGrass(const ShotPixel& p)
 {
     return p.green > p.red && p.red > p.blue;
@@ -559,6 +563,47 @@ TEST_F(ProgramEntryTest, APipedScreenShotWaitsForTheLevelAndShowsItsTexturedGrou
     EXPECT_TRUE(LooksLikeGrass(grass)) << grass.red << " " << grass.green << " " << grass.blue;
     const ShotPixel earth = PixelOfShot(shot, kWidth, 200, 450);
     EXPECT_TRUE(LooksLikeEarth(earth)) << earth.red << " " << earth.green << " " << earth.blue;
+}
+
+TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.inputText = "ScreenShot meshes.tga\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/meshes.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    // The row of boxes 10 units ahead, their blue and white squares bluer than the ground and the
+    // sky: from the left, the advertising surface, the morphed box, the two-pass box, the fading box
+    // and the blended box.
+    struct Box {
+        const char* what;
+        int x;
+        int y;
+    };
+    for (const Box box : {Box{"advertising surface", kMeshShotX[0], kMeshShotY}, Box{"morph target", kMeshShotX[1], kMeshShotY},
+                          Box{"two passes", kMeshShotX[2], kMeshShotY}, Box{"fading", kMeshShotX[3], kMeshShotY},
+                          Box{"blended", kMeshShotX[4], kMeshShotY}}) {
+        const ShotPixel p = PixelOfShot(shot, kWidth, box.x, box.y);
+        EXPECT_GT(p.blue, p.red) << box.what << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+}
+
+TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "WriteRenderLog meshes.txt\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/meshes.txt");
+    // The two passes of type 13 (kinds 21 and 22), the blended and fading records (kind 19) and the
+    // plain ones (kind 2).
+    for (const char* kind : {"kind=21 ", "kind=22 ", "kind=19 ", "kind=2 "})
+        EXPECT_NE(log.find(kind), std::string::npos) << kind << "\n" << log.substr(0, 4000);
 }
 
 TEST_F(ProgramEntryTest, ATypedLineThatFailsGetsOneLineSayingWhy)

@@ -129,8 +129,8 @@ TEST_F(ResToolTest, EveryFieldOfAMeshFileAndAMeshDataPayloadRoundTripThroughTheD
              "  spheres 1, boxes 1, tree nodes 1, triangles 1, edges 1, packed points 3\n",
              "  vertex buffers 2, index buffers 1, primitives 2, advertising surfaces 1\n",
              "  morph nodes 1, morph words 1, morph half words 1, morph targets 1\n",
-             // The animated mesh's groups hold animation slots: the bone table's first names come first.
-             "  group 0: indices 3, animation 0, value 3\n  group 1: indices 1, animation 1, value 4\n",
+             // The animated mesh's groups hold animation slots, after the bone table's 50 first names.
+             "  group 0: indices 3, animation 50, value 3\n  group 1: indices 1, animation 51, value 4\n",
              "  primitive 1: format 8, triangles 1, material 0\n",
              "MeshData_Z ROCKD\n  flags 0x00000010, silhouette vertices 4, second vertices 1, triangles 2, edges 1\n",
          })
@@ -169,7 +169,7 @@ TEST_F(ResToolTest, TheDrawShowsTheFadeAndTheSortDistanceOfAFadingMesh)
     EXPECT_NE(out.find("record 0 kind 19 state 0x83 distance 110.185 material B chain -1\n"), std::string::npos)
         << out;
     EXPECT_NE(out.find("record 1 kind 19 state 0x1D distance 110 material B chain -1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("packet ObjectMatrix"), std::string::npos) << out;
+    EXPECT_NE(out.find("packet WorldMatrix (1 0 0 0) (0 1 0 0) (0 0 1 110) (0 0 0 1)"), std::string::npos) << out;
 }
 
 TEST_F(ResToolTest, WrongLinesAndFilesAreRefused)
