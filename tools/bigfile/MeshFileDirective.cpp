@@ -115,7 +115,6 @@ bool Words(const std::vector<std::string>& w, size_t at, size_t count, std::vect
 bool Index16(const std::string& word, uint16_t& out)
 {
     uint32_t value = 0;
-    out = static_cast<uint16_t>(value);
     if (!ToWord(word, value) || value > 0xFFFF)
         return false;
     out = static_cast<uint16_t>(value);
@@ -252,10 +251,8 @@ bool ParseLine(const std::vector<std::string>& w, MeshText& m)
         m.morphs.push_back({w[1], value});
         return w[1].size() < 256;
     }
-    if (k == "advert") {
-        std::vector<std::vector<float>> one;
+    if (k == "advert")
         return row(15, 0, m.adverts, nullptr);
-    }
     if (k == "group")
         return ParseGroup(w, m);
     if (k == "point")

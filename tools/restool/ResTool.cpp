@@ -75,9 +75,11 @@ private:
     int32_t Print(int32_t index, int32_t previous)
     {
         const DrawState& s = GetDrawState();
-        const NameKey_Z material = s.material != nullptr ? s.material->GetNameKey() : 0;
-        const auto name = names != nullptr ? names->find(material) : std::map<NameKey_Z, std::string>::iterator();
-        const std::string materialName = material == 0 ? "-" : names && name != names->end() ? name->second : "?";
+        std::string materialName = "-";
+        if (s.material != nullptr && names != nullptr) {
+            const auto name = names->find(s.material->GetNameKey());
+            materialName = name != names->end() ? name->second : "?";
+        }
         Append(out, "record %d kind %u state 0x%X distance %g material %s chain %d\n", index, s.drawKind,
                s.renderStateMask, static_cast<double>(s.depthKey), materialName.c_str(), previous);
         return index;
