@@ -1,7 +1,7 @@
 #include "engine/geometry/MeshPc_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Globals.h"
-#include "engine/render/Renderer_Z.h"
+#include "engine/render/NullRenderer_Z.h"
 #include "tools/bigfile/MeshDirective.h"
 
 #include <benchmark/benchmark.h>
@@ -37,12 +37,14 @@ std::vector<StoredMesh> SampleMeshes()
 // buffers, the buffers given back after each read.
 void BM_MeshPayloadLoad(benchmark::State& state)
 {
-    Renderer_Z renderer;
+    NullRenderer_Z renderer;
+    renderer.Init(64, 64);
     const StoredMesh ground = SampleMeshes()[0];
     for (auto _ : state) {
         MeshPc_Z mesh;
         ByteReader cursor(ground.payload.data(), ground.payload.size());
-        benchmark::DoNotOptimize(mesh.LoadPayload(cursor, renderer, nullptr));
+        if (!mesh.LoadPayload(cursor, renderer, nullptr))
+            state.SkipWithError("the ground's payload was refused");
         mesh.geometry.Release(renderer);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(ground.payload.size()));
@@ -53,7 +55,8 @@ BENCHMARK(BM_MeshPayloadLoad);
 // relinked.
 void BM_MeshMinimizeAndReload(benchmark::State& state)
 {
-    Renderer_Z renderer;
+    NullRenderer_Z renderer;
+    renderer.Init(64, 64);
     Renderer_Z* saved = gData.renderer;
     gData.renderer = &renderer;
     const std::vector<StoredMesh> stored = SampleMeshes();
@@ -67,7 +70,8 @@ void BM_MeshMinimizeAndReload(benchmark::State& state)
         for (size_t i = 0; i < stored.size(); ++i) {
             meshes[i].Minimize();
             ByteReader cursor(stored[i].payload.data(), stored[i].payload.size());
-            benchmark::DoNotOptimize(meshes[i].LoadPayload(cursor, renderer, nullptr));
+            if (!meshes[i].LoadPayload(cursor, renderer, nullptr))
+                state.SkipWithError("a sample mesh's payload was refused");
             meshes[i].Relink();
             meshes[i].PostLink();
             bytes += static_cast<int64_t>(stored[i].payload.size());
