@@ -30,13 +30,13 @@
 namespace {
 
 constexpr char kUsage[] =
-    "restool dump FILE [OBJECT] [--restream]   each object's class, name and list counts; --restream:\n"
+    "usage: restool dump FILE [OBJECT] [--restream]   each object's class, name and list counts; --restream:\n"
     "                                          again after Minimize, a new read, Relink and PostLink\n"
-    "restool draw FILE NODE [--distance D] [--opacity A] [--context-flags F] [--mode M] [--camera X Y Z]\n"
-    "             [--viewport W H]             draws a node (or an object at distance D along +z) from a\n"
+    "       restool draw FILE NODE [--distance D] [--opacity A] [--context-flags F] [--mode M] [--camera X Y Z]\n"
+    "                    [--viewport W H]      draws a node (or an object at distance D along +z) from a\n"
     "                                          camera at the origin looking along +z; prints its packets\n"
     "                                          and records\n"
-    "restool --help | -h                       this text\n";
+    "       restool --help | -h                this text\n";
 constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
 
 [[gnu::format(printf, 2, 3)]] void Append(std::string& out, const char* format, ...)
