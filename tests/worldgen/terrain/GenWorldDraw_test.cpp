@@ -1,4 +1,5 @@
 #include "tests/worldgen/terrain/GenWorldFixture.h"
+#include "tests/worldgen/terrain/TestPrimitive.h"
 
 #include "engine/render/DrawContext.h"
 #include "engine/render/NullRenderer_Z.h"
@@ -32,20 +33,13 @@ protected:
     }
     ~GenWorldDrawTest() override { gData.totalTime = savedTime; }
 
-    // Queues the create and the show of an item of the layer at (x, y, z) and applies them.
+    // Posts the create (which shows) and a show of a primitive of the layer at (x, y, z) and
+    // applies them.
     uint16_t QueueItem(WorldLayer layer, float x, float y, float z, float radius = 5.0f)
     {
         DrawCommandQueue& queue = world.ThreadContext().DrawQueue();
-        DrawItemBody body{};
-        body.layer = static_cast<uint16_t>(layer);
-        body.sphere[0] = x;
-        body.sphere[1] = y;
-        body.sphere[2] = z;
-        body.sphere[3] = radius;
-        body.matrix = Mat4x4::Identity();
-        body.words[0] = 0xFFF;
-        body.words[1] = 0xFFFFFF;
-        const uint16_t slot = queue.QueueCreate(body);
+        TestPrimitive primitive(static_cast<uint16_t>(layer), x, y, z, radius);
+        const uint16_t slot = queue.PostCreate(*primitive);
         {
             std::lock_guard<std::mutex> hold(queue.Lock());
             queue.NewCommand(DrawCommandQueue::Kind::Show, slot);
