@@ -3,6 +3,7 @@
 
 #include "engine/render/DrawContext.h"
 #include "engine/render/NullRenderer_Z.h"
+#include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/render/WorldLayer.h"
 #include "tests/support/ScopedSlot.h"
 #include "worldgen/terrain/GenWorldDaylight.h"
@@ -75,6 +76,11 @@ protected:
     }
 
     float savedTime = gData.totalTime;
+    // The primitives upload into pooled buffers as they are first drawn.
+    PrimitiveBuffersPool_Z vertexPool;
+    PrimitiveBuffersPool_Z indexPool;
+    ScopedSlot<PrimitiveBuffersPool_Z> vertexSlot{gData.primitivePool1, &vertexPool};
+    ScopedSlot<PrimitiveBuffersPool_Z> indexSlot{gData.primitivePool2, &indexPool};
     NullRenderer_Z renderer;
     ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
     GenWorldTerrain_Z& world = MakeWorld();
