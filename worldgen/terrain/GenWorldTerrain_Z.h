@@ -239,7 +239,8 @@ public:
     /// calling thread; the generation thread must not run (tools and tests).
     void StepAt(const Vec3f& target, const Vec3f& eye);
     /// Runs read on the main thread between two steps of the generation thread (which holds the
-    /// step lock for each step's work), draining the queues while it waits.
+    /// step lock for each step's work), draining the queues while it waits; a live world's
+    /// started thread is first given up to 3000 waits of 10 ms to catch up with its camera.
     void WithStepsHeld(const std::function<void()>& read);
 
     /// Replaces every 10 ms sleep of the control and the thread (tests count instead).

@@ -290,6 +290,13 @@ void GenWorldTerrain_Z::StepAt(const Vec3f& target, const Vec3f& eye)
 
 void GenWorldTerrain_Z::WithStepsHeld(const std::function<void()>& read)
 {
+    // A live world's thread first catches up with its camera request, as InitAroundCamera waits.
+    for (int32_t round = 0; kind.load() == 1 && !threadStartFailed && !(threadStarted.load() && DecorCaughtUp()) &&
+                            round < kInitWaitRounds;
+         ++round) {
+        Pump();
+        Sleep10();
+    }
     // The thread may be waiting for room in a queue inside its step: drain while waiting.
     std::unique_lock<std::mutex> step(stepLock, std::defer_lock);
     while (!step.try_lock()) {
@@ -336,7 +343,10 @@ uint32_t GenWorldTerrain_Z::RunGenerationEntry()
         std::lock_guard<std::mutex> hold(generationLock);
         TakeView(context);
     }
-    context.JumpTo(context.Focus());
+    {
+        std::lock_guard<std::mutex> step(stepLock);
+        context.JumpTo(context.Focus());
+    }
     while (GenerationStep() != 0) {
     }
     return 0;
