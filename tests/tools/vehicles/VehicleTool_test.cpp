@@ -135,16 +135,23 @@ TEST(VehicleTool, DriveTracesThePlayerAndTheOtherVehicle)
     EXPECT_FLOAT_EQ(Column(trace, other[0], "probe"), 1.0f);
     EXPECT_FLOAT_EQ(Column(trace, other[1], "probe"), 0.0f);
     EXPECT_NEAR(Column(trace, other[0], "groundy"), 0.0f, 1e-4f);
-    // Dropped on the floor, the body comes to rest on it, the hold brake holding it.
-    EXPECT_NEAR(Column(trace, player[20], "py"), 0.5f, 0.05f);
-    EXPECT_FLOAT_EQ(Column(trace, player[20], "holdbrake"), 1.0f);
+    // Dropped on the floor, the body lands on it; once the throttle is off the hold brake holds it.
+    EXPECT_NEAR(Column(trace, player[40], "py"), 0.0f, 0.15f);
+    EXPECT_FLOAT_EQ(Column(trace, player[40], "holdbrake"), 0.0f);
+    EXPECT_FLOAT_EQ(Column(trace, player[100], "holdbrake"), 1.0f);
     // Boosting heats the player's gauge; braking later gives the brake pedal.
     EXPECT_GT(Column(trace, player[70], "gauge"), 0.0f);
     EXPECT_FLOAT_EQ(Column(trace, player[70], "boost"), 1.0f);
     EXPECT_FLOAT_EQ(Column(trace, player[100], "brake"), 1.0f);
     EXPECT_FLOAT_EQ(Column(trace, other[70], "throttle"), 0.5f);
     EXPECT_FLOAT_EQ(Column(trace, other[70], "gauge"), 0.0f);
-    // The respawn at 2.5 s resets the other: its next step probes again.
-    EXPECT_FLOAT_EQ(Column(trace, other[125], "probe"), 1.0f);
+    // The respawn at 2.5 s puts the other back at its start, and the reset makes it probe at once.
+    int respawned = -1;
+    for (int i = 120; i < 130 && respawned < 0; ++i)
+        if (Column(trace, other[i], "py") > 1.0f)
+            respawned = i;
+    ASSERT_GE(respawned, 124);
+    EXPECT_FLOAT_EQ(Column(trace, other[respawned], "probe"), 1.0f);
+    EXPECT_FLOAT_EQ(Column(trace, other[respawned + 1], "probe"), 0.0f);
     EXPECT_FLOAT_EQ(Column(trace, player[149], "placed"), 1.0f);
 }
