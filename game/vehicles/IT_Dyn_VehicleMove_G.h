@@ -24,10 +24,12 @@ class MVehicle_G;
 /// from the state): that is the base's step update the vehicle step starts with, so ApplyForces
 /// runs no second one. The simple contact response of the external forces is the world's contact
 /// solver, which answers every contact of the group; the vehicle adds none of its own. The
-/// response filter is the body's OnCollide, kept as the body has it. The rotating parts are the body state's extra
-/// coordinates: extraThresholds is each part's dead zone. What the physics body has no field for
-/// stays in this record: the rotor speed limit, the three body constants, the body flag bits 10 to
-/// 22 and the two reference points.
+/// response filter is the body's OnCollide, kept as the body has it. The rotating parts are the
+/// body state's extra coordinates (the engine first, then one per wheel), extraThresholds each
+/// part's dead zone. What the physics body has no field for stays in the record: the rotor speed
+/// limit, the three body constants, the body flag bits 10 to 22 and the two reference points.
+/// Until the wheels are built as wheel contacts of the body, their ground loads are the record's
+/// wheelLoad, which nothing writes in the running game.
 class IT_Dyn_VehicleMove_G : public PhysicObj_G {
 public:
     static constexpr int32_t kWheelSlots = 6;
