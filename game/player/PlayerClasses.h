@@ -115,11 +115,14 @@ public:
     uint8_t carriedByLink = 0;
     uint8_t hidden = 0;
 };
-/// The player's mover; in its least form what the player's vehicle reads of it: the control
-/// record filled from the pad each frame, the freeze byte (the vehicle drives without controls
-/// while it is set) and the local player's boost gauge.
+/// The player's creature mover, in its least form: its creature's movement, then the end of the
+/// viewports' first adaptation, which lasts until the player first moves. It keeps what the
+/// player's vehicle reads of it: the control record filled from the pad each frame, the freeze
+/// byte (the vehicle drives without controls while it is set) and the local player's boost gauge.
 class PlayerMove_G : public CreaturesMove_G {
 public:
+    void Update(float dt) override;
+
     ControlRecord controls;
     uint8_t controlsFrozen = 0;
     BoostGauge boostGauge;
