@@ -18,6 +18,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScripted_G.h"
 #include "game/player/PlayerClasses.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/weather/WeatherClasses.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
