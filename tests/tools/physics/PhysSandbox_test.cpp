@@ -245,22 +245,27 @@ TEST(PhysSandbox, BodiesDroppedFlatOnTheFloorSleepWhereTheyFellSoonAfterTheLandi
             const std::string text = "frame 0.02 200\nfloor 0 20\nbody b " + body.shape + " position " +
                                      std::to_string(place[0]) + " " + std::to_string(body.height) + " " +
                                      std::to_string(place[1]) + " awake\n";
-            const auto lines = RunSandboxText(text.c_str());
+            // The body's rows, frame 1 first.
+            std::vector<std::vector<std::string>> rows;
+            for (const std::string& line : RunSandboxText(text.c_str())) {
+                auto cells = SandboxCells(line);
+                if (cells.size() == 18u && cells[0] != "frame")
+                    rows.push_back(std::move(cells));
+            }
+            ASSERT_EQ(rows.size(), 200u);
             int touched = 0;
             int asleep = 0;
-            for (int frame = 2; frame <= 200 && asleep == 0; ++frame) {
-                const auto row = SandboxRow(lines, frame, "b");
-                ASSERT_FALSE(row.empty());
-                if (touched == 0 && std::stod(row[11]) > std::stod(SandboxRow(lines, frame - 1, "b")[11]))
-                    touched = frame;
-                if (row[16] == "1")
-                    asleep = frame;
+            for (size_t i = 1; i < rows.size() && asleep == 0; ++i) {
+                if (touched == 0 && std::stod(rows[i][11]) > std::stod(rows[i - 1][11]))
+                    touched = static_cast<int>(i) + 1;
+                if (rows[i][16] == "1")
+                    asleep = static_cast<int>(i) + 1;
             }
             ASSERT_GT(touched, 0);
             ASSERT_GT(asleep, 0) << "never slept";
             EXPECT_GE(asleep - touched, 100) << "two quiet seconds, counted from a landing that stirs it";
             EXPECT_LE(asleep - touched, 140) << "frames from the first touch to sleep";
-            const auto last = SandboxRow(lines, 200, "b");
+            const auto& last = rows.back();
             EXPECT_LT(std::hypot(std::stod(last[3]) - place[0], std::stod(last[5]) - place[1]), 0.001);
             const double turn = 2.0 * std::acos(std::fmin(std::fabs(std::stod(last[9])), 1.0)) * 57.29578;
             EXPECT_LT(turn, 0.1) << "degrees";
