@@ -21,12 +21,13 @@ inline constexpr uint32_t kDebugFlagNoOcclusion = 0x1000000u;
 /// Gathers the nodes registered in the grid cells that cover the square around the camera
 /// position of half-size the camera's culling far distance (at most VisibleList::kMaxCandidates),
 /// skips the nodes with a bit of objectMask, sets up the occluders into the table (at most 64,
-/// a later one overwriting the last) unless occlusion is off, and pushes every other node onto
-/// the frame visible list. Returns the list's count.
+/// a later one overwriting the last) unless occlusion is off, takes the light nodes into the
+/// context's light records (GatherSceneOmni; a light never enters the list) and pushes every
+/// other node onto the frame visible list. Returns the list's count.
 int32_t Sead_CollectVisible(SeadHandle_Z& grid, Node_Z** occluders, int32_t& occluderCount, DrawContext& context,
                             uint32_t objectMask);
 
-/// After the scene: the light-buffer pass of the point lights collected in the context when the
-/// viewport has the light-buffer flag, then the renderer's debug overlays. The deferred lights
-/// and the overlays come with the decor; this form draws nothing.
+/// After the scene, when the viewport has the light-buffer flag: the deferred omni lights
+/// collected in the context (DrawSceneOmniLights). The renderer's debug overlays come with the
+/// decor.
 void DrawLightBufferPass(DrawContext& context, World_Z& world);
