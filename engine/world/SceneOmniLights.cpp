@@ -6,6 +6,7 @@
 #include "engine/render/FrustumTests.h"
 #include "engine/render/LightGathering.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -40,14 +41,17 @@ LightSource SceneOmniSource(Object_Z& object)
     return source;
 }
 
-// The view's projection scales: one over the screen's extents at unit depth. False while the
-// viewport has no projection yet.
+// The view's projection scales: one over the screen's extents at unit depth, from the viewport's
+// projection, or from the view volume while the viewport has none. False without either.
 bool OmniViewOf(const DrawContext& context, DeferredOmniView& view)
 {
-    if (context.viewport == nullptr)
-        return false;
-    const float extentX = context.viewport->projection[Viewport_Z::kScreenScaleX];
-    const float extentY = context.viewport->projection[Viewport_Z::kScreenScaleY];
+    float extentX = context.view != nullptr ? context.view->tangentX : 0.0f;
+    float extentY = context.view != nullptr ? context.view->tangentY : 0.0f;
+    if (context.viewport != nullptr && context.viewport->projection[Viewport_Z::kScreenScaleX] > 0.0f &&
+        context.viewport->projection[Viewport_Z::kScreenScaleY] > 0.0f) {
+        extentX = context.viewport->projection[Viewport_Z::kScreenScaleX];
+        extentY = context.viewport->projection[Viewport_Z::kScreenScaleY];
+    }
     if (!(extentX > 0.0f) || !(extentY > 0.0f))
         return false;
     view.scaleX = 1.0f / extentX;
@@ -59,13 +63,14 @@ bool OmniViewOf(const DrawContext& context, DeferredOmniView& view)
 
 bool IsSceneOmni(const Node_Z& node)
 {
-    return node.object != nullptr && node.object->type == static_cast<uint16_t>(ObjectType::Omni);
+    return (node.flags & Node_Z::kOmni) != 0 ||
+           (node.object != nullptr && node.object->type == static_cast<uint16_t>(ObjectType::Omni));
 }
 
 bool GatherSceneOmni(DrawContext& context, Node_Z& node, uint32_t rendererFlags)
 {
     Object_Z* object = node.object;
-    if (!IsSceneOmni(node) || (object->flags & kGatheredLightFlag) == 0 ||
+    if (object == nullptr || (object->flags & kGatheredLightFlag) == 0 ||
         (rendererFlags & kRendererFlagNoSceneLights) != 0 || context.view == nullptr || node.worldMatrix == nullptr)
         return false;
     const Sphere local{{object->bounds[0], object->bounds[1], object->bounds[2]}, object->bounds[3]};

@@ -14,11 +14,12 @@ class World_Z;
 /// Renderer flag bit 24: the scene gathering takes no light.
 inline constexpr uint32_t kRendererFlagNoSceneLights = 0x1000000u;
 
-/// Whether a grid node carries a light object; such a node never enters the visible list.
+/// Whether a grid node is a light node: its flag bit 31 (Node_Z::kOmni, which carrying a light
+/// object sets) or its object of the light type. Such a node never enters the visible list.
 bool IsSceneOmni(const Node_Z& node);
 
 /// Takes a light node into the context's next light record (the 65th of a view overwrites the
-/// 64th) when its object carries the gathered-light flag (0x400000), the renderer's flags have no
+/// 64th) when it has an object and the object carries the gathered-light flag (0x400000), the renderer's flags have no
 /// bit 24, and the light's sphere, through its node's world matrix and the view's matrix and
 /// scaled by the node's scale, passes the view's frustum clip. Returns whether it was taken.
 bool GatherSceneOmni(DrawContext& context, Node_Z& node, uint32_t rendererFlags);

@@ -10,22 +10,7 @@
 #include "engine/world/Camera_Z.h"
 #include "engine/world/SceneOmniLights.h"
 
-namespace {
-
-void AddOccluder(Node_Z& node, Node_Z** occluders, int32_t& occluderCount)
-{
-    if (node.object == nullptr || (node.object->flags & kObjectFlagOccludes) == 0)
-        return;
-    if (gData.IsDebugFlagSet(kDebugFlagNoOcclusion))
-        return;
-    const int32_t slot = occluderCount < DrawContext::kMaxOccluders ? occluderCount++ : DrawContext::kMaxOccluders - 1;
-    occluders[slot] = &node;
-}
-
-} // namespace
-
-int32_t Sead_CollectVisible(SeadHandle_Z& grid, Node_Z** occluders, int32_t& occluderCount, DrawContext& context,
-                            uint32_t objectMask)
+int32_t Sead_CollectVisible(SeadHandle_Z& grid, Node_Z**, int32_t&, DrawContext& context, uint32_t objectMask)
 {
     VisibleList& list = VisibleList::Frame();
     const float reach = context.camera != nullptr ? context.camera->frustum.cullingFar : 0.0f;
@@ -36,13 +21,10 @@ int32_t Sead_CollectVisible(SeadHandle_Z& grid, Node_Z** occluders, int32_t& occ
     const uint32_t rendererFlags = gData.renderer != nullptr ? gData.renderer->GetFlags() : 0;
     for (int32_t i = 0; i < query.count; ++i) {
         Node_Z& node = *query.results[i].node;
-        const uint32_t flags = node.flags & ~kSeadQueryMarkBit;
-        if ((flags & kNodeFlagOccluder) != 0)
-            AddOccluder(node, occluders, occluderCount);
-        else if (IsSceneOmni(node))
+        if (IsSceneOmni(node))
             GatherSceneOmni(context, node, rendererFlags);
         else
-            list.Push(node, flags);
+            list.Push(node, node.flags & ~kSeadQueryMarkBit);
     }
     ClearSeadQueryMarks(query);
     return list.Count();
