@@ -603,7 +603,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
     };
     // The ground under the light is brighter (the washed-out ground has little room left below
     // white); the ground far to its left is not, and the sky beyond the light stays black.
-    EXPECT_GE(brightness(lit, 650, 560), brightness(unlit, 650, 560) + 8);
+    EXPECT_GE(brightness(lit, 700, 570), brightness(unlit, 700, 570) + 8);
     EXPECT_LE(brightness(lit, 100, 560), brightness(unlit, 100, 560) + 2);
     EXPECT_EQ(brightness(lit, 720, 150), 0);
 }
