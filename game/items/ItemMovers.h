@@ -20,7 +20,19 @@
 // their creators set. PhysicObj_G is the rigid body of the game: the same body as PhysicObj_Z
 // under its own class. Created by the class manager; main thread; seconds.
 
-class IT_DYNOBJMove_G : public PhysicObj_G {};
+/// The mover of a dynamic prop. Each solver step it adds the prop's forces: its weight along its
+/// gravity, buoyancy when immersed (1, 1, 1, 0), the world's field force clamped at 150 × mass,
+/// then speed-proportional drag. The physics sandbox steps its bodies with the same forces.
+class IT_DYNOBJMove_G : public PhysicObj_G {
+public:
+    static constexpr float kFieldLimitPerMass = 150.0f;
+
+    void ApplyExternalForces() override { ApplyPropForces(true); }
+
+protected:
+    /// The prop's forces, the drag only when asked.
+    void ApplyPropForces(bool drag);
+};
 class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {};
 class IT_HelicoMove : public LodMove_Z {};
 class IT_PilotMove : public LodMove_Z {};
@@ -98,18 +110,6 @@ public:
 class LinkedThrownMove_G : public ThrownMove_G {
 public:
     Handle_Z link;
-};
-
-/// The mover of a dynamic vehicle item; its control state starts cleared.
-class IT_Dyn_VehicleMove_G : public PhysicObj_G {
-public:
-    struct ControlState {
-        float steer = 0.0f;
-        float throttle = 0.0f;
-        float brake = 0.0f;
-        uint32_t buttons = 0;
-    };
-    ControlState control;
 };
 
 class ItemMgr_G : public ObjectGame_Z {};

@@ -2,6 +2,8 @@
 
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
+#include "engine/play/PhysicWorld_Z.h"
+#include "engine/scene/GroupEnvironment.h"
 
 #include <cstdint>
 #include <string>
@@ -45,7 +47,8 @@ struct SandboxBodyDesc {
 ///         position X Y Z | rotation X Y Z W | velocity X Y Z | angular X Y Z
 ///         mode 0..7 | drag on|off | awake
 ///
-/// A body placed at rest sleeps at its first solve; "awake" starts its sleep timer at 0.
+/// A body placed on something sleeps at its first solve, one placed in the air falls first; "awake"
+/// starts its sleep timer at 0.
 struct SandboxScene {
     struct Floor {
         float height = 0.0f;
@@ -75,3 +78,17 @@ struct SandboxScene {
 /// Runs the scene in a physics world and answers its CSV trace: a header, one set-up line per
 /// body (mass, volume, inertia diagonal, radius), then one row per body after every update.
 std::string RunSandbox(const SandboxScene& scene);
+
+/// The sandbox's world: the scene's static floors and blocks are the environment of every group
+/// (and the generated world's terrain, when one is set).
+class SandboxWorld : public PhysicWorld_Z {
+public:
+    explicit SandboxWorld(const SandboxScene& scene);
+    bool GatherGroupEnvironment(const Vec3f& centre, float radius) override;
+
+private:
+    void AddSandboxTriangle(const Vec3f& a, const Vec3f& b, const Vec3f& c);
+
+    std::vector<EnvironmentTriangle> triangles;
+    std::vector<EnvironmentBox> blocks;
+};
