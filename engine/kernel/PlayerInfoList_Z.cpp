@@ -9,7 +9,7 @@ void PlayerInfoList_Z::CopyName(char* out, const char* name)
 {
     std::memset(out, 0, NetPlayerEntry::kNameBytes);
     if (name != nullptr)
-        std::strncpy(out, name, 16);
+        std::memcpy(out, name, strnlen(name, 16));
 }
 
 bool PlayerInfoList_Z::FindLocked(bool (*match)(const NetPlayerEntry&, const void*), const void* key,
