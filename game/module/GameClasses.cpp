@@ -1,3 +1,5 @@
+#include "game/gps/VisibleObjectMgr_G.h"
+#include "game/items/ItemMgr_G.h"
 #include "game/module/GameClasses.h"
 
 #include "engine/agents/InGameDatas_Z.h"

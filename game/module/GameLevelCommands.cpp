@@ -1,3 +1,4 @@
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/module/GameLevelCommands.h"
 
 #include "engine/kernel/AsciiText.h"

@@ -1,3 +1,4 @@
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/module/GameLogCareer.h"
 
 #include "engine/kernel/AppendFormat.h"

@@ -1,3 +1,4 @@
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/module/GameMissionCommands.h"
 
 #include "engine/kernel/Console_Z.h"

@@ -1,3 +1,5 @@
+#include "game/gps/VisibleObjectMgr_G.h"
+#include "game/gps/MarkerVisibleObject.h"
 #include "game/module/MarkerCommands.h"
 
 #include "engine/kernel/AsciiText.h"
@@ -47,7 +49,7 @@ VisibleObjectMgr_G* MarkerVisibleObjects()
 MarkerVisibleObject* Markers()
 {
     VisibleObjectMgr_G* visible = MarkerVisibleObjects();
-    return visible != nullptr ? &visible->markers : nullptr;
+    return visible != nullptr ? visible->markers : nullptr;
 }
 
 int32_t MarkerInt(int index)

@@ -1,3 +1,4 @@
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/module/RaceListBuild.h"
 
 #include "game/items/ItemMovers.h"

@@ -1,3 +1,4 @@
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/module/ScriptManager_G.h"
 
 #include "engine/agents/Agent_Z.h"

@@ -1,3 +1,4 @@
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/module/HubCommands.h"
 
 #include "engine/kernel/Console_Z.h"
