@@ -2,6 +2,7 @@
 
 #include "engine/play/Game_Z.h"
 #include "engine/world/World_Z.h"
+#include "game/agents/LocalPlayer.h"
 #include "worldgen/roads/GwRoad_Z.h"
 #include "worldgen/roads/RoadGraph.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -86,19 +87,30 @@ bool GPSMgr_G::RegisteredOn(const RoadGraph& graph, Handle_Z network) const
 
 void GPSMgr_G::Update(float)
 {
+    RoadGraph* graph = PrepareGraph();
+    if (graph == nullptr)
+        return;
+    if (consoleFollowsPlayer && ValidIndex(consoleRequest) && At(consoleRequest).route != nullptr) {
+        const Vec3f player = GetLocalPlayerPosition();
+        SetRequestStart(consoleRequest, player.x, player.z);
+    }
+    for (RouteRequest& request : requests)
+        AdvanceRequest(*graph, request);
+}
+
+RoadGraph* GPSMgr_G::PrepareGraph()
+{
     const Game_Z* game = ResolveGame();
     auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
     auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world));
-    if (generated == nullptr || generated->GetHandle() != registeredWorld) {
-        // The world the terrain context reads is gone (or another one came): drop it.
-        if (heights.world != nullptr && registeredWorld.Get() == nullptr)
-            DropTerrainContext();
-    }
+    // The world the terrain context reads is gone: the context goes with it.
+    if (heights.world != nullptr && registeredWorld.Get() == nullptr)
+        DropTerrainContext();
     if (generated == nullptr)
-        return;
+        return nullptr;
     auto* network = dynamic_cast<GwRoad_Z*>(generated->roadNetwork.Get());
     if (network == nullptr || !network->graph.IsBound())
-        return;
+        return nullptr;
     RoadGraph& graph = network->graph;
     if (!RegisteredOn(graph, network->GetHandle())) {
         heights.world = generated;
@@ -106,8 +118,7 @@ void GPSMgr_G::Update(float)
         registeredNetwork = network->GetHandle();
         RegisterCosts(graph, &heights);
     }
-    for (RouteRequest& request : requests)
-        AdvanceRequest(graph, request);
+    return &graph;
 }
 
 void GPSMgr_G::AdvanceRequest(RoadGraph& graph, RouteRequest& request)

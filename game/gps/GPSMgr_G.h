@@ -27,6 +27,9 @@ public:
     void Reinit() override;
     /// Registers the costs on the world's road graph when needed, then advances every request.
     void Update(float dt) override;
+    /// The bound road graph of the game's generated world with the costs registered on it;
+    /// null without game, world, generated world or bound graph.
+    RoadGraph* PrepareGraph();
 
     /// Registers the fourteen cost functions on graph in their fixed order and makes heights the
     /// terrain context; false when the graph is not bound.
@@ -59,6 +62,11 @@ public:
     /// Searches from scratch and re-anchorings made so far, for the logs.
     int32_t SearchCount() const { return searches; }
     int32_t AnchorCount() const { return anchors; }
+
+    /// The request of the "GpsRoute" console command (-1 until it asks), and whether its start
+    /// follows player 0 each frame.
+    int32_t consoleRequest = -1;
+    bool consoleFollowsPlayer = false;
 
 private:
     bool ValidIndex(int32_t index) const { return index >= 0 && index < RequestCount(); }

@@ -1,5 +1,3 @@
-#include "game/gps/VisibleObjectMgr_G.h"
-#include "game/items/ItemMgr_G.h"
 #include "game/module/GameClasses.h"
 
 #include "engine/agents/InGameDatas_Z.h"
@@ -9,6 +7,8 @@
 #include "game/career/CareerClasses.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/gps/GPSMgr_G.h"
+#include "game/gps/VisibleObjectMgr_G.h"
+#include "game/items/ItemMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/FadeManager_G.h"
 #include "game/module/GamePools.h"

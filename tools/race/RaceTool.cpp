@@ -1,6 +1,7 @@
 #include "tools/race/RaceTool.h"
 
 #include "game/gps/GPSMgr_G.h"
+#include "game/gps/GpsRouteReport.h"
 #include "game/gps/QuadTree_G.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/RoadText.h"
@@ -129,31 +130,7 @@ int RaceTool::Route(const std::vector<std::string>& args)
     gps.SetRequestDestination(request, n[2], n[3]);
     gps.ActivateRequest(request);
     gps.AdvanceRequest(*scene.graph, request);
-    const RoadRoute& route = *gps.GetRequestRoute(request);
-    std::fprintf(out, "found %d\n", gps.HasRoute(request) ? 1 : 0);
-    if (!gps.HasRoute(request))
-        return 0;
-    std::fprintf(out, "roads %d", route.startRoad);
-    for (int32_t road : route.roads)
-        std::fprintf(out, " %d", road);
-    if (route.destinationRoad != route.startRoad)
-        std::fprintf(out, " %d", route.destinationRoad);
-    std::fprintf(out, "\ncost %.3f\nlength %.3f\n", double(scene.graph->GetRouteCost(route, gps.CostFunction(profile, variant))),
-                 double(scene.graph->GetRouteCost(route, scene.graph->DefaultCostFunction())));
-    std::vector<RoutePoint> points(4096);
-    const int32_t count = scene.graph->GetRoutePoints(route, points.data(), static_cast<int32_t>(points.size()));
-    std::fprintf(out, "points %d\n", count);
-    for (int32_t i = 0; i < count; ++i) {
-        const RoutePoint& p = points[static_cast<size_t>(i)];
-        std::fprintf(out, "point road %d index %d type %d at %.2f %.2f\n", p.Road(), p.Point(), p.type, double(p.x),
-                     double(p.z));
-    }
-    float turn = 0.0f;
-    const float distance = scene.graph->GetNextTurn(route, turn);
-    if (distance < 0.0f)
-        std::fputs("next turn none\n", out);
-    else
-        std::fprintf(out, "next turn in %.2f sharpness %.3f\n", double(distance), double(turn));
+    std::fputs(GpsRouteReport(gps, *scene.graph, request).c_str(), out);
     return 0;
 }
 

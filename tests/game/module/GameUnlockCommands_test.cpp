@@ -1,10 +1,10 @@
-#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/module/GameUnlockCommands.h"
 
 #include "engine/kernel/Console_Z.h"
 #include "game/ai/AiClasses.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"

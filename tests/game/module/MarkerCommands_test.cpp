@@ -1,10 +1,10 @@
-#include "game/gps/VisibleObjectMgr_G.h"
-#include "game/gps/MarkerVisibleObject.h"
 #include "game/module/MarkerCommands.h"
 
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Log_Z.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/MarkerVisibleObject.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/FlyVideoPath.h"
 #include "game/module/ScriptInputCommands.h"
