@@ -90,9 +90,12 @@ void GPSMgr_G::Update(float)
     RoadGraph* graph = PrepareGraph();
     if (graph == nullptr)
         return;
-    if (consoleFollowsPlayer && ValidIndex(consoleRequest) && At(consoleRequest).route != nullptr) {
+    if (ValidIndex(consoleRequest) && At(consoleRequest).route != nullptr) {
         const Vec3f player = GetLocalPlayerPosition();
-        SetRequestStart(consoleRequest, player.x, player.z);
+        if (!SamePoint({player.x, player.z}, consolePlayerAt)) {
+            consolePlayerAt = {player.x, player.z};
+            SetRequestStart(consoleRequest, player.x, player.z);
+        }
     }
     for (RouteRequest& request : requests)
         AdvanceRequest(*graph, request);

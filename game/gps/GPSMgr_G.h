@@ -63,10 +63,10 @@ public:
     int32_t SearchCount() const { return searches; }
     int32_t AnchorCount() const { return anchors; }
 
-    /// The request of the "GpsRoute" console command (-1 until it asks), and whether its start
-    /// follows player 0 each frame.
+    /// The request of the "GpsRoute" console command (-1 until it asks): once player 0 moves
+    /// from where it stood at the command, the request's start follows it each frame.
     int32_t consoleRequest = -1;
-    bool consoleFollowsPlayer = false;
+    Vec2f consolePlayerAt;
 
 private:
     bool ValidIndex(int32_t index) const { return index >= 0 && index < RequestCount(); }

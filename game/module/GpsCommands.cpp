@@ -15,7 +15,6 @@
 #include "game/module/ScriptManager_G.h"
 #include "worldgen/roads/RoadGraph.h"
 
-#include <array>
 
 namespace {
 
@@ -31,8 +30,7 @@ T* WorldManager(WorldManagerSlot slot)
 
 /// Points the planner's console request at the route and searches it at once; the report, or
 /// empty when the game has no road graph.
-std::string PlanConsoleRoute(GPSMgr_G& gps, const Vec2f& from, const Vec2f& to, int32_t profile, int32_t variant,
-                             bool followsPlayer)
+std::string PlanConsoleRoute(GPSMgr_G& gps, const Vec2f& from, const Vec2f& to, int32_t profile, int32_t variant)
 {
     RoadGraph* graph = gps.PrepareGraph();
     if (graph == nullptr)
@@ -40,18 +38,21 @@ std::string PlanConsoleRoute(GPSMgr_G& gps, const Vec2f& from, const Vec2f& to, 
     if (gps.consoleRequest < 0 || gps.GetRequestRoute(gps.consoleRequest) == nullptr)
         gps.consoleRequest = gps.NewRequest();
     const int32_t r = gps.consoleRequest;
-    gps.consoleFollowsPlayer = followsPlayer;
+    const Vec3f player = GetLocalPlayerPosition();
+    gps.consolePlayerAt = {player.x, player.z};
     gps.SetRequestProfile(r, profile);
     gps.SetRequestVariant(r, variant);
-    gps.SetRequestPoints(r, 2, std::array<Vec2f, 2>{from, to}.data());
+    // As an owner does: an unchanged destination and profile with a moved start re-anchor the route.
+    gps.SetRequestStart(r, from.x, from.y);
+    gps.SetRequestDestination(r, to.x, to.y);
     gps.ActivateRequest(r);
     gps.AdvanceRequest(*graph, r);
     return GpsRouteReport(gps, *graph, r);
 }
 
 // "GpsRoute x0 z0 x1 z1 [profile [variant]]" or "GpsRoute x1 z1 [profile]": the route from the
-// start (player 0 with two coordinates, followed as the player moves) to the destination, by
-// profile 6 variant 1 unless given; printed on the console and in the log.
+// start (player 0 with two coordinates) to the destination, by profile 6 variant 1 unless given;
+// printed on the console and in the log. Once player 0 moves, the route's start follows it.
 bool CmdGpsRoute()
 {
     const Console_Z& con = *gData.console;
@@ -74,7 +75,7 @@ bool CmdGpsRoute()
     const Vec3f player = GetLocalPlayerPosition();
     const Vec2f from = fromPlayer ? Vec2f{player.x, player.z} : Vec2f{con.Value(1), con.Value(2)};
     const Vec2f to = fromPlayer ? Vec2f{con.Value(1), con.Value(2)} : Vec2f{con.Value(3), con.Value(4)};
-    const std::string report = PlanConsoleRoute(*gps, from, to, profile, variant, fromPlayer);
+    const std::string report = PlanConsoleRoute(*gps, from, to, profile, variant);
     if (report.empty()) {
         LogF(kLogChannel, 0, ">? GpsRoute: the world has no road graph");
         return false;
@@ -89,8 +90,9 @@ bool CmdGpsRoute()
 
 void AppendRequests(std::string& text, const GPSMgr_G& gps)
 {
-    AppendFormat(text, "gps requests %d searches %d anchors %d\n", gps.RequestCount(), gps.SearchCount(),
-                 gps.AnchorCount());
+    const Vec3f player = GetLocalPlayerPosition();
+    AppendFormat(text, "gps requests %d searches %d anchors %d player %.2f %.2f\n", gps.RequestCount(),
+                 gps.SearchCount(), gps.AnchorCount(), static_cast<double>(player.x), static_cast<double>(player.z));
     for (int32_t i = 0; i < gps.RequestCount(); ++i) {
         const RouteRequest& r = gps.Request(i);
         if (r.route == nullptr) {
@@ -159,6 +161,6 @@ bool DebugGpsRoute()
     // From the player to the first generated race's start.
     const Vec3f player = GetLocalPlayerPosition();
     const Vec3f& start = visible->races.front().startPosition;
-    const std::string report = PlanConsoleRoute(*gps, {player.x, player.z}, {start.x, start.z}, 6, 1, false);
+    const std::string report = PlanConsoleRoute(*gps, {player.x, player.z}, {start.x, start.z}, 6, 1);
     return !report.empty() && gps->HasRoute(gps->consoleRequest);
 }
