@@ -9,6 +9,8 @@
 #include "game/career/CareerClasses.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/gps/GPSMgr_G.h"
+#include "game/gps/VisibleObjectMgr_G.h"
+#include "game/items/ItemMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/FadeManager_G.h"
 #include "game/module/GamePools.h"

@@ -20,6 +20,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/module/FadeManager_G.h"
 #include "game/module/GameLogCareer.h"
+#include "game/module/GpsCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
@@ -368,6 +369,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendFormat(text, "forced day time %d s\n", WeatherManager_G::forcedDayTime);
     AppendMissions(text, module);
     AppendCareerLog(text, module);
+    AppendGpsLog(text, module);
     AppendLights(text, module);
     AppendGames(text);
     AppendLogicAgents(text, module);

@@ -1,6 +1,7 @@
 #include "game/module/ScriptManager_G.h"
 
 #include "game/module/RaceEditorCommands.h"
+#include "game/module/GpsCommands.h"
 #include "game/module/MarkerCommands.h"
 #include "game/module/RoadSystemImageCommand.h"
 #include "game/module/ScriptInputCommands.h"
@@ -355,6 +356,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGameLogCommands(console);
     RegisterRaceEditorCommands(console);
     RegisterMarkerCommands(console);
+    RegisterGpsCommands(console);
 }
 
 void InstallGameHooks(EngineHooks& hooks)

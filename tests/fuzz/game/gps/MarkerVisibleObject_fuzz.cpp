@@ -1,5 +1,5 @@
 #include "engine/kernel/Globals.h"
-#include "game/items/MarkerVisibleObject.h"
+#include "game/gps/MarkerVisibleObject.h"
 
 #include <cstddef>
 #include <cstdint>

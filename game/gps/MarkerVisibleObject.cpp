@@ -1,4 +1,4 @@
-#include "game/items/MarkerVisibleObject.h"
+#include "game/gps/MarkerVisibleObject.h"
 
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"

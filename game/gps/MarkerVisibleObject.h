@@ -2,6 +2,7 @@
 
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
+#include "game/gps/VisibleObjectContainer.h"
 
 #include <cstdint>
 #include <span>
@@ -11,9 +12,13 @@
 /// The visible-object container of named markers that the marker commands place at the player:
 /// a pool of marker slots linked both ways by 16-bit slot numbers (slot 0 ends a chain), new
 /// markers at the front; the stopwatch between markers; and the race being recorded by driving
-/// through them. Owned by the visible-object registry of the world; main thread.
-class MarkerVisibleObject {
+/// through them. Owned by the visible-object registry of the world (its Update and Collect come with
+/// the race recorder); main thread.
+class MarkerVisibleObject : public VisibleObjectContainer {
 public:
+    static constexpr uint32_t kTag = 0xEu << 28;
+    const char* Name() const override { return "MarkerVisibleObject"; }
+
     static constexpr size_t kNameBytes = 32;
     /// Usable slots of the pool (slot numbers 1 to kPoolSlots).
     static constexpr uint32_t kPoolSlots = 1024;
