@@ -43,6 +43,9 @@ public:
     void Close() override { Shutdown(); }
 
     int32_t GetLastError() const { return lastError; }
+    /// The interval's counters become the last interval's, the totals and the averages per
+    /// connection (smoothed by 0.99 once there is an average); then they restart at 0.
+    void RollOverStats(uint32_t connections);
 
     int32_t lastError = 0;
     // The interval counters.

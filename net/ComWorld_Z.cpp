@@ -2,22 +2,7 @@
 
 #include "net/ComObj_Z.h"
 #include "net/ComObject_Z.h"
-
-uint32_t ComWorld_Z::ObjectTable::Add(ComObj_Z& object)
-{
-    const auto row = static_cast<uint32_t>(rows.size());
-    rows.push_back(&object);
-    byId.InsertPair(object.objectId, row);
-    return row;
-}
-
-ComObj_Z* ComWorld_Z::ObjectTable::FindById(uint32_t id) const
-{
-    const HashTable_Z::Entry* entry = byId.Find(id);
-    if (entry == nullptr || entry->value == 0 || entry->value >= rows.size())
-        return nullptr;
-    return rows[entry->value];
-}
+#include "net/ComOwner_Z.h"
 
 ComWorld_Z::ComWorld_Z() = default;
 
@@ -28,44 +13,106 @@ std::unique_ptr<ComObj_Z> ComWorld_Z::NewObject(uint8_t)
     return std::make_unique<ComObj_Z>();
 }
 
+uint32_t ComWorld_Z::NextObjectId()
+{
+    return 0;
+}
+
+void ComWorld_Z::AddFreeObjectId(uint32_t) {}
+
 std::string ComWorld_Z::GetConnectionNameById(const uint32_t& objectId)
 {
-    return GetConnectionName(objects.FindById(objectId));
+    return GetConnectionName(FindById(objectId));
 }
 
 std::string ComWorld_Z::GetConnectionName(const ComObj_Z* object)
 {
-    return owner ? owner->GetConnectionName(object) : std::string();
+    return endpoint ? endpoint->GetConnectionName(object) : std::string();
 }
 
-void ComWorld_Z::RegisterObject(ComObj_Z& object)
+ComObj_Z* ComWorld_Z::CreateObject(uint8_t type, uint32_t id, uint8_t flags)
 {
-    objects.Add(object);
-    if (typeTables.size() <= object.typeId)
-        typeTables.resize(object.typeId + 1u);
-    if (!typeTables[object.typeId])
-        typeTables[object.typeId] = std::make_unique<ObjectTable>();
-    typeTables[object.typeId]->Add(object);
-}
-
-const ComWorld_Z::ObjectTable* ComWorld_Z::TypeTable(uint8_t typeId) const
-{
-    return typeId < typeTables.size() ? typeTables[typeId].get() : nullptr;
-}
-
-ComObj_Z* ComWorld_Z::CreateObject(uint8_t typeId, uint32_t objectId, uint8_t creationFlags)
-{
-    std::unique_ptr<ComObj_Z> made = NewObject(typeId);
+    if (FindById(id) != nullptr || static_cast<uint32_t>(objectCount) >= GetMaxObjects())
+        return nullptr;
+    std::unique_ptr<ComObj_Z> made = NewObject(type);
     if (!made)
         return nullptr;
+    const Row row = objects.Take();
+    if (row == 0)
+        return nullptr;
     ComObj_Z& object = *made;
-    owned.push_back(std::move(made));
-    object.typeId = typeId;
-    object.objectId = objectId;
-    object.creationFlags = creationFlags;
-    RegisterObject(object);
+    objects[row] = std::move(made);
+    object.type = type;
+    object.id = id;
+    object.flags = flags;
+    byId.InsertPair(id, row);
+    std::unique_ptr<TypeList>& list = types[type];
+    if (!list)
+        list = std::make_unique<TypeList>();
+    const Row typeRow = list->rows.Take();
+    list->rows[typeRow] = &object;
+    list->byId.InsertPair(id, typeRow);
     object.world = this;
     object.OnCreated();
     ++objectCount;
     return &object;
+}
+
+ComObj_Z* ComWorld_Z::FindById(uint32_t id) const
+{
+    const HashTable_Z::Entry* entry = byId.Find(id);
+    return entry != nullptr ? objects[static_cast<Row>(entry->value)].get() : nullptr;
+}
+
+ComWorld_Z::Row ComWorld_Z::DeleteObject(uint32_t id)
+{
+    const HashTable_Z::Entry* entry = byId.Find(id);
+    if (entry == nullptr)
+        return 0;
+    const auto row = static_cast<Row>(entry->value);
+    const Row next = objects.Older(row);
+    ComObj_Z& object = *objects[row];
+    --objectCount;
+    if (object.owner != nullptr)
+        object.owner->RemoveObject(object);
+    object.OnDeleted();
+    TypeList& list = *types[object.type];
+    if (const HashTable_Z::Entry* typed = list.byId.Find(id)) {
+        list.rows.Free(static_cast<Row>(typed->value));
+        list.byId.Remove(id);
+    }
+    byId.Remove(id);
+    objects.Free(row);
+    return next;
+}
+
+ComObj_Z* ComWorld_Z::GetRowObjectId(uint8_t type) const
+{
+    const TypeList* list = types[type].get();
+    return list != nullptr && list->rows.Head() != 0 ? list->rows[list->rows.Head()] : nullptr;
+}
+
+uint32_t ComWorld_Z::TypeCount(uint8_t type) const
+{
+    return types[type] ? types[type]->rows.Count() : 0;
+}
+
+void ComWorld_Z::UpdateObjects(float seconds)
+{
+    for (Row row = First(); row != 0; row = Next(row))
+        At(row)->Update(seconds);
+    for (Row row = First(); row != 0;)
+        row = At(row)->deleteRequest ? DeleteObject(At(row)->id) : Next(row);
+}
+
+void ComWorld_Z::ClearChangedFlags()
+{
+    for (Row row = First(); row != 0; row = Next(row))
+        At(row)->ClearChangedFlags();
+}
+
+void ComWorld_Z::AgeFields(float seconds)
+{
+    for (Row row = First(); row != 0; row = Next(row))
+        At(row)->AgeFields(seconds);
 }

@@ -10,7 +10,11 @@ Vec4f MotionAverage(const Vec4f& a, const Vec4f& b) { return (a + b) * 0.5f; }
 
 void ClampMotionVector(Vec4f& v, float limit)
 {
-    const float length = SqrtF(MotionLengthSq(v));
+    // Well within the limit the root is not needed: it runs after every contact of every pass.
+    const float lengthSq = MotionLengthSq(v);
+    if (lengthSq < 0.98f * limit * limit)
+        return;
+    const float length = SqrtF(lengthSq);
     if (length > limit)
         v = v * (limit / length);
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-NetComponent_Z::~NetComponent_Z() = default;
+NetObject_Z::~NetObject_Z() = default;
 
 NetManager_Z::~NetManager_Z()
 {
@@ -23,42 +23,42 @@ bool NetManager_Z::TryStart()
     return Start();
 }
 
-void NetManager_Z::UpdateFirst(float dt)
+void NetManager_Z::Tick(float dt)
 {
-    for (auto& component : components)
-        component.component->UpdateFirst(dt);
+    for (auto& entry : objects)
+        entry.object->Tick(dt);
 }
 
-void NetManager_Z::UpdateSecond(float dt)
+void NetManager_Z::Update(float dt)
 {
-    for (auto& component : components)
-        component.component->UpdateSecond(dt);
+    for (auto& entry : objects)
+        entry.object->Update(dt);
 }
 
-void NetManager_Z::AddComponent(std::unique_ptr<NetComponent_Z> component)
+void NetManager_Z::AddObject(std::unique_ptr<NetObject_Z> object)
 {
-    if (!component)
+    if (!object)
         return;
-    NetComponent_Z* raw = component.get();
-    components.push_back({raw, std::move(component)});
+    NetObject_Z* raw = object.get();
+    objects.insert(objects.begin(), Entry{raw, std::move(object)});
 }
 
-void NetManager_Z::AddBorrowedComponent(NetComponent_Z& component)
+void NetManager_Z::AddBorrowedObject(NetObject_Z& object)
 {
-    components.push_back({&component, nullptr});
+    objects.insert(objects.begin(), Entry{&object, nullptr});
 }
 
-bool NetManager_Z::RemoveComponent(const NetComponent_Z& component)
+bool NetManager_Z::RemoveObject(const NetObject_Z& object)
 {
-    const auto found = std::find_if(components.begin(), components.end(),
-                                    [&](const Entry& entry) { return entry.component == &component; });
-    if (found == components.end())
+    const auto found =
+        std::find_if(objects.begin(), objects.end(), [&](const Entry& entry) { return entry.object == &object; });
+    if (found == objects.end())
         return false;
-    components.erase(found);
+    objects.erase(found);
     return true;
 }
 
 void NetManager_Z::Destroy()
 {
-    components.clear();
+    objects.clear();
 }

@@ -5,18 +5,18 @@
 #include <memory>
 #include <vector>
 
-/// One part of the network layer that the network manager drives twice a frame: once before and
-/// once after the game's updates. Seconds.
-class NetComponent_Z {
+/// A network object that the network manager runs twice a frame: Tick right after the memory
+/// manager's update, Update after the manipulators and before the net-play manager. Seconds.
+class NetObject_Z {
 public:
-    virtual ~NetComponent_Z();
-    virtual void UpdateFirst(float dt) = 0;
-    virtual void UpdateSecond(float dt) = 0;
+    virtual ~NetObject_Z();
+    virtual void Tick(float dt) = 0;
+    virtual void Update(float dt) = 0;
 };
 
 /// The network manager's base. The kernel does not create one: "StartNetwork" has the platform's
 /// "RegisterNetManager" command put its manager in gData.netManager. The base starts nothing.
-/// Deleted by the kernel shutdown. Main thread.
+/// Keeps the registered network objects newest first. Deleted by the kernel shutdown. Main thread.
 class NetManager_Z {
 public:
     NetManager_Z() = default;
@@ -28,26 +28,26 @@ public:
     virtual bool Start();
     /// False while gData.netTransport is filled, else Start().
     bool TryStart();
-    /// Each component's first call of the frame, in list order.
-    void UpdateFirst(float dt);
-    /// Each component's second call of the frame, in list order.
-    void UpdateSecond(float dt);
-    /// Appends a component that the manager owns from now on.
-    void AddComponent(std::unique_ptr<NetComponent_Z> component);
-    /// Appends a component that its owner keeps (the game module's console client): updated like
-    /// the others until RemoveComponent, never deleted here.
-    void AddBorrowedComponent(NetComponent_Z& component);
-    /// Takes the component out of the list, deleting it when the manager owned it; false when it
-    /// is not in the list. Not from inside an update.
-    bool RemoveComponent(const NetComponent_Z& component);
-    size_t GetComponentCount() const { return components.size(); }
-    /// Deletes every owned component and forgets the borrowed ones.
+    /// Each object's Tick, in list order.
+    void Tick(float dt);
+    /// Each object's Update, in list order.
+    void Update(float dt);
+    /// Puts at the head of the list an object that the manager owns from now on.
+    void AddObject(std::unique_ptr<NetObject_Z> object);
+    /// Puts at the head an object that its owner keeps (the game module's console client): run
+    /// like the others until RemoveObject, never deleted here.
+    void AddBorrowedObject(NetObject_Z& object);
+    /// Takes the object out of the list, deleting it when the manager owned it; false when it is
+    /// not in the list. Not from inside a Tick or an Update.
+    bool RemoveObject(const NetObject_Z& object);
+    size_t GetObjectCount() const { return objects.size(); }
+    /// Deletes every owned object and forgets the borrowed ones.
     void Destroy();
 
 private:
     struct Entry {
-        NetComponent_Z* component = nullptr;
-        std::unique_ptr<NetComponent_Z> owned;  ///< empty for a borrowed component
+        NetObject_Z* object = nullptr;
+        std::unique_ptr<NetObject_Z> owned;  ///< empty for a borrowed object
     };
-    std::vector<Entry> components;
+    std::vector<Entry> objects;
 };

@@ -1,4 +1,5 @@
 #include "engine/kernel/NetPlayManager_Z.h"
+#include "engine/kernel/NetPlayModule_Z.h"
 
 NetPlayManager_Z::~NetPlayManager_Z() = default;
 
@@ -18,4 +19,20 @@ bool NetPlayManager_Z::IsOverlayOpen()
 bool NetPlayManager_Z::IsMovieSkipRequested(int32_t)
 {
     return false;
+}
+
+NetPlayModule_Z::~NetPlayModule_Z() = default;
+
+bool NetPlayModule_Z::Init()
+{
+    return true;
+}
+
+void NetPlayModule_Z::Update(float)
+{
+}
+
+bool NetPlayModule_Z::Shutdown()
+{
+    return true;
 }

@@ -49,7 +49,7 @@ void UpdateBeforeGame(float dt)
 {
     Hi_MemoryManager_Z::Get().Update(dt);
     if (gData.netManager)
-        gData.netManager->UpdateFirst(gData.frameTime);
+        gData.netManager->Tick(gData.frameTime);
     if (gData.volatileManager)
         gData.volatileManager->Update(dt);
     if (gData.streamManager)
@@ -81,7 +81,7 @@ void UpdateGame(float dt)
 void UpdateAfterGame(float dt)
 {
     if (gData.netManager)
-        gData.netManager->UpdateSecond(gData.frameTime);
+        gData.netManager->Update(gData.frameTime);
     if (gData.netPlayManager)
         gData.netPlayManager->Update(dt);
     if (gData.soundManager)

@@ -17,13 +17,19 @@ namespace {
 struct PairBuffer {
     PhysContact* records;
     int32_t count = 0;
+    /// The record that was last made fresh; a shape test that finds no contact leaves its record
+    /// untouched, so most of a pair's tests reuse it without clearing it again.
+    int32_t fresh = -1;
 
     PhysContact* Next()
     {
         if (count >= GroupEnvironment::kPairRecords)
             return nullptr;
         PhysContact& c = records[count];
-        c = PhysContact();
+        if (fresh != count) {
+            c = PhysContact();
+            fresh = count;
+        }
         return &c;
     }
 };

@@ -118,7 +118,8 @@ float NormalVelocityOf(const PhysContact& c)
     return v;
 }
 
-void ApplyImpulseAt(PhysicObj_Z& body, const Vec3f& lever, const Vec3f& impulse)
+// Inlined: the friction step calls it twice on every pass over a loaded contact.
+[[gnu::always_inline]] inline void ApplyImpulseAt(PhysicObj_Z& body, const Vec3f& lever, const Vec3f& impulse)
 {
     body.state.velocity = body.state.velocity + Vec4f(impulse * body.inverseMass, 0.0f);
     body.state.angularVelocity =

@@ -72,7 +72,11 @@ void CorrectBodies(const BodySpan& span)
     });
     span.Each([](PhysicObj_Z& b) { WarmStartContactImpulses(b); });
     for (int32_t pass = 0; any; ++pass) {
-        span.Each([](PhysicObj_Z& b) { b.iteration = b.state; });
+        // Only the velocities are compared after the pass.
+        span.Each([](PhysicObj_Z& b) {
+            b.iteration.velocity = b.state.velocity;
+            b.iteration.angularVelocity = b.state.angularVelocity;
+        });
         span.Each([](PhysicObj_Z& b) {
             if (!b.links.empty())
                 SolveBodyLinks(b);

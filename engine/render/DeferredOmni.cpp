@@ -13,9 +13,16 @@ constexpr uint32_t kDebugDisplayFlag = 0x1000000u;
 // An eye this close to a light's sphere sees it cover the whole screen.
 constexpr float kWholeScreenMargin = 2.0f;
 constexpr uint16_t kLightRenderStates = 0x1c;
+// The quad lies at the far side of the light's sphere and passes where the scene is nearer than
+// that (depth test, greater-or-equal): what lies beyond the light, the sky among it, stays unlit.
+constexpr uint16_t kBeyondLightDepthTest = 0x2001;
 constexpr int32_t kProjectedTextureStage = 10;
 constexpr uint8_t kDrawKindLight = 1;
 constexpr uint32_t kWhite = 0xffffffffu;
+// A managed, write-only buffer: a device makes no buffer for creation flags without a pool.
+constexpr uint32_t kQuadBufferFlags = 0x22;
+// The radius of a light around the eye: large enough that its fade is even over the screen.
+constexpr float kUnboundedRadius = 1.0e4f;
 
 struct QuadVertex {
     float x, y, z;
@@ -46,8 +53,8 @@ void WriteLightValues(DeferredOmniConstant_Z& packet, const LightRecord& light)
     packet.reg[1] = {light.spotDirection.x, light.spotDirection.y, light.spotDirection.z,
                      span != 0.0f ? 1.0f / span : 0.0f};
     packet.reg[2] = {s.shading[0], s.shading[1], light.spotInverseSin, light.spotCosSq};
-    WriteTransposed(packet.reg + 3, s.projectedMatrix);
-    packet.reg[7] = {0.0f, 0.0f, 0.0f, 0.0f};
+    packet.reg[3] = {s.colour[0], s.colour[1], s.colour[2], 1.0f};
+    WriteTransposed(packet.reg + 4, s.projectedMatrix);
 }
 
 } // namespace
@@ -56,7 +63,7 @@ bool DeferredOmniQuad::Ensure(Renderer_Z& renderer)
 {
     if (record.vertexBuffer != nullptr)
         return true;
-    VertexBuffer_Z* buffer = renderer.CreateVertexBuffer(sizeof kQuad, 0);
+    VertexBuffer_Z* buffer = renderer.CreateVertexBuffer(sizeof kQuad, kQuadBufferFlags);
     if (buffer == nullptr)
         return false;
     buffer->Fill(0, sizeof kQuad, kQuad, 0);
@@ -103,6 +110,16 @@ bool OmniScreenRect(const Sphere& viewSphere, const DeferredOmniView& view, Scre
     return true;
 }
 
+ScreenDisc OmniScreenDisc(const Sphere& viewSphere, const DeferredOmniView& view)
+{
+    const Vec3f& c = viewSphere.centre;
+    if (c.z <= 0.0f)
+        return {0.5f, 0.5f, kUnboundedRadius, kUnboundedRadius};
+    const float r = viewSphere.radius / c.z;
+    return {(c.x / c.z * view.scaleX + 1.0f) * 0.5f, (1.0f - c.y / c.z * view.scaleY) * 0.5f, r * view.scaleX * 0.5f,
+            r * view.scaleY * 0.5f};
+}
+
 bool DrawDeferredOmni(Renderer_Z& renderer, DeferredOmniQuad& quad, const LightRecord& light,
                       const DeferredOmniView& view, Material_Z* lightMaterial, uint32_t debugFlags)
 {
@@ -113,14 +130,18 @@ bool DrawDeferredOmni(Renderer_Z& renderer, DeferredOmniQuad& quad, const LightR
         return false;
     auto& rectangle = renderer.AllocPacketAs<UserConstant_Z>(PacketType::User);
     rectangle.reg[0] = {rect.x0, rect.y0, rect.x1, rect.y1};
-    for (int i = 1; i < 8; ++i)
+    const ScreenDisc disc = OmniScreenDisc(light.sphere, view);
+    rectangle.reg[1] = {disc.x, disc.y, disc.radiusX, disc.radiusY};
+    rectangle.reg[2] = {light.sphere.centre.z + light.sphere.radius, 0.0f, 0.0f, 0.0f};
+    for (int i = 3; i < 8; ++i)
         rectangle.reg[i] = {};
     WriteLightValues(renderer.AllocPacketAs<DeferredOmniConstant_Z>(PacketType::DeferredOmni), light);
     renderer.SetMaterial(lightMaterial);
     renderer.BindTexture(light.source.projectedTexture, kProjectedTextureStage);
     DrawState& state = renderer.GetDrawState();
     state.renderStateMask =
-        static_cast<uint16_t>((renderer.GetRenderStateSetMask() | kLightRenderStates) & renderer.GetRenderStateKeepMask());
+        static_cast<uint16_t>((renderer.GetRenderStateSetMask() | kLightRenderStates | kBeyondLightDepthTest) &
+                              renderer.GetRenderStateKeepMask());
     state.drawKind = kDrawKindLight;
     renderer.BeginDrawRecord(&quad.Record(), 0);
     return true;

@@ -43,14 +43,29 @@ struct ScreenRect {
     float y1 = 1.0f;
 };
 
+/// Where a light sits on the screen, in the units of ScreenRect: the projected centre of its
+/// sphere and the projected radius across x and y. A light whose centre lies at or behind the
+/// eye plane sits in the middle with an unbounded radius: it lights the whole screen evenly.
+struct ScreenDisc {
+    float x = 0.5f;
+    float y = 0.5f;
+    float radiusX = 0.0f;
+    float radiusY = 0.0f;
+};
+
 /// The screen rectangle that a view-space light sphere covers: the whole screen when the eye is
 /// within radius + 2 of the light; false when the light is wholly behind the eye or its
 /// rectangle wholly off the screen.
 bool OmniScreenRect(const Sphere& viewSphere, const DeferredOmniView& view, ScreenRect& out);
 
-/// Draws one light of the deferred light pass: its screen rectangle (packet 9), its values for
-/// the shaders (packet 11), the light material and its projected texture (stage 10), then the
-/// quad. Nothing when the debug-display flag 0x1000000 is set, the quad cannot be made or the
+/// The screen disc of a view-space light sphere.
+ScreenDisc OmniScreenDisc(const Sphere& viewSphere, const DeferredOmniView& view);
+
+/// Draws one light of the deferred light pass: its screen rectangle, disc and the view depth of
+/// its sphere's far side (packet 9, registers 0 to 2; the quad is depth-tested there, greater or
+/// equal, besides the render states 0x1c), its values for the shaders (packet 11: position and squared range, direction and
+/// attenuation, the shading and spot values, the colour, the projected-texture matrix), the light
+/// material and its projected texture (stage 10), then the quad. Nothing when the debug-display flag 0x1000000 is set, the quad cannot be made or the
 /// light covers nothing. Returns whether it drew.
 bool DrawDeferredOmni(Renderer_Z& renderer, DeferredOmniQuad& quad, const LightRecord& light,
                       const DeferredOmniView& view, Material_Z* lightMaterial, uint32_t debugFlags);

@@ -25,7 +25,7 @@ inline constexpr uint32_t kObjectUnlit = 0x400u;
 
 /// What a dynamic light object hands to the renderer for one frame: its flags, range, cone
 /// angle (radians, spot lights), the two shading parameters passed to the shaders unchanged,
-/// the deferred pass's range and its projected texture. Filled by the light's owner.
+/// the deferred pass's range and colour and its projected texture. Filled by the light's owner.
 struct LightSource {
     BaseObject_Z* object = nullptr;
     uint32_t flags = 0;
@@ -33,6 +33,8 @@ struct LightSource {
     float coneAngle = 0.0f;
     float shading[2] = {0.0f, 0.0f};
     float secondRange = 0.0f;
+    /// The colour the deferred pass gives the light (its colour times its intensity).
+    float colour[3] = {1.0f, 1.0f, 1.0f};
     Bitmap_Z* projectedTexture = nullptr;
     /// The projected-texture matrix already multiplied by the light node's world matrix.
     Mat4x4 projectedMatrix = Mat4x4::Identity();

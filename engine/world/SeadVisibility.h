@@ -11,22 +11,16 @@ class World_Z;
 /// grid's candidates around the camera, and the light-buffer pass after the scene. This form
 /// collects the grid's own nodes; the decor adds its generated objects when it comes. Main thread.
 
-/// Node flag bit of an occluder: it never enters the visible list.
-inline constexpr uint32_t kNodeFlagOccluder = 0x80000000u;
-/// Object flag bit of an occluder that takes part in occlusion.
-inline constexpr uint32_t kObjectFlagOccludes = 0x400000u;
-/// Debug flag bit (gData.debugFlags) that switches occlusion off.
-inline constexpr uint32_t kDebugFlagNoOcclusion = 0x1000000u;
-
 /// Gathers the nodes registered in the grid cells that cover the square around the camera
 /// position of half-size the camera's culling far distance (at most VisibleList::kMaxCandidates),
-/// skips the nodes with a bit of objectMask, sets up the occluders into the table (at most 64,
-/// a later one overwriting the last) unless occlusion is off, and pushes every other node onto
-/// the frame visible list. Returns the list's count.
+/// skips the nodes with a bit of objectMask, takes the light nodes (node flag bit 31, or a light
+/// object) into the context's light records (GatherSceneOmni; a light never enters the list) and
+/// pushes every other node onto the frame visible list. Returns the list's count. The occluder
+/// table is left as it is: no grid node sets it up yet.
 int32_t Sead_CollectVisible(SeadHandle_Z& grid, Node_Z** occluders, int32_t& occluderCount, DrawContext& context,
                             uint32_t objectMask);
 
-/// After the scene: the light-buffer pass of the point lights collected in the context when the
-/// viewport has the light-buffer flag, then the renderer's debug overlays. The deferred lights
-/// and the overlays come with the decor; this form draws nothing.
+/// After the scene, when the viewport has the light-buffer flag: the deferred omni lights
+/// collected in the context (DrawSceneOmniLights). The renderer's debug overlays come with the
+/// decor.
 void DrawLightBufferPass(DrawContext& context, World_Z& world);

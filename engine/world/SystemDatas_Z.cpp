@@ -238,7 +238,7 @@ void SystemDatas_Z::MarkSingles()
          {shadowHandle, BloomMaterial, StencilMaterial, SonarMaterial, DefaultMaterial, DefaultMaterialAnim,
           DefaultAdditiveMaterial, WhiteTexture, BlackMaterial, BlackTexture, BloomTexture, RadialMBlurMaterial,
           OverdrawMaterial, optionalMaterial, FlashMaterial, spareHandles[0], spareHandles[1], spareHandles[2],
-          streamingInterrogation, DefaultSunLight, DefaultSkyLight})
+          streamingInterrogation, DefaultSunLight, DefaultSkyLight, LightMaterial})
         MarkOf(handle);
 }
 

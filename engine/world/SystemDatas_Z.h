@@ -93,6 +93,8 @@ public:
     Handle_Z streamingInterrogation;
     Handle_Z DefaultSunLight;
     Handle_Z DefaultSkyLight;
+    /// The additive material that the deferred omni lights draw with.
+    Handle_Z LightMaterial;
 
 private:
     void MakeDefaults();

@@ -86,6 +86,7 @@ void SystemDatas_Z::MakeDefaults()
     OverdrawMaterial = MakeNamed("Material_Z", "OverdrawMaterial");
     DefaultSunLight = MakeNamed("LightData_Z", "DefaultSunLight");
     DefaultSkyLight = MakeNamed("LightData_Z", "DefaultSkyLight");
+    LightMaterial = MakeNamed("Material_Z", "LightMaterial");
 }
 
 // Every object exists before any set-up runs: the materials name textures made after them.
@@ -112,6 +113,10 @@ void SystemDatas_Z::SetUpDefaultMaterials()
         m->UpdateFlags();
     }
     if (auto* m = As<Material_Z>(DefaultAdditiveMaterial)) {
+        m->flags |= 0x1020;
+        m->UpdateFlags();
+    }
+    if (auto* m = As<Material_Z>(LightMaterial)) {
         m->flags |= 0x1020;
         m->UpdateFlags();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/maths/Vec3f.h"
+#include "engine/render/DeferredOmni.h"
 #include "engine/render/RenderPackets.h"
 
 #include <cstdint>
@@ -37,7 +38,9 @@ static_assert(sizeof(DebugText3DRecord) == 288 && sizeof(DebugText2DRecord) == 2
 /// The part of a world that its draw keeps from frame to frame: the four shadow cascades'
 /// packets (a cascade not redrawn keeps its lookup matrix and eye), the camera-relative shadow
 /// matrices, the round-robin counters of the cascades and cube faces, the renderer packets saved
-/// around the passes and the debug-primitive lists. Embedded in World_Z; main thread.
+/// around the passes, the quad of the deferred omni lights (released with the world, or by the
+/// renderer's own lists when it goes first) and the debug-primitive lists. Embedded in World_Z;
+/// main thread.
 struct WorldDrawState {
     static constexpr int kCascades = 4;
     static constexpr int kCubeFaces = 6;
@@ -50,6 +53,7 @@ struct WorldDrawState {
     int32_t cubeFaceCounter = -1;
     /// The renderer's current viewport, shadow-map and view packets when the render core began.
     ObjConstant_Z* savedPackets[3] = {nullptr, nullptr, nullptr};
+    DeferredOmniQuad omniQuad;
 
     DynArray_Z<DebugLineRecord, 32> debugLines;
     DynArray_Z<DebugTriangleRecord, 32> debugTriangles;

@@ -37,6 +37,8 @@ World_Z::World_Z() : objectGrid(std::make_unique<OccludedSeadHandle_Z>()), colli
 World_Z::~World_Z()
 {
     LeaveSlot();
+    if (gData.renderer != nullptr)
+        drawState.omniQuad.Release(*gData.renderer);
 }
 
 void World_Z::LeaveSlot()

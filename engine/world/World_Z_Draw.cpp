@@ -315,6 +315,8 @@ void World_Z::Render(DrawContext& context)
         Sead_CollectVisible(*objectGrid, context.occluders, context.occluderCount, context, ObjectMask(context));
     if (renderer.advancedPipeline == 0) {
         DrawScene(context);
+        // The plain pipeline has no light buffer either: its deferred lights add onto the scene.
+        DrawLightBufferPass(context, *this);
         return;
     }
     if (renderer.pipelineMode != kPlainMode && renderer.pipelineMode != kShadowMode)

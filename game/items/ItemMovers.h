@@ -8,8 +8,6 @@
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/physics/ObjectMove_Z.h"
 #include "engine/physics/PhysicObj_Z.h"
-#include "game/items/MarkerVisibleObject.h"
-#include "game/items/MissionInfo.h"
 #include "game/items/PhysicObj_G.h"
 
 #include <cstdint>
@@ -112,20 +110,6 @@ public:
     Handle_Z link;
 };
 
-/// The mover of a dynamic vehicle item; its control state starts cleared.
-class IT_Dyn_VehicleMove_G : public PhysicObj_G {
-public:
-    struct ControlState {
-        float steer = 0.0f;
-        float throttle = 0.0f;
-        float brake = 0.0f;
-        uint32_t buttons = 0;
-    };
-    ControlState control;
-};
-
-class ItemMgr_G : public ObjectGame_Z {};
-
 class IT_BreakMove : public Manipulator_Z {
 public:
     void Update(float) override {}
@@ -141,13 +125,3 @@ public:
     Prop props[kPropCount];
 };
 
-/// The registry of what is shown around the player; in its least form the level's race list
-/// (the generated races), filled by the race list build.
-class VisibleObjectMgr_G : public ObjectGame_Z {
-public:
-    std::vector<MissionInfo> races;
-    /// The markers container.
-    MarkerVisibleObject markers;
-    /// The generated races that the generated-races container leaves out, by number, once each.
-    std::vector<int32_t> leftOutRaces;
-};

@@ -47,13 +47,13 @@ void ScriptManager_G::ConnectDevConsole()
     }
     // The module keeps the client; the network manager only updates it, which logs it in.
     if (gData.netManager != nullptr)
-        gData.netManager->AddBorrowedComponent(*client);
+        gData.netManager->AddBorrowedObject(*client);
     devConsoleClient = std::move(client);
 }
 
 void ScriptManager_G::DropDevConsoleClient()
 {
     if (devConsoleClient != nullptr && gData.netManager != nullptr)
-        gData.netManager->RemoveComponent(*devConsoleClient);
+        gData.netManager->RemoveObject(*devConsoleClient);
     devConsoleClient.reset();
 }

@@ -3,6 +3,7 @@
 #include "engine/kernel/AppendFormat.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"

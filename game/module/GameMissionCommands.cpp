@@ -12,6 +12,7 @@
 #include "engine/world/World_Z.h"
 #include "game/ai/AiClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/GameUnlockCommands.h"
 #include "game/module/HubCommands.h"

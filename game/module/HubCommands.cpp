@@ -5,6 +5,7 @@
 #include "engine/kernel/Log_Z.h"
 #include "game/agents/VolumeAgents.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/ScriptManager_G.h"
 

@@ -11,9 +11,12 @@
 #include "engine/play/Game_Z.h"
 #include "engine/world/World_Z.h"
 #include "engine/io/ReplaceWholeFile.h"
+#include "game/gps/MarkerVisibleObject.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/career/HubInfo.h"
+#include "game/module/GpsCommands.h"
 #include "game/module/RaceListBuild.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/WeatherClasses.h"
@@ -47,7 +50,7 @@ VisibleObjectMgr_G* MarkerVisibleObjects()
 MarkerVisibleObject* Markers()
 {
     VisibleObjectMgr_G* visible = MarkerVisibleObjects();
-    return visible != nullptr ? &visible->markers : nullptr;
+    return visible != nullptr ? visible->markers : nullptr;
 }
 
 int32_t MarkerInt(int index)
@@ -307,15 +310,19 @@ bool CmdBuildMissionList()
     return true;
 }
 
-// True only with more than 530 generated races and a planned route; the route planner comes with
-// the GPS, so no route can be planned yet.
+// "DeBuGGPS": true only with more than 530 generated races and a planned route.
 bool CmdDebugGps()
 {
-    return false;
+    return DebugGpsRoute();
 }
 
-// The discovery points and the item manager's root come with the items; until then these
-// commands have no container to use.
+// "ADdNewItem object": a node of the named object at the player.
+bool CmdAddNewItem()
+{
+    return MarkerCon().WordCount() >= 2 && AddNewItemAtPlayer(MarkerCon().Word(1));
+}
+
+// The discovery points come with their container; until then this command has none to use.
 bool MarkerNoContainer()
 {
     return false;
@@ -398,8 +405,8 @@ void RegisterMarkerCommands(Console_Z& console)
         console.RegisterCommand(name, &console, &MarkerGenerationTrue);
     console.RegisterCommand("RemoveGeneratedMission", &console, &CmdRemoveGeneratedMission);
     console.RegisterCommand("DeBuGGPS", &console, &CmdDebugGps);
-    for (const char* name : {"AddPointOfInterestFlush", "ADdNewItem"})
-        console.RegisterCommand(name, &console, &MarkerNoContainer);
+    console.RegisterCommand("AddPointOfInterestFlush", &console, &MarkerNoContainer);
+    console.RegisterCommand("ADdNewItem", &console, &CmdAddNewItem);
     console.RegisterCommand("AddTypePointOfInterest", &console, &CmdAddTypePointOfInterest);
     console.RegisterCommand("LoadRoadFile", &console, &CmdRoadEditor<1>);
     console.RegisterCommand("SaveRoadFile", &console, &CmdRoadEditor<2>);

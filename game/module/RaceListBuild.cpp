@@ -1,5 +1,6 @@
 #include "game/module/RaceListBuild.h"
 
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/RaceEditorList.h"
 

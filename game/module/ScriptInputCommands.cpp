@@ -81,7 +81,7 @@ bool ConnectBot(const char* host, int32_t port, const char* name, const char* se
     if (transport == nullptr || !client->AttachTransport(*transport))
         return false;
     client->SetLogin(name, secret);
-    gData.netManager->AddComponent(std::move(client));
+    gData.netManager->AddObject(std::move(client));
     return true;
 }
 

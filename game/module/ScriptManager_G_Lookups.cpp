@@ -10,6 +10,7 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/world/SystemDatas_Z.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/LogicAgent_G.h"
 #include "game/module/MissionManager_G.h"

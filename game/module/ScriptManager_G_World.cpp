@@ -17,6 +17,7 @@
 #include "game/agents/AgentParam.h"
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/career/CareerClasses.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
@@ -34,6 +35,13 @@ namespace {
 
 constexpr int32_t kMsgNotifyGameAgents = 101;
 constexpr uint32_t kSecondAgentList = 2;
+
+// The level manipulator's teleport state, which the visible-object registry asks each frame.
+int32_t CurrentLevelState()
+{
+    const LevelManipulator_G* level = gData.scriptManager != nullptr ? FindLevelManipulator(*gData.scriptManager) : nullptr;
+    return level != nullptr ? level->teleportState : 0;
+}
 constexpr const char* kWeatherTweaks[] = {"Cloud amount", "Fog amount", "Rain amount", "Snow amount"};
 
 // The draw passes and effect managers that live in the game's world, in the order they join it:
@@ -150,8 +158,10 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         if (game != nullptr)
             game->AddManager(worldManagers[i]);
     }
-    if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get()))
+    if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get())) {
+        visible->levelState = &CurrentLevelState;
         BuildRaceList(*visible, raceEditor.races);
+    }
     // Nothing else fills the spawn points: one generator per playable world, from its whole tree.
     enemyGenerator = classes->NewObjectAutoName("EnemyGenerator_G");
     auto* generator = dynamic_cast<EnemyGenerator_G*>(enemyGenerator.Get());

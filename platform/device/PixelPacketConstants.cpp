@@ -103,8 +103,9 @@ void WriteGlobalLighting(PixelWriter& out, const PacketStateBlock& s, const Pixe
 
 void WriteDeferredOmni(PixelWriter& out, const PacketStateBlock& s, const PixelShaderRegisters& p)
 {
+    // Each value that the program reads: a light program may read its colour alone.
     const auto* omni = SlotAs<DeferredOmniConstant_Z>(s, PacketType::DeferredOmni);
-    if (p.omniPosition < 0 || omni == nullptr)
+    if (omni == nullptr)
         return;
     out.Write(p.omniPosition, omni->reg[0]);
     out.Write(p.omniDirection, omni->reg[1]);

@@ -1,158 +1,214 @@
 #include "net/ClientGame_G.h"
-#include "net/ComClient_Z.h"
-#include "net/ComLoginMessage_Z.h"
-#include "net/ComUDP_Z.h"
-#include "tests/support/UdpTestTransport.h"
+#include "tests/support/EndpointHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
+#include <cmath>
 
 namespace {
 
-// A UDP socket on the loopback address at a port the system chooses; it closes itself.
-class LoopbackUdpServer {
-public:
-    LoopbackUdpServer()
-    {
-        fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port = ntohs(address.sin_port);
-        const timeval wait{1, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-    }
-    ~LoopbackUdpServer()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    LoopbackUdpServer(const LoopbackUdpServer&) = delete;
-    LoopbackUdpServer& operator=(const LoopbackUdpServer&) = delete;
+constexpr uint16_t kPort = 4700;
 
-    // The next datagram (waiting up to a second); empty when none came.
-    std::vector<uint8_t> Receive(bool wait = true) const
+// A server and a client on one memory transport, stepped with an injected frame time.
+class EndpointTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        std::vector<uint8_t> data(ComUDP_Z::kMaxMessageSize + 16);
-        const ssize_t got = recv(fd, data.data(), data.size(), wait ? 0 : MSG_DONTWAIT);
-        data.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        return data;
+        ASSERT_TRUE(server.Start(net, kPort));
+        ASSERT_TRUE(client.SetServer("10.0.0.1", kPort));
+        ASSERT_TRUE(client.SetLogin("rider", "pw"));
+        ASSERT_TRUE(client.AttachTransport(net));
+    }
+    void Step(float dt, int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            client.Tick(dt);
+            server.Tick(dt);
+            client.Update(dt);
+            if (serverRuns)
+                server.Update(dt);
+        }
+    }
+    uint32_t Status()
+    {
+        uint32_t changes = 0;
+        return client.GetStatusWords(changes);
+    }
+    int32_t ServerSideConnection()
+    {
+        for (const auto& [id, c] : net.connections)
+            if (c.peer == client.GetConnectionId())
+                return id;
+        return 0;
     }
 
-    int fd = -1;
-    uint16_t port = 0;
+    MemoryNet net;
+    AcceptingServer server;
+    AllCodecsClient client;
+    bool serverRuns = true;
 };
-
-int32_t SendBytes(ComUDP_Z& transport, int32_t id, const uint8_t* data, size_t size)
-{
-    NetMessageDesc message;
-    message.size = static_cast<uint32_t>(size);
-    message.data = const_cast<uint8_t*>(data);
-    return transport.SendMsg(id, message);
-}
-
-std::string LoginField(const std::vector<uint8_t>& datagram, int index)
-{
-    const size_t start = ComUDP_Z::kGameDataHeaderSize + 1 + ComLoginMessage_Z::kFieldSize * static_cast<size_t>(index);
-    if (datagram.size() < start + ComLoginMessage_Z::kFieldSize)
-        return "<short>";
-    const auto* text = reinterpret_cast<const char*>(datagram.data() + start);
-    return std::string(text, strnlen(text, ComLoginMessage_Z::kFieldSize));
-}
 
 } // namespace
 
-TEST(ComUDPFraming, GameDataGoesOutAsOneDatagramBehindAThreeByteHeader)
+TEST_F(EndpointTest, TheLoginLeavesAtTheFirstManagerUpdateAndEverySecondUntilAnswered)
 {
-    LoopbackUdpServer server;
-    ASSERT_NE(server.port, 0);
-    UdpTestTransport transport;
-    int32_t id = -1;
-    ASSERT_TRUE(transport.Connect("127.0.0.1", server.port, id));
-
-    const uint8_t payload[] = {7, 8, 9};
-    EXPECT_EQ(SendBytes(transport, id, payload, sizeof(payload)), 6);
-    EXPECT_EQ(server.Receive(), (std::vector<uint8_t>{0, 3, 0, 7, 8, 9}));
-
-    const std::vector<uint8_t> largest(ComUDP_Z::kMaxMessageSize - ComUDP_Z::kGameDataHeaderSize, 0xAB);
-    EXPECT_EQ(SendBytes(transport, id, largest.data(), largest.size()), 32768);
-    const std::vector<uint8_t> received = server.Receive();
-    ASSERT_EQ(received.size(), 32768u);
-    EXPECT_EQ(received[1], 0xFD);
-    EXPECT_EQ(received[2], 0x7F);
-
-    const std::vector<uint8_t> oversize(largest.size() + 1, 0xAB);
-    EXPECT_EQ(SendBytes(transport, id, oversize.data(), oversize.size()), 0);
-    EXPECT_EQ(SendBytes(transport, id, payload, 0), 0);
-    EXPECT_EQ(SendBytes(transport, id + 1, payload, sizeof(payload)), 0) << "bad id";
-    EXPECT_TRUE(server.Receive(false).empty()) << "refused messages send nothing";
+    serverRuns = false;
+    Step(0.25f);
+    EXPECT_EQ(client.GetClientState(), ComClient_Z::kConnected) << "the pipe and manager are built";
+    EXPECT_EQ(net.sentMessages, 0u);
+    std::vector<uint64_t> sentAt;
+    for (int update = 2; update <= 10; ++update) {
+        const uint64_t before = net.sentMessages;
+        Step(0.25f);
+        if (net.sentMessages != before)
+            sentAt.push_back(static_cast<uint64_t>(update));
+    }
+    EXPECT_EQ(sentAt, (std::vector<uint64_t>{2, 6, 10}));
 }
 
-TEST(ComLoginMessage, FourNulPaddedTextsBehindTheLoginType)
+TEST_F(EndpointTest, TheClientLogsInReceivesTheServersObjectsAndPingsComeAtMostEveryThreeSeconds)
 {
-    const ComLoginMessage_Z message("dev", "k3y", "sixteen-letters!", "NeravNetV0.001");
-    ASSERT_EQ(message.bytes.size(), 65u);
-    EXPECT_EQ(message.bytes[0], 4);
-    const auto field = [&](int index) {
-        const auto* text = reinterpret_cast<const char*>(message.bytes.data() + 1 + 16 * index);
-        return std::string(text, strnlen(text, 16));
-    };
-    EXPECT_EQ(field(0), "dev");
-    EXPECT_EQ(field(1), "k3y");
-    EXPECT_EQ(field(2), "") << "a text that would lose its terminator is left out";
-    EXPECT_EQ(field(3), "NeravNetV0.001");
-    EXPECT_EQ(message.bytes[1 + 3], 0) << "padding";
+    server.AddObject();
+    Step(0.1f, 10);
+    EXPECT_EQ(Status(), ComClient_Z::kLoggedIn);
+    EXPECT_EQ(client.GetConnectionState(), 6);
+    ASSERT_EQ(server.GetClientCount(), 1);
+    EXPECT_EQ(server.FirstClient()->GetLoginName(), "rider");
+    EXPECT_EQ(server.FirstClient()->GetHostName(), "testhost");
+    EXPECT_EQ(server.FirstClient()->GetProtocolName(), "NeravNetV0.001");
+    EXPECT_EQ(client.GetWorld()->ObjectCount(), 1);
+    Step(0.1f, 300);
+    const uint32_t pings = server.FirstClient()->sent[ComMgr_Z::kPing];
+    EXPECT_GE(pings, 9u);
+    EXPECT_LE(pings, 11u) << "31 s at one ping per 3 s at most";
+    EXPECT_EQ(Status(), ComClient_Z::kLoggedIn);
+    EXPECT_EQ(client.GetWorld()->ObjectCount(), 1) << "the object's records keep it alive";
+    EXPECT_LT(std::fabs(client.networkTime.DiffSeconds(server.networkTime)), 0.2f);
 }
 
-TEST(ComClientLogin, TheFirstUpdateLogsInAndTheLoginRepeatsEverySecond)
+TEST_F(EndpointTest, ASilentOrNeverLoggedInClientIsRemovedAfterFifteenSeconds)
 {
-    LoopbackUdpServer server;
-    ASSERT_NE(server.port, 0);
-    UdpTestTransport transport;
+    server.AddObject();
+    Step(0.1f, 10);
+    ASSERT_EQ(server.GetClientCount(), 1);
+    net.Silence(client.GetConnectionId(), true);
+    Step(0.1f, 115);  // the last pong came at most 3 s before the silence
+    EXPECT_EQ(server.GetClientCount(), 1);
+    Step(0.1f, 40);
+    EXPECT_EQ(server.GetClientCount(), 0) << "no pong for 15 s";
+
+    MemoryNet otherNet;
+    AcceptingServer strict;
+    strict.acceptLogins = false;  // the base check leaves the client in state 2
+    ASSERT_TRUE(strict.Start(otherNet, kPort));
+    AllCodecsClient waiting;
+    ASSERT_TRUE(waiting.SetServer("10.0.0.1", kPort));
+    ASSERT_TRUE(waiting.SetLogin("rider", "pw"));
+    ASSERT_TRUE(waiting.AttachTransport(otherNet));
+    for (int i = 0; i < 155; ++i) {
+        waiting.Update(0.1f);
+        strict.Update(0.1f);
+        if (i == 140)
+            EXPECT_EQ(strict.GetClientCount(), 1);
+    }
+    EXPECT_EQ(strict.GetClientCount(), 0) << "not logged in after 15 s";
+}
+
+TEST_F(EndpointTest, AQuitRemovesItsClientAtTheEndOfThatUpdate)
+{
+    Step(0.1f, 10);
+    ASSERT_EQ(server.GetClientCount(), 1);
+    client.GetManager()->RequestDisconnect();
+    client.Update(0.1f);
+    server.Update(0.1f);
+    EXPECT_EQ(server.GetClientCount(), 0);
+}
+
+TEST_F(EndpointTest, AnObjectLeavingTheInterestListSendsOneDelete)
+{
+    const AllCodecsObject* object = server.AddObject();
+    Step(0.1f, 10);
+    ASSERT_EQ(client.GetWorld()->ObjectCount(), 1);
+    AcceptingMgr& manager = *server.FirstClient();
+    EXPECT_EQ(manager.sent[ComMgr_Z::kDelete], 0u);
+    manager.hidden = object->id;
+    Step(0.1f, 5);
+    EXPECT_EQ(manager.sent[ComMgr_Z::kDelete], 1u);
+    EXPECT_EQ(client.GetWorld()->ObjectCount(), 0);
+}
+
+TEST_F(EndpointTest, ASilentServerEndsTheClientAfterThirtySeconds)
+{
+    server.AddObject();
+    Step(0.1f, 10);
+    ASSERT_EQ(Status(), ComClient_Z::kLoggedIn);
+    net.Silence(ServerSideConnection(), true);
+    Step(0.1f, 265);  // the last ping came at most 3 s before the silence
+    EXPECT_EQ(Status(), ComClient_Z::kLoggedIn);
+    Step(0.1f, 40);
+    EXPECT_EQ(Status(), ComClient_Z::kEndedByServer);
+    EXPECT_EQ(client.GetClientState(), ComClient_Z::kFailed);
+
+    // Before any login: status 3.
+    MemoryNet nobody;
+    AllCodecsClient alone;
+    ASSERT_TRUE(alone.SetServer("10.0.0.1", kPort));
+    ASSERT_TRUE(alone.AttachTransport(nobody));
+    for (int i = 0; i < 305; ++i)
+        alone.Update(0.1f);
+    uint32_t changes = 0;
+    EXPECT_EQ(alone.GetStatusWords(changes), ComClient_Z::kFailedBeforeLogin);
+    EXPECT_EQ(changes, 1u);
+}
+
+TEST(ComClientClock, SmallOffsetsDriftAndLargeOnesJump)
+{
     ComClient_Z client;
-    client.Update(1.0f);
-    ASSERT_TRUE(client.SetServer("127.0.0.1", server.port));
-    ASSERT_TRUE(client.SetLogin("dev", "k3y"));
-    ASSERT_TRUE(client.AttachTransport(transport));
+    client.Tick(1.0f);
+    Time40_Z server;
+    server.Set(50000);
+    client.OnClockSync(server, 0.0f);
+    EXPECT_EQ(client.networkTime.Get(), 50000u) << "the first sync sets the clock at once";
 
-    client.Update(0.016f);
-    const std::vector<uint8_t> login = server.Receive();
-    ASSERT_EQ(login.size(), 68u);
-    EXPECT_EQ(login[0], 0) << "game data";
-    EXPECT_EQ(login[1], 65);
-    EXPECT_EQ(login[3], 4) << "the login type";
-    EXPECT_EQ(LoginField(login, 0), "dev");
-    EXPECT_EQ(LoginField(login, 1), "k3y");
-    EXPECT_EQ(LoginField(login, 2), client.GetHostName());
-    EXPECT_EQ(LoginField(login, 3), "NeravNetV0.001");
+    server.Set(50000 + 80);
+    client.OnClockSync(server, 0.0f);  // 80 ms ahead of the client's network time
+    const uint64_t start = client.networkTime.Get();
+    for (int i = 0; i < 10; ++i)
+        client.Tick(0.1f);
+    const int64_t moved = static_cast<int64_t>(client.networkTime.Get() - start) - 1000;
+    EXPECT_NEAR(static_cast<double>(moved), 8.0, 1.5) << "about a tenth of the error in a second";
 
-    client.Update(0.5f);
-    EXPECT_TRUE(server.Receive(false).empty()) << "half a second later";
-    client.Update(0.5f);
-    EXPECT_EQ(server.Receive(), login) << "a second later, without an answer";
+    const int64_t before = client.GetClockOffset();
+    Time40_Z far;
+    far.Set(client.GetLocalClock() + static_cast<uint64_t>(before) + 150);
+    client.OnClockSync(far, 0.0f);
+    client.Tick(0.0f);
+    EXPECT_EQ(client.GetClockOffset(), before + 150) << "150 ms jumps";
 }
 
-TEST(ComClientLogin, TheGamesClientLogsInWithItsProtocolName)
+TEST(ComClientServer, TheSameHostAndPortDoNotReconnect)
 {
-    LoopbackUdpServer server;
-    ASSERT_NE(server.port, 0);
-    UdpTestTransport transport;
-    ClientGame_G client;
-    ASSERT_TRUE(client.SetServer("127.0.0.1", server.port));
-    ASSERT_TRUE(client.SetLogin("bot0001", "bot0001"));
-    ASSERT_TRUE(client.AttachTransport(transport));
-    client.UpdateSecond(0.016f);
-    EXPECT_EQ(LoginField(server.Receive(), 3), "KolvarnV0.041");
+    MemoryNet net;
+    ComClient_Z client;
+    ASSERT_TRUE(client.SetServer("10.0.0.1", kPort));
+    ASSERT_TRUE(client.AttachTransport(net));
+    const int32_t first = client.GetConnectionId();
+    EXPECT_TRUE(client.SetServer("10.0.0.1", kPort));
+    EXPECT_EQ(client.GetConnectionId(), first);
+    EXPECT_EQ(net.GetConnectionCount(), 1);
+    EXPECT_TRUE(client.SetServer("10.0.0.1", kPort + 1));
+    EXPECT_NE(client.GetConnectionId(), first);
+    EXPECT_EQ(net.GetConnectionCount(), 1) << "the old connection is closed";
+    EXPECT_EQ(client.GetClientState(), ComClient_Z::kConnecting);
+}
+
+TEST(ComClientLogin, LoginTextsHoldOneToFifteenCharacters)
+{
+    ComClient_Z client;
+    EXPECT_FALSE(client.SetLogin("sixteen-letters!", "pw"));
+    EXPECT_FALSE(client.SetLogin("name", ""));
+    EXPECT_FALSE(client.HasLogin());
+    EXPECT_TRUE(client.SetLogin("fifteen-letters", "pw"));
+    ClientGame_G game;
+    EXPECT_STREQ(game.GetProtocolName(), "KolvarnV0.041");
 }

@@ -1,5 +1,7 @@
 #include "tools/net/NetTool.h"
 
+#include "tools/net/NetToolEndpoints.h"
+
 #include "net/ComComputeStatsMessage_Z.h"
 #include "platform/host/net/UdpSockets.h"
 #include "platform/modules/ComWinsockUDP_Z.h"
@@ -20,9 +22,12 @@ constexpr const char* kUsage =
     "usage: nettool echo PORT [--seconds S]\n"
     "       nettool send HOST PORT COUNT SIZE\n"
     "       nettool relay LISTEN HOST PORT [--loss P] [--dup P] [--reorder P] [--seed N] [--seconds S]\n"
+    "       nettool server PORT [--seconds S]\n"
+    "       nettool client HOST PORT NAME PASSWORD [--seconds S]\n"
     "echo answers every message on its pipes; send sends COUNT messages of SIZE bytes (1 to 1000) to an\n"
     "echo and prints datagrams, messages, bytes and lost packets; relay forwards datagrams both ways with\n"
-    "seeded loss, duplication and reordering (probabilities 0 to 1) and prints what it did.\n";
+    "seeded loss, duplication and reordering (probabilities 0 to 1) and prints what it did; server and\n"
+    "client run the engine's endpoints and print connection states, pings, statuses and object counts.\n";
 
 constexpr uint8_t kDataTag = 'D';
 constexpr uint8_t kReportAsk = 'E';
@@ -391,6 +396,10 @@ int RunNetTool(const std::vector<std::string>& words, std::string& out, std::str
         return RunSend(words, out, error);
     if (words[0] == "relay")
         return RunRelay(words, out, error);
+    if (words[0] == "server")
+        return RunServer(words, out, error);
+    if (words[0] == "client")
+        return RunClient(words, out, error);
     error = kUsage;
     return 2;
 }

@@ -19,4 +19,12 @@
 ///       forwards datagrams between the first sender on LISTEN and HOST:PORT, both ways, dropping,
 ///       doubling or holding back each with the given probabilities (0 to 1) drawn from a seeded
 ///       generator; prints what it did when it ends.
+///   nettool server PORT [--seconds S]
+///       runs the engine's server endpoint in a holder: every login is let in and every client sees
+///       one object (the server's uptime); prints each client's state changes and the client
+///       count. At its end (the seconds, or an interrupt) the server stops, sending state 6.
+///   nettool client HOST PORT NAME PASSWORD [--seconds S]
+///       runs the engine's client endpoint in a holder: prints its connection states and statuses,
+///       and every 2 s its ping and object count; ends when the connection ends (exit code 0
+///       when the server ended it after a login) or at the seconds.
 int RunNetTool(const std::vector<std::string>& words, std::string& out, std::string& error);

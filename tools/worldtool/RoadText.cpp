@@ -29,6 +29,8 @@ uint32_t RoadTextFlag(const std::string& word)
         return roadflags::kNoBackward;
     if (word == "no-loop")
         return roadflags::kNoLoop;
+    if (word == "closed")
+        return roadflags::kClosed;
     return 0;
 }
 

@@ -23,6 +23,8 @@ constexpr uint32_t kHidden = 1u << 25;
 constexpr uint32_t kNoForward = 1u << 26;        ///< travel in point order forbidden
 constexpr uint32_t kNoBackward = 1u << 27;       ///< travel against point order forbidden
 constexpr uint32_t kNoLoop = 1u << 28;
+/// The road is closed (a road-blocking switch sets it): the GPS costs it as forbidden.
+constexpr uint32_t kClosed = 1u << 29;
 /// The same bit to the terrain forms: the road's points are carved as they are, unsmoothed.
 constexpr uint32_t kPointsAsTheyAre = kNoLoop;
 constexpr uint32_t kHighwayNetwork = 1u << 30;

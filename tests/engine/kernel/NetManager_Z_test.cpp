@@ -20,16 +20,16 @@ public:
 };
 
 // Counts its updates and notes its deletion.
-class CountingNetComponent : public NetComponent_Z {
+class CountingNetObject : public NetObject_Z {
 public:
-    explicit CountingNetComponent(bool* deleted = nullptr) : deleted(deleted) {}
-    ~CountingNetComponent() override
+    explicit CountingNetObject(bool* deleted = nullptr) : deleted(deleted) {}
+    ~CountingNetObject() override
     {
         if (deleted != nullptr)
             *deleted = true;
     }
-    void UpdateFirst(float) override { ++firstCalls; }
-    void UpdateSecond(float) override { ++secondCalls; }
+    void Tick(float) override { ++firstCalls; }
+    void Update(float) override { ++secondCalls; }
     bool* deleted;
     int firstCalls = 0;
     int secondCalls = 0;
@@ -50,30 +50,30 @@ TEST(NetManager, NetworkStartIsRefusedWhileATransportExists)
     EXPECT_FALSE(NetManager_Z().TryStart());
 }
 
-TEST(NetManager, BorrowedComponentsAreUpdatedUntilRemovedAndNeverDeleted)
+TEST(NetManager, BorrowedObjectsAreUpdatedUntilRemovedAndNeverDeleted)
 {
-    CountingNetComponent borrowed;
+    CountingNetObject borrowed;
     bool ownedDeleted = false;
-    auto owned = std::make_unique<CountingNetComponent>(&ownedDeleted);
-    CountingNetComponent& ownedRef = *owned;
+    auto owned = std::make_unique<CountingNetObject>(&ownedDeleted);
+    CountingNetObject& ownedRef = *owned;
     {
         NetManager_Z manager;
-        manager.AddComponent(std::move(owned));
-        manager.AddBorrowedComponent(borrowed);
-        manager.UpdateFirst(0.1f);
-        manager.UpdateSecond(0.1f);
+        manager.AddObject(std::move(owned));
+        manager.AddBorrowedObject(borrowed);
+        manager.Tick(0.1f);
+        manager.Update(0.1f);
         EXPECT_EQ(borrowed.firstCalls, 1);
         EXPECT_EQ(borrowed.secondCalls, 1);
         EXPECT_EQ(ownedRef.secondCalls, 1);
 
-        EXPECT_TRUE(manager.RemoveComponent(borrowed));
-        EXPECT_FALSE(manager.RemoveComponent(borrowed)) << "no longer in the list";
-        manager.UpdateSecond(0.1f);
+        EXPECT_TRUE(manager.RemoveObject(borrowed));
+        EXPECT_FALSE(manager.RemoveObject(borrowed)) << "no longer in the list";
+        manager.Update(0.1f);
         EXPECT_EQ(borrowed.secondCalls, 1);
         EXPECT_EQ(ownedRef.secondCalls, 2);
 
-        manager.AddBorrowedComponent(borrowed);
-        EXPECT_EQ(manager.GetComponentCount(), 2u);
+        manager.AddBorrowedObject(borrowed);
+        EXPECT_EQ(manager.GetObjectCount(), 2u);
     }
     EXPECT_TRUE(ownedDeleted) << "the manager's end deletes what it owns";
     EXPECT_EQ(borrowed.secondCalls, 1) << "and only forgets the borrowed one";
@@ -82,11 +82,11 @@ TEST(NetManager, BorrowedComponentsAreUpdatedUntilRemovedAndNeverDeleted)
 TEST(NetManager, RemovingAnOwnedComponentDeletesIt)
 {
     bool deleted = false;
-    auto component = std::make_unique<CountingNetComponent>(&deleted);
-    const CountingNetComponent& ref = *component;
+    auto component = std::make_unique<CountingNetObject>(&deleted);
+    const CountingNetObject& ref = *component;
     NetManager_Z manager;
-    manager.AddComponent(std::move(component));
-    EXPECT_TRUE(manager.RemoveComponent(ref));
+    manager.AddObject(std::move(component));
+    EXPECT_TRUE(manager.RemoveObject(ref));
     EXPECT_TRUE(deleted);
-    EXPECT_EQ(manager.GetComponentCount(), 0u);
+    EXPECT_EQ(manager.GetObjectCount(), 0u);
 }

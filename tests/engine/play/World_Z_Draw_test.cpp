@@ -1,11 +1,14 @@
 #include "engine/render/FrustumTests.h"
 #include "engine/world/GenWorld_Z.h"
+#include "engine/world/Omni_Z.h"
+#include "engine/world/SceneOmniLights.h"
 #include "engine/world/SeadVisibility.h"
 #include "tests/engine/play/WorldDrawFixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -56,7 +59,84 @@ public:
     std::vector<std::pair<uint32_t, int32_t>> draws;
 };
 
+// The world draw with light nodes: Omni_Z objects on nodes of the grid.
+class SceneLightTest : public WorldDrawTest {
+protected:
+    SceneLightTest() { classes->RegisterClass("ResourceObject_Z", "Omni_Z", &Construct<Omni_Z>); }
+
+    Omni_Z& AddLight(const char* name, const Vec3f& position, float range)
+    {
+        Node_Z& node = MakeNode(name, root, position);
+        Omni_Z& light = Make<Omni_Z>("Omni_Z", Suffixed(name, "_OBJ").c_str());
+        light.SetRange(range);
+        node.SetObject(&light);
+        node.Invalidate();
+        node.Update();
+        return light;
+    }
+};
+
 } // namespace
+
+TEST_F(SceneLightTest, AGatheredLightDrawsItsDeferredQuadAfterTheSceneInsteadOfBeingListed)
+{
+    AddObject("AHEAD", {500.0f, 10.0f, 350.0f});
+    Omni_Z& light = AddLight("LIGHT", {505.0f, 10.0f, 340.0f}, 5.0f);
+    light.colour[0] = 0.5f;
+    light.UpdateColor();
+    AddLight("BEHIND", {500.0f, 10.0f, 250.0f}, 5.0f);
+    LoadWorld();
+    const std::vector<std::string> lines = Frame();
+    EXPECT_EQ(VisibleList::Frame().Count(), 1);
+    ASSERT_EQ(Starting(lines, "packet DeferredOmni").size(), 1u);
+    // The packets come before the light's record: the quad in the after-scene pass.
+    const auto packet = std::find(lines.begin(), lines.end(), "packet DeferredOmni");
+    const auto record = std::find_if(packet, lines.end(), [](const std::string& line) { return line.rfind("record", 0) == 0; });
+    ASSERT_NE(record, lines.end());
+    EXPECT_NE(record->find("kind=1 pass=60"), std::string::npos) << *record;
+    EXPECT_NE(record->find("primitive=set"), std::string::npos) << *record;
+    const auto& records = renderer.GetDrawList(0, 0).empty() ? renderer.GetDrawList(0, 1) : renderer.GetDrawList(0, 0);
+    const auto drawn = std::find_if(records.begin(), records.end(), [](const DrawRecord& r) {
+        return r.primitive != nullptr && r.primitive->declaration == DeferredOmniQuad::kDeclaration;
+    });
+    ASSERT_NE(drawn, records.end());
+    EXPECT_EQ(drawn->material, systemDatas->LightMaterial.Get());
+    const auto* values = static_cast<const DeferredOmniConstant_Z*>(drawn->packets.Slot(PacketType::DeferredOmni));
+    ASSERT_NE(values, nullptr);
+    EXPECT_FLOAT_EQ(values->reg[3].x, 0.5f);
+    EXPECT_FLOAT_EQ(values->reg[3].y, 1.0f);
+}
+
+TEST_F(SceneLightTest, OnlyTakenOmniLightsOfALightBufferViewportAreDrawn)
+{
+    Omni_Z& light = AddLight("LIGHT", {505.0f, 10.0f, 340.0f}, 5.0f);
+    LoadWorld();
+    Viewport_Z& viewport = renderer.GetViewport(0);
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<void()> undo;
+        size_t drawn;
+    };
+    const Case cases[] = {
+        {"plain pipeline", [] {}, [] {}, 1},
+        {"advanced pipeline", [&] { renderer.advancedPipeline = 1; }, [&] { renderer.advancedPipeline = 0; }, 1},
+        {"renderer flag bit 24", [&] { renderer.ChangeFlags(kRendererFlagNoSceneLights, true); },
+         [&] { renderer.ChangeFlags(kRendererFlagNoSceneLights, false); }, 0},
+        {"light without the gathered flag", [&] { light.flags &= ~0x400000u; }, [&] { light.flags |= 0x400000u; }, 0},
+        {"spot light", [&] { light.flags |= Omni_Z::kFlagSpot; }, [&] { light.flags &= ~Omni_Z::kFlagSpot; }, 0},
+        {"viewport without the light buffer", [&] { viewport.flags &= ~DrawContext::kViewportLightBuffer; },
+         [&] { viewport.flags |= DrawContext::kViewportLightBuffer; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        const std::vector<std::string> lines = Frame();
+        c.undo();
+        EXPECT_EQ(Starting(lines, "packet DeferredOmni").size(), c.drawn);
+        EXPECT_EQ(VisibleList::Frame().Count(), 0);
+    }
+}
 
 TEST_F(WorldDrawTest, SceneObjectsInViewAreDrawnThroughTheViewport)
 {

@@ -42,6 +42,8 @@ protected:
 
 TEST_F(DeferredOmniTest, DrawsTheQuadWithItsTwoPackets)
 {
+    light.source.colour[0] = 0.5f;
+    light.source.colour[2] = 2.0f;
     ASSERT_TRUE(DrawDeferredOmni(renderer, quad, light, view, nullptr, 0));
     const DrawRecord* record = LastRecord();
     ASSERT_NE(record, nullptr);
@@ -63,6 +65,14 @@ TEST_F(DeferredOmniTest, DrawsTheQuadWithItsTwoPackets)
     EXPECT_NEAR(rect->reg[0].z, 0.5f + 0.5f * 5.0f / 45.0f, 1e-5f);
     EXPECT_FLOAT_EQ(values->reg[0].w, 25.0f);
     EXPECT_FLOAT_EQ(values->reg[1].w, 1.0f / 11.0f);
+    // The disc: centred, a tenth of the half screen across; the quad's depth: the sphere's far side.
+    EXPECT_FLOAT_EQ(rect->reg[1].x, 0.5f);
+    EXPECT_FLOAT_EQ(rect->reg[1].y, 0.5f);
+    EXPECT_FLOAT_EQ(rect->reg[1].z, 0.05f);
+    EXPECT_FLOAT_EQ(rect->reg[2].x, 55.0f);
+    EXPECT_FLOAT_EQ(values->reg[3].x, 0.5f);
+    EXPECT_FLOAT_EQ(values->reg[3].z, 2.0f);
+    EXPECT_EQ(record->renderStateMask & 0x2001, 0x2001);
 }
 
 TEST_F(DeferredOmniTest, CoverageFollowsTheEye)

@@ -7,6 +7,7 @@
 #include "engine/play/Game_Z.h"
 #include "game/ai/AiClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/GameLog.h"
 #include "game/career/LevelData_G.h"

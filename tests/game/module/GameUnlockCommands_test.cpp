@@ -4,6 +4,7 @@
 #include "game/ai/AiClasses.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"

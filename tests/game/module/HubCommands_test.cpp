@@ -5,6 +5,7 @@
 #include "game/agents/VolumeAgents.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/RaceListBuild.h"

@@ -3,6 +3,8 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Log_Z.h"
 #include "game/career/HubInfo.h"
+#include "game/gps/MarkerVisibleObject.h"
+#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/FlyVideoPath.h"
 #include "game/module/ScriptInputCommands.h"
@@ -34,7 +36,7 @@ protected:
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
-        const MarkerVisibleObject& markers = visible->markers;
+        const MarkerVisibleObject& markers = *visible->markers;
         for (uint16_t slot = markers.First(); slot != 0; slot = markers.At(slot).next)
             names.emplace_back(markers.At(slot).name);
         return names;
@@ -124,14 +126,14 @@ TEST_F(MarkerTest, MarkersAreNamedOnceCutTo31CharactersAndPutInFront)
     EXPECT_FALSE(console.Run("ADdMarKer A"));
     EXPECT_FALSE(console.Run("ADdMarKer 0123456789012345678901234567890XYZ")) << "the same name once cut";
     EXPECT_EQ(Names(), (std::vector<std::string>{"0123456789012345678901234567890", "Marker1", "A"}));
-    EXPECT_EQ(visible->markers.At(visible->markers.Last()).number, 7);
+    EXPECT_EQ(visible->markers->At(visible->markers->Last()).number, 7);
 
     EXPECT_FALSE(console.Run("ReMoveMarKer Nobody"));
     ASSERT_TRUE(console.Run("ReMoveMarKer -1"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"0123456789012345678901234567890", "Marker1"}));
     ASSERT_TRUE(console.Run("ReMoveMarKer Marker1"));
     ASSERT_TRUE(console.Run("ReMoveMarKer"));
-    EXPECT_EQ(visible->markers.Count(), 0u);
+    EXPECT_EQ(visible->markers->Count(), 0u);
 }
 
 TEST_F(MarkerTest, SavedMarkersLoadBackInReversedOrder)
@@ -172,7 +174,7 @@ TEST_F(MarkerTest, RaceRecordingKeepsAWholeRaceAndPostsTheSave)
     EXPECT_EQ(Posted().back(), "EMD_Save");
 
     ASSERT_TRUE(console.Run("BeginRaceRecord Drive"));
-    visible->markers.recordedPoints = 2;
+    visible->markers->recordedPoints = 2;
     const size_t racesBefore = visible->races.size();
     ASSERT_TRUE(console.Run("EndRaceRecord"));
     ASSERT_EQ(visible->races.size(), racesBefore + 1);
@@ -238,7 +240,7 @@ TEST_F(MarkerTest, MarkersTakePlayerZerosPlaceAndTheFlyVideoMovesIt)
     Agent_Z* player = AddPlayer(game, {3.0f, 4.0f, 5.0f});
     ASSERT_NE(player, nullptr);
     Define({"ADdMarKer Here"});
-    EXPECT_FLOAT_EQ(visible->markers.At(visible->markers.First()).position.y, 4.0f);
+    EXPECT_FLOAT_EQ(visible->markers->At(visible->markers->First()).position.y, 4.0f);
 
     RegisterScriptInputCommands(*console);
     Define({"MakeFlyVideo 10"});

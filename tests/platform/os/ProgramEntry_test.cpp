@@ -5,6 +5,8 @@
 #include "platform/os/WinMain.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tools/bigfile/BigFileManifest.h"
+#include "tools/bigfile/BigFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -643,6 +645,51 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
     // plain ones (kind 2).
     for (const char* kind : {"kind=21 ", "kind=22 ", "kind=19 ", "kind=2 "})
         EXPECT_NE(log.find(kind), std::string::npos) << kind << "\n" << log.substr(0, 4000);
+}
+
+TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
+{
+    // The sample world's light stands just above the ground, ahead of the level camera and to its
+    // right. A piped capture of the sample world, then one of a copy whose light is not gathered
+    // (its object without the flag 0x400000), built from the same manifest.
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.inputText = "ScreenShot lit.tga\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string data = UseSampleCopy();
+    std::string text = TempFolder::Read(data + "/SampleWorld.DPC.txt");
+    const std::string gathered = "    key u32 0x00400008\n";
+    const size_t flags = text.find(gathered);
+    ASSERT_NE(flags, std::string::npos);
+    text.replace(flags, gathered.size(), "    key u32 0x00000008\n");
+    BigFileManifest manifest;
+    manifest.fileFolder = data;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse(text, error)) << error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(BigFileWriter::Write(manifest, bytes, error)) << error;
+    for (const char* name : {"data/SampleWorld.DPC", "data/WORLD/SAMPLE.DPC"})
+        folder.Write(name, std::string(bytes.begin(), bytes.end()));
+    game.inputText = "ScreenShot unlit.tga\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string lit = TempFolder::Read(folder / "home/.local/share/ridgerun/lit.tga");
+    const std::string unlit = TempFolder::Read(folder / "home/.local/share/ridgerun/unlit.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(lit.size(), 18u + kWidth * 600u * 4u);
+    ASSERT_EQ(unlit.size(), lit.size());
+    const auto brightness = [](const std::string& shot, int x, int y) {
+        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+        return p.red + p.green + p.blue;
+    };
+    // The ground under the light is brighter (the washed-out ground has little room left below
+    // white); the ground far to its left is not, and the sky beyond the light stays black.
+    EXPECT_GE(brightness(lit, 700, 570), brightness(unlit, 700, 570) + 8);
+    EXPECT_LE(brightness(lit, 100, 560), brightness(unlit, 100, 560) + 2);
+    EXPECT_EQ(brightness(lit, 720, 150), 0);
 }
 
 TEST_F(ProgramEntryTest, ATypedLineThatFailsGetsOneLineSayingWhy)

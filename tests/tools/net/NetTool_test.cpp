@@ -26,6 +26,10 @@ TEST(NetTool, HelpPrintsTheUsageAndBadWordsAreRefused)
         {"relay", "4000", "127.0.0.1", "4001", "--loss", "1.5"},
         {"relay", "4000", "127.0.0.1", "4001", "--shuffle", "0.1"},
         {"relay", "4000", "127.0.0.1", "4001", "--seed"},
+        {"server"},
+        {"server", "4000", "--seconds"},
+        {"client", "127.0.0.1", "4000", "name"},
+        {"client", "127.0.0.1", "0", "name", "pw"},
     };
     for (const auto& words : refused) {
         out.clear();

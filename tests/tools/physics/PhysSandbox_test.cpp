@@ -236,33 +236,55 @@ TEST(PhysSandbox, ACompoundWithoutPartsOrOffsetsIsRefused)
     EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nbody car compound box 1 1 1 position 0 0 0\n", scene, error));
 }
 
-TEST(PhysSandbox, BodiesDroppedFlatOnTheFloorSleepWhereTheyFellWithinThreeSecondsOfTouchingIt)
+TEST(PhysSandbox, BodiesDroppedFlatOnTheFloorSleepWhereTheyFellSoonAfterTheLandingHasDiedDown)
 {
-    // The world's sleep rule: two quiet seconds, after the impact has died down.
-    const char* const bodies[] = {"crate box 1 1 1 mass 50 position 0 2 0",
-                                  "crate box 1 1 1 mass 50 position 2 2 0",
-                                  "crate compound box 2 0.5 4 at 0 0 0  sphere 0.4 at 0.9 -0.4 1.5  sphere 0.4 at "
-                                  "-0.9 -0.4 1.5  sphere 0.4 at 0.9 -0.4 -1.5  sphere 0.4 at -0.9 -0.4 -1.5 "
-                                  "mass 1200 position -3.3 2.3 1.7"};
-    for (const char* body : bodies) {
-        const auto lines = RunSandboxText((std::string("frame 0.02 300\nfloor 0 20\nbody ") + body + " awake\n").c_str());
-        const auto start = SandboxRow(lines, 1, "crate");
-        int touched = 0;
-        int asleep = 0;
-        for (int frame = 2; frame <= 300 && asleep == 0; ++frame) {
-            const auto row = SandboxRow(lines, frame, "crate");
-            if (touched == 0 && std::stod(row[11]) > std::stod(SandboxRow(lines, frame - 1, "crate")[11]))
-                touched = frame;
-            if (row[16] == "1")
-                asleep = frame;
+    // Each body falls 1.5 onto the floor, level, from a standstill. The world's sleep rule asks for
+    // two quiet seconds once the smoothed activity is down to 0.4; the activity, smoothed at rate
+    // 1.1, enters the landing at about 2.8 and needs some 0.7 s to fall to 0.4 even for a body
+    // stopped dead, so the earliest sleep comes about 2.7 s after the first touch.
+    const std::string car = "compound box 2 0.5 4 at 0 0 0  sphere 0.4 at 0.9 -0.4 1.5  sphere 0.4 at -0.9 -0.4 1.5  "
+                            "sphere 0.4 at 0.9 -0.4 -1.5  sphere 0.4 at -0.9 -0.4 -1.5 mass 1200";
+    struct Body {
+        const char* name;
+        std::string shape;
+        float height;
+    };
+    const Body bodies[] = {{"crate", "box 1 1 1 mass 50", 2.0f},
+                           {"prop", "box 1 1 1 density 600", 2.0f},
+                           {"car", car, 2.3f}};
+    const float places[][2] = {{0.0f, 0.0f}, {2.0f, 0.0f}, {-3.3f, 1.7f}, {7.1f, 4.2f}};
+    for (const Body& body : bodies) {
+        for (const auto& place : places) {
+            const std::string where = std::string(body.name) + " at " + std::to_string(place[0]) + ", " +
+                                      std::to_string(place[1]);
+            SCOPED_TRACE(where);
+            const std::string text = "frame 0.02 200\nfloor 0 20\nbody b " + body.shape + " position " +
+                                     std::to_string(place[0]) + " " + std::to_string(body.height) + " " +
+                                     std::to_string(place[1]) + " awake\n";
+            // The body's rows, frame 1 first.
+            std::vector<std::vector<std::string>> rows;
+            for (const std::string& line : RunSandboxText(text.c_str())) {
+                auto cells = SandboxCells(line);
+                if (cells.size() == 18u && cells[0] != "frame")
+                    rows.push_back(std::move(cells));
+            }
+            ASSERT_EQ(rows.size(), 200u);
+            int touched = 0;
+            int asleep = 0;
+            for (size_t i = 1; i < rows.size() && asleep == 0; ++i) {
+                if (touched == 0 && std::stod(rows[i][11]) > std::stod(rows[i - 1][11]))
+                    touched = static_cast<int>(i) + 1;
+                if (rows[i][16] == "1")
+                    asleep = static_cast<int>(i) + 1;
+            }
+            ASSERT_GT(touched, 0);
+            ASSERT_GT(asleep, 0) << "never slept";
+            EXPECT_GE(asleep - touched, 100) << "two quiet seconds, counted from a landing that stirs it";
+            EXPECT_LE(asleep - touched, 140) << "frames from the first touch to sleep";
+            const auto& last = rows.back();
+            EXPECT_LT(std::hypot(std::stod(last[3]) - place[0], std::stod(last[5]) - place[1]), 0.001);
+            const double turn = 2.0 * std::acos(std::fmin(std::fabs(std::stod(last[9])), 1.0)) * 57.29578;
+            EXPECT_LT(turn, 0.1) << "degrees";
         }
-        ASSERT_GT(touched, 0) << body;
-        EXPECT_GT(asleep, touched) << body;
-        EXPECT_LE(asleep, touched + 150) << body;
-        const auto last = SandboxRow(lines, 300, "crate");
-        EXPECT_LT(std::hypot(std::stod(last[3]) - std::stod(start[3]), std::stod(last[5]) - std::stod(start[5])), 0.001)
-            << body;
-        const double turn = 2.0 * std::acos(std::fmin(std::fabs(std::stod(last[9])), 1.0)) * 57.29578;
-        EXPECT_LT(turn, 0.1) << body << " (degrees)";
     }
 }

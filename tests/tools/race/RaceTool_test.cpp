@@ -1,0 +1,95 @@
+// Runs racetool as people do, on small road texts and the sample generated world.
+
+#include "tests/tools/worldtool/WorldToolProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RaceToolProgram : public WorldToolProgram {
+protected:
+    void SetUp() override
+    {
+        folder.Write("net.txt", "road 11\n0 0  50 0  100 0\n"
+                                "road 11\n100 0  150 20  200 0\n"
+                                "road 6\n100 0  100 60  100 120\n"
+                                "road 3\n0 200  100 200\n"
+                                "road 14\n0 300  100 300\n"
+                                "road 11 closed\n0 400  100 400\n");
+    }
+    ChildProcess Race(std::vector<std::string> arguments) const
+    {
+        ChildProcess tool;
+        tool.program = RACETOOL_PROGRAM;
+        tool.arguments = std::move(arguments);
+        tool.folder = folder.Path();
+        tool.input = ChildProcess::Input::Closed;
+        EXPECT_TRUE(tool.Run());
+        return tool;
+    }
+    /// The "forward" and "backward" costs that "cost" prints.
+    std::pair<std::string, std::string> Cost(const std::string& road, const std::string& profile,
+                                              const std::string& variant)
+    {
+        const ChildProcess tool = Race({"cost", "net.txt", road, profile, variant});
+        EXPECT_EQ(tool.exitCode, 0) << tool.err;
+        const size_t forward = tool.out.find("forward ");
+        const size_t backward = tool.out.find("backward ");
+        if (forward == std::string::npos || backward == std::string::npos)
+            return {};
+        return {tool.out.substr(forward + 8, tool.out.find('\n', forward) - forward - 8),
+                tool.out.substr(backward + 9, tool.out.find('\n', backward) - backward - 9)};
+    }
+};
+
+} // namespace
+
+TEST_F(RaceToolProgram, CostsFollowTheRoadTypeTheVariantAndTheClosedMark)
+{
+    struct Case { const char* road; const char* profile; const char* variant; const char* cost; };
+    const Case cases[] = {
+        {"3", "6", "0", "6.667"},     {"3", "6", "1", "1000000.000"}, {"4", "6", "0", "1000000.000"},
+        {"5", "1", "0", "1000000.000"}, {"0", "6", "1", "66.667"},    {"0", "0", "1", "100.000"},
+        {"2", "1", "0", "120.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("road ") + c.road + " profile " + c.profile + " variant " + c.variant);
+        const auto [forward, backward] = Cost(c.road, c.profile, c.variant);
+        EXPECT_EQ(forward, c.cost);
+        EXPECT_EQ(backward, c.cost) << "level ground costs the same both ways";
+    }
+}
+
+TEST_F(RaceToolProgram, RouteAcrossTheJunctionOnTheSampleWorld)
+{
+    WriteSampleGenWorld();
+    const ChildProcess route = Race({"route", "world.txt", "net.txt", "20", "0", "175", "10"});
+    ASSERT_EQ(route.exitCode, 0) << route.err;
+    EXPECT_EQ(route.out.rfind("found 1\nroads 0 1\n", 0), 0u) << route.out;
+    EXPECT_NE(route.out.find("\nnext turn "), std::string::npos);
+    const ChildProcess none = Race({"route", "world.txt", "net.txt", "20", "0", "5000", "5000"});
+    EXPECT_EQ(none.out, "found 0\n");
+}
+
+TEST_F(RaceToolProgram, QuadTreeRevealsCirclesOnTheMapTree)
+{
+    const ChildProcess tree = Race({"quadtree", "100", "100", "0", "100", "100", "100"});
+    ASSERT_EQ(tree.exitCode, 0) << tree.err;
+    EXPECT_EQ(tree.out, "reveal 100 100 0 split 9 leaves 28 visited 1\n"
+                        "reveal 100 100 100 split 9 leaves 28 visited 1\n");
+}
+
+TEST_F(RaceToolProgram, AWrongLineGetsTheUsage)
+{
+    for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+             {"quadtree", "1", "2"}, {"cost", "net.txt", "0", "7", "0"}, {"route", "w", "n", "1", "2", "3"}}) {
+        const ChildProcess tool = Race(line);
+        EXPECT_EQ(tool.exitCode, 2);
+        EXPECT_NE(tool.err.find("usage: racetool"), std::string::npos);
+    }
+    const ChildProcess missing = Race({"cost", "no-such.txt", "0", "6", "1"});
+    EXPECT_EQ(missing.exitCode, 1);
+}

@@ -1,0 +1,185 @@
+#include "tools/race/RaceTool.h"
+
+#include "game/gps/GPSMgr_G.h"
+#include "game/gps/GpsRouteReport.h"
+#include "game/gps/QuadTree_G.h"
+#include "tools/worldtool/LoadedWorld.h"
+#include "tools/worldtool/RoadText.h"
+#include "tools/worldtool/WorldText.h"
+#include "tools/worldtool/WorldToolArgs.h"
+#include "tools/worldtool/WorldToolFiles.h"
+#include "worldgen/roads/RoadGraph.h"
+#include "worldgen/roads/StockRoads.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: racetool <command> ...\n"
+    "  route <world text> <road text> x0 z0 x1 z1 [profile [variant]]\n"
+    "      the GPS route between two points (profile 6 variant 1 by default)\n"
+    "  cost <road text> <road> <profile> <variant> [--world=<world text>]\n"
+    "      one road's cost under a profile (0 to 6, variant 0 or 1), both directions\n"
+    "  quadtree x z r [x z r ...]\n"
+    "      reveals circles on the map's visited-cells tree (+-70000, depth 9)\n";
+
+/// The map page's tree: the whole world square and its reveal radius.
+constexpr float kMapHalfSide = 70000.0f;
+constexpr float kMapRevealRadius = 820.3125f;
+
+/// The road store of a road text with its graph bound, and optionally a loaded world for heights.
+struct RaceToolScene {
+    StockRoads store;
+    std::unique_ptr<RoadGraph> graph = std::make_unique<RoadGraph>();
+    WorldToolNodePool nodePool;
+    std::vector<std::vector<uint8_t>> images;
+    std::unique_ptr<GenWorldTerrain_Z> world;
+    GpsWorldHeights heights;
+
+    ~RaceToolScene() { SetGpsTerrainContext(nullptr); }
+
+    bool Load(const std::string& roadPath, const std::string* worldPath, std::string& error)
+    {
+        std::vector<uint8_t> bytes;
+        if (!worldtoolfiles::ReadWhole(roadPath, bytes)) {
+            error = "cannot read " + roadPath;
+            return false;
+        }
+        RoadText text;
+        if (!text.Parse(std::string(bytes.begin(), bytes.end()), roadPath, error))
+            return false;
+        error = text.BuildStore(store);
+        if (!error.empty()) {
+            error = roadPath + ": " + error;
+            return false;
+        }
+        graph->Bind(&store);
+        if (worldPath != nullptr) {
+            WorldText worldText;
+            if (!ReadWorldText(*worldPath, worldText, error)
+                || !LoadWorldOfText(*worldPath, worldText, {0.0f, 0.0f, 0.0f}, images, world, error))
+                return false;
+            heights.world = world.get();
+        }
+        return true;
+    }
+};
+
+bool ReadProfile(const std::vector<std::string>& words, size_t at, int32_t& profile, int32_t& variant)
+{
+    if (words.size() > at && (!WorldToolArgs::ReadInt(words[at], profile) || profile < 0 || profile > 6))
+        return false;
+    return words.size() <= at + 1 || (WorldToolArgs::ReadInt(words[at + 1], variant) && variant >= 0 && variant <= 1);
+}
+
+} // namespace
+
+int RaceTool::Run(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return Usage();
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h")
+        return Usage(true);
+    if (command == "route")
+        return Route(args);
+    if (command == "cost")
+        return Cost(args);
+    if (command == "quadtree")
+        return QuadTree(args);
+    return Usage();
+}
+
+int RaceTool::Usage(bool wanted)
+{
+    std::fputs(kUsage, wanted ? out : err);
+    return wanted ? 0 : 2;
+}
+
+int RaceTool::Fail(const std::string& what)
+{
+    std::fprintf(err, "racetool: %s\n", what.c_str());
+    return 1;
+}
+
+int RaceTool::Route(const std::vector<std::string>& args)
+{
+    if (args.size() < 7 || args.size() > 9)
+        return Usage();
+    float n[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!WorldToolArgs::ReadFloat(args[3 + i], n[i]))
+            return Usage();
+    }
+    int32_t profile = 6;
+    int32_t variant = 1;
+    if (!ReadProfile(args, 7, profile, variant))
+        return Usage();
+    RaceToolScene scene;
+    std::string error;
+    if (!scene.Load(args[2], &args[1], error))
+        return Fail(error);
+    GPSMgr_G gps;
+    gps.RegisterCosts(*scene.graph, &scene.heights);
+    const int32_t request = gps.NewRequest();
+    gps.SetRequestProfile(request, profile);
+    gps.SetRequestVariant(request, variant);
+    gps.SetRequestStart(request, n[0], n[1]);
+    gps.SetRequestDestination(request, n[2], n[3]);
+    gps.ActivateRequest(request);
+    gps.AdvanceRequest(*scene.graph, request);
+    std::fputs(GpsRouteReport(gps, *scene.graph, request).c_str(), out);
+    return 0;
+}
+
+int RaceTool::Cost(const std::vector<std::string>& args)
+{
+    const WorldToolArgs words = WorldToolArgs::Split(args, 1);
+    if (words.positional.size() != 4 || !words.UnknownOptions({"world"}).empty())
+        return Usage();
+    int32_t road = -1;
+    int32_t profile = 0;
+    int32_t variant = 0;
+    if (!WorldToolArgs::ReadInt(words.positional[1], road) || !ReadProfile(words.positional, 2, profile, variant))
+        return Usage();
+    RaceToolScene scene;
+    std::string error;
+    if (!scene.Load(words.positional[0], words.Option("world"), error))
+        return Fail(error);
+    if (road < 0 || road >= scene.store.GetNbItems())
+        return Fail("no road " + words.positional[1]);
+    GPSMgr_G gps;
+    gps.RegisterCosts(*scene.graph, &scene.heights);
+    const RoadGraph::CostFunction& function = scene.graph->CostFunctionSlot(gps.CostFunction(profile, variant));
+    const RoadRecord& record = scene.store.Road(road);
+    const float length = scene.store.GetPolylineLength(road, record.Count(), 0);
+    const auto cost = [&](int32_t direction) {
+        return double(function.callback(scene.store, road, 0, record.Count(), record.Type(), direction, function.userKey));
+    };
+    std::fprintf(out, "road %d type %d points %d length %.3f profile %d variant %d\n", road, record.Type(),
+                 record.Count(), double(length), profile, variant);
+    std::fprintf(out, "forward %.3f\nbackward %.3f\n", cost(1), cost(0));
+    return 0;
+}
+
+int RaceTool::QuadTree(const std::vector<std::string>& args)
+{
+    if (args.size() < 4 || (args.size() - 1) % 3 != 0)
+        return Usage();
+    QuadTree_G tree;
+    tree.Create(-kMapHalfSide, -kMapHalfSide, kMapHalfSide, kMapHalfSide, kMapRevealRadius);
+    for (size_t i = 1; i < args.size(); i += 3) {
+        float c[3];
+        for (size_t k = 0; k < 3; ++k) {
+            if (!WorldToolArgs::ReadFloat(args[i + k], c[k]))
+                return Usage();
+        }
+        tree.RevealCircle(c[0], c[1], c[2]);
+        const QuadTree_G::Counts counts = tree.Count();
+        std::fprintf(out, "reveal %g %g %g split %d leaves %d visited %d\n", double(c[0]), double(c[1]), double(c[2]),
+                     counts.split, counts.leaves, counts.visited);
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+/// The race tool: asks the route guidance and the map's records what they answer for road and
+/// world texts, without the game. Commands (later ones come with the races):
+///   route <world text> <road text> x0 z0 x1 z1 [profile [variant]]
+///       the GPS route between two points (profile 6 variant 1 by default): found, roads, cost,
+///       length, route points and the next turn
+///   cost <road text> <road> <profile> <variant> [--world=<world text>]
+///       one road's cost under a profile, in both directions (level ground without a world)
+///   quadtree x z r [x z r ...]
+///       circles revealed on a map-sized visited-cells tree: split nodes, leaves, visited nodes
+class RaceTool {
+public:
+    RaceTool(std::FILE* out, std::FILE* err) : out(out), err(err) {}
+    /// The exit code: 0 done, 1 failed, 2 a wrong command line.
+    int Run(const std::vector<std::string>& args);
+
+private:
+    int Usage(bool wanted = false);
+    int Fail(const std::string& what);
+    int Route(const std::vector<std::string>& args);
+    int Cost(const std::vector<std::string>& args);
+    int QuadTree(const std::vector<std::string>& args);
+
+    std::FILE* out;
+    std::FILE* err;
+};
