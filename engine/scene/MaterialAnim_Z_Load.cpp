@@ -14,7 +14,7 @@ void ReadMatAnimKey(ByteReader& c, FixedLinearKey& key)
 void ReadMatAnimKey(ByteReader& c, LinearVector2Key& key)
 {
     key.time = c.ReadF32();
-    for (float& v : key.value)
+    for (float& v : key.values)
         v = c.ReadF32();
 }
 
@@ -54,7 +54,7 @@ void WriteMatAnimKey(ByteWriter& out, const FixedLinearKey& key)
 void WriteMatAnimKey(ByteWriter& out, const LinearVector2Key& key)
 {
     out.WriteF32(key.time);
-    for (float v : key.value)
+    for (float v : key.values)
         out.WriteF32(v);
 }
 
