@@ -2,28 +2,52 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/FrustumTests.h"
+#include "engine/render/LightGathering.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/SeadHandle_Z.h"
 #include "engine/scene/VisibleList.h"
 #include "engine/scene/WorldQueries.h"
 #include "engine/world/Camera_Z.h"
+#include "engine/world/Omni_Z.h"
 
 namespace {
 
-void AddOccluder(Node_Z& node, Node_Z** occluders, int32_t& occluderCount)
+// The light of an Omni_Z node as the mesh lighting reads it: the cone of a spot light, the
+// range of its bounding sphere.
+LightSource GatheredSource(Object_Z& object)
 {
-    if (node.object == nullptr || (node.object->flags & kObjectFlagOccludes) == 0)
+    LightSource source;
+    source.object = &object;
+    source.flags = object.flags;
+    source.range = object.bounds[3];
+    if (const auto* omni = dynamic_cast<const Omni_Z*>(&object); omni != nullptr && omni->IsSpot())
+        source.coneAngle = omni->outerAngle;
+    return source;
+}
+
+void GatherLight(Node_Z& node, DrawContext& context)
+{
+    Object_Z* object = node.object;
+    if (object == nullptr || (object->flags & kObjectFlagGatheredLight) == 0 || context.view == nullptr ||
+        node.worldMatrix == nullptr || gData.IsDebugFlagSet(kDebugFlagNoGatheredLights))
         return;
-    if (gData.IsDebugFlagSet(kDebugFlagNoOcclusion))
+    const Sphere local{{object->bounds[0], object->bounds[1], object->bounds[2]}, object->bounds[3]};
+    const Mat4x4 toView = Mat4x4::Mul(node.GetWorldMatrix(), context.viewMatrix);
+    Sphere viewSphere;
+    uint32_t clipBits = 0;
+    if (!ClipSphereToFrustum(*context.view, viewSphere, clipBits, toView, local, node.worldScale))
         return;
-    const int32_t slot = occluderCount < DrawContext::kMaxOccluders ? occluderCount++ : DrawContext::kMaxOccluders - 1;
-    occluders[slot] = &node;
+    LightPlacement placement;
+    placement.world = node.GetWorldMatrix();
+    placement.rotation = node.worldRotation;
+    placement.scale = node.worldScale;
+    SetupOmniForMesh(0, viewSphere, context, placement, GatheredSource(*object));
 }
 
 } // namespace
 
-int32_t Sead_CollectVisible(SeadHandle_Z& grid, Node_Z** occluders, int32_t& occluderCount, DrawContext& context,
-                            uint32_t objectMask)
+int32_t Sead_CollectVisible(SeadHandle_Z& grid, DrawContext& context, uint32_t objectMask)
 {
     VisibleList& list = VisibleList::Frame();
     const float reach = context.camera != nullptr ? context.camera->frustum.cullingFar : 0.0f;
@@ -34,8 +58,8 @@ int32_t Sead_CollectVisible(SeadHandle_Z& grid, Node_Z** occluders, int32_t& occ
     for (int32_t i = 0; i < query.count; ++i) {
         Node_Z& node = *query.results[i].node;
         const uint32_t flags = node.flags & ~kSeadQueryMarkBit;
-        if ((flags & kNodeFlagOccluder) != 0)
-            AddOccluder(node, occluders, occluderCount);
+        if ((flags & Node_Z::kOmni) != 0)
+            GatherLight(node, context);
         else
             list.Push(node, flags);
     }
