@@ -44,6 +44,7 @@ TEST_F(SceneGatheringTest, AnObjectOverFourCellsIsListedOnce)
 TEST_F(SceneGatheringTest, AnObjectHiddenForViewTwoIsDrawnInViewOneOnly)
 {
     DrawnObject& object = AddObject("AHEAD", {500.0f, 10.0f, 350.0f});
+    DrawnObject& other = AddObject("OTHER", {505.0f, 10.0f, 350.0f});
     LoadWorld();
     for (Node_Z* node = root->firstChild; node != nullptr; node = node->nextSibling)
         if (node->object == &object)
@@ -53,6 +54,7 @@ TEST_F(SceneGatheringTest, AnObjectHiddenForViewTwoIsDrawnInViewOneOnly)
     world->viewCount = 2;
     Frame();
     EXPECT_EQ(object.draws, 1) << "view 2 skips it";
+    EXPECT_EQ(other.draws, 2) << "but draws the others";
 }
 
 TEST_F(SceneGatheringTest, LightsFillTheTableUnlessTheRenderSwitchIsSet)
