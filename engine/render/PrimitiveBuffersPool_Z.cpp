@@ -3,6 +3,7 @@
 #include "engine/kernel/Log_Z.h"
 
 #include <algorithm>
+#include <bit>
 #include <cinttypes>
 #include <cstdio>
 
@@ -23,6 +24,7 @@ struct PrimitiveBuffersPool_Z::Buffer {
     uint32_t used;                      ///< bytes handed out
     void* handle;
     Block* first;
+    Group* group;
 };
 
 /// A free block in its class's tree: ordered by size, then by the block's address; child[1]
@@ -36,11 +38,10 @@ struct PrimitiveBuffersPool_Z::TreeNode {
 };
 
 struct PrimitiveBuffersPool_Z::MapSlot {
-    enum : uint8_t { kNeverUsed, kOccupied, kRemoved };
+    enum : uint32_t { kNeverUsed, kOccupied, kRemoved };
     const void* buffer = nullptr;
     uint32_t offset = 0;
-    uint8_t state = kNeverUsed;
-    Group* group = nullptr;
+    uint32_t state = kNeverUsed;
     Buffer* record = nullptr;
     Block* block = nullptr;
 };
@@ -230,11 +231,14 @@ void RemoveFree(Pool::Group& group, Pool::Block* block)
     group.nodes->Give(TreeRemove(group.root, block->end - block->start, block));
 }
 
+// Offsets are multiples of a vertex size and buffers lie at aligned addresses, so the low bits of
+// (offset XOR pointer) alone would crowd a few slots: the key is mixed by a multiplication and
+// the slot taken from its top bits.
 uint32_t MapSlotOf(const void* buffer, uint32_t offset, size_t capacity)
 {
-    const auto bits = reinterpret_cast<uintptr_t>(buffer);
-    const auto folded = static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(static_cast<uint64_t>(bits) >> 32);
-    return (offset ^ folded) & static_cast<uint32_t>(capacity - 1);
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(buffer));
+    const uint64_t key = ((bits ^ (bits >> 32)) * 0x9E3779B97F4A7C15ull + offset) * 0xC2B2AE3D27D4EB4Full;
+    return capacity <= 1 ? 0u : static_cast<uint32_t>(key >> (64 - std::countr_zero(capacity)));
 }
 
 uint32_t PowerOfTwoAtLeast(uint32_t n)
@@ -303,7 +307,7 @@ void PrimitiveBuffersPool_Z::AddBuffer(int32_t poolClass, void* buffer, uint32_t
     }
     Group& group = *type.group;
     Buffer* record = buffers->Take();
-    *record = Buffer{group.head, nullptr, 0, size, 0, buffer, nullptr};
+    *record = Buffer{group.head, nullptr, 0, size, 0, buffer, nullptr, &group};
     if (group.head != nullptr)
         group.head->prev = record;
     group.head = record;
@@ -344,7 +348,7 @@ bool PrimitiveBuffersPool_Z::Take(int32_t poolClass, uint32_t size, void*& buffe
     record->used += size;
     buffer = record->handle;
     offset = block->start - record->start;
-    MapInsert(buffer, offset, group, record, block);
+    MapInsert(buffer, offset, record, block);
     return true;
 }
 
@@ -356,8 +360,8 @@ bool PrimitiveBuffersPool_Z::Release(const void* buffer, uint32_t offset)
              offset, buffer);
         return false;
     }
-    Group& group = *slot->group;
     Buffer* record = slot->record;
+    Group& group = *record->group;
     Block* block = slot->block;
     block->used = 0;
     record->used -= block->end - block->start;
@@ -415,7 +419,7 @@ bool PrimitiveBuffersPool_Z::TakeIdleBuffer(void*& buffer, uint32_t& size)
     return false;
 }
 
-void PrimitiveBuffersPool_Z::MapInsert(void* buffer, uint32_t offset, Group* group, Buffer* record, Block* block)
+void PrimitiveBuffersPool_Z::MapInsert(void* buffer, uint32_t offset, Buffer* record, Block* block)
 {
     if (map.empty())
         MapRebuild(32);
@@ -432,7 +436,7 @@ void PrimitiveBuffersPool_Z::MapInsert(void* buffer, uint32_t offset, Group* gro
         slot = &map[i];
         --mapUnused;
     }
-    *slot = MapSlot{buffer, offset, MapSlot::kOccupied, group, record, block};
+    *slot = MapSlot{buffer, offset, MapSlot::kOccupied, record, block};
     ++mapCount;
     if (mapUnused == 0 || mapUnused < map.size() / 4)
         MapRebuild(2 * PowerOfTwoAtLeast(mapCount + 1));

@@ -77,7 +77,7 @@ private:
         Group* group;
     };
 
-    void MapInsert(void* buffer, uint32_t offset, Group* group, Buffer* record, Block* block);
+    void MapInsert(void* buffer, uint32_t offset, Buffer* record, Block* block);
     MapSlot* MapFind(const void* buffer, uint32_t offset);
     void MapRebuild(uint32_t capacity);
 

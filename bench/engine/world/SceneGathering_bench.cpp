@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -59,14 +59,17 @@ void BM_GatherSceneObjects(benchmark::State& state)
     classes.RegisterClass(nullptr, "GatheredObject", &Construct<GatheredObject>);
     {
         std::vector<Handle_Z> made;
-        const auto make = [&](const char* className, const std::string& name) {
-            made.push_back(classes.NewNamedObject(NameKeyOf(className), NameKeyOf(name.c_str())));
+        const auto make = [&](const char* className, const char* name) {
+            made.push_back(classes.NewNamedObject(NameKeyOf(className), NameKeyOf(name)));
             return classes.Resolve(made.back());
         };
+        char name[16];
         auto* root = static_cast<Node_Z*>(make("Node_Z", "ROOT"));
         for (int i = 0; i < 2048; ++i) {
-            auto* node = static_cast<Node_Z*>(make("Node_Z", "N" + std::to_string(i)));
-            auto* object = static_cast<GatheredObject*>(make("GatheredObject", "O" + std::to_string(i)));
+            std::snprintf(name, sizeof name, "N%d", i);
+            auto* node = static_cast<Node_Z*>(make("Node_Z", name));
+            std::snprintf(name, sizeof name, "O%d", i);
+            auto* object = static_cast<GatheredObject*>(make("GatheredObject", name));
             Node_Z::AttachTo(node->GetHandle(), *root, false);
             node->SetPosition({100.0f * static_cast<float>(1 + i % 31), 0.0f, 100.0f * static_cast<float>(1 + i / 31 % 31)});
             node->SetObject(object);
