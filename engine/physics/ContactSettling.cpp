@@ -3,6 +3,8 @@
 #include "engine/physics/GroupContactGenerator.h"
 #include "engine/physics/PhysicObj_Z.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int32_t kSettlePasses = 5;
@@ -38,6 +40,7 @@ void SettleGroup(PhysicObj_Z* const* bodies, int32_t count, GroupContactGenerato
             allSettled = false;
     if (allSettled)
         return;
+    std::vector<uint8_t> supported(static_cast<size_t>(count), 0);
     for (int32_t pass = 0; pass < kSettlePasses; ++pass) {
         for (int32_t i = 0; i < count; ++i)
             bodies[i]->state.position.y -= kSettleSink;
@@ -45,11 +48,19 @@ void SettleGroup(PhysicObj_Z* const* bodies, int32_t count, GroupContactGenerato
         SetSettleMode(true);
         generator.GenerateGroupContacts(bodies, count, false);
         SetSettleMode(false);
-        for (int32_t i = 0; i < count; ++i)
+        for (int32_t i = 0; i < count; ++i) {
+            if (bodies[i]->GetContactCount() > 0)
+                supported[static_cast<size_t>(i)] = 1;
             LiftOutOfContacts(*bodies[i]);
+        }
     }
     for (int32_t i = 0; i < count; ++i) {
         PhysicObj_Z& body = *bodies[i];
+        // A body placed on something is at rest and may sleep at its first test; one that the
+        // passes found touching nothing hangs in the air and must first fall: it sleeps only
+        // after its two quiet seconds.
+        if (supported[static_cast<size_t>(i)] == 0)
+            body.sleepTimer = 0.0f;
         body.settled = 1;
         body.state.orientation.Normalize();
         body.WriteNodeFromState();

@@ -16,6 +16,9 @@ class Viewport_Z {
 public:
     static constexpr uint32_t kDefaultFlags = 0xf0800;
     static constexpr uint32_t kFlagBloom = 0x800;
+    /// The picture's exposure takes the measured luminance at once instead of adapting to it; set
+    /// at construction, cleared by the player's mover at each of its updates.
+    static constexpr uint32_t kFlagFirstAdaptation = 0x10000;
     static constexpr uint32_t kFlagNotDrawn = 0x200000;
     static constexpr uint32_t kFlagRenderToTexture = 0x2000000;
     static constexpr int kMaxDraws = 16;

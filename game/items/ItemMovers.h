@@ -20,7 +20,19 @@
 // their creators set. PhysicObj_G is the rigid body of the game: the same body as PhysicObj_Z
 // under its own class. Created by the class manager; main thread; seconds.
 
-class IT_DYNOBJMove_G : public PhysicObj_G {};
+/// The mover of a dynamic prop. Each solver step it adds the prop's forces: its weight along its
+/// gravity, buoyancy when immersed (1, 1, 1, 0), the world's field force clamped at 150 × mass,
+/// then speed-proportional drag. The physics sandbox steps its bodies with the same forces.
+class IT_DYNOBJMove_G : public PhysicObj_G {
+public:
+    static constexpr float kFieldLimitPerMass = 150.0f;
+
+    void ApplyExternalForces() override { ApplyPropForces(true); }
+
+protected:
+    /// The prop's forces, the drag only when asked.
+    void ApplyPropForces(bool drag);
+};
 class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {};
 class IT_HelicoMove : public LodMove_Z {};
 class IT_PilotMove : public LodMove_Z {};

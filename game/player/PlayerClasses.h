@@ -113,7 +113,12 @@ public:
     uint8_t carriedByLink = 0;
     uint8_t hidden = 0;
 };
-class PlayerMove_G : public CreaturesMove_G {};
+/// The player's creature mover, in its least form: its creature's movement, then the end of the
+/// viewports' first adaptation, which lasts until the player first moves.
+class PlayerMove_G : public CreaturesMove_G {
+public:
+    void Update(float dt) override;
+};
 /// The game camera. In its least form it records what cut-scenes ask of it: the two holds (its
 /// first and second vectors kept at their current values), the mode with its objects and view,
 /// the last request (5 cut, 6 smooth), the shake values and the viewport it is told of.

@@ -11,12 +11,9 @@
 
 namespace {
 
-constexpr float kPropFieldLimit = 150.0f;
-
-/// The sandbox's body: its one shape, and the forces the game's prop movers add: gravity
-/// (mass × the body's gravity), buoyancy (1, 1, 1, 0), the field force clamped at 150 × mass
-/// and, when asked, drag.
-class SandboxBody : public PhysicObj_G {
+/// The sandbox's body: its shape, stepped with the game's prop forces (the drag only when asked),
+/// so that a body flies here as a prop of the game does.
+class SandboxBody : public IT_DYNOBJMove_G {
 public:
     explicit SandboxBody(const SandboxBodyDesc& desc) : desc(desc) {}
 
@@ -39,15 +36,7 @@ public:
         out.rotation = Quat();
         return true;
     }
-    void ApplyExternalForces() override
-    {
-        AddForce(gravity * mass);
-        ApplyBuoyancyIfImmersed(1.0f, 1.0f, 1.0f, 0.0f);
-        uint32_t fieldFlags = 0;
-        ApplyFieldClamped(fieldFlags, kPropFieldLimit * mass);
-        if (desc.drag)
-            AddDragForces();
-    }
+    void ApplyExternalForces() override { ApplyPropForces(desc.drag); }
 
     const SandboxBodyDesc& desc;
 

@@ -45,7 +45,8 @@ struct SandboxBodyDesc {
 ///         position X Y Z | rotation X Y Z W | velocity X Y Z | angular X Y Z
 ///         mode 0..7 | drag on|off | awake
 ///
-/// A body placed at rest sleeps at its first solve; "awake" starts its sleep timer at 0.
+/// A body placed on something sleeps at its first solve, one placed in the air falls first; "awake"
+/// starts its sleep timer at 0.
 struct SandboxScene {
     struct Floor {
         float height = 0.0f;

@@ -81,6 +81,23 @@ TEST(ContactSettling, ASettledGroupIsLeftAloneAndADeepBodyRisesAtMostFiveHundred
     EXPECT_EQ(floor.generated, 5);
 }
 
+TEST(ContactSettling, ABodyPlacedOnTheGroundMaySleepAtOnceAndOneHeldInTheAirMustFirstFall)
+{
+    // A body placed at rest keeps the long quiet time it starts with; one that the passes found
+    // touching nothing restarts it, so its first sleep test lets it fall.
+    PhysicObj_Z grounded;
+    PhysicObj_Z held;
+    ReadySettlingBody(grounded, 0.5f);
+    ReadySettlingBody(held, 2.5f);
+    PhysicObj_Z* bodies[] = {&grounded, &held};
+    FloorContacts floor;
+    SettleGroup(bodies, 2, floor);
+    EXPECT_EQ(grounded.sleepTimer, 1000.0f);
+    EXPECT_EQ(held.sleepTimer, 0.0f);
+    EXPECT_NEAR(held.state.position.y, 2.45f, 1e-5f);
+    EXPECT_FALSE(held.CanSleep(1.0f / 60.0f));
+}
+
 TEST(ContactSettling, WhileSettlingAContactBetweenBodiesIsMirroredIntoTheOther)
 {
     PhysicObj_Z a;

@@ -65,13 +65,29 @@ TEST_F(PhysicWorldTest, AVeryShortFrameCountsAsAMillisecond)
     EXPECT_FLOAT_EQ(physics.GetTotalTime(), 0.001f);
 }
 
-TEST_F(PhysicWorldTest, ABodyAtRestSleepsAtItsFirstSolve)
+/// Updates the world until the body sleeps, at most limit times; the updates it took.
+int UpdateUntilAsleep(PhysicWorld_Z& world, const PhysicObj_Z& body, int limit)
 {
+    int updates = 0;
+    while (body.asleep == 0 && updates < limit) {
+        world.Update(0.02f);
+        ++updates;
+    }
+    return updates;
+}
+
+TEST_F(PhysicWorldTest, ABodyWithNothingUnderItIsNotAtRestAndSleepsAfterTwoQuietSeconds)
+{
+    // Bodies standing on something sleep at their first solve (the settling keeps their long quiet
+    // time); this one touches nothing, so it steps until it has been quiet for two seconds.
     WatchedBody& body = AddBody(Vec3f(0.0f, 0.0f, 0.0f));
     physics.Update(0.02f);   // pending: grouped
-    physics.Update(0.02f);   // solved: the timer starts at 1000
+    physics.Update(0.02f);   // solved
+    EXPECT_EQ(body.asleep, 0);
+    EXPECT_GE(body.steps, 1);
+    const int updates = UpdateUntilAsleep(physics, body, 200);
     EXPECT_EQ(body.asleep, 1);
-    EXPECT_EQ(body.steps, 0);
+    EXPECT_NEAR(updates * 0.02f, 2.0f, 0.05f);
 }
 
 TEST_F(PhysicWorldTest, ASleepingGroupIsReSolvedOnlyNearTheFocusPoint)
@@ -81,15 +97,14 @@ TEST_F(PhysicWorldTest, ASleepingGroupIsReSolvedOnlyNearTheFocusPoint)
         float distance;
         bool resolved;
     };
-    for (const Case c : {Case{true, 25.0f, false}, Case{true, 20.0f, true}, Case{false, 25.0f, true}}) {
+    for (const Case c : {Case{true, 25.0f, false}, Case{true, 19.9f, true}, Case{false, 25.0f, true}}) {
         PhysicWorld_Z world;
         WatchedBody body;
         body.Init();
         world.RegisterBody(body);
         if (c.focus)
             world.SetFocusPoint(Vec3f(c.distance, 0.0f, 0.0f));
-        world.Update(0.02f);
-        world.Update(0.02f);
+        UpdateUntilAsleep(world, body, 200);
         ASSERT_EQ(body.asleep, 1);
         body.activity = 1.0f;   // would wake if solved
         for (int i = 0; i < 15; ++i)
@@ -187,6 +202,7 @@ TEST_F(PhysicWorldTest, ASleepingBodyFreesItsContactListAndNewBodiesAreSettledFi
     a.impulseMemory.resize(3);
     physics.Update(0.02f);
     EXPECT_EQ(a.settled, 1);
+    UpdateUntilAsleep(physics, a, 200);
     EXPECT_EQ(a.asleep, 1);
     EXPECT_EQ(a.contactRecords.capacity(), 0u);
     EXPECT_EQ(a.impulseMemory.capacity(), 0u) << "nor does it keep the impulses of its last contacts";

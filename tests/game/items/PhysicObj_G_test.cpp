@@ -63,7 +63,9 @@ TEST_F(FieldTest, AFieldInReachWakesASleepingBody)
 {
     PhysicObj_G& b = Body(10.0f, Vec3f(3.0f, 0.0f, 0.0f));
     b.gravity = Vec3f();
-    world.Update(0.02f);
+    // Touching nothing, it sleeps once it has been quiet for two seconds.
+    for (int i = 0; i < 200 && b.asleep == 0; ++i)
+        world.Update(0.02f);
     ASSERT_EQ(b.asleep, 1);
     ASSERT_TRUE(world.AddVortex(Vec3f(), 30000.0f, 10.0f));
     EXPECT_EQ(b.asleep, 0);

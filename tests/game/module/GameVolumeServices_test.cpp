@@ -5,6 +5,8 @@
 #include "game/agents/VolumeAgents.h"
 #include "engine/agents/AgentMoverLink.h"
 #include "engine/physics/ObjectMove_Z.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/render/Viewport_Z.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/vehicles/VehicleClasses.h"
@@ -189,6 +191,19 @@ TEST_F(ChangeLevelFlowTest, AFallVolumeClampsAPlayerMoversFall)
     EXPECT_EQ(move->accumulated[0].x, 0.0f);
     mover.MovementFlags() |= CreatureVolumeMover::kFalling;
     EXPECT_NE(move->moveFlags & CreatureVolumeMover::kFalling, 0u);
+}
+
+TEST_F(ChangeLevelFlowTest, ThePlayersMoverEndsTheFirstAdaptationOfEveryViewport)
+{
+    Renderer_Z renderer;
+    ScopedSlot<Renderer_Z> slot(gData.renderer, &renderer);
+    ASSERT_NE(renderer.GetViewport(5).flags & Viewport_Z::kFlagFirstAdaptation, 0u) << "set at construction";
+    Handle_Z moveHandle = classes->NewObjectAutoName("PlayerMove_G");
+    auto* move = dynamic_cast<PlayerMove_G*>(moveHandle.Get());
+    ASSERT_NE(move, nullptr);
+    move->Update(0.02f);
+    for (int v = 0; v < Renderer_Z::kViewportCount; ++v)
+        EXPECT_EQ(renderer.GetViewport(v).flags, Viewport_Z::kDefaultFlags & ~Viewport_Z::kFlagFirstAdaptation) << v;
 }
 
 TEST_F(ChangeLevelFlowTest, APlayerAnswersTheMoversEnterAndLeaveQuestionsWith109And110)

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 2\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -223,6 +224,43 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_NEAR(height, -1.0, 0.015) << log;
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
+}
+
+TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsSandboxThenSleeps)
+{
+    // The sample piece's second prop is placed with its bottom face 2 units above the ground: the
+    // settling finds nothing under it, so it falls under the prop forces and, once quiet for two
+    // seconds, sleeps on the ground. Its heights, one game log a frame (1/15 s), are physsandbox's
+    // for "frame 0.0666667 10", "floor -1.5 20", "body prop box 1 1 1 density 600 position 0 1 0"
+    // (tests/tools/physics checks the sandbox against the same table).
+    constexpr double kSandboxHeights[] = {0.933283, 0.874395, 0.771917, 0.625840, 0.436162,
+                                          0.202885, -0.073992, -0.394470, -0.758548, -1.119696};
+    UseSampleCopy();
+    std::string frames = "UnPause\nSetFrame 6\n";
+    for (int frame = 0; frame < 16; ++frame)
+        frames += "WriteGameLog drop" + std::to_string(frame) + ".txt\n";
+    for (int frame = 0; frame < 40; ++frame)
+        frames += "Help\n";
+    RunBeforeExit("SouRCe DropFrames.tsc\n");
+    folder.Write("data/DropFrames.tsc", frames + "SetFrame 0\nWriteGameLog dropped.txt\n");
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string body = "    body IT_DYNOBJMove_G at 193.00 ";
+    std::vector<double> heights;
+    for (int frame = 0; frame < 16; ++frame) {
+        const std::string log = TempFolder::Read(folder / ("home/.local/share/ridgerun/drop" + std::to_string(frame) + ".txt"));
+        const size_t at = log.find(body);
+        if (at != std::string::npos)
+            heights.push_back(std::stod(log.substr(at + body.size())));
+    }
+    // The first frame that solved the prop shows it 0.93 up; from there it follows the sandbox.
+    const auto first = std::find_if(heights.begin(), heights.end(), [](double h) { return h < 0.94; });
+    ASSERT_GE(heights.end() - first, static_cast<std::ptrdiff_t>(std::size(kSandboxHeights)));
+    for (size_t i = 0; i < std::size(kSandboxHeights); ++i)
+        EXPECT_NEAR(first[static_cast<std::ptrdiff_t>(i)], kSandboxHeights[i], 0.006) << "frame " << i + 1;
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/dropped.txt");
+    EXPECT_NE(log.find(body + "-1.00 190.00 density 600 speed 0.50 asleep 1\n"), std::string::npos) << log;
 }
 
 TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)

@@ -34,6 +34,7 @@ TEST(PhysSandbox, AFreeFallFollowsGravityAndTheRestingBodySleeps)
     ASSERT_TRUE(SandboxScene::Parse("// one falls, one rests far away\n"
                                     "frame 0.01 100\n"
                                     "body ball sphere 0.5 density 1000 position 0 100 0 awake\n"
+                                    "floor -1 600\n"
                                     "body crate box 1 2 1 mass 50 position 500 0 500\n",
                                     scene, error))
         << error;
@@ -59,7 +60,7 @@ TEST(PhysSandbox, AFreeFallFollowsGravityAndTheRestingBodySleeps)
     const auto resting = SandboxCells(lines.back());
     EXPECT_EQ(resting[2], "crate");
     EXPECT_EQ(resting[16], "1") << "a body placed at rest sleeps at its first solve";
-    EXPECT_NEAR(std::stod(resting[4]), -0.05, 1e-6) << "settling sinks a body with nothing under it by 5 × 0.01";
+    EXPECT_NEAR(std::stod(resting[4]), 0.0, 1e-3) << "settling leaves a body standing on the floor where it stands";
 }
 
 /// The row of the body after the frame.
@@ -103,6 +104,21 @@ TEST(PhysSandbox, APropDroppedOnAWideStaticSlabComesToRestOnItsTopFaceAndSleeps)
     ASSERT_FALSE(last.empty());
     EXPECT_NEAR(std::stod(last[4]), 0.5, 0.01);
     EXPECT_EQ(last[16], "1");
+}
+
+TEST(PhysSandbox, ABodyHeldInTheAirFallsWithoutBeingWokenAsTheGamesPropDoes)
+{
+    // Settling finds nothing under the prop, so it falls though not woken; the game's sample
+    // prop held 2 units above its ground follows these heights frame by frame (whole-program test).
+    constexpr double kHeights[] = {0.933283, 0.874395, 0.771917, 0.625840, 0.436162,
+                                   0.202885, -0.073992, -0.394470, -0.758548, -1.119696};
+    const auto lines = RunSandboxText("frame 0.0666667 10\nfloor -1.5 20\nbody prop box 1 1 1 density 600 position 0 1 0\n");
+    for (int frame = 1; frame <= 10; ++frame) {
+        const auto row = SandboxRow(lines, frame, "prop");
+        ASSERT_FALSE(row.empty()) << frame;
+        EXPECT_NEAR(std::stod(row[4]), kHeights[frame - 1], 1e-4) << "frame " << frame;
+        EXPECT_EQ(row[16], "0");
+    }
 }
 
 TEST(PhysSandbox, StackedBoxesFormOneGroupThatABodyDroppedOnThemJoinsAndWakes)

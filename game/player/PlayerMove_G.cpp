@@ -1,0 +1,14 @@
+#include "game/player/PlayerClasses.h"
+
+#include "engine/kernel/Globals.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/render/Viewport_Z.h"
+
+void PlayerMove_G::Update(float dt)
+{
+    CreaturesMove_G::Update(dt);
+    // The exposure adapts from the player's first move on; until then each frame measures anew.
+    if (Renderer_Z* renderer = gData.renderer)
+        for (int32_t i = 0; i < Renderer_Z::kViewportCount; ++i)
+            renderer->GetViewport(i).flags &= ~Viewport_Z::kFlagFirstAdaptation;
+}
