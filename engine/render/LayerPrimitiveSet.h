@@ -63,6 +63,7 @@ public:
     WorldPrimitive& Primitive(uint16_t index) { return primitives[index]; }
     const WorldPrimitive& Primitive(uint16_t index) const { return primitives[index]; }
     const SlotPool<LayerNode>& LayerList(uint16_t layer) const { return layers[layer]; }
+    const SlotPool<WorldPrimitive>& Primitives() const { return primitives; }
     uint16_t PrimitiveCount() const { return primitives.GetUsedCount(); }
     uint32_t ByteTotal() const { return byteTotal; }
     /// Primitives removed since the last cycle, then those removed in the cycle before.

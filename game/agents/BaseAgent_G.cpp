@@ -4,3 +4,5 @@ BaseAgent_G::BaseAgent_G()
 {
     flags |= kDefaultFlags;
 }
+
+void BaseAgent_G::FollowVehicle(const Quat&, const Vec3f&) {}

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "engine/agents/LodAgent_Z.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 #include "game/agents/GameAgentClass.h"
 
 #include <cstdint>
+
+struct BoostGauge;
 
 /// The base of the game's moving agents (players, creatures, tornadoes, pick-ups): an engine
 /// player agent whose initialisation makes a movement manipulator when flag kMakesMover is set.
@@ -16,6 +20,12 @@ public:
     static constexpr uint32_t kDefaultFlags = 0x4490;
 
     BaseAgent_G();
+
+    /// Each step of the vehicle the agent rides hands it the vehicle's reference point and
+    /// orientation; nothing here, the player keeps its body there.
+    virtual void FollowVehicle(const Quat& rotation, const Vec3f& position);
+    /// The boost heat gauge the agent keeps (a player's, in its movement manipulator); none here.
+    virtual BoostGauge* GetBoostGauge() { return nullptr; }
 };
 
 /// An engine agent of the game's own, with the game classes' behaviour operations.

@@ -5,14 +5,20 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "game/agents/BaseAgent_G.h"
 
 namespace {
 
-Node_Z* LocalPlayerNode()
+Agent_Z* LocalPlayerAgent()
 {
     const GameManager_Z* games = gData.gameManager;
     const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
-    const auto* player = game != nullptr ? dynamic_cast<const Agent_Z*>(game->GetPlayer(0).Get()) : nullptr;
+    return game != nullptr ? dynamic_cast<Agent_Z*>(game->GetPlayer(0).Get()) : nullptr;
+}
+
+Node_Z* LocalPlayerNode()
+{
+    const Agent_Z* player = LocalPlayerAgent();
     return player != nullptr ? dynamic_cast<Node_Z*>(player->GetNode().Get()) : nullptr;
 }
 
@@ -38,4 +44,57 @@ bool PlaceLocalPlayer(const Vec3f& position, const Quat& rotation)
     node->SetRotation(position, rotation);
     node->Update();
     return true;
+}
+
+void HeatBoostGauge(BoostGauge& gauge, float x)
+{
+    if (gauge.locked != 0)
+        return;
+    gauge.inUse = 1;
+    gauge.level += x;
+    if (gauge.level >= 1.0f) {
+        gauge.level = 1.0f;
+        gauge.locked = 1;
+    }
+}
+
+void CoolBoostGauge(BoostGauge& gauge, float x)
+{
+    gauge.level -= x;
+    if (gauge.level <= 0.0f) {
+        gauge.level = 0.0f;
+        gauge.locked = 0;
+    }
+}
+
+BoostGauge* GetLocalPlayerBoostGauge()
+{
+    auto* player = dynamic_cast<BaseAgent_G*>(LocalPlayerAgent());
+    return player != nullptr ? player->GetBoostGauge() : nullptr;
+}
+
+void HeatLocalPlayerBoostGauge(float x)
+{
+    if (BoostGauge* gauge = GetLocalPlayerBoostGauge())
+        HeatBoostGauge(*gauge, x);
+}
+
+void CoolLocalPlayerBoostGauge(float x)
+{
+    if (BoostGauge* gauge = GetLocalPlayerBoostGauge())
+        CoolBoostGauge(*gauge, x);
+}
+
+void ResetLocalPlayerBoostGauge()
+{
+    if (BoostGauge* gauge = GetLocalPlayerBoostGauge()) {
+        gauge->level = 0.0f;
+        gauge->locked = 0;
+    }
+}
+
+bool IsLocalPlayerBoostGaugeLocked()
+{
+    const BoostGauge* gauge = GetLocalPlayerBoostGauge();
+    return gauge != nullptr && gauge->locked != 0;
 }

@@ -10,3 +10,30 @@ Quat GetLocalPlayerNodeRotation();
 /// Puts player 0's node at the position with the rotation (world space) and updates it; false
 /// when there is no such player.
 bool PlaceLocalPlayer(const Vec3f& position, const Quat& rotation);
+
+#include <cstdint>
+
+/// The local player's boost heat gauge, kept in its movement manipulator: the level (0 cold to 1
+/// hot), the in-use byte each allowed heating sets and its copy of the last frame, the lock held
+/// from the moment the level reaches 1 until it is back at 0, and the seconds spent boosting.
+struct BoostGauge {
+    float level = 0.0f;
+    uint8_t inUse = 0;
+    uint8_t inUseLastFrame = 0;
+    uint8_t locked = 0;
+    float boostTime = 0.0f;
+};
+
+/// When not locked: in use, level += x; at 1 or more the level is 1 and the gauge locks.
+void HeatBoostGauge(BoostGauge& gauge, float x);
+/// Level −= x; at 0 or less the level is 0 and the gauge unlocks.
+void CoolBoostGauge(BoostGauge& gauge, float x);
+
+/// Player 0's gauge in the first game; null without a player that keeps one.
+BoostGauge* GetLocalPlayerBoostGauge();
+/// The same operations on the local player's gauge; nothing without one.
+void HeatLocalPlayerBoostGauge(float x);
+void CoolLocalPlayerBoostGauge(float x);
+void ResetLocalPlayerBoostGauge();
+/// The locked byte; false without a local player.
+bool IsLocalPlayerBoostGaugeLocked();

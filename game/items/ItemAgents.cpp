@@ -22,11 +22,6 @@ void IT_DYNBASE_G::Init()
     activationDistanceSq = kItemActivationDistanceSq;
 }
 
-IT_Dyn_Vehicle_G::IT_Dyn_Vehicle_G()
-{
-    kindFlags |= AgentKindFlags::DynVehicle;
-}
-
 IT_DYNOBJ_G::IT_DYNOBJ_G()
 {
     flags |= AgentFlags::HasSoundBank;

@@ -28,11 +28,6 @@ protected:
     int32_t hitCount = 0;
 };
 
-class IT_Dyn_Vehicle_G : public GameAgentClass<IT_Dyn_Vehicle_G, IT_DYNBASE_G> {
-public:
-    IT_Dyn_Vehicle_G();
-};
-
 /// A dynamic prop: a rigid body ("IT_DYNOBJMove_G") that the physics world of its world steps.
 class IT_DYNOBJ_G : public GameAgentClass<IT_DYNOBJ_G, IT_DYNBASE_G> {
 public:

@@ -112,18 +112,6 @@ public:
     Handle_Z link;
 };
 
-/// The mover of a dynamic vehicle item; its control state starts cleared.
-class IT_Dyn_VehicleMove_G : public PhysicObj_G {
-public:
-    struct ControlState {
-        float steer = 0.0f;
-        float throttle = 0.0f;
-        float brake = 0.0f;
-        uint32_t buttons = 0;
-    };
-    ControlState control;
-};
-
 class ItemMgr_G : public ObjectGame_Z {};
 
 class IT_BreakMove : public Manipulator_Z {

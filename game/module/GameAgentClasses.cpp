@@ -11,6 +11,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScriptAgent_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/vehicles/IT_Dyn_Vehicle_G.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/weather/TornadoAgents.h"
 

@@ -1,4 +1,6 @@
 #include "game/module/GameClasses.h"
+#include "game/agents/GameDebugFlags.h"
+#include "worldgen/decor/DecorLibraryMaker.h"
 
 #include "engine/agents/InGameDatas_Z.h"
 #include "game/agents/SceneAgents.h"
@@ -16,6 +18,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScripted_G.h"
 #include "game/player/PlayerClasses.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/weather/WeatherClasses.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -134,6 +137,9 @@ void RegisterGameClasses(ClassManager_Z& classes)
     for (const GameClassLine& line : kGameClasses)
         classes.RegisterClass(line.parent, line.name, line.factory);
     RegisterGenWorldClasses(classes);
+    // Generated worlds made from now on take their decor and sky from the decor library, with
+    // the detail preset once "SetGenWorldDetailMPEG" has run.
+    InstallDecorMaker([] { return gGameDebugFlags.worldDetailForMovies != 0; });
     // The engine keeps the road resource's place in the class order; its code is the world generator's.
     classes.SetClassFactory("GwRoad_Z", &Construct<GwRoad_Z>);
 }

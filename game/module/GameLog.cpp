@@ -27,6 +27,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
+#include "worldgen/decor/DecorLog.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
@@ -340,6 +341,22 @@ bool CmdWriteGameLog()
     return WriteGameLogFile(*gData.scriptManager, con.Word(1), gData.paths[kPathOutput]);
 }
 
+// "WriteDecorLog name": the decor tree around the generation camera and the sky's primitives,
+// read between two steps of the generation thread, into the output folder.
+bool CmdWriteDecorLog()
+{
+    const Console_Z& con = *gData.console;
+    if (con.WordCount() != 2)
+        return false;
+    const std::string name(con.Word(1));
+    if (!IsPlainOutputFileName(name, "WriteDecorLog"))
+        return false;
+    std::string text = "decor none\n";
+    if (GenWorldTerrain_Z* world = GenWorldTerrain_Z::LastCreated())
+        world->WithStepsHeld([&] { text = decorlog::CellsText(world->ThreadContext()); });
+    return WriteOutputTextFile(name, gData.paths[kPathOutput], text, "WriteDecorLog");
+}
+
 } // namespace
 
 std::string GameLogText(const ScriptManager_G& module)
@@ -370,4 +387,5 @@ bool WriteGameLogFile(const ScriptManager_G& module, std::string_view name, std:
 void RegisterGameLogCommands(Console_Z& console)
 {
     console.RegisterCommand("WriteGameLog", &console, &CmdWriteGameLog);
+    console.RegisterCommand("WriteDecorLog", &console, &CmdWriteDecorLog);
 }

@@ -6,6 +6,7 @@
 #include "game/module/ScriptInputCommands.h"
 #include "net/NetworkGameSessionManager_G.h"
 
+#include "game/module/GameVehicleServices.h"
 #include "game/module/GameVolumeServices.h"
 
 #include "engine/kernel/ClassManager_Z.h"
@@ -120,12 +121,17 @@ void ScriptManager_G::UninstallVolumeServices()
     if (volumeServices != nullptr && VolumeServices::Current() == volumeServices.get())
         VolumeServices::Install(nullptr);
     volumeServices.reset();
+    if (vehicleServices != nullptr && VehicleServices::Current() == vehicleServices.get())
+        VehicleServices::Install(nullptr);
+    vehicleServices.reset();
 }
 
 bool ScriptManager_G::Init()
 {
     volumeServices = std::make_unique<GameVolumeServices>(*this);
     VolumeServices::Install(volumeServices.get());
+    vehicleServices = std::make_unique<GameVehicleServices>(*this);
+    VehicleServices::Install(vehicleServices.get());
     RegisterClasses();
     ClassManager_Z* classes = gData.classManager;
     if (classes)

@@ -31,6 +31,7 @@ class Node_Z;
 class Omni_Z;
 class PaddleChecker_G;
 class GameVolumeServices;
+class GameVehicleServices;
 class NetworkGameSessionManager_G;
 struct Quat;
 struct EngineHooks;
@@ -333,6 +334,9 @@ public:
     /// The player gauge that jumping lowers by whole amounts (clamped at 0); a volume waiting for
     /// the jump to end triggers while it is above 0.
     float playerGauge = 0.0f;
+    /// Each game player's body position as its vehicle last handed it, with its valid mark.
+    Vec3f playerBodyPosition[4];
+    uint8_t playerBodyValid[4] = {};
     /// The module's float accumulator.
     void AddToAccumulator(float value) { accumulator += value; }
     float GetAccumulator() const { return accumulator; }
@@ -499,6 +503,8 @@ private:
     /// The services the trigger volumes ask for, installed while the module is initialised.
     std::unique_ptr<GameVolumeServices> volumeServices;
     void UninstallVolumeServices();
+    /// The services the vehicles ask for, installed while the module is initialised.
+    std::unique_ptr<GameVehicleServices> vehicleServices;
     Handle_Z worldManagers[kWorldManagerCount];
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;

@@ -1,6 +1,7 @@
 #include "game/player/PlayerAgents.h"
 
 #include "engine/kernel/ClassManager_Z.h"
+#include "game/player/PlayerClasses.h"
 #include "engine/kernel/Globals.h"
 
 bool Player_G::GetActionSymbolA(int32_t& out) const
@@ -34,4 +35,17 @@ bool Player_G::Mark()
             riding->Mark();
     }
     return marked;
+}
+
+void Player_G::FollowVehicle(const Quat& rotation, const Vec3f& position)
+{
+    followRotation = rotation;
+    followPosition = position;
+    ++followCount;
+}
+
+BoostGauge* Player_G::GetBoostGauge()
+{
+    auto* move = dynamic_cast<PlayerMove_G*>(GetMove().Get());
+    return move != nullptr ? &move->boostGauge : nullptr;
 }

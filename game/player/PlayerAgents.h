@@ -45,6 +45,11 @@ public:
     bool Mark() override;
     bool GetActionSymbolA(int32_t& out) const override;
     bool GetActionSymbolB(int32_t& out) const override;
+    /// The vehicle's step hands over its reference point and orientation; in its least form the
+    /// player records them and counts the hand-overs.
+    void FollowVehicle(const Quat& rotation, const Vec3f& position) override;
+    /// The gauge of the player's movement manipulator; none while it has none.
+    BoostGauge* GetBoostGauge() override;
     /// Bits of the control word that taking the vehicle's control away sets.
     static constexpr uint32_t kControlHeld = 0x100u | 0x1u | 0x4u;
     void EnableVehicleControl()
@@ -109,6 +114,10 @@ public:
     }
     int32_t nextVehiclePoolSlot = 0;
     int32_t vehiclePoolTaken = 0;
+    /// The last pose its vehicle handed over, and how many it handed.
+    Vec3f followPosition;
+    Quat followRotation;
+    int32_t followCount = 0;
 };
 class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
 class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};

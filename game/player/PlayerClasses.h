@@ -6,7 +6,9 @@
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 #include "engine/scene/Manipulator_Z.h"
+#include "game/agents/ControlRecord.h"
 #include "game/agents/CreatureVolumeMover.h"
+#include "game/agents/LocalPlayer.h"
 #include "game/agents/StatesMachine_G.h"
 
 // The creatures' movers, state machines and interface data and the user camera in their least
@@ -114,10 +116,16 @@ public:
     uint8_t hidden = 0;
 };
 /// The player's creature mover, in its least form: its creature's movement, then the end of the
-/// viewports' first adaptation, which lasts until the player first moves.
+/// viewports' first adaptation, which lasts until the player first moves. It keeps what the
+/// player's vehicle reads of it: the control record filled from the pad each frame, the freeze
+/// byte (the vehicle drives without controls while it is set) and the local player's boost gauge.
 class PlayerMove_G : public CreaturesMove_G {
 public:
     void Update(float dt) override;
+
+    ControlRecord controls;
+    uint8_t controlsFrozen = 0;
+    BoostGauge boostGauge;
 };
 /// The game camera. In its least form it records what cut-scenes ask of it: the two holds (its
 /// first and second vectors kept at their current values), the mode with its objects and view,

@@ -41,6 +41,9 @@ public:
     uint8_t forcedLevelOn = 0;
     float forcedLevel = 0.0f;
     float daylightFactor = 1.0f;
+    /// Rain amount, 0 to 1, read directly by the vehicles (they wash their dirt from 0.25 on);
+    /// stays 0 until the weather makes rain.
+    float rainAmount = 0.0f;
 };
 /// Its tank and emitter lists start empty; a world's end and the pool reset empty them.
 class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {

@@ -68,10 +68,16 @@ void D3D_Renderer_Z::DrawViewport(int32_t index, float dt)
     FillThreadViewportPacket(v, dt);
     SetUpViewportCamera(index, v);
     SetLinearFilters();
-    // The daylight model's scattering values come with the sky drawing; until then they are 0.
+    // The sky and the fog read the daylight model's constants for the viewport's eye.
+    Vec3f eye;
+    if (const auto* camera = static_cast<const ViewportConstant_Z*>(drawState.packets.Slot(PacketType::Viewport)))
+        eye = {camera->reg[2].x, camera->reg[2].y, camera->reg[2].z};
+    ScatteringParams daylight = v.daylight;
+    daylight.BuildSkyConstants(eye);
     auto& scatter = AllocPacketAs<ScatterConstant_Z>(PacketType::Scatter);
-    for (Float4& r : scatter.reg)
-        r = Float4{};
+    static_assert(std::size(decltype(scatter.reg){}) == ScatteringParams::kSkyGroups, "one register a sky group");
+    for (int32_t i = 0; i < ScatteringParams::kSkyGroups; ++i)
+        scatter.reg[i] = daylight.skyConstants[i];
     Renderer_Z::DrawViewport(index, dt);
 }
 

@@ -53,50 +53,6 @@ private:
     }
 };
 
-/// The sandbox's world: its static floors and blocks are the environment of every group.
-class SandboxWorld : public PhysicWorld_Z {
-public:
-    explicit SandboxWorld(const SandboxScene& scene)
-    {
-        for (const SandboxScene::Floor& f : scene.floors) {
-            const float h = f.height;
-            const float a = f.half;
-            AddSandboxTriangle(Vec3f(-a, h, -a), Vec3f(-a, h, a), Vec3f(a, h, a));
-            AddSandboxTriangle(Vec3f(-a, h, -a), Vec3f(a, h, a), Vec3f(a, h, -a));
-        }
-        for (const SandboxScene::Block& b : scene.blocks) {
-            EnvironmentBox& box = blocks.emplace_back();
-            MakeOrientedBoxFrame(box.frame, Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1), b.position, b.size * 0.5f);
-        }
-    }
-    bool GatherGroupEnvironment(const Vec3f& centre, float radius) override
-    {
-        GroupEnvironment& env = GetEnvironment();
-        env.Clear();
-        for (const EnvironmentTriangle& t : triangles) {
-            const float reach = radius + t.triangle.boundingRadius;
-            if ((t.triangle.centroid.Xyz() - centre).LengthSq() < reach * reach)
-                env.triangles.push_back(t);
-        }
-        for (const EnvironmentBox& b : blocks) {
-            const float reach = radius + b.frame.radius;
-            if ((b.frame.centre - centre).LengthSq() < reach * reach)
-                env.boxes.push_back(b);
-        }
-        return env.Any();
-    }
-
-private:
-    void AddSandboxTriangle(const Vec3f& a, const Vec3f& b, const Vec3f& c)
-    {
-        EnvironmentTriangle& t = triangles.emplace_back();
-        SetColTriangleVertices(t.triangle, Vec4f(a, 1.0f), Vec4f(b, 1.0f), Vec4f(c, 1.0f));
-    }
-
-    std::vector<EnvironmentTriangle> triangles;
-    std::vector<EnvironmentBox> blocks;
-};
-
 bool SandboxFloats(const std::vector<std::string>& words, size_t& at, float* out, int count)
 {
     for (int i = 0; i < count; ++i, ++at) {
@@ -216,6 +172,47 @@ void AppendSandboxRow(std::string& out, const char* format, ...)
 double D(float x) { return static_cast<double>(x); }
 
 } // namespace
+
+SandboxWorld::SandboxWorld(const SandboxScene& scene)
+{
+    for (const SandboxScene::Floor& f : scene.floors) {
+        const float h = f.height;
+        const float a = f.half;
+        AddSandboxTriangle(Vec3f(-a, h, -a), Vec3f(-a, h, a), Vec3f(a, h, a));
+        AddSandboxTriangle(Vec3f(-a, h, -a), Vec3f(a, h, a), Vec3f(a, h, -a));
+    }
+    for (const SandboxScene::Block& b : scene.blocks) {
+        EnvironmentBox& box = blocks.emplace_back();
+        MakeOrientedBoxFrame(box.frame, Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1), b.position, b.size * 0.5f);
+    }
+}
+
+bool SandboxWorld::GatherGroupEnvironment(const Vec3f& centre, float radius)
+{
+    // The generated world's terrain, when one is set, comes as the physics world gathers it.
+    GroupEnvironment& env = GetEnvironment();
+    if (GetGeneratedWorld() != nullptr)
+        PhysicWorld_Z::GatherGroupEnvironment(centre, radius);
+    else
+        env.Clear();
+    for (const EnvironmentTriangle& t : triangles) {
+        const float reach = radius + t.triangle.boundingRadius;
+        if ((t.triangle.centroid.Xyz() - centre).LengthSq() < reach * reach)
+            env.triangles.push_back(t);
+    }
+    for (const EnvironmentBox& b : blocks) {
+        const float reach = radius + b.frame.radius;
+        if ((b.frame.centre - centre).LengthSq() < reach * reach)
+            env.boxes.push_back(b);
+    }
+    return env.Any();
+}
+
+void SandboxWorld::AddSandboxTriangle(const Vec3f& a, const Vec3f& b, const Vec3f& c)
+{
+    EnvironmentTriangle& t = triangles.emplace_back();
+    SetColTriangleVertices(t.triangle, Vec4f(a, 1.0f), Vec4f(b, 1.0f), Vec4f(c, 1.0f));
+}
 
 bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& error)
 {

@@ -2,6 +2,8 @@
 
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
+#include "engine/play/PhysicWorld_Z.h"
+#include "engine/scene/GroupEnvironment.h"
 
 #include <cstdint>
 #include <string>
@@ -76,3 +78,17 @@ struct SandboxScene {
 /// Runs the scene in a physics world and answers its CSV trace: a header, one set-up line per
 /// body (mass, volume, inertia diagonal, radius), then one row per body after every update.
 std::string RunSandbox(const SandboxScene& scene);
+
+/// The sandbox's world: the scene's static floors and blocks are the environment of every group
+/// (and the generated world's terrain, when one is set).
+class SandboxWorld : public PhysicWorld_Z {
+public:
+    explicit SandboxWorld(const SandboxScene& scene);
+    bool GatherGroupEnvironment(const Vec3f& centre, float radius) override;
+
+private:
+    void AddSandboxTriangle(const Vec3f& a, const Vec3f& b, const Vec3f& c);
+
+    std::vector<EnvironmentTriangle> triangles;
+    std::vector<EnvironmentBox> blocks;
+};

@@ -73,6 +73,9 @@ private:
     int World(const std::vector<std::string>& args);
     int Zone(const std::vector<std::string>& args);
     int Around(const std::vector<std::string>& args);
+    /// The decor tree's passes along camera points, and one cell's kinds and primitives
+    /// (WorldTool_Decor.cpp).
+    int Decor(const std::vector<std::string>& args);
     /// The live world's terrain ray and sphere tests (WorldTool_Contacts.cpp).
     int Ray(const std::vector<std::string>& args);
     int SphereContacts(const std::vector<std::string>& args);

@@ -28,6 +28,10 @@ const char* const WorldTool::kWorldUsage =
     "       worldtool zone <world text> <x> <z>                   the map zone found at a point\n"
     "       worldtool around <world text> <x> <z> [<px> <pz>]...  generation around a camera at (x, z): time\n"
     "                                                             taken, tiles built per form, heights at points\n"
+    "       worldtool decor <world text> <x> <z> [<x> <z>]...   one generation step a camera point: per pass\n"
+    "                                                             the decor ring, cells, candidates and commands\n"
+    "       worldtool cell <world text> <x> <z> <size>            steps at (x, z) until the cell of that size is\n"
+    "                                                             generated: its kinds and primitives\n"
     "       worldtool ray <world text> <x> <y> <z> <dx> <dy> <dz> <length>\n"
     "                                                             the terrain hit record of a ray (direction\n"
     "                                                             normalised) on the live world\n"
@@ -47,6 +51,8 @@ bool WorldTool::RunWorldCommand(const std::vector<std::string>& args, int& code)
         code = Zone(args);
     else if (args[0] == "around")
         code = Around(args);
+    else if (args[0] == "decor" || args[0] == "cell")
+        code = Decor(args);
     else if (args[0] == "ray")
         code = Ray(args);
     else if (args[0] == "sphere")

@@ -1,6 +1,7 @@
 #include "worldgen/terrain/DrawCommandQueue.h"
 
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/Thread_Z.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,13 +9,45 @@
 namespace {
 
 std::atomic<bool> gDrawCommandsFullLogged{false};
+constexpr uint64_t kRoomSleepMicroseconds = 10000;
+
+bool IsCreate(const DrawCommand& command)
+{
+    return command.kind == static_cast<uint32_t>(DrawCommandQueue::Kind::Create);
+}
 
 } // namespace
 
 void DrawCommandQueue::SizeDrawItems(int32_t requested)
 {
     drawItemCapacity = std::clamp(requested, 0, kMaxDrawItems);
-    store.SetItemRoom(DrawItemRoom());
+}
+
+void DrawCommandQueue::WaitForRoom(std::unique_lock<std::mutex>& held)
+{
+    while (commands.GetUsedCount() > commandLimit) {
+        held.unlock();
+        if (roomSleep)
+            roomSleep();
+        else
+            Thread_Z::Sleep(kRoomSleepMicroseconds);
+        held.lock();
+    }
+}
+
+bool DrawCommandQueue::Post(Kind kind, uint16_t slot)
+{
+    std::unique_lock<std::mutex> held(lock);
+    WaitForRoom(held);
+    return NewCommand(kind, slot) != nullptr;
+}
+
+bool DrawCommandQueue::QueueMatrix(uint16_t slot, const Mat4x4& matrix)
+{
+    DrawCommand* command = NewCommand(Kind::SetMatrix, slot);
+    if (command != nullptr)
+        command->matrix = matrix;
+    return command != nullptr;
 }
 
 uint16_t DrawCommandQueue::TakeHandleSlot()
@@ -36,60 +69,63 @@ DrawCommand* DrawCommandQueue::NewCommand(Kind kind, uint16_t slot)
     return &command;
 }
 
-uint16_t DrawCommandQueue::QueueCreate(const DrawItemBody& body)
+uint16_t DrawCommandQueue::PostCreate(WorldPrimitive& primitive)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::unique_lock<std::mutex> held(lock);
+    WaitForRoom(held);
     const uint16_t slot = TakeHandleSlot();
-    if (slot == 0)
-        return 0;
-    DrawCommand* command = NewCommand(Kind::Create, slot);
-    if (!command) {
-        handleSlots.Free(slot);
+    DrawCommand* command = slot != 0 ? NewCommand(Kind::Create, slot) : nullptr;
+    if (command == nullptr) {
+        if (slot != 0)
+            handleSlots.Free(slot);
+        primitive.Destroy();
         return 0;
     }
-    command->body = body;
+    command->primitive = primitive;
+    primitive.Reset();   // the command owns the blocks now
     return slot;
 }
 
-void DrawCommandQueue::Apply(const DrawCommand& command)
+void DrawCommandQueue::Apply(DrawCommand& command)
 {
-    if (!handleSlots.IsLinked(command.slot))
+    if (!handleSlots.IsLinked(command.slot)) {
+        if (IsCreate(command))
+            command.primitive.Destroy();
         return;
+    }
     const uint16_t item = handleSlots[command.slot].item;
-    const Vec3f position(command.position[0], command.position[1], command.position[2]);
+    const float* p = command.position;
     switch (static_cast<Kind>(command.kind)) {
     case Kind::Create:
-        handleSlots[command.slot].item = store.Create(command.body);
+        // The store takes the primitive over, block and all; one it cannot take is ours to free.
+        handleSlots[command.slot].item = store.AddPrimitive(command.primitive);
+        if (handleSlots[command.slot].item == 0)
+            command.primitive.Destroy();
         break;
     case Kind::Release:
-        store.Release(item);
+        store.RemovePrimitive(item);
         handleSlots.Free(command.slot);
         break;
     case Kind::Hide:
-        store.Hide(item);
+        store.HidePrimitive(item);
         break;
     case Kind::Show:
-        store.Show(item);
+        store.ShowPrimitive(item);
         break;
     case Kind::SetMarker:
-        if (store.IsItem(item))
-            store.Item(item).body.instanceMarker = static_cast<uint16_t>(command.value);
+        store.SetPrimitiveParam(item, static_cast<uint16_t>(command.value));
         break;
     case Kind::MoveWithValue:
-        store.Move(item, position, command.moveValue);
+        store.SetPrimitiveSphere(item, p[0], p[1], p[2], command.moveValue);
         break;
     case Kind::Move:
-        store.Move(item, position);
+        store.SetPrimitiveCentre(item, p[0], p[1], p[2]);
         break;
     case Kind::SetWords:
-        if (store.IsItem(item))
-            std::copy(std::begin(command.words), std::end(command.words), store.Item(item).body.words);
+        store.SetPrimitiveWords(item, command.words);
         break;
     case Kind::SetMatrix:
-        if (store.IsItem(item)) {
-            store.Item(item).body.matrix = command.matrix;
-            store.Move(item, command.matrix.Translation());
-        }
+        store.SetPrimitiveTransform(item, command.matrix);
         break;
     }
 }
@@ -109,9 +145,11 @@ void DrawCommandQueue::DiscardDrawCommands()
 {
     std::lock_guard<std::mutex> guard(lock);
     for (uint16_t index = commands.GetTail(); index != 0; index = commands.GetTail()) {
-        const DrawCommand& command = commands[index];
+        DrawCommand& command = commands[index];
+        if (IsCreate(command))
+            command.primitive.Destroy();
         if (handleSlots.IsLinked(command.slot)) {
-            if (command.kind == static_cast<uint32_t>(Kind::Create))
+            if (IsCreate(command))
                 handleSlots[command.slot].item = 0;
             else if (command.kind == static_cast<uint32_t>(Kind::Release))
                 handleSlots.Free(command.slot);
@@ -130,7 +168,28 @@ bool DrawCommandQueue::IsDrawQueueFull()
 void DrawCommandQueue::EmptyAll()
 {
     std::lock_guard<std::mutex> guard(lock);
+    for (uint16_t index = commands.GetHead(); index != 0; index = commands.Next(index))
+        if (IsCreate(commands[index]))
+            commands[index].primitive.Destroy();
     commands.Clear(false);
     handleSlots.Clear(false);
-    store.Clear();
+    for (uint16_t index = store.Primitives().GetHead(); index != 0; index = store.Primitives().GetHead())
+        store.RemovePrimitive(index);
+}
+
+DrawCommandQueue::~DrawCommandQueue()
+{
+    for (uint16_t index = commands.GetHead(); index != 0; index = commands.Next(index))
+        if (IsCreate(commands[index]))
+            commands[index].primitive.Destroy();
+}
+
+std::array<uint32_t, 10> DrawCommandQueue::CountByKind()
+{
+    std::array<uint32_t, 10> counts{};
+    std::lock_guard<std::mutex> guard(lock);
+    for (uint16_t index = commands.GetHead(); index != 0; index = commands.Next(index))
+        if (commands[index].kind < counts.size())
+            ++counts[commands[index].kind];
+    return counts;
 }

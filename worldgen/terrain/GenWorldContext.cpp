@@ -14,8 +14,6 @@ namespace {
 constexpr uint8_t kWorldImageFormat = 6;
 // A paused step yields this long so that a thread polling it does not spin.
 constexpr uint64_t kPauseSleepMicroseconds = 10000;
-// The decor structure's placement pass runs at this fraction.
-constexpr float kDecorUpdateFraction = 0.2f;
 
 // floor(v) modulo 256, defined for every float (a non-finite value counts as 0).
 int32_t FloorModulo256(float v)
@@ -28,16 +26,29 @@ int32_t FloorModulo256(float v)
 
 } // namespace
 
+DecorMaker* DecorMaker::current = nullptr;
+
 GenWorldContext::GenWorldContext(bool detail)
     : params(detail)
 {
-    decorStructure.Reserve(params.decorReserve);
-    decorStructure.Bind(*this);
+    if (DecorMaker::current != nullptr) {
+        decorStructure = DecorMaker::current->MakeStructure();
+        sky = DecorMaker::current->MakeSky(*this);
+    } else {
+        decorStructure = std::make_unique<cA_BaseDecorStructure>();
+        sky = std::make_unique<GenContextSky>();
+    }
+    decorStructure->Reserve(params.decorReserve);
+    decorStructure->SetContext(*this);
     drawQueue.SetCommandLimit(params.commandLimit);
 }
 
 GenWorldContext::~GenWorldContext()
 {
+    // The cells post nothing now (the draw lists go with the queue) and read the context: first.
+    bulkClear = true;
+    decorStructure->Clear();
+    decorStructure.reset();
     // Each form's surfaces go before the forms themselves.
     for (AGW_TerraForms* form : {static_cast<AGW_TerraForms*>(&bigLake), static_cast<AGW_TerraForms*>(&road),
                                  static_cast<AGW_TerraForms*>(&flat), static_cast<AGW_TerraForms*>(&bumps),
@@ -173,7 +184,7 @@ void GenWorldContext::JumpTo(const Vec3f& position)
     trees.PlaceAround(position.x, position.z, decorEnabled);
 }
 
-void GenWorldContext::DecorStep()
+void GenWorldContext::RunDecorPass()
 {
     if (generationState == kStatePaused) {
         PauseSleep();
@@ -183,10 +194,15 @@ void GenWorldContext::DecorStep()
     std::memcpy(light.daylight.decorShading, parameters.lightShading, sizeof light.daylight.decorShading);
     for (uint32_t& counter : statistics.stepCounters)
         counter = 0;
+    decorPass.passGenerated = 0;
+    decorPass.candidates = 0;
+    decorPass.visibleCandidates = 0;
     if (decorEnabled) {
         decorReach = nextDecorReach;
         nextDecorReach = kFarDecorReach;
-        statistics.stepCounters[2] += static_cast<uint32_t>(decorStructure.Update(view, kDecorUpdateFraction));
+        decorStructure->UpdateAroundCamera(view);
+        sky->Update(view);
+        statistics.stepCounters[2] = decorPass.passGenerated;
         ++road.decorUpdates;
     }
     statistics.counter1Total += statistics.stepCounters[0];
@@ -221,7 +237,7 @@ void GenWorldContext::Refresh()
     if (formsEnabled)
         ReleaseAllForms();
     if (decorEnabled)
-        decorStructure.Reset();
+        decorStructure->Clear();
     meshes.Reset();
 }
 
@@ -246,7 +262,10 @@ void GenWorldContext::ResetAll()
     secondMirrorQueue.DropAll();
     ResetForms();
     ResetEvaluators();
-    decorStructure.Reset();
+    bulkClear = true;
+    decorStructure->Clear();
+    sky->Reset();
+    bulkClear = false;
     resetting = false;
     drawQueue.EmptyAll();
     road.flagByte = 0;

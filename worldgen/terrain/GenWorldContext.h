@@ -7,7 +7,7 @@
 #include "worldgen/terrain/AGW_Occlusion.h"
 #include "worldgen/terrain/AGW_TerraCache.h"
 #include "worldgen/terrain/AltitudeCache.h"
-#include "worldgen/terrain/ContainerDecorStructure.h"
+#include "worldgen/terrain/DecorMaker.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/DecorRocks.h"
 #include "worldgen/terrain/DecorLayers.h"
@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 struct NoiseImage;
 class AGW_TerraForms;
@@ -55,6 +56,18 @@ public:
     static constexpr uint8_t kStateGenerate = 6;
     static constexpr uint8_t kStatePaused = 7;
 
+    /// The decor pass's budget and counters: the tree's traversal takes from the budget and counts
+    /// its candidates and generated cells; RunDecorPass zeroes the pass counts first.
+    struct DecorPassCounters {
+        int32_t budget = 0;
+        uint32_t budgetChecks = 0;
+        uint32_t updateGenerated = 0;
+        uint32_t passGenerated = 0;
+        uint32_t candidates = 0;
+        uint32_t visibleCandidates = 0;
+        std::array<uint32_t, kStatisticKinds> byDepth{};
+    };
+
     /// Decor step statistics; counter 1 to 3 are bumped by the decor during a step.
     struct DecorStatistics {
         double lastTime = 0.0;
@@ -69,8 +82,9 @@ public:
         std::array<double, kStatisticKinds> kindTimeSums{};
     };
 
-    /// The generation settings (the detail set when detail), the decor structure reserved by
-    /// them and bound to the context, the draw queue's command limit.
+    /// The generation settings (the detail set when detail), the decor structure and sky of
+    /// DecorMaker::current (the bases without one), the structure reserved by the settings and
+    /// bound to the context, the draw queue's command limit.
     explicit GenWorldContext(bool detail = false);
     ~GenWorldContext();
     GenWorldContext(const GenWorldContext&) = delete;
@@ -96,8 +110,10 @@ public:
     /// Full generation at a new focus: every form prepared and every tile built, the layers
     /// placed around it; sets the first-pass flag.
     void JumpTo(const Vec3f& position);
-    /// The decor update of the view with its statistics; counts the decor steps.
-    void DecorStep();
+    /// The decor pass with its statistics; counts the passes. With decor on: the running minimum
+    /// becomes the priority threshold and starts again from kFarDecorReach, the structure updates
+    /// around the camera record, then the sky.
+    void RunDecorPass();
     /// Once after the refresh flag was set: evaluators reset, form surfaces released.
     void Refresh();
     /// Everything generated dropped: both queues, forms, evaluators, decor, occlusion cells.
@@ -129,10 +145,11 @@ public:
     bool MirrorRequests() const { return mirrorRequests; }
     const Permutation256& Permutation() const { return permutation; }
     const Vec3f& Focus() const { return focus; }
-    float DecorReach() const { return decorReach; }
-    float NextDecorReach() const { return nextDecorReach; }
-    /// The decor lowers the next reach to the smallest it needs during a step.
-    void LowerNextDecorReach(float reach)
+    /// The priority a decor cell must not exceed to be generated in this pass.
+    float PriorityThreshold() const { return decorReach; }
+    /// The least 1.25 x priority of the pass's candidates so far: the next pass's threshold.
+    float RunningMinimum() const { return nextDecorReach; }
+    void LowerRunningMinimum(float reach)
     {
         if (reach < nextDecorReach)
             nextDecorReach = reach;
@@ -167,6 +184,9 @@ public:
     /// copies them into the render viewport each frame).
     ScatteringParams daylightParameters;
     DecorStatistics statistics;
+    DecorPassCounters decorPass;
+    /// Set while the context's content is dropped wholesale: no delete command is posted.
+    bool bulkClear = false;
     /// Replaces the 10 ms sleep of a paused step (tests count instead of sleeping).
     std::function<void()> pauseSleep;
     /// Replaces the engine timer (seconds) of the decor step statistics.
@@ -178,7 +198,8 @@ public:
     DecorSandDunes& Dunes() { return dunes; }
     TerrainFormHooks& Forms() { return forms; }
     GenWorldParams& Params() { return params; }
-    cA_ContainerDecorStructure& DecorStructure() { return decorStructure; }
+    cA_BaseDecorStructure& DecorStructure() { return *decorStructure; }
+    GenContextSky& Sky() { return *sky; }
     DrawCommandQueue& DrawQueue() { return drawQueue; }
     /// The forms the context steps, in the order they were registered.
     DynArray_Z<AGW_TerraForms*>& FormList() { return formList; }
@@ -202,7 +223,8 @@ private:
     void VisitForm(AGW_TerraForms* form);
 
     Vec3f focus;
-    cA_ContainerDecorStructure decorStructure;
+    std::unique_ptr<cA_BaseDecorStructure> decorStructure;
+    std::unique_ptr<GenContextSky> sky;
     DynArray_Z<AGW_TerraForms*> formList;
     GenWorldParams params;
     int32_t seed = -1;

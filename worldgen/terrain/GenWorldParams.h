@@ -15,6 +15,8 @@ struct GenWorldParams {
     int32_t commandLimit = 256;      ///< field 16
     uint8_t grassSwitch = 1;         ///< byte 17
     uint8_t switches[3] = {};        ///< bytes 18 to 20
+    /// The sky dome's latitude rings above the horizon and below it.
+    int32_t skyRings[2] = {12, 3};
 
     explicit GenWorldParams(bool detail = false)
     {

@@ -77,7 +77,8 @@ void SetGenWorldWaterConstants(WaterConstant_Z& packet)
 }
 
 GenWorldTerrain_Z::GenWorldTerrain_Z()
-    : threadContext(std::make_unique<GenWorldContext>()), mainContext(std::make_unique<GenWorldContext>())
+    : threadContext(std::make_unique<GenWorldContext>(DecorMaker::Detail())),
+      mainContext(std::make_unique<GenWorldContext>(DecorMaker::Detail()))
 {
     SetGenWorldWaterConstants(water);
     rootNode.SetObject(this);
@@ -160,7 +161,9 @@ bool GenWorldTerrain_Z::Load(ByteReader& cursor)
     for (GenWorldContext* context : {threadContext.get(), mainContext.get()}) {
         context->SetSeed(payload.seed);
         context->Start();
-        context->DecorStructure().SetUp(*context);
+        // A new seed places every cell differently: the ring is built again.
+        context->DecorStructure().SetContext(*context);
+        context->DecorStructure().Clear();
     }
     layers.clear();
     for (GenWorldLayerRecord& record : payload.layers) {

@@ -234,6 +234,13 @@ public:
     int32_t PendingGenerationWork() const override;
     /// Applies the thread context's queued draw commands and mirror requests (every wait does).
     void Pump();
+    /// One generation step of the thread context at the view from eye towards target, on the
+    /// calling thread; the generation thread must not run (tools and tests).
+    void StepAt(const Vec3f& target, const Vec3f& eye);
+    /// Runs read on the main thread between two steps of the generation thread (which holds the
+    /// step lock for each step's work), draining the queues while it waits; a live world's
+    /// started thread is first given up to 3000 waits of 10 ms to catch up with its camera.
+    void WithStepsHeld(const std::function<void()>& read);
 
     /// Replaces every 10 ms sleep of the control and the thread (tests count instead).
     void SetWaitSleep(std::function<void()> sleep) { waitSleep = std::move(sleep); }
@@ -361,7 +368,7 @@ private:
     void CameraRequest(const Vec3f& target, const Vec3f& eye, uint8_t preparing, uint8_t after);
     /// With the lock held: the generation view built from eye towards target.
     void BuildCameraView(const Vec3f& target, const Vec3f& eye);
-    /// The main context at the generation view's eye: JumpTo, view, focus, DecorStep, Step.
+    /// The main context at the generation view's eye: JumpTo, view, focus, RunDecorPass, Step.
     void BringMainContextToEye(const Vec3f& eye);
     /// Copies the generation view into context with the focus at its eye (lock held).
     void TakeView(GenWorldContext& context);
@@ -374,6 +381,9 @@ private:
     WaterConstant_Z water;
     /// Guards what the generation thread and the main thread exchange.
     std::mutex generationLock;
+    /// Held by the generation thread for the work of each step (not its waits for room): the
+    /// main thread takes it to read the thread context.
+    std::mutex stepLock;
     /// Read by the generation thread between its steps.
     std::atomic<uint8_t> kind{0};
     std::atomic<bool> threadStarted{false};

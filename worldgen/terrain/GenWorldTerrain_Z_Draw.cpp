@@ -287,19 +287,20 @@ void GenWorldTerrain_Z::BuildVisibleList(uint16_t layer, const Frustum& frustum)
     visibleItems.clear();
     if (visibleItems.capacity() > kVisibleListLimit)
         visibleItems.shrink_to_fit();
-    const SlotPool<DrawLayerEntry>& entries = threadContext->DrawQueue().Store().Layer(layer);
+    const SlotPool<LayerNode>& entries = threadContext->DrawQueue().Store().LayerList(layer);
     for (uint16_t i = entries.GetHead(); i != 0; i = entries.Next(i)) {
-        const DrawLayerEntry& entry = entries[i];
+        const LayerNode& entry = entries[i];
+        const float* c = entry.sphere;
         bool inside = true;
         for (const Plane& plane : frustum.worldPlanes) {
-            const float s = entry.centre[0] * plane.a + entry.centre[1] * plane.b + entry.centre[2] * plane.c - plane.d;
-            if (s < -entry.radius) {
+            const float s = c[0] * plane.a + c[1] * plane.b + c[2] * plane.c - plane.d;
+            if (s < -c[3]) {
                 inside = false;
                 break;
             }
         }
         if (inside)
-            visibleItems.push_back(entry.item);
+            visibleItems.push_back(entry.primitive);
     }
 }
 
@@ -323,11 +324,11 @@ void GenWorldTerrain_Z::Draw(DrawContext& context, ObjectDatas_Z*)
     }
     const int row = std::clamp(passKind, 0, kStatisticRows - 1);
     const uint8_t drawKind = renderer->GetDrawState().drawKind;
-    const DrawPrimitiveStore& store = threadContext->DrawQueue().Store();
+    const LayerPrimitiveSet& store = threadContext->DrawQueue().Store();
     for (uint16_t layer = 0; layer < kDrawLayers; ++layer) {
         if ((terrainLayerMask & (1u << layer)) == 0)
             continue;
-        entryStatistics[layer][row] += store.Layer(layer).GetUsedCount();
+        entryStatistics[layer][row] += store.LayerList(layer).GetUsedCount();
         if (context.view != nullptr)
             BuildVisibleList(layer, context.view->frusta[ViewVolume::kWhole]);
         else
@@ -402,14 +403,14 @@ void GenWorldTerrain_Z::SetLayerRenderState(Renderer_Z& renderer, uint16_t layer
 
 void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume& view, uint16_t layer)
 {
-    DrawPrimitiveStore& store = threadContext->DrawQueue().Store();
+    LayerPrimitiveSet& store = threadContext->DrawQueue().Store();
     const float k = DistanceScale();
     const float eyeDepth = Vec3f::Dot(view.eye, view.direction);
     uint16_t currentMaterial = 0xFFFF;
     const WorldLayer which = static_cast<WorldLayer>(layer);
     for (uint16_t index : visibleItems) {
-        const DrawItem& item = store.Item(index);
-        const float* sphere = item.body.sphere;
+        WorldPrimitive& item = store.Primitive(index);
+        const float* sphere = item.sphere;
         const float depth = Vec3f::Dot({sphere[0], sphere[1], sphere[2]}, view.direction) - eyeDepth;
         const float radius = sphere[3];
         if (IsLayer(layer, WorldLayer::CloseLeaves) || IsLayer(layer, WorldLayer::Leaves)) {
@@ -424,12 +425,12 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
                    layer <= static_cast<uint16_t>(WorldLayer::FarFadeGround)) {
             // Ground tiles sorted by material: the material and its detail textures change only
             // between tiles of different materials.
-            const uint16_t material = static_cast<uint16_t>(item.body.words[0] & kNoItemMaterial);
+            const uint16_t material = static_cast<uint16_t>(item.ownerWords[0] & kNoItemMaterial);
             if (material != currentMaterial) {
                 currentMaterial = material;
                 renderer.SetMaterial(material == kNoItemMaterial ? nullptr : DrawResourceMaterial(material));
                 for (int s = 0; s < 3; ++s) {
-                    const uint8_t slot = static_cast<uint8_t>(item.body.words[1] >> (8 * s));
+                    const uint8_t slot = static_cast<uint8_t>(item.ownerWords[1] >> (8 * s));
                     BaseObject_Z* texture = slot != kNoDetailTexture && slot < kMaterialSlots ? materialObjects[slot] : nullptr;
                     renderer.SetTexture(dynamic_cast<Bitmap_Z*>(texture), kDetailStages[s]);
                 }
@@ -445,12 +446,14 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
             continue;
         } else if (which == WorldLayer::Sky || which == WorldLayer::SkySun) {
             if (which == WorldLayer::Sky) {
-                const uint16_t material = static_cast<uint16_t>(item.body.words[0] & kNoItemMaterial);
+                const uint16_t material = static_cast<uint16_t>(item.ownerWords[0] & kNoItemMaterial);
                 renderer.SetMaterial(material == kNoItemMaterial ? nullptr : DrawResourceMaterial(material));
             }
-            renderer.SetObjectMatrix(item.body.matrix, nullptr);
+            renderer.SetObjectMatrix(item.transform, nullptr);
         }
-        renderer.BeginDrawRecord(nullptr, 0);
+        // A primitive without its device buffers (no room in the pools) is left out this frame.
+        if (store.UploadPrimitive(renderer, index))
+            renderer.BeginDrawRecord(&item.record, 0);
     }
 }
 

@@ -160,7 +160,8 @@ void GenWorldTerrain_Z::BringMainContextToEye(const Vec3f& eye)
     }
     main.stepsLeft = 0;
     main.stepsDone = 0;
-    main.DecorStep();
+    main.decorPass.budget = 0;
+    main.RunDecorPass();
     main.Step();
 }
 
@@ -250,11 +251,16 @@ uint32_t GenWorldTerrain_Z::GenerationStep()
         TakeView(context);
         context.light.daylight = mainContext->light.daylight;
     }
-    context.Refresh();
-    context.stepsLeft = 1;
-    context.stepsDone = 0;
-    context.Step();
-    context.DecorStep();
+    {
+        std::lock_guard<std::mutex> step(stepLock);
+        context.Refresh();
+        context.stepsLeft = 1;
+        context.stepsDone = 0;
+        context.Step();
+        // At most one decor cell a step: the smallest visible ones in front of the camera go first.
+        context.decorPass.budget = 1;
+        context.RunDecorPass();
+    }
     RecordStepReach(context);
     // Never further ahead of the main thread than the queues' limits; a stopping world drains
     // them from Stop.
@@ -271,6 +277,33 @@ uint32_t GenWorldTerrain_Z::GenerationStep()
         busySteps = 0;
     }
     return kind.load();
+}
+
+void GenWorldTerrain_Z::StepAt(const Vec3f& target, const Vec3f& eye)
+{
+    {
+        std::lock_guard<std::mutex> hold(generationLock);
+        BuildCameraView(target, eye);
+    }
+    GenerationStep();
+}
+
+void GenWorldTerrain_Z::WithStepsHeld(const std::function<void()>& read)
+{
+    // A live world's thread first catches up with its camera request, as InitAroundCamera waits.
+    for (int32_t round = 0; kind.load() == 1 && !threadStartFailed && !(threadStarted.load() && DecorCaughtUp()) &&
+                            round < kInitWaitRounds;
+         ++round) {
+        Pump();
+        Sleep10();
+    }
+    // The thread may be waiting for room in a queue inside its step: drain while waiting.
+    std::unique_lock<std::mutex> step(stepLock, std::defer_lock);
+    while (!step.try_lock()) {
+        Pump();
+        Sleep10();
+    }
+    read();
 }
 
 void GenWorldTerrain_Z::RecordStepReach(GenWorldContext& context)
@@ -310,7 +343,10 @@ uint32_t GenWorldTerrain_Z::RunGenerationEntry()
         std::lock_guard<std::mutex> hold(generationLock);
         TakeView(context);
     }
-    context.JumpTo(context.Focus());
+    {
+        std::lock_guard<std::mutex> step(stepLock);
+        context.JumpTo(context.Focus());
+    }
     while (GenerationStep() != 0) {
     }
     return 0;
@@ -351,11 +387,16 @@ void GenWorldTerrain_Z::HandOverCamera(const ViewVolume& camera, const float sha
     }
     main.stepsLeft = 0;
     main.stepsDone = 0;
-    main.DecorStep();
+    main.decorPass.budget = 0;
+    main.RunDecorPass();
     main.Step();
     DrawCommandQueue& draws = threadContext->DrawQueue();
     draws.SwapFrameLists();
     draws.ConsumeDrawCommands();
+    // Device ranges of removed primitives go back to the pools one frame late: a frame in flight
+    // may still read them.
+    if (gData.renderer != nullptr)
+        draws.Store().ReleasePending(*gData.renderer);
     ApplyMirrorRequests(main, threadContext->MirrorQueue());
     main.stepsDone += 1;
     if (main.stepsLeft != 0)

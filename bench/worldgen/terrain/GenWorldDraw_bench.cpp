@@ -41,21 +41,27 @@ void QueueDrawRing(GenWorldTerrain_Z& world, const Vec3f& eye)
     for (uint16_t layer = 0; layer < kWorldLayerCount; ++layer) {
         for (int i = 0; i < kDrawItemsPerLayer; ++i) {
             const float angle = 6.2831853f * float(i) / float(kDrawItemsPerLayer);
-            DrawItemBody body{};
-            body.layer = layer;
-            body.sphere[0] = eye.x + kDrawRingRadius * std::cos(angle);
-            body.sphere[1] = eye.y;
-            body.sphere[2] = eye.z + kDrawRingRadius * std::sin(angle);
-            body.sphere[3] = 4.0f;
-            body.matrix = Mat4x4::Identity();
-            body.words[0] = 0xFFF;
-            body.words[1] = 0xFFFFFF;
-            const uint16_t slot = queue.QueueCreate(body);
-            std::lock_guard<std::mutex> hold(queue.Lock());
-            queue.NewCommand(DrawCommandQueue::Kind::Show, slot);
+            PrimitiveBuild build;
+            for (int v = 0; v < 3; ++v)
+                build.mesh.vertices[build.mesh.vertices.Take()].position[v] = 1.0f;
+            BuildTriangle& triangle = build.mesh.triangles[build.mesh.triangles.Take()];
+            triangle.index[0] = 1;
+            triangle.index[1] = 2;
+            triangle.index[2] = 3;
+            FinishPrimitiveBuild(build, build.mesh, 30, layer, 0, nullptr);
+            WorldPrimitive& p = build.primitive;
+            p.sphere[0] = eye.x + kDrawRingRadius * std::cos(angle);
+            p.sphere[1] = eye.y;
+            p.sphere[2] = eye.z + kDrawRingRadius * std::sin(angle);
+            p.sphere[3] = 4.0f;
+            p.transform = Mat4x4::Identity();
+            p.ownerWords[0] = 0xFFF;
+            p.ownerWords[1] = 0xFFFFFF;
+            queue.PostCreate(p);
         }
+        // The queue holds the poster back past its limit: apply each layer's creates.
+        queue.ConsumeDrawCommands();
     }
-    queue.ConsumeDrawCommands();
 }
 
 void BM_GenWorldDrawFrame(benchmark::State& state)

@@ -42,4 +42,20 @@ TEST_F(GameLogTest, TheCommandWritesIntoTheOutputFolderAndRefusesOtherNames)
     std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", saved.c_str());
 }
 
+TEST_F(GameLogTest, TheDecorLogWritesIntoTheOutputFolderAndRefusesOtherNames)
+{
+    TempFolder folder;
+    const std::string saved = gData.paths[kPathOutput];
+    std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", folder.Path().c_str());
+    RegisterGameLogCommands(*console);
+    EXPECT_TRUE(console.Run("WriteDecorLog decor.txt"));
+    EXPECT_FALSE(TempFolder::Read(folder / "decor.txt").empty());
+    for (const char* line : {"WriteDecorLog ../decor.txt", "WriteDecorLog sub/decor.txt", "WriteDecorLog ..",
+                             "WriteDecorLog", "WriteDecorLog a b"})
+        EXPECT_FALSE(console.Run(line)) << line;
+    EXPECT_NE(std::string(console->History()).find(">? WriteDecorLog: ../decor.txt is not a plain file name"),
+              std::string::npos);
+    std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", saved.c_str());
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "tests/worldgen/terrain/TestPrimitive.h"
 #include "worldgen/terrain/DrawCommandQueue.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,10 @@ protected:
 
     void SetUp() override { queue.SizeDrawItems(5888); }
 
-    static DrawItemBody Body(uint16_t layer, float x)
+    uint16_t Create(uint16_t layer, float x)
     {
-        DrawItemBody body{};
-        body.layer = layer;
-        body.sphere[0] = x;
-        body.sphere[3] = 5.0f;
-        return body;
+        TestPrimitive primitive(layer, x);
+        return queue.PostCreate(*primitive);
     }
     // Queues a command of kind on slot as the generation thread does.
     DrawCommand& Queue(DrawCommandQueue::Kind kind, uint16_t slot)
@@ -51,31 +49,32 @@ protected:
         move.position[1] = y;
         move.position[2] = z;
     }
-    const DrawItem& ItemOf(uint16_t slot) { return queue.Store().Item(queue.SlotItem(slot)); }
+    const WorldPrimitive& ItemOf(uint16_t slot) { return queue.Store().Primitive(queue.SlotItem(slot)); }
+    uint16_t Listed(uint16_t layer) { return queue.Store().LayerList(layer).GetUsedCount(); }
 };
 
 } // namespace
 
 TEST_F(DrawQueueTest, CommandsApplyOldestFirst)
 {
-    const uint16_t slot = queue.QueueCreate(Body(4, 1.0f));
+    const uint16_t slot = Create(4, 1.0f);
     ASSERT_NE(slot, 0);
     EXPECT_EQ(queue.SlotItem(slot), 0);       // nothing is created before the consumer runs
     QueueMove(slot, 30.0f, 2.0f, -7.0f);
     Queue(DrawCommandQueue::Kind::Show, slot);
     queue.ConsumeDrawCommands();
     ASSERT_NE(queue.SlotItem(slot), 0);
-    const DrawItem& item = ItemOf(slot);
-    EXPECT_EQ(item.body.sphere[0], 30.0f);
-    EXPECT_EQ(item.body.matrix.Translation().z, -7.0f);
-    ASSERT_EQ(queue.Store().Layer(4).GetUsedCount(), 1);
-    EXPECT_EQ(queue.Store().Layer(4)[item.layerEntry].centre[0], 30.0f);
+    const WorldPrimitive& item = ItemOf(slot);
+    EXPECT_EQ(item.sphere[0], 30.0f);
+    EXPECT_EQ(item.sphere[2], -7.0f);
+    ASSERT_EQ(Listed(4), 1);
+    EXPECT_EQ(queue.Store().LayerList(4)[item.listNode].sphere[0], 30.0f);
     EXPECT_EQ(queue.CommandCount(), 0);
 }
 
 TEST_F(DrawQueueTest, EachKindChangesItsPartOfTheItem)
 {
-    const uint16_t slot = queue.QueueCreate(Body(2, 0.0f));
+    const uint16_t slot = Create(2, 0.0f);
     DrawCommand& marker = Queue(DrawCommandQueue::Kind::SetMarker, slot);
     marker.value = 7;
     DrawCommand& words = Queue(DrawCommandQueue::Kind::SetWords, slot);
@@ -85,35 +84,35 @@ TEST_F(DrawQueueTest, EachKindChangesItsPartOfTheItem)
     moved.position[0] = 5.0f;
     moved.moveValue = 0.5f;
     queue.ConsumeDrawCommands();
-    EXPECT_EQ(ItemOf(slot).body.instanceMarker, 7);
-    EXPECT_EQ(ItemOf(slot).body.words[0], 11u);
-    EXPECT_EQ(ItemOf(slot).body.words[3], 44u);
-    EXPECT_EQ(ItemOf(slot).body.sphere[0], 5.0f);
-    EXPECT_EQ(ItemOf(slot).moveValue, 0.5f);
+    EXPECT_EQ(ItemOf(slot).param, 7);
+    EXPECT_EQ(ItemOf(slot).ownerWords[0], 11u);
+    EXPECT_EQ(ItemOf(slot).ownerWords[3], 44u);
+    EXPECT_EQ(ItemOf(slot).sphere[0], 5.0f);
+    EXPECT_EQ(ItemOf(slot).sphere[3], 0.5f);
     DrawCommand& matrix = Queue(DrawCommandQueue::Kind::SetMatrix, slot);
     matrix.matrix = Mat4x4{};
     matrix.matrix.SetTranslation({100.0f, 200.0f, 300.0f});
     Queue(DrawCommandQueue::Kind::Show, slot);
     Queue(DrawCommandQueue::Kind::Show, slot);           // a second show adds no second entry
     queue.ConsumeDrawCommands();
-    EXPECT_EQ(ItemOf(slot).body.sphere[1], 200.0f);
-    EXPECT_EQ(ItemOf(slot).body.matrix.Translation().x, 100.0f);
-    EXPECT_EQ(queue.Store().Layer(2).GetUsedCount(), 1);
+    EXPECT_EQ(ItemOf(slot).sphere[1], 200.0f);
+    EXPECT_EQ(ItemOf(slot).transform.Translation().x, 100.0f);
+    EXPECT_EQ(Listed(2), 1);
     Queue(DrawCommandQueue::Kind::Hide, slot);
     queue.ConsumeDrawCommands();
-    EXPECT_EQ(queue.Store().Layer(2).GetUsedCount(), 0);
-    EXPECT_EQ(ItemOf(slot).layerEntry, 0);
+    EXPECT_EQ(Listed(2), 0);
+    EXPECT_EQ(ItemOf(slot).listNode, 0);
     Queue(DrawCommandQueue::Kind::Show, slot);
     Queue(DrawCommandQueue::Kind::Release, slot);
     queue.ConsumeDrawCommands();
-    EXPECT_EQ(queue.Store().ItemCount(), 0);
-    EXPECT_EQ(queue.Store().Layer(2).GetUsedCount(), 0);
+    EXPECT_EQ(queue.Store().PrimitiveCount(), 0);
+    EXPECT_EQ(Listed(2), 0);
     EXPECT_FALSE(queue.IsHandleSlot(slot));
 }
 
 TEST_F(DrawQueueTest, ADiscardedCreateLeavesItsSlotWithoutItem)
 {
-    const uint16_t slot = queue.QueueCreate(Body(1, 0.0f));
+    const uint16_t slot = Create(1, 0.0f);
     queue.DiscardDrawCommands();
     EXPECT_TRUE(queue.IsHandleSlot(slot));
     EXPECT_EQ(queue.SlotItem(slot), 0);
@@ -127,25 +126,25 @@ TEST_F(DrawQueueTest, ADiscardedCreateLeavesItsSlotWithoutItem)
     Queue(DrawCommandQueue::Kind::Release, slot);
     queue.ConsumeDrawCommands();
     EXPECT_FALSE(queue.IsHandleSlot(slot));
-    EXPECT_EQ(queue.Store().ItemCount(), 0);
-    EXPECT_EQ(queue.Store().Layer(1).GetUsedCount(), 0);
+    EXPECT_EQ(queue.Store().PrimitiveCount(), 0);
+    EXPECT_EQ(Listed(1), 0);
 }
 
 TEST_F(DrawQueueTest, DiscardingAReleaseFreesItsSlotAndKeepsTheItem)
 {
-    const uint16_t slot = queue.QueueCreate(Body(3, 0.0f));
+    const uint16_t slot = Create(3, 0.0f);
     queue.ConsumeDrawCommands();
     Queue(DrawCommandQueue::Kind::Release, slot);
     queue.DiscardDrawCommands();
     EXPECT_FALSE(queue.IsHandleSlot(slot));
-    EXPECT_EQ(queue.Store().ItemCount(), 1);
+    EXPECT_EQ(queue.Store().PrimitiveCount(), 1);
     queue.EmptyAll();
-    EXPECT_EQ(queue.Store().ItemCount(), 0);
+    EXPECT_EQ(queue.Store().PrimitiveCount(), 0);
 }
 
 TEST_F(DrawQueueTest, ABigBatchLeavesStorageForTwoHundredAndFiftySixCommands)
 {
-    const uint16_t slot = queue.QueueCreate(Body(0, 0.0f));
+    const uint16_t slot = Create(0, 0.0f);
     for (int i = 0; i < 999; ++i)
         QueueMove(slot, float(i), 0.0f, 0.0f);
     EXPECT_GE(queue.CommandCapacity(), 1000);
@@ -154,13 +153,13 @@ TEST_F(DrawQueueTest, ABigBatchLeavesStorageForTwoHundredAndFiftySixCommands)
     queue.ConsumeDrawCommands();
     EXPECT_EQ(queue.CommandCapacity(), 256);
     EXPECT_FALSE(queue.IsDrawQueueFull());
-    EXPECT_EQ(ItemOf(slot).body.sphere[0], 998.0f);
+    EXPECT_EQ(ItemOf(slot).sphere[0], 998.0f);
 }
 
 TEST_F(DrawQueueTest, TheLimitIsPassedOnlyAboveIt)
 {
+    const uint16_t slot = Create(0, 0.0f);
     queue.SetCommandLimit(2);
-    const uint16_t slot = queue.QueueCreate(Body(0, 0.0f));
     Queue(DrawCommandQueue::Kind::Show, slot);
     EXPECT_FALSE(queue.IsDrawQueueFull());
     Queue(DrawCommandQueue::Kind::Hide, slot);

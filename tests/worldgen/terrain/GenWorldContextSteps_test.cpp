@@ -55,8 +55,8 @@ TEST(GenWorldContextSteps, JumpToBuildsEveryTileAndSetsTheFirstPassEvenWithoutFo
     GenWorldContext& context = *world.context;
     context.JumpTo({100.0f, 0.0f, -50.0f});
     EXPECT_TRUE(context.FirstPassDone());
-    EXPECT_FLOAT_EQ(context.DecorReach(), 40.0f);
-    EXPECT_FLOAT_EQ(context.NextDecorReach(), 40.0f);
+    EXPECT_FLOAT_EQ(context.PriorityThreshold(), 40.0f);
+    EXPECT_FLOAT_EQ(context.RunningMinimum(), 40.0f);
     EXPECT_FLOAT_EQ(context.Focus().x, 100.0f);
     EXPECT_GT(context.Road().TilesBuilt(), 0);
     EXPECT_EQ(context.Road().TileWindow().PendingJobs(), 0);
@@ -80,7 +80,7 @@ TEST(GenWorldContextSteps, PausedStepsOnlySleepAndOnlyWithDecor)
     context.pauseSleep = [&] { ++sleeps; };
     context.generationState = GenWorldContext::kStatePaused;
     context.Step();
-    context.DecorStep();
+    context.RunDecorPass();
     EXPECT_EQ(sleeps, 2);
     EXPECT_EQ(context.decorStepCount.load(), 0u);
     EXPECT_EQ(context.Trees().Calls().updates, 0);
@@ -89,7 +89,7 @@ TEST(GenWorldContextSteps, PausedStepsOnlySleepAndOnlyWithDecor)
     EXPECT_EQ(sleeps, 2);
 }
 
-TEST(GenWorldContextSteps, DecorStepKeepsItsRunningMeanAndCopiesTheShading)
+TEST(GenWorldContextSteps, DecorPassKeepsItsRunningMeanAndCopiesTheShading)
 {
     TerrainWorld world;
     GenWorldContext& context = *world.context;
@@ -101,17 +101,16 @@ TEST(GenWorldContextSteps, DecorStepKeepsItsRunningMeanAndCopiesTheShading)
         return t;
     };
     context.Parameters().lightShading[3] = 0.75f;
-    context.DecorStep();
+    context.RunDecorPass();
     EXPECT_DOUBLE_EQ(context.statistics.lastTime, 1.0);
     EXPECT_DOUBLE_EQ(context.statistics.meanTime, 0.1);
     stepLength = 2.0;
-    context.DecorStep();
+    context.RunDecorPass();
     EXPECT_DOUBLE_EQ(context.statistics.meanTime, 0.1 * 2.0 + 0.9 * 0.1);
     EXPECT_EQ(context.decorStepCount.load(), 2u);
-    EXPECT_FLOAT_EQ(context.DecorReach(), GenWorldContext::kFarDecorReach);
-    EXPECT_FLOAT_EQ(context.NextDecorReach(), GenWorldContext::kFarDecorReach);
+    EXPECT_FLOAT_EQ(context.PriorityThreshold(), GenWorldContext::kFarDecorReach);
+    EXPECT_FLOAT_EQ(context.RunningMinimum(), GenWorldContext::kFarDecorReach);
     EXPECT_FLOAT_EQ(context.light.daylight.decorShading[3], 0.75f);
-    EXPECT_EQ(context.DecorStructure().UpdateCount(), 2);
     EXPECT_EQ(context.Road().decorUpdates, 2);
 }
 
@@ -127,7 +126,6 @@ TEST(GenWorldContextSteps, RefreshActsOnceAfterTheFlag)
     context.Refresh();
     EXPECT_EQ(context.refreshFlag, 0);
     EXPECT_EQ(context.Trees().Calls().resets, resetsBefore + 1);
-    EXPECT_TRUE(context.DecorStructure().NeedsRebuild());
 }
 
 TEST(GenWorldContextSteps, ResetAllDropsBothQueuesAndMarksEveryOcclusionCellUnknown)

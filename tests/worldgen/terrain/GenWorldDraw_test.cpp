@@ -1,7 +1,9 @@
 #include "tests/worldgen/terrain/GenWorldFixture.h"
+#include "tests/worldgen/terrain/TestPrimitive.h"
 
 #include "engine/render/DrawContext.h"
 #include "engine/render/NullRenderer_Z.h"
+#include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/render/WorldLayer.h"
 #include "tests/support/ScopedSlot.h"
 #include "worldgen/terrain/GenWorldDaylight.h"
@@ -32,20 +34,13 @@ protected:
     }
     ~GenWorldDrawTest() override { gData.totalTime = savedTime; }
 
-    // Queues the create and the show of an item of the layer at (x, y, z) and applies them.
+    // Posts the create (which shows) and a show of a primitive of the layer at (x, y, z) and
+    // applies them.
     uint16_t QueueItem(WorldLayer layer, float x, float y, float z, float radius = 5.0f)
     {
         DrawCommandQueue& queue = world.ThreadContext().DrawQueue();
-        DrawItemBody body{};
-        body.layer = static_cast<uint16_t>(layer);
-        body.sphere[0] = x;
-        body.sphere[1] = y;
-        body.sphere[2] = z;
-        body.sphere[3] = radius;
-        body.matrix = Mat4x4::Identity();
-        body.words[0] = 0xFFF;
-        body.words[1] = 0xFFFFFF;
-        const uint16_t slot = queue.QueueCreate(body);
+        TestPrimitive primitive(static_cast<uint16_t>(layer), x, y, z, radius);
+        const uint16_t slot = queue.PostCreate(*primitive);
         {
             std::lock_guard<std::mutex> hold(queue.Lock());
             queue.NewCommand(DrawCommandQueue::Kind::Show, slot);
@@ -81,6 +76,11 @@ protected:
     }
 
     float savedTime = gData.totalTime;
+    // The primitives upload into pooled buffers as they are first drawn.
+    PrimitiveBuffersPool_Z vertexPool;
+    PrimitiveBuffersPool_Z indexPool;
+    ScopedSlot<PrimitiveBuffersPool_Z> vertexSlot{gData.primitivePool1, &vertexPool};
+    ScopedSlot<PrimitiveBuffersPool_Z> indexSlot{gData.primitivePool2, &indexPool};
     NullRenderer_Z renderer;
     ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
     GenWorldTerrain_Z& world = MakeWorld();

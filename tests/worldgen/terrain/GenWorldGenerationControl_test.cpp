@@ -1,3 +1,4 @@
+#include "tests/worldgen/terrain/TestPrimitive.h"
 #include "tests/worldgen/terrain/GenerationWorld.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 
@@ -127,7 +128,8 @@ TEST(GenWorldGenerationControl, StopDrainsTheQueuesBetweenWaitsForAThreadThatDoe
     world.SetThreadStart([] { return true; });
     world.StartPaused();
     DrawCommandQueue& draws = world.ThreadContext().DrawQueue();
-    draws.QueueCreate(DrawItemBody{});
+    TestPrimitive primitive(0, 0.0f);
+    draws.PostCreate(*primitive);
     ASSERT_EQ(draws.CommandCount(), 1);
     int waits = 0;
     uint16_t commandsAtSecondWait = 99;

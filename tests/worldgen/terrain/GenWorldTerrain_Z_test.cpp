@@ -249,10 +249,9 @@ TEST_F(GenWorldTest, ConstructionPreparesTheGenerationThreadQueuesAndRootNode)
     EXPECT_TRUE(world.Results().empty());
 }
 
-TEST_F(GenWorldTest, EachSeedSetsTheDecorStructureUpAgain)
+TEST_F(GenWorldTest, EachSeedBindsTheDecorStructureAgain)
 {
     GenWorldTerrain_Z& world = MakeWorld();
-    EXPECT_FALSE(world.ThreadContext().DecorStructure().NeedsRebuild());
     GenWorldPayload payload;
     payload.seed = 99;
     const std::vector<uint8_t> bytes = Bytes(payload);
@@ -260,7 +259,6 @@ TEST_F(GenWorldTest, EachSeedSetsTheDecorStructureUpAgain)
     ASSERT_TRUE(world.Load(reader));
     for (GenWorldContext* context : {&world.ThreadContext(), &world.MainContext()}) {
         EXPECT_EQ(context->Seed(), 99);
-        EXPECT_TRUE(context->DecorStructure().NeedsRebuild());
         EXPECT_EQ(context->DecorStructure().Owner(), context);
     }
 }

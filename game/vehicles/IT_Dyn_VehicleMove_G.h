@@ -1,0 +1,233 @@
+#pragma once
+
+#include "engine/kernel/Handle_Z.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/maths/Vec4f.h"
+#include "game/agents/ControlRecord.h"
+#include "game/items/PhysicObj_G.h"
+#include "game/vehicles/VehiclePedals.h"
+
+#include <cstdint>
+
+class MVehicle_G;
+
+/// The rigid-body mover of every drivable vehicle: a body of the physics world, stepped with all
+/// the others, that turns the driver's controls and its owner's parameter block into motion. The
+/// owner (an MVehicle_G) lends the block and receives the pose at the end of every step.
+/// Created by class name by the physics item IT_Dyn_Vehicle_G; main thread, inside the physics
+/// step. Metres, seconds, radians; engine speed in revolutions per minute, wheel speeds as tyre
+/// surface speed.
+///
+/// How its hooks sit on the physics body's: the world calls BeginStep from the body's PrepareStep
+/// and ApplyForces from its FinishStep, after the body's own end-of-step work (the node written
+/// from the state): that is the base's step update the vehicle step starts with, so ApplyForces
+/// runs no second one. The simple contact response of the external forces is the world's contact
+/// solver, which answers every contact of the group; the vehicle adds none of its own. The
+/// response filter is the body's OnCollide, kept as the body has it. The rotating parts are the
+/// body state's extra coordinates (the engine first, then one per wheel), extraThresholds each
+/// part's dead zone. What the physics body has no field for stays in the record: the rotor speed
+/// limit, the three body constants, the body flag bits 10 to 22 and the two reference points.
+/// Until the wheels are built as wheel contacts of the body, their ground loads are the record's
+/// wheelLoad, which nothing writes in the running game.
+class IT_Dyn_VehicleMove_G : public PhysicObj_G {
+public:
+    static constexpr int32_t kWheelSlots = 6;
+    static constexpr int32_t kParamCount = 677;
+    static constexpr float kNoGround = -10000.0f;
+    /// Seconds between two ground probes of a vehicle no local player drives.
+    static constexpr float kProbePeriod = 0.25f;
+    /// Body flag bits 10 to 22, cleared at every reset.
+    static constexpr uint32_t kResetFlagBits = 0x7FFC00u;
+
+    /// The wreck states.
+    enum : uint8_t { kIntact = 0, kWrecked = 1, kWreckedByTornado = 2 };
+
+    IT_Dyn_VehicleMove_G();
+
+    void Init() override;
+    void Reinit() override;
+    void UpdatePaused() override;
+    void ApplyExternalForces() override;
+    void UpdateViewerDistance() override;
+    void BeginStep(MotionState& motion, float dt) override;
+    void ApplyForces(MotionState& motion, float dt) override;
+    /// The body box from the parameter block's two shape vectors (entries 3 to 5 the half
+    /// extents, 6 to 8 the centre, both in the body frame) while they are set; the object's
+    /// collision shapes otherwise.
+    bool NextShapeBox(BodyShapeBox& out, int32_t& cursor) override;
+    bool NextShapeSphere(BodyShapeSphere& out, int32_t& cursor) override;
+
+    /// Binding by the owner: owner handle and pointer, the parameter block, the four clamps.
+    void Bind(Handle_Z ownerHandle, MVehicle_G* owner, float* params);
+    /// The physics item re-reads its parameters: the block and the owner are let go.
+    void Unbind();
+    /// The vehicle reset (initialisation, re-initialisation, wake-up); stops after the
+    /// physics-base values without a bound block.
+    void ResetVehicle();
+    /// The ground under the point: a ray from 0.25 above it down 100 against the world's objects
+    /// (masks 0x202 and 0x10FC1), then the generated terrain where it is higher. Never fails: with
+    /// no hit the height is −10000 and the normal up.
+    virtual void ProbeVehicleGround(const Vec3f& point, float& height, Vec3f& normal);
+
+    bool IsAnyWheelOnGround() const;
+    bool AreAllWheelsOnGround() const;
+    /// The entry, 0 without a bound block or out of range.
+    float Param(int32_t entry) const;
+    const PedalValues& Pedals() const { return pedals; }
+    uint32_t GetWheelCount() const { return record.wheelCount; }
+    MVehicle_G* GetOwner() const { return ownerAgent; }
+    bool HasLocalPlayer() const { return record.hasLocalPlayer != 0; }
+    /// The local player's movement object that drives the vehicle (0: none).
+    void SetPlayerMove(Handle_Z move) { playerMove = move; }
+
+    /// What the vehicle reset puts back: every field at its reset value, in the record's order
+    /// (the binding, the player handle and the control record stand outside it).
+    struct Record {
+        Vec4f netVelocity;
+        Vec4f netPosition;
+        Quat netOrientation;
+        Vec4f impactFirst;
+        Vec4f impactSecond;
+        Vec4f impactSecondCopy;
+        Vec4f shock;
+        Vec3f wheelHeading[kWheelSlots] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        Vec3f smoothedWheelHeading[kWheelSlots] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        Vec3f frontSteered{0.0f, 0.0f, 1.0f};
+        Vec3f secondSteered{0.0f, 0.0f, 1.0f};
+        Vec3f spareA{0.0f, 0.0f, 1.0f};
+        Vec3f leftFront;
+        Vec3f spareB{0.0f, 0.0f, 1.0f};
+        Vec3f rightFront;
+        Vec3f appliedComOffset;
+        Vec3f probedNormal{0.0f, 1.0f, 0.0f};
+        Vec3f smoothedNormal{0.0f, 1.0f, 0.0f};
+        Vec3f slowNormal{0.0f, 1.0f, 0.0f};
+        Vec3f wind;
+        Vec3f impactDirection;
+        Vec3f leanOffset;
+        float standstillTime = 0.0f;
+        float respawnButtonTime = 0.0f;
+        float displayLean = -1000.0f;
+        float gearPhases[3] = {0.33f, 0.33f, 0.33f};
+        float airtime = 0.0f;
+        float partialAirtime = 0.0f;
+        float touchdownPartialAirtime = 0.0f;
+        float takeoffHeight = -10000.0f;
+        float gearClock = 0.0f;
+        float upsideDownTime = 0.0f;
+        int32_t gear = 0;
+        int32_t targetGear = 0;
+        int32_t decisionGear = 0;
+        int32_t previousGear = 0;
+        float shownEngineSpeed = 2000.0f;
+        float soundEngineSpeed = 2000.0f;
+        float antiLock[kWheelSlots] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+        float traction = 1.0f;
+        float wheelDriveTorque[kWheelSlots] = {};
+        float groundContactTime[kWheelSlots] = {};
+        float respawnHeightSample = 0.0f;
+        float joltTimer = 0.0f;
+        float joltMagnitude = 0.0f;
+        float bumpTimer[kWheelSlots] = {};
+        float bumpPeriod[kWheelSlots] = {};
+        float bumpOffset[kWheelSlots] = {};
+        float bumpValue[kWheelSlots] = {};
+        float detachCooldown = 0.0f;
+        float collisionBrakeTimer = 0.0f;
+        float collisionBrakeTimerB = 0.0f;
+        float slopeGrip = 1.0f;
+        float airControlClock = 0.0f;
+        float frontSteerAngle = 0.0f;
+        float spareC = 0.0f;
+        float steerLimitFollower = 0.0f;
+        float spareD = 0.0f;
+        float sinceUpshift = 100.0f;
+        float sinceDownshift = 100.0f;
+        float steerChannels[4] = {};
+        float replicatedValue = 0.0f;
+        float deepestWaterDepth = 0.0f;
+        float wreckTimer = 0.0f;
+        float turning = 0.0f;
+        float collisionDamage = 0.0f;
+        float collisionDamageB = 0.0f;
+        float fallTimer = 0.0f;
+        float meanDrivenLoad = 0.0f;
+        float pedalActivity = 0.0f;
+        float breadcrumbTimer = 0.0f;
+        float waterDamageTimer = 0.0f;
+        float shiftReadiness = 1.0f;
+        float yawDamping = 0.0f;
+        float spareE = 0.0f;
+        float groundHeight = kNoGround;
+        float heightAboveGround = 0.0f;
+        float engineThrottle = 0.0f;
+        float boostMultiplier = 1.0f;
+        float steerStrength = 0.0f;
+        float steerEffort = 0.0f;
+        float speed = 0.0f;
+        float drivenWheelSpin = 0.0f;
+        float forwardSpeed = 0.0f;
+        float holdBrake = 0.0f;
+        float probeCountdown = -1.0f;
+        float noSteerTime = 0.0f;
+        int32_t engineRotor = -1;
+        int32_t wheelRotor[kWheelSlots] = {-1, -1, -1, -1, -1, -1};
+        uint32_t wheelCount = 0;
+        float tornadoTime = 0.0f;
+        float largestMassRatio = 0.0f;
+        float largestImpulse = 0.0f;
+        float largestNonLandingImpulse = 0.0f;
+        float spareF[2] = {};
+        float throttleOffset = 0.0f;
+        uint8_t wreckState = kIntact;
+        uint8_t netCorrection = 0;
+        uint8_t positionCorrection = 0;
+        uint8_t orientationCorrection = 0;
+        uint8_t drowned = 0;
+        uint8_t boostActive = 0;
+        uint8_t boostRequested = 0;
+        uint8_t engineCut = 0;
+        uint8_t deepWater = 0;
+        uint8_t respawnRequested = 0;
+        uint8_t revLimiterCut = 0;
+        uint8_t hasLocalPlayer = 0;
+
+        // What the physics body has no field for (see the class comment).
+        float rotorSpeedLimit = 83.34f;
+        float bodyConstants[3] = {0.001f, 0.0025f, 0.0025f};
+        uint32_t bodyFlags = 0;
+        Vec4f firstReference{0.0f, 0.0f, 0.0f, 1.0f};
+        Vec4f secondReference{0.0f, 0.0f, 0.0f, 1.0f};
+        /// The body contact material's terms beside the body's own material (terms 1, 2 and 5).
+        float materialTerms[5] = {};
+        /// Stand-in for the wheel contacts' ground loads until the wheels are built on the body.
+        float wheelLoad[kWheelSlots] = {};
+        /// The probe ran in the last step (what the drive trace shows).
+        uint8_t probedThisStep = 0;
+        /// The camera query answered a viewer position.
+        uint8_t viewerFound = 0;
+    };
+
+    /// The binding: the MVehicle_G (ObjectMove_Z's owner is the physics item) and its block.
+    Handle_Z ownerHandle;
+    MVehicle_G* ownerAgent = nullptr;
+    float* params = nullptr;
+    /// The local player's movement object; resolving it tells whether a local player drives.
+    Handle_Z playerMove;
+    /// Copied whole from the driver's record each step.
+    ControlRecord controls;
+    Record record;
+
+private:
+    void ApplyClamps();
+    void SetBodyMaterial();
+    void AllocateRotors();
+    void ReadControls();
+    void UpdateDirt(float dt);
+    void UpdateBoostGauge(float dt);
+    void HandOver(float dt, const MotionState& motion);
+    PedalInputs GatherPedalInputs() const;
+
+    PedalValues pedals;
+};

@@ -1,0 +1,157 @@
+#include "tools/vehicles/VehicleTool.h"
+
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
+#include "tools/vehicles/VehicleDriveScript.h"
+#include "tools/vehicles/VehicleParamText.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> DriveRows(const std::string& trace, const std::string& vehicle)
+{
+    std::vector<std::string> rows;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("," + vehicle + ",") != std::string::npos)
+            rows.push_back(line);
+    return rows;
+}
+
+std::vector<std::string> Cells(const std::string& row)
+{
+    std::vector<std::string> cells;
+    std::istringstream in(row);
+    for (std::string cell; std::getline(in, cell, ',');)
+        cells.push_back(cell);
+    return cells;
+}
+
+/// The cell of the column named in the header.
+float Column(const std::string& trace, const std::string& row, const std::string& name)
+{
+    const std::vector<std::string> header = Cells(trace.substr(0, trace.find('\n')));
+    const std::vector<std::string> cells = Cells(row);
+    for (size_t i = 0; i < header.size() && i < cells.size(); ++i)
+        if (header[i] == name)
+            return std::stof(cells[i]);
+    ADD_FAILURE() << "no column " << name;
+    return 0.0f;
+}
+
+} // namespace
+
+TEST(VehicleParamText, EntriesLandOneBelowTheirIndex)
+{
+    VehicleParamText text;
+    std::string error;
+    ASSERT_TRUE(VehicleParamText::Parse("VehiclePP 0 buggy\nVehiclePP 1 2.5 // version\nVehiclePP 677 -1\n"
+                                        "wheel 5 1 2 3\nEndOfVehiclePP\nVehiclePP 2 9\n",
+                                        text, error))
+        << error;
+    EXPECT_EQ(text.mesh, "buggy");
+    EXPECT_FLOAT_EQ(text.block[0], 2.5f);
+    EXPECT_FLOAT_EQ(text.block[676], -1.0f);
+    EXPECT_FLOAT_EQ(text.block[1], 0.0f);
+    EXPECT_EQ(text.wheelMounted[5], 1);
+    EXPECT_FLOAT_EQ(text.wheelMounts[5].z, 3.0f);
+}
+
+TEST(VehicleParamText, BadLinesAreRefusedNamedAndLeaveTheBlock)
+{
+    const char* const bad[] = {"VehiclePP 678 1\n", "VehiclePP -2 1\n", "VehiclePP 3 fast\n", "VehiclePP x 1\n",
+                               "VehiclePP 3\n",     "wheel 6 0 0 0\n",  "Vehicle 3 1\n"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        VehicleParamText text;
+        text.block[2] = 4.0f;
+        std::string error;
+        EXPECT_FALSE(VehicleParamText::Parse(std::string("VehiclePP 3 1\n") + line, text, error));
+        EXPECT_EQ(error.rfind(">? line 2: ", 0), 0u) << error;
+        EXPECT_FLOAT_EQ(text.block[2], 4.0f);
+    }
+}
+
+TEST(VehicleDriveScript, ReadsVehiclesAndTimedControlsBesideTheSandboxLines)
+{
+    VehicleDriveScript script;
+    std::string error;
+    ASSERT_TRUE(VehicleDriveScript::Parse("frame 0.02 10\nfloor 0 50\nvehicle a car.txt 0 1 0 90 player\n"
+                                          "at 1 a accel 0.5 boost 1\nat 0.5 a respawn\n",
+                                          script, error))
+        << error;
+    ASSERT_EQ(script.vehicles.size(), 1u);
+    EXPECT_TRUE(script.vehicles[0].player);
+    ASSERT_EQ(script.controls.size(), 2u);
+    EXPECT_TRUE(script.controls[0].respawn);
+    EXPECT_FLOAT_EQ(script.controls[1].accel, 0.5f);
+    EXPECT_EQ(script.scene.floors.size(), 1u);
+
+    const char* const bad[] = {"at 1 nobody accel 1\n", "at 1 a boost 2\n", "at 1 a accel\n", "vehicle b x 0 0\n",
+                               "floor 0\n"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        VehicleDriveScript kept;
+        kept.dirtWeight = 3.0f;
+        EXPECT_FALSE(VehicleDriveScript::Parse(std::string("frame 0.02 1\nvehicle a car.txt 0 1 0 0\n") + line, kept,
+                                               error));
+        EXPECT_EQ(error.rfind(">?", 0), 0u);
+        EXPECT_FLOAT_EQ(kept.dirtWeight, 3.0f);
+    }
+}
+
+TEST(VehicleTool, ParamsPackAndUnpackTheBlock)
+{
+    TempFolder folder;
+    std::string out;
+    std::string err;
+    const std::string packed = folder / "car.pp";
+    ASSERT_EQ(RunVehicleTool({"params", TestDataPath("vehicles/car.txt"), "--packed", packed}, out, err), 0) << err;
+    EXPECT_NE(out.find("entry 1 (index 2) 1200\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("packed "), std::string::npos);
+    std::string unpacked;
+    ASSERT_EQ(RunVehicleTool({"params", "--unpack", packed}, unpacked, err), 0) << err;
+    EXPECT_EQ(out.substr(out.find("entry "), out.find("packed ") - out.find("entry ")), unpacked);
+    EXPECT_EQ(RunVehicleTool({"params", "--unpack", TestDataPath("vehicles/car.txt")}, out, err), 2);
+    EXPECT_EQ(err.rfind(">? vehicletool: ", 0), 0u);
+}
+
+TEST(VehicleTool, DriveTracesThePlayerAndTheOtherVehicle)
+{
+    std::string trace;
+    std::string err;
+    ASSERT_EQ(RunVehicleTool({"drive", TestDataPath("vehicles/drive.txt")}, trace, err), 0) << err;
+    const std::vector<std::string> player = DriveRows(trace, "player");
+    const std::vector<std::string> other = DriveRows(trace, "other");
+    ASSERT_EQ(player.size(), 150u);
+    ASSERT_EQ(other.size(), 150u);
+    // The player probes every step, the other on its first step and then every 0.25 s.
+    EXPECT_FLOAT_EQ(Column(trace, player[10], "probe"), 1.0f);
+    EXPECT_FLOAT_EQ(Column(trace, other[0], "probe"), 1.0f);
+    EXPECT_FLOAT_EQ(Column(trace, other[1], "probe"), 0.0f);
+    EXPECT_NEAR(Column(trace, other[0], "groundy"), 0.0f, 1e-4f);
+    // Dropped on the floor, the body lands on it; once the throttle is off the hold brake holds it.
+    EXPECT_NEAR(Column(trace, player[40], "py"), 0.0f, 0.15f);
+    EXPECT_FLOAT_EQ(Column(trace, player[40], "holdbrake"), 0.0f);
+    EXPECT_FLOAT_EQ(Column(trace, player[100], "holdbrake"), 1.0f);
+    // Boosting heats the player's gauge; braking later gives the brake pedal.
+    EXPECT_GT(Column(trace, player[70], "gauge"), 0.0f);
+    EXPECT_FLOAT_EQ(Column(trace, player[70], "boost"), 1.0f);
+    EXPECT_FLOAT_EQ(Column(trace, player[100], "brake"), 1.0f);
+    EXPECT_FLOAT_EQ(Column(trace, other[70], "throttle"), 0.5f);
+    EXPECT_FLOAT_EQ(Column(trace, other[70], "gauge"), 0.0f);
+    // The respawn at 2.5 s puts the other back at its start, and the reset makes it probe at once.
+    int respawned = -1;
+    for (int i = 120; i < 130 && respawned < 0; ++i)
+        if (Column(trace, other[i], "py") > 1.0f)
+            respawned = i;
+    ASSERT_GE(respawned, 124);
+    EXPECT_FLOAT_EQ(Column(trace, other[respawned], "probe"), 1.0f);
+    EXPECT_FLOAT_EQ(Column(trace, other[respawned + 1], "probe"), 0.0f);
+    EXPECT_FLOAT_EQ(Column(trace, player[149], "placed"), 1.0f);
+}

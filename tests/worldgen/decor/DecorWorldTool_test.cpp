@@ -1,0 +1,46 @@
+#include "tests/support/TestData.h"
+#include "tools/worldtool/WorldTool.h"
+#include "worldgen/terrain/DecorMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Runs worldtool with args on the sample world's text; its output.
+std::string RunWorldTool(std::vector<std::string> args, int& code)
+{
+    DecorMaker* previous = DecorMaker::current;
+    args.insert(args.begin() + 1, TestDataDir() + "/../../data/GENWORLD/SampleGenWorld.txt");
+    std::FILE* out = std::tmpfile();
+    code = WorldTool(out, stderr).Run(args);
+    std::string text(static_cast<size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    text.resize(std::fread(text.data(), 1, text.size(), out));
+    std::fclose(out);
+    DecorMaker::current = previous;
+    return text;
+}
+
+} // namespace
+
+TEST(DecorWorldTool, DecorPrintsEachPassAndCellListsTheKindsOfAGeneratedCell)
+{
+    int code = 1;
+    const std::string passes = RunWorldTool({"decor", "10", "10", "12298", "10"}, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(passes.find("pass 10 10\ncamera cell 0 0\ntop cells 49 kept 0 freed 0 created 49\n"), std::string::npos)
+        << passes;
+    EXPECT_NE(passes.find("camera cell 1 0\ntop cells 49 kept 40 freed 9 created 9\n"), std::string::npos) << passes;
+    EXPECT_NE(passes.find("commands 1:17 2:0"), std::string::npos) << "the sky's creates";
+
+    const std::string cell = RunWorldTool({"cell", "10", "10", "24"}, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(cell.find("cell 12 12 size 24 depth 9 near 0 generated 1"), std::string::npos) << cell;
+    EXPECT_NE(cell.find("kind landscape primitives 0\nkind trees primitives 0\nkind bushes primitives 0\n"
+                        "kind meshes primitives 0\n"),
+              std::string::npos)
+        << cell;
+}

@@ -1,0 +1,229 @@
+#include "tools/vehicles/VehicleDrive.h"
+
+#include "game/agents/LocalPlayer.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
+#include "game/vehicles/VehicleClasses.h"
+#include "game/vehicles/VehicleServices.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+
+namespace {
+
+constexpr Handle_Z kDrivePlayerMove{0x101};
+
+/// A vehicle of the drive: its ground probe also finds the scene's floors and block tops, which
+/// stand for the world's objects of the game.
+class DriveVehicle : public IT_Dyn_VehicleMove_G {
+public:
+    explicit DriveVehicle(const SandboxScene& scene) : scene(scene) {}
+    void ProbeVehicleGround(const Vec3f& point, float& height, Vec3f& normal) override
+    {
+        IT_Dyn_VehicleMove_G::ProbeVehicleGround(point, height, normal);
+        const float top = point.y + 0.25f;
+        for (const SandboxScene::Floor& f : scene.floors)
+            if (std::fabs(point.x) <= f.half && std::fabs(point.z) <= f.half && f.height <= top && f.height > height) {
+                height = f.height;
+                normal = Vec3f(0.0f, 1.0f, 0.0f);
+            }
+        for (const SandboxScene::Block& b : scene.blocks) {
+            const Vec3f half = b.size * 0.5f;
+            const float y = b.position.y + half.y;
+            if (std::fabs(point.x - b.position.x) <= half.x && std::fabs(point.z - b.position.z) <= half.z &&
+                y <= top && y > height) {
+                height = y;
+                normal = Vec3f(0.0f, 1.0f, 0.0f);
+            }
+        }
+    }
+
+private:
+    const SandboxScene& scene;
+};
+
+/// The drive's game module: one local player, whose controls are the player vehicle's pad.
+class DriveServices : public VehicleServices {
+public:
+    Handle_Z GetPlayerMove(int32_t index) override { return index == 0 ? kDrivePlayerMove : Handle_Z(); }
+    bool IsPlayerMoveLive(Handle_Z move) override { return move == kDrivePlayerMove && playerPad != nullptr; }
+    bool CopyPlayerControls(Handle_Z move, ControlRecord& out) override
+    {
+        if (!IsPlayerMoveLive(move))
+            return false;
+        out = *playerPad;
+        return true;
+    }
+    BaseAgent_G* GetPlayerAgent(Handle_Z) override { return nullptr; }
+    int32_t GetMissionStatus() override { return 0; }
+    BoostGauge* GetLocalBoostGauge() override { return playerPad != nullptr ? &gauge : nullptr; }
+    void SetPlayerBodyPosition(int32_t, const Vec3f&) override {}
+
+    const ControlRecord* playerPad = nullptr;
+    BoostGauge gauge;
+};
+
+/// Installs the services for the drive and takes them out after.
+class ScopedVehicleServices {
+public:
+    explicit ScopedVehicleServices(VehicleServices& services) : previous(VehicleServices::Current())
+    {
+        VehicleServices::Install(&services);
+    }
+    ~ScopedVehicleServices() { VehicleServices::Install(previous); }
+    ScopedVehicleServices(const ScopedVehicleServices&) = delete;
+    ScopedVehicleServices& operator=(const ScopedVehicleServices&) = delete;
+
+private:
+    VehicleServices* previous;
+};
+
+struct DriveCar {
+    const VehicleDriveScript::Vehicle* desc = nullptr;
+    MVehicle_G owner;
+    DriveVehicle* body = nullptr;
+    Quat start;
+};
+
+Quat HeadingRotation(float degrees)
+{
+    const float half = degrees * 0.017453292f * 0.5f;
+    return Quat{0.0f, std::sin(half), 0.0f, std::cos(half)};
+}
+
+void SetUpCar(DriveCar& car, const VehicleParamText& text, const VehicleDriveScript& script, float waterLevel)
+{
+    MVehicle_G& owner = car.owner;
+    for (int32_t i = 0; i < MVehicle_G::kParamCount; ++i)
+        owner.params[i] = text.block[static_cast<size_t>(i)];
+    for (int32_t w = 0; w < MVehicle_G::kWheelSlots; ++w) {
+        owner.wheelRest[w] = text.wheelMounts[w];
+        owner.wheelSurface[w].dirtWeight = script.dirtWeight;
+    }
+    owner.isPlayerVehicle = car.desc->player ? 1 : 0;
+    DriveVehicle& body = *car.body;
+    body.Init();
+    if (car.desc->player)
+        body.SetPlayerMove(kDrivePlayerMove);
+    body.Bind(Handle_Z(), &owner, owner.params);
+    body.ResetVehicle();
+    car.start = HeadingRotation(car.desc->heading);
+    body.state.position = Vec4f(car.desc->position, 0.0f);
+    body.state.orientation = car.start;
+    body.sleepReference = car.desc->position;
+    // The drive shows every step: its vehicles stay awake.
+    body.noSleep = 1;
+    if (waterLevel > -5000.0f)
+        body.SetLimitValue(waterLevel);
+}
+
+void ApplyControl(const VehicleDriveScript::Control& c, DriveCar& car)
+{
+    using Control = VehicleDriveScript::Control;
+    ControlRecord& pad = car.owner.padRecord;
+    if (c.respawn) {
+        // Starts again where it started: the body's re-initialisation runs the vehicle reset.
+        DriveVehicle& body = *car.body;
+        body.Reinit();
+        body.state.position = Vec4f(car.desc->position, 0.0f);
+        body.state.orientation = car.start;
+        body.sleepReference = car.desc->position;
+        pad.slots[ControlRecord::kRespawn].pressed = 1;
+        return;
+    }
+    if ((c.set & Control::Accel) != 0)
+        pad.slots[ControlRecord::kAccelerator].value = c.accel;
+    if ((c.set & Control::Brake) != 0)
+        pad.slots[ControlRecord::kBrake].value = c.brake;
+    if ((c.set & Control::Handbrake) != 0)
+        pad.slots[ControlRecord::kHandbrake].down = c.handbrake ? 1 : 0;
+    if ((c.set & Control::Boost) != 0)
+        pad.slots[ControlRecord::kBoost].down = c.boost ? 1 : 0;
+    if ((c.set & Control::Steer) != 0)
+        pad.directionA.x = c.steer;
+    if ((c.set & Control::Lean) != 0)
+        pad.directionA.z = c.lean;
+}
+
+void AppendDriveRow(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void AppendDriveRow(std::string& out, const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    out += line;
+}
+
+double D(float x) { return static_cast<double>(x); }
+
+void AppendCarRow(std::string& out, int32_t frame, float time, const DriveCar& car, const BoostGauge& gauge)
+{
+    const DriveVehicle& b = *car.body;
+    const IT_Dyn_VehicleMove_G::Record& r = b.record;
+    const PedalValues& p = b.Pedals();
+    const MVehicle_G& o = car.owner;
+    const MotionState& s = b.state;
+    const bool player = car.desc->player;
+    AppendDriveRow(out, "%d,%.4f,%s,%.4f,%.4f,%.4f,%.5f,%.5f,%.5f,%.5f,%.4f,%.4f,", frame, D(time),
+                   car.desc->name.c_str(), D(s.position.x), D(s.position.y), D(s.position.z), D(s.orientation.x),
+                   D(s.orientation.y), D(s.orientation.z), D(s.orientation.w), D(r.speed), D(r.forwardSpeed));
+    AppendDriveRow(out, "%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,", D(p.brakeSide), D(p.forward),
+                   D(p.handbrake), D(p.combined), D(p.clutch), D(p.brake), D(p.throttle), D(p.steering), D(p.lean),
+                   D(p.boost), D(r.holdBrake));
+    AppendDriveRow(out, "%d,%.4f,%.4f,%.4f,%.4f,", r.probedThisStep, D(r.groundHeight), D(r.probedNormal.x),
+                   D(r.probedNormal.y), D(r.probedNormal.z));
+    const ZoneValueSet& dirt = o.damage[MVehicle_G::kDirtSet];
+    for (float z : dirt.zones)
+        AppendDriveRow(out, "%.4f,", D(z));
+    AppendDriveRow(out, "%.4f,%d,%.4f,%.4f,%.4f,%d,%.1f,%.3f,%.3f,%.3f\n", D(player ? gauge.level : 0.0f),
+                   player ? gauge.locked : 0, D(o.position.x), D(o.position.y), D(o.position.z), o.placed,
+                   D(o.engineSpeed), D(o.engineLoad), D(o.steering), D(o.lean));
+}
+
+} // namespace
+
+std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<VehicleParamText>& texts,
+                            GenWorldTerrain_Z* terrain)
+{
+    SandboxWorld world(script.scene);
+    world.SetGeneratedWorld(terrain);
+    DriveServices services;
+    ScopedVehicleServices installed(services);
+    std::deque<DriveVehicle> bodies;
+    std::deque<DriveCar> cars;
+    for (size_t i = 0; i < script.vehicles.size(); ++i) {
+        DriveCar& car = cars.emplace_back();
+        car.desc = &script.vehicles[i];
+        car.body = &bodies.emplace_back(script.scene);
+        if (car.desc->player)
+            services.playerPad = &car.owner.padRecord;
+        SetUpCar(car, texts[i], script, script.scene.waterLevel);
+    }
+    for (DriveCar& car : cars)
+        world.RegisterBody(*car.body);
+    std::string out =
+        "frame,time,vehicle,px,py,pz,qx,qy,qz,qw,speed,forwardspeed,brakeside,forward,handbrake,combined,clutch,"
+        "brake,throttle,steering,lean,boost,holdbrake,probe,groundy,nx,ny,nz,dirt0,dirt1,dirt2,dirt3,dirt4,dirt5,"
+        "dirt6,dirt7,dirt8,dirt9,gauge,gaugelocked,refx,refy,refz,placed,enginespeed,engineload,shownsteer,"
+        "shownlean\n";
+    size_t next = 0;
+    for (int32_t frame = 1; frame <= script.scene.frameCount; ++frame) {
+        for (DriveCar& car : cars)
+            car.owner.padRecord.slots[ControlRecord::kRespawn].pressed = 0;
+        for (; next < script.controls.size() && script.controls[next].time <= world.GetTotalTime(); ++next)
+            for (DriveCar& car : cars)
+                if (car.desc->name == script.controls[next].vehicle)
+                    ApplyControl(script.controls[next], car);
+        world.Update(script.scene.frameTime);
+        for (const DriveCar& car : cars)
+            AppendCarRow(out, frame, world.GetTotalTime(), car, services.gauge);
+    }
+    for (DriveCar& car : cars)
+        world.UnregisterBody(*car.body);
+    return out;
+}

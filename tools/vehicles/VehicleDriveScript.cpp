@@ -1,0 +1,125 @@
+#include "tools/vehicles/VehicleDriveScript.h"
+
+#include "tools/vehicles/VehicleParamText.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+bool DriveVehicleLine(const std::vector<std::string>& w, VehicleDriveScript::Vehicle& v, std::string& what)
+{
+    float f[4] = {};
+    if ((w.size() != 7 && w.size() != 8) || !ReadToolFloat(w[3], f[0]) || !ReadToolFloat(w[4], f[1]) ||
+        !ReadToolFloat(w[5], f[2]) || !ReadToolFloat(w[6], f[3]) || (w.size() == 8 && w[7] != "player")) {
+        what = "vehicle needs NAME TEXT X Y Z HEADING [player]";
+        return false;
+    }
+    v.name = w[1];
+    v.text = w[2];
+    v.position = Vec3f(f[0], f[1], f[2]);
+    v.heading = f[3];
+    v.player = w.size() == 8;
+    return true;
+}
+
+bool DriveControlLine(const std::vector<std::string>& w, VehicleDriveScript::Control& c, std::string& what)
+{
+    using Control = VehicleDriveScript::Control;
+    if (w.size() < 4 || !ReadToolFloat(w[1], c.time) || c.time < 0.0f) {
+        what = "at needs a time from 0 and a vehicle";
+        return false;
+    }
+    c.vehicle = w[2];
+    if (w.size() == 4 && w[3] == "respawn") {
+        c.respawn = true;
+        return true;
+    }
+    for (size_t at = 3; at < w.size(); at += 2) {
+        float value = 0.0f;
+        if (at + 1 >= w.size() || !ReadToolFloat(w[at + 1], value)) {
+            what = "\"" + w[at] + "\" needs a number";
+            return false;
+        }
+        const std::string& key = w[at];
+        const bool onOff = value == 0.0f || value == 1.0f;
+        if (key == "accel") {
+            c.accel = std::clamp(value, 0.0f, 1.0f);
+            c.set |= Control::Accel;
+        } else if (key == "brake") {
+            c.brake = std::clamp(value, 0.0f, 1.0f);
+            c.set |= Control::Brake;
+        } else if (key == "steer") {
+            c.steer = std::clamp(value, -1.0f, 1.0f);
+            c.set |= Control::Steer;
+        } else if (key == "lean") {
+            c.lean = std::clamp(value, -1.0f, 1.0f);
+            c.set |= Control::Lean;
+        } else if (key == "handbrake" && onOff) {
+            c.handbrake = value != 0.0f;
+            c.set |= Control::Handbrake;
+        } else if (key == "boost" && onOff) {
+            c.boost = value != 0.0f;
+            c.set |= Control::Boost;
+        } else {
+            what = "\"" + key + "\" is not a control (accel, brake, steer, lean, handbrake 0|1, boost 0|1)";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool VehicleDriveScript::Parse(std::string_view text, VehicleDriveScript& out, std::string& error)
+{
+    VehicleDriveScript script;
+    // The sandbox reads every other line; ours become empty there so its line numbers hold.
+    std::string sandboxText;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::vector<std::string> words = SplitToolLine(line);
+        const std::string key = words.empty() ? "" : words[0];
+        std::string what;
+        if (key == "vehicle") {
+            Vehicle v;
+            if (DriveVehicleLine(words, v, what))
+                script.vehicles.push_back(v);
+        } else if (key == "at") {
+            Control c;
+            if (DriveControlLine(words, c, what))
+                script.controls.push_back(c);
+        } else if (key == "genworld") {
+            if (words.size() == 2)
+                script.genworld = words[1];
+            else
+                what = "genworld needs a world text";
+        } else if (key == "dirt") {
+            if (words.size() != 2 || !ReadToolFloat(words[1], script.dirtWeight) || script.dirtWeight < 0.0f)
+                what = "dirt needs a weight from 0";
+        } else {
+            sandboxText += line;
+        }
+        sandboxText += '\n';
+        if (!what.empty()) {
+            error = ">? line " + std::to_string(number) + ": " + what;
+            return false;
+        }
+    }
+    for (const Control& c : script.controls)
+        if (std::none_of(script.vehicles.begin(), script.vehicles.end(),
+                         [&](const Vehicle& v) { return v.name == c.vehicle; })) {
+            error = ">? at: no vehicle \"" + c.vehicle + "\"";
+            return false;
+        }
+    std::string sandboxError;
+    if (!SandboxScene::Parse(sandboxText, script.scene, sandboxError)) {
+        error = ">? " + sandboxError;
+        return false;
+    }
+    std::stable_sort(script.controls.begin(), script.controls.end(),
+                     [](const Control& a, const Control& b) { return a.time < b.time; });
+    out = std::move(script);
+    return true;
+}

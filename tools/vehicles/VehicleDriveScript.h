@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/maths/Vec3f.h"
+#include "tools/physics/PhysSandbox.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A drive scene: physsandbox's scene lines ("frame", "floor", "block", "water", read by the
+/// sandbox's reader; its "body" lines are read but not run) and the vehicle tool's own lines:
+///
+///     vehicle NAME TEXT X Y Z HEADING [player]   a vehicle of the parameter text TEXT (a file
+///                                                 beside the scene) at X Y Z, turned HEADING
+///                                                 degrees about up; "player": the local player's
+///     genworld WORLD.txt                          a world text as worldtool reads it
+///     dirt WEIGHT                                 the dirt weight of every wheel's ground
+///     at T NAME [accel A] [brake B] [steer S] [handbrake 0|1] [boost 0|1] [lean L]
+///                                                 from time T on, the named vehicle's controls
+///     at T NAME respawn                           at time T, the vehicle starts again where it
+///                                                 started
+struct VehicleDriveScript {
+    struct Vehicle {
+        std::string name;
+        std::string text;
+        Vec3f position;
+        float heading = 0.0f;
+        bool player = false;
+    };
+    /// One timed line: the values it sets (the others keep theirs).
+    struct Control {
+        enum Field : uint32_t { Accel = 1, Brake = 2, Steer = 4, Handbrake = 8, Boost = 16, Lean = 32 };
+        float time = 0.0f;
+        std::string vehicle;
+        uint32_t set = 0;
+        float accel = 0.0f;
+        float brake = 0.0f;
+        float steer = 0.0f;
+        float lean = 0.0f;
+        bool handbrake = false;
+        bool boost = false;
+        bool respawn = false;
+    };
+
+    SandboxScene scene;
+    std::vector<Vehicle> vehicles;
+    std::vector<Control> controls;   ///< in time order (stable)
+    std::string genworld;
+    float dirtWeight = 0.0f;
+
+    /// False with error (">? line N: ..." naming the word) on a line that is not understood, or
+    /// a timed line naming no vehicle; out is then left as it was.
+    static bool Parse(std::string_view text, VehicleDriveScript& out, std::string& error);
+};

@@ -1,0 +1,216 @@
+#include "tools/vehicles/VehicleTool.h"
+
+#include "engine/io/Pack_Z.h"
+#include "engine/io/UnPack_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/physics/ColTriangleCache_Z.h"
+#include "tools/vehicles/VehicleDrive.h"
+#include "tools/worldtool/LoadedWorld.h"
+#include "tools/worldtool/WorldText.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+const char* const kVehicleToolUsage =
+    "usage: vehicletool params TEXT [--packed OUT]\n"
+    "       vehicletool params --unpack FILE\n"
+    "       vehicletool drive SCENE [OUT.csv]\n"
+    "params: turns a parameter text (\"VehiclePP INDEX VALUE\" lines, entry i on index i + 1;\n"
+    "  \"VehiclePP 0 MESH\", \"EndOfVehiclePP\", \"wheel N X Y Z\" mounts) into the 677-float block\n"
+    "  and prints its non-zero entries and packed size; --packed writes the packed block to OUT;\n"
+    "  --unpack prints a packed block's non-zero entries.\n"
+    "drive: runs the vehicles of SCENE and writes a CSV row per vehicle and step (to stdout\n"
+    "  without OUT). Scene lines (\"//\" starts a comment):\n"
+    "  frame SECONDS COUNT | floor HEIGHT HALF | block X Y Z position X Y Z | water LEVEL\n"
+    "  vehicle NAME TEXT X Y Z HEADING [player]   TEXT beside SCENE; HEADING in degrees about up\n"
+    "  genworld WORLD.txt                         a world text as worldtool reads it\n"
+    "  dirt WEIGHT                                dirt weight of every wheel's ground\n"
+    "  at T NAME [accel A] [brake B] [steer S] [handbrake 0|1] [boost 0|1] [lean L]\n"
+    "  at T NAME respawn\n"
+    "  The vehicle's body box is entries 3-5 (half extents) and 6-8 (centre), its mass entry 1.\n";
+
+namespace {
+
+constexpr size_t kBlockBytes = VehicleParamText::kEntryCount * sizeof(float);
+
+bool ReadToolFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+void AppendEntries(const float* block, std::string& out)
+{
+    char line[96];
+    for (int32_t i = 0; i < VehicleParamText::kEntryCount; ++i)
+        if (block[i] != 0.0f) {
+            std::snprintf(line, sizeof(line), "entry %d (index %d) %.9g\n", i, i + 1, static_cast<double>(block[i]));
+            out += line;
+        }
+}
+
+/// The block as little-endian bytes, whatever the host.
+std::vector<uint8_t> BlockBytes(const std::vector<float>& block)
+{
+    std::vector<uint8_t> bytes(kBlockBytes);
+    for (size_t i = 0; i < block.size(); ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &block[i], sizeof(bits));
+        for (int b = 0; b < 4; ++b)
+            bytes[i * 4 + static_cast<size_t>(b)] = static_cast<uint8_t>(bits >> (8 * b));
+    }
+    return bytes;
+}
+
+int Params(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    if (args.size() == 3 && args[1] == "--unpack") {
+        std::string packed;
+        if (!ReadToolFile(args[2], packed)) {
+            err = ">? vehicletool: cannot read " + args[2] + "\n";
+            return 2;
+        }
+        std::vector<uint8_t> bytes(kBlockBytes + UnPack_Z::kSpareBytes);
+        UnPack_Z unpack;
+        if (unpack.Unpack(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), bytes.data(), bytes.size()) !=
+                LzStatus::Ok ||
+            unpack.UnpackedSize() != kBlockBytes) {
+            err = ">? vehicletool: " + args[2] + " is not a packed block of 677 floats\n";
+            return 2;
+        }
+        float block[VehicleParamText::kEntryCount];
+        for (size_t i = 0; i < VehicleParamText::kEntryCount; ++i) {
+            const uint32_t bits = bytes[i * 4] | bytes[i * 4 + 1] << 8 | bytes[i * 4 + 2] << 16 |
+                                  static_cast<uint32_t>(bytes[i * 4 + 3]) << 24;
+            std::memcpy(&block[i], &bits, sizeof(bits));
+        }
+        AppendEntries(block, out);
+        return 0;
+    }
+    if (args.size() != 2 && !(args.size() == 4 && args[2] == "--packed")) {
+        err = kVehicleToolUsage;
+        return 2;
+    }
+    std::string source;
+    if (!ReadToolFile(args[1], source)) {
+        err = ">? vehicletool: cannot read " + args[1] + "\n";
+        return 2;
+    }
+    VehicleParamText text;
+    std::string error;
+    if (!VehicleParamText::Parse(source, text, error)) {
+        err = error + " (" + args[1] + ")\n";
+        return 2;
+    }
+    const std::vector<uint8_t> bytes = BlockBytes(text.block);
+    Pack_Z pack;
+    pack.Pack(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!text.mesh.empty())
+        out += "mesh " + text.mesh + "\n";
+    AppendEntries(text.block.data(), out);
+    out += "packed " + std::to_string(pack.PackedSize()) + " bytes of " + std::to_string(kBlockBytes) + "\n";
+    if (args.size() == 4) {
+        std::ofstream file(args[3], std::ios::binary);
+        file.write(reinterpret_cast<const char*>(pack.Output()), pack.PackedSize());
+        if (!file) {
+            err = ">? vehicletool: cannot write " + args[3] + "\n";
+            return 2;
+        }
+    }
+    return 0;
+}
+
+/// The process-wide triangle cache and node pool, which the game makes at start-up, while a drive
+/// holds a generated world.
+class DriveWorldSlots {
+public:
+    DriveWorldSlots() : previous(gData.colTriangleCache)
+    {
+        cache.Reset();
+        gData.colTriangleCache = &cache;
+    }
+    ~DriveWorldSlots() { gData.colTriangleCache = previous; }
+    DriveWorldSlots(const DriveWorldSlots&) = delete;
+    DriveWorldSlots& operator=(const DriveWorldSlots&) = delete;
+
+private:
+    WorldToolNodePool nodePool;
+    ColTriangleCache_Z cache;
+    ColTriangleCache_Z* previous;
+};
+
+int Drive(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    if (args.size() != 2 && args.size() != 3) {
+        err = kVehicleToolUsage;
+        return 2;
+    }
+    std::string source;
+    if (!ReadToolFile(args[1], source)) {
+        err = ">? vehicletool: cannot read " + args[1] + "\n";
+        return 2;
+    }
+    VehicleDriveScript script;
+    std::string error;
+    if (!VehicleDriveScript::Parse(source, script, error)) {
+        err = error + " (" + args[1] + ")\n";
+        return 2;
+    }
+    const size_t slash = args[1].rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : args[1].substr(0, slash + 1);
+    std::vector<VehicleParamText> texts(script.vehicles.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string path = folder + script.vehicles[i].text;
+        if (!ReadToolFile(path, source) || !VehicleParamText::Parse(source, texts[i], error)) {
+            err = (error.empty() ? ">? vehicletool: cannot read " + path : error + " (" + path + ")") + "\n";
+            return 2;
+        }
+    }
+    DriveWorldSlots slots;
+    std::unique_ptr<GenWorldTerrain_Z> terrain;
+    std::vector<std::vector<uint8_t>> images;
+    if (!script.genworld.empty()) {
+        WorldText world;
+        const std::string path = folder + script.genworld;
+        const Vec3f focus = script.vehicles.empty() ? Vec3f() : script.vehicles[0].position;
+        if (!ReadWorldText(path, world, error) || !LoadWorldOfText(path, world, focus, images, terrain, error)) {
+            err = ">? vehicletool: " + error + "\n";
+            return 2;
+        }
+    }
+    const std::string trace = RunVehicleDrive(script, texts, terrain.get());
+    if (args.size() == 2) {
+        out = trace;
+        return 0;
+    }
+    std::ofstream file(args[2], std::ios::binary);
+    file << trace;
+    if (!file) {
+        err = ">? vehicletool: cannot write " + args[2] + "\n";
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunVehicleTool(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out = kVehicleToolUsage;
+        return 0;
+    }
+    if (!args.empty() && args[0] == "params")
+        return Params(args, out, err);
+    if (!args.empty() && args[0] == "drive")
+        return Drive(args, out, err);
+    err = kVehicleToolUsage;
+    return 2;
+}

@@ -1,0 +1,17 @@
+// The vehicletool program: "vehicletool params TEXT [--packed OUT]", "params --unpack FILE" and
+// "drive SCENE [OUT.csv]"; "--help" prints the usage.
+
+#include "tools/vehicles/VehicleTool.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string out;
+    std::string err;
+    const int code = RunVehicleTool(args, out, err);
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return code;
+}

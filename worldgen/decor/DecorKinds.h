@@ -1,0 +1,45 @@
+#pragma once
+
+#include "worldgen/decor/cA_BaseDecorObject.h"
+
+// The decor kinds a cell owns by its size. Each generates the cell's content in its Update; until
+// their generation comes they place nothing, so a generated cell holds no primitive yet.
+
+/// The landscape meshes of a cell (always made); owns the cell's grass.
+class cA_PaysageObject : public cA_BaseDecorObject {
+public:
+    cA_BaseDecorObject* Create() const override { return new cA_PaysageObject(); }
+    /// Grows the grass of a small cell around the camera.
+    virtual void UpdateGrass(const Vec3f&) {}
+};
+
+/// The grass of a small landscape cell.
+class cA_GrassObject : public cA_BaseDecorObject {
+public:
+    cA_BaseDecorObject* Create() const override { return new cA_GrassObject(); }
+    virtual void Generate(const Vec3f&) {}
+};
+
+/// The trees of a cell below the tree size limit.
+class cA_TreesObject : public cA_BaseDecorObject {
+public:
+    float GetRadiusMargin() const override { return 5.0f; }
+    float GetHeight() const override { return 30.0f; }
+    cA_BaseDecorObject* Create() const override { return new cA_TreesObject(); }
+};
+
+/// The bushes of a cell below the bush size limit.
+class cA_BushesObject : public cA_BaseDecorObject {
+public:
+    float GetRadiusMargin() const override { return 2.0f; }
+    float GetHeight() const override { return 10.0f; }
+    cA_BaseDecorObject* Create() const override { return new cA_BushesObject(); }
+};
+
+/// The meshes along roads of a cell below 400 units; it shows and hides its meshes itself.
+class cA_MeshObject : public cA_BaseDecorObject {
+public:
+    void HideInstances() override {}
+    void ShowInstances() override {}
+    cA_BaseDecorObject* Create() const override { return new cA_MeshObject(); }
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "worldgen/terrain/DecorMaker.h"
+
+/// The decor library's maker: each context's cA_ContainerDecorStructure and SkyDome, the detail
+/// mode read through detail (the game's "SetGenWorldDetailMPEG" switch; none: off).
+class DecorLibraryMaker : public DecorMaker {
+public:
+    explicit DecorLibraryMaker(bool (*detail)() = nullptr) : detailMode(detail) {}
+    std::unique_ptr<cA_BaseDecorStructure> MakeStructure() override;
+    std::unique_ptr<GenContextSky> MakeSky(GenWorldContext& context) override;
+    bool DetailMode() const override { return detailMode != nullptr && detailMode(); }
+
+private:
+    bool (*detailMode)();
+};
+
+/// Puts one process-wide DecorLibraryMaker with detail into DecorMaker::current (start-up, tools,
+/// tests); a later call only changes the detail reader.
+void InstallDecorMaker(bool (*detail)() = nullptr);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class GenWorldContext;
+
+/// The decor's plain-text reports, one record a line, for worldtool and "WriteDecorLog".
+namespace decorlog {
+
+/// The last pass of context: camera cell, top cells kept, freed and created, cells by depth,
+/// near, generated and replaced counts, candidates, threshold, and the queued commands by type.
+std::string PassText(GenWorldContext& context);
+/// The ring's cells with their kinds and primitives, then the sky's primitives.
+std::string CellsText(GenWorldContext& context);
+/// The kinds of the cell of size at (x, z) and the primitives (layer, format, material, vertices,
+/// triangles) the store holds for it; "no cell" when the tree has none there.
+std::string CellText(GenWorldContext& context, float x, float z, float size);
+
+} // namespace decorlog

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "worldgen/terrain/cA_BaseDecorStructure.h"
+
+#include <memory>
+
+class GenWorldContext;
+struct ViewVolume;
+
+/// The sky of a generation context as its decor pass drives it; this base draws nothing.
+/// Generation thread (the context's pass).
+class GenContextSky {
+public:
+    virtual ~GenContextSky() = default;
+    /// Called on every decor pass with the context's camera record.
+    virtual void Update(const ViewVolume&) {}
+    /// The next Update builds the sky again.
+    virtual void Reset() {}
+};
+
+/// What the generated world needs of the decor library, which lives above it: the library fills
+/// the slot DecorMaker::current at start-up (RegisterGameClasses, the tools and tests likewise).
+/// Without a maker each context keeps the bases, which place and draw nothing. Main thread.
+class DecorMaker {
+public:
+    virtual ~DecorMaker() = default;
+    /// The decor structure of a new context (not yet reserved nor bound).
+    virtual std::unique_ptr<cA_BaseDecorStructure> MakeStructure() = 0;
+    /// The sky of context.
+    virtual std::unique_ptr<GenContextSky> MakeSky(GenWorldContext& context) = 0;
+    /// Whether worlds take their detail preset and the decor its detail size limits.
+    virtual bool DetailMode() const = 0;
+
+    static DecorMaker* current;
+    /// current's detail mode, false without a maker.
+    static bool Detail() { return current != nullptr && current->DetailMode(); }
+};
