@@ -35,7 +35,7 @@ void SetupColTriangle(ColTriangle& t)
     t.inverseTwiceArea = Reciprocal(t.twiceArea);
 
     t.planeNormal = t.rawNormal;
-    t.disabled = NormalizeVec4Robust(t.planeNormal) ? 0 : 1;
+    t.disabled = NormalizeRobust(t.planeNormal) ? 0 : 1;
     const Vec3f n = t.planeNormal.Xyz();
     t.planeOffset = Vec3f::Dot(n, t.v[0].Xyz());
 

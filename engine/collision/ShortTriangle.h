@@ -11,5 +11,7 @@ struct ShortTriangle {
 
 static_assert(sizeof(ShortTriangle) == 18);
 
-/// The three vertices as four-float vectors: each component times 1/1024, w 0.
+/// One packed coordinate as a four-float vector: each component times 1/1024, w 0.
+void UnpackShortVector(Vec4f& out, const int16_t (&packed)[3]);
+/// The three vertices as four-float vectors, each through UnpackShortVector.
 void UnpackShortTriangle(const ShortTriangle& packed, Vec4f out[3]);

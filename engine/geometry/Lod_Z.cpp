@@ -39,8 +39,8 @@ bool Lod_Z::Load(ByteReader& cursor)
     DynArray_Z<CollisionSphere, 8> readSpheres;
     DynArray_Z<CollisionBox, 8> readBoxes;
     HandleList readLevels;
-    if (!ReadStoredArray(cursor, readSpheres, sizeof(CollisionSphere), ReadCollisionSphere) ||
-        !ReadStoredArray(cursor, readBoxes, sizeof(CollisionBox), ReadCollisionBox)) {
+    if (!ReadStreamArray(cursor, readSpheres, sizeof(CollisionSphere), ReadCollisionSphere) ||
+        !ReadStreamArray(cursor, readBoxes, sizeof(CollisionBox), ReadCollisionBox)) {
         LogReadFailure("level-of-detail volumes", cursor);
         return false;
     }

@@ -25,7 +25,7 @@ MeshBoxNode ReadNode(ByteReader& r)
 
 bool ReadMeshBoxNodes(ByteReader& cursor, DynArray_Z<MeshBoxNode, 8>& out)
 {
-    if (!ReadStoredArray(cursor, out, kStoredBytes, ReadNode))
+    if (!ReadStreamArray(cursor, out, kStoredBytes, ReadNode))
         return false;
     const uint32_t count = out.GetCount();
     for (MeshBoxNode& node : out) {

@@ -44,8 +44,8 @@ bool ReadChannel(ByteReader& cursor, MeshChannel& channel)
     channel.flags = cursor.ReadU32();
     channel.value = cursor.ReadU16();
     return !cursor.Failed() &&
-           ReadStoredArray(cursor, channel.words, 2, [](ByteReader& r) { return r.ReadU16(); }) &&
-           ReadStoredArray(cursor, channel.records, sizeof(MeshChannelRecord), [](ByteReader& r) {
+           ReadStreamArray(cursor, channel.words, 2, [](ByteReader& r) { return r.ReadU16(); }) &&
+           ReadStreamArray(cursor, channel.records, sizeof(MeshChannelRecord), [](ByteReader& r) {
                const uint32_t first = r.ReadU32();
                return MeshChannelRecord{{first, r.ReadU32()}};
            });
@@ -60,8 +60,8 @@ bool MeshChannels::Read(ByteReader& cursor, AnimNameTable* names)
     DynArray_Z<uint16_t, 32> readWords16;
     if (!ReadMeshBoxNodes(cursor, readNodes))
         return Fail("tree nodes run past the payload or name no node", cursor);
-    if (!ReadStoredArray(cursor, readWords32, 4, [](ByteReader& r) { return r.ReadU32(); }) ||
-        !ReadStoredArray(cursor, readWords16, 2, [](ByteReader& r) { return r.ReadU16(); }))
+    if (!ReadStreamArray(cursor, readWords32, 4, [](ByteReader& r) { return r.ReadU32(); }) ||
+        !ReadStreamArray(cursor, readWords16, 2, [](ByteReader& r) { return r.ReadU16(); }))
         return Fail("word lists run past the payload", cursor);
     const uint32_t count = cursor.ReadU32();
     if (cursor.Failed() || count > cursor.Remaining() / kSmallestChannelBytes)

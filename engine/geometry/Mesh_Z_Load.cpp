@@ -45,7 +45,7 @@ bool ReadGroups(ByteReader& r, std::vector<MeshVertexGroup>& out, bool animated)
         return false;
     out.resize(count);
     for (MeshVertexGroup& group : out) {
-        if (!ReadStoredArray(r, group.indices, 2, [](ByteReader& c) { return c.ReadU16(); }))
+        if (!ReadStreamArray(r, group.indices, 2, [](ByteReader& c) { return c.ReadU16(); }))
             return false;
         group.animationKey = r.ReadU32();
         group.value = r.ReadU32();
@@ -63,7 +63,7 @@ bool ReadGroupLists(ByteReader& r, std::vector<DynArray_Z<MeshPair, 8>>& out)
         return false;
     out.resize(count);
     for (DynArray_Z<MeshPair, 8>& list : out)
-        if (!ReadStoredArray(r, list, sizeof(MeshPair), ReadPair))
+        if (!ReadStreamArray(r, list, sizeof(MeshPair), ReadPair))
             return false;
     return true;
 }
@@ -110,8 +110,8 @@ bool Mesh_Z::ReadKey(ByteReader& cursor)
     const float volume = cursor.ReadF32();
     const float maximum = cursor.ReadF32();
     read = read && !cursor.Failed() &&
-           ReadStoredArray(cursor, readSpheres, sizeof(CollisionSphere), ReadCollisionSphere) &&
-           ReadStoredArray(cursor, readBoxes, sizeof(CollisionBox), ReadCollisionBox);
+           ReadStreamArray(cursor, readSpheres, sizeof(CollisionSphere), ReadCollisionSphere) &&
+           ReadStreamArray(cursor, readBoxes, sizeof(CollisionBox), ReadCollisionBox);
     if (!read) {
         SetNameKey(oldKey);
         datas = oldDatas;
@@ -135,11 +135,11 @@ bool Mesh_Z::ReadKey(ByteReader& cursor)
 bool Mesh_Z::ReadPayloadHead(ByteReader& cursor, Payload& out) const
 {
     return ReadPointLists(cursor, out.points, out.attributes) &&
-           ReadStoredArray(cursor, out.pairs, sizeof(MeshPair), ReadPair) &&
-           ReadStoredArray(cursor, out.floatTriples, sizeof(Vec3f), ReadVec3) &&
+           ReadStreamArray(cursor, out.pairs, sizeof(MeshPair), ReadPair) &&
+           ReadStreamArray(cursor, out.floatTriples, sizeof(Vec3f), ReadVec3) &&
            ReadGroups(cursor, out.groups, (flags & kFlagAnimatedGroups) != 0) && ReadGroupLists(cursor, out.groupLists) &&
            ReadStoredWords(cursor, out.materials) && ReadMeshBoxNodes(cursor, out.treeNodes) &&
-           ReadStoredArray(cursor, out.triangles, sizeof(CollisionTriangle),
+           ReadStreamArray(cursor, out.triangles, sizeof(CollisionTriangle),
                            [](ByteReader& r) {
                                CollisionTriangle t;
                                for (uint16_t& p : t.points)
@@ -147,14 +147,14 @@ bool Mesh_Z::ReadPayloadHead(ByteReader& cursor, Payload& out) const
                                t.material = r.ReadU16();
                                return t;
                            }) &&
-           ReadStoredArray(cursor, out.edges, sizeof(CollisionEdge), ReadEdge);
+           ReadStreamArray(cursor, out.edges, sizeof(CollisionEdge), ReadEdge);
 }
 
 bool Mesh_Z::ReadPayloadTail(ByteReader& cursor, Payload& out, AnimNameTable* names)
 {
     // The names join the table only once the whole tail has been read.
     if (!out.channels.Read(cursor, nullptr) ||
-        !ReadStoredArray(cursor, out.packedPoints, sizeof(QuantizedPoint), ReadQuantized) || !IndicesHold(out))
+        !ReadStreamArray(cursor, out.packedPoints, sizeof(QuantizedPoint), ReadQuantized) || !IndicesHold(out))
         return false;
     if (names)
         for (MeshChannel& channel : out.channels.channels)

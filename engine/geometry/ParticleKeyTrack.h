@@ -8,12 +8,21 @@
 #include <cstring>
 
 /// Keys of the particle emitters' tracks: a time and N values (life factor and speed factor;
-/// four rate or age factors; three colour components).
+/// four rate or age factors; three colour components). The two-value key is the kernel's.
 template <int N>
-struct ParticleKey {
-    float time;
-    float values[N];
+struct ParticleKeyOf {
+    struct Key {
+        float time;
+        float values[N];
+    };
+    using type = Key;
 };
+template <>
+struct ParticleKeyOf<2> {
+    using type = Vec2Key;
+};
+template <int N>
+using ParticleKey = typename ParticleKeyOf<N>::type;
 
 static_assert(sizeof(ParticleKey<2>) == 12);
 static_assert(sizeof(ParticleKey<3>) == 16);
@@ -38,6 +47,12 @@ uint32_t KeyTrack_SampleVec(uint32_t cursor, float (&out)[N], const KeyTrack<Par
     }
     const ParticleKey<N>* keys = track.keys.GetArray();
     uint32_t i = cursor < 1 ? 1 : (cursor > n ? n : cursor);
+    // From inside or past the cursor's segment the two-value track is the kernel's search; only
+    // a time before that segment keeps its first key here.
+    if constexpr (N == 2) {
+        if (i == n || t >= keys[i - 1].time)
+            return KeyTrack_SampleVec2At(i, track, out, t);
+    }
     while (i < n && t >= keys[i].time)
         ++i;
     if (i == n) {

@@ -48,12 +48,12 @@ uint32_t Points_Z::GetElementCount() const
 
 bool Points_Z::ReadPointLists(ByteReader& cursor, PointList& outPoints, AttributeList& outAttributes)
 {
-    const bool pointsRead = ReadStoredArray(cursor, outPoints, sizeof(Vec3f), [](ByteReader& r) {
+    const bool pointsRead = ReadStreamArray(cursor, outPoints, sizeof(Vec3f), [](ByteReader& r) {
         const float x = r.ReadF32();
         const float y = r.ReadF32();
         return Vec3f(x, y, r.ReadF32());
     });
-    return pointsRead && ReadStoredArray(cursor, outAttributes, sizeof(PointAttribute), [](ByteReader& r) {
+    return pointsRead && ReadStreamArray(cursor, outAttributes, sizeof(PointAttribute), [](ByteReader& r) {
                PointAttribute a;
                for (uint32_t& word : a.words)
                    word = r.ReadU32();

@@ -80,12 +80,12 @@ CurveTreeNode ReadTreeNode(ByteReader& r)
 
 bool ReadCellGrid(ByteReader& r, SurfaceCellGrid& grid)
 {
-    const bool lists = ReadStoredArray(r, grid.cells, 4,
+    const bool lists = ReadStreamArray(r, grid.cells, 4,
                                        [](ByteReader& c) {
                                            const uint16_t first = c.ReadU16();
                                            return SurfaceCellGrid::Cell{first, c.ReadU16()};
                                        }) &&
-                       ReadStoredArray(r, grid.faces, 2, [](ByteReader& c) { return c.ReadU16(); });
+                       ReadStreamArray(r, grid.faces, 2, [](ByteReader& c) { return c.ReadU16(); });
     if (!lists || !r.ReadBytes(grid.parameters, sizeof(grid.parameters)))
         return false;
     grid.coveredFaces = r.ReadU32();
@@ -112,10 +112,10 @@ struct Surface_Z::Payload {
     bool Read(ByteReader& r)
     {
         const bool lists =
-            ReadPointLists(r, points, attributes) && ReadStoredArray(r, wireCurves, sizeof(SurfaceCurve), ReadCurve) &&
-            ReadStoredArray(r, pathCurves, sizeof(SurfaceCurve), ReadCurve) &&
-            ReadStoredArray(r, faces, SurfaceFace::kStoredBytes, ReadFace) &&
-            ReadStoredArray(r, corners, sizeof(SurfaceEdge),
+            ReadPointLists(r, points, attributes) && ReadStreamArray(r, wireCurves, sizeof(SurfaceCurve), ReadCurve) &&
+            ReadStreamArray(r, pathCurves, sizeof(SurfaceCurve), ReadCurve) &&
+            ReadStreamArray(r, faces, SurfaceFace::kStoredBytes, ReadFace) &&
+            ReadStreamArray(r, corners, sizeof(SurfaceEdge),
                             [](ByteReader& c) {
                                 SurfaceEdge e;
                                 e.endA = c.ReadU16();
@@ -124,14 +124,14 @@ struct Surface_Z::Payload {
                                 e.controlB = c.ReadU16();
                                 return e;
                             }) &&
-            ReadStoredArray(r, normals, sizeof(Vec3f), ReadVec3) && ReadStoredArray(r, colours, sizeof(Vec3f), ReadVec3) &&
-            ReadStoredArray(r, texCoords, sizeof(Vec2f),
+            ReadStreamArray(r, normals, sizeof(Vec3f), ReadVec3) && ReadStreamArray(r, colours, sizeof(Vec3f), ReadVec3) &&
+            ReadStreamArray(r, texCoords, sizeof(Vec2f),
                             [](ByteReader& c) {
                                 const float u = c.ReadF32();
                                 return Vec2f(u, c.ReadF32());
                             }) &&
-            ReadStoredArray(r, conditions, 2, [](ByteReader& c) { return c.ReadU16(); }) &&
-            ReadStoredArray(r, curveTree, sizeof(CurveTreeNode), ReadTreeNode);
+            ReadStreamArray(r, conditions, 2, [](ByteReader& c) { return c.ReadU16(); }) &&
+            ReadStreamArray(r, curveTree, sizeof(CurveTreeNode), ReadTreeNode);
         if (!lists)
             return false;
         const uint8_t hasGrid = r.ReadU8();

@@ -6,17 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 
-/// Reads a stored array, a u32 count then count records of recordBytes each, into out (resized to
-/// exactly the count). The count is checked against what is left of the payload and against what
-/// a DynArray_Z can hold before anything is allocated; false on a bad count or short bytes, with
-/// out then holding an unspecified prefix (callers read into staging arrays).
+/// Reads a stored array, a u32 count then count records of recordBytes each, into out. A count
+/// equal to out's keeps its storage and spare capacity; another count leaves exactly that many
+/// elements with no spare, and 0 frees the storage. The count is checked against what is left of
+/// the stream and against what a DynArray_Z can hold before out is touched: false, out as it
+/// was, on a bad count or a short stream.
 template <class T, uint32_t Step, class ReadOne>
-bool ReadStoredArray(ByteReader& cursor, DynArray_Z<T, Step>& out, size_t recordBytes, ReadOne readOne)
+bool ReadStreamArray(ByteReader& cursor, DynArray_Z<T, Step>& out, size_t recordBytes, ReadOne readOne)
 {
     const uint32_t count = cursor.ReadU32();
     if (cursor.Failed() || count > DynArray_Z<T, Step>::kMaxCount || count > cursor.Remaining() / recordBytes)
         return false;
     out.SetCount(count, false);
+    // The records are all there, so reading them cannot fail.
     for (T& element : out)
         element = readOne(cursor);
     return !cursor.Failed();
@@ -27,5 +29,5 @@ template <class T, uint32_t Step>
 bool ReadStoredWords(ByteReader& cursor, DynArray_Z<T, Step>& out)
 {
     static_assert(sizeof(T) == 4);
-    return ReadStoredArray(cursor, out, 4, [](ByteReader& r) { return T(r.ReadU32()); });
+    return ReadStreamArray(cursor, out, 4, [](ByteReader& r) { return T(r.ReadU32()); });
 }

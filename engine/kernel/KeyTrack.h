@@ -50,6 +50,34 @@ struct KeyTrack {
     DynArray_Z<Key, 8> keys;
 };
 
+/// A value that holds from its time until the next key (material modes and render flags).
+struct StepKey {
+    float time;
+    uint32_t value;
+};
+static_assert(sizeof(StepKey) == 8);
+
+/// A key of two floats (texture offsets and scales, particle life and speed factors).
+struct Vec2Key {
+    float time;
+    float values[2];
+};
+static_assert(sizeof(Vec2Key) == 12);
+
+// The two-value queries below search the keys (n at least 1) for the segment i with
+// key(i - 1).time <= t < key(i).time, and answer from the last key when none holds t.
+
+/// Writes the value in force at t: key i - 1's, returning i; the last key's, returning n, before
+/// the first key, at or after the last one and for a single key.
+uint32_t KeyTrack_FindStep(const StepKey* keys, uint32_t n, float t, uint32_t& out);
+/// The (u, v) at t, searched forward from start (1 to n) and never back, so that a time before
+/// the start's segment runs to the end; linear inside a segment, key i - 1's on a step track.
+/// Returns the segment reached, which a caller keeps as its next start (n past the keys).
+uint32_t KeyTrack_SampleVec2At(uint32_t start, const KeyTrack<Vec2Key>& track, float (&out)[2], float t);
+/// The rate of change of (u, v) per unit of time at t: (0, 0) on a step track and outside the
+/// keys, where the track holds a value.
+void KeyTrack_SlopeVec2(const KeyTrack<Vec2Key>& track, float (&out)[2], float t);
+
 /// Fixed-point conversions: value × 4096 truncated toward zero, saturated to the i16 range.
 int16_t KeyTrack_ToFixed(float value);
 float KeyTrack_FromFixed(int16_t field);

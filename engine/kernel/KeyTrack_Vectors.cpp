@@ -242,3 +242,43 @@ uint32_t KeyTrack_SampleQuatAt(uint32_t cursor, const PackedRotationKey* keys, u
     out = SampleRotationKeys(cursor, PooledKeys(keys, keyCount, first, count), count, t);
     return cursor;
 }
+
+uint32_t KeyTrack_FindStep(const StepKey* keys, uint32_t n, float t, uint32_t& out)
+{
+    const uint32_t i = KeyTrack_FindSegment(keys, n, 1, t, [](const StepKey& k) { return k.time; });
+    out = keys[i < n ? i - 1 : n - 1].value;
+    return i;
+}
+
+uint32_t KeyTrack_SampleVec2At(uint32_t start, const KeyTrack<Vec2Key>& track, float (&out)[2], float t)
+{
+    const uint32_t n = track.keys.GetCount();
+    const Vec2Key* keys = track.keys.GetArray();
+    const uint32_t i = KeyTrack_FindSegment(keys, n, start, t, [](const Vec2Key& k) { return k.time; });
+    if (i >= n) {
+        out[0] = keys[n - 1].values[0];
+        out[1] = keys[n - 1].values[1];
+        return n;
+    }
+    const Vec2Key& k0 = keys[i - 1];
+    const Vec2Key& k1 = keys[i];
+    const float f = (track.flags & kKeyTrackStep) != 0 ? 0.0f : (t - k0.time) / (k1.time - k0.time);
+    for (int c = 0; c < 2; ++c)
+        out[c] = k0.values[c] + f * (k1.values[c] - k0.values[c]);
+    return i;
+}
+
+void KeyTrack_SlopeVec2(const KeyTrack<Vec2Key>& track, float (&out)[2], float t)
+{
+    out[0] = out[1] = 0.0f;
+    const uint32_t n = track.keys.GetCount();
+    const Vec2Key* keys = track.keys.GetArray();
+    if ((track.flags & kKeyTrackStep) != 0)
+        return;
+    const uint32_t i = KeyTrack_FindSegment(keys, n, 1, t, [](const Vec2Key& k) { return k.time; });
+    if (i >= n)
+        return;
+    const float span = keys[i].time - keys[i - 1].time;
+    for (int c = 0; c < 2; ++c)
+        out[c] = (keys[i].values[c] - keys[i - 1].values[c]) / span;
+}

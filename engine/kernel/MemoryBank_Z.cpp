@@ -266,24 +266,41 @@ uint32_t MemoryBank_Z::FindExtreme(uint32_t size, bool highest) const
     return found;
 }
 
+void MemoryBank_Z::LinkBlockAfter(uint32_t b, uint32_t a)
+{
+    if (b == 0)
+        return;
+    const uint32_t next = Next(a);
+    SetPrev(b, a);
+    SetNext(b, next);
+    if (next != end)
+        SetPrev(next, b);
+    SetNext(a, b);
+}
+
+void MemoryBank_Z::UnlinkNextBlock(uint32_t a)
+{
+    const uint32_t next = Next(a);
+    if (next == end)
+        return;
+    const uint32_t after = Next(next);
+    SetNext(a, after);
+    if (after != end)
+        SetPrev(after, a);
+}
+
 void MemoryBank_Z::Absorb(uint32_t block)
 {
-    const uint32_t next = Next(block);
-    const uint32_t after = Next(next);
-    SetNext(block, after);
-    if (after != end)
-        SetPrev(after, block);
+    UnlinkNextBlock(block);
     --blockCount;
 }
 
 void MemoryBank_Z::LinkAfter(uint32_t block, uint32_t split)
 {
-    const uint32_t next = Next(block);
-    SetWord0(split, block << 1);
-    SetWord1(split, next << 1);
-    SetNext(block, split);
-    if (next != end)
-        SetPrev(next, split);
+    // The new header's words hold payload bytes until now: its flags start clear.
+    SetWord0(split, 0);
+    SetWord1(split, 0);
+    LinkBlockAfter(split, block);
     ++blockCount;
 }
 

@@ -62,6 +62,17 @@ public:
     /// The consistency check: links, neighbours, class arrays and counts.
     bool Check() const;
 
+    /// The list operations on the header links, blocks named by their header offsets (0 for
+    /// none): b goes in after a (nothing for b 0); the block after a leaves the list, its own
+    /// links left as they were. Every write keeps the three flag bits of the word it changes.
+    /// Counts and size classes are the caller's.
+    void LinkBlockAfter(uint32_t b, uint32_t a);
+    void UnlinkNextBlock(uint32_t a);
+    /// The header offset of a payload that Alloc returned, and the block after a block (the
+    /// region's size after the last one).
+    uint32_t BlockOf(const void* payload) const { return HeaderOf(payload); }
+    uint32_t NextBlock(uint32_t block) const { return Next(block); }
+
     uint32_t GetFreeBytes() const { return freeBytes; }
     uint32_t GetBlockCount() const { return blockCount; }
     uint32_t GetClassCapacity() const { return classCapacity; }

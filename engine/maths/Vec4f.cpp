@@ -1,12 +1,22 @@
 #include "engine/maths/Vec4f.h"
 
-bool NormalizeVec4Robust(Vec4f& v)
+bool NormalizeRobust(Vec4f& v)
 {
-    const float largest = MaxF(AbsF(v.x), MaxF(AbsF(v.y), AbsF(v.z)));
-    if (largest == 0.0f)
+    float* c[3] = {&v.x, &v.y, &v.z};
+    const float m[3] = {AbsF(v.x), AbsF(v.y), AbsF(v.z)};
+    const int dominant = (m[0] > m[1] && m[0] > m[2]) ? 0 : (m[1] > m[2] ? 1 : 2);
+    if (m[dominant] == 0.0f)
         return false;
-    const Vec4f scaled = v * (1.0f / largest);
-    v = scaled * (1.0f / scaled.Xyz().Length());
+    const float inverse = 1.0f / m[dominant];
+    float sum = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (i == dominant)
+            continue;
+        *c[i] *= inverse;
+        sum += *c[i] * *c[i];
+    }
+    *c[dominant] = *c[dominant] < 0.0f ? -1.0f : 1.0f;
+    v = v * (1.0f / SqrtF(sum));
     return true;
 }
 

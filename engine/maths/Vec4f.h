@@ -27,10 +27,12 @@ struct Vec4f {
 
 static_assert(sizeof(Vec4f) == 16);
 
-/// Divides by the largest magnitude of x, y and z, then by the length of the result's x, y and
-/// z, the same factors applied to w, so that x, y, z end unit length without squaring large
-/// values. False, the vector unchanged, when x, y and z are all zero.
-bool NormalizeVec4Robust(Vec4f& v);
+/// Scales x, y and z to unit length without squaring large or tiny values: the two smaller
+/// components are divided by the dominant magnitude (ties go to the later component), the
+/// dominant one becomes its sign, then all four, w included, are multiplied by
+/// 1 / sqrt(1 + a^2 + b^2); w is thus not divided by the dominant magnitude. False, the vector
+/// unchanged, when x, y and z are all zero.
+bool NormalizeRobust(Vec4f& v);
 
 /// Divides all four components by the length of x, y, z when its square is above 1e-6; false,
 /// the vector unchanged, otherwise.

@@ -340,7 +340,7 @@ bool CmdLoadRtc()
     if (rtc.Get() == nullptr || index < 0)
         return false;
     const NameKey_Z agentClass = con.WordCount() == 4 ? NameKeyOf(con.Word(3)) : NameKeyOf("RtcAgent_Z");
-    const Handle_Z loaded = gData.gameManager->LoadRtc(index, rtc, agentClass);
+    const Handle_Z loaded = gData.gameManager->LoadRtcInWorld(index, rtc, agentClass);
     if (auto* agent = dynamic_cast<RtcAgent_Z*>(loaded.Get())) {
         // Level lines play and shut the cut-scene by its file name, without the folder.
         const std::string word = con.Word(2);
@@ -361,7 +361,7 @@ bool CmdPlayRtc()
     if (index < 0)
         return false;
     const int32_t start = con.WordCount() == 4 ? WordAsInt(con, 3) : -1;
-    gData.gameManager->PlayRtc(index, NameKeyOf(con.Word(2)), start);
+    gData.gameManager->PlayRtcInWorld(index, NameKeyOf(con.Word(2)), start);
     return true;
 }
 
@@ -371,7 +371,7 @@ bool CmdShutRtc()
     const int32_t index = GameOfWorldWithWords(2);
     if (index < 0)
         return false;
-    gData.gameManager->ShutRtc(index, NameKeyOf(Con().Word(2)));
+    gData.gameManager->ShutRtcInWorld(index, NameKeyOf(Con().Word(2)));
     return true;
 }
 

@@ -217,19 +217,19 @@ int32_t GameManager_Z::FindGameOfViewport(int32_t viewport) const
     return -1;
 }
 
-Handle_Z GameManager_Z::LoadRtc(int32_t index, Handle_Z rtc, NameKey_Z agentClass)
+Handle_Z GameManager_Z::LoadRtcInWorld(int32_t index, Handle_Z rtc, NameKey_Z agentClass)
 {
     Game_Z* game = GetGame(index);
     return game != nullptr ? game->LoadRtc(rtc, agentClass) : Handle_Z();
 }
 
-void GameManager_Z::PlayRtc(int32_t index, NameKey_Z name, int32_t start)
+void GameManager_Z::PlayRtcInWorld(int32_t index, NameKey_Z name, int32_t start)
 {
     if (Game_Z* game = GetGame(index))
         game->PlayRtc(name, start);
 }
 
-void GameManager_Z::ShutRtc(int32_t index, NameKey_Z name)
+void GameManager_Z::ShutRtcInWorld(int32_t index, NameKey_Z name)
 {
     if (Game_Z* game = GetGame(index))
         game->StopRtc(name);

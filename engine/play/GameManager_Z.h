@@ -41,11 +41,12 @@ public:
     void RemoveGame(int32_t index, bool flush);
     void ResetGame(int32_t index);
     int32_t FindGameOfViewport(int32_t viewport) const;
-    /// Cut-scene forwarders to the game of that index; nothing for an index without a game.
-    /// The new cut-scene agent of the game, or null.
-    Handle_Z LoadRtc(int32_t index, Handle_Z rtc, NameKey_Z agentClass);
-    void PlayRtc(int32_t index, NameKey_Z name, int32_t start);
-    void ShutRtc(int32_t index, NameKey_Z name);
+    /// The cut-scene forwarders of "LoadRTC", "PlayRTC" and "SHutRTC": the game (and world) of
+    /// that index, as FindGame gave it, loads, plays or stops a cut-scene; nothing for an index
+    /// without a game. Load answers the new cut-scene agent, or null.
+    Handle_Z LoadRtcInWorld(int32_t index, Handle_Z rtc, NameKey_Z agentClass);
+    void PlayRtcInWorld(int32_t index, NameKey_Z name, int32_t start);
+    void ShutRtcInWorld(int32_t index, NameKey_Z name);
 
     /// Once per frame, after the game module.
     virtual void Update(float dt);

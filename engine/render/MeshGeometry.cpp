@@ -122,7 +122,7 @@ bool MeshGeometry::Read(ByteReader& cursor, Renderer_Z& renderer)
         return Fail("vertex buffers run past the payload", cursor);
     if (!ReadIndexBuffers(cursor, storedIndices))
         return Fail("index buffers run past the payload", cursor);
-    if (!ReadStoredArray(cursor, readSurfaces, sizeof(MeshAdSurface), ReadAdSurface))
+    if (!ReadStreamArray(cursor, readSurfaces, sizeof(MeshAdSurface), ReadAdSurface))
         return Fail("advertising surfaces run past the payload", cursor);
     if (!ReadDrawRecords(cursor, readDraws))
         return Fail("draw records run past the payload", cursor);

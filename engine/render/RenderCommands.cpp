@@ -8,6 +8,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/io/OutputTextFile.h"
 #include "engine/render/NullRenderer_Z.h"
+#include "engine/render/PrimitiveBuffersPool_Z.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,6 +161,23 @@ bool CmdWriteRenderLog()
     return WriteRenderLogFile(renderer->GetLog(), con.Word(1), gData.paths[kPathOutput]);
 }
 
+// "WritePoolLog name": both primitive buffer pools, their classes, buffers and ranges, into a
+// plain file of the output folder.
+bool CmdWritePoolLog()
+{
+    const Console_Z& con = *gData.console;
+    if (con.WordCount() != 2 || !IsPlainOutputFileName(con.Word(1), "WritePoolLog"))
+        return false;
+    std::string text;
+    for (const auto& [title, pool] : {std::pair{"vertex pool\n", gData.primitivePool1},
+                                      std::pair{"index pool\n", gData.primitivePool2}}) {
+        text += title;
+        if (pool != nullptr)
+            pool->AppendDescription(text);
+    }
+    return WriteOutputTextFile(con.Word(1), gData.paths[kPathOutput], text, "WritePoolLog");
+}
+
 struct RenderCommandEntry {
     const char* name;
     CommandHandler handler;
@@ -179,6 +197,7 @@ constexpr RenderCommandEntry kRenderCommands[] = {
     {"CloseAVI", &CmdCloseAVI},
     {"StartRenderBench", &CmdStartRenderBench},
     {"WriteRenderLog", &CmdWriteRenderLog},
+    {"WritePoolLog", &CmdWritePoolLog},
 };
 
 } // namespace

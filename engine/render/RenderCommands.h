@@ -8,8 +8,9 @@ class RenderLog;
 
 /// Registers the renderer's commands, in this order: "SetSplitType", "SetWorldToSplit",
 /// "SetLodRender", "SetLIghtingType", "SetLodTexture", "SetMaxAnisotropy", "SetTExtureFiltering",
-/// "FitOnObject", "MakeAVI", "CloseAVI", "StartRenderBench" and "WriteRenderLog" (the null back
-/// end's frame log, written to a file inside the output folder). A command whose argument is
+/// "FitOnObject", "MakeAVI", "CloseAVI", "StartRenderBench", "WriteRenderLog" (the null back
+/// end's frame log, written to a file inside the output folder) and "WritePoolLog" (the two
+/// primitive buffer pools' classes, buffers and ranges, to a plain file of the output folder). A command whose argument is
 /// missing, not a number or out of range answers false and changes nothing.
 void RegisterRenderCommands(Console_Z& console);
 

@@ -322,6 +322,9 @@ public:
     Viewport_Z& GetViewport(int32_t index) { return viewports[index]; }
     const Viewport_Z& GetViewport(int32_t index) const { return viewports[index]; }
     DrawState& GetDrawState() { return drawState; }
+    /// The handle of named render target index (0 to kRenderTargetHandles - 1); null until the
+    /// back end or a pass gives it a bitmap.
+    Handle_Z& RenderTargetSlot(int32_t index) { return renderTargets[index]; }
     uint32_t GetFlags() const { return flags; }
     /// Sets or clears bits of the flag word (vertical sync, clear colour...).
     void ChangeFlags(uint32_t mask, bool on) { flags = on ? flags | mask : flags & ~mask; }

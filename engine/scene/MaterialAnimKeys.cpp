@@ -11,7 +11,6 @@ float MatKeyTime(const Key& key)
 }
 
 float MatComponent(const FixedLinearKey& key, int) { return KeyTrack_FromFixed(key.value); }
-float MatComponent(const LinearVector2Key& key, int c) { return key.value[c]; }
 float MatComponent(const LinearVector4Key& key, int c) { return key.value[c]; }
 float MatComponent(const LinearVectorKey& key, int c) { return c == 0 ? key.value.x : (c == 1 ? key.value.y : key.value.z); }
 
@@ -56,7 +55,10 @@ bool MaterialTrack_Sample(const KeyTrack<FixedLinearKey>& track, float t, float&
 
 bool MaterialTrack_Sample(const KeyTrack<LinearVector2Key>& track, float t, float (&out)[2])
 {
-    return SampleMatLinear(track, t, 2, out);
+    if (track.keys.GetCount() == 0)
+        return false;
+    KeyTrack_SampleVec2At(1, track, out, t);
+    return true;
 }
 
 bool MaterialTrack_Sample(const KeyTrack<LinearVectorKey>& track, float t, float (&out)[3])
@@ -71,7 +73,10 @@ bool MaterialTrack_Sample(const KeyTrack<LinearVector4Key>& track, float t, floa
 
 int32_t MaterialTrack_StepIndex(const StepKey* keys, uint32_t count, float t)
 {
-    return MatStepIndex(keys, count, t);
+    if (count == 0)
+        return -1;
+    uint32_t value = 0;
+    return static_cast<int32_t>(KeyTrack_FindStep(keys, count, t, value)) - 1;
 }
 
 int32_t MaterialTrack_StepIndex(const BitmapStepKey* keys, uint32_t count, float t)

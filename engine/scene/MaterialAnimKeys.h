@@ -19,22 +19,13 @@ struct FixedLinearKey {
 };
 static_assert(sizeof(FixedLinearKey) == 8);
 
-struct LinearVector2Key {
-    float time;
-    float value[2];
-};
-static_assert(sizeof(LinearVector2Key) == 12);
+using LinearVector2Key = Vec2Key;
 
 struct LinearVector4Key {
     float time;
     float value[4];
 };
 static_assert(sizeof(LinearVector4Key) == 20);
-
-struct StepKey {
-    float time;
-    uint32_t value;
-};
 
 /// A bitmap of the first texture layer from its time on: a pair of the key-track family, held
 /// time first, its second word the stored name key until the handles are linked.

@@ -48,11 +48,16 @@ bool MaterialAnim_Z::Mark()
     if (!ResourceObject_Z::Mark())
         return false;
     if (ClassManager_Z* classes = gData.classManager) {
-        for (const BitmapStepKey& key : tracks.bitmaps)
-            classes->MarkObjectOfHandle(key.bitmap);
+        MarkReferencedList(*classes, tracks.bitmaps);
         classes->MarkObjectOfHandle(target);
     }
     return true;
+}
+
+void MarkReferencedList(HandleManager_Z& handles, const DynArray_Z<BitmapStepKey, 8>& list)
+{
+    for (const BitmapStepKey& key : list)
+        handles.MarkObjectOfHandle(key.bitmap);
 }
 
 void MaterialAnim_Z::Reset()
@@ -216,7 +221,7 @@ bool MaterialAnim_Z::HasIdentityTransform() const
     if (material && (material->scaleU != 1.0f || material->scaleV != 1.0f || material->rotation != 0.0f))
         return false;
     for (const LinearVector2Key& key : tracks.scale.keys)
-        if (key.value[0] != 1.0f || key.value[1] != 1.0f)
+        if (key.values[0] != 1.0f || key.values[1] != 1.0f)
             return false;
     for (const FixedLinearKey& key : tracks.rotation.keys)
         if (key.value != 0)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class ByteWriter;
+class HandleManager_Z;
 class Material_Z;
 
 /// A material animation: key tracks played over time onto one material (texture transform,
@@ -99,3 +100,6 @@ private:
 /// Advances a playing animation by dt: a play-once one stops ended at its length, a looping one
 /// wraps (never over a length of 0); then it is evaluated and the material's render state refreshed.
 void AdvanceMaterialAnim(MaterialAnim_Z& animation, float dt);
+/// The mark pass over a list of referenced objects: marks the object of every entry whose
+/// handle resolves (the bitmap keys of an animation).
+void MarkReferencedList(HandleManager_Z& handles, const DynArray_Z<BitmapStepKey, 8>& list);

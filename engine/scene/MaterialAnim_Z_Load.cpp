@@ -13,7 +13,7 @@ static void KeyStore_Read(ByteReader& c, FixedLinearKey& key)
 static void KeyStore_Read(ByteReader& c, LinearVector2Key& key)
 {
     key.time = c.ReadF32();
-    for (float& v : key.value)
+    for (float& v : key.values)
         v = c.ReadF32();
 }
 
@@ -42,7 +42,7 @@ void WriteMatAnimKey(ByteWriter& out, const FixedLinearKey& key)
 void WriteMatAnimKey(ByteWriter& out, const LinearVector2Key& key)
 {
     out.WriteF32(key.time);
-    for (float v : key.value)
+    for (float v : key.values)
         out.WriteF32(v);
 }
 

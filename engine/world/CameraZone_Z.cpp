@@ -54,9 +54,9 @@ bool CameraZone_Z::Load(ByteReader& cursor)
     DynArray_Z<CameraZoneRecord> readRecords;
     DynArray_Z<CameraSlice> readSlices;
     DynArray_Z<uint16_t> readIndices;
-    if (!ReadStoredArray(cursor, readRecords, CameraZoneRecord::kStoredBytes, ReadRecord) ||
-        !ReadStoredArray(cursor, readSlices, 4, ReadSlice) ||
-        !ReadStoredArray(cursor, readIndices, 2, [](ByteReader& r) { return r.ReadU16(); })) {
+    if (!ReadStreamArray(cursor, readRecords, CameraZoneRecord::kStoredBytes, ReadRecord) ||
+        !ReadStreamArray(cursor, readSlices, 4, ReadSlice) ||
+        !ReadStreamArray(cursor, readIndices, 2, [](ByteReader& r) { return r.ReadU16(); })) {
         LogRefused("camera record count runs past the payload", cursor);
         return false;
     }

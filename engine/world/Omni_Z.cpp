@@ -9,7 +9,10 @@
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/world/SystemDatas_Z.h"
+#include "engine/world/World_Z.h"
 
 #include <cstring>
 
@@ -302,4 +305,21 @@ void Omni_Z::UpdateMatrices(Node_Z& node)
     scale.m[1][1] = 1.0f / radii.y;
     scale.m[2][2] = 1.0f / radii.z;
     lightSpace = Transposed(RigidInverse(Mat4x4::Mul(scale, world)));
+}
+
+void Omni_Z::DrawShadowMap(World_Z& world, LightRecord& record)
+{
+    DrawContext* context = record.context;
+    Renderer_Z* renderer = gData.renderer;
+    if (context == nullptr || renderer == nullptr)
+        return;
+    // The stored projection already holds the light's view: the view matrix stays plain.
+    const Vec3f eye(record.worldPosition.x, record.worldPosition.y, record.worldPosition.z);
+    renderer->SetViewMatrix(Mat4x4::Identity(), eye);
+    renderer->SetProjection(Transposed(projection));
+    const uint32_t passFlags = context->passFlags;
+    context->passFlags = DrawContext::kShadowCascadePass;
+    world.DrawScene(*context);
+    context->passFlags = passFlags;
+    renderer->BeginDrawRecord(nullptr, 0);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class Node_Z;
+class World_Z;
+struct LightRecord;
 
 /// A point light that becomes a spot light when it has a cone: colour and intensity, a range, an
 /// extent along its three axes and two projected textures given as material animations. The
@@ -56,6 +58,10 @@ public:
     void UpdateMatrices(Node_Z& node);
 
     bool IsSpot() const { return (flags & kFlagSpot) != 0; }
+    /// The light's shadow operation: draws the world's scene for the record's draw context from
+    /// the light, through its cone projection (UpdateMatrices), as a shadow pass into the target
+    /// and pass that the caller has set. Nothing for a record without a context.
+    void DrawShadowMap(World_Z& world, LightRecord& record);
 
     Mat4x4 projection = Mat4x4::Identity();     ///< stored transposed
     Mat4x4 lightSpace = Mat4x4::Identity();     ///< stored transposed

@@ -10,7 +10,7 @@
 #include "engine/world/Camera_Z.h"
 #include "engine/world/SceneOmniLights.h"
 
-int32_t Sead_CollectVisible(SeadHandle_Z& grid, Node_Z**, int32_t&, DrawContext& context, uint32_t objectMask)
+int32_t Sead_CollectVisible(SeadHandle_Z& grid, DrawContext& context, uint32_t objectMask)
 {
     VisibleList& list = VisibleList::Frame();
     const float reach = context.camera != nullptr ? context.camera->frustum.cullingFar : 0.0f;

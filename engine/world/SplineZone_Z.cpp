@@ -73,23 +73,23 @@ bool SplineZone_Z::ReadPayload(ByteReader& cursor, Payload& out) const
         LogRefused("header cut short", cursor);
         return false;
     }
-    if (!ReadStoredArray(cursor, out.points, 12, ReadVec3)) {
+    if (!ReadStreamArray(cursor, out.points, 12, ReadVec3)) {
         LogRefused("point count runs past the payload", cursor);
         return false;
     }
-    if (!ReadStoredArray(cursor, out.edges, 4, ReadEdge)) {
+    if (!ReadStreamArray(cursor, out.edges, 4, ReadEdge)) {
         LogRefused("edge count runs past the payload", cursor);
         return false;
     }
-    if (!ReadStoredArray(cursor, out.polygons, 16, ReadPolygon)) {
+    if (!ReadStreamArray(cursor, out.polygons, 16, ReadPolygon)) {
         LogRefused("polygon count runs past the payload", cursor);
         return false;
     }
-    if (!ReadStoredArray(cursor, out.edgeIndices, 2, [](ByteReader& r) { return r.ReadU16(); })) {
+    if (!ReadStreamArray(cursor, out.edgeIndices, 2, [](ByteReader& r) { return r.ReadU16(); })) {
         LogRefused("edge-index count runs past the payload", cursor);
         return false;
     }
-    if (!ReadStoredArray(cursor, out.portals, 12, ReadPortal)) {
+    if (!ReadStreamArray(cursor, out.portals, 12, ReadPortal)) {
         LogRefused("portal count runs past the payload", cursor);
         return false;
     }

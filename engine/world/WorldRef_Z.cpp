@@ -23,7 +23,7 @@ bool WorldRef_Z::ReadPayload(ByteReader& cursor, WorldResources_Z& block, DynArr
 {
     if (!block.Load(cursor))
         return false;
-    const bool recordsRead = ReadStoredArray(cursor, readRecords, sizeof(Record), [](ByteReader& r) {
+    const bool recordsRead = ReadStreamArray(cursor, readRecords, sizeof(Record), [](ByteReader& r) {
         Record record;
         for (uint32_t& word : record.words)
             word = r.ReadU32();
@@ -33,7 +33,7 @@ bool WorldRef_Z::ReadPayload(ByteReader& cursor, WorldResources_Z& block, DynArr
         return false;
     for (uint32_t& value : readValues)
         value = cursor.ReadU32();
-    const bool pairsRead = !cursor.Failed() && ReadStoredArray(cursor, readPairs, sizeof(Pair), [](ByteReader& r) {
+    const bool pairsRead = !cursor.Failed() && ReadStreamArray(cursor, readPairs, sizeof(Pair), [](ByteReader& r) {
         const uint32_t first = r.ReadU32();
         return Pair{first, r.ReadU32()};
     });

@@ -16,6 +16,7 @@
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/LightData_Z.h"
 #include "engine/world/SeadVisibility.h"
+#include "engine/world/SpotShadows.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/Warp_Z.h"
 #include "engine/world/WorldDrawContext.h"
@@ -310,9 +311,12 @@ void World_Z::Render(DrawContext& context)
 {
     Renderer_Z& renderer = *gData.renderer;
     VisibleList::Frame().Clear();
-    context.occluderCount = 0;
+    context.pointLightCount = 0;
     if (objectGrid)
-        Sead_CollectVisible(*objectGrid, context.occluders, context.occluderCount, context, ObjectMask(context));
+        Sead_CollectVisible(*objectGrid, context, ObjectMask(context));
+    // Only a world that asks for spot shadows gives up a target switch and a clear for them.
+    if ((flags & kWorldFlagSpotShadows) != 0)
+        RenderSpotShadows(*this, context);
     if (renderer.advancedPipeline == 0) {
         DrawScene(context);
         // The plain pipeline has no light buffer either: its deferred lights add onto the scene.

@@ -29,7 +29,7 @@ bool ZoneGrid::Load(ByteReader& cursor, uint32_t polygonCount)
         cell.count = cursor.ReadU16();
         cell.first = cursor.ReadU16();
     }
-    if (!ReadStoredArray(cursor, staged.cellList, 2, [](ByteReader& r) { return r.ReadU16(); }))
+    if (!ReadStreamArray(cursor, staged.cellList, 2, [](ByteReader& r) { return r.ReadU16(); }))
         return false;
     const uint32_t listCount = staged.cellList.GetCount();
     for (const Cell& cell : staged.cells)

@@ -347,14 +347,20 @@ void GenWorldTerrain_Z::MakeLiveForTesting(const Vec3f& focus)
     kind = 1;
 }
 
+int32_t GenWorldTerrain_Z::FindWorldLayer(const char* name) const
+{
+    const NameKey_Z key = name != nullptr ? NameKeyOf(name) : NameKey_Z(0);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (NameKeyOf(layers[i].name.c_str()) == key)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 const GenWorldTerrain_Z::ObjectLayer* GenWorldTerrain_Z::FindLayer(const char* name) const
 {
-    const NameKey_Z key = NameKeyOf(name);
-    for (const ObjectLayer& layer : layers) {
-        if (NameKeyOf(layer.name.c_str()) == key)
-            return &layer;
-    }
-    return nullptr;
+    const int32_t index = FindWorldLayer(name);
+    return index < 0 ? nullptr : &layers[static_cast<size_t>(index)];
 }
 
 void RegisterGenWorldClasses(ClassManager_Z& classes)

@@ -55,7 +55,6 @@ public:
     static constexpr int32_t kThreadProcessorHint = 5;
     static constexpr int32_t kThreadPriority = 1;
 
-    /// An object layer: the stored value, the name and its objects (handles once linked).
     /// An object layer: the stored value, the name and its objects (handles once linked),
     /// ordered by their name keys.
     struct ObjectLayer {
@@ -308,7 +307,10 @@ public:
     const std::vector<ObjectLayer>& Layers() const { return layers; }
     const std::vector<PointOfInterest>& PointsOfInterest() const { return pointsOfInterest; }
     void AddPointOfInterest(const PointOfInterest& point) { pointsOfInterest.push_back(point); }
-    /// The layer whose name has the key of name (case-insensitive), or null.
+    /// The index of the first layer whose name has the name key of name (case-insensitive; a
+    /// null name has key 0); -1 when none has.
+    int32_t FindWorldLayer(const char* name) const;
+    /// The layer FindWorldLayer finds, or null.
     const ObjectLayer* FindLayer(const char* name) const;
     /// Preloads every level-of-detail object of the "TREES" (resp. "BUSHES") layer into the
     /// process-wide tree (resp. bush) preload array; nothing without the layer.

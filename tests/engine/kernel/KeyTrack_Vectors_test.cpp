@@ -210,3 +210,57 @@ TEST(KeyTrackRotation, BlendsAlongTheShorterArcAndKeepsIdenticalKeys)
     EXPECT_NEAR(b.y, a.y, 1e-6f) << "identical keys return the key";
     EXPECT_EQ(KeyTrack_BlendRotation(a, Quat(), 1.0f).w, 1.0f) << "u = 1 is the second key exactly";
 }
+
+TEST(KeyTrackTwoValues, FindStepGivesTheValueInForce)
+{
+    const StepKey keys[] = {{0.0f, 10}, {1.0f, 11}, {2.0f, 12}};
+    struct Case {
+        float t;
+        uint32_t value;
+        uint32_t position;
+    };
+    const Case cases[] = {{0.5f, 10, 1}, {1.0f, 11, 2}, {2.0f, 12, 3}, {7.0f, 12, 3}, {-1.0f, 12, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        uint32_t value = 0;
+        EXPECT_EQ(KeyTrack_FindStep(keys, 3, c.t, value), c.position);
+        EXPECT_EQ(value, c.value);
+    }
+    uint32_t single = 0;
+    EXPECT_EQ(KeyTrack_FindStep(keys, 1, 5.0f, single), 1u);
+    EXPECT_EQ(single, 10u);
+}
+
+TEST(KeyTrackTwoValues, SampleAndSlopeOfTwoKeys)
+{
+    KeyTrack<Vec2Key> track;
+    track.keys.Add({0.0f, {0.0f, 0.0f}});
+    track.keys.Add({2.0f, {4.0f, 8.0f}});
+    struct Case {
+        uint32_t start;
+        float t;
+        bool step;
+        float u, v;
+        uint32_t position;
+        float du, dv;
+    };
+    const Case cases[] = {
+        {1, 1.0f, false, 2.0f, 4.0f, 1, 2.0f, 4.0f},
+        {1, 1.0f, true, 0.0f, 0.0f, 1, 0.0f, 0.0f},
+        {1, 2.0f, false, 4.0f, 8.0f, 2, 0.0f, 0.0f},    // at the last key: its value, no slope
+        {2, 0.5f, false, 4.0f, 8.0f, 2, 2.0f, 4.0f},    // start 2: the last key for any time
+        {1, -1.0f, false, 4.0f, 8.0f, 2, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        track.flags = c.step ? kKeyTrackStep : 0;
+        float out[2] = {-1.0f, -1.0f};
+        EXPECT_EQ(KeyTrack_SampleVec2At(c.start, track, out, c.t), c.position);
+        EXPECT_FLOAT_EQ(out[0], c.u);
+        EXPECT_FLOAT_EQ(out[1], c.v);
+        float slope[2] = {-1.0f, -1.0f};
+        KeyTrack_SlopeVec2(track, slope, c.t);
+        EXPECT_FLOAT_EQ(slope[0], c.du);
+        EXPECT_FLOAT_EQ(slope[1], c.dv);
+    }
+}

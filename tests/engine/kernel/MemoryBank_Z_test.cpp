@@ -236,6 +236,38 @@ TEST_F(MemoryBankTest, MarkAndCountUnmarkedFindNewBlocks)
     EXPECT_EQ(bank.CountUnmarked(), 2u);
 }
 
+TEST_F(MemoryBankTest, LinkWritesKeepTheHeaderFlagBits)
+{
+    MakeBank(64 * 1024);
+    const uint32_t a = bank.BlockOf(bank.Alloc(40, 64));
+    const uint32_t b = bank.BlockOf(bank.Alloc(40, 16));
+    const uint32_t c = bank.BlockOf(bank.Alloc(40, 32));
+    bank.Mark(true);
+    auto words = [&](uint32_t block) {
+        std::array<uint32_t, 2> w{};
+        std::memcpy(w.data(), base + block, sizeof w);
+        return w;
+    };
+    const std::array<uint32_t, 2> before[3] = {words(a), words(b), words(c)};
+
+    bank.UnlinkNextBlock(a);
+    EXPECT_EQ(bank.NextBlock(a), c);
+    EXPECT_EQ(words(b), before[1]) << "the unlinked block keeps its own links";
+    bank.LinkBlockAfter(0, a);
+    EXPECT_EQ(bank.NextBlock(a), c) << "no block, no change";
+    bank.LinkBlockAfter(b, a);
+    EXPECT_EQ(bank.NextBlock(a), b);
+    EXPECT_EQ(bank.NextBlock(b), c);
+    for (int i = 0; i < 3; ++i) {
+        const std::array<uint32_t, 2> now = words(i == 0 ? a : (i == 1 ? b : c));
+        EXPECT_EQ(now[0] & 7u, before[i][0] & 7u) << i;
+        EXPECT_EQ(now[1] & 7u, before[i][1] & 7u) << i;
+    }
+    EXPECT_NE(before[0][0] & 2u, 0u) << "the mark bit was there to keep";
+    EXPECT_TRUE(bank.Check());
+    EXPECT_EQ(bank.CountUnmarked(), 0u);
+}
+
 TEST_F(MemoryBankTest, CountFreeCountsBlocksAtOrBelowAnAddress)
 {
     MakeBank(64 * 1024);

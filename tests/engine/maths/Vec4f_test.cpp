@@ -3,17 +3,31 @@
 
 #include <gtest/gtest.h>
 
-TEST(Vec4Normalize, RobustFormNormalisesHugeVectorsAndRefusesZero)
+TEST(Vec4Normalize, RobustFormScalesByTheDominantComponentAndCarriesW)
 {
-    Vec4f huge(3e30f, 4e30f, 0, 5e30f);
-    ASSERT_TRUE(NormalizeVec4Robust(huge));
-    EXPECT_FLOAT_EQ(huge.x, 0.6f);
-    EXPECT_FLOAT_EQ(huge.y, 0.8f);
-    EXPECT_FLOAT_EQ(huge.w, 1.0f);
-
-    Vec4f zero(0, 0, 0, 3);
-    EXPECT_FALSE(NormalizeVec4Robust(zero));
-    EXPECT_FLOAT_EQ(zero.w, 3.0f);
+    struct Case {
+        Vec4f in;
+        bool done;
+        Vec4f out;
+    };
+    const float h = 0.70710677f;
+    const Case cases[] = {
+        {{0, 0, 0, 5}, false, {0, 0, 0, 5}},
+        {{3, 4, 0, 1}, true, {0.6f, 0.8f, 0, 0.8f}},
+        {{2, 2, 0, 1}, true, {h, h, 0, h}},         // a tie goes to y
+        {{-5, 0, 0, 2}, true, {-1, 0, 0, 2}},
+        {{3e30f, 4e30f, 0, 5}, true, {0.6f, 0.8f, 0, 4}},
+        {{0, 3e-30f, -4e-30f, 1}, true, {0, 0.6f, -0.8f, 0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.x);
+        Vec4f v = c.in;
+        EXPECT_EQ(NormalizeRobust(v), c.done);
+        EXPECT_FLOAT_EQ(v.x, c.out.x);
+        EXPECT_FLOAT_EQ(v.y, c.out.y);
+        EXPECT_FLOAT_EQ(v.z, c.out.z);
+        EXPECT_FLOAT_EQ(v.w, c.out.w);
+    }
 }
 
 TEST(Vec4Normalize, PlaneFormDividesAllFourAndLeavesTinyNormals)
@@ -28,6 +42,23 @@ TEST(Vec4Normalize, PlaneFormDividesAllFourAndLeavesTinyNormals)
     EXPECT_FALSE(NormalizePlane(tiny));
     EXPECT_FLOAT_EQ(tiny.x, 1e-4f);
     EXPECT_FLOAT_EQ(tiny.w, 1.0f);
+}
+
+TEST(ShortTriangle, UnpacksVectorsInUnitsOf1024WithWZero)
+{
+    const int16_t first[3] = {1024, -2048, 0};
+    const int16_t second[3] = {32767, -32768, 1};
+    Vec4f a(9, 9, 9, 9), b;
+    UnpackShortVector(a, first);
+    UnpackShortVector(b, second);
+    EXPECT_FLOAT_EQ(a.x, 1.0f);
+    EXPECT_FLOAT_EQ(a.y, -2.0f);
+    EXPECT_FLOAT_EQ(a.z, 0.0f);
+    EXPECT_FLOAT_EQ(a.w, 0.0f);
+    EXPECT_FLOAT_EQ(b.x, 31.999023f);
+    EXPECT_FLOAT_EQ(b.y, -32.0f);
+    EXPECT_FLOAT_EQ(b.z, 0.0009765625f);
+    EXPECT_FLOAT_EQ(b.w, 0.0f);
 }
 
 TEST(ShortTriangle, UnpacksInUnitsOf1024WithWZero)

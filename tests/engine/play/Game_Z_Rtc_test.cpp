@@ -47,15 +47,15 @@ protected:
 
 TEST_F(GameRtcTest, LoadedCutScenesGetAnAgentThatPlaysAndIsShutByNameOrAllAtOnce)
 {
-    games->LoadRtc(index, MakeRtc("INTRO"), 0);
-    games->LoadRtc(index, MakeRtc("OUTRO"), NameKeyOf("RtcAgent_Z"));
+    games->LoadRtcInWorld(index, MakeRtc("INTRO"), 0);
+    games->LoadRtcInWorld(index, MakeRtc("OUTRO"), NameKeyOf("RtcAgent_Z"));
     ASSERT_EQ(game->GetRtcAgents().GetCount(), 2u);
     ASSERT_NE(Agent("INTRO"), nullptr);
     EXPECT_EQ(Agent("INTRO")->GetWorld(), game->GetHandle());
     EXPECT_TRUE(game->FindRtcAgent(NameKeyOf("NONE")).IsNull());
     EXPECT_TRUE(game->NoRtcActive());
 
-    games->PlayRtc(index, NameKeyOf("INTRO"), -1);
+    games->PlayRtcInWorld(index, NameKeyOf("INTRO"), -1);
     EXPECT_TRUE(game->IsRtcPlaying(NameKeyOf("INTRO")));
     EXPECT_FALSE(game->IsRtcPlaying(NameKeyOf("OUTRO")));
     EXPECT_TRUE(game->IsRtcPlaying(NameKeyOf("")));
@@ -63,20 +63,20 @@ TEST_F(GameRtcTest, LoadedCutScenesGetAnAgentThatPlaysAndIsShutByNameOrAllAtOnce
     EXPECT_FALSE(game->IsRtcActive(1));
     EXPECT_EQ(Agent("INTRO")->GetViewport(), 0);
 
-    games->ShutRtc(index, NameKeyOf("INTRO"));
+    games->ShutRtcInWorld(index, NameKeyOf("INTRO"));
     EXPECT_TRUE(game->FindRtcAgent(NameKeyOf("INTRO")).IsNull());
     EXPECT_TRUE(game->NoRtcActive()) << "shut stops the playing cut-scene";
     EXPECT_EQ(game->GetRtcAgents().GetCount(), 1u);
-    games->ShutRtc(index, NameKeyOf(""));
+    games->ShutRtcInWorld(index, NameKeyOf(""));
     EXPECT_EQ(game->GetRtcAgents().GetCount(), 0u);
 }
 
 TEST_F(GameRtcTest, PlayingAndStoppingTellTheGamesAgentsWithTheViewport)
 {
-    games->LoadRtc(index, MakeRtc("INTRO"), 0);
+    games->LoadRtcInWorld(index, MakeRtc("INTRO"), 0);
     const auto* camera = Get<ABC_Agent>(game->GetCameraAgent(0));
     ASSERT_NE(camera, nullptr);
-    games->PlayRtc(index, NameKeyOf("INTRO"), -1);
+    games->PlayRtcInWorld(index, NameKeyOf("INTRO"), -1);
     EXPECT_TRUE(PostedMessages::Holds(*camera, RtcAgent_Z::kMsgRtcStarted, 0.0f)) << "message 46, value the viewport";
     EXPECT_FALSE(PostedMessages::Holds(*camera, RtcAgent_Z::kMsgRtcEnded, 0.0f));
     Agent("INTRO")->Stop();

@@ -18,6 +18,7 @@
 #include "engine/scene/VisibleList.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/LightData_Z.h"
+#include "engine/world/Omni_Z.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/WarpPc_Z.h"
 #include "engine/world/WorldManager_Z.h"
@@ -85,6 +86,7 @@ protected:
         classes->RegisterClass("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
         classes->RegisterClass("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
         classes->RegisterClass("ResourceObject_Z", "MaterialAnim_Z", &Construct<MaterialAnim_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Omni_Z", &Construct<Omni_Z>);
         systemDatas = std::make_unique<SystemDatas_Z>();
         gData.systemDatas = systemDatas.get();
         root = &MakeNode("ROOT", nullptr, {});

@@ -1,6 +1,7 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/NullRenderer_Z.h"
+#include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/render/RenderCommands.h"
 #include "engine/render/SceneObjectLink.h"
@@ -69,6 +70,21 @@ TEST_F(RenderCommandsTest, WriteRenderLogRefusesNamesOutsideTheOutputFolder)
     }
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.txt"));
     EXPECT_FALSE(console.Run("WriteRenderLog missing/folder.txt")) << "a folder that does not exist";
+}
+
+TEST_F(RenderCommandsTest, WritePoolLogListsBothPoolsAndRefusesPaths)
+{
+    PrimitiveBuffersPool_Z vertices;
+    PrimitiveBuffersPool_Z indices;
+    ScopedSlot<PrimitiveBuffersPool_Z> vertexSlot{gData.primitivePool1, &vertices};
+    ScopedSlot<PrimitiveBuffersPool_Z> indexSlot{gData.primitivePool2, &indices};
+    uint32_t offset = 0;
+    renderer.TakePooledVertexBuffer(2, 100, offset);
+    ASSERT_TRUE(console.Run("WritePoolLog pools.txt"));
+    EXPECT_EQ(Read(folder / "pools.txt"), "vertex pool\ntype 36 default 98304\nbuffer 0 size 65536 used 100\n"
+                                          "used 0 100\nfree 100 65536\nindex pool\n");
+    for (const char* line : {"WritePoolLog ../escape.txt", "WritePoolLog sub/pools.txt", "WritePoolLog .."})
+        EXPECT_FALSE(console.Run(line)) << line;
 }
 
 TEST_F(RenderCommandsTest, WriteRenderLogNeedsTheNullBackEnd)

@@ -268,6 +268,7 @@ TEST_F(GenWorldTest, FinalizeKeepsTheTreeAndBushLayersAndFlatPlacements)
     GenWorldPayload payload;
     payload.layers.push_back({3u, "TREES", {NameKeyOf("GENWORLD")}});
     payload.layers.push_back({4u, "bushes", {}});
+    payload.layers.push_back({5u, "Trees", {}});
     FlatPlacement flat;
     flat.radius = 12.0f;
     flat.shape = 9;
@@ -278,6 +279,10 @@ TEST_F(GenWorldTest, FinalizeKeepsTheTreeAndBushLayersAndFlatPlacements)
     EXPECT_EQ(world.FindLayer("TREES")->objects.size(), 1u);
     EXPECT_EQ(world.FindLayer("TREES")->objects[0], world.GetHandle());
     ASSERT_NE(world.FindLayer("BUSHES"), nullptr);
+    EXPECT_EQ(world.FindWorldLayer("trees"), 0) << "the first of two equal names";
+    EXPECT_EQ(world.FindWorldLayer("Bushes"), 1);
+    EXPECT_EQ(world.FindWorldLayer("ROCKS"), -1);
+    EXPECT_EQ(world.FindWorldLayer(nullptr), -1);
     ASSERT_EQ(world.Flats().size(), 1u);
     EXPECT_EQ(world.Flats()[0].radius, 12.0f);
     EXPECT_EQ(world.Flats()[0].EffectiveShape(), 6);

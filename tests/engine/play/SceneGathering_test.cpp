@@ -1,0 +1,117 @@
+#include "engine/world/SeadVisibility.h"
+#include "engine/world/SpotShadows.h"
+#include "tests/engine/play/WorldDrawFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+class SceneGatheringTest : public WorldDrawTest {
+protected:
+    /// A gathered light at the position, looking down -z of its node (towards the camera).
+    Omni_Z& AddLight(const char* name, const Vec3f& position, bool spot)
+    {
+        Node_Z& node = MakeNode(name, root, position);
+        Omni_Z& light = Make<Omni_Z>("Omni_Z", (std::string(name) + "_OBJ").c_str());
+        light.SetRange(20.0f);
+        if (spot)
+            light.SetCone(20.0f, 30.0f);
+        light.flags |= kObjectFlagGatheredLight;
+        node.SetObject(&light);
+        node.Invalidate();
+        node.Update();
+        return light;
+    }
+
+    DrawContext lastContext;
+};
+
+} // namespace
+
+TEST_F(SceneGatheringTest, AnObjectOverFourCellsIsListedOnce)
+{
+    // The grid's cells are 100 units wide from (0, 200): (500, 400) is a corner of four cells.
+    DrawnObject& object = AddObject("CORNER", {500.0f, 10.0f, 400.0f});
+    object.bounds[3] = 30.0f;
+    LoadWorld();
+    Frame();
+    const VisibleList& list = VisibleList::Frame();
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](const VisibleEntry& e) { return e.node->object == &object; }),
+              1);
+    EXPECT_EQ(object.draws, 1);
+}
+
+TEST_F(SceneGatheringTest, AnObjectHiddenForViewTwoIsDrawnInViewOneOnly)
+{
+    DrawnObject& object = AddObject("AHEAD", {500.0f, 10.0f, 350.0f});
+    DrawnObject& other = AddObject("OTHER", {505.0f, 10.0f, 350.0f});
+    LoadWorld();
+    for (Node_Z* node = root->firstChild; node != nullptr; node = node->nextSibling)
+        if (node->object == &object)
+            node->flags |= 1u << 21;
+    Frame();
+    EXPECT_EQ(object.draws, 1) << "view 1";
+    world->viewCount = 2;
+    Frame();
+    EXPECT_EQ(object.draws, 1) << "view 2 skips it";
+    EXPECT_EQ(other.draws, 2) << "but draws the others";
+}
+
+TEST_F(SceneGatheringTest, LightsFillTheTableUnlessTheRenderSwitchIsSet)
+{
+    AddLight("LAMP", {500.0f, 12.0f, 360.0f}, false);
+    AddObject("AHEAD", {500.0f, 10.0f, 350.0f});
+    LoadWorld();
+    DrawContext context;
+    context.viewportIndex = 0;
+    renderer.BeginRender();
+    ViewportScene::Draw(renderer.GetViewport(0), context);
+    renderer.EndRender(1.0f / 30.0f);
+    EXPECT_EQ(context.pointLightCount, 1);
+    EXPECT_EQ(VisibleList::Frame().Count(), 1) << "the light is not drawn";
+
+    const uint32_t saved = gData.debugFlags[0];
+    gData.debugFlags[0] |= kDebugFlagNoGatheredLights;
+    DrawContext off;
+    off.viewportIndex = 0;
+    renderer.BeginRender();
+    ViewportScene::Draw(renderer.GetViewport(0), off);
+    renderer.EndRender(1.0f / 30.0f);
+    gData.debugFlags[0] = saved;
+    EXPECT_EQ(off.pointLightCount, 0);
+    EXPECT_EQ(VisibleList::Frame().Count(), 1);
+}
+
+TEST_F(SceneGatheringTest, SpotLightsDrawTheirShadowMapsBetweenPassesThirtyAndThirtyOne)
+{
+    AddLight("SPOT1", {495.0f, 14.0f, 370.0f}, true);
+    AddLight("SPOT2", {505.0f, 14.0f, 370.0f}, true);
+    AddLight("OMNI", {500.0f, 14.0f, 380.0f}, false);
+    DrawnObject& crate = AddObject("CRATE", {500.0f, 10.0f, 350.0f});
+    LoadWorld();
+    world->flags |= kWorldFlagSpotShadows;
+    renderer.debugWord |= 0x80u;
+    const uint8_t passBefore = renderer.GetDrawState().passValue;
+    const std::vector<std::string> lines = Frame();
+    EXPECT_EQ(std::count(crate.passes.begin(), crate.passes.end(), DrawContext::kShadowCascadePass), 2)
+        << "once per spot light";
+    EXPECT_EQ(crate.passes.back(), 0u) << "then the scene";
+    ASSERT_EQ(Starting(lines, "switch").size(), 1u);
+    EXPECT_EQ(Starting(lines, "clear flags=0x6 rect=(0,0,640,480)").size(), 1u) << "depth and stencil of the view";
+    const std::vector<std::string> records = Starting(lines, "record v0");
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const std::string& r) { return r.find("pass=31 ") != std::string::npos; }),
+              2);
+    EXPECT_EQ(renderer.GetDrawState().passValue, passBefore) << "the pass is restored";
+    const std::vector<std::string> quads = Starting(lines, "rect2d v0");
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].substr(0, 44), "rect2d v0 (16,16)-(96,76) uv=(0,0)-(1,1) top");
+    EXPECT_EQ(quads[1].substr(0, 29), "rect2d v0 (16,76)-(176,196) u");
+    EXPECT_EQ(quads[2].substr(0, 30), "rect2d v0 (16,196)-(176,316) u");
+    EXPECT_NE(quads[0].find("depth=1.5"), std::string::npos);
+
+    world->flags &= ~kWorldFlagSpotShadows;
+    crate.passes.clear();
+    EXPECT_TRUE(Starting(Frame(), "switch").empty()) << "a world without spot shadows draws none";
+    EXPECT_EQ(crate.passes, std::vector<uint32_t>{0});
+}
