@@ -1,3 +1,4 @@
+#include "engine/world/SceneOmniLights.h"
 #include "engine/world/SeadVisibility.h"
 #include "engine/world/SpotShadows.h"
 #include "tests/engine/play/WorldDrawFixture.h"
@@ -5,6 +6,9 @@
 #include <algorithm>
 
 namespace {
+
+/// The object flag of a light that the gathering sets up for the view.
+constexpr uint32_t kGatheredLight = 0x400000u;
 
 class SceneGatheringTest : public WorldDrawTest {
 protected:
@@ -16,7 +20,7 @@ protected:
         light.SetRange(20.0f);
         if (spot)
             light.SetCone(20.0f, 30.0f);
-        light.flags |= kObjectFlagGatheredLight;
+        light.flags |= kGatheredLight;
         node.SetObject(&light);
         node.Invalidate();
         node.Update();
@@ -70,14 +74,13 @@ TEST_F(SceneGatheringTest, LightsFillTheTableUnlessTheRenderSwitchIsSet)
     EXPECT_EQ(context.pointLightCount, 1);
     EXPECT_EQ(VisibleList::Frame().Count(), 1) << "the light is not drawn";
 
-    const uint32_t saved = gData.debugFlags[0];
-    gData.debugFlags[0] |= kDebugFlagNoGatheredLights;
+    renderer.ChangeFlags(kRendererFlagNoSceneLights, true);
     DrawContext off;
     off.viewportIndex = 0;
     renderer.BeginRender();
     ViewportScene::Draw(renderer.GetViewport(0), off);
     renderer.EndRender(1.0f / 30.0f);
-    gData.debugFlags[0] = saved;
+    renderer.ChangeFlags(kRendererFlagNoSceneLights, false);
     EXPECT_EQ(off.pointLightCount, 0);
     EXPECT_EQ(VisibleList::Frame().Count(), 1);
 }
