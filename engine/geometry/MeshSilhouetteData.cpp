@@ -72,10 +72,10 @@ Vec3f PointOf(const SilhouetteVertex& v)
 bool MeshSilhouetteData::Read(ByteReader& cursor)
 {
     MeshSilhouetteData read;
-    if (!ReadStoredArray(cursor, read.vertices, sizeof(SilhouetteVertex), ReadVertex) ||
-        !ReadStoredArray(cursor, read.secondVertices, sizeof(SilhouetteVertex), ReadVertex) ||
-        !ReadStoredArray(cursor, read.triangles, sizeof(SilhouetteTriangle), ReadTriangle) ||
-        !ReadStoredArray(cursor, read.edges, sizeof(SilhouetteEdge), ReadEdge) || !IndexesHold(read))
+    if (!ReadStreamArray(cursor, read.vertices, sizeof(SilhouetteVertex), ReadVertex) ||
+        !ReadStreamArray(cursor, read.secondVertices, sizeof(SilhouetteVertex), ReadVertex) ||
+        !ReadStreamArray(cursor, read.triangles, sizeof(SilhouetteTriangle), ReadTriangle) ||
+        !ReadStreamArray(cursor, read.edges, sizeof(SilhouetteEdge), ReadEdge) || !IndexesHold(read))
         return false;
     *this = std::move(read);
     return true;

@@ -14,6 +14,13 @@ struct ParticleKeyOf {
     struct Key {
         float time;
         float values[N];
+        /// One stored key for the shared track readers: the time and the N values.
+        friend void KeyStore_Read(ByteReader& cursor, Key& key)
+        {
+            key.time = cursor.ReadF32();
+            for (float& value : key.values)
+                value = cursor.ReadF32();
+        }
     };
     using type = Key;
 };
@@ -88,11 +95,3 @@ inline uint32_t KeyTrack_SampleVec4(uint32_t cursor, float (&out)[4], const KeyT
     return KeyTrack_SampleVec(cursor, out, track, t);
 }
 
-/// One stored key of a particle track for the shared track readers: the time and the N values.
-template <int N>
-void KeyStore_Read(ByteReader& cursor, ParticleKey<N>& key)
-{
-    key.time = cursor.ReadF32();
-    for (float& value : key.values)
-        value = cursor.ReadF32();
-}

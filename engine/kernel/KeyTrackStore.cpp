@@ -78,6 +78,13 @@ void KeyStore_Read(ByteReader& cursor, KeyFloat& key)
     key.value = cursor.ReadF32();
 }
 
+void KeyStore_Read(ByteReader& cursor, Vec2Key& key)
+{
+    key.time = cursor.ReadF32();
+    for (float& value : key.values)
+        value = cursor.ReadF32();
+}
+
 void KeyStore_Write(ByteWriter& out, const FixedScalarKey& key)
 {
     out.WriteF32(key.time);

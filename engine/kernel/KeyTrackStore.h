@@ -19,6 +19,7 @@ void KeyStore_Read(ByteReader& cursor, FloatVectorKey& key);
 void KeyStore_Read(ByteReader& cursor, LinearVectorKey& key);
 void KeyStore_Read(ByteReader& cursor, PackedRotationKey& key);
 void KeyStore_Read(ByteReader& cursor, KeyFloat& key);
+void KeyStore_Read(ByteReader& cursor, Vec2Key& key);
 void KeyStore_Write(ByteWriter& out, const FixedScalarKey& key);
 void KeyStore_Write(ByteWriter& out, const FixedVectorKey& key);
 void KeyStore_Write(ByteWriter& out, const FloatVectorKey& key);

@@ -2,19 +2,13 @@
 
 #include "engine/kernel/KeyTrackStore.h"
 
-// The material animation's key kinds join the shared track readers, which find them by type.
+// The material animation's key kinds join the shared track readers, which find them by type (the
+// two-value key is the kernel's own).
 static void KeyStore_Read(ByteReader& c, FixedLinearKey& key)
 {
     key.time = c.ReadF32();
     key.value = static_cast<int16_t>(c.ReadU16());
     key.unused = c.ReadU16();
-}
-
-static void KeyStore_Read(ByteReader& c, LinearVector2Key& key)
-{
-    key.time = c.ReadF32();
-    for (float& v : key.values)
-        v = c.ReadF32();
 }
 
 static void KeyStore_Read(ByteReader& c, LinearVector4Key& key)
