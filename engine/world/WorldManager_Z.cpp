@@ -3,6 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
 
 WorldManager_Z::~WorldManager_Z()
@@ -106,6 +107,18 @@ void WorldManager_Z::Mark(HandleManager_Z& handles) const
 
 void WorldManager_Z::SweepGenerated()
 {
-    // Generated terrain (and so a generation to stop) comes with the terrain worlds; a world
-    // without it has nothing to sweep.
+    // A world that the handle check has not marked is on its way out: its generation thread, which
+    // reads the world's resources, stops before any of them goes.
+    const HandleManager_Z* handles = gData.classManager;
+    if (handles == nullptr)
+        return;
+    for (int32_t slot = FindSlot(0, true); slot >= 0; slot = FindSlot(slot + 1, true)) {
+        const Handle_Z world = slots[static_cast<size_t>(slot)];
+        const HandleManager_Z::Entry* entry = handles->FindEntry(world);
+        const auto* resolved = dynamic_cast<const World_Z*>(world.Get());
+        if (entry == nullptr || entry->mark != HandleManager_Z::kMarkNone || resolved == nullptr)
+            continue;
+        if (auto* generated = dynamic_cast<GenWorld_Z*>(resolved->resources.generatedWorld.Get()))
+            generated->Stop();
+    }
 }

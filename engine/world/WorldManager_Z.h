@@ -31,7 +31,8 @@ public:
     Handle_Z GetWorldOfNode(const Node_Z& node) const;
     /// Handle-check stage of the world manager: marks every world of a used slot.
     void Mark(HandleManager_Z& handles) const;
-    /// Stops the terrain generation of every world whose handle carries no check mark.
+    /// Stops the terrain generation of every world whose handle carries no check mark (at close,
+    /// after the marks are cleared, every world's), so that no generation thread outlives what it reads.
     void SweepGenerated();
 
     int32_t GetSlotCount() const { return slotCount; }

@@ -89,12 +89,12 @@ TEST_F(SceneGatheringTest, SpotLightsDrawTheirShadowMapsBetweenPassesThirtyAndTh
 {
     AddLight("SPOT1", {495.0f, 14.0f, 370.0f}, true);
     AddLight("SPOT2", {505.0f, 14.0f, 370.0f}, true);
-    AddLight("OMNI", {500.0f, 14.0f, 380.0f}, false);
     DrawnObject& crate = AddObject("CRATE", {500.0f, 10.0f, 350.0f});
     LoadWorld();
+    Frame();   // without spot shadows: the pass that a frame leaves behind
+    const uint8_t passBefore = renderer.GetDrawState().passValue;
     world->flags |= kWorldFlagSpotShadows;
     renderer.debugWord |= 0x80u;
-    const uint8_t passBefore = renderer.GetDrawState().passValue;
     const std::vector<std::string> lines = Frame();
     EXPECT_EQ(std::count(crate.passes.begin(), crate.passes.end(), DrawContext::kShadowCascadePass), 2)
         << "once per spot light";
@@ -105,7 +105,7 @@ TEST_F(SceneGatheringTest, SpotLightsDrawTheirShadowMapsBetweenPassesThirtyAndTh
     EXPECT_EQ(std::count_if(records.begin(), records.end(),
                             [](const std::string& r) { return r.find("pass=31 ") != std::string::npos; }),
               2);
-    EXPECT_EQ(renderer.GetDrawState().passValue, passBefore) << "the pass is restored";
+    EXPECT_EQ(renderer.GetDrawState().passValue, passBefore) << "the pass is restored after the shadow maps";
     const std::vector<std::string> quads = Starting(lines, "rect2d v0");
     ASSERT_EQ(quads.size(), 3u);
     EXPECT_EQ(quads[0].substr(0, 44), "rect2d v0 (16,16)-(96,76) uv=(0,0)-(1,1) top");

@@ -3,6 +3,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/world/CameraZone_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "engine/world/SceneMarkers.h"
 #include "tests/engine/world/WorldFixture.h"
 #include "tests/support/TestConsole.h"
@@ -249,4 +250,38 @@ TEST_F(WorldTest, FindZoneHitWalksTheZoneNodesLastFirst)
     EXPECT_EQ(world.GetLastZone(sphere), nodes[2]->object->GetHandle());
     for (Node_Z* node : nodes)
         node->SetObject(nullptr);
+}
+
+namespace {
+
+/// A generated world that counts the stops of its generation.
+class StopCountingGenWorld : public GenWorld_Z {
+public:
+    void Stop() override { ++stops; }
+    int stops = 0;
+};
+
+} // namespace
+
+TEST_F(WorldTest, SweepingStopsTheGenerationOfEveryUnmarkedWorldOnly)
+{
+    classes->RegisterClass("ResourceObject_Z", "StopCountingGenWorld", &ConstructForTest<StopCountingGenWorld>);
+    MakeNode("ROOT_A");
+    World_Z& a = LoadWorld("A", Rooted("ROOT_A"));
+    MakeNode("ROOT_B");
+    World_Z& b = LoadWorld("B", Rooted("ROOT_B"));
+    auto* generatedA = classes.Get<StopCountingGenWorld>(
+        classes->NewNamedObject(NameKeyOf("StopCountingGenWorld"), NameKeyOf("GEN_A")));
+    auto* generatedB = classes.Get<StopCountingGenWorld>(
+        classes->NewNamedObject(NameKeyOf("StopCountingGenWorld"), NameKeyOf("GEN_B")));
+    ASSERT_NE(generatedA, nullptr);
+    ASSERT_NE(generatedB, nullptr);
+    a.resources.generatedWorld = generatedA->GetHandle();
+    b.resources.generatedWorld = generatedB->GetHandle();
+    // As the engine closes: the marks cleared, then the sweep; a world still marked keeps going.
+    classes->ClearMarks();
+    classes->MarkHandle(b.GetHandle());
+    worlds.SweepGenerated();
+    EXPECT_EQ(generatedA->stops, 1);
+    EXPECT_EQ(generatedB->stops, 0);
 }

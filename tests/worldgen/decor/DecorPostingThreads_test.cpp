@@ -13,13 +13,17 @@ TEST(DecorPostingThreads, APosterWaitsOutsideTheLockUntilTheMainThreadDrains)
     queue.SetCommandLimit(256);
     std::atomic<int> waits{0};
     std::atomic<bool> lockFreeWhileWaiting{true};
+    std::atomic<bool> checked{false};
     queue.SetRoomSleep([&] {
-        if (waits.fetch_add(1) == 0) {
+        // The first wait looks at the lock before it counts itself: the main thread, which takes
+        // the lock once it sees a wait, cannot be holding it yet.
+        if (!checked.exchange(true)) {
             if (queue.Lock().try_lock())
                 queue.Lock().unlock();
             else
                 lockFreeWhileWaiting = false;
         }
+        waits.fetch_add(1);
         std::this_thread::yield();
     });
     constexpr int kPosts = 600;
