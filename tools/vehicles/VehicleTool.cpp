@@ -46,6 +46,23 @@ bool ReadToolFile(const std::string& path, std::string& out)
     return true;
 }
 
+/// Reads the text file at path and parses it with Parsed::Parse; false with the line to print.
+template <class Parsed>
+bool ReadAndParse(const std::string& path, Parsed& parsed, std::string& err)
+{
+    std::string source;
+    if (!ReadToolFile(path, source)) {
+        err = ">? vehicletool: cannot read " + path + "\n";
+        return false;
+    }
+    std::string error;
+    if (!Parsed::Parse(source, parsed, error)) {
+        err = error + " (" + path + ")\n";
+        return false;
+    }
+    return true;
+}
+
 void AppendEntries(const float* block, std::string& out)
 {
     char line[96];
@@ -98,17 +115,9 @@ int Params(const std::vector<std::string>& args, std::string& out, std::string& 
         err = kVehicleToolUsage;
         return 2;
     }
-    std::string source;
-    if (!ReadToolFile(args[1], source)) {
-        err = ">? vehicletool: cannot read " + args[1] + "\n";
-        return 2;
-    }
     VehicleParamText text;
-    std::string error;
-    if (!VehicleParamText::Parse(source, text, error)) {
-        err = error + " (" + args[1] + ")\n";
+    if (!ReadAndParse(args[1], text, err))
         return 2;
-    }
     const std::vector<uint8_t> bytes = BlockBytes(text.block);
     Pack_Z pack;
     pack.Pack(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -152,26 +161,16 @@ int Drive(const std::vector<std::string>& args, std::string& out, std::string& e
         err = kVehicleToolUsage;
         return 2;
     }
-    std::string source;
-    if (!ReadToolFile(args[1], source)) {
-        err = ">? vehicletool: cannot read " + args[1] + "\n";
-        return 2;
-    }
     VehicleDriveScript script;
-    std::string error;
-    if (!VehicleDriveScript::Parse(source, script, error)) {
-        err = error + " (" + args[1] + ")\n";
+    if (!ReadAndParse(args[1], script, err))
         return 2;
-    }
     const size_t slash = args[1].rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : args[1].substr(0, slash + 1);
     std::vector<VehicleParamText> texts(script.vehicles.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         const std::string path = folder + script.vehicles[i].text;
-        if (!ReadToolFile(path, source) || !VehicleParamText::Parse(source, texts[i], error)) {
-            err = (error.empty() ? ">? vehicletool: cannot read " + path : error + " (" + path + ")") + "\n";
+        if (!ReadAndParse(path, texts[i], err))
             return 2;
-        }
     }
     DriveWorldSlots slots;
     std::unique_ptr<GenWorldTerrain_Z> terrain;
@@ -180,6 +179,7 @@ int Drive(const std::vector<std::string>& args, std::string& out, std::string& e
         WorldText world;
         const std::string path = folder + script.genworld;
         const Vec3f focus = script.vehicles.empty() ? Vec3f() : script.vehicles[0].position;
+        std::string error;
         if (!ReadWorldText(path, world, error) || !LoadWorldOfText(path, world, focus, images, terrain, error)) {
             err = ">? vehicletool: " + error + "\n";
             return 2;
