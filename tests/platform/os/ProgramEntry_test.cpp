@@ -391,8 +391,10 @@ TEST_F(ProgramEntryTest, TheSampleWorldsGenerationRunsFromPlayStartAroundTheCame
     // thread's steps reach the tiles of the camera, which stands at the world's middle. A point
     // of interest joins the generated world's list.
     UseSampleCopy();
+    // "WriteDecorLog" reads between two steps of the thread once it has caught up with its camera,
+    // so the game log after it sees the thread's steps however slowly the thread started.
     RunBeforeExit("SouRCe Frames.tsc 2 1\nAddTypePointOfInterest VP HUB 3 1.5 2.5 VISTA SAMPLE_HUB\n"
-                  "WriteGameLog generation.txt\n");
+                  "WriteDecorLog decor.txt\nWriteGameLog generation.txt\n");
     game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
