@@ -95,7 +95,7 @@ bool ComMgrClt_Z::OnPing(const uint8_t* data, uint32_t size)
     return true;
 }
 
-// Every complete id: the documents drop the last one of a payload whose length is a multiple of 4.
+// Takes every complete 4-byte id of the payload, the last one included.
 bool ComMgrClt_Z::OnFreeIds(const uint8_t* data, uint32_t size)
 {
     if (world == nullptr || size < 4)

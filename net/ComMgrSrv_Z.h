@@ -23,8 +23,8 @@ public:
 
     void UpdateState(float seconds) override;
     void Replicate(float seconds) override;
-    /// Only into an object that this manager owns: the documents let a client write any object
-    /// that the server does not write, another client's car among them.
+    /// Unpacks a record only into an object that this manager owns, so that no client can write an
+    /// object of another client, such as its car.
     bool OnObjectUpdate(const uint8_t* data, uint32_t size) override;
     bool OnPong(const uint8_t* data, uint32_t size) override;
     bool OnLogin(const uint8_t* data, uint32_t size) override;
