@@ -49,3 +49,9 @@ BoostGauge* Player_G::GetBoostGauge()
     auto* move = dynamic_cast<PlayerMove_G*>(GetMove().Get());
     return move != nullptr ? &move->boostGauge : nullptr;
 }
+
+bool Player_G::IsMoverGameplaySuspended() const
+{
+    const auto* move = dynamic_cast<const PlayerMove_G*>(GetMove().Get());
+    return move != nullptr && move->gameplaySuspended != 0;
+}

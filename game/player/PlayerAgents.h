@@ -16,6 +16,14 @@
 class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {
 public:
     Creatures_G() { kindFlags |= AgentKindFlags::Creature; }
+    /// Whether the creature is a player's; false here.
+    virtual bool IsPlayer() const { return false; }
+    /// The creature's walking speed (units per second).
+    virtual float GetSpeed() const { return 1.4f; }
+    /// What the mover's placement calls once it has turned the creature: the second hook while
+    /// the creature's state machine has state 1 requested, the first otherwise; empty here.
+    virtual void OnMovedA() {}
+    virtual void OnMovedB() {}
     /// Where the creature comes back after a fall or a crash (a checkpoint sets it).
     void SetRespawnPlacement(const Vec3f& position, const Quat& rotation)
     {
@@ -38,6 +46,9 @@ public:
     static constexpr int32_t kVolumeLeaveAnswer = 110;
     static constexpr int32_t kMaxPlayers = 4;
     Player_G() { kindFlags |= AgentKindFlags::Player; }
+    bool IsPlayer() const override { return true; }
+    /// The gameplay-suspended flag that the player's mover evaluates every frame.
+    bool IsMoverGameplaySuspended() const override;
     /// The creature's entry into the world, then the player's in-game screen layer, made once by
     /// class name ("InGamePlayer_G"): its pages (the race page among them) come with it.
     void AddToWorld(Handle_Z worldHandle) override;
