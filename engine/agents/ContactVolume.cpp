@@ -31,7 +31,9 @@ VolumeAgent_Z* FindContactVolume(NodeWorld& world, const Sphere& contact)
     if (grid == nullptr)
         return nullptr;
     SeadResult results[kContactVolumeHits];
-    SeadQuery query = MakeSeadQuery(world.GetWorldIndex(), results, kContactVolumeHits);
+    // The mover asks from inside its own step, whose query still marks the nodes around it: this
+    // one marks nothing and skips no marked node (a node seen twice is only compared twice).
+    SeadQuery query(results, kContactVolumeHits, kSeadCategoryMask, SeadWorldMask(world.GetWorldIndex()), 0);
     const Vec3f& c = contact.centre;
     GrowSeadQueryRect(*grid, query, c.x - contact.radius, c.z - contact.radius, c.x + contact.radius,
                       c.z + contact.radius);
