@@ -397,15 +397,29 @@ void AppendCreatureRow(std::string& out, int32_t frame, float time, const RunCre
 
 } // namespace
 
-std::string RunCreatureScene(const CreatureScene& scene)
-{
+struct CreatureSceneRun::State {
+    explicit State(const CreatureScene& scene) : scene(scene) {}
+    const CreatureScene& scene;
     ToolGame tool;
+    std::vector<RunBox> boxes;
+    std::vector<RunVolume> volumes;
+    std::deque<RunCreature> creatures;
+    std::string error;
+    size_t next = 0;
+    int32_t frame = 0;
+    float time = 0.0f;
+};
+
+CreatureSceneRun::CreatureSceneRun(const CreatureScene& scene) : state(std::make_unique<State>(scene))
+{
+    ToolGame& tool = state->tool;
     Game_Z* game = tool.MakeGame();
     ObjectsGame_Z* lists = game != nullptr ? game->GetObjectsGame() : nullptr;
-    if (lists == nullptr)
-        return ">? playertool: the game could not be set up\n";
+    if (lists == nullptr) {
+        state->error = ">? playertool: the game could not be set up\n";
+        return;
+    }
     lists->Activate();
-    std::vector<RunBox> boxes;
     for (const CreatureScene::Box& b : scene.boxes) {
         Node_Z& node = tool.NewNode(b.centre);
         auto* object = tool.New<SceneBoxObject>("SceneBoxObject");
@@ -413,36 +427,71 @@ std::string RunCreatureScene(const CreatureScene& scene)
         object->bounds[3] = (b.size * 0.5f).Length();
         node.SetObject(object);
         node.Update();
-        boxes.push_back({&node, b.velocity});
+        state->boxes.push_back({&node, b.velocity});
     }
-    std::vector<RunVolume> volumes;
     for (const CreatureScene::Volume& v : scene.volumes)
-        volumes.push_back({v.name, MakeVolume(tool, v)});
-    std::deque<RunCreature> creatures;
+        state->volumes.push_back({v.name, MakeVolume(tool, v)});
     for (const CreatureScene::Creature& c : scene.creatures) {
-        creatures.push_back(MakeCreature(tool, c));
-        if (creatures.back().move == nullptr)
-            return ">? playertool: creature " + c.name + " could not be made\n";
-        lists->AddObject(creatures.back().move->GetHandle());
+        state->creatures.push_back(MakeCreature(tool, c));
+        if (state->creatures.back().move == nullptr) {
+            state->error = ">? playertool: creature " + c.name + " could not be made\n";
+            return;
+        }
+        lists->AddObject(state->creatures.back().move->GetHandle());
     }
-    std::string out = "frame,time,creature,px,py,pz,facex,facez,vx,vy,vz,estx,esty,estz,action,actiontime,"
-                      "proximity,beyond15,beyond20,volume,pressed,released\n";
-    size_t next = 0;
-    float time = 0.0f;
+}
+
+CreatureSceneRun::~CreatureSceneRun() = default;
+
+const std::string& CreatureSceneRun::Error() const
+{
+    return state->error;
+}
+
+void CreatureSceneRun::Frame()
+{
+    State& s = *state;
+    for (; s.next < s.scene.timed.size() && s.scene.timed[s.next].time <= s.time; ++s.next)
+        for (RunCreature& c : s.creatures)
+            if (c.desc->name == s.scene.timed[s.next].creature)
+                ApplyTimed(s.scene.timed[s.next], *c.move);
+    for (RunBox& b : s.boxes)
+        if (b.velocity.LengthSq() > 0.0f) {
+            b.node->SetPosition(b.node->GetWorldMatrix().Translation() + b.velocity * s.scene.frameTime);
+            b.node->Update();
+        }
+    gData.manipulatorManager->Update(s.scene.frameTime);
+    s.time += s.scene.frameTime;
+    ++s.frame;
+}
+
+void CreatureSceneRun::RequestGroundQueries()
+{
+    for (RunCreature& c : state->creatures)
+        c.move->RequestGroundQuery();
+}
+
+const char* CreatureSceneRun::Header()
+{
+    return "frame,time,creature,px,py,pz,facex,facez,vx,vy,vz,estx,esty,estz,action,actiontime,"
+           "proximity,beyond15,beyond20,volume,pressed,released\n";
+}
+
+void CreatureSceneRun::AppendRows(std::string& out) const
+{
+    for (const RunCreature& c : state->creatures)
+        AppendCreatureRow(out, state->frame, state->time, c, state->volumes);
+}
+
+std::string RunCreatureScene(const CreatureScene& scene)
+{
+    CreatureSceneRun run(scene);
+    if (!run.Error().empty())
+        return run.Error();
+    std::string out = CreatureSceneRun::Header();
     for (int32_t frame = 1; frame <= scene.frameCount; ++frame) {
-        for (; next < scene.timed.size() && scene.timed[next].time <= time; ++next)
-            for (RunCreature& c : creatures)
-                if (c.desc->name == scene.timed[next].creature)
-                    ApplyTimed(scene.timed[next], *c.move);
-        for (RunBox& b : boxes)
-            if (b.velocity.LengthSq() > 0.0f) {
-                b.node->SetPosition(b.node->GetWorldMatrix().Translation() + b.velocity * scene.frameTime);
-                b.node->Update();
-            }
-        gData.manipulatorManager->Update(scene.frameTime);
-        time += scene.frameTime;
-        for (const RunCreature& c : creatures)
-            AppendCreatureRow(out, frame, time, c, volumes);
+        run.Frame();
+        run.AppendRows(out);
     }
     return out;
 }
