@@ -15,7 +15,16 @@
 
 class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {
 public:
-    Creatures_G() { kindFlags |= AgentKindFlags::Creature; }
+    /// Its mover is its own (Init), not the plain one of a moving agent.
+    Creatures_G()
+    {
+        kindFlags |= AgentKindFlags::Creature;
+        flags &= ~kFlagMakesObjectMove;
+    }
+    /// The agent's initialisation, then its movement manipulator, made by class name.
+    void Init() override;
+    /// The class of the creature's movement manipulator.
+    virtual const char* GetMoveClassName() const { return "CreaturesMove_G"; }
     /// Whether the creature is a player's; false here.
     virtual bool IsPlayer() const { return false; }
     /// The creature's walking speed (units per second).
@@ -36,6 +45,7 @@ public:
 class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {
 public:
     Enemies_G() { kindFlags |= AgentKindFlags::Enemy; }
+    const char* GetMoveClassName() const override { return "EnemiesMove_G"; }
 };
 /// A player's agent. In its least form it keeps the control word of its in-game layer, its
 /// control byte and its input-hold counter (frames during which its commands are ignored).
@@ -47,6 +57,7 @@ public:
     static constexpr int32_t kMaxPlayers = 4;
     Player_G() { kindFlags |= AgentKindFlags::Player; }
     bool IsPlayer() const override { return true; }
+    const char* GetMoveClassName() const override { return "PlayerMove_G"; }
     /// The gameplay-suspended flag that the player's mover evaluates every frame.
     bool IsMoverGameplaySuspended() const override;
     /// The creature's entry into the world, then the player's in-game screen layer, made once by
