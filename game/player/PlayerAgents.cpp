@@ -6,6 +6,12 @@
 #include "game/player/PlayerClasses.h"
 #include "engine/kernel/Globals.h"
 
+void Creatures_G::Init()
+{
+    BaseAgent_G::Init();
+    MakeMove(GetMoveClassName());
+}
+
 bool Player_G::GetActionSymbolA(int32_t& out) const
 {
     out = kVolumeEnterAnswer;
@@ -56,4 +62,10 @@ BoostGauge* Player_G::GetBoostGauge()
 {
     auto* move = dynamic_cast<PlayerMove_G*>(GetMove().Get());
     return move != nullptr ? &move->boostGauge : nullptr;
+}
+
+bool Player_G::IsMoverGameplaySuspended() const
+{
+    const auto* move = dynamic_cast<const PlayerMove_G*>(GetMove().Get());
+    return move != nullptr && move->gameplaySuspended != 0;
 }
