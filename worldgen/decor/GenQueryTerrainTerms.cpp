@@ -250,6 +250,10 @@ void EvalQueryWater(GenCell& q, DecorObjectParameters& block)
 void EvalQuerySlopeAngle(GenCell& q, DecorObjectParameters& block)
 {
     Ensure(q, block, GenCell::kNormal);
+    if (GenWorldContext* owner = block.Owner()) {
+        q.SlopeAngleTerm(owner->Altitude());
+        return;
+    }
     q.slopeAngle = std::acos(Clamp01(q.normal.y));
     q.memo |= GenCell::kSlopeAngle;
 }
