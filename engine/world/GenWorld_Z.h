@@ -42,6 +42,8 @@ public:
     virtual void Update(DrawContext&) {}
     /// The generation work still pending (0 when the terrain is caught up). None in this form.
     virtual int32_t PendingGenerationWork() const { return 0; }
+    /// The depth of water above the point (0 or more). This form is not generated: 0.
+    virtual float WaterDepthAt(const Vec3f&) { return 0.0f; }
 
     /// The ray (unit direction, length) against the terrain: writes the nearest terrain hit into
     /// record, with node and this world, when the record holds none or a farther one, and then

@@ -345,7 +345,8 @@ bool CmdWriteGameLog()
 }
 
 // "WriteDecorLog name": the decor tree around the generation camera and the sky's primitives,
-// read between two steps of the generation thread, into the output folder.
+// read between two steps of the generation thread, and the ground query under that camera, into
+// the output folder.
 bool CmdWriteDecorLog()
 {
     const Console_Z& con = *gData.console;
@@ -355,8 +356,15 @@ bool CmdWriteDecorLog()
     if (!IsPlainOutputFileName(name, "WriteDecorLog"))
         return false;
     std::string text = "decor none\n";
-    if (GenWorldTerrain_Z* world = GenWorldTerrain_Z::LastCreated())
-        world->WithStepsHeld([&] { text = decorlog::CellsText(world->ThreadContext()); });
+    if (GenWorldTerrain_Z* world = GenWorldTerrain_Z::LastCreated()) {
+        Vec3f camera;
+        world->WithStepsHeld([&] {
+            text = decorlog::CellsText(world->ThreadContext());
+            camera = world->ThreadContext().Focus();
+        });
+        // The ground under the generation camera, queried on the main thread's own context.
+        text += decorlog::GroundText(world->MainContext(), camera.x, camera.z);
+    }
     return WriteOutputTextFile(name, gData.paths[kPathOutput], text, "WriteDecorLog");
 }
 

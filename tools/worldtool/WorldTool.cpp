@@ -30,6 +30,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Layers(args);
     if (command == "palette")
         return Palette(args);
+    if (command == "query")
+        return Query(args);
     if (int code = 0; RunWorldCommand(args, code))
         return code;
     if (command == "roadchunk" || command == "roadfile" || command == "route" || command == "lake")

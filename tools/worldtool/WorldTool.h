@@ -93,6 +93,8 @@ private:
     /// colour text (WorldTool_Layers.cpp).
     int Layers(const std::vector<std::string>& args);
     int Palette(const std::vector<std::string>& args);
+    /// The point query of the live world's main context at a point (WorldTool_Query.cpp).
+    int Query(const std::vector<std::string>& args);
     /// The road builder commands (WorldTool_Builder.cpp): true when args[0] names one.
     bool RunBuilderCommand(const std::vector<std::string>& args, int& code);
     int BuildRoad(const std::vector<std::string>& args);

@@ -4,6 +4,7 @@
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldTool.h"
 #include "tools/worldtool/WorldToolArgs.h"
+#include "worldgen/decor/DecorLibraryMaker.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
@@ -88,6 +89,8 @@ int WorldTool::SphereContacts(const std::vector<std::string>& args)
     std::string error;
     if (!ReadWorldText(args[1], text, error))
         return Fail(error);
+    // The water of the sphere collision comes from the point query, which the decor library evaluates.
+    InstallDecorMaker();
     WorldToolNodePool nodePool;
     ContactsTriangleCache triangles;
     std::vector<std::vector<uint8_t>> images;
@@ -105,5 +108,12 @@ int WorldTool::SphereContacts(const std::vector<std::string>& args)
                      double(normal.z), double(depth));
     else
         std::fprintf(out, "ground push: none\n");
+    // The water the sphere collision reads: the point query's depth under the centre.
+    std::fprintf(out, "water depth %.9g\n", double(world->WaterDepthAt(sphere.centre)));
+    if (world->CollideSphere(sphere, normal, depth, GenWorld_Z::kGroundWater))
+        std::fprintf(out, "water push %.9g %.9g %.9g depth %.9g\n", double(normal.x), double(normal.y),
+                     double(normal.z), double(depth));
+    else
+        std::fprintf(out, "water push: none\n");
     return 0;
 }

@@ -28,7 +28,10 @@ const char* const WorldTool::kLayersUsage =
     "                                                             from its corner (x + size/2, z + size/2) in steps\n"
     "                                                             of -size/24, on the live world's generation context\n"
     "       worldtool palette <colour text>                       the 123 decor colours after reading the text into\n"
-    "                                                             a fresh parameter block: key, red, green, blue, alpha\n";
+    "                                                             a fresh parameter block: key, red, green, blue, alpha\n"
+    "       worldtool query <world text> <x> <y> <z> <mask|all>       the point query at (x, y, z) on the live world's\n"
+    "                                                             main context: the fields of every group set, by\n"
+    "                                                             name, and the memo (all: every group in order)\n";
 
 int WorldTool::Layers(const std::vector<std::string>& args)
 {

@@ -10,6 +10,8 @@ public:
     std::unique_ptr<cA_BaseDecorStructure> MakeStructure() override;
     std::unique_ptr<GenContextSky> MakeSky(GenWorldContext& context) override;
     bool DetailMode() const override { return detailMode != nullptr && detailMode(); }
+    /// The point query's evaluators of this library (GenQueryTerms.h).
+    const GenQueryTerms* QueryTerms() const override;
 
 private:
     bool (*detailMode)();

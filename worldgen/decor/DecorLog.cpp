@@ -1,6 +1,7 @@
 #include "worldgen/decor/DecorLog.h"
 
 #include "worldgen/decor/DecorKinds.h"
+#include "worldgen/decor/GenQueryText.h"
 #include "worldgen/decor/SkyDome.h"
 #include "worldgen/decor/cA_ContainerDecorStructure.h"
 #include "worldgen/terrain/GenWorldContext.h"
@@ -163,6 +164,16 @@ std::string CellText(GenWorldContext& context, float x, float z, float size)
     std::string out;
     AppendCell(out, context, *cell);
     return out;
+}
+
+std::string GroundText(GenWorldContext& context, float x, float z)
+{
+    GenCell query;
+    query.position = {x, 0.0f, z, 1.0f};
+    EvalAllQueryBits(query, context.Parameters());
+    std::string out;
+    AppendF(out, "ground %.9g %.9g\n", double(x), double(z));
+    return out + GenQueryText(query);
 }
 
 } // namespace decorlog

@@ -16,4 +16,8 @@ std::string CellsText(GenWorldContext& context);
 /// triangles) the store holds for it; "no cell" when the tree has none there.
 std::string CellText(GenWorldContext& context, float x, float z, float size);
 
+/// The ground point at (x, z) of context: every group of the point query ("ground x z", then the
+/// fields by name and the memo). The context's own thread only.
+std::string GroundText(GenWorldContext& context, float x, float z);
+
 } // namespace decorlog

@@ -280,38 +280,40 @@ cA_FlatSurface* AGW_TerraFlat::NearestFlatInRect(const Vec3f& maxCorner, const V
 
 void AGW_TerraFlat::BlendFlatGround(GenCell& cell)
 {
-    cell.flatWeight = 0.0f;
-    for (float& slot : cell.flatSlots)
-        slot = 0.0f;
-    cell.flatSlots[GenCell::kFlatSlots - 1] = 1.0f;
+    cell.flatArea = 0.0f;
+    float* slots[kFlatValues] = {&cell.flatDirtShare, &cell.flatGrassNoiseWeight, &cell.flatGrassAdd,
+                                 &cell.flatDuneAdd, &cell.flatRoughnessFactor};
+    for (float* slot : slots)
+        *slot = 0.0f;
+    cell.flatRoughnessFactor = 1.0f;
     const Vec3f p(cell.position.x, cell.position.y, cell.position.z);
     cA_FlatSurface* found[kMaxQueryIds];
     const int32_t count = GatherAt(p, FlatFilter::kAny, found);
     if (count == 0)
         return;
-    if ((cell.memo & GenCell::kRoadTerrainFactor) == 0) {
-        cell.roadTerrainFactor = Context() != nullptr ? SampleTerrainFactor(Context()->Parameters(), p) : 0.0f;
-        cell.memo |= GenCell::kRoadTerrainFactor;
+    if ((cell.memo & GenCell::kRoadNoise) == 0) {
+        cell.roadNoise = Context() != nullptr ? SampleTerrainFactor(Context()->Parameters(), p) : 0.0f;
+        cell.memo |= GenCell::kRoadNoise;
     }
-    const float margin = kFlatMarginPerFactor * cell.roadTerrainFactor;
+    const float margin = kFlatMarginPerFactor * cell.roadNoise;
     float total = 0.0f;
-    float sums[GenCell::kFlatSlots] = {};
+    float sums[kFlatValues] = {};
     for (int32_t i = 0; i < count; ++i) {
         const cA_FlatSurface& flat = *found[i];
         const float inside = flat.InsideDistance(p, margin);
         if (inside <= 0.0f)
             continue;
         const float w = std::clamp(inside * flat.inverseFalloff, 0.0f, 1.0f);
-        cell.flatWeight += w;
+        cell.flatArea += w;
         total += w;
-        // The cell's slot order: A, B, D, C, E.
-        const float values[GenCell::kFlatSlots] = {flat.groundA, flat.groundB, flat.groundD, flat.groundC, flat.groundE};
-        for (int k = 0; k < GenCell::kFlatSlots; ++k)
+        // Dirt share, grass noise weight, grass add, dune add and roughness factor.
+        const float values[kFlatValues] = {flat.groundA, flat.groundB, flat.groundD, flat.groundC, flat.groundE};
+        for (int k = 0; k < kFlatValues; ++k)
             sums[k] += w * values[k];
     }
     if (!(total > 1e-6f))
         return;
-    for (int k = 0; k < GenCell::kFlatSlots; ++k)
-        cell.flatSlots[k] = sums[k] / total;
-    cell.flatWeight = 1.0f;
+    for (int k = 0; k < kFlatValues; ++k)
+        *slots[k] = sums[k] / total;
+    cell.flatArea = 1.0f;
 }

@@ -19,6 +19,9 @@ struct GroundQuery;
 class AGW_TerraFlat : public PooledTerraForm<cA_FlatSurface> {
 public:
     static constexpr int32_t kMaxQueryIds = 256;
+    /// The ground values a flat gives a point: dirt share, grass noise weight, grass add, dune
+    /// add and roughness factor.
+    static constexpr int kFlatValues = 5;
     static constexpr int32_t kMaxRectIds = 64;
     /// A BeginQuery radius above this gathers nothing: lookups go to the cell grid.
     static constexpr float kMaxQueryRadius = 60.0f;
@@ -58,8 +61,9 @@ public:
     /// The flat whose centre lies nearest the middle of the rectangle, among the first 64 that
     /// the cell grid files there; null when none.
     cA_FlatSurface* NearestFlatInRect(const Vec3f& maxCorner, const Vec3f& minCorner);
-    /// The flats' ground values blended into the decor cell by how deep inside each the cell
-    /// lies; without a flat the cell keeps the values of no flat (only the fifth slot 1).
+    /// The flats' ground values blended into the query by how deep inside each the point lies
+    /// (flat area 1 when any covers it); without a flat the values of no flat (0, roughness
+    /// factor 1). Fills the query's road noise first when it lacks it.
     void BlendFlatGround(GenCell& cell);
     /// True when a placed flat's rectangle meets the square p ± r.
     bool HasPlacedFlatNear(const Vec3f& p, float r);

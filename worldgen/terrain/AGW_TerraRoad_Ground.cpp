@@ -42,15 +42,15 @@ struct GroundNoises {
     {
         if (factor >= 0.0f)
             return factor;
-        if (cell->memo & GenCell::kRoadTerrainFactor) {
-            factor = cell->roadTerrainFactor;
+        if (cell->memo & GenCell::kRoadNoise) {
+            factor = cell->roadNoise;
         } else {
             const Vec3f p(cell->position.x, cell->position.y, cell->position.z);
             factor = cell->query.Cached(cell->query.terrainFactor, GroundQuery::kTerrainFactor,
                                         [&] { return block ? SampleTerrainFactor(*block, p) : 0.0f; });
         }
-        cell->roadTerrainFactor = factor;
-        cell->memo |= GenCell::kRoadTerrainFactor;
+        cell->roadNoise = factor;
+        cell->memo |= GenCell::kRoadNoise;
         return factor;
     }
     float Road()
@@ -131,9 +131,9 @@ float AGW_TerraRoad::GroundInfluence(GenCell& cell)
         const float d = e.DistanceAndParam(p, sd, t);
         if (d > type.shoulderMiddle)
             continue;
-        cell.roadFadeDepth = std::max(cell.roadFadeDepth, type.fadeInnerEdge - d);
-        cell.roadFadeWidth = std::max(cell.roadFadeWidth, type.fadeWidth);
-        cell.lowestRoadHeight = std::min(cell.lowestRoadHeight, s.ProfileHeight(t));
+        cell.roadDepthInside = std::max(cell.roadDepthInside, type.fadeInnerEdge - d);
+        cell.roadWidthLimit = std::max(cell.roadWidthLimit, type.fadeWidth);
+        cell.roadSurfaceHeight = std::min(cell.roadSurfaceHeight, s.ProfileHeight(t));
         const float tc = std::clamp(t, 0.0f, 1.0f);
         const float bow = std::clamp((tc * (1.0f - tc) * (1.0f - tc) * e.tangent0 + tc * tc * (1.0f - tc) * e.tangent1) *
                                          e.length,
@@ -147,7 +147,7 @@ float AGW_TerraRoad::GroundInfluence(GenCell& cell)
         if (dn > type.stretchStart)
             dn = type.stretchStart +
                  (dn - type.stretchStart) / (type.stretchLow + noises.Factor() * (type.stretchHigh - type.stretchLow));
-        cell.roadCoreDepth = std::max(cell.roadCoreDepth, type.coreHalfWidth - dn);
+        cell.roadRoughness = std::max(cell.roadRoughness, type.coreHalfWidth - dn);
         if (dn >= type.fadeInnerEdge)
             continue;
         least = std::min(least, dn);
@@ -172,7 +172,7 @@ float AGW_TerraRoad::GroundInfluence(GenCell& cell)
                             (type.clearanceLow + EaseGround(2.0f * g - 1.0f) * (type.clearanceHigh - type.clearanceLow));
         const float c = std::clamp((reach - dn + kClearanceMargin) / kClearanceFade, 0.0f, 1.0f);
         if (c > 0.01f)
-            cell.roadNoise += c * noises.Road() * type.surfaceNoise;
+            cell.roughRoad += c * noises.Road() * type.surfaceNoise;
         const float lane = (lateral + bow) * 0.5f / (type.coreHalfWidth - 0.5f) + 0.5f;
         if (lane > kRutLaneLow && lane < kRutLaneHigh)
             leastRut = std::min(leastRut, type.rutDepth);
@@ -193,7 +193,7 @@ float AGW_TerraRoad::GroundInfluence(GenCell& cell)
             }
             if (!skipKeyTest && material.bestKey > key)
                 take = true;
-            cell.pavedCover = std::max(cell.pavedCover, (1.0f - q) * type.paved);
+            cell.tarmac = std::max(cell.tarmac, (1.0f - q) * type.paved);
             if (take) {
                 if (lane > kMaterialLaneLow && lane < kMaterialLaneHigh) {
                     if (lane > 0.0f && lane < 1.0f) {
@@ -201,16 +201,16 @@ float AGW_TerraRoad::GroundInfluence(GenCell& cell)
                         material.before = material.before || t < 0.0f;
                         material.after = material.after || t > 1.0f;
                     }
-                    cell.roadLane = lane;
-                    cell.roadArc = 0.5f / (type.coreHalfWidth - 0.5f) * type.textureRepeat * arc;
+                    cell.roadCoordinates[0] = lane;
+                    cell.roadCoordinates[1] = 0.5f / (type.coreHalfWidth - 0.5f) * type.textureRepeat * arc;
                     material.found = true;
                     material.bit0 = b;
                 }
-                cell.roadMaterial = static_cast<uint16_t>(type.groundMaterial);
+                cell.roadId = static_cast<uint16_t>(type.groundMaterial);
                 if (lane > 0.0f && lane < 1.0f) {
-                    cell.roadMaterialWeight = b || s.roadIndex == material.lastBit0Road ? 1.0f : material.fade;
+                    cell.roadTextureAlpha = b || s.roadIndex == material.lastBit0Road ? 1.0f : material.fade;
                 } else {
-                    cell.roadMaterialWeight = 0.0f;
+                    cell.roadTextureAlpha = 0.0f;
                     if (b && key < material.bestBit0Key) {
                         material.bestBit0Key = key;
                         float shifted = -1.0f;
@@ -241,15 +241,15 @@ float AGW_TerraRoad::GroundInfluence(GenCell& cell)
     }
     const bool outsideEverySpan = !material.inside && material.before != material.after;
     if (!material.found || outsideEverySpan)
-        cell.roadMaterialWeight = 0.0f;
-    if (cell.roadMaterialWeight < 0.01f)
-        cell.roadMaterial = GenCell::kNoRoadMaterial;
+        cell.roadTextureAlpha = 0.0f;
+    if (cell.roadTextureAlpha < 0.01f)
+        cell.roadId = GenCell::kNoRoadId;
     if (dominant != nullptr) {
         const float e = dominant->shoulderInnerEdge - least;
         if (e > 0.0f && e < dominant->ditchWidth) {
             const float x = e / dominant->ditchWidth;
             const float v = EaseGround(2.0f * std::fabs(2.0f * x - 1.0f) - 1.0f);
-            cell.roadDitch = std::clamp(2.0f * dominant->ditchDepth * (1.0f - v * v), 0.0f, 1.0f);
+            cell.roadBank = std::clamp(2.0f * dominant->ditchDepth * (1.0f - v * v), 0.0f, 1.0f);
         }
     }
     if (weightSum <= 1e-7f)
@@ -260,7 +260,7 @@ float AGW_TerraRoad::GroundInfluence(GenCell& cell)
     cell.roadColour.y = mean[1] + (edge[1] * w - mean[1]) * closeness;
     cell.roadColour.z = mean[2] + (edge[2] * w - mean[2]) * closeness;
     cell.roadColour.w = 0.0f;
-    cell.roadNoise *= w;
+    cell.roughRoad *= w;
     if (cell.roadJunction < 0.5f && lowestDir.x * highestDir.x + lowestDir.z * highestDir.z < 0.0f)
         cell.roadJunction = 1.0f;
     if (leastRut > 0.01f) {
@@ -269,10 +269,10 @@ float AGW_TerraRoad::GroundInfluence(GenCell& cell)
         const float beta = std::clamp(kWheelTrackRate * leastTrack, -kTwoPiGround, kTwoPiGround);
         result *= 1.0f - leastRut * (std::cos(beta) + 1.0f) * 0.5f;
     }
-    cell.roadVegetation = 1.0f - cell.pavedCover;
+    cell.roadDust = 1.0f - cell.tarmac;
     if (leastNear > 0.01f)
-        cell.roadVegetation = (leastFar + noises.Vegetation() * (leastNear - leastFar)) * cell.roadVegetation;
+        cell.roadDust = (leastFar + noises.Vegetation() * (leastNear - leastFar)) * cell.roadDust;
     else
-        cell.roadVegetation = 0.0f;
+        cell.roadDust = 0.0f;
     return result;
 }

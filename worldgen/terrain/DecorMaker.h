@@ -5,6 +5,7 @@
 #include <memory>
 
 class GenWorldContext;
+struct GenQueryTerms;
 struct ViewVolume;
 
 /// The sky of a generation context as its decor pass drives it; this base draws nothing.
@@ -30,6 +31,8 @@ public:
     virtual std::unique_ptr<GenContextSky> MakeSky(GenWorldContext& context) = 0;
     /// Whether worlds take their detail preset and the decor its detail size limits.
     virtual bool DetailMode() const = 0;
+    /// The evaluators of the point query's groups (GenCell); none in this base.
+    virtual const GenQueryTerms* QueryTerms() const { return nullptr; }
 
     static DecorMaker* current;
     /// current's detail mode, false without a maker.

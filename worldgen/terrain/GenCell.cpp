@@ -1,12 +1,14 @@
 #include "worldgen/terrain/GenCell.h"
 
+#include "engine/kernel/EngineCheck.h"
 #include "worldgen/terrain/AGW_Altitude.h"
-#include "worldgen/terrain/AGW_TerraRoad.h"
+#include "worldgen/terrain/DecorMaker.h"
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GridIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 namespace {
@@ -19,35 +21,13 @@ constexpr float kUnboundRoadField = 0.5f;
 // altitude keys.
 constexpr float kGenCellScale = 1.0f;
 
-using GenCellTerm = void (*)(GenCell&, DecorObjectParameters&);
-
-// The road query: what the roads do to the ground here, once per cell.
-void GenCellRoadInfluence(GenCell& cell, DecorObjectParameters& block)
-{
-    GenWorldContext* owner = block.Owner();
-    if (owner == nullptr)
-        return;
-    cell.roadClearance = owner->Road().GroundInfluence(cell);
-    cell.memo |= GenCell::kRoadInfluence;
-}
-
-struct GenCellStep {
-    uint32_t bits;
-    GenCellTerm term;   ///< null until the decor builds the term
-};
-
-// The order in which the terms feed each other; each later term may read the earlier ones.
-constexpr GenCellStep kGenCellSteps[] = {
-    {GenCell::kSlopeBlend, nullptr},       {GenCell::kOccludedGround, nullptr},
-    {GenCell::kRoadInfluence, GenCellRoadInfluence},    {GenCell::kPerturbation, nullptr},
-    {GenCell::kGrassShares, nullptr},      {GenCell::kTerrainShape, nullptr},
-    {GenCell::kFinalMix, nullptr},         {GenCell::kDerivedShares, nullptr},
-    {GenCell::kTerraformSample, nullptr},  {GenCell::kLayerAltitude, nullptr},
-    {GenCell::kDuneShare, nullptr},        {GenCell::kAltitudeCover, nullptr},
-    {GenCell::kGraniteShare, nullptr},     {GenCell::kFlatInfluence, nullptr},
-    {GenCell::kMaterialWeights, nullptr},  {GenCell::kNoiseDetail, nullptr},
-    {GenCell::kStoneShares, nullptr},      {GenCell::kCombinedCover, nullptr},
-    {GenCell::kGroundColour, nullptr},     {GenCell::kBlendWeights, nullptr},
+// The order in which a full evaluation makes sure of the groups: the cell samples' order.
+constexpr uint32_t kAllQueryOrder[] = {
+    GenCell::kHumidity,    GenCell::kGrassColour, GenCell::kRoad,        GenCell::kFields,
+    GenCell::kGrass,       GenCell::kWater,       GenCell::kFinalColours, GenCell::kMaterialMix,
+    GenCell::kTerraSample, GenCell::kForest,      GenCell::kDune,        GenCell::kSnow,
+    GenCell::kGranite,     GenCell::kFlatArea,    GenCell::kSoilFields,  GenCell::kDetailNoise,
+    GenCell::kStones,      GenCell::kSand,        GenCell::kEarthColours, GenCell::kRockColours,
 };
 
 int32_t GenCellKey(float v)
@@ -69,53 +49,96 @@ bool IsNearGenCellFocus(const GenCell& cell, const DecorObjectParameters& block)
     return dx * dx + dz * dz <= kGenCellNearDistanceSq;
 }
 
+GenQueryTerm TermOf(const GenQueryTerms* terms, uint32_t bit)
+{
+    return terms != nullptr ? terms->byBit[std::countr_zero(bit)] : nullptr;
+}
+
 } // namespace
 
 void GenCell::ResetRoadOutputs()
 {
     roadColour = Float4{};
-    roadMaterial = kNoRoadMaterial;
-    lowestRoadHeight = 1000000.0f;
-    roadDistance = 1000.0f;
-    pavedCover = 0.0f;
-    roadVegetation = 0.0f;
-    roadLane = 0.0f;
-    roadArc = 0.0f;
-    roadMaterialWeight = 0.0f;
-    roadNoise = 0.0f;
-    roadFadeWidth = 0.0f;
-    roadFadeDepth = 0.0f;
-    roadCoreDepth = 0.0f;
-    roadDitch = 0.0f;
+    road = 0.0f;
+    roadCopy = 0.0f;
+    roughRoad = 0.0f;
+    tarmac = 0.0f;
+    roadCoordinates[0] = 0.0f;
+    roadCoordinates[1] = 0.0f;
+    roadBumpAlpha = 0.0f;
+    roadTextureAlpha = 0.0f;
+    puddle = 0.0f;
+    roadWidthLimit = 0.0f;
+    roadDepthInside = 0.0f;
+    roadRoughness = 0.0f;
+    roadDust = 0.0f;
+    roadBank = 0.0f;
     roadJunction = 0.0f;
+    roadSurfaceHeight = 1000000.0f;
+    roadId = kNoRoadId;
+    roadClearance = 1000.0f;
 }
 
-void GenCell::ResetColourOutputs()
+float GenCell::SmoothGroundTerm(DecorObjectParameters& block)
 {
-    resetWords[0] = 0;
-    resetWords[1] = 0;
-    resetColour = Float4{0.0f, 0.0f, 0.0f, 1.0f};
-}
-
-float GenCell::TerrainMaskTerm(DecorObjectParameters& block)
-{
-    if ((memo & kTerrainMask) != 0)
-        return terrainMask;
+    if ((memo & kSmoothGround) != 0)
+        return smoothGround;
     if ((query.memo & GroundQuery::kTerrainMask) != 0)
-        terrainMask = query.terrainMask;
+        smoothGround = query.terrainMask;
     else
-        terrainMask = AGW_Altitude::SampleTerrainMask(Vec3f(position.x, position.y, position.z), block);
-    memo |= kTerrainMask;
-    return terrainMask;
+        smoothGround = AGW_Altitude::SampleTerrainMask(Vec3f(position.x, position.y, position.z), block);
+    memo |= kSmoothGround;
+    return smoothGround;
 }
 
-void GenCell::EvaluateAll(DecorObjectParameters& block)
+const GenQueryTerms* InstalledQueryTerms()
 {
-    for (const GenCellStep& step : kGenCellSteps) {
-        // A term with several bits runs unless every one of them is set.
-        if ((memo & step.bits) != step.bits && step.term)
-            step.term(*this, block);
+    return DecorMaker::current != nullptr ? DecorMaker::current->QueryTerms() : nullptr;
+}
+
+void EvalGenQuery(GenCell& query, DecorObjectParameters& block, uint32_t mask)
+{
+    const GenQueryTerms* terms = InstalledQueryTerms();
+    for (uint32_t pending = mask & ~query.memo; pending != 0; pending = mask & ~query.memo) {
+        const uint32_t bit = pending & (~pending + 1u);
+        const GenQueryTerm term = TermOf(terms, bit);
+        // Without an evaluator the bit never becomes set and the request would never end.
+        ENGINE_CHECK(term != nullptr, "EvalGenQuery asked for a bit that no installed group sets");
+        term(query, block);
     }
+}
+
+void EvalContextQuery(GenWorldContext& context, GenCell& query, uint32_t mask)
+{
+    EvalGenQuery(query, context.Parameters(), mask);
+}
+
+void EvalAllQueryBits(GenCell& query, DecorObjectParameters& block)
+{
+    const GenQueryTerms* terms = InstalledQueryTerms();
+    if (terms == nullptr)
+        return;
+    for (const uint32_t bits : kAllQueryOrder) {
+        if ((query.memo & bits) != bits && TermOf(terms, bits) != nullptr)
+            EvalGenQuery(query, block, bits);
+    }
+}
+
+float WaterDepthOf(const GenCell& query, float py)
+{
+    const float d = query.waterLevel - query.waterBed;
+    const float above = d >= 0.000001f ? std::max(0.0f, (query.position.y + d) - py) : 0.0f;
+    return above + std::max(0.0f, query.puddle - 0.05f);
+}
+
+float WaterDepthAt(GenWorldContext& context, const Float4& p)
+{
+    if (InstalledQueryTerms() == nullptr)
+        return 0.0f;
+    GenCell query;
+    query.position = p;
+    EvalContextQuery(context, query, GenCell::kRoad | GenCell::kWaterLevel);
+    return WaterDepthOf(query, p.y);
 }
 
 float GenCell::EvalNoiseField(GroundQuery& record, float x, float z, DecorObjectParameters& block)
@@ -155,13 +178,13 @@ GenCell GenCell::FreshFrom(const GenCell& cell, int32_t keyX, int32_t keyZ, cons
 {
     GenCell fresh;
     fresh.position = {static_cast<float>(keyX) / kGenCellScale, cell.position.y,
-                      static_cast<float>(keyZ) / kGenCellScale, 0.0f};
+                      static_cast<float>(keyZ) / kGenCellScale, 1.0f};
     fresh.normal = cell.normal;
-    std::copy(std::begin(cell.inputs), std::end(cell.inputs), std::begin(fresh.inputs));
-    fresh.inputFloat = cell.inputFloat;
+    fresh.coarseNormal = cell.coarseNormal;
+    fresh.coarseHeight = cell.coarseHeight;
     fresh.memo = cell.memo;
-    fresh.memoNext = cell.memoNext;
-    fresh.floatResult = 0.0f;
+    fresh.inputFlags = cell.inputFlags;
+    fresh.subtractRock = cell.subtractRock;
     if (preset)
         fresh.query = *preset;
     return fresh;
@@ -176,6 +199,6 @@ void EvaluateGenCellAt(GenCell& cell, DecorObjectParameters& block, const Ground
         return;
     }
     GenCell fresh = GenCell::FreshFrom(cell, keyX, keyZ, preset);
-    fresh.EvaluateAll(block);
+    EvalAllQueryBits(fresh, block);
     cell = fresh;
 }

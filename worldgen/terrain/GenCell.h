@@ -8,115 +8,180 @@
 
 class DecorObjectParameters;
 class FractalMachine;
-
-/// The ground description of one point as the decor queries build it: colours, the position and
-/// its inputs, ground materials, an embedded GroundQuery and the decor and road results, each
-/// term computed once under a bit of the memo word. This is the part of the record the terrain
-/// reads; the decor adds its own terms to EvaluateAll as it grows them. A term whose bit is
-/// set is never computed again, so a caller that wants every term starts with memo 0.
+class GenWorldContext;
 class AGW_WorkBumps;
 class AltitudeCache;
+struct GenCell;
 
+/// The evaluator of one group of a GenCell: makes sure of the groups it reads, writes its fields
+/// and sets its memo bits.
+using GenQueryTerm = void (*)(GenCell&, DecorObjectParameters&);
+
+/// The evaluators by memo bit (entry k for bit 1 << k), null for a bit of no group. The decor
+/// library fills one table and hands it over through DecorMaker::QueryTerms.
+struct GenQueryTerms {
+    GenQueryTerm byBit[32] = {};
+};
+
+/// The ground description of one point, computed lazily: heights and normals, water, roads, the
+/// shares of grass, stones, rock, sand, snow and forest, soil fields, colours and ground materials.
+/// Each group of fields has a bit in the memo word; an evaluator first makes sure of the groups it
+/// reads, then writes its own and sets its bit, so a group is computed at most once per record.
+/// A caller sets the position (w 1), memo 0, input flags 0 (or kDiagonalNormal), the terrain
+/// sample's memo 0 and the subtract-rock flag, then asks EvalGenQuery for a mask. A record is
+/// valid for one point and one parameter block; it belongs to the thread of that block's context.
 struct GenCell {
-    /// Memo bits of the terms, in the order EvaluateAll computes them.
-    static constexpr uint32_t kSlopeBlend = 1u << 2;
-    static constexpr uint32_t kOccludedGround = 1u << 7;
-    static constexpr uint32_t kRoadInfluence = 1u << 12;
-    static constexpr uint32_t kPerturbation = 1u << 19;
-    static constexpr uint32_t kGrassShares = 1u << 8;
-    /// The terrain shape term is computed unless all three of its bits are set.
-    static constexpr uint32_t kTerrainShape = (1u << 6) | (1u << 13) | (1u << 18);
-    static constexpr uint32_t kFinalMix = 1u << 14;
-    static constexpr uint32_t kDerivedShares = 1u << 21;
-    static constexpr uint32_t kTerraformSample = 1u << 26;
-    static constexpr uint32_t kLayerAltitude = 1u << 5;
-    static constexpr uint32_t kDuneShare = 1u << 25;
-    static constexpr uint32_t kAltitudeCover = 1u << 4;
-    static constexpr uint32_t kGraniteShare = 1u << 11;
-    static constexpr uint32_t kFlatInfluence = 1u << 27;
-    static constexpr uint32_t kMaterialWeights = 1u << 23;
-    static constexpr uint32_t kNoiseDetail = 1u << 20;
-    static constexpr uint32_t kStoneShares = 1u << 24;
-    static constexpr uint32_t kCombinedCover = 1u << 22;
-    static constexpr uint32_t kGroundColour = 1u << 9;
-    static constexpr uint32_t kBlendWeights = 1u << 10;
-    /// Bits of the terrain's own adapters.
-    static constexpr uint32_t kNormal = 0x2u;
-    static constexpr uint32_t kSlopeAngle = 0x8000u;
-    static constexpr uint32_t kTerrainMask = 0x10000u;
-    static constexpr uint32_t kBumps = 0x10000000u;
-    static constexpr uint16_t kNoRoadMaterial = 4095;
-    /// roadTerrainFactor holds the terrain factor of the cell's point.
-    static constexpr uint32_t kRoadTerrainFactor = 1u << 29;
-    static constexpr int kFlatSlots = 5;
+    /// Memo bits, one per group (the water sets kWaterLevel and kWaterLevelCopy together, then
+    /// kWaterColour; kWater tests all three).
+    static constexpr uint32_t kHeight = 0x1;
+    static constexpr uint32_t kNormal = 0x2;
+    static constexpr uint32_t kHumidity = 0x4;
+    static constexpr uint32_t kSnow = 0x10;
+    static constexpr uint32_t kForest = 0x20;
+    static constexpr uint32_t kWaterLevel = 0x40;
+    static constexpr uint32_t kGrassColour = 0x80;
+    static constexpr uint32_t kGrass = 0x100;
+    static constexpr uint32_t kEarthColours = 0x200;
+    static constexpr uint32_t kRockColours = 0x400;
+    static constexpr uint32_t kGranite = 0x800;
+    static constexpr uint32_t kRoad = 0x1000;
+    static constexpr uint32_t kWaterColour = 0x2000;
+    static constexpr uint32_t kFinalColours = 0x4000;
+    static constexpr uint32_t kSlopeAngle = 0x8000;
+    static constexpr uint32_t kSmoothGround = 0x10000;
+    static constexpr uint32_t kWaterLevelCopy = 0x40000;
+    static constexpr uint32_t kFields = 0x80000;
+    static constexpr uint32_t kDetailNoise = 0x100000;
+    static constexpr uint32_t kMaterialMix = 0x200000;
+    static constexpr uint32_t kSand = 0x400000;
+    static constexpr uint32_t kSoilFields = 0x800000;
+    static constexpr uint32_t kStones = 0x1000000;
+    static constexpr uint32_t kDune = 0x2000000;
+    static constexpr uint32_t kTerraSample = 0x4000000;
+    static constexpr uint32_t kFlatArea = 0x8000000;
+    static constexpr uint32_t kWorkBumps = 0x10000000;
+    /// Set by the road term or the flat areas when they first need the road noise.
+    static constexpr uint32_t kRoadNoise = 0x20000000;
+    static constexpr uint32_t kWater = kWaterLevel | kWaterLevelCopy | kWaterColour;
+    /// The bits that belong to no group; asking for one is a caller's fault.
+    static constexpr uint32_t kNoGroup = 0x8u | 0x20000u | 0x40000000u | 0x80000000u;
+    /// Input flag: the ground normal by the diagonal fit instead of the cached heights.
+    static constexpr uint32_t kDiagonalNormal = 0x20000;
 
-    Float4 colour;
+    static constexpr uint16_t kNoRoadId = 4095;
+    static constexpr int kSoilFieldCount = 38;
+    /// Soil field indices (the seven four-lane vectors follow from kSoilVectors).
+    enum SoilField : int {
+        kSoilSand, kSoilDune, kSoilClay, kSoilWhiteRock, kSoilBlackRock, kSoilVariation, kSoilTotal, kSoilRest,
+        kSoilRestPlusTotal, kSoilInverse, kSoilVectors
+    };
+    /// Field kinds.
+    static constexpr uint32_t kNoField = 0;
+    static constexpr uint32_t kPloughedField = 1;
+    static constexpr uint32_t kCropField = 2;
+
+    Float4 grassColour;
+    Float4 earthColour;
+    Float4 dirtRoadColour;
+    Float4 stonesColour;
+    Float4 graniteColour;
     Float4 roadColour;
-    Float4 colourB;
-    Float4 blendA;
-    Float4 blendB;
-    Float4 colourC;
-    Float4 position;
-    Float4 normal;
-    uint32_t inputs[4] = {};             ///< with the normal, the eight words a cell request supplies
+    Float4 waterColour;
+    Float4 groundColour;
+    Float4 groundGrassColour;
+    Float4 forestFloorColour;
+    Float4 cropColour;
+    Float4 position;                     ///< input; y becomes the terrain height with kHeight
+    Float4 normal;                       ///< the ground normal
+    Float4 coarseNormal;                 ///< input carried into the cell sample, never read here
+    Float4 terraNormal;                  ///< normal of the smooth terrain
     float materialWeights[4] = {};
-    uint8_t materialIds[4] = {};
-    GroundQuery query;                   ///< also the terraform sample a preset fills
-    float terrainMask = 0.0f;
+    uint8_t materialIds[4] = {255, 255, 255, 255};
+    GroundQuery query;                   ///< the point's terrain sample, with its presets
+    float smoothGround = 0.0f;
     float slopeAngle = 0.0f;             ///< radians
-    float inputFloat = 0.0f;
-    float flatWeight = 0.0f;
-    float flatSlots[kFlatSlots] = {};
-    float roadDistance = 1000.0f;
-    float lowestRoadHeight = 1000000.0f;
-    uint16_t roadMaterial = kNoRoadMaterial;
-    /// What the roads do to the ground here (AGW_TerraRoad::GroundInfluence): how paved it is,
-    /// the vegetation they leave, the texture coordinates across (0.5 on the centre line) and
-    /// along the chosen road, the weight of roadMaterial, the road-surface noise, the fade and
-    /// core depths, a ditch weight and a junction flag.
-    float pavedCover = 0.0f;
-    float roadVegetation = 0.0f;
-    float roadLane = 0.0f;
-    float roadArc = 0.0f;
-    float roadMaterialWeight = 0.0f;
-    float roadNoise = 0.0f;
-    float roadFadeWidth = 0.0f;
-    float roadFadeDepth = 0.0f;
-    float roadCoreDepth = 0.0f;
-    float roadDitch = 0.0f;
+    float coarseHeight = 0.0f;           ///< input carried like the coarse normal
+    float terraHeight = 0.0f;
+    float undergroundHumidity = 0.0f;
+    float surfaceHumidity = 0.0f;
+    float snow = 0.0f;
+    float treeCover = 0.0f;
+    float forestDensity = 0.0f;
+    float detailNoise = 0.0f;
+    float waterLevel = 0.0f;             ///< 0 or less where there is no water nearby
+    float waterBed = 0.0f;
+    float riverValue = 0.0f;
+    float shoreDarkening = 1.0f;
+    float roadClearance = 1000.0f;       ///< 0 on a road, 1000 elsewhere
+    float riverCoordinates[2] = {};      ///< across and along
+    float grass = 0.0f;
+    float tallGrass = 0.0f;
+    float groundGrass = 0.0f;
+    float groundGrassCopy = 0.0f;
+    float pebbles = 0.0f;
+    float stones = 0.0f;
+    float rock = 0.0f;
+    float granite = 0.0f;
+    /// The road fields. The road term of the terrain (AGW_TerraRoad::GroundInfluence) writes the
+    /// raw ones: its clearance weight is the road share, its paving the tarmac, its surface
+    /// noise the rough road, its material weight the texture alpha, its lowest centre-line
+    /// height the surface height, its fade width and depth the width limit and depth inside,
+    /// its core depth the roughness, its vegetation factor the dust and its ditch the bank; it
+    /// keeps no puddles (0). The road evaluator then shapes them.
+    float road = 0.0f;
+    float roadCopy = 0.0f;
+    float roughRoad = 0.0f;
+    float tarmac = 0.0f;
+    float roadCoordinates[2] = {};       ///< across (0 and 1 at the core's edges) and along
+    float roadBumpAlpha = 0.0f;
+    float roadTextureAlpha = 0.0f;
+    float puddle = 0.0f;
+    float roadSurfaceHeight = 1000000.0f;
+    float roadWidthLimit = 0.0f;
+    float roadDepthInside = 0.0f;        ///< above 0 inside a road
+    float roadRoughness = 0.0f;
+    float roadDust = 0.0f;
+    float sandTexture = 0.0f;
+    float sandColour = 0.0f;
+    float dune = 0.0f;
+    float incinerated = 0.0f;
+    float grassShade = 0.0f;
+    float roughGround = 0.0f;
+    float roadBank = 0.0f;
+    float roadNoise = 0.0f;              ///< the mixed noise 18/6 (kRoadNoise)
+    /// 1 where several roads or a turning road meet (the road term's own output).
     float roadJunction = 0.0f;
-    float roadTerrainFactor = 0.0f;
-    /// The road query's answer: how far decor must keep off the roads here (1 on a road, 0
-    /// away from roads).
-    float roadClearance = 0.0f;
-    uint32_t resetWords[2] = {};
-    Float4 resetColour{0.0f, 0.0f, 0.0f, 1.0f};
-    uint8_t byteResult = 0;
-    uint8_t bumpKind = 0;                ///< the kind of the bump under the point, 0 when none
+    uint8_t bumpKind = 0;                ///< 0 none, 1 stones, 2 pebbles, 3 pebbles and dune
+    float soilFields[kSoilFieldCount] = {};
+    uint16_t roadId = kNoRoadId;
+    float flatArea = 0.0f;
+    float flatDirtShare = 0.0f;
+    uint32_t fieldKind = kNoField;
+    uint32_t fieldKindCandidate = kNoField;
     uint32_t memo = 0;
-    uint32_t memoNext = 0;
-    float floatResult = 0.0f;
+    uint32_t inputFlags = 0;
+    float flatGrassNoiseWeight = 0.0f;
+    float flatGrassAdd = 0.0f;
+    float flatDuneAdd = 0.0f;
+    float flatRoughnessFactor = 1.0f;
+    uint8_t subtractRock = 0;
+    float waterSourceShare = 0.0f;
 
-    /// The road outputs back to "no road": colour 0, no material, lowest height 1,000,000, road
-    /// distance 1000, the rest 0.
+    /// The road fields of a point without road: colour 0, road id 4095, surface height
+    /// 1,000,000, clearance 1000, the rest 0.
     void ResetRoadOutputs();
+    /// Soil vector v (0 to 6: variation, sand, black rock, clay, white rock, inverse, rest), four lanes.
+    float* SoilVector(int v) { return soilFields + kSoilVectors + 4 * v; }
 
-    /// The two reset words 0 and the reset colour (0, 0, 0, 1).
-    void ResetColourOutputs();
-
-    /// The terrain mask at the cell's point, once (kTerrainMask): from the embedded query when
-    /// it holds one, else sampled from the block.
-    float TerrainMaskTerm(DecorObjectParameters& block);
-    /// The slope at the cell's point in radians, once (kSlopeAngle): the arc cosine of the
-    /// normal's up component clamped to [0, 1], the normal taken from the altitude cache's fine
-    /// normal first when its bit (kNormal) is clear.
+    /// The smooth ground at the point, once (kSmoothGround): the terrain sample's slot when set,
+    /// else sampled from the block.
+    float SmoothGroundTerm(DecorObjectParameters& block);
+    /// The slope at the point in radians, once (kSlopeAngle): the arc cosine of the normal's up
+    /// component clamped to [0, 1], the normal taken from the altitude cache's fine normal first
+    /// when kNormal is clear.
     float SlopeAngleTerm(AltitudeCache& cache);
-    /// The kind of the bump under the cell's point (0 when none), once (kBumps).
+    /// The kind of the bump under the point (0 when none), once (kWorkBumps).
     uint8_t BumpTerm(AGW_WorkBumps& bumps);
-
-    /// Computes every term whose memo bit is clear, in the fixed order of the bits above; terms
-    /// the decor has not built yet leave their bits clear and their fields at their start values.
-    void EvaluateAll(DecorObjectParameters& block);
 
     /// The cell noise field (parameter-block machine 2) at (x, z), cached in record under
     /// GroundQuery::kCellNoiseField; 0 while the machine is not bound.
@@ -134,23 +199,44 @@ struct GenCell {
     static float EvalRoadField(FractalMachine& machine, float x, float z);
 
     /// The cell EvaluateGenCellAt builds from cell for the key (keyX, keyZ): position at the key
-    /// with cell's y, cell's request words, input float, memo word and the word after it, and
-    /// preset (when given) as its terraform sample; every result at its start value.
+    /// with cell's y, cell's ground and coarse normal, coarse height, memo word and input flags,
+    /// and preset (when given) as its terrain sample; every result at its start value.
     static GenCell FreshFrom(const GenCell& cell, int32_t keyX, int32_t keyZ, const GroundQuery* preset);
 
     /// Evaluates cell at the key through block's per-cell cache: a record holding the same key
     /// and the same request words and memo gives its results back without evaluating; otherwise
     /// the cell is evaluated in full and the record replaced. A cell with a preset is evaluated
-    /// in full and not recorded, since the record keeps no terraform sample. Needs the cell
+    /// in full and not recorded, since the record keeps no terrain sample. Needs the cell
     /// cache (block started). The answers are those of the full evaluation.
     static void EvaluateCachedCell(GenCell& cell, int32_t keyX, int32_t keyZ, const GroundQuery* preset,
                                    DecorObjectParameters& block);
 };
 
+/// The evaluators the decor library installed (DecorMaker::current), null without one.
+const GenQueryTerms* InstalledQueryTerms();
+
+/// Evaluates the groups of mask that query lacks, lowest pending bit first, until every bit of
+/// mask is set. A bit of no group, or of a group without an evaluator, stops the program: the
+/// request could never be met.
+void EvalGenQuery(GenCell& query, DecorObjectParameters& block, uint32_t mask);
+/// EvalGenQuery on the context's parameter block.
+void EvalContextQuery(GenWorldContext& context, GenCell& query, uint32_t mask);
+/// Every group, in the fixed order of the cell samples (humidity, grass colour, road, fields,
+/// grass, water, final colours, material mix, terra sample, forest, dune, snow, granite, flat
+/// area, soil fields, detail noise, stones, sand, earth colours, rock colours); a group whose
+/// evaluator is not installed is skipped, its bits left clear.
+void EvalAllQueryBits(GenCell& query, DecorObjectParameters& block);
+
+/// The depth of water above p (x, y, z, w) in the context: the water of the point's river or
+/// lake above p, plus any puddle deeper than 0.05. 0 without the decor's evaluators.
+float WaterDepthAt(GenWorldContext& context, const Float4& p);
+/// The depth from an evaluated record (road and water) at point height py.
+float WaterDepthOf(const GenCell& query, float py);
+
 /// Evaluates cell at its position with block: the position is quantised by the block's four
 /// cell scales; the full evaluation runs on a fresh cell at the quantised (x, z) with the
-/// caller's y, the caller's inputs, memo word and the word after it, and preset (when given)
-/// as its terraform sample; the fresh cell then replaces the caller's. When the block holds a
-/// cell cache, a cell within 80 units of the block's focus, or any cell when nearAllowed is
-/// set, goes through GenCell::EvaluateCachedCell instead.
+/// caller's y, the caller's inputs and memo word, and preset (when given) as its terrain sample;
+/// the fresh cell then replaces the caller's. When the block holds a cell cache, a cell within
+/// 80 units of the block's focus, or any cell when nearAllowed is set, goes through
+/// GenCell::EvaluateCachedCell instead.
 void EvaluateGenCellAt(GenCell& cell, DecorObjectParameters& block, const GroundQuery* preset, bool nearAllowed);

@@ -10,13 +10,13 @@ struct GenCellCacheRecord {
     int32_t keyX;
     int32_t keyZ;
     uint32_t memoIn;          ///< the memo word the caller started from
-    float normalIn[4];        ///< with inputsIn, the eight request words the caller supplied
-    uint32_t inputsIn[4];
-    float blendA[4];
-    float blendB[4];
+    float normalIn[4];        ///< the ground normal and coarse normal the caller supplied
+    float inputsIn[4];
+    float groundColour[4];
+    float groundGrassColour[4];
     float materialWeights[4];
     uint8_t materialIds[4];
-    float terrainMask;
+    float smoothGround;
     float slopeAngle;
     uint32_t memoOut;
 };

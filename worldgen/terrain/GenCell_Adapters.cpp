@@ -23,10 +23,10 @@ float GenCell::SlopeAngleTerm(AltitudeCache& cache)
 
 uint8_t GenCell::BumpTerm(AGW_WorkBumps& bumps)
 {
-    if ((memo & kBumps) != 0)
+    if ((memo & kWorkBumps) != 0)
         return bumpKind;
     const cA_WorkBumpSegment* bump = bumps.NearestBumpAnchor(Vec3f(position.x, position.y, position.z));
     bumpKind = bump != nullptr ? bump->kind : 0;
-    memo |= kBumps;
+    memo |= kWorkBumps;
     return bumpKind;
 }

@@ -32,19 +32,21 @@ Float4 ToFloat4(const float (&from)[4]) { return {from[0], from[1], from[2], fro
 bool CellRecordAnswers(const GenCellCacheRecord& record, int32_t keyX, int32_t keyZ, const GenCell& request)
 {
     float normal[4];
+    float coarse[4];
     CopyFloat4(request.normal, normal);
+    CopyFloat4(request.coarseNormal, coarse);
     return record.keyX == keyX && record.keyZ == keyZ && record.memoIn == request.memo &&
            std::memcmp(record.normalIn, normal, sizeof normal) == 0 &&
-           std::equal(std::begin(record.inputsIn), std::end(record.inputsIn), std::begin(request.inputs));
+           std::memcmp(record.inputsIn, coarse, sizeof coarse) == 0;
 }
 
 void RestoreCellResults(const GenCellCacheRecord& record, GenCell& cell)
 {
-    cell.blendA = ToFloat4(record.blendA);
-    cell.blendB = ToFloat4(record.blendB);
+    cell.groundColour = ToFloat4(record.groundColour);
+    cell.groundGrassColour = ToFloat4(record.groundGrassColour);
     std::copy(std::begin(record.materialWeights), std::end(record.materialWeights), std::begin(cell.materialWeights));
     std::copy(std::begin(record.materialIds), std::end(record.materialIds), std::begin(cell.materialIds));
-    cell.terrainMask = record.terrainMask;
+    cell.smoothGround = record.smoothGround;
     cell.slopeAngle = record.slopeAngle;
     cell.memo = record.memoOut;
 }
@@ -56,12 +58,14 @@ GenCellCacheRecord RecordCellResults(int32_t keyX, int32_t keyZ, const GenCell& 
     record.keyZ = keyZ;
     record.memoIn = request.memo;
     CopyFloat4(request.normal, record.normalIn);
-    std::copy(std::begin(request.inputs), std::end(request.inputs), std::begin(record.inputsIn));
-    CopyFloat4(result.blendA, record.blendA);
-    CopyFloat4(result.blendB, record.blendB);
+    float coarse[4];
+    CopyFloat4(request.coarseNormal, coarse);
+    std::memcpy(record.inputsIn, coarse, sizeof coarse);
+    CopyFloat4(result.groundColour, record.groundColour);
+    CopyFloat4(result.groundGrassColour, record.groundGrassColour);
     std::copy(std::begin(result.materialWeights), std::end(result.materialWeights), std::begin(record.materialWeights));
     std::copy(std::begin(result.materialIds), std::end(result.materialIds), std::begin(record.materialIds));
-    record.terrainMask = result.terrainMask;
+    record.smoothGround = result.smoothGround;
     record.slopeAngle = result.slopeAngle;
     record.memoOut = result.memo;
     return record;
@@ -75,7 +79,7 @@ void GenCell::EvaluateCachedCell(GenCell& cell, int32_t keyX, int32_t keyZ, cons
     GenCell fresh = FreshFrom(cell, keyX, keyZ, preset);
     uint32_t* words = block.CellCache();
     if (preset != nullptr || words == nullptr) {
-        fresh.EvaluateAll(block);
+        EvalAllQueryBits(fresh, block);
         cell = fresh;
         return;
     }
@@ -89,7 +93,7 @@ void GenCell::EvaluateCachedCell(GenCell& cell, int32_t keyX, int32_t keyZ, cons
         return;
     }
     const GenCell request = fresh;
-    fresh.EvaluateAll(block);
+    EvalAllQueryBits(fresh, block);
     record = RecordCellResults(keyX, keyZ, request, fresh);
     std::memcpy(slot, &record, sizeof record);
     cell = fresh;

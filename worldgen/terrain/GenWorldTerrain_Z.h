@@ -116,6 +116,9 @@ public:
     /// at the point and the water amount there (gulches and big lakes combined). False, with
     /// colour and water untouched, unless the world is generated.
     bool QueryGroundColourAndWater(const Vec3f& point, Float4& colour, float& water);
+    /// The depth of water above the point on the main context (river, lake and puddle water);
+    /// 0 unless the world is generated.
+    float WaterDepthAt(const Vec3f& point) override;
     /// The sphere (centre, radius in w) pushed out of trees and bushes, the terrain or the water
     /// of the main context: true, with the pushed-out centre in out, when it was pushed; false
     /// and out untouched otherwise or while not live.

@@ -67,7 +67,7 @@ void GenWorldTerrain_Z::GetGroundColour(const Vec3f& point, Float4& out, bool fi
     GenCell cell;
     cell.position = {point.x, point.y, point.z, 1.0f};
     EvaluateGenCellAt(cell, MainContext().Parameters(), nullptr, true);
-    out = first ? cell.blendA : cell.blendB;
+    out = first ? cell.groundColour : cell.groundGrassColour;
 }
 
 void GenWorldTerrain_Z::GetGroundColourA(const Vec3f& point, Float4& out)
@@ -87,7 +87,14 @@ bool GenWorldTerrain_Z::QueryGroundColourAndWater(const Vec3f& point, Float4& co
     GenCell cell;
     cell.position = {point.x, point.y, point.z, 1.0f};
     EvaluateGenCellAt(cell, MainContext().Parameters(), nullptr, true);
-    colour = cell.colour;
+    colour = cell.forestFloorColour;
     water = CombineWaterAt(MainContext(), point).water;
     return true;
+}
+
+float GenWorldTerrain_Z::WaterDepthAt(const Vec3f& point)
+{
+    if (Kind() != 1)
+        return 0.0f;
+    return ::WaterDepthAt(MainContext(), Float4{point.x, point.y, point.z, 1.0f});
 }

@@ -1,5 +1,6 @@
 #include "worldgen/terrain/GroundPush.h"
 
+#include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
 #include <algorithm>
@@ -253,8 +254,7 @@ float ContextGroundSource::CellHeight(float x, float z)
 
 float DecorWaterDepthAt(GenWorldContext& context, const Vec3f& p)
 {
-    float depth = 0.0f;
-    return context.BigLake().WaterDepthAt(p, &depth, nullptr) > 0 ? depth : 0.0f;
+    return WaterDepthAt(context, Float4{p.x, p.y, p.z, 1.0f});
 }
 
 bool CollideBodyWithVegetation(GenWorldContext& context, const BodyShape& body, Float4& push, float& length)

@@ -76,5 +76,6 @@ bool CollideBodyWithVegetation(GenWorldContext& context, const BodyShape& body, 
 bool GroundFitness(GenWorldContext& context, const Vec3f& centre, float r, float rangeLimit, float deviationLimit,
                    float step);
 
-/// The water depth at the point in the context: the deepest big lake over it, 0 when none.
+/// The water depth at the point in the context: the point query's WaterDepthAt (rivers, lakes
+/// and puddles).
 float DecorWaterDepthAt(GenWorldContext& context, const Vec3f& p);

@@ -45,4 +45,31 @@ inline float SCurve8(float v)
     return 0.5f + 0.5f * (r4 * r4 - 1.0f);
 }
 
+/// x (2 - x).
+inline float EaseOut2(float x) { return x * (2.0f - x); }
+
+/// 0.5 + 0.5 v (2 - |v|) with v = 2 clamp01(x) - 1.
+inline float SCurve2(float x)
+{
+    const float v = 2.0f * Clamp01(x) - 1.0f;
+    return 0.5f + 0.5f * v * (2.0f - std::fabs(v));
+}
+
+/// The fourth-power S curve on [-1, 1]: 0.5 + 0.5 v ((4 - |v|) v^2 + 4 - 6 |v|).
+inline float SCurve4(float v)
+{
+    const float a = std::fabs(v);
+    return 0.5f + 0.5f * v * ((4.0f - a) * v * v + 4.0f - 6.0f * a);
+}
+
+/// 0 below lo - ramp, rising linearly to 1 at lo, 1 up to hi, falling linearly to 0 at hi + ramp.
+inline float Window(float a, float lo, float hi, float ramp)
+{
+    if (a < lo)
+        return Clamp01(1.0f - (lo - a) / ramp);
+    if (a > hi)
+        return Clamp01(1.0f - (a - hi) / ramp);
+    return 1.0f;
+}
+
 } // namespace terrainshaping

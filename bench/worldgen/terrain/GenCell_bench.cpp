@@ -22,7 +22,7 @@ void BM_EvaluateGenCellAtRow(benchmark::State& state)
             GenCell cell;
             cell.position = {float(i) * 0.7f, 0.0f, rowZ, 1.0f};
             EvaluateGenCellAt(cell, block, nullptr, nearAllowed);
-            benchmark::DoNotOptimize(cell.blendA);
+            benchmark::DoNotOptimize(cell.groundColour);
         }
     }
     state.SetItemsProcessed(state.iterations() * kGenCellBenchPoints);

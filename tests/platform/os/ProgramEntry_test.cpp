@@ -453,6 +453,13 @@ TEST_F(ProgramEntryTest, TheSampleWorldsGenerationRunsFromPlayStartAroundTheCame
     }
     EXPECT_EQ(forms, 5) << log;
     EXPECT_NE(log.find("      point kind 3 VISTA hub 3 number 3 values 1.50 2.50\n"), std::string::npos) << log;
+    // The decor log ends with the ground query under the generation camera.
+    const std::string decor = TempFolder::Read(folder / "home/.local/share/ridgerun/decor.txt");
+    const size_t ground = decor.find("ground 200 200\n");
+    ASSERT_NE(ground, std::string::npos) << decor;
+    EXPECT_NE(decor.find("surface humidity ", ground), std::string::npos) << decor;
+    EXPECT_NE(decor.find("forest density ", ground), std::string::npos) << decor;
+    EXPECT_NE(decor.find("memo 0x", ground), std::string::npos) << decor;
 }
 
 TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)

@@ -42,7 +42,8 @@ TEST_F(WorldToolContacts, ASphereOnTheGroundTouchesTrianglesAndIsPushed)
     EXPECT_EQ(sphere.out.find("sphere: 0 contacts"), std::string::npos) << sphere.out;
     EXPECT_NE(sphere.out.find("ground push "), std::string::npos) << sphere.out;
     const ChildProcess high = Run({"sphere", "world.txt", "10", "50", "10", "3"});
-    EXPECT_EQ(high.out, "sphere: 0 contacts\nground push: none\n");
+    // The sample world holds no river or lake: the point query finds no water under the sphere.
+    EXPECT_EQ(high.out, "sphere: 0 contacts\nground push: none\nwater depth 0\nwater push: none\n");
     EXPECT_EQ(Run({"sphere", "world.txt", "10", "0", "10", "0"}).exitCode, 1);
     EXPECT_EQ(Run({"sphere", "world.txt", "1e30", "0", "10", "1"}).exitCode, 1);
     EXPECT_EQ(Run({"ray", "world.txt", "10", "100", "10", "0", "-1", "0", "5000"}).exitCode, 1);

@@ -44,3 +44,24 @@ TEST(DecorWorldTool, DecorPrintsEachPassAndCellListsTheKindsOfAGeneratedCell)
               std::string::npos)
         << cell;
 }
+
+TEST(DecorWorldTool, QueryPrintsTheGroupsOfTheMaskByNameAndAllRunsEveryGroup)
+{
+    int code = 1;
+    const std::string rock = RunWorldTool({"query", "40", "0", "-25", "0x800"}, code);
+    EXPECT_EQ(code, 0);
+    for (const char* line : {"query 40 0 -25 mask 0x800\n", "\nrock ", "\ngranite ", "\nroad ", "\ndune ",
+                             "\nsoil sand ", "\nsnow ", "\nterra height ", "\nwater level "})
+        EXPECT_NE(rock.find(line), std::string::npos) << line << "\n" << rock;
+    EXPECT_EQ(rock.find("\ngrass "), std::string::npos) << "the grass group was not asked for";
+
+    const std::string all = RunWorldTool({"query", "40", "0", "-25", "all"}, code);
+    EXPECT_EQ(code, 0);
+    for (const char* line : {"\ngrass ", "\npebbles ", "\nsand texture ", "\nfield kind ", "\ntree cover "})
+        EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+
+    for (const char* mask : {"0x8", "0x200", "4x", "-1", "0x100000000"}) {
+        RunWorldTool({"query", "40", "0", "-25", mask}, code);
+        EXPECT_EQ(code, 1) << mask;
+    }
+}

@@ -127,19 +127,22 @@ TEST(TerraFlat, DecorCellsBlendTheGroundValuesOfTheFlatsTheyLieIn)
     form.AddCopy(flat);
     GenCell cell;
     cell.position = {0.0f, 0.0f, 0.0f, 1.0f};
-    cell.memo = GenCell::kRoadTerrainFactor;
+    cell.memo = GenCell::kRoadNoise;
     form.BlendFlatGround(cell);
-    EXPECT_FLOAT_EQ(cell.flatWeight, 1.0f);
+    EXPECT_FLOAT_EQ(cell.flatArea, 1.0f);
+    // Dirt share, grass noise weight, grass add, dune add and roughness factor.
+    const float got[5] = {cell.flatDirtShare, cell.flatGrassNoiseWeight, cell.flatGrassAdd, cell.flatDuneAdd,
+                          cell.flatRoughnessFactor};
     const float expected[5] = {0.25f, 0.5f, 2.0f, 0.75f, 3.0f};
     for (int k = 0; k < 5; ++k)
-        EXPECT_FLOAT_EQ(cell.flatSlots[k], expected[k]) << k;
+        EXPECT_FLOAT_EQ(got[k], expected[k]) << k;
     GenCell outside;
     outside.position = {400.0f, 0.0f, 0.0f, 1.0f};
-    outside.flatSlots[0] = 9.0f;
+    outside.flatDirtShare = 9.0f;
     form.BlendFlatGround(outside);
-    EXPECT_FLOAT_EQ(outside.flatWeight, 0.0f);
-    EXPECT_FLOAT_EQ(outside.flatSlots[0], 0.0f);
-    EXPECT_FLOAT_EQ(outside.flatSlots[4], 1.0f);
+    EXPECT_FLOAT_EQ(outside.flatArea, 0.0f);
+    EXPECT_FLOAT_EQ(outside.flatDirtShare, 0.0f);
+    EXPECT_FLOAT_EQ(outside.flatRoughnessFactor, 1.0f);
     EXPECT_NE(form.NearestFlatInRect({30.0f, 0.0f, 30.0f}, {10.0f, 0.0f, 10.0f}), nullptr);
     EXPECT_EQ(form.NearestFlatInRect({930.0f, 0.0f, 930.0f}, {910.0f, 0.0f, 910.0f}), nullptr);
 }

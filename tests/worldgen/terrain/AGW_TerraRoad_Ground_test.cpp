@@ -38,15 +38,15 @@ TEST(AGW_TerraRoadGround, TheCentreLineOfAPavedRoadIsPavedWithItsMaterial)
     AddGroundSurface(w.Form(), roadtype::kRouteSimple, 0);
     GenCell cell = CellAt(50.0f, 0.0f);
     EXPECT_FLOAT_EQ(w.Form().GroundInfluence(cell), 1.0f);
-    EXPECT_FLOAT_EQ(cell.pavedCover, 1.0f);
-    EXPECT_FLOAT_EQ(cell.roadVegetation, 0.0f);
-    EXPECT_FLOAT_EQ(cell.roadLane, 0.5f);
-    EXPECT_EQ(cell.roadMaterial, 44);
-    EXPECT_FLOAT_EQ(cell.roadMaterialWeight, 1.0f);
+    EXPECT_FLOAT_EQ(cell.tarmac, 1.0f);
+    EXPECT_FLOAT_EQ(cell.roadDust, 0.0f);
+    EXPECT_FLOAT_EQ(cell.roadCoordinates[0], 0.5f);
+    EXPECT_EQ(cell.roadId, 44);
+    EXPECT_FLOAT_EQ(cell.roadTextureAlpha, 1.0f);
     EXPECT_FLOAT_EQ(cell.roadJunction, 0.0f);
-    EXPECT_FLOAT_EQ(cell.lowestRoadHeight, 10.0f);
-    EXPECT_TRUE(cell.memo & GenCell::kRoadTerrainFactor);
-    EXPECT_FLOAT_EQ(cell.roadTerrainFactor, 1.0f);
+    EXPECT_FLOAT_EQ(cell.roadSurfaceHeight, 10.0f);
+    EXPECT_TRUE(cell.memo & GenCell::kRoadNoise);
+    EXPECT_FLOAT_EQ(cell.roadNoise, 1.0f);
 }
 
 TEST(AGW_TerraRoadGround, ADoubleTrackClearsItsWheelTracksAndLetsTheMiddleGrow)
@@ -69,8 +69,8 @@ TEST(AGW_TerraRoadGround, BeyondTheEndOfTheOnlyMaterialSurfaceTheMaterialHasNoWe
     AddGroundSurface(w.Form(), roadtype::kRouteSimple, 0);
     GenCell cell = CellAt(102.0f, 0.0f);
     EXPECT_GT(w.Form().GroundInfluence(cell), 0.0f);
-    EXPECT_FLOAT_EQ(cell.roadMaterialWeight, 0.0f);
-    EXPECT_EQ(cell.roadMaterial, GenCell::kNoRoadMaterial);
+    EXPECT_FLOAT_EQ(cell.roadTextureAlpha, 0.0f);
+    EXPECT_EQ(cell.roadId, GenCell::kNoRoadId);
 }
 
 TEST(AGW_TerraRoadGround, SurfacesOfTwoRoadsMakeAJunction)
@@ -92,43 +92,24 @@ TEST(AGW_TerraRoadGround, BetweenTheShoulderMiddleAndTheHalfWidthOnlyTheResetOut
     AddGroundSurface(w.Form(), roadtype::kRouteSimple, 0);
     const RoadTypeParams& type = *GetRoadType(roadtype::kRouteSimple);
     GenCell cell = CellAt(50.0f, (type.shoulderMiddle + type.halfWidth) * 0.5f);
-    cell.pavedCover = 0.7f;
-    cell.roadMaterial = 3;
+    cell.tarmac = 0.7f;
+    cell.roadId = 3;
     EXPECT_FLOAT_EQ(w.Form().GroundInfluence(cell), 0.0f);
     GenCell reset;
     reset.ResetRoadOutputs();
     EXPECT_EQ(cell.roadColour, reset.roadColour);
-    EXPECT_EQ(cell.roadMaterial, reset.roadMaterial);
-    EXPECT_FLOAT_EQ(cell.pavedCover, 0.0f);
-    EXPECT_FLOAT_EQ(cell.lowestRoadHeight, 1000000.0f);
-    EXPECT_FLOAT_EQ(cell.roadFadeDepth, 0.0f);
-}
-
-TEST(AGW_TerraRoadGround, TheCellEvaluationAsksTheRoadFormOnceAndKeepsItsAnswer)
-{
-    RoadFormWorld w;
-    AddGroundSurface(w.Form(), roadtype::kRouteSimple, 0);
-    DecorObjectParameters& block = w.world.context->Parameters();
-    GenCell cell = CellAt(50.0f, 0.0f);
-    cell.EvaluateAll(block);
-    EXPECT_FLOAT_EQ(cell.roadClearance, 1.0f);
-    EXPECT_NE(cell.memo & GenCell::kRoadInfluence, 0u);
-    EXPECT_FLOAT_EQ(cell.pavedCover, 1.0f);
-
-    // With the bit set the term is not computed again.
-    GenCell marked = CellAt(50.0f, 0.0f);
-    marked.memo = GenCell::kRoadInfluence;
-    marked.EvaluateAll(block);
-    EXPECT_FLOAT_EQ(marked.roadClearance, 0.0f);
-    EXPECT_FLOAT_EQ(marked.pavedCover, 0.0f);
+    EXPECT_EQ(cell.roadId, reset.roadId);
+    EXPECT_FLOAT_EQ(cell.tarmac, 0.0f);
+    EXPECT_FLOAT_EQ(cell.roadSurfaceHeight, 1000000.0f);
+    EXPECT_FLOAT_EQ(cell.roadDepthInside, 0.0f);
 }
 
 TEST(AGW_TerraRoadGround, ResettingTheRoadOutputsPutsTheRoadDistanceBack)
 {
     GenCell cell;
-    cell.roadDistance = 3.0f;
-    cell.roadMaterial = 44;
+    cell.roadClearance = 3.0f;
+    cell.roadId = 44;
     cell.ResetRoadOutputs();
-    EXPECT_FLOAT_EQ(cell.roadDistance, 1000.0f);
-    EXPECT_EQ(cell.roadMaterial, GenCell::kNoRoadMaterial);
+    EXPECT_FLOAT_EQ(cell.roadClearance, 1000.0f);
+    EXPECT_EQ(cell.roadId, GenCell::kNoRoadId);
 }

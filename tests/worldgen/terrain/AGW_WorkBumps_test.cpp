@@ -82,7 +82,7 @@ TEST(WorkBumps, CellsTakeTheKindOfTheirBumpAndTheirSlopeOnce)
     GenCell on;
     on.position = {5.0f, 0.0f, 1.0f, 1.0f};
     EXPECT_EQ(on.BumpTerm(bumps), 3);
-    EXPECT_NE(on.memo & GenCell::kBumps, 0u);
+    EXPECT_NE(on.memo & GenCell::kWorkBumps, 0u);
     GenCell off;
     off.position = {5.0f, 0.0f, 40.0f, 1.0f};
     EXPECT_EQ(off.BumpTerm(bumps), 0);

@@ -2,6 +2,7 @@
 
 #include "tests/worldgen/terrain/TerrainContexts.h"
 #include "worldgen/terrain/BaseGroundNormal.h"
+#include "worldgen/terrain/DecorLayerSamplers.h"
 #include "worldgen/terrain/GroundQuery.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,21 @@ TEST(SampleBaseGroundNormal, UnitNormalOfTheBaseField)
     EXPECT_NEAR(normal.Length(), 1.0f, 1e-6f);
     SampleBaseGroundNormal(p, world.Source(), nullptr);   // nothing to write, nothing happens
     EXPECT_NEAR(SampleBaseGroundNormalOn(world.Source().BaseField(), p, nullptr), 0.5f, 1e-5f);
+}
+
+TEST(EvalRockyArea, DryGroundRaisesTheFirstNoiseAndLowersTheSecondByAFifth)
+{
+    // Humidity 1 leaves the noises as they are; humidity 0 shifts them by 0.2 each way.
+    EXPECT_NEAR(RockyAreaFrom(0.0f, 0.3f, 0.6f), RockyAreaFrom(1.0f, 0.5f, 0.4f), 1e-6f);
+    EXPECT_NEAR(RockyAreaFrom(0.5f, 0.3f, 0.6f), RockyAreaFrom(1.0f, 0.4f, 0.5f), 1e-6f);
+    // Low noise 14 and high noise 13 in wet ground: not rocky; the reverse in dry ground: rocky.
+    EXPECT_EQ(RockyAreaFrom(1.0f, 0.0f, 1.0f), 0.0f);
+    EXPECT_EQ(RockyAreaFrom(0.0f, 1.0f, 0.0f), 1.0f);
+
+    TerrainWorld world(0);
+    world.BindConstant(2, 0.25f);
+    DecorObjectParameters& block = world.context->Parameters();
+    const Vec4f p(30.0f, 0.0f, -40.0f, 1.0f);
+    EXPECT_FLOAT_EQ(EvalRockyArea(block, p),
+                    RockyAreaFrom(SampleHumidityLayer(block, p), block.NoiseAt(14).Sample(p.x, p.z), block.NoiseAt(13).Sample(p.x, p.z)));
 }

@@ -2,6 +2,7 @@
 
 #include "tests/worldgen/terrain/NoiseImages.h"
 #include "worldgen/terrain/AGW_Altitude.h"
+#include "worldgen/terrain/DecorMaker.h"
 #include "worldgen/terrain/GenCellCacheRecord.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
@@ -11,11 +12,15 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
 struct GenCellTest : public ::testing::Test {
     std::unique_ptr<GenWorldContext> context = std::make_unique<GenWorldContext>();
+    // The terrain on its own: no decor library evaluates the query's groups.
+    DecorMaker* const installed = std::exchange(DecorMaker::current, nullptr);
+    ~GenCellTest() override { DecorMaker::current = installed; }
     GenCellTest()
     {
         context->SetSeed(7);
@@ -75,24 +80,24 @@ TEST_F(GenCellTest, EvaluationAtAPointQuantisesThePositionAndKeepsTheInputs)
     for (const Case& c : cases) {
         GenCell cell;
         cell.position = {c.x, 17.5f, c.z, 1.0f};
-        cell.inputs[1] = 0x1234u;
-        cell.inputFloat = 0.75f;
-        cell.memo = GenCell::kGroundColour;
-        cell.memoNext = 9u;
-        cell.floatResult = 5.0f;
-        cell.blendA = {1.0f, 1.0f, 1.0f, 1.0f};
+        cell.coarseNormal.y = 0.5f;
+        cell.coarseHeight = 0.75f;
+        cell.memo = GenCell::kEarthColours;
+        cell.inputFlags = GenCell::kDiagonalNormal;
+        cell.groundColour = {1.0f, 1.0f, 1.0f, 1.0f};
+        cell.snow = 5.0f;
         EvaluateGenCellAt(cell, Block(), nullptr, false);
-        EXPECT_EQ(cell.position, (Float4{c.keyX, 17.5f, c.keyZ, 0.0f})) << c.x << ", " << c.z;
-        EXPECT_EQ(cell.inputs[1], 0x1234u);
-        EXPECT_EQ(cell.inputFloat, 0.75f);
-        // The caller's memo word, plus the bits of the terms the evaluation computed.
-        EXPECT_EQ(cell.memo, GenCell::kGroundColour | GenCell::kRoadInfluence);
-        EXPECT_EQ(cell.memoNext, 9u);
+        EXPECT_EQ(cell.position, (Float4{c.keyX, 17.5f, c.keyZ, 1.0f})) << c.x << ", " << c.z;
+        EXPECT_EQ(cell.coarseNormal.y, 0.5f);
+        EXPECT_EQ(cell.coarseHeight, 0.75f);
+        // The caller's memo word (no evaluator is installed in this library's tests).
+        EXPECT_EQ(cell.memo, GenCell::kEarthColours);
+        EXPECT_EQ(cell.inputFlags, GenCell::kDiagonalNormal);
         // Results start afresh: the evaluation builds a new cell.
-        EXPECT_EQ(cell.floatResult, 0.0f);
-        EXPECT_EQ(cell.blendA, Float4{});
-        EXPECT_EQ(cell.roadMaterial, GenCell::kNoRoadMaterial);
-        EXPECT_EQ(cell.lowestRoadHeight, 1000000.0f);
+        EXPECT_EQ(cell.snow, 0.0f);
+        EXPECT_EQ(cell.groundColour, Float4{});
+        EXPECT_EQ(cell.roadId, GenCell::kNoRoadId);
+        EXPECT_EQ(cell.roadSurfaceHeight, 1000000.0f);
     }
 }
 
@@ -135,70 +140,63 @@ TEST_F(GenCellTest, ARecordAnswersOnlyTheRequestItWasMadeFor)
 {
     GenCell first;
     first.position = {5.0f, 2.0f, 6.0f, 1.0f};
-    first.inputs[2] = 77u;
+    first.coarseNormal.z = 77.0f;
     EvaluateGenCellAt(first, Block(), nullptr, true);
     const std::optional<int> index = RecordIndexOf(5, 6);
     ASSERT_TRUE(index.has_value());
 
     // Results planted in the record come back for the same key and request words...
     GenCellCacheRecord planted = RecordAt(*index);
-    planted.blendA[1] = 0.5f;
+    planted.groundColour[1] = 0.5f;
     planted.materialIds[3] = 9u;
     StoreRecord(*index, planted);
     GenCell again;
     again.position = {5.2f, 3.0f, 5.9f, 1.0f};
-    again.inputs[2] = 77u;
+    again.coarseNormal.z = 77.0f;
     EvaluateGenCellAt(again, Block(), nullptr, true);
-    EXPECT_EQ(again.blendA, (Float4{0.0f, 0.5f, 0.0f, 0.0f}));
+    EXPECT_EQ(again.groundColour, (Float4{0.0f, 0.5f, 0.0f, 0.0f}));
     EXPECT_EQ(again.materialIds[3], 9u);
-    EXPECT_EQ(again.position, (Float4{5.0f, 3.0f, 6.0f, 0.0f}));
+    EXPECT_EQ(again.position, (Float4{5.0f, 3.0f, 6.0f, 1.0f}));
 
     // ...but a request with other words, another memo or a preset is evaluated afresh.
     GenCell otherWords = again;
-    otherWords.inputs[2] = 78u;
-    otherWords.blendA = {};
+    otherWords.coarseNormal.z = 78.0f;
+    otherWords.groundColour = {};
     EvaluateGenCellAt(otherWords, Block(), nullptr, true);
-    EXPECT_EQ(otherWords.blendA, Float4{});
-    EXPECT_EQ(RecordAt(*index).inputsIn[2], 78u);
+    EXPECT_EQ(otherWords.groundColour, Float4{});
+    EXPECT_EQ(RecordAt(*index).inputsIn[2], 78.0f);
 
     GenCell otherMemo;
     otherMemo.position = {5.0f, 0.0f, 6.0f, 1.0f};
-    otherMemo.inputs[2] = 78u;
-    otherMemo.memo = GenCell::kGroundColour;
+    otherMemo.coarseNormal.z = 78.0f;
+    otherMemo.memo = GenCell::kEarthColours;
     EvaluateGenCellAt(otherMemo, Block(), nullptr, true);
-    EXPECT_EQ(RecordAt(*index).memoIn, GenCell::kGroundColour);
+    EXPECT_EQ(RecordAt(*index).memoIn, GenCell::kEarthColours);
 
     planted = RecordAt(*index);
-    planted.blendB[0] = 0.25f;
+    planted.groundGrassColour[0] = 0.25f;
     StoreRecord(*index, planted);
     GroundQuery preset;
     GenCell withPreset;
     withPreset.position = {5.0f, 0.0f, 6.0f, 1.0f};
-    withPreset.inputs[2] = 78u;
-    withPreset.memo = GenCell::kGroundColour;
+    withPreset.coarseNormal.z = 78.0f;
+    withPreset.memo = GenCell::kEarthColours;
     EvaluateGenCellAt(withPreset, Block(), &preset, true);
-    EXPECT_EQ(withPreset.blendB, Float4{});
-    EXPECT_EQ(RecordAt(*index).blendB[0], 0.25f);
+    EXPECT_EQ(withPreset.groundGrassColour, Float4{});
+    EXPECT_EQ(RecordAt(*index).groundGrassColour[0], 0.25f);
 }
 
-TEST_F(GenCellTest, TheTerrainMaskComesFromTheQueryOrIsSampledOnce)
+TEST_F(GenCellTest, TheSmoothGroundComesFromTheTerrainSampleOrIsSampledOnce)
 {
     GenCell fromQuery;
     fromQuery.query.Store(fromQuery.query.terrainMask, GroundQuery::kTerrainMask, 0.3f);
-    EXPECT_FLOAT_EQ(fromQuery.TerrainMaskTerm(Block()), 0.3f);
-    EXPECT_NE(fromQuery.memo & GenCell::kTerrainMask, 0u);
+    EXPECT_FLOAT_EQ(fromQuery.SmoothGroundTerm(Block()), 0.3f);
+    EXPECT_NE(fromQuery.memo & GenCell::kSmoothGround, 0u);
 
     GenCell sampled;
-    sampled.position = {40.0f, 0.0f, 60.0f, 0.0f};
-    const float value = sampled.TerrainMaskTerm(Block());
+    sampled.position = {40.0f, 0.0f, 60.0f, 1.0f};
+    const float value = sampled.SmoothGroundTerm(Block());
     EXPECT_FLOAT_EQ(value, AGW_Altitude::SampleTerrainMask({40.0f, 0.0f, 60.0f}, Block()));
-    sampled.terrainMask = 7.0f;
-    EXPECT_FLOAT_EQ(sampled.TerrainMaskTerm(Block()), 7.0f) << "kept under its bit";
-
-    GenCell cell;
-    cell.resetWords[1] = 5;
-    cell.resetColour = {1.0f, 1.0f, 1.0f, 0.0f};
-    cell.ResetColourOutputs();
-    EXPECT_EQ(cell.resetWords[1], 0u);
-    EXPECT_EQ(cell.resetColour, (Float4{0.0f, 0.0f, 0.0f, 1.0f}));
+    sampled.smoothGround = 7.0f;
+    EXPECT_FLOAT_EQ(sampled.SmoothGroundTerm(Block()), 7.0f) << "kept under its bit";
 }

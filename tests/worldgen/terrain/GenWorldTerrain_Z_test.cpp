@@ -301,6 +301,7 @@ TEST_F(GenWorldTest, GroundColoursAndSphereWrappersAreNeutralUntilTheWorldIsLive
     EXPECT_EQ(colour, marker);
     Vec3f centre(1.0f, 2.0f, 3.0f);
     EXPECT_FALSE(world.CollideSphereWithTerrain({0.0f, -100.0f, 0.0f, 1.0f}, centre));
+    EXPECT_EQ(static_cast<GenWorld_Z&>(world).WaterDepthAt({1.0f, -100.0f, 1.0f}), 0.0f) << "not generated";
     EXPECT_EQ(centre.x, 1.0f);
 
     world.MakeLiveForTesting({0.0f, 0.0f, 0.0f});
