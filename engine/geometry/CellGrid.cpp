@@ -208,12 +208,13 @@ void CellGrid_CollectSphere(const Sphere& sphere, SurfaceCellGrid& grid)
     int32_t lo[3];
     int32_t hi[3];
     for (int a = 0; a < 3; ++a) {
-        lo[a] = static_cast<int32_t>(std::trunc((g[a] - sphere.radius + grid.half[a]) * grid.inverseCell[a]));
-        hi[a] = static_cast<int32_t>(std::trunc((g[a] + sphere.radius + grid.half[a]) * grid.inverseCell[a] + 1.0f));
-        if (hi[a] < 0 || lo[a] >= grid.n[a])
+        const float low = std::trunc((g[a] - sphere.radius + grid.half[a]) * grid.inverseCell[a]);
+        const float high = std::trunc((g[a] + sphere.radius + grid.half[a]) * grid.inverseCell[a] + 1.0f);
+        // Written so that a NaN fails too.
+        if (!(high >= 0.0f) || !(low < static_cast<float>(grid.n[a])))
             return;
-        lo[a] = std::max(lo[a], 0);
-        hi[a] = std::min(hi[a], grid.n[a]);
+        lo[a] = low > 0.0f ? static_cast<int32_t>(low) : 0;
+        hi[a] = high < static_cast<float>(grid.n[a]) ? static_cast<int32_t>(high) : grid.n[a];
     }
     for (int32_t x = lo[0]; x < hi[0]; ++x)
         for (int32_t z = lo[2]; z < hi[2]; ++z)
@@ -234,8 +235,8 @@ void WalkCells(SurfaceCellGrid& grid, int32_t (&cell)[3], float (&fraction)[3], 
     const int32_t total = std::abs(steps[0]) + std::abs(steps[1]) + std::abs(steps[2]);
     for (int32_t step = 0; step < total; ++step) {
         CollectCell(grid, index);
-        float time[3];
-        int moving[3];
+        float time[3] = {};
+        int moving[3] = {};
         int count = 0;
         for (int a = 0; a < 3; ++a) {
             if (steps[a] == 0)
@@ -277,6 +278,9 @@ bool CellGrid_CollectSegment(SurfaceCellGrid& grid, const Segment& segment)
     float d[3];
     ToGridAxes(grid, segment.origin - grid.centre, o);
     ToGridAxes(grid, segment.direction, d);
+    for (int a = 0; a < 3; ++a)
+        if (!std::isfinite(o[a]) || !std::isfinite(d[a]) || !std::isfinite(segment.length))
+            return false;
     float t0 = 0.0f;
     float t1 = segment.length;
     for (int a = 0; a < 3; ++a) {

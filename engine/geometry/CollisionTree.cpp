@@ -13,6 +13,7 @@
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/Material_Z.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -65,7 +66,7 @@ public:
 
 private:
     static constexpr uint32_t kInPlace = 32;
-    int32_t inPlace[kInPlace];
+    int32_t inPlace[kInPlace] = {};
     uint32_t count = 0;
     std::vector<int32_t> spill;
 };

@@ -214,6 +214,9 @@ bool Mesh_Z::CollideBox(const ObjectTestArgs& args)
     if (args.node == nullptr || list == nullptr || !AnswersQueries(args.datas))
         return false;
     const int32_t c0 = list->count;
+    // A full list only rewrites its last record: it must not be taken into the world twice when
+    // this mesh leaves it alone.
+    const Contact lastBefore = list->contacts[ContactList::kCapacity - 1];
     const Sphere& sphere = *static_cast<const Sphere*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
     const Mat4x4 inverse = Mat4x4::Invert(world);
@@ -254,7 +257,7 @@ bool Mesh_Z::CollideBox(const ObjectTestArgs& args)
     } else {
         CollisionTree_CollectContacts(TreeView(), local, *list, masks.include, masks.exclude);
     }
-    const bool added = FinishContacts(c0, *list, ContactFrame::Of(*args.node));
+    const bool added = FinishContacts(c0, *list, ContactFrame::Of(*args.node), &lastBefore);
     if (added)
         args.report->hit = 1;
     return added;

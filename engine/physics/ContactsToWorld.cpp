@@ -4,6 +4,7 @@
 #include "engine/scene/Node_Z.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -37,9 +38,12 @@ void ContactsToWorld(const Node_Z& node, ContactList& list, int32_t first, int32
     ContactsToWorld(ContactFrame::Of(node), list, first, count);
 }
 
-bool FinishContacts(int32_t c0, ContactList& list, const ContactFrame& frame)
+bool FinishContacts(int32_t c0, ContactList& list, const ContactFrame& frame, const Contact* lastBefore)
 {
     if (c0 >= ContactList::kCapacity) {
+        if (lastBefore != nullptr &&
+            std::memcmp(lastBefore, &list.contacts[ContactList::kCapacity - 1], sizeof(Contact)) == 0)
+            return false;
         ContactsToWorld(frame, list, ContactList::kCapacity - 1, 1);
         return true;
     }

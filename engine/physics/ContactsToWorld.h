@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class Node_Z;
+struct Contact;
 struct ContactList;
 
 /// Where a shape's contacts were made: the world matrix of its node and the node's handle value,
@@ -24,5 +25,7 @@ void ContactsToWorld(const Node_Z& node, ContactList& list, int32_t first, int32
 
 /// Ends a sphere query that appended to the list from count c0 on: a list already full at c0
 /// only rewrote record 255, which alone is converted (true); otherwise the new records are
-/// converted and the answer is whether there were any.
-bool FinishContacts(int32_t c0, ContactList& list, const ContactFrame& frame);
+/// converted and the answer is whether there were any. With lastBefore (a copy of record 255
+/// taken before the query of a full list), a record 255 that the query left as it was is not
+/// converted a second time and the answer is false.
+bool FinishContacts(int32_t c0, ContactList& list, const ContactFrame& frame, const Contact* lastBefore = nullptr);

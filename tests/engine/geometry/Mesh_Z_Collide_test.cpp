@@ -300,6 +300,14 @@ TEST_F(MeshCollideTest, AListFullBeforeTheQueryConvertsOnlyItsLastRecord)
     EXPECT_EQ(q.contacts.count, ContactList::kCapacity);
     EXPECT_NEAR(q.contacts.contacts[255].position.x, 300.0f, 1e-4f) << "record 255 in the world";
     EXPECT_FLOAT_EQ(q.contacts.contacts[0].position.x, 1.0f) << "the others untouched";
+
+    // A full list the mesh does not touch keeps its last record as it was (not converted twice).
+    const Sphere far{Vec3f(300.0f, 8.0f, 300.0f), 1.0f};
+    const Vec3f before = q.contacts.contacts[255].position;
+    meshNode->SetPosition(Vec3f(300.0f, 5.0f, 300.0f));
+    meshNode->Update();
+    EXPECT_FALSE(mesh.CollideBox(q.Args(meshNode, &far, {2, 0x80, 0, 0})));
+    EXPECT_FLOAT_EQ(q.contacts.contacts[255].position.y, before.y);
 }
 
 TEST_F(MeshCollideTest, TheNearestCurvePointFollowsTheMaskedEdgesOnly)
