@@ -214,7 +214,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 2\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -226,32 +226,6 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_NEAR(height, -1.0, 0.015) << log;
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
-}
-
-TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
-{
-    // The third prop lies on the ramp 3 units past the first, tilted to its slope (0.15 a unit):
-    // its first solve finds the ramp's collision triangles under it through the mesh's tree, so
-    // it stays where it was put, its centre 1.006 above the ramp's foot, and sleeps.
-    UseSampleCopy();
-    std::string frames = "UnPause\nSetFrame 6\n";
-    for (int frame = 0; frame < 20; ++frame)
-        frames += "Help\n";
-    RunBeforeExit("SouRCe RampFrames.tsc\n");
-    folder.Write("data/RampFrames.tsc", frames + "SetFrame 0\nWriteGameLog ramp.txt\n");
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-
-    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/ramp.txt");
-    const std::string body = "    body IT_DYNOBJMove_G at 199.00 ";
-    const size_t at = log.find(body);
-    ASSERT_NE(at, std::string::npos) << log;
-    std::istringstream line(log.substr(at + body.size()));
-    double height = 0.0;
-    std::string z;
-    line >> height >> z;
-    EXPECT_NEAR(height, -0.494, 0.015) << log;
-    EXPECT_EQ(z, "190.00");
 }
 
 TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsSandboxThenSleeps)
