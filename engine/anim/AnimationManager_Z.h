@@ -2,6 +2,7 @@
 
 #include "engine/anim/FiredEventRecord.h"
 #include "engine/anim/SkelTypeEntry.h"
+#include "engine/anim/TouchRecord.h"
 #include "engine/kernel/ClassNameResManager_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/scene/AnimNameTable.h"
@@ -44,6 +45,10 @@ public:
     AnimNameTable& PartNames() { return partNames; }
     /// Also the table that mesh channels enter their names in.
     AnimNameTable& MorphNames() { return morphNames; }
+
+    /// The touch list: the game objects' touch pass appends to it (clearing it first), the
+    /// animation code reads it; records of one node are chained through their next index.
+    std::vector<TouchRecord>& TouchRecords() { return touchRecords; }
 
     /// The skeleton type of the name with its use count raised, or a new one with count 1.
     int32_t AcquireSkelType(NameKey_Z key);
@@ -98,6 +103,7 @@ public:
     int32_t defaultSymbolBank = 0;
 
 private:
+    std::vector<TouchRecord> touchRecords;
     AnimNameTable boneNames;
     AnimNameTable partNames;
     AnimNameTable morphNames;

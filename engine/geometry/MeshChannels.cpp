@@ -55,10 +55,10 @@ bool ReadChannel(ByteReader& cursor, MeshChannel& channel)
 
 bool MeshChannels::Read(ByteReader& cursor, AnimNameTable* names)
 {
-    DynArray_Z<MeshBoxNode, 8> readNodes;
+    CollisionNodes readNodes;
     DynArray_Z<uint32_t, 32> readWords32;
     DynArray_Z<uint16_t, 32> readWords16;
-    if (!ReadMeshBoxNodes(cursor, readNodes))
+    if (!CollisionTree_ReadNodes(cursor, readNodes))
         return Fail("tree nodes run past the payload or name no node", cursor);
     if (!ReadStreamArray(cursor, readWords32, 4, [](ByteReader& r) { return r.ReadU32(); }) ||
         !ReadStreamArray(cursor, readWords16, 2, [](ByteReader& r) { return r.ReadU16(); }))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/geometry/MeshBoxNode.h"
+#include "engine/geometry/CollisionTree.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 
@@ -41,7 +41,7 @@ public:
     /// Keeps the first count channels, or appends new ones (no name, empty arrays, value -1).
     void Resize(uint32_t count);
 
-    DynArray_Z<MeshBoxNode, 8> nodes;
+    CollisionNodes nodes;
     DynArray_Z<uint32_t, 32> words32;
     DynArray_Z<uint16_t, 32> words16;
     std::vector<MeshChannel> channels;

@@ -3,6 +3,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/scene/AnimNameTable.h"
 #include "engine/scene/CopyHandleList.h"
 #include "engine/scene/Node_Z.h"
@@ -12,6 +13,12 @@ Mesh_Z::Mesh_Z()
 {
     flags |= kFlagMesh;
     type = static_cast<uint16_t>(ObjectType::Mesh);
+}
+
+Mesh_Z::~Mesh_Z()
+{
+    if (gData.colTriangleCache != nullptr)
+        gData.colTriangleCache->DropOwner(this);
 }
 
 bool Mesh_Z::Load(ByteReader& cursor)
@@ -72,6 +79,8 @@ void Mesh_Z::Minimize()
     edges.Free();
     channels = MeshChannels{};
     packedPoints.Free();
+    if (gData.colTriangleCache != nullptr)
+        gData.colTriangleCache->DropOwner(this);
 }
 
 bool Mesh_Z::Mark()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/geometry/MeshBoxNode.h"
+#include "engine/geometry/CollisionTree.h"
 #include "engine/geometry/MeshChannels.h"
 #include "engine/geometry/MeshRecords.h"
 #include "engine/geometry/Points_Z.h"
@@ -34,7 +34,7 @@ public:
         std::vector<MeshVertexGroup> groups;
         std::vector<DynArray_Z<MeshPair, 8>> groupLists;
         HandleList materials;
-        DynArray_Z<MeshBoxNode, 8> treeNodes;
+        CollisionNodes treeNodes;
         DynArray_Z<CollisionTriangle, 8> triangles;
         DynArray_Z<CollisionEdge, 8> edges;
         MeshChannels channels;
@@ -69,11 +69,27 @@ public:
     float ComputeDrawFade(DrawContext& context, ObjectDatas_Z* datas, int32_t& level, float& second) override;
     /// The count of the float-triple list.
     uint32_t GetElementCount() const override;
-    /// The movers' ray (Collide) and swept-sphere (CollideQueryA) tests over the collision
-    /// spheres, boxes and triangles, carried into world space by the node's matrix; the nearest
-    /// contact goes into the report's hit record.
+    /// The collision queries, each on the slot its callers use: the segment cast is Collide, the
+    /// swept sphere CollideQueryA, the sphere contacts CollideBox (into the report's contact
+    /// list). The masks are the caller values: include = values[0] | values[1] << 32, exclude =
+    /// values[2] | values[3] << 32. A mesh with object flag bit 1 (animated groups), or whose data
+    /// object has flag bit 1, never answers. The include high word picks the shapes: 0x80 the
+    /// boxes (kind (mask, 0x80)), 0x100 the spheres (kind (mask, 0x100)); the triangles are always
+    /// walked through the tree (kind (material mask, 0)); the cast and the sweep answer only when
+    /// it has one of 0x1C0; the contacts test the edges instead of the triangles with 0x20.
+    /// Hits go into the report's MoveHit when it holds no hit or a farther one (kind in its
+    /// surface words, element in primitiveIndex); contacts keep the node's handle in extra word 1.
     bool Collide(const ObjectTestArgs& args) override;
     bool CollideQueryA(const ObjectTestArgs& args) override;
+    bool CollideBox(const ObjectTestArgs& args) override;
+    /// The nearest point of the edges with mask bit 0 to the segment, within 0.17 of it.
+    bool FindNearestCurvePoint(Node_Z& node, ObjectDatas_Z* datas, const Segment& segment,
+                               CurvePointResult& out) override;
+    /// The tree walks' view of the mesh's tree, triangles, packed points and materials.
+    CollisionTreeView TreeView() const;
+    /// Whether a query over this mesh for that data object may answer at all.
+    bool AnswersQueries(const ObjectDatas_Z* datas) const;
+    ~Mesh_Z() override;
 
     /// The mesh's holds are its collision edges: the one nearest the hit point (through the
     /// node's matrix) answers, with its length as a1, the length from its first end to the
@@ -95,14 +111,16 @@ public:
     bool FindNamedBox(uint32_t key, OrientedBox& out) const override;
     bool NextCollisionSphere(uint32_t& cursor, uint32_t include, uint32_t exclude, Sphere& out) const override;
     bool NextCollisionBox(uint32_t& cursor, uint32_t include, uint32_t exclude, OrientedBox& out) const override;
-    /// The collectors of the physics world over the collision spheres, boxes and triangles; the
-    /// triangles carry no flag word and are all offered, their material index as surface code.
+    /// The collectors of the physics world: boxes and spheres whose mask has a bit of include
+    /// (exclude is not read) and that the sphere touches, in the world; triangles through the
+    /// tree, their world forms kept in the collision triangle cache under (mesh, leaf) and rebuilt
+    /// when the world matrix's hash changes, their material mask as surface code.
     int32_t CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude, uint32_t owner,
                          std::vector<EnvironmentBox>& out) const override;
     int32_t CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
                            uint32_t owner, std::vector<EnvironmentSphere>& out) const override;
-    int32_t CollectTriangles(const Mat4x4& world, const Sphere& within, uint32_t owner,
-                             std::vector<EnvironmentTriangle>& out) const override;
+    int32_t CollectTriangles(const Mat4x4& world, const Sphere& within, uint64_t include, uint64_t exclude,
+                             uint32_t owner, int32_t limit, std::vector<EnvironmentTriangle>& out) const override;
     /// How deep the sphere reaches into the mesh's bounding sphere; negative when it stays out.
     float MeasureSphereReach(const Sphere& sphere) const override;
     /// The last material of the mesh's list with that name.
@@ -141,7 +159,7 @@ public:
     DynArray_Z<Vec3f, 8> floatTriples;  ///< the element array
     std::vector<MeshVertexGroup> groups;
     std::vector<DynArray_Z<MeshPair, 8>> groupLists;
-    DynArray_Z<MeshBoxNode, 8> treeNodes;
+    CollisionNodes treeNodes;
     DynArray_Z<CollisionTriangle, 8> triangles;
     DynArray_Z<CollisionEdge, 8> edges;
     MeshChannels channels;

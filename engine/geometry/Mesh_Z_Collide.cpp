@@ -1,167 +1,371 @@
 #include "engine/geometry/Mesh_Z.h"
 
-#include "engine/maths/Segment.h"
+#include "engine/collision/ContactList.h"
+#include "engine/collision/MeshContacts.h"
 #include "engine/collision/OrientedBox.h"
+#include "engine/collision/OverlapTests.h"
 #include "engine/collision/RayQueries.h"
 #include "engine/collision/SphereSweeps.h"
+#include "engine/maths/Segment.h"
+#include "engine/physics/ContactsToWorld.h"
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/ObjectDatas_Z.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-/// A collision box's frame carried into world space: its rows are the axes scaled by the half
-/// extents, its last row the centre.
-OrientedBox WorldBoxOf(const CollisionBox& box, const Mat4x4& world)
-{
-    Vec3f axes[3];
-    float half[3];
-    for (int i = 0; i < 3; ++i) {
-        axes[i] = Mat4x4::RotateVector(box.frame.Row(i), world);
-        half[i] = axes[i].Length();
-        if (half[i] > 0.0f)
-            axes[i] /= half[i];
+constexpr uint32_t kBoxes = 0x80;
+constexpr uint32_t kSpheres = 0x100;
+constexpr uint32_t kTriangles = 0x40;
+constexpr uint32_t kEdgesForTriangles = 0x20;
+constexpr uint32_t kCastShapes = kTriangles | kBoxes | kSpheres;
+constexpr uint32_t kDataNoCollision = 0x2;
+constexpr float kNoHit = 1e10f;
+constexpr float kCurveReachSq = 0.029292326f;
+constexpr float kParallel = 0.999999f;
+constexpr float kUnitTolerance = 0.0001f;
+
+struct Masks {
+    uint64_t include;
+    uint64_t exclude;
+
+    explicit Masks(const uint32_t (&values)[4])
+        : include(values[0] | uint64_t{values[1]} << 32), exclude(values[2] | uint64_t{values[3]} << 32)
+    {
     }
-    OrientedBox out;
-    MakeOrientedBox(out, axes[0], axes[1], axes[2], Mat4x4::TransformPoint(box.frame.Translation(), world),
-                    Vec3f(half[0], half[1], half[2]));
-    return out;
+    uint32_t High() const { return static_cast<uint32_t>(include >> 32); }
+    bool Pass(uint32_t mask) const { return (mask & include) != 0 && (mask & exclude) == 0; }
+};
+
+float ScaleOf(const Mat4x4& world) { return world.Row(0).Length(); }
+
+Sphere LocalBounds(const Mesh_Z& mesh) { return Sphere{Vec3f(mesh.bounds[0], mesh.bounds[1], mesh.bounds[2]), mesh.bounds[3]}; }
+
+Sphere WorldBounds(const Mesh_Z& mesh, const Mat4x4& world)
+{
+    const Sphere local = LocalBounds(mesh);
+    return Sphere{Mat4x4::TransformPoint(local.centre, world), local.radius * ScaleOf(world)};
 }
 
-bool SpheresReach(const Vec3f& a, float ra, const Vec3f& b, float rb)
+bool SpheresOverlap(const Sphere& a, const Sphere& b)
 {
-    const float reach = ra + rb;
-    return (a - b).LengthSq() < reach * reach;
+    const float reach = a.radius + b.radius;
+    return (a.centre - b.centre).LengthSq() < reach * reach;
 }
 
-bool MaskSelects(uint32_t mask, uint32_t include, uint32_t exclude)
+bool SegmentReachesSphere(const Segment& s, const Sphere& sphere)
 {
-    return (mask & include) != 0 && (mask & exclude) == 0;
+    const float t = std::clamp(Vec3f::Dot(sphere.centre - s.origin, s.direction), 0.0f, s.length);
+    return (s.origin + s.direction * t - sphere.centre).LengthSq() <= sphere.radius * sphere.radius;
 }
 
-/// Runs the primitive test over every collision element of the mesh in world space and keeps
-/// the nearest contact in the report's hit record.
-template <class SphereTest, class BoxTest, class TriangleTest>
-bool CollideMeshElements(const Mesh_Z& mesh, const ObjectTestArgs& args, SphereTest&& sphereTest, BoxTest&& boxTest,
-                         TriangleTest&& triangleTest)
+/// The world segment (or swept sphere) in the mesh's space through the inverse matrix.
+Segment ToLocal(const Segment& world, const Mat4x4& inverse)
 {
-    MoveHit* nearest = args.report->nearest;
-    if (nearest == nullptr || args.node == nullptr)
-        return false;
+    Segment local;
+    local.origin = Mat4x4::TransformPoint(world.origin, inverse);
+    Vec3f direction = Mat4x4::RotateVector(world.direction, inverse);
+    const float stretch = direction.Length();
+    local.direction = stretch > 0.0f ? direction / stretch : direction;
+    local.length = world.length * stretch;
+    local.radius = world.radius * stretch;
+    return local;
+}
+
+Vec3f NormalToWorld(const Vec3f& normal, const Mat4x4& world)
+{
+    Vec3f n = Mat4x4::RotateVector(normal, world);
+    const float lengthSq = n.LengthSq();
+    if (std::fabs(lengthSq - 1.0f) > kUnitTolerance && lengthSq > 0.0f)
+        n /= std::sqrt(lengthSq);
+    return n;
+}
+
+/// The nearest hit of a cast or sweep in the mesh's space, with what it hit.
+struct LocalHit {
+    RayHit ray;
+    uint32_t mask = 0;
+    uint32_t kind = 0;
+
+    LocalHit() { ray.distance = kNoHit; }
+    void Took(int32_t element, uint32_t shapeMask, uint32_t shapeKind)
+    {
+        ray.primitiveIndex = element;
+        mask = shapeMask;
+        kind = shapeKind;
+    }
+};
+
+/// Writes the mesh's nearest hit into the caller's record when the record holds none or a
+/// farther one; true when it wrote.
+bool RecordHit(const Mesh_Z& mesh, const ObjectTestArgs& args, const LocalHit& best, bool withElement)
+{
+    MoveHit& record = *args.report->nearest;
     const Mat4x4& world = args.node->GetWorldMatrix();
-    const float scale = world.Row(0).Length();
-    RayHit hit = nearest->ray;
-    bool found = false;
-    for (uint32_t i = 0; i < mesh.spheres.GetCount(); ++i) {
-        const Sphere& local = mesh.spheres[i].sphere;
-        found |= sphereTest(Sphere{Mat4x4::TransformPoint(local.centre, world), local.radius * scale}, hit);
-    }
-    for (uint32_t i = 0; i < mesh.boxes.GetCount(); ++i)
-        found |= boxTest(WorldBoxOf(mesh.boxes[i], world), hit);
-    const uint32_t pointCount = mesh.packedPoints.GetCount();
-    for (uint32_t i = 0; i < mesh.triangles.GetCount(); ++i) {
-        const CollisionTriangle& t = mesh.triangles[i];
-        if (t.points[0] >= pointCount || t.points[1] >= pointCount || t.points[2] >= pointCount)
-            continue;
-        Vec3f v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = Mat4x4::TransformPoint(mesh.packedPoints[t.points[k]].Scaled(kPackedPointUnit), world);
-        found |= triangleTest(v[0], v[1], v[2], hit);
-    }
-    if (!found)
+    const float distance = best.ray.distance * ScaleOf(world);
+    if (record.valid != 0 && !(record.ray.distance > distance))
         return false;
-    nearest->ray = hit;
-    nearest->surfaceLow = 0;
-    nearest->surfaceHigh = 0;
-    nearest->node = args.node;
-    nearest->object = const_cast<Mesh_Z*>(&mesh);
-    nearest->valid = 1;
+    record.ray = best.ray;
+    record.ray.point = Mat4x4::TransformPoint(best.ray.point, world);
+    record.ray.normal = NormalToWorld(best.ray.normal, world);
+    record.ray.distance = distance;
+    record.ray.primitiveIndex = withElement ? best.ray.primitiveIndex : -1;
+    record.surfaceLow = best.mask;
+    record.surfaceHigh = best.kind;
+    record.node = args.node;
+    record.object = const_cast<Mesh_Z*>(&mesh);
+    record.valid = 1;
     args.report->hit = 1;
     return true;
 }
 
+/// The boxes and spheres the include high word asks for, then the tree, with one of the tests.
+template <class BoxTest, class SphereTest, class TreeTest>
+void NearestOfShapes(const Mesh_Z& mesh, const Masks& masks, LocalHit& best, BoxTest&& boxTest, SphereTest&& sphereTest,
+                     TreeTest&& treeTest)
+{
+    if ((masks.High() & kBoxes) != 0)
+        for (uint32_t i = 0; i < mesh.boxes.GetCount(); ++i) {
+            if (!masks.Pass(mesh.boxes[i].mask))
+                continue;
+            OrientedBox box;
+            CollisionBoxToOriented(mesh.boxes[i], box);
+            if (boxTest(box, best.ray))
+                best.Took(static_cast<int32_t>(i), mesh.boxes[i].mask, kBoxes);
+        }
+    if ((masks.High() & kSpheres) != 0)
+        for (uint32_t i = 0; i < mesh.spheres.GetCount(); ++i)
+            if (masks.Pass(mesh.spheres[i].mask) && sphereTest(mesh.spheres[i].sphere, best.ray))
+                best.Took(static_cast<int32_t>(i), mesh.spheres[i].mask, kSpheres);
+    uint32_t triangleMask = 0;
+    if (treeTest(best.ray, triangleMask))
+        best.Took(best.ray.primitiveIndex, triangleMask, 0);
+}
+
 } // namespace
+
+bool Mesh_Z::AnswersQueries(const ObjectDatas_Z* datas) const
+{
+    return (flags & kFlagAnimatedGroups) == 0 && (datas == nullptr || (datas->GetFlags() & kDataNoCollision) == 0);
+}
+
+CollisionTreeView Mesh_Z::TreeView() const
+{
+    return CollisionTreeView{treeNodes.GetArray(), treeNodes.GetCount(), triangles.GetArray(), triangles.GetCount(),
+                             packedPoints.GetArray(), packedPoints.GetCount(), &materials};
+}
 
 bool Mesh_Z::Collide(const ObjectTestArgs& args)
 {
+    const Masks masks(args.values);
+    if (args.node == nullptr || args.report == nullptr || args.report->nearest == nullptr ||
+        !AnswersQueries(args.datas) || (masks.High() & kCastShapes) == 0)
+        return false;
     const auto& ray = *static_cast<const Segment*>(args.shape);
-    return CollideMeshElements(
-        *this, args, [&](const Sphere& s, RayHit& hit) { return IntersectRaySphere(ray, s, hit); },
-        [&](const OrientedBox& box, RayHit& hit) { return IntersectRayOrientedBox(box, ray, hit); },
-        [&](const Vec3f& a, const Vec3f& b, const Vec3f& c, RayHit& hit) {
-            return IntersectRayTriangle(ray, a, b, c, hit);
+    const Mat4x4& world = args.node->GetWorldMatrix();
+    if (!SegmentReachesSphere(ray, WorldBounds(*this, world)))
+        return false;
+    const Segment local = ToLocal(ray, Mat4x4::Invert(world));
+    const CollisionTreeView tree = TreeView();
+    LocalHit best;
+    NearestOfShapes(
+        *this, masks, best, [&](const OrientedBox& box, RayHit& hit) { return IntersectRayOrientedBox(box, local, hit); },
+        [&](const Sphere& s, RayHit& hit) { return IntersectRaySphere(local, s, hit); },
+        [&](RayHit& hit, uint32_t& mask) {
+            return CollisionTree_CastSegment(tree, local, hit, mask, masks.include, masks.exclude);
         });
+    if (best.ray.distance < kNoHit)
+        RecordHit(*this, args, best, true);
+    return args.report->nearest->valid != 0;
 }
 
 bool Mesh_Z::CollideQueryA(const ObjectTestArgs& args)
 {
+    const Masks masks(args.values);
+    if (args.node == nullptr || args.report == nullptr || args.report->nearest == nullptr ||
+        !AnswersQueries(args.datas) || (masks.High() & kCastShapes) == 0)
+        return false;
     const auto& swept = *static_cast<const Segment*>(args.shape);
-    return CollideMeshElements(
-        *this, args, [&](const Sphere& s, RayHit& hit) { return SweepSphereSphere(swept, s, hit); },
-        [&](const OrientedBox& box, RayHit& hit) { return SweepSphereBox(swept, box, hit); },
-        [&](const Vec3f& a, const Vec3f& b, const Vec3f& c, RayHit& hit) {
-            return SweepSphereTriangle(swept, a, b, c, hit);
+    const Mat4x4& world = args.node->GetWorldMatrix();
+    Sphere reach = WorldBounds(*this, world);
+    reach.radius += swept.radius;
+    if (!SegmentReachesSphere(swept, reach))
+        return false;
+    const Segment local = ToLocal(swept, Mat4x4::Invert(world));
+    const CollisionTreeView tree = TreeView();
+    LocalHit best;
+    NearestOfShapes(
+        *this, masks, best, [&](const OrientedBox& box, RayHit& hit) { return SweepSphereBox(local, box, hit); },
+        [&](const Sphere& s, RayHit& hit) { return SweepSphereSphere(local, s, hit); },
+        [&](RayHit& hit, uint32_t& mask) {
+            return CollisionTree_SweepSphere(tree, local, hit, mask, masks.include, masks.exclude);
         });
+    return best.ray.distance < kNoHit && RecordHit(*this, args, best, false);
 }
 
-int32_t Mesh_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
-                             uint32_t owner, std::vector<EnvironmentBox>& out) const
+bool Mesh_Z::CollideBox(const ObjectTestArgs& args)
 {
+    const Masks masks(args.values);
+    ContactList* list = args.report != nullptr ? args.report->contacts : nullptr;
+    if (args.node == nullptr || list == nullptr || !AnswersQueries(args.datas))
+        return false;
+    const int32_t c0 = list->count;
+    // A full list only rewrites its last record: it must not be taken into the world twice when
+    // this mesh leaves it alone.
+    const Contact lastBefore = list->contacts[ContactList::kCapacity - 1];
+    const Sphere& sphere = *static_cast<const Sphere*>(args.shape);
+    const Mat4x4& world = args.node->GetWorldMatrix();
+    const Mat4x4 inverse = Mat4x4::Invert(world);
+    const Sphere local{Mat4x4::TransformPoint(sphere.centre, inverse), sphere.radius / ScaleOf(world)};
+    if (!SpheresOverlap(local, LocalBounds(*this)))
+        return false;
+    if ((masks.High() & kBoxes) != 0)
+        for (const CollisionBox& b : boxes) {
+            OrientedBox box;
+            CollisionBoxToOriented(b, box);
+            if (masks.Pass(b.mask))
+                AddBoxSphereContact(*list, local, box, ContactKind{b.mask, kBoxes});
+        }
+    if ((masks.High() & kSpheres) != 0)
+        for (const CollisionSphere& s : spheres)
+            if (masks.Pass(s.mask))
+                AddSphereSphereContact(*list, local, s.sphere, ContactKind{s.mask, kSpheres});
+    if ((masks.High() & kEdgesForTriangles) != 0) {
+        for (const CollisionEdge& e : edges) {
+            if (!masks.Pass(e.mask) || !SpheresOverlap(e.sphere, local) || e.pointA >= packedPoints.GetCount() ||
+                e.pointB >= packedPoints.GetCount())
+                continue;
+            Segment segment;
+            Segment_Init(segment, packedPoints[e.pointA].Scaled(kPackedPointUnit),
+                         packedPoints[e.pointB].Scaled(kPackedPointUnit));
+            RayHit meet;
+            meet.distance = segment.length;
+            if (!IntersectRaySphere(segment, local, meet))
+                continue;
+            Contact& c = list->contacts[list->AddContact()];
+            const Vec3f away = local.centre - meet.point;
+            c.position = meet.point;
+            c.depth = away.Length();
+            c.normal = c.depth > 0.0f ? away / c.depth : Vec3f(0.0f, 0.0f, 1.0f);
+            c.material[1] = e.mask;
+            c.material[2] = 0;
+        }
+    } else {
+        CollisionTree_CollectContacts(TreeView(), local, *list, masks.include, masks.exclude);
+    }
+    const bool added = FinishContacts(c0, *list, ContactFrame::Of(*args.node), &lastBefore);
+    if (added)
+        args.report->hit = 1;
+    return added;
+}
+
+int32_t Mesh_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t, uint32_t owner,
+                             std::vector<EnvironmentBox>& out) const
+{
+    if (!AnswersQueries(nullptr))
+        return 0;
+    const Mat4x4 inverse = Mat4x4::Invert(world);
+    const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ScaleOf(world)};
+    if (!SpheresOverlap(local, LocalBounds(*this)))
+        return 0;
     int32_t added = 0;
-    for (uint32_t i = 0; i < boxes.GetCount(); ++i) {
-        if (!MaskSelects(boxes[i].mask, include, exclude))
+    for (const CollisionBox& b : boxes) {
+        OrientedBox box;
+        CollisionBoxToOriented(b, box);
+        if ((b.mask & include) == 0 || !SphereTouchesBox(box, local))
             continue;
-        const OrientedBox box = WorldBoxOf(boxes[i], world);
-        if (!SpheresReach(box.Centre(), box.radius, within.centre, within.radius))
-            continue;
+        CollisionBox placed = b;
+        placed.frame = Mat4x4::Mul(b.frame, world);
+        CollisionBoxToOriented(placed, box);
         EnvironmentBox& e = out.emplace_back();
         BuildOrientedFrame(e.frame, box);
-        e.word = boxes[i].mask;
+        e.word = b.mask;
         e.ownerKey = owner;
         ++added;
     }
     return added;
 }
 
-int32_t Mesh_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
-                               uint32_t owner, std::vector<EnvironmentSphere>& out) const
+int32_t Mesh_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t, uint32_t owner,
+                               std::vector<EnvironmentSphere>& out) const
 {
-    const float scale = world.Row(0).Length();
+    if (!AnswersQueries(nullptr) || !SpheresOverlap(WorldBounds(*this, world), within))
+        return 0;
+    const float scale = ScaleOf(world);
     int32_t added = 0;
-    for (uint32_t i = 0; i < spheres.GetCount(); ++i) {
-        if (!MaskSelects(spheres[i].mask, include, exclude))
+    for (const CollisionSphere& s : spheres) {
+        const Sphere placed{Mat4x4::TransformPoint(s.sphere.centre, world), s.sphere.radius * scale};
+        if ((s.mask & include) == 0 || !SpheresOverlap(placed, within))
             continue;
-        const Sphere& local = spheres[i].sphere;
-        const Sphere placed{Mat4x4::TransformPoint(local.centre, world), local.radius * scale};
-        if (!SpheresReach(placed.centre, placed.radius, within.centre, within.radius))
-            continue;
-        out.push_back(EnvironmentSphere{placed, spheres[i].mask, owner});
+        out.push_back(EnvironmentSphere{placed, s.mask, owner});
         ++added;
     }
     return added;
 }
 
-int32_t Mesh_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, uint32_t owner,
-                                 std::vector<EnvironmentTriangle>& out) const
+int32_t Mesh_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, uint64_t include, uint64_t exclude,
+                                 uint32_t owner, int32_t limit, std::vector<EnvironmentTriangle>& out) const
 {
-    const uint32_t pointCount = packedPoints.GetCount();
-    int32_t added = 0;
-    for (uint32_t i = 0; i < triangles.GetCount(); ++i) {
-        const CollisionTriangle& t = triangles[i];
-        if (t.points[0] >= pointCount || t.points[1] >= pointCount || t.points[2] >= pointCount)
+    if (!AnswersQueries(nullptr) || !SpheresOverlap(WorldBounds(*this, world), within))
+        return 0;
+    const Mat4x4 inverse = Mat4x4::Invert(world);
+    const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ScaleOf(world)};
+    const CollisionTreePlacement placement{this, world, owner};
+    return CollisionTree_CollectTriangles(TreeView(), placement, local, within, limit, include, exclude, out);
+}
+
+bool Mesh_Z::FindNearestCurvePoint(Node_Z& node, ObjectDatas_Z* datas, const Segment& segment, CurvePointResult& out)
+{
+    if (!AnswersQueries(datas))
+        return false;
+    const Mat4x4& world = node.GetWorldMatrix();
+    const Sphere bounds = WorldBounds(*this, world);
+    if ((segment.origin - bounds.centre).Length() > bounds.radius + segment.length)
+        return false;
+    const Vec3f& P = segment.origin;
+    const Vec3f& D = segment.direction;
+    bool found = false;
+    for (uint32_t i = 0; i < edges.GetCount(); ++i) {
+        const CollisionEdge& e = edges[i];
+        if ((e.mask & 1) == 0 || e.pointA >= packedPoints.GetCount() || e.pointB >= packedPoints.GetCount())
             continue;
-        Vec4f v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = Vec4f(Mat4x4::TransformPoint(packedPoints[t.points[k]].Scaled(kPackedPointUnit), world), 1.0f);
-        EnvironmentTriangle e;
-        SetColTriangleVertices(e.triangle, v[0], v[1], v[2]);
-        if (e.triangle.disabled != 0 ||
-            !SpheresReach(e.triangle.centroid.Xyz(), e.triangle.boundingRadius, within.centre, within.radius))
+        const Vec3f A = Mat4x4::TransformPoint(packedPoints[e.pointA].Scaled(kPackedPointUnit), world);
+        const Vec3f B = Mat4x4::TransformPoint(packedPoints[e.pointB].Scaled(kPackedPointUnit), world);
+        const float L = (B - A).Length();
+        if (!(L > 0.0f))
             continue;
-        e.surfaceCode = t.material;
-        e.ownerKey = owner;
-        out.push_back(e);
-        ++added;
+        const Vec3f u = (B - A) / L;
+        const Vec3f Q = P - A;
+        const float c = Vec3f::Dot(u, D);
+        if (std::fabs(c) > kParallel)
+            continue;
+        const float uQ = Vec3f::Dot(u, Q);
+        const float DQ = Vec3f::Dot(D, Q);
+        const float denominator = 1.0f - c * c;
+        const float s = (uQ - c * DQ) / denominator;
+        if (s < 0.0f || s > L)
+            continue;
+        const float t = std::clamp((c * uQ - DQ) / denominator, 0.0f, segment.length);
+        const Vec3f onEdge = A + u * s;
+        if (!((onEdge - (P + D * t)).LengthSq() < kCurveReachSq))
+            continue;
+        const float distance = (onEdge - P).Length();
+        if (found && !(distance < out.distance))
+            continue;
+        found = true;
+        const Vec3f up(0.0f, 1.0f, 0.0f);
+        out.point = onEdge;
+        out.distance = distance;
+        out.normal = (e.flags & 1) != 0 ? Vec3f::Cross(up, u) : Vec3f::Cross(u, up);
+        out.parameter = std::clamp(s / L, 0.0f, 1.0f);
+        out.node = &node;
+        out.object = this;
+        out.curve = static_cast<int32_t>(i);
+        out.found = 1;
     }
-    return added;
+    return found;
 }

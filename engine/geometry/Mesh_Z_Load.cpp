@@ -1,6 +1,8 @@
 #include "engine/geometry/Mesh_Z.h"
 
 #include "engine/kernel/ByteReader.h"
+#include "engine/kernel/Globals.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/io/StoredArray.h"
 #include "engine/io/StoredMaths.h"
 #include "engine/scene/AnimNameTable.h"
@@ -79,7 +81,7 @@ bool IndicesHold(const Mesh_Z::Payload& p)
     for (const CollisionEdge& e : p.edges)
         if (e.pointA >= points || e.pointB >= points)
             return false;
-    for (const MeshBoxNode& node : p.treeNodes)
+    for (const CollisionNode& node : p.treeNodes)
         if (node.IsLeaf() && (node.secondWord & 0xFFFF) + (node.secondWord >> 16) > p.triangles.GetCount())
             return false;
     return true;
@@ -138,7 +140,7 @@ bool Mesh_Z::ReadPayloadHead(ByteReader& cursor, Payload& out) const
            ReadStreamArray(cursor, out.pairs, sizeof(MeshPair), ReadPair) &&
            ReadStreamArray(cursor, out.floatTriples, sizeof(Vec3f), ReadVec3) &&
            ReadGroups(cursor, out.groups, (flags & kFlagAnimatedGroups) != 0) && ReadGroupLists(cursor, out.groupLists) &&
-           ReadStoredWords(cursor, out.materials) && ReadMeshBoxNodes(cursor, out.treeNodes) &&
+           ReadStoredWords(cursor, out.materials) && CollisionTree_ReadNodes(cursor, out.treeNodes) &&
            ReadStreamArray(cursor, out.triangles, sizeof(CollisionTriangle),
                            [](ByteReader& r) {
                                CollisionTriangle t;
@@ -176,4 +178,7 @@ void Mesh_Z::CommitPayload(Payload& p)
     edges = std::move(p.edges);
     channels = std::move(p.channels);
     packedPoints = std::move(p.packedPoints);
+    // Cached world triangles of the leaves were built from the lists just replaced.
+    if (gData.colTriangleCache != nullptr)
+        gData.colTriangleCache->DropOwner(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/geometry/CellGrid.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/maths/Sphere.h"
@@ -71,17 +72,3 @@ struct CurveTreeNode {
 };
 
 static_assert(sizeof(CurveTreeNode) == 32);
-
-/// The optional 3-D cell grid over a surface's faces: per cell a run of the face list.
-struct SurfaceCellGrid {
-    struct Cell {
-        uint16_t first;
-        uint16_t count;
-    };
-    static constexpr size_t kParameterBytes = 208;
-
-    DynArray_Z<Cell, 8> cells;
-    DynArray_Z<uint16_t, 32> faces;
-    uint8_t parameters[kParameterBytes] = {};
-    uint32_t coveredFaces = 0;
-};

@@ -78,20 +78,6 @@ CurveTreeNode ReadTreeNode(ByteReader& r)
     return n;
 }
 
-bool ReadCellGrid(ByteReader& r, SurfaceCellGrid& grid)
-{
-    const bool lists = ReadStreamArray(r, grid.cells, 4,
-                                       [](ByteReader& c) {
-                                           const uint16_t first = c.ReadU16();
-                                           return SurfaceCellGrid::Cell{first, c.ReadU16()};
-                                       }) &&
-                       ReadStreamArray(r, grid.faces, 2, [](ByteReader& c) { return c.ReadU16(); });
-    if (!lists || !r.ReadBytes(grid.parameters, sizeof(grid.parameters)))
-        return false;
-    grid.coveredFaces = r.ReadU32();
-    return !r.Failed();
-}
-
 } // namespace
 
 /// Everything a surface payload holds, read aside before it replaces the surface's own.
@@ -139,7 +125,7 @@ struct Surface_Z::Payload {
             return false;
         if (hasGrid != 0) {
             cellGrid = std::make_unique<SurfaceCellGrid>();
-            if (!ReadCellGrid(r, *cellGrid))
+            if (!CellGrid_Read(r, *cellGrid))
                 return false;
         }
         return true;
@@ -168,9 +154,6 @@ struct Surface_Z::Payload {
                 if (c.edge >= corners.GetCount())
                     return false;
         if (cellGrid) {
-            for (const SurfaceCellGrid::Cell& cell : cellGrid->cells)
-                if (uint32_t{cell.first} + cell.count > cellGrid->faces.GetCount())
-                    return false;
             for (uint16_t face : cellGrid->faces)
                 if (face >= faces.GetCount())
                     return false;

@@ -1,5 +1,7 @@
 #include "engine/maths/Mat4x4.h"
 
+#include <cstring>
+
 Mat4x4 Mat4x4::Invert(const Mat4x4& M)
 {
     const float (*a)[4] = M.m;
@@ -33,4 +35,19 @@ Mat4x4 BuildMat4x4FromQuatScaleTrans(const Quat& q, const Vec3f& scale, const Ve
     result.SetTranslation(t);
     result.m[3][3] = 1.0f;
     return result;
+}
+
+uint32_t Mat4x4::Hash(const Mat4x4& M)
+{
+    uint32_t hash = 2166136261u;
+    for (const auto& row : M.m)
+        for (const float value : row) {
+            uint32_t bits;
+            std::memcpy(&bits, &value, sizeof(bits));
+            for (int byte = 0; byte < 4; ++byte) {
+                hash ^= (bits >> (8 * byte)) & 0xFFu;
+                hash *= 16777619u;
+            }
+        }
+    return hash;
 }

@@ -3,6 +3,8 @@
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 
+#include <cstdint>
+
 /// 4×4 f32 matrix, row-major, for row vectors: a point p transforms as p · M. Rows 0 to 2
 /// hold the rotated and scaled axes, row 3 the translation; column 3 is (0, 0, 0, 1) for
 /// affine matrices. A · B applied to a point applies A first.
@@ -72,6 +74,9 @@ struct Mat4x4 {
     /// Inverse of an affine matrix: the 3×3 part by cofactors over the determinant, then the
     /// translation. A singular 3×3 part gives non-finite values.
     static Mat4x4 Invert(const Mat4x4& M);
+    /// A 32-bit hash of the sixteen values' bits (FNV-1a): caches stamp what they built from a
+    /// matrix with it and rebuild when it changes.
+    static uint32_t Hash(const Mat4x4& M);
 };
 
 /// Rows 0 to 2 of the rotation of q scaled by scale.x, scale.y and scale.z; row 3 = (t, 1).

@@ -42,6 +42,7 @@ void ColTriangleCache_Z::Reset()
     for (int32_t i = 0; i < kEntryCount; ++i) {
         Entry& e = entries[static_cast<size_t>(i)];
         e.firstBlock = -1;
+        e.owner = nullptr;
         e.older = static_cast<int16_t>(i + 1 < kEntryCount ? i + 1 : -1);
     }
     mostRecent = leastRecent = -1;
@@ -58,7 +59,7 @@ ColTriangleCache_Z::Entry* ColTriangleCache_Z::Find(int32_t x, int32_t z, uint32
     if (index == kEmptySlot)
         return nullptr;
     Entry& e = entries[index];
-    if (e.x != x || e.z != z || e.level != level || e.firstBlock == -1) {
+    if (e.x != x || e.z != z || e.level != level || e.owner != nullptr || e.firstBlock == -1) {
         ++statistics.lookupCollisions;
         return nullptr;
     }
@@ -86,7 +87,8 @@ ColTriangleCache_Z::Entry* ColTriangleCache_Z::Insert(int32_t blockCount, int32_
     e.x = x;
     e.z = z;
     e.level = static_cast<uint8_t>(level);
-    e.spare = -1;
+    e.stamp = kNoStamp;
+    e.owner = nullptr;
     int32_t head = AllocateChain(blockCount);
     if (head == -1) {
         statistics.blockShortfall += static_cast<uint32_t>(blockCount) - freeBlockCount;
@@ -107,6 +109,53 @@ ColTriangleCache_Z::Entry* ColTriangleCache_Z::Insert(int32_t blockCount, int32_
     return &e;
 }
 
+namespace {
+
+/// The row key of an owner: its address folded into 32 bits (the entry keeps the address).
+int32_t OwnerRow(const void* owner)
+{
+    const auto bits = reinterpret_cast<uintptr_t>(owner);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits >> 4) ^ static_cast<uint32_t>(bits >> 36));
+}
+
+} // namespace
+
+ColTriangleCache_Z::Entry* ColTriangleCache_Z::FindOwned(const void* owner, int32_t leaf)
+{
+    if (!ColCacheOnMainThread("FindOwned") || slots.empty() || owner == nullptr)
+        return nullptr;
+    const uint16_t index = slots[Slot(leaf, OwnerRow(owner), kOwnedLevel)];
+    if (index == kEmptySlot)
+        return nullptr;
+    Entry& e = entries[index];
+    if (e.owner != owner || e.x != leaf || e.level != kOwnedLevel || e.firstBlock == -1) {
+        ++statistics.lookupCollisions;
+        return nullptr;
+    }
+    Unlink(index);
+    LinkMostRecent(index);
+    return &e;
+}
+
+ColTriangleCache_Z::Entry* ColTriangleCache_Z::InsertOwned(int32_t blockCount, const void* owner, int32_t leaf)
+{
+    if (owner == nullptr)
+        return nullptr;
+    Entry* e = Insert(blockCount, leaf, OwnerRow(owner), kOwnedLevel);
+    if (e != nullptr)
+        e->owner = owner;
+    return e;
+}
+
+void ColTriangleCache_Z::DropOwner(const void* owner)
+{
+    if (owner == nullptr || slots.empty() || !OnMainThread())
+        return;
+    for (int32_t i = 0; i < kEntryCount; ++i)
+        if (entries[static_cast<size_t>(i)].owner == owner && entries[static_cast<size_t>(i)].firstBlock != -1)
+            Evict(i);
+}
+
 bool ColTriangleCache_Z::Evict(int32_t index)
 {
     if (index < 0)
@@ -117,6 +166,7 @@ bool ColTriangleCache_Z::Evict(int32_t index)
     slots[Slot(e.x, e.z, e.level)] = kEmptySlot;
     FreeChain(e.firstBlock);
     e.firstBlock = -1;
+    e.owner = nullptr;
     Unlink(index);
     e.older = static_cast<int16_t>(freeEntryHead);
     freeEntryHead = index;

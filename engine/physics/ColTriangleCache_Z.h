@@ -9,7 +9,9 @@
 /// in a direct-mapped slot table (4 levels of 8192 slots, one cell per slot), each cell owning a
 /// chain of triangle blocks, and the cells in a use list so that the least recently used one
 /// gives way when entries or blocks run out. The generated terrain, the height fields and the
-/// level geometry share it, each with keys of its own. One object in gData.colTriangleCache.
+/// level geometry share it, each with keys of its own; the meshes' collision trees keep each
+/// leaf's world triangles under (owner object, leaf) entries, stamped with the hash of the
+/// matrix they were built with. One object in gData.colTriangleCache.
 /// No lock: main thread only; the operations refuse other threads with a log line.
 class ColTriangleCache_Z {
 public:
@@ -19,6 +21,10 @@ public:
     static constexpr int32_t kBlockCount = 1024;
     static constexpr int32_t kEntryCount = 1024;
     static constexpr uint16_t kEmptySlot = 0xFFFF;
+    /// The level of the entries keyed by an owner object (they share the slots of level 0).
+    static constexpr uint32_t kOwnedLevel = kLevels;
+    /// The stamp of an entry that no one has filled yet.
+    static constexpr uint32_t kNoStamp = 0xFFFFFFFFu;
 
     /// One triangle of a cell's chain and the index of the next block (-1 at the end).
     struct Block {
@@ -29,14 +35,15 @@ public:
     struct Entry {
         int32_t x;
         int32_t z;
-        int32_t spare;
+        uint32_t stamp;             ///< the filler's stamp; kNoStamp when new
         int16_t firstBlock;
         uint8_t level;
         uint8_t spareByte;
         int16_t older;
         int16_t newer;
+        const void* owner;          ///< the object of an owned entry; null for cells
     };
-    static_assert(sizeof(Block) == 288 && sizeof(Entry) == 20);
+    static_assert(sizeof(Block) == 288);
 
     /// Counters of the cache's troubles.
     struct Statistics {
@@ -60,6 +67,12 @@ public:
     /// evicting what stands in the way; null only off the main thread or for an impossible
     /// count.
     Entry* Insert(int32_t blockCount, int32_t x, int32_t z, uint32_t level);
+    /// The entry of (owner, leaf) and a new one of blockCount blocks, as Find and Insert.
+    Entry* FindOwned(const void* owner, int32_t leaf);
+    Entry* InsertOwned(int32_t blockCount, const void* owner, int32_t leaf);
+    /// Gives back every entry of the owner (an object that goes away or changes its triangles),
+    /// so that another object at the same address never finds them.
+    void DropOwner(const void* owner);
     Block& BlockAt(int32_t index) { return blocks[static_cast<size_t>(index)]; }
     const Block& BlockAt(int32_t index) const { return blocks[static_cast<size_t>(index)]; }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/WorldQueries.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -13,6 +14,9 @@ namespace {
 constexpr uint32_t kGatherBoxInclude = 0x3480;
 constexpr uint32_t kGatherSphereInclude = 0x3900;
 constexpr uint32_t kGatherExclude = 8;
+// Collision triangles take part through their material's mask: the static volumes' bits and
+// those of a material as it is made (7), so that plain triangle ground is gathered.
+constexpr uint32_t kGatherTriangleInclude = kGatherBoxInclude | 7;
 
 /// The nodes the bodies move, sorted.
 std::vector<const Node_Z*> BodyNodesOf(const std::vector<PhysicObj_Z*>& bodies)
@@ -51,7 +55,8 @@ bool GatherGridEnvironment(NodeWorld& world, const Vec3f& centre, float radius, 
         const uint32_t owner = r.node->GetHandle().Value();
         object->CollectBoxes(matrix, within, kGatherBoxInclude, kGatherExclude, owner, environment.boxes);
         object->CollectSpheres(matrix, within, kGatherSphereInclude, kGatherExclude, owner, environment.spheres);
-        object->CollectTriangles(matrix, within, owner, environment.triangles);
+        object->CollectTriangles(matrix, within, kGatherTriangleInclude, kGatherExclude, owner, INT32_MAX,
+                                 environment.triangles);
     }
     ClearSeadQueryMarks(query);
     return environment.Any();

@@ -290,6 +290,7 @@ void ObjectsGame_Z::Update(float dt)
     updating = 1;
     StepObjects(dt);
     updating = 0;
+    TouchPass();
 }
 
 void ObjectsGame_Z::StepObjects(float dt)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/anim/TouchRecord.h"
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/play/ObjectGame_Z.h"
 
 #include <cstdint>
+#include <vector>
 
 /// The game object lists of one game: its movers (stepped once per frame, in descending order of
 /// their update groups), its drawn agents, the nodes of its animated agents, its agents and its
@@ -51,14 +53,36 @@ public:
         }
     };
 
+    /// A node whose sphere set the touch pass compares with the other watched nodes', and the
+    /// touch message key its agent answers (from 31 up).
+    struct TouchWatch {
+        Handle_Z node;
+        const TouchSphereSet* spheres = nullptr;
+        int32_t messageKey = kFirstTouchMessage;
+    };
+    static constexpr int32_t kFirstTouchMessage = 31;
+    static constexpr uint32_t kAgentTouches = 0x400;
+    static constexpr int32_t kTouchPairsPerNodePair = 32;
+
     ObjectsGame_Z();
     /// Puts itself in group 11 and clears the updating and clipping bytes.
     void Init() override;
     void Reinit() override;
     void Activated() override;
     void Deactivated() override;
-    /// Applies what is pending, then steps the movers.
+    /// Applies what is pending, then steps the movers and runs the touch pass.
     void Update(float dt) override;
+    /// Watches a node's sphere set (the set stays the caller's while watched); a node already
+    /// watched takes the new set and key.
+    void WatchTouches(Handle_Z node, const TouchSphereSet* spheres, int32_t messageKey = kFirstTouchMessage);
+    void StopWatchingTouches(Handle_Z node);
+    /// Compares the watched nodes pairwise: nodes whose world bounding spheres overlap and whose
+    /// owner agents have flag 0x400 record each overlapping pair of enabled spheres (at most 32 a
+    /// node pair) as a TouchRecord in the chain of each side whose side bit is set, in the
+    /// animation manager's touch list (cleared first); for each such chain of a pair the node's
+    /// agent posts its touch message to the other node's agent, the value the index of the
+    /// chain's first record. The updating byte is set meanwhile.
+    void TouchPass();
     void AddObject(Handle_Z move) override;
     void RemoveObject(Handle_Z object) override;
 
@@ -102,6 +126,8 @@ private:
     int32_t FindDrawObject(Handle_Z agent) const;
 
     static int32_t runningSteps;
+
+    std::vector<TouchWatch> touchWatches;
 
     uint8_t updating = 0;
     uint8_t clipping = 0;

@@ -39,7 +39,11 @@ int32_t NodeObject_Z::CollectSpheres(const Mat4x4&, const Sphere&, uint32_t, uin
 {
     return 0;
 }
-int32_t NodeObject_Z::CollectTriangles(const Mat4x4&, const Sphere&, uint32_t, std::vector<EnvironmentTriangle>&) const
+
+bool NodeObject_Z::FindNearestCurvePoint(Node_Z&, ObjectDatas_Z*, const Segment&, CurvePointResult&) { return false; }
+
+int32_t NodeObject_Z::CollectTriangles(const Mat4x4&, const Sphere&, uint64_t, uint64_t, uint32_t, int32_t,
+                                       std::vector<EnvironmentTriangle>&) const
 {
     return 0;
 }

@@ -17,6 +17,7 @@ class ObjectDatas_Z;
 struct ContactList;
 struct MoveHit;
 struct OrientedBox;
+struct Segment;
 struct Sphere;
 
 /// The caller's hit report of a spatial query: the hit byte the tests set and, for box tests,
@@ -37,6 +38,19 @@ struct ObjectTestArgs {
     const void* shape;          ///< a Segment, a Sphere or a swept sphere (Segment with its radius)
     SeadHitReport* report;
     uint32_t values[4];
+};
+
+/// What FindNearestCurvePoint found: the nearest point of an object's path curves to a segment,
+/// in the world.
+struct CurvePointResult {
+    Vec3f point;
+    float distance = 0.0f;      ///< from the segment's origin to the point
+    Vec3f normal;               ///< the curve's side normal (horizontal)
+    float parameter = 0.0f;     ///< where along the curve, 0 to 1
+    Node_Z* node = nullptr;
+    Object_Z* object = nullptr;
+    int32_t curve = -1;
+    uint8_t found = 0;
 };
 
 /// An Object_Z with the node-facing operations that the spatial queries and nodes call on
@@ -77,8 +91,14 @@ public:
                                  uint32_t owner, std::vector<EnvironmentBox>& out) const;
     virtual int32_t CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
                                    uint32_t owner, std::vector<EnvironmentSphere>& out) const;
-    virtual int32_t CollectTriangles(const Mat4x4& world, const Sphere& within, uint32_t owner,
-                                     std::vector<EnvironmentTriangle>& out) const;
+    /// Triangles whose material mask has a bit of include and none of exclude; this call appends
+    /// at most limit.
+    virtual int32_t CollectTriangles(const Mat4x4& world, const Sphere& within, uint64_t include, uint64_t exclude,
+                                     uint32_t owner, int32_t limit, std::vector<EnvironmentTriangle>& out) const;
+    /// The point of the object's path curves nearest to the segment (origin, unit direction,
+    /// length) near enough to it, through the node; false when none (a plain object has none).
+    virtual bool FindNearestCurvePoint(Node_Z& node, ObjectDatas_Z* datas, const Segment& segment,
+                                       CurvePointResult& out);
     /// The object's material of that name (the last of its list); null when it has none.
     virtual Handle_Z FindMaterial(NameKey_Z key) const;
     /// Draws the node's instance with the replacement in place of the object's material of that

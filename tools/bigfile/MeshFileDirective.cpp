@@ -1,5 +1,6 @@
 #include "tools/bigfile/MeshFileDirective.h"
 
+#include "engine/geometry/CollisionTree.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/render/VertexFormat.h"
@@ -66,6 +67,7 @@ struct MeshText {
     std::vector<std::vector<uint32_t>> groupLists;
     std::vector<std::vector<float>> morphNodes, spheres, boxes, nodes;
     std::vector<std::vector<uint32_t>> spheresTail, boxesTail, nodesTail;
+    std::vector<uint32_t> nodesChild;   ///< the child word of each node: 0 for the text's leaves
     std::vector<int16_t> packed;
     std::vector<uint16_t> collisionTriangles;
     std::vector<uint32_t> edges;
@@ -346,24 +348,41 @@ void WriteList(ByteWriter& out, const std::vector<T>& values, size_t perElement,
         write(out, value);
 }
 
-void WriteLeaf(ByteWriter& out, const std::vector<float>& box, uint32_t secondWord)
+void WriteLeaf(ByteWriter& out, const std::vector<float>& box, uint32_t secondWord, uint32_t childWord = 0)
 {
     WriteFloats(out, box.data(), 3);
-    out.WriteU32(0);
+    out.WriteU32(childWord);
     WriteFloats(out, box.data() + 3, 3);
     out.WriteU32(secondWord);
 }
 
+/// The box of the vertices, of the packed points (the collision triangles' and edges') and of
+/// the collision spheres and boxes, so that the bounding sphere that every query tests first
+/// holds the collision shapes too.
 void Bounds(const MeshText& m, float (&low)[3], float (&high)[3])
 {
+    std::vector<float> corners;   // x, y, z of every point the box must hold
+    for (const TextVertex& v : m.vertices)
+        corners.insert(corners.end(), v.p, v.p + 3);
+    for (const int16_t p : m.packed)
+        corners.push_back(static_cast<float>(p) / kPackedUnit);
+    const auto around = [&corners](const float* centre, const float (&reach)[3]) {
+        for (const float sign : {-1.0f, 1.0f})
+            for (int i = 0; i < 3; ++i)
+                corners.push_back(centre[i] + sign * reach[i]);
+    };
+    for (const std::vector<float>& s : m.spheres)
+        around(s.data(), {s[3], s[3], s[3]});
+    for (const std::vector<float>& b : m.boxes)
+        around(b.data() + 3, {std::fabs(b[0]), std::fabs(b[1]), std::fabs(b[2])});
     for (int i = 0; i < 3; ++i) {
-        low[i] = m.vertices.empty() ? 0.0f : m.vertices[0].p[i];
+        low[i] = corners.empty() ? 0.0f : corners[static_cast<size_t>(i)];
         high[i] = low[i];
     }
-    for (const TextVertex& v : m.vertices)
+    for (size_t at = 0; at + 2 < corners.size(); at += 3)
         for (int i = 0; i < 3; ++i) {
-            low[i] = std::min(low[i], v.p[i]);
-            high[i] = std::max(high[i], v.p[i]);
+            low[i] = std::min(low[i], corners[at + static_cast<size_t>(i)]);
+            high[i] = std::max(high[i], corners[at + static_cast<size_t>(i)]);
         }
 }
 
@@ -497,7 +516,8 @@ void WritePayload(ByteWriter& out, const MeshText& m)
     WriteList<NameKey_Z>(out, m.materials, 1, word);
     out.WriteU32(static_cast<uint32_t>(m.nodes.size()));
     for (size_t i = 0; i < m.nodes.size(); ++i)
-        WriteLeaf(out, m.nodes[i], m.nodesTail[i][0] | m.nodesTail[i][1] << 16);
+        WriteLeaf(out, m.nodes[i], m.nodesTail[i][0] | m.nodesTail[i][1] << 16,
+                  i < m.nodesChild.size() ? m.nodesChild[i] : 0);
     WriteList<uint16_t>(out, m.collisionTriangles, 4, [](ByteWriter& o, const uint16_t& v) { o.WriteU16(v); });
     out.WriteU32(static_cast<uint32_t>(m.edges.size() / 4));
     for (size_t i = 0; i < m.edges.size(); i += 4) {
@@ -565,6 +585,36 @@ bool ReadLines(const std::vector<std::string>& words, size_t at, const std::stri
     return true;
 }
 
+/// A text with collision triangles and no "node" line gets a tree of our builder's: boxes split
+/// at the median of the longest axis, a few triangles a leaf, children after their parent; the
+/// triangles are written in the tree's order.
+bool BuildCollisionTree(MeshText& m, std::string& what)
+{
+    if (!m.nodes.empty() || m.collisionTriangles.empty())
+        return true;
+    DynArray_Z<QuantizedPoint, 8> points;
+    for (size_t i = 0; i + 2 < m.packed.size(); i += 3)
+        points.Add(QuantizedPoint{m.packed[i], m.packed[i + 1], m.packed[i + 2]});
+    DynArray_Z<CollisionTriangle, 8> triangles;
+    for (size_t i = 0; i + 3 < m.collisionTriangles.size(); i += 4)
+        triangles.Add(CollisionTriangle{{m.collisionTriangles[i], m.collisionTriangles[i + 1], m.collisionTriangles[i + 2]},
+                                        m.collisionTriangles[i + 3]});
+    CollisionNodes nodes;
+    if (!CollisionTree_Build(points, triangles, nodes)) {
+        what = "the collision triangles are too many for a tree";
+        return false;
+    }
+    for (uint32_t i = 0; i < triangles.GetCount(); ++i)
+        for (int k = 0; k < 4; ++k)
+            m.collisionTriangles[i * 4 + k] = k < 3 ? triangles[i].points[k] : triangles[i].material;
+    for (const CollisionNode& n : nodes) {
+        m.nodes.push_back({n.min[0], n.min[1], n.min[2], n.max[0], n.max[1], n.max[2]});
+        m.nodesTail.push_back({n.secondWord & 0xFFFF, n.secondWord >> 16});
+        m.nodesChild.push_back(n.childWord);
+    }
+    return true;
+}
+
 } // namespace
 
 bool AppendMeshFileDirective(const std::vector<std::string>& words, const std::string& objectName,
@@ -573,7 +623,7 @@ bool AppendMeshFileDirective(const std::vector<std::string>& words, const std::s
 {
     MeshText m;
     if (!ReadLines(words, 2, fileFolder, [&m](const std::vector<std::string>& w) { return ParseLine(w, m); }, what) ||
-        !CrossChecks(m, what))
+        !CrossChecks(m, what) || !BuildCollisionTree(m, what))
         return false;
     ByteWriter keyOut(key);
     WriteKey(keyOut, objectName, m);

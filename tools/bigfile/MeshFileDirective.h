@@ -28,7 +28,8 @@
 ///                                    the lists held as stored (a morph node is a leaf)
 ///   sphere X Y Z R MASK ID | box HX HY HZ CX CY CZ MASK ID
 ///   packed X Y Z | ctri A B C MATERIAL | edge A B MASK FLAGS
-///   node MINX MINY MINZ MAXX MAXY MAXZ FIRST COUNT     a leaf of the collision tree
+///   node MINX MINY MINZ MAXX MAXY MAXZ FIRST COUNT     a leaf of the collision tree; without any
+///                                    "node" line, the "ctri" triangles get a tree of our builder's
 /// False with what set ("TEXT line N: ...") when the file or a line is wrong; key and payload are
 /// then unchanged.
 bool AppendMeshFileDirective(const std::vector<std::string>& words, const std::string& objectName,

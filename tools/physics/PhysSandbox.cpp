@@ -2,6 +2,7 @@
 
 #include "engine/play/PhysicWorld_Z.h"
 #include "game/items/ItemMovers.h"
+#include "tools/restool/ResTool.h"
 
 #include <charconv>
 #include <cstdarg>
@@ -185,6 +186,9 @@ SandboxWorld::SandboxWorld(const SandboxScene& scene)
         EnvironmentBox& box = blocks.emplace_back();
         MakeOrientedBoxFrame(box.frame, Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1), b.position, b.size * 0.5f);
     }
+    triangles.insert(triangles.end(), scene.meshTriangles.begin(), scene.meshTriangles.end());
+    blocks.insert(blocks.end(), scene.meshBoxes.begin(), scene.meshBoxes.end());
+    spheres = scene.meshSpheres;
 }
 
 bool SandboxWorld::GatherGroupEnvironment(const Vec3f& centre, float radius)
@@ -204,6 +208,11 @@ bool SandboxWorld::GatherGroupEnvironment(const Vec3f& centre, float radius)
         const float reach = radius + b.frame.radius;
         if ((b.frame.centre - centre).LengthSq() < reach * reach)
             env.boxes.push_back(b);
+    }
+    for (const EnvironmentSphere& s : spheres) {
+        const float reach = radius + s.sphere.radius;
+        if ((s.sphere.centre - centre).LengthSq() < reach * reach)
+            env.spheres.push_back(s);
     }
     return env.Any();
 }
@@ -269,6 +278,16 @@ bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& 
                 scene.vortices.push_back({Vec3f(v[0], v[1], v[2]), v[3], v[4]});
             else
                 what = "vortex needs a centre, a radius above 0 and a strength";
+        } else if (words[0] == "mesh") {
+            size_t at = 4;
+            float v[3] = {};
+            if ((words.size() != 3 && words.size() != 7) ||
+                (words.size() == 7 && (words[3] != "position" || !SandboxFloats(words, at, v, 3))))
+                what = "mesh needs a big file and an object, then maybe \"position X Y Z\"";
+            else if (std::string failed; !ReadCollisionShapes(words[1], words[2], Vec3f(v[0], v[1], v[2]),
+                                                             scene.meshTriangles, scene.meshBoxes, scene.meshSpheres,
+                                                             failed))
+                what = failed.substr(0, failed.find_last_not_of('\n') + 1);
         } else if (words[0] == "body") {
             SandboxBodyDesc body;
             if (SandboxBodyLine(words, body, what))

@@ -40,6 +40,9 @@ struct SandboxBodyDesc {
 ///     block X Y Z position X Y Z          a static collision box of those edge lengths
 ///     vortex X Y Z RADIUS STRENGTH        a vortex field placed again before every update
 ///     water LEVEL                         the water level of every body
+///     mesh BIGFILE OBJECT [position X Y Z]  the collision triangles, boxes and spheres of a big
+///                                         file's mesh (or node) placed at the position, as
+///                                         static ground
 ///     body NAME sphere RADIUS | box X Y Z | compound PART... then any of:
 ///         (a compound's parts: "box X Y Z at X Y Z" or "sphere RADIUS at X Y Z", offsets from
 ///         the body's centre of mass)
@@ -70,6 +73,9 @@ struct SandboxScene {
     std::vector<Block> blocks;
     std::vector<Vortex> vortices;
     float waterLevel = -100000.0f;   ///< none
+    std::vector<EnvironmentTriangle> meshTriangles;
+    std::vector<EnvironmentBox> meshBoxes;
+    std::vector<EnvironmentSphere> meshSpheres;
 
     /// False with error naming the line ("line N: ..."); out is then left as it was.
     static bool Parse(std::string_view text, SandboxScene& out, std::string& error);
@@ -91,4 +97,5 @@ private:
 
     std::vector<EnvironmentTriangle> triangles;
     std::vector<EnvironmentBox> blocks;
+    std::vector<EnvironmentSphere> spheres;
 };

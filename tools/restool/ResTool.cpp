@@ -16,10 +16,14 @@
 #include "engine/render/PacketType.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/scene/Material_Z.h"
+#include "engine/scene/GroupEnvironment.h"
+#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "platform/modules/PcClasses.h"
+#include "tools/restool/ResToolQueries.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +40,13 @@ constexpr char kUsage[] =
     "                    [--viewport W H]      draws a node (or an object at distance D along +z) from a\n"
     "                                          camera at the origin looking along +z; prints its packets\n"
     "                                          and records\n"
+    "       restool cast FILE NODE OX OY OZ DX DY DZ LENGTH      segment cast: the hit recorded\n"
+    "       restool sweep FILE NODE OX OY OZ DX DY DZ LENGTH RADIUS   swept sphere: the hit recorded\n"
+    "       restool contacts FILE NODE CX CY CZ R                sphere contacts\n"
+    "       restool triangles|boxes|spheres FILE NODE CX CY CZ R  the collision shapes the sphere reaches\n"
+    "       restool curvepoint FILE NODE OX OY OZ DX DY DZ LENGTH  nearest path-curve point\n"
+    "                    each query on the node (or an object on a node at the identity), with\n"
+    "                    [--include HIGH:LOW] (default 0x1C0:0xFFFFFFFF) [--exclude HIGH:LOW] (0:0)\n"
     "       restool --help | -h                this text\n";
 constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
 
@@ -458,6 +469,39 @@ int Dump(const std::vector<std::string>& words, std::string& out, std::string& e
     return 0;
 }
 
+int Query(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    if (words.size() < 3) {
+        error = kUsage;
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(words[1], bytes, error))
+        return 1;
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return 1;
+    auto* object = environment.classes.KeyToObject(NameKeyOf(words[2].c_str()));
+    auto* node = dynamic_cast<Node_Z*>(object);
+    Node_Z own;
+    if (node == nullptr) {
+        auto* placed = dynamic_cast<Object_Z*>(object);
+        if (placed == nullptr) {
+            error = ">? " + words[2] + " is neither a node nor an object of the file\n";
+            return 1;
+        }
+        own.SetWorldMatrix(Mat4x4::Identity());
+        own.object = placed;
+        node = &own;
+    } else {
+        node->Update();
+    }
+    const int code = RunMeshQuery(words, *node, out, error);
+    own.object = nullptr;
+    return code;
+}
+
 } // namespace
 
 int RunResTool(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -470,6 +514,36 @@ int RunResTool(const std::vector<std::string>& words, std::string& out, std::str
         return Dump(words, out, error);
     if (words.size() >= 2 && words[0] == "draw")
         return Draw(words, out, error);
+    if (words.size() >= 2 && IsMeshQuery(words[0]))
+        return Query(words, out, error);
     error = kUsage;
     return 2;
+}
+
+bool ReadCollisionShapes(const std::string& path, const std::string& object, const Vec3f& position,
+                         std::vector<EnvironmentTriangle>& triangles, std::vector<EnvironmentBox>& boxes,
+                         std::vector<EnvironmentSphere>& spheres, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, error))
+        return false;
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return false;
+    BaseObject_Z* found = environment.classes.KeyToObject(NameKeyOf(object.c_str()));
+    if (auto* node = dynamic_cast<Node_Z*>(found))
+        found = node->object;
+    const auto* shapes = dynamic_cast<const NodeObject_Z*>(found);
+    if (shapes == nullptr) {
+        error = ">? " + object + " is neither a node nor an object of " + path + "\n";
+        return false;
+    }
+    Mat4x4 world = Mat4x4::Identity();
+    world.SetTranslation(position);
+    const Sphere everywhere{position, 1e6f};
+    shapes->CollectTriangles(world, everywhere, ~0ull, 0, 0, INT32_MAX, triangles);
+    shapes->CollectBoxes(world, everywhere, ~0u, 0, 0, boxes);
+    shapes->CollectSpheres(world, everywhere, ~0u, 0, 0, spheres);
+    return true;
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "engine/maths/Vec3f.h"
+
 #include <string>
 #include <vector>
+
+struct EnvironmentBox;
+struct EnvironmentSphere;
+struct EnvironmentTriangle;
 
 /// The resource tool: loads a big file with the engine's and the PC's class registrations on the
 /// null renderer and shows what its objects hold.
@@ -14,7 +20,18 @@
 ///       draws the node (or an object on a node at the identity, moved D along +z) seen from a
 ///       camera at the origin (or at X Y Z) looking along +z, and prints every packet (type,
 ///       registers) and record (kind, state, distance, material, chain)
+///   restool cast|sweep|contacts|triangles|boxes|spheres|curvepoint FILE NODE NUMBERS...
+///                [--include HIGH:LOW] [--exclude HIGH:LOW]
+///       runs one collision query on the node (or an object on a node at the identity) and
+///       prints what it recorded (ResToolQueries.h)
 ///   restool --help | -h
 /// Returns the process exit code: 0, 1 for a file or object that cannot be read, 2 for a wrong
 /// command line.
 int RunResTool(const std::vector<std::string>& words, std::string& out, std::string& error);
+
+/// The collision shapes of an object of a big file (a mesh, or a node's object) placed at
+/// position, as the physics world gathers them: every triangle, box and sphere whatever its mask.
+/// False with error when the file or the object cannot be read.
+bool ReadCollisionShapes(const std::string& path, const std::string& object, const Vec3f& position,
+                         std::vector<EnvironmentTriangle>& triangles, std::vector<EnvironmentBox>& boxes,
+                         std::vector<EnvironmentSphere>& spheres, std::string& error);

@@ -117,6 +117,7 @@ private:
         floor.frame.SetRow(0, Vec3f(50.0f, 0.0f, 0.0f));
         floor.frame.SetRow(2, Vec3f(0.0f, 0.0f, 50.0f));
         floor.frame.SetTranslation(Vec3f(0.0f, -1.0f, 0.0f));
+        floor.mask = 8;   // the mask the movers' ground probe asks for
         mesh.boxes.Add(floor);
         for (int i = 0; i < 32; ++i) {
             const auto x = static_cast<int16_t>((i % 8) * 12 * 1024 - 45 * 1024);
@@ -127,6 +128,7 @@ private:
             mesh.packedPoints.Add(QuantizedPoint{static_cast<int16_t>(x + 4096), 1024, z});
             mesh.triangles.Add(CollisionTriangle{{n, static_cast<uint16_t>(n + 1), static_cast<uint16_t>(n + 2)}, 0});
         }
+        CollisionTree_Build(mesh.packedPoints, mesh.triangles, mesh.treeNodes);
         mesh.bounds[3] = 72.0f;
         mesh.flags = 0;
         return &mesh;

@@ -226,8 +226,10 @@ TEST(SurfaceZ, ReadsTheCellGridWhenFlagged)
     w.WriteU16(0);
     w.WriteU32(1);
     w.WriteU16(0);
-    for (size_t i = 0; i < SurfaceCellGrid::kParameterBytes; ++i)
-        w.WriteU8(static_cast<uint8_t>(i));
+    SurfaceCellGrid layout;
+    CellGrid_Layout(layout, Vec3f(0.0f, 0.0f, 0.0f), Vec3f(2.0f, 1.0f, 1.0f), 2, 1, 1);
+    for (const uint8_t byte : layout.parameters)
+        w.WriteU8(byte);
     w.WriteU32(1);
 
     Surface_Z read;
@@ -236,7 +238,8 @@ TEST(SurfaceZ, ReadsTheCellGridWhenFlagged)
     EXPECT_EQ(cursor.Remaining(), 0u);
     ASSERT_NE(read.GetCellGrid(), nullptr);
     EXPECT_EQ(read.GetCellGrid()->cells.GetCount(), 2u);
-    EXPECT_EQ(read.GetCellGrid()->parameters[207], 207);
+    EXPECT_EQ(read.GetCellGrid()->n[0], 2);
+    EXPECT_EQ(read.GetCellGrid()->marks.size(), 1u);
     EXPECT_EQ(read.GetCellGrid()->coveredFaces, 1u);
 
     // A cell whose run passes the face list is refused.

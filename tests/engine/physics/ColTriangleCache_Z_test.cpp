@@ -62,7 +62,7 @@ TEST_F(ColTriangleCacheTest, InsertedCellsAreFoundWithTheirChainAndLeaveTheUseLi
     EXPECT_EQ(ChainLength(cache, *a), 8);
     EXPECT_EQ(ChainLength(cache, *b), 2);
     EXPECT_EQ(cache.FreeBlocks(), 1014u);
-    EXPECT_EQ(a->spare, -1);
+    EXPECT_EQ(a->stamp, ColTriangleCache_Z::kNoStamp);
     EXPECT_EQ(cache.LeastRecent(), 0);
     EXPECT_EQ(cache.MostRecent(), 1);
     EXPECT_EQ(cache.Find(4, 8, 0), a);

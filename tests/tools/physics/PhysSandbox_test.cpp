@@ -1,5 +1,9 @@
 #include "tools/physics/PhysSandbox.h"
 
+#include "tests/support/TempFolder.h"
+#include "tools/bigfile/BigFileManifest.h"
+#include "tools/bigfile/BigFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -287,4 +291,51 @@ TEST(PhysSandbox, BodiesDroppedFlatOnTheFloorSleepWhereTheyFellSoonAfterTheLandi
             EXPECT_LT(turn, 0.1) << "degrees";
         }
     }
+}
+
+namespace {
+
+/// A ramp of two collision triangles rising 0.2 a unit along x over [-8, 8]², in a big file of
+/// the folder built with our tree; its path.
+std::string WriteRampFile(TempFolder& folder)
+{
+    folder.Write("ramp.mesh.txt", "packed -8 -1.6 -8\npacked -8 -1.6 8\npacked 8 1.6 8\npacked 8 1.6 -8\n"
+                                  "ctri 0 1 2 0\nctri 0 2 3 0\n");
+    BigFileManifest manifest;
+    manifest.fileFolder = folder.Path();
+    std::string error;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(manifest.Parse("block\nobject Mesh_Z RAMP\n    mesh file ramp.mesh.txt\n", error) &&
+                BigFileWriter::Write(manifest, bytes, error))
+        << error;
+    return folder.Write("ramp.DPC", std::string(bytes.begin(), bytes.end()));
+}
+
+} // namespace
+
+TEST(PhysSandbox, ABoxDroppedOnARampOfMeshTrianglesRestsOnItsSlope)
+{
+    TempFolder folder;
+    const std::string ramp = WriteRampFile(folder);
+    SandboxScene scene;
+    std::string error;
+    ASSERT_TRUE(SandboxScene::Parse("frame 0.02 300\nmesh " + ramp + " RAMP position 0 1 0\n"
+                                    "body crate box 1 1 1 mass 50 position 0 2.5 0 awake\n",
+                                    scene, error))
+        << error;
+    EXPECT_EQ(scene.meshTriangles.size(), 2u);
+    const auto lines = SandboxLines(RunSandbox(scene));
+    const auto last = SandboxRow(lines, 300, "crate");
+    ASSERT_FALSE(last.empty());
+    const double x = std::stod(last[3]);
+    const double rampHeight = 1.0 + 0.2 * x;
+    // Resting tilted on the slope, its centre stands half its width (times the slope's cosine)
+    // above the ramp.
+    EXPECT_NEAR(std::stod(last[4]) - rampHeight, 0.5 / std::cos(std::atan(0.2)), 0.03) << last[4];
+    EXPECT_GT(std::fabs(std::stod(last[8])), 0.05) << "turned to lie on the slope";
+    EXPECT_NEAR(std::stod(last[10]), 0.0, 0.01) << "at rest";
+
+    EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nmesh " + ramp + " NONE\n", scene, error));
+    EXPECT_NE(error.find("line 2: >? NONE is neither a node nor an object"), std::string::npos) << error;
+    EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nmesh " + ramp + " RAMP at 0 0 0\n", scene, error));
 }

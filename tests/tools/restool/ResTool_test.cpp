@@ -185,3 +185,67 @@ TEST_F(ResToolTest, WrongLinesAndFilesAreRefused)
     EXPECT_FALSE(manifest.Parse("block\nobject Mesh_Z BAD\n    mesh file bad.mesh.txt\n", error));
     EXPECT_NE(error.find("bad.mesh.txt line 1: \"v\" line not understood"), std::string::npos) << error;
 }
+
+namespace {
+
+/// A block of 2 × 1 × 2 standing on y = 0: collision triangles for its top and bottom faces (the
+/// tree is our builder's), a sphere of mask 0x10 beside it and an edge of mask 1 along its top.
+constexpr char kBlock[] = R"(v -1 0 -1
+v 1 1 1
+packed -1 0 -1
+packed 1 0 -1
+packed 1 0 1
+packed -1 0 1
+packed -1 1 -1
+packed 1 1 -1
+packed 1 1 1
+packed -1 1 1
+ctri 4 7 6 0
+ctri 4 6 5 0
+ctri 0 1 2 0
+ctri 0 2 3 0
+sphere 3 0.5 0 0.5 0x10 1
+edge 4 5 1 0
+)";
+
+} // namespace
+
+TEST_F(ResToolTest, TheQueriesPrintWhatTheyRecordedOnAMeshsCollisionShapes)
+{
+    folder.Write("block.mesh.txt", kBlock);
+    ASSERT_TRUE(Build("object Mesh_Z BLOCK\n    mesh file block.mesh.txt\n"));
+    const struct {
+        std::vector<std::string> words;
+        const char* expected;
+    } cases[] = {
+        {{"cast", file, "BLOCK", "0.25", "5", "0.5", "0", "-1", "0", "10"},
+         "hit point 0.25 1 0.5 normal 0 1 0 distance 4 element "},
+        {{"cast", file, "BLOCK", "0.25", "5", "0.5", "0", "-1", "0", "10"}, " kind 0x7:0x0\n"},
+        {{"cast", file, "BLOCK", "0.25", "5", "0.5", "0", "-1", "0", "10", "--include", "0x40:8"}, "no hit\n"},
+        {{"cast", file, "BLOCK", "3", "5", "0", "0", "-1", "0", "10", "--include", "0x100:0x10"},
+         "hit point 3 1 0 normal 0 1 0 distance 4 element 0 kind 0x10:0x100\n"},
+        {{"cast", file, "BLOCK", "3", "5", "0", "0", "-1", "0", "10", "--include", "0x40:0xFF"}, "no hit\n"},
+        {{"sweep", file, "BLOCK", "0.25", "5", "0.5", "0", "-1", "0", "10", "0.5"},
+         "hit point 0.25 1.5 0.5 normal 0 1 0 distance 3.5 element -1 kind 0x7:0x0\n"},
+        // Over one top triangle and within reach of the other's diagonal edge.
+        {{"contacts", file, "BLOCK", "0.25", "1.25", "0.5", "0.5"}, "contacts 2\n"},
+        {{"contacts", file, "BLOCK", "0.25", "1.25", "0.5", "0.5"},
+         " point 0.25 1 0.5 normal 0 1 0 value 0.25 kind 0x7:0x0\n"},
+        {{"triangles", file, "BLOCK", "0.25", "1.25", "0.5", "0.5"}, "triangles 2\n"},
+        {{"spheres", file, "BLOCK", "3", "0.5", "0", "1", "--include", "0:0x10"},
+         "spheres 1\nsphere 0 centre 3 0.5 0 radius 0.5 mask 0x10\n"},
+        {{"boxes", file, "BLOCK", "0", "0", "0", "5"}, "boxes 0\n"},
+        {{"curvepoint", file, "BLOCK", "0", "1.1", "-2", "0", "0", "1", "3"},
+         "point 0 1 -1 normal 0 0 1 distance 1.00499 parameter 0.5 edge 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const std::string out = Run(c.words);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    }
+    std::string out;
+    std::string error;
+    EXPECT_EQ(RunResTool({"cast", file, "BLOCK", "0", "5", "0"}, out, error), 2);
+    EXPECT_EQ(RunResTool({"cast", file, "BLOCK", "0", "5", "0", "0", "-1", "0", "10", "--include", "7"}, out, error), 2);
+    EXPECT_EQ(RunResTool({"cast", file, "NOBODY", "0", "5", "0", "0", "-1", "0", "10"}, out, error), 1);
+}
