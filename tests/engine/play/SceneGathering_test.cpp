@@ -99,7 +99,9 @@ TEST_F(SceneGatheringTest, SpotLightsDrawTheirShadowMapsBetweenPassesThirtyAndTh
     EXPECT_EQ(std::count(crate.passes.begin(), crate.passes.end(), DrawContext::kShadowCascadePass), 2)
         << "once per spot light";
     EXPECT_EQ(crate.passes.back(), 0u) << "then the scene";
-    ASSERT_EQ(Starting(lines, "switch").size(), 1u);
+    const std::vector<std::string> switches = Starting(lines, "switch");
+    ASSERT_EQ(switches.size(), 2u) << "to target 31, then back to the default targets for the passes after";
+    EXPECT_EQ(switches[1].find("switch v0 colour=-1 depth=-1"), 0u) << switches[1];
     EXPECT_EQ(Starting(lines, "clear flags=0x6 rect=(0,0,640,480)").size(), 1u) << "depth and stencil of the view";
     const std::vector<std::string> records = Starting(lines, "record v0");
     EXPECT_EQ(std::count_if(records.begin(), records.end(),

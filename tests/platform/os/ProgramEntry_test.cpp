@@ -649,6 +649,34 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
         EXPECT_NE(log.find(kind), std::string::npos) << kind << "\n" << log.substr(0, 4000);
 }
 
+TEST_F(ProgramEntryTest, APipedPoolLogListsTheRangesOfTheSampleWorldsMeshes)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "WritePoolLog pools.txt\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/pools.txt");
+    // The meshes' vertex classes (one per stride, from 34 + 4096) hand out ranges, and so does
+    // the index pool, which the meshes share with the layer primitives.
+    std::istringstream lines(log);
+    std::string line;
+    bool inMeshClass = false;
+    int meshRanges = 0;
+    int indexRanges = 0;
+    bool inIndexPool = false;
+    while (std::getline(lines, line)) {
+        if (line == "index pool")
+            inIndexPool = true;
+        if (line.rfind("type ", 0) == 0)
+            inMeshClass = !inIndexPool && std::stoi(line.substr(5)) > 34 + 4096;
+        if (line.rfind("used ", 0) == 0)
+            (inIndexPool ? indexRanges : meshRanges) += inIndexPool || inMeshClass ? 1 : 0;
+    }
+    EXPECT_GE(meshRanges, 5) << log;
+    EXPECT_GE(indexRanges, 5) << log;
+}
+
 TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
 {
     // The sample world's light stands just above the ground, ahead of the level camera and to its
