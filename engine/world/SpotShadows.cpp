@@ -18,6 +18,9 @@ namespace {
 constexpr Float4 kFarDepth{1.0f, 1.0f, 1.0f, 1.0f};
 // The face value of a flat target (0 to 5 are the faces of a cube).
 constexpr int32_t kFlatTargetFace = 7;
+// The shader mode of the shadow-map programs.
+constexpr int32_t kShadowShaderMode = 7;
+constexpr uint8_t kShadowLightingMode = 1;
 
 void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
 {
@@ -72,6 +75,9 @@ void RenderSpotShadows(World_Z& world, DrawContext& context)
 
     renderer.GetDrawState().passValue = kSpotShadowClearPass;
     renderer.SwitchTarget(target, renderer.GetSpotShadowZBuffer(), kFlatTargetFace);
+    // Whatever their records ask for, the casters draw the light's depth: the shadow programs.
+    if (auto* switched = static_cast<RenderTargetConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::RenderTarget)))
+        switched->forcedShaderMode = kShadowShaderMode;
     const Viewport_Z* view = context.viewport;
     const uint32_t clearFlags =
         ClearConstant_Z::kZBuffer | ClearConstant_Z::kStencil | (target != nullptr ? ClearConstant_Z::kTarget : 0u);
@@ -79,6 +85,8 @@ void RenderSpotShadows(World_Z& world, DrawContext& context)
                         view != nullptr ? view->width : renderer.Width(), view != nullptr ? view->height : renderer.Height(),
                         &kFarDepth, 1.0f, 0, clearFlags);
     renderer.GetDrawState().passValue = kSpotShadowPass;
+    // The shadow programs belong to the per-pixel lighting modes; the draw state is restored after.
+    renderer.GetDrawState().lightingMode = kShadowLightingMode;
 
     if ((world.flags & kWorldFlagSpotShadows) != 0) {
         const int32_t count = context.pointLightCount < DrawContext::kMaxPointLights ? context.pointLightCount
