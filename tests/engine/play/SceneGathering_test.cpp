@@ -1,7 +1,9 @@
 #include "engine/world/SceneOmniLights.h"
 #include "engine/world/SeadVisibility.h"
 #include "engine/world/SpotShadows.h"
+#include "engine/world/WorldManager_Z.h"
 #include "tests/engine/play/WorldDrawFixture.h"
+#include "tests/support/TestConsole.h"
 
 #include <algorithm>
 
@@ -119,4 +121,21 @@ TEST_F(SceneGatheringTest, SpotLightsDrawTheirShadowMapsBetweenPassesThirtyAndTh
     crate.passes.clear();
     EXPECT_TRUE(Starting(Frame(), "switch").empty()) << "a world without spot shadows draws none";
     EXPECT_EQ(crate.passes, std::vector<uint32_t>{0});
+}
+
+TEST_F(SceneGatheringTest, SetSpotShadowsSwitchesTheNamedLoadedWorld)
+{
+    LoadWorld();
+    WorldManager_Z worlds;
+    ScopedSlot<WorldManager_Z> slot{gData.worldManager, &worlds};
+    worlds.AddWorld(world->GetHandle());
+    TestConsole console;
+    RegisterSpotShadowCommands(*console);
+    ASSERT_TRUE(console.Run("SetSpotShadows W 1"));
+    EXPECT_NE(world->flags & kWorldFlagSpotShadows, 0u);
+    ASSERT_TRUE(console.Run("SetSpotShadows W 0"));
+    EXPECT_EQ(world->flags & kWorldFlagSpotShadows, 0u);
+    for (const char* refused : {"SetSpotShadows NOWORLD 1", "SetSpotShadows W", "SetSpotShadows W 1 2"})
+        EXPECT_FALSE(console.Run(refused)) << refused;
+    EXPECT_EQ(world->flags & kWorldFlagSpotShadows, 0u);
 }
