@@ -22,6 +22,7 @@
 #include "engine/world/FontCommands.h"
 #include "engine/world/IGACommands.h"
 #include "engine/world/LibraryCommands.h"
+#include "engine/world/SpotShadows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,6 +222,7 @@ void RegisterGlobalCommands(Console_Z& console)
     RegisterParameterCommands(console);
     RegisterDebugCommands(console);
     RegisterRenderCommands(console);
+    RegisterSpotShadowCommands(console);
     RegisterStreamFileCommands(console);
     if (GetEngineHooks().registerGameCommands)
         GetEngineHooks().registerGameCommands(console);

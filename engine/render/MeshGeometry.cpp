@@ -110,6 +110,50 @@ MeshAdSurface ReadAdSurface(ByteReader& r)
     return s;
 }
 
+/// The morph stream is read at the base stream's vertex index from the start of its own buffer:
+/// a block with a morph-format draw keeps its buffers whole, so that both streams start at 0.
+bool HasMorphDraw(const std::vector<MeshDrawRecord>& draws)
+{
+    for (const MeshDrawRecord& record : draws)
+        if ((record.words[MeshDrawRecord::kFormatWord] >> 16) == MeshDrawRecord::kMorphFormat)
+            return true;
+    return false;
+}
+
+/// A range of the renderer's vertex pool, in the class of the buffer's stride so that every
+/// range of a class starts on a whole vertex; an own buffer when pooled is false, when the
+/// renderer has no pool or for an empty buffer. Filled either way.
+MeshVertexBuffer MakeVertexBuffer(Renderer_Z& renderer, const StoredBuffer& b, bool pooled)
+{
+    uint32_t offset = 0;
+    VertexBuffer_Z* buffer = pooled && b.stride != 0 && b.bytes != 0
+                                 ? renderer.TakePooledVertexBuffer(MeshVertexBuffer::kPoolClassBase + static_cast<int32_t>(b.stride),
+                                                                   b.bytes, offset)
+                                 : nullptr;
+    int32_t poolOffset = -1;
+    if (buffer != nullptr)
+        poolOffset = static_cast<int32_t>(offset / b.stride);
+    else
+        buffer = renderer.CreateVertexBuffer(b.bytes, b.format);
+    if (buffer && b.bytes > 0)
+        buffer->Fill(offset, b.bytes, b.data, kFillLockFlags);
+    return MeshVertexBuffer{poolOffset, b.count, b.stride, b.format, buffer};
+}
+
+MeshIndexBuffer MakeIndexBuffer(Renderer_Z& renderer, const StoredBuffer& b, bool pooled)
+{
+    uint32_t offset = 0;
+    IndexBuffer_Z* buffer = pooled && b.bytes != 0 ? renderer.TakePooledIndexBuffer(b.bytes, offset) : nullptr;
+    int32_t poolOffset = -1;
+    if (buffer != nullptr)
+        poolOffset = static_cast<int32_t>(offset / 2);
+    else
+        buffer = renderer.CreateIndexBuffer(b.count, b.format);
+    if (buffer && b.bytes > 0)
+        buffer->Fill(offset, b.bytes, b.data, kFillLockFlags);
+    return MeshIndexBuffer{poolOffset, b.count, b.format, buffer};
+}
+
 } // namespace
 
 bool MeshGeometry::Read(ByteReader& cursor, Renderer_Z& renderer)
@@ -134,22 +178,13 @@ bool MeshGeometry::Read(ByteReader& cursor, Renderer_Z& renderer)
     }
 
     Release(renderer);
+    const bool pooled = !HasMorphDraw(readDraws);
     vertexBuffers.SetCount(static_cast<uint32_t>(storedVertices.size()), false);
-    for (uint32_t i = 0; i < storedVertices.size(); ++i) {
-        const StoredBuffer& b = storedVertices[i];
-        VertexBuffer_Z* buffer = renderer.CreateVertexBuffer(b.bytes, b.format);
-        if (buffer && b.bytes > 0)
-            buffer->Fill(0, b.bytes, b.data, kFillLockFlags);
-        vertexBuffers[i] = MeshVertexBuffer{-1, b.count, b.stride, b.format, buffer};
-    }
+    for (uint32_t i = 0; i < storedVertices.size(); ++i)
+        vertexBuffers[i] = MakeVertexBuffer(renderer, storedVertices[i], pooled);
     indexBuffers.SetCount(static_cast<uint32_t>(storedIndices.size()), false);
-    for (uint32_t i = 0; i < storedIndices.size(); ++i) {
-        const StoredBuffer& b = storedIndices[i];
-        IndexBuffer_Z* buffer = renderer.CreateIndexBuffer(b.count, b.format);
-        if (buffer && b.bytes > 0)
-            buffer->Fill(0, b.bytes, b.data, kFillLockFlags);
-        indexBuffers[i] = MeshIndexBuffer{-1, b.count, b.format, buffer};
-    }
+    for (uint32_t i = 0; i < storedIndices.size(); ++i)
+        indexBuffers[i] = MakeIndexBuffer(renderer, storedIndices[i], pooled);
     adSurfaces = std::move(readSurfaces);
     for (MeshDrawRecord& record : readDraws) {
         const uint32_t vertexWord = record.words[MeshDrawRecord::kVertexBufferWord];
@@ -157,8 +192,12 @@ bool MeshGeometry::Read(ByteReader& cursor, Renderer_Z& renderer)
         if (vertexWord != MeshDrawRecord::kNoBuffer) {
             const MeshVertexBuffer& vb = vertexBuffers[vertexWord];
             record.vertexBuffer = vb.buffer;
-            if (vb.poolOffset != -1)
-                record.words[MeshDrawRecord::kBaseVertexWord] += static_cast<uint32_t>(vb.poolOffset);
+            if (vb.poolOffset != -1) {
+                // An unindexed draw starts at its start vertex, which moves with the range too.
+                const int word = indexWord != MeshDrawRecord::kNoBuffer ? MeshDrawRecord::kBaseVertexWord
+                                                                         : MeshDrawRecord::kStartVertexWord;
+                record.words[word] += static_cast<uint32_t>(vb.poolOffset);
+            }
         }
         if (indexWord != MeshDrawRecord::kNoBuffer) {
             const MeshIndexBuffer& ib = indexBuffers[indexWord];
@@ -180,7 +219,7 @@ void MeshGeometry::ReleaseVertexBuffers(Renderer_Z& renderer)
         if (vb.poolOffset == -1)
             renderer.ReleaseVertexBuffer(vb.buffer);
         else
-            renderer.ReturnPooledVertexBuffer(vb.buffer, static_cast<uint32_t>(vb.poolOffset));
+            renderer.ReturnPooledVertexBuffer(vb.buffer, static_cast<uint32_t>(vb.poolOffset) * vb.stride);
         vb.buffer = nullptr;
     }
     // A draw record must not keep a buffer that went back.
@@ -195,7 +234,7 @@ void MeshGeometry::Release(Renderer_Z& renderer)
         if (ib.poolOffset == -1)
             renderer.ReleaseIndexBuffer(ib.buffer);
         else
-            renderer.ReturnPooledIndexBuffer(ib.buffer, static_cast<uint32_t>(ib.poolOffset));
+            renderer.ReturnPooledIndexBuffer(ib.buffer, static_cast<uint32_t>(ib.poolOffset) * 2u);
         ib.buffer = nullptr;
     }
     vertexBuffers.Free();

@@ -11,8 +11,12 @@ class IndexBuffer_Z;
 class Renderer_Z;
 class VertexBuffer_Z;
 
-/// A vertex buffer of a mesh: its own device buffer (pool offset -1) or a range of a shared pool.
+/// A vertex buffer of a mesh: its own device buffer (pool offset -1) or a range of a shared pool,
+/// whose offset counts whole vertices.
 struct MeshVertexBuffer {
+    /// Mesh ranges take the vertex pool's class 34 + this + stride: one class per stride.
+    static constexpr int32_t kPoolClassBase = 0x1000;
+
     int32_t poolOffset;
     uint32_t vertexCount;
     uint32_t stride;                ///< bytes per vertex
@@ -20,7 +24,7 @@ struct MeshVertexBuffer {
     VertexBuffer_Z* buffer;
 };
 
-/// An index buffer of 16-bit indices of a mesh.
+/// An index buffer of 16-bit indices of a mesh; a pooled one's offset counts indices.
 struct MeshIndexBuffer {
     int32_t poolOffset;
     uint32_t indexCount;
@@ -48,8 +52,12 @@ struct MeshDrawRecord {
     static constexpr int kVertexBufferWord = 0;
     static constexpr int kIndexBufferWord = 1;
     static constexpr int kAdSurfaceWord = 3;        ///< 1-based; 0 for none
+    static constexpr int kFormatWord = 4;           ///< primitive type, vertex format in the high half
     static constexpr int kFirstIndexWord = 7;
     static constexpr int kBaseVertexWord = 9;
+    static constexpr int kStartVertexWord = 10;     ///< of an unindexed draw
+    /// The vertex format of draws against a morph target.
+    static constexpr uint32_t kMorphFormat = 8;
     /// A buffer index word of this value draws without that buffer.
     static constexpr uint32_t kNoBuffer = 0xFFFFFFFFu;
 
@@ -71,8 +79,10 @@ public:
     MeshGeometry& operator=(MeshGeometry&&) = default;
 
     /// Reads the block. Every count, size and buffer index is checked against what is left and
-    /// against the lists before any buffer is made; the buffers are then made through the
-    /// renderer, filled and the draw records resolved. False, logged and unchanged on failure.
+    /// against the lists before any buffer is made; the buffers are then taken from the
+    /// renderer's pools (own buffers without pools, and for a block with a morph-format draw),
+    /// filled and the draw records resolved, a pooled range's offset added to their first index,
+    /// base vertex or unindexed start vertex. False, logged and unchanged on failure.
     /// A block read over a filled one releases the old buffers first.
     bool Read(ByteReader& cursor, Renderer_Z& renderer);
     /// Gives every buffer back: an own one to the renderer, a pooled one to its pool.

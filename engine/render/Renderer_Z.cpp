@@ -256,6 +256,16 @@ Bitmap_Z* Renderer_Z::GetShadowTarget(int32_t)
     return nullptr;
 }
 
+Bitmap_Z* Renderer_Z::GetSpotShadowTarget()
+{
+    return nullptr;
+}
+
+Bitmap_Z* Renderer_Z::GetSpotShadowZBuffer()
+{
+    return nullptr;
+}
+
 Bitmap_Z* Renderer_Z::GetCubeMapBitmapOf(int32_t)
 {
     return nullptr;

@@ -166,6 +166,12 @@ public:
     virtual Material_Z* GetShadowSliceMaterial(int32_t slice);
     virtual Bitmap_Z* GetShadowSliceZBuffer(int32_t slice);
     virtual Bitmap_Z* GetShadowTarget(int32_t slice);
+    /// Render target 31 (kept in handle 31), where the spot lights draw their shadow maps, made
+    /// in the format that the renderer reports, with no owner; base: none made (the caller takes
+    /// what handle 31 holds).
+    virtual Bitmap_Z* GetSpotShadowTarget();
+    /// The depth buffer that target 31 draws with; base: none (the device's own).
+    virtual Bitmap_Z* GetSpotShadowZBuffer();
     virtual Bitmap_Z* GetCubeMapBitmapOf(int32_t face);
     virtual Bitmap_Z* GetCubeMapZBuffer(int32_t face);
     virtual Bitmap_Z* GetCubeMapFace(int32_t face);

@@ -1,15 +1,26 @@
 #include "engine/world/SpotShadows.h"
 
+#include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/world/Omni_Z.h"
+#include "engine/world/WorldManager_Z.h"
 #include "engine/world/World_Z.h"
 
 namespace {
+
+// The shadow map keeps the light's depth: cleared to the far end, where nothing casts a shadow.
+constexpr Float4 kFarDepth{1.0f, 1.0f, 1.0f, 1.0f};
+// The face value of a flat target (0 to 5 are the faces of a cube).
+constexpr int32_t kFlatTargetFace = 7;
+// The shader mode of the shadow-map programs.
+constexpr int32_t kShadowShaderMode = 7;
+constexpr uint8_t kShadowLightingMode = 1;
 
 void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
 {
@@ -28,24 +39,54 @@ void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
     }
 }
 
+// "SetSpotShadows world 0|1": the loaded world of that name, as the world table holds it.
+bool CmdSetSpotShadows()
+{
+    const Console_Z& con = *gData.console;
+    WorldManager_Z* worlds = gData.worldManager;
+    if (con.WordCount() != 3 || !con.IsNumber(2) || worlds == nullptr)
+        return false;
+    const int32_t slot = worlds->FindWorld(NameKeyOf(con.Word(1)));
+    auto* world = slot >= 0 ? dynamic_cast<World_Z*>(worlds->GetSlot(slot).Get()) : nullptr;
+    if (world == nullptr)
+        return false;
+    if (con.Value(2) != 0.0f)
+        world->flags |= kWorldFlagSpotShadows;
+    else
+        world->flags &= ~kWorldFlagSpotShadows;
+    return true;
+}
+
 } // namespace
+
+void RegisterSpotShadowCommands(Console_Z& console)
+{
+    console.RegisterCommand("SetSpotShadows", &console, &CmdSetSpotShadows);
+}
 
 void RenderSpotShadows(World_Z& world, DrawContext& context)
 {
     Renderer_Z& renderer = *gData.renderer;
     const DrawState saved = renderer.GetDrawState();
     const Mat4x4 projection = renderer.GetProjection();
-    auto* target = dynamic_cast<Bitmap_Z*>(renderer.RenderTargetSlot(kSpotShadowTarget).Get());
+    Bitmap_Z* target = renderer.GetSpotShadowTarget();
+    if (target == nullptr)
+        target = dynamic_cast<Bitmap_Z*>(renderer.RenderTargetSlot(kSpotShadowTarget).Get());
 
     renderer.GetDrawState().passValue = kSpotShadowClearPass;
-    renderer.SwitchTarget(target, nullptr, 0);
+    renderer.SwitchTarget(target, renderer.GetSpotShadowZBuffer(), kFlatTargetFace);
+    // Whatever their records ask for, the casters draw the light's depth: the shadow programs.
+    if (auto* switched = static_cast<RenderTargetConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::RenderTarget)))
+        switched->forcedShaderMode = kShadowShaderMode;
     const Viewport_Z* view = context.viewport;
     const uint32_t clearFlags =
         ClearConstant_Z::kZBuffer | ClearConstant_Z::kStencil | (target != nullptr ? ClearConstant_Z::kTarget : 0u);
     renderer.QueueClear(view != nullptr ? view->x : 0, view != nullptr ? view->y : 0,
                         view != nullptr ? view->width : renderer.Width(), view != nullptr ? view->height : renderer.Height(),
-                        nullptr, 1.0f, 0, clearFlags);
+                        &kFarDepth, 1.0f, 0, clearFlags);
     renderer.GetDrawState().passValue = kSpotShadowPass;
+    // The shadow programs belong to the per-pixel lighting modes; the draw state is restored after.
+    renderer.GetDrawState().lightingMode = kShadowLightingMode;
 
     if ((world.flags & kWorldFlagSpotShadows) != 0) {
         const int32_t count = context.pointLightCount < DrawContext::kMaxPointLights ? context.pointLightCount
@@ -60,6 +101,9 @@ void RenderSpotShadows(World_Z& world, DrawContext& context)
 
     renderer.SetProjection(projection);
     renderer.GetDrawState() = saved;
+    // The passes after the shadow maps draw into the default targets again, whatever target the
+    // draw state that they restore last named.
+    renderer.SwitchTarget(nullptr, nullptr, kFlatTargetFace);
     if ((renderer.debugWord & kDebugWordSpotShadowMaps) != 0)
         ShowShadowMaps(renderer, target);
 }

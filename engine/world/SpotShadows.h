@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class Console_Z;
 class DrawContext;
 class World_Z;
 
@@ -21,3 +22,7 @@ inline constexpr uint32_t kDebugWordSpotShadowMaps = 0x180u;
 /// screen quads from (16, 16) down: an eighth of its size, then a quarter, then a quarter again.
 /// Main thread; needs gData.renderer.
 void RenderSpotShadows(World_Z& world, DrawContext& context);
+
+/// Registers "SetSpotShadows world 0|1", a command of ours: sets or clears kWorldFlagSpotShadows
+/// of the named world. Refused for a name that names no world and for any other form.
+void RegisterSpotShadowCommands(Console_Z& console);

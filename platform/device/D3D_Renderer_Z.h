@@ -296,6 +296,8 @@ public:
     Bitmap_Z* GetShadowSliceZBuffer(int32_t slice) override;
     /// The shadow slice target: S x 4S, S = 2048 with "-HS" on the command line, else 1024.
     Bitmap_Z* GetShadowTarget(int32_t slice) override;
+    Bitmap_Z* GetSpotShadowTarget() override;
+    Bitmap_Z* GetSpotShadowZBuffer() override;
     Bitmap_Z* GetCubeMapZBuffer(int32_t face) override;
     Bitmap_Z* GetCubeMapBitmap() override;
     Material_Z* GetCubeMapMaterial() override;

@@ -267,7 +267,11 @@ int32_t D3D_Renderer_Z::SelectShaderSet(uint8_t shaderMode, uint32_t geometryCla
         host::GfxSurface* second = GetTextureSurface(target->targetIndex[1]);
         device->SetRenderTarget(1, second);
         host::GfxSurface* depth = target->depthTarget >= 0 ? GetTextureSurface(target->depthTarget) : nullptr;
-        device->SetDepthStencilSurface(depth != nullptr ? depth : device->GetDepthStencilSurface());
+        // Without a depth target of its own a pass draws with the device's depth buffer, not with
+        // whatever depth target the pass before it left bound.
+        host::GfxSurface* own = screenTargets.deviceDepth != nullptr ? screenTargets.deviceDepth
+                                                                     : device->GetDepthStencilSurface();
+        device->SetDepthStencilSurface(depth != nullptr ? depth : own);
         forcedShaderMode = target->forcedShaderMode;
     }
     const Material_Z* material = currentMaterial;

@@ -39,8 +39,12 @@ enum NamedTargetSlot : int {
     kSlotLightBufferMaterial,
     kSlotRenderedBitmaps,
     kSlotEnd = kSlotRenderedBitmaps + 6,
+    // The spot lights' shadow maps: target 31 and the depth buffer it draws with.
+    kSlotSpotShadow = 31,
+    kSlotSpotShadowZ,
 };
-static_assert(kSlotEnd <= Renderer_Z::kRenderTargetHandles, "the named targets fit the renderer's handles");
+static_assert(kSlotEnd <= kSlotSpotShadow, "the named targets stay clear of target 31");
+static_assert(kSlotSpotShadowZ < Renderer_Z::kRenderTargetHandles, "the named targets fit the renderer's handles");
 
 template <class T>
 T* ResolveAs(Handle_Z handle)
@@ -319,4 +323,25 @@ Bitmap_Z* D3D_Renderer_Z::GetRenderedBitmap(int32_t index)
     if (index < 0 || index >= kSlotEnd - kSlotRenderedBitmaps)
         return nullptr;
     return ResolveAs<Bitmap_Z>(renderTargets[kSlotRenderedBitmaps + index]);
+}
+
+// Target 31 covers the screen, as the view's rectangle that the spot lights draw into does; it
+// keeps the light's depth (0 to 1) in one float channel and draws with its own depth buffer, so
+// that the scene's depth is left as it was.
+Bitmap_Z* D3D_Renderer_Z::GetSpotShadowTarget()
+{
+    Bitmap_Z* bitmap = FindOrMakeNamed<Bitmap_Z>(renderTargets[kSlotSpotShadow], "Bitmap_Z", "gSpotShadowTarget");
+    if (!bitmap)
+        return nullptr;
+    MakeNamedTarget(*bitmap, BitmapFormat::BM_R32F, screenWidth, screenHeight, Bitmap_Z::kKindImage, true);
+    return bitmap->deviceTexture != Bitmap_Z::kNoDeviceTexture ? bitmap : nullptr;
+}
+
+Bitmap_Z* D3D_Renderer_Z::GetSpotShadowZBuffer()
+{
+    Bitmap_Z* bitmap = FindOrMakeNamed<Bitmap_Z>(renderTargets[kSlotSpotShadowZ], "Bitmap_Z", "gSpotShadowZBuffer");
+    if (!bitmap)
+        return nullptr;
+    MakeNamedTarget(*bitmap, BitmapFormat::BM_D24X8, screenWidth, screenHeight, Bitmap_Z::kKindImage, true);
+    return bitmap->deviceTexture != Bitmap_Z::kNoDeviceTexture ? bitmap : nullptr;
 }

@@ -68,6 +68,7 @@ struct TestDraw {
     uint32_t indexBuffer = 0;
     uint32_t adSurface = 0;     ///< 1-based, 0 for none
     uint32_t subEntries = 0;
+    uint32_t vertexFormat = 8;  ///< the morph-target format unless a test says otherwise
 };
 
 /// A geometry block: vertex buffers of 3-float vertices, index buffers, advertising surfaces
@@ -97,7 +98,7 @@ inline void WriteTestGeometry(ByteWriter& w, const std::vector<std::vector<float
             w.WriteF32(static_cast<float>(s));
     w.WriteU32(static_cast<uint32_t>(draws.size()));
     for (const TestDraw& d : draws) {
-        const uint32_t words[12] = {d.vertexBuffer, d.indexBuffer, 77, d.adSurface, 4 | 8 << 16, 0, 3, 5, 1, 9, 0, 12};
+        const uint32_t words[12] = {d.vertexBuffer, d.indexBuffer, 77, d.adSurface, 4 | d.vertexFormat << 16, 0, 3, 5, 1, 9, 0, 12};
         for (uint32_t word : words)
             w.WriteU32(word);
         w.WriteU32(d.subEntries);

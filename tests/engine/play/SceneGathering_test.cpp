@@ -1,7 +1,9 @@
 #include "engine/world/SceneOmniLights.h"
 #include "engine/world/SeadVisibility.h"
 #include "engine/world/SpotShadows.h"
+#include "engine/world/WorldManager_Z.h"
 #include "tests/engine/play/WorldDrawFixture.h"
+#include "tests/support/TestConsole.h"
 
 #include <algorithm>
 
@@ -99,7 +101,9 @@ TEST_F(SceneGatheringTest, SpotLightsDrawTheirShadowMapsBetweenPassesThirtyAndTh
     EXPECT_EQ(std::count(crate.passes.begin(), crate.passes.end(), DrawContext::kShadowCascadePass), 2)
         << "once per spot light";
     EXPECT_EQ(crate.passes.back(), 0u) << "then the scene";
-    ASSERT_EQ(Starting(lines, "switch").size(), 1u);
+    const std::vector<std::string> switches = Starting(lines, "switch");
+    ASSERT_EQ(switches.size(), 2u) << "to target 31, then back to the default targets for the passes after";
+    EXPECT_EQ(switches[1].find("switch v0 colour=-1 depth=-1"), 0u) << switches[1];
     EXPECT_EQ(Starting(lines, "clear flags=0x6 rect=(0,0,640,480)").size(), 1u) << "depth and stencil of the view";
     const std::vector<std::string> records = Starting(lines, "record v0");
     EXPECT_EQ(std::count_if(records.begin(), records.end(),
@@ -117,4 +121,21 @@ TEST_F(SceneGatheringTest, SpotLightsDrawTheirShadowMapsBetweenPassesThirtyAndTh
     crate.passes.clear();
     EXPECT_TRUE(Starting(Frame(), "switch").empty()) << "a world without spot shadows draws none";
     EXPECT_EQ(crate.passes, std::vector<uint32_t>{0});
+}
+
+TEST_F(SceneGatheringTest, SetSpotShadowsSwitchesTheNamedLoadedWorld)
+{
+    LoadWorld();
+    WorldManager_Z worlds;
+    ScopedSlot<WorldManager_Z> slot{gData.worldManager, &worlds};
+    worlds.AddWorld(world->GetHandle());
+    TestConsole console;
+    RegisterSpotShadowCommands(*console);
+    ASSERT_TRUE(console.Run("SetSpotShadows W 1"));
+    EXPECT_NE(world->flags & kWorldFlagSpotShadows, 0u);
+    ASSERT_TRUE(console.Run("SetSpotShadows W 0"));
+    EXPECT_EQ(world->flags & kWorldFlagSpotShadows, 0u);
+    for (const char* refused : {"SetSpotShadows NOWORLD 1", "SetSpotShadows W", "SetSpotShadows W 1 2"})
+        EXPECT_FALSE(console.Run(refused)) << refused;
+    EXPECT_EQ(world->flags & kWorldFlagSpotShadows, 0u);
 }

@@ -1,10 +1,13 @@
 #include "engine/render/MeshGeometry.h"
 
 #include "engine/kernel/ByteReader.h"
+#include "engine/kernel/Globals.h"
 #include "engine/render/FakeIndexBuffer_Z.h"
 #include "engine/render/FakeVertexBuffer_Z.h"
+#include "engine/render/PrimitiveBuffersPool_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "tests/engine/geometry/MeshBlocks.h"
+#include "tests/support/ScopedSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -145,5 +148,68 @@ TEST(MeshGeometryTest, GivingVertexBuffersBackKeepsIndexBuffersAndRecords)
 
     geometry.ReleaseVertexBuffers(renderer);   // a second time finds nothing to give
     geometry.Release(renderer);
+    EXPECT_EQ(renderer.GetIndexBufferCount(), 0u);
+}
+
+TEST(MeshGeometryTest, TakesItsBuffersFromThePoolsAndMovesItsDrawsToTheRanges)
+{
+    PrimitiveBuffersPool_Z vertexPool;
+    PrimitiveBuffersPool_Z indexPool;
+    ScopedSlot<PrimitiveBuffersPool_Z> vertexSlot{gData.primitivePool1, &vertexPool};
+    ScopedSlot<PrimitiveBuffersPool_Z> indexSlot{gData.primitivePool2, &indexPool};
+    Renderer_Z renderer;
+    // An indexed and an unindexed draw of a plain format; the second mesh's ranges follow the
+    // first's in the same buffers (its stored first index 5, base vertex 9 and start vertex 0).
+    const std::vector<uint8_t> bytes =
+        Geometry({kTriangle}, {{0, 1, 2}}, 0, {{0, 0, 0, 0, 2}, {0, 0xFFFFFFFF, 0, 0, 2}});
+    MeshGeometry first;
+    MeshGeometry second;
+    for (MeshGeometry* geometry : {&first, &second}) {
+        ByteReader cursor(bytes.data(), bytes.size());
+        ASSERT_TRUE(geometry->Read(cursor, renderer));
+    }
+    EXPECT_EQ(renderer.GetVertexBufferCount(), 1u) << "one pool buffer serves both meshes";
+    EXPECT_EQ(renderer.GetIndexBufferCount(), 1u);
+    EXPECT_EQ(vertexPool.GetUsedRangeCount(), 2u);
+    EXPECT_EQ(indexPool.GetUsedRangeCount(), 2u);
+    EXPECT_EQ(first.vertexBuffers[0].poolOffset, 0);
+    EXPECT_EQ(second.vertexBuffers[0].poolOffset, 3) << "in whole vertices";
+    EXPECT_EQ(second.indexBuffers[0].poolOffset, 3) << "in indices";
+    EXPECT_EQ(second.vertexBuffers[0].buffer, first.vertexBuffers[0].buffer);
+    const MeshDrawRecord& indexed = second.draws[0];
+    EXPECT_EQ(indexed.words[MeshDrawRecord::kFirstIndexWord], 5u + 3u);
+    EXPECT_EQ(indexed.words[MeshDrawRecord::kBaseVertexWord], 9u + 3u);
+    const MeshDrawRecord& unindexed = second.draws[1];
+    EXPECT_EQ(unindexed.words[MeshDrawRecord::kStartVertexWord], 3u);
+    EXPECT_EQ(unindexed.words[MeshDrawRecord::kBaseVertexWord], 9u) << "an unindexed draw moves its start vertex";
+
+    // The second mesh's bytes went to its range.
+    auto* shared = static_cast<FakeVertexBuffer_Z*>(second.vertexBuffers[0].buffer);
+    float stored[9];
+    std::memcpy(stored, shared->Lock(36, 36, 0), sizeof(stored));
+    shared->Unlock();
+    EXPECT_EQ(std::memcmp(stored, kTriangle.data(), sizeof(stored)), 0);
+
+    // A block drawn against a morph target keeps its own buffers.
+    const std::vector<uint8_t> morph = Geometry({kTriangle}, {{0, 1, 2}}, 0, {{0, 0, 0, 0, 8}});
+    MeshGeometry morphed;
+    ByteReader cursor(morph.data(), morph.size());
+    ASSERT_TRUE(morphed.Read(cursor, renderer));
+    EXPECT_EQ(morphed.vertexBuffers[0].poolOffset, -1);
+    EXPECT_EQ(morphed.indexBuffers[0].poolOffset, -1);
+    EXPECT_EQ(vertexPool.GetUsedRangeCount(), 2u);
+
+    // Given back, the ranges merge into whole free buffers.
+    first.Release(renderer);
+    second.Release(renderer);
+    morphed.Release(renderer);
+    EXPECT_EQ(vertexPool.GetUsedRangeCount(), 0u);
+    EXPECT_EQ(indexPool.GetUsedRangeCount(), 0u);
+    EXPECT_TRUE(vertexPool.CheckConsistency());
+    std::string description;
+    indexPool.AppendDescription(description);
+    EXPECT_NE(description.find("free 0 65536\n"), std::string::npos) << description;
+    renderer.MinimizePoolBuffer();
+    EXPECT_EQ(renderer.GetVertexBufferCount(), 0u);
     EXPECT_EQ(renderer.GetIndexBufferCount(), 0u);
 }

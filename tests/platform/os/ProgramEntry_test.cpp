@@ -687,6 +687,95 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
         EXPECT_NE(log.find(kind), std::string::npos) << kind << "\n" << log.substr(0, 4000);
 }
 
+TEST_F(ProgramEntryTest, APipedPoolLogListsTheRangesOfTheSampleWorldsMeshes)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "WritePoolLog pools.txt\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/pools.txt");
+    // The meshes' vertex classes (one per stride, from 34 + 4096) hand out ranges, and so does
+    // the index pool, which the meshes share with the layer primitives.
+    std::istringstream lines(log);
+    std::string line;
+    bool inMeshClass = false;
+    int meshRanges = 0;
+    int indexRanges = 0;
+    bool inIndexPool = false;
+    while (std::getline(lines, line)) {
+        if (line == "index pool")
+            inIndexPool = true;
+        if (line.rfind("type ", 0) == 0)
+            inMeshClass = !inIndexPool && std::stoi(line.substr(5)) > 34 + 4096;
+        if (line.rfind("used ", 0) == 0)
+            (inIndexPool ? indexRanges : meshRanges) += inIndexPool || inMeshClass ? 1 : 0;
+    }
+    EXPECT_GE(meshRanges, 5) << log;
+    EXPECT_GE(indexRanges, 5) << log;
+}
+
+namespace {
+
+// The lines of the trace from its last frame's start on.
+std::vector<std::string> LastTracedFrame(const std::string& trace)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(trace.substr(std::min(trace.rfind("BeginScene"), trace.size())));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ProgramEntryTest, WithSpotShadowsTheDeviceDrawsTheSpotLightsCastersIntoTargetThirtyOne)
+{
+    // The sample world's spot light behind the crate, its world's spot shadows on: a few frames
+    // later the device renderer (on the recording back end) draws the casters with the shadow
+    // programs into a screen-sized float target of its own, with a depth buffer of its own, after
+    // clearing both to the far end, then gives the scene's targets back.
+    UseSampleCopy();
+    folder.Write("data/Spot.tsc", "SetSpotShadows SampleWorld 1\nHelp\nHelp\nWriteDeviceTrace trace.txt\n");
+    RunBeforeExit("SouRCe Spot.tsc\n");
+    game.arguments = {"-NullDevice"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/trace.txt");
+    const size_t made = trace.find(" 800x600 levels=1 usage=1 R32F Default");
+    ASSERT_NE(made, std::string::npos) << "target 31 is made";
+    const std::string target = trace.substr(trace.rfind('#', made), made - trace.rfind('#', made));
+    const std::string shadowProgram = "Pixel ph_shadow";
+    ASSERT_NE(trace.find(shadowProgram), std::string::npos);
+    const std::vector<std::string> frame = LastTracedFrame(trace);
+    const auto bound = std::find(frame.begin(), frame.end(), "SetRenderTarget 0 " + target + "/0 -> Ok");
+    ASSERT_NE(bound, frame.end()) << target;
+    const auto back = std::find_if(bound + 1, frame.end(),
+                                   [](const std::string& l) { return l.rfind("SetRenderTarget 0 ", 0) == 0; });
+    ASSERT_NE(back, frame.end());
+    std::string depthBefore;
+    for (auto line = frame.begin(); line != bound; ++line)
+        if (line->rfind("SetDepthStencilSurface ", 0) == 0)
+            depthBefore = *line;
+    int draws = 0;
+    bool cleared = false;
+    std::string depthDuring;
+    for (auto line = bound; line != back; ++line) {
+        cleared = cleared || line->rfind("Clear rects=1 flags=7 color=ffffffff z=1", 0) == 0;
+        draws += line->rfind("DrawIndexedPrimitive ", 0) == 0 ? 1 : 0;
+        if (line->rfind("SetDepthStencilSurface ", 0) == 0)
+            depthDuring = *line;
+    }
+    EXPECT_TRUE(cleared);
+    EXPECT_GE(draws, 3) << "the ground, the crate and the boxes in the light's view";
+    EXPECT_FALSE(depthDuring.empty());
+    EXPECT_NE(depthDuring, depthBefore) << "a depth buffer of its own";
+    const auto depthAfter = std::find_if(back, frame.end(),
+                                         [](const std::string& l) { return l.rfind("SetDepthStencilSurface ", 0) == 0; });
+    ASSERT_NE(depthAfter, frame.end());
+    EXPECT_EQ(*depthAfter, depthBefore) << "the scene's depth buffer is bound again";
+}
+
 TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
 {
     // The sample world's light stands just above the ground, ahead of the level camera and to its
