@@ -16,6 +16,13 @@ bool Player_G::GetActionSymbolB(int32_t& out) const
     return true;
 }
 
+void Player_G::Init()
+{
+    flags &= ~kFlagMakesLodMove;
+    Creatures_G::Init();
+    MakeMove("PlayerMove_G");
+}
+
 void Player_G::AddToWorld(Handle_Z worldHandle)
 {
     Creatures_G::AddToWorld(worldHandle);

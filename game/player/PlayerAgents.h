@@ -38,6 +38,9 @@ public:
     static constexpr int32_t kVolumeLeaveAnswer = 110;
     static constexpr int32_t kMaxPlayers = 4;
     Player_G() { kindFlags |= AgentKindFlags::Player; }
+    /// The creature's set-up, with the player's own mover ("PlayerMove_G", made by class name and
+    /// bound to the agent) in place of the creature's level-of-detail one.
+    void Init() override;
     /// The creature's entry into the world, then the player's in-game screen layer, made once by
     /// class name ("InGamePlayer_G"): its pages (the race page among them) come with it.
     void AddToWorld(Handle_Z worldHandle) override;
