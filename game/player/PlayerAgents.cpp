@@ -18,8 +18,12 @@ bool Player_G::GetActionSymbolB(int32_t& out) const
 
 void Player_G::Init()
 {
-    flags &= ~kFlagMakesLodMove;
+    // The creature's level-of-detail mover is not made: the player's own takes its place. The
+    // class's flag bits stay as its creator set them.
+    const uint32_t lodMove = GetFlags() & kFlagMakesLodMove;
+    ClearFlags(kFlagMakesLodMove);
     Creatures_G::Init();
+    SetFlags(lodMove);
     MakeMove("PlayerMove_G");
 }
 
