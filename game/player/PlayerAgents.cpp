@@ -1,6 +1,8 @@
 #include "game/player/PlayerAgents.h"
 
 #include "engine/kernel/ClassManager_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
+#include "engine/play/Game_Z.h"
 #include "game/player/PlayerClasses.h"
 #include "engine/kernel/Globals.h"
 
@@ -30,6 +32,12 @@ void Player_G::Init()
 void Player_G::AddToWorld(Handle_Z worldHandle)
 {
     Creatures_G::AddToWorld(worldHandle);
+    // The mover joins the game's mover list of the player's slot, where the slot's camera follows
+    // it and the commands that move players find it; it runs with the player movers.
+    if (auto* game = dynamic_cast<Game_Z*>(worldHandle.Get()); game != nullptr && Move() != nullptr) {
+        game->SetPlayerTarget(GetMove(), GetPlayerIndex(), GetHandle());
+        Move()->SetGroup(kGroupPlayer);
+    }
     // The layer stays with the player from its first world on; a restart re-enters the world.
     if (inGameLayer.Get() != nullptr || gData.classManager == nullptr)
         return;
