@@ -357,6 +357,10 @@ void RegisterGameCommands(Console_Z& console)
     RegisterRaceEditorCommands(console);
     RegisterMarkerCommands(console);
     RegisterGpsCommands(console);
+    // The sky, ground, leaf, grass and water shaders exist only in lighting modes 6 and 7: the
+    // game draws with 7 (the renderer starts with 2).
+    if (gData.renderer != nullptr)
+        gData.renderer->lightingType = 7;
 }
 
 void InstallGameHooks(EngineHooks& hooks)

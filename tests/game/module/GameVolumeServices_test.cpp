@@ -193,14 +193,19 @@ TEST_F(ChangeLevelFlowTest, AFallVolumeClampsAPlayerMoversFall)
     EXPECT_NE(move->moveFlags & CreatureVolumeMover::kFalling, 0u);
 }
 
-TEST_F(ChangeLevelFlowTest, ThePlayersMoverEndsTheFirstAdaptationOfEveryViewport)
+TEST_F(ChangeLevelFlowTest, ThePlayersOwnMoverEndsTheFirstAdaptationOfEveryViewport)
 {
     Renderer_Z renderer;
     ScopedSlot<Renderer_Z> slot(gData.renderer, &renderer);
     ASSERT_NE(renderer.GetViewport(5).flags & Viewport_Z::kFlagFirstAdaptation, 0u) << "set at construction";
-    Handle_Z moveHandle = classes->NewObjectAutoName("PlayerMove_G");
-    auto* move = dynamic_cast<PlayerMove_G*>(moveHandle.Get());
+    // A player made by the game gets its own mover, bound to it; its first update ends the adaptation.
+    Game_Z& game = MakeLogicGame("WONE", "GameLogicAgent_G");
+    auto* player = dynamic_cast<Player_G*>(AddPlayer(game, {0.0f, 0.0f, 0.0f}));
+    ASSERT_NE(player, nullptr);
+    auto* move = dynamic_cast<PlayerMove_G*>(player->GetMove().Get());
     ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->GetOwner(), player->GetHandle());
+    EXPECT_NE(player->GetFlags() & MovingAgent_Z::kFlagHasMove, 0u);
     move->Update(0.02f);
     for (int v = 0; v < Renderer_Z::kViewportCount; ++v)
         EXPECT_EQ(renderer.GetViewport(v).flags, Viewport_Z::kDefaultFlags & ~Viewport_Z::kFlagFirstAdaptation) << v;

@@ -171,3 +171,25 @@ TEST_F(DeviceViewport, AWorldMatrixWithASecondMatrixTakesTheViewportsEyeThroughI
     EXPECT_EQ(packet->reg[4].y, 2.0f);
     EXPECT_EQ(packet->reg[4].z, 3.0f);
 }
+
+TEST_F(DeviceViewport, TheScatterPacketHoldsTheSkyConstantsOfTheViewportsDaylightForItsEye)
+{
+    Viewport_Z& viewport = renderer->GetViewport(0);
+    viewport.daylight.sunPoint = {100.0f, 5000.0f, -200.0f};
+    viewport.daylight.Set(6, 2.0f);
+    link.camera.eye = {10.0f, 20.0f, 30.0f};
+    renderer->DrawViewport(0, 0.0f);
+    const auto* scatter = static_cast<const ScatterConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::Scatter));
+    ASSERT_NE(scatter, nullptr);
+    ScatteringParams expected = viewport.daylight;
+    expected.BuildSkyConstants(link.camera.eye);
+    for (int i = 0; i < ScatteringParams::kSkyGroups; ++i) {
+        const Float4& want = expected.skyConstants[i];
+        const Float4& got = scatter->reg[i];
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z && got.w == want.w) << "group " << i;
+    }
+    // The groups the sky reads: the sun intensity, the Rayleigh extinction and the way to the sun.
+    EXPECT_GT(scatter->reg[0].z, 0.0f);
+    EXPECT_GT(scatter->reg[3].z, scatter->reg[3].x) << "blue scatters more than red";
+    EXPECT_NEAR(scatter->reg[10].y, 4980.0f / Vec3f(90.0f, 4980.0f, -230.0f).Length(), 1e-6f);
+}

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -619,6 +620,24 @@ bool LooksLikeEarth(const ShotPixel& p)
     return p.red >= p.green && p.green > p.blue && p.red > 0;
 }
 
+// The rows of the 800 x 600 shot that show only ground: below the boxes, down to the bottom.
+constexpr int kGroundShotFirstRow = 450;
+constexpr int kGroundShotRows = 150;
+
+// The share of the ground's pixels that have a channel at or near its top (a washed-out picture).
+double SaturatedGroundShare(const std::string& shot, int width)
+{
+    int saturated = 0;
+    for (int y = kGroundShotFirstRow; y < kGroundShotFirstRow + kGroundShotRows; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const ShotPixel p = PixelOfShot(shot, width, x, y);
+            if (std::max({p.red, p.green, p.blue}) >= 250)
+                ++saturated;
+        }
+    }
+    return static_cast<double>(saturated) / (kGroundShotRows * width);
+}
+
 } // namespace
 
 TEST_F(ProgramEntryTest, APipedScreenShotWaitsForTheLevelAndShowsItsTexturedGround)
@@ -635,14 +654,38 @@ TEST_F(ProgramEntryTest, APipedScreenShotWaitsForTheLevelAndShowsItsTexturedGrou
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
     EXPECT_EQ(shot[2], 2);
     EXPECT_EQ(shot[17] & 0x20, 0x20);
-    // Sky at the top; the ground's grass square under the camera and an earth square to its left
-    // (the level camera looks along the ground's diagonal from its middle).
-    const ShotPixel sky = PixelOfShot(shot, kWidth, 400, 100);
-    EXPECT_EQ(sky.red + sky.green + sky.blue, 0);
+    // The ground's grass square under the camera and an earth square to its left (the level camera
+    // looks along the ground's diagonal from its middle), under an exposure that leaves them their
+    // colours: hardly any pixel of the ground is washed out to the top of a channel.
+    EXPECT_LT(SaturatedGroundShare(shot, kWidth), 0.05);
     const ShotPixel grass = PixelOfShot(shot, kWidth, 400, 590);
     EXPECT_TRUE(LooksLikeGrass(grass)) << grass.red << " " << grass.green << " " << grass.blue;
     const ShotPixel earth = PixelOfShot(shot, kWidth, 200, 450);
     EXPECT_TRUE(LooksLikeEarth(earth)) << earth.red << " " << earth.green << " " << earth.blue;
+}
+
+TEST_F(ProgramEntryTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
+{
+    // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
+    // thread to catch up with its camera, and the next frame draws what it posted.
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.inputText = "WriteDecorLog decor.txt\nScreenShot sky.tga\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/sky.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    // Above the horizon (row 320), left and right of the column: the generated world's sky dome in
+    // the daylight, neither black nor the frame's clear colour (0, 8, 40), and at least as blue as red.
+    for (const auto& [x, y] : {std::pair{400, 10}, {400, 100}, {100, 200}, {720, 150}, {300, 300}}) {
+        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+        const bool clearColour = p.red <= 4 && std::abs(p.green - 8) <= 4 && std::abs(p.blue - 40) <= 4;
+        EXPECT_FALSE(clearColour) << x << ", " << y;
+        EXPECT_GT(p.red + p.green + p.blue, 3 * 40) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+        EXPECT_GE(p.blue, p.red) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+    }
 }
 
 TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
@@ -657,7 +700,7 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
     // The row of boxes 10 units ahead, their blue and white squares at least as blue as red where the
-    // ground is yellower and the sky black: from the left, the advertising surface, the morphed box
+    // ground is yellower: from the left, the advertising surface, the morphed box
     // and, at the right, the blended box. (The two-pass box in the middle and the fading one right of
     // it are recorded, see the render log, but the device does not show them yet.)
     struct Box {
@@ -782,7 +825,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
     // right. A piped capture of the sample world, then one of a copy whose light is not gathered
     // (its object without the flag 0x400000), built from the same manifest.
     game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "ScreenShot lit.tga\n";
+    game.inputText = "WriteDecorLog decor.txt\nScreenShot lit.tga\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     if (game.out.find("runs on the null back end") != std::string::npos)
@@ -801,7 +844,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
     ASSERT_TRUE(BigFileWriter::Write(manifest, bytes, error)) << error;
     for (const char* name : {"data/SampleWorld.DPC", "data/WORLD/SAMPLE.DPC"})
         folder.Write(name, std::string(bytes.begin(), bytes.end()));
-    game.inputText = "ScreenShot unlit.tga\n";
+    game.inputText = "WriteDecorLog decor.txt\nScreenShot unlit.tga\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -814,11 +857,11 @@ TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
         const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
         return p.red + p.green + p.blue;
     };
-    // The ground under the light is brighter (the washed-out ground has little room left below
-    // white); the ground far to its left is not, and the sky beyond the light stays black.
+    // The ground under the light is brighter; the ground far to its left is not, nor the sky
+    // beyond the light.
     EXPECT_GE(brightness(lit, 700, 570), brightness(unlit, 700, 570) + 8);
     EXPECT_LE(brightness(lit, 100, 560), brightness(unlit, 100, 560) + 2);
-    EXPECT_EQ(brightness(lit, 720, 150), 0);
+    EXPECT_LE(brightness(lit, 720, 150), brightness(unlit, 720, 150) + 2);
 }
 
 TEST_F(ProgramEntryTest, ATypedLineThatFailsGetsOneLineSayingWhy)

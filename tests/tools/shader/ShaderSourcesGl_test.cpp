@@ -99,6 +99,9 @@ constexpr uint32_t kHeight = 48;
 
 uint8_t Channel(uint32_t colour, int shift) { return static_cast<uint8_t>(colour >> shift); }
 
+// The white sun light of the scattering family for a sun intensity of 1 (vs_common.hl).
+constexpr float kScatterSunLight = 6.0f;
+
 /// The device of a GL renderer made on the sample shader folder, with helpers that compile its
 /// programs and draw one quad with hand-filled vertex registers.
 class ShaderSourcesOnGl : public ::testing::Test {
@@ -387,22 +390,32 @@ TEST_F(ShaderSourcesOnGl, TheScatteringFamilyDimsTheLitFaceByExtinctionAndAddsTh
         lit[c] = texelRgb[c] * material[c] * light[c];
     ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), lit, "a zero scatter packet");
 
-    // Looking straight at the sun: the Rayleigh phase is 3 / (8 pi), the Mie phase of g = 0.5 is 1 / (2 pi).
+    // The daylight model's sky constants, looking straight at the sun: with g = 0.5 the Henyey-Greenstein
+    // term (1 - g^2) / (1 + g^2 - 2g)^1.5 is 6 and the Rayleigh term 1 + cos^2 is 2; the sun light is
+    // kScatterSunLight times the sun intensity.
     const float rayleigh[3] = {0.001f, 0.002f, 0.004f};
     const float mie[3] = {0.002f, 0.002f, 0.002f};
-    const float sun[3] = {1.0f, 0.9f, 0.8f};
-    SetRegister(6, {1.0f, 2.0f, 1.5f, 0.5f});
-    SetRegister(7, {rayleigh[0], rayleigh[1], rayleigh[2], 0});
-    SetRegister(8, {mie[0], mie[1], mie[2], 0});
-    SetRegister(9, {0, 0, -1, 0});
-    SetRegister(10, {sun[0], sun[1], sun[2], 0});
     const float pi = 3.14159265f;
+    const float g = 0.5f;
+    const float sunIntensity = 0.5f;
+    float e[3];
+    for (int c = 0; c < 3; ++c)
+        e[c] = rayleigh[c] + mie[c];
+    SetRegister(6, {1.0f, 0.0f, sunIntensity, 0.0f});
+    SetRegister(8, {1.0f, 0.0f, 0.0f, 0.0f});
+    SetRegister(9, {rayleigh[0], rayleigh[1], rayleigh[2], 1});
+    SetRegister(10, {rayleigh[0] * 3 / (16 * pi), rayleigh[1] * 3 / (16 * pi), rayleigh[2] * 3 / (16 * pi), 1});
+    SetRegister(11, {mie[0], mie[1], mie[2], 1});
+    SetRegister(12, {mie[0] / (4 * pi), mie[1] / (4 * pi), mie[2] / (4 * pi), 1});
+    SetRegister(13, {e[0], e[1], e[2], 2});
+    SetRegister(14, {1 / e[0], 1 / e[1], 1 / e[2], 100000});
+    SetRegister(15, {1 - g * g, 1 + g, 2 * g, 0});
+    SetRegister(16, {0, 0, 1, 1});
     float scattered[3];
     for (int c = 0; c < 3; ++c) {
-        const float beta = rayleigh[c] + mie[c];
-        const float extinction = std::exp(-beta * 100.5f);
-        const float phase = (rayleigh[c] * 3.0f / (8.0f * pi) + mie[c] / (2.0f * pi)) / beta;
-        scattered[c] = lit[c] * extinction + phase * sun[c] * 3.0f * (1.0f - extinction);
+        const float extinction = std::exp(-e[c] * 100.5f);
+        const float phase = (rayleigh[c] * 3 / (16 * pi) * 2 + mie[c] / (4 * pi) * 6) / e[c];
+        scattered[c] = lit[c] * extinction + phase * kScatterSunLight * sunIntensity * (1.0f - extinction);
     }
     ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 20, 20), scattered, "scattered");
 }
@@ -562,26 +575,74 @@ TEST_F(ShaderSourcesOnGl, AParticleIsALitSquareOfItsSizeFacingTheCamera)
         EXPECT_EQ(At(pixels, x, y), 0xFF000000u) << "outside at " << x << ", " << y;
 }
 
-TEST_F(ShaderSourcesOnGl, TheSkyTurnsFromTheHorizonColourBelowToTheZenithColourAbove)
+namespace {
+
+// The daylight model's Rayleigh coefficients (per metre, its default multiplier in) without Mie, an air
+// 10,000 m thick, a sky 100,000 m away and no sun point: the sky is the light scattered along the air.
+constexpr float kSkyRayleigh[3] = {3.5e-5f, 5.9e-5f, 1.2e-4f};
+constexpr float kSkyAngular = 0.0597f;     // 3 / (16 pi)
+constexpr float kSkyThickness = 10000.0f;
+constexpr float kSkyDistance = 100000.0f;
+
+} // namespace
+
+TEST_F(ShaderSourcesOnGl, TheSkyIsTheDaylightScatteredAlongTheAirBlueOverheadAndWhiteAtTheHorizon)
 {
     auto vertex = Program(GfxProgramStage::Vertex, "warp.vhl", "vh_sky");
     auto pixel = Program(GfxProgramStage::Pixel, "warp.phl", "ph_sky");
     ASSERT_TRUE(vertex && pixel);
-    const float horizon[3] = {0.8f, 0.7f, 0.6f};
-    const float zenith[3] = {0.1f, 0.3f, 0.9f};
-    SetRegister(11, {zenith[0], zenith[1], zenith[2], 0});
-    SetRegister(12, {horizon[0], horizon[1], horizon[2], 0});
-    SetRegister(9, {0, 0, 1, 0});     // the sun behind the camera: no halo ahead
-    SetRegister(10, {1, 1, 1, 0});
-    SetRegister(6, {0, 0, 1, 0});
+    const float* r = kSkyRayleigh;
+    const float sunIntensity = 2.0f;
+    SetRegister(6, {1.0f, 0.0f, sunIntensity, 0.0f});
+    SetRegister(8, {1.0f, 0.0f, 0.0f, 1.0f / kSkyThickness});
+    SetRegister(9, {r[0], r[1], r[2], 1});
+    SetRegister(10, {r[0] * kSkyAngular, r[1] * kSkyAngular, r[2] * kSkyAngular, 1});
+    SetRegister(13, {r[0], r[1], r[2], 2});
+    SetRegister(14, {1 / r[0], 1 / r[1], 1 / r[2], kSkyDistance});
     // The dome's directions straight through identity matrices; the colour is worked out per vertex, so
-    // a quad wholly below the horizon is the horizon colour everywhere.
+    // a quad wholly below the horizon is the colour of the whole sky's distance everywhere.
     std::vector<CheckVertex> below = Quad(false, ~0u);
     below[0].y = below[1].y = 0.0f;
-    ExpectColour(At(Draw(*vertex, *pixel, below), 32, kHeight - 2), horizon, "below the horizon");
+    float horizon[3];
+    for (int c = 0; c < 3; ++c)
+        horizon[c] = kSkyAngular * kScatterSunLight * sunIntensity * (1.0f - std::exp(-r[c] * kSkyDistance));
+    const uint32_t low = At(Draw(*vertex, *pixel, below), 32, kHeight - 2);
+    ExpectColour(low, horizon, "below the horizon");
+    // Overhead the path is short: red passes where blue scatters.
     const uint32_t top = At(Draw(*vertex, *pixel, Quad(false, ~0u)), 32, 0);
-    EXPECT_LT(std::abs(Channel(top, 0) - zenith[2] * 255.0f), std::abs(Channel(top, 0) - horizon[2] * 255.0f))
-        << "the top of the view is nearer the zenith colour";
+    EXPECT_GT(Channel(top, 0), Channel(top, 8) + 20) << std::hex << top;
+    EXPECT_GT(Channel(top, 8), Channel(top, 16) + 20) << std::hex << top;
+    EXPECT_GT(Channel(low, 16) + 30, Channel(low, 0)) << std::hex << low;
+
+    // Without daylight there is no sky.
+    for (int reg = 6; reg <= 16; ++reg)
+        SetRegister(reg, {0, 0, 0, 0});
+    EXPECT_EQ(At(Draw(*vertex, *pixel, Quad(false, ~0u)), 32, 0), 0xFF000000u);
+}
+
+TEST_F(ShaderSourcesOnGl, TheSunIsADiscOnItsQuadInTheLightThatCrossesTheAir)
+{
+    auto vertex = Program(GfxProgramStage::Vertex, "warp.vhl", "vh_skysun");
+    auto pixel = Program(GfxProgramStage::Pixel, "warp.phl", "ph_skysun");
+    ASSERT_TRUE(vertex && pixel);
+    const float* r = kSkyRayleigh;
+    const float sunIntensity = 0.025f;
+    SetRegister(6, {1.0f, 0.0f, sunIntensity, 0.0f});
+    SetRegister(8, {1.0f, 0.0f, 0.0f, 1.0f / kSkyThickness});
+    SetRegister(13, {r[0], r[1], r[2], 2});
+    SetRegister(14, {1 / r[0], 1 / r[1], 1 / r[2], kSkyDistance});
+    // The quad's turn (the identity) leaves the sun overhead: its light crosses the air's thickness.
+    float sun[3];
+    for (int c = 0; c < 3; ++c)
+        sun[c] = kScatterSunLight * sunIntensity * std::exp(-r[c] * kSkyThickness);
+    // The disc's alpha, seen through the alpha test: opaque in the middle, nothing at the corners.
+    device->SetRenderState(GfxRenderState::AlphaTestEnable, 1);
+    device->SetRenderState(GfxRenderState::AlphaFunc, GfxValue(GfxCmp::GreaterEqual));
+    device->SetRenderState(GfxRenderState::AlphaRef, 0xF0);
+    const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, Quad(false, ~0u));
+    device->SetRenderState(GfxRenderState::AlphaTestEnable, 0);
+    ExpectColour(At(pixels, kWidth / 2, kHeight / 2), sun, "the middle of the disc");
+    EXPECT_EQ(At(pixels, 1, 1), 0xFF000000u) << "the quad's corner is outside the disc";
 }
 
 TEST_F(ShaderSourcesOnGl, TheAlphaTestDiscardsBelowItsReference)

@@ -130,6 +130,24 @@ TEST_F(GenWorldDrawTest, AFrameRecordsTheWorldPacketsAndOneDrawRecordPerVisibleI
     EXPECT_EQ(CountEvents(RenderEvent::Record), 4);
 }
 
+TEST_F(GenWorldDrawTest, EachVisibleSkyPrimitiveRecordsItselfInTheRenderersLightingMode)
+{
+    // The sky's shaders exist only in the scattering lighting modes, which the game draws with.
+    renderer.lightingType = 7;
+    const uint16_t tile = QueueItem(WorldLayer::Sky, 0.0f, 10.0f, 300.0f);
+    QueueItem(WorldLayer::Sky, 0.0f, 10.0f, -500.0f);     // behind the camera
+    const uint16_t sun = QueueItem(WorldLayer::SkySun, 0.0f, 100.0f, 300.0f);
+    Frame();
+    LayerPrimitiveSet& store = world.ThreadContext().DrawQueue().Store();
+    std::vector<const PrimitiveRecord*> drawn;
+    for (const DrawRecord& record : renderer.GetDrawList(0, renderer.GetFrameListIndex())) {
+        EXPECT_EQ(record.lightingMode, 7);
+        EXPECT_EQ(record.drawKind, 1);
+        drawn.push_back(record.primitive);
+    }
+    EXPECT_EQ(drawn, (std::vector<const PrimitiveRecord*>{&store.Primitive(tile).record, &store.Primitive(sun).record}));
+}
+
 TEST_F(GenWorldDrawTest, ALayerWithEntriesButNothingVisibleCountsItsEntriesAndDrawsNothing)
 {
     QueueItem(WorldLayer::FarGround, 0.0f, 0.0f, -300.0f);
