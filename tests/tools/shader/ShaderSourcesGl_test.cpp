@@ -55,22 +55,23 @@ TEST(ShaderSources, EveryProgramTheTableNamesIsAFileThatDefinesItsEntryPoint)
         EXPECT_EQ(ReadShaderSource(entry.path().filename().string()).rfind("// ", 0), 0u) << entry.path();
 }
 
-TEST(ShaderSources, TheWholeTableCompilesOnGlAndASecondRunReadsTheCache)
+// The whole table compiles once, in CI's optimised stage (`shadertable compile`); here one lighting mode
+// shows that a first run compiles and writes the cache and a second one reads every program back from it.
+TEST(ShaderSources, ALightingModesProgramsCompileOnGlAndASecondRunReadsTheCache)
 {
     TempFolder cache;
     std::string out;
     std::string error;
-    const int code = RunShaderTable({"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile"}, "", out, error);
+    const std::vector<std::string> arguments = {"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile", "7"};
+    const int code = RunShaderTable(arguments, "", out, error);
     if (code == kShaderTableFailed && error.find("no OpenGL") != std::string::npos)
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
     ASSERT_EQ(code, kShaderTableOk) << out << error;
+    EXPECT_EQ(out.find("compiled 0, "), std::string::npos) << out;
     EXPECT_NE(out.find("failed 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("loaded with the device 66\n"), std::string::npos) << out;
     out.clear();
-    ASSERT_EQ(RunShaderTable({"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile", "1", "7"}, "", out,
-                             error),
-              kShaderTableOk)
-        << out << error;
+    ASSERT_EQ(RunShaderTable(arguments, "", out, error), kShaderTableOk) << out << error;
     EXPECT_NE(out.find("compiled 0, "), std::string::npos) << out;
     EXPECT_NE(out.find("failed 0\n"), std::string::npos) << out;
 }
