@@ -22,6 +22,22 @@ CollisionVol_Z* VolumeAgent_Z::GetCollisionVolume() const
     return node != nullptr ? dynamic_cast<CollisionVol_Z*>(node->object) : nullptr;
 }
 
+float VolumeAgent_Z::GetBoxVolume()
+{
+    boxVolume = 0.0f;
+    const auto* node = dynamic_cast<Node_Z*>(GetNode().Get());
+    const CollisionVol_Z* volume = node != nullptr ? dynamic_cast<CollisionVol_Z*>(node->object) : nullptr;
+    if (volume == nullptr)
+        return boxVolume;
+    const CollisionVolData& data = volume->GetData();
+    for (size_t i = 0; i < data.boxes.size(); ++i) {
+        OrientedBox box;
+        // The product of the half extents: eight of them make the box.
+        boxVolume = 8.0f * VolumeBoxWorld(data, static_cast<int32_t>(i), node->GetWorldMatrix(), box);
+    }
+    return boxVolume;
+}
+
 void VolumeAgent_Z::Activate()
 {
     CollisionVol_Z* volume = GetCollisionVolume();

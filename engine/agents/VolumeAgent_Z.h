@@ -38,6 +38,10 @@ public:
 
     /// The collision volume of the agent's node, or null.
     CollisionVol_Z* GetCollisionVolume() const;
+    /// The world-space volume of the last box of the collision volume (each box is measured in
+    /// turn), also kept in boxVolume; 0 when the volume has no box or the agent no node.
+    float GetBoxVolume();
+    float boxVolume = 0.0f;
 
     /// Reacts to message 61 with Deactivate, once per message.
     int32_t BehaviorDisableOnMsg(BehaviorCode code, BehaviorInstance* instance);

@@ -17,7 +17,8 @@ struct AnimRequest {
     Handle_Z animation;
     int32_t channel = 0;
     int32_t event = 0;
-    int32_t start = 0;
+    /// Where the animation starts, in seconds.
+    float start = 0.0f;
     float blend = kBlendTime;
     float factorA = 1.0f;
     float factorB = 1.0f;

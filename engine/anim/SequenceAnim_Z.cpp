@@ -108,7 +108,7 @@ PlayRequest SequenceAnim_Z::PlayRequestOf(const AnimRequest& request) const
     out.messageValue = request.time;
     out.blendFactor = request.blend;
     out.blendedStart = request.blend > 0.0f ? 1 : 0;
-    out.startTime = static_cast<float>(request.start);
+    out.startTime = request.start;
     out.speed = request.factorA;
     out.transitionRate = request.factorB;
     out.stopAtEnd = request.loop ? 0 : 1;

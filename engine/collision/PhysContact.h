@@ -40,6 +40,7 @@ struct PhysContact {
     uint8_t frictionImpulse = 0;
     uint8_t normalImpulse = 0;
     uint8_t toOtherBody = 0;
+    uint8_t generatedGround = 0;       ///< a probe's contact with the generated world's ground or terrain
     // What the impulse loop has given this contact since its preparation: the normal impulse,
     // the friction impulse on the body and the separation speed the first push aimed at. The
     // later passes correct these totals instead of adding to them, so that no contact keeps
@@ -79,6 +80,9 @@ struct ContactProbe {
     uint8_t useAxis = 0;
     uint8_t ownSliding = 0;
     uint8_t ground = 0;
+    /// The owner's flag word: bit 0 set by its collision hook when the probe touched the
+    /// generated ground in this step (the owner clears it when the step begins).
+    uint32_t flags = 0;
     uint8_t active = 0;
     uint8_t simple = 0;
     uint8_t twoAxis = 0;

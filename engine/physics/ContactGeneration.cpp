@@ -46,6 +46,7 @@ PhysContact* FreshScratch(PhysicObj_Z& body)
     c->surfaceCode = 0;
     c->material = body.material;
     c->toOtherBody = 0;
+    c->generatedGround = 0;
     return c;
 }
 

@@ -34,6 +34,7 @@ void AdvanceBodyVelocities(PhysicObj_Z& b, float h)
     if (b.IsFree())
         b.state.AdvanceVelocities(h);
     ClampMotionSpeeds(b.state, b.speedLimit);
+    b.ClampRotorSpeeds();
 }
 
 bool BodyChangedInPass(const PhysicObj_Z& b)

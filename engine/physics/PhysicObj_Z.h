@@ -78,6 +78,9 @@ public:
     virtual void BeforeForces() {}
     virtual void ApplyExternalForces() {}
     virtual void AfterAccelerations() {}
+    /// After every velocity advance of every integration stage, beside the speed clamp: the
+    /// owner keeps its rotating parts (the state's extra rates) within their limits.
+    virtual void ClampRotorSpeeds() {}
     virtual void AfterSubstep() {}
     virtual void ReservedB() {}
     virtual void UpdateViewerDistance() {}

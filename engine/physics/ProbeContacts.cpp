@@ -33,6 +33,7 @@ PhysContact* ProbeScratch(PhysicObj_Z& body, const ContactProbe& p)
     c->probe = nullptr;
     c->surfaceCode = 0;
     c->toOtherBody = 0;
+    c->generatedGround = 0;
     c->material = p.material;
     return c;
 }
@@ -70,6 +71,7 @@ bool CollideProbeWithGround(ContactProbe& p, PhysicObj_Z& body, GeneratedGround&
     c->normal = Vec4f(normal, 1.0f);
     c->depth = std::min(depth, kProbeGroundDepthLimit);
     c->point = Vec4f(s.centre - normal * s.radius, 0.0f);
+    c->generatedGround = 1;
     FinishProbeContact(p, body, *c, false);
     body.CommitContactRecord(*c, nullptr, 0);
     return true;
@@ -96,6 +98,7 @@ bool CollideProbeWithTriangles(ContactProbe& p, PhysicObj_Z& body)
             Vec3f::Dot(c->normal.Xyz(), t.planeNormal.Xyz()) > kProbeTriangleNormalAgreement)
             c->normal = Vec4f(t.planeNormal.Xyz(), 0.0f);
         c->surfaceVelocity = c->probeSurfaceVelocity = t.surfaceVelocity;
+        c->generatedGround = e->generatedGround;
         FinishProbeContact(p, body, *c, false);
         body.CommitContactRecord(*c, nullptr, e->ownerKey);
     }

@@ -19,7 +19,7 @@ bool PhysicWorld_Z::GatherGroupEnvironment(const Vec3f& centre, float radius)
         SphereContactList touched;
         generatedWorld->SphereTest(Sphere{centre, radius}, touched, 0, 0);
         for (const SphereContactElement& e : touched)
-            environment.triangles.push_back({e.triangle, 0, 0});
+            environment.triangles.push_back({e.triangle, 0, 0, 1});
     }
     return environment.Any();
 }

@@ -31,6 +31,7 @@ struct EnvironmentTriangle {
     ColTriangle triangle;
     uint32_t surfaceCode = 0;
     uint32_t ownerKey = 0;
+    uint8_t generatedGround = 0;   ///< a triangle of the generated world's terrain
 };
 
 /// What the physics world gathers around the contact group it solves, and the shared clipper

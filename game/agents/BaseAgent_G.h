@@ -26,6 +26,9 @@ public:
     virtual void FollowVehicle(const Quat& rotation, const Vec3f& position);
     /// The boost heat gauge the agent keeps (a player's, in its movement manipulator); none here.
     virtual BoostGauge* GetBoostGauge() { return nullptr; }
+    /// Whether the agent's mover found play suspended at its last update (a player's mover asks
+    /// every frame); false here.
+    virtual bool IsMoverGameplaySuspended() const { return false; }
 };
 
 /// An engine agent of the game's own, with the game classes' behaviour operations.

@@ -46,6 +46,17 @@ bool PlaceLocalPlayer(const Vec3f& position, const Quat& rotation)
     return true;
 }
 
+float GetDistanceToLocalPlayer(const Vec3f& point)
+{
+    return (point - GetLocalPlayerPosition()).Length();
+}
+
+bool IsLocalPlayerGameplaySuspended()
+{
+    const auto* player = dynamic_cast<const BaseAgent_G*>(LocalPlayerAgent());
+    return player != nullptr && player->IsMoverGameplaySuspended();
+}
+
 void HeatBoostGauge(BoostGauge& gauge, float x)
 {
     if (gauge.locked != 0)

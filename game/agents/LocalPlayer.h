@@ -10,6 +10,10 @@ Quat GetLocalPlayerNodeRotation();
 /// Puts player 0's node at the position with the rotation (world space) and updates it; false
 /// when there is no such player.
 bool PlaceLocalPlayer(const Vec3f& position, const Quat& rotation);
+/// The distance from the point to player 0's node position (the origin without a player).
+float GetDistanceToLocalPlayer(const Vec3f& point);
+/// Player 0 exists and its mover found play suspended at its last update.
+bool IsLocalPlayerGameplaySuspended();
 
 #include <cstdint>
 

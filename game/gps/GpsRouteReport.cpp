@@ -6,6 +6,17 @@
 
 #include <vector>
 
+std::string RouteRoadList(const RoadRoute& route)
+{
+    std::string text;
+    AppendFormat(text, "%d", route.startRoad);
+    for (int32_t road : route.roads)
+        AppendFormat(text, " %d", road);
+    if (route.destinationRoad != route.startRoad)
+        AppendFormat(text, " %d", route.destinationRoad);
+    return text;
+}
+
 std::string GpsRouteReport(const GPSMgr_G& gps, const RoadGraph& graph, int32_t index)
 {
     std::string text;
@@ -15,11 +26,7 @@ std::string GpsRouteReport(const GPSMgr_G& gps, const RoadGraph& graph, int32_t 
         return text;
     const RouteRequest& request = gps.Request(index);
     const RoadRoute& route = *request.route;
-    AppendFormat(text, "roads %d", route.startRoad);
-    for (int32_t road : route.roads)
-        AppendFormat(text, " %d", road);
-    if (route.destinationRoad != route.startRoad)
-        AppendFormat(text, " %d", route.destinationRoad);
+    text += "roads " + RouteRoadList(route);
     AppendFormat(text, "\ncost %.3f\nlength %.3f\n",
                  static_cast<double>(graph.GetRouteCost(route, gps.CostFunction(request.profile, request.variant))),
                  static_cast<double>(graph.GetRouteCost(route, graph.DefaultCostFunction())));

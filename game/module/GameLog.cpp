@@ -28,6 +28,7 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/CreatureMoverLog.h"
 #include "worldgen/decor/DecorLog.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
@@ -255,6 +256,7 @@ void AppendGames(std::string& text)
             AppendFormat(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
         AppendPhysicBodies(text, *game);
         AppendGeneration(text, *game);
+        AppendCreatureMovers(text, *game);
     }
 }
 

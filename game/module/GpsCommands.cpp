@@ -99,8 +99,9 @@ void AppendRequests(std::string& text, const GPSMgr_G& gps)
             AppendFormat(text, "  request %d free\n", i);
             continue;
         }
-        AppendFormat(text, "  request %d state %u points %u profile %d variant %d found %d roads %zu\n", i, r.state,
-                     r.pointCount, r.profile, r.variant, r.route->valid, r.route->roads.size());
+        AppendFormat(text, "  request %d state %u points %u profile %d variant %d found %d", i, r.state, r.pointCount,
+                     r.profile, r.variant, r.route->valid);
+        text += r.route->valid != 0 ? " roads " + RouteRoadList(*r.route) + "\n" : "\n";
     }
 }
 

@@ -1,8 +1,16 @@
 #include "game/player/PlayerAgents.h"
 
 #include "engine/kernel/ClassManager_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
+#include "engine/play/Game_Z.h"
 #include "game/player/PlayerClasses.h"
 #include "engine/kernel/Globals.h"
+
+void Creatures_G::Init()
+{
+    BaseAgent_G::Init();
+    MakeMove(GetMoveClassName());
+}
 
 bool Player_G::GetActionSymbolA(int32_t& out) const
 {
@@ -19,6 +27,12 @@ bool Player_G::GetActionSymbolB(int32_t& out) const
 void Player_G::AddToWorld(Handle_Z worldHandle)
 {
     Creatures_G::AddToWorld(worldHandle);
+    // The mover joins the game's mover list of the player's slot, where the slot's camera follows
+    // it and the commands that move players find it; it runs with the player movers.
+    if (auto* game = dynamic_cast<Game_Z*>(worldHandle.Get()); game != nullptr && Move() != nullptr) {
+        game->SetPlayerTarget(GetMove(), GetPlayerIndex(), GetHandle());
+        Move()->SetGroup(kGroupPlayer);
+    }
     // The layer stays with the player from its first world on; a restart re-enters the world.
     if (inGameLayer.Get() != nullptr || gData.classManager == nullptr)
         return;
@@ -48,4 +62,10 @@ BoostGauge* Player_G::GetBoostGauge()
 {
     auto* move = dynamic_cast<PlayerMove_G*>(GetMove().Get());
     return move != nullptr ? &move->boostGauge : nullptr;
+}
+
+bool Player_G::IsMoverGameplaySuspended() const
+{
+    const auto* move = dynamic_cast<const PlayerMove_G*>(GetMove().Get());
+    return move != nullptr && move->gameplaySuspended != 0;
 }

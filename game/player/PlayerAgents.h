@@ -15,7 +15,24 @@
 
 class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {
 public:
-    Creatures_G() { kindFlags |= AgentKindFlags::Creature; }
+    /// Its mover is its own (Init), not the plain one of a moving agent.
+    Creatures_G()
+    {
+        kindFlags |= AgentKindFlags::Creature;
+        flags &= ~kFlagMakesObjectMove;
+    }
+    /// The agent's initialisation, then its movement manipulator, made by class name.
+    void Init() override;
+    /// The class of the creature's movement manipulator.
+    virtual const char* GetMoveClassName() const { return "CreaturesMove_G"; }
+    /// Whether the creature is a player's; false here.
+    virtual bool IsPlayer() const { return false; }
+    /// The creature's walking speed (units per second).
+    virtual float GetSpeed() const { return 1.4f; }
+    /// What the mover's placement calls once it has turned the creature: the second hook while
+    /// the creature's state machine has state 1 requested, the first otherwise; empty here.
+    virtual void OnMovedA() {}
+    virtual void OnMovedB() {}
     /// Where the creature comes back after a fall or a crash (a checkpoint sets it).
     void SetRespawnPlacement(const Vec3f& position, const Quat& rotation)
     {
@@ -28,6 +45,7 @@ public:
 class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {
 public:
     Enemies_G() { kindFlags |= AgentKindFlags::Enemy; }
+    const char* GetMoveClassName() const override { return "EnemiesMove_G"; }
 };
 /// A player's agent. In its least form it keeps the control word of its in-game layer, its
 /// control byte and its input-hold counter (frames during which its commands are ignored).
@@ -38,6 +56,10 @@ public:
     static constexpr int32_t kVolumeLeaveAnswer = 110;
     static constexpr int32_t kMaxPlayers = 4;
     Player_G() { kindFlags |= AgentKindFlags::Player; }
+    bool IsPlayer() const override { return true; }
+    const char* GetMoveClassName() const override { return "PlayerMove_G"; }
+    /// The gameplay-suspended flag that the player's mover evaluates every frame.
+    bool IsMoverGameplaySuspended() const override;
     /// The creature's entry into the world, then the player's in-game screen layer, made once by
     /// class name ("InGamePlayer_G"): its pages (the race page among them) come with it.
     void AddToWorld(Handle_Z worldHandle) override;

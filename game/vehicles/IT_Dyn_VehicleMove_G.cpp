@@ -82,6 +82,7 @@ void IT_Dyn_VehicleMove_G::Bind(Handle_Z owner, MVehicle_G* agent, float* block)
     ownerAgent = agent;
     params = block;
     ApplyClamps();
+    HoldDriveLineEntries();
 }
 
 void IT_Dyn_VehicleMove_G::Unbind()
@@ -109,6 +110,9 @@ void IT_Dyn_VehicleMove_G::ResetVehicle()
     record = Record();
     if (params == nullptr)
         return;
+    // The wheels' loads are measured along the world's up axis, whatever the body's tilt.
+    alternateAxis = Vec3f(0.0f, 1.0f, 0.0f);
+    useAlternateAxis = 1;
     explicitMass = Param(1);
     correctionTolerance = 0.01f;
     comOffset = Vec3f(0.0f, Param(10), Param(11));
@@ -116,8 +120,11 @@ void IT_Dyn_VehicleMove_G::ResetVehicle()
     SetBodyMaterial();
     const float wheels = std::floor(Param(44) + 0.5f);
     record.wheelCount = static_cast<uint32_t>(std::clamp(wheels, 0.0f, static_cast<float>(kMaxWheels)));
+    BuildWheelContacts();
     AllocateRotors();
     record.netCorrection = 1;
+    // The wheels' contacts with the generated ground mark them through the collision hook.
+    collisionFiltering = 1;
     VehicleServices* services = VehicleServices::Current();
     record.hasLocalPlayer = services != nullptr && playerMove && services->IsPlayerMoveLive(playerMove) ? 1 : 0;
     // The shapes come from the block now: the world rebuilds box, mass and inertia before the
@@ -185,7 +192,7 @@ bool IT_Dyn_VehicleMove_G::NextShapeSphere(BodyShapeSphere& out, int32_t& cursor
 bool IT_Dyn_VehicleMove_G::IsAnyWheelOnGround() const
 {
     for (uint32_t w = 0; w < record.wheelCount; ++w)
-        if (record.wheelLoad[w] > 1e-6f)
+        if (GetWheelLoad(static_cast<int32_t>(w)) > 1e-6f)
             return true;
     return false;
 }
@@ -194,7 +201,7 @@ bool IT_Dyn_VehicleMove_G::AreAllWheelsOnGround() const
 {
     uint32_t loaded = 0;
     for (uint32_t w = 0; w < record.wheelCount; ++w)
-        if (record.wheelLoad[w] > 1e-6f)
+        if (GetWheelLoad(static_cast<int32_t>(w)) > 1e-6f)
             ++loaded;
     return loaded == record.wheelCount;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Handle_Z.h"
 #include "engine/maths/Quat.h"
+#include "engine/maths/Sphere.h"
 #include "engine/maths/Vec3f.h"
 #include "engine/maths/Vec4f.h"
 #include "game/agents/ControlRecord.h"
@@ -28,8 +29,30 @@ class MVehicle_G;
 /// body state's extra coordinates (the engine first, then one per wheel), extraThresholds each
 /// part's dead zone. What the physics body has no field for stays in the record: the rotor speed
 /// limit, the three body constants, the body flag bits 10 to 22 and the two reference points.
-/// Until the wheels are built as wheel contacts of the body, their ground loads are the record's
-/// wheelLoad, which nothing writes in the running game.
+///
+/// The wheels are contact probes of the body (its probes list), one per wheel that has a mount,
+/// the record's wheelProbe telling which. A probe's localSphere is the wheel point in
+/// centre-of-mass space with the travel reference as its radius; its material is the wheel's
+/// contact material term for term (frictionA and frictionB the two friction sets, loadBase the
+/// speed blend, loadBlend term 26, probeDepthOffset the height offset, normalTilt the ground
+/// tilt). What the solver gives back: largestAxialDepth, measured along the body's alternate
+/// axis (world up, useAlternateAxis set), is the wheel's compression and load;
+/// ratioNumeratorSum / ratioDenominatorSum the friction demanded over the friction available
+/// (the slip ratio); frictionForceSum the friction force on the body; largestDepthRatio the
+/// impact value that the collision hooks read. The rolling set-up writes the probe's local
+/// vectors, which the solver turns to world space each evaluation:
+///   localVectors[0]  rolling velocity −h ω (the solver puts the one it applied in its world form)
+///   localVectors[1]  the same rolling velocity as the solver's spin input: it rolls the contact
+///                    with d × (spin × up) / |d|, d from the contact to the wheel point, which
+///                    gives back −h ω on level ground and turns it with the ground's slope
+///   localVectors[2]  drive vector −h × entry 68 × the wheel's drive torque: the probe's own
+///                    sliding velocity along the heading while the wheel grips (ownSliding 0)
+///   localVectors[3]  heading h, the friction axis: frictionA along it, frictionB across
+///   localVectors[4]  spin axis (−h ω) × up / r with w = 1 / r
+/// ownSliding is set while a driven wheel slides: the solver then takes the wheel's true slip,
+/// and the wheel's rotor turns from its torques; a gripping wheel rolls at the ground speed and
+/// pushes through its drive vector. The flag word's bit 0 says the wheel touched the generated
+/// ground in this step (set by OnCollide, cleared by the begin step).
 class IT_Dyn_VehicleMove_G : public PhysicObj_G {
 public:
     static constexpr int32_t kWheelSlots = 6;
@@ -52,6 +75,25 @@ public:
     void UpdateViewerDistance() override;
     void BeginStep(MotionState& motion, float dt) override;
     void ApplyForces(MotionState& motion, float dt) override;
+    /// Each force evaluation, before the contacts are made: UpdateWheelContacts.
+    void BeforeForces() override;
+    /// Each force evaluation, after the contact forces: ComputeRotorTorques.
+    void AfterAccelerations() override;
+    /// After each velocity advance: engine between 500 (and the idle speed, entry 324) and entry
+    /// 323, wheels within ±83.34, and the drive line locked while the clutch holds.
+    void ClampRotorSpeeds() override;
+    /// A wheel's contact with the generated ground sets bit 0 of its flag word; every contact
+    /// is accepted.
+    bool OnCollide(PhysicObj_Z* other, PhysContact& contact) override;
+
+    /// Rolling velocity, drive vector, heading and spin axis of every wheel contact.
+    void UpdateWheelContacts();
+    /// Engine and wheel rotor torques into the state's extra accelerations; the wheels' drive
+    /// torques for the next rolling set-up.
+    void ComputeRotorTorques();
+    /// The wheel's mount: the body object's named sphere ("DYN_FL", "DYN_BL", "DYN_FR", "DYN_BR",
+    /// "DYN_L", "DYN_R" in wheel order) with its probe radius; false when there is none.
+    virtual bool FindWheelMount(int32_t wheel, Sphere& out);
     /// The body box from the parameter block's two shape vectors (entries 3 to 5 the half
     /// extents, 6 to 8 the centre, both in the body frame) while they are set; the object's
     /// collision shapes otherwise.
@@ -72,6 +114,30 @@ public:
 
     bool IsAnyWheelOnGround() const;
     bool AreAllWheelsOnGround() const;
+    /// The wheel's compression (its load); 0 for a wheel without contact or past the count.
+    float GetWheelLoad(int32_t wheel) const;
+    /// Friction demanded over available: 1e5 without load, 0 when less than 1e-6 is available
+    /// or past the count; 1 or more slides.
+    float GetWheelSlipRatio(int32_t wheel) const;
+    /// Rear wheels that grip or are unloaded: wheel 1 under 3 wheels, 1 and 3 under 6, else
+    /// 1, 3, 4 and 5 (a wheel counts with a slip ratio of at least 1 and a load).
+    bool HasEnoughWheelContact() const;
+    /// Up to 4 wheels: the front wheels unloaded while a rear one carries.
+    bool IsOnRearWheels() const;
+    float GetMaxWheelRoughness() const;
+    /// The ground speed the engine gives in the gear: rpm / total ratio × π/30 × mean driven
+    /// radius; 0 in neutral.
+    float GetEngineAngularSpeed() const;
+    /// The wheel torque the engine gives in that gear at that road speed.
+    float GetTotalGearRatio(int32_t gear, float speed) const;
+    /// The contact record of the wheel; null without one.
+    const ContactProbe* GetWheelContact(int32_t wheel) const;
+    float GetEngineRpm() const { return record.engineRotor >= 0 ? state.extraRates[record.engineRotor] : 0.0f; }
+    /// The wheel rotor's speed (tyre surface speed, metres per second).
+    float GetWheelRotorSpeed(int32_t wheel) const;
+    /// How far the clutch of a running gear change engages (1 with none).
+    float GetGearClutch() const;
+    int32_t GetGear() const { return record.gear; }
     /// The entry, 0 without a bound block or out of range.
     float Param(int32_t entry) const;
     const PedalValues& Pedals() const { return pedals; }
@@ -201,8 +267,8 @@ public:
         Vec4f secondReference{0.0f, 0.0f, 0.0f, 1.0f};
         /// The body contact material's terms beside the body's own material (terms 1, 2 and 5).
         float materialTerms[5] = {};
-        /// Stand-in for the wheel contacts' ground loads until the wheels are built on the body.
-        float wheelLoad[kWheelSlots] = {};
+        /// The probe of each wheel (−1: the wheel has no contact record).
+        int32_t wheelProbe[kWheelSlots] = {-1, -1, -1, -1, -1, -1};
         /// The probe ran in the last step (what the drive trace shows).
         uint8_t probedThisStep = 0;
         /// The camera query answered a viewer position.
@@ -221,6 +287,25 @@ public:
 
 private:
     void ApplyClamps();
+    void HoldDriveLineEntries();
+    void BuildWheelContacts();
+    void UpdateWheelCoefficients();
+    void ApplyAntiRoll();
+    void UpdateWheelStepData(float dt);
+    void UpdateGearbox(float dt);
+    int32_t ChooseGear();
+    void UpdateEngineThrottle(float dt);
+    void UpdateBoostMultiplier();
+    void UpdateAntiLock(float dt);
+    void UpdateShownEngineSpeed(float dt);
+    /// How many driven wheels slide (slip ratio of at least 1, an unloaded wheel counting).
+    int32_t CountSlidingDriven(int32_t& driven) const;
+    /// The mean slip ratio of the driven wheels, an unloaded wheel counting 1.
+    float MeanDrivenSlip(bool clampEach) const;
+    /// The wheel's heading in the body frame (the left and right front directions for the
+    /// front wheels).
+    Vec3f WheelHeadingOf(int32_t wheel) const;
+    ContactProbe* WheelProbe(int32_t wheel);
     void SetBodyMaterial();
     void AllocateRotors();
     void ReadControls();

@@ -76,7 +76,10 @@ void IT_Dyn_VehicleMove_G::ReadControls()
 
 void IT_Dyn_VehicleMove_G::BeginStep(MotionState& motion, float dt)
 {
-    (void)dt;
+    // The block gives the wheels' springs, dampers and grip per unit of the vehicle's mass (the
+    // ground reaction on a wheel multiplies its friction by the mass again): the body's soft
+    // contacts are scaled by it.
+    contactForceScale = mass;
     record.speed = VehicleSpeedOf(motion.velocity);
     record.forwardSpeed = Vec3f::Dot(motion.velocity.Xyz(), Quat::RotateVector(motion.orientation, Vec3f(0, 0, 1)));
     float spin = 0.0f;
@@ -103,8 +106,7 @@ void IT_Dyn_VehicleMove_G::BeginStep(MotionState& motion, float dt)
     pedals = ComputePedals(GatherPedalInputs());
     if (pedals.boostRequest)
         record.boostRequested = 1;
-    // Until the engine is built the engine throttle is the throttle pedal.
-    record.engineThrottle = pedals.throttle;
+    UpdateGearbox(dt);
 
     VehicleServices* services = VehicleServices::Current();
     float replicated = 0.0f;
@@ -113,9 +115,14 @@ void IT_Dyn_VehicleMove_G::BeginStep(MotionState& motion, float dt)
     if (record.hasLocalPlayer != 0 && services != nullptr && services->GetNetworkTimes(*this, replicated, current))
         velocityTimeFactor = NetworkTimeFactor(replicated, current);
 
-    for (int32_t w = 0; w < kWheelSlots; ++w)
-        if (ownerAgent != nullptr)
-            ownerAgent->wheelContactFlags[w] &= ~1u;
+    // Until the steering splits them, both front wheels head where the front is steered.
+    record.leftFront = record.rightFront = record.frontSteered;
+    UpdateEngineThrottle(dt);
+    UpdateBoostMultiplier();
+    for (int32_t w = 0; w < static_cast<int32_t>(record.wheelCount); ++w)
+        if (ContactProbe* probe = WheelProbe(w))
+            probe->flags &= ~1u;
+    UpdateAntiLock(dt);
     record.firstReference = Vec4f(0.0f, -Param(9), 0.0f, 1.0f);
 
     if (ownerAgent == nullptr || ownerAgent->isRemote == 0) {
@@ -138,6 +145,7 @@ void IT_Dyn_VehicleMove_G::ApplyExternalForces()
     }
     // The body's weight; the extra gravity and down-force of the parameter block add to it.
     AddForce(gravity * mass);
+    ApplyAntiRoll();
     if (ownerAgent != nullptr)
         for (uint32_t w = 0; w < record.wheelCount; ++w)
             record.deepestWaterDepth = std::max(record.deepestWaterDepth, ownerAgent->wheelWaterDepth[w]);
@@ -161,7 +169,7 @@ void IT_Dyn_VehicleMove_G::UpdateDirt(float dt)
         return;
     float weight = 0.0f;
     for (uint32_t w = 0; w < record.wheelCount; ++w)
-        weight += ownerAgent->wheelSurface[w].dirtWeight;
+        weight += ownerAgent->wheelSurface[w][WheelSurface::kDirtWeight];
     weight /= static_cast<float>(record.wheelCount);
     AddDamageValues(dirt, dt * (record.speed - Param(593)) * weight * Param(594));
     ReduceDamageValues(dirt, Param(595) * dt, kDirtFloor);
@@ -221,7 +229,10 @@ void IT_Dyn_VehicleMove_G::ApplyForces(MotionState& motion, float dt)
     UpdateBoostGauge(dt);
     DampNormal(record.smoothedNormal, record.probedNormal, kNormalDamping, dt);
     DampNormal(record.slowNormal, record.probedNormal, kSlowNormalDamping, dt);
+    UpdateWheelCoefficients();
 
+    UpdateWheelStepData(dt);
+    UpdateShownEngineSpeed(dt);
     HandOver(dt, motion);
     record.detachCooldown -= dt;
     VehicleServices* services = VehicleServices::Current();
@@ -241,18 +252,6 @@ void IT_Dyn_VehicleMove_G::HandOver(float dt, const MotionState& motion)
     MVehicle_G* owner = ownerAgent;
     if (owner == nullptr)
         return;
-    float load = 0.0f;
-    int32_t driven = 0;
-    for (uint32_t w = 0; w < record.wheelCount; ++w) {
-        owner->wheelHeading[w] = record.wheelHeading[w];
-        const int32_t r = record.wheelRotor[w];
-        owner->wheelSpinRate[w] = r >= 0 ? motion.extraRates[r] : 0.0f;
-        if (Param(w == 0 || w == 2 ? 45 : 46) > 0.0f) {
-            load += record.wheelLoad[w];
-            ++driven;
-        }
-    }
-    record.meanDrivenLoad = driven > 0 ? load / static_cast<float>(driven) : 0.0f;
     owner->moverStepped = 1;
 
     const bool disabled = record.wreckState != kIntact || record.drowned != 0;

@@ -13,11 +13,30 @@
 // The vehicle's agent and the manager of the vehicles in their least form. Created by the
 // class manager; main thread.
 
-/// What a wheel's driving surface gives the vehicle; in its least form the two terms the mover
-/// reads: the dirt weight (term 23) and the roughness (term 25).
+/// What a wheel's driving surface gives the vehicle: 31 terms, 0 to 7 the dry values of eight
+/// properties, 8 to 15 their wet values, 16 to 23 the current mix, 24 to 30 the properties that
+/// do not depend on wetness. The mover reads the mix and 24 to 30 through the names below. Until
+/// the ground is sampled a wheel holds the default: terms 0, 1, 4, 8, 9, 12, 16, 17 and 20 at 1.
 struct WheelSurface {
-    float dirtWeight = 0.0f;
-    float roughness = 0.0f;
+    static constexpr int32_t kTerms = 31;
+    static constexpr int32_t kStaticGrip = 16;
+    static constexpr int32_t kSlidingGrip = 17;
+    static constexpr int32_t kSaturation = 18;
+    static constexpr int32_t kRollingResistance = 19;
+    static constexpr int32_t kWeightA = 20;
+    static constexpr int32_t kWeightB = 21;
+    static constexpr int32_t kSideDrag = 22;
+    static constexpr int32_t kDirtWeight = 23;
+    static constexpr int32_t kBumpAmplitude = 24;
+    static constexpr int32_t kRoughness = 25;
+    static constexpr int32_t kBumpHeight = 26;
+    static constexpr int32_t kBoostFactor = 27;
+    static constexpr int32_t kHardness = 30;
+
+    float terms[kTerms] = {1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1};
+
+    float operator[](int32_t i) const { return terms[i]; }
+    float& operator[](int32_t i) { return terms[i]; }
 };
 
 /// A vehicle's agent: it lends its parameter block to the vehicle mover and receives the pose
@@ -46,6 +65,17 @@ public:
     /// The update while the physics is paused; in its least form it counts them.
     void UpdatePaused() { ++pausedUpdates; }
 
+    /// The wheel's mounting offset from the block: entries 56 to 58 for wheel 0, 59 to 61 for
+    /// wheel 1, the same with x negated for wheel 2 and for wheels 3 to 5; another number leaves
+    /// out untouched.
+    void GetWheelParamOffset(int32_t wheel, Vec3f& out) const
+    {
+        if (wheel < 0 || wheel >= kWheelSlots)
+            return;
+        const float* o = params + (wheel == 0 || wheel == 2 ? 56 : 59);
+        out = Vec3f(wheel < 2 ? o[0] : -o[0], o[1], o[2]);
+    }
+
     /// The vehicle parameter block (entry i read by number from 0); the mover reads it in place.
     float params[kParamCount] = {};
     ZoneValueSet damage[3];
@@ -61,11 +91,16 @@ public:
     float lean = 0.0f;
     float engineSpeed = 1000.0f;
     float engineLoad = 0.0f;
-    /// Per wheel, in wheel order: heading, spin rate, shown compression, contact flag word, water
-    /// depth, driving surface and rest position (body space).
+    /// Per wheel, in wheel order: heading, spin rate (radians per second, positive rolls forward),
+    /// shown compression and the previous step's, the x distance from the physics mount to the
+    /// rest position, contact flag word, water depth, driving surface and its 18 kind shares
+    /// (kind 0 tarmac), rest position (body space).
     Vec3f wheelHeading[kWheelSlots] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
     float wheelSpinRate[kWheelSlots] = {};
     float wheelCompression[kWheelSlots] = {};
+    float wheelPrevCompression[kWheelSlots] = {};
+    float wheelSideOffset[kWheelSlots] = {};
+    float wheelSurfaceShares[kWheelSlots][18] = {{1}, {1}, {1}, {1}, {1}, {1}};
     uint32_t wheelContactFlags[kWheelSlots] = {};
     float wheelWaterDepth[kWheelSlots] = {};
     WheelSurface wheelSurface[kWheelSlots];

@@ -1,5 +1,7 @@
 #include "tools/vehicles/VehicleDrive.h"
 
+#include "engine/collision/ColTriangle.h"
+#include "engine/scene/GroupEnvironment.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleClasses.h"
@@ -15,21 +17,86 @@ namespace {
 
 constexpr Handle_Z kDrivePlayerMove{0x101};
 
-/// A vehicle of the drive: its ground probe also finds the scene's floors and block tops, which
-/// stand for the world's objects of the game.
+/// The height of a slope line's floor under the point, or false when the point is off it.
+bool SlopeHeightAt(const VehicleDriveScript::Slope& slope, const Vec3f& point, float& height)
+{
+    const float angle = slope.degrees * 0.017453292f;
+    const float depth = slope.half * std::cos(angle);
+    if (std::fabs(point.x) > slope.half || std::fabs(point.z) > depth)
+        return false;
+    height = point.z * std::tan(angle);
+    return true;
+}
+
+Vec3f SlopeNormal(const VehicleDriveScript::Slope& slope)
+{
+    const float angle = slope.degrees * 0.017453292f;
+    return Vec3f(0.0f, std::cos(angle), -std::sin(angle));
+}
+
+/// The sandbox's world with the drive's slopes beside its floors and blocks.
+class DriveWorld : public SandboxWorld {
+public:
+    explicit DriveWorld(const VehicleDriveScript& script) : SandboxWorld(script.scene)
+    {
+        for (const VehicleDriveScript::Slope& slope : script.slopes) {
+            const float angle = slope.degrees * 0.017453292f;
+            const float a = slope.half;
+            const float z = a * std::cos(angle);
+            const float y = a * std::sin(angle);
+            AddSlopeTriangle(Vec3f(-a, -y, -z), Vec3f(-a, y, z), Vec3f(a, y, z));
+            AddSlopeTriangle(Vec3f(-a, -y, -z), Vec3f(a, y, z), Vec3f(a, -y, -z));
+        }
+    }
+    bool GatherGroupEnvironment(const Vec3f& centre, float radius) override
+    {
+        const bool any = SandboxWorld::GatherGroupEnvironment(centre, radius);
+        GroupEnvironment& env = GetEnvironment();
+        for (const EnvironmentTriangle& t : slopes)
+            env.triangles.push_back(t);
+        return any || !slopes.empty();
+    }
+
+private:
+    void AddSlopeTriangle(const Vec3f& a, const Vec3f& b, const Vec3f& c)
+    {
+        EnvironmentTriangle& t = slopes.emplace_back();
+        SetColTriangleVertices(t.triangle, Vec4f(a, 1.0f), Vec4f(b, 1.0f), Vec4f(c, 1.0f));
+    }
+
+    std::vector<EnvironmentTriangle> slopes;
+};
+
+/// A vehicle of the drive: its ground probe also finds the scene's floors, slopes and block tops,
+/// which stand for the world's objects of the game, and its wheel mounts are its text's "wheel"
+/// lines, which stand for the physics object's named spheres.
 class DriveVehicle : public IT_Dyn_VehicleMove_G {
 public:
-    explicit DriveVehicle(const SandboxScene& scene) : scene(scene) {}
+    DriveVehicle(const VehicleDriveScript& script, const VehicleParamText& text) : script(script), text(text) {}
+    bool FindWheelMount(int32_t wheel, Sphere& out) override
+    {
+        if (wheel < 0 || wheel >= VehicleParamText::kWheelSlots || text.wheelMounted[wheel] == 0)
+            return false;
+        out = Sphere{text.wheelMounts[wheel], text.mountRadius[wheel]};
+        return true;
+    }
     void ProbeVehicleGround(const Vec3f& point, float& height, Vec3f& normal) override
     {
         IT_Dyn_VehicleMove_G::ProbeVehicleGround(point, height, normal);
         const float top = point.y + 0.25f;
-        for (const SandboxScene::Floor& f : scene.floors)
+        for (const SandboxScene::Floor& f : script.scene.floors)
             if (std::fabs(point.x) <= f.half && std::fabs(point.z) <= f.half && f.height <= top && f.height > height) {
                 height = f.height;
                 normal = Vec3f(0.0f, 1.0f, 0.0f);
             }
-        for (const SandboxScene::Block& b : scene.blocks) {
+        for (const VehicleDriveScript::Slope& slope : script.slopes) {
+            float y = 0.0f;
+            if (SlopeHeightAt(slope, point, y) && y <= top && y > height) {
+                height = y;
+                normal = SlopeNormal(slope);
+            }
+        }
+        for (const SandboxScene::Block& b : script.scene.blocks) {
             const Vec3f half = b.size * 0.5f;
             const float y = b.position.y + half.y;
             if (std::fabs(point.x - b.position.x) <= half.x && std::fabs(point.z - b.position.z) <= half.z &&
@@ -41,7 +108,8 @@ public:
     }
 
 private:
-    const SandboxScene& scene;
+    const VehicleDriveScript& script;
+    const VehicleParamText& text;
 };
 
 /// The drive's game module: one local player, whose controls are the player vehicle's pad.
@@ -100,7 +168,7 @@ void SetUpCar(DriveCar& car, const VehicleParamText& text, const VehicleDriveScr
         owner.params[i] = text.block[static_cast<size_t>(i)];
     for (int32_t w = 0; w < MVehicle_G::kWheelSlots; ++w) {
         owner.wheelRest[w] = text.wheelMounts[w];
-        owner.wheelSurface[w].dirtWeight = script.dirtWeight;
+        owner.wheelSurface[w][WheelSurface::kDirtWeight] = script.dirtWeight;
     }
     owner.isPlayerVehicle = car.desc->player ? 1 : 0;
     DriveVehicle& body = *car.body;
@@ -180,9 +248,18 @@ void AppendCarRow(std::string& out, int32_t frame, float time, const DriveCar& c
     const ZoneValueSet& dirt = o.damage[MVehicle_G::kDirtSet];
     for (float z : dirt.zones)
         AppendDriveRow(out, "%.4f,", D(z));
-    AppendDriveRow(out, "%.4f,%d,%.4f,%.4f,%.4f,%d,%.1f,%.3f,%.3f,%.3f\n", D(player ? gauge.level : 0.0f),
+    AppendDriveRow(out, "%.4f,%d,%.4f,%.4f,%.4f,%d,%.1f,%.3f,%.3f,%.3f,", D(player ? gauge.level : 0.0f),
                    player ? gauge.locked : 0, D(o.position.x), D(o.position.y), D(o.position.z), o.placed,
                    D(o.engineSpeed), D(o.engineLoad), D(o.steering), D(o.lean));
+    AppendDriveRow(out, "%d,%d,%.3f,%.1f,%.1f,%.1f,%.3f,%.3f", r.gear, r.targetGear, D(b.GetGearClutch()),
+                   D(b.GetEngineRpm()), D(r.shownEngineSpeed), D(r.soundEngineSpeed), D(r.engineThrottle),
+                   D(r.traction));
+    for (int32_t w = 0; w < IT_Dyn_VehicleMove_G::kWheelSlots; ++w) {
+        const float slip = b.GetWheelSlipRatio(w);
+        AppendDriveRow(out, ",%.4f,%.3f,%u,%.3f,%.3f", D(b.GetWheelLoad(w)), D(slip > 99999.0f ? 99999.0f : slip),
+                       o.wheelContactFlags[w], D(b.GetWheelRotorSpeed(w)), D(r.antiLock[w]));
+    }
+    out += '\n';
 }
 
 } // namespace
@@ -190,7 +267,7 @@ void AppendCarRow(std::string& out, int32_t frame, float time, const DriveCar& c
 std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<VehicleParamText>& texts,
                             GenWorldTerrain_Z* terrain)
 {
-    SandboxWorld world(script.scene);
+    DriveWorld world(script);
     world.SetGeneratedWorld(terrain);
     DriveServices services;
     ScopedVehicleServices installed(services);
@@ -199,7 +276,7 @@ std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<
     for (size_t i = 0; i < script.vehicles.size(); ++i) {
         DriveCar& car = cars.emplace_back();
         car.desc = &script.vehicles[i];
-        car.body = &bodies.emplace_back(script.scene);
+        car.body = &bodies.emplace_back(script, texts[i]);
         if (car.desc->player)
             services.playerPad = &car.owner.padRecord;
         SetUpCar(car, texts[i], script, script.scene.waterLevel);
@@ -210,7 +287,12 @@ std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<
         "frame,time,vehicle,px,py,pz,qx,qy,qz,qw,speed,forwardspeed,brakeside,forward,handbrake,combined,clutch,"
         "brake,throttle,steering,lean,boost,holdbrake,probe,groundy,nx,ny,nz,dirt0,dirt1,dirt2,dirt3,dirt4,dirt5,"
         "dirt6,dirt7,dirt8,dirt9,gauge,gaugelocked,refx,refy,refz,placed,enginespeed,engineload,shownsteer,"
-        "shownlean\n";
+        "shownlean,gear,targetgear,gearclutch,rpm,shownrpm,soundrpm,enginethrottle,traction";
+    for (int32_t w = 0; w < IT_Dyn_VehicleMove_G::kWheelSlots; ++w) {
+        const std::string n = std::to_string(w);
+        out += ",compression" + n + ",slip" + n + ",contact" + n + ",spin" + n + ",antilock" + n;
+    }
+    out += '\n';
     size_t next = 0;
     for (int32_t frame = 1; frame <= script.scene.frameCount; ++frame) {
         for (DriveCar& car : cars)

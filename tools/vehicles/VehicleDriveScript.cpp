@@ -95,6 +95,13 @@ bool VehicleDriveScript::Parse(std::string_view text, VehicleDriveScript& out, s
                 script.genworld = words[1];
             else
                 what = "genworld needs a world text";
+        } else if (key == "slope") {
+            Slope slope;
+            if (words.size() != 3 || !ReadToolFloat(words[1], slope.degrees) || !ReadToolFloat(words[2], slope.half) ||
+                slope.degrees <= -90.0f || slope.degrees >= 90.0f || slope.half <= 0.0f)
+                what = "slope needs DEGREES between -90 and 90 and a HALF size above 0";
+            else
+                script.slopes.push_back(slope);
         } else if (key == "dirt") {
             if (words.size() != 2 || !ReadToolFloat(words[1], script.dirtWeight) || script.dirtWeight < 0.0f)
                 what = "dirt needs a weight from 0";

@@ -15,6 +15,8 @@
 ///                                                 beside the scene) at X Y Z, turned HEADING
 ///                                                 degrees about up; "player": the local player's
 ///     genworld WORLD.txt                          a world text as worldtool reads it
+///     slope DEGREES HALF                          a square floor of HALF about the origin,
+///                                                 tilted DEGREES about x (rising toward +z)
 ///     dirt WEIGHT                                 the dirt weight of every wheel's ground
 ///     at T NAME [accel A] [brake B] [steer S] [handbrake 0|1] [boost 0|1] [lean L]
 ///                                                 from time T on, the named vehicle's controls
@@ -43,7 +45,13 @@ struct VehicleDriveScript {
         bool respawn = false;
     };
 
+    struct Slope {
+        float degrees = 0.0f;
+        float half = 0.0f;
+    };
+
     SandboxScene scene;
+    std::vector<Slope> slopes;
     std::vector<Vehicle> vehicles;
     std::vector<Control> controls;   ///< in time order (stable)
     std::string genworld;

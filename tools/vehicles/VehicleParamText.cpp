@@ -55,12 +55,14 @@ bool ParamLine(const std::vector<std::string>& words, VehicleParamText& text, st
         }
     } else if (words[0] == "wheel") {
         int32_t n = -1;
-        float v[3] = {};
-        if (words.size() != 5 || !ReadParamIndex(words[1], n) || n < 0 || n >= VehicleParamText::kWheelSlots ||
-            !ReadToolFloat(words[2], v[0]) || !ReadToolFloat(words[3], v[1]) || !ReadToolFloat(words[4], v[2])) {
-            what = "wheel needs a wheel 0 to 5 and three numbers";
+        float v[4] = {};
+        if ((words.size() != 5 && words.size() != 6) || !ReadParamIndex(words[1], n) || n < 0 ||
+            n >= VehicleParamText::kWheelSlots || !ReadToolFloat(words[2], v[0]) || !ReadToolFloat(words[3], v[1]) ||
+            !ReadToolFloat(words[4], v[2]) || (words.size() == 6 && (!ReadToolFloat(words[5], v[3]) || v[3] < 0.0f))) {
+            what = "wheel needs a wheel 0 to 5, three numbers and a radius from 0";
         } else {
             text.wheelMounts[n] = Vec3f(v[0], v[1], v[2]);
+            text.mountRadius[n] = v[3];
             text.wheelMounted[n] = 1;
         }
     } else {

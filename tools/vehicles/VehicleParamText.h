@@ -12,7 +12,9 @@
 ///     VehiclePP 0 MESHNAME        the vehicle's mesh name
 ///     VehiclePP INDEX VALUE       entry INDEX − 1 of the block (INDEX 1 to 677)
 ///     EndOfVehiclePP              ends the vehicle (nothing after it is read)
-///     wheel N X Y Z               the mount of wheel N (0 to 5) in the body frame
+///     wheel N X Y Z [RADIUS]      the physics mount of wheel N (0 to 5) in the body frame, with
+///                                 its probe radius (0 when left out), as the body object's
+///                                 "DYN_FL" ... spheres give it
 ///
 /// Entries 3 to 5 (lines 4 to 6) are the body box's half extents and 6 to 8 (lines 7 to 9) its
 /// centre, 10 and 11 (lines 11, 12) the centre of mass.
@@ -23,6 +25,7 @@ struct VehicleParamText {
     std::string mesh;
     std::vector<float> block = std::vector<float>(kEntryCount, 0.0f);
     Vec3f wheelMounts[kWheelSlots];
+    float mountRadius[kWheelSlots] = {};
     uint8_t wheelMounted[kWheelSlots] = {};
 
     /// False with error (">? line N: ..." naming the word) on a line that is not understood, a

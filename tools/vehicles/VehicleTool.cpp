@@ -4,11 +4,15 @@
 #include "engine/io/UnPack_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/physics/ColTriangleCache_Z.h"
+#include "game/vehicles/VehicleDriveLine.h"
+#include "game/vehicles/VehicleGrip.h"
 #include "tools/vehicles/VehicleDrive.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldText.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,6 +23,9 @@ const char* const kVehicleToolUsage =
     "usage: vehicletool params TEXT [--packed OUT]\n"
     "       vehicletool params --unpack FILE\n"
     "       vehicletool drive SCENE [OUT.csv]\n"
+    "       vehicletool gearbox TEXT SPEED\n"
+    "       vehicletool torque TEXT RPM...\n"
+    "       vehicletool coeffs TEXT SPEED BRAKE HANDBRAKE TARMAC\n"
     "params: turns a parameter text (\"VehiclePP INDEX VALUE\" lines, entry i on index i + 1;\n"
     "  \"VehiclePP 0 MESH\", \"EndOfVehiclePP\", \"wheel N X Y Z\" mounts) into the 677-float block\n"
     "  and prints its non-zero entries and packed size; --packed writes the packed block to OUT;\n"
@@ -31,7 +38,13 @@ const char* const kVehicleToolUsage =
     "  dirt WEIGHT                                dirt weight of every wheel's ground\n"
     "  at T NAME [accel A] [brake B] [steer S] [handbrake 0|1] [boost 0|1] [lean L]\n"
     "  at T NAME respawn\n"
-    "  The vehicle's body box is entries 3-5 (half extents) and 6-8 (centre), its mass entry 1.\n";
+    "  The vehicle's body box is entries 3-5 (half extents) and 6-8 (centre), its mass entry 1.\n"
+    "gearbox: per gear (R reverse, N neutral, then 1 up) at SPEED metres per second: the total ratio,\n"
+    "  the gear factor, the engine speed (rpm) and the wheel torque; the wheels are the text's 'wheel'\n"
+    "  lines up to the count of entry 44.\n"
+    "torque: the engine's torque at each RPM.\n"
+    "coeffs: the grip inputs of a step at SPEED (m/s) with BRAKE and HANDBRAKE (0 to 1) and the\n"
+    "  wheels' mean TARMAC share: s, q, u, w, beta, the braking share and the front and rear grip.\n";
 
 namespace {
 
@@ -199,6 +212,98 @@ int Drive(const std::vector<std::string>& args, std::string& out, std::string& e
     return 0;
 }
 
+/// The words from first on as numbers; false with the line to print on a word that is not one.
+bool ReadNumbers(const std::vector<std::string>& args, size_t first, std::vector<float>& out, std::string& err)
+{
+    for (size_t i = first; i < args.size(); ++i) {
+        float value = 0.0f;
+        if (!ReadToolFloat(args[i], value)) {
+            err = ">? vehicletool: \"" + args[i] + "\" is not a number\n";
+            return false;
+        }
+        out.push_back(value);
+    }
+    return true;
+}
+
+void AppendLine(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void AppendLine(std::string& out, const char* format, ...)
+{
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    out += line;
+}
+
+/// The wheels the text mounts, up to the count of entry 44.
+uint32_t MountedWheels(const VehicleParamText& text)
+{
+    const float wanted = std::floor(text.block[44] + 0.5f);
+    uint32_t count = 0;
+    for (int32_t w = 0; w < VehicleParamText::kWheelSlots && static_cast<float>(w) < wanted; ++w)
+        if (text.wheelMounted[w] != 0)
+            ++count;
+    return count;
+}
+
+int Gearbox(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    std::vector<float> speed;
+    VehicleParamText text;
+    if (args.size() != 3 || !ReadNumbers(args, 2, speed, err) || !ReadAndParse(args[1], text, err)) {
+        if (err.empty())
+            err = kVehicleToolUsage;
+        return 2;
+    }
+    const float* p = text.block.data();
+    const float radius = MeanDrivenRadius(p, MountedWheels(text));
+    AppendLine(out, "gears %d, mean driven radius %.4g\n", ForwardGearCount(p), static_cast<double>(radius));
+    for (int32_t gear = -1; gear <= ForwardGearCount(p); ++gear) {
+        const float ratio = TotalGearRatio(p, gear);
+        const float rpm = radius > 0.0f ? speed[0] * 60.0f / (radius * 6.2831855f) * ratio : 0.0f;
+        const std::string name = gear < 0 ? "R" : (gear == 0 ? "N" : std::to_string(gear));
+        AppendLine(out, "%s ratio %.4g factor %.4g rpm %.1f torque %.4g\n", name.c_str(), static_cast<double>(ratio),
+                   static_cast<double>(GearFactor(p, gear)), static_cast<double>(rpm),
+                   static_cast<double>(WheelTorqueAtSpeed(p, gear, speed[0], radius)));
+    }
+    return 0;
+}
+
+int Torque(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    std::vector<float> rpms;
+    VehicleParamText text;
+    if (args.size() < 3 || !ReadNumbers(args, 2, rpms, err) || !ReadAndParse(args[1], text, err)) {
+        if (err.empty())
+            err = kVehicleToolUsage;
+        return 2;
+    }
+    for (float rpm : rpms)
+        AppendLine(out, "rpm %.1f torque %.6g\n", static_cast<double>(rpm),
+                   static_cast<double>(EngineTorqueAt(text.block.data(), rpm)));
+    return 0;
+}
+
+int Coeffs(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    std::vector<float> v;
+    VehicleParamText text;
+    if (args.size() != 6 || !ReadNumbers(args, 2, v, err) || !ReadAndParse(args[1], text, err)) {
+        if (err.empty())
+            err = kVehicleToolUsage;
+        return 2;
+    }
+    const GripInputs g = ComputeGripInputs(text.block.data(), v[0], v[1], v[2], v[3]);
+    AppendLine(out, "s %.6g\nq %.6g\nu %.6g\nw %.6g\nbeta %.6g\nbraking %.6g\nfront %.6g\nrear %.6g\n",
+               static_cast<double>(g.s), static_cast<double>(g.q), static_cast<double>(g.u), static_cast<double>(g.w),
+               static_cast<double>(g.beta), static_cast<double>(g.brakeShare), static_cast<double>(g.frontGrip),
+               static_cast<double>(g.rearGrip));
+    return 0;
+}
+
 } // namespace
 
 int RunVehicleTool(const std::vector<std::string>& args, std::string& out, std::string& err)
@@ -211,6 +316,12 @@ int RunVehicleTool(const std::vector<std::string>& args, std::string& out, std::
         return Params(args, out, err);
     if (!args.empty() && args[0] == "drive")
         return Drive(args, out, err);
+    if (!args.empty() && args[0] == "gearbox")
+        return Gearbox(args, out, err);
+    if (!args.empty() && args[0] == "torque")
+        return Torque(args, out, err);
+    if (!args.empty() && args[0] == "coeffs")
+        return Coeffs(args, out, err);
     err = kVehicleToolUsage;
     return 2;
 }

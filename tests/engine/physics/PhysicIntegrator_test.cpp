@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,6 +77,33 @@ TEST(PhysicIntegrator, SpeedAndAngularSpeedOfSixtyAreClampedToFifty)
     IntegrateBodies(bodies, 1, 0.01f, 0.01f);
     EXPECT_FLOAT_EQ(body.state.velocity.x, 50.0f);
     EXPECT_FLOAT_EQ(body.state.angularVelocity.z, 50.0f);
+}
+
+/// A body with one rotating part pushed past its limit of 1 by every force evaluation.
+class RotorBody : public ForcedBody {
+public:
+    void AfterAccelerations() override { state.extraAccelerations[0] = 100.0f; }
+    void ClampRotorSpeeds() override
+    {
+        ++clamps;
+        state.extraRates[0] = std::min(state.extraRates[0], 1.0f);
+    }
+    int clamps = 0;
+};
+
+TEST(PhysicIntegrator, RotorSpeedsAreClampedAfterEveryVelocityAdvanceOfEveryMode)
+{
+    // Velocity advances of one substep: one per stage (the predictor-correctors have two).
+    const int advances[] = {1, 1, 1, 1, 2, 2, 2, 0};
+    for (int32_t mode = 0; mode <= 7; ++mode) {
+        RotorBody body;
+        FreeBody(body, mode);
+        body.state.extraCount = 1;
+        PhysicObj_Z* bodies[] = {&body};
+        IntegrateBodies(bodies, 1, 0.1f, 0.1f);
+        EXPECT_EQ(body.clamps, advances[mode]) << "mode " << mode;
+        EXPECT_LE(body.state.extraRates[0], 1.0f) << "mode " << mode;
+    }
 }
 
 TEST(PhysicIntegrator, AHeldBodyDoesNotAdvance)

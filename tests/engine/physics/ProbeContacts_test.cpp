@@ -100,6 +100,7 @@ TEST_F(ProbeContactsTest, AProbesGroundDepthIsCappedAtOneAndAHalfPlusTheOffsetUn
         ASSERT_EQ(found.size(), 1u) << k.simple;
         EXPECT_FLOAT_EQ(found[0]->depth, k.depth) << k.simple << " " << k.offset;
         EXPECT_EQ(found[0]->probe, &b.probes[0]);
+        EXPECT_EQ(found[0]->generatedGround, 1) << "the collision hook tells the ground by this mark";
         EXPECT_FLOAT_EQ(b.probes[0].largestDepth, k.depth);
     }
 }
@@ -116,6 +117,7 @@ TEST_F(ProbeContactsTest, WithoutAGeneratedGroundAProbeFeelsOnlyTheEnvironment)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_NEAR(found[0]->depth, 0.25f, 1e-3f);
     EXPECT_NEAR(found[0]->normal.y, 1.0f, 1e-6f);
+    EXPECT_EQ(found[0]->generatedGround, 0);
     EXPECT_EQ(b.contacts.empty() ? 0u : b.contacts[0].key, 7u);
 }
 

@@ -183,12 +183,12 @@ TEST_F(ChangeLevelFlowTest, AFallVolumeClampsAPlayerMoversFall)
     Handle_Z moveHandle = classes->NewObjectAutoName("PlayerMove_G");
     auto* move = dynamic_cast<PlayerMove_G*>(moveHandle.Get());
     ASSERT_NE(move, nullptr);
-    move->accumulated[0] = {1.0f, 1.0f, 1.0f};
+    move->motionVectors[0] = {1.0f, 1.0f, 1.0f};
     CreatureVolumeMover& mover = *move;
     mover.SetVelocityClamped({2.0f, -12.0f, 0.0f});
     mover.ClearMotionAccumulators();
     EXPECT_FLOAT_EQ(move->velocity.y, CreatureVolumeMover::kLowestFallSpeed);
-    EXPECT_EQ(move->accumulated[0].x, 0.0f);
+    EXPECT_EQ(move->motionVectors[0].x, 0.0f);
     mover.MovementFlags() |= CreatureVolumeMover::kFalling;
     EXPECT_NE(move->moveFlags & CreatureVolumeMover::kFalling, 0u);
 }

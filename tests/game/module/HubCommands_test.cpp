@@ -1,7 +1,9 @@
 #include "game/module/HubCommands.h"
 
+#include "engine/agents/CameraAgent_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "game/agents/VolumeAgents.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
@@ -228,4 +230,16 @@ TEST_F(HubCareerTest, APlayerMakesItsInGameLayerWithItsRacePageWhenItJoinsTheWor
     const Handle_Z first = agent->inGameLayer;
     agent->AddToWorld(shown->GetHandle());
     EXPECT_EQ(agent->inGameLayer, first) << "one layer for the player's life";
+}
+
+TEST_F(HubCareerTest, APlayersMoverJoinsItsSlotWhereTheCameraFollowsItAndRunsWithThePlayerMovers)
+{
+    Agent_Z* player = AddPlayer(*shown, {0.0f, 0.0f, 0.0f});
+    auto* agent = Get<Player_G>(player->GetHandle());
+    ASSERT_NE(agent, nullptr);
+    auto* move = Get<ObjectMove_Z>(agent->GetMove());
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(shown->GetTarget(0), agent->GetMove());
+    EXPECT_EQ(Get<CameraAgent_Z>(shown->GetCameraAgent(0))->GetTarget(), agent->GetMove());
+    EXPECT_EQ(move->GetGroup(), kGroupPlayer);
 }

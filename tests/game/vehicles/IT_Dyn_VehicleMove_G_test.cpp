@@ -58,6 +58,22 @@ public:
     WeatherManager_G weather;
 };
 
+/// A mover whose body object has the first `mounts` wheel spheres of a car: radius 0.35, the
+/// left wheels at x = −0.8, the front ones at z = 1.3.
+class MountedMover : public IT_Dyn_VehicleMove_G {
+public:
+    bool FindWheelMount(int32_t wheel, Sphere& out) override
+    {
+        if (wheel >= mounts)
+            return false;
+        const bool left = wheel == 0 || wheel == 1 || wheel == 4;
+        const bool front = wheel == 0 || wheel == 2;
+        out = Sphere{Vec3f(left ? -0.8f : 0.8f, -0.2f, front ? 1.3f : (wheel >= 4 ? 0.0f : -1.3f)), 0.35f};
+        return true;
+    }
+    int32_t mounts = 6;
+};
+
 class VehicleMoveTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,7 +111,7 @@ protected:
 
     FakeVehicleServices services;
     MVehicle_G owner;
-    IT_Dyn_VehicleMove_G mover;
+    MountedMover mover;
 };
 
 } // namespace
@@ -225,8 +241,8 @@ TEST_F(VehicleMoveTest, DirtRisesOnDirtyGroundAndWaterWashesItToTheFloor)
 {
     MakeVehicle(false);
     for (int w = 0; w < 4; ++w) {
-        owner.wheelSurface[w].dirtWeight = 1.0f;
-        mover.record.wheelLoad[w] = 100.0f;
+        owner.wheelSurface[w][WheelSurface::kDirtWeight] = 1.0f;
+        mover.probes[static_cast<size_t>(w)].largestAxialDepth = 0.1f;
     }
     mover.state.velocity = Vec4f(0.0f, 0.0f, 10.0f, 0.0f);
     Step(0.1f);
@@ -289,4 +305,176 @@ TEST_F(VehicleMoveTest, TimeFactorComesFromTheNetworkCarOfTheLocalPlayer)
     services.netCar = false;
     Step(0.02f);
     EXPECT_FLOAT_EQ(mover.velocityTimeFactor, 1.0f);
+}
+
+TEST_F(VehicleMoveTest, WheelContactsAreBuiltFromTheMountsAndTheBlock)
+{
+    owner.params[11] = 0.5f;
+    owner.params[54] = 0.25f;
+    owner.params[55] = 0.15f;
+    owner.params[56] = 0.1f;
+    owner.params[70] = 0.5f;
+    owner.params[71] = 0.1f;
+    owner.params[74] = 0.04f;
+    owner.params[88] = 1e6f;
+    owner.params[107] = 1.2f;
+    owner.params[155] = 10.0f;
+    owner.params[630] = 1.0f;
+    owner.wheelRest[0] = Vec3f(-0.7f, 0.0f, 1.3f);
+    MakeVehicle(false);
+    ASSERT_EQ(mover.probes.size(), 4u);
+    const ContactProbe& front = mover.probes[0];
+    // Mount + the parameter offset (entry 56 for wheel 0) − the centre of mass; radius + entry 54.
+    EXPECT_FLOAT_EQ(front.localSphere.x, -0.7f);
+    EXPECT_FLOAT_EQ(front.localSphere.z, 0.8f);
+    EXPECT_FLOAT_EQ(front.localSphere.w, 0.6f);
+    EXPECT_FLOAT_EQ(mover.probes[2].localSphere.x, 0.7f);
+    EXPECT_FLOAT_EQ(front.material.softDepthLimit, 0.4f);   // at most the travel reference − 0.2
+    EXPECT_FLOAT_EQ(mover.probes[1].material.softDepthLimit, 0.1f);
+    EXPECT_FLOAT_EQ(front.material.spring, 0.04f);
+    EXPECT_FLOAT_EQ(front.material.maxForce, 1e6f);
+    EXPECT_FLOAT_EQ(front.material.frictionA.c[0], 1.2f);
+    EXPECT_FLOAT_EQ(front.material.frictionA.c[2], 0.6f);
+    EXPECT_FLOAT_EQ(front.material.frictionB.c[3], 10.0f);
+    EXPECT_EQ(front.ground, 1);
+    EXPECT_EQ(front.useAxis + front.ownSliding + front.active + front.twoAxis, 4);
+    EXPECT_EQ(front.environmentSpheres + front.simple, 0);
+    EXPECT_NEAR(owner.wheelSideOffset[0], -0.1f, 1e-6f);
+    EXPECT_EQ(mover.collisionFiltering, 1);
+
+    // Two mounts for four wheels: the count stops at the records.
+    mover.mounts = 2;
+    MakeVehicle(false);
+    EXPECT_EQ(mover.GetWheelCount(), 2u);
+    EXPECT_EQ(mover.state.extraCount, 3);
+    EXPECT_FLOAT_EQ(mover.GetWheelSlipRatio(3), 0.0f);
+}
+
+TEST_F(VehicleMoveTest, FlatGroundWithoutNoiseGetsTheIdentityTiltAndThePlainOffset)
+{
+    struct Case {
+        float speed;
+        float amplitude;
+        float bumpHeight;
+        float offset;   // bump value 0.05 × τ 0.5 + the offset
+    };
+    const Case cases[] = {
+        {1.0f, 0.0f, 0.2f, 0.025f - 0.5f * 0.2f * 0.5f},   // half the speed blend
+        {4.0f, 0.0f, 0.2f, 0.025f - 0.2f * 0.5f},           // the blend is full from 2 m/s
+        {20.0f, 1.0f, 0.2f, 0.025f - 0.5f * 0.2f},          // amplitude a = 0.5: −a × bump height
+        {20.0f, 1.0f, 1.0f, 0.025f - 0.25f},                // never below −0.25
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        MakeVehicle(false);
+        owner.params[666] = 1.0f;
+        owner.wheelSurface[0][WheelSurface::kBumpAmplitude] = c.amplitude;
+        owner.wheelSurface[0][WheelSurface::kBumpHeight] = c.bumpHeight;
+        mover.record.bumpValue[0] = 0.05f;
+        mover.record.groundContactTime[0] = 0.5f;
+        mover.state.velocity = Vec4f(0.0f, 0.0f, c.speed, 0.0f);
+        Step(0.01f);
+        const ContactMaterial& m = mover.probes[0].material;
+        EXPECT_NEAR(m.probeDepthOffset, c.offset, 1e-6f);
+        EXPECT_FLOAT_EQ(m.normalTilt.w, 1.0f);
+    }
+}
+
+TEST_F(VehicleMoveTest, AntiRollNeedsFourWheelsAndNeverPassesATenthOfGravity)
+{
+    owner.params[86] = 100.0f;
+    for (const float wheels : {3.0f, 4.0f}) {
+        owner.params[44] = wheels;
+        MakeVehicle(false);
+        mover.FirstSetup();
+        mover.gravity = Vec3f();
+        mover.probes[0].largestAxialDepth = 0.5f;
+        mover.forceSum = Vec3f();
+        mover.ApplyExternalForces();
+        EXPECT_NEAR(mover.forceSum.y, wheels < 4.0f ? 0.0f : 0.981f * mover.mass, 1e-3f) << wheels;
+    }
+}
+
+TEST_F(VehicleMoveTest, TheGroundFlagIsClearedEachStepAndReachesTheOwner)
+{
+    MakeVehicle(false);
+    PhysContact ground;
+    ground.probe = &mover.probes[1];
+    ground.generatedGround = 1;
+    PhysContact triangle;
+    triangle.probe = &mover.probes[2];
+    EXPECT_TRUE(mover.OnCollide(nullptr, ground));
+    EXPECT_TRUE(mover.OnCollide(nullptr, triangle));
+    mover.ApplyForces(mover.state, 0.01f);
+    EXPECT_EQ(owner.wheelContactFlags[1], 1u);
+    EXPECT_EQ(owner.wheelContactFlags[2], 0u);
+    mover.BeginStep(mover.state, 0.01f);
+    mover.ApplyForces(mover.state, 0.01f);
+    EXPECT_EQ(owner.wheelContactFlags[1], 0u);
+}
+
+TEST_F(VehicleMoveTest, SlipRatioIsDemandOverGripWithTheNoLoadAndNoGripCases)
+{
+    MakeVehicle(false);
+    ContactProbe& p = mover.probes[0];
+    EXPECT_FLOAT_EQ(mover.GetWheelSlipRatio(0), 1e5f);
+    p.largestAxialDepth = 0.1f;
+    EXPECT_FLOAT_EQ(mover.GetWheelSlipRatio(0), 0.0f);
+    p.ratioNumeratorSum = 3.0f;
+    p.ratioDenominatorSum = 2.0f;
+    EXPECT_FLOAT_EQ(mover.GetWheelSlipRatio(0), 1.5f);
+    EXPECT_FLOAT_EQ(mover.GetWheelSlipRatio(4), 0.0f);
+    EXPECT_TRUE(mover.IsAnyWheelOnGround());
+    EXPECT_FALSE(mover.AreAllWheelsOnGround());
+}
+
+TEST_F(VehicleMoveTest, GrippingWheelsRollWithTheGroundAndTheEngineStaysWithinItsSpeeds)
+{
+    owner.params[48] = owner.params[49] = 0.35f;
+    owner.params[52] = owner.params[53] = 1.0f;
+    owner.params[322] = 1.0f;
+    owner.params[323] = 6000.0f;
+    owner.params[324] = 800.0f;
+    MakeVehicle(false);
+    mover.state.velocity = Vec4f(0.0f, 0.0f, 5.0f, 0.0f);
+    for (ContactProbe& p : mover.probes) {
+        p.largestAxialDepth = 0.1f;
+        p.ratioNumeratorSum = 0.5f;
+        p.ratioDenominatorSum = 1.0f;
+    }
+    mover.BeginStep(mover.state, 0.01f);
+    mover.ComputeRotorTorques();
+    for (int32_t w = 0; w < 4; ++w)
+        EXPECT_FLOAT_EQ(mover.GetWheelRotorSpeed(w), 5.0f) << w;
+    // A driven wheel that slides keeps its speed and turns by its torques.
+    mover.probes[1].ratioNumeratorSum = 3.0f;
+    mover.state.extraRates[2] = 9.0f;
+    mover.ComputeRotorTorques();
+    EXPECT_FLOAT_EQ(mover.GetWheelRotorSpeed(1), 9.0f);
+
+    struct Case {
+        float idle;
+        float set;
+        float kept;
+    };
+    for (const Case& c : {Case{800.0f, 100.0f, 800.0f}, Case{300.0f, 100.0f, 500.0f}, Case{800.0f, 9000.0f, 6000.0f}}) {
+        owner.params[324] = c.idle;
+        mover.state.extraRates[0] = c.set;
+        mover.state.extraRates[2] = 100.0f;
+        mover.ClampRotorSpeeds();
+        EXPECT_FLOAT_EQ(mover.GetEngineRpm(), c.kept) << c.set;
+        EXPECT_FLOAT_EQ(mover.GetWheelRotorSpeed(1), 83.34f);
+    }
+}
+
+TEST_F(VehicleMoveTest, DriveLineEntriesThatWouldIndexOrDivideOutOfRangeAreHeldAtBinding)
+{
+    owner.params[348] = 9.0f;
+    owner.params[323] = 0.0f;
+    owner.params[324] = 900.0f;
+    owner.params[49] = 0.0f;
+    MakeVehicle(false);
+    EXPECT_FLOAT_EQ(owner.params[348], 7.0f);
+    EXPECT_FLOAT_EQ(owner.params[323], 901.0f);
+    EXPECT_GT(owner.params[49], 0.0f);
 }

@@ -339,6 +339,37 @@ TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneScriptThroughItsEnd)
     EXPECT_NE(end.find(" actions 0 current 4 playing 0 ended 1\n"), std::string::npos) << end;
 }
 
+TEST_F(ProgramEntryTest, APipedRunFindsTheRouteOnTheSampleRoadsAndReAnchorsItAsThePlayerMovesAlong)
+{
+    // The route from the first road to the second crosses the junction at (100, 0). The start of
+    // the world paused the game: once unpaused, player 0 is moved along the route, first on the
+    // first road, then onto the second; a script lets a frame pass after each move.
+    UseSampleCopy();
+    folder.Write("data/GpsDrive.tsc", "GpsRoute 20 0 175 10\nUnPause\nHelp\n"
+                                      "PlayerGotoCoord 60 0 0\nHelp\nWriteGameLog first.txt\n"
+                                      "PlayerGotoCoord 150 0 18\nHelp\nWriteGameLog second.txt\n");
+    game.arguments = {"-NullRender"};
+    game.inputText = "SouRCe GpsDrive.tsc\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    EXPECT_NE(game.out.find("GpsRoute 20.00 0.00 to 175.00 10.00 profile 6 variant 1\n"
+                            "found 1\nroads 0 1\ncost 107.185\n"),
+              std::string::npos)
+        << game.out;
+    // Each move re-anchors the route that the one search found; the second starts it on the
+    // second road.
+    const std::string first = TempFolder::Read(folder / "home/.local/share/ridgerun/first.txt");
+    EXPECT_NE(first.find("gps requests 1 searches 1 anchors 1 player 60.00 0.00\n"
+                         "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 0 1\n"),
+              std::string::npos)
+        << first;
+    const std::string second = TempFolder::Read(folder / "home/.local/share/ridgerun/second.txt");
+    EXPECT_NE(second.find("gps requests 1 searches 1 anchors 2 player 150.00 18.00\n"
+                          "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 1\n"),
+              std::string::npos)
+        << second;
+}
+
 TEST_F(ProgramEntryTest, TheSampleLevelsCutScenePlaysFromItsDefinitionWithItsCameraAndStripsThenEnds)
 {
     // The level declares its cut-scene SAMPLE; "DPlayRtc" loads it through the level's lines and

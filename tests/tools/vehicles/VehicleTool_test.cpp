@@ -2,11 +2,14 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
+#include "tools/worldtool/WorldTool.h"
 #include "tools/vehicles/VehicleDriveScript.h"
 #include "tools/vehicles/VehicleParamText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,8 +138,9 @@ TEST(VehicleTool, DriveTracesThePlayerAndTheOtherVehicle)
     EXPECT_FLOAT_EQ(Column(trace, other[0], "probe"), 1.0f);
     EXPECT_FLOAT_EQ(Column(trace, other[1], "probe"), 0.0f);
     EXPECT_NEAR(Column(trace, other[0], "groundy"), 0.0f, 1e-4f);
-    // Dropped on the floor, the body lands on it; once the throttle is off the hold brake holds it.
-    EXPECT_NEAR(Column(trace, player[40], "py"), 0.0f, 0.15f);
+    // Dropped on the floor, the body settles on its wheels; once the throttle is off the hold brake
+    // holds it.
+    EXPECT_NEAR(Column(trace, player[40], "py"), 0.7f, 0.1f);
     EXPECT_FLOAT_EQ(Column(trace, player[40], "holdbrake"), 0.0f);
     EXPECT_FLOAT_EQ(Column(trace, player[100], "holdbrake"), 1.0f);
     // Boosting heats the player's gauge; braking later gives the brake pedal.
@@ -154,4 +158,108 @@ TEST(VehicleTool, DriveTracesThePlayerAndTheOtherVehicle)
     EXPECT_FLOAT_EQ(Column(trace, other[respawned], "probe"), 1.0f);
     EXPECT_FLOAT_EQ(Column(trace, other[respawned + 1], "probe"), 0.0f);
     EXPECT_FLOAT_EQ(Column(trace, player[149], "placed"), 1.0f);
+}
+
+TEST(VehicleTool, FromRestTheCarShiftsUpStopsGoesToNeutralThenReverses)
+{
+    std::string trace;
+    std::string err;
+    ASSERT_EQ(RunVehicleTool({"drive", TestDataPath("vehicles/launch.txt")}, trace, err), 0) << err;
+    const std::vector<std::string> rows = DriveRows(trace, "car");
+    ASSERT_EQ(rows.size(), 750u);
+    std::vector<int> gears;
+    bool declutched = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string& row = rows[i];
+        const int gear = static_cast<int>(Column(trace, row, "gear"));
+        if (gears.empty() || gears.back() != gear) {
+            gears.push_back(gear);
+            // Out of neutral into gear 1 the clutch is already engaging: no declutch, no shift.
+            if (gear == 1 && gears.size() == 2)
+                EXPECT_GT(Column(trace, row, "gearclutch"), 0.0f) << i;
+        }
+        if (Column(trace, row, "targetgear") == 2.0f && Column(trace, row, "gearclutch") == 0.0f)
+            declutched = true;
+        const float rpm = Column(trace, row, "rpm");
+        EXPECT_GE(rpm, 800.0f) << i;
+        EXPECT_LE(rpm, 6500.0f) << i;
+        // An undriven front wheel that grips turns at the ground speed along its heading.
+        if (Column(trace, row, "speed") > 1.0f && Column(trace, row, "slip0") < 1.0f)
+            EXPECT_NEAR(Column(trace, row, "spin0"), Column(trace, row, "forwardspeed"), 0.1f) << i;
+    }
+    EXPECT_TRUE(declutched) << "the upshift declutches and shifts";
+    // Neutral, then 1 at once; up to 2; braking down to 1; stopped: neutral, then reverse.
+    const std::vector<int> expected = {0, 1, 2, 1, 0, -1};
+    EXPECT_EQ(gears, expected);
+    EXPECT_LT(Column(trace, rows.back(), "forwardspeed"), -1.0f) << "the held brake pedal backs it away";
+    EXPECT_GT(Column(trace, rows[400], "speed"), 20.0f);
+}
+
+TEST(VehicleTool, InNeutralTheFullBrakesHoldTheCarOnATenDegreeSlope)
+{
+    std::string trace;
+    std::string err;
+    ASSERT_EQ(RunVehicleTool({"drive", TestDataPath("vehicles/slope.txt")}, trace, err), 0) << err;
+    const std::vector<std::string> rows = DriveRows(trace, "car");
+    ASSERT_EQ(rows.size(), 250u);
+    for (size_t i = 100; i < rows.size(); ++i)
+        EXPECT_EQ(Column(trace, rows[i], "gear"), 0.0f);
+    EXPECT_NEAR(Column(trace, rows[249], "pz"), Column(trace, rows[100], "pz"), 0.05f);
+    EXPECT_GT(Column(trace, rows[249], "compression0"), 0.0f);
+}
+
+TEST(VehicleTool, GearboxTorqueAndCoefficientsOfAText)
+{
+    std::string out;
+    std::string err;
+    ASSERT_EQ(RunVehicleTool({"gearbox", TestDataPath("vehicles/car.txt"), "10"}, out, err), 0) << err;
+    EXPECT_EQ(out.rfind("gears 6, mean driven radius 0.35\n", 0), 0u) << out;
+    EXPECT_NE(out.find("\n1 ratio 12.25 factor 1 rpm 3342.3 torque "), std::string::npos) << out;
+    EXPECT_NE(out.find("\nR ratio -11.2 "), std::string::npos);
+    ASSERT_EQ(RunVehicleTool({"torque", TestDataPath("vehicles/car.txt"), "0", "3250", "9000"}, out = "", err), 0);
+    EXPECT_EQ(out, "rpm 0.0 torque 1500\nrpm 3250.0 torque 2850\nrpm 9000.0 torque 300\n");
+    ASSERT_EQ(RunVehicleTool({"coeffs", TestDataPath("vehicles/car.txt"), "10", "0.5", "0", "0"}, out = "", err), 0);
+    EXPECT_EQ(out.rfind("s 0.5\nq 0.5\nu 1\nw 1\nbeta 1\nbraking 0.5\nfront 1\nrear 1\n", 0), 0u) << out;
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"gearbox", TestDataPath("vehicles/car.txt")}, {"torque", TestDataPath("vehicles/car.txt"), "fast"},
+             {"coeffs", "no-such.txt", "1", "0", "0", "0"}}) {
+        err.clear();
+        EXPECT_EQ(RunVehicleTool(bad, out, err), 2) << bad[0];
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(VehicleTool, ACarOverTheSampleGeneratedWorldKeepsItsWheelsOnTheGround)
+{
+    TempFolder folder;
+    const std::string source = TestDataDir() + "/../../data/GENWORLD/";
+    std::FILE* sink = std::tmpfile();
+    for (const char* image : {"Base", "Humidity", "Mask"}) {
+        const std::string description = folder / (std::string(image) + ".noise.txt");
+        folder.Write(std::string(image) + ".noise.txt", TempFolder::Read(source + image + ".noise.txt"));
+        ASSERT_EQ(WorldTool(sink, sink).Run({"image", description, folder / (std::string(image) + ".noise")}), 0);
+    }
+    std::fclose(sink);
+    folder.Write("SampleGenWorld.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
+    folder.Write("car.txt", TempFolder::Read(TestDataPath("vehicles/car.txt")));
+    folder.Write("scene.txt", "frame 0.02 600\ngenworld SampleGenWorld.txt\nvehicle car car.txt 0 1 0 -50 player\n"
+                              "at 0.5 car accel 1\n");
+    std::string trace;
+    std::string err;
+    ASSERT_EQ(RunVehicleTool({"drive", folder / "scene.txt"}, trace, err), 0) << err;
+    const std::vector<std::string> rows = DriveRows(trace, "car");
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    int touching = 0;
+    for (size_t i = 100; i < rows.size(); ++i) {
+        const float ground = Column(trace, rows[i], "groundy");
+        lowest = std::min(lowest, ground);
+        highest = std::max(highest, ground);
+        // Every wheel marks its contact with the generated terrain, and the body rides above it.
+        touching += Column(trace, rows[i], "contact0") == 1.0f && Column(trace, rows[i], "contact3") == 1.0f;
+        EXPECT_NEAR(Column(trace, rows[i], "py") - ground, 0.7f, 0.3f) << i;
+    }
+    EXPECT_GT(highest - lowest, 0.3f) << "the road climbs and descends";
+    EXPECT_GT(touching, 450);
+    EXPECT_GT(Column(trace, rows.back(), "speed"), 15.0f);
 }

@@ -1,0 +1,166 @@
+#include "engine/collision/ColTriangle.h"
+#include "engine/play/PhysicWorld_Z.h"
+#include "engine/scene/GroupEnvironment.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
+#include "game/vehicles/VehicleClasses.h"
+
+#include <benchmark/benchmark.h>
+
+#include <deque>
+
+#ifdef RIDGE_BENCH_BULLET
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+#endif
+
+namespace {
+
+constexpr int kCars = 8;
+constexpr float kFrame = 0.02f;
+constexpr float kMass = 1200.0f;
+constexpr float kWheelRadius = 0.35f;
+constexpr float kSuspension = 0.25f;   // what the probe reaches past the wheel
+constexpr float kMounts[4][3] = {{-0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, -1.3f}};
+constexpr float kEngineForce = 3000.0f;
+
+/// A world whose only environment is a floor of two triangles at y = 0.
+class FloorWorld : public PhysicWorld_Z {
+public:
+    FloorWorld()
+    {
+        SetColTriangleVertices(floor[0].triangle, Vec4f(-500, 0, -500, 1), Vec4f(-500, 0, 500, 1), Vec4f(500, 0, 500, 1));
+        SetColTriangleVertices(floor[1].triangle, Vec4f(-500, 0, -500, 1), Vec4f(500, 0, 500, 1), Vec4f(500, 0, -500, 1));
+    }
+    bool GatherGroupEnvironment(const Vec3f&, float) override
+    {
+        GetEnvironment().Clear();
+        GetEnvironment().triangles.assign(floor, floor + 2);
+        return true;
+    }
+    EnvironmentTriangle floor[2];
+};
+
+/// A vehicle whose body object has the four wheel spheres of the table.
+class BenchVehicle : public IT_Dyn_VehicleMove_G {
+public:
+    bool FindWheelMount(int32_t wheel, Sphere& out) override
+    {
+        if (wheel >= 4)
+            return false;
+        out = Sphere{Vec3f(kMounts[wheel][0], kMounts[wheel][1], kMounts[wheel][2]), kWheelRadius};
+        return true;
+    }
+};
+
+/// A rear-driven car of six gears, its springs and grip per unit of mass.
+void FillCarBlock(float* p)
+{
+    const std::pair<int, float> entries[] = {
+        {1, kMass}, {3, 0.9f}, {4, 0.5f}, {5, 2.0f}, {7, 0.1f}, {9, 0.5f}, {44, 4}, {46, 1}, {48, kWheelRadius},
+        {49, kWheelRadius}, {52, 1}, {53, 1}, {54, kSuspension}, {55, kSuspension}, {67, 0.1f}, {68, 0.01f},
+        {70, 0.3f}, {71, 0.3f}, {74, 0.03846f}, {75, 0.03846f}, {88, 1e9f}, {89, 1e9f}, {90, 0.001f}, {106, 35},
+        {127, 50}, {151, 50}, {274, 1}, {275, 1}, {281, 0.3f}, {322, 1}, {323, 6500}, {324, 800}, {325, 1},
+        {326, 3000}, {328, 0.05f}, {348, 6}, {349, 3.5f}, {350, -3.2f}, {351, 3.5f}, {352, 2.2f}, {353, 1.5f},
+        {354, 1.15f}, {355, 0.92f}, {356, 0.78f}, {366, 1}, {373, 0.5f}, {374, 0.5f}, {375, 1}, {376, 1},
+        {377, 0.4f}, {378, 100000}, {379, 1}, {380, 1}, {381, 0.1f}, {382, 0.15f}, {383, 0.2f}, {388, 8000},
+        {389, 15000}, {390, 0.98f}, {392, 1}, {393, 1}, {394, 1000}, {395, 1000}, {630, 1}, {662, 1.5f}};
+    for (const auto& [entry, value] : entries)
+        p[entry] = value;
+    for (int i = 78; i <= 85; ++i)
+        p[i] = i <= 81 ? 0.333f : 1.0f;
+    for (int i = 107; i <= 118; ++i)
+        p[i] = i <= 110 ? 1.0f : (i <= 114 ? 0.2f : 0.8f);
+    for (int i = 131; i <= 142; ++i)
+        p[i] = i <= 134 ? 1.0f : (i <= 138 ? 0.2f : 0.8f);
+    for (int i = 155; i <= 158; ++i)
+        p[i] = 15.0f;
+    for (int i = 163; i <= 202; ++i)
+        p[i] = 1.0f;
+    const float curve[11] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.95f, 1.0f, 0.95f, 0.85f, 0.6f, 0.1f};
+    for (int i = 0; i < 11; ++i)
+        p[337 + i] = curve[i];
+    for (int i = 358; i <= 364; ++i)
+        p[i] = 1.0f;
+}
+
+Vec3f StartOf(int i) { return Vec3f(static_cast<float>(i) * 4.0f - 14.0f, 0.75f, -100.0f); }
+
+// One world update of eight four-wheeled vehicles accelerating on a triangle floor.
+void BM_VehicleWorldEightCars(benchmark::State& state)
+{
+    FloorWorld world;
+    std::deque<MVehicle_G> owners;
+    std::deque<BenchVehicle> cars;
+    for (int i = 0; i < kCars; ++i) {
+        MVehicle_G& owner = owners.emplace_back();
+        FillCarBlock(owner.params);
+        owner.padRecord.slots[ControlRecord::kAccelerator].value = 1.0f;
+        BenchVehicle& car = cars.emplace_back();
+        car.Init();
+        car.Bind(Handle_Z(), &owner, owner.params);
+        car.ResetVehicle();
+        car.state.position = Vec4f(StartOf(i), 0.0f);
+        car.sleepReference = StartOf(i);
+        car.noSleep = 1;
+        world.RegisterBody(car);
+    }
+    for (auto _ : state)
+        world.Update(kFrame);
+    state.counters["speed"] = cars[0].record.speed;
+    for (BenchVehicle& car : cars)
+        world.UnregisterBody(car);
+}
+BENCHMARK(BM_VehicleWorldEightCars)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+#ifdef RIDGE_BENCH_BULLET
+// The same eight cars as Bullet ray-cast vehicles pushed by a constant engine force.
+void BM_BulletRaycastVehicles(benchmark::State& state)
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    btStaticPlaneShape floorShape(btVector3(0, 1, 0), 0);
+    btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape));
+    world.addRigidBody(&floor);
+    btBoxShape chassis(btVector3(0.9f, 0.5f, 2.0f));
+    btVector3 inertia;
+    chassis.calculateLocalInertia(kMass, inertia);
+    btDefaultVehicleRaycaster caster(&world);
+    btRaycastVehicle::btVehicleTuning tuning;
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    for (int i = 0; i < kCars; ++i) {
+        const Vec3f p = StartOf(i);
+        motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
+        bodies.push_back(std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(kMass, motions.back().get(), &chassis, inertia)));
+        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(bodies.back().get());
+        vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, bodies.back().get(), &caster));
+        btRaycastVehicle& v = *vehicles.back();
+        v.setCoordinateSystem(0, 1, 2);
+        for (const float* m : kMounts)
+            v.addWheel(btVector3(m[0], m[1], m[2]), btVector3(0, -1, 0), btVector3(-1, 0, 0), kSuspension, kWheelRadius,
+                       tuning, m[2] > 0.0f);
+        for (int w = 0; w < 4; ++w)
+            v.applyEngineForce(w == 1 || w == 3 ? kEngineForce : 0.0f, w);
+        world.addVehicle(&v);
+    }
+    for (auto _ : state)
+        world.stepSimulation(kFrame, 10, 0.01f);
+    for (auto& v : vehicles)
+        world.removeVehicle(v.get());
+    for (auto& body : bodies)
+        world.removeRigidBody(body.get());
+    world.removeRigidBody(&floor);
+}
+BENCHMARK(BM_BulletRaycastVehicles)->Unit(benchmark::kMillisecond)->Iterations(200);
+#endif
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+class Game_Z;
+
+/// One line per creature mover in the game's object lists: its class, position, velocity
+/// estimate, proximity level, action state and contact volume (for "WriteGameLog").
+void AppendCreatureMovers(std::string& text, const Game_Z& game);

@@ -1,0 +1,324 @@
+#pragma once
+
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Handle_Z.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/physics/LodMove_Z.h"
+#include "engine/world/ObjectLightRecord.h"
+#include "game/agents/ControlRecord.h"
+#include "game/agents/CreatureVolumeMover.h"
+
+#include <cstdint>
+
+class Animation_Z;
+class Creatures_G;
+class Node_Z;
+class StatesMachine_G;
+
+/// One queued command of a creature: its kind, the object it acts on and two values.
+struct CreatureCommand {
+    int32_t kind = 0;
+    Handle_Z object;
+    float values[2] = {0.0f, 0.0f};
+};
+
+class CreaturesMove_G;
+
+/// What a creature's state and command machines are stepped with: the mover, the frame time and
+/// the control record (the command states fill it; the creature states read it merged).
+struct CreatureStepContext {
+    CreaturesMove_G* mover = nullptr;
+    float dt = 0.0f;
+    ControlRecord* controls = nullptr;
+};
+
+/// The per-frame movement manipulator of a creature, and the base of the player's. Each frame it
+/// merges the creature's controls into its control record, estimates its velocity from how its
+/// node moved, steps the creature's state machine and limits the velocity; the object step then
+/// moves it and MoveToPos turns it toward the facing it wants at a limited rate, levels its tilt
+/// and honours placement requests. It also switches the creature's action animations, tracks the
+/// trigger volume it stands in and how near it is to the local player. Created by the class
+/// manager ("CreaturesMove_G"); update group 8; main thread; world units, seconds, radians.
+class CreaturesMove_G : public LodMove_Z, public CreatureVolumeMover {
+public:
+    static constexpr int32_t kStateTimers = 16;
+    static constexpr float kDefaultTurnRate = 12.0f;
+    /// Motion flag bits that suspending the motion clears and resuming sets.
+    static constexpr uint32_t kMotionFlags = 0x5fc00;
+    /// Frame flag bits cleared at the end of every update.
+    static constexpr uint32_t kFrameFlagsCleared = 0x791e;
+    /// Node flag of a creature that measures how near the local player is.
+    static constexpr uint32_t kNodeProximity = 0x2000000;
+    /// Bit of an impact's material word that keeps the next-impact action waiting.
+    static constexpr uint32_t kMaterialNoAction = 0x8;
+    static constexpr float kLowestCommandedY = -4.0f;
+    static constexpr float kFastestFall = 15.0f;
+    static constexpr float kFastestSpeed = 30.0f;
+
+    CreaturesMove_G();
+    ~CreaturesMove_G() override;
+
+    // The manipulator.
+    void Init() override;
+    bool Mark() override;
+    void Reinit() override;
+    void Activated() override {}
+    void Deactivated() override {}
+    void Update(float dt) override;
+
+    // The mover's step.
+    void MoveToPos(SeadQuery& query, const Vec3f& position, Vec3f& target, Vec3f& speed, Vec3f& result,
+                   float step) override;
+    /// The base operation with its query of mode 2.
+    void CollideLinkedObjects(SeadQuery& query) override;
+    /// The contact-volume tracking; the base ground query does not run.
+    void RunCollisionQuery(SeadQuery& query, float dt) override;
+    /// The base handling, then the impact record and the next-impact action.
+    bool OnImpact(const MoveHit& hit, const Vec3f& position, int32_t flag) override;
+    float GetLimitValue() override { return limitValue; }
+    void SetSecondaryLimit(float value) override { secondaryLimit = value; }
+    void SetLimitValue(float value) override { limitValue = value; }
+    float GetBounceUp() override { return 0.5f; }
+    float GetBounceFriction() override { return 0.5f; }
+    float GetBounceSide() override { return bounceSide; }
+    float GetSlopeLimit() override { return 0.5f; }
+    float GetHangDrop() override { return -0.02f; }
+
+    /// Fills this frame's control record: here the command machine runs with it.
+    virtual void FillControls(float dt, ControlRecord& record);
+    virtual void SuspendMotion();
+    virtual void ResumeMotion();
+    virtual float GetTuningValue() { return 0.1f; }
+    /// PlaceAt (Part of the placement operations); the player's mover overrides it.
+    virtual void Place(const Quat& rotation, const Vec3f& position, bool teleport);
+    /// The previous estimate was faster than 0.1.
+    virtual bool WasMoving() const { return previousVelocity.LengthSq() > 0.01f; }
+    /// The agent's speed, kept for when the agent is gone.
+    virtual float GetAgentSpeed();
+    virtual void SetBounceSide(float value) { bounceSide = value; }
+
+    // What the trigger volumes read and write.
+    Vec3f& MoverVelocity() override { return velocity; }
+    const Vec3f& MoverVelocity() const override { return velocity; }
+    void ClearMotionAccumulators() override { ClearMotionVectors(); }
+    uint32_t& MovementFlags() override { return moveFlags; }
+
+    /// Resolves the owning agent and the node once.
+    void CacheAgentAndNode();
+    /// The commanded velocity (its y raised to -4), also the base velocity that the step uses.
+    void SetVelocity(const Vec3f& v);
+    void ClearMotionVectors();
+    bool IsPlayer();
+    /// Makes the creature and command machines by class name, owned by this mover.
+    void CreateMachines();
+    /// Empties the command queue and sends the command machine back to no state.
+    void ResetCommands();
+    /// Requests the creature state; asking for the requested one enters it afresh.
+    void SetCommandState(int32_t state);
+
+    /// Merges a freshly filled record into the stored one's history (press and release edges,
+    /// held and elapsed times); the record then holds the merged controls.
+    static void MergeControls(const ControlRecord& previous, ControlRecord& filled, float dt);
+    /// The frame-rate independent damping of the motion estimate: the part of the way toward the
+    /// target that a value covers in dt with factor k.
+    static float EstimateDampFraction(float k, float dt);
+
+    // Placement, turning and ground contact.
+    void PlaceAt(const Quat& rotation, const Vec3f& position, bool teleport);
+    using LodMove_Z::PlaceAt;
+    /// Places at once and again at the next MoveToPos, so that it holds against one collision step.
+    void RequestPlacement(const Quat& rotation, const Vec3f& position);
+    void TurnToFace(const Vec3f& point);
+    void SetWantedFacing(const Vec3f& direction);
+    void SetLookAt(const Vec3f& point);
+    Vec3f GetForwardXZ() const;
+    void RunGroundQuery();
+    void RequestGroundQuery();
+
+    // Action animations and proximity.
+    /// Where an action starts in an animation of that length for a start fraction.
+    static float ActionStartTime(float fraction, float length);
+    /// Whether time t lies inside an event window (codes 210 to 211) of the animation.
+    static bool AnimEventWindowContains(const Animation_Z& animation, float t);
+    void PlayActionAnim(int32_t key, float fraction, float blend, bool loop, uint8_t flag);
+    void PlayAnimAt(int32_t key, float start, float blend);
+    void SetAnimSpeed(float speed);
+    void StopAction();
+    float GetCurrentAnimLength();
+    bool IsInEventWindow();
+    void SetAction(int32_t action);
+    void SetActionAt(int32_t action);
+    void UpdateProximity();
+    void EndScriptedControl();
+    void ShowNode();
+
+    Handle_Z stateMachine;
+    float stateTimers[kStateTimers] = {};
+    Handle_Z commandMachine;
+    Creatures_G* agent = nullptr;
+    Node_Z* node = nullptr;
+    DynArray_Z<CreatureCommand> commands;
+    int32_t currentCommand = 0;
+    int32_t previousCommand = -1;
+    ControlRecord controls;
+    uint8_t playerCached = 0;
+    uint8_t player = 0;
+    uint8_t controlsFrozen = 0;
+    /// The trigger volume agent found under the creature (kept by handle: volumes come and go).
+    Handle_Z contactVolume;
+    uint8_t contactRequery = 1;
+    uint8_t contactFirstCall = 1;
+    uint32_t groundMaterial = 0;
+    uint32_t impactValue = 0;
+    Vec3f tiltUp{0.0f, 1.0f, 0.0f};
+    uint8_t motionSuspended = 0;
+    uint8_t groundQueried = 1;
+    Node_Z* impactSurface = nullptr;
+    Vec3f impactPoint;
+    float limitValue = 0.000001f;
+    float secondaryLimit = 0.0f;
+    Quat requestedRotation;
+    Vec3f requestedPosition;
+    uint8_t placementPending = 0;
+    uint8_t rotationForced = 0;
+    uint8_t positionForced = 0;
+    Vec3f lookAtPoint;
+    uint8_t lookAtActive = 0;
+    uint8_t reseedMotion = 1;
+    float turnRate = kDefaultTurnRate;
+    uint32_t frameFlags = 0;
+    int32_t actionState = -1;
+    int32_t nextImpactAction = 0;
+    float animSpeed = 1.0f;
+    uint8_t beyond20 = 1;
+    uint8_t beyond15 = 1;
+    /// The state classes' countdown (seconds, lowered every frame) and one-frame byte.
+    float stateCountdown = 0.0f;
+    uint8_t stateFrameByte = 0;
+    int32_t proximityLevel = 2;
+    Vec3f position{10000.0f, 10000.0f, 10000.0f};
+    Vec3f wantedFacing;
+    Vec3f commandedVelocity;
+    Vec3f angularVelocity;
+    Vec3f estimatedVelocity;
+    float facingHoldTimer = 0.0f;
+    Vec3f smoothedCommandedVelocity;
+    Vec3f smoothedVelocity;
+    float smoothedSpeed = 0.0f;
+    Vec3f commandedVelocityCopy;
+    Vec3f previousPosition;
+    Vec3f previousVelocity;
+    Quat previousRotation;
+    Vec3f motionVectors[3];
+    Vec3f motionInput;
+    uint8_t agentSpeedKept = 0;
+    float agentSpeed = 0.0f;
+    float previousStep = 0.0f;
+    float bounceSide = 0.707f;
+    /// The environment the creature's object is lit by, handed over by its contact volume.
+    ObjectLightRecord environment;
+    LightRecordOwner environmentOwner;
+
+    // What cut-scenes ask of a creature's movement that the movement itself does not yet do:
+    // each call is recorded (counts, the last values) and walking ends at once with the arrived
+    // command kind.
+    static constexpr int32_t kArrivedCommand = 3;
+    void ShowModelNode()
+    {
+        ++modelShows;
+        ShowNode();
+    }
+    void StopAnimation()
+    {
+        ++animationStops;
+        StopAction();
+    }
+    /// Plays an animation of a cut-scene's list with a blend time; the least movement keeps the
+    /// last index and blend.
+    void PlayAnimation(int32_t index, float blend)
+    {
+        playedAnimation = index;
+        animationBlend = blend;
+    }
+    int32_t playedAnimation = -1;
+    float animationBlend = 0.0f;
+    /// Poses the creature with an animation record that a cut-scene object plays, at its speed.
+    void PlayAnimationRecord(Handle_Z animation, float speed)
+    {
+        posedAnimation = animation;
+        posedSpeed = speed;
+    }
+    Handle_Z posedAnimation;
+    float posedSpeed = 0.0f;
+    /// Rebuilds the creature's mesh where its node now stands.
+    void RefreshMesh() { ++meshRefreshes; }
+    int32_t meshRefreshes = 0;
+    /// Hands the creature back to its own control.
+    void Resume() { ++resumes; }
+    /// A cut-scene puts the creature on its mark: a teleport, counted.
+    void PlaceAt(const Vec3f& at, const Quat& rotation)
+    {
+        placedPosition = at;
+        placedRotation = rotation;
+        ++placements;
+        PlaceAt(rotation, at, true);
+    }
+    /// Sends the creature walking to mark at speed; the least movement arrives at once.
+    void WalkTo(Handle_Z mark, float speed)
+    {
+        walkMark = mark;
+        walkSpeed = speed;
+        commandKind = kArrivedCommand;
+    }
+    void DropCommands()
+    {
+        ++commandDrops;
+        ResetCommands();
+    }
+    /// Queues a command of that kind on an object with two values.
+    void AddCommand(int32_t kind, Handle_Z object, float first, float second);
+    int32_t queuedKind = -1;
+    Handle_Z queuedObject;
+    float queuedValues[2] = {0.0f, 0.0f};
+    void SetCarried(bool carried) { carriedByLink = carried ? 1 : 0; }
+    /// The creature's hide and show operations.
+    void Hide() { hidden = 1; }
+    void Show() { hidden = 0; }
+    void FaceTowards(const Vec3f& point)
+    {
+        facing = point;
+        TurnToFace(point);
+    }
+    int32_t modelShows = 0;
+    int32_t animationStops = 0;
+    int32_t resumes = 0;
+    int32_t placements = 0;
+    int32_t commandDrops = 0;
+    int32_t groundQueries = 0;
+    int32_t commandKind = 0;
+    int32_t commandState = -1;
+    Vec3f placedPosition;
+    Quat placedRotation;
+    Vec3f facing;
+    Handle_Z walkMark;
+    float walkSpeed = 0.0f;
+    /// The object that a cut-scene's command 244 hands the movement (245 clears it).
+    Handle_Z heldObject;
+    uint8_t carriedByLink = 0;
+    uint8_t hidden = 0;
+
+protected:
+    StatesMachine_G* StateMachine() const;
+    StatesMachine_G* CommandMachine() const;
+    /// The reset shared by Init and Reinit.
+    void ResetCreature();
+
+private:
+    void EstimateMotion(float dt);
+    void StepStateTimers(float dt);
+    void LimitVelocity();
+    /// Shows the player's body groups of the agent's skeleton.
+    void ShowBodyGroups();
+    void TrackContactVolume(float dt);
+};

@@ -1,0 +1,33 @@
+// Arbitrary text as a creature scene: a refused text leaves the scene as it was with a ">?" error;
+// an accepted one has timed lines in time order, each naming one of its creatures, with slots in
+// range and positive frame times.
+
+#include "tools/player/CreatureScene.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CreatureScene scene;
+    scene.frameCount = -7;
+    std::string error;
+    if (!CreatureScene::Parse(std::string(reinterpret_cast<const char*>(data), size), scene, error)) {
+        if (scene.frameCount != -7 || error.rfind(">?", 0) != 0)
+            std::abort();
+        return 0;
+    }
+    if (scene.frameTime <= 0.0f || scene.frameCount < 1)
+        std::abort();
+    float last = 0.0f;
+    for (const CreatureScene::Timed& t : scene.timed) {
+        const bool named = std::any_of(scene.creatures.begin(), scene.creatures.end(),
+                                       [&](const CreatureScene::Creature& c) { return c.name == t.creature; });
+        if (!named || t.time < last || t.slot < 0 || t.slot >= 20)
+            std::abort();
+        last = t.time;
+    }
+    return 0;
+}
