@@ -60,6 +60,7 @@ bool PrepareObjectLighting(DrawContext& context, Renderer_Z& renderer, uint32_t 
     const DrawInfo info = MakeObjectDrawInfo(context, objectFlags);
     if (context.hasLightEnvironment == 0) {
         renderer.SetOmniLights(info);
+        renderer.SetObjectAlpha(info.alpha);
         return info.alpha < 1.0f;
     }
     renderer.lightCameraPosition = {context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z};

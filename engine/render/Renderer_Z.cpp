@@ -10,6 +10,7 @@
 #include "engine/render/VertexBuffer_Z.h"
 
 #include <algorithm>
+#include <iterator>
 
 Renderer_Z::Renderer_Z()
 {
@@ -187,6 +188,17 @@ bool Renderer_Z::SetObjectLighting(const DrawInfo& info)
 
 void Renderer_Z::SetOmniLights(const DrawInfo&)
 {
+}
+
+void Renderer_Z::SetObjectAlpha(float alpha)
+{
+    const auto* current = static_cast<const LightConstant_Z*>(drawState.packets.Slot(PacketType::Light));
+    if (current == nullptr || current->reg[0].w == alpha)
+        return;
+    const LightConstant_Z values = *current;
+    auto& copy = AllocPacketAs<LightConstant_Z>(PacketType::Light);
+    std::copy(std::begin(values.reg), std::end(values.reg), copy.reg);
+    copy.reg[0].w = alpha;
 }
 
 void Renderer_Z::OverrideLightColours(Vec3f& sun, Vec3f& ambient, const LightEnvironment& environment) const

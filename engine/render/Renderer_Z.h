@@ -151,6 +151,10 @@ public:
     virtual bool SetObjectLighting(const DrawInfo& info);
     /// The object's first three omni lights into the omni packets of the next records. Base: nothing.
     virtual void SetOmniLights(const DrawInfo& info);
+    /// The alpha of an object that has no light of its own: the next records take a copy of the
+    /// current light packet with the alpha (what blended draws let through), made only when the
+    /// current packet holds another one. Nothing without a light packet.
+    void SetObjectAlpha(float alpha);
     /// A packet of the type for the drawing code to fill. Without a back end every type gets the
     /// renderer's scratch packet, which nothing executes: drawing still works, nothing is drawn.
     virtual ObjConstant_Z* AllocPacket(PacketType type);

@@ -4,6 +4,7 @@
 #include "engine/scene/Material_Z.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/LightingModeRule.h"
+#include "platform/device/MeshShaderFallback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,7 +295,7 @@ int32_t D3D_Renderer_Z::SelectShaderSet(uint8_t shaderMode, uint32_t geometryCla
         if (geometryClass != kNoVertexClass) {
             const int32_t path[] = {lighting, static_cast<int32_t>(geometryClass), static_cast<int32_t>(mode),
                                     static_cast<int32_t>(materialType), static_cast<int32_t>(featureFlags)};
-            lastShaderSet = shaderSets.FindShaderSet(path);
+            lastShaderSet = FindMeshShaderSet(shaderSets, path);
         }
     }
     currentSet = lastShaderSet;

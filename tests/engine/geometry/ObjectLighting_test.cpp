@@ -1,6 +1,8 @@
 #include "engine/geometry/ObjectLighting.h"
 
 #include "engine/render/DrawContext.h"
+#include "engine/render/NullRenderer_Z.h"
+#include "engine/render/RenderPackets.h"
 #include "engine/scene/Bitmap_Z.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +38,34 @@ TEST(ObjectLighting, TheSelectedLightsOfTheContextBecomeTheObjectsOmniLights)
     EXPECT_EQ(info.objectFlags, 0x80u);
     EXPECT_FLOAT_EQ(info.alpha, 0.5f);
     EXPECT_FALSE(info.hasNode);
+}
+
+TEST(ObjectLighting, AnObjectWithoutALightOfItsOwnCarriesItsAlphaInTheFramesLightPacket)
+{
+    NullRenderer_Z renderer;
+    renderer.Init(1280, 720);
+    renderer.SetSplitType(1);
+    renderer.BeginRender();
+    renderer.SetCurrentViewport(0);
+    const auto light = [&renderer] {
+        return static_cast<const LightConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::Light));
+    };
+    const LightConstant_Z* frameLight = light();
+    ASSERT_NE(frameLight, nullptr);
+    auto context = std::make_unique<DrawContext>();
+    context->drawAlpha = 0.75f;
+
+    EXPECT_TRUE(PrepareObjectLighting(*context, renderer, 0));
+    const LightConstant_Z* faded = light();
+    ASSERT_NE(faded, frameLight);
+    EXPECT_FLOAT_EQ(faded->reg[0].w, 0.75f);
+    EXPECT_FLOAT_EQ(faded->reg[0].x, frameLight->reg[0].x);
+    for (int r = 1; r < 7; ++r)
+        EXPECT_FLOAT_EQ(faded->reg[r].y, frameLight->reg[r].y) << r;
+    // The next object at the same alpha takes the same packet; a whole one gets its alpha back.
+    EXPECT_TRUE(PrepareObjectLighting(*context, renderer, 0));
+    EXPECT_EQ(light(), faded);
+    context->drawAlpha = 1.0f;
+    EXPECT_FALSE(PrepareObjectLighting(*context, renderer, 0));
+    EXPECT_FLOAT_EQ(light()->reg[0].w, 1.0f);
 }

@@ -606,9 +606,20 @@ ShotPixel PixelOfShot(const std::string& file, int width, int x, int y)
 // The grass texel (76, 153, 51) and the earth texel (153, 114, 63) under the level's light, which
 // scales each channel (and may saturate it): grass stays green above red above blue, earth keeps red
 // at or above green, both above blue.
-// Where the sample world's boxes of the mesh draw's rules show on the 800 x 600 shot.
-constexpr int kMeshShotX[5] = {40, 220, 400, 580, 760};
-constexpr int kMeshShotY = 345;
+// The mean of the pixels within reach of (x, y) on a shot of the given width: a patch of a few
+// squares of a checked texture.
+ShotPixel PatchOfShot(const std::string& file, int width, int x, int y)
+{
+    constexpr int kReach = 6;
+    ShotPixel sum{0, 0, 0};
+    for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            const ShotPixel p = PixelOfShot(file, width, x + dx, y + dy);
+            sum = {sum.red + p.red, sum.green + p.green, sum.blue + p.blue};
+        }
+    constexpr int kCount = (2 * kReach + 1) * (2 * kReach + 1);
+    return {sum.red / kCount, sum.green / kCount, sum.blue / kCount};
+}
 
 bool LooksLikeGrass(const ShotPixel& p)
 {
@@ -699,21 +710,36 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
     const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/meshes.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
-    // The row of boxes 10 units ahead, their blue and white squares at least as blue as red where the
-    // ground is yellower: from the left, the advertising surface, the morphed box
-    // and, at the right, the blended box. (The two-pass box in the middle and the fading one right of
-    // it are recorded, see the render log, but the device does not show them yet.)
-    struct Box {
+    // The row of boxes 10 units ahead, from the left: blended, fading, two passes, morph target,
+    // advertising surface. Their blue and white squares are at least as blue as red where the sky
+    // behind is black and the ground and the crates redder than blue. The horizon runs at about
+    // y = 320; the fading box is twice as high as the others.
+    struct Patch {
         const char* what;
         int x;
+        int y;
+        bool boxShows;  // else what lies behind it shows through: redder than blue
     };
-    for (const Box box : {Box{"advertising surface", kMeshShotX[0]}, Box{"morph target", kMeshShotX[1]},
-                          Box{"blended", kMeshShotX[4]}}) {
-        const ShotPixel p = PixelOfShot(shot, kWidth, box.x, kMeshShotY);
-        EXPECT_TRUE(p.blue >= p.red && p.blue > 0) << box.what << ": " << p.red << " " << p.green << " " << p.blue;
+    const Patch patches[] = {
+        {"blended box against the sky", 40, 280, true},
+        {"ground through the blended box", 40, 400, false},
+        {"fading box against the sky", 220, 200, true},
+        {"crate through the fading box", 220, 345, false},
+        {"ground tinted blue through the two-pass box", 400, 400, true},
+        {"morphed box", 580, 345, true},
+        {"advertising surface", 760, 345, true},
+    };
+    for (const Patch& patch : patches) {
+        const ShotPixel p = PatchOfShot(shot, kWidth, patch.x, patch.y);
+        if (patch.boxShows)
+            EXPECT_TRUE(p.blue >= p.red && p.blue > 0)
+                << patch.what << ": " << p.red << " " << p.green << " " << p.blue;
+        else
+            EXPECT_GT(p.red, p.blue) << patch.what << ": " << p.red << " " << p.green << " " << p.blue;
     }
-    const ShotPixel ground = PixelOfShot(shot, kWidth, kMeshShotX[2], 400);
-    EXPECT_GT(ground.red, ground.blue) << ground.red << " " << ground.green << " " << ground.blue;
+    // The two-pass box shows the scene behind it: above the horizon the black sky.
+    const ShotPixel sky = PatchOfShot(shot, kWidth, 400, 280);
+    EXPECT_EQ(sky.red + sky.green + sky.blue, 0) << sky.red << " " << sky.green << " " << sky.blue;
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)

@@ -262,8 +262,17 @@ protected:
         device->SetVertexProgram(&vertex);
         device->SetPixelProgram(&pixel);
         device->SetVertexConstants(0, &registers[0][0], 256);
+        // The lit programs' opacity (the material's opacity times the object's fade): whole for this
+        // draw only, since the registers of one program's names are another's.
+        const int32_t material = pixel.FindConstant("gMaterial");
+        constexpr float kWhole[5][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+        constexpr float kNone[5][4] = {};
+        if (material >= 0)
+            device->SetPixelConstants(static_cast<uint32_t>(material), &kWhole[0][0], 5);
         EXPECT_EQ(device->DrawPrimitiveUp(GfxPrimitive::TriangleStrip, 2, quad.data(), sizeof(CheckVertex)),
                   GfxResult::Ok);
+        if (material >= 0)
+            device->SetPixelConstants(static_cast<uint32_t>(material), &kNone[0][0], 5);
         device->EndScene();
     }
 
