@@ -690,7 +690,7 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
     // Above the horizon (row 320), left and right of the column: the generated world's sky dome in
     // the daylight, neither black nor the frame's clear colour (0, 8, 40), and at least as blue as red.
-    for (const auto& [x, y] : {std::pair{400, 10}, {400, 100}, {100, 200}, {720, 150}, {300, 300}}) {
+    for (const auto& [x, y] : {std::pair{400, 10}, {400, 100}, {100, 200}, {720, 150}, {460, 220}}) {
         const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
         const bool clearColour = p.red <= 4 && std::abs(p.green - 8) <= 4 && std::abs(p.blue - 40) <= 4;
         EXPECT_FALSE(clearColour) << x << ", " << y;
@@ -711,8 +711,8 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
     // The row of boxes 10 units ahead, from the left: blended, fading, two passes, morph target,
-    // advertising surface. Their blue and white squares are at least as blue as red where the sky
-    // behind is black and the ground and the crates redder than blue. The horizon runs at about
+    // advertising surface. Their blue and white squares are at least as blue as red, where the ground
+    // and the crates behind them are redder than blue. The horizon runs at about
     // y = 320; the fading box is twice as high as the others.
     struct Patch {
         const char* what;
@@ -737,9 +737,10 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
         else
             EXPECT_GT(p.red, p.blue) << patch.what << ": " << p.red << " " << p.green << " " << p.blue;
     }
-    // The two-pass box shows the scene behind it: above the horizon the black sky.
+    // The two-pass box shows the scene behind it tinted blue: above the horizon the grey sky turns deep blue.
     const ShotPixel sky = PatchOfShot(shot, kWidth, 400, 280);
-    EXPECT_EQ(sky.red + sky.green + sky.blue, 0) << sky.red << " " << sky.green << " " << sky.blue;
+    EXPECT_TRUE(sky.blue > 2 * sky.red && sky.blue > 2 * sky.green && sky.blue > 40)
+        << sky.red << " " << sky.green << " " << sky.blue;
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
