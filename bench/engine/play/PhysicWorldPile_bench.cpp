@@ -6,7 +6,7 @@
 #include <deque>
 
 #ifdef RIDGE_BENCH_BULLET
-#include <btBulletDynamicsCommon.h>
+#include "bench/engine/play/BulletFloorWorld.h"
 
 #include <memory>
 #include <vector>
@@ -148,15 +148,8 @@ BENCHMARK(BM_PhysicWorldCompoundCars)->Unit(benchmark::kMillisecond)->Iterations
 // The same pile in Bullet's discrete dynamics world, stepped with the same frame.
 void BM_BulletBoxPile(benchmark::State& state)
 {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    btStaticPlaneShape floorShape(btVector3(0, 1, 0), 0);
-    btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape));
-    world.addRigidBody(&floor);
+    BulletFloorWorld scene;
+    btDiscreteDynamicsWorld& world = scene.world;
     btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
     btVector3 inertia;
     boxShape.calculateLocalInertia(2000.0f, inertia);
@@ -174,22 +167,14 @@ void BM_BulletBoxPile(benchmark::State& state)
         world.stepSimulation(kPileFrame, 10, 0.01f);
     for (auto& body : bodies)
         world.removeRigidBody(body.get());
-    world.removeRigidBody(&floor);
 }
 BENCHMARK(BM_BulletBoxPile)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The same eight cars as Bullet compound shapes.
 void BM_BulletCompoundCars(benchmark::State& state)
 {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    btStaticPlaneShape floorShape(btVector3(0, 1, 0), 0);
-    btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape));
-    world.addRigidBody(&floor);
+    BulletFloorWorld scene;
+    btDiscreteDynamicsWorld& world = scene.world;
     btBoxShape chassis(btVector3(kChassisHalf[0], kChassisHalf[1], kChassisHalf[2]));
     btSphereShape wheel(kWheelRadius);
     btCompoundShape carShape;
@@ -214,7 +199,6 @@ void BM_BulletCompoundCars(benchmark::State& state)
         world.stepSimulation(kCarFrame, 10, 0.01f);
     for (auto& body : bodies)
         world.removeRigidBody(body.get());
-    world.removeRigidBody(&floor);
 }
 BENCHMARK(BM_BulletCompoundCars)->Unit(benchmark::kMillisecond)->Iterations(200);
 #endif

@@ -9,7 +9,7 @@
 #include <deque>
 
 #ifdef RIDGE_BENCH_BULLET
-#include <btBulletDynamicsCommon.h>
+#include "bench/engine/play/BulletFloorWorld.h"
 
 #include <memory>
 #include <vector>
@@ -118,15 +118,8 @@ BENCHMARK(BM_VehicleWorldEightCars)->Unit(benchmark::kMillisecond)->Iterations(2
 // The same eight cars as Bullet ray-cast vehicles pushed by a constant engine force.
 void BM_BulletRaycastVehicles(benchmark::State& state)
 {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    btStaticPlaneShape floorShape(btVector3(0, 1, 0), 0);
-    btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floorShape));
-    world.addRigidBody(&floor);
+    BulletFloorWorld scene;
+    btDiscreteDynamicsWorld& world = scene.world;
     btBoxShape chassis(btVector3(0.9f, 0.5f, 2.0f));
     btVector3 inertia;
     chassis.calculateLocalInertia(kMass, inertia);
@@ -158,7 +151,6 @@ void BM_BulletRaycastVehicles(benchmark::State& state)
         world.removeVehicle(v.get());
     for (auto& body : bodies)
         world.removeRigidBody(body.get());
-    world.removeRigidBody(&floor);
 }
 BENCHMARK(BM_BulletRaycastVehicles)->Unit(benchmark::kMillisecond)->Iterations(200);
 #endif
