@@ -68,8 +68,16 @@ const char* Fault(const SurfaceCellGrid& g)
     }
     if (!std::isfinite(g.centre.x) || !std::isfinite(g.centre.y) || !std::isfinite(g.centre.z))
         return "the centre is not finite";
-    const int64_t cells = int64_t{g.n[0]} * g.n[1] * g.n[2];
-    if (cells != g.cells.GetCount() || int64_t{g.n[0]} * g.n[2] != g.nxnz)
+    // Multiplied one count at a time, each partial product checked against the list, so that no
+    // damaged count can overflow the product.
+    const int64_t listed = g.cells.GetCount();
+    int64_t cells = 1;
+    for (int a = 0; a < 3; ++a) {
+        cells *= g.n[a];
+        if (cells > listed)
+            return "nx x ny x nz is not the cell count";
+    }
+    if (cells != listed || int64_t{g.n[0]} * g.n[2] != g.nxnz)
         return "nx x ny x nz is not the cell count";
     for (const SurfaceCellGrid::Cell& cell : g.cells)
         if (uint32_t{cell.first} + cell.count > g.faces.GetCount())

@@ -122,6 +122,13 @@ TEST_F(CellGridTest, TheReaderRefusesADamagedBlock)
     } cases[] = {
         {"a sound block", [](SurfaceCellGrid&) {}, true},
         {"nx x ny x nz off the cell count", [](SurfaceCellGrid& g) { g.parameters[196] = 5; }, false},
+        {"cell counts whose product passes 64 bits",
+         [](SurfaceCellGrid& g) {
+             const int32_t huge = std::numeric_limits<int32_t>::max();
+             for (size_t a = 0; a < 3; ++a)
+                 std::memcpy(g.parameters + 196 + 4 * a, &huge, 4);
+         },
+         false},
         {"a run past the patch list", [](SurfaceCellGrid& g) { g.cells[3].count = 30; }, false},
         {"a patch past the covered count", [](SurfaceCellGrid& g) { g.faces[0] = 7; }, false},
         {"a size that is not finite", [&](SurfaceCellGrid& g) { setFloat(g, 176, std::numeric_limits<float>::infinity()); }, false},
