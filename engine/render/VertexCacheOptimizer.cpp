@@ -52,7 +52,8 @@ class FaceOrderer {
 public:
     FaceOrderer(const uint16_t* facesIn, int32_t faceCountIn, int32_t vertexCountIn)
         : faces(facesIn), faceCount(faceCountIn), vertices(static_cast<size_t>(vertexCountIn)),
-          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), false)
+          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), false),
+          inNext(static_cast<size_t>(vertexCountIn), 0)
     {
         cache.reserve(kCacheSize + 3);
         spare.reserve(kCacheSize + 3);
@@ -133,14 +134,19 @@ private:
         emitted[static_cast<size_t>(t)] = true;
         std::vector<uint16_t>& next = spare;
         next.clear();
+        // A stamp per vertex says whether it is in the cache being built, without searching it.
+        ++stamp;
         for (int32_t k = 0; k < 3; ++k) {
             const uint16_t vertex = faces[t * 3 + k];
             RemoveAdjacent(vertices[vertex], t);
             next.push_back(vertex);
+            inNext[vertex] = stamp;
         }
         for (uint16_t vertex : cache)
-            if (std::find(next.begin(), next.end(), vertex) == next.end())
+            if (inNext[vertex] != stamp) {
                 next.push_back(vertex);
+                inNext[vertex] = stamp;
+            }
         for (size_t i = kCacheSize; i < next.size(); ++i)
             vertices[next[i]].cachePosition = -1;
         if (next.size() > kCacheSize)
@@ -189,6 +195,8 @@ private:
     std::vector<int32_t> adjacency;
     std::vector<float> triangleScore;
     std::vector<bool> emitted;
+    std::vector<uint32_t> inNext;  ///< the stamp of the last cache a vertex joined
+    uint32_t stamp = 0;
     std::vector<uint16_t> cache;
     std::vector<uint16_t> spare;   // the cache being built, reused across triangles
     ScoreTables tables;
