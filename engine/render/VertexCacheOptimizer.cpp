@@ -55,8 +55,6 @@ public:
           triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), false),
           inNext(static_cast<size_t>(vertexCountIn), 0)
     {
-        cache.reserve(kCacheSize + 3);
-        spare.reserve(kCacheSize + 3);
         BuildAdjacency();
     }
 
@@ -116,12 +114,14 @@ private:
     {
         int32_t best = -1;
         float bestScore = -1.0f;
-        for (uint16_t vertex : cache) {
-            const VertexState& v = vertices[vertex];
+        const float* scores = triangleScore.data();
+        for (int32_t c = 0; c < cacheSize; ++c) {
+            const VertexState& v = vertices[cache[c]];
+            const int32_t* adjacent = adjacency.data() + v.firstTriangle;
             for (int32_t i = 0; i < v.remaining; ++i) {
-                const int32_t t = adjacency[static_cast<size_t>(v.firstTriangle + i)];
-                if (triangleScore[static_cast<size_t>(t)] > bestScore) {
-                    bestScore = triangleScore[static_cast<size_t>(t)];
+                const int32_t t = adjacent[i];
+                if (scores[t] > bestScore) {
+                    bestScore = scores[t];
                     best = t;
                 }
             }
@@ -132,27 +132,32 @@ private:
     void Emit(int32_t t)
     {
         emitted[static_cast<size_t>(t)] = true;
-        std::vector<uint16_t>& next = spare;
-        next.clear();
-        // A stamp per vertex says whether it is in the cache being built, without searching it.
+        // The new cache is built in the spare array: the triangle's vertices, then the old cache's
+        // others in order. A stamp per vertex says whether it is in it, without searching it. Each
+        // vertex takes its place as it is added (a degenerate triangle's repeated vertex ends at its
+        // last place); those beyond the cache's size leave it.
+        uint16_t* next = spare;
+        int32_t nextSize = 0;
         ++stamp;
         for (int32_t k = 0; k < 3; ++k) {
             const uint16_t vertex = faces[t * 3 + k];
             RemoveAdjacent(vertices[vertex], t);
-            next.push_back(vertex);
+            vertices[vertex].cachePosition = nextSize;
+            next[nextSize++] = vertex;
             inNext[vertex] = stamp;
         }
-        for (uint16_t vertex : cache)
+        for (int32_t i = 0; i < cacheSize; ++i) {
+            const uint16_t vertex = cache[i];
             if (inNext[vertex] != stamp) {
-                next.push_back(vertex);
+                vertices[vertex].cachePosition = nextSize < kCacheSize ? nextSize : -1;
+                next[nextSize++] = vertex;
                 inNext[vertex] = stamp;
             }
-        for (size_t i = kCacheSize; i < next.size(); ++i)
-            vertices[next[i]].cachePosition = -1;
-        if (next.size() > kCacheSize)
-            next.resize(kCacheSize);
-        cache.swap(next);
-        RescoreAround(next);
+        }
+        const int32_t previousSize = cacheSize;
+        std::swap(cache, spare);
+        cacheSize = std::min(nextSize, kCacheSize);
+        RescoreAround(spare, previousSize);
     }
 
     void RemoveAdjacent(VertexState& v, int32_t t)
@@ -166,16 +171,15 @@ private:
             }
     }
 
-    // Rescoring the vertices of the new cache and of the evicted ones, then their triangles.
-    void RescoreAround(const std::vector<uint16_t>& previous)
+    // Rescoring the vertices of the new cache and of the evicted ones, then their triangles. Every
+    // position is placed before any rescoring: a degenerate triangle puts a vertex in the cache twice.
+    void RescoreAround(const uint16_t* previous, int32_t previousSize)
     {
-        for (size_t i = 0; i < cache.size(); ++i)
-            vertices[cache[i]].cachePosition = static_cast<int32_t>(i);
-        for (uint16_t vertex : cache)
-            Rescore(vertex);
-        for (uint16_t vertex : previous)
-            if (vertices[vertex].cachePosition < 0)
-                Rescore(vertex);
+        for (int32_t i = 0; i < cacheSize; ++i)
+            Rescore(cache[i]);
+        for (int32_t i = 0; i < previousSize; ++i)
+            if (vertices[previous[i]].cachePosition < 0)
+                Rescore(previous[i]);
     }
 
     void Rescore(uint16_t vertex)
@@ -183,9 +187,14 @@ private:
         VertexState& v = vertices[vertex];
         const float score = VertexScore(tables, v.cachePosition, v.remaining);
         const float delta = score - v.score;
+        // Adding zero leaves every score as it was (they are all positive): skip the walk.
+        if (delta == 0.0f)
+            return;
         v.score = score;
+        const int32_t* adjacent = adjacency.data() + v.firstTriangle;
+        float* scores = triangleScore.data();
         for (int32_t i = 0; i < v.remaining; ++i)
-            triangleScore[static_cast<size_t>(adjacency[static_cast<size_t>(v.firstTriangle + i)])] += delta;
+            scores[adjacent[i]] += delta;
     }
 
     const uint16_t* faces;
@@ -197,8 +206,11 @@ private:
     std::vector<bool> emitted;
     std::vector<uint32_t> inNext;  ///< the stamp of the last cache a vertex joined
     uint32_t stamp = 0;
-    std::vector<uint16_t> cache;
-    std::vector<uint16_t> spare;   // the cache being built, reused across triangles
+    // The cache and the one being built, swapped after each triangle; kCacheSize + 3 entries each.
+    uint16_t cacheArrays[2][kCacheSize + 3] = {};
+    uint16_t* cache = cacheArrays[0];
+    uint16_t* spare = cacheArrays[1];
+    int32_t cacheSize = 0;
     ScoreTables tables;
 };
 
