@@ -15,10 +15,10 @@ constexpr uint32_t kHeadCount = 1u << kHashBits;
 constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr int32_t kNone = -1;
-// Chains over the first 6, 4 and 3 bytes, searched longest key first among those no longer
+// Chains over the first 6 and 3 bytes, searched longest key first among those no longer
 // than the search's length cap: a match of at least k bytes is in the chain of k bytes, and once a
 // longer chain held none, the first match of the bound's length is the nearest of the longest.
-constexpr uint32_t kKeyLengths[] = {6, 4, 3};
+constexpr uint32_t kKeyLengths[] = {6, 3};
 constexpr uint32_t kLevels = std::size(kKeyLengths);
 
 uint64_t Load64(const uint8_t* p)

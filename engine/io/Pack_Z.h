@@ -66,7 +66,7 @@ private:
     Match FindMatch(uint32_t position, uint32_t maxLength, uint32_t window) const;
     Match CachedMatch(uint32_t mode, uint32_t position, uint32_t maxLength, uint32_t window);
 
-    /// Match chains over the hashes of each position's first 6, 4 and 3 bytes, one set a key length:
+    /// Match chains over the hashes of each position's first 6 and 3 bytes, one set a key length:
     /// heads[hash] is the newest position, older[position mod 32768] the next older one with the
     /// same hash (-1 ends a chain).
     std::unique_ptr<int32_t[]> heads;
