@@ -46,8 +46,10 @@ protected:
         std::filesystem::create_directories(folder / "run");
         std::filesystem::create_directories(folder / "empty");
         game.program = RIDGERUN_PROGRAM;
+        // One rasterizer thread: the software driver's workers cost more in hand-overs than they
+        // save on a scene this small, the more so with tests running side by side.
         game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run"),
-                            "XDG_CACHE_HOME=" + shaderCache->Path()};
+                            "XDG_CACHE_HOME=" + shaderCache->Path(), "LP_NUM_THREADS=1"};
         // The game draws with the GL driver, which unloads itself at exit: what it keeps in its
         // globals would then look leaked, with no module to name. Kept loaded to the end, as the
         // display tests keep it, the leak checker sees those blocks reachable (the preloaded library
