@@ -16,6 +16,8 @@ constexpr float kValenceBoostPower = 0.5f;
 struct ScoreTables {
     float cache[kCacheSize];
     float valence[64];
+    /// A vertex's whole score by cache position + 1 (0: not cached) and remaining count below 64.
+    float combined[kCacheSize + 1][64];
 
     ScoreTables()
     {
@@ -27,18 +29,18 @@ struct ScoreTables {
         }
         for (int32_t i = 0; i < 64; ++i)
             valence[i] = i == 0 ? 0.0f : kValenceBoostScale * std::pow(static_cast<float>(i), -kValenceBoostPower);
+        for (int32_t p = 0; p <= kCacheSize; ++p)
+            for (int32_t i = 0; i < 64; ++i)
+                combined[p][i] = i == 0 ? -1.0f : (p > 0 ? cache[p - 1] : 0.0f) + valence[i];
     }
 };
 
 float VertexScore(const ScoreTables& tables, int32_t cachePosition, int32_t remainingTriangles)
 {
-    if (remainingTriangles == 0)
-        return -1.0f;
+    if (remainingTriangles < 64)
+        return tables.combined[cachePosition + 1][remainingTriangles];
     const float cached = cachePosition >= 0 ? tables.cache[cachePosition] : 0.0f;
-    const float boost = remainingTriangles < 64
-                            ? tables.valence[remainingTriangles]
-                            : kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
-    return cached + boost;
+    return cached + kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
 }
 
 struct VertexState {
