@@ -119,6 +119,9 @@ public:
     /// The depth of water above the point on the main context (river, lake and puddle water);
     /// 0 unless the world is generated.
     float WaterDepthAt(const Vec3f& point) override;
+    /// The decor's driving surface at (x, y, z, 1) on the main context's block; zero shares and
+    /// depth while the world is not generated.
+    void GetDrivingSurface(const Vec3f& point, float* shares, Float4& colour, float& depth) override;
     /// The sphere (centre, radius in w) pushed out of trees and bushes, the terrain or the water
     /// of the main context: true, with the pushed-out centre in out, when it was pushed; false
     /// and out untouched otherwise or while not live.

@@ -1,5 +1,6 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include "worldgen/terrain/DecorMaker.h"
 #include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GroundPush.h"
 #include "worldgen/terrain/WorldGenNoiseEvaluators.h"
@@ -97,4 +98,14 @@ float GenWorldTerrain_Z::WaterDepthAt(const Vec3f& point)
     if (Kind() != 1)
         return 0.0f;
     return ::WaterDepthAt(MainContext(), Float4{point.x, point.y, point.z, 1.0f});
+}
+
+void GenWorldTerrain_Z::GetDrivingSurface(const Vec3f& point, float* shares, Float4& colour, float& depth)
+{
+    if (Kind() != 1 || DecorMaker::current == nullptr) {
+        GenWorld_Z::GetDrivingSurface(point, shares, colour, depth);
+        return;
+    }
+    DecorMaker::current->DrivingSurface(MainContext().Parameters(), Float4{point.x, point.y, point.z, 1.0f}, shares,
+                                        colour, depth);
 }
