@@ -113,7 +113,7 @@ public:
     void GetGroundColourA(const Vec3f& point, Float4& out);
     void GetGroundColourB(const Vec3f& point, Float4& out);
     /// The world-generation query of the map exports: the ground colour of a fully evaluated cell
-    /// at the point and the water amount there (gulches and big lakes combined). False, with
+    /// at the point and the water amount there (the cell's water opacity, 0 on dry ground). False, with
     /// colour and water untouched, unless the world is generated.
     bool QueryGroundColourAndWater(const Vec3f& point, Float4& colour, float& water);
     /// The depth of water above the point on the main context (river, lake and puddle water);

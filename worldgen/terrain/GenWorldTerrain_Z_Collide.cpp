@@ -89,7 +89,9 @@ bool GenWorldTerrain_Z::QueryGroundColourAndWater(const Vec3f& point, Float4& co
     cell.position = {point.x, point.y, point.z, 1.0f};
     EvaluateGenCellAt(cell, MainContext().Parameters(), nullptr, true);
     colour = cell.forestFloorColour;
-    water = CombineWaterAt(MainContext(), point).water;
+    // The query's water opacity: 0 on dry ground, rising to 1 with the depth. The terrain forms'
+    // water value is no amount (the big lakes answer 2 everywhere) and would drown the whole map.
+    water = cell.waterColour.w;
     return true;
 }
 
