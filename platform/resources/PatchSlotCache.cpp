@@ -1,4 +1,6 @@
-#include "platform/modules/PatchSlotCache.h"
+#include "platform/resources/PatchSlotCache.h"
+
+#include "engine/kernel/Globals.h"
 
 namespace {
 
@@ -19,6 +21,11 @@ PatchSlotCache::PatchSlotCache(Renderer_Z& renderer)
 {
 }
 
+PatchSlotCache::~PatchSlotCache()
+{
+    list.Flush();
+}
+
 void PatchSlotCache::Update()
 {
     list.Age();
@@ -29,4 +36,9 @@ void PatchSlotCache::Flush()
 {
     list.Flush();
     list.Trim();
+}
+
+PatchSlotCache* PatchSlotCache::Current()
+{
+    return static_cast<PatchSlotCache*>(gData.platformObject1);
 }
