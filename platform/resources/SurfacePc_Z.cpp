@@ -20,11 +20,10 @@ bool SurfacePc_Z::Load(ByteReader& cursor)
 {
     if (!Surface_Z::Load(cursor))
         return false;
-    // The entries held the old patches; the cache writes its releases into the old slot list.
+    // The entries held the old patches: they go back before the slot list follows the new ones.
     ReleaseEntries();
-    slots.SetCount(faces.GetCount(), false);
-    for (uint16_t& slot : slots)
-        slot = kNoSlot;
+    slots.Free();
+    SyncSlots();
     return true;
 }
 

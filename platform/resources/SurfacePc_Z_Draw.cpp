@@ -133,7 +133,9 @@ void SurfacePc_Z::Draw(DrawContext& context, ObjectDatas_Z*)
     const Material_Z* previous = nullptr;
     bool first = true;
     uint32_t f = 0;
-    for (uint32_t i = 0; i < faces.GetCount(); ++i) {
+    // The cache names a patch by a 16-bit number, 0xFFFF not included.
+    const uint32_t count = std::min<uint32_t>(faces.GetCount(), kNoSlot);
+    for (uint32_t i = 0; i < count; ++i) {
         SurfaceFace& patch = faces[i];
         if (IsPatchHidden(context, patch, *this))
             continue;
@@ -177,41 +179,39 @@ void SurfacePc_Z::Draw(DrawContext& context, ObjectDatas_Z*)
         } else {
             list.Use(slot);
         }
-        QueueRecords(*renderer, list.PayloadOf(slot), n, patch.material, f, distance);
+        QueueRecords(*renderer, list.PayloadOf(slot), n, f, distance);
     }
 }
 
-void SurfacePc_Z::QueueRecords(Renderer_Z& renderer, PatchElement& entry, int n, Material_Z* material, uint32_t f,
-                               float distance) const
+void SurfacePc_Z::QueueRecords(Renderer_Z& renderer, PatchElement& entry, int n, uint32_t f, float distance) const
 {
     PrimitiveRecord& record = entry.records[PatchElement::kLevelCount - n];
-    const uint32_t base = 0;    // the renderer adds its forced bits to every state word
+    // Queue adds the renderer's base bits to every state word and keeps it within the allowed ones.
     const uint32_t s80 = (f & kFlagNoDepthWrite) != 0 ? 0 : 0x80;
     switch (f & Material_Z::kTypeMask) {
     case 1:
-        Queue(renderer, record, 2, s80 | base | 0x2F, 0);
+        Queue(renderer, record, 2, s80 | 0x2F, 0);
         return;
     case 8:
         SetRecordDistance(renderer, distance);
-        Queue(renderer, record, 0x15, base | 0x1D, 8);
+        Queue(renderer, record, 0x15, 0x1D, 8);
         return;
     case kMaterialKindWater: {
         // Until water height maps have their buffers, the packet carries none.
         renderer.InvalidateOverlapping(PacketType::WaterHeightMap);
         auto& packet = renderer.AllocPacketAs<WaterHeightMapConstant_Z>(PacketType::WaterHeightMap);
         packet.heightMap = nullptr;
-        (void)material;
         if ((f & kFlagBlended) != 0) {
             SetRecordDistance(renderer, distance);
-            Queue(renderer, record, 0x13, base | 0x1D, 0);
+            Queue(renderer, record, 0x13, 0x1D, 0);
         } else {
-            Queue(renderer, record, 2, base | 0x8F, 0);
+            Queue(renderer, record, 2, 0x8F, 0);
         }
         return;
     }
     case 13:
-        Queue(renderer, record, 0x13, base | 3, 0);
-        Queue(renderer, record, 0x15, base | 0xD, 5);
+        Queue(renderer, record, 0x13, 3, 0);
+        Queue(renderer, record, 0x15, 0xD, 5);
         return;
     default:
         break;
@@ -220,10 +220,10 @@ void SurfacePc_Z::QueueRecords(Renderer_Z& renderer, PatchElement& entry, int n,
         SetRecordDistance(renderer, distance);
         const bool late = (f & kFlagLate) != 0;
         const uint8_t kind = static_cast<uint8_t>((late ? 0xC : 0x12) + ((f & kFlagNoSort) == 0 ? 1 : 0));
-        Queue(renderer, record, kind, s80 | base | (late ? 0x1F : 0x1D), 0);
+        Queue(renderer, record, kind, s80 | (late ? 0x1F : 0x1D), 0);
         return;
     }
     if ((f & kFlagNoSecondPass) == 0)
-        Queue(renderer, record, 2, base | 0x83, 2);
-    Queue(renderer, record, 2, s80 | base | 0xF, 0);
+        Queue(renderer, record, 2, 0x83, 2);
+    Queue(renderer, record, 2, s80 | 0xF, 0);
 }

@@ -114,8 +114,6 @@ public:
     /// Indices against their lists, then the computed spheres and boxes.
     bool Finish(std::string& what)
     {
-        if (s.conditions.GetCount() == 1)
-            s.conditions.Free();
         for (const SurfaceEdge& e : s.corners)
             for (uint16_t p : {e.endA, e.endB, e.controlA, e.controlB})
                 if (p >= s.points.GetCount())

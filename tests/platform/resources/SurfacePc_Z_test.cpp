@@ -4,9 +4,12 @@
 #include "engine/kernel/Globals.h"
 #include "engine/maths/ColorPack.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/FrustumTests.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "platform/resources/PatchConstant_Z.h"
@@ -93,6 +96,17 @@ std::vector<uint8_t> Tessellate(const Surface_Z& s, int n)
 {
     std::vector<uint8_t> bytes(static_cast<size_t>((n + 1) * (n + 1)) * SurfacePc_Z::kVertexBytes, 0xCD);
     SurfacePc_Z::TessellatePatch(s.faces[0], s, n, bytes.data());
+    return bytes;
+}
+
+// The vertices without the bytes that the tessellation leaves alone.
+std::vector<uint8_t> WrittenBytes(std::vector<uint8_t> bytes)
+{
+    for (size_t at = 0; at + SurfacePc_Z::kVertexBytes <= bytes.size(); at += SurfacePc_Z::kVertexBytes) {
+        for (size_t b = 12; b < 16; ++b)
+            bytes[at + b] = 0;
+        bytes[at + 19] = 0;
+    }
     return bytes;
 }
 
@@ -201,7 +215,7 @@ TEST(SurfaceTessellationTest, EveryLevelFillsItsOwnRecordWithItsVerticesAndStrip
         ASSERT_NE(memory, nullptr) << n;
         const std::vector<uint8_t> written(memory, memory + size);
         record.vertexBuffer->Unlock();
-        EXPECT_EQ(written, Tessellate(s, n)) << n;
+        EXPECT_EQ(WrittenBytes(written), WrittenBytes(Tessellate(s, n))) << n;
     }
     EXPECT_EQ(entry.records[0].vertexCount, 81u);
     EXPECT_EQ(entry.records[0].primitiveCount, 156u);
@@ -306,6 +320,10 @@ protected:
     ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
     PatchSlotCache cache{renderer};
     ScopedSlot<void> cacheSlot{gData.platformObject1, &cache};
+    Mat4x4Buffer_Z nodeMatrices;
+    Mat4x4Buffer_Z frameMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> nodeMatrixSlot{gData.matrixBuffer1, &nodeMatrices};
+    ScopedSlot<Mat4x4Buffer_Z> frameMatrixSlot{gData.matrixBuffer2, &frameMatrices};
     Node_Z node;
     DrawContext context;
     SurfacePc_Z* surface = nullptr;
@@ -360,8 +378,8 @@ TEST_F(SurfaceDrawTest, EachMaterialKindQueuesItsRecordsStatesAndDistances)
             EXPECT_EQ(got.kind, row.records[r].kind) << row.what << " record " << r;
             EXPECT_EQ(got.state, row.records[r].state) << row.what << " record " << r;
             EXPECT_EQ(got.argument, row.records[r].argument) << row.what << " record " << r;
-            // The patch's view depth (10) plus its radius (2.5).
-            EXPECT_FLOAT_EQ(got.distance, row.distance ? 12.5f : -1.0f) << row.what << " record " << r;
+            // The view depth of the patch's sphere (11.5) plus its radius (2.5).
+            EXPECT_FLOAT_EQ(got.distance, row.distance ? 14.0f : -1.0f) << row.what << " record " << r;
         }
         const bool water = (row.flags & 0x1F) == 7;
         EXPECT_EQ(renderer.waterPackets.size(), waterBefore + (water ? 1 : 0)) << row.what;
@@ -438,10 +456,11 @@ TEST_F(SurfaceDrawTest, TheCacheKeepsATessellationUntilItAgesOutAndThenMakesTheS
 {
     Material_Z& material = MakeMaterial("SHOWN", 1);
     UsePatches(1, &material);
+    const int buffers = renderer.buffersMade;
     Draw();
     const uint16_t slot = surface->SlotOf(0);
     ASSERT_NE(slot, SurfaceSlotOwner::kNoSlot);
-    EXPECT_EQ(renderer.buffersMade, 1);
+    EXPECT_EQ(renderer.buffersMade, buffers + 1) << "one level of one entry";
     PrimitiveRecord& record = cache.List().PayloadOf(slot).records[5];
     auto read = [&] {
         auto* memory = static_cast<const uint8_t*>(record.vertexBuffer->Lock(0, 16 * 40, 0));
@@ -492,4 +511,52 @@ TEST_F(SurfaceDrawTest, MinimizeAndDestructionGiveEveryEntryBack)
     classes->Delete(other.GetHandle(), false);
     EXPECT_TRUE(cache.List().Block(0).IsAllFree());
     cache.Update();
+}
+
+TEST_F(SurfaceDrawTest, BoxTestModeOneDropsAPatchWhoseSphereCrossesASideButWhoseBoxLiesOutside)
+{
+    Material_Z& material = MakeMaterial("SHOWN", 1);
+    UsePatches(2, &material);
+    // The camera at the origin looks along +z with a 90-degree view; the node is 10 ahead. Both
+    // spheres cross the right side (x = z); patch 0's thin box lies wholly right of it, patch 1's
+    // reaches inside.
+    ViewVolume volume;
+    BuildFrustum(volume, Mat4x4::Identity(), 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1000.0f, -1.0f);
+    context.view = &volume;
+    context.clipBits = kClipSide;
+    const float outside[16] = {1, 0, 0, 12, 0, 1, 0, 0, 0, 0, 1, 0, 0.1f, 3, 0.1f, 0};
+    const float reaching[16] = {1, 0, 0, 12, 0, 1, 0, 0, 0, 0, 1, 0, 4, 3, 0.1f, 0};
+    for (int i = 0; i < 2; ++i) {
+        surface->faces[i].sphere = {Vec3f(12, 0, 0), 4};
+        std::copy(std::begin(i == 0 ? outside : reaching), std::end(i == 0 ? outside : reaching),
+                  surface->faces[i].box);
+    }
+    Draw();
+    EXPECT_EQ(renderer.queued.size(), 2u) << "without the box test both spheres are in view";
+    context.boxTestMode = 1;
+    Draw();
+    ASSERT_EQ(renderer.queued.size(), 1u);
+    EXPECT_EQ(renderer.queued[0].record, &cache.List().PayloadOf(surface->SlotOf(1)).records[5]);
+    // A sphere wholly outside is dropped whatever the mode.
+    surface->faces[1].sphere = {Vec3f(40, 0, 0), 4};
+    Draw();
+    EXPECT_TRUE(renderer.queued.empty());
+}
+
+TEST_F(SurfaceDrawTest, TheLevelValueRunsFromTheMaximumAtTheSurfaceToTheMinimumAtTheFarDistance)
+{
+    Material_Z& material = MakeMaterial("SHOWN", 1);
+    UsePatches(1, &material);
+    context.minLodLevel = 2.0f;
+    context.maxLodLevel = 8.0f;
+    context.lodFarDistance = 100.0f;
+    struct Case {
+        float radius;      // of the surface's sphere, 10 from the camera
+        int32_t level;
+    };
+    for (const Case& c : {Case{10.0f, 8}, Case{0.0f, 7}, Case{-95.0f, 2}}) {
+        surface->bounds[3] = c.radius;
+        Draw();
+        EXPECT_EQ(context.lodLevel, c.level) << c.radius;
+    }
 }

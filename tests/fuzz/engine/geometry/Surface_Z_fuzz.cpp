@@ -7,6 +7,7 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/NullRenderer_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -22,9 +24,12 @@ namespace {
 struct SurfaceFuzzScene {
     SurfaceFuzzScene() : cache(renderer)
     {
+        gData.matrixBuffer1 = &nodeMatrices;
+        gData.matrixBuffer2 = &frameMatrices;
+        node = std::make_unique<Node_Z>();
         Mat4x4 matrix = Mat4x4::Identity();
         matrix.SetTranslation(Vec3f(0.0f, 0.0f, 10.0f));
-        node.SetWorldMatrix(matrix);
+        node->SetWorldMatrix(matrix);
         const uint32_t kinds[] = {0, 1, 7, 8, 13, 0x20, 0x40, 0x20 | 0x40000, 7 | 0x20, 0x80};
         for (int i = 0; i < kMaterials; ++i)
             materials[i].flags = kinds[i];
@@ -33,7 +38,9 @@ struct SurfaceFuzzScene {
     static constexpr int kMaterials = 10;
     NullRenderer_Z renderer;
     PatchSlotCache cache;
-    Node_Z node;
+    Mat4x4Buffer_Z nodeMatrices;
+    Mat4x4Buffer_Z frameMatrices;
+    std::unique_ptr<Node_Z> node;
     Material_Z materials[kMaterials];
 };
 
@@ -62,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (uint32_t i = 0; i <= surface.pathCurves.GetCount(); ++i)
         surface.GetEdge(i);
     DrawContext context;
-    context.currentNode = &scene->node;
-    context.worldViewMatrix = scene->node.GetWorldMatrix();
+    context.currentNode = scene->node.get();
+    context.worldViewMatrix = scene->node->GetWorldMatrix();
     const uint32_t bits[1] = {0xFFFFFFFFu};
     for (int frame = 0; frame < 2; ++frame) {
         scene->renderer.BeginRender();
