@@ -21,11 +21,6 @@ PatchSlotCache::PatchSlotCache(Renderer_Z& renderer)
 {
 }
 
-PatchSlotCache::~PatchSlotCache()
-{
-    list.Flush();
-}
-
 void PatchSlotCache::Update()
 {
     list.Age();

@@ -17,8 +17,6 @@ public:
 
     /// The platform's cache (gData.platformObject1); null before its start-up and after its shutdown.
     static PatchSlotCache* Current();
-    /// Its surfaces forget the entries they still hold.
-    ~PatchSlotCache();
     PatchSlotCache(const PatchSlotCache&) = delete;
     PatchSlotCache& operator=(const PatchSlotCache&) = delete;
 

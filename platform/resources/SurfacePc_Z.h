@@ -47,8 +47,9 @@ public:
     uint16_t SlotOf(uint32_t patch) const { return patch < slots.GetCount() ? slots[patch] : kNoSlot; }
 
     /// The (n + 1)^2 vertices of a level-n tessellation of the patch, row i (v = i/n) after row,
-    /// column j (u = j/n) at i(n + 1) + j, by forward differences; the four corners are the net's
-    /// own points exactly, so that neighbouring patches meet. Bytes 12-15 and 19 are left alone.
+    /// column j (u = j/n) at i(n + 1) + j, by forward differences; the four corners take the net's
+    /// points and the corner attributes exactly, so that neighbouring patches meet. Bytes 12-15 and
+    /// 19 are left alone.
     static void TessellatePatch(const SurfaceFace& patch, const Surface_Z& surface, int n, uint8_t* out);
     /// The same vertices straight from the Bernstein polynomials: the reference that the forward
     /// differences are checked and measured against.

@@ -182,10 +182,16 @@ void SurfacePc_Z::TessellatePatch(const SurfaceFace& patch, const Surface_Z& sur
             column.Step();
         attributes.NextRow();
     }
-    CopyCorner(out, net.points[0]);
-    CopyCorner(out + static_cast<size_t>(n) * kVertexBytes, net.points[3]);
-    CopyCorner(out + static_cast<size_t>(n * row) * kVertexBytes, net.points[12]);
-    CopyCorner(out + static_cast<size_t>(n * row + n) * kVertexBytes, net.points[15]);
+    // Corners 0 to 3 at (0, 0), (n, 0), (n, n) and (0, n) in (column, row).
+    const int corners[4] = {0, n, n * row + n, n * row};
+    const int netCorners[4] = {0, 3, 15, 12};
+    for (int k = 0; k < 4; ++k) {
+        uint8_t* vertex = out + static_cast<size_t>(corners[k]) * kVertexBytes;
+        Attributes a;
+        CornerAttributes(patch, surface, k, a);
+        CopyCorner(vertex, net.points[netCorners[k]]);
+        WriteAttributes(vertex, a);
+    }
 }
 
 void SurfacePc_Z::EvaluatePatchDirect(const SurfaceFace& patch, const Surface_Z& surface, int n, uint8_t* out)

@@ -89,7 +89,7 @@ TEST(SurfaceDirectiveTest, WrongLinesAndIndicesAreRefusedWithTheirLine)
     const Case cases[] = {
         {"point 0 0\n", "line 1: \"point\" takes 3 numbers"},
         {"curve 0\n", "line 1: \"curve\" is not a surface line"},
-        {"edge 0 0 0 9\n", "an edge names point 9"},
+        {"point 0 0 0\nedge 0 0 0 9\n", "an edge names point 9"},
         {base + "patch 0 0 0 1 material M\n", "a patch names edge 1"},
         {base + "patch 0 0 0 0 M\n", "line 3: \"patch\" takes four edge numbers"},
         {base + "patch 0 0 0 0 material M condition=1\n", "line 3: \"condition=1\" has a wrong value"},
