@@ -222,6 +222,10 @@ int32_t NullRenderer_Z::BeginDrawRecord(PrimitiveRecord* primitive, uint8_t opti
     entry.ints[3] = option;
     entry.ints[4] = drawState.renderStateMask;
     entry.ints[5] = primitive ? 1 : 0;
+    if (primitive) {
+        entry.floats[0] = static_cast<float>(primitive->vertexCount);
+        entry.floats[1] = static_cast<float>(primitive->primitiveCount);
+    }
     log.Add(entry);
     return index;
 }

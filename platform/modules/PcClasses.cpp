@@ -7,13 +7,13 @@
 #include "engine/geometry/ParticlesData_Z.h"
 #include "engine/geometry/Particles_Z.h"
 #include "engine/geometry/SurfaceDatas_Z.h"
-#include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/play/InGameObjectsPc_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/world/WarpPc_Z.h"
 #include "platform/modules/WinMovieManipulator_Z.h"
 #include "platform/resources/Sound_Z.h"
+#include "platform/resources/SurfacePc_Z.h"
 
 void RegisterPcClasses(ClassManager_Z& classes)
 {
@@ -27,7 +27,7 @@ void RegisterPcClasses(ClassManager_Z& classes)
     classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshPcData_Z>);
     classes.RegisterClass("Object_Z", "Lod_Z", &Construct<Lod_Z>);
     classes.RegisterClass("ResourceObject_Z", "Sound_Z", &Construct<Sound_Z>);
-    classes.RegisterClass("Points_Z", "Surface_Z", &Construct<Surface_Z>);
+    classes.RegisterClass("Points_Z", "Surface_Z", &Construct<SurfacePc_Z>);
     classes.RegisterClass("PointsData_Z", "SurfaceDatas_Z", &Construct<SurfaceDatas_Z>);
     classes.RegisterClass("Object_Z", "Particles_Z", &Construct<Particles_Z>);
     classes.RegisterClass("ObjectData_Z", "ParticlesData_Z", &Construct<ParticlesData_Z>);

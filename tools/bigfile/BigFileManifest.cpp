@@ -6,6 +6,7 @@
 #include "tools/bigfile/MeshDirective.h"
 #include "tools/bigfile/MeshFileDirective.h"
 #include "tools/bigfile/SoundDirective.h"
+#include "tools/bigfile/SurfaceDirective.h"
 #include "tools/bigfile/VolumeDirective.h"
 
 #include <algorithm>
@@ -241,6 +242,13 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                     AppendMeshDirective(words, object.name, object.key, object.payload, what);
                 else
                     AppendBitmapDirective(words, object.name, fileFolder, object.key, object.payload, what);
+            }
+        } else if (words[0] == "surface") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"surface\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendSurfaceDirective(words, object.name, fileFolder, object.key, object.payload, what);
             }
         } else if (words[0] == "meshdata") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty())

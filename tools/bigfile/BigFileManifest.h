@@ -26,6 +26,9 @@
 ///                                   (MeshDirective.h tells its words)
 ///     mesh file TEXT                a Mesh_Z's key part and payload with every field of a mesh,
 ///                                   from a mesh text file (MeshFileDirective.h tells its lines)
+///     surface TEXT                  a Surface_Z's key part and payload: its curved patches, edges,
+///                                   corner attributes and curves from a surface text file
+///                                   (SurfaceDirective.h tells its lines)
 ///     meshdata TEXT                 a MeshData_Z's payload with its silhouette lists, from a text
 ///                                   file (MeshFileDirective.h)
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file

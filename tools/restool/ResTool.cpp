@@ -20,12 +20,15 @@
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "platform/modules/PcClasses.h"
+#include "platform/resources/SurfacePc_Z.h"
 #include "tools/restool/ResToolQueries.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -47,6 +50,8 @@ constexpr char kUsage[] =
     "       restool curvepoint FILE NODE OX OY OZ DX DY DZ LENGTH  nearest path-curve point\n"
     "                    each query on the node (or an object on a node at the identity), with\n"
     "                    [--include HIGH:LOW] (default 0x1C0:0xFFFFFFFF) [--exclude HIGH:LOW] (0:0)\n"
+    "       restool tessellate FILE SURFACE PATCH LEVEL   the patch's vertices at level 1 to 8: position,\n"
+    "                                          normal bytes, both texture pairs, colour\n"
     "       restool --help | -h                this text\n";
 constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
 
@@ -502,6 +507,51 @@ int Query(const std::vector<std::string>& words, std::string& out, std::string& 
     return code;
 }
 
+// "tessellate FILE SURFACE PATCH LEVEL": one vertex a line, row after row.
+int Tessellate(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    double patchNumber = 0.0;
+    double level = 0.0;
+    if (words.size() != 5 || !Number(words, 3, patchNumber) || !Number(words, 4, level) || !(level >= 1.0) ||
+        level > 8.0 || level != std::floor(level) || !(patchNumber >= 0.0) || patchNumber > 65535.0 ||
+        patchNumber != std::floor(patchNumber)) {
+        error = kUsage;
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(words[1], bytes, error))
+        return 1;
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return 1;
+    const auto* surface = dynamic_cast<const Surface_Z*>(environment.classes.KeyToObject(NameKeyOf(words[2].c_str())));
+    if (surface == nullptr) {
+        error = ">? " + words[2] + " is not a surface of the file\n";
+        return 1;
+    }
+    const auto patch = static_cast<uint32_t>(patchNumber);
+    if (patch >= surface->faces.GetCount()) {
+        Append(error, ">? %s has %u patches\n", words[2].c_str(), surface->faces.GetCount());
+        return 1;
+    }
+    const int n = static_cast<int>(level);
+    std::vector<uint8_t> vertices(static_cast<size_t>((n + 1) * (n + 1)) * SurfacePc_Z::kVertexBytes);
+    SurfacePc_Z::TessellatePatch(surface->faces[patch], *surface, n, vertices.data());
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const uint8_t* v = vertices.data() + static_cast<size_t>(i * (n + 1) + j) * SurfacePc_Z::kVertexBytes;
+            float f[3], uv[4];
+            uint32_t colour = 0;
+            std::memcpy(f, v, sizeof(f));
+            std::memcpy(uv, v + 20, sizeof(uv));
+            std::memcpy(&colour, v + 36, 4);
+            Append(out, "vertex %d %d position %g %g %g normal %u %u %u uv %g %g uv2 %g %g colour 0x%08X\n", i, j, f[0],
+                   f[1], f[2], v[16], v[17], v[18], uv[0], uv[1], uv[2], uv[3], colour);
+        }
+    return 0;
+}
+
 } // namespace
 
 int RunResTool(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -514,6 +564,8 @@ int RunResTool(const std::vector<std::string>& words, std::string& out, std::str
         return Dump(words, out, error);
     if (words.size() >= 2 && words[0] == "draw")
         return Draw(words, out, error);
+    if (words.size() >= 2 && words[0] == "tessellate")
+        return Tessellate(words, out, error);
     if (words.size() >= 2 && IsMeshQuery(words[0]))
         return Query(words, out, error);
     error = kUsage;

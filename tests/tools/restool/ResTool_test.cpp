@@ -249,3 +249,27 @@ TEST_F(ResToolTest, TheQueriesPrintWhatTheyRecordedOnAMeshsCollisionShapes)
     EXPECT_EQ(RunResTool({"cast", file, "BLOCK", "0", "5", "0", "0", "-1", "0", "10", "--include", "7"}, out, error), 2);
     EXPECT_EQ(RunResTool({"cast", file, "NOBODY", "0", "5", "0", "0", "-1", "0", "10"}, out, error), 1);
 }
+
+TEST_F(ResToolTest, TessellatePrintsEveryVertexOfASurfacePatch)
+{
+    // One flat patch over the unit square, edge 2 stored from its far end.
+    folder.Write("flat.surface.txt", "point 0 0 0\npoint 1 0 0\npoint 2 0 0\npoint 3 0 0\npoint 3 0 1\n"
+                                     "point 3 0 2\npoint 3 0 3\npoint 2 0 3\npoint 1 0 3\npoint 0 0 3\n"
+                                     "point 0 0 2\npoint 0 0 1\nedge 0 3 1 2\nedge 3 6 4 5\nedge 9 6 8 7\n"
+                                     "edge 9 0 10 11\nnormal 0 1 0\ncolour 1 0 0\nuv 0 0\nuv 1 0\nuv 1 1\nuv 0 1\n"
+                                     "patch 0 1 2 3 material A reversed=0,0,1,0 uv=0,1,2,3 uv2=3,2,1,0\n");
+    ASSERT_TRUE(Build("object Surface_Z FLAT\n    surface flat.surface.txt\n"));
+    const std::string out = Run({"tessellate", file, "FLAT", "0", "3"});
+    size_t lines = 0;
+    for (char c : out)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 16u) << out;
+    EXPECT_NE(out.find("vertex 0 0 position 0 0 0 normal 128 255 128 uv 0 0 uv2 0 1 colour 0xFFFF0000\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("vertex 3 3 position 3 0 3 normal 128 255 128 uv 1 1 uv2 1 0 colour 0xFFFF0000\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("vertex 1 2 position 2 0 1 "), std::string::npos) << out;
+    Run({"tessellate", file, "FLAT", "1", "3"}, 1);
+    Run({"tessellate", file, "A", "0", "3"}, 1);
+    Run({"tessellate", file, "FLAT", "0", "9"}, 2);
+}

@@ -1,4 +1,4 @@
-#include "platform/device/PatchGrids.h"
+#include "platform/resources/PatchGrids.h"
 
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/Renderer_Z.h"

@@ -1,4 +1,6 @@
-#include "platform/modules/PatchSlotCache.h"
+#include "platform/resources/PatchSlotCache.h"
+
+#include "engine/kernel/Globals.h"
 
 namespace {
 
@@ -29,4 +31,9 @@ void PatchSlotCache::Flush()
 {
     list.Flush();
     list.Trim();
+}
+
+PatchSlotCache* PatchSlotCache::Current()
+{
+    return static_cast<PatchSlotCache*>(gData.platformObject1);
 }

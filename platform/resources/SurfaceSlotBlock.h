@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/modules/SurfaceSlotOwner.h"
+#include "platform/resources/SurfaceSlotOwner.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "platform/device/PatchConstant_Z.h"
-#include "platform/device/PatchGrids.h"
+#include "platform/resources/PatchConstant_Z.h"
+#include "platform/resources/PatchGrids.h"
 
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/Renderer_Z.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/device/PatchConstant_Z.h"
-#include "platform/device/PatchGrids.h"
-#include "platform/modules/SurfaceSlotList.h"
+#include "platform/resources/PatchConstant_Z.h"
+#include "platform/resources/PatchGrids.h"
+#include "platform/resources/SurfaceSlotList.h"
 
 class Renderer_Z;
 
@@ -14,6 +14,11 @@ public:
     static constexpr uint16_t kBlockSize = 1000;
 
     explicit PatchSlotCache(Renderer_Z& renderer);
+
+    /// The platform's cache (gData.platformObject1); null before its start-up and after its shutdown.
+    static PatchSlotCache* Current();
+    PatchSlotCache(const PatchSlotCache&) = delete;
+    PatchSlotCache& operator=(const PatchSlotCache&) = delete;
 
     /// Once a frame: ages every slot, then drops the free blocks at the end.
     void Update();

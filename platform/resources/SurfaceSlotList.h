@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/modules/SurfaceSlotBlock.h"
+#include "platform/resources/SurfaceSlotBlock.h"
 
 #include <cstdint>
 #include <functional>
