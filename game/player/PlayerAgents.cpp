@@ -6,12 +6,6 @@
 #include "game/player/PlayerClasses.h"
 #include "engine/kernel/Globals.h"
 
-void Creatures_G::Init()
-{
-    BaseAgent_G::Init();
-    MakeMove(GetMoveClassName());
-}
-
 bool Player_G::GetActionSymbolA(int32_t& out) const
 {
     out = kVolumeEnterAnswer;
