@@ -266,6 +266,29 @@ TEST_F(CreatureAgentTest, FootstepMessagesPlayTheGroundsSoundOnTheCreaturesNode)
     EXPECT_EQ(creature.handled.back(), 193);
 }
 
+TEST_F(CreatureAgentTest, TrailMessagesMakeTheTrailLayerOnceAndItRecordsWhileBothBonesAreSet)
+{
+    Creatures_G& creature = NewAgent({2.0f, 0.0f, 0.0f});
+    Deliver(creature, 179, static_cast<float>(FiredEvent(1, creature.GetNode())));
+    auto* trail = Get<InGameCreatures_G>(creature.trailLayer);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->ownerAgent, creature.GetHandle());
+    EXPECT_EQ(trail->trailOn, 0) << "one bone is not a trail";
+    trail->Update(0.1f);
+    EXPECT_TRUE(trail->points.empty());
+    Deliver(creature, 181, static_cast<float>(FiredEvent(2, creature.GetNode())));
+    EXPECT_EQ(creature.trailLayer, trail->GetHandle()) << "the layer is made once";
+    EXPECT_EQ(trail->trailOn, 1);
+    trail->Update(0.1f);
+    ASSERT_EQ(trail->points.size(), 2u);
+    EXPECT_FLOAT_EQ(trail->points[0].x, 2.0f) << "a bone without a player sits on the node";
+    Deliver(creature, 180);
+    EXPECT_EQ(trail->trailOn, 0);
+    EXPECT_EQ(trail->firstBone, InGameCreatures_G::kNoBone);
+    trail->Update(0.1f);
+    EXPECT_EQ(trail->points.size(), 2u) << "nothing is recorded while off";
+}
+
 TEST_F(CreatureAgentTest, UnhideAllShowsOnlyPlainCreaturesThatAreNotKeptHidden)
 {
     Creatures_G& plain = NewAgent();
