@@ -228,8 +228,9 @@ int32_t Creatures_G::BehaviorRespawn(BehaviorCode code, BehaviorInstance* instan
             mover->SetCommandState(0);
             mover->PlaceAt(respawnRotation, respawnPosition, true);
         }
+        // The world keeps one camera agent per player: the player's restarts behind it.
         if (auto* game = dynamic_cast<Game_Z*>(GetWorld().Get()))
-            if (auto* entry = dynamic_cast<Agent_Z*>(game->GetPlayer(playerSlot).Get()))
+            if (auto* entry = dynamic_cast<Agent_Z*>(game->GetCameraAgent(playerSlot).Get()))
                 entry->Reset();
         return 1;
     default:
