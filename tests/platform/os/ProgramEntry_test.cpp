@@ -190,6 +190,8 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_NE(log.find("teleport state 0 "), std::string::npos) << log;
     EXPECT_NE(log.find("save current 0 queued 0\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  world reference SamplePiece distance "), std::string::npos) << log;
+    // The player is a creature agent of its world, on the default parameter row.
+    EXPECT_NE(log.find("  creature agent P_BUGGY row 3000 hit points 1 effects 0 player\n"), std::string::npos) << log;
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
 }
 
