@@ -20,7 +20,9 @@
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "platform/modules/PcClasses.h"
+#include "tools/restool/ResToolGraph.h"
 #include "tools/restool/ResToolQueries.h"
+#include "engine/world/Graph_Z.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -47,6 +49,10 @@ constexpr char kUsage[] =
     "       restool curvepoint FILE NODE OX OY OZ DX DY DZ LENGTH  nearest path-curve point\n"
     "                    each query on the node (or an object on a node at the identity), with\n"
     "                    [--include HIGH:LOW] (default 0x1C0:0xFFFFFFFF) [--exclude HIGH:LOW] (0:0)\n"
+    "       restool graph FILE GRAPH LEVEL search START [--reverse] [--mask M] [--recompute]\n"
+    "                                          every vertex's distance from START (links weigh 1)\n"
+    "       restool graph FILE GRAPH LEVEL nearest X Y Z MASK   the vertex nearest the point\n"
+    "       restool graph FILE GRAPH LEVEL cells                the level's cell grid\n"
     "       restool --help | -h                this text\n";
 constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
 
@@ -502,6 +508,30 @@ int Query(const std::vector<std::string>& words, std::string& out, std::string& 
     return code;
 }
 
+int Graph(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    if (words.size() < 5) {
+        error = kUsage;
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(words[1], bytes, error))
+        return 1;
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return 1;
+    auto* graph = dynamic_cast<Graph_Z*>(environment.classes.KeyToObject(NameKeyOf(words[2].c_str())));
+    if (graph == nullptr) {
+        error = ">? " + words[2] + " is not a graph of the file\n";
+        return 1;
+    }
+    const int code = RunGraphQuery(words, *graph, out, error);
+    if (code == 2)
+        error = kUsage;
+    return code;
+}
+
 } // namespace
 
 int RunResTool(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -514,6 +544,8 @@ int RunResTool(const std::vector<std::string>& words, std::string& out, std::str
         return Dump(words, out, error);
     if (words.size() >= 2 && words[0] == "draw")
         return Draw(words, out, error);
+    if (words.size() >= 2 && words[0] == "graph")
+        return Graph(words, out, error);
     if (words.size() >= 2 && IsMeshQuery(words[0]))
         return Query(words, out, error);
     error = kUsage;

@@ -24,6 +24,8 @@ struct EnvironmentTriangle;
 ///                [--include HIGH:LOW] [--exclude HIGH:LOW]
 ///       runs one collision query on the node (or an object on a node at the identity) and
 ///       prints what it recorded (ResToolQueries.h)
+///   restool graph FILE GRAPH LEVEL search|nearest|cells ...
+///       one query on a level of a graph of the file (ResToolGraph.h)
 ///   restool --help | -h
 /// Returns the process exit code: 0, 1 for a file or object that cannot be read, 2 for a wrong
 /// command line.
