@@ -5,6 +5,15 @@
 #include <algorithm>
 #include <functional>
 
+namespace {
+
+bool HoldsMostLinks(const GraphVertex_Z& v)
+{
+    return v.LinkCount() >= GraphVertex_Z::kMaxLinks;
+}
+
+} // namespace
+
 GraphLevel_Z::~GraphLevel_Z()
 {
     Release();
@@ -52,8 +61,10 @@ GraphVertex_Z* GraphLevel_Z::AddVertex(const Vec3f& position)
 
 bool GraphLevel_Z::AddEdge(GraphVertex_Z* a, GraphVertex_Z* b, bool twoWay)
 {
-    // Without a free slot the edge would land past the array: refused like a joined pair.
-    if (a == nullptr || b == nullptr || edges == nullptr || edgeCount >= edgeRoom || FindEdge(a, b) != nullptr)
+    // Without a free slot the edge would land past the array, and a vertex of 255 links cannot
+    // list one more: both are refused like a joined pair.
+    if (a == nullptr || b == nullptr || edges == nullptr || edgeCount >= edgeRoom || FindEdge(a, b) != nullptr ||
+        HoldsMostLinks(*a) || (twoWay && HoldsMostLinks(*b)))
         return false;
     GraphEdge& edge = edges[edgeCount++];
     edge.first = a;
@@ -70,7 +81,8 @@ bool GraphLevel_Z::AddEdgeByIndex(uint32_t a, uint32_t b, bool twoWay)
 {
     GraphVertex_Z* va = GetVertex(a);
     GraphVertex_Z* vb = GetVertex(b);
-    if (va == nullptr || vb == nullptr || edges == nullptr || edgeCount >= edgeRoom || FindEdge(va, vb) != nullptr)
+    if (va == nullptr || vb == nullptr || edges == nullptr || edgeCount >= edgeRoom || FindEdge(va, vb) != nullptr ||
+        HoldsMostLinks(*vb) || (twoWay && HoldsMostLinks(*va)))
         return false;
     GraphEdge& edge = edges[edgeCount++];
     edge.first = va;

@@ -33,7 +33,8 @@ public:
     bool Read(ByteReader& cursor, const char*& why);
 
     GraphVertex_Z* AddVertex(const Vec3f& position);
-    /// False when an end is none, no edge slot is free, or the pair is already joined.
+    /// False when an end is none, no edge slot is free, the pair is already joined or a vertex it
+    /// would be listed at holds 255 links. Listed at a, and at b too when two-way.
     bool AddEdge(GraphVertex_Z* a, GraphVertex_Z* b, bool twoWay);
     /// As AddEdge on the vertices at the indexes, but listed at b (and at a too when two-way).
     bool AddEdgeByIndex(uint32_t a, uint32_t b, bool twoWay);

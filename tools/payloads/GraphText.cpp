@@ -94,8 +94,7 @@ bool BuildLevel(const GraphText::Level& text, GraphLevel_Z& level, std::string& 
     for (uint32_t i = 0; i < text.vertices.size(); ++i)
         level.GetVertex(i)->flags = level.GetVertex(i)->initialFlags = text.vertices[i].flags;
     for (const GraphText::Edge& e : text.edges) {
-        const uint32_t links = std::max(level.GetVertex(e.a)->LinkCount(), level.GetVertex(e.b)->LinkCount());
-        if (links >= GraphVertex_Z::kMaxLinks || !level.AddEdge(level.GetVertex(e.a), level.GetVertex(e.b), e.twoWay)) {
+        if (!level.AddEdge(level.GetVertex(e.a), level.GetVertex(e.b), e.twoWay)) {
             error = ">? edge " + std::to_string(e.a) + " " + std::to_string(e.b) +
                     " is refused: the pair is joined already or a vertex has 255 links";
             return false;

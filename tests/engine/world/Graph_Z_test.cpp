@@ -239,6 +239,15 @@ TEST(GraphBuild, AVertexTakesAtMost255Links)
         EXPECT_TRUE(GraphVertex_AddLink(&edges[i], v));
     EXPECT_FALSE(GraphVertex_AddLink(&edges[255], v));
     EXPECT_EQ(v.LinkCount(), 255u);
+
+    GraphLevel_Z wide;
+    Line(wide, 257, 257);
+    for (uint32_t i = 1; i <= 255; ++i)
+        ASSERT_TRUE(wide.AddEdgeByIndex(i, 0, false));   // listed at 0
+    EXPECT_FALSE(wide.AddEdgeByIndex(256, 0, false));
+    EXPECT_FALSE(wide.AddEdge(wide.GetVertex(256), wide.GetVertex(0), true));
+    EXPECT_TRUE(wide.AddEdge(wide.GetVertex(256), wide.GetVertex(0), false));   // listed at 256 only
+    EXPECT_EQ(wide.GetEdgeCount(), 256u);
 }
 
 TEST(GraphBuild, CopiesShareLinksButOwnTheirArraysAndTakeOverFreesOnce)
