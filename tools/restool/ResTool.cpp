@@ -19,8 +19,10 @@
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/Graph_Z.h"
 #include "platform/modules/PcClasses.h"
 #include "platform/resources/SurfacePc_Z.h"
+#include "tools/restool/ResToolGraph.h"
 #include "tools/restool/ResToolQueries.h"
 
 #include <cmath>
@@ -52,6 +54,10 @@ constexpr char kUsage[] =
     "                    [--include HIGH:LOW] (default 0x1C0:0xFFFFFFFF) [--exclude HIGH:LOW] (0:0)\n"
     "       restool tessellate FILE SURFACE PATCH LEVEL   the patch's vertices at level 1 to 8: position,\n"
     "                                          normal bytes, both texture pairs, colour\n"
+    "       restool graph FILE GRAPH LEVEL search START [--reverse] [--mask M] [--recompute]\n"
+    "                                          every vertex's distance from START (links weigh 1)\n"
+    "       restool graph FILE GRAPH LEVEL nearest X Y Z MASK   the vertex nearest the point\n"
+    "       restool graph FILE GRAPH LEVEL cells                the level's cell grid\n"
     "       restool --help | -h                this text\n";
 constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
 
@@ -552,6 +558,31 @@ int Tessellate(const std::vector<std::string>& words, std::string& out, std::str
     return 0;
 }
 
+// "graph FILE GRAPH LEVEL ...": one query on a level of a graph.
+int Graph(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    if (words.size() < 5) {
+        error = kUsage;
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(words[1], bytes, error))
+        return 1;
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return 1;
+    auto* graph = dynamic_cast<Graph_Z*>(environment.classes.KeyToObject(NameKeyOf(words[2].c_str())));
+    if (graph == nullptr) {
+        error = ">? " + words[2] + " is not a graph of the file\n";
+        return 1;
+    }
+    const int code = RunGraphQuery(words, *graph, out, error);
+    if (code == 2)
+        error = kUsage;
+    return code;
+}
+
 } // namespace
 
 int RunResTool(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -566,6 +597,8 @@ int RunResTool(const std::vector<std::string>& words, std::string& out, std::str
         return Draw(words, out, error);
     if (words.size() >= 2 && words[0] == "tessellate")
         return Tessellate(words, out, error);
+    if (words.size() >= 2 && words[0] == "graph")
+        return Graph(words, out, error);
     if (words.size() >= 2 && IsMeshQuery(words[0]))
         return Query(words, out, error);
     error = kUsage;

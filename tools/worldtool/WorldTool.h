@@ -22,7 +22,7 @@ struct RoadRoute;
 ///   roads <road text> <query>                       a road network built from a road text, asked
 ///     nearest x z [max] | ring road end | inside|touching x0 z0 x1 z1 | raycast x z dx dz length
 ///     | follow x z dx dz | junction x z [max]      (max 100 for nearest, 20 for junction; RoadText.h)
-///   roadchunk|roadfile|route|lake <road text> ...   WorldTool_RoadChunk.cpp, WorldTool_Route.cpp
+///   roadchunk|roadfile|route|lake|hubs <road text> ...   WorldTool_RoadChunk.cpp, WorldTool_Route.cpp
 ///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
 ///   world, zone: the payloads and queries of a world text (WorldTool_World.cpp)
 ///   routepoints, nextturn, loop: route following on a road text; baja: the baja races of a
@@ -55,6 +55,9 @@ private:
     int RoadFile(const std::vector<std::string>& args);
     int Route(const std::vector<std::string>& args);
     int Lake(const std::vector<std::string>& args);
+    /// hubs <road text>: the road text's resource payload read as the game reads it, then its hubs
+    /// (index, position, box) one a line.
+    int Hubs(const std::vector<std::string>& args);
     /// False, with the reason on err, when the file cannot be read or parsed.
     bool LoadRoadText(const std::string& path, RoadText& text);
     /// The road text at path built into a store; null, with the reason on err, when it cannot be.
