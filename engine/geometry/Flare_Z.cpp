@@ -23,7 +23,6 @@ FlareElement ReadFlareElement(ByteReader& r)
     e.axisPosition = r.ReadF32();
     for (float& c : e.corners)
         c = r.ReadF32();
-    r.ReadU32();   // the material word, which the link replaces
     e.linked = Handle_Z(r.ReadU32());
     return e;
 }

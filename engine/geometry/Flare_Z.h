@@ -31,8 +31,8 @@ struct FlareView {
 
 /// A lens flare (object type 19): a chain of screen-space sprites drawn for a light whose node faces
 /// the camera. Its chunk: an enabled byte, then a u32 element count and 60 bytes an element
-/// (colour, size, axis position, corner texture coordinates, a word the link overwrites, the linked
-/// object's name key). Owned by the class manager; main thread.
+/// (colour, size, axis position and corner texture coordinates in 56 bytes, then the linked
+/// object's name key; the material is not stored, the link finds it). Owned by the class manager; main thread.
 class Flare_Z : public Object_Z {
 public:
     static constexpr uint32_t kFlareFlags = 0x4C;

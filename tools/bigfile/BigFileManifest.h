@@ -28,6 +28,8 @@
 ///                                   from a mesh text file (MeshFileDirective.h tells its lines)
 ///     meshdata TEXT                 a MeshData_Z's payload with its silhouette lists, from a text
 ///                                   file (MeshFileDirective.h)
+///     flare|rotshape|rotshapedata ...  a Flare_Z, RotShape_Z or RotShapeData_Z from one line of
+///                                   words (FlareDirectives.h tells them)
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file
 ///                                   (VolumeDirective.h)
 ///

@@ -54,8 +54,8 @@ TEST(SortRecordPointers, SmallArraysSortAndOneRecordStaysAsItIs)
     for (const Record& r : sorted)
         order.push_back(r[4]);
     // Records 2 and 6 have equal keys: either order is right.
-    if (order[2] == 6)
-        std::swap(order[2], order[3]);
+    if (order[1] == 6)
+        std::swap(order[1], order[2]);
     EXPECT_EQ(order, (std::vector<uint32_t>{5, 2, 6, 4, 1, 0, 3}));
 }
 
