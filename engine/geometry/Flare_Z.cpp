@@ -5,6 +5,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/maths/Quat.h"
 #include "engine/render/DrawContext.h"
+#include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 
@@ -66,8 +67,13 @@ void Flare_Z::LinkHandles()
 
 void Flare_Z::PostLink()
 {
-    for (FlareElement& element : elements)
-        element.material = dynamic_cast<Material_Z*>(element.linked.Get());
+    for (FlareElement& element : elements) {
+        BaseObject_Z* linked = element.linked.Get();
+        if (const auto* animation = dynamic_cast<const MaterialAnim_Z*>(linked))
+            element.material = dynamic_cast<Material_Z*>(animation->target.Get());
+        else
+            element.material = dynamic_cast<Material_Z*>(linked);
+    }
 }
 
 void Flare_Z::Minimize()

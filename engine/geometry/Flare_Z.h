@@ -48,7 +48,8 @@ public:
     bool Load(ByteReader& cursor) override;
     /// The data key and each element's linked key become handles.
     void LinkHandles() override;
-    /// Each element takes its linked object's material: the object itself when it is a material.
+    /// Each element takes its linked object's material: the object itself when it is a material,
+    /// an animation's target when it is a material animation.
     void PostLink() override;
     /// Empties the elements, keeping their storage.
     void Minimize() override;
