@@ -230,6 +230,17 @@ int32_t NullRenderer_Z::BeginDrawRecord(PrimitiveRecord* primitive, uint8_t opti
     return index;
 }
 
+int32_t NullRenderer_Z::BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t option)
+{
+    const int32_t index = BeginDrawRecord(primitive, option);
+    std::vector<DrawRecord>& list = CurrentList();
+    if (previous >= 0 && previous < index) {
+        list[static_cast<size_t>(previous)].nextRecord = index;
+        list[static_cast<size_t>(index)].previousRecord = previous;
+    }
+    return index;
+}
+
 void NullRenderer_Z::BeginGBufferPass()
 {
     const DrawState saved = drawState;

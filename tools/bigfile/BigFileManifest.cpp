@@ -4,6 +4,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/bigfile/BitmapDirective.h"
 #include "tools/bigfile/GraphDirective.h"
+#include "tools/bigfile/FlareDirectives.h"
 #include "tools/bigfile/MeshDirective.h"
 #include "tools/bigfile/MeshFileDirective.h"
 #include "tools/bigfile/SoundDirective.h"
@@ -252,6 +253,13 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
             } else {
                 Object& object = parsed.blocks.back().objects.back();
                 AppendSurfaceDirective(words, object.name, fileFolder, object.key, object.payload, what);
+            }
+        } else if (words[0] == "flare" || words[0] == "rotshape" || words[0] == "rotshapedata") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"" + words[0] + "\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendFlareDirective(words, object.name, object.key, object.payload, what);
             }
         } else if (words[0] == "meshdata") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty())

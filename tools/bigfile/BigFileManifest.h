@@ -31,6 +31,8 @@
 ///                                   (SurfaceDirective.h tells its lines)
 ///     meshdata TEXT                 a MeshData_Z's payload with its silhouette lists, from a text
 ///                                   file (MeshFileDirective.h)
+///     flare|rotshape|rotshapedata ...  a Flare_Z, RotShape_Z or RotShapeData_Z from one line of
+///                                   words (FlareDirectives.h tells them)
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file
 ///                                   (VolumeDirective.h)
 ///     graph FILE                    a Graph_Z's payload from its graph text file (GraphDirective.h)

@@ -1,6 +1,9 @@
 #include "tools/restool/ResTool.h"
 
 #include "engine/anim/AnimationManager_Z.h"
+#include "engine/geometry/FlarePc_Z.h"
+#include "engine/geometry/RotShapeData_Z.h"
+#include "engine/geometry/RotShapePc_Z.h"
 #include "engine/geometry/MeshData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
 #include "engine/io/BigFileHeaders_Z.h"
@@ -44,7 +47,7 @@ constexpr char kUsage[] =
     "       restool draw FILE NODE [--distance D] [--opacity A] [--context-flags F] [--mode M] [--camera X Y Z]\n"
     "                    [--viewport W H]      draws a node (or an object at distance D along +z) from a\n"
     "                                          camera at the origin looking along +z; prints its packets\n"
-    "                                          and records\n"
+    "                                          and records (a flare's node faces the camera)\n"
     "       restool cast FILE NODE OX OY OZ DX DY DZ LENGTH      segment cast: the hit recorded\n"
     "       restool sweep FILE NODE OX OY OZ DX DY DZ LENGTH RADIUS   swept sphere: the hit recorded\n"
     "       restool contacts FILE NODE CX CY CZ R                sphere contacts\n"
@@ -299,6 +302,35 @@ void DumpMesh(const LoadedFile& file, const MeshPc_Z& m, std::string& out)
                m.primitives[i].primitiveCount, m.primitives[i].materialIndex);
 }
 
+void DumpFlare(const LoadedFile& file, const FlarePc_Z& f, std::string& out)
+{
+    Append(out, "  flags 0x%08X enabled %u elements %u vertex buffer %s\n", f.flags, f.enabled, f.elements.GetCount(),
+           f.GetVertexBuffer() != nullptr ? "yes" : "no");
+    for (uint32_t k = 0; k < f.elements.GetCount(); ++k) {
+        const FlareElement& e = f.elements[k];
+        const BaseObject_Z* linked = e.linked.Get();
+        Append(out, "  element %u: colour (%g %g %g %g) size %g axis %g uv (%g %g %g %g %g %g %g %g) linked %s material %s\n",
+               k, static_cast<double>(e.colour[0]), static_cast<double>(e.colour[1]), static_cast<double>(e.colour[2]),
+               static_cast<double>(e.colour[3]), static_cast<double>(e.size), static_cast<double>(e.axisPosition),
+               static_cast<double>(e.corners[0]), static_cast<double>(e.corners[1]), static_cast<double>(e.corners[2]),
+               static_cast<double>(e.corners[3]), static_cast<double>(e.corners[4]), static_cast<double>(e.corners[5]),
+               static_cast<double>(e.corners[6]), static_cast<double>(e.corners[7]),
+               linked != nullptr ? file.NameOf(linked->GetNameKey()).c_str() : "-", e.material != nullptr ? "yes" : "no");
+    }
+}
+
+void DumpRotShape(const LoadedFile& file, const RotShapePc_Z& r, std::string& out)
+{
+    Append(out, "  flags 0x%08X points %u, records %u, words %u, frames %u, pairs %u, near fade %g, variant %u\n",
+           r.flags, r.points.GetCount(), r.attributes.GetCount(), r.pointWords.GetCount(), r.frames.GetCount(),
+           r.pairs.GetCount(), static_cast<double>(r.nearFade), r.spriteVariant);
+    Append(out, "  materials %u [%s]\n", r.materials.GetCount(), NamesOf(file, r.materials).c_str());
+    for (uint32_t i = 0; i < r.points.GetCount(); ++i)
+        Append(out, "  point %u: (%g %g %g) word %d\n", i, static_cast<double>(r.points[i].x),
+               static_cast<double>(r.points[i].y), static_cast<double>(r.points[i].z),
+               i < r.pointWords.GetCount() ? static_cast<int32_t>(r.pointWords[i]) : -1);
+}
+
 void DumpObjects(const LoadedFile& file, const std::string& only, std::string& out)
 {
     for (const LoadedObject& loaded : file.objects) {
@@ -308,6 +340,12 @@ void DumpObjects(const LoadedFile& file, const std::string& only, std::string& o
         Append(out, "%s %s\n", file.NameOf(loaded.classKey).c_str(), file.NameOf(loaded.nameKey).c_str());
         if (const auto* mesh = dynamic_cast<const MeshPc_Z*>(object))
             DumpMesh(file, *mesh, out);
+        if (const auto* flare = dynamic_cast<const FlarePc_Z*>(object))
+            DumpFlare(file, *flare, out);
+        if (const auto* shape = dynamic_cast<const RotShapePc_Z*>(object))
+            DumpRotShape(file, *shape, out);
+        if (const auto* data = dynamic_cast<const RotShapeData_Z*>(object))
+            Append(out, "  flags 0x%08X entries %u\n", data->GetFlags(), data->records.GetCount());
         if (const auto* data = dynamic_cast<const MeshData_Z*>(object))
             Append(out, "  flags 0x%08X, silhouette vertices %u, second vertices %u, triangles %u, edges %u\n",
                    data->GetFlags(), data->silhouette.vertices.GetCount(), data->silhouette.secondVertices.GetCount(),
@@ -418,6 +456,9 @@ int Draw(const std::vector<std::string>& words, std::string& out, std::string& e
         Mat4x4 matrix = Mat4x4::Identity();
         matrix.SetTranslation(Vec3f(0.0f, 0.0f, static_cast<float>(o.distance)));
         own.SetWorldMatrix(matrix);
+        // A flare is seen only when its axis faces the camera: half a turn about y.
+        if (dynamic_cast<Flare_Z*>(drawn) != nullptr)
+            own.worldRotation = Quat(0.0f, 1.0f, 0.0f, 0.0f);
         own.object = drawn;
         node = &own;
     } else {
