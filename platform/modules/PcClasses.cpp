@@ -1,6 +1,7 @@
 #include "platform/modules/PcClasses.h"
 
-#include "engine/anim/Skel_Z.h"
+#include "engine/anim/SkelPc_Z.h"
+#include "engine/anim/SkinPc_Z.h"
 #include "engine/geometry/Lod_Z.h"
 #include "engine/geometry/MeshPcData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
@@ -18,11 +19,11 @@
 void RegisterPcClasses(ClassManager_Z& classes)
 {
     // The record order is observable (class indices), so it stays fixed. Still to come at their
-    // places: Skin_Z's factory; LodData_Z, RotShape_Z and RotShapeData_Z
+    // places: LodData_Z, RotShape_Z and RotShapeData_Z
     // between Lod_Z and Sound_Z; HField_Z, Flare_Z and FlareData_Z after Warp_Z.
     classes.RegisterClass("BaseObject_Z", "Material_Z", &Construct<Material_Z>);
-    classes.RegisterClass("Points_Z", "Skin_Z", nullptr);
-    classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<Skel_Z>);
+    classes.RegisterClass("Points_Z", "Skin_Z", &Construct<SkinPc_Z>);
+    classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<SkelPc_Z>);
     classes.RegisterClass("Points_Z", "Mesh_Z", &Construct<MeshPc_Z>);
     classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshPcData_Z>);
     classes.RegisterClass("Object_Z", "Lod_Z", &Construct<Lod_Z>);
