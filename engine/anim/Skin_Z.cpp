@@ -117,6 +117,14 @@ void Skin_Z::TakeChunk(Chunk& chunk)
     boneGroups = std::move(chunk.groups);
     volumeFactor = chunk.volumeFactor;
     const uint32_t key = GetNameKey();
+    animationKeys.clear();
+    if (chunk.animations.present) {
+        ByteReader pairs(chunk.animations.pairs, chunk.animations.size);
+        for (uint32_t n = pairs.ReadU32(); n > 0; --n) {
+            animationKeys.push_back(pairs.ReadU32());
+            pairs.ReadU32();
+        }
+    }
     if (chunk.animations.present && gData.animationManager != nullptr) {
         animationTable = chunk.animations.Register(*gData.animationManager, key, key);
         flags |= kFlagAnimationTable;
@@ -148,13 +156,23 @@ void Skin_Z::LinkHandles()
     }
     if (const ClassManager_Z* classes = gData.classManager) {
         if (animationTable >= 0 && gData.animationManager != nullptr)
-            gData.animationManager->LinkMembers(animationTable, *classes);
+            LinkAnimationBank(*gData.animationManager, *classes);
         if (soundTable >= 0 && gData.soundManager != nullptr)
             gData.soundManager->GetBankTable().LinkMembers(soundTable, *classes);
     }
     if (AnimationManager_Z* manager = gData.animationManager)
         for (SkinBoneGroup& group : boneGroups)
             group.bone = static_cast<uint32_t>(manager->FindOrAddBoneName(group.bone));
+}
+
+void Skin_Z::LinkAnimationBank(AnimationManager_Z& manager, const ClassManager_Z& classes)
+{
+    manager.LinkMembers(animationTable, classes);
+    AnimationManager_Z::AnimBank* bank = manager.GetBank(manager.AddBank(GetNameKey()));
+    if (bank == nullptr)
+        return;
+    for (const uint32_t key : animationKeys)
+        bank->animations[static_cast<int32_t>(key)] = Handle_Z(manager.FindMember(animationTable, key));
 }
 
 Mesh_Z* Skin_Z::SubMesh(uint32_t i) const

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class AnimationManager_Z;
+class ClassManager_Z;
 class Mesh_Z;
 class Skel_Z;
 
@@ -92,6 +94,9 @@ public:
     float volumeFactor = kDefaultVolumeFactor;
     int32_t animationTable = -1;
     int32_t soundTable = -1;
+    /// The animation table's keys: once linked, the node's animated agent finds the animations
+    /// under them in the skin's bank.
+    std::vector<uint32_t> animationKeys;
 
 protected:
     /// What the chunk held, read in full before anything of the skin changes.
@@ -107,4 +112,5 @@ protected:
     /// Takes a chunk read whole, registering its tables.
     void TakeChunk(Chunk& chunk);
     void RemoveTables();
+    void LinkAnimationBank(AnimationManager_Z& manager, const ClassManager_Z& classes);
 };
