@@ -130,6 +130,8 @@ bool SkinTextState::Line(const std::vector<std::string>& w, std::string& what)
         (k == "animation" ? skin.animations : skin.sounds).emplace_back(key, w[2]);
         return true;
     }
+    if (k == "bounds" && w.size() == 5)
+        return ParsePayloadFloats(w, 1, 4, skin.bounds);
     if (k == "volume" && w.size() == 2)
         return ParsePayloadFloat(w[1], skin.volumeFactor);
     if (k == "batch")

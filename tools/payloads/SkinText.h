@@ -37,7 +37,9 @@ struct SkinPayload {
     bool hasSounds = false;
     std::vector<std::pair<uint32_t, std::string>> sounds;
     float volumeFactor = 1.5f;
-    std::vector<std::vector<Batch>> batchLists;                  ///< one per sub-mesh
+    std::vector<std::vector<Batch>> batchLists;
+    /// The key part's bounding sphere (not in the chunk).
+    float bounds[4] = {0.0f, 0.0f, 0.0f, 1.0f};                  ///< one per sub-mesh
 };
 
 /// Writes the chunk as SkinPc_Z reads it.
@@ -53,6 +55,7 @@ void WriteSkinPayload(ByteWriter& out, const SkinPayload& skin);
 ///     animation KEY RESOURCE              an entry of the animation table (KEY a number)
 ///     sound KEY RESOURCE                  an entry of the sound table
 ///     volume F                            the shadow volume factor (default 1.5)
+///     bounds CX CY CZ R                   the skin's bounding sphere at rest (its key part)
 ///     batch SUBMESH PART BONE [BONE ...]  the next batch of the sub-mesh: its skin part and at most
 ///                                         21 bones ("-" an unused slot)
 ///     morph INDEX NAME                    a morph binding of the last batch: the sub-mesh's vertex
