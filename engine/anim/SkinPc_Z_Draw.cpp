@@ -197,10 +197,12 @@ void SkinPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
     if (context.drawAlpha < kSkinMinOpacity)
         return;
     const uint32_t passMask = PassMaskOf(context);
-    renderer->InvalidateOverlapping(PacketType::BlendMatrices);
-    renderer->InvalidateOverlapping(PacketType::Morph);
-    SetDistance(*renderer, distance);
+    // The current palette and morph packets are forgotten, not the packets they overlap: those are
+    // the frame's, set once for every record.
     DrawState& state = renderer->GetDrawState();
+    state.packets.Set(PacketType::BlendMatrices, nullptr);
+    state.packets.Set(PacketType::Morph, nullptr);
+    SetDistance(*renderer, distance);
     const BlendMatPacket_Z* previous = nullptr;
     int64_t previousPart = -1;
     uint32_t kept = 0;
@@ -325,8 +327,8 @@ void SkinPc_Z::DrawShadowVolume(DrawContext& context, ObjectDatas_Z* datas)
     SetState(*renderer, kShadowVolumeState);
     state.drawKind = kShadowVolumeKind;
     renderer->InvalidateOverlapping(PacketType::Volume);
-    renderer->InvalidateOverlapping(PacketType::Morph);
-    renderer->InvalidateOverlapping(PacketType::BlendMatrices);
+    state.packets.Set(PacketType::Morph, nullptr);
+    state.packets.Set(PacketType::BlendMatrices, nullptr);
     SetDistance(*renderer, kShadowVolumeDistance);
     SelectObjectLights(context, *node, *this, kShadowCastingLights);
     const Float4 light = ComputeShadowLightDirection(context);
