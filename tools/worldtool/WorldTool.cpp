@@ -32,6 +32,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Palette(args);
     if (command == "query")
         return Query(args);
+    if (int code = 0; RunGroundCommand(args, code))
+        return code;
     if (int code = 0; RunWorldCommand(args, code))
         return code;
     if (command == "roadchunk" || command == "roadfile" || command == "route" || command == "lake")
@@ -77,6 +79,7 @@ void WorldTool::PrintUsage(std::FILE* to)
     std::fputs(kBuilderUsage, to);
     std::fputs(kGenerateUsage, to);
     std::fputs(kLayersUsage, to);
+    std::fputs(kGroundUsage, to);
 }
 
 int WorldTool::Fail(const std::string& message)

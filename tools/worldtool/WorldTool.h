@@ -33,6 +33,7 @@ struct RoadRoute;
 ///   generate, roadimage: the road network of a world and its debug picture (WorldTool_Generate.cpp)
 ///   layers, palette: the landscape's layer rules on a world text and the decor colours of a colour
 ///     text (WorldTool_Layers.cpp)
+///   surface, groundpage, colourmap: the ground under a point of a world text (WorldTool_Ground.cpp)
 ///   daylight <t> <a> <b> <c> <d> <e> <f>            the daylight at t seconds and the daylight
 ///     parameters the weather's values write (WorldTool_Daylight.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
@@ -95,6 +96,12 @@ private:
     int Palette(const std::vector<std::string>& args);
     /// The point query of the live world's main context at a point (WorldTool_Query.cpp).
     int Query(const std::vector<std::string>& args);
+    /// The ground under a point of the live world (WorldTool_Ground.cpp): the driving surface, the
+    /// ground debug page and the ground-colour map; true when args[0] names one.
+    bool RunGroundCommand(const std::vector<std::string>& args, int& code);
+    int Surface(const std::vector<std::string>& args);
+    int GroundPage(const std::vector<std::string>& args);
+    int ColourMap(const std::vector<std::string>& args);
     /// The road builder commands (WorldTool_Builder.cpp): true when args[0] names one.
     bool RunBuilderCommand(const std::vector<std::string>& args, int& code);
     int BuildRoad(const std::vector<std::string>& args);
@@ -117,6 +124,7 @@ private:
     static const char* const kBuilderUsage;
     static const char* const kGenerateUsage;
     static const char* const kLayersUsage;
+    static const char* const kGroundUsage;
 
     std::FILE* out;
     std::FILE* err;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -1030,4 +1031,19 @@ TEST_F(ProgramEntryTest, TheStartUpLogNamesTheRendererAndItsBackEnd)
         EXPECT_EQ(found, 1u) << log;
         EXPECT_EQ(log.find("Renderer: "), log.rfind("Renderer: ")) << "one line";
     }
+}
+
+TEST_F(ProgramEntryTest, TheGeneratedWorldsMapShowsTheGroundPaletteNotOneBareColour)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "SaveGenWorldMap 256 256\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string map = TempFolder::Read(folder / "home/.local/share/ridgerun/GenWorldMap.tga");
+    ASSERT_EQ(map.size(), 18u + 256u * 256u * 4u);
+    std::set<std::string> colours;
+    for (size_t at = 18; at < map.size(); at += 4)
+        colours.insert(map.substr(at, 3));
+    EXPECT_GT(colours.size(), 16u) << "grass and earth in their palette colours across the world";
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 /// A started generation context over smooth made-up noise images: hills of 1400 to 2600 units in
@@ -45,5 +46,35 @@ struct TerrainBenchWorld {
             !NoiseImage::Read(images.back().data(), images.back().size(), "bench", image) ||
             !context->BindNoiseImage(slot, image))
             std::abort();
+    }
+};
+
+/// The points at which heights are measured and pinned: a camera's ground (64 steps of 0.5 units, 64
+/// points across each step, coherent near the focus) and points scattered across the map.
+struct AltitudePoints {
+    static constexpr int kCount = 4096;
+    std::vector<float> x;
+    std::vector<float> z;
+
+    static AltitudePoints AlongPath()
+    {
+        AltitudePoints p;
+        for (int i = 0; i < kCount; ++i) {
+            p.x.push_back(-40.0f + 0.5f * float(i / 64) + 0.03f * float(i % 64));
+            p.z.push_back(25.0f + 1.3f * float(i % 64) - 40.0f);
+        }
+        return p;
+    }
+
+    static AltitudePoints AcrossTheMap()
+    {
+        AltitudePoints p;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> coordinate(-60000.0f, 60000.0f);
+        for (int i = 0; i < kCount; ++i) {
+            p.x.push_back(coordinate(random));
+            p.z.push_back(coordinate(random));
+        }
+        return p;
     }
 };
