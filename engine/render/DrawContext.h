@@ -48,6 +48,13 @@ public:
     int32_t viewportIndex = -1;
     int32_t reserved[2] = {-1, -1};
     uint8_t frameListIndex = 0;
+    /// Which of the back end's two packet banks this frame's packets go to (0 or 1): data that
+    /// packets copy from is kept twice, so the frame being built never writes what the frame
+    /// being executed still reads.
+    uint8_t packetFrameIndex = 0;
+    /// The number of a numbered pass (shadow slices, cube faces) below 4; 4 and above for the
+    /// passes without a number. Parts of a skeleton hide themselves per numbered pass.
+    int32_t passNumber = 4;
 
     /// The viewport drawn, its flags and the two counters of its world (views drawing the world
     /// and the first of them).

@@ -346,6 +346,9 @@ public:
     /// Sets or clears bits of the flag word (vertical sync, clear colour...).
     void ChangeFlags(uint32_t mask, bool on) { flags = on ? flags | mask : flags & ~mask; }
     uint8_t GetFrameListIndex() const { return frameListIndex; }
+    /// The packet bank that this frame's packets go to; the frame list index without a bank of
+    /// the back end's own.
+    virtual uint8_t GetPacketFrameIndex() const { return frameListIndex; }
     uint32_t GetVertexBufferCount() const { return vertexBuffers.GetCount(); }
     uint32_t GetIndexBufferCount() const { return indexBuffers.GetCount(); }
     /// Packets handed out while no back end took them.

@@ -92,6 +92,7 @@ void Renderer_Z::DrawViewport(int32_t index, float dt)
     context.lodFarDistance = lodFarDistance;
     context.viewportIndex = index;
     context.frameListIndex = frameListIndex;
+    context.packetFrameIndex = GetPacketFrameIndex();
     if (index == kOverlayViewport) {
         DrawOverlayHooks(context);
         frameStats.Draw(*this, dt, screenWidth, screenHeight);

@@ -380,6 +380,7 @@ public:
     bool IsDeviceLost() const { return deviceLost != 0; }
     bool IsSceneBegun() const { return sceneBegun != 0; }
     uint8_t GetBankIndex() const { return bankIndex; }
+    uint8_t GetPacketFrameIndex() const override { return bankIndex; }
     uint8_t GetCurrentPassKind() const { return currentPassKind; }
     const uint8_t* GetPassEnables() const { return passEnabled; }
     /// The number given to the next numbered capture.

@@ -1,6 +1,7 @@
 #include "platform/modules/PcClasses.h"
 
-#include "engine/anim/Skel_Z.h"
+#include "engine/anim/SkelPc_Z.h"
+#include "engine/anim/SkinPc_Z.h"
 #include "engine/geometry/FlareDataPc_Z.h"
 #include "engine/geometry/FlarePc_Z.h"
 #include "engine/geometry/Lod_Z.h"
@@ -22,11 +23,10 @@
 void RegisterPcClasses(ClassManager_Z& classes)
 {
     // The record order is observable (class indices), so it stays fixed. Still to come at their
-    // places: Skin_Z's factory; LodData_Z between Lod_Z and RotShape_Z; HField_Z between Warp_Z
-    // and Flare_Z.
+    // places: LodData_Z between Lod_Z and RotShape_Z; HField_Z between Warp_Z and Flare_Z.
     classes.RegisterClass("BaseObject_Z", "Material_Z", &Construct<Material_Z>);
-    classes.RegisterClass("Points_Z", "Skin_Z", nullptr);
-    classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<Skel_Z>);
+    classes.RegisterClass("Points_Z", "Skin_Z", &Construct<SkinPc_Z>);
+    classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<SkelPc_Z>);
     classes.RegisterClass("Points_Z", "Mesh_Z", &Construct<MeshPc_Z>);
     classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshPcData_Z>);
     classes.RegisterClass("Object_Z", "Lod_Z", &Construct<Lod_Z>);

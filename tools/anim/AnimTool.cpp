@@ -14,6 +14,7 @@
 #include "tools/anim/NodeAnimSampler.h"
 #include "tools/anim/RigDump.h"
 #include "tools/anim/SkelAnimPlayer.h"
+#include "tools/anim/SkelPaletteDump.h"
 #include "tools/payloads/MaterialAnimText.h"
 #include "tools/payloads/NodeAnimText.h"
 #include "tools/payloads/PayloadTextLine.h"
@@ -48,6 +49,9 @@ constexpr const char* kAnimToolHelp =
     "                                      position, rotation and scale\n"
     "animtool dump FILE.DPC                list every skeleton of a big file: bones by slot with flags\n"
     "                                      and world matrices, parts, materials, morphs and shapes\n"
+    "animtool palette SKELETON.txt [ANIM.txt SECONDS]\n"
+    "                                      the PC skeleton's bone palette, both halves of every slot,\n"
+    "                                      in its bind pose or posed by the animation at that time\n"
     "animtool rig SKELETON.txt RIG.txt     the vehicle rig of the skeleton text at levels of detail 0\n"
     "                                      and 1: rows, links, wheels, dynamic parts and headlights,\n"
     "                                      then where one placement of each row puts its links and\n"
@@ -379,6 +383,8 @@ int RunAnimTool(const std::vector<std::string>& words, std::string& out, std::st
         return SampleNodeAnimFile(words, out, error);
     if (words.size() >= 5 && words[0] == "play")
         return PlaySkelAnimFile(words, out, error);
+    if ((words.size() == 2 || words.size() == 4) && words[0] == "palette")
+        return DumpSkelPaletteFile(words, out, error);
     if (words.size() == 3 && words[0] == "rig")
         return DumpRigFiles(words[1], words[2], out, error);
     if (words.size() == 2 && words[0] == "dump")

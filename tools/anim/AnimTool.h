@@ -14,6 +14,9 @@
 ///     dump FILE.DPC                every skeleton of the big file, read, linked and listed:
 ///                                  bones by slot with flags and world matrix, parts, materials,
 ///                                  morphs and shapes
+///     palette SKEL.txt [ANIM.txt SECONDS]
+///                                  the PC skeleton's palette, both halves, in its bind pose or
+///                                  posed by the animation at that time (SkelPaletteDump.h)
 ///     rig SKEL.txt RIG.txt         the vehicle rig built from the skeleton text and the rig
 ///                                  text's user defines and library meshes (RigDump.h)
 ///     --help                       this text

@@ -7,6 +7,7 @@
 #include "tools/bigfile/FlareDirectives.h"
 #include "tools/bigfile/MeshDirective.h"
 #include "tools/bigfile/MeshFileDirective.h"
+#include "tools/bigfile/SkinDirective.h"
 #include "tools/bigfile/SoundDirective.h"
 #include "tools/bigfile/SurfaceDirective.h"
 #include "tools/bigfile/VolumeDirective.h"
@@ -233,7 +234,7 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 AppendVolumeDirective(words, fileFolder, parsed.blocks.back().objects.back().payload, what);
             else
                 AppendGraphDirective(words, fileFolder, parsed.blocks.back().objects.back().payload, what);
-        } else if (words[0] == "sound" || words[0] == "bitmap" || words[0] == "mesh") {
+        } else if (words[0] == "sound" || words[0] == "bitmap" || words[0] == "mesh" || words[0] == "skin") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
                 what = "\"" + words[0] + "\" before the first object";
             } else {
@@ -242,6 +243,8 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                     AppendSoundDirective(words, object.name, fileFolder, object.key, object.payload, what);
                 else if (words[0] == "mesh" && words.size() > 1 && words[1] == "file")
                     AppendMeshFileDirective(words, object.name, fileFolder, object.key, object.payload, what);
+                else if (words[0] == "skin")
+                    AppendSkinDirective(words, object.name, fileFolder, object.key, object.payload, what);
                 else if (words[0] == "mesh")
                     AppendMeshDirective(words, object.name, object.key, object.payload, what);
                 else

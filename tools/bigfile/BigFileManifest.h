@@ -36,6 +36,8 @@
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file
 ///                                   (VolumeDirective.h)
 ///     graph FILE                    a Graph_Z's payload from its graph text file (GraphDirective.h)
+///     skin TEXT                     a Skin_Z's key part and its chunk with the batches, from a
+///                                   skin text file (SkinDirective.h, tools/payloads/SkinText.h)
 ///
 /// Types: u8 u16 u32 i32 f32 (numbers; integers also in 0x hex), namekey (the name key of each
 /// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of

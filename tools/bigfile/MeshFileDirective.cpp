@@ -19,6 +19,9 @@ namespace {
 
 constexpr uint32_t kPlainStride = 36;
 constexpr uint32_t kMorphStride = 12;
+/// The one-bone skin layout: the plain one's position, colour, normal and first texture pair, then
+/// the bone's palette row as a float index (row / 255) and its weight.
+constexpr uint32_t kOneBoneStride = 48;
 constexpr uint32_t kBufferFlags = 0x22;
 constexpr uint32_t kDefaultObjectFlags = 0x00DFFC30;
 constexpr uint16_t kMeshType = 6;
@@ -29,6 +32,7 @@ struct TextVertex {
     float p[3];
     float n[3] = {0.0f, 1.0f, 0.0f};
     float uv[2] = {0.0f, 0.0f};
+    float bone = -1.0f;     ///< the batch's bone slot of a skinned vertex, -1 for none
 };
 
 struct TextPrimitive {
@@ -143,8 +147,10 @@ bool ParseVertex(const std::vector<std::string>& w, MeshText& m)
         return false;
     std::copy(p.begin(), p.end(), v.p);
     for (size_t i = 4; i < w.size(); ++i)
-        if (!Pair(w[i], "n=", 3, v.n) && !Pair(w[i], "uv=", 2, v.uv))
+        if (!Pair(w[i], "n=", 3, v.n) && !Pair(w[i], "uv=", 2, v.uv) && !Pair(w[i], "bone=", 1, &v.bone))
             return false;
+    if (v.bone != -1.0f && (v.bone < 0.0f || v.bone > 20.0f || v.bone != std::floor(v.bone)))
+        return false;
     m.vertices.push_back(v);
     return m.vertices.size() <= 0xFFFF;
 }
@@ -436,19 +442,36 @@ void WriteKey(ByteWriter& out, const std::string& objectName, const MeshText& m)
     }
 }
 
+/// Skinned when any vertex names a bone.
+uint32_t StrideOf(const MeshText& m)
+{
+    for (const TextVertex& v : m.vertices)
+        if (v.bone >= 0.0f)
+            return kOneBoneStride;
+    return kPlainStride;
+}
+
 void WriteGeometry(ByteWriter& out, const MeshText& m)
 {
     const bool morphs = !m.morphVertices.empty();
     out.WriteU32(morphs ? 2 : 1);
     out.WriteU32(static_cast<uint32_t>(m.vertices.size()));
-    out.WriteU32(kPlainStride);
+    const uint32_t stride = StrideOf(m);
+    out.WriteU32(stride);
     out.WriteU32(kBufferFlags);
     for (const TextVertex& v : m.vertices) {
         WriteFloats(out, v.p, 3);
         out.WriteU32(0xFFFFFFFFu);
         out.WriteU32(PackUnitVector(v.n, 0.0f));
         WriteFloats(out, v.uv, 2);
-        WriteFloats(out, v.uv, 2);
+        if (stride == kPlainStride) {
+            WriteFloats(out, v.uv, 2);
+            continue;
+        }
+        // A palette entry is six rows; the shader reads three rows per index.
+        const float row[4] = {std::max(v.bone, 0.0f) * 2.0f / 255.0f, 0.0f, 0.0f, 0.0f};
+        WriteFloats(out, row, 4);
+        out.WriteF32(1.0f);
     }
     if (morphs) {
         out.WriteU32(static_cast<uint32_t>(m.morphVertices.size() / 3));
@@ -484,7 +507,7 @@ void WriteGeometry(ByteWriter& out, const MeshText& m)
         out.WriteU32(static_cast<uint32_t>(p.indices.size() / 3));
         out.WriteU32(0);
         out.WriteU32(0);
-        out.WriteU16(static_cast<uint16_t>(kPlainStride));
+        out.WriteU16(static_cast<uint16_t>(stride));
         out.WriteU16(static_cast<uint16_t>(p.material));
         out.WriteU32(0);
         first += static_cast<uint32_t>(p.indices.size());

@@ -8,7 +8,10 @@
 /// the manifest's folder, which extends the mesh description's "v" and "t" lines with a line for
 /// every field of a mesh. One record a line, "#" starts a comment; numbers are decimal (flags and
 /// masks may be 0x hexadecimal); NAME words become name keys:
-///   v X Y Z [n=X,Y,Z] [uv=U,V]      a vertex of the mesh's vertex buffer (36-byte plain layout)
+///   v X Y Z [n=X,Y,Z] [uv=U,V] [bone=J]   a vertex of the mesh's vertex buffer (36-byte plain
+///                                    layout); when a vertex names bone slot J (0 to 20) of its
+///                                    skin batch, the buffer takes the 48-byte one-bone skin layout
+///                                    (draw such primitives with format 2)
 ///   primitive MATERIAL [format F] [advert K]   starts a primitive (a triangle list) drawn with
 ///                                    material index MATERIAL (-1 none), vertex format F (0; 8
 ///                                    draws against the first morph target), advertising surface K

@@ -30,9 +30,7 @@ TEST(PcClasses, TheResourceClassesAreRegisteredInTheirFixedOrderWithTheirParents
         const ClassManager_Z::ClassRecord* record = classes.GetClass(first + 1 + static_cast<int32_t>(i));
         EXPECT_EQ(record->name, expected[i].first);
         EXPECT_EQ(record->parentKey, NameKeyOf(expected[i].second.c_str())) << expected[i].first;
-        if (expected[i].first != "Skin_Z") {  // keeps its place until skins are built
-            EXPECT_NE(record->factory, nullptr) << expected[i].first;
-        }
+        EXPECT_NE(record->factory, nullptr) << expected[i].first;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -756,6 +757,45 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
     const ShotPixel sky = PatchOfShot(shot, kWidth, 400, 280);
     EXPECT_TRUE(sky.blue > 2 * sky.red && sky.blue > 2 * sky.green && sky.blue > 40)
         << sky.red << " " << sky.green << " " << sky.blue;
+}
+
+TEST_F(ProgramEntryTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCorner)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.inputText = "ScreenShot skin1.tga\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/skin1.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    // The rider stands on the ground 5 units ahead and to the left, its pale skin drawn by the bones
+    // of the sample skeleton: the trunk (first sub-mesh) and both arms (second), nearly grey where
+    // the earth beside it is far redder than blue.
+    const auto pale = [](const ShotPixel& p) { return p.blue > 140 && p.red - p.blue < 45 && p.green > p.blue; };
+    for (const auto& [what, x, y] :
+         {std::tuple{"trunk", 85, 495}, {"left arm", 55, 472}, {"right arm", 110, 472}, {"leg", 77, 540}}) {
+        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+        EXPECT_TRUE(pale(p)) << what << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+    const ShotPixel beside = PixelOfShot(shot, kWidth, 20, 520);
+    EXPECT_TRUE(LooksLikeEarth(beside) && !pale(beside)) << beside.red << " " << beside.green << " " << beside.blue;
+}
+
+TEST_F(ProgramEntryTest, APipedRenderLogListsTheSkinsPalettePacketsAndBatchRecords)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "WriteRenderLog skin.txt\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/skin.txt");
+    // One palette packet before each of the rider's two batch records.
+    const size_t first = log.find("packet BlendMatrices\n  record ");
+    ASSERT_NE(first, std::string::npos) << log.substr(0, 4000);
+    EXPECT_NE(log.find("packet BlendMatrices\n  record ", first + 1), std::string::npos) << log.substr(0, 4000);
+    EXPECT_NE(log.find("applies BlendMatrices"), std::string::npos);
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)

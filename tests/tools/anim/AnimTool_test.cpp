@@ -169,6 +169,32 @@ TEST(AnimTool, PlaysASkeletalAnimationThroughEitherPlayer)
 
 namespace {
 
+TEST(AnimTool, PrintsBothHalvesOfThePaletteAtRestAndPosedByAnAnimation)
+{
+    TempFolder folder;
+    {
+        std::ofstream skeleton(folder / "rider.txt");
+        skeleton << kTwoBoneText;
+        std::ofstream animation(folder / "lift.txt");
+        animation << "animation LIFT\nduration 2\nbone HIPS\nposition 0 0 1 0\nposition 2 0 3 0\n";
+    }
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunAnimTool({"palette", folder / "rider.txt"}, out, error), 0) << error;
+    EXPECT_EQ(out.find("row 1 0.0000 1.0000 0.0000 1.0000"), std::string::npos) << "at rest no bone moves\n" << out;
+    EXPECT_NE(out.find("slot 1 bone"), std::string::npos) << out;
+    out.clear();
+    ASSERT_EQ(RunAnimTool({"palette", folder / "rider.txt", folder / "lift.txt", "1"}, out, error), 0) << error;
+    // HIPS lifted from 1 to 2: its skinning matrix moves vertices 1 up in both halves.
+    const size_t first = out.find("  half 0\n    row 0 1.0000 0.0000 0.0000 0.0000\n    row 1 0.0000 1.0000 0.0000 1.0000");
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("  half 1\n    row 0 1.0000 0.0000 0.0000 0.0000\n    row 1 0.0000 1.0000 0.0000 1.0000"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(RunAnimTool({"palette", folder / "rider.txt", folder / "lift.txt", "soon"}, out, error), 2);
+    EXPECT_EQ(RunAnimTool({"palette", folder / "none.txt"}, out, error), 1);
+}
+
 TEST(AnimTool, WritesTheBarePayloadOfACutSceneTextForAManifest)
 {
     TempFolder folder;
