@@ -846,6 +846,41 @@ TEST_F(ProgramEntryTest, WithSpotShadowsTheDeviceDrawsTheSpotLightsCastersIntoTa
     EXPECT_EQ(*depthAfter, depthBefore) << "the scene's depth buffer is bound again";
 }
 
+TEST_F(ProgramEntryTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTheGroundBeforeIt)
+{
+    // The spot light behind the crate looks down past it towards the level camera: with its
+    // world's spot shadows on, the lit programs read its map and the ground that the crate hides
+    // from it, before the crate, is darker than without; the sky, and the ground outside its
+    // cone, are not (the exposure lifts them a little, as the picture grows darker).
+    UseSampleCopy();
+    folder.Write("data/Shot.tsc", "Help\nHelp\nHelp\nScreenShot plain.tga\n");
+    RunBeforeExit("SouRCe Shot.tsc\n");
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    folder.Write("data/Shot.tsc", "SetSpotShadows SampleWorld 1\nHelp\nHelp\nHelp\nScreenShot shadowed.tga\n");
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string plain = TempFolder::Read(folder / "home/.local/share/ridgerun/plain.tga");
+    const std::string shadowed = TempFolder::Read(folder / "home/.local/share/ridgerun/shadowed.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(plain.size(), 18u + kWidth * 600u * 4u);
+    ASSERT_EQ(shadowed.size(), plain.size());
+    const auto change = [&](int x, int y) {
+        const ShotPixel a = PixelOfShot(plain, kWidth, x, y);
+        const ShotPixel b = PixelOfShot(shadowed, kWidth, x, y);
+        return (b.red + b.green + b.blue) - (a.red + a.green + a.blue);
+    };
+    for (const auto& [x, y] : {std::pair{200, 450}, std::pair{230, 470}})
+        EXPECT_LE(change(x, y), -24) << x << " " << y;
+    for (const auto& [x, y] : {std::pair{720, 150}, std::pair{400, 560}, std::pair{750, 460}}) {
+        EXPECT_GE(change(x, y), -3) << x << " " << y;
+        EXPECT_LE(change(x, y), 30) << x << " " << y;
+    }
+}
+
 TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
 {
     // The sample world's light stands just above the ground, ahead of the level camera and to its
