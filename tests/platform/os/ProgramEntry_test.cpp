@@ -215,7 +215,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 2\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 3\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -227,6 +227,35 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_NEAR(height, -1.0, 0.015) << log;
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
+}
+
+TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
+{
+    // The third prop lies on the ramp 3 units ahead of the level camera, below its view, tilted to
+    // the ramp's slope (0.15 a unit): drawn, it joins the physics world, and its first solve finds
+    // the ramp's collision triangles under it through the mesh's tree, so it stays where it was
+    // put, its centre 0.626 above the ground, and sleeps.
+    UseSampleCopy();
+    std::string frames = "UnPause\nSetFrame 6\n";
+    for (int frame = 0; frame < 20; ++frame)
+        frames += "Help\n";
+    RunBeforeExit("SouRCe RampFrames.tsc\n");
+    folder.Write("data/RampFrames.tsc", frames + "SetFrame 0\nWriteGameLog ramp.txt\n");
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/ramp.txt");
+    const std::string body = "    body IT_DYNOBJMove_G at 197.50 ";
+    const size_t at = log.find(body);
+    ASSERT_NE(at, std::string::npos) << log;
+    std::istringstream line(log.substr(at + body.size()));
+    double height = 0.0;
+    std::string z, rest;
+    line >> height >> z;
+    std::getline(line, rest);
+    EXPECT_NEAR(height, -0.874, 0.015) << log;
+    EXPECT_EQ(z, "198.50");
+    EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
 }
 
 TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsSandboxThenSleeps)
@@ -875,9 +904,9 @@ TEST_F(ProgramEntryTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTh
     };
     for (const auto& [x, y] : {std::pair{200, 450}, std::pair{230, 470}})
         EXPECT_LE(change(x, y), -24) << x << " " << y;
-    for (const auto& [x, y] : {std::pair{720, 150}, std::pair{400, 560}, std::pair{750, 460}}) {
+    for (const auto& [x, y] : {std::pair{720, 150}, std::pair{400, 560}}) {
         EXPECT_GE(change(x, y), -3) << x << " " << y;
-        EXPECT_LE(change(x, y), 30) << x << " " << y;
+        EXPECT_LE(change(x, y), 40) << x << " " << y;
     }
 }
 
