@@ -101,14 +101,17 @@ function(ridge_test_executable name)
 endfunction()
 
 # ridge_gl_test(test) : a test that drives the GL driver. Under AddressSanitizer much of its time goes to
-# the driver's own allocations; without the fill of each new block it runs faster and still reports
-# overflows and use after free. The leak checker stays off here: at exit its stop of every thread
+# the driver's own allocations; without the fill of each new block, and with a freed-block quarantine of
+# 16 MB (the default 256 MB keeps every buffer the driver frees each frame out of use, so each frame's
+# allocations touch fresh pages), it runs faster and still reports overflows and use after free. The
+# software driver rasterizes on one thread: its workers' hand-overs cost more than they save here. The leak checker stays off here: at exit its stop of every thread
 # now and then crashes beside the driver's worker threads (after every test has passed); the same
 # device code runs with leak checking in the null back end's tests. It starts before the others
 # (COST), being the longest.
 function(ridge_gl_test test)
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-               "ASAN_OPTIONS=string_append::max_malloc_fill_size=0:detect_leaks=0")
+               "ASAN_OPTIONS=string_append::max_malloc_fill_size=0:quarantine_size_mb=16:detect_leaks=0"
+               "LP_NUM_THREADS=set:1")
   set_tests_properties(${test} PROPERTIES COST 1000)
 endfunction()
 

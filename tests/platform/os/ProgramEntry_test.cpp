@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -35,20 +36,30 @@ constexpr bool kProgramEntryAsan = false;
 
 class ProgramEntryTest : public ::testing::Test {
 protected:
+    // The runs share one shader cache: each would otherwise compile the same programs again on the
+    // software driver, seconds a run; the cache itself is tested with the device.
+    static void SetUpTestSuite() { shaderCache = std::make_unique<TempFolder>(); }
+    static void TearDownTestSuite() { shaderCache.reset(); }
+
     void SetUp() override
     {
         std::filesystem::create_directories(folder / "run");
         std::filesystem::create_directories(folder / "empty");
         game.program = RIDGERUN_PROGRAM;
-        game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run")};
+        // One rasterizer thread: the software driver's workers cost more in hand-overs than they
+        // save on a scene this small, the more so with tests running side by side.
+        game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run"),
+                            "XDG_CACHE_HOME=" + shaderCache->Path(), "LP_NUM_THREADS=1"};
         // The game draws with the GL driver, which unloads itself at exit: what it keeps in its
         // globals would then look leaked, with no module to name. Kept loaded to the end, as the
         // display tests keep it, the leak checker sees those blocks reachable (the preloaded library
         // comes before a shared sanitizer runtime, which is fine here).
         game.environment.push_back("LD_PRELOAD=" RIDGE_KEEP_LIBRARIES_LOADED);
+        // The driver frees and takes its frame buffers each frame: a freed-block quarantine of 16 MB
+        // (against the default 256 MB) lets them be reused instead of touching fresh pages every frame.
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
         game.environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
-                                   ":verify_asan_link_order=0");
+                                   ":verify_asan_link_order=0:quarantine_size_mb=16");
         game.folder = folder / "empty";
     }
     std::string LogFile() const { return folder / "home/.local/share/ridgerun/logfile.txt"; }
@@ -70,6 +81,7 @@ protected:
         folder.Write("data/User.tsc", script);
     }
 
+    static inline std::unique_ptr<TempFolder> shaderCache;
     TempFolder folder;
     ChildProcess game;
 };
