@@ -76,8 +76,8 @@ void LookUpSpotShadows(Renderer_Z& renderer, const Omni_Z& light, Bitmap_Z& targ
     WriteTransposed(packet.reg, Mat4x4::Mul(fromEye, toTexture));
     packet.reg[4] = {1.0f, kSpotShadowBias, kSpotShadowLightLeft, 0.0f};
     const float outer = std::tan(light.outerAngle);
-    packet.reg[5] = {outer > 0.0f ? std::tan(light.innerAngle) / outer : 0.0f, light.range > 0.0f ? 1.0f / light.range : 0.0f,
-                     0.0f, 0.0f};
+    const float edge = outer > 0.0f ? std::tan(light.innerAngle) / outer : 0.0f;
+    packet.reg[5] = {edge, light.range > 0.0f ? 1.0f / light.range : 0.0f, 0.0f, 0.0f};
     packet.reg[6] = {};
     packet.reg[7] = {};
     renderer.BindTexture(&target, kSpotShadowStage);
