@@ -1,6 +1,7 @@
 #include "net/PpmdModel.h"
 
 #include "net/PpmdRecords.h"
+#include "net/SubAlloc.h"
 
 #include <array>
 #include <cstring>
@@ -37,15 +38,12 @@ void PpmdModel::Stop()
 
 void PpmdModel::InsertNode(uint32_t node, unsigned index)
 {
-    std::memcpy(base + node, &freeList[index], sizeof(uint32_t));
-    freeList[index] = node;
+    PushFreeBlock(base, freeList, node, index);
 }
 
 uint32_t PpmdModel::RemoveNode(unsigned index)
 {
-    const uint32_t node = freeList[index];
-    std::memcpy(&freeList[index], base + node, sizeof(uint32_t));
-    return node;
+    return PopFreeBlock(base, freeList, index);
 }
 
 void PpmdModel::SplitBlock(uint32_t ptr, unsigned oldIndex, unsigned newIndex)
@@ -92,12 +90,12 @@ void PpmdModel::GlueFreeBlocks()
         PpmNode* node = PPMD_NODE(n);
         uint32_t nu = node->nu;
         for (;;) {
-            PpmNode* node2 = PPMD_NODE(n + nu * kPpmUnitSize);
+            const uint32_t following = n + UnitsToBytes(nu);
+            PpmNode* node2 = PPMD_NODE(following);
             nu += node2->nu;
             if (node2->stamp != 0 || nu >= 0x10000)
                 break;
-            PPMD_NODE(node2->prev)->next = node2->next;
-            PPMD_NODE(node2->next)->prev = node2->prev;
+            FreeBlock::Unlink(base, following);
             node->nu = static_cast<uint16_t>(nu);
         }
         n = node->next;

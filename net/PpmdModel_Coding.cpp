@@ -1,6 +1,7 @@
 #include "net/PpmdModel.h"
 
 #include "net/PpmdRecords.h"
+#include "net/RangeCoder.h"
 
 #include <cstring>
 
@@ -10,8 +11,9 @@ using namespace ppmd;
 // low and low + range agree, or when range falls below 2^15 (range is then cut to what is left
 // below the next 2^15 boundary).
 struct PpmdModel::Encoder {
-    uint32_t low = 0;
-    uint32_t range = 0xFFFFFFFFu;
+    Encoder() { RangeEncoderStart(coder); }
+
+    RangeCoder coder;
     uint8_t* out = nullptr;
     size_t capacity = 0;
     size_t written = 0;
@@ -28,40 +30,40 @@ struct PpmdModel::Encoder {
     void Normalize()
     {
         for (;;) {
-            if ((low ^ (low + range)) >= kPpmTop) {
-                if (range >= kPpmBot)
+            if ((coder.low ^ (coder.low + coder.range)) >= kPpmTop) {
+                if (coder.range >= kPpmBot)
                     break;
-                range = (0u - low) & (kPpmBot - 1);
+                coder.range = (0u - coder.low) & (kPpmBot - 1);
             }
-            Put(static_cast<uint8_t>(low >> 24));
-            range <<= 8;
-            low <<= 8;
+            Put(static_cast<uint8_t>(coder.low >> 24));
+            coder.range <<= 8;
+            coder.low <<= 8;
         }
     }
     void Encode(uint32_t start, uint32_t count, uint32_t total)
     {
-        range /= total;
-        if (range == 0) {
+        coder.range /= total;
+        if (coder.range == 0) {
             failed = true;
             return;
         }
-        low += start * range;
-        range *= count;
+        coder.low += start * coder.range;
+        coder.range *= count;
         Normalize();
     }
     void Flush()
     {
         for (int i = 0; i < 4; ++i) {
-            Put(static_cast<uint8_t>(low >> 24));
-            low <<= 8;
+            Put(static_cast<uint8_t>(coder.low >> 24));
+            coder.low <<= 8;
         }
     }
 };
 
 struct PpmdModel::Decoder {
-    uint32_t low = 0;
-    uint32_t range = 0xFFFFFFFFu;
-    uint32_t code = 0;
+    Decoder() { coder.range = 0xFFFFFFFFu; }
+
+    RangeCoder coder;
     const uint8_t* in = nullptr;
     size_t inSize = 0;
     size_t read = 0;
@@ -77,36 +79,39 @@ struct PpmdModel::Decoder {
     void Init()
     {
         for (int i = 0; i < 4; ++i)
-            code = (code << 8) | Get();
+            coder.code = (coder.code << 8) | Get();
     }
     void Normalize()
     {
         for (;;) {
-            if ((low ^ (low + range)) >= kPpmTop) {
-                if (range >= kPpmBot)
+            if ((coder.low ^ (coder.low + coder.range)) >= kPpmTop) {
+                if (coder.range >= kPpmBot)
                     break;
-                range = (0u - low) & (kPpmBot - 1);
+                coder.range = (0u - coder.low) & (kPpmBot - 1);
             }
-            code = (code << 8) | Get();
-            range <<= 8;
-            low <<= 8;
+            coder.code = (coder.code << 8) | Get();
+            coder.range <<= 8;
+            coder.low <<= 8;
         }
     }
     /// The count that the next symbol falls on, or total (never a valid count) when the coder broke.
     uint32_t Threshold(uint32_t total)
     {
-        range /= total;
-        if (range == 0) {
+        coder.scale = total;
+        uint32_t count = 0;
+        const bool read = total == kPpmBinScale ? RangeDecoderShiftedCount(coder, count)
+                                                : RangeDecoderScaledCount(coder, count);
+        if (!read) {
             failed = true;
             return total;
         }
-        const uint32_t count = (code - low) / range;
         return count < total ? count : total;
     }
     void Decode(uint32_t start, uint32_t count)
     {
-        low += start * range;
-        range *= count;
+        coder.lowCount = start;
+        coder.highCount = start + count;
+        RangeDecoderTakeSubrange(coder);
         Normalize();
     }
 };

@@ -160,15 +160,21 @@ void PartTrack_ApplyLast(const PartTrack& track, const AnimationPools& pools, Sk
     ApplyPartValue(track, KeyTrack_FromFixed(last.value), skel);
 }
 
+void AnimChannels_Sample(float time, const AnimationPools& pools, const MaterialTrack& channels,
+                         MaterialCursor& cursors, Material_Z& target)
+{
+    ApplyMaterialScalar(pools.material1, channels.pool1, cursors.index[0], time, target.factor1);
+    ApplyMaterialScalar(pools.material2, channels.pool2, cursors.index[1], time, target.factor2);
+    ApplyMaterialColour(pools.material4, channels.pool4, cursors.index[2], time, target.colour);
+    ApplyMaterialColour(pools.material3, channels.pool3, cursors.index[3], time, target.colour2);
+    ApplyMaterialScalar(pools.material5, channels.pool5, cursors.index[4], time, target.factor3);
+    target.UpdateFlags();
+}
+
 void MaterialTrack_Apply(float time, const MaterialTrack& track, const AnimationPools& pools, MaterialCursor& cursor,
                          Material_Z& material)
 {
-    ApplyMaterialScalar(pools.material1, track.pool1, cursor.index[0], time, material.factor1);
-    ApplyMaterialScalar(pools.material2, track.pool2, cursor.index[1], time, material.factor2);
-    ApplyMaterialColour(pools.material3, track.pool3, cursor.index[2], time, material.colour2);
-    ApplyMaterialColour(pools.material4, track.pool4, cursor.index[3], time, material.colour);
-    ApplyMaterialScalar(pools.material5, track.pool5, cursor.index[4], time, material.factor3);
-    material.UpdateFlags();
+    AnimChannels_Sample(time, pools, track, cursor, material);
 }
 
 void MorphTrack_Apply(float time, const MorphTrack& track, const AnimationPools& pools, uint16_t& cursor, Skel_Z& skel)

@@ -67,8 +67,8 @@ struct PartTrack {
     PoolRange range;
 };
 
-/// Per material track of a player: key indices relative to each range, from 1, in the pool
-/// order 1 to 5.
+/// Per material track of a player: key indices relative to each range, from 1, in the order the
+/// channels are sampled: pools 1, 2, 4, 3 and 5.
 struct MaterialCursor {
     uint16_t index[5] = {1, 1, 1, 1, 1};
 };
@@ -116,9 +116,13 @@ int32_t BoneTrack_CollectEvents(const BoneTrack& track, const AnimationPools& po
 /// shows it (neither overrides a lock).
 void PartTrack_Apply(float time, const PartTrack& track, const AnimationPools& pools, uint16_t& cursor, Skel_Z& skel);
 void PartTrack_ApplyLast(const PartTrack& track, const AnimationPools& pools, Skel_Z& skel);
-/// Samples the five material ranges: pools 1, 2 and 5 into the material's first, second and third
-/// animated factors, pool 4 into its first colour and pool 3 into its second; then refreshes
-/// the material. An empty range leaves its field alone.
+/// Samples the five channels in the order pools 1, 2, 4, 3, 5, each from its cursor (moved on):
+/// pools 1, 2 and 5 into the target's first, second and third animated factors, pool 4 into its
+/// first colour and pool 3 into its second; a channel of no keys is skipped and leaves its field.
+/// Then refreshes the target once.
+void AnimChannels_Sample(float time, const AnimationPools& pools, const MaterialTrack& channels,
+                         MaterialCursor& cursors, Material_Z& target);
+/// The material track's channels sampled into its material (AnimChannels_Sample).
 void MaterialTrack_Apply(float time, const MaterialTrack& track, const AnimationPools& pools, MaterialCursor& cursor,
                          Material_Z& material);
 /// Samples the morph pool into the skeleton's morph weight of the track's slot.

@@ -30,7 +30,7 @@ SilhouetteTriangle ReadTriangle(ByteReader& r)
     return t;
 }
 
-SilhouetteEdge ReadEdge(ByteReader& r)
+SilhouetteEdge ReadSilhouetteEdge(ByteReader& r)
 {
     SilhouetteEdge e;
     for (uint32_t& t : e.triangles)
@@ -75,7 +75,7 @@ bool MeshSilhouetteData::Read(ByteReader& cursor)
     if (!ReadStreamArray(cursor, read.vertices, sizeof(SilhouetteVertex), ReadVertex) ||
         !ReadStreamArray(cursor, read.secondVertices, sizeof(SilhouetteVertex), ReadVertex) ||
         !ReadStreamArray(cursor, read.triangles, sizeof(SilhouetteTriangle), ReadTriangle) ||
-        !ReadStreamArray(cursor, read.edges, sizeof(SilhouetteEdge), ReadEdge) || !IndexesHold(read))
+        !ReadStreamArray(cursor, read.edges, sizeof(SilhouetteEdge), ReadSilhouetteEdge) || !IndexesHold(read))
         return false;
     *this = std::move(read);
     return true;

@@ -19,7 +19,7 @@ MeshPair ReadPair(ByteReader& r)
     return MeshPair{{first, r.ReadU32()}};
 }
 
-CollisionEdge ReadEdge(ByteReader& r)
+CollisionEdge ReadCollisionEdge(ByteReader& r)
 {
     CollisionEdge e;
     e.sphere.centre = ReadVec3(r);
@@ -149,7 +149,7 @@ bool Mesh_Z::ReadPayloadHead(ByteReader& cursor, Payload& out) const
                                t.material = r.ReadU16();
                                return t;
                            }) &&
-           ReadStreamArray(cursor, out.edges, sizeof(CollisionEdge), ReadEdge);
+           ReadStreamArray(cursor, out.edges, sizeof(CollisionEdge), ReadCollisionEdge);
 }
 
 bool Mesh_Z::ReadPayloadTail(ByteReader& cursor, Payload& out, AnimNameTable* names)

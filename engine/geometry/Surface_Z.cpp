@@ -65,7 +65,7 @@ bool Surface_Z::Mark()
 
 uint32_t Surface_Z::GetElementCount() const
 {
-    return texCoords.GetCount();
+    return normals.GetCount();
 }
 
 uint16_t& Surface_Z::CacheBackReference(uint16_t subEntry)

@@ -41,7 +41,7 @@ public:
     void Minimize() override;
     /// Marks the surface, then the material reference of every face.
     bool Mark() override;
-    /// The number of texture coordinates.
+    /// The number of corner normals.
     uint32_t GetElementCount() const override;
 
     uint16_t& CacheBackReference(uint16_t subEntry) override;

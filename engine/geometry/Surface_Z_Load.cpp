@@ -131,6 +131,14 @@ struct Surface_Z::Payload {
         return true;
     }
 
+    static bool CornersHold(const uint16_t (&indices)[4], uint32_t count)
+    {
+        for (uint16_t i : indices)
+            if (count > 0 && i >= count)
+                return false;
+        return true;
+    }
+
     /// The indices that the surface follows name entries of their lists.
     bool IndicesHold() const
     {
@@ -142,11 +150,13 @@ struct Surface_Z::Payload {
             for (uint16_t e : f.edges)
                 if (e >= corners.GetCount())
                     return false;
-            if (texCoords.GetCount() > 0)
-                for (uint16_t t : f.texCoords)
-                    if (t >= texCoords.GetCount())
-                        return false;
-            if (f.conditionList != 0 && f.conditionList >= conditions.GetCount())
+            // An empty attribute list leaves its corners at their neutral values.
+            if (!CornersHold(f.texCoords, texCoords.GetCount()) || !CornersHold(f.texCoords2, texCoords.GetCount()) ||
+                !CornersHold(f.normals, normals.GetCount()) || !CornersHold(f.colours, colours.GetCount()))
+                return false;
+            // A condition list's count and its bit numbers lie within the words.
+            if (f.conditionList != 0 && (f.conditionList >= conditions.GetCount() ||
+                                         conditions.GetCount() - f.conditionList - 1 < conditions[f.conditionList]))
                 return false;
         }
         for (const auto* curves : {&wireCurves, &pathCurves})

@@ -4,22 +4,68 @@
 #include "engine/kernel/EngineCheck.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
-constexpr uint32_t kHeadCount = 65536;
+constexpr uint32_t kHashBits = 15;
+constexpr uint32_t kHeadCount = 1u << kHashBits;
+// Larger than the widest window (16,384 bytes) plus how far a trial group reads ahead of the
+// emitted position (30 matches of 34 bytes): a chain entry inside any window is never overwritten.
 constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kRingMask = kRingSize - 1;
-constexpr uint32_t kNone = 0xFFFFFFFFu;
-constexpr uint32_t kHeadLink = kRingSize;
-// Insertion runs 4,096 positions at a time ahead of the read cursor; starting with 28,672 bytes of
-// budget behind the first 32,768 positions keeps at least 4,096 inserted positions ahead of it and
-// the whole largest window (16,384 bytes) behind it alive in the ring.
-constexpr int64_t kFirstBudget = 0x7000;
-constexpr uint32_t kInsertStep = 4096;
+constexpr int32_t kNone = -1;
+// Chains over the first 6 and 3 bytes, searched longest key first among those no longer
+// than the search's length cap: a match of at least k bytes is in the chain of k bytes, and once a
+// longer chain held none, the first match of the bound's length is the nearest of the longest.
+constexpr uint32_t kKeyLengths[] = {6, 3};
+constexpr uint32_t kLevels = std::size(kKeyLengths);
 
-uint32_t KeyAt(const uint8_t* p)
+uint64_t Load64(const uint8_t* p)
 {
-    return uint32_t{p[0]} << 8 | p[1];
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The hash of the keyLength bytes (at most 16) at p, which has available bytes left in the input
+// (at least keyLength).
+uint32_t HashKey(const uint8_t* p, uint32_t keyLength, uint32_t available)
+{
+    uint64_t low = 0;
+    uint64_t high = 0;
+    if (available >= 16) {
+        low = Load64(p);
+        high = Load64(p + 8);
+    } else {
+        for (uint32_t i = 0; i < std::min(keyLength, 8u); ++i)
+            low |= uint64_t{p[i]} << (8 * i);
+        for (uint32_t i = 8; i < keyLength; ++i)
+            high |= uint64_t{p[i]} << (8 * (i - 8));
+    }
+    if (keyLength < 8)
+        low &= ~uint64_t{0} >> (64 - 8 * keyLength);
+    if (keyLength <= 8)
+        high = 0;
+    else if (keyLength < 16)
+        high &= ~uint64_t{0} >> (128 - 8 * keyLength);
+    const uint64_t mixed = (low ^ (high * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(mixed >> (64 - kHashBits));
+}
+
+// Bytes equal from the start, at most limit.
+uint32_t CommonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
+{
+    uint32_t length = 0;
+    while (length + 8 <= limit) {
+        const uint64_t diff = Load64(a + length) ^ Load64(b + length);
+        if (diff != 0)
+            return length + static_cast<uint32_t>(std::countr_zero(diff)) / 8;
+        length += 8;
+    }
+    while (length < limit && a[length] == b[length])
+        ++length;
+    return length;
 }
 } // namespace
 
@@ -34,8 +80,9 @@ Pack_Z::~Pack_Z() = default;
 void Pack_Z::Allocate(uint32_t size)
 {
     if (!heads) {
-        heads = std::make_unique<uint32_t[]>(kHeadCount);
-        nodes = std::make_unique<Node[]>(kRingSize);
+        heads = std::make_unique<int32_t[]>(kLevels * kHeadCount);
+        older = std::make_unique<int32_t[]>(kLevels * kRingSize);
+        found = std::make_unique<FoundMatch[]>(4 * kFoundRing);
     }
     // A group of 30 literals costs 34 bytes: twice the input (at least 2,048 bytes) always suffices.
     const size_t needed = std::max<size_t>(size_t{2} * size, 2048);
@@ -48,7 +95,8 @@ void Pack_Z::Allocate(uint32_t size)
 void Pack_Z::Free()
 {
     heads.reset();
-    nodes.reset();
+    older.reset();
+    found.reset();
     output.reset();
     outputCapacity = 0;
     input = nullptr;
@@ -67,10 +115,6 @@ int Pack_Z::Pack(const uint8_t* data, uint32_t size)
     out.WriteU32(0);
 
     ResetChains();
-    nextInsert = 0;
-    InsertUpTo(std::min(kRingSize, size));
-    int64_t budget = kFirstBudget;
-
     uint32_t position = 0;
     while (position < size) {
         const ModeRecord& group = ChooseGroup(position);
@@ -91,11 +135,6 @@ int Pack_Z::Pack(const uint8_t* data, uint32_t size)
             }
         }
         position += group.covered;
-        budget -= group.covered;
-        if (budget < 0) {
-            InsertUpTo(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{nextInsert} + kInsertStep, size)));
-            budget += kInsertStep;
-        }
     }
     ENGINE_CHECK(!out.Failed(), "LZ output buffer too small");
     packedSize = static_cast<uint32_t>(out.Position());
@@ -107,36 +146,27 @@ int Pack_Z::Pack(const uint8_t* data, uint32_t size)
 
 void Pack_Z::ResetChains()
 {
-    std::fill_n(heads.get(), kHeadCount, kNone);
-    std::fill_n(nodes.get(), kRingSize, Node{kNone, kNone, kNone});
+    std::fill_n(heads.get(), kLevels * kHeadCount, kNone);
+    std::fill_n(found.get(), 4 * kFoundRing, FoundMatch{kNone, 0, 0});
+    nextInsert = 0;
 }
 
-void Pack_Z::InsertUpTo(uint32_t limit)
+void Pack_Z::InsertThrough(uint32_t position)
 {
-    // A position is a chain member only when both bytes of its key lie inside the input.
-    const uint32_t keyed = inputSize >= 2 ? inputSize - 1 : 0;
-    for (uint32_t p = nextInsert; p < std::min(limit, keyed); ++p)
-        Insert(p);
-    nextInsert = limit;
-}
-
-void Pack_Z::Insert(uint32_t position)
-{
-    const uint32_t slot = position & kRingMask;
-    Node& node = nodes[slot];
-    if (node.position != kNone) {
-        // The slot's old position is the oldest of its chain: cutting the link to it ends that chain.
-        if (node.back >= kHeadLink)
-            heads[node.back - kHeadLink] = kNone;
-        else
-            nodes[node.back].next = kNone;
+    // Positions are chained in order, just before the first search from them or after them, so a
+    // chain from a position holds only older ones. A position joins the chains whose key fits in
+    // the input.
+    for (; nextInsert <= position; ++nextInsert) {
+        const uint32_t available = inputSize - nextInsert;
+        const uint32_t slot = nextInsert & kRingMask;
+        for (uint32_t level = 0; level < kLevels; ++level) {
+            if (kKeyLengths[level] > available)
+                continue;
+            int32_t& head = heads[level * kHeadCount + HashKey(input + nextInsert, kKeyLengths[level], available)];
+            older[level * kRingSize + slot] = head;
+            head = static_cast<int32_t>(nextInsert);
+        }
     }
-    const uint32_t key = KeyAt(input + position);
-    const uint32_t newest = heads[key];
-    node = Node{position, newest, kHeadLink + key};
-    if (newest != kNone)
-        nodes[newest].back = slot;
-    heads[key] = slot;
 }
 
 const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
@@ -177,7 +207,10 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start)
     record.reachedEnd = false;
     while (record.itemCount < kGroupItems) {
         const uint32_t maxLength = std::min(modeMaxLength, inputSize - position);
-        const Match match = maxLength > 2 ? FindMatch(position, maxLength, window) : Match{0, 0};
+        Match match{0, 0};
+        if (maxLength > 2) {
+            match = CachedMatch(record.shift - 2, position, maxLength, window);
+        }
         const int i = record.itemCount++;
         if (match.length >= 3) {
             record.lengthMinus3[i] = static_cast<int8_t>(match.length - 3);
@@ -196,29 +229,46 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start)
     record.covered = position - start;
 }
 
+Pack_Z::Match Pack_Z::CachedMatch(uint32_t mode, uint32_t position, uint32_t maxLength, uint32_t window)
+{
+    FoundMatch& slot = found[mode * kFoundRing + (position & (kFoundRing - 1))];
+    if (slot.position != static_cast<int32_t>(position)) {
+        InsertThrough(position);
+        const Match match = FindMatch(position, maxLength, window);
+        slot = FoundMatch{static_cast<int32_t>(position), static_cast<uint16_t>(match.length),
+                          static_cast<uint16_t>(match.distance)};
+    }
+    return Match{slot.length, slot.distance};
+}
+
 Pack_Z::Match Pack_Z::FindMatch(uint32_t position, uint32_t maxLength, uint32_t window) const
 {
-    const uint32_t windowStart = position > window ? position - window : 0;
+    const int32_t windowStart = static_cast<int32_t>(position > window ? position - window : 0);
     const uint8_t* current = input + position;
-    Match best{2, 0};
-    // Newer candidates come first and only a strictly longer one replaces the best, so the nearest
-    // of equally long matches wins.
-    for (uint32_t n = nodes[position & kRingMask].next; n != kNone; n = nodes[n].next) {
-        const uint32_t candidate = nodes[n].position;
-        if (candidate < windowStart)
-            break;
-        const uint8_t* earlier = input + candidate;
-        // A candidate that differs at the best length so far can at most tie, and ties never win.
-        if (earlier[2] != current[2] || earlier[best.length] != current[best.length])
+    uint32_t bound = maxLength;
+    for (uint32_t level = 0; level < kLevels; ++level) {
+        const uint32_t keyLength = kKeyLengths[level];
+        if (keyLength > maxLength)
             continue;
-        uint32_t length = 3;
-        while (length < maxLength && earlier[length] == current[length])
-            ++length;
-        if (length > best.length) {
-            best = Match{length, position - candidate};
-            if (length == maxLength)
-                break;
+        const int32_t* chain = older.get() + level * kRingSize;
+        Match best{2, 0};
+        // Newer candidates come first and only a strictly longer one replaces the best, so the nearest
+        // of equally long matches wins.
+        for (int32_t n = chain[position & kRingMask]; n >= windowStart; n = chain[static_cast<uint32_t>(n) & kRingMask]) {
+            const uint8_t* earlier = input + n;
+            // A candidate that differs at the best length so far can at most tie, and ties never win.
+            if (earlier[best.length] != current[best.length])
+                continue;
+            const uint32_t length = CommonLength(earlier, current, bound);
+            if (length > best.length) {
+                best = Match{length, position - static_cast<uint32_t>(n)};
+                if (length == bound)
+                    break;
+            }
         }
+        if (best.length >= keyLength)
+            return best;
+        bound = keyLength - 1;
     }
-    return best.distance ? best : Match{0, 0};
+    return Match{0, 0};
 }

@@ -32,6 +32,8 @@ public:
 
 private:
     static constexpr int kGroupItems = 30;
+    /// More than a trial group reads ahead of the emitted position (30 matches of 34 bytes).
+    static constexpr uint32_t kFoundRing = 2048;
 
     /// One trial group of a mode; items hold length - 3 (-1 for a literal) and the byte or distance.
     struct ModeRecord {
@@ -43,33 +45,38 @@ private:
         uint16_t value[kGroupItems] = {};
     };
 
-    /// Position node of the match chains, one per ring slot (position mod 32768).
-    struct Node {
-        uint32_t position;
-        uint32_t next; ///< older node with the same two-byte key, or kNone
-        uint32_t back; ///< the node whose next is this one, or kHeadLink + key for a chain head
-    };
-
     struct Match {
         uint32_t length;
         uint32_t distance;
     };
 
+    /// A match found from a position in one mode (length 0: none), kept because the trial groups of
+    /// the next emitted group search from most of the same positions again.
+    struct FoundMatch {
+        int32_t position;
+        uint16_t length;
+        uint16_t distance;
+    };
+
     void Allocate(uint32_t size);
     void ResetChains();
-    void InsertUpTo(uint32_t limit);
-    void Insert(uint32_t position);
+    void InsertThrough(uint32_t position);
     const ModeRecord& ChooseGroup(uint32_t position);
     void ParseTrial(ModeRecord& record, uint32_t start);
     Match FindMatch(uint32_t position, uint32_t maxLength, uint32_t window) const;
+    Match CachedMatch(uint32_t mode, uint32_t position, uint32_t maxLength, uint32_t window);
 
-    std::unique_ptr<uint32_t[]> heads;
-    std::unique_ptr<Node[]> nodes;
+    /// Match chains over the hashes of each position's first 6 and 3 bytes, one set a key length:
+    /// heads[hash] is the newest position, older[position mod 32768] the next older one with the
+    /// same hash (-1 ends a chain).
+    std::unique_ptr<int32_t[]> heads;
+    std::unique_ptr<int32_t[]> older;
+    std::unique_ptr<FoundMatch[]> found; ///< per mode, by position mod kFoundRing
     std::unique_ptr<uint8_t[]> output;
     size_t outputCapacity = 0;
     ModeRecord modes[4];
     const uint8_t* input = nullptr;
     uint32_t inputSize = 0;
     uint32_t packedSize = 0;
-    uint32_t nextInsert = 0;
+    uint32_t nextInsert = 0; ///< positions below it are in the chains
 };

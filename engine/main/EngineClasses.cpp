@@ -47,6 +47,7 @@
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GameObj_Z.h"
 #include "engine/world/GenWorldSurface_Z.h"
+#include "engine/geometry/SplineGraph_Z.h"
 #include "engine/world/Graph_Z.h"
 #include "engine/world/HFogData_Z.h"
 #include "engine/world/HFog_Z.h"
@@ -108,7 +109,7 @@ constexpr ClassLine kResourceClasses[] = {
     {"ResourceObject_Z", "AnimFrame_Z", &Construct<AnimFrame_Z>},
     {"ResourceObject_Z", "Rtc_Z", &Construct<Rtc_Z>},
     {"ResourceObject_Z", "Graph_Z", &Construct<Graph_Z>},
-    {"Spline_Z", "SplineGraph_Z", nullptr},
+    {"Spline_Z", "SplineGraph_Z", &Construct<SplineGraph_Z>},
     {"ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>},
     {"ObjectData_Z", "PointsData_Z", nullptr},
     {"ResourceObject_Z", "Txt_Z", &Construct<Txt_Z>},

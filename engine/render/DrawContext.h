@@ -135,6 +135,13 @@ public:
     Handle_Z overrideMaterial;
     Handle_Z placeholderNode;
 
+    /// The condition bits of the view (bit b is bit b & 31 of word b >> 5; words past the count
+    /// read as clear), which hide the surface patches whose every listed bit is set; none when null.
+    const uint32_t* conditionBits = nullptr;
+    uint32_t conditionWordCount = 0;
+    /// 1: a surface patch whose sphere crosses a side plane is tested again by its oriented box.
+    uint8_t boxTestMode = 0;
+
     /// Level-of-detail and fade values of the object being drawn.
     float lodFactor = 1.0f;
     float drawAlpha = 1.0f;

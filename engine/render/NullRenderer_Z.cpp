@@ -222,7 +222,22 @@ int32_t NullRenderer_Z::BeginDrawRecord(PrimitiveRecord* primitive, uint8_t opti
     entry.ints[3] = option;
     entry.ints[4] = drawState.renderStateMask;
     entry.ints[5] = primitive ? 1 : 0;
+    if (primitive) {
+        entry.floats[0] = static_cast<float>(primitive->vertexCount);
+        entry.floats[1] = static_cast<float>(primitive->primitiveCount);
+    }
     log.Add(entry);
+    return index;
+}
+
+int32_t NullRenderer_Z::BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t option)
+{
+    const int32_t index = BeginDrawRecord(primitive, option);
+    std::vector<DrawRecord>& list = CurrentList();
+    if (previous >= 0 && previous < index) {
+        list[static_cast<size_t>(previous)].nextRecord = index;
+        list[static_cast<size_t>(index)].previousRecord = previous;
+    }
     return index;
 }
 

@@ -36,6 +36,8 @@ public:
     void FlushFrame() override;
     bool MinimizePoolBuffer() override;
     int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option) override;
+    /// Links the records both ways as the device back end does.
+    int32_t BeginChainedDrawRecord(int32_t previous, PrimitiveRecord* primitive, uint8_t option) override;
     void BeginGBufferPass() override;
     int32_t GetRecordCount() override;
     void QueueClear(int32_t x, int32_t y, int32_t width, int32_t height, const Float4* colour, float z,

@@ -189,8 +189,11 @@ std::string RenderLog::FormatEntry(const Frame& frame, const RenderLogEntry& e)
     case RenderEvent::Invalidate:
         return Format("invalidate %s forgot %s", kPacketTypeNames[e.packetType], PacketNames(e.mask).c_str());
     case RenderEvent::Record:
-        return Format("record v%d #%d kind=%d pass=%d option=%d state=0x%x primitive=%s", e.viewport, n[0], n[1], n[2],
-                      n[3], static_cast<unsigned>(n[4]), n[5] ? "set" : "none");
+        if (n[5] == 0)
+            return Format("record v%d #%d kind=%d pass=%d option=%d state=0x%x primitive=none", e.viewport, n[0], n[1],
+                          n[2], n[3], static_cast<unsigned>(n[4]));
+        return Format("record v%d #%d kind=%d pass=%d option=%d state=0x%x primitive=set vertices=%g primitives=%g",
+                      e.viewport, n[0], n[1], n[2], n[3], static_cast<unsigned>(n[4]), f[0], f[1]);
     case RenderEvent::GBufferPass: return Format("gbuffer v%d copied %d of %d records", e.viewport, n[0], n[1]);
     case RenderEvent::Clear:
         return Format("clear flags=0x%x rect=(%d,%d,%d,%d) colour=(%g,%g,%g,%g) z=%g stencil=%d",

@@ -622,3 +622,15 @@ void Renderer_Z::SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face)
 void Renderer_Z::SetDefaultLighting(DrawContext&)
 {
 }
+
+int32_t Renderer_Z::RecordOcclusionQuery(const Vec3f& position)
+{
+    InvalidateOverlapping(PacketType::VizQuery);
+    auto& packet = AllocPacketAs<VizQueryConstant_Z>(PacketType::VizQuery);
+    packet.reg[0] = {position.x, position.y, position.z, kOcclusionQuerySize};
+    packet.reg[1] = Float4{};
+    const int32_t index = BeginDrawRecord(nullptr, 0);
+    // Later records must not carry the query's packet.
+    drawState.packets.Set(PacketType::VizQuery, nullptr);
+    return index;
+}

@@ -82,6 +82,8 @@ public:
     static constexpr uint32_t kDebugFlagStatistics = 0x10;
     static constexpr uint32_t kDebugWordViewport = 0x200000;    ///< debugWord: debug viewport
     static constexpr uint32_t kNodeFlagHighlighted = 0x20000000;
+    /// The side of a visibility query's square, in pixels.
+    static constexpr float kOcclusionQuerySize = 32.0f;
 
     Renderer_Z();
     virtual ~Renderer_Z();
@@ -271,6 +273,11 @@ public:
     /// The lighting of a draw context whose world has no generated terrain: the context's lights
     /// stand as the world draw set them.
     virtual void SetDefaultLighting(DrawContext& context);
+    /// Queues a visibility query: a square of kOcclusionQuerySize pixels at a screen position (x, y
+    /// in pixels, z the depth) in a VizQueryConstant_Z, as a record of its own; records chained after
+    /// it are drawn only when some of the square passes the depth test, and see the visible share in
+    /// that packet. The query's record index. Base: the packet and a record without geometry.
+    virtual int32_t RecordOcclusionQuery(const Vec3f& position);
 
     /// AllocPacket seen as the packet class of the type.
     template <class T>

@@ -16,6 +16,8 @@ constexpr float kValenceBoostPower = 0.5f;
 struct ScoreTables {
     float cache[kCacheSize];
     float valence[64];
+    /// A vertex's whole score by cache position + 1 (0: not cached) and remaining count below 64.
+    float combined[kCacheSize + 1][64];
 
     ScoreTables()
     {
@@ -27,18 +29,18 @@ struct ScoreTables {
         }
         for (int32_t i = 0; i < 64; ++i)
             valence[i] = i == 0 ? 0.0f : kValenceBoostScale * std::pow(static_cast<float>(i), -kValenceBoostPower);
+        for (int32_t p = 0; p <= kCacheSize; ++p)
+            for (int32_t i = 0; i < 64; ++i)
+                combined[p][i] = i == 0 ? -1.0f : (p > 0 ? cache[p - 1] : 0.0f) + valence[i];
     }
 };
 
 float VertexScore(const ScoreTables& tables, int32_t cachePosition, int32_t remainingTriangles)
 {
-    if (remainingTriangles == 0)
-        return -1.0f;
+    if (remainingTriangles < 64)
+        return tables.combined[cachePosition + 1][remainingTriangles];
     const float cached = cachePosition >= 0 ? tables.cache[cachePosition] : 0.0f;
-    const float boost = remainingTriangles < 64
-                            ? tables.valence[remainingTriangles]
-                            : kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
-    return cached + boost;
+    return cached + kValenceBoostScale * std::pow(static_cast<float>(remainingTriangles), -kValenceBoostPower);
 }
 
 struct VertexState {
@@ -52,10 +54,9 @@ class FaceOrderer {
 public:
     FaceOrderer(const uint16_t* facesIn, int32_t faceCountIn, int32_t vertexCountIn)
         : faces(facesIn), faceCount(faceCountIn), vertices(static_cast<size_t>(vertexCountIn)),
-          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), false)
+          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), false),
+          inNext(static_cast<size_t>(vertexCountIn), 0)
     {
-        cache.reserve(kCacheSize + 3);
-        spare.reserve(kCacheSize + 3);
         BuildAdjacency();
     }
 
@@ -115,12 +116,14 @@ private:
     {
         int32_t best = -1;
         float bestScore = -1.0f;
-        for (uint16_t vertex : cache) {
-            const VertexState& v = vertices[vertex];
+        const float* scores = triangleScore.data();
+        for (int32_t c = 0; c < cacheSize; ++c) {
+            const VertexState& v = vertices[cache[c]];
+            const int32_t* adjacent = adjacency.data() + v.firstTriangle;
             for (int32_t i = 0; i < v.remaining; ++i) {
-                const int32_t t = adjacency[static_cast<size_t>(v.firstTriangle + i)];
-                if (triangleScore[static_cast<size_t>(t)] > bestScore) {
-                    bestScore = triangleScore[static_cast<size_t>(t)];
+                const int32_t t = adjacent[i];
+                if (scores[t] > bestScore) {
+                    bestScore = scores[t];
                     best = t;
                 }
             }
@@ -131,22 +134,32 @@ private:
     void Emit(int32_t t)
     {
         emitted[static_cast<size_t>(t)] = true;
-        std::vector<uint16_t>& next = spare;
-        next.clear();
+        // The new cache is built in the spare array: the triangle's vertices, then the old cache's
+        // others in order. A stamp per vertex says whether it is in it, without searching it. Each
+        // vertex takes its place as it is added (a degenerate triangle's repeated vertex ends at its
+        // last place); those beyond the cache's size leave it.
+        uint16_t* next = spare;
+        int32_t nextSize = 0;
+        ++stamp;
         for (int32_t k = 0; k < 3; ++k) {
             const uint16_t vertex = faces[t * 3 + k];
             RemoveAdjacent(vertices[vertex], t);
-            next.push_back(vertex);
+            vertices[vertex].cachePosition = nextSize;
+            next[nextSize++] = vertex;
+            inNext[vertex] = stamp;
         }
-        for (uint16_t vertex : cache)
-            if (std::find(next.begin(), next.end(), vertex) == next.end())
-                next.push_back(vertex);
-        for (size_t i = kCacheSize; i < next.size(); ++i)
-            vertices[next[i]].cachePosition = -1;
-        if (next.size() > kCacheSize)
-            next.resize(kCacheSize);
-        cache.swap(next);
-        RescoreAround(next);
+        for (int32_t i = 0; i < cacheSize; ++i) {
+            const uint16_t vertex = cache[i];
+            if (inNext[vertex] != stamp) {
+                vertices[vertex].cachePosition = nextSize < kCacheSize ? nextSize : -1;
+                next[nextSize++] = vertex;
+                inNext[vertex] = stamp;
+            }
+        }
+        const int32_t previousSize = cacheSize;
+        std::swap(cache, spare);
+        cacheSize = std::min(nextSize, kCacheSize);
+        RescoreAround(spare, previousSize);
     }
 
     void RemoveAdjacent(VertexState& v, int32_t t)
@@ -160,16 +173,15 @@ private:
             }
     }
 
-    // Rescoring the vertices of the new cache and of the evicted ones, then their triangles.
-    void RescoreAround(const std::vector<uint16_t>& previous)
+    // Rescoring the vertices of the new cache and of the evicted ones, then their triangles. Every
+    // position is placed before any rescoring: a degenerate triangle puts a vertex in the cache twice.
+    void RescoreAround(const uint16_t* previous, int32_t previousSize)
     {
-        for (size_t i = 0; i < cache.size(); ++i)
-            vertices[cache[i]].cachePosition = static_cast<int32_t>(i);
-        for (uint16_t vertex : cache)
-            Rescore(vertex);
-        for (uint16_t vertex : previous)
-            if (vertices[vertex].cachePosition < 0)
-                Rescore(vertex);
+        for (int32_t i = 0; i < cacheSize; ++i)
+            Rescore(cache[i]);
+        for (int32_t i = 0; i < previousSize; ++i)
+            if (vertices[previous[i]].cachePosition < 0)
+                Rescore(previous[i]);
     }
 
     void Rescore(uint16_t vertex)
@@ -177,9 +189,14 @@ private:
         VertexState& v = vertices[vertex];
         const float score = VertexScore(tables, v.cachePosition, v.remaining);
         const float delta = score - v.score;
+        // Adding zero leaves every score as it was (they are all positive): skip the walk.
+        if (delta == 0.0f)
+            return;
         v.score = score;
+        const int32_t* adjacent = adjacency.data() + v.firstTriangle;
+        float* scores = triangleScore.data();
         for (int32_t i = 0; i < v.remaining; ++i)
-            triangleScore[static_cast<size_t>(adjacency[static_cast<size_t>(v.firstTriangle + i)])] += delta;
+            scores[adjacent[i]] += delta;
     }
 
     const uint16_t* faces;
@@ -189,8 +206,13 @@ private:
     std::vector<int32_t> adjacency;
     std::vector<float> triangleScore;
     std::vector<bool> emitted;
-    std::vector<uint16_t> cache;
-    std::vector<uint16_t> spare;   // the cache being built, reused across triangles
+    std::vector<uint32_t> inNext;  ///< the stamp of the last cache a vertex joined
+    uint32_t stamp = 0;
+    // The cache and the one being built, swapped after each triangle; kCacheSize + 3 entries each.
+    uint16_t cacheArrays[2][kCacheSize + 3] = {};
+    uint16_t* cache = cacheArrays[0];
+    uint16_t* spare = cacheArrays[1];
+    int32_t cacheSize = 0;
     ScoreTables tables;
 };
 

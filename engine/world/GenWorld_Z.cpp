@@ -5,6 +5,8 @@
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/World_Z.h"
 
+#include <algorithm>
+
 GenWorld_Z::GenWorld_Z()
 {
     type = static_cast<uint16_t>(ObjectType::GenWorld);
@@ -19,6 +21,12 @@ float GenWorld_Z::EvaluateGroundHeight(float, float, float& offset) const
 float GenWorld_Z::ComputeTerrainAltitude(float, float) const
 {
     return 0.0f;
+}
+
+void GenWorld_Z::GetDrivingSurface(const Vec3f&, float* shares, Float4&, float& depth)
+{
+    std::fill_n(shares, kDrivingSurfaces, 0.0f);
+    depth = 0.0f;
 }
 
 const GenWorld_Z* GenWorld_Z::Of(const World_Z* world)

@@ -3,6 +3,7 @@
 #include "engine/maths/Segment.h"
 #include "engine/maths/Sphere.h"
 #include "engine/maths/Vec3f.h"
+#include "engine/render/Float4.h"
 #include "engine/scene/GeneratedGround.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/world/WorldHitRecords.h"
@@ -44,6 +45,12 @@ public:
     virtual int32_t PendingGenerationWork() const { return 0; }
     /// The depth of water above the point (0 or more). This form is not generated: 0.
     virtual float WaterDepthAt(const Vec3f&) { return 0.0f; }
+    /// The number of driving surfaces whose shares GetDrivingSurface gives.
+    static constexpr int kDrivingSurfaces = 18;
+    /// The driving surface under a wheel at point: the shares of the kDrivingSurfaces surfaces
+    /// (tarmac, dirt road, earth, rock, stones, sand, grass, ice, snow), the ground colour and
+    /// the depth of water. This form is not generated: zero shares and depth, colour unchanged.
+    virtual void GetDrivingSurface(const Vec3f& point, float* shares, Float4& colour, float& depth);
 
     /// The ray (unit direction, length) against the terrain: writes the nearest terrain hit into
     /// record, with node and this world, when the record holds none or a farther one, and then

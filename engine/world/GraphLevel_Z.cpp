@@ -1,69 +1,226 @@
 #include "engine/world/GraphLevel_Z.h"
 
-#include "engine/kernel/EngineCheck.h"
+#include "engine/maths/CRandom.h"
 
-#include <cstring>
+#include <algorithm>
+#include <functional>
 
-GraphLevel_Z::~GraphLevel_Z() = default;
+namespace {
 
-void GraphLevel_Z::AllocateRecords(uint32_t count)
+bool HoldsMostLinks(const GraphVertex_Z& v)
 {
-    records = count > 0 ? std::make_unique<uint8_t[]>(static_cast<size_t>(count) * kRecordBytes) : nullptr;
-    recordCount = count;
+    return v.LinkCount() >= GraphVertex_Z::kMaxLinks;
 }
 
-// Records are packed: words are read byte by byte, little-endian as the loader stores them.
-uint32_t GraphLevel_Z::ReadWord(uint32_t index, uint32_t at) const
+} // namespace
+
+GraphLevel_Z::~GraphLevel_Z()
 {
-    ENGINE_CHECK(index < recordCount, "graph record index past the count");
-    const uint8_t* p = records.get() + index * kRecordBytes + at;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    Release();
 }
 
-void GraphLevel_Z::WriteWord(uint32_t index, uint32_t at, uint32_t value)
+void GraphLevel_Z::Release()
 {
-    ENGINE_CHECK(index < recordCount, "graph record index past the count");
-    uint8_t* p = records.get() + index * kRecordBytes + at;
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(value >> (8 * i));
+    if (!shared) {
+        ReleaseCellGrid();
+        delete[] vertices;
+        delete[] edges;
+    }
+    grid = nullptr;
+    vertices = nullptr;
+    edges = nullptr;
+    vertexCount = edgeCount = vertexRoom = edgeRoom = 0;
+    shared = false;
 }
 
-uint32_t GraphLevel_Z::GetCurrentFlags(uint32_t index) const
+void GraphLevel_Z::AllocateArrays(uint32_t vertexRoomWanted, uint32_t edgeRoomWanted)
 {
-    return ReadWord(index, kCurrentFlagsAt);
+    Release();
+    vertices = vertexRoomWanted > 0 ? new GraphVertex_Z[vertexRoomWanted] : nullptr;
+    edges = edgeRoomWanted > 0 ? new GraphEdge[edgeRoomWanted] : nullptr;
+    vertexRoom = vertexRoomWanted;
+    edgeRoom = edgeRoomWanted;
+    gridSize = 0;
+    gridBytes = 0;
+    lastSearchStart = nullptr;
+    lastSearchReverse = false;
 }
 
-void GraphLevel_Z::SetCurrentFlags(uint32_t index, uint32_t flags)
+GraphVertex_Z* GraphLevel_Z::AddVertex(const Vec3f& position)
 {
-    WriteWord(index, kCurrentFlagsAt, flags);
+    if (vertices == nullptr || vertexCount >= vertexRoom)
+        return nullptr;
+    GraphVertex_Z& vertex = vertices[vertexCount];
+    vertex.position = position;
+    vertex.flags = 0;
+    vertex.initialFlags = 0;
+    vertex.number = static_cast<uint16_t>(vertexCount);
+    ++vertexCount;
+    return &vertex;
 }
 
-uint32_t GraphLevel_Z::GetInitialFlags(uint32_t index) const
+bool GraphLevel_Z::AddEdge(GraphVertex_Z* a, GraphVertex_Z* b, bool twoWay)
 {
-    return ReadWord(index, kInitialFlagsAt);
+    // Without a free slot the edge would land past the array, and a vertex of 255 links cannot
+    // list one more: both are refused like a joined pair.
+    if (a == nullptr || b == nullptr || edges == nullptr || edgeCount >= edgeRoom || FindEdge(a, b) != nullptr ||
+        HoldsMostLinks(*a) || (twoWay && HoldsMostLinks(*b)))
+        return false;
+    GraphEdge& edge = edges[edgeCount++];
+    edge.first = a;
+    edge.second = b;
+    edge.value = 0;
+    edge.flags = (edge.flags & ~GraphEdge::kTwoWay) | (twoWay ? GraphEdge::kTwoWay : 0u);
+    GraphVertex_AddLink(&edge, *a);
+    if (twoWay)
+        GraphVertex_AddLink(&edge, *b);
+    return true;
 }
 
-void GraphLevel_Z::SetInitialFlags(uint32_t index, uint32_t flags)
+bool GraphLevel_Z::AddEdgeByIndex(uint32_t a, uint32_t b, bool twoWay)
 {
-    WriteWord(index, kInitialFlagsAt, flags);
+    GraphVertex_Z* va = GetVertex(a);
+    GraphVertex_Z* vb = GetVertex(b);
+    if (va == nullptr || vb == nullptr || edges == nullptr || edgeCount >= edgeRoom || FindEdge(va, vb) != nullptr ||
+        HoldsMostLinks(*vb) || (twoWay && HoldsMostLinks(*va)))
+        return false;
+    GraphEdge& edge = edges[edgeCount++];
+    edge.first = va;
+    edge.second = vb;
+    edge.value = 0;
+    edge.flags = (edge.flags & ~GraphEdge::kTwoWay) | (twoWay ? GraphEdge::kTwoWay : 0u);
+    GraphVertex_AddLink(&edge, *vb);
+    if (twoWay)
+        GraphVertex_AddLink(&edge, *va);
+    return true;
 }
 
-Vec3f GraphLevel_Z::GetPosition(uint32_t index) const
+void GraphLevel_Z::SetVertexFlags(uint32_t mask)
 {
-    Vec3f position;
-    const uint32_t words[3] = {ReadWord(index, kPositionAt), ReadWord(index, kPositionAt + 4),
-                               ReadWord(index, kPositionAt + 8)};
-    std::memcpy(&position.x, &words[0], 4);
-    std::memcpy(&position.y, &words[1], 4);
-    std::memcpy(&position.z, &words[2], 4);
-    return position;
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        vertices[i].flags |= mask;
+        vertices[i].initialFlags |= mask;
+    }
+}
+
+void GraphLevel_Z::ClearVertexFlags(uint32_t mask)
+{
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        vertices[i].flags &= ~mask;
+        vertices[i].initialFlags &= ~mask;
+    }
+}
+
+void GraphLevel_Z::ResetLinkWeights()
+{
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        vertices[i].weights.assign(2 * vertices[i].LinkCount(), 1.0f);
+}
+
+void GraphLevel_Z::ReleaseLinkWeights()
+{
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        std::vector<float>().swap(vertices[i].weights);
 }
 
 void GraphLevel_Z::ResetFlags()
 {
-    word = 0;
-    byte = 0;
-    for (uint32_t i = 0; i < recordCount; ++i)
-        SetCurrentFlags(i, GetInitialFlags(i));
+    lastSearchStart = nullptr;
+    lastSearchReverse = false;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        vertices[i].flags = vertices[i].initialFlags;
+}
+
+// Pointers are compared through std::less: they may belong to another level's array.
+int32_t GraphLevel_Z::GetVertexIndex(const GraphVertex_Z* vertex) const
+{
+    const std::less<const GraphVertex_Z*> before;
+    if (vertices == nullptr || before(vertex, vertices) || !before(vertex, vertices + vertexCount))
+        return -1;
+    return static_cast<int32_t>(vertex - vertices);
+}
+
+int32_t GraphLevel_Z::GetEdgeIndex(const GraphEdge* edge) const
+{
+    const std::less<const GraphEdge*> before;
+    if (edges == nullptr || before(edge, edges) || !before(edge, edges + edgeCount))
+        return -1;
+    return static_cast<int32_t>(edge - edges);
+}
+
+GraphEdge* GraphLevel_Z::FindEdge(const GraphVertex_Z* a, const GraphVertex_Z* b) const
+{
+    for (uint32_t i = 0; i < edgeCount; ++i) {
+        const GraphEdge& e = edges[i];
+        if ((e.first == a && e.second == b) || (e.first == b && e.second == a))
+            return &edges[i];
+    }
+    return nullptr;
+}
+
+uint32_t GraphLevel_Z::GetMaxLinkCount() const
+{
+    uint32_t most = 0;
+    for (uint32_t i = 0; i < vertexCount; ++i)
+        most = std::max(most, vertices[i].LinkCount());
+    return most;
+}
+
+GraphVertex_Z* GraphLevel_Z::GetRandomVertex(CRandom& random) const
+{
+    if (vertexCount == 0)
+        return nullptr;
+    return &vertices[static_cast<uint32_t>(random.Next()) % vertexCount];
+}
+
+void GraphLevel_Z::CopyFrom(const GraphLevel_Z& source)
+{
+    if (&source == this)
+        return;
+    AllocateArrays(source.vertexRoom, source.edgeRoom);
+    vertexCount = source.vertexRoom;
+    edgeCount = source.edgeRoom;
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        GraphVertex_Z& vertex = GraphVertex_Copy(vertices[i], source.vertices[i]);
+        // A link that does not lie in the source's own arrays has no counterpart here.
+        for (GraphEdge*& edge : vertex.edges)
+            edge = GetEdge(static_cast<uint32_t>(source.GetEdgeIndex(edge)));
+        for (GraphVertex_Z*& neighbour : vertex.neighbours)
+            neighbour = GetVertex(static_cast<uint32_t>(source.GetVertexIndex(neighbour)));
+    }
+    for (uint32_t i = 0; i < edgeCount; ++i) {
+        const GraphEdge& from = source.edges[i];
+        edges[i].value = from.value;
+        edges[i].flags = (edges[i].flags & ~GraphEdge::kTwoWay) | (from.flags & GraphEdge::kTwoWay);
+        edges[i].first = GetVertex(static_cast<uint32_t>(source.GetVertexIndex(from.first)));
+        edges[i].second = GetVertex(static_cast<uint32_t>(source.GetVertexIndex(from.second)));
+    }
+    gridSize = source.gridSize;
+    gridBytes = source.gridBytes;
+    boxMin = source.boxMin;
+    boxMax = source.boxMax;
+    BuildCellGrid();
+}
+
+void GraphLevel_Z::TakeOver(GraphLevel_Z& source)
+{
+    if (&source == this)
+        return;
+    Release();
+    vertices = source.vertices;
+    vertexCount = source.vertexCount;
+    edges = source.edges;
+    edgeCount = source.edgeCount;
+    vertexRoom = source.vertexRoom;
+    edgeRoom = source.edgeRoom;
+    grid = source.grid;
+    gridSize = source.gridSize;
+    gridBytes = source.gridBytes;
+    boxMin = source.boxMin;
+    boxMax = source.boxMax;
+    // A source that only looked at another level's arrays hands them on unowned: they are freed once.
+    shared = source.shared;
+    source.shared = true;
+    lastSearchStart = nullptr;
+    lastSearchReverse = false;
 }

@@ -1,5 +1,8 @@
 #include "engine/world/Graph_Z.h"
 
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/Log_Z.h"
+
 Graph_Z::List& Graph_Z::GetList()
 {
     static List list;
@@ -70,4 +73,39 @@ void Graph_Z::ResetFlags()
 {
     for (int32_t i = 0; i < levelCount; ++i)
         levels[i].ResetFlags();
+}
+
+namespace {
+// The fewest bytes a stored level takes (its counts, grid words, box and skipped words).
+constexpr uint64_t kLevelMinBytes = 64;
+} // namespace
+
+bool Graph_Z::Load(ByteReader& cursor)
+{
+    cursor.Skip(4);
+    const uint32_t count = cursor.ReadU32();
+    const uint32_t value = cursor.ReadU32();
+    const char* why = nullptr;
+    if (cursor.Failed() || count > static_cast<uint32_t>(INT32_MAX) || uint64_t{count} * kLevelMinBytes > cursor.Remaining())
+        why = "the level count runs past the payload";
+    std::unique_ptr<GraphLevel_Z[]> read;
+    if (why == nullptr && count > 0)
+        read = std::make_unique<GraphLevel_Z[]>(count);
+    for (uint32_t i = 0; why == nullptr && i < count; ++i)
+        read[i].Read(cursor, why);
+    if (why == nullptr && !cursor.Skip(4))
+        why = "the last word runs past the payload";
+    if (why != nullptr) {
+        LogF(kLogChannel, 0, ">? Graph_Z %08X: %s (byte %zu)", GetNameKey(), why, cursor.Position());
+        return false;
+    }
+    graphValue = value;
+    if (static_cast<int32_t>(count) == levelCount) {
+        for (uint32_t i = 0; i < count; ++i)
+            levels[i].TakeOver(read[i]);
+    } else {
+        levels = std::move(read);
+        levelCount = static_cast<int32_t>(count);
+    }
+    return true;
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-/// A graph resource: levels of graph records whose reading and queries belong to the platform's
-/// graph loader. Every existing graph is linked into one list, in creation order, so that the
-/// world can walk them all. Owned by the class manager; main thread.
+/// A graph resource: one or more navigation graphs (levels) read from a big file. Every existing
+/// graph is linked into one list, in creation order, so that the world can walk them all. Owned by
+/// the class manager; main thread.
 class Graph_Z : public Object_Z {
 public:
     /// The list of every existing graph.
@@ -26,14 +26,19 @@ public:
     /// Leaves the list, destroys the levels, then takes one new empty level and joins the list
     /// again at its end.
     void Minimize() override;
+    /// Reads the levels; false, logged and unchanged when the payload does not hold together. A
+    /// payload with the current level count refills the current levels in place.
+    bool Load(ByteReader& cursor) override;
 
     /// Replaces the levels by count empty ones (the loader fills them).
     void SetLevelCount(int32_t count);
     int32_t GetLevelCount() const { return levelCount; }
     GraphLevel_Z& GetLevel(int32_t index) { return levels[index]; }
-    /// For every level: the level's word and byte cleared, every record's flags back to its
-    /// initial flags. The world calls it when it is reset.
+    /// For every level: the last search forgotten, every vertex's flags back to its initial flags.
+    /// The world calls it when it is reset.
     void ResetFlags();
+
+    uint32_t graphValue = 0;   ///< held as stored
 
     Graph_Z* GetPrevious() const { return previous; }
     Graph_Z* GetNext() const { return next; }

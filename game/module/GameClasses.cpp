@@ -1,5 +1,6 @@
 #include "game/module/GameClasses.h"
 #include "game/agents/GameDebugFlags.h"
+#include "game/agents/GameParticleMgr_G.h"
 #include "worldgen/decor/DecorLibraryMaker.h"
 
 #include "engine/agents/InGameDatas_Z.h"

@@ -1,4 +1,7 @@
 #include "game/module/GameLog.h"
+
+#include "game/agents/GameParticleMgr_G.h"
+#include "game/player/PlayerAgents.h"
 #include "game/weather/WeatherClasses.h"
 
 #include "engine/kernel/AppendFormat.h"
@@ -238,6 +241,18 @@ void AppendGeneration(std::string& text, const Game_Z& game)
     }
 }
 
+// Every creature agent in a world: its class, parameter row, hit points and running effects.
+void AppendCreatureAgents(std::string& text)
+{
+    const GameParticleMgr_G* particles = GameParticleMgr_G::Current();
+    AppendFormat(text, "creature agents %u\n", CreatureList::Items().GetCount());
+    for (const Creatures_G* creature : CreatureList::Items())
+        AppendFormat(text, "  creature agent %s row %d hit points %d effects %d%s\n",
+                     ClassNameOfObject(creature->GetHandle()), creature->paramRow, creature->hitPoints,
+                     particles != nullptr ? particles->CountRunning(creature->GetNode()) : 0,
+                     creature->IsPlayer() ? " player" : "");
+}
+
 void AppendGames(std::string& text)
 {
     const GameManager_Z* games = gData.gameManager;
@@ -258,6 +273,7 @@ void AppendGames(std::string& text)
         AppendGeneration(text, *game);
         AppendCreatureMovers(text, *game);
     }
+    AppendCreatureAgents(text);
 }
 
 const char* SpawnStateName(SpawnState state)

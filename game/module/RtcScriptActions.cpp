@@ -205,6 +205,7 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
         animationBlend = action.f < 0.0f ? kActionDefaultBlend : action.f;
         return true;
     case 24:
+        Creatures_G::UnhideAll();
         if (const ScriptManager_G* module = gData.scriptManager)
             for (const ScriptManager_G::TrackedAgent& tracked : module->Agents())
                 if (CreaturesMove_G* hidden = RtcCreatureMove(tracked.agent))

@@ -12,6 +12,7 @@
 #include "game/career/LevelData_G.h"
 #include "game/module/RtcScripted_G.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/CreatureHooks.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 
@@ -413,4 +414,27 @@ bool IsObjectInRtc(Handle_Z object, const RtcActorLink** out)
         return true;
     }
     return false;
+}
+
+namespace {
+
+void AdvanceFirstRtcAgent()
+{
+    if (!RtcAgentList().empty())
+        RtcAgentList().front()->RunActions(false);
+}
+
+bool RtcHoldsPlayers()
+{
+    constexpr uint32_t kPlayFlagHoldsPlayers = 0x2;
+    return FindPlayingRtcWithFlags(kPlayFlagHoldsPlayers) != nullptr;
+}
+
+} // namespace
+
+void InstallRtcCreatureHooks()
+{
+    CreatureHooks& hooks = GetCreatureHooks();
+    hooks.advanceFirstCutScene = &AdvanceFirstRtcAgent;
+    hooks.cutSceneHoldsPlayers = &RtcHoldsPlayers;
 }

@@ -272,6 +272,10 @@ Node_Z* FindNearestMarkerNode(Handle_Z gameHandle, uint32_t key, bool hiddenAllo
 /// nothing, else the creature whose node has that name key, the nearest to player 0.
 Handle_Z ResolveRtcTarget(uint32_t key);
 
+/// Lets the creatures advance the first cut-scene agent and ask whether a playing one holds the
+/// players still.
+void InstallRtcCreatureHooks();
+
 // The list of every constructed game cut-scene agent and its queries.
 void UnregisterRtcAgent(RtcScriptAgent_G* agent);
 const std::vector<RtcScriptAgent_G*>& RtcAgentList();

@@ -40,6 +40,7 @@
 #include "game/module/GameSaveCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/RtcScriptAgent_G.h"
 #include "game/weather/WeatherClasses.h"
 
 #include <iterator>
@@ -370,4 +371,5 @@ void InstallGameHooks(EngineHooks& hooks)
     hooks.registerGameClasses = &RegisterGameClasses;
     hooks.registerGameCommands = &RegisterGameCommands;
     hooks.shaderCompileDisabled = &IsShaderCompileDisabled;
+    InstallRtcCreatureHooks();
 }

@@ -136,6 +136,31 @@ public:
     void RunGroundQuery();
     void RequestGroundQuery();
 
+    // The state classes' motion routines.
+    /// Bit of the motion flags that the step sets while the mover touches the ground.
+    static constexpr uint32_t kOnGround = 0x100;
+    /// Frame flag that makes the fall a fixed step of the fall acceleration.
+    static constexpr uint32_t kFrameFixedFall = 0x20;
+    static constexpr float kFootstepPeriod = 0.125f;
+    static constexpr float kStandStillShare = 0.33f;
+    /// The velocity of this step from the wanted motion, the fall and the ground.
+    void StepStateVelocity(float dt);
+    /// Stops the horizontal motion, then steps as StepStateVelocity does.
+    void StopAndFall(float dt);
+    /// Moves with the horizontal velocity given and falls.
+    void MoveWithGravity(const Vec3f& horizontal, float dt);
+    /// How far the secondary limit exceeds entry 121 on ground class 1; 0 elsewhere.
+    float GetGroundExcess();
+    /// Every 0.125 s starts the footstep effects that the ground and state words call for and
+    /// stops the others.
+    void UpdateFootstepEffects(float dt, uint32_t extraGround, uint32_t stateWord);
+    /// Stops every effect of the creature's node.
+    void StopAllEffects();
+    /// Entry n of the creature's parameter row (0 without a creature).
+    float CreatureParam(int32_t n);
+    /// The fall acceleration of the creature (0 without one).
+    float FallAcceleration();
+
     // Action animations and proximity.
     /// Where an action starts in an animation of that length for a start fraction.
     static float ActionStartTime(float fraction, float length);
@@ -191,6 +216,10 @@ public:
     int32_t actionState = -1;
     int32_t nextImpactAction = 0;
     float animSpeed = 1.0f;
+    /// Seconds since the footstep effects were last evaluated, and which of them run (bit i:
+    /// entry i of the footstep table).
+    float footstepTimer = 0.0f;
+    uint32_t footstepRunning = 0;
     uint8_t beyond20 = 1;
     uint8_t beyond15 = 1;
     /// The state classes' countdown (seconds, lowered every frame) and one-frame byte.

@@ -6,12 +6,6 @@
 #include "game/player/PlayerClasses.h"
 #include "engine/kernel/Globals.h"
 
-void Creatures_G::Init()
-{
-    BaseAgent_G::Init();
-    MakeMove(GetMoveClassName());
-}
-
 bool Player_G::GetActionSymbolA(int32_t& out) const
 {
     out = kVolumeEnterAnswer;
@@ -26,6 +20,7 @@ bool Player_G::GetActionSymbolB(int32_t& out) const
 
 void Player_G::AddToWorld(Handle_Z worldHandle)
 {
+    playerSlot = GetPlayerIndex();
     Creatures_G::AddToWorld(worldHandle);
     // The mover joins the game's mover list of the player's slot, where the slot's camera follows
     // it and the commands that move players find it; it runs with the player movers.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/agents/CameraAgent_Z.h"
+#include "engine/kernel/DynArray_Z.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 #include "game/agents/AgentKindFlags.h"
@@ -9,38 +10,172 @@
 #include "game/vehicles/VehicleClasses.h"
 
 #include <cstdint>
+#include <vector>
+
+class CreaturesMove_G;
+class Node_Z;
 
 // The creature, player and camera agents in their least form, each with its class-wide
 // behaviour table. Created by the class manager; main thread.
 
+class Creatures_G;
+
+/// The creatures that are in a world, in the order they entered; a creature is in it at most once.
+/// Removing closes the gap and an emptied list frees its storage.
+class CreatureList {
+public:
+    static void Add(Creatures_G& creature);
+    static void Remove(const Creatures_G& creature);
+    static bool Contains(const Creatures_G& creature);
+    static const DynArray_Z<Creatures_G*, 32>& Items() { return items; }
+
+private:
+    static inline DynArray_Z<Creatures_G*, 32> items;
+};
+
+/// The world agent of every living figure: plain creatures, enemies and the player's body. It owns
+/// its movement manipulator (made by class name in Init), an optional bone manipulator and trail
+/// layer, and its place in CreatureList; it finds its row of the game parameter table by its
+/// model's name key, keeps hit points, hides and shows itself when disabled, despawned or
+/// respawned, and reacts through twelve message behaviours to what animations, volumes and
+/// scripts send it. Created by the class manager; main thread.
 class Creatures_G : public GameAgentClass<Creatures_G, BaseAgent_G> {
 public:
+    static constexpr int32_t kFirstParamRow = 3000;
+    static constexpr int32_t kParamEntries = 8192;
+    /// Agent flags: asleep (0x20000) and not woken by its owner (0x40000).
+    static constexpr uint32_t kAgentAsleep = 0x20000;
+    static constexpr uint32_t kAgentDespawned = 0x40000;
+    /// Node flag that message 77 sets.
+    static constexpr uint32_t kNodeMessage77 = 0x10000000;
+    /// The play mode of every creature sound.
+    static constexpr uint32_t kSoundPlayMode = 15;
+    /// How many handled message keys the creature keeps for the logs and the tools.
+    static constexpr size_t kHandledKept = 32;
+    static constexpr int32_t kBehaviorCount = 12;
+
     /// Its mover is its own (Init), not the plain one of a moving agent.
-    Creatures_G()
-    {
-        kindFlags |= AgentKindFlags::Creature;
-        flags &= ~kFlagMakesObjectMove;
-    }
-    /// The agent's initialisation, then its movement manipulator, made by class name.
+    Creatures_G();
+    ~Creatures_G() override;
+    /// The agent's initialisation, the message 77 and 123 behaviours, its movement manipulator made
+    /// by class name, the bone manipulator when the class has one; 1 hit point.
     void Init() override;
+    bool Mark() override;
+    void Reset() override;
+    /// Joins CreatureList, puts the mover in the creature group, finds the parameter row.
+    void AddToWorld(Handle_Z worldHandle) override;
+    /// Leaves CreatureList, stops its node's effects and hides its trail.
+    void RemoveFromWorld() override;
+    int32_t QueryContactMode(int32_t, int32_t, int32_t) override { return 0; }
+
+    // What the movement and state code asks of a creature.
     /// The class of the creature's movement manipulator.
     virtual const char* GetMoveClassName() const { return "CreaturesMove_G"; }
-    /// Whether the creature is a player's; false here.
-    virtual bool IsPlayer() const { return false; }
+    virtual void Despawn();
+    virtual void Respawn();
+    virtual void Disable();
+    virtual void EndDisable();
+    virtual bool IsEnemy() const { return false; }
+    virtual float GetRunAnimSpeed() const { return 1.0f; }
+    virtual float GetWalkAnimSpeed() const { return 1.0f; }
+    virtual float GetCurrentSpeed() const { return 0.0f; }
+    /// Height above the creature at which a player's vehicle respawns.
+    virtual float GetSnapHeight() const { return 0.0f; }
     /// The creature's walking speed (units per second).
     virtual float GetSpeed() const { return 1.4f; }
+    virtual int32_t GetInitialAction() const { return 1; }
+    /// Whether the creature is a player's; false here.
+    virtual bool IsPlayer() const { return false; }
+    /// Entry 103 of the parameter row: the creatures' fall acceleration.
+    virtual float GetParamValue103() const { return GetParamEntry(103); }
+    /// Subtracts the amount; true while hit points stay above 0.
+    virtual bool TakeDamage(int32_t amount);
+    virtual int32_t GetStartState() const { return 3; }
     /// What the mover's placement calls once it has turned the creature: the second hook while
     /// the creature's state machine has state 1 requested, the first otherwise; empty here.
     virtual void OnMovedA() {}
     virtual void OnMovedB() {}
+    virtual float GetHeight() const { return 0.7f; }
+    virtual bool HasBoneManip() const { return false; }
+    /// A player's commands reset: its vehicle comes back at the creature; nothing here.
+    virtual void ResetCommand() {}
+
+    // The twelve message behaviours, in their slot order.
+    virtual int32_t BehaviorActionState(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorMsg77(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorMsg123(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorMsg116(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorRespawn(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorMarker(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorTrails(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorFootsteps(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorMissionFlags(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorEffects(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorMsg34(BehaviorCode code, BehaviorInstance* instance);
+    virtual int32_t BehaviorMsg35(BehaviorCode code, BehaviorInstance* instance);
+    /// The entry of behaviour slot 0 to 11.
+    static BehaviorEntry BehaviorAt(int32_t slot);
+    static void DeclareBehaviors(ABC_Agent& prototype);
+
+    void SetStartPlacement(const Vec3f& position, const Quat& rotation)
+    {
+        startPosition = position;
+        startRotation = rotation;
+    }
     /// Where the creature comes back after a fall or a crash (a checkpoint sets it).
     void SetRespawnPlacement(const Vec3f& position, const Quat& rotation)
     {
         respawnPosition = position;
         respawnRotation = rotation;
     }
-    Vec3f respawnPosition;
+    /// A player is put on the pose (spawn and respawn placement, teleport, its vehicle after it);
+    /// any other creature goes back to its respawn placement.
+    void PlaceAtStartOrMarker(const Quat& rotation, const Vec3f& position);
+    /// Shows every creature of CreatureList that is neither a player nor kept hidden.
+    static void UnhideAll();
+
+    /// Entry n of the creature's parameter row (0 without a parameter table).
+    float GetParamEntry(int32_t n) const;
+    /// The first index from 3000 whose stored 32 bits are the key's; -1 when none.
+    static int32_t FindParamRow(uint32_t key);
+    CreaturesMove_G* Mover() const;
+    Node_Z* NodePtr() const;
+
+    uint8_t keepHidden = 0;
+    Handle_Z trailLayer;
+    int32_t paramRow = kFirstParamRow;
+    float factor = 1.0f;
     Quat respawnRotation;
+    Vec3f respawnPosition;
+    uint8_t respawnPlacementSet = 0;
+    uint8_t wasAsleep = 0;
+    Handle_Z boneManip;
+    int32_t hitPoints = 0;
+    float tuningA = 5.0f;
+    float tuningB = 1.0f;
+    int32_t spareWord = 0;
+    int32_t inputContextSlot = -1;
+    Vec3f startPosition;
+    Quat startRotation;
+    int32_t playerSlot = 0;
+    /// The keys of the last messages handled (oldest first) and the last sound asked for.
+    std::vector<int32_t> handled;
+    int32_t lastSoundSymbol = -1;
+    int32_t soundsPlayed = 0;
+    /// How many times the respawn behaviour has started.
+    int32_t respawnStarts = 0;
+
+private:
+    void NoteHandled(int32_t key);
+    /// Removes every pending message of key, noting each.
+    void DrainMessages(int32_t key);
+    /// Values of every pending message of key, oldest first.
+    std::vector<float> PendingValues(int32_t key) const;
+    void PlayFootstep(int32_t key, float value);
+    void RunTrailMessage(int32_t key, float value);
+    void RunMissionFlags(float value);
+    void RunEffect(float value);
+    void SetPlayerRanges();
 };
 class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {
 public:

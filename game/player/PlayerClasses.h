@@ -8,6 +8,7 @@
 #include "game/agents/LocalPlayer.h"
 #include "game/agents/StatesMachine_G.h"
 #include "game/player/CreaturesMove_G.h"
+#include "game/player/InGameCreatures_G.h"
 
 // The creatures' movers, state machines and interface data and the user camera in their least
 // form. Created by the class manager; main thread.
@@ -65,12 +66,13 @@ public:
     int32_t blendResets = 0;
     int32_t viewportNumber = -1;
 };
-class InGameCreatures_G : public InGameDatas_Z {};
 
 /// Moves the creatures' bones; its bone list starts empty.
 class CreaturesBoneManip : public Manipulator_Z {
 public:
     void Update(float) override {}
+    /// The creature whose bones it moves.
+    Handle_Z ownerAgent;
 };
 
 class CreaturesStatesMachine_G : public StatesMachine_G {};

@@ -50,7 +50,6 @@ class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {
 public:
     DynArray_Z<Handle_Z, 32> effects[2];
 };
-class GameParticleMgr_G : public ObjectGame_Z {};
 class FlashScreenFxManipulator_G : public ManipulatorDraw_Z {};
 class FXParticlesDraw_G : public ManipulatorSceneDraw_Z {};
 class FakeShadows_G : public ManipulatorSceneDraw_Z {

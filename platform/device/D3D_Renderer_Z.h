@@ -404,7 +404,7 @@ public:
     PrimitiveRecord* AllocPrimitiveRecord();
     /// An occlusion query of the renderer's query square at the position (size 32), recorded with
     /// its visibility packet; the records chained after it draw only when it finds pixels. Its index.
-    int32_t RecordOcclusionQuery(const Vec3f& position);
+    int32_t RecordOcclusionQuery(const Vec3f& position) override;
     /// The renderer's query square, made with the device; null before.
     const PrimitiveRecord* GetQueryPrimitive() const { return queryPrimitive.vertexBuffer ? &queryPrimitive : nullptr; }
     /// The screen effects' radial grid (an indexed strip) and the unit quad, made with the device;

@@ -16,7 +16,6 @@ constexpr uint16_t kRecordBitNoGBuffer = 0x1000;
 constexpr int32_t kGBufferShaderMode = 4;
 constexpr uint8_t kRecordPostProcessKind = 23;
 constexpr uint8_t kRecordShadowVolumeKind = 14;
-constexpr float kQuerySize = 32.0f;
 
 // The geometry classes whose depth and normals the G-buffer pass draws.
 bool WritesGBuffer(const PrimitiveRecord* primitive)
@@ -85,7 +84,7 @@ int32_t D3D_Renderer_Z::RecordOcclusionQuery(const Vec3f& position)
     PrimitiveRecord* primitive = AllocPrimitiveRecord();
     InvalidateOverlapping(PacketType::VizQuery);
     auto& packet = AllocPacketAs<VizQueryConstant_Z>(PacketType::VizQuery);
-    packet.reg[0] = {position.x, position.y, position.z, kQuerySize};
+    packet.reg[0] = {position.x, position.y, position.z, kOcclusionQuerySize};
     packet.reg[1] = Float4{};
     *primitive = queryPrimitive;
     primitive->subEntries = nullptr;

@@ -2,7 +2,7 @@
 
 #include "platform/device/HFieldConstant_Z.h"
 #include "platform/device/HFieldGrids.h"
-#include "platform/modules/SurfaceSlotList.h"
+#include "platform/resources/SurfaceSlotList.h"
 
 class Renderer_Z;
 

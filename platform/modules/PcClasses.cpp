@@ -1,37 +1,45 @@
 #include "platform/modules/PcClasses.h"
 
 #include "engine/anim/Skel_Z.h"
+#include "engine/geometry/FlareDataPc_Z.h"
+#include "engine/geometry/FlarePc_Z.h"
 #include "engine/geometry/Lod_Z.h"
 #include "engine/geometry/MeshPcData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
 #include "engine/geometry/ParticlesData_Z.h"
+#include "engine/geometry/RotShapeData_Z.h"
+#include "engine/geometry/RotShapePc_Z.h"
 #include "engine/geometry/Particles_Z.h"
 #include "engine/geometry/SurfaceDatas_Z.h"
-#include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/play/InGameObjectsPc_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/world/WarpPc_Z.h"
 #include "platform/modules/WinMovieManipulator_Z.h"
 #include "platform/resources/Sound_Z.h"
+#include "platform/resources/SurfacePc_Z.h"
 
 void RegisterPcClasses(ClassManager_Z& classes)
 {
     // The record order is observable (class indices), so it stays fixed. Still to come at their
-    // places: Skin_Z's factory; LodData_Z, RotShape_Z and RotShapeData_Z
-    // between Lod_Z and Sound_Z; HField_Z, Flare_Z and FlareData_Z after Warp_Z.
+    // places: Skin_Z's factory; LodData_Z between Lod_Z and RotShape_Z; HField_Z between Warp_Z
+    // and Flare_Z.
     classes.RegisterClass("BaseObject_Z", "Material_Z", &Construct<Material_Z>);
     classes.RegisterClass("Points_Z", "Skin_Z", nullptr);
     classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<Skel_Z>);
     classes.RegisterClass("Points_Z", "Mesh_Z", &Construct<MeshPc_Z>);
     classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshPcData_Z>);
     classes.RegisterClass("Object_Z", "Lod_Z", &Construct<Lod_Z>);
+    classes.RegisterClass("Points_Z", "RotShape_Z", &Construct<RotShapePc_Z>);
+    classes.RegisterClass("ObjectData_Z", "RotShapeData_Z", &Construct<RotShapePcData_Z>);
     classes.RegisterClass("ResourceObject_Z", "Sound_Z", &Construct<Sound_Z>);
-    classes.RegisterClass("Points_Z", "Surface_Z", &Construct<Surface_Z>);
+    classes.RegisterClass("Points_Z", "Surface_Z", &Construct<SurfacePc_Z>);
     classes.RegisterClass("PointsData_Z", "SurfaceDatas_Z", &Construct<SurfaceDatas_Z>);
     classes.RegisterClass("Object_Z", "Particles_Z", &Construct<Particles_Z>);
     classes.RegisterClass("ObjectData_Z", "ParticlesData_Z", &Construct<ParticlesData_Z>);
     classes.RegisterClass("Object_Z", "Warp_Z", &Construct<WarpPc_Z>);
+    classes.RegisterClass("Object_Z", "Flare_Z", &Construct<FlarePc_Z>);
+    classes.RegisterClass("ObjectData_Z", "FlareData_Z", &Construct<FlareDataPc_Z>);
     classes.RegisterClass("Manipulator_Z", "InGameObjects_Z", &Construct<InGameObjectsPc_Z>);
     classes.RegisterClass("ManipulatorDraw_Z", "MovieManipulator_Z", &Construct<WinMovieManipulator_Z>);
 

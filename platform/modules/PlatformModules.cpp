@@ -16,7 +16,7 @@
 #include "platform/device/GlAdapterSource.h"
 #include "platform/modules/ComDBodbc_Z.h"
 #include "platform/modules/HFieldSlotCache.h"
-#include "platform/modules/PatchSlotCache.h"
+#include "platform/resources/PatchSlotCache.h"
 #include "platform/modules/PlatformModuleCommands.h"
 #include "platform/modules/VideoSettings.h"
 #include "platform/host/audio/SdlAudio.h"

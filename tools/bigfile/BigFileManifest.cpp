@@ -3,9 +3,12 @@
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/bigfile/BitmapDirective.h"
+#include "tools/bigfile/GraphDirective.h"
+#include "tools/bigfile/FlareDirectives.h"
 #include "tools/bigfile/MeshDirective.h"
 #include "tools/bigfile/MeshFileDirective.h"
 #include "tools/bigfile/SoundDirective.h"
+#include "tools/bigfile/SurfaceDirective.h"
 #include "tools/bigfile/VolumeDirective.h"
 
 #include <algorithm>
@@ -223,11 +226,13 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                 what = "an object before the first block";
             else
                 parsed.blocks.back().objects.push_back(Object{words[1], words[2], words.size() == 4, {}, {}});
-        } else if (words[0] == "volume") {
+        } else if (words[0] == "volume" || words[0] == "graph") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty())
-                what = "\"volume\" before the first object";
-            else
+                what = "\"" + words[0] + "\" before the first object";
+            else if (words[0] == "volume")
                 AppendVolumeDirective(words, fileFolder, parsed.blocks.back().objects.back().payload, what);
+            else
+                AppendGraphDirective(words, fileFolder, parsed.blocks.back().objects.back().payload, what);
         } else if (words[0] == "sound" || words[0] == "bitmap" || words[0] == "mesh") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
                 what = "\"" + words[0] + "\" before the first object";
@@ -241,6 +246,20 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
                     AppendMeshDirective(words, object.name, object.key, object.payload, what);
                 else
                     AppendBitmapDirective(words, object.name, fileFolder, object.key, object.payload, what);
+            }
+        } else if (words[0] == "surface") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"surface\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendSurfaceDirective(words, object.name, fileFolder, object.key, object.payload, what);
+            }
+        } else if (words[0] == "flare" || words[0] == "rotshape" || words[0] == "rotshapedata") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"" + words[0] + "\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendFlareDirective(words, object.name, object.key, object.payload, what);
             }
         } else if (words[0] == "meshdata") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty())

@@ -26,10 +26,16 @@
 ///                                   (MeshDirective.h tells its words)
 ///     mesh file TEXT                a Mesh_Z's key part and payload with every field of a mesh,
 ///                                   from a mesh text file (MeshFileDirective.h tells its lines)
+///     surface TEXT                  a Surface_Z's key part and payload: its curved patches, edges,
+///                                   corner attributes and curves from a surface text file
+///                                   (SurfaceDirective.h tells its lines)
 ///     meshdata TEXT                 a MeshData_Z's payload with its silhouette lists, from a text
 ///                                   file (MeshFileDirective.h)
+///     flare|rotshape|rotshapedata ...  a Flare_Z, RotShape_Z or RotShapeData_Z from one line of
+///                                   words (FlareDirectives.h tells them)
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file
 ///                                   (VolumeDirective.h)
+///     graph FILE                    a Graph_Z's payload from its graph text file (GraphDirective.h)
 ///
 /// Types: u8 u16 u32 i32 f32 (numbers; integers also in 0x hex), namekey (the name key of each
 /// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of

@@ -12,6 +12,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/ParameterStore.h"
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/main/EngineClasses.h"
 #include "engine/play/GameManager_Z.h"
@@ -24,18 +25,22 @@
 #include "engine/scene/MoveHit.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/ParameterCommands.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/scene/WorldQueries.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "engine/world/WorldManager_Z.h"
 #include "engine/world/World_Z.h"
+#include "game/agents/GameParticleMgr_G.h"
 #include "game/module/GameClasses.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/player/FootstepEffectTable.h"
 #include "game/player/PlayerClasses.h"
 #include "tools/payloads/WorldPayload.h"
 
+#include <bit>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -107,6 +112,7 @@ public:
     }
 
     Vec3f halfExtents{1.0f, 1.0f, 1.0f};
+    uint32_t groundClass = 0;
 
 private:
     template <class Test>
@@ -122,7 +128,7 @@ private:
         if (!test(box, hit))
             return false;
         nearest->ray = hit;
-        nearest->surfaceLow = 0x2;   // steady ground
+        nearest->surfaceLow = 0x2 | groundClass << 16;   // steady ground of the box's class
         nearest->surfaceHigh = 0;
         nearest->node = args.node;
         nearest->object = this;
@@ -158,6 +164,27 @@ public:
     float actionTime = 0.0f;
 };
 
+/// The run's parameter table: every entry of every set, stored as the script line gives it.
+class ToolParameters : public ParameterStore {
+public:
+    bool Put(int32_t index, uint32_t bits) override
+    {
+        if (index < 0 || index >= Creatures_G::kParamEntries)
+            return false;
+        values[static_cast<size_t>(index)] = bits;
+        return true;
+    }
+    void Read(int32_t) override {}
+    float Get(int32_t index) const override
+    {
+        return index >= 0 && index < Creatures_G::kParamEntries ? std::bit_cast<float>(values[static_cast<size_t>(index)])
+                                                                 : 0.0f;
+    }
+
+private:
+    std::vector<uint32_t> values = std::vector<uint32_t>(Creatures_G::kParamEntries, 0u);
+};
+
 /// The engine and game services of one run in their gData slots, put back at its end.
 class ToolGame {
 public:
@@ -176,6 +203,8 @@ public:
         gData.scriptManager = module.get();
         gData.gameManager = games.get();
         console.Init();
+        RegisterParameterCommands(console);
+        SetParameterStore(&parameters);
         classes.Init();
         renderer.Init(640, 480);
         classes.RegisterClass("Object_Z", "GenWorld_Z", &Construct<GenWorld_Z>);
@@ -208,6 +237,7 @@ public:
         gData.matrixBuffer2 = saved.framePool;
         gData.matrixBuffer1 = saved.nodePool;
         gData.console = saved.console;
+        SetParameterStore(saved.parameters);
     }
     ToolGame(const ToolGame&) = delete;
     ToolGame& operator=(const ToolGame&) = delete;
@@ -250,6 +280,12 @@ public:
     {
         return dynamic_cast<T*>(classes.NewObjectAutoName(className).Get());
     }
+    /// An object carrying the name's key, not registered by name (several may share it).
+    template <class T>
+    T* NewNamed(const char* className, const std::string& name)
+    {
+        return dynamic_cast<T*>(classes.NewObject(NameKeyOf(className), NameKeyOf(name.c_str())).Get());
+    }
     template <class T>
     T* NewAgent(const char* className)
     {
@@ -257,6 +293,10 @@ public:
         module->NewAgentByClassName(className, nullptr, made);
         return dynamic_cast<T*>(made.Get());
     }
+
+    /// Runs the agents that messages scheduled.
+    void RunAgents(float dt) { module->ABC_ScriptManager::Update(dt); }
+    void RunLine(const std::string& line) { console.ExecLine(line.c_str()); }
 
     World_Z* world = nullptr;
 
@@ -274,7 +314,9 @@ private:
         decltype(gData.systemDatas) systemDatas = gData.systemDatas;
         decltype(gData.scriptManager) module = gData.scriptManager;
         decltype(gData.gameManager) games = gData.gameManager;
+        ParameterStore* parameters = GetParameterStore();
     } saved;
+    ToolParameters parameters;
     Console_Z console;
     Mat4x4Buffer_Z nodePool;
     Mat4x4Buffer_Z framePool;
@@ -297,6 +339,11 @@ struct RunBox {
 struct RunCreature {
     const CreatureScene::Creature* desc = nullptr;
     ScriptedCreatureMove* move = nullptr;
+    Creatures_G* agent = nullptr;
+    /// What the trace has reported of it: its running footstep effects and sounds played.
+    uint32_t reportedEffects = 0;
+    int32_t reportedSounds = 0;
+    std::string events;
 };
 
 struct RunVolume {
@@ -311,9 +358,10 @@ RunCreature MakeCreature(ToolGame& tool, const CreatureScene::Creature& desc)
     auto* agent = tool.NewAgent<Creatures_G>("Creatures_G");
     made.move = tool.New<ScriptedCreatureMove>("ScriptedCreatureMove");
     Node_Z& node = tool.NewNode(desc.position);
-    auto* body = tool.New<Object_Z>("Object_Z");
+    auto* body = desc.model.empty() ? tool.New<Object_Z>("Object_Z") : tool.NewNamed<Object_Z>("Object_Z", desc.model);
     if (agent == nullptr || made.move == nullptr || body == nullptr)
         return RunCreature();
+    made.agent = agent;
     body->bounds[1] = 0.5f;   // a body of radius 0.5 standing on the node's point
     body->bounds[3] = 0.5f;
     node.SetObject(body);
@@ -345,10 +393,60 @@ Handle_Z MakeVolume(ToolGame& tool, const CreatureScene::Volume& desc)
     return agent->GetHandle();
 }
 
-void ApplyTimed(const CreatureScene::Timed& t, ScriptedCreatureMove& move)
+/// The box on whose top the point stands (within a few centimetres), or null.
+const SceneBoxObject* BoxUnder(const Vec3f& p, const std::vector<RunBox>& boxes)
+{
+    for (const RunBox& b : boxes) {
+        const auto* box = dynamic_cast<const SceneBoxObject*>(b.node->object);
+        const Vec3f c = b.node->GetWorldMatrix().Translation();
+        if (box == nullptr || std::fabs(p.x - c.x) > box->halfExtents.x || std::fabs(p.z - c.z) > box->halfExtents.z)
+            continue;
+        const float above = p.y - (c.y + box->halfExtents.y);
+        if (above > -0.05f && above < 0.1f)
+            return box;
+    }
+    return nullptr;
+}
+
+/// The creature states' part of a creature agent in place of the states themselves: on the
+/// ground (the box's ground class) while it stands on a box, running while its direction is set, its footstep effects;
+/// then what it did this frame, for the trace.
+void StepCreatureAgent(RunCreature& c, const std::vector<RunBox>& boxes, float dt)
+{
+    ScriptedCreatureMove& m = *c.move;
+    const Node_Z* node = m.GetNode();
+    const SceneBoxObject* under = node != nullptr ? BoxUnder(node->GetWorldMatrix().Translation(), boxes) : nullptr;
+    if (under != nullptr) {
+        m.moveFlags |= CreaturesMove_G::kOnGround;
+        m.groundMaterial = 0x2 | under->groundClass << 16;
+    } else {
+        m.moveFlags &= ~CreaturesMove_G::kOnGround;
+    }
+    const bool running = m.controls.directionA.LengthSq() > 1e-4f;
+    m.UpdateFootstepEffects(dt, 0, running ? kFootstepStateRunning : 0u);
+    for (int32_t i = 0; i < kFootstepEffectCount; ++i) {
+        const uint32_t bit = 1u << i;
+        if ((m.footstepRunning & bit) != (c.reportedEffects & bit))
+            AppendFormat(c.events, "%s%s:%s", c.events.empty() ? "" : " ",
+                         (m.footstepRunning & bit) != 0 ? "start" : "stop", kFootstepEffectTable[i].name);
+    }
+    c.reportedEffects = m.footstepRunning;
+    if (c.agent->soundsPlayed != c.reportedSounds)
+        AppendFormat(c.events, "%ssound:%d", c.events.empty() ? "" : " ", c.agent->lastSoundSymbol);
+    c.reportedSounds = c.agent->soundsPlayed;
+    for (const int32_t key : c.agent->handled)
+        AppendFormat(c.events, "%smessage:%d", c.events.empty() ? "" : " ", key);
+    c.agent->handled.clear();
+}
+
+void ApplyTimed(const CreatureScene::Timed& t, RunCreature& creature)
 {
     using Kind = CreatureScene::Timed::Kind;
+    ScriptedCreatureMove& move = *creature.move;
     switch (t.kind) {
+    case Kind::Message:
+        creature.agent->PostMsg(t.key, Handle_Z(), t.value);
+        break;
     case Kind::Action:
         move.pad.slots[t.slot].down = t.down ? 1 : 0;
         move.pad.slots[t.slot].value = t.value;
@@ -381,7 +479,7 @@ uint32_t EdgeBits(const ControlRecord& record, bool pressed)
 
 double D(float x) { return static_cast<double>(x); }
 
-void AppendCreatureRow(std::string& out, int32_t frame, float time, const RunCreature& c,
+void AppendCreatureRow(std::string& out, int32_t frame, float time, RunCreature& c,
                        const std::vector<RunVolume>& volumes)
 {
     const ScriptedCreatureMove& m = *c.move;
@@ -390,9 +488,11 @@ void AppendCreatureRow(std::string& out, int32_t frame, float time, const RunCre
     AppendFormat(out, "%d,%.4f,%s,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,", frame, D(time),
                  c.desc->name.c_str(), D(p.x), D(p.y), D(p.z), D(f.x), D(f.z), D(m.velocity.x), D(m.velocity.y),
                  D(m.velocity.z), D(m.estimatedVelocity.x), D(m.estimatedVelocity.y), D(m.estimatedVelocity.z));
-    AppendFormat(out, "%d,%.4f,%d,%u,%u,%s,%u,%u\n", m.actionState, D(m.actionTime), m.proximityLevel, m.beyond15,
+    AppendFormat(out, "%d,%.4f,%d,%u,%u,%s,%u,%u,", m.actionState, D(m.actionTime), m.proximityLevel, m.beyond15,
                  m.beyond20, VolumeName(volumes, m.contactVolume), EdgeBits(m.controls, true),
                  EdgeBits(m.controls, false));
+    AppendFormat(out, "%d,%s\n", c.desc->model.empty() ? -1 : c.agent->paramRow, c.events.c_str());
+    c.events.clear();
 }
 
 } // namespace
@@ -420,10 +520,17 @@ CreatureSceneRun::CreatureSceneRun(const CreatureScene& scene) : state(std::make
         return;
     }
     lists->Activate();
+    for (const std::string& line : scene.parameterLines)
+        tool.RunLine(line);
+    if (auto* particles = tool.New<GameParticleMgr_G>("GameParticleMgr_G")) {
+        const Handle_Z gameHandle = game->GetHandle();
+        particles->SetGame(&gameHandle);
+    }
     for (const CreatureScene::Box& b : scene.boxes) {
         Node_Z& node = tool.NewNode(b.centre);
         auto* object = tool.New<SceneBoxObject>("SceneBoxObject");
         object->halfExtents = b.size * 0.5f;
+        object->groundClass = b.groundClass;
         object->bounds[3] = (b.size * 0.5f).Length();
         node.SetObject(object);
         node.Update();
@@ -437,7 +544,11 @@ CreatureSceneRun::CreatureSceneRun(const CreatureScene& scene) : state(std::make
             state->error = ">? playertool: creature " + c.name + " could not be made\n";
             return;
         }
-        lists->AddObject(state->creatures.back().move->GetHandle());
+        RunCreature& made = state->creatures.back();
+        if (c.model.empty())
+            lists->AddObject(made.move->GetHandle());
+        else
+            made.agent->AddToWorld(game->GetHandle());
     }
 }
 
@@ -454,13 +565,17 @@ void CreatureSceneRun::Frame()
     for (; s.next < s.scene.timed.size() && s.scene.timed[s.next].time <= s.time; ++s.next)
         for (RunCreature& c : s.creatures)
             if (c.desc->name == s.scene.timed[s.next].creature)
-                ApplyTimed(s.scene.timed[s.next], *c.move);
+                ApplyTimed(s.scene.timed[s.next], c);
     for (RunBox& b : s.boxes)
         if (b.velocity.LengthSq() > 0.0f) {
             b.node->SetPosition(b.node->GetWorldMatrix().Translation() + b.velocity * s.scene.frameTime);
             b.node->Update();
         }
     gData.manipulatorManager->Update(s.scene.frameTime);
+    s.tool.RunAgents(s.scene.frameTime);
+    for (RunCreature& c : s.creatures)
+        if (!c.desc->model.empty())
+            StepCreatureAgent(c, s.boxes, s.scene.frameTime);
     s.time += s.scene.frameTime;
     ++s.frame;
 }
@@ -474,12 +589,12 @@ void CreatureSceneRun::RequestGroundQueries()
 const char* CreatureSceneRun::Header()
 {
     return "frame,time,creature,px,py,pz,facex,facez,vx,vy,vz,estx,esty,estz,action,actiontime,"
-           "proximity,beyond15,beyond20,volume,pressed,released\n";
+           "proximity,beyond15,beyond20,volume,pressed,released,row,events\n";
 }
 
 void CreatureSceneRun::AppendRows(std::string& out) const
 {
-    for (const RunCreature& c : state->creatures)
+    for (RunCreature& c : state->creatures)
         AppendCreatureRow(out, state->frame, state->time, c, state->volumes);
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int32_t kMaxFrames = 100000;
 constexpr float kMaxCoordinate = 1.0e6f;
+constexpr float kParameterEntries = 8192.0f;
+constexpr float kMaxMessageKey = 1024.0f;
 
 /// The words of one line, up to a "//" comment.
 std::vector<std::string> SceneWords(const std::string& line)
@@ -62,8 +64,12 @@ public:
             scene.frameCount = static_cast<int32_t>(f[1]);
             return true;
         }
-        if (key == "floor" && w.size() == 3 && SceneNumbers(w, 1, 2, f) && f[1] > 0.0f) {
-            scene.boxes.push_back({{0.0f, f[0] - 0.5f, 0.0f}, {2.0f * f[1], 1.0f, 2.0f * f[1]}, {}});
+        if (key == "floor" && (w.size() == 3 || w.size() == 4) && SceneNumbers(w, 1, w.size() - 1, f) && f[1] > 0.0f) {
+            const float groundClass = w.size() == 4 ? f[2] : 0.0f;
+            if (groundClass < 0.0f || groundClass > 15.0f || groundClass != std::floor(groundClass))
+                return false;
+            scene.boxes.push_back({{0.0f, f[0] - 0.5f, 0.0f}, {2.0f * f[1], 1.0f, 2.0f * f[1]}, {},
+                                   static_cast<uint32_t>(groundClass)});
             return true;
         }
         if (key == "ledge" && w.size() == 7 && SceneNumbers(w, 1, 6, f) && Positive(f + 3)) {
@@ -79,7 +85,16 @@ public:
             return true;
         }
         if (key == "creature" && w.size() == 5 && SceneNumbers(w, 2, 3, f)) {
-            scene.creatures.push_back({w[1], V(f)});
+            scene.creatures.push_back({w[1], V(f), {}});
+            return true;
+        }
+        if (key == "agent" && w.size() == 6 && SceneNumbers(w, 3, 3, f)) {
+            scene.creatures.push_back({w[1], V(f), w[2]});
+            return true;
+        }
+        if (key == "PutParameter" && w.size() == 3 && SceneNumbers(w, 1, 1, f) && f[0] >= 0.0f &&
+            f[0] < kParameterEntries && f[0] == std::floor(f[0])) {
+            scene.parameterLines.push_back(w[0] + " " + w[1] + " " + w[2]);
             return true;
         }
         if (key == "at")
@@ -123,6 +138,11 @@ private:
             t.kind = CreatureScene::Timed::Kind::Place;
             t.vector = V(f);
             t.heading = f[3];
+        } else if (w[3] == "message" && w.size() == 6 && SceneNumbers(w, 4, 2, f) && f[0] >= 0.0f &&
+                   f[0] < kMaxMessageKey && f[0] == std::floor(f[0])) {
+            t.kind = CreatureScene::Timed::Kind::Message;
+            t.key = static_cast<int32_t>(f[0]);
+            t.value = f[1];
         } else {
             return false;
         }

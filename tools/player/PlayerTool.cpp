@@ -3,24 +3,71 @@
 #include "tools/player/CreatureRun.h"
 #include "tools/player/CreatureScene.h"
 
+#include "engine/kernel/AppendFormat.h"
+#include "game/player/BallisticLaunch.h"
+#include "game/player/DurationText.h"
+
+#include <cmath>
+#include <cstdlib>
+
 #include <fstream>
 #include <iterator>
 
 const char* const kPlayerToolUsage =
-    "usage: playertool creature SCENE [OUT.csv]\n"
+    "usage: playertool creature SCENE [OUT.csv] | duration TEXT | launch TX TY TZ OX OY OZ U\n"
+    "duration: the seconds of a duration text (\"1h2m3s\" is 3723).\n"
+    "launch: the velocity that throws an object from the origin O to the target T at the horizontal\n"
+    "  speed U under gravity and drag, or \"none\" when the target is out of reach or straight above.\n"
     "creature: runs the creatures of SCENE in a small game and writes a CSV row per creature and\n"
     "  frame (to stdout without OUT): position, facing, velocity and its estimate, action state and\n"
     "  time, proximity level and flags, contact volume and the control record's pressed and released\n"
     "  slots as bits. Scene lines (\"//\" starts a comment):\n"
-    "  frame SECONDS COUNT | floor HEIGHT HALF | ledge X Y Z SX SY SZ\n"
+    "  frame SECONDS COUNT | floor HEIGHT HALF [GROUNDCLASS] | ledge X Y Z SX SY SZ\n"
     "  platform X Y Z SX SY SZ VX VY VZ           a box moving at that velocity\n"
     "  volume NAME X Y Z SIDE                     a trigger volume (a cube; volumes may nest)\n"
     "  creature NAME X Y Z\n"
+    "  agent NAME MODEL X Y Z                     a creature agent with the body MODEL; its parameter\n"
+    "                                             row is found by that name among the PutParameter lines\n"
+    "  PutParameter INDEX VALUE                   a parameter script line, run before the first frame\n"
+    "  at T NAME message KEY VALUE                message KEY to the creature agent at time T\n"
     "  at T NAME action SLOT down|up VALUE        control slot 0 to 19 from time T on\n"
     "  at T NAME direction X Y Z                  direction A from time T on\n"
     "  at T NAME place X Y Z HEADING              a teleport at time T, HEADING degrees about up\n"
     "  Until the creature states come, a walking stand-in moves each creature along direction A,\n"
-    "  faces it there and switches to action N + 1 when slot N is pressed.\n";
+    "  faces it there and switches to action N + 1 when slot N is pressed; a creature agent also\n"
+    "  runs its footstep effects (on the ground while on a box, running while direction A is set).\n"
+    "  The row column is a creature agent's parameter row (-1 for a plain creature); the events\n"
+    "  column lists its footstep effects started and stopped, the sound symbols it played and the\n"
+    "  messages it handled in the frame.\n";
+
+namespace {
+
+bool LaunchNumber(const std::string& word, float& value)
+{
+    char* end = nullptr;
+    value = std::strtof(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && std::isfinite(value);
+}
+
+int RunLaunch(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    float f[7];
+    for (size_t i = 0; i < 7; ++i)
+        if (args.size() != 8 || !LaunchNumber(args[i + 1], f[i])) {
+            err = std::string(">? playertool launch: ") + (args.size() != 8 ? "seven numbers wanted" : "not a number: " + args[i + 1]) +
+                  "\n" + kPlayerToolUsage;
+            return 2;
+        }
+    Vec3f v;
+    if (!(f[6] > 0.0f) || !ComputeBallisticLaunchVelocity({f[0], f[1], f[2]}, {f[3], f[4], f[5]}, f[6], v)) {
+        out = "none\n";
+        return 0;
+    }
+    AppendFormat(out, "%.4f %.4f %.4f\n", static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
+    return 0;
+}
+
+} // namespace
 
 int RunPlayerTool(const std::vector<std::string>& args, std::string& out, std::string& err)
 {
@@ -28,6 +75,12 @@ int RunPlayerTool(const std::vector<std::string>& args, std::string& out, std::s
         out = kPlayerToolUsage;
         return 0;
     }
+    if (!args.empty() && args[0] == "duration" && args.size() == 2) {
+        AppendFormat(out, "%.0f\n", static_cast<double>(ParseDurationText(args[1])));
+        return 0;
+    }
+    if (!args.empty() && args[0] == "launch")
+        return RunLaunch(args, out, err);
     if (args.size() < 2 || args.size() > 3 || args[0] != "creature") {
         err = kPlayerToolUsage;
         return 2;

@@ -1,6 +1,9 @@
 #include "tools/restool/ResTool.h"
 
 #include "engine/anim/AnimationManager_Z.h"
+#include "engine/geometry/FlarePc_Z.h"
+#include "engine/geometry/RotShapeData_Z.h"
+#include "engine/geometry/RotShapePc_Z.h"
 #include "engine/geometry/MeshData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
 #include "engine/io/BigFileHeaders_Z.h"
@@ -19,13 +22,18 @@
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/Graph_Z.h"
 #include "platform/modules/PcClasses.h"
+#include "platform/resources/SurfacePc_Z.h"
+#include "tools/restool/ResToolGraph.h"
 #include "tools/restool/ResToolQueries.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -39,7 +47,7 @@ constexpr char kUsage[] =
     "       restool draw FILE NODE [--distance D] [--opacity A] [--context-flags F] [--mode M] [--camera X Y Z]\n"
     "                    [--viewport W H]      draws a node (or an object at distance D along +z) from a\n"
     "                                          camera at the origin looking along +z; prints its packets\n"
-    "                                          and records\n"
+    "                                          and records (a flare's node faces the camera)\n"
     "       restool cast FILE NODE OX OY OZ DX DY DZ LENGTH      segment cast: the hit recorded\n"
     "       restool sweep FILE NODE OX OY OZ DX DY DZ LENGTH RADIUS   swept sphere: the hit recorded\n"
     "       restool contacts FILE NODE CX CY CZ R                sphere contacts\n"
@@ -47,6 +55,12 @@ constexpr char kUsage[] =
     "       restool curvepoint FILE NODE OX OY OZ DX DY DZ LENGTH  nearest path-curve point\n"
     "                    each query on the node (or an object on a node at the identity), with\n"
     "                    [--include HIGH:LOW] (default 0x1C0:0xFFFFFFFF) [--exclude HIGH:LOW] (0:0)\n"
+    "       restool tessellate FILE SURFACE PATCH LEVEL   the patch's vertices at level 1 to 8: position,\n"
+    "                                          normal bytes, both texture pairs, colour\n"
+    "       restool graph FILE GRAPH LEVEL search START [--reverse] [--mask M] [--recompute]\n"
+    "                                          every vertex's distance from START (links weigh 1)\n"
+    "       restool graph FILE GRAPH LEVEL nearest X Y Z MASK   the vertex nearest the point\n"
+    "       restool graph FILE GRAPH LEVEL cells                the level's cell grid\n"
     "       restool --help | -h                this text\n";
 constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
 
@@ -288,6 +302,35 @@ void DumpMesh(const LoadedFile& file, const MeshPc_Z& m, std::string& out)
                m.primitives[i].primitiveCount, m.primitives[i].materialIndex);
 }
 
+void DumpFlare(const LoadedFile& file, const FlarePc_Z& f, std::string& out)
+{
+    Append(out, "  flags 0x%08X enabled %u elements %u vertex buffer %s\n", f.flags, f.enabled, f.elements.GetCount(),
+           f.GetVertexBuffer() != nullptr ? "yes" : "no");
+    for (uint32_t k = 0; k < f.elements.GetCount(); ++k) {
+        const FlareElement& e = f.elements[k];
+        const BaseObject_Z* linked = e.linked.Get();
+        Append(out, "  element %u: colour (%g %g %g %g) size %g axis %g uv (%g %g %g %g %g %g %g %g) linked %s material %s\n",
+               k, static_cast<double>(e.colour[0]), static_cast<double>(e.colour[1]), static_cast<double>(e.colour[2]),
+               static_cast<double>(e.colour[3]), static_cast<double>(e.size), static_cast<double>(e.axisPosition),
+               static_cast<double>(e.corners[0]), static_cast<double>(e.corners[1]), static_cast<double>(e.corners[2]),
+               static_cast<double>(e.corners[3]), static_cast<double>(e.corners[4]), static_cast<double>(e.corners[5]),
+               static_cast<double>(e.corners[6]), static_cast<double>(e.corners[7]),
+               linked != nullptr ? file.NameOf(linked->GetNameKey()).c_str() : "-", e.material != nullptr ? "yes" : "no");
+    }
+}
+
+void DumpRotShape(const LoadedFile& file, const RotShapePc_Z& r, std::string& out)
+{
+    Append(out, "  flags 0x%08X points %u, records %u, words %u, frames %u, pairs %u, near fade %g, variant %u\n",
+           r.flags, r.points.GetCount(), r.attributes.GetCount(), r.pointWords.GetCount(), r.frames.GetCount(),
+           r.pairs.GetCount(), static_cast<double>(r.nearFade), r.spriteVariant);
+    Append(out, "  materials %u [%s]\n", r.materials.GetCount(), NamesOf(file, r.materials).c_str());
+    for (uint32_t i = 0; i < r.points.GetCount(); ++i)
+        Append(out, "  point %u: (%g %g %g) word %d\n", i, static_cast<double>(r.points[i].x),
+               static_cast<double>(r.points[i].y), static_cast<double>(r.points[i].z),
+               i < r.pointWords.GetCount() ? static_cast<int32_t>(r.pointWords[i]) : -1);
+}
+
 void DumpObjects(const LoadedFile& file, const std::string& only, std::string& out)
 {
     for (const LoadedObject& loaded : file.objects) {
@@ -297,6 +340,12 @@ void DumpObjects(const LoadedFile& file, const std::string& only, std::string& o
         Append(out, "%s %s\n", file.NameOf(loaded.classKey).c_str(), file.NameOf(loaded.nameKey).c_str());
         if (const auto* mesh = dynamic_cast<const MeshPc_Z*>(object))
             DumpMesh(file, *mesh, out);
+        if (const auto* flare = dynamic_cast<const FlarePc_Z*>(object))
+            DumpFlare(file, *flare, out);
+        if (const auto* shape = dynamic_cast<const RotShapePc_Z*>(object))
+            DumpRotShape(file, *shape, out);
+        if (const auto* data = dynamic_cast<const RotShapeData_Z*>(object))
+            Append(out, "  flags 0x%08X entries %u\n", data->GetFlags(), data->records.GetCount());
         if (const auto* data = dynamic_cast<const MeshData_Z*>(object))
             Append(out, "  flags 0x%08X, silhouette vertices %u, second vertices %u, triangles %u, edges %u\n",
                    data->GetFlags(), data->silhouette.vertices.GetCount(), data->silhouette.secondVertices.GetCount(),
@@ -407,6 +456,9 @@ int Draw(const std::vector<std::string>& words, std::string& out, std::string& e
         Mat4x4 matrix = Mat4x4::Identity();
         matrix.SetTranslation(Vec3f(0.0f, 0.0f, static_cast<float>(o.distance)));
         own.SetWorldMatrix(matrix);
+        // A flare is seen only when its axis faces the camera: half a turn about y.
+        if (dynamic_cast<Flare_Z*>(drawn) != nullptr)
+            own.worldRotation = Quat(0.0f, 1.0f, 0.0f, 0.0f);
         own.object = drawn;
         node = &own;
     } else {
@@ -502,6 +554,76 @@ int Query(const std::vector<std::string>& words, std::string& out, std::string& 
     return code;
 }
 
+// "tessellate FILE SURFACE PATCH LEVEL": one vertex a line, row after row.
+int Tessellate(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    double patchNumber = 0.0;
+    double level = 0.0;
+    if (words.size() != 5 || !Number(words, 3, patchNumber) || !Number(words, 4, level) || !(level >= 1.0) ||
+        level > 8.0 || level != std::floor(level) || !(patchNumber >= 0.0) || patchNumber > 65535.0 ||
+        patchNumber != std::floor(patchNumber)) {
+        error = kUsage;
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(words[1], bytes, error))
+        return 1;
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return 1;
+    const auto* surface = dynamic_cast<const Surface_Z*>(environment.classes.KeyToObject(NameKeyOf(words[2].c_str())));
+    if (surface == nullptr) {
+        error = ">? " + words[2] + " is not a surface of the file\n";
+        return 1;
+    }
+    const auto patch = static_cast<uint32_t>(patchNumber);
+    if (patch >= surface->faces.GetCount()) {
+        Append(error, ">? %s has %u patches\n", words[2].c_str(), surface->faces.GetCount());
+        return 1;
+    }
+    const int n = static_cast<int>(level);
+    std::vector<uint8_t> vertices(static_cast<size_t>((n + 1) * (n + 1)) * SurfacePc_Z::kVertexBytes);
+    SurfacePc_Z::TessellatePatch(surface->faces[patch], *surface, n, vertices.data());
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const uint8_t* v = vertices.data() + static_cast<size_t>(i * (n + 1) + j) * SurfacePc_Z::kVertexBytes;
+            float f[3], uv[4];
+            uint32_t colour = 0;
+            std::memcpy(f, v, sizeof(f));
+            std::memcpy(uv, v + 20, sizeof(uv));
+            std::memcpy(&colour, v + 36, 4);
+            Append(out, "vertex %d %d position %g %g %g normal %u %u %u uv %g %g uv2 %g %g colour 0x%08X\n", i, j, f[0],
+                   f[1], f[2], v[16], v[17], v[18], uv[0], uv[1], uv[2], uv[3], colour);
+        }
+    return 0;
+}
+
+// "graph FILE GRAPH LEVEL ...": one query on a level of a graph.
+int Graph(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    if (words.size() < 5) {
+        error = kUsage;
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(words[1], bytes, error))
+        return 1;
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!LoadFile(environment.classes, bytes, file, error))
+        return 1;
+    auto* graph = dynamic_cast<Graph_Z*>(environment.classes.KeyToObject(NameKeyOf(words[2].c_str())));
+    if (graph == nullptr) {
+        error = ">? " + words[2] + " is not a graph of the file\n";
+        return 1;
+    }
+    const int code = RunGraphQuery(words, *graph, out, error);
+    if (code == 2)
+        error = kUsage;
+    return code;
+}
+
 } // namespace
 
 int RunResTool(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -514,6 +636,10 @@ int RunResTool(const std::vector<std::string>& words, std::string& out, std::str
         return Dump(words, out, error);
     if (words.size() >= 2 && words[0] == "draw")
         return Draw(words, out, error);
+    if (words.size() >= 2 && words[0] == "tessellate")
+        return Tessellate(words, out, error);
+    if (words.size() >= 2 && words[0] == "graph")
+        return Graph(words, out, error);
     if (words.size() >= 2 && IsMeshQuery(words[0]))
         return Query(words, out, error);
     error = kUsage;

@@ -24,6 +24,11 @@ struct EnvironmentTriangle;
 ///                [--include HIGH:LOW] [--exclude HIGH:LOW]
 ///       runs one collision query on the node (or an object on a node at the identity) and
 ///       prints what it recorded (ResToolQueries.h)
+///   restool tessellate FILE SURFACE PATCH LEVEL
+///       the vertices of a surface's patch tessellated at level 1 to 8, one a line, row after row:
+///       position, the normal bytes (z, y, x), both texture pairs and the colour word
+///   restool graph FILE GRAPH LEVEL search|nearest|cells ...
+///       one query on a level of a graph of the file (ResToolGraph.h)
 ///   restool --help | -h
 /// Returns the process exit code: 0, 1 for a file or object that cannot be read, 2 for a wrong
 /// command line.

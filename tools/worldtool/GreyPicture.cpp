@@ -84,18 +84,25 @@ std::vector<uint8_t> GreyPicture::Pgm() const
 
 std::vector<uint8_t> GreyPicture::Png() const
 {
+    return EncodePng(columns, rows, 1, levels);
+}
+
+std::vector<uint8_t> EncodePng(int32_t columns, int32_t rows, int channels, const std::vector<uint8_t>& samples)
+{
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
     PutPngWord(header, static_cast<uint32_t>(columns));
     PutPngWord(header, static_cast<uint32_t>(rows));
-    header.insert(header.end(), {8, 0, 0, 0, 0});   // 8-bit grey, deflate, no filter choice, no interlace
+    const uint8_t colourType = channels == 3 ? 2 : 0;
+    header.insert(header.end(), {8, colourType, 0, 0, 0});   // 8-bit, deflate, no filter choice, no interlace
     PutPngChunk(png, "IHDR", header);
+    const size_t stride = size_t(columns) * size_t(channels);
     std::vector<uint8_t> raw;
-    raw.reserve(levels.size() + size_t(rows));
+    raw.reserve(samples.size() + size_t(rows));
     for (int32_t r = 0; r < rows; ++r) {
         raw.push_back(0);   // each row unfiltered
-        const auto row = levels.begin() + std::ptrdiff_t(r) * columns;
-        raw.insert(raw.end(), row, row + columns);
+        const auto row = samples.begin() + std::ptrdiff_t(size_t(r) * stride);
+        raw.insert(raw.end(), row, row + std::ptrdiff_t(stride));
     }
     PutPngChunk(png, "IDAT", StoredPngZlib(raw));
     PutPngChunk(png, "IEND", {});

@@ -21,3 +21,7 @@ struct GreyPicture {
     /// Png() when path ends in ".png" (any case), else Pgm().
     std::vector<uint8_t> Encode(const std::string& path) const;
 };
+
+/// A PNG of 8-bit samples (channels 1 grey or 3 red, green, blue; columns x rows, row by row)
+/// with uncompressed deflate blocks.
+std::vector<uint8_t> EncodePng(int32_t columns, int32_t rows, int channels, const std::vector<uint8_t>& samples);

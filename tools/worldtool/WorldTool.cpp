@@ -32,11 +32,15 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Palette(args);
     if (command == "query")
         return Query(args);
+    if (int code = 0; RunGroundCommand(args, code))
+        return code;
     if (int code = 0; RunWorldCommand(args, code))
         return code;
     if (command == "roadchunk" || command == "roadfile" || command == "route" || command == "lake")
         return command == "roadchunk" ? RoadChunk(args) : command == "roadfile" ? RoadFile(args)
                : command == "route"   ? Route(args)     : Lake(args);
+    if (command == "hubs")
+        return Hubs(args);
     if (int code = 0; RunTerrainCommand(args, code))
         return code;
     if (int code = 0; RunFollowCommand(args, code))
@@ -64,6 +68,7 @@ void WorldTool::PrintUsage(std::FILE* to)
                "       worldtool roads <road text> nearest <x> <z> [max] | ring <road> <end> | inside|touching <x0> <z0> <x1> <z1>\n"
                "                       | raycast <x> <z> <dx> <dz> <length> | follow <x> <z> <dx> <dz> | junction <x> <z> [max]\n"
                "       worldtool roadchunk <road text> <out> [--link=NAME] | roadfile <road text> <out>\n"
+               "       worldtool hubs <road text>   the hubs of the road resource as the game loads it\n"
                "       worldtool route <road text> <x0> <z0> <x1> <z1> | lake <road text> <x> <y> <z>\n"
                "       worldtool tiles <form> <x> <z>   (form: AGW_TerraRoad AGW_TerraBigLake AGW_Gulches AGW_TerraFlat AGW_WorkBumps)\n"
                "       worldtool daylight <t> <a> <b> <c> <d> <e> <f>   the daylight at t seconds (weather factor a) and the\n"
@@ -77,6 +82,7 @@ void WorldTool::PrintUsage(std::FILE* to)
     std::fputs(kBuilderUsage, to);
     std::fputs(kGenerateUsage, to);
     std::fputs(kLayersUsage, to);
+    std::fputs(kGroundUsage, to);
 }
 
 int WorldTool::Fail(const std::string& message)

@@ -22,7 +22,7 @@ struct RoadRoute;
 ///   roads <road text> <query>                       a road network built from a road text, asked
 ///     nearest x z [max] | ring road end | inside|touching x0 z0 x1 z1 | raycast x z dx dz length
 ///     | follow x z dx dz | junction x z [max]      (max 100 for nearest, 20 for junction; RoadText.h)
-///   roadchunk|roadfile|route|lake <road text> ...   WorldTool_RoadChunk.cpp, WorldTool_Route.cpp
+///   roadchunk|roadfile|route|lake|hubs <road text> ...   WorldTool_RoadChunk.cpp, WorldTool_Route.cpp
 ///   height, heightmap, ground, perm: the terrain of a terrain text (WorldTool_Terrain.cpp)
 ///   world, zone: the payloads and queries of a world text (WorldTool_World.cpp)
 ///   routepoints, nextturn, loop: route following on a road text; baja: the baja races of a
@@ -33,6 +33,7 @@ struct RoadRoute;
 ///   generate, roadimage: the road network of a world and its debug picture (WorldTool_Generate.cpp)
 ///   layers, palette: the landscape's layer rules on a world text and the decor colours of a colour
 ///     text (WorldTool_Layers.cpp)
+///   surface, groundpage, colourmap: the ground under a point of a world text (WorldTool_Ground.cpp)
 ///   daylight <t> <a> <b> <c> <d> <e> <f>            the daylight at t seconds and the daylight
 ///     parameters the weather's values write (WorldTool_Daylight.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
@@ -54,6 +55,9 @@ private:
     int RoadFile(const std::vector<std::string>& args);
     int Route(const std::vector<std::string>& args);
     int Lake(const std::vector<std::string>& args);
+    /// hubs <road text>: the road text's resource payload read as the game reads it, then its hubs
+    /// (index, position, box) one a line.
+    int Hubs(const std::vector<std::string>& args);
     /// False, with the reason on err, when the file cannot be read or parsed.
     bool LoadRoadText(const std::string& path, RoadText& text);
     /// The road text at path built into a store; null, with the reason on err, when it cannot be.
@@ -95,6 +99,12 @@ private:
     int Palette(const std::vector<std::string>& args);
     /// The point query of the live world's main context at a point (WorldTool_Query.cpp).
     int Query(const std::vector<std::string>& args);
+    /// The ground under a point of the live world (WorldTool_Ground.cpp): the driving surface, the
+    /// ground debug page and the ground-colour map; true when args[0] names one.
+    bool RunGroundCommand(const std::vector<std::string>& args, int& code);
+    int Surface(const std::vector<std::string>& args);
+    int GroundPage(const std::vector<std::string>& args);
+    int ColourMap(const std::vector<std::string>& args);
     /// The road builder commands (WorldTool_Builder.cpp): true when args[0] names one.
     bool RunBuilderCommand(const std::vector<std::string>& args, int& code);
     int BuildRoad(const std::vector<std::string>& args);
@@ -117,6 +127,7 @@ private:
     static const char* const kBuilderUsage;
     static const char* const kGenerateUsage;
     static const char* const kLayersUsage;
+    static const char* const kGroundUsage;
 
     std::FILE* out;
     std::FILE* err;

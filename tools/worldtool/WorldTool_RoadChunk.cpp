@@ -1,10 +1,12 @@
 #include "tools/worldtool/WorldTool.h"
 
+#include "engine/kernel/ByteReader.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/worldtool/RoadChunkWriter.h"
 #include "tools/worldtool/RoadText.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
+#include "worldgen/roads/GwRoad_Z.h"
 #include "worldgen/roads/RoadNetworkFile.h"
 #include "worldgen/roads/StockRoads.h"
 
@@ -71,5 +73,30 @@ int WorldTool::RoadFile(const std::vector<std::string>& args)
     const std::string file = roadnetworkfile::RoadNetworkText(*store);
     if (!worldtoolfiles::WriteWhole(args[2], std::vector<uint8_t>(file.begin(), file.end())))
         return Fail("cannot write " + args[2]);
+    return 0;
+}
+
+int WorldTool::Hubs(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        return Usage();
+    RoadText text;
+    if (!LoadRoadText(args[1], text))
+        return 1;
+    std::vector<uint8_t> chunk;
+    std::string error;
+    if (!RoadChunkWriter::Write(text, 0, chunk, error))
+        return Fail(args[1] + ": " + error);
+    GwRoad_Z resource;
+    ByteReader reader(chunk.data(), chunk.size());
+    if (!resource.Load(reader))
+        return Fail(args[1] + ": the road resource does not load");
+    std::fprintf(out, "hubs %d\n", resource.hubs.GetNbItems());
+    for (int32_t i = 0; i < resource.hubs.GetNbItems(); ++i) {
+        const HubRecord& hub = resource.hubs.Hub(i);
+        std::fprintf(out, "hub %d at %g %g box %d %d %d %d kind %u radii %g %g\n", i, static_cast<double>(hub.x),
+                     static_cast<double>(hub.z), hub.box[0], hub.box[1], hub.box[2], hub.box[3], hub.kind,
+                     static_cast<double>(hub.innerRadius), static_cast<double>(hub.outerRadius));
+    }
     return 0;
 }

@@ -12,6 +12,9 @@ public:
     bool DetailMode() const override { return detailMode != nullptr && detailMode(); }
     /// The point query's evaluators of this library (GenQueryTerms.h).
     const GenQueryTerms* QueryTerms() const override;
+    /// GetDrivingSurface (GetDrivingSurface.h).
+    void DrivingSurface(DecorObjectParameters& block, const Float4& p, float* shares, Float4& colour,
+                        float& depth) const override;
 
 private:
     bool (*detailMode)();

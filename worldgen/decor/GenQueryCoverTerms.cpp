@@ -47,13 +47,7 @@ constexpr float k45Degrees = 0.7853982f;
 constexpr float k5Degrees = 0.0872665f;
 constexpr float kNoUpperAngle = 17.453293f;
 
-float Slot(GenCell& q, DecorObjectParameters& block, int rule)
-{
-    GenWorldContext* owner = block.Owner();
-    if (owner == nullptr)
-        return (q.query.memo & landscaperules::Rule(rule).bit) ? landscaperules::Field(q.query, rule) : 0.0f;
-    return EvalLandscapeRuleAt(*owner, rule, q.position.x, q.position.z, q.query);
-}
+float Slot(GenCell& q, DecorObjectParameters& block, int rule) { return RuleSlot(q, block, rule); }
 
 float RockLine(const Float4& n) { return 3000.0f - 500.0f * n.z; }
 
@@ -103,6 +97,14 @@ void CropColour(GenCell& q, DecorObjectParameters& block, float r)
 }
 
 } // namespace
+
+float RuleSlot(GenCell& q, DecorObjectParameters& block, int rule)
+{
+    GenWorldContext* owner = block.Owner();
+    if (owner == nullptr)
+        return (q.query.memo & landscaperules::Rule(rule).bit) ? landscaperules::Field(q.query, rule) : 0.0f;
+    return EvalLandscapeRuleAt(*owner, rule, q.position.x, q.position.z, q.query);
+}
 
 void EvalQueryHumidity(GenCell& q, DecorObjectParameters& block)
 {

@@ -1,6 +1,7 @@
 #include "worldgen/decor/GenQueryTerms.h"
 
 #include "worldgen/decor/DecorLibraryMaker.h"
+#include "worldgen/decor/GetDrivingSurface.h"
 
 #include <bit>
 
@@ -34,6 +35,11 @@ constexpr GenQueryTerms MakeDecorQueryTerms()
     set(GenCell::kFlatArea, EvalQueryFlatArea);
     set(GenCell::kWorkBumps, EvalQueryWorkBumps);
     set(GenCell::kRoadNoise, EvalQueryRoadNoise);
+    set(GenCell::kGrassColour, EvalQueryGrassColour);
+    set(GenCell::kEarthColours, EvalQueryEarthColours);
+    set(GenCell::kRockColours, EvalQueryRockColours);
+    set(GenCell::kFinalColours, EvalQueryFinalColours);
+    set(GenCell::kMaterialMix, EvalQueryMaterialMix);
     return terms;
 }
 
@@ -49,7 +55,6 @@ void Ensure(GenCell& q, DecorObjectParameters& block, uint32_t bits)
 {
     if ((q.memo & bits) == bits)
         return;
-    // A group this library does not evaluate yet (the colours and materials) is left as it is.
     if (const GenQueryTerm term = kDecorQueryTerms.byBit[std::countr_zero(bits)])
         term(q, block);
 }
@@ -59,4 +64,10 @@ void Ensure(GenCell& q, DecorObjectParameters& block, uint32_t bits)
 const GenQueryTerms* DecorLibraryMaker::QueryTerms() const
 {
     return &kDecorQueryTerms;
+}
+
+void DecorLibraryMaker::DrivingSurface(DecorObjectParameters& block, const Float4& p, float* shares, Float4& colour,
+                                       float& depth) const
+{
+    GetDrivingSurface(block, p, shares, colour, depth);
 }

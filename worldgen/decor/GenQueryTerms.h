@@ -51,6 +51,37 @@ void EvalQuerySand(GenCell& q, DecorObjectParameters& block);
 void EvalQuerySoilFields(GenCell& q, DecorObjectParameters& block);
 void EvalQueryDetailNoise(GenCell& q, DecorObjectParameters& block);
 
+/// The value of landscape rule (1 to 23, the landscape's order) at the point through the
+/// record's terrain sample: its slot when set, else evaluated and kept there (without an owner
+/// context an unset slot reads 0).
+float RuleSlot(GenCell& q, DecorObjectParameters& block, int rule);
+
+// Ground colours.
+void EvalQueryGrassColour(GenCell& q, DecorObjectParameters& block);
+void EvalQueryEarthColours(GenCell& q, DecorObjectParameters& block);
+void EvalQueryRockColours(GenCell& q, DecorObjectParameters& block);
+void EvalQueryFinalColours(GenCell& q, DecorObjectParameters& block);
+
+/// The earth and dirt-road colours of the record's soil fields at wetness (0 dry to 1 wet):
+/// each soil layer's palette pair, tinted by the soil variation, weighted by its share (a layer
+/// of 0.025 or less adds nothing) and scaled by the soil inverse.
+void BlendSoilColours(DecorObjectParameters& block, const GenCell& q, float wetness, Float4& earth, Float4& dirtRoad);
+/// The stones and the granite colours, blended the same way from their own pairs.
+Float4 BlendStoneColours(DecorObjectParameters& block, const GenCell& q, float wetness);
+Float4 BlendGraniteColours(DecorObjectParameters& block, const GenCell& q, float wetness);
+/// The ground occlusion at the record's point, 0 to 1: the occlusion layer of its terrain
+/// sample, darkened near the generation centre by the trees and bushes around.
+float GroundOcclusionAt(GenCell& q, DecorObjectParameters& block);
+
+// Ground materials.
+void EvalQueryMaterialMix(GenCell& q, DecorObjectParameters& block);
+/// Keeps the four largest of the 40 material weights above 0.025 in the record: ordered by
+/// exchange from the first, each divided by the sum of every weight taken; 0 and id 255 fill
+/// the slots left.
+void SelectMaterials(const float (&weights)[40], GenCell& q);
+/// The name of ground material id ("EARTH" to "ROUGHSAND2"), "-" for none.
+const char* GroundMaterialName(uint8_t id);
+
 /// The field grid cell of a point: centre (x, y, z, 0) and the point's place (u, v) in it.
 struct FieldCell {
     Float4 centre;

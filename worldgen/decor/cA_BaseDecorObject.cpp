@@ -32,7 +32,7 @@ void cA_BaseDecorObject::ReleaseInstances()
     if (context != nullptr && !context->bulkClear)
         PostEachId(DrawCommandQueue::Kind::Release);
     inPlaceCount = 0;
-    moreIds.Free();
+    moreIds.Clear();
     for (uint32_t i = 0; i < kindCount; ++i)
         kinds[i]->ReleaseInstances();
     generated = 0;
@@ -133,7 +133,7 @@ void cA_BaseDecorObject::DeleteGrass()
 void cA_BaseDecorObject::ForgetIds()
 {
     inPlaceCount = 0;
-    moreIds.Free();
+    moreIds.Clear();
     for (uint32_t i = 0; i < kindCount; ++i)
         kinds[i]->ForgetIds();
     if (cA_BaseDecorObject* g = Grass())

@@ -64,7 +64,8 @@ public:
     void HideGrass();
     void ShowGrass();
     void DeleteGrass();
-    /// Empties the id lists of this object, its kinds and grass without posting anything.
+    /// Empties the id lists of this object, its kinds and grass without posting anything; the id
+    /// array keeps its storage while its header can hold it.
     void ForgetIds();
 
     float position[4] = {};

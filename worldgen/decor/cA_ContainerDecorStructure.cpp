@@ -29,7 +29,7 @@ bool InRing(int32_t dx, int32_t dz)
 cA_ContainerDecorStructure::~cA_ContainerDecorStructure()
 {
     for (uint16_t i = cells.GetHead(); i != 0; i = cells.Next(i))
-        cells[i].cell->ForgetInstances();
+        cells[i].cell->EmptyInstances();
     // Top-level cells free their subtrees; what is left after them has no parent in the ring.
     for (uint16_t i = entries.GetHead(); i != 0; i = entries.GetHead()) {
         FreeObject(static_cast<uint16_t>(entries[i].cell));

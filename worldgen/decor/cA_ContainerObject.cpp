@@ -50,7 +50,7 @@ void cA_ContainerObject::Update(const Vec3f& camera)
         Kind(i)->Update(camera);
 }
 
-void cA_ContainerObject::ForgetInstances()
+void cA_ContainerObject::EmptyInstances()
 {
     for (uint32_t i = 0; i < KindCount(); ++i)
         Kind(i)->ForgetIds();

@@ -13,8 +13,9 @@ public:
     cA_BaseDecorObject* Create() const override { return new cA_ContainerObject(); }
     /// Update on each kind in order.
     void Update(const Vec3f& camera) override;
-    /// Empties the ids of the kinds (and their grass and kinds) without posting: teardown.
-    virtual void ForgetInstances();
+    /// Empties the ids of every kind and, recursively, of their grass and kinds, without posting
+    /// anything (teardown); the id arrays keep their storage.
+    virtual void EmptyInstances();
 
     /// Appends the landscape kind, then trees, bushes and meshes below their size limits.
     void CreateKinds(float cellSize);

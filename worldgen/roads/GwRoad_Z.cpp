@@ -145,7 +145,7 @@ bool GwRoad_Z::RebuildRoadNetwork()
 bool GwRoad_Z::Load(ByteReader& cursor)
 {
     vavParks.Clear();
-    hubs.Refill();
+    hubs.BuildDefaultHubs();
     roads.Clear();
     lakes.Clear();
     const char* problem = nullptr;

@@ -1,9 +1,9 @@
 #include "worldgen/terrain/DecorLayerPreload.h"
 
+#include "worldgen/terrain/DecorModelCells.h"
 #include "worldgen/terrain/GroundPlacement.h"
 
 #include <algorithm>
-#include <cstring>
 
 int32_t DrawResourceIndex(std::vector<uint32_t>& drawResources, uint32_t materialIdentity)
 {
@@ -14,32 +14,13 @@ int32_t DrawResourceIndex(std::vector<uint32_t>& drawResources, uint32_t materia
     return static_cast<int32_t>(drawResources.size() - 1);
 }
 
-void CopyMeshGeometry(PreloadLevel& level, const PreloadSource::SubMesh& source, int32_t materialIndex)
+bool CopyMeshGeometry(cA_DecorPreLoadedMesh& record, uint16_t row, const PreloadSource::SubMesh& source,
+                      int32_t materialIndex)
 {
-    if (!level.subMeshes)
-        level.subMeshes = new PreloadSubMeshList;
-    const uint16_t index = level.subMeshes->Take();
-    if (index == 0)
-        return;
-    PreloadSubMesh& subMesh = (*level.subMeshes)[index];
-    subMesh.words[0] = static_cast<uint32_t>(materialIndex);
-    subMesh.vertexList = new PreloadVertexList;
-    subMesh.triangleList = new PreloadTriangleList;
-    for (const std::array<uint32_t, 21>& vertex : source.vertices) {
-        const uint16_t slot = subMesh.vertexList->Take();
-        if (slot == 0)
-            break;
-        std::memcpy((*subMesh.vertexList)[slot].words, vertex.data(), sizeof(uint32_t) * 21);
-    }
-    for (size_t i = 0; i + 2 < source.indices.size(); i += 3) {
-        const uint16_t slot = subMesh.triangleList->Take();
-        if (slot == 0)
-            break;
-        for (int k = 0; k < 3; ++k)
-            (*subMesh.triangleList)[slot].vertices[k] = source.indices[i + static_cast<size_t>(k)];
-    }
-    subMesh.words[2] = subMesh.vertexList->GetUsedCount();
-    subMesh.words[3] = subMesh.triangleList->GetUsedCount();
+    const auto triangleCount = static_cast<uint32_t>(source.indices.size() / 3);
+    return AddMeshPieceToCell(source.indices.data(), record, row, static_cast<uint32_t>(materialIndex),
+                              source.vertices.empty() ? nullptr : source.vertices.front().data(),
+                              source.vertices.size(), triangleCount);
 }
 
 void PreloadLod(const PreloadSource& source, cA_DecorPreLoadTree& record, std::vector<uint32_t>& drawResources)
@@ -55,12 +36,12 @@ void PreloadLod(const PreloadSource& source, cA_DecorPreLoadTree& record, std::v
             record.SetIncomplete();
             continue;
         }
-        const uint16_t index = record.levels.Take();
+        const uint16_t index = record.levels.TakeUnlinked();
         if (index == 0) {
             record.SetIncomplete();
             continue;
         }
-        PreloadLevel& entry = record.levels[index];
+        record.levels.LinkBack(index);
         if (level.subMeshes.empty())
             record.SetIncomplete();
         for (const PreloadSource::SubMesh& subMesh : level.subMeshes) {
@@ -68,7 +49,8 @@ void PreloadLod(const PreloadSource& source, cA_DecorPreLoadTree& record, std::v
                 record.SetIncomplete();
                 continue;
             }
-            CopyMeshGeometry(entry, subMesh, DrawResourceIndex(drawResources, subMesh.materialIdentity));
+            if (!CopyMeshGeometry(record, index, subMesh, DrawResourceIndex(drawResources, subMesh.materialIdentity)))
+                record.SetIncomplete();
         }
     }
 }

@@ -9,8 +9,8 @@
 /// What preloading reads of one object of a "TREES" or "BUSHES" layer: its data type (5: a
 /// level-of-detail object), its name key, its property block and, per level of detail, whether
 /// the level is a mesh and its sub-meshes with the state of their material and texture and their
-/// buffers (three 16-bit indices per triangle, 21 words per vertex). The scene's objects are read
-/// into it.
+/// buffers (three 16-bit indices per triangle, the 36-byte vertices of a decor mesh). The scene's
+/// objects are read into it.
 struct PreloadSource {
     static constexpr uint16_t kLodType = 5;
 
@@ -20,7 +20,7 @@ struct PreloadSource {
         /// The material's identity word among the world's draw resources.
         uint32_t materialIdentity = 0;
         std::vector<uint16_t> indices;
-        std::vector<std::array<uint32_t, 21>> vertices;
+        std::vector<std::array<uint8_t, 36>> vertices;
     };
     struct Level {
         bool isMesh = true;
@@ -37,9 +37,11 @@ struct PreloadSource {
 /// identity, the material appended when there is none.
 int32_t DrawResourceIndex(std::vector<uint32_t>& drawResources, uint32_t materialIdentity);
 
-/// Copies one sub-mesh's triangles and vertices into a new sub-mesh of the level, with its draw
-/// resource index as its material; counts in its third and fourth words.
-void CopyMeshGeometry(PreloadLevel& level, const PreloadSource::SubMesh& source, int32_t materialIndex);
+/// Copies one sub-mesh's triangles and vertices into the cell of row (its level's node number) of
+/// the record whose key is the draw resource index of its material (AddMeshPieceToCell); counts in
+/// the cell's third and fourth words. False when the piece is refused.
+bool CopyMeshGeometry(cA_DecorPreLoadedMesh& record, uint16_t row, const PreloadSource::SubMesh& source,
+                      int32_t materialIndex);
 
 /// Fills record from source: a record whose level list already has storage is only marked
 /// incomplete; a level that is not a mesh, a mesh without sub-meshes, or a sub-mesh whose

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+class DecorObjectParameters;
 class GenWorldContext;
+struct Float4;
 struct GenQueryTerms;
 struct ViewVolume;
 
@@ -33,6 +35,10 @@ public:
     virtual bool DetailMode() const = 0;
     /// The evaluators of the point query's groups (GenCell); none in this base.
     virtual const GenQueryTerms* QueryTerms() const { return nullptr; }
+    /// The driving surface under p (x, y, z, 1) on block: 18 shares, the ground colour and the
+    /// water depth. This base knows no ground: zero shares and depth, the colour left as it was.
+    virtual void DrivingSurface(DecorObjectParameters& block, const Float4& p, float* shares, Float4& colour,
+                                float& depth) const;
 
     static DecorMaker* current;
     /// current's detail mode, false without a maker.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "worldgen/terrain/FractalMachine.h"
+#include "worldgen/terrain/GroundSharesRecord.h"
 #include "worldgen/terrain/ValueNoise.h"
 
 #include <cstdint>
@@ -70,12 +71,19 @@ public:
     /// Four words that the decor pre-load keeps here between its passes.
     uint32_t* LayerWindow() { return layerWindow; }
     GenWorldContext* Owner() const { return owner; }
-    /// The decor's cell records (kCellRecords of kCellRecordWords words), null before Start.
+    /// The ground-shares cache of the driving-surface query: kCellRecords records of
+    /// kCellRecordWords words (GroundSharesRecord), null before Start.
     const uint32_t* CellCache() const { return cellCache.get(); }
     const uint8_t* RuleCache() const { return ruleCache.get(); }
     uint8_t* RuleCache() { return ruleCache.get(); }
     uint32_t* CellCache() { return cellCache.get(); }
     bool HasRuleCache() const { return ruleCache != nullptr; }
+    /// The ground-shares lattice. Cells of 4 units in x and z are coarse enough that the four
+    /// wheels of a vehicle mostly share one, and fine enough to follow a road's edge; the cell
+    /// point takes x and z from the keys, y 0 (the query puts it on the ground) and w 1.
+    GroundSharesGeometry groundShares{{0.25f, 0.0f, 0.25f, 1.0f}, {4.0f, 0.0f, 4.0f, 1.0f}, {0, 4, 2, 3}};
+    /// Cells the driving-surface query has evaluated (misses of the ground-shares cache).
+    uint32_t groundShareEvaluations = 0;
 
     /// One line of the decor parameter file: when the kKeyLength characters at cursor are key's,
     /// the cursor passes the key and its two separators and three whole numbers (0 to 255) become

@@ -69,6 +69,9 @@ public:
     char name[kNameBytes] = "UNKNOWN";
     uint32_t values[3] = {};
     PreloadLevelList levels;
+    /// The model's horizontal radius and height, widened by every vertex copied into it.
+    float radius = 0.0f;
+    float height = 0.0f;
 };
 
 /// A preloaded tree: the mesh and its property block.

@@ -14,11 +14,10 @@ constexpr float kNoDuneDepth = 100.0f;
 
 Vec3f Scaled(const Vec3f& p, float k) { return {p.x * k, p.y * k, p.z * k}; }
 
-// One ridge set of the dune pattern.
-float Ridge(float k, float f, float noise)
+// One ridge set of the dune pattern; c is sin(2 f), which the caller needs too.
+float Ridge(float k, float f, float c, float noise)
 {
     const float s = std::sin(f);
-    const float c = std::sin(2.0f * f);
     float r = k * (1.0f - std::fabs(s) - 0.33f * c);
     if (c > 0.0f)
         r = r - c * noise;
@@ -53,8 +52,8 @@ float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
     const float e = u + v;
     bool haveNoise = false;
     float noise = 0.0f;
-    auto ridgeNoise = [&](float f) {
-        if (!haveNoise && std::sin(2.0f * f) > 0.0f) {
+    auto ridgeNoise = [&](float c) {
+        if (!haveNoise && c > 0.0f) {
             noise = 0.15f * terrainshaping::EaseQ(2.0f * d3.Sample(p.x, p.z) - 1.0f);
             haveNoise = true;
         }
@@ -62,10 +61,12 @@ float DecorSandDunes::Shape(const Vec3f& p, float a, float b)
     };
     const float k1 = (std::sin(0.03517f * d + sx) + 1.0f) / 2.0f;
     const float f1 = 0.75f * k1 + 0.01713f * e + sz;
-    const float r1 = Ridge(k1, f1, ridgeNoise(f1));
+    const float c1 = std::sin(2.0f * f1);
+    const float r1 = Ridge(k1, f1, c1, ridgeNoise(c1));
     const float k2 = (std::sin(sx + 0.02273f * d) + 1.0f) / 2.0f;
     const float f2 = sz + 0.75f * k2 + 0.00975f * e;
-    const float r2 = Ridge(k2, f2, ridgeNoise(f2));
+    const float c2 = std::sin(2.0f * f2);
+    const float r2 = Ridge(k2, f2, c2, ridgeNoise(c2));
     const float ridges = 15.0f * r1 > 25.0f * r2 ? 15.0f * r1 : 25.0f * r2;
     const float c = 2.0f * std::sin(0.05f * p.x) * std::sin(0.05f * p.z) + ridges;
     const float m = terrainshaping::Clamp01((d4.Sample(p.x, p.z) - 0.9f) * 8.0f);

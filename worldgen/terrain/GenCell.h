@@ -203,11 +203,8 @@ struct GenCell {
     /// and preset (when given) as its terrain sample; every result at its start value.
     static GenCell FreshFrom(const GenCell& cell, int32_t keyX, int32_t keyZ, const GroundQuery* preset);
 
-    /// Evaluates cell at the key through block's per-cell cache: a record holding the same key
-    /// and the same request words and memo gives its results back without evaluating; otherwise
-    /// the cell is evaluated in full and the record replaced. A cell with a preset is evaluated
-    /// in full and not recorded, since the record keeps no terrain sample. Needs the cell
-    /// cache (block started). The answers are those of the full evaluation.
+    /// Evaluates cell at the key for the near-focus path: in full, every time. The block's cell
+    /// cache belongs to the driving surface's ground shares, so nothing is recorded there.
     static void EvaluateCachedCell(GenCell& cell, int32_t keyX, int32_t keyZ, const GroundQuery* preset,
                                    DecorObjectParameters& block);
 };
@@ -238,5 +235,5 @@ float WaterDepthOf(const GenCell& query, float py);
 /// caller's y, the caller's inputs and memo word, and preset (when given) as its terrain sample;
 /// the fresh cell then replaces the caller's. When the block holds a cell cache, a cell within
 /// 80 units of the block's focus, or any cell when nearAllowed is set, goes through
-/// GenCell::EvaluateCachedCell instead.
+/// GenCell::EvaluateCachedCell instead (which gives the same answers).
 void EvaluateGenCellAt(GenCell& cell, DecorObjectParameters& block, const GroundQuery* preset, bool nearAllowed);

@@ -2,8 +2,11 @@
 
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/Thread_Z.h"
+#include "worldgen/terrain/DecorMaker.h"
+#include "worldgen/terrain/GroundSharesRecord.h"
 #include "worldgen/terrain/NoiseImage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -27,6 +30,12 @@ int32_t FloorModulo256(float v)
 } // namespace
 
 DecorMaker* DecorMaker::current = nullptr;
+
+void DecorMaker::DrivingSurface(DecorObjectParameters&, const Float4&, float* shares, Float4&, float& depth) const
+{
+    std::fill_n(shares, kDrivingSurfaceCount, 0.0f);
+    depth = 0.0f;
+}
 
 GenWorldContext::GenWorldContext(bool detail)
     : params(detail)

@@ -113,12 +113,15 @@ public:
     void GetGroundColourA(const Vec3f& point, Float4& out);
     void GetGroundColourB(const Vec3f& point, Float4& out);
     /// The world-generation query of the map exports: the ground colour of a fully evaluated cell
-    /// at the point and the water amount there (gulches and big lakes combined). False, with
+    /// at the point and the water amount there (the cell's water opacity, 0 on dry ground). False, with
     /// colour and water untouched, unless the world is generated.
     bool QueryGroundColourAndWater(const Vec3f& point, Float4& colour, float& water);
     /// The depth of water above the point on the main context (river, lake and puddle water);
     /// 0 unless the world is generated.
     float WaterDepthAt(const Vec3f& point) override;
+    /// The decor's driving surface at (x, y, z, 1) on the main context's block; zero shares and
+    /// depth while the world is not generated.
+    void GetDrivingSurface(const Vec3f& point, float* shares, Float4& colour, float& depth) override;
     /// The sphere (centre, radius in w) pushed out of trees and bushes, the terrain or the water
     /// of the main context: true, with the pushed-out centre in out, when it was pushed; false
     /// and out untouched otherwise or while not live.

@@ -1,5 +1,6 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include "worldgen/terrain/DecorMaker.h"
 #include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GroundPush.h"
 #include "worldgen/terrain/WorldGenNoiseEvaluators.h"
@@ -88,7 +89,9 @@ bool GenWorldTerrain_Z::QueryGroundColourAndWater(const Vec3f& point, Float4& co
     cell.position = {point.x, point.y, point.z, 1.0f};
     EvaluateGenCellAt(cell, MainContext().Parameters(), nullptr, true);
     colour = cell.forestFloorColour;
-    water = CombineWaterAt(MainContext(), point).water;
+    // The query's water opacity: 0 on dry ground, rising to 1 with the depth. The terrain forms'
+    // water value is no amount (the big lakes answer 2 everywhere) and would drown the whole map.
+    water = cell.waterColour.w;
     return true;
 }
 
@@ -97,4 +100,14 @@ float GenWorldTerrain_Z::WaterDepthAt(const Vec3f& point)
     if (Kind() != 1)
         return 0.0f;
     return ::WaterDepthAt(MainContext(), Float4{point.x, point.y, point.z, 1.0f});
+}
+
+void GenWorldTerrain_Z::GetDrivingSurface(const Vec3f& point, float* shares, Float4& colour, float& depth)
+{
+    if (Kind() != 1 || DecorMaker::current == nullptr) {
+        GenWorld_Z::GetDrivingSurface(point, shares, colour, depth);
+        return;
+    }
+    DecorMaker::current->DrivingSurface(MainContext().Parameters(), Float4{point.x, point.y, point.z, 1.0f}, shares,
+                                        colour, depth);
 }

@@ -13,7 +13,7 @@ namespace {
 
 // Locks a device buffer for reading only.
 constexpr uint32_t kPreloadReadLock = 0x10;
-constexpr uint32_t kPreloadVertexWords = 21;
+constexpr uint32_t kPreloadVertexBytes = 36;
 
 void ReadPreloadIndices(const MeshIndexBuffer& source, std::vector<uint16_t>& out)
 {
@@ -27,7 +27,7 @@ void ReadPreloadIndices(const MeshIndexBuffer& source, std::vector<uint16_t>& ou
     source.buffer->Unlock();
 }
 
-void ReadPreloadVertices(const MeshVertexBuffer& source, std::vector<std::array<uint32_t, 21>>& out)
+void ReadPreloadVertices(const MeshVertexBuffer& source, std::vector<std::array<uint8_t, 36>>& out)
 {
     if (source.buffer == nullptr || source.vertexCount == 0 || source.stride == 0)
         return;
@@ -36,8 +36,8 @@ void ReadPreloadVertices(const MeshVertexBuffer& source, std::vector<std::array<
         source.buffer->Lock(offset, source.vertexCount * source.stride, kPreloadReadLock));
     if (data == nullptr)
         return;
-    // A stored vertex may be narrower than a preloaded one: the words past it stay 0.
-    const uint32_t bytes = std::min(source.stride, kPreloadVertexWords * 4u) & ~3u;
+    // A stored vertex may be narrower than a decor vertex: the bytes past it stay 0.
+    const uint32_t bytes = std::min(source.stride, kPreloadVertexBytes);
     out.resize(source.vertexCount);
     for (uint32_t v = 0; v < source.vertexCount; ++v) {
         out[v].fill(0);

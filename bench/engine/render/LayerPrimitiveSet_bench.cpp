@@ -1,4 +1,4 @@
-#include "bench/engine/render/GridMesh.h"
+#include "tests/support/MeshOrderInputs.h"
 #include "engine/render/LayerPrimitiveSet.h"
 #include "engine/render/NullRenderer_Z.h"
 
@@ -13,7 +13,7 @@ constexpr uint16_t kLayer = static_cast<uint16_t>(WorldLayer::Ground);
 WorldPrimitive Finished(uint16_t firstTexture)
 {
     PrimitiveBuild build;
-    BuildGridMesh(build.mesh, 1);
+    mesh_order_inputs::BuildGridMesh(build.mesh, 1);
     FinishPrimitiveBuild(build, build.mesh, 33, kLayer, 0, nullptr);
     WorldPrimitive out = build.primitive;
     build.primitive.Reset();

@@ -1,4 +1,4 @@
-#include "bench/engine/render/GridMesh.h"
+#include "tests/support/MeshOrderInputs.h"
 #include "engine/render/PrimitiveBlock.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/WorldPrimitive.h"
@@ -15,7 +15,7 @@ constexpr int kGrid = 40;   // 1,681 vertices, 3,200 triangles: a near landscape
 void BM_BuildPrimitiveBlock(benchmark::State& state)
 {
     BuildMesh mesh;
-    BuildGridMesh(mesh, kGrid);
+    mesh_order_inputs::BuildGridMesh(mesh, kGrid);
     const uint32_t format = static_cast<uint32_t>(state.range(0));
     for (auto _ : state) {
         const PrimitiveBlockResult r = BuildPrimitiveBlock(mesh, format, nullptr);
@@ -30,7 +30,7 @@ BENCHMARK(BM_BuildPrimitiveBlock)->Arg(19)->Arg(30)->Arg(32)->Arg(38)->Arg(41)->
 void BM_FinishPrimitiveBuild(benchmark::State& state)
 {
     BuildMesh mesh;
-    BuildGridMesh(mesh, kGrid);
+    mesh_order_inputs::BuildGridMesh(mesh, kGrid);
     Renderer_Z renderer;
     for (auto _ : state) {
         PrimitiveBuild build;

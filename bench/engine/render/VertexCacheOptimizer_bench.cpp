@@ -1,66 +1,48 @@
-#include "bench/engine/render/GridMesh.h"
-#include "engine/render/PrimitiveBlock.h"
+#include "bench/engine/io/BesidePeer.h"
 #include "engine/render/VertexCacheOptimizer.h"
+#include "tests/support/MeshOrderInputs.h"
 
 #include <benchmark/benchmark.h>
 #include <meshoptimizer.h>
 
-#include <cstdlib>
 #include <vector>
 
+// Our face order beside meshoptimizer's on the packed, build-ordered indices of a grid of n x n
+// quads (the argument), both in the same loop; the miss ratios (FIFO of 16) of both results and of
+// the build order, for reference.
 namespace {
 
-// The packed, build-ordered indices of a grid of n x n quads.
-std::vector<uint16_t> GridIndices(int n, uint32_t& vertexCount)
+void BM_VertexCacheBesideMeshoptimizer(benchmark::State& state)
 {
-    BuildMesh mesh;
-    BuildGridMesh(mesh, n);
-    const PrimitiveBlockResult r = BuildPrimitiveBlock(mesh, 42, nullptr);
-    const uint16_t* indices = reinterpret_cast<const uint16_t*>(r.block + 36u * r.vertexCount);
-    std::vector<uint16_t> out(indices, indices + 3u * r.triangleCount);
-    vertexCount = r.vertexCount;
-    std::free(r.block);
-    return out;
-}
-
-void ReportMissRatio(benchmark::State& state, const std::vector<uint16_t>& faces, uint32_t vertexCount)
-{
-    const int32_t triangles = static_cast<int32_t>(faces.size() / 3);
-    state.counters["miss_ratio_16"] = CacheMissRatio(faces.data(), triangles, static_cast<int32_t>(vertexCount), 16);
-    state.counters["triangles"] = triangles;
-}
-
-void BM_OurVertexCacheOptimiser(benchmark::State& state)
-{
-    uint32_t vertexCount = 0;
-    const std::vector<uint16_t> faces = GridIndices(static_cast<int>(state.range(0)), vertexCount);
-    const int32_t triangles = static_cast<int32_t>(faces.size() / 3);
-    std::vector<uint32_t> remap(faces.size() / 3);
-    for (auto _ : state) {
-        ComputeFaceOrder(faces.data(), triangles, static_cast<int32_t>(vertexCount), remap.data());
-        benchmark::DoNotOptimize(remap.data());
-    }
+    const mesh_order_inputs::Faces faces = mesh_order_inputs::GridFaces(static_cast<int>(state.range(0)));
+    const int32_t triangles = faces.FaceCount();
+    std::vector<uint32_t> remap(static_cast<size_t>(triangles));
+    std::vector<uint16_t> peerOrder(faces.indices.size());
+    const BesideSeconds seconds = RunBesidePeer(
+        state,
+        [&] {
+            ComputeFaceOrder(faces.indices.data(), triangles, faces.vertexCount, remap.data());
+            benchmark::DoNotOptimize(remap.data());
+        },
+        [&] {
+            meshopt_optimizeVertexCache(peerOrder.data(), faces.indices.data(), faces.indices.size(),
+                                        static_cast<size_t>(faces.vertexCount));
+            benchmark::DoNotOptimize(peerOrder.data());
+        });
     std::vector<uint16_t> ordered;
     for (uint32_t f : remap)
-        ordered.insert(ordered.end(), faces.begin() + 3 * f, faces.begin() + 3 * f + 3);
-    ReportMissRatio(state, ordered, vertexCount);
-    // The build order's own ratio, for reference (a test checks that the optimiser beats it).
+        ordered.insert(ordered.end(), faces.indices.begin() + 3 * f, faces.indices.begin() + 3 * f + 3);
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["us"] = 1e6 * seconds.ours / iterations;
+    state.counters["meshoptimizer us"] = 1e6 * seconds.peer / iterations;
+    state.counters["miss_ratio_16"] = CacheMissRatio(ordered.data(), triangles, faces.vertexCount, 16);
+    state.counters["meshoptimizer miss_ratio_16"] =
+        CacheMissRatio(peerOrder.data(), triangles, faces.vertexCount, 16);
+    // The build order's own ratio (a test checks that the optimiser beats it).
     state.counters["build_order_miss_ratio_16"] =
-        CacheMissRatio(faces.data(), triangles, static_cast<int32_t>(vertexCount), 16);
+        CacheMissRatio(faces.indices.data(), triangles, faces.vertexCount, 16);
+    state.counters["triangles"] = triangles;
 }
-BENCHMARK(BM_OurVertexCacheOptimiser)->Arg(16)->Arg(40);
-
-void BM_MeshoptimizerVertexCache(benchmark::State& state)
-{
-    uint32_t vertexCount = 0;
-    const std::vector<uint16_t> faces = GridIndices(static_cast<int>(state.range(0)), vertexCount);
-    std::vector<uint16_t> ordered(faces.size());
-    for (auto _ : state) {
-        meshopt_optimizeVertexCache(ordered.data(), faces.data(), faces.size(), vertexCount);
-        benchmark::DoNotOptimize(ordered.data());
-    }
-    ReportMissRatio(state, ordered, vertexCount);
-}
-BENCHMARK(BM_MeshoptimizerVertexCache)->Arg(16)->Arg(40);
+BENCHMARK(BM_VertexCacheBesideMeshoptimizer)->Arg(16)->Arg(40);
 
 } // namespace

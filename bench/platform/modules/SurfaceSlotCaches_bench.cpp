@@ -2,7 +2,7 @@
 
 #include "engine/render/Renderer_Z.h"
 #include "platform/modules/HFieldSlotCache.h"
-#include "platform/modules/PatchSlotCache.h"
+#include "platform/resources/PatchSlotCache.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,10 @@
 // Route search across a grid of 5000 junctions (50 x 100, 20 units apart) from one corner to the
-// opposite one: SearchRoute with a cold cost cache (reset before each search) and a warm one,
-// beside Boost.Graph's A* search on the same junctions, roads and lengths with the same estimate.
+// opposite one: SearchRoute with a cold cost cache (reset before each search, inside the timing) and
+// a warm one, beside Boost.Graph's A* search on the same junctions, roads and lengths with the same
+// estimate.
 
+#include "bench/engine/io/BesidePeer.h"
+#include "tests/support/JunctionGrid.h"
 #include "worldgen/roads/RoadGraph.h"
 #include "worldgen/roads/StockRoads.h"
 
@@ -18,65 +21,8 @@
 
 namespace {
 
-constexpr int32_t kColumns = 50;
-constexpr int32_t kRows = 100;
-constexpr float kGap = 20.0f;
-
-std::unique_ptr<StockRoads> MakeJunctionGrid()
-{
-    auto store = std::make_unique<StockRoads>();
-    for (int32_t r = 0; r < kRows; ++r) {
-        for (int32_t c = 0; c < kColumns; ++c) {
-            const Vec2f a(kGap * static_cast<float>(c), kGap * static_cast<float>(r));
-            if (c + 1 < kColumns) {
-                Vec2f points[2] = {a, a + Vec2f(kGap, 0.0f)};
-                int32_t count = 2;
-                store->AddRoad(points, count, 5);
-            }
-            if (r + 1 < kRows) {
-                Vec2f points[2] = {a, a + Vec2f(0.0f, kGap)};
-                int32_t count = 2;
-                store->AddRoad(points, count, 5);
-            }
-        }
-    }
-    store->BuildGrid(true);
-    store->LinkJunctions();
-    return store;
-}
-
-constexpr Vec2f kFrom(5.0f, 0.0f);
-constexpr Vec2f kTo(kGap * (kColumns - 1), kGap * (kRows - 1) - 5.0f);
-
-void BM_SearchRouteColdCache(benchmark::State& state)
-{
-    auto store = MakeJunctionGrid();
-    auto graph = std::make_unique<RoadGraph>();
-    graph->Bind(store.get());
-    RoadRoute route;
-    graph->FindRoute(route, graph->DefaultCostFunction(), kFrom, kTo);
-    for (auto _ : state) {
-        state.PauseTiming();
-        graph->ResetCostCache();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(graph->SearchRoute(route));
-    }
-    state.counters["nodes"] = static_cast<double>(graph->NodeCount());
-}
-BENCHMARK(BM_SearchRouteColdCache)->Unit(benchmark::kMillisecond);
-
-void BM_SearchRouteWarmCache(benchmark::State& state)
-{
-    auto store = MakeJunctionGrid();
-    auto graph = std::make_unique<RoadGraph>();
-    graph->Bind(store.get());
-    RoadRoute route;
-    graph->FindRoute(route, graph->DefaultCostFunction(), kFrom, kTo);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(graph->SearchRoute(route));
-    state.counters["nodes"] = static_cast<double>(graph->NodeCount());
-}
-BENCHMARK(BM_SearchRouteWarmCache)->Unit(benchmark::kMillisecond);
+using junction_grid::kFrom;
+using junction_grid::kTo;
 
 using BoostRoadGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
                                              boost::property<boost::edge_weight_t, float>>;
@@ -107,28 +53,37 @@ private:
     BoostVertex goal;
 };
 
-void BM_BoostAStarSameGrid(benchmark::State& state)
-{
-    auto store = MakeJunctionGrid();
-    std::map<std::pair<int32_t, int32_t>, BoostVertex> vertexOf;
-    std::vector<Vec2f> points;
+// The Boost graph of the same junctions and roads, with the start and goal of the trip.
+struct BoostGrid {
     BoostRoadGraph g;
-    const auto vertexAt = [&](int32_t road, int32_t end) {
-        const QuarterPoint q = store->GetQuarterPoint(road, end == 0 ? 0 : store->Road(road).Count() - 1);
-        const auto [it, added] = vertexOf.try_emplace({q.x, q.z}, static_cast<BoostVertex>(points.size()));
-        if (added) {
-            points.push_back(store->GetEndPoint(road, end));
-            boost::add_vertex(g);
-        }
-        return it->second;
-    };
-    for (int32_t r = 0; r < store->GetNbItems(); ++r)
-        boost::add_edge(vertexAt(r, 0), vertexAt(r, 1), store->GetPolylineLength(r, store->Road(r).Count(), 0), g);
-    const BoostVertex start = vertexOf.at({0, 0});
-    const BoostVertex goal = vertexOf.at({static_cast<int32_t>(4 * kTo.x), static_cast<int32_t>(4 * (kTo.y + 5.0f))});
-    std::vector<BoostVertex> predecessors(boost::num_vertices(g));
-    std::vector<float> distances(boost::num_vertices(g));
-    for (auto _ : state) {
+    std::vector<Vec2f> points;
+    BoostVertex start = 0;
+    BoostVertex goal = 0;
+    std::vector<BoostVertex> predecessors;
+    std::vector<float> distances;
+
+    explicit BoostGrid(const StockRoads& store)
+    {
+        std::map<std::pair<int32_t, int32_t>, BoostVertex> vertexOf;
+        const auto vertexAt = [&](int32_t road, int32_t end) {
+            const QuarterPoint q = store.GetQuarterPoint(road, end == 0 ? 0 : store.Road(road).Count() - 1);
+            const auto [it, added] = vertexOf.try_emplace({q.x, q.z}, static_cast<BoostVertex>(points.size()));
+            if (added) {
+                points.push_back(store.GetEndPoint(road, end));
+                boost::add_vertex(g);
+            }
+            return it->second;
+        };
+        for (int32_t r = 0; r < store.GetNbItems(); ++r)
+            boost::add_edge(vertexAt(r, 0), vertexAt(r, 1), store.GetPolylineLength(r, store.Road(r).Count(), 0), g);
+        start = vertexOf.at({0, 0});
+        goal = vertexOf.at({static_cast<int32_t>(4 * kTo.x), static_cast<int32_t>(4 * (kTo.y + 5.0f))});
+        predecessors.resize(boost::num_vertices(g));
+        distances.resize(boost::num_vertices(g));
+    }
+
+    void Search()
+    {
         try {
             boost::astar_search(g, start, BoostStraightEstimate(&points, goal),
                                 boost::predecessor_map(predecessors.data())
@@ -138,7 +93,33 @@ void BM_BoostAStarSameGrid(benchmark::State& state)
         }
         benchmark::DoNotOptimize(distances[goal]);
     }
+};
+
+// Our search beside Boost's in the same loop; argument 1 resets our cost cache before each search
+// (cold), 0 keeps it (warm).
+void BM_RouteSearchBesideBoost(benchmark::State& state)
+{
+    auto store = junction_grid::MakeJunctionGrid();
+    auto graph = std::make_unique<RoadGraph>();
+    graph->Bind(store.get());
+    RoadRoute route;
+    graph->FindRoute(route, graph->DefaultCostFunction(), kFrom, kTo);
+    BoostGrid boostGrid(*store);
+    const bool cold = state.range(0) != 0;
+    const BesideSeconds seconds = RunBesidePeer(
+        state,
+        [&] {
+            if (cold)
+                graph->ResetCostCache();
+            benchmark::DoNotOptimize(graph->SearchRoute(route));
+        },
+        [&] { boostGrid.Search(); });
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ms"] = 1e3 * seconds.ours / iterations;
+    state.counters["Boost ms"] = 1e3 * seconds.peer / iterations;
+    state.counters["nodes"] = static_cast<double>(graph->NodeCount());
+    state.SetLabel(cold ? "cold cache" : "warm cache");
 }
-BENCHMARK(BM_BoostAStarSameGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteSearchBesideBoost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

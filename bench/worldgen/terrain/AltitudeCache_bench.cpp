@@ -2,7 +2,7 @@
 // keys around a camera that moves 0.5 units a frame (mostly hits, a new row of misses now and
 // then), the same keys again (all hits), and keys that take each other's slots (all misses).
 
-#include "bench/worldgen/terrain/TerrainBenchWorld.h"
+#include "tests/support/TerrainBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // for them (through the cell cache when asked as near, in full on a row far from the focus),
 // and the cell noise field over fresh records.
 
-#include "bench/worldgen/terrain/TerrainBenchWorld.h"
+#include "tests/support/TerrainBenchWorld.h"
 #include "worldgen/terrain/GenCell.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // evaluators (625 points, a fresh query record each); one value-noise rule over the patch beside
 // libnoise's Perlin module with the same octave count on the same snapped points.
 
-#include "bench/worldgen/terrain/TerrainBenchWorld.h"
+#include "tests/support/TerrainBenchWorld.h"
 #include "worldgen/terrain/GroundQuery.h"
 #include "worldgen/terrain/LandscapeLayerRules.h"
 

@@ -279,4 +279,45 @@ TEST_F(AnimationTest, MaterialTracksWriteFactorsAndColoursFromTheirPools)
     EXPECT_NEAR(material.colour[1], 0.5f, 1e-3f);
 }
 
+/// A material that counts its refreshes.
+class CountingMaterial : public Material_Z {
+public:
+    void UpdateFlags() override
+    {
+        Material_Z::UpdateFlags();
+        ++refreshes;
+    }
+    int refreshes = 0;
+};
+
+TEST_F(AnimationTest, ChannelSamplingMovesEachCursorInChannelOrderAndRefreshesOnce)
+{
+    AnimationPools pools;
+    FixedScalarKey scalar{0.0f, 0, 0, 0, 0};
+    for (float t : {0.0f, 1.0f, 2.0f}) {
+        scalar.time = t;
+        KeyTrack_SetFixedValue(scalar, t / 4);
+        pools.material1.keys.Add(scalar);
+    }
+    pools.material3.keys.Add(FixedVecKey(0.0f, {0.1f, 0.2f, 0.3f}));
+    for (float t : {0.0f, 1.0f, 2.0f})
+        pools.material4.keys.Add(FixedVecKey(t, {t, 0.0f, 0.0f}));
+    // Scalar A 3 keys, vector B 1 key, vector A 3 keys, scalar C none, scalar B none.
+    MaterialTrack channels{NameKeyOf("GLASS"), 0, {0, 3}, {0, 1}, {0, 3}, {}, {}};
+    CountingMaterial target;
+    target.factor2 = 5.0f;
+    MaterialCursor cursors;
+    AnimChannels_Sample(1.5f, pools, channels, cursors, target);
+    EXPECT_EQ(target.refreshes, 1);
+    EXPECT_NEAR(target.factor1, 0.375f, 1e-3f);
+    EXPECT_FLOAT_EQ(target.factor2, 5.0f) << "a channel of no keys is skipped";
+    EXPECT_NEAR(target.colour[0], 1.5f, 1e-3f);
+    EXPECT_NEAR(target.colour2[0], 0.1f, 1e-3f);
+    EXPECT_EQ(cursors.index[0], 2);   // scalar A moved on
+    EXPECT_EQ(cursors.index[1], 1);   // scalar B skipped
+    EXPECT_EQ(cursors.index[2], 2);   // vector A, the fourth pool, third in order
+    EXPECT_EQ(cursors.index[3], 1);   // vector B, one key
+    EXPECT_EQ(cursors.index[4], 1);
+}
+
 } // namespace

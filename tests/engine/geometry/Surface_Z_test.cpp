@@ -193,7 +193,7 @@ TEST(SurfaceZ, PayloadRoundTripsWithOddConditionWords)
     ASSERT_EQ(read.curveTree.GetCount(), 1u);
     EXPECT_EQ(read.curveTree[0].second, -1);
     EXPECT_EQ(read.curveTree[0].carried[1], 8u);
-    EXPECT_EQ(read.GetElementCount(), 4u);
+    EXPECT_EQ(read.GetElementCount(), 1u) << "the number of normals";
     EXPECT_EQ(read.GetCornerCount(), 4u);
     ASSERT_NE(read.GetEdge(0), nullptr);
     EXPECT_EQ(read.GetEdge(0)->edge, 1u);
@@ -271,6 +271,20 @@ TEST(SurfaceZ, BadPayloadLeavesTheSurfaceAsItWas)
         {"face edge", [](Surface_Z& s) { s.faces[0].edges[3] = 4; }},
         {"face texture coordinate", [](Surface_Z& s) { s.faces[0].texCoords[1] = 4; }},
         {"condition list", [](Surface_Z& s) { s.faces[0].conditionList = 1; }},
+        {"condition bits past the words", [](Surface_Z& s) {
+             for (uint16_t word : {0, 2, 5})
+                 s.conditions.Add(word);
+             s.faces[0].conditionList = 1;
+         }},
+        {"second texture coordinate", [](Surface_Z& s) { s.faces[0].texCoords2[2] = 4; }},
+        {"face normal", [](Surface_Z& s) {
+             s.normals.Add(Vec3f(0, 1, 0));
+             s.faces[0].normals[0] = 1;
+         }},
+        {"face colour", [](Surface_Z& s) {
+             s.colours.Add(Vec3f(1, 1, 1));
+             s.faces[0].colours[3] = 1;
+         }},
         {"curve edge", [](Surface_Z& s) { s.pathCurves[0].edge = 4; }},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "engine/render/VertexCacheOptimizer.h"
+#include "tests/support/MeshOrderInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +82,66 @@ TEST(VertexCacheOptimizer, MissRatioCountsFetchesPerTriangle)
     const uint16_t strip[] = {0, 1, 2, 2, 1, 3};
     EXPECT_FLOAT_EQ(CacheMissRatio(strip, 2, 4, 16), 2.0f);
     EXPECT_FLOAT_EQ(CacheMissRatio(strip, 2, 4, 1), 2.5f) << "a one-entry cache keeps only vertex 2";
+}
+
+namespace {
+
+uint64_t Fnv1a64(const std::vector<uint32_t>& words)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (uint32_t w : words)
+        for (int b = 0; b < 4; ++b) {
+            hash ^= (w >> (8 * b)) & 0xFFu;
+            hash *= 0x100000001B3ull;
+        }
+    return hash;
+}
+
+// A fan of 100 triangles around one vertex, beyond the valence table's 64 entries.
+mesh_order_inputs::Faces Fan()
+{
+    mesh_order_inputs::Faces fan;
+    for (uint16_t i = 1; i <= 100; ++i)
+        fan.indices.insert(fan.indices.end(), {0, i, static_cast<uint16_t>(i % 100 + 1)});
+    fan.vertexCount = 101;
+    return fan;
+}
+
+mesh_order_inputs::Faces RandomFaces()
+{
+    mesh_order_inputs::Faces faces;
+    uint32_t state = 12345;
+    for (int i = 0; i < 300 * 3; ++i) {
+        state = state * 1103515245u + 12345u;
+        faces.indices.push_back(static_cast<uint16_t>((state >> 16) % 97));
+    }
+    faces.vertexCount = 97;
+    return faces;
+}
+
+} // namespace
+
+// The orders of the benchmarks' meshes and of a few awkward ones, pinned: a faster optimiser must
+// place every face where this one does.
+TEST(VertexCacheOptimizer, OrdersPinnedMeshesAsStored)
+{
+    struct Case {
+        const char* name;
+        mesh_order_inputs::Faces faces;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"grid 16", mesh_order_inputs::GridFaces(16), 0xD011790D2CE53EF5ull},
+        {"grid 40", mesh_order_inputs::GridFaces(40), 0x2B685DA842104115ull},
+        {"scrambled 50k", mesh_order_inputs::ScrambledGrid(), 0xB9F1B79831E91F79ull},
+        {"scrambled 30 x 7", mesh_order_inputs::ScrambledGrid(30, 7), 0x9FE6CAFE7810F4D9ull},
+        {"fan", Fan(), 0x197E7BBB49CFE615ull},
+        {"random", RandomFaces(), 0xB3FE947E3F08627Dull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> remap(static_cast<size_t>(c.faces.FaceCount()));
+        ComputeFaceOrder(c.faces.indices.data(), c.faces.FaceCount(), c.faces.vertexCount, remap.data());
+        EXPECT_EQ(Fnv1a64(remap), c.digest) << std::hex << "0x" << Fnv1a64(remap);
+    }
 }

@@ -119,16 +119,18 @@ TEST(EmiterResource, ReadsItsFourValues)
 {
     Emiter_Z emiter;
     EXPECT_EQ(emiter.type, 15);
-    EXPECT_FLOAT_EQ(emiter.values[2], 40.0f);
+    EXPECT_FLOAT_EQ(emiter.width, 0.0f);
+    EXPECT_FLOAT_EQ(emiter.angle, 40.0f);
     std::vector<uint8_t> bytes;
     ByteWriter w(bytes);
-    w.WriteU32(3);
-    for (float f : {2.0f, 4.0f, 8.0f})
+    for (float f : {3.0f, 2.0f, 4.0f, 8.0f})
         w.WriteF32(f);
     ByteReader shortReader(bytes.data(), 12);
     EXPECT_FALSE(emiter.Load(shortReader));
-    EXPECT_EQ(emiter.word, 0u);
+    EXPECT_FLOAT_EQ(emiter.height, 1.0f);
     ASSERT_TRUE(LoadFrom(emiter, bytes));
-    EXPECT_EQ(emiter.word, 3u);
-    EXPECT_FLOAT_EQ(emiter.values[2], 8.0f);
+    EXPECT_FLOAT_EQ(emiter.width, 3.0f);
+    EXPECT_FLOAT_EQ(emiter.height, 2.0f);
+    EXPECT_FLOAT_EQ(emiter.radius, 4.0f);
+    EXPECT_FLOAT_EQ(emiter.angle, 8.0f);
 }

@@ -255,7 +255,7 @@ TEST_F(GameRegistryTest, AgentCreatorsSetTheirFlagBits)
         uint32_t kindFlags;
     };
     const Case cases[] = {
-        {"BaseAgent_G", 0x4490, 0},         {"P_TRUCK", 0x4490, 0xA},
+        {"BaseAgent_G", 0x4490, 0},         {"P_TRUCK", 0x4080, 0xA},   // a creature clears 0x10 and 0x400
         {"IT_DYNBASE_G", 0x4480, 0},        {"IT_Dyn_Vehicle_G", 0x4480, 0x200},
         {"IT_DYNOBJ_G", 0x4480, 0x1000000}, {"ROLLING_BUSH_G", 0x4480, 0x1000000},
         {"Tornade", 0x4480, 0},             {"IT_LIVERY", 0x4480, 0},

@@ -35,4 +35,23 @@ TEST_F(CreatureInGameTest, TheGameLogListsEachCreatureMover)
         << text;
 }
 
+TEST_F(CreatureInGameTest, TheGameLogListsEachCreatureAgentWithItsRowHitPointsAndEffects)
+{
+    RecordingCreatureMove& move = NewCreature({3.0f, 0.0f, 4.0f});
+    move.CacheAgentAndNode();
+    move.agent->AddToWorld(game->GetHandle());
+    PlayerMove_G& player = AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    player.CacheAgentAndNode();
+    player.agent->AddToWorld(game->GetHandle());
+    move.beyond15 = 0;
+    move.groundMaterial = 1u << 16;
+    move.moveFlags |= CreaturesMove_G::kOnGround;
+    move.UpdateFootstepEffects(0.2f, 0, 0x80000000u);
+    const std::string text = GameLogText(*module);
+    EXPECT_NE(text.find("creature agents 2\n  creature agent Creatures_G row 3000 hit points 1 effects 1\n"
+                        "  creature agent Player_G row 3000 hit points 1 effects 0 player\n"),
+              std::string::npos)
+        << text;
+}
+
 } // namespace

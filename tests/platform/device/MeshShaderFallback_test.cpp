@@ -26,7 +26,7 @@ TEST(MeshShaderFallback, AMeshKeyWithoutASetInItsModeTakesThePlainThenTheScatter
     ShaderSetTree tree;
     ShaderSet* vertexLit = AddKey(tree, {3, 0, 0, 0, 1});
     AddKey(tree, {3, 0, 6, 0, 1});
-    AddKey(tree, {3, 9, 0, 0, 1});
+    ShaderSet* gouraud = AddKey(tree, {3, 9, 0, 0, 1});
     AddKey(tree, {3, 41, 0, 0, 1});
     ShaderSet* plainRefraction = AddKey(tree, {1, 0, 5, 13, 1});
     AddKey(tree, {1, 0, 0, 0, 1});
@@ -46,6 +46,8 @@ TEST(MeshShaderFallback, AMeshKeyWithoutASetInItsModeTakesThePlainThenTheScatter
         {"the morphing mesh in the vertex-lit mode", {3, 8, 0, 0, 1}, scatMorph},
         {"the morphing mesh in the plain mode", {1, 8, 0, 0, 1}, scatMorph},
         {"a terminated path", {3, 0, 5, 13, 1, ShaderSetNode::kNoKey}, plainRefraction},
+        {"the curved surfaces' vertex-coloured format in the plain mode", {1, 9, 0, 0, 1}, gouraud},
+        {"the curved surfaces' vertex-coloured format in the scattering mode", {6, 9, 0, 0, 1}, gouraud},
         {"the ground, no mesh format", {3, 30, 0, 0, 1}, nullptr},
         {"a mesh pass no mode has", {3, 0, 4, 0, 1}, nullptr},
     };

@@ -9,7 +9,7 @@
 #include "engine/render/RenderFeatureMasks.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/modules/HFieldSlotCache.h"
-#include "platform/modules/PatchSlotCache.h"
+#include "platform/resources/PatchSlotCache.h"
 #include "platform/modules/PlatformModules.h"
 #include "platform/modules/VideoSettings.h"
 #include "platform/os/WinGlobals.h"

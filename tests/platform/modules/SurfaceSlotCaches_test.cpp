@@ -1,7 +1,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "platform/modules/HFieldSlotCache.h"
-#include "platform/modules/PatchSlotCache.h"
-#include "platform/modules/SurfaceSlotList.h"
+#include "platform/resources/PatchSlotCache.h"
+#include "platform/resources/SurfaceSlotList.h"
 
 #include <gtest/gtest.h>
 

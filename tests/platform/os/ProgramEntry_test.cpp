@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -189,6 +190,8 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_NE(log.find("teleport state 0 "), std::string::npos) << log;
     EXPECT_NE(log.find("save current 0 queued 0\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  world reference SamplePiece distance "), std::string::npos) << log;
+    // The player is a creature agent of its world, on the default parameter row.
+    EXPECT_NE(log.find("  creature agent P_BUGGY row 3000 hit points 1 effects 0 player\n"), std::string::npos) << log;
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
 }
 
@@ -798,6 +801,48 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
         EXPECT_NE(log.find(kind), std::string::npos) << kind << "\n" << log.substr(0, 4000);
 }
 
+TEST_F(ProgramEntryTest, APipedScreenShotShowsTheCurvedSurfaceLitBetweenTheCrateAndThePillar)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.inputText = "ScreenShot surfaces.tga\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/surfaces.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    // The sheet's orange and cream squares, lit, where the grey-blue sky would be: redder than blue
+    // and far from black, over its middle and towards its corners.
+    for (const auto& [x, y] : {std::pair{470, 120}, {430, 85}, {505, 160}}) {
+        const ShotPixel p = PatchOfShot(shot, kWidth, x, y);
+        EXPECT_GT(p.red, p.blue + 40) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+        EXPECT_GT(p.red, 120) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+}
+
+TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "WriteRenderLog surfaces.txt\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/surfaces.txt");
+    auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    // The curved sheet's four opaque patches at level 3, two records each, in every frame kept; the
+    // water's patch at level 8.
+    EXPECT_GE(count("kind=2 pass=0 option=2 state=0x83 primitive=set vertices=16 primitives=26"), 4u)
+        << log.substr(0, 4000);
+    EXPECT_GE(count("kind=2 pass=0 option=0 state=0x8f primitive=set vertices=16 primitives=26"), 4u);
+    EXPECT_GE(count("primitive=set vertices=81 primitives=156"), 1u);
+}
+
 TEST_F(ProgramEntryTest, APipedPoolLogListsTheRangesOfTheSampleWorldsMeshes)
 {
     game.folder = RIDGE_SAMPLE_DATA;
@@ -1054,4 +1099,19 @@ TEST_F(ProgramEntryTest, TheStartUpLogNamesTheRendererAndItsBackEnd)
         EXPECT_EQ(found, 1u) << log;
         EXPECT_EQ(log.find("Renderer: "), log.rfind("Renderer: ")) << "one line";
     }
+}
+
+TEST_F(ProgramEntryTest, TheGeneratedWorldsMapShowsTheGroundPaletteNotOneBareColour)
+{
+    game.folder = RIDGE_SAMPLE_DATA;
+    game.arguments = {"-NullRender"};
+    game.inputText = "SaveGenWorldMap 256 256\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string map = TempFolder::Read(folder / "home/.local/share/ridgerun/GenWorldMap.tga");
+    ASSERT_EQ(map.size(), 18u + 256u * 256u * 4u);
+    std::set<std::string> colours;
+    for (size_t at = 18; at < map.size(); at += 4)
+        colours.insert(map.substr(at, 3));
+    EXPECT_GT(colours.size(), 16u) << "grass and earth in their palette colours across the world";
 }

@@ -80,6 +80,78 @@ TEST(CreatureSceneRun, ACreatureWalksAlongItsDirectionPressesAnActionAndMeetsThe
     EXPECT_EQ(pressedRows, 1) << "the press edge lasts one frame";
 }
 
+TEST(CreatureSceneRun, CreatureAgentsFindTheirRowAndTraceFootstepsSoundsAndMessages)
+{
+    CreatureScene scene;
+    std::string error;
+    ASSERT_TRUE(CreatureScene::Parse("frame 0.05 12\nfloor 0 50 3\n"
+                                     "PutParameter 3500 MOUSE\nPutParameter 3603 9.81\n"
+                                     "agent M MOUSE 0 0 0\nagent F FOX 40 0 0\ncreature C 3 0 3\n"
+                                     "at 0.1 M direction 1 0 0\nat 0.1 F direction 1 0 0\n"
+                                     "at 0.2 M message 196 4\nat 0.3 M message 123 0\nat 0.35 M message 123 0\n"
+                                     "at 0.4 M direction 0 0 0\n",
+                                     scene, error))
+        << error;
+    const auto rows = CsvRows(RunCreatureScene(scene));
+    ASSERT_EQ(rows.size(), 1u + 3u * 12u);
+    ASSERT_EQ(rows[0][22], "row");
+    EXPECT_EQ(rows[1][22], "3500") << "M's model is named on row 3500";
+    EXPECT_EQ(rows[2][22], "3000") << "F's model is in no row";
+    EXPECT_EQ(rows[3][22], "-1") << "a plain creature has none";
+    std::vector<std::string> eventsOfM;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i][2] == "F")
+            EXPECT_LT(rows[i].size(), 24u) << "40 units from the player F starts no effect";
+        if (rows[i][2] == "M" && rows[i].size() > 23)
+            eventsOfM.push_back(rows[i][0] + " " + rows[i][23]);
+    }
+    const std::vector<std::string> expected = {
+        "3 start:FX_RunGrass start:FX_RunEarth start:FX_RunEarthMouse",
+        "5 message:196",
+        "7 sound:0 message:123",
+        "9 stop:FX_RunGrass stop:FX_RunEarth stop:FX_RunEarthMouse",
+    };
+    EXPECT_EQ(eventsOfM, expected) << "a second 123 plays nothing; standing still stops the effects";
+    EXPECT_EQ(rows[rows.size() - 3][14], "4") << "message 196 set the action state";
+}
+
+TEST(CreatureSceneText, RefusesBadAgentParameterAndMessageLines)
+{
+    for (const char* text : {"agent A MOUSE 0 0\n", "PutParameter 8192 1\n", "PutParameter -1 1\n",
+                             "PutParameter 2.5 1\n", "floor 0 10 16\n", "creature A 0 0 0\nat 0 A message 1024 0\n",
+                             "creature A 0 0 0\nat 0 A message 3.5 0\n"}) {
+        CreatureScene scene;
+        std::string error;
+        EXPECT_FALSE(CreatureScene::Parse(text, scene, error)) << text;
+    }
+}
+
+TEST(PlayerToolCommand, DurationAndLaunchAnswerTheirNumbers)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"duration", "1h2m3s"}, 0, "3723\n"},
+        {{"duration", ""}, 0, "0\n"},
+        {{"launch", "10", "0", "0", "0", "0", "0", "2"}, 0, "none\n"},
+        {{"launch", "0", "5", "0", "0", "0", "0", "2"}, 0, "none\n"},
+        {{"launch", "6", "0", "8", "0", "0", "0", "3"}, 0, "1.8000 31.7804 2.4000\n"},
+        {{"launch", "6", "0", "8", "0", "0", "0", "0"}, 0, "none\n"},
+        {{"launch", "6", "0", "8", "0", "x", "0", "3"}, 2, ""},
+        {{"launch", "6", "0"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        std::string err;
+        EXPECT_EQ(RunPlayerTool(c.args, out, err), c.code) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(out, c.out) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(err.rfind(">?", 0) == 0, c.code != 0) << err;
+    }
+}
+
 TEST(PlayerToolCommand, AnswersItsUsageAndRefusesAMissingScene)
 {
     std::string out;

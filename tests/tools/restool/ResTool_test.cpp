@@ -249,3 +249,59 @@ TEST_F(ResToolTest, TheQueriesPrintWhatTheyRecordedOnAMeshsCollisionShapes)
     EXPECT_EQ(RunResTool({"cast", file, "BLOCK", "0", "5", "0", "0", "-1", "0", "10", "--include", "7"}, out, error), 2);
     EXPECT_EQ(RunResTool({"cast", file, "NOBODY", "0", "5", "0", "0", "-1", "0", "10"}, out, error), 1);
 }
+
+TEST_F(ResToolTest, TessellatePrintsEveryVertexOfASurfacePatch)
+{
+    // One flat patch over the unit square, edge 2 stored from its far end.
+    folder.Write("flat.surface.txt", "point 0 0 0\npoint 1 0 0\npoint 2 0 0\npoint 3 0 0\npoint 3 0 1\n"
+                                     "point 3 0 2\npoint 3 0 3\npoint 2 0 3\npoint 1 0 3\npoint 0 0 3\n"
+                                     "point 0 0 2\npoint 0 0 1\nedge 0 3 1 2\nedge 3 6 4 5\nedge 9 6 8 7\n"
+                                     "edge 9 0 10 11\nnormal 0 1 0\ncolour 1 0 0\nuv 0 0\nuv 1 0\nuv 1 1\nuv 0 1\n"
+                                     "patch 0 1 2 3 material A reversed=0,0,1,0 uv=0,1,2,3 uv2=3,2,1,0\n");
+    ASSERT_TRUE(Build("object Surface_Z FLAT\n    surface flat.surface.txt\n"));
+    const std::string out = Run({"tessellate", file, "FLAT", "0", "3"});
+    size_t lines = 0;
+    for (char c : out)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 16u) << out;
+    EXPECT_NE(out.find("vertex 0 0 position 0 0 0 normal 128 255 128 uv 0 0 uv2 0 1 colour 0xFFFF0000\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("vertex 3 3 position 3 0 3 normal 128 255 128 uv 1 1 uv2 1 0 colour 0xFFFF0000\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("vertex 1 2 position 2 0 1 "), std::string::npos) << out;
+    Run({"tessellate", file, "FLAT", "1", "3"}, 1);
+    Run({"tessellate", file, "A", "0", "3"}, 1);
+    Run({"tessellate", file, "FLAT", "0", "9"}, 2);
+}
+
+TEST_F(ResToolTest, FlaresRotatingShapesAndTheirDataAreWrittenFromTheirLinesAndShown)
+{
+    ASSERT_TRUE(Build("object Flare_Z SUN\n    flare occluder element 1 0.9 0.6 1 40 0 A element 0.5 0.5 1 0.5 20 0.6 B"
+                      " uv 0 0 1 0 0 1 1 1\nobject RotShape_Z CARDS\n    rotshape variant 1 nearfade 2 material A B"
+                      " point 0 0 0 0 point 1 0 0 1 frame 1 0 0 0 2 0\nobject RotShapeData_Z CARDDATA\n"
+                      "    rotshapedata flags 3 entry 7 1 2 3 4 5 6 7\n"));
+    const std::string out = Run({"dump", file});
+    for (const char* line : {
+             "Flare_Z SUN\n  flags 0x005FFC7C enabled 1 elements 2 vertex buffer yes\n",
+             "  element 1: colour (0.5 0.5 1 0.5) size 20 axis 0.6 uv (0 0 1 0 0 1 1 1) linked B material yes\n",
+             "RotShape_Z CARDS\n  flags 0x001FFC30 points 2, records 0, words 2, frames 4, pairs 0, near fade 2, variant 1\n",
+             "  materials 2 [A B]\n",
+             "  point 1: (1 0 0) word 1\n",
+             "RotShapeData_Z CARDDATA\n  flags 0x00000003 entries 1\n",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    // The flare: its query, the occluder and the elements chained after it, then the closing record.
+    const std::string flare = Run({"draw", file, "SUN", "--distance", "10"});
+    for (const char* line : {"record 0 kind 20 state 0x1 distance 0 material - chain -1\n",
+                             "record 1 kind 20 state 0x28 distance 0 material - chain 0\n",
+                             "record 3 kind 20 state 0x14 distance 0 material B chain 2\n", "record 4 kind 24 ",
+                             "packet VizQuery ", "packet Flare (0 0 1 1)\n"})
+        EXPECT_NE(flare.find(line), std::string::npos) << line << "\n" << flare;
+    const std::string cards = Run({"draw", file, "CARDS", "--distance", "10", "--context-flags", "128"});
+    EXPECT_NE(cards.find("packet RotShape (1 0 0 1) (1 0 0 1) (0 2 0 0)\n"), std::string::npos) << cards;
+    std::string error;
+    BigFileManifest manifest;
+    EXPECT_FALSE(manifest.Parse("block\nobject Flare_Z F\nflare element 1 1\n", error));
+    EXPECT_FALSE(manifest.Parse("block\nobject RotShape_Z R\nrotshape point 0 0 0 x\n", error));
+    EXPECT_FALSE(manifest.Parse("block\nobject RotShapeData_Z D\nrotshapedata entry 70000 0 0 0 0 0 0 0\n", error));
+}

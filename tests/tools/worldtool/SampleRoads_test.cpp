@@ -61,4 +61,5 @@ TEST(SampleRoads, TheManifestCarriesTheWritersChunkOfItsRoadText)
     EXPECT_TRUE(roads.Road(6).HasFlags(roadflags::kNoLoop));
     EXPECT_EQ(resource->lakes.GetNbItems(), 1);
     EXPECT_TRUE(resource->lakes.IsPointInLake(200.0f, 11.0f, 250.0f));
+    EXPECT_EQ(resource->hubs.GetNbItems(), StockHubs::kDefaultHubCount) << "the road resource refills its hubs";
 }

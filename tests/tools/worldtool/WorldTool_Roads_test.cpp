@@ -84,3 +84,14 @@ TEST_F(WorldToolRoads, RefusesBadTextsAndQueries)
     tool = Run({"roads", "missing.txt", "nearest", "0", "0"});
     EXPECT_EQ(tool.exitCode, 1);
 }
+
+TEST_F(WorldToolRoads, HubsListTheTwentyHubsTheRoadResourceLoads)
+{
+    const ChildProcess tool = Run({"hubs", "net.txt"});
+    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+    EXPECT_EQ(tool.out.rfind("hubs 20\nhub 0 at -52240 -57274 box -26333 -28850 -25908 -28425 kind 3 radii 125 300\n", 0), 0u)
+        << tool.out;
+    EXPECT_NE(tool.out.find("hub 19 at 553 -43911 box 64 -22168 489 -21743 kind 3"), std::string::npos);
+    EXPECT_EQ(Run({"hubs", "missing.txt"}).exitCode, 1);
+    EXPECT_EQ(Run({"hubs"}).exitCode, 2);
+}

@@ -60,8 +60,53 @@ TEST(DecorWorldTool, QueryPrintsTheGroupsOfTheMaskByNameAndAllRunsEveryGroup)
     for (const char* line : {"\ngrass ", "\npebbles ", "\nsand texture ", "\nfield kind ", "\ntree cover "})
         EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
 
-    for (const char* mask : {"0x8", "0x200", "4x", "-1", "0x100000000"}) {
+    for (const char* mask : {"0x8", "0x20000", "4x", "-1", "0x100000000"}) {
         RunWorldTool({"query", "40", "0", "-25", mask}, code);
         EXPECT_EQ(code, 1) << mask;
     }
+}
+
+TEST(DecorWorldTool, SurfacePrintsTheSharesByNameAndGroundPageItsLines)
+{
+    int code = 1;
+    const std::string surface = RunWorldTool({"surface", "40", "0", "-25"}, code);
+    EXPECT_EQ(code, 0);
+    for (const char* line : {"surface 40 0 -25\n", "\nSP_TARMAC ", "\nSP_FLATEARTH ", "\nSP_SOFTSNOW ",
+                             "\ncolour ", "\ndepth "})
+        EXPECT_NE(surface.find(line), std::string::npos) << line << "\n" << surface;
+    RunWorldTool({"surface", "40", "0"}, code);
+    EXPECT_EQ(code, 2);
+    RunWorldTool({"surface", "40", "zero", "1"}, code);
+    EXPECT_EQ(code, 1);
+
+    const std::string page = RunWorldTool({"groundpage", "40", "-25"}, code);
+    EXPECT_EQ(code, 0);
+    for (const char* line : {"\nClay: ", "\nChalk: ", "\nVolcano: ", "\nForest: ", "\nCaillou: ", "\nTerra: ",
+                             "\nMaterial 0: ", "\nMaterial 3: ", "\nSP_TARMAC: ", "\nSP_SOFTSNOW: "})
+        EXPECT_NE(page.find(line), std::string::npos) << line << "\n" << page;
+    EXPECT_NE(page.find("%\n"), std::string::npos) << page;
+}
+
+TEST(DecorWorldTool, ColourMapWritesTheGroundColoursAsAColourPicture)
+{
+    int code = 1;
+    const std::string path = testing::TempDir() + "colourmap.png";
+    const std::string map = RunWorldTool({"colourmap", "-200", "-200", "200", "200", "20", path}, code);
+    EXPECT_EQ(code, 0) << map;
+    unsigned columns = 0;
+    unsigned rows = 0;
+    size_t colours = 0;
+    ASSERT_EQ(std::sscanf(map.c_str(), "colourmap %u x %u: %zu colours", &columns, &rows, &colours), 3) << map;
+    EXPECT_EQ(columns, 21u);
+    EXPECT_EQ(rows, 21u);
+    EXPECT_GT(colours, 4u) << "the palette shows, not one bare ground";
+    std::FILE* png = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(png, nullptr);
+    unsigned char header[26] = {};
+    EXPECT_EQ(std::fread(header, 1, sizeof header, png), sizeof header);
+    std::fclose(png);
+    EXPECT_EQ(header[1], 'P');
+    EXPECT_EQ(header[25], 2) << "red, green and blue";
+    RunWorldTool({"colourmap", "0", "0", "-1", "0", "1", path}, code);
+    EXPECT_EQ(code, 1);
 }

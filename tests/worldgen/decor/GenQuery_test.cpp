@@ -112,7 +112,7 @@ TEST(GenQuery, ABitOfNoGroupStopsTheRequest)
 {
     DecorWorld world;
     ThrowingChecks checks;
-    for (uint32_t bit : {0x8u, 0x20000u, 0x40000000u, 0x80000000u, GenCell::kEarthColours}) {
+    for (uint32_t bit : {0x8u, 0x20000u, 0x40000000u, 0x80000000u}) {
         GenCell q = At(0.0f, 0.0f);
         EXPECT_THROW(EvalGenQuery(q, world.context->Parameters(), GenCell::kHeight | bit), CheckFailed) << bit;
         EXPECT_NE(q.memo & GenCell::kHeight, 0u) << "the lower bit ran first";

@@ -1,10 +1,13 @@
 #include "worldgen/roads/RoadGraph.h"
 
+#include "tests/support/JunctionGrid.h"
 #include "tests/worldgen/roads/RoadFixtures.h"
 #include "worldgen/roads/StockRoads.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -221,4 +224,61 @@ TEST(RoadGraphCosts, OneWayRoadsCostAMillionAgainstTheirWay)
     ASSERT_TRUE(f.graph->FindRoute(route, k, {10, 0}, {10, 100}));
     EXPECT_EQ(route.roads, std::vector<int32_t>{1});
     EXPECT_GE(route.cost, RoadGraph::kForbidden);
+}
+
+namespace {
+
+// FNV-1a 64 over what a search decides: the road list, both directions, the cost's bits and the
+// nodes it made.
+uint64_t RouteDigest(const RoadRoute& route, int32_t nodes)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    const auto mix = [&](uint32_t word) {
+        for (int b = 0; b < 4; ++b) {
+            hash ^= (word >> (8 * b)) & 0xFFu;
+            hash *= 0x100000001B3ull;
+        }
+    };
+    for (int32_t road : route.roads)
+        mix(static_cast<uint32_t>(road));
+    mix(route.startDirection);
+    mix(route.destinationDirection);
+    mix(std::bit_cast<uint32_t>(route.cost));
+    mix(static_cast<uint32_t>(nodes));
+    return hash;
+}
+
+} // namespace
+
+// The routes of the benchmark's junction grid, pinned: a faster search must choose every road,
+// direction and cost as this one does, with a cold cost cache and a warm one.
+TEST(RoadGraphSearch, JunctionGridRoutesAsStored)
+{
+    struct Case {
+        Vec2f from;
+        Vec2f to;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {junction_grid::kFrom, junction_grid::kTo, 0x38414A01FD40D21Eull},
+        {{990.0f, 3.0f}, {7.0f, 1975.0f}, 0xC0767B8C2032E81Dull},
+        {{500.0f, 1000.0f}, {260.0f, 40.0f}, 0x3D3DEFF29A46447Full},
+        {{13.0f, 620.0f}, {973.0f, 611.0f}, 0x4EF674EF0ABBDECBull},
+    };
+    auto store = junction_grid::MakeJunctionGrid();
+    auto graph = std::make_unique<RoadGraph>();
+    graph->Bind(store.get());
+    for (const Case& c : cases) {
+        RoadRoute route;
+        ASSERT_TRUE(graph->FindRoute(route, graph->DefaultCostFunction(), c.from, c.to));
+        const uint64_t cold = RouteDigest(route, graph->NodeCount());
+        ASSERT_TRUE(graph->SearchRoute(route));
+        EXPECT_EQ(RouteDigest(route, graph->NodeCount()), cold) << "warm cache";
+        graph->ResetCostCache();
+        ASSERT_TRUE(graph->SearchRoute(route));
+        EXPECT_EQ(RouteDigest(route, graph->NodeCount()), cold) << "cold cache";
+        char text[24];
+        std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(cold));
+        EXPECT_EQ(cold, c.digest) << text;
+    }
 }

@@ -1,9 +1,12 @@
 #include "worldgen/terrain/AGW_Altitude.h"
 
+#include "tests/support/TerrainBenchWorld.h"
 #include "tests/worldgen/terrain/TerrainContexts.h"
 #include "worldgen/terrain/GroundQuery.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
 
 namespace {
 
@@ -127,4 +130,42 @@ TEST_F(TerrainAltitude, LandscapeHeightIsTheBasePlusTheDuneTerm)
     EXPECT_EQ(record.TestMemo(GroundQuery::kBaseValue | GroundQuery::kNormal | GroundQuery::kDuneOutput),
               GroundQuery::kBaseValue | GroundQuery::kNormal | GroundQuery::kDuneOutput);
     EXPECT_FLOAT_EQ(world.Source().ComputeLandscapeAltitude(p, normal), height);
+}
+
+// The heights of the benchmarks' points, pinned: a faster height must give every bit of every
+// sample as this one does, in both caching contexts, along a camera's ground and across the map,
+// in each mode.
+TEST(TerrainAltitudeDigests, BenchmarkPointsGiveTheStoredHeights)
+{
+    struct Case {
+        const char* name;
+        int32_t cacheSwitch;
+        bool scattered;
+        uint32_t mode;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"path, query context", 0, false, 0, 0xEADB1C3C7D09C0FEull},
+        {"path, generation context", 1, false, 0, 0xEADB1C3C7D09C0FEull},
+        {"scattered, query context", 0, true, 0, 0x96AFA9E3EBAEB475ull},
+        {"scattered, generation context", 1, true, 0, 0x96AFA9E3EBAEB475ull},
+        {"path, no shaping", 0, false, AGW_Altitude::kModeNoShaping, 0xEADB1C3C7D09C0FEull},
+        {"scattered, bare", 1, true, AGW_Altitude::kModeBare, 0x6D8AE0DD714B872Dull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerrainBenchWorld world(c.cacheSwitch);
+        AGW_Altitude& source = world.context->Altitude().Source();
+        const AltitudePoints points = c.scattered ? AltitudePoints::AcrossTheMap() : AltitudePoints::AlongPath();
+        uint64_t hash = 0xCBF29CE484222325ull;
+        for (int i = 0; i < AltitudePoints::kCount; ++i) {
+            const float h = source.ComputeTerrainAltitude({points.x[size_t(i)], 0.0f, points.z[size_t(i)]}, c.mode);
+            const uint32_t bits = std::bit_cast<uint32_t>(h);
+            for (int b = 0; b < 4; ++b) {
+                hash ^= (bits >> (8 * b)) & 0xFFu;
+                hash *= 0x100000001B3ull;
+            }
+        }
+        EXPECT_EQ(hash, c.digest) << std::hex << "0x" << hash;
+    }
 }

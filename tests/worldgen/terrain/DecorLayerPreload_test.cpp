@@ -1,6 +1,10 @@
 #include "worldgen/terrain/DecorLayerPreload.h"
+#include "worldgen/terrain/DecorModelCells.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -10,7 +14,11 @@ PreloadSource::SubMesh TriangleSubMesh(uint32_t material)
     subMesh.materialIdentity = material;
     subMesh.indices = {0, 1, 2};
     subMesh.vertices.resize(3);
-    subMesh.vertices[1][0] = 42;
+    const float position[3] = {1.0f, 2.0f, 3.0f};
+    std::memcpy(subMesh.vertices[1].data(), position, sizeof(position));
+    subMesh.vertices[1][16] = 128;   // the normal (0, 0, 1), stored z, y, x
+    subMesh.vertices[1][17] = 128;
+    subMesh.vertices[1][18] = 255;
     return subMesh;
 }
 
@@ -48,6 +56,19 @@ TEST(DecorLayerPreload, LevelOfDetailObjectsGetNamedCompleteRecords)
     const PreloadSubMesh& subMesh = (*level.subMeshes)[level.subMeshes->GetHead()];
     EXPECT_EQ(subMesh.words[2], 3u);
     EXPECT_EQ(subMesh.words[3], 1u);
+    // The vertices are converted into cell vertices: position and 0, normal and 1, the grey.
+    const PreloadVertexList& vertices = *subMesh.vertexList;
+    const PreloadVertex& converted = vertices[vertices.Next(vertices.GetHead())];
+    float words[8];
+    std::memcpy(words, converted.words, sizeof(words));
+    EXPECT_FLOAT_EQ(words[2], 3.0f);
+    EXPECT_FLOAT_EQ(words[3], 0.0f);
+    EXPECT_FLOAT_EQ(words[4], 1.0f);
+    EXPECT_FLOAT_EQ(words[6], 0.0f);
+    EXPECT_FLOAT_EQ(words[7], 1.0f);
+    EXPECT_EQ(converted.words[kCellColour], 0xFF808080u);
+    EXPECT_GE(array[0]->radius, std::sqrt(10.0f));
+    EXPECT_GE(array[0]->height, 2.0f);
     DestroyPreloadArray(array);
 }
 

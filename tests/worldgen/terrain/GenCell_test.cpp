@@ -3,15 +3,12 @@
 #include "tests/worldgen/terrain/NoiseImages.h"
 #include "worldgen/terrain/AGW_Altitude.h"
 #include "worldgen/terrain/DecorMaker.h"
-#include "worldgen/terrain/GenCellCacheRecord.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -27,27 +24,6 @@ struct GenCellTest : public ::testing::Test {
         context->Start();
     }
     DecorObjectParameters& Block() { return context->Parameters(); }
-
-    GenCellCacheRecord RecordAt(int r)
-    {
-        GenCellCacheRecord record;
-        std::memcpy(&record, Block().CellCache() + size_t(r) * DecorObjectParameters::kCellRecordWords, sizeof record);
-        return record;
-    }
-    void StoreRecord(int r, const GenCellCacheRecord& record)
-    {
-        std::memcpy(Block().CellCache() + size_t(r) * DecorObjectParameters::kCellRecordWords, &record, sizeof record);
-    }
-    /// The index of the cache record holding the key, if any.
-    std::optional<int> RecordIndexOf(int32_t keyX, int32_t keyZ)
-    {
-        for (int r = 0; r < DecorObjectParameters::kCellRecords; ++r) {
-            const GenCellCacheRecord record = RecordAt(r);
-            if (record.keyX == keyX && record.keyZ == keyZ)
-                return r;
-        }
-        return std::nullopt;
-    }
 };
 
 } // namespace
@@ -115,75 +91,21 @@ TEST_F(GenCellTest, APresetBecomesTheTerraformSample)
     EXPECT_EQ(plain.query.memo, 0u);
 }
 
-TEST_F(GenCellTest, CellsNearTheFocusOrAskedAsNearAreRecordedInTheCellCache)
+TEST_F(GenCellTest, CellsNearTheFocusOrAskedAsNearWriteNothingIntoTheGroundSharesCache)
 {
-    struct Case {
-        float x;
-        float z;
-        bool nearAllowed;
-        bool recorded;
-    };
-    // The focus stays at the origin; 80 units is the edge of the near disc and still inside it.
-    const Case cases[] = {{10.0f, -10.0f, false, true}, {80.0f, 0.0f, false, true},  {57.0f, 57.0f, false, false},
-                          {80.6f, 0.0f, false, false},  {300.0f, 7.0f, false, false}, {300.0f, 9.0f, true, true}};
-    for (const Case& c : cases) {
+    // The focus stays at the origin; the first cells are near it, the last is asked as near.
+    const Float4 points[] = {{10.0f, 0.0f, -10.0f, 1.0f}, {80.0f, 0.0f, 0.0f, 1.0f}, {300.0f, 0.0f, 9.0f, 1.0f}};
+    for (const Float4& p : points) {
         GenCell cell;
-        cell.position = {c.x, 0.0f, c.z, 1.0f};
-        EvaluateGenCellAt(cell, Block(), nullptr, c.nearAllowed);
-        const int32_t keyX = static_cast<int32_t>(std::floor(c.x + 0.5f));
-        const int32_t keyZ = static_cast<int32_t>(std::floor(c.z + 0.5f));
-        EXPECT_EQ(RecordIndexOf(keyX, keyZ).has_value(), c.recorded) << c.x << ", " << c.z;
+        cell.position = p;
+        EvaluateGenCellAt(cell, Block(), nullptr, p.x > 100.0f);
+        EXPECT_EQ(cell.position.x, p.x);
     }
-}
-
-TEST_F(GenCellTest, ARecordAnswersOnlyTheRequestItWasMadeFor)
-{
-    GenCell first;
-    first.position = {5.0f, 2.0f, 6.0f, 1.0f};
-    first.coarseNormal.z = 77.0f;
-    EvaluateGenCellAt(first, Block(), nullptr, true);
-    const std::optional<int> index = RecordIndexOf(5, 6);
-    ASSERT_TRUE(index.has_value());
-
-    // Results planted in the record come back for the same key and request words...
-    GenCellCacheRecord planted = RecordAt(*index);
-    planted.groundColour[1] = 0.5f;
-    planted.materialIds[3] = 9u;
-    StoreRecord(*index, planted);
-    GenCell again;
-    again.position = {5.2f, 3.0f, 5.9f, 1.0f};
-    again.coarseNormal.z = 77.0f;
-    EvaluateGenCellAt(again, Block(), nullptr, true);
-    EXPECT_EQ(again.groundColour, (Float4{0.0f, 0.5f, 0.0f, 0.0f}));
-    EXPECT_EQ(again.materialIds[3], 9u);
-    EXPECT_EQ(again.position, (Float4{5.0f, 3.0f, 6.0f, 1.0f}));
-
-    // ...but a request with other words, another memo or a preset is evaluated afresh.
-    GenCell otherWords = again;
-    otherWords.coarseNormal.z = 78.0f;
-    otherWords.groundColour = {};
-    EvaluateGenCellAt(otherWords, Block(), nullptr, true);
-    EXPECT_EQ(otherWords.groundColour, Float4{});
-    EXPECT_EQ(RecordAt(*index).inputsIn[2], 78.0f);
-
-    GenCell otherMemo;
-    otherMemo.position = {5.0f, 0.0f, 6.0f, 1.0f};
-    otherMemo.coarseNormal.z = 78.0f;
-    otherMemo.memo = GenCell::kEarthColours;
-    EvaluateGenCellAt(otherMemo, Block(), nullptr, true);
-    EXPECT_EQ(RecordAt(*index).memoIn, GenCell::kEarthColours);
-
-    planted = RecordAt(*index);
-    planted.groundGrassColour[0] = 0.25f;
-    StoreRecord(*index, planted);
-    GroundQuery preset;
-    GenCell withPreset;
-    withPreset.position = {5.0f, 0.0f, 6.0f, 1.0f};
-    withPreset.coarseNormal.z = 78.0f;
-    withPreset.memo = GenCell::kEarthColours;
-    EvaluateGenCellAt(withPreset, Block(), &preset, true);
-    EXPECT_EQ(withPreset.groundGrassColour, Float4{});
-    EXPECT_EQ(RecordAt(*index).groundGrassColour[0], 0.25f);
+    for (int r = 0; r < DecorObjectParameters::kCellRecords; ++r) {
+        const uint32_t* record = Block().CellCache() + size_t(r) * DecorObjectParameters::kCellRecordWords;
+        ASSERT_EQ(record[0], DecorObjectParameters::kEmptyCellKey) << r;
+        ASSERT_EQ(record[1], DecorObjectParameters::kEmptyCellKey) << r;
+    }
 }
 
 TEST_F(GenCellTest, TheSmoothGroundComesFromTheTerrainSampleOrIsSampledOnce)

@@ -3,6 +3,7 @@
 #include "engine/scene/Node_Z.h"
 #include "tests/support/MathsExpect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -302,6 +303,13 @@ TEST_F(GenWorldTest, GroundColoursAndSphereWrappersAreNeutralUntilTheWorldIsLive
     Vec3f centre(1.0f, 2.0f, 3.0f);
     EXPECT_FALSE(world.CollideSphereWithTerrain({0.0f, -100.0f, 0.0f, 1.0f}, centre));
     EXPECT_EQ(static_cast<GenWorld_Z&>(world).WaterDepthAt({1.0f, -100.0f, 1.0f}), 0.0f) << "not generated";
+    float shares[GenWorld_Z::kDrivingSurfaces];
+    std::fill_n(shares, GenWorld_Z::kDrivingSurfaces, 0.5f);
+    float depth = 3.0f;
+    static_cast<GenWorld_Z&>(world).GetDrivingSurface({1.0f, 0.0f, 1.0f}, shares, colour, depth);
+    EXPECT_EQ(std::count(shares, shares + GenWorld_Z::kDrivingSurfaces, 0.0f), GenWorld_Z::kDrivingSurfaces);
+    EXPECT_EQ(depth, 0.0f);
+    EXPECT_EQ(colour, marker) << "left as it was";
     EXPECT_EQ(centre.x, 1.0f);
 
     world.MakeLiveForTesting({0.0f, 0.0f, 0.0f});

@@ -37,7 +37,7 @@ protected:
         const std::string source = TestDataDir() + "/../../data/GENWORLD/";
         std::FILE* sink = std::fopen("/dev/null", "w");
         WorldTool tool(sink, sink);
-        for (const char* image : {"Base", "Humidity", "Mask"}) {
+        for (const char* image : {"Base", "Humidity", "Occlusion", "Mask"}) {
             const std::string description = std::string(image) + ".noise.txt";
             folder.Write(description, TempFolder::Read(source + description));
             ASSERT_EQ(tool.Run({"image", folder / description, folder / (std::string(image) + ".noise")}), 0);

@@ -1,6 +1,7 @@
 // Arbitrary text as a creature scene: a refused text leaves the scene as it was with a ">?" error;
 // an accepted one has timed lines in time order, each naming one of its creatures, with slots in
-// range and positive frame times.
+// range, message keys below 1024, positive frame times and parameter lines that are "PutParameter"
+// lines.
 
 #include "tools/player/CreatureScene.h"
 
@@ -25,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const CreatureScene::Timed& t : scene.timed) {
         const bool named = std::any_of(scene.creatures.begin(), scene.creatures.end(),
                                        [&](const CreatureScene::Creature& c) { return c.name == t.creature; });
-        if (!named || t.time < last || t.slot < 0 || t.slot >= 20)
+        if (!named || t.time < last || t.slot < 0 || t.slot >= 20 || t.key < 0 || t.key >= 1024)
             std::abort();
         last = t.time;
     }
+    for (const std::string& line : scene.parameterLines)
+        if (line.rfind("PutParameter ", 0) != 0)
+            std::abort();
     return 0;
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/resources/PatchConstant_Z.h"
+#include "platform/resources/PatchGrids.h"
+#include "platform/resources/SurfaceSlotList.h"
+
+class Renderer_Z;
+
+/// Surface slot cache A: the patches of the PC surfaces drawn in the last frames, in blocks of
+/// 1000 slots, each slot with its patch packet element. Its construction makes the shared patch
+/// grids. Lives in gData.platformObject1 from the platform start-up to its shutdown. Main thread.
+class PatchSlotCache {
+public:
+    static constexpr uint16_t kBlockSize = 1000;
+
+    explicit PatchSlotCache(Renderer_Z& renderer);
+
+    /// The platform's cache (gData.platformObject1); null before its start-up and after its shutdown.
+    static PatchSlotCache* Current();
+    PatchSlotCache(const PatchSlotCache&) = delete;
+    PatchSlotCache& operator=(const PatchSlotCache&) = delete;
+
+    /// Once a frame: ages every slot, then drops the free blocks at the end.
+    void Update();
+    /// Releases every used slot whatever its age, then trims.
+    void Flush();
+
+    const PatchGrids& Grids() const { return grids; }
+    SurfaceSlotList<PatchElement>& List() { return list; }
+
+private:
+    PatchGrids grids;
+    SurfaceSlotList<PatchElement> list;
+};

@@ -1,0 +1,309 @@
+#include "tests/game/player/CreatureFixture.h"
+
+#include "engine/anim/FiredEventRecord.h"
+#include "engine/kernel/SoundManager_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "game/player/FootstepSounds.h"
+
+#include <bit>
+#include <set>
+#include <vector>
+
+namespace {
+
+/// A sound manager that records which sound each play asked for and on which node.
+class RecordingSounds : public SoundManager_Z {
+public:
+    int PlaySound(Handle_Z sound, uint32_t flags, Handle_Z node, const BaseObject_Z* subObject) override
+    {
+        plays.push_back({sound, flags, node});
+        return SoundManager_Z::PlaySound(sound, flags, node, subObject);
+    }
+    struct Play {
+        Handle_Z sound;
+        uint32_t flags;
+        Handle_Z node;
+    };
+    std::vector<Play> plays;
+};
+
+class CreatureAgentTest : public CreatureFixture {
+protected:
+    Creatures_G& AgentOf(CreaturesMove_G& move)
+    {
+        move.CacheAgentAndNode();
+        return *move.agent;
+    }
+    Creatures_G& NewAgent(const Vec3f& at = {}) { return AgentOf(NewCreature(at)); }
+    void Deliver(Creatures_G& creature, int32_t key, float value = 0.0f, Handle_Z sender = Handle_Z())
+    {
+        creature.PostMsg(key, sender, value);
+        module->ABC_ScriptManager::Update(0.0f);
+    }
+    void RunAgents() { module->ABC_ScriptManager::Update(0.0f); }
+    /// The node's object is named model; a bank under that name maps the symbols 0 and 180 to 210
+    /// to sound objects named "S<symbol>".
+    void GiveSoundBank(Creatures_G& creature, const char* model)
+    {
+        auto* object = Get<Object_Z>(classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf(model)));
+        creature.NodePtr()->SetObject(object);
+        int32_t bank = -1;
+        ASSERT_FALSE(sounds.GetBankTable().FindOrAdd(bank, NameKeyOf(model), 0, true));
+        std::vector<uint8_t> members;
+        ByteWriter writer(members);
+        std::vector<int32_t> symbols{0};
+        for (int32_t s = 180; s <= 210; ++s)
+            symbols.push_back(s);
+        writer.WriteU32(static_cast<uint32_t>(symbols.size()));
+        for (const int32_t s : symbols) {
+            const std::string name = "S" + std::to_string(s);
+            writer.WriteU32(static_cast<uint32_t>(s));
+            writer.WriteU32(classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf(name.c_str())).Value());
+        }
+        ByteReader reader(members.data(), members.size());
+        ASSERT_TRUE(sounds.GetBankTable().ReadMembers(bank, reader));
+        creature.SetFlags(AgentFlags::HasSoundBank);
+        creature.SetNode(creature.GetNode());
+        ASSERT_EQ(creature.GetSoundBank(), bank);
+    }
+    /// A fired event of the previous frame, with a bone on a bone list; its index.
+    int32_t FiredEvent(int32_t bone, Handle_Z boneList)
+    {
+        FiredEventRecord record;
+        record.boneSlot = bone;
+        record.skeleton = boneList;
+        const int32_t index = animations.WriteList().Append(record);
+        animations.SwapFiredLists();
+        return index;
+    }
+
+    RecordingSounds sounds;
+    ScopedSlot<SoundManager_Z> recordingSlot{gData.soundManager, &sounds};
+};
+
+TEST_F(CreatureAgentTest, TheCreatureListHoldsEachCreatureOnceAndFreesItsStorageWhenEmptied)
+{
+    Creatures_G& a = NewAgent();
+    Creatures_G& b = NewAgent({3.0f, 0.0f, 0.0f});
+    CreatureList::Add(a);
+    CreatureList::Add(b);
+    CreatureList::Add(a);
+    ASSERT_EQ(CreatureList::Items().GetCount(), 2u);
+    EXPECT_EQ(CreatureList::Items()[0], &a);
+    CreatureList::Remove(a);
+    CreatureList::Remove(a);
+    ASSERT_EQ(CreatureList::Items().GetCount(), 1u) << "removing an absent creature changes nothing";
+    EXPECT_EQ(CreatureList::Items()[0], &b);
+    CreatureList::Remove(b);
+    EXPECT_EQ(CreatureList::Items().GetCount() + CreatureList::Items().GetSpare(), 0u);
+}
+
+TEST_F(CreatureAgentTest, ACreatureFindsItsParameterRowByTheStoredBitsOfItsModelKey)
+{
+    // The row is searched from 3000 on by the 32 bits stored: a key whose bits read as a NaN is
+    // found, and 0x80000000 is not taken for 0 (both are zero as floats).
+    struct Case {
+        const char* name;
+        uint32_t key;
+        int32_t storedAt;
+        int32_t row;
+    };
+    const Case cases[] = {
+        {"plain key", NameKeyOf("MOUSE"), 3400, 3400},
+        {"NaN pattern", 0x7fc01234u, 5000, 5000},
+        {"negative zero", 0x80000000u, 6000, 6000},
+        {"not in the table", 0x12345678u, -1, Creatures_G::kFirstParamRow},
+    };
+    for (const Case& c : cases) {
+        if (c.storedAt >= 0)
+            parameters.values[c.storedAt] = std::bit_cast<float>(c.key);
+        EXPECT_EQ(Creatures_G::FindParamRow(c.key), c.storedAt) << c.name;
+    }
+    EXPECT_EQ(Creatures_G::FindParamRow(0u), 3000) << "unset entries read 0: only key 0 matches them";
+
+    Creatures_G& creature = NewAgent();
+    auto* model = Get<Object_Z>(classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("UNLISTED")));
+    creature.NodePtr()->SetObject(model);
+    creature.AddToWorld(game->GetHandle());
+    EXPECT_EQ(creature.paramRow, Creatures_G::kFirstParamRow) << "a model that is not in the table keeps 3000";
+    EXPECT_TRUE(CreatureList::Contains(creature));
+    auto* listed = Get<Object_Z>(classes->NewNamedObject(NameKeyOf("Object_Z"), NameKeyOf("MOUSE")));
+    creature.NodePtr()->SetObject(listed);
+    creature.AddToWorld(game->GetHandle());
+    EXPECT_EQ(creature.paramRow, 3400);
+    creature.RemoveFromWorld();
+    EXPECT_FALSE(CreatureList::Contains(creature));
+}
+
+TEST_F(CreatureAgentTest, DamageCountsDownFromOneHitPoint)
+{
+    struct Case {
+        int32_t amount;
+        bool alive;
+    };
+    for (const Case c : {Case{1, false}, Case{0, true}, Case{-2, true}, Case{5, false}}) {
+        Creatures_G& creature = NewAgent();
+        ASSERT_EQ(creature.hitPoints, 1);
+        EXPECT_EQ(creature.TakeDamage(c.amount), c.alive) << c.amount;
+    }
+}
+
+TEST_F(CreatureAgentTest, MarkerMessagesMoveOnlyPlayersAndHoldMessagesMoveNobody)
+{
+    // The sender's node carries the marker as its first child.
+    Creatures_G& sender = NewAgent({20.0f, 0.0f, 0.0f});
+    Node_Z& marker = MakeNode(sender.NodePtr());
+    marker.SetPosition({21.0f, 0.0f, 2.0f});
+    sender.NodePtr()->Update();
+    marker.Update();
+    PlayerMove_G& playerMove = AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    auto& player = static_cast<Player_G&>(AgentOf(playerMove));
+    RecordingCreatureMove& plainMove = NewCreature({5.0f, 0.0f, 5.0f});
+    Creatures_G& plain = AgentOf(plainMove);
+    plain.SetRespawnPlacement({5.0f, 0.0f, 5.0f}, Quat());
+
+    Deliver(player, 170);
+    Deliver(plain, 170);
+    EXPECT_EQ(playerMove.placements + plainMove.placements, 0);
+    EXPECT_EQ(player.respawnPlacementSet, 0);
+
+    Deliver(plain, 169, 0.0f, sender.GetHandle());
+    EXPECT_EQ(plainMove.GetNode()->GetWorldMatrix().Translation().x, 5.0f) << "a non-player stays off the marker";
+
+    Deliver(player, 169, 0.0f, sender.GetHandle());
+    EXPECT_EQ(player.respawnPlacementSet, 1);
+    const Vec3f markerAt = marker.GetWorldMatrix().Translation();
+    EXPECT_FLOAT_EQ(player.respawnPosition.x, markerAt.x);
+    EXPECT_FLOAT_EQ(player.respawnPosition.z, markerAt.z);
+    EXPECT_FLOAT_EQ(player.startPosition.x, markerAt.x);
+    EXPECT_FLOAT_EQ(playerMove.GetNode()->GetWorldMatrix().Translation().x, markerAt.x);
+}
+
+TEST_F(CreatureAgentTest, RespawnMessagesRestartANonPlayersBehaviourAndPutAPlayerBack)
+{
+    Creatures_G& plain = NewAgent({5.0f, 0.0f, 5.0f});
+    RunAgents();
+    Deliver(plain, 34);
+    const int32_t starts = plain.respawnStarts;
+    ASSERT_GE(starts, 1);
+    Deliver(plain, 171);
+    Deliver(plain, 34);
+    EXPECT_EQ(plain.respawnStarts, starts + 1) << "171 makes the respawn behaviour start over";
+
+    PlayerMove_G& playerMove = AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    auto& player = static_cast<Player_G&>(AgentOf(playerMove));
+    player.SetRespawnPlacement({4.0f, 1.0f, -3.0f}, Quat());
+    Deliver(player, 171);
+    const Vec3f at = playerMove.GetNode()->GetWorldMatrix().Translation();
+    EXPECT_FLOAT_EQ(at.x, 4.0f);
+    EXPECT_FLOAT_EQ(at.z, -3.0f);
+}
+
+TEST_F(CreatureAgentTest, Messages77And123ActOnceUntilAReset)
+{
+    Creatures_G& creature = NewAgent();
+    GiveSoundBank(creature, "HORNED");
+    Deliver(creature, 123);
+    Deliver(creature, 123);
+    ASSERT_EQ(sounds.plays.size(), 1u) << "a second 123 before the reset plays nothing";
+    EXPECT_EQ(sounds.plays[0].flags, Creatures_G::kSoundPlayMode);
+    EXPECT_EQ(sounds.plays[0].node, creature.GetNode());
+    Deliver(creature, 77);
+    EXPECT_NE(creature.NodePtr()->flags & Creatures_G::kNodeMessage77, 0u);
+    creature.NodePtr()->flags &= ~Creatures_G::kNodeMessage77;
+    Deliver(creature, 77);
+    EXPECT_EQ(creature.NodePtr()->flags & Creatures_G::kNodeMessage77, 0u) << "77 acts once";
+
+    creature.Reset();
+    Deliver(creature, 123);
+    Deliver(creature, 77);
+    EXPECT_EQ(sounds.plays.size(), 2u);
+    EXPECT_NE(creature.NodePtr()->flags & Creatures_G::kNodeMessage77, 0u);
+}
+
+TEST(CreatureFootsteps, TheGroundPicksTheFootstepSound)
+{
+    struct Case {
+        uint32_t ground;
+        int32_t first;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {3u << 16, 195, 197}, {8u << 16, 186, 188}, {2u << 16, 186, 188}, {4u << 16, 183, 185},
+        {1u << 16, 192, 194}, {5u << 16, 189, 191}, {7u << 16, 198, 200}, {6u << 16, 201, 203},
+        {6u << 20, 209, 209}, {5u << 20, 210, 210}, {0u, 180, 182},       {(3u << 16) | (5u << 20), 195, 197},
+    };
+    for (const Case& c : cases)
+        for (int32_t r = 0; r <= 2; ++r) {
+            const int32_t symbol = FootstepSoundSymbol(c.ground, r);
+            EXPECT_GE(symbol, c.first) << std::hex << c.ground;
+            EXPECT_LE(symbol, c.last) << std::hex << c.ground;
+        }
+}
+
+TEST_F(CreatureAgentTest, FootstepMessagesPlayTheGroundsSoundOnTheCreaturesNode)
+{
+    RecordingCreatureMove& move = NewCreature({});
+    Creatures_G& creature = AgentOf(move);
+    GiveSoundBank(creature, "WALKER");
+    move.groundMaterial = 6u << 16;
+    std::set<int32_t> picked;
+    for (int i = 0; i < 30; ++i) {
+        Deliver(creature, 265);
+        picked.insert(creature.lastSoundSymbol);
+    }
+    EXPECT_EQ(picked, (std::set<int32_t>{201, 202, 203}));
+    ASSERT_EQ(sounds.plays.size(), 30u);
+    EXPECT_EQ(sounds.plays.back().node, creature.GetNode());
+    EXPECT_EQ(sounds.plays.back().flags, Creatures_G::kSoundPlayMode);
+
+    move.groundMaterial = 5u << 20;
+    Deliver(creature, 193, static_cast<float>(FiredEvent(-1, Handle_Z())));
+    EXPECT_EQ(sounds.plays.size(), 30u) << "a 193 whose event names no bone plays nothing";
+    Deliver(creature, 193, static_cast<float>(FiredEvent(2, creature.GetNode())));
+    ASSERT_EQ(sounds.plays.size(), 31u);
+    EXPECT_EQ(creature.lastSoundSymbol, 210);
+    EXPECT_EQ(creature.handled.back(), 193);
+}
+
+TEST_F(CreatureAgentTest, TrailMessagesMakeTheTrailLayerOnceAndItRecordsWhileBothBonesAreSet)
+{
+    Creatures_G& creature = NewAgent({2.0f, 0.0f, 0.0f});
+    Deliver(creature, 179, static_cast<float>(FiredEvent(1, creature.GetNode())));
+    auto* trail = Get<InGameCreatures_G>(creature.trailLayer);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->ownerAgent, creature.GetHandle());
+    EXPECT_EQ(trail->trailOn, 0) << "one bone is not a trail";
+    trail->Update(0.1f);
+    EXPECT_TRUE(trail->points.empty());
+    Deliver(creature, 181, static_cast<float>(FiredEvent(2, creature.GetNode())));
+    EXPECT_EQ(creature.trailLayer, trail->GetHandle()) << "the layer is made once";
+    EXPECT_EQ(trail->trailOn, 1);
+    trail->Update(0.1f);
+    ASSERT_EQ(trail->points.size(), 2u);
+    EXPECT_FLOAT_EQ(trail->points[0].x, 2.0f) << "a bone without a player sits on the node";
+    Deliver(creature, 180);
+    EXPECT_EQ(trail->trailOn, 0);
+    EXPECT_EQ(trail->firstBone, InGameCreatures_G::kNoBone);
+    trail->Update(0.1f);
+    EXPECT_EQ(trail->points.size(), 2u) << "nothing is recorded while off";
+}
+
+TEST_F(CreatureAgentTest, UnhideAllShowsOnlyPlainCreaturesThatAreNotKeptHidden)
+{
+    Creatures_G& plain = NewAgent();
+    Creatures_G& kept = NewAgent({2.0f, 0.0f, 0.0f});
+    kept.keepHidden = 1;
+    PlayerMove_G& playerMove = AddLocalPlayer({4.0f, 0.0f, 0.0f});
+    auto& player = static_cast<Player_G&>(AgentOf(playerMove));
+    for (Creatures_G* c : {&plain, &kept, static_cast<Creatures_G*>(&player)}) {
+        CreatureList::Add(*c);
+        c->NodePtr()->Hide(false);
+    }
+    Creatures_G::UnhideAll();
+    EXPECT_EQ(plain.NodePtr()->flags & Node_Z::kHidden, 0u);
+    EXPECT_NE(kept.NodePtr()->flags & Node_Z::kHidden, 0u);
+    EXPECT_NE(player.NodePtr()->flags & Node_Z::kHidden, 0u);
+}
+
+} // namespace
