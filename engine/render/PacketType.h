@@ -39,7 +39,7 @@ enum class PacketType : uint8_t {
     PlainMatrix = 30,
     RenderTarget = 31,
     ThreadViewport = 32,
-    Spare33 = 33,
+    SpotShadow = 33,    ///< pixel programs only: the spot shadow map's lookup (no vertex registers)
     Spare34 = 34,
     Spare35 = 35,
 };
@@ -81,7 +81,7 @@ constexpr std::array<const char*, kPacketTypeCount> kPacketTypeNames = {{
     "Ground", "User", "Water", "DeferredOmni", "ObjectMatrix", "Material", "Light", "Fog",
     "TargetMorph", "Particle", "RotShape", "BlendMatrices", "Patch", "VizQuery", "ClipPlane", "Omni0",
     "Omni1", "Omni2", "WaterHeightMap", "Volume", "Morph", "Flare", "PlainMatrix", "RenderTarget",
-    "ThreadViewport", "Spare33", "Spare34", "Spare35",
+    "ThreadViewport", "SpotShadow", "Spare34", "Spare35",
 }};
 
 namespace packet_table_checks {

@@ -131,6 +131,14 @@ struct DeferredOmniConstant_Z : ObjConstant_Z {
     Float4 reg[8];
 };
 
+/// The lookup of the spot shadow map for the lit programs (pixel constants only), in the deferred
+/// light's packet shape and pool: reg[0..3] the rows that take a camera-relative position to the
+/// map's (u, v, depth) times w; reg[4] x 1 while a map is there, y the depth bias, z the share of
+/// the light left in its shadow; reg[5] x where the cone's edge starts (the inner angle's tangent
+/// over the outer's), y one over the light's range. The map itself is bound at kSpotShadowStage.
+using SpotShadowConstant_Z = DeferredOmniConstant_Z;
+inline constexpr int32_t kSpotShadowStage = 13;
+
 struct MtlConstant_Z : ObjConstant_Z {
     Float4 reg[7];
 };
@@ -235,7 +243,7 @@ template <class T>
 constexpr PacketClass kClassOf = {static_cast<uint32_t>(sizeof(T)), &ConstructPacket<T>};
 
 /// The class of each packet type. Patch packets belong to their height-field patches, and types
-/// 20 and 33 to 35 have no class of their own: they get one plain packet without registers.
+/// 20, 34 and 35 have no class of their own: they get one plain packet without registers.
 constexpr std::array<PacketClass, kPacketTypeCount> kPacketClasses = {{
     kClassOf<ViewportConstant_Z>,     kClassOf<ClearConstant_Z>,       kClassOf<MatPosConstant_Z>,
     kClassOf<MatConstant_Z>,          kClassOf<ScatterConstant_Z>,     kClassOf<ShadowMapConstant_Z>,
@@ -248,13 +256,13 @@ constexpr std::array<PacketClass, kPacketTypeCount> kPacketClasses = {{
     kClassOf<OmniConstant_Z>,         kClassOf<OmniConstant_Z>,        kClassOf<WaterHeightMapConstant_Z>,
     kClassOf<VolumeConstant_Z>,       kClassOf<MorphConstant_Z>,       kClassOf<FlareConstant_Z>,
     kClassOf<MatConstant_Z>,          kClassOf<RenderTargetConstant_Z>, kClassOf<ThreadViewportConstant_Z>,
-    kClassOf<ObjConstant_Z>,          kClassOf<ObjConstant_Z>,         kClassOf<ObjConstant_Z>,
+    kClassOf<SpotShadowConstant_Z>,   kClassOf<ObjConstant_Z>,         kClassOf<ObjConstant_Z>,
 }};
 
 /// True for the types served by the one shared packet without registers.
 constexpr bool IsFallbackPacketType(PacketType type)
 {
-    return type == PacketType::Patch || PacketIndex(type) > PacketIndex(PacketType::ThreadViewport);
+    return type == PacketType::Patch || PacketIndex(type) > PacketIndex(PacketType::SpotShadow);
 }
 
 constexpr uint32_t LargestPacketSize()

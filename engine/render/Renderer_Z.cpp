@@ -278,6 +278,11 @@ Bitmap_Z* Renderer_Z::GetSpotShadowZBuffer()
     return nullptr;
 }
 
+Material_Z* Renderer_Z::GetSpotShadowMaterial()
+{
+    return nullptr;
+}
+
 Bitmap_Z* Renderer_Z::GetCubeMapBitmapOf(int32_t)
 {
     return nullptr;

@@ -178,6 +178,9 @@ public:
     virtual Bitmap_Z* GetSpotShadowTarget();
     /// The depth buffer that target 31 draws with; base: none (the device's own).
     virtual Bitmap_Z* GetSpotShadowZBuffer();
+    /// A material of ours whose first layer is the spot shadow target, for showing the map on
+    /// screen; null where the back end has no target.
+    virtual Material_Z* GetSpotShadowMaterial();
     virtual Bitmap_Z* GetCubeMapBitmapOf(int32_t face);
     virtual Bitmap_Z* GetCubeMapZBuffer(int32_t face);
     virtual Bitmap_Z* GetCubeMapFace(int32_t face);

@@ -76,6 +76,25 @@ Mat4x4 ConeProjection(float s)
     return Mat4x4::Mul(perspective, bias);
 }
 
+// The stored projection takes world positions to the cone's texture (u, v in 0..1, v down). The
+// casters draw as every view does, relative to the eye, and over the whole target: the eye comes
+// back in before it, and the texture bias comes off after it (x = 2u - 1, y = 1 - 2v, times w).
+Mat4x4 ShadowDrawProjection(const Mat4x4& worldToTexture, const Vec3f& eye)
+{
+    Mat4x4 fromEye = Mat4x4::Identity();
+    fromEye.m[3][0] = eye.x;
+    fromEye.m[3][1] = eye.y;
+    fromEye.m[3][2] = eye.z;
+    Mat4x4 unbias = {};
+    unbias.m[0][0] = 2.0f;
+    unbias.m[3][0] = -1.0f;
+    unbias.m[1][1] = -2.0f;
+    unbias.m[3][1] = 1.0f;
+    unbias.m[2][2] = 1.0f;
+    unbias.m[3][3] = 1.0f;
+    return Mat4x4::Mul(Mat4x4::Mul(fromEye, worldToTexture), unbias);
+}
+
 // Inverse of a matrix made of orthogonal rows: the transposed 3×3 part with the translation
 // brought through it.
 Mat4x4 RigidInverse(const Mat4x4& a)
@@ -316,7 +335,7 @@ void Omni_Z::DrawShadowMap(World_Z& world, LightRecord& record)
     // The stored projection already holds the light's view: the view matrix stays plain.
     const Vec3f eye(record.worldPosition.x, record.worldPosition.y, record.worldPosition.z);
     renderer->SetViewMatrix(Mat4x4::Identity(), eye);
-    renderer->SetProjection(Transposed(projection));
+    renderer->SetProjection(ShadowDrawProjection(Transposed(projection), eye));
     const uint32_t passFlags = context->passFlags;
     context->passFlags = DrawContext::kShadowCascadePass;
     world.DrawScene(*context);

@@ -12,6 +12,8 @@
 #include "engine/world/WorldManager_Z.h"
 #include "engine/world/World_Z.h"
 
+#include <cmath>
+
 namespace {
 
 // The shadow map keeps the light's depth: cleared to the far end, where nothing casts a shadow.
@@ -21,6 +23,12 @@ constexpr int32_t kFlatTargetFace = 7;
 // The shader mode of the shadow-map programs.
 constexpr int32_t kShadowShaderMode = 7;
 constexpr uint8_t kShadowLightingMode = 1;
+constexpr uint8_t kShadowMapQuadPass = 60;  // the passes after the scene
+// The map's depth runs 0 to 1 over the cone's 1 to 100 units, steeply near the light: a receiver
+// a few units away lies this much behind its own texel before it counts as shadowed.
+constexpr float kSpotShadowBias = 0.002f;
+// What a receiver in the spot's shadow keeps of its light.
+constexpr float kSpotShadowLightLeft = 0.35f;
 
 void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
 {
@@ -30,6 +38,12 @@ void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
     const Float4 grey{0.5f, 0.5f, 0.5f, 1.0f};
     const float scales[3] = {0.125f, 0.25f, 0.25f};
     float top = 16.0f;
+    // Queued with the passes after the scene, whose records the scene's do not cover.
+    DrawState& state = renderer.GetDrawState();
+    Material_Z* const previous = state.material;
+    const uint8_t pass = state.passValue;
+    state.passValue = kShadowMapQuadPass;
+    renderer.SetMaterial(renderer.GetSpotShadowMaterial());
     for (float scale : scales) {
         renderer.BindTexture(target, 0);
         const Vec2f topLeft(16.0f, top);
@@ -37,6 +51,36 @@ void ShowShadowMaps(Renderer_Z& renderer, Bitmap_Z* target)
                             Vec2f(1.0f, 1.0f), grey, grey, 1.5f, 0);
         top += height * scale;
     }
+    renderer.SetMaterial(previous);
+    state.passValue = pass;
+}
+
+// The lit programs' reading of the map: from the position relative to the eye that the scene's
+// vertex programs hand over, through the light's world-to-texture projection, to the map texel and
+// the depth that the casters left there.
+void LookUpSpotShadows(Renderer_Z& renderer, const Omni_Z& light, Bitmap_Z& target, const DrawContext& context)
+{
+    Vec3f eye(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
+    if (const auto* view = static_cast<const MatPosConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::View)))
+        eye = Vec3f(view->reg[4].x, view->reg[4].y, view->reg[4].z);
+    Mat4x4 fromEye = Mat4x4::Identity();
+    fromEye.m[3][0] = eye.x;
+    fromEye.m[3][1] = eye.y;
+    fromEye.m[3][2] = eye.z;
+    // The light keeps its projection transposed.
+    Mat4x4 toTexture;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            toTexture.m[r][c] = light.projection.m[c][r];
+    auto& packet = renderer.AllocPacketAs<SpotShadowConstant_Z>(PacketType::SpotShadow);
+    WriteTransposed(packet.reg, Mat4x4::Mul(fromEye, toTexture));
+    packet.reg[4] = {1.0f, kSpotShadowBias, kSpotShadowLightLeft, 0.0f};
+    const float outer = std::tan(light.outerAngle);
+    const float edge = outer > 0.0f ? std::tan(light.innerAngle) / outer : 0.0f;
+    packet.reg[5] = {edge, light.range > 0.0f ? 1.0f / light.range : 0.0f, 0.0f, 0.0f};
+    packet.reg[6] = {};
+    packet.reg[7] = {};
+    renderer.BindTexture(&target, kSpotShadowStage);
 }
 
 // "SetSpotShadows world 0|1": the loaded world of that name, as the world table holds it.
@@ -58,6 +102,14 @@ bool CmdSetSpotShadows()
 }
 
 } // namespace
+
+void ForgetSpotShadows(Renderer_Z& renderer)
+{
+    PacketStateBlock& packets = renderer.GetDrawState().packets;
+    if (packets.Slot(PacketType::SpotShadow) != nullptr)
+        packets.Set(PacketType::SpotShadow, nullptr);
+    renderer.BindTexture(nullptr, kSpotShadowStage);
+}
 
 void RegisterSpotShadowCommands(Console_Z& console)
 {
@@ -88,14 +140,17 @@ void RenderSpotShadows(World_Z& world, DrawContext& context)
     // The shadow programs belong to the per-pixel lighting modes; the draw state is restored after.
     renderer.GetDrawState().lightingMode = kShadowLightingMode;
 
+    const Omni_Z* drawn = nullptr;
     if ((world.flags & kWorldFlagSpotShadows) != 0) {
         const int32_t count = context.pointLightCount < DrawContext::kMaxPointLights ? context.pointLightCount
                                                                                       : DrawContext::kMaxPointLights;
         for (int32_t i = 0; i < count; ++i) {
             LightRecord& record = context.pointLights[i];
             auto* omni = dynamic_cast<Omni_Z*>(record.source.object);
-            if ((record.source.flags & kLightSpot) != 0 && omni != nullptr)
+            if ((record.source.flags & kLightSpot) != 0 && omni != nullptr && record.context != nullptr) {
                 omni->DrawShadowMap(world, record);
+                drawn = omni;
+            }
         }
     }
 
@@ -104,6 +159,10 @@ void RenderSpotShadows(World_Z& world, DrawContext& context)
     // The passes after the shadow maps draw into the default targets again, whatever target the
     // draw state that they restore last named.
     renderer.SwitchTarget(nullptr, nullptr, kFlatTargetFace);
+    if (drawn != nullptr && target != nullptr)
+        LookUpSpotShadows(renderer, *drawn, *target, context);
+    else
+        ForgetSpotShadows(renderer);
     if ((renderer.debugWord & kDebugWordSpotShadowMaps) != 0)
         ShowShadowMaps(renderer, target);
 }

@@ -4,6 +4,7 @@
 
 class Console_Z;
 class DrawContext;
+class Renderer_Z;
 class World_Z;
 
 /// World flag bit (World_Z::flags) that lets the gathered spot lights draw their shadow maps.
@@ -20,8 +21,14 @@ inline constexpr uint32_t kDebugWordSpotShadowMaps = 0x180u;
 /// lets every spot light of the context's light table draw its shadow map; then restores the
 /// renderer's pass, draw state and projection. With a debug switch it shows the target as three
 /// screen quads from (16, 16) down: an eighth of its size, then a quarter, then a quarter again.
-/// Main thread; needs gData.renderer.
+/// When a spot light drew, the draws that follow carry its map (texture stage kSpotShadowStage)
+/// and the packet that looks it up (PacketType::SpotShadow), so that the lit programs darken what
+/// its casters hide from it; otherwise they carry neither. With several spot lights the map is
+/// the last one's, which the others' casters share. Main thread; needs gData.renderer.
 void RenderSpotShadows(World_Z& world, DrawContext& context);
+
+/// The draws that follow carry no spot shadow map (a world without spot shadows).
+void ForgetSpotShadows(Renderer_Z& renderer);
 
 /// Registers "SetSpotShadows world 0|1", a command of ours: sets or clears kWorldFlagSpotShadows
 /// of the named world. Refused for a name that names no world and for any other form.

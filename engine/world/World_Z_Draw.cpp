@@ -317,6 +317,8 @@ void World_Z::Render(DrawContext& context)
     // Only a world that asks for spot shadows gives up a target switch and a clear for them.
     if ((flags & kWorldFlagSpotShadows) != 0)
         RenderSpotShadows(*this, context);
+    else
+        ForgetSpotShadows(renderer);
     if (renderer.advancedPipeline == 0) {
         DrawScene(context);
         // The plain pipeline has no light buffer either: its deferred lights add onto the scene.

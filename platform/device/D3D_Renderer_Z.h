@@ -298,6 +298,7 @@ public:
     Bitmap_Z* GetShadowTarget(int32_t slice) override;
     Bitmap_Z* GetSpotShadowTarget() override;
     Bitmap_Z* GetSpotShadowZBuffer() override;
+    Material_Z* GetSpotShadowMaterial() override;
     Bitmap_Z* GetCubeMapZBuffer(int32_t face) override;
     Bitmap_Z* GetCubeMapBitmap() override;
     Material_Z* GetCubeMapMaterial() override;

@@ -457,6 +457,12 @@ void D3D_Renderer_Z::BindSpecialSamplers(const PShaderDecl_Z& pixel)
         BindTexture(stage, targetOf(reference(4)));
         SetSamplerFilters(stage, GfxTextureFilter::Point, GfxTextureFilter::Point, GfxTextureFilter::None);
     }
+    if (r.spotShadowMap >= 0) {
+        const uint32_t stage = stageOf(r.spotShadowMap);
+        BindTexture(stage, targetOf(reference(kSpotShadowStage)));
+        SetSamplerFilters(stage, GfxTextureFilter::Point, GfxTextureFilter::Point, GfxTextureFilter::None);
+        SetSamplerAddress(stage, clamp, clamp);
+    }
     if (r.radiosityMap >= 0) {
         const uint32_t stage = stageOf(r.radiosityMap);
         BindBitmap(stage, reference((featureFlags & 0x008) != 0 ? 3 : 2));

@@ -42,9 +42,10 @@ enum NamedTargetSlot : int {
     // The spot lights' shadow maps: target 31 and the depth buffer it draws with.
     kSlotSpotShadow = 31,
     kSlotSpotShadowZ,
+    kSlotSpotShadowMaterial,
 };
 static_assert(kSlotEnd <= kSlotSpotShadow, "the named targets stay clear of target 31");
-static_assert(kSlotSpotShadowZ < Renderer_Z::kRenderTargetHandles, "the named targets fit the renderer's handles");
+static_assert(kSlotSpotShadowMaterial < Renderer_Z::kRenderTargetHandles, "the named targets fit the renderer's handles");
 
 template <class T>
 T* ResolveAs(Handle_Z handle)
@@ -344,4 +345,17 @@ Bitmap_Z* D3D_Renderer_Z::GetSpotShadowZBuffer()
         return nullptr;
     MakeNamedTarget(*bitmap, BitmapFormat::BM_D24X8, screenWidth, screenHeight, Bitmap_Z::kKindImage, true);
     return bitmap->deviceTexture != Bitmap_Z::kNoDeviceTexture ? bitmap : nullptr;
+}
+
+Material_Z* D3D_Renderer_Z::GetSpotShadowMaterial()
+{
+    Bitmap_Z* target = GetSpotShadowTarget();
+    if (target == nullptr)
+        return nullptr;
+    const bool known = ResolveAs<Material_Z>(renderTargets[kSlotSpotShadowMaterial]) != nullptr;
+    Material_Z* material =
+        FindOrMakeNamed<Material_Z>(renderTargets[kSlotSpotShadowMaterial], "Material_Z", "gSpotShadowMaterial");
+    if (material != nullptr && !known)
+        LinkFirstLayer(*material, *target);
+    return material;
 }

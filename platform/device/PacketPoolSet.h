@@ -39,11 +39,11 @@ constexpr std::array<PacketPoolInfo, kPacketPoolCount> kPacketPools = {{
 }};
 
 /// The pool of each packet type. Types that share a class share its pool (3 and 30, 2 and 12,
-/// 23 to 25); patch packets belong to their patches, so type 20 and the spare types 33 to 35 get
-/// the fallback packet.
+/// 23 to 25, 11 and 33); patch packets belong to their patches, so type 20 and the spare types 34
+/// and 35 get the fallback packet.
 constexpr std::array<int8_t, kPacketTypeCount> kPoolOfType = {{
     1, 18, 3, 2, 4, 19, 20, 11, 5, 0, 27, 26, 3, 6, 7, 8, 15, 10,
-    25, 13, kFallbackPool, 17, 21, 12, 12, 12, 16, 9, 14, 24, 2, 22, 23, kFallbackPool, kFallbackPool, kFallbackPool,
+    25, 13, kFallbackPool, 17, 21, 12, 12, 12, 16, 9, 14, 24, 2, 22, 23, 26, kFallbackPool, kFallbackPool,
 }};
 
 namespace packet_pool_checks {

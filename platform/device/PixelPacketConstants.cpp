@@ -114,6 +114,15 @@ void WriteDeferredOmni(PixelWriter& out, const PacketStateBlock& s, const PixelS
     out.Write(p.omniProjection, &omni->reg[4], 4);
 }
 
+// Written at every draw of a program that reads it: a draw without the packet (another world, or
+// the shadows switched off) gets zeros, which leave its light as it is.
+void WriteSpotShadow(PixelWriter& out, const PacketStateBlock& s, const PixelShaderRegisters& p)
+{
+    static constexpr Float4 kNoSpotShadow[6] = {};
+    const auto* spot = SlotAs<SpotShadowConstant_Z>(s, PacketType::SpotShadow);
+    out.Write(p.spotShadow, spot != nullptr ? spot->reg : kNoSpotShadow, 6);
+}
+
 // The column and row of the viewport in a grid of equal viewports. A viewport of zero width or
 // height has no grid: its column or row is written as 0 rather than divided by zero.
 float GridIndex(uint16_t offset, uint16_t size)
@@ -179,6 +188,8 @@ void UploadPixelPacketConstants(host::GfxDevice& device, const PixelPacketInputs
             out.Write(p.shadowMatrices, shadows->reg, 17);
         out.Write(p.shadowSliceDistances, in.shadowSliceDistances);
     }
+    if (p.spotShadow >= 0)
+        WriteSpotShadow(out, s, p);
     const auto* object = SlotAs<MatPosConstant_Z>(s, PacketType::ObjectMatrix);
     if ((Changed(mask, PacketType::ObjectMatrix) || all) && object != nullptr)
         out.Write(p.localToWorldNormal, object->reg, 3);

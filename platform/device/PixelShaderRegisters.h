@@ -31,6 +31,7 @@ struct PixelShaderRegisters {
     int32_t radiosityMap;
     int32_t renderTarget;
     int32_t shadowMap;
+    int32_t spotShadowMap;
     int32_t diffuseShadowMap;
     int32_t globalCube;
     int32_t diffuse;                ///< the same stage as the "sDiffuse" material entry
@@ -61,6 +62,7 @@ struct PixelShaderRegisters {
     int32_t shadowMatrices;
     int32_t shadowSliceDistances;
     int32_t shadowMapSettings;
+    int32_t spotShadow;
     int32_t water;
     int32_t sampleOffsetWeight;
     int32_t toneMapping;

@@ -99,7 +99,7 @@ TEST_F(NullRendererTest, PacketsKeepTheirAddressesFromFrameToFrame)
     user.reg[7] = {1.0f, 2.0f, 3.0f, 4.0f};
     renderer.BeginRender();
     EXPECT_EQ(renderer.AllocPacket(PacketType::User), first);
-    EXPECT_EQ(renderer.AllocPacket(PacketType::Patch), renderer.AllocPacket(PacketType::Spare33));
+    EXPECT_EQ(renderer.AllocPacket(PacketType::Patch), renderer.AllocPacket(PacketType::Spare34));
 }
 
 TEST_F(NullRendererTest, ClearsAndTheGBufferTargetAreLogged)

@@ -45,7 +45,7 @@ TEST_F(DevicePackets, AllocPacketMakesThePacketCurrentAndCountsTheChange)
     EXPECT_EQ(block.Slot(PacketType::ObjectMatrix), packet);
     EXPECT_EQ(block.version, version + 1);
     EXPECT_EQ(block.groupStamps[3], 4u);
-    EXPECT_EQ(renderer->AllocPacket(PacketType::Patch), renderer->AllocPacket(PacketType::Spare33));
+    EXPECT_EQ(renderer->AllocPacket(PacketType::Patch), renderer->AllocPacket(PacketType::Spare34));
     EXPECT_EQ(block.version, version + 3);
     EXPECT_EQ(block.groupStamps[5], 1u);
     EXPECT_EQ(block.groupStamps[8], 1u);

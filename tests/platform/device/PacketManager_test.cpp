@@ -80,7 +80,7 @@ TEST_F(PacketPools, TypesWithoutAPoolShareTheOneFallbackPacket)
     Reset();
     ObjConstant_Z* patch = manager.Alloc(PacketType::Patch);
     EXPECT_EQ(patch, manager.GetSet(0).GetFallback());
-    EXPECT_EQ(manager.Alloc(PacketType::Spare33), patch);
+    EXPECT_EQ(manager.Alloc(PacketType::Spare34), patch);
     EXPECT_EQ(manager.Alloc(PacketType::Spare35), patch);
     EXPECT_NE(manager.Alloc(PacketType::ThreadViewport), patch);
 }

@@ -231,7 +231,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 2\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 3\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -243,6 +243,35 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_NEAR(height, -1.0, 0.015) << log;
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
+}
+
+TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
+{
+    // The third prop lies on the ramp 3 units ahead of the level camera, below its view, tilted to
+    // the ramp's slope (0.15 a unit): drawn, it joins the physics world, and its first solve finds
+    // the ramp's collision triangles under it through the mesh's tree, so it stays where it was
+    // put, its centre 0.626 above the ground, and sleeps.
+    UseSampleCopy();
+    std::string frames = "UnPause\nSetFrame 6\n";
+    for (int frame = 0; frame < 20; ++frame)
+        frames += "Help\n";
+    RunBeforeExit("SouRCe RampFrames.tsc\n");
+    folder.Write("data/RampFrames.tsc", frames + "SetFrame 0\nWriteGameLog ramp.txt\n");
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/ramp.txt");
+    const std::string body = "    body IT_DYNOBJMove_G at 197.50 ";
+    const size_t at = log.find(body);
+    ASSERT_NE(at, std::string::npos) << log;
+    std::istringstream line(log.substr(at + body.size()));
+    double height = 0.0;
+    std::string z, rest;
+    line >> height >> z;
+    std::getline(line, rest);
+    EXPECT_NEAR(height, -0.874, 0.015) << log;
+    EXPECT_EQ(z, "198.50");
+    EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
 }
 
 TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsSandboxThenSleeps)
@@ -941,6 +970,41 @@ TEST_F(ProgramEntryTest, WithSpotShadowsTheDeviceDrawsTheSpotLightsCastersIntoTa
                                          [](const std::string& l) { return l.rfind("SetDepthStencilSurface ", 0) == 0; });
     ASSERT_NE(depthAfter, frame.end());
     EXPECT_EQ(*depthAfter, depthBefore) << "the scene's depth buffer is bound again";
+}
+
+TEST_F(ProgramEntryTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTheGroundBeforeIt)
+{
+    // The spot light behind the crate looks down past it towards the level camera: with its
+    // world's spot shadows on, the lit programs read its map and the ground that the crate hides
+    // from it, before the crate, is darker than without; the sky, and the ground outside its
+    // cone, are not (the exposure lifts them a little, as the picture grows darker).
+    UseSampleCopy();
+    folder.Write("data/Shot.tsc", "Help\nHelp\nHelp\nScreenShot plain.tga\n");
+    RunBeforeExit("SouRCe Shot.tsc\n");
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    folder.Write("data/Shot.tsc", "SetSpotShadows SampleWorld 1\nHelp\nHelp\nHelp\nScreenShot shadowed.tga\n");
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string plain = TempFolder::Read(folder / "home/.local/share/ridgerun/plain.tga");
+    const std::string shadowed = TempFolder::Read(folder / "home/.local/share/ridgerun/shadowed.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(plain.size(), 18u + kWidth * 600u * 4u);
+    ASSERT_EQ(shadowed.size(), plain.size());
+    const auto change = [&](int x, int y) {
+        const ShotPixel a = PixelOfShot(plain, kWidth, x, y);
+        const ShotPixel b = PixelOfShot(shadowed, kWidth, x, y);
+        return (b.red + b.green + b.blue) - (a.red + a.green + a.blue);
+    };
+    for (const auto& [x, y] : {std::pair{200, 450}, std::pair{230, 470}})
+        EXPECT_LE(change(x, y), -24) << x << " " << y;
+    for (const auto& [x, y] : {std::pair{720, 150}, std::pair{400, 560}}) {
+        EXPECT_GE(change(x, y), -3) << x << " " << y;
+        EXPECT_LE(change(x, y), 40) << x << " " << y;
+    }
 }
 
 TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
