@@ -109,7 +109,9 @@ void Creatures_G::DrainMessages(int32_t key)
     RemoveMessages(key);
 }
 
-int32_t Creatures_G::BehaviorActionState(BehaviorCode code, BehaviorInstance* instance)
+template <typename Test, typename Action>
+int32_t Creatures_G::AnswerStateBehavior(int32_t slot, BehaviorCode code, BehaviorInstance* instance, Test test,
+                                         Action action)
 {
     switch (code) {
     case BehaviorCode::DeclareKeys:
@@ -118,16 +120,25 @@ int32_t Creatures_G::BehaviorActionState(BehaviorCode code, BehaviorInstance* in
     case BehaviorCode::CanStart:
         return 1;
     case BehaviorCode::StateTest0:
-        return GetMsg(kMsgActionState) ? 1 : 0;
+        return test() ? 1 : 0;
     case BehaviorCode::StateAction0:
-        if (CreaturesMove_G* mover = Mover())
-            mover->actionState = static_cast<int32_t>(GetMsgValue());
-        RemoveMessage(kMsgActionState);
-        NoteHandled(kMsgActionState);
+        action();
         return 1;
     default:
-        return AnswerCommonCode(BehaviorAt(0), code, instance);
+        return AnswerCommonCode(BehaviorAt(slot), code, instance);
     }
+}
+
+int32_t Creatures_G::BehaviorActionState(BehaviorCode code, BehaviorInstance* instance)
+{
+    return AnswerStateBehavior(
+        0, code, instance, [this] { return GetMsg(kMsgActionState); },
+        [this] {
+            if (CreaturesMove_G* mover = Mover())
+                mover->actionState = static_cast<int32_t>(GetMsgValue());
+            RemoveMessage(kMsgActionState);
+            NoteHandled(kMsgActionState);
+        });
 }
 
 int32_t Creatures_G::BehaviorMsg77(BehaviorCode code, BehaviorInstance* instance)
@@ -178,23 +189,14 @@ int32_t Creatures_G::BehaviorMsg123(BehaviorCode code, BehaviorInstance* instanc
 
 int32_t Creatures_G::BehaviorMsg116(BehaviorCode code, BehaviorInstance* instance)
 {
-    switch (code) {
-    case BehaviorCode::DeclareKeys:
-        DeclareKey(*instance, 0, 1);
-        return 1;
-    case BehaviorCode::CanStart:
-        return 1;
-    case BehaviorCode::StateTest0:
-        return GetMsg(kMsg116) ? 1 : 0;
-    case BehaviorCode::StateAction0:
-        DrainMessages(kMsg116);
-        if (GetCreatureHooks().advanceFirstCutScene != nullptr)
-            GetCreatureHooks().advanceFirstCutScene();
-        StopBehavior(BehaviorAt(3));
-        return 1;
-    default:
-        return AnswerCommonCode(BehaviorAt(3), code, instance);
-    }
+    return AnswerStateBehavior(
+        3, code, instance, [this] { return GetMsg(kMsg116); },
+        [this] {
+            DrainMessages(kMsg116);
+            if (GetCreatureHooks().advanceFirstCutScene != nullptr)
+                GetCreatureHooks().advanceFirstCutScene();
+            StopBehavior(BehaviorAt(3));
+        });
 }
 
 int32_t Creatures_G::BehaviorRespawn(BehaviorCode code, BehaviorInstance* instance)
@@ -240,29 +242,21 @@ int32_t Creatures_G::BehaviorRespawn(BehaviorCode code, BehaviorInstance* instan
 
 int32_t Creatures_G::BehaviorMarker(BehaviorCode code, BehaviorInstance* instance)
 {
-    switch (code) {
-    case BehaviorCode::DeclareKeys:
-        DeclareKey(*instance, 0, 1);
-        return 1;
-    case BehaviorCode::CanStart:
-        return 1;
-    case BehaviorCode::StateTest0:
-        return AnyPending(*this, {kMsgMarker, kMsgMarkerHold}) ? 1 : 0;
-    case BehaviorCode::StateAction0:
-        // Any sender may put a player on its marker: the first child of the sender's node.
-        if (IsPlayer() && GetMsg(kMsgMarker)) {
-            const auto* sender = dynamic_cast<const Agent_Z*>(GetMsgSender().Get());
-            const auto* senderNode = sender != nullptr ? dynamic_cast<const Node_Z*>(sender->GetNode().Get()) : nullptr;
-            if (senderNode != nullptr && senderNode->firstChild != nullptr) {
-                const Node_Z& marker = *senderNode->firstChild;
-                PlaceAtStartOrMarker(marker.worldRotation, marker.GetWorldMatrix().Translation());
+    return AnswerStateBehavior(
+        5, code, instance, [this] { return AnyPending(*this, {kMsgMarker, kMsgMarkerHold}); },
+        [this] {
+            // Any sender may put a player on its marker: the first child of the sender's node.
+            if (IsPlayer() && GetMsg(kMsgMarker)) {
+                const auto* sender = dynamic_cast<const Agent_Z*>(GetMsgSender().Get());
+                const auto* senderNode =
+                    sender != nullptr ? dynamic_cast<const Node_Z*>(sender->GetNode().Get()) : nullptr;
+                if (senderNode != nullptr && senderNode->firstChild != nullptr) {
+                    const Node_Z& marker = *senderNode->firstChild;
+                    PlaceAtStartOrMarker(marker.worldRotation, marker.GetWorldMatrix().Translation());
+                }
             }
-        }
-        DrainMessages(kMsgMarker);
-        return 1;
-    default:
-        return AnswerCommonCode(BehaviorAt(5), code, instance);
-    }
+            DrainMessages(kMsgMarker);
+        });
 }
 
 void Creatures_G::RunTrailMessage(int32_t key, float value)
@@ -293,23 +287,15 @@ void Creatures_G::RunTrailMessage(int32_t key, float value)
 
 int32_t Creatures_G::BehaviorTrails(BehaviorCode code, BehaviorInstance* instance)
 {
-    switch (code) {
-    case BehaviorCode::DeclareKeys:
-        DeclareKey(*instance, 0, 1);
-        return 1;
-    case BehaviorCode::CanStart:
-        return 1;
-    case BehaviorCode::StateTest0:
-        return AnyPending(*this, {kMsgTrailFirst, kMsgTrailFirstOff, kMsgTrailSecond, kMsgTrailSecondOff}) ? 1 : 0;
-    case BehaviorCode::StateAction0:
-        // The messages stay queued: other behaviours of derived classes may read them too.
-        for (const AgentMessage* message = currentHead; message != nullptr; message = message->next)
-            if (message->key >= kMsgTrailFirst && message->key <= kMsgTrailSecondOff)
-                RunTrailMessage(message->key, message->value);
-        return 1;
-    default:
-        return AnswerCommonCode(BehaviorAt(6), code, instance);
-    }
+    return AnswerStateBehavior(
+        6, code, instance,
+        [this] { return AnyPending(*this, {kMsgTrailFirst, kMsgTrailFirstOff, kMsgTrailSecond, kMsgTrailSecondOff}); },
+        [this] {
+            // The messages stay queued: other behaviours of derived classes may read them too.
+            for (const AgentMessage* message = currentHead; message != nullptr; message = message->next)
+                if (message->key >= kMsgTrailFirst && message->key <= kMsgTrailSecondOff)
+                    RunTrailMessage(message->key, message->value);
+        });
 }
 
 void Creatures_G::PlayFootstep(int32_t key, float value)
@@ -335,42 +321,24 @@ void Creatures_G::PlayFootstep(int32_t key, float value)
 
 int32_t Creatures_G::BehaviorFootsteps(BehaviorCode code, BehaviorInstance* instance)
 {
-    switch (code) {
-    case BehaviorCode::DeclareKeys:
-        DeclareKey(*instance, 0, 1);
-        return 1;
-    case BehaviorCode::CanStart:
-        return 1;
-    case BehaviorCode::StateTest0:
-        return AnyPending(*this, {kMsgFootstep, kMsgFootstepPlain}) ? 1 : 0;
-    case BehaviorCode::StateAction0:
-        for (const int32_t key : {kMsgFootstep, kMsgFootstepPlain}) {
-            for (const float value : PendingValues(key))
-                PlayFootstep(key, value);
-            RemoveMessages(key);
-        }
-        return 1;
-    default:
-        return AnswerCommonCode(BehaviorAt(7), code, instance);
-    }
+    return AnswerStateBehavior(
+        7, code, instance, [this] { return AnyPending(*this, {kMsgFootstep, kMsgFootstepPlain}); },
+        [this] {
+            for (const int32_t key : {kMsgFootstep, kMsgFootstepPlain}) {
+                for (const float value : PendingValues(key))
+                    PlayFootstep(key, value);
+                RemoveMessages(key);
+            }
+        });
 }
 
 int32_t Creatures_G::BehaviorMissionFlags(BehaviorCode code, BehaviorInstance* instance)
 {
-    switch (code) {
-    case BehaviorCode::DeclareKeys:
-        DeclareKey(*instance, 0, 1);
-        return 1;
-    case BehaviorCode::CanStart:
-        return 1;
-    case BehaviorCode::StateTest0:
-        return GetMsg(kMsgMission) ? 1 : 0;
-    case BehaviorCode::StateAction0:
-        DrainMessages(kMsgMission);
-        return 1;
-    default:
-        return AnswerCommonCode(BehaviorAt(8), code, instance);
-    }
+    return AnswerStateBehavior(
+        8, code, instance, [this] { return GetMsg(kMsgMission); },
+        [this] {
+            DrainMessages(kMsgMission);
+        });
 }
 
 void Creatures_G::RunEffect(float value)
@@ -390,56 +358,29 @@ void Creatures_G::RunEffect(float value)
 
 int32_t Creatures_G::BehaviorEffects(BehaviorCode code, BehaviorInstance* instance)
 {
-    switch (code) {
-    case BehaviorCode::DeclareKeys:
-        DeclareKey(*instance, 0, 1);
-        return 1;
-    case BehaviorCode::CanStart:
-        return 1;
-    case BehaviorCode::StateTest0:
-        return GetMsg(kMsgEffect) ? 1 : 0;
-    case BehaviorCode::StateAction0:
-        for (const float value : PendingValues(kMsgEffect))
-            RunEffect(value);
-        RemoveMessages(kMsgEffect);
-        return 1;
-    default:
-        return AnswerCommonCode(BehaviorAt(9), code, instance);
-    }
+    return AnswerStateBehavior(
+        9, code, instance, [this] { return GetMsg(kMsgEffect); },
+        [this] {
+            for (const float value : PendingValues(kMsgEffect))
+                RunEffect(value);
+            RemoveMessages(kMsgEffect);
+        });
 }
 
 int32_t Creatures_G::BehaviorMsg34(BehaviorCode code, BehaviorInstance* instance)
 {
-    switch (code) {
-    case BehaviorCode::DeclareKeys:
-        DeclareKey(*instance, 0, 1);
-        return 1;
-    case BehaviorCode::CanStart:
-        return 1;
-    case BehaviorCode::StateTest0:
-        return GetMsg(kMsg34) ? 1 : 0;
-    case BehaviorCode::StateAction0:
-        DrainMessages(kMsg34);
-        return 1;
-    default:
-        return AnswerCommonCode(BehaviorAt(10), code, instance);
-    }
+    return AnswerStateBehavior(
+        10, code, instance, [this] { return GetMsg(kMsg34); },
+        [this] {
+            DrainMessages(kMsg34);
+        });
 }
 
 int32_t Creatures_G::BehaviorMsg35(BehaviorCode code, BehaviorInstance* instance)
 {
-    switch (code) {
-    case BehaviorCode::DeclareKeys:
-        DeclareKey(*instance, 0, 1);
-        return 1;
-    case BehaviorCode::CanStart:
-        return 1;
-    case BehaviorCode::StateTest0:
-        return GetMsg(kMsg35) ? 1 : 0;
-    case BehaviorCode::StateAction0:
-        DrainMessages(kMsg35);
-        return 1;
-    default:
-        return AnswerCommonCode(BehaviorAt(11), code, instance);
-    }
+    return AnswerStateBehavior(
+        11, code, instance, [this] { return GetMsg(kMsg35); },
+        [this] {
+            DrainMessages(kMsg35);
+        });
 }

@@ -115,6 +115,10 @@ public:
     virtual int32_t BehaviorMsg35(BehaviorCode code, BehaviorInstance* instance);
     /// The entry of behaviour slot 0 to 11.
     static BehaviorEntry BehaviorAt(int32_t slot);
+    /// The steps most message behaviours share: one key, always startable, `test` as the state test
+    /// and `action` as its action; every other step is the common one of slot `slot`.
+    template <typename Test, typename Action>
+    int32_t AnswerStateBehavior(int32_t slot, BehaviorCode code, BehaviorInstance* instance, Test test, Action action);
     static void DeclareBehaviors(ABC_Agent& prototype);
 
     void SetStartPlacement(const Vec3f& position, const Quat& rotation)
