@@ -381,6 +381,13 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
+/// Reads the big file at `path` and loads every object of it into `classes` (LoadFile).
+bool ReadAndLoadFile(const std::string& path, ClassManager_Z& classes, LoadedFile& file, std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    return ReadFileBytes(path, bytes, error) && LoadFile(classes, bytes, file, error);
+}
+
 bool Number(const std::vector<std::string>& words, size_t at, double& value)
 {
     if (at >= words.size())
@@ -433,15 +440,12 @@ int Draw(const std::vector<std::string>& words, std::string& out, std::string& e
         error = kUsage;
         return 2;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(words[1], bytes, error))
-        return 1;
     auto printing = std::make_unique<PrintingRenderer>(out);
     PrintingRenderer& renderer = *printing;
     ToolEnvironment environment(std::move(printing), static_cast<int32_t>(o.viewport[0]),
                                 static_cast<int32_t>(o.viewport[1]));
     LoadedFile file;
-    if (!LoadFile(environment.classes, bytes, file, error))
+    if (!ReadAndLoadFile(words[1], environment.classes, file, error))
         return 1;
     renderer.names = &file.names;
     auto* object = environment.classes.KeyToObject(NameKeyOf(words[2].c_str()));
@@ -504,12 +508,9 @@ int Dump(const std::vector<std::string>& words, std::string& out, std::string& e
             return 2;
         }
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(words[1], bytes, error))
-        return 1;
     ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
     LoadedFile file;
-    if (!LoadFile(environment.classes, bytes, file, error))
+    if (!ReadAndLoadFile(words[1], environment.classes, file, error))
         return 1;
     DumpObjects(file, only, out);
     if (!restream)
@@ -527,12 +528,9 @@ int Query(const std::vector<std::string>& words, std::string& out, std::string& 
         error = kUsage;
         return 2;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(words[1], bytes, error))
-        return 1;
     ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
     LoadedFile file;
-    if (!LoadFile(environment.classes, bytes, file, error))
+    if (!ReadAndLoadFile(words[1], environment.classes, file, error))
         return 1;
     auto* object = environment.classes.KeyToObject(NameKeyOf(words[2].c_str()));
     auto* node = dynamic_cast<Node_Z*>(object);
@@ -565,12 +563,9 @@ int Tessellate(const std::vector<std::string>& words, std::string& out, std::str
         error = kUsage;
         return 2;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(words[1], bytes, error))
-        return 1;
     ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
     LoadedFile file;
-    if (!LoadFile(environment.classes, bytes, file, error))
+    if (!ReadAndLoadFile(words[1], environment.classes, file, error))
         return 1;
     const auto* surface = dynamic_cast<const Surface_Z*>(environment.classes.KeyToObject(NameKeyOf(words[2].c_str())));
     if (surface == nullptr) {
@@ -606,12 +601,9 @@ int Graph(const std::vector<std::string>& words, std::string& out, std::string& 
         error = kUsage;
         return 2;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(words[1], bytes, error))
-        return 1;
     ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
     LoadedFile file;
-    if (!LoadFile(environment.classes, bytes, file, error))
+    if (!ReadAndLoadFile(words[1], environment.classes, file, error))
         return 1;
     auto* graph = dynamic_cast<Graph_Z*>(environment.classes.KeyToObject(NameKeyOf(words[2].c_str())));
     if (graph == nullptr) {
@@ -650,12 +642,9 @@ bool ReadCollisionShapes(const std::string& path, const std::string& object, con
                          std::vector<EnvironmentTriangle>& triangles, std::vector<EnvironmentBox>& boxes,
                          std::vector<EnvironmentSphere>& spheres, std::string& error)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes, error))
-        return false;
     ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
     LoadedFile file;
-    if (!LoadFile(environment.classes, bytes, file, error))
+    if (!ReadAndLoadFile(path, environment.classes, file, error))
         return false;
     BaseObject_Z* found = environment.classes.KeyToObject(NameKeyOf(object.c_str()));
     if (auto* node = dynamic_cast<Node_Z*>(found))
