@@ -8,6 +8,7 @@
 // buffer so that the driver's queued work is counted. The gap between the renderer's rate and the
 // plain loop's is what recording, sorting and executing costs over the draws themselves.
 
+#include "tests/platform/device/FixedCameraLink.h"
 #include "engine/geometry/MeshPc_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/PlatformFile.h"
@@ -37,23 +38,6 @@ constexpr int32_t kGlFrameHeight = 96;
 // The lit mesh of the vertex-lit mode, material type 0, the plain feature set.
 constexpr int32_t kGlFrameShaderPath[] = {3, 0, 0, 0, 1};
 
-// Every viewport looks through a camera at the origin, along +z.
-class GlFrameCameraLink final : public SceneObjectLink {
-public:
-    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
-    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
-    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
-    int32_t DeviceTexture(const Bitmap_Z& bitmap) const override { return bitmap.deviceTexture; }
-    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
-    void ReleaseTargetBitmap(Bitmap_Z*) override {}
-    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
-    {
-        out = ViewportCamera{};
-        out.farPlane = 100.0f;
-        return true;
-    }
-};
-
 // The renderer on one back end with the data root's shader programs, the box mesh and the boxes'
 // world matrices.
 class GlFrameScene {
@@ -70,6 +54,8 @@ public:
     {
         previousFiles = SetPlatformFile(&files);
         filesInstalled = true;
+        // Every viewport looks through a camera at the origin, along +z, seeing 100 units.
+        link.camera.farPlane = 100.0f;
         D3D_Renderer_Z::Environment env;
         env.adapters = gl ? static_cast<AdapterSource*>(&glSource) : &nullSource;
         env.wait = [](uint32_t) {};
@@ -136,7 +122,7 @@ private:
     WinFile_Z files{[](int) {}};
     PlatformFile* previousFiles = nullptr;
     bool filesInstalled = false;
-    GlFrameCameraLink link;
+    FixedCameraLink link;
 };
 
 // A copy of the back buffer ends each frame, so that the driver finishes its work inside it.

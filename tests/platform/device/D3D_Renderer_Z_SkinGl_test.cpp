@@ -18,6 +18,7 @@
 #include "engine/scene/Object_Z.h"
 #include "platform/device/GlAdapterSource.h"
 #include "platform/os/WinFile_Z.h"
+#include "tests/platform/device/FixedCameraLink.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TempFolder.h"
@@ -45,21 +46,6 @@ constexpr char kTwoBoneQuad[] = "material SKIN\n"
                                 "v -0.5 0.5 0 n=0,0,-1 bone=1\n"
                                 "primitive 0 format 2\n"
                                 "t 1 2 3\nt 1 3 4\nt 1 3 2\nt 1 4 3\n";
-
-class SkinCameraLink final : public SceneObjectLink {
-public:
-    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
-    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
-    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
-    int32_t DeviceTexture(const Bitmap_Z& bitmap) const override { return bitmap.deviceTexture; }
-    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
-    void ReleaseTargetBitmap(Bitmap_Z*) override {}
-    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
-    {
-        out = ViewportCamera{};
-        return true;
-    }
-};
 
 class GlSkinCapture : public NullDeviceRendererTest {
 protected:
@@ -202,7 +188,7 @@ protected:
     PlatformFile* previousFiles = nullptr;
     GlAdapterSource adapters{nullptr};
     TempFolder temp;
-    SkinCameraLink link;
+    FixedCameraLink link;
     Mat4x4Buffer_Z nodeMatrices;
     Mat4x4Buffer_Z frameMatrices;
     AnimationManager_Z animations;

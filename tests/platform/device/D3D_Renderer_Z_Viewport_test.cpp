@@ -1,3 +1,4 @@
+#include "tests/platform/device/FixedCameraLink.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 
 #include "engine/render/SceneObjectLink.h"
@@ -6,26 +7,9 @@
 
 namespace {
 
-// A scene link whose every viewport looks through the one camera the test sets.
-class CameraLink final : public SceneObjectLink {
-public:
-    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
-    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
-    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
-    int32_t DeviceTexture(const Bitmap_Z&) const override { return -1; }
-    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
-    void ReleaseTargetBitmap(Bitmap_Z*) override {}
-    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
-    {
-        out = camera;
-        return true;
-    }
-    ViewportCamera camera;
-};
-
 class DeviceViewport : public NullDeviceRendererTest {
 protected:
-    CameraLink link;
+    FixedCameraLink link;
 
     void SetUp() override
     {

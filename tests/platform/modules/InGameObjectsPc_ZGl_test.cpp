@@ -14,6 +14,7 @@
 #include "engine/world/Camera_Z.h"
 #include "platform/device/GlAdapterSource.h"
 #include "platform/os/WinFile_Z.h"
+#include "tests/platform/device/FixedCameraLink.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TempFolder.h"
@@ -33,22 +34,6 @@ constexpr char kInsetManifest[] = "block\n"
                                   "    bitmap BM_8888 8 8 checker 4 1 0 0 1 1 0 0 1\n"
                                   "object Mesh_Z INSET_BOX\n"
                                   "    mesh box 4 4 4 material INSET_PAINT texture INSET_RED\n";
-
-// The screen's own viewport sees nothing through the default camera; the preview brings its own.
-class InsetSceneLink final : public SceneObjectLink {
-public:
-    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
-    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
-    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
-    int32_t DeviceTexture(const Bitmap_Z& bitmap) const override { return bitmap.deviceTexture; }
-    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
-    void ReleaseTargetBitmap(Bitmap_Z*) override {}
-    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
-    {
-        out = ViewportCamera{};
-        return true;
-    }
-};
 
 class GlInset : public NullDeviceRendererTest {
 protected:
@@ -152,7 +137,7 @@ protected:
     PlatformFile* previousFiles = nullptr;
     GlAdapterSource adapters{nullptr};
     TempFolder temp;
-    InsetSceneLink link;
+    FixedCameraLink link;
     Mat4x4Buffer_Z nodeMatrices;
     Mat4x4Buffer_Z frameMatrices;
     ScopedSlot<Mat4x4Buffer_Z> nodeMatrixSlot{gData.matrixBuffer1, &nodeMatrices};
