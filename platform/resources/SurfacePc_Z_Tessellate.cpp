@@ -133,6 +133,9 @@ void CopyCorner(uint8_t* vertex, const ControlPoint& p)
 void SurfacePc_Z::PackNormal(const Vec3f& normal, uint8_t* bytes)
 {
     auto pack = [](float c) {
+        // A damaged normal (a not-a-number component from a corrupt file) packs as a zero component.
+        if (std::isnan(c))
+            return uint8_t{128};
         const float value = std::round(127.0f * c + 128.0f);
         return static_cast<uint8_t>(value < 0.0f ? 0.0f : (value > 255.0f ? 255.0f : value));
     };

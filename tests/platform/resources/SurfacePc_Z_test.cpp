@@ -186,6 +186,15 @@ TEST(SurfaceTessellationTest, AttributesAreBilinearOverThePatchAndPackedAsTheVer
     EXPECT_EQ(bytes[19], 0xCD);
 }
 
+TEST(SurfaceTessellationTest, NormalsPackClampedAndADamagedComponentAsZero)
+{
+    uint8_t bytes[3] = {};
+    SurfacePc_Z::PackNormal(Vec3f(std::nanf(""), 2.0f, -2.0f), bytes);
+    EXPECT_EQ(bytes[0], 0);      // z, clamped
+    EXPECT_EQ(bytes[1], 255);    // y, clamped
+    EXPECT_EQ(bytes[2], 128);    // x: not a number
+}
+
 TEST(SurfaceTessellationTest, APatchStoredAsATriangleIsStillBuiltWithFourEdges)
 {
     SurfacePc_Z quad;
