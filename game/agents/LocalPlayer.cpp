@@ -4,8 +4,13 @@
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/render/Renderer_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/Camera_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "game/agents/BaseAgent_G.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -108,4 +113,39 @@ bool IsLocalPlayerBoostGaugeLocked()
 {
     const BoostGauge* gauge = GetLocalPlayerBoostGauge();
     return gauge != nullptr && gauge->locked != 0;
+}
+
+namespace {
+
+const Node_Z* LocalCameraNode()
+{
+    const Renderer_Z* renderer = gData.renderer;
+    return renderer != nullptr ? dynamic_cast<const Node_Z*>(renderer->GetViewport(0).camera.Get()) : nullptr;
+}
+
+} // namespace
+
+bool GetLocalPlayerCameraPosition(Vec3f& out)
+{
+    const Node_Z* node = LocalCameraNode();
+    if (node == nullptr || dynamic_cast<const Camera_Z*>(node->object) == nullptr)
+        return false;
+    out = node->GetWorldMatrix().Translation();
+    return true;
+}
+
+const Camera_Z* GetLocalPlayerCamera()
+{
+    const Node_Z* node = LocalCameraNode();
+    return node != nullptr ? dynamic_cast<const Camera_Z*>(node->object) : nullptr;
+}
+
+void QueryGround(World_Z* world, const Vec3f& point, float* shares, Float4& colour, float& depth)
+{
+    if (GenWorld_Z* ground = GenWorld_Z::Of(world)) {
+        ground->GetDrivingSurface(point, shares, colour, depth);
+        return;
+    }
+    std::fill(shares, shares + GenWorld_Z::kDrivingSurfaces, 0.0f);
+    depth = 0.0f;
 }

@@ -41,3 +41,18 @@ void CoolLocalPlayerBoostGauge(float x);
 void ResetLocalPlayerBoostGauge();
 /// The locked byte; false without a local player.
 bool IsLocalPlayerBoostGaugeLocked();
+
+class Camera_Z;
+class World_Z;
+struct Float4;
+
+/// The local player's camera: the camera of viewport 0's camera node, and that node's world
+/// position (the eye). Least forms until the game camera lands: false or null without a renderer,
+/// a camera node or a camera on it.
+bool GetLocalPlayerCameraPosition(Vec3f& out);
+const Camera_Z* GetLocalPlayerCamera();
+
+/// The ground query at a point of the world: the shares of the 18 driving surfaces, the ground
+/// colour and the water depth from its generated world; without one the shares and the depth are
+/// 0 and the colour stays as it was.
+void QueryGround(World_Z* world, const Vec3f& point, float* shares, Float4& colour, float& depth);

@@ -23,6 +23,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/module/FadeManager_G.h"
 #include "game/module/GameLogCareer.h"
+#include "game/module/VehicleDebugCommands.h"
 #include "game/module/GpsCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
@@ -398,6 +399,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendGpsLog(text, module);
     AppendLights(text, module);
     AppendGames(text);
+    AppendVehicleLog(text);
     AppendLogicAgents(text, module);
     AppendCutScenes(text, module);
     AppendSpawnPoints(text, module);

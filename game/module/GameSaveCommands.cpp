@@ -256,9 +256,9 @@ bool CmdStartVehicle()
     const std::string wanted[3] = {UpperWord(con.Word(1)), UpperWord(con.Word(2)), UpperWord(con.Word(3))};
     VehiclesDataMgr_G& vehicles = module->vehicles;
     for (const VehiclesDataMgr_G::Entry& entry : vehicles.entries) {
-        if (!DisplayNameMatches(UpperWord(entry.displayName), wanted))
+        if (!DisplayNameMatches(UpperWord(entry.pictureName), wanted))
             continue;
-        vehicles.startVehicle = vehicles.FindByDisplayName(entry.displayName);
+        vehicles.startVehicle = vehicles.FindByDisplayName(entry.pictureName);
         return true;
     }
     return false;

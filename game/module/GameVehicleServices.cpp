@@ -2,6 +2,8 @@
 
 #include "game/agents/LocalPlayer.h"
 #include "game/ai/AiClasses.h"
+#include "game/items/ItemMgr_G.h"
+#include "game/module/GamePause.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
@@ -55,4 +57,19 @@ void GameVehicleServices::SetPlayerBodyPosition(int32_t index, const Vec3f& posi
 WeatherManager_G* GameVehicleServices::GetWeather()
 {
     return dynamic_cast<WeatherManager_G*>(module.GetWorldManager(WorldManagerSlot::Weather).Get());
+}
+
+const VehiclesDataMgr_G* GameVehicleServices::GetCatalogue()
+{
+    return &module.vehicles;
+}
+
+ItemMgr_G* GameVehicleServices::GetItemManager()
+{
+    return dynamic_cast<ItemMgr_G*>(module.GetWorldManager(WorldManagerSlot::Items).Get());
+}
+
+bool GameVehicleServices::IsGamePaused()
+{
+    return ::IsGamePaused();
 }

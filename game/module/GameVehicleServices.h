@@ -22,6 +22,9 @@ public:
     BoostGauge* GetLocalBoostGauge() override;
     void SetPlayerBodyPosition(int32_t index, const Vec3f& position) override;
     WeatherManager_G* GetWeather() override;
+    const VehiclesDataMgr_G* GetCatalogue() override;
+    ItemMgr_G* GetItemManager() override;
+    bool IsGamePaused() override;
 
 private:
     ScriptManager_G& module;

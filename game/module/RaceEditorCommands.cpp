@@ -77,7 +77,7 @@ int32_t ReadFilterVehicle(const char* word)
         return std::atoi(word);
     const VehiclesDataMgr_G& vehicles = gData.scriptManager->vehicles;
     for (int32_t i = 0; i < vehicles.Count(); ++i)
-        if (SameTextNoCase(vehicles.entries[static_cast<size_t>(i)].displayName, word))
+        if (SameTextNoCase(vehicles.entries[static_cast<size_t>(i)].pictureName, word))
             return i;
     return -1;
 }

@@ -130,6 +130,6 @@ std::string WriteVehicleNameList(const VehiclesDataMgr_G& vehicles)
 {
     std::string text;
     for (int32_t i = 0; i < vehicles.Count(); ++i)
-        AppendFormat(text, "%i -> \"%s\"\n", i, vehicles.entries[static_cast<size_t>(i)].displayName);
+        AppendFormat(text, "%i -> \"%s\"\n", i, vehicles.entries[static_cast<size_t>(i)].pictureName);
     return text;
 }

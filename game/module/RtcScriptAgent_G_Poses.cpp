@@ -44,7 +44,7 @@ const char* RtcPlayerVehicleModel()
     const auto* player = module != nullptr ? dynamic_cast<const Player_G*>(module->GetGamePlayer(0).Get()) : nullptr;
     if (player == nullptr || player->vehicleChoice < 0 || player->vehicleChoice >= module->vehicles.Count())
         return "";
-    return module->vehicles.entries[static_cast<size_t>(player->vehicleChoice)].displayName;
+    return module->vehicles.entries[static_cast<size_t>(player->vehicleChoice)].pictureName;
 }
 
 // The ground under a placed character: a ray from just above the mark to a little below it.

@@ -133,7 +133,7 @@ void ReadProfile(BufferPack_G& buffer, ScriptManager_G& module)
 // A catalogue entry is known in the save by the key of its display name.
 NameKey_Z SaveVehicleKey(const VehiclesDataMgr_G::Entry& entry)
 {
-    return NameKeyOf(entry.displayName);
+    return NameKeyOf(entry.pictureName);
 }
 
 void WriteVehicles(BufferPack_G& buffer, ScriptManager_G& module)

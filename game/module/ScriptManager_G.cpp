@@ -1,4 +1,6 @@
 #include "game/module/ScriptManager_G.h"
+#include "game/module/VehicleCatalogueCommands.h"
+#include "game/module/VehicleDebugCommands.h"
 
 #include "game/module/RaceEditorCommands.h"
 #include "game/module/GpsCommands.h"
@@ -347,6 +349,7 @@ void RegisterGameCommands(Console_Z& console)
     // First, in this order, the commands of the game's scripts that other parts of the game own:
     // the vehicle catalogue, the hubs and mission parameters, the interface scripts, the pilot
     // liveries, the trophies and the vibrations. Each joins here when its part is built.
+    RegisterVehicleCatalogueCommands(console);
     RegisterGameLevelCommands(console);
     RegisterGamePresentationCommands(console);
     RegisterGameMissionCommands(console);
@@ -358,6 +361,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterRaceEditorCommands(console);
     RegisterMarkerCommands(console);
     RegisterGpsCommands(console);
+    RegisterVehicleDebugCommands(console);
     // The sky, ground, leaf, grass and water shaders exist only in lighting modes 6 and 7: the
     // game draws with 7 (the renderer starts with 2).
     if (gData.renderer != nullptr)

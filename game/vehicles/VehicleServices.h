@@ -6,6 +6,9 @@
 #include <cstdint>
 
 class BaseAgent_G;
+class ItemMgr_G;
+class VehiclesDataMgr_G;
+class World_Z;
 class IT_Dyn_VehicleMove_G;
 class WeatherManager_G;
 struct BoostGauge;
@@ -47,6 +50,12 @@ public:
     }
     /// Where the local player's camera looks from; false without one.
     virtual bool GetViewerPosition(Vec3f&) { return false; }
+    /// The game's vehicle catalogue; null without a game module.
+    virtual const VehiclesDataMgr_G* GetCatalogue() { return nullptr; }
+    /// The item manager that makes and removes the vehicles' node instances; null without one.
+    virtual ItemMgr_G* GetItemManager() { return nullptr; }
+    /// Whether the game module's pause flag is set.
+    virtual bool IsGamePaused() { return false; }
 
     static VehicleServices* Current() { return current; }
     /// Installs services (null takes them out).

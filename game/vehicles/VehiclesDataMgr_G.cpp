@@ -1,51 +1,138 @@
 #include "game/vehicles/VehiclesDataMgr_G.h"
 
+#include "engine/io/Pack_Z.h"
+#include "engine/kernel/AsciiText.h"
 #include "engine/kernel/Log_Z.h"
-#include "engine/kernel/NameKey_Z.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
-struct CategoryWord {
+struct WordValue {
     const char* word;
-    int32_t category;
+    int32_t value;
 };
 
-// The words whose number is not fixed by the vehicle scripts take the free numbers after the
-// five fixed categories, in the order the scripts list them.
-constexpr CategoryWord kCategoryWords[] = {
-    {"MUSCLE", 2}, {"SUV", 4},   {"QUAD", 3},     {"BUGGY", 0},    {"BIKE", 1},
-    {"TRUCK", 5},  {"HYDRO", 6}, {"DRAGSTER", 7}, {"UNKNOWN", -1},
+constexpr WordValue kClassWords[] = {
+    {"BUGGY", 0}, {"BIKE", 1},  {"MUSCLE", 2},   {"QUAD", 3},    {"SUV", 4},
+    {"TRUCK", 5}, {"HYDRO", 6}, {"DRAGSTER", 7}, {"UNKNOWN", -1}, {"NONE", 2},
 };
+
+constexpr WordValue kSubKindWords[] = {
+    {"BUGGY", 0}, {"BUGGY_ROAD", 1}, {"MBIKE", 2}, {"MBIKE_SPORT", 3}, {"MBIKE_CHOPPER", 4}, {"MBIKE_TRAIL", 5},
+    {"MUSCLE", 6}, {"QUAD", 7},      {"QUAD_TRAIL", 8}, {"SUV", 9},     {"TRUCK", 10},
+};
+
+template <size_t N>
+bool LookUpWord(const WordValue (&table)[N], const char* word, int32_t& out)
+{
+    for (const WordValue& entry : table) {
+        if (EqualsIgnoringCase(word, entry.word)) {
+            out = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
 int32_t VehiclesDataMgr_G::ReadCategory(const char* word)
 {
-    for (const CategoryWord& entry : kCategoryWords) {
-        if (std::strcmp(word, entry.word) == 0)
-            return entry.category;
-    }
-    if (std::strcmp(word, "NONE") != 0)
-        MessageBoxF(0, "Vehicle", "Type Inconnu %s", word);
-    return kDefaultCategory;
+    int32_t value = kDefaultCategory;
+    if (!LookUpWord(kClassWords, word, value))
+        MessageBoxF(0, "", "Type Inconnu %s", word);
+    return value;
 }
 
 int32_t VehiclesDataMgr_G::ReadClass(const char* word)
 {
-    if (std::strcmp(word, "OFF") == 0)
+    if (EqualsIgnoringCase(word, "OFF"))
         return 0;
-    if (std::strcmp(word, "ROAD") == 0)
+    if (EqualsIgnoringCase(word, "ROAD"))
         return 1;
     return kAnyClass;
+}
+
+int32_t VehiclesDataMgr_G::ReadSubKind(const char* word)
+{
+    int32_t value = VehicleInfo::kSubKindUnset;
+    LookUpWord(kSubKindWords, word, value);
+    return value;
+}
+
+int32_t VehiclesDataMgr_G::AddVehicle(const char* meshName, const char* classWord, const char* roadWord,
+                                      int32_t numberA, const char* pictureName, int32_t labelTextId, int32_t tier,
+                                      const char* subKindWord)
+{
+    VehicleInfo& info = entries.emplace_back();
+    info.meshKey = NameKeyOf(meshName);
+    info.vehicleClass = ReadCategory(classWord);
+    info.roadKind = ReadClass(roadWord);
+    info.infoNumberA = numberA;
+    std::snprintf(info.pictureName, sizeof(info.pictureName), "%s", pictureName);
+    info.labelTextId = labelTextId;
+    info.tier = tier;
+    info.subKind = ReadSubKind(subKindWord);
+    info.offlineLivery = info.offlineColour = info.onlineLivery = info.onlineColour = 0;
+    return Count() - 1;
+}
+
+void VehiclesDataMgr_G::SetParamKeys(int32_t index, const char* const (&names)[VehicleInfo::kParamKeyCount])
+{
+    VehicleInfo* info = At(index);
+    if (info == nullptr)
+        return;
+    for (int32_t i = 0; i < VehicleInfo::kParamKeyCount; ++i) {
+        // The last three may be left out by a word naming no object.
+        if (i >= 3 && std::strstr(names[i], "NAME_NULL") != nullptr)
+            continue;
+        info->paramKeys[i] = NameKeyOf(names[i]);
+    }
+}
+
+void VehiclesDataMgr_G::SetParamLine(int32_t index, const char* word, float value)
+{
+    if (paramBlock.empty())
+        paramBlock.assign(kParamEntries, 0.0f);
+    if (index == 0) {
+        paramVehicle = IndexOfVehicle(NameKeyOf(word));
+        return;
+    }
+    // Lines before a known vehicle, and indices outside the block (678 is a spare line of the
+    // scripts), keep nothing.
+    if (paramVehicle < 0 || index < 1 || index > kParamEntries)
+        return;
+    paramBlock[static_cast<size_t>(index - 1)] = value;
+}
+
+void VehiclesDataMgr_G::EndParamLines()
+{
+    VehicleInfo* info = At(paramVehicle);
+    if (info == nullptr || paramBlock.empty())
+        return;
+    Pack_Z pack;
+    pack.Pack(reinterpret_cast<const uint8_t*>(paramBlock.data()),
+              static_cast<uint32_t>(paramBlock.size() * sizeof(float)));
+    info->packedParams.assign(pack.Output(), pack.Output() + pack.PackedSize());
+    paramBlock.clear();
+    paramVehicle = -1;
+}
+
+int32_t VehiclesDataMgr_G::IndexOfVehicle(NameKey_Z key) const
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].meshKey == key)
+            return static_cast<int32_t>(i);
+    return -1;
 }
 
 int32_t VehiclesDataMgr_G::Find(int32_t category, int32_t vehicleClass, int32_t number) const
 {
     for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
-        if (entry.category == category && entry.vehicleClass == vehicleClass && entry.number == number)
+        const VehicleInfo& entry = entries[i];
+        if (entry.vehicleClass == category && entry.roadKind == vehicleClass && entry.infoNumberA == number)
             return static_cast<int32_t>(i);
     }
     return -1;
@@ -54,22 +141,27 @@ int32_t VehiclesDataMgr_G::Find(int32_t category, int32_t vehicleClass, int32_t 
 int32_t VehiclesDataMgr_G::FindByDisplayName(const char* name) const
 {
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (std::strcmp(entries[i].displayName, name) == 0)
+        if (std::strcmp(entries[i].pictureName, name) == 0)
             return static_cast<int32_t>(i);
     }
     return -1;
 }
 
-VehiclesDataMgr_G::Entry* VehiclesDataMgr_G::At(int32_t index)
+const VehicleInfo* VehiclesDataMgr_G::At(int32_t index) const
 {
     if (index < 0 || static_cast<size_t>(index) >= entries.size())
         return nullptr;
     return &entries[static_cast<size_t>(index)];
 }
 
+VehicleInfo* VehiclesDataMgr_G::At(int32_t index)
+{
+    return const_cast<VehicleInfo*>(static_cast<const VehiclesDataMgr_G*>(this)->At(index));
+}
+
 void VehiclesDataMgr_G::UnlockVehicle(int32_t index)
 {
-    if (Entry* entry = At(index)) {
+    if (VehicleInfo* entry = At(index)) {
         entry->unlocked = 1;
         entry->owned = 1;
     }
@@ -77,27 +169,31 @@ void VehiclesDataMgr_G::UnlockVehicle(int32_t index)
 
 void VehiclesDataMgr_G::UnlockLivery(int32_t index, int32_t livery)
 {
-    Entry* entry = At(index);
+    VehicleInfo* entry = At(index);
     if (entry != nullptr && livery >= 0 && livery < kLiveryCount)
         entry->unlockedLiveries = static_cast<uint8_t>(entry->unlockedLiveries | (1u << livery));
 }
 
 void VehiclesDataMgr_G::ReleaseLivery(int32_t index, int32_t livery)
 {
-    Entry* entry = At(index);
+    VehicleInfo* entry = At(index);
     if (entry != nullptr && livery >= 0 && livery < kLiveryCount)
         entry->releasedLiveries = static_cast<uint8_t>(entry->releasedLiveries | (1u << livery));
 }
 
 int32_t VehiclesDataMgr_G::FindByNameKey(uint32_t key) const
 {
+    const int32_t byMesh = IndexOfVehicle(key);
+    if (byMesh >= 0)
+        return byMesh;
     for (size_t i = 0; i < entries.size(); ++i)
-        if (NameKeyOf(entries[i].displayName) == key)
+        if (NameKeyOf(entries[i].pictureName) == key)
             return static_cast<int32_t>(i);
     return -1;
 }
 
 bool VehiclesDataMgr_G::IsUnlocked(int32_t index) const
 {
-    return index >= 0 && static_cast<size_t>(index) < entries.size() && entries[static_cast<size_t>(index)].unlocked != 0;
+    const VehicleInfo* entry = At(index);
+    return entry != nullptr && entry->unlocked != 0;
 }

@@ -31,12 +31,14 @@ protected:
         HubInfo::List().clear();
         for (const char* name : {"Dune Runner X", "Mud Hog 4", "Road King S"}) {
             VehiclesDataMgr_G::Entry entry;
-            std::snprintf(entry.displayName, sizeof(entry.displayName), "%s", name);
-            entry.number = static_cast<int32_t>(module->vehicles.entries.size());
+            std::snprintf(entry.pictureName, sizeof(entry.pictureName), "%s", name);
+            entry.infoNumberA = static_cast<int32_t>(module->vehicles.entries.size());
+            entry.vehicleClass = VehiclesDataMgr_G::kDefaultCategory;
+            entry.roadKind = VehiclesDataMgr_G::kAnyClass;
             module->vehicles.entries.push_back(entry);
         }
-        module->vehicles.entries[1].category = 4;
-        module->vehicles.entries[1].vehicleClass = 0;
+        module->vehicles.entries[1].vehicleClass = 4;
+        module->vehicles.entries[1].roadKind = 0;
     }
     ~SaveCommandTest() override
     {

@@ -217,7 +217,7 @@ TEST_F(UnlockTest, UnlockAllUnlocksEveryReward)
 TEST_F(UnlockTest, VehicleHubAndShopConditionsResolveByName)
 {
     VehiclesDataMgr_G::Entry buggy;
-    std::snprintf(buggy.displayName, sizeof(buggy.displayName), "Buggy");
+    std::snprintf(buggy.pictureName, sizeof(buggy.pictureName), "Buggy");
     module->vehicles.entries.push_back(buggy);
     HubInfo hub;
     hub.number = 7;

@@ -53,7 +53,7 @@ protected:
     {
         for (const char* name : names) {
             VehiclesDataMgr_G::Entry entry;
-            std::snprintf(entry.displayName, sizeof(entry.displayName), "%s", name);
+            std::snprintf(entry.pictureName, sizeof(entry.pictureName), "%s", name);
             module->vehicles.entries.push_back(entry);
         }
     }

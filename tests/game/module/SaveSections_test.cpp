@@ -35,7 +35,7 @@ protected:
         HubInfo::List() = {HubInfo{}, HubInfo{}};
         for (const char* name : {"Dune Runner X", "Mud Hog 4"}) {
             VehiclesDataMgr_G::Entry entry;
-            std::snprintf(entry.displayName, sizeof(entry.displayName), "%s", name);
+            std::snprintf(entry.pictureName, sizeof(entry.pictureName), "%s", name);
             module->vehicles.entries.push_back(entry);
         }
         previousHook = SetMessageBoxHook(&RecordSaveMessage);
@@ -116,7 +116,7 @@ TEST_F(SaveSectionsTest, ASaveOfOtherVehiclesOrHubsIsReportedAndTheRestStays)
 {
     BufferPack_G buffer;
     SaveSections::StoreGame(buffer, *module);
-    std::snprintf(module->vehicles.entries[0].displayName, VehiclesDataMgr_G::kDisplayChars, "%s", "Renamed");
+    std::snprintf(module->vehicles.entries[0].pictureName, VehiclesDataMgr_G::kDisplayChars, "%s", "Renamed");
     HubInfo::List().pop_back();
     HubInfo::List()[0].visited = 1;
     ASSERT_TRUE(SaveSections::RestoreGame(buffer, *module));

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+class Console_Z;
+
+/// Registers our aids for looking at the vehicles from outside: "VehicleSpawn mesh x z heading
+/// [player]" and "VehicleDump name".
+void RegisterVehicleDebugCommands(Console_Z& console);
+
+/// The game log's vehicles section: per listed vehicle its model, rank, manager and view
+/// distances, position, whether it has a physics body and its wheel count.
+void AppendVehicleLog(std::string& text);
+/// What "VehicleDump" writes: per listed vehicle the log line's data, then body measures, mean
+/// rest clearance and per wheel its rest point, spin angle, compressions, water depth and
+/// blended surface.
+std::string VehicleDumpText();

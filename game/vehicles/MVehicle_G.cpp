@@ -1,0 +1,320 @@
+#include "game/vehicles/MVehicle_G.h"
+
+#include "engine/anim/Skel_Z.h"
+#include "engine/io/UnPack_Z.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "game/items/ItemMgr_G.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
+#include "game/vehicles/VehicleCatalogue.h"
+#include "game/vehicles/VehicleServices.h"
+#include "game/vehicles/VehiclesDataMgr_G.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+DynArray_Z<MVehicle_G*, 8>& VehicleList()
+{
+    static DynArray_Z<MVehicle_G*, 8> list;
+    return list;
+}
+
+void RemoveFromList(MVehicle_G* vehicle)
+{
+    DynArray_Z<MVehicle_G*, 8>& list = VehicleList();
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        if (list[i] == vehicle) {
+            list.RemoveAt(i);
+            break;
+        }
+    }
+    // The list is freed with its last vehicle.
+    if (list.GetCount() == 0)
+        list.Free();
+}
+
+ItemMgr_G* ItemManager()
+{
+    VehicleServices* services = VehicleServices::Current();
+    return services != nullptr ? services->GetItemManager() : nullptr;
+}
+
+Node_Z* NodeOfAgent(Handle_Z instance)
+{
+    const auto* agent = dynamic_cast<const Agent_Z*>(instance.Get());
+    return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
+}
+
+Handle_Z ResolveResource(NameKey_Z key)
+{
+    const ClassManager_Z* classes = gData.classManager;
+    return key != 0 && classes != nullptr ? classes->FindObjectByName(key) : Handle_Z();
+}
+
+} // namespace
+
+MVehicle_G::MVehicle_G()
+{
+    flags |= kVehicleAgentFlag;
+    ResetDisplayState();
+}
+
+MVehicle_G::~MVehicle_G()
+{
+    RemoveFromList(this);
+}
+
+void MVehicle_G::Init()
+{
+    flags &= ~0x11u;
+    BaseAgent_G::Init();
+    ResetDisplayState();
+    lastGear = 0;
+    flameLevel = 0.0f;
+}
+
+void MVehicle_G::Reset()
+{
+    BaseAgent_G::Reset();
+    ResetDisplayState();
+}
+
+bool MVehicle_G::Mark()
+{
+    const bool result = BaseAgent_G::Mark();
+    for (Handle_Z handle : {bodyNode, pilotNode, physicsNode})
+        if (BaseObject_Z* object = handle.Get())
+            object->Mark();
+    return result;
+}
+
+void MVehicle_G::AddToWorld(Handle_Z worldHandle)
+{
+    BaseAgent_G::AddToWorld(worldHandle);
+    RemoveFromList(this);
+    VehicleList().Add(this);
+}
+
+void MVehicle_G::RemoveFromWorld()
+{
+    BaseAgent_G::RemoveFromWorld();
+    RemoveFromList(this);
+}
+
+const DynArray_Z<MVehicle_G*, 8>& MVehicle_G::List()
+{
+    return VehicleList();
+}
+
+void MVehicle_G::ResetDisplayState()
+{
+    modelIndex = -1;
+    appliedColour = -1;
+    requestedColour = 0;
+    effectsReady = isRemote = hasPilot = isPlayerVehicle = physicsOnDemand = visibleToCamera = 0;
+    engineLoad = 0.0f;
+    slowTimer = kFarAway;
+    wheelCount = kWheelSlots;
+    groundShade = dirtShade = -1.0f;
+    moverStepped = wheelsPlaced = moverEngineSpeed = surfaceSampleValid = placed = physicsPresent = 0;
+    engineSpeed = 1000.0f;
+    enginePhase = 0.0f;
+    ResetWheelGround();
+    for (int32_t w = 0; w < kWheelSlots; ++w) {
+        wheelRest[w] = Vec3f();
+        wheelContactFlags[w] = 0;
+        wheelSideOffset[w] = 0.0f;
+    }
+}
+
+void MVehicle_G::SetSolid(bool value)
+{
+    solid = value ? 1 : 0;
+    UpdateSolidFlag();
+}
+
+void MVehicle_G::SetColour(int32_t index, bool reset)
+{
+    requestedColour = index;
+    if (reset)
+        appliedColour = -1;
+}
+
+void MVehicle_G::SetEngineSpeed(float speed)
+{
+    engineSpeed = speed;
+    moverEngineSpeed = 1;
+}
+
+Vec3f MVehicle_G::GetPointVelocity(const Vec3f& p) const
+{
+    return velocity + Vec3f::Cross(angularVelocity, p - position);
+}
+
+IT_Dyn_VehicleMove_G* MVehicle_G::GetDynMove() const
+{
+    const auto* agent = dynamic_cast<const MovingAgent_Z*>(physicsNode.Get());
+    return agent != nullptr ? dynamic_cast<IT_Dyn_VehicleMove_G*>(agent->GetMove().Get()) : nullptr;
+}
+
+Skel_Z* MVehicle_G::GetBodySkeleton() const
+{
+    const Node_Z* node = NodeOfAgent(bodyNode);
+    if (node == nullptr)
+        return nullptr;
+    if (auto* own = dynamic_cast<Skel_Z*>(node->datas))
+        return own;
+    const auto* object = dynamic_cast<const Object_Z*>(node->object);
+    return object != nullptr ? dynamic_cast<Skel_Z*>(object->datas.Get()) : nullptr;
+}
+
+void MVehicle_G::UpdateSolidFlag()
+{
+    Node_Z* body = NodeOfAgent(bodyNode);
+    if (auto* object = body != nullptr ? dynamic_cast<Object_Z*>(body->object) : nullptr) {
+        if (solid != 0 && physicsNode.Get() == nullptr)
+            object->flags |= kSolidObjectFlag;
+        else
+            object->flags &= ~kSolidObjectFlag;
+    }
+    Node_Z* pilot = NodeOfAgent(pilotNode);
+    if (auto* object = pilot != nullptr ? dynamic_cast<Object_Z*>(pilot->object) : nullptr)
+        object->flags &= ~kSolidObjectFlag;
+}
+
+void MVehicle_G::RemoveInstances()
+{
+    ItemMgr_G* items = ItemManager();
+    for (Handle_Z* instance : {&bodyNode, &pilotNode}) {
+        if (items != nullptr && instance->Get() != nullptr)
+            items->RemoveNodeInstance(*instance);
+        *instance = Handle_Z();
+    }
+}
+
+Handle_Z MVehicle_G::SpawnInstance(Handle_Z resource)
+{
+    ItemMgr_G* items = ItemManager();
+    const BaseObject_Z* object = resource.Get();
+    if (items == nullptr || object == nullptr)
+        return Handle_Z();
+    const Handle_Z instance = items->SpawnNodeUnderObject(object->GetNameKey());
+    if (Node_Z* node = NodeOfAgent(instance)) {
+        node->flags &= ~0x20000u;
+        node->flags |= 0x40000u;
+    }
+    return instance;
+}
+
+bool MVehicle_G::RunLibraryLines(const VehiclesDataMgr_G& catalogue)
+{
+    const VehicleInfo* info = catalogue.At(modelIndex);
+    std::string library;
+    if (info == nullptr || !MakeLibraryName(info->Name(), library)) {
+        LogF(kLogChannel, 0, ">? vehicle: model %d has no name that a library line can carry", modelIndex);
+        return false;
+    }
+    Console_Z* console = gData.console;
+    if (console == nullptr)
+        return false;
+    char line[128];
+    std::snprintf(line, sizeof(line), "LoadObjectLib GAMEOBJ\\%s", library.c_str());
+    console->ExecLine(line);
+    console->ExecLine("LoadObjectLib GAMEOBJ\\IT_PILOT_SKIN");
+    std::snprintf(line, sizeof(line), "LoadMaterialLib CHARACTERS\\LIVERY_LIBS\\%s", library.c_str());
+    console->ExecLine(line);
+    return true;
+}
+
+void MVehicle_G::Setup(int32_t index)
+{
+    if (index == modelIndex)
+        return;
+    VehicleServices* services = VehicleServices::Current();
+    const VehiclesDataMgr_G* catalogue = services != nullptr ? services->GetCatalogue() : nullptr;
+    RemoveInstances();
+    modelIndex = index;
+    if (catalogue == nullptr || !RunLibraryLines(*catalogue) || !SetupModel(*catalogue, index))
+        return;
+    for (int32_t set = 0; set < 3; ++set) {
+        damage[set] = ZoneValueSet{};
+        appliedDamage[set] = ZoneValueSet{};
+        std::fill(std::begin(appliedDamage[set].zones), std::end(appliedDamage[set].zones), 1.0f);
+    }
+    bodyNode = SpawnInstance(bodyNodeResource);
+    if (hasPilot != 0 && pilotNodeResource.Get() != nullptr)
+        pilotNode = SpawnInstance(pilotNodeResource);
+    BindRig();
+}
+
+bool MVehicle_G::SetupModel(const VehiclesDataMgr_G& catalogue, int32_t index)
+{
+    const VehicleInfo* info = catalogue.At(index);
+    if (info == nullptr)
+        return false;
+    std::vector<uint8_t> block(kParamCount * sizeof(float) + UnPack_Z::kSpareBytes);
+    UnPack_Z unpack;
+    if (!info->packedParams.empty() &&
+        unpack.Unpack(info->packedParams.data(), info->packedParams.size(), block.data(), block.size()) !=
+            LzStatus::Ok) {
+        LogF(kLogChannel, 0, ">? vehicle: the parameter block of model %d does not unpack", index);
+        return false;
+    }
+    physicsNodeResource = ResolveResource(info->PhysicsNodeKey());
+    bodyNodeResource = ResolveResource(info->BodyNodeKey());
+    pilotNodeResource = ResolveResource(info->PilotNodeKey());
+    for (int32_t i = 0; i < 3; ++i)
+        extraResources[i] = ResolveResource(info->paramKeys[3 + i]);
+    if (info->packedParams.empty())
+        std::fill(std::begin(params), std::end(params), 0.0f);
+    else
+        std::memcpy(params, block.data(), sizeof(params));
+    wheelCount = static_cast<int32_t>(std::floor(params[44] + 0.5f));
+    return true;
+}
+
+bool MVehicle_G::AttachPhysics(Handle_Z playerMove)
+{
+    DetachPhysics();
+    ItemMgr_G* items = ItemManager();
+    const BaseObject_Z* resource = physicsNodeResource.Get();
+    if (items == nullptr || resource == nullptr)
+        return false;
+    physicsNode = items->SpawnNodeUnderObject(resource->GetNameKey());
+    IT_Dyn_VehicleMove_G* mover = GetDynMove();
+    if (mover == nullptr)
+        return false;
+    mover->Bind(GetHandle(), this, params);
+    mover->ResetVehicle();
+    mover->SetPlayerMove(playerMove);
+    physicsPresent = 1;
+    UpdateSolidFlag();
+    return true;
+}
+
+void MVehicle_G::DetachPhysics()
+{
+    if (physicsNode.Get() != nullptr) {
+        if (IT_Dyn_VehicleMove_G* mover = GetDynMove())
+            mover->Unbind();
+        if (ItemMgr_G* items = ItemManager())
+            items->RemoveNodeInstance(physicsNode);
+    }
+    physicsNode = Handle_Z();
+    physicsPresent = 0;
+}
+
+void MVehicle_G::BindRider(Handle_Z playerMove)
+{
+    if (IT_Dyn_VehicleMove_G* mover = GetDynMove())
+        mover->SetPlayerMove(playerMove);
+}

@@ -1,0 +1,244 @@
+#pragma once
+
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/Handle_Z.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Sphere.h"
+#include "engine/maths/Vec3f.h"
+#include "engine/render/Float4.h"
+#include "game/agents/BaseAgent_G.h"
+#include "game/agents/ControlRecord.h"
+#include "game/agents/GameAgentClass.h"
+#include "game/agents/ZoneValueSet.h"
+#include "game/vehicles/WheelSurface.h"
+
+#include <cstdint>
+
+class Camera_Z;
+class Skel_Z;
+class VehiclesDataMgr_G;
+
+/// The agent that stands for one vehicle in the world and shows it: it holds the parameter block
+/// that it lends to the vehicle mover (under a separate physics node), receives the pose each
+/// step, places the body and the wheels, samples the driving surface under the wheels and spends
+/// its slower work by distance to the local player's camera. Every live vehicle agent stands in
+/// one vehicle list in the order it entered the world. Created by the class manager; main thread.
+/// World units, seconds and radians.
+class MVehicle_G : public GameAgentClass<MVehicle_G, BaseAgent_G> {
+public:
+    static constexpr int kCommandArguments = 3;
+    static constexpr int32_t kParamCount = 677;
+    static constexpr int32_t kWheelSlots = 6;
+    static constexpr int32_t kDentSet = 0;
+    static constexpr int32_t kDamageSet = 1;
+    static constexpr int32_t kDirtSet = 2;
+    /// The distance of a vehicle that sees no local player's camera, and the slow timer at reset
+    /// (so that the first display update runs the slow part).
+    static constexpr float kFarAway = 10000000.0f;
+    /// Bit 27 of the body object's flag word: the object answers the spatial grid's collision queries.
+    static constexpr uint32_t kSolidObjectFlag = 0x8000000;
+    /// The agent flag that every vehicle agent carries.
+    static constexpr uint32_t kVehicleAgentFlag = 0x400000;
+
+    MVehicle_G();
+    ~MVehicle_G() override;
+    void Init() override;
+    void Reset() override;
+    bool Mark() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+
+    /// Every live vehicle agent, in the order of entry into the world.
+    static const DynArray_Z<MVehicle_G*, 8>& List();
+
+    // Set-up.
+    /// Builds the display for catalogue model modelIndex: nothing when it is already set; another
+    /// model's instances go first. The libraries are loaded by three console lines; a model whose
+    /// name cannot go into a console line is refused with a ">?" line and no line runs.
+    void Setup(int32_t modelIndex);
+    /// The model's six resources, its parameter block unpacked into params and the wheel count;
+    /// false (nothing changed) for an index outside the catalogue or a block that does not unpack.
+    bool SetupModel(const VehiclesDataMgr_G& catalogue, int32_t index);
+    /// Binds the wheels to the body skeleton and measures the body (the last step of Setup).
+    void BindRig();
+    /// Makes the physics node instance, binds its mover to this agent and gives it the player's
+    /// movement handle (0 for none); false when no mover resolves.
+    bool AttachPhysics(Handle_Z playerMove);
+    void DetachPhysics();
+    /// The rider whose control record the mover copies each step (its movement handle).
+    void BindRider(Handle_Z playerMove);
+    void ResetDisplayState();
+    void SetSolid(bool value);
+    void SetColour(int32_t index, bool reset);
+    void SetEngineSpeed(float speed);
+    void SetEngineLoad(float load) { engineLoad = load; }
+    /// velocity + angularVelocity x (p - position).
+    Vec3f GetPointVelocity(const Vec3f& p) const;
+    /// The mover of the physics node, or null.
+    class IT_Dyn_VehicleMove_G* GetDynMove() const;
+
+    // Per frame.
+    /// The display update that ends every mover step (and that owners call for vehicles without one).
+    void UpdateDisplay(float dt);
+    /// The update while the physics is paused; counts them.
+    void UpdatePaused() { ++pausedUpdates; }
+    void UpdateBodyNodes();
+    void UpdateSolidFlag();
+    void UpdateWheelPosition(int32_t wheel, float dt);
+    void UpdateWheelTransform(int32_t wheel, float dt);
+    void UpdateWheelSurfaces();
+    void ResetWheelGround();
+    /// Spin rate, steering and probe of a wheel: spin from the velocity, the front wheels' steering
+    /// toward half the yaw rate. Split from UpdateWheelPosition so that it runs without a skeleton.
+    void ComputeKinematicWheel(int32_t wheel, float dt);
+
+    /// The wheel's mounting offset from the block: entries 56 to 58 for wheels 0 and 2, 59 to 61
+    /// for the others, x negated for wheels 2 to 5; another number leaves out untouched.
+    void GetWheelParamOffset(int32_t wheel, Vec3f& out) const
+    {
+        if (wheel < 0 || wheel >= kWheelSlots)
+            return;
+        const float* o = params + (wheel == 0 || wheel == 2 ? 56 : 59);
+        out = Vec3f(wheel < 2 ? o[0] : -o[0], o[1], o[2]);
+    }
+    /// Rest position plus parameter offset minus the body centre offset (0, params[10], params[11]).
+    Vec3f GetWheelRestPoint(int32_t wheel) const;
+    /// The body skeleton (the body instance's object data), or null.
+    Skel_Z* GetBodySkeleton() const;
+
+    /// A command its player sends (17: the tutorial starts); the vehicle keeps the last one.
+    void ReceiveCommand(int32_t command, const int32_t (&arguments)[kCommandArguments])
+    {
+        lastCommand = command;
+        for (int i = 0; i < kCommandArguments; ++i)
+            lastArguments[i] = arguments[i];
+    }
+    /// Its player was placed elsewhere: the vehicle keeps the placement and counts it.
+    void NotifyPlaced(const Vec3f& at, const Quat& rotation)
+    {
+        placedPosition = at;
+        placedRotation = rotation;
+        ++placedCount;
+    }
+
+    float params[kParamCount] = {};
+    ZoneValueSet damage[3];
+    ZoneValueSet appliedDamage[3];
+    Handle_Z physicsNode;
+    /// The body and pilot node instances.
+    Handle_Z bodyNode;
+    Handle_Z pilotNode;
+    Handle_Z physicsNodeResource;
+    Handle_Z bodyNodeResource;
+    Handle_Z pilotNodeResource;
+    Handle_Z extraResources[3];
+    Vec3f position;
+    Vec3f bodyPosition;
+    Quat orientation;
+    Vec3f velocity;
+    Vec3f angularVelocity;
+    int32_t modelIndex = -1;
+    int32_t appliedColour = -1;
+    int32_t requestedColour = 0;
+    /// The two steering values of the step (steering negated, lean), 0 when wrecked or drowned.
+    float steering = 0.0f;
+    float lean = 0.0f;
+    float engineSpeed = 1000.0f;
+    float enginePhase = 0.0f;
+    float engineLoad = 0.0f;
+    int32_t lastGear = 0;
+    float flameLevel = 0.0f;
+    float slowTimer = kFarAway;
+    float groundShade = -1.0f;
+    float dirtShade = -1.0f;
+    float viewDistance = kFarAway;
+
+    // Per wheel, in wheel order (see WheelSurface.h).
+    float wheelSurfaceShares[kWheelSlots][kSurfaceKinds] = {{1}, {1}, {1}, {1}, {1}, {1}};
+    Vec3f wheelRest[kWheelSlots];
+    Vec3f wheelHeading[kWheelSlots] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    Vec3f wheelCentre[kWheelSlots];
+    Vec3f wheelBackPoint[kWheelSlots];
+    Vec3f wheelContact[kWheelSlots];
+    Float4 wheelGroundColour[kWheelSlots];
+    Vec3f wheelEmitPoint[kWheelSlots];
+    Vec3f wheelTrackPoint[kWheelSlots];
+    float wheelSpinRate[kWheelSlots] = {};
+    float wheelSpinAngle[kWheelSlots] = {};
+    float wheelCompression[kWheelSlots] = {};
+    float wheelPrevCompression[kWheelSlots] = {};
+    float wheelShownCompression[kWheelSlots] = {};
+    float wheelSideOffset[kWheelSlots] = {};
+    /// The physics resource's wheel spheres ("DYN_FL" ...): offset and probe radius.
+    Sphere wheelMarker[kWheelSlots];
+    WheelSurface wheelSurface[kWheelSlots];
+    float wheelWaterDepth[kWheelSlots] = {};
+    uint32_t wheelContactFlags[kWheelSlots] = {};
+    Vec3f wheelMarkerOffset[kWheelSlots];
+
+    float steerAngle = 0.0f;
+    float managerDistance = 1000000.0f;
+    int32_t managerRank = 100;
+    float bodyWidth = 2.5f;
+    float bodyLength = 5.0f;
+    float bodyRadius = 0.0f;
+    float axleTrack = 0.0f;
+    float wheelBase = 0.0f;
+    /// Kept as the block pairs its entries: the lower entries of each pair go with the rear group
+    /// here, the reverse of the radius pairing of the wheel display.
+    float meanRestClearance = 0.0f;
+    int32_t wheelCount = kWheelSlots;
+    Vec3f lastSamplePoint;
+
+    /// The pad of a vehicle that no local player drives, filled by its owner's controller.
+    ControlRecord padRecord;
+    /// Pilot state: the mode (0 or 4 let the vehicle drive) and the action (37 to 40 do not).
+    int32_t pilotMode = 0;
+    int32_t pilotAction = 0;
+    uint8_t moverStepped = 0;
+    uint8_t wheelsPlaced = 0;
+    uint8_t moverEngineSpeed = 0;
+    uint8_t surfaceSampleValid = 0;
+    uint8_t placed = 0;
+    uint8_t isPlayerVehicle = 0;
+    /// Set by the owners of AI-driven and network cars: the mover leaves their drowned flag alone.
+    uint8_t isRemote = 0;
+    uint8_t hasPilot = 0;
+    uint8_t solid = 0;
+    uint8_t physicsOnDemand = 0;
+    uint8_t physicsPresent = 0;
+    uint8_t effectsReady = 0;
+    uint8_t contactThisFrame = 0;
+    uint8_t visibleToCamera = 0;
+    int32_t displayUpdates = 0;
+    int32_t slowUpdates = 0;
+    int32_t pausedUpdates = 0;
+    float displayTime = 0.0f;
+    /// The time of the last slow step (after its clamp to 0.1 s).
+    float lastSlowTime = 0.0f;
+
+    Vec3f teleportTarget{0.0f, 0.0f, 0.0f};
+    uint8_t teleportRequest = 0;
+    Vec3f placedPosition{0.0f, 0.0f, 0.0f};
+    Quat placedRotation;
+    int32_t placedCount = 0;
+    int32_t lastCommand = -1;
+    int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
+
+private:
+    void RemoveInstances();
+    Handle_Z SpawnInstance(Handle_Z resource);
+    bool RunLibraryLines(const VehiclesDataMgr_G& catalogue);
+    void ComputeViewDistance();
+    void RunSlowStep(float dt);
+    void MeasureBody(const Skel_Z* skeleton);
+    void PlaceWheelPoints(int32_t wheel, const Vec3f& centre);
+};
+
+/// The wheel spin angle wrapped into [0, 2 pi): divided by 2 pi, its floor taken off, times 2 pi.
+float WrapWheelSpinAngle(float angle);
+/// The engine speed shown without a mover's: |velocity| x 1000, times 0.66 while above 6000.
+float DisplayEngineSpeed(float speed);
+/// A wheel part's rotation: camber (none when lever is 0) then the heading's conjugate then the spin.
+Quat WheelPartRotation(int32_t wheel, float lever, float base, float shownCompression, const Vec3f& heading,
+                       float spinAngle);

@@ -1,0 +1,134 @@
+#include "game/vehicles/MVehicle_G.h"
+
+#include "engine/agents/Agent_Z.h"
+#include "engine/anim/Skel_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "engine/world/Camera_Z.h"
+#include "engine/world/GenWorld_Z.h"
+#include "engine/world/World_Z.h"
+#include "game/agents/LocalPlayer.h"
+#include "game/vehicles/VehicleServices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kEngineTurn = 6.2831855f;
+/// Shades and dirt are pushed to the skeleton only when they move by more than this.
+constexpr float kShadeStep = 0.025f;
+
+Node_Z* NodeOf(Handle_Z agentHandle)
+{
+    const auto* agent = dynamic_cast<const Agent_Z*>(agentHandle.Get());
+    return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
+}
+
+void MoveNode(Node_Z& node, const Vec3f& at, const Quat& rotation)
+{
+    node.SetRotation(at, rotation);
+    node.Update();
+}
+
+} // namespace
+
+float DisplayEngineSpeed(float speed)
+{
+    float shown = speed * 1000.0f;
+    while (shown > 6000.0f)
+        shown *= 0.66f;
+    return shown;
+}
+
+void MVehicle_G::ComputeViewDistance()
+{
+    Vec3f eye;
+    const Camera_Z* camera = GetLocalPlayerCamera();
+    if (!GetLocalPlayerCameraPosition(eye) || camera == nullptr) {
+        viewDistance = kFarAway;
+        return;
+    }
+    const Vec3f toEye = eye - position;
+    viewDistance = toEye.Length();
+    // A vehicle behind the camera counts three times as far.
+    if (Vec3f::Dot(toEye, camera->GetViewDirection()) > 0.0f)
+        viewDistance *= 3.0f;
+}
+
+void MVehicle_G::UpdateDisplay(float dt)
+{
+    ++displayUpdates;
+    displayTime += dt;
+    ComputeViewDistance();
+    UpdateBodyNodes();
+    for (int32_t w = 0; w < std::min(wheelCount, kWheelSlots); ++w) {
+        UpdateWheelPosition(w, dt);
+        UpdateWheelTransform(w, dt);
+    }
+    VehicleServices* services = VehicleServices::Current();
+    const bool paused = services != nullptr && services->IsGamePaused();
+    if (!paused) {
+        const float period = std::min(std::max(viewDistance - 15.0f, 0.0f) * 0.005f, 0.5f);
+        slowTimer += dt;
+        if (slowTimer >= period) {
+            const float slowTime = slowTimer;
+            slowTimer = 0.0f;
+            RunSlowStep(std::min(slowTime, 0.1f));
+        }
+    }
+    contactThisFrame = 0;
+    moverStepped = 0;
+    moverEngineSpeed = 0;
+}
+
+void MVehicle_G::RunSlowStep(float dt)
+{
+    ++slowUpdates;
+    lastSlowTime = dt;
+    if (viewDistance < 250.0f)
+        UpdateWheelSurfaces();
+    if (moverEngineSpeed == 0)
+        engineSpeed = DisplayEngineSpeed(velocity.Length());
+    enginePhase += engineSpeed * dt * 0.01f;
+    if (enginePhase > kEngineTurn)
+        enginePhase -= kEngineTurn;
+    UpdateSolidFlag();
+}
+
+void MVehicle_G::UpdateBodyNodes()
+{
+    for (float& compression : wheelCompression)
+        compression = std::max(compression, 0.0f);
+    const Vec3f body = position - Quat::RotateVector(orientation, Vec3f(0.0f, params[9], 0.0f));
+    if (Node_Z* own = dynamic_cast<Node_Z*>(GetNode().Get()))
+        MoveNode(*own, body, orientation);
+    if (Node_Z* node = NodeOf(bodyNode))
+        MoveNode(*node, body, orientation);
+    World_Z* world = dynamic_cast<World_Z*>(GetWorld().Get());
+    const float shade = GenWorld_Z::Of(world) != nullptr
+                            ? std::clamp(GenWorld_Z::GetHeightAtDetail(position, world) * 0.8f + 0.2f, 0.0f, 1.0f)
+                            : 0.0f;
+    Skel_Z* skeleton = GetBodySkeleton();
+    if (std::fabs(shade - groundShade) > kShadeStep) {
+        groundShade = shade;
+        if (skeleton != nullptr)
+            skeleton->SetRigPartsNodeValue(shade);
+    }
+    if (requestedColour != appliedColour) {
+        appliedColour = requestedColour;
+        if (skeleton != nullptr) {
+            const uint32_t rgb = static_cast<uint32_t>(appliedColour);
+            const float colour[4] = {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                                     static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                                     static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
+            skeleton->SetRigPartsColour(colour);
+        }
+    }
+    float dirt = 0.0f;
+    for (float zone : damage[kDirtSet].zones)
+        dirt += zone;
+    dirt *= 0.1f;
+    if (std::fabs(dirt - dirtShade) > kShadeStep)
+        dirtShade = dirt;
+}

@@ -1,0 +1,246 @@
+#include "game/vehicles/MVehicle_G.h"
+
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/ParameterStore.h"
+#include "game/vehicles/VehicleServices.h"
+#include "game/vehicles/VehiclesDataMgr_G.h"
+#include "game/weather/WeatherClasses.h"
+#include "tests/support/ScopedSlot.h"
+#include "tests/support/TestConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+/// Services that hand out a catalogue and a weather, and nothing else.
+class CatalogueServices : public VehicleServices {
+public:
+    Handle_Z GetPlayerMove(int32_t) override { return {}; }
+    bool IsPlayerMoveLive(Handle_Z) override { return false; }
+    bool CopyPlayerControls(Handle_Z, ControlRecord&) override { return false; }
+    BaseAgent_G* GetPlayerAgent(Handle_Z) override { return nullptr; }
+    int32_t GetMissionStatus() override { return 0; }
+    BoostGauge* GetLocalBoostGauge() override { return nullptr; }
+    void SetPlayerBodyPosition(int32_t, const Vec3f&) override {}
+    WeatherManager_G* GetWeather() override { return &weather; }
+    const VehiclesDataMgr_G* GetCatalogue() override { return &catalogue; }
+
+    VehiclesDataMgr_G catalogue;
+    WeatherManager_G weather;
+};
+
+TEST(VehicleWheels, SpinAnglesWrapIntoOneTurn)
+{
+    struct Case {
+        float angle;
+        float wrapped;
+    };
+    const Case cases[] = {{3.5f, 3.5f}, {-0.5f, kTwoPi - 0.5f}, {7.0f, 7.0f - kTwoPi}, {0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        EXPECT_NEAR(WrapWheelSpinAngle(c.angle), c.wrapped, 1e-5f);
+    }
+}
+
+TEST(VehicleWheels, AKinematicFrontWheelSteersTowardHalfTheYawRate)
+{
+    MVehicle_G vehicle;
+    vehicle.viewDistance = 20.0f;
+    vehicle.params[48] = 0.4f;
+    vehicle.params[49] = 0.5f;
+    vehicle.angularVelocity = Vec3f(0.0f, 1.0f, 0.0f);
+    vehicle.velocity = Vec3f(0.0f, 0.0f, 2.0f);
+    vehicle.UpdateWheelPosition(0, 1.0f / 30.30303f);
+    EXPECT_NEAR(vehicle.steerAngle, 0.5f * (1.0f - 1.0f / 1.2f), 1e-5f);
+    EXPECT_NEAR(vehicle.wheelSpinRate[0], 2.0f / 0.4f, 1e-5f) << "the front pair reads the first radius";
+    const Vec3f heading = vehicle.wheelHeading[0];
+    EXPECT_NEAR(heading.Length(), 1.0f, 1e-5f);
+    EXPECT_GT(heading.x, 0.0f);
+    vehicle.UpdateWheelPosition(1, 1.0f / 30.30303f);
+    EXPECT_NEAR(vehicle.wheelSpinRate[1], 2.0f / 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(vehicle.wheelHeading[1].x, 0.0f);
+
+    vehicle.moverStepped = 1;
+    vehicle.wheelSpinRate[0] = 9.0f;
+    vehicle.UpdateWheelPosition(0, 0.1f);
+    EXPECT_FLOAT_EQ(vehicle.wheelSpinRate[0], 9.0f) << "the mover's wheel data stand";
+    vehicle.moverStepped = 0;
+    vehicle.viewDistance = 101.0f;
+    vehicle.UpdateWheelPosition(0, 0.1f);
+    EXPECT_FLOAT_EQ(vehicle.wheelSpinRate[0], 0.0f) << "far wheels stop";
+}
+
+TEST(VehicleWheels, NoCamberWhenTheLeverIsZero)
+{
+    const Vec3f heading(0.0f, 0.0f, 1.0f);
+    const Quat plain = WheelPartRotation(2, 0.0f, 0.0f, 0.0f, heading, 1.0f);
+    const Quat withBase = WheelPartRotation(2, 0.0f, 0.7f, 0.2f, heading, 1.0f);
+    EXPECT_FLOAT_EQ(Quat::Dot(plain, withBase), 1.0f);
+    const Quat left = WheelPartRotation(0, 1.0f, 0.5f, 0.0f, heading, 0.0f);
+    const Quat right = WheelPartRotation(2, 1.0f, 0.5f, 0.0f, heading, 0.0f);
+    EXPECT_NEAR(left.z, -right.z, 1e-6f) << "the right side leans the other way";
+    EXPECT_NEAR(left.z, std::sin(0.5f * std::atan2(0.5f, 1.0f)), 1e-6f);
+}
+
+/// A parameter table whose surface rows give each kind k the value 10 + k for dry terms and
+/// 100 + k for wet ones.
+class SurfaceTable : public ParameterStore {
+public:
+    bool Put(int32_t, uint32_t) override { return false; }
+    void Read(int32_t) override {}
+    float Get(int32_t index) const override
+    {
+        for (int32_t t = 0; t < WheelSurface::kTerms; ++t) {
+            const int32_t base = kSurfacePropertyBase[t];
+            if (base >= 0 && index >= base && index < base + kSurfaceKinds)
+                return static_cast<float>((t >= 8 && t < 16 ? 100 : 10) + index - base);
+        }
+        return 0.0f;
+    }
+};
+
+TEST(VehicleWheels, SurfacesBlendBySharesAndWetness)
+{
+    SurfaceTable table;
+    WheelSurface surface;
+    float shares[kSurfaceKinds] = {};
+    BlendWheelSurface(surface, shares, &table, 0.0f);
+    for (int32_t t = 0; t < WheelSurface::kTerms; ++t)
+        EXPECT_FLOAT_EQ(surface[t], t == 21 ? 1.0f : 0.0f) << "all-zero shares keep zero sums, term " << t;
+
+    shares[0] = 1.0f;
+    shares[3] = 3.0f;
+    shares[5] = -1.0f;
+    BlendWheelSurface(surface, shares, &table, 0.0f);
+    EXPECT_FLOAT_EQ(surface[0], (10.0f + 3.0f * 13.0f) / 4.0f) << "shares below 0 take no part";
+    EXPECT_FLOAT_EQ(surface[5], 0.0f);
+    EXPECT_FLOAT_EQ(surface[13], 0.0f);
+    EXPECT_FLOAT_EQ(surface[16], surface[0]) << "dry mix";
+    EXPECT_FLOAT_EQ(surface[21], 1.0f - surface[20]);
+
+    // Rain 0.3 and water 0.01 deep clamp to wetness 1: the mix is the wet values.
+    BlendWheelSurface(surface, shares, &table, WheelWetness(0.3f, 0.01f));
+    for (int32_t j : {0, 1, 2, 3, 4, 6, 7})
+        EXPECT_FLOAT_EQ(surface[16 + j], surface[8 + j]) << j;
+    EXPECT_FLOAT_EQ(WheelWetness(0.2f, 0.001f), 0.3f);
+}
+
+class VehicleDisplayTest : public ::testing::Test {
+protected:
+    VehicleDisplayTest() { VehicleServices::Install(&services); }
+    ~VehicleDisplayTest() override { VehicleServices::Install(nullptr); }
+    CatalogueServices services;
+    MVehicle_G vehicle;
+};
+
+TEST_F(VehicleDisplayTest, TheFirstUpdateRunsTheSlowPartWithItsTimeClamped)
+{
+    vehicle.UpdateDisplay(0.5f);
+    EXPECT_EQ(vehicle.slowUpdates, 1);
+    EXPECT_FLOAT_EQ(vehicle.lastSlowTime, 0.1f);
+    EXPECT_FLOAT_EQ(vehicle.viewDistance, MVehicle_G::kFarAway) << "no local camera: far away";
+    vehicle.UpdateDisplay(0.3f);
+    EXPECT_EQ(vehicle.slowUpdates, 1) << "far vehicles run it every 0.5 s";
+    vehicle.UpdateDisplay(0.3f);
+    EXPECT_EQ(vehicle.slowUpdates, 2);
+}
+
+TEST_F(VehicleDisplayTest, TheShownEngineSpeedFallsBackFromTheVelocity)
+{
+    EXPECT_NEAR(DisplayEngineSpeed(20.0f), 5749.92f, 0.01f);
+    EXPECT_NEAR(DisplayEngineSpeed(20.0f * 0.66f), 8712.0f * 0.66f, 0.01f);
+    EXPECT_FLOAT_EQ(DisplayEngineSpeed(5.0f), 5000.0f);
+    vehicle.velocity = Vec3f(0.0f, 0.0f, 20.0f);
+    vehicle.UpdateDisplay(0.05f);
+    EXPECT_NEAR(vehicle.engineSpeed, 5749.92f, 0.01f);
+    vehicle.slowTimer = MVehicle_G::kFarAway;
+    vehicle.SetEngineSpeed(3000.0f);
+    vehicle.UpdateDisplay(0.05f);
+    EXPECT_FLOAT_EQ(vehicle.engineSpeed, 3000.0f) << "the mover's speed stands";
+}
+
+TEST_F(VehicleDisplayTest, TheEnginePhaseStaysBelowOneTurn)
+{
+    for (float speed : {1.0f, 4.0f, 6.0f}) {
+        for (float dt : {0.01f, 0.05f, 0.1f}) {
+            vehicle.velocity = Vec3f(speed, 0.0f, 0.0f);
+            for (int i = 0; i < 30; ++i) {
+                vehicle.slowTimer = MVehicle_G::kFarAway;
+                vehicle.UpdateDisplay(dt);
+                ASSERT_GE(vehicle.enginePhase, 0.0f);
+                ASSERT_LT(vehicle.enginePhase, kTwoPi) << speed << " " << dt;
+            }
+        }
+    }
+}
+
+/// A console whose library commands record the lines they get.
+std::vector<std::string> gLibraryLines;
+bool RecordLibraryLine()
+{
+    gLibraryLines.push_back(std::string(gData.console->Word(0)) + " " + gData.console->Word(1));
+    return true;
+}
+
+class VehicleSetupTest : public VehicleDisplayTest {
+protected:
+    VehicleSetupTest()
+    {
+        console->RegisterCommand("LoadObjectLib", &*console, &RecordLibraryLine);
+        console->RegisterCommand("LoadMaterialLib", &*console, &RecordLibraryLine);
+        gLibraryLines.clear();
+        auto& catalogue = services.catalogue;
+        catalogue.AddVehicle("MESH_ID_BUGGY_OFF_2", "BUGGY", "OFF", 2, "veh_buggy.dpc", 0, 0, "BUGGY");
+        catalogue.AddVehicle("MESH_ID_TRUCK_ALL_1", "TRUCK", "ALL", 1, "VEH_TRUCK", 0, 0, "TRUCK");
+        catalogue.AddVehicle("MESH_ID_BAD", "TRUCK", "ALL", 1, "X;eXit", 0, 0, "TRUCK");
+        catalogue.SetParamLine(0, "MESH_ID_TRUCK_ALL_1", 0.0f);
+        catalogue.SetParamLine(45, "6", 6.0f);
+        catalogue.SetParamLine(10, "1.5", 1.5f);
+        catalogue.EndParamLines();
+    }
+    TestConsole console;
+    ScopedSlot<Console_Z> consoleSlot{gData.console, &*console};
+};
+
+TEST_F(VehicleSetupTest, SetUpLoadsTheModelsLibrariesOnceAndUnpacksItsBlock)
+{
+    vehicle.Setup(1);
+    const std::vector<std::string> expected = {"LoadObjectLib GAMEOBJ\\VEH_TRUCK",
+                                               "LoadObjectLib GAMEOBJ\\IT_PILOT_SKIN",
+                                               "LoadMaterialLib CHARACTERS\\LIVERY_LIBS\\VEH_TRUCK"};
+    EXPECT_EQ(gLibraryLines, expected);
+    EXPECT_EQ(vehicle.modelIndex, 1);
+    EXPECT_FLOAT_EQ(vehicle.params[44], 6.0f);
+    EXPECT_FLOAT_EQ(vehicle.params[9], 1.5f);
+    EXPECT_EQ(vehicle.wheelCount, 6);
+    EXPECT_FLOAT_EQ(vehicle.appliedDamage[1].zones[3], 1.0f) << "the next damage update refreshes the skeleton";
+
+    vehicle.params[9] = 7.0f;
+    vehicle.Setup(1);
+    EXPECT_EQ(gLibraryLines.size(), 3u) << "the same model changes nothing";
+    EXPECT_FLOAT_EQ(vehicle.params[9], 7.0f);
+
+    vehicle.Setup(0);
+    ASSERT_EQ(gLibraryLines.size(), 6u);
+    EXPECT_EQ(gLibraryLines[3], "LoadObjectLib GAMEOBJ\\VEH_BUGGY") << "upper-cased, without extension";
+    EXPECT_FLOAT_EQ(vehicle.params[9], 0.0f) << "a model without a block gets zeros";
+}
+
+TEST_F(VehicleSetupTest, ANameThatWouldChangeTheConsoleLineIsRefused)
+{
+    vehicle.Setup(2);
+    EXPECT_TRUE(gLibraryLines.empty());
+    EXPECT_NE(std::string(console->History()).find(">? vehicle: model 2"), std::string::npos);
+    MVehicle_G other;
+    other.Setup(9);
+    EXPECT_TRUE(gLibraryLines.empty()) << "an index past the catalogue";
+}
+
+} // namespace
