@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HubInfo::List() = {HubInfo{}, HubInfo{}};
     for (const char* name : {"Dune Runner X", "Mud Hog 4"}) {
         VehiclesDataMgr_G::Entry entry;
-        std::snprintf(entry.pictureName, sizeof(entry.displayName), "%s", name);
+        std::snprintf(entry.pictureName, sizeof(entry.pictureName), "%s", name);
         module->vehicles.entries.push_back(entry);
     }
     BufferPack_G buffer;
