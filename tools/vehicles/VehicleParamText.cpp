@@ -93,3 +93,33 @@ bool VehicleParamText::Parse(std::string_view source, VehicleParamText& out, std
     out = std::move(text);
     return true;
 }
+
+bool ExtractCatalogueVehicle(std::string_view script, std::string_view mesh, std::string& out)
+{
+    std::string text;
+    bool inside = false;
+    size_t start = 0;
+    while (start < script.size()) {
+        size_t end = script.find('\n', start);
+        if (end == std::string_view::npos)
+            end = script.size();
+        const std::string line(script.substr(start, end - start));
+        start = end + 1;
+        const std::vector<std::string> words = SplitToolLine(line);
+        if (!inside) {
+            inside = words.size() == 3 && words[0] == "VehiclePP" && words[1] == "0" && words[2] == mesh;
+            if (inside)
+                text += line + "\n";
+            continue;
+        }
+        if (line.rfind("// wheel ", 0) == 0)
+            text += line.substr(3) + "\n";
+        else
+            text += line + "\n";
+        if (!words.empty() && words[0] == "EndOfVehiclePP") {
+            out = std::move(text);
+            return true;
+        }
+    }
+    return false;
+}

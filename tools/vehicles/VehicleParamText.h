@@ -37,3 +37,9 @@ struct VehicleParamText {
 std::vector<std::string> SplitToolLine(const std::string& line);
 /// The whole word as a float ("C" rules); false for anything else.
 bool ReadToolFloat(const std::string& word, float& out);
+
+/// The parameter text of one vehicle of a catalogue parameter script ("PARAM\VehiclesParam.tsc"):
+/// the lines from "VehiclePP 0 MESH" to the next "EndOfVehiclePP", the "// wheel N X Y Z R"
+/// comments that repeat its physics wheel spheres made "wheel" lines. False when the script
+/// has no such vehicle.
+bool ExtractCatalogueVehicle(std::string_view script, std::string_view mesh, std::string& out);

@@ -15,8 +15,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <memory>
 
 const char* const kVehicleToolUsage =
@@ -33,7 +35,10 @@ const char* const kVehicleToolUsage =
     "drive: runs the vehicles of SCENE and writes a CSV row per vehicle and step (to stdout\n"
     "  without OUT). Scene lines (\"//\" starts a comment):\n"
     "  frame SECONDS COUNT | floor HEIGHT HALF | block X Y Z position X Y Z | water LEVEL\n"
-    "  vehicle NAME TEXT X Y Z HEADING [player]   TEXT beside SCENE; HEADING in degrees about up\n"
+    "  vehicle NAME TEXT X Y Z HEADING [player]   TEXT beside SCENE; HEADING in degrees about up;\n"
+    "                                             TEXT catalogue:MESH takes the vehicle MESH of the\n"
+    "                                             data root's PARAM/VehiclesParam.tsc (in SCENE's\n"
+    "                                             folder or the nearest one above it)\n"
     "  genworld WORLD.txt                         a world text as worldtool reads it\n"
     "  dirt WEIGHT                                dirt weight of every wheel's ground\n"
     "  at T NAME [accel A] [brake B] [steer S] [handbrake 0|1] [boost 0|1] [lean L]\n"
@@ -71,6 +76,35 @@ bool ReadAndParse(const std::string& path, Parsed& parsed, std::string& err)
     std::string error;
     if (!Parsed::Parse(source, parsed, error)) {
         err = error + " (" + path + ")\n";
+        return false;
+    }
+    return true;
+}
+
+constexpr std::string_view kCataloguePrefix = "catalogue:";
+
+// "catalogue:MESH": the vehicle's lines of the data root's parameter script, PARAM/VehiclesParam.tsc
+// in the scene's folder or the nearest folder above it that has one.
+bool ReadCatalogueVehicle(const std::string& folder, const std::string& mesh, VehicleParamText& out, std::string& err)
+{
+    std::filesystem::path at = std::filesystem::absolute(folder.empty() ? "." : folder);
+    std::string source;
+    for (;; at = at.parent_path()) {
+        if (ReadToolFile((at / "PARAM" / "VehiclesParam.tsc").string(), source))
+            break;
+        if (at == at.parent_path()) {
+            err = ">? vehicletool: no PARAM/VehiclesParam.tsc above " + folder + "\n";
+            return false;
+        }
+    }
+    std::string text;
+    std::string error;
+    if (!ExtractCatalogueVehicle(source, mesh, text)) {
+        err = ">? vehicletool: no vehicle " + mesh + " in PARAM/VehiclesParam.tsc\n";
+        return false;
+    }
+    if (!VehicleParamText::Parse(text, out, error)) {
+        err = error + " (PARAM/VehiclesParam.tsc, " + mesh + ")\n";
         return false;
     }
     return true;
@@ -181,8 +215,9 @@ int Drive(const std::vector<std::string>& args, std::string& out, std::string& e
     const std::string folder = slash == std::string::npos ? std::string() : args[1].substr(0, slash + 1);
     std::vector<VehicleParamText> texts(script.vehicles.size());
     for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string path = folder + script.vehicles[i].text;
-        if (!ReadAndParse(path, texts[i], err))
+        const std::string& text = script.vehicles[i].text;
+        if (text.rfind(kCataloguePrefix, 0) == 0 ? !ReadCatalogueVehicle(folder, text.substr(kCataloguePrefix.size()), texts[i], err)
+                                                 : !ReadAndParse(folder + text, texts[i], err))
             return 2;
     }
     DriveWorldSlots slots;

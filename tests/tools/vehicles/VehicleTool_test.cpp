@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -262,4 +263,40 @@ TEST(VehicleTool, ACarOverTheSampleGeneratedWorldKeepsItsWheelsOnTheGround)
     EXPECT_GT(highest - lowest, 0.3f) << "the road climbs and descends";
     EXPECT_GT(touching, 450);
     EXPECT_GT(Column(trace, rows.back(), "speed"), 15.0f);
+}
+
+TEST(VehicleTool, TheSampleCatalogueVehiclesDriveFromTheDataRootsParameterScript)
+{
+    // A scene in a folder under the data root takes its vehicles by mesh name from the root's
+    // PARAM/VehiclesParam.tsc, wheel mounts included: the buggy on four wheels, the truck on six.
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "PARAM");
+    std::filesystem::create_directories(folder / "scenes");
+    folder.Write("PARAM/VehiclesParam.tsc", TempFolder::Read(TestDataDir() + "/../../data/PARAM/VehiclesParam.tsc"));
+    folder.Write("scenes/scene.txt", "frame 0.02 100\nfloor 0 200\n"
+                                     "vehicle buggy catalogue:MESH_ID_BUGGY_OFF_2 0 1 0 0 player\n"
+                                     "vehicle truck catalogue:MESH_ID_TRUCK_ALL_1 10 1.5 0 0\n");
+    std::string trace;
+    std::string err;
+    ASSERT_EQ(RunVehicleTool({"drive", folder / "scenes/scene.txt"}, trace, err), 0) << err;
+    for (const char* name : {"buggy", "truck"}) {
+        const std::vector<std::string> rows = DriveRows(trace, name);
+        ASSERT_FALSE(rows.empty()) << name;
+        EXPECT_GT(Column(trace, rows.back(), "compression0"), 0.0f) << name << " rests on its wheels";
+        EXPECT_GT(Column(trace, rows.back(), "py"), 0.2f) << name;
+    }
+    EXPECT_GT(Column(trace, DriveRows(trace, "truck").back(), "compression5"), 0.0f) << "the sixth wheel too";
+
+    std::string text;
+    const std::string script = TempFolder::Read(folder / "PARAM/VehiclesParam.tsc");
+    ASSERT_TRUE(ExtractCatalogueVehicle(script, "MESH_ID_TRUCK_ALL_1", text));
+    VehicleParamText parsed;
+    std::string error;
+    ASSERT_TRUE(VehicleParamText::Parse(text, parsed, error)) << error;
+    EXPECT_FLOAT_EQ(parsed.block[44], 6.0f);
+    EXPECT_EQ(parsed.wheelMounted[5], 1);
+    EXPECT_FALSE(ExtractCatalogueVehicle(script, "MESH_ID_NONE", text));
+    folder.Write("scenes/bad.txt", "frame 0.02 1\nvehicle x catalogue:MESH_ID_NONE 0 1 0 0\n");
+    EXPECT_EQ(RunVehicleTool({"drive", folder / "scenes/bad.txt"}, trace, err), 2);
+    EXPECT_NE(err.find("no vehicle MESH_ID_NONE"), std::string::npos) << err;
 }
