@@ -10,6 +10,7 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
@@ -41,7 +42,7 @@ MVehicle_G* MakeVehicleAgent(Game_Z& game)
         return nullptr;
     Node_Z::AttachTo(nodeHandle, *root, false);
     vehicle->SetNode(nodeHandle);
-    vehicle->AddToWorld(game.GetWorld());
+    vehicle->AddToWorld(game.GetHandle());
     return vehicle;
 }
 
@@ -50,24 +51,14 @@ MVehicle_G* MakeVehicleAgent(Game_Z& game)
 void PlaceOnGround(MVehicle_G& vehicle, float x, float z, float headingDegrees)
 {
     const Quat rotation = Quat::FromAxisAngle(Vec3f(0.0f, 1.0f, 0.0f), headingDegrees * 0.017453292f);
-    float height = 0.0f;
+    World_Z* world = vehicle.GetVehicleWorld();
+    float height = GenWorld_Z::GetHeightAt(Vec3f(x, 0.0f, z), world);
     Vec3f normal;
-    IT_Dyn_VehicleMove_G* mover = vehicle.GetDynMove();
-    if (mover != nullptr)
-        mover->ProbeVehicleGround(Vec3f(x, 1000.0f, z), height, normal);
-    const Vec3f at(x, height + std::max(vehicle.meanRestClearance, 0.0f) + 0.05f, z);
-    vehicle.position = at;
-    vehicle.orientation = rotation;
-    vehicle.placed = 1;
-    if (mover != nullptr) {
-        mover->state.position = Vec4f(at, 0.0f);
-        mover->state.orientation = rotation;
-        mover->StorePreviousPosition();
-        if (Node_Z* node = mover->GetNode()) {
-            node->SetRotation(at, rotation);
-            node->Update();
-        }
-    }
+    // The mover's probe looks 100 down from just above its point: from above the terrain it finds
+    // the higher of the collision ground and the terrain.
+    if (IT_Dyn_VehicleMove_G* mover = vehicle.GetDynMove())
+        mover->ProbeVehicleGround(Vec3f(x, height + 50.0f, z), height, normal);
+    vehicle.SetPose(Vec3f(x, height + std::max(vehicle.meanRestClearance, 0.0f) + 0.05f, z), rotation);
 }
 
 // "VehicleSpawn mesh x z heading [player]": a catalogue vehicle with its physics body on the ground
@@ -82,6 +73,10 @@ bool CmdVehicleSpawn()
         LogF(kLogChannel, 0, ">? VehicleSpawn mesh x z heading [player]");
         return false;
     }
+    // The set-up runs console lines of its own: the words are read first.
+    const float x = con.Value(2);
+    const float z = con.Value(3);
+    const float heading = con.Value(4);
     const int32_t model = module->vehicles.IndexOfVehicle(NameKeyOf(con.Word(1)));
     Game_Z* game = gData.gameManager != nullptr ? gData.gameManager->GetGame(0) : nullptr;
     if (model < 0 || game == nullptr) {
@@ -101,7 +96,7 @@ bool CmdVehicleSpawn()
         player->vehicle = vehicle->GetHandle();
         vehicle->BindRider(player->GetMove());
     }
-    PlaceOnGround(*vehicle, con.Value(2), con.Value(3), con.Value(4));
+    PlaceOnGround(*vehicle, x, z, heading);
     vehicle->UpdateDisplay(0.0f);
     return true;
 }

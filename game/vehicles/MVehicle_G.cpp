@@ -6,7 +6,10 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/play/Game_Z.h"
+#include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/World_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
@@ -226,12 +229,15 @@ bool MVehicle_G::RunLibraryLines(const VehiclesDataMgr_G& catalogue)
     Console_Z* console = gData.console;
     if (console == nullptr)
         return false;
-    char line[128];
-    std::snprintf(line, sizeof(line), "LoadObjectLib GAMEOBJ\\%s", library.c_str());
-    console->ExecLine(line);
-    console->ExecLine("LoadObjectLib GAMEOBJ\\IT_PILOT_SKIN");
-    std::snprintf(line, sizeof(line), "LoadMaterialLib CHARACTERS\\LIVERY_LIBS\\%s", library.c_str());
-    console->ExecLine(line);
+    char lines[3][128];
+    std::snprintf(lines[0], sizeof(lines[0]), "LoadObjectLib GAMEOBJ\\%s", library.c_str());
+    std::snprintf(lines[1], sizeof(lines[1]), "LoadObjectLib GAMEOBJ\\IT_PILOT_SKIN");
+    std::snprintf(lines[2], sizeof(lines[2]), "LoadMaterialLib CHARACTERS\\LIVERY_LIBS\\%s", library.c_str());
+    // Logged, so that what a vehicle loads can be followed from outside.
+    for (const char* line : lines) {
+        LogF(kLogChannel, 0, "%s", line);
+        console->ExecLine(line);
+    }
     return true;
 }
 
@@ -317,4 +323,28 @@ void MVehicle_G::BindRider(Handle_Z playerMove)
 {
     if (IT_Dyn_VehicleMove_G* mover = GetDynMove())
         mover->SetPlayerMove(playerMove);
+}
+
+void MVehicle_G::SetPose(const Vec3f& at, const Quat& rotation)
+{
+    position = at;
+    orientation = rotation;
+    placed = 1;
+    IT_Dyn_VehicleMove_G* mover = GetDynMove();
+    Node_Z* node = mover != nullptr ? mover->GetNode() : NodeOfAgent(physicsNode);
+    if (node == nullptr)
+        return;
+    node->SetRotation(at, rotation);
+    node->Update();
+    // The physics world takes the body's pose from its node again at its next step.
+    node->flags |= PhysicWorld_Z::kNodeMovedByOthers;
+}
+
+World_Z* MVehicle_G::GetVehicleWorld() const
+{
+    BaseObject_Z* holder = GetWorld().Get();
+    if (auto* world = dynamic_cast<World_Z*>(holder))
+        return world;
+    const auto* game = dynamic_cast<const Game_Z*>(holder);
+    return game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
 }

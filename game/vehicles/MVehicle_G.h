@@ -17,6 +17,7 @@
 class Camera_Z;
 class Skel_Z;
 class VehiclesDataMgr_G;
+class World_Z;
 
 /// The agent that stands for one vehicle in the world and shows it: it holds the parameter block
 /// that it lends to the vehicle mover (under a separate physics node), receives the pose each
@@ -65,6 +66,9 @@ public:
     /// movement handle (0 for none); false when no mover resolves.
     bool AttachPhysics(Handle_Z playerMove);
     void DetachPhysics();
+    /// Writes position and orientation and, with a physics node, puts that node and its mover's
+    /// body there.
+    void SetPose(const Vec3f& at, const Quat& rotation);
     /// The rider whose control record the mover copies each step (its movement handle).
     void BindRider(Handle_Z playerMove);
     void ResetDisplayState();
@@ -103,6 +107,8 @@ public:
     }
     /// Rest position plus parameter offset minus the body centre offset (0, params[10], params[11]).
     Vec3f GetWheelRestPoint(int32_t wheel) const;
+    /// The world the vehicle is in: its world handle's world, or its game's world; null without one.
+    World_Z* GetVehicleWorld() const;
     /// The body skeleton (the body instance's object data), or null.
     Skel_Z* GetBodySkeleton() const;
 

@@ -105,7 +105,7 @@ void MVehicle_G::UpdateBodyNodes()
         MoveNode(*own, body, orientation);
     if (Node_Z* node = NodeOf(bodyNode))
         MoveNode(*node, body, orientation);
-    World_Z* world = dynamic_cast<World_Z*>(GetWorld().Get());
+    World_Z* world = GetVehicleWorld();
     const float shade = GenWorld_Z::Of(world) != nullptr
                             ? std::clamp(GenWorld_Z::GetHeightAtDetail(position, world) * 0.8f + 0.2f, 0.0f, 1.0f)
                             : 0.0f;

@@ -199,7 +199,7 @@ void MVehicle_G::ComputeKinematicWheel(int32_t wheel, float dt)
         wheelHeading[wheel] = Vec3f(0.0f, 0.0f, 1.0f);
     }
     wheelCompression[wheel] = 0.0f;
-    World_Z* world = dynamic_cast<World_Z*>(GetWorld().Get());
+    World_Z* world = GetVehicleWorld();
     GenWorld_Z* ground = GenWorld_Z::Of(world);
     if (ground == nullptr)
         return;
@@ -268,7 +268,7 @@ void MVehicle_G::UpdateWheelSurfaces()
 {
     if (wheelsPlaced == 0 || moverStepped == 0)
         return;
-    World_Z* world = dynamic_cast<World_Z*>(GetWorld().Get());
+    World_Z* world = GetVehicleWorld();
     const int32_t count = std::clamp(wheelCount, 0, static_cast<int32_t>(kWheelSlots));
     if (GenWorld_Z::Of(world) == nullptr) {
         ResetWheelGround();

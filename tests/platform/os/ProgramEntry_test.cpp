@@ -1155,3 +1155,58 @@ TEST_F(ProgramEntryTest, TheGeneratedWorldsMapShowsTheGroundPaletteNotOneBareCol
         colours.insert(map.substr(at, 3));
     EXPECT_GT(colours.size(), 16u) << "grass and earth in their palette colours across the world";
 }
+
+TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelCamera)
+{
+    // The sample buggy a few units ahead of the level camera, turned side-on, and the six-wheeled
+    // truck behind the camera's view; frames pass with play running, then the capture, the game
+    // log and the vehicle dump. The buggy's libraries load through the set-up's three lines.
+    UseSampleCopy();
+    std::string frames = "VehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleSpawn MESH_ID_TRUCK_ALL_1 190 205 90\n"
+                         "UnPause\nSetFrame 6\n";
+    for (int frame = 0; frame < 10; ++frame)
+        frames += "Help\n";
+    RunBeforeExit("SouRCe VehicleFrames.tsc\n");
+    folder.Write("data/VehicleFrames.tsc", frames + "SetFrame 0\nScreenShot vehicles.tga\nHelp\nHelp\n"
+                                                    "WriteGameLog game.txt\nVehicleDump vehicles.txt\n"
+                                                    "VehicleDump ../vehicles.txt\n");
+    game.arguments = {"-L"};
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    const std::string log = TempFolder::Read(LogFile());
+    const size_t loads = log.find("LoadObjectLib GAMEOBJ\\VEH_BUGGY_OFF_2\nLoadObjectLib GAMEOBJ\\IT_PILOT_SKIN\n"
+                                  "LoadMaterialLib CHARACTERS\\LIVERY_LIBS\\VEH_BUGGY_OFF_2\n");
+    EXPECT_NE(loads, std::string::npos) << log;
+    EXPECT_NE(log.find(">? VehicleDump: ../vehicles.txt is not a plain file name"), std::string::npos) << log;
+
+    // The buggy is seen 5.96 away and ranks first; the truck, outside the view, counts five times as far.
+    const std::string output = folder / "home/.local/share/ridgerun/";
+    const std::string gameLog = TempFolder::Read(output + "game.txt");
+    EXPECT_NE(gameLog.find("vehicles 2\n  vehicle model 0 rank 0 manager distance 5.960 view distance 5.960 position "
+                           "195.800 "),
+              std::string::npos)
+        << gameLog;
+    EXPECT_NE(gameLog.find(" physics 1 wheels 4\n  vehicle model 1 rank 1 manager distance 56.09"), std::string::npos);
+    EXPECT_NE(gameLog.find(" physics 1 wheels 6\n"), std::string::npos);
+    const std::string dump = TempFolder::Read(output + "vehicles.txt");
+    for (const char* line : {"    body width 2.500 length 5.000 radius 0.000 axle track 1.600 wheel base 2.600\n",
+                             "    mean rest clearance 0.620\n", "    wheel 3 rest 0.800 -0.200 -1.300 spin ",
+                             "    wheel 5 rest 1.000 -0.300 0.000 spin "})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+
+    if (game.out.find("runs on the null back end") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = TempFolder::Read(output + "vehicles.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    // The orange body across the middle of the picture, a dark tyre under each end of it.
+    const ShotPixel body = PatchOfShot(shot, kWidth, 400, 170);
+    EXPECT_TRUE(body.red > 120 && body.red > 2 * body.blue && body.green > body.blue)
+        << body.red << " " << body.green << " " << body.blue;
+    for (const auto& [what, x, y] : {std::tuple{"left tyre", 170, 270}, {"right tyre", 620, 270}}) {
+        const ShotPixel tyre = PatchOfShot(shot, kWidth, x, y);
+        EXPECT_LT(std::max({tyre.red, tyre.green, tyre.blue}), 70) << what << ": " << tyre.red << " " << tyre.green
+                                                                   << " " << tyre.blue;
+    }
+}
