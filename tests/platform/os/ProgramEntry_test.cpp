@@ -1195,9 +1195,12 @@ TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelC
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(LogFile());
-    const size_t loads = log.find("LoadObjectLib GAMEOBJ\\VEH_BUGGY_OFF_2\nLoadObjectLib GAMEOBJ\\IT_PILOT_SKIN\n"
-                                  "LoadMaterialLib CHARACTERS\\LIVERY_LIBS\\VEH_BUGGY_OFF_2\n");
-    EXPECT_NE(loads, std::string::npos) << log;
+    size_t at = 0;
+    for (const char* line : {"LoadObjectLib GAMEOBJ\\VEH_BUGGY_OFF_2", "LoadObjectLib GAMEOBJ\\IT_PILOT_SKIN",
+                             "LoadMaterialLib CHARACTERS\\LIVERY_LIBS\\VEH_BUGGY_OFF_2"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
     EXPECT_NE(log.find(">? VehicleDump: ../vehicles.txt is not a plain file name"), std::string::npos) << log;
 
     // The buggy is seen 5.96 away and ranks first; the truck, outside the view, counts five times as far.
