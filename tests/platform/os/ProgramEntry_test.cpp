@@ -790,26 +790,44 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
 
 TEST_F(ProgramEntryTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCorner)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "ScreenShot skin1.tga\n";
+    // Piped lines all run in one frame: a script lets a second of game time pass between the two
+    // shots (4 nominal steps a frame), once the start of the world's pause is lifted.
+    UseSampleCopy();
+    std::string shots = "UnPause\nScreenShot skin1.tga\nSetFrame 4\n";
+    for (int frame = 0; frame < 14; ++frame)
+        shots += "Help\n";
+    folder.Write("data/SkinShots.tsc", shots + "SetFrame 0\nScreenShot skin2.tga\n");
+    game.inputText = "SouRCe SkinShots.tsc\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     if (game.out.find("runs on the null back end") != std::string::npos)
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/skin1.tga");
+    const std::string first = TempFolder::Read(folder / "home/.local/share/ridgerun/skin1.tga");
+    const std::string second = TempFolder::Read(folder / "home/.local/share/ridgerun/skin2.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    ASSERT_EQ(first.size(), 18u + kWidth * 600u * 4u) << game.out;
+    ASSERT_EQ(second.size(), first.size()) << game.out;
     // The rider stands on the ground 5 units ahead and to the left, its pale skin drawn by the bones
-    // of the sample skeleton: the trunk (first sub-mesh) and both arms (second), nearly grey where
-    // the earth beside it is far redder than blue.
+    // of the sample skeleton: the head and trunk (first sub-mesh) stay where they are, nearly grey
+    // where the earth beside it is far redder than blue.
     const auto pale = [](const ShotPixel& p) { return p.blue > 140 && p.red - p.blue < 45 && p.green > p.blue; };
-    for (const auto& [what, x, y] :
-         {std::tuple{"trunk", 85, 495}, {"left arm", 55, 472}, {"right arm", 110, 472}, {"leg", 77, 540}}) {
-        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
-        EXPECT_TRUE(pale(p)) << what << ": " << p.red << " " << p.green << " " << p.blue;
-    }
-    const ShotPixel beside = PixelOfShot(shot, kWidth, 20, 520);
+    for (const std::string* shot : {&first, &second})
+        for (const auto& [what, x, y] : {std::tuple{"head", 84, 458}, {"trunk", 85, 495}, {"leg", 77, 540}}) {
+            const ShotPixel p = PixelOfShot(*shot, kWidth, x, y);
+            EXPECT_TRUE(pale(p)) << what << ": " << p.red << " " << p.green << " " << p.blue;
+        }
+    const ShotPixel beside = PixelOfShot(first, kWidth, 20, 520);
     EXPECT_TRUE(LooksLikeEarth(beside) && !pale(beside)) << beside.red << " " << beside.green << " " << beside.blue;
+    // Its skin agent plays the skin's animation: the arms swing a quarter of a swing apart, so
+    // that one of them at least has turned far between the shots.
+    int moved = 0;
+    for (int y = 450; y <= 558; ++y)
+        for (int x = 45; x <= 123; ++x) {
+            const ShotPixel a = PixelOfShot(first, kWidth, x, y);
+            const ShotPixel b = PixelOfShot(second, kWidth, x, y);
+            moved += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 60 ? 1 : 0;
+        }
+    EXPECT_GE(moved, 80) << "pixels of the rider that changed";
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSkinsPalettePacketsAndBatchRecords)
