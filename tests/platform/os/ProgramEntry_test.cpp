@@ -231,7 +231,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 4\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -245,12 +245,14 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
 }
 
-TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
+TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSheetRestOnTheirCollisionTriangles)
 {
     // The third prop lies on the ramp 3 units ahead of the level camera, below its view, tilted to
     // the ramp's slope (0.15 a unit): drawn, it joins the physics world, and its first solve finds
     // the ramp's collision triangles under it through the mesh's tree, so it stays where it was
-    // put, its centre 0.626 above the ground, and sleeps.
+    // put, its centre 0.626 above the ground, and sleeps. The fourth stands on the top edge of the
+    // curved sheet (7.83 up): the sheet's patches hand the physics world their triangles, which
+    // hold it half its height above the edge.
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 20; ++frame)
@@ -271,6 +273,16 @@ TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
     std::getline(line, rest);
     EXPECT_NEAR(height, -0.874, 0.015) << log;
     EXPECT_EQ(z, "198.50");
+    EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
+
+    const std::string sheet = "    body IT_DYNOBJMove_G at 177.67 ";
+    const size_t onSheet = log.find(sheet);
+    ASSERT_NE(onSheet, std::string::npos) << log;
+    std::istringstream sheetLine(log.substr(onSheet + sheet.size()));
+    sheetLine >> height >> z;
+    std::getline(sheetLine, rest);
+    EXPECT_NEAR(height, 8.33, 0.015) << log;
+    EXPECT_EQ(z, "182.73");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
 }
 
