@@ -124,7 +124,7 @@ private:
     /// Calls visit(patch) for each candidate patch of the grid's last query (every patch
     /// without a grid), until it answers false.
     template <class Visit>
-    void ForEachCandidate(bool gridQueried, Visit&& visit);
+    void ForEachCandidate(bool gridQueried, Visit&& visit) const;
     int32_t CollectPatchTriangles(uint16_t patch, const Mat4x4& world, const Sphere& within, uint32_t owner,
                                   int32_t limit, std::vector<EnvironmentTriangle>& out) const;
 

@@ -416,7 +416,7 @@ const Vec4f* PatchTessellation(Surface_Z& surface, uint16_t patch, std::vector<V
 } // namespace
 
 template <class Visit>
-void Surface_Z::ForEachCandidate(bool gridQueried, Visit&& visit)
+void Surface_Z::ForEachCandidate(bool gridQueried, Visit&& visit) const
 {
     const uint32_t faceCount = faces.GetCount();
     if (gridQueried && cellGrid) {
@@ -698,8 +698,7 @@ int32_t Surface_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, u
     if (cellGrid)
         CellGrid_CollectSphere(local, *cellGrid);
     int32_t added = 0;
-    // The grid's scratch is the query's own, not the surface's state.
-    const_cast<Surface_Z*>(this)->ForEachCandidate(cellGrid != nullptr, [&](uint16_t patch) {
+    ForEachCandidate(cellGrid != nullptr, [&](uint16_t patch) {
         const SurfaceFace& face = faces[patch];
         if (masks.Pass(MaskOf(face)) && SpheresOverlap(local, face.sphere) && SphereTouchesBox(BoxOf(face), local))
             added += CollectPatchTriangles(patch, world, within, owner, limit - added, out);

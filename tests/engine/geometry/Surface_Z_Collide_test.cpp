@@ -128,6 +128,26 @@ TEST_F(SurfaceQueryTest, CastsAnswerAsTheirMasksAndShapesSay)
     EXPECT_NEAR(hit.ray.normal.y, 1.0f, 1e-4f);
 }
 
+TEST_F(SurfaceQueryTest, AWireAtTheBottomOfATreeDeeperThanSixteenIsFound)
+{
+    // Twenty nodes, each opening the next through its first link and nothing through its second;
+    // the last one's first link is the wire.
+    const Sphere round = surface.curveTree[0].sphere;
+    surface.curveTree.Free();
+    for (int16_t i = 0; i < 20; ++i)
+        surface.curveTree.Add(CurveTreeNode{round, i == 19 ? 0x1u | 0x8u : 0x8u, static_cast<int16_t>(i == 19 ? 0 : i + 1),
+                                            -1, {0, 0}});
+    MoveHit hit;
+    hit.Reset();
+    EXPECT_TRUE(Cast(SegmentFrom({11.5f, 2, -2}, {0, 0, 1}, 10), hit, {0x200, 0, 0, 0x1}));
+    EXPECT_EQ(hit.surfaceLow, 0x200u);
+    // A tree whose links run in a circle ends its walk.
+    surface.curveTree[19].flags = 0x8;
+    surface.curveTree[19].first = 0;
+    hit.Reset();
+    EXPECT_FALSE(Cast(SegmentFrom({11.5f, 2, -2}, {0, 0, 1}, 10), hit, {0x200, 0, 0, 0x1}));
+}
+
 TEST_F(SurfaceQueryTest, TwoCastsIntoOneRecordKeepTheNearerHit)
 {
     MoveHit hit;
