@@ -245,14 +245,14 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
 }
 
-TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSheetRestOnTheirCollisionTriangles)
+TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSurfaceRestOnTheirCollisionTriangles)
 {
     // The third prop lies on the ramp 3 units ahead of the level camera, below its view, tilted to
     // the ramp's slope (0.15 a unit): drawn, it joins the physics world, and its first solve finds
     // the ramp's collision triangles under it through the mesh's tree, so it stays where it was
-    // put, its centre 0.626 above the ground, and sleeps. The fourth stands on the top edge of the
-    // curved sheet (7.83 up): the sheet's patches hand the physics world their triangles, which
-    // hold it half its height above the edge.
+    // put, its centre 0.626 above the ground, and sleeps. The fourth lies on the curved surface 2
+    // units left of the ramp, whose patch hands the physics world its triangles: they hold it half
+    // its height above the surface (0.12 above the ground), asleep.
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 20; ++frame)
@@ -275,14 +275,14 @@ TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSheetRestOnTheirCol
     EXPECT_EQ(z, "198.50");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
 
-    const std::string sheet = "    body IT_DYNOBJMove_G at 177.67 ";
-    const size_t onSheet = log.find(sheet);
-    ASSERT_NE(onSheet, std::string::npos) << log;
-    std::istringstream sheetLine(log.substr(onSheet + sheet.size()));
-    sheetLine >> height >> z;
-    std::getline(sheetLine, rest);
-    EXPECT_NEAR(height, 8.33, 0.015) << log;
-    EXPECT_EQ(z, "182.73");
+    const std::string onSurface = "    body IT_DYNOBJMove_G at 195.50 ";
+    const size_t surfaceAt = log.find(onSurface);
+    ASSERT_NE(surfaceAt, std::string::npos) << log;
+    std::istringstream surfaceLine(log.substr(surfaceAt + onSurface.size()));
+    surfaceLine >> height >> z;
+    std::getline(surfaceLine, rest);
+    EXPECT_NEAR(height, -0.88, 0.005) << log;
+    EXPECT_EQ(z, "198.50");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
 }
 
