@@ -1,5 +1,6 @@
 #include "tools/bigfile/SurfaceDirective.h"
 
+#include "engine/geometry/CellGridBuilder.h"
 #include "engine/geometry/SurfacePatch.h"
 #include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/ByteWriter.h"
@@ -400,6 +401,9 @@ bool AppendSurfaceDirective(const std::vector<std::string>& words, const std::st
         what = words[1] + " " + problem;
         return false;
     }
+    // The queries find their patches through the cell grid rather than testing every one.
+    if (auto grid = std::make_unique<SurfaceCellGrid>(); CellGrid_Build(surface, *grid))
+        surface.SetCellGrid(std::move(grid));
     ByteWriter keyOut(key);
     WriteSurfaceKey(keyOut, objectName, surface);
     ByteWriter payloadOut(payload);

@@ -282,7 +282,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 4\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -296,12 +296,14 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
 }
 
-TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
+TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSurfaceRestOnTheirCollisionTriangles)
 {
     // The third prop lies on the ramp 3 units ahead of the level camera, below its view, tilted to
     // the ramp's slope (0.15 a unit): drawn, it joins the physics world, and its first solve finds
     // the ramp's collision triangles under it through the mesh's tree, so it stays where it was
-    // put, its centre 0.626 above the ground, and sleeps.
+    // put, its centre 0.626 above the ground, and sleeps. The fourth lies on the curved surface 2
+    // units left of the ramp, whose patch hands the physics world its triangles: they hold it half
+    // its height above the surface (0.12 above the ground), asleep.
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 20; ++frame)
@@ -322,6 +324,16 @@ TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
     line >> height >> z;
     std::getline(line, rest);
     EXPECT_NEAR(height, -0.874, 0.015) << log;
+    EXPECT_EQ(z, "198.50");
+    EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
+
+    const std::string onSurface = "    body IT_DYNOBJMove_G at 195.50 ";
+    const size_t surfaceAt = log.find(onSurface);
+    ASSERT_NE(surfaceAt, std::string::npos) << log;
+    std::istringstream surfaceLine(log.substr(surfaceAt + onSurface.size()));
+    surfaceLine >> height >> z;
+    std::getline(surfaceLine, rest);
+    EXPECT_NEAR(height, -0.88, 0.005) << log;
     EXPECT_EQ(z, "198.50");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
 }

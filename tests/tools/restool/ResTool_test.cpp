@@ -277,6 +277,40 @@ TEST_F(ResToolTest, TessellatePrintsEveryVertexOfASurfacePatch)
     Run({"tessellate", file, "FLAT", "0", "9"}, 2);
 }
 
+TEST_F(ResToolTest, TheQueriesAnswerOnASurfaceAndMeasureItsPathCurves)
+{
+    // One flat patch over [0, 3]² at height 0 facing up, a path curve along its first edge.
+    folder.Write("flat.surface.txt", "point 0 0 0\npoint 1 0 0\npoint 2 0 0\npoint 3 0 0\npoint 3 0 1\n"
+                                     "point 3 0 2\npoint 3 0 3\npoint 2 0 3\npoint 1 0 3\npoint 0 0 3\n"
+                                     "point 0 0 2\npoint 0 0 1\nedge 0 3 1 2\nedge 3 6 4 5\nedge 6 9 7 8\n"
+                                     "edge 9 0 10 11\npatch 0 1 2 3 material A\npath 0\n");
+    ASSERT_TRUE(Build("object Surface_Z FLAT\n    surface flat.surface.txt\n"));
+    const struct {
+        std::vector<std::string> words;
+        const char* expected;
+    } cases[] = {
+        {{"cast", file, "FLAT", "1.5", "5", "1.4", "0", "-1", "0", "10"},
+         "hit point 1.5 0 1.4 normal 0 1 0 distance 5 element 0 kind 0x7:0x0\n"},
+        {{"cast", file, "FLAT", "1.5", "5", "1.4", "0", "-1", "0", "10", "--exclude", "1:0"}, "no hit\n"},
+        {{"sweep", file, "FLAT", "1.5", "5", "1.4", "0", "-1", "0", "10", "0.5"}, "distance 4.5 element 0 "},
+        {{"contacts", file, "FLAT", "1.5", "0.25", "1.4", "0.5"}, " point 1.5 0 1.4 normal 0 1 0 value 0.25 kind 0x7:0x0\n"},
+        {{"triangles", file, "FLAT", "1.5", "0.25", "1.5", "1"}, "triangles 2\n"},
+        {{"curvepoint", file, "FLAT", "1.25", "5", "0.05", "0", "-1", "0", "10"}, "point 1.25 0 0 normal 0 0 -1 "},
+        {{"curvepoint", file, "FLAT", "1.25", "5", "0.05", "0", "-1", "0", "10"}, " parameter 0.416667 edge 0\n"},
+        {{"curvelength", file, "FLAT", "0", "1"}, "length 3 point 3 0 0\n"},
+        {{"curvelength", file, "FLAT", "0", "0.25"}, "length 0.75 point 0.75 0 0\n"},
+        {{"curveparam", file, "FLAT", "0", "1.5"}, "parameter 0.5 point 1.5 0 0\n"},
+        {{"curveparam", file, "FLAT", "0", "5"}, "parameter 1 point 3 0 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const std::string out = Run(c.words);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    }
+    Run({"curvelength", file, "FLAT", "1", "0.5"}, 1);
+    Run({"curveparam", file, "FLAT", "0"}, 2);
+}
+
 TEST_F(ResToolTest, FlaresRotatingShapesAndTheirDataAreWrittenFromTheirLinesAndShown)
 {
     ASSERT_TRUE(Build("object Flare_Z SUN\n    flare occluder element 1 0.9 0.6 1 40 0 A element 0.5 0.5 1 0.5 20 0.6 B"
