@@ -841,10 +841,10 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
         EXPECT_NE(log.find(kind), std::string::npos) << kind << "\n" << log.substr(0, 4000);
 }
 
-TEST_F(ProgramEntryTest, APipedScreenShotShowsTheCurvedSurfaceLitBetweenTheCrateAndThePillar)
+TEST_F(ProgramEntryTest, PipedScreenShotsShowTheCurvedSurfaceBesideThePillarAndTheLampsFlareAndLeafCardsRightOfIt)
 {
     game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "ScreenShot surfaces.tga\n";
+    game.inputText = "ScreenShot surfaces.tga\nScreenShot flares.tga\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     if (game.out.find("runs on the null back end") != std::string::npos)
@@ -859,6 +859,26 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheCurvedSurfaceLitBetweenTheCrate
         EXPECT_GT(p.red, p.blue + 40) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
         EXPECT_GT(p.red, 120) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
     }
+
+    // Right of the pillar, the lamp's flare: its white core and violet halo over the grey sky, which
+    // its visibility query found open; below it the field of green leaf cards, with sky between them.
+    // The second flare lies straight behind the pillar: the pillar covers its query, so none of its
+    // elements is drawn over the pillar's wood.
+    const std::string flares = TempFolder::Read(folder / "home/.local/share/ridgerun/flares.tga");
+    ASSERT_EQ(flares.size(), shot.size()) << game.out;
+    const ShotPixel core = PixelOfShot(flares, kWidth, 672, 114);
+    EXPECT_GT(core.red + core.green + core.blue, 3 * 210) << core.red << " " << core.green << " " << core.blue;
+    const ShotPixel halo = PixelOfShot(flares, kWidth, 660, 114);
+    EXPECT_TRUE(halo.red > halo.green + 15 && halo.blue > halo.green + 15)
+        << halo.red << " " << halo.green << " " << halo.blue;
+    const auto leaf = [](const ShotPixel& p) { return p.green > p.red + 30 && p.green > p.blue + 50; };
+    for (const auto& [x, y] : {std::pair{648, 164}, {677, 186}, {691, 232}}) {
+        const ShotPixel p = PixelOfShot(flares, kWidth, x, y);
+        EXPECT_TRUE(leaf(p)) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+    EXPECT_FALSE(leaf(PixelOfShot(flares, kWidth, 655, 175)));
+    const ShotPixel wood = PixelOfShot(flares, kWidth, 592, 124);
+    EXPECT_LT(wood.blue + 40, wood.green) << wood.red << " " << wood.green << " " << wood.blue;
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)
