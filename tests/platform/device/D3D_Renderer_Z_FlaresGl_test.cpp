@@ -18,6 +18,7 @@
 #include "tests/platform/device/FixedCameraLink.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestData.h"
@@ -61,7 +62,7 @@ protected:
         env.adapters = &adapters;
         env.wait = [](uint32_t) {};
         env.shaderFolder = TestDataDir() + "/../../data/Shaders/";
-        env.shaderCacheFolder = temp / "cache/";
+        env.shaderCacheFolder = SharedShaderCacheFolder();
         // Without the exposure of the high dynamic range, which would wash the few lit pixels of a
         // black frame out to white, the colours come out as they are drawn.
         SetOptionsFile({{"VideoHDRI", 0}});
