@@ -920,6 +920,32 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheCurvedSurfaceLitBetweenTheCra
     }
 }
 
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheLampsFlareAndTheLeafCardsRightOfThePillarButNotTheFlareBehindIt)
+{
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = SharedOutput("level.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    // Right of the pillar, the lamp's flare: its white core and violet halo over the grey sky, which
+    // its visibility query found open; below it the field of green leaf cards, with sky between them.
+    // The second flare lies straight behind the pillar: the pillar covers its query, so none of its
+    // elements is drawn over the pillar's wood.
+    const ShotPixel core = PixelOfShot(shot, kWidth, 672, 114);
+    EXPECT_GT(core.red + core.green + core.blue, 3 * 210) << core.red << " " << core.green << " " << core.blue;
+    const ShotPixel halo = PixelOfShot(shot, kWidth, 660, 114);
+    EXPECT_TRUE(halo.red > halo.green + 15 && halo.blue > halo.green + 15)
+        << halo.red << " " << halo.green << " " << halo.blue;
+    const auto leaf = [](const ShotPixel& p) { return p.green > p.red + 30 && p.green > p.blue + 50; };
+    for (const auto& [x, y] : {std::pair{648, 164}, {677, 186}, {691, 232}}) {
+        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+        EXPECT_TRUE(leaf(p)) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+    EXPECT_FALSE(leaf(PixelOfShot(shot, kWidth, 655, 175)));
+    const ShotPixel wood = PixelOfShot(shot, kWidth, 592, 124);
+    EXPECT_LT(wood.blue + 40, wood.green) << wood.red << " " << wood.green << " " << wood.blue;
+}
+
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)
 {
     game.folder = RIDGE_SAMPLE_DATA;

@@ -319,7 +319,7 @@ TEST_F(ResToolTest, FlaresRotatingShapesAndTheirDataAreWrittenFromTheirLinesAndS
                       "    rotshapedata flags 3 entry 7 1 2 3 4 5 6 7\n"));
     const std::string out = Run({"dump", file});
     for (const char* line : {
-             "Flare_Z SUN\n  flags 0x005FFC7C enabled 1 elements 2 vertex buffer yes\n",
+             "Flare_Z SUN\n  flags 0x005FFC78 enabled 1 elements 2 vertex buffer yes\n",
              "  element 1: colour (0.5 0.5 1 0.5) size 20 axis 0.6 uv (0 0 1 0 0 1 1 1) linked B material yes\n",
              "RotShape_Z CARDS\n  flags 0x001FFC30 points 2, records 0, words 2, frames 4, pairs 0, near fade 2, variant 1\n",
              "  materials 2 [A B]\n",
