@@ -3,6 +3,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/render/SceneObjectLink.h"
 #include "engine/render/VertexBuffer_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -71,6 +72,18 @@ void SwitchElementMaterial(Material_Z& material, uint32_t k)
         return;
     material.flags = (material.flags | on) & ~off;
     material.UpdateFlags();
+}
+
+/// The far distance of the current viewport's camera, towards which the query square is pushed so
+/// that whatever the scene draws in front of the light covers it; the renderer's second draw
+/// distance when no camera answers.
+float FlareFarDistance(const Renderer_Z& renderer)
+{
+    const SceneObjectLink* link = renderer.GetSceneObjectLink();
+    ViewportCamera camera;
+    if (link != nullptr && link->ViewportCameraOf(renderer.GetViewport(renderer.GetCurrentViewportIndex()), camera))
+        return camera.farPlane;
+    return renderer.farDrawDistance;
 }
 
 } // namespace
@@ -162,7 +175,7 @@ void FlarePc_Z::Draw(DrawContext& context, ObjectDatas_Z*)
     renderer->SetMaterial(nullptr);
     const uint8_t savedViewMode = renderer->viewMode;
     const Vec3f screen = savedViewMode != 0 ? Vec3f(view.direction.x, view.direction.y, view.direction.z)
-                                            : ScreenPosition(*renderer, view.direction, renderer->farDrawDistance);
+                                            : ScreenPosition(*renderer, view.direction, FlareFarDistance(*renderer));
     renderer->viewMode = kScreenViewMode;
     ObjConstant_Z* const savedWorld = state.packets.Slot(PacketType::WorldMatrix);
     ObjConstant_Z* const savedObject = state.packets.Slot(PacketType::ObjectMatrix);
@@ -197,4 +210,7 @@ void FlarePc_Z::Draw(DrawContext& context, ObjectDatas_Z*)
     state.packets.Set(PacketType::ObjectMatrix, savedObject);
     state.drawKind = kClosingKind;
     renderer->BeginDrawRecord(&closing, 0);
+    // The flare's registers are those of the bone palettes and the shapes' packets: the objects
+    // drawn after it must not carry its packet.
+    state.packets.Set(PacketType::Flare, nullptr);
 }

@@ -25,7 +25,7 @@ void LinkKey(Handle_Z& handle)
     handle = Handle_Z(word);
 }
 
-bool SpheresOverlap(const Sphere& a, const Sphere& b)
+bool SpheresTouch(const Sphere& a, const Sphere& b)
 {
     const float reach = a.radius + b.radius;
     return (a.centre - b.centre).LengthSq() <= reach * reach;
@@ -147,7 +147,7 @@ int32_t Particles_Z::CollideQueryF(const ObjectTestArgs& args, const Vec3f&, flo
     if ((args.values[0] & kQueryParticles) == 0 || !args.node || !args.shape)
         return 0;
     const Sphere& sphere = *static_cast<const Sphere*>(args.shape);
-    if (!SpheresOverlap(sphere, args.node->bounds))
+    if (!SpheresTouch(sphere, args.node->bounds))
         return 0;
     const auto* data = dynamic_cast<const ParticlesData_Z*>(args.datas ? args.datas : args.node->datas);
     if (!data)
@@ -167,7 +167,7 @@ int32_t Particles_Z::CollideQueryF(const ObjectTestArgs& args, const Vec3f&, flo
         for (const ParticleGroup& group : data->instances[i].groups) {
             if (group.first < 0)
                 break;
-            overlaps = overlaps || SpheresOverlap(sphere, group.sphere);
+            overlaps = overlaps || SpheresTouch(sphere, group.sphere);
         }
         if (!overlaps)
             continue;

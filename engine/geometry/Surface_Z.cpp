@@ -5,6 +5,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/physics/ColSurfaceCache_Z.h"
+#include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/scene/MaterialAnim_Z.h"
 #include "engine/scene/Material_Z.h"
 
@@ -135,6 +136,10 @@ bool Surface_Z::GetTextureDirection(const SurfaceFace& face, const Surface_Z& su
 
 void Surface_Z::DetachFromCache()
 {
+    // The world triangles kept under this surface's address must not be found by another object
+    // made there later.
+    if (gData.colTriangleCache != nullptr)
+        gData.colTriangleCache->DropOwner(this);
     ColSurfaceCache_Z* cache = gData.colSurfaceCache;
     for (uint32_t i = 0; i < faces.GetCount(); ++i) {
         SurfaceFace& face = faces[i];

@@ -54,6 +54,42 @@ public:
     /// A surface without wires answers as an object without holds.
     void GetHoldInfo(const Mat4x4& world, float t, const Vec3f& hitPoint, HoldInfo& out) override;
 
+    // The collision queries (Surface_Z_Collide.cpp). Masks: a patch takes part when its material's
+    // collision mask shares a bit with the include mask's low word and none with the exclude
+    // mask's; include low 0x200 tests the wires, include high 0x20 the path curves (contacts),
+    // include high 0x20000 stops at the first accepted hit or contact, exclude high 0x1 skips the
+    // patches, and exclude low 0x200 with exclude high 0x1 asks for nothing.
+    /// The segment cast: the nearest patch or wire hit goes into the caller's record when that
+    /// holds none or a farther one (kind the material's mask or 0x200 for a wire, element the
+    /// patch or wire number); true when this surface recorded a hit.
+    bool Collide(const ObjectTestArgs& args) override;
+    /// The sphere's contacts with the wires (horizontal tests, value 1e10), the patches and the
+    /// path curves (kind their contact kind with bit 0, the curve number in extra word 2), taken
+    /// into the world; true when contacts were added.
+    bool CollideBox(const ObjectTestArgs& args) override;
+    /// The moving sphere (a Segment with its radius) against the wires and the patches, recorded
+    /// as the cast records.
+    bool CollideQueryA(const ObjectTestArgs& args) override;
+    /// The patches' world triangles that reach into the sphere, rebuilt per patch only when the
+    /// node matrix's hash changes; each carries the material's mask.
+    int32_t CollectTriangles(const Mat4x4& world, const Sphere& within, uint64_t include, uint64_t exclude,
+                             uint32_t owner, int32_t limit, std::vector<EnvironmentTriangle>& out) const override;
+    /// The point of the path curves nearest to the segment within reach of it (world space).
+    bool FindNearestCurvePoint(Node_Z& node, ObjectDatas_Z* datas, const Segment& segment,
+                               CurvePointResult& out) override;
+    /// Path curve k through the matrix, measured as a polyline of the collision subdivision's
+    /// chords: the length from its start to the parameter t, with the curve's point at t in out
+    /// (end B when t reaches the end). 0 and out untouched for an unknown curve.
+    float CurveLengthAt(const Mat4x4& matrix, uint32_t curve, float t, Vec3f& out) const;
+    /// The parameter at which path curve k has the length s, with the point there; 1 and end B
+    /// beyond its length. 0 and out untouched for an unknown curve.
+    float CurveParamAtLength(const Mat4x4& matrix, uint32_t curve, float s, Vec3f& out) const;
+    /// The point carried by the face's collision triangles of a moving (scrolling) material: the
+    /// direction the face's texture runs along; false when it has none.
+    bool GetPatchCorners(uint32_t face, Vec3f& out) const;
+    /// Replaces the cell grid (the grid builder's; null for none).
+    void SetCellGrid(std::unique_ptr<SurfaceCellGrid> grid) { cellGrid = std::move(grid); }
+
     /// Path curve i (the element records); null outside the list.
     const SurfaceCurve* GetEdge(uint32_t i) const;
     const DynArray_Z<SurfaceEdge, 8>& GetCornerTable() const { return corners; }
@@ -85,6 +121,12 @@ private:
 
     void DetachFromCache();
     void FreeArrays();
+    /// Calls visit(patch) for each candidate patch of the grid's last query (every patch
+    /// without a grid), until it answers false.
+    template <class Visit>
+    void ForEachCandidate(bool gridQueried, Visit&& visit) const;
+    int32_t CollectPatchTriangles(uint16_t patch, const Mat4x4& world, const Sphere& within, uint32_t owner,
+                                  int32_t limit, std::vector<EnvironmentTriangle>& out) const;
 
     std::unique_ptr<SurfaceCellGrid> cellGrid;
     uint16_t unusedBackReference = kNotCached;

@@ -14,7 +14,7 @@ float FrustumTestsDistance(const Plane& plane, const Vec3f& p)
     return plane.a * p.x + plane.b * p.y + plane.c * p.z - plane.d;
 }
 
-Vec3f Unit(const Vec3f& v)
+Vec3f UnitOrZero(const Vec3f& v)
 {
     const float length = v.Length();
     return length > kNearZero ? v / length : v;
@@ -74,10 +74,10 @@ void ViewSideNormals(float tangentX, float tangentY, Vec3f (&out)[4])
 {
     const float a = tangentX;
     const float b = tangentY;
-    out[0] = Unit({2.0f * b, 0.0f, 2.0f * a * b});
-    out[1] = Unit({-2.0f * b, 0.0f, 2.0f * a * b});
-    out[2] = Unit({0.0f, 2.0f * a, 2.0f * a * b});
-    out[3] = Unit({0.0f, -2.0f * a, 2.0f * a * b});
+    out[0] = UnitOrZero({2.0f * b, 0.0f, 2.0f * a * b});
+    out[1] = UnitOrZero({-2.0f * b, 0.0f, 2.0f * a * b});
+    out[2] = UnitOrZero({0.0f, 2.0f * a, 2.0f * a * b});
+    out[3] = UnitOrZero({0.0f, -2.0f * a, 2.0f * a * b});
 }
 
 bool IsSphereInFrustum(const ViewVolume& volume, const Sphere& viewSphere, uint32_t& clipBits)

@@ -74,6 +74,12 @@ void D3D_Renderer_Z::Wait(uint32_t milliseconds)
 // built-in primitives and the shader variant table own. Creation and Close call them in their
 // fixed order; each is completed where its objects are built.
 
+// The built-in primitives are filled once: the managed pool, where the device refuses dynamic
+// buffers (such a buffer would be made without vertices and every draw of it refused).
+namespace {
+constexpr uint32_t kBuiltinBufferFlags = D3D_Renderer_Z::kBufferManagedPool | D3D_Renderer_Z::kBufferWriteOnly;
+} // namespace
+
 // The occlusion query's square: four 40-byte vertices around the origin, drawn as a strip of two
 // triangles that the query's packet scales and places.
 void D3D_Renderer_Z::BuildBuiltinPrimitives()
@@ -94,7 +100,7 @@ void D3D_Renderer_Z::BuildQueryPrimitive()
         vertices[i][1] = kCorners[i][1];
     }
     queryPrimitive = PrimitiveRecord{};
-    VertexBuffer_Z* buffer = CreateVertexBuffer(sizeof vertices, kBufferDynamic | kBufferManagedPool);
+    VertexBuffer_Z* buffer = CreateVertexBuffer(sizeof vertices, kBuiltinBufferFlags);
     if (buffer == nullptr)
         return;
     buffer->Fill(0, sizeof vertices, vertices, 0);
@@ -110,8 +116,8 @@ void D3D_Renderer_Z::BuildRadialGrid()
 {
     const RadialGridData grid = MakeRadialGrid();
     radialGrid = PrimitiveRecord{};
-    VertexBuffer_Z* vertices = CreateVertexBuffer(sizeof grid.vertices, kBufferDynamic | kBufferManagedPool);
-    IndexBuffer_Z* indices = CreateIndexBuffer(RadialGridData::kIndices, kBufferDynamic | kBufferManagedPool);
+    VertexBuffer_Z* vertices = CreateVertexBuffer(sizeof grid.vertices, kBuiltinBufferFlags);
+    IndexBuffer_Z* indices = CreateIndexBuffer(RadialGridData::kIndices, kBuiltinBufferFlags);
     if (vertices == nullptr || indices == nullptr) {
         ReleaseVertexBuffer(vertices);
         ReleaseIndexBuffer(indices);
@@ -132,7 +138,7 @@ void D3D_Renderer_Z::BuildUnitQuad()
 {
     const UnitQuadData quad = MakeUnitQuad();
     unitQuad = PrimitiveRecord{};
-    VertexBuffer_Z* buffer = CreateVertexBuffer(sizeof quad.vertices, kBufferDynamic | kBufferManagedPool);
+    VertexBuffer_Z* buffer = CreateVertexBuffer(sizeof quad.vertices, kBuiltinBufferFlags);
     if (buffer == nullptr)
         return;
     buffer->Fill(0, sizeof quad.vertices, quad.vertices, 0);

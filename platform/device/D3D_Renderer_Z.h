@@ -409,7 +409,8 @@ public:
     /// The renderer's query square, made with the device; null before.
     const PrimitiveRecord* GetQueryPrimitive() const { return queryPrimitive.vertexBuffer ? &queryPrimitive : nullptr; }
     /// The screen effects' radial grid (an indexed strip) and the unit quad, made with the device;
-    /// null before. Their users copy them and give the copy its geometry class.
+    /// null before. Their users copy them and give the copy its geometry class; the sprite records
+    /// (classes 11 and 12), which carry no vertices, draw the unit quad's.
     const PrimitiveRecord* GetRadialGrid() const { return radialGrid.vertexBuffer ? &radialGrid : nullptr; }
     const PrimitiveRecord* GetUnitQuad() const { return unitQuad.vertexBuffer ? &unitQuad : nullptr; }
     void BeginGBufferPass() override;

@@ -44,10 +44,19 @@ constexpr uint8_t kShadowVolumeKind = 14;
 constexpr float kQueryFullPixels = 1024.0f;
 constexpr uint16_t kScreenClass = 16;
 constexpr uint32_t kScreenVertexBytes = 24;
+/// The sprite classes (the rotating shapes' cards): their records carry no vertices, only the
+/// point's packet, and draw the device's unit quad.
+constexpr uint16_t kSpriteClass = 11;
+constexpr uint16_t kSpriteVariantClass = 12;
 
 // What the shader selection reads of a record when none is executing (screen drawing outside the
 // frame's records): no feature masks, no texture reference.
 const DrawRecord kNoRecordExecuting{};
+
+bool IsSpriteClass(uint16_t geometryClass)
+{
+    return geometryClass == kSpriteClass || geometryClass == kSpriteVariantClass;
+}
 
 host::GfxPrimitive PrimitiveOfType(uint16_t type)
 {
@@ -185,6 +194,8 @@ bool D3D_Renderer_Z::DrawRecordPrimitive(const DrawRecord& record)
         ApplyOwnPacket(*primitive);
         if (primitive->vertexBuffer != nullptr)
             BindPacketStream(0, primitive->vertexBuffer, primitive->stride);
+        else if (IsSpriteClass(primitive->declaration) && unitQuad.vertexBuffer != nullptr)
+            BindPacketStream(0, unitQuad.vertexBuffer, unitQuad.stride);
         if (primitive->indexBuffer != nullptr)
             SetIndexBuffer(primitive->indexBuffer);
     }

@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
+WinSoundBF_Z::~WinSoundBF_Z()
+{
+    Close();
+}
+
 bool WinSoundBF_Z::Open(const char* name)
 {
     Close();

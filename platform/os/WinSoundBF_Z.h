@@ -12,6 +12,9 @@ class WinSoundBF_Z : public BaseStream_Z {
 public:
     using Entry = SoundBankDirectory::Entry;
 
+    /// Closes the bank first: its reads land in this object's directory bytes, which go before
+    /// the base stream's own cancel would run.
+    ~WinSoundBF_Z() override;
     /// Queues the open of "DB:<name>.SDX" (any open bank is closed first); false when the stream
     /// manager refuses it.
     bool Open(const char* name);

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr uint16_t kPort = 4800;
+constexpr uint16_t kServerPort = 4800;
 
 NetWorkServerClient_Z::ClientParams Params(const char* name)
 {
     NetWorkServerClient_Z::ClientParams params;
     params.host = "127.0.0.1";
-    params.port = kPort;
+    params.port = kServerPort;
     params.loginName = name;
     params.password = "pw";
     return params;
@@ -60,8 +60,8 @@ TEST(NetWorkServerClient, StoppingTheServerSendsStateSixAndEndsTheHostsOwnClient
     MemoryNet net;
     PlayerInfoList_Z players;
     TestHolder holder(&net, &players);
-    ASSERT_TRUE(holder.StartServer({0, kPort}));
-    EXPECT_FALSE(holder.StartServer({0, kPort})) << "one server";
+    ASSERT_TRUE(holder.StartServer({0, kServerPort}));
+    EXPECT_FALSE(holder.StartServer({0, kServerPort})) << "one server";
     ASSERT_TRUE(holder.StartClient(Params("host")));
     for (int i = 0; i < 10; ++i) {
         holder.Tick(0.1f);

@@ -106,6 +106,22 @@ DirectiveLevel HalveLevel(const DirectiveLevel& above)
     return level;
 }
 
+// The first colour at the centre, blending into the second at the rim of the largest circle that
+// fits (texel centres measured), the second beyond it: a soft round spot.
+void DiscLevel(const DirectiveShape& shape, const BitmapColor& centre, const BitmapColor& rim, DirectiveLevel& level)
+{
+    const float radius = 0.5f * static_cast<float>(std::min(shape.width, shape.height));
+    for (int32_t y = 0; y < shape.height; ++y)
+        for (int32_t x = 0; x < shape.width; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(shape.width);
+            const float dy = static_cast<float>(y) + 0.5f - 0.5f * static_cast<float>(shape.height);
+            const float t = std::min(std::sqrt(dx * dx + dy * dy) / radius, 1.0f);
+            level.colours[static_cast<size_t>(y) * shape.width + x] =
+                BitmapColor{centre.red + (rim.red - centre.red) * t, centre.green + (rim.green - centre.green) * t,
+                            centre.blue + (rim.blue - centre.blue) * t, centre.alpha + (rim.alpha - centre.alpha) * t};
+        }
+}
+
 bool PatternLevel(const std::vector<std::string>& words, size_t at, const DirectiveShape& shape, DirectiveLevel& level,
                   std::string& what)
 {
@@ -141,7 +157,12 @@ bool PatternLevel(const std::vector<std::string>& words, size_t at, const Direct
         }
         return true;
     }
-    what = "bitmap takes fill R G B A, checker CELL R G B A R G B A or gradient R G B A R G B A";
+    if (pattern == "disc" && words.size() == at + 9 && DirectiveColour(words, at + 1, first) &&
+        DirectiveColour(words, at + 5, second)) {
+        DiscLevel(shape, first, second, level);
+        return true;
+    }
+    what = "bitmap takes fill R G B A, checker CELL R G B A R G B A, gradient R G B A R G B A or disc R G B A R G B A";
     return false;
 }
 

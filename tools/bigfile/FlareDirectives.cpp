@@ -9,7 +9,10 @@
 namespace {
 
 constexpr uint32_t kDirectiveObjectFlags = 0x001FFC30u;
-constexpr uint32_t kFlareFlags = 0x4C;
+/// A flare's own flags without 0x4 (out of the display grid), which the class sets on a new object:
+/// a written flare stays in the display grid, where the world's draw finds it, and out of the
+/// collision grid.
+constexpr uint32_t kFlareFlags = 0x48;
 constexpr uint32_t kFlareOccluder = 0x400000;
 constexpr uint32_t kShapeAnimated = 0x2;
 constexpr uint16_t kFlareType = 19;

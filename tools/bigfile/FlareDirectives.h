@@ -7,8 +7,8 @@
 /// The manifest's "flare", "rotshape" and "rotshapedata" lines, each filling one object from one
 /// line of words (numbers in C notation, names turned into name keys):
 ///     flare [off] [occluder] element R G B A SIZE AXIS LINKED [uv U0 V0 U1 V1 U2 V2 U3 V3] ...
-///         a Flare_Z's key part (object type 19) and chunk: enabled unless "off", object flag
-///         0x400000 with "occluder"; each element its colour, size, position along the axis, the
+///         a Flare_Z's key part (object type 19, in the display grid but not the collision grid)
+///         and chunk: enabled unless "off", object flag 0x400000 with "occluder"; each element its colour, size, position along the axis, the
 ///         object whose material it takes and its corner texture coordinates (default 1 0 0 0 1 1 0 1)
 ///     rotshape [animated] [nearfade F] [variant N] material NAME... point X Y Z INDEX
 ///              [key NAME] [frame AX AY AZ BX BY BZ] ...

@@ -1,5 +1,6 @@
 #include "tools/bigfile/SurfaceDirective.h"
 
+#include "engine/geometry/CellGridBuilder.h"
 #include "engine/geometry/SurfacePatch.h"
 #include "engine/geometry/Surface_Z.h"
 #include "engine/kernel/ByteWriter.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr uint32_t kSurfaceObjectFlags = 0x001FFC30;
 constexpr float kNoCone = 10001.0f;
 
-bool ToFloat(const std::string& word, float& out)
+bool ToSurfaceFloat(const std::string& word, float& out)
 {
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, out);
@@ -146,7 +147,7 @@ private:
         if (w.size() != n + 1)
             return Fail(what, "\"" + w[0] + "\" takes " + std::to_string(n) + " numbers");
         for (size_t i = 0; i < n; ++i)
-            if (!ToFloat(w[i + 1], f[i]))
+            if (!ToSurfaceFloat(w[i + 1], f[i]))
                 return Fail(what, "\"" + w[i + 1] + "\" is not a number");
         return true;
     }
@@ -233,7 +234,7 @@ private:
             const std::vector<std::string> parts = SplitAt(value, ',');
             ok = parts.size() == 8;
             for (size_t i = 0; ok && i < 8; ++i)
-                ok = ToFloat(parts[i], patch.normalCone[i]);
+                ok = ToSurfaceFloat(parts[i], patch.normalCone[i]);
         } else if (name == "flags") {
             uint16_t extra = 0;
             ok = ToInteger(value, extra);
@@ -284,7 +285,7 @@ private:
         if (w.size() != 8)
             return Fail(what, "\"tree\" takes a sphere, flags and two links");
         for (int i = 0; i < 4; ++i)
-            if (!ToFloat(w[i + 1], f[i]))
+            if (!ToSurfaceFloat(w[i + 1], f[i]))
                 return Fail(what, "\"" + w[i + 1] + "\" is not a number");
         n.sphere = {Vec3f(f[0], f[1], f[2]), f[3]};
         if (!ToInteger(w[5], n.flags) || !ToInteger(w[6], n.first) || !ToInteger(w[7], n.second))
@@ -400,6 +401,9 @@ bool AppendSurfaceDirective(const std::vector<std::string>& words, const std::st
         what = words[1] + " " + problem;
         return false;
     }
+    // The queries find their patches through the cell grid rather than testing every one.
+    if (auto grid = std::make_unique<SurfaceCellGrid>(); CellGrid_Build(surface, *grid))
+        surface.SetCellGrid(std::move(grid));
     ByteWriter keyOut(key);
     WriteSurfaceKey(keyOut, objectName, surface);
     ByteWriter payloadOut(payload);

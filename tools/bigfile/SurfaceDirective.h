@@ -28,7 +28,8 @@ class Surface_Z;
 ///                                    a wire or path curve along an edge
 ///   tree X Y Z R FLAGS FIRST SECOND  a node of the sphere tree over the wires
 /// The spheres and oriented boxes of the patches and curves, and the object's bounds, are those of
-/// their control points (boxes along the object's axes). No cell grid is written.
+/// their control points (boxes along the object's axes). The cell grid over the patches is built
+/// from their boxes (CellGrid_Build) and written after the payload's lists.
 /// False with what set ("TEXT line N: ...") when the file or a line is wrong; key and payload are
 /// then unchanged.
 bool AppendSurfaceDirective(const std::vector<std::string>& words, const std::string& objectName,

@@ -278,12 +278,12 @@ bool SandboxScene::Parse(std::string_view text, SandboxScene& out, std::string& 
                 scene.vortices.push_back({Vec3f(v[0], v[1], v[2]), v[3], v[4]});
             else
                 what = "vortex needs a centre, a radius above 0 and a strength";
-        } else if (words[0] == "mesh") {
+        } else if (words[0] == "mesh" || words[0] == "surface") {
             size_t at = 4;
             float v[3] = {};
             if ((words.size() != 3 && words.size() != 7) ||
                 (words.size() == 7 && (words[3] != "position" || !SandboxFloats(words, at, v, 3))))
-                what = "mesh needs a big file and an object, then maybe \"position X Y Z\"";
+                what = words[0] + " needs a big file and an object, then maybe \"position X Y Z\"";
             else if (std::string failed; !ReadCollisionShapes(words[1], words[2], Vec3f(v[0], v[1], v[2]),
                                                              scene.meshTriangles, scene.meshBoxes, scene.meshSpheres,
                                                              failed))

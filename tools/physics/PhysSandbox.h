@@ -43,6 +43,8 @@ struct SandboxBodyDesc {
 ///     mesh BIGFILE OBJECT [position X Y Z]  the collision triangles, boxes and spheres of a big
 ///                                         file's mesh (or node) placed at the position, as
 ///                                         static ground
+///     surface BIGFILE OBJECT [position X Y Z]  the same for a curved surface: its patches'
+///                                         collision triangles
 ///     body NAME sphere RADIUS | box X Y Z | compound PART... then any of:
 ///         (a compound's parts: "box X Y Z at X Y Z" or "sphere RADIUS at X Y Z", offsets from
 ///         the body's centre of mass)

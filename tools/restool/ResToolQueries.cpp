@@ -1,6 +1,8 @@
 #include "tools/restool/ResToolQueries.h"
 
 #include "engine/collision/ContactList.h"
+#include "engine/geometry/Mesh_Z.h"
+#include "engine/geometry/Surface_Z.h"
 #include "engine/maths/Segment.h"
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/MoveHit.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/Node_Z.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -168,11 +171,41 @@ int CurvePoint(NodeObject_Z& object, Node_Z& node, const QueryLine& line, std::s
     return 0;
 }
 
+/// "curvelength ... CURVE T" and "curveparam ... CURVE LENGTH" on a surface's path curve or a
+/// mesh's edge, through the node's matrix.
+int CurveMeasure(Object_Z* object, Node_Z& node, const std::string& command, const QueryLine& line, std::string& out,
+                 std::string& error)
+{
+    const float number = line.numbers[0];
+    const float value = line.numbers[1];
+    const auto* surface = dynamic_cast<const Surface_Z*>(object);
+    const auto* mesh = dynamic_cast<const Mesh_Z*>(object);
+    const uint32_t count = surface != nullptr ? surface->pathCurves.GetCount() : mesh != nullptr ? mesh->GetEdgeCount() : 0;
+    if (!(number >= 0.0f) || number != std::floor(number) || number >= static_cast<float>(count)) {
+        error = ">? " + command + ": no curve " + std::to_string(number) + " (the object has " + std::to_string(count) + ")\n";
+        return 1;
+    }
+    const auto curve = static_cast<uint32_t>(number);
+    const Mat4x4& world = node.GetWorldMatrix();
+    Vec3f point;
+    if (command == "curvelength") {
+        const float length = surface != nullptr ? surface->CurveLengthAt(world, curve, value, point)
+                                                : mesh->CurveLengthAt(world, curve, value, &point);
+        Print(out, "length %g point %g %g %g\n", length, point.x, point.y, point.z);
+    } else {
+        const float parameter = surface != nullptr ? surface->CurveParamAtLength(world, curve, value, point)
+                                                   : mesh->CurveParamAtLength(world, curve, value, point);
+        Print(out, "parameter %g point %g %g %g\n", parameter, point.x, point.y, point.z);
+    }
+    return 0;
+}
+
 } // namespace
 
 bool IsMeshQuery(const std::string& command)
 {
-    for (const char* name : {"cast", "sweep", "contacts", "triangles", "boxes", "spheres", "curvepoint"})
+    for (const char* name :
+         {"cast", "sweep", "contacts", "triangles", "boxes", "spheres", "curvepoint", "curvelength", "curveparam"})
         if (command == name)
             return true;
     return false;
@@ -181,12 +214,15 @@ bool IsMeshQuery(const std::string& command)
 int RunMeshQuery(const std::vector<std::string>& words, Node_Z& node, std::string& out, std::string& error)
 {
     const std::string& command = words[0];
-    const size_t expected = command == "cast" || command == "curvepoint" ? 7 : command == "sweep" ? 8 : 4;
+    const bool measure = command == "curvelength" || command == "curveparam";
+    const size_t expected = command == "cast" || command == "curvepoint" ? 7 : command == "sweep" ? 8 : measure ? 2 : 4;
     QueryLine line;
     if (!ParseLine(words, expected, line)) {
         error = ">? " + command + ": wrong numbers or masks (see restool --help)\n";
         return 2;
     }
+    if (measure)
+        return CurveMeasure(node.object, node, command, line, out, error);
     auto* object = dynamic_cast<NodeObject_Z*>(node.object);
     if (object == nullptr) {
         out += "no collision shapes\n";

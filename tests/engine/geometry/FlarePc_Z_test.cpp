@@ -7,6 +7,7 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/NullRenderer_Z.h"
+#include "engine/render/SceneObjectLink.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "tests/support/ScopedSlot.h"
@@ -197,9 +198,42 @@ TEST_F(FlareTest, TheQueryTheConstantTheChainedElementsAndTheClosingRecordAreQue
     EXPECT_EQ(records[1].renderStateMask, 0x1C);
     EXPECT_EQ(records[3].drawKind, FlarePc_Z::kClosingKind);
     EXPECT_EQ(records[3].previousRecord, -1);
-    // The view mode and the transform are back as they were.
+    // The view mode and the transform are back as they were, and what is drawn next does not carry
+    // the flare's packet, whose registers are the bone palettes'.
     EXPECT_EQ(renderer.viewMode, 0);
     EXPECT_EQ(renderer.GetDrawState().packets.Slot(PacketType::WorldMatrix), world);
+    EXPECT_EQ(renderer.GetDrawState().packets.Slot(PacketType::Flare), nullptr);
+}
+
+TEST_F(FlareTest, TheQueryLiesAtNineTenthsOfTheViewportCamerasFarDistance)
+{
+    // The camera's far plane where the viewport has a camera, else the renderer's draw distance.
+    struct FarCameraLink final : SceneObjectLink {
+        uint32_t NodeFlags(const Node_Z&) const override { return 0; }
+        uint32_t MaterialKey(const Material_Z&) const override { return 0; }
+        uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
+        int32_t DeviceTexture(const Bitmap_Z&) const override { return -1; }
+        Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
+        void ReleaseTargetBitmap(Bitmap_Z*) override {}
+        bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
+        {
+            out.farPlane = 500.0f;
+            return true;
+        }
+    } link;
+    ASSERT_TRUE(LoadAndLink(FlareChunk(1, {"GLOW"})));
+    renderer.farDrawDistance = 10.0f;
+    flare->Draw(context, nullptr);
+    renderer.SetSceneObjectLink(&link);
+    flare->Draw(context, nullptr);
+    renderer.SetSceneObjectLink(nullptr);
+    const std::vector<DrawRecord>& records = Records();
+    ASSERT_EQ(records.size(), 6u);
+    for (const auto& [index, depth] : {std::pair{0, 9.0f}, {3, 450.0f}}) {
+        const auto* query = reinterpret_cast<const VizQueryConstant_Z*>(records[index].packets.Slot(PacketType::VizQuery));
+        ASSERT_NE(query, nullptr);
+        EXPECT_FLOAT_EQ(query->reg[0].z, depth);
+    }
 }
 
 TEST_F(FlareTest, AnOccludingFlareChainsItsOccluderAndSwitchesTheElementsMaterialModes)

@@ -219,6 +219,12 @@ TEST_F(DeviceExecute, ABlendedMaterialSetTwiceMakesOneUnfoggedCopy)
 
 TEST_F(DeviceExecute, TheBuiltinPrimitivesAreMadeWithTheDevice)
 {
+    // Each holds a device buffer: the device refuses dynamic buffers of the managed pool.
+    for (const PrimitiveRecord* primitive : {renderer->GetQueryPrimitive(), renderer->GetRadialGrid(), renderer->GetUnitQuad()}) {
+        ASSERT_NE(primitive, nullptr);
+        EXPECT_NE(static_cast<D3DTnL_VertexBuffer_Z*>(primitive->vertexBuffer)->Buffer(), nullptr);
+    }
+    EXPECT_NE(static_cast<D3DTnL_IndexBuffer_Z*>(renderer->GetRadialGrid()->indexBuffer)->Buffer(), nullptr);
     const PrimitiveRecord* grid = renderer->GetRadialGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_NE(grid->indexBuffer, nullptr);

@@ -69,7 +69,6 @@ protected:
         env.wait = [](uint32_t) {};
         env.shaderFolder = TestDataDir() + "/../../data/Shaders/";
         env.shaderCacheFolder = SharedShaderCacheFolder();
-        env.shaderCacheFolder = temp / "cache/";
         renderer->SetEnvironment(env);
         ASSERT_TRUE(renderer->CreateDevice(kSkinShotWidth, kSkinShotHeight, 0, true));
         renderer->SetSceneObjectLink(&link);

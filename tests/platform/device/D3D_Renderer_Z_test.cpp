@@ -353,9 +353,10 @@ TEST_F(DeviceCreation, CloseReleasesEveryCreatedObjectExactlyOnce)
             ++releases[line.substr(hash)];
     }
     // Two ring vertex buffers and one quad index buffer for each quad ring, the screen ring's two
-    // buffers, the two of the test, the 30 screen targets of a high-dynamic-range device, and the
-    // shader variant table's 32 vertex declarations and occlusion query (no shader folder: no programs).
-    EXPECT_EQ(created.size(), 10u + 30u + 33u);
+    // buffers, the two of the test, the 30 screen targets of a high-dynamic-range device, the shader
+    // variant table's 32 vertex declarations and occlusion query (no shader folder: no programs), and
+    // the built-in primitives' four buffers (query square, radial grid vertices and indices, unit quad).
+    EXPECT_EQ(created.size(), 10u + 30u + 33u + 4u);
     for (const auto& [id, count] : created) {
         SCOPED_TRACE(id);
         EXPECT_EQ(count, 1);

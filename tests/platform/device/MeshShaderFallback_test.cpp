@@ -1,22 +1,11 @@
 #include "platform/device/MeshShaderFallback.h"
 
+#include "tests/platform/device/ShaderSetKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <vector>
-
-namespace {
-
-ShaderSet* AddKey(ShaderSetTree& tree, std::initializer_list<int32_t> path)
-{
-    auto key = path.begin();
-    ShaderSetNode* node = tree.FindTopNode(*key);
-    for (++key; key != path.end(); ++key)
-        node = tree.FindChildNode(*key, *node);
-    return tree.AttachShaderSet(*node);
-}
-
-} // namespace
 
 TEST(MeshShaderFallback, AMeshKeyWithoutASetInItsModeTakesThePlainThenTheScatteringModesSet)
 {

@@ -1,5 +1,6 @@
 #include "platform/device/ShaderSetTree.h"
 
+#include "tests/platform/device/ShaderSetKeys.h"
 #include "tests/support/ThrowingChecks.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@ std::vector<int32_t> ChildKeys(const ShaderSetNode& node)
     for (const ShaderSetNode* child = node.firstChild; child != nullptr; child = child->nextSibling)
         keys.push_back(child->key);
     return keys;
-}
-
-/// Makes the path and gives its last node a fresh set.
-ShaderSet* AddKey(ShaderSetTree& tree, std::initializer_list<int32_t> path)
-{
-    auto key = path.begin();
-    ShaderSetNode* node = tree.FindTopNode(*key);
-    for (++key; key != path.end(); ++key)
-        node = tree.FindChildNode(*key, *node);
-    return tree.AttachShaderSet(*node);
 }
 
 ShaderSet* Find(const ShaderSetTree& tree, std::initializer_list<int32_t> path)

@@ -97,10 +97,20 @@ protected:
     {
         shared = std::make_unique<SharedRun>();
         PrepareGame(shared->game, shared->folder);
-        shared->game.folder = RIDGE_SAMPLE_DATA;
+        // A copy of the sample data root, which takes the script of the rider's two captures.
+        const std::string data = shared->folder / "data";
+        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+        shared->game.folder = data;
+        // Piped lines all run in one frame: the script lets a second of game time pass between the
+        // rider's two captures (4 nominal steps a frame), once the start of the world's pause is
+        // lifted, after the level's capture.
+        std::string skinShots = "UnPause\nScreenShot skin1.tga\nSetFrame 4\n";
+        for (int frame = 0; frame < 14; ++frame)
+            skinShots += "Help\n";
+        shared->folder.Write("data/SkinShots.tsc", skinShots + "SetFrame 0\nScreenShot skin2.tga\n");
         // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
         // thread to catch up with its camera, and the next frame draws what it posted.
-        shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\n";
+        shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
         shared->started = shared->game.Run();
     }
     static void TearDownTestSuite() { shared.reset(); }
@@ -272,7 +282,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 3\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 4\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -286,12 +296,14 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
 }
 
-TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
+TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSurfaceRestOnTheirCollisionTriangles)
 {
     // The third prop lies on the ramp 3 units ahead of the level camera, below its view, tilted to
     // the ramp's slope (0.15 a unit): drawn, it joins the physics world, and its first solve finds
     // the ramp's collision triangles under it through the mesh's tree, so it stays where it was
-    // put, its centre 0.626 above the ground, and sleeps.
+    // put, its centre 0.626 above the ground, and sleeps. The fourth lies on the curved surface 2
+    // units left of the ramp, whose patch hands the physics world its triangles: they hold it half
+    // its height above the surface (0.12 above the ground), asleep.
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 20; ++frame)
@@ -312,6 +324,16 @@ TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
     line >> height >> z;
     std::getline(line, rest);
     EXPECT_NEAR(height, -0.874, 0.015) << log;
+    EXPECT_EQ(z, "198.50");
+    EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
+
+    const std::string onSurface = "    body IT_DYNOBJMove_G at 195.50 ";
+    const size_t surfaceAt = log.find(onSurface);
+    ASSERT_NE(surfaceAt, std::string::npos) << log;
+    std::istringstream surfaceLine(log.substr(surfaceAt + onSurface.size()));
+    surfaceLine >> height >> z;
+    std::getline(surfaceLine, rest);
+    EXPECT_NEAR(height, -0.88, 0.005) << log;
     EXPECT_EQ(z, "198.50");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1") << log;
 }
@@ -821,24 +843,36 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
         << sky.red << " " << sky.green << " " << sky.blue;
 }
 
-TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCorner)
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCornerSwingingItsArms)
 {
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    const std::string shot = SharedOutput("level.tga");
+    const std::string first = SharedOutput("skin1.tga");
+    const std::string second = SharedOutput("skin2.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    ASSERT_EQ(first.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    ASSERT_EQ(second.size(), first.size()) << shared->game.out;
     // The rider stands on the ground 5 units ahead and to the left, its pale skin drawn by the bones
-    // of the sample skeleton: the trunk (first sub-mesh) and both arms (second), nearly grey where
-    // the earth beside it is far redder than blue.
+    // of the sample skeleton: the head and trunk (first sub-mesh) stay where they are, nearly grey
+    // where the earth beside it is far redder than blue.
     const auto pale = [](const ShotPixel& p) { return p.blue > 140 && p.red - p.blue < 45 && p.green > p.blue; };
-    for (const auto& [what, x, y] :
-         {std::tuple{"trunk", 85, 495}, {"left arm", 55, 472}, {"right arm", 110, 472}, {"leg", 77, 540}}) {
-        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
-        EXPECT_TRUE(pale(p)) << what << ": " << p.red << " " << p.green << " " << p.blue;
-    }
-    const ShotPixel beside = PixelOfShot(shot, kWidth, 20, 520);
+    for (const std::string* shot : {&first, &second})
+        for (const auto& [what, x, y] : {std::tuple{"head", 84, 458}, {"trunk", 85, 495}, {"leg", 77, 540}}) {
+            const ShotPixel p = PixelOfShot(*shot, kWidth, x, y);
+            EXPECT_TRUE(pale(p)) << what << ": " << p.red << " " << p.green << " " << p.blue;
+        }
+    const ShotPixel beside = PixelOfShot(first, kWidth, 20, 520);
     EXPECT_TRUE(LooksLikeEarth(beside) && !pale(beside)) << beside.red << " " << beside.green << " " << beside.blue;
+    // Its skin agent plays the skin's animation: the arms (second sub-mesh) swing a quarter of a
+    // swing apart, so that one of them at least has turned far between the captures.
+    int moved = 0;
+    for (int y = 450; y <= 558; ++y)
+        for (int x = 45; x <= 123; ++x) {
+            const ShotPixel a = PixelOfShot(first, kWidth, x, y);
+            const ShotPixel b = PixelOfShot(second, kWidth, x, y);
+            moved += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 60 ? 1 : 0;
+        }
+    EXPECT_GE(moved, 80) << "pixels of the rider that changed";
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSkinsPalettePacketsAndBatchRecords)
@@ -884,6 +918,32 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheCurvedSurfaceLitBetweenTheCra
         EXPECT_GT(p.red, p.blue + 40) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
         EXPECT_GT(p.red, 120) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
     }
+}
+
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheLampsFlareAndTheLeafCardsRightOfThePillarButNotTheFlareBehindIt)
+{
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = SharedOutput("level.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    // Right of the pillar, the lamp's flare: its white core and violet halo over the grey sky, which
+    // its visibility query found open; below it the field of green leaf cards, with sky between them.
+    // The second flare lies straight behind the pillar: the pillar covers its query, so none of its
+    // elements is drawn over the pillar's wood.
+    const ShotPixel core = PixelOfShot(shot, kWidth, 672, 114);
+    EXPECT_GT(core.red + core.green + core.blue, 3 * 210) << core.red << " " << core.green << " " << core.blue;
+    const ShotPixel halo = PixelOfShot(shot, kWidth, 660, 114);
+    EXPECT_TRUE(halo.red > halo.green + 15 && halo.blue > halo.green + 15)
+        << halo.red << " " << halo.green << " " << halo.blue;
+    const auto leaf = [](const ShotPixel& p) { return p.green > p.red + 30 && p.green > p.blue + 50; };
+    for (const auto& [x, y] : {std::pair{648, 164}, {677, 186}, {691, 232}}) {
+        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+        EXPECT_TRUE(leaf(p)) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+    EXPECT_FALSE(leaf(PixelOfShot(shot, kWidth, 655, 175)));
+    const ShotPixel wood = PixelOfShot(shot, kWidth, 592, 124);
+    EXPECT_LT(wood.blue + 40, wood.green) << wood.red << " " << wood.green << " " << wood.blue;
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)

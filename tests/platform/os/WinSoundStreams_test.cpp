@@ -1,11 +1,14 @@
 #include "platform/os/WinSound_Z.h"
 
+#include "engine/kernel/ByteReader.h"
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/PlatformFile.h"
 #include "engine/io/StreamManager_Z.h"
 #include "platform/host/audio/WavSink.h"
+#include "platform/resources/Sound_Z.h"
+#include "platform/resources/WaveInfo.h"
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/ScopedSlot.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,4 +179,83 @@ TEST_F(StreamedSound, MusicCuesQueueOnlyWhileMusicPlays)
     EXPECT_EQ(sound->GetMusicCueCount(), 2);
     sound->AddMusicCue(5, 6, 0, true);
     EXPECT_EQ(sound->GetMusicCueCount(), 1);
+}
+
+TEST_F(StreamedSound, TheSoundResourcesBehaveAsTheSoundManagerReliesOn)
+{
+    // A bank of its own whose first two lines share a name.
+    std::vector<SoundBankLine> lines(3);
+    lines[0] = {"TWICE", 22050, {}, Tone(640, 0.1)};
+    lines[1] = {"TWICE", 11025, {}, Tone(640, 0.1)};
+    lines[2] = {"TT 1", 22050, std::vector<uint8_t>(20, 200), Tone(22050 / 2, 0.1)};
+    fs.AddFile("/data/twice.sdx", WriteSoundBank(lines));
+    sound->OpenSoundBank("TWICE");
+    Frames(0.1f);
+    ASSERT_EQ(sound->Bank().EntryCount(), 3);
+    const struct {
+        const char* what;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"a bank lookup takes the first matching entry, in any letter case",
+         [&] {
+             const WinSoundBF_Z::Entry* entry = sound->Bank().Find("twice");
+             return entry != nullptr && entry->rate == 22050 && entry == sound->Bank().Find("TWICE");
+         }},
+        {"a released dialogue track is silent, without voice or read-ahead, its clock at -1, and the bank's "
+         "file stays open for the next line",
+         [&] {
+             const int track = sound->PlayDialog("TT 1", 0, Handle_Z(0x200), nullptr, Handle_Z(), 0);
+             Frames(0.1f);
+             if (track < 0 || !sound->Mixer().IsPlaying(track))
+                 return false;
+             sound->StopTrack(track);
+             const bool released = !sound->Mixer().IsPlaying(track) && !sound->Mixer().HasBuffer(track) &&
+                                   sound->GetTrackClock(track) == -1.0f &&
+                                   sound->GetDialogLevel(Handle_Z(0x200)) == -1.0f;
+             const int next = sound->PlayDialog("TWICE", 0, Handle_Z(), nullptr, Handle_Z(), 0);
+             Frames(0.05f);
+             return released && next >= 0 && sound->IsDialogPlaying();
+         }},
+        {"a closed bank answers no lookup",
+         [&] {
+             sound->CloseSoundBank();
+             return sound->Bank().Find("TWICE") == nullptr && sound->Bank().Find("TT 1") == nullptr;
+         }},
+        {"WAV labels come sorted by position, those without a cue point last",
+         [&] {
+             WavCueFile wav;
+             wav.data.assign(4000, 0);
+             wav.cues = {{5, 1500}, {2, 20}, {8, 0x7FFFFFFF}};
+             wav.labels = {{9, "NONE"}, {5, "LATE"}, {2, "EARLY"}, {8, "PAST"}};
+             fs.AddFile("/data/cues.wav", wav.Write());
+             WaveInfo info;
+             if (!ReadWaveInfo("DB:CUES.WAV", info) || info.markers.GetCount() != 4)
+                 return false;
+             return info.markers[0].labelKey == NameKeyOf("EARLY") && info.markers[1].labelKey == NameKeyOf("LATE") &&
+                    info.markers[2].position == -1 && info.markers[3].position == -1;
+         }},
+        {"a sample minimised gives its play's buffer back",
+         [&] {
+             std::vector<uint8_t> bytes;
+             for (const uint32_t word : {NameKeyOf("BEEP"), 22050u, 64u})
+                 for (int b = 0; b < 4; ++b)
+                     bytes.push_back(static_cast<uint8_t>(word >> (8 * b)));
+             bytes.push_back(Sound_Z::kFormat16Bit);
+             bytes.push_back(0);
+             bytes.resize(bytes.size() + 64, 0x11);
+             Sound_Z sample;
+             ByteReader reader(bytes.data(), bytes.size());
+             if (!sample.ReadKey(reader) || !sample.Load(reader))
+                 return false;
+             sample.bufferId = sound->CreateSoundBuffer(&sample);
+             const int32_t buffer = sample.bufferId;
+             const uint8_t byte = 0;
+             const bool made = buffer >= 0 && sound->Mixer().WriteBuffer(buffer, 0, &byte, 1);
+             sample.Minimize();
+             return made && sample.bufferId == -1 && sample.GetData() == nullptr &&
+                    !sound->Mixer().WriteBuffer(buffer, 0, &byte, 1);
+         }},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.holds()) << c.what;
 }

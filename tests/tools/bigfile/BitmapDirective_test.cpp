@@ -28,7 +28,8 @@ TEST(BigFileBitmapLine, WritesHeaderAndEveryLevelOfEveryFace)
     const std::string text = "block\n"
                              "object Bitmap_Z FLAT\n    bitmap BM_8888 4 2 fill 1 0.5 0 1\n"
                              "object Bitmap_Z CHECK\n    bitmap BM_888 8 8 mips 3 checker 2 1 1 1 1 0 0 0 1\n"
-                             "object Bitmap_Z SKY\n    bitmap BM_565 4 4 mips 2 cube gradient 0 0 0 1 1 1 1 1\n";
+                             "object Bitmap_Z SKY\n    bitmap BM_565 4 4 mips 2 cube gradient 0 0 0 1 1 1 1 1\n"
+                             "object Bitmap_Z GLOW\n    bitmap BM_8888 8 8 disc 1 1 1 1 1 1 1 0\n";
     BigFileManifest manifest;
     std::string error;
     ASSERT_TRUE(manifest.Parse(text, error)) << error;
@@ -60,6 +61,19 @@ TEST(BigFileBitmapLine, WritesHeaderAndEveryLevelOfEveryFace)
     const uint8_t* data = sky.GetData();
     EXPECT_EQ(data[0] | data[1] << 8, 0);               // top row black
     EXPECT_EQ(data[24] | data[25] << 8, 0xFFFF);        // bottom row white
+
+    // A soft spot: nearly opaque at the centre, fading outwards, nothing left at the corners.
+    Bitmap_Z glow;
+    LoadBitmap(objects[3], glow);
+    BitmapColor centre;
+    BitmapColor between;
+    BitmapColor corner;
+    ASSERT_TRUE(glow.GetPixel(4, 4, centre) && glow.GetPixel(6, 4, between) && glow.GetPixel(0, 0, corner));
+    EXPECT_GT(centre.alpha, 0.8f);
+    EXPECT_LT(between.alpha, centre.alpha);
+    EXPECT_GT(between.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(corner.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(corner.red, 1.0f);
 }
 
 TEST(BigFileBitmapLine, TakesATrueColourTgaFile)

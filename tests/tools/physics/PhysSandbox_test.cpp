@@ -339,3 +339,38 @@ TEST(PhysSandbox, ABoxDroppedOnARampOfMeshTrianglesRestsOnItsSlope)
     EXPECT_NE(error.find("line 2: >? NONE is neither a node nor an object"), std::string::npos) << error;
     EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nmesh " + ramp + " RAMP at 0 0 0\n", scene, error));
 }
+
+TEST(PhysSandbox, ABoxDroppedOnACurvedSurfaceComesToRestOnItsPatch)
+{
+    // One flat patch 8 units a side at the file's origin, cut into 4 x 4 collision cells by its
+    // flags; placed 1 up, it holds the crate dropped onto it.
+    TempFolder folder;
+    folder.Write("floor.surface.txt",
+                 "point -4 0 -4\npoint 4 0 -4\npoint -1.3333 0 -4\npoint 1.3333 0 -4\n"
+                 "point 4 0 4\npoint 4 0 -1.3333\npoint 4 0 1.3333\n"
+                 "point -4 0 4\npoint 1.3333 0 4\npoint -1.3333 0 4\n"
+                 "point -4 0 1.3333\npoint -4 0 -1.3333\n"
+                 "edge 0 1 2 3\nedge 1 4 5 6\nedge 4 7 8 9\nedge 7 0 10 11\n"
+                 "patch 0 1 2 3 material FLOOR_MAT flags=0x780\n");
+    BigFileManifest manifest;
+    manifest.fileFolder = folder.Path();
+    std::string error;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(manifest.Parse("block\nobject Surface_Z FLOOR\n    surface floor.surface.txt\n", error) &&
+                BigFileWriter::Write(manifest, bytes, error))
+        << error;
+    const std::string file = folder.Write("floor.DPC", std::string(bytes.begin(), bytes.end()));
+    SandboxScene scene;
+    ASSERT_TRUE(SandboxScene::Parse("frame 0.02 200\nsurface " + file + " FLOOR position 0 1 0\n"
+                                    "body crate box 1 1 1 mass 50 position 0.3 3 -0.2 awake\n",
+                                    scene, error))
+        << error;
+    EXPECT_EQ(scene.meshTriangles.size(), 32u) << "two triangles a cell";
+    const auto last = SandboxRow(SandboxLines(RunSandbox(scene)), 200, "crate");
+    ASSERT_FALSE(last.empty());
+    EXPECT_NEAR(std::stod(last[4]), 1.5, 0.02) << "resting half its height above the patch";
+    EXPECT_NEAR(std::stod(last[10]), 0.0, 0.01) << "at rest";
+
+    EXPECT_FALSE(SandboxScene::Parse("frame 0.02 1\nsurface " + file + " FLOOR at 0 0 0\n", scene, error));
+    EXPECT_NE(error.find("surface needs a big file"), std::string::npos) << error;
+}

@@ -1,9 +1,12 @@
 #include "tools/restool/ResTool.h"
 
+#include "engine/anim/SkelLoad_Z.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "tests/support/TempFolder.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
+#include "tools/payloads/SkelText.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +277,40 @@ TEST_F(ResToolTest, TessellatePrintsEveryVertexOfASurfacePatch)
     Run({"tessellate", file, "FLAT", "0", "9"}, 2);
 }
 
+TEST_F(ResToolTest, TheQueriesAnswerOnASurfaceAndMeasureItsPathCurves)
+{
+    // One flat patch over [0, 3]² at height 0 facing up, a path curve along its first edge.
+    folder.Write("flat.surface.txt", "point 0 0 0\npoint 1 0 0\npoint 2 0 0\npoint 3 0 0\npoint 3 0 1\n"
+                                     "point 3 0 2\npoint 3 0 3\npoint 2 0 3\npoint 1 0 3\npoint 0 0 3\n"
+                                     "point 0 0 2\npoint 0 0 1\nedge 0 3 1 2\nedge 3 6 4 5\nedge 6 9 7 8\n"
+                                     "edge 9 0 10 11\npatch 0 1 2 3 material A\npath 0\n");
+    ASSERT_TRUE(Build("object Surface_Z FLAT\n    surface flat.surface.txt\n"));
+    const struct {
+        std::vector<std::string> words;
+        const char* expected;
+    } cases[] = {
+        {{"cast", file, "FLAT", "1.5", "5", "1.4", "0", "-1", "0", "10"},
+         "hit point 1.5 0 1.4 normal 0 1 0 distance 5 element 0 kind 0x7:0x0\n"},
+        {{"cast", file, "FLAT", "1.5", "5", "1.4", "0", "-1", "0", "10", "--exclude", "1:0"}, "no hit\n"},
+        {{"sweep", file, "FLAT", "1.5", "5", "1.4", "0", "-1", "0", "10", "0.5"}, "distance 4.5 element 0 "},
+        {{"contacts", file, "FLAT", "1.5", "0.25", "1.4", "0.5"}, " point 1.5 0 1.4 normal 0 1 0 value 0.25 kind 0x7:0x0\n"},
+        {{"triangles", file, "FLAT", "1.5", "0.25", "1.5", "1"}, "triangles 2\n"},
+        {{"curvepoint", file, "FLAT", "1.25", "5", "0.05", "0", "-1", "0", "10"}, "point 1.25 0 0 normal 0 0 -1 "},
+        {{"curvepoint", file, "FLAT", "1.25", "5", "0.05", "0", "-1", "0", "10"}, " parameter 0.416667 edge 0\n"},
+        {{"curvelength", file, "FLAT", "0", "1"}, "length 3 point 3 0 0\n"},
+        {{"curvelength", file, "FLAT", "0", "0.25"}, "length 0.75 point 0.75 0 0\n"},
+        {{"curveparam", file, "FLAT", "0", "1.5"}, "parameter 0.5 point 1.5 0 0\n"},
+        {{"curveparam", file, "FLAT", "0", "5"}, "parameter 1 point 3 0 0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const std::string out = Run(c.words);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    }
+    Run({"curvelength", file, "FLAT", "1", "0.5"}, 1);
+    Run({"curveparam", file, "FLAT", "0"}, 2);
+}
+
 TEST_F(ResToolTest, FlaresRotatingShapesAndTheirDataAreWrittenFromTheirLinesAndShown)
 {
     ASSERT_TRUE(Build("object Flare_Z SUN\n    flare occluder element 1 0.9 0.6 1 40 0 A element 0.5 0.5 1 0.5 20 0.6 B"
@@ -282,7 +319,7 @@ TEST_F(ResToolTest, FlaresRotatingShapesAndTheirDataAreWrittenFromTheirLinesAndS
                       "    rotshapedata flags 3 entry 7 1 2 3 4 5 6 7\n"));
     const std::string out = Run({"dump", file});
     for (const char* line : {
-             "Flare_Z SUN\n  flags 0x005FFC7C enabled 1 elements 2 vertex buffer yes\n",
+             "Flare_Z SUN\n  flags 0x005FFC78 enabled 1 elements 2 vertex buffer yes\n",
              "  element 1: colour (0.5 0.5 1 0.5) size 20 axis 0.6 uv (0 0 1 0 0 1 1 1) linked B material yes\n",
              "RotShape_Z CARDS\n  flags 0x001FFC30 points 2, records 0, words 2, frames 4, pairs 0, near fade 2, variant 1\n",
              "  materials 2 [A B]\n",
@@ -304,4 +341,44 @@ TEST_F(ResToolTest, FlaresRotatingShapesAndTheirDataAreWrittenFromTheirLinesAndS
     EXPECT_FALSE(manifest.Parse("block\nobject Flare_Z F\nflare element 1 1\n", error));
     EXPECT_FALSE(manifest.Parse("block\nobject RotShape_Z R\nrotshape point 0 0 0 x\n", error));
     EXPECT_FALSE(manifest.Parse("block\nobject RotShapeData_Z D\nrotshapedata entry 70000 0 0 0 0 0 0 0\n", error));
+}
+
+TEST_F(ResToolTest, TheDrawOfASkinNodeDrawsItWithTheNodesSkeleton)
+{
+    // A two-bone rig whose one part record draws the skin's one sub-mesh: a triangle with a vertex
+    // on each bone, in one batch naming both bones.
+    SkelText rig;
+    std::string error;
+    ASSERT_TRUE(SkelText::Parse("skeleton RIG\nbone HIPS - 0 0 0\nbone TETE HIPS 0 1 0\nmaterial SKIN\npart ARMPART HIPS\n",
+                                rig, error))
+        << error;
+    std::vector<uint8_t> payload;
+    ByteWriter writer(payload);
+    SkelLoad_Z::Write(writer, rig.payload);
+    folder.Write("rig.payload", std::string(payload.begin(), payload.end()));
+    folder.Write("arm.mesh.txt", "material SKIN\nv 0 0 0 n=0,0,1 uv=0,0 bone=0\nv 1 0 0 n=0,0,1 uv=0,0 bone=0\n"
+                                 "v 0 1 0 n=0,0,1 uv=0,0 bone=1\nprimitive 0 format 2\nt 1 2 3\n");
+    folder.Write("arm.skin.txt", "submesh ARM_MESH\nbatch 0 SKIN HIPS TETE\n");
+    // The skeleton's materials take the slots of the skin parts named like them: SKIN is part 0.
+    ASSERT_TRUE(Build(MaterialLines("SKIN", "1") + "object Object_Z ARMPART\n    key namekey ARMPART\n    key u32 0\n    key f32 0 0 0 1\n"
+                      "    key f32 1 0 0 0  0 1 0 0  0 0 1 0  1 1 1 1\n    key f32 0\n    key u32 0\n    key u16 0\n"
+                      "object Mesh_Z ARM_MESH\n    mesh file arm.mesh.txt\nobject Skin_Z ARM_SKIN\n    skin arm.skin.txt\n"
+                      "object Skel_Z RIG\n    key namekey RIG\n    data file rig.payload\n"
+                      "object Node_Z ARM_NODE\n    key namekey ARM_NODE\n    data u32 0 0 0 0\n"
+                      "    data namekey ARM_SKIN\n    data namekey RIG\n    data u32 0 0 0 0\n"
+                      "    data f32 0 0 0 1  0 0 5\n    data u32 0x080000D0\n    data f32 0 0 0 1  1 1 1\n"
+                      "    data u32 0\n    data f32 1 1 1 1  0 0 5 2\n    data i32 -1 -1\n"
+                      "    data u16 0xFFFF 0xFFFF 0xFFFF 0xFFFF  0xFFFF 0xFFFF 0xFFFF 0xFFFF\n    data f32 0 0\n"
+                      "    data u16 0\n    data f32 1 0 0 0  0 1 0 0  0 0 1 0  0 0 5 1\n"));
+    const std::string out = Run({"draw", file, "ARM_NODE"});
+    // The skeleton's palette packet, then the batch's record with the skeleton's material.
+    const size_t palette = out.find("packet BlendMatrices");
+    const size_t record = out.find("record 0 kind 2 ");
+    ASSERT_NE(record, std::string::npos) << out;
+    EXPECT_NE(out.find("state 0xAF distance 5 material SKIN chain -1\n", record), std::string::npos) << out;
+    ASSERT_NE(palette, std::string::npos) << out;
+    // Both bones at rest: the palette's first two entries are the identity.
+    EXPECT_NE(out.find("packet BlendMatrices (1 0 0 0) (0 1 0 0) (0 0 1 0) (1 0 0 0) (0 1 0 0) (0 0 1 0) (1 0 0 0)"),
+              std::string::npos)
+        << out;
 }
