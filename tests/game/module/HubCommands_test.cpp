@@ -61,7 +61,7 @@ protected:
 
     std::vector<MissionInfo>& Races()
     {
-        return Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects))->races;
+        return *Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects))->RaceList();
     }
     HubInfo& Hub(int index) { return HubInfo::List()[static_cast<size_t>(index)]; }
     UnlockList& Rules() { return module->Progression().rules; }
