@@ -231,13 +231,13 @@ bool ReadEditedRaceKeywords(UserDefine_Z* own, UserDefine_Z* object, MissionInfo
     return popping;
 }
 
-void ReadEditedRaces(GeneratedOfflineVisibleObject& container, Node_Z& first, GenWorldTerrain_Z*, const StockRoads& roads)
+void ReadEditedRaces(GeneratedOfflineVisibleObject& container, Node_Z& first, const StockRoads& roads)
 {
     for (Node_Z* node = &first; node != nullptr; node = node->nextSibling) {
         if (HasParamText(*node) && HasKeyword(*node, "MISSION_COURSE"))
             ReadCourse(container, *node, roads);
         if (node->firstChild != nullptr)
-            ReadEditedRaces(container, *node->firstChild, nullptr, roads);
+            ReadEditedRaces(container, *node->firstChild, roads);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "game/items/MissionInfo.h"
 
 class GeneratedOfflineVisibleObject;
-class GenWorldTerrain_Z;
 class Node_Z;
 class StockRoads;
 class UserDefine_Z;
@@ -13,9 +12,8 @@ class UserDefine_Z;
 /// object, then its children marked "editRaceStart", "editRaceCheck" and "editRaceEnd" give its
 /// places, gate widths and nearest roads; with "EditRacePoppingCheckpoint" the checkpoint objects
 /// are kept and hidden. Each race's start goes into the container's start grid. Heights are the
-/// objects' own; world may be null. Main thread.
-void ReadEditedRaces(GeneratedOfflineVisibleObject& container, Node_Z& first, GenWorldTerrain_Z* world,
-                     const StockRoads& roads);
+/// objects' own. Main thread.
+void ReadEditedRaces(GeneratedOfflineVisibleObject& container, Node_Z& first, const StockRoads& roads);
 
 /// Reads the race keywords of a MISSION_COURSE object's parameter texts (either may be null) into
 /// race, in their fixed order (so "editRaceNbLap" wins over "editRaceNbLoop"); a missing keyword,

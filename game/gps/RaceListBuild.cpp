@@ -212,7 +212,7 @@ void BuildRaceList(GeneratedOfflineVisibleObject& container, RaceListSources& so
     WriteExport(sources.outputFolder, "generated_race.csv", csv);
     container.describedCount = static_cast<int32_t>(container.races.size());
     if (sources.levelRoot != nullptr)
-        ReadEditedRaces(container, *sources.levelRoot, sources.world, *sources.roads);
+        ReadEditedRaces(container, *sources.levelRoot, *sources.roads);
     container.totalCount = static_cast<int32_t>(container.races.size());
     for (size_t i = 0; i < container.races.size(); ++i) {
         KeepCareerState(container.races[i], before);

@@ -1,5 +1,5 @@
-// BuildRaceList over 500 generated descriptions on a grid of streets: unnamed checkpoint races laid
-// on the roads, with gate kinds, nearest roads and names worked out, and the exports kept in memory.
+// BuildRaceList over 500 generated descriptions on pieces of road spread over 20 km: unnamed checkpoint
+// races laid on the roads, with gate kinds, nearest roads and names worked out, and the exports kept in memory.
 
 #include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/RaceListBuild.h"
@@ -12,16 +12,17 @@
 
 namespace {
 
-void BuildStreets(StockRoads& roads)
+// 20 by 20 pieces of road 975 long, 1000 apart, over a square of 20 km: each race lies on one.
+void BuildRoadPieces(StockRoads& roads)
 {
-    for (int32_t k = 0; k < 20; ++k) {
-        const float at = 200.0f * static_cast<float>(k);
-        std::vector<Vec2f> along = {{0, at}, {2000, at + 5}, {3990, at}};
-        std::vector<Vec2f> across = {{at, 0}, {at + 5, 2000}, {at, 3990}};
-        int32_t count = 3;
-        roads.AddRoad(along.data(), count, static_cast<uint8_t>(k % 21));
-        count = 3;
-        roads.AddRoad(across.data(), count, 11);
+    for (int32_t row = 0; row < 20; ++row) {
+        for (int32_t column = 0; column < 20; ++column) {
+            const float x = 1000.0f * static_cast<float>(column);
+            const float z = 1000.0f * static_cast<float>(row);
+            std::vector<Vec2f> piece = {{x, z}, {x + 500, z + 3}, {x + 975, z}};
+            int32_t count = 3;
+            roads.AddRoad(piece.data(), count, static_cast<uint8_t>((row + column) % 14));
+        }
     }
     roads.BuildGrid(true);
 }
@@ -31,14 +32,15 @@ RaceDescArray Descriptions()
     RaceDescArray races;
     for (int32_t i = 0; i < 500; ++i) {
         RaceDesc& race = races[AppendNewRaceDesc(races)];
-        const float row = 200.0f * static_cast<float>(i % 20);
+        const float x = 1000.0f * static_cast<float>(i % 20);
+        const float z = 1000.0f * static_cast<float>((i / 20) % 20);
         race.kind = static_cast<uint32_t>(i % 30) | (static_cast<uint32_t>(i % 3) << 8);
         race.raceScenario = i % 9 == 0 ? 7 : 2;
         race.length = 300.0f * static_cast<float>(i % 17);
-        race.startPosition = {50.0f + static_cast<float>(i), 0.0f, row + 3.0f};
-        race.endPosition = {1500.0f + static_cast<float>(i), 0.0f, row - 2.0f};
+        race.startPosition = {x + 20.0f, 0.0f, z + 3.0f};
+        race.endPosition = {x + 900.0f, 0.0f, z - 2.0f};
         for (int32_t c = 0; c < 4; ++c) {
-            race.checkpoints.Add({300.0f + 250.0f * static_cast<float>(c), 0.0f, row + 1.0f});
+            race.checkpoints.Add({x + 180.0f + 160.0f * static_cast<float>(c), 0.0f, z + 1.0f});
             race.orientations.Add({});
         }
     }
@@ -50,7 +52,7 @@ void BM_BuildRaceListOf500GeneratedDescriptions(benchmark::State& state)
     const float colour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     SetUpRoadTypes(colour, colour, colour);
     StockRoads roads;
-    BuildStreets(roads);
+    BuildRoadPieces(roads);
     RaceDescArray generated = Descriptions();
     const RaceDescArray none;
     GeneratedOfflineVisibleObject container;

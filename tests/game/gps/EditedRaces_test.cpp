@@ -56,7 +56,7 @@ protected:
         return course;
     }
 
-    void Read() { ReadEditedRaces(container, root, nullptr, roads); }
+    void Read() { ReadEditedRaces(container, root, roads); }
 
     Mat4x4Buffer_Z pool;
     ScopedSlot<Mat4x4Buffer_Z> poolSlot{gData.matrixBuffer1, &pool};

@@ -192,3 +192,20 @@ TEST_F(RaceQueriesTest, TheRoadLengthIsStraightWithoutAGraph)
     race.endPosition = {30, 0, 40};
     EXPECT_FLOAT_EQ(GetRaceRoadLength(world, race), 0.0f) << "no graph";
 }
+
+TEST(RaceQueries, OnlyTheDescribedRacesAreDroppedOnTheTerrain)
+{
+    GeneratedOfflineVisibleObject container;
+    container.races.resize(2);
+    for (MissionInfo& race : container.races) {
+        race.startPosition.y = 7.0f;
+        race.checkpoints.Add({1, 7, 1});
+        race.endPosition.y = 7.0f;
+    }
+    container.describedCount = 1;
+    DropRacesOnTerrain(container, nullptr);
+    EXPECT_FLOAT_EQ(container.races[0].startPosition.y, 0.0f);
+    EXPECT_FLOAT_EQ(container.races[0].checkpoints[0].y, 0.0f);
+    EXPECT_FLOAT_EQ(container.races[0].endPosition.y, 0.0f);
+    EXPECT_FLOAT_EQ(container.races[1].startPosition.y, 7.0f) << "an edited race keeps its heights";
+}
