@@ -2,6 +2,7 @@
 #include "tools/shader/ShaderTableCompile.h"
 
 #include "platform/host/gfx/GfxShaderPreprocessor.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -109,12 +109,6 @@ constexpr float kScatterSunLight = 6.0f;
 /// programs and draw one quad with hand-filled vertex registers.
 class ShaderSourcesOnGl : public ::testing::Test {
 protected:
-    // One cache for the suite: every device creation would otherwise compile its own programs again on
-    // the software driver; the cache itself is tested above.
-    static void SetUpTestSuite() { cache = std::make_unique<TempFolder>(); }
-    static void TearDownTestSuite() { cache.reset(); }
-
-    static inline std::unique_ptr<TempFolder> cache;
     GlShaderTable table;
     GfxDevice* device = nullptr;
     std::unique_ptr<GfxVertexDecl> decl;
@@ -122,7 +116,7 @@ protected:
 
     void SetUp() override
     {
-        if (!table.Open(kShaderFolder, *cache / "cache/"))
+        if (!table.Open(kShaderFolder, SharedShaderCacheFolder()))
             GTEST_SKIP() << "no headless OpenGL 3.3 context";
         device = table.Renderer().GetDevice();
         const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
