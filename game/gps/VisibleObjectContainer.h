@@ -18,7 +18,7 @@ public:
     virtual const char* Name() const = 0;
 };
 
-// The kinds whose sources come with the online play, the race offer, the discovery points, the AI
+// The kinds whose sources come with the online play, the discovery points, the AI
 // drivers and the player entry: in their least form they report nothing.
 class OnlineVisibleObject : public VisibleObjectContainer {
 public:
@@ -29,12 +29,6 @@ class OnlineCarVisibleObject : public VisibleObjectContainer {
 public:
     static constexpr uint32_t kTag = 0xBu << 28;
     const char* Name() const override { return "OnlineCarVisibleObject"; }
-};
-
-class GeneratedOfflineVisibleObject : public VisibleObjectContainer {
-public:
-    static constexpr uint32_t kTag = 0x8u << 28;
-    const char* Name() const override { return "GeneratedOfflineVisibleObject"; }
 };
 
 class DiscoveryPointVisibleObject : public VisibleObjectContainer {

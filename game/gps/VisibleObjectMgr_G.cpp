@@ -5,6 +5,7 @@
 #include "engine/scene/ManipulatorManager_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/MarkerVisibleObject.h"
 #include "game/gps/VisibleObjectContainer.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -84,8 +85,19 @@ void VisibleObjectMgr_G::Reinit()
         delete c;
     }
     containers.Clear();
-    generatedRaces = discoveryPoints = aiCars = player = nullptr;
+    generatedRaces = nullptr;
+    discoveryPoints = aiCars = player = nullptr;
     markers = nullptr;
+}
+
+std::vector<MissionInfo>* VisibleObjectMgr_G::RaceList()
+{
+    return generatedRaces != nullptr ? &generatedRaces->races : nullptr;
+}
+
+const std::vector<MissionInfo>* VisibleObjectMgr_G::RaceList() const
+{
+    return generatedRaces != nullptr ? &generatedRaces->races : nullptr;
 }
 
 void VisibleObjectMgr_G::AddContainer(VisibleObjectContainer* container)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class VisibleObjectContainer;
+class GeneratedOfflineVisibleObject;
 class MarkerVisibleObject;
 class Game_Z;
 
@@ -149,12 +150,13 @@ public:
     /// none: never loading.
     int32_t (*levelState)() = nullptr;
     float farRadius = 10000.0f;
-    /// The level's race list (the generated races), filled by the race list build.
-    std::vector<MissionInfo> races;
-    /// The generated races that the race container leaves out, by number, once each.
+    /// The level's race list, kept by the race container; null until Init.
+    std::vector<MissionInfo>* RaceList();
+    const std::vector<MissionInfo>* RaceList() const;
+    /// The race descriptions that the race list build leaves out, by number, once each.
     std::vector<int32_t> leftOutRaces;
     /// The containers kept by kind; null until Init.
-    VisibleObjectContainer* generatedRaces = nullptr;
+    GeneratedOfflineVisibleObject* generatedRaces = nullptr;
     VisibleObjectContainer* discoveryPoints = nullptr;
     VisibleObjectContainer* aiCars = nullptr;
     MarkerVisibleObject* markers = nullptr;

@@ -15,7 +15,7 @@
 #include "game/module/LoadingDraw_C.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/ModuleClasses.h"
-#include "game/module/RaceListBuild.h"
+#include "game/module/LevelRaceList.h"
 #include "game/module/ScriptManager_G.h"
 
 #include <algorithm>
@@ -106,7 +106,7 @@ bool CmdGameStarted()
         return true;
     module->gameStarted = 1;
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(module->GetWorldManager(WorldManagerSlot::VisibleObjects).Get()))
-        BuildRaceList(*visible, module->raceEditor.races);
+        BuildLevelRaceList(*module, *visible, false);
     if (auto* music = dynamic_cast<MusicManager_G*>(module->GetGameManager(GameManagerSlot::Music).Get()))
         music->volume = 0.0f;
     return true;

@@ -5,6 +5,7 @@
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
+#include "game/module/LevelRaceList.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 
@@ -36,17 +37,36 @@ void AppendHubs(std::string& text, const std::vector<MissionInfo>* races)
     }
 }
 
+// One race of the list: row and name; kind, scenario, flag byte and laps; per checkpoint its gate
+// kind and width; the nearest roads of start, checkpoints and end; category, length along the
+// roads and the taken flag; then its career state.
+void AppendRace(std::string& text, size_t row, const MissionInfo& race, const RaceWorld& world)
+{
+    AppendFormat(text, "  race %zu %.*s kind %u scenario %d flag %u laps %d gates", row,
+                 static_cast<int>(MissionInfo::kNameChars), race.name, race.KindByte(), race.raceScenario, race.shown,
+                 race.lapCount);
+    for (uint32_t i = 0; i < race.checkpoints.GetCount(); ++i) {
+        const Vec3f& p = race.checkpoints[i];
+        AppendFormat(text, " %d:%.1f", i < race.checkpointKinds.GetCount() ? race.checkpointKinds[i] : -1,
+                     static_cast<double>(GetRaceGateWidth(world, race, p.x, p.z)));
+    }
+    AppendFormat(text, " roads %d", race.startRoad);
+    for (const int32_t road : race.checkpointRoads)
+        AppendFormat(text, " %d", road);
+    AppendFormat(text, " %d category %d length %.1f taken %u unlocked %u medal %u order %u title %d\n", race.endRoad,
+                 GetRaceTypeCategory(race), static_cast<double>(GetRaceRoadLength(world, race)), race.taken,
+                 race.unlocked, race.medalState, race.careerOrder, race.displayTextId);
+}
+
 void AppendRaces(std::string& text, const VisibleObjectMgr_G* visible)
 {
-    if (visible == nullptr)
+    const std::vector<MissionInfo>* races = visible != nullptr ? visible->RaceList() : nullptr;
+    if (races == nullptr)
         return;
-    AppendFormat(text, "races %zu\n", visible->races.size());
-    for (size_t i = 0; i < visible->races.size(); ++i) {
-        const MissionInfo& race = visible->races[i];
-        AppendFormat(text, "  race %zu %.*s unlocked %u medal %u order %u title %d\n", i,
-                      static_cast<int>(MissionInfo::kNameChars), race.name, race.unlocked, race.medalState,
-                      race.careerOrder, race.displayTextId);
-    }
+    const RaceWorld world = LevelRaceWorld();
+    AppendFormat(text, "races %zu\n", races->size());
+    for (size_t i = 0; i < races->size(); ++i)
+        AppendRace(text, i, (*races)[i], world);
 }
 
 void AppendRules(std::string& text, const ScriptManager_G& module)
@@ -67,7 +87,7 @@ void AppendCareerLog(std::string& text, const ScriptManager_G& module)
                   layer != nullptr ? layer->missionHud.present : 0u);
     const auto* visible =
         dynamic_cast<const VisibleObjectMgr_G*>(module.GetWorldManager(WorldManagerSlot::VisibleObjects).Get());
-    AppendHubs(text, visible != nullptr ? &visible->races : nullptr);
+    AppendHubs(text, visible != nullptr ? visible->RaceList() : nullptr);
     AppendRaces(text, visible);
     AppendRules(text, module);
 }

@@ -187,9 +187,10 @@ void ResetHudForRestart(InGamePlayer_G::MissionHud& hud)
 MissionInfo* GeneratedRaceAt(int32_t index)
 {
     VisibleObjectMgr_G* visible = MissionVisibleObjects();
-    if (visible == nullptr || index < 0 || static_cast<size_t>(index) >= visible->races.size())
+    std::vector<MissionInfo>* races = visible != nullptr ? visible->RaceList() : nullptr;
+    if (races == nullptr || index < 0 || static_cast<size_t>(index) >= races->size())
         return nullptr;
-    return &visible->races[static_cast<size_t>(index)];
+    return &(*races)[static_cast<size_t>(index)];
 }
 
 // No online session runs the local player under another identity: the local id is 0.
@@ -417,7 +418,7 @@ bool CmdTeleportToHub()
 void TeleportToRaceStart(const MissionInfo& race)
 {
     const Vec3f start = race.startPosition;
-    const Vec3f ahead = Quat::RotateVector(Quat::FromRotationVector(race.startRotation), {0.0f, 0.0f, 1.0f});
+    const Vec3f ahead = Quat::RotateVector(Quat::FromRotationVector(race.startRotation.rotation), {0.0f, 0.0f, 1.0f});
     char line[LevelManipulator_G::kTeleportLineChars];
     std::snprintf(line, sizeof(line), "TLP %f %f %f", static_cast<double>(start.x), static_cast<double>(start.z),
                   static_cast<double>(ATan2F(ahead.x, ahead.z)));
@@ -453,8 +454,9 @@ bool CmdTeleportToMission()
         }
     }
     mission->isNew[set] = 0;
-    if (const VisibleObjectMgr_G* visible = MissionVisibleObjects()) {
-        for (const MissionInfo& race : visible->races)
+    const VisibleObjectMgr_G* visible = MissionVisibleObjects();
+    if (const std::vector<MissionInfo>* races = visible != nullptr ? visible->RaceList() : nullptr) {
+        for (const MissionInfo& race : *races)
             if (race.missionReference == reference) {
                 TeleportToRaceStart(race);
                 break;
@@ -478,10 +480,11 @@ std::string FoldedRaceName(const char* name, size_t limit)
 const MissionInfo* FindRaceByName(const char* name)
 {
     const VisibleObjectMgr_G* visible = MissionVisibleObjects();
-    if (visible == nullptr)
+    const std::vector<MissionInfo>* races = visible != nullptr ? visible->RaceList() : nullptr;
+    if (races == nullptr)
         return nullptr;
     const std::string wanted = FoldedRaceName(name, std::strlen(name));
-    for (const MissionInfo& race : visible->races)
+    for (const MissionInfo& race : *races)
         if (FoldedRaceName(race.name, MissionInfo::kNameChars) == wanted)
             return &race;
     return nullptr;
@@ -592,7 +595,7 @@ void UnlockAllHubs()
     ScriptManager_G* module = gData.scriptManager;
     VisibleObjectMgr_G* visible = MissionVisibleObjects();
     for (HubInfo& hub : HubInfo::List()) {
-        hub.Unlock(visible != nullptr ? &visible->races : nullptr);
+        hub.Unlock(visible != nullptr ? visible->RaceList() : nullptr);
         if (module != nullptr)
             module->PostLine("SaveGameData");
     }

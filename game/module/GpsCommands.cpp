@@ -157,11 +157,12 @@ bool DebugGpsRoute()
 {
     const VisibleObjectMgr_G* visible = WorldManager<VisibleObjectMgr_G>(WorldManagerSlot::VisibleObjects);
     GPSMgr_G* gps = WorldManager<GPSMgr_G>(WorldManagerSlot::GPS);
-    if (visible == nullptr || gps == nullptr || visible->races.size() <= kDebugGpsRaces)
+    const std::vector<MissionInfo>* races = visible != nullptr ? visible->RaceList() : nullptr;
+    if (races == nullptr || gps == nullptr || races->size() <= kDebugGpsRaces)
         return false;
     // From the player to the first generated race's start.
     const Vec3f player = GetLocalPlayerPosition();
-    const Vec3f& start = visible->races.front().startPosition;
+    const Vec3f& start = races->front().startPosition;
     const std::string report = PlanConsoleRoute(*gps, {player.x, player.z}, {start.x, start.z}, 6, 1);
     return !report.empty() && gps->HasRoute(gps->consoleRequest);
 }

@@ -38,7 +38,7 @@ std::vector<MissionInfo>* HubRaceList()
     auto* visible = module != nullptr
                         ? dynamic_cast<VisibleObjectMgr_G*>(module->GetWorldManager(WorldManagerSlot::VisibleObjects).Get())
                         : nullptr;
-    return visible != nullptr ? &visible->races : nullptr;
+    return visible != nullptr ? visible->RaceList() : nullptr;
 }
 
 bool HubSameName(const char* a, std::string_view b)

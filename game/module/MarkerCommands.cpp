@@ -16,8 +16,10 @@
 #include "game/items/ItemMovers.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/career/HubInfo.h"
+#include "engine/text/TextTable.h"
 #include "game/module/GpsCommands.h"
-#include "game/module/RaceListBuild.h"
+#include "game/gps/RaceListExports.h"
+#include "game/module/LevelRaceList.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/WeatherClasses.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -204,12 +206,14 @@ bool CmdEndRaceRecord()
         if (markers->recordedPoints >= 2) {
             RaceDesc& race = list.races[static_cast<size_t>(index)];
             CloseRace(race);
-            MissionInfo info;
-            std::snprintf(info.name, sizeof(info.name), "%s", race.name);
-            info.startPosition = race.startPosition;
-            info.startRotation = race.startRotation.rotation;
-            info.ownIndex = static_cast<int32_t>(MarkerVisibleObjects()->races.size());
-            MarkerVisibleObjects()->races.push_back(info);
+            // The recorded race joins the running list now; the next build numbers it with the
+            // other scripted races.
+            if (std::vector<MissionInfo>* races = MarkerVisibleObjects()->RaceList()) {
+                MissionInfo info;
+                static_cast<RaceDesc&>(info) = race;
+                info.ownIndex = static_cast<int32_t>(races->size());
+                races->push_back(std::move(info));
+            }
         } else {
             list.Remove(static_cast<uint32_t>(index));
         }
@@ -301,13 +305,26 @@ bool MarkerGenerationTrue()
 }
 
 // "BuildMissionList", and "GenerateMissioN" until the generator adds its races: the running race
-// list is built again.
+// list is built again, keeping the generated descriptions.
 bool CmdBuildMissionList()
 {
     VisibleObjectMgr_G* visible = MarkerVisibleObjects();
     if (visible != nullptr && gData.scriptManager != nullptr)
-        BuildRaceList(*visible, gData.scriptManager->raceEditor.races);
+        BuildLevelRaceList(*gData.scriptManager, *visible, false);
     return true;
+}
+
+// "SaVeBasegeneratedMission name": the race list as text, a race a line, into the output folder.
+bool CmdSaveBaseGeneratedMission()
+{
+    const VisibleObjectMgr_G* visible = MarkerVisibleObjects();
+    const char* name = MarkerCon().WordCount() >= 2 ? MarkerCon().Word(1) : nullptr;
+    if (name == nullptr || !IsPlainOutputFileName(name, "SaVeBasegeneratedMission"))
+        return false;
+    const std::vector<MissionInfo>* races = visible != nullptr ? visible->RaceList() : nullptr;
+    return WriteOutputTextFile(name, gData.paths[kPathOutput],
+                               races != nullptr ? RaceListText(*races, gTextTable) : std::string(),
+                               "SaVeBasegeneratedMission");
 }
 
 // "DeBuGGPS": true only with more than 530 generated races and a planned route.
@@ -399,9 +416,8 @@ void RegisterMarkerCommands(Console_Z& console)
     console.RegisterCommand("EndRaceRecord", &console, &CmdEndRaceRecord);
     for (const char* name : {"GenerateMissioN", "DebugGenerateMissioN", "BuildMissionList"})
         console.RegisterCommand(name, &console, &CmdBuildMissionList);
-    for (const char* name : {"SaVegeneratedMission",
-                             "SaVeBasegeneratedMission", "SavePointOfInterest", "GeneratePointOfInterest",
-                             "LoadATVFile"})
+    console.RegisterCommand("SaVeBasegeneratedMission", &console, &CmdSaveBaseGeneratedMission);
+    for (const char* name : {"SaVegeneratedMission", "SavePointOfInterest", "GeneratePointOfInterest", "LoadATVFile"})
         console.RegisterCommand(name, &console, &MarkerGenerationTrue);
     console.RegisterCommand("RemoveGeneratedMission", &console, &CmdRemoveGeneratedMission);
     console.RegisterCommand("DeBuGGPS", &console, &CmdDebugGps);

@@ -225,7 +225,7 @@ ProgressionView ScriptManager_G::MakeProgressionView()
     view.vehicles = &vehicles;
     view.shop = &extrasShop;
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get()))
-        view.races = &visible->races;
+        view.races = visible->RaceList();
     if (const auto* missions = Manager<MissionManager_G>(GameManagerSlot::Mission)) {
         view.set = missions->launchMode != 0 ? 1 : 0;
         for (int kind = 0; kind < MissionManager_G::kKindCount; ++kind)

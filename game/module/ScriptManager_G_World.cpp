@@ -22,7 +22,7 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
-#include "game/module/RaceListBuild.h"
+#include "game/module/LevelRaceList.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -160,7 +160,7 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
     }
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get())) {
         visible->levelState = &CurrentLevelState;
-        BuildRaceList(*visible, raceEditor.races);
+        BuildLevelRaceList(*this, *visible, gameHandle, true);
     }
     // Nothing else fills the spawn points: one generator per playable world, from its whole tree.
     enemyGenerator = classes->NewObjectAutoName("EnemyGenerator_G");

@@ -18,7 +18,21 @@ void CopyRaceArray(DynArray_Z<T, 32>& destination, const DynArray_Z<T, 32>& sour
         destination[i] = source[i];
 }
 
+// The kind names are stored as 30 characters each, NUL-padded.
+constexpr char kRaceKindNames[RaceDesc::kKindCount][30] = {
+    "downhill",      "tarmac curves", "dirt curves",      "trail",          "big trail",      "dirt road",
+    "road",          "unknown",       "forest",           "cliff",          "uphill",         "rocks",
+    "best of",       "ridge",         "canyon",           "tarmac speedrace", "dirt speedrace", "tornado race",
+    "smuggling",     "catch IA",      "run away",         "circuit race",   "canyon circuit", "cliff circuit",
+    "tarmac circuit", "dirt circuit", "dirt track",       "Baja race",      "Edit race",      "tornado bis",
+};
+
 } // namespace
+
+const char* RaceKindName(uint32_t kind)
+{
+    return kind < RaceDesc::kKindCount ? kRaceKindNames[kind] : "";
+}
 
 void RaceDesc::Copy(RaceDesc& destination, const RaceDesc& source)
 {
@@ -30,12 +44,13 @@ void RaceDesc::Copy(RaceDesc& destination, const RaceDesc& source)
     destination.kind = source.kind;
     CopyVec3DynArray(destination.checkpoints, source.checkpoints);
     CopyVec4DynArray(destination.orientations, source.orientations);
-    destination.flagA = source.flagA;
-    destination.flagB = source.flagB;
+    destination.needsCheckpoints = source.needsCheckpoints;
+    destination.orientationFlag = source.orientationFlag;
     destination.shown = source.shown;
     destination.raceMode = source.raceMode;
     destination.startRotation = source.startRotation;
     destination.endRotation = source.endRotation;
+    destination.length = source.length;
     destination.timer = source.timer;
     destination.checkTimeBonus = source.checkTimeBonus;
     destination.aiCount = source.aiCount;
@@ -44,12 +59,17 @@ void RaceDesc::Copy(RaceDesc& destination, const RaceDesc& source)
     destination.lapCount = source.lapCount;
     CopyRaceArray(destination.checkpointKinds, source.checkpointKinds);
     CopyRaceArray(destination.checkpointTimeBonuses, source.checkpointTimeBonuses);
+    std::copy(std::begin(source.aiTimes), std::end(source.aiTimes), std::begin(destination.aiTimes));
+    std::copy(std::begin(source.aiValues), std::end(source.aiValues), std::begin(destination.aiValues));
+    CopyRaceArray(destination.zoneCrossIdx, source.zoneCrossIdx);
     CopyRaceArray(destination.filterIA, source.filterIA);
     CopyRaceArray(destination.forbiddenVehicles, source.forbiddenVehicles);
     CopyRaceArray(destination.forbiddenClasses, source.forbiddenClasses);
     CopyRaceArray(destination.forbiddenGroups, source.forbiddenGroups);
+    CopyRaceArray(destination.furtherVehicles, source.furtherVehicles);
     CopyRaceArray(destination.forcedStarts, source.forcedStarts);
     std::memcpy(destination.name, source.name, sizeof(destination.name));
+    destination.score = source.score;
     std::copy(std::begin(source.elasticIA), std::end(source.elasticIA), std::begin(destination.elasticIA));
 }
 

@@ -230,8 +230,8 @@ bool GenerateBajaRaces(RaceDescArray& races, BajaTerrain& terrain, CRandom& rand
         race.endPosition = end;
         CopyVec3DynArray(race.checkpoints, points);
         CopyVec4DynArray(race.orientations, orientations);
-        race.flagA = 0;
-        race.flagB = 0;
+        race.needsCheckpoints = 0;
+        race.orientationFlag = 0;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "engine/render/RenderPackets.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/GenWorld_Z.h"
+#include "worldgen/roads/RaceDesc.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldPayload.h"
 #include "worldgen/terrain/PlacedObjectItem.h"
@@ -342,6 +343,9 @@ public:
     Handle_Z skyLight;
     Handle_Z decorParameters;
     Handle_Z roadNetwork;
+    /// The race descriptions of this world that the race generator proposed; the race list build
+    /// reads them (and releases them when a world starts).
+    RaceDescArray generatedRaces;
 
 private:
     void UpdateRenderPart(DrawContext& context);

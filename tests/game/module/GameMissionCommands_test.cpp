@@ -372,8 +372,8 @@ TEST_F(MissionCommandTest, TeleportToMissionNameGoesToTheRaceStartFacingItsWay)
     MissionInfo race;
     std::snprintf(race.name, sizeof(race.name), "%s", "Dust Bowl\r\n");
     race.startPosition = {30.0f, 5.0f, -40.0f};
-    race.startRotation = {0.0f, 1.5707964f, 0.0f};
-    visible->races.push_back(race);
+    race.startRotation.rotation = {0.0f, 1.5707964f, 0.0f};
+    visible->RaceList()->push_back(race);
     struct Case {
         const char* line;
         bool found;

@@ -135,8 +135,8 @@ TEST_F(UnlockTest, TeleportToMissionOpensTheEntryClearsItsMarkAndGoesToItsRace)
     const int32_t reference = MissionReference(0, 1);
     Define({"UnlockNeed MISSION WL1 MISSION_GLOBAL5 LEVEL WL2"});
     Mission(1).isNew[0] = 1;
-    Visible()->races.push_back(Race("Other", 0));
-    Visible()->races.push_back(Race("Quarry", reference));
+    Visible()->RaceList()->push_back(Race("Other", 0));
+    Visible()->RaceList()->push_back(Race("Quarry", reference));
     char line[64];
     std::snprintf(line, sizeof(line), "TeleportToMission %d", reference);
     ASSERT_TRUE(console.Run(line));
@@ -155,8 +155,8 @@ TEST_F(UnlockTest, RestartMissionNeedsTheHudAndTheRaceAndNoTimedMessage)
     ShowGame();
     MissionStatus_G* status = Status();
     ASSERT_NE(status, nullptr);
-    Visible()->races.push_back(Race("A", 0));
-    Visible()->races.push_back(Race("B", 0));
+    Visible()->RaceList()->push_back(Race("A", 0));
+    Visible()->RaceList()->push_back(Race("B", 0));
     EXPECT_FALSE(console.Run("RestartMission 1")) << "no player layer";
     InGamePlayer_G* layer = MakePlayerLayer();
     EXPECT_EQ(layer->missionHud.present, 1) << "a new layer makes its race page";
@@ -180,8 +180,8 @@ TEST_F(UnlockTest, RestartMissionNeedsTheHudAndTheRaceAndNoTimedMessage)
     EXPECT_EQ(layer->missionHud.mode, InGamePlayer_G::MissionHud::kIdleMode);
     EXPECT_EQ(layer->missionHud.counters[0], 0);
     EXPECT_EQ(layer->menuInput, 0);
-    EXPECT_EQ(Visible()->races[1].stateBytes[1], 1);
-    EXPECT_EQ(Visible()->races[1].stateBytes[7], 1);
+    EXPECT_EQ((*Visible()->RaceList())[1].stateBytes[1], 1);
+    EXPECT_EQ((*Visible()->RaceList())[1].stateBytes[7], 1);
     ASSERT_TRUE(console.Run("RestartMission"));
     EXPECT_EQ(status->currentRace, 1) << "the current race by default";
     ASSERT_TRUE(console.Run("RestartMission 0 2"));
@@ -195,7 +195,7 @@ TEST_F(UnlockTest, TeleportToMissionNameEvaluatesConditionsAndReadiesTheHudForAR
     layer->missionHud.present = 1;
     layer->missionHud.counters[1] = 4;
     layer->menuInput = 1;
-    Visible()->races.push_back(Race("Quarry", 0));
+    Visible()->RaceList()->push_back(Race("Quarry", 0));
     ASSERT_TRUE(console.Run("TeleportToMissionName Quarry 0 1"));
     auto* conditions = module->GameManagerAs<IT_Condition>(GameManagerSlot::Condition);
     ASSERT_NE(conditions, nullptr);

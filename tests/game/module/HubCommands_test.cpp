@@ -10,7 +10,9 @@
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/ModuleClasses.h"
-#include "game/module/RaceListBuild.h"
+#include "game/gps/GeneratedOfflineVisibleObject.h"
+#include "game/gps/RaceListBuild.h"
+#include "worldgen/roads/StockRoads.h"
 #include "game/player/PlayerAgents.h"
 #include "tests/game/module/LevelAgentFixture.h"
 
@@ -61,7 +63,7 @@ protected:
 
     std::vector<MissionInfo>& Races()
     {
-        return Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects))->races;
+        return *Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects))->RaceList();
     }
     HubInfo& Hub(int index) { return HubInfo::List()[static_cast<size_t>(index)]; }
     UnlockList& Rules() { return module->Progression().rules; }
@@ -187,7 +189,14 @@ TEST_F(HubCareerTest, ARebuiltRaceListKeepsEachRacesCareerState)
     Races()[1].medalState = 0;
     Races()[1].unlocked = 1;
     Races()[1].careerOrder = 4;
-    BuildRaceList(*Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects)), scripted);
+    StockRoads roads;
+    RaceDescArray generated;
+    RaceListSources sources;
+    sources.roads = &roads;
+    sources.generated = &generated;
+    sources.scripted = &scripted;
+    BuildRaceList(*Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects))->generatedRaces,
+                  sources, false);
     ASSERT_EQ(Races().size(), 2u);
     EXPECT_EQ(Races()[0].medalState, 0);
     EXPECT_EQ(Races()[0].unlocked, 1);

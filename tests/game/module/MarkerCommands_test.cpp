@@ -175,10 +175,10 @@ TEST_F(MarkerTest, RaceRecordingKeepsAWholeRaceAndPostsTheSave)
 
     ASSERT_TRUE(console.Run("BeginRaceRecord Drive"));
     visible->markers->recordedPoints = 2;
-    const size_t racesBefore = visible->races.size();
+    const size_t racesBefore = visible->RaceList()->size();
     ASSERT_TRUE(console.Run("EndRaceRecord"));
-    ASSERT_EQ(visible->races.size(), racesBefore + 1);
-    EXPECT_STREQ(visible->races.back().name, "Drive");
+    ASSERT_EQ(visible->RaceList()->size(), racesBefore + 1);
+    EXPECT_STREQ(visible->RaceList()->back().name, "Drive");
 }
 
 TEST_F(MarkerTest, GeneratedRacesAreLeftOutOnceEach)
@@ -223,15 +223,17 @@ TEST_F(MarkerTest, TheWeatherScenarioTestForcesWhatItsBitsSay)
     EXPECT_EQ(weather->forcedLevelOn, 0);
 }
 
-TEST_F(MarkerTest, TheRaceListHoldsTheClosedScriptedRaces)
+TEST_F(MarkerTest, WithoutAGeneratedWorldTheRaceListKeepsItsRaces)
 {
-    Define({"EMD_Begin", "EMD_SetName First", "EMD_SetStartPos 5 0 6", "EMD_End", "EMD_Begin", "EMD_SetName Open"});
-    Define({"BuildMissionList"});
-    ASSERT_EQ(visible->races.size(), 1u) << "a race still being built stays out";
-    EXPECT_STREQ(visible->races[0].name, "First");
-    EXPECT_FLOAT_EQ(visible->races[0].startPosition.z, 6.0f);
-    Define({"EMD_End", "GAMEStarted"});
-    EXPECT_EQ(visible->races.size(), 2u);
+    MissionInfo kept;
+    std::snprintf(kept.name, sizeof(kept.name), "%s", "Kept");
+    visible->RaceList()->push_back(kept);
+    Define({"EMD_Begin", "EMD_SetName First", "EMD_End", "BuildMissionList", "GAMEStarted"});
+    ASSERT_EQ(visible->RaceList()->size(), 1u);
+    EXPECT_STREQ(visible->RaceList()->front().name, "Kept");
+    EXPECT_FALSE(console.Run("SaVeBasegeneratedMission"));
+    ASSERT_TRUE(console.Run("SaVeBasegeneratedMission list.txt"));
+    EXPECT_EQ(TempFolder::Read(folder / "list.txt"), "0;;Kept;0.000000\n");
 }
 
 TEST_F(MarkerTest, MarkersTakePlayerZerosPlaceAndTheFlyVideoMovesIt)

@@ -3,6 +3,7 @@
 #include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "game/ai/AiClasses.h"
+#include "game/gps/RaceListExports.h"
 #include "game/module/RaceScriptWriter.h"
 #include "tests/game/module/LevelFlowFixture.h"
 #include "tests/support/TempFolder.h"
@@ -232,6 +233,52 @@ TEST_F(RaceEditorTest, TheRaceEndCommandsNeedAMissionStatus)
 {
     for (const char* line : {"1ST", "2ND", "3RD", "4TH", "NOTimeLimit"})
         EXPECT_FALSE(console.Run(line)) << line;
+}
+
+TEST_F(RaceEditorTest, TheListsRaceScriptReadsBackToTheSameRaces)
+{
+    Define({"EMD_Begin", "EMD_SetName \"Dust bowl\"", "EMD_SetNbLoop 3", "EMD_SetNbIA 5", "EMD_SetTimer 61.5",
+            "EMD_SetRaceScenario 6", "EMD_SetRaceMode 4", "EMD_SetFilterIA 2 5", "EMD_SetPlayerForbiddenVehiculeFilter 1",
+            "EMD_SetStartPos 1 2 3", "EMD_SetStartRot 0 0.5 0 1", "EMD_SetEndPos 1 2 3", "EMD_SetAIElasticParam 2 1 300",
+            "EMD_SetCheckpoint 5 6 7 0.1 0.2 0.3 1 2", "EMD_SetCheckpoint 8 9 10", "EMD_End",
+            "EMD_Begin", "EMD_SetStartPos 4 0 4", "EMD_SetEndPos 9 0 9", "EMD_SetTimerCheckBonus 4.5", "EMD_End"});
+    const RaceDescArray before = Races().races;
+    std::string script;
+    for (const RaceDesc& desc : before) {
+        MissionInfo race;
+        static_cast<RaceDesc&>(race) = desc;
+        race.checkTimeBonus = 0.0f;
+        race.keptCheckTimeBonus = desc.checkTimeBonus;
+        WriteRaceScript(script, race);
+    }
+    folder.Write("locked.tsc", script);
+    Races().races.clear();
+    SourceFromOutputFolder("locked.tsc");
+    ASSERT_EQ(Races().races.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RaceDesc& a = before[i];
+        const RaceDesc& b = Race(i);
+        EXPECT_STREQ(b.name, a.name);
+        EXPECT_EQ(b.lapCount, a.lapCount);
+        EXPECT_EQ(b.aiCount, a.aiCount);
+        EXPECT_FLOAT_EQ(b.timer, a.timer);
+        EXPECT_FLOAT_EQ(b.checkTimeBonus, a.checkTimeBonus) << "the kept bonus is written";
+        EXPECT_EQ(b.raceScenario, a.raceScenario);
+        EXPECT_EQ(b.raceMode, a.raceMode);
+        EXPECT_EQ(b.filterIA.GetCount(), a.filterIA.GetCount());
+        EXPECT_EQ(b.forbiddenVehicles.GetCount(), a.forbiddenVehicles.GetCount());
+        EXPECT_FLOAT_EQ(b.startPosition.z, a.startPosition.z);
+        EXPECT_FLOAT_EQ(b.startRotation.rotation.y, a.startRotation.rotation.y);
+        EXPECT_FLOAT_EQ(b.endPosition.x, a.endPosition.x);
+        EXPECT_FLOAT_EQ(b.elasticIA[2], a.elasticIA[2]);
+        ASSERT_EQ(b.checkpoints.GetCount(), a.checkpoints.GetCount());
+        for (uint32_t k = 0; k < a.checkpoints.GetCount(); ++k) {
+            EXPECT_FLOAT_EQ(b.checkpoints[k].y, a.checkpoints[k].y);
+            EXPECT_FLOAT_EQ(b.orientations[k].rotation.z, a.orientations[k].rotation.z);
+            EXPECT_EQ(b.checkpointKinds[k], a.checkpointKinds[k]);
+        }
+    }
 }
 
 } // namespace

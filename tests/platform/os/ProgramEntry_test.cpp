@@ -6,6 +6,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
 
@@ -393,7 +394,8 @@ TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRac
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/career.txt");
     for (const char* line : {"player layer yes race page 1\n",
                              "hubs 1\n  hub SAMPLE_HUB uid 0 score 0 open 1 career 0 tutorial - challenge -\n",
-                             "races 1\n  race 0 SAMPLE_RACE unlocked 1 medal 3 order 1 title 200\n",
+                             "races 5\n  race 0 SAMPLE_RACE kind 28 scenario 0 flag 1 laps 0 gates roads -1 -1 "
+                             "category -1 length 111.8 taken 0 unlocked 1 medal 3 order 1 title 200\n",
                              "unlock rules 2\n  rule M SAMPLE_HUB SAMPLE_RACE needs H SAMPLE_HUB new 1\n"
                              "  rule L SAMPLE needs M SAMPLE_HUB SAMPLE_RACE new 0\n",
                              "yurns 0\n"})
@@ -451,13 +453,16 @@ TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneScriptThroughItsEnd)
     EXPECT_NE(end.find(" actions 0 current 4 playing 0 ended 1\n"), std::string::npos) << end;
 }
 
-TEST_F(ProgramEntryTest, APipedRunFindsTheRouteOnTheSampleRoadsAndReAnchorsItAsThePlayerMovesAlong)
+TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRoadsAsThePlayerMovesAlong)
 {
-    // The route from the first road to the second crosses the junction at (100, 0). The start of
-    // the world paused the game: once unpaused, player 0 is moved along the route, first on the
-    // first road, then onto the second; a script lets a frame pass after each move.
+    // The level's race list is built again on the sample roads and written out: the races that
+    // "keepmiss.txt" keeps as commands, the generated races (the sample world has none), the list as
+    // text and in the game log. The route from the first road to the second crosses the junction at
+    // (100, 0). The start of the world paused the game: once unpaused, player 0 is moved along the
+    // route, first on the first road, then onto the second; a script lets a frame pass after each move.
     UseSampleCopy();
-    folder.Write("data/GpsDrive.tsc", "GpsRoute 20 0 175 10\nUnPause\nHelp\n"
+    folder.Write("data/GpsDrive.tsc", "BuildMissionList\nSaVeBasegeneratedMission racelist.txt\n"
+                                      "WriteGameLog races.txt\nGpsRoute 20 0 175 10\nUnPause\nHelp\n"
                                       "PlayerGotoCoord 60 0 0\nHelp\nWriteGameLog first.txt\n"
                                       "PlayerGotoCoord 150 0 18\nHelp\nWriteGameLog second.txt\n");
     game.arguments = {"-NullRender"};
@@ -480,6 +485,21 @@ TEST_F(ProgramEntryTest, APipedRunFindsTheRouteOnTheSampleRoadsAndReAnchorsItAsT
                           "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 1\n"),
               std::string::npos)
         << second;
+    const std::string output = folder / "home/.local/share/ridgerun/";
+    for (const char* golden : {"locked.tsc", "generated_race.csv"})
+        EXPECT_EQ(TempFolder::Read(output + golden), TempFolder::Read(TestDataPath(std::string("gps/") + golden)))
+            << golden;
+    EXPECT_EQ(TempFolder::Read(output + "racelist.txt"), "0;;SAMPLE_RACE;1200.000000\n1;;(1)Edit race:0:1km;0.000000\n"
+                                                         "2;;(2)Edit race:0:1km;0.000000\n3;;SAMPLE_BAJA;1200.000000\n"
+                                                         "4;;SAMPLE_COURSE;0.000000\n");
+    const std::string races = TempFolder::Read(output + "races.txt");
+    for (const char* line :
+         {"  race 1 (1)Edit race:0:1km kind 28 scenario 1 flag 1 laps 0 gates 2:65.0 2:65.0 roads 0 0 1 1 category 12 ",
+          "  race 2 (2)Edit race:0:1km kind 28 scenario 6 flag 1 laps 3 gates 2:30.0 2:30.0 2:30.0 roads 3 4 5 6 3 "
+          "category 8 length 400.0 taken 0 ",
+          "  race 3 SAMPLE_BAJA kind 28 scenario 7 flag 1 laps 0 gates 1:20.0 roads -1 -1 -1 category 12 ",
+          "  race 4 SAMPLE_COURSE kind 29 scenario 6 flag 0 laps 3 gates 0:12.0 0:0.0 roads -1 -1 -1 -1 category 8 "})
+        EXPECT_NE(races.find(line), std::string::npos) << line << races;
 }
 
 TEST_F(ProgramEntryTest, TheSampleLevelsCutScenePlaysFromItsDefinitionWithItsCameraAndStripsThenEnds)
