@@ -131,7 +131,7 @@ TEST(RaceQueries, VehicleChecksGoThroughTheCatalogue)
     VehiclesDataMgr_G catalogue;
     for (const char* name : {"BUGGY_A", "TRUCK_B", "QUAD_C"}) {
         VehiclesDataMgr_G::Entry entry;
-        std::snprintf(entry.displayName, sizeof(entry.displayName), "%s", name);
+        std::snprintf(entry.pictureName, sizeof(entry.pictureName), "%s", name);
         catalogue.entries.push_back(entry);
     }
     RaceDesc race;
