@@ -239,6 +239,12 @@ void WarpPc_Z::DrawFaces(DrawContext& context, Renderer_Z& renderer)
     renderer.SetWorldMatrix(Mat4x4::Identity());
 
     DrawState& state = renderer.GetDrawState();
+    // The faces come last among the records of their kind, after a sky drawn in the same kind,
+    // and nearest: the box covers the whole background.
+    const uint8_t savedOrder = state.spare;
+    state.spare = kFaceOrder;
+    renderer.drawDistance = 0.0f;
+    state.depthKey = 0.0f;
     if (context.camera != nullptr && faceRecords.GetCount() == kResources && faceBuffer != nullptr) {
         const BaseObject_Z* fallback =
             gData.systemDatas != nullptr ? gData.systemDatas->DefaultMaterial.Get() : nullptr;
@@ -255,6 +261,7 @@ void WarpPc_Z::DrawFaces(DrawContext& context, Renderer_Z& renderer)
             renderer.BeginDrawRecord(&faceRecords[static_cast<uint32_t>(f)], 0);
         }
     }
+    state.spare = savedOrder;
     if ((flags & kFlagClearDepth) != 0) {
         const Viewport_Z* viewport = context.viewport;
         auto& clear = renderer.AllocPacketAs<ClearConstant_Z>(PacketType::Clear);

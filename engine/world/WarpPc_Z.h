@@ -36,6 +36,8 @@ public:
     /// The record kind of the faces (before the scene) and of the depth clear.
     static constexpr uint8_t kFaceKind = 1;
     static constexpr uint8_t kClearKind = 24;
+    /// The faces' sub-order within their kind: after everything else of it.
+    static constexpr uint8_t kFaceOrder = 255;
     /// The renderer's state while the faces draw: colour only, no depth.
     static constexpr uint16_t kFaceAllowedStates = 124;
     static constexpr uint16_t kFaceState = 12;
