@@ -256,6 +256,9 @@ void WarpPc_Z::DrawFaces(DrawContext& context, Renderer_Z& renderer)
             auto* material = dynamic_cast<Material_Z*>(faceMaterials[f].Get());
             if (material == nullptr)
                 material = dynamic_cast<Material_Z*>(const_cast<BaseObject_Z*>(fallback));
+            // The faces are the nearest thing there is: their bitmaps stream first.
+            if (material != nullptr)
+                material->RequestBitmaps(Material_Z::kAllLayers, 0.0f);
             renderer.SetMaterial(material);
             state.drawKind = kFaceKind;
             renderer.BeginDrawRecord(&faceRecords[static_cast<uint32_t>(f)], 0);

@@ -111,8 +111,9 @@ TEST_F(DeviceBuffers, TheQuadIndexBufferHoldsTwoTrianglesPerQuad)
 {
     const ParticleVertexRing& particles = renderer->GetParticleRing();
     const QuadRingBuffers& world = renderer->GetSecondRing();
-    for (const D3DTnL_IndexBuffer_Z* quads :
-         {static_cast<const D3DTnL_IndexBuffer_Z*>(world.quadIndices), static_cast<const D3DTnL_IndexBuffer_Z*>(particles.quadIndices)}) {
+    const D3DTnL_IndexBuffer_Z* worldQuads = world.quadIndices;
+    const auto* particleQuads = static_cast<const D3DTnL_IndexBuffer_Z*>(particles.quadIndices);
+    for (const D3DTnL_IndexBuffer_Z* quads : {worldQuads, particleQuads}) {
         ASSERT_NE(quads, nullptr);
         const std::vector<uint8_t>& bytes = quads->Buffer()->Bytes();
         ASSERT_EQ(bytes.size(), 0x6000u);
