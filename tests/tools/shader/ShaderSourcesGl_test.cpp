@@ -56,13 +56,15 @@ TEST(ShaderSources, EveryProgramTheTableNamesIsAFileThatDefinesItsEntryPoint)
 }
 
 // The whole table compiles once, in CI's optimised stage (`shadertable compile`); here one lighting mode
-// shows that a first run compiles and writes the cache and a second one reads every program back from it.
+// shows that a first run compiles and writes the cache and a second one reads every program back from it:
+// mode 3, whose hundred-odd programs compile in seconds where mode 7's thirteen hundred took minutes under
+// the sanitizers (the game's runs in tests/platform/os compile the sample's mode 7 programs they draw with).
 TEST(ShaderSources, ALightingModesProgramsCompileOnGlAndASecondRunReadsTheCache)
 {
     TempFolder cache;
     std::string out;
     std::string error;
-    const std::vector<std::string> arguments = {"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile", "7"};
+    const std::vector<std::string> arguments = {"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile", "3"};
     const int code = RunShaderTable(arguments, "", out, error);
     if (code == kShaderTableFailed && error.find("no OpenGL") != std::string::npos)
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
