@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr uint16_t kParticles = 25000;
+constexpr uint16_t kRingParticles = 25000;
 
 template <class T>
-BaseObject_Z* Make()
+BaseObject_Z* MakeForRing()
 {
     return new T();
 }
@@ -37,10 +37,10 @@ public:
         gData.renderer = &renderer;
         classes->Init();
         classes->RegisterClass(nullptr, "ResourceObject_Z", nullptr);
-        classes->RegisterClass("ResourceObject_Z", "Node_Z", &Make<Node_Z>);
-        classes->RegisterClass("ResourceObject_Z", "Particles_Z", &Make<Particles_Z>);
-        classes->RegisterClass("ResourceObject_Z", "ParticlesData_Z", &Make<ParticlesDataPC_Z>);
-        classes->RegisterClass("ResourceObject_Z", "Material_Z", &Make<Material_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Node_Z", &MakeForRing<Node_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Particles_Z", &MakeForRing<Particles_Z>);
+        classes->RegisterClass("ResourceObject_Z", "ParticlesData_Z", &MakeForRing<ParticlesDataPC_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Material_Z", &MakeForRing<Material_Z>);
         renderer.Init(640, 480);
         renderer.SetSplitType(2);
 
@@ -49,9 +49,9 @@ public:
         data = static_cast<ParticlesDataPC_Z*>(classes->Resolve(classes->NewObject(NameKeyOf("ParticlesData_Z"), 3)));
         auto& material = *static_cast<Material_Z*>(classes->Resolve(classes->NewObject(NameKeyOf("Material_Z"), 4)));
         particles.emitters.resize(1);
-        particles.emitters[0].elementCount = kParticles;
+        particles.emitters[0].elementCount = kRingParticles;
         particles.emitters[0].material = material.GetHandle();
-        particles.capacity = kParticles;
+        particles.capacity = kRingParticles;
         data->Setup(particles, &pool);
         node->object = &particles;
         node->datas = data;
@@ -59,7 +59,7 @@ public:
         node->Update();
 
         ParticleReservation* record = pool.Get(data->instances[0].reservation);
-        constexpr uint16_t kPerGroup = kParticles / EmitterInstance::kMaxGroups;
+        constexpr uint16_t kPerGroup = kRingParticles / EmitterInstance::kMaxGroups;
         for (int g = 0; g < EmitterInstance::kMaxGroups && record != nullptr; ++g) {
             int32_t first = -1;
             for (uint16_t k = 0; k < kPerGroup; ++k) {
@@ -113,7 +113,7 @@ void BM_ParticleRing50000(benchmark::State& state)
     RingScene scene;
     for (auto _ : state)
         scene.Frame();
-    state.SetItemsProcessed(state.iterations() * 2 * kParticles);
+    state.SetItemsProcessed(state.iterations() * 2 * kRingParticles);
 }
 BENCHMARK(BM_ParticleRing50000)->Unit(benchmark::kMicrosecond);
 
