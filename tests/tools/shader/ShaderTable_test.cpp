@@ -210,7 +210,7 @@ TEST_F(ShaderTableTest, ABuildAfterTheReleaseGivesTheSameTable)
     EXPECT_EQ(DumpShaderTable(renderer), first);
     const ShaderTableStats stats = CountShaderTable(renderer);
     EXPECT_EQ(stats.keys, 17093u);
-    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 66u);
+    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 67u);
     EXPECT_EQ(stats.pixelNameMapSlots + stats.vertexNameMapSlots, 0u);
     EXPECT_NE(renderer.GetOcclusionQuery(), nullptr);
 }
