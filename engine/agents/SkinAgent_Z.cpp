@@ -18,7 +18,7 @@ float SkinAgent_Z::PlayBankAnim(int32_t index)
 {
     const Handle_Z animation = FindAnim(index);
     if (AnimPlayerLink* target = Player())
-        target->Play(animation, 0.0f, false);
+        target->Play(animation, 0.0f, true);
     const auto* resolved = dynamic_cast<const Animation_Z*>(animation.Get());
     return resolved ? resolved->duration : 0.0f;
 }

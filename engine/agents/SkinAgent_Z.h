@@ -26,6 +26,7 @@ private:
     static int32_t SkinEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
     static constexpr BehaviorEntry kSkinBehavior{&SkinEntry};
     int32_t OnBehaviorMessage(BehaviorCode code, BehaviorInstance* instance);
-    /// Plays the bank animation at once, without blend; its duration (0 when it does not resolve).
+    /// Plays the bank animation at once, without blend, looping when its own loop flag says so;
+    /// its duration (0 when it does not resolve).
     float PlayBankAnim(int32_t index);
 };

@@ -71,10 +71,13 @@ int32_t GameManager_Z::AddGame(Handle_Z world, const char* worldName, int32_t pl
     game->SetWorld(world, worldName);
     game->Start(playerCount, mono, cameraAgentClass);
     ABC_ScriptManager* scripts = ABC_ScriptManager::Instance();
-    if (scripts != nullptr) {
+    if (scripts != nullptr)
         scripts->OnGameCreated(handle);
+    // The world's own nodes that name their agent class in their text get it now; the pieces of
+    // world references get theirs when they are hung in.
+    game->SpawnNamedAgents();
+    if (scripts != nullptr)
         scripts->StartWorld(handle);
-    }
     return static_cast<int32_t>(games.GetCount()) - 1;
 }
 

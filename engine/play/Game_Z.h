@@ -100,6 +100,11 @@ public:
     /// one, or lists it in the game's object lists when its class is kept there; the new agents
     /// are told that they entered the game after the whole walk, in list order.
     void SpawnTree(Handle_Z root);
+    /// Gives an agent to every node of the game's world tree whose own parameter text names its
+    /// agent class (NamedAgentClass), as SpawnTree does, then makes those agents active and wakes
+    /// them; the other nodes are left alone. The world's own nodes get their agents this way when
+    /// the game is made on it.
+    void SpawnNamedAgents();
     /// Takes the agent of the node out of the game and the node out of the spawned-tree lists.
     void ReleaseTree(Handle_Z node);
     /// A new agent of classKey (else the default class, else the class the node's object asks
@@ -128,8 +133,12 @@ public:
     ObjectPool& SecondPool() { return pools[1]; }
     int32_t GetPoolStage() const { return poolStage; }
 
-    /// The agent class for an object without an agent, from its object type; 0 for none.
+    /// The agent class for an object without an agent: the class its parameter text names, else
+    /// the class of its object type; 0 for none.
     static NameKey_Z ChooseAgentClass(const Node_Z& node);
+    /// The class that a line "AGENT CLASS" of the node's own parameter text names, when CLASS is
+    /// an agent class; 0 otherwise.
+    static NameKey_Z NamedAgentClass(const Node_Z& node);
     /// While set (non-zero), every object without an agent gets this class.
     static void SetDefaultAgentClass(NameKey_Z classKey) { defaultAgentClass = classKey; }
     static NameKey_Z GetDefaultAgentClass() { return defaultAgentClass; }
@@ -194,6 +203,8 @@ private:
     GenWorld_Z* WorldGeneratedWorld() const;
     void HandGeneratedWorld(GenWorld_Z* generated);
     NameKey_Z ResolveAgentClass(NameKey_Z classKey, const Node_Z& node) const;
+    /// SpawnTree's walk; with namedOnly only the nodes whose text names their class get one.
+    void SpawnWalk(Handle_Z root, bool namedOnly);
     void EnterGame(Handle_Z agent);
     bool IsKeptInObjectList(NameKey_Z classKey, Handle_Z node) const;
     void ReleasePooledCopy(Handle_Z agent);

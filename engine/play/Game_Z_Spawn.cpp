@@ -8,7 +8,10 @@
 #include "engine/play/ObjectsGame_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 NameKey_Z Game_Z::defaultAgentClass = 0;
@@ -39,6 +42,9 @@ Handle_Z NewAgentOf(NameKey_Z classKey)
     return out;
 }
 
+// The parameter-text line that names a node's agent class: "AGENT SkinAgent_Z".
+constexpr std::string_view kAgentKeyword = "AGENT ";
+
 // The parent's light and fog pass to a node placed under it.
 void TakeParentLights(Node_Z& node, const Node_Z& parent)
 {
@@ -48,8 +54,26 @@ void TakeParentLights(Node_Z& node, const Node_Z& parent)
 
 } // namespace
 
+NameKey_Z Game_Z::NamedAgentClass(const Node_Z& node)
+{
+    const auto* text = dynamic_cast<const UserDefine_Z*>(node.linkedObject);
+    char line[UserDefine_Z::kLineBufferBytes];
+    if (text == nullptr || !text->FindLine(kAgentKeyword, line, sizeof(line)))
+        return 0;
+    // The line starts with the keyword and its blank; the class is the next word.
+    const std::string_view rest(line + kAgentKeyword.size());
+    const size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return 0;
+    const std::string name(rest.substr(start, rest.find_first_of(" \t\r", start) - start));
+    const NameKey_Z classKey = NameKeyOf(name.c_str());
+    return IsAgentClassKey(classKey) ? classKey : 0;
+}
+
 NameKey_Z Game_Z::ChooseAgentClass(const Node_Z& node)
 {
+    if (const NameKey_Z named = NamedAgentClass(node))
+        return named;
     const Object_Z* object = node.object;
     if (object == nullptr)
         return defaultAgentClass;
@@ -108,6 +132,17 @@ bool Game_Z::IsKeptInObjectList(NameKey_Z classKey, Handle_Z node) const
 
 void Game_Z::SpawnTree(Handle_Z rootHandle)
 {
+    SpawnWalk(rootHandle, false);
+}
+
+void Game_Z::SpawnNamedAgents()
+{
+    if (const Node_Z* root = GameWorld::GetRoot(world))
+        SpawnWalk(root->GetHandle(), true);
+}
+
+void Game_Z::SpawnWalk(Handle_Z rootHandle, bool namedOnly)
+{
     Node_Z* root = NodeOf(rootHandle);
     if (root == nullptr || gData.hasArgI != 0)
         return;
@@ -122,7 +157,7 @@ void Game_Z::SpawnTree(Handle_Z rootHandle)
     while (!pending.empty()) {
         Node_Z* node = pending.back();
         pending.pop_back();
-        const NameKey_Z classKey = ResolveAgentClass(0, *node);
+        const NameKey_Z classKey = namedOnly ? NamedAgentClass(*node) : ResolveAgentClass(0, *node);
         if (classKey != 0) {
             if (IsKeptInObjectList(classKey, node->GetHandle())) {
                 if (ObjectsGame_Z* lists = GetObjectsGame())
@@ -144,6 +179,14 @@ void Game_Z::SpawnTree(Handle_Z rootHandle)
     for (const Handle_Z& agent : added)
         EnterGame(agent);
     spawning = 0;
+    // No clip pass wakes the agents of a world's own nodes: they start active and awake, as
+    // spawned copies do.
+    if (namedOnly)
+        for (const Handle_Z& handle : added)
+            if (Agent_Z* agent = AgentOf(handle)) {
+                agent->SetFlags(kAgentActive);
+                agent->WakeUp();
+            }
 }
 
 void Game_Z::ReleaseTree(Handle_Z nodeHandle)

@@ -32,7 +32,7 @@ TEST_F(SkinAgentTest, TheReactionPlaysBankAnimationFiveAndAsksForMessage79AfterI
     agent.PostMsg(SkinAgent_Z::kMsgReact, Handle_Z(), 0.0f);
     scripts.Update(0.1f);
     EXPECT_EQ(player->played, reaction.GetHandle());
-    EXPECT_FALSE(player->playLoop);
+    EXPECT_TRUE(player->playLoop) << "not forced to stop at its end: it loops as its own flag says";
     EXPECT_FLOAT_EQ(player->playBlend, 0.0f) << "no blend";
     EXPECT_EQ(scripts.GetTimedMsgCount(), 1u) << "79 waits for the animation's duration";
 

@@ -200,6 +200,36 @@ TEST_F(SkinTest, EveryMaterialKindQueuesItsRecords)
     }
 }
 
+/// A bitmap whose data is resident or still streaming.
+class StreamingBitmap : public BaseObject_Z {
+public:
+    BaseObject_Z* RequestStream(float) override { return resident ? this : nullptr; }
+    bool resident = false;
+};
+
+TEST_F(SkinTest, AnOverrideMaterialIsUsedOnlyOnceItsBitmapsAreResident)
+{
+    MakeMesh("BODYMESH", 1);
+    SkinPc_Z& skin = MakeSkin(OneMeshSkin({Batch({"TETE"})}));
+    classes->RegisterClass("ResourceObject_Z", "StreamingBitmap", &ConstructSkinTestObject<StreamingBitmap>);
+    auto& bitmap = classes.Make<StreamingBitmap>("StreamingBitmap", "LIVERY_BITMAP");
+    auto& livery = classes.Make<Material_Z>("Material_Z", "LIVERY");
+    livery.layers[2] = bitmap.GetHandle();
+    livery.layerMask = 1u << 2;
+    // Sub-mesh 0 takes the livery for the skeleton's material SKIN.
+    HandleList named;
+    named.Add(skel->materials[0]);
+    ASSERT_NE(skel->BindMaterials({&named}, NameKeyOf("SKIN"), livery.GetHandle()), nullptr);
+    const auto* own = classes.Get<Material_Z>(skel->materials[0]);
+    for (const bool resident : {false, true, false}) {
+        renderer.queued.clear();
+        bitmap.resident = resident;
+        skin.Draw(context, skel);
+        ASSERT_EQ(renderer.queued.size(), 1u);
+        EXPECT_EQ(renderer.queued[0].material, resident ? &livery : own) << "resident " << resident;
+    }
+}
+
 TEST_F(SkinTest, OpacityAndTheHidingSkeletonDecideWhetherTheSkinIsDrawn)
 {
     MakeMesh("BODYMESH", 1);

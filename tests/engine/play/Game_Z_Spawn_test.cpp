@@ -1,5 +1,7 @@
 #include "tests/engine/play/SpawnFixture.h"
 
+#include "engine/scene/UserDefine_Z.h"
+
 #include <cstdio>
 
 namespace {
@@ -72,6 +74,44 @@ TEST_F(SpawnTreeTest, TheClassComesFromTheObjectTypeWithoutADefaultClass)
     EXPECT_TRUE(game->AttachAgent(0, shape.GetHandle()));
     EXPECT_NE(Get<Agent_Z>(shape.ownerHandle), nullptr);
     EXPECT_FALSE(game->AttachAgent(0, shape.GetHandle()));
+}
+
+TEST_F(SpawnTreeTest, TheWorldsOwnNodesThatNameTheirAgentClassGetItAwakeWhenAGameIsMadeOnTheWorld)
+{
+    // A second world: a node whose text names its class, one naming a class that is no agent
+    // class, and a plain node, which the default class does not reach in the world's own tree.
+    classes->RegisterClass("ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>);
+    const auto text = [this](const char* line) {
+        auto* made = Get<UserDefine_Z>(classes->NewObjectAutoName("UserDefine_Z"));
+        made->SetText(line);
+        return made;
+    };
+    Node_Z& otherRoot = MakeNode("OTHER_ROOT");
+    Node_Z& named = MakeTyped("NAMED", &otherRoot, static_cast<uint16_t>(ObjectType::RotShape));
+    Node_Z& wrong = MakeTyped("WRONG", &otherRoot, 0);
+    Node_Z& plain = MakeTyped("PLAIN", &otherRoot, 0);
+    named.linkedObject = text("SPEEDFACTOR 50\nagent  CountingAgent\n");
+    wrong.linkedObject = text("AGENT Node_Z\n");
+    World_Z& other = LoadWorld("OTHER", "OTHER_ROOT");
+    CountingAgent::Entries().clear();
+
+    const int32_t index = games->AddGame(other.GetHandle(), "OTHER", 1, false, NameKeyOf("CameraAgent_Z"));
+
+    Game_Z* made = games->GetGame(index);
+    ASSERT_NE(made, nullptr);
+    CountingAgent* agent = AgentOfNode(named);
+    ASSERT_NE(agent, nullptr);
+    ASSERT_EQ(CountingAgent::Entries().size(), 1u);
+    EXPECT_EQ(CountingAgent::Entries()[0].agent, agent->GetHandle()) << "entered the new game once";
+    EXPECT_EQ(agent->GetWorld(), made->GetHandle());
+    EXPECT_NE(agent->GetFlags() & Game_Z::kAgentActive, 0u);
+    EXPECT_EQ(agent->wakes, 1);
+    EXPECT_EQ(wrong.ownerHandle.Get(), nullptr);
+    EXPECT_EQ(plain.ownerHandle.Get(), nullptr);
+    // The class that a node names comes before the one its object's type asks for.
+    Game_Z::SetDefaultAgentClass(0);
+    EXPECT_EQ(Game_Z::ChooseAgentClass(named), NameKeyOf("CountingAgent"));
+    EXPECT_EQ(Game_Z::ChooseAgentClass(wrong), 0u);
 }
 
 TEST_F(SpawnTreeTest, RemovingAnUnlistedHandleAnswersFalseAndADeadOneTrue)

@@ -4,6 +4,7 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/WinMain.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
@@ -36,14 +37,6 @@ constexpr bool kProgramEntryAsan = false;
 constexpr bool kProgramEntryAsan = false;
 #endif
 
-// The shader cache that every run of the game shares: each would otherwise compile the same programs
-// again on the software driver, seconds a run; the cache itself is tested with the device.
-const std::string& SharedShaderCache()
-{
-    static const TempFolder cache;
-    return cache.Path();
-}
-
 // Sets game up to run the program as the tests run it, its home and runtime folders below folder.
 void PrepareGame(ChildProcess& game, const TempFolder& folder)
 {
@@ -53,7 +46,7 @@ void PrepareGame(ChildProcess& game, const TempFolder& folder)
     // One rasterizer thread: the software driver's workers cost more in hand-overs than they
     // save on a scene this small, the more so with tests running side by side.
     game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run"),
-                        "XDG_CACHE_HOME=" + SharedShaderCache(), "LP_NUM_THREADS=1"};
+                        "XDG_CACHE_HOME=" + SharedShaderCacheFolder(), "LP_NUM_THREADS=1"};
     // The game draws with the GL driver, which unloads itself at exit: what it keeps in its
     // globals would then look leaked, with no module to name. Kept loaded to the end, as the
     // display tests keep it, the leak checker sees those blocks reachable (the preloaded library
@@ -104,10 +97,20 @@ protected:
     {
         shared = std::make_unique<SharedRun>();
         PrepareGame(shared->game, shared->folder);
-        shared->game.folder = RIDGE_SAMPLE_DATA;
+        // A copy of the sample data root, which takes the script of the rider's two captures.
+        const std::string data = shared->folder / "data";
+        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+        shared->game.folder = data;
+        // Piped lines all run in one frame: the script lets a second of game time pass between the
+        // rider's two captures (4 nominal steps a frame), once the start of the world's pause is
+        // lifted, after the level's capture.
+        std::string skinShots = "UnPause\nScreenShot skin1.tga\nSetFrame 4\n";
+        for (int frame = 0; frame < 14; ++frame)
+            skinShots += "Help\n";
+        shared->folder.Write("data/SkinShots.tsc", skinShots + "SetFrame 0\nScreenShot skin2.tga\n");
         // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
         // thread to catch up with its camera, and the next frame draws what it posted.
-        shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\n";
+        shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
         shared->started = shared->game.Run();
     }
     static void TearDownTestSuite() { shared.reset(); }
@@ -828,24 +831,36 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
         << sky.red << " " << sky.green << " " << sky.blue;
 }
 
-TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCorner)
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCornerSwingingItsArms)
 {
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    const std::string shot = SharedOutput("level.tga");
+    const std::string first = SharedOutput("skin1.tga");
+    const std::string second = SharedOutput("skin2.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    ASSERT_EQ(first.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    ASSERT_EQ(second.size(), first.size()) << shared->game.out;
     // The rider stands on the ground 5 units ahead and to the left, its pale skin drawn by the bones
-    // of the sample skeleton: the trunk (first sub-mesh) and both arms (second), nearly grey where
-    // the earth beside it is far redder than blue.
+    // of the sample skeleton: the head and trunk (first sub-mesh) stay where they are, nearly grey
+    // where the earth beside it is far redder than blue.
     const auto pale = [](const ShotPixel& p) { return p.blue > 140 && p.red - p.blue < 45 && p.green > p.blue; };
-    for (const auto& [what, x, y] :
-         {std::tuple{"trunk", 85, 495}, {"left arm", 55, 472}, {"right arm", 110, 472}, {"leg", 77, 540}}) {
-        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
-        EXPECT_TRUE(pale(p)) << what << ": " << p.red << " " << p.green << " " << p.blue;
-    }
-    const ShotPixel beside = PixelOfShot(shot, kWidth, 20, 520);
+    for (const std::string* shot : {&first, &second})
+        for (const auto& [what, x, y] : {std::tuple{"head", 84, 458}, {"trunk", 85, 495}, {"leg", 77, 540}}) {
+            const ShotPixel p = PixelOfShot(*shot, kWidth, x, y);
+            EXPECT_TRUE(pale(p)) << what << ": " << p.red << " " << p.green << " " << p.blue;
+        }
+    const ShotPixel beside = PixelOfShot(first, kWidth, 20, 520);
     EXPECT_TRUE(LooksLikeEarth(beside) && !pale(beside)) << beside.red << " " << beside.green << " " << beside.blue;
+    // Its skin agent plays the skin's animation: the arms (second sub-mesh) swing a quarter of a
+    // swing apart, so that one of them at least has turned far between the captures.
+    int moved = 0;
+    for (int y = 450; y <= 558; ++y)
+        for (int x = 45; x <= 123; ++x) {
+            const ShotPixel a = PixelOfShot(first, kWidth, x, y);
+            const ShotPixel b = PixelOfShot(second, kWidth, x, y);
+            moved += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 60 ? 1 : 0;
+        }
+    EXPECT_GE(moved, 80) << "pixels of the rider that changed";
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSkinsPalettePacketsAndBatchRecords)

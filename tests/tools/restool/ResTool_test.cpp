@@ -1,10 +1,13 @@
 #include "tools/restool/ResTool.h"
 
+#include "engine/anim/SkelLoad_Z.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/scene/WaterHeightMap_Z.h"
 #include "tests/support/TempFolder.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
+#include "tools/payloads/SkelText.h"
 
 #include <gtest/gtest.h>
 
@@ -338,4 +341,44 @@ TEST(ResToolWaterMap, PrintsTheEightyOneVerticesThatAnUpdateWrites)
     for (const std::vector<std::string>& wrong :
          {std::vector<std::string>{"watermap", "--time"}, {"watermap", "--tide", "1"}, {"watermap", "--speed", "x"}})
         EXPECT_EQ(RunResTool(wrong, out, error), 2) << wrong[1];
+}
+
+TEST_F(ResToolTest, TheDrawOfASkinNodeDrawsItWithTheNodesSkeleton)
+{
+    // A two-bone rig whose one part record draws the skin's one sub-mesh: a triangle with a vertex
+    // on each bone, in one batch naming both bones.
+    SkelText rig;
+    std::string error;
+    ASSERT_TRUE(SkelText::Parse("skeleton RIG\nbone HIPS - 0 0 0\nbone TETE HIPS 0 1 0\nmaterial SKIN\npart ARMPART HIPS\n",
+                                rig, error))
+        << error;
+    std::vector<uint8_t> payload;
+    ByteWriter writer(payload);
+    SkelLoad_Z::Write(writer, rig.payload);
+    folder.Write("rig.payload", std::string(payload.begin(), payload.end()));
+    folder.Write("arm.mesh.txt", "material SKIN\nv 0 0 0 n=0,0,1 uv=0,0 bone=0\nv 1 0 0 n=0,0,1 uv=0,0 bone=0\n"
+                                 "v 0 1 0 n=0,0,1 uv=0,0 bone=1\nprimitive 0 format 2\nt 1 2 3\n");
+    folder.Write("arm.skin.txt", "submesh ARM_MESH\nbatch 0 SKIN HIPS TETE\n");
+    // The skeleton's materials take the slots of the skin parts named like them: SKIN is part 0.
+    ASSERT_TRUE(Build(MaterialLines("SKIN", "1") + "object Object_Z ARMPART\n    key namekey ARMPART\n    key u32 0\n    key f32 0 0 0 1\n"
+                      "    key f32 1 0 0 0  0 1 0 0  0 0 1 0  1 1 1 1\n    key f32 0\n    key u32 0\n    key u16 0\n"
+                      "object Mesh_Z ARM_MESH\n    mesh file arm.mesh.txt\nobject Skin_Z ARM_SKIN\n    skin arm.skin.txt\n"
+                      "object Skel_Z RIG\n    key namekey RIG\n    data file rig.payload\n"
+                      "object Node_Z ARM_NODE\n    key namekey ARM_NODE\n    data u32 0 0 0 0\n"
+                      "    data namekey ARM_SKIN\n    data namekey RIG\n    data u32 0 0 0 0\n"
+                      "    data f32 0 0 0 1  0 0 5\n    data u32 0x080000D0\n    data f32 0 0 0 1  1 1 1\n"
+                      "    data u32 0\n    data f32 1 1 1 1  0 0 5 2\n    data i32 -1 -1\n"
+                      "    data u16 0xFFFF 0xFFFF 0xFFFF 0xFFFF  0xFFFF 0xFFFF 0xFFFF 0xFFFF\n    data f32 0 0\n"
+                      "    data u16 0\n    data f32 1 0 0 0  0 1 0 0  0 0 1 0  0 0 5 1\n"));
+    const std::string out = Run({"draw", file, "ARM_NODE"});
+    // The skeleton's palette packet, then the batch's record with the skeleton's material.
+    const size_t palette = out.find("packet BlendMatrices");
+    const size_t record = out.find("record 0 kind 2 ");
+    ASSERT_NE(record, std::string::npos) << out;
+    EXPECT_NE(out.find("state 0xAF distance 5 material SKIN chain -1\n", record), std::string::npos) << out;
+    ASSERT_NE(palette, std::string::npos) << out;
+    // Both bones at rest: the palette's first two entries are the identity.
+    EXPECT_NE(out.find("packet BlendMatrices (1 0 0 0) (0 1 0 0) (0 0 1 0) (1 0 0 0) (0 1 0 0) (0 0 1 0) (1 0 0 0)"),
+              std::string::npos)
+        << out;
 }

@@ -2,6 +2,7 @@
 #include "tools/shader/ShaderTableCompile.h"
 
 #include "platform/host/gfx/GfxShaderPreprocessor.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,6 @@ constexpr float kScatterSunLight = 6.0f;
 /// programs and draw one quad with hand-filled vertex registers.
 class ShaderSourcesOnGl : public ::testing::Test {
 protected:
-    TempFolder cache;
     GlShaderTable table;
     GfxDevice* device = nullptr;
     std::unique_ptr<GfxVertexDecl> decl;
@@ -116,7 +116,7 @@ protected:
 
     void SetUp() override
     {
-        if (!table.Open(kShaderFolder, cache / "cache/"))
+        if (!table.Open(kShaderFolder, SharedShaderCacheFolder()))
             GTEST_SKIP() << "no headless OpenGL 3.3 context";
         device = table.Renderer().GetDevice();
         const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
