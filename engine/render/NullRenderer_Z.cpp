@@ -50,6 +50,7 @@ NullRenderer_Z::NullRenderer_Z() = default;
 NullRenderer_Z::~NullRenderer_Z()
 {
     // The buffers count their locks in lockStats, which goes before the base deletes them.
+    particleRing.Unlock();
     DeleteListedBuffers();
     ReleaseTargets();
 }
@@ -118,6 +119,7 @@ void NullRenderer_Z::BeginRender()
     log.BeginFrame();
     LogSimple(RenderEvent::BeginRender);
     OpenFrame();
+    particleRing.OpenFrame();
 }
 
 void NullRenderer_Z::Draw(float dt)
@@ -592,4 +594,37 @@ void NullRenderer_Z::DrawTriangle2D(const Vec2f (&points)[3], const Float4& colo
 void NullRenderer_Z::RequestCapture(const char* fileName)
 {
     log.Note(std::string("Capture ") + (fileName ? fileName : ""));
+}
+
+void NullRenderer_Z::CloseImmediateRings()
+{
+    particleRing.Unlock();
+}
+
+float* NullRenderer_Z::BeginParticleBatch(const ParticleBatchRequest& request)
+{
+    if (particleRing.quadIndices == nullptr)
+        particleRing.quadIndices =
+            CreateIndexBuffer(ParticleVertexRing::kQuadIndexCount, ParticleVertexRing::kBufferFlags);
+    float* out = particleRing.Begin(*this, request);
+    RenderLogEntry entry = Entry(RenderEvent::ParticleBatch, currentViewport);
+    entry.ints[0] = particleRing.bank;
+    entry.ints[1] = particleRing.openBuffer;
+    entry.ints[2] = out != nullptr ? ParticleVertexRing::kBufferVertices - particleRing.verticesLeft -
+                                         particleRing.OpenCount()
+                                   : -1;
+    entry.ints[3] = particleRing.OpenCount();
+    entry.ints[4] = request.primitiveKind;
+    log.Add(entry);
+    return out;
+}
+
+void NullRenderer_Z::CloseParticleBatch(int32_t written)
+{
+    if (!particleRing.IsOpen())
+        return;
+    RenderLogEntry entry = Entry(RenderEvent::ParticleClose, currentViewport);
+    entry.ints[0] = written;
+    log.Add(entry);
+    particleRing.Close(*this, written);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/render/BufferLockStats.h"
 #include "engine/render/PacketArena.h"
+#include "engine/render/ParticleVertexRing.h"
 #include "engine/render/RenderLog.h"
 #include "engine/render/Renderer_Z.h"
 
@@ -74,6 +75,12 @@ public:
                     int32_t flag) override;
     void SetProjection(const Mat4x4& projection) override;
     void SwitchTarget(Bitmap_Z* colour, Bitmap_Z* depth, int32_t face) override;
+    /// The ring's unlock at each viewport and at the end of the frame.
+    void CloseImmediateRings() override;
+    /// The particle ring's batches, each logged ("particles ... begin", "particles ... close").
+    float* BeginParticleBatch(const ParticleBatchRequest& request) override;
+    void CloseParticleBatch(int32_t written) override;
+    const ParticleVertexRing& GetParticleRing() const { return particleRing; }
 
     /// Device texture ids of the null back end's render targets, as the target switches log them.
     static constexpr uint16_t kShadowAtlasId = 100;
@@ -109,6 +116,7 @@ private:
 
     RenderLog log;
     PacketArena packets;
+    ParticleVertexRing particleRing;
     BufferLockStats lockStats;
     std::vector<DrawRecord> drawLists[kViewportCount][2];
     void ReleaseTargets();

@@ -216,6 +216,10 @@ std::string RenderLog::FormatEntry(const Frame& frame, const RenderLogEntry& e)
         return Format("switch v%d colour=%d depth=%d face=%d", e.viewport, n[0], n[1], n[2]);
     case RenderEvent::Line: return Format("line v%d (%g,%g,%g) flag=%d", e.viewport, f[0], f[1], f[2], n[0]);
     case RenderEvent::Triangle: return Format("triangle v%d (%g,%g,%g)", e.viewport, f[0], f[1], f[2]);
+    case RenderEvent::ParticleBatch:
+        return Format("particles v%d begin bank=%d buffer=%d start=%d vertices=%d%s", e.viewport, n[0], n[1], n[2], n[3],
+                      n[4] == 200 ? " quads" : n[4] == 5 ? " strip" : " list");
+    case RenderEvent::ParticleClose: return Format("particles v%d close written=%d", e.viewport, n[0]);
     case RenderEvent::Rect2D:
     case RenderEvent::Quad2D:
     case RenderEvent::Triangle2D:

@@ -40,6 +40,8 @@ enum class RenderEvent : uint8_t {
     TargetSwitch,
     Line,
     Triangle,
+    ParticleBatch,
+    ParticleClose,
 };
 
 /// One recorded call: which values mean what depends on the event (see RenderLog::FormatEntry).

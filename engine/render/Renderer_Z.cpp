@@ -634,3 +634,12 @@ int32_t Renderer_Z::RecordOcclusionQuery(const Vec3f& position)
     drawState.packets.Set(PacketType::VizQuery, nullptr);
     return index;
 }
+
+float* Renderer_Z::BeginParticleBatch(const ParticleBatchRequest&)
+{
+    return nullptr;
+}
+
+void Renderer_Z::CloseParticleBatch(int32_t)
+{
+}

@@ -32,6 +32,7 @@ class VertexBuffer_Z;
 struct DrawInfo;
 struct LightEnvironment;
 struct Plane;
+struct ParticleBatchRequest;
 struct PrimitiveRecord;
 
 /// The current viewport's screen scales and centre as the drawing code reads them: 0 and 1 the
@@ -278,6 +279,13 @@ public:
     /// it are drawn only when some of the square passes the depth test, and see the visible share in
     /// that packet. The query's record index. Base: the packet and a record without geometry.
     virtual int32_t RecordOcclusionQuery(const Vec3f& position);
+    /// Begins a batch of particle vertices in the particle ring (ParticleVertexRing): the write
+    /// pointer of the vertices asked for (at most one ring buffer's worth), with the draw state
+    /// set for the batch's record; null when the back end has no ring or no buffer. Base: null.
+    virtual float* BeginParticleBatch(const ParticleBatchRequest& request);
+    /// Closes the open particle batch after written vertices, queuing its record when triangles
+    /// remain. Base: nothing.
+    virtual void CloseParticleBatch(int32_t written);
 
     /// AllocPacket seen as the packet class of the type.
     template <class T>

@@ -278,5 +278,5 @@ void AdvanceMaterialAnim(MaterialAnim_Z& animation, float dt)
     animation.Evaluate(animation.time);
     if (Material_Z* material = dynamic_cast<Material_Z*>(animation.target.Get()))
         if (MaterialUser_Z* user = material->GetUser())
-            user->Refresh();
+            user->Update(*material);
 }

@@ -6,6 +6,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/SystemDatas_Z.h"
 
@@ -110,7 +111,16 @@ void Warp_Z::Hook()
 {
 }
 
-BaseObject_Z* Warp_Z::GetUserObject(int32_t)
+void Warp_Z::PostLink()
+{
+    BaseObject_Z::PostLink();
+    for (int i = 0; i < kResources; ++i) {
+        BaseObject_Z* face = resources[i].Get();
+        faceMaterials[i] = dynamic_cast<Material_Z*>(face) != nullptr ? resources[i] : Handle_Z();
+    }
+}
+
+UserObject3D_Z* Warp_Z::GetUserObject(int32_t)
 {
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class DrawContext;
+class UserObject3D_Z;
 
 /// A world's warp: a node tree with a box of its own, drawn first in the world's draw as its
 /// environment with near and far distances of its own. It keeps six face resources, its root
@@ -32,6 +33,8 @@ public:
     bool Load(ByteReader& cursor) override;
     /// Every stored key becomes the handle of the object of that name, or null.
     void LinkHandles() override;
+    /// Each face takes the material that its face object is (none when it is not a material).
+    void PostLink() override;
     /// Marks the face resources, the further objects and the root that resolve.
     bool Mark() override;
 
@@ -45,12 +48,13 @@ public:
 
     /// Hook for the platform's form; nothing here.
     virtual void Hook();
-    /// The object drawn after the nodes for a pass (viewport index); none here.
-    virtual BaseObject_Z* GetUserObject(int32_t pass);
+    /// The user object of a pass (viewport index 0 to 3), flushed after the nodes; none here.
+    virtual UserObject3D_Z* GetUserObject(int32_t pass);
     /// The warp's draw as the world's environment; nothing in this form.
     virtual void Draw(DrawContext& context);
 
     Handle_Z resources[kResources];
+    Handle_Z faceMaterials[kResources];
     Handle_Z root;
     HandleList nodeAnims;
     uint32_t flags = 0;

@@ -21,9 +21,9 @@ D3D_Renderer_Z::~D3D_Renderer_Z()
     // releases it, which is only safe while the device lives, so Close must have run.
     indexPool.ReleaseAll();
     vertexPool.ReleaseAll();
-    for (QuadRingBuffers* ring : {&secondRing, &particleRing})
-        for (auto& list : ring->lists)
-            list.Realloc(0);
+    for (auto& list : secondRing.lists)
+        list.Realloc(0);
+    particleRing.Forget();
     pixelProfiles.Realloc(0);
     vertexProfiles.Realloc(0);
 }

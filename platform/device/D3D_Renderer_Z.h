@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/DynArray_Z.h"
+#include "engine/render/ParticleVertexRing.h"
 #include "engine/render/Renderer_Z.h"
 #include "platform/device/AdapterIdentifier.h"
 #include "platform/device/AviWriter.h"
@@ -245,7 +246,11 @@ public:
     const BufferWrapperPool<D3DTnL_VertexBuffer_Z>& GetVertexPool() const { return vertexPool; }
     const BufferWrapperPool<D3DTnL_IndexBuffer_Z>& GetIndexPool() const { return indexPool; }
     const QuadRingBuffers& GetSecondRing() const { return secondRing; }
-    const QuadRingBuffers& GetParticleRing() const { return particleRing; }
+    const ParticleVertexRing& GetParticleRing() const { return particleRing; }
+    /// The particle ring's batches (ParticleVertexRing), written between the frame's opening and
+    /// the close of the immediate rings.
+    float* BeginParticleBatch(const ParticleBatchRequest& request) override;
+    void CloseParticleBatch(int32_t written) override;
     const SamplerStageCache& GetSamplerStage(int stage) const { return samplerStages[stage]; }
     uint16_t GetAppliedStateBits() const { return appliedStateBits; }
     /// Sends the device states of the bits that changed (the ds_ bits of a draw record).
@@ -590,7 +595,7 @@ private:
     uint16_t appliedStateBits = kStateBitsResendAll;
     SamplerStageCache samplerStages[kSamplerStages];
     QuadRingBuffers secondRing;
-    QuadRingBuffers particleRing;
+    ParticleVertexRing particleRing;
     BufferWrapperPool<D3DTnL_VertexBuffer_Z> vertexPool;
     BufferWrapperPool<D3DTnL_IndexBuffer_Z> indexPool;
     D3DTnL_IndexBuffer_Z* currentIndexBuffer = nullptr;

@@ -133,9 +133,15 @@ void D3D_Renderer_Z::CreateRingBuffers()
     MakeQuadRing(secondRing, kRingVertexBytes);
 }
 
+// Each bank starts with one buffer; a bank grows when a frame's particles need more.
 void D3D_Renderer_Z::CreateParticleRingBuffers()
 {
-    MakeQuadRing(particleRing, kParticleRingVertexBytes);
+    if (particleRing.lists[0].GetCount() > 0)
+        return;
+    for (auto& list : particleRing.lists)
+        list.Add(CreateVertexBuffer(kParticleRingVertexBytes, kRingBufferFlags));
+    particleRing.quadIndices = CreateIndexBuffer(kQuadIndexCount, kRingBufferFlags);
+    FillQuadIndices(*particleRing.quadIndices);
 }
 
 void D3D_Renderer_Z::ReleaseRingBuffers()
@@ -145,7 +151,22 @@ void D3D_Renderer_Z::ReleaseRingBuffers()
 
 void D3D_Renderer_Z::ReleaseParticleRingBuffers()
 {
-    ReleaseQuadRing(particleRing);
+    particleRing.Unlock();
+    if (particleRing.quadIndices != nullptr)
+        particleRing.quadIndices->Release();
+    particleRing.Forget();
+}
+
+float* D3D_Renderer_Z::BeginParticleBatch(const ParticleBatchRequest& request)
+{
+    if (particleRing.quadIndices == nullptr)
+        return nullptr;
+    return particleRing.Begin(*this, request);
+}
+
+void D3D_Renderer_Z::CloseParticleBatch(int32_t written)
+{
+    particleRing.Close(*this, written);
 }
 
 void D3D_Renderer_Z::MakeQuadRing(QuadRingBuffers& ring, uint32_t vertexBytes)
@@ -197,9 +218,10 @@ bool D3D_Renderer_Z::MinimizePoolBuffer()
     Renderer_Z::MinimizePoolBuffer();
     const std::lock_guard<std::mutex> lock(rendererLock);
     textureTable.Minimize();
-    for (QuadRingBuffers* ring : {&secondRing, &particleRing})
-        for (auto& list : ring->lists)
-            list.ShrinkToFit();
+    for (auto& list : secondRing.lists)
+        list.ShrinkToFit();
+    for (auto& list : particleRing.lists)
+        list.ShrinkToFit();
     for (auto& list : screenRing.lists)
         list.ShrinkToFit();
     return false;

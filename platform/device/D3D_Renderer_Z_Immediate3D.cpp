@@ -33,11 +33,10 @@ bool WorldStripOpaque(const ImmediateVertex* vertices, int32_t count)
 
 void D3D_Renderer_Z::OpenImmediateRings()
 {
-    for (QuadRingBuffers* ring : {&secondRing, &particleRing}) {
-        ring->openBuffer = -1;
-        ring->writePosition = 0;
-        ring->bank ^= 1;
-    }
+    secondRing.openBuffer = -1;
+    secondRing.writePosition = 0;
+    secondRing.bank ^= 1;
+    particleRing.OpenFrame();
     worldRing.writePointer = nullptr;
     worldRing.verticesLeft = 0;
     worldRing.nextIndex = 0;
@@ -56,7 +55,7 @@ void D3D_Renderer_Z::CloseImmediateRings()
 {
     CloseWorldBuffer();
     CloseScreenBuffer();
-    CloseQuadRing(particleRing);
+    particleRing.Unlock();
 }
 
 void D3D_Renderer_Z::CloseQuadRing(QuadRingBuffers& ring)

@@ -134,7 +134,7 @@ constexpr ShaderEntryRow kWorldOmniLight[] = {
     WorldRow(ShaderPasses({0}), {"omni.vhl", "main", {"@gen"}}, {"omni.phl", "main", {"@gen"}}, "Vertex2D_Z::GetDecl()"),
 };
 constexpr ShaderEntryRow kWorldWarp[] = {
-    WorldRow(ShaderPasses({0}), {"warp.vhl", "vh_warp", {"@gen"}}, {"base.phl", "ph_base", {"bVLight", "@gen"}},
+    WorldRow(ShaderPasses({0}), {"warp.vhl", "vh_warp", {"@gen"}}, {"warp.phl", "ph_warp", {"@gen"}},
              "VertexND_Z::GetDecl()"),
 };
 constexpr ShaderEntryRow kWorldMeshVolume[] = {

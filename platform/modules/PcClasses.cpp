@@ -7,7 +7,7 @@
 #include "engine/geometry/Lod_Z.h"
 #include "engine/geometry/MeshPcData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
-#include "engine/geometry/ParticlesData_Z.h"
+#include "engine/geometry/ParticlesDataPC_Z.h"
 #include "engine/geometry/RotShapeData_Z.h"
 #include "engine/geometry/RotShapePc_Z.h"
 #include "engine/geometry/Particles_Z.h"
@@ -36,7 +36,7 @@ void RegisterPcClasses(ClassManager_Z& classes)
     classes.RegisterClass("Points_Z", "Surface_Z", &Construct<SurfacePc_Z>);
     classes.RegisterClass("PointsData_Z", "SurfaceDatas_Z", &Construct<SurfaceDatas_Z>);
     classes.RegisterClass("Object_Z", "Particles_Z", &Construct<Particles_Z>);
-    classes.RegisterClass("ObjectData_Z", "ParticlesData_Z", &Construct<ParticlesData_Z>);
+    classes.RegisterClass("ObjectData_Z", "ParticlesData_Z", &Construct<ParticlesDataPC_Z>);
     classes.RegisterClass("Object_Z", "Warp_Z", &Construct<WarpPc_Z>);
     classes.RegisterClass("Object_Z", "Flare_Z", &Construct<FlarePc_Z>);
     classes.RegisterClass("ObjectData_Z", "FlareData_Z", &Construct<FlareDataPc_Z>);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class DrawContext;
+class Material_Z;
 class PatchSlotCache;
 class Renderer_Z;
 struct PatchElement;
@@ -65,7 +66,8 @@ public:
 
 private:
     /// Queues the records of the patch's level-n record by its material's kind and flags.
-    void QueueRecords(Renderer_Z& renderer, PatchElement& entry, int n, uint32_t f, float distance) const;
+    void QueueRecords(Renderer_Z& renderer, PatchElement& entry, int n, Material_Z* material, uint32_t f,
+                      float distance) const;
     void ReleaseEntries();
     /// One slot per patch, none taken, when the patch list changed outside Load.
     void SyncSlots();

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/WaterHeightMap_Z.h"
 #include "platform/resources/PatchConstant_Z.h"
 #include "platform/resources/PatchSlotCache.h"
 
@@ -179,11 +180,12 @@ void SurfacePc_Z::Draw(DrawContext& context, ObjectDatas_Z*)
         } else {
             list.Use(slot);
         }
-        QueueRecords(*renderer, list.PayloadOf(slot), n, f, distance);
+        QueueRecords(*renderer, list.PayloadOf(slot), n, const_cast<Material_Z*>(previous), f, distance);
     }
 }
 
-void SurfacePc_Z::QueueRecords(Renderer_Z& renderer, PatchElement& entry, int n, uint32_t f, float distance) const
+void SurfacePc_Z::QueueRecords(Renderer_Z& renderer, PatchElement& entry, int n, Material_Z* material, uint32_t f,
+                               float distance) const
 {
     PrimitiveRecord& record = entry.records[PatchElement::kLevelCount - n];
     // Queue adds the renderer's base bits to every state word and keeps it within the allowed ones.
@@ -197,10 +199,13 @@ void SurfacePc_Z::QueueRecords(Renderer_Z& renderer, PatchElement& entry, int n,
         Queue(renderer, record, 0x15, 0x1D, 8);
         return;
     case kMaterialKindWater: {
-        // Until water height maps have their buffers, the packet carries none.
+        // The material's height map moves on once a frame; the packet carries its current buffer.
+        auto* map = material != nullptr ? dynamic_cast<WaterHeightMap_Z*>(material->GetUser()) : nullptr;
+        if (map != nullptr)
+            map->Update(*material);
         renderer.InvalidateOverlapping(PacketType::WaterHeightMap);
         auto& packet = renderer.AllocPacketAs<WaterHeightMapConstant_Z>(PacketType::WaterHeightMap);
-        packet.heightMap = nullptr;
+        packet.heightMap = map != nullptr ? map->GetCurrentBuffer() : nullptr;
         if ((f & kFlagBlended) != 0) {
             SetRecordDistance(renderer, distance);
             Queue(renderer, record, 0x13, 0x1D, 0);

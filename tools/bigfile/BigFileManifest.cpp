@@ -5,6 +5,7 @@
 #include "tools/bigfile/BitmapDirective.h"
 #include "tools/bigfile/GraphDirective.h"
 #include "tools/bigfile/FlareDirectives.h"
+#include "tools/bigfile/ParticleDirectives.h"
 #include "tools/bigfile/MeshDirective.h"
 #include "tools/bigfile/MeshFileDirective.h"
 #include "tools/bigfile/SkinDirective.h"
@@ -263,6 +264,13 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
             } else {
                 Object& object = parsed.blocks.back().objects.back();
                 AppendFlareDirective(words, object.name, object.key, object.payload, what);
+            }
+        } else if (words[0] == "particles" || words[0] == "particlesdata" || words[0] == "warp") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"" + words[0] + "\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendParticleDirective(words, object.name, object.key, object.payload, what);
             }
         } else if (words[0] == "meshdata") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty())

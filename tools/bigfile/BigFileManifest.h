@@ -33,6 +33,8 @@
 ///                                   file (MeshFileDirective.h)
 ///     flare|rotshape|rotshapedata ...  a Flare_Z, RotShape_Z or RotShapeData_Z from one line of
 ///                                   words (FlareDirectives.h tells them)
+///     particles|particlesdata|warp ...  a Particles_Z, ParticlesData_Z or Warp_Z from one line of
+///                                   words (ParticleDirectives.h tells them)
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file
 ///                                   (VolumeDirective.h)
 ///     graph FILE                    a Graph_Z's payload from its graph text file (GraphDirective.h)

@@ -22,6 +22,7 @@
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/WaterHeightMap_Z.h"
 #include "engine/world/Graph_Z.h"
 #include "platform/modules/PcClasses.h"
 #include "platform/resources/SurfacePc_Z.h"
@@ -64,6 +65,8 @@ constexpr char kUsage[] =
     "                                          every vertex's distance from START (links weigh 1)\n"
     "       restool graph FILE GRAPH LEVEL nearest X Y Z MASK   the vertex nearest the point\n"
     "       restool graph FILE GRAPH LEVEL cells                the level's cell grid\n"
+    "       restool watermap [--time T] [--amplitude A] [--speed S] [--slope K]   the 81 vertices (normal,\n"
+    "                                          height) that a water height map's update writes at clock T\n"
     "       restool --help | -h                this text\n";
 constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
 
@@ -619,6 +622,38 @@ int Graph(const std::vector<std::string>& words, std::string& out, std::string& 
     return code;
 }
 
+// "watermap [--time T] [--amplitude A] [--speed S] [--slope K]": one row of the grid a line.
+int WaterMap(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    float time = 0.0f;
+    float amplitude = 1.0f;
+    float speed = 1.0f;
+    float slope = 1.0f;
+    for (size_t i = 1; i < words.size(); i += 2) {
+        float* value = words[i] == "--time"        ? &time
+                       : words[i] == "--amplitude" ? &amplitude
+                       : words[i] == "--speed"     ? &speed
+                       : words[i] == "--slope"     ? &slope
+                                                   : nullptr;
+        char* end = nullptr;
+        if (value == nullptr || i + 1 >= words.size() ||
+            (*value = std::strtof(words[i + 1].c_str(), &end), end == words[i + 1].c_str() || *end != '\0') ||
+            !std::isfinite(*value)) {
+            error = kUsage;
+            return 2;
+        }
+    }
+    WaterMapVertex grid[WaterHeightMap_Z::kVertices];
+    WaterHeightMap_Z::ComputeGrid(time * speed, amplitude, slope, grid);
+    for (int i = 0; i < WaterHeightMap_Z::kGrid; ++i)
+        for (int j = 0; j < WaterHeightMap_Z::kGrid; ++j) {
+            const WaterMapVertex& v = grid[i * WaterHeightMap_Z::kGrid + j];
+            Append(out, "%d %d normal %.5f %.5f %.5f height %.5f\n", i, j, v.normal[0], v.normal[1], v.normal[2],
+                   v.height);
+        }
+    return 0;
+}
+
 } // namespace
 
 int RunResTool(const std::vector<std::string>& words, std::string& out, std::string& error)
@@ -635,6 +670,8 @@ int RunResTool(const std::vector<std::string>& words, std::string& out, std::str
         return Tessellate(words, out, error);
     if (words.size() >= 2 && words[0] == "graph")
         return Graph(words, out, error);
+    if (!words.empty() && words[0] == "watermap")
+        return WaterMap(words, out, error);
     if (words.size() >= 2 && IsMeshQuery(words[0]))
         return Query(words, out, error);
     error = kUsage;

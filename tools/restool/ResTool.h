@@ -29,6 +29,9 @@ struct EnvironmentTriangle;
 ///       position, the normal bytes (z, y, x), both texture pairs and the colour word
 ///   restool graph FILE GRAPH LEVEL search|nearest|cells ...
 ///       one query on a level of a graph of the file (ResToolGraph.h)
+///   restool watermap [--time T] [--amplitude A] [--speed S] [--slope K]
+///       the 81 vertices of a water height map at clock T (speed S, default 1; amplitude and
+///       slope scale default 1), one a line: row, column, normal and height
 ///   restool --help | -h
 /// Returns the process exit code: 0, 1 for a file or object that cannot be read, 2 for a wrong
 /// command line.

@@ -1,7 +1,11 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/render/VertexBuffer_Z.h"
+#include "engine/world/UserObject3D_Z.h"
 #include "tests/engine/play/WorldDrawFixture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -81,27 +85,39 @@ TEST_F(WarpTest, NodesDrawWithTheWarpsOwnDistancesAndTheCameraGetsItsOwnBack)
 {
     DrawnObject* object = nullptr;
     WarpPc_Z& warp = MakeWarp(object);
-    DrawnObject& after = Make<DrawnObject>("DrawnObject", "AFTER");
-    warp.userObjects[0] = after.GetHandle();
     LoadWorld();
     world->resources.warp = warp.GetHandle();
     camera->SetNear(0.25f);
+    // A strip built on the pass's user object before the frame is queued after the nodes.
+    const auto strip = [&warp] {
+        UserObject3D_Z* user = warp.GetUserObject(0);
+        ASSERT_NE(user, nullptr);
+        ASSERT_TRUE(user->BeginStrip(1, 4, 3.0f));
+    };
+    const auto strips = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("state=0xc primitive=set vertices=3 primitives=1") != std::string::npos;
+        });
+    };
 
-    Frame();
+    strip();
+    std::vector<std::string> lines = Frame();
     EXPECT_EQ(object->draws, 1);
     EXPECT_EQ(object->nearSeen, WarpPc_Z::kNodeNear);
-    EXPECT_EQ(after.draws, 1);
+    EXPECT_EQ(strips(lines), 1);
     EXPECT_EQ(camera->GetNear(), 0.25f);
     EXPECT_EQ(camera->GetFar(), 500.0f);
     EXPECT_EQ(camera->GetFarLimit(), 500.0f);
 
-    // Flag 0x100: no node, but the user object of the pass still draws.
+    // Flag 0x100: no node, but the user object of the pass is still flushed.
     warp.flags |= Warp_Z::kFlagNoNodes;
-    Frame();
+    strip();
+    lines = Frame();
     EXPECT_EQ(object->draws, 1);
-    EXPECT_EQ(after.draws, 2);
+    EXPECT_EQ(strips(lines), 1);
     EXPECT_EQ(camera->GetNear(), 0.25f);
     EXPECT_EQ(camera->GetFar(), 500.0f);
+    EXPECT_EQ(warp.GetUserObject(4), nullptr);
 
     // A node hidden from this viewport is left out.
     warp.flags = 0;
@@ -113,6 +129,83 @@ TEST_F(WarpTest, NodesDrawWithTheWarpsOwnDistancesAndTheCameraGetsItsOwnBack)
             node->datas = &datas;
     Frame();
     EXPECT_EQ(object->draws, 0);
+}
+
+namespace {
+
+/// A box of half size h around the origin, laid out as the face table reads it.
+void SetBox(Warp_Z& warp, float h)
+{
+    const Vec3f corners[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                              {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
+    std::copy(std::begin(corners), std::end(corners), warp.corners);
+}
+
+} // namespace
+
+TEST_F(WarpTest, TheFaceBufferHoldsFourTexturedVerticesAFaceAlongAStrip)
+{
+    WarpPc_Z& warp = Make<WarpPc_Z>("WarpPc_Z", "SKYBOX");
+    SetBox(warp, 50.0f);
+    warp.LinkHandles();
+    VertexBuffer_Z* buffer = warp.GetFaceBuffer();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(warp.GetFaceRecords().GetCount(), 6u);
+    const auto* bytes = static_cast<const uint8_t*>(buffer->Lock(0, WarpPc_Z::kFaceBufferBytes, 0));
+    ASSERT_NE(bytes, nullptr);
+    const float uvs[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    for (uint32_t face = 0; face < 6; ++face) {
+        SCOPED_TRACE(face);
+        const PrimitiveRecord& record = warp.GetFaceRecords()[face];
+        EXPECT_EQ(record.vertexStart, 4 * face);
+        EXPECT_EQ(record.primitiveType, PrimitiveRecord::kTriangleStrip);
+        EXPECT_EQ(record.primitiveCount, 2u);
+        EXPECT_EQ(record.declaration, 10);
+        EXPECT_EQ(record.stride, 36);
+        Vec3f points[4];
+        for (int v = 0; v < 4; ++v) {
+            float vertex[9];
+            std::memcpy(vertex, bytes + 36 * (4 * face + static_cast<uint32_t>(v)), sizeof vertex);
+            EXPECT_EQ(vertex[5], uvs[v][0]);
+            EXPECT_EQ(vertex[6], uvs[v][1]);
+            points[v] = {vertex[0], vertex[1], vertex[2]};
+            bool corner = false;
+            for (int k = 0; k < 4; ++k)
+                corner = corner || (points[v] - warp.corners[WarpPc_Z::kFaceCorners[face][k]]).LengthSq() == 0.0f;
+            EXPECT_TRUE(corner) << v;
+        }
+        // The strip's first and last vertices face each other across the quad.
+        EXPECT_FLOAT_EQ((points[3] - points[0]).LengthSq(), 2.0f * 100.0f * 100.0f);
+    }
+    buffer->Unlock();
+}
+
+TEST_F(WarpTest, HiddenFacesQueueNothingButTheDepthClearStillComes)
+{
+    LoadWorld();
+    WarpPc_Z& warp = Make<WarpPc_Z>("WarpPc_Z", "SKYBOX");
+    SetBox(warp, 50.0f);
+    warp.LinkHandles();
+    // With its root, a warp whose faces are all hidden is still drawn.
+    warp.root = MakeNode("SKYROOT", nullptr, {}).GetHandle();
+    world->resources.warp = warp.GetHandle();
+    const auto count = [](const std::vector<std::string>& lines, const char* text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [text](const std::string& l) { return l.rfind("record ", 0) == 0 && l.find(text) != std::string::npos; });
+    };
+    struct Case {
+        uint32_t flags;
+        bool faces;
+        bool clear;
+    };
+    const Case cases[] = {{0x40, true, true}, {0x0, true, false}, {0x3F | 0x40, false, true}, {0x3F, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        warp.flags = c.flags;
+        const std::vector<std::string> lines = Frame();
+        EXPECT_EQ(count(lines, "kind=1 pass=0 option=0 state=0xc primitive=set vertices=4 primitives=2") > 0, c.faces);
+        EXPECT_EQ(count(lines, "kind=24 pass=0 option=0 state=0xc primitive=none"), c.clear ? 1 : 0);
+    }
 }
 
 TEST_F(WarpTest, FacesOutsideTheViewAreNotVisible)

@@ -109,9 +109,13 @@ TEST_F(DeviceBuffers, FillCopiesThroughAPlainLock)
 
 TEST_F(DeviceBuffers, TheQuadIndexBufferHoldsTwoTrianglesPerQuad)
 {
-    for (const QuadRingBuffers* ring : {&renderer->GetSecondRing(), &renderer->GetParticleRing()}) {
-        ASSERT_NE(ring->quadIndices, nullptr);
-        const std::vector<uint8_t>& bytes = ring->quadIndices->Buffer()->Bytes();
+    const ParticleVertexRing& particles = renderer->GetParticleRing();
+    const QuadRingBuffers& world = renderer->GetSecondRing();
+    const D3DTnL_IndexBuffer_Z* worldQuads = world.quadIndices;
+    const auto* particleQuads = static_cast<const D3DTnL_IndexBuffer_Z*>(particles.quadIndices);
+    for (const D3DTnL_IndexBuffer_Z* quads : {worldQuads, particleQuads}) {
+        ASSERT_NE(quads, nullptr);
+        const std::vector<uint8_t>& bytes = quads->Buffer()->Bytes();
         ASSERT_EQ(bytes.size(), 0x6000u);
         std::vector<uint16_t> indices(bytes.size() / 2);
         std::memcpy(indices.data(), bytes.data(), bytes.size());
@@ -119,11 +123,13 @@ TEST_F(DeviceBuffers, TheQuadIndexBufferHoldsTwoTrianglesPerQuad)
                   (std::vector<uint16_t>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
         EXPECT_EQ(std::vector<uint16_t>(indices.end() - 6, indices.end()),
                   (std::vector<uint16_t>{8188, 8189, 8190, 8190, 8191, 8188}));
-        ASSERT_EQ(ring->lists[0].GetCount(), 1u);
-        ASSERT_EQ(ring->lists[1].GetCount(), 1u);
     }
-    EXPECT_EQ(renderer->GetSecondRing().lists[0][0]->Buffer()->Size(), 0x50000u);
-    EXPECT_EQ(renderer->GetParticleRing().lists[1][0]->Buffer()->Size(), 0x58000u);
+    for (uint8_t bank : {0, 1}) {
+        ASSERT_EQ(world.lists[bank].GetCount(), 1u);
+        ASSERT_EQ(particles.BufferCount(bank), 1u);
+    }
+    EXPECT_EQ(world.lists[0][0]->Buffer()->Size(), 0x50000u);
+    EXPECT_EQ(static_cast<D3DTnL_VertexBuffer_Z*>(particles.lists[1][0])->Buffer()->Size(), 0x58000u);
 }
 
 TEST_F(DeviceBuffers, ASecondCreateRingBuffersCreatesNothing)

@@ -136,3 +136,38 @@ TEST_F(WorldRingDrawing, TheVerticesAreWrittenIntoTheOpenBuffer)
     EXPECT_FLOAT_EQ(written[30], 3.0f);
     EXPECT_FLOAT_EQ(written[38], 0.75f);
 }
+
+TEST_F(WorldRingDrawing, TwoFramesOfParticlesWriteIntoTheParticleRingsTwoBanks)
+{
+    ParticleBatchRequest request;
+    request.vertexCount = 40;
+    const ParticleVertexRing& ring = renderer->GetParticleRing();
+    const uint8_t firstBank = ring.bank;
+    float* out = renderer->BeginParticleBatch(request);
+    ASSERT_NE(out, nullptr);
+    out[0] = 7.0f;
+    renderer->CloseParticleBatch(8);
+    ASSERT_EQ(Records().Count(), 1);
+    const PrimitiveRecord* first = Records()[0].primitive;
+    EXPECT_EQ(first->vertexBuffer, ring.lists[firstBank][0]);
+    EXPECT_EQ(first->indexBuffer, ring.quadIndices);
+    EXPECT_EQ(first->declaration, 13);
+    EXPECT_EQ(first->primitiveCount, 4u);
+    EXPECT_EQ(Records()[0].drawKind, 0x13);
+    auto* buffer = static_cast<D3DTnL_VertexBuffer_Z*>(first->vertexBuffer);
+    renderer->EndRender(1.0f / 30.0f);
+    float written = 0.0f;
+    std::memcpy(&written, buffer->Buffer()->Bytes().data(), sizeof written);
+    EXPECT_EQ(written, 7.0f) << "unlocked into the device buffer when the rings close";
+
+    renderer->BeginRender();
+    renderer->SetCurrentViewport(0);
+    EXPECT_NE(ring.bank, firstBank);
+    ASSERT_NE(renderer->BeginParticleBatch(request), nullptr);
+    renderer->CloseParticleBatch(40);
+    ASSERT_EQ(Records().Count(), 1);
+    EXPECT_EQ(Records()[0].primitive->vertexBuffer, ring.lists[ring.bank][0]);
+    EXPECT_NE(ring.lists[0][0], ring.lists[1][0]);
+    EXPECT_EQ(ring.BufferCount(0), 1u);
+    EXPECT_EQ(ring.BufferCount(1), 1u);
+}

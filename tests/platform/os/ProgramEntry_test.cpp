@@ -970,7 +970,7 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)
 {
     game.folder = RIDGE_SAMPLE_DATA;
     game.arguments = {"-NullRender"};
-    game.inputText = "WriteRenderLog surfaces.txt\neXit\n";
+    game.inputText = "WriteRenderLog surfaces.txt\nWriteRenderLog fx.txt\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/surfaces.txt");
@@ -986,6 +986,12 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)
         << log.substr(0, 4000);
     EXPECT_GE(count("kind=2 pass=0 option=0 state=0x8f primitive=set vertices=16 primitives=26"), 4u);
     EXPECT_GE(count("primitive=set vertices=81 primitives=156"), 1u);
+
+    // The sky box's faces in view are strips of two triangles recorded first, drawn without depth.
+    const std::string fx = TempFolder::Read(folder / "home/.local/share/ridgerun/fx.txt");
+    EXPECT_NE(fx.find("record v0 #0 kind=1 pass=0 option=0 state=0xc primitive=set vertices=4 primitives=2"),
+              std::string::npos)
+        << fx.substr(0, 4000);
 }
 
 TEST_F(ProgramEntryTest, APipedPoolLogListsTheRangesOfTheSampleWorldsMeshes)

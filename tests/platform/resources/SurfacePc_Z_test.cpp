@@ -10,8 +10,10 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
 #include "engine/render/ViewVolume.h"
+#include "engine/scene/MaterialManager_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/WaterHeightMap_Z.h"
 #include "platform/resources/PatchConstant_Z.h"
 #include "platform/resources/PatchSlotCache.h"
 #include "tests/support/ScopedSlot.h"
@@ -568,4 +570,29 @@ TEST_F(SurfaceDrawTest, TheLevelValueRunsFromTheMaximumAtTheSurfaceToTheMinimumA
         Draw();
         EXPECT_EQ(context.lodLevel, c.level) << c.radius;
     }
+}
+
+TEST_F(SurfaceDrawTest, WaterCarriesItsHeightMapsCurrentBufferMovedOnOnceAFrame)
+{
+    MaterialManager_Z materials;
+    ScopedSlot<MaterialManager_Z> materialSlot{gData.materialManager, &materials};
+    Material_Z& water = MakeMaterial("LAKE", 7);
+    water.UpdateFlags();
+    auto* map = dynamic_cast<WaterHeightMap_Z*>(water.GetUser());
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->GetBuffer(0), nullptr);
+    UsePatches(1, &water);
+    const uint32_t frame = gData.frameCounter;
+    gData.frameCounter = frame + 1;
+    Draw();
+    ASSERT_FALSE(renderer.waterPackets.empty());
+    const VertexBuffer_Z* first = renderer.waterPackets.back()->heightMap;
+    EXPECT_EQ(first, map->GetCurrentBuffer());
+    Draw();
+    EXPECT_EQ(renderer.waterPackets.back()->heightMap, first) << "the same frame keeps the buffer";
+    gData.frameCounter = frame + 2;
+    Draw();
+    EXPECT_NE(renderer.waterPackets.back()->heightMap, first);
+    EXPECT_EQ(renderer.waterPackets.back()->heightMap, map->GetCurrentBuffer());
+    gData.frameCounter = frame;
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/SkelLoad_Z.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/WaterHeightMap_Z.h"
 #include "tests/support/TempFolder.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -341,6 +344,37 @@ TEST_F(ResToolTest, FlaresRotatingShapesAndTheirDataAreWrittenFromTheirLinesAndS
     EXPECT_FALSE(manifest.Parse("block\nobject Flare_Z F\nflare element 1 1\n", error));
     EXPECT_FALSE(manifest.Parse("block\nobject RotShape_Z R\nrotshape point 0 0 0 x\n", error));
     EXPECT_FALSE(manifest.Parse("block\nobject RotShapeData_Z D\nrotshapedata entry 70000 0 0 0 0 0 0 0\n", error));
+}
+
+TEST(ResToolWaterMap, PrintsTheEightyOneVerticesThatAnUpdateWrites)
+{
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunResTool({"watermap", "--time", "2", "--amplitude", "0.5", "--speed", "1.5", "--slope", "2"}, out, error),
+              0)
+        << error;
+    WaterMapVertex grid[WaterHeightMap_Z::kVertices];
+    WaterHeightMap_Z::ComputeGrid(3.0f, 0.5f, 2.0f, grid);
+    std::istringstream lines(out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        int row = -1;
+        int column = -1;
+        float n[3];
+        float height = 0.0f;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d %d normal %f %f %f height %f", &row, &column, &n[0], &n[1], &n[2], &height),
+                  6)
+            << line;
+        const WaterMapVertex& v = grid[row * WaterHeightMap_Z::kGrid + column];
+        EXPECT_NEAR(height, v.height, 1e-4f) << line;
+        EXPECT_NEAR(n[1], v.normal[1], 1e-4f) << line;
+        ++count;
+    }
+    EXPECT_EQ(count, 81);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"watermap", "--time"}, {"watermap", "--tide", "1"}, {"watermap", "--speed", "x"}})
+        EXPECT_EQ(RunResTool(wrong, out, error), 2) << wrong[1];
 }
 
 TEST_F(ResToolTest, TheDrawOfASkinNodeDrawsItWithTheNodesSkeleton)

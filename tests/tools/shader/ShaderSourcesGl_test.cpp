@@ -72,7 +72,7 @@ TEST(ShaderSources, ALightingModesProgramsCompileOnGlAndASecondRunReadsTheCache)
     ASSERT_EQ(code, kShaderTableOk) << out << error;
     EXPECT_EQ(out.find("compiled 0, "), std::string::npos) << out;
     EXPECT_NE(out.find("failed 0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("loaded with the device 66\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("loaded with the device 67\n"), std::string::npos) << out;
     out.clear();
     ASSERT_EQ(RunShaderTable(arguments, "", out, error), kShaderTableOk) << out << error;
     EXPECT_NE(out.find("compiled 0, "), std::string::npos) << out;
@@ -293,7 +293,7 @@ protected:
 TEST_F(ShaderSourcesOnGl, DeviceCreationCompilesTheImmediatePrograms)
 {
     const ShaderTableStats stats = CountShaderTable(table.Renderer());
-    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 66u);
+    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 67u);
 }
 
 TEST_F(ShaderSourcesOnGl, ScreenProgramsDrawTextureTimesVertexColourExactly)
@@ -555,10 +555,12 @@ TEST_F(ShaderSourcesOnGl, WaterSeenAtFullFresnelIsTheSkyColourBrightenedByItsRip
 
 TEST_F(ShaderSourcesOnGl, AParticleIsALitSquareOfItsSizeFacingTheCamera)
 {
-    // The particle's size and angle ride in the vertex's normal slot, read as texture coordinate 1.
+    // The particle vertex: its centre, its width, height and angle (read as texture coordinate 0),
+    // its corner code (a blend index: 114 to 117 for the corners (0, 0), (1, 0), (1, 1), (0, 1)) and
+    // its colour; here they ride in the check vertex's position, normal, u and colour slots.
     const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
-                                         {0, 12, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 1},
-                                         {0, 24, GfxDeclType::Float2, GfxDeclUsage::TexCoord, 0},
+                                         {0, 12, GfxDeclType::Float3, GfxDeclUsage::TexCoord, 0},
+                                         {0, 24, GfxDeclType::Float1, GfxDeclUsage::BlendIndices, 0},
                                          {0, 32, GfxDeclType::Color, GfxDeclUsage::Color, 0}};
     ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
     auto vertex = Program(GfxProgramStage::Vertex, "particle.vhl", "vh_particle");
@@ -571,15 +573,14 @@ TEST_F(ShaderSourcesOnGl, AParticleIsALitSquareOfItsSizeFacingTheCamera)
     SetRegister(66, {0.25f, 0.1f, 0.0f, 0.0f});     // ambient colour
     SetRegister(70, {0.0f, 0.0f, 1.0f, 0.0f});
     SetRegister(71, {0.0f, 0.0f, 1.0f, 0.0f});
-    SetRegister(125, {2.0f, 0.0f, 0.0f, 0.0f});   // sizes doubled
-    SetRegister(126, {0.5f, 1.0f, 1.0f, 1.0f});   // red halved
-    // Centre (0.25, -0.25) in clip units, size 0.25 doubled: x 0..0.5 and y -0.5..0, that is pixels
-    // 32..47 across and 24..35 down of the 64 x 48 target.
+    // Centre (0.25, -0.25) in clip units, size 0.5: x 0..0.5 and y -0.5..0, that is pixels 32..47
+    // across and 24..35 down of the 64 x 48 target; the strip takes the corners in the order
+    // (0, 0), (1, 0), (0, 1), (1, 1).
     std::vector<CheckVertex> corners;
-    for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}})
-        corners.push_back({0.25f, -0.25f, 0.5f, 0.25f, 0.0f, 0.0f, u, v, 0xFFFFFFFF});
+    for (const float code : {114.0f, 115.0f, 117.0f, 116.0f})
+        corners.push_back({0.25f, -0.25f, 0.5f, 0.5f, 0.5f, 0.0f, code, 0.0f, 0xFFFFFFFF});
     const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, corners);
-    const float lit[3] = {1.0f * 0.5f * 0.75f, 128 / 255.0f * 0.6f, 64 / 255.0f * 0.5f};
+    const float lit[3] = {1.0f * 0.75f, 128 / 255.0f * 0.6f, 64 / 255.0f * 0.5f};
     ExpectColour(At(pixels, 33, 25), lit, "inside, near the top left corner");
     ExpectColour(At(pixels, 46, 34), lit, "inside, near the bottom right corner");
     for (const auto& [x, y] : {std::pair{31u, 30u}, {48u, 30u}, {40u, 23u}, {40u, 36u}})

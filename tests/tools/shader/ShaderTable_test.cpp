@@ -74,10 +74,10 @@ TEST_F(ShaderTableTest, TheBuiltTableHasItsKeysSetsProgramsAndDeclarations)
     EXPECT_EQ(stats.setsByPassCount[1], 13986u);
     EXPECT_EQ(stats.setsByPassCount[3], 1120u);
     EXPECT_EQ(stats.vertexPrograms, 6704u);
-    EXPECT_EQ(stats.pixelPrograms, 4916u);
+    EXPECT_EQ(stats.pixelPrograms, 4917u);
     EXPECT_EQ(stats.declarations, 32u);
     EXPECT_EQ(stats.compiledVertexPrograms, 33u);
-    EXPECT_EQ(stats.compiledPixelPrograms, 33u);
+    EXPECT_EQ(stats.compiledPixelPrograms, 34u);
     EXPECT_EQ(stats.pixelNameMapSlots, 0u) << "the name maps are emptied and freed";
     EXPECT_EQ(stats.vertexNameMapSlots, 0u);
     EXPECT_EQ(stats.compileProgress, 0.0f);
@@ -210,7 +210,7 @@ TEST_F(ShaderTableTest, ABuildAfterTheReleaseGivesTheSameTable)
     EXPECT_EQ(DumpShaderTable(renderer), first);
     const ShaderTableStats stats = CountShaderTable(renderer);
     EXPECT_EQ(stats.keys, 17093u);
-    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 66u);
+    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 67u);
     EXPECT_EQ(stats.pixelNameMapSlots + stats.vertexNameMapSlots, 0u);
     EXPECT_NE(renderer.GetOcclusionQuery(), nullptr);
 }
@@ -239,8 +239,8 @@ TEST(ShaderTableTool, StatsAndFindPrintTheirLines)
     ASSERT_EQ(RunShaderTable({"stats"}, shaders.Path(), out, error), kShaderTableOk) << error;
     EXPECT_NE(out.find("keys 17093\n"), std::string::npos);
     EXPECT_NE(out.find("sets 15106\n"), std::string::npos);
-    EXPECT_NE(out.find("vertex programs 6704\npixel programs 4916\ndeclarations 32\n"), std::string::npos);
-    EXPECT_NE(out.find("compilations 66 (33 vertex, 33 pixel)\n"), std::string::npos);
+    EXPECT_NE(out.find("vertex programs 6704\npixel programs 4917\ndeclarations 32\n"), std::string::npos);
+    EXPECT_NE(out.find("compilations 67 (33 vertex, 34 pixel)\n"), std::string::npos);
     EXPECT_NE(out.find("name map slots 0 pixel, 0 vertex\ncompile progress 0\n"), std::string::npos);
 
     out.clear();
