@@ -11,6 +11,7 @@
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/DecorRocks.h"
 #include "worldgen/terrain/DecorLayers.h"
+#include "worldgen/terrain/cA_VegetationField.h"
 #include "worldgen/terrain/DecorSandDunes.h"
 #include "worldgen/terrain/DrawCommandQueue.h"
 #include "worldgen/terrain/GenLightRecord.h"
@@ -185,6 +186,10 @@ public:
     ScatteringParams daylightParameters;
     DecorStatistics statistics;
     DecorPassCounters decorPass;
+    /// The predicate every new context takes: the game module fills it when it starts.
+    static inline DecorPlacementPredicate installedPredicate = nullptr;
+    /// Whether a plant or decor mesh may stand in a sphere (the game module's); none: nothing grows.
+    DecorPlacementPredicate placementPredicate = installedPredicate;
     /// Set while the context's content is dropped wholesale: no delete command is posted.
     bool bulkClear = false;
     /// Replaces the 10 ms sleep of a paused step (tests count instead of sleeping).

@@ -327,6 +327,16 @@ GenWorldTerrain_Z::StepReach GenWorldTerrain_Z::LastStepReach()
 uint32_t GenWorldTerrain_Z::RunGenerationEntry()
 {
     GenWorldContext& context = *threadContext;
+    // The plants' caches belong to this thread while it runs; whoever drives the context next
+    // (the main thread once it stopped) takes them over.
+    struct ReleaseFields {
+        GenWorldContext& context;
+        ~ReleaseFields()
+        {
+            context.Trees().ReleaseThread();
+            context.Bushes().ReleaseThread();
+        }
+    } releaseFields{context};
     for (;;) {
         {
             std::lock_guard<std::mutex> hold(generationLock);
