@@ -261,8 +261,10 @@ void GenWorldContext::ResetEvaluators()
     meshes.Reset();
     bushes.Reset();
     parameters.ResetCaches(*this);
-    bushes.UpdateWindow(focus.x, focus.z, decorEnabled);
-    trees.UpdateWindow(focus.x, focus.z, decorEnabled);
+    // Only the window's place: its cells refill on the next step or lookup, when the world's
+    // layers are certain to be there (a reset also runs while a world is torn down).
+    bushes.UpdateWindow(focus.x, focus.z, false);
+    trees.UpdateWindow(focus.x, focus.z, false);
     grass.Update(focus);
 }
 
