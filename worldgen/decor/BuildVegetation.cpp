@@ -200,6 +200,7 @@ void PostPool(cA_BaseDecorObject& object, DecorGroupPool& pool, uint16_t layer, 
         build.Init();
         FinishLightPrimitiveBuild(build, group.mesh, format, layer, static_cast<uint16_t>(group.material), nullptr);
         build.primitive.ownerWords[0] = group.material;
+        build.primitive.transform = Mat4x4::Identity();
         object.AddPrimitiveId(object.context->DrawQueue().PostCreate(build.primitive));
     }
 }

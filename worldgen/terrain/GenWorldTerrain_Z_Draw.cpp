@@ -466,10 +466,14 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
             }
             renderer.SetObjectMatrix(item.transform, nullptr);
         }
-        if (IsLeafLayer(which) && item.materialKey != currentMaterial) {
-            // Trees and bushes: the species' own material, by its preload draw resource.
-            currentMaterial = item.materialKey;
-            renderer.SetMaterial(PreloadMaterial(item.materialKey));
+        if (IsLeafLayer(which)) {
+            // Trees and bushes: the species' own material, by its preload draw resource; their
+            // vertices are in world space (the primitive's transform is the identity).
+            if (item.materialKey != currentMaterial) {
+                currentMaterial = item.materialKey;
+                renderer.SetMaterial(PreloadMaterial(item.materialKey));
+            }
+            renderer.SetObjectMatrix(item.transform, nullptr);
         }
         // A primitive without its device buffers (no room in the pools) is left out this frame.
         if (store.UploadPrimitive(renderer, index))

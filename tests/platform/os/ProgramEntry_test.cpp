@@ -728,6 +728,12 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
     game.inputText = "WriteDecorLog decor.txt\nScreenShot sky.tga\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    // The decor log lists the species the world's "TREES" and "BUSHES" layers brought, each with its
+    // models and the property block its attached text gave.
+    const std::string decor = TempFolder::Read(folder / "home/.local/share/ridgerun/decor.txt");
+    EXPECT_NE(decor.find("species trees 1 "), std::string::npos) << decor;
+    EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.6990 1.0010\n"), std::string::npos);
+    EXPECT_NE(decor.find("species bushes 1 "), std::string::npos);
     if (game.out.find("runs on the null back end") != std::string::npos)
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
     const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/sky.tga");
