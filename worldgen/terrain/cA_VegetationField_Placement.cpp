@@ -68,6 +68,17 @@ VegetationCandidate cA_VegetationField::CandidateTest(const Vec3f& p)
         entry.results.clear();
     }
     ++candidateTests;
+    // Without a species nothing can be chosen (step 6): the ground need not be asked.
+    if (Species().empty()) {
+        PlacementResult none{};
+        none.latticeX = p.x;
+        none.latticeZ = p.z;
+        if (entry.results.size() >= kPlacementResults)
+            entry.results.back() = none;
+        else
+            entry.results.push_back(none);
+        return {};
+    }
     const Permutation256& table = context->Permutation();
     const uint8_t b = vegetationhash::Rnd(table, vegetationhash::Jitter(p.x, p.z, kind.jitterOffset));
     Vec3f q(p.x + static_cast<float>(b & 15) * 1.2f, p.y, p.z + static_cast<float>(b >> 4) * 1.2f);
