@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/maths/Vec3f.h"
+#include "worldgen/terrain/cA_VegetationField.h"
 
 #include <cstdint>
 
@@ -31,6 +32,15 @@ private:
     Counts counts;
 };
 
+/// The trees and the bushes of a generation context: its two vegetation fields.
+class DecorTrees : public cA_VegetationField {
+public:
+    DecorTrees() : cA_VegetationField(kTrees) {}
+};
+class DecorBushes : public cA_VegetationField {
+public:
+    DecorBushes() : cA_VegetationField(kBushes) {}
+};
 /// The decor's meshes; reloads its rules when a world starts.
 class DecorMesh : public CountedDecorLayer {
 public:

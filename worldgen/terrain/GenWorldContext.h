@@ -11,7 +11,6 @@
 #include "worldgen/terrain/DecorObjectParameters.h"
 #include "worldgen/terrain/DecorRocks.h"
 #include "worldgen/terrain/DecorLayers.h"
-#include "worldgen/terrain/cA_VegetationField.h"
 #include "worldgen/terrain/DecorSandDunes.h"
 #include "worldgen/terrain/DrawCommandQueue.h"
 #include "worldgen/terrain/GenLightRecord.h"

@@ -152,16 +152,6 @@ private:
     bool predicateMissingLogged = false;
 };
 
-/// The trees and the bushes of a generation context.
-class DecorTrees : public cA_VegetationField {
-public:
-    DecorTrees() : cA_VegetationField(kTrees) {}
-};
-class DecorBushes : public cA_VegetationField {
-public:
-    DecorBushes() : cA_VegetationField(kBushes) {}
-};
-
 /// The predicate the game module installs in both generation contexts: whether a plant or decor
 /// mesh may stand in the sphere (x, y, z, radius).
 using DecorPlacementPredicate = bool (*)(float x, float y, float z, float radius);
