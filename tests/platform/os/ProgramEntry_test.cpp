@@ -4,6 +4,7 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/WinMain.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
@@ -36,34 +37,35 @@ constexpr bool kProgramEntryAsan = false;
 constexpr bool kProgramEntryAsan = false;
 #endif
 
+// Sets game up to run the program as the tests run it, its home and runtime folders below folder.
+void PrepareGame(ChildProcess& game, const TempFolder& folder)
+{
+    std::filesystem::create_directories(folder / "run");
+    std::filesystem::create_directories(folder / "empty");
+    game.program = RIDGERUN_PROGRAM;
+    // One rasterizer thread: the software driver's workers cost more in hand-overs than they
+    // save on a scene this small, the more so with tests running side by side.
+    game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run"),
+                        "XDG_CACHE_HOME=" + SharedShaderCacheFolder(), "LP_NUM_THREADS=1"};
+    // The game draws with the GL driver, which unloads itself at exit: what it keeps in its
+    // globals would then look leaked, with no module to name. Kept loaded to the end, as the
+    // display tests keep it, the leak checker sees those blocks reachable (the preloaded library
+    // comes before a shared sanitizer runtime, which is fine here).
+    game.environment.push_back("LD_PRELOAD=" RIDGE_KEEP_LIBRARIES_LOADED);
+    // The driver frees and takes its frame buffers each frame: a freed-block quarantine of 16 MB
+    // (against the default 256 MB) lets them be reused instead of touching fresh pages every frame.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    game.environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
+                               ":verify_asan_link_order=0:quarantine_size_mb=16");
+    game.folder = folder / "empty";
+}
+
+// A run of its own for each test. Tests that read only logs run the engine's null renderer: a frame
+// on the software GL driver costs tens of milliseconds, and loading the sample level takes two
+// hundred frames (each line of a start-up script costs one).
 class ProgramEntryTest : public ::testing::Test {
 protected:
-    // The runs share one shader cache: each would otherwise compile the same programs again on the
-    // software driver, seconds a run; the cache itself is tested with the device.
-    static void SetUpTestSuite() { shaderCache = std::make_unique<TempFolder>(); }
-    static void TearDownTestSuite() { shaderCache.reset(); }
-
-    void SetUp() override
-    {
-        std::filesystem::create_directories(folder / "run");
-        std::filesystem::create_directories(folder / "empty");
-        game.program = RIDGERUN_PROGRAM;
-        // One rasterizer thread: the software driver's workers cost more in hand-overs than they
-        // save on a scene this small, the more so with tests running side by side.
-        game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run"),
-                            "XDG_CACHE_HOME=" + shaderCache->Path(), "LP_NUM_THREADS=1"};
-        // The game draws with the GL driver, which unloads itself at exit: what it keeps in its
-        // globals would then look leaked, with no module to name. Kept loaded to the end, as the
-        // display tests keep it, the leak checker sees those blocks reachable (the preloaded library
-        // comes before a shared sanitizer runtime, which is fine here).
-        game.environment.push_back("LD_PRELOAD=" RIDGE_KEEP_LIBRARIES_LOADED);
-        // The driver frees and takes its frame buffers each frame: a freed-block quarantine of 16 MB
-        // (against the default 256 MB) lets them be reused instead of touching fresh pages every frame.
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        game.environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer != nullptr ? sanitizer : "") +
-                                   ":verify_asan_link_order=0:quarantine_size_mb=16");
-        game.folder = folder / "empty";
-    }
+    void SetUp() override { PrepareGame(game, folder); }
     std::string LogFile() const { return folder / "home/.local/share/ridgerun/logfile.txt"; }
     // A copy of the sample data root in the test's folder, which the game then runs; its path.
     std::string UseSampleCopy()
@@ -83,18 +85,53 @@ protected:
         folder.Write("data/User.tsc", script);
     }
 
-    static inline std::unique_ptr<TempFolder> shaderCache;
     TempFolder folder;
     ChildProcess game;
 };
 
+// One run of the sample data on the GL driver, from its start-up script to its exit, with the lines
+// that capture the level piped in: the tests that read the level's picture share it.
+class SampleLevelRunTest : public ProgramEntryTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        shared = std::make_unique<SharedRun>();
+        PrepareGame(shared->game, shared->folder);
+        shared->game.folder = RIDGE_SAMPLE_DATA;
+        // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
+        // thread to catch up with its camera, and the next frame draws what it posted.
+        shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\n";
+        shared->started = shared->game.Run();
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+    void SetUp() override
+    {
+        ProgramEntryTest::SetUp();
+        ASSERT_TRUE(shared->started);
+        ASSERT_EQ(shared->game.exitCode, kExitNormal) << shared->game.out << shared->game.err;
+    }
+    static bool Drawn() { return shared->game.out.find("runs on the null back end") == std::string::npos; }
+    // A file that the shared run wrote to its output folder.
+    static std::string SharedOutput(const char* name)
+    {
+        return TempFolder::Read(shared->folder / (std::string("home/.local/share/ridgerun/") + name));
+    }
+
+    struct SharedRun {
+        TempFolder folder;
+        ChildProcess game;
+        bool started = false;
+    };
+    static inline std::unique_ptr<SharedRun> shared;
+};
+
 } // namespace
 
-TEST_F(ProgramEntryTest, RunsTheSampleDataToItsExit)
+TEST_F(SampleLevelRunTest, RunsTheSampleDataToItsExit)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    // The fixture's run ended normally; its capture waited for the level.
+    if (Drawn())
+        EXPECT_FALSE(SharedOutput("level.tga").empty()) << shared->game.out;
 }
 
 TEST_F(ProgramEntryTest, TheSampleWorldLoadsTheGeneratedWorldItNames)
@@ -109,7 +146,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldLoadsTheGeneratedWorldItNames)
 
     // A big file that cannot be read, and a world payload that is refused, say so in the log.
     game.folder = data;
-    game.arguments = {"-L"};
+    game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     const std::string log = TempFolder::Read(LogFile());
@@ -123,6 +160,7 @@ TEST_F(ProgramEntryTest, TheSampleGameMakesItsNodesInTheNodePool)
     // A copy of the sample data whose start-up script writes the class log before it ends.
     UseSampleCopy();
     RunBeforeExit("WriteClassLog classes.txt\n");
+    game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -152,6 +190,7 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     ASSERT_NE(definitions, std::string::npos);
     script.insert(definitions, "TraceConsole trace.txt\n");
     folder.Write("data/User.tsc", script);
+    game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -202,6 +241,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     // copy ends the pause and lets frames pass before it writes the game log.
     UseSampleCopy();
     RunBeforeExit("WriteGameLog paused.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\nWriteGameLog game.txt\n");
+    game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -227,6 +267,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
         frames += "Help\n";
     RunBeforeExit("SouRCe PropFrames.tsc\n");
     folder.Write("data/PropFrames.tsc", frames + "SetFrame 0\nWriteGameLog prop.txt\n");
+    game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -257,6 +298,7 @@ TEST_F(ProgramEntryTest, ThePropOnTheSampleRampMeshRestsOnItsCollisionTriangles)
         frames += "Help\n";
     RunBeforeExit("SouRCe RampFrames.tsc\n");
     folder.Write("data/RampFrames.tsc", frames + "SetFrame 0\nWriteGameLog ramp.txt\n");
+    game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -291,6 +333,7 @@ TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsS
         frames += "Help\n";
     RunBeforeExit("SouRCe DropFrames.tsc\n");
     folder.Write("data/DropFrames.tsc", frames + "SetFrame 0\nWriteGameLog dropped.txt\n");
+    game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -321,6 +364,7 @@ TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRac
     UseSampleCopy();
     RunBeforeExit("TraceConsole trace.txt\nSetLoginPassword rider hushword7\n"
                   "WriteGameLog career.txt\nUnlockAll\nWriteGameLog unlocked.txt\n");
+    game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
@@ -512,7 +556,7 @@ TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
 {
     // Without a start-up script the game waits for lines; the missing script shows that the first
     // line ran, and the exit code that the second one did.
-    game.arguments = {"-L"};
+    game.arguments = {"-NullRender", "-L"};
     game.inputText = "SouRCe missing.tsc\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
@@ -609,6 +653,7 @@ TEST_F(ProgramEntryTest, APipedTouchListShowsTheTriggerVolumeAtThePlayersStart)
 
 TEST_F(ProgramEntryTest, InputStateShowsAPlayerDeviceOfTheRunningGame)
 {
+    game.arguments = {"-NullRender"};
     game.inputText = "AddJoyStick\nInputState 0\nInputState 4\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
@@ -696,18 +741,14 @@ double SaturatedGroundShare(const std::string& shot, int width)
 
 } // namespace
 
-TEST_F(ProgramEntryTest, APipedScreenShotWaitsForTheLevelAndShowsItsTexturedGround)
+TEST_F(SampleLevelRunTest, APipedScreenShotWaitsForTheLevelAndShowsItsTexturedGround)
 {
     // The line arrives at once, but runs only when the start-up script has put the level on screen.
-    game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "ScreenShot ground.tga\n";
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    if (game.out.find("runs on the null back end") != std::string::npos)
+    if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/ground.tga");
+    const std::string shot = SharedOutput("level.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     EXPECT_EQ(shot[2], 2);
     EXPECT_EQ(shot[17] & 0x20, 0x20);
     // The ground's grass square under the camera and an earth square to its left (the level camera
@@ -720,25 +761,21 @@ TEST_F(ProgramEntryTest, APipedScreenShotWaitsForTheLevelAndShowsItsTexturedGrou
     EXPECT_TRUE(LooksLikeEarth(earth)) << earth.red << " " << earth.green << " " << earth.blue;
 }
 
-TEST_F(ProgramEntryTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
 {
     // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
     // thread to catch up with its camera, and the next frame draws what it posted.
-    game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "WriteDecorLog decor.txt\nScreenShot sky.tga\n";
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     // The decor log lists the species the world's "TREES" and "BUSHES" layers brought, each with its
     // models and the property block its attached text gave.
-    const std::string decor = TempFolder::Read(folder / "home/.local/share/ridgerun/decor.txt");
+    const std::string decor = SharedOutput("decor.txt");
     EXPECT_NE(decor.find("species trees 1 "), std::string::npos) << decor;
     EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.6990 1.0010\n"), std::string::npos);
     EXPECT_NE(decor.find("species bushes 1 "), std::string::npos);
-    if (game.out.find("runs on the null back end") != std::string::npos)
+    if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/sky.tga");
+    const std::string shot = SharedOutput("level.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // Above the horizon (row 320), left and right of the column: the generated world's sky dome in
     // the daylight, neither black nor the frame's clear colour (0, 8, 40), and at least as blue as red.
     for (const auto& [x, y] : {std::pair{400, 10}, {400, 100}, {100, 200}, {720, 150}, {460, 220}}) {
@@ -750,17 +787,13 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
     }
 }
 
-TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "ScreenShot meshes.tga\n";
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    if (game.out.find("runs on the null back end") != std::string::npos)
+    if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/meshes.tga");
+    const std::string shot = SharedOutput("level.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // The row of boxes 10 units ahead, from the left: blended, fading, two passes, morph target,
     // advertising surface. Their blue and white squares are at least as blue as red, where the ground
     // and the crates behind them are redder than blue. The horizon runs at about
@@ -794,17 +827,13 @@ TEST_F(ProgramEntryTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
         << sky.red << " " << sky.green << " " << sky.blue;
 }
 
-TEST_F(ProgramEntryTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCorner)
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkinnedRiderInTheBottomLeftCorner)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "ScreenShot skin1.tga\n";
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    if (game.out.find("runs on the null back end") != std::string::npos)
+    if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/skin1.tga");
+    const std::string shot = SharedOutput("level.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // The rider stands on the ground 5 units ahead and to the left, its pale skin drawn by the bones
     // of the sample skeleton: the trunk (first sub-mesh) and both arms (second), nearly grey where
     // the earth beside it is far redder than blue.
@@ -847,17 +876,13 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
         EXPECT_NE(log.find(kind), std::string::npos) << kind << "\n" << log.substr(0, 4000);
 }
 
-TEST_F(ProgramEntryTest, APipedScreenShotShowsTheCurvedSurfaceLitBetweenTheCrateAndThePillar)
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheCurvedSurfaceLitBetweenTheCrateAndThePillar)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "ScreenShot surfaces.tga\n";
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    if (game.out.find("runs on the null back end") != std::string::npos)
+    if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    const std::string shot = TempFolder::Read(folder / "home/.local/share/ridgerun/surfaces.tga");
+    const std::string shot = SharedOutput("level.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // The sheet's orange and cream squares, lit, where the grey-blue sky would be: redder than blue
     // and far from black, over its middle and towards its corners.
     for (const auto& [x, y] : {std::pair{470, 120}, {430, 85}, {505, 160}}) {
@@ -985,15 +1010,13 @@ TEST_F(ProgramEntryTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTh
     // from it, before the crate, is darker than without; the sky, and the ground outside its
     // cone, are not (the exposure lifts them a little, as the picture grows darker).
     UseSampleCopy();
-    folder.Write("data/Shot.tsc", "Help\nHelp\nHelp\nScreenShot plain.tga\n");
+    folder.Write("data/Shot.tsc", "Help\nHelp\nHelp\nScreenShot plain.tga\n"
+                                  "SetSpotShadows SampleWorld 1\nHelp\nHelp\nHelp\nScreenShot shadowed.tga\n");
     RunBeforeExit("SouRCe Shot.tsc\n");
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     if (game.out.find("runs on the null back end") != std::string::npos)
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    folder.Write("data/Shot.tsc", "SetSpotShadows SampleWorld 1\nHelp\nHelp\nHelp\nScreenShot shadowed.tga\n");
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string plain = TempFolder::Read(folder / "home/.local/share/ridgerun/plain.tga");
     const std::string shadowed = TempFolder::Read(folder / "home/.local/share/ridgerun/shadowed.tga");
@@ -1013,16 +1036,12 @@ TEST_F(ProgramEntryTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTh
     }
 }
 
-TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
+TEST_F(SampleLevelRunTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
 {
     // The sample world's light stands just above the ground, ahead of the level camera and to its
-    // right. A piped capture of the sample world, then one of a copy whose light is not gathered
+    // right. The shared capture of the sample world, then one of a copy whose light is not gathered
     // (its object without the flag 0x400000), built from the same manifest.
-    game.folder = RIDGE_SAMPLE_DATA;
-    game.inputText = "WriteDecorLog decor.txt\nScreenShot lit.tga\n";
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    if (game.out.find("runs on the null back end") != std::string::npos)
+    if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
     const std::string data = UseSampleCopy();
     std::string text = TempFolder::Read(data + "/SampleWorld.DPC.txt");
@@ -1042,7 +1061,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsOmniLightBrightensTheGroundWhereItFalls)
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
-    const std::string lit = TempFolder::Read(folder / "home/.local/share/ridgerun/lit.tga");
+    const std::string lit = SharedOutput("level.tga");
     const std::string unlit = TempFolder::Read(folder / "home/.local/share/ridgerun/unlit.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(lit.size(), 18u + kWidth * 600u * 4u);
@@ -1108,6 +1127,7 @@ TEST_F(ProgramEntryTest, AHeadlessRunThatNothingCanEndSaysSoAndFails)
         if (c.script != nullptr)
             folder.Write("empty/User.tsc", c.script);
         game.inputText = c.input;
+        game.arguments = {"-NullRender"};
         ASSERT_TRUE(game.Run());
         EXPECT_EQ(game.exitCode, kExitNothingLeft) << game.out << game.err;
         EXPECT_NE(game.out.find(">? Nothing can end the game: no window, no script running and the terminal's "
