@@ -327,8 +327,10 @@ GenWorldTerrain_Z::StepReach GenWorldTerrain_Z::LastStepReach()
 uint32_t GenWorldTerrain_Z::RunGenerationEntry()
 {
     GenWorldContext& context = *threadContext;
-    // The plants' caches belong to this thread while it runs; whoever drives the context next
-    // (the main thread once it stopped) takes them over.
+    // The plants' caches belong to this thread while it runs (the main thread may have driven the
+    // context before it started); whoever drives the context next takes them over.
+    context.Trees().ReleaseThread();
+    context.Bushes().ReleaseThread();
     struct ReleaseFields {
         GenWorldContext& context;
         ~ReleaseFields()
