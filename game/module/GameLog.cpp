@@ -361,9 +361,12 @@ bool CmdWriteGameLog()
     return WriteGameLogFile(*gData.scriptManager, con.Word(1), gData.paths[kPathOutput]);
 }
 
+// The plants "WriteDecorLog" lists are those this near the generation camera.
+constexpr float kDecorLogPlantReach = 200.0f;
+
 // "WriteDecorLog name": the decor tree around the generation camera and the sky's primitives,
-// read between two steps of the generation thread, and the ground query under that camera, into
-// the output folder.
+// read between two steps of the generation thread, the ground query under that camera, the
+// species tables and the plants around it, into the output folder.
 bool CmdWriteDecorLog()
 {
     const Console_Z& con = *gData.console;
@@ -381,6 +384,9 @@ bool CmdWriteDecorLog()
         });
         // The ground under the generation camera, queried on the main thread's own context.
         text += decorlog::GroundText(world->MainContext(), camera.x, camera.z);
+        // The species and the plants near that camera, likewise from the main thread's fields.
+        text += decorlog::SpeciesText();
+        text += decorlog::PlantsText(world->MainContext(), camera.x, camera.z, kDecorLogPlantReach);
     }
     return WriteOutputTextFile(name, gData.paths[kPathOutput], text, "WriteDecorLog");
 }

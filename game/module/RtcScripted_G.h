@@ -121,7 +121,7 @@ private:
     void UpdateJaws(float dt);
     void SetCameraView();
 
-    uint32_t spareWord = 0;
+    [[maybe_unused]] uint32_t spareWord = 0;
     Handle_Z agent;
     std::vector<Handle_Z> walkers;
     uint8_t skipPressed = 0;

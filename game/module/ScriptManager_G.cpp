@@ -25,6 +25,7 @@
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/world/GenWorld_Z.h"
+#include "game/module/GameDecorPlacement.h"
 #include "engine/world/World_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/PaddleChecker_G.h"
@@ -144,6 +145,7 @@ bool ScriptManager_G::Init()
     gameMgr.Reset(true);
     EnterBoneNames();
     CreateGameManagers();
+    InstallGameDecorPlacement(true);
     ResetProgress();
     if (Renderer_Z* renderer = gData.renderer)
         renderer->SetLightColours(kModuleLightColours);
@@ -164,6 +166,7 @@ void ScriptManager_G::FormatBuildStamp(std::string& out) const
 void ScriptManager_G::Shutdown()
 {
     UninstallVolumeServices();
+    InstallGameDecorPlacement(false);
     if (ClassManager_Z* classes = gData.classManager)
         classes->SetMarker(HandleCheckStage::Script, {});
     UnregisterClasses();

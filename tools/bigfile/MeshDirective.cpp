@@ -4,6 +4,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/render/VertexFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,6 +32,8 @@ struct MeshDirectiveVertex {
     float position[3];
     float normal[3];
     float uv[2];
+    /// The second texture coordinates; a tree's leaf cards carry their leaf size here.
+    float uv1[2] = {-1.0f, -1.0f};
 };
 
 struct MeshDirectiveShape {
@@ -122,6 +125,52 @@ MeshDirectiveShape MeshDirectiveGrid(float sx, float sz, uint32_t columns, uint3
     return shape;
 }
 
+// A tree: a prism trunk of SIDES faces (none for 0), radius R, up to 0.6 H, and CARDS leaf cards
+// standing round the crown from 0.4 H to H, each 0.6 H wide, facing out; the card vertices carry
+// the leaf size (LX, LY) as their second texture coordinates, the trunk's carry 0. The trunk takes
+// the texture's left half, the cards its right half.
+MeshDirectiveShape MeshDirectiveTree(float h, float r, uint32_t sides, uint32_t cards, float leafX, float leafY)
+{
+    constexpr float kTurn = 6.2831853f;
+    MeshDirectiveShape shape;
+    const float top = 0.6f * h;
+    for (uint32_t k = 0; k < sides; ++k) {
+        const float a0 = kTurn * static_cast<float>(k) / static_cast<float>(sides);
+        const float a1 = kTurn * static_cast<float>(k + 1) / static_cast<float>(sides);
+        const float am = 0.5f * (a0 + a1);
+        const float n[3] = {std::cos(am), 0.0f, std::sin(am)};
+        const float x0 = r * std::cos(a0), z0 = r * std::sin(a0), x1 = r * std::cos(a1), z1 = r * std::sin(a1);
+        const MeshDirectiveVertex corners[4] = {
+            {{x1, 0.0f, z1}, {n[0], n[1], n[2]}, {0.0f, 1.0f}, {0.0f, 0.0f}},
+            {{x0, 0.0f, z0}, {n[0], n[1], n[2]}, {0.5f, 1.0f}, {0.0f, 0.0f}},
+            {{x0, top, z0}, {n[0], n[1], n[2]}, {0.5f, 0.0f}, {0.0f, 0.0f}},
+            {{x1, top, z1}, {n[0], n[1], n[2]}, {0.0f, 0.0f}, {0.0f, 0.0f}},
+        };
+        AddMeshDirectiveQuad(shape, corners);
+    }
+    const float half = 0.3f * h;
+    for (uint32_t k = 0; k < cards; ++k) {
+        const float a = kTurn * (static_cast<float>(k) + 0.5f) / static_cast<float>(cards);
+        const float cx = cards > 1 ? 0.5f * half * std::cos(a) : 0.0f;
+        const float cz = cards > 1 ? 0.5f * half * std::sin(a) : 0.0f;
+        // The card lies across its direction from the axis, so that it faces out.
+        const float tx = -std::sin(a), tz = std::cos(a);
+        const float n[3] = {std::cos(a), 0.0f, std::sin(a)};
+        const MeshDirectiveVertex corners[4] = {
+            {{cx - tx * half, 0.4f * h, cz - tz * half}, {n[0], n[1], n[2]}, {0.5f, 1.0f}, {leafX, leafY}},
+            {{cx + tx * half, 0.4f * h, cz + tz * half}, {n[0], n[1], n[2]}, {1.0f, 1.0f}, {leafX, leafY}},
+            {{cx + tx * half, h, cz + tz * half}, {n[0], n[1], n[2]}, {1.0f, 0.0f}, {leafX, leafY}},
+            {{cx - tx * half, h, cz - tz * half}, {n[0], n[1], n[2]}, {0.5f, 0.0f}, {leafX, leafY}},
+        };
+        AddMeshDirectiveQuad(shape, corners);
+    }
+    const float reach = std::max(r, half * 1.5f);
+    shape.low[0] = shape.low[2] = -reach;
+    shape.high[0] = shape.high[2] = reach;
+    shape.high[1] = h;
+    return shape;
+}
+
 // A collision box record: its frame (rows: the axes scaled by the half extents, then the centre),
 // its mask and its id.
 void WriteMeshDirectiveBox(ByteWriter& out, const MeshDirectiveShape& shape)
@@ -205,8 +254,9 @@ void WriteMeshDirectiveGeometry(ByteWriter& out, const MeshDirectiveShape& shape
         out.WriteU32(PackUnitVector(v.normal, 0.0f));
         out.WriteF32(v.uv[0]);
         out.WriteF32(v.uv[1]);
-        out.WriteF32(v.uv[0]);
-        out.WriteF32(v.uv[1]);
+        // Shapes without a second pair repeat the first.
+        out.WriteF32(v.uv1[0] < 0.0f ? v.uv[0] : v.uv1[0]);
+        out.WriteF32(v.uv1[1] < 0.0f ? v.uv[1] : v.uv1[1]);
     }
     out.WriteU32(1);
     out.WriteU32(indexCount);
@@ -274,8 +324,13 @@ bool ParseMeshDirectiveTail(const std::vector<std::string>& words, size_t at, do
 }
 
 constexpr char kMeshDirectiveUsage[] =
-    "mesh takes box SX SY SZ or grid SX SZ COLUMNS ROWS (sizes above 0, 1 to 255 cells a side), then [uv U V] "
-    "material MAT [texture BITMAP] [collide]";
+    "mesh takes box SX SY SZ or grid SX SZ COLUMNS ROWS (sizes above 0, 1 to 255 cells a side) or tree H R SIDES "
+    "CARDS LX LY (0 to 32 sides, 1 to 64 cards, leaf sizes 0 to 100), then [uv U V] material MAT [texture BITMAP] "
+    "[collide]";
+// A tree's trunk faces and leaf cards.
+constexpr double kMeshDirectiveMaxSides = 32.0;
+constexpr double kMeshDirectiveMaxCards = 64.0;
+constexpr double kMeshDirectiveMaxLeaf = 100.0;
 
 } // namespace
 
@@ -284,11 +339,18 @@ bool AppendMeshDirective(const std::vector<std::string>& words, const std::strin
 {
     const bool box = words.size() > 1 && words[1] == "box";
     const bool grid = words.size() > 1 && words[1] == "grid";
-    const size_t shapeWords = box ? 3 : 4;
-    double numbers[4] = {};
-    bool ok = (box || grid) && words.size() >= 2 + shapeWords;
+    const bool tree = words.size() > 1 && words[1] == "tree";
+    const size_t shapeWords = box ? 3 : tree ? 6 : 4;
+    double numbers[6] = {};
+    bool ok = (box || grid || tree) && words.size() >= 2 + shapeWords;
     for (size_t i = 0; ok && i < shapeWords; ++i) {
         const bool cells = grid && i >= 2;
+        if (tree && i >= 2) {
+            const double low = i == 3 ? 1.0 : 0.0;
+            const double high = i == 2 ? kMeshDirectiveMaxSides : i == 3 ? kMeshDirectiveMaxCards : kMeshDirectiveMaxLeaf;
+            ok = MeshDirectiveNumber(words[2 + i], low, high, numbers[i]) && (i >= 4 || numbers[i] == std::floor(numbers[i]));
+            continue;
+        }
         ok = cells ? MeshDirectiveNumber(words[2 + i], 1.0, kMeshDirectiveMaxCells, numbers[i]) &&
                          numbers[i] == std::floor(numbers[i])
                    : MeshDirectiveNumber(words[2 + i], 0.0, kMeshDirectiveMaxSize, numbers[i]) && numbers[i] > 0.0;
@@ -302,10 +364,11 @@ bool AppendMeshDirective(const std::vector<std::string>& words, const std::strin
         return false;
     }
     const auto f = [](double value) { return static_cast<float>(value); };
+    const auto u = [](double value) { return static_cast<uint32_t>(value); };
     MeshDirectiveShape shape =
-        box ? MeshDirectiveBox(f(numbers[0]), f(numbers[1]), f(numbers[2]), f(uv[0]), f(uv[1]))
-            : MeshDirectiveGrid(f(numbers[0]), f(numbers[1]), static_cast<uint32_t>(numbers[2]),
-                                static_cast<uint32_t>(numbers[3]), f(uv[0]), f(uv[1]));
+        box    ? MeshDirectiveBox(f(numbers[0]), f(numbers[1]), f(numbers[2]), f(uv[0]), f(uv[1]))
+        : tree ? MeshDirectiveTree(f(numbers[0]), f(numbers[1]), u(numbers[2]), u(numbers[3]), f(numbers[4]), f(numbers[5]))
+               : MeshDirectiveGrid(f(numbers[0]), f(numbers[1]), u(numbers[2]), u(numbers[3]), f(uv[0]), f(uv[1]));
     if (collide)
         SetMeshDirectiveCollision(shape, grid);
     const NameKey_Z materialKey = ComputeNameKey(0, material);

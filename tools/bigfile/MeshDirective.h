@@ -13,6 +13,12 @@
 ///     mesh grid SX SZ COLUMNS ROWS [uv U V] material MAT [texture BITMAP] [collide]
 ///         a flat grid facing up, SX by SZ centred on the origin, of COLUMNS x ROWS cells (at most
 ///         255 a side); the texture coordinates run 0 to U over x and 0 to V over z
+///     mesh tree H R SIDES CARDS LX LY [uv U V] material MAT [texture BITMAP]
+///         a decor tree H high standing on its origin: a trunk prism of SIDES faces (0 to 32; 0 for
+///         none) of radius R up to 0.6 H, and CARDS leaf cards (1 to 64) round the crown from
+///         0.4 H to H, 0.6 H wide, facing out; the cards' vertices carry the leaf size (LX, LY) as
+///         their second texture coordinates (the trunk's 0), as the decor's species read them.
+///         Its triangles: 2 (SIDES + CARDS); one card and no trunk make a two-triangle impostor.
 /// MAT is the material of every triangle (the mesh's one material, and among its references);
 /// BITMAP, when given, is the material's texture, kept among the references so that it comes and
 /// goes with the mesh. Sizes are above 0; uv defaults to 1 1. The key part gets the bounding

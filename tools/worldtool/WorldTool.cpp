@@ -32,6 +32,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Palette(args);
     if (command == "query")
         return Query(args);
+    if (command == "properties")
+        return Properties(args);
     if (int code = 0; RunGroundCommand(args, code))
         return code;
     if (int code = 0; RunWorldCommand(args, code))
@@ -73,6 +75,7 @@ void WorldTool::PrintUsage(std::FILE* to)
                "       worldtool tiles <form> <x> <z>   (form: AGW_TerraRoad AGW_TerraBigLake AGW_Gulches AGW_TerraFlat AGW_WorkBumps)\n"
                "       worldtool daylight <t> <a> <b> <c> <d> <e> <f>   the daylight at t seconds (weather factor a) and the\n"
                "                       daylight parameters that the weather values a to f write (lowest ground 0)\n"
+               "       worldtool properties <text>   the species property block that the text gives\n"
                "       worldtool --help | -h\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                to);

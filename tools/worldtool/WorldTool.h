@@ -93,6 +93,8 @@ private:
     int Baja(const std::vector<std::string>& args);
     int Tiles(const std::vector<std::string>& args);
     int Daylight(const std::vector<std::string>& args);
+    /// "properties <text>": reads a species property text as a species does and prints its block.
+    int Properties(const std::vector<std::string>& args);
     /// The landscape's layer rules over a patch of the live world, and the decor palette of a
     /// colour text (WorldTool_Layers.cpp).
     int Layers(const std::vector<std::string>& args);

@@ -20,20 +20,23 @@ public:
     virtual void Generate(const Vec3f&) {}
 };
 
-/// The trees of a cell below the tree size limit.
+/// The trees of a cell below the tree size limit: the context's tree field places them, merged
+/// into one primitive per material and level-of-detail band.
 class cA_TreesObject : public cA_BaseDecorObject {
 public:
     float GetRadiusMargin() const override { return 5.0f; }
     float GetHeight() const override { return 30.0f; }
     cA_BaseDecorObject* Create() const override { return new cA_TreesObject(); }
+    void Update(const Vec3f&) override;
 };
 
-/// The bushes of a cell below the bush size limit.
+/// The bushes of a cell below the bush size limit, as the trees with the bush field.
 class cA_BushesObject : public cA_BaseDecorObject {
 public:
     float GetRadiusMargin() const override { return 2.0f; }
     float GetHeight() const override { return 10.0f; }
     cA_BaseDecorObject* Create() const override { return new cA_BushesObject(); }
+    void Update(const Vec3f&) override;
 };
 
 /// The meshes along roads of a cell below 400 units; it shows and hides its meshes itself.

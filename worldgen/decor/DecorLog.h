@@ -20,4 +20,11 @@ std::string CellText(GenWorldContext& context, float x, float z, float size);
 /// fields by name and the memo). The context's own thread only.
 std::string GroundText(GenWorldContext& context, float x, float z);
 
+/// Both species tables, one species a record: "species trees|bushes k name unusable crown lods
+/// parts..." then its property block lines.
+std::string SpeciesText();
+/// The trees and bushes of context within reach of (x, z), one a line: kind, position, species,
+/// scale, yaw and the two tilts, row by row. The context's own thread only.
+std::string PlantsText(GenWorldContext& context, float x, float z, float reach);
+
 } // namespace decorlog

@@ -9,8 +9,6 @@
 
 namespace {
 
-// Instances this far past a layer's radius are still looked at.
-constexpr float kOcclusionSearchMargin = 20.0f;
 constexpr int kOcclusionFieldSlot = 9;
 
 } // namespace
@@ -31,30 +29,12 @@ float EvaluateDecorField9(const Vec3f& point, GenWorldContext& context)
     return context.Parameters().MachineAt(kOcclusionFieldSlot).Evaluate(point.x, point.z);
 }
 
-float AGW_Occlusion::LayerFactor(float factor, const Vec3f& q, const CountedDecorLayer& layer, const LayerTerm& term)
-{
-    const float reach = term.radius + kOcclusionSearchMargin;
-    for (const CountedDecorLayer::Instance& instance : layer.Instances()) {
-        if (instance.flagged)
-            continue;
-        const float dx = q.x - instance.position.x;
-        const float dz = q.z - instance.position.z;
-        const float distance = std::sqrt(dx * dx + dz * dz);
-        if (distance > reach)
-            continue;
-        const float extent = std::min(term.radius, 5.0f * term.scale * instance.size);
-        const float e = extent > 0.0f ? std::clamp(distance / extent, 0.0f, 1.0f) : 1.0f;
-        factor *= term.strength * e * e + (1.0f - term.strength);
-    }
-    return factor;
-}
-
 float AGW_Occlusion::LatticeOcclusionFactor(float factor, const Vec3f& latticePoint) const
 {
     if (!context)
         return factor;
-    factor = LayerFactor(factor, latticePoint, context->Trees(), kTreeTerm);
-    return LayerFactor(factor, latticePoint, context->Bushes(), kBushTerm);
+    factor = context->Trees().OcclusionAt(latticePoint, factor, kTreeTerm.radius, kTreeTerm.strength, kTreeTerm.scale);
+    return context->Bushes().OcclusionAt(latticePoint, factor, kBushTerm.radius, kBushTerm.strength, kBushTerm.scale);
 }
 
 float AGW_Occlusion::CornerFactor(int32_t a, int32_t b)

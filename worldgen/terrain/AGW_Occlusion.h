@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-class CountedDecorLayer;
 class GenWorldContext;
 struct GroundQuery;
 
@@ -59,7 +58,6 @@ public:
 
 private:
     float CornerFactor(int32_t a, int32_t b);
-    static float LayerFactor(float factor, const Vec3f& q, const CountedDecorLayer& layer, const LayerTerm& term);
 
     GenWorldContext* context = nullptr;
     std::array<Cell, kCellCount> cells{};

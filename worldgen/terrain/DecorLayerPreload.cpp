@@ -1,5 +1,6 @@
 #include "worldgen/terrain/DecorLayerPreload.h"
 
+#include "engine/kernel/Log_Z.h"
 #include "worldgen/terrain/DecorModelCells.h"
 #include "worldgen/terrain/GroundPlacement.h"
 
@@ -55,6 +56,24 @@ void PreloadLod(const PreloadSource& source, cA_DecorPreLoadTree& record, std::v
     }
 }
 
+void MarkOversizedParts(cA_DecorPreLoadTree& record)
+{
+    for (uint16_t l = record.levels.GetHead(); l != 0; l = record.levels.Next(l)) {
+        const PreloadSubMeshList* parts = record.levels[l].subMeshes;
+        if (parts == nullptr)
+            continue;
+        for (uint16_t p = parts->GetHead(); p != 0; p = parts->Next(p)) {
+            const PreloadVertexList* vertices = (*parts)[p].vertexList;
+            if (vertices == nullptr || vertices->GetUsedCount() <= kDecorSpeciesPartVertices)
+                continue;
+            LogF(kLogChannel, 0, ">? decor species %.32s: a model part of %u vertices (at most %u): unusable",
+                 record.name, vertices->GetUsedCount(), kDecorSpeciesPartVertices);
+            record.SetIncomplete();
+            return;
+        }
+    }
+}
+
 void BuildPreloadLayer(const std::vector<PreloadSource>& layer, PreloadArray& array,
                        std::vector<uint32_t>& drawResources)
 {
@@ -64,5 +83,6 @@ void BuildPreloadLayer(const std::vector<PreloadSource>& layer, PreloadArray& ar
         auto& record = array.emplace_back(std::make_unique<cA_DecorPreLoadTree>());
         WritePreloadName(record->name, source.nameKey);
         PreloadLod(source, *record, drawResources);
+        MarkOversizedParts(*record);
     }
 }

@@ -48,6 +48,11 @@ bool CopyMeshGeometry(cA_DecorPreLoadedMesh& record, uint16_t row, const Preload
 /// material or texture does not resolve marks it incomplete and is left out.
 void PreloadLod(const PreloadSource& source, cA_DecorPreLoadTree& record, std::vector<uint32_t>& drawResources);
 
+/// A species model part may hold at most this many vertices (the geometry's index map).
+constexpr uint32_t kDecorSpeciesPartVertices = 1999;
+/// Marks the record unusable, with one log line, when a part of its models holds more.
+void MarkOversizedParts(cA_DecorPreLoadTree& record);
+
 /// Appends a record to array for every level-of-detail object of the layer's sources, named by
 /// the decimal text of its name key, and preloads it.
 void BuildPreloadLayer(const std::vector<PreloadSource>& layer, PreloadArray& array,

@@ -3,7 +3,6 @@
 void CountedDecorLayer::Reset()
 {
     ++counts.resets;
-    instances.clear();
 }
 
 void CountedDecorLayer::Update(const Vec3f&)

@@ -1,6 +1,5 @@
 #include "worldgen/terrain/DecorPreload.h"
 
-#include <new>
 
 namespace {
 
@@ -78,11 +77,6 @@ cA_DecorPreLoadTree::~cA_DecorPreLoadTree()
     properties = cA_PropertyData{};
 }
 
-void cA_DecorPreLoadTree::LoadProperties(const uint8_t*, uint32_t)
-{
-    ++propertyLoads;
-}
-
 void DestroyPreloadArray(PreloadArray& array)
 {
     for (size_t i = array.size(); i > 0; --i)
@@ -102,38 +96,4 @@ void DecorPreloads::Release()
     DestroyPreloadArray(bushes);
     for (PreloadSubMeshList& pool : subMeshPools)
         ClearNestedPoolList(pool, true);
-}
-
-void Floating2dCache::Init(uint32_t n)
-{
-    for (float& inverse : inverseSizes)
-        inverse = 0.05f;
-    inverseCellSize = 0.05f;
-    cellSize = 20.0f;
-    side = n;
-    mask = n - 1;
-    cells.reset();
-    if (n == 0)
-        return;
-    const size_t count = static_cast<size_t>(n) * n;
-    cells.reset(new (std::nothrow) Cell[count]);
-    if (!cells)
-        return;
-    for (size_t i = 0; i < count; ++i)
-        ResetCell(cells[i]);
-}
-
-void Floating2dCache::ResetCell(Cell& cell)
-{
-    cell.keyX = kEmptyKey;
-    cell.keyZ = kEmptyKey;
-    const uint8_t initial[6] = {0, 1, 0, 0, 0, 0};
-    for (int i = 0; i < 6; ++i)
-        cell.flags[i] = initial[i];
-    cell.word = 0;
-}
-
-void Floating2dCache::Destroy()
-{
-    cells.reset();
 }

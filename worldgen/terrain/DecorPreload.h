@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 /// Pooled-list elements of the preloaded decor geometry. A sub-mesh and a level own their nested
@@ -74,33 +75,62 @@ public:
     float height = 0.0f;
 };
 
-/// A preloaded tree: the mesh and its property block.
+/// A tree or bush species: its models (the preloaded levels) and its property block, read from
+/// the property text of its layer object.
 class cA_DecorPreLoadTree : public cA_DecorPreLoadedMesh {
 public:
-    struct cA_PropertyData {
-        virtual ~cA_PropertyData() = default;
-        float values0[2] = {0.5f, 1.0f};
-        float colour0[3] = {0.5f, 0.5f, 0.5f};
-        float value1 = 1.0f;
-        float colour1[3] = {1.0f, 1.0f, 1.0f};
-        float values2[2] = {1.0f, 1.0f};
-        int32_t word0 = 0;
-        float values3[2] = {0.1f, 0.25f};
-        float ranges[7][4] = {{0.499f, 1.001f, 0.499f, 1.001f}, {0.499f, 1.001f, 0.499f, 1.001f},
-                              {0.499f, 1.001f, 0.499f, 1.001f}, {0.499f, 1.001f, 0.499f, 1.001f},
-                              {0.499f, 1.001f, 0.499f, 1.001f}, {0.499f, 1.001f, 0.499f, 1.001f},
-                              {0.499f, 1.001f, 0.499f, 1.001f}};
-        float bounds[2] = {-0.001f, 0.501f};
-        int32_t word1 = 0;
+    /// A range of a ground sample, tested inclusively.
+    struct Range {
+        float min;
+        float max;
+        bool Holds(float v) const { return v >= min && v <= max; }
     };
+    /// The species' rules; a plant's scale is 6 ((1 - g) size.max + g size.min), g random per plant.
+    struct cA_PropertyData {
+        static constexpr int kFurtherRanges = 7;
+        virtual ~cA_PropertyData() = default;
+        Range size{0.5f, 1.0f};
+        /// Stored, not used by placement.
+        float tripleMin[3] = {0.5f, 0.5f, 0.5f};
+        float oneA = 1.0f;
+        float tripleMax[3] = {1.0f, 1.0f, 1.0f};
+        float oneB = 1.0f;
+        /// How far the plant's up axis leans towards the terrain normal (0 vertical, 1 normal).
+        float normalFollow = 1.0f;
+        /// Radians: random tilt about x and about z within plus or minus this.
+        float maxTilt = 0.0f;
+        float selectionWeight = 0.1f;
+        /// Trunk radius = scale x factor, at most 2.
+        float trunkRadiusFactor = 0.25f;
+        Range humidity{0.499f, 1.001f};
+        Range altitude{0.499f, 1.001f};
+        Range density{0.499f, 1.001f};
+        Range further[kFurtherRanges] = {{0.499f, 1.001f}, {0.499f, 1.001f}, {0.499f, 1.001f}, {0.499f, 1.001f},
+                                         {0.499f, 1.001f}, {0.499f, 1.001f}, {0.499f, 1.001f}};
+        Range stormed{0.499f, 1.001f};
+        Range incinerated{0.499f, 1.001f};
+        Range flooded{0.499f, 1.001f};
+        Range sanded{0.499f, 1.001f};
+        Range altitudeSlope{-0.001f, 0.501f};
+        /// Bit value 2: plants of the species do not block moving spheres.
+        int32_t flags = 0;
+    };
+    static constexpr int32_t kFlagNoTrunk = 2;
 
     ~cA_DecorPreLoadTree() override;
-    /// The tree property reader on block (the decor's; counted here until it reads the fields).
+    /// Reads the species property text into the property block (ReadTreeProperties).
     void LoadProperties(const uint8_t* block, uint32_t size) override;
 
     cA_PropertyData properties;
-    int32_t propertyLoads = 0;
 };
+
+/// Reads a species property text into data: lines ending at a line feed, each of more than 16
+/// characters holding a 16-character date-stamp key at offset 3 and decimal values from offset 21;
+/// keys not present keep their values. A range line with one number is refused with one log line
+/// and the old range kept. Returns the number of lines refused.
+int32_t ReadTreeProperties(const uint8_t* text, uint32_t size, cA_DecorPreLoadTree::cA_PropertyData& data);
+/// The property block as text lines "name value..." in the block's order (the logs and the tool).
+std::string FormatTreeProperties(const cA_DecorPreLoadTree::cA_PropertyData& data);
 
 /// The tree and bush preload arrays.
 using PreloadArray = std::vector<std::unique_ptr<cA_DecorPreLoadTree>>;
@@ -117,36 +147,4 @@ struct DecorPreloads {
     static DecorPreloads& Instance();
     /// Both arrays destroyed and the three pools emptied with their storage.
     void Release();
-};
-
-/// The decor's cell grid of tree, bush and rock instances: n x n cells of 20 units.
-class Floating2dCache {
-public:
-    static constexpr int32_t kEmptyKey = -10000000;
-
-    struct Cell {
-        int32_t keyX = kEmptyKey;
-        int32_t keyZ = kEmptyKey;
-        uint8_t flags[6] = {0, 1, 0, 0, 0, 0};
-        uint32_t word = 0;
-        /// The owner's; needs no construction.
-        uint8_t payload[56];
-    };
-
-    Floating2dCache() = default;
-    ~Floating2dCache() { Destroy(); }
-    Floating2dCache(const Floating2dCache&) = delete;
-    Floating2dCache& operator=(const Floating2dCache&) = delete;
-
-    /// Sizes 0.05 and 20, side n, mask n - 1, n x n empty cells (none when n is not positive).
-    void Init(uint32_t n);
-    static void ResetCell(Cell& cell);
-    void Destroy();
-
-    float inverseSizes[4] = {};
-    float inverseCellSize = 0.0f;
-    float cellSize = 0.0f;
-    uint32_t side = 0;
-    uint32_t mask = 0;
-    std::unique_ptr<Cell[]> cells;
 };

@@ -63,6 +63,8 @@ GenWorldContext::~GenWorldContext()
                                  static_cast<AGW_TerraForms*>(&flat), static_cast<AGW_TerraForms*>(&bumps),
                                  static_cast<AGW_TerraForms*>(&gulches)})
         form->ClearSurfaces();
+    trees.Destroy();
+    bushes.Destroy();
     dunes.Release();
     rocks.Release();
     parameters.Release();
@@ -82,9 +84,12 @@ void GenWorldContext::Start()
     parameters.Start(*this);
     rocks.SetUp(*this);
     dunes.SetUp(*this);
-    trees.Bind(*this);
+    // Contexts are created wide; the windows follow that detail.
+    for (cA_VegetationField* field : {static_cast<cA_VegetationField*>(&trees), static_cast<cA_VegetationField*>(&bushes)}) {
+        field->Init(*this);
+        field->SetupWindow(true);
+    }
     meshes.Bind(*this);
-    bushes.Bind(*this);
     grass.Bind(*this);
     for (AGW_TerraForms* form : formList)
         form->Init(*this);
@@ -176,8 +181,8 @@ void GenWorldContext::Step()
     }
     StepForms();
     altitudeCache.MoveWindow(focus.x, focus.z);
-    bushes.Update(focus);
-    trees.Update(focus);
+    bushes.UpdateWindow(focus.x, focus.z, decorEnabled);
+    trees.UpdateWindow(focus.x, focus.z, decorEnabled);
 }
 
 void GenWorldContext::JumpTo(const Vec3f& position)
@@ -186,11 +191,9 @@ void GenWorldContext::JumpTo(const Vec3f& position)
     focus = position;
     altitudeCache.MoveWindow(position.x, position.z);
     BuildAllForms();
-    bushes.Update(focus);
-    trees.Update(focus);
+    bushes.UpdateWindow(focus.x, focus.z, decorEnabled);
+    trees.UpdateWindow(focus.x, focus.z, decorEnabled);
     grass.Reset();
-    bushes.PlaceAround(position.x, position.z, decorEnabled);
-    trees.PlaceAround(position.x, position.z, decorEnabled);
 }
 
 void GenWorldContext::RunDecorPass()
@@ -258,8 +261,10 @@ void GenWorldContext::ResetEvaluators()
     meshes.Reset();
     bushes.Reset();
     parameters.ResetCaches(*this);
-    bushes.Update(focus);
-    trees.Update(focus);
+    // Only the window's place: its cells refill on the next step or lookup, when the world's
+    // layers are certain to be there (a reset also runs while a world is torn down).
+    bushes.UpdateWindow(focus.x, focus.z, false);
+    trees.UpdateWindow(focus.x, focus.z, false);
     grass.Update(focus);
 }
 

@@ -185,6 +185,10 @@ public:
     ScatteringParams daylightParameters;
     DecorStatistics statistics;
     DecorPassCounters decorPass;
+    /// The predicate every new context takes: the game module fills it when it starts.
+    static inline DecorPlacementPredicate installedPredicate = nullptr;
+    /// Whether a plant or decor mesh may stand in a sphere (the game module's); none: nothing grows.
+    DecorPlacementPredicate placementPredicate = installedPredicate;
     /// Set while the context's content is dropped wholesale: no delete command is posted.
     bool bulkClear = false;
     /// Replaces the 10 ms sleep of a paused step (tests count instead of sleeping).

@@ -355,6 +355,8 @@ private:
     void DrawVisibleItems(Renderer_Z& renderer, const ViewVolume& view, uint16_t layer);
     void ResetLayerRenderState(Renderer_Z& renderer);
     Material_Z* DrawResourceMaterial(int index) const;
+    /// The material of a tree or bush primitive: the preload draw resource of that index.
+    Material_Z* PreloadMaterial(uint16_t index) const;
     void GetGroundColour(const Vec3f& point, Float4& out, bool first);
     bool CollideSphereWrapper(const Float4& sphere, Vec3f& out, uint32_t selection);
     void CreateLights();

@@ -1,3 +1,4 @@
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/maths/ScalarMath.h"
 #include "engine/render/DrawContext.h"
@@ -55,6 +56,12 @@ constexpr int32_t kParamFinalFactor = 12;
 constexpr float kBandBottomCeiling = 1500.0f;
 
 bool IsLayer(uint16_t layer, WorldLayer which) { return layer == static_cast<uint16_t>(which); }
+
+bool IsLeafLayer(WorldLayer which)
+{
+    return which == WorldLayer::CloseLeaves || which == WorldLayer::Leaves || which == WorldLayer::FarLeaves ||
+           which == WorldLayer::FarBushes || which == WorldLayer::FadeLeaves;
+}
 
 // Packets come from per-frame pools that keep last frame's values: every register is written.
 GroundConstant_Z& TakeGroundPacket(Renderer_Z& renderer)
@@ -304,6 +311,14 @@ void GenWorldTerrain_Z::BuildVisibleList(uint16_t layer, const Frustum& frustum)
     }
 }
 
+Material_Z* GenWorldTerrain_Z::PreloadMaterial(uint16_t index) const
+{
+    const ClassManager_Z* classes = gData.classManager;
+    if (classes == nullptr || index >= preloadDrawResources.size())
+        return nullptr;
+    return dynamic_cast<Material_Z*>(classes->KeyToObject(preloadDrawResources[index]));
+}
+
 Material_Z* GenWorldTerrain_Z::DrawResourceMaterial(int index) const
 {
     if (index < 0 || static_cast<size_t>(index) >= drawResources.size())
@@ -448,6 +463,15 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
             if (which == WorldLayer::Sky) {
                 const uint16_t material = static_cast<uint16_t>(item.ownerWords[0] & kNoItemMaterial);
                 renderer.SetMaterial(material == kNoItemMaterial ? nullptr : DrawResourceMaterial(material));
+            }
+            renderer.SetObjectMatrix(item.transform, nullptr);
+        }
+        if (IsLeafLayer(which)) {
+            // Trees and bushes: the species' own material, by its preload draw resource; their
+            // vertices are in world space (the primitive's transform is the identity).
+            if (item.materialKey != currentMaterial) {
+                currentMaterial = item.materialKey;
+                renderer.SetMaterial(PreloadMaterial(item.materialKey));
             }
             renderer.SetObjectMatrix(item.transform, nullptr);
         }

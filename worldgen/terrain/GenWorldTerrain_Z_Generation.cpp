@@ -327,6 +327,18 @@ GenWorldTerrain_Z::StepReach GenWorldTerrain_Z::LastStepReach()
 uint32_t GenWorldTerrain_Z::RunGenerationEntry()
 {
     GenWorldContext& context = *threadContext;
+    // The plants' caches belong to this thread while it runs (the main thread may have driven the
+    // context before it started); whoever drives the context next takes them over.
+    context.Trees().ReleaseThread();
+    context.Bushes().ReleaseThread();
+    struct ReleaseFields {
+        GenWorldContext& context;
+        ~ReleaseFields()
+        {
+            context.Trees().ReleaseThread();
+            context.Bushes().ReleaseThread();
+        }
+    } releaseFields{context};
     for (;;) {
         {
             std::lock_guard<std::mutex> hold(generationLock);

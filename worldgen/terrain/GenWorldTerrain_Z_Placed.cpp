@@ -73,7 +73,7 @@ void GenWorldTerrain_Z::InstantiatePlacedObject(PlacedObjectItem& item)
     }
     DynArray_Z<Handle_Z, 32> templates;
     templateRoot->CollectHandles(templates, false);
-    const float groundFactor = kind.load() == 1 ? TerrainBlendFactor(item.position) : 0.0f;
+    const float groundFactor = kind.load() == 1 ? TerrainBlendFactor(*mainContext, item.position) : 0.0f;
     BaseObject_Z* sunLightData = sunLight.Get();
     std::vector<Node_Z*> spawned;
     for (uint32_t i = 0; i < templates.GetCount(); ++i) {

@@ -220,9 +220,9 @@ bool GroundFitness(GroundPushSource& ground, const Vec3f& centre, float r, float
 bool ContextGroundSource::NearestTrunk(TrunkLayer layer, const Vec3f& centre, float radius, Vec3f& axisPoint,
                                        float& trunkRadius)
 {
-    const CountedDecorLayer& decor = layer == kTreeTrunks ? static_cast<CountedDecorLayer&>(context.Trees())
-                                                          : static_cast<CountedDecorLayer&>(context.Bushes());
-    return decor.NearestTrunk(centre, radius, axisPoint, trunkRadius);
+    cA_VegetationField& field = layer == kTreeTrunks ? static_cast<cA_VegetationField&>(context.Trees())
+                                                     : static_cast<cA_VegetationField&>(context.Bushes());
+    return field.FindNearestTrunk(centre, radius, axisPoint, trunkRadius);
 }
 
 float ContextGroundSource::Height(const Vec3f& p)

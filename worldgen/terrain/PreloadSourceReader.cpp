@@ -4,6 +4,7 @@
 #include "engine/geometry/MeshPc_Z.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
+#include "engine/scene/Binary_Z.h"
 #include "engine/scene/Material_Z.h"
 
 #include <algorithm>
@@ -97,6 +98,9 @@ PreloadSource ReadPreloadSource(const BaseObject_Z* object)
     if (const auto* lod = dynamic_cast<const Lod_Z*>(placed)) {
         for (uint32_t i = 0; i < lod->levels.GetCount(); ++i)
             source.levels.push_back(ReadPreloadLevel(lod->levels[i].Get()));
+        // A species' property text is the block attached to its level-of-detail object.
+        if (const auto* text = dynamic_cast<const Binary_Z*>(lod->attached.Get()); text && text->GetData())
+            source.properties.assign(text->GetData(), text->GetData() + text->GetSize());
     }
     return source;
 }

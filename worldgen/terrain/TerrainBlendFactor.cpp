@@ -1,20 +1,13 @@
 #include "worldgen/terrain/TerrainBlendFactor.h"
 
-#include <atomic>
+#include "worldgen/terrain/GenWorldContext.h"
+#include "worldgen/terrain/GroundQuery.h"
 
-namespace {
+#include <algorithm>
 
-std::atomic<int32_t> gTerrainBlendCalls{0};
-
-} // namespace
-
-float TerrainBlendFactor(const Vec3f&)
+float TerrainBlendFactor(GenWorldContext& context, const Vec3f& position)
 {
-    gTerrainBlendCalls.fetch_add(1);
-    return 1.0f;
-}
-
-int32_t TerrainBlendFactorCalls()
-{
-    return gTerrainBlendCalls.load();
+    GroundQuery record;
+    const float occlusion = context.Occlusion().GetOccludedGroundValue(record, position);
+    return std::clamp(0.8f * occlusion + 0.2f, 0.0f, 1.0f);
 }

@@ -2,10 +2,9 @@
 
 #include "engine/maths/Vec3f.h"
 
-#include <cstdint>
+class GenWorldContext;
 
-/// The vehicles' ground factor of a placed object at position: how much of the terrain's look it
-/// takes. The vehicles will refine it by position; until then every placed object takes the
-/// ground fully (1). Calls are counted so that callers can be checked.
-float TerrainBlendFactor(const Vec3f& position);
-int32_t TerrainBlendFactorCalls();
+/// How much of the terrain's look a placed object or a plant at position takes, in [0, 1]:
+/// 0.8 x the context's ground occlusion there (which near the focus includes the shade of the
+/// trees and bushes around) + 0.2. Uses the context's caches: the thread that drives it.
+float TerrainBlendFactor(GenWorldContext& context, const Vec3f& position);

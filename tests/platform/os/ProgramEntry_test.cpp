@@ -807,6 +807,12 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
 {
     // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
     // thread to catch up with its camera, and the next frame draws what it posted.
+    // The decor log lists the species the world's "TREES" and "BUSHES" layers brought, each with its
+    // models and the property block its attached text gave.
+    const std::string decor = SharedOutput("decor.txt");
+    EXPECT_NE(decor.find("species trees 1 "), std::string::npos) << decor;
+    EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.6990 1.0010\n"), std::string::npos);
+    EXPECT_NE(decor.find("species bushes 1 "), std::string::npos);
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
     const std::string shot = SharedOutput("level.tga");

@@ -10,6 +10,8 @@
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -127,6 +129,40 @@ TEST_F(MeshLine, AGridSpreadsItsCellsAndTextureOverItsSize)
     mesh.Minimize();
 }
 
+TEST_F(MeshLine, ATreeStandsATrunkUnderLeafCardsThatCarryTheirLeafSize)
+{
+    BigFileManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("block\nobject Mesh_Z OAK\n  mesh tree 10 0.5 6 8 0.75 1.5 material LEAVES\n"
+                               "object Mesh_Z OAK_FAR\n  mesh tree 10 0.5 0 1 0.75 1.5 material LEAVES\n",
+                               error))
+        << error;
+    MeshPc_Z mesh;
+    Load(manifest.blocks[0].objects[0], mesh);
+    const PrimitiveRecord& p = mesh.primitives.at(0);
+    EXPECT_EQ(p.vertexCount, 4u * (6u + 8u));
+    EXPECT_EQ(p.primitiveCount, 2u * (6u + 8u)) << "well under the 200 triangles of a full model";
+    const ReadVertex foot = VertexAt(mesh, 0);
+    EXPECT_FLOAT_EQ(foot.position[1], 0.0f);
+    EXPECT_FLOAT_EQ(std::hypot(foot.position[0], foot.position[2]), 0.5f);
+    EXPECT_FLOAT_EQ(foot.uv[2] + foot.uv[3], 0.0f) << "the trunk is rigid";
+    float highest = 0.0f;
+    for (uint32_t v = 24; v < p.vertexCount; ++v) {
+        const ReadVertex leaf = VertexAt(mesh, v);
+        EXPECT_FLOAT_EQ(leaf.uv[2], 0.75f);
+        EXPECT_FLOAT_EQ(leaf.uv[3], 1.5f);
+        EXPECT_GE(leaf.position[1], 4.0f);
+        highest = std::max(highest, leaf.position[1]);
+    }
+    EXPECT_FLOAT_EQ(highest, 10.0f);
+    mesh.Minimize();
+
+    MeshPc_Z impostor;
+    Load(manifest.blocks[0].objects[1], impostor);
+    EXPECT_EQ(impostor.primitives.at(0).primitiveCount, 2u);
+    impostor.Minimize();
+}
+
 TEST_F(MeshLine, CollideGivesABoxItsOwnVolumeAndAGridASlabUnderItsSurfaceThatThePhysicsGathers)
 {
     BigFileManifest manifest;
@@ -177,7 +213,8 @@ TEST(BigFileMeshLine, RefusesWrongWordsWithTheLine)
                            "mesh grid 1 1 1.5 1 material M", "mesh box 1 1 1", "mesh box 1 1 1 uv 1 material M",
                            "mesh box 1 1 1 material M texture", "mesh box 1 1 1 material M extra words",
                            "mesh box x 1 1 material M", "mesh box 1 1 1 collide material M",
-                           "mesh box 1 1 1 material M collide texture T"};
+                           "mesh box 1 1 1 material M collide texture T", "mesh tree 10 1 6 0 1 1 material M",
+                           "mesh tree 10 1 33 4 1 1 material M", "mesh tree 10 1 6 4 1 material M"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         BigFileManifest manifest;

@@ -96,3 +96,14 @@ TEST_F(WorldToolRun, ReportsBadInputWithAnErrorLine)
     EXPECT_EQ(ReadText("bad.img"), "");
     EXPECT_EQ(Run({"unknown"}).exitCode, 2);
 }
+
+TEST_F(WorldToolRun, PropertiesPrintsTheSpeciesBlockThatATextGives)
+{
+    WriteText("oak.txt", "// 12/11/2007 20:01 :25\nabc12/11/2007 19:32 =20 60\n");
+    const ChildProcess oak = Run({"properties", "oak.txt"});
+    ASSERT_EQ(oak.exitCode, 0) << oak.err;
+    EXPECT_NE(oak.out.find("selectionWeight 0.2500\n"), std::string::npos) << oak.out;
+    EXPECT_NE(oak.out.find("humidity 0.1990 0.6010\n"), std::string::npos) << oak.out;
+    EXPECT_NE(oak.out.find("size 0.5000 1.0000\n"), std::string::npos) << "keys not present keep their defaults";
+    EXPECT_NE(Run({"properties", "missing.txt"}).exitCode, 0);
+}

@@ -19,32 +19,6 @@ struct OcclusionScene {
 
 } // namespace
 
-TEST(AGW_Occlusion, ATreeDarkensToNothingAtItsTrunkAndABushAloneToAQuarter)
-{
-    OcclusionScene tree;
-    tree.context.Trees().Instances().push_back({{100.0f, 0.0f, 100.0f}, 10.0f, false});
-    EXPECT_FLOAT_EQ(tree.At(100.0f, 100.0f), 0.0f);
-    // Beyond the tree's radius the ground is as it was.
-    EXPECT_FLOAT_EQ(tree.At(140.0f, 100.0f), 8.0f);
-
-    OcclusionScene bush;
-    bush.context.Bushes().Instances().push_back({{100.0f, 0.0f, 100.0f}, 10.0f, false});
-    EXPECT_FLOAT_EQ(bush.At(100.0f, 100.0f), 8.0f * 0.25f);
-
-    // A flagged instance does not occlude.
-    OcclusionScene flagged;
-    flagged.context.Trees().Instances().push_back({{100.0f, 0.0f, 100.0f}, 10.0f, true});
-    EXPECT_FLOAT_EQ(flagged.At(100.0f, 100.0f), 8.0f);
-}
-
-TEST(AGW_Occlusion, OcclusionReachesTwoHundredFiftyUnitsFromTheFocus)
-{
-    OcclusionScene scene;
-    scene.context.Bushes().Instances().push_back({{250.0f, 0.0f, 0.0f}, 10.0f, false});
-    EXPECT_FLOAT_EQ(scene.At(250.0f, 0.0f), 8.0f * 0.25f);
-    EXPECT_FLOAT_EQ(scene.At(250.5f, 0.0f), 8.0f);
-}
-
 TEST(AGW_Occlusion, LatticeCornersShareEntriesAndAreComputedOnce)
 {
     for (const auto& [a, b] : {std::pair{0, 0}, std::pair{17, -3}, std::pair{-400, 91}}) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 #include <cstring>
 
@@ -38,7 +40,8 @@ TEST(DecorLayerPreload, LevelOfDetailObjectsGetNamedCompleteRecords)
     PreloadSource mesh = TreeSource(5);
     mesh.dataType = 6;
     std::vector<PreloadSource> layer = {TreeSource(1234), mesh, TreeSource(0x80000000u)};
-    layer[0].properties = {1, 2, 3};
+    const std::string text = "// 12/11/2007 20:01 :25\n";
+    layer[0].properties.assign(text.begin(), text.end());
     PreloadArray array;
     std::vector<uint32_t> drawResources = {9};
     BuildPreloadLayer(layer, array, drawResources);
@@ -46,8 +49,8 @@ TEST(DecorLayerPreload, LevelOfDetailObjectsGetNamedCompleteRecords)
     EXPECT_STREQ(array[0]->name, "1234");
     EXPECT_STREQ(array[1]->name, "-2147483648");
     EXPECT_FALSE(array[0]->IsIncomplete());
-    EXPECT_EQ(array[0]->propertyLoads, 1);
-    EXPECT_EQ(array[1]->propertyLoads, 0);
+    EXPECT_FLOAT_EQ(array[0]->properties.selectionWeight, 0.25f);
+    EXPECT_FLOAT_EQ(array[1]->properties.selectionWeight, 0.1f);
     EXPECT_EQ(array[0]->levels.GetUsedCount(), 2);
     // Materials join the draw resources once, after those already there.
     EXPECT_EQ(drawResources, (std::vector<uint32_t>{9, 7}));

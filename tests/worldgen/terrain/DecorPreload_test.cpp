@@ -74,8 +74,8 @@ TEST(DecorPreload, RecordsStartUnknownAndCompleteAndReleaseTheirLevels)
     EXPECT_FALSE(tree.IsIncomplete());
     tree.SetIncomplete();
     EXPECT_TRUE(tree.IsIncomplete());
-    EXPECT_FLOAT_EQ(tree.properties.ranges[6][1], 1.001f);
-    EXPECT_FLOAT_EQ(tree.properties.bounds[1], 0.501f);
+    EXPECT_FLOAT_EQ(tree.properties.sanded.max, 1.001f);
+    EXPECT_FLOAT_EQ(tree.properties.altitudeSlope.max, 0.501f);
     PreloadLevel& level = tree.levels[tree.levels.Take()];
     level.subMeshes = new PreloadSubMeshList;
     FillSubMeshes(*level.subMeshes, 2);
@@ -93,22 +93,4 @@ TEST(DecorPreload, APreloadArrayIsDestroyedFromItsLastRecord)
     EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
     EXPECT_TRUE(array.empty());
     EXPECT_EQ(array.capacity(), 0u);
-}
-
-TEST(DecorPreload, AFloatingCacheOfEightHasSixtyFourEmptyCellsAndMaskSeven)
-{
-    Floating2dCache grid;
-    grid.Init(8);
-    EXPECT_EQ(grid.side, 8u);
-    EXPECT_EQ(grid.mask, 7u);
-    EXPECT_FLOAT_EQ(grid.cellSize, 20.0f);
-    EXPECT_FLOAT_EQ(grid.inverseSizes[3], 0.05f);
-    ASSERT_NE(grid.cells, nullptr);
-    for (int i = 0; i < 64; ++i) {
-        ASSERT_EQ(grid.cells[i].keyX, Floating2dCache::kEmptyKey);
-        ASSERT_EQ(grid.cells[i].keyZ, Floating2dCache::kEmptyKey);
-        ASSERT_EQ(grid.cells[i].flags[1], 1);
-    }
-    grid.Destroy();
-    EXPECT_EQ(grid.cells, nullptr);
 }

@@ -60,8 +60,8 @@ TEST(GenWorldContextSteps, JumpToBuildsEveryTileAndSetsTheFirstPassEvenWithoutFo
     EXPECT_FLOAT_EQ(context.Focus().x, 100.0f);
     EXPECT_GT(context.Road().TilesBuilt(), 0);
     EXPECT_EQ(context.Road().TileWindow().PendingJobs(), 0);
-    EXPECT_EQ(context.Trees().Calls().places, 1);
-    EXPECT_TRUE(context.Trees().Calls().lastForce);
+    EXPECT_TRUE(context.Trees().Window().valid);
+    EXPECT_TRUE(context.Trees().LastEager());
 
     TerrainWorld quiet;
     quiet.context->SetFormsEnabled(false);
@@ -69,7 +69,7 @@ TEST(GenWorldContextSteps, JumpToBuildsEveryTileAndSetsTheFirstPassEvenWithoutFo
     quiet.context->JumpTo({0.0f, 0.0f, 0.0f});
     EXPECT_TRUE(quiet.context->FirstPassDone());
     EXPECT_EQ(quiet.context->Road().TilesBuilt(), 0);
-    EXPECT_FALSE(quiet.context->Bushes().Calls().lastForce);
+    EXPECT_FALSE(quiet.context->Bushes().LastEager());
 }
 
 TEST(GenWorldContextSteps, PausedStepsOnlySleepAndOnlyWithDecor)
@@ -83,7 +83,7 @@ TEST(GenWorldContextSteps, PausedStepsOnlySleepAndOnlyWithDecor)
     context.RunDecorPass();
     EXPECT_EQ(sleeps, 2);
     EXPECT_EQ(context.decorStepCount.load(), 0u);
-    EXPECT_EQ(context.Trees().Calls().updates, 0);
+    EXPECT_EQ(context.Trees().WindowUpdates(), 0);
     context.SetDecorEnabled(false);
     context.Step();
     EXPECT_EQ(sleeps, 2);
@@ -118,14 +118,14 @@ TEST(GenWorldContextSteps, RefreshActsOnceAfterTheFlag)
 {
     TerrainWorld world;
     GenWorldContext& context = *world.context;
-    const int resetsBefore = context.Trees().Calls().resets;
+    const int resetsBefore = context.Trees().Resets();
     context.Refresh();
-    EXPECT_EQ(context.Trees().Calls().resets, resetsBefore);
+    EXPECT_EQ(context.Trees().Resets(), resetsBefore);
     context.refreshFlag = 1;
     context.Refresh();
     context.Refresh();
     EXPECT_EQ(context.refreshFlag, 0);
-    EXPECT_EQ(context.Trees().Calls().resets, resetsBefore + 1);
+    EXPECT_EQ(context.Trees().Resets(), resetsBefore + 1);
 }
 
 TEST(GenWorldContextSteps, ResetAllDropsBothQueuesAndMarksEveryOcclusionCellUnknown)

@@ -10,6 +10,7 @@
 #include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 #include "worldgen/terrain/GroundQuery.h"
+#include "worldgen/terrain/NoiseImage.h"
 #include "worldgen/terrain/LandscapeLayerRules.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,25 @@
+#include "game/module/GameDecorPlacement.h"
+
+#include "engine/kernel/Globals.h"
+#include "engine/play/GameManager_Z.h"
+#include "game/gps/IsClearOfRaceGates.h"
+#include "game/items/IsClearOfPoints.h"
+#include "worldgen/terrain/BlockerBoxes.h"
+#include "worldgen/terrain/GenWorldContext.h"
+
+bool GameDecorPlacement(float x, float y, float z, float radius)
+{
+    const Sphere sphere{{x, y, z}, radius};
+    if (TouchesBlockerBox(sphere))
+        return false;
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
+    if (game == nullptr)
+        return false;
+    return IsClearOfRaceGates(*game, sphere) && IsClearOfPoints(*game, sphere);
+}
+
+void InstallGameDecorPlacement(bool on)
+{
+    GenWorldContext::installedPredicate = on ? &GameDecorPlacement : nullptr;
+}
