@@ -17,7 +17,7 @@ constexpr uint32_t kDefaultDataFlags = 0x101;
 constexpr uint16_t kDefaultCapacity = 256;
 
 /// Reads words one by one, failing on the first that is missing or not a number.
-struct Words {
+struct WordReader {
     const std::vector<std::string>& words;
     size_t at;
     bool failed = false;
@@ -62,7 +62,7 @@ ParticleKey<N> Flat(const float (&values)[N])
     return key;
 }
 
-bool ParseEmitter(Words& in, ParticleEmitter& e)
+bool ParseEmitter(WordReader& in, ParticleEmitter& e)
 {
     e.materialReference = Handle_Z(NameKeyOf(in.Next().c_str()));
     e.elementCount = static_cast<uint16_t>(in.Whole(0xFFFF));
@@ -89,7 +89,7 @@ bool ParseEmitter(Words& in, ParticleEmitter& e)
     return !in.failed;
 }
 
-bool ParseParticles(Words& in, const std::string& name, std::vector<uint8_t>& key, std::vector<uint8_t>& payload)
+bool ParseParticles(WordReader& in, const std::string& name, std::vector<uint8_t>& key, std::vector<uint8_t>& payload)
 {
     Particles_Z values;
     values.capacity = kDefaultCapacity;
@@ -123,7 +123,7 @@ bool ParseParticles(Words& in, const std::string& name, std::vector<uint8_t>& ke
     return true;
 }
 
-bool ParseParticlesData(Words& in, std::vector<uint8_t>& payload)
+bool ParseParticlesData(WordReader& in, std::vector<uint8_t>& payload)
 {
     ParticlesData_Z values;
     values.SetFlags(kDefaultDataFlags);
@@ -156,7 +156,7 @@ bool ParseParticlesData(Words& in, std::vector<uint8_t>& payload)
     return true;
 }
 
-bool ParseWarp(Words& in, std::vector<uint8_t>& payload)
+bool ParseWarp(WordReader& in, std::vector<uint8_t>& payload)
 {
     uint32_t flags = 0;
     float half = -1.0f;
@@ -203,7 +203,7 @@ bool ParseWarp(Words& in, std::vector<uint8_t>& payload)
 bool AppendParticleDirective(const std::vector<std::string>& words, const std::string& objectName,
                              std::vector<uint8_t>& key, std::vector<uint8_t>& payload, std::string& what)
 {
-    Words in{words, 1};
+    WordReader in{words, 1};
     std::vector<uint8_t> newKey = key;
     std::vector<uint8_t> newPayload = payload;
     bool ok = false;
