@@ -15,6 +15,7 @@
 #include "tests/platform/device/FixedCameraLink.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestData.h"
@@ -61,6 +62,7 @@ protected:
         env.adapters = &adapters;
         env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
         env.shaderFolder = TestDataDir() + "/../../data/Shaders/";
+        env.shaderCacheFolder = SharedShaderCacheFolder();
         env.shaderCacheFolder = temp / "cache/";
         renderer->SetEnvironment(env);
         ASSERT_TRUE(renderer->CreateDevice(kGroundShotWidth, kGroundShotHeight, 0, true));

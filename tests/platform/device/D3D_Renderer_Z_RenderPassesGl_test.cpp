@@ -5,6 +5,7 @@
 #include "platform/os/WinFile_Z.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/platform/device/ScreenProgramFolder.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TestClassManager.h"
 
 #include <cstdlib>
@@ -60,6 +61,7 @@ protected:
         env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
         env.defaultBitmap = [&white] { return &white; };
         env.shaderFolder = MakeScreenProgramFolder(temp);
+        env.shaderCacheFolder = SharedShaderCacheFolder();
         env.screenEffectData = effectData;
         renderer->SetEnvironment(env);
         width = w;

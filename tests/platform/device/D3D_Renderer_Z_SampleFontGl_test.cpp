@@ -18,6 +18,7 @@
 #include "tests/support/FakeFileSystem.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
@@ -125,6 +126,7 @@ TEST_F(GlSampleFont, SampleFontGlyphsLandInTheirCellsOverTheScene)
 
     D3D_Renderer_Z::Environment env = GlEnvironment(adapters);
     env.shaderFolder = RIDGE_SHADER_FOLDER;
+    env.shaderCacheFolder = SharedShaderCacheFolder();
     renderer->SetEnvironment(env);
     renderer->SetSceneObjectLink(&sceneObjects);
     ASSERT_TRUE(renderer->CreateDevice(kFontShotWidth, kFontShotHeight, 0, true));

@@ -5,6 +5,7 @@
 #include "platform/device/ScreenFontGlyphs.h"
 #include "platform/os/WinFile_Z.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 
@@ -82,6 +83,7 @@ TEST_F(GlScreenText, GlyphCellsColourCodesAndBlendedShapesLandOnTheScreen)
     Bitmap_Z* white = WhiteBitmap();
     env.defaultBitmap = [white] { return white; };
     env.shaderFolder = RIDGE_SHADER_FOLDER;
+    env.shaderCacheFolder = SharedShaderCacheFolder();
     renderer->SetEnvironment(env);
     renderer->SetSceneObjectLink(&sceneObjects);
     ASSERT_TRUE(renderer->CreateDevice(kShotWidth, kShotHeight, 0, true));
@@ -150,6 +152,7 @@ TEST_F(GlScreenText, TheDebugMenuDrawsItsPagesLinesAndMarks)
     Bitmap_Z* white = WhiteBitmap();
     env.defaultBitmap = [white] { return white; };
     env.shaderFolder = RIDGE_SHADER_FOLDER;
+    env.shaderCacheFolder = SharedShaderCacheFolder();
     renderer->SetEnvironment(env);
     renderer->SetSceneObjectLink(&sceneObjects);
     ASSERT_TRUE(renderer->CreateDevice(kShotWidth, kShotHeight, 0, true));

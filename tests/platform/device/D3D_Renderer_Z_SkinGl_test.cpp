@@ -21,6 +21,7 @@
 #include "tests/platform/device/FixedCameraLink.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestData.h"
@@ -67,6 +68,7 @@ protected:
         env.adapters = &adapters;
         env.wait = [](uint32_t) {};
         env.shaderFolder = TestDataDir() + "/../../data/Shaders/";
+        env.shaderCacheFolder = SharedShaderCacheFolder();
         env.shaderCacheFolder = temp / "cache/";
         renderer->SetEnvironment(env);
         ASSERT_TRUE(renderer->CreateDevice(kSkinShotWidth, kSkinShotHeight, 0, true));

@@ -17,6 +17,7 @@
 #include "tests/platform/device/FixedCameraLink.h"
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 #include "tools/bigfile/BigFileManifest.h"
@@ -56,6 +57,7 @@ protected:
         env.adapters = &adapters;
         env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
         env.shaderFolder = RIDGE_SHADER_FOLDER;
+        env.shaderCacheFolder = SharedShaderCacheFolder();
         env.shaderCacheFolder = temp / "cache/";
         renderer->SetEnvironment(env);
         gData.renderer = renderer.get();

@@ -12,6 +12,7 @@
 #include "tests/platform/device/NullDeviceRendererTest.h"
 #include "tests/support/ScopedPaths.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestClassManager.h"
 
@@ -113,6 +114,7 @@ protected:
         env.adapters = adapters.get();
         env.wait = [this](uint32_t milliseconds) { waits.push_back(milliseconds); };
         env.shaderFolder = RIDGE_SHADER_FOLDER;
+        env.shaderCacheFolder = SharedShaderCacheFolder();
         renderer->SetEnvironment(env);
         renderer->SetSceneObjectLink(&sceneObjects);
         gData.renderer = renderer.get();

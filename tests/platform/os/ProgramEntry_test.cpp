@@ -4,6 +4,7 @@
 #include "platform/os/InstanceLock.h"
 #include "platform/os/WinMain.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/bigfile/BigFileWriter.h"
@@ -36,14 +37,6 @@ constexpr bool kProgramEntryAsan = false;
 constexpr bool kProgramEntryAsan = false;
 #endif
 
-// The shader cache that every run of the game shares: each would otherwise compile the same programs
-// again on the software driver, seconds a run; the cache itself is tested with the device.
-const std::string& SharedShaderCache()
-{
-    static const TempFolder cache;
-    return cache.Path();
-}
-
 // Sets game up to run the program as the tests run it, its home and runtime folders below folder.
 void PrepareGame(ChildProcess& game, const TempFolder& folder)
 {
@@ -53,7 +46,7 @@ void PrepareGame(ChildProcess& game, const TempFolder& folder)
     // One rasterizer thread: the software driver's workers cost more in hand-overs than they
     // save on a scene this small, the more so with tests running side by side.
     game.environment = {"HOME=" + (folder / "home"), "XDG_RUNTIME_DIR=" + (folder / "run"),
-                        "XDG_CACHE_HOME=" + SharedShaderCache(), "LP_NUM_THREADS=1"};
+                        "XDG_CACHE_HOME=" + SharedShaderCacheFolder(), "LP_NUM_THREADS=1"};
     // The game draws with the GL driver, which unloads itself at exit: what it keeps in its
     // globals would then look leaked, with no module to name. Kept loaded to the end, as the
     // display tests keep it, the leak checker sees those blocks reachable (the preloaded library

@@ -2,6 +2,7 @@
 #include "tools/shader/ShaderTableCompile.h"
 
 #include "platform/host/gfx/GfxShaderPreprocessor.h"
+#include "tests/support/SharedShaderCache.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -56,13 +57,15 @@ TEST(ShaderSources, EveryProgramTheTableNamesIsAFileThatDefinesItsEntryPoint)
 }
 
 // The whole table compiles once, in CI's optimised stage (`shadertable compile`); here one lighting mode
-// shows that a first run compiles and writes the cache and a second one reads every program back from it.
+// shows that a first run compiles and writes the cache and a second one reads every program back from it:
+// mode 3, whose hundred-odd programs compile in seconds where mode 7's thirteen hundred took minutes under
+// the sanitizers (the game's runs in tests/platform/os compile the sample's mode 7 programs they draw with).
 TEST(ShaderSources, ALightingModesProgramsCompileOnGlAndASecondRunReadsTheCache)
 {
     TempFolder cache;
     std::string out;
     std::string error;
-    const std::vector<std::string> arguments = {"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile", "7"};
+    const std::vector<std::string> arguments = {"--shaders", kShaderFolder, "--cache", cache / "cache/", "compile", "3"};
     const int code = RunShaderTable(arguments, "", out, error);
     if (code == kShaderTableFailed && error.find("no OpenGL") != std::string::npos)
         GTEST_SKIP() << "no headless OpenGL 3.3 context";
@@ -106,7 +109,6 @@ constexpr float kScatterSunLight = 6.0f;
 /// programs and draw one quad with hand-filled vertex registers.
 class ShaderSourcesOnGl : public ::testing::Test {
 protected:
-    TempFolder cache;
     GlShaderTable table;
     GfxDevice* device = nullptr;
     std::unique_ptr<GfxVertexDecl> decl;
@@ -114,7 +116,7 @@ protected:
 
     void SetUp() override
     {
-        if (!table.Open(kShaderFolder, cache / "cache/"))
+        if (!table.Open(kShaderFolder, SharedShaderCacheFolder()))
             GTEST_SKIP() << "no headless OpenGL 3.3 context";
         device = table.Renderer().GetDevice();
         const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
