@@ -8,7 +8,8 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kHashBits = 15;
+// Wide enough that few keys share a chain within the widest window.
+constexpr uint32_t kHashBits = 16;
 constexpr uint32_t kHeadCount = 1u << kHashBits;
 // Larger than the widest window (16,384 bytes) plus how far a trial group reads ahead of the
 // emitted position (30 matches of 34 bytes): a chain entry inside any window is never overwritten.
@@ -28,29 +29,22 @@ uint64_t Load64(const uint8_t* p)
     return v;
 }
 
-// The hash of the keyLength bytes (at most 16) at p, which has available bytes left in the input
-// (at least keyLength).
-uint32_t HashKey(const uint8_t* p, uint32_t keyLength, uint32_t available)
+// The hash of the KeyLength bytes (at most 8) at p, which has available bytes left in the input
+// (at least KeyLength). The matches found do not depend on it: a chain's other keys never match.
+template <uint32_t KeyLength>
+uint32_t HashKey(const uint8_t* p, uint32_t available)
 {
+    static_assert(KeyLength >= 1 && KeyLength <= 8);
     uint64_t low = 0;
-    uint64_t high = 0;
-    if (available >= 16) {
+    if (available >= 8) {
         low = Load64(p);
-        high = Load64(p + 8);
     } else {
-        for (uint32_t i = 0; i < std::min(keyLength, 8u); ++i)
+        for (uint32_t i = 0; i < KeyLength; ++i)
             low |= uint64_t{p[i]} << (8 * i);
-        for (uint32_t i = 8; i < keyLength; ++i)
-            high |= uint64_t{p[i]} << (8 * (i - 8));
     }
-    if (keyLength < 8)
-        low &= ~uint64_t{0} >> (64 - 8 * keyLength);
-    if (keyLength <= 8)
-        high = 0;
-    else if (keyLength < 16)
-        high &= ~uint64_t{0} >> (128 - 8 * keyLength);
-    const uint64_t mixed = (low ^ (high * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<uint32_t>(mixed >> (64 - kHashBits));
+    if constexpr (KeyLength < 8)
+        low &= ~uint64_t{0} >> (64 - 8 * KeyLength);
+    return static_cast<uint32_t>((low * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
 }
 
 // Bytes equal from the start, at most limit.
@@ -159,14 +153,19 @@ void Pack_Z::InsertThrough(uint32_t position)
     for (; nextInsert <= position; ++nextInsert) {
         const uint32_t available = inputSize - nextInsert;
         const uint32_t slot = nextInsert & kRingMask;
-        for (uint32_t level = 0; level < kLevels; ++level) {
-            if (kKeyLengths[level] > available)
-                continue;
-            int32_t& head = heads[level * kHeadCount + HashKey(input + nextInsert, kKeyLengths[level], available)];
-            older[level * kRingSize + slot] = head;
-            head = static_cast<int32_t>(nextInsert);
-        }
+        const uint8_t* key = input + nextInsert;
+        if (available >= kKeyLengths[0])
+            Chain(0, HashKey<kKeyLengths[0]>(key, available), slot);
+        if (available >= kKeyLengths[1])
+            Chain(1, HashKey<kKeyLengths[1]>(key, available), slot);
     }
+}
+
+void Pack_Z::Chain(uint32_t level, uint32_t hash, uint32_t slot)
+{
+    int32_t& head = heads[level * kHeadCount + hash];
+    older[level * kRingSize + slot] = head;
+    head = static_cast<int32_t>(nextInsert);
 }
 
 const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)

@@ -61,6 +61,7 @@ private:
     void Allocate(uint32_t size);
     void ResetChains();
     void InsertThrough(uint32_t position);
+    void Chain(uint32_t level, uint32_t hash, uint32_t slot);
     const ModeRecord& ChooseGroup(uint32_t position);
     void ParseTrial(ModeRecord& record, uint32_t start);
     Match FindMatch(uint32_t position, uint32_t maxLength, uint32_t window) const;

@@ -35,6 +35,13 @@ struct ScoreTables {
     }
 };
 
+// The tables are the same for every mesh: built once, on first use (thread-safe).
+const ScoreTables& Tables()
+{
+    static const ScoreTables tables;
+    return tables;
+}
+
 float VertexScore(const ScoreTables& tables, int32_t cachePosition, int32_t remainingTriangles)
 {
     if (remainingTriangles < 64)
@@ -54,7 +61,7 @@ class FaceOrderer {
 public:
     FaceOrderer(const uint16_t* facesIn, int32_t faceCountIn, int32_t vertexCountIn)
         : faces(facesIn), faceCount(faceCountIn), vertices(static_cast<size_t>(vertexCountIn)),
-          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), false),
+          triangleScore(static_cast<size_t>(faceCountIn), 0.0f), emitted(static_cast<size_t>(faceCountIn), 0),
           inNext(static_cast<size_t>(vertexCountIn), 0)
     {
         BuildAdjacency();
@@ -133,7 +140,7 @@ private:
 
     void Emit(int32_t t)
     {
-        emitted[static_cast<size_t>(t)] = true;
+        emitted[static_cast<size_t>(t)] = 1;
         // The new cache is built in the spare array: the triangle's vertices, then the old cache's
         // others in order. A stamp per vertex says whether it is in it, without searching it. Each
         // vertex takes its place as it is added (a degenerate triangle's repeated vertex ends at its
@@ -188,10 +195,9 @@ private:
     {
         VertexState& v = vertices[vertex];
         const float score = VertexScore(tables, v.cachePosition, v.remaining);
+        // A zero delta leaves every score as it was (they are all positive); walking anyway is
+        // cheaper than a branch that the processor cannot guess.
         const float delta = score - v.score;
-        // Adding zero leaves every score as it was (they are all positive): skip the walk.
-        if (delta == 0.0f)
-            return;
         v.score = score;
         const int32_t* adjacent = adjacency.data() + v.firstTriangle;
         float* scores = triangleScore.data();
@@ -205,7 +211,7 @@ private:
     std::vector<VertexState> vertices;
     std::vector<int32_t> adjacency;
     std::vector<float> triangleScore;
-    std::vector<bool> emitted;
+    std::vector<uint8_t> emitted;   // bytes, not bits: read on every scan
     std::vector<uint32_t> inNext;  ///< the stamp of the last cache a vertex joined
     uint32_t stamp = 0;
     // The cache and the one being built, swapped after each triangle; kCacheSize + 3 entries each.
@@ -213,7 +219,7 @@ private:
     uint16_t* cache = cacheArrays[0];
     uint16_t* spare = cacheArrays[1];
     int32_t cacheSize = 0;
-    ScoreTables tables;
+    const ScoreTables& tables = Tables();
 };
 
 // Faces naming a vertex beyond vertexCount cannot be ordered against it: such input keeps the
