@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "tools/bigfile/WordCursor.h"
 
 #include <array>
 #include <cstdlib>
@@ -17,43 +18,6 @@ constexpr uint32_t kFlareOccluder = 0x400000;
 constexpr uint32_t kShapeAnimated = 0x2;
 constexpr uint16_t kFlareType = 19;
 constexpr uint16_t kShapeType = 4;
-
-/// Reads words one by one, failing on the first that is missing or not a number.
-struct WordCursor {
-    const std::vector<std::string>& words;
-    size_t at;
-    bool failed = false;
-
-    bool AtEnd() const { return at >= words.size(); }
-    bool Is(const char* word) const { return !AtEnd() && words[at] == word; }
-    const std::string& Next()
-    {
-        static const std::string none;
-        if (AtEnd()) {
-            failed = true;
-            return none;
-        }
-        return words[at++];
-    }
-    float Number()
-    {
-        const std::string& word = Next();
-        char* end = nullptr;
-        const float value = std::strtof(word.c_str(), &end);
-        if (word.empty() || *end != '\0')
-            failed = true;
-        return value;
-    }
-    uint32_t Whole()
-    {
-        const std::string& word = Next();
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(word.c_str(), &end, 0);
-        if (word.empty() || *end != '\0' || value > 0xFFFFFFFFul)
-            failed = true;
-        return static_cast<uint32_t>(value);
-    }
-};
 
 /// The object part of a placed object: its name, no data, a unit sphere, the identity block.
 void WriteObjectKey(ByteWriter& out, const std::string& name, uint32_t flags, uint16_t type)

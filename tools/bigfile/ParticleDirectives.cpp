@@ -4,6 +4,7 @@
 #include "engine/geometry/Particles_Z.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "tools/bigfile/WordCursor.h"
 #include "tools/payloads/ParticlesPayload.h"
 
 #include <bit>
@@ -16,43 +17,6 @@ constexpr uint16_t kParticleType = 18;
 constexpr uint32_t kDefaultDataFlags = 0x101;
 constexpr uint16_t kDefaultCapacity = 256;
 
-/// Reads words one by one, failing on the first that is missing or not a number.
-struct WordReader {
-    const std::vector<std::string>& words;
-    size_t at;
-    bool failed = false;
-
-    bool AtEnd() const { return at >= words.size(); }
-    bool Is(const char* word) const { return !AtEnd() && words[at] == word; }
-    const std::string& Next()
-    {
-        static const std::string none;
-        if (AtEnd()) {
-            failed = true;
-            return none;
-        }
-        return words[at++];
-    }
-    float Number()
-    {
-        const std::string& word = Next();
-        char* end = nullptr;
-        const float value = std::strtof(word.c_str(), &end);
-        if (word.empty() || *end != '\0')
-            failed = true;
-        return value;
-    }
-    uint32_t Whole(uint32_t most = 0xFFFFFFFFu)
-    {
-        const std::string& word = Next();
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(word.c_str(), &end, 0);
-        if (word.empty() || *end != '\0' || value > most)
-            failed = true;
-        return static_cast<uint32_t>(value);
-    }
-};
-
 template <int N>
 ParticleKey<N> Flat(const float (&values)[N])
 {
@@ -62,7 +26,7 @@ ParticleKey<N> Flat(const float (&values)[N])
     return key;
 }
 
-bool ParseEmitter(WordReader& in, ParticleEmitter& e)
+bool ParseEmitter(WordCursor& in, ParticleEmitter& e)
 {
     e.materialReference = Handle_Z(NameKeyOf(in.Next().c_str()));
     e.elementCount = static_cast<uint16_t>(in.Whole(0xFFFF));
@@ -89,7 +53,7 @@ bool ParseEmitter(WordReader& in, ParticleEmitter& e)
     return !in.failed;
 }
 
-bool ParseParticles(WordReader& in, const std::string& name, std::vector<uint8_t>& key, std::vector<uint8_t>& payload)
+bool ParseParticles(WordCursor& in, const std::string& name, std::vector<uint8_t>& key, std::vector<uint8_t>& payload)
 {
     Particles_Z values;
     values.capacity = kDefaultCapacity;
@@ -123,7 +87,7 @@ bool ParseParticles(WordReader& in, const std::string& name, std::vector<uint8_t
     return true;
 }
 
-bool ParseParticlesData(WordReader& in, std::vector<uint8_t>& payload)
+bool ParseParticlesData(WordCursor& in, std::vector<uint8_t>& payload)
 {
     ParticlesData_Z values;
     values.SetFlags(kDefaultDataFlags);
@@ -156,7 +120,7 @@ bool ParseParticlesData(WordReader& in, std::vector<uint8_t>& payload)
     return true;
 }
 
-bool ParseWarp(WordReader& in, std::vector<uint8_t>& payload)
+bool ParseWarp(WordCursor& in, std::vector<uint8_t>& payload)
 {
     uint32_t flags = 0;
     float half = -1.0f;
@@ -203,7 +167,7 @@ bool ParseWarp(WordReader& in, std::vector<uint8_t>& payload)
 bool AppendParticleDirective(const std::vector<std::string>& words, const std::string& objectName,
                              std::vector<uint8_t>& key, std::vector<uint8_t>& payload, std::string& what)
 {
-    WordReader in{words, 1};
+    WordCursor in{words, 1};
     std::vector<uint8_t> newKey = key;
     std::vector<uint8_t> newPayload = payload;
     bool ok = false;
