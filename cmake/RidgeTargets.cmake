@@ -58,8 +58,7 @@ if((RIDGE_SANITIZE OR RIDGE_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # of the instrumented trees. -O1 keeps the sanitized tests and the fuzz runs quick at little compile cost.
   # The tests' own code, mostly GoogleTest's macros, compiles at -O0 in less than half the time; the
   # code under test keeps -O1.
-  set(RIDGE_SANITIZED_OPT -O1 CACHE STRING "Optimisation of the code under test in the instrumented trees")
-  set(ridge_sanitized_opt $<IF:$<BOOL:$<TARGET_PROPERTY:RIDGE_TEST_CODE>>,-O0,${RIDGE_SANITIZED_OPT}>)
+  set(ridge_sanitized_opt $<IF:$<BOOL:$<TARGET_PROPERTY:RIDGE_TEST_CODE>>,-O0,-O1>)
   target_compile_options(ridge_options INTERFACE $<$<CONFIG:Debug>:${ridge_sanitized_opt}> $<$<CONFIG:Debug>:-gline-tables-only>)
 endif()
 
