@@ -13,6 +13,8 @@ inline constexpr int kTreeToolUsage = 2;
 ///   write <text> <out>                       a tree description file from its text (TreeText.h)
 ///   stats <file>                             the statistics that loading computes: the triangles
 ///                                            at u = 0, 0.1, ..., 1 and the two largest extents
+///                                            (loading has cleared the material of every kind with
+///                                            a texture name, so those kinds count nothing there)
 ///   gen <file> <seed> <u> [sides] [out.obj]  one tree at the origin: triangles and vertices per
 ///                                            group, its extents, and the tree as an OBJ file
 /// Descriptions are loaded as the game loads them, from their folder as data root; a kind whose
