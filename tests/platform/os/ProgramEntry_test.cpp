@@ -177,6 +177,7 @@ TEST_F(ProgramEntryTest, TheSampleGameMakesItsNodesInTheNodePool)
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/classes.txt");
     EXPECT_NE(log.find(" Node_Z ResourceObject_Z pooled\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" Tree_Z Object_Z creator\n"), std::string::npos) << "the decor gives trees their factory";
     const size_t pool = log.find("pool Node_Z in-use ");
     ASSERT_NE(pool, std::string::npos) << log;
     int inUse = 0;
