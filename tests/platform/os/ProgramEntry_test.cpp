@@ -108,9 +108,10 @@ protected:
         std::string skinShots = "UnPause\nScreenShot skin1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
-        shared->folder.Write("data/SkinShots.tsc", skinShots + "SetFrame 0\nScreenShot skin2.tga\n");
-        // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
-        // thread to catch up with its camera, and the next frame draws what it posted.
+        shared->folder.Write("data/SkinShots.tsc",
+                             skinShots + "SetFrame 0\nScreenShot skin2.tga\nScreenShot trees.tga\n");
+        // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
+        // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
         shared->started = shared->game.Run();
     }
@@ -809,10 +810,11 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
     // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
     // thread to catch up with its camera, and the next frame draws what it posted.
     // The decor log lists the species the world's "TREES" and "BUSHES" layers brought, each with its
-    // models and the property block its attached text gave.
+    // models and the property block its attached text gave: the sapling, then the oak.
     const std::string decor = SharedOutput("decor.txt");
     EXPECT_NE(decor.find("species trees 1 "), std::string::npos) << decor;
-    EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.6990 1.0010\n"), std::string::npos);
+    EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.0990 0.1310\n"), std::string::npos);
+    EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.6490 0.9010\n"), std::string::npos);
     EXPECT_NE(decor.find("species bushes 1 "), std::string::npos);
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
@@ -827,6 +829,40 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
         EXPECT_FALSE(clearColour) << x << ", " << y;
         EXPECT_GT(p.red + p.green + p.blue, 3 * 40) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
         EXPECT_GE(p.blue, p.red) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+}
+
+TEST_F(SampleLevelRunTest, TheForestLayerGrowsTreesAroundTheLevelCameraAndTheOakLeftOfTheCrateShowsItsLeaves)
+{
+    // The world's forest layer lets trees grow everywhere: the decor log lists those within 200 units
+    // of the camera, saplings (species 1) on most sites and oaks (species 2) on few, among them the
+    // oak that stands 62 units ahead of the level camera, left of the crate.
+    const std::string decor = SharedOutput("decor.txt");
+    size_t saplings = 0;
+    size_t oaks = 0;
+    for (size_t at = decor.find("\nplant tree "); at != std::string::npos; at = decor.find("\nplant tree ", at + 1)) {
+        const size_t species = decor.find(" species ", at);
+        (decor.compare(species, 11, " species 1 ") == 0 ? saplings : oaks) += 1;
+    }
+    EXPECT_GT(saplings, 50u) << decor;
+    EXPECT_GT(oaks, 3u);
+    EXPECT_LT(oaks, saplings / 4);
+    EXPECT_NE(decor.find("\nplant tree 167.20 0.00 144.80 species 2 scale 5.216 yaw 3.374 "), std::string::npos);
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    // Its crown rises over the row of boxes into the sky left of the crate: leaf-green pixels there,
+    // where the sky is grey-blue, in the level's capture and in the one taken after a second of play.
+    for (const char* name : {"level.tga", "trees.tga"}) {
+        const std::string shot = SharedOutput(name);
+        constexpr int kWidth = 800;
+        ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << name;
+        int leaves = 0;
+        for (int y = 130; y <= 235; ++y)
+            for (int x = 100; x <= 136; ++x) {
+                const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+                leaves += p.green > p.red + 20 && p.green > p.blue + 20 ? 1 : 0;
+            }
+        EXPECT_GT(leaves, 300) << name;
     }
 }
 
