@@ -351,7 +351,7 @@ TEST(RouteCursors, ARouteCutAtACursorRunsOnFromItToTheDestination)
     FollowNetwork net = FollowCorner();
     const RoadRoute route = net.Route({50, 0}, {350, 200});
     struct Case { Vec2f at; float rest; size_t listed; };
-    const Case cases[] = {{{100, 0}, 400.0f, 1}, {{200, 100}, 250.0f, 0}, {{300, 200}, 50.0f, 0}};
+    const Case cases[] = {{{100, 0}, 450.0f, 1}, {{200, 100}, 250.0f, 0}, {{300, 200}, 50.0f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rest);
         RouteCursor cursor = net.graph->BeginRouteCursor(route);
