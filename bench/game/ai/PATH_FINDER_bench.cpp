@@ -139,7 +139,9 @@ void BM_BoostAStarOnTheSameCells(benchmark::State& state)
     std::vector<float> distances(boost::num_vertices(g));
     for (auto _ : state) {
         boost::astar_search(g, source, BoostCellEstimate(minX, minY, kWidth),
-                            boost::predecessor_map(predecessors.data()).distance_map(distances.data()));
+                            boost::predecessor_map(predecessors.data())
+                                .distance_map(distances.data())
+                                .visitor(boost::default_astar_visitor()));
         benchmark::DoNotOptimize(distances.data());
     }
 }
