@@ -478,6 +478,8 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
     // Each move re-anchors the route that the one search found; the second starts it on the
     // second road.
     const std::string first = TempFolder::Read(folder / "home/.local/share/ridgerun/first.txt");
+    // No racer has put a cursor on a path chain yet: the world's path-block manager lists none.
+    EXPECT_NE(first.find("path chains 0\ngps requests 1 "), std::string::npos) << first;
     EXPECT_NE(first.find("gps requests 1 searches 1 anchors 1 player 60.00 0.00\n"
                          "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 0 1\n"),
               std::string::npos)
