@@ -1,5 +1,6 @@
 #include "tests/support/ThrowingChecks.h"
 #include "tests/worldgen/decor/VegetationFixture.h"
+#include "worldgen/terrain/ClearedSpotList.h"
 #include "worldgen/terrain/GroundPush.h"
 #include "worldgen/terrain/GroundQuery.h"
 
@@ -45,6 +46,21 @@ TEST(VegetationField, TheJitterByteMovesAPlantUpToEighteenUnitsInPlusXAndZ)
         EXPECT_FLOAT_EQ(c.position.z, p.z + shift);
         EXPECT_FLOAT_EQ(c.position.y, world.context.Altitude().HeightAt(c.position.x, c.position.z));
     }
+}
+
+TEST(VegetationField, NothingGrowsInsideASpotAPropCleared)
+{
+    PlantWorld world;
+    PlantWorld::AddSpecies(PlantWorld::Bushes(), 1.0f);
+    Vec3f p;
+    ASSERT_TRUE(world.FindJitter(vegetationhash::kBushJitterOffset, 0x00, p));
+    ASSERT_TRUE(world.context.Bushes().LookupCandidate(p).accepted);
+    ClearedSpotList spots;
+    spots.Add({p.x + 3.0f, 0.0f, p.z, 2.0f});
+    world.context.clearedSpots = &spots;
+    EXPECT_TRUE(world.context.Bushes().LookupCandidate(p).accepted) << "the disc ends short of the plant";
+    spots.Add({p.x + 0.5f, 0.0f, p.z, 1.0f});
+    EXPECT_FALSE(world.context.Bushes().LookupCandidate(p).accepted);
 }
 
 TEST(VegetationField, TheSiteTestTakesThirtyDegreeSlopesAndHeightsUpToThreeThousand)
