@@ -7,7 +7,7 @@ namespace {
 
 constexpr const char* kStoneEffects[] = {"FX_LANCPIERRE_N01", "FX_LANCPIERRE_N02"};
 
-Node_Z* NodeOfAgent(const Agent_Z& agent)
+Node_Z* StoneNodeOf(const Agent_Z& agent)
 {
     return dynamic_cast<Node_Z*>(agent.GetNode().Get());
 }
@@ -39,7 +39,7 @@ void IT_Stone_G::ResetMover()
     if (hidden != 0)
         return;
     SleepItem();
-    if (Node_Z* own = NodeOfAgent(*this))
+    if (Node_Z* own = StoneNodeOf(*this))
         own->Hide(false);
     hidden = 1;
 }
@@ -47,7 +47,7 @@ void IT_Stone_G::ResetMover()
 void IT_Stone_G::Restart()
 {
     WakeItem();
-    if (Node_Z* own = NodeOfAgent(*this))
+    if (Node_Z* own = StoneNodeOf(*this))
         own->LinkSeads(false);
     hidden = 0;
 }
@@ -113,7 +113,7 @@ void IT_Debris::ResetMover()
     if (hidden != 0)
         return;
     SleepItem();
-    if (Node_Z* own = NodeOfAgent(*this))
+    if (Node_Z* own = StoneNodeOf(*this))
         own->Hide(false);
     hidden = 1;
 }
@@ -121,7 +121,7 @@ void IT_Debris::ResetMover()
 void IT_Debris::Restart()
 {
     WakeItem();
-    if (Node_Z* own = NodeOfAgent(*this))
+    if (Node_Z* own = StoneNodeOf(*this))
         own->LinkSeads(false);
     hidden = 0;
 }

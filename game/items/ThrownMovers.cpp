@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr uint32_t kSetupClearedBits = 0x7FFC00u;
+constexpr uint32_t kThrownClearedBits = 0x7FFC00u;
 constexpr float kDragCap = 10.0f;
 constexpr float kFieldScalePerMass = 100.0f;
-constexpr uint32_t kPlayMode = 15;
+constexpr uint32_t kDebrisPlayMode = 15;
 constexpr float kSoundNear = 50.0f;
 constexpr float kSoundFar = 500.0f;
 constexpr float kFadeFar = 350.0f;
 constexpr float kCheckSeconds = 1.0f;
-constexpr float kSoundCooldown = 0.5f;
-constexpr float kLostDepth = 20.0f;
+constexpr float kDebrisSoundCooldown = 0.5f;
+constexpr float kFallenDepth = 20.0f;
 // The hanging spring and its damper.
 constexpr float kSpringStiffness = 2000.0f;
 constexpr float kDamperGain = 10.0f;
@@ -62,7 +62,7 @@ void ThrownMove_G::Init()
 {
     PhysicObj_G::Init();
     density = kDensity;
-    moveFlags &= ~kSetupClearedBits;
+    moveFlags &= ~kThrownClearedBits;
     age = 0.0f;
 }
 
@@ -70,7 +70,7 @@ void ThrownMove_G::Reinit()
 {
     PhysicObj_G::Reinit();
     density = kDensity;
-    moveFlags &= ~kSetupClearedBits;
+    moveFlags &= ~kThrownClearedBits;
     age = 0.0f;
 }
 
@@ -110,7 +110,7 @@ void ThrownMove_G::FreeUpdate(float dt)
     age += dt;
     const Vec3f centre = state.position.Xyz();
     float ground = 0.0f;
-    if (age > lifetime || (TerrainBaseHeight(centre, ground) && ground - kLostDepth > centre.y)) {
+    if (age > lifetime || (TerrainBaseHeight(centre, ground) && ground - kFallenDepth > centre.y)) {
         FreezeThrown();
         return;
     }
@@ -233,7 +233,7 @@ void IT_DebrisMove::Init()
 {
     PhysicObj_G::Init();
     density = kDensity;
-    moveFlags &= ~kSetupClearedBits;
+    moveFlags &= ~kThrownClearedBits;
     age = 0.0f;
     shownAlpha = -1.0f;
     buoyant = 1;
@@ -245,7 +245,7 @@ void IT_DebrisMove::Reinit()
 {
     PhysicObj_G::Reinit();
     density = kDensity;
-    moveFlags &= ~kSetupClearedBits;
+    moveFlags &= ~kThrownClearedBits;
     age = 0.0f;
     shownAlpha = -1.0f;
     buoyant = 1;
@@ -288,7 +288,7 @@ void IT_DebrisMove::PlayImpactSound(int32_t symbol)
         node->userFloat1 = kSoundFar;
     }
     uint32_t track = 0;
-    agent->PlaySound(track, symbol, kPlayMode, nullptr);
+    agent->PlaySound(track, symbol, kDebrisPlayMode, nullptr);
 }
 
 bool IT_DebrisMove::FindPlayerVehicle(Vec3f& out) const
@@ -305,7 +305,7 @@ void IT_DebrisMove::ApplyForces(MotionState&, float dt)
     if (const int32_t symbol = ImpactSymbol(impactSpeed); symbol != 0) {
         PlayImpactSound(symbol);
         impactSpeed = 0.0f;
-        soundCooldown = kSoundCooldown;
+        soundCooldown = kDebrisSoundCooldown;
     }
 }
 
@@ -343,7 +343,7 @@ void IT_DebrisMove::UpdateFromWorld(float dt)
     float ground = 0.0f;
     if (!TerrainBaseHeight(centre, ground))
         return;
-    if (ground - kLostDepth > centre.y) {
+    if (ground - kFallenDepth > centre.y) {
         FreezePiece();
         return;
     }

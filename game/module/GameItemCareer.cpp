@@ -25,14 +25,14 @@ public:
     ScriptManager_G* module = nullptr;
 };
 
-ModuleCareer career;
+ModuleCareer itemCareer;
 
-double D(float value)
+double ItemLogValue(float value)
 {
     return static_cast<double>(value);
 }
 
-const char* NameOf(const BaseObject_Z& object)
+const char* ItemClassName(const BaseObject_Z& object)
 {
     const ClassManager_Z* classes = gData.classManager;
     const HandleManager_Z::Entry* entry = classes != nullptr ? classes->FindEntry(object.GetHandle()) : nullptr;
@@ -45,8 +45,8 @@ void AppendItemLine(std::string& text, const char* kind, const IT_DYNBASE_G& ite
     const auto* node = dynamic_cast<const Node_Z*>(item.GetNode().Get());
     const Vec3f at = node != nullptr ? node->GetWorldMatrix().Translation() : Vec3f();
     const PhysicObj_G* body = item.Body();
-    AppendFormat(text, "  %s %s at %.2f %.2f %.2f density %.0f asleep %u", kind, NameOf(item), D(at.x), D(at.y),
-                 D(at.z), D(body != nullptr ? body->density : 0.0f), body != nullptr ? body->asleep : 0u);
+    AppendFormat(text, "  %s %s at %.2f %.2f %.2f density %.0f asleep %u", kind, ItemClassName(item), ItemLogValue(at.x), ItemLogValue(at.y),
+                 ItemLogValue(at.z), ItemLogValue(body != nullptr ? body->density : 0.0f), body != nullptr ? body->asleep : 0u);
 }
 
 // "DriveItemAsPlayer node vx vy vz".
@@ -72,8 +72,8 @@ bool CmdDriveItemAsPlayer()
 
 void InstallGameItemCareer(ScriptManager_G* module)
 {
-    career.module = module;
-    ItemCareer::Install(module != nullptr ? &career : nullptr);
+    itemCareer.module = module;
+    ItemCareer::Install(module != nullptr ? &itemCareer : nullptr);
 }
 
 void AppendItemLog(std::string& text)
@@ -88,12 +88,12 @@ void AppendItemLog(std::string& text)
     AppendFormat(text, "barrels %u\n", barrels.GetCount());
     for (const IT_DYNCOLLECT_G* barrel : barrels) {
         AppendItemLine(text, "barrel", *barrel);
-        AppendFormat(text, " amount %.0f collected %u\n", D(barrel->amount), barrel->collected);
+        AppendFormat(text, " amount %.0f collected %u\n", ItemLogValue(barrel->amount), barrel->collected);
     }
     if (const MessagesHUD* page = GetPlayerMessagesHUD()) {
         AppendFormat(text, "messages %zu\n", page->Queued().size());
         for (const MessageRecord& m : page->Queued())
-            AppendFormat(text, "  message kind %d value %d duration %.1f\n", m.kind, m.value, D(m.duration));
+            AppendFormat(text, "  message kind %d value %d duration %.1f\n", m.kind, m.value, ItemLogValue(m.duration));
     }
     AppendFormat(text, "unlock notices %zu\n", UnlockNotifier::Instance().Queued().size());
     for (const int32_t kind : UnlockNotifier::Instance().Queued())

@@ -90,7 +90,7 @@ TEST(PropMover, AnImpactSoundIsNotPlayedTwiceWithinHalfASecond)
         prop.impactSpeed = 3.0f;
         prop.ApplyForces(prop.state, 0.1f);
     }
-    // Heard at steps 0, 6: each time after the 0.5 s cooldown has run out.
+    // Heard at the first step, then once the 0.5 s cooldown has run out, and not in between.
     EXPECT_EQ(prop.played.size(), 2u);
 }
 

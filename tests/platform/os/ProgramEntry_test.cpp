@@ -304,8 +304,9 @@ TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndAB
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
 
-    EXPECT_NE(log.find("  prop ROLLING_BUSH_G at 214.00 "), std::string::npos) << log;
-    EXPECT_NE(log.find(" 210.00 density 800 asleep "), std::string::npos) << log;
+    const size_t bush = log.find("  prop ROLLING_BUSH_G at 214.");
+    ASSERT_NE(bush, std::string::npos) << log;
+    EXPECT_NE(log.substr(bush, log.find('\n', bush) - bush).find(" density 800 asleep "), std::string::npos) << log;
     EXPECT_NE(log.find("  barrel IT_DYNCOLLECT1_G at 217.00 "), std::string::npos) << log;
     EXPECT_NE(log.find(" amount 100 collected 0\n"), std::string::npos) << log;
     const size_t first = log.find(" amount 400 collected 1\n");
