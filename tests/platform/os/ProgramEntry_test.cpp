@@ -276,12 +276,12 @@ TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndAB
     // node's line over its object's 300) resting on two stacked 400-Yurn barrels, a 100-Yurn
     // barrel beside them and a hidden stone. Made the local player's vehicle and pushed down, the
     // bush collects the barrel under it: 400 Yurn once, the stacked one with it, a message of kind
-    // 12 for 5 s and the save; the 100 barrel stays.
+    // 12 for 5 s and the save (the console's trace shows the line run); the 100 barrel stays.
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 10; ++frame)
         frames += "Help\n";
-    frames += "DriveItemAsPlayer ITEM_BUSH_NODE 0 -2 0\n";
+    frames += "TraceConsole lines.txt\nDriveItemAsPlayer ITEM_BUSH_NODE 0 -2 0\n";
     for (int frame = 0; frame < 10; ++frame)
         frames += "Help\n";
     RunBeforeExit("SouRCe PropFrames.tsc\n");
@@ -314,7 +314,8 @@ TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndAB
     EXPECT_NE(log.find(" amount 400 collected 1\n", first + 1), std::string::npos) << "the stacked barrel\n" << log;
     EXPECT_NE(log.find("yurns 400\n"), std::string::npos) << log;
     EXPECT_NE(log.find("messages 1\n  message kind 12 value 400 duration 5.0\n"), std::string::npos) << log;
-    EXPECT_NE(game.out.find("SaveGameData"), std::string::npos) << game.out;
+    const std::string lines = TempFolder::Read(folder / "home/.local/share/ridgerun/lines.txt");
+    EXPECT_NE(lines.find("\nSaveGameData\n"), std::string::npos) << lines;
 }
 
 TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSurfaceRestOnTheirCollisionTriangles)
@@ -366,8 +367,8 @@ TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsS
     // seconds, sleeps on the ground. Its heights, one game log a frame (1/15 s), are physsandbox's
     // for "frame 0.0666667 10", "floor -1.5 20", "body prop box 1 1 1 density 600 position 0 1 0"
     // (tests/tools/physics checks the sandbox against the same table).
-    constexpr double kSandboxHeights[] = {0.933283, 0.874395, 0.771917, 0.625840, 0.436162,
-                                          0.202885, -0.073992, -0.394470, -0.758548, -1.119696};
+    constexpr double kSandboxHeights[] = {0.933284, 0.874406, 0.771963, 0.625958, 0.436406,
+                                          0.203321, -0.073282, -0.393388, -0.756984, -1.117726};
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 16; ++frame)

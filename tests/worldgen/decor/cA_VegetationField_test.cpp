@@ -52,15 +52,17 @@ TEST(VegetationField, NothingGrowsInsideASpotAPropCleared)
 {
     PlantWorld world;
     PlantWorld::AddSpecies(PlantWorld::Bushes(), 1.0f);
-    Vec3f p;
-    ASSERT_TRUE(world.FindJitter(vegetationhash::kBushJitterOffset, 0x00, p));
-    ASSERT_TRUE(world.context.Bushes().LookupCandidate(p).accepted);
     ClearedSpotList spots;
-    spots.Add({p.x + 3.0f, 0.0f, p.z, 2.0f});
     world.context.clearedSpots = &spots;
+    // The plant of jitter byte 0 stands on its lattice point, that of byte 0xFF 18 units on.
+    Vec3f p;
+    Vec3f q;
+    ASSERT_TRUE(world.FindJitter(vegetationhash::kBushJitterOffset, 0x00, p));
+    ASSERT_TRUE(world.FindJitter(vegetationhash::kBushJitterOffset, 0xFF, q));
+    spots.Add({p.x + 3.0f, 0.0f, p.z, 2.0f});
+    spots.Add({q.x + 18.5f, 0.0f, q.z + 18.0f, 1.0f});
     EXPECT_TRUE(world.context.Bushes().LookupCandidate(p).accepted) << "the disc ends short of the plant";
-    spots.Add({p.x + 0.5f, 0.0f, p.z, 1.0f});
-    EXPECT_FALSE(world.context.Bushes().LookupCandidate(p).accepted);
+    EXPECT_FALSE(world.context.Bushes().LookupCandidate(q).accepted);
 }
 
 TEST(VegetationField, TheSiteTestTakesThirtyDegreeSlopesAndHeightsUpToThreeThousand)
