@@ -266,7 +266,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
 }
 
-TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKeywordsOnceTheGameRuns)
+TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)
 {
     // The prop, a unit cube on the ground (1.5 below the world's origin) beside the crate ahead of
     // the camera, waits in the game's object lists until it is drawn near the camera; then its agent
@@ -274,9 +274,17 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     // 50") and registers the body, whose group the physics world solves and, quiet, puts to sleep.
     // Its first solve settles it onto the ground's collision slab: without the slab the five
     // settle passes would have sunk it 0.05.
+    // Behind the camera the world's own items join at once: a rolling bush (density 800 from its
+    // node's line over its object's 300) resting on two stacked 400-Yurn barrels, a 100-Yurn
+    // barrel beside them and a hidden stone. Made the local player's vehicle and pushed down, the
+    // bush collects the barrel under it: 400 Yurn once, the stacked one with it, a message of kind
+    // 12 for 5 s and the save (the console's trace shows the line run); the 100 barrel stays.
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
-    for (int frame = 0; frame < 20; ++frame)
+    for (int frame = 0; frame < 10; ++frame)
+        frames += "Help\n";
+    frames += "TraceConsole lines.txt\nDriveItemAsPlayer ITEM_BUSH_NODE 0 -2 0\n";
+    for (int frame = 0; frame < 10; ++frame)
         frames += "Help\n";
     RunBeforeExit("SouRCe PropFrames.tsc\n");
     folder.Write("data/PropFrames.tsc", frames + "SetFrame 0\nWriteGameLog prop.txt\n");
@@ -285,7 +293,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 4\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 9\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -297,6 +305,19 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_NEAR(height, -1.0, 0.015) << log;
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
+
+    const size_t bush = log.find("  prop ROLLING_BUSH_G at ");
+    ASSERT_NE(bush, std::string::npos) << log;
+    EXPECT_NE(log.substr(bush, log.find('\n', bush) - bush).find(" density 800 asleep "), std::string::npos) << log;
+    EXPECT_NE(log.find("  barrel IT_DYNCOLLECT1_G at 217.00 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" amount 100 collected 0\n"), std::string::npos) << log;
+    const size_t first = log.find(" amount 400 collected 1\n");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(" amount 400 collected 1\n", first + 1), std::string::npos) << "the stacked barrel\n" << log;
+    EXPECT_NE(log.find("yurns 400\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("messages 1\n  message kind 12 value 400 duration 5.0\n"), std::string::npos) << log;
+    const std::string lines = TempFolder::Read(folder / "home/.local/share/ridgerun/lines.txt");
+    EXPECT_NE(lines.find("\nSaveGameData\n"), std::string::npos) << lines;
 }
 
 TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSurfaceRestOnTheirCollisionTriangles)
@@ -348,8 +369,8 @@ TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsS
     // seconds, sleeps on the ground. Its heights, one game log a frame (1/15 s), are physsandbox's
     // for "frame 0.0666667 10", "floor -1.5 20", "body prop box 1 1 1 density 600 position 0 1 0"
     // (tests/tools/physics checks the sandbox against the same table).
-    constexpr double kSandboxHeights[] = {0.933283, 0.874395, 0.771917, 0.625840, 0.436162,
-                                          0.202885, -0.073992, -0.394470, -0.758548, -1.119696};
+    constexpr double kSandboxHeights[] = {0.933284, 0.874406, 0.771963, 0.625958, 0.436406,
+                                          0.203321, -0.073282, -0.393388, -0.756984, -1.117726};
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 16; ++frame)
