@@ -233,6 +233,9 @@ public:
 
 private:
     void RemoveInstances();
+    void GiveBodyItsOwnSkeleton();
+    /// Builds the body skeleton's rig, level by level, from the vehicle's library entry.
+    void SetupBodyRig(Skel_Z& skeleton);
     Handle_Z SpawnInstance(Handle_Z resource);
     bool RunLibraryLines(const VehiclesDataMgr_G& catalogue);
     void ComputeViewDistance();
