@@ -224,10 +224,10 @@ Handle_Z MVehicle_G::SpawnInstance(Handle_Z resource)
     if (items == nullptr || object == nullptr)
         return Handle_Z();
     const Handle_Z instance = items->SpawnNodeUnderObject(object->GetNameKey());
-    if (Node_Z* node = NodeOfAgent(instance)) {
-        node->flags &= ~0x20000u;
-        node->flags |= 0x40000u;
-    }
+    // Into the display grid. The body draws itself (its skeleton draws the rig's meshes), so the
+    // node is not hidden: here the flag 0x40000 hides a node from every draw.
+    if (Node_Z* node = NodeOfAgent(instance))
+        node->flags &= ~(Node_Z::kNoDisplayGrid | Node_Z::kHidden);
     return instance;
 }
 
