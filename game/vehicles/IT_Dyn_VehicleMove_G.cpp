@@ -107,8 +107,7 @@ void IT_Dyn_VehicleMove_G::ApplyClamps()
 void IT_Dyn_VehicleMove_G::Wake()
 {
     Activate();
-    asleep = 0;
-    frozenByRequest = 0;
+    asleep = frozen = frozenByRequest = 0;
     sleepTimer = 0.0f;
     sleepReference = state.position.Xyz();
     regroupRequest = 1;
