@@ -1,6 +1,7 @@
 #include "game/vehicles/MVehicle_G.h"
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/geometry/Lod_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ParameterStore.h"
 #include "engine/maths/ScalarMath.h"
@@ -9,7 +10,6 @@
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
-#include "engine/geometry/Lod_Z.h"
 #include "game/vehicles/VehicleRigLibrary.h"
 #include "game/vehicles/VehicleServices.h"
 #include "game/weather/WeatherClasses.h"
