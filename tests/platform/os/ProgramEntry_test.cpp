@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -1335,7 +1336,7 @@ TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelC
     // log and the vehicle dump. The buggy's libraries load through the set-up's three lines.
     UseSampleCopy();
     std::string frames = "VehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleSpawn MESH_ID_TRUCK_ALL_1 190 205 90\n"
-                         "UnPause\nSetFrame 6\n";
+                         "VehicleDump spawned.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 10; ++frame)
         frames += "Help\n";
     RunBeforeExit("SouRCe VehicleFrames.tsc\n");
@@ -1354,34 +1355,72 @@ TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelC
         ASSERT_NE(at, std::string::npos) << line << "\n" << log;
     }
     EXPECT_NE(log.find(">? VehicleDump: ../vehicles.txt is not a plain file name"), std::string::npos) << log;
+    EXPECT_EQ(log.find(">? Erreur"), std::string::npos) << "every rig line of both skeletons is used\n" << log;
 
-    // The buggy is seen 5.96 away and ranks first; the truck, outside the view, counts five times as far.
+    // The buggy is seen about 6 away and ranks first; the truck, outside the view, counts five times as far.
     const std::string output = folder / "home/.local/share/ridgerun/";
     const std::string gameLog = TempFolder::Read(output + "game.txt");
-    EXPECT_NE(gameLog.find("vehicles 2\n  vehicle model 0 rank 0 manager distance 5.960 view distance 5.960 position "
-                           "195.800 "),
-              std::string::npos)
-        << gameLog;
-    EXPECT_NE(gameLog.find(" physics 1 wheels 4\n  vehicle model 1 rank 1 manager distance 56.09"), std::string::npos);
+    float seen = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    const size_t buggy = gameLog.find("vehicles 2\n  vehicle model 0 rank 0 manager distance ");
+    ASSERT_NE(buggy, std::string::npos) << gameLog;
+    ASSERT_EQ(std::sscanf(gameLog.c_str() + buggy, "vehicles 2\n  vehicle model 0 rank 0 manager distance %f view distance "
+                                                   "%*f position %f %f %f",
+                          &seen, &x, &y, &z),
+              4);
+    EXPECT_NEAR(seen, 6.0f, 0.2f);
+    EXPECT_NEAR(x, 195.8f, 0.2f);
+    EXPECT_NEAR(z, 195.8f, 0.2f);
+    EXPECT_NE(gameLog.find(" physics 1 wheels 4\n  vehicle model 1 rank 1 manager distance 56."), std::string::npos);
     EXPECT_NE(gameLog.find(" physics 1 wheels 6\n"), std::string::npos);
+
+    // Its body joined the physics: from where the set-up put it, it came down onto its wheels,
+    // which the mover presses in and the display shows; the skeleton's rig carries the body and
+    // a tyre on each wheel bone, each tyre where the ground holds it.
+    const std::string spawned = TempFolder::Read(output + "spawned.txt");
+    float spawnY = 0.0f;
+    ASSERT_EQ(std::sscanf(spawned.c_str(), "vehicles 2\n  vehicle model 0 rank %*d manager distance %*f view distance "
+                                           "%*f position %*f %f",
+                          &spawnY),
+              1)
+        << spawned;
+    EXPECT_LT(y, spawnY - 0.5f) << "the buggy fell onto its wheels";
+    EXPECT_NE(spawned.find("shown 0.0000"), std::string::npos);
     const std::string dump = TempFolder::Read(output + "vehicles.txt");
-    for (const char* line : {"    body width 2.500 length 5.000 radius 0.000 axle track 1.600 wheel base 2.600\n",
-                             "    mean rest clearance 0.620\n", "    wheel 3 rest 0.800 -0.200 -1.300 spin ",
+    for (const char* line : {"    body width 1.600 length 3.400 radius 1.879 axle track 1.600 wheel base 2.600\n",
+                             "    mean rest clearance 0.620\n", "    rig rows 1 links 5 tyres 4 | ",
+                             "    rig rows 1 links 7 tyres 6 | ", "    wheel 3 rest 0.800 -0.200 -1.300 spin ",
                              "    wheel 5 rest 1.000 -0.300 0.000 spin "})
         EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+    const size_t wheel0 = dump.find("    wheel 0 rest -0.800 -0.200 1.300 spin ");
+    float shown = 0.0f;
+    ASSERT_NE(wheel0, std::string::npos) << dump;
+    ASSERT_EQ(std::sscanf(dump.c_str() + wheel0, "    wheel 0 rest %*f %*f %*f spin %*f compression %*f previous %*f shown %f",
+                          &shown),
+              1);
+    EXPECT_GT(shown, 0.05f) << "the display follows the mover's wheels";
+    const size_t rig = dump.find("    rig rows 1 links 5 tyres 4 | ");
+    ASSERT_NE(rig, std::string::npos);
+    float tyre[3] = {};
+    ASSERT_EQ(std::sscanf(dump.c_str() + rig, "    rig rows 1 links 5 tyres 4 | %f %f %f", &tyre[0], &tyre[1], &tyre[2]), 3);
+    EXPECT_NEAR(std::hypot(tyre[0] - x, tyre[2] - z), 1.53f, 0.1f) << "a wheel's mount from the centre";
+    EXPECT_GT(tyre[1], -1.5f + 0.3f) << "above the drawn ground by about its radius";
+    EXPECT_LT(tyre[1], -1.5f + 0.7f);
 
     if (game.out.find("runs on the null back end") != std::string::npos)
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
     const std::string shot = TempFolder::Read(output + "vehicles.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
-    // The orange body across the middle of the picture, a dark tyre under each end of it.
-    const ShotPixel body = PatchOfShot(shot, kWidth, 400, 170);
+    // The orange body across the lower middle of the picture, on the ground; the left tyre dark, the
+    // right one lit by the warm light beside it, neither of them paint.
+    const ShotPixel body = PatchOfShot(shot, kWidth, 400, 420);
     EXPECT_TRUE(body.red > 120 && body.red > 2 * body.blue && body.green > body.blue)
         << body.red << " " << body.green << " " << body.blue;
-    for (const auto& [what, x, y] : {std::tuple{"left tyre", 170, 270}, {"right tyre", 620, 270}}) {
-        const ShotPixel tyre = PatchOfShot(shot, kWidth, x, y);
-        EXPECT_LT(std::max({tyre.red, tyre.green, tyre.blue}), 70) << what << ": " << tyre.red << " " << tyre.green
-                                                                   << " " << tyre.blue;
-    }
+    const ShotPixel left = PatchOfShot(shot, kWidth, 168, 468);
+    EXPECT_LT(std::max({left.red, left.green, left.blue}), 100) << left.red << " " << left.green << " " << left.blue;
+    const ShotPixel right = PatchOfShot(shot, kWidth, 608, 462);
+    EXPECT_GT(right.blue, 2 * body.blue) << right.red << " " << right.green << " " << right.blue;
 }
