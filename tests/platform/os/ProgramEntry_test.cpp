@@ -105,13 +105,15 @@ protected:
         // Piped lines all run in one frame: the script lets a second of game time pass between the
         // rider's two captures (4 nominal steps a frame), once the start of the world's pause is
         // lifted, after the level's capture.
-        std::string skinShots = "UnPause\nScreenShot skin1.tga\nSetFrame 4\n";
+        // The level-of-detail capture takes the frame after the level's: a second capture in one frame
+        // would replace the first.
+        std::string skinShots = "UnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
         shared->folder.Write("data/SkinShots.tsc", skinShots + "SetFrame 0\nScreenShot skin2.tga\n");
         // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
         // thread to catch up with its camera, and the next frame draws what it posted.
-        shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nScreenShot lod.tga\nSouRCe SkinShots.tsc\n";
+        shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
         shared->started = shared->game.Run();
     }
     static void TearDownTestSuite() { shared.reset(); }
