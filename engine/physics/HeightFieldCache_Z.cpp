@@ -4,8 +4,8 @@
 
 HeightFieldCache_Z::HeightFieldCache_Z() : storage(static_cast<size_t>(kEntryCount) * kEntryUnits)
 {
-    links[kHead] = {kTail, 0};
-    links[kTail] = {kTail, kTail};
+    links[kHead] = {kHead, kTail};
+    links[kTail] = {kHead, kTail};
     // Every entry starts in the list, in slot order from the least recently used end.
     for (uint16_t slot = 0; slot < kEntryCount; ++slot)
         InsertAfterHead(slot);
