@@ -760,7 +760,7 @@ struct ShotPixel {
 // middle) and its far node's.
 constexpr int kLodNearX = 70;
 constexpr int kLodNearY = 120;
-constexpr int kLodFarX = 93;
+constexpr int kLodFarX = 40;
 constexpr int kLodFarY = 205;
 
 ShotPixel PixelOfShot(const std::string& file, int width, int x, int y)
@@ -1054,7 +1054,7 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheNearLevelOfDetailObjectInLeve
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // The sky's level-of-detail object in the top left: 13 units out, its finest level's yellow
-    // plate; 42.6 units out, beyond the 24 units of level 0, its coarser level's magenta plate.
+    // plate; 43.6 units out, beyond the 24 units of level 0, its coarser level's magenta plate.
     const auto yellow = [](const ShotPixel& p) { return p.red > p.blue + 60 && p.green > p.blue + 40; };
     const auto magenta = [](const ShotPixel& p) { return p.red > p.green + 40 && p.blue > p.green + 40; };
     const ShotPixel nearPlate = PatchOfShot(shot, kWidth, kLodNearX, kLodNearY);

@@ -440,11 +440,11 @@ TEST_F(ResToolTest, LevelOfDetailLinesWriteBothChunksAndLodShowsTheLevelChosenPe
 
 TEST(ResToolSampleWorld, TheSkyLevelOfDetailNodesChooseTheLevelsTheLevelCaptureShows)
 {
-    // The level camera sees the near node 13.1 units away and the far one 42.6: level 0, then the
+    // The level camera sees the near node 13.1 units away and the far one 43.6: level 0, then the
     // coarser level 1 past the 24 units of level 0.
     std::string out;
     std::string error;
-    ASSERT_EQ(RunResTool({"lod", RIDGE_SAMPLE_DATA "/SampleWorld.DPC", "LOD_NEAR_NODE", "13.1", "42.6"}, out, error), 0)
+    ASSERT_EQ(RunResTool({"lod", RIDGE_SAMPLE_DATA "/SampleWorld.DPC", "LOD_NEAR_NODE", "13.1", "43.6"}, out, error), 0)
         << error;
-    EXPECT_EQ(out, "distance 13.1 wanted 0 chosen 0 opacity 1\ndistance 42.6 wanted 1 chosen 1 opacity 1\n");
+    EXPECT_EQ(out, "distance 13.1 wanted 0 chosen 0 opacity 1\ndistance 43.6 wanted 1 chosen 1 opacity 1\n");
 }
