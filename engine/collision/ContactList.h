@@ -27,12 +27,18 @@ struct ContactList {
 
     Contact contacts[kCapacity];
     int32_t count = 0;
+    /// The first object (a node handle) whose contacts found the list already full; 0 for none.
+    uint32_t overflowOwner = 0;
 
     /// Index of a new contact: the next free one, or the last one (255) again when the list is
     /// full, so a flood of contacts overwrites only the last. Clears material word 0 and the
     /// first extra word.
     int32_t AddContact();
-    void ClearContacts() { count = 0; }
+    void ClearContacts()
+    {
+        count = 0;
+        overflowOwner = 0;
+    }
 };
 
 /// Reduces the contacts of a sphere's box test to a few push contacts (at most ten rounds):

@@ -11,6 +11,7 @@ class MaterialManager_Z;
 class ScriptManager_G;
 class ColSurfaceCache_Z;
 class HeightFieldCache_Z;
+class ClassNameResManager_Z;
 class ColTriangleCache_Z;
 class Mat4x4Buffer_Z;
 class ManipulatorManager_Z;
@@ -101,6 +102,10 @@ public:
     /// The animation manager's bone-name table, whose slots animated meshes bind their vertex
     /// groups to; set with animationManager, for the same reason.
     AnimNameTable* animSlotNames = nullptr;
+    /// The animation manager as a table of resource sets, which the level-of-detail objects below
+    /// the manager register their animation tables in; set with animationManager, for the same
+    /// reason.
+    ClassNameResManager_Z* animationTables = nullptr;
     SystemDatas_Z* systemDatas = nullptr;
     InputPlatForm_Z* inputManager = nullptr;
     SoundManager_Z* soundManager = nullptr;

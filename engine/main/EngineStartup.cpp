@@ -36,6 +36,7 @@
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/scene/BigFileCommands.h"
 #include "engine/physics/ColSurfaceCache_Z.h"
+#include "engine/physics/HeightFieldCache_Z.h"
 #include "engine/physics/ColTriangleCache_Z.h"
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/DisplayImageCommand.h"
@@ -151,6 +152,7 @@ void CreateEngineManagers()
     CreateIn(gData.animationManager);
     gData.animChannelNames = &gData.animationManager->MorphNames();
     gData.animSlotNames = &gData.animationManager->BoneNames();
+    gData.animationTables = gData.animationManager;
     if (CreateIn(gData.igaManager))
         RequireInit(gData.igaManager->Init(), "IGAManager_Z");
     if (CreateIn(gData.xramManager))
@@ -290,8 +292,10 @@ void CloseEngine()
     DeleteSlot(gData.systemDatas);
     gData.animChannelNames = nullptr;
     gData.animSlotNames = nullptr;
+    gData.animationTables = nullptr;
     DeleteSlot(gData.animationManager);
     DeleteSlot(gData.colSurfaceCache);
+    DeleteSlot(gData.heightFieldCache);
     DeleteSlot(gData.primitivePool1);
     DeleteSlot(gData.primitivePool2);
     DeleteSlot(gData.colTriangleCache);

@@ -149,8 +149,16 @@ public:
     /// 1: a surface patch whose sphere crosses a side plane is tested again by its oriented box.
     uint8_t boxTestMode = 0;
 
-    /// Level-of-detail and fade values of the object being drawn.
+    /// Level-of-detail and fade values of the object being drawn: the distance scale of the
+    /// fades, the opacity the draws write and the level-of-detail level chosen.
     float lodFactor = 1.0f;
     float drawAlpha = 1.0f;
     int32_t lodLevel = 0;
+    /// The scales of the level-of-detail choice: object sizes are multiplied by sizeScale, and a
+    /// level's distance by levelScale (larger values keep the finer levels farther out).
+    float sizeScale = 1.0f;
+    float levelScale = 1.0f;
+    /// A per-object word of the draw, which level-of-detail data with flag 0x200 clears before
+    /// its level is chosen.
+    uint32_t objectWord = 0;
 };

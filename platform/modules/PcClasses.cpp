@@ -4,6 +4,8 @@
 #include "engine/anim/SkinPc_Z.h"
 #include "engine/geometry/FlareDataPc_Z.h"
 #include "engine/geometry/FlarePc_Z.h"
+#include "engine/geometry/HFieldPc_Z.h"
+#include "engine/geometry/LodData_Z.h"
 #include "engine/geometry/Lod_Z.h"
 #include "engine/geometry/MeshPcData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
@@ -22,14 +24,14 @@
 
 void RegisterPcClasses(ClassManager_Z& classes)
 {
-    // The record order is observable (class indices), so it stays fixed. Still to come at their
-    // places: LodData_Z between Lod_Z and RotShape_Z; HField_Z between Warp_Z and Flare_Z.
+    // The record order is observable (class indices), so it stays fixed.
     classes.RegisterClass("BaseObject_Z", "Material_Z", &Construct<Material_Z>);
     classes.RegisterClass("Points_Z", "Skin_Z", &Construct<SkinPc_Z>);
     classes.RegisterClass("ObjectData_Z", "Skel_Z", &Construct<SkelPc_Z>);
     classes.RegisterClass("Points_Z", "Mesh_Z", &Construct<MeshPc_Z>);
     classes.RegisterClass("PointsData_Z", "MeshData_Z", &Construct<MeshPcData_Z>);
     classes.RegisterClass("Object_Z", "Lod_Z", &Construct<Lod_Z>);
+    classes.RegisterClass("ObjectData_Z", "LodData_Z", &Construct<LodData_Z>);
     classes.RegisterClass("Points_Z", "RotShape_Z", &Construct<RotShapePc_Z>);
     classes.RegisterClass("ObjectData_Z", "RotShapeData_Z", &Construct<RotShapePcData_Z>);
     classes.RegisterClass("ResourceObject_Z", "Sound_Z", &Construct<Sound_Z>);
@@ -38,6 +40,7 @@ void RegisterPcClasses(ClassManager_Z& classes)
     classes.RegisterClass("Object_Z", "Particles_Z", &Construct<Particles_Z>);
     classes.RegisterClass("ObjectData_Z", "ParticlesData_Z", &Construct<ParticlesDataPC_Z>);
     classes.RegisterClass("Object_Z", "Warp_Z", &Construct<WarpPc_Z>);
+    classes.RegisterClass("Object_Z", "HField_Z", &Construct<HFieldPc_Z>);
     classes.RegisterClass("Object_Z", "Flare_Z", &Construct<FlarePc_Z>);
     classes.RegisterClass("ObjectData_Z", "FlareData_Z", &Construct<FlareDataPc_Z>);
     classes.RegisterClass("Manipulator_Z", "InGameObjects_Z", &Construct<InGameObjectsPc_Z>);

@@ -4,6 +4,7 @@
 #include "engine/kernel/NameKey_Z.h"
 #include "tools/bigfile/BitmapDirective.h"
 #include "tools/bigfile/GraphDirective.h"
+#include "tools/bigfile/LodDirectives.h"
 #include "tools/bigfile/FlareDirectives.h"
 #include "tools/bigfile/ParticleDirectives.h"
 #include "tools/bigfile/MeshDirective.h"
@@ -272,6 +273,13 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
             } else {
                 Object& object = parsed.blocks.back().objects.back();
                 AppendParticleDirective(words, object.name, object.key, object.payload, what);
+            }
+        } else if (words[0] == "lod" || words[0] == "loddata") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"" + words[0] + "\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendLodDirective(words, object.name, object.key, object.payload, what);
             }
         } else if (words[0] == "tree") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {

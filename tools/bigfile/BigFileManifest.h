@@ -42,6 +42,8 @@
 ///                                   line of words (TreeDirective.h tells them)
 ///     skin TEXT                     a Skin_Z's key part and its chunk with the batches, from a
 ///                                   skin text file (SkinDirective.h, tools/payloads/SkinText.h)
+///     lod|loddata ...               a Lod_Z's key part and chunk, or a LodData_Z's chunk, from one
+///                                   line of words (LodDirectives.h tells them)
 ///
 /// Types: u8 u16 u32 i32 f32 (numbers; integers also in 0x hex), namekey (the name key of each
 /// word), text (the bytes of each word), cstring (each word and a zero byte), zeros (a count of

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/geometry/FlarePc_Z.h"
+#include "engine/geometry/Lod_Z.h"
 #include "engine/geometry/RotShapeData_Z.h"
 #include "engine/geometry/RotShapePc_Z.h"
 #include "engine/geometry/MeshData_Z.h"
@@ -67,6 +68,9 @@ constexpr char kUsage[] =
     "       restool graph FILE GRAPH LEVEL cells                the level's cell grid\n"
     "       restool watermap [--time T] [--amplitude A] [--speed S] [--slope K]   the 81 vertices (normal,\n"
     "                                          height) that a water height map's update writes at clock T\n"
+    "       restool lod FILE NODE DISTANCE...  per distance of the camera from the node (or from a\n"
+    "                                          level-of-detail object at the identity): the wanted\n"
+    "                                          level, the chosen one (-1: none) and the opacity\n"
     "       restool --help | -h                this text\n";
 constexpr uint32_t kNameTableMagic = 0x454D414Eu;   // the big-file writer's "NAME" table
 
@@ -133,6 +137,7 @@ public:
         gData.animationManager = animations.get();
         gData.animChannelNames = &animations->MorphNames();
         gData.animSlotNames = &animations->BoneNames();
+        gData.animationTables = animations.get();
         renderer->Init(width, height);
         gData.renderer = renderer.get();
         EngineHooks hooks = GetEngineHooks();
@@ -151,6 +156,7 @@ public:
         gData.renderer = nullptr;
         renderer.reset();
         gData.animSlotNames = gData.animChannelNames = nullptr;
+        gData.animationTables = nullptr;
         gData.animationManager = nullptr;
         animations.reset();
         gData.matrixBuffer1 = gData.matrixBuffer2 = nullptr;
@@ -558,6 +564,59 @@ int Query(const std::vector<std::string>& words, std::string& out, std::string& 
     return code;
 }
 
+// "lod FILE NODE DISTANCE...": the level choice of a level-of-detail object seen from each
+// distance, the camera on the node's -z side.
+int LodLevels(const std::vector<std::string>& words, std::string& out, std::string& error)
+{
+    std::vector<double> distances;
+    for (size_t i = 3; i < words.size(); ++i) {
+        double d = 0.0;
+        if (!Number(words, i, d) || !(d >= 0.0)) {
+            error = kUsage;
+            return 2;
+        }
+        distances.push_back(d);
+    }
+    if (words.size() < 4) {
+        error = kUsage;
+        return 2;
+    }
+    ToolEnvironment environment(std::make_unique<NullRenderer_Z>(), 640, 480);
+    LoadedFile file;
+    if (!ReadAndLoadFile(words[1], environment.classes, file, error))
+        return 1;
+    auto* object = environment.classes.KeyToObject(NameKeyOf(words[2].c_str()));
+    auto* node = dynamic_cast<Node_Z*>(object);
+    Node_Z own;
+    if (node == nullptr) {
+        own.SetWorldMatrix(Mat4x4::Identity());
+        own.object = dynamic_cast<Object_Z*>(object);
+        node = &own;
+        if (own.object != nullptr)
+            NodeObject_Z::BindObject(*own.object, own, nullptr);
+    } else {
+        node->Update();
+    }
+    auto* lod = dynamic_cast<Lod_Z*>(node->object);
+    if (lod == nullptr) {
+        own.object = nullptr;
+        error = ">? " + words[2] + " is not a level-of-detail object of the file, nor a node carrying one\n";
+        return 1;
+    }
+    const Vec3f at = node->GetWorldMatrix().Translation();
+    for (const double d : distances) {
+        DrawContext context;
+        context.cameraPosition = {at.x, at.y, at.z - static_cast<float>(d), 1.0f};
+        context.currentNode = node;
+        float measured = 0.0f;
+        const int32_t chosen = lod->PrepareDraw(context, node->datas, measured);
+        Append(out, "distance %g wanted %d chosen %d opacity %g\n", d, context.lodLevel, chosen,
+               static_cast<double>(context.drawAlpha));
+    }
+    own.object = nullptr;
+    return 0;
+}
+
 // "tessellate FILE SURFACE PATCH LEVEL": one vertex a line, row after row.
 int Tessellate(const std::vector<std::string>& words, std::string& out, std::string& error)
 {
@@ -670,6 +729,8 @@ int RunResTool(const std::vector<std::string>& words, std::string& out, std::str
         return Tessellate(words, out, error);
     if (words.size() >= 2 && words[0] == "graph")
         return Graph(words, out, error);
+    if (words.size() >= 2 && words[0] == "lod")
+        return LodLevels(words, out, error);
     if (!words.empty() && words[0] == "watermap")
         return WaterMap(words, out, error);
     if (words.size() >= 2 && IsMeshQuery(words[0]))

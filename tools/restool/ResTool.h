@@ -32,6 +32,9 @@ struct EnvironmentTriangle;
 ///   restool watermap [--time T] [--amplitude A] [--speed S] [--slope K]
 ///       the 81 vertices of a water height map at clock T (speed S, default 1; amplitude and
 ///       slope scale default 1), one a line: row, column, normal and height
+///   restool lod FILE NODE DISTANCE...
+///       for each distance of a camera from the node (or from a level-of-detail object at the
+///       identity) on its -z side: the wanted level, the chosen level (-1 for none) and the opacity
 ///   restool --help | -h
 /// Returns the process exit code: 0, 1 for a file or object that cannot be read, 2 for a wrong
 /// command line.

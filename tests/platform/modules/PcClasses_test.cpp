@@ -19,9 +19,10 @@ TEST(PcClasses, TheResourceClassesAreRegisteredInTheirFixedOrderWithTheirParents
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Material_Z", "BaseObject_Z"},  {"Skin_Z", "Points_Z"},           {"Skel_Z", "ObjectData_Z"},
         {"Mesh_Z", "Points_Z"},           {"MeshData_Z", "PointsData_Z"},
-        {"Lod_Z", "Object_Z"},           {"RotShape_Z", "Points_Z"},      {"RotShapeData_Z", "ObjectData_Z"},
+        {"Lod_Z", "Object_Z"},           {"LodData_Z", "ObjectData_Z"},   {"RotShape_Z", "Points_Z"},      {"RotShapeData_Z", "ObjectData_Z"},
         {"Sound_Z", "ResourceObject_Z"}, {"Surface_Z", "Points_Z"},       {"SurfaceDatas_Z", "PointsData_Z"}, {"Particles_Z", "Object_Z"},
-        {"ParticlesData_Z", "ObjectData_Z"}, {"Warp_Z", "Object_Z"},       {"Flare_Z", "Object_Z"},
+        {"ParticlesData_Z", "ObjectData_Z"}, {"Warp_Z", "Object_Z"},       {"HField_Z", "Object_Z"},
+        {"Flare_Z", "Object_Z"},
         {"FlareData_Z", "ObjectData_Z"},   {"InGameObjects_Z", "Manipulator_Z"},
         {"MovieManipulator_Z", "ManipulatorDraw_Z"},
     };

@@ -106,7 +106,9 @@ protected:
         // Piped lines all run in one frame: the script lets a second of game time pass between the
         // rider's two captures (4 nominal steps a frame), once the start of the world's pause is
         // lifted, after the level's capture.
-        std::string skinShots = "UnPause\nScreenShot skin1.tga\nSetFrame 4\n";
+        // The level-of-detail capture takes the frame after the level's: a second capture in one frame
+        // would replace the first.
+        std::string skinShots = "UnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
         shared->folder.Write("data/SkinShots.tsc",
@@ -755,6 +757,13 @@ struct ShotPixel {
     int blue;
 };
 
+// Where the level capture shows the sky's level-of-detail object: its near node's plate (a patch's
+// middle) and its far node's.
+constexpr int kLodNearX = 70;
+constexpr int kLodNearY = 120;
+constexpr int kLodFarX = 40;
+constexpr int kLodFarY = 205;
+
 ShotPixel PixelOfShot(const std::string& file, int width, int x, int y)
 {
     const size_t at = 18 + (static_cast<size_t>(y) * width + x) * 4;
@@ -981,7 +990,7 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
 {
     game.folder = RIDGE_SAMPLE_DATA;
     game.arguments = {"-NullRender"};
-    game.inputText = "WriteRenderLog meshes.txt\neXit\n";
+    game.inputText = "WriteRenderLog meshes.txt\nWriteRenderLog lod.txt\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/meshes.txt");
@@ -989,6 +998,11 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheMeshRecordsByTheirKinds)
     // plain ones (kind 2).
     for (const char* kind : {"kind=21 ", "kind=22 ", "kind=19 ", "kind=2 "})
         EXPECT_NE(log.find(kind), std::string::npos) << kind << "\n" << log.substr(0, 4000);
+    // The sky's level-of-detail object: the near node's level 0 (12 vertices, 12 triangles) and the
+    // far node's level 1 (6 vertices, 4 triangles), each the one record of its plate.
+    const std::string lod = TempFolder::Read(folder / "home/.local/share/ridgerun/lod.txt");
+    for (const char* level : {"primitive=set vertices=12 primitives=12\n", "primitive=set vertices=6 primitives=4\n"})
+        EXPECT_NE(lod.find(level), std::string::npos) << level << lod.substr(0, 4000);
 }
 
 TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheCurvedSurfaceLitBetweenTheCrateAndThePillar)
@@ -1031,6 +1045,25 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheLampsFlareAndTheLeafCardsRigh
     EXPECT_FALSE(leaf(PixelOfShot(shot, kWidth, 655, 175)));
     const ShotPixel wood = PixelOfShot(shot, kWidth, 592, 124);
     EXPECT_LT(wood.blue + 40, wood.green) << wood.red << " " << wood.green << " " << wood.blue;
+}
+
+TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheNearLevelOfDetailObjectInLevel0AndTheFarOneInLevel1)
+{
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string shot = SharedOutput("lod.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    // The sky's level-of-detail object in the top left: 13 units out, its finest level's yellow
+    // plate; 43.6 units out, beyond the 24 units of level 0, its coarser level's magenta plate.
+    const auto yellow = [](const ShotPixel& p) { return p.red > p.blue + 60 && p.green > p.blue + 40; };
+    const auto magenta = [](const ShotPixel& p) { return p.red > p.green + 40 && p.blue > p.green + 40; };
+    const ShotPixel nearPlate = PatchOfShot(shot, kWidth, kLodNearX, kLodNearY);
+    EXPECT_TRUE(yellow(nearPlate)) << nearPlate.red << " " << nearPlate.green << " " << nearPlate.blue;
+    EXPECT_FALSE(magenta(nearPlate));
+    const ShotPixel farPlate = PixelOfShot(shot, kWidth, kLodFarX, kLodFarY);
+    EXPECT_TRUE(magenta(farPlate)) << farPlate.red << " " << farPlate.green << " " << farPlate.blue;
+    EXPECT_FALSE(yellow(farPlate));
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)

@@ -416,3 +416,35 @@ TEST_F(ResToolTest, TheDrawOfASkinNodeDrawsItWithTheNodesSkeleton)
               std::string::npos)
         << out;
 }
+
+TEST_F(ResToolTest, LevelOfDetailLinesWriteBothChunksAndLodShowsTheLevelChosenPerDistance)
+{
+    ASSERT_TRUE(Build("object Mesh_Z NEAR\n    mesh box 1 1 1 material A\nobject Mesh_Z FAR\n    mesh box 1 1 1 material B\n"
+                      "object LodData_Z LOD_DATA\n    loddata flags 0x200 level - level - light 1 2 3 0 -1 0 5 6 7 A"
+                      " params 0.5 0.25\n"
+                      "object Lod_Z LOD\n    lod data LOD_DATA bounds 0 0 0 1 sphere 0 0.5 0 0.5 2 DURL"
+                      " box 0 0 0 1 1 1 4 BODY level NEAR level FAR animation 3 NEAR sound 1 FAR attached A\n"));
+    const std::string out = Run({"lod", file, "LOD", "0.5", "1.5", "3", "40"});
+    EXPECT_EQ(out, "distance 0.5 wanted 0 chosen 0 opacity 1\ndistance 1.5 wanted 1 chosen 1 opacity 1\n"
+                   "distance 3 wanted 1 chosen 1 opacity 1\ndistance 40 wanted 1 chosen 1 opacity 1\n");
+    Run({"lod", file, "NEAR", "1"}, 1);
+    Run({"lod", file, "LOD", "far"}, 2);
+    Run({"lod", file, "LOD"}, 2);
+    std::string error;
+    BigFileManifest manifest;
+    EXPECT_FALSE(manifest.Parse("block\nobject Lod_Z L\nlod level\n", error));
+    EXPECT_FALSE(manifest.Parse("block\nobject Lod_Z L\nlod sphere 0 0 0 1 2\n", error));
+    EXPECT_FALSE(manifest.Parse("block\nobject LodData_Z D\nloddata light 1 2 3\n", error));
+    EXPECT_FALSE(manifest.Parse("lod level A\n", error));
+}
+
+TEST(ResToolSampleWorld, TheSkyLevelOfDetailNodesChooseTheLevelsTheLevelCaptureShows)
+{
+    // The level camera sees the near node 13.1 units away and the far one 43.6: level 0, then the
+    // coarser level 1 past the 24 units of level 0.
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunResTool({"lod", RIDGE_SAMPLE_DATA "/SampleWorld.DPC", "LOD_NEAR_NODE", "13.1", "43.6"}, out, error), 0)
+        << error;
+    EXPECT_EQ(out, "distance 13.1 wanted 0 chosen 0 opacity 1\ndistance 43.6 wanted 1 chosen 1 opacity 1\n");
+}
