@@ -8,6 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 seconds=${1:-10}
+# libFuzzer counts whole seconds since the process started and stops only once that count passes
+# -max_total_time: a limit of n runs n + 1 seconds. One less gives each target its stated time.
+limit=$((seconds > 1 ? seconds - 1 : 1))
 build=${RIDGE_FUZZ_BUILD_DIR:-$root/build-fuzz}
 if [ -f "$build/build.ninja" ]; then
   "$root/scripts/build.sh" "$build"
@@ -34,7 +37,7 @@ fuzz_one() {
   echo "fuzzing $name for ${seconds} s"
   # Findings (crash-, leak-, timeout-, oom-, slow-unit- files) go to the build tree, never to the
   # current folder.
-  if ! "$target" -max_total_time="$seconds" -print_final_stats=0 "${limits[@]}" -artifact_prefix="$artifacts" \
+  if ! "$target" -max_total_time="$limit" -print_final_stats=0 "${limits[@]}" -artifact_prefix="$artifacts" \
       "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1; then
     tail -n 60 "$build/$name.log"
     echo "fuzzer $name failed (findings in $artifacts)"

@@ -36,6 +36,7 @@ struct PhysContact {
     PhysicObj_Z* other = nullptr;      ///< none for static geometry
     ContactProbe* probe = nullptr;     ///< the probe that made the contact, or none
     uint32_t surfaceCode = 0;
+    uint32_t objectKey = 0;            ///< the touched object's key (its node's handle), 0 for none
     ContactMaterial material;
     uint8_t frictionImpulse = 0;
     uint8_t normalImpulse = 0;

@@ -122,7 +122,7 @@ public:
     /// r and the values derived from it and from the current margin.
     void SetRadius(float r);
     /// Mass from the explicit mass (density follows) or from volume × density.
-    void UpdateMass();
+    virtual void UpdateMass();
     /// Once before the first step: gravity, box, radius, volume, mass and inertia from the shapes.
     /// A body without shapes gets volume 0.0001 and identity inertia.
     void FirstSetup();
@@ -342,9 +342,11 @@ public:
     Vec3f alternateAxis{0.0f, 1.0f, 0.0f};   ///< the axis of probe depths the vehicle mover may choose
     uint8_t useAlternateAxis = 0;
 
-private:
+    /// The box, centre and radius from the shapes; then volume, mass and inertia.
     void ComputeBoxAndMass();
     void ComputeMassProperties();
+
+private:
     void CommonReset();
     void UpdateDamage(float dt);
     /// Touching another body restarts the timer (and destroys a body destroyed on touch); past

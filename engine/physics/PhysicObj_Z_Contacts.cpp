@@ -69,6 +69,7 @@ PhysContact* PhysicObj_Z::CommitContactRecord(PhysContact& record, PhysicObj_Z* 
         return nullptr;
     record.body = this;
     record.other = other;
+    record.objectKey = objectKey;
     if (contactNotification != 0) {
         OnContactCreated(record);
         if (other != nullptr)

@@ -219,6 +219,9 @@ public:
     Mat4x4* inverseMatrix = nullptr;
     Mat4x4* worldMatrix = nullptr;
     uint32_t spare = 0;
+    /// What the game marks a node as: 0x4 the local player's vehicle body, 0x8 an AI car, 0x40 a
+    /// currency barrel, 0x200 a remote player's car.
+    uint32_t markerFlags = 0;
 
 private:
     /// The link keys read by Load, in stored order, until LinkHandles.

@@ -31,6 +31,18 @@ public:
     virtual bool IsMoverGameplaySuspended() const { return false; }
 };
 
-/// An engine agent of the game's own, with the game classes' behaviour operations.
+/// An engine agent of the game's own, without a mover, with the game classes' behaviour
+/// operations; the base of the dynamic decor meshes.
 class GameAgent_G : public GameAgentClass<GameAgent_G, Agent_Z> {
+public:
+    /// The flag the physics world also gives the owners of its bodies.
+    static constexpr uint32_t kGameAgentFlag = 0x20000000;
+    /// Event key 0 applied, then the game agent's flag.
+    void Init() override
+    {
+        Agent_Z::Init();
+        SetFlags(kGameAgentFlag);
+    }
+    /// What the condition switches call on a game event; nothing here.
+    virtual void OnGameEvent() {}
 };

@@ -35,6 +35,15 @@ Vec3f GetLocalPlayerPosition()
     return node != nullptr ? node->GetWorldMatrix().Translation() : Vec3f{};
 }
 
+bool GetLocalPlayerNodePosition(Vec3f& out)
+{
+    const Node_Z* node = LocalPlayerNode();
+    if (node == nullptr)
+        return false;
+    out = node->GetWorldMatrix().Translation();
+    return true;
+}
+
 Quat GetLocalPlayerNodeRotation()
 {
     const Node_Z* node = LocalPlayerNode();

@@ -5,6 +5,9 @@
 
 /// Player 0's node position in the first game; the origin when there is no such player.
 Vec3f GetLocalPlayerPosition();
+/// Player 0's node position (its vehicle's node while it drives) in out; false, out untouched,
+/// when there is no such player.
+bool GetLocalPlayerNodePosition(Vec3f& out);
 /// Player 0's node rotation in the first game; the identity when there is no such player.
 Quat GetLocalPlayerNodeRotation();
 /// Puts player 0's node at the position with the rotation (world space) and updates it; false

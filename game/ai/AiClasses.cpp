@@ -1,11 +1,15 @@
 #include "game/ai/AiClasses.h"
 
+#include "game/items/ItemAgents.h"
+
 void MissionStatus_G::QuitMission(bool keepVehicle)
 {
     state = 0;
     missionFlag = 0;
     ++quitCount;
     lastQuitKeptVehicle = keepVehicle ? 1 : 0;
+    // Leaving a race puts the props it pushed around back where the level placed them.
+    ResetAllDynamicProps();
 }
 
 void MissionStatus_G::StartRace(int32_t raceIndex, int32_t playerId, int32_t option)

@@ -2,18 +2,17 @@
 
 #include "engine/maths/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
+#include "game/ai/IAPathBlockManager.h"
+#include "game/ai/PATH_ATV_MANAGER.h"
 
 #include <cstdint>
 #include <vector>
 
-// The AI drivers', traffic's and race status managers in their least form. PATH_ATV_MANAGER's
-// own base (PATH_MANAGER) is not a registered class. Created by the class manager; main thread.
+// The AI drivers', traffic's and race status managers in their least form; the grid path manager
+// and the path-block manager have their own files. Created by the class manager; main thread.
 
 class TrafficManipulator_G : public ObjectGame_Z {};
 class IAManipulator_G : public ObjectGame_Z {};
-class PATH_ATV_MANAGER : public ObjectGame_Z {};
-/// Its block list starts empty.
-class IAPathBlockManager : public ObjectGame_Z {};
 /// The race framework's status; in its least form its state (0 idle, 1 to 4 a race starting or
 /// running, 5 to 7 ended) and the flag that keeps a mission to leave while idle.
 class MissionStatus_G : public ObjectGame_Z {

@@ -1,10 +1,23 @@
 #include "game/items/ItemAgents.h"
 
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "game/items/PhysicObj_G.h"
+
+#include <vector>
+
 namespace {
 
 // The flags the engine's animated and level-of-detail agents start with.
 constexpr uint32_t kAnimatedFlags = 0x4480;
 constexpr uint32_t kHelicoClearedFlags = 0x19;
+// A node object whose resource carries attach nodes.
+constexpr uint32_t kAttachableResource = 0x400000;
+
+Node_Z* NodeOfHandle(Handle_Z handle)
+{
+    return dynamic_cast<Node_Z*>(handle.Get());
+}
 
 } // namespace
 
@@ -22,17 +35,105 @@ void IT_DYNBASE_G::Init()
     activationDistanceSq = kItemActivationDistanceSq;
 }
 
-IT_DYNOBJ_G::IT_DYNOBJ_G()
+PhysicObj_G* IT_DYNBASE_G::Body() const
 {
-    flags |= AgentFlags::HasSoundBank;
-    kindFlags |= AgentKindFlags::DynObject;
+    return dynamic_cast<PhysicObj_G*>(GetMove().Get());
 }
 
-void IT_DYNOBJ_G::Init()
+void IT_DYNBASE_G::Reset()
 {
-    IT_DYNBASE_G::Init();
-    // Binding the body makes the agent its owner and marks that it has a mover.
-    MakeMove("IT_DYNOBJMove_G");
+    Throwable_Z::Reset();
+    ReadParameters();
+    if (PhysicObj_G* body = Body())
+        body->Reinit();
+    // Read again: the Reinit put back what the body's own defaults are.
+    ReadItemParameters();
+    if (Node_Z* own = NodeOfHandle(GetNode())) {
+        for (float& factor : own->extraFactors)
+            factor = 1.0f;
+        own->flags |= Node_Z::kQueryable;
+    }
+    activationDistanceSq = kItemActivationDistanceSq;
+}
+
+void IT_DYNBASE_G::AddToWorld(Handle_Z worldHandle)
+{
+    PhysAgent_Z::AddToWorld(worldHandle);
+    if (const PhysicObj_G* body = Body(); body != nullptr && body->world != nullptr)
+        SetFlags(kBodyOwnerFlag);
+    if (Node_Z* own = NodeOfHandle(GetNode()))
+        own->flags |= kItemNodeFlag;
+}
+
+void IT_DYNBASE_G::RemoveFromWorld()
+{
+    PhysAgent_Z::RemoveFromWorld();
+}
+
+void IT_DYNBASE_G::ResetMover()
+{
+    if (PhysicObj_G* body = Body())
+        body->ResetHook();
+}
+
+void IT_DYNBASE_G::Restart()
+{
+    if (PhysicObj_G* body = Body()) {
+        body->Reinit();
+        body->RestartHook();
+    }
+}
+
+bool IT_DYNBASE_G::HasExploded() const
+{
+    const PhysicObj_G* body = Body();
+    return body != nullptr && body->destroyed != 0;
+}
+
+void IT_DYNBASE_G::SleepItem()
+{
+    ClearFlags(kAwakeFlag);
+    SetFlags(kAsleepFlag);
+    Sleep();
+}
+
+void IT_DYNBASE_G::WakeItem()
+{
+    ClearFlags(kAsleepFlag);
+    SetFlags(kAwakeFlag);
+    WakeUp();
+}
+
+bool IT_DYNBASE_G::AttachNodePoint(int32_t index, bool fallBack, Vec3f& out) const
+{
+    const Node_Z* own = NodeOfHandle(GetNode());
+    if (own == nullptr || own->object == nullptr || (own->object->flags & kAttachableResource) == 0)
+        return false;
+    // The attach object's children are its attach nodes, in order.
+    Handle_Z attach;
+    const Node_Z* list = GetLinkB(attach) ? NodeOfHandle(attach) : nullptr;
+    std::vector<const Node_Z*> nodes;
+    for (const Node_Z* child = list != nullptr ? list->firstChild : nullptr; child != nullptr; child = child->nextSibling)
+        nodes.push_back(child);
+    Vec3f local;
+    if (static_cast<int32_t>(nodes.size()) > index)
+        local = nodes[static_cast<size_t>(index)]->localPosition;
+    else if (fallBack && !nodes.empty())
+        local = nodes.front()->localPosition + Vec3f(0.0f, 0.0f, 1.0f);
+    else
+        return false;
+    out = Mat4x4::TransformPoint(local, own->GetWorldMatrix());
+    return true;
+}
+
+bool IT_DYNBASE_G::GetAttachPoint(Vec3f& out) const
+{
+    return AttachNodePoint(1, true, out);
+}
+
+bool IT_DYNBASE_G::GetAttachDirection(Vec3f& out) const
+{
+    return AttachNodePoint(2, false, out);
 }
 
 IT_ANIMATED::IT_ANIMATED()
@@ -61,4 +162,48 @@ IT_Break::IT_Break()
 {
     flags |= AgentFlags::HasSoundBank;
     kindFlags |= AgentKindFlags::BreakItem;
+}
+
+IT_DECORDYNMESH_G::~IT_DECORDYNMESH_G()
+{
+    for (uint32_t i = registered.GetCount(); i > 0; --i)
+        if (registered[i - 1] == this)
+            registered.RemoveAt(i - 1);
+}
+
+void IT_DECORDYNMESH_G::AddToWorld(Handle_Z worldHandle)
+{
+    Agent_Z::AddToWorld(worldHandle);
+    kindFlags |= kBreakableKind;
+    broken = 0;
+    for (IT_DECORDYNMESH_G* decor : registered)
+        if (decor == this)
+            return;
+    registered.Add(this);
+}
+
+void IT_DECORDYNMESH_G::RemoveFromWorld()
+{
+    for (uint32_t i = registered.GetCount(); i > 0; --i)
+        if (registered[i - 1] == this)
+            registered.RemoveAt(i - 1);
+    Agent_Z::RemoveFromWorld();
+}
+
+void IT_DECORDYNMESH_G::Break()
+{
+    if (broken != 0)
+        return;
+    SetFlags(kBrokenFlag);
+    if (Node_Z* own = NodeOfHandle(GetNode()))
+        own->Hide(false);
+    broken = 1;
+}
+
+void IT_DECORDYNMESH_G::ForgetSpawned(Handle_Z object)
+{
+    for (IT_DECORDYNMESH_G* decor : registered)
+        for (uint32_t i = decor->spawned.GetCount(); i > 0; --i)
+            if (decor->spawned[i - 1] == object)
+                decor->spawned.RemoveAt(i - 1);
 }

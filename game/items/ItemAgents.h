@@ -3,6 +3,9 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/agents/LodAgent_Z.h"
 #include "engine/agents/PhysAgent_Z.h"
+#include "engine/kernel/DynArray_Z.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
 #include "game/agents/AgentKindFlags.h"
 #include "game/agents/BaseAgent_G.h"
 #include "game/agents/GameAgentClass.h"
@@ -12,37 +15,143 @@
 // The world items' agents in their least form: their class tables and the defaults their
 // creators set. Created by the class manager; main thread.
 
+class PhysicObj_G;
+class IT_DYNCOLLECT_G;
+
 /// The physics item base: flags 0x4480, without BaseAgent_G's mover flag; each item class makes
-/// its own rigid body in its Init.
+/// its own rigid body in its Init. The body's keywords are read from the object's user define,
+/// then from the node's own text (a keyword there wins), when the item is reset and when it
+/// enters a world, where its body joins the world's physics world.
 class IT_DYNBASE_G : public GameAgentClass<IT_DYNBASE_G, PhysAgent_Z> {
 public:
     static constexpr uint32_t kDefaultFlags = 0x4480;
     /// Items wake within 75 units.
     static constexpr float kItemActivationDistanceSq = 5625.0f;
+    /// Agent flags: awake and asleep (manipulators off the manager).
+    static constexpr uint32_t kAwakeFlag = 0x20000;
+    static constexpr uint32_t kAsleepFlag = 0x40000;
+    /// The flag of an agent whose body a physics world holds.
+    static constexpr uint32_t kBodyOwnerFlag = 0x20000000;
+    /// The node flag an item sets when it enters a world.
+    static constexpr uint32_t kItemNodeFlag = 0x20;
+
     IT_DYNBASE_G();
     /// The thrown agent's Init, without a level-of-detail mover; the hit count cleared.
     void Init() override;
+    /// The thrown agent's reset, the keywords read, the body reinitialised, the keywords read
+    /// again; the node white and opaque and queryable.
+    void Reset() override;
+    /// Enters the world, reads the keywords, registers the body (its owner flagged 0x20000000)
+    /// and flags the node 0x20.
+    void AddToWorld(Handle_Z worldHandle) override;
+    /// The body's remove hook, the body unregistered, then the agent leaves the world.
+    void RemoveFromWorld() override;
+
+    /// The keyword lines of the object's user define, then of the node's own text, into the body.
+    void ReadItemParameters() { ReadParameters(); }
+    /// Takes the item out of play through its body's reset hook.
+    virtual void ResetMover();
+    /// The body's Reinit, then its restart hook.
+    virtual void Restart();
+    virtual void OnExplode() {}
+    virtual int32_t OnDamaged() { return 0; }
+    /// Whether the physics world has carried out the body's explosion.
+    bool HasExploded() const;
+    bool GetAttachPoint(Vec3f& out) const;
+    bool GetAttachDirection(Vec3f& out) const;
     int32_t GetHitCount() const { return hitCount; }
+    float GetExplodeTime() const { return explodeTime; }
+    /// The item's body, or none.
+    PhysicObj_G* Body() const;
 
 protected:
+    /// The agent flags of a sleeping (asleep) or released (awake) item, with its manipulators.
+    void SleepItem();
+    void WakeItem();
+
     int32_t hitCount = 0;
+    float explodeTime = 0.0f;
+
+private:
+    bool AttachNodePoint(int32_t index, bool fallBack, Vec3f& out) const;
 };
 
 /// A dynamic prop: a rigid body ("IT_DYNOBJMove_G") that the physics world of its world steps.
+/// Every prop in a world is listed, so that leaving a race can put every one back.
 class IT_DYNOBJ_G : public GameAgentClass<IT_DYNOBJ_G, IT_DYNBASE_G> {
 public:
     IT_DYNOBJ_G();
+    ~IT_DYNOBJ_G() override;
     /// The item's Init, then its body made by class name and bound to it.
     void Init() override;
+    /// Joins the prop list, enters the world, clears agent flag bits 30 and 31.
+    void AddToWorld(Handle_Z worldHandle) override;
+    /// Leaves the list, the decor meshes forget it, then it leaves the world.
+    void RemoveFromWorld() override;
+
+    /// The props of every world, in the order they entered.
+    static const DynArray_Z<IT_DYNOBJ_G*, 8>& Props() { return props; }
+    /// Back to the placed state (see ResetAllDynamicProps).
+    void PutBack();
+
+protected:
+    /// Makes the body of the class (the item's Init done first).
+    void InitWithMove(const char* moveClass);
+
+private:
+    void LeaveList();
+    /// Where the node stood when the prop entered its world.
+    Vec3f placedPosition;
+    Quat placedRotation;
+    static inline DynArray_Z<IT_DYNOBJ_G*, 8> props;
 };
 
+/// Puts every listed prop back to its placed state: reset, body reinitialised and placed from its
+/// node, shape recomputed, back in play. Leaving a race calls it.
+void ResetAllDynamicProps();
+
+/// A prop that is always awake (the wind may push it).
+class ROLLING_BUSH_G : public GameAgentClass<ROLLING_BUSH_G, IT_DYNOBJ_G> {
+public:
+    void Init() override;
+    void Reset() override;
+};
+
+/// A prop that carries Yurn: touched by a car it is collected (see CollectBarrel). Barrels in a
+/// world are listed; their node carries the barrel marker.
 class IT_DYNCOLLECT_G : public GameAgentClass<IT_DYNCOLLECT_G, IT_DYNOBJ_G> {
 public:
-    int32_t collectA = 0;
-    int32_t collectB = 0;
+    ~IT_DYNCOLLECT_G() override;
+    void Init() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+
+    static const DynArray_Z<IT_DYNCOLLECT_G*, 32>& Barrels() { return barrels; }
+
+    float amount = 0.0f;
+    uint8_t collected = 0;
+
+private:
+    void LeaveList();
+    static inline DynArray_Z<IT_DYNCOLLECT_G*, 32> barrels;
 };
-class IT_DYNCOLLECT1_G : public GameAgentClass<IT_DYNCOLLECT1_G, IT_DYNCOLLECT_G> {};
-class IT_DYNCOLLECT2_G : public GameAgentClass<IT_DYNCOLLECT2_G, IT_DYNCOLLECT_G> {};
+/// A barrel of 100 Yurn.
+class IT_DYNCOLLECT1_G : public GameAgentClass<IT_DYNCOLLECT1_G, IT_DYNCOLLECT_G> {
+public:
+    IT_DYNCOLLECT1_G() { amount = 100.0f; }
+};
+/// A barrel of 400 Yurn.
+class IT_DYNCOLLECT2_G : public GameAgentClass<IT_DYNCOLLECT2_G, IT_DYNCOLLECT_G> {
+public:
+    IT_DYNCOLLECT2_G() { amount = 400.0f; }
+};
+
+/// Collects the barrel: false when it was collected already. With the reward the truncated
+/// amount is credited (the total capped at 99,999,999), the barrel count grows (1 for 100, 4 for
+/// 400), the game is saved next, a message of kind 12 shows for 5 s and an unlock notice of kind
+/// 6 is queued. Collecting a 400 barrel also marks collected, without reward, every 400 barrel
+/// within 5 units of it over x and z.
+bool CollectBarrel(IT_DYNCOLLECT_G& barrel, bool reward);
 
 /// BaseAgent_G without the mover flag: the creators of these classes clear it.
 template <class Self, class Base = BaseAgent_G>
@@ -55,14 +164,33 @@ class IT_Pilot : public NoMoverAgent<IT_Pilot> {};
 class IT_DynPilot_G : public GameAgentClass<IT_DynPilot_G, IT_DYNBASE_G> {};
 class F14_G : public GameAgentClass<F14_G, Agent_Z> {};
 class IT_BIRD_G : public GameAgentClass<IT_BIRD_G, Agent_Z> {};
-class ROLLING_BUSH_G : public GameAgentClass<ROLLING_BUSH_G, IT_DYNOBJ_G> {};
 class IT_POWERJOB_G : public GameAgentClass<IT_POWERJOB_G, BaseAgent_G> {};
 class IT_SPINCOLLECT : public GameAgentClass<IT_SPINCOLLECT, BaseAgent_G> {};
 class IT_LIVERY : public NoMoverAgent<IT_LIVERY, IT_SPINCOLLECT> {};
 class IT_YURN : public GameAgentClass<IT_YURN, IT_SPINCOLLECT> {};
 class IT_PANORAMAPOINT : public GameAgentClass<IT_PANORAMAPOINT, IT_SPINCOLLECT> {};
 class IT_DECORMESH_G : public GameAgentClass<IT_DECORMESH_G, Agent_Z> {};
-class IT_DECORDYNMESH_G : public GameAgentClass<IT_DECORDYNMESH_G, GameAgent_G> {};
+/// A decor mesh that breaks when a car or a prop runs into it. In its least form: its broken
+/// flag, its registration while in a world (second flag bit 0x800000) and its break, which hides
+/// its node; the pieces it spawns and its spawned list are the breakable decor's.
+class IT_DECORDYNMESH_G : public GameAgentClass<IT_DECORDYNMESH_G, GameAgent_G> {
+public:
+    static constexpr uint32_t kBreakableKind = 0x800000;
+    static constexpr uint32_t kBrokenFlag = 0x40000000;
+    ~IT_DECORDYNMESH_G() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+    /// Hides the node and marks the decor broken; nothing when broken already.
+    void Break();
+    /// Removes the object from the spawned list of every registered decor.
+    static void ForgetSpawned(Handle_Z object);
+
+    uint8_t broken = 0;
+    DynArray_Z<Handle_Z, 8> spawned;
+
+private:
+    static inline DynArray_Z<IT_DECORDYNMESH_G*, 8> registered;
+};
 class IT_MAGNET : public GameAgentClass<IT_MAGNET, Agent_Z> {};
 
 /// Registered under AnimatedAgent_Z; the engine's animated agent is not built yet.
@@ -91,9 +219,26 @@ public:
 
 class IT_COLLECT_G : public GameAgentClass<IT_COLLECT_G, ObjectAgent_G> {};
 
+/// A stone a creature throws: it waits hidden and asleep until it is released (Restart) and
+/// launched through its mover ("ThrownMove_G"); hit hard enough it trails two effects.
 class IT_Stone_G : public GameAgentClass<IT_Stone_G, IT_DYNBASE_G> {
 public:
-    int32_t stoneItem = 1;
+    static constexpr float kImpactFxSpeed = 20.0f;
+    void Init() override;
+    void Reset() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    /// Hide: asleep, hidden. Release: awake, back in the grids.
+    void ResetMover() override;
+    void Restart() override;
+    /// Above 20 both impact effects run (started once, kept alive after); else they stop.
+    void OnImpactSpeed(float speed);
+    void StopImpactFx();
+    float GetImpactScale() const { return 10000.0f; }
+    float GetMaxImpact() const { return 50000.0f; }
+    float GetImpactScale2() const { return 10000.0f; }
+    float GetFxCount() const { return 2.0f; }
+
+    uint8_t hidden = 0;
 };
 
 class IT_Break : public GameAgentClass<IT_Break, Agent_Z> {
@@ -101,5 +246,23 @@ public:
     IT_Break();
 };
 
-class IT_Debris : public GameAgentClass<IT_Debris, IT_DYNBASE_G> {};
-class IT_SmallDebris : public GameAgentClass<IT_SmallDebris, IT_Debris> {};
+/// A debris piece: it waits hidden and asleep until a launcher releases (Restart) and launches it
+/// through its mover ("IT_DebrisMove", "IT_SmallDebrisMove" for the small kind).
+class IT_Debris : public GameAgentClass<IT_Debris, IT_DYNBASE_G> {
+public:
+    void Init() override;
+    void Reset() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+    void ResetMover() override;
+    void Restart() override;
+
+    uint8_t hidden = 0;
+
+protected:
+    virtual const char* MoveClass() const { return "IT_DebrisMove"; }
+};
+class IT_SmallDebris : public GameAgentClass<IT_SmallDebris, IT_Debris> {
+protected:
+    const char* MoveClass() const override { return "IT_SmallDebrisMove"; }
+};

@@ -14,24 +14,79 @@
 #include <string>
 #include <vector>
 
+class IT_DECORDYNMESH_G;
+class Node_Z;
+
 // The movers and managers of the world items in their least form: their base and the defaults
 // their creators set. PhysicObj_G is the rigid body of the game: the same body as PhysicObj_Z
 // under its own class. Created by the class manager; main thread; seconds.
 
-/// The mover of a dynamic prop. Each solver step it adds the prop's forces: its weight along its
-/// gravity, buoyancy when immersed (1, 1, 1, 0), the world's field force clamped at 150 × mass,
-/// then speed-proportional drag. The physics sandbox steps its bodies with the same forces.
+/// The mover of a dynamic prop. Each solver step it adds the prop's forces: its weight, a light
+/// damping, the speed-proportional drag, buoyancy when immersed (1, 1, 1, 0) and the world's field
+/// force clamped at 150 × mass; after the step it plays the impact sound of the hardest touch of
+/// another object, sets its sleep ranges from its radius, freezes (or has its spawned item
+/// removed) once lost deep under the terrain and, the first time, clears a spot of radius 1 in the
+/// generated world's decor. The physics sandbox steps its bodies with the same forces.
 class IT_DYNOBJMove_G : public PhysicObj_G {
 public:
     static constexpr float kFieldLimitPerMass = 150.0f;
+    static constexpr float kDampingPerMass = 0.005f;
+    static constexpr float kSoundCooldown = 0.5f;
+    static constexpr float kLostDepth = 500.0f;
+    static constexpr float kBreakSpeed = 5.0f;
+    /// The global parameter entries of the density and of the mass of small bodies.
+    static constexpr int32_t kDensityEntry = 150;
+    static constexpr int32_t kSmallBodyEntry = 151;
+    /// Agent flag bits: spawned props are marked (31) and then removed when lost (30).
+    static constexpr uint32_t kSpawnedFlag = 0x80000000u;
+    static constexpr uint32_t kRemoveWhenLostFlag = 0x40000000u;
+    /// The second-flag bit of a breakable decor mesh.
+    static constexpr uint32_t kBreakableDecorKind = 0x800000u;
 
+    void Init() override;
+    void Reinit() override;
+    /// Volume over 1: volume × density; else volume × entry 151 (an explicit mass wins).
+    void UpdateMass() override;
+    void OnShapeChanged() override;
     void ApplyExternalForces() override { ApplyPropForces(true); }
+    void UpdateViewerDistance() override;
+    void BeginStep(MotionState&, float) override;
+    void ApplyForces(MotionState&, float dt) override;
+    void UpdateFromWorld(float dt) override;
+    bool OnCollide(PhysicObj_Z* other, PhysContact& contact) override;
+
+    /// The impact sound of a closing speed: 132 above 1, 131 above 5, none (0) otherwise.
+    static int32_t ImpactSymbol(float speed);
+    /// Plays the symbol on the owning agent at the pitch factor, unless it plays there already,
+    /// then ducks it to 0.55.
+    virtual void PlayImpactSound(int32_t symbol, float pitch);
+    /// The position of the local player's vehicle; false when there is none.
+    virtual bool FindPlayerVehicle(Vec3f& out) const;
+    /// The two sleep ranges: clamp(50 r, 50, 500) and half of it.
+    static void RangesFor(float radius, float& first, float& second);
+
+    float impactSpeed = 0.0f;
+    float soundCooldown = 0.0f;
+    uint8_t spotRegistered = 0;
+    uint8_t movedOnce = 0;
 
 protected:
     /// The prop's forces, the drag only when asked.
     void ApplyPropForces(bool drag);
+    /// The entry of the global parameter table (0 without one).
+    static float GlobalParameter(int32_t entry);
+
+private:
+    void RegisterClearedSpot();
+    bool BreakDecorMesh(IT_DECORDYNMESH_G& decor, const Node_Z& node);
 };
-class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {};
+
+/// The mover of the currency barrels: touched by the local player's vehicle, an AI car or a
+/// remote player's car, the barrel is collected (the reward only for the local player).
+class IT_DYNCOLLECTMove_G : public IT_DYNOBJMove_G {
+public:
+    bool OnCollide(PhysicObj_Z* other, PhysContact& contact) override;
+};
 class IT_HelicoMove : public LodMove_Z {};
 class IT_PilotMove : public LodMove_Z {};
 /// Built on the physics mover, registered under LodMove_Z.
@@ -53,8 +108,11 @@ public:
     void Update(float) override {}
 };
 
-/// Built on the physics mover, registered under LodMove_Z.
-class RollingBushMove_G : public PhysicObj_G {};
+/// A prop mover that the wind pushes: the prop's forces, then mass × the wind at the centre.
+class RollingBushMove_G : public IT_DYNOBJMove_G {
+public:
+    void ApplyExternalForces() override;
+};
 class IT_POWERJOBManipulator_G : public LodMove_Z {};
 
 /// The game's conditions; in its least form only the list that a world's end empties.
@@ -85,29 +143,125 @@ public:
 class IT_COLLECTMove_G : public ObjectMove_Z {};
 class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};
 
-/// A flying piece: it lands or goes after its flight time limit.
+/// The mover of a launched debris piece: gravity, air drag, drag, buoyancy; impact sounds at most
+/// every 0.5 s; a lifetime (5 s, 2 s for small pieces, 30 s for a large one near the player)
+/// checked about once a second, the last second faded out; then frozen, parked and removed.
 class IT_DebrisMove : public PhysicObj_G {
 public:
+    static constexpr float kDensity = 100.0f;
+    static constexpr float kAirDrag = 0.01f;
+    static constexpr float kNearPlayer = 100.0f;
+    static constexpr float kLargeRadius = 0.5f;
+    static constexpr float kLargeLifetime = 30.0f;
+
     IT_DebrisMove() = default;
-    float flightTimeLimit = 5.0f;
+    void Init() override;
+    void Reinit() override;
+    void OnShapeChanged() override {}
+    void ApplyExternalForces() override;
+    void UpdateViewerDistance() override;
+    void BeginStep(MotionState&, float) override { impactSpeed = 0.0f; }
+    void ApplyForces(MotionState&, float dt) override;
+    void UpdateFromWorld(float dt) override;
+    bool OnCollide(PhysicObj_Z* other, PhysContact& contact) override;
+    /// The body's freeze, the removal request, parked.
+    void FreezePiece();
+
+    /// Turns and places the node along the velocity, takes the placement and throws the body.
+    void Launch(const Vec3f& position, const Vec3f& velocity, const Vec3f& spin);
+    /// 132 above 5, 131 above 1, 134 above 0.5, none (0) otherwise.
+    static int32_t ImpactSymbol(float speed);
+    /// Plays the symbol on the owning agent (sound ranges 50 and 500) unless it plays there.
+    virtual void PlayImpactSound(int32_t symbol);
+    virtual bool FindPlayerVehicle(Vec3f& out) const;
+
+    float age = 0.0f;
+    float shownAlpha = -1.0f;
+    float soundCooldown = 0.0f;
+    float impactSpeed = 0.0f;
+    Vec3f launchPosition;
+    uint8_t parked = 0;
+    float airDrag = kAirDrag;
+    float lifetime = 5.0f;
+    float accumulator = 0.0f;
+    uint8_t buoyant = 1;
+    uint8_t thrown = 0;
 
 protected:
-    explicit IT_DebrisMove(float limit) : flightTimeLimit(limit) {}
+    explicit IT_DebrisMove(float limit) : lifetime(limit) {}
 };
 
+/// A small piece: gravity only, 2 s.
 class IT_SmallDebrisMove : public IT_DebrisMove {
 public:
     IT_SmallDebrisMove() : IT_DebrisMove(2.0f) {}
+    void ApplyExternalForces() override { AddWeight(kGravity); }
 };
 
+/// The mover of an object a creature throws: a heavy body (density 5000) launched along its
+/// velocity, slowed by air drag, faded out during the last second of its lifetime (6 s) and
+/// removed after it, or at once when it falls 20 below the terrain.
 class ThrownMove_G : public PhysicObj_G {
 public:
-    float flightTimeLimit = 6.0f;
+    static constexpr float kDensity = 5000.0f;
+    static constexpr float kAirDrag = 0.01f;
+    static constexpr float kLostDepth = 20.0f;
+
+    void Init() override;
+    void Reinit() override;
+    void OnShapeChanged() override {}
+    void ApplyExternalForces() override;
+    void UpdateViewerDistance() override;
+    void ApplyForces(MotionState&, float dt) override;
+    void UpdateFromWorld(float dt) override;
+    bool OnCollide(PhysicObj_Z*, PhysContact&) override { return true; }
+    /// The body's freeze, then the removal request.
+    void FreezeThrown();
+
+    /// Turns and places the node along the velocity, takes the placement and throws the body.
+    void Throw(const Vec3f& position, const Vec3f& velocity, const Vec3f& spin);
+    /// Targets the local player's node, then throws.
+    void AimAtPlayer(const Vec3f& position, const Vec3f& velocity, const Vec3f& spin);
+    /// The alpha shown with that much life left: clamp(left, 0, 1) in tenths, rounded.
+    static float FadeAlpha(float left);
+
+    Vec3f anchor;
+    uint8_t anchorSet = 0;
+    uint8_t hasTarget = 0;
+    Vec3f target;
+    Vec3f startPoint;
+    float pullStrength = 0.0f;
+    float airDrag = kAirDrag;
+    float lifetime = 6.0f;
+    float age = 0.0f;
+    float shownAlpha = -1.0f;
+    uint8_t thrown = 0;
+
+protected:
+    void FreeUpdate(float dt);
+    void FreeForces();
 };
 
+/// A thrown object that can hang on a creature's bone through a spring (10 s while free).
 class LinkedThrownMove_G : public ThrownMove_G {
 public:
+    static constexpr float kLinkedLifetime = 10.0f;
+    static constexpr float kSpringReach = 0.2f;
+
+    void Init() override;
+    void Reinit() override;
+    void ApplyExternalForces() override;
+    void UpdateFromWorld(float dt) override;
+    /// The spring and damper force towards the hanging point (world space), at the attach point.
+    void PullTowards(const Vec3f& hangingPoint);
+    /// The world hanging point: the bone's position raised by the bone offset; false when the
+    /// link does not resolve to a creature's skeleton.
+    virtual bool FindHangingPoint(Vec3f& out) const;
+
     Handle_Z link;
+    int32_t boneIndex = 0;
+    float attachOffset = 0.0f;
+    float boneOffset = 0.0f;
 };
 
 class IT_BreakMove : public Manipulator_Z {

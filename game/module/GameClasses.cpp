@@ -2,6 +2,7 @@
 #include "game/agents/GameDebugFlags.h"
 #include "game/agents/GameParticleMgr_G.h"
 #include "worldgen/decor/DecorLibraryMaker.h"
+#include "worldgen/decor/Tree_Z.h"
 
 #include "engine/agents/InGameDatas_Z.h"
 #include "game/agents/SceneAgents.h"
@@ -140,6 +141,7 @@ void RegisterGameClasses(ClassManager_Z& classes)
     for (const GameClassLine& line : kGameClasses)
         classes.RegisterClass(line.parent, line.name, line.factory);
     RegisterGenWorldClasses(classes);
+    RegisterTreeClasses(classes);
     // Generated worlds made from now on take their decor and sky from the decor library, with
     // the detail preset once "SetGenWorldDetailMPEG" has run.
     InstallDecorMaker([] { return gGameDebugFlags.worldDetailForMovies != 0; });

@@ -1,5 +1,7 @@
 #include "game/module/GameLog.h"
 
+#include "game/module/GameItemCareer.h"
+
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/weather/WeatherClasses.h"
@@ -406,6 +408,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLights(text, module);
     AppendGames(text);
     AppendVehicleLog(text);
+    AppendItemLog(text);
     AppendLogicAgents(text, module);
     AppendCutScenes(text, module);
     AppendSpawnPoints(text, module);

@@ -7,6 +7,8 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/agents/Agent_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/ai/IAPathBlockManager.h"
+#include "game/ai/PathChainReport.h"
 #include "game/gps/GPSMgr_G.h"
 #include "game/gps/GpsRouteReport.h"
 #include "game/gps/VisibleObjectContainer.h"
@@ -131,6 +133,9 @@ void RegisterGpsCommands(Console_Z& console)
 
 void AppendGpsLog(std::string& text, const ScriptManager_G& module)
 {
+    if (const auto* blocks =
+            dynamic_cast<const IAPathBlockManager*>(module.GetWorldManager(WorldManagerSlot::IAPathBlock).Get()))
+        text += PathChainsText(*blocks);
     if (const auto* gps = dynamic_cast<const GPSMgr_G*>(module.GetWorldManager(WorldManagerSlot::GPS).Get()))
         AppendRequests(text, *gps);
     if (const auto* visible =

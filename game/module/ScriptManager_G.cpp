@@ -26,6 +26,7 @@
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "game/module/GameDecorPlacement.h"
+#include "game/module/GameItemCareer.h"
 #include "engine/world/World_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/PaddleChecker_G.h"
@@ -146,6 +147,7 @@ bool ScriptManager_G::Init()
     EnterBoneNames();
     CreateGameManagers();
     InstallGameDecorPlacement(true);
+    InstallGameItemCareer(this);
     ResetProgress();
     if (Renderer_Z* renderer = gData.renderer)
         renderer->SetLightColours(kModuleLightColours);
@@ -167,6 +169,7 @@ void ScriptManager_G::Shutdown()
 {
     UninstallVolumeServices();
     InstallGameDecorPlacement(false);
+    InstallGameItemCareer(nullptr);
     if (ClassManager_Z* classes = gData.classManager)
         classes->SetMarker(HandleCheckStage::Script, {});
     UnregisterClasses();
@@ -365,6 +368,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterMarkerCommands(console);
     RegisterGpsCommands(console);
     RegisterVehicleDebugCommands(console);
+    RegisterItemDebugCommands(console);
     // The sky, ground, leaf, grass and water shaders exist only in lighting modes 6 and 7: the
     // game draws with 7 (the renderer starts with 2).
     if (gData.renderer != nullptr)

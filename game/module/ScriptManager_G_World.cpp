@@ -16,6 +16,7 @@
 #include "engine/world/World_Z.h"
 #include "game/agents/AgentParam.h"
 #include "game/agents/EnemyGenerator_G.h"
+#include "game/ai/IAPathBlockManager.h"
 #include "game/career/CareerClasses.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -158,6 +159,9 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         if (game != nullptr)
             game->AddManager(worldManagers[i]);
     }
+    // The path chains' road blocks ask the GPS, their cross-country blocks the grid path manager.
+    if (auto* blocks = dynamic_cast<IAPathBlockManager*>(GetWorldManager(WorldManagerSlot::IAPathBlock).Get()))
+        blocks->BindGameManagers(GetWorldManager(WorldManagerSlot::GPS), GetWorldManager(WorldManagerSlot::PathAtv));
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get())) {
         visible->levelState = &CurrentLevelState;
         BuildLevelRaceList(*this, *visible, gameHandle, true);

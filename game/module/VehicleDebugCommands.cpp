@@ -6,6 +6,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/AppendFormat.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/io/OutputTextFile.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
@@ -119,6 +120,29 @@ void AppendVehicleLine(std::string& text, const MVehicle_G& v)
                  D(v.position.y), D(v.position.z), v.physicsNode.Get() != nullptr ? 1 : 0, v.wheelCount);
 }
 
+// The body skeleton's rig: its rows, the links and tyres of the first, and where each tyre stands.
+void AppendRigLine(std::string& text, const MVehicle_G& v)
+{
+    const Skel_Z* skeleton = v.GetBodySkeleton();
+    if (skeleton == nullptr) {
+        text += "    rig none\n";
+        return;
+    }
+    const VehicleRig& rig = skeleton->GetRig();
+    const RigRow* row = rig.rows.empty() ? nullptr : &rig.rows[0];
+    int32_t tyres = 0;
+    for (int32_t w = 0; row != nullptr && w < RigRow::kWheelCount; ++w)
+        tyres += row->wheels[w].node != nullptr ? 1 : 0;
+    AppendFormat(text, "    rig rows %d links %zu tyres %d", rig.GetRowCount(), row != nullptr ? row->links.size() : 0u,
+                 tyres);
+    for (int32_t w = 0; row != nullptr && w < RigRow::kWheelCount; ++w)
+        if (const Node_Z* tyre = row->wheels[w].node) {
+            const Vec3f at = tyre->GetWorldMatrix().Translation();
+            AppendFormat(text, " | %.3f %.3f %.3f", D(at.x), D(at.y), D(at.z));
+        }
+    text += "\n";
+}
+
 } // namespace
 
 void AppendVehicleLog(std::string& text)
@@ -140,6 +164,7 @@ std::string VehicleDumpText()
         AppendFormat(text, "    body width %.3f length %.3f radius %.3f axle track %.3f wheel base %.3f\n",
                      D(v.bodyWidth), D(v.bodyLength), D(v.bodyRadius), D(v.axleTrack), D(v.wheelBase));
         AppendFormat(text, "    mean rest clearance %.3f\n", D(v.meanRestClearance));
+        AppendRigLine(text, v);
         for (int32_t w = 0; w < std::clamp(v.wheelCount, 0, static_cast<int32_t>(MVehicle_G::kWheelSlots)); ++w) {
             const Vec3f rest = v.GetWheelRestPoint(w);
             AppendFormat(text,

@@ -104,6 +104,17 @@ void IT_Dyn_VehicleMove_G::ApplyClamps()
     }
 }
 
+void IT_Dyn_VehicleMove_G::Wake()
+{
+    Activate();
+    asleep = frozen = frozenByRequest = 0;
+    sleepTimer = 0.0f;
+    sleepReference = state.position.Xyz();
+    regroupRequest = 1;
+    ResetVehicle();
+    noSleep = record.hasLocalPlayer;
+}
+
 void IT_Dyn_VehicleMove_G::ResetVehicle()
 {
     // Timers, gears, flags, the physics-base values without a field of the body: all at once.

@@ -107,6 +107,12 @@ public:
     /// The vehicle reset (initialisation, re-initialisation, wake-up); stops after the
     /// physics-base values without a bound block.
     void ResetVehicle();
+    /// The owner hands the vehicle to the physics: the body activated and out of its sleep, its
+    /// quiet time started again where it stands (a body at rest sleeps at its first solve, and a
+    /// vehicle set down above the ground must first fall onto its wheels), regrouped at the next
+    /// step, and the vehicle reset. A vehicle that a local player drives never sleeps: nothing
+    /// else would wake it. (Hides the body's own wake-up, which the physics world calls.)
+    void Wake();
     /// The ground under the point: a ray from 0.25 above it down 100 against the world's objects
     /// (masks 0x202 and 0x10FC1), then the generated terrain where it is higher. Never fails: with
     /// no hit the height is −10000 and the normal up.

@@ -1,6 +1,7 @@
 #include "game/vehicles/IT_Dyn_Vehicle_G.h"
 
 #include "game/agents/AgentKindFlags.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 
 IT_Dyn_Vehicle_G::IT_Dyn_Vehicle_G()
 {
@@ -11,4 +12,21 @@ void IT_Dyn_Vehicle_G::Init()
 {
     IT_DYNBASE_G::Init();
     MakeMove("IT_Dyn_VehicleMove_G");
+}
+
+void IT_Dyn_Vehicle_G::ResetMover()
+{
+    if (auto* body = dynamic_cast<IT_Dyn_VehicleMove_G*>(GetMove().Get())) {
+        // Binding clamps the block; without one the clamp has nothing to do.
+        body->Unbind();
+        body->Park();
+    }
+    IT_DYNBASE_G::ResetMover();
+}
+
+void IT_Dyn_Vehicle_G::Restart()
+{
+    if (auto* body = dynamic_cast<PhysicObj_G*>(GetMove().Get()))
+        body->ParkSuspended();
+    IT_DYNBASE_G::Restart();
 }

@@ -97,6 +97,19 @@ bool MVehicle_G::Mark()
     for (Handle_Z handle : {bodyNode, pilotNode, physicsNode})
         if (BaseObject_Z* object = handle.Get())
             object->Mark();
+    // The rig's wheel and link nodes stand outside every node tree: marked with what they carry.
+    if (Skel_Z* skeleton = GetBodySkeleton()) {
+        skeleton->Mark();
+        for (RigRow& row : skeleton->GetRig().rows) {
+            for (RigWheel& wheel : row.wheels)
+                if (wheel.node != nullptr)
+                    wheel.node->Mark();
+            for (RigLink& link : row.links)
+                if (link.linkNode != nullptr)
+                    link.linkNode->Mark();
+        }
+        skeleton->MarkRig();
+    }
     return result;
 }
 
@@ -211,10 +224,10 @@ Handle_Z MVehicle_G::SpawnInstance(Handle_Z resource)
     if (items == nullptr || object == nullptr)
         return Handle_Z();
     const Handle_Z instance = items->SpawnNodeUnderObject(object->GetNameKey());
-    if (Node_Z* node = NodeOfAgent(instance)) {
-        node->flags &= ~0x20000u;
-        node->flags |= 0x40000u;
-    }
+    // Into the display grid. The body draws itself (its skeleton draws the rig's meshes), so the
+    // node is not hidden: here the flag 0x40000 hides a node from every draw.
+    if (Node_Z* node = NodeOfAgent(instance))
+        node->flags &= ~(Node_Z::kNoDisplayGrid | Node_Z::kHidden);
     return instance;
 }
 
@@ -257,9 +270,25 @@ void MVehicle_G::Setup(int32_t index)
         std::fill(std::begin(appliedDamage[set].zones), std::end(appliedDamage[set].zones), 1.0f);
     }
     bodyNode = SpawnInstance(bodyNodeResource);
+    GiveBodyItsOwnSkeleton();
     if (hasPilot != 0 && pilotNodeResource.Get() != nullptr)
         pilotNode = SpawnInstance(pilotNodeResource);
     BindRig();
+}
+
+void MVehicle_G::GiveBodyItsOwnSkeleton()
+{
+    Node_Z* node = NodeOfAgent(bodyNode);
+    const auto* resource = dynamic_cast<const Node_Z*>(bodyNodeResource.Get());
+    auto* shared = node != nullptr ? dynamic_cast<Skel_Z*>(node->datas) : nullptr;
+    // The rig built on the skeleton holds this vehicle's wheel and link nodes: a body fresh from
+    // the library still shares the library's skeleton and gets a copy of its own.
+    if (shared == nullptr || resource == nullptr || resource->datas != shared)
+        return;
+    Handle_Z copy;
+    shared->CopyTo(copy);
+    if (auto* own = dynamic_cast<Skel_Z*>(copy.Get()))
+        node->datas = own;
 }
 
 bool MVehicle_G::SetupModel(const VehiclesDataMgr_G& catalogue, int32_t index)
@@ -300,8 +329,9 @@ bool MVehicle_G::AttachPhysics(Handle_Z playerMove)
     if (mover == nullptr)
         return false;
     mover->Bind(GetHandle(), this, params);
-    mover->ResetVehicle();
+    // The reset reads whether a local player drives; the body then falls onto its wheels.
     mover->SetPlayerMove(playerMove);
+    mover->Wake();
     physicsPresent = 1;
     UpdateSolidFlag();
     return true;

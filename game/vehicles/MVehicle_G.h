@@ -60,7 +60,8 @@ public:
     /// The model's six resources, its parameter block unpacked into params and the wheel count;
     /// false (nothing changed) for an index outside the catalogue or a block that does not unpack.
     bool SetupModel(const VehiclesDataMgr_G& catalogue, int32_t index);
-    /// Binds the wheels to the body skeleton and measures the body (the last step of Setup).
+    /// Builds the body skeleton's rig (its tyres and body meshes) from the vehicle's library entry,
+    /// binds the wheels to the skeleton's wheel bones and measures the body (the last step of Setup).
     void BindRig();
     /// Makes the physics node instance, binds its mover to this agent and gives it the player's
     /// movement handle (0 for none); false when no mover resolves.
@@ -233,6 +234,9 @@ public:
 
 private:
     void RemoveInstances();
+    void GiveBodyItsOwnSkeleton();
+    /// Builds the body skeleton's rig, level by level, from the vehicle's library entry.
+    void SetupBodyRig(Skel_Z& skeleton);
     Handle_Z SpawnInstance(Handle_Z resource);
     bool RunLibraryLines(const VehiclesDataMgr_G& catalogue);
     void ComputeViewDistance();

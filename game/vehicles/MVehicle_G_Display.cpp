@@ -66,6 +66,9 @@ void MVehicle_G::UpdateDisplay(float dt)
         UpdateWheelPosition(w, dt);
         UpdateWheelTransform(w, dt);
     }
+    // The rig's wheels and links follow the bones now, drawn or not.
+    if (Skel_Z* skeleton = GetBodySkeleton())
+        skeleton->RefreshLocalLinks();
     VehicleServices* services = VehicleServices::Current();
     const bool paused = services != nullptr && services->IsGamePaused();
     if (!paused) {
@@ -103,8 +106,12 @@ void MVehicle_G::UpdateBodyNodes()
     const Vec3f body = position - Quat::RotateVector(orientation, Vec3f(0.0f, params[9], 0.0f));
     if (Node_Z* own = dynamic_cast<Node_Z*>(GetNode().Get()))
         MoveNode(*own, body, orientation);
-    if (Node_Z* node = NodeOf(bodyNode))
+    if (Node_Z* node = NodeOf(bodyNode)) {
         MoveNode(*node, body, orientation);
+        // The rig's nodes are placed in the world: every level must follow the moved body.
+        if (Skel_Z* skeleton = GetBodySkeleton())
+            skeleton->AddFlags(Skel_Z::kFlagAllLinksStale);
+    }
     World_Z* world = GetVehicleWorld();
     const float shade = GenWorld_Z::Of(world) != nullptr
                             ? std::clamp(GenWorld_Z::GetHeightAtDetail(position, world) * 0.8f + 0.2f, 0.0f, 1.0f)

@@ -1,6 +1,7 @@
 #include "game/vehicles/MVehicle_G.h"
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/geometry/Lod_Z.h"
 #include "engine/anim/Skel_Z.h"
 #include "engine/kernel/ParameterStore.h"
 #include "engine/maths/ScalarMath.h"
@@ -9,6 +10,7 @@
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/vehicles/VehicleRigLibrary.h"
 #include "game/vehicles/VehicleServices.h"
 #include "game/weather/WeatherClasses.h"
 
@@ -34,6 +36,12 @@ bool IsSteeredWheel(int32_t wheel)
 float WheelAxleEntry(const float* params, int32_t wheel, int32_t front, int32_t rear)
 {
     return params[IsSteeredWheel(wheel) ? front : rear];
+}
+
+Node_Z* NodeOfBody(Handle_Z instance)
+{
+    const auto* agent = dynamic_cast<const Agent_Z*>(instance.Get());
+    return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
 }
 
 const NodeObject_Z* ResourceObject(Handle_Z resource)
@@ -115,9 +123,24 @@ void MVehicle_G::ResetWheelGround()
     }
 }
 
+void MVehicle_G::SetupBodyRig(Skel_Z& skeleton)
+{
+    Node_Z* node = NodeOfBody(bodyNode);
+    if (node == nullptr)
+        return;
+    skeleton.ReleaseRigPartBuffers();
+    VehicleRigLibrary library(node);
+    const auto* lod = dynamic_cast<const Lod_Z*>(node->object);
+    const int32_t levels = lod != nullptr ? std::max<int32_t>(1, static_cast<int32_t>(lod->levels.GetCount())) : 1;
+    for (int32_t level = 0; level < levels; ++level)
+        skeleton.SetupRig(node, level, &library);
+}
+
 void MVehicle_G::BindRig()
 {
-    const Skel_Z* skeleton = GetBodySkeleton();
+    Skel_Z* skeleton = GetBodySkeleton();
+    if (skeleton != nullptr)
+        SetupBodyRig(*skeleton);
     const NodeObject_Z* physics = ResourceObject(physicsNodeResource);
     // The owner's choices and the model survive the reset that the binding starts with.
     const int32_t model = modelIndex;
@@ -246,6 +269,14 @@ void MVehicle_G::UpdateWheelTransform(int32_t wheel, float dt)
         part->localPosition = local;
         part->flags |= BoneNode_Z::kFlagPoseWritten;
         skeleton->UpdateBonesBelowRoot();
+        // The rig turns the wheel's node by its own spin and axis (its wheel index, not ours),
+        // and places it at the bone, which carries the compression.
+        VehicleRig& rig = skeleton->GetRig();
+        if (const int32_t r = skeleton->WheelIndexOfBone(part); r >= 0) {
+            rig.wheelSpin[r] = wheelSpinAngle[wheel];
+            rig.wheelAxis[r] = wheelHeading[wheel];
+        }
+        skeleton->AddFlags(Skel_Z::kFlagAllLinksStale);
     }
     const Vec3f body = position - Quat::RotateVector(orientation, Vec3f(0.0f, params[9], 0.0f));
     PlaceWheelPoints(wheel, body + Quat::RotateVector(orientation, local));

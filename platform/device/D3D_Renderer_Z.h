@@ -433,6 +433,8 @@ public:
     /// with a second matrix and a viewport packet, its position is the viewport's eye position
     /// through the second matrix.
     void SetWorldMatrix(const Mat4x4& matrix, const Mat4x4* second = nullptr) override;
+    /// The same object matrix packet, for the generated world's layer items (no node).
+    void SetObjectMatrix(const Mat4x4& matrix, Node_Z* node) override;
     // Object lighting (D3D_Renderer_Z_Lighting.cpp).
     /// Light count and omni packets 23 to 25 of the template, the lights' spot maps as texture
     /// references 10 to 12.

@@ -228,6 +228,11 @@ void D3D_Renderer_Z::SetWorldMatrix(const Mat4x4& matrix, const Mat4x4* second)
     }
 }
 
+void D3D_Renderer_Z::SetObjectMatrix(const Mat4x4& matrix, Node_Z*)
+{
+    SetWorldMatrix(matrix, nullptr);
+}
+
 void D3D_Renderer_Z::QueueScenePasses(DrawContext& context)
 {
     QueuePostPasses(context.viewportIndex);

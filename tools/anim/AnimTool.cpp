@@ -36,7 +36,8 @@ constexpr const char* kAnimToolHelp =
     "animtool build TEXT OUT.DPC           write a big file holding the skeleton, node animation,\n"
     "                                      skeletal animation or material animation that the text\n"
     "                                      describes (its first keyword: skeleton, nodeanim,\n"
-    "                                      animation, materialanim or rtc)\n"
+    "                                      animation, materialanim or rtc); a skeleton's rig lines\n"
+    "                                      become user define objects beside it\n"
     "animtool payload TEXT OUT             write only the payload bytes of that object, for a big-file\n"
     "                                      manifest's \"data file\" line (a cut-scene beside the\n"
     "                                      nodes and images it names)\n"
@@ -59,7 +60,7 @@ constexpr const char* kAnimToolHelp =
     "                                      RIG.txt lines: \"meshes NAME...\" (library objects),\n"
     "                                      \"point MESH NAME X Y Z [RADIUS]\" (a named point of a mesh,\n"
     "                                      e.g. LOCAL_LOOKAT) and \"define NAME\", its user-define\n"
-    "                                      lines, then \"end\"\n"
+    "                                      lines, then \"end\" (beside the skeleton's rig lines)\n"
     "animtool script SCRIPT.txt [RTC.txt OUT.txt]\n"
     "                                      compile a cut-scene script (one command a line, words\n"
     "                                      cut at \"~\") and print \"code a c d\" for each record;\n"
@@ -101,9 +102,24 @@ std::string FirstAnimTextWord(std::string_view text)
     return {};
 }
 
-/// The text's one object: class, name and payload bytes; false with error when it does not parse.
+/// A user define object of a skeleton's rig lines: its name key, then its text as stored.
+BigFileManifest::Object RigDefineObject(const SkelText::Define& define)
+{
+    BigFileManifest::Object object;
+    object.className = "UserDefine_Z";
+    object.name = define.name;
+    ByteWriter key(object.key);
+    key.WriteU32(NameKeyOf(define.name.c_str()));
+    ByteWriter payload(object.payload);
+    payload.WriteU32(static_cast<uint32_t>(define.text.size()));
+    payload.WriteBytes(define.text.data(), define.text.size());
+    return object;
+}
+
+/// The text's object: class, name and payload bytes, with the user defines of a skeleton's rig
+/// lines in defines when given; false with error when it does not parse.
 bool WriteAnimTextObject(std::string_view text, BigFileManifest::Object& object, std::string& summary,
-                         std::string& error)
+                         std::string& error, std::vector<BigFileManifest::Object>* defines = nullptr)
 {
     const std::string kind = FirstAnimTextWord(text);
     ByteWriter payload(object.payload);
@@ -115,6 +131,11 @@ bool WriteAnimTextObject(std::string_view text, BigFileManifest::Object& object,
         object.name = skeleton.name;
         SkelLoad_Z::Write(payload, skeleton.payload);
         summary = "skeleton " + skeleton.name + ", " + std::to_string(skeleton.payload.bones.size()) + " bones";
+        if (defines != nullptr && !skeleton.defines.empty()) {
+            for (const SkelText::Define& define : skeleton.defines)
+                defines->push_back(RigDefineObject(define));
+            summary += ", " + std::to_string(skeleton.defines.size()) + " rig defines";
+        }
     } else if (kind == "nodeanim") {
         NodeAnimText animation;
         if (!NodeAnimText::Parse(text, animation, error))
@@ -182,14 +203,19 @@ int BuildAnimTextFile(const std::string& textPath, const std::string& outPath, s
     if (!ReadAnimToolFile(textPath, text, error))
         return 1;
     BigFileManifest manifest;
-    BigFileManifest::Object& object = manifest.blocks.emplace_back().objects.emplace_back();
+    BigFileManifest::Object object;
+    std::vector<BigFileManifest::Object> defines;
     std::string summary;
     std::string parseError;
     if (!WriteAnimTextObject(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), object,
-                             summary, parseError)) {
+                             summary, parseError, &defines)) {
         error = parseError + " (" + textPath + ")\n";
         return 1;
     }
+    // The defines go first: the skeleton's bones find them by name once the file is read.
+    std::vector<BigFileManifest::Object>& objects = manifest.blocks.emplace_back().objects;
+    objects = std::move(defines);
+    objects.push_back(std::move(object));
     std::vector<uint8_t> bytes;
     std::string writeError;
     if (!BigFileWriter::Write(manifest, bytes, writeError)) {

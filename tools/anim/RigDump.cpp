@@ -288,7 +288,10 @@ int DumpRigFiles(const std::string& skeletonPath, const std::string& rigPath, st
         return 1;
     }
     RigToolLibrary library;
+    // The user defines of the skeleton's own rig lines, then those of the rig text.
     std::vector<RigToolDefine> defines;
+    for (const SkelText::Define& define : skeleton.defines)
+        defines.push_back({define.name, define.text});
     if (!ParseRigToolText(rigText, library, defines, error))
         return 1;
     Mat4x4Buffer_Z pool;

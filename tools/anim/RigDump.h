@@ -3,7 +3,7 @@
 #include <string>
 
 /// animtool rig: the skeleton of a skeleton text (SkelText.h) with the user defines and library
-/// meshes of a rig text, its rig built for levels of detail 0 and 1 and listed. The rig text:
+/// meshes of a rig text (the skeleton text's own rig lines are user defines too), its rig built for levels of detail 0 and 1 and listed. The rig text:
 ///
 ///     meshes NAME...      objects of the vehicle's library (link and wheel meshes)
 ///     define NAME         the lines that follow, up to a line "end", are the user define NAME

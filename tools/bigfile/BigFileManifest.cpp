@@ -11,6 +11,7 @@
 #include "tools/bigfile/SkinDirective.h"
 #include "tools/bigfile/SoundDirective.h"
 #include "tools/bigfile/SurfaceDirective.h"
+#include "tools/bigfile/TreeDirective.h"
 #include "tools/bigfile/VolumeDirective.h"
 
 #include <algorithm>
@@ -271,6 +272,13 @@ bool BigFileManifest::Parse(std::string_view text, std::string& error)
             } else {
                 Object& object = parsed.blocks.back().objects.back();
                 AppendParticleDirective(words, object.name, object.key, object.payload, what);
+            }
+        } else if (words[0] == "tree") {
+            if (parsed.blocks.empty() || parsed.blocks.back().objects.empty()) {
+                what = "\"tree\" before the first object";
+            } else {
+                Object& object = parsed.blocks.back().objects.back();
+                AppendTreeDirective(words, object.name, object.key, object.payload, what);
             }
         } else if (words[0] == "meshdata") {
             if (parsed.blocks.empty() || parsed.blocks.back().objects.empty())

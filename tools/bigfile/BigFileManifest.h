@@ -38,6 +38,8 @@
 ///     volume FILE                   a CollisionVol_Z's payload from its volume text file
 ///                                   (VolumeDirective.h)
 ///     graph FILE                    a Graph_Z's payload from its graph text file (GraphDirective.h)
+///     tree [ref NAME]... [words ...] [branch [NAME]]...  a Tree_Z's key part and payload from one
+///                                   line of words (TreeDirective.h tells them)
 ///     skin TEXT                     a Skin_Z's key part and its chunk with the batches, from a
 ///                                   skin text file (SkinDirective.h, tools/payloads/SkinText.h)
 ///

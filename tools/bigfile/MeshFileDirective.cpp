@@ -7,6 +7,7 @@
 #include "tools/bigfile/BigFileManifest.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -215,12 +216,25 @@ bool ParseLine(const std::vector<std::string>& w, MeshText& m)
 {
     const std::string& k = w[0];
     const auto single = [&](float& out) { return w.size() == 2 && ToFloat(w[1], out); };
+    // With namedId, the last word (the element's id) is a number or a name, taken as its name key:
+    // the named points and boxes that rigs and movers look up.
     const auto row = [&](size_t floats, size_t words, std::vector<std::vector<float>>& f,
-                         std::vector<std::vector<uint32_t>>* tail) {
+                         std::vector<std::vector<uint32_t>>* tail, bool namedId = false) {
         std::vector<float> values;
         std::vector<uint32_t> more;
-        if (w.size() != 1 + floats + words || !Floats(w, 1, floats, values) || !Words(w, 1 + floats, words, more))
+        const size_t numbered = namedId ? words - 1 : words;
+        if (w.size() != 1 + floats + words || !Floats(w, 1, floats, values) || !Words(w, 1 + floats, numbered, more))
             return false;
+        if (namedId) {
+            uint32_t id = 0;
+            const std::string& last = w.back();
+            if (!ToWord(last, id)) {
+                if (std::isalpha(static_cast<unsigned char>(last[0])) == 0)
+                    return false;
+                id = ComputeNameKey(0, last);
+            }
+            more.push_back(id);
+        }
         f.push_back(values);
         if (tail)
             tail->push_back(more);
@@ -285,9 +299,9 @@ bool ParseLine(const std::vector<std::string>& w, MeshText& m)
     if (k == "morph-half")
         return w.size() == 2 && Words(w, 1, 1, m.morphHalves) && m.morphHalves.back() <= 0xFFFF;
     if (k == "sphere")
-        return row(4, 2, m.spheres, &m.spheresTail);
+        return row(4, 2, m.spheres, &m.spheresTail, true);
     if (k == "box")
-        return row(6, 2, m.boxes, &m.boxesTail);
+        return row(6, 2, m.boxes, &m.boxesTail, true);
     if (k == "node")
         return row(6, 2, m.nodes, &m.nodesTail);
     if (k == "packed") {

@@ -29,7 +29,8 @@
 ///   point X Y Z | pointdata W W W W | pair W W | triple X Y Z | grouplist W W [W W ...]
 ///   morph-node MINX MINY MINZ MAXX MAXY MAXZ | morph-word W | morph-half W
 ///                                    the lists held as stored (a morph node is a leaf)
-///   sphere X Y Z R MASK ID | box HX HY HZ CX CY CZ MASK ID
+///   sphere X Y Z R MASK ID | box HX HY HZ CX CY CZ MASK ID   (ID a number, or a NAME: the named
+///                                    points and boxes that rigs and movers look up)
 ///   packed X Y Z | ctri A B C MATERIAL | edge A B MASK FLAGS
 ///   node MINX MINY MINZ MAXX MAXY MAXZ FIRST COUNT     a leaf of the collision tree; without any
 ///                                    "node" line, the "ctri" triangles get a tree of our builder's

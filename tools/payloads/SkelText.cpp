@@ -12,9 +12,12 @@ namespace {
 struct SkelTextState {
     SkelText result;
     std::map<std::string, int32_t> boneIndex;
+    /// The define name each bone's define option gave.
+    std::map<std::string, std::string> boneDefine;
 
     bool Bone(const std::vector<std::string>& w, std::string& what);
     bool Shape(const std::vector<std::string>& w, std::string& what);
+    bool Rig(const std::vector<std::string>& w, std::string& what);
 };
 
 bool SkelTextState::Bone(const std::vector<std::string>& w, std::string& what)
@@ -42,6 +45,7 @@ bool SkelTextState::Bone(const std::vector<std::string>& w, std::string& what)
             i += 4;
         } else if (w[i] == "define" && i + 1 < w.size()) {
             bone.userDefineKey = NameKeyOf(w[i + 1].c_str());
+            boneDefine[w[1]] = w[i + 1];
             i += 2;
         } else {
             what = "bone option " + w[i] + " not understood";
@@ -120,6 +124,35 @@ bool SkelTextState::Shape(const std::vector<std::string>& w, std::string& what)
     return true;
 }
 
+bool SkelTextState::Rig(const std::vector<std::string>& w, std::string& what)
+{
+    const auto bone = boneIndex.find(w[1]);
+    if (w.size() < 3 || bone == boneIndex.end()) {
+        what = "rig needs an earlier bone and a line";
+        return false;
+    }
+    std::string& define = boneDefine[w[1]];
+    if (define.empty()) {
+        if (result.name.empty()) {
+            what = "rig lines come after the skeleton line";
+            return false;
+        }
+        // Named after the skeleton, so that two vehicles' bones of one name keep their own lines.
+        define = result.name + "_" + w[1];
+        result.payload.bones[static_cast<size_t>(bone->second)].userDefineKey = NameKeyOf(define.c_str());
+    }
+    SkelText::Define* target = nullptr;
+    for (SkelText::Define& existing : result.defines)
+        if (existing.name == define)
+            target = &existing;
+    if (target == nullptr)
+        target = &result.defines.emplace_back(SkelText::Define{define, {}});
+    // A word that holds a blank goes back into the quotes that kept it whole.
+    for (size_t i = 2; i < w.size(); ++i)
+        target->text += (w[i].find(' ') != std::string::npos ? "\"" + w[i] + "\"" : w[i]) + (i + 1 < w.size() ? " " : "\n");
+    return true;
+}
+
 } // namespace
 
 bool SkelText::Parse(std::string_view text, SkelText& out, std::string& error)
@@ -159,6 +192,8 @@ bool SkelText::Parse(std::string_view text, SkelText& out, std::string& error)
             p.morphKeys.push_back(NameKeyOf(w[1].c_str()));
         } else if (w[0] == "sphereA" || w[0] == "sphereB" || w[0] == "box") {
             ok = state.Shape(w, what);
+        } else if (w[0] == "rig" && w.size() >= 2) {
+            ok = state.Rig(w, what);
         } else {
             ok = false;
             what = "unknown line " + w[0];

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// A skeleton described as text, one keyword line each ("//" starts a comment):
 ///
@@ -19,11 +20,24 @@
 ///     sphereA BONE cx cy cz r mask [NAME]     a collision sphere (list A)
 ///     sphereB BONE cx cy cz r mask [NAME]     a named point or sphere (list B)
 ///     box BONE cx cy cz hx hy hz mask [NAME]  an axis-aligned box in the bone's space
+///     rig BONE WORD...                        a line of an earlier bone's user define (a vehicle's
+///                                             rig lines, "V:WHEEL MESH" ...), its words joined by
+///                                             one blank; the define is the one the bone's define
+///                                             option names, else SKELETON_BONE (the skeleton line
+///                                             must come first), which the bone then names
 ///
 /// Bones are stored in line order; world matrices at export are composed from the parents.
 struct SkelText {
+    /// A user define that rig lines filled: its name and its lines, each ended by a line feed.
+    struct Define {
+        std::string name;
+        std::string text;
+    };
+
     std::string name;
     SkelPayload payload;
+    /// In the order of their first rig line.
+    std::vector<Define> defines;
 
     /// False with error set to the line number and what is wrong; out is then left as it was.
     static bool Parse(std::string_view text, SkelText& out, std::string& error);

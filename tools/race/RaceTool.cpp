@@ -1,8 +1,15 @@
 #include "tools/race/RaceTool.h"
 
+#include "game/ai/IAPathBlockManager.h"
+#include "game/ai/PATH_ATV_MANAGER.h"
+#include "game/ai/PathChainReport.h"
+#include "game/ai/PathCursorGates.h"
 #include "game/gps/GPSMgr_G.h"
+#include "game/gps/RaceQueries.h"
 #include "game/gps/GpsRouteReport.h"
 #include "game/gps/QuadTree_G.h"
+#include "tools/race/RaceScriptText.h"
+#include "tools/race/RaceToolGround.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/RoadText.h"
 #include "tools/worldtool/WorldText.h"
@@ -12,6 +19,7 @@
 #include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -23,7 +31,11 @@ constexpr const char* kUsage =
     "  cost <road text> <road> <profile> <variant> [--world=<world text>]\n"
     "      one road's cost under a profile (0 to 6, variant 0 or 1), both directions\n"
     "  quadtree x z r [x z r ...]\n"
-    "      reveals circles on the map's visited-cells tree (+-70000, depth 9)\n";
+    "      reveals circles on the map's visited-cells tree (+-70000, depth 9)\n"
+    "  chain <world text> <road text> <race file> [x z ...]\n"
+    "      the path chain of a race (EMD_ lines) for racers, then the cursor at each point\n"
+    "  gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]\n"
+    "      the terrain grid search between two points, frame by frame, and its route\n";
 
 /// The map page's tree: the whole world square and its reveal radius.
 constexpr float kMapHalfSide = 70000.0f;
@@ -40,6 +52,8 @@ struct RaceToolScene {
 
     ~RaceToolScene() { SetGpsTerrainContext(nullptr); }
 
+    RoadText text;
+
     bool Load(const std::string& roadPath, const std::string* worldPath, std::string& error)
     {
         std::vector<uint8_t> bytes;
@@ -47,7 +61,6 @@ struct RaceToolScene {
             error = "cannot read " + roadPath;
             return false;
         }
-        RoadText text;
         if (!text.Parse(std::string(bytes.begin(), bytes.end()), roadPath, error))
             return false;
         error = text.BuildStore(store);
@@ -56,13 +69,16 @@ struct RaceToolScene {
             return false;
         }
         graph->Bind(&store);
-        if (worldPath != nullptr) {
-            WorldText worldText;
-            if (!ReadWorldText(*worldPath, worldText, error)
-                || !LoadWorldOfText(*worldPath, worldText, {0.0f, 0.0f, 0.0f}, images, world, error))
-                return false;
-            heights.world = world.get();
-        }
+        return worldPath == nullptr || LoadWorld(*worldPath, error);
+    }
+
+    bool LoadWorld(const std::string& worldPath, std::string& error)
+    {
+        WorldText worldText;
+        if (!ReadWorldText(worldPath, worldText, error)
+            || !LoadWorldOfText(worldPath, worldText, {0.0f, 0.0f, 0.0f}, images, world, error))
+            return false;
+        heights.world = world.get();
         return true;
     }
 };
@@ -89,6 +105,10 @@ int RaceTool::Run(const std::vector<std::string>& args)
         return Cost(args);
     if (command == "quadtree")
         return QuadTree(args);
+    if (command == "chain")
+        return Chain(args);
+    if (command == "gridpath")
+        return GridPath(args);
     return Usage();
 }
 
@@ -181,5 +201,119 @@ int RaceTool::QuadTree(const std::vector<std::string>& args)
         std::fprintf(out, "reveal %g %g %g split %d leaves %d visited %d\n", double(c[0]), double(c[1]), double(c[2]),
                      counts.split, counts.leaves, counts.visited);
     }
+    return 0;
+}
+
+namespace {
+
+// The grid search command gives up after this many frames.
+constexpr int32_t kMostGridFrames = 5000;
+constexpr int32_t kMostGridPoints = 256;
+
+/// The world coordinates of a command line from index first on, in pairs.
+bool ReadPoints(const std::vector<std::string>& words, size_t first, std::vector<Vec2f>& out)
+{
+    if ((words.size() - first) % 2 != 0)
+        return false;
+    for (size_t i = first; i < words.size(); i += 2) {
+        Vec2f p;
+        if (!WorldToolArgs::ReadFloat(words[i], p.x) || !WorldToolArgs::ReadFloat(words[i + 1], p.y))
+            return false;
+        out.push_back(p);
+    }
+    return true;
+}
+
+} // namespace
+
+int RaceTool::Chain(const std::vector<std::string>& args)
+{
+    std::vector<Vec2f> points;
+    if (args.size() < 4 || !ReadPoints(args, 4, points))
+        return Usage();
+    RaceToolScene scene;
+    std::string error;
+    if (!scene.Load(args[2], &args[1], error))
+        return Fail(error);
+    std::vector<uint8_t> bytes;
+    if (!worldtoolfiles::ReadWhole(args[3], bytes))
+        return Fail("cannot read " + args[3]);
+    MissionInfo race;
+    if (!ReadRaceScript(std::string(bytes.begin(), bytes.end()), race, error))
+        return Fail(args[3] + ": " + error);
+    GPSMgr_G gps;
+    gps.RegisterCosts(*scene.graph, &scene.heights);
+    PATH_ATV_MANAGER grid;
+    GenWorldPathGround ground;
+    ground.world = scene.world.get();
+    grid.SetGround(&ground);
+    PathCursor cursor;
+    const RaceWorld world{scene.world.get(), &scene.store, scene.graph.get()};
+    InitCursorGates(cursor, race, -1, world);
+    // The racers' options: straight gaps, the GPS's profile row 6.
+    cursor.options.straightGaps = 1;
+    cursor.options.profileRow = 6;
+    IAPathBlockManager manager;
+    manager.SetServices({&scene.store, scene.graph.get(), &gps, &grid});
+    const int32_t id = manager.AddCursor(cursor);
+    std::fputs(PathChainsText(manager).c_str(), out);
+    for (const Vec2f& p : points)
+        std::fputs(PathCursorPointText(manager, id, p, 0.0f).c_str(), out);
+    manager.RemoveCursor(id);
+    return 0;
+}
+
+int RaceTool::GridPath(const std::vector<std::string>& args)
+{
+    const WorldToolArgs words = WorldToolArgs::Split(args, 1);
+    float n[4];
+    if (words.positional.size() != 5 || !words.UnknownOptions({"roads"}).empty())
+        return Usage();
+    for (size_t i = 0; i < 4; ++i) {
+        if (!WorldToolArgs::ReadFloat(words.positional[1 + i], n[i]))
+            return Usage();
+    }
+    RaceToolScene scene;
+    std::string error;
+    const std::string* roads = words.Option("roads");
+    if ((roads != nullptr && !scene.Load(*roads, nullptr, error)) || !scene.LoadWorld(words.positional[0], error))
+        return Fail(error);
+    RaceToolGround ground;
+    ground.world.world = scene.world.get();
+    ground.roads = roads != nullptr ? &scene.store : nullptr;
+    ground.lakes = scene.text.lakes;
+    PATH_ATV_MANAGER grid;
+    grid.SetGround(&ground);
+    PATH_ATV_FINDER& search = *grid.Search(grid.NewSearch());
+    search.SetStart({n[0], 0.0f, n[1]});
+    if (!search.SetGoal({n[2], 0.0f, n[3]})) {
+        std::fputs("goal refused\nroute 0\n", out);
+        return 0;
+    }
+    Vec3f route[kMostGridPoints];
+    int32_t count = 0;
+    int32_t frames = 0;
+    int32_t mostExpansions = 0;
+    int64_t mostCells = 0;
+    while (count == 0 && !search.OpenListEmpty() && frames < kMostGridFrames) {
+        const int32_t expanded = search.expanded;
+        const int64_t computed = grid.Cache().computed;
+        grid.RunFrame();
+        ++frames;
+        mostExpansions = std::max(mostExpansions, search.expanded - expanded);
+        mostCells = std::max(mostCells, grid.Cache().computed - computed);
+        count = search.reached != 0 ? search.GetPath(route, kMostGridPoints) : 0;
+    }
+    std::fprintf(out, "frames %d expansions %d cells %lld most per frame %d %lld\n", frames, search.expanded,
+                 static_cast<long long>(grid.Cache().computed), mostExpansions, static_cast<long long>(mostCells));
+    std::fprintf(out, "route %d\n", count);
+    for (int32_t i = 0; i < count; ++i)
+        std::fprintf(out, "%.2f %.2f %.2f\n", static_cast<double>(route[i].x), static_cast<double>(route[i].y),
+                     static_cast<double>(route[i].z));
+    search.SmoothResult(count, route);
+    std::fputs("smoothed", out);
+    for (int32_t i = 0; i < count; ++i)
+        std::fprintf(out, " %.2f,%.2f", static_cast<double>(route[i].x), static_cast<double>(route[i].z));
+    std::fputs("\n", out);
     return 0;
 }

@@ -13,6 +13,13 @@
 ///       one road's cost under a profile, in both directions (level ground without a world)
 ///   quadtree x z r [x z r ...]
 ///       circles revealed on a map-sized visited-cells tree: split nodes, leaves, visited nodes
+///   chain <world text> <road text> <race file> [x z ...]
+///       the path chain that racers get for the first race of a race editor script, its blocks,
+///       then for each point in turn the cursor's block, position, widths, remaining distance and
+///       the path ahead
+///   gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]
+///       a terrain grid search from the first point to the second, run frame by frame as the game
+///       does (roads and square lakes of the road text): frames, expansions, cells, the route
 class RaceTool {
 public:
     RaceTool(std::FILE* out, std::FILE* err) : out(out), err(err) {}
@@ -25,6 +32,8 @@ private:
     int Route(const std::vector<std::string>& args);
     int Cost(const std::vector<std::string>& args);
     int QuadTree(const std::vector<std::string>& args);
+    int Chain(const std::vector<std::string>& args);
+    int GridPath(const std::vector<std::string>& args);
 
     std::FILE* out;
     std::FILE* err;

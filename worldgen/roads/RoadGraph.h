@@ -113,6 +113,9 @@ public:
     /// -1 when the cursor lay behind the route's start point (it is moved onto it), 1 when beyond
     /// the destination point (moved onto that), else 0.
     int32_t ClampCursorToRoute(RouteCursor& cursor) const;
+    /// A copy of the cursor's route into out that starts at the cursor (the roads behind it left
+    /// out); false, out untouched, for a cursor on no usable route.
+    bool CutRouteAt(RoadRoute& out, const RouteCursor& cursor) const;
     /// Up to n points along the route from the cursor, the k-th the sum of the first k steps
     /// further on, the last at most the destination point; the number written.
     int32_t SampleRoute(const RouteCursor& cursor, const float* steps, Vec2f* out, int32_t n) const;

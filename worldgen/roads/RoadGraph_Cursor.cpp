@@ -213,3 +213,26 @@ int32_t RoadGraph::ClampCursorToRoute(RouteCursor& cursor) const
     }
     return 0;
 }
+
+bool RoadGraph::CutRouteAt(RoadRoute& out, const RouteCursor& cursor) const
+{
+    if (!CursorIsUsable(store, cursor))
+        return false;
+    const RoadRoute& route = *cursor.route;
+    const RouteLegs legs(*store, route);
+    const int32_t leg = legs.LegOf(cursor);
+    if (leg >= legs.Count())
+        return false;
+    RoadRoute cut;
+    cut.Copy(route);
+    cut.startRoad = legs.Road(leg);
+    cut.startSegment = legs.SegmentOf(leg, cursor.pointIndex);
+    cut.startPoint = cursor.position;
+    cut.startPosition = cursor.position;
+    cut.startDirection = static_cast<uint8_t>(legs.Direction(leg));
+    // The listed roads up to the cursor's road (that one included) are behind it now.
+    const size_t behind = std::min(static_cast<size_t>(leg), cut.roads.size());
+    cut.roads.erase(cut.roads.begin(), cut.roads.begin() + static_cast<std::ptrdiff_t>(behind));
+    out = std::move(cut);
+    return true;
+}

@@ -30,6 +30,7 @@
 #include <memory>
 
 struct NoiseImage;
+class ClearedSpotList;
 class AGW_TerraForms;
 
 /// One view of the generated world: what generation needs around one focus point. Holds the
@@ -189,6 +190,8 @@ public:
     static inline DecorPlacementPredicate installedPredicate = nullptr;
     /// Whether a plant or decor mesh may stand in a sphere (the game module's); none: nothing grows.
     DecorPlacementPredicate placementPredicate = installedPredicate;
+    /// The spots the world's props cleared (the world's list; none: nothing is cleared).
+    const ClearedSpotList* clearedSpots = nullptr;
     /// Set while the context's content is dropped wholesale: no delete command is posted.
     bool bulkClear = false;
     /// Replaces the 10 ms sleep of a paused step (tests count instead of sleeping).

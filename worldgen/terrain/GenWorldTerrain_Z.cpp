@@ -94,6 +94,7 @@ GenWorldTerrain_Z::GenWorldTerrain_Z()
     mainContext->SetCacheSwitch(0);
     threadContext->SetMirrorRequests(true);
     threadContext->DrawQueue().SizeDrawItems(threadContext->Params().drawItemCapacity);
+    threadContext->clearedSpots = mainContext->clearedSpots = &clearedSpots;
     SetupGenerationThread();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "worldgen/roads/RaceDesc.h"
+#include "worldgen/terrain/ClearedSpotList.h"
 #include "worldgen/terrain/GenWorldContext.h"
 #include "worldgen/terrain/GenWorldPayload.h"
 #include "worldgen/terrain/PlacedObjectItem.h"
@@ -292,6 +293,9 @@ public:
     /// generation control replaces it.
     void MakeLiveForTesting(const Vec3f& focus);
 
+    /// The spots the physics props cleared: the decor of both contexts places nothing there.
+    ClearedSpotList& ClearedSpots() { return clearedSpots; }
+
     /// The world created last and still alive, or null: other code only asks whether one exists.
     static GenWorldTerrain_Z* LastCreated() { return lastCreated; }
 
@@ -441,6 +445,7 @@ private:
     uint32_t renderPacketCount = 0;
     WorldItemPool itemPool;
     Node_Z rootNode;
+    ClearedSpotList clearedSpots;
 };
 
 /// The water constants of the generated world: the shader table, then the world's sixteen

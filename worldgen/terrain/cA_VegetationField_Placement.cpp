@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Log_Z.h"
 #include "worldgen/roads/RoadTypes.h"
+#include "worldgen/terrain/ClearedSpotList.h"
 #include "worldgen/terrain/DecorDensity.h"
 #include "worldgen/terrain/GenCell.h"
 #include "worldgen/terrain/GenWorldContext.h"
@@ -166,6 +167,8 @@ bool cA_VegetationField::SiteAccepts(Vec3f& q, const Vec3f& n)
         return false;
     }
     if (!c.placementPredicate(q.x, q.y, q.z, kPredicateRadius))
+        return false;
+    if (c.clearedSpots != nullptr && c.clearedSpots->Covers(q.x, q.z))
         return false;
     if (nearRoad) {
         Vec3f projected;

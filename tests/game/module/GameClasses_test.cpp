@@ -257,7 +257,7 @@ TEST_F(GameRegistryTest, AgentCreatorsSetTheirFlagBits)
     const Case cases[] = {
         {"BaseAgent_G", 0x4490, 0},         {"P_TRUCK", 0x4080, 0xA},   // a creature clears 0x10 and 0x400
         {"IT_DYNBASE_G", 0x4480, 0},        {"IT_Dyn_Vehicle_G", 0x4480, 0x200},
-        {"IT_DYNOBJ_G", 0x4480, 0x1000000}, {"ROLLING_BUSH_G", 0x4480, 0x1000000},
+        {"IT_DYNOBJ_G", 0x4480, 0x1000000}, {"ROLLING_BUSH_G", 0x24480, 0x1000000},   // a bush wakes at its Init
         {"Tornade", 0x4480, 0},             {"IT_LIVERY", 0x4480, 0},
         {"IT_YURN", 0x4490, 0},             {"IT_ANIMATED", 0x4480, 0x8000000},
         {"IT_Helico", 0x4480, 0},           {"CameraAgent_G", 0, 0},

@@ -478,3 +478,22 @@ TEST_F(VehicleMoveTest, DriveLineEntriesThatWouldIndexOrDivideOutOfRangeAreHeldA
     EXPECT_FLOAT_EQ(owner.params[323], 901.0f);
     EXPECT_GT(owner.params[49], 0.0f);
 }
+
+TEST_F(VehicleMoveTest, AWokenVehicleFallsBeforeItMaySleepAndAPlayersNeverSleeps)
+{
+    for (const bool player : {false, true}) {
+        SCOPED_TRACE(player ? "player" : "no player");
+        MakeVehicle(player);
+        // A body set down at rest, asleep: without the wake-up it would hang in the air.
+        mover.StorePreviousPosition();
+        mover.asleep = mover.frozen = 1;
+        mover.sleepTimer = 1000.0f;
+        mover.Wake();
+        EXPECT_EQ(mover.asleep, 0);
+        EXPECT_EQ(mover.frozen, 0);
+        EXPECT_NE(mover.regroupRequest, 0) << "regrouped where it stands";
+        EXPECT_FALSE(mover.CanSleep(0.05f)) << "its quiet time starts again";
+        EXPECT_EQ(mover.noSleep, player ? 1 : 0);
+        EXPECT_EQ(mover.record.hasLocalPlayer, player ? 1 : 0) << "the wake-up's reset sees the rider";
+    }
+}

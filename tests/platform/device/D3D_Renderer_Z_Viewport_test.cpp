@@ -156,6 +156,23 @@ TEST_F(DeviceViewport, AWorldMatrixWithASecondMatrixTakesTheViewportsEyeThroughI
     EXPECT_EQ(packet->reg[4].z, 3.0f);
 }
 
+TEST_F(DeviceViewport, AnObjectMatrixWithoutANodeIsTheObjectPacketRelativeToTheEye)
+{
+    // The generated world's layer items (trees, the sky dome) place themselves through it: a
+    // packet that is never written leaves their programs with another object's matrix.
+    renderer->SetViewMatrix(Mat4x4::Identity(), {1.0f, 2.0f, 3.0f});
+    Mat4x4 world = Mat4x4::Identity();
+    world.SetTranslation({201.0f, 2.0f, 203.0f});
+    renderer->SetObjectMatrix(world, nullptr);
+    const auto* packet =
+        static_cast<const MatPosConstant_Z*>(renderer->GetPacketTemplate().Slot(PacketType::ObjectMatrix));
+    ASSERT_NE(packet, nullptr);
+    // Transposed: the translation is the last column of the three rows.
+    EXPECT_EQ(packet->reg[0].w, 200.0f);
+    EXPECT_EQ(packet->reg[1].w, 0.0f);
+    EXPECT_EQ(packet->reg[2].w, 200.0f);
+}
+
 TEST_F(DeviceViewport, TheScatterPacketHoldsTheSkyConstantsOfTheViewportsDaylightForItsEye)
 {
     Viewport_Z& viewport = renderer->GetViewport(0);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -109,9 +110,9 @@ protected:
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
         shared->folder.Write("data/SkinShots.tsc",
-                             skinShots + "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\n");
-        // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
-        // thread to catch up with its camera, and the next frame draws what it posted.
+                             skinShots + "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\n");
+        // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
+        // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
         shared->started = shared->game.Run();
     }
@@ -178,6 +179,7 @@ TEST_F(ProgramEntryTest, TheSampleGameMakesItsNodesInTheNodePool)
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/classes.txt");
     EXPECT_NE(log.find(" Node_Z ResourceObject_Z pooled\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" Tree_Z Object_Z creator\n"), std::string::npos) << "the decor gives trees their factory";
     const size_t pool = log.find("pool Node_Z in-use ");
     ASSERT_NE(pool, std::string::npos) << log;
     int inUse = 0;
@@ -265,7 +267,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
 }
 
-TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKeywordsOnceTheGameRuns)
+TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)
 {
     // The prop, a unit cube on the ground (1.5 below the world's origin) beside the crate ahead of
     // the camera, waits in the game's object lists until it is drawn near the camera; then its agent
@@ -273,9 +275,17 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     // 50") and registers the body, whose group the physics world solves and, quiet, puts to sleep.
     // Its first solve settles it onto the ground's collision slab: without the slab the five
     // settle passes would have sunk it 0.05.
+    // Behind the camera the world's own items join at once: a rolling bush (density 800 from its
+    // node's line over its object's 300) resting on two stacked 400-Yurn barrels, a 100-Yurn
+    // barrel beside them and a hidden stone. Made the local player's vehicle and pushed down, the
+    // bush collects the barrel under it: 400 Yurn once, the stacked one with it, a message of kind
+    // 12 for 5 s and the save (the console's trace shows the line run); the 100 barrel stays.
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
-    for (int frame = 0; frame < 20; ++frame)
+    for (int frame = 0; frame < 10; ++frame)
+        frames += "Help\n";
+    frames += "TraceConsole lines.txt\nDriveItemAsPlayer ITEM_BUSH_NODE 0 -2 0\n";
+    for (int frame = 0; frame < 10; ++frame)
         frames += "Help\n";
     RunBeforeExit("SouRCe PropFrames.tsc\n");
     folder.Write("data/PropFrames.tsc", frames + "SetFrame 0\nWriteGameLog prop.txt\n");
@@ -284,7 +294,7 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 4\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  physics bodies 9\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -296,6 +306,19 @@ TEST_F(ProgramEntryTest, TheSamplePiecesPhysicsPropJoinsThePhysicsWorldWithItsKe
     EXPECT_NEAR(height, -1.0, 0.015) << log;
     EXPECT_EQ(z, "190.00");
     EXPECT_EQ(rest, " density 600 speed 0.50 asleep 1");
+
+    const size_t bush = log.find("  prop ROLLING_BUSH_G at ");
+    ASSERT_NE(bush, std::string::npos) << log;
+    EXPECT_NE(log.substr(bush, log.find('\n', bush) - bush).find(" density 800 asleep "), std::string::npos) << log;
+    EXPECT_NE(log.find("  barrel IT_DYNCOLLECT1_G at 217.00 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" amount 100 collected 0\n"), std::string::npos) << log;
+    const size_t first = log.find(" amount 400 collected 1\n");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(" amount 400 collected 1\n", first + 1), std::string::npos) << "the stacked barrel\n" << log;
+    EXPECT_NE(log.find("yurns 400\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("messages 1\n  message kind 12 value 400 duration 5.0\n"), std::string::npos) << log;
+    const std::string lines = TempFolder::Read(folder / "home/.local/share/ridgerun/lines.txt");
+    EXPECT_NE(lines.find("\nSaveGameData\n"), std::string::npos) << lines;
 }
 
 TEST_F(ProgramEntryTest, ThePropsOnTheSampleRampMeshAndCurvedSurfaceRestOnTheirCollisionTriangles)
@@ -347,8 +370,8 @@ TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsS
     // seconds, sleeps on the ground. Its heights, one game log a frame (1/15 s), are physsandbox's
     // for "frame 0.0666667 10", "floor -1.5 20", "body prop box 1 1 1 density 600 position 0 1 0"
     // (tests/tools/physics checks the sandbox against the same table).
-    constexpr double kSandboxHeights[] = {0.933283, 0.874395, 0.771917, 0.625840, 0.436162,
-                                          0.202885, -0.073992, -0.394470, -0.758548, -1.119696};
+    constexpr double kSandboxHeights[] = {0.933284, 0.874406, 0.771963, 0.625958, 0.436406,
+                                          0.203321, -0.073282, -0.393388, -0.756984, -1.117726};
     UseSampleCopy();
     std::string frames = "UnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 16; ++frame)
@@ -477,6 +500,8 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
     // Each move re-anchors the route that the one search found; the second starts it on the
     // second road.
     const std::string first = TempFolder::Read(folder / "home/.local/share/ridgerun/first.txt");
+    // No racer has put a cursor on a path chain yet: the world's path-block manager lists none.
+    EXPECT_NE(first.find("path chains 0\ngps requests 1 "), std::string::npos) << first;
     EXPECT_NE(first.find("gps requests 1 searches 1 anchors 1 player 60.00 0.00\n"
                          "  request 0 state 7 points 2 profile 6 variant 1 found 1 roads 0 1\n"),
               std::string::npos)
@@ -809,10 +834,11 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
     // The dome comes with the generation thread's first decor pass: "WriteDecorLog" waits for the
     // thread to catch up with its camera, and the next frame draws what it posted.
     // The decor log lists the species the world's "TREES" and "BUSHES" layers brought, each with its
-    // models and the property block its attached text gave.
+    // models and the property block its attached text gave: the sapling, then the oak.
     const std::string decor = SharedOutput("decor.txt");
     EXPECT_NE(decor.find("species trees 1 "), std::string::npos) << decor;
-    EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.6990 1.0010\n"), std::string::npos);
+    EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.0990 0.1310\n"), std::string::npos);
+    EXPECT_NE(decor.find(" unusable 0 crown 0.889 lods 2 parts 1 1\nsize 0.6490 0.9010\n"), std::string::npos);
     EXPECT_NE(decor.find("species bushes 1 "), std::string::npos);
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
@@ -827,6 +853,40 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
         EXPECT_FALSE(clearColour) << x << ", " << y;
         EXPECT_GT(p.red + p.green + p.blue, 3 * 40) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
         EXPECT_GE(p.blue, p.red) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+}
+
+TEST_F(SampleLevelRunTest, TheForestLayerGrowsTreesAroundTheLevelCameraAndTheOakLeftOfTheCrateShowsItsLeaves)
+{
+    // The world's forest layer lets trees grow everywhere: the decor log lists those within 200 units
+    // of the camera, saplings (species 1) on most sites and oaks (species 2) on few, among them the
+    // oak that stands 62 units ahead of the level camera, left of the crate.
+    const std::string decor = SharedOutput("decor.txt");
+    size_t saplings = 0;
+    size_t oaks = 0;
+    for (size_t at = decor.find("\nplant tree "); at != std::string::npos; at = decor.find("\nplant tree ", at + 1)) {
+        const size_t species = decor.find(" species ", at);
+        (decor.compare(species, 11, " species 1 ") == 0 ? saplings : oaks) += 1;
+    }
+    EXPECT_GT(saplings, 50u) << decor;
+    EXPECT_GT(oaks, 3u);
+    EXPECT_LT(oaks, saplings / 4);
+    EXPECT_NE(decor.find("\nplant tree 167.20 0.00 144.80 species 2 scale 5.216 yaw 3.374 "), std::string::npos);
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    // Its crown rises over the row of boxes into the sky left of the crate: leaf-green pixels there,
+    // where the sky is grey-blue, in the level's capture and in the one taken after a second of play.
+    for (const char* name : {"level.tga", "trees.tga"}) {
+        const std::string shot = SharedOutput(name);
+        constexpr int kWidth = 800;
+        ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << name;
+        int leaves = 0;
+        for (int y = 130; y <= 235; ++y)
+            for (int x = 100; x <= 136; ++x) {
+                const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+                leaves += p.green > p.red + 20 && p.green > p.blue + 20 ? 1 : 0;
+            }
+        EXPECT_GT(leaves, 300) << name;
     }
 }
 
@@ -1318,7 +1378,7 @@ TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelC
     // log and the vehicle dump. The buggy's libraries load through the set-up's three lines.
     UseSampleCopy();
     std::string frames = "VehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleSpawn MESH_ID_TRUCK_ALL_1 190 205 90\n"
-                         "UnPause\nSetFrame 6\n";
+                         "VehicleDump spawned.txt\nUnPause\nSetFrame 6\n";
     for (int frame = 0; frame < 10; ++frame)
         frames += "Help\n";
     RunBeforeExit("SouRCe VehicleFrames.tsc\n");
@@ -1337,34 +1397,72 @@ TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelC
         ASSERT_NE(at, std::string::npos) << line << "\n" << log;
     }
     EXPECT_NE(log.find(">? VehicleDump: ../vehicles.txt is not a plain file name"), std::string::npos) << log;
+    EXPECT_EQ(log.find(">? Erreur"), std::string::npos) << "every rig line of both skeletons is used\n" << log;
 
-    // The buggy is seen 5.96 away and ranks first; the truck, outside the view, counts five times as far.
+    // The buggy is seen about 6 away and ranks first; the truck, outside the view, counts five times as far.
     const std::string output = folder / "home/.local/share/ridgerun/";
     const std::string gameLog = TempFolder::Read(output + "game.txt");
-    EXPECT_NE(gameLog.find("vehicles 2\n  vehicle model 0 rank 0 manager distance 5.960 view distance 5.960 position "
-                           "195.800 "),
-              std::string::npos)
-        << gameLog;
-    EXPECT_NE(gameLog.find(" physics 1 wheels 4\n  vehicle model 1 rank 1 manager distance 56.09"), std::string::npos);
+    float seen = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    const size_t buggy = gameLog.find("vehicles 2\n  vehicle model 0 rank 0 manager distance ");
+    ASSERT_NE(buggy, std::string::npos) << gameLog;
+    ASSERT_EQ(std::sscanf(gameLog.c_str() + buggy, "vehicles 2\n  vehicle model 0 rank 0 manager distance %f view distance "
+                                                   "%*f position %f %f %f",
+                          &seen, &x, &y, &z),
+              4);
+    EXPECT_NEAR(seen, 6.0f, 0.2f);
+    EXPECT_NEAR(x, 195.8f, 0.2f);
+    EXPECT_NEAR(z, 195.8f, 0.2f);
+    EXPECT_NE(gameLog.find(" physics 1 wheels 4\n  vehicle model 1 rank 1 manager distance 56."), std::string::npos);
     EXPECT_NE(gameLog.find(" physics 1 wheels 6\n"), std::string::npos);
+
+    // Its body joined the physics: from where the set-up put it, it came down onto its wheels,
+    // which the mover presses in and the display shows; the skeleton's rig carries the body and
+    // a tyre on each wheel bone, each tyre where the ground holds it.
+    const std::string spawned = TempFolder::Read(output + "spawned.txt");
+    float spawnY = 0.0f;
+    ASSERT_EQ(std::sscanf(spawned.c_str(), "vehicles 2\n  vehicle model 0 rank %*d manager distance %*f view distance "
+                                           "%*f position %*f %f",
+                          &spawnY),
+              1)
+        << spawned;
+    EXPECT_LT(y, spawnY - 0.5f) << "the buggy fell onto its wheels";
+    EXPECT_NE(spawned.find("shown 0.0000"), std::string::npos);
     const std::string dump = TempFolder::Read(output + "vehicles.txt");
-    for (const char* line : {"    body width 2.500 length 5.000 radius 0.000 axle track 1.600 wheel base 2.600\n",
-                             "    mean rest clearance 0.620\n", "    wheel 3 rest 0.800 -0.200 -1.300 spin ",
+    for (const char* line : {"    body width 1.600 length 3.400 radius 1.879 axle track 1.600 wheel base 2.600\n",
+                             "    mean rest clearance 0.620\n", "    rig rows 1 links 5 tyres 4 | ",
+                             "    rig rows 1 links 7 tyres 6 | ", "    wheel 3 rest 0.800 -0.200 -1.300 spin ",
                              "    wheel 5 rest 1.000 -0.300 0.000 spin "})
         EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+    const size_t wheel0 = dump.find("    wheel 0 rest -0.800 -0.200 1.300 spin ");
+    float shown = 0.0f;
+    ASSERT_NE(wheel0, std::string::npos) << dump;
+    ASSERT_EQ(std::sscanf(dump.c_str() + wheel0, "    wheel 0 rest %*f %*f %*f spin %*f compression %*f previous %*f shown %f",
+                          &shown),
+              1);
+    EXPECT_GT(shown, 0.05f) << "the display follows the mover's wheels";
+    const size_t rig = dump.find("    rig rows 1 links 5 tyres 4 | ");
+    ASSERT_NE(rig, std::string::npos);
+    float tyre[3] = {};
+    ASSERT_EQ(std::sscanf(dump.c_str() + rig, "    rig rows 1 links 5 tyres 4 | %f %f %f", &tyre[0], &tyre[1], &tyre[2]), 3);
+    EXPECT_NEAR(std::hypot(tyre[0] - x, tyre[2] - z), 1.53f, 0.1f) << "a wheel's mount from the centre";
+    EXPECT_GT(tyre[1], -1.5f + 0.3f) << "above the drawn ground by about its radius";
+    EXPECT_LT(tyre[1], -1.5f + 0.7f);
 
     if (game.out.find("runs on the null back end") != std::string::npos)
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
     const std::string shot = TempFolder::Read(output + "vehicles.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
-    // The orange body across the middle of the picture, a dark tyre under each end of it.
-    const ShotPixel body = PatchOfShot(shot, kWidth, 400, 170);
+    // The orange body across the lower middle of the picture, on the ground; the left tyre dark, the
+    // right one lit by the warm light beside it, neither of them paint.
+    const ShotPixel body = PatchOfShot(shot, kWidth, 400, 420);
     EXPECT_TRUE(body.red > 120 && body.red > 2 * body.blue && body.green > body.blue)
         << body.red << " " << body.green << " " << body.blue;
-    for (const auto& [what, x, y] : {std::tuple{"left tyre", 170, 270}, {"right tyre", 620, 270}}) {
-        const ShotPixel tyre = PatchOfShot(shot, kWidth, x, y);
-        EXPECT_LT(std::max({tyre.red, tyre.green, tyre.blue}), 70) << what << ": " << tyre.red << " " << tyre.green
-                                                                   << " " << tyre.blue;
-    }
+    const ShotPixel left = PatchOfShot(shot, kWidth, 168, 468);
+    EXPECT_LT(std::max({left.red, left.green, left.blue}), 100) << left.red << " " << left.green << " " << left.blue;
+    const ShotPixel right = PatchOfShot(shot, kWidth, 608, 462);
+    EXPECT_GT(right.blue, 2 * body.blue) << right.red << " " << right.green << " " << right.blue;
 }

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -43,6 +45,9 @@ TEST(SkelText, RefusesBrokenLinesWithTheirNumber)
         "skeleton S\nbone R - 0 0 0\nsphereA R 0 0 0\n",
         "bone R - 0 0 0\n",
         "skeleton S\nwobble\n",
+        "skeleton S\nbone R - 0 0 0\nrig NOBODY V:WHEEL W\n",
+        "skeleton S\nbone R - 0 0 0\nrig R\n",
+        "bone R - 0 0 0\nrig R V:WHEEL W\nskeleton S\n",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -135,6 +140,27 @@ TEST(AnimToolRig, ListsTheRigOfASkeletonAndItsDefines)
     std::ofstream(folder / "nopoint.txt") << "point ARM LOCAL_LOOKAT 0 zero 1\n";
     EXPECT_EQ(RunAnimTool({"rig", folder / "car.txt", folder / "nopoint.txt"}, out, error), 1);
     EXPECT_NE(error.find("takes numbers"), std::string::npos) << error;
+
+    // Rig lines in the skeleton text itself: its bones' own defines, built beside the skeleton.
+    std::ofstream(folder / "wheels.txt") << "skeleton CAR\n"
+                                            "bone ROOT - 0 0 0\n"
+                                            "bone LEFTHAND ROOT 1 0 0 define HANDLINES\n"
+                                            "rig LEFTHAND V:WHEEL WHEEL\n"
+                                            "rig LEFTHAND V:LINKWHEEL\n"
+                                            "bone RIGHTHAND ROOT -1 0 0\n"
+                                            "rig RIGHTHAND V:WHEEL \"WIDE WHEEL\"\n";
+    std::ofstream(folder / "meshes.txt") << "meshes WHEEL\n";
+    out.clear();
+    ASSERT_EQ(RunAnimTool({"rig", folder / "wheels.txt", folder / "meshes.txt"}, out, error), 0) << error;
+    EXPECT_NE(out.find("wheel 0 mesh WHEEL"), std::string::npos) << out;
+    EXPECT_NE(out.find("placed row 0 wheel 0 at 1.0000 0.0000 0.0000"), std::string::npos) << out;
+    out.clear();
+    ASSERT_EQ(RunAnimTool({"build", folder / "wheels.txt", folder / "CAR.DPC"}, out, error), 0) << error;
+    EXPECT_NE(out.find("skeleton CAR, 3 bones, 2 rig defines"), std::string::npos) << out;
+    std::ifstream built(folder / "CAR.DPC", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("V:WHEEL WHEEL\nV:LINKWHEEL\n"), std::string::npos) << "the bone's define, named by it";
+    EXPECT_NE(bytes.find("V:WHEEL \"WIDE WHEEL\"\n"), std::string::npos) << "CAR_RIGHTHAND, quotes kept";
 
     std::ofstream(folder / "bad.txt") << "define OPEN\nV:WHEEL WHEEL\n";
     EXPECT_EQ(RunAnimTool({"rig", folder / "car.txt", folder / "bad.txt"}, out, error), 1);

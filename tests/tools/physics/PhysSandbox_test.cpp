@@ -59,7 +59,8 @@ TEST(PhysSandbox, AFreeFallFollowsGravityAndTheRestingBodySleeps)
     EXPECT_EQ(last[0], "100");
     EXPECT_NEAR(std::stod(last[1]), 1.0, 1e-4);
     EXPECT_NEAR(std::stod(last[4]), 100.0 - 0.5 * 9.81, 0.1) << "fell for one second";
-    EXPECT_NEAR(std::stod(last[11]), -9.81, 0.1);
+    // Gravity less the prop's light damping, 0.005 × its speed and more.
+    EXPECT_NEAR(std::stod(last[11]), -9.69, 0.05);
     EXPECT_EQ(last[16], "0");
     const auto resting = SandboxCells(lines.back());
     EXPECT_EQ(resting[2], "crate");
@@ -114,8 +115,8 @@ TEST(PhysSandbox, ABodyHeldInTheAirFallsWithoutBeingWokenAsTheGamesPropDoes)
 {
     // Settling finds nothing under the prop, so it falls though not woken; the game's sample
     // prop held 2 units above its ground follows these heights frame by frame (whole-program test).
-    constexpr double kHeights[] = {0.933283, 0.874395, 0.771917, 0.625840, 0.436162,
-                                   0.202885, -0.073992, -0.394470, -0.758548, -1.119696};
+    constexpr double kHeights[] = {0.933284, 0.874406, 0.771963, 0.625958, 0.436406,
+                                   0.203321, -0.073282, -0.393388, -0.756984, -1.117726};
     const auto lines = RunSandboxText("frame 0.0666667 10\nfloor -1.5 20\nbody prop box 1 1 1 density 600 position 0 1 0\n");
     for (int frame = 1; frame <= 10; ++frame) {
         const auto row = SandboxRow(lines, frame, "prop");

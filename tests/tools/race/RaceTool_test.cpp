@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,10 +85,70 @@ TEST_F(RaceToolProgram, QuadTreeRevealsCirclesOnTheMapTree)
                         "reveal 100 100 100 split 9 leaves 28 visited 1\n");
 }
 
+TEST_F(RaceToolProgram, ChainOfARaceScriptOnTheSampleWorldAndTheCursorAtEachPoint)
+{
+    WriteSampleGenWorld();
+    // Start at the origin facing +x (a yaw of 90 degrees), a checkpoint at the junction, the end on
+    // the second road; the start rotation also as a rotation vector.
+    folder.Write("race.txt", "EMD_Begin\nEMD_SetName \"Two roads\"\nEMD_SetStartPos 0 0 0\nEMD_SetStartRot 90\n"
+                             "EMD_SetCheckpoint 100 0 0 0 1.5707963 0 1\nEMD_SetEndPos 200 0 0\n"
+                             "EMD_SetEndRot 0 1.5707963 0 1\nEMD_End\n");
+    const ChildProcess chain = Race({"chain", "world.txt", "net.txt", "race.txt", "50", "2", "150", "15"});
+    ASSERT_EQ(chain.exitCode, 0) << chain.err;
+    EXPECT_NE(chain.out.find("path chains 1\nchain 0 request 0 straight-gaps 1 weights 0.500 1.000 profile 6 0 "
+                             "cursors 1 blocks 16\n"),
+              std::string::npos)
+        << chain.out;
+    EXPECT_NE(chain.out.find("  block 0 straight start -101.00 0.00 end -91.00 0.00 width "), std::string::npos)
+        << chain.out;
+    EXPECT_NE(chain.out.find("  block 10 checkpoint start -1.00 0.00 end 1.00 0.00 width "), std::string::npos);
+    EXPECT_NE(chain.out.find("  block 12 checkpoint start 99.00 0.00 end 101.00 0.00 width "), std::string::npos);
+    EXPECT_NE(chain.out.find("  block 15 finish start 201.00 0.00 end 301.00 0.00 width "), std::string::npos);
+    EXPECT_NE(chain.out.find("\npoint 50.00 2.00 block 11 road position 50.00 0.00 widths "), std::string::npos)
+        << chain.out;
+    EXPECT_NE(chain.out.find("\npoint 150.00 15.00 block 13 road position "), std::string::npos) << chain.out;
+    EXPECT_NE(chain.out.find("\nahead "), std::string::npos);
+    const ChildProcess broken = Race({"chain", "world.txt", "net.txt", "net.txt"});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("no EMD_Begin"), std::string::npos) << broken.err;
+}
+
+TEST_F(RaceToolProgram, GridPathGoesRoundALakeOfTheRoadTextOverSeveralFrames)
+{
+    WriteSampleGenWorld();
+    folder.Write("lake.txt", "lake 150 300 40 10000\n");
+    const ChildProcess grid = Race({"gridpath", "world.txt", "0", "300", "300", "300", "--roads=lake.txt"});
+    ASSERT_EQ(grid.exitCode, 0) << grid.err;
+    int frames = 0;
+    int expansions = 0;
+    long long cells = 0;
+    int most = 0;
+    long long mostCells = 0;
+    int count = 0;
+    ASSERT_EQ(std::sscanf(grid.out.c_str(), "frames %d expansions %d cells %lld most per frame %d %lld\nroute %d",
+                          &frames, &expansions, &cells, &most, &mostCells, &count),
+              6)
+        << grid.out;
+    EXPECT_GT(frames, 1);
+    EXPECT_LE(most, 600);
+    ASSERT_GE(count, 3) << grid.out;
+    std::istringstream lines(grid.out.substr(grid.out.find("route ")));
+    std::string line;
+    std::getline(lines, line);
+    for (int i = 0; i < count && std::getline(lines, line); ++i) {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%f %f %f", &x, &y, &z), 3) << line;
+        EXPECT_FALSE(std::fabs(x - 150.0f) <= 40.0f && std::fabs(z - 300.0f) <= 40.0f) << line;
+    }
+}
+
 TEST_F(RaceToolProgram, AWrongLineGetsTheUsage)
 {
     for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
-             {"quadtree", "1", "2"}, {"cost", "net.txt", "0", "7", "0"}, {"route", "w", "n", "1", "2", "3"}}) {
+             {"quadtree", "1", "2"}, {"cost", "net.txt", "0", "7", "0"}, {"route", "w", "n", "1", "2", "3"},
+             {"chain", "w", "n"}, {"chain", "w", "n", "r", "1"}, {"gridpath", "w", "1", "2", "3"}}) {
         const ChildProcess tool = Race(line);
         EXPECT_EQ(tool.exitCode, 2);
         EXPECT_NE(tool.err.find("usage: racetool"), std::string::npos);

@@ -47,7 +47,7 @@ protected:
     void WriteSampleGenWorld()
     {
         const std::string source = TestDataDir() + "/../../data/GENWORLD/";
-        for (const char* image : {"Base", "Humidity", "Occlusion", "Mask"}) {
+        for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask"}) {
             const std::string description = std::string(image) + ".noise.txt";
             folder.Write(description, TempFolder::Read(source + description));
             ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);

@@ -68,10 +68,10 @@ TEST_F(WorldToolSurfaces, TheHeightmapCarvesTheRoadsOfARoadText)
 
 TEST_F(WorldToolSurfaces, WaterPrintsTheCombinedAnswerOfTheLakesAndGulches)
 {
-    // The sample lake: level 12 around (200, 250).
-    const ChildProcess lake = Run({"water", "terrain.txt", "--roads=roads.txt", "200", "0", "250"});
+    // The sample lake: level 12 around (200, 650).
+    const ChildProcess lake = Run({"water", "terrain.txt", "--roads=roads.txt", "200", "0", "650"});
     ASSERT_EQ(lake.exitCode, 0) << lake.err;
-    EXPECT_EQ(lake.out, "water 200 0 250: depth 12 water 2 share 0\n");
+    EXPECT_EQ(lake.out, "water 200 0 650: depth 12 water 2 share 0\n");
     const ChildProcess dry = Run({"water", "terrain.txt", "--roads=roads.txt", "-500", "0", "-500"});
     EXPECT_EQ(dry.out, "water -500 0 -500: depth 0 water 2 share 0\n");
     EXPECT_EQ(Run({"water", "terrain.txt", "1", "2"}).exitCode, 2);

@@ -1,5 +1,6 @@
 #include "tests/support/ThrowingChecks.h"
 #include "tests/worldgen/decor/VegetationFixture.h"
+#include "worldgen/terrain/ClearedSpotList.h"
 #include "worldgen/terrain/GroundPush.h"
 #include "worldgen/terrain/GroundQuery.h"
 
@@ -45,6 +46,23 @@ TEST(VegetationField, TheJitterByteMovesAPlantUpToEighteenUnitsInPlusXAndZ)
         EXPECT_FLOAT_EQ(c.position.z, p.z + shift);
         EXPECT_FLOAT_EQ(c.position.y, world.context.Altitude().HeightAt(c.position.x, c.position.z));
     }
+}
+
+TEST(VegetationField, NothingGrowsInsideASpotAPropCleared)
+{
+    PlantWorld world;
+    PlantWorld::AddSpecies(PlantWorld::Bushes(), 1.0f);
+    ClearedSpotList spots;
+    world.context.clearedSpots = &spots;
+    // The plant of jitter byte 0 stands on its lattice point, that of byte 0xFF 18 units on.
+    Vec3f p;
+    Vec3f q;
+    ASSERT_TRUE(world.FindJitter(vegetationhash::kBushJitterOffset, 0x00, p));
+    ASSERT_TRUE(world.FindJitter(vegetationhash::kBushJitterOffset, 0xFF, q));
+    spots.Add({p.x + 3.0f, 0.0f, p.z, 2.0f});
+    spots.Add({q.x + 18.5f, 0.0f, q.z + 18.0f, 1.0f});
+    EXPECT_TRUE(world.context.Bushes().LookupCandidate(p).accepted) << "the disc ends short of the plant";
+    EXPECT_FALSE(world.context.Bushes().LookupCandidate(q).accepted);
 }
 
 TEST(VegetationField, TheSiteTestTakesThirtyDegreeSlopesAndHeightsUpToThreeThousand)

@@ -345,3 +345,24 @@ TEST(RouteCursors, SampleStartsAtTheCursorForAZeroFirstStep)
     cursor.routeIndex = 1;
     EXPECT_EQ(net.graph->SampleRoute(cursor, steps, out, 3), 0);
 }
+
+TEST(RouteCursors, ARouteCutAtACursorRunsOnFromItToTheDestination)
+{
+    FollowNetwork net = FollowCorner();
+    const RoadRoute route = net.Route({50, 0}, {350, 200});
+    struct Case { Vec2f at; float rest; size_t listed; };
+    const Case cases[] = {{{100, 0}, 450.0f, 1}, {{200, 100}, 250.0f, 0}, {{300, 200}, 50.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rest);
+        RouteCursor cursor = net.graph->BeginRouteCursor(route);
+        net.graph->ProjectOnRouteNear(cursor, c.at, 10, 10);
+        RoadRoute rest;
+        ASSERT_TRUE(net.graph->CutRouteAt(rest, cursor));
+        FollowExpectNear(rest.startPoint, c.at);
+        EXPECT_EQ(rest.roads.size(), c.listed);
+        EXPECT_NEAR(net.graph->GetRouteCost(rest, net.graph->DefaultCostFunction()), c.rest, 0.01f);
+    }
+    RoadRoute untouched;
+    EXPECT_FALSE(net.graph->CutRouteAt(untouched, RouteCursor()));
+    EXPECT_EQ(untouched.valid, 0);
+}

@@ -1,0 +1,127 @@
+#include "game/items/ItemAgents.h"
+
+#include "engine/scene/Node_Z.h"
+#include "game/agents/GameParticleMgr_G.h"
+
+namespace {
+
+constexpr const char* kStoneEffects[] = {"FX_LANCPIERRE_N01", "FX_LANCPIERRE_N02"};
+
+Node_Z* StoneNodeOf(const Agent_Z& agent)
+{
+    return dynamic_cast<Node_Z*>(agent.GetNode().Get());
+}
+
+} // namespace
+
+void IT_Stone_G::Init()
+{
+    IT_DYNBASE_G::Init();
+    MakeMove("ThrownMove_G");
+    // Left clear, so that entering the world hides the stone until it is released.
+    hidden = 0;
+}
+
+void IT_Stone_G::Reset()
+{
+    IT_DYNBASE_G::Reset();
+    ResetMover();
+}
+
+void IT_Stone_G::AddToWorld(Handle_Z worldHandle)
+{
+    IT_DYNBASE_G::AddToWorld(worldHandle);
+    ResetMover();
+}
+
+void IT_Stone_G::ResetMover()
+{
+    if (hidden != 0)
+        return;
+    SleepItem();
+    if (Node_Z* own = StoneNodeOf(*this))
+        own->Hide(false);
+    hidden = 1;
+}
+
+void IT_Stone_G::Restart()
+{
+    WakeItem();
+    if (Node_Z* own = StoneNodeOf(*this))
+        own->LinkSeads(false);
+    hidden = 0;
+}
+
+void IT_Stone_G::OnImpactSpeed(float speed)
+{
+    if (speed <= kImpactFxSpeed) {
+        StopImpactFx();
+        return;
+    }
+    GameParticleMgr_G* effects = GameParticleMgr_G::Current();
+    if (effects == nullptr)
+        return;
+    for (const char* name : kStoneEffects) {
+        EffectRequest request;
+        request.key = NameKeyOf(name);
+        request.owner = GetNode();
+        // A running effect is only kept going; another is started on the node.
+        effects->PlayEffect(request, true);
+    }
+}
+
+void IT_Stone_G::StopImpactFx()
+{
+    GameParticleMgr_G* effects = GameParticleMgr_G::Current();
+    if (effects == nullptr)
+        return;
+    for (const char* name : kStoneEffects) {
+        EffectRequest request;
+        request.key = NameKeyOf(name);
+        request.owner = GetNode();
+        effects->StopEffect(request);
+    }
+}
+
+void IT_Debris::Init()
+{
+    IT_DYNBASE_G::Init();
+    MakeMove(MoveClass());
+}
+
+void IT_Debris::Reset()
+{
+    IT_DYNBASE_G::Reset();
+    hidden = 0;
+    ResetMover();
+}
+
+void IT_Debris::AddToWorld(Handle_Z worldHandle)
+{
+    IT_DYNBASE_G::AddToWorld(worldHandle);
+    ResetMover();
+}
+
+void IT_Debris::RemoveFromWorld()
+{
+    ResetMover();
+    IT_DYNBASE_G::RemoveFromWorld();
+}
+
+void IT_Debris::ResetMover()
+{
+    if (hidden != 0)
+        return;
+    SleepItem();
+    if (Node_Z* own = StoneNodeOf(*this))
+        own->Hide(false);
+    hidden = 1;
+}
+
+void IT_Debris::Restart()
+{
+    WakeItem();
+    if (Node_Z* own = StoneNodeOf(*this))
+        own->LinkSeads(false);
+    hidden = 0;
+}

@@ -1,0 +1,106 @@
+#include "game/module/GameItemCareer.h"
+
+#include "engine/kernel/AppendFormat.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "game/items/ItemAgents.h"
+#include "game/items/ItemCareer.h"
+#include "game/items/PhysicObj_G.h"
+#include "game/module/ScriptManager_G.h"
+
+namespace {
+
+class ModuleCareer : public ItemCareer {
+public:
+    uint32_t GetYurn() override { return static_cast<uint32_t>(module->commands.yurnBalance); }
+    void SetYurn(uint32_t total) override { module->commands.yurnBalance = static_cast<int32_t>(total); }
+    void AddCollectedBarrels(int32_t count) override { module->GetGameMgr().yurnCollected += count; }
+    void RunNext(const char* line) override { GetConsoleInterp().ExecNextF("%s", line); }
+
+    ScriptManager_G* module = nullptr;
+};
+
+ModuleCareer itemCareer;
+
+double ItemLogValue(float value)
+{
+    return static_cast<double>(value);
+}
+
+const char* ItemClassName(const BaseObject_Z& object)
+{
+    const ClassManager_Z* classes = gData.classManager;
+    const HandleManager_Z::Entry* entry = classes != nullptr ? classes->FindEntry(object.GetHandle()) : nullptr;
+    const ClassManager_Z::ClassRecord* record = entry != nullptr ? classes->GetClass(entry->classIndex) : nullptr;
+    return record != nullptr ? record->name : "?";
+}
+
+void AppendItemLine(std::string& text, const char* kind, const IT_DYNBASE_G& item)
+{
+    const auto* node = dynamic_cast<const Node_Z*>(item.GetNode().Get());
+    const Vec3f at = node != nullptr ? node->GetWorldMatrix().Translation() : Vec3f();
+    const PhysicObj_G* body = item.Body();
+    AppendFormat(text, "  %s %s at %.2f %.2f %.2f density %.0f asleep %u", kind, ItemClassName(item), ItemLogValue(at.x), ItemLogValue(at.y),
+                 ItemLogValue(at.z), ItemLogValue(body != nullptr ? body->density : 0.0f), body != nullptr ? body->asleep : 0u);
+}
+
+// "DriveItemAsPlayer node vx vy vz".
+bool CmdDriveItemAsPlayer()
+{
+    const Console_Z& con = *gData.console;
+    const NameKey_Z key = con.WordCount() == 5 ? NameKeyOf(con.Word(1)) : 0;
+    const ClassManager_Z* classes = gData.classManager;
+    auto* node = key != 0 && classes != nullptr ? dynamic_cast<Node_Z*>(classes->FindObjectByName(key).Get()) : nullptr;
+    const auto* item = node != nullptr ? dynamic_cast<const IT_DYNBASE_G*>(node->ownerHandle.Get()) : nullptr;
+    PhysicObj_G* body = item != nullptr ? item->Body() : nullptr;
+    if (body == nullptr || !con.IsNumber(2) || !con.IsNumber(3) || !con.IsNumber(4)) {
+        LogF(kLogChannel, 0, ">? DriveItemAsPlayer node vx vy vz (the node of a physics item)");
+        return false;
+    }
+    node->markerFlags |= 0x4u;
+    body->state.velocity = Vec4f(Vec3f(con.Value(2), con.Value(3), con.Value(4)), 0.0f);
+    body->Wake();
+    return true;
+}
+
+} // namespace
+
+void InstallGameItemCareer(ScriptManager_G* module)
+{
+    itemCareer.module = module;
+    ItemCareer::Install(module != nullptr ? &itemCareer : nullptr);
+}
+
+void AppendItemLog(std::string& text)
+{
+    const auto& props = IT_DYNOBJ_G::Props();
+    AppendFormat(text, "props %u\n", props.GetCount());
+    for (const IT_DYNOBJ_G* prop : props) {
+        AppendItemLine(text, "prop", *prop);
+        text += "\n";
+    }
+    const auto& barrels = IT_DYNCOLLECT_G::Barrels();
+    AppendFormat(text, "barrels %u\n", barrels.GetCount());
+    for (const IT_DYNCOLLECT_G* barrel : barrels) {
+        AppendItemLine(text, "barrel", *barrel);
+        AppendFormat(text, " amount %.0f collected %u\n", ItemLogValue(barrel->amount), barrel->collected);
+    }
+    if (const MessagesHUD* page = GetPlayerMessagesHUD()) {
+        AppendFormat(text, "messages %zu\n", page->Queued().size());
+        for (const MessageRecord& m : page->Queued())
+            AppendFormat(text, "  message kind %d value %d duration %.1f\n", m.kind, m.value, ItemLogValue(m.duration));
+    }
+    AppendFormat(text, "unlock notices %zu\n", UnlockNotifier::Instance().Queued().size());
+    for (const int32_t kind : UnlockNotifier::Instance().Queued())
+        AppendFormat(text, "  notice kind %d\n", kind);
+}
+
+void RegisterItemDebugCommands(Console_Z& console)
+{
+    console.RegisterCommand("DriveItemAsPlayer", &console, &CmdDriveItemAsPlayer);
+}

@@ -1,0 +1,263 @@
+#include "game/items/ItemMovers.h"
+
+#include "engine/kernel/ParameterStore.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// A prop mover whose impact sounds are recorded instead of played.
+class RecordingProp : public IT_DYNOBJMove_G {
+public:
+    void PlayImpactSound(int32_t symbol, float pitch) override { played.push_back({symbol, pitch}); }
+    struct Sound {
+        int32_t symbol;
+        float pitch;
+    };
+    std::vector<Sound> played;
+};
+
+/// A debris mover whose sounds are recorded and whose player stands where the test puts it.
+class RecordingDebris : public IT_SmallDebrisMove {
+public:
+    void PlayImpactSound(int32_t symbol) override { played.push_back(symbol); }
+    bool FindPlayerVehicle(Vec3f& out) const override
+    {
+        out = player;
+        return hasPlayer;
+    }
+    std::vector<int32_t> played;
+    Vec3f player;
+    bool hasPlayer = true;
+};
+
+class LargeDebris : public RecordingDebris {
+public:
+    LargeDebris() { lifetime = 5.0f; }
+};
+
+/// A parameter table holding a few entries.
+class TableOf : public ParameterStore {
+public:
+    explicit TableOf(std::map<int32_t, float> entries) : entries(std::move(entries)) { SetParameterStore(this); }
+    ~TableOf() override { SetParameterStore(nullptr); }
+    bool Put(int32_t, uint32_t) override { return false; }
+    void Read(int32_t) override {}
+    float Get(int32_t index) const override
+    {
+        const auto found = entries.find(index);
+        return found != entries.end() ? found->second : 0.0f;
+    }
+    std::map<int32_t, float> entries;
+};
+
+} // namespace
+
+TEST(PropMover, TheImpactSoundFollowsTheClosingSpeedAndItsPitchGrowsWithIt)
+{
+    struct Case {
+        float speed;
+        int32_t symbol;
+        float pitch;
+    };
+    for (const Case& c : {Case{1.0f, 0, 0.0f}, Case{3.0f, 132, 0.86f}, Case{6.0f, 131, 0.92f}}) {
+        SCOPED_TRACE(c.speed);
+        RecordingProp prop;
+        prop.Init();
+        prop.impactSpeed = c.speed;
+        prop.ApplyForces(prop.state, 0.01f);
+        if (c.symbol == 0) {
+            EXPECT_TRUE(prop.played.empty());
+            continue;
+        }
+        ASSERT_EQ(prop.played.size(), 1u);
+        EXPECT_EQ(prop.played[0].symbol, c.symbol);
+        EXPECT_NEAR(prop.played[0].pitch, c.pitch, 1e-6f);
+        EXPECT_EQ(prop.impactSpeed, 0.0f);
+    }
+}
+
+TEST(PropMover, AnImpactSoundIsNotPlayedTwiceWithinHalfASecond)
+{
+    RecordingProp prop;
+    prop.Init();
+    for (int step = 0; step < 12; ++step) {
+        prop.BeginStep(prop.state, 0.1f);
+        prop.impactSpeed = 3.0f;
+        prop.ApplyForces(prop.state, 0.1f);
+    }
+    // Heard at the first step, then once the 0.5 s cooldown has run out, and not in between.
+    EXPECT_EQ(prop.played.size(), 2u);
+}
+
+TEST(PropMover, TheSleepRangesGrowWithTheRadiusBetween50And500)
+{
+    struct Case {
+        float radius;
+        float first;
+        float second;
+    };
+    for (const Case& c : {Case{0.5f, 50.0f, 25.0f}, Case{4.0f, 200.0f, 100.0f}, Case{20.0f, 500.0f, 250.0f}}) {
+        RecordingProp prop;
+        prop.Init();
+        EXPECT_FLOAT_EQ(prop.farSleepSeen, 1000.0f);
+        prop.SetRadius(c.radius);
+        prop.ApplyForces(prop.state, 0.01f);
+        EXPECT_FLOAT_EQ(prop.farSleepSeen, c.first) << c.radius;
+        EXPECT_FLOAT_EQ(prop.farSleepUnseen, c.second) << c.radius;
+    }
+}
+
+TEST(PropMover, ASmallPropWeighsItsVolumeTimesEntry151WhateverItsDensity)
+{
+    const TableOf table({{150, 700.0f}, {151, 250.0f}});
+    RecordingProp prop;
+    prop.Init();
+    EXPECT_FLOAT_EQ(prop.density, 700.0f) << "entry 150 is the prop's density";
+    for (const float density : {10.0f, 4000.0f}) {
+        prop.density = density;
+        prop.volume = 0.8f;
+        prop.UpdateMass();
+        EXPECT_FLOAT_EQ(prop.mass, 0.8f * 250.0f);
+    }
+    prop.volume = 2.0f;
+    prop.UpdateMass();
+    EXPECT_FLOAT_EQ(prop.mass, 2.0f * 4000.0f);
+    prop.explicitMass = 50.0f;
+    prop.UpdateMass();
+    EXPECT_FLOAT_EQ(prop.mass, 50.0f);
+    EXPECT_FLOAT_EQ(prop.density, 25.0f);
+}
+
+TEST(PropMover, TheDampingPullsAgainstTheMotionAndTheWindPushesARollingBush)
+{
+    RollingBushMove_G bush;
+    bush.Init();
+    bush.mass = 10.0f;
+    bush.state.velocity = Vec4f(Vec3f(2.0f, 0.0f, 0.0f), 0.0f);
+    bush.ApplyExternalForces();
+    // Weight, then 0.005 × mass × 2 of damping and 0.001 × mass × 2 of drag against x.
+    EXPECT_NEAR(bush.forceSum.y, -98.1f, 1e-3f);
+    EXPECT_NEAR(bush.forceSum.x, -0.1f - 0.02f, 1e-5f);
+}
+
+TEST(ThrownMover, ABodyFadesDuringItsLastSecondAndGoesAfterItsLifetime)
+{
+    struct Case {
+        float age;
+        float alpha;
+    };
+    for (const Case& c : {Case{4.0f, 1.0f}, Case{5.0f, 1.0f}, Case{5.5f, 0.5f}, Case{5.9f, 0.1f}}) {
+        ThrownMove_G body;
+        body.Init();
+        EXPECT_FLOAT_EQ(body.lifetime, 6.0f);
+        body.UpdateFromWorld(c.age);
+        EXPECT_FLOAT_EQ(ThrownMove_G::FadeAlpha(body.lifetime - body.age), c.alpha) << c.age;
+        EXPECT_EQ(body.releaseRequest, 0) << c.age;
+    }
+    ThrownMove_G body;
+    body.Init();
+    body.UpdateFromWorld(6.0f);
+    EXPECT_EQ(body.releaseRequest, 0) << "at 6.0 exactly it still shows";
+    body.UpdateFromWorld(0.01f);
+    EXPECT_EQ(body.releaseRequest, 1);
+    EXPECT_EQ(body.frozen, 1);
+}
+
+TEST(ThrownMover, TheAirDragAtTwentyIsTheDragAtTen)
+{
+    Vec3f forces[2];
+    const float speeds[2] = {10.0f, 20.0f};
+    for (int i = 0; i < 2; ++i) {
+        ThrownMove_G body;
+        body.Init();
+        body.mass = 5.0f;
+        body.SetRadius(0.5f);
+        body.state.velocity = Vec4f(Vec3f(0.0f, 0.0f, speeds[i]), 0.0f);
+        body.ApplyExternalForces();
+        forces[i] = body.forceSum;
+    }
+    EXPECT_LT(forces[0].z, 0.0f);
+    EXPECT_FLOAT_EQ(forces[0].z, forces[1].z);
+}
+
+TEST(ThrownMover, ALinkedBodyOneUnitFromItsBoneIsPulledAsForTwoTenths)
+{
+    LinkedThrownMove_G body;
+    body.Init();
+    EXPECT_FLOAT_EQ(body.lifetime, 10.0f);
+    body.mass = 3.0f;
+    body.PullTowards(Vec3f(0.0f, 1.0f, 0.0f));
+    EXPECT_NEAR(body.forceSum.y, 3.0f * 2000.0f * 0.2f, 1e-3f);
+    EXPECT_NEAR(body.forceSum.x, 0.0f, 1e-6f);
+    body.forceSum = Vec3f();
+    body.PullTowards(Vec3f(0.0f, 0.1f, 0.0f));
+    EXPECT_NEAR(body.forceSum.y, 3.0f * 2000.0f * 0.1f, 1e-3f) << "a shorter pull is not stretched";
+}
+
+TEST(DebrisMover, TheImpactSoundFollowsTheImpactSpeed)
+{
+    struct Case {
+        float speed;
+        int32_t symbol;
+    };
+    for (const Case& c : {Case{0.5f, 0}, Case{0.8f, 134}, Case{3.0f, 131}, Case{8.0f, 132}}) {
+        RecordingDebris piece;
+        piece.Init();
+        piece.impactSpeed = c.speed;
+        piece.ApplyForces(piece.state, 0.01f);
+        EXPECT_EQ(piece.played, c.symbol == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.symbol}) << c.speed;
+    }
+}
+
+TEST(DebrisMover, ItsLifetimeDependsOnItsSizeAndOnHowNearThePlayerIs)
+{
+    struct Case {
+        float radius;
+        bool small;
+        float distance;
+        float lifetime;
+    };
+    const Case cases[] = {
+        {0.3f, false, 0.0f, 5.0f},  {0.3f, false, 300.0f, 5.0f}, {0.3f, true, 0.0f, 2.0f},
+        {0.3f, true, 300.0f, 2.0f}, {1.0f, false, 50.0f, 30.0f}, {1.0f, false, 100.0f, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        std::unique_ptr<RecordingDebris> piece = c.small ? std::make_unique<RecordingDebris>() : std::make_unique<LargeDebris>();
+        piece->Init();
+        piece->SetRadius(c.radius);
+        piece->player = Vec3f(c.distance, 0.0f, 0.0f);
+        piece->UpdateFromWorld(0.5f);
+        EXPECT_FLOAT_EQ(piece->lifetime, c.small ? 2.0f : 5.0f) << "the first half second changes nothing";
+        piece->UpdateFromWorld(0.5f);
+        EXPECT_FLOAT_EQ(piece->lifetime, c.lifetime);
+    }
+    // A large piece given 30 s keeps at most 10 once the player is 100 away.
+    LargeDebris piece;
+    piece.Init();
+    piece.SetRadius(1.0f);
+    piece.UpdateFromWorld(1.0f);
+    ASSERT_FLOAT_EQ(piece.lifetime, 30.0f);
+    piece.player = Vec3f(0.0f, 0.0f, 150.0f);
+    piece.UpdateFromWorld(1.0f);
+    EXPECT_FLOAT_EQ(piece.lifetime, 10.0f);
+    piece.UpdateFromWorld(9.0f);
+    EXPECT_EQ(piece.parked, 1) << "its 10 s are over: frozen and removed";
+    EXPECT_EQ(piece.releaseRequest, 1);
+}
+
+TEST(DebrisMover, ASmallPieceFeelsGravityOnly)
+{
+    RecordingDebris piece;
+    piece.Init();
+    piece.mass = 2.0f;
+    piece.state.velocity = Vec4f(Vec3f(30.0f, 0.0f, 0.0f), 0.0f);
+    piece.ApplyExternalForces();
+    EXPECT_FLOAT_EQ(piece.forceSum.x, 0.0f);
+    EXPECT_FLOAT_EQ(piece.forceSum.y, -2.0f * 9.81f);
+}

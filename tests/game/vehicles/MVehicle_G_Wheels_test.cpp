@@ -1,0 +1,150 @@
+#include "game/vehicles/MVehicle_G.h"
+
+#include "engine/agents/Agent_Z.h"
+#include "engine/anim/RigLibrary.h"
+#include "engine/render/Renderer_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/UserDefine_Z.h"
+#include "engine/world/Camera_Z.h"
+#include "tests/engine/anim/AnimFixture.h"
+#include "tests/support/TestClassManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// Hands out a fresh node for every tyre that a rig line names.
+class TyreLibrary : public RigLibrary {
+public:
+    bool HasObject(NameKey_Z key, uint16_t type) const override
+    {
+        return type == kAnyType && key == NameKeyOf("TYRE");
+    }
+    Node_Z* CloneObjectNode(NameKey_Z key, Node_Z*) override
+    {
+        if (!HasObject(key, kAnyType))
+            return nullptr;
+        clones.push_back(std::make_unique<Node_Z>());
+        return clones.back().get();
+    }
+    Node_Z* CloneLightNode(NameKey_Z, Node_Z*) override { return nullptr; }
+
+    std::vector<std::unique_ptr<Node_Z>> clones;
+};
+
+/// A vehicle whose body instance carries a skeleton with the two front wheel bones, each holding
+/// a tyre by its rig lines, and the local player's camera 10 units away.
+class VehicleWheelRigTest : public AnimTest {
+protected:
+    VehicleWheelRigTest()
+    {
+        classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
+        classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
+        classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
+        classes->RegisterClass("ResourceObject_Z", "UserDefine_Z", &Construct<UserDefine_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Camera_Z", &Construct<Camera_Z>);
+        classes->RegisterClass("BaseObject_Z", "Agent_Z", &Construct<Agent_Z>);
+        renderer.Init(640, 480);
+
+        SkelPayload payload = MakeSkelPayload({{"ROOT", -1}, {"LEFTHAND", 0}, {"RIGHTHAND", 0}});
+        payload.bones[1].localPosition = {-0.8f, -0.2f, 1.3f};
+        payload.bones[2].localPosition = {0.8f, -0.2f, 1.3f};
+        for (size_t bone = 1; bone < 3; ++bone) {
+            const std::string name = "WHEEL_LINES" + std::to_string(bone);
+            classes.Make<UserDefine_Z>("UserDefine_Z", name.c_str()).SetText("V:WHEEL TYRE\nV:LINKWHEEL\n");
+            payload.bones[bone].userDefineKey = NameKeyOf(name.c_str());
+        }
+        EXPECT_TRUE(LoadSkel(skel, payload));
+        skel.LinkHandles();
+
+        Node_Z& body = classes.Make<Node_Z>("Node_Z", "BODY");
+        body.datas = &skel;
+        Agent_Z& agent = classes.Make<Agent_Z>("Agent_Z", "BODY_AGENT");
+        agent.SetNode(body.GetHandle());
+        skel.SetupRig(&body, 0, &tyres);
+        vehicle.bodyNode = agent.GetHandle();
+        vehicle.wheelRest[0] = Vec3f(-0.8f, -0.2f, 1.3f);
+        vehicle.wheelRest[2] = Vec3f(0.8f, -0.2f, 1.3f);
+        vehicle.params[48] = 0.35f;
+        vehicle.position = Vec3f(0.0f, 1.0f, 0.0f);
+
+        Node_Z& eye = classes.Make<Node_Z>("Node_Z", "EYE");
+        eye.SetObject(&classes.Make<Camera_Z>("Camera_Z", "EYE_CAMERA"));
+        eye.SetPosition(Vec3f(0.0f, 2.0f, -10.0f));
+        eye.Update();
+        renderer.GetViewport(0).camera = eye.GetHandle();
+    }
+    ~VehicleWheelRigTest() override
+    {
+        renderer.GetViewport(0).camera = Handle_Z();
+        for (std::unique_ptr<Node_Z>& clone : tyres.clones)
+            clone.reset();
+        classes.DeleteAll();
+    }
+
+    /// The mover's wheel data of one step: the front wheels spin, the left one steers and is pushed in.
+    void Step(float dt)
+    {
+        vehicle.moverStepped = 1;
+        for (int32_t w : {0, 2})
+            vehicle.wheelSpinRate[w] = -10.0f;
+        vehicle.wheelCompression[0] = 0.1f;
+        vehicle.wheelHeading[0] = Vec3f(0.2f, 0.0f, 1.0f) * (1.0f / std::sqrt(1.04f));
+        vehicle.UpdateDisplay(dt);
+    }
+
+    TestClassManager classes;
+    Renderer_Z renderer;
+    ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
+    TyreLibrary tyres;
+    Skel_Z skel;
+    MVehicle_G vehicle;
+};
+
+TEST_F(VehicleWheelRigTest, TheDisplayTurnsLiftsAndPlacesTheTyresThroughTheWheelBones)
+{
+    const RigRow& row = skel.GetRig().rows.at(0);
+    ASSERT_NE(row.wheels[0].node, nullptr) << "LEFTHAND carries wheel 0 of the rig";
+    ASSERT_NE(row.wheels[3].node, nullptr) << "RIGHTHAND carries wheel 3 of the rig";
+    Step(0.05f);
+    ASSERT_LT(vehicle.viewDistance, 50.0f) << "near enough for the wheel detail";
+
+    // The bone carries the shown compression; the rig reads spin and axis by its own wheel index.
+    const VehicleRig& rig = skel.GetRig();
+    const BoneNode_Z* left = skel.FindBoneByKey(NameKeyOf("LEFTHAND"));
+    const float lift = vehicle.wheelShownCompression[0];
+    EXPECT_GT(lift, 0.0f);
+    EXPECT_FLOAT_EQ(left->localPosition.y, -0.2f + lift);
+    EXPECT_FLOAT_EQ(vehicle.wheelSpinAngle[0], 0.5f);
+    EXPECT_FLOAT_EQ(rig.wheelSpin[0], vehicle.wheelSpinAngle[0]);
+    EXPECT_FLOAT_EQ(rig.wheelSpin[3], vehicle.wheelSpinAngle[2]) << "vehicle wheel 2 is the rig's wheel 3";
+    EXPECT_FLOAT_EQ(rig.wheelAxis[0].x, vehicle.wheelHeading[0].x);
+
+    // The tyres stand at their bones under the moved body, the left one steered about the up axis.
+    const Mat4x4 tyre = row.wheels[0].node->GetWorldMatrix();
+    const Vec3f at = tyre.Translation();
+    EXPECT_NEAR(at.x, -0.8f, 1e-5f);
+    EXPECT_NEAR(at.y, 1.0f - 0.2f + lift, 1e-5f);
+    EXPECT_NEAR(at.z, 1.3f, 1e-5f);
+    const float steer = std::atan2(0.2f, 1.0f);
+    const Vec3f axle = tyre.Row(0);
+    EXPECT_NEAR(axle.x, std::cos(steer), 1e-4f);
+    EXPECT_NEAR(axle.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(axle.z, -std::sin(steer), 1e-4f);
+    EXPECT_NEAR(row.wheels[3].node->GetWorldMatrix().Translation().y, 0.8f, 1e-5f) << "no push, no lift";
+
+    // The next step turns the tyre on about its axle, which stays put.
+    const Vec3f up = tyre.Row(1);
+    vehicle.position = Vec3f(0.0f, 1.0f, 2.0f);
+    Step(0.05f);
+    const Mat4x4 turned = row.wheels[0].node->GetWorldMatrix();
+    EXPECT_NEAR(turned.Translation().z, 3.3f, 1e-5f) << "the tyre follows the body";
+    EXPECT_NEAR(Vec3f::Dot(turned.Row(0), axle), 1.0f, 1e-4f);
+    EXPECT_LT(Vec3f::Dot(turned.Row(1), up), 0.9f) << "spun by another half radian";
+}
+
+} // namespace
