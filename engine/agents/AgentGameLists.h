@@ -11,6 +11,10 @@ public:
     /// Adds an object that moves for an agent (its mover) to the game's lists.
     virtual void AddAgentObject(Handle_Z object) = 0;
     virtual void RemoveAgentObject(Handle_Z object) = 0;
+    /// Adds an agent whose node the game's clipped lists wake and put to sleep as the cameras
+    /// see it (a particle agent); once only.
+    virtual void AddDrawObject(Handle_Z agent) = 0;
+    virtual void RemoveDrawObject(Handle_Z agent) = 0;
     /// Takes a node out of the game's lists (an agent's mover stands for it instead).
     virtual void RemoveGameObject(Handle_Z node) = 0;
     /// The game's physics world, where the agents' rigid bodies are stepped; none by default.

@@ -103,19 +103,29 @@ void ParticlesAgent_Z::SetNode(Handle_Z nodeHandle)
     Reset();
 }
 
+// The agent joins the game's drawn agents: the clipped lists wake it while a camera sees its
+// node and put it to sleep otherwise, which starts and stops its emitter.
 void ParticlesAgent_Z::AddToWorld(Handle_Z worldHandle)
 {
     Agent_Z::AddToWorld(worldHandle);
-    if (auto* entered = dynamic_cast<AgentGameLists*>(worldHandle.Get()); entered && Emitter())
+    auto* entered = dynamic_cast<AgentGameLists*>(worldHandle.Get());
+    if (entered == nullptr)
+        return;
+    if (Emitter())
         entered->AddAgentObject(emitter);
+    entered->AddDrawObject(GetHandle());
 }
 
 void ParticlesAgent_Z::RemoveFromWorld()
 {
     const Handle_Z left = world;
     Agent_Z::RemoveFromWorld();
-    if (auto* lists = dynamic_cast<AgentGameLists*>(left.Get()); lists && Emitter())
+    auto* lists = dynamic_cast<AgentGameLists*>(left.Get());
+    if (lists == nullptr)
+        return;
+    if (Emitter())
         lists->RemoveAgentObject(emitter);
+    lists->RemoveDrawObject(GetHandle());
 }
 
 void ParticlesAgent_Z::RemoveFromWorldKeepNode()

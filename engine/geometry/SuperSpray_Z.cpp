@@ -3,6 +3,7 @@
 #include "engine/geometry/ParticleEmitter.h"
 #include "engine/geometry/ParticlesData_Z.h"
 #include "engine/geometry/Particles_Z.h"
+#include "engine/kernel/Globals.h"
 #include "engine/maths/WellRandom.h"
 #include "engine/scene/Node_Z.h"
 
@@ -22,6 +23,12 @@ void SuperSpray_Z::SetTarget(Handle_Z node)
 {
     PlayParticles_Z::SetTarget(node);
     boundData = GetData();
+    // The data of a node read with its world has no particle systems yet (a cloned node's data
+    // gets its own as it is copied): the spray that plays it takes them from the manager.
+    if (boundData != nullptr)
+        for (EmitterInstance& instance : boundData->instances)
+            if (instance.reservation < 0)
+                instance.Refresh(gData.particlesManager);
     const Particles_Z* particles = GetParticles();
     const uint32_t count = particles ? static_cast<uint32_t>(particles->emitters.size()) : 0;
     states.SetCount(count, false);

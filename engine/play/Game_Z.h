@@ -81,6 +81,8 @@ public:
 
     void AddAgentObject(Handle_Z object) override;
     void RemoveAgentObject(Handle_Z object) override;
+    void AddDrawObject(Handle_Z agent) override;
+    void RemoveDrawObject(Handle_Z agent) override;
     void RegisterAgent(Handle_Z agent);
     void UnregisterAgent(Handle_Z agent);
     void SetPlayerTarget(Handle_Z move, int32_t slot, Handle_Z agent);

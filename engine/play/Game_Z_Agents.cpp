@@ -55,6 +55,18 @@ void Game_Z::RemoveAgentObject(Handle_Z object)
             manager->RemoveObject(object);
 }
 
+void Game_Z::AddDrawObject(Handle_Z agent)
+{
+    if (ObjectsGame_Z* lists = GetObjectsGame())
+        lists->AddDrawObject(agent);
+}
+
+void Game_Z::RemoveDrawObject(Handle_Z agent)
+{
+    if (ObjectsGame_Z* lists = GetObjectsGame())
+        lists->RemoveDrawObject(agent);
+}
+
 void Game_Z::RegisterAgent(Handle_Z agent)
 {
     if (ObjectsGame_Z* lists = GetObjectsGame())

@@ -248,8 +248,10 @@ void ObjectsGameClip_Z::ClipDrawnAgents(ObjectsGame_Z& lists)
         const Node_Z* node = NodeOf(record.node);
         Agent_Z* owner = AgentOf(record.owner);
         const auto* attached = dynamic_cast<const Object_Z*>(record.attached.Get());
+        // Unlike the moving objects, a drawn agent flagged never clipped (a particle tree's agent
+        // made outside the pool) is still woken and put to sleep here: nothing else plays it.
         if (node == nullptr || owner == nullptr || (node->flags & Node_Z::kHidden) != 0 ||
-            HasFlags(*owner, kAgentNotClipped | kAgentNeverClipped))
+            HasFlags(*owner, kAgentNotClipped))
             continue;
         float fade = 0.0f;
         bool always = false;

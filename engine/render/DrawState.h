@@ -15,6 +15,9 @@ struct DrawState {
     static constexpr int kTextureStages = 16;
     static constexpr uint16_t kDefaultRenderStateMask = 0x8f;
     static constexpr uint8_t kGBufferPassValue = 20;
+    /// The far background, before every pass of the scene: the generated world's sky, then a
+    /// warp's faces over it, its nodes and its depth clear.
+    static constexpr uint8_t kEnvironmentPassValue = 0;
 
     float depthKey = 0.0f;              ///< handed to bitmaps by BindTexture
     uint8_t drawKind = 1;               ///< kind of object drawn, up to 24

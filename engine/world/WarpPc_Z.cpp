@@ -293,8 +293,14 @@ void WarpPc_Z::Draw(DrawContext& context)
         return;
     }
     const Renderer_Z::MatrixState saved = renderer->SaveMatrixState();
+    // The whole warp is background: its records go before the scene's passes, whatever pass the
+    // last viewport left current.
+    DrawState& state = renderer->GetDrawState();
+    const uint8_t passValue = state.passValue;
+    state.passValue = DrawState::kEnvironmentPassValue;
     DrawFaces(context, *renderer);
     DrawWarpNodes(context, *this);
+    state.passValue = passValue;
     renderer->RestoreMatrixState(saved);
     renderer->SetRenderStateMasks(0, 0xFFFF);
 }

@@ -339,6 +339,10 @@ void GenWorldTerrain_Z::Draw(DrawContext& context, ObjectDatas_Z*)
     }
     const int row = std::clamp(passKind, 0, kStatisticRows - 1);
     const uint8_t drawKind = renderer->GetDrawState().drawKind;
+    const uint8_t passValue = renderer->GetDrawState().passValue;
+    // The sky of the main view is the far background: it goes before the scene's passes, under
+    // the faces of a warp, which come after it in the same pass and kind.
+    const bool mainView = (context.passFlags & (DrawContext::kPassShadow | DrawContext::kPassCube)) == 0;
     const LayerPrimitiveSet& store = threadContext->DrawQueue().Store();
     for (uint16_t layer = 0; layer < kDrawLayers; ++layer) {
         if ((terrainLayerMask & (1u << layer)) == 0)
@@ -352,10 +356,13 @@ void GenWorldTerrain_Z::Draw(DrawContext& context, ObjectDatas_Z*)
         if (visibleItems.empty())
             continue;
         SetLayerRenderState(*renderer, layer);
+        const bool sky = layer == static_cast<uint16_t>(WorldLayer::Sky) || layer == static_cast<uint16_t>(WorldLayer::SkySun);
+        renderer->GetDrawState().passValue = sky && mainView ? DrawState::kEnvironmentPassValue : passValue;
         DrawVisibleItems(*renderer, *context.view, layer);
     }
     ResetLayerRenderState(*renderer);
     renderer->GetDrawState().drawKind = drawKind;
+    renderer->GetDrawState().passValue = passValue;
 }
 
 void GenWorldTerrain_Z::SetLayerRenderState(Renderer_Z& renderer, uint16_t layer)

@@ -30,10 +30,14 @@ class RecordingGameLists : public BaseObject_Z, public AgentGameLists {
 public:
     void AddAgentObject(Handle_Z object) override { added.push_back(object); }
     void RemoveAgentObject(Handle_Z object) override { removed.push_back(object); }
+    void AddDrawObject(Handle_Z agent) override { drawn.push_back(agent); }
+    void RemoveDrawObject(Handle_Z agent) override { undrawn.push_back(agent); }
     void RemoveGameObject(Handle_Z) override {}
 
     std::vector<Handle_Z> added;
     std::vector<Handle_Z> removed;
+    std::vector<Handle_Z> drawn;
+    std::vector<Handle_Z> undrawn;
 };
 
 class ParticlesAgentTest : public AnimAgentFixture {
@@ -126,7 +130,7 @@ TEST_F(ParticlesAgentTest, ANodeWithAnAwakePartKeepsItsEmitterThroughSleep)
     }
 }
 
-TEST_F(ParticlesAgentTest, TheEmitterJoinsAndLeavesTheGameWithItsAgent)
+TEST_F(ParticlesAgentTest, TheEmitterAndTheAgentAsADrawnAgentJoinAndLeaveTheGameWithIt)
 {
     Node_Z* target = nullptr;
     auto& agent = Spray(target);
@@ -135,9 +139,13 @@ TEST_F(ParticlesAgentTest, TheEmitterJoinsAndLeavesTheGameWithItsAgent)
     agent.AddToWorld(lists.GetHandle());
     ASSERT_EQ(lists.added.size(), 1u);
     EXPECT_EQ(lists.added[0], emitter);
+    ASSERT_EQ(lists.drawn.size(), 1u);
+    EXPECT_EQ(lists.drawn[0], agent.GetHandle());
     agent.RemoveFromWorld();
     ASSERT_EQ(lists.removed.size(), 1u);
     EXPECT_EQ(lists.removed[0], emitter);
+    ASSERT_EQ(lists.undrawn.size(), 1u);
+    EXPECT_EQ(lists.undrawn[0], agent.GetHandle());
 }
 
 TEST_F(ParticlesAgentTest, PresetNamesAnswerTheirIndexAndUnknownNames255)

@@ -25,6 +25,8 @@ class RegistryWorld : public BaseObject_Z, public AgentGameLists {
 public:
     void AddAgentObject(Handle_Z) override {}
     void RemoveAgentObject(Handle_Z) override {}
+    void AddDrawObject(Handle_Z) override {}
+    void RemoveDrawObject(Handle_Z) override {}
     void RemoveGameObject(Handle_Z) override {}
     BodyRegistry* GetBodyRegistry() override { return Get<ListingRegistry>(bodies); }
     template <class T>

@@ -234,6 +234,22 @@ TEST_F(SuperSprayTest, WindSpeedsUpAndTurnsFollowingEmitters)
     EXPECT_NEAR(p.velocity.Length(), s.GetState(0).windResponse, 1e-4f);
 }
 
+TEST_F(SuperSprayTest, ANodeReadWithoutParticleSystemsGetsThemFromTheSprayThatPlaysIt)
+{
+    Node_Z& node = MakeSystem(Emitters(MakeEmitter(4, 10.0f, ParticleEmitter::kLoop),
+                                       MakeEmitter(4, 10.0f, ParticleEmitter::kLoop)));
+    // The first state as a world's big file leaves it; the second keeps the system it has.
+    data->instances[0].ReleaseReservation(&pool);
+    const int32_t kept = data->instances[1].reservation;
+    ASSERT_GE(kept, 0);
+    Play(node);
+    EXPECT_GE(data->instances[0].reservation, 0);
+    EXPECT_NE(data->instances[0].reservation, kept);
+    EXPECT_EQ(data->instances[1].reservation, kept);
+    spray->Update(1.0f);
+    EXPECT_FALSE(Live(0).empty());
+}
+
 TEST_F(SuperSprayTest, CountsTheSprays)
 {
     const int32_t before = SuperSpray_Z::sprayCount;

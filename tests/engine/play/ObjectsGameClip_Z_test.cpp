@@ -153,6 +153,41 @@ TEST_F(ClipTest, AnimatedNodesSleepWhenHiddenUnlessTheirAgentIsNeverClipped)
     }
 }
 
+TEST_F(ClipTest, DrawnAgentsWakeWhileSeenEvenWhenNeverClippedAndSleepOnceFadedOut)
+{
+    struct Case { const char* name; uint32_t flags; bool hidden; float fadeDistance; int sleeps; int wakes; };
+    const Case cases[] = {
+        {"SEEN", 0, false, 0.0f, 0, 1},
+        {"PLACED", ObjectsGameClip_Z::kAgentNeverClipped, false, 0.0f, 0, 1},
+        {"FADED", 0, false, 1.0f, 1, 0},
+        {"HIDDEN", 0, true, 0.0f, 0, 0},
+        {"ATTACHED", 0x20000, false, 0.0f, 0, 0},
+    };
+    std::vector<CountingAgent*> agents;
+    for (const Case& c : cases) {
+        Node_Z& node = MakeTyped(c.name, root, static_cast<uint16_t>(ObjectType::Particles),
+                                 kCamera + Vec3f(500.0f, 0.0f, 0.0f));
+        node.object->fadeDistance = c.fadeDistance;
+        if (c.hidden)
+            node.flags |= Node_Z::kHidden;
+        ASSERT_TRUE(game->AttachAgent(0, node.GetHandle()));
+        CountingAgent* agent = AgentOfNode(node);
+        agent->SetFlags(c.flags);
+        lists->AddDrawObject(agent->GetHandle());
+        agents.push_back(agent);
+    }
+    ASSERT_EQ(lists->GetDrawObjects().GetCount(), std::size(cases));
+    // Each record is looked at in one frame of eight.
+    for (int i = 0; i < 8; ++i)
+        clip->Update(0.02f);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(agents[i]->sleeps, cases[i].sleeps);
+        EXPECT_EQ(agents[i]->wakes, cases[i].wakes);
+        lists->RemoveDrawObject(agents[i]->GetHandle());
+    }
+}
+
 TEST_F(ClipTest, SphereInFrustumRejectsASphereWhollyBehindOnePlane)
 {
     Plane planes[6];

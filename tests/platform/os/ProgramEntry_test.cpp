@@ -105,14 +105,14 @@ protected:
         shared->game.folder = data;
         // Piped lines all run in one frame: the script lets a second of game time pass between the
         // rider's two captures (4 nominal steps a frame), once the start of the world's pause is
-        // lifted, after the level's capture.
-        // The level-of-detail capture takes the frame after the level's: a second capture in one frame
-        // would replace the first.
-        std::string skinShots = "UnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nSetFrame 4\n";
+        // lifted, after the level's capture; the level-of-detail capture takes the frame after the level's
+        // (a second capture in one frame would replace the first), and the effects' captures follow each
+        // of the rider's a frame later.
+        std::string skinShots = "UnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
         shared->folder.Write("data/SkinShots.tsc",
-                             skinShots + "SetFrame 0\nScreenShot skin2.tga\nScreenShot trees.tga\n");
+                             skinShots + "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\n");
         // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
         // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
@@ -1064,6 +1064,48 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheNearLevelOfDetailObjectInLeve
     const ShotPixel farPlate = PixelOfShot(shot, kWidth, kLodFarX, kLodFarY);
     EXPECT_TRUE(magenta(farPlate)) << farPlate.red << " " << farPlate.green << " " << farPlate.blue;
     EXPECT_FALSE(yellow(farPlate));
+}
+
+TEST_F(SampleLevelRunTest, TheEffectsCapturesShowTheSparksPlayingTheSkyBoxAndTheWaterMoving)
+{
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string first = SharedOutput("fx1.tga");
+    const std::string second = SharedOutput("fx2.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(first.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    ASSERT_EQ(second.size(), first.size()) << shared->game.out;
+    const auto count = [&](const std::string& shot, int x0, int y0, int x1, int y1, auto&& test) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += test(PixelOfShot(shot, kWidth, x, y)) ? 1 : 0;
+        return n;
+    };
+    // The sparks' node gets its particle agent once the game runs and a camera draws it; the agent,
+    // woken in view, plays the sparks: orange quads rising between the crate and the curved sheet,
+    // where the sky shows no orange.
+    const auto orange = [](const ShotPixel& p) { return p.red > p.green + 30 && p.red > p.blue + 80; };
+    EXPECT_GE(count(second, 305, 0, 411, 250, orange), 100) << "orange pixels of the sparks";
+    // The sky box's light blue face behind the level, far bluer and greener than red where the
+    // generated sky's grey is nearly even.
+    for (const auto& [x, y] : {std::pair{712, 100}, {760, 160}, {740, 235}, {790, 120}})
+        for (const std::string* shot : {&first, &second}) {
+            const ShotPixel p = PatchOfShot(*shot, kWidth, x, y);
+            EXPECT_TRUE(p.blue >= p.red + 25 && p.green >= p.red + 15)
+                << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+        }
+    // The water's height map moves on between the captures: its waves light the surface anew.
+    const auto lit = [](const ShotPixel& p) { return p.red + p.green + p.blue > 3 * 40; };
+    EXPECT_GE(count(second, 676, 0, 778, 85, lit), 5000) << "the water is drawn, not black";
+    int moved = 0;
+    for (int y = 0; y <= 85; ++y)
+        for (int x = 676; x <= 778; ++x) {
+            const ShotPixel a = PixelOfShot(first, kWidth, x, y);
+            const ShotPixel b = PixelOfShot(second, kWidth, x, y);
+            moved += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 30 ? 1 : 0;
+        }
+    EXPECT_GE(moved, 500) << "pixels of the water that changed";
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)

@@ -148,6 +148,33 @@ TEST_F(GenWorldDrawTest, EachVisibleSkyPrimitiveRecordsItselfInTheRenderersLight
     EXPECT_EQ(drawn, (std::vector<const PrimitiveRecord*>{&store.Primitive(tile).record, &store.Primitive(sun).record}));
 }
 
+TEST_F(GenWorldDrawTest, TheMainViewsSkyGoesBeforeTheScenesPassesAndTheGroundStaysInThem)
+{
+    QueueItem(WorldLayer::Sky, 0.0f, 10.0f, 300.0f);
+    QueueItem(WorldLayer::SkySun, 0.0f, 100.0f, 300.0f);
+    QueueItem(WorldLayer::Ground, 0.0f, 0.0f, 100.0f);
+    constexpr uint8_t kScene = 40;
+    struct Case { const char* what; uint32_t passFlags; uint8_t skyPass; };
+    const Case cases[] = {{"main view", 0, DrawState::kEnvironmentPassValue}, {"cube face", DrawContext::kPassCube, kScene}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer.BeginRender();
+        renderer.SetCurrentViewport(0);
+        renderer.GetDrawState().passValue = kScene;
+        context->passFlags = c.passFlags;
+        world.Update(*context);
+        world.Draw(*context, nullptr);
+        int sky = 0;
+        for (const DrawRecord& record : renderer.GetDrawList(0, renderer.GetFrameListIndex())) {
+            const bool isSky = record.drawKind == 1;
+            sky += isSky ? 1 : 0;
+            EXPECT_EQ(record.passValue, isSky ? c.skyPass : kScene) << int(record.drawKind);
+        }
+        EXPECT_EQ(sky, 2);
+        EXPECT_EQ(renderer.GetDrawState().passValue, kScene);
+    }
+}
+
 TEST_F(GenWorldDrawTest, ALayerWithEntriesButNothingVisibleCountsItsEntriesAndDrawsNothing)
 {
     QueueItem(WorldLayer::FarGround, 0.0f, 0.0f, -300.0f);
