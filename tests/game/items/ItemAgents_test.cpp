@@ -21,6 +21,8 @@ class PhysicsGame : public BaseObject_Z, public AgentGameLists {
 public:
     void AddAgentObject(Handle_Z) override {}
     void RemoveAgentObject(Handle_Z) override {}
+    void AddDrawObject(Handle_Z) override {}
+    void RemoveDrawObject(Handle_Z) override {}
     void RemoveGameObject(Handle_Z) override {}
     BodyRegistry* GetBodyRegistry() override { return &physics; }
     PhysicWorld_Z physics;
