@@ -104,6 +104,24 @@ void IT_DYNBASE_G::WakeItem()
     WakeUp();
 }
 
+void IT_DYNBASE_G::HideUntilReleased(uint8_t& hidden)
+{
+    if (hidden != 0)
+        return;
+    SleepItem();
+    if (Node_Z* own = NodeOfHandle(GetNode()))
+        own->Hide(false);
+    hidden = 1;
+}
+
+void IT_DYNBASE_G::ReleaseFromHiding(uint8_t& hidden)
+{
+    WakeItem();
+    if (Node_Z* own = NodeOfHandle(GetNode()))
+        own->LinkSeads(false);
+    hidden = 0;
+}
+
 bool IT_DYNBASE_G::AttachNodePoint(int32_t index, bool fallBack, Vec3f& out) const
 {
     const Node_Z* own = NodeOfHandle(GetNode());

@@ -68,6 +68,10 @@ protected:
     /// The agent flags of a sleeping (asleep) or released (awake) item, with its manipulators.
     void SleepItem();
     void WakeItem();
+    /// A stone or debris piece waiting for its launcher: asleep with its node hidden, once
+    /// (`hidden` remembers it); released, awake with its node back in the grids.
+    void HideUntilReleased(uint8_t& hidden);
+    void ReleaseFromHiding(uint8_t& hidden);
 
     int32_t hitCount = 0;
     float explodeTime = 0.0f;

@@ -1,16 +1,10 @@
 #include "game/items/ItemAgents.h"
 
-#include "engine/scene/Node_Z.h"
 #include "game/agents/GameParticleMgr_G.h"
 
 namespace {
 
 constexpr const char* kStoneEffects[] = {"FX_LANCPIERRE_N01", "FX_LANCPIERRE_N02"};
-
-Node_Z* StoneNodeOf(const Agent_Z& agent)
-{
-    return dynamic_cast<Node_Z*>(agent.GetNode().Get());
-}
 
 } // namespace
 
@@ -36,20 +30,12 @@ void IT_Stone_G::AddToWorld(Handle_Z worldHandle)
 
 void IT_Stone_G::ResetMover()
 {
-    if (hidden != 0)
-        return;
-    SleepItem();
-    if (Node_Z* own = StoneNodeOf(*this))
-        own->Hide(false);
-    hidden = 1;
+    HideUntilReleased(hidden);
 }
 
 void IT_Stone_G::Restart()
 {
-    WakeItem();
-    if (Node_Z* own = StoneNodeOf(*this))
-        own->LinkSeads(false);
-    hidden = 0;
+    ReleaseFromHiding(hidden);
 }
 
 void IT_Stone_G::OnImpactSpeed(float speed)
@@ -110,18 +96,10 @@ void IT_Debris::RemoveFromWorld()
 
 void IT_Debris::ResetMover()
 {
-    if (hidden != 0)
-        return;
-    SleepItem();
-    if (Node_Z* own = StoneNodeOf(*this))
-        own->Hide(false);
-    hidden = 1;
+    HideUntilReleased(hidden);
 }
 
 void IT_Debris::Restart()
 {
-    WakeItem();
-    if (Node_Z* own = StoneNodeOf(*this))
-        own->LinkSeads(false);
-    hidden = 0;
+    ReleaseFromHiding(hidden);
 }
