@@ -36,6 +36,19 @@ void PlaceAlong(Node_Z& node, const Vec3f& position, const Vec3f& velocity)
     node.Update();
 }
 
+/// Sends a thrown or launched body off: placed at the position facing along the velocity, moving and
+/// spinning, awake and regrouped.
+void SendOff(PhysicObj_G& body, const Vec3f& position, const Vec3f& velocity, const Vec3f& spin)
+{
+    if (Node_Z* node = body.GetNode())
+        PlaceAlong(*node, position, velocity);
+    body.TakeNodePlacement();
+    body.state.velocity = Vec4f(velocity, 0.0f);
+    body.state.angularVelocity = Vec4f(spin, 0.0f);
+    body.asleep = 0;
+    body.regroupRequest = 1;
+}
+
 /// Shows the node at the alpha of the life left (once per change of alpha) and keeps it out of
 /// the queries and the collision grid while it fades.
 void ShowFade(Node_Z& node, float left, float& shown)
@@ -130,16 +143,10 @@ void ThrownMove_G::UpdateViewerDistance()
 
 void ThrownMove_G::Throw(const Vec3f& position, const Vec3f& velocity, const Vec3f& spin)
 {
-    if (Node_Z* node = GetNode())
-        PlaceAlong(*node, position, velocity);
-    TakeNodePlacement();
-    state.velocity = Vec4f(velocity, 0.0f);
-    state.angularVelocity = Vec4f(spin, 0.0f);
+    SendOff(*this, position, velocity, spin);
     age = 0.0f;
     startPoint = position;
     thrown = 1;
-    asleep = 0;
-    regroupRequest = 1;
 }
 
 void ThrownMove_G::AimAtPlayer(const Vec3f& position, const Vec3f& velocity, const Vec3f& spin)
@@ -361,15 +368,9 @@ void IT_DebrisMove::UpdateViewerDistance()
 
 void IT_DebrisMove::Launch(const Vec3f& position, const Vec3f& velocity, const Vec3f& spin)
 {
-    if (Node_Z* node = GetNode())
-        PlaceAlong(*node, position, velocity);
-    TakeNodePlacement();
-    state.velocity = Vec4f(velocity, 0.0f);
-    state.angularVelocity = Vec4f(spin, 0.0f);
+    SendOff(*this, position, velocity, spin);
     age = 0.0f;
     launchPosition = position;
     thrown = 1;
     parked = 0;
-    asleep = 0;
-    regroupRequest = 1;
 }
