@@ -77,7 +77,10 @@ uint16_t TreeGeometryWriter::Append(DecorMeshGroup& group, const Corner& c, uint
     // Darkened towards the foot: fully at the base height and below, not at all 20 units above it.
     const float rise = c.position.y - params.position.y;
     const float foot = std::clamp((kTreeDarkeningHeight - rise) / kTreeDarkeningHeight, 0.0f, 1.0f);
-    const float alpha = std::clamp(255.0f * params.shade * (1.0f - params.baseDarkening * foot), 0.0f, 255.0f);
+    const float shaded = 255.0f * params.shade * (1.0f - params.baseDarkening * foot);
+    // A description's shade comes from a file: one that is not a number gives a transparent vertex
+    // rather than an undefined conversion.
+    const float alpha = std::isnan(shaded) ? 0.0f : std::clamp(shaded, 0.0f, 255.0f);
     o.colour = (colour & 0x00FFFFFFu) | static_cast<uint32_t>(std::trunc(alpha)) << 24;
     return index;
 }
