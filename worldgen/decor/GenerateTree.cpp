@@ -104,9 +104,11 @@ void TreeGeneration::Push(GeneratedBranch&& branch)
                  kTreeMostBranches);
         return;
     }
+    // A branch the full stack drops still counts towards the limit, which thereby bounds the work of
+    // a description whose kinds ask for more children than any tree holds.
+    ++report.branches;
     if (stack.size() >= kTreeStackBranches)
         return;
-    ++report.branches;
     stack.push_back(std::move(branch));
 }
 
@@ -168,6 +170,8 @@ void TreeGeneration::SecondPass(const GeneratedBranch& parent, int32_t c, const 
     TreeKind& kind = kinds[c];
     random.state = kind.randomState;
     for (ChildSlot slot : slots) {
+        if (report.branches > kTreeMostBranches)
+            break;
         if (slot.kind != c)
             continue;
         const float m = kind.deviationByPosition ? 1.0f - slot.f : 1.0f;
@@ -197,7 +201,10 @@ void TreeGeneration::Expand(GeneratedBranch& branch)
     const float u = params.lod;
     int32_t active[TreeDescription::kMaxKinds];
     int32_t activeCount = 0;
-    if (record.leafUpper == 1.0f || record.leafUpper <= u)
+    // Past the branch limit (and its one log line) no branch grows children any more: a hostile
+    // description would otherwise have each of thousands of branches place a thousand children only to
+    // drop them.
+    if ((record.leafUpper == 1.0f || record.leafUpper <= u) && report.branches <= kTreeMostBranches)
         activeCount = ActiveChildKinds(record, active);
     std::vector<ChildSlot> slots;
     for (int32_t a = 0; a < activeCount; ++a)
