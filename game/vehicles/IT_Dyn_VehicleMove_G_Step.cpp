@@ -71,7 +71,7 @@ void IT_Dyn_VehicleMove_G::ReadControls(float dt)
         ResetPadState(controls);
     }
     if (ownerAgent != nullptr)
-        ownerAgent->ControlsForStep(controls, record.hasLocalPlayer != 0, dt);
+        ownerAgent->ControlsForStep(controls, record.hasLocalPlayer != 0, dt, this);
 }
 
 void IT_Dyn_VehicleMove_G::BeginStep(MotionState& motion, float dt)

@@ -105,9 +105,12 @@ public:
     /// The pad that steers the body toward the recorded target; neutral without a body, a target
     /// or a target velocity.
     void ComputeRemoteControls(ControlRecord& pad);
+    /// The same with the mover whose driven-wheel speed the controller reads (null: speed 0).
+    void ComputeRemoteControls(ControlRecord& pad, const IT_Dyn_VehicleMove_G* mover);
     /// The controls the mover uses this step: the held pad ("VehiclePad") over a playing control
-    /// script over the rider's (riderGave) or, without a rider, the owner's controller.
-    void ControlsForStep(ControlRecord& controls, bool riderGave, float dt);
+    /// script over the rider's (riderGave) or, without a rider, the remote pad toward a recorded
+    /// target or else the owner's controller's pad.
+    void ControlsForStep(ControlRecord& controls, bool riderGave, float dt, const IT_Dyn_VehicleMove_G* mover);
     /// Holds the pad until ReleasePad.
     void HoldPad(const ControlRecord& pad);
     void ReleasePad() { padHeld = 0; }

@@ -129,6 +129,11 @@ void MVehicle_G::UpdatePhysicsPresence()
 
 void MVehicle_G::ComputeRemoteControls(ControlRecord& pad)
 {
+    ComputeRemoteControls(pad, GetDynMove());
+}
+
+void MVehicle_G::ComputeRemoteControls(ControlRecord& pad, const IT_Dyn_VehicleMove_G* mover)
+{
     ResetPadState(pad);
     if (physicsPresent == 0 || targetValid == 0 || targetVelocityValid == 0) {
         lastSpeed = lastSpeedError = lastPadCommand = 0.0f;
@@ -139,7 +144,6 @@ void MVehicle_G::ComputeRemoteControls(ControlRecord& pad)
     const Vec3f forward = Quat::RotateVector(orientation, Vec3f(0.0f, 0.0f, 1.0f));
     const Vec3f up = Quat::RotateVector(orientation, Vec3f(0.0f, 1.0f, 0.0f));
     const float targetSpeed = Vec3f::Dot(targetVelocity, targetForward);
-    const IT_Dyn_VehicleMove_G* mover = GetDynMove();
     const float v = mover != nullptr ? mover->record.drivenWheelSpin : 0.0f;
     const float s = std::clamp(10.0f * Vec3f::Dot(Vec3f::Cross(targetForward, forward), up) +
                                    2.0f * Vec3f::Dot(angularVelocity, up) -
@@ -181,7 +185,7 @@ void MVehicle_G::ComputeRemoteControls(ControlRecord& pad)
     lastPadCommand = c;
 }
 
-void MVehicle_G::ControlsForStep(ControlRecord& controls, bool riderGave, float dt)
+void MVehicle_G::ControlsForStep(ControlRecord& controls, bool riderGave, float dt, const IT_Dyn_VehicleMove_G* mover)
 {
     if (controlScript != nullptr) {
         controlScript->Apply(scriptTime, padRecord);
@@ -189,7 +193,7 @@ void MVehicle_G::ControlsForStep(ControlRecord& controls, bool riderGave, float 
         controls = padRecord;
     } else if (!riderGave) {
         if (targetValid != 0)
-            ComputeRemoteControls(controls);
+            ComputeRemoteControls(controls, mover);
         else
             controls = padRecord;
     }

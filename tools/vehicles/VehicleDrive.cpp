@@ -154,6 +154,7 @@ struct DriveCar {
     MVehicle_G owner;
     DriveVehicle* body = nullptr;
     Quat start;
+    const VehicleTargetPath* path = nullptr;
 };
 
 Quat HeadingRotation(float degrees)
@@ -219,7 +220,7 @@ void ApplyControl(const VehicleDriveScript::Control& c, DriveCar& car)
 } // namespace
 
 std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<VehicleParamText>& texts,
-                            GenWorldTerrain_Z* terrain)
+                            GenWorldTerrain_Z* terrain, const std::vector<VehicleTargetPath>& paths)
 {
     DriveWorld world(script);
     world.SetGeneratedWorld(terrain);
@@ -235,8 +236,15 @@ std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<
             services.playerPad = &car.owner.padRecord;
         SetUpCar(car, texts[i], script, script.scene.waterLevel);
     }
-    for (DriveCar& car : cars)
+    for (DriveCar& car : cars) {
         world.RegisterBody(*car.body);
+        for (size_t f = 0; f < script.follows.size() && f < paths.size(); ++f)
+            if (script.follows[f].vehicle == car.desc->name) {
+                car.path = &paths[f];
+                // Its owner sees the body: placements become targets.
+                car.owner.physicsPresent = 1;
+            }
+    }
     std::string out = VehicleTraceHeader();
     size_t next = 0;
     for (int32_t frame = 1; frame <= script.scene.frameCount; ++frame) {
@@ -246,6 +254,11 @@ std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<
             for (DriveCar& car : cars)
                 if (car.desc->name == script.controls[next].vehicle)
                     ApplyControl(script.controls[next], car);
+        for (DriveCar& car : cars)
+            if (const VehicleTargetPath::Row* row = car.path != nullptr ? car.path->At(world.GetTotalTime()) : nullptr) {
+                car.owner.MoveTo(row->position, row->orientation, row->position);
+                car.owner.SetVelocities(row->velocity, Vec3f());
+            }
         world.Update(script.scene.frameTime);
         for (const DriveCar& car : cars)
             AppendVehicleTraceRow(out, frame, world.GetTotalTime(), car.desc->name, *car.body, car.owner,
