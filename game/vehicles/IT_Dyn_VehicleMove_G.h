@@ -324,6 +324,8 @@ private:
     void HandOver(float dt, const MotionState& motion);
     PedalInputs GatherPedalInputs() const;
 
+public:
+    // The parts of the step below, open to the tests and the tools.
     // Steering, lean and air control (IT_Dyn_VehicleMove_G_Steer.cpp).
     /// Steering channels, front wheel angles and steering effort of the begin step.
     void UpdateSteering(const MotionState& motion, float dt);
@@ -353,6 +355,8 @@ private:
     void ApplyWheelDrag();
     void UpdateBodyShake(MotionState& motion, float dt);
     void UpdateWind();
+
+private:
 
     PedalValues pedals;
 };
