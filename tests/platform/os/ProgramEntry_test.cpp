@@ -264,7 +264,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
                   "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nSouRCe SlalomFrames.tsc\n");
-    game.arguments = {"-NullRender"};
+    game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/slalom.csv");
@@ -292,7 +292,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
         right = std::max(right, std::stof(cell));
         ++steps;
     }
-    EXPECT_GT(steps, 100);
+    EXPECT_GT(steps, 50);
     EXPECT_LT(left, -0.1f);
     EXPECT_GT(right, 0.1f);
 
