@@ -269,11 +269,46 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
 {
     // The world start leaves the game paused for the loading menu, which nothing closes here: the
     // copy ends the pause and lets frames pass before it writes the game log.
+    // The same frames drive a spawned buggy through the sample slalom file, traced step by step.
     UseSampleCopy();
-    RunBeforeExit("WriteGameLog paused.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\nWriteGameLog game.txt\n");
-    game.arguments = {"-NullRender"};
+    std::string slalom = "SetFrame 6\n";
+    for (int frame = 0; frame < 60; ++frame)
+        slalom += "Help\n";
+    folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 0 off\nSetFrame 0\n");
+    RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
+                  "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+                  "WriteGameLog game.txt\nSouRCe SlalomFrames.tsc\n");
+    game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/slalom.csv");
+    EXPECT_NE(TempFolder::Read(LogFile()).find(">? VehicleTrace: ../slalom.csv is not a plain file name"),
+              std::string::npos);
+    ASSERT_EQ(trace.rfind("frame,time,vehicle,px,", 0), 0u) << trace.substr(0, 200);
+    // The steering column and the front wheels' angle take both signs: the slalom's turns.
+    std::istringstream rows(trace);
+    std::string row;
+    std::getline(rows, row);
+    std::vector<std::string> header;
+    for (std::istringstream cells(row); std::getline(cells, row, ',');)
+        header.push_back(row);
+    const size_t steerColumn = std::find(header.begin(), header.end(), "steerangle") - header.begin();
+    ASSERT_LT(steerColumn, header.size());
+    float left = 0.0f;
+    float right = 0.0f;
+    int steps = 0;
+    while (std::getline(rows, row)) {
+        std::istringstream cells(row);
+        std::string cell;
+        for (size_t i = 0; i <= steerColumn && std::getline(cells, cell, ','); ++i) {
+        }
+        left = std::min(left, std::stof(cell));
+        right = std::max(right, std::stof(cell));
+        ++steps;
+    }
+    EXPECT_GT(steps, 50);
+    EXPECT_LT(left, -0.1f);
+    EXPECT_GT(right, 0.1f);
 
     // GEN_NODE lies 28 units ahead of the level's camera, its parameter text naming LEVEL_CRITTER.
     const std::string paused = TempFolder::Read(folder / "home/.local/share/ridgerun/paused.txt");
