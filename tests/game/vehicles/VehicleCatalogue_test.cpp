@@ -1,11 +1,16 @@
 #include "game/vehicles/VehicleCatalogue.h"
 
+#include "engine/kernel/Console_Z.h"
 #include "engine/maths/ShuffleRandom.h"
 #include "engine/text/TextTable.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
+#include "game/vehicles/WheelSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -123,3 +128,29 @@ TEST(VehicleLibraryNames, OnlyNamesThatCannotChangeAConsoleLineOrAPathAreTaken)
 }
 
 } // namespace
+
+// The sample data root's parameter scripts run through the console, whose numbers are digits with
+// one point: a value such as "1e+09" reads as 1 there. Every surface kind gives the wheels grip, or
+// a vehicle on that ground cannot drive.
+TEST(SampleParameterScripts, EveryValueReadsWholeOnTheConsoleAndEverySurfaceGrips)
+{
+    std::map<int, float> entries;
+    for (const char* name : {"VehiclesParam.tsc", "PP001.TSC"}) {
+        std::ifstream file(std::string(RIDGE_SAMPLE_DATA) + "/PARAM/" + name);
+        ASSERT_TRUE(file) << name;
+        for (std::string line; std::getline(file, line);) {
+            std::istringstream words(line);
+            std::string command, index, value;
+            if (!(words >> command >> index >> value) || (command != "VehiclePP" && command != "PutParameter") ||
+                (command == "VehiclePP" && index == "0"))
+                continue;
+            const Console_Z::Number number = Console_Z::ParseNumber(value.c_str());
+            EXPECT_TRUE(number.isNumber) << name << ": " << line;
+            if (command == "PutParameter")
+                entries[std::stoi(index)] = number.value;
+        }
+    }
+    for (int kind = 0; kind < kSurfaceKinds; ++kind)
+        for (const int term : {0, 1, 8, 9})   // static and sliding grip, dry and wet
+            EXPECT_GT(entries[kSurfacePropertyBase[term] + kind], 0.0f) << "surface kind " << kind << " term " << term;
+}

@@ -292,23 +292,54 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     std::vector<std::string> header;
     for (std::istringstream cells(row); std::getline(cells, row, ',');)
         header.push_back(row);
-    const size_t steerColumn = std::find(header.begin(), header.end(), "steerangle") - header.begin();
-    ASSERT_LT(steerColumn, header.size());
+    const auto column = [&header](const char* name) {
+        return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const size_t steerColumn = column("steerangle");
+    const size_t columns[4] = {steerColumn, column("px"), column("pz"), column("heading")};
+    for (const size_t c : columns)
+        ASSERT_LT(c, header.size());
     float left = 0.0f;
     float right = 0.0f;
     int steps = 0;
+    // The buggy's wheels grip the ground: it drives off and its heading swings both ways.
+    float startX = 0.0f;
+    float startZ = 0.0f;
+    float travelled = 0.0f;
+    float startHeading = 0.0f;
+    float headingLow = 0.0f;
+    float headingHigh = 0.0f;
+    float lastHeading = 0.0f;
     while (std::getline(rows, row)) {
-        std::istringstream cells(row);
-        std::string cell;
-        for (size_t i = 0; i <= steerColumn && std::getline(cells, cell, ','); ++i) {
+        std::vector<std::string> cells;
+        for (std::istringstream line(row); std::getline(line, row, ',');)
+            cells.push_back(row);
+        ASSERT_EQ(cells.size(), header.size());
+        const float steer = std::stof(cells[steerColumn]);
+        const float x = std::stof(cells[columns[1]]);
+        const float z = std::stof(cells[columns[2]]);
+        float heading = std::stof(cells[columns[3]]);
+        if (steps == 0) {
+            startX = x;
+            startZ = z;
+            startHeading = headingLow = headingHigh = lastHeading = heading;
         }
-        left = std::min(left, std::stof(cell));
-        right = std::max(right, std::stof(cell));
+        // Degrees about up, unwrapped across ±180.
+        heading = lastHeading + std::remainder(heading - lastHeading, 360.0f);
+        lastHeading = heading;
+        left = std::min(left, steer);
+        right = std::max(right, steer);
+        travelled = std::max(travelled, std::hypot(x - startX, z - startZ));
+        headingLow = std::min(headingLow, heading);
+        headingHigh = std::max(headingHigh, heading);
         ++steps;
     }
     EXPECT_GT(steps, 50);
     EXPECT_LT(left, -0.1f);
     EXPECT_GT(right, 0.1f);
+    EXPECT_GT(travelled, 5.0f) << "the buggy drove off";
+    EXPECT_LT(headingLow, startHeading - 10.0f) << "it turned one way";
+    EXPECT_GT(headingHigh, startHeading + 10.0f) << "and the other";
 
     // GEN_NODE lies 28 units ahead of the level's camera, its parameter text naming LEVEL_CRITTER.
     const std::string paused = TempFolder::Read(folder / "home/.local/share/ridgerun/paused.txt");
@@ -1476,7 +1507,17 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     EXPECT_NEAR(seen, 6.0f, 0.2f);
     EXPECT_NEAR(x, 195.8f, 0.2f);
     EXPECT_NEAR(z, 195.8f, 0.2f);
-    EXPECT_NE(gameLog.find(" physics 1 wheels 4\n  vehicle model 1 rank 1 manager distance 56."), std::string::npos);
+    // The truck stands on its springs about 11 units from the camera.
+    const size_t truck = gameLog.find(" physics 1 wheels 4\n  vehicle model 1 rank 1 manager distance ");
+    ASSERT_NE(truck, std::string::npos) << gameLog;
+    float managed = 0.0f;
+    float viewed = 0.0f;
+    ASSERT_EQ(std::sscanf(gameLog.c_str() + truck, " physics 1 wheels 4\n  vehicle model 1 rank 1 manager distance %f "
+                                                   "view distance %f",
+                          &managed, &viewed),
+              2);
+    EXPECT_NEAR(viewed, 11.2f, 0.3f);
+    EXPECT_NEAR(managed, 5.0f * viewed, 0.01f);
     EXPECT_NE(gameLog.find(" physics 1 wheels 6\n"), std::string::npos);
 
     // Its body joined the physics: from where the set-up put it, it came down onto its wheels,
@@ -1519,7 +1560,7 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // The orange body across the lower middle of the picture, on the ground; the left tyre dark, the
     // right one lit by the warm light beside it, neither of them paint.
-    const ShotPixel body = PatchOfShot(shot, kWidth, 400, 420);
+    const ShotPixel body = PatchOfShot(shot, kWidth, 400, 380);
     EXPECT_TRUE(body.red > 120 && body.red > 2 * body.blue && body.green > body.blue)
         << body.red << " " << body.green << " " << body.blue;
     const ShotPixel left = PatchOfShot(shot, kWidth, 168, 468);
