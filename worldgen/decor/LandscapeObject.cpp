@@ -29,6 +29,11 @@ void LoPostPrimitive(cA_BaseDecorObject& object, const BuildMesh& mesh, uint16_t
     build.primitive.transform = Mat4x4::Identity();
     for (int k = 0; k < 3; ++k)
         build.primitive.textureKeys[k] = textures != nullptr ? textures[k] : WorldPrimitive::kNoTexture;
+    // The ground draw finds the material and the detail texture slots in the owner words as well.
+    build.primitive.ownerWords[0] = material;
+    build.primitive.ownerWords[1] = uint32_t(build.primitive.textureKeys[0] & 0xFFu) |
+                                    uint32_t(build.primitive.textureKeys[1] & 0xFFu) << 8 |
+                                    uint32_t(build.primitive.textureKeys[2] & 0xFFu) << 16;
     object.AddPrimitiveId(object.context->DrawQueue().PostCreate(build.primitive));
 }
 

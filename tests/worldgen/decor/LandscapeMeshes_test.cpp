@@ -21,6 +21,7 @@ struct LandscapePosted {
     int vertices;
     int triangles;
     std::vector<FullVertex> used;
+    int dryTriangles = 0;   // water triangles whose three vertices have class 0
 };
 
 /// A flat grid of a cell of size at the origin; every point lists the same two ground textures.
@@ -47,10 +48,14 @@ std::vector<LandscapePosted> Build(GenWorldContext& context, const LandscapeGrid
 {
     std::vector<LandscapePosted> out;
     const WaterScan s = BuildGroundMeshes(context, grid, [&](const GroundPrimitive& p) {
-        LandscapePosted r{p.layer, p.format, p.material, {p.textures[0], p.textures[1], p.textures[2]}, 0, 0, {}};
+        LandscapePosted r{p.layer, p.format, p.material, {p.textures[0], p.textures[1], p.textures[2]}, 0, 0, {}, 0};
         std::vector<uint8_t> seen(p.mesh->vertices.GetCapacity() + 1u, 0);
         for (uint16_t t = p.mesh->triangles.GetHead(); t != 0; t = p.mesh->triangles.Next(t)) {
             ++r.triangles;
+            int wet = 0;
+            for (uint16_t v : p.mesh->triangles[t].index)
+                wet += (p.mesh->vertices[v].colour >> 24) != 0 ? 1 : 0;
+            r.dryTriangles += wet == 0 ? 1 : 0;
             for (uint16_t v : p.mesh->triangles[t].index)
                 if (seen[v]++ == 0)
                     r.used.push_back(p.mesh->vertices[v]);
@@ -179,8 +184,7 @@ TEST(LandscapeMeshes, WaterKindsFollowTheScanAndOnlyWetTrianglesAreDrawn)
         const LandscapePosted& water = posted.back();
         EXPECT_GT(water.triangles, 0);
         EXPECT_LT(water.triangles, 1152);
-        for (const FullVertex& v : water.used)
-            EXPECT_EQ(v.params[0], 0.0f);
+        EXPECT_EQ(water.dryTriangles, 0);
     }
     {
         SCOPED_TRACE("puddle");
@@ -254,4 +258,19 @@ TEST(LandscapeMeshes, SampledGridsGiveHeightsNormalsAndLightInEachRegime)
                 ASSERT_EQ(s.position[1], s.coarseHeight);
         }
     }
+}
+
+TEST(LandscapeMeshes, AGenerationStepGeneratesOneCellAtMostAndEachGeneratedCellPostsItsLandscape)
+{
+    DecorWorld world;
+    uint32_t generated = 0;
+    for (int pass = 0; pass < 12; ++pass) {
+        // The generation step's budget: one cell a pass, whatever the landscape costs.
+        const std::array<uint32_t, 10> commands = world.Pass(10.0f + 40.0f * float(pass), 10.0f, 1);
+        ASSERT_LE(world.context->decorPass.passGenerated, 1u) << pass;
+        generated += world.context->decorPass.passGenerated;
+        if (world.context->decorPass.passGenerated != 0)
+            EXPECT_GT(commands[kCreateCommand], 0u) << "the landscape of the generated cell";
+    }
+    EXPECT_GT(generated, 6u);
 }
