@@ -144,8 +144,10 @@ void GmSetTriangles(BuildMesh& pool, const std::array<Triangle, groundtriangles:
         if (slot == 0)
             return;
         pool.triangles.LinkBack(slot);
+        // The grid runs from +x +z toward -x -z: its corners taken backwards face up for the ground
+        // layers' back-face culling, so ground above the eye is not seen from below.
         for (int c = 0; c < 3; ++c)
-            pool.triangles[slot].index[c] = map[triangles[t].corners[c]];
+            pool.triangles[slot].index[c] = map[triangles[t].corners[2 - c]];
     }
 }
 
