@@ -13,6 +13,9 @@ constexpr float kDecorEyeHeight = 2.0f;
 constexpr float kDecorLookAhead = 100.0f;
 // The cell command steps until its cell is generated, at most this often.
 constexpr int kCellStepLimit = 20000;
+// The cell command's camera stands this many cell sizes before the cell, looking at it: far enough
+// that the cell does not split, near enough that its parent does.
+constexpr float kCellCameraDistance = 2.5f;
 
 bool ReadNumbers(const std::vector<std::string>& args, size_t first, std::vector<float>& numbers)
 {
@@ -60,8 +63,9 @@ int WorldTool::Decor(const std::vector<std::string>& args)
             return found.find("generated 1") != std::string::npos;
         };
         int steps = 0;
+        const float cameraZ = n[1] - kCellCameraDistance * n[2];
         while (steps < kCellStepLimit && !generated()) {
-            stepAt(n[0], n[1]);
+            stepAt(n[0], cameraZ);
             world->Pump();
             ++steps;
         }

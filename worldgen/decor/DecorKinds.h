@@ -5,19 +5,30 @@
 // The decor kinds a cell owns by its size. Each generates the cell's content in its Update; until
 // their generation comes they place nothing, so a generated cell holds no primitive yet.
 
-/// The landscape meshes of a cell (always made); owns the cell's grass.
+/// The landscape meshes of a cell (always made): its ground, splat and water meshes from a
+/// 25 x 25 sampled grid; owns the cell's grass (LandscapeObject.cpp).
 class cA_PaysageObject : public cA_BaseDecorObject {
 public:
     cA_BaseDecorObject* Create() const override { return new cA_PaysageObject(); }
-    /// Grows the grass of a small cell around the camera.
-    virtual void UpdateGrass(const Vec3f&) {}
+    /// SampleGrid, BuildGroundMeshes (posting every primitive), then UpdateGrass.
+    void Update(const Vec3f& camera) override;
+    /// Replaces the cell's grass: a new grass object generated when the cell is below the
+    /// context's grass size limit, none otherwise.
+    virtual void UpdateGrass(const Vec3f& camera);
 };
 
-/// The grass of a small landscape cell.
+/// The grass of a small landscape cell: one tuft mesh (format 40, GRASS layer) over every whole
+/// unit of its square where the ground grows grass (GrassObject.cpp).
 class cA_GrassObject : public cA_BaseDecorObject {
 public:
     cA_BaseDecorObject* Create() const override { return new cA_GrassObject(); }
-    virtual void Generate(const Vec3f&) {}
+    /// Builds and posts the cell's tufts; nothing while the grass switch is clear.
+    virtual void Generate(const Vec3f& camera);
+    /// The points Generate tested (the last call).
+    int TestedPoints() const { return tested; }
+
+private:
+    int tested = 0;
 };
 
 /// The trees of a cell below the tree size limit: the context's tree field places them, merged

@@ -1,5 +1,6 @@
 #include "worldgen/decor/DecorLog.h"
 
+#include "engine/render/WorldLayer.h"
 #include "worldgen/decor/DecorKinds.h"
 #include "worldgen/decor/GenQueryText.h"
 #include "worldgen/decor/SkyDome.h"
@@ -10,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -83,7 +85,37 @@ void AppendCell(std::string& out, GenWorldContext& context, const cA_ContainerOb
         const cA_BaseDecorObject& kind = *cell.Kind(k);
         AppendF(out, "kind %s primitives %u\n", KindName(&kind), kind.PrimitiveIdCount());
         AppendIds(out, context, kind);
+        if (const cA_BaseDecorObject* grass = kind.Grass()) {
+            AppendF(out, "grass primitives %u\n", grass->PrimitiveIdCount());
+            AppendIds(out, context, *grass);
+        }
     }
+}
+
+/// The landscape's and the grass's primitives of every ring cell that the store holds, by layer.
+void AppendLandscapeLayers(std::string& out, GenWorldContext& context, Structure& tree)
+{
+    std::map<std::string, uint32_t> byLayer;
+    DrawCommandQueue& queue = context.DrawQueue();
+    const auto count = [&](const cA_BaseDecorObject& object) {
+        for (uint32_t i = 0; i < object.PrimitiveIdCount(); ++i) {
+            const uint16_t index = queue.SlotItem(object.PrimitiveId(i));
+            if (index != 0 && queue.Store().Primitives().IsLinked(index))
+                ++byLayer[WorldLayerName(queue.Store().Primitive(index).layer)];
+        }
+    };
+    EachRingCell(tree, [&](cA_ContainerObject& cell) {
+        for (uint32_t k = 0; k < cell.KindCount(); ++k)
+            if (const auto* landscape = dynamic_cast<const cA_PaysageObject*>(cell.Kind(k))) {
+                count(*landscape);
+                if (const cA_BaseDecorObject* grass = landscape->Grass())
+                    count(*grass);
+            }
+    });
+    out += "landscape layers";
+    for (const auto& [name, n] : byLayer)
+        AppendF(out, " %s:%u", name.c_str(), n);
+    out += "\n";
 }
 
 void AppendSky(std::string& out, GenWorldContext& context)
@@ -139,8 +171,10 @@ std::string PassText(GenWorldContext& context)
 std::string CellsText(GenWorldContext& context)
 {
     std::string out = PassText(context);
-    if (Structure* tree = dynamic_cast<Structure*>(&context.DecorStructure()))
+    if (Structure* tree = dynamic_cast<Structure*>(&context.DecorStructure())) {
+        AppendLandscapeLayers(out, context, *tree);
         EachRingCell(*tree, [&](cA_ContainerObject& cell) { AppendCell(out, context, cell); });
+    }
     AppendSky(out, context);
     return out;
 }

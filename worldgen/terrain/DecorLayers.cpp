@@ -1,5 +1,7 @@
 #include "worldgen/terrain/DecorLayers.h"
 
+#include "worldgen/terrain/GenWorldContext.h"
+
 void CountedDecorLayer::Reset()
 {
     ++counts.resets;
@@ -14,4 +16,22 @@ void CountedDecorLayer::PlaceAround(float, float, bool force)
 {
     ++counts.places;
     counts.lastForce = force;
+}
+
+void DecorGrass::Reset()
+{
+    CountedDecorLayer::Reset();
+    ResetGrassCache();
+}
+
+void DecorGrass::ResetGrassCache()
+{
+    if (Context() == nullptr || !Context()->CacheSwitch())
+        return;
+    if (!cache)
+        cache = std::make_unique<GrassCacheEntry[]>(kCacheEntries);
+    for (int i = 0; i < kCacheEntries; ++i) {
+        cache[size_t(i)] = GrassCacheEntry{};
+        cache[size_t(i)].key[0] = cache[size_t(i)].key[1] = GrassCacheEntry::kEmptyKey;
+    }
 }

@@ -4,6 +4,7 @@
 #include "worldgen/terrain/cA_VegetationField.h"
 
 #include <cstdint>
+#include <memory>
 
 class GenWorldContext;
 
@@ -50,8 +51,34 @@ public:
 private:
     int32_t ruleReloads = 0;
 };
-/// The grass cells; its four scales start at 1.
+/// One evaluated grass point: its key (the quantised x and z; kEmptyKey when unused), whether a
+/// tuft grows there and, when one does, the tuft packed (position, normal, two ARGB colours, its
+/// size x 64 and kind x 128).
+struct GrassCacheEntry {
+    static constexpr int32_t kEmptyKey = static_cast<int32_t>(0x80000000u);
+    float position[3];
+    uint32_t normal;
+    uint32_t colours[2];
+    int32_t key[2];
+    uint8_t size;
+    uint8_t kind;
+    uint8_t hasGrass;
+};
+
+/// The grass cells; its four scales (the grass cache's quantisation) start at 1. It keeps the
+/// cache of evaluated grass points that the grass cells read before evaluating the ground.
 class DecorGrass : public CountedDecorLayer {
 public:
+    static constexpr int kCacheEntries = 16384;
     float scales[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    /// Counted, then ResetGrassCache.
+    void Reset();
+    /// With the context's cache switch set: the table (made once) with every entry empty.
+    void ResetGrassCache();
+    /// The table, or null while the switch is clear or before the first reset.
+    GrassCacheEntry* Cache() { return cache.get(); }
+
+private:
+    std::unique_ptr<GrassCacheEntry[]> cache;
 };

@@ -284,6 +284,7 @@ void GenWorldContext::ResetAll()
     drawQueue.EmptyAll();
     road.flagByte = 0;
     occlusion.Clear();
+    grass.Reset();
 }
 
 Vec3f GenWorldContext::TowardLight() const

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/DynArray_Z.h"
 #include "engine/maths/Vec3f.h"
+#include "engine/render/BuildMesh.h"
 #include "engine/render/ScatteringParams.h"
 #include "engine/render/ViewVolume.h"
 #include "worldgen/terrain/AGW_Occlusion.h"
@@ -223,6 +224,10 @@ public:
     AGW_Gulches& Gulches() { return gulches; }
     AGW_TerraFlat& Flats() { return flat; }
     AGW_WorkBumps& Bumps() { return bumps; }
+    /// The landscape's build pools: 0 the cell's ground vertices (and the grass), 1 the copies a
+    /// mesh works on, 2 the water. One builder at a time (the generation thread).
+    static constexpr int kBuildPools = 3;
+    BuildMesh& BuildPool(int i) { return buildPools[size_t(i)]; }
 
 private:
     void PauseSleep();
@@ -264,4 +269,5 @@ private:
     DrawCommandQueue drawQueue;
     AGW_TerraCache mirrorQueue;
     AGW_TerraCache secondMirrorQueue;
+    std::array<BuildMesh, kBuildPools> buildPools;
 };

@@ -457,6 +457,8 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
                     renderer.SetTexture(dynamic_cast<Bitmap_Z*>(texture), kDetailStages[s]);
                 }
             }
+            // The landscape's vertices are in world space: the sky's transform must not carry over.
+            renderer.SetObjectMatrix(item.transform, nullptr);
         } else if (which == WorldLayer::FarLeaves || which == WorldLayer::FarBushes) {
             SetDepthValue(renderer, depth);
         } else if (which == WorldLayer::FadeLeaves) {

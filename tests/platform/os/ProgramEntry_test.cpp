@@ -111,7 +111,7 @@ protected:
         std::string skinShots = "UnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
-        skinShots += "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\n";
+        skinShots += "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\nScreenShot ground.tga\n";
         // Then the spot light's shadows, a capture before and after they are turned on, and off again;
         // then the sample buggy a few units ahead of the camera, turned side-on, and the six-wheeled
         // truck behind the camera's view, with play running for a while before their capture, the game
@@ -942,6 +942,31 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheSkyAboveTheHorizon)
         EXPECT_FALSE(clearColour) << x << ", " << y;
         EXPECT_GT(p.red + p.green + p.blue, 3 * 40) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
         EXPECT_GE(p.blue, p.red) << x << ", " << y << ": " << p.red << " " << p.green << " " << p.blue;
+    }
+}
+
+TEST_F(SampleLevelRunTest, TheDecorCellsAroundTheCameraPostTheirLandscapeAndGrass)
+{
+    // The first decor passes generate the cells around the generation camera: the small ones post
+    // their ground splats (on the no-decal ground layer away from the road) and their grass.
+    const std::string decor = SharedOutput("decor.txt");
+    const size_t layers = decor.find("landscape layers ");
+    ASSERT_NE(layers, std::string::npos) << decor.substr(0, 2000);
+    const std::string line = decor.substr(layers, decor.find('\n', layers) - layers);
+    EXPECT_NE(line.find(" GRASS:"), std::string::npos) << line;
+    EXPECT_NE(line.find(" NODECAL_GROUND:"), std::string::npos) << line;
+    EXPECT_NE(decor.find("\ngrass primitives 1\nprimitive "), std::string::npos);
+    EXPECT_NE(decor.find(" layer 3 format 35 material 4095 "), std::string::npos);
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    // The capture after play: the generated ground lies at the level camera's eye height, so it
+    // shows as a line at the horizon; the level's ground below is left as the level draws it.
+    const std::string shot = SharedOutput("ground.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    for (const auto& [x, y] : {std::pair{20, 590}, {500, 450}}) {
+        const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+        EXPECT_GT(p.red + p.green + p.blue, 3 * 60) << x << ", " << y;
     }
 }
 

@@ -34,15 +34,28 @@ TEST(DecorWorldTool, DecorPrintsEachPassAndCellListsTheKindsOfAGeneratedCell)
     EXPECT_NE(passes.find("pass 10 10\ncamera cell 0 0\ntop cells 49 kept 0 freed 0 created 49\n"), std::string::npos)
         << passes;
     EXPECT_NE(passes.find("camera cell 1 0\ntop cells 49 kept 40 freed 9 created 9\n"), std::string::npos) << passes;
-    EXPECT_NE(passes.find("commands 1:17 2:0"), std::string::npos) << "the sky's creates";
+    // One generation step generates one cell at most: the frame budget of the decor.
+    EXPECT_NE(passes.find("generated this pass 1 threshold 40\ncommands 1:29 2:0"), std::string::npos)
+        << "the sky's 17 creates and the top cell's landscape";
+    EXPECT_EQ(passes.find("generated this pass 2"), std::string::npos);
 
+    // A cell of 24 posts splats of format 35 on the no-decal ground layer (the sample world has no
+    // roads there) and its grass; one of 384 its far-fade and very far meshes.
     const std::string cell = RunWorldTool({"cell", "10", "10", "24"}, code);
     EXPECT_EQ(code, 0);
     EXPECT_NE(cell.find("cell 12 12 size 24 depth 9 near 0 generated 1"), std::string::npos) << cell;
-    EXPECT_NE(cell.find("kind landscape primitives 0\nkind trees primitives 0\nkind bushes primitives 0\n"
-                        "kind meshes primitives 0\n"),
+    EXPECT_NE(cell.find("kind landscape primitives 6\nprimitive 151 layer 3 format 35 material 4095"), std::string::npos)
+        << cell;
+    EXPECT_NE(cell.find("grass primitives 1\nprimitive 157 layer 2 format 40 material 0 vertices 2805 triangles 1683\n"
+                        "kind trees primitives 0\nkind bushes primitives 0\nkind meshes primitives 0\n"),
               std::string::npos)
         << cell;
+    const std::string large = RunWorldTool({"cell", "10", "10", "384"}, code);
+    EXPECT_NE(large.find("cell 192 192 size 384 depth 5 near 0 generated 1 replaced 0\nkind landscape primitives 2\n"
+                         "primitive 349 layer 11 format 34 material 4095 vertices 625 triangles 1152\n"
+                         "primitive 350 layer 7 format 34 material 4095 vertices 625 triangles 1152\n"),
+              std::string::npos)
+        << large;
 }
 
 TEST(DecorWorldTool, QueryPrintsTheGroupsOfTheMaskByNameAndAllRunsEveryGroup)
