@@ -285,10 +285,11 @@ bool LodData_Z::RequestStreamOf(BaseObject_Z& object, float priority)
 
 uint32_t LodData_Z::GetStreamStateOf(BaseObject_Z& object)
 {
-    uint32_t state = 0;
+    // Plainly resident is kStreamReady here: the walk stops at the first level that says more.
+    uint32_t state = kStreamReady;
     LodDataEachLevel(*this, &object, false, [&](ObjectDatas_Z& levelData, BaseObject_Z& levelObject) {
         state = levelData.GetStreamStateOf(levelObject);
-        return state != 0;
+        return state != kStreamReady;
     });
     return state;
 }

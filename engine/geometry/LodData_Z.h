@@ -82,7 +82,8 @@ public:
     void SetOwner(Object_Z* object, uint32_t value) override;
     /// Each level's data, finest first, every one asked; true when every one is resident.
     bool RequestStreamOf(BaseObject_Z& object, float priority) override;
-    /// The first non-zero stream state of the levels' data, finest first; 0 when every one answers 0.
+    /// The first stream state of the levels' data, finest first, that is not kStreamReady (plainly
+    /// resident); kStreamReady when every one is.
     uint32_t GetStreamStateOf(BaseObject_Z& object) override;
     /// The per-draw hand-off: unless kFlagKeepExtra is set, the extra data, when it exists, goes
     /// with the context to the agent of the context's node (through ObjectMove_Z::agentLink).

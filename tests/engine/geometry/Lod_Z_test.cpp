@@ -508,10 +508,8 @@ TEST_F(LodFixture, TheNodeAndTheStreamingReachEveryLevelsDataWithItsLevelObject)
     EXPECT_FALSE(data->RequestStreamOf(*lod, 6.0f));
     for (FakeLevel* level : levels)
         EXPECT_EQ(level->requests.back(), 6.0f);
-    // The state is the first non-zero state of the levels, finest first.
-    for (FakeLevel* level : levels)
-        level->state = 0;
-    EXPECT_EQ(data->GetStreamStateOf(*lod), 0u);
+    // The state is the first of the levels', finest first, that says more than plainly resident.
+    EXPECT_EQ(data->GetStreamStateOf(*lod), BaseObject_Z::kStreamReady);
     levels[1]->state = BaseObject_Z::kStreamLoading;
     levels[2]->state = BaseObject_Z::kStreamAbsent;
     levels[2]->stateAsks = 0;
