@@ -42,7 +42,8 @@ struct LodMasks {
 };
 
 template <class BoxTest, class SphereTest>
-void LodNearestVolume(const Lod_Z& lod, const LodMasks& masks, NearestObjectHit& best, BoxTest&& boxTest, SphereTest&& sphereTest)
+void LodNearestVolume(const Lod_Z& lod, const LodMasks& masks, NearestObjectHit& best, BoxTest&& boxTest,
+                      SphereTest&& sphereTest)
 {
     if ((masks.word & kLodTestBoxes) != 0)
         for (uint32_t i = 0; i < lod.boxes.GetCount(); ++i) {
@@ -177,7 +178,8 @@ bool Lod_Z::CollideBox(const ObjectTestArgs& args)
     const Contact lastBefore = list->contacts[ContactList::kCapacity - 1];
     const Sphere& sphere = *static_cast<const Sphere*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
-    const Sphere local{Mat4x4::TransformPoint(sphere.centre, Mat4x4::Invert(world)), sphere.radius / ObjectScaleOf(world)};
+    const Sphere local{Mat4x4::TransformPoint(sphere.centre, Mat4x4::Invert(world)),
+                       sphere.radius / ObjectScaleOf(world)};
     if (!SpheresOverlap(local, ObjectLocalBounds(*this)))
         return false;
     if ((masks.word & kLodTestBoxes) != 0)
@@ -204,7 +206,8 @@ int32_t Lod_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t 
 {
     if (!SpheresOverlap(ObjectWorldBounds(*this, world), within))
         return 0;
-    const Sphere local{Mat4x4::TransformPoint(within.centre, Mat4x4::Invert(world)), within.radius / ObjectScaleOf(world)};
+    const Sphere local{Mat4x4::TransformPoint(within.centre, Mat4x4::Invert(world)),
+                       within.radius / ObjectScaleOf(world)};
     int32_t added = 0;
     for (const CollisionBox& b : boxes) {
         OrientedBox box;

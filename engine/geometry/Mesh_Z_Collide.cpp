@@ -42,8 +42,8 @@ struct Masks {
 
 /// The boxes and spheres the include high word asks for, then the tree, with one of the tests.
 template <class BoxTest, class SphereTest, class TreeTest>
-void NearestOfShapes(const Mesh_Z& mesh, const Masks& masks, NearestObjectHit& best, BoxTest&& boxTest, SphereTest&& sphereTest,
-                     TreeTest&& treeTest)
+void NearestOfShapes(const Mesh_Z& mesh, const Masks& masks, NearestObjectHit& best, BoxTest&& boxTest,
+                     SphereTest&& sphereTest, TreeTest&& treeTest)
 {
     if ((masks.High() & kBoxes) != 0)
         for (uint32_t i = 0; i < mesh.boxes.GetCount(); ++i) {

@@ -8,8 +8,9 @@
 class DrawContext;
 
 /// What the movers (and the objects drawn on the agents' nodes) need of the agents that own their
-/// nodes: the agents live above the scene, so they are reached through this slot, which the agents' library fills at start-up
-/// (ObjectMove_Z::agentLink). Without a link the movers post nothing. Main thread.
+/// nodes: the agents live above the scene, so they are reached through this slot, which the
+/// agents' library fills at start-up (ObjectMove_Z::agentLink). Without a link the movers post
+/// nothing. Main thread.
 class MoverAgentLink {
 public:
     virtual ~MoverAgentLink() = default;
