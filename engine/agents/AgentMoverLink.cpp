@@ -130,3 +130,9 @@ bool AgentMoverLink::GetLinkB(Handle_Z agent, uint32_t& word)
 {
     return AskLink(agent, word, [](const Agent_Z& a, Handle_Z& slot) { return a.GetLinkB(slot); });
 }
+
+void AgentMoverLink::HandDrawExtra(Handle_Z agent, DrawContext& context, Handle_Z extraData)
+{
+    if (Agent_Z* target = LinkedAgentOf(agent))
+        target->TakeDrawExtra(context, extraData);
+}

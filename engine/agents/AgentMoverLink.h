@@ -19,4 +19,5 @@ public:
     bool HasMover(Handle_Z agent) override;
     Handle_Z MoverOf(Handle_Z agent) override;
     bool PushAgentDynamics(Handle_Z agent, const Sphere& sphere, float strength) override;
+    void HandDrawExtra(Handle_Z agent, DrawContext& context, Handle_Z extraData) override;
 };

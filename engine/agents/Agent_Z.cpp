@@ -229,6 +229,8 @@ void Agent_Z::ReleaseNodeParams()
     target->extraObject1 = nullptr;
 }
 
+void Agent_Z::TakeDrawExtra(DrawContext&, Handle_Z) {}
+
 int32_t Agent_Z::QueryContactMode(int32_t, int32_t, int32_t)
 {
     return 2;

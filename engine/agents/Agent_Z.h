@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class ABC_ScriptManager;
+class DrawContext;
 class Node_Z;
 
 /// The engine agent: an agent bound to a scene node, a world and the sound bank of the node's
@@ -52,6 +53,9 @@ public:
     virtual void ReservedA(int32_t argument);
     virtual void ReservedB(int32_t argument);
     virtual uint32_t GetSortKey(int32_t a, int32_t b) const;
+    /// While the agent's node draws a level-of-detail object, the extra data of its data with the
+    /// draw's context; what it means is the class's own: nothing here.
+    virtual void TakeDrawExtra(DrawContext& context, Handle_Z extraData);
 
     /// The behaviours of this class, recorded into its table (none for Agent_Z itself).
     static void RegisterBehaviors();

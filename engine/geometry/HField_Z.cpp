@@ -2,6 +2,7 @@
 
 #include "engine/collision/ColTriangle.h"
 #include "engine/collision/ContactList.h"
+#include "engine/geometry/ObjectSpaceHits.h"
 #include "engine/geometry/PatchGridQueries.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -34,18 +35,6 @@ bool HFieldCellBuilt(const HFieldPatch& patch, size_t cell)
 {
     const size_t side = static_cast<size_t>(HFieldSide(patch));
     return patch.cells[cell].heights.size() == side * side;
-}
-
-bool HFieldSpheresOverlap(const Sphere& a, const Sphere& b)
-{
-    const float reach = a.radius + b.radius;
-    return (a.centre - b.centre).LengthSq() < reach * reach;
-}
-
-bool HFieldSegmentReachesSphere(const Segment& s, const Sphere& sphere)
-{
-    const float t = std::clamp(Vec3f::Dot(sphere.centre - s.origin, s.direction), 0.0f, s.length);
-    return (s.origin + s.direction * t - sphere.centre).LengthSq() <= sphere.radius * sphere.radius;
 }
 
 Vec3f HFieldCellVertex(const HFieldPatch& patch, int32_t x, int32_t z, int32_t i, int32_t j)
@@ -258,7 +247,7 @@ bool HField_Z::Collide(const ObjectTestArgs& args)
     HFieldForEachCell(patches, std::min(local.origin.x, end.x), std::max(local.origin.x, end.x),
                 std::min(local.origin.z, end.z), std::max(local.origin.z, end.z),
                 [&](uint32_t p, size_t cell, int32_t, int32_t) {
-                    if (!HFieldSegmentReachesSphere(local, patches[p].cellSpheres[cell]))
+                    if (!SegmentReachesSphere(local, patches[p].cellSpheres[cell]))
                         return;
                     const Vec4f* grid = CellGeometry(p, static_cast<uint32_t>(cell));
                     RayHitPatchGrid(local, grid, 1 << patches[p].exponent, best);
@@ -305,7 +294,7 @@ bool HField_Z::CollideBox(const ObjectTestArgs& args)
     const std::function<bool()> full = [list] { return list->count >= ContactList::kCapacity; };
     HFieldForEachCell(patches, local.centre.x - local.radius, local.centre.x + local.radius, local.centre.z - local.radius,
                 local.centre.z + local.radius, [&](uint32_t p, size_t cell, int32_t, int32_t) {
-                    if (full() || !HFieldSpheresOverlap(local, patches[p].cellSpheres[cell]))
+                    if (full() || !SpheresOverlap(local, patches[p].cellSpheres[cell]))
                         return;
                     SphereContactsPatchGrid(local, CellGeometry(p, static_cast<uint32_t>(cell)),
                                             1 << patches[p].exponent, *list, kHitKind, full);
@@ -332,7 +321,7 @@ int32_t HField_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, ui
     int32_t added = 0;
     HFieldForEachCell(patches, local.centre.x - local.radius, local.centre.x + local.radius, local.centre.z - local.radius,
                 local.centre.z + local.radius, [&](uint32_t p, size_t cell, int32_t, int32_t) {
-                    if (added >= limit || !HFieldSpheresOverlap(local, patches[p].cellSpheres[cell]))
+                    if (added >= limit || !SpheresOverlap(local, patches[p].cellSpheres[cell]))
                         return;
                     const int32_t n = 1 << patches[p].exponent;
                     const int32_t leaf = static_cast<int32_t>((p << 20) | static_cast<uint32_t>(cell));

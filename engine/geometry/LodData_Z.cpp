@@ -5,6 +5,10 @@
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/physics/ObjectMove_Z.h"
+#include "engine/render/DrawContext.h"
+#include "engine/scene/MoverAgentLink.h"
+#include "engine/scene/Node_Z.h"
 
 #include <cstring>
 
@@ -42,6 +46,26 @@ bool LodDataReadLight(ByteReader& cursor, LodLightRecord& out)
     std::memcpy(out.parameters, parameters, LodLightRecord::kParameterBytes);
     out.light = Handle_Z(cursor.ReadU32());
     return !cursor.Failed();
+}
+
+/// Runs hand on each level's data object with its level object: finest first, or coarsest first
+/// with backwards; stops when hand answers true. The level objects are the Lod_Z's when object is
+/// one, else object itself stands for every level.
+template <class Hand>
+void LodDataEachLevel(const LodData_Z& data, BaseObject_Z* object, bool backwards, Hand&& hand)
+{
+    const auto* lod = dynamic_cast<const Lod_Z*>(object);
+    const auto count = static_cast<int32_t>(data.levelData.GetCount());
+    for (int32_t n = 0; n < count; ++n) {
+        const int32_t i = backwards ? count - 1 - n : n;
+        bool usable = false;
+        ObjectDatas_Z* levelData = data.LevelData(static_cast<uint32_t>(i), usable);
+        BaseObject_Z* levelObject = lod != nullptr ? lod->LevelObject(static_cast<uint32_t>(i)) : object;
+        if (levelData == nullptr || levelObject == nullptr || levelData == &data)
+            continue;
+        if (hand(*levelData, *levelObject))
+            return;
+    }
 }
 
 } // namespace
@@ -231,4 +255,50 @@ void LodData_Z::SetLightFrame(const Vec3f& position, const Vec3f& direction)
         return;
     lightRecord->position = position;
     lightRecord->direction = direction;
+}
+
+void LodData_Z::AttachToNode(Node_Z* node, Object_Z* object, int32_t index)
+{
+    LodDataEachLevel(*this, object, false, [&](ObjectDatas_Z& levelData, BaseObject_Z& levelObject) {
+        levelData.AttachToNode(node, dynamic_cast<Object_Z*>(&levelObject), index);
+        return false;
+    });
+}
+
+void LodData_Z::SetOwner(Object_Z* object, uint32_t value)
+{
+    LodDataEachLevel(*this, object, true, [&](ObjectDatas_Z& levelData, BaseObject_Z& levelObject) {
+        levelData.SetOwner(dynamic_cast<Object_Z*>(&levelObject), value);
+        return false;
+    });
+}
+
+bool LodData_Z::RequestStreamOf(BaseObject_Z& object, float priority)
+{
+    bool resident = true;
+    LodDataEachLevel(*this, &object, false, [&](ObjectDatas_Z& levelData, BaseObject_Z& levelObject) {
+        resident = levelData.RequestStreamOf(levelObject, priority) && resident;
+        return false;
+    });
+    return resident;
+}
+
+uint32_t LodData_Z::GetStreamStateOf(BaseObject_Z& object)
+{
+    // Plainly resident is kStreamReady here: the walk stops at the first level that says more.
+    uint32_t state = kStreamReady;
+    LodDataEachLevel(*this, &object, false, [&](ObjectDatas_Z& levelData, BaseObject_Z& levelObject) {
+        state = levelData.GetStreamStateOf(levelObject);
+        return state != kStreamReady;
+    });
+    return state;
+}
+
+void LodData_Z::HandExtraToAgent(DrawContext& context) const
+{
+    const Node_Z* node = context.currentNode;
+    MoverAgentLink* agents = ObjectMove_Z::agentLink;
+    if ((GetFlags() & kFlagKeepExtra) != 0 || node == nullptr || agents == nullptr || extraData.Get() == nullptr)
+        return;
+    agents->HandDrawExtra(node->ownerHandle, context, extraData);
 }

@@ -73,6 +73,21 @@ public:
     /// The level's data object, null when none is stored; usable is false for a stored key that
     /// did not resolve.
     ObjectDatas_Z* LevelData(uint32_t i, bool& usable) const;
+    // The four operations a node's data gets from the node and the streaming, handed to every
+    // level's data object with the matching level object of the Lod_Z given (the object itself
+    // when it is not one; a level without data object or level object is passed over).
+    /// Each level's data, finest first.
+    void AttachToNode(Node_Z* node, Object_Z* object, int32_t index) override;
+    /// Each level's data, coarsest first.
+    void SetOwner(Object_Z* object, uint32_t value) override;
+    /// Each level's data, finest first, every one asked; true when every one is resident.
+    bool RequestStreamOf(BaseObject_Z& object, float priority) override;
+    /// The first stream state of the levels' data, finest first, that is not kStreamReady (plainly
+    /// resident); kStreamReady when every one is.
+    uint32_t GetStreamStateOf(BaseObject_Z& object) override;
+    /// The per-draw hand-off: unless kFlagKeepExtra is set, the extra data, when it exists, goes
+    /// with the context to the agent of the context's node (through ObjectMove_Z::agentLink).
+    void HandExtraToAgent(DrawContext& context) const;
     /// Sets the light record's position and direction (nothing without one).
     void SetLightFrame(const Vec3f& position, const Vec3f& direction);
 

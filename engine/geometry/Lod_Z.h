@@ -47,7 +47,8 @@ public:
     bool Mark() override;
 
     /// Draws the chosen level of the context's node (below): fade, allowed levels, wanted level,
-    /// resident level, the data's light record, then the level object with its level data.
+    /// resident level, the data's light record and its extra data handed to the node's agent,
+    /// then the level object with its level data.
     void Draw(DrawContext& context, ObjectDatas_Z* datas) override;
     /// EvaluateLod: the distance from the camera to the node, the context's opacity (drawAlpha)
     /// and wanted level (lodLevel) set; level gets the first allowed level, second the last.

@@ -7,6 +7,7 @@
 #include "engine/collision/RayQueries.h"
 #include "engine/collision/SphereSweeps.h"
 #include "engine/geometry/LodData_Z.h"
+#include "engine/geometry/ObjectSpaceHits.h"
 #include "engine/maths/Segment.h"
 #include "engine/physics/ContactsToWorld.h"
 #include "engine/scene/GroupEnvironment.h"
@@ -30,8 +31,6 @@ constexpr uint32_t kLodBoxKind = 1024;
 constexpr uint32_t kLodSphereKind = 2048;
 /// Object flag of a mesh level whose payload comes from a stream.
 constexpr uint32_t kLodStreamedMesh = 0x2000000;
-constexpr float kLodNoHit = 1e10f;
-constexpr float kLodUnitTolerance = 0.0001f;
 
 struct LodMasks {
     uint32_t include;
@@ -42,63 +41,9 @@ struct LodMasks {
     bool Pass(uint32_t mask) const { return (mask & include) != 0 && (mask & exclude) == 0; }
 };
 
-float LodScaleOf(const Mat4x4& world) { return world.Row(0).Length(); }
-
-Sphere LodLocalBounds(const Object_Z& object)
-{
-    return Sphere{Vec3f(object.bounds[0], object.bounds[1], object.bounds[2]), object.bounds[3]};
-}
-
-Sphere LodWorldBounds(const Object_Z& object, const Mat4x4& world)
-{
-    const Sphere local = LodLocalBounds(object);
-    return Sphere{Mat4x4::TransformPoint(local.centre, world), local.radius * LodScaleOf(world)};
-}
-
-bool LodSpheresOverlap(const Sphere& a, const Sphere& b)
-{
-    const float reach = a.radius + b.radius;
-    return (a.centre - b.centre).LengthSq() < reach * reach;
-}
-
-bool LodSegmentReachesSphere(const Segment& s, const Sphere& sphere)
-{
-    const float t = std::clamp(Vec3f::Dot(sphere.centre - s.origin, s.direction), 0.0f, s.length);
-    return (s.origin + s.direction * t - sphere.centre).LengthSq() <= sphere.radius * sphere.radius;
-}
-
-Segment LodToLocal(const Segment& world, const Mat4x4& inverse)
-{
-    Segment local;
-    local.origin = Mat4x4::TransformPoint(world.origin, inverse);
-    const Vec3f direction = Mat4x4::RotateVector(world.direction, inverse);
-    const float stretch = direction.Length();
-    local.direction = stretch > 0.0f ? direction / stretch : direction;
-    local.length = world.length * stretch;
-    local.radius = world.radius * stretch;
-    return local;
-}
-
-Vec3f LodNormalToWorld(const Vec3f& normal, const Mat4x4& world)
-{
-    Vec3f n = Mat4x4::RotateVector(normal, world);
-    const float lengthSq = n.LengthSq();
-    if (std::fabs(lengthSq - 1.0f) > kLodUnitTolerance && lengthSq > 0.0f)
-        n /= std::sqrt(lengthSq);
-    return n;
-}
-
-/// The nearest volume a cast or sweep met in object space.
-struct LodVolumeHit {
-    RayHit ray;
-    uint32_t mask = 0;
-    uint32_t kind = 0;
-
-    LodVolumeHit() { ray.distance = kLodNoHit; }
-};
-
 template <class BoxTest, class SphereTest>
-void LodNearestVolume(const Lod_Z& lod, const LodMasks& masks, LodVolumeHit& best, BoxTest&& boxTest, SphereTest&& sphereTest)
+void LodNearestVolume(const Lod_Z& lod, const LodMasks& masks, NearestObjectHit& best, BoxTest&& boxTest,
+                      SphereTest&& sphereTest)
 {
     if ((masks.word & kLodTestBoxes) != 0)
         for (uint32_t i = 0; i < lod.boxes.GetCount(); ++i) {
@@ -106,40 +51,13 @@ void LodNearestVolume(const Lod_Z& lod, const LodMasks& masks, LodVolumeHit& bes
                 continue;
             OrientedBox box;
             CollisionBoxToOriented(lod.boxes[i], box);
-            if (boxTest(box, best.ray)) {
-                best.ray.primitiveIndex = static_cast<int32_t>(i);
-                best.mask = lod.boxes[i].mask;
-                best.kind = kLodBoxKind;
-            }
+            if (boxTest(box, best.ray))
+                best.Took(static_cast<int32_t>(i), lod.boxes[i].mask, kLodBoxKind);
         }
     if ((masks.word & kLodTestSpheres) != 0)
         for (uint32_t i = 0; i < lod.spheres.GetCount(); ++i)
-            if (masks.Pass(lod.spheres[i].mask) && sphereTest(lod.spheres[i].sphere, best.ray)) {
-                best.ray.primitiveIndex = static_cast<int32_t>(i);
-                best.mask = lod.spheres[i].mask;
-                best.kind = kLodSphereKind;
-            }
-}
-
-/// Writes the nearest volume hit into the caller's record when it holds none or a farther one.
-bool LodRecordHit(Lod_Z& lod, const ObjectTestArgs& args, const LodVolumeHit& best)
-{
-    MoveHit& record = *args.report->nearest;
-    const Mat4x4& world = args.node->GetWorldMatrix();
-    const float distance = best.ray.distance * LodScaleOf(world);
-    if (record.valid != 0 && !(record.ray.distance > distance))
-        return false;
-    record.ray = best.ray;
-    record.ray.point = Mat4x4::TransformPoint(best.ray.point, world);
-    record.ray.normal = LodNormalToWorld(best.ray.normal, world);
-    record.ray.distance = distance;
-    record.surfaceLow = best.mask;
-    record.surfaceHigh = best.kind;
-    record.node = args.node;
-    record.object = &lod;
-    record.valid = 1;
-    args.report->hit = 1;
-    return true;
+            if (masks.Pass(lod.spheres[i].mask) && sphereTest(lod.spheres[i].sphere, best.ray))
+                best.Took(static_cast<int32_t>(i), lod.spheres[i].mask, kLodSphereKind);
 }
 
 bool LodUsableArgs(const ObjectTestArgs& args, bool needsRecord)
@@ -194,17 +112,17 @@ bool Lod_Z::Collide(const ObjectTestArgs& args)
         return false;
     const auto& ray = *static_cast<const Segment*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
-    if (!LodSegmentReachesSphere(ray, LodWorldBounds(*this, world)))
+    if (!SegmentReachesSphere(ray, ObjectWorldBounds(*this, world)))
         return false;
     const auto cast = [](NodeObject_Z& o, const ObjectTestArgs& a) { return o.Collide(a); };
     if (LodRouteOf(*this, masks) == LodLevelRoute::Level0Instead)
         return LodAskLevel(*this, data, 0, args, cast);
-    const Segment local = LodToLocal(ray, Mat4x4::Invert(world));
-    LodVolumeHit best;
+    const Segment local = SegmentToObjectSpace(ray, Mat4x4::Invert(world));
+    NearestObjectHit best;
     LodNearestVolume(
         *this, masks, best, [&](const OrientedBox& box, RayHit& hit) { return IntersectRayOrientedBox(box, local, hit); },
         [&](const Sphere& s, RayHit& hit) { return IntersectRaySphere(local, s, hit); });
-    bool hit = best.ray.distance < kLodNoHit && LodRecordHit(*this, args, best);
+    bool hit = best.Found() && RecordNearestHit(*this, args, best, true);
     if ((flags & kFlagCollideLevel0) == 0)
         for (uint32_t i = 0; i < levels.GetCount(); ++i) {
             Object_Z* object = LevelObject(i);
@@ -225,19 +143,19 @@ bool Lod_Z::CollideQueryA(const ObjectTestArgs& args)
         return false;
     const auto& swept = *static_cast<const Segment*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
-    Sphere reach = LodWorldBounds(*this, world);
+    Sphere reach = ObjectWorldBounds(*this, world);
     reach.radius += swept.radius;
-    if (!LodSegmentReachesSphere(swept, reach))
+    if (!SegmentReachesSphere(swept, reach))
         return false;
     const auto sweep = [](NodeObject_Z& o, const ObjectTestArgs& a) { return o.CollideQueryA(a); };
     if (LodRouteOf(*this, masks) == LodLevelRoute::Level0Instead)
         return LodAskLevel(*this, data, 0, args, sweep);
-    const Segment local = LodToLocal(swept, Mat4x4::Invert(world));
-    LodVolumeHit best;
+    const Segment local = SegmentToObjectSpace(swept, Mat4x4::Invert(world));
+    NearestObjectHit best;
     LodNearestVolume(
         *this, masks, best, [&](const OrientedBox& box, RayHit& hit) { return SweepSphereBox(local, box, hit); },
         [&](const Sphere& s, RayHit& hit) { return SweepSphereSphere(local, s, hit); });
-    bool hit = best.ray.distance < kLodNoHit && LodRecordHit(*this, args, best);
+    bool hit = best.Found() && RecordNearestHit(*this, args, best, true);
     if ((flags & kFlagCollideLevel0) == 0 && levels.GetCount() > 0 && (data == nullptr || data->levelData.GetCount() > 0))
         hit = LodAskLevel(*this, data, 0, args, sweep) || hit;
     return hit;
@@ -260,8 +178,9 @@ bool Lod_Z::CollideBox(const ObjectTestArgs& args)
     const Contact lastBefore = list->contacts[ContactList::kCapacity - 1];
     const Sphere& sphere = *static_cast<const Sphere*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
-    const Sphere local{Mat4x4::TransformPoint(sphere.centre, Mat4x4::Invert(world)), sphere.radius / LodScaleOf(world)};
-    if (!LodSpheresOverlap(local, LodLocalBounds(*this)))
+    const Sphere local{Mat4x4::TransformPoint(sphere.centre, Mat4x4::Invert(world)),
+                       sphere.radius / ObjectScaleOf(world)};
+    if (!SpheresOverlap(local, ObjectLocalBounds(*this)))
         return false;
     if ((masks.word & kLodTestBoxes) != 0)
         for (const CollisionBox& b : boxes)
@@ -285,9 +204,10 @@ bool Lod_Z::CollideBox(const ObjectTestArgs& args)
 int32_t Lod_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
                             uint32_t owner, std::vector<EnvironmentBox>& out) const
 {
-    if (!LodSpheresOverlap(LodWorldBounds(*this, world), within))
+    if (!SpheresOverlap(ObjectWorldBounds(*this, world), within))
         return 0;
-    const Sphere local{Mat4x4::TransformPoint(within.centre, Mat4x4::Invert(world)), within.radius / LodScaleOf(world)};
+    const Sphere local{Mat4x4::TransformPoint(within.centre, Mat4x4::Invert(world)),
+                       within.radius / ObjectScaleOf(world)};
     int32_t added = 0;
     for (const CollisionBox& b : boxes) {
         OrientedBox box;
@@ -312,13 +232,13 @@ int32_t Lod_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t 
 int32_t Lod_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t exclude,
                               uint32_t owner, std::vector<EnvironmentSphere>& out) const
 {
-    if (!LodSpheresOverlap(LodWorldBounds(*this, world), within))
+    if (!SpheresOverlap(ObjectWorldBounds(*this, world), within))
         return 0;
-    const float scale = LodScaleOf(world);
+    const float scale = ObjectScaleOf(world);
     int32_t added = 0;
     for (const CollisionSphere& s : spheres) {
         const Sphere placed{Mat4x4::TransformPoint(s.sphere.centre, world), s.sphere.radius * scale};
-        if ((s.mask & include) == 0 || !LodSpheresOverlap(placed, within))
+        if ((s.mask & include) == 0 || !SpheresOverlap(placed, within))
             continue;
         out.push_back(EnvironmentSphere{placed, s.mask, owner});
         ++added;
@@ -362,22 +282,22 @@ bool Lod_Z::FindNearestCurvePoint(Node_Z& node, ObjectDatas_Z*, const Segment& s
     if (node.worldMatrix == nullptr)
         return false;
     const Mat4x4& world = node.GetWorldMatrix();
-    if (!LodSegmentReachesSphere(segment, LodWorldBounds(*this, world)))
+    if (!SegmentReachesSphere(segment, ObjectWorldBounds(*this, world)))
         return false;
-    const Segment local = LodToLocal(segment, Mat4x4::Invert(world));
-    LodVolumeHit best;
+    const Segment local = SegmentToObjectSpace(segment, Mat4x4::Invert(world));
+    NearestObjectHit best;
     const uint32_t everything[4] = {~0u, kLodTestBoxes | kLodTestSpheres, 0, 0};
     LodNearestVolume(
         *this, LodMasks(everything), best,
         [&](const OrientedBox& box, RayHit& hit) { return IntersectRayOrientedBox(box, local, hit); },
         [&](const Sphere& s, RayHit& hit) { return IntersectRaySphere(local, s, hit); });
-    if (!(best.ray.distance < kLodNoHit))
+    if (!best.Found())
         return false;
-    const float distance = best.ray.distance * LodScaleOf(world);
+    const float distance = best.ray.distance * ObjectScaleOf(world);
     if (out.found != 0 && !(distance < out.distance))
         return false;
     out.point = Mat4x4::TransformPoint(best.ray.point, world);
-    out.normal = LodNormalToWorld(best.ray.normal, world);
+    out.normal = NormalToWorld(best.ray.normal, world);
     out.distance = distance;
     out.parameter = segment.length > 0.0f ? std::clamp(distance / segment.length, 0.0f, 1.0f) : 0.0f;
     out.node = &node;

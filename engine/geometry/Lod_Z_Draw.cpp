@@ -103,9 +103,12 @@ void Lod_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
     if (chosen < 0 || context.drawAlpha < kLodDrawCutOpacity)
         return;
     const LodData_Z* data = DataOf(datas);
-    if (data != nullptr && data->lightRecord)
-        if (BaseObject_Z* light = data->lightRecord->light.Get())
-            context.lightData = light;
+    if (data != nullptr) {
+        if (data->lightRecord)
+            if (BaseObject_Z* light = data->lightRecord->light.Get())
+                context.lightData = light;
+        data->HandExtraToAgent(context);
+    }
     DrawLevel(context, data, chosen);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/collision/OverlapTests.h"
 #include "engine/collision/RayQueries.h"
 #include "engine/collision/SphereSweeps.h"
+#include "engine/geometry/ObjectSpaceHits.h"
 #include "engine/maths/Segment.h"
 #include "engine/physics/ContactsToWorld.h"
 #include "engine/scene/GroupEnvironment.h"
@@ -24,10 +25,8 @@ constexpr uint32_t kTriangles = 0x40;
 constexpr uint32_t kEdgesForTriangles = 0x20;
 constexpr uint32_t kCastShapes = kTriangles | kBoxes | kSpheres;
 constexpr uint32_t kDataNoCollision = 0x2;
-constexpr float kNoHit = 1e10f;
 constexpr float kCurveReachSq = 0.029292326f;
 constexpr float kParallel = 0.999999f;
-constexpr float kUnitTolerance = 0.0001f;
 
 struct Masks {
     uint64_t include;
@@ -41,92 +40,10 @@ struct Masks {
     bool Pass(uint32_t mask) const { return (mask & include) != 0 && (mask & exclude) == 0; }
 };
 
-float ScaleOf(const Mat4x4& world) { return world.Row(0).Length(); }
-
-Sphere LocalBounds(const Mesh_Z& mesh) { return Sphere{Vec3f(mesh.bounds[0], mesh.bounds[1], mesh.bounds[2]), mesh.bounds[3]}; }
-
-Sphere WorldBounds(const Mesh_Z& mesh, const Mat4x4& world)
-{
-    const Sphere local = LocalBounds(mesh);
-    return Sphere{Mat4x4::TransformPoint(local.centre, world), local.radius * ScaleOf(world)};
-}
-
-bool SpheresOverlap(const Sphere& a, const Sphere& b)
-{
-    const float reach = a.radius + b.radius;
-    return (a.centre - b.centre).LengthSq() < reach * reach;
-}
-
-bool SegmentReachesSphere(const Segment& s, const Sphere& sphere)
-{
-    const float t = std::clamp(Vec3f::Dot(sphere.centre - s.origin, s.direction), 0.0f, s.length);
-    return (s.origin + s.direction * t - sphere.centre).LengthSq() <= sphere.radius * sphere.radius;
-}
-
-/// The world segment (or swept sphere) in the mesh's space through the inverse matrix.
-Segment ToLocal(const Segment& world, const Mat4x4& inverse)
-{
-    Segment local;
-    local.origin = Mat4x4::TransformPoint(world.origin, inverse);
-    Vec3f direction = Mat4x4::RotateVector(world.direction, inverse);
-    const float stretch = direction.Length();
-    local.direction = stretch > 0.0f ? direction / stretch : direction;
-    local.length = world.length * stretch;
-    local.radius = world.radius * stretch;
-    return local;
-}
-
-Vec3f NormalToWorld(const Vec3f& normal, const Mat4x4& world)
-{
-    Vec3f n = Mat4x4::RotateVector(normal, world);
-    const float lengthSq = n.LengthSq();
-    if (std::fabs(lengthSq - 1.0f) > kUnitTolerance && lengthSq > 0.0f)
-        n /= std::sqrt(lengthSq);
-    return n;
-}
-
-/// The nearest hit of a cast or sweep in the mesh's space, with what it hit.
-struct LocalHit {
-    RayHit ray;
-    uint32_t mask = 0;
-    uint32_t kind = 0;
-
-    LocalHit() { ray.distance = kNoHit; }
-    void Took(int32_t element, uint32_t shapeMask, uint32_t shapeKind)
-    {
-        ray.primitiveIndex = element;
-        mask = shapeMask;
-        kind = shapeKind;
-    }
-};
-
-/// Writes the mesh's nearest hit into the caller's record when the record holds none or a
-/// farther one; true when it wrote.
-bool RecordHit(const Mesh_Z& mesh, const ObjectTestArgs& args, const LocalHit& best, bool withElement)
-{
-    MoveHit& record = *args.report->nearest;
-    const Mat4x4& world = args.node->GetWorldMatrix();
-    const float distance = best.ray.distance * ScaleOf(world);
-    if (record.valid != 0 && !(record.ray.distance > distance))
-        return false;
-    record.ray = best.ray;
-    record.ray.point = Mat4x4::TransformPoint(best.ray.point, world);
-    record.ray.normal = NormalToWorld(best.ray.normal, world);
-    record.ray.distance = distance;
-    record.ray.primitiveIndex = withElement ? best.ray.primitiveIndex : -1;
-    record.surfaceLow = best.mask;
-    record.surfaceHigh = best.kind;
-    record.node = args.node;
-    record.object = const_cast<Mesh_Z*>(&mesh);
-    record.valid = 1;
-    args.report->hit = 1;
-    return true;
-}
-
 /// The boxes and spheres the include high word asks for, then the tree, with one of the tests.
 template <class BoxTest, class SphereTest, class TreeTest>
-void NearestOfShapes(const Mesh_Z& mesh, const Masks& masks, LocalHit& best, BoxTest&& boxTest, SphereTest&& sphereTest,
-                     TreeTest&& treeTest)
+void NearestOfShapes(const Mesh_Z& mesh, const Masks& masks, NearestObjectHit& best, BoxTest&& boxTest,
+                     SphereTest&& sphereTest, TreeTest&& treeTest)
 {
     if ((masks.High() & kBoxes) != 0)
         for (uint32_t i = 0; i < mesh.boxes.GetCount(); ++i) {
@@ -167,19 +84,19 @@ bool Mesh_Z::Collide(const ObjectTestArgs& args)
         return false;
     const auto& ray = *static_cast<const Segment*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
-    if (!SegmentReachesSphere(ray, WorldBounds(*this, world)))
+    if (!SegmentReachesSphere(ray, ObjectWorldBounds(*this, world)))
         return false;
-    const Segment local = ToLocal(ray, Mat4x4::Invert(world));
+    const Segment local = SegmentToObjectSpace(ray, Mat4x4::Invert(world));
     const CollisionTreeView tree = TreeView();
-    LocalHit best;
+    NearestObjectHit best;
     NearestOfShapes(
         *this, masks, best, [&](const OrientedBox& box, RayHit& hit) { return IntersectRayOrientedBox(box, local, hit); },
         [&](const Sphere& s, RayHit& hit) { return IntersectRaySphere(local, s, hit); },
         [&](RayHit& hit, uint32_t& mask) {
             return CollisionTree_CastSegment(tree, local, hit, mask, masks.include, masks.exclude);
         });
-    if (best.ray.distance < kNoHit)
-        RecordHit(*this, args, best, true);
+    if (best.Found())
+        RecordNearestHit(*this, args, best, true);
     return args.report->nearest->valid != 0;
 }
 
@@ -191,20 +108,20 @@ bool Mesh_Z::CollideQueryA(const ObjectTestArgs& args)
         return false;
     const auto& swept = *static_cast<const Segment*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
-    Sphere reach = WorldBounds(*this, world);
+    Sphere reach = ObjectWorldBounds(*this, world);
     reach.radius += swept.radius;
     if (!SegmentReachesSphere(swept, reach))
         return false;
-    const Segment local = ToLocal(swept, Mat4x4::Invert(world));
+    const Segment local = SegmentToObjectSpace(swept, Mat4x4::Invert(world));
     const CollisionTreeView tree = TreeView();
-    LocalHit best;
+    NearestObjectHit best;
     NearestOfShapes(
         *this, masks, best, [&](const OrientedBox& box, RayHit& hit) { return SweepSphereBox(local, box, hit); },
         [&](const Sphere& s, RayHit& hit) { return SweepSphereSphere(local, s, hit); },
         [&](RayHit& hit, uint32_t& mask) {
             return CollisionTree_SweepSphere(tree, local, hit, mask, masks.include, masks.exclude);
         });
-    return best.ray.distance < kNoHit && RecordHit(*this, args, best, false);
+    return best.Found() && RecordNearestHit(*this, args, best, false);
 }
 
 bool Mesh_Z::CollideBox(const ObjectTestArgs& args)
@@ -220,8 +137,8 @@ bool Mesh_Z::CollideBox(const ObjectTestArgs& args)
     const Sphere& sphere = *static_cast<const Sphere*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
     const Mat4x4 inverse = Mat4x4::Invert(world);
-    const Sphere local{Mat4x4::TransformPoint(sphere.centre, inverse), sphere.radius / ScaleOf(world)};
-    if (!SpheresOverlap(local, LocalBounds(*this)))
+    const Sphere local{Mat4x4::TransformPoint(sphere.centre, inverse), sphere.radius / ObjectScaleOf(world)};
+    if (!SpheresOverlap(local, ObjectLocalBounds(*this)))
         return false;
     if ((masks.High() & kBoxes) != 0)
         for (const CollisionBox& b : boxes) {
@@ -269,8 +186,8 @@ int32_t Mesh_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t
     if (!AnswersQueries(nullptr))
         return 0;
     const Mat4x4 inverse = Mat4x4::Invert(world);
-    const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ScaleOf(world)};
-    if (!SpheresOverlap(local, LocalBounds(*this)))
+    const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ObjectScaleOf(world)};
+    if (!SpheresOverlap(local, ObjectLocalBounds(*this)))
         return 0;
     int32_t added = 0;
     for (const CollisionBox& b : boxes) {
@@ -293,9 +210,9 @@ int32_t Mesh_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t
 int32_t Mesh_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t, uint32_t owner,
                                std::vector<EnvironmentSphere>& out) const
 {
-    if (!AnswersQueries(nullptr) || !SpheresOverlap(WorldBounds(*this, world), within))
+    if (!AnswersQueries(nullptr) || !SpheresOverlap(ObjectWorldBounds(*this, world), within))
         return 0;
-    const float scale = ScaleOf(world);
+    const float scale = ObjectScaleOf(world);
     int32_t added = 0;
     for (const CollisionSphere& s : spheres) {
         const Sphere placed{Mat4x4::TransformPoint(s.sphere.centre, world), s.sphere.radius * scale};
@@ -310,10 +227,10 @@ int32_t Mesh_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32
 int32_t Mesh_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, uint64_t include, uint64_t exclude,
                                  uint32_t owner, int32_t limit, std::vector<EnvironmentTriangle>& out) const
 {
-    if (!AnswersQueries(nullptr) || !SpheresOverlap(WorldBounds(*this, world), within))
+    if (!AnswersQueries(nullptr) || !SpheresOverlap(ObjectWorldBounds(*this, world), within))
         return 0;
     const Mat4x4 inverse = Mat4x4::Invert(world);
-    const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ScaleOf(world)};
+    const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ObjectScaleOf(world)};
     const CollisionTreePlacement placement{this, world, owner};
     return CollisionTree_CollectTriangles(TreeView(), placement, local, within, limit, include, exclude, out);
 }
@@ -323,7 +240,7 @@ bool Mesh_Z::FindNearestCurvePoint(Node_Z& node, ObjectDatas_Z* datas, const Seg
     if (!AnswersQueries(datas))
         return false;
     const Mat4x4& world = node.GetWorldMatrix();
-    const Sphere bounds = WorldBounds(*this, world);
+    const Sphere bounds = ObjectWorldBounds(*this, world);
     if ((segment.origin - bounds.centre).Length() > bounds.radius + segment.length)
         return false;
     const Vec3f& P = segment.origin;

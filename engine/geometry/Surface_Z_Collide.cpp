@@ -8,6 +8,7 @@
 #include "engine/collision/RayQueries.h"
 #include "engine/collision/SegmentDistance.h"
 #include "engine/collision/SphereSweeps.h"
+#include "engine/geometry/ObjectSpaceHits.h"
 #include "engine/geometry/PatchGridQueries.h"
 #include "engine/geometry/SurfacePatchGrid.h"
 #include "engine/kernel/Globals.h"
@@ -36,7 +37,6 @@ constexpr uint32_t kNoPatchesBit = 0x1;     // exclude high: the patches are not
 constexpr uint32_t kWireKind = 0x200;
 constexpr uint32_t kNewMaterialMask = 7;    // a face without material collides as a material as made
 constexpr float kNoHit = 1e10f;
-constexpr float kUnitTolerance = 0.0001f;
 constexpr float kCurveReachSq = 0.029292326f;
 constexpr float kParallel = 0.999999f;
 constexpr int32_t kSweepPoints = 81;        // grid points a sweep copies on the stack: resolution 8 at most
@@ -71,20 +71,11 @@ int32_t Subdivision()
     return cache != nullptr ? cache->resolution : ColSurfaceCache_Z::kResolution;
 }
 
-float ScaleOf(const Mat4x4& world) { return world.Row(0).Length(); }
-
-Sphere LocalBounds(const Surface_Z& s) { return Sphere{Vec3f(s.bounds[0], s.bounds[1], s.bounds[2]), s.bounds[3]}; }
-
-bool SpheresOverlap(const Sphere& a, const Sphere& b)
+/// The spheres overlap or touch.
+bool SpheresTouch(const Sphere& a, const Sphere& b)
 {
     const float reach = a.radius + b.radius;
     return (a.centre - b.centre).LengthSq() <= reach * reach;
-}
-
-bool SegmentReachesSphere(const Segment& s, const Sphere& sphere)
-{
-    const float t = std::clamp(Vec3f::Dot(sphere.centre - s.origin, s.direction), 0.0f, s.length);
-    return (s.origin + s.direction * t - sphere.centre).LengthSq() <= sphere.radius * sphere.radius;
 }
 
 bool SphereReachesXZ(const Sphere& a, const Sphere& b)
@@ -93,18 +84,6 @@ bool SphereReachesXZ(const Sphere& a, const Sphere& b)
     const float dz = a.centre.z - b.centre.z;
     const float reach = a.radius + b.radius;
     return dx * dx + dz * dz <= reach * reach;
-}
-
-Segment ToLocal(const Segment& world, const Mat4x4& inverse)
-{
-    Segment local;
-    local.origin = Mat4x4::TransformPoint(world.origin, inverse);
-    const Vec3f direction = Mat4x4::RotateVector(world.direction, inverse);
-    const float stretch = direction.Length();
-    local.direction = stretch > 0.0f ? direction / stretch : direction;
-    local.length = world.length * stretch;
-    local.radius = world.radius * stretch;
-    return local;
 }
 
 /// The sphere enclosing a moving sphere: the middle of its path, half the path plus its radius.
@@ -260,10 +239,7 @@ bool RecordHit(Surface_Z& surface, const ObjectTestArgs& args, const Segment& wo
     MoveHit& record = *args.report->nearest;
     const Mat4x4& world = args.node->GetWorldMatrix();
     const Vec3f point = Mat4x4::TransformPoint(best.ray.point, world);
-    Vec3f normal = Mat4x4::RotateVector(best.ray.normal, world);
-    const float lengthSq = normal.LengthSq();
-    if (std::fabs(lengthSq - 1.0f) > kUnitTolerance && lengthSq > 0.0f)
-        normal /= std::sqrt(lengthSq);
+    const Vec3f normal = NormalToWorld(best.ray.normal, world);
     const float distance = Vec3f::Dot(point - worldShape.origin, worldShape.direction);
     if (record.valid != 0 && !(record.ray.distance > distance))
         return false;
@@ -324,10 +300,10 @@ bool Surface_Z::Collide(const ObjectTestArgs& args)
         return false;
     const auto& segment = *static_cast<const Segment*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
-    const Segment local = ToLocal(segment, Mat4x4::Invert(world));
+    const Segment local = SegmentToObjectSpace(segment, Mat4x4::Invert(world));
     const int32_t n = Subdivision();
     LocalHit best;
-    if (masks.Patches() && SegmentReachesSphere(local, LocalBounds(*this))) {
+    if (masks.Patches() && SegmentReachesSphere(local, ObjectLocalBounds(*this))) {
         const bool gridQueried = cellGrid && CellGrid_CollectSegment(*cellGrid, local);
         if (!cellGrid || gridQueried) {
             std::vector<Vec4f> scratch;
@@ -372,9 +348,9 @@ bool Surface_Z::CollideQueryA(const ObjectTestArgs& args)
         return false;
     const auto& sweep = *static_cast<const Segment*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
-    const Segment local = ToLocal(sweep, Mat4x4::Invert(world));
+    const Segment local = SegmentToObjectSpace(sweep, Mat4x4::Invert(world));
     const Sphere reach = SweptSphereBounds(local);
-    const Sphere bounds = LocalBounds(*this);
+    const Sphere bounds = ObjectLocalBounds(*this);
     const int32_t n = Subdivision();
     LocalHit best;
     if (masks.Wires() && wireCurves.GetCount() != 0 &&
@@ -395,14 +371,14 @@ bool Surface_Z::CollideQueryA(const ObjectTestArgs& args)
                 best.Took(static_cast<int32_t>(wire), kWireKind, false);
         }
     }
-    if (masks.Patches() && SpheresOverlap(reach, bounds)) {
+    if (masks.Patches() && SpheresTouch(reach, bounds)) {
         if (cellGrid)
             CellGrid_CollectSphere(reach, *cellGrid);
         std::vector<Vec4f> scratch;
         ForEachCandidate(cellGrid != nullptr, [&](uint16_t patch) {
             const SurfaceFace& face = faces[patch];
             const uint32_t mask = MaskOf(face);
-            if (!masks.Pass(mask) || !SpheresOverlap(reach, face.sphere) || !SphereTouchesBox(BoxOf(face), reach))
+            if (!masks.Pass(mask) || !SpheresTouch(reach, face.sphere) || !SphereTouchesBox(BoxOf(face), reach))
                 return true;
             const Vec4f* grid = PatchTessellation(*this, patch, scratch);
             // The sweep marks the points it can reach in their w, so it works on a copy; the copy
@@ -444,7 +420,7 @@ bool Surface_Z::CollideBox(const ObjectTestArgs& args)
     const Sphere& sphere = *static_cast<const Sphere*>(args.shape);
     const Mat4x4& world = args.node->GetWorldMatrix();
     const Mat4x4 inverse = Mat4x4::Invert(world);
-    const Sphere local{Mat4x4::TransformPoint(sphere.centre, inverse), sphere.radius / ScaleOf(world)};
+    const Sphere local{Mat4x4::TransformPoint(sphere.centre, inverse), sphere.radius / ObjectScaleOf(world)};
     const int32_t n = Subdivision();
     int32_t added = 0;
     const std::function<bool()> stop = [&] { return masks.FirstOnly() && added > 0; };
@@ -466,7 +442,7 @@ bool Surface_Z::CollideBox(const ObjectTestArgs& args)
                 return !stop();
             });
     }
-    if (masks.Patches() && !stop() && SpheresOverlap(local, LocalBounds(*this))) {
+    if (masks.Patches() && !stop() && SpheresTouch(local, ObjectLocalBounds(*this))) {
         if (cellGrid)
             CellGrid_CollectSphere(local, *cellGrid);
         std::vector<Vec4f> scratch;
@@ -482,7 +458,7 @@ bool Surface_Z::CollideBox(const ObjectTestArgs& args)
         for (uint32_t k = 0; k < pathCurves.GetCount() && !stop(); ++k) {
             const SurfaceCurve& curve = pathCurves[k];
             Vec3f p[4];
-            if (!SpheresOverlap(curve.sphere, local) || !CurvePoints(*this, curve, Mat4x4::Identity(), p))
+            if (!SpheresTouch(curve.sphere, local) || !CurvePoints(*this, curve, Mat4x4::Identity(), p))
                 continue;
             Segment chord;
             Segment_Init(chord, p[0], p[3]);
@@ -577,15 +553,15 @@ int32_t Surface_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, u
     if (!masks.Patches() || limit <= 0)
         return 0;
     const Mat4x4 inverse = Mat4x4::Invert(world);
-    const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ScaleOf(world)};
-    if (!SpheresOverlap(local, LocalBounds(*this)))
+    const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ObjectScaleOf(world)};
+    if (!SpheresTouch(local, ObjectLocalBounds(*this)))
         return 0;
     if (cellGrid)
         CellGrid_CollectSphere(local, *cellGrid);
     int32_t added = 0;
     ForEachCandidate(cellGrid != nullptr, [&](uint16_t patch) {
         const SurfaceFace& face = faces[patch];
-        if (masks.Pass(MaskOf(face)) && SpheresOverlap(local, face.sphere) && SphereTouchesBox(BoxOf(face), local))
+        if (masks.Pass(MaskOf(face)) && SpheresTouch(local, face.sphere) && SphereTouchesBox(BoxOf(face), local))
             added += CollectPatchTriangles(patch, world, within, owner, limit - added, out);
         return added < limit;
     });
@@ -595,8 +571,8 @@ int32_t Surface_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, u
 bool Surface_Z::FindNearestCurvePoint(Node_Z& node, ObjectDatas_Z*, const Segment& segment, CurvePointResult& out)
 {
     const Mat4x4& world = node.GetWorldMatrix();
-    const float scale = ScaleOf(world);
-    const Sphere local = LocalBounds(*this);
+    const float scale = ObjectScaleOf(world);
+    const Sphere local = ObjectLocalBounds(*this);
     const Sphere bounds{Mat4x4::TransformPoint(local.centre, world), local.radius * scale};
     if ((segment.origin - bounds.centre).Length() > bounds.radius + segment.length ||
         !SegmentReachesSphere(segment, bounds))

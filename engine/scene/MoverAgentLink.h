@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-/// What the movers need of the agents that own their nodes: the agents live above the scene,
-/// so the movers reach them through this slot, which the agents' library fills at start-up
-/// (ObjectMove_Z::agentLink). Without a link the movers post nothing. Main thread.
+class DrawContext;
+
+/// What the movers (and the objects drawn on the agents' nodes) need of the agents that own their
+/// nodes: the agents live above the scene, so they are reached through this slot, which the
+/// agents' library fills at start-up (ObjectMove_Z::agentLink). Without a link the movers post
+/// nothing. Main thread.
 class MoverAgentLink {
 public:
     virtual ~MoverAgentLink() = default;
@@ -38,4 +41,7 @@ public:
     /// animation player. False when the handle is not an agent with flag 0x80, which ends the
     /// mover's walk over its hits; an agent without a player is passed over (true).
     virtual bool PushAgentDynamics(Handle_Z, const Sphere&, float) { return false; }
+    /// Hands the agent, while its node draws, the extra data of the node's level-of-detail data
+    /// with the draw's context; nothing when the handle is not an agent.
+    virtual void HandDrawExtra(Handle_Z, DrawContext&, Handle_Z) {}
 };

@@ -8,10 +8,12 @@
 #include "engine/kernel/DebugFlags.h"
 #include "engine/kernel/Globals.h"
 #include "engine/maths/Segment.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/GroupEnvironment.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/MoverAgentLink.h"
 #include "engine/scene/Node_Z.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
@@ -202,7 +204,11 @@ public:
         requests.push_back(priority);
         return resident ? this : nullptr;
     }
-    uint32_t GetStreamState() override { return state; }
+    uint32_t GetStreamState() override
+    {
+        ++stateAsks;
+        return state;
+    }
     void Draw(DrawContext& context, ObjectDatas_Z* datas) override
     {
         ++draws;
@@ -231,6 +237,7 @@ public:
 
     bool resident = true;
     uint32_t state = kStreamReady;
+    int stateAsks = 0;
     std::vector<float> requests;
     int draws = 0;
     uint32_t drawnFlags = 0;
@@ -251,7 +258,44 @@ public:
         ObjectDatas_Z::Clone(out, owner);
         ++clones;
     }
+    void AttachToNode(Node_Z* node, Object_Z* object, int32_t index) override
+    {
+        attachedTo = {node, object, index, ++calls};
+    }
+    void SetOwner(Object_Z* object, uint32_t value) override
+    {
+        ownedBy = {nullptr, object, static_cast<int32_t>(value), ++calls};
+    }
+    /// What a hand-off passed and when (the order of all fake data objects' calls).
+    struct Call {
+        Node_Z* node = nullptr;
+        Object_Z* object = nullptr;
+        int32_t value = 0;
+        int at = 0;
+    };
     int clones = 0;
+    Call attachedTo;
+    Call ownedBy;
+    static inline int calls = 0;
+};
+
+/// The agents' side of the draw: records each hand-off of a node's extra data.
+class RecordingAgents : public MoverAgentLink {
+public:
+    bool IsAgent(Handle_Z) override { return true; }
+    void Post(Handle_Z, int32_t, Handle_Z, float) override {}
+    bool GetLinkA(Handle_Z, uint32_t&) override { return false; }
+    bool GetLinkB(Handle_Z, uint32_t&) override { return false; }
+    void HandDrawExtra(Handle_Z agent, DrawContext& context, Handle_Z extraData) override
+    {
+        handed.push_back({agent, extraData, context.currentNode});
+    }
+    struct HandOff {
+        Handle_Z agent;
+        Handle_Z extra;
+        Node_Z* node;
+    };
+    std::vector<HandOff> handed;
 };
 
 /// A level-of-detail object of three fake levels on a node of radius 1 at the origin, its data a
@@ -443,6 +487,67 @@ TEST_F(LodFixture, TheCloneSharesRepeatedLevelsAndTheExtraDataAndMayTakeALight)
     Handle_Z second;
     data->Clone(second, lod->GetHandle());
     EXPECT_FALSE(classes.Get<LodData_Z>(second)->lightRecord);
+}
+
+TEST_F(LodFixture, TheNodeAndTheStreamingReachEveryLevelsDataWithItsLevelObject)
+{
+    data->AttachToNode(&node, lod, -1);
+    data->SetOwner(lod, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(levelData[i]->attachedTo.object, levels[i]) << i;
+        EXPECT_EQ(levelData[i]->attachedTo.node, &node);
+        EXPECT_EQ(levelData[i]->attachedTo.value, -1);
+        EXPECT_EQ(levelData[i]->ownedBy.object, levels[i]) << i;
+    }
+    EXPECT_LT(levelData[0]->attachedTo.at, levelData[2]->attachedTo.at) << "attached finest first";
+    EXPECT_GT(levelData[0]->ownedBy.at, levelData[2]->ownedBy.at) << "owned coarsest first";
+
+    // Every level is asked to stream in with the priority; the data is resident when all are.
+    EXPECT_TRUE(data->RequestStreamOf(*lod, 5.0f));
+    levels[1]->resident = false;
+    EXPECT_FALSE(data->RequestStreamOf(*lod, 6.0f));
+    for (FakeLevel* level : levels)
+        EXPECT_EQ(level->requests.back(), 6.0f);
+    // The state is the first of the levels', finest first, that says more than plainly resident.
+    EXPECT_EQ(data->GetStreamStateOf(*lod), BaseObject_Z::kStreamReady);
+    levels[1]->state = BaseObject_Z::kStreamLoading;
+    levels[2]->state = BaseObject_Z::kStreamAbsent;
+    levels[2]->stateAsks = 0;
+    EXPECT_EQ(data->GetStreamStateOf(*lod), BaseObject_Z::kStreamLoading);
+    EXPECT_EQ(levels[2]->stateAsks, 0) << "the walk stops at the first answer";
+
+    // A level whose data key did not resolve is passed over.
+    data->unresolved[0] = 1;
+    levelData[0]->attachedTo = {};
+    data->AttachToNode(&node, lod, -1);
+    EXPECT_EQ(levelData[0]->attachedTo.object, nullptr);
+    EXPECT_EQ(levelData[1]->attachedTo.object, levels[1]);
+}
+
+TEST_F(LodFixture, EachDrawHandsTheExtraDataToTheNodesAgentUnlessTheDataKeepsIt)
+{
+    RecordingAgents agents;
+    ScopedSlot<MoverAgentLink> agentSlot{ObjectMove_Z::agentLink, &agents};
+    const Handle_Z agent = levelData[1]->GetHandle();   // any handle: the link resolves it
+    node.ownerHandle = agent;
+    DrawnFrom(0.7f);
+    EXPECT_TRUE(agents.handed.empty()) << "no extra data, nothing handed";
+
+    data->extraData = levelData[2]->GetHandle();
+    ASSERT_EQ(DrawnFrom(0.7f), 0);
+    ASSERT_EQ(agents.handed.size(), 1u);
+    EXPECT_EQ(agents.handed[0].agent, agent);
+    EXPECT_EQ(agents.handed[0].extra, data->extraData);
+    EXPECT_EQ(agents.handed[0].node, &node);
+
+    node.extraFactors[3] = 0.0f;
+    EXPECT_EQ(DrawnFrom(0.7f), -1);
+    EXPECT_EQ(agents.handed.size(), 1u) << "an object not drawn hands nothing";
+    node.extraFactors[3] = 1.0f;
+    data->SetFlags(LodData_Z::kFlagKeepExtra);
+    EXPECT_EQ(DrawnFrom(0.7f), 0);
+    EXPECT_EQ(agents.handed.size(), 1u) << "the data keeps its extra data";
+    node.ownerHandle = Handle_Z();
 }
 
 class LodQueryFixture : public LodFixture {

@@ -1213,11 +1213,17 @@ TEST_F(SampleLevelRunTest, TheEffectsCapturesShowTheSparksPlayingTheSkyBoxAndThe
     EXPECT_GE(moved, 500) << "pixels of the water that changed";
 }
 
-TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)
+TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevelsAndTheEffectsOnceTheGameRuns)
 {
-    game.folder = RIDGE_SAMPLE_DATA;
+    // Piped lines all run in the paused frame of the level's start: the effects' log comes from a
+    // script whose lines each cost a frame, once the pause is lifted, so that the sparks play.
+    UseSampleCopy();
+    std::string frames = "UnPause\nSetFrame 4\n";
+    for (int frame = 0; frame < 8; ++frame)
+        frames += "Help\n";
+    folder.Write("data/FxFrames.tsc", frames + "SetFrame 0\nWriteRenderLog fx.txt\n");
     game.arguments = {"-NullRender"};
-    game.inputText = "WriteRenderLog surfaces.txt\nWriteRenderLog fx.txt\neXit\n";
+    game.inputText = "WriteRenderLog surfaces.txt\nSouRCe FxFrames.tsc\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/surfaces.txt");
@@ -1239,6 +1245,33 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevels)
     EXPECT_NE(fx.find("record v0 #0 kind=1 pass=0 option=0 state=0xc primitive=set vertices=4 primitives=2"),
               std::string::npos)
         << fx.substr(0, 4000);
+    // The sparks' batches: each opens the frame's bank of the particle ring for quads, gives back
+    // what it did not write and queues one record of what it did, four vertices and two triangles
+    // a particle, drawn blended (kind 18 or 19).
+    int batches = 0;
+    std::istringstream lines(fx);
+    for (std::string line, written; std::getline(lines, line);) {
+        if (line.find("particles v0 begin bank=") != std::string::npos) {
+            EXPECT_NE(line.find(" quads"), std::string::npos) << line;
+            std::getline(lines, written);
+            int vertices = 0;
+            int primitives = 0;
+            ASSERT_EQ(std::sscanf(written.c_str(), "  particles v0 close written=%d", &vertices), 1) << written;
+            if (vertices == 0)
+                continue;   // nothing written, no record
+            std::getline(lines, line);
+            const size_t set = line.find("primitive=set vertices=");
+            ASSERT_NE(set, std::string::npos) << line;
+            ASSERT_EQ(std::sscanf(line.c_str() + set, "primitive=set vertices=%*d primitives=%d", &primitives), 1);
+            EXPECT_TRUE(line.find(" kind=19 ") != std::string::npos || line.find(" kind=18 ") != std::string::npos)
+                << line;
+            EXPECT_NE(line.find(" vertices=" + std::to_string(vertices) + " "), std::string::npos) << line;
+            EXPECT_EQ(vertices % 4, 0);
+            EXPECT_EQ(primitives * 2, vertices);
+            ++batches;
+        }
+    }
+    EXPECT_GE(batches, 2) << "a batch in each frame that the sparks play in\n" << fx.substr(0, 4000);
 }
 
 TEST_F(ProgramEntryTest, APipedPoolLogListsTheRangesOfTheSampleWorldsMeshes)
