@@ -364,7 +364,7 @@ void ScatterMeshCell(GenWorldContext& context, const MeshRuleSet& rules, int lis
     if (R.Has(kTakeStoneColor) && InstalledQueryTerms() != nullptr) {
         GenCell cell;
         cell.position = {c.position[0], c.position[1], c.position[2], 1.0f};
-        EvalContextQuery(context, cell, GenCell::kStones);
+        EvalContextQuery(context, cell, GenCell::kRockColours);
         const Float4& s = cell.stonesColour;
         slot.colour = PackColour({s.x * 2.0f, s.y * 2.0f, s.z * 2.0f, 1.0f});
     }
