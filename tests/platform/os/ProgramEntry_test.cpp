@@ -256,10 +256,19 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     // The world start leaves the game paused for the loading menu, which nothing closes here: the
     // copy ends the pause and lets frames pass before it writes the game log.
     UseSampleCopy();
-    RunBeforeExit("WriteGameLog paused.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\nWriteGameLog game.txt\n");
+    RunBeforeExit("WriteGameLog paused.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\nWriteGameLog game.txt\n"
+                  "WriteDecorLog decor.txt\n");
     game.arguments = {"-NullRender"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+
+    // The decor's rule lists, read from AutoMesh with the radii of the sample's mesh library, and
+    // the rule meshes placed around the generation camera once the thread has caught up with it.
+    const std::string decor = TempFolder::Read(folder / "home/.local/share/ridgerun/decor.txt");
+    for (const char* line : {"list 0 rules 3\nrule 0 0 AM_ROCK_SMALL seed 0 radius ", "list 4 rules 3\n",
+                             "list 5 rules 3\n", "\nrule 5 1 AM_FENCE_RAIL seed 0.02597731 radius 10.",
+                             "\nmesh list 0 rule "})
+        EXPECT_NE(decor.find(line), std::string::npos) << line << "\n" << decor.substr(decor.find("list 0 rules"));
 
     // GEN_NODE lies 28 units ahead of the level's camera, its parameter text naming LEVEL_CRITTER.
     const std::string paused = TempFolder::Read(folder / "home/.local/share/ridgerun/paused.txt");
