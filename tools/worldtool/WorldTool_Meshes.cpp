@@ -154,6 +154,8 @@ int WorldTool::Meshes(const std::vector<std::string>& args)
     if (!roadPath.empty())
         context.Road().roads = &store;
     context.JumpTo(camera);
+    // The tool drains the queue itself once the object is placed: no limit holds the poster back.
+    context.DrawQueue().SetCommandLimit(DrawCommandQueue::kMaxDrawItems);
     // The tool has no game to ask: every sphere may hold a mesh.
     context.placementPredicate = &AcceptEverySphere;
     AllocMeshCells(context);

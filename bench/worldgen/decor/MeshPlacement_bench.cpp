@@ -104,6 +104,8 @@ void BM_MeshInstanceChurn(benchmark::State& state)
     cA_MeshObject second;
     first.SetContext(*world.context);
     second.SetContext(*world.context);
+    // One thread posts and drains: the queue must hold a whole round.
+    world.context->DrawQueue().SetCommandLimit(4096);
     for (auto _ : state) {
         for (int i = 0; i < 256; ++i) {
             const float position[4] = {static_cast<float>(i % 16) * 7.0f, 0.0f, static_cast<float>(i / 16) * 7.0f, 1.0f};
