@@ -11,6 +11,7 @@
 #include "engine/world/MaterialObj_Z.h"
 #include "engine/world/WorldRef_Z.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -181,6 +182,20 @@ float SystemDatas_Z::GetLibObjectRadius(NameKey_Z key) const
     if (const auto* object = dynamic_cast<const Object_Z*>(FindLibObject(key, kAnyType).Get()))
         return object->bounds[3];
     return -1.0f;
+}
+
+float ComputeFovRatio(float defaultAngle, float horizontal, float vertical)
+{
+    const float v = vertical * 0.5f > 0.0f ? vertical : defaultAngle;
+    return std::tan(horizontal * 0.5f) / std::tan(v * 0.5f);
+}
+
+float SystemDatas_Z::GetLibObjectViewDistance(NameKey_Z key, float fovRatio) const
+{
+    const auto* object = dynamic_cast<const Object_Z*>(FindLibObject(key, kAnyType).Get());
+    if (object == nullptr || object->fadeDistance <= 0.0f || fovRatio <= 0.0f)
+        return -1.0f;
+    return object->fadeDistance / fovRatio;
 }
 
 uint32_t SystemDatas_Z::GetLibObjectFlags(NameKey_Z key) const

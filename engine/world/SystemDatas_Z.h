@@ -15,6 +15,10 @@ class MaterialManager_Z;
 /// constructor) and the lists of loaded resource libraries that name lookups search in a fixed
 /// order. The lists hold handles only: a library taken out is deleted by the next handle check.
 /// One object, created near the end of start-up in gData.systemDatas. Main thread.
+/// tan(h / 2) / tan(v / 2) for the angles h and v (radians); the default angle stands for v when
+/// v / 2 is not above 0.
+float ComputeFovRatio(float defaultAngle, float horizontal, float vertical);
+
 class SystemDatas_Z {
 public:
     /// Makes the default resources through the class manager (and registers the default material
@@ -46,6 +50,10 @@ public:
     // Library-object queries of decor placement.
     float GetLibObjectRadius(NameKey_Z key) const;
     uint32_t GetLibObjectFlags(NameKey_Z key) const;
+    /// The distance from which the library object is drawn when the view's field-of-view ratio is
+    /// fovRatio: its fade distance over the ratio (a narrower view shows it from farther); -1 when
+    /// no loaded library holds it or it never fades.
+    float GetLibObjectViewDistance(NameKey_Z key, float fovRatio) const;
 
     // Library loading by resource path ("DB:>..." names of libraries already read).
     bool LoadObjectLib(std::string_view path);

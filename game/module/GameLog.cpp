@@ -36,6 +36,7 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/player/CreatureMoverLog.h"
 #include "worldgen/decor/DecorLog.h"
+#include "worldgen/decor/MeshRules.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
@@ -367,7 +368,8 @@ bool CmdWriteGameLog()
 constexpr float kDecorLogPlantReach = 200.0f;
 
 // "WriteDecorLog name": the decor tree around the generation camera and the sky's primitives,
-// read between two steps of the generation thread, the ground query under that camera, the
+// read between two steps of the generation thread, with the mesh rule lists and the shared mesh
+// instances, the ground query under that camera, the
 // species tables and the plants around it, into the output folder.
 bool CmdWriteDecorLog()
 {
@@ -383,6 +385,9 @@ bool CmdWriteDecorLog()
         world->WithStepsHeld([&] {
             text = decorlog::CellsText(world->ThreadContext());
             camera = world->ThreadContext().Focus();
+            // The rule lists and the meshes they placed, shared by the cells.
+            text += decorlog::MeshRulesText(GlobalMeshRules());
+            text += decorlog::MeshInstancesText(world->ThreadContext());
         });
         // The ground under the generation camera, queried on the main thread's own context.
         text += decorlog::GroundText(world->MainContext(), camera.x, camera.z);

@@ -51,6 +51,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return code;
     if (int code = 0; RunGenerateCommand(args, code))
         return code;
+    if (int code = 0; RunMeshCommand(args, code))
+        return code;
     return Usage();
 }
 
@@ -86,6 +88,7 @@ void WorldTool::PrintUsage(std::FILE* to)
     std::fputs(kGenerateUsage, to);
     std::fputs(kLayersUsage, to);
     std::fputs(kGroundUsage, to);
+    std::fputs(kMeshesUsage, to);
 }
 
 int WorldTool::Fail(const std::string& message)

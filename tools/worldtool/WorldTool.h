@@ -34,6 +34,7 @@ struct RoadRoute;
 ///   layers, palette: the landscape's layer rules on a world text and the decor colours of a colour
 ///     text (WorldTool_Layers.cpp)
 ///   surface, groundpage, colourmap: the ground under a point of a world text (WorldTool_Ground.cpp)
+///   meshrules, meshes: the mesh rule lists and the rule meshes of a decor object (WorldTool_Meshes.cpp)
 ///   daylight <t> <a> <b> <c> <d> <e> <f>            the daylight at t seconds and the daylight
 ///     parameters the weather's values write (WorldTool_Daylight.cpp)
 /// Image options: --format=F (default 6, as the world reads its images), --scale=S samples per
@@ -118,6 +119,11 @@ private:
     int RoadImage(const std::vector<std::string>& args);
     /// With --out, writes the road text named by the second positional word followed by added.
     int WriteBuiltRoads(const WorldToolArgs& words, const std::string& added);
+    /// The mesh rule lists of a rule file and the rule meshes of one decor object
+    /// (WorldTool_Meshes.cpp): true when args[0] names one.
+    bool RunMeshCommand(const std::vector<std::string>& args, int& code);
+    int MeshRules(const std::vector<std::string>& args);
+    int Meshes(const std::vector<std::string>& args);
     int Usage();
     /// The usage text on the given stream.
     static void PrintUsage(std::FILE* to);
@@ -130,6 +136,7 @@ private:
     static const char* const kGenerateUsage;
     static const char* const kLayersUsage;
     static const char* const kGroundUsage;
+    static const char* const kMeshesUsage;
 
     std::FILE* out;
     std::FILE* err;

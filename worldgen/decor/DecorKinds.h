@@ -56,4 +56,8 @@ public:
     void HideInstances() override {}
     void ShowInstances() override {}
     cA_BaseDecorObject* Create() const override { return new cA_MeshObject(); }
+    /// Scatters and places the rule meshes of the cell's square (MeshPlacement.cpp).
+    void Update(const Vec3f&) override;
+    /// Gives each of its shared mesh instances back, then the base behaviour.
+    void ReleaseInstances() override;
 };

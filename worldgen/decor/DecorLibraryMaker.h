@@ -15,6 +15,11 @@ public:
     /// GetDrivingSurface (GetDrivingSurface.h).
     void DrivingSurface(DecorObjectParameters& block, const Float4& p, float* shares, Float4& colour,
                         float& depth) const override;
+    /// The mesh rules and cells of MeshRules.h and MeshInstances.h.
+    void LoadMeshRules() override;
+    void FreeMeshRules() override;
+    void AllocMeshCells(GenWorldContext& context) override;
+    NameKey_Z MeshNameKey(uint16_t meshId) const override;
 
 private:
     bool (*detailMode)();

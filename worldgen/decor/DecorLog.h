@@ -3,6 +3,8 @@
 #include <string>
 
 class GenWorldContext;
+class MeshRuleSet;
+class cA_BaseDecorObject;
 
 /// The decor's plain-text reports, one record a line, for worldtool and "WriteDecorLog".
 namespace decorlog {
@@ -26,5 +28,12 @@ std::string SpeciesText();
 /// The trees and bushes of context within reach of (x, z), one a line: kind, position, species,
 /// scale, yaw and the two tilts, row by row. The context's own thread only.
 std::string PlantsText(GenWorldContext& context, float x, float z, float reach);
+
+/// The five mesh lists, one rule a line: list, index, name, seed, radius, view distance, the set
+/// flags and the numeric options that differ from their defaults (DecorLogMeshes.cpp).
+std::string MeshRulesText(const MeshRuleSet& rules);
+/// The shared mesh instances of context (only object's when given), one a line: list, rule,
+/// mesh name, position, yaw, colour, mesh id, primitive and users; then their count.
+std::string MeshInstancesText(GenWorldContext& context, const cA_BaseDecorObject* object = nullptr);
 
 } // namespace decorlog

@@ -1,5 +1,6 @@
 #include "worldgen/terrain/DecorLayers.h"
 
+#include "worldgen/terrain/DecorMaker.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
 void CountedDecorLayer::Reset()
@@ -34,4 +35,29 @@ void DecorGrass::ResetGrassCache()
         cache[size_t(i)] = GrassCacheEntry{};
         cache[size_t(i)].key[0] = cache[size_t(i)].key[1] = GrassCacheEntry::kEmptyKey;
     }
+}
+
+void DecorMesh::ReloadRules()
+{
+    ++ruleReloads;
+    if (DecorMaker::current != nullptr)
+        DecorMaker::current->LoadMeshRules();
+}
+
+void DecorMesh::FreeRules()
+{
+    if (DecorMaker::current != nullptr)
+        DecorMaker::current->FreeMeshRules();
+}
+
+void DecorMesh::Reset()
+{
+    CountedDecorLayer::Reset();
+    if (DecorMaker::current != nullptr && Context() != nullptr)
+        DecorMaker::current->AllocMeshCells(*Context());
+}
+
+NameKey_Z DecorMaker::MeshNameKey(uint16_t) const
+{
+    return NameKeyOf(" ");
 }

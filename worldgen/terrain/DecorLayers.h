@@ -42,11 +42,26 @@ class DecorBushes : public cA_VegetationField {
 public:
     DecorBushes() : cA_VegetationField(kBushes) {}
 };
-/// The decor's meshes; reloads its rules when a world starts.
+/// The rule-placed meshes' state of one context (cell grids, instance table): made by the decor
+/// library, which alone reads it.
+class DecorMeshCells {
+public:
+    virtual ~DecorMeshCells() = default;
+};
+/// The decor's meshes; reloads its rules when a world starts. Through DecorMaker::current the
+/// decor library loads and frees the rule lists and (re)creates the context's cells.
 class DecorMesh : public CountedDecorLayer {
 public:
-    void ReloadRules() { ++ruleReloads; }
+    /// Counts, then the library's LoadMeshRules.
+    void ReloadRules();
+    /// The library's FreeMeshRules.
+    void FreeRules();
+    /// Counts, then the library's AllocMeshCells on the bound context.
+    void Reset();
     int32_t RuleReloads() const { return ruleReloads; }
+    /// The context's cells; null until the library made them (decor off: never).
+    DecorMeshCells* Cells() const { return cells.get(); }
+    std::unique_ptr<DecorMeshCells> cells;
 
 private:
     int32_t ruleReloads = 0;

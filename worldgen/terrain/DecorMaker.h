@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/kernel/NameKey_Z.h"
 #include "worldgen/terrain/cA_BaseDecorStructure.h"
+
+#include <cstdint>
 
 #include <memory>
 
@@ -39,6 +42,17 @@ public:
     /// water depth. This base knows no ground: zero shares and depth, the colour left as it was.
     virtual void DrivingSurface(DecorObjectParameters& block, const Float4& p, float* shares, Float4& colour,
                                 float& depth) const;
+
+    /// The rule lists of the decor meshes, loaded when a world comes up (after its object
+    /// libraries) and freed when it releases its generation data; none in this base.
+    virtual void LoadMeshRules() {}
+    virtual void FreeMeshRules() {}
+    /// (Re)creates context's mesh grids and instance table (its Meshes().cells) when its decor
+    /// is on; nothing in this base.
+    virtual void AllocMeshCells(GenWorldContext&) {}
+    /// The name key of the library mesh a decor-mesh primitive's mesh id names; the key of " "
+    /// for none (and in this base).
+    virtual NameKey_Z MeshNameKey(uint16_t meshId) const;
 
     static DecorMaker* current;
     /// current's detail mode, false without a maker.

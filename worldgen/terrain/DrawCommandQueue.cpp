@@ -101,6 +101,8 @@ void DrawCommandQueue::Apply(DrawCommand& command)
         handleSlots[command.slot].item = store.AddPrimitive(command.primitive);
         if (handleSlots[command.slot].item == 0)
             command.primitive.Destroy();
+        else if (createdHook)
+            createdHook(store.Primitive(handleSlots[command.slot].item));
         break;
     case Kind::Release:
         store.RemovePrimitive(item);

@@ -65,6 +65,9 @@ public:
     /// With the lock held: while more commands are queued than the limit, leaves the lock, sleeps
     /// 10 ms and takes it again, so that the main thread can drain them.
     void WaitForRoom(std::unique_lock<std::mutex>& held);
+    /// Called on the main thread with each primitive a create has just put into the store (the
+    /// generated world attaches the game objects of decor meshes there).
+    void SetCreatedHook(std::function<void(WorldPrimitive&)> hook) { createdHook = std::move(hook); }
     /// Replaces the 10 ms sleep of WaitForRoom (tests count or hand over instead).
     void SetRoomSleep(std::function<void()> sleep) { roomSleep = std::move(sleep); }
     /// A producer's post: the lock, room, one command of kind on slot. False when it was dropped.
@@ -115,6 +118,7 @@ private:
     SlotPool<DrawCommand> commands;
     SlotPool<HandleSlot> handleSlots;
     std::function<void()> roomSleep;
+    std::function<void(WorldPrimitive&)> createdHook;
     /// Main thread only.
     LayerPrimitiveSet store;
     uint32_t frameSwaps = 0;

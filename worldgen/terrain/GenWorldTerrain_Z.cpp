@@ -95,6 +95,8 @@ GenWorldTerrain_Z::GenWorldTerrain_Z()
     threadContext->SetMirrorRequests(true);
     threadContext->DrawQueue().SizeDrawItems(threadContext->Params().drawItemCapacity);
     threadContext->clearedSpots = mainContext->clearedSpots = &clearedSpots;
+    threadContext->DrawQueue().SetCreatedHook([this](WorldPrimitive& primitive) { AttachMeshInstance(primitive); });
+    threadContext->DrawQueue().Store().SetAttachedObjectRelease([this](uint32_t handle) { ReleaseMeshInstance(handle); });
     SetupGenerationThread();
 }
 
@@ -295,6 +297,8 @@ bool GenWorldTerrain_Z::Mark()
         MarkIfResolves(flat.object);
     for (Handle_Z handle : {parentNode, sunLightNode, sunLight, skyLight, roadNetwork, decorParameters})
         MarkIfResolves(handle);
+    for (const auto& entry : meshTemplates)
+        MarkIfResolves(entry.second);
     return true;
 }
 

@@ -335,6 +335,14 @@ public:
     void InstantiatePlacedObject(PlacedObjectItem& item);
     /// Replaces the spawn of one instance under the sub-root (tests count instead).
     void SetPlacedSpawner(std::function<Handle_Z(Node_Z& templateNode)> spawner) { placedSpawner = std::move(spawner); }
+    /// Gives back a node that SpawnPlacedNode made (the game's pool); none: the node leaves the
+    /// world and is deleted by the next handle check.
+    void SetPlacedRelease(std::function<void(Handle_Z instance)> release) { placedRelease = std::move(release); }
+    /// A created decor-mesh primitive (layer Meshes) becomes a drawn instance of its library
+    /// mesh: spawned from the mesh's template, placed by the primitive's transform and attached
+    /// to it (GenWorldTerrain_Z_Meshes.cpp). Main thread.
+    void AttachMeshInstance(WorldPrimitive& primitive);
+    void ReleaseMeshInstance(uint32_t handle);
     /// The world's draw resources by identity: what the tree and bush preloads refer to.
     const std::vector<uint32_t>& PreloadDrawResources() const { return preloadDrawResources; }
     BaseObject_Z* NoiseObject(int slot) const { return noiseObjects[static_cast<size_t>(slot)]; }
@@ -418,6 +426,9 @@ private:
     std::function<int32_t()> threadWait;
     std::function<bool()> threadStart;
     std::function<Handle_Z(Node_Z&)> placedSpawner;
+    std::function<void(Handle_Z)> placedRelease;
+    /// The template node of each library mesh the decor instantiates, by its name key.
+    std::vector<std::pair<NameKey_Z, Handle_Z>> meshTemplates;
     Thread_Z generationThread;
     std::unique_ptr<GenWorldContext> threadContext;
     std::unique_ptr<GenWorldContext> mainContext;

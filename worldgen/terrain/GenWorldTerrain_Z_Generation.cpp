@@ -449,6 +449,7 @@ void GenWorldTerrain_Z::Stop()
     threadContext->ResetAll();
     DecorPreloads::Instance().Release();
     threadContext->Meshes().Reset();
+    threadContext->Meshes().FreeRules();
     threadStarted = false;
 }
 

@@ -228,6 +228,7 @@ TEST_F(SystemDatasTest, AWorldReferenceIsSearchedBeforeTheLibraries)
     EXPECT_EQ(data->FindLibObject(NameKeyOf("BARREL"), 0), refNode.GetHandle());
     EXPECT_TRUE(data->FindLibObject(NameKeyOf("NOTHING"), 0).IsNull());
     EXPECT_FLOAT_EQ(data->GetLibObjectRadius(NameKeyOf("NOTHING")), -1.0f);
+    EXPECT_FLOAT_EQ(data->GetLibObjectViewDistance(NameKeyOf("NOTHING"), 0.3972f), -1.0f);
 
     data->RemoveWorldLibrary(worldLibrary.GetHandle());
     EXPECT_EQ(data->worldLibraries.GetCount(), 0u);
@@ -266,4 +267,18 @@ TEST_F(SystemDatasTest, MarkStageAlwaysMarksTheDefaultsAndEnds)
     EXPECT_NE(classes->FindEntry(data->DefaultMaterial)->mark, HandleManager_Z::kMarkNone);
     // A step left over from a longer list still ends the pass.
     EXPECT_EQ(data->MarkStage(5), -1);
+}
+
+TEST_F(SystemDatasTest, ALibraryObjectsViewDistanceIsItsFadeDistanceOverTheFieldOfViewRatio)
+{
+    NodeObject_Z& post = Make<NodeObject_Z>("NodeObject_Z", "POST");
+    MakeLibrary("DB:>POSTS.TGAMEOBJ", {NameKeyOf("POST")});
+    ASSERT_TRUE(data->LoadObjectLib("DB:>POSTS.TGAMEOBJ"));
+    EXPECT_FLOAT_EQ(data->GetLibObjectViewDistance(NameKeyOf("POST"), 0.5f), -1.0f) << "it never fades";
+    post.fadeDistance = 100.0f;
+    EXPECT_FLOAT_EQ(data->GetLibObjectViewDistance(NameKeyOf("POST"), 0.5f), 200.0f);
+
+    constexpr float kDegree = 3.14159265f / 180.0f;
+    EXPECT_NEAR(ComputeFovRatio(60.0f * kDegree, 40.0f * kDegree, 85.0f * kDegree), 0.3972f, 1e-4f);
+    EXPECT_NEAR(ComputeFovRatio(85.0f * kDegree, 40.0f * kDegree, 0.0f), 0.3972f, 1e-4f) << "the default angle";
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <vector>
 
 TEST(DrawCommandQueue, DrawItemCapacityStopsAtWhatSixteenBitLinksNumber)
 {
@@ -164,4 +165,21 @@ TEST_F(DrawQueueTest, TheLimitIsPassedOnlyAboveIt)
     EXPECT_FALSE(queue.IsDrawQueueFull());
     Queue(DrawCommandQueue::Kind::Hide, slot);
     EXPECT_TRUE(queue.IsDrawQueueFull());
+}
+
+TEST_F(DrawQueueTest, TheCreatedHookAttachesObjectsThatTheStoreGivesBackWhenTheItemGoes)
+{
+    // The generated world's use: an object attached to each created item, released with it.
+    std::vector<uint32_t> released;
+    queue.SetCommandLimit(256);
+    queue.SetCreatedHook([](WorldPrimitive& created) { created.AttachObject(static_cast<uint32_t>(created.sphere[0])); });
+    queue.Store().SetAttachedObjectRelease([&](uint32_t handle) { released.push_back(handle); });
+    const uint16_t hidden = Create(4, 7.0f);
+    const uint16_t removed = Create(4, 9.0f);
+    queue.ConsumeDrawCommands();
+    EXPECT_EQ(ItemOf(hidden).attachedCount, 1u);
+    Queue(DrawCommandQueue::Kind::Hide, hidden);
+    Queue(DrawCommandQueue::Kind::Release, removed);
+    queue.ConsumeDrawCommands();
+    EXPECT_EQ(released, (std::vector<uint32_t>{7u, 9u}));
 }
