@@ -78,8 +78,7 @@ uint8_t PlayerLocalSource::GetGameplaySuspended()
 IT_Dyn_VehicleMove_G* PlayerLocalSource::GetVehicleMove()
 {
     const Player_G* player = Player();
-    const auto* vehicle = player != nullptr ? dynamic_cast<const MVehicle_G*>(player->vehicle.Get()) : nullptr;
-    return vehicle != nullptr ? vehicle->GetDynMove() : nullptr;
+    return player != nullptr ? player->GetVehicleMove() : nullptr;
 }
 
 bool PlayerLocalSource::ReadVehicle(LocalVehicleReading& out)
