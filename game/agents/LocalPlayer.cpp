@@ -6,6 +6,7 @@
 #include "engine/world/GenWorld_Z.h"
 #include "game/agents/ControlRecord.h"
 #include "game/agents/LocalPlayerSource.h"
+#include "game/agents/ZoneValueSet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -306,6 +307,26 @@ bool GetLocalPlayerWaterDepth(float& out)
     out = MaxF(reading.waterDepth, 0.0f);
     return true;
 }
+
+ZoneValueSet* GetLocalPlayerWearSets()
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetWearSets() : nullptr;
+}
+
+float GetLocalPlayerZoneDamage(int32_t zone)
+{
+    const ZoneValueSet* sets = GetLocalPlayerWearSets();
+    return sets != nullptr && zone >= 0 && zone < ZoneValueSet::kZoneCount ? sets[1].zones[zone] : 0.0f;
+}
+
+float GetLocalPlayerMaxZoneDamage()
+{
+    const ZoneValueSet* sets = GetLocalPlayerWearSets();
+    return sets != nullptr ? GetMaxDamageValue(sets[1]) : 0.0f;
+}
+
+bool IsLocalPlayerVehicleWornOut() { return GetLocalPlayerMaxZoneDamage() >= 1.0f; }
 
 Manipulator_Z* GetLocalPlayerCameraManipulator()
 {

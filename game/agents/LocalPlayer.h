@@ -17,6 +17,7 @@ class IT_Dyn_VehicleMove_G;
 class Manipulator_Z;
 struct ControlRecord;
 struct LocalVehicleReading;
+struct ZoneValueSet;
 
 /// Through the body (the player's model node).
 bool GetLocalPlayerPosition(Vec3f& out);
@@ -81,6 +82,15 @@ bool GetLocalPlayerVehicleIndex(uint8_t& out);
 bool GetLocalPlayerVehicleColour(uint8_t& out);
 /// The largest per-wheel water depth, at least 0.
 bool GetLocalPlayerWaterDepth(float& out);
+
+/// The vehicle agent's three zone value sets (damage dents, zone damage, dirt); null without one.
+ZoneValueSet* GetLocalPlayerWearSets();
+/// The amount of that zone (0 to 9) of the zone damage set; 0 without a vehicle agent.
+float GetLocalPlayerZoneDamage(int32_t zone);
+/// The largest amount of the zone damage set; 0 without a vehicle agent.
+float GetLocalPlayerMaxZoneDamage();
+/// That largest amount is at least 1.
+bool IsLocalPlayerVehicleWornOut();
 
 /// Through the camera of the player's index: false or null when its viewport index is negative
 /// or the chain breaks.

@@ -13,6 +13,7 @@ class Node_Z;
 struct BoostGauge;
 struct ControlRecord;
 struct LocalVehicleStateRecord;
+struct ZoneValueSet;
 
 /// What the local-player queries read of the local player's vehicle mover, copied in one go.
 struct LocalVehicleReading {
@@ -70,6 +71,9 @@ public:
     virtual Handle_Z GetVehicleHandle() = 0;
     /// False without a resolving vehicle agent.
     virtual bool ReadVehicleAgent(LocalVehicleAgentReading& out) = 0;
+    /// The vehicle agent's three zone value sets (damage dents, zone damage, dirt); null without a
+    /// vehicle agent.
+    virtual ZoneValueSet* GetWearSets() { return nullptr; }
     /// The camera agent's manipulator, the camera object of its viewport and the camera agent's
     /// node; null when the viewport index is negative or the chain breaks.
     virtual Manipulator_Z* GetCameraManipulator() = 0;

@@ -71,15 +71,13 @@ void CameraMove_G::PlaceTwoShot(const Vec3f& a, const Vec3f& b, float sign, int3
     if (size == 2)
         d.y *= 0.75f;
     const float length = d.Length();
-    float back = 0.0f;
-    float side = 0.0f;
-    float up = 0.0f;
-    if (size >= 0 && size <= 2) {
-        viewAngle = kRightAngle;
-        back = kTwoShotBack[size];
-        side = kTwoShotSide[size];
-        up = kTwoShotUp[size];
-    }
+    // Classes without a row of their own take class 1's, as in the other modes (the shot would
+    // otherwise stand on B looking at B).
+    const int32_t row = RowOf(size);
+    viewAngle = kRightAngle;
+    const float back = kTwoShotBack[row];
+    const float side = kTwoShotSide[row];
+    const float up = kTwoShotUp[row];
     if (length <= kShortGap) {
         desiredEye = b;
         desiredTarget = a;

@@ -157,6 +157,13 @@ bool PlayerLocalSource::ReadVehicleAgent(LocalVehicleAgentReading& out)
     return true;
 }
 
+ZoneValueSet* PlayerLocalSource::GetWearSets()
+{
+    const Player_G* player = Player();
+    auto* vehicle = player != nullptr ? dynamic_cast<MVehicle_G*>(player->vehicle.Get()) : nullptr;
+    return vehicle != nullptr ? vehicle->damage : nullptr;
+}
+
 int32_t PlayerLocalSource::CameraViewport()
 {
     const auto* camera = dynamic_cast<const CameraAgent_G*>(CameraAgent());

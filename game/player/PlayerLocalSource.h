@@ -22,6 +22,7 @@ public:
     bool GetWheelCompression(int32_t wheel, float& out) override;
     Handle_Z GetVehicleHandle() override;
     bool ReadVehicleAgent(LocalVehicleAgentReading& out) override;
+    ZoneValueSet* GetWearSets() override;
     Manipulator_Z* GetCameraManipulator() override;
     Camera_Z* GetCameraObject() override;
     Node_Z* GetCameraNode() override;

@@ -2,6 +2,7 @@
 
 #include "game/agents/ControlRecord.h"
 #include "game/agents/LocalPlayerSource.h"
+#include "game/agents/ZoneValueSet.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ public:
     Camera_Z* GetCameraObject() override { return nullptr; }
     Node_Z* GetCameraNode() override { return nullptr; }
     bool IsMenuShown() override { return menu; }
+    ZoneValueSet* GetWearSets() override { return vehicle ? wear : nullptr; }
 
     bool player = false;
     bool vehicle = false;
@@ -52,6 +54,7 @@ public:
     ControlRecord controls;
     BoostGauge gauge;
     LocalVehicleReading reading;
+    ZoneValueSet wear[3];
 };
 
 class LocalPlayerTest : public ::testing::Test {
@@ -96,6 +99,9 @@ TEST_F(LocalPlayerTest, WithoutAPlayerEveryMemberGivesItsNoPlayerAnswerAndLeaves
         EXPECT_FLOAT_EQ(GetLocalPlayerVehicleFloat(618), 0.0f);
         EXPECT_FLOAT_EQ(GetLocalPlayerSpeedRatio(), 0.0f);
         EXPECT_FALSE(IsLocalPlayerBoostGaugeLocked());
+        EXPECT_EQ(GetLocalPlayerWearSets(), nullptr);
+        EXPECT_FLOAT_EQ(GetLocalPlayerZoneDamage(2), 0.0f);
+        EXPECT_FALSE(IsLocalPlayerVehicleWornOut());
         HeatLocalPlayerBoostGauge(1.0f);
     }
     EXPECT_EQ(v.x, untouched.x);
@@ -133,6 +139,11 @@ TEST_F(LocalPlayerTest, TheSpeedRatioReachesOneAtTheTopSpeedOfEntry618)
     EXPECT_FLOAT_EQ(compression, 0.5f);
     EXPECT_TRUE(GetLocalPlayerWheelCompression(3, compression));
     EXPECT_FLOAT_EQ(compression, 0.0f) << "a compression of 1e-6 or less reads 0";
+    source.wear[1].zones[2] = 0.4f;
+    source.wear[1].zones[7] = 1.0f;
+    EXPECT_FLOAT_EQ(GetLocalPlayerZoneDamage(2), 0.4f);
+    EXPECT_FLOAT_EQ(GetLocalPlayerZoneDamage(10), 0.0f);
+    EXPECT_TRUE(IsLocalPlayerVehicleWornOut()) << "the zone damage set's largest amount reached 1";
     float depth = -5.0f;
     EXPECT_TRUE(GetLocalPlayerWaterDepth(depth));
     EXPECT_FLOAT_EQ(depth, 0.0f);
