@@ -1,58 +1,143 @@
 #include "game/agents/LocalPlayer.h"
 
-#include "engine/agents/Agent_Z.h"
-#include "engine/kernel/Globals.h"
-#include "engine/play/GameManager_Z.h"
-#include "engine/play/Game_Z.h"
-#include "engine/render/Renderer_Z.h"
+#include "engine/maths/ScalarMath.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GenWorld_Z.h"
-#include "game/agents/BaseAgent_G.h"
+#include "game/agents/ControlRecord.h"
+#include "game/agents/LocalPlayerSource.h"
+#include "game/agents/ZoneValueSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-Agent_Z* LocalPlayerAgent()
+constexpr float kNoPlayerDistance = 10000.0f;
+constexpr float kDisplaySpeedFactor = 1.15f;
+constexpr float kShownToUnits = 0.86956525f;
+constexpr float kPerHourToPerSecond = 0.2777778f;
+constexpr float kLeastCompression = 1e-6f;
+constexpr int32_t kMenuCameraView = 13;
+const Vec3f kForward{0.0f, 0.0f, 1.0f};
+
+LocalPlayerSource* Source()
 {
-    const GameManager_Z* games = gData.gameManager;
-    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
-    return game != nullptr ? dynamic_cast<Agent_Z*>(game->GetPlayer(0).Get()) : nullptr;
+    LocalPlayerSource* source = LocalPlayerSource::Current();
+    return source != nullptr && source->HasPlayer() ? source : nullptr;
 }
 
-Node_Z* LocalPlayerNode()
+Node_Z* ModelNode()
 {
-    const Agent_Z* player = LocalPlayerAgent();
-    return player != nullptr ? dynamic_cast<Node_Z*>(player->GetNode().Get()) : nullptr;
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetModelNode() : nullptr;
+}
+
+/// The vehicle mover's reading; false without a player or a mover.
+bool Vehicle(LocalVehicleReading& out)
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr && source->ReadVehicle(out);
+}
+
+template <typename T, typename F>
+bool FromVehicle(T& out, F&& read)
+{
+    LocalVehicleReading reading;
+    if (!Vehicle(reading))
+        return false;
+    out = read(reading);
+    return true;
+}
+
+/// The vehicle agent's reading: false without a player; without an agent, a zero reading.
+bool VehicleAgent(LocalVehicleAgentReading& out)
+{
+    LocalPlayerSource* source = Source();
+    if (source == nullptr)
+        return false;
+    if (!source->ReadVehicleAgent(out))
+        out = LocalVehicleAgentReading();
+    return true;
+}
+
+void PutWord(uint8_t* at, uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(word >> (8 * i));
 }
 
 } // namespace
 
-Vec3f GetLocalPlayerPosition()
+bool GetLocalPlayerPosition(Vec3f& out)
 {
-    const Node_Z* node = LocalPlayerNode();
-    return node != nullptr ? node->GetWorldMatrix().Translation() : Vec3f{};
-}
-
-bool GetLocalPlayerNodePosition(Vec3f& out)
-{
-    const Node_Z* node = LocalPlayerNode();
+    const Node_Z* node = ModelNode();
     if (node == nullptr)
         return false;
     out = node->GetWorldMatrix().Translation();
     return true;
 }
 
-Quat GetLocalPlayerNodeRotation()
+Vec3f GetLocalPlayerPosition()
 {
-    const Node_Z* node = LocalPlayerNode();
-    return node != nullptr ? node->worldRotation : Quat{};
+    Vec3f position;
+    GetLocalPlayerPosition(position);
+    return position;
+}
+
+bool GetLocalPlayerPosition2D(float& x, float& z)
+{
+    Vec3f position;
+    if (!GetLocalPlayerPosition(position))
+        return false;
+    x = position.x;
+    z = position.z;
+    return true;
+}
+
+bool GetLocalPlayerNodeRotation(Quat& out)
+{
+    const Node_Z* node = ModelNode();
+    if (node == nullptr)
+        return false;
+    out = node->worldRotation;
+    return true;
+}
+
+bool GetLocalPlayerNodeForward(Vec3f& out)
+{
+    Quat rotation;
+    if (!GetLocalPlayerNodeRotation(rotation))
+        return false;
+    out = Quat::RotateVector(rotation, kForward);
+    return true;
+}
+
+float GetDistanceToLocalPlayer(const Vec3f& point)
+{
+    Vec3f position;
+    return GetLocalPlayerPosition(position) ? (point - position).Length() : kNoPlayerDistance;
+}
+
+bool GetLocalPlayerControlState(ControlRecord& out)
+{
+    LocalPlayerSource* source = Source();
+    const ControlRecord* record = source != nullptr ? source->GetControlState() : nullptr;
+    if (record == nullptr)
+        return false;
+    out = *record;
+    return true;
+}
+
+uint8_t IsLocalPlayerGameplaySuspended()
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetGameplaySuspended() : 0;
 }
 
 bool PlaceLocalPlayer(const Vec3f& position, const Quat& rotation)
 {
-    Node_Z* node = LocalPlayerNode();
+    Node_Z* node = ModelNode();
     if (node == nullptr)
         return false;
     node->SetRotation(position, rotation);
@@ -60,16 +145,240 @@ bool PlaceLocalPlayer(const Vec3f& position, const Quat& rotation)
     return true;
 }
 
-float GetDistanceToLocalPlayer(const Vec3f& point)
+IT_Dyn_VehicleMove_G* GetLocalPlayerVehicleMove()
 {
-    return (point - GetLocalPlayerPosition()).Length();
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetVehicleMove() : nullptr;
 }
 
-bool IsLocalPlayerGameplaySuspended()
+bool GetLocalPlayerRotation(Quat& out)
 {
-    const auto* player = dynamic_cast<const BaseAgent_G*>(LocalPlayerAgent());
-    return player != nullptr && player->IsMoverGameplaySuspended();
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.rotation; });
 }
+
+bool GetLocalPlayerForward(Vec3f& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return Quat::RotateVector(r.rotation, kForward); });
+}
+
+bool GetLocalPlayerOrigin(Vec3f& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.origin; });
+}
+
+bool GetLocalPlayerVelocity(Vec3f& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.velocity; });
+}
+
+bool GetLocalPlayerSpeed(float& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.velocity.Length(); });
+}
+
+bool GetLocalPlayerDisplaySpeed(float& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.velocity.Length() * kDisplaySpeedFactor; });
+}
+
+bool GetLocalPlayerEngineDisplaySpeed(float& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.engineGroundSpeed * kDisplaySpeedFactor; });
+}
+
+bool GetLocalPlayerWheelDisplaySpeed(float& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.wheelSpeed * kDisplaySpeedFactor; });
+}
+
+bool GetLocalPlayerEngineRpm(float& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.engineRpm; });
+}
+
+bool GetLocalPlayerVehicleStateWord(int32_t& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.gear; });
+}
+
+float GetLocalPlayerVehicleFloat(int32_t index)
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetVehicleFloat(index) : 0.0f;
+}
+
+bool GetLocalPlayerGroundNormal(Vec3f& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.groundNormal; });
+}
+
+bool GetLocalPlayerBodyVelocity(Vec3f& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.bodyVelocity; });
+}
+
+bool GetLocalPlayerBodyVector(Vec3f& out)
+{
+    return FromVehicle(out, [](const LocalVehicleReading& r) { return r.bodyVector; });
+}
+
+bool GetLocalPlayerWheelCompression(int32_t wheel, float& out)
+{
+    LocalPlayerSource* source = Source();
+    float compression = 0.0f;
+    if (source == nullptr || !source->GetWheelCompression(wheel, compression))
+        return false;
+    out = compression > kLeastCompression ? compression : 0.0f;
+    return true;
+}
+
+uint8_t GetLocalPlayerWreckState()
+{
+    LocalVehicleReading reading;
+    return Vehicle(reading) ? reading.wreckState : 0;
+}
+
+bool IsLocalPlayerWrecked() { return GetLocalPlayerWreckState() != 0; }
+
+void LocalVehicleStateRecord::Write(uint8_t (&out)[kBytes]) const
+{
+    size_t at = 0;
+    for (const float word : words) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &word, sizeof(bits));
+        PutWord(out + at, bits);
+        at += 4;
+    }
+    for (const int32_t word : {gear, wreckState, wheelCount}) {
+        PutWord(out + at, static_cast<uint32_t>(word));
+        at += 4;
+    }
+}
+
+bool GetLocalPlayerVehicleState(LocalVehicleStateRecord& out)
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr && source->ReadVehicleState(out);
+}
+
+float GetLocalPlayerSpeedRatio()
+{
+    LocalVehicleReading reading;
+    if (!Vehicle(reading))
+        return 0.0f;
+    const float top = reading.topSpeed * kShownToUnits * kPerHourToPerSecond;
+    if (!(top > 0.0f))
+        return reading.velocity.LengthSq() > 0.0f ? 1.0f : 0.0f;
+    return ClampF(reading.velocity.Length() / top, 0.0f, 1.0f);
+}
+
+bool GetLocalPlayerVehicleHandle(Handle_Z& out)
+{
+    LocalPlayerSource* source = Source();
+    if (source == nullptr)
+        return false;
+    out = source->GetVehicleHandle();
+    return true;
+}
+
+bool GetLocalPlayerVehicleIndex(uint8_t& out)
+{
+    LocalVehicleAgentReading reading;
+    if (!VehicleAgent(reading))
+        return false;
+    out = reading.modelIndex;
+    return true;
+}
+
+bool GetLocalPlayerVehicleColour(uint8_t& out)
+{
+    LocalVehicleAgentReading reading;
+    if (!VehicleAgent(reading))
+        return false;
+    out = reading.colour;
+    return true;
+}
+
+bool GetLocalPlayerWaterDepth(float& out)
+{
+    LocalVehicleAgentReading reading;
+    if (!VehicleAgent(reading))
+        return false;
+    out = MaxF(reading.waterDepth, 0.0f);
+    return true;
+}
+
+ZoneValueSet* GetLocalPlayerWearSets()
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetWearSets() : nullptr;
+}
+
+float GetLocalPlayerZoneDamage(int32_t zone)
+{
+    const ZoneValueSet* sets = GetLocalPlayerWearSets();
+    return sets != nullptr && zone >= 0 && zone < ZoneValueSet::kZoneCount ? sets[1].zones[zone] : 0.0f;
+}
+
+float GetLocalPlayerMaxZoneDamage()
+{
+    const ZoneValueSet* sets = GetLocalPlayerWearSets();
+    return sets != nullptr ? GetMaxDamageValue(sets[1]) : 0.0f;
+}
+
+bool IsLocalPlayerVehicleWornOut() { return GetLocalPlayerMaxZoneDamage() >= 1.0f; }
+
+Manipulator_Z* GetLocalPlayerCameraManipulator()
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetCameraManipulator() : nullptr;
+}
+
+Camera_Z* GetLocalPlayerCameraObject()
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetCameraObject() : nullptr;
+}
+
+const Camera_Z* GetLocalPlayerCamera() { return GetLocalPlayerCameraObject(); }
+
+bool GetLocalPlayerCameraPosition(Vec3f& out)
+{
+    LocalPlayerSource* source = Source();
+    const Node_Z* node = source != nullptr ? source->GetCameraNode() : nullptr;
+    if (node == nullptr)
+        return false;
+    out = node->GetWorldMatrix().Translation();
+    return true;
+}
+
+bool GetLocalPlayerCameraDirection(Vec3f& out)
+{
+    const Camera_Z* camera = GetLocalPlayerCameraObject();
+    if (camera == nullptr)
+        return false;
+    out = camera->GetViewDirection();
+    return true;
+}
+
+bool GetLocalPlayerCameraSide(Vec3f& out)
+{
+    Vec3f look;
+    if (!GetLocalPlayerCameraDirection(look))
+        return false;
+    Vec3f side = Vec3f::Cross(Vec3f(0.0f, 1.0f, 0.0f), look);
+    side.SetLength(1.0f);
+    out = side;
+    return true;
+}
+
+bool IsLocalPlayerMenuShown()
+{
+    LocalPlayerSource* source = LocalPlayerSource::Current();
+    return source != nullptr && source->IsMenuShown();
+}
+
+int32_t GetMenuCameraView() { return IsLocalPlayerMenuShown() ? kMenuCameraView : 0; }
 
 void HeatBoostGauge(BoostGauge& gauge, float x)
 {
@@ -94,8 +403,8 @@ void CoolBoostGauge(BoostGauge& gauge, float x)
 
 BoostGauge* GetLocalPlayerBoostGauge()
 {
-    auto* player = dynamic_cast<BaseAgent_G*>(LocalPlayerAgent());
-    return player != nullptr ? player->GetBoostGauge() : nullptr;
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetBoostGauge() : nullptr;
 }
 
 void HeatLocalPlayerBoostGauge(float x)
@@ -122,31 +431,6 @@ bool IsLocalPlayerBoostGaugeLocked()
 {
     const BoostGauge* gauge = GetLocalPlayerBoostGauge();
     return gauge != nullptr && gauge->locked != 0;
-}
-
-namespace {
-
-const Node_Z* LocalCameraNode()
-{
-    const Renderer_Z* renderer = gData.renderer;
-    return renderer != nullptr ? dynamic_cast<const Node_Z*>(renderer->GetViewport(0).camera.Get()) : nullptr;
-}
-
-} // namespace
-
-bool GetLocalPlayerCameraPosition(Vec3f& out)
-{
-    const Node_Z* node = LocalCameraNode();
-    if (node == nullptr || dynamic_cast<const Camera_Z*>(node->object) == nullptr)
-        return false;
-    out = node->GetWorldMatrix().Translation();
-    return true;
-}
-
-const Camera_Z* GetLocalPlayerCamera()
-{
-    const Node_Z* node = LocalCameraNode();
-    return node != nullptr ? dynamic_cast<const Camera_Z*>(node->object) : nullptr;
 }
 
 void QueryGround(World_Z* world, const Vec3f& point, float* shares, Float4& colour, float& depth)

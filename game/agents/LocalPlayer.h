@@ -1,24 +1,111 @@
 #pragma once
 
+#include "engine/kernel/Handle_Z.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 
-/// Player 0's node position in the first game; the origin when there is no such player.
-Vec3f GetLocalPlayerPosition();
-/// Player 0's node position (its vehicle's node while it drives) in out; false, out untouched,
-/// when there is no such player.
-bool GetLocalPlayerNodePosition(Vec3f& out);
-/// Player 0's node rotation in the first game; the identity when there is no such player.
-Quat GetLocalPlayerNodeRotation();
-/// Puts player 0's node at the position with the rotation (world space) and updates it; false
-/// when there is no such player.
-bool PlaceLocalPlayer(const Vec3f& position, const Quat& rotation);
-/// The distance from the point to player 0's node position (the origin without a player).
-float GetDistanceToLocalPlayer(const Vec3f& point);
-/// Player 0 exists and its mover found play suspended at its last update.
-bool IsLocalPlayerGameplaySuspended();
-
+#include <cstddef>
 #include <cstdint>
+
+// The local-player queries: the one way in which the game asks about the local player (the
+// first game's player 0), its body, its vehicle and its camera, answered through the installed
+// LocalPlayerSource. Each member has a fixed answer without a player: false with its outputs
+// untouched, 0, null, or the value its comment gives. Main thread.
+
+class Camera_Z;
+class IT_Dyn_VehicleMove_G;
+class Manipulator_Z;
+struct ControlRecord;
+struct LocalVehicleReading;
+struct ZoneValueSet;
+
+/// Through the body (the player's model node).
+bool GetLocalPlayerPosition(Vec3f& out);
+/// The same as a value: the origin without a player.
+Vec3f GetLocalPlayerPosition();
+bool GetLocalPlayerPosition2D(float& x, float& z);
+bool GetLocalPlayerNodeRotation(Quat& out);
+/// (0, 0, 1) turned by the node's rotation.
+bool GetLocalPlayerNodeForward(Vec3f& out);
+/// 10000 without a player.
+float GetDistanceToLocalPlayer(const Vec3f& point);
+/// Copies the control state of the player's movement manipulator; nothing copied without one.
+bool GetLocalPlayerControlState(ControlRecord& out);
+/// The byte the player's mover keeps; 0 without a player.
+uint8_t IsLocalPlayerGameplaySuspended();
+/// Puts the player's node at the position with the rotation (world space) and updates it; false
+/// without a player.
+bool PlaceLocalPlayer(const Vec3f& position, const Quat& rotation);
+
+/// Through the vehicle mover: false (0, null) without a player or a mover.
+IT_Dyn_VehicleMove_G* GetLocalPlayerVehicleMove();
+bool GetLocalPlayerRotation(Quat& out);
+bool GetLocalPlayerForward(Vec3f& out);
+bool GetLocalPlayerOrigin(Vec3f& out);
+bool GetLocalPlayerVelocity(Vec3f& out);
+bool GetLocalPlayerSpeed(float& out);
+/// Speeds shown to the player: times 1.15.
+bool GetLocalPlayerDisplaySpeed(float& out);
+bool GetLocalPlayerEngineDisplaySpeed(float& out);
+bool GetLocalPlayerWheelDisplaySpeed(float& out);
+bool GetLocalPlayerEngineRpm(float& out);
+/// The gear: -1 reverse, 0 neutral, 1 and up.
+bool GetLocalPlayerVehicleStateWord(int32_t& out);
+float GetLocalPlayerVehicleFloat(int32_t index);
+bool GetLocalPlayerGroundNormal(Vec3f& out);
+bool GetLocalPlayerBodyVelocity(Vec3f& out);
+bool GetLocalPlayerBodyVector(Vec3f& out);
+/// The wheel's largest contact compression; 0 (still true) past the wheel count or at 1e-6 or less.
+bool GetLocalPlayerWheelCompression(int32_t wheel, float& out);
+uint8_t GetLocalPlayerWreckState();
+bool IsLocalPlayerWrecked();
+/// The mover's body state for the network car record: a fixed, pointer-free record.
+struct LocalVehicleStateRecord {
+    static constexpr size_t kBytes = 16 + 16 * 5 + 12;
+    /// Orientation, position, velocity, angular velocity, acceleration, angular acceleration
+    /// (four words each), then the gear, the wreck state and the wheel count.
+    float words[24] = {};
+    int32_t gear = 0;
+    int32_t wreckState = 0;
+    int32_t wheelCount = 0;
+    /// Little-endian bytes in field order.
+    void Write(uint8_t (&out)[kBytes]) const;
+};
+bool GetLocalPlayerVehicleState(LocalVehicleStateRecord& out);
+/// |velocity| / (entry 618 / 1.15 / 3.6) within [0, 1]; 0 without a mover.
+float GetLocalPlayerSpeedRatio();
+
+/// Through the vehicle agent: false without a player; without a resolving agent the byte members
+/// answer true with 0.
+bool GetLocalPlayerVehicleHandle(Handle_Z& out);
+bool GetLocalPlayerVehicleIndex(uint8_t& out);
+bool GetLocalPlayerVehicleColour(uint8_t& out);
+/// The largest per-wheel water depth, at least 0.
+bool GetLocalPlayerWaterDepth(float& out);
+
+/// The vehicle agent's three zone value sets (damage dents, zone damage, dirt); null without one.
+ZoneValueSet* GetLocalPlayerWearSets();
+/// The amount of that zone (0 to 9) of the zone damage set; 0 without a vehicle agent.
+float GetLocalPlayerZoneDamage(int32_t zone);
+/// The largest amount of the zone damage set; 0 without a vehicle agent.
+float GetLocalPlayerMaxZoneDamage();
+/// That largest amount is at least 1.
+bool IsLocalPlayerVehicleWornOut();
+
+/// Through the camera of the player's index: false or null when its viewport index is negative
+/// or the chain breaks.
+Manipulator_Z* GetLocalPlayerCameraManipulator();
+Camera_Z* GetLocalPlayerCameraObject();
+const Camera_Z* GetLocalPlayerCamera();
+/// The camera node's world position (the eye).
+bool GetLocalPlayerCameraPosition(Vec3f& out);
+bool GetLocalPlayerCameraDirection(Vec3f& out);
+/// (0, 1, 0) x the look direction, of length 1.
+bool GetLocalPlayerCameraSide(Vec3f& out);
+
+/// 13 while the local game player's pause menu shows a page, else 0; with or without a player.
+int32_t GetMenuCameraView();
+bool IsLocalPlayerMenuShown();
 
 /// The local player's boost heat gauge, kept in its movement manipulator: the level (0 cold to 1
 /// hot), the in-use byte each allowed heating sets and its copy of the last frame, the lock held
@@ -45,15 +132,8 @@ void ResetLocalPlayerBoostGauge();
 /// The locked byte; false without a local player.
 bool IsLocalPlayerBoostGaugeLocked();
 
-class Camera_Z;
 class World_Z;
 struct Float4;
-
-/// The local player's camera: the camera of viewport 0's camera node, and that node's world
-/// position (the eye). Least forms until the game camera lands: false or null without a renderer,
-/// a camera node or a camera on it.
-bool GetLocalPlayerCameraPosition(Vec3f& out);
-const Camera_Z* GetLocalPlayerCamera();
 
 /// The ground query at a point of the world: the shares of the 18 driving surfaces, the ground
 /// colour and the water depth from its generated world; without one the shares and the depth are

@@ -128,7 +128,7 @@ void IT_DYNOBJMove_G::PlayImpactSound(int32_t symbol, float pitch)
 
 bool IT_DYNOBJMove_G::FindPlayerVehicle(Vec3f& out) const
 {
-    return GetLocalPlayerNodePosition(out);
+    return GetLocalPlayerPosition(out);
 }
 
 void IT_DYNOBJMove_G::BeginStep(MotionState&, float)

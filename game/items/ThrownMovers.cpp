@@ -300,7 +300,7 @@ void IT_DebrisMove::PlayImpactSound(int32_t symbol)
 
 bool IT_DebrisMove::FindPlayerVehicle(Vec3f& out) const
 {
-    return GetLocalPlayerNodePosition(out);
+    return GetLocalPlayerPosition(out);
 }
 
 void IT_DebrisMove::ApplyForces(MotionState&, float dt)

@@ -3,6 +3,7 @@
 #include "game/module/GameItemCareer.h"
 
 #include "game/agents/GameParticleMgr_G.h"
+#include "game/agents/LocalPlayer.h"
 #include "game/player/PlayerAgents.h"
 #include "game/weather/WeatherClasses.h"
 
@@ -398,6 +399,38 @@ bool CmdWriteDecorLog()
     return WriteOutputTextFile(name, gData.paths[kPathOutput], text, "WriteDecorLog");
 }
 
+// What the local-player queries answer for the first game's player 0: its position, then its
+// vehicle (handle, speed, shown speed, gear, engine speed, speed ratio, wreck) and its camera's eye.
+void AppendLocalPlayer(std::string& text)
+{
+    const auto d = [](float value) { return static_cast<double>(value); };
+    Vec3f position;
+    if (!GetLocalPlayerPosition(position)) {
+        text += "local player none\n";
+        return;
+    }
+    AppendFormat(text, "local player position %.3f %.3f %.3f distance to origin %.3f\n", d(position.x),
+                 d(position.y), d(position.z), d(GetDistanceToLocalPlayer(Vec3f())));
+    Handle_Z vehicle;
+    GetLocalPlayerVehicleHandle(vehicle);
+    float speed = 0.0f;
+    float shown = 0.0f;
+    float rpm = 0.0f;
+    int32_t gear = 0;
+    if (GetLocalPlayerSpeed(speed) && GetLocalPlayerDisplaySpeed(shown) && GetLocalPlayerEngineRpm(rpm) &&
+        GetLocalPlayerVehicleStateWord(gear))
+        AppendFormat(text, "local player vehicle %u speed %.3f shown %.3f gear %d rpm %.1f ratio %.3f wreck %d\n",
+                     vehicle.Value(), d(speed), d(shown), gear, d(rpm), d(GetLocalPlayerSpeedRatio()),
+                     GetLocalPlayerWreckState());
+    else
+        AppendFormat(text, "local player vehicle %u none\n", vehicle.Value());
+    Vec3f eye;
+    if (GetLocalPlayerCameraPosition(eye))
+        AppendFormat(text, "local player camera eye %.3f %.3f %.3f\n", d(eye.x), d(eye.y), d(eye.z));
+    else
+        text += "local player camera none\n";
+}
+
 } // namespace
 
 std::string GameLogText(const ScriptManager_G& module)
@@ -413,6 +446,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLights(text, module);
     AppendGames(text);
     AppendVehicleLog(text);
+    AppendLocalPlayer(text);
     AppendItemLog(text);
     AppendLogicAgents(text, module);
     AppendCutScenes(text, module);

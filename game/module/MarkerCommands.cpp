@@ -76,8 +76,9 @@ bool CmdAddMarker()
     std::string name = con.WordCount() >= 2 ? con.Word(1) : "Marker" + std::to_string(markers->Count());
     if (markers->Find(name) != nullptr)
         return false;
-    MarkerVisibleObject::Marker* marker =
-        markers->Add(name, GetLocalPlayerPosition(), GetLocalPlayerNodeRotation());
+    Quat rotation;
+    GetLocalPlayerNodeRotation(rotation);
+    MarkerVisibleObject::Marker* marker = markers->Add(name, GetLocalPlayerPosition(), rotation);
     if (marker == nullptr) {
         LogF(kLogChannel, 0, ">? ADdMarKer: the marker pool is full");
         return false;

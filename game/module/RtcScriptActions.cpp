@@ -34,7 +34,6 @@ constexpr float kActionTextWaitLimit = 60.0f;
 constexpr float kActionTextWaitMargin = 0.025f;
 constexpr float kActionDefaultBlend = 0.75f;
 constexpr float kActionShakeAmount = 1.0f;
-constexpr float kActionShakeSeconds = 0.3f;
 constexpr float kActionBlurGrey = 0.5f;
 constexpr float kActionPadStrength = 255.0f;
 // Scripted camera modes of the dialogue, focus, travelling and forced cameras.
@@ -140,22 +139,28 @@ bool RtcScriptAgent_G::RunHandler(int32_t kind, const RtcAction& action, bool fa
                                  : kind == 6 ? kActionFocusMode
                                  : kind == 7 ? kActionTravellingMode
                                              : kActionForcedMode;
-            camera->SetMode(mode, action.a, action.b.Get() != nullptr ? action.b : Handle_Z(),
-                            static_cast<int32_t>(action.f));
+            CameraSetup shot;
+            shot.focusA = action.a;
+            shot.focusB = action.b.Get() != nullptr ? action.b : Handle_Z();
+            shot.sizeClass = mode == kActionForcedMode ? 1 : static_cast<int32_t>(action.f);
+            camera->Command(mode, &shot);
         }
         return true;
     case 4:
-        if (camera != nullptr)
-            camera->SetMode(CameraMove_G::kGameMode, action.a, Handle_Z(),
-                            action.f > 0.0f ? static_cast<int32_t>(action.f) : 1);
+        if (camera != nullptr) {
+            CameraSetup shot;
+            shot.focusA = action.a;
+            shot.sizeClass = action.f > 0.0f ? static_cast<int32_t>(action.f) : 1;
+            camera->Command(CameraMove_G::kCommandGameCamera, &shot);
+        }
         return true;
     case 10:
         if (camera != nullptr)
-            camera->Request(CameraMove_G::kRequestCut);
+            camera->Command(CameraMove_G::kCommandCut, nullptr);
         return true;
     case 11:
         if (camera != nullptr && !fastMode)
-            camera->Request(CameraMove_G::kRequestSmooth);
+            camera->Command(CameraMove_G::kCommandSmooth, nullptr);
         return true;
     case 12:
     case 32:
@@ -269,8 +274,12 @@ bool RtcScriptAgent_G::RunEffect(const RtcAction& action)
     switch (action.d) {
     case 1:
         ActionViewportFlags(Renderer_Z::kViewportMotionBlur, false);
-        if (CameraMove_G* camera = ActionFirstCamera(world))
-            camera->SetShake(kActionShakeAmount, kActionShakeSeconds);
+        if (CameraMove_G* camera = ActionFirstCamera(world)) {
+            // The camera's shake lasts its own second.
+            CameraSetup shake;
+            shake.shakeAmplitude = kActionShakeAmount;
+            camera->Command(CameraMove_G::kCommandShake, &shake);
+        }
         return true;
     case 2:
         if (ScriptManager_G* module = gData.scriptManager; module != nullptr && action.f >= 0.0f) {

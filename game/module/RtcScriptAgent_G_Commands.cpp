@@ -160,7 +160,7 @@ void RtcScriptAgent_G::OnCameraCut(const FiredEventRecord& record)
         return;
     player->ClearPlayFlags(RtcPlayer_Z::kKeepViewportCamera);
     if (CameraMove_G* camera = RtcFirstCamera(world))
-        camera->SetViewportNumber(GetViewport());
+        camera->viewportIndex = GetViewport();
     player->SetCameraAtTime(record.time);
 }
 
@@ -185,7 +185,7 @@ void RtcScriptAgent_G::OnCameraHold(int32_t code)
     if (code == 230) {
         if (camera != nullptr) {
             camera->SetHold(0, false);
-            camera->ResetBlend();
+            camera->StartBlendFromOutput();
         }
         cameraRestored = 1;
         cameraState = 0;

@@ -409,7 +409,7 @@ void RtcScriptAgent_G::Skip()
     fast = 1;
     if (const auto* camera = dynamic_cast<const CameraAgent_G*>(game->GetCameraAgent(0).Get()))
         if (auto* move = dynamic_cast<CameraMove_G*>(camera->cameraMove.Get()))
-            move->Request(CameraMove_G::kRequestCut);
+            move->Command(CameraMove_G::kCommandCut, nullptr);
     if (gData.soundManager != nullptr)
         gData.soundManager->StopDialog(nullptr);
     if (player != nullptr) {

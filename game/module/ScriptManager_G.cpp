@@ -9,6 +9,8 @@
 #include "game/module/ScriptInputCommands.h"
 #include "net/NetworkGameSessionManager_G.h"
 
+#include "game/module/GameCameraServices.h"
+#include "game/player/PlayerLocalSource.h"
 #include "game/module/GameVehicleServices.h"
 #include "game/module/GameVolumeServices.h"
 
@@ -130,6 +132,12 @@ void ScriptManager_G::UninstallVolumeServices()
     if (vehicleServices != nullptr && VehicleServices::Current() == vehicleServices.get())
         VehicleServices::Install(nullptr);
     vehicleServices.reset();
+    if (cameraServices != nullptr && CameraServices::Current() == cameraServices.get())
+        CameraServices::Install(nullptr);
+    cameraServices.reset();
+    if (localPlayerSource != nullptr && LocalPlayerSource::Current() == localPlayerSource.get())
+        LocalPlayerSource::Install(nullptr);
+    localPlayerSource.reset();
 }
 
 bool ScriptManager_G::Init()
@@ -138,6 +146,10 @@ bool ScriptManager_G::Init()
     VolumeServices::Install(volumeServices.get());
     vehicleServices = std::make_unique<GameVehicleServices>(*this);
     VehicleServices::Install(vehicleServices.get());
+    cameraServices = std::make_unique<GameCameraServices>(*this);
+    CameraServices::Install(cameraServices.get());
+    localPlayerSource = std::make_unique<PlayerLocalSource>();
+    LocalPlayerSource::Install(localPlayerSource.get());
     RegisterClasses();
     ClassManager_Z* classes = gData.classManager;
     if (classes)

@@ -32,6 +32,8 @@ class Omni_Z;
 class PaddleChecker_G;
 class GameVolumeServices;
 class GameVehicleServices;
+class GameCameraServices;
+class PlayerLocalSource;
 class NetworkGameSessionManager_G;
 struct Quat;
 struct EngineHooks;
@@ -505,6 +507,9 @@ private:
     void UninstallVolumeServices();
     /// The services the vehicles ask for, installed while the module is initialised.
     std::unique_ptr<GameVehicleServices> vehicleServices;
+    std::unique_ptr<GameCameraServices> cameraServices;
+    /// The local-player queries' source.
+    std::unique_ptr<PlayerLocalSource> localPlayerSource;
     Handle_Z worldManagers[kWorldManagerCount];
     Handle_Z enemyGenerator;
     Handle_Z frontLayer;

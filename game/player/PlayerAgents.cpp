@@ -59,6 +59,18 @@ BoostGauge* Player_G::GetBoostGauge()
     return move != nullptr ? &move->boostGauge : nullptr;
 }
 
+Handle_Z Player_G::GetVehicleBodyHandle() const
+{
+    const auto* riding = dynamic_cast<const MVehicle_G*>(vehicle.Get());
+    return riding != nullptr ? riding->physicsNode : Handle_Z();
+}
+
+IT_Dyn_VehicleMove_G* Player_G::GetVehicleMove() const
+{
+    const auto* riding = dynamic_cast<const MVehicle_G*>(vehicle.Get());
+    return riding != nullptr ? riding->GetDynMove() : nullptr;
+}
+
 bool Player_G::IsMoverGameplaySuspended() const
 {
     const auto* move = dynamic_cast<const PlayerMove_G*>(GetMove().Get());

@@ -19,6 +19,7 @@ class Node_Z;
 // behaviour table. Created by the class manager; main thread.
 
 class Creatures_G;
+class IT_Dyn_VehicleMove_G;
 
 /// The creatures that are in a world, in the order they entered; a creature is in it at most once.
 /// Removing closes the gap and an emptied list frees its storage.
@@ -211,6 +212,10 @@ public:
     void FollowVehicle(const Quat& rotation, const Vec3f& position) override;
     /// The gauge of the player's movement manipulator; none while it has none.
     BoostGauge* GetBoostGauge() override;
+    /// The physics node of the player's vehicle agent; the null handle without one.
+    Handle_Z GetVehicleBodyHandle() const;
+    /// The dynamics mover of that vehicle; null without one.
+    IT_Dyn_VehicleMove_G* GetVehicleMove() const;
     /// Bits of the control word that taking the vehicle's control away sets.
     static constexpr uint32_t kControlHeld = 0x100u | 0x1u | 0x4u;
     void EnableVehicleControl()

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/agents/InGameDatas_Z.h"
-#include "engine/play/CameraEngineZone_Z.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/agents/StatesMachine_G.h"
+#include "game/player/CameraMove_G.h"
 #include "game/player/CreaturesMove_G.h"
 #include "game/player/InGameCreatures_G.h"
 
@@ -32,41 +32,6 @@ public:
     BoostGauge boostGauge;
     uint8_t gameplaySuspended = 0;
 };
-/// The game camera. In its least form it records what cut-scenes ask of it: the two holds (its
-/// first and second vectors kept at their current values), the mode with its objects and view,
-/// the last request (5 cut, 6 smooth), the shake values and the viewport it is told of.
-class CameraMove_G : public CameraEngineZone_Z {
-public:
-    static constexpr int32_t kRequestCut = 5;
-    static constexpr int32_t kRequestSmooth = 6;
-    static constexpr int32_t kGameMode = 0;
-    void SetHold(int32_t which, bool held) { holds[which & 1] = held ? 1 : 0; }
-    void Request(int32_t request) { lastRequest = request; }
-    /// Scripted modes 1 to 4 with their objects and distance; kGameMode with an object and a view.
-    void SetMode(int32_t value, Handle_Z first, Handle_Z second, int32_t distance)
-    {
-        mode = value;
-        modeObjects[0] = first;
-        modeObjects[1] = second;
-        modeDistance = distance;
-    }
-    void SetShake(float amount, float duration)
-    {
-        shake[0] = amount;
-        shake[1] = duration;
-    }
-    void ResetBlend() { ++blendResets; }
-    void SetViewportNumber(int32_t number) { viewportNumber = number; }
-    uint8_t holds[2] = {0, 0};
-    int32_t lastRequest = -1;
-    int32_t mode = -1;
-    Handle_Z modeObjects[2];
-    int32_t modeDistance = 0;
-    float shake[2] = {0.0f, 0.0f};
-    int32_t blendResets = 0;
-    int32_t viewportNumber = -1;
-};
-
 /// Moves the creatures' bones; its bone list starts empty.
 class CreaturesBoneManip : public Manipulator_Z {
 public:

@@ -1,10 +1,13 @@
 #include "tools/player/PlayerTool.h"
 
+#include "tools/player/CameraRun.h"
 #include "tools/player/CreatureRun.h"
 #include "tools/player/CreatureScene.h"
 
 #include "engine/kernel/AppendFormat.h"
+#include "game/agents/ControlRecord.h"
 #include "game/player/BallisticLaunch.h"
+#include "game/player/CameraMove_G.h"
 #include "game/player/DurationText.h"
 
 #include <cmath>
@@ -14,7 +17,20 @@
 #include <iterator>
 
 const char* const kPlayerToolUsage =
-    "usage: playertool creature SCENE [OUT.csv] | duration TEXT | launch TX TY TZ OX OY OZ U\n"
+    "usage: playertool creature SCENE [OUT.csv] | camera SCENE [OUT.csv] | controls A15 A16 A17 A18 HINV VINV\n"
+    "       | duration TEXT | launch TX TY TZ OX OY OZ U\n"
+    "controls: the camera stick read from the values of actions 15 to 18 and the horizontal and\n"
+    "  vertical inversion options: \"moved M x X y Y\".\n"
+    "camera: runs a camera over the boxes and objects of SCENE and writes a CSV row per frame (to\n"
+    "  stdout without OUT): mode, desired and smoothed eye and target, view angle, near plane,\n"
+    "  shake timer and blend weight. Scene lines (\"//\" starts a comment):\n"
+    "  frame SECONDS COUNT | box X Y Z SX SY SZ | object NAME X Y Z VX VY VZ\n"
+    "  vehicle NAME TRACE                         follows the first vehicle of a \"vehicletool drive\"\n"
+    "                                             CSV (its path from the scene's folder)\n"
+    "  at T command CODE [FIELD VALUE...]         camera command CODE at time T; fields make a set-up:\n"
+    "                                             focusA NAME, focusB NAME, size N, point X Y Z,\n"
+    "                                             angle RADIANS, eye FACTOR, target FACTOR, snap 0|1,\n"
+    "                                             shake AMPLITUDE\n"
     "duration: the seconds of a duration text (\"1h2m3s\" is 3723).\n"
     "launch: the velocity that throws an object from the origin O to the target T at the horizontal\n"
     "  speed U under gravity and drag, or \"none\" when the target is out of reach or straight above.\n"
@@ -67,6 +83,69 @@ int RunLaunch(const std::vector<std::string>& args, std::string& out, std::strin
     return 0;
 }
 
+int RunControls(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    float f[6];
+    for (size_t i = 0; i < 6; ++i)
+        if (args.size() != 7 || !LaunchNumber(args[i + 1], f[i])) {
+            err = std::string(">? playertool controls: ") +
+                  (args.size() != 7 ? "six numbers wanted" : "not a number: " + args[i + 1]) + "\n" + kPlayerToolUsage;
+            return 2;
+        }
+    ControlRecord record;
+    for (int32_t i = 0; i < 4; ++i)
+        record.slots[15 + i].value = f[i];
+    CameraControls controls;
+    ReadCameraStick(record, f[4] != 0.0f ? 1 : 0, static_cast<int32_t>(f[5]), controls);
+    AppendFormat(out, "moved %d x %.4f y %.4f\n", controls.moved, static_cast<double>(controls.x),
+                 static_cast<double>(controls.y));
+    return 0;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool ReadTextFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+/// The camera scene of args[1] (with its drive trace) run into CSV text; false with err.
+bool RunCamera(const std::vector<std::string>& args, std::string& csv, std::string& err)
+{
+    std::string text;
+    if (!ReadTextFile(args[1], text)) {
+        err = ">? playertool: cannot read " + args[1] + "\n";
+        return false;
+    }
+    CameraScene scene;
+    std::string error;
+    if (!CameraScene::Parse(text, scene, error)) {
+        err = error + " (" + args[1] + ")\n";
+        return false;
+    }
+    if (!scene.tracePath.empty()) {
+        const std::string path = scene.tracePath[0] == '/' ? scene.tracePath : FolderOf(args[1]) + scene.tracePath;
+        if (!ReadTextFile(path, text) || !CameraScene::ParseTrace(text, scene, error)) {
+            err = (error.empty() ? ">? playertool: cannot read " + path : error + " (" + path + ")") + "\n";
+            return false;
+        }
+    }
+    csv = RunCameraScene(scene);
+    if (csv.rfind(">?", 0) == 0) {
+        err = csv;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int RunPlayerTool(const std::vector<std::string>& args, std::string& out, std::string& err)
@@ -81,26 +160,32 @@ int RunPlayerTool(const std::vector<std::string>& args, std::string& out, std::s
     }
     if (!args.empty() && args[0] == "launch")
         return RunLaunch(args, out, err);
-    if (args.size() < 2 || args.size() > 3 || args[0] != "creature") {
+    if (!args.empty() && args[0] == "controls")
+        return RunControls(args, out, err);
+    if (args.size() < 2 || args.size() > 3 || (args[0] != "creature" && args[0] != "camera")) {
         err = kPlayerToolUsage;
         return 2;
     }
-    std::ifstream in(args[1], std::ios::binary);
-    if (!in.is_open()) {
-        err = ">? playertool: cannot read " + args[1] + "\n";
+    std::string csv;
+    if (args[0] == "camera" && !RunCamera(args, csv, err))
         return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    CreatureScene scene;
-    std::string error;
-    if (!CreatureScene::Parse(text, scene, error)) {
-        err = error + " (" + args[1] + ")\n";
-        return 1;
-    }
-    const std::string csv = RunCreatureScene(scene);
-    if (csv.rfind(">?", 0) == 0) {
-        err = csv;
-        return 1;
+    if (args[0] == "creature") {
+        std::string text;
+        if (!ReadTextFile(args[1], text)) {
+            err = ">? playertool: cannot read " + args[1] + "\n";
+            return 1;
+        }
+        CreatureScene scene;
+        std::string error;
+        if (!CreatureScene::Parse(text, scene, error)) {
+            err = error + " (" + args[1] + ")\n";
+            return 1;
+        }
+        csv = RunCreatureScene(scene);
+        if (csv.rfind(">?", 0) == 0) {
+            err = csv;
+            return 1;
+        }
     }
     if (args.size() == 2) {
         out = csv;

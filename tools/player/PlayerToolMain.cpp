@@ -1,4 +1,5 @@
-// The playertool program: "playertool creature SCENE [OUT.csv]"; "--help" prints the usage.
+// The playertool program: "playertool creature SCENE [OUT.csv]", "playertool camera SCENE [OUT.csv]" and the
+// others of its usage; "--help" prints the usage.
 
 #include "tools/player/PlayerTool.h"
 

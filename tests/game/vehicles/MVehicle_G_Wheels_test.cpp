@@ -7,6 +7,7 @@
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "tests/engine/anim/AnimFixture.h"
+#include "tests/support/ViewportLocalPlayer.h"
 #include "tests/support/TestClassManager.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,7 @@ protected:
     TestClassManager classes;
     Renderer_Z renderer;
     ScopedSlot<Renderer_Z> rendererSlot{gData.renderer, &renderer};
+    ViewportLocalPlayer localPlayer;
     TyreLibrary tyres;
     Skel_Z skel;
     MVehicle_G vehicle;

@@ -269,7 +269,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
 {
     // The world start leaves the game paused for the loading menu, which nothing closes here: the
     // copy ends the pause and lets frames pass before it writes the game log.
-    // The same frames drive a spawned buggy through the sample slalom file, traced step by step.
+    // The same frames drive a spawned buggy through the sample slalom file, traced step by step;
+    // then player 0 takes a second buggy and frames pass again.
     UseSampleCopy();
     std::string slalom = "SetFrame 6\n";
     for (int frame = 0; frame < 60; ++frame)
@@ -277,7 +278,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 0 off\nSetFrame 0\n");
     RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
                   "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
-                  "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\n");
+                  "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\n"
+                  "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -355,6 +357,28 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NE(paused.find(" at 180.00 0.00 180.00 waiting\n"), std::string::npos) << paused;
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/game.txt");
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
+
+    // The local-player queries answer for the sample game's player 0: where it stands, no vehicle
+    // yet, and the eye of its camera (the level's camera); riding the buggy, its speed and gear.
+    EXPECT_NE(log.find("local player position 250.000 0.050 50.000 "), std::string::npos) << log;
+    EXPECT_NE(log.find("local player vehicle 0 none\nlocal player camera eye 200.000 0.000 200.000\n"),
+              std::string::npos)
+        << log;
+    const std::string riding = TempFolder::Read(folder / "home/.local/share/ridgerun/riding.txt");
+    const size_t line = riding.find("local player vehicle ");
+    ASSERT_NE(line, std::string::npos) << riding;
+    unsigned handle = 0;
+    float speed = -1.0f;
+    float shown = -1.0f;
+    int gear = 99;
+    ASSERT_EQ(std::sscanf(riding.c_str() + line, "local player vehicle %u speed %f shown %f gear %d", &handle, &speed,
+                          &shown, &gear),
+              4)
+        << riding;
+    EXPECT_NE(handle, 0u);
+    EXPECT_NEAR(shown, speed * 1.15f, 0.002f);
+    EXPECT_GE(gear, -1);
+    EXPECT_LE(gear, 6);
 }
 
 TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)

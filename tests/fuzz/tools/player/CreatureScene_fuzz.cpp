@@ -1,8 +1,10 @@
 // Arbitrary text as a creature scene: a refused text leaves the scene as it was with a ">?" error;
 // an accepted one has timed lines in time order, each naming one of its creatures, with slots in
 // range, message keys below 1024, positive frame times and parameter lines that are "PutParameter"
-// lines.
+// lines. The same text as a camera scene: refused with a ">?" error and the scene as it was, or
+// accepted with timed commands in time order and foci that name its objects.
 
+#include "tools/player/CameraScene.h"
 #include "tools/player/CreatureScene.h"
 
 #include <algorithm>
@@ -10,8 +12,36 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+void CheckCameraScene(const std::string& text)
+{
+    CameraScene scene;
+    scene.frameCount = -7;
+    std::string error;
+    if (!CameraScene::Parse(text, scene, error)) {
+        if (scene.frameCount != -7 || error.rfind(">?", 0) != 0)
+            std::abort();
+        return;
+    }
+    float last = 0.0f;
+    for (const CameraScene::Timed& t : scene.timed) {
+        for (const std::string* name : {&t.focusA, &t.focusB})
+            if (!name->empty() && std::none_of(scene.objects.begin(), scene.objects.end(),
+                                               [&](const CameraScene::Object& o) { return o.name == *name; }))
+                std::abort();
+        if (t.time < last || t.code < 0 || t.code > 99)
+            std::abort();
+        last = t.time;
+    }
+    CameraScene::ParseTrace(text, scene, error);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    CheckCameraScene(std::string(reinterpret_cast<const char*>(data), size));
     CreatureScene scene;
     scene.frameCount = -7;
     std::string error;

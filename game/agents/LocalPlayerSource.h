@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/kernel/Handle_Z.h"
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
+
+#include <cstdint>
+
+class Camera_Z;
+class IT_Dyn_VehicleMove_G;
+class Manipulator_Z;
+class Node_Z;
+struct BoostGauge;
+struct ControlRecord;
+struct LocalVehicleStateRecord;
+struct ZoneValueSet;
+
+/// What the local-player queries read of the local player's vehicle mover, copied in one go.
+struct LocalVehicleReading {
+    Quat rotation;
+    Vec3f origin;
+    /// Units per second.
+    Vec3f velocity;
+    /// The ground speed the engine gives in its gear and the mean driven-wheel speed.
+    float engineGroundSpeed = 0.0f;
+    float wheelSpeed = 0.0f;
+    float engineRpm = 0.0f;
+    /// -1 reverse, 0 neutral, 1 and up.
+    int32_t gear = 0;
+    Vec3f groundNormal{0.0f, 1.0f, 0.0f};
+    Vec3f bodyVelocity;
+    Vec3f bodyVector;
+    uint8_t wreckState = 0;
+    /// Parameter entry 618: the top speed in shown units per hour.
+    float topSpeed = 0.0f;
+};
+
+/// What the local-player queries read of the local player's vehicle agent.
+struct LocalVehicleAgentReading {
+    uint8_t modelIndex = 0;
+    uint8_t colour = 0;
+    float waterDepth = 0.0f;
+};
+
+/// The local player as the queries see it: the first game's player 0 followed to its body, its
+/// movement manipulator, its vehicle agent and mover, and the camera of its index. The player
+/// subsystem implements it and the game module installs it at start-up (null takes it out);
+/// without one every query gives its "no player" answer. Main thread.
+class LocalPlayerSource {
+public:
+    virtual ~LocalPlayerSource() = default;
+    virtual bool HasPlayer() = 0;
+    /// The player's model node; null without one.
+    virtual Node_Z* GetModelNode() = 0;
+    /// The control record of the player's movement manipulator; null without one.
+    virtual const ControlRecord* GetControlState() = 0;
+    virtual BoostGauge* GetBoostGauge() = 0;
+    virtual uint8_t GetGameplaySuspended() = 0;
+    /// The vehicle mover; null without one.
+    virtual IT_Dyn_VehicleMove_G* GetVehicleMove() = 0;
+    /// False without a mover.
+    virtual bool ReadVehicle(LocalVehicleReading& out) = 0;
+    /// The mover's body state; false without a mover.
+    virtual bool ReadVehicleState(LocalVehicleStateRecord& out) = 0;
+    /// That parameter block entry of the vehicle; 0 without a mover.
+    virtual float GetVehicleFloat(int32_t index) = 0;
+    /// The largest compression of the wheel's contact (0 past the wheel count); false without a
+    /// mover.
+    virtual bool GetWheelCompression(int32_t wheel, float& out) = 0;
+    /// The vehicle agent's handle (the null handle without one).
+    virtual Handle_Z GetVehicleHandle() = 0;
+    /// False without a resolving vehicle agent.
+    virtual bool ReadVehicleAgent(LocalVehicleAgentReading& out) = 0;
+    /// The vehicle agent's three zone value sets (damage dents, zone damage, dirt); null without a
+    /// vehicle agent.
+    virtual ZoneValueSet* GetWearSets() { return nullptr; }
+    /// The camera agent's manipulator, the camera object of its viewport and the camera agent's
+    /// node; null when the viewport index is negative or the chain breaks.
+    virtual Manipulator_Z* GetCameraManipulator() = 0;
+    virtual Camera_Z* GetCameraObject() = 0;
+    virtual Node_Z* GetCameraNode() = 0;
+    /// Whether the local game player's pause menu shows a page (answered with or without a player).
+    virtual bool IsMenuShown() { return false; }
+
+    static LocalPlayerSource* Current() { return current; }
+    static void Install(LocalPlayerSource* source) { current = source; }
+
+private:
+    static inline LocalPlayerSource* current = nullptr;
+};

@@ -1,0 +1,27 @@
+#include "game/module/GameCameraServices.h"
+
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/InputPlatForm_Z.h"
+#include "game/module/GameMgr_G.h"
+#include "game/module/ScriptManager_G.h"
+
+namespace {
+
+constexpr int32_t kLocalPlayers = 4;
+
+} // namespace
+
+int32_t GameCameraServices::ControllerOf(int32_t playerIndex)
+{
+    return playerIndex >= 0 && playerIndex < kLocalPlayers ? playerIndex : -1;
+}
+
+int32_t GameCameraServices::InputDeviceCount()
+{
+    const InputPlatForm_Z* input = gData.inputManager;
+    return input != nullptr ? static_cast<int32_t>(input->devices.GetCount()) : 0;
+}
+
+uint8_t GameCameraServices::HorizontalInversion() { return module.GetGameMgr().invertCameraX; }
+
+int32_t GameCameraServices::VerticalInversion() { return module.GetGameMgr().invertCameraY; }
