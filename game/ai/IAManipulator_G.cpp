@@ -219,9 +219,14 @@ void IAManipulator_G::AttachDrivers(const MissionInfo& mission)
         drivers[i].AttachToChain(mission, context);
     if (driverCount == 0 || drivers[0].aiTimeDerived == 0 || mission.length > 0.0f || context.status == nullptr)
         return;
-    // The time derived from the straight legs is measured again along the chain now built.
+    // The time derived from the straight legs is measured again along the chain now built, from
+    // the start (where the first frame's move puts the cursor anyway).
+    RacerProgress& first = drivers[0].progress;
+    if (context.paths != nullptr && first.cursor >= 0)
+        context.paths->MoveCursor(first.cursor, {mission.startPosition.x, mission.startPosition.z}, 0.0f);
+    const float course = first.GetChainRemaining();
     uint8_t derived = 0;
-    const float aiTime = AITimeFor(mission, drivers[0].progress.GetChainRemaining(), derived);
+    const float aiTime = AITimeFor(mission, course, derived);
     for (int32_t i = 0; i < driverCount; ++i) {
         AIDriver& driver = drivers[i];
         const float scale = driver.profile.chainScale;
