@@ -24,6 +24,10 @@ std::string AIDriversText(const IAManipulator_G& manager)
     std::string text;
     AppendFormat(text, "ai drivers %d simple %u eliminated %d\n", manager.DriverCount(), manager.simpleMode,
                  manager.eliminatedCount);
+    text += "ai models";
+    for (int32_t i = 0; i < IAManipulator_G::kMaxDrivers; ++i)
+        AppendFormat(text, " %d", manager.Driver(i).vehicleModel);
+    text += "\n";
     for (int32_t i = 0; i < manager.DriverCount(); ++i) {
         const AIDriver& d = manager.Driver(i);
         const AIDriverProfile& p = d.profile;

@@ -13,7 +13,8 @@ struct RacerList;
 /// "grid place P row R column C position X Y Z heading H" per place (heading in degrees, 0
 /// along +z, 90 along +x).
 std::string StartGridText(const std::vector<AIStartSlot>& grid);
-/// "ai drivers N simple S eliminated E", then per driver in use its tier, fraction, grid place,
+/// "ai drivers N simple S eliminated E", "ai models" with the model of each of the 32 records,
+/// then per driver in use its tier, fraction, grid place,
 /// name text, model, start acceleration, AI time (given or derived), target time, planned
 /// duration, retired flag and progress.
 std::string AIDriversText(const IAManipulator_G& manager);

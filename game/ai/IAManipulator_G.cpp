@@ -159,6 +159,8 @@ void IAManipulator_G::CreateDrivers(int32_t count, Vec3f& playerPosition, const 
 {
     driverCount = std::clamp(count, 0, kMaxDrivers);
     clearedWord = 0;
+    // A new race starts with nobody out: the last race's knock-outs would end this one early.
+    eliminatedCount = 0;
     const RaceWorld world = context.World();
     if (driverCount == 0 || world.world == nullptr || world.roads == nullptr)
         return;

@@ -356,21 +356,21 @@ int RaceTool::Grid(const std::vector<std::string>& args)
         || !WorldToolArgs::ReadInt(words.positional[3], count) || count < 0
         || (words.positional.size() == 5 && !WorldToolArgs::ReadInt(words.positional[4], scenario)))
         return Usage();
-    RaceToolScene scene;
-    std::string error;
-    if (!scene.Load(words.positional[1], &words.positional[0], error))
-        return Fail(error);
+    MissionInfo race;
+    auto status = std::make_unique<MissionStatus_G>();
+    if (!ReadGridOptions(words, *status, race))
+        return Usage();
     std::vector<uint8_t> bytes;
     if (!worldtoolfiles::ReadWhole(words.positional[2], bytes))
         return Fail("cannot read " + words.positional[2]);
-    MissionInfo race;
+    std::string error;
     if (!ReadRaceScript(std::string(bytes.begin(), bytes.end()), race, error))
         return Fail(words.positional[2] + ": " + error);
     if (scenario >= 0)
         race.raceScenario = scenario;
-    auto status = std::make_unique<MissionStatus_G>();
-    if (!ReadGridOptions(words, *status, race))
-        return Usage();
+    RaceToolScene scene;
+    if (!scene.Load(words.positional[1], &words.positional[0], error))
+        return Fail(error);
     status->currentMission = &race;
     GPSMgr_G gps;
     gps.RegisterCosts(*scene.graph, &scene.heights);

@@ -268,6 +268,11 @@ TEST_F(DriverTest, KnockOutPutsTheLastRacerOutAtSevenEightThenNine)
     stand(10, 8, 7, 9);
     EXPECT_EQ(status.knockedOut, 1) << "the player is last with 9";
     EXPECT_EQ(manager->Driver(0).retired, 0);
+    manager->ResetDrivers();
+    status.racers.racers.Clear();
+    Create(3);
+    EXPECT_EQ(manager->eliminatedCount, 0) << "the next race starts with nobody out";
+    EXPECT_EQ(manager->Driver(2).retired, 0);
 }
 
 TEST_F(DriverTest, ADriverFinishingThirdOfflineParksInLaneTwoAndTheEndTimerStartsOnce)

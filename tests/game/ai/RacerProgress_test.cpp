@@ -1,6 +1,8 @@
 #include "game/ai/RacerProgress.h"
 
 #include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/SaveGame_Z.h"
+#include "engine/text/TextTable.h"
 #include "game/ai/AIDriver.h"
 #include "game/ai/AiClasses.h"
 #include "game/vehicles/MVehicle_G.h"
@@ -159,6 +161,40 @@ TEST_F(RacerTest, RacersAtEqualDistanceKeepOneOrderEveryFrame)
             EXPECT_EQ(list.racers[3], &racers[2]);
         }
     }
+}
+
+/// A save device that knows a signed-in gamer.
+class SignedInSaves : public SaveGame_Z {
+public:
+    const char* GetGamerName() const override { return gamer; }
+    const char* gamer = "";
+};
+
+TEST_F(RacerTest, NamesComeFromTheGamerOrTheTextTableCopiedAsText)
+{
+    MakeCourse(1, 1);
+    SignedInSaves saves;
+    ScopedSlot<SaveGame_Z> savesSlot{gData.saveManager, &saves};
+    TextTable texts;
+    texts.SetBankMarker(0);
+    texts.StoreText(1500, "%s%n Ann");
+    context.texts = &texts;
+    AIDriver driver;
+    driver.Init(0, 1500, 0);
+    driver.progress.SetCourse(course.startPosition, course, &driver, RacerProgress::kAIDriver, context);
+    EXPECT_STREQ(driver.progress.GetName(), "%s%n Ann");
+    RacerProgress helicopter;
+    helicopter.SetCourse(course.startPosition, course, nullptr, RacerProgress::kHelicopter, context);
+    EXPECT_STREQ(helicopter.GetName(), "helico");
+
+    RacerProgress player;
+    player.SetCourse(course.startPosition, course, nullptr, RacerProgress::kPlayer, context);
+    saves.gamer = "Bea";
+    EXPECT_STREQ(player.GetName(), "Bea");
+    RacerProgress unknown;
+    unknown.SetCourse(course.startPosition, course, nullptr, RacerProgress::kPlayer, context);
+    saves.gamer = "";
+    EXPECT_STREQ(unknown.GetName(), "") << "no gamer and no text table: empty";
 }
 
 /// Two AI drivers with vehicles side by side, the mover about to pass the other.
