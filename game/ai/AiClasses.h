@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-// The AI drivers', traffic's and race status managers in their least form; the grid path manager
-// and the path-block manager have their own files. Created by the class manager; main thread.
+// The traffic's and the race status's managers in their least form; the AI drivers' manager, the
+// grid path manager and the path-block manager have their own files. Created by the class manager;
+// main thread.
 
 class TrafficManipulator_G : public ObjectGame_Z {};
 /// The race framework's status; in its least form its state (0 idle, 1 to 4 a race starting,
