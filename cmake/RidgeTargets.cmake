@@ -45,7 +45,11 @@ if(RIDGE_SANITIZE AND RIDGE_TSAN)
 endif()
 
 if(RIDGE_SANITIZE)
-  target_compile_options(ridge_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+  # The tests' own code (GoogleTest's macros around calls into the libraries) takes AddressSanitizer
+  # only: UBSan's checks there cost about a third of its compile time and guard no code of the game.
+  # The code under test, the tools and the fuzz entries keep both.
+  set(ridge_sanitizers $<IF:$<BOOL:$<TARGET_PROPERTY:RIDGE_TEST_CODE>>,address,address$<COMMA>undefined>)
+  target_compile_options(ridge_options INTERFACE -fsanitize=${ridge_sanitizers} -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
   target_link_options(ridge_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -259,6 +259,11 @@ public:
     float mass = 1.0f;
     float inverseMass = 1.0f;
     float density = 2000.0f;
+    /// The air drag constants that bodies with an aerodynamic drag of their own use (the
+    /// vehicles): the air's density in kg/m³ and the body's frontal area in m². Defaults ours:
+    /// sea-level air and one square metre.
+    float dragDensity = 1.225f;
+    float dragArea = 1.0f;
     float explicitMass = 0.0f;
     float volume = 0.0001f;
     float destroyDelay = -1.0f;

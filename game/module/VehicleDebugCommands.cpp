@@ -3,6 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DbPath.h"
+#include "engine/kernel/File_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/AppendFormat.h"
@@ -17,6 +18,8 @@
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "game/vehicles/VehicleControlScript.h"
+#include "game/vehicles/VehicleTraceRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +105,128 @@ bool CmdVehicleSpawn()
     return true;
 }
 
+// The vehicle of word 1 (its number in the vehicle list); null with the usage line in the log.
+MVehicle_G* ListedVehicle(const Console_Z& con, const char* usage)
+{
+    const DynArray_Z<MVehicle_G*, 8>& list = MVehicle_G::List();
+    const float n = con.WordCount() >= 2 && con.IsNumber(1) ? con.Value(1) : -1.0f;
+    if (n < 0.0f || n != std::floor(n) || n >= static_cast<float>(list.GetCount())) {
+        LogF(kLogChannel, 0, ">? %s (n: a vehicle's number in the vehicle list, of %u)", usage, list.GetCount());
+        return nullptr;
+    }
+    return list[static_cast<uint32_t>(n)];
+}
+
+// A vehicle whose controls come from a console command stays awake while they do: nothing else
+// would wake it once it rests.
+void KeepAwake(MVehicle_G& vehicle, bool keep)
+{
+    IT_Dyn_VehicleMove_G* mover = vehicle.GetDynMove();
+    if (mover == nullptr)
+        return;
+    if (keep && (mover->asleep != 0 || mover->frozen != 0))
+        mover->Wake();
+    mover->noSleep = keep || mover->HasLocalPlayer() ? 1 : 0;
+}
+
+// "VehiclePad n accel brake steer handbrake" holds the controls on vehicle n; "VehiclePad n off"
+// gives them back to its rider or its owner's controller.
+bool CmdVehiclePad()
+{
+    const Console_Z& con = *gData.console;
+    const char* usage = "VehiclePad n accel brake steer handbrake | VehiclePad n off";
+    MVehicle_G* vehicle = ListedVehicle(con, usage);
+    if (vehicle == nullptr)
+        return false;
+    if (con.WordCount() == 3 && std::strcmp(con.Word(2), "off") == 0) {
+        vehicle->ReleasePad();
+        KeepAwake(*vehicle, vehicle->controlScript != nullptr);
+        return true;
+    }
+    if (con.WordCount() != 6 || !con.IsNumber(2) || !con.IsNumber(3) || !con.IsNumber(4) || !con.IsNumber(5)) {
+        LogF(kLogChannel, 0, ">? %s", usage);
+        return false;
+    }
+    ControlRecord pad;
+    pad.slots[ControlRecord::kAccelerator].value = std::clamp(con.Value(2), 0.0f, 1.0f);
+    pad.slots[ControlRecord::kBrake].value = std::clamp(con.Value(3), 0.0f, 1.0f);
+    pad.directionA.x = std::clamp(con.Value(4), -1.0f, 1.0f);
+    pad.slots[ControlRecord::kHandbrake].down = con.Value(5) != 0.0f ? 1 : 0;
+    vehicle->HoldPad(pad);
+    KeepAwake(*vehicle, true);
+    return true;
+}
+
+// "VehicleScript n file": vehicle n plays the timed control file (read from the data root like a
+// script); "VehicleScript n off" stops it.
+bool CmdVehicleScript()
+{
+    const Console_Z& con = *gData.console;
+    const char* usage = "VehicleScript n file | VehicleScript n off";
+    MVehicle_G* vehicle = ListedVehicle(con, usage);
+    if (vehicle == nullptr)
+        return false;
+    if (con.WordCount() != 3) {
+        LogF(kLogChannel, 0, ">? %s", usage);
+        return false;
+    }
+    if (std::strcmp(con.Word(2), "off") == 0) {
+        vehicle->PlayControlScript(nullptr);
+        KeepAwake(*vehicle, vehicle->padHeld != 0);
+        return true;
+    }
+    File_Z file;
+    std::string text;
+    if (!file.Open(0, kFileRead, con.Word(2))) {
+        LogF(kLogChannel, 0, ">? VehicleScript: cannot read %s", con.Word(2));
+        return false;
+    }
+    text.assign(file.GetSize(), '\0');
+    if (!text.empty() && !file.Read(static_cast<uint32_t>(text.size()), text.data())) {
+        LogF(kLogChannel, 0, ">? VehicleScript: cannot read %s", con.Word(2));
+        return false;
+    }
+    auto script = std::make_unique<VehicleControlScript>();
+    std::string error;
+    if (!VehicleControlScript::Parse(text, *script, error)) {
+        LogF(kLogChannel, 0, "%s (VehicleScript %s)", error.c_str(), con.Word(2));
+        return false;
+    }
+    vehicle->PlayControlScript(std::move(script));
+    KeepAwake(*vehicle, true);
+    return true;
+}
+
+// "VehicleTrace n file": vehicle n's trace rows, every mover step, into the output folder's file;
+// "VehicleTrace n off" closes it.
+bool CmdVehicleTrace()
+{
+    const Console_Z& con = *gData.console;
+    const char* usage = "VehicleTrace n file | VehicleTrace n off";
+    MVehicle_G* vehicle = ListedVehicle(con, usage);
+    if (vehicle == nullptr)
+        return false;
+    if (con.WordCount() != 3) {
+        LogF(kLogChannel, 0, ">? %s", usage);
+        return false;
+    }
+    if (std::strcmp(con.Word(2), "off") == 0) {
+        vehicle->SetTrace(nullptr);
+        return true;
+    }
+    std::string path;
+    if (!IsPlainOutputFileName(con.Word(2), "VehicleTrace") ||
+        !DbPath::MakeOutputPath(con.Word(2), gData.paths[kPathOutput], path))
+        return false;
+    std::unique_ptr<VehicleTraceFile> trace = VehicleTraceFile::Open(path, con.Word(1));
+    if (trace == nullptr) {
+        LogF(kLogChannel, 0, ">? VehicleTrace: cannot write %s", path.c_str());
+        return false;
+    }
+    vehicle->SetTrace(std::move(trace));
+    return true;
+}
+
 // "VehicleDump name": every vehicle's display state, into the output folder.
 bool CmdVehicleDump()
 {
@@ -184,4 +309,7 @@ void RegisterVehicleDebugCommands(Console_Z& console)
 {
     console.RegisterCommand("VehicleSpawn", &console, &CmdVehicleSpawn);
     console.RegisterCommand("VehicleDump", &console, &CmdVehicleDump);
+    console.RegisterCommand("VehiclePad", &console, &CmdVehiclePad);
+    console.RegisterCommand("VehicleScript", &console, &CmdVehicleScript);
+    console.RegisterCommand("VehicleTrace", &console, &CmdVehicleTrace);
 }

@@ -5,7 +5,8 @@
 class Console_Z;
 
 /// Registers our aids for looking at the vehicles from outside: "VehicleSpawn mesh x z heading
-/// [player]" and "VehicleDump name".
+/// [player]", "VehicleDump name", "VehiclePad n accel brake steer handbrake|off", "VehicleScript n
+/// file|off" and "VehicleTrace n file|off" (n: the vehicle's number in the vehicle list).
 void RegisterVehicleDebugCommands(Console_Z& console);
 
 /// The game log's vehicles section: per listed vehicle its model, rank, manager and view

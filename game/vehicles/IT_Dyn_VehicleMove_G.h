@@ -147,6 +147,10 @@ public:
     /// The entry, 0 without a bound block or out of range.
     float Param(int32_t entry) const;
     const PedalValues& Pedals() const { return pedals; }
+    /// The target the network correction pulls toward (the owner hands it over); position and
+    /// orientation correction are switched on with it.
+    void SetNetTarget(const Vec3f& position, const Quat& orientation);
+    void SetNetVelocity(const Vec3f& velocity);
     uint32_t GetWheelCount() const { return record.wheelCount; }
     MVehicle_G* GetOwner() const { return ownerAgent; }
     bool HasLocalPlayer() const { return record.hasLocalPlayer != 0; }
@@ -314,11 +318,45 @@ private:
     ContactProbe* WheelProbe(int32_t wheel);
     void SetBodyMaterial();
     void AllocateRotors();
-    void ReadControls();
+    void ReadControls(float dt);
     void UpdateDirt(float dt);
     void UpdateBoostGauge(float dt);
     void HandOver(float dt, const MotionState& motion);
     PedalInputs GatherPedalInputs() const;
+
+public:
+    // The parts of the step below, open to the tests and the tools.
+    // Steering, lean and air control (IT_Dyn_VehicleMove_G_Steer.cpp).
+    /// Steering channels, front wheel angles and steering effort of the begin step.
+    void UpdateSteering(const MotionState& motion, float dt);
+    void UpdateFrontAngles(float dt);
+    void UpdateSteeringEffort(const MotionState& motion, float dt);
+    /// Opposite side forces at the front and rear wheels (mirrored in reverse).
+    void ApplySteeringForces();
+    /// End of step: lean and tilt limit on the ground, air control in the air, the lean's
+    /// centre-of-mass shift and the shown wheel headings.
+    void UpdateAttitude(MotionState& motion, float dt);
+    void ApplyLean(MotionState& motion);
+    void ApplyTiltLimit(MotionState& motion);
+    void ApplyAirControl(MotionState& motion, float dt);
+    Vec3f LeanComOffset() const;
+    void ShiftCentreOfMass(MotionState& motion);
+    void UpdateDisplayLean(const MotionState& motion, float dt);
+    void UpdateShownHeadings(const MotionState& motion, float dt);
+    /// The pull toward the recorded network target (position, velocity, heading).
+    void ApplyNetCorrection();
+    bool WheelSlides(int32_t wheel) const;
+    /// The wheel point in centre-of-mass space (zero without a contact record).
+    Vec3f WheelPoint(int32_t wheel) const;
+
+    // Body forces (IT_Dyn_VehicleMove_G_Body.cpp).
+    void ApplyBodyDrag();
+    void ApplyExtraGravity();
+    void ApplyWheelDrag();
+    void UpdateBodyShake(MotionState& motion, float dt);
+    void UpdateWind();
+
+private:
 
     PedalValues pedals;
 };

@@ -60,18 +60,18 @@ PedalInputs IT_Dyn_VehicleMove_G::GatherPedalInputs() const
     return in;
 }
 
-void IT_Dyn_VehicleMove_G::ReadControls()
+void IT_Dyn_VehicleMove_G::ReadControls(float dt)
 {
     VehicleServices* services = VehicleServices::Current();
     if (record.hasLocalPlayer != 0) {
         // A movement object that is gone or frozen leaves the driver without controls.
         if (services == nullptr || !services->CopyPlayerControls(playerMove, controls))
             ResetPadState(controls);
-    } else if (ownerAgent != nullptr) {
-        controls = ownerAgent->padRecord;
-    } else {
+    } else if (ownerAgent == nullptr) {
         ResetPadState(controls);
     }
+    if (ownerAgent != nullptr)
+        ownerAgent->ControlsForStep(controls, record.hasLocalPlayer != 0, dt, this);
 }
 
 void IT_Dyn_VehicleMove_G::BeginStep(MotionState& motion, float dt)
@@ -102,7 +102,7 @@ void IT_Dyn_VehicleMove_G::BeginStep(MotionState& motion, float dt)
 
     // The hold brake reads the throttle the driver gave last step.
     record.holdBrake = ComputeHoldBrake(record.speed, Param(662), pedals.throttle);
-    ReadControls();
+    ReadControls(dt);
     pedals = ComputePedals(GatherPedalInputs());
     if (pedals.boostRequest)
         record.boostRequested = 1;
@@ -115,14 +115,15 @@ void IT_Dyn_VehicleMove_G::BeginStep(MotionState& motion, float dt)
     if (record.hasLocalPlayer != 0 && services != nullptr && services->GetNetworkTimes(*this, replicated, current))
         velocityTimeFactor = NetworkTimeFactor(replicated, current);
 
-    // Until the steering splits them, both front wheels head where the front is steered.
-    record.leftFront = record.rightFront = record.frontSteered;
+    UpdateSteering(motion, dt);
     UpdateEngineThrottle(dt);
     UpdateBoostMultiplier();
     for (int32_t w = 0; w < static_cast<int32_t>(record.wheelCount); ++w)
         if (ContactProbe* probe = WheelProbe(w))
             probe->flags &= ~1u;
     UpdateAntiLock(dt);
+    UpdateBodyShake(motion, dt);
+    UpdateWind();
     record.firstReference = Vec4f(0.0f, -Param(9), 0.0f, 1.0f);
 
     if (ownerAgent == nullptr || ownerAgent->isRemote == 0) {
@@ -145,7 +146,12 @@ void IT_Dyn_VehicleMove_G::ApplyExternalForces()
     }
     // The body's weight; the extra gravity and down-force of the parameter block add to it.
     AddForce(gravity * mass);
+    ApplyExtraGravity();
+    ApplyBodyDrag();
     ApplyAntiRoll();
+    ApplySteeringForces();
+    ApplyWheelDrag();
+    ApplyNetCorrection();
     if (ownerAgent != nullptr)
         for (uint32_t w = 0; w < record.wheelCount; ++w)
             record.deepestWaterDepth = std::max(record.deepestWaterDepth, ownerAgent->wheelWaterDepth[w]);
@@ -233,7 +239,10 @@ void IT_Dyn_VehicleMove_G::ApplyForces(MotionState& motion, float dt)
 
     UpdateWheelStepData(dt);
     UpdateShownEngineSpeed(dt);
+    UpdateAttitude(motion, dt);
     HandOver(dt, motion);
+    if (ownerAgent != nullptr)
+        ownerAgent->WriteTraceRow(*this, dt);
     record.detachCooldown -= dt;
     VehicleServices* services = VehicleServices::Current();
     if (record.hasLocalPlayer != 0 && services != nullptr)
@@ -268,5 +277,6 @@ void IT_Dyn_VehicleMove_G::HandOver(float dt, const MotionState& motion)
     owner->moverEngineSpeed = 1;
     owner->engineSpeed = record.soundEngineSpeed;
     owner->engineLoad = record.engineThrottle;
+    UpdateDisplayLean(motion, dt);
     owner->UpdateDisplay(dt);
 }

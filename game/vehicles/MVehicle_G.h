@@ -13,8 +13,12 @@
 #include "game/vehicles/WheelSurface.h"
 
 #include <cstdint>
+#include <memory>
 
 class Camera_Z;
+class IT_Dyn_VehicleMove_G;
+class VehicleControlScript;
+class VehicleTraceFile;
 class Skel_Z;
 class VehiclesDataMgr_G;
 class World_Z;
@@ -80,7 +84,42 @@ public:
     /// velocity + angularVelocity x (p - position).
     Vec3f GetPointVelocity(const Vec3f& p) const;
     /// The mover of the physics node, or null.
-    class IT_Dyn_VehicleMove_G* GetDynMove() const;
+    IT_Dyn_VehicleMove_G* GetDynMove() const;
+
+    // Placement, physics on demand and remote steering (MVehicle_G_Remote.cpp).
+    /// Without a physics body: placed kinematically. With one: recorded as the target (a pose
+    /// that is not finite is refused and the last good one kept); beyond the teleport distance
+    /// (20 for a remote vehicle, 50 otherwise) the body is moved there at once.
+    void MoveTo(const Vec3f& at, const Quat& rotation, const Vec3f& bodyAt);
+    /// Sets position, body position and the normalised orientation and marks the vehicle placed.
+    void PlaceKinematic(const Vec3f& at, const Quat& rotation, const Vec3f& bodyAt);
+    /// With a physics body: recorded as the target velocities (refused when not finite);
+    /// otherwise written to velocity and angularVelocity.
+    void SetVelocities(const Vec3f& linear, const Vec3f& angular);
+    /// MoveTo with the point raised by the mean rest clearance along the orientation's up axis.
+    void MoveToGround(const Vec3f& at, const Quat& rotation);
+    /// The orientation and the ground point under the vehicle (position lowered by the clearance).
+    void GetGroundPose(Vec3f& at, Quat& rotation) const;
+    /// Gives or takes the physics body of a physics-on-demand vehicle by its rank and distance.
+    void UpdatePhysicsPresence();
+    /// The pad that steers the body toward the recorded target; neutral without a body, a target
+    /// or a target velocity.
+    void ComputeRemoteControls(ControlRecord& pad);
+    /// The same with the mover whose driven-wheel speed the controller reads (null: speed 0).
+    void ComputeRemoteControls(ControlRecord& pad, const IT_Dyn_VehicleMove_G* mover);
+    /// The controls the mover uses this step: the held pad ("VehiclePad") over a playing control
+    /// script over the rider's (riderGave) or, without a rider, the remote pad toward a recorded
+    /// target or else the owner's controller's pad.
+    void ControlsForStep(ControlRecord& controls, bool riderGave, float dt, const IT_Dyn_VehicleMove_G* mover);
+    /// Holds the pad until ReleasePad.
+    void HoldPad(const ControlRecord& pad);
+    void ReleasePad() { padHeld = 0; }
+    /// Plays the script from its start (null stops it).
+    void PlayControlScript(std::unique_ptr<VehicleControlScript> script);
+    /// Traces every mover step into the file (null stops and closes it).
+    void SetTrace(std::unique_ptr<VehicleTraceFile> file);
+    /// Called by the mover at the end of each step: appends the trace row.
+    void WriteTraceRow(const IT_Dyn_VehicleMove_G& mover, float dt);
 
     // Per frame.
     /// The display update that ends every mover step (and that owners call for vehicles without one).
@@ -199,6 +238,24 @@ public:
 
     /// The pad of a vehicle that no local player drives, filled by its owner's controller.
     ControlRecord padRecord;
+    /// The held pad of "VehiclePad": replaces the rider's and the controller's while padHeld.
+    ControlRecord heldPad;
+    uint8_t padHeld = 0;
+    /// The recorded target of a vehicle with a physics body, and the remote controller's state.
+    Vec3f targetPosition;
+    Quat targetOrientation;
+    Vec3f targetVelocity;
+    Vec3f targetAngularVelocity;
+    uint8_t targetValid = 0;
+    uint8_t targetVelocityValid = 0;
+    /// The owner asks for the softer network correction (with the second collision timer).
+    uint8_t netDamped = 0;
+    float lastSpeed = 0.0f;
+    float lastSpeedError = 0.0f;
+    float lastPadCommand = 0.0f;
+    std::unique_ptr<VehicleControlScript> controlScript;
+    float scriptTime = 0.0f;
+    std::unique_ptr<VehicleTraceFile> traceFile;
     /// Pilot state: the mode (0 or 4 let the vehicle drive) and the action (37 to 40 do not).
     int32_t pilotMode = 0;
     int32_t pilotAction = 0;
@@ -244,6 +301,12 @@ private:
     void MeasureBody(const Skel_Z* skeleton);
     void PlaceWheelPoints(int32_t wheel, const Vec3f& centre);
 };
+
+/// What UpdatePhysicsPresence does: nothing, make the body, or remove it. A body is made for a
+/// placed vehicle at rank 3 or better within 150; one is removed past rank 3 or beyond 165, and
+/// only while a target is recorded.
+enum class PhysicsPresenceChange { None, Create, Remove };
+PhysicsPresenceChange DecidePhysicsPresence(bool placed, bool present, bool targetValid, int32_t rank, float distance);
 
 /// The wheel spin angle wrapped into [0, 2 pi): divided by 2 pi, its floor taken off, times 2 pi.
 float WrapWheelSpinAngle(float angle);

@@ -61,6 +61,10 @@ void MVehicle_G::UpdateDisplay(float dt)
     ++displayUpdates;
     displayTime += dt;
     ComputeViewDistance();
+    // A physics-on-demand vehicle without a body is shown by its owner's calls: near enough, it
+    // gets its body here. Taking a body away is left to the owners, outside the mover's step.
+    if (physicsOnDemand != 0 && physicsPresent == 0)
+        UpdatePhysicsPresence();
     UpdateBodyNodes();
     for (int32_t w = 0; w < std::min(wheelCount, kWheelSlots); ++w) {
         UpdateWheelPosition(w, dt);

@@ -6,6 +6,7 @@
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/vehicles/VehicleServices.h"
+#include "game/vehicles/VehicleTraceRow.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
@@ -153,6 +154,7 @@ struct DriveCar {
     MVehicle_G owner;
     DriveVehicle* body = nullptr;
     Quat start;
+    const VehicleTargetPath* path = nullptr;
 };
 
 Quat HeadingRotation(float degrees)
@@ -215,57 +217,10 @@ void ApplyControl(const VehicleDriveScript::Control& c, DriveCar& car)
         pad.directionA.z = c.lean;
 }
 
-void AppendDriveRow(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void AppendDriveRow(std::string& out, const char* format, ...)
-{
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
-    va_end(args);
-    out += line;
-}
-
-double D(float x) { return static_cast<double>(x); }
-
-void AppendCarRow(std::string& out, int32_t frame, float time, const DriveCar& car, const BoostGauge& gauge)
-{
-    const DriveVehicle& b = *car.body;
-    const IT_Dyn_VehicleMove_G::Record& r = b.record;
-    const PedalValues& p = b.Pedals();
-    const MVehicle_G& o = car.owner;
-    const MotionState& s = b.state;
-    const bool player = car.desc->player;
-    AppendDriveRow(out, "%d,%.4f,%s,%.4f,%.4f,%.4f,%.5f,%.5f,%.5f,%.5f,%.4f,%.4f,", frame, D(time),
-                   car.desc->name.c_str(), D(s.position.x), D(s.position.y), D(s.position.z), D(s.orientation.x),
-                   D(s.orientation.y), D(s.orientation.z), D(s.orientation.w), D(r.speed), D(r.forwardSpeed));
-    AppendDriveRow(out, "%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,", D(p.brakeSide), D(p.forward),
-                   D(p.handbrake), D(p.combined), D(p.clutch), D(p.brake), D(p.throttle), D(p.steering), D(p.lean),
-                   D(p.boost), D(r.holdBrake));
-    AppendDriveRow(out, "%d,%.4f,%.4f,%.4f,%.4f,", r.probedThisStep, D(r.groundHeight), D(r.probedNormal.x),
-                   D(r.probedNormal.y), D(r.probedNormal.z));
-    const ZoneValueSet& dirt = o.damage[MVehicle_G::kDirtSet];
-    for (float z : dirt.zones)
-        AppendDriveRow(out, "%.4f,", D(z));
-    AppendDriveRow(out, "%.4f,%d,%.4f,%.4f,%.4f,%d,%.1f,%.3f,%.3f,%.3f,", D(player ? gauge.level : 0.0f),
-                   player ? gauge.locked : 0, D(o.position.x), D(o.position.y), D(o.position.z), o.placed,
-                   D(o.engineSpeed), D(o.engineLoad), D(o.steering), D(o.lean));
-    AppendDriveRow(out, "%d,%d,%.3f,%.1f,%.1f,%.1f,%.3f,%.3f", r.gear, r.targetGear, D(b.GetGearClutch()),
-                   D(b.GetEngineRpm()), D(r.shownEngineSpeed), D(r.soundEngineSpeed), D(r.engineThrottle),
-                   D(r.traction));
-    for (int32_t w = 0; w < IT_Dyn_VehicleMove_G::kWheelSlots; ++w) {
-        const float slip = b.GetWheelSlipRatio(w);
-        AppendDriveRow(out, ",%.4f,%.3f,%u,%.3f,%.3f", D(b.GetWheelLoad(w)), D(slip > 99999.0f ? 99999.0f : slip),
-                       o.wheelContactFlags[w], D(b.GetWheelRotorSpeed(w)), D(r.antiLock[w]));
-    }
-    out += '\n';
-}
-
 } // namespace
 
 std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<VehicleParamText>& texts,
-                            GenWorldTerrain_Z* terrain)
+                            GenWorldTerrain_Z* terrain, const std::vector<VehicleTargetPath>& paths)
 {
     DriveWorld world(script);
     world.SetGeneratedWorld(terrain);
@@ -281,18 +236,16 @@ std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<
             services.playerPad = &car.owner.padRecord;
         SetUpCar(car, texts[i], script, script.scene.waterLevel);
     }
-    for (DriveCar& car : cars)
+    for (DriveCar& car : cars) {
         world.RegisterBody(*car.body);
-    std::string out =
-        "frame,time,vehicle,px,py,pz,qx,qy,qz,qw,speed,forwardspeed,brakeside,forward,handbrake,combined,clutch,"
-        "brake,throttle,steering,lean,boost,holdbrake,probe,groundy,nx,ny,nz,dirt0,dirt1,dirt2,dirt3,dirt4,dirt5,"
-        "dirt6,dirt7,dirt8,dirt9,gauge,gaugelocked,refx,refy,refz,placed,enginespeed,engineload,shownsteer,"
-        "shownlean,gear,targetgear,gearclutch,rpm,shownrpm,soundrpm,enginethrottle,traction";
-    for (int32_t w = 0; w < IT_Dyn_VehicleMove_G::kWheelSlots; ++w) {
-        const std::string n = std::to_string(w);
-        out += ",compression" + n + ",slip" + n + ",contact" + n + ",spin" + n + ",antilock" + n;
+        for (size_t f = 0; f < script.follows.size() && f < paths.size(); ++f)
+            if (script.follows[f].vehicle == car.desc->name) {
+                car.path = &paths[f];
+                // Its owner sees the body: placements become targets.
+                car.owner.physicsPresent = 1;
+            }
     }
-    out += '\n';
+    std::string out = VehicleTraceHeader();
     size_t next = 0;
     for (int32_t frame = 1; frame <= script.scene.frameCount; ++frame) {
         for (DriveCar& car : cars)
@@ -301,9 +254,15 @@ std::string RunVehicleDrive(const VehicleDriveScript& script, const std::vector<
             for (DriveCar& car : cars)
                 if (car.desc->name == script.controls[next].vehicle)
                     ApplyControl(script.controls[next], car);
+        for (DriveCar& car : cars)
+            if (const VehicleTargetPath::Row* row = car.path != nullptr ? car.path->At(world.GetTotalTime()) : nullptr) {
+                car.owner.MoveTo(row->position, row->orientation, row->position);
+                car.owner.SetVelocities(row->velocity, Vec3f());
+            }
         world.Update(script.scene.frameTime);
         for (const DriveCar& car : cars)
-            AppendCarRow(out, frame, world.GetTotalTime(), car, services.gauge);
+            AppendVehicleTraceRow(out, frame, world.GetTotalTime(), car.desc->name, *car.body, car.owner,
+                                  car.desc->player ? &services.gauge : nullptr);
     }
     for (DriveCar& car : cars)
         world.UnregisterBody(*car.body);

@@ -90,6 +90,11 @@ bool VehicleDriveScript::Parse(std::string_view text, VehicleDriveScript& out, s
             Control c;
             if (DriveControlLine(words, c, what))
                 script.controls.push_back(c);
+        } else if (key == "follow") {
+            if (words.size() == 3)
+                script.follows.push_back({words[1], words[2]});
+            else
+                what = "follow needs NAME FILE";
         } else if (key == "genworld") {
             if (words.size() == 2)
                 script.genworld = words[1];
@@ -120,6 +125,14 @@ bool VehicleDriveScript::Parse(std::string_view text, VehicleDriveScript& out, s
             error = ">? at: no vehicle \"" + c.vehicle + "\"";
             return false;
         }
+    for (const Follow& f : script.follows) {
+        const auto v = std::find_if(script.vehicles.begin(), script.vehicles.end(),
+                                    [&](const Vehicle& v) { return v.name == f.vehicle; });
+        if (v == script.vehicles.end() || v->player) {
+            error = ">? follow: no vehicle \"" + f.vehicle + "\" that is not the player's";
+            return false;
+        }
+    }
     std::string sandboxError;
     if (!SandboxScene::Parse(sandboxText, script.scene, sandboxError)) {
         error = ">? " + sandboxError;

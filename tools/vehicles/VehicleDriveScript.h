@@ -22,6 +22,9 @@
 ///                                                 from time T on, the named vehicle's controls
 ///     at T NAME respawn                           at time T, the vehicle starts again where it
 ///                                                 started
+///     follow NAME FILE                            the vehicle (not the player's) is placed by
+///                                                 its owner along the recorded target path FILE
+///                                                 (beside the scene) and steers toward it
 struct VehicleDriveScript {
     struct Vehicle {
         std::string name;
@@ -45,6 +48,11 @@ struct VehicleDriveScript {
         bool respawn = false;
     };
 
+    struct Follow {
+        std::string vehicle;
+        std::string file;
+    };
+
     struct Slope {
         float degrees = 0.0f;
         float half = 0.0f;
@@ -54,6 +62,7 @@ struct VehicleDriveScript {
     std::vector<Slope> slopes;
     std::vector<Vehicle> vehicles;
     std::vector<Control> controls;   ///< in time order (stable)
+    std::vector<Follow> follows;
     std::string genworld;
     float dirtWeight = 0.0f;
 

@@ -43,6 +43,9 @@ const char* const kVehicleToolUsage =
     "  dirt WEIGHT                                dirt weight of every wheel's ground\n"
     "  at T NAME [accel A] [brake B] [steer S] [handbrake 0|1] [boost 0|1] [lean L]\n"
     "  at T NAME respawn\n"
+    "  follow NAME FILE                          NAME (not the player's) steers along the recorded\n"
+    "                                            target path FILE: CSV rows time,px,py,pz,qx,qy,qz,qw,\n"
+    "                                            vx,vy,vz (a NaN row is refused, the last one kept)\n"
     "  The vehicle's body box is entries 3-5 (half extents) and 6-8 (centre), its mass entry 1.\n"
     "gearbox: per gear (R reverse, N neutral, then 1 up) at SPEED metres per second: the total ratio,\n"
     "  the gear factor, the engine speed (rpm) and the wheel torque; the wheels are the text's 'wheel'\n"
@@ -233,7 +236,11 @@ int Drive(const std::vector<std::string>& args, std::string& out, std::string& e
             return 2;
         }
     }
-    const std::string trace = RunVehicleDrive(script, texts, terrain.get());
+    std::vector<VehicleTargetPath> paths(script.follows.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!ReadAndParse(folder + script.follows[i].file, paths[i], err))
+            return 2;
+    const std::string trace = RunVehicleDrive(script, texts, terrain.get(), paths);
     if (args.size() == 2) {
         out = trace;
         return 0;

@@ -85,11 +85,29 @@ void FillCarBlock(float* p)
         p[i] = 1.0f;
 }
 
+/// Steering of the sample buggy's kind, a banking body, air drag and a rough ground's shake.
+void FillSteeringEntries(float* p)
+{
+    const std::pair<int, float> entries[] = {
+        {294, 1}, {295, 1}, {296, 20}, {297, 15}, {298, 15}, {299, 15}, {300, 15}, {301, 0.6f}, {302, 0.6f},
+        {303, 0.6f}, {304, 0.6f}, {305, 4}, {306, 6}, {307, 8}, {308, 4}, {309, 6}, {310, 8}, {311, 1},
+        {314, 4}, {315, 4}, {316, 6}, {317, 6}, {318, 8}, {319, 8}, {320, 1}, {265, 1}, {266, 1}, {267, 1},
+        {268, 1}, {270, 2}, {271, 2}, {272, 2}, {273, 2}, {245, 1}, {14, 2}, {15, 1}, {16, 2}, {17, 1}, {18, 2},
+        {19, 1}, {20, 0.3f}, {21, 0.05f}, {22, 0.2f}, {23, 0.1f}, {31, 40}, {92, 4}, {93, 4}, {94, 1}, {95, 1},
+        {96, 1}, {97, 1}, {99, 1}, {100, 1}, {101, 1}, {103, 1}, {663, 1}, {664, 1}, {665, 0.5f}};
+    for (const auto& [entry, value] : entries)
+        p[entry] = value;
+    for (int i = 203; i <= 244; ++i)
+        p[i] = 0.5f;
+}
+
 Vec3f StartOf(int i) { return Vec3f(static_cast<float>(i) * 4.0f - 14.0f, 0.75f, -100.0f); }
 
-// One world update of eight four-wheeled vehicles accelerating on a triangle floor.
+// One world update of eight four-wheeled vehicles accelerating on a triangle floor; with the
+// argument 1 they steer half left with lean, body forces and the shake on.
 void BM_VehicleWorldEightCars(benchmark::State& state)
 {
+    const bool steering = state.range(0) != 0;
     FloorWorld world;
     std::deque<MVehicle_G> owners;
     std::deque<BenchVehicle> cars;
@@ -97,6 +115,14 @@ void BM_VehicleWorldEightCars(benchmark::State& state)
         MVehicle_G& owner = owners.emplace_back();
         FillCarBlock(owner.params);
         owner.padRecord.slots[ControlRecord::kAccelerator].value = 1.0f;
+        if (steering) {
+            FillSteeringEntries(owner.params);
+            owner.padRecord.directionA.x = 0.5f;
+            for (WheelSurface& ground : owner.wheelSurface) {
+                ground[WheelSurface::kBumpAmplitude] = 0.1f;
+                ground[WheelSurface::kRoughness] = 0.1f;
+            }
+        }
         BenchVehicle& car = cars.emplace_back();
         car.Init();
         car.Bind(Handle_Z(), &owner, owner.params);
@@ -109,15 +135,18 @@ void BM_VehicleWorldEightCars(benchmark::State& state)
     for (auto _ : state)
         world.Update(kFrame);
     state.counters["speed"] = cars[0].record.speed;
+    state.counters["yawrate"] = cars[0].state.angularVelocity.y;
     for (BenchVehicle& car : cars)
         world.UnregisterBody(car);
 }
-BENCHMARK(BM_VehicleWorldEightCars)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_VehicleWorldEightCars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 #ifdef RIDGE_BENCH_BULLET
-// The same eight cars as Bullet ray-cast vehicles pushed by a constant engine force.
+// The same eight cars as Bullet ray-cast vehicles pushed by a constant engine force; with the
+// argument 1 their front wheels steer 0.3 rad.
 void BM_BulletRaycastVehicles(benchmark::State& state)
 {
+    const float steer = state.range(0) != 0 ? 0.3f : 0.0f;
     BulletFloorWorld scene;
     btDiscreteDynamicsWorld& world = scene.world;
     btBoxShape chassis(btVector3(0.9f, 0.5f, 2.0f));
@@ -141,8 +170,10 @@ void BM_BulletRaycastVehicles(benchmark::State& state)
         for (const float* m : kMounts)
             v.addWheel(btVector3(m[0], m[1], m[2]), btVector3(0, -1, 0), btVector3(-1, 0, 0), kSuspension, kWheelRadius,
                        tuning, m[2] > 0.0f);
-        for (int w = 0; w < 4; ++w)
+        for (int w = 0; w < 4; ++w) {
             v.applyEngineForce(w == 1 || w == 3 ? kEngineForce : 0.0f, w);
+            v.setSteeringValue(w == 0 || w == 2 ? steer : 0.0f, w);
+        }
         world.addVehicle(&v);
     }
     for (auto _ : state)
@@ -152,7 +183,7 @@ void BM_BulletRaycastVehicles(benchmark::State& state)
     for (auto& body : bodies)
         world.removeRigidBody(body.get());
 }
-BENCHMARK(BM_BulletRaycastVehicles)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_BulletRaycastVehicles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 #endif
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/scene/Object_Z.h"
 #include "game/module/GameLog.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "game/vehicles/VehicleControlScript.h"
 #include "tests/game/module/ModuleFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -134,6 +135,43 @@ TEST_F(VehicleCommandTest, SpawningRefusesUnknownVehiclesAndBadWords)
         EXPECT_FALSE(console.Run(bad)) << bad;
     EXPECT_NE(std::string(console->History()).find(">? VehicleSpawn"), std::string::npos);
     EXPECT_EQ(MVehicle_G::List().GetCount(), 1u);
+}
+
+TEST_F(VehicleCommandTest, PadScriptAndTraceCommandsTakeTheListedVehicle)
+{
+    EXPECT_TRUE(console.Run("VehiclePad 0 1 0.25 -2 1"));
+    EXPECT_EQ(vehicle->padHeld, 1);
+    EXPECT_EQ(vehicle->heldPad.slots[ControlRecord::kAccelerator].value, 1.0f);
+    EXPECT_EQ(vehicle->heldPad.slots[ControlRecord::kBrake].value, 0.25f);
+    EXPECT_EQ(vehicle->heldPad.directionA.x, -1.0f) << "clamped";
+    EXPECT_EQ(vehicle->heldPad.slots[ControlRecord::kHandbrake].down, 1);
+    EXPECT_TRUE(console.Run("VehiclePad 0 off"));
+    EXPECT_EQ(vehicle->padHeld, 0);
+    for (const char* bad : {"VehiclePad 1 1 0 0 0", "VehiclePad -1 off", "VehiclePad x off", "VehiclePad 0.5 off",
+                            "VehiclePad 0 1 0 0", "VehiclePad 0 a b c d", "VehicleScript 0", "VehicleTrace 3 t.csv"})
+        EXPECT_FALSE(console.Run(bad)) << bad;
+    EXPECT_NE(std::string(console->History()).find(">? VehiclePad n accel brake steer handbrake"), std::string::npos);
+
+    // The file is read through the files layer (the game run reads the sample slalom).
+    EXPECT_FALSE(console.Run("VehicleScript 0 none.txt"));
+    EXPECT_NE(std::string(console->History()).find(">? VehicleScript: cannot read none.txt"), std::string::npos);
+    EXPECT_TRUE(console.Run("VehicleScript 0 off"));
+    EXPECT_EQ(vehicle->controlScript, nullptr);
+
+    TempFolder folder;
+    const std::string saved = gData.paths[kPathOutput];
+    std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", folder.Path().c_str());
+    for (const char* bad : {"VehicleTrace 0 ../t.csv", "VehicleTrace 0 a/t.csv", "VehicleTrace 0 .."})
+        EXPECT_FALSE(console.Run(bad)) << bad;
+    EXPECT_NE(std::string(console->History()).find(">? VehicleTrace: ../t.csv is not a plain file name"),
+              std::string::npos);
+    EXPECT_EQ(vehicle->traceFile, nullptr);
+    EXPECT_TRUE(console.Run("VehicleTrace 0 t.csv"));
+    EXPECT_NE(vehicle->traceFile, nullptr);
+    EXPECT_TRUE(console.Run("VehicleTrace 0 off"));
+    EXPECT_EQ(vehicle->traceFile, nullptr);
+    EXPECT_EQ(TempFolder::Read(folder / "t.csv").rfind("frame,time,vehicle,px,", 0), 0u);
+    std::snprintf(gData.paths[kPathOutput], Globals::kPathBytes, "%s", saved.c_str());
 }
 
 } // namespace

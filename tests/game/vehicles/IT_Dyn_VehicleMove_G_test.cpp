@@ -5,6 +5,11 @@
 #include "game/vehicles/VehicleClasses.h"
 #include "game/vehicles/VehicleServices.h"
 #include "game/weather/WeatherClasses.h"
+#include "engine/play/PhysicWorld_Z.h"
+#include "engine/world/GenWorld_Z.h"
+#include "game/vehicles/VehicleSteering.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -370,10 +375,13 @@ TEST_F(VehicleMoveTest, FlatGroundWithoutNoiseGetsTheIdentityTiltAndThePlainOffs
         owner.params[666] = 1.0f;
         owner.wheelSurface[0][WheelSurface::kBumpAmplitude] = c.amplitude;
         owner.wheelSurface[0][WheelSurface::kBumpHeight] = c.bumpHeight;
-        mover.record.bumpValue[0] = 0.05f;
         mover.record.groundContactTime[0] = 0.5f;
         mover.state.velocity = Vec4f(0.0f, 0.0f, c.speed, 0.0f);
-        Step(0.01f);
+        // The bump value that the begin step's body shake gives.
+        mover.BeginStep(mover.state, 0.01f);
+        mover.record.bumpValue[0] = 0.05f;
+        mover.ApplyExternalForces();
+        mover.ApplyForces(mover.state, 0.01f);
         const ContactMaterial& m = mover.probes[0].material;
         EXPECT_NEAR(m.probeDepthOffset, c.offset, 1e-6f);
         EXPECT_FLOAT_EQ(m.normalTilt.w, 1.0f);
@@ -496,4 +504,129 @@ TEST_F(VehicleMoveTest, AWokenVehicleFallsBeforeItMaySleepAndAPlayersNeverSleeps
         EXPECT_EQ(mover.noSleep, player ? 1 : 0);
         EXPECT_EQ(mover.record.hasLocalPlayer, player ? 1 : 0) << "the wake-up's reset sees the rider";
     }
+}
+
+TEST_F(VehicleMoveTest, SteeringForcesTurnTheBodyAndAreMirroredInReverse)
+{
+    for (int entry = 265; entry <= 268; ++entry)
+        owner.params[entry] = 1.0f;
+    MakeVehicle(false);
+    mover.FirstSetup();
+    float torque[2] = {};
+    for (int reverse = 0; reverse < 2; ++reverse) {
+        mover.record.gear = reverse != 0 ? -1 : 1;
+        mover.record.steerEffort = 0.5f;
+        mover.forceSum = mover.torqueSum = Vec3f();
+        mover.ApplySteeringForces();
+        EXPECT_NEAR(mover.forceSum.Length(), 0.0f, 1e-2f) << "front and rear push in opposite directions";
+        torque[reverse] = mover.torqueSum.y;
+    }
+    EXPECT_GT(std::fabs(torque[0]), 100.0f);
+    EXPECT_FLOAT_EQ(torque[1], -torque[0]);
+    mover.record.steerEffort = 0.00005f;
+    mover.torqueSum = Vec3f();
+    mover.ApplySteeringForces();
+    EXPECT_EQ(mover.torqueSum.y, 0.0f) << "no force below the effort threshold";
+}
+
+TEST_F(VehicleMoveTest, AirControlWaitsForItsAirtimeThenTurnsAndRightsTheBody)
+{
+    owner.params[32] = 0.55f;
+    owner.params[35] = 1.0f;
+    owner.params[40] = 1.0f;
+    owner.padRecord.directionA.x = 1.0f;
+    MakeVehicle(false);
+    mover.state.orientation = Quat::FromAxisAngle(Vec3f(1.0f, 0.0f, 0.0f), 0.5f);
+    for (int step = 0; step < 5; ++step) {
+        Step(0.1f);
+        EXPECT_EQ(mover.state.angularVelocity.Xyz().Length(), 0.0f) << "airborne " << mover.record.airControlClock;
+    }
+    Step(0.1f);
+    EXPECT_GT(mover.record.airControlClock, 0.55f);
+    const Vec3f forward = Quat::RotateVector(mover.state.orientation, Vec3f(0.0f, 0.0f, 1.0f));
+    EXPECT_GT(Vec3f::Dot(mover.state.angularVelocity.Xyz(), forward), 0.5f) << "the steering rolls it";
+    EXPECT_LT(mover.state.angularVelocity.x, 0.0f) << "and it pitches back toward the ground normal";
+    mover.probes[0].largestAxialDepth = 0.1f;
+    Step(0.1f);
+    EXPECT_EQ(mover.record.airControlClock, 0.0f) << "a touching wheel restarts the clock";
+}
+
+TEST_F(VehicleMoveTest, TheTiltLimitHoldsTheBodyAtItsAngleFromTheGround)
+{
+    owner.params[14] = 1.0f;
+    owner.params[31] = 30.0f;
+    MakeVehicle(false);
+    mover.probes[0].largestAxialDepth = 0.1f;
+    mover.state.orientation = Quat::FromAxisAngle(Vec3f(0.0f, 0.0f, 1.0f), 0.9f);
+    mover.state.angularVelocity = Vec4f(0.0f, 0.0f, 2.0f, 0.0f);
+    mover.UpdateAttitude(mover.state, 0.02f);
+    const Vec3f up = Quat::RotateVector(mover.state.orientation, Vec3f(0.0f, 1.0f, 0.0f));
+    EXPECT_NEAR(std::acos(up.y), 30.0f * kTiltDegree, 1e-4f);
+    EXPECT_LE(mover.state.angularVelocity.z, 0.0f) << "no spin that tilts it further";
+
+    owner.params[31] = 180.0f;
+    mover.state.orientation = Quat::FromAxisAngle(Vec3f(0.0f, 0.0f, 1.0f), 0.9f);
+    mover.UpdateAttitude(mover.state, 0.02f);
+    EXPECT_NEAR(Quat::GetAngle(mover.state.orientation), 0.9f, 1e-4f) << "180 degrees: no limit";
+}
+
+TEST_F(VehicleMoveTest, TheLeanShiftsTheCentreOfMassOnlyBeyondOneCentimetre)
+{
+    owner.padRecord.directionA.x = 1.0f;
+    for (const float gain : {0.005f, 0.02f}) {
+        owner.params[38] = gain;
+        MakeVehicle(false);
+        const Vec3f wheel = mover.probes[0].localSphere.Xyz();
+        mover.state.position = Vec4f();
+        Step(0.02f);
+        const bool moved = gain > 0.01f;
+        EXPECT_NEAR(mover.comOffset.x, moved ? -gain : 0.0f, 1e-5f) << gain;
+        EXPECT_NEAR(mover.state.position.x, moved ? -gain : 0.0f, 1e-5f) << "the body moves with it";
+        EXPECT_NEAR(mover.probes[0].localSphere.x - wheel.x, moved ? gain : 0.0f, 1e-5f) << "the wheels re-read";
+    }
+}
+
+TEST_F(VehicleMoveTest, AnotherVehiclesWaterDragIsOneForceAtTheCentreTimesItsWheels)
+{
+    GenWorld_Z ground;
+    PhysicWorld_Z world;
+    world.SetGeneratedWorld(&ground);
+    owner.params[576] = 1.0f;
+    owner.params[578] = 2.0f;
+    owner.params[579] = 0.1f;
+    owner.params[580] = 0.5f;
+    for (int w = 0; w < 4; ++w)
+        owner.wheelWaterDepth[w] = w == 0 ? 1.0f : 0.2f;
+    for (const bool player : {false, true}) {
+        MakeVehicle(player);
+        mover.FirstSetup();
+        mover.world = &world;
+        mover.state.velocity = Vec4f(0.0f, 0.0f, 4.0f, 0.0f);
+        mover.forceSum = mover.torqueSum = Vec3f();
+        mover.ApplyWheelDrag();
+        // Other vehicles: wheel 0's deep factor, 0.4, times the four wheels, at the centre.
+        const float deep = 0.2f * 2.0f * mover.mass * 2.0f;
+        const float shallow = 0.2f * 1.0f * mover.mass * 2.0f;
+        EXPECT_NEAR(-mover.forceSum.z, player ? deep + 3.0f * shallow : 4.0f * deep, 1e-2f) << player;
+        EXPECT_EQ(mover.torqueSum.Length() == 0.0f, !player) << "only the player's wheels push off centre";
+        mover.world = nullptr;
+    }
+}
+
+TEST_F(VehicleMoveTest, SteeringTheBuggyTurnsItsFrontWheelsAndTheShownHeadings)
+{
+    const std::pair<int, float> entries[] = {{294, 1}, {295, 1}, {296, 20}, {301, 0.6f}, {302, 0.6f}, {303, 0.6f},
+                                             {297, 15}, {298, 15}, {299, 15}, {305, 4}, {306, 6}, {307, 8},
+                                             {320, 1}, {300, 15}, {304, 0.6f}};
+    for (const auto& [entry, value] : entries)
+        owner.params[entry] = value;
+    owner.padRecord.directionA.x = 1.0f;
+    MakeVehicle(false);
+    for (int step = 0; step < 180; ++step)
+        Step(1.0f / 60.0f);
+    EXPECT_NEAR(mover.record.steerChannels[1], 1.0f, 1e-3f);
+    EXPECT_NEAR(mover.record.frontSteerAngle, 0.6f, 1e-3f) << "the sliding limit of unloaded wheels at rest";
+    EXPECT_LT(mover.record.leftFront.x, mover.record.rightFront.x) << "the inner wheel turns more";
+    EXPECT_LT(owner.wheelHeading[0].x, -0.1f) << "the display follows";
+    EXPECT_FLOAT_EQ(owner.wheelHeading[1].x, 0.0f);
 }

@@ -111,11 +111,24 @@ protected:
         std::string skinShots = "UnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
-        shared->folder.Write("data/SkinShots.tsc",
-                             skinShots + "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\n");
+        skinShots += "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\n";
+        // Then the spot light's shadows, a capture before and after they are turned on, and off again;
+        // then the sample buggy a few units ahead of the camera, turned side-on, and the six-wheeled
+        // truck behind the camera's view, with play running for a while before their capture, the game
+        // log and the vehicle dump.
+        const std::string spotShots = "Help\nHelp\nHelp\nScreenShot plain.tga\nSetSpotShadows SampleWorld 1\n"
+                                      "Help\nHelp\nHelp\nScreenShot shadowed.tga\nSetSpotShadows SampleWorld 0\n";
+        std::string vehicleShots = "VehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\n"
+                                   "VehicleSpawn MESH_ID_TRUCK_ALL_1 190 205 90\nVehicleDump spawned.txt\nSetFrame 6\n";
+        for (int frame = 0; frame < 10; ++frame)
+            vehicleShots += "Help\n";
+        vehicleShots += "SetFrame 0\nScreenShot vehicles.tga\nHelp\nHelp\nWriteGameLog game.txt\n"
+                        "VehicleDump vehicles.txt\nVehicleDump ../vehicles.txt\n";
+        shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots);
         // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
         // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
+        shared->game.arguments = {"-L"};
         shared->started = shared->game.Run();
     }
     static void TearDownTestSuite() { shared.reset(); }
@@ -131,6 +144,7 @@ protected:
     {
         return TempFolder::Read(shared->folder / (std::string("home/.local/share/ridgerun/") + name));
     }
+    static std::string SharedLog() { return SharedOutput("logfile.txt"); }
 
     struct SharedRun {
         TempFolder folder;
@@ -261,11 +275,46 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
 {
     // The world start leaves the game paused for the loading menu, which nothing closes here: the
     // copy ends the pause and lets frames pass before it writes the game log.
+    // The same frames drive a spawned buggy through the sample slalom file, traced step by step.
     UseSampleCopy();
-    RunBeforeExit("WriteGameLog paused.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\nWriteGameLog game.txt\n");
-    game.arguments = {"-NullRender"};
+    std::string slalom = "SetFrame 6\n";
+    for (int frame = 0; frame < 60; ++frame)
+        slalom += "Help\n";
+    folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 0 off\nSetFrame 0\n");
+    RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
+                  "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+                  "WriteGameLog game.txt\nSouRCe SlalomFrames.tsc\n");
+    game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/slalom.csv");
+    EXPECT_NE(TempFolder::Read(LogFile()).find(">? VehicleTrace: ../slalom.csv is not a plain file name"),
+              std::string::npos);
+    ASSERT_EQ(trace.rfind("frame,time,vehicle,px,", 0), 0u) << trace.substr(0, 200);
+    // The steering column and the front wheels' angle take both signs: the slalom's turns.
+    std::istringstream rows(trace);
+    std::string row;
+    std::getline(rows, row);
+    std::vector<std::string> header;
+    for (std::istringstream cells(row); std::getline(cells, row, ',');)
+        header.push_back(row);
+    const size_t steerColumn = std::find(header.begin(), header.end(), "steerangle") - header.begin();
+    ASSERT_LT(steerColumn, header.size());
+    float left = 0.0f;
+    float right = 0.0f;
+    int steps = 0;
+    while (std::getline(rows, row)) {
+        std::istringstream cells(row);
+        std::string cell;
+        for (size_t i = 0; i <= steerColumn && std::getline(cells, cell, ','); ++i) {
+        }
+        left = std::min(left, std::stof(cell));
+        right = std::max(right, std::stof(cell));
+        ++steps;
+    }
+    EXPECT_GT(steps, 50);
+    EXPECT_LT(left, -0.1f);
+    EXPECT_GT(right, 0.1f);
 
     // GEN_NODE lies 28 units ahead of the level's camera, its parameter text naming LEVEL_CRITTER.
     const std::string paused = TempFolder::Read(folder / "home/.local/share/ridgerun/paused.txt");
@@ -1231,23 +1280,17 @@ TEST_F(ProgramEntryTest, WithSpotShadowsTheDeviceDrawsTheSpotLightsCastersIntoTa
     EXPECT_EQ(*depthAfter, depthBefore) << "the scene's depth buffer is bound again";
 }
 
-TEST_F(ProgramEntryTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTheGroundBeforeIt)
+TEST_F(SampleLevelRunTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTheGroundBeforeIt)
 {
     // The spot light behind the crate looks down past it towards the level camera: with its
     // world's spot shadows on, the lit programs read its map and the ground that the crate hides
     // from it, before the crate, is darker than without; the sky, and the ground outside its
     // cone, are not (the exposure lifts them a little, as the picture grows darker).
-    UseSampleCopy();
-    folder.Write("data/Shot.tsc", "Help\nHelp\nHelp\nScreenShot plain.tga\n"
-                                  "SetSpotShadows SampleWorld 1\nHelp\nHelp\nHelp\nScreenShot shadowed.tga\n");
-    RunBeforeExit("SouRCe Shot.tsc\n");
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    if (game.out.find("runs on the null back end") != std::string::npos)
+    if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
 
-    const std::string plain = TempFolder::Read(folder / "home/.local/share/ridgerun/plain.tga");
-    const std::string shadowed = TempFolder::Read(folder / "home/.local/share/ridgerun/shadowed.tga");
+    const std::string plain = SharedOutput("plain.tga");
+    const std::string shadowed = SharedOutput("shadowed.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(plain.size(), 18u + kWidth * 600u * 4u);
     ASSERT_EQ(shadowed.size(), plain.size());
@@ -1410,25 +1453,10 @@ TEST_F(ProgramEntryTest, TheGeneratedWorldsMapShowsTheGroundPaletteNotOneBareCol
     EXPECT_GT(colours.size(), 16u) << "grass and earth in their palette colours across the world";
 }
 
-TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelCamera)
+TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelCamera)
 {
-    // The sample buggy a few units ahead of the level camera, turned side-on, and the six-wheeled
-    // truck behind the camera's view; frames pass with play running, then the capture, the game
-    // log and the vehicle dump. The buggy's libraries load through the set-up's three lines.
-    UseSampleCopy();
-    std::string frames = "VehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleSpawn MESH_ID_TRUCK_ALL_1 190 205 90\n"
-                         "VehicleDump spawned.txt\nUnPause\nSetFrame 6\n";
-    for (int frame = 0; frame < 10; ++frame)
-        frames += "Help\n";
-    RunBeforeExit("SouRCe VehicleFrames.tsc\n");
-    folder.Write("data/VehicleFrames.tsc", frames + "SetFrame 0\nScreenShot vehicles.tga\nHelp\nHelp\n"
-                                                    "WriteGameLog game.txt\nVehicleDump vehicles.txt\n"
-                                                    "VehicleDump ../vehicles.txt\n");
-    game.arguments = {"-L"};
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-
-    const std::string log = TempFolder::Read(LogFile());
+    // The buggy's libraries load through the set-up's three lines.
+    const std::string log = SharedLog();
     size_t at = 0;
     for (const char* line : {"LoadObjectLib GAMEOBJ\\VEH_BUGGY_OFF_2", "LoadObjectLib GAMEOBJ\\IT_PILOT_SKIN",
                              "LoadMaterialLib CHARACTERS\\LIVERY_LIBS\\VEH_BUGGY_OFF_2"}) {
@@ -1439,7 +1467,7 @@ TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelC
     EXPECT_EQ(log.find(">? Erreur"), std::string::npos) << "every rig line of both skeletons is used\n" << log;
 
     // The buggy is seen about 6 away and ranks first; the truck, outside the view, counts five times as far.
-    const std::string output = folder / "home/.local/share/ridgerun/";
+    const std::string output = shared->folder / "home/.local/share/ridgerun/";
     const std::string gameLog = TempFolder::Read(output + "game.txt");
     float seen = 0.0f;
     float x = 0.0f;
@@ -1490,11 +1518,11 @@ TEST_F(ProgramEntryTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLevelC
     EXPECT_GT(tyre[1], -1.5f + 0.3f) << "above the drawn ground by about its radius";
     EXPECT_LT(tyre[1], -1.5f + 0.7f);
 
-    if (game.out.find("runs on the null back end") != std::string::npos)
+    if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
     const std::string shot = TempFolder::Read(output + "vehicles.tga");
     constexpr int kWidth = 800;
-    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << game.out;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
     // The orange body across the lower middle of the picture, on the ground; the left tyre dark, the
     // right one lit by the warm light beside it, neither of them paint.
     const ShotPixel body = PatchOfShot(shot, kWidth, 400, 420);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -299,4 +300,113 @@ TEST(VehicleTool, TheSampleCatalogueVehiclesDriveFromTheDataRootsParameterScript
     folder.Write("scenes/bad.txt", "frame 0.02 1\nvehicle x catalogue:MESH_ID_NONE 0 1 0 0\n");
     EXPECT_EQ(RunVehicleTool({"drive", folder / "scenes/bad.txt"}, trace, err), 2);
     EXPECT_NE(err.find("no vehicle MESH_ID_NONE"), std::string::npos) << err;
+}
+
+namespace {
+
+/// A folder under a copy of the data root's parameter script, for scenes of catalogue vehicles.
+class CatalogueDrive {
+public:
+    CatalogueDrive()
+    {
+        std::filesystem::create_directories(folder / "PARAM");
+        folder.Write("PARAM/VehiclesParam.tsc", TempFolder::Read(TestDataDir() + "/../../data/PARAM/VehiclesParam.tsc"));
+    }
+    std::string Run(const std::string& scene)
+    {
+        folder.Write("scene.txt", scene);
+        std::string trace;
+        std::string err;
+        EXPECT_EQ(RunVehicleTool({"drive", folder / "scene.txt"}, trace, err), 0) << err;
+        return trace;
+    }
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST(VehicleTool, TheBuggyOnConstantSteeringSettlesOnACircleOfSteadyRadius)
+{
+    CatalogueDrive drive;
+    const std::string trace = drive.Run("frame 0.04 1000\nfloor 0 400\n"
+                                        "vehicle car catalogue:MESH_ID_BUGGY_OFF_2 0 0.7 0 0 player\n"
+                                        "at 0 car accel 0.3 steer 0.5\n");
+    const std::vector<std::string> rows = DriveRows(trace, "car");
+    ASSERT_EQ(rows.size(), 1000u);
+    // The last 12 seconds: the circle through three of their points holds all of them.
+    const auto at = [&](size_t i) { return std::pair(Column(trace, rows[i], "px"), Column(trace, rows[i], "pz")); };
+    const auto [ax, az] = at(700);
+    const auto [bx, bz] = at(850);
+    const auto [cx, cz] = at(999);
+    const float d = 2.0f * (ax * (bz - cz) + bx * (cz - az) + cx * (az - bz));
+    ASSERT_GT(std::fabs(d), 1e-3f) << "the three points are not in a line";
+    const float ux = ((ax * ax + az * az) * (bz - cz) + (bx * bx + bz * bz) * (cz - az) + (cx * cx + cz * cz) * (az - bz)) / d;
+    const float uz = ((ax * ax + az * az) * (cx - bx) + (bx * bx + bz * bz) * (ax - cx) + (cx * cx + cz * cz) * (bx - ax)) / d;
+    const float radius = std::hypot(ax - ux, az - uz);
+    EXPECT_GT(radius, 20.0f);
+    for (size_t i = 700; i < rows.size(); i += 10) {
+        const auto [x, z] = at(i);
+        EXPECT_NEAR(std::hypot(x - ux, z - uz), radius, 0.04f * radius) << "row " << i;
+    }
+    EXPECT_LT(Column(trace, rows.back(), "yawrate"), -0.2f) << "positive steering turns toward -x";
+}
+
+TEST(VehicleTool, TheBuggyLeavesARampFliesAndLandsWithItsAirControl)
+{
+    // The sample generated world is nearly level (its heights within about 0.3): a ramp gives
+    // the crest.
+    CatalogueDrive drive;
+    const std::string trace = drive.Run("frame 0.02 560\nfloor 0 400\nslope 12 15\n"
+                                        "vehicle car catalogue:MESH_ID_BUGGY_OFF_2 0 0.8 -80 0 player\n"
+                                        "at 0 car accel 1\n");
+    const std::vector<std::string> rows = DriveRows(trace, "car");
+    float longest = 0.0f;
+    size_t landed = 0;
+    for (size_t i = 100; i < rows.size(); ++i) {
+        const float air = Column(trace, rows[i], "aircontrol");
+        if (air > longest)
+            longest = air;
+        else if (longest > 0.5f && air == 0.0f && landed == 0)
+            landed = i;
+    }
+    EXPECT_GT(longest, 0.8f) << "seconds in the air";
+    ASSERT_GT(landed, 0u) << "and back on its wheels";
+    EXPECT_GT(Column(trace, rows[landed], "pz"), 25.0f) << "beyond the ramp's top at z 15";
+    EXPECT_GT(Column(trace, rows.back(), "compression0"), 0.0f);
+}
+
+TEST(VehicleTool, AFollowedVehicleSteersAlongItsTargetPathAndIgnoresANaNRow)
+{
+    CatalogueDrive drive;
+    std::string path = "time,px,py,pz,qx,qy,qz,qw,vx,vy,vz\n";
+    for (int i = 0; i <= 200; ++i) {
+        const float t = static_cast<float>(i) * 0.1f;
+        path += std::to_string(t) + ",3,0.7," + std::to_string(8.0f * t) + ",0,0,0,1,0,0,8\n";
+        if (i == 60)
+            path += "6,nan,0.7,48,0,0,0,1,0,0,nan\n";
+    }
+    drive.folder.Write("path.csv", path);
+    const std::string trace = drive.Run("frame 0.04 400\nfloor 0 400\n"
+                                        "vehicle car catalogue:MESH_ID_BUGGY_OFF_2 0 0.7 0 0\nfollow car path.csv\n");
+    const std::vector<std::string> rows = DriveRows(trace, "car");
+    ASSERT_EQ(rows.size(), 400u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_GE(Column(trace, rows[i], "throttle"), 0.0f);
+        EXPECT_LE(Column(trace, rows[i], "throttle"), 1.0f);
+        EXPECT_LE(Column(trace, rows[i], "brake"), 1.0f);
+        if (i >= 200)
+            EXPECT_NEAR(Column(trace, rows[i], "px"), 3.0f, 0.5f) << "within its lane, row " << i;
+    }
+    EXPECT_NEAR(Column(trace, rows.back(), "speed"), 8.0f, 1.5f);
+
+    for (const char* bad : {"time,px\n", "0,1,2,3,4,5,6,7,8,9\n", "1,0,0,0,0,0,0,1,0,0,0\n0.5,0,0,0,0,0,0,1,0,0,0\n",
+                            "nan,0,0,0,0,0,0,1,0,0,0\n", "0,0,0,0,0,0,0,1,0,0,x\n"}) {
+        drive.folder.Write("path.csv", bad);
+        drive.folder.Write("scene.txt", "frame 0.04 4\nvehicle car catalogue:MESH_ID_BUGGY_OFF_2 0 0.7 0 0\n"
+                                        "follow car path.csv\n");
+        std::string out;
+        std::string err;
+        EXPECT_EQ(RunVehicleTool({"drive", drive.folder / "scene.txt"}, out, err), 2) << bad;
+        EXPECT_EQ(err.rfind(">? line ", 0), 0u) << err;
+    }
 }
