@@ -46,6 +46,9 @@ public:
     virtual void SizeToKiB(int32_t bytes, int32_t& out);
     /// The stored size of the protected form of a block of size bytes.
     virtual uint32_t ProtectedSize(uint32_t size);
+    /// The signed-in gamer's name (the racers' name of the player); empty when nobody is signed
+    /// in, as on the base device.
+    virtual const char* GetGamerName() const { return ""; }
 
 protected:
     uint32_t word = 0;

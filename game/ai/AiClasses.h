@@ -3,20 +3,68 @@
 #include "engine/maths/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "game/ai/IAPathBlockManager.h"
+#include "game/ai/IAManipulator_G.h"
 #include "game/ai/PATH_ATV_MANAGER.h"
+#include "game/ai/RacerProgress.h"
 
 #include <cstdint>
 #include <vector>
 
-// The AI drivers', traffic's and race status managers in their least form; the grid path manager
-// and the path-block manager have their own files. Created by the class manager; main thread.
+// The traffic's and the race status's managers in their least form; the AI drivers' manager, the
+// grid path manager and the path-block manager have their own files. Created by the class manager;
+// main thread.
 
 class TrafficManipulator_G : public ObjectGame_Z {};
-class IAManipulator_G : public ObjectGame_Z {};
-/// The race framework's status; in its least form its state (0 idle, 1 to 4 a race starting or
-/// running, 5 to 7 ended) and the flag that keeps a mission to leave while idle.
+/// The race framework's status; in its least form its state (0 idle, 1 to 4 a race starting,
+/// 5 racing, 6 and 7 ended) and the flag that keeps a mission to leave while idle, with what the
+/// racers and the AI drivers read of the race: its clock, mission, scenario, difficulty, racers
+/// and end timer.
 class MissionStatus_G : public ObjectGame_Z {
 public:
+    static constexpr int32_t kRacingState = 5;
+    /// Seconds the race goes on after the first AI driver's finish.
+    static constexpr float kEndTimerSeconds = 600.0f;
+    /// How racers of one kind (player, AI driver, helicopter) pass checkpoints.
+    struct GateSetting {
+        int32_t crossingMode = 0;
+        float radius = RacerProgress::kStartRadius;
+    };
+
+    int32_t RaceState() const { return state; }
+    float RaceClock() const { return raceTime; }
+    /// The race being run; null when none.
+    const MissionInfo* GetCurrentMission() const { return currentMission; }
+    /// The current mission's scenario, -1 without one.
+    int32_t Scenario() const { return currentMission != nullptr ? currentMission->raceScenario : -1; }
+    /// 0 to 2.
+    int32_t Difficulty() const { return difficulty; }
+    bool IsOnlineRace() const { return state != 0 && state != 1 && online != 0; }
+    RacerList& Racers() { return racers; }
+    const RacerList& Racers() const { return racers; }
+    /// Starts the end timer once: later calls keep it.
+    void StartEndTimer()
+    {
+        if (endTimerStarted != 0)
+            return;
+        endTimer = kEndTimerSeconds;
+        endTimerStarted = 1;
+    }
+
+    GateSetting gateSettings[3];
+    /// The player's own racer record, in the racer list with the AI drivers'.
+    RacerProgress ownRacer;
+    float raceTime = 0.0f;
+    const MissionInfo* currentMission = nullptr;
+    int32_t difficulty = 0;
+    uint8_t online = 0;
+    RacerList racers;
+    /// The racer that passed a checkpoint last this frame; cleared by the AI manager each frame.
+    const RacerProgress* lastPasser = nullptr;
+    float endTimer = 0.0f;
+    uint8_t endTimerStarted = 0;
+    /// Set by the AI manager when a knock-out puts the player out.
+    uint8_t knockedOut = 0;
+
     /// Whether there is a mission or race to leave: the mission flag is set, or the state is
     /// past the idle states 0 and 1.
     bool HasMissionToLeave() const { return missionFlag != 0 || (state != 0 && state != 1); }

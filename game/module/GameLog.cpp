@@ -23,6 +23,8 @@
 #include "engine/world/Omni_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/EnemyGenerator_G.h"
+#include "game/ai/AIDriverReport.h"
+#include "game/ai/AiClasses.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/FadeManager_G.h"
 #include "game/module/GameLogCareer.h"
@@ -272,8 +274,14 @@ void AppendGames(std::string& text)
             players += game->GetPlayer(slot).Get() != nullptr ? 1 : 0;
         AppendFormat(text, "game %d %s managers %u %s players %d\n", i, game->GetName(), game->GetManagers().GetCount(),
                 game->IsActive() ? "active" : "inactive", players);
-        for (const Handle_Z& manager : game->GetManagers())
+        for (const Handle_Z& manager : game->GetManagers()) {
             AppendFormat(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
+            // The race's AI drivers, and its racers in rank order.
+            if (const auto* drivers = dynamic_cast<const IAManipulator_G*>(manager.Get()))
+                text += AIDriversText(*drivers);
+            if (const auto* status = dynamic_cast<const MissionStatus_G*>(manager.Get()))
+                text += RacerListText(status->Racers());
+        }
         AppendPhysicBodies(text, *game);
         AppendGeneration(text, *game);
         AppendCreatureMovers(text, *game);

@@ -6,6 +6,7 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/world/World_Z.h"
+#include "game/ai/IAManipulator_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
@@ -306,10 +307,19 @@ bool CmdForceDestroyVehicle()
     return true;
 }
 
-// The AI drivers come with the races; the line is checked and nothing else changes until then.
+// "ForceMeshIA model": every AI driver takes the model, or with a negative one the models in turn;
+// a model past the table changes nothing.
 bool CmdForceMeshIa()
 {
-    return SaveCon().WordCount() == 2;
+    const Console_Z& con = SaveCon();
+    if (con.WordCount() != 2 || !con.IsNumber(1))
+        return false;
+    const ScriptManager_G* module = gData.scriptManager;
+    auto* drivers =
+        module != nullptr ? dynamic_cast<IAManipulator_G*>(module->GetWorldManager(WorldManagerSlot::IA).Get()) : nullptr;
+    if (drivers != nullptr)
+        drivers->ForceMesh(static_cast<int32_t>(std::floor(con.Value(1))));
+    return true;
 }
 
 // The pilot test of the vehicle manager's first vehicle; with no vehicle there is nothing to do.

@@ -13,9 +13,11 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/text/TextTable.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/AgentParam.h"
 #include "game/agents/EnemyGenerator_G.h"
+#include "game/ai/AiClasses.h"
 #include "game/ai/IAPathBlockManager.h"
 #include "game/career/CareerClasses.h"
 #include "game/gps/VisibleObjectMgr_G.h"
@@ -162,6 +164,13 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
     // The path chains' road blocks ask the GPS, their cross-country blocks the grid path manager.
     if (auto* blocks = dynamic_cast<IAPathBlockManager*>(GetWorldManager(WorldManagerSlot::IAPathBlock).Get()))
         blocks->BindGameManagers(GetWorldManager(WorldManagerSlot::GPS), GetWorldManager(WorldManagerSlot::PathAtv));
+    // The AI drivers race under the race status, on the path chains, over the level's world.
+    if (auto* drivers = dynamic_cast<IAManipulator_G*>(GetWorldManager(WorldManagerSlot::IA).Get())) {
+        drivers->context.status = dynamic_cast<MissionStatus_G*>(GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+        drivers->context.paths = dynamic_cast<IAPathBlockManager*>(GetWorldManager(WorldManagerSlot::IAPathBlock).Get());
+        drivers->context.worldOf = &LevelRaceWorld;
+        drivers->context.texts = &gTextTable;
+    }
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get())) {
         visible->levelState = &CurrentLevelState;
         BuildLevelRaceList(*this, *visible, gameHandle, true);

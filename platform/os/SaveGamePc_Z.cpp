@@ -216,3 +216,8 @@ void SaveGamePc_Z::GetStatus(int32_t& state, int32_t& result)
         operationState = kStateIdle;
     }
 }
+
+const char* SaveGamePc_Z::GetGamerName() const
+{
+    return live.GetGamerName().c_str();
+}

@@ -41,6 +41,8 @@ public:
     uint32_t GetFreeSpace() override;
     void SizeToKiB(int32_t bytes, int32_t& out) override;
     uint32_t ProtectedSize(uint32_t size) override;
+    /// The live service's gamer name.
+    const char* GetGamerName() const override;
     /// state: 2 once after a save or load ended (result is then its code), 0 otherwise.
     void GetStatus(int32_t& state, int32_t& result) override;
 

@@ -1,5 +1,7 @@
 #include "tools/race/RaceTool.h"
 
+#include "game/ai/AIDriverReport.h"
+#include "game/ai/AiClasses.h"
 #include "game/ai/IAPathBlockManager.h"
 #include "game/ai/PATH_ATV_MANAGER.h"
 #include "game/ai/PathChainReport.h"
@@ -34,6 +36,8 @@ constexpr const char* kUsage =
     "      reveals circles on the map's visited-cells tree (+-70000, depth 9)\n"
     "  chain <world text> <road text> <race file> [x z ...]\n"
     "      the path chain of a race (EMD_ lines) for racers, then the cursor at each point\n"
+    "  grid <world text> <road text> <race file> n [scenario] [--difficulty=d] [--aitime=s] [--length=m]\n"
+    "      the start grid and the AI drivers of a race (EMD_ lines) for n drivers\n"
     "  gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]\n"
     "      the terrain grid search between two points, frame by frame, and its route\n";
 
@@ -109,6 +113,8 @@ int RaceTool::Run(const std::vector<std::string>& args)
         return Chain(args);
     if (command == "gridpath")
         return GridPath(args);
+    if (command == "grid")
+        return Grid(args);
     return Usage();
 }
 
@@ -315,5 +321,82 @@ int RaceTool::GridPath(const std::vector<std::string>& args)
     for (int32_t i = 0; i < count; ++i)
         std::fprintf(out, " %.2f,%.2f", static_cast<double>(route[i].x), static_cast<double>(route[i].z));
     std::fputs("\n", out);
+    return 0;
+}
+
+namespace {
+
+/// The options of "grid": difficulty 0 to 2, the race's AI time (all three difficulties) and its
+/// length; false for a wrong value.
+bool ReadGridOptions(const WorldToolArgs& words, MissionStatus_G& status, MissionInfo& race)
+{
+    if (const std::string* word = words.Option("difficulty")) {
+        if (!WorldToolArgs::ReadInt(*word, status.difficulty) || status.difficulty < 0 || status.difficulty > 2)
+            return false;
+    }
+    if (const std::string* word = words.Option("aitime")) {
+        float seconds = 0.0f;
+        if (!WorldToolArgs::ReadFloat(*word, seconds) || seconds < 0.0f)
+            return false;
+        std::fill(std::begin(race.aiTimes), std::end(race.aiTimes), seconds);
+    }
+    const std::string* length = words.Option("length");
+    return length == nullptr || (WorldToolArgs::ReadFloat(*length, race.length) && race.length >= 0.0f);
+}
+
+} // namespace
+
+int RaceTool::Grid(const std::vector<std::string>& args)
+{
+    const WorldToolArgs words = WorldToolArgs::Split(args, 1);
+    int32_t count = 0;
+    int32_t scenario = -1;
+    if (words.positional.size() < 4 || words.positional.size() > 5
+        || !words.UnknownOptions({"difficulty", "aitime", "length"}).empty()
+        || !WorldToolArgs::ReadInt(words.positional[3], count) || count < 0
+        || (words.positional.size() == 5 && !WorldToolArgs::ReadInt(words.positional[4], scenario)))
+        return Usage();
+    MissionInfo race;
+    auto status = std::make_unique<MissionStatus_G>();
+    if (!ReadGridOptions(words, *status, race))
+        return Usage();
+    std::vector<uint8_t> bytes;
+    if (!worldtoolfiles::ReadWhole(words.positional[2], bytes))
+        return Fail("cannot read " + words.positional[2]);
+    std::string error;
+    if (!ReadRaceScript(std::string(bytes.begin(), bytes.end()), race, error))
+        return Fail(words.positional[2] + ": " + error);
+    if (scenario >= 0)
+        race.raceScenario = scenario;
+    RaceToolScene scene;
+    if (!scene.Load(words.positional[1], &words.positional[0], error))
+        return Fail(error);
+    status->currentMission = &race;
+    GPSMgr_G gps;
+    gps.RegisterCosts(*scene.graph, &scene.heights);
+    PATH_ATV_MANAGER grid;
+    GenWorldPathGround ground;
+    ground.world = scene.world.get();
+    grid.SetGround(&ground);
+    IAPathBlockManager paths;
+    paths.SetServices({&scene.store, scene.graph.get(), &gps, &grid});
+    auto drivers = std::make_unique<IAManipulator_G>();
+    drivers->context.status = status.get();
+    drivers->context.paths = &paths;
+    drivers->context.world = {scene.world.get(), &scene.store, scene.graph.get()};
+    drivers->InitDrivers();
+    Vec3f playerPosition;
+    Quat playerRotation;
+    drivers->CreateDrivers(count, playerPosition, race, status->racers, playerRotation);
+    drivers->AttachDrivers(race);
+    status->ownRacer.SetCourse(playerPosition, race, nullptr, RacerProgress::kPlayer, drivers->context);
+    status->ownRacer.AttachToChain(1, race);
+    status->racers.racers.Add(&status->ownRacer);
+    RankRacers(status->racers);
+    std::fputs(StartGridText(drivers->BuildStartGrid(race, drivers->DriverCount() + 1)).c_str(), out);
+    std::fputs(AIDriversText(*drivers).c_str(), out);
+    std::fputs(RacerListText(status->racers).c_str(), out);
+    drivers->ResetDrivers();
+    status->ownRacer.Reset();
     return 0;
 }

@@ -17,6 +17,9 @@
 ///       the path chain that racers get for the first race of a race editor script, its blocks,
 ///       then for each point in turn the cursor's block, position, widths, remaining distance and
 ///       the path ahead
+///   grid <world text> <road text> <race file> n [scenario] [--difficulty=d] [--aitime=s] [--length=m]
+///       n AI drivers created for the race on its start grid and put on its chain: the grid places
+///       (the player's last), each driver's tier, pacing and AI time, and the ranked racers
 ///   gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]
 ///       a terrain grid search from the first point to the second, run frame by frame as the game
 ///       does (roads and square lakes of the road text): frames, expansions, cells, the route
@@ -34,6 +37,7 @@ private:
     int QuadTree(const std::vector<std::string>& args);
     int Chain(const std::vector<std::string>& args);
     int GridPath(const std::vector<std::string>& args);
+    int Grid(const std::vector<std::string>& args);
 
     std::FILE* out;
     std::FILE* err;

@@ -214,7 +214,7 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     // A copy of the sample data that traces the lines the interpreter runs and writes the game log
     // before it ends.
     const std::string data = UseSampleCopy();
-    RunBeforeExit("WriteGameLog game.txt\n");
+    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 5\nWriteGameLog game.txt\n");
     std::string script = TempFolder::Read(data + "/User.tsc");
     const size_t definitions = script.find("SouRCe Game.tsc");
     ASSERT_NE(definitions, std::string::npos);
@@ -263,6 +263,12 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     // The player is a creature agent of its world, on the default parameter row.
     EXPECT_NE(log.find("  creature agent P_BUGGY row 3000 hit points 1 effects 0 player\n"), std::string::npos) << log;
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
+    // The AI drivers' manager among the game's: no race, so no driver and no racer; the models of
+    // its records cycle over the two vehicles of the catalogue, and a model past them changes none.
+    EXPECT_NE(log.find("  IAManipulator_G "), std::string::npos) << log;
+    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 0 1 0 1 "), std::string::npos) << log;
+    EXPECT_NE(log.find("  MissionStatus_G "), std::string::npos);
+    EXPECT_NE(log.find("racers 0 finished 0 changed 0\n"), std::string::npos);
 }
 
 TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGameRuns)

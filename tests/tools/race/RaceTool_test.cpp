@@ -113,6 +113,39 @@ TEST_F(RaceToolProgram, ChainOfARaceScriptOnTheSampleWorldAndTheCursorAtEachPoin
     EXPECT_NE(broken.err.find("no EMD_Begin"), std::string::npos) << broken.err;
 }
 
+TEST_F(RaceToolProgram, GridOfARaceWithTiersPlacesAndAITimes)
+{
+    WriteSampleGenWorld();
+    folder.Write("race.txt", "EMD_Begin\nEMD_SetStartPos 0 0 0\nEMD_SetStartRot 90\n"
+                             "EMD_SetCheckpoint 100 0 0 0 1.5707963 0 1\nEMD_SetEndPos 200 0 0\nEMD_End\n");
+    const ChildProcess grid = Race({"grid", "world.txt", "net.txt", "race.txt", "5"});
+    ASSERT_EQ(grid.exitCode, 0) << grid.err;
+    // Rows 10 m apart behind the start, places 3.5 m to either side, the cars facing +x; the
+    // player's place is the last, on row 2.
+    for (const char* line : {"grid place 0 row 0 column 0 position -10.00 ", "grid place 1 row 0 column 1 position -10.00 ",
+                             "grid place 5 row 2 column 1 position -30.00 "})
+        EXPECT_NE(grid.out.find(line), std::string::npos) << line << "\n" << grid.out;
+    EXPECT_NE(grid.out.find(" 3.50 heading 90.0\n"), std::string::npos);
+    EXPECT_NE(grid.out.find("ai drivers 5 simple 0 eliminated 0\n"), std::string::npos);
+    for (const char* driver : {"driver 0 tier 2 fraction 1.000 place 4 ", "driver 1 tier 1 fraction 1.000 place 3 ",
+                               "driver 2 tier 1 fraction 0.500 place 2 ", "driver 4 tier 0 fraction 0.500 place 0 "})
+        EXPECT_NE(grid.out.find(driver), std::string::npos) << driver;
+    EXPECT_NE(grid.out.find(" derived target "), std::string::npos);
+    EXPECT_NE(grid.out.find("racers 6 finished 0"), std::string::npos);
+
+    const ChildProcess given = Race({"grid", "world.txt", "net.txt", "race.txt", "1", "--aitime=300"});
+    ASSERT_EQ(given.exitCode, 0) << given.err;
+    EXPECT_NE(given.out.find("driver 0 tier 2 fraction 1.000 place 0 name "), std::string::npos) << given.out;
+    EXPECT_NE(given.out.find(" ai time 300.00 given target 300.00 planned 300.00 "), std::string::npos) << given.out;
+    const ChildProcess knockOut = Race({"grid", "world.txt", "net.txt", "race.txt", "2", "3", "--difficulty=2"});
+    EXPECT_NE(knockOut.out.find("driver 1 tier 4 "), std::string::npos) << knockOut.out;
+    for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+             {"grid", "world.txt", "net.txt", "race.txt"}, {"grid", "world.txt", "net.txt", "race.txt", "x"},
+             {"grid", "world.txt", "net.txt", "race.txt", "2", "--difficulty=3"},
+             {"grid", "world.txt", "net.txt", "race.txt", "2", "--speed=3"}})
+        EXPECT_EQ(Race(line).exitCode, 2) << line.back();
+}
+
 TEST_F(RaceToolProgram, GridPathGoesRoundALakeOfTheRoadTextOverSeveralFrames)
 {
     WriteSampleGenWorld();

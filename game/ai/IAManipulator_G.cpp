@@ -1,0 +1,395 @@
+#include "game/ai/IAManipulator_G.h"
+
+#include "engine/kernel/DynamicsSwitches.h"
+#include "engine/maths/FastRandom.h"
+#include "engine/scene/UpdateGroups.h"
+#include "game/ai/AIRaceTime.h"
+#include "game/ai/AiClasses.h"
+#include "game/vehicles/MVehicle_G.h"
+#include "game/vehicles/VehicleServices.h"
+#include "game/vehicles/VehiclesDataMgr_G.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The activation gives driver i model i mod 4.
+constexpr int32_t kActivationModels = 4;
+// A parked car is seated on the ground again while the player is this near the finish.
+constexpr float kParkedSnapReach = 1000.0f;
+// Tier shares of the field: 40 % tier 0, 25 % tier 2 (each 1 to 3 drivers), the rest tier 1.
+constexpr float kTierZeroShare = 0.4f;
+constexpr float kTierTwoShare = 0.25f;
+constexpr int32_t kMostPerTier = 3;
+
+/// The heading's ground-plane direction as a unit vector; (0, 1) for none.
+Vec2f Flat(const Vec3f& v)
+{
+    const Vec2f f{v.x, v.z};
+    const float length = f.Length();
+    return length > 1e-6f ? f / length : Vec2f{0.0f, 1.0f};
+}
+
+} // namespace
+
+Quat GetStartRotation(const MissionInfo& course)
+{
+    return Quat::FromRotationVector(course.startRotation.rotation);
+}
+
+void IAManipulator_G::Init()
+{
+    ObjectGame_Z::Init();
+    if (GetGroup() != kGroupAIDrivers)
+        SetGroup(kGroupAIDrivers);
+    for (int32_t i = 0; i < kMaxDrivers; ++i)
+        drivers[i].progress.Init(static_cast<uint32_t>(1 + i));
+}
+
+void IAManipulator_G::Activated()
+{
+    InitDrivers();
+    ObjectGame_Z::Activated();
+}
+
+void IAManipulator_G::InitDrivers()
+{
+    int32_t names[kNameCount];
+    ShuffleNames(names);
+    for (int32_t i = 0; i < kMaxDrivers; ++i)
+        drivers[i].Init(i & (kActivationModels - 1), names[i], i);
+}
+
+int32_t IAManipulator_G::ModelCount() const
+{
+    const VehiclesDataMgr_G* catalogue = context.catalogue;
+    if (catalogue == nullptr && VehicleServices::Current() != nullptr)
+        catalogue = VehicleServices::Current()->GetCatalogue();
+    return catalogue != nullptr ? catalogue->Count() : 0;
+}
+
+void IAManipulator_G::ShuffleNames(int32_t (&names)[kNameCount])
+{
+    for (int32_t i = 0; i < kNameCount; ++i)
+        names[i] = kFirstNameText + i;
+    for (int32_t i = 0; i < kNameCount; ++i) {
+        // The random value stays below 1, so the swap partner stays inside the list.
+        const auto j = std::min(i + static_cast<int32_t>(FastRandomF() * float(kNameCount - i)), kNameCount - 1);
+        std::swap(names[i], names[j]);
+    }
+}
+
+void IAManipulator_G::ForceMesh(int32_t model)
+{
+    const int32_t count = ModelCount();
+    if (model < 0) {
+        if (count > 0)
+            for (int32_t i = 0; i < kMaxDrivers; ++i)
+                drivers[i].vehicleModel = i % count;
+        return;
+    }
+    if (model < count)
+        for (AIDriver& driver : drivers)
+            driver.vehicleModel = model;
+}
+
+std::vector<AIStartSlot> IAManipulator_G::BuildStartGrid(const MissionInfo& course, int32_t count) const
+{
+    std::vector<AIStartSlot> grid;
+    const RaceWorld world = context.World();
+    const int32_t rows = count / 2 + 1;
+    Vec2f direction = Flat(Quat::RotateVector(GetStartRotation(course), {0.0f, 0.0f, -1.0f}));
+    Vec2f centre{course.startPosition.x, course.startPosition.z};
+    for (int32_t row = 0; row < rows && static_cast<int32_t>(grid.size()) < count; ++row) {
+        if (world.roads != nullptr)
+            world.roads->FollowRoad(direction, centre);
+        else
+            centre = centre + direction * kRowSpacing;
+        const Vec2f side{direction.y, -direction.x};
+        for (int32_t column = 0; column < 2 && static_cast<int32_t>(grid.size()) < count; ++column) {
+            const auto place = static_cast<uint32_t>(grid.size());
+            const Vec2f at = place < course.forcedStarts.GetCount()
+                                 ? course.forcedStarts[place]
+                                 : centre + side * (kPlaceSide * float(2 * column - 1));
+            AIStartSlot slot;
+            slot.position = {at.x, 0.0f, at.y};
+            Vec3f normal{0.0f, 1.0f, 0.0f};
+            if (world.world != nullptr) {
+                slot.position.y = world.world->GetAltitude(slot.position);
+                world.world->GetGroundNormal(slot.position, normal, 1.0f);
+            }
+            // The rows run back from the start line; the cars face the race's way.
+            const Quat yaw = Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, std::atan2(-direction.x, -direction.y));
+            slot.orientation = Quat::Mul(Quat::FromTwoVectors({0.0f, 1.0f, 0.0f}, normal), yaw);
+            slot.row = row;
+            slot.column = column;
+            grid.push_back(slot);
+        }
+    }
+    return grid;
+}
+
+float IAManipulator_G::AITimeFor(const MissionInfo& mission, float chainLength, uint8_t& derived) const
+{
+    const int32_t difficulty = context.status != nullptr ? std::clamp(context.status->Difficulty(), 0, 2) : 0;
+    derived = 0;
+    if (mission.aiTimes[difficulty] > 0.0f)
+        return mission.aiTimes[difficulty];
+    derived = 1;
+    float length = mission.length;
+    if (length <= 0.0f)
+        length = chainLength;
+    if (length <= 0.0f) {
+        // Before the chain is built: the course's straight legs, lap after lap.
+        RacerProgress course;
+        RaceContext none;
+        course.SetCourse(mission.startPosition, mission, nullptr, RacerProgress::kPlayer, none);
+        length = course.EstimateRemaining(mission.startPosition);
+    }
+    const VehiclesDataMgr_G* catalogue = context.catalogue;
+    if (catalogue == nullptr && VehicleServices::Current() != nullptr)
+        catalogue = VehicleServices::Current()->GetCatalogue();
+    return DeriveAITime(length, AIPaceSpeed(mission, catalogue, context.World().roads), difficulty);
+}
+
+void IAManipulator_G::CreateDrivers(int32_t count, Vec3f& playerPosition, const MissionInfo& mission, RacerList& list,
+                                    Quat& playerRotation)
+{
+    driverCount = std::clamp(count, 0, kMaxDrivers);
+    clearedWord = 0;
+    // A new race starts with nobody out: the last race's knock-outs would end this one early.
+    eliminatedCount = 0;
+    const RaceWorld world = context.World();
+    if (driverCount == 0 || world.world == nullptr || world.roads == nullptr)
+        return;
+    racerList = &list;
+    if (mission.raceScenario == kSimpleScenario) {
+        // The helicopter racers of these races come with their own records.
+        simpleMode = 1;
+        return;
+    }
+    const int32_t n = driverCount;
+    const std::vector<AIStartSlot> grid = BuildStartGrid(mission, n + 1);
+    playerPosition = grid[uint32_t(n)].position;
+    playerRotation = grid[uint32_t(n)].orientation;
+    int32_t names[kNameCount];
+    ShuffleNames(names);
+    const int32_t models = ModelCount();
+    const int32_t t0 = std::clamp(static_cast<int32_t>(std::floor(kTierZeroShare * float(n))), 1, kMostPerTier);
+    const int32_t t2 = std::clamp(static_cast<int32_t>(std::floor(kTierTwoShare * float(n))), 1, kMostPerTier);
+    const int32_t t1 = n - t0 - t2;
+    uint8_t derived = 0;
+    const float aiTime = AITimeFor(mission, 0.0f, derived);
+    for (int32_t i = 0; i < n; ++i) {
+        AIDriver& driver = drivers[i];
+        const auto filters = mission.filterIA.GetCount();
+        driver.vehicleModel = filters > 0 ? mission.filterIA[uint32_t(i) % filters]
+                                          : static_cast<int32_t>(FastRandomF() * float(models));
+        driver.nameText = names[i];
+        int32_t tier = 0;
+        float fraction = 1.0f;
+        if (mission.raceScenario == kKnockOutScenario) {
+            tier = 4;
+        } else if (mission.raceScenario == kCatchScenario) {
+            tier = 3;
+        } else if (i < t2) {
+            tier = 2;
+            fraction = float(t2 - i) / float(t2);
+        } else if (i - t2 < t1) {
+            tier = 1;
+            fraction = float(t1 - (i - t2)) / float(t1);
+        } else {
+            const int32_t j = i - t2 - std::max(t1, 0);
+            fraction = float(t0 - j) / float(t0);
+        }
+        driver.gridPlace = n - 1 - i;
+        driver.Setup(grid[uint32_t(driver.gridPlace)], mission, tier, fraction, aiTime, context);
+        driver.aiTimeDerived = derived;
+        list.racers.Add(&driver.progress);
+        driver.self = &driver;
+    }
+    simpleMode = 0;
+}
+
+void IAManipulator_G::AttachDrivers(const MissionInfo& mission)
+{
+    if (mission.raceScenario == kSimpleScenario)
+        return;
+    for (int32_t i = 0; i < driverCount; ++i)
+        drivers[i].AttachToChain(mission, context);
+    if (driverCount == 0 || drivers[0].aiTimeDerived == 0 || mission.length > 0.0f || context.status == nullptr)
+        return;
+    // The time derived from the straight legs is measured again along the chain now built, from
+    // the start (where the first frame's move puts the cursor anyway).
+    RacerProgress& first = drivers[0].progress;
+    if (context.paths != nullptr && first.cursor >= 0)
+        context.paths->MoveCursor(first.cursor, {mission.startPosition.x, mission.startPosition.z}, 0.0f);
+    const float course = first.GetChainRemaining();
+    uint8_t derived = 0;
+    const float aiTime = AITimeFor(mission, course, derived);
+    for (int32_t i = 0; i < driverCount; ++i) {
+        AIDriver& driver = drivers[i];
+        const float scale = driver.profile.chainScale;
+        driver.aiTime = aiTime;
+        driver.profile.SetSkill(driver.driverIndex, driver.profile.tier, driver.gridRow, driver.tierFraction, aiTime,
+                                context.status->Difficulty(), mission.aiValues[0], mission.aiValues[1]);
+        driver.profile.chainScale = scale;
+    }
+}
+
+void IAManipulator_G::ResetDrivers()
+{
+    for (int32_t i = 0; i < driverCount; ++i)
+        drivers[i].Reset(context);
+    driverCount = 0;
+}
+
+void IAManipulator_G::RetireDriverByVehicle(Handle_Z vehicle)
+{
+    for (int32_t i = 0; i < driverCount; ++i) {
+        AIDriver& driver = drivers[i];
+        if (driver.vehicle != vehicle)
+            continue;
+        if (driver.retired == 0)
+            ++eliminatedCount;
+        driver.retired = 1;
+        return;
+    }
+}
+
+void IAManipulator_G::EndRace()
+{
+    RacerList* list = racerList;
+    if (list == nullptr || list->Count() == 0)
+        return;
+    RacerProgress* last = list->racers[list->Count() - 1];
+    if (last == nullptr)
+        return;
+    const int32_t threshold = last->checkpointTotal + eliminatedCount - driverCount;
+    int32_t atOrBelow = 0;
+    for (uint32_t i = 0; i < list->Count(); ++i)
+        atOrBelow += list->racers[i]->passed <= threshold ? 1 : 0;
+    if (atOrBelow > 1)
+        return;
+    if (last->kind == RacerProgress::kAIDriver) {
+        if (last->owner != nullptr)
+            last->owner->retired = 1;
+        list->Remove(last);
+        ++eliminatedCount;
+    } else if (last->kind == RacerProgress::kPlayer && context.status != nullptr) {
+        context.status->knockedOut = 1;
+    }
+}
+
+void IAManipulator_G::Update(float dt)
+{
+    // Only a manager of a game whose world is loaded drives; tools and tests call the steps.
+    if (GetWorld().Get() == nullptr)
+        return;
+    UpdateDrivers(dt);
+}
+
+void IAManipulator_G::UpdateDrivers(float dt)
+{
+    MissionStatus_G* status = context.status;
+    if (GetDynamicsSwitches().paused != 0 || driverCount == 0 || status == nullptr)
+        return;
+    status->lastPasser = nullptr;
+    MVehicle_G* playerCar = FindLocalPlayerVehicle();
+    avoidance[0] = playerCar != nullptr ? playerCar->GetHandle() : Handle_Z();
+    for (int32_t i = 0; i < driverCount; ++i)
+        avoidance[1 + i] = drivers[i].retired == 0 ? drivers[i].vehicle : Handle_Z();
+    if (simpleMode != 0)
+        return;
+    AIDriver* order[kMaxDrivers];
+    int32_t ordered = 0;
+    for (int32_t i = 0; i < driverCount; ++i) {
+        AIDriver* driver = &drivers[i];
+        int32_t at = 0;
+        // After the last entry that is ahead of it.
+        for (int32_t k = 0; k < ordered; ++k)
+            if (RacerProgress::IsAhead(order[k]->progress, driver->progress))
+                at = k + 1;
+        std::copy_backward(order + at, order + ordered, order + ordered + 1);
+        order[at] = driver;
+        ++ordered;
+    }
+    const bool preRace = status->RaceState() < MissionStatus_G::kRacingState;
+    for (int32_t k = 0; k < ordered; ++k)
+        UpdateDriver(avoidance, *order[k], dt, preRace);
+    if (!preRace && status->Scenario() == kKnockOutScenario)
+        EndRace();
+}
+
+void IAManipulator_G::UpdateDriver(const Handle_Z* list, AIDriver& driver, float dt, bool preRace)
+{
+    driver.integrated = 0;
+    if (driver.rebuildRequest != 0)
+        driver.builtFromCursor = -1;
+    driver.avoidance = list;
+    driver.racerCount = driverCount + 1;
+    driver.UpdateProgress(dt, context);
+    SenseAndDrive(driver, dt);
+    driver.SyncVehicle();
+    if (driver.progress.state == kParkedState) {
+        UpdateParked(driver);
+        driver.progress.PlayFinishAnimation();
+    } else if (!preRace && driver.recovering == 0 && driver.retired == 0) {
+        // The driving along the path comes with the local path and pacing; until then a racing
+        // driver stays where it is.
+        driver.stuckTimer = 0.0f;
+        driver.rebuildRequest = 0;
+        driver.previousKinematicPosition = driver.position;
+        return;
+    }
+    driver.kinematicVelocity = Vec3f();
+    if (driver.recovering != 0)
+        return;
+    MVehicle_G* car = driver.retired != 0 ? driver.Vehicle() : nullptr;
+    if (car != nullptr) {
+        driver.position = car->position;
+        driver.orientation = car->orientation;
+        driver.forward = Quat::RotateVector(driver.orientation, {0.0f, 0.0f, 1.0f});
+    } else if (driver.retired == 0) {
+        driver.position = driver.previousKinematicPosition;
+    }
+}
+
+void IAManipulator_G::SenseAndDrive(AIDriver& driver, float dt)
+{
+    MVehicle_G* car = driver.Vehicle();
+    if (car == nullptr)
+        return;
+    if (driver.progress.state == RacerProgress::kFinished) {
+        for (PathCursor* path : {&driver.mainPath, &driver.alternativePath}) {
+            path->options.gridWeightA = 0.2f;
+            path->options.gridWeightB = 0.8f;
+        }
+    }
+    driver.position = car->position;
+    // A frame time of 0 gives no estimate: the previous velocity and acceleration stay.
+    const float t = driver.previousFrameTime;
+    if (t > 0.0f) {
+        const Vec3f velocity = (car->position - driver.previousPosition) / t;
+        driver.acceleration = (velocity - driver.velocity) / t;
+        driver.velocity = velocity;
+    }
+    driver.previousPosition = car->position;
+    driver.previousFrameTime = dt;
+}
+
+void IAManipulator_G::UpdateParked(AIDriver& driver)
+{
+    const RacerProgress* player = context.status != nullptr ? &context.status->ownRacer : nullptr;
+    if (driver.heightSnap == 0) {
+        driver.heightSnap = 1;
+        return;
+    }
+    if (player == nullptr || player->remaining >= kParkedSnapReach)
+        return;
+    driver.heightSnap = 0;
+    if (GenWorldTerrain_Z* world = context.World().world)
+        driver.previousKinematicPosition.y = world->GetAltitude(driver.previousKinematicPosition);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/play/ObjectGame_Z.h"
+#include "game/ai/AIDriver.h"
+#include "game/ai/RaceContext.h"
+
+#include <cstdint>
+#include <vector>
+
+/// The game-wide manager of a race's AI opponents: 32 fixed driver records, of which the first
+/// driverCount race. The race status asks it to create the drivers on the start grid, put them on
+/// the race's path chain and reset them; each frame it ranks them and updates each in race order
+/// (sense, count progress, wait on the grid or move). Made by the class manager with the world
+/// managers; update group kGroupAIDrivers; main thread.
+class IAManipulator_G : public ObjectGame_Z {
+public:
+    static constexpr int32_t kMaxDrivers = 32;
+    static constexpr int32_t kNameCount = 74;
+    static constexpr int32_t kFirstNameText = 1500;
+    /// Rows of the start grid stand this far apart along the road, places this far to each side.
+    static constexpr float kRowSpacing = 10.0f;
+    static constexpr float kPlaceSide = 3.5f;
+    /// Scenarios: every driver tier 4 in a knock-out, tier 3 in a catch race; simple drivers in 11.
+    static constexpr int32_t kKnockOutScenario = 3;
+    static constexpr int32_t kSimpleScenario = 11;
+    static constexpr int32_t kCatchScenario = 13;
+
+    void Init() override;
+    void Reinit() override {}
+    /// InitDrivers, then the base's activation.
+    void Activated() override;
+    /// Names and resets all 32 drivers (driver i model i mod 4, name i of a fresh shuffle).
+    void InitDrivers();
+    /// The frame of a manager bound to a game whose world is loaded: UpdateDrivers.
+    void Update(float dt) override;
+    /// Ranks the drivers and updates each in race order; then the knock-out of a scenario-3 race.
+    /// Nothing while the dynamics are paused, without drivers or without the race status.
+    void UpdateDrivers(float dt);
+
+    /// Creates count drivers (32 at most) for the mission on its start grid, appended to the racer
+    /// list; the player's place (the last) in playerPosition and playerRotation. No drivers
+    /// without the generated world or its roads (the count is still stored).
+    void CreateDrivers(int32_t count, Vec3f& playerPosition, const MissionInfo& mission, RacerList& list,
+                       Quat& playerRotation);
+    /// Every driver on the race's chain (not in scenario 11); an AI time derived without the
+    /// race's length is measured again on the chain.
+    void AttachDrivers(const MissionInfo& mission);
+    void ResetDrivers();
+    void RetireDriverByVehicle(Handle_Z vehicle);
+    /// "ForceMeshIA": a negative model cycles the models over the drivers, a known one goes to all.
+    void ForceMesh(int32_t model);
+    /// The start grid of count places from the course's start along the roads.
+    std::vector<AIStartSlot> BuildStartGrid(const MissionInfo& course, int32_t count) const;
+    /// The 74 name texts, shuffled with the engine's fast random.
+    static void ShuffleNames(int32_t (&names)[kNameCount]);
+    /// The knock-out: the last racer goes out when at most one racer has passed no more than the
+    /// threshold.
+    void EndRace();
+    void UpdateDriver(const Handle_Z* list, AIDriver& driver, float dt, bool preRace);
+
+    /// The models the drivers can take: the vehicle catalogue's entries.
+    int32_t ModelCount() const;
+    int32_t DriverCount() const { return driverCount; }
+    AIDriver& Driver(int32_t i) { return drivers[i]; }
+    const AIDriver& Driver(int32_t i) const { return drivers[i]; }
+
+    AIDriver drivers[kMaxDrivers];
+    uint8_t simpleMode = 0;
+    int32_t driverCount = 0;
+    int32_t eliminatedCount = 0;
+    int32_t clearedWord = 0;
+    RacerList* racerList = nullptr;
+    /// The game around the drivers; the game module fills it.
+    RaceContext context;
+
+private:
+    void SenseAndDrive(AIDriver& driver, float dt);
+    void UpdateParked(AIDriver& driver);
+    float AITimeFor(const MissionInfo& mission, float chainLength, uint8_t& derived) const;
+    /// The avoidance list of the frame: the player's vehicle, then each racing driver's.
+    Handle_Z avoidance[kMaxDrivers + 1];
+};
+
+/// The course's start orientation as a quaternion.
+Quat GetStartRotation(const MissionInfo& course);
