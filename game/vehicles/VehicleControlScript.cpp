@@ -29,44 +29,11 @@ bool IsControlKey(const std::string& word)
 
 bool ReadLine(const std::vector<std::string>& w, VehicleControlScript::Line& c, std::string& what)
 {
-    using Line = VehicleControlScript::Line;
     if (w.size() < 2 || !ReadNumber(w[1], c.time) || c.time < 0.0f) {
         what = "at needs a time from 0";
         return false;
     }
-    const size_t first = w.size() > 2 && !IsControlKey(w[2]) ? 3 : 2;
-    for (size_t at = first; at < w.size(); at += 2) {
-        float value = 0.0f;
-        if (at + 1 >= w.size() || !ReadNumber(w[at + 1], value)) {
-            what = "\"" + w[at] + "\" needs a number";
-            return false;
-        }
-        const std::string& key = w[at];
-        const bool onOff = value == 0.0f || value == 1.0f;
-        if (key == "accel") {
-            c.accel = std::clamp(value, 0.0f, 1.0f);
-            c.set |= Line::Accel;
-        } else if (key == "brake") {
-            c.brake = std::clamp(value, 0.0f, 1.0f);
-            c.set |= Line::Brake;
-        } else if (key == "steer") {
-            c.steer = std::clamp(value, -1.0f, 1.0f);
-            c.set |= Line::Steer;
-        } else if (key == "lean") {
-            c.lean = std::clamp(value, -1.0f, 1.0f);
-            c.set |= Line::Lean;
-        } else if (key == "handbrake" && onOff) {
-            c.handbrake = value != 0.0f;
-            c.set |= Line::Handbrake;
-        } else if (key == "boost" && onOff) {
-            c.boost = value != 0.0f;
-            c.set |= Line::Boost;
-        } else {
-            what = "\"" + key + "\" is not a control (accel, brake, steer, lean, handbrake 0|1, boost 0|1)";
-            return false;
-        }
-    }
-    return true;
+    return ReadControlWords(w, w.size() > 2 && !IsControlKey(w[2]) ? 3 : 2, c, what);
 }
 
 } // namespace
@@ -122,4 +89,42 @@ void ApplyControlLine(const VehicleControlScript::Line& c, ControlRecord& pad)
         pad.directionA.x = c.steer;
     if ((c.set & Line::Lean) != 0)
         pad.directionA.z = c.lean;
+}
+
+bool ReadControlWords(const std::vector<std::string>& w, size_t first, VehicleControlScript::Line& c,
+                      std::string& what)
+{
+    using Line = VehicleControlScript::Line;
+    for (size_t at = first; at < w.size(); at += 2) {
+        float value = 0.0f;
+        if (at + 1 >= w.size() || !ReadNumber(w[at + 1], value)) {
+            what = "\"" + w[at] + "\" needs a number";
+            return false;
+        }
+        const std::string& key = w[at];
+        const bool onOff = value == 0.0f || value == 1.0f;
+        if (key == "accel") {
+            c.accel = std::clamp(value, 0.0f, 1.0f);
+            c.set |= Line::Accel;
+        } else if (key == "brake") {
+            c.brake = std::clamp(value, 0.0f, 1.0f);
+            c.set |= Line::Brake;
+        } else if (key == "steer") {
+            c.steer = std::clamp(value, -1.0f, 1.0f);
+            c.set |= Line::Steer;
+        } else if (key == "lean") {
+            c.lean = std::clamp(value, -1.0f, 1.0f);
+            c.set |= Line::Lean;
+        } else if (key == "handbrake" && onOff) {
+            c.handbrake = value != 0.0f;
+            c.set |= Line::Handbrake;
+        } else if (key == "boost" && onOff) {
+            c.boost = value != 0.0f;
+            c.set |= Line::Boost;
+        } else {
+            what = "\"" + key + "\" is not a control (accel, brake, steer, lean, handbrake 0|1, boost 0|1)";
+            return false;
+        }
+    }
+    return true;
 }

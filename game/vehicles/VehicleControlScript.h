@@ -46,3 +46,8 @@ private:
 /// One line's values written into the pad: accelerator and brake values, handbrake and boost
 /// down bytes, steering and lean on the first direction's x and z.
 void ApplyControlLine(const VehicleControlScript::Line& line, ControlRecord& pad);
+
+/// Reads the "KEY VALUE" pairs of a control line from word first on into line (values clamped to
+/// their ranges, handbrake and boost 0 or 1); false with what naming the word that is not understood.
+bool ReadControlWords(const std::vector<std::string>& words, size_t first, VehicleControlScript::Line& line,
+                      std::string& what);

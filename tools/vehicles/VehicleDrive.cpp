@@ -191,7 +191,6 @@ void SetUpCar(DriveCar& car, const VehicleParamText& text, const VehicleDriveScr
 
 void ApplyControl(const VehicleDriveScript::Control& c, DriveCar& car)
 {
-    using Control = VehicleDriveScript::Control;
     ControlRecord& pad = car.owner.padRecord;
     if (c.respawn) {
         // Starts again where it started: the body's re-initialisation runs the vehicle reset.
@@ -203,18 +202,7 @@ void ApplyControl(const VehicleDriveScript::Control& c, DriveCar& car)
         pad.slots[ControlRecord::kRespawn].pressed = 1;
         return;
     }
-    if ((c.set & Control::Accel) != 0)
-        pad.slots[ControlRecord::kAccelerator].value = c.accel;
-    if ((c.set & Control::Brake) != 0)
-        pad.slots[ControlRecord::kBrake].value = c.brake;
-    if ((c.set & Control::Handbrake) != 0)
-        pad.slots[ControlRecord::kHandbrake].down = c.handbrake ? 1 : 0;
-    if ((c.set & Control::Boost) != 0)
-        pad.slots[ControlRecord::kBoost].down = c.boost ? 1 : 0;
-    if ((c.set & Control::Steer) != 0)
-        pad.directionA.x = c.steer;
-    if ((c.set & Control::Lean) != 0)
-        pad.directionA.z = c.lean;
+    ApplyControlLine(c, pad);
 }
 
 } // namespace

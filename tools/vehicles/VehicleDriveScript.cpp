@@ -25,7 +25,6 @@ bool DriveVehicleLine(const std::vector<std::string>& w, VehicleDriveScript::Veh
 
 bool DriveControlLine(const std::vector<std::string>& w, VehicleDriveScript::Control& c, std::string& what)
 {
-    using Control = VehicleDriveScript::Control;
     if (w.size() < 4 || !ReadToolFloat(w[1], c.time) || c.time < 0.0f) {
         what = "at needs a time from 0 and a vehicle";
         return false;
@@ -35,38 +34,7 @@ bool DriveControlLine(const std::vector<std::string>& w, VehicleDriveScript::Con
         c.respawn = true;
         return true;
     }
-    for (size_t at = 3; at < w.size(); at += 2) {
-        float value = 0.0f;
-        if (at + 1 >= w.size() || !ReadToolFloat(w[at + 1], value)) {
-            what = "\"" + w[at] + "\" needs a number";
-            return false;
-        }
-        const std::string& key = w[at];
-        const bool onOff = value == 0.0f || value == 1.0f;
-        if (key == "accel") {
-            c.accel = std::clamp(value, 0.0f, 1.0f);
-            c.set |= Control::Accel;
-        } else if (key == "brake") {
-            c.brake = std::clamp(value, 0.0f, 1.0f);
-            c.set |= Control::Brake;
-        } else if (key == "steer") {
-            c.steer = std::clamp(value, -1.0f, 1.0f);
-            c.set |= Control::Steer;
-        } else if (key == "lean") {
-            c.lean = std::clamp(value, -1.0f, 1.0f);
-            c.set |= Control::Lean;
-        } else if (key == "handbrake" && onOff) {
-            c.handbrake = value != 0.0f;
-            c.set |= Control::Handbrake;
-        } else if (key == "boost" && onOff) {
-            c.boost = value != 0.0f;
-            c.set |= Control::Boost;
-        } else {
-            what = "\"" + key + "\" is not a control (accel, brake, steer, lean, handbrake 0|1, boost 0|1)";
-            return false;
-        }
-    }
-    return true;
+    return ReadControlWords(w, 3, c, what);
 }
 
 } // namespace

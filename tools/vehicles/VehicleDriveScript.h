@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/maths/Vec3f.h"
+#include "game/vehicles/VehicleControlScript.h"
 #include "tools/physics/PhysSandbox.h"
 
 #include <cstdint>
@@ -34,17 +35,9 @@ struct VehicleDriveScript {
         bool player = false;
     };
     /// One timed line: the values it sets (the others keep theirs).
-    struct Control {
-        enum Field : uint32_t { Accel = 1, Brake = 2, Steer = 4, Handbrake = 8, Boost = 16, Lean = 32 };
-        float time = 0.0f;
+    /// A control file's line given to a named vehicle, or its respawn.
+    struct Control : VehicleControlScript::Line {
         std::string vehicle;
-        uint32_t set = 0;
-        float accel = 0.0f;
-        float brake = 0.0f;
-        float steer = 0.0f;
-        float lean = 0.0f;
-        bool handbrake = false;
-        bool boost = false;
         bool respawn = false;
     };
 
