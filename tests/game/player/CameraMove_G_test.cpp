@@ -186,7 +186,7 @@ TEST(CameraStickTest, TheStickHasADeadZoneOfHalfAndTheInversionOptionsTurnIt)
     }
 }
 
-TEST_F(CameraMoveTest, ADampingFactorOf0PutsTheEyeOnItsPlaceEveryFrameAnd1CoversTheDocumentedShare)
+TEST_F(CameraMoveTest, ADampingFactorOf0PutsTheEyeOnItsPlaceEveryFrameAnd1CoversOneFiftyFirstOfTheGapAFrame)
 {
     Node_Z& look = PlacedNode({0.0f, 0.0f, 10.0f});
     camera->Command(CameraMove_G::kCommandCut, nullptr);
