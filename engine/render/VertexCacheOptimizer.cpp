@@ -91,6 +91,7 @@ private:
             v.score = VertexScore(tables, -1, v.remaining);
         }
         adjacency.assign(static_cast<size_t>(offset), 0);
+        nearCache.resize(adjacency.size());
         std::vector<int32_t> filled(vertices.size(), 0);
         for (int32_t t = 0; t < faceCount; ++t)
             for (int32_t k = 0; k < 3; ++k) {
@@ -118,21 +119,18 @@ private:
         return best;
     }
 
-    // The best triangle among those touching a cached vertex; -1 when none is left.
+    // The best triangle among those touching a cached vertex, the first of equal ones in cache
+    // order; -1 when none is left.
     int32_t BestInCache() const
     {
         int32_t best = -1;
         float bestScore = -1.0f;
         const float* scores = triangleScore.data();
-        for (int32_t c = 0; c < cacheSize; ++c) {
-            const VertexState& v = vertices[cache[c]];
-            const int32_t* adjacent = adjacency.data() + v.firstTriangle;
-            for (int32_t i = 0; i < v.remaining; ++i) {
-                const int32_t t = adjacent[i];
-                if (scores[t] > bestScore) {
-                    bestScore = scores[t];
-                    best = t;
-                }
+        for (size_t i = 0; i < nearCount; ++i) {
+            const int32_t t = nearCache[i];
+            if (scores[t] > bestScore) {
+                bestScore = scores[t];
+                best = t;
             }
         }
         return best;
@@ -182,18 +180,25 @@ private:
 
     // Rescoring the vertices of the new cache and of the evicted ones, then their triangles. Every
     // position is placed before any rescoring: a degenerate triangle puts a vertex in the cache twice.
+    // The cached vertices' triangles are listed as they are walked, so that the search for the best
+    // reads one flat list rather than a short list per vertex.
     void RescoreAround(const uint16_t* previous, int32_t previousSize)
     {
+        nearCount = 0;
         for (int32_t i = 0; i < cacheSize; ++i)
-            Rescore(cache[i]);
+            Rescore(cache[i], nearCache.data(), nearCount);
         for (int32_t i = 0; i < previousSize; ++i)
             if (vertices[previous[i]].cachePosition < 0)
-                Rescore(previous[i]);
+                Rescore(previous[i], nullptr, nearCount);
     }
 
-    void Rescore(uint16_t vertex)
+    // Adds the vertex's triangles to listed when it is given.
+    void Rescore(uint16_t vertex, int32_t* listed, size_t& listedCount)
     {
         VertexState& v = vertices[vertex];
+        // A vertex with no triangle left has no score that anything reads again.
+        if (v.remaining == 0)
+            return;
         const float score = VertexScore(tables, v.cachePosition, v.remaining);
         // A zero delta leaves every score as it was (they are all positive); walking anyway is
         // cheaper than a branch that the processor cannot guess.
@@ -201,6 +206,13 @@ private:
         v.score = score;
         const int32_t* adjacent = adjacency.data() + v.firstTriangle;
         float* scores = triangleScore.data();
+        if (listed != nullptr) {
+            for (int32_t i = 0; i < v.remaining; ++i) {
+                scores[adjacent[i]] += delta;
+                listed[listedCount++] = adjacent[i];
+            }
+            return;
+        }
         for (int32_t i = 0; i < v.remaining; ++i)
             scores[adjacent[i]] += delta;
     }
@@ -210,6 +222,8 @@ private:
     int32_t scanStart = 0;
     std::vector<VertexState> vertices;
     std::vector<int32_t> adjacency;
+    std::vector<int32_t> nearCache; ///< the triangles of the cached vertices, in cache order
+    size_t nearCount = 0;
     std::vector<float> triangleScore;
     std::vector<uint8_t> emitted;   // bytes, not bits: read on every scan
     std::vector<uint32_t> inNext;  ///< the stamp of the last cache a vertex joined

@@ -16,7 +16,11 @@
 /// never used: cleared slots are deleted slots. A rebuild runs when fewer than a quarter of the
 /// slots were never used, so every probe for an absent key meets a never-used slot and ends.
 /// Not thread-safe: one owner.
-template <class Value>
+///
+/// Mixed sets start probes at a multiplicative mix of both coordinates instead: keys on a regular
+/// lattice (junctions a fixed number of quarter units apart) share the low bits of x XOR z, which
+/// leaves most home slots unused and the probes long. Where a key lands never changes a value found.
+template <class Value, bool Mixed = false>
 class IntPairHashSet {
 public:
     struct Slot {
@@ -134,12 +138,22 @@ private:
         return -1;
     }
 
+    static uint32_t Home(int32_t x, int32_t z)
+    {
+        if constexpr (Mixed) {
+            const uint64_t key = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(z);
+            return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
+        } else {
+            return static_cast<uint32_t>(x ^ z);
+        }
+    }
+
     /// The live slot of the key, else the never-used slot that ends the probe; the first deleted
     /// slot met is returned in deleted. -1 only when every slot was probed (never, by the rebuild rule).
     int64_t Probe(int32_t x, int32_t z, int64_t& deleted) const
     {
         const uint32_t mask = Capacity() - 1;
-        uint32_t i = static_cast<uint32_t>(x ^ z) & mask;
+        uint32_t i = Home(x, z) & mask;
         for (uint32_t step = 0; step < Capacity(); ++step, i = (i + 1) & mask) {
             if (IsLive(i)) {
                 if (slots[i].x == x && slots[i].z == z)

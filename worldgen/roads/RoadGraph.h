@@ -182,7 +182,7 @@ private:
     std::vector<CacheEntry> cache;
     int32_t nodeCount = 0;
     std::vector<Node> nodes;
-    IntPairHashSet<int32_t> nodeSet;
+    IntPairHashSet<int32_t, true> nodeSet;
     int32_t freeHead = -1;
     std::vector<CostFunction> functions;
     int32_t defaultFunction = -1;
