@@ -11,13 +11,6 @@ void StockRoads::Clear()
     StockData::Clear();
 }
 
-QuarterPoint StockRoads::GetQuarterPoint(int32_t road, int32_t i) const
-{
-    const RoadRecord& r = Road(road);
-    const uint32_t v = packedroadpoint::Read(points.data() + 3 * static_cast<size_t>(r.FirstPoint() + i));
-    return {packedroadpoint::OffsetX(v) + 8 * r.minX, packedroadpoint::OffsetZ(v) + 8 * r.minZ};
-}
-
 Vec2f StockRoads::GetPoint(int32_t road, int32_t i) const
 {
     const QuarterPoint q = GetQuarterPoint(road, i);
@@ -48,10 +41,14 @@ float StockRoads::GetSegmentLength(int32_t road, int32_t i, int32_t j) const
 float StockRoads::GetPolylineLength(int32_t road, int32_t n, int32_t first) const
 {
     float length = 0.0f;
+    if (n < 2)
+        return length;
+    // Each point decoded once, carried over as the next segment's start.
+    QuarterPoint a = GetQuarterPoint(road, first);
     for (int32_t k = first + 1; k < first + n; ++k) {
-        const QuarterPoint a = GetQuarterPoint(road, k - 1);
         const QuarterPoint b = GetQuarterPoint(road, k);
         length += Vec2f(static_cast<float>(b.x - a.x), static_cast<float>(b.z - a.z)).Length();
+        a = b;
     }
     return length * 0.25f;
 }

@@ -50,7 +50,13 @@ public:
 
     // Reading (road and point indices must be valid).
     Vec2f GetPoint(int32_t road, int32_t i) const;
-    QuarterPoint GetQuarterPoint(int32_t road, int32_t i) const;
+    QuarterPoint GetQuarterPoint(int32_t road, int32_t i) const
+    {
+        // Inline: the searches decode a point per road end they reach.
+        const RoadRecord& r = Road(road);
+        const uint32_t v = packedroadpoint::Read(points.data() + 3 * static_cast<size_t>(r.FirstPoint() + i));
+        return {packedroadpoint::OffsetX(v) + 8 * r.minX, packedroadpoint::OffsetZ(v) + 8 * r.minZ};
+    }
     /// Point 0 for end 0, the last point for end 1.
     Vec2f GetEndPoint(int32_t road, int32_t end) const;
     /// n points from point first into out; reversed fills out from its last slot backwards.
