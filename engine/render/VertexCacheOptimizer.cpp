@@ -185,8 +185,13 @@ private:
     void RescoreAround(const uint16_t* previous, int32_t previousSize)
     {
         nearCount = 0;
-        for (int32_t i = 0; i < cacheSize; ++i)
-            Rescore(cache[i], nearCache.data(), nearCount);
+        for (int32_t i = 0; i < cacheSize; ++i) {
+            // Only the triangle's own entries (the first three) can repeat a vertex: its triangles
+            // are listed once, which keeps the list within the adjacency's size and finds the same
+            // best, as a repeat only meets equal scores again.
+            const bool repeated = i < 3 && ((i > 0 && cache[i] == cache[0]) || (i > 1 && cache[i] == cache[1]));
+            Rescore(cache[i], repeated ? nullptr : nearCache.data(), nearCount);
+        }
         for (int32_t i = 0; i < previousSize; ++i)
             if (vertices[previous[i]].cachePosition < 0)
                 Rescore(previous[i], nullptr, nearCount);

@@ -107,6 +107,22 @@ mesh_order_inputs::Faces Fan()
     return fan;
 }
 
+// Mostly triangles of one vertex named three times, with a few ordinary ones around it: a repeated
+// vertex sits in the cache more than once with every one of its triangles.
+mesh_order_inputs::Faces RepeatedVertexFaces()
+{
+    mesh_order_inputs::Faces faces;
+    for (uint16_t i = 0; i < 60; ++i) {
+        if (i % 6 != 5)
+            faces.indices.insert(faces.indices.end(), {0, 0, 0});
+        else
+            faces.indices.insert(faces.indices.end(),
+                                 {0, static_cast<uint16_t>(i % 7 + 1), static_cast<uint16_t>(i % 5 + 1)});
+    }
+    faces.vertexCount = 8;
+    return faces;
+}
+
 mesh_order_inputs::Faces RandomFaces()
 {
     mesh_order_inputs::Faces faces;
@@ -137,6 +153,7 @@ TEST(VertexCacheOptimizer, OrdersPinnedMeshesAsStored)
         {"scrambled 30 x 7", mesh_order_inputs::ScrambledGrid(30, 7), 0x9FE6CAFE7810F4D9ull},
         {"fan", Fan(), 0x197E7BBB49CFE615ull},
         {"random", RandomFaces(), 0xB3FE947E3F08627Dull},
+        {"repeated vertex", RepeatedVertexFaces(), 0xB46024A7BF041915ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

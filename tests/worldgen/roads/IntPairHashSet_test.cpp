@@ -81,3 +81,35 @@ TEST(IntPairHashSet, ManyClearAndFillCyclesKeepEveryProbeEnding)
     set.Release();
     EXPECT_EQ(set.Find(0, 0), nullptr);
 }
+
+// The road graph's node set: junctions on a lattice, some at negative coordinates, keyed with the
+// mixed home slot; every key is found with its value across a forget and refill, and no key off
+// the lattice is.
+TEST(IntPairHashSet, AMixedSetFindsEveryLatticeKeyAcrossForgetAndRefill)
+{
+    IntPairHashSet<int32_t, true> set;
+    set.Reserve(10000);
+    const auto fill = [&set](int32_t offset) {
+        int32_t value = offset;
+        for (int32_t z = -40; z < 60; ++z)
+            for (int32_t x = -10; x < 40; ++x) {
+                bool inserted = false;
+                set.FindOrInsert(80 * x, 80 * z, value++, inserted);
+                ASSERT_TRUE(inserted);
+            }
+    };
+    for (const int32_t offset : {0, 7000}) {
+        set.Forget();
+        fill(offset);
+        EXPECT_EQ(set.Count(), 5000u);
+        EXPECT_EQ(set.Capacity(), 32768u);
+        int32_t value = offset;
+        for (int32_t z = -40; z < 60; ++z)
+            for (int32_t x = -10; x < 40; ++x) {
+                const auto* slot = set.Find(80 * x, 80 * z);
+                ASSERT_NE(slot, nullptr);
+                EXPECT_EQ(slot->value, value++);
+                EXPECT_EQ(set.Find(80 * x + 1, 80 * z), nullptr);
+            }
+    }
+}
