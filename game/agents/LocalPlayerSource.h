@@ -81,6 +81,8 @@ public:
     virtual Node_Z* GetCameraNode() = 0;
     /// Whether the local game player's pause menu shows a page (answered with or without a player).
     virtual bool IsMenuShown() { return false; }
+    /// Empties the breadcrumb trail of the player's vehicle agent; nothing without one.
+    virtual void ClearBreadcrumbs() {}
 
     static LocalPlayerSource* Current() { return current; }
     static void Install(LocalPlayerSource* source) { current = source; }

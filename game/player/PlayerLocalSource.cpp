@@ -198,3 +198,10 @@ Camera_Z* PlayerLocalSource::GetCameraObject()
     const auto* node = dynamic_cast<const Node_Z*>(renderer->GetViewport(view).camera.Get());
     return node != nullptr ? dynamic_cast<Camera_Z*>(node->object) : nullptr;
 }
+
+void PlayerLocalSource::ClearBreadcrumbs()
+{
+    const Player_G* player = Player();
+    if (auto* vehicle = player != nullptr ? dynamic_cast<MVehicle_G*>(player->vehicle.Get()) : nullptr)
+        ClearPooledList16(vehicle->breadcrumbs);
+}

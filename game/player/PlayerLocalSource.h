@@ -26,6 +26,7 @@ public:
     Manipulator_Z* GetCameraManipulator() override;
     Camera_Z* GetCameraObject() override;
     Node_Z* GetCameraNode() override;
+    void ClearBreadcrumbs() override;
 
 private:
     static Player_G* Player();

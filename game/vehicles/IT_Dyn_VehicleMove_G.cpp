@@ -136,6 +136,8 @@ void IT_Dyn_VehicleMove_G::ResetVehicle()
     record.netCorrection = 1;
     // The wheels' contacts with the generated ground mark them through the collision hook.
     collisionFiltering = 1;
+    // The body shell's contacts are rounded as they are made.
+    contactNotification = 1;
     VehicleServices* services = VehicleServices::Current();
     record.hasLocalPlayer = services != nullptr && playerMove && services->IsPlayerMoveLive(playerMove) ? 1 : 0;
     // The shapes come from the block now: the world rebuilds box, mass and inertia before the

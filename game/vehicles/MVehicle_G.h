@@ -10,12 +10,14 @@
 #include "game/agents/ControlRecord.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/ZoneValueSet.h"
+#include "game/vehicles/BreadcrumbTrail.h"
 #include "game/vehicles/WheelSurface.h"
 
 #include <cstdint>
 #include <memory>
 
 class Camera_Z;
+struct PhysContact;
 class IT_Dyn_VehicleMove_G;
 class VehicleControlScript;
 class VehicleTraceFile;
@@ -167,6 +169,23 @@ public:
         ++placedCount;
     }
 
+    // Crashes (the mover calls these).
+    /// Throws the pilot off: marks it ejected (the ragdoll comes with the pilot figure).
+    void EjectPilot() { pilotEjected = 1; }
+    /// Puts the pilot back in its seat.
+    void ResetPilot() { pilotEjected = 0; }
+    bool IsPilotEjected() const { return pilotEjected != 0; }
+    /// The impact effect of a body contact (value: its impulse, at the point). Recorded here (the
+    /// count, the last value and point) for the vehicle effects to play.
+    void FeedContactEffect(const PhysContact& contact, float value, const Vec3f& point)
+    {
+        (void)contact;
+        ++contactEffects;
+        lastContactEffect = value;
+        lastContactEffectPoint = point;
+        contactThisFrame = 1;
+    }
+
     float params[kParamCount] = {};
     ZoneValueSet damage[3];
     ZoneValueSet appliedDamage[3];
@@ -281,6 +300,17 @@ public:
     /// The time of the last slow step (after its clamp to 0.1 s).
     float lastSlowTime = 0.0f;
 
+    /// The trail of safe positions its mover lays (respawn points).
+    BreadcrumbTrail breadcrumbs;
+    /// The catalogue's vehicle class of the model (-1 unknown).
+    int32_t category = -1;
+    /// Added to the ground height of every snapped placement of the body: it comes down onto
+    /// its wheels from there.
+    float spawnHeightOffset = 1.0f;
+    uint8_t pilotEjected = 0;
+    int32_t contactEffects = 0;
+    float lastContactEffect = 0.0f;
+    Vec3f lastContactEffectPoint;
     Vec3f teleportTarget{0.0f, 0.0f, 0.0f};
     uint8_t teleportRequest = 0;
     Vec3f placedPosition{0.0f, 0.0f, 0.0f};
