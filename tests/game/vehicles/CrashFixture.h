@@ -118,6 +118,7 @@ protected:
         mover.SetPlayerMove(player ? CrashServices::kMove : Handle_Z());
         mover.Bind(Handle_Z(), &owner, owner.params);
         mover.ResetVehicle();
+        mover.placements = mover.partsThrown = 0;
         mover.state.position = Vec4f(0.0f, 1.0f, 0.0f, 0.0f);
     }
     void SetWheelsDown(int32_t count)
