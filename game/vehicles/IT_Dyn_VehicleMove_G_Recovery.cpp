@@ -3,6 +3,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/WorldQueries.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
+#include "game/agents/LocalPlayer.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/vehicles/VehicleRoads.h"
@@ -262,7 +263,9 @@ void IT_Dyn_VehicleMove_G::UpdateBreadcrumbs(float dt)
         VehicleServices* services = VehicleServices::Current();
         Vec3f target;
         Vec3f heading = ForwardOf(q) * 100.0f;
-        if (services != nullptr && (services->GetRaceNextCheckpoint(target) || services->GetMapDestination(target)))
+        if (services != nullptr && services->GetRaceNextCheckpoint(target))
+            heading = target - c;
+        else if (GetLocalPlayerMapDestination(target))
             heading = target - c;
         Vec3f onRoad;
         Vec3f roadDirection;

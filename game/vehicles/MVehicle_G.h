@@ -11,6 +11,8 @@
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/ZoneValueSet.h"
 #include "game/vehicles/BreadcrumbTrail.h"
+#include "game/vehicles/LiveryState.h"
+#include "game/vehicles/PoseCapture.h"
 #include "game/vehicles/WheelSurface.h"
 
 #include <cstdint>
@@ -169,12 +171,18 @@ public:
         ++placedCount;
     }
 
-    // Crashes (the mover calls these).
-    /// Throws the pilot off: marks it ejected (the ragdoll comes with the pilot figure).
-    void EjectPilot() { pilotEjected = 1; }
-    /// Puts the pilot back in its seat.
-    void ResetPilot() { pilotEjected = 0; }
-    bool IsPilotEjected() const { return pilotEjected != 0; }
+    // The pilot figure (MVehicle_G_Pilot.cpp). The figure's ragdoll comes with the pilot; here
+    // the vehicle keeps whether its pilot is out.
+    /// The pilot's ejected flag; false without a pilot node.
+    bool IsPilotEjected() const;
+    /// Ejects the pilot unless it already is; whether the pilot node resolved.
+    bool EjectPilot();
+    /// The pilot leaves its ragdoll state (when the pilot node resolves).
+    void ResetPilot();
+
+    /// Starts or stops capturing this vehicle's motion into a file (see PoseCapture).
+    void StartPoseCapture(const char* name, int32_t samplesPerSecond) { capture.Start(name, samplesPerSecond); }
+    void StopPoseCapture() { capture.Stop(); }
     /// The impact effect of a body contact (value: its impulse, at the point). Recorded here (the
     /// count, the last value and point) for the vehicle effects to play.
     void FeedContactEffect(const PhysContact& contact, float value, const Vec3f& point)
@@ -307,7 +315,6 @@ public:
     /// Added to the ground height of every snapped placement of the body: it comes down onto
     /// its wheels from there.
     float spawnHeightOffset = 1.0f;
-    uint8_t pilotEjected = 0;
     int32_t contactEffects = 0;
     float lastContactEffect = 0.0f;
     Vec3f lastContactEffectPoint;
@@ -318,6 +325,10 @@ public:
     int32_t placedCount = 0;
     int32_t lastCommand = -1;
     int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
+    BodyLiveryState bodyLivery;
+    PilotLiveryState pilotLivery;
+    uint8_t pilotEjected = 0;
+    PoseCapture capture;
 
 private:
     void RemoveInstances();

@@ -96,8 +96,6 @@ public:
     virtual bool TakeRaceRespawnPoint(Vec3f& /*at*/, Quat& /*rotation*/) { return false; }
     /// The next checkpoint of the player's race; false outside a race.
     virtual bool GetRaceNextCheckpoint(Vec3f& /*at*/) { return false; }
-    /// The local player's map destination (x, 0, z), else its race target; false without one.
-    virtual bool GetMapDestination(Vec3f& /*at*/) { return false; }
     /// The traffic vehicle nearest the point; null without traffic.
     virtual IT_Dyn_VehicleMove_G* FindNearestTrafficVehicle(const Vec3f& /*point*/) { return nullptr; }
     /// The traffic system is told that the agent touched a vehicle.
