@@ -8,6 +8,10 @@
 #include "game/module/LevelAgent_G.h"
 #include "game/career/LevelData_G.h"
 #include "game/module/LevelManipulator_G.h"
+#include "game/module/RtcScriptAgent_G.h"
+#include "engine/world/RtcPlayer_Z.h"
+
+#include <cmath>
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
@@ -93,6 +97,18 @@ bool GameVehicleServices::IsDeathRtcLoaded()
 {
     const RtcLoadedEntry* entry = module.rtcTable.FindLoadedRtcEntry(NameKeyOf(kDeathRtc));
     return entry != nullptr && entry->state != RtcLoadedEntry::kEnded;
+}
+
+int32_t GameVehicleServices::GetDeathRtcFrame()
+{
+    constexpr float kRtcFramesPerSecond = 30.0f;
+    for (const RtcScriptAgent_G* agent : RtcAgentList()) {
+        const LevelRtcEntry* record = agent->GetLevelRecord();
+        const RtcPlayer_Z* player = agent->Player();
+        if (record != nullptr && player != nullptr && agent->IsPlaying() && NameKeyOf(record->name) == NameKeyOf(kDeathRtc))
+            return static_cast<int32_t>(std::floor(player->GetTime() * kRtcFramesPerSecond));
+    }
+    return -1;
 }
 
 void GameVehicleServices::StartDeathRtc()

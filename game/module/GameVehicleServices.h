@@ -27,9 +27,11 @@ public:
     bool IsGamePaused() override;
     /// The module's "ForceDestroyVehicle" switch.
     bool IsForceDestroyVehicle() override;
-    /// "TR_DEATH" in the module's table of loaded cut-scenes; it has no playing agent's frame yet
-    /// (-1).
+    /// "TR_DEATH" in the module's table of loaded cut-scenes.
     bool IsDeathRtcLoaded() override;
+    /// The frame (at 30 a second) that the playing agent of "TR_DEATH" has reached; -1 when none
+    /// plays it.
+    int32_t GetDeathRtcFrame() override;
     /// Logs the request ("death cut-scene TR_DEATH requested") and plays it through the level's
     /// table when the level declares it, cut-scenes are on and the mission is neither finished
     /// nor failed.

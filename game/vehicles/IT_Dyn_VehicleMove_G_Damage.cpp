@@ -159,7 +159,7 @@ bool IT_Dyn_VehicleMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
             return false;
         if (Param(574) <= contact.signedNormalImpulse) {
             if (services != nullptr)
-                services->BreakObject(object);
+                services->BreakDecorItem(object);
             return false;
         }
     }

@@ -106,9 +106,9 @@ public:
     virtual void TakePickup(ABC_Agent* /*agent*/, bool /*credit*/) {}
     /// The mission status is told about a vehicle's owner in a hit.
     virtual void ReportMissionHit(Handle_Z /*owner*/) {}
-    /// Whether the breakable agent is broken already; BreakObject breaks it.
+    /// Whether the breakable agent is broken already; BreakDecorItem breaks it.
     virtual bool IsBroken(ABC_Agent* /*agent*/) { return false; }
-    virtual void BreakObject(ABC_Agent* /*agent*/) {}
+    virtual void BreakDecorItem(ABC_Agent* /*agent*/) {}
     /// One loose part of kind 0 to 3 under the game's debris root, launched from the point.
     virtual void LaunchLoosePart(int32_t /*kind*/, const Vec3f& /*at*/, const Vec3f& /*velocity*/,
                                  const Vec3f& /*spin*/)
