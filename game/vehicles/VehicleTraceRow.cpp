@@ -39,8 +39,11 @@ std::string VehicleTraceHeader()
         out += ",compression" + n + ",slip" + n + ",contact" + n + ",spin" + n + ",antilock" + n;
     }
     for (const char* set : {"dent", "damage"})
-        for (int32_t z = 0; z < ZoneValueSet::kZoneCount; ++z)
-            out += "," + std::string(set) + std::to_string(z);
+        for (int32_t z = 0; z < ZoneValueSet::kZoneCount; ++z) {
+            out += ',';
+            out += set;
+            out += std::to_string(z);
+        }
     out += ",airtime,partialairtime,wreck,wrecktimer,upsidedown,breadcrumbs,placements";
     return out + '\n';
 }
