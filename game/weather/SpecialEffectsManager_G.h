@@ -108,6 +108,10 @@ public:
     void AppendRibbonTrails(SpecialEffectsRibbonTrail_G* const* trails, int32_t count, int32_t layer,
                             int32_t material);
 
+    /// One track record in set B per run of back-to-back ranges of every page (the first fill's
+    /// step, open for tools that show the pages).
+    void BuildPageStrips();
+
     const FxFrameContext& CurrentContext() const { return frameContexts[frameSlot]; }
     FxFrameContext& CurrentContext() { return frameContexts[frameSlot]; }
 
@@ -160,7 +164,6 @@ private:
     void UnlockFrameBuffers();
     void AppendTanks();
     void AppendProjection(const SpecialEffectsProjection_G& projection);
-    void BuildPageStrips();
     bool PlaceGeometry(const SpecialEffectsRibbonTrail_G& record);
     void DrawSelfDrawnTanks(Renderer_Z& renderer);
     void SubmitRecords(Renderer_Z& renderer, const FxDrawRecord* records, int32_t count, bool depthKeys,
