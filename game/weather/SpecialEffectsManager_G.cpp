@@ -279,6 +279,10 @@ void SpecialEffectsManager_G::QueueFxConstants()
 
 void SpecialEffectsManager_G::QueueViewConstants(const DrawContext& view)
 {
+    // Effect vertices are in world coordinates: the identity world matrix is set whatever the view's
+    // lights, or the effects would be placed by the last object's matrix.
+    Renderer_Z& r = viewRenderer != nullptr ? *viewRenderer : *gData.renderer;
+    r.SetWorldMatrix(Mat4x4::Identity());
     // The lights of a view are not kept as light objects on the draw context yet: without them the
     // effect programs keep the frame's light packet, as the lit objects do.
     (void)view;

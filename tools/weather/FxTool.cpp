@@ -1,18 +1,26 @@
 #include "tools/weather/FxTool.h"
 
+#include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/PlatformFile.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/render/SceneObjectLink.h"
+#include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/LocalPlayerSource.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
+#include "platform/device/GlAdapterSource.h"
 #include "platform/device/NullAdapterSource.h"
 #include "platform/host/gfx/NullRecorder.h"
+#include "platform/os/Options.h"
+#include "platform/os/WinFile_Z.h"
+#include "tools/bigfile/BigFileManifest.h"
 #include "tools/weather/FxScene.h"
 
 #include <cstdarg>
@@ -148,7 +156,28 @@ struct SceneWorld {
         console.Init();
         gData.console = &console;
         classes.RegisterClass(nullptr, "Material_Z", &Construct<Material_Z>);
+        classes.RegisterClass(nullptr, "Bitmap_Z", &Construct<Bitmap_Z>);
     }
+    /// A white 8 x 8 texture that every scene material paints with, so that the effects show
+    /// their vertex colours.
+    Handle_Z WhiteBitmap()
+    {
+        if (!white.IsNull())
+            return white;
+        BigFileManifest manifest;
+        std::string error;
+        if (!manifest.Parse("block\nobject Bitmap_Z WHITE\n    bitmap BM_8888 8 8 fill 1 1 1 1\n", error))
+            return white;
+        const BigFileManifest::Object& texture = manifest.blocks[0].objects[0];
+        white = classes.NewObjectAutoName("Bitmap_Z");
+        auto* bitmap = dynamic_cast<Bitmap_Z*>(white.Get());
+        ByteReader key(texture.key.data(), texture.key.size());
+        ByteReader payload(texture.payload.data(), texture.payload.size());
+        if (bitmap == nullptr || !bitmap->ReadKey(key) || !bitmap->Load(payload))
+            white = Handle_Z();
+        return white;
+    }
+    Handle_Z white;
     ~SceneWorld()
     {
         gData.console = nullptr;
@@ -156,24 +185,75 @@ struct SceneWorld {
     }
 };
 
+/// The scene link of a headless frame: the viewport looks through the scene's camera, along +z.
+class SceneLink final : public SceneObjectLink {
+public:
+    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
+    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
+    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
+    int32_t DeviceTexture(const Bitmap_Z& bitmap) const override { return bitmap.deviceTexture; }
+    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
+    void ReleaseTargetBitmap(Bitmap_Z*) override {}
+    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
+    {
+        out = camera;
+        return true;
+    }
+    ViewportCamera camera;
+};
+
+/// The device of a run: the recording null back end, or a headless OpenGL context with the data
+/// root's effect programs.
+struct SceneDevice {
+    host::NullRecorder recorder;
+    NullAdapterSource nullAdapters{recorder};
+    GlAdapterSource glAdapters{nullptr};
+    WinFile_Z files{[](int) {}};
+    PlatformFile* previousFiles = nullptr;
+    Options options;
+    SceneLink link;
+    SeeingRenderer renderer;
+
+    bool Open(bool gl, const Vec3f& eye)
+    {
+        gData.ParseCommandLine("-W");
+        D3D_Renderer_Z::Environment env;
+        env.wait = [](uint32_t) {};
+        env.adapters = &nullAdapters;
+        if (gl) {
+            previousFiles = SetPlatformFile(&files);
+            env.adapters = &glAdapters;
+            env.shaderFolder = FXTOOL_SHADER_FOLDER;
+            // Without the high dynamic range's exposure the colours come out as they are drawn.
+            uint8_t bytes[Options::kFileBytes] = {};
+            options.ReadFileBytes(bytes, sizeof bytes);
+            env.options = &options;
+        }
+        renderer.SetEnvironment(env);
+        if (!renderer.CreateDevice(kShotWidth, kShotHeight, 0, true))
+            return false;
+        link.camera.eye = eye;
+        link.camera.cameraMatrix.SetTranslation(eye);
+        link.camera.worldMatrix.SetTranslation(eye);
+        link.camera.farPlane = 200.0f;
+        renderer.SetSceneObjectLink(&link);
+        Viewport_Z& viewport = renderer.GetViewport(0);
+        viewport.SetRect(0, 0, kShotWidth, kShotHeight);
+        viewport.projection[Viewport_Z::kScreenScaleX] = 1.0f;
+        viewport.projection[Viewport_Z::kScreenScaleY] = 0.75f;
+        return true;
+    }
+    ~SceneDevice()
+    {
+        renderer.Close();
+        if (previousFiles != nullptr)
+            SetPlatformFile(previousFiles);
+    }
+};
+
 int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, std::string& out, std::string& error)
 {
-    if (!glOut.empty())
-        return Fail(error, "--gl: the headless device frame is not built yet", false);
     SceneWorld world;
-    host::NullRecorder recorder;
-    NullAdapterSource adapters(recorder);
-    SeeingRenderer renderer;
-    gData.ParseCommandLine("-W");
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [](uint32_t) {};
-    renderer.SetEnvironment(env);
-    if (!renderer.CreateDevice(kShotWidth, kShotHeight, 0, true)) {
-        error += ">? fxtool: the null device could not be made\n";
-        return kFxToolFailed;
-    }
-    gData.renderer = &renderer;
     int32_t viewports = 1;
     Vec3f camera;
     for (const FxSceneLine& line : scene.lines) {
@@ -182,6 +262,14 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
         if (line.keyword == "camera")
             camera = Vec3f(line.numbers[0], line.numbers[1], line.numbers[2]);
     }
+    const bool gl = !glOut.empty();
+    SceneDevice device;
+    SeeingRenderer& renderer = device.renderer;
+    if (!device.Open(gl, camera)) {
+        error += gl ? ">? fxtool: no headless OpenGL 3.3 device\n" : ">? fxtool: the null device could not be made\n";
+        return kFxToolFailed;
+    }
+    gData.renderer = &renderer;
     int result = kFxToolOk;
     {
         SceneCamera player;
@@ -190,22 +278,32 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
         player.node.SetWorldMatrix(at);
         SpecialEffectsManager_G manager;
         manager.Init();
-        for (const FxSceneLine& line : scene.lines)
-            if (line.keyword == "material")
-                manager.fxMaterials.push_back(
-                    {world.classes.NewObjectAutoName("Material_Z"),
-                     {line.numbers[0], line.numbers[1], line.numbers[2], line.numbers[3]}});
+        for (const FxSceneLine& line : scene.lines) {
+            if (line.keyword != "material")
+                continue;
+            const Handle_Z material = world.classes.NewObjectAutoName("Material_Z");
+            if (auto* paint = dynamic_cast<Material_Z*>(material.Get())) {
+                paint->colour[0] = paint->colour[1] = paint->colour[2] = 1.0f;
+                paint->layers[0] = world.WhiteBitmap();
+                paint->UpdateFlags();
+            }
+            manager.fxMaterials.push_back({material, {line.numbers[0], line.numbers[1], line.numbers[2], line.numbers[3]}});
+        }
         BuildFxScene(scene, manager);
         for (int32_t frame = 0; frame < frames; ++frame) {
             for (const FxSceneLine& line : scene.lines)
                 if (line.keyword == "console" && static_cast<int32_t>(line.numbers[0]) == frame)
                     Line(out, "console %s %s", line.text.c_str(), world.console.ExecLine(line.text.c_str()) ? "true" : "false");
+            ++gData.frameCounter;
             renderer.BeginRender();
+            if (gl)
+                renderer.DrawViewport(0, 0.0f);
             manager.Update(kFrameTime);
             Line(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
             for (int32_t v = 0; v < viewports; ++v) {
                 DrawContext view;
                 view.viewportIndex = v;
+                view.packetFrameIndex = renderer.GetPacketFrameIndex();
                 view.viewMatrix.SetTranslation(-camera);
                 renderer.seen.clear();
                 manager.Draw(view);
@@ -213,12 +311,15 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 PrintPasses(renderer.seen, out);
             }
             renderer.seen.clear();
+            if (gl && frame + 1 == frames)
+                renderer.RequestCapture(glOut.c_str());
             renderer.EndRender(kFrameTime);
         }
         for (const FxMaterialEntry& entry : manager.fxMaterials)
             world.classes.Delete(entry.material, false);
+        if (!world.white.IsNull())
+            world.classes.Delete(world.white, false);
     }
-    renderer.Close();
     gData.renderer = nullptr;
     return result;
 }

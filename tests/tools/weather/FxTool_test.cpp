@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 /// The lines of out that start with prefix.
@@ -69,6 +72,44 @@ TEST(FxTool, PagesReplayPlacesAndReleasesAndShowsTheStrips)
                        " strip start 1 vertices 98\n strip start 301 vertices 250\n"),
               std::string::npos)
         << out;
+}
+
+TEST(FxTool, AHeadlessFrameShowsTheBillboardsAndTheRibbon)
+{
+    TempFolder folder;
+    // Seen from 10 m behind the origin: four sprites up and left, a ribbon down and right.
+    const std::string scene = folder.Write("scene.txt", "camera 0 0 -10\n"
+                                                        "material 0 0 1 1\n"
+                                                        "emitter 15 0 -4 2 0 4\n"
+                                                        "ribbons 15 0 1 -3 0 1 5\n");
+    const std::string shot = folder / "fx.tga";
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", scene, "2", "--gl", shot}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(file.size(), 18u);
+    const int width = file[12] | file[13] << 8;
+    const int height = file[14] | file[15] << 8;
+    const bool topDown = (file[17] & 0x20) != 0;
+    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
+    // Bright pixels counted in the four quarters of the screen, top left first.
+    int quarters[4] = {};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int row = topDown ? y : height - 1 - y;
+            const size_t at = 18 + (static_cast<size_t>(row) * width + x) * 4;
+            if (file[at] > 128 && file[at + 1] > 128 && file[at + 2] > 128)
+                ++quarters[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)];
+        }
+    }
+    EXPECT_GT(quarters[0], 100) << "the billboards";
+    EXPECT_GT(quarters[3], 20) << "the ribbon";
+    EXPECT_EQ(quarters[1], 0);
+    EXPECT_EQ(quarters[2], 0);
 }
 
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
