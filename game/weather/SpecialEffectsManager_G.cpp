@@ -288,12 +288,6 @@ void SpecialEffectsManager_G::QueueViewConstants(const DrawContext& view)
     (void)view;
 }
 
-void SpecialEffectsManager_G::SetStateFlags(Renderer_Z& r, uint16_t flags)
-{
-    r.GetDrawState().renderStateMask =
-        static_cast<uint16_t>((r.GetRenderStateSetMask() | flags) & r.GetRenderStateKeepMask());
-}
-
 void SpecialEffectsManager_G::SubmitRecords(Renderer_Z& r, const FxDrawRecord* records, int32_t count,
                                             bool depthKeys, bool stateFlags, bool skipUnresolved)
 {
@@ -306,7 +300,7 @@ void SpecialEffectsManager_G::SubmitRecords(Renderer_Z& r, const FxDrawRecord* r
         if (depthKeys)
             state.depthKey = record.depth;
         if (stateFlags && record.stateFlag != previousFlag) {
-            SetStateFlags(r, record.stateFlag != 0 ? kFlagsLit : kFlagsPlain);
+            r.SetRecordState(record.stateFlag != 0 ? kFlagsLit : kFlagsPlain);
             previousFlag = record.stateFlag;
         }
         r.BeginDrawRecord(const_cast<PrimitiveRecord*>(&record.primitive), static_cast<uint8_t>(record.layer));
@@ -365,7 +359,7 @@ void SpecialEffectsManager_G::Draw(DrawContext& view)
     state.drawKind = kTrackPass;
     const uint8_t savedPassValue = state.passValue;
     state.passValue = kSceneAfterPass;
-    SetStateFlags(r, kFlagsLit);
+    r.SetRecordState(kFlagsLit);
     state.depthKey = kTrackDepth;
     SubmitRecords(r, setB[frameSlot].GetArray(), trackRecordCount, false, false, false);
     state.passValue = savedPassValue;
@@ -377,12 +371,12 @@ void SpecialEffectsManager_G::Draw(DrawContext& view)
         for (int32_t i = 0; i < mesh->InstanceCount(); ++i)
             mesh->Draw(view, i);
     QueueViewConstants(view);
-    SetStateFlags(r, kFlagsLit);
+    r.SetRecordState(kFlagsLit);
     state.drawKind = kEffectPass;
     state.depthKey = 0.0f;
     QueueFxConstants();
     SubmitRecords(r, setA[frameSlot].GetArray(), firstRecordCount, true, true, false);
-    SetStateFlags(r, kFlagsLit);
+    r.SetRecordState(kFlagsLit);
     DrawSelfDrawnTanks(r);
     if (shadow != nullptr)
         r.SetTexture(nullptr, kShadowStage);
@@ -392,7 +386,7 @@ void SpecialEffectsManager_G::Draw(DrawContext& view)
     const uint8_t savedSubKind = state.subKind;
     state.subKind = kLateSubKind;
     SubmitRecords(r, setA[frameSlot].GetArray() + firstRecordCount, lateRecordCount, true, false, false);
-    SetStateFlags(r, kFlagsPlain);
+    r.SetRecordState(kFlagsPlain);
     state.subKind = savedSubKind;
 
     // Pass 4: the screen projections; a quad without its material is left out.

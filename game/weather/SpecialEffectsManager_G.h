@@ -168,7 +168,6 @@ private:
     void DrawSelfDrawnTanks(Renderer_Z& renderer);
     void SubmitRecords(Renderer_Z& renderer, const FxDrawRecord* records, int32_t count, bool depthKeys,
                        bool stateFlags, bool skipUnresolved);
-    void SetStateFlags(Renderer_Z& renderer, uint16_t flags);
     FxStreamBuffer* ReserveStream(DynArray_Z<FxStreamBuffer, 8>& stream, int32_t& used, int32_t& written,
                                   int32_t n, uint32_t bytes, uint8_t*& write);
     void WriteRibbons(FxQuadVertex* out, const SpecialEffectsRibbon_G* ribbons, int32_t first, int32_t last,

@@ -435,7 +435,7 @@ void SpecialEffectsManager_G::DrawSelfDrawnTanks(Renderer_Z& r)
         if (additive) {
             state.drawKind = 2;
             state.passValue = 40;
-            SetStateFlags(r, 0x1d);
+            r.SetRecordState(0x1d);
         }
         SelectFxMaterial(tank->fxMaterial, r);
         auto& packet = r.AllocPacketAs<UserConstant_Z>(PacketType::User);
@@ -456,14 +456,14 @@ void SpecialEffectsManager_G::DrawSelfDrawnTanks(Renderer_Z& r)
         own.primitiveCount = static_cast<uint32_t>(indices / 3);
         own.vertexCount = vertices;
         own.vertexStart = 0;
-        SetStateFlags(r, 0x1d);
+        r.SetRecordState(0x1d);
         for (uint32_t i = firstSplit; i < splitRecords.GetCount(); ++i)
             r.BeginDrawRecord(&splitRecords[i], static_cast<uint8_t>(tank->drawLayer));
         if (indices > 2)
             r.BeginDrawRecord(&own, static_cast<uint8_t>(tank->drawLayer));
         if (additive) {
             state.passValue = savedPassValue;
-            SetStateFlags(r, 0x1d);
+            r.SetRecordState(0x1d);
             state.drawKind = kEffectPass;
         }
     }
