@@ -1,4 +1,5 @@
 #include "game/module/ScriptManager_G.h"
+#include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/module/VehicleCatalogueCommands.h"
 #include "game/module/VehicleDebugCommands.h"
 
@@ -215,6 +216,8 @@ void ScriptManager_G::CreateGameManagers()
                                 : classes->NewObjectAutoName(className);
         if (slot == GameManagerSlot::PaddleChecker)
             paddleChecker = dynamic_cast<PaddleChecker_G*>(gameManagers[i].Get());
+        if (slot == GameManagerSlot::SpecialEffects)
+            SetSpecialEffectsManagerHandle(gameManagers[i]);
         for (GameManagerSlot started : kStartedManagers)
             if (slot == started)
                 ActivateGameManager(slot);
@@ -308,10 +311,8 @@ bool ScriptManager_G::ResetPools()
 {
     if (auto* texts = Manager<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
         texts->scriptedTexts.Free();
-    if (auto* effects = Manager<SpecialEffectsManager_G>(GameManagerSlot::SpecialEffects)) {
-        effects->effects[0].Free();
-        effects->effects[1].Free();
-    }
+    if (auto* effects = Manager<SpecialEffectsManager_G>(GameManagerSlot::SpecialEffects))
+        effects->CompactLists();
     return true;
 }
 

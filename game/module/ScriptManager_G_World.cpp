@@ -209,10 +209,8 @@ void ScriptManager_G::EndWorld(Handle_Z game)
 
 void ScriptManager_G::EmptyManagerLists()
 {
-    if (auto* effects = Manager<SpecialEffectsManager_G>(GameManagerSlot::SpecialEffects)) {
-        effects->effects[0].Clear();
-        effects->effects[1].Clear();
-    }
+    if (auto* effects = Manager<SpecialEffectsManager_G>(GameManagerSlot::SpecialEffects))
+        effects->CompactLists();
     if (auto* texts = Manager<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
         texts->scriptedTexts.Clear();
     if (auto* helper = Manager<ActionHelper_G>(GameManagerSlot::ActionHelper))

@@ -6,6 +6,7 @@
 #include "engine/physics/LodMove_Z.h"
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
+#include "game/weather/SpecialEffectsManager_G.h"
 
 // The weather's and the effects' movers, managers and draw passes in their least form: their
 // base and the defaults their creators set. Created by the class manager; main thread.
@@ -44,11 +45,6 @@ public:
     /// Rain amount, 0 to 1, read directly by the vehicles (they wash their dirt from 0.25 on);
     /// stays 0 until the weather makes rain.
     float rainAmount = 0.0f;
-};
-/// Its tank and emitter lists start empty; a world's end and the pool reset empty them.
-class SpecialEffectsManager_G : public ManipulatorSceneDraw_Z {
-public:
-    DynArray_Z<Handle_Z, 32> effects[2];
 };
 class FlashScreenFxManipulator_G : public ManipulatorDraw_Z {};
 class FXParticlesDraw_G : public ManipulatorSceneDraw_Z {};

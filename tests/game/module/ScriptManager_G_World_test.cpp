@@ -4,6 +4,7 @@
 #include "game/items/ItemMovers.h"
 #include "game/module/GameLog.h"
 #include "game/module/ModuleClasses.h"
+#include "game/weather/SpecialEffectsTank_G.h"
 #include "game/weather/WeatherClasses.h"
 #include "tests/game/module/ModuleFixture.h"
 
@@ -106,7 +107,8 @@ TEST_F(WorldBindingTest, EndWorldReleasesTheFlashesTheGamesAgentsAndTheManagersL
     const auto* flashNode = Get<Node_Z>(module->FlashLights()[0].node);
     auto* effects = Get<SpecialEffectsManager_G>(module->GetGameManager(GameManagerSlot::SpecialEffects));
     auto* conditions = Get<IT_Condition>(module->GetGameManager(GameManagerSlot::Condition));
-    effects->effects[1].Add(first);
+    effects->AddTank(new SpecialEffectsTank_G);
+    effects->AddTank(new SpecialEffectsTank_G);
     conditions->conditions.Add(first);
 
     games->RemoveGame(games->IndexOfGame(game.GetHandle()), false);
@@ -114,7 +116,8 @@ TEST_F(WorldBindingTest, EndWorldReleasesTheFlashesTheGamesAgentsAndTheManagersL
     EXPECT_EQ(flashNode->parent, nullptr) << "the flash's node is detached for the sweep";
     ASSERT_EQ(module->Agents().GetCount(), 1u) << "two neighbouring agents of the game both go";
     EXPECT_EQ(module->Agents()[0].agent, kept);
-    EXPECT_EQ(effects->effects[1].GetCount(), 0u);
+    EXPECT_EQ(effects->tanks.GetSpare(), 0u) << "the effects' lists are compacted, their effects kept";
+    EXPECT_EQ(effects->tanks.GetCount(), 2u);
     EXPECT_EQ(conditions->conditions.GetCount(), 0u);
 }
 

@@ -799,10 +799,11 @@ TEST_F(ProgramEntryTest, RunsPipedLinesAndLogsTheConsoleOutput)
     // Without a start-up script the game waits for lines; the missing script shows that the first
     // line ran, and the exit code that the second one did.
     game.arguments = {"-NullRender", "-L"};
-    game.inputText = "SouRCe missing.tsc\neXit\n";
+    game.inputText = "SouRCe missing.tsc\nFX\nFX\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
     EXPECT_NE(game.out.find(">? Script not found: missing.tsc\n"), std::string::npos) << game.out;
+    EXPECT_EQ(game.out.find(">? FX"), std::string::npos) << "the effects manager's \"FX\" answers true\n" << game.out;
     const std::string log = TempFolder::Read(LogFile());
     EXPECT_NE(log.find(">? Script not found: User.tsc\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find(">? Script not found: missing.tsc\r\n"), std::string::npos) << log;

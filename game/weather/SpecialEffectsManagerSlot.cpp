@@ -1,0 +1,36 @@
+#include "game/weather/SpecialEffectsManagerSlot.h"
+
+#include "game/weather/SpecialEffectsManager_G.h"
+
+namespace {
+
+// The module's handle of the manager: a handle, so that a deleted manager resolves to none.
+Handle_Z& ManagerHandle()
+{
+    static Handle_Z handle;
+    return handle;
+}
+
+} // namespace
+
+void SetSpecialEffectsManagerHandle(Handle_Z manager)
+{
+    ManagerHandle() = manager;
+}
+
+SpecialEffectsManager_G* GetSpecialEffectsManager()
+{
+    return dynamic_cast<SpecialEffectsManager_G*>(ManagerHandle().Get());
+}
+
+bool RegisterGeometry(SpecialEffectsRibbonTrail_G& record)
+{
+    SpecialEffectsManager_G* manager = GetSpecialEffectsManager();
+    return manager != nullptr && manager->RegisterGeometry(record);
+}
+
+void UnregisterGeometry(SpecialEffectsRibbonTrail_G& record)
+{
+    if (SpecialEffectsManager_G* manager = GetSpecialEffectsManager())
+        manager->UnregisterGeometry(record);
+}

@@ -1,0 +1,157 @@
+#include "engine/kernel/DynamicsSwitches.h"
+#include "game/agents/GameDebugFlags.h"
+#include "game/weather/SpecialEffectsMesh_G.h"
+#include "game/weather/SpecialEffectsTank_G.h"
+#include "tests/game/weather/EffectsFixture.h"
+#include "tests/support/TestConsole.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+SpecialEffectsParticle_G Particle(Vec3f at)
+{
+    SpecialEffectsParticle_G p;
+    p.position = at;
+    return p;
+}
+
+TEST_F(EffectsTest, NewEmittersLandBeforeTheFirstOfTheirLayer)
+{
+    AddEmitter("a", 31);
+    AddEmitter("b", 5);
+    AddEmitter("c", 31);
+    AddEmitter("d", 27);
+    AddEmitter("e", 5);
+    EXPECT_EQ(Names(manager.emitters), (Log{"d", "c", "a", "e", "b"}))
+        << "a layer-27 emitter without a namesake goes first in the main list";
+    AddEmitter("f", 31, false);
+    AddEmitter("g", 27, false);
+    AddEmitter("h", 31, false);
+    EXPECT_EQ(Names(manager.lateEmitters), (Log{"h", "f", "g"})) << "but last in the late list";
+}
+
+TEST_F(EffectsTest, FinishedEmitterGoesAtTheNextUpdateAndItsSuccessorIsStillUpdated)
+{
+    AddEmitter("a");
+    LoggingEmitter* b = AddEmitter("b");
+    AddEmitter("c");
+    manager.Update(0.1f);
+    b->finished = 1;
+    EmitterLog().clear();
+    manager.Update(0.1f);
+    EXPECT_EQ(EmitterLog(), (Log{"U c", "X b", "U a"}));
+    EXPECT_EQ(Names(manager.emitters), (Log{"c", "a"}));
+}
+
+TEST_F(EffectsTest, FinishedEmitterIsDeletedEvenWhenLast)
+{
+    LoggingEmitter* a = AddEmitter("a", 31, false);
+    a->finished = 1;
+    manager.Update(0.1f);
+    EXPECT_EQ(EmitterLog(), (Log{"X a"}));
+    EXPECT_EQ(manager.lateEmitters.GetCount(), 0u);
+}
+
+TEST_F(EffectsTest, EmittersAreDrawnFarToNearWithTheClockCopied)
+{
+    AddEmitter("near", 31, true, {1.0f, 0.0f, 0.0f})->particles.push_back(Particle({}));
+    AddEmitter("far", 31, true, {0.0f, 0.0f, 50.0f})->particles.push_back(Particle({}));
+    Frame(0.25f);
+    EXPECT_EQ(Names(manager.emitters), (Log{"far", "near"}));
+    EXPECT_FLOAT_EQ(manager.emitters[0]->effectsClock, 0.25f);
+    EXPECT_FLOAT_EQ(manager.emitters[0]->sortDistance, 2500.0f);
+}
+
+TEST_F(EffectsTest, DebugPauseRunsTheClockAndDrawReusesTheLastRecords)
+{
+    AddEmitter("a")->particles.push_back(Particle({}));
+    Frame();
+    const size_t drawn = renderer.submitted.size();
+    ASSERT_GT(drawn, 0u);
+    gGameDebugFlags.pauseAllAnimation = 1;
+    EmitterLog().clear();
+    Frame(0.5f);
+    gGameDebugFlags.pauseAllAnimation = 0;
+    EXPECT_FLOAT_EQ(manager.fxClock, 0.6f);
+    EXPECT_TRUE(EmitterLog().empty()) << "no update and no rebuild while paused";
+    ASSERT_EQ(renderer.submitted.size(), 2 * drawn);
+    EXPECT_EQ(renderer.submitted[drawn].primitive, renderer.submitted[0].primitive);
+
+    GetDynamicsSwitches().paused = 1;
+    manager.Update(0.5f);
+    GetDynamicsSwitches().paused = 0;
+    EXPECT_TRUE(EmitterLog().empty()) << "the dynamics pause holds the effects as well";
+}
+
+TEST_F(EffectsTest, TwoViewportsInOneFrameRebuildTheStreamsOnce)
+{
+    AddEmitter("a")->particles.push_back(Particle({}));
+    manager.Update(0.1f);
+    manager.Draw(view);
+    DrawContext second;
+    second.viewMatrix.SetTranslation({5.0f, 0.0f, 0.0f});
+    manager.Draw(second);
+    EXPECT_EQ(EmitterLog(), (Log{"U a", "D a"}));
+    const auto effects = renderer.OfKind(SpecialEffectsManager_G::kEffectPass);
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0].primitive, effects[1].primitive);
+    EXPECT_FLOAT_EQ(manager.cameraInverse.Translation().x, -5.0f) << "the second view has its own camera";
+}
+
+TEST_F(EffectsTest, FxStopsDrawingWhileUpdatesGoOnAndDrawsTheCurrentStateWhenBack)
+{
+    TestConsole console;
+    RegisterFxCommands(*console);
+    AddEmitter("a")->particles.push_back(Particle({}));
+    EXPECT_TRUE(console.Run("FX"));
+    Frame();
+    Frame();
+    EXPECT_TRUE(renderer.submitted.empty());
+    EXPECT_EQ(EmitterLog(), (Log{"U a", "U a"}));
+    EXPECT_FLOAT_EQ(manager.fxClock, 0.2f);
+    EXPECT_TRUE(console.Run("FX"));
+    manager.Draw(view);
+    EXPECT_EQ(EmitterLog().back(), "D a") << "drawing again rebuilds from the current state at once";
+    EXPECT_EQ(renderer.OfKind(SpecialEffectsManager_G::kEffectPass).size(), 1u);
+}
+
+TEST_F(EffectsTest, WithoutACameraNothingIsDrawnButMeshesAreStillCleared)
+{
+    auto* mesh = new SpecialEffectsMesh_G;
+    manager.AddMesh(mesh);
+    AddEmitter("a")->particles.push_back(Particle({}));
+    player.present = false;
+    mesh->basePositions.Add({1.0f, 2.0f, 3.0f});
+    manager.Update(0.1f);
+    EXPECT_EQ(mesh->InstanceCount(), 1) << "the update copies the pending instances";
+    manager.Draw(view);
+    EXPECT_TRUE(renderer.submitted.empty());
+    EXPECT_EQ(mesh->basePositions.GetCount(), 0u);
+}
+
+TEST_F(EffectsTest, RemovingATankDeletesTheFirstEqualOneAndAnAbsentOneChangesNothing)
+{
+    auto* a = new SpecialEffectsTank_G;
+    auto* b = new SpecialEffectsTank_G;
+    manager.AddTank(a);
+    manager.AddTank(b);
+    SpecialEffectsTank_G absent;
+    manager.RemoveTank(&absent);
+    EXPECT_EQ(manager.tanks.GetCount(), 2u);
+    manager.RemoveTank(a);
+    ASSERT_EQ(manager.tanks.GetCount(), 1u);
+    EXPECT_EQ(manager.tanks[0], b);
+}
+
+TEST_F(EffectsTest, CompactingKeepsNoSpareRoom)
+{
+    AddEmitter("a");
+    manager.AddTank(new SpecialEffectsTank_G);
+    manager.CompactLists();
+    EXPECT_EQ(manager.emitters.GetSpare(), 0u);
+    EXPECT_EQ(manager.tanks.GetSpare(), 0u);
+    EXPECT_EQ(manager.emitters.GetCount(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "tools/weather/FxTool.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+/// The lines of out that start with prefix.
+std::vector<std::string> LinesStarting(const std::string& out, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < out.size()) {
+        const size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end - at);
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST(FxTool, FxAtAChosenFrameHidesTheRecordsWhileTheClockRunsOnAndTheNextShowsThemAgain)
+{
+    TempFolder folder;
+    const std::string scene = folder.Write("scene.txt", "camera 0 1 -10\n"
+                                                        "material 0 0 1 1\n"
+                                                        "emitter 11 0 0 0 5 4      // sprites\n"
+                                                        "ribbons 11 0 0 1 5 2 3\n"
+                                                        "trail 40 1\n"
+                                                        "projection 21 0 1\n"
+                                                        "owntank 100 18 0 -5\n"
+                                                        "viewports 2\n"
+                                                        "console 1 FX\n"
+                                                        "console 2 FX\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"frame", scene, "3"}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LinesStarting(out, "frame "),
+              (std::vector<std::string>{"frame 0 clock 0.0333", "frame 1 clock 0.0667", "frame 2 clock 0.1000"}));
+    EXPECT_EQ(LinesStarting(out, "console "), (std::vector<std::string>{"console FX true", "console FX true"}));
+    EXPECT_EQ(LinesStarting(out, "  pass "),
+              (std::vector<std::string>{"  pass 1 records 1", "  pass 2 records 3", "  pass 3 records 0", "  pass 4 records 1",
+                                        "  pass 1 records 1", "  pass 2 records 3", "  pass 3 records 0", "  pass 4 records 1",
+                                        "  pass 1 records 0", "  pass 2 records 0", "  pass 3 records 0", "  pass 4 records 0",
+                                        "  pass 1 records 0", "  pass 2 records 0", "  pass 3 records 0", "  pass 4 records 0",
+                                        "  pass 1 records 1", "  pass 2 records 3", "  pass 3 records 0", "  pass 4 records 1",
+                                        "  pass 1 records 1", "  pass 2 records 3", "  pass 3 records 0", "  pass 4 records 1"}));
+    const auto records = LinesStarting(out, "   kind ");
+    ASSERT_GE(records.size(), 6u);
+    EXPECT_EQ(records[0], "   kind 18 state 40 layer 27 flags 0x1d depth 20000 strip start 1 vertices 40 triangles 38 stride 56");
+    EXPECT_EQ(records[1], "   kind 19 state 0 layer 11 flags 0x1d depth 0 list start 0 vertices 16 triangles 8 stride 32");
+    EXPECT_EQ(records[2], "   kind 19 state 0 layer 11 flags 0x1d depth 0 strip start 16 vertices 14 triangles 12 stride 32");
+    EXPECT_EQ(records[3], "   kind 2 state 40 layer 18 flags 0x1d depth 5 list start 0 vertices 400 triangles 200 stride 32");
+    EXPECT_EQ(records[4].substr(0, 40), "   kind 21 state 0 layer 21 flags 0x1c d");
+}
+
+TEST(FxTool, PagesReplayPlacesAndReleasesAndShowsTheStrips)
+{
+    TempFolder folder;
+    const std::string script = folder.Write("pages.txt", "place a 98\nplace b 48\nplace c 148\nplace d 98\n"
+                                                         "release c\nplace e 150\nrelease b\nplace big 2047\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"pages", script}, out, error), kFxToolOk) << error;
+    EXPECT_NE(out.find("place big 2047 refused\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("page 0\n range 0 100 id 0\n range 300 400 id 3\n range 400 552 id 4\n"
+                       " strip start 1 vertices 98\n strip start 301 vertices 250\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST(FxTool, AHeadlessFrameShowsTheBillboardsAndTheRibbon)
+{
+    TempFolder folder;
+    // Seen from 10 m behind the origin: four sprites up and left, a ribbon down and right.
+    const std::string scene = folder.Write("scene.txt", "camera 0 0 -10\n"
+                                                        "material 0 0 1 1\n"
+                                                        "emitter 15 0 -4 2 0 4\n"
+                                                        "ribbons 15 0 1 -3 0 1 5\n");
+    const std::string shot = folder / "fx.tga";
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", scene, "2", "--gl", shot}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(file.size(), 18u);
+    const int width = file[12] | file[13] << 8;
+    const int height = file[14] | file[15] << 8;
+    const bool topDown = (file[17] & 0x20) != 0;
+    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
+    // Bright pixels counted in the four quarters of the screen, top left first.
+    int quarters[4] = {};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int row = topDown ? y : height - 1 - y;
+            const size_t at = 18 + (static_cast<size_t>(row) * width + x) * 4;
+            if (file[at] > 128 && file[at + 1] > 128 && file[at + 2] > 128)
+                ++quarters[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)];
+        }
+    }
+    EXPECT_GT(quarters[0], 100) << "the billboards";
+    EXPECT_GT(quarters[3], 20) << "the ribbon";
+    EXPECT_EQ(quarters[1], 0);
+    EXPECT_EQ(quarters[2], 0);
+}
+
+TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
+{
+    TempFolder folder;
+    struct Case { std::vector<std::string> args; std::string scene; const char* error; };
+    const Case cases[] = {
+        {{}, "", ">? fxtool: no command\n"},
+        {{"frame"}, "", ">? fxtool: frame takes SCENE FRAMES [--gl OUT.tga]\n"},
+        {{"frame", "@", "0"}, "emitter 1 2 3\n", ">? fxtool: FRAMES is a count from 1 to 1000: 0\n"},
+        {{"frame", "@", "2"}, "emitter 1 2 3\n", "line 1: emitter takes 6 numbers\n"},
+        {{"frame", "@", "2"}, "tank 1 x 3 4 5\n", "line 1: not a number: x\n"},
+        {{"frame", "@", "2"}, "camera 0 0 0\nsmoke 1\n", "line 2: unknown item smoke\n"},
+        {{"pages", "@"}, "place a\n", ">? fxtool: line 1: expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args)
+            if (a == "@")
+                a = folder.Write("input.txt", c.scene);
+        std::string out;
+        std::string error;
+        EXPECT_EQ(RunFxTool(args, out, error), kFxToolBadLine);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+} // namespace

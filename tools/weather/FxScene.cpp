@@ -1,0 +1,306 @@
+#include "tools/weather/FxScene.h"
+
+#include "engine/render/Renderer_Z.h"
+#include "engine/render/VertexBuffer_Z.h"
+#include "engine/render/VertexFormat.h"
+#include "game/weather/SpecialEffectsBaseEmitter_G.h"
+#include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/SpecialEffectsMesh_G.h"
+#include "game/weather/SpecialEffectsProjection_G.h"
+#include "game/weather/SpecialEffectsQuad_G.h"
+#include "game/weather/SpecialEffectsRibbonTrail_G.h"
+#include "game/weather/SpecialEffectsTank_G.h"
+#include "game/weather/SpecialEffectsTrailEmitter_G.h"
+
+#include <cmath>
+#include <locale>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+struct Keyword {
+    const char* name;
+    size_t numbers;
+};
+
+// "console" takes its frame, then the rest of the line as text.
+constexpr Keyword kKeywords[] = {
+    {"camera", 3},  {"viewports", 1}, {"material", 4}, {"emitter", 6}, {"late", 6},       {"quads", 6},
+    {"ribbons", 7}, {"tank", 5},      {"owntank", 4},  {"mesh", 1},    {"projection", 3}, {"trail", 2},
+    {"console", 1},
+};
+
+bool ParseNumber(const std::string& word, float& value)
+{
+    std::istringstream in(word);
+    in.imbue(std::locale::classic());
+    in >> value;
+    return !in.fail() && in.eof() && std::isfinite(value);
+}
+
+// Counts are kept small: a scene is a test of the manager, not of the machine's memory.
+int32_t Count(float value)
+{
+    return static_cast<int32_t>(std::floor(std::fmax(0.0f, std::fmin(value, 100000.0f))));
+}
+
+void Rectangle(const SpecialEffectsManager_G& m, int32_t material, uint16_t (&texture)[4])
+{
+    float rect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    if (material >= 0 && static_cast<size_t>(material) < m.fxMaterials.size())
+        for (int i = 0; i < 4; ++i)
+            rect[i] = m.fxMaterials[static_cast<size_t>(material)].rect[i];
+    texture[0] = FloatToHalf(rect[0]);
+    texture[1] = FloatToHalf(rect[1]);
+    texture[2] = FloatToHalf(rect[0] + rect[2]);
+    texture[3] = FloatToHalf(rect[1] + rect[3]);
+}
+
+SpecialEffectsParticle_G Sprite(const SpecialEffectsManager_G& m, int32_t material, const Vec3f& at)
+{
+    SpecialEffectsParticle_G p;
+    p.position = at;
+    p.size = 1.0f;
+    p.sizeHalf = 0.5f;
+    p.colour[0] = p.colour[1] = p.colour[2] = FloatToHalf(1.0f);
+    p.alphaHalf = FloatToHalf(1.0f);
+    Rectangle(m, material, p.texture);
+    return p;
+}
+
+/// Test emitter: a row of sprites, quads or ribbons that stays as built.
+class SceneEmitter : public SpecialEffectsBaseEmitter_G {
+public:
+    void Update(float) override {}
+    void Draw(SpecialEffectsManager_G& m) override
+    {
+        m.AppendParticles(sprites.data(), static_cast<int32_t>(sprites.size()), drawLayer, material, 0);
+        m.AppendQuads(quads.data(), static_cast<int32_t>(quads.size()), drawLayer, material);
+        m.AppendRibbons(ribbons.get(), ribbonCount, drawLayer, material, 0);
+    }
+    int32_t material = 0;
+    std::vector<SpecialEffectsParticle_G> sprites;
+    std::vector<SpecialEffectsQuad_G> quads;
+    std::unique_ptr<SpecialEffectsRibbon_G[]> ribbons;
+    int32_t ribbonCount = 0;
+};
+
+/// Test tank through the shared stream.
+class SceneTank : public SpecialEffectsTank_G {
+public:
+    void* GetParticles() override
+    {
+        return geometryKind >= kRibbons ? static_cast<void*>(ribbons.get()) : static_cast<void*>(sprites.data());
+    }
+    std::vector<SpecialEffectsParticle_G> sprites;
+    std::unique_ptr<SpecialEffectsRibbon_G[]> ribbons;
+};
+
+/// Test tank with a buffer of its own, 128 bytes a particle, built on its first draw.
+class SceneOwnTank : public SpecialEffectsTank_G {
+public:
+    void BuildVertexBuffer(Renderer_Z& r) override
+    {
+        const uint32_t bytes = static_cast<uint32_t>(capacity) * 128;
+        vertexBuffer = r.CreateVertexBuffer(bytes, Renderer_Z::kPooledBufferFlags);
+        if (vertexBuffer != nullptr) {
+            if (void* v = vertexBuffer->Lock(0, bytes, 0)) {
+                std::memset(v, 0, bytes);
+                vertexBuffer->Unlock();
+            }
+        }
+        primitiveRecord->vertexBuffer = vertexBuffer;
+        primitiveRecord->stride = 32;
+        rebuild = 0;
+    }
+};
+
+/// Test mesh: that many instances every update.
+class SceneMesh : public SpecialEffectsMesh_G {
+public:
+    void Update(float) override
+    {
+        for (int32_t i = 0; i < instances; ++i)
+            basePositions.Add({static_cast<float>(i), 0.0f, 0.0f});
+    }
+    int32_t instances = 0;
+};
+
+void FillRibbons(std::unique_ptr<SpecialEffectsRibbon_G[]>& out, int32_t count, int32_t points, const Vec3f& at,
+                 const SpecialEffectsManager_G& m, int32_t material)
+{
+    out.reset(new SpecialEffectsRibbon_G[static_cast<size_t>(count)]);
+    for (int32_t r = 0; r < count; ++r) {
+        SpecialEffectsRibbon_G& ribbon = out[static_cast<size_t>(r)];
+        Rectangle(m, material, ribbon.texture);
+        ribbon.colour[0] = ribbon.colour[1] = ribbon.colour[2] = FloatToHalf(1.0f);
+        ribbon.alphaHalf = FloatToHalf(1.0f);
+        ribbon.width = 0.25f;
+        for (int32_t i = 0; i < points; ++i)
+            ribbon.points.Add(at + Vec3f(0.5f * static_cast<float>(i), static_cast<float>(r), 0.0f));
+    }
+}
+
+void AddEmitter(const FxSceneLine& line, SpecialEffectsManager_G& m)
+{
+    const std::vector<float>& n = line.numbers;
+    auto* e = new SceneEmitter;
+    e->drawLayer = static_cast<int32_t>(n[0]);
+    e->material = static_cast<int32_t>(n[1]);
+    e->position = Vec3f(n[2], n[3], n[4]);
+    const int32_t count = Count(n[5]);
+    if (line.keyword == "ribbons") {
+        FillRibbons(e->ribbons, count, Count(n[6]), e->position, m, e->material);
+        e->ribbonCount = count;
+    } else if (line.keyword == "quads") {
+        for (int32_t i = 0; i < count; ++i) {
+            SpecialEffectsQuad_G q;
+            const Vec3f c = e->position + Vec3f(1.5f * static_cast<float>(i), 0.0f, 0.0f);
+            const float dx[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+            const float dy[4] = {-0.5f, 0.5f, -0.5f, 0.5f};
+            for (int k = 0; k < 4; ++k) {
+                q.corners[k].position = c + Vec3f(dx[k], dy[k], 0.0f);
+                q.corners[k].uv = Vec2f(dx[k] + 0.5f, 0.5f - dy[k]);
+            }
+            e->quads.push_back(q);
+        }
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            e->sprites.push_back(Sprite(m, e->material, e->position + Vec3f(0.5f * static_cast<float>(i), 0.0f, 0.0f)));
+    }
+    m.AddEmitter(line.keyword != "late", e);
+}
+
+void AddTank(const FxSceneLine& line, SpecialEffectsManager_G& m)
+{
+    const std::vector<float>& n = line.numbers;
+    const bool own = line.keyword == "owntank";
+    SpecialEffectsTank_G* tank = nullptr;
+    const size_t at = own ? 0 : 1;
+    const int32_t count = Count(n[at]);
+    if (own) {
+        tank = new SceneOwnTank;
+    } else {
+        auto* shared = new SceneTank;
+        shared->ownBuffer = 0;
+        shared->geometryKind = static_cast<uint8_t>(std::fmin(std::fmax(n[0], 1.0f), 4.0f));
+        const int32_t material = static_cast<int32_t>(n[at + 2]);
+        if (shared->geometryKind >= SpecialEffectsTank_G::kRibbons)
+            FillRibbons(shared->ribbons, count, 4, Vec3f(), m, material);
+        else
+            for (int32_t i = 0; i < count; ++i)
+                shared->sprites.push_back(Sprite(m, material, Vec3f(0.1f * static_cast<float>(i), 1.0f, 5.0f)));
+        tank = shared;
+    }
+    tank->drawLayer = static_cast<int32_t>(n[at + 1]);
+    tank->fxMaterial = static_cast<int32_t>(n[at + 2]);
+    tank->drawBias = n[at + 3];
+    tank->Start(count);
+    m.AddTank(tank);
+}
+
+void AddProjection(const FxSceneLine& line, SpecialEffectsManager_G& m)
+{
+    auto* projection = new SpecialEffectsProjection_G;
+    projection->drawLayer = static_cast<int32_t>(line.numbers[0]);
+    for (int32_t i = 0; i < Count(line.numbers[2]); ++i) {
+        FxProjectionQuad q;
+        q.position = Vec3f(40.0f * static_cast<float>(i), 40.0f, 0.0f);
+        q.size = Vec2f(16.0f, 16.0f);
+        q.material = static_cast<int32_t>(line.numbers[1]);
+        q.uv[0] = Vec2f(0.0f, 0.0f);
+        q.uv[1] = Vec2f(1.0f, 0.0f);
+        q.uv[2] = Vec2f(1.0f, 1.0f);
+        q.uv[3] = Vec2f(0.0f, 1.0f);
+        projection->quads.Add(q);
+    }
+    m.AddProjection(projection);
+}
+
+void AddTrail(const FxSceneLine& line, SpecialEffectsManager_G& m)
+{
+    auto* emitter = new SpecialEffectsTrailEmitter_G;
+    emitter->drawLayer = 27;
+    auto* trail = new SpecialEffectsRibbonTrail_G;
+    const int32_t vertices = Count(line.numbers[0]);
+    for (int32_t i = 0; i < vertices; ++i) {
+        FxTrailVertex v;
+        v.position[0] = 0.25f * static_cast<float>(i / 2);
+        v.position[2] = (i % 2 == 0) ? 0.2f : -0.2f;
+        v.position[3] = 1.0f;
+        trail->vertices.Add(v);
+    }
+    trail->points.Add(Vec3f());
+    trail->points.Add(Vec3f(1.0f, 0.0f, 0.0f));
+    emitter->trails.Add(trail);
+    m.AddTrailEmitter(emitter);
+    if (line.numbers[1] != 0.0f)
+        m.RegisterGeometry(*trail);
+}
+
+} // namespace
+
+bool FxScene::Read(const std::string& text, std::string& error)
+{
+    std::vector<FxSceneLine> read;
+    std::istringstream in(text);
+    std::string raw;
+    int32_t number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (const size_t comment = raw.find("//"); comment != std::string::npos)
+            raw.erase(comment);
+        std::istringstream words(raw);
+        FxSceneLine line;
+        line.lineNumber = number;
+        if (!(words >> line.keyword))
+            continue;
+        const Keyword* keyword = nullptr;
+        for (const Keyword& k : kKeywords)
+            if (line.keyword == k.name)
+                keyword = &k;
+        if (keyword == nullptr) {
+            error = "line " + std::to_string(number) + ": unknown item " + line.keyword;
+            return false;
+        }
+        std::string word;
+        while (line.numbers.size() < keyword->numbers && words >> word) {
+            float value = 0.0f;
+            if (!ParseNumber(word, value)) {
+                error = "line " + std::to_string(number) + ": not a number: " + word;
+                return false;
+            }
+            line.numbers.push_back(value);
+        }
+        std::getline(words >> std::ws, line.text);
+        if (line.numbers.size() != keyword->numbers || (line.keyword == "console") == line.text.empty()) {
+            error = "line " + std::to_string(number) + ": " + line.keyword + " takes " +
+                    std::to_string(keyword->numbers) + " numbers" + (line.keyword == "console" ? " and a line" : "");
+            return false;
+        }
+        read.push_back(std::move(line));
+    }
+    lines = std::move(read);
+    return true;
+}
+
+void BuildFxScene(const FxScene& scene, SpecialEffectsManager_G& manager)
+{
+    for (const FxSceneLine& line : scene.lines) {
+        const std::string& k = line.keyword;
+        if (k == "emitter" || k == "late" || k == "quads" || k == "ribbons")
+            AddEmitter(line, manager);
+        else if (k == "tank" || k == "owntank")
+            AddTank(line, manager);
+        else if (k == "projection")
+            AddProjection(line, manager);
+        else if (k == "trail")
+            AddTrail(line, manager);
+        else if (k == "mesh") {
+            auto* mesh = new SceneMesh;
+            mesh->instances = Count(line.numbers[0]);
+            manager.AddMesh(mesh);
+        }
+    }
+}

@@ -1,0 +1,425 @@
+#include "tools/weather/FxTool.h"
+
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/PlatformFile.h"
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/render/SceneObjectLink.h"
+#include "engine/scene/Bitmap_Z.h"
+#include "engine/scene/Material_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "game/agents/LocalPlayerSource.h"
+#include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/SpecialEffectsRibbonTrail_G.h"
+#include "platform/device/D3D_Renderer_Z.h"
+#include "platform/device/GlAdapterSource.h"
+#include "platform/device/NullAdapterSource.h"
+#include "platform/host/gfx/NullRecorder.h"
+#include "platform/os/Options.h"
+#include "platform/os/WinFile_Z.h"
+#include "tools/bigfile/BigFileManifest.h"
+#include "tools/weather/FxScene.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <locale>
+#include <map>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 30.0f;
+constexpr int32_t kShotWidth = 160;
+constexpr int32_t kShotHeight = 120;
+
+[[gnu::format(printf, 2, 3)]] void Line(std::string& out, const char* format, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    out += buffer;
+    out += '\n';
+}
+
+int Fail(std::string& error, const std::string& what, bool withUsage)
+{
+    error += ">? fxtool: " + what + "\n";
+    if (withUsage)
+        error += FxToolUsage();
+    return kFxToolBadLine;
+}
+
+bool ReadFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+/// A record as the renderer took it, with the draw state it copied.
+struct SeenRecord {
+    const PrimitiveRecord* primitive;
+    uint8_t layer, drawKind, passValue, subKind;
+    uint16_t flags;
+    float depth;
+};
+
+/// The device renderer, remembering every record it is given.
+class SeeingRenderer : public D3D_Renderer_Z {
+public:
+    int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option) override
+    {
+        const DrawState& s = GetDrawState();
+        seen.push_back({primitive, option, s.drawKind, s.passValue, s.subKind, s.renderStateMask, s.depthKey});
+        return D3D_Renderer_Z::BeginDrawRecord(primitive, option);
+    }
+    std::vector<SeenRecord> seen;
+};
+
+/// The local player of a scene: only a camera node.
+class SceneCamera : public LocalPlayerSource {
+public:
+    SceneCamera() { Install(this); }
+    ~SceneCamera() override { Install(nullptr); }
+    bool HasPlayer() override { return true; }
+    Node_Z* GetModelNode() override { return nullptr; }
+    const ControlRecord* GetControlState() override { return nullptr; }
+    BoostGauge* GetBoostGauge() override { return nullptr; }
+    uint8_t GetGameplaySuspended() override { return 0; }
+    IT_Dyn_VehicleMove_G* GetVehicleMove() override { return nullptr; }
+    bool ReadVehicle(LocalVehicleReading&) override { return false; }
+    bool ReadVehicleState(LocalVehicleStateRecord&) override { return false; }
+    float GetVehicleFloat(int32_t) override { return 0.0f; }
+    bool GetWheelCompression(int32_t, float&) override { return false; }
+    Handle_Z GetVehicleHandle() override { return Handle_Z(); }
+    bool ReadVehicleAgent(LocalVehicleAgentReading&) override { return false; }
+    Manipulator_Z* GetCameraManipulator() override { return nullptr; }
+    Camera_Z* GetCameraObject() override { return nullptr; }
+    Node_Z* GetCameraNode() override { return &node; }
+
+    /// The node matrix pool of the scene, in its slot until the node has gone.
+    struct Pool {
+        Mat4x4Buffer_Z matrices;
+        Mat4x4Buffer_Z* previous = std::exchange(gData.matrixBuffer1, &matrices);
+        ~Pool() { gData.matrixBuffer1 = previous; }
+    } pool;
+    Node_Z node;
+};
+
+int PassOf(const SeenRecord& r)
+{
+    if (r.drawKind == SpecialEffectsManager_G::kTrackPass)
+        return 1;
+    if (r.drawKind == SpecialEffectsManager_G::kProjectionPass)
+        return 4;
+    return r.subKind == 3 ? 3 : 2;
+}
+
+void PrintPasses(const std::vector<SeenRecord>& seen, std::string& out)
+{
+    for (int pass = 1; pass <= 4; ++pass) {
+        int32_t count = 0;
+        for (const SeenRecord& r : seen)
+            count += PassOf(r) == pass ? 1 : 0;
+        Line(out, "  pass %d records %d", pass, count);
+        for (const SeenRecord& r : seen) {
+            if (PassOf(r) != pass)
+                continue;
+            const PrimitiveRecord& p = *r.primitive;
+            Line(out, "   kind %u state %u layer %u flags 0x%x depth %g %s start %u vertices %u triangles %u stride %u",
+                 r.drawKind, r.passValue, r.layer, r.flags, static_cast<double>(r.depth),
+                 p.primitiveType == PrimitiveRecord::kTriangleStrip ? "strip" : "list", p.vertexStart, p.vertexCount,
+                 p.primitiveCount, p.stride);
+        }
+    }
+}
+
+/// The world objects a scene needs: class manager, console, materials.
+struct SceneWorld {
+    ClassManager_Z classes;
+    Console_Z console;
+    SceneWorld()
+    {
+        classes.Init();
+        gData.classManager = &classes;
+        console.Init();
+        gData.console = &console;
+        classes.RegisterClass(nullptr, "Material_Z", &Construct<Material_Z>);
+        classes.RegisterClass(nullptr, "Bitmap_Z", &Construct<Bitmap_Z>);
+    }
+    /// A white 8 x 8 texture that every scene material paints with, so that the effects show
+    /// their vertex colours.
+    Handle_Z WhiteBitmap()
+    {
+        if (!white.IsNull())
+            return white;
+        BigFileManifest manifest;
+        std::string error;
+        if (!manifest.Parse("block\nobject Bitmap_Z WHITE\n    bitmap BM_8888 8 8 fill 1 1 1 1\n", error))
+            return white;
+        const BigFileManifest::Object& texture = manifest.blocks[0].objects[0];
+        white = classes.NewObjectAutoName("Bitmap_Z");
+        auto* bitmap = dynamic_cast<Bitmap_Z*>(white.Get());
+        ByteReader key(texture.key.data(), texture.key.size());
+        ByteReader payload(texture.payload.data(), texture.payload.size());
+        if (bitmap == nullptr || !bitmap->ReadKey(key) || !bitmap->Load(payload))
+            white = Handle_Z();
+        return white;
+    }
+    Handle_Z white;
+    ~SceneWorld()
+    {
+        gData.console = nullptr;
+        gData.classManager = nullptr;
+    }
+};
+
+/// The scene link of a headless frame: the viewport looks through the scene's camera, along +z.
+class SceneLink final : public SceneObjectLink {
+public:
+    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
+    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
+    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
+    int32_t DeviceTexture(const Bitmap_Z& bitmap) const override { return bitmap.deviceTexture; }
+    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
+    void ReleaseTargetBitmap(Bitmap_Z*) override {}
+    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
+    {
+        out = camera;
+        return true;
+    }
+    ViewportCamera camera;
+};
+
+/// The device of a run: the recording null back end, or a headless OpenGL context with the data
+/// root's effect programs.
+struct SceneDevice {
+    host::NullRecorder recorder;
+    NullAdapterSource nullAdapters{recorder};
+    GlAdapterSource glAdapters{nullptr};
+    WinFile_Z files{[](int) {}};
+    PlatformFile* previousFiles = nullptr;
+    Options options;
+    SceneLink link;
+    SeeingRenderer renderer;
+
+    bool Open(bool gl, const Vec3f& eye)
+    {
+        gData.ParseCommandLine("-W");
+        D3D_Renderer_Z::Environment env;
+        env.wait = [](uint32_t) {};
+        env.adapters = &nullAdapters;
+        if (gl) {
+            previousFiles = SetPlatformFile(&files);
+            env.adapters = &glAdapters;
+            env.shaderFolder = FXTOOL_SHADER_FOLDER;
+            // Without the high dynamic range's exposure the colours come out as they are drawn.
+            uint8_t bytes[Options::kFileBytes] = {};
+            options.ReadFileBytes(bytes, sizeof bytes);
+            env.options = &options;
+        }
+        renderer.SetEnvironment(env);
+        if (!renderer.CreateDevice(kShotWidth, kShotHeight, 0, true))
+            return false;
+        link.camera.eye = eye;
+        link.camera.cameraMatrix.SetTranslation(eye);
+        link.camera.worldMatrix.SetTranslation(eye);
+        link.camera.farPlane = 200.0f;
+        renderer.SetSceneObjectLink(&link);
+        Viewport_Z& viewport = renderer.GetViewport(0);
+        viewport.SetRect(0, 0, kShotWidth, kShotHeight);
+        viewport.projection[Viewport_Z::kScreenScaleX] = 1.0f;
+        viewport.projection[Viewport_Z::kScreenScaleY] = 0.75f;
+        return true;
+    }
+    ~SceneDevice()
+    {
+        renderer.Close();
+        if (previousFiles != nullptr)
+            SetPlatformFile(previousFiles);
+    }
+};
+
+int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, std::string& out, std::string& error)
+{
+    SceneWorld world;
+    int32_t viewports = 1;
+    Vec3f camera;
+    for (const FxSceneLine& line : scene.lines) {
+        if (line.keyword == "viewports")
+            viewports = static_cast<int32_t>(std::fmin(std::fmax(line.numbers[0], 1.0f), 4.0f));
+        if (line.keyword == "camera")
+            camera = Vec3f(line.numbers[0], line.numbers[1], line.numbers[2]);
+    }
+    const bool gl = !glOut.empty();
+    SceneDevice device;
+    SeeingRenderer& renderer = device.renderer;
+    if (!device.Open(gl, camera)) {
+        error += gl ? ">? fxtool: no headless OpenGL 3.3 device\n" : ">? fxtool: the null device could not be made\n";
+        return kFxToolFailed;
+    }
+    gData.renderer = &renderer;
+    int result = kFxToolOk;
+    {
+        SceneCamera player;
+        Mat4x4 at = Mat4x4::Identity();
+        at.SetTranslation(camera);
+        player.node.SetWorldMatrix(at);
+        SpecialEffectsManager_G manager;
+        manager.Init();
+        for (const FxSceneLine& line : scene.lines) {
+            if (line.keyword != "material")
+                continue;
+            const Handle_Z material = world.classes.NewObjectAutoName("Material_Z");
+            if (auto* paint = dynamic_cast<Material_Z*>(material.Get())) {
+                paint->colour[0] = paint->colour[1] = paint->colour[2] = 1.0f;
+                paint->layers[0] = world.WhiteBitmap();
+                paint->UpdateFlags();
+            }
+            manager.fxMaterials.push_back({material, {line.numbers[0], line.numbers[1], line.numbers[2], line.numbers[3]}});
+        }
+        BuildFxScene(scene, manager);
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            for (const FxSceneLine& line : scene.lines)
+                if (line.keyword == "console" && static_cast<int32_t>(line.numbers[0]) == frame)
+                    Line(out, "console %s %s", line.text.c_str(), world.console.ExecLine(line.text.c_str()) ? "true" : "false");
+            ++gData.frameCounter;
+            renderer.BeginRender();
+            if (gl)
+                renderer.DrawViewport(0, 0.0f);
+            manager.Update(kFrameTime);
+            Line(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
+            for (int32_t v = 0; v < viewports; ++v) {
+                DrawContext view;
+                view.viewportIndex = v;
+                view.packetFrameIndex = renderer.GetPacketFrameIndex();
+                view.viewMatrix.SetTranslation(-camera);
+                renderer.seen.clear();
+                manager.Draw(view);
+                Line(out, " viewport %d", v);
+                PrintPasses(renderer.seen, out);
+            }
+            renderer.seen.clear();
+            if (gl && frame + 1 == frames)
+                renderer.RequestCapture(glOut.c_str());
+            renderer.EndRender(kFrameTime);
+        }
+        for (const FxMaterialEntry& entry : manager.fxMaterials)
+            world.classes.Delete(entry.material, false);
+        if (!world.white.IsNull())
+            world.classes.Delete(world.white, false);
+    }
+    gData.renderer = nullptr;
+    return result;
+}
+
+int RunPages(const std::string& text, std::string& out, std::string& error)
+{
+    Renderer_Z renderer;
+    Renderer_Z* previous = std::exchange(gData.renderer, &renderer);
+    std::string failure;
+    {
+        SpecialEffectsManager_G manager;
+        manager.Init();
+        std::map<std::string, std::unique_ptr<SpecialEffectsRibbonTrail_G>> records;
+        std::istringstream in(text);
+        std::string raw;
+        int32_t number = 0;
+        while (failure.empty() && std::getline(in, raw)) {
+            ++number;
+            if (const size_t comment = raw.find("//"); comment != std::string::npos)
+                raw.erase(comment);
+            std::istringstream words(raw);
+            std::string keyword;
+            std::string name;
+            if (!(words >> keyword))
+                continue;
+            int32_t vertices = 0;
+            std::string extra;
+            if (keyword == "place" && words >> name >> vertices && !(words >> extra) && vertices > 0 &&
+                vertices <= 100000 && records.count(name) == 0) {
+                auto record = std::make_unique<SpecialEffectsRibbonTrail_G>();
+                record->vertices.SetCount(static_cast<uint32_t>(vertices), false, FxTrailVertex{});
+                const bool kept = manager.RegisterGeometry(*record);
+                Line(out, "place %s %d %s", name.c_str(), vertices, kept ? "kept" : "refused");
+                records[name] = std::move(record);
+            } else if (keyword == "release" && words >> name && !(words >> extra) && records.count(name) != 0) {
+                manager.UnregisterGeometry(*records[name]);
+                Line(out, "release %s", name.c_str());
+            } else {
+                failure = "line " + std::to_string(number) + ": expected \"place NAME VERTICES\" (a new name) or "
+                          "\"release NAME\"";
+            }
+        }
+        if (failure.empty()) {
+            manager.BuildPageStrips();
+            for (size_t p = 0; p < manager.geometryPages.size(); ++p) {
+                Line(out, "page %zu", p);
+                for (const FxGeometryRange& r : manager.geometryPages[p].ranges)
+                    Line(out, " range %d %d id %d", r.start, r.start + r.count, r.id);
+                for (const FxDrawRecord& r : manager.setB[manager.frameSlot])
+                    if (r.primitive.vertexBuffer == manager.geometryPages[p].buffer)
+                        Line(out, " strip start %u vertices %u", r.primitive.vertexStart, r.primitive.vertexCount);
+            }
+        }
+    }
+    gData.renderer = previous;
+    if (!failure.empty()) {
+        out.clear();
+        return Fail(error, failure, false);
+    }
+    return kFxToolOk;
+}
+
+} // namespace
+
+const char* FxToolUsage()
+{
+    return "usage: fxtool frame SCENE FRAMES [--gl OUT.tga]   runs a scene of test effects for FRAMES frames\n"
+           "       fxtool pages SCRIPT                        replays \"place NAME VERTICES\" and \"release NAME\"\n"
+           "       fxtool --help | -h\n";
+}
+
+int RunFxTool(const std::vector<std::string>& args, std::string& out, std::string& error)
+{
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out += FxToolUsage();
+        return kFxToolOk;
+    }
+    if (args.empty())
+        return Fail(error, "no command", true);
+    std::string text;
+    if (args[0] == "pages") {
+        if (args.size() != 2)
+            return Fail(error, "pages takes a script", true);
+        if (!ReadFile(args[1], text))
+            return Fail(error, "cannot read " + args[1], false);
+        return RunPages(text, out, error);
+    }
+    if (args[0] != "frame")
+        return Fail(error, "unknown command " + args[0], true);
+    if (args.size() != 3 && !(args.size() == 5 && args[3] == "--gl"))
+        return Fail(error, "frame takes SCENE FRAMES [--gl OUT.tga]", true);
+    if (!ReadFile(args[1], text))
+        return Fail(error, "cannot read " + args[1], false);
+    char* end = nullptr;
+    const long frames = std::strtol(args[2].c_str(), &end, 10);
+    if (end == args[2].c_str() || *end != '\0' || frames < 1 || frames > 1000)
+        return Fail(error, "FRAMES is a count from 1 to 1000: " + args[2], false);
+    FxScene scene;
+    std::string what;
+    if (!scene.Read(text, what))
+        return Fail(error, args[1] + " " + what, false);
+    return RunFrames(scene, static_cast<int32_t>(frames), args.size() == 5 ? args[4] : std::string(), out, error);
+}

@@ -1,0 +1,17 @@
+// The fxtool program: "fxtool frame SCENE FRAMES [--gl OUT.tga]" and "fxtool pages SCRIPT";
+// "--help" prints the usage.
+
+#include "tools/weather/FxTool.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string out;
+    std::string err;
+    const int code = RunFxTool(args, out, err);
+    std::fputs(out.c_str(), stdout);
+    std::fputs(err.c_str(), stderr);
+    return code;
+}
