@@ -1,6 +1,7 @@
 #include "engine/play/GameWorld.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/scene/ManipulatorSceneDraw_Z.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/SeadHandle_Z.h"
@@ -115,10 +116,32 @@ void GameWorld::SetGeneratedWorldVectors(Handle_Z, const Vec3f&, const Vec3f&)
 {
 }
 
+namespace {
+
+/// The world's active scene-draw manipulators, before or after the world draw.
+void CallSceneDraws(const World_Z& world, DrawContext& context, bool before)
+{
+    for (uint32_t i = 0; i < world.manipulators.GetCount(); ++i) {
+        auto* hook = dynamic_cast<ManipulatorSceneDraw_Z*>(world.manipulators[i].Get());
+        if (hook == nullptr || !hook->IsActive())
+            continue;
+        if (before)
+            hook->BeforeWorldDraw(context);
+        else
+            hook->AfterWorldDraw(context);
+    }
+}
+
+} // namespace
+
 void GameWorld::Draw(Handle_Z world, DrawContext& context)
 {
-    if (World_Z* resolved = WorldOf(world))
-        resolved->Draw(context);
+    World_Z* resolved = WorldOf(world);
+    if (resolved == nullptr)
+        return;
+    CallSceneDraws(*resolved, context, true);
+    resolved->Draw(context);
+    CallSceneDraws(*resolved, context, false);
 }
 
 Handle_Z GameWorld::FindLibraryObject(NameKey_Z key)
