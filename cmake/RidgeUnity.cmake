@@ -15,15 +15,7 @@ set(ridge_unity_alone
   engine/kernel/Globals.cpp
   engine/kernel/HandleManager_Z.cpp
   engine/kernel/Log_Z.cpp
-  engine/io/MetaStreamFile_Z.cpp
-  engine/io/MetaStreamFile_Z_Streaming.cpp
-  engine/kernel/PlatformFile.cpp
   engine/kernel/PlatformLanguage.cpp
-  engine/io/StreamPackTable.cpp
-  engine/io/StreamPackTable_Dump.cpp
-  engine/io/StreamPackTable_Packs.cpp
-  engine/io/UnPack_Z.cpp
-  engine/maths/WellRandom.cpp
   engine/kernel/WordList.cpp
   engine/scene/CellFrame.cpp
   engine/scene/CellGrid2D.cpp
@@ -40,15 +32,12 @@ set(ridge_unity_alone
   engine/physics/ObjectMove_Z.cpp
   engine/play/ObjectsGameClip_Z.cpp
   engine/play/ObjectsGame_Z.cpp
-  engine/world/Occluder_Z_Outline.cpp
   engine/scene/ParameterCommands.cpp
   engine/world/SplineZone_Z.cpp
   engine/geometry/Spline_Z_World.cpp
-  engine/world/SystemDatas_Z_Libraries.cpp
   engine/play/ViewportScene.cpp
   engine/world/Warp_Z.cpp
   engine/world/WorldRef_Z.cpp
-  engine/world/World_Z_Nodes.cpp
   tests/engine/kernel/FrameClock_test.cpp
   tests/engine/io/LoadedObjects_test.cpp
   tests/engine/io/PackerArith_Z_test.cpp
