@@ -82,6 +82,16 @@ function(ridge_register_library name)
   endif()
 endfunction()
 
+# ridge_library_flags(name) : a target outside ridge_library compiled as the libraries are (libFuzzer's coverage
+# in a fuzz tree, the libraries' precompiled header): the platform's own part, the program, the tools, the fuzz
+# entries. Without it each of their batches parses the standard headers again (a second or two of clang each).
+function(ridge_library_flags name)
+  if(RIDGE_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+  ridge_use_library_pch(${name})
+endfunction()
+
 # ridge_library(name DEPS dep...) : a static library of every .cpp in the current folder.
 function(ridge_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_LIBS" ${ARGN})
@@ -151,7 +161,8 @@ function(ridge_fuzz_driver name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ridge_options ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  # Compiled with the libraries' coverage and precompiled header; libFuzzer's main comes with the link.
+  ridge_library_flags(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(links)
   foreach(target ${ARG_TARGETS})

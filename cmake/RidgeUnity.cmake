@@ -12,56 +12,23 @@ set(ridge_unity_alone
   engine/kernel/Console_Z_Words.cpp
   # Names local to the file that another file of the same target defines too.
   bench/engine/io/MetaStreamFile_Z_bench.cpp
-  engine/kernel/Globals.cpp
-  engine/kernel/HandleManager_Z.cpp
-  engine/kernel/Log_Z.cpp
-  engine/io/MetaStreamFile_Z.cpp
-  engine/io/MetaStreamFile_Z_Streaming.cpp
-  engine/kernel/PlatformFile.cpp
-  engine/kernel/PlatformLanguage.cpp
-  engine/io/StreamPackTable.cpp
-  engine/io/StreamPackTable_Dump.cpp
-  engine/io/StreamPackTable_Packs.cpp
-  engine/io/UnPack_Z.cpp
-  engine/maths/WellRandom.cpp
-  engine/kernel/WordList.cpp
-  engine/scene/CellFrame.cpp
-  engine/scene/CellGrid2D.cpp
-  engine/scene/DefaultDaylight.cpp
   engine/play/GameCommands.cpp
   engine/play/Game_Z.cpp
   engine/play/Game_Z_Activation.cpp
   engine/play/Game_Z_Agents.cpp
   engine/play/Game_Z_Pools.cpp
   engine/play/Game_Z_Spawn.cpp
-  engine/scene/GeometryHelpers.cpp
   engine/play/InGameObjects_Z.cpp
-  engine/scene/Node_Z_Hierarchy.cpp
-  engine/physics/ObjectMove_Z.cpp
   engine/play/ObjectsGameClip_Z.cpp
   engine/play/ObjectsGame_Z.cpp
-  engine/world/Occluder_Z_Outline.cpp
-  engine/scene/ParameterCommands.cpp
-  engine/world/SplineZone_Z.cpp
-  engine/geometry/Spline_Z_World.cpp
-  engine/world/SystemDatas_Z_Libraries.cpp
   engine/play/ViewportScene.cpp
-  engine/world/Warp_Z.cpp
-  engine/world/WorldRef_Z.cpp
-  engine/world/World_Z_Nodes.cpp
-  tests/engine/kernel/FrameClock_test.cpp
+  bench/worldgen/terrain/ValueNoise_bench.cpp
   tests/engine/io/LoadedObjects_test.cpp
   tests/engine/io/PackerArith_Z_test.cpp
   tests/engine/maths/Quat_test.cpp
-  tests/engine/io/StreamManager_Z_test.cpp
   tests/engine/world/CameraZone_Z_test.cpp
-  tests/engine/text/Fonts_Z_test.cpp
-  tests/engine/text/TextLanguage_test.cpp
-  tests/engine/play/WorldCommands_test.cpp
-  bench/worldgen/terrain/ValueNoise_bench.cpp
   tests/engine/collision/SegmentDistance_test.cpp
   tests/engine/render/Frustum_test.cpp
-  tests/worldgen/terrain/ValueNoise_test.cpp
 )
 
 # Applies the list above: called at the end of the top-level CMakeLists, when every folder is known.

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr uint32_t kSector = BigFileHeader::kSectorBytes;
+constexpr uint32_t kMetaSector = BigFileHeader::kSectorBytes;
 constexpr uint32_t kMaxCount = DynArray_Z<uint32_t, 32>::kMaxCount;
 // A pack record keeps its loader's number in one byte.
 constexpr uint32_t kMaxLoaders = 256;
 
-double SteadySeconds()
+double MetaSteadySeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -48,7 +48,7 @@ void Append(DynArray_Z<T, Step>& into, const DynArray_Z<T, Step>& from)
 
 } // namespace
 
-MetaStreamFile_Z::MetaStreamFile_Z() : clock(&SteadySeconds)
+MetaStreamFile_Z::MetaStreamFile_Z() : clock(&MetaSteadySeconds)
 {
 }
 
@@ -128,7 +128,7 @@ bool MetaStreamFile_Z::UpdateLoaders(float dt)
 void MetaStreamFile_Z::AdvancePhase(uint32_t number, StreamBigFileLoader_Z& loader)
 {
     const StreamBigFileLoader_Z::Descriptor& descriptor = loader.GetDescriptor();
-    const size_t tableBytes = size_t{descriptor.tableSectors} * kSector;
+    const size_t tableBytes = size_t{descriptor.tableSectors} * kMetaSector;
     if (loader.GetPhase() == StreamBigFileLoader_Z::Phase::TableNotRead) {
         tableBuffer = std::make_unique<uint8_t[]>(tableBytes);
         if (!loader.Read(tableBuffer.get(), descriptor.tableFirstSector, descriptor.tableSectors)) {
@@ -154,7 +154,7 @@ void MetaStreamFile_Z::AdvancePhase(uint32_t number, StreamBigFileLoader_Z& load
 
 bool MetaStreamFile_Z::MergeTable(uint32_t number, StreamBigFileLoader_Z& loader, StreamPackTable& read)
 {
-    if (const char* fault = FindMergeFault(table, read, loader.GetFileSize() / kSector)) {
+    if (const char* fault = FindMergeFault(table, read, loader.GetFileSize() / kMetaSector)) {
         LogF(kLogChannel, 0, ">? big file %s: its pack table is refused: %s", loader.GetName(), fault);
         return false;
     }
@@ -227,13 +227,13 @@ void MetaStreamFile_Z::SizeBuffers(uint32_t readSectors, uint32_t newWorkSectors
         return;
     for (ReadBuffer& buffer : buffers) {
         buffer.memory.reset();
-        buffer.memory = std::make_unique_for_overwrite<uint8_t[]>(size_t{readSectors} * kSector);
+        buffer.memory = std::make_unique_for_overwrite<uint8_t[]>(size_t{readSectors} * kMetaSector);
         buffer.sectors = readSectors;
     }
     workBuffer.reset();
     workSectors = newWorkSectors;
     if (workSectors != 0)
-        workBuffer = std::make_unique_for_overwrite<uint8_t[]>(size_t{workSectors} * kSector);
+        workBuffer = std::make_unique_for_overwrite<uint8_t[]>(size_t{workSectors} * kMetaSector);
 }
 
 void MetaStreamFile_Z::DropAll()

@@ -15,7 +15,7 @@ namespace {
 
 using Entry = HandleManager_Z::Entry;
 
-constexpr uint32_t kSector = BigFileHeader::kSectorBytes;
+constexpr uint32_t kStreamingSector = BigFileHeader::kSectorBytes;
 constexpr uint8_t kStreamed = HandleManager_Z::kEntryStreamed;
 constexpr uint8_t kReady = HandleManager_Z::kEntryPayloadPresent;
 constexpr uint8_t kArrived = HandleManager_Z::kEntryStreamPending;
@@ -214,10 +214,10 @@ void MetaStreamFile_Z::RegisterObject(ReadBuffer& buffer, uint32_t object, uint3
     const NameKey_Z key = table.nameKeys[object];
     const uint32_t sectors = table.sectorCounts[object];
     LoaderRecord record;
-    record.object = buffer.memory.get() + (buffer.objectSector - buffer.firstSector) * kSector;
-    record.objectBytes = size_t{sectors} * kSector;
+    record.object = buffer.memory.get() + (buffer.objectSector - buffer.firstSector) * kStreamingSector;
+    record.objectBytes = size_t{sectors} * kStreamingSector;
     record.unpackArea = workBuffer.get();
-    record.unpackAreaBytes = size_t{workSectors} * kSector;
+    record.unpackAreaBytes = size_t{workSectors} * kStreamingSector;
     ByteReader header(record.object, record.objectBytes);
     header.Skip(20);
     const Handle_Z handle = classes.FindNamedObject(key);

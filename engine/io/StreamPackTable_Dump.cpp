@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kSector = BigFileHeader::kSectorBytes;
+constexpr uint32_t kDumpSector = BigFileHeader::kSectorBytes;
 
 // Numbers the dump files over the program's run.
 uint32_t dumpCounter = 0;
@@ -52,7 +52,7 @@ void DumpRecord(const std::vector<uint8_t>& bytes)
         WriteDump("FILE", number, stored, header.unpackedSize);
         return;
     }
-    const size_t room = bytes.size() / kSector * StreamPackTable::kDumpBytesPerSector;
+    const size_t room = bytes.size() / kDumpSector * StreamPackTable::kDumpBytesPerSector;
     const std::unique_ptr<uint8_t[]> unpacked = std::make_unique<uint8_t[]>(room);
     UnPack_Z unpack;
     if (unpack.Unpack(stored, header.packedSize, unpacked.get(), room) == LzStatus::Ok)
@@ -71,9 +71,9 @@ void StreamPackTable::DumpUnnamed(const char* fileName) const
         for (uint32_t i = 0; i < pack.objectCount; ++i) {
             const uint32_t object = ObjectOfPack(pack, i);
             const uint32_t sectors = sectorCounts[object];
-            if (nameKeys[object] == kNoName && (sector + sectors) * kSector <= file.GetSize()) {
-                std::vector<uint8_t> bytes(size_t{sectors} * kSector);
-                if (file.SeekFromStart(static_cast<uint32_t>(sector * kSector)) &&
+            if (nameKeys[object] == kNoName && (sector + sectors) * kDumpSector <= file.GetSize()) {
+                std::vector<uint8_t> bytes(size_t{sectors} * kDumpSector);
+                if (file.SeekFromStart(static_cast<uint32_t>(sector * kDumpSector)) &&
                     file.Read(static_cast<uint32_t>(bytes.size()), bytes.data()))
                     DumpRecord(bytes);
             }

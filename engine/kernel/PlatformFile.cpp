@@ -39,7 +39,7 @@ private:
 };
 
 NoPlatformFile noPlatformFile;
-PlatformFile* installed = &noPlatformFile;
+PlatformFile* installedFile = &noPlatformFile;
 
 } // namespace
 
@@ -47,12 +47,12 @@ PlatformFile::~PlatformFile() = default;
 
 PlatformFile& GetPlatformFile()
 {
-    return *installed;
+    return *installedFile;
 }
 
 PlatformFile* SetPlatformFile(PlatformFile* backEnd)
 {
-    PlatformFile* previous = installed;
-    installed = backEnd ? backEnd : &noPlatformFile;
+    PlatformFile* previous = installedFile;
+    installedFile = backEnd ? backEnd : &noPlatformFile;
     return previous;
 }

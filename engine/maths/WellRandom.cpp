@@ -5,7 +5,7 @@
 namespace {
 
 constexpr uint32_t kLow23Bits = 0x007FFFFFu;
-constexpr uint32_t kExponentOfOne = 0x3F800000u;
+constexpr uint32_t kWellExponentOfOne = 0x3F800000u;
 constexpr uint32_t kExponentOfTwo = 0x40000000u;
 
 float UnderExponent(uint32_t word, uint32_t exponentBits)
@@ -32,7 +32,7 @@ uint32_t WellRandom::Next()
 
 float WellRandom::Unit()
 {
-    return UnderExponent(Next(), kExponentOfOne) - 1.0f;
+    return UnderExponent(Next(), kWellExponentOfOne) - 1.0f;
 }
 
 float WellRandom::Signed()

@@ -8,7 +8,7 @@ namespace {
 // The unused components hold this constant.
 constexpr float kUnusedComponent = 0.0f;
 
-int32_t FloorToInt(float value)
+int32_t CellFloor(float value)
 {
     const double floored = std::floor(static_cast<double>(value));
     if (!(floored >= -2147483648.0 && floored <= 2147483647.0))
@@ -33,5 +33,5 @@ void SetCellFrame(CellFrame& frame, float originX, float originZ, float sizeX, f
 void WorldRectToCells(const CellFrame& frame, int32_t out[4], const float point[4])
 {
     for (int i = 0; i < 4; ++i)
-        out[i] = FloorToInt((point[i] + frame.negatedOrigin[i]) * frame.inverseCellSize[i]);
+        out[i] = CellFloor((point[i] + frame.negatedOrigin[i]) * frame.inverseCellSize[i]);
 }

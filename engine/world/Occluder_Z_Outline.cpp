@@ -14,7 +14,7 @@ constexpr int kLevelCorners[] = {4, 7};
 constexpr int kDownCorners[] = {0, 4, 7, 3};
 constexpr int kUpCorners[] = {1, 5, 6, 2};
 
-Vec2f Ground(const Vec3f& p)
+Vec2f OutlineGround(const Vec3f& p)
 {
     return Vec2f(p.x, p.z);
 }
@@ -56,7 +56,7 @@ void Occluder_Z::BuildOutline(const OcclusionView& view, ViewOutline& outline)
     outline.cameraPosition = view.eye;
     outline.lookAt = view.lookAt;
     outline.direction = Vec2f(view.lookAt.x - view.eye.x, view.lookAt.z - view.eye.z);
-    outline.points[0] = Ground(view.eye);
+    outline.points[0] = OutlineGround(view.eye);
     outline.count = 1;
     const float rise = view.lookAt.y - view.eye.y;
     const int* corners = kDownCorners;
@@ -68,7 +68,7 @@ void Occluder_Z::BuildOutline(const OcclusionView& view, ViewOutline& outline)
         corners = kUpCorners;
     }
     for (int32_t i = 0; i < cornerCount; ++i)
-        outline.points[outline.count++] = Ground(view.corners[corners[i]]);
+        outline.points[outline.count++] = OutlineGround(view.corners[corners[i]]);
     RemoveWrongTurns(outline);
     outline.Close();
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Contains(const HandleList& list, Handle_Z handle)
+bool LibraryContains(const HandleList& list, Handle_Z handle)
 {
     for (const Handle_Z entry : list)
         if (entry == handle)
@@ -42,7 +42,7 @@ bool SystemDatas_Z::AddLibraryOfPath(HandleList& list, std::string_view path, bo
     const Handle_Z library = HandleOfPath(path);
     if (library.Get() == nullptr)
         return false;
-    if (!Contains(list, library)) {
+    if (!LibraryContains(list, library)) {
         list.Add(library);
         added = true;
     }

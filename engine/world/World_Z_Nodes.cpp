@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Contains(const HandleList& list, Handle_Z handle)
+bool NodeListContains(const HandleList& list, Handle_Z handle)
 {
     for (const Handle_Z entry : list)
         if (entry == handle)
@@ -132,7 +132,7 @@ void World_Z::AddCameraNode(Handle_Z handle)
 
 void World_Z::AddTrackedNode(Handle_Z handle)
 {
-    if (Contains(trackedNodes, handle))
+    if (NodeListContains(trackedNodes, handle))
         return;
     auto* node = dynamic_cast<Node_Z*>(handle.Get());
     if (node == nullptr)
@@ -215,7 +215,7 @@ int32_t World_Z::CollectOmniLights(HandleList& out) const
     root->CollectByType(nodes, static_cast<uint16_t>(ObjectType::Omni), true);
     for (const Handle_Z handle : nodes)
         if (const auto* node = dynamic_cast<Node_Z*>(handle.Get()); node && node->object)
-            if (!Contains(out, node->object->GetHandle()))
+            if (!NodeListContains(out, node->object->GetHandle()))
                 out.Add(node->object->GetHandle());
     return static_cast<int32_t>(out.GetCount());
 }

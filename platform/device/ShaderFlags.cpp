@@ -83,8 +83,11 @@ void SortFlagsStable(std::vector<std::string_view>& flags)
 ShaderFlagStatus NormalizeShaderFlags(ShaderDecl_Z& program, std::span<const char* const> flagStrings,
                                       bool& compileAtOnce)
 {
-    FlagLists lists;
-    lists.added.reserve(32);
+    // One pair of lists per thread, emptied for each call: a device creation normalises tens of thousands of
+    // flag lists, and a heap block for each stood high in its profile under AddressSanitizer.
+    static thread_local FlagLists lists;
+    lists.added.clear();
+    lists.removed.clear();
     for (const char* text : flagStrings) {
         if (text != nullptr && !SplitFlagString(text, lists))
             return ShaderFlagStatus::TokenTooLong;

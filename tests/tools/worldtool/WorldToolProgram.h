@@ -31,27 +31,51 @@ protected:
     }
 
     /// Runs worldtool with the arguments in the folder, standard input closed.
-    ChildProcess Run(std::vector<std::string> arguments) const
+    ChildProcess Run(std::vector<std::string> arguments) const { return RunIn(folder.Path(), std::move(arguments)); }
+
+    /// Copies the sample generated world into the folder: its noise images with their descriptions and
+    /// its world text as "world.txt". The images are made from the descriptions by "worldtool image" once
+    /// per test program: five tool runs for every test that needs them were most of these tests' time.
+    void WriteSampleGenWorld()
+    {
+        const TempFolder* images = SampleNoiseImages();
+        ASSERT_NE(images, nullptr) << "worldtool image failed on a noise description of the sample world";
+        for (const char* image : kSampleImages) {
+            for (const std::string& name : {std::string(image) + ".noise.txt", std::string(image) + ".noise"})
+                folder.Write(name, TempFolder::Read(*images / name));
+        }
+        folder.Write("world.txt", TempFolder::Read(SampleGenWorldFolder() + "SampleGenWorld.txt"));
+    }
+
+private:
+    static constexpr const char* kSampleImages[] = {"Base", "Humidity", "Forest", "Occlusion", "Mask"};
+
+    static std::string SampleGenWorldFolder() { return TestDataDir() + "/../../data/GENWORLD/"; }
+
+    static ChildProcess RunIn(const std::string& path, std::vector<std::string> arguments)
     {
         ChildProcess tool;
         tool.program = WORLDTOOL_PROGRAM;
         tool.arguments = std::move(arguments);
-        tool.folder = folder.Path();
+        tool.folder = path;
         tool.input = ChildProcess::Input::Closed;
         EXPECT_TRUE(tool.Run());
         return tool;
     }
 
-    /// Copies the sample generated world into the folder: its three noise images, made from their
-    /// descriptions by "worldtool image", and its world text as "world.txt".
-    void WriteSampleGenWorld()
+    /// The folder of the sample world's noise images, made on the first call; null when a run failed.
+    static const TempFolder* SampleNoiseImages()
     {
-        const std::string source = TestDataDir() + "/../../data/GENWORLD/";
-        for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask"}) {
-            const std::string description = std::string(image) + ".noise.txt";
-            folder.Write(description, TempFolder::Read(source + description));
-            ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);
-        }
-        folder.Write("world.txt", TempFolder::Read(source + "SampleGenWorld.txt"));
+        static TempFolder images;
+        static const bool made = [] {
+            for (const char* image : kSampleImages) {
+                const std::string description = std::string(image) + ".noise.txt";
+                images.Write(description, TempFolder::Read(SampleGenWorldFolder() + description));
+                if (RunIn(images.Path(), {"image", description, std::string(image) + ".noise"}).exitCode != 0)
+                    return false;
+            }
+            return true;
+        }();
+        return made ? &images : nullptr;
     }
 };
