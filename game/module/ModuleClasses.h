@@ -10,6 +10,7 @@
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/gps/RaceServices.h"
 
 #include <cstdint>
 
@@ -167,6 +168,8 @@ public:
         int32_t mode = 0;
         float referenceX = 0.0f;
         float referenceZ = 0.0f;
+        /// The race offer's state, timer and fade.
+        RaceOfferHud offer;
     };
     /// Player input goes to the menus (on) or to play (off).
     void SetMenuInputMode(bool on) { menuInput = on ? 1 : 0; }
