@@ -119,8 +119,7 @@ RaceWorld GeneratedOfflineVisibleObject::World()
     RaceWorld out;
     out.world = GetGenWorld();
     auto* network = out.world != nullptr ? dynamic_cast<GwRoad_Z*>(out.world->roadNetwork.Get()) : nullptr;
-    if (network != nullptr)
-        out.roads = &network->roads;
+    out.roads = network != nullptr ? &network->roads : gateRoads;
     return out;
 }
 
@@ -161,9 +160,9 @@ MissionInfo* GeneratedOfflineVisibleObject::FindMissionByName(const char* name)
 
 void GeneratedOfflineVisibleObject::ReportGate(EntryList& list, const Quat& rotation, const Vec3f& position,
                                                const char* name, const MissionInfo& race, int32_t index, int32_t side,
-                                               int32_t kind, float width)
+                                               int32_t kind, float width, int32_t keyIndex)
 {
-    const uint16_t node = list.FindOrAdd(GateKey(side, kind, index), this);
+    const uint16_t node = list.FindOrAdd(GateKey(side, kind, keyIndex >= 0 ? keyIndex : index), this);
     if (node == 0)
         return;
     Entry& entry = *list.At(node).entry;
@@ -196,17 +195,15 @@ void GeneratedOfflineVisibleObject::ReportGate(EntryList& list, const Quat& rota
     entry.groundSnap = 1;
 }
 
-bool GeneratedOfflineVisibleObject::GateKept(EntryList& list, int32_t index, const int32_t (&sides)[3],
-                                             const int32_t (&kinds)[3])
+bool GeneratedOfflineVisibleObject::GateKept(EntryList& list, int32_t row, int32_t posts, int32_t middle)
 {
+    const uint32_t keys[3] = {GateKey(2, kLeftPost, posts), GateKey(0, middle, row), GateKey(1, kRightPost, posts)};
+    for (const uint32_t key : keys)
+        if (!Spawned(list, key))
+            return false;
     // Looking each key up marks it reported for the frame.
-    bool kept = true;
-    for (int i = 0; i < 3; ++i)
-        kept = Spawned(list, GateKey(sides[i], kinds[i], index)) && kept;
-    if (!kept)
-        return false;
-    for (int i = 0; i < 3; ++i)
-        list.FindOrAdd(GateKey(sides[i], kinds[i], index), this);
+    for (const uint32_t key : keys)
+        list.FindOrAdd(key, this);
     return true;
 }
 
@@ -214,15 +211,17 @@ void GeneratedOfflineVisibleObject::ShowGate(EntryList& list, int32_t row, bool 
 {
     const MissionInfo& race = races[static_cast<size_t>(row)];
     const int32_t middle = finish ? kFinishMiddle : kStartMiddle;
-    if (GateKept(list, row, {2, 0, 1}, {kLeftPost, middle, kRightPost}))
+    // The finish posts would share the start posts' keys: they carry the finish bit instead.
+    const int32_t posts = finish ? row | kFinishKeyBit : row;
+    if (GateKept(list, row, posts, middle))
         return;
     const Vec3f& at = finish ? race.endPosition : race.startPosition;
     const Quat rotation = RotationOf(finish ? race.endRotation : race.startRotation);
     const float width = std::max(GetRaceGateWidth(World(), race, at.x, at.z), kLeastStartWidth);
     if (finish) {
-        ReportGate(list, rotation, at, nullptr, race, row, 1, kRightPost, width);
+        ReportGate(list, rotation, at, nullptr, race, row, 1, kRightPost, width, posts);
         ReportGate(list, rotation, at, "Finish", race, row, 0, kFinishMiddle, width);
-        ReportGate(list, rotation, at, nullptr, race, row, 2, kLeftPost, width);
+        ReportGate(list, rotation, at, nullptr, race, row, 2, kLeftPost, width, posts);
         return;
     }
     ReportGate(list, rotation, at, nullptr, race, row, 2, kLeftPost, width);

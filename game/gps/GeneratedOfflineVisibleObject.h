@@ -84,9 +84,14 @@ public:
     int32_t FindMissionIndexByName(const char* name) const;
     MissionInfo* FindMissionByName(const char* name);
 
-    /// One gate part: its entry made or refreshed, its post offset and turn, its object.
+    /// One gate part: its entry made or refreshed, its post offset and turn, its object. keyIndex
+    /// is the index in its key when that differs from the entry's index (the finish posts').
     void ReportGate(VisibleObjectMgr_G::VisibleEntryList& list, const Quat& rotation, const Vec3f& position,
-                    const char* name, const MissionInfo& race, int32_t index, int32_t side, int32_t kind, float width);
+                    const char* name, const MissionInfo& race, int32_t index, int32_t side, int32_t kind, float width,
+                    int32_t keyIndex = -1);
+    /// The finish gate's posts are keyed apart from the start's (the same kinds at the same row):
+    /// their key index carries this bit.
+    static constexpr int32_t kFinishKeyBit = 0x8000;
     /// Everything of the running race of that row.
     void ShowRunningRace(VisibleObjectMgr_G::VisibleEntryList& list, int32_t row);
 
@@ -105,8 +110,8 @@ public:
     const StockRoads* gateRoads = nullptr;
 
 private:
-    bool GateKept(VisibleObjectMgr_G::VisibleEntryList& list, int32_t index, const int32_t (&sides)[3],
-                  const int32_t (&kinds)[3]);
+    /// The three parts of a gate all exist and are spawned: they are kept for the frame.
+    bool GateKept(VisibleObjectMgr_G::VisibleEntryList& list, int32_t row, int32_t posts, int32_t middle);
     void ShowGate(VisibleObjectMgr_G::VisibleEntryList& list, int32_t row, bool finish);
     void ShowCheckpoint(VisibleObjectMgr_G::VisibleEntryList& list, const MissionInfo& race, int32_t i, int32_t next);
     void ReportPair(VisibleObjectMgr_G::VisibleEntryList& list, const MissionInfo& race, int32_t i, int32_t rightKind,
