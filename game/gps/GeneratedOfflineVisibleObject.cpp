@@ -44,12 +44,26 @@ Quat RotationOf(const RaceOrientation& orientation)
     return Quat::FromRotationVector(orientation.rotation);
 }
 
-bool Spawned(EntryList& list, uint32_t key)
+// The node of key when its entry is spawned; 0 otherwise.
+uint16_t SpawnedNode(EntryList& list, uint32_t key)
 {
     for (uint16_t i = list.Head(); i != 0; i = list.At(i).next)
         if (list.At(i).key == key)
-            return list.At(i).entry->spawned != 0;
-    return false;
+            return list.At(i).entry->spawned != 0 ? i : 0;
+    return 0;
+}
+
+// Every key spawned: all are marked reported for the frame (what looking them up does).
+template <size_t N>
+bool KeepSpawned(EntryList& list, const uint32_t (&keys)[N])
+{
+    uint16_t nodes[N];
+    for (size_t i = 0; i < N; ++i)
+        if ((nodes[i] = SpawnedNode(list, keys[i])) == 0)
+            return false;
+    for (const uint16_t node : nodes)
+        list.At(node).stale = 0;
+    return true;
 }
 
 } // namespace
@@ -198,13 +212,7 @@ void GeneratedOfflineVisibleObject::ReportGate(EntryList& list, const Quat& rota
 bool GeneratedOfflineVisibleObject::GateKept(EntryList& list, int32_t row, int32_t posts, int32_t middle)
 {
     const uint32_t keys[3] = {GateKey(2, kLeftPost, posts), GateKey(0, middle, row), GateKey(1, kRightPost, posts)};
-    for (const uint32_t key : keys)
-        if (!Spawned(list, key))
-            return false;
-    // Looking each key up marks it reported for the frame.
-    for (const uint32_t key : keys)
-        list.FindOrAdd(key, this);
-    return true;
+    return KeepSpawned(list, keys);
 }
 
 void GeneratedOfflineVisibleObject::ShowGate(EntryList& list, int32_t row, bool finish)
@@ -232,11 +240,9 @@ void GeneratedOfflineVisibleObject::ShowGate(EntryList& list, int32_t row, bool 
 void GeneratedOfflineVisibleObject::ReportPair(EntryList& list, const MissionInfo& race, int32_t i, int32_t rightKind,
                                                int32_t leftKind, float width)
 {
-    if (Spawned(list, GateKey(1, rightKind, i)) && Spawned(list, GateKey(2, leftKind, i))) {
-        list.FindOrAdd(GateKey(1, rightKind, i), this);
-        list.FindOrAdd(GateKey(2, leftKind, i), this);
+    const uint32_t keys[2] = {GateKey(1, rightKind, i), GateKey(2, leftKind, i)};
+    if (KeepSpawned(list, keys))
         return;
-    }
     const Vec3f& at = race.checkpoints[static_cast<uint32_t>(i)];
     const Quat rotation = static_cast<uint32_t>(i) < race.orientations.GetCount()
                               ? RotationOf(race.orientations[static_cast<uint32_t>(i)])
