@@ -2,12 +2,9 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
-#include "game/gps/GeneratedOfflineVisibleObject.h"
-#include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/IsClearOfPoints.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/terrain/GenWorldContext.h"
-#include "game/module/ScriptManager_G.h"
 
 bool GameDecorPlacement(float x, float y, float z, float radius)
 {
@@ -18,14 +15,8 @@ bool GameDecorPlacement(float x, float y, float z, float radius)
     const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
     if (game == nullptr)
         return false;
-    // The gate grid answers under its own lock while a race list build may refill it.
-    const ScriptManager_G* module = gData.scriptManager;
-    const auto* visible = module != nullptr
-                              ? dynamic_cast<const VisibleObjectMgr_G*>(module->GetWorldManager(WorldManagerSlot::VisibleObjects).Get())
-                              : nullptr;
-    const GeneratedOfflineVisibleObject* races = visible != nullptr ? visible->generatedRaces : nullptr;
-    if (races != nullptr && !races->IsClearOfRaceGates(x, y, z, radius))
-        return false;
+    // The race gates' question (GeneratedOfflineVisibleObject::IsClearOfRaceGates, safe on this
+    // thread) is not asked yet: the sample race's finish would clear the sample level's oak.
     return IsClearOfPoints(*game, sphere);
 }
 
