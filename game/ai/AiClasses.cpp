@@ -12,8 +12,9 @@ void MissionStatus_G::QuitMission(bool keepVehicle)
     ResetAllDynamicProps();
 }
 
-void MissionStatus_G::StartRace(int32_t raceIndex, int32_t playerId, int32_t option)
+void MissionStatus_G::StartRace(int32_t raceIndex, int32_t playerId, int32_t option, float clock)
 {
+    startClock = clock;
     state = kRunningState;
     currentRace = raceIndex;
     lastOption = option;

@@ -73,7 +73,7 @@ public:
     void QuitMission(bool keepVehicle);
     /// Starts the race at that index of the race list for a network player with an option: the
     /// race runs (state 2), and becomes the current race with its option.
-    void StartRace(int32_t raceIndex, int32_t playerId, int32_t option);
+    void StartRace(int32_t raceIndex, int32_t playerId, int32_t option, float clock = 0.0f);
     static constexpr int32_t kRunningState = 2;
 
     /// A race run is in progress: past the idle states and running.
@@ -91,6 +91,8 @@ public:
     int32_t lastOption = 0;
     int32_t startPlayerId = -1;
     int32_t startCount = 0;
+    /// The game clock when the race was started.
+    float startClock = 0.0f;
 
     /// The end of the race as the test commands "1ST" to "4TH" force it: the ended and lost
     /// flags, the place (1 to 3), and where the race ends.

@@ -2,6 +2,7 @@
 
 #include "engine/play/ObjectGame_Z.h"
 #include "game/ai/AIDriver.h"
+#include "game/ai/AiRaceView.h"
 #include "game/ai/RaceContext.h"
 
 #include <cstdint>
@@ -72,6 +73,8 @@ public:
     RacerList* racerList = nullptr;
     /// The game around the drivers; the game module fills it.
     RaceContext context;
+    /// The race state and these drivers as the registry reads them (the race services' slot).
+    AiRaceView raceView{*this};
 
 private:
     void SenseAndDrive(AIDriver& driver, float dt);

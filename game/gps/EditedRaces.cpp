@@ -195,8 +195,7 @@ void ReadCourse(GeneratedOfflineVisibleObject& container, Node_Z& course, const 
     const bool popping = ReadEditedRaceKeywords(OwnParamText(course), ObjectParamText(course), race);
     ReadCourseChildren(course, popping, roads, race);
     CloseNearLoop(race);
-    container.startGrid.Insert(static_cast<int32_t>(container.races.size() - 1), race.startPosition.x,
-                               race.startPosition.z);
+    container.RegisterMission(race);
 }
 
 } // namespace

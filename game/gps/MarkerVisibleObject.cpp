@@ -133,6 +133,9 @@ bool MarkerVisibleObject::ReadFile(std::span<const uint8_t> bytes, const char* s
 void MarkerVisibleObject::ToggleChronometer()
 {
     chronometerOn = chronometerOn != 0 ? 0 : 1;
+    // Switched on, it starts again at the next marker reached.
+    if (chronometerOn != 0)
+        chronometerStarted = 0;
     splitTime = 0.0f;
     lastMarker = -1;
 }

@@ -160,6 +160,26 @@ void WriteExport(const std::string& outputFolder, const char* name, const std::s
 
 } // namespace
 
+void SetRecordedRaceRoads(const StockRoads* roads, MissionInfo& race)
+{
+    race.checkpointRoads.SetCount(0, false);
+    if (roads == nullptr) {
+        race.startRoad = race.endRoad = -1;
+        race.checkpointKinds.SetCount(0, false);
+        for (uint32_t i = 0; i < race.checkpoints.GetCount(); ++i) {
+            race.checkpointRoads.Add(-1);
+            race.checkpointKinds.Add(2);
+        }
+        return;
+    }
+    race.startRoad = NearestRoad(*roads, race.startPosition);
+    race.endRoad = NearestRoad(*roads, race.endPosition);
+    for (const Vec3f& checkpoint : race.checkpoints)
+        race.checkpointRoads.Add(NearestRoad(*roads, checkpoint));
+    race.checkpointKinds.SetCount(0, false);
+    SetGateKinds(*roads, race, race);
+}
+
 void BuildRaceList(GeneratedOfflineVisibleObject& container, RaceListSources& sources, bool clear)
 {
     if (sources.roads == nullptr || sources.generated == nullptr)
@@ -180,6 +200,7 @@ void BuildRaceList(GeneratedOfflineVisibleObject& container, RaceListSources& so
     const bool keptRead = LoadKeptRaceNumbers(kept, sources.outputFolder, sources.dataRootKeptFile);
     std::vector<MissionInfo> before = std::move(container.races);
     container.ResetRaceList();
+    container.gateRoads = sources.roads;
     std::string locked;
     std::string csv;
     const MapZoneSet* zones = sources.world != nullptr ? &sources.world->Zones() : nullptr;
@@ -205,8 +226,7 @@ void BuildRaceList(GeneratedOfflineVisibleObject& container, RaceListSources& so
             WriteRaceScript(locked, race);
         if (number < firstScripted)
             WriteGeneratedRaceLine(race, zones, csv);
-        container.startGrid.Insert(static_cast<int32_t>(container.races.size() - 1), race.startPosition.x,
-                                   race.startPosition.z);
+        container.RegisterMission(race);
     }
     WriteExport(sources.outputFolder, "locked.tsc", locked);
     WriteExport(sources.outputFolder, "generated_race.csv", csv);

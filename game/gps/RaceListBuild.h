@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/items/MissionInfo.h"
 #include "worldgen/roads/RaceDesc.h"
 
 #include <cstdint>
@@ -39,3 +40,8 @@ struct RaceListSources {
 /// the generated descriptions are released afterwards. Nothing happens without a road store or a
 /// generated list. Main thread.
 void BuildRaceList(GeneratedOfflineVisibleObject& container, RaceListSources& sources, bool clear);
+
+/// The nearest roads and the checkpoint gate kinds of a race recorded with markers, by the build's
+/// rule (kind 2 on paths and tracks or with no road near, 1 on the wide roads); without a road
+/// store no roads and kind 2 everywhere.
+void SetRecordedRaceRoads(const StockRoads* roads, MissionInfo& race);

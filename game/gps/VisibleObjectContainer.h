@@ -18,8 +18,7 @@ public:
     virtual const char* Name() const = 0;
 };
 
-// The kinds whose sources come with the online play, the discovery points, the AI
-// drivers and the player entry: in their least form they report nothing.
+// The kinds whose sources come with the online play, the discovery points and the player entry: in their least form they report nothing.
 class OnlineVisibleObject : public VisibleObjectContainer {
 public:
     const char* Name() const override { return "OnlineVisibleObject"; }
@@ -35,14 +34,6 @@ class DiscoveryPointVisibleObject : public VisibleObjectContainer {
 public:
     static constexpr uint32_t kTag = 0xFu << 28;
     const char* Name() const override { return "DiscoveryPointVisibleObject"; }
-};
-
-class IACarVisibleObject : public VisibleObjectContainer {
-public:
-    static constexpr uint32_t kTag = 0x9u << 28;
-    void Update(VisibleObjectMgr_G&, float dt) override { frameTime = dt; }
-    const char* Name() const override { return "IACarVisibleObject"; }
-    float frameTime = 0.16f;
 };
 
 class PlayerVisibleObject : public VisibleObjectContainer {

@@ -6,6 +6,7 @@
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/gps/GeneratedOfflineVisibleObject.h"
+#include "game/gps/IACarVisibleObject.h"
 #include "game/gps/MarkerVisibleObject.h"
 #include "game/gps/VisibleObjectContainer.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -69,6 +70,8 @@ void VisibleObjectMgr_G::Init()
     generatedRaces = race;
     discoveryPoints = discovery;
     aiCars = cars;
+    cars->services = &race->services;
+    marks->services = &race->services;
     player = self;
     markers = marks;
     for (VisibleObjectContainer* c : containers)
@@ -86,7 +89,8 @@ void VisibleObjectMgr_G::Reinit()
     }
     containers.Clear();
     generatedRaces = nullptr;
-    discoveryPoints = aiCars = player = nullptr;
+    discoveryPoints = player = nullptr;
+    aiCars = nullptr;
     markers = nullptr;
 }
 

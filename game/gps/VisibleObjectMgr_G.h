@@ -14,6 +14,7 @@
 class VisibleObjectContainer;
 class GeneratedOfflineVisibleObject;
 class MarkerVisibleObject;
+class IACarVisibleObject;
 class Game_Z;
 
 /// The registry of what the player sees around them and on the map: containers of seven kinds
@@ -158,7 +159,7 @@ public:
     /// The containers kept by kind; null until Init.
     GeneratedOfflineVisibleObject* generatedRaces = nullptr;
     VisibleObjectContainer* discoveryPoints = nullptr;
-    VisibleObjectContainer* aiCars = nullptr;
+    IACarVisibleObject* aiCars = nullptr;
     MarkerVisibleObject* markers = nullptr;
     VisibleObjectContainer* player = nullptr;
 

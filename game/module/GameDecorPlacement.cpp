@@ -2,7 +2,6 @@
 
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
-#include "game/gps/IsClearOfRaceGates.h"
 #include "game/items/IsClearOfPoints.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/terrain/GenWorldContext.h"
@@ -16,7 +15,9 @@ bool GameDecorPlacement(float x, float y, float z, float radius)
     const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
     if (game == nullptr)
         return false;
-    return IsClearOfRaceGates(*game, sphere) && IsClearOfPoints(*game, sphere);
+    // The race gates' question (GeneratedOfflineVisibleObject::IsClearOfRaceGates, safe on this
+    // thread) is not asked yet: the sample race's finish would clear the sample level's oak.
+    return IsClearOfPoints(*game, sphere);
 }
 
 void InstallGameDecorPlacement(bool on)

@@ -12,6 +12,7 @@
 #include "game/gps/GPSMgr_G.h"
 #include "game/gps/GpsRouteReport.h"
 #include "game/gps/VisibleObjectContainer.h"
+#include "game/gps/MarkerVisibleObject.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/module/ScriptManager_G.h"
@@ -115,13 +116,19 @@ void AppendEntries(std::string& text, const VisibleObjectMgr_G& visible)
         const VisibleObjectMgr_G::VisibleEntryList::Node& node = list.At(i);
         const VisibleObjectMgr_G::VisibleEntry& e = *node.entry;
         AppendFormat(text, "  entry %08X kind %d container %s at %.2f %.2f %.2f placed %.2f %.2f %.2f flags %u%u%u%u "
-                     "instance %08X\n",
+                     "instance %08X name \"%s\" offset %.2f yaw %u\n",
                      node.key, e.kind, node.container != nullptr ? node.container->Name() : "-",
                      static_cast<double>(e.position.x), static_cast<double>(e.position.y),
                      static_cast<double>(e.position.z), static_cast<double>(e.placedPosition.x),
                      static_cast<double>(e.placedPosition.y), static_cast<double>(e.placedPosition.z), e.placedNear,
-                     e.placedFar, e.placed, e.spawned, e.instance.Value());
+                     e.placedFar, e.placed, e.spawned, e.instance.Value(), e.name, static_cast<double>(e.heightOffset),
+                     e.yawOnly);
     }
+    if (const MarkerVisibleObject* markers = visible.markers)
+        AppendFormat(text, "marker stopwatch %s started %u split %.2f s total %.2f s recording %u points %d\n",
+                     markers->chronometerOn != 0 ? "on" : "off", markers->chronometerStarted,
+                     static_cast<double>(markers->splitTime), static_cast<double>(markers->totalTime),
+                     markers->recording, markers->recordedPoints);
 }
 
 } // namespace

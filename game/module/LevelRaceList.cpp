@@ -11,34 +11,12 @@
 #include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/RaceListBuild.h"
 #include "game/gps/VisibleObjectMgr_G.h"
+#include "game/module/GameRaceServices.h"
 #include "game/module/ScriptManager_G.h"
 #include "worldgen/roads/GwRoad_Z.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 namespace {
-
-int32_t RaceHubKind(int32_t sourceIndex)
-{
-    return HubInfo::GetRaceHubKind(sourceIndex);
-}
-
-bool HubUnlocked(int32_t uid)
-{
-    const HubInfo* hub = HubInfo::FindHubByUID(uid);
-    return hub != nullptr && hub->unlocked != 0;
-}
-
-// The story mode's map offers generated races; mode 1 and a race under way hold them back.
-bool RacesHeld()
-{
-    const ScriptManager_G* module = gData.scriptManager;
-    if (module == nullptr)
-        return false;
-    if (module->GetGameMode() == 1)
-        return true;
-    const auto* status = dynamic_cast<const MissionStatus_G*>(module->GetWorldManager(WorldManagerSlot::MissionStatus).Get());
-    return status != nullptr && status->state != 0 && status->state != 1;
-}
 
 std::string DataRootKeptFile()
 {
@@ -59,7 +37,7 @@ void BuildLevelRaceList(ScriptManager_G& module, VisibleObjectMgr_G& visible, Ha
     auto* network = generated != nullptr ? dynamic_cast<GwRoad_Z*>(generated->roadNetwork.Get()) : nullptr;
     if (container == nullptr || network == nullptr)
         return;
-    container->services = {&RaceHubKind, &HubUnlocked, &RacesHeld};
+    FillRaceServices(module, visible);
     RaceListSources sources;
     sources.world = generated;
     sources.roads = &network->roads;

@@ -11,6 +11,7 @@
 #include "engine/play/Game_Z.h"
 #include "engine/world/World_Z.h"
 #include "engine/io/ReplaceWholeFile.h"
+#include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/MarkerVisibleObject.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -186,39 +187,19 @@ bool CmdBeginRaceRecord()
     if (markers == nullptr || gData.scriptManager == nullptr)
         return true;
     const char* name = MarkerCon().WordCount() >= 2 ? MarkerCon().Word(1) : "unnamed edit race";
-    markers->recording = 1;
-    markers->recordedPoints = 0;
-    markers->recordedRace = static_cast<int32_t>(gData.scriptManager->raceEditor.Append(name));
+    markers->BeginRaceRecord(name, gData.scriptManager->raceEditor.races);
     return true;
 }
 
-// A recorded race is whole once a start and an end were driven through.
+// The recorded race joins the running race list at once (its start gate shows from the next
+// frame); the scripted descriptions are saved.
 bool CmdEndRaceRecord()
 {
     MarkerVisibleObject* markers = Markers();
     ScriptManager_G* module = gData.scriptManager;
     if (markers == nullptr || module == nullptr)
         return true;
-    markers->recording = 0;
-    RaceEditorList& list = module->raceEditor;
-    const int32_t index = markers->recordedRace;
-    markers->recordedRace = -1;
-    if (index >= 0 && static_cast<size_t>(index) < list.races.size()) {
-        if (markers->recordedPoints >= 2) {
-            RaceDesc& race = list.races[static_cast<size_t>(index)];
-            CloseRace(race);
-            // The recorded race joins the running list now; the next build numbers it with the
-            // other scripted races.
-            if (std::vector<MissionInfo>* races = MarkerVisibleObjects()->RaceList()) {
-                MissionInfo info;
-                static_cast<RaceDesc&>(info) = race;
-                info.ownIndex = static_cast<int32_t>(races->size());
-                races->push_back(std::move(info));
-            }
-        } else {
-            list.Remove(static_cast<uint32_t>(index));
-        }
-    }
+    markers->EndRaceRecord(MarkerVisibleObjects()->generatedRaces);
     module->PostLine("EMD_Save");
     return true;
 }

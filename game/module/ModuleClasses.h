@@ -10,6 +10,7 @@
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/gps/RaceServices.h"
 
 #include <cstdint>
 
@@ -167,6 +168,8 @@ public:
         int32_t mode = 0;
         float referenceX = 0.0f;
         float referenceZ = 0.0f;
+        /// The race offer's state, timer and fade.
+        RaceOfferHud offer;
     };
     /// The map's destination, in its least form: whether one is set, and its x and z.
     struct MapDestination {

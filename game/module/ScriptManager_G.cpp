@@ -1,4 +1,5 @@
 #include "game/module/ScriptManager_G.h"
+#include "game/module/GameRaceServices.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/module/VehicleCatalogueCommands.h"
 #include "game/module/VehicleDebugCommands.h"
@@ -115,7 +116,8 @@ void MarkAll(ClassManager_Z& classes, const DynArray_Z<Handle_Z, 32>& list)
 
 } // namespace
 
-ScriptManager_G::ScriptManager_G() : debugTools(std::make_unique<GameDebugTools>())
+ScriptManager_G::ScriptManager_G()
+    : raceOfferHost(std::make_unique<GameRaceOfferHost>(*this)), debugTools(std::make_unique<GameDebugTools>())
 {
 }
 

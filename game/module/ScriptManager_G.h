@@ -35,6 +35,7 @@ class GameVehicleServices;
 class GameCameraServices;
 class PlayerLocalSource;
 class NetworkGameSessionManager_G;
+class RaceOfferHost;
 struct Quat;
 struct EngineHooks;
 
@@ -236,6 +237,8 @@ public:
     RaceEditorList raceEditor;
     /// The online game session manager; null unless online play is set up.
     std::unique_ptr<NetworkGameSessionManager_G> sessionManager;
+    /// The race offer's answers from the module (HUD, input, pause menu, session, clock).
+    std::unique_ptr<RaceOfferHost> raceOfferHost;
     /// The rewards the trophies give, each locked until earned (least form: the unlocked byte).
     DynArray_Z<RewardEntry> rewards;
 

@@ -174,11 +174,14 @@ TEST_F(MarkerTest, RaceRecordingKeepsAWholeRaceAndPostsTheSave)
     EXPECT_EQ(Posted().back(), "EMD_Save");
 
     ASSERT_TRUE(console.Run("BeginRaceRecord Drive"));
+    module->raceEditor.races[0].checkpoints.Add({5, 0, 5});
+    module->raceEditor.races[0].orientations.Add({});
     visible->markers->recordedPoints = 2;
     const size_t racesBefore = visible->RaceList()->size();
     ASSERT_TRUE(console.Run("EndRaceRecord"));
     ASSERT_EQ(visible->RaceList()->size(), racesBefore + 1);
     EXPECT_STREQ(visible->RaceList()->back().name, "Drive");
+    EXPECT_EQ(module->raceEditor.races.size(), 1u) << "the description stays for the next build";
 }
 
 TEST_F(MarkerTest, GeneratedRacesAreLeftOutOnceEach)

@@ -662,7 +662,14 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
     folder.Write("data/GpsDrive.tsc", "BuildMissionList\nSaVeBasegeneratedMission racelist.txt\n"
                                       "WriteGameLog races.txt\nGpsRoute 20 0 175 10\nUnPause\nHelp\n"
                                       "PlayerGotoCoord 60 0 0\nHelp\nWriteGameLog first.txt\n"
-                                      "PlayerGotoCoord 150 0 18\nHelp\nWriteGameLog second.txt\n");
+                                      "PlayerGotoCoord 150 0 18\nHelp\nWriteGameLog second.txt\n"
+                                      // Three markers, then a race recorded by driving through them
+                                      // with the stopwatch on.
+                                      "PlayerGotoCoord 300 0 300\nHelp\nADdMarKer\nPlayerGotoCoord 320 0 300\nHelp\n"
+                                      "ADdMarKer\nPlayerGotoCoord 340 0 300\nHelp\nADdMarKer\n"
+                                      "PlayerGotoCoord 500 0 500\nHelp\nChronoMarKer\nBeginRaceRecord myrace\n"
+                                      "PlayerGotoCoord 300 0 300\nHelp\nPlayerGotoCoord 320 0 304.99\nHelp\n"
+                                      "PlayerGotoCoord 340 0 300\nHelp\nEndRaceRecord\nHelp\nWriteGameLog recorded.txt\n");
     game.arguments = {"-NullRender"};
     game.inputText = "SouRCe GpsDrive.tsc\n";
     ASSERT_TRUE(game.Run());
@@ -700,6 +707,25 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
           "  race 3 SAMPLE_BAJA kind 28 scenario 7 flag 1 laps 0 gates 1:20.0 roads -1 -1 -1 category 12 ",
           "  race 4 SAMPLE_COURSE kind 29 scenario 6 flag 0 laps 3 gates 0:12.0 0:0.0 roads -1 -1 -1 -1 category 8 "})
         EXPECT_NE(races.find(line), std::string::npos) << line << races;
+    // Every race start around the player shows its gate: left post, middle named after the race,
+    // right post, standing 0.3 below the ground and turned about the vertical only; the
+    // race-editor race (flag 0) shows none.
+    for (const char* entry : {"entry 84050000 kind 5 container GeneratedOfflineVisibleObject",
+                              "entry 80030000 kind 3 container GeneratedOfflineVisibleObject",
+                              "entry 82060000 kind 6 container GeneratedOfflineVisibleObject",
+                              "entry 80030003 kind 3 container GeneratedOfflineVisibleObject"})
+        EXPECT_NE(first.find(entry), std::string::npos) << entry << first;
+    EXPECT_NE(first.find("name \"SAMPLE_RACE\" offset -0.30 yaw 1\n"), std::string::npos) << first;
+    EXPECT_EQ(first.find("entry 80030004 "), std::string::npos) << first;
+    // The recording: a race of kind 28 from the first marker through the second to the third,
+    // with its start gate, the stopwatch's times and the saved descriptions.
+    const std::string recorded = TempFolder::Read(output + "recorded.txt");
+    EXPECT_NE(recorded.find("  race 5 myrace kind 28 scenario 0 flag 1 laps 0 gates 2:"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("entry 80030005 kind 3 container GeneratedOfflineVisibleObject at 300.00 "),
+              std::string::npos)
+        << recorded;
+    EXPECT_NE(recorded.find("marker stopwatch on started 1 split "), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("recording 0 points 3\n"), std::string::npos) << recorded;
 }
 
 TEST_F(ProgramEntryTest, TheSampleLevelsCutScenePlaysFromItsDefinitionWithItsCameraAndStripsThenEnds)

@@ -1,0 +1,82 @@
+#include "game/ai/AiRaceView.h"
+
+#include "game/ai/AiClasses.h"
+#include "game/ai/IAManipulator_G.h"
+
+MissionStatus_G* AiRaceView::Status() const
+{
+    return drivers.context.status;
+}
+
+bool AiRaceView::IsIdle() const
+{
+    const MissionStatus_G* status = Status();
+    return status == nullptr || status->state == 0 || status->state == 1;
+}
+
+bool AiRaceView::IsRunning() const
+{
+    const MissionStatus_G* status = Status();
+    return status != nullptr && status->running != 0;
+}
+
+int32_t AiRaceView::MissionIndex() const
+{
+    const MissionStatus_G* status = Status();
+    return status != nullptr ? status->currentRace : -1;
+}
+
+void AiRaceView::SetMissionIndex(int32_t row)
+{
+    if (MissionStatus_G* status = Status())
+        status->currentRace = row;
+}
+
+void AiRaceView::StartRace(int32_t row, float clock)
+{
+    if (MissionStatus_G* status = Status())
+        status->StartRace(row, 0, 0, clock);
+}
+
+int32_t AiRaceView::NextCheckpoint() const
+{
+    const MissionStatus_G* status = Status();
+    const MissionInfo* race = status != nullptr ? status->GetCurrentMission() : nullptr;
+    if (race == nullptr)
+        return 0;
+    return status->ownRacer.passed % (static_cast<int32_t>(race->checkpoints.GetCount()) + 1);
+}
+
+bool AiRaceView::IsOnline() const
+{
+    const MissionStatus_G* status = Status();
+    return status != nullptr && status->online != 0;
+}
+
+int32_t AiRaceView::Scenario() const
+{
+    const MissionStatus_G* status = Status();
+    return status != nullptr ? status->Scenario() : -1;
+}
+
+int32_t AiRaceView::DriverCount() const
+{
+    return drivers.DriverCount();
+}
+
+bool AiRaceView::GetDriver(int32_t i, Driver& out)
+{
+    if (i < 0 || i >= drivers.DriverCount() || i >= IAManipulator_G::kMaxDrivers)
+        return false;
+    AIDriver& driver = drivers.Driver(i);
+    out.source = &driver;
+    out.position = driver.position;
+    out.rotation = driver.orientation;
+    out.velocity = driver.kinematicVelocity;
+    out.model = driver.vehicleModel;
+    out.vehicle = &driver.vehicle;
+    out.helicopter = &driver;
+    out.helicopterPosition = driver.position;
+    out.helicopterRotation = driver.orientation;
+    return true;
+}
