@@ -7,9 +7,11 @@
 #include "engine/text/TextTable.h"
 #include "game/agents/VolumeAgents.h"
 #include "game/player/PlayerActions.h"
+#include "game/player/PlayerServices.h"
 #include "tests/support/ScopedSlot.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -259,6 +261,82 @@ TEST_F(PlayerTest, TheMoversPassActivatesTheImpactVolumesHoldingItsProbePoint)
         move.ActivateVolumes();
         EXPECT_EQ(move.moveFlags & (CreatureVolumeMover::kImpact | CreatureVolumeMover::kFire), c.bit) << c.text;
     }
+}
+
+/// The teleport record a test sets, and a dummy with three named children along x.
+class FakePlayerServices : public PlayerServices {
+public:
+    bool IsTeleportOn() override { return true; }
+    int32_t& TeleportTarget() override { return target; }
+    const char* TeleportName() override { return name.c_str(); }
+    Handle_Z FindTeleportDummy() override { return dummy; }
+    bool IsPlayRunning(const Player_G&) override { return true; }
+    bool RunLogicCommand(const Player_G&, int32_t, const int32_t*, bool&) override { return false; }
+    int32_t target = -1;
+    std::string name;
+    Handle_Z dummy;
+};
+
+class TeleportTest : public PlayerTest {
+protected:
+    TeleportTest()
+    {
+        Node_Z& dummy = PlacedNode({});
+        // Attaching puts a child first: the children walk north, START, camp.
+        for (const char* child : {"camp", "START", "north"}) {
+            Node_Z& made = *Get<Node_Z>(classes->NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf(child)));
+            Node_Z::AttachTo(made.GetHandle(), dummy, false);
+        }
+        float x = 10.0f;
+        for (Node_Z* child = dummy.firstChild; child != nullptr; child = child->nextSibling, x += 10.0f) {
+            child->SetPosition({x, 0.0f, 0.0f});
+            child->Update();
+        }
+        services.dummy = dummy.GetHandle();
+        PlayerServices::Install(&services);
+        PlayerMove_G::teleportTimer = 0.0f;
+    }
+    ~TeleportTest() override { PlayerServices::Install(kept); }
+
+    PlayerServices* kept = PlayerServices::Current();
+    FakePlayerServices services;
+};
+
+TEST_F(TeleportTest, TheTargetChildTakesThePlayerWithinASecondAndIsUsedUp)
+{
+    PlayerMove_G& move = AddLocalPlayer({});
+    services.target = 2;
+    move.Update(kPadDt);
+    EXPECT_NEAR(move.GetNode()->GetWorldMatrix().Translation().x, 30.0f, 1e-4f) << "the third child";
+    EXPECT_EQ(services.target, -1);
+    // The next check waits a second.
+    services.target = 0;
+    move.Update(0.5f);
+    EXPECT_EQ(services.target, 0);
+    move.Update(0.6f);
+    EXPECT_EQ(services.target, -1);
+    EXPECT_NEAR(move.GetNode()->GetWorldMatrix().Translation().x, 10.0f, 1e-4f);
+}
+
+TEST_F(TeleportTest, ANameFindsItsChildWhateverItsCaseAndAMissingChildGivesTheOrigin)
+{
+    PlayerMove_G& move = AddLocalPlayer({5.0f, 0.0f, 5.0f});
+    struct Case {
+        int32_t target;
+        const char* name;
+        float x;
+    };
+    for (const Case c : {Case{PlayerServices::kNamedTarget, "  start", 20.0f}, Case{PlayerServices::kNamedTarget, "CAMP", 30.0f},
+                         Case{7, "", 0.0f}}) {
+        services.target = c.target;
+        services.name = c.name;
+        move.RunTeleport();
+        const Vec3f at = move.GetNode()->GetWorldMatrix().Translation();
+        EXPECT_NEAR(at.x, c.x, 1e-4f) << c.name << c.target;
+        EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+        EXPECT_EQ(services.target, -1);
+    }
+    EXPECT_NEAR(move.GetNode()->worldRotation.w, 1.0f, 1e-6f) << "the identity rotation";
 }
 
 } // namespace
