@@ -116,6 +116,21 @@ void Player_G::AddToWorld(Handle_Z worldHandle)
     ResetCommand();
     if (CreaturesMove_G* mover = Mover())
         mover->SetCommandState(GetStartState());
+    BindInput();
+}
+
+void Player_G::BindInput()
+{
+    InputPlatForm_Z* input = gData.inputManager;
+    if (input == nullptr || !input->templates.IsUsed(kPlayerInputTemplate))
+        return;
+    if (inputContextSlot >= 0) {
+        if (GetPadIndex() < 0 || IsNonLocal())
+            return;
+        input->RemoveContext(inputContextSlot);
+    }
+    const int32_t pad = IsNonLocal() ? -1 : GetPadIndex();
+    inputContextSlot = input->SetContextPad(pad, input->AddContext(kPlayerInputTemplate, IsNonLocal() ? 0 : pad));
 }
 
 void Player_G::RemoveFromWorld()

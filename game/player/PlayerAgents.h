@@ -291,6 +291,16 @@ public:
     /// blocked for five frames and the agent's answer returned. False otherwise.
     bool SendVehicleCommand(int32_t command, const int32_t (&arguments)[MVehicle_G::kCommandArguments]);
 
+    /// The input context template of the players.
+    static constexpr int32_t kPlayerInputTemplate = 0;
+    /// Makes the player's input context from the players' template for its pad (no controller for
+    /// a player that is not local); nothing while the input has no such template.
+    void BindInput();
+    /// The controller of the player's slot: the slot's own number here.
+    int32_t GetPadIndex() const { return playerSlot; }
+    /// A player of another machine; its context has no controller.
+    virtual bool IsNonLocal() const { return false; }
+
     /// The player list: the players in the order they joined, player 0 first.
     static const DynArray_Z<Player_G*, 8>& List() { return list; }
     static int32_t AddToList(Player_G& player);

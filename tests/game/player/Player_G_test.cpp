@@ -32,7 +32,7 @@ protected:
     {
         PlayerMove_G& move = AddLocalPlayer({});
         Player_G& player = PlayerOf(move);
-        player.inputContextSlot = input.SetContextPad(0, input.AddContext(0, 0));
+        EXPECT_GE(player.inputContextSlot, 0) << "its context is made as it joins the world";
         player.SetViewIndex(0);
         return move;
     }
