@@ -117,6 +117,7 @@ void Player_G::AddToWorld(Handle_Z worldHandle)
     if (CreaturesMove_G* mover = Mover())
         mover->SetCommandState(GetStartState());
     BindInput();
+    StoreStartPlacement();
 }
 
 void Player_G::BindInput()
@@ -140,6 +141,22 @@ void Player_G::RemoveFromWorld()
     if (inputContextSlot >= 0 && gData.inputManager != nullptr)
         gData.inputManager->RemoveContext(inputContextSlot);
     inputContextSlot = -1;
+}
+
+void Player_G::Reset()
+{
+    Creatures_G::Reset();
+    std::fill(std::begin(stateBytes), std::end(stateBytes), uint8_t{0});
+    if (auto* layer = dynamic_cast<Manipulator_Z*>(inGameLayer.Get()))
+        layer->Reinit();
+    StoreStartPlacement();
+    ResetCommand();
+}
+
+void Player_G::StoreStartPlacement()
+{
+    if (const Node_Z* own = NodePtr())
+        SetStartPlacement(own->GetWorldMatrix().Translation(), own->worldRotation);
 }
 
 bool Player_G::Mark()

@@ -239,6 +239,11 @@ public:
     /// and the start state.
     void AddToWorld(Handle_Z worldHandle) override;
     void RemoveFromWorld() override;
+    /// The creature's reset, the state bytes cleared, the in-game layer re-initialised, the start
+    /// placement taken from the node, then the commands reset.
+    void Reset() override;
+    /// The start placement becomes where the player's node stands.
+    void StoreStartPlacement();
     /// Marks the in-game layer and the vehicle with the player.
     bool Mark() override;
     bool GetActionSymbolA(int32_t& out) const override;

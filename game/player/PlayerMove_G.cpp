@@ -61,7 +61,7 @@ void PlayerMove_G::Update(float dt)
     boostGauge.inUseLastFrame = boostGauge.inUse;
     boostGauge.inUse = 0;
     if (auto* volume = dynamic_cast<FXVolumeAgent_G*>(effectVolume.Get())) {
-        if (GetSpeed() >= volume->minSpeed) {
+        if (volume->TestMover(*this)) {
             if (GameParticleMgr_G* particles = GameParticleMgr_G::Current())
                 particles->PlayEffect({volume->effectKey, owner, -1, Handle_Z(), Handle_Z(), Vec3f()}, true);
         } else {

@@ -263,6 +263,27 @@ TEST_F(PlayerTest, TheMoversPassActivatesTheImpactVolumesHoldingItsProbePoint)
     }
 }
 
+TEST_F(PlayerTest, AnEffectVolumesEffectRunsFromItsThresholdSpeedAndStopsBelow)
+{
+    PlayerMove_G& move = AddLocalPlayer({});
+    Handle_Z made;
+    module->NewAgentByClassName("FXVolumeAgent_G", nullptr, made);
+    auto* volume = Get<FXVolumeAgent_G>(made);
+    ASSERT_NE(volume, nullptr);
+    volume->minSpeed = 2.0f;
+    volume->effectKey = NameKeyOf("DUST");
+    move.BindEffectVolume(made, volume->effectKey);
+    struct Case {
+        float speed;
+        bool bound;
+    };
+    for (const Case c : {Case{2.0f, true}, Case{3.0f, true}, Case{1.9f, false}, Case{3.0f, false}}) {
+        move.velocity = Vec3f(c.speed, 0.0f, 0.0f);
+        move.Update(kPadDt);
+        EXPECT_EQ(move.effectVolume == made, c.bound) << c.speed << " (once left, it stays left)";
+    }
+}
+
 /// The teleport record a test sets, and a dummy with three named children along x.
 class FakePlayerServices : public PlayerServices {
 public:
