@@ -12,7 +12,6 @@
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerServices.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -164,7 +163,7 @@ ControlRecord PlayerMove_G::ReadControls(float)
         current = record;
         return record;
     }
-    const auto* player = dynamic_cast<Player_G*>(owner.Get());
+    auto* player = dynamic_cast<Player_G*>(owner.Get());
     InputPlatForm_Z* input = gData.inputManager;
     if (player != nullptr && input != nullptr && player->GetViewIndex() >= 0 && player->inputContextSlot >= 0 &&
         player->inputContextSlot < input->activeContexts.SlotCount()) {
@@ -176,10 +175,10 @@ ControlRecord PlayerMove_G::ReadControls(float)
         if (camera != nullptr)
             forward = Quat::RotateVector(camera->worldRotation, forward);
         FillFromActions(actions, forward, record);
-        auto* blocking = const_cast<Player_G*>(player);
-        const uint8_t blocked = blocking->inputBlockCount > 0 ? 1 : 0;
+        // A command sent to the world's logic agent blocks the controls of the next records.
+        const uint8_t blocked = player->inputBlockCount > 0 ? 1 : 0;
         if (blocked != 0)
-            --blocking->inputBlockCount;
+            --player->inputBlockCount;
         for (ControlSlot& slot : record.slots)
             slot.latch = blocked;
     }
