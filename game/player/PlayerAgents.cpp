@@ -246,6 +246,17 @@ void Player_G::SelectVehicle(int32_t index, int32_t count)
     riding->SetPose(at, rotation);
 }
 
+bool Player_G::ResetLivery()
+{
+    auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
+    if (riding == nullptr)
+        return false;
+    riding->bodyLivery.applied = -1;
+    riding->bodyLivery.requested = 0;
+    riding->bodyLivery.force = 0;
+    return true;
+}
+
 void Player_G::ResetCommand()
 {
     SnapToVehicle();

@@ -274,6 +274,9 @@ public:
     // The vehicle.
     /// Keeps the index as the vehicle choice: at or past count becomes 0, negative the last.
     void SelectVehicle(int32_t index, int32_t count);
+    /// The vehicle's body livery: none applied, none asked for, nothing pending; false without a
+    /// vehicle.
+    bool ResetLivery();
     /// Puts the player back on its vehicle at its node, then asks for DYNWAIT.
     void ResetCommand() override;
     /// Respawns the vehicle at the player's node, raised by the snap height, and holds it.
