@@ -49,6 +49,13 @@ struct PhysContact {
     float normalImpulseSum = 0.0f;
     float targetVelocity = 0.0f;
     Vec4f frictionImpulseSum;
+    // The impulse the contact is expected to take, set when it is committed (the collision
+    // hooks run then, before any impulse loop): the normal impulse that stops the closing speed
+    // with the two bodies' inverse masses, plus the normal impulse that the last impulse loop
+    // gave a contact at the same place against the same body (its resting load). No second solve.
+    Vec4f impulse;                     ///< along the normal: normal × signedNormalImpulse
+    float signedNormalImpulse = 0.0f;  ///< negative while the bodies separate faster than they rest
+    float impulseMagnitude = 0.0f;     ///< |impulse|
 };
 
 /// What the impulse loop gave one contact, kept by its body for the next impulse loop: the

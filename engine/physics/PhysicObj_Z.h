@@ -181,6 +181,9 @@ public:
     /// object of that key: relative motion, contact memory, closing speed and resting flags.
     /// A record shallower than 1e-6, or one the collision filter refuses, is dropped (none).
     PhysContact* CommitContactRecord(PhysContact& record, PhysicObj_Z* other, uint32_t objectKey);
+    /// The record's impulse fields (see PhysContact) from its closing speed and the remembered
+    /// impulses.
+    void EstimateContactImpulse(PhysContact& record, const Vec3f& point) const;
     /// The local shape lists and flags from the object's collision volumes.
     void BuildCollisionShapes();
     /// Moves the shapes and active probes to world space; clears the probes' statistics.

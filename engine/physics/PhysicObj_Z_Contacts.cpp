@@ -63,6 +63,23 @@ int32_t PhysicObj_Z::GetContactCount() const
     return contactRecords.empty() ? 0 : static_cast<int32_t>(contactRecords.size()) - 1;
 }
 
+void PhysicObj_Z::EstimateContactImpulse(PhysContact& record, const Vec3f& point) const
+{
+    // The same contact of the last step: same other body, within 0.1.
+    constexpr float kSamePlaceSq = 0.01f;
+    const float inverse = inverseMass + (record.other != nullptr ? record.other->inverseMass : 0.0f);
+    float j = inverse > 0.0f ? record.normalSpeed / inverse : 0.0f;
+    for (const ContactImpulseMemory& m : impulseMemory)
+        if (m.other == record.other && (m.point - point).LengthSq() < kSamePlaceSq) {
+            j += m.normalImpulse;
+            break;
+        }
+    record.signedNormalImpulse = j;
+    record.impulse = record.normal * j;
+    record.impulse.w = 0.0f;
+    record.impulseMagnitude = std::fabs(j);
+}
+
 PhysContact* PhysicObj_Z::CommitContactRecord(PhysContact& record, PhysicObj_Z* other, uint32_t objectKey)
 {
     if (record.depth < kLeastContactDepth)
@@ -87,6 +104,7 @@ PhysContact* PhysicObj_Z::CommitContactRecord(PhysContact& record, PhysicObj_Z* 
     record.normalSpeed = -k;
     record.tangentVelocity = record.relativeVelocity - record.normal * k;
     record.tangentSpeed = ContactXyz(record.tangentVelocity).Length();
+    EstimateContactImpulse(record, point);
     if (collisionFiltering != 0 && (!OnCollide(other, record) || (other != nullptr && !other->OnCollide(this, record))))
         return nullptr;
     if (contactMemory != 0)

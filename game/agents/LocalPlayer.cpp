@@ -509,3 +509,9 @@ void QueryGround(World_Z* world, const Vec3f& point, float* shares, Float4& colo
     std::fill(shares, shares + GenWorld_Z::kDrivingSurfaces, 0.0f);
     depth = 0.0f;
 }
+
+void ClearLocalPlayerBreadcrumbs()
+{
+    if (LocalPlayerSource* source = Source())
+        source->ClearBreadcrumbs();
+}

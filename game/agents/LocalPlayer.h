@@ -170,3 +170,7 @@ struct Float4;
 /// colour and the water depth from its generated world; without one the shares and the depth are
 /// 0 and the colour stays as it was.
 void QueryGround(World_Z* world, const Vec3f& point, float* shares, Float4& colour, float& depth);
+
+/// Empties the breadcrumb trail that the player's vehicle agent keeps and frees its nodes;
+/// nothing without a player.
+void ClearLocalPlayerBreadcrumbs();

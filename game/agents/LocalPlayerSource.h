@@ -97,6 +97,8 @@ public:
     virtual bool GetMapDestination(Vec3f& /*out*/) { return false; }
     /// The network game's local name (at most 16 characters); false when none runs.
     virtual bool GetNetworkName(char (&/*out*/)[17]) { return false; }
+    /// Empties the breadcrumb trail of the player's vehicle agent; nothing without one.
+    virtual void ClearBreadcrumbs() {}
 
     static LocalPlayerSource* Current() { return current; }
     static void Install(LocalPlayerSource* source) { current = source; }

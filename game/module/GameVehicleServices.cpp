@@ -3,7 +3,15 @@
 #include "game/agents/LocalPlayer.h"
 #include "game/ai/AiClasses.h"
 #include "game/items/ItemMgr_G.h"
+#include "engine/kernel/Log_Z.h"
 #include "game/module/GamePause.h"
+#include "game/module/LevelAgent_G.h"
+#include "game/career/LevelData_G.h"
+#include "game/module/LevelManipulator_G.h"
+#include "game/module/RtcScriptAgent_G.h"
+#include "engine/world/RtcPlayer_Z.h"
+
+#include <cmath>
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
@@ -72,4 +80,58 @@ ItemMgr_G* GameVehicleServices::GetItemManager()
 bool GameVehicleServices::IsGamePaused()
 {
     return ::IsGamePaused();
+}
+
+namespace {
+
+constexpr const char* kDeathRtc = "TR_DEATH";
+
+} // namespace
+
+bool GameVehicleServices::IsForceDestroyVehicle()
+{
+    return module.commands.forceDestroyVehicle != 0;
+}
+
+bool GameVehicleServices::IsDeathRtcLoaded()
+{
+    const RtcLoadedEntry* entry = module.rtcTable.FindLoadedRtcEntry(NameKeyOf(kDeathRtc));
+    return entry != nullptr && entry->state != RtcLoadedEntry::kEnded;
+}
+
+int32_t GameVehicleServices::GetDeathRtcFrame()
+{
+    constexpr float kRtcFramesPerSecond = 30.0f;
+    for (const RtcScriptAgent_G* agent : RtcAgentList()) {
+        const LevelRtcEntry* record = agent->GetLevelRecord();
+        const RtcPlayer_Z* player = agent->Player();
+        if (record != nullptr && player != nullptr && agent->IsPlaying() && NameKeyOf(record->name) == NameKeyOf(kDeathRtc))
+            return static_cast<int32_t>(std::floor(player->GetTime() * kRtcFramesPerSecond));
+    }
+    return -1;
+}
+
+void GameVehicleServices::StartDeathRtc()
+{
+    const int32_t status = GetMissionStatus();
+    if (IsDeathRtcLoaded() || status == kMissionFinished || status == kMissionFailed || module.cutScenesOff != 0)
+        return;
+    LogF(kLogChannel, 0, "death cut-scene %s requested", kDeathRtc);
+    if (const auto* level = dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get()))
+        module.rtcTable.PlayLevelRtcByName(*level, kDeathRtc, "");
+}
+
+bool GameVehicleServices::TeleportPlayer(const Vec3f& at, float heading, bool snap)
+{
+    LevelManipulator_G* manipulator = FindLevelManipulator(module);
+    if (manipulator == nullptr || manipulator->IsTeleportBusy())
+        return false;
+    TeleportRequest request;
+    request.targetX = at.x;
+    request.targetZ = at.z;
+    request.heading = heading;
+    request.useAltitude = snap ? 0 : 1;
+    request.altitude = at.y;
+    manipulator->StartTeleport(request);
+    return true;
 }

@@ -25,7 +25,24 @@ public:
     const VehiclesDataMgr_G* GetCatalogue() override;
     ItemMgr_G* GetItemManager() override;
     bool IsGamePaused() override;
+    /// The module's "ForceDestroyVehicle" switch.
+    bool IsForceDestroyVehicle() override;
+    /// "TR_DEATH" in the module's table of loaded cut-scenes.
+    bool IsDeathRtcLoaded() override;
+    /// The frame (at 30 a second) that the playing agent of "TR_DEATH" has reached; -1 when none
+    /// plays it.
+    int32_t GetDeathRtcFrame() override;
+    /// Logs the request ("death cut-scene TR_DEATH requested") and plays it through the level's
+    /// table when the level declares it, cut-scenes are on and the mission is neither finished
+    /// nor failed.
+    void StartDeathRtc() override;
+    /// The level manipulator's teleport; false while it is busy.
+    bool TeleportPlayer(const Vec3f& at, float heading, bool snap) override;
+    void SetEdgeFade(float strength) override { edgeFade = strength; }
+    float GetEdgeFade() override { return edgeFade; }
 
 private:
     ScriptManager_G& module;
+    /// The HUD's edge fade strength, until the HUD keeps it.
+    float edgeFade = 0.0f;
 };

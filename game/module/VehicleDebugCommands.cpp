@@ -227,6 +227,24 @@ bool CmdVehicleTrace()
     return true;
 }
 
+// "VehicleCrash n damage": vehicle n takes a head-on hit of that damage, spread over its front
+// zones by its next step's wreck check, as a crash into a wall would.
+bool CmdVehicleCrash()
+{
+    const Console_Z& con = *gData.console;
+    const char* usage = "VehicleCrash n damage";
+    MVehicle_G* vehicle = ListedVehicle(con, usage);
+    IT_Dyn_VehicleMove_G* mover = vehicle != nullptr ? vehicle->GetDynMove() : nullptr;
+    if (mover == nullptr || con.WordCount() != 3 || !con.IsNumber(2) || con.Value(2) < 0.0f) {
+        LogF(kLogChannel, 0, ">? %s (a vehicle with its physics body)", usage);
+        return false;
+    }
+    mover->record.collisionDamage = std::max(mover->record.collisionDamage, con.Value(2));
+    mover->record.impactDirection = Vec3f(0.0f, 0.0f, 1.0f);
+    KeepAwake(*vehicle, true);
+    return true;
+}
+
 // "VehicleDump name": every vehicle's display state, into the output folder.
 bool CmdVehicleDump()
 {
@@ -243,6 +261,19 @@ void AppendVehicleLine(std::string& text, const MVehicle_G& v)
                  "physics %d wheels %d\n",
                  v.modelIndex, v.managerRank, D(v.managerDistance), D(v.viewDistance), D(v.position.x),
                  D(v.position.y), D(v.position.z), v.physicsNode.Get() != nullptr ? 1 : 0, v.wheelCount);
+}
+
+// The crash state of vehicle n: wreck state and timer, placements of its body, breadcrumbs, its
+// largest zone damage and the body position.
+void AppendVehicleStateLine(std::string& text, uint32_t n, const MVehicle_G& v)
+{
+    const IT_Dyn_VehicleMove_G* mover = v.GetDynMove();
+    const IT_Dyn_VehicleMove_G::Record none;
+    const IT_Dyn_VehicleMove_G::Record& r = mover != nullptr ? mover->record : none;
+    AppendFormat(text, "  vehicle %u wreck %d timer %.3f placements %d breadcrumbs %u damage %.3f body %.3f %.3f %.3f\n",
+                 n, r.wreckState, D(r.wreckTimer), mover != nullptr ? mover->placements : 0, v.breadcrumbs.Count(),
+                 D(GetMaxDamageValue(v.damage[MVehicle_G::kDamageSet])), D(v.bodyPosition.x), D(v.bodyPosition.y),
+                 D(v.bodyPosition.z));
 }
 
 // The body skeleton's rig: its rows, the links and tyres of the first, and where each tyre stands.
@@ -276,6 +307,9 @@ void AppendVehicleLog(std::string& text)
     AppendFormat(text, "vehicles %u\n", list.GetCount());
     for (const MVehicle_G* vehicle : list)
         AppendVehicleLine(text, *vehicle);
+    AppendFormat(text, "vehicle states %u\n", list.GetCount());
+    for (uint32_t i = 0; i < list.GetCount(); ++i)
+        AppendVehicleStateLine(text, i, *list[i]);
 }
 
 std::string VehicleDumpText()
@@ -312,4 +346,5 @@ void RegisterVehicleDebugCommands(Console_Z& console)
     console.RegisterCommand("VehiclePad", &console, &CmdVehiclePad);
     console.RegisterCommand("VehicleScript", &console, &CmdVehicleScript);
     console.RegisterCommand("VehicleTrace", &console, &CmdVehicleTrace);
+    console.RegisterCommand("VehicleCrash", &console, &CmdVehicleCrash);
 }

@@ -242,3 +242,9 @@ Camera_Z* PlayerLocalSource::GetCameraObject()
     const auto* node = dynamic_cast<const Node_Z*>(renderer->GetViewport(view).camera.Get());
     return node != nullptr ? dynamic_cast<Camera_Z*>(node->object) : nullptr;
 }
+
+void PlayerLocalSource::ClearBreadcrumbs()
+{
+    if (MVehicle_G* vehicle = Vehicle())
+        ClearPooledList16(vehicle->breadcrumbs);
+}

@@ -31,6 +31,7 @@ public:
     void ResetPilot() override;
     void StartPoseCapture(const char* name, int32_t samplesPerSecond) override;
     void StopPoseCapture() override;
+    void ClearBreadcrumbs() override;
 
 protected:
     static Player_G* Player();

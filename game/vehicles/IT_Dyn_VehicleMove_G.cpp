@@ -136,6 +136,8 @@ void IT_Dyn_VehicleMove_G::ResetVehicle()
     record.netCorrection = 1;
     // The wheels' contacts with the generated ground mark them through the collision hook.
     collisionFiltering = 1;
+    // The body shell's contacts are rounded as they are made.
+    contactNotification = 1;
     VehicleServices* services = VehicleServices::Current();
     record.hasLocalPlayer = services != nullptr && playerMove && services->IsPlayerMoveLive(playerMove) ? 1 : 0;
     // The shapes come from the block now: the world rebuilds box, mass and inertia before the
@@ -223,7 +225,8 @@ void IT_Dyn_VehicleMove_G::ProbeVehicleGround(const Vec3f& point, float& height,
     normal = Vec3f(0.0f, 1.0f, 0.0f);
     const Vec3f from = point + Vec3f(0.0f, kProbeRise, 0.0f);
     if (NodeWorld* queryWorld = GetQueryWorld()) {
-        const uint32_t values[4] = {0, groundMasks[0], groundMasks[1], 0};
+        // Include mask, then the shapes and kinds of the include high word (no exclusion).
+        const uint32_t values[4] = {groundMasks[0], groundMasks[1], 0, 0};
         MoveHit hit;
         if (CastMoverRay(*queryWorld, from, from - Vec3f(0.0f, kProbeLength, 0.0f), hit, values) &&
             from.y - hit.ray.distance >= kNoGround) {

@@ -6,11 +6,13 @@
 #include "engine/maths/Vec3f.h"
 #include "engine/maths/Vec4f.h"
 #include "game/agents/ControlRecord.h"
+#include "game/agents/ZoneValueSet.h"
 #include "game/items/PhysicObj_G.h"
 #include "game/vehicles/VehiclePedals.h"
 
 #include <cstdint>
 
+class BreadcrumbTrail;
 class MVehicle_G;
 
 /// The rigid-body mover of every drivable vehicle: a body of the physics world, stepped with all
@@ -82,9 +84,16 @@ public:
     /// After each velocity advance: engine between 500 (and the idle speed, entry 324) and entry
     /// 323, wheels within ±83.34, and the drive line locked while the clutch holds.
     void ClampRotorSpeeds() override;
-    /// A wheel's contact with the generated ground sets bit 0 of its flag word; every contact
-    /// is accepted.
+    /// The collision hook: refuses other bodies unless the owner is solid, marks a wheel's
+    /// contact with the generated ground (bit 0 of its flag word), sets the body contact's
+    /// material term 4 against objects, runs the agents' side effects and the brake timers, then
+    /// the impact record, the breakable check and the collision damage. It reads the impulse
+    /// estimate the commit gives the contact (PhysContact's impulse fields).
     bool OnCollide(PhysicObj_Z* other, PhysContact& contact) override;
+    /// Rounds the normal of a body-shell contact so that fast vehicles slide over edges and
+    /// kerbs; a contact with another body loses terms 0 and 2 of both friction sets. Nothing
+    /// while wrecked.
+    void OnContactCreated(PhysContact& contact) override;
 
     /// Rolling velocity, drive vector, heading and spin axis of every wheel contact.
     void UpdateWheelContacts();
@@ -356,7 +365,74 @@ public:
     void UpdateBodyShake(MotionState& motion, float dt);
     void UpdateWind();
 
+    // Airtime, collisions, damage and wreck (IT_Dyn_VehicleMove_G_Damage.cpp).
+    /// Airtime and partial airtime; a landing from more than 100 above hits the underbody.
+    void UpdateAirtime(float dt);
+    /// Spreads the step's damage, wears the underbody, decides the wreck and repairs and places
+    /// a wreck when its time comes (the state check calls it).
+    void UpdateWreck(float dt);
+    /// All wheels in deep water hit the underbody (the state check calls it after the wreck).
+    void UpdateWaterDamage(float dt);
+    /// Every zone of the three damage records lowered by 1 (floor 0), the deformable parts back.
+    void Repair();
+    /// The vehicle category of the game's catalogue (-1 unknown).
+    int32_t Category() const;
+    /// The damage zone directions in body space (zone 9 is the underbody: the zero vector).
+    static const Vec3f kZoneDirections[ZoneValueSet::kZoneCount];
+
+    // Recovery, breadcrumbs and placement (IT_Dyn_VehicleMove_G_Recovery.cpp).
+    /// The game's teleports, else the wreck, the water damage, the respawn button and the
+    /// fall-through check; true when a teleport or the fall-through placed the vehicle.
+    bool CheckState(float dt);
+    /// Upside down (up · smoothed normal below 0.25) for 1 s while slower than 2, or for 2 s:
+    /// the vehicle is put back on its wheels.
+    void UpdateUpsideDown(float dt);
+    /// The respawn button's hold time and its respawn.
+    void UpdateRespawnButton(float dt);
+    /// Placed at a respawn point when more than 50 below the ground under it; true then.
+    bool CheckFallThrough();
+    /// Lays a breadcrumb every second (at once on an empty trail) at a safe point.
+    void UpdateBreadcrumbs(float dt);
+    /// Whether a breadcrumb may lie at the point (inside the world, upright on all wheels, a
+    /// ground that is not steep, no water and nothing blocking).
+    bool IsSafePoint(const Vec3f& point);
+    /// The respawn point at least minDistance away horizontally on the trail (the nodes newer
+    /// than it dropped); false, the current pose given, when the trail has none.
+    bool FindRespawnPoint(float minDistance, Vec3f& at, Quat& rotation);
+    /// The search above, else the current place heading the same way; placed snapped.
+    void RespawnOnBreadcrumbs(float minDistance);
+    /// Puts the body at p (snapped to the ground or as given); a local player's vehicle more
+    /// than 200 away goes through the game's player teleport, and stays when it cannot.
+    void PlaceVehicle(const Vec3f& p, const Quat& q, bool snap);
+    /// The point on the nearest road within reach and the road's direction there (the
+    /// generated world's road network); false without one.
+    virtual bool ProjectVehicleOnRoad(const Vec3f& point, float reach, Vec3f& onRoad, Vec3f& direction);
+    /// The newest breadcrumb; false on an empty trail.
+    bool GetNewestBreadcrumb(Vec3f& at, Quat& rotation, uint8_t& onRoad) const;
+    /// The local player's vehicle near the world's border: the edge fade, and a respawn at it.
+    void CheckWorldEdge();
+    /// Clears the edge fade.
+    void ClearEdgeFade();
+    /// The death cut-scene: loaded, its playback frame (-1 none) and the request to start it.
+    bool IsDeathRtcLoaded() const;
+    int32_t GetDeathRtcFrame() const;
+    void StartDeathRtc() const;
+    /// The trail the owner keeps (null without an owner).
+    BreadcrumbTrail* Trail() const;
+    /// Counts of the step's recovery for the trace and the tests: placements and parts thrown.
+    int32_t placements = 0;
+    int32_t partsThrown = 0;
+
 private:
+    float FloorHeightAt(const Vec3f& p);
+    void RecordImpact(PhysicObj_Z* other, const PhysContact& contact, float ratio);
+    void AddCollisionDamage(const PhysContact& contact, float ratio);
+    float MassRatio(PhysicObj_Z* other) const;
+    bool IsWheelContactWithinTravel(const PhysContact& contact) const;
+    void ThrowLooseParts(const Vec3f& at, int32_t count);
+    void BecomeWrecked(uint8_t stateValue);
+    bool IsRemoteCopy() const;
+    Quat AlignToTerrain(const Quat& q, const Vec3f& at);
 
     PedalValues pedals;
 };

@@ -232,21 +232,28 @@ void IT_Dyn_VehicleMove_G::ApplyForces(MotionState& motion, float dt)
         record.fallTimer = 0.5f;
 
     UpdateDirt(dt);
+    UpdateAirtime(dt);
     UpdateBoostGauge(dt);
+    CheckState(dt);
     DampNormal(record.smoothedNormal, record.probedNormal, kNormalDamping, dt);
     DampNormal(record.slowNormal, record.probedNormal, kSlowNormalDamping, dt);
+    UpdateUpsideDown(dt);
     UpdateWheelCoefficients();
 
     UpdateWheelStepData(dt);
     UpdateShownEngineSpeed(dt);
     UpdateAttitude(motion, dt);
+    UpdateBreadcrumbs(dt);
+    // The in-game HUD's edge check has no HUD to run it yet: the player's vehicle runs it.
+    if (record.hasLocalPlayer != 0)
+        CheckWorldEdge();
     HandOver(dt, motion);
     if (ownerAgent != nullptr)
         ownerAgent->WriteTraceRow(*this, dt);
     record.detachCooldown -= dt;
     VehicleServices* services = VehicleServices::Current();
     if (record.hasLocalPlayer != 0 && services != nullptr)
-        services->SetPlayerBodyPosition(0, position);
+        services->SetPlayerBodyPosition(0, motion.position.Xyz());
     record.deepestWaterDepth = 0.0f;
 }
 

@@ -167,13 +167,6 @@ Vec3f IT_Dyn_VehicleMove_G::WheelHeadingOf(int32_t wheel) const
     return Vec3f(0.0f, 0.0f, 1.0f);
 }
 
-bool IT_Dyn_VehicleMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
-{
-    if (other == nullptr && contact.generatedGround != 0 && contact.probe != nullptr)
-        contact.probe->flags |= 1u;
-    return true;
-}
-
 void IT_Dyn_VehicleMove_G::BeforeForces() { UpdateWheelContacts(); }
 
 void IT_Dyn_VehicleMove_G::UpdateWheelContacts()

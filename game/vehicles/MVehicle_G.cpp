@@ -316,6 +316,7 @@ bool MVehicle_G::SetupModel(const VehiclesDataMgr_G& catalogue, int32_t index)
     else
         std::memcpy(params, block.data(), sizeof(params));
     wheelCount = static_cast<int32_t>(std::floor(params[44] + 0.5f));
+    category = info->Category();
     return true;
 }
 

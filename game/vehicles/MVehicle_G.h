@@ -10,6 +10,7 @@
 #include "game/agents/ControlRecord.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/ZoneValueSet.h"
+#include "game/vehicles/BreadcrumbTrail.h"
 #include "game/vehicles/LiveryState.h"
 #include "game/vehicles/PoseCapture.h"
 #include "game/vehicles/WheelSurface.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 class Camera_Z;
+struct PhysContact;
 class IT_Dyn_VehicleMove_G;
 class VehicleControlScript;
 class VehicleTraceFile;
@@ -181,6 +183,16 @@ public:
     /// Starts or stops capturing this vehicle's motion into a file (see PoseCapture).
     void StartPoseCapture(const char* name, int32_t samplesPerSecond) { capture.Start(name, samplesPerSecond); }
     void StopPoseCapture() { capture.Stop(); }
+    /// The impact effect of a body contact (value: its impulse, at the point). Recorded here (the
+    /// count, the last value and point) for the vehicle effects to play.
+    void FeedContactEffect(const PhysContact& contact, float value, const Vec3f& point)
+    {
+        (void)contact;
+        ++contactEffects;
+        lastContactEffect = value;
+        lastContactEffectPoint = point;
+        contactThisFrame = 1;
+    }
 
     float params[kParamCount] = {};
     ZoneValueSet damage[3];
@@ -296,6 +308,16 @@ public:
     /// The time of the last slow step (after its clamp to 0.1 s).
     float lastSlowTime = 0.0f;
 
+    /// The trail of safe positions its mover lays (respawn points).
+    BreadcrumbTrail breadcrumbs;
+    /// The catalogue's vehicle class of the model (-1 unknown).
+    int32_t category = -1;
+    /// Added to the ground height of every snapped placement of the body: it comes down onto
+    /// its wheels from there.
+    float spawnHeightOffset = 1.0f;
+    int32_t contactEffects = 0;
+    float lastContactEffect = 0.0f;
+    Vec3f lastContactEffectPoint;
     Vec3f teleportTarget{0.0f, 0.0f, 0.0f};
     uint8_t teleportRequest = 0;
     Vec3f placedPosition{0.0f, 0.0f, 0.0f};

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 
 #include <cstdint>
 
+class ABC_Agent;
 class BaseAgent_G;
 class ItemMgr_G;
 class VehiclesDataMgr_G;
@@ -56,6 +58,65 @@ public:
     virtual ItemMgr_G* GetItemManager() { return nullptr; }
     /// Whether the game module's pause flag is set.
     virtual bool IsGamePaused() { return false; }
+
+
+    // Crashes and recovery. Without a game module none of it happens: no cut-scene is loaded,
+    // teleports are refused and the reports go nowhere.
+    /// Whether the "ForceDestroyVehicle" switch is on.
+    virtual bool IsForceDestroyVehicle() { return false; }
+    /// The death cut-scene "TR_DEATH" of the current level: loaded (its entry in the loaded
+    /// table in state 1 or in any state but 5).
+    virtual bool IsDeathRtcLoaded() { return false; }
+    /// Its playback frame: that of the cut-scene agent that plays it, -1 when none.
+    virtual int32_t GetDeathRtcFrame() { return -1; }
+    /// Asks for the death cut-scene (not loaded, the mission neither finished nor failed, and
+    /// the game allowing cut-scenes); the request is logged.
+    virtual void StartDeathRtc() {}
+    /// The game's player teleport (the teleport commands' fade and placement) to the point,
+    /// turned heading radians about up, at its height unless snapping; false, nothing started,
+    /// while the player's agent is busy or a teleport is pending.
+    virtual bool TeleportPlayer(const Vec3f& /*at*/, float /*heading*/, bool /*snap*/) { return false; }
+    /// The game places the player's vehicle directly, however far (its direct-placement mode).
+    virtual bool IsDirectPlacement() { return false; }
+    /// After a placement of the local player's vehicle: its view starts again behind it.
+    virtual void ResetPlayerView() {}
+    /// The kind of the world (2: the island world, whose bounds are smaller).
+    virtual int32_t GetWorldKind() { return 0; }
+    /// Whether the point lies closer to the nearest tornado than its radius.
+    virtual bool IsInsideTornado(const Vec3f& /*point*/) { return false; }
+    /// A vehicle was lost to a tornado.
+    virtual void ReportTornadoLoss() {}
+    /// A teleport target that a cut-scene agent holds for player 0 (taken: answered once), or
+    /// the pose of the cut-scene agent that controls the player's vehicle.
+    virtual bool TakeCutSceneTeleport(Vec3f& /*at*/, Quat& /*rotation*/) { return false; }
+    virtual bool GetCutSceneControl(Vec3f& /*at*/, Quat& /*rotation*/) { return false; }
+    /// Where the game moves the player's agent (its own teleport in progress).
+    virtual bool GetPlayerAgentMove(Vec3f& /*at*/, Quat& /*rotation*/) { return false; }
+    /// The respawn point that the race gives the player (taken: answered once).
+    virtual bool TakeRaceRespawnPoint(Vec3f& /*at*/, Quat& /*rotation*/) { return false; }
+    /// The next checkpoint of the player's race; false outside a race.
+    virtual bool GetRaceNextCheckpoint(Vec3f& /*at*/) { return false; }
+    /// The traffic vehicle nearest the point; null without traffic.
+    virtual IT_Dyn_VehicleMove_G* FindNearestTrafficVehicle(const Vec3f& /*point*/) { return nullptr; }
+    /// The traffic system is told that the agent touched a vehicle.
+    virtual void NotifyTraffic(ABC_Agent* /*agent*/) {}
+    /// The registry of objects shown on the map marks the agent's entry as reached.
+    virtual void MarkReached(Handle_Z /*agent*/) {}
+    /// The agent's pick-up is taken (credited to the player when credit is set).
+    virtual void TakePickup(ABC_Agent* /*agent*/, bool /*credit*/) {}
+    /// The mission status is told about a vehicle's owner in a hit.
+    virtual void ReportMissionHit(Handle_Z /*owner*/) {}
+    /// Whether the breakable agent is broken already; BreakDecorItem breaks it.
+    virtual bool IsBroken(ABC_Agent* /*agent*/) { return false; }
+    virtual void BreakDecorItem(ABC_Agent* /*agent*/) {}
+    /// One loose part of kind 0 to 3 under the game's debris root, launched from the point.
+    virtual void LaunchLoosePart(int32_t /*kind*/, const Vec3f& /*at*/, const Vec3f& /*velocity*/,
+                                 const Vec3f& /*spin*/)
+    {
+    }
+    /// The HUD's edge fade: the strength of its fade colour (0 clear).
+    virtual void SetEdgeFade(float /*strength*/) {}
+    virtual float GetEdgeFade() { return 0.0f; }
 
     static VehicleServices* Current() { return current; }
     /// Installs services (null takes them out).

@@ -38,6 +38,13 @@ std::string VehicleTraceHeader()
         const std::string n = std::to_string(w);
         out += ",compression" + n + ",slip" + n + ",contact" + n + ",spin" + n + ",antilock" + n;
     }
+    for (const char* set : {"dent", "damage"})
+        for (int32_t z = 0; z < ZoneValueSet::kZoneCount; ++z) {
+            out += ',';
+            out += set;
+            out += std::to_string(z);
+        }
+    out += ",airtime,partialairtime,wreck,wrecktimer,upsidedown,breadcrumbs,placements";
     return out + '\n';
 }
 
@@ -71,6 +78,11 @@ void AppendVehicleTraceRow(std::string& out, int32_t frame, float time, const st
         AppendRow(out, ",%.4f,%.3f,%u,%.3f,%.3f", D(b.GetWheelLoad(w)), D(slip > 99999.0f ? 99999.0f : slip),
                   o.wheelContactFlags[w], D(b.GetWheelRotorSpeed(w)), D(r.antiLock[w]));
     }
+    for (int32_t set : {MVehicle_G::kDentSet, MVehicle_G::kDamageSet})
+        for (float z : o.damage[set].zones)
+            AppendRow(out, ",%.4f", D(z));
+    AppendRow(out, ",%.3f,%.3f,%d,%.3f,%.3f,%u,%d", D(r.airtime), D(r.partialAirtime), r.wreckState, D(r.wreckTimer),
+              D(r.upsideDownTime), o.breadcrumbs.Count(), b.placements);
     out += '\n';
 }
 

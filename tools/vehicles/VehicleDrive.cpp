@@ -9,6 +9,7 @@
 #include "game/vehicles/VehicleTraceRow.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -29,10 +30,20 @@ bool SlopeHeightAt(const VehicleDriveScript::Slope& slope, const Vec3f& point, f
     return true;
 }
 
-Vec3f SlopeNormal(const VehicleDriveScript::Slope& slope)
+Vec3f SlopeNormal(float degrees)
 {
-    const float angle = slope.degrees * 0.017453292f;
+    const float angle = degrees * 0.017453292f;
     return Vec3f(0.0f, std::cos(angle), -std::sin(angle));
+}
+
+/// The height of a ramp line's surface under the point, or false when the point is off it.
+bool RampHeightAt(const VehicleDriveScript::Ramp& ramp, const Vec3f& point, float& height)
+{
+    const float along = point.z - ramp.z;
+    if (std::fabs(point.x - ramp.x) > ramp.width * 0.5f || along < 0.0f || along > ramp.length)
+        return false;
+    height = along * std::tan(ramp.degrees * 0.017453292f);
+    return true;
 }
 
 /// The sandbox's world with the drive's slopes beside its floors and blocks.
@@ -47,6 +58,14 @@ public:
             const float y = a * std::sin(angle);
             AddSlopeTriangle(Vec3f(-a, -y, -z), Vec3f(-a, y, z), Vec3f(a, y, z));
             AddSlopeTriangle(Vec3f(-a, -y, -z), Vec3f(a, y, z), Vec3f(a, -y, -z));
+        }
+        for (const VehicleDriveScript::Ramp& r : script.ramps) {
+            const float h = r.length * std::tan(r.degrees * 0.017453292f);
+            const float l = r.x - r.width * 0.5f;
+            const float rr = r.x + r.width * 0.5f;
+            const float far = r.z + r.length;
+            AddSlopeTriangle(Vec3f(l, 0.0f, r.z), Vec3f(l, h, far), Vec3f(rr, h, far));
+            AddSlopeTriangle(Vec3f(l, 0.0f, r.z), Vec3f(rr, h, far), Vec3f(rr, 0.0f, r.z));
         }
     }
     bool GatherGroupEnvironment(const Vec3f& centre, float radius) override
@@ -94,7 +113,14 @@ public:
             float y = 0.0f;
             if (SlopeHeightAt(slope, point, y) && y <= top && y > height) {
                 height = y;
-                normal = SlopeNormal(slope);
+                normal = SlopeNormal(slope.degrees);
+            }
+        }
+        for (const VehicleDriveScript::Ramp& ramp : script.ramps) {
+            float y = 0.0f;
+            if (RampHeightAt(ramp, point, y) && y <= top && y > height) {
+                height = y;
+                normal = SlopeNormal(ramp.degrees);
             }
         }
         for (const SandboxScene::Block& b : script.scene.blocks) {
@@ -106,6 +132,28 @@ public:
                 normal = Vec3f(0.0f, 1.0f, 0.0f);
             }
         }
+    }
+
+    /// The scene's "road" lines stand for the generated world's road network.
+    bool ProjectVehicleOnRoad(const Vec3f& point, float reach, Vec3f& onRoad, Vec3f& direction) override
+    {
+        float best = reach;
+        bool found = false;
+        for (const VehicleDriveScript::Road& r : script.roads) {
+            const Vec3f a(r.x0, 0.0f, r.z0);
+            const Vec3f ab = Vec3f(r.x1, 0.0f, r.z1) - a;
+            const Vec3f p(point.x, 0.0f, point.z);
+            const float t = std::clamp(Vec3f::Dot(p - a, ab) / ab.LengthSq(), 0.0f, 1.0f);
+            const Vec3f q = a + ab * t;
+            const float d = (p - q).Length();
+            if (d <= best) {
+                best = d;
+                found = true;
+                onRoad = q;
+                direction = ab / ab.Length();
+            }
+        }
+        return found;
     }
 
 private:
@@ -173,6 +221,11 @@ void SetUpCar(DriveCar& car, const VehicleParamText& text, const VehicleDriveScr
         owner.wheelSurface[w][WheelSurface::kDirtWeight] = script.dirtWeight;
     }
     owner.isPlayerVehicle = car.desc->player ? 1 : 0;
+    // The drive's vehicles are obstacles to each other.
+    owner.solid = 1;
+    for (const auto& [name, category] : script.categories)
+        if (name == car.desc->name)
+            owner.category = category;
     DriveVehicle& body = *car.body;
     body.Init();
     if (car.desc->player)

@@ -3,6 +3,7 @@
 #include "tools/vehicles/VehicleParamText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -35,6 +36,49 @@ bool DriveControlLine(const std::vector<std::string>& w, VehicleDriveScript::Con
         return true;
     }
     return ReadControlWords(w, 3, c, what);
+}
+
+/// Reads count floats from word 1 on; false unless the line has exactly that many.
+bool DriveFloats(const std::vector<std::string>& w, float* out, size_t count)
+{
+    if (w.size() != count + 1)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!ReadToolFloat(w[i + 1], out[i]))
+            return false;
+    return true;
+}
+
+/// The crash scenes' lines: "wall", "ramp", "road", "category"; false when key is none of them.
+bool DriveCrashLine(const std::string& key, const std::vector<std::string>& w, VehicleDriveScript& script,
+                    std::string& what)
+{
+    float f[5] = {};
+    if (key == "wall") {
+        if (!DriveFloats(w, f, 4) || f[2] <= 0.0f || f[3] <= 0.0f)
+            what = "wall needs X Z and a WIDTH and HEIGHT above 0";
+        else
+            script.scene.blocks.push_back({Vec3f(f[2], f[3], 1.0f), Vec3f(f[0], f[3] * 0.5f, f[1])});
+    } else if (key == "ramp") {
+        if (!DriveFloats(w, f, 5) || f[2] <= 0.0f || f[3] <= 0.0f || f[4] <= 0.0f || f[4] >= 80.0f)
+            what = "ramp needs X Z, a WIDTH and LENGTH above 0 and DEGREES between 0 and 80";
+        else
+            script.ramps.push_back({f[0], f[1], f[2], f[3], f[4]});
+    } else if (key == "road") {
+        if (!DriveFloats(w, f, 4) || (f[0] == f[2] && f[1] == f[3]))
+            what = "road needs two different points X0 Z0 X1 Z1";
+        else
+            script.roads.push_back({f[0], f[1], f[2], f[3]});
+    } else if (key == "category") {
+        float n = 0.0f;
+        if (w.size() != 3 || !ReadToolFloat(w[2], n) || n < 0.0f || n > 7.0f || n != std::floor(n))
+            what = "category needs NAME and a category 0 to 7";
+        else
+            script.categories.emplace_back(w[1], static_cast<int32_t>(n));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -78,7 +122,7 @@ bool VehicleDriveScript::Parse(std::string_view text, VehicleDriveScript& out, s
         } else if (key == "dirt") {
             if (words.size() != 2 || !ReadToolFloat(words[1], script.dirtWeight) || script.dirtWeight < 0.0f)
                 what = "dirt needs a weight from 0";
-        } else {
+        } else if (!DriveCrashLine(key, words, script, what)) {
             sandboxText += line;
         }
         sandboxText += '\n';
@@ -101,11 +145,20 @@ bool VehicleDriveScript::Parse(std::string_view text, VehicleDriveScript& out, s
             return false;
         }
     }
+    for (const auto& named : script.categories)
+        if (std::none_of(script.vehicles.begin(), script.vehicles.end(),
+                         [&](const Vehicle& v) { return v.name == named.first; })) {
+            error = ">? category: no vehicle \"" + named.first + "\"";
+            return false;
+        }
+    // The sandbox's reader starts a fresh scene: the walls go over to it.
+    const std::vector<SandboxScene::Block> walls = script.scene.blocks;
     std::string sandboxError;
     if (!SandboxScene::Parse(sandboxText, script.scene, sandboxError)) {
         error = ">? " + sandboxError;
         return false;
     }
+    script.scene.blocks.insert(script.scene.blocks.end(), walls.begin(), walls.end());
     std::stable_sort(script.controls.begin(), script.controls.end(),
                      [](const Control& a, const Control& b) { return a.time < b.time; });
     out = std::move(script);

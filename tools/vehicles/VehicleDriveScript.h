@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// A drive scene: physsandbox's scene lines ("frame", "floor", "block", "water", read by the
@@ -19,6 +20,12 @@
 ///     slope DEGREES HALF                          a square floor of HALF about the origin,
 ///                                                 tilted DEGREES about x (rising toward +z)
 ///     dirt WEIGHT                                 the dirt weight of every wheel's ground
+///     wall X Z WIDTH HEIGHT                       a static wall 1 thick standing on height 0,
+///                                                 WIDTH along x, centred on (X, Z)
+///     ramp X Z WIDTH LENGTH DEGREES               a ramp WIDTH wide rising DEGREES from (X, 0, Z)
+///                                                 toward +z over LENGTH, ending in a drop
+///     road X0 Z0 X1 Z1                            a straight road the breadcrumbs see
+///     category NAME N                             the vehicle's category in the game's table
 ///     at T NAME [accel A] [brake B] [steer S] [handbrake 0|1] [boost 0|1] [lean L]
 ///                                                 from time T on, the named vehicle's controls
 ///     at T NAME respawn                           at time T, the vehicle starts again where it
@@ -51,8 +58,27 @@ struct VehicleDriveScript {
         float half = 0.0f;
     };
 
+    struct Ramp {
+        float x = 0.0f;
+        float z = 0.0f;
+        float width = 0.0f;
+        float length = 0.0f;
+        float degrees = 0.0f;
+    };
+
+    struct Road {
+        float x0 = 0.0f;
+        float z0 = 0.0f;
+        float x1 = 0.0f;
+        float z1 = 0.0f;
+    };
+
     SandboxScene scene;
     std::vector<Slope> slopes;
+    std::vector<Ramp> ramps;
+    std::vector<Road> roads;
+    /// Vehicle name and category, in line order.
+    std::vector<std::pair<std::string, int32_t>> categories;
     std::vector<Vehicle> vehicles;
     std::vector<Control> controls;   ///< in time order (stable)
     std::vector<Follow> follows;

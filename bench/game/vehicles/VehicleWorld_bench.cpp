@@ -1,4 +1,5 @@
 #include "engine/collision/ColTriangle.h"
+#include "engine/collision/OrientedBox.h"
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/GroupEnvironment.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
@@ -140,6 +141,71 @@ void BM_VehicleWorldEightCars(benchmark::State& state)
         world.UnregisterBody(car);
 }
 BENCHMARK(BM_VehicleWorldEightCars)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+/// The floor and a wall across +z at z = 0 (1 thick, 40 wide, 3 high).
+class WallWorld : public FloorWorld {
+public:
+    WallWorld()
+    {
+        MakeOrientedBoxFrame(wall.frame, Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1), Vec3f(0, 1.5f, 0.5f),
+                             Vec3f(20, 1.5f, 0.5f));
+    }
+    bool GatherGroupEnvironment(const Vec3f& centre, float radius) override
+    {
+        FloorWorld::GatherGroupEnvironment(centre, radius);
+        GetEnvironment().boxes.push_back(wall);
+        return true;
+    }
+    EnvironmentBox wall;
+};
+
+/// Damage of the second kind and collision damage that a crash at 10 m/s starts to give.
+void FillDamageEntries(float* p)
+{
+    const std::pair<int, float> entries[] = {{2, kMass}, {581, 40}, {582, 1}, {583, 0.5f}, {584, 100},
+                                             {585, 5}, {586, 0.01f}, {587, 5}, {588, 0.01f}, {589, 5},
+                                             {590, 0.01f}, {591, 500}, {592, 0.0001f}, {598, 30}};
+    for (const auto& [entry, value] : entries)
+        p[entry] = value;
+}
+
+// One world update of eight solid cars driven at full throttle in two staggered rows into a wall
+// and each other: the collision hooks, the contact rounding, the damage spread and the wreck
+// checks with the rest of the vehicle step. The pile is built by the first updates (untimed).
+void BM_VehiclePileUp(benchmark::State& state)
+{
+    WallWorld world;
+    std::deque<MVehicle_G> owners;
+    std::deque<BenchVehicle> cars;
+    for (int i = 0; i < kCars; ++i) {
+        MVehicle_G& owner = owners.emplace_back();
+        FillCarBlock(owner.params);
+        FillDamageEntries(owner.params);
+        owner.solid = 1;
+        owner.padRecord.slots[ControlRecord::kAccelerator].value = 1.0f;
+        BenchVehicle& car = cars.emplace_back();
+        car.Init();
+        car.Bind(Handle_Z(), &owner, owner.params);
+        car.ResetVehicle();
+        const Vec3f start(static_cast<float>(i % 4) * 2.2f - 3.3f, 0.75f, -12.0f - static_cast<float>(i / 4) * 6.0f);
+        car.state.position = Vec4f(start, 0.0f);
+        car.sleepReference = start;
+        car.noSleep = 1;
+        world.RegisterBody(car);
+    }
+    for (int i = 0; i < 150; ++i)
+        world.Update(kFrame);
+    for (auto _ : state)
+        world.Update(kFrame);
+    float damage = 0.0f;
+    for (const MVehicle_G& owner : owners)
+        damage += GetMaxDamageValue(owner.damage[MVehicle_G::kDamageSet]) + GetMaxDamageValue(owner.damage[MVehicle_G::kDentSet]);
+    state.counters["damage"] = damage;
+    state.counters["z"] = cars[0].state.position.z;
+    for (BenchVehicle& car : cars)
+        world.UnregisterBody(car);
+}
+BENCHMARK(BM_VehiclePileUp)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 #ifdef RIDGE_BENCH_BULLET
 // The same eight cars as Bullet ray-cast vehicles pushed by a constant engine force; with the

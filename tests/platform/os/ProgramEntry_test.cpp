@@ -287,11 +287,22 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     for (int frame = 0; frame < 60; ++frame)
         slalom += "Help\n";
     folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 0 off\nSetFrame 0\n");
+    // Then player 0 drives its buggy for a while, laying breadcrumbs, and crashes it: the wreck asks
+    // for the death cut-scene, which the sample level lacks, so the buggy is repaired at once and put
+    // back on a breadcrumb. Last the "ForceDestroyVehicle" switch wrecks the first buggy (woken by a
+    // pad of its own), which nobody drives.
+    std::string drive = "SetFrame 6\n";
+    for (int frame = 0; frame < 100; ++frame)
+        drive += "Help\n";
+    folder.Write("data/DriveFrames.tsc", drive + "SetFrame 0\n");
     RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
                   "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\n"
                   "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
-                  "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n");
+                  "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n"
+                  "VehiclePad 1 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 1 off\nWriteGameLog drove.txt\n"
+                  "VehicleCrash 1 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
+                  "ForceDestroyVehicle\nVehiclePad 0 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -398,6 +409,41 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     const std::string ejected = TempFolder::Read(folder / "home/.local/share/ridgerun/ejected.txt");
     EXPECT_NE(ejected.find("local player pilot ejected 0 "), std::string::npos) << ejected;
     EXPECT_EQ(TempFolder::Read(folder / "home/.local/share/ridgerun/pose.txt").rfind("#Frame Time CarPosX ", 0), 0u);
+
+    // The crash: wrecked, the death cut-scene asked for, repaired and placed on a breadcrumb at
+    // least 10 from where it crashed; then the switch wrecks the other buggy and leaves the player's.
+    struct VehicleState {
+        int wreck = -1;
+        int placements = -1;
+        unsigned breadcrumbs = 0;
+        float damage = -1.0f;
+        float x = 0.0f;
+        float z = 0.0f;
+    };
+    const auto stateOf = [this](const char* file, int n) {
+        const std::string text = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
+        const std::string key = "  vehicle " + std::to_string(n) + " wreck ";
+        VehicleState v;
+        const size_t at = text.find(key);
+        EXPECT_NE(at, std::string::npos) << text;
+        if (at != std::string::npos)
+            EXPECT_EQ(std::sscanf(text.c_str() + at + key.size(), "%d timer %*f placements %d breadcrumbs %u damage %f body %f %*f %f",
+                                  &v.wreck, &v.placements, &v.breadcrumbs, &v.damage, &v.x, &v.z),
+                      6)
+                << text.substr(at, 120);
+        return v;
+    };
+    const VehicleState drove = stateOf("drove.txt", 1);
+    EXPECT_GE(drove.breadcrumbs, 2u) << "one a second, at least 10 apart";
+    EXPECT_EQ(drove.placements, 0);
+    const VehicleState crashed = stateOf("crashed.txt", 1);
+    EXPECT_NE(TempFolder::Read(LogFile()).find("death cut-scene TR_DEATH requested"), std::string::npos);
+    EXPECT_EQ(crashed.wreck, 0) << "repaired at once";
+    EXPECT_EQ(crashed.damage, 0.0f);
+    EXPECT_EQ(crashed.placements, 1);
+    EXPECT_GE(std::hypot(crashed.x - drove.x, crashed.z - drove.z), 10.0f);
+    EXPECT_EQ(stateOf("forced.txt", 0).wreck, 1);
+    EXPECT_EQ(stateOf("forced.txt", 1).wreck, 0);
 }
 
 TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)

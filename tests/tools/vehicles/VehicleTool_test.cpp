@@ -410,3 +410,71 @@ TEST(VehicleTool, AFollowedVehicleSteersAlongItsTargetPathAndIgnoresANaNRow)
         EXPECT_EQ(err.rfind(">? line ", 0), 0u) << err;
     }
 }
+
+namespace {
+
+/// The test car with the damage entries of a crash: collision damage from 5 m/s at a factor of
+/// 0.02 (k = 1), wrecked by new damage above 0.5 once a zone is full.
+class CrashDrive {
+public:
+    CrashDrive()
+    {
+        std::string text = TempFolder::Read(TestDataPath("vehicles/car.txt"));
+        text.insert(text.rfind("EndOfVehiclePP"), "VehiclePP 582 40\nVehiclePP 584 0.5\nVehiclePP 585 100\nVehiclePP 586 5\n"
+                                                  "VehiclePP 587 0.02\nVehiclePP 588 5\nVehiclePP 589 0.02\nVehiclePP 590 5\n"
+                                                  "VehiclePP 591 0.02\nVehiclePP 592 1e6\nVehiclePP 599 30\n");
+        folder.Write("car.txt", text);
+    }
+    std::string Run(const std::string& scene)
+    {
+        folder.Write("scene.txt", scene);
+        std::string trace;
+        std::string err;
+        EXPECT_EQ(RunVehicleTool({"drive", folder / "scene.txt"}, trace, err), 0) << err;
+        return trace;
+    }
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST(VehicleTool, AHeadOnCrashIntoAWallFillsTheFrontZonesAndWrecksTheCar)
+{
+    CrashDrive drive;
+    const std::string trace = drive.Run("frame 0.02 250\nfloor 0 400\nwall 0 25 12 3\n"
+                                        "vehicle car car.txt 0 0.7 0 0\nat 0 car accel 1\n");
+    const std::vector<std::string> rows = DriveRows(trace, "car");
+    ASSERT_EQ(rows.size(), 250u);
+    const std::string& last = rows.back();
+    EXPECT_EQ(Column(trace, last, "wreck"), 1.0f);
+    EXPECT_GT(Column(trace, last, "wrecktimer"), 0.0f);
+    EXPECT_EQ(Column(trace, last, "damage1"), 1.0f) << "straight ahead";
+    EXPECT_GT(Column(trace, last, "damage0"), 0.0f);
+    EXPECT_GT(Column(trace, last, "damage2"), 0.0f);
+    for (const char* behind : {"damage4", "damage5", "damage6", "damage9"})
+        EXPECT_EQ(Column(trace, last, behind), 0.0f) << behind;
+    EXPECT_LT(Column(trace, last, "pz"), 25.0f) << "stopped by the wall";
+    EXPECT_GE(Column(trace, last, "breadcrumbs"), 1.0f) << "laid while it drove";
+    EXPECT_EQ(Column(trace, rows[20], "damage1"), 0.0f) << "driving on its wheels does no harm";
+}
+
+TEST(VehicleTool, ADropOfMoreThan100HitsTheUnderbodyAndLessDoesNot)
+{
+    for (const float height : {95.0f, 105.0f}) {
+        SCOPED_TRACE(height);
+        CrashDrive drive;
+        char scene[256];
+        std::snprintf(scene, sizeof(scene),
+                      "frame 0.02 400\nfloor 0 400\nblock 20 %g 20 position 0 %g 0\n"
+                      "vehicle car car.txt 0 %g 0 0\nat 0 car accel 1\n",
+                      static_cast<double>(height), static_cast<double>(height * 0.5f), static_cast<double>(height + 0.7f));
+        const std::string trace = drive.Run(scene);
+        const std::vector<std::string> rows = DriveRows(trace, "car");
+        float longest = 0.0f;
+        for (const std::string& row : rows)
+            longest = std::max(longest, Column(trace, row, "airtime"));
+        EXPECT_GT(longest, 4.0f) << "the fall";
+        EXPECT_LT(Column(trace, rows.back(), "py"), 5.0f) << "down on the floor";
+        EXPECT_EQ(Column(trace, rows.back(), "damage9"), height > 100.0f ? 1.0f : 0.0f);
+    }
+}
