@@ -85,6 +85,8 @@ public:
     void OnEnter(Handle_Z moverAgent) override;
     /// A player's mover still bound to this volume stops the effect.
     void OnLeave(Handle_Z moverAgent) override;
+    /// The mover is fast enough for the effect: its speed is at least the minimum.
+    bool TestMover(const CreatureVolumeMover& mover) const { return mover.GetSpeed() >= minSpeed; }
     float minSpeed = 0.0f;
     NameKey_Z effectKey = 0;
 };

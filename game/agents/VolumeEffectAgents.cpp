@@ -58,7 +58,7 @@ void LightVolumeAgent_G::OnLeave(Handle_Z moverAgent)
 void FXVolumeAgent_G::OnEnter(Handle_Z moverAgent)
 {
     CreatureVolumeMover* mover = EffectVolumeMoverOf(moverAgent, AgentKindFlags::Player);
-    if (mover != nullptr && mover->GetSpeed() >= minSpeed)
+    if (mover != nullptr && TestMover(*mover))
         mover->BindEffectVolume(GetHandle(), effectKey);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "game/agents/BaseAgent_G.h"
 
 int32_t ItemMgr_G::frameCounter = 1;
 
@@ -12,6 +13,13 @@ Node_Z* NodeOfInstance(Handle_Z instance)
 {
     const auto* agent = dynamic_cast<const Agent_Z*>(instance.Get());
     return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
+}
+
+/// The instance's agent when it is a game agent (which the item manager wakes and puts away).
+BaseAgent_G* GameAgentOf(Handle_Z instance)
+{
+    auto* agent = dynamic_cast<BaseAgent_G*>(instance.Get());
+    return agent != nullptr && (agent->kindFlags & BaseAgent_G::kGameAgentKind) != 0 ? agent : nullptr;
 }
 
 } // namespace
@@ -61,6 +69,8 @@ Handle_Z ItemMgr_G::SpawnNodeUnderObject(NameKey_Z key)
         return Handle_Z();
     if (Node_Z* node = NodeOfInstance(instance))
         node->LinkSeads(false);
+    if (BaseAgent_G* agent = GameAgentOf(instance))
+        agent->Reactivate();
     return instance;
 }
 
@@ -71,6 +81,8 @@ void ItemMgr_G::RemoveNodeInstance(Handle_Z instance)
     if (node == nullptr || (node->flags & Node_Z::kHidden) != 0)
         return;
     HideNode(instance);
+    if (BaseAgent_G* agent = GameAgentOf(instance))
+        agent->Deactivate();
     if (Game_Z* game = ResolveGame())
         game->ReleaseObject(instance, true);
 }

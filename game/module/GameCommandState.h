@@ -23,7 +23,7 @@ struct GameCommandState {
     uint8_t protectOfflineMission = 0;
     /// The player's movement update teleports on demand.
     uint8_t teleportOnDemand = 0;
-    int32_t teleportDummyNumber = 0;
+    int32_t teleportDummyNumber = -1;
     char teleportDummyName[kDummyNameChars] = {};
 
     /// The race filter of the generated races (also read by the online code).

@@ -5,6 +5,7 @@
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/player/PlayerAgents.h"
+#include "game/player/PlayerClasses.h"
 #include "game/weather/WeatherClasses.h"
 
 #include "engine/kernel/AppendFormat.h"
@@ -260,6 +261,30 @@ void AppendCreatureAgents(std::string& text)
                      creature->IsPlayer() ? " player" : "");
 }
 
+// Every player of the player list: class, category code, name text, vehicle choice, requested
+// creature state, input context row, view slot, vehicle handle, input block count and control
+// record (throttle, brake, steering), then where its vehicle stands.
+void AppendPlayers(std::string& text)
+{
+    AppendFormat(text, "players %u\n", Player_G::List().GetCount());
+    for (const Player_G* player : Player_G::List()) {
+        const auto* mover = dynamic_cast<const PlayerMove_G*>(player->GetMove().Get());
+        const auto* machine = mover != nullptr ? dynamic_cast<const StatesMachine_G*>(mover->stateMachine.Get()) : nullptr;
+        const ControlRecord* record = mover != nullptr ? &mover->current : nullptr;
+        AppendFormat(text, "  player %s category %d name \"%s\" vehicle %d state %d input %d view %d vehicle agent %u "
+                           "blocked %d controls %.2f %.2f %.2f\n",
+                     ClassNameOfObject(player->GetHandle()), player->GetCategoryCode(), player->GetNameText(),
+                     player->vehicleChoice, machine != nullptr ? machine->GetRequestedState() : -1,
+                     player->inputContextSlot, player->GetViewIndex(), player->vehicle.Value(), player->inputBlockCount,
+                     record != nullptr ? static_cast<double>(record->slots[ControlRecord::kAccelerator].value) : 0.0,
+                     record != nullptr ? static_cast<double>(record->slots[ControlRecord::kBrake].value) : 0.0,
+                     record != nullptr ? static_cast<double>(record->directionA.x) : 0.0);
+        if (const auto* riding = dynamic_cast<const MVehicle_G*>(player->vehicle.Get()))
+            AppendFormat(text, "  player vehicle at %.3f %.3f %.3f\n", static_cast<double>(riding->position.x),
+                         static_cast<double>(riding->position.y), static_cast<double>(riding->position.z));
+    }
+}
+
 void AppendGames(std::string& text)
 {
     const GameManager_Z* games = gData.gameManager;
@@ -287,6 +312,7 @@ void AppendGames(std::string& text)
         AppendCreatureMovers(text, *game);
     }
     AppendCreatureAgents(text);
+    AppendPlayers(text);
 }
 
 const char* SpawnStateName(SpawnState state)

@@ -79,7 +79,7 @@ bool GameLogicAgent_G::ClosePauseMenu()
     if (own != nullptr)
         for (int32_t slot = 0; slot < own->GetPlayerCount(); ++slot)
             if (Player_G* player = PlayerOfSlot(*own, slot))
-                player->inputHold = kInputHoldFrames;
+                player->inputBlockCount = kInputHoldFrames;
     // A cut-scene that plays keeps the control where it put it.
     const ScriptManager_G* module = Module();
     if (module == nullptr || module->playingCutScenes <= 0)

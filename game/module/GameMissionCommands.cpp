@@ -690,7 +690,7 @@ bool CmdStartTutorial()
     con.SetFlags(Console_Z::kFlagEngineHold);
     const int32_t arguments[MVehicle_G::kCommandArguments] = {MissionIntOfText(con.Word(1)), -1, -1};
     const ScriptManager_G* module = gData.scriptManager;
-    if (const auto* player = module != nullptr ? dynamic_cast<const Player_G*>(module->GetGamePlayer(0).Get()) : nullptr)
+    if (auto* player = module != nullptr ? dynamic_cast<Player_G*>(module->GetGamePlayer(0).Get()) : nullptr)
         player->SendVehicleCommand(kTutorialCommand, arguments);
     return true;
 }

@@ -194,6 +194,14 @@ bool StepVehicle(int32_t step)
     return true;
 }
 
+// Player 0's vehicle body loses its livery and any livery asked for.
+bool CmdResetBaseMeshLiveryId()
+{
+    if (Player_G* player = PlayerZero())
+        player->ResetLivery();
+    return true;
+}
+
 bool CmdSwitchToNextVehicle()
 {
     return StepVehicle(1);
@@ -375,6 +383,7 @@ void RegisterGameSaveCommands(Console_Z& console)
     console.RegisterCommand("ForceMeshIA", &console, &CmdForceMeshIa);
     console.RegisterCommand("TestRagDOLL", &console, &CmdTestRagdoll);
     console.RegisterCommand("ChangeDebugInGamePlayer", &console, &CmdChangeDebugInGamePlayer);
-    for (const char* name : {"ResetBaseMeshLiveryID", "StopPlayerAnimation", "UpdateSoundParameters"})
+    console.RegisterCommand("ResetBaseMeshLiveryID", &console, &CmdResetBaseMeshLiveryId);
+    for (const char* name : {"StopPlayerAnimation", "UpdateSoundParameters"})
         console.RegisterCommand(name, &console, &SaveNoVehicle);
 }

@@ -110,7 +110,7 @@ bool GameVolumeServices::IsLevelOpen(int32_t levelIndex)
 void GameVolumeServices::AskLevelChangeMenu(Handle_Z volume, int32_t levelIndex)
 {
     if (auto* player = dynamic_cast<Player_G*>(module.GetGamePlayer(0).Get()))
-        player->SendVehicleCommand(kLevelMenuCommand, static_cast<int32_t>(volume.Value()), levelIndex, -1);
+        player->SendVehicleCommand(kLevelMenuCommand, {static_cast<int32_t>(volume.Value()), levelIndex, -1});
 }
 
 void GameVolumeServices::StartLevelChange(Handle_Z volumeNode, int32_t levelIndex)

@@ -172,3 +172,12 @@ void ApplyLevelBloom()
     bloom->opacity = intensity;
     bloom->UpdateFlags();
 }
+
+bool LogicAgent_G::RunPlayerCommand(int32_t slot, int32_t command, const int32_t* arguments)
+{
+    lastCommandSlot = slot;
+    lastPlayerCommand = command;
+    for (int i = 0; i < 3; ++i)
+        lastPlayerArguments[i] = arguments[i];
+    return true;
+}

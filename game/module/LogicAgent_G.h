@@ -49,6 +49,9 @@ public:
     virtual bool ClosePauseMenu();
     virtual void Restart() {}
     virtual void SetPlayersControl(bool) {}
+    /// A player's command (the tutorial's, the level-change menu's): the agent keeps the last one
+    /// with its player slot and arguments; true.
+    virtual bool RunPlayerCommand(int32_t slot, int32_t command, const int32_t* arguments);
     virtual int32_t BehaviorOnActivation(BehaviorCode code, BehaviorInstance* instance);
     virtual int32_t BehaviorOnMsg173(BehaviorCode code, BehaviorInstance* instance);
 
@@ -65,6 +68,9 @@ public:
     /// The player whose pause menu is open (-1: none) and a second value set with it.
     int32_t pausePlayer = -1;
     int32_t pauseSecond = -1;
+    int32_t lastCommandSlot = -1;
+    int32_t lastPlayerCommand = -1;
+    int32_t lastPlayerArguments[3] = {-1, -1, -1};
 
 protected:
     /// Every behaviour of the logic agents declares key 0 with flag 1: Init and Reset start them.

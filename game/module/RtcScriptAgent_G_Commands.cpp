@@ -460,7 +460,7 @@ void RtcScriptAgent_G::OnObjectCommand(const FiredEventRecord& record, bool skip
     case 236:
         if (CreaturesMove_G* move = RtcTargetMove(record.d)) {
             move->DropCommands();
-            move->AddCommand(2, record.node, 1.0f, 0.2f);
+            move->QueueGotoNode(record.node);
             followers.push_back(ResolveRtcTarget(record.d));
         }
         return;

@@ -12,6 +12,7 @@
 #include "net/NetworkGameSessionManager_G.h"
 
 #include "game/module/GameCameraServices.h"
+#include "game/module/GamePlayerServices.h"
 #include "game/module/ModulePlayerSource.h"
 #include "game/module/GameVehicleServices.h"
 #include "game/module/GameVolumeServices.h"
@@ -135,6 +136,9 @@ void ScriptManager_G::UninstallVolumeServices()
     if (vehicleServices != nullptr && VehicleServices::Current() == vehicleServices.get())
         VehicleServices::Install(nullptr);
     vehicleServices.reset();
+    if (playerServices != nullptr && PlayerServices::Current() == playerServices.get())
+        PlayerServices::Install(nullptr);
+    playerServices.reset();
     if (cameraServices != nullptr && CameraServices::Current() == cameraServices.get())
         CameraServices::Install(nullptr);
     cameraServices.reset();
@@ -149,6 +153,8 @@ bool ScriptManager_G::Init()
     VolumeServices::Install(volumeServices.get());
     vehicleServices = std::make_unique<GameVehicleServices>(*this);
     VehicleServices::Install(vehicleServices.get());
+    playerServices = std::make_unique<GamePlayerServices>(*this);
+    PlayerServices::Install(playerServices.get());
     cameraServices = std::make_unique<GameCameraServices>(*this);
     CameraServices::Install(cameraServices.get());
     localPlayerSource = std::make_unique<ModulePlayerSource>(*this);

@@ -32,6 +32,7 @@ class Omni_Z;
 class PaddleChecker_G;
 class GameVolumeServices;
 class GameVehicleServices;
+class GamePlayerServices;
 class GameCameraServices;
 class PlayerLocalSource;
 class NetworkGameSessionManager_G;
@@ -510,6 +511,7 @@ private:
     void UninstallVolumeServices();
     /// The services the vehicles ask for, installed while the module is initialised.
     std::unique_ptr<GameVehicleServices> vehicleServices;
+    std::unique_ptr<GamePlayerServices> playerServices;
     std::unique_ptr<GameCameraServices> cameraServices;
     /// The local-player queries' source.
     std::unique_ptr<PlayerLocalSource> localPlayerSource;

@@ -6,6 +6,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/player/CommandStatesMachine_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 
@@ -62,6 +63,8 @@ void CreaturesMove_G::CreateMachines()
         stateMachine = classes->NewObjectAutoName("CreaturesStatesMachine_G");
     if (commandMachine.Get() == nullptr)
         commandMachine = classes->NewObjectAutoName("CommandStatesMachine_G");
+    if (auto* machine = dynamic_cast<CommandStatesMachine_G*>(commandMachine.Get()))
+        machine->mover = this;
 }
 
 void CreaturesMove_G::Init()
@@ -204,27 +207,14 @@ void CreaturesMove_G::ClearMotionVectors()
         v = Vec3f();
 }
 
-void CreaturesMove_G::AddCommand(int32_t kind, Handle_Z object, float first, float second)
-{
-    queuedKind = kind;
-    queuedObject = object;
-    queuedValues[0] = first;
-    queuedValues[1] = second;
-    CreatureCommand command;
-    command.kind = kind;
-    command.object = object;
-    command.values[0] = first;
-    command.values[1] = second;
-    commands.Add(command);
-}
-
-void CreaturesMove_G::ResetCommands()
+int32_t CreaturesMove_G::ResetCommands()
 {
     commands.Clear();
     if (StatesMachine_G* machine = CommandMachine())
         machine->Reset();
     currentCommand = 0;
     previousCommand = -1;
+    return -1;
 }
 
 void CreaturesMove_G::SetCommandState(int32_t state)
@@ -233,18 +223,66 @@ void CreaturesMove_G::SetCommandState(int32_t state)
     if (StatesMachine_G* machine = StateMachine())
         machine->RequestState(state);
     previousCommand = -1;
+    pendingCreatureState = -1;
+}
+
+void CreaturesMove_G::ResetCreatureState()
+{
+    if (StatesMachine_G* machine = StateMachine())
+        machine->Reset();
+    pendingCreatureState = -1;
+    SetCommandState(0);
+}
+
+bool CreaturesMove_G::RunCommand(float dt, ControlRecord& record)
+{
+    if (currentCommand < 0 || static_cast<uint32_t>(currentCommand) >= commands.GetCount())
+        return false;
+    const CreatureCommand& command = commands[static_cast<uint32_t>(currentCommand)];
+    StatesMachine_G* machine = CommandMachine();
+    if (machine == nullptr)
+        return false;
+    if (machine->GetState() == nullptr)
+        machine->RequestState(command.kind);
+    CommandStep step{dt, &record, &command};
+    machine->Update(&step);
+    return true;
+}
+
+void CreaturesMove_G::QueueWaitForever()
+{
+    CreatureCommand wait;
+    wait.kind = CommandStatesMachine_G::kWaitFor;
+    wait.duration = 1e12f;
+    commands.Add(wait);
+}
+
+void CreaturesMove_G::QueueGotoPosition(const Vec3f& target, float speed)
+{
+    ResetCommands();
+    CreatureCommand go;
+    go.kind = CommandStatesMachine_G::kGotoAbsPos;
+    go.position = target;
+    go.radius = 0.5f;
+    go.speed = speed;
+    commands.Add(go);
+}
+
+void CreaturesMove_G::QueueGotoNode(Handle_Z target)
+{
+    ResetCommands();
+    CreatureCommand go;
+    go.kind = CommandStatesMachine_G::kGotoNode;
+    go.byHandle = 1;
+    go.node = target;
+    go.radius = 0.2f;
+    go.speed = 1.0f;
+    commands.Add(go);
 }
 
 void CreaturesMove_G::FillControls(float dt, ControlRecord& record)
 {
-    StatesMachine_G* machine = CommandMachine();
-    if (machine == nullptr)
-        return;
-    if (machine->GetState() == nullptr && currentCommand >= 0 &&
-        static_cast<uint32_t>(currentCommand) < commands.GetCount())
-        machine->RequestState(commands[static_cast<uint32_t>(currentCommand)].kind);
-    CreatureStepContext context{this, dt, &record};
-    machine->Update(&context);
+    RunCommand(dt, record);
 }
 
 void CreaturesMove_G::Place(const Quat& rotation, const Vec3f& at, bool teleport)

@@ -16,11 +16,21 @@ class Creatures_G;
 class Node_Z;
 class StatesMachine_G;
 
-/// One queued command of a creature: its kind, the object it acts on and two values.
+/// One queued command of a creature: its kind (the command machine's state index) and what the
+/// kinds read of it. World units, metres per second, seconds.
 struct CreatureCommand {
     int32_t kind = 0;
-    Handle_Z object;
-    float values[2] = {0.0f, 0.0f};
+    uint32_t nodeKey = 0;
+    /// The target of a goto-position; the direction of a relative-direction command.
+    Vec3f position;
+    /// The distance under which the creature counts as arrived.
+    float radius = 0.0f;
+    float speed = 0.0f;
+    float duration = 0.0f;
+    /// The radius of an enemy's idle circle.
+    float size = 0.0f;
+    uint8_t byHandle = 0;
+    Handle_Z node;
 };
 
 class CreaturesMove_G;
@@ -85,7 +95,8 @@ public:
     float GetSlopeLimit() override { return 0.5f; }
     float GetHangDrop() override { return -0.02f; }
 
-    /// Fills this frame's control record: here the command machine runs with it.
+    /// Fills this frame's control record: here the queued command runs with it (RunCommand); the
+    /// player's mover reads its pad when no command is queued.
     virtual void FillControls(float dt, ControlRecord& record);
     virtual void SuspendMotion();
     virtual void ResumeMotion();
@@ -112,10 +123,24 @@ public:
     bool IsPlayer();
     /// Makes the creature and command machines by class name, owned by this mover.
     void CreateMachines();
-    /// Empties the command queue and sends the command machine back to no state.
-    void ResetCommands();
-    /// Requests the creature state; asking for the requested one enters it afresh.
+    /// Empties the command queue and sends the command machine back to no state; -1.
+    int32_t ResetCommands();
+    /// Requests the creature state; asking for the requested one enters it afresh. The pending
+    /// creature state is dropped.
     void SetCommandState(int32_t state);
+    /// Drops the creature state, then requests state 0 (INIT).
+    void ResetCreatureState();
+    /// Steps the current command's state with the record; false (nothing written) when no command
+    /// is queued. The machine is given the command's state when it has none.
+    bool RunCommand(float dt, ControlRecord& record);
+    /// Appends a wait of 1e12 seconds behind what is queued.
+    void QueueWaitForever();
+    /// Replaces the queue with a goto-position (radius 0.5) at that speed.
+    void QueueGotoPosition(const Vec3f& target, float speed);
+    /// Replaces the queue with a goto-node (radius 0.2, speed 1).
+    void QueueGotoNode(Handle_Z target);
+    /// Set by the console toggle that stops the enemies' idle circling.
+    static inline uint8_t enemiesFrozen = 0;
 
     /// Merges a freshly filled record into the stored one's history (press and release edges,
     /// held and elapsed times); the record then holds the merged controls.
@@ -179,6 +204,10 @@ public:
     void ShowNode();
 
     Handle_Z stateMachine;
+    /// The creature state asked for from outside the machine; -1 when none.
+    int32_t pendingCreatureState = -1;
+    /// The node an enemy circles around (its move reference).
+    Handle_Z moveReference;
     float stateTimers[kStateTimers] = {};
     Handle_Z commandMachine;
     Creatures_G* agent = nullptr;
@@ -305,11 +334,6 @@ public:
         ++commandDrops;
         ResetCommands();
     }
-    /// Queues a command of that kind on an object with two values.
-    void AddCommand(int32_t kind, Handle_Z object, float first, float second);
-    int32_t queuedKind = -1;
-    Handle_Z queuedObject;
-    float queuedValues[2] = {0.0f, 0.0f};
     void SetCarried(bool carried) { carriedByLink = carried ? 1 : 0; }
     /// The creature's hide and show operations.
     void Hide() { hidden = 1; }

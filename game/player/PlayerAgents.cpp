@@ -1,10 +1,70 @@
 #include "game/player/PlayerAgents.h"
 
 #include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/physics/ObjectMove_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "engine/text/TextTable.h"
 #include "game/player/PlayerClasses.h"
-#include "engine/kernel/Globals.h"
+#include "game/player/PlayerServices.h"
+#include "game/vehicles/VehicleServices.h"
+#include "game/vehicles/VehiclesDataMgr_G.h"
+
+#include <algorithm>
+
+namespace {
+
+/// A player's creature tuning value (5 for other creatures).
+constexpr float kPlayerTuning = 0.5f;
+/// Agent flags a player starts without (the throwable's own movers) and with.
+constexpr uint32_t kPlayerFlagsCleared = 0x1 | 0x8;
+constexpr uint32_t kPlayerFlagsSet = 0x400;
+
+} // namespace
+
+Player_G::Player_G()
+{
+    kindFlags |= AgentKindFlags::Player;
+    tuningA = kPlayerTuning;
+    flags &= ~kPlayerFlagsCleared;
+    flags |= kPlayerFlagsSet;
+}
+
+Player_G::~Player_G()
+{
+    RemoveFromList(*this);
+}
+
+const char* Player_G::CategoryNameText()
+{
+    const char* text = gTextTable.GetText(kCategoryNameText);
+    return text != nullptr ? text : "";
+}
+
+int32_t Player_G::AddToList(Player_G& player)
+{
+    for (uint32_t i = 0; i < list.GetCount(); ++i)
+        if (list[i] == &player)
+            return static_cast<int32_t>(i);
+    list.Add(&player);
+    return static_cast<int32_t>(list.GetCount()) - 1;
+}
+
+void Player_G::RemoveFromList(const Player_G& player)
+{
+    for (uint32_t i = 0; i < list.GetCount(); ++i)
+        if (list[i] == &player) {
+            list.RemoveAt(i);
+            break;
+        }
+    if (list.GetCount() == 0) {
+        list.Clear();
+        list.ShrinkToFit();
+    }
+}
 
 bool Player_G::GetActionSymbolA(int32_t& out) const
 {
@@ -18,6 +78,27 @@ bool Player_G::GetActionSymbolB(int32_t& out) const
     return true;
 }
 
+float Player_G::GetCurrentSpeed() const
+{
+    const ObjectMove_Z* move = Move();
+    return move != nullptr ? move->velocity.Length() : 0.0f;
+}
+
+void Player_G::Init()
+{
+    Creatures_G::Init();
+    // The catalogue names each entry's category the way the category classes do.
+    vehicleChoice = -1;
+    VehicleServices* services = VehicleServices::Current();
+    if (const VehiclesDataMgr_G* catalogue = services != nullptr ? services->GetCatalogue() : nullptr)
+        for (int32_t i = 0; i < catalogue->Count(); ++i)
+            if (catalogue->At(i)->Category() == GetCategoryCode()) {
+                vehicleChoice = i;
+                break;
+            }
+    std::fill(std::begin(stateBytes), std::end(stateBytes), uint8_t{0});
+}
+
 void Player_G::AddToWorld(Handle_Z worldHandle)
 {
     playerSlot = GetPlayerIndex();
@@ -28,10 +109,54 @@ void Player_G::AddToWorld(Handle_Z worldHandle)
         game->SetPlayerTarget(GetMove(), GetPlayerIndex(), GetHandle());
         Move()->SetGroup(kGroupPlayer);
     }
+    AddToList(*this);
     // The layer stays with the player from its first world on; a restart re-enters the world.
-    if (inGameLayer.Get() != nullptr || gData.classManager == nullptr)
+    if (inGameLayer.Get() == nullptr && gData.classManager != nullptr)
+        inGameLayer = gData.classManager->NewObjectAutoName("InGamePlayer_G");
+    ResetCommand();
+    if (CreaturesMove_G* mover = Mover())
+        mover->SetCommandState(GetStartState());
+    BindInput();
+    StoreStartPlacement();
+}
+
+void Player_G::BindInput()
+{
+    InputPlatForm_Z* input = gData.inputManager;
+    if (input == nullptr || !input->templates.IsUsed(kPlayerInputTemplate))
         return;
-    inGameLayer = gData.classManager->NewObjectAutoName("InGamePlayer_G");
+    if (inputContextSlot >= 0) {
+        if (GetPadIndex() < 0 || IsNonLocal())
+            return;
+        input->RemoveContext(inputContextSlot);
+    }
+    const int32_t pad = IsNonLocal() ? -1 : GetPadIndex();
+    inputContextSlot = input->SetContextPad(pad, input->AddContext(kPlayerInputTemplate, IsNonLocal() ? 0 : pad));
+}
+
+void Player_G::RemoveFromWorld()
+{
+    RemoveFromList(*this);
+    Creatures_G::RemoveFromWorld();
+    if (inputContextSlot >= 0 && gData.inputManager != nullptr)
+        gData.inputManager->RemoveContext(inputContextSlot);
+    inputContextSlot = -1;
+}
+
+void Player_G::Reset()
+{
+    Creatures_G::Reset();
+    std::fill(std::begin(stateBytes), std::end(stateBytes), uint8_t{0});
+    if (auto* layer = dynamic_cast<Manipulator_Z*>(inGameLayer.Get()))
+        layer->Reinit();
+    StoreStartPlacement();
+    ResetCommand();
+}
+
+void Player_G::StoreStartPlacement()
+{
+    if (const Node_Z* own = NodePtr())
+        SetStartPlacement(own->GetWorldMatrix().Translation(), own->worldRotation);
 }
 
 bool Player_G::Mark()
@@ -51,6 +176,10 @@ void Player_G::FollowVehicle(const Quat& rotation, const Vec3f& position)
     followRotation = rotation;
     followPosition = position;
     ++followCount;
+    if (CreaturesMove_G* mover = Mover())
+        mover->RequestPlacement(rotation, position);
+    if (Node_Z* own = NodePtr(); own != nullptr && own->object != nullptr)
+        own->object->flags |= kObjectRiding;
 }
 
 BoostGauge* Player_G::GetBoostGauge()
@@ -75,4 +204,82 @@ bool Player_G::IsMoverGameplaySuspended() const
 {
     const auto* move = dynamic_cast<const PlayerMove_G*>(GetMove().Get());
     return move != nullptr && move->gameplaySuspended != 0;
+}
+
+int32_t Player_G::ViewParamIdOfGetter(int32_t n)
+{
+    // The first two getters read the same id, and 416 comes after 438.
+    if (n <= 1)
+        return kFirstViewParam;
+    if (n <= 10)
+        return kFirstViewParam + n - 1;
+    if (n == kViewParamGetters - 1)
+        return 416;
+    return 417 + (n - 11);
+}
+
+float Player_G::GetVehicleParam(int32_t id, int32_t view) const
+{
+    const auto* riding = dynamic_cast<const MVehicle_G*>(vehicle.Get());
+    const int32_t entry = id + kViewRowEntries * (std::min(view, 5) - 1);
+    if (riding == nullptr || entry < 0 || entry >= MVehicle_G::kParamCount)
+        return 0.0f;
+    return riding->params[entry];
+}
+
+void Player_G::SelectVehicle(int32_t index, int32_t count)
+{
+    if (index >= count)
+        index = 0;
+    else if (index < 0)
+        index = count - 1;
+    vehicleChoice = index;
+    auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
+    if (riding == nullptr || index < 0)
+        return;
+    // The vehicle comes back where it stood, with the new model.
+    const Vec3f at = riding->position;
+    const Quat rotation = riding->orientation;
+    if (riding->modelIndex != index)
+        riding->Setup(index);
+    ResetCommand();
+    riding->SetPose(at, rotation);
+}
+
+bool Player_G::ResetLivery()
+{
+    auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
+    if (riding == nullptr)
+        return false;
+    riding->bodyLivery.applied = -1;
+    riding->bodyLivery.requested = 0;
+    riding->bodyLivery.force = 0;
+    return true;
+}
+
+void Player_G::ResetCommand()
+{
+    SnapToVehicle();
+    if (CreaturesMove_G* mover = Mover())
+        mover->SetCommandState(kStateDynWait);
+}
+
+void Player_G::SnapToVehicle()
+{
+    auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
+    const Node_Z* own = NodePtr();
+    if (riding == nullptr || own == nullptr)
+        return;
+    riding->SetPose(own->GetWorldMatrix().Translation() + Vec3f(0.0f, GetSnapHeight(), 0.0f), own->worldRotation);
+}
+
+bool Player_G::SendVehicleCommand(int32_t command, const int32_t (&arguments)[MVehicle_G::kCommandArguments])
+{
+    PlayerServices* services = PlayerServices::Current();
+    bool answer = false;
+    if (services == nullptr || !services->IsPlayRunning(*this) ||
+        !services->RunLogicCommand(*this, command, arguments, answer))
+        return false;
+    inputBlockCount = kCommandBlockFrames;
+    return answer;
 }

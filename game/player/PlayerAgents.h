@@ -185,30 +185,70 @@ private:
 class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {
 public:
     Enemies_G() { kindFlags |= AgentKindFlags::Enemy; }
+    bool IsEnemy() const override { return true; }
     const char* GetMoveClassName() const override { return "EnemiesMove_G"; }
 };
-/// A player's agent. In its least form it keeps the control word of its in-game layer, its
-/// control byte and its input-hold counter (frames during which its commands are ignored).
+/// The world agent of a player: a creature that rides a vehicle agent of one of six categories.
+/// It owns the player's mover (PlayerMove_G, made by class name), keeps its vehicle agent, its
+/// choice in the vehicle catalogue and its input context, and answers the camera's view
+/// parameters of the vehicle. Created by the class manager (by its category class); main thread.
 class Player_G : public GameAgentClass<Player_G, Creatures_G> {
 public:
     /// What a player answers to a trigger volume it enters and leaves.
     static constexpr int32_t kVolumeEnterAnswer = 109;
     static constexpr int32_t kVolumeLeaveAnswer = 110;
     static constexpr int32_t kMaxPlayers = 4;
-    Player_G() { kindFlags |= AgentKindFlags::Player; }
+    /// The creature states a player starts in: a category class's, then a plain player's.
+    static constexpr int32_t kStateDynWait = 4;
+    static constexpr int32_t kStateWait = 3;
+    /// The text that names a vehicle category.
+    static constexpr int32_t kCategoryNameText = 5750;
+    /// The first and last vehicle parameter ids the camera views read, and the entries a view row holds.
+    static constexpr int32_t kFirstViewParam = 406;
+    static constexpr int32_t kLastViewParam = 438;
+    static constexpr int32_t kViewRowEntries = 33;
+    static constexpr int32_t kViewParamGetters = 34;
+    /// Frames during which the controls stay blocked after a command to the world's logic agent.
+    static constexpr int32_t kCommandBlockFrames = 5;
+    /// The height above the player's node where its vehicle respawns.
+    static constexpr float kSnapHeight = 0.3f;
+    /// Bit of the node's object flags that hides the creature's own mesh while it rides.
+    static constexpr uint32_t kObjectRiding = 0x2;
+
+    Player_G();
+    ~Player_G() override;
+    /// Text 5750 of the loaded text table; empty without it.
+    static const char* CategoryNameText();
     bool IsPlayer() const override { return true; }
+    bool HasBoneManip() const override { return true; }
     const char* GetMoveClassName() const override { return "PlayerMove_G"; }
+    float GetSpeed() const override { return GetParamEntry(107); }
+    float GetRunAnimSpeed() const override { return GetParamEntry(108); }
+    float GetHeight() const override { return GetParamEntry(40); }
+    /// The length of the mover's velocity: a command ends as soon as the player would pass its goal.
+    float GetCurrentSpeed() const override;
+    float GetSnapHeight() const override { return kSnapHeight; }
+    int32_t GetInitialAction() const override { return 1; }
+    int32_t GetStartState() const override { return kStateWait; }
     /// The gameplay-suspended flag that the player's mover evaluates every frame.
     bool IsMoverGameplaySuspended() const override;
-    /// The creature's entry into the world, then the player's in-game screen layer, made once by
-    /// class name ("InGamePlayer_G"): its pages (the race page among them) come with it.
+    /// The creature's initialisation (its PlayerMove_G), the vehicle choice of its category.
+    void Init() override;
+    /// The creature's entry into the world, the mover in the player group, the player list, the
+    /// in-game screen layer (made once by class name, "InGamePlayer_G"), then the commands reset
+    /// and the start state.
     void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+    /// The creature's reset, the state bytes cleared, the in-game layer re-initialised, the start
+    /// placement taken from the node, then the commands reset.
+    void Reset() override;
+    /// The start placement becomes where the player's node stands.
+    void StoreStartPlacement();
     /// Marks the in-game layer and the vehicle with the player.
     bool Mark() override;
     bool GetActionSymbolA(int32_t& out) const override;
     bool GetActionSymbolB(int32_t& out) const override;
-    /// The vehicle's step hands over its reference point and orientation; in its least form the
-    /// player records them and counts the hand-overs.
+    /// Each vehicle step puts the player's body on the vehicle and hides its own mesh.
     void FollowVehicle(const Quat& rotation, const Vec3f& position) override;
     /// The gauge of the player's movement manipulator; none while it has none.
     BoostGauge* GetBoostGauge() override;
@@ -216,8 +256,34 @@ public:
     Handle_Z GetVehicleBodyHandle() const;
     /// The dynamics mover of that vehicle; null without one.
     IT_Dyn_VehicleMove_G* GetVehicleMove() const;
+
+    // The category.
+    /// -1 for a plain player, 0 buggy, 1 motorbike, 2 muscle car, 3 quad, 4 SUV, 5 truck.
+    virtual int32_t GetCategoryCode() const { return -1; }
+    /// "NAME" for a plain player; a category's is text 5750 (empty without it).
+    virtual const char* GetNameText() const { return "NAME"; }
+
+    // The camera's view parameters of the vehicle.
+    /// Entry id + 33 x (min(view, 5) - 1) of the vehicle's parameter block; 0 without a vehicle
+    /// or for an entry outside the block.
+    float GetVehicleParam(int32_t id, int32_t view) const;
+    /// Getter n (0 to 33): ids 406, 406, 407 ... 415, 417 ... 438, then 416.
+    static int32_t ViewParamIdOfGetter(int32_t n);
+    float GetViewParam(int32_t n, int32_t view) const { return GetVehicleParam(ViewParamIdOfGetter(n), view); }
+
+    // The vehicle.
+    /// Keeps the index as the vehicle choice: at or past count becomes 0, negative the last.
+    void SelectVehicle(int32_t index, int32_t count);
+    /// The vehicle's body livery: none applied, none asked for, nothing pending; false without a
+    /// vehicle.
+    bool ResetLivery();
+    /// Puts the player back on its vehicle at its node, then asks for DYNWAIT.
+    void ResetCommand() override;
+    /// Respawns the vehicle at the player's node, raised by the snap height, and holds it.
+    void SnapToVehicle();
+
     /// Bits of the control word that taking the vehicle's control away sets.
-    static constexpr uint32_t kControlHeld = 0x100u | 0x1u | 0x4u;
+    static constexpr uint32_t kControlHeld = 0x8u | 0x1u | 0x4u;
     void EnableVehicleControl()
     {
         controlWord = 0;
@@ -228,39 +294,36 @@ public:
         controlWord |= kControlHeld;
         controlByte = 1;
     }
-    /// Forwards the command to the vehicle the player rides; false when it rides none.
-    bool SendVehicleCommand(int32_t command, const int32_t (&arguments)[MVehicle_G::kCommandArguments]) const
-    {
-        auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
-        if (riding == nullptr)
-            return false;
-        riding->ReceiveCommand(command, arguments);
-        return true;
-    }
-    /// Selects the vehicle choice, wrapped into 0 .. count - 1 (nothing with an empty list).
-    void SelectVehicle(int32_t choice, int32_t count)
-    {
-        if (count > 0)
-            vehicleChoice = ((choice % count) + count) % count;
-    }
-    /// Forwards a command with three arguments to the object bound to the player's vehicle; in
-    /// its least form, before the vehicles take commands, the last one is kept.
-    void SendVehicleCommand(int32_t command, int32_t a, int32_t b, int32_t c)
-    {
-        lastVehicleCommand = command;
-        lastVehicleArguments[0] = a;
-        lastVehicleArguments[1] = b;
-        lastVehicleArguments[2] = c;
-    }
-    int32_t lastVehicleCommand = -1;
-    int32_t lastVehicleArguments[3] = {-1, -1, -1};
+    /// Passes a command to the logic agent of the player's world (through the player services):
+    /// only while play runs (the game has an index, nothing pauses it); then the controls are
+    /// blocked for five frames and the agent's answer returned. False otherwise.
+    bool SendVehicleCommand(int32_t command, const int32_t (&arguments)[MVehicle_G::kCommandArguments]);
+
+    /// The input context template of the players.
+    static constexpr int32_t kPlayerInputTemplate = 0;
+    /// Makes the player's input context from the players' template for its pad (no controller for
+    /// a player that is not local); nothing while the input has no such template.
+    void BindInput();
+    /// The controller of the player's slot: the slot's own number here.
+    int32_t GetPadIndex() const { return playerSlot; }
+    /// A player of another machine; its context has no controller.
+    virtual bool IsNonLocal() const { return false; }
+
+    /// The player list: the players in the order they joined, player 0 first.
+    static const DynArray_Z<Player_G*, 8>& List() { return list; }
+    static int32_t AddToList(Player_G& player);
+    static void RemoveFromList(const Player_G& player);
+
     uint32_t controlWord = 0;
     uint8_t controlByte = 0;
-    int32_t inputHold = 0;
+    /// Frames to come during which every control of the control record is marked blocked.
+    int32_t inputBlockCount = 0;
     /// The index of the player's vehicle in the vehicle catalogue.
     int32_t vehicleChoice = 0;
     /// The index of the player's parameter block ("PP" lines).
     int32_t parameterBase = 3000;
+    float unitScale = 1.0f;
+    uint8_t stateBytes[3] = {};
     /// The vehicle the player rides (an MVehicle_G); null while it has none.
     Handle_Z vehicle;
     /// The player's in-game screen layer (an InGamePlayer_G); null until the player joins a world.
@@ -284,13 +347,25 @@ public:
     Vec3f followPosition;
     Quat followRotation;
     int32_t followCount = 0;
+
+private:
+    static inline DynArray_Z<Player_G*, 8> list;
 };
-class P_BUGGY : public GameAgentClass<P_BUGGY, Player_G> {};
-class P_QUAD : public GameAgentClass<P_QUAD, Player_G> {};
-class P_MOTO : public GameAgentClass<P_MOTO, Player_G> {};
-class P_MUSCLE : public GameAgentClass<P_MUSCLE, Player_G> {};
-class P_SUV : public GameAgentClass<P_SUV, Player_G> {};
-class P_TRUCK : public GameAgentClass<P_TRUCK, Player_G> {};
+
+/// A vehicle category's player class: its code, its name text and the DYNWAIT start state.
+template <class Self, int32_t Code>
+class PlayerCategory_G : public GameAgentClass<Self, Player_G> {
+public:
+    int32_t GetCategoryCode() const override { return Code; }
+    const char* GetNameText() const override { return Player_G::CategoryNameText(); }
+    int32_t GetStartState() const override { return Player_G::kStateDynWait; }
+};
+class P_BUGGY : public PlayerCategory_G<P_BUGGY, 0> {};
+class P_MOTO : public PlayerCategory_G<P_MOTO, 1> {};
+class P_MUSCLE : public PlayerCategory_G<P_MUSCLE, 2> {};
+class P_QUAD : public PlayerCategory_G<P_QUAD, 3> {};
+class P_SUV : public PlayerCategory_G<P_SUV, 4> {};
+class P_TRUCK : public PlayerCategory_G<P_TRUCK, 5> {};
 
 /// The game's camera agent: the engine camera agent without its camera flag.
 class CameraAgent_G : public GameAgentClass<CameraAgent_G, CameraAgent_Z> {

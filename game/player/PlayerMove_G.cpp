@@ -1,9 +1,55 @@
 #include "game/player/PlayerClasses.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "game/agents/GameParticleMgr_G.h"
+#include "game/agents/VolumeAgents.h"
 #include "game/agents/VolumeServices.h"
+#include "game/player/PlayerActions.h"
+#include "game/player/PlayerAgents.h"
+#include "game/player/PlayerServices.h"
+
+#include <cmath>
+
+namespace {
+
+const char* SkipSpaces(const char* text)
+{
+    while (*text == ' ')
+        ++text;
+    return text;
+}
+
+} // namespace
+
+void PlayerMove_G::ClearPlayerState()
+{
+    gameplaySuspended = 0;
+    teleportRequested = 0;
+    flags3[0] = flags3[1] = flags3[2] = 0;
+    countdown = 0.0f;
+    StopVolumeEffect();
+}
+
+void PlayerMove_G::Init()
+{
+    CreaturesMove_G::Init();
+    ClearPlayerState();
+}
+
+void PlayerMove_G::Reinit()
+{
+    CreaturesMove_G::Reinit();
+    ClearPlayerState();
+}
+
+float PlayerMove_G::GetTuningValue()
+{
+    return CreatureParam(124);
+}
 
 void PlayerMove_G::Update(float dt)
 {
@@ -13,9 +59,130 @@ void PlayerMove_G::Update(float dt)
     gameplaySuspended = services != nullptr && services->IsGameplaySuspended() ? 1 : 0;
     boostGauge.inUseLastFrame = boostGauge.inUse;
     boostGauge.inUse = 0;
+    if (auto* volume = dynamic_cast<FXVolumeAgent_G*>(effectVolume.Get())) {
+        if (volume->TestMover(*this)) {
+            if (GameParticleMgr_G* particles = GameParticleMgr_G::Current())
+                particles->PlayEffect({volume->effectKey, owner, -1, Handle_Z(), Handle_Z(), Vec3f()}, true);
+        } else {
+            LeaveFxVolume();
+        }
+    } else if (effectVolume.Value() != 0) {
+        StopVolumeEffect();
+    }
+    if (gameplaySuspended == 0)
+        ActivateVolumes();
     CreaturesMove_G::Update(dt);
+    countdown = std::max(countdown - dt, 0.0f);
+    if (PlayerServices* players = PlayerServices::Current(); players != nullptr && players->IsTeleportOn()) {
+        teleportTimer -= dt;
+        if (teleportTimer > 0.0f)
+            return;
+        teleportTimer = 0.0f;
+        if (players->TeleportTarget() >= 0 || teleportRequested != 0)
+            RunTeleport();
+    }
     // The exposure adapts from the player's first move on; until then each frame measures anew.
     if (Renderer_Z* renderer = gData.renderer)
         for (int32_t i = 0; i < Renderer_Z::kViewportCount; ++i)
             renderer->GetViewport(i).flags &= ~Viewport_Z::kFlagFirstAdaptation;
+}
+
+void PlayerMove_G::ActivateVolumes()
+{
+    CacheAgentAndNode();
+    if (agent == nullptr || node == nullptr)
+        return;
+    const Vec3f probe =
+        node->GetWorldMatrix().Translation() + Vec3f(0.0f, kProbeHeightShare * agent->GetHeight(), 0.0f);
+    for (VolumeAgent_Z* listed : ImpactVolumeAgent_G::Instances()) {
+        auto* volume = static_cast<ImpactVolumeAgent_G*>(listed);
+        if (!volume->ContainsPoint(probe))
+            continue;
+        moveFlags |= volume->fire != 0 ? kFire : kImpact;
+        volume->Activate();
+    }
+}
+
+void PlayerMove_G::RunTeleport()
+{
+    PlayerServices* players = PlayerServices::Current();
+    int32_t& target = players->TeleportTarget();
+    teleportTimer = kTeleportRearm;
+    const auto* dummy = dynamic_cast<const Node_Z*>(players->FindTeleportDummy().Get());
+    if (dummy == nullptr && teleportRequested == 0) {
+        target = PlayerServices::kNoTarget;
+        return;
+    }
+    Vec3f position;
+    Quat rotation;
+    if (teleportRequested != 0) {
+        position = teleportPosition;
+        teleportRequested = 0;
+    } else {
+        const NameKey_Z wanted = NameKeyOf(SkipSpaces(players->TeleportName()));
+        for (const Node_Z* child = dummy->firstChild; child != nullptr; child = child->nextSibling) {
+            const bool found = target == PlayerServices::kNamedTarget ? child->GetNameKey() == wanted : target == 0;
+            if (found) {
+                position = child->GetWorldMatrix().Translation();
+                rotation = child->worldRotation;
+                break;
+            }
+            if (target != PlayerServices::kNamedTarget)
+                --target;
+        }
+    }
+    TeleportWithVehicle(position, rotation);
+    target = PlayerServices::kNoTarget;
+}
+
+void PlayerMove_G::TeleportWithVehicle(const Vec3f& position, const Quat& rotation)
+{
+    PlaceAt(rotation, position, true);
+    if (auto* player = dynamic_cast<Player_G*>(owner.Get()))
+        player->SnapToVehicle();
+}
+
+void PlayerMove_G::LeaveFxVolume()
+{
+    const auto* volume = dynamic_cast<const FXVolumeAgent_G*>(effectVolume.Get());
+    if (GameParticleMgr_G* particles = GameParticleMgr_G::Current(); particles != nullptr && volume != nullptr)
+        particles->StopEffect({volume->effectKey, owner, -1, Handle_Z(), Handle_Z(), Vec3f()});
+    StopVolumeEffect();
+}
+
+void PlayerMove_G::FillControls(float dt, ControlRecord& record)
+{
+    if (!RunCommand(dt, record))
+        record = ReadControls(dt);
+}
+
+ControlRecord PlayerMove_G::ReadControls(float)
+{
+    ControlRecord record;
+    if (gameplaySuspended != 0) {
+        current = record;
+        return record;
+    }
+    auto* player = dynamic_cast<Player_G*>(owner.Get());
+    InputPlatForm_Z* input = gData.inputManager;
+    if (player != nullptr && input != nullptr && player->GetViewIndex() >= 0 && player->inputContextSlot >= 0 &&
+        player->inputContextSlot < input->activeContexts.SlotCount()) {
+        PlayerActionReader actions{*input, player->inputContextSlot};
+        Vec3f forward(0.0f, 0.0f, 1.0f);
+        const auto* camera = gData.renderer != nullptr
+                                 ? dynamic_cast<const Node_Z*>(gData.renderer->GetViewport(player->GetViewIndex()).camera.Get())
+                                 : nullptr;
+        if (camera != nullptr)
+            forward = Quat::RotateVector(camera->worldRotation, forward);
+        FillFromActions(actions, forward, record);
+        // A command sent to the world's logic agent blocks the controls of the next records.
+        const uint8_t blocked = player->inputBlockCount > 0 ? 1 : 0;
+        if (blocked != 0)
+            --player->inputBlockCount;
+        for (ControlSlot& slot : record.slots)
+            slot.latch = blocked;
+    }
+    record.flag = 0;
+    current = record;
+    return record;
 }

@@ -255,11 +255,12 @@ TEST_F(GameRegistryTest, AgentCreatorsSetTheirFlagBits)
         uint32_t kindFlags;
     };
     const Case cases[] = {
-        {"BaseAgent_G", 0x4490, 0},         {"P_TRUCK", 0x4080, 0xA},   // a creature clears 0x10 and 0x400
+        // A game agent's kind word has bit 0; a creature clears 0x10 and 0x400, a player sets 0x400 again.
+        {"BaseAgent_G", 0x4490, 1},         {"P_TRUCK", 0x4480, 0xB},
         {"IT_DYNBASE_G", 0x4480, 0},        {"IT_Dyn_Vehicle_G", 0x4480, 0x200},
         {"IT_DYNOBJ_G", 0x4480, 0x1000000}, {"ROLLING_BUSH_G", 0x24480, 0x1000000},   // a bush wakes at its Init
-        {"Tornade", 0x4480, 0},             {"IT_LIVERY", 0x4480, 0},
-        {"IT_YURN", 0x4490, 0},             {"IT_ANIMATED", 0x4480, 0x8000000},
+        {"Tornade", 0x4480, 1},             {"IT_LIVERY", 0x4480, 1},
+        {"IT_YURN", 0x4490, 1},             {"IT_ANIMATED", 0x4480, 0x8000000},
         {"IT_Helico", 0x4480, 0},           {"CameraAgent_G", 0, 0},
         {"IT_BREAKBASE_G", 0, 0x2000},      {"OfflineMissionVolumeAgent_G", 0, 0x40000},
         {"LightVolumeAgent_G", 0, 0x800},   {"CameraFxVolumeAgent_G", 0, 0x1000},
@@ -374,14 +375,16 @@ TEST_F(GameRegistryTest, ATornadoStartsTheBehavioursOfItsWholeChainOnce)
     Tornade* agent = Make<Tornade>("Tornade");
     ASSERT_NE(agent, nullptr);
     agent->ApplyBehaviorSets(7);
-    // The five of key 7 and the throw behaviour that its engine ancestor starts on key 0.
-    EXPECT_EQ(CountBehaviors(*agent), 6);
+    // The five of key 7, the throw behaviour that its engine ancestor starts on key 0 and the game
+    // agents' restart behaviour that Init starts.
+    EXPECT_EQ(CountBehaviors(*agent), 7);
     EXPECT_NE(agent->FindBehavior(Throwable_Z::kThrowBehavior), nullptr);
+    EXPECT_NE(agent->FindBehavior(BaseAgent_G::kRestartBehavior), nullptr);
     for (BehaviorEntry::Function own : {&KeySeven<1>, &KeySeven<2>, &KeySeven<3>, &KeySeven<4>, &KeySeven<5>})
         EXPECT_NE(agent->FindBehavior(BehaviorEntry{own}), nullptr);
     EXPECT_EQ(agent->FindBehavior(BehaviorEntry{&KeySeven<6>}), nullptr) << "a sibling's table is not applied";
     agent->ApplyBehaviorSets(7);
-    EXPECT_EQ(CountBehaviors(*agent), 6);
+    EXPECT_EQ(CountBehaviors(*agent), 7);
 }
 
 TEST_F(GameRegistryTest, ReleasingTheTablesEmptiesEveryGameAgentClassAndMayRunTwice)

@@ -454,22 +454,23 @@ TEST_F(MissionCommandTest, UnlockAllOpensHubsVehiclesAndLiveriesAndSpecialUnlock
     EXPECT_EQ(CountPosted("SaveGameData"), 4);
 }
 
-TEST_F(MissionCommandTest, StartTutorialHoldsTheScriptAndTellsPlayerZerosVehicle)
+TEST_F(MissionCommandTest, StartTutorialHoldsTheScriptAndTellsTheWorldsLogicAgentThroughPlayerZero)
 {
     ASSERT_TRUE(console.Run("StartTUTORIAL 5")) << "no player: the hold alone";
     EXPECT_NE(console->Flags() & Console_Z::kFlagEngineHold, 0u);
     console->ClearFlags(Console_Z::kFlagEngineHold);
-    Game_Z& game = MakeGame("TUTO");
-    ASSERT_TRUE(game.AddPlayer(1, NameKeyOf("Player_G"), 1));
-    auto* vehicle = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
-    ASSERT_NE(vehicle, nullptr);
-    Get<Player_G>(game.GetPlayer(0))->vehicle = vehicle->GetHandle();
+    Game_Z& game = MakeLogicGame("TUTO", "GameLogicAgent_G");
+    AddPlayer(game, {});
     ASSERT_TRUE(console.Run("StartTUTORIAL 5"));
     EXPECT_NE(console->Flags() & Console_Z::kFlagEngineHold, 0u);
-    EXPECT_EQ(vehicle->lastCommand, 17);
-    EXPECT_EQ(vehicle->lastArguments[0], 5);
-    EXPECT_EQ(vehicle->lastArguments[1], -1);
-    EXPECT_EQ(vehicle->lastArguments[2], -1);
+    const auto* logic = Get<LogicAgent_G>(module->FindAgentByOwner(game.GetHandle()));
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(logic->lastPlayerCommand, 17);
+    EXPECT_EQ(logic->lastCommandSlot, 0);
+    EXPECT_EQ(logic->lastPlayerArguments[0], 5);
+    EXPECT_EQ(logic->lastPlayerArguments[1], -1);
+    EXPECT_EQ(Get<Player_G>(game.GetPlayer(0))->inputBlockCount, Player_G::kCommandBlockFrames)
+        << "the player's controls are blocked for the next five records";
 }
 
 TEST_F(MissionCommandTest, TeleportToHubWithoutAnIndexTakesTheHubOfThePlayersMapZone)

@@ -182,9 +182,24 @@ TEST_F(SaveCommandTest, StartVehicleMatchesTheLeadingCharactersOfTheDisplayNameW
     }
 }
 
+TEST_F(SaveCommandTest, ResettingTheBaseMeshLiveryClearsTheLiveryItsRequestAndItsPendingMark)
+{
+    EXPECT_TRUE(console.Run("ResetBaseMeshLiveryID")) << "no player: nothing to clear";
+    Player_G* player = MakePlayerZero();
+    auto* vehicle = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    player->vehicle = vehicle->GetHandle();
+    vehicle->bodyLivery.applied = 3;
+    vehicle->bodyLivery.requested = 2;
+    vehicle->bodyLivery.force = 1;
+    EXPECT_TRUE(console.Run("ResetBaseMeshLiveryID"));
+    EXPECT_EQ(vehicle->bodyLivery.applied, -1);
+    EXPECT_EQ(vehicle->bodyLivery.requested, 0);
+    EXPECT_EQ(vehicle->bodyLivery.force, 0);
+}
+
 TEST_F(SaveCommandTest, VehicleObjectCommandsFailWithoutAVehicle)
 {
-    for (const char* line : {"ResetBaseMeshLiveryID", "StopPlayerAnimation 0", "UpdateSoundParameters"})
+    for (const char* line : {"StopPlayerAnimation 0", "UpdateSoundParameters"})
         EXPECT_FALSE(console.Run(line)) << line;
     EXPECT_FALSE(console.Run("ForceMeshIA"));
     EXPECT_TRUE(console.Run("ForceMeshIA -1"));

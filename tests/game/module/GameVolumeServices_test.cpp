@@ -1,4 +1,5 @@
 #include "game/module/GameVolumeServices.h"
+#include "game/module/LogicAgent_G.h"
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -85,10 +86,10 @@ TEST_F(ChangeLevelFlowTest, WithTheMenuOnlyPlayerZerosVehicleHearsCommandFifteen
     Agent_Z* player = AddPlayer(game, {0.0f, 0.0f, 0.0f});
     ChangeLevelVolumeAgent_G& volume = ChangeVolume(game, "TWO", "WITHMENU");
     volume.OnEnter(player->GetHandle());
-    const auto* asked = dynamic_cast<const Player_G*>(player);
+    const auto* asked = Get<LogicAgent_G>(module->FindAgentByOwner(game.GetHandle()));
     ASSERT_NE(asked, nullptr);
-    EXPECT_EQ(asked->lastVehicleCommand, GameVolumeServices::kLevelMenuCommand);
-    EXPECT_EQ(asked->lastVehicleArguments[1], 2);
+    EXPECT_EQ(asked->lastPlayerCommand, GameVolumeServices::kLevelMenuCommand);
+    EXPECT_EQ(asked->lastPlayerArguments[1], 2);
     EXPECT_EQ(gVolumeTestPauses, 0);
     EXPECT_EQ(front->fadeState, BaseInGameDatas_G::kNoFade);
     ReleaseConsoleInterp();

@@ -180,7 +180,7 @@ TEST_F(LogicAgentTest, PauseMenuMutesByKindAndHandsTheControlsBackOnClose)
         EXPECT_TRUE(logic->ClosePauseMenu());
         EXPECT_EQ(logic->playerControl, 1);
         EXPECT_EQ(player->controlWord, Player_G::kControlHeld);
-        EXPECT_EQ(player->inputHold, 5);
+        EXPECT_EQ(player->inputBlockCount, 5);
         EXPECT_EQ(sound.GetMuteMask(), 0u);
         EXPECT_FALSE(logic->GetMenuManager()->IsActive());
         EXPECT_EQ(gData.endPauseRequest, 1);

@@ -56,6 +56,8 @@ TEST_F(CreatureMotionRoutineTest, APlayerBelowAThirdOfItsSpeedBothWaysStandsStil
 {
     PlayerMove_G& player = AddLocalPlayer({});
     player.moveFlags |= CreaturesMove_G::kOnGround;
+    // A player's speed is entry 107 of its parameter row.
+    parameters.values[Creatures_G::kFirstParamRow + 107] = 1.4f;
     struct Case {
         float commanded;
         float wanted;

@@ -262,6 +262,11 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_NE(log.find("  world reference SamplePiece distance "), std::string::npos) << log;
     // The player is a creature agent of its world, on the default parameter row.
     EXPECT_NE(log.find("  creature agent P_BUGGY row 3000 hit points 1 effects 0 player\n"), std::string::npos) << log;
+    // The buggy player: category 0 named by text 5750, the catalogue's buggy chosen, DYNWAIT asked
+    // for; no input context while the input has no players' template.
+    EXPECT_NE(log.find("players 1\n  player P_BUGGY category 0 name \"Vehicle\" vehicle 0 state 4 input -1 view "),
+              std::string::npos)
+        << log;
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
     // The AI drivers' manager among the game's: no race, so no driver and no racer; the models of
     // its records cycle over the two vehicles of the catalogue, and a model past them changes none.
