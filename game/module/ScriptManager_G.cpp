@@ -12,6 +12,7 @@
 #include "game/module/GameCameraServices.h"
 #include "game/module/ModulePlayerSource.h"
 #include "game/module/GameVehicleServices.h"
+#include "game/module/GameWeatherServices.h"
 #include "game/module/GameVolumeServices.h"
 
 #include "engine/kernel/ClassManager_Z.h"
@@ -132,6 +133,9 @@ void ScriptManager_G::UninstallVolumeServices()
     if (vehicleServices != nullptr && VehicleServices::Current() == vehicleServices.get())
         VehicleServices::Install(nullptr);
     vehicleServices.reset();
+    if (weatherServices != nullptr && WeatherServices::Current() == weatherServices.get())
+        WeatherServices::Install(nullptr);
+    weatherServices.reset();
     if (cameraServices != nullptr && CameraServices::Current() == cameraServices.get())
         CameraServices::Install(nullptr);
     cameraServices.reset();
@@ -146,6 +150,8 @@ bool ScriptManager_G::Init()
     VolumeServices::Install(volumeServices.get());
     vehicleServices = std::make_unique<GameVehicleServices>(*this);
     VehicleServices::Install(vehicleServices.get());
+    weatherServices = std::make_unique<GameWeatherServices>(*this);
+    WeatherServices::Install(weatherServices.get());
     cameraServices = std::make_unique<GameCameraServices>(*this);
     CameraServices::Install(cameraServices.get());
     localPlayerSource = std::make_unique<ModulePlayerSource>(*this);
@@ -255,6 +261,13 @@ void ScriptManager_G::Update(float dt)
         level->clock += dt;
     if (pause == 0)
         gameClock.AddSeconds(dt);
+}
+
+const Time40_Z& ScriptManager_G::ReadSharedClock()
+{
+    if (const NetworkGameSession* session = GetNetworkGameSession())
+        gameClock = session->time;
+    return gameClock;
 }
 
 // The shading values come from the parameter table every frame while the first game is shown.
