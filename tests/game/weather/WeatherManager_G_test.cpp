@@ -138,7 +138,7 @@ TEST_F(WeatherAmounts, OverridesReplaceTheLayersAndForcedTornadoesLeaveAThinClou
 
 TEST_F(WeatherAmounts, SandComesFromTheSandedGroundField)
 {
-    world.Layer(16, 0.35f);
+    world.Layer(GroundFieldA::kSanded, 0.35f);
     At(0.0f);
     EXPECT_NEAR(weather.sandAmount, groundfields::Sanded({40.0f, 0.0f, -30.0f}, world.context->Parameters()), 1e-6f);
     EXPECT_NEAR(weather.sandAmount, 0.35f, 1e-4f);
