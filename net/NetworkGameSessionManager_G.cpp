@@ -37,3 +37,8 @@ void NetworkGameSessionManager_G::EnterReadySession()
     if (state == kSessionReadyState)
         nextState = kSessionEnterState;
 }
+
+NetworkGameSession* GetNetworkGameSession()
+{
+    return nullptr;
+}

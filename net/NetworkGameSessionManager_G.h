@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/kernel/Time40_Z.h"
+
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -39,3 +41,12 @@ public:
     std::vector<int32_t> foundSessions;
     int32_t joinRequest = -1;
 };
+
+/// A running network game as its clock's readers see it: the game's 40-bit millisecond time stamp,
+/// the same on every machine of the game.
+struct NetworkGameSession {
+    Time40_Z time;
+};
+
+/// The running network game; none until online play comes.
+NetworkGameSession* GetNetworkGameSession();

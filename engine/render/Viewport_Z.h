@@ -81,6 +81,10 @@ public:
     /// each frame by the generated world.
     float daylightLevels[4] = {};
     Float4 skyEntry;
+    /// The rain and sand amounts (0 to 1) at the player, written by the weather every frame for
+    /// the screen effects of a viewport with a camera.
+    float rainAmount = 0.0f;
+    float sandAmount = 0.0f;
     Handle_Z draws[kMaxDraws];          ///< draw manipulators in ascending priority
     int32_t drawCount = 0;
     Renderer_Z* owner = nullptr;

@@ -25,6 +25,7 @@ constexpr int32_t kGroupSecondaryDynamics = 17;
 constexpr int32_t kGroupDefault = 18;              ///< default of Manipulator_Z
 /// The AI drivers' manager runs with the default group, after the game-wide managers.
 constexpr int32_t kGroupAIDrivers = kGroupDefault;
+constexpr int32_t kGroupWeather = kGroupDefault;     ///< the weather manager
 constexpr int32_t kGroupSceneDraw = 19;            ///< in-game objects; default of ManipulatorSceneDraw_Z
 constexpr int32_t kGroupInterfaceData = 20;        ///< HUD and menu data
 constexpr int32_t kGroupDraw = 23;                 ///< default of ManipulatorDraw_Z, in-game interface data

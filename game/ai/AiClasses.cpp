@@ -1,6 +1,7 @@
 #include "game/ai/AiClasses.h"
 
 #include "game/items/ItemAgents.h"
+#include "game/weather/WeatherManager_G.h"
 
 void MissionStatus_G::QuitMission(bool keepVehicle)
 {
@@ -10,6 +11,10 @@ void MissionStatus_G::QuitMission(bool keepVehicle)
     lastQuitKeptVehicle = keepVehicle ? 1 : 0;
     // Leaving a race puts the props it pushed around back where the level placed them.
     ResetAllDynamicProps();
+    if (auto* forced = dynamic_cast<WeatherManager_G*>(weather.Get())) {
+        forced->ClearOverrides();
+        forced->RemoveAllTornadoes();
+    }
 }
 
 void MissionStatus_G::StartRace(int32_t raceIndex, int32_t playerId, int32_t option, float clock)

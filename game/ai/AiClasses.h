@@ -68,8 +68,9 @@ public:
     /// Whether there is a mission or race to leave: the mission flag is set, or the state is
     /// past the idle states 0 and 1.
     bool HasMissionToLeave() const { return missionFlag != 0 || (state != 0 && state != 1); }
-    /// Leaves the current mission or race: back to idle with the flag cleared. keepVehicle
-    /// tells whether the caller gave an argument (a lent vehicle stays with the player).
+    /// Leaves the current mission or race: back to idle with the flag cleared, the weather's
+    /// overrides and tornadoes gone. keepVehicle tells whether the caller gave an argument (a lent
+    /// vehicle stays with the player).
     void QuitMission(bool keepVehicle);
     /// Starts the race at that index of the race list for a network player with an option: the
     /// race runs (state 2), and becomes the current race with its option.
@@ -81,6 +82,8 @@ public:
 
     int32_t state = 0;
     uint8_t missionFlag = 0;
+    /// The world's weather manager, whose overrides and tornadoes a quit clears.
+    Handle_Z weather;
     /// Set while the race runs.
     uint8_t running = 0;
     /// The number of quits, and whether the last one kept the vehicle.

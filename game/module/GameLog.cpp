@@ -29,6 +29,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/module/FadeManager_G.h"
 #include "game/module/GameLogCareer.h"
+#include "game/module/GameLogWeather.h"
 #include "game/module/VehicleDebugCommands.h"
 #include "game/module/GpsCommands.h"
 #include "game/module/LevelAgent_G.h"
@@ -483,6 +484,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendOptions(text, module.GetGameMgr());
     AppendFormat(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
     AppendFormat(text, "forced day time %d s\n", WeatherManager_G::forcedDayTime);
+    AppendWeatherLog(text, module);
     AppendMissions(text, module);
     AppendCareerLog(text, module);
     AppendGpsLog(text, module);

@@ -238,38 +238,72 @@ bool CmdRoadEditor()
     return true;
 }
 
-bool CmdTestWeatherScenario()
+WeatherManager_G* WorldWeather()
 {
     const ScriptManager_G* module = gData.scriptManager;
-    auto* weather = module != nullptr
-                        ? dynamic_cast<WeatherManager_G*>(module->GetWorldManager(WorldManagerSlot::Weather).Get())
-                        : nullptr;
+    return module != nullptr
+               ? dynamic_cast<WeatherManager_G*>(module->GetWorldManager(WorldManagerSlot::Weather).Get())
+               : nullptr;
+}
+
+bool CmdTestWeatherScenario()
+{
+    WeatherManager_G* weather = WorldWeather();
     if (weather == nullptr)
         return false;
-    weather->ResetForcedValues();
+    weather->ClearOverrides();
     if (MarkerCon().WordCount() < 2)
         return true;
+    // The two on/off values are rain and snow, the level is the fog.
     const uint32_t flags = static_cast<uint32_t>(MarkerInt(1));
     if ((flags & 0x2u) != 0) {
         constexpr float kDayFractions[4] = {0.292f, 0.458f, 0.6667f, 0.9f};
-        weather->forcedTimeOn = 1;
-        weather->forcedTime = kDayFractions[(flags & 0xCu) >> 2];
+        weather->ForceValue(WeatherManager_G::kForceTime, kDayFractions[(flags & 0xCu) >> 2]);
     }
     if ((flags & 0x800u) != 0) {
-        if ((flags & 0x180u) != 0) {
-            weather->forcedSwitchOn[0] = 1;
-            weather->forcedSwitch[0] = (flags & 0x80u) != 0 ? 1.0f : 0.0f;
-        }
-        if ((flags & 0x600u) != 0) {
-            weather->forcedSwitchOn[1] = 1;
-            weather->forcedSwitch[1] = (flags & 0x200u) != 0 ? 1.0f : 0.0f;
-        }
+        if ((flags & 0x180u) != 0)
+            weather->ForceValue(WeatherManager_G::kForceRain, (flags & 0x80u) != 0 ? 1.0f : 0.0f);
+        if ((flags & 0x600u) != 0)
+            weather->ForceValue(WeatherManager_G::kForceSnow, (flags & 0x200u) != 0 ? 1.0f : 0.0f);
     }
     if ((flags & 0x10000u) != 0) {
         constexpr float kLevels[4] = {0.0f, 0.33f, 0.66f, 1.0f};
-        weather->forcedLevelOn = 1;
-        weather->forcedLevel = kLevels[(flags & 0x3000u) >> 12];
+        weather->ForceValue(WeatherManager_G::kForceFog, kLevels[(flags & 0x3000u) >> 12]);
     }
+    return true;
+}
+
+// "ForceWeather name value" sets one override as the race options do; "ForceWeather none" clears
+// them all.
+bool CmdForceWeather()
+{
+    struct Name {
+        const char* word;
+        WeatherManager_G::Override which;
+    };
+    static constexpr Name kNames[] = {
+        {"time", WeatherManager_G::kForceTime}, {"wind", WeatherManager_G::kForceWind},
+        {"cloud", WeatherManager_G::kForceCloud}, {"rain", WeatherManager_G::kForceRain},
+        {"snow", WeatherManager_G::kForceSnow}, {"fog", WeatherManager_G::kForceFog},
+        {"sand", WeatherManager_G::kForceSand},
+    };
+    const Console_Z& con = MarkerCon();
+    WeatherManager_G* weather = WorldWeather();
+    if (con.WordCount() == 2 && EqualsIgnoringCase(con.Word(1), "none")) {
+        if (weather != nullptr)
+            weather->ClearOverrides();
+        return weather != nullptr;
+    }
+    const Name* name = nullptr;
+    for (const Name& candidate : kNames)
+        name = con.WordCount() == 3 && EqualsIgnoringCase(con.Word(1), candidate.word) ? &candidate : name;
+    if (name == nullptr || !con.IsNumber(2)) {
+        LogF(kLogChannel, 0, ">? ForceWeather time|wind|cloud|rain|snow|fog|sand VALUE, or ForceWeather none");
+        return false;
+    }
+    if (weather == nullptr)
+        return false;
+    weather->ForceValue(name->which, con.Value(2));
     return true;
 }
 
@@ -415,4 +449,5 @@ void RegisterMarkerCommands(Console_Z& console)
     console.RegisterCommand("EditLinkRoad", &console, &CmdRoadEditor<7>);
     console.RegisterCommand("EditCutRoad", &console, &CmdRoadEditor<8>);
     console.RegisterCommand("TestWeatherScenario", &console, &CmdTestWeatherScenario);
+    console.RegisterCommand("ForceWeather", &console, &CmdForceWeather);
 }

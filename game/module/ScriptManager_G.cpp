@@ -15,6 +15,7 @@
 #include "game/module/GamePlayerServices.h"
 #include "game/module/ModulePlayerSource.h"
 #include "game/module/GameVehicleServices.h"
+#include "game/module/GameWeatherServices.h"
 #include "game/module/GameVolumeServices.h"
 
 #include "engine/kernel/ClassManager_Z.h"
@@ -139,6 +140,9 @@ void ScriptManager_G::UninstallVolumeServices()
     if (playerServices != nullptr && PlayerServices::Current() == playerServices.get())
         PlayerServices::Install(nullptr);
     playerServices.reset();
+    if (weatherServices != nullptr && WeatherServices::Current() == weatherServices.get())
+        WeatherServices::Install(nullptr);
+    weatherServices.reset();
     if (cameraServices != nullptr && CameraServices::Current() == cameraServices.get())
         CameraServices::Install(nullptr);
     cameraServices.reset();
@@ -155,6 +159,8 @@ bool ScriptManager_G::Init()
     VehicleServices::Install(vehicleServices.get());
     playerServices = std::make_unique<GamePlayerServices>(*this);
     PlayerServices::Install(playerServices.get());
+    weatherServices = std::make_unique<GameWeatherServices>(*this);
+    WeatherServices::Install(weatherServices.get());
     cameraServices = std::make_unique<GameCameraServices>(*this);
     CameraServices::Install(cameraServices.get());
     localPlayerSource = std::make_unique<ModulePlayerSource>(*this);
@@ -266,6 +272,13 @@ void ScriptManager_G::Update(float dt)
         level->clock += dt;
     if (pause == 0)
         gameClock.AddSeconds(dt);
+}
+
+const Time40_Z& ScriptManager_G::ReadSharedClock()
+{
+    if (const NetworkGameSession* session = GetNetworkGameSession())
+        gameClock = session->time;
+    return gameClock;
 }
 
 // The shading values come from the parameter table every frame while the first game is shown.

@@ -33,6 +33,7 @@ class PaddleChecker_G;
 class GameVolumeServices;
 class GameVehicleServices;
 class GamePlayerServices;
+class GameWeatherServices;
 class GameCameraServices;
 class PlayerLocalSource;
 class NetworkGameSessionManager_G;
@@ -466,6 +467,9 @@ public:
     const DynArray_Z<TrackedAgent, 32>& Agents() const { return agents; }
     DynArray_Z<Handle_Z, 32>& DialogGroups() { return dialogGroups; }
     const Time40_Z& GetGameClock() const { return gameClock; }
+    /// The shared clock: the game clock, into which a running network game's time stamp is first
+    /// copied so that all its players agree.
+    const Time40_Z& ReadSharedClock();
     float GetPendingLoadValue() const { return pendingLoadValue; }
     uint8_t GetUnitsFlag() const { return unitsFlag; }
     int32_t GetProgressState() const { return progressState; }
@@ -512,6 +516,7 @@ private:
     /// The services the vehicles ask for, installed while the module is initialised.
     std::unique_ptr<GameVehicleServices> vehicleServices;
     std::unique_ptr<GamePlayerServices> playerServices;
+    std::unique_ptr<GameWeatherServices> weatherServices;
     std::unique_ptr<GameCameraServices> cameraServices;
     /// The local-player queries' source.
     std::unique_ptr<PlayerLocalSource> localPlayerSource;

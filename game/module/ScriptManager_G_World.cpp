@@ -171,6 +171,8 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         drivers->context.worldOf = &LevelRaceWorld;
         drivers->context.texts = &gTextTable;
     }
+    if (auto* status = dynamic_cast<MissionStatus_G*>(GetWorldManager(WorldManagerSlot::MissionStatus).Get()))
+        status->weather = GetWorldManager(WorldManagerSlot::Weather);
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get())) {
         visible->levelState = &CurrentLevelState;
         BuildLevelRaceList(*this, *visible, gameHandle, true);

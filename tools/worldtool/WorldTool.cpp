@@ -32,6 +32,8 @@ int WorldTool::Run(const std::vector<std::string>& args)
         return Palette(args);
     if (command == "query")
         return Query(args);
+    if (command == "weather")
+        return Weather(args);
     if (command == "properties")
         return Properties(args);
     if (int code = 0; RunGroundCommand(args, code))
@@ -78,6 +80,8 @@ void WorldTool::PrintUsage(std::FILE* to)
                "       worldtool daylight <t> <a> <b> <c> <d> <e> <f>   the daylight at t seconds (weather factor a) and the\n"
                "                       daylight parameters that the weather values a to f write (lowest ground 0)\n"
                "       worldtool properties <text>   the species property block that the text gives\n"
+               "       worldtool weather <world text> <x> <y> <z> [parameter script]   the weather amounts and the wind\n"
+               "                       before gusts at the point, from the world's layers and the script's PutParameter lines\n"
                "       worldtool --help | -h\n"
                "image options: --format=1..6 (6) --scale=samples-per-unit (width/140000) --table-scale=T (1)\n",
                to);

@@ -102,6 +102,9 @@ private:
     int Palette(const std::vector<std::string>& args);
     /// The point query of the live world's main context at a point (WorldTool_Query.cpp).
     int Query(const std::vector<std::string>& args);
+    /// The weather amounts and the wind before gusts that the weather manager's state update
+    /// computes at a point of the live world, with a parameter script's entries (WorldTool_Weather.cpp).
+    int Weather(const std::vector<std::string>& args);
     /// The ground under a point of the live world (WorldTool_Ground.cpp): the driving surface, the
     /// ground debug page and the ground-colour map; true when args[0] names one.
     bool RunGroundCommand(const std::vector<std::string>& args, int& code);

@@ -6,6 +6,7 @@
 #include "engine/anim/Rtc_Z.h"
 #include "engine/play/Game_Z.h"
 #include "game/ai/AiClasses.h"
+#include "game/weather/WeatherManager_G.h"
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -339,9 +340,12 @@ TEST_F(MissionCommandTest, KillMissionLeavesOnlyARaceOrAFlaggedMission)
         {0, 0, "KillMission", false, 0}, {1, 0, "KillMission 1", false, 0}, {5, 0, "KillMission 1", true, 1},
         {2, 0, "KillMission", true, 0},  {0, 1, "KillMission", true, 0},
     };
+    auto* weather = Get<WeatherManager_G>(module->GetWorldManager(WorldManagerSlot::Weather));
+    ASSERT_NE(weather, nullptr);
     for (const Case& c : cases) {
         status->state = c.state;
         status->missionFlag = c.flag;
+        weather->ForceValue(WeatherManager_G::kForceRain, 1.0f);
         const int32_t quits = status->quitCount;
         EXPECT_EQ(console.Run(c.line), c.left) << c.line << " in state " << c.state;
         EXPECT_EQ(status->quitCount, quits + (c.left ? 1 : 0)) << c.state;
@@ -350,6 +354,7 @@ TEST_F(MissionCommandTest, KillMissionLeavesOnlyARaceOrAFlaggedMission)
             EXPECT_EQ(status->missionFlag, 0);
             EXPECT_EQ(status->lastQuitKeptVehicle, c.keptVehicle) << c.line;
         }
+        EXPECT_EQ(weather->overrides[WeatherManager_G::kForceRain], c.left ? 0 : 1) << "a quit clears the overrides";
     }
 }
 

@@ -213,17 +213,17 @@ TEST_F(MarkerTest, TheWeatherScenarioTestForcesWhatItsBitsSay)
     auto* weather = Get<WeatherManager_G>(module->GetWorldManager(WorldManagerSlot::Weather));
     ASSERT_NE(weather, nullptr);
     Define({"TestWeatherScenario 77454"});  // 0x12E8E: time (bits 0xC = 12), both switches, level 0x2000
-    EXPECT_EQ(weather->forcedTimeOn, 1);
+    EXPECT_EQ(weather->overrides[WeatherManager_G::kForceTime], 1);
     EXPECT_FLOAT_EQ(weather->forcedTime, 0.9f);
-    EXPECT_EQ(weather->forcedSwitchOn[0], 1);
-    EXPECT_FLOAT_EQ(weather->forcedSwitch[0], 1.0f);
-    EXPECT_EQ(weather->forcedSwitchOn[1], 1);
-    EXPECT_FLOAT_EQ(weather->forcedSwitch[1], 1.0f);
-    EXPECT_EQ(weather->forcedLevelOn, 1);
-    EXPECT_FLOAT_EQ(weather->forcedLevel, 0.66f);
+    EXPECT_EQ(weather->overrides[WeatherManager_G::kForceRain], 1);
+    EXPECT_FLOAT_EQ(weather->forcedRain, 1.0f);
+    EXPECT_EQ(weather->overrides[WeatherManager_G::kForceSnow], 1);
+    EXPECT_FLOAT_EQ(weather->forcedSnow, 1.0f);
+    EXPECT_EQ(weather->overrides[WeatherManager_G::kForceFog], 1);
+    EXPECT_FLOAT_EQ(weather->forcedFog, 0.66f);
     Define({"TestWeatherScenario"});
-    EXPECT_EQ(weather->forcedTimeOn, 0);
-    EXPECT_EQ(weather->forcedLevelOn, 0);
+    for (uint8_t flag : weather->overrides)
+        EXPECT_EQ(flag, 0);
 }
 
 TEST_F(MarkerTest, WithoutAGeneratedWorldTheRaceListKeepsItsRaces)

@@ -298,7 +298,9 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
                   "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\n"
+                  "ForceWeather rain 0.25\nForceWeather bogus 1\n"
                   "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
+                  "ForceWeather none\n"
                   "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n"
                   "VehiclePad 1 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 1 off\nWriteGameLog drove.txt\n"
                   "VehicleCrash 1 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
@@ -388,7 +390,24 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                        "local player network name none\nlocal player camera eye 200.000 0.000 200.000\n"),
               std::string::npos)
         << log;
+    // The weather at the player's start from the sample world's layers and parameter set: rain on
+    // the low ground, half cloud, the rain's fog, the wind layer's 0.4 of the maximum wind of 20;
+    // the time of day runs on from 08:00 with the game clock. "ForceWeather" then forces the rain
+    // until "ForceWeather none" clears the overrides.
+    EXPECT_NE(log.find("\nweather cloud 0.502 fog 0.300 rain 1.000 snow 0.000 sand 0.000\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" base 8.000\nweather overrides time 0 "), std::string::npos) << log;
+    float time = 0.0f;
+    const size_t weatherLine = log.find("\nweather time ");
+    ASSERT_NE(weatherLine, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + weatherLine, "\nweather time %f", &time), 1);
+    EXPECT_GT(time, 28800.0f);
     const std::string riding = TempFolder::Read(folder / "home/.local/share/ridgerun/riding.txt");
+    EXPECT_NE(riding.find("\nweather cloud 0.502 fog 0.125 rain 0.250 snow 0.000 "), std::string::npos) << riding;
+    EXPECT_NE(riding.find(" rain 1 0.250 snow 0 "), std::string::npos) << riding;
+    EXPECT_NE(TempFolder::Read(LogFile()).find(">? ForceWeather time|wind|cloud|rain|snow|fog|sand VALUE"),
+              std::string::npos);
+    EXPECT_NE(TempFolder::Read(folder / "home/.local/share/ridgerun/ejected.txt").find(" rain 0 0.250 snow 0 "),
+              std::string::npos);
     const size_t line = riding.find("local player vehicle ");
     ASSERT_NE(line, std::string::npos) << riding;
     unsigned handle = 0;

@@ -236,7 +236,8 @@ TEST(VehicleTool, ACarOverTheSampleGeneratedWorldKeepsItsWheelsOnTheGround)
     TempFolder folder;
     const std::string source = TestDataDir() + "/../../data/GENWORLD/";
     std::FILE* sink = std::tmpfile();
-    for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask"}) {
+    for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask",
+                              "WeatherWind", "WeatherFog", "WeatherRain", "WeatherClouds"}) {
         const std::string description = folder / (std::string(image) + ".noise.txt");
         folder.Write(std::string(image) + ".noise.txt", TempFolder::Read(source + image + ".noise.txt"));
         ASSERT_EQ(WorldTool(sink, sink).Run({"image", description, folder / (std::string(image) + ".noise")}), 0);

@@ -48,7 +48,8 @@ protected:
     }
 
 private:
-    static constexpr const char* kSampleImages[] = {"Base", "Humidity", "Forest", "Occlusion", "Mask"};
+    static constexpr const char* kSampleImages[] = {"Base", "Humidity", "Forest", "Occlusion", "Mask",
+                                                    "WeatherWind", "WeatherFog", "WeatherRain", "WeatherClouds"};
 
     static std::string SampleGenWorldFolder() { return TestDataDir() + "/../../data/GENWORLD/"; }
 

@@ -57,7 +57,8 @@ TEST_F(WorldToolFollow, LoopListsTheRoadsAndLength)
 TEST_F(WorldToolFollow, BajaGivesTheRacesOfTheSampleWorld)
 {
     const std::string source = TestDataDir() + "/../../data/GENWORLD/";
-    for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask"}) {
+    for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask",
+                              "WeatherWind", "WeatherFog", "WeatherRain", "WeatherClouds"}) {
         const std::string description = std::string(image) + ".noise.txt";
         folder.Write(description, TempFolder::Read(source + description));
         ASSERT_EQ(Run({"image", description, std::string(image) + ".noise"}).exitCode, 0);

@@ -22,7 +22,8 @@ protected:
     {
         folder = std::make_unique<TempFolder>();
         const std::string source = TestDataDir() + "/../../data/";
-        for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask"}) {
+        for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask",
+                                  "WeatherWind", "WeatherFog", "WeatherRain", "WeatherClouds"}) {
             const std::string description = std::string(image) + ".noise.txt";
             folder->Write(description, TempFolder::Read(source + "GENWORLD/" + description));
             Run({"image", description, std::string(image) + ".noise"});

@@ -38,7 +38,8 @@ protected:
         const std::string source = TestDataDir() + "/../../data/GENWORLD/";
         std::FILE* sink = std::fopen("/dev/null", "w");
         WorldTool tool(sink, sink);
-        for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask"}) {
+        for (const char* image : {"Base", "Humidity", "Forest", "Occlusion", "Mask",
+                                  "WeatherWind", "WeatherFog", "WeatherRain", "WeatherClouds"}) {
             const std::string description = std::string(image) + ".noise.txt";
             folder.Write(description, TempFolder::Read(source + description));
             ASSERT_EQ(tool.Run({"image", folder / description, folder / (std::string(image) + ".noise")}), 0);

@@ -1,0 +1,66 @@
+#include "game/module/GameLogWeather.h"
+
+#include "engine/kernel/AppendFormat.h"
+#include "game/module/ScriptManager_G.h"
+#include "game/weather/WeatherManager_G.h"
+
+namespace {
+
+double AsDouble(float v)
+{
+    return static_cast<double>(v);
+}
+
+void AppendVector(std::string& text, const Vec3f& v)
+{
+    AppendFormat(text, " %.3f %.3f %.3f", AsDouble(v.x), AsDouble(v.y), AsDouble(v.z));
+}
+
+void AppendRoutes(std::string& text, const char* what, const DynArray_Z<TornadoRoute>& routes)
+{
+    for (uint32_t i = 0; i < routes.GetCount(); ++i) {
+        const TornadoRoute& route = routes[i];
+        if (route.used == 0)
+            continue;
+        AppendFormat(text, "weather %s route %u start", what, i);
+        AppendVector(text, route.start);
+        text += " second";
+        AppendVector(text, route.second);
+        AppendFormat(text, " ping-pong %d\n", route.pingPong);
+    }
+}
+
+} // namespace
+
+void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
+{
+    const auto* weather =
+        dynamic_cast<const WeatherManager_G*>(module.GetWorldManager(WorldManagerSlot::Weather).Get());
+    if (weather == nullptr) {
+        text += "weather none\n";
+        return;
+    }
+    const WeatherManager_G& w = *weather;
+    AppendFormat(text, "weather time %.3f s daylight %.3f\n", AsDouble(w.GetTimeOfDay()),
+                 AsDouble(w.GetDaylightFactor()));
+    AppendFormat(text, "weather cloud %.3f fog %.3f rain %.3f snow %.3f sand %.3f\n", AsDouble(w.cloudAmount),
+                 AsDouble(w.fogAmount), AsDouble(w.rainAmount), AsDouble(w.snowAmount), AsDouble(w.sandAmount));
+    text += "weather wind";
+    AppendVector(text, w.wind);
+    AppendFormat(text, " strength %.3f base %.3f\n", AsDouble(w.GetWindStrength()), AsDouble(w.baseWindStrength));
+    const float forced[WeatherManager_G::kOverrideCount] = {w.forcedTime,   w.forcedCloud, w.forcedRain,
+                                                            w.forcedSnow,   w.forcedWind.z, 0.0f,
+                                                            w.forcedFog,    w.forcedSand};
+    static constexpr const char* kNames[WeatherManager_G::kOverrideCount] = {"time", "cloud",     "rain", "snow",
+                                                                             "wind", "tornadoes", "fog",  "sand"};
+    text += "weather overrides";
+    for (int i = 0; i < WeatherManager_G::kOverrideCount; ++i)
+        AppendFormat(text, " %s %d %.3f", kNames[i], w.overrides[i], AsDouble(forced[i]));
+    text += "\n";
+    AppendFormat(text, "weather gusts %u\n", w.gusts.GetCount());
+    for (const WindGust& gust : w.gusts)
+        AppendFormat(text, "weather gust amplitude %.3f start %.3f duration %.3f\n", AsDouble(gust.amplitude),
+                     AsDouble(gust.start), AsDouble(gust.duration));
+    AppendRoutes(text, "active", w.activeRoutes);
+    AppendRoutes(text, "forced", w.forcedRoutes);
+}
