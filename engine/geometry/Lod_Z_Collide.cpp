@@ -7,6 +7,7 @@
 #include "engine/collision/RayQueries.h"
 #include "engine/collision/SphereSweeps.h"
 #include "engine/geometry/LodData_Z.h"
+#include "engine/geometry/EnvironmentShapes.h"
 #include "engine/geometry/ObjectSpaceHits.h"
 #include "engine/maths/Segment.h"
 #include "engine/physics/ContactsToWorld.h"
@@ -208,21 +209,7 @@ int32_t Lod_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t 
         return 0;
     const Sphere local{Mat4x4::TransformPoint(within.centre, Mat4x4::Invert(world)),
                        within.radius / ObjectScaleOf(world)};
-    int32_t added = 0;
-    for (const CollisionBox& b : boxes) {
-        OrientedBox box;
-        CollisionBoxToOriented(b, box);
-        if ((b.mask & include) == 0 || !SphereTouchesBox(box, local))
-            continue;
-        CollisionBox placed = b;
-        placed.frame = Mat4x4::Mul(b.frame, world);
-        CollisionBoxToOriented(placed, box);
-        EnvironmentBox& e = out.emplace_back();
-        BuildOrientedFrame(e.frame, box);
-        e.word = b.mask;
-        e.ownerKey = owner;
-        ++added;
-    }
+    int32_t added = CollectPlacedBoxes(boxes, world, local, include, owner, out);
     if ((flags & kFlagCollideLevel0) != 0 && (include & kLodDetailBits) != 0)
         if (const NodeObject_Z* level0 = dynamic_cast<const NodeObject_Z*>(LevelObject(0)))
             added += level0->CollectBoxes(world, within, include, exclude, owner, out);
@@ -234,15 +221,7 @@ int32_t Lod_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_
 {
     if (!SpheresOverlap(ObjectWorldBounds(*this, world), within))
         return 0;
-    const float scale = ObjectScaleOf(world);
-    int32_t added = 0;
-    for (const CollisionSphere& s : spheres) {
-        const Sphere placed{Mat4x4::TransformPoint(s.sphere.centre, world), s.sphere.radius * scale};
-        if ((s.mask & include) == 0 || !SpheresOverlap(placed, within))
-            continue;
-        out.push_back(EnvironmentSphere{placed, s.mask, owner});
-        ++added;
-    }
+    int32_t added = CollectPlacedSpheres(spheres, world, within, include, owner, out);
     if ((flags & kFlagCollideLevel0) != 0 && (include & kLodDetailBits) != 0)
         if (const NodeObject_Z* level0 = dynamic_cast<const NodeObject_Z*>(LevelObject(0)))
             added += level0->CollectSpheres(world, within, include, exclude, owner, out);

@@ -6,6 +6,7 @@
 #include "engine/collision/OverlapTests.h"
 #include "engine/collision/RayQueries.h"
 #include "engine/collision/SphereSweeps.h"
+#include "engine/geometry/EnvironmentShapes.h"
 #include "engine/geometry/ObjectSpaceHits.h"
 #include "engine/maths/Segment.h"
 #include "engine/physics/ContactsToWorld.h"
@@ -189,22 +190,7 @@ int32_t Mesh_Z::CollectBoxes(const Mat4x4& world, const Sphere& within, uint32_t
     const Sphere local{Mat4x4::TransformPoint(within.centre, inverse), within.radius / ObjectScaleOf(world)};
     if (!SpheresOverlap(local, ObjectLocalBounds(*this)))
         return 0;
-    int32_t added = 0;
-    for (const CollisionBox& b : boxes) {
-        OrientedBox box;
-        CollisionBoxToOriented(b, box);
-        if ((b.mask & include) == 0 || !SphereTouchesBox(box, local))
-            continue;
-        CollisionBox placed = b;
-        placed.frame = Mat4x4::Mul(b.frame, world);
-        CollisionBoxToOriented(placed, box);
-        EnvironmentBox& e = out.emplace_back();
-        BuildOrientedFrame(e.frame, box);
-        e.word = b.mask;
-        e.ownerKey = owner;
-        ++added;
-    }
-    return added;
+    return CollectPlacedBoxes(boxes, world, local, include, owner, out);
 }
 
 int32_t Mesh_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32_t include, uint32_t, uint32_t owner,
@@ -212,16 +198,7 @@ int32_t Mesh_Z::CollectSpheres(const Mat4x4& world, const Sphere& within, uint32
 {
     if (!AnswersQueries(nullptr) || !SpheresOverlap(ObjectWorldBounds(*this, world), within))
         return 0;
-    const float scale = ObjectScaleOf(world);
-    int32_t added = 0;
-    for (const CollisionSphere& s : spheres) {
-        const Sphere placed{Mat4x4::TransformPoint(s.sphere.centre, world), s.sphere.radius * scale};
-        if ((s.mask & include) == 0 || !SpheresOverlap(placed, within))
-            continue;
-        out.push_back(EnvironmentSphere{placed, s.mask, owner});
-        ++added;
-    }
-    return added;
+    return CollectPlacedSpheres(spheres, world, within, include, owner, out);
 }
 
 int32_t Mesh_Z::CollectTriangles(const Mat4x4& world, const Sphere& within, uint64_t include, uint64_t exclude,

@@ -308,6 +308,52 @@ bool GetLocalPlayerWaterDepth(float& out)
     return true;
 }
 
+bool GetLocalPlayerLiveryByte(LiveryField field, uint8_t& out)
+{
+    LocalVehicleAgentReading reading;
+    const auto index = static_cast<size_t>(field);
+    if (index >= std::size(reading.liveryBytes) || !VehicleAgent(reading))
+        return false;
+    out = reading.liveryBytes[index];
+    return true;
+}
+
+bool IsLocalPlayerVehicleClass6()
+{
+    LocalVehicleAgentReading reading;
+    return VehicleAgent(reading) && reading.vehicleClass == 6;
+}
+
+bool IsLocalPlayerPilotEjected()
+{
+    LocalVehicleAgentReading reading;
+    return VehicleAgent(reading) && reading.pilotEjected != 0;
+}
+
+bool EjectLocalPlayerPilot()
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr && source->EjectPilot();
+}
+
+void ResetLocalPlayerPilot()
+{
+    if (LocalPlayerSource* source = Source())
+        source->ResetPilot();
+}
+
+void StartLocalPlayerPoseCapture(const char* name, int32_t samplesPerSecond)
+{
+    if (LocalPlayerSource* source = Source())
+        source->StartPoseCapture(name, samplesPerSecond);
+}
+
+void StopLocalPlayerPoseCapture()
+{
+    if (LocalPlayerSource* source = Source())
+        source->StopPoseCapture();
+}
+
 ZoneValueSet* GetLocalPlayerWearSets()
 {
     LocalPlayerSource* source = Source();
@@ -379,6 +425,27 @@ bool IsLocalPlayerMenuShown()
 }
 
 int32_t GetMenuCameraView() { return IsLocalPlayerMenuShown() ? kMenuCameraView : 0; }
+
+bool GetLocalPlayerMapDestination(Vec3f& out)
+{
+    LocalPlayerSource* source = Source();
+    Vec3f destination;
+    if (source == nullptr || !source->GetMapDestination(destination))
+        return false;
+    out = Vec3f(destination.x, 0.0f, destination.z);
+    return true;
+}
+
+bool GetLocalPlayerNetworkName(char (&out)[17])
+{
+    LocalPlayerSource* source = Source();
+    char name[17] = {};
+    if (source == nullptr || !source->GetNetworkName(name))
+        return false;
+    name[16] = '\0';
+    std::memcpy(out, name, sizeof(out));
+    return true;
+}
 
 void HeatBoostGauge(BoostGauge& gauge, float x)
 {

@@ -82,6 +82,32 @@ bool GetLocalPlayerVehicleIndex(uint8_t& out);
 bool GetLocalPlayerVehicleColour(uint8_t& out);
 /// The largest per-wheel water depth, at least 0.
 bool GetLocalPlayerWaterDepth(float& out);
+/// The livery fields whose low byte GetLocalPlayerLiveryByte reads: the body livery applied, the
+/// pilot's applied head, chest and legs variants, and its applied head, chest, legs and body
+/// liveries.
+enum class LiveryField : uint8_t {
+    BodyLivery,
+    PilotHeadVariant,
+    PilotChestVariant,
+    PilotLegsVariant,
+    PilotHeadLivery,
+    PilotChestLivery,
+    PilotLegsLivery,
+    PilotBodyLivery,
+};
+bool GetLocalPlayerLiveryByte(LiveryField field, uint8_t& out);
+/// The vehicle model's class code is 6 (a vehicle that takes no water damage); false without a
+/// player or a vehicle agent.
+bool IsLocalPlayerVehicleClass6();
+/// The pilot of the player's vehicle: its ejected flag, eject (whether the pilot node resolved),
+/// and back from the ragdoll; nothing without a player.
+bool IsLocalPlayerPilotEjected();
+bool EjectLocalPlayerPilot();
+void ResetLocalPlayerPilot();
+/// Captures the player's vehicle's motion into the file at that rate (not positive: 30), and
+/// stops it; nothing without a player.
+void StartLocalPlayerPoseCapture(const char* name, int32_t samplesPerSecond);
+void StopLocalPlayerPoseCapture();
 
 /// The vehicle agent's three zone value sets (damage dents, zone damage, dirt); null without one.
 ZoneValueSet* GetLocalPlayerWearSets();
@@ -106,6 +132,11 @@ bool GetLocalPlayerCameraSide(Vec3f& out);
 /// 13 while the local game player's pause menu shows a page, else 0; with or without a player.
 int32_t GetMenuCameraView();
 bool IsLocalPlayerMenuShown();
+/// The local game player's map destination (x, 0, z) when one is set, else the current race
+/// target; false with neither, and without a player.
+bool GetLocalPlayerMapDestination(Vec3f& out);
+/// The network game's local name, 16 characters at most; false when no network game runs.
+bool GetLocalPlayerNetworkName(char (&out)[17]);
 
 /// The local player's boost heat gauge, kept in its movement manipulator: the level (0 cold to 1
 /// hot), the in-use byte each allowed heating sets and its copy of the last frame, the lock held

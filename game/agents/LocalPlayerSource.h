@@ -40,6 +40,11 @@ struct LocalVehicleAgentReading {
     uint8_t modelIndex = 0;
     uint8_t colour = 0;
     float waterDepth = 0.0f;
+    /// Low bytes of the livery fields, in LiveryField order.
+    uint8_t liveryBytes[8] = {};
+    /// The catalogue's class code of the model (-1 unknown).
+    int32_t vehicleClass = -1;
+    uint8_t pilotEjected = 0;
 };
 
 /// The local player as the queries see it: the first game's player 0 followed to its body, its
@@ -81,6 +86,17 @@ public:
     virtual Node_Z* GetCameraNode() = 0;
     /// Whether the local game player's pause menu shows a page (answered with or without a player).
     virtual bool IsMenuShown() { return false; }
+    /// The vehicle agent's pilot: eject (whether the pilot node resolved) and reset.
+    virtual bool EjectPilot() { return false; }
+    virtual void ResetPilot() {}
+    /// The vehicle agent's pose capture.
+    virtual void StartPoseCapture(const char* /*name*/, int32_t /*samplesPerSecond*/) {}
+    virtual void StopPoseCapture() {}
+    /// The local game player's map destination (x, 0, z), else the current race target; false
+    /// with neither.
+    virtual bool GetMapDestination(Vec3f& /*out*/) { return false; }
+    /// The network game's local name (at most 16 characters); false when none runs.
+    virtual bool GetNetworkName(char (&/*out*/)[17]) { return false; }
 
     static LocalPlayerSource* Current() { return current; }
     static void Install(LocalPlayerSource* source) { current = source; }

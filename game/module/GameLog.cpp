@@ -432,6 +432,15 @@ void AppendLocalPlayer(std::string& text)
                      GetLocalPlayerWreckState());
     else
         AppendFormat(text, "local player vehicle %u none\n", vehicle.Value());
+    uint8_t livery = 0;
+    GetLocalPlayerLiveryByte(LiveryField::BodyLivery, livery);
+    AppendFormat(text, "local player pilot ejected %d class 6 %d body livery %d\n", IsLocalPlayerPilotEjected() ? 1 : 0,
+                 IsLocalPlayerVehicleClass6() ? 1 : 0, livery);
+    Vec3f destination;
+    if (GetLocalPlayerMapDestination(destination))
+        AppendFormat(text, "local player map destination %.3f %.3f\n", d(destination.x), d(destination.z));
+    char name[17] = {};
+    AppendFormat(text, "local player network name %s\n", GetLocalPlayerNetworkName(name) ? name : "none");
     Vec3f eye;
     if (GetLocalPlayerCameraPosition(eye))
         AppendFormat(text, "local player camera eye %.3f %.3f %.3f\n", d(eye.x), d(eye.y), d(eye.z));

@@ -7,6 +7,7 @@
 #include "engine/play/Game_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/ai/IAManipulator_G.h"
+#include "game/agents/LocalPlayer.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
@@ -323,8 +324,13 @@ bool CmdForceMeshIa()
 }
 
 // The pilot test of the vehicle manager's first vehicle; with no vehicle there is nothing to do.
+// Toggles the local player's pilot between the ragdoll and the saddle.
 bool CmdTestRagdoll()
 {
+    if (IsLocalPlayerPilotEjected())
+        ResetLocalPlayerPilot();
+    else
+        EjectLocalPlayerPilot();
     return true;
 }
 

@@ -168,6 +168,12 @@ public:
         float referenceX = 0.0f;
         float referenceZ = 0.0f;
     };
+    /// The map's destination, in its least form: whether one is set, and its x and z.
+    struct MapDestination {
+        uint8_t set = 0;
+        float x = 0.0f;
+        float z = 0.0f;
+    };
     /// Player input goes to the menus (on) or to play (off).
     void SetMenuInputMode(bool on) { menuInput = on ? 1 : 0; }
 
@@ -176,6 +182,7 @@ public:
     uint8_t menuInput = 0;
     GpsArrowPage gpsArrows;
     FogOfWar fog;
+    MapDestination mapDestination;
     /// The debug switch of the layer ("ChangeDebugInGamePlayer").
     uint8_t debug = 0;
     int32_t hubPageState = 0;

@@ -24,6 +24,7 @@
 #include "worldgen/roads/RoadSystemImage.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -283,8 +284,23 @@ bool CmdMakeFlyVideo()
 }
 
 // The vehicle manager's first vehicle and its pose capture come with the vehicles.
-bool CmdVehicleSaveAnimation()
+// The capture file goes into the output folder, as every file a console command writes.
+bool CmdVehicleStartSaveAnimation()
 {
+    const Console_Z& con = InputCon();
+    std::string path;
+    if (con.WordCount() < 2 || !DbPath::MakeOutputPath(con.Word(1), gData.paths[kPathOutput], path))
+        return false;
+    // Rounded to the nearest, halves upward; a rate that is not a number means the default.
+    const double rate = con.WordCount() >= 3 ? static_cast<double>(con.Value(2)) : 0.0;
+    const double rounded = std::isfinite(rate) ? std::clamp(std::floor(rate + 0.5), -1.0, 1000000.0) : 0.0;
+    StartLocalPlayerPoseCapture(path.c_str(), static_cast<int32_t>(rounded));
+    return true;
+}
+
+bool CmdVehicleEndSaveAnimation()
+{
+    StopLocalPlayerPoseCapture();
     return true;
 }
 
@@ -372,8 +388,8 @@ void RegisterScriptInputCommands(Console_Z& console)
     console.RegisterCommand("SaveGenWorldMapTiles", &console, &CmdSaveGenWorldMapTiles);
     console.RegisterCommand("MakeFlyVideo", &console, &CmdMakeFlyVideo);
     console.RegisterCommand("SaveTheRoadsMap", &console, &CmdSaveTheRoadsMap);
-    console.RegisterCommand("PlayerVehicleStartSaveAnimation", &console, &CmdVehicleSaveAnimation);
-    console.RegisterCommand("PlayerVehicleEndSaveAnimation", &console, &CmdVehicleSaveAnimation);
+    console.RegisterCommand("PlayerVehicleStartSaveAnimation", &console, &CmdVehicleStartSaveAnimation);
+    console.RegisterCommand("PlayerVehicleEndSaveAnimation", &console, &CmdVehicleEndSaveAnimation);
     console.RegisterCommand("PutParameterVehicle", &console, &CmdPutParameterVehicle);
     console.RegisterCommand("JoinFreeRideGameSessionWithFriends", &console, &CmdRequestSessionState<6, 3>);
     console.RegisterCommand("JoinFreeRideGameSession", &console, &CmdRequestSessionState<6, 1>);

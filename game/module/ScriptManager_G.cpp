@@ -10,7 +10,7 @@
 #include "net/NetworkGameSessionManager_G.h"
 
 #include "game/module/GameCameraServices.h"
-#include "game/player/PlayerLocalSource.h"
+#include "game/module/ModulePlayerSource.h"
 #include "game/module/GameVehicleServices.h"
 #include "game/module/GameVolumeServices.h"
 
@@ -148,7 +148,7 @@ bool ScriptManager_G::Init()
     VehicleServices::Install(vehicleServices.get());
     cameraServices = std::make_unique<GameCameraServices>(*this);
     CameraServices::Install(cameraServices.get());
-    localPlayerSource = std::make_unique<PlayerLocalSource>();
+    localPlayerSource = std::make_unique<ModulePlayerSource>(*this);
     LocalPlayerSource::Install(localPlayerSource.get());
     RegisterClasses();
     ClassManager_Z* classes = gData.classManager;

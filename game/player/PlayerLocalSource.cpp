@@ -13,6 +13,9 @@
 #include "game/player/PlayerClasses.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "game/vehicles/VehicleInfo.h"
+#include "game/vehicles/VehicleServices.h"
+#include "game/vehicles/VehiclesDataMgr_G.h"
 
 #include <algorithm>
 
@@ -154,7 +157,48 @@ bool PlayerLocalSource::ReadVehicleAgent(LocalVehicleAgentReading& out)
     for (int32_t w = 0; w < std::clamp(vehicle->wheelCount, 0, static_cast<int32_t>(MVehicle_G::kWheelSlots)); ++w)
         depth = std::max(depth, vehicle->wheelWaterDepth[w]);
     out.waterDepth = depth;
+    const PilotLiveryState& pilot = vehicle->pilotLivery;
+    const int32_t livery[] = {vehicle->bodyLivery.applied, pilot.headVariantApplied, pilot.chestVariantApplied,
+                              pilot.legsVariantApplied,    pilot.headLiveryApplied,  pilot.chestLiveryApplied,
+                              pilot.legsLiveryApplied,     pilot.bodyLiveryApplied};
+    for (size_t i = 0; i < std::size(livery); ++i)
+        out.liveryBytes[i] = static_cast<uint8_t>(livery[i] & 0xFF);
+    VehicleServices* services = VehicleServices::Current();
+    const VehiclesDataMgr_G* catalogue = services != nullptr ? services->GetCatalogue() : nullptr;
+    const VehicleInfo* model = catalogue != nullptr ? catalogue->At(vehicle->modelIndex) : nullptr;
+    out.vehicleClass = model != nullptr ? model->Category() : -1;
+    out.pilotEjected = vehicle->IsPilotEjected() ? 1 : 0;
     return true;
+}
+
+MVehicle_G* PlayerLocalSource::Vehicle()
+{
+    const Player_G* player = Player();
+    return player != nullptr ? dynamic_cast<MVehicle_G*>(player->vehicle.Get()) : nullptr;
+}
+
+bool PlayerLocalSource::EjectPilot()
+{
+    MVehicle_G* vehicle = Vehicle();
+    return vehicle != nullptr && vehicle->EjectPilot();
+}
+
+void PlayerLocalSource::ResetPilot()
+{
+    if (MVehicle_G* vehicle = Vehicle())
+        vehicle->ResetPilot();
+}
+
+void PlayerLocalSource::StartPoseCapture(const char* name, int32_t samplesPerSecond)
+{
+    if (MVehicle_G* vehicle = Vehicle())
+        vehicle->StartPoseCapture(name, samplesPerSecond);
+}
+
+void PlayerLocalSource::StopPoseCapture()
+{
+    if (MVehicle_G* vehicle = Vehicle())
+        vehicle->StopPoseCapture();
 }
 
 ZoneValueSet* PlayerLocalSource::GetWearSets()

@@ -3,6 +3,7 @@
 #include "game/agents/LocalPlayerSource.h"
 
 class CameraAgent_Z;
+class MVehicle_G;
 class Player_G;
 
 /// The local player as the player subsystem knows it: player 0 of the first game, its movement
@@ -26,9 +27,17 @@ public:
     Manipulator_Z* GetCameraManipulator() override;
     Camera_Z* GetCameraObject() override;
     Node_Z* GetCameraNode() override;
+    bool EjectPilot() override;
+    void ResetPilot() override;
+    void StartPoseCapture(const char* name, int32_t samplesPerSecond) override;
+    void StopPoseCapture() override;
+
+protected:
+    static Player_G* Player();
+    /// The player's vehicle agent, or null.
+    static MVehicle_G* Vehicle();
 
 private:
-    static Player_G* Player();
     static CameraAgent_Z* CameraAgent();
     /// The camera's viewport: its manipulator's when it has one, else the camera agent's view.
     static int32_t CameraViewport();

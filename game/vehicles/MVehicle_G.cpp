@@ -144,6 +144,8 @@ void MVehicle_G::ResetDisplayState()
     moverStepped = wheelsPlaced = moverEngineSpeed = surfaceSampleValid = placed = physicsPresent = 0;
     engineSpeed = 1000.0f;
     enginePhase = 0.0f;
+    pilotEjected = 0;
+    capture.Stop();
     ResetWheelGround();
     for (int32_t w = 0; w < kWheelSlots; ++w) {
         wheelRest[w] = Vec3f();
@@ -339,6 +341,7 @@ bool MVehicle_G::AttachPhysics(Handle_Z playerMove)
 
 void MVehicle_G::DetachPhysics()
 {
+    ResetPilot();
     if (physicsNode.Get() != nullptr) {
         if (IT_Dyn_VehicleMove_G* mover = GetDynMove())
             mover->Unbind();

@@ -10,6 +10,8 @@
 #include "game/agents/ControlRecord.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/agents/ZoneValueSet.h"
+#include "game/vehicles/LiveryState.h"
+#include "game/vehicles/PoseCapture.h"
 #include "game/vehicles/WheelSurface.h"
 
 #include <cstdint>
@@ -167,6 +169,19 @@ public:
         ++placedCount;
     }
 
+    // The pilot figure (MVehicle_G_Pilot.cpp). The figure's ragdoll comes with the pilot; here
+    // the vehicle keeps whether its pilot is out.
+    /// The pilot's ejected flag; false without a pilot node.
+    bool IsPilotEjected() const;
+    /// Ejects the pilot unless it already is; whether the pilot node resolved.
+    bool EjectPilot();
+    /// The pilot leaves its ragdoll state (when the pilot node resolves).
+    void ResetPilot();
+
+    /// Starts or stops capturing this vehicle's motion into a file (see PoseCapture).
+    void StartPoseCapture(const char* name, int32_t samplesPerSecond) { capture.Start(name, samplesPerSecond); }
+    void StopPoseCapture() { capture.Stop(); }
+
     float params[kParamCount] = {};
     ZoneValueSet damage[3];
     ZoneValueSet appliedDamage[3];
@@ -288,6 +303,10 @@ public:
     int32_t placedCount = 0;
     int32_t lastCommand = -1;
     int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
+    BodyLiveryState bodyLivery;
+    PilotLiveryState pilotLivery;
+    uint8_t pilotEjected = 0;
+    PoseCapture capture;
 
 private:
     void RemoveInstances();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 /// A local player made of plain values: with or without a player, with or without a vehicle.
@@ -40,7 +42,26 @@ public:
     {
         out.modelIndex = 3;
         out.waterDepth = -1.0f;
+        out.liveryBytes[2] = 4;
+        out.vehicleClass = vehicleClass;
+        out.pilotEjected = ejected ? 1 : 0;
         return vehicle;
+    }
+    bool EjectPilot() override
+    {
+        ejected = vehicle;
+        return vehicle;
+    }
+    void ResetPilot() override { ejected = false; }
+    void StartPoseCapture(const char* name, int32_t rate) override
+    {
+        captureName = name;
+        captureRate = rate;
+    }
+    bool GetMapDestination(Vec3f& out) override
+    {
+        out = Vec3f(4.0f, 9.0f, 5.0f);
+        return destination;
     }
     Manipulator_Z* GetCameraManipulator() override { return nullptr; }
     Camera_Z* GetCameraObject() override { return nullptr; }
@@ -51,6 +72,11 @@ public:
     bool player = false;
     bool vehicle = false;
     bool menu = false;
+    bool ejected = false;
+    bool destination = false;
+    int32_t vehicleClass = 6;
+    std::string captureName;
+    int32_t captureRate = 0;
     ControlRecord controls;
     BoostGauge gauge;
     LocalVehicleReading reading;
@@ -102,6 +128,16 @@ TEST_F(LocalPlayerTest, WithoutAPlayerEveryMemberGivesItsNoPlayerAnswerAndLeaves
         EXPECT_EQ(GetLocalPlayerWearSets(), nullptr);
         EXPECT_FLOAT_EQ(GetLocalPlayerZoneDamage(2), 0.0f);
         EXPECT_FALSE(IsLocalPlayerVehicleWornOut());
+        EXPECT_FALSE(GetLocalPlayerLiveryByte(LiveryField::PilotChestVariant, byte));
+        EXPECT_FALSE(IsLocalPlayerVehicleClass6());
+        EXPECT_FALSE(EjectLocalPlayerPilot());
+        EXPECT_FALSE(IsLocalPlayerPilotEjected());
+        StartLocalPlayerPoseCapture("pose.txt", 10);
+        source.destination = true;
+        EXPECT_FALSE(GetLocalPlayerMapDestination(v));
+        char name[17] = "untouched";
+        EXPECT_FALSE(GetLocalPlayerNetworkName(name));
+        EXPECT_STREQ(name, "untouched");
         HeatLocalPlayerBoostGauge(1.0f);
     }
     EXPECT_EQ(v.x, untouched.x);
@@ -110,6 +146,7 @@ TEST_F(LocalPlayerTest, WithoutAPlayerEveryMemberGivesItsNoPlayerAnswerAndLeaves
     EXPECT_EQ(byte, 42);
     EXPECT_EQ(record.flag, 5);
     EXPECT_EQ(source.gauge.level, 0.0f);
+    EXPECT_TRUE(source.captureName.empty());
 
     // The menu view comes from the game player, with or without a local player.
     LocalPlayerSource::Install(&source);
@@ -148,11 +185,32 @@ TEST_F(LocalPlayerTest, TheSpeedRatioReachesOneAtTheTopSpeedOfEntry618)
     EXPECT_TRUE(GetLocalPlayerWaterDepth(depth));
     EXPECT_FLOAT_EQ(depth, 0.0f);
 
-    // Without a vehicle agent the byte members still answer, with 0.
+    uint8_t chest = 0;
+    EXPECT_TRUE(GetLocalPlayerLiveryByte(LiveryField::PilotChestVariant, chest));
+    EXPECT_EQ(chest, 4);
+    EXPECT_TRUE(IsLocalPlayerVehicleClass6());
+    EXPECT_TRUE(EjectLocalPlayerPilot());
+    EXPECT_TRUE(IsLocalPlayerPilotEjected());
+    ResetLocalPlayerPilot();
+    EXPECT_FALSE(IsLocalPlayerPilotEjected());
+    StartLocalPlayerPoseCapture("pose.txt", 10);
+    EXPECT_EQ(source.captureName, "pose.txt");
+    Vec3f destination;
+    EXPECT_FALSE(GetLocalPlayerMapDestination(destination));
+    source.destination = true;
+    EXPECT_TRUE(GetLocalPlayerMapDestination(destination));
+    EXPECT_EQ(destination.y, 0.0f) << "the destination lies on the map's plane";
+    EXPECT_EQ(destination.z, 5.0f);
+
+    // Without a vehicle agent the byte members still answer, with 0, and the class is unknown.
     source.vehicle = false;
     uint8_t index = 9;
     EXPECT_TRUE(GetLocalPlayerVehicleIndex(index));
     EXPECT_EQ(index, 0);
+    EXPECT_TRUE(GetLocalPlayerLiveryByte(LiveryField::PilotChestVariant, chest));
+    EXPECT_EQ(chest, 0);
+    EXPECT_FALSE(IsLocalPlayerVehicleClass6());
+    EXPECT_FALSE(EjectLocalPlayerPilot());
 }
 
 TEST_F(LocalPlayerTest, AHotGaugeLocksUntilItCoolsToExactlyZero)

@@ -150,3 +150,18 @@ TEST_F(VehicleWheelRigTest, TheDisplayTurnsLiftsAndPlacesTheTyresThroughTheWheel
 }
 
 } // namespace
+
+TEST_F(VehicleWheelRigTest, ThePilotEjectsOnlyWithAPilotNodeAndComesBackOnResetOrWhenThePhysicsGoes)
+{
+    EXPECT_FALSE(vehicle.EjectPilot()) << "no pilot node";
+    EXPECT_FALSE(vehicle.IsPilotEjected());
+    vehicle.pilotNode = classes.Make<Agent_Z>("Agent_Z", "PILOT").GetHandle();
+    EXPECT_TRUE(vehicle.EjectPilot());
+    EXPECT_TRUE(vehicle.IsPilotEjected());
+    EXPECT_TRUE(vehicle.EjectPilot()) << "an ejected pilot stays out";
+    vehicle.ResetPilot();
+    EXPECT_FALSE(vehicle.IsPilotEjected());
+    vehicle.EjectPilot();
+    vehicle.DetachPhysics();
+    EXPECT_FALSE(vehicle.IsPilotEjected());
+}

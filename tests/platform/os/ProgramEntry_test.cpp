@@ -285,7 +285,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
                   "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nWriteDecorLog decor.txt\nWriteRenderLog meshes.txt\nSouRCe SlalomFrames.tsc\n"
-                  "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n");
+                  "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
+                  "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -373,7 +374,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     // The local-player queries answer for the sample game's player 0: where it stands, no vehicle
     // yet, and the eye of its camera (the level's camera); riding the buggy, its speed and gear.
     EXPECT_NE(log.find("local player position 250.000 0.050 50.000 "), std::string::npos) << log;
-    EXPECT_NE(log.find("local player vehicle 0 none\nlocal player camera eye 200.000 0.000 200.000\n"),
+    EXPECT_NE(log.find("local player vehicle 0 none\nlocal player pilot ejected 0 class 6 0 body livery 0\n"
+                       "local player network name none\nlocal player camera eye 200.000 0.000 200.000\n"),
               std::string::npos)
         << log;
     const std::string riding = TempFolder::Read(folder / "home/.local/share/ridgerun/riding.txt");
@@ -391,6 +393,12 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NEAR(shown, speed * 1.15f, 0.002f);
     EXPECT_GE(gear, -1);
     EXPECT_LE(gear, 6);
+    // The sample buggy carries no pilot figure, so the ragdoll test finds none to eject; the pose
+    // capture of the rider's vehicle starts its file with the header line.
+    EXPECT_NE(riding.find("local player pilot ejected 0 class 6 0 body livery 255\n"), std::string::npos) << riding;
+    const std::string ejected = TempFolder::Read(folder / "home/.local/share/ridgerun/ejected.txt");
+    EXPECT_NE(ejected.find("local player pilot ejected 0 "), std::string::npos) << ejected;
+    EXPECT_EQ(TempFolder::Read(folder / "home/.local/share/ridgerun/pose.txt").rfind("#Frame Time CarPosX ", 0), 0u);
 }
 
 TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)
