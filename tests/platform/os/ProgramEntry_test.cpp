@@ -284,7 +284,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 0 off\nSetFrame 0\n");
     RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
                   "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
-                  "WriteGameLog game.txt\nWriteDecorLog decor.txt\nWriteRenderLog meshes.txt\nSouRCe SlalomFrames.tsc\n"
+                  "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\nWriteRenderLog meshes.txt\n"
                   "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
                   "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n");
     game.arguments = {"-NullRender", "-L"};
@@ -353,7 +353,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     // The decor's rule lists, read from AutoMesh with the radii of the sample's mesh library, and
     // the rule meshes placed around the generation camera once the thread has caught up with it:
     // among them a flat stone 33 units ahead of the level camera (rule 3), within its view's 60
-    // units, whose library mesh (10 vertices, 8 triangles) the frames draw as the world's node.
+    // units, whose library mesh (10 vertices, 8 triangles) the slalom's frames draw as the world's node.
     const std::string decor = TempFolder::Read(folder / "home/.local/share/ridgerun/decor.txt");
     for (const char* line : {"list 0 rules 4\nrule 0 0 AM_ROCK_SMALL seed 0 radius ", "list 4 rules 3\n",
                              "list 5 rules 3\n", "\nrule 5 1 AM_FENCE_RAIL seed 0.02597731 radius 10.",
