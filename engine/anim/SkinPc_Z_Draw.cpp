@@ -2,6 +2,7 @@
 
 #include "engine/anim/SkelPc_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
+#include "engine/geometry/ObjectDrawDistance.h"
 #include "engine/geometry/ObjectLighting.h"
 #include "engine/geometry/ShadowLightDirection.h"
 #include "engine/kernel/Globals.h"
@@ -16,7 +17,6 @@ namespace {
 
 /// Below this opacity a skin is not drawn.
 constexpr float kSkinMinOpacity = 0.01f;
-constexpr float kSortRange = 65535.0f;
 constexpr uint32_t kAllLightGroups = 0xFFFFFFFFu;
 constexpr uint32_t kShadowCastingLights = 0x1000000u;
 constexpr uint32_t kNodeAcceptsOverride = 0x20000000u;
@@ -42,35 +42,6 @@ constexpr uint16_t kShadowVolumeState = 0xA21;
 constexpr float kShadowVolumeDistance = 200000.0f;
 
 constexpr size_t kHalfBytes = SkelPc_Z::kFloatsPerHalf * sizeof(float);
-
-void SetState(Renderer_Z& renderer, uint32_t bits)
-{
-    renderer.GetDrawState().renderStateMask =
-        static_cast<uint16_t>((bits | renderer.GetRenderStateSetMask()) & renderer.GetRenderStateKeepMask());
-}
-
-void SetDistance(Renderer_Z& renderer, float distance)
-{
-    renderer.drawDistance = distance;
-    renderer.GetDrawState().depthKey = distance;
-}
-
-float SkinDistance(const DrawContext& context, const Node_Z& node)
-{
-    if ((context.distanceFlags & DrawContext::kExactDistance) == 0)
-        return context.distanceTerms[0] + context.distanceTerms[1];
-    const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
-    return (node.GetWorldMatrix().Translation() - camera).Length();
-}
-
-/// A distance just beyond d, where a fading skin's depth pass sorts.
-float DepthPassDistance(float d)
-{
-    if (d <= 0.0f)
-        return d;
-    const float ratio = kSortRange / d - 1.0f;
-    return ratio > 0.0f ? kSortRange / ratio : kSortRange;
-}
 
 /// The pass's bits of the skeleton's part flags that hide a sub-mesh.
 uint32_t PassMaskOf(const DrawContext& context)
@@ -185,8 +156,8 @@ void SkinPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
         ComputeDrawFade(context, datas, level, second);
     }
     const bool fading = PrepareObjectLighting(context, *renderer, flags);
-    const float distance = SkinDistance(context, *node);
-    const float depthDistance = fading ? DepthPassDistance(distance) : distance;
+    const float distance = ObjectDrawDistance(context, *node);
+    const float depthDistance = fading ? SortDistanceBeyond(distance) : distance;
     if (context.drawAlpha < kSkinMinOpacity)
         return;
     if ((context.passFlags & DrawContext::kPassNoObjectLights) == 0 && context.pointLightCount > 0) {
@@ -202,7 +173,7 @@ void SkinPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
     DrawState& state = renderer->GetDrawState();
     state.packets.Set(PacketType::BlendMatrices, nullptr);
     state.packets.Set(PacketType::Morph, nullptr);
-    SetDistance(*renderer, distance);
+    renderer->SetRecordDistance(distance);
     const BlendMatPacket_Z* previous = nullptr;
     int64_t previousPart = -1;
     uint32_t kept = 0;
@@ -266,31 +237,31 @@ void SkinPc_Z::QueueBatch(Renderer_Z& renderer, PrimitiveRecord& primitive, uint
     switch (f & Material_Z::kTypeMask) {
     case 1:
         state.drawKind = plainKind;
-        SetState(renderer, s80 | 0x2F);
+        renderer.SetRecordState(s80 | 0x2F);
         renderer.BeginDrawRecord(&primitive, 0);
         return;
     case 13:
         state.drawKind = kKindTwoPassFirst;
-        SetState(renderer, 0x3);
+        renderer.SetRecordState(0x3);
         renderer.BeginDrawRecord(&primitive, 0);
         state.drawKind = kKindTwoPassSecond;
-        SetState(renderer, 0xF);
+        renderer.SetRecordState(0xF);
         renderer.BeginDrawRecord(&primitive, 5);
         return;
     case 17:
     case 19:
         state.drawKind = kKindOpaque;
-        SetState(renderer, s80 | 0x2F);
+        renderer.SetRecordState(s80 | 0x2F);
         renderer.BeginDrawRecord(&primitive, 0);
         return;
     case 18:
     case 20:
         if ((f & kMaterialBlended) != 0) {
             state.drawKind = blendedKind;
-            SetState(renderer, 0x1F);
+            renderer.SetRecordState(0x1F);
         } else {
             state.drawKind = kKindOpaque;
-            SetState(renderer, s80 | 0xF);
+            renderer.SetRecordState(s80 | 0xF);
         }
         renderer.BeginDrawRecord(&primitive, 0);
         return;
@@ -299,18 +270,18 @@ void SkinPc_Z::QueueBatch(Renderer_Z& renderer, PrimitiveRecord& primitive, uint
     }
     if (!fading && (f & kMaterialBlended) == 0) {
         state.drawKind = plainKind;
-        SetState(renderer, s80 | 0xF);
+        renderer.SetRecordState(s80 | 0xF);
         renderer.BeginDrawRecord(&primitive, 0);
         return;
     }
     state.drawKind = blendedKind;
     if (fading && ((f & kMaterialDepthBits) == 0 || (f & kMaterialFadeTwice) != 0)) {
-        SetDistance(renderer, depthDistance);
-        SetState(renderer, s80 | 0x3);
+        renderer.SetRecordDistance(depthDistance);
+        renderer.SetRecordState(s80 | 0x3);
         renderer.BeginDrawRecord(&primitive, 0);
     }
-    SetDistance(renderer, distance);
-    SetState(renderer, 0x1D);
+    renderer.SetRecordDistance(distance);
+    renderer.SetRecordState(0x1D);
     renderer.BeginDrawRecord(&primitive, 0);
 }
 
@@ -324,12 +295,12 @@ void SkinPc_Z::DrawShadowVolume(DrawContext& context, ObjectDatas_Z* datas)
     renderer->SetWorldMatrix(node->GetWorldMatrix());
     renderer->SetDefaultMaterial();
     DrawState& state = renderer->GetDrawState();
-    SetState(*renderer, kShadowVolumeState);
+    renderer->SetRecordState(kShadowVolumeState);
     state.drawKind = kShadowVolumeKind;
     renderer->InvalidateOverlapping(PacketType::Volume);
     state.packets.Set(PacketType::Morph, nullptr);
     state.packets.Set(PacketType::BlendMatrices, nullptr);
-    SetDistance(*renderer, kShadowVolumeDistance);
+    renderer->SetRecordDistance(kShadowVolumeDistance);
     SelectObjectLights(context, *node, *this, kShadowCastingLights);
     const Float4 light = ComputeShadowLightDirection(context);
     auto& volume = renderer->AllocPacketAs<VolumeConstant_Z>(PacketType::Volume);

@@ -55,12 +55,6 @@ PrimitiveRecord FlareQuadRecord(VertexBuffer_Z* buffer, uint32_t firstVertex)
     return record;
 }
 
-void SetFlareState(Renderer_Z& renderer, uint16_t bits)
-{
-    renderer.GetDrawState().renderStateMask =
-        static_cast<uint16_t>((bits | renderer.GetRenderStateSetMask()) & renderer.GetRenderStateKeepMask());
-}
-
 /// The material's additive mode switched for element k of an occluded flare, refreshed after.
 void SwitchElementMaterial(Material_Z& material, uint32_t k)
 {
@@ -181,7 +175,7 @@ void FlarePc_Z::Draw(DrawContext& context, ObjectDatas_Z*)
     ObjConstant_Z* const savedObject = state.packets.Slot(PacketType::ObjectMatrix);
     state.packets.Set(PacketType::WorldMatrix, nullptr);
     state.packets.Set(PacketType::ObjectMatrix, nullptr);
-    SetFlareState(*renderer, kFlareStateQuery);
+    renderer->SetRecordState(kFlareStateQuery);
     state.drawKind = kQueryKind;
     int32_t previous = renderer->RecordOcclusionQuery(screen);
     renderer->InvalidateOverlapping(PacketType::Flare);
@@ -190,15 +184,15 @@ void FlarePc_Z::Draw(DrawContext& context, ObjectDatas_Z*)
     const bool occluded = (flags & kFlagOccluder) != 0;
     if (occluded && vertexBuffer != nullptr) {
         renderer->SetMaterial(nullptr);
-        SetFlareState(*renderer, kFlareStateOccluder);
+        renderer->SetRecordState(kFlareStateOccluder);
         previous = renderer->BeginChainedDrawRecord(previous, &occluder, 0);
     } else {
-        SetFlareState(*renderer, kFlareStatePlainElements);
+        renderer->SetRecordState(kFlareStatePlainElements);
     }
     for (uint32_t k = 0; k < elementRecords.size() && k < elements.GetCount(); ++k) {
         Material_Z* material = elements[k].material;
         if (occluded) {
-            SetFlareState(*renderer, k == 0 ? kFlareStateFirstElement : kFlareStateOtherElements);
+            renderer->SetRecordState(k == 0 ? kFlareStateFirstElement : kFlareStateOtherElements);
             if (material != nullptr)
                 SwitchElementMaterial(*material, k);
         }

@@ -1,7 +1,7 @@
 #include "engine/geometry/MeshData_Z.h"
 #include "engine/geometry/MeshPc_Z.h"
+#include "engine/geometry/ObjectDrawDistance.h"
 #include "engine/geometry/ObjectLighting.h"
-
 #include "engine/kernel/Globals.h"
 #include "engine/render/AdImpressionLink.h"
 #include "engine/render/DrawContext.h"
@@ -16,7 +16,6 @@ namespace {
 constexpr float kMeshDrawMinFade = 0.01f;
 /// A fade factor below this ends the draw before anything else.
 constexpr float kMeshDrawCutFade = -50.0f;
-constexpr float kMeshSortRange = 65535.0f;
 constexpr uint32_t kAllLightGroups = 0xFFFFFFFFu;
 /// Node flag: the node's meshes take the context's override material.
 constexpr uint32_t kNodeAcceptsOverride = 0x20000000u;
@@ -58,39 +57,6 @@ MeshMaterialBits MeshMaterialBitsOf(uint32_t f)
             static_cast<uint16_t>((f & kMeshMaterialAlphaTest) != 0 ? 0x40 : 0),
             static_cast<uint16_t>((f & kMeshMaterialDepthBias) != 0 ? 0x1000 : 0),
             static_cast<uint8_t>((f & kMeshMaterialNoSort) == 0 ? 1 : 0)};
-}
-
-/// The next record's state word: the requested bits with the renderer's forced bits, within
-/// its allowed ones.
-void SetMeshRecordState(Renderer_Z& renderer, uint32_t bits)
-{
-    renderer.GetDrawState().renderStateMask =
-        static_cast<uint16_t>((bits | renderer.GetRenderStateSetMask()) & renderer.GetRenderStateKeepMask());
-}
-
-/// The distance the next records sort by.
-void SetMeshRecordDistance(Renderer_Z& renderer, float distance)
-{
-    renderer.drawDistance = distance;
-    renderer.GetDrawState().depthKey = distance;
-}
-
-/// The object's distance: the context's two terms, or the exact distance when it asks for it.
-float MeshDrawDistance(const DrawContext& context, const Node_Z& node)
-{
-    if ((context.distanceFlags & DrawContext::kExactDistance) == 0)
-        return context.distanceTerms[0] + context.distanceTerms[1];
-    const Vec3f camera(context.cameraPosition.x, context.cameraPosition.y, context.cameraPosition.z);
-    return (node.GetWorldMatrix().Translation() - camera).Length();
-}
-
-/// A distance just beyond d, so that a fading object's first pass sorts behind its second.
-float MeshSortDistanceBeyond(float d)
-{
-    if (d <= 0.0f)
-        return d;
-    const float ratio = kMeshSortRange / d - 1.0f;
-    return ratio > 0.0f ? kMeshSortRange / ratio : kMeshSortRange;
 }
 
 // The buffer and weight of the morph target of the mesh's morph-format primitives: the instance's
@@ -136,8 +102,8 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
             return;
     }
     const bool fading = PrepareObjectLighting(context, *renderer, flags);
-    const float distance = MeshDrawDistance(context, *node);
-    const float sortDistance = fading ? MeshSortDistanceBeyond(distance) : distance;
+    const float distance = ObjectDrawDistance(context, *node);
+    const float sortDistance = fading ? SortDistanceBeyond(distance) : distance;
     if (RequestStream(distance) == nullptr || primitives.empty()) {
         DrawPlaceholder(context, datas);
         return;
@@ -150,7 +116,7 @@ void MeshPc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
         renderer->SetOmniLights(MakeObjectDrawInfo(context, flags));
     }
     renderer->SetWorldMatrix(node->GetWorldMatrix());
-    SetMeshRecordDistance(*renderer, distance);
+    renderer->SetRecordDistance(distance);
     int32_t currentIndex = -1;
     uint32_t f = 0;
     auto* overrideMaterial = dynamic_cast<Material_Z*>(context.overrideMaterial.Get());
@@ -241,37 +207,37 @@ void MeshPc_Z::QueuePrimitive(Renderer_Z& renderer, PrimitiveRecord& primitive, 
     case 17:
     case 19:
         state.drawKind = kMeshKindOpaque;
-        SetMeshRecordState(renderer, bits.depthWrite | 0x2Fu);
+        renderer.SetRecordState(bits.depthWrite | 0x2Fu);
         renderer.BeginDrawRecord(&primitive, 0);
         return;
     case 18:
     case 20:
         if ((f & kMaterialBlended) != 0) {
             state.drawKind = static_cast<uint8_t>(kMeshKindBlended | bits.sorted);
-            SetMeshRecordState(renderer, bits.depthBias | 0x1Fu);
+            renderer.SetRecordState(bits.depthBias | 0x1Fu);
         }
         else {
             state.drawKind = kMeshKindOpaque;
-            SetMeshRecordState(renderer, bits.depthBias | bits.depthWrite | 0xFu);
+            renderer.SetRecordState(bits.depthBias | bits.depthWrite | 0xFu);
         }
         renderer.BeginDrawRecord(&primitive, 0);
         return;
     case 13: {
         state.drawKind = kMeshKindTwoPassFirst;
-        SetMeshRecordState(renderer, 0x103u);
+        renderer.SetRecordState(0x103u);
         const int32_t first = renderer.BeginDrawRecord(&primitive, 2);
-        SetMeshRecordState(renderer, 0x11Du);
+        renderer.SetRecordState(0x11Du);
         renderer.BeginChainedDrawRecord(first, &primitive, 5);
         state.drawKind = kMeshKindTwoPassSecond;
-        SetMeshRecordState(renderer, 0x83u);
+        renderer.SetRecordState(0x83u);
         const int32_t second = renderer.BeginDrawRecord(&primitive, 2);
-        SetMeshRecordState(renderer, 0x9Du);
+        renderer.SetRecordState(0x9Du);
         renderer.BeginChainedDrawRecord(second, &primitive, 5);
         return;
     }
     case 23:
         state.drawKind = kMeshKindOverlay;
-        SetMeshRecordState(renderer, 0x9Du);
+        renderer.SetRecordState(0x9Du);
         renderer.BeginDrawRecord(&primitive, 0);
         return;
     default:
@@ -281,22 +247,22 @@ void MeshPc_Z::QueuePrimitive(Renderer_Z& renderer, PrimitiveRecord& primitive, 
         const bool late = (f & kMeshMaterialLate) != 0;
         state.drawKind = static_cast<uint8_t>((late ? kMeshKindBlendedLate : kMeshKindBlended) | bits.sorted);
         if (fading && ((f & kMeshMaterialDepthBits) == 0 || (f & kMeshMaterialFadeTwice) != 0)) {
-            SetMeshRecordDistance(renderer, sortDistance);
-            SetMeshRecordState(renderer, bits.alphaTest | ((f & kMeshMaterialNoDepthWrite) != 0 ? 0x3u : 0x83u));
+            renderer.SetRecordDistance(sortDistance);
+            renderer.SetRecordState(bits.alphaTest | ((f & kMeshMaterialNoDepthWrite) != 0 ? 0x3u : 0x83u));
             renderer.BeginDrawRecord(&primitive, 0);
         }
-        SetMeshRecordDistance(renderer, distance);
-        SetMeshRecordState(renderer, bits.alphaTest | (late ? 0x1Fu : 0x1Du));
+        renderer.SetRecordDistance(distance);
+        renderer.SetRecordState(bits.alphaTest | (late ? 0x1Fu : 0x1Du));
         renderer.BeginDrawRecord(&primitive, 0);
         return;
     }
     if ((flags & kFlagShadowPath) != 0) {
         state.drawKind = kMeshKindShadowPath;
-        SetMeshRecordState(renderer, bits.depthWrite | 0xFu);
+        renderer.SetRecordState(bits.depthWrite | 0xFu);
     }
     else {
         state.drawKind = kMeshKindOpaque;
-        SetMeshRecordState(renderer, bits.alphaTest | bits.depthWrite | 0xFu);
+        renderer.SetRecordState(bits.alphaTest | bits.depthWrite | 0xFu);
     }
     renderer.BeginDrawRecord(&primitive, 0);
 }

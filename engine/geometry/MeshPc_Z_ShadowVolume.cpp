@@ -27,8 +27,7 @@ void MeshPc_Z::DrawShadowVolume(DrawContext& context, ObjectDatas_Z*)
         return;
     renderer->SetDefaultMaterial();
     DrawState& state = renderer->GetDrawState();
-    state.renderStateMask = static_cast<uint16_t>((kShadowVolumeState | renderer->GetRenderStateSetMask()) &
-                                                  renderer->GetRenderStateKeepMask());
+    renderer->SetRecordState(kShadowVolumeState);
     state.drawKind = kShadowVolumeKind;
     renderer->InvalidateOverlapping(PacketType::Volume);
     renderer->drawDistance = kShadowVolumeDistance;

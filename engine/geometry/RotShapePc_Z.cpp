@@ -29,12 +29,6 @@ constexpr uint32_t kShapeMaterialFadeTwice = 0x200000;
 /// Layer number that asks a material for all its bitmaps.
 constexpr int kShapeAllLayers = 9;
 
-void ShapeSetState(Renderer_Z& renderer, uint16_t bits)
-{
-    renderer.GetDrawState().renderStateMask =
-        static_cast<uint16_t>((bits | renderer.GetRenderStateSetMask()) & renderer.GetRenderStateKeepMask());
-}
-
 void ShapeSetDepth(Renderer_Z& renderer, float depth)
 {
     renderer.drawDistance = depth;
@@ -113,29 +107,29 @@ void RotShapePc_Z::Draw(DrawContext& context, ObjectDatas_Z* datas)
         const float z = view.z;
         const bool translucent = (f & Material_Z::kFlagTransparent) != 0 || fading;
         if ((f & Material_Z::kTypeMask) == kMaterialGlow && translucent) {
-            ShapeSetState(*renderer, kShapeStateQuery);
+            renderer->SetRecordState(kShapeStateQuery);
             state.drawKind = kShapeKindQuery;
             const Vec3f screen = FlarePc_Z::ProjectToScreen(*renderer, view);
             renderer->SetMaterial(nullptr);
             ShapeSetDepth(*renderer, z);
             const int32_t query = renderer->RecordOcclusionQuery(screen);
             renderer->SetMaterial(material);
-            ShapeSetState(*renderer, kShapeStateGlow);
+            renderer->SetRecordState(kShapeStateGlow);
             renderer->BeginChainedDrawRecord(query, sprite, kGlowArgument);
         } else if (translucent) {
             state.drawKind = (f & kShapeMaterialUnsorted) != 0 ? kShapeKindBlendedUnsorted : kShapeKindBlended;
             if (fading && (f & (kShapeMaterialDepthBits | kShapeMaterialFadeTwice)) == 0 && d > 0.0f) {
                 const float ratio = kShapeSortRange / d - 1.0f;
                 ShapeSetDepth(*renderer, ratio > 0.0f ? kShapeSortRange / ratio : kShapeSortRange);
-                ShapeSetState(*renderer, static_cast<uint16_t>(((f & kShapeMaterialNoDepthWrite) == 0 ? 0x80 : 0) | kShapeStateDepthPass));
+                renderer->SetRecordState(static_cast<uint16_t>(((f & kShapeMaterialNoDepthWrite) == 0 ? 0x80 : 0) | kShapeStateDepthPass));
                 renderer->BeginDrawRecord(sprite, 0);
             }
             ShapeSetDepth(*renderer, z);
-            ShapeSetState(*renderer, kShapeStateBlended);
+            renderer->SetRecordState(kShapeStateBlended);
             renderer->BeginDrawRecord(sprite, 0);
         } else {
             state.drawKind = kShapeKindOpaque;
-            ShapeSetState(*renderer, kShapeStateOpaque);
+            renderer->SetRecordState(kShapeStateOpaque);
             ShapeSetDepth(*renderer, z);
             renderer->BeginDrawRecord(sprite, 0);
         }

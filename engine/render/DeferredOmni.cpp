@@ -139,9 +139,7 @@ bool DrawDeferredOmni(Renderer_Z& renderer, DeferredOmniQuad& quad, const LightR
     renderer.SetMaterial(lightMaterial);
     renderer.BindTexture(light.source.projectedTexture, kProjectedTextureStage);
     DrawState& state = renderer.GetDrawState();
-    state.renderStateMask =
-        static_cast<uint16_t>((renderer.GetRenderStateSetMask() | kLightRenderStates | kBeyondLightDepthTest) &
-                              renderer.GetRenderStateKeepMask());
+    renderer.SetRecordState(kLightRenderStates | kBeyondLightDepthTest);
     state.drawKind = kDrawKindLight;
     renderer.BeginDrawRecord(&quad.Record(), 0);
     return true;

@@ -116,8 +116,7 @@ float* ParticleVertexRing::Begin(Renderer_Z& renderer, const ParticleBatchReques
         state.drawKind = request.recordKind;
         bits |= kOpaqueBits;
     }
-    state.renderStateMask =
-        static_cast<uint16_t>((bits | renderer.GetRenderStateSetMask()) & renderer.GetRenderStateKeepMask());
+    renderer.SetRecordState(bits);
 
     record = &primitive;
     reserved = count;

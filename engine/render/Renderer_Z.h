@@ -335,6 +335,18 @@ public:
 
     uint16_t GetRenderStateSetMask() const { return renderStateSetMask; }
     uint16_t GetRenderStateKeepMask() const { return renderStateKeepMask; }
+    /// The next record's state word: the requested bits with the renderer's forced bits, within its
+    /// allowed ones.
+    void SetRecordState(uint32_t bits)
+    {
+        drawState.renderStateMask = static_cast<uint16_t>((bits | renderStateSetMask) & renderStateKeepMask);
+    }
+    /// The distance the next records sort by.
+    void SetRecordDistance(float distance)
+    {
+        drawDistance = distance;
+        drawState.depthKey = distance;
+    }
 
     /// A range of size bytes from the vertex pool in pool class 34 + classOffset, growing the pool
     /// when it has none; null without a vertex pool or for a size of 0.

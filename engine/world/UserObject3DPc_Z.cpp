@@ -186,10 +186,8 @@ void UserObject3DPc_Z::Flush(int32_t)
         for (UserStripRecord& record : records[currentSet]) {
             renderer->SetMaterial(record.material);
             state.drawKind = record.kind;
-            state.renderStateMask = static_cast<uint16_t>((record.state | renderer->GetRenderStateSetMask()) &
-                                                          renderer->GetRenderStateKeepMask());
-            renderer->drawDistance = record.distance;
-            state.depthKey = record.distance;
+            renderer->SetRecordState(record.state);
+            renderer->SetRecordDistance(record.distance);
             renderer->BeginDrawRecord(&record.primitive, 0);
         }
     }

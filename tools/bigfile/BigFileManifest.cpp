@@ -103,18 +103,11 @@ bool AppendFiles(const std::vector<std::string>& words, const std::string& folde
         return false;
     }
     for (size_t i = 2; i < words.size(); ++i) {
-        if (!IsManifestFileName(words[i])) {
-            what = "\"" + words[i] + "\" is not a file name inside the manifest's folder";
+        std::string file;
+        std::string path;
+        if (!ReadManifestFile(words[i], folder, file, path, what))
             return false;
-        }
-        const std::string path = folder.empty() ? words[i] : folder + "/" + words[i];
-        std::ifstream in(path, std::ios::binary);
-        if (!in.is_open()) {
-            what = "cannot read " + path;
-            return false;
-        }
-        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad() || file.size() > UINT32_MAX) {
+        if (file.size() > UINT32_MAX) {
             what = "cannot read " + path;
             return false;
         }
@@ -182,6 +175,27 @@ bool AppendValues(const std::vector<std::string>& words, const std::string& fold
 }
 
 } // namespace
+
+bool ReadManifestFile(const std::string& name, const std::string& folder, std::string& contents, std::string& path,
+                      std::string& what)
+{
+    if (!IsManifestFileName(name)) {
+        what = "\"" + name + "\" is not a file name inside the manifest's folder";
+        return false;
+    }
+    path = folder.empty() ? name : folder + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        what = "cannot read " + path;
+        return false;
+    }
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        what = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
 
 bool IsManifestFileName(const std::string& name)
 {

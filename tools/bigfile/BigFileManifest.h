@@ -80,3 +80,8 @@ struct BigFileManifest {
 
 /// True for a file name that stays inside the manifest's folder: relative, no "..", no backslash.
 bool IsManifestFileName(const std::string& name);
+/// Reads the whole file that a manifest line names, inside the manifest's folder: path is where it
+/// was looked for. False with what is wrong for a name outside the folder or a file that cannot
+/// be read.
+bool ReadManifestFile(const std::string& name, const std::string& folder, std::string& contents, std::string& path,
+                      std::string& what);

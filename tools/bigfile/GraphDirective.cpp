@@ -3,9 +3,6 @@
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/payloads/GraphText.h"
 
-#include <fstream>
-#include <iterator>
-
 bool AppendGraphDirective(const std::vector<std::string>& words, const std::string& fileFolder,
                           std::vector<uint8_t>& payload, std::string& what)
 {
@@ -13,20 +10,13 @@ bool AppendGraphDirective(const std::vector<std::string>& words, const std::stri
         what = "graph takes one file";
         return false;
     }
-    if (!IsManifestFileName(words[1])) {
-        what = "\"" + words[1] + "\" is not a file name inside the manifest's folder";
+    std::string text;
+    std::string path;
+    if (!ReadManifestFile(words[1], fileFolder, text, path, what))
         return false;
-    }
-    const std::string path = fileFolder.empty() ? words[1] : fileFolder + "/" + words[1];
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        what = "cannot read " + path;
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     GraphText graph;
     std::string error;
-    if (in.bad() || !GraphText::Parse(text, graph, error) || !WriteGraphPayload(graph, payload, error)) {
+    if (!GraphText::Parse(text, graph, error) || !WriteGraphPayload(graph, payload, error)) {
         what = path + ": " + (error.empty() ? "cannot read" : error);
         return false;
     }
