@@ -154,6 +154,7 @@ bool GenWorldTerrain_Z::Load(ByteReader& cursor)
     if (!GenWorldPayload::Read(cursor, "GenWorld_Z", payload))
         return false;
     parentNode = Handle_Z(payload.parentNodeKey);
+    parentNodeKey = payload.parentNodeKey;
     decorParameters = Handle_Z(payload.decorParametersKey);
     roadNetwork = Handle_Z(payload.roadNetworkKey);
     noiseKeys.fill(0);
@@ -269,6 +270,18 @@ void GenWorldTerrain_Z::CreateSubRoot()
     if (!node)
         return;
     node->flags |= kSubRootFlag;
+    JoinParentNode();
+}
+
+void GenWorldTerrain_Z::JoinParentNode()
+{
+    auto* node = dynamic_cast<Node_Z*>(subRootNode.Get());
+    if (node == nullptr || node->parent != nullptr)
+        return;
+    // A world read before the big file of its parent node finds the parent only once that file is
+    // read: the key is looked up again.
+    if (parentNode.Get() == nullptr && parentNodeKey != 0)
+        parentNode = Handle_Z(LinkedKey(parentNodeKey));
     if (auto* parent = dynamic_cast<Node_Z*>(parentNode.Get()))
         Node_Z::AttachTo(subRootNode, *parent, false);
 }

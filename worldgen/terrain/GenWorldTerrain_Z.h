@@ -168,7 +168,8 @@ public:
     /// Busy steps in a row before the thread yields.
     static constexpr int32_t kBusyStepLimit = 10;
 
-    /// Unless live: the decor's mesh rules reloaded, state 7, live, the generation thread started.
+    /// Unless live: the sub-root joins its parent node when it has none yet (the parent's key looked
+    /// up again), the decor's mesh rules reloaded, state 7, live, the generation thread started.
     void StartPaused() override;
     /// StartPaused unless live.
     void EnsureStarted();
@@ -349,6 +350,8 @@ public:
     BaseObject_Z* MaterialObject(int slot) const { return materialObjects[static_cast<size_t>(slot)]; }
 
     Handle_Z parentNode;
+    /// The parent node's name key as the payload gave it.
+    uint32_t parentNodeKey = 0;
     Handle_Z subRootNode;
     Handle_Z sunLightNode;
     Handle_Z sunLight;
@@ -375,6 +378,9 @@ private:
     void SetupNoise(GenWorldContext& context, int slot, BaseObject_Z* object);
     void ReadDecorText(GenWorldContext& context);
     void CreateSubRoot();
+    /// Attaches the sub-root under the parent node unless it has a parent; a parent that did not
+    /// resolve is looked up again by its key.
+    void JoinParentNode();
     Handle_Z SpawnPlacedNode(Node_Z& templateNode);
     void RebuildPlacedHierarchy(const DynArray_Z<Handle_Z, 32>& templates, const std::vector<Node_Z*>& spawned);
     void FitPlacedInstances(const DynArray_Z<Handle_Z, 32>& templates, const std::vector<Node_Z*>& spawned);

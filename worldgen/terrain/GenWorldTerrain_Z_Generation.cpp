@@ -79,6 +79,7 @@ void GenWorldTerrain_Z::StartPaused()
 {
     if (kind.load() == 1)
         return;
+    JoinParentNode();
     threadContext->Meshes().ReloadRules();
     SetState(GenWorldContext::kStatePaused);
     generationRequested = true;

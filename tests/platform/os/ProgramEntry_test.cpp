@@ -297,8 +297,14 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     folder.Write("data/DriveFrames.tsc", drive + "SetFrame 0\n");
     RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
                   "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
-                  "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\n"
-                  "ForceWeather rain 0.25\nForceWeather bogus 1\n"
+                  "WriteGameLog game.txt
+WriteDecorLog decor.txt
+SouRCe SlalomFrames.tsc
+WriteRenderLog meshes.txt
+"
+                  "ForceWeather rain 0.25
+ForceWeather bogus 1
+"
                   "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
                   "ForceWeather none\n"
                   "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n"
@@ -369,12 +375,18 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_GT(headingHigh, startHeading + 10.0f) << "and the other";
 
     // The decor's rule lists, read from AutoMesh with the radii of the sample's mesh library, and
-    // the rule meshes placed around the generation camera once the thread has caught up with it.
+    // the rule meshes placed around the generation camera once the thread has caught up with it:
+    // among them a flat stone 33 units ahead of the level camera (rule 3), within its view's 60
+    // units, whose library mesh (10 vertices, 8 triangles) the slalom's frames draw as the world's node.
     const std::string decor = TempFolder::Read(folder / "home/.local/share/ridgerun/decor.txt");
-    for (const char* line : {"list 0 rules 3\nrule 0 0 AM_ROCK_SMALL seed 0 radius ", "list 4 rules 3\n",
+    for (const char* line : {"list 0 rules 4\nrule 0 0 AM_ROCK_SMALL seed 0 radius ", "list 4 rules 3\n",
                              "list 5 rules 3\n", "\nrule 5 1 AM_FENCE_RAIL seed 0.02597731 radius 10.",
-                             "\nmesh list 0 rule "})
+                             "\nmesh list 0 rule ", "\nmesh list 0 rule 3 AM_ROCK_SMALL at 172.00 "})
         EXPECT_NE(decor.find(line), std::string::npos) << line << "\n" << decor.substr(decor.find("list 0 rules"));
+    const std::string meshes = TempFolder::Read(folder / "home/.local/share/ridgerun/meshes.txt");
+    EXPECT_NE(meshes.find(" kind=2 pass=0 option=0 state=0x8f primitive=set vertices=10 primitives=8\n"),
+              std::string::npos)
+        << meshes.substr(0, 4000);
 
     // GEN_NODE lies 28 units ahead of the level's camera, its parameter text naming LEVEL_CRITTER.
     const std::string paused = TempFolder::Read(folder / "home/.local/share/ridgerun/paused.txt");

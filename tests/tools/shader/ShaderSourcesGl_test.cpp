@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -522,6 +523,41 @@ TEST_F(ShaderSourcesOnGl, TheMaterialFlagsBumpDecodeReflectAndLayTheDecal)
                 expected[i] += (1.0f - expected[i]) * fresnel;
         }
         ExpectColour(At(Draw(*vertex, *pixel, Quad(false, 0xFFFFFFFF)), 1, 1), expected, c.what);
+    }
+}
+
+TEST_F(ShaderSourcesOnGl, ALandscapeVertexMovesToItsCoarseHalfPastItsCellsFade)
+{
+    // The ground layout's fine position, coarse position and fourth position (u, v, fade start, fade
+    // inverse width x 16384, as shorts) ride in the check vertex's position, normal and the bits of
+    // its (u, v): fade start 10, inverse width 1. The fine quad covers the left half of the target,
+    // the coarse one the right half.
+    const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
+                                         {0, 12, GfxDeclType::Float3, GfxDeclUsage::Position, 2},
+                                         {0, 24, GfxDeclType::Short4, GfxDeclUsage::Position, 3}};
+    ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
+    auto vertex = Program(GfxProgramStage::Vertex, "ground.vhl", "vh_base");
+    auto pixel = Program(GfxProgramStage::Pixel, "ground.phl", "ph_base", {"bNoDecal"});
+    ASSERT_TRUE(vertex && pixel);
+    auto white = Texture(0xFFFFFFFF);
+    auto flat = Texture(0xFF8080FF);
+    Bind(*pixel, "sDiffuse", *white);
+    Bind(*pixel, "sNormal", *flat);
+    SetRegister(58, {1.0f, 1.0f, 1.0f, 1.0f});
+    SetRegister(66, {1.0f, 1.0f, 1.0f, 0.0f});     // ambient colour
+    const float fade = std::bit_cast<float>(uint32_t{16384} << 16 | 10u);
+    std::vector<CheckVertex> quad;
+    for (const auto& [x, y] : {std::pair{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -1.0f}, {1.0f, -1.0f}})
+        quad.push_back({x - 1.0f, y, 0.0f, x, y, 0.0f, 0.0f, fade, 0xFFFFFFFF});
+    // The object's rows put every vertex at a distance from the camera; the view's keep the quad
+    // at depth 0.5.
+    SetRegister(22, {0.0f, 0.0f, 0.0f, 0.5f});
+    for (const float distance : {2.0f, 30.0f}) {
+        SetRegister(31, {0.0f, 0.0f, 0.0f, distance});
+        const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, quad);
+        const bool coarse = distance > 10.0f;
+        EXPECT_EQ(At(pixels, 16, 24) != 0xFF000000u, !coarse) << "left, at " << distance;
+        EXPECT_EQ(At(pixels, 48, 24) != 0xFF000000u, coarse) << "right, at " << distance;
     }
 }
 

@@ -63,10 +63,10 @@ TEST_F(WorldToolMeshes, MeshRulesPrintsTheFiveListsOfARuleFile)
     const ChildProcess tool = Run({"meshrules", RulesFolder() + "/AutoMesh.txt"}, true);
     ASSERT_EQ(tool.exitCode, 0) << tool.err;
     for (const char* line :
-         {"list 0 rules 3\nrule 0 0 AM_ROCK_SMALL seed 0 radius 0.8 view -1 flags NoHub GroundNormal TakeStoneColor "
+         {"list 0 rules 4\nrule 0 0 AM_ROCK_SMALL seed 0 radius 0.8 view -1 flags NoHub GroundNormal TakeStoneColor "
           "options MaxDistToRoad=40 Probability=0.4\n",
           "list 1 rules 1\nrule 1 0 AM_ROCK_BIG seed 0 radius 12 ", "list 2 rules 1\nrule 2 0 AM_HUT ",
-          " MiddleMax=4.7\n", "list 4 rules 0\n", "list 5 rules 4\n"})
+          " MiddleMax=4.7\n", "list 4 rules 0\n", "list 5 rules 5\n"})
         EXPECT_NE(tool.out.find(line), std::string::npos) << line << "\n" << tool.out;
     // The hut (a middle rule) leaves the road list. Without radii no mesh is in a library: only the
     // road list keeps them.

@@ -192,20 +192,30 @@ TEST(MeshPlacement, ALongRuleListIsHandledWithoutOverflowingTheCandidates)
         EXPECT_LT(p.meshId & 0xFFF, 128) << "only the first 128 candidates compete";
 }
 
-// A straight road of type 11 along z = 50 from x = 0 to 1000.
+namespace {
+
+std::vector<Vec2f> StraightRoad()
+{
+    std::vector<Vec2f> points;
+    for (float x = 0.0f; x <= 1000.0f; x += 100.0f)
+        points.push_back({x, 50.0f});
+    return points;
+}
+
+// A road of type 11 through points, by default straight along z = 50 from x = 0 to 1000.
 struct RoadMeshWorld : MeshWorld {
     StockRoads store;
-    explicit RoadMeshWorld(const std::string& roadMesh) : MeshWorld("", roadMesh)
+    explicit RoadMeshWorld(const std::string& roadMesh, std::vector<Vec2f> points = StraightRoad())
+        : MeshWorld("", roadMesh)
     {
-        std::vector<Vec2f> points;
-        for (float x = 0.0f; x <= 1000.0f; x += 100.0f)
-            points.push_back({x, 50.0f});
         AddTestRoad(store, points, 11);
         FinishTestStore(store);
         context->Road().roads = &store;
     }
     ~RoadMeshWorld() { context->Road().roads = nullptr; }
 };
+
+} // namespace
 
 TEST(MeshPlacement, RoadRulesPlaceBesideAndOnTheRoadAsTheirDistancesSay)
 {
@@ -243,4 +253,16 @@ TEST(MeshPlacement, RoadRulesPlaceBesideAndOnTheRoadAsTheirDistancesSay)
     }
     RoadMeshWorld world("AddMesh: SMALL SideDist2 Frequency20 Probability100 NoOcclusion NormalTarmacRoad\n");
     EXPECT_EQ(world.Place(192.0f, 192.0f, 384.0f)->PrimitiveIdCount(), 0u) << "384 places no road meshes";
+}
+
+TEST(MeshPlacement, AFrequentRuleTakesAtMost512SamplesOfALongRoad)
+{
+    // 3000 units of road folded into 1000 x 1000 (a stored road spans at most 1024 units a side). At
+    // 5 units a sample, 512 samples end about 2555 units along, on the last leg (up x = 0 from
+    // z = 500), give or take the side lines' corners: no mesh stands past z = 610, where 601 samples
+    // would place them up to z = 995. Objects of 96 reach both side lines, 25 units off the middle.
+    const std::string rule = "AddMesh: SMALL SideDist2 Frequency5 Probability100 CrossingDist0 NoOcclusion NormalTarmacRoad\n";
+    RoadMeshWorld world(rule, {{0.0f, 0.0f}, {1000.0f, 0.0f}, {1000.0f, 500.0f}, {0.0f, 500.0f}, {0.0f, 1000.0f}});
+    EXPECT_GT(world.Place(0.0f, 520.0f, 96.0f)->PrimitiveIdCount(), 0u);
+    EXPECT_EQ(world.Place(0.0f, 750.0f, 96.0f)->PrimitiveIdCount(), 0u);
 }

@@ -77,6 +77,24 @@ TEST_F(GenWorldTest, FinalizeAttachesOneSubRootUnderTheParentNode)
     EXPECT_EQ(subRoot->nextSibling, nullptr);
 }
 
+TEST_F(GenWorldTest, AParentNodeReadAfterTheWorldTakesTheSubRootWhenGenerationStarts)
+{
+    // The level's big file, which holds the parent node, is read after the generated world's.
+    GenWorldPayload payload;
+    payload.parentNodeKey = NameKeyOf("LATEPARENT");
+    GenWorldTerrain_Z& world = LoadWorld(payload);
+    auto* subRoot = classes.Get<Node_Z>(world.subRootNode);
+    ASSERT_NE(subRoot, nullptr);
+    EXPECT_EQ(subRoot->parent, nullptr);
+    Node_Z& parent = classes.Make<Node_Z>("Node_Z", "LATEPARENT");
+    world.SetThreadStart([] { return true; });
+    world.StartPaused();
+    EXPECT_EQ(subRoot->parent, &parent);
+    EXPECT_EQ(parent.firstChild, subRoot);
+    world.SetThreadWait([] { return Thread_Z::kWaitEnded; });
+    world.Stop();
+}
+
 TEST_F(GenWorldTest, FinalizeMakesNoSubRootWhileBigFilesAreWritten)
 {
     classes->SetBigFileWrite(true);
