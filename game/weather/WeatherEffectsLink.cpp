@@ -1,13 +1,16 @@
 #include "game/weather/WeatherEffectsLink.h"
 
-// The effects manager keeps no clock and no debug flags yet: until it does the gusts read 0
-// (each gust then stays at its first frame) and rain is never forced from the effects menu.
+#include "game/weather/FxDebugFlags.h"
+#include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/SpecialEffectsManagerSlot.h"
+
 float WeatherEffectsClock()
 {
-    return 0.0f;
+    const SpecialEffectsManager_G* effects = GetSpecialEffectsManager();
+    return effects != nullptr ? effects->fxClock : 0.0f;
 }
 
 bool WeatherEffectsForceRain()
 {
-    return false;
+    return gFxDebugFlags.forceRain != 0;
 }
