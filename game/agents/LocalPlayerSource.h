@@ -50,40 +50,41 @@ struct LocalVehicleAgentReading {
 /// The local player as the queries see it: the first game's player 0 followed to its body, its
 /// movement manipulator, its vehicle agent and mover, and the camera of its index. The player
 /// subsystem implements it and the game module installs it at start-up (null takes it out);
-/// without one every query gives its "no player" answer. Main thread.
+/// without one every query gives its "no player" answer, as does every member that a source does
+/// not override. Main thread.
 class LocalPlayerSource {
 public:
     virtual ~LocalPlayerSource() = default;
-    virtual bool HasPlayer() = 0;
+    virtual bool HasPlayer() { return false; }
     /// The player's model node; null without one.
-    virtual Node_Z* GetModelNode() = 0;
+    virtual Node_Z* GetModelNode() { return nullptr; }
     /// The control record of the player's movement manipulator; null without one.
-    virtual const ControlRecord* GetControlState() = 0;
-    virtual BoostGauge* GetBoostGauge() = 0;
-    virtual uint8_t GetGameplaySuspended() = 0;
+    virtual const ControlRecord* GetControlState() { return nullptr; }
+    virtual BoostGauge* GetBoostGauge() { return nullptr; }
+    virtual uint8_t GetGameplaySuspended() { return 0; }
     /// The vehicle mover; null without one.
-    virtual IT_Dyn_VehicleMove_G* GetVehicleMove() = 0;
+    virtual IT_Dyn_VehicleMove_G* GetVehicleMove() { return nullptr; }
     /// False without a mover.
-    virtual bool ReadVehicle(LocalVehicleReading& out) = 0;
+    virtual bool ReadVehicle(LocalVehicleReading& /*out*/) { return false; }
     /// The mover's body state; false without a mover.
-    virtual bool ReadVehicleState(LocalVehicleStateRecord& out) = 0;
+    virtual bool ReadVehicleState(LocalVehicleStateRecord& /*out*/) { return false; }
     /// That parameter block entry of the vehicle; 0 without a mover.
-    virtual float GetVehicleFloat(int32_t index) = 0;
+    virtual float GetVehicleFloat(int32_t /*index*/) { return 0.0f; }
     /// The largest compression of the wheel's contact (0 past the wheel count); false without a
     /// mover.
-    virtual bool GetWheelCompression(int32_t wheel, float& out) = 0;
+    virtual bool GetWheelCompression(int32_t /*wheel*/, float& /*out*/) { return false; }
     /// The vehicle agent's handle (the null handle without one).
-    virtual Handle_Z GetVehicleHandle() = 0;
+    virtual Handle_Z GetVehicleHandle() { return Handle_Z(); }
     /// False without a resolving vehicle agent.
-    virtual bool ReadVehicleAgent(LocalVehicleAgentReading& out) = 0;
+    virtual bool ReadVehicleAgent(LocalVehicleAgentReading& /*out*/) { return false; }
     /// The vehicle agent's three zone value sets (damage dents, zone damage, dirt); null without a
     /// vehicle agent.
     virtual ZoneValueSet* GetWearSets() { return nullptr; }
     /// The camera agent's manipulator, the camera object of its viewport and the camera agent's
     /// node; null when the viewport index is negative or the chain breaks.
-    virtual Manipulator_Z* GetCameraManipulator() = 0;
-    virtual Camera_Z* GetCameraObject() = 0;
-    virtual Node_Z* GetCameraNode() = 0;
+    virtual Manipulator_Z* GetCameraManipulator() { return nullptr; }
+    virtual Camera_Z* GetCameraObject() { return nullptr; }
+    virtual Node_Z* GetCameraNode() { return nullptr; }
     /// Whether the local game player's pause menu shows a page (answered with or without a player).
     virtual bool IsMenuShown() { return false; }
     /// The vehicle agent's pilot: eject (whether the pilot node resolved) and reset.

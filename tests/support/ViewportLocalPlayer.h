@@ -16,18 +16,6 @@ public:
     ViewportLocalPlayer& operator=(const ViewportLocalPlayer&) = delete;
 
     bool HasPlayer() override { return true; }
-    Node_Z* GetModelNode() override { return nullptr; }
-    const ControlRecord* GetControlState() override { return nullptr; }
-    BoostGauge* GetBoostGauge() override { return nullptr; }
-    uint8_t GetGameplaySuspended() override { return 0; }
-    IT_Dyn_VehicleMove_G* GetVehicleMove() override { return nullptr; }
-    bool ReadVehicle(LocalVehicleReading&) override { return false; }
-    bool ReadVehicleState(LocalVehicleStateRecord&) override { return false; }
-    float GetVehicleFloat(int32_t) override { return 0.0f; }
-    bool GetWheelCompression(int32_t, float&) override { return false; }
-    Handle_Z GetVehicleHandle() override { return Handle_Z(); }
-    bool ReadVehicleAgent(LocalVehicleAgentReading&) override { return false; }
-    Manipulator_Z* GetCameraManipulator() override { return nullptr; }
     Node_Z* GetCameraNode() override
     {
         return gData.renderer != nullptr ? dynamic_cast<Node_Z*>(gData.renderer->GetViewport(0).camera.Get())
