@@ -305,14 +305,9 @@ TEST(VehicleTool, TheSampleCatalogueVehiclesDriveFromTheDataRootsParameterScript
 
 namespace {
 
-/// A folder under a copy of the data root's parameter script, for scenes of catalogue vehicles.
-class CatalogueDrive {
+/// A folder of drive scenes: Run writes one and answers the trace of "vehicletool drive" on it.
+class DriveFolder {
 public:
-    CatalogueDrive()
-    {
-        std::filesystem::create_directories(folder / "PARAM");
-        folder.Write("PARAM/VehiclesParam.tsc", TempFolder::Read(TestDataDir() + "/../../data/PARAM/VehiclesParam.tsc"));
-    }
     std::string Run(const std::string& scene)
     {
         folder.Write("scene.txt", scene);
@@ -322,6 +317,16 @@ public:
         return trace;
     }
     TempFolder folder;
+};
+
+/// A folder under a copy of the data root's parameter script, for scenes of catalogue vehicles.
+class CatalogueDrive : public DriveFolder {
+public:
+    CatalogueDrive()
+    {
+        std::filesystem::create_directories(folder / "PARAM");
+        folder.Write("PARAM/VehiclesParam.tsc", TempFolder::Read(TestDataDir() + "/../../data/PARAM/VehiclesParam.tsc"));
+    }
 };
 
 } // namespace
@@ -416,7 +421,7 @@ namespace {
 
 /// The test car with the damage entries of a crash: collision damage from 5 m/s at a factor of
 /// 0.02 (k = 1), wrecked by new damage above 0.5 once a zone is full.
-class CrashDrive {
+class CrashDrive : public DriveFolder {
 public:
     CrashDrive()
     {
@@ -426,15 +431,6 @@ public:
                                                   "VehiclePP 591 0.02\nVehiclePP 592 1e6\nVehiclePP 599 30\n");
         folder.Write("car.txt", text);
     }
-    std::string Run(const std::string& scene)
-    {
-        folder.Write("scene.txt", scene);
-        std::string trace;
-        std::string err;
-        EXPECT_EQ(RunVehicleTool({"drive", folder / "scene.txt"}, trace, err), 0) << err;
-        return trace;
-    }
-    TempFolder folder;
 };
 
 } // namespace
