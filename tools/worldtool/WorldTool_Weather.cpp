@@ -3,6 +3,7 @@
 #include "engine/kernel/ParameterStore.h"
 #include "game/weather/WeatherManager_G.h"
 #include "tools/worldtool/LoadedWorld.h"
+#include "tools/worldtool/ScriptParameters.h"
 #include "tools/worldtool/WorldText.h"
 #include "tools/worldtool/WorldToolArgs.h"
 #include "tools/worldtool/WorldToolFiles.h"
@@ -11,68 +12,6 @@
 #include <map>
 #include <memory>
 #include <sstream>
-
-namespace {
-
-/// The entries that a parameter script's "PutParameter" lines set, as the game's table keeps them
-/// (8192 entries; an index outside is ignored); every other entry reads 0.
-class ScriptParameters : public ParameterStore {
-public:
-    static constexpr int32_t kEntries = 8192;
-
-    bool Put(int32_t index, uint32_t) override { return index >= 0 && index < kEntries; }
-    void Read(int32_t) override {}
-    float Get(int32_t index) const override
-    {
-        const auto found = values.find(index);
-        return found != values.end() ? found->second : 0.0f;
-    }
-
-    /// Blank lines and "//" comments pass; any other line must be "PutParameter index value".
-    /// False with "line N: what" in error, the entries then as they were before the script.
-    bool ReadScript(const std::string& text, std::string& error)
-    {
-        std::map<int32_t, float> read = values;
-        std::istringstream lines(text);
-        std::string line;
-        for (int number = 1; std::getline(lines, line); ++number) {
-            std::istringstream words(line);
-            std::vector<std::string> w;
-            for (std::string word; words >> word && word.rfind("//", 0) != 0;)
-                w.push_back(word);
-            if (w.empty())
-                continue;
-            int32_t index = 0;
-            float value = 0.0f;
-            if (w.size() != 3 || !EqualsAscii(w[0], "PutParameter") || !WorldToolArgs::ReadInt(w[1], index) ||
-                !WorldToolArgs::ReadFloat(w[2], value)) {
-                error = "line " + std::to_string(number) + ": not a PutParameter line with an index and a value";
-                return false;
-            }
-            if (Put(index, 0))
-                read[index] = value;
-        }
-        values = std::move(read);
-        return true;
-    }
-
-private:
-    static bool EqualsAscii(const std::string& a, const char* b)
-    {
-        size_t i = 0;
-        for (; i < a.size() && b[i] != '\0'; ++i) {
-            const char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] + 32) : a[i];
-            const char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] + 32) : b[i];
-            if (x != y)
-                return false;
-        }
-        return i == a.size() && b[i] == '\0';
-    }
-
-    std::map<int32_t, float> values;
-};
-
-} // namespace
 
 // The amounts come from the weather manager's own state update at the point, so the tool shows
 // what the game computes there; the wind is printed before the gusts, which need the effects clock.
