@@ -95,6 +95,9 @@ public:
     void SetRigPartsColour(const float colour[4]);
     /// Writes the node value of every wheel and link node of every row.
     void SetRigPartsNodeValue(float value);
+    /// Shows (clears the hidden bit 0x40000 of) or hides every part of the rig's part list: the
+    /// link nodes of every row.
+    void SetRigPartsShown(bool shown);
     /// Damage of an impact (sphere in world space, two amounts, negative ones counted as 0): the
     /// dynamic parts of row 0 whose mesh the sphere reaches gather damage and start past the
     /// trigger; the wheels whose "DYN_DAMAGE" box it reaches bend.

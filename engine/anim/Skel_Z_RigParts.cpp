@@ -56,6 +56,14 @@ void Skel_Z::SetRigPartsNodeValue(float value)
     ForEachRigPartNode(rig, [value](Node_Z& node) { node.extraScale = value; });
 }
 
+void Skel_Z::SetRigPartsShown(bool shown)
+{
+    for (RigRow& row : rig.rows)
+        for (RigLink& link : row.links)
+            if (Node_Z* node = link.linkNode)
+                node->flags = shown ? node->flags & ~Node_Z::kHidden : node->flags | Node_Z::kHidden;
+}
+
 void Skel_Z::ApplyRigDamage(const Sphere& impact, float amountA, float amountB)
 {
     const float total = std::max(amountA, 0.0f) + std::max(amountB, 0.0f);

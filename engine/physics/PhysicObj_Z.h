@@ -330,6 +330,9 @@ public:
     uint8_t recentContact = 0;       ///< set by game movers; cleared after 1 s without touching a body
     uint8_t destroyOnTouch = 0;
     float contactTimer = 0.0f;       ///< seconds since the last touch of another body
+    /// What the game marks the body as for the contacts of other bodies (a traffic vehicle, a
+    /// catchable hub vehicle, an AI car, a livery to collect); the physics never reads it.
+    uint32_t contactFlags = 0;
     const NodeObject_Z* shapeSource = nullptr;
     Vec3f groundPoint{0.0f, -5000.0f, 0.0f};
     Vec3f groundNormal{0.0f, 1.0f, 0.0f};

@@ -8,6 +8,7 @@
 #include "game/items/MissionInfo.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GenWorldTerrain_Z;
@@ -102,7 +103,10 @@ public:
     int32_t totalCount = 0;
     std::vector<MissionInfo> races;
     Sead2D startGrid;
-    RaceGateGrid gates;
+    /// The gate grid, shared with the decor placement, which keeps a reference while it asks
+    /// from the generation thread (the grid locks itself against a build).
+    std::shared_ptr<RaceGateGrid> sharedGates = std::make_shared<RaceGateGrid>();
+    RaceGateGrid& gates = *sharedGates;
     RaceServices services;
     /// The registry's generated world: found on first use, or given by a test.
     GenWorldTerrain_Z* genWorld = nullptr;

@@ -1,11 +1,13 @@
 #include "game/gps/IACarVisibleObject.h"
 
+#include "engine/anim/Skel_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/maths/FastRandom.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "game/agents/ZoneValueSet.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/MVehicle_G.h"
 
 #include <algorithm>
@@ -28,6 +30,44 @@ void ResetFadeWeights3(ZoneValueSet* sets)
         ReduceDamageValues(sets[k], 1.0f, 0.0f);
 }
 
+void RaiseMoverFirstFrame(const MVehicle_G& vehicle)
+{
+    if (IT_Dyn_VehicleMove_G* mover = vehicle.GetDynMove())
+        mover->record.firstFrame = 1;
+}
+
+void IACarVisibleObject::SetUpDriverVehicle(MVehicle_G& vehicle, int32_t model, int32_t slot)
+{
+    vehicle.visibilityRequest = 1;
+    vehicle.UpdateNodeVisibility();
+    vehicle.setupRequest = 1;
+    vehicle.Setup(model);
+    vehicle.SetColour(slot, true);
+    vehicle.bodyLivery.requested = -1;
+    vehicle.ShowLiveryAtLod(0);
+    if (Skel_Z* skeleton = vehicle.GetBodySkeleton())
+        skeleton->SetRigPartsShown(false);
+    PickPilotLooks(vehicle);
+    vehicle.isPlayerVehicle = 0;
+    vehicle.localPhysics = 1;
+    // The mover leaves the drowned flag of an AI-driven car alone.
+    vehicle.isRemote = 1;
+}
+
+void IACarVisibleObject::PickPilotLooks(MVehicle_G& vehicle)
+{
+    PilotLiveryState& pilot = vehicle.pilotLivery;
+    const int32_t counts[3] = {vehicle.GetHeadPartName(), vehicle.GetChestPartName(), vehicle.GetLegsPartName()};
+    int32_t* const variants[3] = {&pilot.headVariant, &pilot.chestVariant, &pilot.legsVariant};
+    int32_t* const liveries[3] = {&pilot.headLivery, &pilot.chestLivery, &pilot.legsLivery};
+    for (int32_t* const* choices : {variants, liveries})
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t choice = FastRandomRange(1, std::min(kMaxPilotChoice, counts[k]));
+            if (choice >= 1 && choice <= counts[k])
+                *choices[k] = choice;
+        }
+}
+
 void IACarVisibleObject::ShowDriverVehicle(VisibleObjectMgr_G::VisibleEntry& entry, const RaceRunView::Driver& driver,
                                            int32_t slot)
 {
@@ -39,20 +79,21 @@ void IACarVisibleObject::ShowDriverVehicle(VisibleObjectMgr_G::VisibleEntry& ent
             entry.SpawnInstance(*game, NameKeyOf("MVehicle_G"), false, false, false);
         if (driver.vehicle != nullptr)
             *driver.vehicle = entry.instance;
-        if (auto* made = dynamic_cast<MVehicle_G*>(entry.instance.Get())) {
-            made->Setup(driver.model);
-            made->SetColour(slot, true);
-            made->isRemote = 1;
-        }
+        if (auto* made = dynamic_cast<MVehicle_G*>(entry.instance.Get()))
+            SetUpDriverVehicle(*made, driver.model, slot);
     }
     auto* vehicle = dynamic_cast<MVehicle_G*>(entry.instance.Get());
     if (vehicle == nullptr)
         return;
+    if (IT_Dyn_VehicleMove_G* mover = vehicle->GetDynMove())
+        mover->contactFlags |= kAiCarContactFlag;
     vehicle->MoveToGround(entry.position, entry.rotation);
     if (frameTime == 0.0f)
         frameTime = 1.0f;
-    vehicle->SetVelocities(driver.velocity, {});
-    vehicle->UpdateDisplay(frameTime);
+    vehicle->SetLookTarget(driver.velocity, {});
+    if (vehicle->replaying == 0)
+        vehicle->UpdateDisplay(frameTime);
+    RaiseMoverFirstFrame(*vehicle);
 }
 
 void IACarVisibleObject::Collect(VisibleObjectMgr_G::VisibleEntryList& list, float)

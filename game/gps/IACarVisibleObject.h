@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class MVehicle_G;
 struct ZoneValueSet;
 
 /// The AI cars of the registry: every AI driver of the race as a car entry whose vehicle agent
@@ -19,6 +20,10 @@ public:
     static constexpr int32_t kHelicopterKind = 20;
     static constexpr int32_t kHelicopterScenario = 11;
     static constexpr int32_t kColourSlots = 10;
+    /// The contact flag that marks an AI car's body for the player's vehicle.
+    static constexpr uint32_t kAiCarContactFlag = 8;
+    /// A pilot part's look is drawn among its first two choices.
+    static constexpr int32_t kMaxPilotChoice = 2;
 
     const char* Name() const override { return "IACarVisibleObject"; }
     void Reset(VisibleObjectMgr_G& manager) override { registry = &manager; }
@@ -31,6 +36,12 @@ public:
     /// Makes the driver's vehicle on the entry's first report, then puts it at the entry's pose
     /// and runs its display update.
     void ShowDriverVehicle(VisibleObjectMgr_G::VisibleEntry& entry, const RaceRunView::Driver& driver, int32_t slot);
+    /// A new AI car: shown, set up with the model and colour slot, no livery, livery level of detail
+    /// 0, rig parts hidden, pilot looks drawn, a non-player vehicle with its own physics.
+    static void SetUpDriverVehicle(MVehicle_G& vehicle, int32_t model, int32_t slot);
+    /// Head, chest and legs, then their liveries: each drawn from 1 to min(2, the part's choices)
+    /// with the engine's fast random and kept only when the part offers it.
+    static void PickPilotLooks(MVehicle_G& vehicle);
 
     float frameTime = 0.16f;
     /// The race container's slots (the registry points it there).
@@ -42,3 +53,6 @@ private:
 
 /// Lowers every value of three consecutive ten-value weight sets by 1.0, down to 0.
 void ResetFadeWeights3(ZoneValueSet* sets);
+/// Raises the first-frame flag of the vehicle's mover (none without one): the kinematically placed
+/// car starts afresh at every frame.
+void RaiseMoverFirstFrame(const MVehicle_G& vehicle);

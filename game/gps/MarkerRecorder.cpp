@@ -1,5 +1,6 @@
 #include "game/gps/MarkerVisibleObject.h"
 
+#include "engine/anim/Skel_Z.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/gps/GeneratedOfflineVisibleObject.h"
@@ -9,6 +10,7 @@
 #include "game/vehicles/MVehicle_G.h"
 
 #include <cstdio>
+#include <utility>
 
 // The marker container's frame and its race recorder; the pool and the marker files are in
 // MarkerVisibleObject.cpp.
@@ -83,12 +85,31 @@ void MarkerVisibleObject::SpawnCar(VisibleObjectMgr_G::VisibleEntry& entry)
     entry.placedPosition = entry.position;
     entry.placedRotation = entry.rotation;
     vehicle->isRemote = 1;
-    vehicle->Setup(1);
+    vehicle->setupRequest = 1;
+    vehicle->Setup(kCarModel);
     vehicle->SetColour(1, true);
+    vehicle->ShowLiveryAtLod(1);
+    if (Skel_Z* skeleton = vehicle->GetBodySkeleton())
+        skeleton->SetRigPartsShown(true);
+    PilotLiveryState& pilot = vehicle->pilotLivery;
+    const std::pair<int32_t, int32_t*> looks[] = {
+        {vehicle->GetHeadPartName(), &pilot.headVariant}, {vehicle->GetHeadPartName(), &pilot.headLivery},
+        {vehicle->GetChestPartName(), &pilot.chestVariant}, {vehicle->GetChestPartName(), &pilot.chestLivery},
+        {vehicle->GetLegsPartName(), &pilot.legsVariant}, {vehicle->GetLegsPartName(), &pilot.legsLivery},
+        {vehicle->GetBodyPartName(), &pilot.bodyVariant}};
+    for (const auto& [available, choice] : looks)
+        if (available >= 1)
+            *choice = 1;
     ResetFadeWeights3(vehicle->damage);
+    vehicle->isPlayerVehicle = 0;
+    vehicle->localPhysics = 0;
+    vehicle->visibilityRequest = 1;
+    vehicle->UpdateNodeVisibility();
     entry.heightOffset = vehicle->meanRestClearance;
     vehicle->MoveToGround(entry.position, entry.rotation);
-    vehicle->UpdateDisplay(0.6f);
+    vehicle->SetLookTarget(Quat::RotateVector(entry.rotation, {0.0f, 0.0f, 1.0f}), {});
+    if (vehicle->replaying == 0)
+        vehicle->UpdateDisplay(0.6f);
 }
 
 void MarkerVisibleObject::Collect(VisibleObjectMgr_G::VisibleEntryList& list, float)

@@ -23,6 +23,8 @@ public:
     static constexpr int32_t kMarkerKind = 17;
     /// A marker is reached within 5 m of the player (squared, horizontal).
     static constexpr float kReachSq = 25.0f;
+    /// The vehicle model of the car shown at a reached marker.
+    static constexpr int32_t kCarModel = 1;
     /// The time limit and the race kind of a recorded race.
     static constexpr float kRecordedTimer = 1200.0f;
     static constexpr uint32_t kRecordedKind = 28;

@@ -3,6 +3,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
 #include "game/items/IsClearOfPoints.h"
+#include "game/module/ScriptManager_G.h"
 #include "worldgen/terrain/BlockerBoxes.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
@@ -15,8 +16,9 @@ bool GameDecorPlacement(float x, float y, float z, float radius)
     const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
     if (game == nullptr)
         return false;
-    // The race gates' question (GeneratedOfflineVisibleObject::IsClearOfRaceGates, safe on this
-    // thread) is not asked yet: the sample race's finish would clear the sample level's oak.
+    const ScriptManager_G* module = gData.scriptManager;
+    if (module != nullptr && !module->decorRaceGates.IsClear(x, z, radius))
+        return false;
     return IsClearOfPoints(*game, sphere);
 }
 

@@ -9,6 +9,7 @@
 #include "game/career/LevelData_G.h"
 #include "game/career/ExtrasShop_G.h"
 #include "game/career/CareerClasses.h"
+#include "game/gps/DecorRaceGates.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
 #include "game/module/FlashLight.h"
 #include "game/module/GameCommandState.h"
@@ -235,6 +236,8 @@ public:
     ExtrasShop_G extrasShop;
     /// The vehicle catalogue.
     VehiclesDataMgr_G vehicles;
+    /// The current world's race gates, which the decor placement keeps off (generation thread).
+    DecorRaceGates decorRaceGates;
     /// The races of the race editor commands and of race recording.
     RaceEditorList raceEditor;
     /// The online game session manager; null unless online play is set up.

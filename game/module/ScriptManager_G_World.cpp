@@ -20,6 +20,7 @@
 #include "game/ai/AiClasses.h"
 #include "game/ai/IAPathBlockManager.h"
 #include "game/career/CareerClasses.h"
+#include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/LevelAgent_G.h"
@@ -176,6 +177,8 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get())) {
         visible->levelState = &CurrentLevelState;
         BuildLevelRaceList(*this, *visible, gameHandle, true);
+        if (const GeneratedOfflineVisibleObject* races = visible->generatedRaces)
+            decorRaceGates.Publish(races->sharedGates);
     }
     // Nothing else fills the spawn points: one generator per playable world, from its whole tree.
     enemyGenerator = classes->NewObjectAutoName("EnemyGenerator_G");
@@ -197,6 +200,7 @@ void ScriptManager_G::OnGameActivated(Handle_Z game)
 
 void ScriptManager_G::EndWorld(Handle_Z game)
 {
+    decorRaceGates.Clear();
     ReleaseFlashLights();
     RemoveAgentsOfWorld(game);
     if (auto* father = dynamic_cast<Node_Z*>(rtcFather.Get()))

@@ -277,6 +277,9 @@ public:
         uint8_t respawnRequested = 0;
         uint8_t revLimiterCut = 0;
         uint8_t hasLocalPlayer = 0;
+        /// Raised by the reset: the mover is on its first frame since it was put where it stands
+        /// (the registry raises it every frame for the kinematically placed AI cars).
+        uint8_t firstFrame = 1;
 
         // What the physics body has no field for (see the class comment).
         float rotorSpeedLimit = 83.34f;

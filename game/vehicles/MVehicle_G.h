@@ -180,6 +180,37 @@ public:
     /// The pilot leaves its ragdoll state (when the pilot node resolves).
     void ResetPilot();
 
+    // What the owners of AI, traffic and marker cars set on a vehicle they make (MVehicle_G_Looks.cpp).
+    /// The livery's level of detail: the level the vehicle falls back to, the level shown, and
+    /// whether the livery is on at that level.
+    struct LiveryLod {
+        int32_t baseLevel = 0;
+        int32_t currentLevel = 0;
+        uint8_t applied = 0;
+    };
+    /// Whether the vehicle's livery (bodyLivery.requested; -1 none) applies at that level of detail
+    /// of its body: a level its rig has a row for (level 0 also without a rig). Asked with level 0
+    /// it answers whether the vehicle has a livery at all.
+    bool SetLiveryLod(const LiveryLod& record, int32_t level) const;
+    /// Asks liveryLod for the level: current level = level and applied when the livery applies
+    /// there, else current level = base level and not applied.
+    void ShowLiveryAtLod(int32_t level);
+    /// Shows the body and pilot nodes when visibilityRequest is set, hides them otherwise.
+    void UpdateNodeVisibility();
+    /// The two look-target vectors (the traffic passes its velocities, the map objects the forward
+    /// axis and zero): the replay fields take them while the vehicle replays, else the vehicle's
+    /// velocities (SetVelocities).
+    void SetLookTarget(const Vec3f& first, const Vec3f& second);
+    /// The numbers of livery choices of the pilot's head, chest, legs and body, counted from the
+    /// part names: choice n exists while FindLiveryMaterial finds a material for it.
+    int32_t GetHeadPartName() const;
+    int32_t GetChestPartName() const;
+    int32_t GetLegsPartName() const;
+    int32_t GetBodyPartName() const;
+    /// The material of choice n (from 1) of a pilot part: "LIVERY_01_<part><n>", then
+    /// "LIVERY_<nn>_<part>"; none when neither is known.
+    static Handle_Z FindLiveryMaterial(const char* part, int32_t n);
+
     /// Starts or stops capturing this vehicle's motion into a file (see PoseCapture).
     void StartPoseCapture(const char* name, int32_t samplesPerSecond) { capture.Start(name, samplesPerSecond); }
     void StopPoseCapture() { capture.Stop(); }
@@ -327,6 +358,16 @@ public:
     int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
     BodyLiveryState bodyLivery;
     PilotLiveryState pilotLivery;
+    LiveryLod liveryLod;
+    /// The owner asks for the vehicle's set-up and for its nodes to show (UpdateNodeVisibility).
+    uint8_t setupRequest = 0;
+    uint8_t visibilityRequest = 0;
+    /// Whether the vehicle may have a physics body of its own (a marker car has none).
+    uint8_t localPhysics = 1;
+    /// While set the vehicle plays a recording: no display update, and the look targets go to the
+    /// replay fields.
+    uint8_t replaying = 0;
+    Vec3f replayLookTarget[2];
     uint8_t pilotEjected = 0;
     PoseCapture capture;
 

@@ -294,6 +294,20 @@ TEST_F(RigLocalLinksTest, DrawingTheSkeletonDrawsItsRowAndKeepsTheDrawnNode)
     EXPECT_EQ(mesh.draws, 1) << "no row for level 1";
 }
 
+TEST_F(RigLocalLinksTest, HiddenRigPartsAreStillPlacedAndDrawnWithTheirVehicle)
+{
+    RecordingRigObject& mesh = NewObject();
+    Node_Z* part = NewNode(mesh);
+    AddLink(part, Bone("B"), Bone("B"));
+    skel.SetRigPartsShown(false);
+    EXPECT_NE(part->flags & Node_Z::kHidden, 0u);
+    skel.AddFlags(Skel_Z::kFlagLinksStale);
+    skel.PrepareInstance(*context);
+    EXPECT_EQ(mesh.draws, 1);
+    skel.SetRigPartsShown(true);
+    EXPECT_EQ(part->flags & Node_Z::kHidden, 0u);
+}
+
 TEST_F(RigLocalLinksTest, BoundsAreTheCubeAroundTheMergedSphere)
 {
     skel.SetupLocalLinks(*context, false, true);

@@ -1,6 +1,10 @@
 #include "game/gps/IACarVisibleObject.h"
 
 #include "game/agents/ZoneValueSet.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
+#include "game/vehicles/IT_Dyn_Vehicle_G.h"
+#include "game/vehicles/MVehicle_G.h"
+#include "tests/engine/agents/AnimAgentFixture.h"
 #include "tests/game/gps/RaceServiceFakes.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +63,94 @@ TEST(IACarVisibleObject, FadeWeightsGoDownByOneToZero)
     EXPECT_FLOAT_EQ(sets[0].zones[0], 0.0f);
     EXPECT_FLOAT_EQ(sets[2].zones[9], 0.0f);
     EXPECT_FLOAT_EQ(sets[1].total, 3.0f) << "the totals stay";
+}
+
+namespace {
+
+/// An AI car's vehicle agent whose physics node is a vehicle item with its body, as the registry
+/// finds it once the car is made.
+class AiCarTest : public AnimAgentFixture {
+protected:
+    void SetUp() override
+    {
+        AnimAgentFixture::SetUp();
+        classes->RegisterClass("LodMove_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>);
+        classes->RegisterClass("PhysicObj_Z", "PhysicObj_G", &Construct<PhysicObj_G>);
+        classes->RegisterClass("PhysicObj_G", "IT_Dyn_VehicleMove_G", &Construct<IT_Dyn_VehicleMove_G>);
+        classes->RegisterClass("PhysAgent_Z", "IT_DYNBASE_G", &Construct<IT_DYNBASE_G>);
+        classes->RegisterClass("IT_DYNBASE_G", "IT_Dyn_Vehicle_G", &Construct<IT_Dyn_Vehicle_G>);
+        classes->RegisterClass("BaseObject_Z", "MVehicle_G", &Construct<MVehicle_G>);
+        auto& item = NewAgent<IT_Dyn_Vehicle_G>("IT_Dyn_Vehicle_G");
+        item.SetNode(FlagNode(false).GetHandle());
+        body = dynamic_cast<IT_Dyn_VehicleMove_G*>(item.GetMove().Get());
+        vehicle = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(vehicle, nullptr);
+        vehicle->physicsNode = item.GetHandle();
+        entry.spawned = 1;
+        entry.instance = vehicle->GetHandle();
+    }
+    void TearDown() override
+    {
+        classes.DeleteAll();
+        AnimAgentFixture::TearDown();
+    }
+
+    IT_Dyn_VehicleMove_G* body = nullptr;
+    MVehicle_G* vehicle = nullptr;
+    VisibleObjectMgr_G::VisibleEntry entry;
+    IACarVisibleObject cars;
+};
+
+} // namespace
+
+TEST_F(AiCarTest, EveryFrameTheCarIsMarkedForContactsPutAtItsDriverAndShownAfresh)
+{
+    ASSERT_EQ(vehicle->GetDynMove(), body);
+    body->record.firstFrame = 0;
+    vehicle->meanRestClearance = 0.5f;
+    entry.position = {10, 2, 30};
+    RaceRunView::Driver driver;
+    driver.velocity = {0, 0, 5};
+    cars.frameTime = 0.0f;
+    cars.ShowDriverVehicle(entry, driver, 3);
+    EXPECT_EQ(body->contactFlags & IACarVisibleObject::kAiCarContactFlag, 8u);
+    EXPECT_EQ(body->record.firstFrame, 1) << "raised again every frame";
+    EXPECT_FLOAT_EQ(cars.frameTime, 1.0f) << "a frame time of 0 is shown as 1";
+    EXPECT_EQ(vehicle->displayUpdates, 1);
+    EXPECT_FLOAT_EQ(vehicle->displayTime, 1.0f);
+    EXPECT_FLOAT_EQ(vehicle->position.y, 2.5f) << "raised by its ride height";
+    EXPECT_FLOAT_EQ(vehicle->velocity.z, 5.0f) << "the look target: the driver's kinematic velocity";
+    EXPECT_EQ(entry.frozen, 1);
+
+    vehicle->replaying = 1;
+    driver.velocity = {0, 0, 7};
+    cars.ShowDriverVehicle(entry, driver, 3);
+    EXPECT_EQ(vehicle->displayUpdates, 1) << "a replaying car runs no display update";
+    EXPECT_FLOAT_EQ(vehicle->replayLookTarget[0].z, 7.0f);
+    EXPECT_FLOAT_EQ(vehicle->velocity.z, 5.0f);
+}
+
+TEST_F(AiCarTest, ANewCarTakesItsSlotColourNoLiveryAndStaysANonPlayerVehicle)
+{
+    vehicle->isPlayerVehicle = 1;
+    vehicle->liveryLod.baseLevel = 2;
+    const PilotLiveryState looks = vehicle->pilotLivery;
+    IACarVisibleObject::SetUpDriverVehicle(*vehicle, 0, 7);
+    EXPECT_EQ(vehicle->requestedColour, 7);
+    EXPECT_EQ(vehicle->bodyLivery.requested, -1);
+    EXPECT_EQ(vehicle->liveryLod.currentLevel, 2) << "no livery: the base level";
+    EXPECT_EQ(vehicle->liveryLod.applied, 0);
+    EXPECT_EQ(vehicle->visibilityRequest, 1);
+    EXPECT_EQ(vehicle->setupRequest, 1);
+    EXPECT_EQ(vehicle->isPlayerVehicle, 0);
+    EXPECT_EQ(vehicle->localPhysics, 1);
+    EXPECT_EQ(vehicle->pilotLivery.headVariant, looks.headVariant) << "no pilot choices known: none drawn";
+
+    vehicle->bodyLivery.requested = 2;
+    vehicle->ShowLiveryAtLod(0);
+    EXPECT_EQ(vehicle->liveryLod.currentLevel, 0);
+    EXPECT_EQ(vehicle->liveryLod.applied, 1);
+    vehicle->ShowLiveryAtLod(1);
+    EXPECT_EQ(vehicle->liveryLod.applied, 0) << "a body without a rig has level 0 only";
 }

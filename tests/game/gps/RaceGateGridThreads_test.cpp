@@ -1,10 +1,13 @@
 #include "game/gps/RaceGateGrid.h"
 
+#include "game/gps/DecorRaceGates.h"
+
 #include "game/items/MissionInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 // The decor placement asks the gate grid from the generation thread while the race list build
@@ -35,4 +38,33 @@ TEST(RaceGateGridThreads, TheDecorAsksWhileTheRaceListIsRebuilt)
     decor.join();
     EXPECT_EQ(gates.Count(), 10);
     EXPECT_FALSE(gates.IsClear(100, 100, 1));
+}
+
+// The game module hands the decor a new world's grid and drops the last one while the decor asks:
+// a question keeps the grid it took until it has its answer.
+TEST(RaceGateGridThreads, TheDecorKeepsTheGridItAsksWhileTheWorldsGridIsReplaced)
+{
+    MissionInfo race;
+    race.startPosition = race.endPosition = {100, 0, 100};
+    race.startRoad = race.endRoad = -1;
+    DecorRaceGates decor;
+    std::atomic<bool> done{false};
+    std::thread asker([&] {
+        while (!done.load()) {
+            decor.IsClear(100, 100, 1);
+            EXPECT_TRUE(decor.IsClear(-3000, -3000, 1));
+        }
+    });
+    for (int world = 0; world < 200; ++world) {
+        auto grid = std::make_shared<RaceGateGrid>();
+        grid->AddMissionGates(0, race, nullptr);
+        decor.Publish(std::move(grid));
+        if (world % 3 == 0)
+            decor.Clear();
+    }
+    done.store(true);
+    asker.join();
+    EXPECT_FALSE(decor.IsClear(100, 100, 1)) << "the last world's grid";
+    decor.Clear();
+    EXPECT_TRUE(decor.IsClear(100, 100, 1)) << "no world, no gates";
 }

@@ -1,11 +1,16 @@
 #include "game/module/GameDecorPlacement.h"
 
+#include "game/gps/RaceGateGrid.h"
+#include "game/items/MissionInfo.h"
 #include "tests/game/module/LevelAgentFixture.h"
 #include "tests/support/ScopedSlot.h"
 #include "worldgen/terrain/BlockerBoxes.h"
+#include "worldgen/roads/StockRoads.h"
 #include "worldgen/terrain/GenWorldContext.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class GameDecorPlacementTest : public LevelAgentFixture {};
 
@@ -28,6 +33,23 @@ TEST_F(GameDecorPlacementTest, DecorGrowsOnlyWhileAGameIsCurrentAndOffTheBlocker
     EXPECT_FALSE(GameDecorPlacement(56.0f, 0.0f, 50.0f, 5.0f));
     EXPECT_TRUE(GameDecorPlacement(60.0f, 0.0f, 50.0f, 5.0f));
     BlockerBoxes::Instance().Clear();
+}
+
+TEST_F(GameDecorPlacementTest, DecorKeepsOffTheRaceGatesOfTheCurrentWorld)
+{
+    MakeGame("TRACK");
+    MissionInfo race;
+    race.startPosition = race.endPosition = {2000, 0, 2000};
+    race.startRoad = race.endRoad = -1;
+    StockRoads roads;
+    auto gates = std::make_shared<RaceGateGrid>();
+    gates->AddMissionGates(0, race, &roads);
+    module->decorRaceGates.Publish(gates);
+    // The start's reach 10, the decor's radius 5 and 20 for a gate off the roads.
+    EXPECT_FALSE(GameDecorPlacement(2034.9f, 0.0f, 2000.0f, 5.0f));
+    EXPECT_TRUE(GameDecorPlacement(2035.1f, 0.0f, 2000.0f, 5.0f));
+    module->decorRaceGates.Clear();
+    EXPECT_TRUE(GameDecorPlacement(2000.0f, 0.0f, 2000.0f, 5.0f)) << "the world ended: its gates went with it";
 }
 
 TEST_F(GameDecorPlacementTest, ContextsMadeWhileTheModuleRunsTakeItsPredicate)

@@ -623,7 +623,7 @@ TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRac
     for (const char* line : {"player layer yes race page 1\n",
                              "hubs 1\n  hub SAMPLE_HUB uid 0 score 0 open 1 career 0 tutorial - challenge -\n",
                              "races 5\n  race 0 SAMPLE_RACE kind 28 scenario 0 flag 1 laps 0 gates roads -1 -1 "
-                             "category -1 length 111.8 taken 0 unlocked 1 medal 3 order 1 title 200\n",
+                             "category -1 length 102.0 taken 0 unlocked 1 medal 3 order 1 title 200\n",
                              "unlock rules 2\n  rule M SAMPLE_HUB SAMPLE_RACE needs H SAMPLE_HUB new 1\n"
                              "  rule L SAMPLE needs M SAMPLE_HUB SAMPLE_RACE new 0\n",
                              "yurns 0\n"})
@@ -746,6 +746,13 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
                               "entry 80030003 kind 3 container GeneratedOfflineVisibleObject"})
         EXPECT_NE(first.find(entry), std::string::npos) << entry << first;
     EXPECT_NE(first.find("name \"SAMPLE_RACE\" offset -0.30 yaw 1\n"), std::string::npos) << first;
+    // Each part stands as an instance of its object of the sample's race library.
+    for (const char* key : {"84050000", "80030000", "82060000"}) {
+        const size_t at = first.find(std::string("entry ") + key);
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::string line = first.substr(at, first.find('\n', at) - at);
+        EXPECT_EQ(line.find(" instance 00000000 "), std::string::npos) << line;
+    }
     EXPECT_EQ(first.find("entry 80030004 "), std::string::npos) << first;
     // The recording: a race of kind 28 from the first marker through the second to the third,
     // with its start gate, the stopwatch's times and the saved descriptions.
@@ -756,6 +763,11 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
         << recorded;
     EXPECT_NE(recorded.find("marker stopwatch on started 1 split "), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("recording 0 points 3\n"), std::string::npos) << recorded;
+    // The markers reached show the car of the sample's race library.
+    const size_t marker = recorded.find(" kind 17 container MarkerVisibleObject ");
+    ASSERT_NE(marker, std::string::npos) << recorded;
+    const std::string markerLine = recorded.substr(marker, recorded.find('\n', marker) - marker);
+    EXPECT_EQ(markerLine.find(" instance 00000000 "), std::string::npos) << markerLine;
 }
 
 TEST_F(ProgramEntryTest, TheSampleLevelsCutScenePlaysFromItsDefinitionWithItsCameraAndStripsThenEnds)
