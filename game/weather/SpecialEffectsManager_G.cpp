@@ -359,6 +359,8 @@ void SpecialEffectsManager_G::Draw(DrawContext& view)
     viewRenderer = &r;
     DrawState& state = r.GetDrawState();
     const uint8_t savedMode = r.pipelineMode;
+    // The view light packet is the effects' own: what is drawn after them keeps the frame's.
+    ObjConstant_Z* const savedLight = state.packets.Slot(PacketType::Light);
     Bitmap_Z* shadow = nullptr;
     if ((view.viewportFlags & DrawContext::kViewportShadows) != 0) {
         r.pipelineMode = kTargetModeShadows;
@@ -420,6 +422,7 @@ void SpecialEffectsManager_G::Draw(DrawContext& view)
     // Pass 4: the screen projections; a quad without its material is left out.
     state.drawKind = kProjectionPass;
     SubmitRecords(r, setC[frameSlot].GetArray(), quadRecordCount, false, false, true);
+    state.packets.Set(PacketType::Light, savedLight);
 }
 
 void SpecialEffectsManager_G::DrawViewport(DrawContext&)

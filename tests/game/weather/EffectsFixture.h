@@ -33,12 +33,15 @@ public:
         uint16_t stateFlags;
         float depth;
     };
-    /// Light packets are kept (the others go to the base's scratch packet).
+    /// Light packets are kept and made current, as a back end does (the others go to the base's
+    /// scratch packet).
     ObjConstant_Z* AllocPacket(PacketType type) override
     {
-        if (type == PacketType::Light)
-            return &lightPackets.emplace_back();
-        return Renderer_Z::AllocPacket(type);
+        if (type != PacketType::Light)
+            return Renderer_Z::AllocPacket(type);
+        LightConstant_Z& packet = lightPackets.emplace_back();
+        GetDrawState().packets.Set(type, &packet);
+        return &packet;
     }
     int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option) override
     {

@@ -190,6 +190,13 @@ TEST_F(EffectsTest, TheViewLightPacketCarriesTheSunAndTheViewsOwnLight)
                                     {0.3f, 0.0f, 0.0f, 0.0f}};
         for (int r = 0; r < 7; ++r)
             EXPECT_EQ(packet.reg[r], expected[r]) << "register " << r;
+
+        LightConstant_Z frameLight;
+        renderer.GetDrawState().packets.Set(PacketType::Light, &frameLight);
+        Frame();
+        EXPECT_EQ(renderer.lightPackets.size(), 3u) << "before the meshes and again before the first fill";
+        EXPECT_EQ(renderer.GetDrawState().packets.Slot(PacketType::Light), &frameLight)
+            << "what is drawn after the effects keeps the frame's light";
     }
     classes.DeleteAll();
 }
