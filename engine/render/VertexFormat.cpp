@@ -152,6 +152,21 @@ uint16_t FloatToHalf(float value)
     return static_cast<uint16_t>(sign | half);
 }
 
+float HalfToFloat(uint16_t half)
+{
+    const uint32_t sign = static_cast<uint32_t>(half & 0x8000u) << 16;
+    const uint32_t exponent = (half >> 10) & 0x1Fu;
+    const uint32_t mantissa = half & 0x3FFu;
+    if (exponent == 0x1Fu)
+        return std::bit_cast<float>(sign | 0x7F800000u | (mantissa << 13));
+    if (exponent == 0) {
+        // Denormal halves are mantissa x 2^-24.
+        const float value = static_cast<float>(mantissa) * 5.9604644775390625e-8f;
+        return sign != 0 ? -value : value;
+    }
+    return std::bit_cast<float>(sign | ((exponent + 112u) << 23) | (mantissa << 13));
+}
+
 uint32_t PackUnitVector(const float* vector, float a)
 {
     const uint32_t x = FloorBits(vector[0] * 127.0f + 128.0f) & 0xFFu;

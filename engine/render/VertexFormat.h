@@ -12,6 +12,8 @@ uint32_t VertexFormatSize(uint32_t format);
 /// IEEE half float, rounded by adding half a unit of the last kept place; denormals and overflow
 /// to infinity included, NaN stays NaN.
 uint16_t FloatToHalf(float value);
+/// The float of an IEEE half (exact: every half is a float).
+float HalfToFloat(uint16_t half);
 
 /// Bytes floor(c x 127 + 128) of x, y, z and floor(a x 255): a << 24 | x << 16 | y << 8 | z.
 uint32_t PackUnitVector(const float* vector, float a);

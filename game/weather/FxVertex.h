@@ -34,12 +34,12 @@ struct FxDrawerVertex {
 static_assert(sizeof(FxDrawerVertex) == 112);
 
 /// The 56-byte vertex of the wheel tracks (stream B and the geometry pages), made ready by the
-/// ribbon-trail records: this layer only copies it.
+/// ribbon-trail records: the manager only copies it. Halves are IEEE binary16.
 struct FxTrailVertex {
-    float position[4] = {};
-    uint16_t uv[4] = {};
-    uint16_t colour[4] = {};
-    float normal[4] = {};
-    float extra[2] = {};
+    float position[4] = {};     ///< x, y, z; then z of the direction to the next vertex on its side
+    uint16_t uv[4] = {};        ///< halves: u along the trail, v (0 left, 1 right), direction x and y
+    uint16_t colour[4] = {};    ///< halves: red, green, blue, alpha
+    float normal[4] = {};       ///< the point's up vector and 0.0625
+    float extra[2] = {};        ///< the point's extra pair
 };
 static_assert(sizeof(FxTrailVertex) == 56);

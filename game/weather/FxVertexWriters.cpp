@@ -41,22 +41,22 @@ void SetColour(FxQuadVertex& v, const Float4& c)
 
 void WriteParticleVertices(const SpecialEffectsParticle_G& p, FxQuadVertex* out, bool oriented)
 {
-    const uint16_t c = FloatToHalf(p.sizeHalf);
-    const float lift = p.curveBValue * p.size;
+    const uint16_t c = p.currentSize;
+    const float lift = oriented ? p.sizeCurve(p) * p.size : 0.0f;
     // Texture corners (uMin, vMax), (uMin, vMin), (uMax, vMax), (uMax, vMin).
-    const uint16_t u[4] = {p.texture[0], p.texture[0], p.texture[2], p.texture[2]};
-    const uint16_t v[4] = {p.texture[3], p.texture[1], p.texture[3], p.texture[1]};
+    const uint16_t u[4] = {p.textureRect[0], p.textureRect[0], p.textureRect[2], p.textureRect[2]};
+    const uint16_t v[4] = {p.textureRect[3], p.textureRect[1], p.textureRect[3], p.textureRect[1]};
     for (int i = 0; i < 4; ++i) {
         FxQuadVertex& o = out[i];
         o.position = p.position;
-        o.angle = p.angle;
+        o.angle = p.rotation;
         o.uv[0] = u[i];
         o.uv[1] = v[i];
         o.corner[0] = Signed(c, kCornerX[i]);
         o.corner[1] = oriented ? 0 : Signed(c, kCornerY[i]);
         if (oriented)
             o.position.y += kCornerY[i] * lift;
-        SetColour(o, p.colour, p.alphaHalf);
+        SetColour(o, p.colour, p.currentOpacity);
     }
 }
 
@@ -93,8 +93,9 @@ int32_t WriteRibbonVertices(const SpecialEffectsRibbon_G& r, const Vec3f& normal
 {
     const int32_t points = static_cast<int32_t>(r.points.GetCount());
     const int32_t n = points - 1;
-    const float width = r.width * r.widthScale;
-    const uint16_t alpha = r.alphaHalf;
+    // Half width = the size curve x the size, taken as a float rather than the stored half.
+    const float width = r.sizeCurve(r) * r.size;
+    const uint16_t alpha = r.currentOpacity;
     Vec3f side;
     float walked = 0.0f;
     for (int32_t i = 0; i < points; ++i) {
@@ -117,8 +118,8 @@ int32_t WriteRibbonVertices(const SpecialEffectsRibbon_G& r, const Vec3f& normal
             scaled *= 1.0f - t;
         if (i > 0)
             walked += (point - r.points[static_cast<uint32_t>(i - 1)]).Length();
-        const float u = (ribbonFlags & SpecialEffectsRibbon_G::kUByLength) != 0 ? walked * r.uScale
-                                                                              : r.uStart + r.uScale * t;
+        const float u = (ribbonFlags & SpecialEffectsRibbon_G::kUByLength) != 0 ? walked * r.textureScale
+                                                                              : r.textureOffset + r.textureScale * t;
         FxQuadVertex& left = out[2 * i];
         FxQuadVertex& right = out[2 * i + 1];
         left = FxQuadVertex{};
@@ -158,16 +159,16 @@ void CurveSelector(uint16_t code, float (&out)[4])
 void WriteDrawerVertices(const SpecialEffectsParticle_G& p, FxDrawerVertex* out)
 {
     const uint16_t c = FloatToHalf(p.size);
-    const uint16_t u[4] = {p.texture[0], p.texture[0], p.texture[2], p.texture[2]};
-    const uint16_t v[4] = {p.texture[3], p.texture[1], p.texture[3], p.texture[1]};
+    const uint16_t u[4] = {p.textureRect[0], p.textureRect[0], p.textureRect[2], p.textureRect[2]};
+    const uint16_t v[4] = {p.textureRect[3], p.textureRect[1], p.textureRect[3], p.textureRect[1]};
     FxDrawerVertex d;
     d.position = p.position;
-    d.angle = p.angle;
+    d.angle = p.rotation;
     std::memcpy(d.colour, p.colour, sizeof p.colour);
-    d.colour[3] = FloatToHalf(p.alpha);
-    CurveSelector(p.curveACode, d.curveA);
-    CurveSelector(p.curveBCode, d.curveB);
-    const float timing[4] = {p.age, p.life, p.birthTime, p.spin};
+    d.colour[3] = FloatToHalf(p.baseOpacity);
+    CurveSelector(p.opacityCurveParam, d.curveA);
+    CurveSelector(p.sizeCurveParam, d.curveB);
+    const float timing[4] = {p.age, p.life, p.birthTime, p.rotationSpeed};
     std::memcpy(d.timing, timing, sizeof timing);
     const float velocity[4] = {p.velocity.x, p.velocity.y, p.velocity.z, 1.0f};
     const float acceleration[4] = {p.acceleration.x, p.acceleration.y, p.acceleration.z, 1.0f};

@@ -4,17 +4,18 @@
 
 #include <cstdint>
 
-class SpecialEffectsRibbon_G;
 struct FxDrawerVertex;
 struct FxProjectionQuad;
 struct FxQuadVertex;
 struct SpecialEffectsParticle_G;
 struct SpecialEffectsQuad_G;
+struct SpecialEffectsRibbon_G;
 
 // The effects' vertex writers: each writes the four 32-byte vertices of one element, or the two
 // vertices a point of a ribbon.
 
-/// A sprite (kind 1) or, with oriented set, a billboard stretched along y by curve B x size (kind 2).
+/// A sprite (kind 1) or, with oriented set, a billboard stretched along y by its size curve x size
+/// (kind 2).
 void WriteParticleVertices(const SpecialEffectsParticle_G& p, FxQuadVertex* out, bool oriented);
 /// A free quad: its own corners, the first corner's colour on all four.
 void WriteQuadVertices(const SpecialEffectsQuad_G& q, FxQuadVertex* out);

@@ -1,6 +1,12 @@
 #include "game/weather/SpecialEffectsBaseEmitter_G.h"
 
-SpecialEffectsBaseEmitter_G::~SpecialEffectsBaseEmitter_G() = default;
+#include "game/weather/SpecialEffectsEmitterRef.h"
+
+SpecialEffectsBaseEmitter_G::~SpecialEffectsBaseEmitter_G()
+{
+    if (hold != nullptr)
+        hold->Forget();
+}
 
 bool SpecialEffectsBaseEmitter_G::CanShareCluster(int32_t) const
 {

@@ -3,7 +3,7 @@
 #include "engine/kernel/Handle_Z.h"
 
 class SpecialEffectsManager_G;
-class SpecialEffectsRibbonTrail_G;
+struct SpecialEffectsRibbonTrail_G;
 
 // How the effects reach the one effects manager: the game module puts the handle of the manager it
 // created here and clears it when the manager goes. Main thread.

@@ -7,7 +7,10 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/IndexBuffer_Z.h"
 #include "engine/render/Renderer_Z.h"
+#include "engine/render/RenderPackets.h"
 #include "engine/scene/Material_Z.h"
+#include "engine/world/LightData_Z.h"
+#include "engine/world/SystemDatas_Z.h"
 #include "game/agents/GameDebugFlags.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/weather/FxDebugFlags.h"
@@ -16,7 +19,7 @@
 #include "game/weather/SpecialEffectsProjection_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "game/weather/SpecialEffectsTank_G.h"
-#include "game/weather/SpecialEffectsTrailEmitter_G.h"
+#include "game/weather/SpecialEffectsEmitter_G.h"
 
 #include <algorithm>
 
@@ -58,6 +61,17 @@ void RemoveOwned(DynArray_Z<T*, 8>& list, T* item)
             return;
         }
     }
+}
+
+// A light's direction or colour as a register; pooled packets keep old values, so w is written too.
+Float4 FxLightVector(const Vec3f& v)
+{
+    return {v.x, v.y, v.z, 0.0f};
+}
+
+Float4 FxLightVector(const float (&v)[3])
+{
+    return {v[0], v[1], v[2], 0.0f};
 }
 
 // The rigid inverse of a view matrix: the rotation transposed, the translation rotated back.
@@ -186,11 +200,11 @@ void SpecialEffectsManager_G::UpdateTrailEmitters(float dt)
 {
     uint32_t i = 0;
     while (i < trailEmitters.GetCount()) {
-        SpecialEffectsTrailEmitter_G* emitter = trailEmitters[i];
+        SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>* emitter = trailEmitters[i];
         emitter->effectsClock = fxClock;
         if (emitter->finished != 0) {
-            for (SpecialEffectsRibbonTrail_G* trail : emitter->trails)
-                UnregisterGeometry(*trail);
+            for (SpecialEffectsRibbonTrail_G& trail : emitter->Particles())
+                UnregisterGeometry(trail);
             delete emitter;
             trailEmitters.RemoveAt(i);
             continue;
@@ -203,6 +217,7 @@ void SpecialEffectsManager_G::UpdateTrailEmitters(float dt)
 void SpecialEffectsManager_G::AddEmitter(bool main, SpecialEffectsBaseEmitter_G* emitter)
 {
     DynArray_Z<SpecialEffectsBaseEmitter_G*, 8>& list = main ? emitters : lateEmitters;
+    emitter->manager = this;
     for (uint32_t i = 0; i < list.GetCount(); ++i) {
         if (list[i]->drawLayer == emitter->drawLayer) {
             list.Insert(emitter, i);
@@ -215,8 +230,9 @@ void SpecialEffectsManager_G::AddEmitter(bool main, SpecialEffectsBaseEmitter_G*
         list.Add(emitter);
 }
 
-void SpecialEffectsManager_G::AddTrailEmitter(SpecialEffectsTrailEmitter_G* emitter)
+void SpecialEffectsManager_G::AddTrailEmitter(SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>* emitter)
 {
+    emitter->manager = this;
     trailEmitters.Add(emitter);
 }
 
@@ -283,9 +299,21 @@ void SpecialEffectsManager_G::QueueViewConstants(const DrawContext& view)
     // lights, or the effects would be placed by the last object's matrix.
     Renderer_Z& r = viewRenderer != nullptr ? *viewRenderer : *gData.renderer;
     r.SetWorldMatrix(Mat4x4::Identity());
-    // The lights of a view are not kept as light objects on the draw context yet: without them the
-    // effect programs keep the frame's light packet, as the lit objects do.
-    (void)view;
+    // A light holds its direction, then its first and second vectors (the colour, and the second
+    // colour that directional lights keep in the position).
+    const auto* viewLight = dynamic_cast<const LightData_Z*>(view.lightObject);
+    const SystemDatas_Z* system = gData.systemDatas;
+    const auto* sun = system != nullptr ? dynamic_cast<const LightData_Z*>(system->DefaultSunLight.Get()) : nullptr;
+    if (viewLight == nullptr || sun == nullptr)
+        return;
+    auto& packet = r.AllocPacketAs<LightConstant_Z>(PacketType::Light);
+    packet.reg[0] = {1.0f, 1.0f, 1.0f, 1.0f};
+    packet.reg[1] = FxLightVector(sun->direction);
+    packet.reg[2] = FxLightVector(sun->position);
+    packet.reg[3] = FxLightVector(sun->colour);
+    packet.reg[4] = FxLightVector(viewLight->direction);
+    packet.reg[5] = FxLightVector(viewLight->colour);
+    packet.reg[6] = FxLightVector(viewLight->position);
 }
 
 void SpecialEffectsManager_G::SubmitRecords(Renderer_Z& r, const FxDrawRecord* records, int32_t count,
@@ -331,6 +359,8 @@ void SpecialEffectsManager_G::Draw(DrawContext& view)
     viewRenderer = &r;
     DrawState& state = r.GetDrawState();
     const uint8_t savedMode = r.pipelineMode;
+    // The view light packet is the effects' own: what is drawn after them keeps the frame's.
+    ObjConstant_Z* const savedLight = state.packets.Slot(PacketType::Light);
     Bitmap_Z* shadow = nullptr;
     if ((view.viewportFlags & DrawContext::kViewportShadows) != 0) {
         r.pipelineMode = kTargetModeShadows;
@@ -392,6 +422,7 @@ void SpecialEffectsManager_G::Draw(DrawContext& view)
     // Pass 4: the screen projections; a quad without its material is left out.
     state.drawKind = kProjectionPass;
     SubmitRecords(r, setC[frameSlot].GetArray(), quadRecordCount, false, false, true);
+    state.packets.Set(PacketType::Light, savedLight);
 }
 
 void SpecialEffectsManager_G::DrawViewport(DrawContext&)

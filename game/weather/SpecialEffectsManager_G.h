@@ -19,15 +19,16 @@ class IndexBuffer_Z;
 class Renderer_Z;
 class SpecialEffectsBaseEmitter_G;
 class SpecialEffectsProjection_G;
-class SpecialEffectsRibbon_G;
-class SpecialEffectsRibbonTrail_G;
 class SpecialEffectsMesh_G;
 class SpecialEffectsTank_G;
-class SpecialEffectsTrailEmitter_G;
 struct FxQuadVertex;
 struct FxTrailVertex;
 struct SpecialEffectsParticle_G;
 struct SpecialEffectsQuad_G;
+struct SpecialEffectsRibbon_G;
+struct SpecialEffectsRibbonTrail_G;
+template <class T>
+class SpecialEffectsEmitter_G;
 
 /// The one owner of the running game's special effects: weather tanks, emitters, effect meshes,
 /// screen projections and the persistent wheel-track geometry. A scene-draw manipulator of update
@@ -65,7 +66,7 @@ public:
     /// Into the main (or late) list before the first emitter of its layer; a layer-27 emitter with
     /// no namesake goes first in the main list; otherwise last.
     void AddEmitter(bool main, SpecialEffectsBaseEmitter_G* emitter);
-    void AddTrailEmitter(SpecialEffectsTrailEmitter_G* emitter);
+    void AddTrailEmitter(SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>* emitter);
     void AddTank(SpecialEffectsTank_G* tank);
     void AddMesh(SpecialEffectsMesh_G* mesh);
     void AddProjection(SpecialEffectsProjection_G* projection);
@@ -85,7 +86,9 @@ public:
     bool SelectFxMaterial(int32_t index, Renderer_Z& renderer);
     /// Packet 9: the effect clock and the effect parameters the vertex programs read.
     void QueueFxConstants();
-    /// Packet 14: the sun's and the view's lights, when the view has them.
+    /// Packet 14 (when the view has its own light and the world its sun): register 0 = 1; 1 to 3
+    /// the sun's direction, second and first vector; 4 to 6 the view light's direction, first and
+    /// second vector; world coordinates. The identity world matrix in every case.
     void QueueViewConstants(const DrawContext& view);
 
     // Stream building, for the emitters' Draw.
@@ -105,8 +108,11 @@ public:
     /// (one log line).
     void AppendRibbons(const SpecialEffectsRibbon_G* ribbons, int32_t count, int32_t layer, int32_t material,
                        uint32_t ribbonFlags);
-    void AppendRibbonTrails(SpecialEffectsRibbonTrail_G* const* trails, int32_t count, int32_t layer,
+    void AppendRibbonTrails(const SpecialEffectsRibbonTrail_G* trails, int32_t count, int32_t layer,
                             int32_t material);
+    /// Takes a particle handed over at its birth for the shared particle pool (the particle
+    /// drawer, which does not exist yet: the particle is only counted).
+    void HandOverParticle(const SpecialEffectsParticle_G& particle, const SpecialEffectsBaseEmitter_G& emitter);
 
     /// One track record in set B per run of back-to-back ranges of every page (the first fill's
     /// step, open for tools that show the pages).
@@ -138,7 +144,7 @@ public:
     uint8_t* streamBWrite = nullptr;
     uint8_t updated = 0;
     DynArray_Z<SpecialEffectsBaseEmitter_G*, 8> emitters;
-    DynArray_Z<SpecialEffectsTrailEmitter_G*, 8> trailEmitters;
+    DynArray_Z<SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>*, 8> trailEmitters;
     DynArray_Z<SpecialEffectsBaseEmitter_G*, 8> lateEmitters;
     DynArray_Z<SpecialEffectsTank_G*, 8> tanks;
     DynArray_Z<SpecialEffectsMesh_G*, 8> meshes;
@@ -152,6 +158,8 @@ public:
     FxMaterialTable fxMaterials;
     /// The view position the particle sort measures from while a view is drawn.
     Vec3f viewPosition;
+    /// Particles handed over for the shared pool since the manager was made.
+    int32_t handedOverCount = 0;
 
 private:
     void CreateBuffers(Renderer_Z& renderer);

@@ -45,16 +45,16 @@ int32_t FindRange(const FxGeometryPage& page, int32_t need, uint32_t& insertAt)
 bool SpecialEffectsManager_G::RegisterGeometry(SpecialEffectsRibbonTrail_G& record)
 {
     // Need = the vertices and their two join copies, which must stay within one page.
-    if (record.VertexCount() < 1)
+    if (record.VertexCount() < 1 || static_cast<uint32_t>(record.VertexCount()) > record.vertices.GetCount())
         return false;
     if (record.VertexCount() + 2 > kPageVertices) {
         LogF(kLogChannel, 0, ">? effects: a track of %d vertices is larger than a geometry page, not kept",
              record.VertexCount());
         return false;
     }
-    record.geometryId = nextGeometryId++;
-    geometryIds.Insert(record.geometryId, 0);
-    record.registered = 1;
+    record.staticStripId = nextGeometryId++;
+    geometryIds.Insert(record.staticStripId, 0);
+    record.frozen = 1;
     return PlaceGeometry(record);
 }
 
@@ -83,7 +83,7 @@ bool SpecialEffectsManager_G::PlaceGeometry(const SpecialEffectsRibbonTrail_G& r
         start = 0;
         insertAt = 0;
     }
-    page->ranges.Insert(FxGeometryRange{start, need, record.geometryId}, insertAt);
+    page->ranges.Insert(FxGeometryRange{start, need, record.staticStripId}, insertAt);
     auto* out = static_cast<FxTrailVertex*>(
         page->buffer->Lock(static_cast<uint32_t>(start) * kTrailBytes, static_cast<uint32_t>(need) * kTrailBytes, 0));
     if (out == nullptr)
@@ -100,18 +100,18 @@ bool SpecialEffectsManager_G::PlaceGeometry(const SpecialEffectsRibbonTrail_G& r
 
 void SpecialEffectsManager_G::UnregisterGeometry(SpecialEffectsRibbonTrail_G& record)
 {
-    if (record.registered == 0)
+    if (record.frozen == 0)
         return;
     for (uint32_t i = 0; i < geometryIds.GetCount(); ++i) {
-        if (geometryIds[i] == record.geometryId) {
+        if (geometryIds[i] == record.staticStripId) {
             geometryIds.RemoveAt(i);
             break;
         }
     }
-    record.registered = 0;
+    record.frozen = 0;
     for (FxGeometryPage& page : geometryPages) {
         for (uint32_t i = 0; i < page.ranges.GetCount(); ++i) {
-            if (page.ranges[i].id == record.geometryId) {
+            if (page.ranges[i].id == record.staticStripId) {
                 page.ranges.RemoveAt(i);
                 return;
             }

@@ -5,12 +5,13 @@
 #include "engine/render/VertexBuffer_Z.h"
 #include "game/weather/FxVertex.h"
 #include "game/weather/FxVertexWriters.h"
-#include "game/weather/SpecialEffectsBaseEmitter_G.h"
+#include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsProjection_G.h"
 #include "game/weather/SpecialEffectsQuad_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "game/weather/SpecialEffectsTank_G.h"
-#include "game/weather/SpecialEffectsTrailEmitter_G.h"
+#include "game/weather/SpecialEffectsOrientedBillboard_G.h"
+#include "game/weather/SpecialEffectsRibbon_G.h"
 
 #include <algorithm>
 #include <cstring>
@@ -233,7 +234,7 @@ void SpecialEffectsManager_G::WriteRibbons(FxQuadVertex* out, const SpecialEffec
         const SpecialEffectsRibbon_G& r = ribbons[i];
         if (!HasStrip(r))
             continue;
-        const Vec3f normal = (ribbonFlags & SpecialEffectsRibbon_G::kOwnNormal) != 0 ? r.normal : cameraForward;
+        const Vec3f normal = (ribbonFlags & SpecialEffectsRibbon_G::kOwnNormal) != 0 ? r.ribbonNormal : cameraForward;
         FxQuadVertex* begin = out + at + (firstWritten ? 0 : 1);
         const int32_t written = WriteRibbonVertices(r, normal, ribbonFlags, begin);
         if (!firstWritten) {
@@ -286,14 +287,15 @@ void SpecialEffectsManager_G::AppendRibbons(const SpecialEffectsRibbon_G* ribbon
     }
 }
 
-void SpecialEffectsManager_G::AppendRibbonTrails(SpecialEffectsRibbonTrail_G* const* trails, int32_t count,
+void SpecialEffectsManager_G::AppendRibbonTrails(const SpecialEffectsRibbonTrail_G* trails, int32_t count,
                                                  int32_t layer, int32_t material)
 {
     std::vector<const SpecialEffectsRibbonTrail_G*> drawn;
     int32_t n = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const SpecialEffectsRibbonTrail_G* t = trails[i];
-        if (t->registered == 0 && t->points.GetCount() >= 2 && t->VertexCount() > 1) {
+        const SpecialEffectsRibbonTrail_G* t = &trails[i];
+        if (t->frozen == 0 && t->points.GetCount() >= 2 && t->VertexCount() > 1 &&
+            static_cast<uint32_t>(t->VertexCount()) <= t->vertices.GetCount()) {
             drawn.push_back(t);
             n += t->VertexCount() + 2;
         }
@@ -317,6 +319,11 @@ void SpecialEffectsManager_G::AppendRibbonTrails(SpecialEffectsRibbonTrail_G* co
             out[at++] = v[t.VertexCount() - 1];
     }
     CurrentContext().bWritten += n;
+}
+
+void SpecialEffectsManager_G::HandOverParticle(const SpecialEffectsParticle_G&, const SpecialEffectsBaseEmitter_G&)
+{
+    ++handedOverCount;
 }
 
 void SpecialEffectsManager_G::AppendTanks()
@@ -343,14 +350,16 @@ void SpecialEffectsManager_G::AppendTanks()
             LogF(kLogChannel, 0, ">? effects: a tank of %d particles draws its first %d", count, kMaxBatch);
             count = kMaxBatch;
         }
-        const auto* p = static_cast<const SpecialEffectsParticle_G*>(particles);
         const bool oriented = tank->geometryKind == SpecialEffectsTank_G::kOrientedBillboards;
         FxQuadVertex* out = ReserveQuadVertices(4 * count);
         if (out == nullptr)
             return;
         AddQuadRecord(4 * count, tank->drawLayer, tank->fxMaterial, tank->drawBias);
+        // Billboards are larger records than sprites: each array is walked as its own kind.
+        const auto* sprites = static_cast<const SpecialEffectsParticle_G*>(particles);
+        const auto* billboards = static_cast<const SpecialEffectsOrientedBillboard_G*>(particles);
         for (int32_t i = 0; i < count; ++i)
-            WriteParticleVertices(p[i], out + 4 * i, oriented);
+            WriteParticleVertices(oriented ? billboards[i] : sprites[i], out + 4 * i, oriented);
         CurrentContext().aWritten += 4 * count;
     }
 }
@@ -389,7 +398,7 @@ void SpecialEffectsManager_G::FirstFill()
 {
     for (SpecialEffectsBaseEmitter_G* emitter : emitters)
         emitter->Draw(*this);
-    for (SpecialEffectsTrailEmitter_G* emitter : trailEmitters)
+    for (SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>* emitter : trailEmitters)
         emitter->Draw(*this);
     BuildPageStrips();
     AppendTanks();

@@ -4,14 +4,18 @@
 #include "engine/render/Float4.h"
 #include "game/weather/SpecialEffectsParticle_G.h"
 
-/// A particle drawn as a free quad: the particle record and its four corners, each with its own
-/// position, colour and texture coordinate (least form).
+/// A particle drawn as a free quad from four corners that the emitters using quads (flame, water
+/// and Y emitters) fill: each its own position and texture coordinate; the drawing takes the
+/// first corner's colour for all four.
 struct SpecialEffectsQuad_G : SpecialEffectsParticle_G {
     struct Corner {
         Vec3f position;
-        float spare = 0.0f;
+        float spare = 0.0f;               ///< not read by the drawing
         Float4 colour{1.0f, 1.0f, 1.0f, 1.0f};
         Vec2f uv;
     };
+
+    void Update(float dt) override;
+
     Corner corners[4];
 };

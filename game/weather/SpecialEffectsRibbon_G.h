@@ -1,27 +1,23 @@
 #pragma once
 
-#include "engine/kernel/DynArray_Z.h"
-#include "engine/maths/Vec3f.h"
-#include "game/weather/SpecialEffectsParticle_G.h"
+#include "game/weather/SpecialEffectsRibbonTrail_G.h"
 
-/// A particle drawn as a ribbon along its polyline (least form): two vertices a point, the ribbon
-/// turned about its normal, width = width times widthScale. Owns its point array.
-class SpecialEffectsRibbon_G : public SpecialEffectsParticle_G {
-public:
-    /// Ribbon flags: u walks the length, the width tapers to the end, the ribbon keeps its normal.
+/// A chain of points that follows its head like a rope: point 0 sits on the particle's position and
+/// every next point is pulled to one segment length of the one before whenever it strays farther
+/// than the squared threshold. The effects manager turns the points into a strip; a ribbon never
+/// fills the trail vertex list. Main thread; metres.
+struct SpecialEffectsRibbon_G : SpecialEffectsRibbonTrail_G {
+    /// Ribbon flags of the manager's drawing (the emitter's draw flags): u along the length, the
+    /// width tapering to the end, the ribbon keeping its own normal instead of facing the camera.
     static constexpr uint32_t kUByLength = 0x1;
     static constexpr uint32_t kTaper = 0x4;
     static constexpr uint32_t kOwnNormal = 0x20;
 
-    SpecialEffectsRibbon_G() = default;
-    SpecialEffectsRibbon_G(const SpecialEffectsRibbon_G&) = delete;
-    SpecialEffectsRibbon_G& operator=(const SpecialEffectsRibbon_G&) = delete;
-    ~SpecialEffectsRibbon_G() { points.Free(); }
+    /// Segment length 0.029 (threshold 0.000841) and four points at the position.
+    SpecialEffectsRibbon_G();
 
-    DynArray_Z<Vec3f, 8> points;
-    Vec3f normal{0.0f, 1.0f, 0.0f};
-    float width = 0.1f;
-    float widthScale = 1.0f;
-    float uStart = 0.0f;
-    float uScale = 1.0f;
+    /// The particle's update, then the chain pulled after its head.
+    void Update(float dt) override;
+    /// Every point to the position.
+    void ResetPoints();
 };

@@ -125,8 +125,6 @@ constexpr ShaderEntryRow kWorldScatEffects[] = {
     WorldRow(ShaderPasses({18}), {"snow.vhl", "vh_snow", {"@gen"}}, {"sfx.phl", "ph_sfxBase", {"@gen"}}, kWorldSfxDecl),
     WorldRow(ShaderPasses({21, 22}), {"smoke.vhl", "vh_smoke", {"@gen"}}, {"smoke.phl", "ph_smoke", {"@gen"}},
              kWorldSfxDecl),
-    WorldRow(ShaderPasses({27}), {"decal.vhl", "vh_decal", {"@gen", "bNormal", "bCompression"}},
-             {"decal.phl", "ph_decal", {"@gen", "bNormal", "bCompression"}}, "SpecialEffectsTrailVertex_Z::GetDecl()"),
 };
 
 // The entries that are the same in every lighting mode, in their registration order.
@@ -192,6 +190,9 @@ constexpr ShaderEntryRow kWorldEffects[] = {
     WorldRow(ShaderPasses({31}), {"sfx.vhl", "vh_sfxBase", {"@gen"}}, {"sfx.phl", "ph_sfxBase", {"@gen"}}, kWorldSfxDecl),
     WorldRow(ShaderPasses({39}), {"sfx.vhl", "vh_cloud", {"@gen"}}, {"sfx.phl", "ph_sfxScattering", {"@gen"}},
              kWorldSfxDecl),
+    // The strips of the wheel tracks (the effects' 56-byte vertices), in every mode.
+    WorldRow(ShaderPasses({27}), {"decal.vhl", "vh_decal", {"@gen", "bNormal", "bCompression"}},
+             {"decal.phl", "ph_decal", {"@gen", "bNormal", "bCompression"}}, "SpecialEffectsTrailVertex_Z::GetDecl()"),
 };
 constexpr ShaderEntryRow kWorldScreen2D[] = {
     {ShaderPasses({0, 3}), ShaderMaterials({0, 22, 11}), kWorldOne, {"base.vhl", "vh_2d", {"@gen"}},

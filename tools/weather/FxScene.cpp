@@ -3,14 +3,13 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
 #include "engine/render/VertexFormat.h"
-#include "game/weather/SpecialEffectsBaseEmitter_G.h"
+#include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsMesh_G.h"
 #include "game/weather/SpecialEffectsProjection_G.h"
 #include "game/weather/SpecialEffectsQuad_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "game/weather/SpecialEffectsTank_G.h"
-#include "game/weather/SpecialEffectsTrailEmitter_G.h"
 
 #include <cmath>
 #include <locale>
@@ -62,10 +61,10 @@ SpecialEffectsParticle_G Sprite(const SpecialEffectsManager_G& m, int32_t materi
     SpecialEffectsParticle_G p;
     p.position = at;
     p.size = 1.0f;
-    p.sizeHalf = 0.5f;
+    p.currentSize = FloatToHalf(0.5f);
     p.colour[0] = p.colour[1] = p.colour[2] = FloatToHalf(1.0f);
-    p.alphaHalf = FloatToHalf(1.0f);
-    Rectangle(m, material, p.texture);
+    p.currentOpacity = FloatToHalf(1.0f);
+    Rectangle(m, material, p.textureRect);
     return p;
 }
 
@@ -133,10 +132,12 @@ void FillRibbons(std::unique_ptr<SpecialEffectsRibbon_G[]>& out, int32_t count, 
     out.reset(new SpecialEffectsRibbon_G[static_cast<size_t>(count)]);
     for (int32_t r = 0; r < count; ++r) {
         SpecialEffectsRibbon_G& ribbon = out[static_cast<size_t>(r)];
-        Rectangle(m, material, ribbon.texture);
+        Rectangle(m, material, ribbon.textureRect);
         ribbon.colour[0] = ribbon.colour[1] = ribbon.colour[2] = FloatToHalf(1.0f);
-        ribbon.alphaHalf = FloatToHalf(1.0f);
-        ribbon.width = 0.25f;
+        ribbon.currentOpacity = FloatToHalf(1.0f);
+        ribbon.size = 0.25f;
+        ribbon.textureScale = 1.0f;
+        ribbon.points.Clear();
         for (int32_t i = 0; i < points; ++i)
             ribbon.points.Add(at + Vec3f(0.5f * static_cast<float>(i), static_cast<float>(r), 0.0f));
     }
@@ -206,8 +207,9 @@ void AddProjection(const FxSceneLine& line, SpecialEffectsManager_G& m)
     projection->drawLayer = static_cast<int32_t>(line.numbers[0]);
     for (int32_t i = 0; i < Count(line.numbers[2]); ++i) {
         FxProjectionQuad q;
-        q.position = Vec3f(40.0f * static_cast<float>(i), 40.0f, 0.0f);
-        q.size = Vec2f(16.0f, 16.0f);
+        // Screen space runs from -1 to 1 across and up the picture.
+        q.position = Vec3f(-0.6f + 0.4f * static_cast<float>(i), 0.6f, 0.0f);
+        q.size = Vec2f(0.1f, 0.1f);
         q.material = static_cast<int32_t>(line.numbers[1]);
         q.uv[0] = Vec2f(0.0f, 0.0f);
         q.uv[1] = Vec2f(1.0f, 0.0f);
@@ -220,23 +222,21 @@ void AddProjection(const FxSceneLine& line, SpecialEffectsManager_G& m)
 
 void AddTrail(const FxSceneLine& line, SpecialEffectsManager_G& m)
 {
-    auto* emitter = new SpecialEffectsTrailEmitter_G;
+    auto* emitter = new SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>;
     emitter->drawLayer = 27;
-    auto* trail = new SpecialEffectsRibbonTrail_G;
-    const int32_t vertices = Count(line.numbers[0]);
-    for (int32_t i = 0; i < vertices; ++i) {
-        FxTrailVertex v;
-        v.position[0] = 0.25f * static_cast<float>(i / 2);
-        v.position[2] = (i % 2 == 0) ? 0.2f : -0.2f;
-        v.position[3] = 1.0f;
-        trail->vertices.Add(v);
-    }
-    trail->points.Add(Vec3f());
-    trail->points.Add(Vec3f(1.0f, 0.0f, 0.0f));
-    emitter->trails.Add(trail);
+    emitter->Particles().emplace_back();
+    SpecialEffectsRibbonTrail_G& trail = emitter->Particles().back();
+    trail.size = 0.2f;
+    trail.motionMode = 2;
+    // Two vertices a point along x; the trail builds them at once so that they can be kept.
+    const int32_t points = Count(line.numbers[0]) / 2;
+    for (int32_t i = 0; i < points; ++i)
+        trail.AddPoint(Vec3f(0.25f * static_cast<float>(i), 0.0f, 0.0f), Float4{1.0f, 1.0f, 1.0f, 1.0f}, Vec3f(),
+                       Vec3f(0.0f, 1.0f, 0.0f));
+    trail.Update(0.0f);
     m.AddTrailEmitter(emitter);
     if (line.numbers[1] != 0.0f)
-        m.RegisterGeometry(*trail);
+        m.RegisterGeometry(trail);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "platform/os/Options.h"
 #include "platform/os/WinFile_Z.h"
 #include "tools/bigfile/BigFileManifest.h"
+#include "tools/weather/FxEmitterRun.h"
+#include "tools/weather/FxEmitterScripts.h"
 #include "tools/weather/FxScene.h"
 
 #include <cstdarg>
@@ -338,6 +340,7 @@ int RunPages(const std::string& text, std::string& out, std::string& error)
                 vertices <= 100000 && records.count(name) == 0) {
                 auto record = std::make_unique<SpecialEffectsRibbonTrail_G>();
                 record->vertices.SetCount(static_cast<uint32_t>(vertices), false, FxTrailVertex{});
+                record->vertexCount = vertices;
                 const bool kept = manager.RegisterGeometry(*record);
                 Line(out, "place %s %d %s", name.c_str(), vertices, kept ? "kept" : "refused");
                 records[name] = std::move(record);
@@ -369,12 +372,47 @@ int RunPages(const std::string& text, std::string& out, std::string& error)
     return kFxToolOk;
 }
 
+int RunEmitterCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
+{
+    if (args.size() != 5)
+        return Fail(error, "emitter takes CONFIG PATH FRAMES DT", true);
+    std::string configText;
+    std::string pathText;
+    if (!ReadFile(args[1], configText))
+        return Fail(error, "cannot read " + args[1], false);
+    if (!ReadFile(args[2], pathText))
+        return Fail(error, "cannot read " + args[2], false);
+    char* end = nullptr;
+    const long frames = std::strtol(args[3].c_str(), &end, 10);
+    if (end == args[3].c_str() || *end != '\0' || frames < 1 || frames > 1000)
+        return Fail(error, "FRAMES is a count from 1 to 1000: " + args[3], false);
+    float dt = 0.0f;
+    std::istringstream dtText(args[4]);
+    dtText.imbue(std::locale::classic());
+    dtText >> dt;
+    if (dtText.fail() || !dtText.eof() || !(dt > 0.0f && dt <= 10.0f))
+        return Fail(error, "DT is a time step above 0 and at most 10 seconds: " + args[4], false);
+    FxEmitterConfig config;
+    FxEmitterPath path;
+    std::string what;
+    if (!config.Read(configText, what))
+        return Fail(error, args[1] + " " + what, false);
+    if (!path.Read(pathText, what))
+        return Fail(error, args[2] + " " + what, false);
+    RunEmitterFrames(config, path, static_cast<int32_t>(frames), dt, out);
+    return kFxToolOk;
+}
+
 } // namespace
 
 const char* FxToolUsage()
 {
     return "usage: fxtool frame SCENE FRAMES [--gl OUT.tga]   runs a scene of test effects for FRAMES frames\n"
            "       fxtool pages SCRIPT                        replays \"place NAME VERTICES\" and \"release NAME\"\n"
+           "       fxtool emitter CONFIG PATH FRAMES DT       steps a configured emitter along a path, printing\n"
+           "                                                  its spawns and particles each frame\n"
+           "       fxtool trail SCRIPT | ribbon SCRIPT        adds points to a trail or moves a ribbon's head,\n"
+           "                                                  printing its vertices or points at each update\n"
            "       fxtool --help | -h\n";
 }
 
@@ -393,6 +431,20 @@ int RunFxTool(const std::vector<std::string>& args, std::string& out, std::strin
         if (!ReadFile(args[1], text))
             return Fail(error, "cannot read " + args[1], false);
         return RunPages(text, out, error);
+    }
+    if (args[0] == "emitter")
+        return RunEmitterCommand(args, out, error);
+    if (args[0] == "trail" || args[0] == "ribbon") {
+        if (args.size() != 2)
+            return Fail(error, args[0] + " takes a script", true);
+        if (!ReadFile(args[1], text))
+            return Fail(error, "cannot read " + args[1], false);
+        FxPointScript script;
+        std::string what;
+        if (!script.Read(text, args[0] == "ribbon", what))
+            return Fail(error, args[1] + " " + what, false);
+        RunPointScript(script, out);
+        return kFxToolOk;
     }
     if (args[0] != "frame")
         return Fail(error, "unknown command " + args[0], true);

@@ -1,4 +1,5 @@
-// The fxtool program: "fxtool frame SCENE FRAMES [--gl OUT.tga]" and "fxtool pages SCRIPT";
+// The fxtool program: "fxtool frame SCENE FRAMES [--gl OUT.tga]", "fxtool pages SCRIPT",
+// "fxtool emitter CONFIG PATH FRAMES DT", "fxtool trail SCRIPT" and "fxtool ribbon SCRIPT";
 // "--help" prints the usage.
 
 #include "tools/weather/FxTool.h"

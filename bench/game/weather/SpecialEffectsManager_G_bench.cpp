@@ -3,6 +3,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/render/VertexFormat.h"
 #include "game/weather/SpecialEffectsBaseEmitter_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsParticle_G.h"
@@ -25,7 +26,7 @@ public:
         position = at;
         for (size_t i = 0; i < sprites.size(); ++i) {
             sprites[i].position = at + Vec3f(0.1f * static_cast<float>(i), 0.0f, 0.0f);
-            sprites[i].sizeHalf = 0.5f;
+            sprites[i].currentSize = FloatToHalf(0.5f);
         }
     }
     void Update(float) override {}

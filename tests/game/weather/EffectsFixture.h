@@ -4,6 +4,7 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/PrimitiveRecord.h"
+#include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/weather/FxDebugFlags.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,16 @@ public:
         uint16_t stateFlags;
         float depth;
     };
+    /// Light packets are kept and made current, as a back end does (the others go to the base's
+    /// scratch packet).
+    ObjConstant_Z* AllocPacket(PacketType type) override
+    {
+        if (type != PacketType::Light)
+            return Renderer_Z::AllocPacket(type);
+        LightConstant_Z& packet = lightPackets.emplace_back();
+        GetDrawState().packets.Set(type, &packet);
+        return &packet;
+    }
     int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option) override
     {
         const DrawState& s = GetDrawState();
@@ -47,6 +59,7 @@ public:
         return out;
     }
     std::vector<Submitted> submitted;
+    std::deque<LightConstant_Z> lightPackets;
 };
 
 /// A local player that is only a camera node at a chosen place.

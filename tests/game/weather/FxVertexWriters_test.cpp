@@ -34,22 +34,24 @@ TEST(FxVertexWriters, SpritesAndOrientedBillboardsSpreadTheirCorners)
 {
     SpecialEffectsParticle_G p;
     p.position = {1.0f, 2.0f, 3.0f};
-    p.angle = 0.5f;
-    p.sizeHalf = 0.25f;
+    p.rotation = 0.5f;
+    p.currentSize = FloatToHalf(0.25f);
     p.size = 2.0f;
-    p.curveBValue = 0.5f;
-    p.texture[0] = FloatToHalf(0.1f);
-    p.texture[1] = FloatToHalf(0.2f);
-    p.texture[2] = FloatToHalf(0.3f);
-    p.texture[3] = FloatToHalf(0.4f);
+    p.sizeCurve = &ParticleCurveGrow;     // 0.25 + 0.75 x 1/3 = 0.5
+    p.age = 1.0f;
+    p.life = 3.0f;
+    p.textureRect[0] = FloatToHalf(0.1f);
+    p.textureRect[1] = FloatToHalf(0.2f);
+    p.textureRect[2] = FloatToHalf(0.3f);
+    p.textureRect[3] = FloatToHalf(0.4f);
     const uint16_t c = FloatToHalf(0.25f);
     const uint16_t minus = static_cast<uint16_t>(c | 0x8000);
     FxQuadVertex v[4];
     WriteParticleVertices(p, v, false);
     const uint16_t cornerX[4] = {minus, minus, c, c};
     const uint16_t cornerY[4] = {minus, c, minus, c};
-    const uint16_t u[4] = {p.texture[0], p.texture[0], p.texture[2], p.texture[2]};
-    const uint16_t vv[4] = {p.texture[3], p.texture[1], p.texture[3], p.texture[1]};
+    const uint16_t u[4] = {p.textureRect[0], p.textureRect[0], p.textureRect[2], p.textureRect[2]};
+    const uint16_t vv[4] = {p.textureRect[3], p.textureRect[1], p.textureRect[3], p.textureRect[1]};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(std::memcmp(&v[i].position, &p.position, sizeof p.position), 0);
@@ -64,7 +66,7 @@ TEST(FxVertexWriters, SpritesAndOrientedBillboardsSpreadTheirCorners)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(v[i].corner[1], 0);
-        EXPECT_FLOAT_EQ(v[i].position.y, 2.0f + lift[i]) << "curve B x size moves the ends along y";
+        EXPECT_FLOAT_EQ(v[i].position.y, 2.0f + lift[i]) << "the size curve x size moves the ends along y";
     }
 }
 

@@ -15,6 +15,7 @@ protected:
         records.push_back(std::make_unique<SpecialEffectsRibbonTrail_G>());
         SpecialEffectsRibbonTrail_G& r = *records.back();
         r.vertices.SetCount(static_cast<uint32_t>(need - 2), false, FxTrailVertex{});
+        r.vertexCount = need - 2;
         EXPECT_TRUE(manager.RegisterGeometry(r));
         return r;
     }
@@ -33,15 +34,15 @@ TEST_F(PagesTest, NewGeometryGoesAfterTheLastRangeElseFirstElseIntoTheFirstGap)
         SpecialEffectsRibbonTrail_G& gap = Place(150);
         Place(c.lastEnd - 300);
         manager.UnregisterGeometry(gap);
-        EXPECT_EQ(gap.registered, 0);
+        EXPECT_EQ(gap.frozen, 0);
         const SpecialEffectsRibbonTrail_G& placed = Place(c.need);
         ASSERT_EQ(manager.geometryPages.size(), 1u);
         int32_t start = -1;
         for (const FxGeometryRange& r : manager.geometryPages[0].ranges)
-            if (r.id == placed.geometryId)
+            if (r.id == placed.staticStripId)
                 start = r.start;
         EXPECT_EQ(start, c.start);
-        EXPECT_EQ(manager.geometryIds[0], placed.geometryId) << "the newest id comes first";
+        EXPECT_EQ(manager.geometryIds[0], placed.staticStripId) << "the newest id comes first";
     }
 }
 
@@ -52,8 +53,9 @@ TEST_F(PagesTest, GeometryThatFitsNoPageOpensANewOneAndTooLargeGeometryIsRefused
     EXPECT_EQ(manager.geometryPages.size(), 2u);
     SpecialEffectsRibbonTrail_G tooLarge;
     tooLarge.vertices.SetCount(2047, false, FxTrailVertex{});
+    tooLarge.vertexCount = 2047;
     EXPECT_FALSE(manager.RegisterGeometry(tooLarge));
-    EXPECT_EQ(tooLarge.registered, 0);
+    EXPECT_EQ(tooLarge.frozen, 0);
     EXPECT_EQ(manager.geometryIds.GetCount(), 2u);
 }
 

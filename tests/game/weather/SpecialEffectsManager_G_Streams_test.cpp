@@ -38,9 +38,12 @@ class RibbonEmitter : public SpecialEffectsBaseEmitter_G {
 public:
     RibbonEmitter(int32_t count, int32_t points) : ribbons(new SpecialEffectsRibbon_G[static_cast<size_t>(count)]), count(count)
     {
-        for (int32_t r = 0; r < count; ++r)
+        for (int32_t r = 0; r < count; ++r) {
+            ribbons[static_cast<size_t>(r)].size = 0.1f;   // the half width
+            ribbons[static_cast<size_t>(r)].points.Clear();
             for (int32_t i = 0; i < points; ++i)
                 ribbons[static_cast<size_t>(r)].points.Add({static_cast<float>(i), static_cast<float>(r), 0.0f});
+        }
     }
     void Update(float) override {}
     void Draw(SpecialEffectsManager_G& manager) override { manager.AppendRibbons(ribbons.get(), count, drawLayer, 4, 0); }

@@ -3,6 +3,10 @@
 #include "game/weather/SpecialEffectsMesh_G.h"
 #include "game/weather/SpecialEffectsTank_G.h"
 #include "tests/game/weather/EffectsFixture.h"
+#include "engine/scene/MaterialManager_Z.h"
+#include "engine/world/LightData_Z.h"
+#include "engine/world/SystemDatas_Z.h"
+#include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
 
 namespace {
@@ -152,6 +156,49 @@ TEST_F(EffectsTest, CompactingKeepsNoSpareRoom)
     EXPECT_EQ(manager.emitters.GetSpare(), 0u);
     EXPECT_EQ(manager.tanks.GetSpare(), 0u);
     EXPECT_EQ(manager.emitters.GetCount(), 1u);
+}
+
+TEST_F(EffectsTest, TheViewLightPacketCarriesTheSunAndTheViewsOwnLight)
+{
+    TestClassManager classes;
+    classes->RegisterClass(nullptr, "ResourceObject_Z", nullptr);
+    classes->RegisterClass("ResourceObject_Z", "LightData_Z", &Construct<LightData_Z>);
+    MaterialManager_Z materials;
+    ScopedSlot<MaterialManager_Z> materialSlot{gData.materialManager, &materials};
+    {
+        SystemDatas_Z system;
+        ScopedSlot<SystemDatas_Z> systemSlot{gData.systemDatas, &system};
+        auto* sun = dynamic_cast<LightData_Z*>(system.DefaultSunLight.Get());
+        ASSERT_NE(sun, nullptr);
+        sun->direction = {0.0f, -1.0f, 0.0f};
+        sun->colour[0] = 0.9f;
+        sun->colour[1] = sun->colour[2] = 1.0f;
+        sun->position = {0.0f, 0.0f, 0.2f};
+        LightData_Z& own = classes.Make<LightData_Z>("LightData_Z", "VIEW_LIGHT");
+        own.direction = {1.0f, 0.0f, 0.0f};
+        own.colour[1] = 0.7f;
+        own.position = {0.3f, 0.0f, 0.0f};
+
+        manager.QueueViewConstants(view);
+        EXPECT_TRUE(renderer.lightPackets.empty()) << "a view without a light of its own keeps the frame's packet";
+        view.lightObject = &own;
+        manager.QueueViewConstants(view);
+        ASSERT_EQ(renderer.lightPackets.size(), 1u);
+        const LightConstant_Z& packet = renderer.lightPackets.back();
+        const Float4 expected[7] = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, -1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.2f, 0.0f},
+                                    {0.9f, 1.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.7f, 1.0f, 0.0f},
+                                    {0.3f, 0.0f, 0.0f, 0.0f}};
+        for (int r = 0; r < 7; ++r)
+            EXPECT_EQ(packet.reg[r], expected[r]) << "register " << r;
+
+        LightConstant_Z frameLight;
+        renderer.GetDrawState().packets.Set(PacketType::Light, &frameLight);
+        Frame();
+        EXPECT_EQ(renderer.lightPackets.size(), 3u) << "before the meshes and again before the first fill";
+        EXPECT_EQ(renderer.GetDrawState().packets.Slot(PacketType::Light), &frameLight)
+            << "what is drawn after the effects keeps the frame's light";
+    }
+    classes.DeleteAll();
 }
 
 } // namespace

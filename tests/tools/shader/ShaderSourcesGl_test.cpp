@@ -73,7 +73,7 @@ TEST(ShaderSources, ALightingModesProgramsCompileOnGlAndASecondRunReadsTheCache)
     ASSERT_EQ(code, kShaderTableOk) << out << error;
     EXPECT_EQ(out.find("compiled 0, "), std::string::npos) << out;
     EXPECT_NE(out.find("failed 0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("loaded with the device 67\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("loaded with the device 69\n"), std::string::npos) << out;
     out.clear();
     ASSERT_EQ(RunShaderTable(arguments, "", out, error), kShaderTableOk) << out << error;
     EXPECT_NE(out.find("compiled 0, "), std::string::npos) << out;
@@ -294,7 +294,7 @@ protected:
 TEST_F(ShaderSourcesOnGl, DeviceCreationCompilesTheImmediatePrograms)
 {
     const ShaderTableStats stats = CountShaderTable(table.Renderer());
-    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 67u);
+    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 69u);
 }
 
 TEST_F(ShaderSourcesOnGl, ScreenProgramsDrawTextureTimesVertexColourExactly)

@@ -66,18 +66,18 @@ protected:
 TEST_F(ShaderTableTest, TheBuiltTableHasItsKeysSetsProgramsAndDeclarations)
 {
     const ShaderTableStats stats = CountShaderTable(table.Renderer());
-    EXPECT_EQ(stats.keys, 17093u);
-    const uint32_t byMode[] = {3112, 3593, 154, 154, 57, 57, 4983, 4983};
+    EXPECT_EQ(stats.keys, 17099u);
+    const uint32_t byMode[] = {3113, 3594, 155, 155, 58, 58, 4983, 4983};
     for (int mode = 0; mode < 8; ++mode)
         EXPECT_EQ(stats.keysByMode[mode], byMode[mode]) << "mode " << mode;
-    EXPECT_EQ(stats.sets, 15106u);
-    EXPECT_EQ(stats.setsByPassCount[1], 13986u);
+    EXPECT_EQ(stats.sets, 15112u);
+    EXPECT_EQ(stats.setsByPassCount[1], 13992u);
     EXPECT_EQ(stats.setsByPassCount[3], 1120u);
-    EXPECT_EQ(stats.vertexPrograms, 6704u);
-    EXPECT_EQ(stats.pixelPrograms, 4917u);
+    EXPECT_EQ(stats.vertexPrograms, 6703u);
+    EXPECT_EQ(stats.pixelPrograms, 4916u);
     EXPECT_EQ(stats.declarations, 32u);
-    EXPECT_EQ(stats.compiledVertexPrograms, 33u);
-    EXPECT_EQ(stats.compiledPixelPrograms, 34u);
+    EXPECT_EQ(stats.compiledVertexPrograms, 34u);
+    EXPECT_EQ(stats.compiledPixelPrograms, 35u);
     EXPECT_EQ(stats.pixelNameMapSlots, 0u) << "the name maps are emptied and freed";
     EXPECT_EQ(stats.vertexNameMapSlots, 0u);
     EXPECT_EQ(stats.compileProgress, 0.0f);
@@ -209,8 +209,8 @@ TEST_F(ShaderTableTest, ABuildAfterTheReleaseGivesTheSameTable)
     renderer.InitShaderVariantTable();
     EXPECT_EQ(DumpShaderTable(renderer), first);
     const ShaderTableStats stats = CountShaderTable(renderer);
-    EXPECT_EQ(stats.keys, 17093u);
-    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 67u);
+    EXPECT_EQ(stats.keys, 17099u);
+    EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 69u);
     EXPECT_EQ(stats.pixelNameMapSlots + stats.vertexNameMapSlots, 0u);
     EXPECT_NE(renderer.GetOcclusionQuery(), nullptr);
 }
@@ -221,7 +221,7 @@ TEST(ShaderTableTool, MissingSourcesLeaveTheImmediateProgramsNullAndTheTableWhol
     NullShaderTable table;
     ASSERT_TRUE(table.Open(empty / "none/"));
     const ShaderTableStats stats = CountShaderTable(table.Renderer());
-    EXPECT_EQ(stats.keys, 17093u);
+    EXPECT_EQ(stats.keys, 17099u);
     EXPECT_EQ(stats.compiledVertexPrograms + stats.compiledPixelPrograms, 0u);
     const int32_t omniLight[] = {6, 23, 0, 0, 1, -1};
     const ShaderSet* set = table.Renderer().GetShaderSets().FindShaderSet(omniLight);
@@ -237,10 +237,10 @@ TEST(ShaderTableTool, StatsAndFindPrintTheirLines)
     std::string out;
     std::string error;
     ASSERT_EQ(RunShaderTable({"stats"}, shaders.Path(), out, error), kShaderTableOk) << error;
-    EXPECT_NE(out.find("keys 17093\n"), std::string::npos);
-    EXPECT_NE(out.find("sets 15106\n"), std::string::npos);
-    EXPECT_NE(out.find("vertex programs 6704\npixel programs 4917\ndeclarations 32\n"), std::string::npos);
-    EXPECT_NE(out.find("compilations 67 (33 vertex, 34 pixel)\n"), std::string::npos);
+    EXPECT_NE(out.find("keys 17099\n"), std::string::npos);
+    EXPECT_NE(out.find("sets 15112\n"), std::string::npos);
+    EXPECT_NE(out.find("vertex programs 6703\npixel programs 4916\ndeclarations 32\n"), std::string::npos);
+    EXPECT_NE(out.find("compilations 69 (34 vertex, 35 pixel)\n"), std::string::npos);
     EXPECT_NE(out.find("name map slots 0 pixel, 0 vertex\ncompile progress 0\n"), std::string::npos);
 
     out.clear();

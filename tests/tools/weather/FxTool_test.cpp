@@ -139,4 +139,79 @@ TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
     }
 }
 
+TEST(FxTool, EmitterStepsTheTemplateAlongItsPathUntilTheManagerDeletesIt)
+{
+    TempFolder folder;
+    const std::string config = folder.Write("config.txt", "kind particle   // timed\n"
+                                                          "interval 1 1\nlife 0.5 0.5\nsize 0.5 0.5\n"
+                                                          "opacity FadeOut\nsizecurve Grow\n");
+    const std::string path = folder.Write("path.txt", "camera 0 0 0 0\nemitter 0 1 2 3\nstart 0\nstop 3\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"emitter", config, path, "7", "0.4"}, out, error), kFxToolOk) << error;
+    EXPECT_NE(out.find("frame 2 clock 1.2000\n spawn 1.2000 1.000 2.000 3.000\n live 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("frame 3 clock 1.6000\n live 1\n particle 0 position 1.000 2.000 3.000 age 0.400 opacity 0.200 "
+                       "size 0.425\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("frame 4 clock 2.0000\n live 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("frame 6 clock 2.8000\n deleted\n"), std::string::npos) << "stopped, emptied, deleted: " << out;
+}
+
+TEST(FxTool, TrailAndRibbonScriptsPrintTheirVerticesAndPoints)
+{
+    TempFolder folder;
+    const std::string trail = folder.Write("trail.txt", "size 0.5\noffset 0.5\npoint 0 0 0\npoint 1 0 0\n"
+                                                        "point 2 0 0\nupdate\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"trail", trail}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LinesStarting(out, "trail "), (std::vector<std::string>{"trail points 3 vertices 6 next 0 end 1.1000"}));
+    EXPECT_EQ(LinesStarting(out, " vertex 2 "),
+              (std::vector<std::string>{" vertex 2 position 1.000 0.000 -0.500 u 0.7998 v 0.0 direction -1.000 0.000 "
+                                        "0.000 alpha 1.000"}));
+
+    const std::string ribbon = folder.Write("ribbon.txt", "head 0 0 1\nupdate\n");
+    out.clear();
+    ASSERT_EQ(RunFxTool({"ribbon", ribbon}, out, error), kFxToolOk) << error;
+    EXPECT_NE(out.find("ribbon points 4\n point 0 0.0000 0.0000 1.0000\n point 1 0.0000 0.0000 0.9710\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST(FxTool, BadEmitterConfigurationsPathsAndScriptsAreRefusedWithTheirLine)
+{
+    TempFolder folder;
+    struct Case { const char* command; std::string config; std::string path; const char* frames; const char* dt;
+                  const char* error; };
+    const Case cases[] = {
+        {"emitter", "kind smoke\n", "", "2", "0.1", "config.txt line 1: kind is particle, quad or ribbon: smoke\n"},
+        {"emitter", "size 1\nopacity Bell\n", "", "2", "0.1", "line 1: size takes 2 numbers"},
+        {"emitter", "opacity Bell\n", "", "2", "0.1", "line 1: unknown curve Bell\n"},
+        {"emitter", "flags 300\n", "", "2", "0.1", "line 1: flags takes whole numbers from 0 to 255\n"},
+        {"emitter", "", "camera 0 1 2\n", "2", "0.1", "path.txt line 1: camera takes FRAME X Y Z or FRAME none\n"},
+        {"emitter", "", "start 1.5\n", "2", "0.1", "line 1: start takes whole numbers from 0 to 1000000\n"},
+        {"emitter", "", "", "2", "0", ">? fxtool: DT is a time step above 0 and at most 10 seconds: 0\n"},
+        {"trail", "point 1 2\n", "", nullptr, nullptr, "line 1: point takes 3 numbers\n"},
+        {"ribbon", "point 1 2 3\n", "", nullptr, nullptr, "line 1: unknown item point\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string config = folder.Write("config.txt", c.config);
+        const std::string path = folder.Write("path.txt", c.path);
+        std::vector<std::string> args = {c.command, config};
+        if (c.frames != nullptr)
+            args.insert(args.end(), {path, c.frames, c.dt});
+        std::string out;
+        std::string error;
+        EXPECT_EQ(RunFxTool(args, out, error), kFxToolBadLine);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(out.empty());
+    }
+    std::string out;
+    std::string error;
+    EXPECT_EQ(RunFxTool({"emitter", "a"}, out, error), kFxToolBadLine);
+    EXPECT_NE(error.find("emitter takes CONFIG PATH FRAMES DT"), std::string::npos);
+}
+
 } // namespace

@@ -1,0 +1,90 @@
+#include "game/weather/SpecialEffectsParticle_G.h"
+
+#include "engine/maths/ScalarMath.h"
+#include "engine/render/VertexFormat.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// Below this a life counts as none: the curves then give their fixed ends.
+constexpr float kParticleNoLife = 0.000001f;
+
+bool ParticleHasLife(const SpecialEffectsParticle_G& p)
+{
+    return p.life > kParticleNoLife;
+}
+
+constexpr ParticleCurveEntry kParticleCurveTable[] = {
+    {"One", &ParticleCurveOne},           {"FadeOut", &ParticleCurveFadeOut},
+    {"FadeOutSoft", &ParticleCurveFadeOutSoft}, {"FadeOutSqrt", &ParticleCurveFadeOutSqrt},
+    {"Grow", &ParticleCurveGrow},         {"GrowSoft", &ParticleCurveGrowSoft},
+    {"Linear", &ParticleCurveLinear},     {"Sine", &ParticleCurveSine},
+};
+
+} // namespace
+
+float ParticleCurveOne(const SpecialEffectsParticle_G&)
+{
+    return 1.0f;
+}
+
+float ParticleCurveFadeOut(const SpecialEffectsParticle_G& p)
+{
+    return ParticleHasLife(p) ? 1.0f - p.age / p.life : 0.0f;
+}
+
+float ParticleCurveFadeOutSoft(const SpecialEffectsParticle_G& p)
+{
+    const float f = ParticleCurveFadeOut(p);
+    return f > 0.0f ? std::pow(f, 0.25f) : f;
+}
+
+float ParticleCurveFadeOutSqrt(const SpecialEffectsParticle_G& p)
+{
+    // A particle kept past its life (a fading one) would take the root of a negative number.
+    return std::sqrt(std::fmax(ParticleCurveFadeOut(p), 0.0f));
+}
+
+float ParticleCurveGrow(const SpecialEffectsParticle_G& p)
+{
+    return ParticleHasLife(p) ? 0.25f + 0.75f * p.age / p.life : 1.0f;
+}
+
+float ParticleCurveGrowSoft(const SpecialEffectsParticle_G& p)
+{
+    return ParticleHasLife(p) ? std::pow(std::fmax(p.age / p.life, 0.0f), 0.25f) : 1.0f;
+}
+
+float ParticleCurveLinear(const SpecialEffectsParticle_G& p)
+{
+    return ParticleHasLife(p) ? p.age / p.life : 1.0f;
+}
+
+float ParticleCurveSine(const SpecialEffectsParticle_G& p)
+{
+    return ParticleHasLife(p) ? std::sin(kPiF * p.age / p.life) : 1.0f;
+}
+
+const ParticleCurveEntry* ParticleCurves(int32_t& count)
+{
+    count = static_cast<int32_t>(std::size(kParticleCurveTable));
+    return kParticleCurveTable;
+}
+
+ParticleCurve FindParticleCurve(const char* name)
+{
+    for (const ParticleCurveEntry& entry : kParticleCurveTable)
+        if (std::strcmp(entry.name, name) == 0)
+            return entry.curve;
+    return nullptr;
+}
+
+void SpecialEffectsParticle_G::Update(float dt)
+{
+    age += dt;
+    currentOpacity = FloatToHalf(opacityCurve(*this) * baseOpacity);
+    currentSize = FloatToHalf(sizeCurve(*this) * size);
+}

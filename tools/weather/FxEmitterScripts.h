@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The texts of fxtool's emitter, trail and ribbon sub-commands: one item a line, a keyword, at
+// most one word and numbers ("//" starts a comment). Each reader checks every line (keyword,
+// count and kind of its values, ranges) and, at the first line it cannot take, leaves its lines as
+// they were and answers false with "line N: what" in error.
+
+/// One line read: keyword, its word (empty when none) and its numbers.
+struct FxScriptLine {
+    std::string keyword;
+    std::string word;
+    std::vector<float> numbers;
+    int32_t lineNumber = 0;
+};
+
+/// An emitter configuration: the particle kind and the settings, applied in their order:
+///   kind particle|quad|ribbon          layer N      spawnmode N    autostop N   flags N
+///   motion N     drawflags N  material N   perspawn N (0 to 100)   handover 0|1
+///   maxtime S    maxcount N   opacity CURVE [PARAM]   sizecurve CURVE [PARAM]
+///   interval|step|size|life|rotation|rotationspeed|ribbonlength MIN MAX
+///   velocity|acceleration|offset X Y Z X Y Z      colour R G B A R G B A
+/// Curves are named as in the curve table ("One", "FadeOut", "Grow", ...).
+struct FxEmitterConfig {
+    std::string kind = "particle";
+    std::vector<FxScriptLine> lines;
+
+    bool Read(const std::string& text, std::string& error);
+};
+
+/// What happens to the emitter and the local player frame by frame:
+///   camera FRAME X Y Z | camera FRAME none     the local player's position from that frame
+///   emitter FRAME X Y Z                        SetPosition before that frame's update
+///   start FRAME | stop FRAME | pause FRAME     the emitter's operations before that frame
+/// Without a camera line there is no local player.
+struct FxEmitterPath {
+    std::vector<FxScriptLine> lines;
+
+    bool Read(const std::string& text, std::string& error);
+};
+
+/// Point additions to a trail or a ribbon, each "update" printing the result:
+///   trail:  size S   scale K   offset U   ages 0|1   opacity A   up X Y Z   colour R G B
+///           extra X Y   point X Y Z   update
+///   ribbon: size S   segment L   head X Y Z   update
+struct FxPointScript {
+    bool ribbon = false;
+    std::vector<FxScriptLine> lines;
+
+    bool Read(const std::string& text, bool forRibbon, std::string& error);
+};
