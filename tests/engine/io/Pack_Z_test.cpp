@@ -313,7 +313,7 @@ std::vector<uint8_t> MutatedRepeats(size_t block, size_t copies, size_t stride)
 // The same 60-byte stretch again just inside and just outside each mode's window.
 std::vector<uint8_t> CopiesAtTheWindowEdges()
 {
-    std::vector<uint8_t> bytes = RandomBytes(60000, 5);
+    std::vector<uint8_t> bytes = RandomBytes(64000, 5);
     size_t at = 100;
     for (uint32_t window : {2048u, 4096u, 8192u, 16384u}) {
         for (uint32_t extra : {0u, 1u}) {
