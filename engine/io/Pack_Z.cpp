@@ -18,9 +18,12 @@ constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr int32_t kNone = -1;
 // The gap stored for a chain's end or any older position farther back than 16 bits reach.
 constexpr int64_t kPackNoGap = 0xFFFF;
-// Chains over the first 6 and 3 bytes: every candidate of six bytes or more is in the first, and
-// the second only has to be walked up to the nearest of those for the matches of 3 to 5 bytes.
-constexpr uint32_t kKeyLengths[] = {6, 3};
+// Chains over the first 5 and 3 bytes: every candidate of five bytes or more is in the first, and
+// the second only has to be walked up to the nearest of those for the matches of 3 and 4 bytes.
+constexpr uint32_t kKeyLengths[] = {5, 3};
+// A mode whose window holds a candidate of the long key takes it (or a longer one) over the short
+// keys' matches only while no mode's longest length (6 at least) is shorter than the key.
+static_assert(kKeyLengths[0] <= 6);
 constexpr uint32_t kLevels = std::size(kKeyLengths);
 constexpr uint32_t kPackWidestWindow = 16384;
 // The longest match any mode takes from a candidate d bytes back, by (d - 1) / 2048: mode 3's 34
@@ -276,16 +279,12 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
             length = matches.length[mode];
             distance = matches.distance[mode];
         }
+        // Matches and literals alternate unpredictably: no branch between them.
         const int i = record.itemCount++;
-        if (length >= 3) {
-            record.lengthMinus3[i] = static_cast<int8_t>(length - 3);
-            record.value[i] = static_cast<uint16_t>(distance);
-            position += length;
-        } else {
-            record.lengthMinus3[i] = -1;
-            record.value[i] = input[position];
-            position += 1;
-        }
+        const bool match = length >= 3;
+        record.lengthMinus3[i] = static_cast<int8_t>(match ? int32_t(length) - 3 : -1);
+        record.value[i] = static_cast<uint16_t>(match ? distance : input[position]);
+        position += match ? length : 1;
         if (position == inputSize) {
             record.reachedEnd = true;
             break;
@@ -378,7 +377,7 @@ void Pack_Z::FindMatches(uint32_t position, PositionMatches& matches) const
     uint32_t nearestLong = 0;
     if (left >= kKeyLengths[0])
         nearestLong = WalkChain<kKeyLengths[0]>(0, position, kPackWidestWindow, left, matches);
-    // A mode whose window reaches the nearest candidate of six bytes or more takes a longer match
+    // A mode whose window reaches the nearest candidate of the long key's length takes a longer match
     // than the short keys give, so only the modes whose windows fall short of it need these.
     uint32_t shortWindow = kPackWidestWindow;
     while (nearestLong != 0 && shortWindow >= nearestLong)

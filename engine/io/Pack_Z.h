@@ -66,7 +66,7 @@ private:
                        PositionMatches& matches) const;
     static void TakeStep(PositionMatches& matches, uint32_t length, uint32_t distance, uint32_t left);
 
-    /// Match chains over the hashes of each position's first 6 and 3 bytes, one set a key length:
+    /// Match chains over the hashes of each position's first 5 and 3 bytes, one set a key length:
     /// heads[hash] is the newest position (-1: none), gaps[position mod 32768] how far back the next
     /// older one with the same hash lies (65,535: none that a window reaches).
     std::unique_ptr<int32_t[]> heads;
