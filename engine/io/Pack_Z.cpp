@@ -148,33 +148,47 @@ int Pack_Z::Pack(const uint8_t* data, uint32_t size)
     out.WriteU32(0);
 
     ResetChains();
+    uint8_t* at = output.get() + out.Position();
+    const uint8_t* const end = output.get() + outputCapacity;
     uint32_t position = 0;
     while (position < size) {
+        ENGINE_CHECK(end - at >= kGroupBytes + 1, "LZ output buffer too small");
         const ModeRecord& group = ChooseGroup(position);
-        const uint32_t m = group.shift - 2;
-        const uint32_t distanceBits = 14 - m;
-        uint32_t control = m;
-        for (int i = 0; i < group.itemCount; ++i) {
-            if (group.lengthMinus3[i] >= 0)
-                control |= 0x80000000u >> i;
-        }
-        out.WriteU32BE(control);
-        for (int i = 0; i < group.itemCount; ++i) {
-            if (group.lengthMinus3[i] >= 0) {
-                const uint32_t code = (uint32_t(group.lengthMinus3[i]) << distanceBits) + group.value[i] - 1;
-                out.WriteU16BE(static_cast<uint16_t>(code));
-            } else {
-                out.WriteU8(static_cast<uint8_t>(group.value[i]));
-            }
-        }
+        at = EmitGroup(group, at);
         position += group.covered;
     }
     ENGINE_CHECK(!out.Failed(), "LZ output buffer too small");
-    packedSize = static_cast<uint32_t>(out.Position());
+    packedSize = static_cast<uint32_t>(at - output.get());
     out.WriteU32At(4, packedSize);
     if (size == 0)
         return 0;
     return static_cast<int>(100 - int64_t{packedSize} * 100 / size);
+}
+
+uint8_t* Pack_Z::EmitGroup(const ModeRecord& group, uint8_t* at)
+{
+    const uint32_t m = group.shift - 2;
+    const uint32_t distanceBits = 14 - m;
+    uint32_t control = m;
+    for (int i = 0; i < group.itemCount; ++i) {
+        if (group.lengthMinus3[i] >= 0)
+            control |= 0x80000000u >> i;
+    }
+    at[0] = static_cast<uint8_t>(control >> 24);
+    at[1] = static_cast<uint8_t>(control >> 16);
+    at[2] = static_cast<uint8_t>(control >> 8);
+    at[3] = static_cast<uint8_t>(control);
+    at += 4;
+    // Matches and literals alternate unpredictably: each item writes two bytes and keeps one or both
+    // (the buffer holds a byte beyond the largest group).
+    for (int i = 0; i < group.itemCount; ++i) {
+        const bool match = group.lengthMinus3[i] >= 0;
+        const uint32_t code = (uint32_t(group.lengthMinus3[i] & 0x1F) << distanceBits) + group.value[i] - 1;
+        at[0] = static_cast<uint8_t>(match ? code >> 8 : group.value[i]);
+        at[1] = static_cast<uint8_t>(code);
+        at += match ? 2 : 1;
+    }
+    return at;
 }
 
 void Pack_Z::ResetChains()

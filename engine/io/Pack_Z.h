@@ -32,6 +32,8 @@ public:
 
 private:
     static constexpr int kGroupItems = 30;
+    /// The most a group writes: its control word and 30 code words.
+    static constexpr int kGroupBytes = 4 + 2 * kGroupItems;
     /// More than a trial group reads ahead of the emitted position (30 matches of 34 bytes).
     static constexpr uint32_t kFoundRing = 2048;
 
@@ -58,6 +60,7 @@ private:
     void InsertThrough(uint32_t position);
     void Chain(uint32_t level, uint32_t hash, uint32_t slot);
     const ModeRecord& ChooseGroup(uint32_t position);
+    static uint8_t* EmitGroup(const ModeRecord& group, uint8_t* at);
     void ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed);
     const PositionMatches& MatchesAt(uint32_t position);
     void FindMatches(uint32_t position, PositionMatches& matches) const;
