@@ -208,13 +208,7 @@ void Pack_Z::InsertThrough(uint32_t position)
     const uint32_t last = std::min(position + kPackInsertBlock, inputSize - 1);
     const uint32_t wholeWords = inputSize >= 8 ? std::min(last + 1, inputSize - 7) : 0;
     // The heads are read far apart: fetch those of the positions a few ahead while chaining these.
-    constexpr uint32_t kAhead = 16;
     for (; nextInsert < wholeWords; ++nextInsert) {
-        if (nextInsert + kAhead < wholeWords) {
-            const uint64_t ahead = Load64(input + nextInsert + kAhead);
-            __builtin_prefetch(&heads[HashBytes<kKeyLengths[0]>(ahead)], 1);
-            __builtin_prefetch(&heads[kHeadCount + HashBytes<kKeyLengths[1]>(ahead)], 1);
-        }
         const uint64_t bytes = Load64(input + nextInsert);
         const uint32_t slot = nextInsert & kRingMask;
         Chain(0, HashBytes<kKeyLengths[0]>(bytes), slot);
@@ -393,9 +387,8 @@ void Pack_Z::FindMatches(uint32_t position, PositionMatches& matches) const
         nearestLong = WalkChain<kKeyLengths[0]>(0, position, kPackWidestWindow, left, matches);
     // A mode whose window reaches the nearest candidate of the long key's length takes a longer match
     // than the short keys give, so only the modes whose windows fall short of it need these.
-    uint32_t shortWindow = kPackWidestWindow;
-    while (nearestLong != 0 && shortWindow >= nearestLong)
-        shortWindow >>= 1;
+    const uint32_t shortWindow =
+        nearestLong == 0 ? kPackWidestWindow : std::min(std::bit_floor(nearestLong - 1), kPackWidestWindow);
     if (left >= kKeyLengths[1] && shortWindow >= kPackWidestWindow >> 3)
         WalkChain<kKeyLengths[1]>(1, position, shortWindow, std::min(kKeyLengths[0] - 1, left), matches);
 }
