@@ -86,6 +86,16 @@ uint32_t HashKey(const uint8_t* p, uint32_t available)
     return HashBytes<KeyLength>(low);
 }
 
+// Makes position the newest of the chain of its key's hash, in one key length's heads and gaps.
+void ChainPosition(int32_t* heads, uint16_t* gaps, uint32_t hash, uint32_t position)
+{
+    int32_t& head = heads[hash];
+    // A gap beyond the widest window ends every walk that reaches it, so 16 bits hold any that counts.
+    const int64_t gap = int64_t{position} - head;
+    gaps[position & kRingMask] = static_cast<uint16_t>(std::min<int64_t>(gap, kPackNoGap));
+    head = static_cast<int32_t>(position);
+}
+
 // Bytes equal from the start, at most limit.
 uint32_t CommonLength(const uint8_t* a, const uint8_t* b, uint32_t limit)
 {
@@ -207,31 +217,25 @@ void Pack_Z::InsertThrough(uint32_t position)
     // tight. A position joins the chains whose key fits in the input.
     const uint32_t last = std::min(position + kPackInsertBlock, inputSize - 1);
     const uint32_t wholeWords = inputSize >= 8 ? std::min(last + 1, inputSize - 7) : 0;
-    // The heads are read far apart: fetch those of the positions a few ahead while chaining these.
-    for (; nextInsert < wholeWords; ++nextInsert) {
-        const uint64_t bytes = Load64(input + nextInsert);
-        const uint32_t slot = nextInsert & kRingMask;
-        Chain(0, HashBytes<kKeyLengths[0]>(bytes), slot);
-        Chain(1, HashBytes<kKeyLengths[1]>(bytes), slot);
+    int32_t* const longHeads = heads.get();
+    int32_t* const shortHeads = longHeads + kHeadCount;
+    uint16_t* const longGaps = gaps.get();
+    uint16_t* const shortGaps = longGaps + kRingSize;
+    uint32_t next = nextInsert;
+    for (; next < wholeWords; ++next) {
+        const uint64_t bytes = Load64(input + next);
+        ChainPosition(longHeads, longGaps, HashBytes<kKeyLengths[0]>(bytes), next);
+        ChainPosition(shortHeads, shortGaps, HashBytes<kKeyLengths[1]>(bytes), next);
     }
-    for (; nextInsert <= last; ++nextInsert) {
-        const uint32_t available = inputSize - nextInsert;
-        const uint32_t slot = nextInsert & kRingMask;
-        const uint8_t* key = input + nextInsert;
+    for (; next <= last; ++next) {
+        const uint32_t available = inputSize - next;
+        const uint8_t* key = input + next;
         if (available >= kKeyLengths[0])
-            Chain(0, HashKey<kKeyLengths[0]>(key, available), slot);
+            ChainPosition(longHeads, longGaps, HashKey<kKeyLengths[0]>(key, available), next);
         if (available >= kKeyLengths[1])
-            Chain(1, HashKey<kKeyLengths[1]>(key, available), slot);
+            ChainPosition(shortHeads, shortGaps, HashKey<kKeyLengths[1]>(key, available), next);
     }
-}
-
-void Pack_Z::Chain(uint32_t level, uint32_t hash, uint32_t slot)
-{
-    int32_t& head = heads[level * kHeadCount + hash];
-    // A gap beyond the widest window ends every walk that reaches it, so 16 bits hold any that counts.
-    const int64_t gap = int64_t{nextInsert} - head;
-    gaps[level * kRingSize + slot] = static_cast<uint16_t>(std::min<int64_t>(gap, kPackNoGap));
-    head = static_cast<int32_t>(nextInsert);
+    nextInsert = next;
 }
 
 const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)

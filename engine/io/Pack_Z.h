@@ -58,7 +58,6 @@ private:
     void Allocate(uint32_t size);
     void ResetChains();
     void InsertThrough(uint32_t position);
-    void Chain(uint32_t level, uint32_t hash, uint32_t slot);
     const ModeRecord& ChooseGroup(uint32_t position);
     static uint8_t* EmitGroup(const ModeRecord& group, uint8_t* at);
     void ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed);
