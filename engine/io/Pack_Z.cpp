@@ -44,7 +44,7 @@ uint64_t Load64(const uint8_t* p)
     return v;
 }
 
-uint32_t Load32(const uint8_t* p)
+uint32_t PackLoad32(const uint8_t* p)
 {
     uint32_t v;
     std::memcpy(&v, p, sizeof v);
@@ -54,16 +54,16 @@ uint32_t Load32(const uint8_t* p)
 // Whether a candidate can be longer than best bytes (at least KeyLength - 1): it must match the
 // bytes up to the best length's.
 template <uint32_t KeyLength>
-bool CouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best)
+bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best)
 {
     if (KeyLength >= 4 || best >= 3)
-        return Load32(earlier + best - 3) == Load32(current + best - 3);
+        return PackLoad32(earlier + best - 3) == PackLoad32(current + best - 3);
     return earlier[best] == current[best];
 }
 
 // The hash of the first KeyLength bytes (at most 8) of the little-endian word bytes.
 template <uint32_t KeyLength>
-uint32_t HashBytes(uint64_t bytes)
+uint32_t PackHashBytes(uint64_t bytes)
 {
     static_assert(KeyLength >= 1 && KeyLength <= 8);
     if constexpr (KeyLength < 8)
@@ -83,11 +83,11 @@ uint32_t HashKey(const uint8_t* p, uint32_t available)
         for (uint32_t i = 0; i < KeyLength; ++i)
             low |= uint64_t{p[i]} << (8 * i);
     }
-    return HashBytes<KeyLength>(low);
+    return PackHashBytes<KeyLength>(low);
 }
 
 // Makes position the newest of the chain of its key's hash, in one key length's heads and gaps.
-void ChainPosition(int32_t* heads, uint16_t* gaps, uint32_t hash, uint32_t position)
+void PackChainPosition(int32_t* heads, uint16_t* gaps, uint32_t hash, uint32_t position)
 {
     int32_t& head = heads[hash];
     // A gap beyond the widest window ends every walk that reaches it, so 16 bits hold any that counts.
@@ -224,16 +224,16 @@ void Pack_Z::InsertThrough(uint32_t position)
     uint32_t next = nextInsert;
     for (; next < wholeWords; ++next) {
         const uint64_t bytes = Load64(input + next);
-        ChainPosition(longHeads, longGaps, HashBytes<kKeyLengths[0]>(bytes), next);
-        ChainPosition(shortHeads, shortGaps, HashBytes<kKeyLengths[1]>(bytes), next);
+        PackChainPosition(longHeads, longGaps, PackHashBytes<kKeyLengths[0]>(bytes), next);
+        PackChainPosition(shortHeads, shortGaps, PackHashBytes<kKeyLengths[1]>(bytes), next);
     }
     for (; next <= last; ++next) {
         const uint32_t available = inputSize - next;
         const uint8_t* key = input + next;
         if (available >= kKeyLengths[0])
-            ChainPosition(longHeads, longGaps, HashKey<kKeyLengths[0]>(key, available), next);
+            PackChainPosition(longHeads, longGaps, HashKey<kKeyLengths[0]>(key, available), next);
         if (available >= kKeyLengths[1])
-            ChainPosition(shortHeads, shortGaps, HashKey<kKeyLengths[1]>(key, available), next);
+            PackChainPosition(shortHeads, shortGaps, HashKey<kKeyLengths[1]>(key, available), next);
     }
     nextInsert = next;
 }
@@ -356,7 +356,7 @@ uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, u
         if (best >= cap)
             break;
         const uint8_t* earlier = input + candidate;
-        if (distance > nearest && CouldBeLonger<KeyLength>(earlier, current, best)) {
+        if (distance > nearest && PackCouldBeLonger<KeyLength>(earlier, current, best)) {
             const uint32_t length = CommonLength(earlier, current, cap);
             // Only a strictly longer candidate makes a step, so among equally long ones the nearest wins.
             if (length > best) {
