@@ -276,10 +276,11 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
     // chosen: it stops as soon as that is certain, covering nothing.
     const bool mayReachEnd = inputSize - start <= kGroupItems * modeMaxLength;
     uint32_t position = start;
-    record.itemCount = 0;
+    int count = 0;
     record.reachedEnd = false;
-    while (record.itemCount < kGroupItems) {
-        if (!mayReachEnd && position - start + (kGroupItems - record.itemCount) * modeMaxLength < needed) {
+    while (count < kGroupItems) {
+        if (!mayReachEnd && position - start + uint32_t(kGroupItems - count) * modeMaxLength < needed) {
+            record.itemCount = count;
             record.covered = 0;
             return;
         }
@@ -292,16 +293,17 @@ void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
             distance = matches.distance[mode];
         }
         // Matches and literals alternate unpredictably: no branch between them.
-        const int i = record.itemCount++;
         const bool match = length >= 3;
-        record.lengthMinus3[i] = static_cast<int8_t>(match ? int32_t(length) - 3 : -1);
-        record.value[i] = static_cast<uint16_t>(match ? distance : input[position]);
+        record.lengthMinus3[count] = static_cast<int8_t>(match ? int32_t(length) - 3 : -1);
+        record.value[count] = static_cast<uint16_t>(match ? distance : input[position]);
+        ++count;
         position += match ? length : 1;
         if (position == inputSize) {
             record.reachedEnd = true;
             break;
         }
     }
+    record.itemCount = count;
     record.covered = position - start;
 }
 
