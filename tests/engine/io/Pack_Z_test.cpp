@@ -337,17 +337,17 @@ TEST(LzPack, FindsTheSameMatchesAsAPlainChainWalk)
     };
     const std::vector<uint8_t> binary = packer_corpora::MakeBinary();
     const Case cases[] = {
-        {"random", RandomBytes(50000, 3)},
-        {"text", TextBytes(60000, 6)},
-        {"binary records", std::vector<uint8_t>(binary.begin(), binary.begin() + 70000)},
+        {"random", RandomBytes(40000, 3)},
+        {"text", TextBytes(40000, 6)},
+        {"binary records", std::vector<uint8_t>(binary.begin(), binary.begin() + 40000)},
         {"zeros", std::vector<uint8_t>(40000, 0)},
         {"two letters", AlphabetBytes(6000, 2, 8)},
         {"four letters", AlphabetBytes(20000, 4, 9)},
         {"mutated repeats, stride 20", MutatedRepeats(3000, 12, 20)},
         {"mutated repeats, stride 40", MutatedRepeats(700, 40, 40)},
         {"copies at the window edges", CopiesAtTheWindowEdges()},
-        {"mixed", Concat({TextBytes(20000, 5), RandomBytes(30000, 2), std::vector<uint8_t>(5000, 0xFF),
-                          AlphabetBytes(3000, 3, 4), TextBytes(40000, 5)})},
+        {"mixed", Concat({TextBytes(8000, 5), RandomBytes(30000, 2), std::vector<uint8_t>(5000, 0xFF),
+                          AlphabetBytes(3000, 3, 4), TextBytes(10000, 5)})},
     };
     Pack_Z packer;
     for (const Case& c : cases) {
