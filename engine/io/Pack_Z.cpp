@@ -16,11 +16,26 @@ constexpr uint32_t kHeadCount = 1u << kHashBits;
 constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kRingMask = kRingSize - 1;
 constexpr int32_t kNone = -1;
-// Chains over the first 6 and 3 bytes, searched longest key first among those no longer
-// than the search's length cap: a match of at least k bytes is in the chain of k bytes, and once a
-// longer chain held none, the first match of the bound's length is the nearest of the longest.
-constexpr uint32_t kKeyLengths[] = {6, 3};
+// The gap stored for a chain's end or any older position farther back than 16 bits reach.
+constexpr int64_t kPackNoGap = 0xFFFF;
+// Chains over the first 5 and 3 bytes: every candidate of five bytes or more is in the first, and
+// the second only has to be walked up to the nearest of those for the matches of 3 and 4 bytes.
+constexpr uint32_t kKeyLengths[] = {5, 3};
+// A mode whose window holds a candidate of the long key takes it (or a longer one) over the short
+// keys' matches only while no mode's longest length (6 at least) is shorter than the key.
+static_assert(kKeyLengths[0] <= 6);
 constexpr uint32_t kLevels = std::size(kKeyLengths);
+constexpr uint32_t kPackWidestWindow = 16384;
+// The longest match any mode takes from a candidate d bytes back, by (d - 1) / 2048: mode 3's 34
+// bytes reach 2,048 bytes back, mode 2's 18 reach 4,096, mode 1's 10 reach 8,192 and mode 0's 6
+// reach 16,384.
+constexpr uint32_t kPackLengthCapByBand[8] = {34, 18, 10, 10, 6, 6, 6, 6};
+// How far past a position a walk's key may start: the long key that ends at a 34-byte match's last byte.
+constexpr uint32_t kPackInsertAhead = 34 - kKeyLengths[0];
+// Positions chained at a time. With the trial groups' reach behind the chained positions (1,020
+// bytes) and the widest window, it must stay inside the ring.
+constexpr uint32_t kPackInsertBlock = 4096;
+static_assert(kPackInsertBlock + kPackInsertAhead + 1020 + kPackWidestWindow < kRingSize);
 
 uint64_t Load64(const uint8_t* p)
 {
@@ -29,12 +44,38 @@ uint64_t Load64(const uint8_t* p)
     return v;
 }
 
+uint32_t PackLoad32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether a candidate can be longer than best bytes (at least KeyLength - 1): it must match the
+// bytes up to the best length's.
+template <uint32_t KeyLength>
+bool PackCouldBeLonger(const uint8_t* earlier, const uint8_t* current, uint32_t best)
+{
+    if (KeyLength >= 4 || best >= 3)
+        return PackLoad32(earlier + best - 3) == PackLoad32(current + best - 3);
+    return earlier[best] == current[best];
+}
+
+// The hash of the first KeyLength bytes (at most 8) of the little-endian word bytes.
+template <uint32_t KeyLength>
+uint32_t PackHashBytes(uint64_t bytes)
+{
+    static_assert(KeyLength >= 1 && KeyLength <= 8);
+    if constexpr (KeyLength < 8)
+        bytes &= ~uint64_t{0} >> (64 - 8 * KeyLength);
+    return static_cast<uint32_t>((bytes * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+}
+
 // The hash of the KeyLength bytes (at most 8) at p, which has available bytes left in the input
 // (at least KeyLength). The matches found do not depend on it: a chain's other keys never match.
 template <uint32_t KeyLength>
 uint32_t HashKey(const uint8_t* p, uint32_t available)
 {
-    static_assert(KeyLength >= 1 && KeyLength <= 8);
     uint64_t low = 0;
     if (available >= 8) {
         low = Load64(p);
@@ -42,9 +83,17 @@ uint32_t HashKey(const uint8_t* p, uint32_t available)
         for (uint32_t i = 0; i < KeyLength; ++i)
             low |= uint64_t{p[i]} << (8 * i);
     }
-    if constexpr (KeyLength < 8)
-        low &= ~uint64_t{0} >> (64 - 8 * KeyLength);
-    return static_cast<uint32_t>((low * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+    return PackHashBytes<KeyLength>(low);
+}
+
+// Makes position the newest of the chain of its key's hash, in one key length's heads and gaps.
+void PackChainPosition(int32_t* heads, uint16_t* gaps, uint32_t hash, uint32_t position)
+{
+    int32_t& head = heads[hash];
+    // A gap beyond the widest window ends every walk that reaches it, so 16 bits hold any that counts.
+    const int64_t gap = int64_t{position} - head;
+    gaps[position & kRingMask] = static_cast<uint16_t>(std::min<int64_t>(gap, kPackNoGap));
+    head = static_cast<int32_t>(position);
 }
 
 // Bytes equal from the start, at most limit.
@@ -75,8 +124,8 @@ void Pack_Z::Allocate(uint32_t size)
 {
     if (!heads) {
         heads = std::make_unique<int32_t[]>(kLevels * kHeadCount);
-        older = std::make_unique<int32_t[]>(kLevels * kRingSize);
-        found = std::make_unique<FoundMatch[]>(4 * kFoundRing);
+        gaps = std::make_unique<uint16_t[]>(kLevels * kRingSize);
+        found = std::make_unique<PositionMatches[]>(kFoundRing);
     }
     // A group of 30 literals costs 34 bytes: twice the input (at least 2,048 bytes) always suffices.
     const size_t needed = std::max<size_t>(size_t{2} * size, 2048);
@@ -89,7 +138,7 @@ void Pack_Z::Allocate(uint32_t size)
 void Pack_Z::Free()
 {
     heads.reset();
-    older.reset();
+    gaps.reset();
     found.reset();
     output.reset();
     outputCapacity = 0;
@@ -109,74 +158,96 @@ int Pack_Z::Pack(const uint8_t* data, uint32_t size)
     out.WriteU32(0);
 
     ResetChains();
+    uint8_t* at = output.get() + out.Position();
+    const uint8_t* const end = output.get() + outputCapacity;
     uint32_t position = 0;
     while (position < size) {
+        ENGINE_CHECK(end - at >= kGroupBytes + 1, "LZ output buffer too small");
         const ModeRecord& group = ChooseGroup(position);
-        const uint32_t m = group.shift - 2;
-        const uint32_t distanceBits = 14 - m;
-        uint32_t control = m;
-        for (int i = 0; i < group.itemCount; ++i) {
-            if (group.lengthMinus3[i] >= 0)
-                control |= 0x80000000u >> i;
-        }
-        out.WriteU32BE(control);
-        for (int i = 0; i < group.itemCount; ++i) {
-            if (group.lengthMinus3[i] >= 0) {
-                const uint32_t code = (uint32_t(group.lengthMinus3[i]) << distanceBits) + group.value[i] - 1;
-                out.WriteU16BE(static_cast<uint16_t>(code));
-            } else {
-                out.WriteU8(static_cast<uint8_t>(group.value[i]));
-            }
-        }
+        at = EmitGroup(group, at);
         position += group.covered;
     }
     ENGINE_CHECK(!out.Failed(), "LZ output buffer too small");
-    packedSize = static_cast<uint32_t>(out.Position());
+    packedSize = static_cast<uint32_t>(at - output.get());
     out.WriteU32At(4, packedSize);
     if (size == 0)
         return 0;
     return static_cast<int>(100 - int64_t{packedSize} * 100 / size);
 }
 
+uint8_t* Pack_Z::EmitGroup(const ModeRecord& group, uint8_t* at)
+{
+    const uint32_t m = group.shift - 2;
+    const uint32_t distanceBits = 14 - m;
+    uint32_t control = m;
+    for (int i = 0; i < group.itemCount; ++i) {
+        if (group.lengthMinus3[i] >= 0)
+            control |= 0x80000000u >> i;
+    }
+    at[0] = static_cast<uint8_t>(control >> 24);
+    at[1] = static_cast<uint8_t>(control >> 16);
+    at[2] = static_cast<uint8_t>(control >> 8);
+    at[3] = static_cast<uint8_t>(control);
+    at += 4;
+    // Matches and literals alternate unpredictably: each item writes two bytes and keeps one or both
+    // (the buffer holds a byte beyond the largest group).
+    for (int i = 0; i < group.itemCount; ++i) {
+        const bool match = group.lengthMinus3[i] >= 0;
+        const uint32_t code = (uint32_t(group.lengthMinus3[i] & 0x1F) << distanceBits) + group.value[i] - 1;
+        at[0] = static_cast<uint8_t>(match ? code >> 8 : group.value[i]);
+        at[1] = static_cast<uint8_t>(code);
+        at += match ? 2 : 1;
+    }
+    return at;
+}
+
 void Pack_Z::ResetChains()
 {
     std::fill_n(heads.get(), kLevels * kHeadCount, kNone);
-    std::fill_n(found.get(), 4 * kFoundRing, FoundMatch{kNone, 0, 0});
+    std::fill_n(found.get(), kFoundRing, PositionMatches{kNone, {}, {}});
     nextInsert = 0;
 }
 
 void Pack_Z::InsertThrough(uint32_t position)
 {
-    // Positions are chained in order, just before the first search from them or after them, so a
-    // chain from a position holds only older ones. A position joins the chains whose key fits in
-    // the input.
-    for (; nextInsert <= position; ++nextInsert) {
-        const uint32_t available = inputSize - nextInsert;
-        const uint32_t slot = nextInsert & kRingMask;
-        const uint8_t* key = input + nextInsert;
-        if (available >= kKeyLengths[0])
-            Chain(0, HashKey<kKeyLengths[0]>(key, available), slot);
-        if (available >= kKeyLengths[1])
-            Chain(1, HashKey<kKeyLengths[1]>(key, available), slot);
+    if (position < nextInsert)
+        return;
+    // Positions are chained in order. A walk starts from its own position's node, so positions
+    // chained ahead of it are never its candidates, and chaining a block at a time keeps the loop
+    // tight. A position joins the chains whose key fits in the input.
+    const uint32_t last = std::min(position + kPackInsertBlock, inputSize - 1);
+    const uint32_t wholeWords = inputSize >= 8 ? std::min(last + 1, inputSize - 7) : 0;
+    int32_t* const longHeads = heads.get();
+    int32_t* const shortHeads = longHeads + kHeadCount;
+    uint16_t* const longGaps = gaps.get();
+    uint16_t* const shortGaps = longGaps + kRingSize;
+    uint32_t next = nextInsert;
+    for (; next < wholeWords; ++next) {
+        const uint64_t bytes = Load64(input + next);
+        PackChainPosition(longHeads, longGaps, PackHashBytes<kKeyLengths[0]>(bytes), next);
+        PackChainPosition(shortHeads, shortGaps, PackHashBytes<kKeyLengths[1]>(bytes), next);
     }
-}
-
-void Pack_Z::Chain(uint32_t level, uint32_t hash, uint32_t slot)
-{
-    int32_t& head = heads[level * kHeadCount + hash];
-    older[level * kRingSize + slot] = head;
-    head = static_cast<int32_t>(nextInsert);
+    for (; next <= last; ++next) {
+        const uint32_t available = inputSize - next;
+        const uint8_t* key = input + next;
+        if (available >= kKeyLengths[0])
+            PackChainPosition(longHeads, longGaps, HashKey<kKeyLengths[0]>(key, available), next);
+        if (available >= kKeyLengths[1])
+            PackChainPosition(shortHeads, shortGaps, HashKey<kKeyLengths[1]>(key, available), next);
+    }
+    nextInsert = next;
 }
 
 const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
 {
     ModeRecord& m3 = modes[3];
-    ParseTrial(m3, position);
+    ParseTrial(m3, position, 0);
     if (m3.reachedEnd || m3.covered > 540)
         return m3;
 
+    // A lower mode replaces the best so far only when it covers more (mode 0: at least as much).
     ModeRecord& m2 = modes[2];
-    ParseTrial(m2, position);
+    ParseTrial(m2, position, m3.covered + 1);
     if (m2.reachedEnd)
         return m2;
     const ModeRecord* best = m2.covered > m3.covered ? &m2 : &m3;
@@ -184,7 +255,7 @@ const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
         return *best;
 
     ModeRecord& m1 = modes[1];
-    ParseTrial(m1, position);
+    ParseTrial(m1, position, best->covered + 1);
     if (m1.reachedEnd)
         return m1;
     if (m1.covered > best->covered)
@@ -193,81 +264,137 @@ const Pack_Z::ModeRecord& Pack_Z::ChooseGroup(uint32_t position)
         return *best;
 
     ModeRecord& m0 = modes[0];
-    ParseTrial(m0, position);
+    ParseTrial(m0, position, best->covered);
     return m0.covered >= best->covered ? m0 : *best;
 }
 
-void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start)
+void Pack_Z::ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed)
 {
+    const uint32_t mode = record.shift - 2;
     const uint32_t modeMaxLength = (1u << record.shift) + 2;
-    const uint32_t window = 1u << (16 - record.shift);
+    // A trial that can neither reach the end of the input nor cover the bytes needed is never
+    // chosen: it stops as soon as that is certain, covering nothing.
+    const bool mayReachEnd = inputSize - start <= kGroupItems * modeMaxLength;
     uint32_t position = start;
-    record.itemCount = 0;
+    int count = 0;
     record.reachedEnd = false;
-    while (record.itemCount < kGroupItems) {
-        const uint32_t maxLength = std::min(modeMaxLength, inputSize - position);
-        Match match{0, 0};
-        if (maxLength > 2) {
-            match = CachedMatch(record.shift - 2, position, maxLength, window);
+    while (count < kGroupItems) {
+        if (!mayReachEnd && position - start + uint32_t(kGroupItems - count) * modeMaxLength < needed) {
+            record.itemCount = count;
+            record.covered = 0;
+            return;
         }
-        const int i = record.itemCount++;
-        if (match.length >= 3) {
-            record.lengthMinus3[i] = static_cast<int8_t>(match.length - 3);
-            record.value[i] = static_cast<uint16_t>(match.distance);
-            position += match.length;
-        } else {
-            record.lengthMinus3[i] = -1;
-            record.value[i] = input[position];
-            position += 1;
+        uint32_t length = 0;
+        uint32_t distance = 0;
+        // Two bytes or fewer left: a literal.
+        if (inputSize - position > 2) {
+            const PositionMatches& matches = MatchesAt(position);
+            length = matches.length[mode];
+            distance = matches.distance[mode];
         }
+        // Matches and literals alternate unpredictably: no branch between them.
+        const bool match = length >= 3;
+        record.lengthMinus3[count] = static_cast<int8_t>(match ? int32_t(length) - 3 : -1);
+        record.value[count] = static_cast<uint16_t>(match ? distance : input[position]);
+        ++count;
+        position += match ? length : 1;
         if (position == inputSize) {
             record.reachedEnd = true;
             break;
         }
     }
+    record.itemCount = count;
     record.covered = position - start;
 }
 
-Pack_Z::Match Pack_Z::CachedMatch(uint32_t mode, uint32_t position, uint32_t maxLength, uint32_t window)
+const Pack_Z::PositionMatches& Pack_Z::MatchesAt(uint32_t position)
 {
-    FoundMatch& slot = found[mode * kFoundRing + (position & (kFoundRing - 1))];
+    PositionMatches& slot = found[position & (kFoundRing - 1)];
     if (slot.position != static_cast<int32_t>(position)) {
-        InsertThrough(position);
-        const Match match = FindMatch(position, maxLength, window);
-        slot = FoundMatch{static_cast<int32_t>(position), static_cast<uint16_t>(match.length),
-                          static_cast<uint16_t>(match.distance)};
+        // A walk also follows the chains of the keys up to the longest match's last bytes.
+        InsertThrough(std::min(position + kPackInsertAhead, inputSize - 1));
+        FindMatches(position, slot);
+        slot.position = static_cast<int32_t>(position);
     }
-    return Match{slot.length, slot.distance};
+    return slot;
 }
 
-Pack_Z::Match Pack_Z::FindMatch(uint32_t position, uint32_t maxLength, uint32_t window) const
+// A walk's candidates come from the nearest outwards, each longer than all nearer ones. Mode m takes
+// the longest inside its window, cut to its longest length, from the nearest candidate that long: a
+// candidate inside the window replaces the mode's match when it is longer after the cut. (The short
+// keys' walk comes second, and adds only to modes that the long keys' candidates do not reach.)
+void Pack_Z::TakeStep(PositionMatches& matches, uint32_t length, uint32_t distance, uint32_t left)
 {
-    const int32_t windowStart = static_cast<int32_t>(position > window ? position - window : 0);
+    for (uint32_t m = 0; m < 4; ++m) {
+        const uint32_t cut = std::min({length, (4u << m) + 2, left});
+        if (distance <= kPackWidestWindow >> m && cut > matches.length[m]) {
+            matches.length[m] = static_cast<uint8_t>(cut);
+            matches.distance[m] = static_cast<uint16_t>(distance);
+        }
+    }
+}
+
+template <uint32_t KeyLength>
+uint32_t Pack_Z::WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
+                           PositionMatches& matches) const
+{
+    const int64_t windowStart = position > window ? int64_t{position} - window : 0;
     const uint8_t* current = input + position;
-    uint32_t bound = maxLength;
-    for (uint32_t level = 0; level < kLevels; ++level) {
-        const uint32_t keyLength = kKeyLengths[level];
-        if (keyLength > maxLength)
-            continue;
-        const int32_t* chain = older.get() + level * kRingSize;
-        Match best{2, 0};
-        // Newer candidates come first and only a strictly longer one replaces the best, so the nearest
-        // of equally long matches wins.
-        for (int32_t n = chain[position & kRingMask]; n >= windowStart; n = chain[static_cast<uint32_t>(n) & kRingMask]) {
-            const uint8_t* earlier = input + n;
-            // A candidate that differs at the best length so far can at most tie, and ties never win.
-            if (earlier[best.length] != current[best.length])
-                continue;
-            const uint32_t length = CommonLength(earlier, current, bound);
-            if (length > best.length) {
-                best = Match{length, position - static_cast<uint32_t>(n)};
-                if (length == bound)
-                    break;
+    const uint16_t* chain = gaps.get() + level * kRingSize;
+    const uint32_t left = inputSize - position;
+    // A chain may hold other keys of the same hash: only candidates of the key's length count.
+    uint32_t best = KeyLength - 1;
+    uint32_t nearest = 0; ///< the last step's distance: candidates up to it are done
+    uint32_t first = 0;   ///< the first step's distance, 0 while there is none
+    uint32_t offset = 0;  ///< the walked chain's key starts this far into the candidates
+    int64_t node = int64_t{position} - chain[position & kRingMask];
+    for (;;) {
+        const int64_t candidate = node - offset;
+        if (candidate < windowStart)
+            break;
+        const auto distance = static_cast<uint32_t>(position - candidate);
+        // The caps only fall with the distance: once the best reaches one, no farther candidate counts.
+        const uint32_t cap = std::min(kPackLengthCapByBand[(distance - 1) >> 11], longest);
+        if (best >= cap)
+            break;
+        const uint8_t* earlier = input + candidate;
+        if (distance > nearest && PackCouldBeLonger<KeyLength>(earlier, current, best)) {
+            const uint32_t length = CommonLength(earlier, current, cap);
+            // Only a strictly longer candidate makes a step, so among equally long ones the nearest wins.
+            if (length > best) {
+                TakeStep(matches, length, distance, left);
+                first = first == 0 ? distance : first;
+                best = length;
+                nearest = distance;
+                if (best < cap) {
+                    // A longer candidate also holds the key that ends at the byte this one missed:
+                    // walk that key's chain, which skips the candidates that miss it too.
+                    offset = best + 1 - KeyLength;
+                    const uint32_t anchor = position + offset;
+                    node = int64_t{anchor} - chain[anchor & kRingMask];
+                    continue;
+                }
             }
         }
-        if (best.length >= keyLength)
-            return best;
-        bound = keyLength - 1;
+        node -= chain[static_cast<uint64_t>(node) & kRingMask];
     }
-    return Match{0, 0};
+    return first;
+}
+
+void Pack_Z::FindMatches(uint32_t position, PositionMatches& matches) const
+{
+    for (uint32_t m = 0; m < 4; ++m) {
+        matches.length[m] = 0;
+        matches.distance[m] = 0;
+    }
+    const uint32_t left = inputSize - position;
+    uint32_t nearestLong = 0;
+    if (left >= kKeyLengths[0])
+        nearestLong = WalkChain<kKeyLengths[0]>(0, position, kPackWidestWindow, left, matches);
+    // A mode whose window reaches the nearest candidate of the long key's length takes a longer match
+    // than the short keys give, so only the modes whose windows fall short of it need these.
+    const uint32_t shortWindow =
+        nearestLong == 0 ? kPackWidestWindow : std::min(std::bit_floor(nearestLong - 1), kPackWidestWindow);
+    if (left >= kKeyLengths[1] && shortWindow >= kPackWidestWindow >> 3)
+        WalkChain<kKeyLengths[1]>(1, position, shortWindow, std::min(kKeyLengths[0] - 1, left), matches);
 }

@@ -32,6 +32,8 @@ public:
 
 private:
     static constexpr int kGroupItems = 30;
+    /// The most a group writes: its control word and 30 code words.
+    static constexpr int kGroupBytes = 4 + 2 * kGroupItems;
     /// More than a trial group reads ahead of the emitted position (30 matches of 34 bytes).
     static constexpr uint32_t kFoundRing = 2048;
 
@@ -45,34 +47,33 @@ private:
         uint16_t value[kGroupItems] = {};
     };
 
-    struct Match {
-        uint32_t length;
-        uint32_t distance;
-    };
-
-    /// A match found from a position in one mode (length 0: none), kept because the trial groups of
-    /// the next emitted group search from most of the same positions again.
-    struct FoundMatch {
+    /// The match each mode takes from one position (length 0: a literal). Found once for all four
+    /// modes: the trial groups of a group, and of the next one, search from many of the same positions.
+    struct PositionMatches {
         int32_t position;
-        uint16_t length;
-        uint16_t distance;
+        uint8_t length[4];
+        uint16_t distance[4];
     };
 
     void Allocate(uint32_t size);
     void ResetChains();
     void InsertThrough(uint32_t position);
-    void Chain(uint32_t level, uint32_t hash, uint32_t slot);
     const ModeRecord& ChooseGroup(uint32_t position);
-    void ParseTrial(ModeRecord& record, uint32_t start);
-    Match FindMatch(uint32_t position, uint32_t maxLength, uint32_t window) const;
-    Match CachedMatch(uint32_t mode, uint32_t position, uint32_t maxLength, uint32_t window);
+    static uint8_t* EmitGroup(const ModeRecord& group, uint8_t* at);
+    void ParseTrial(ModeRecord& record, uint32_t start, uint32_t needed);
+    const PositionMatches& MatchesAt(uint32_t position);
+    void FindMatches(uint32_t position, PositionMatches& matches) const;
+    template <uint32_t KeyLength>
+    uint32_t WalkChain(uint32_t level, uint32_t position, uint32_t window, uint32_t longest,
+                       PositionMatches& matches) const;
+    static void TakeStep(PositionMatches& matches, uint32_t length, uint32_t distance, uint32_t left);
 
-    /// Match chains over the hashes of each position's first 6 and 3 bytes, one set a key length:
-    /// heads[hash] is the newest position, older[position mod 32768] the next older one with the
-    /// same hash (-1 ends a chain).
+    /// Match chains over the hashes of each position's first 5 and 3 bytes, one set a key length:
+    /// heads[hash] is the newest position (-1: none), gaps[position mod 32768] how far back the next
+    /// older one with the same hash lies (65,535: none that a window reaches).
     std::unique_ptr<int32_t[]> heads;
-    std::unique_ptr<int32_t[]> older;
-    std::unique_ptr<FoundMatch[]> found; ///< per mode, by position mod kFoundRing
+    std::unique_ptr<uint16_t[]> gaps;
+    std::unique_ptr<PositionMatches[]> found; ///< by position mod kFoundRing
     std::unique_ptr<uint8_t[]> output;
     size_t outputCapacity = 0;
     ModeRecord modes[4];

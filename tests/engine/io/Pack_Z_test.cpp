@@ -1,5 +1,7 @@
 #include "engine/io/Pack_Z.h"
 #include "engine/io/UnPack_Z.h"
+#include "tests/support/PackerCorpora.h"
+#include "tests/support/ReferenceLzPack.h"
 #include "tests/support/SampleBytes.h"
 
 #include <gtest/gtest.h>
@@ -280,5 +282,84 @@ TEST(LzPack, TiedModesKeepTheirFixedPreference)
             }
         }
         EXPECT_GE(fullMatchGroups, 1);
+    }
+}
+
+namespace {
+
+// size bytes of a small alphabet: long runs of near-matches and many equally long candidates.
+std::vector<uint8_t> AlphabetBytes(size_t size, uint32_t letters, uint32_t seed)
+{
+    std::vector<uint8_t> bytes = RandomBytes(size, seed);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>('a' + b % letters);
+    return bytes;
+}
+
+// A block repeated with one byte in every stride changed: matches end just short of the longest.
+std::vector<uint8_t> MutatedRepeats(size_t block, size_t copies, size_t stride)
+{
+    const std::vector<uint8_t> original = RandomBytes(block, 77);
+    std::vector<uint8_t> bytes;
+    for (size_t c = 0; c < copies; ++c) {
+        std::vector<uint8_t> copy = original;
+        for (size_t i = (c * 13) % stride; i < copy.size(); i += stride)
+            copy[i] = static_cast<uint8_t>(copy[i] + c + 1);
+        bytes.insert(bytes.end(), copy.begin(), copy.end());
+    }
+    return bytes;
+}
+
+// The same 60-byte stretch again just inside and just outside each mode's window.
+std::vector<uint8_t> CopiesAtTheWindowEdges()
+{
+    std::vector<uint8_t> bytes = RandomBytes(64000, 5);
+    size_t at = 100;
+    for (uint32_t window : {2048u, 4096u, 8192u, 16384u}) {
+        for (uint32_t extra : {0u, 1u}) {
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 60,
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + window + extra));
+            at += window + 200;
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The packer's match finder is built for speed; what it finds must be exactly what a plain walk of
+// every candidate finds, or the packed bytes of the game's files would change.
+TEST(LzPack, FindsTheSameMatchesAsAPlainChainWalk)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> input;
+    };
+    const std::vector<uint8_t> binary = packer_corpora::MakeBinary();
+    const Case cases[] = {
+        {"random", RandomBytes(40000, 3)},
+        {"text", TextBytes(40000, 6)},
+        {"binary records", std::vector<uint8_t>(binary.begin(), binary.begin() + 40000)},
+        {"zeros", std::vector<uint8_t>(40000, 0)},
+        {"two letters", AlphabetBytes(6000, 2, 8)},
+        {"four letters", AlphabetBytes(20000, 4, 9)},
+        {"mutated repeats, stride 20", MutatedRepeats(3000, 12, 20)},
+        {"mutated repeats, stride 40", MutatedRepeats(700, 40, 40)},
+        {"copies at the window edges", CopiesAtTheWindowEdges()},
+        {"mixed", Concat({TextBytes(8000, 5), RandomBytes(30000, 2), std::vector<uint8_t>(5000, 0xFF),
+                          AlphabetBytes(3000, 3, 4), TextBytes(10000, 5)})},
+    };
+    Pack_Z packer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto size = static_cast<uint32_t>(c.input.size());
+        EXPECT_TRUE(PackToVector(packer, c.input) == reference_lz::Pack(c.input.data(), size));
+    }
+    // Every short length, where the end of the input cuts the matches and the trial groups.
+    const std::vector<uint8_t> text = TextBytes(80, 12);
+    for (uint32_t size = 0; size <= text.size(); ++size) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        const std::vector<uint8_t> input(text.begin(), text.begin() + size);
+        EXPECT_TRUE(PackToVector(packer, input) == reference_lz::Pack(input.data(), size));
     }
 }
