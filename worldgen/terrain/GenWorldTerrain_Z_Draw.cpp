@@ -458,6 +458,8 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
             if (depth - radius > kGrassLimit)
                 continue;
             SetDepthValue(renderer, depth);
+            // The tufts' vertices are in world space: the previous layer's transform must not carry over.
+            renderer.SetObjectMatrix(item.transform, nullptr);
         } else if (layer >= static_cast<uint16_t>(WorldLayer::NodecalGround) &&
                    layer <= static_cast<uint16_t>(WorldLayer::FarFadeGround)) {
             // Ground tiles sorted by material: the material and its detail textures change only
