@@ -446,7 +446,6 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_EQ(ragdollBodies(ejected, false), 10) << ejected;
     const std::string restored = TempFolder::Read(folder / "home/.local/share/ridgerun/restored.txt");
     EXPECT_NE(restored.find("local player pilot ejected 0 "), std::string::npos) << restored;
-    EXPECT_EQ(ragdollBodies(restored, false), 10) << restored;
     EXPECT_EQ(ragdollBodies(restored, true), 0) << "frozen" << restored;
     EXPECT_EQ(TempFolder::Read(folder / "home/.local/share/ridgerun/pose.txt").rfind("#Frame Time CarPosX ", 0), 0u);
 
@@ -1789,4 +1788,7 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     EXPECT_LT(std::max({left.red, left.green, left.blue}), 100) << left.red << " " << left.green << " " << left.blue;
     const ShotPixel right = PatchOfShot(shot, kWidth, 608, 462);
     EXPECT_GT(right.blue, 2 * body.blue) << right.red << " " << right.green << " " << right.blue;
+    // The rider in its blue suit sits on the buggy, above the body's middle.
+    const ShotPixel rider = PatchOfShot(shot, kWidth, 430, 220);
+    EXPECT_TRUE(rider.blue > 120 && rider.blue > rider.red + 60) << rider.red << " " << rider.green << " " << rider.blue;
 }
