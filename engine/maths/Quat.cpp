@@ -211,6 +211,16 @@ Quat Quat::SlerpClamped(const Quat& target, const Quat& q, float k, float dt)
     return Mul(Pow(delta, DampFraction(k, dt)), q);
 }
 
+Quat Quat::BlendTowards(const Quat& target, const Quat& q, float dt)
+{
+    // A frame-rate-aware ease with the constants of a 33 ms frame: rises to 1 over 0.132 s.
+    const float half = 7.5757575f * dt;
+    const float t = half > 1.0f ? 1.0f : std::min(1.0f, 15.151515f * dt * (1.0f - half));
+    const Quat shortTarget = DotClamped(target, q) < 0.0f ? -target : target;
+    const Quat delta = Mul(shortTarget, q.Conjugate());
+    return Mul(Pow(delta, t), q);
+}
+
 bool Quat::LimitTilt(const Vec3f& direction, float maxAngle)
 {
     const Vec3f up = RotateVector(*this, {0.0f, 1.0f, 0.0f});

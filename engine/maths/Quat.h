@@ -111,6 +111,10 @@ struct Quat {
     /// q turned toward target along the shorter arc by the damping law (see DampFraction).
     static Quat SlerpClamped(const Quat& target, const Quat& q, float k, float dt);
 
+    /// q turned toward target along the shorter arc by t = 15.151515 x dt x (1 - 7.5757575 x dt)
+    /// (at most 1; 1 once 7.5757575 x dt exceeds 1): about 0.375 of the way at dt = 0.033 s.
+    static Quat BlendTowards(const Quat& target, const Quat& q, float dt);
+
     /// Turns this rotation so that its rotated up axis (0, 1, 0) lies within maxAngle radians
     /// of direction, moving it the least; true when it had to turn.
     bool LimitTilt(const Vec3f& direction, float maxAngle);

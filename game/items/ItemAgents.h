@@ -164,8 +164,6 @@ public:
     NoMoverAgent() { this->flags &= ~BaseAgent_G::kMakesMover; }
 };
 
-class IT_Pilot : public NoMoverAgent<IT_Pilot> {};
-class IT_DynPilot_G : public GameAgentClass<IT_DynPilot_G, IT_DYNBASE_G> {};
 class F14_G : public GameAgentClass<F14_G, Agent_Z> {};
 class IT_BIRD_G : public GameAgentClass<IT_BIRD_G, Agent_Z> {};
 class IT_POWERJOB_G : public GameAgentClass<IT_POWERJOB_G, BaseAgent_G> {};

@@ -88,9 +88,6 @@ public:
     bool OnCollide(PhysicObj_Z* other, PhysContact& contact) override;
 };
 class IT_HelicoMove : public LodMove_Z {};
-class IT_PilotMove : public LodMove_Z {};
-/// Built on the physics mover, registered under LodMove_Z.
-class IT_DynPilotMove_G : public PhysicObj_G {};
 class IT_SPINCOLLECTManipulator_G : public LodMove_Z {};
 class IT_LIVERYManipulator_G : public IT_SPINCOLLECTManipulator_G {};
 class IT_PANORAMAPOINTManipulator_G : public IT_SPINCOLLECTManipulator_G {};

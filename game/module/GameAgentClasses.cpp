@@ -11,7 +11,9 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScriptAgent_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/vehicles/IT_DynPilot_G.h"
 #include "game/vehicles/IT_Dyn_Vehicle_G.h"
+#include "game/vehicles/IT_Pilot.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/weather/TornadoAgents.h"
 

@@ -16,6 +16,7 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/vehicles/MVehicle_G.h"
 
 #include <cctype>
 #include <cmath>
@@ -333,12 +334,41 @@ bool CmdForceMeshIa()
 
 // The pilot test of the vehicle manager's first vehicle; with no vehicle there is nothing to do.
 // Toggles the local player's pilot between the ragdoll and the saddle.
+/// The vehicle the pilot commands act on: the vehicle list's first (in order of entry into the world).
+MVehicle_G* FirstVehicle()
+{
+    const auto& vehicles = MVehicle_G::List();
+    return vehicles.GetCount() > 0 ? vehicles[0] : nullptr;
+}
+
+// "TestRagDOLL": the local player's pilot, else the first vehicle's, thrown off or put back.
 bool CmdTestRagdoll()
 {
-    if (IsLocalPlayerPilotEjected())
+    if (IsLocalPlayerPilotEjected()) {
         ResetLocalPlayerPilot();
-    else
-        EjectLocalPlayerPilot();
+        return true;
+    }
+    if (EjectLocalPlayerPilot())
+        return true;
+    if (MVehicle_G* vehicle = FirstVehicle()) {
+        if (vehicle->IsPilotEjected())
+            vehicle->ResetPilot();
+        else
+            vehicle->EjectPilot();
+    }
+    return true;
+}
+
+// "StopPlayerAnimation [off]": the first vehicle's pilot reactions off (1) or on again (0);
+// without a number it switches them. False without a vehicle.
+bool CmdStopPlayerAnimation()
+{
+    const Console_Z& con = *gData.console;
+    MVehicle_G* vehicle = FirstVehicle();
+    if (vehicle == nullptr || con.WordCount() > 2 || (con.WordCount() == 2 && !con.IsNumber(1)))
+        return false;
+    const bool off = con.WordCount() == 2 ? con.Value(1) != 0.0f : vehicle->reactions.reactionsOff == 0;
+    vehicle->SetReactionsOff(off);
     return true;
 }
 
@@ -384,6 +414,6 @@ void RegisterGameSaveCommands(Console_Z& console)
     console.RegisterCommand("TestRagDOLL", &console, &CmdTestRagdoll);
     console.RegisterCommand("ChangeDebugInGamePlayer", &console, &CmdChangeDebugInGamePlayer);
     console.RegisterCommand("ResetBaseMeshLiveryID", &console, &CmdResetBaseMeshLiveryId);
-    for (const char* name : {"StopPlayerAnimation", "UpdateSoundParameters"})
-        console.RegisterCommand(name, &console, &SaveNoVehicle);
+    console.RegisterCommand("StopPlayerAnimation", &console, &CmdStopPlayerAnimation);
+    console.RegisterCommand("UpdateSoundParameters", &console, &SaveNoVehicle);
 }

@@ -82,6 +82,23 @@ bool GameVehicleServices::IsGamePaused()
     return ::IsGamePaused();
 }
 
+int32_t GameVehicleServices::GetLoadedRtcState(NameKey_Z name)
+{
+    const RtcLoadedEntry* entry = module.rtcTable.FindLoadedRtcEntry(name);
+    return entry != nullptr ? entry->state : -1;
+}
+
+void GameVehicleServices::CountPlayerJump()
+{
+    ++module.jumpCounter;
+}
+
+int32_t GameVehicleServices::GetLevelManipulatorState()
+{
+    const LevelManipulator_G* manipulator = FindLevelManipulator(module);
+    return manipulator != nullptr ? manipulator->teleportState : 0;
+}
+
 namespace {
 
 constexpr const char* kDeathRtc = "TR_DEATH";

@@ -25,6 +25,9 @@ public:
     const VehiclesDataMgr_G* GetCatalogue() override;
     ItemMgr_G* GetItemManager() override;
     bool IsGamePaused() override;
+    int32_t GetLoadedRtcState(NameKey_Z name) override;
+    int32_t GetLevelManipulatorState() override;
+    void CountPlayerJump() override;
     /// The module's "ForceDestroyVehicle" switch.
     bool IsForceDestroyVehicle() override;
     /// "TR_DEATH" in the module's table of loaded cut-scenes.

@@ -1,4 +1,5 @@
 #include "game/module/ScriptManager_G.h"
+#include "game/vehicles/PilotLimbs.h"
 #include "game/module/GameRaceServices.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/module/VehicleCatalogueCommands.h"
@@ -69,6 +70,13 @@ constexpr const char* kFirstBoneNames[] = {
     "SPINE8",       "SPINE9",        "SPINE10",     "LINK1",        "LINK2",        "LINK3",    "LINK4",
 };
 static_assert(std::size(kFirstBoneNames) == 28);
+// The pilot figure's bones take their ids from the order of the first fifteen.
+static_assert([] {
+    for (size_t i = 0; i < std::size(kPilotBoneNames); ++i)
+        if (std::string_view(kFirstBoneNames[i]) != kPilotBoneNames[i])
+            return false;
+    return true;
+}());
 constexpr const char* kSecondBoneNames[] = {"CLOTHE1", "CLOTHE2", "CLOTHE3", "CLOTHE4", "CLOTHE5", "BOMBE", "BALLON"};
 static_assert(std::size(kSecondBoneNames) == 7);
 

@@ -387,6 +387,8 @@ public:
     int32_t holdingCutScenes = 0;
     /// Cut-scenes are switched off for the whole game ("CheatNoRtc").
     uint8_t cutScenesOff = 0;
+    /// Big jumps of the player's motorbike or quad, counted by its pilot's reactions.
+    int32_t jumpCounter = 0;
     /// The dummy that cut-scenes hang under ("SetRtcFatherDummy"); empty for none.
     static constexpr size_t kFatherDummyChars = 64;
     char rtcFatherDummy[kFatherDummyChars] = {};

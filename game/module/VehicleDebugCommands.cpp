@@ -17,6 +17,8 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
+#include "game/vehicles/IT_Pilot.h"
+#include "game/vehicles/IT_PilotMove.h"
 #include "game/vehicles/MVehicle_G.h"
 #include "game/vehicles/VehicleControlScript.h"
 #include "game/vehicles/VehicleTraceRow.h"
@@ -276,6 +278,26 @@ void AppendVehicleStateLine(std::string& text, uint32_t n, const MVehicle_G& v)
                  D(v.bodyPosition.z));
 }
 
+// The pilot figure: whether it is out, its ragdoll bodies, the reaction state (the forced reaction,
+// the stand state and the three tracks' reactions, -1 empty) and which limbs the IK moved last
+// (right hand, left hand, right foot, left foot).
+void AppendPilotLine(std::string& text, const MVehicle_G& v)
+{
+    const IT_Pilot* pilot = v.GetPilot();
+    const IT_PilotMove* mover = pilot != nullptr ? pilot->GetPilotMove() : nullptr;
+    if (mover == nullptr) {
+        text += "    pilot none\n";
+        return;
+    }
+    int32_t bodies = 0;
+    for (int32_t slot = 0; slot < IT_PilotMove::kRagdollBodies; ++slot)
+        bodies += mover->RagdollBody(slot) != nullptr ? 1 : 0;
+    const PilotReactionState& r = v.reactions;
+    AppendFormat(text, "    pilot ejected %d bodies %d forced %d stand %d tracks %d %d %d limbs %d %d %d %d\n",
+                 pilot->IsEjected() ? 1 : 0, bodies, r.forced, r.standState, r.tracks[0], r.tracks[1], r.tracks[2],
+                 mover->limbs[0].active, mover->limbs[1].active, mover->limbs[2].active, mover->limbs[3].active);
+}
+
 // The body skeleton's rig: its rows, the links and tyres of the first, and where each tyre stands.
 void AppendRigLine(std::string& text, const MVehicle_G& v)
 {
@@ -324,6 +346,7 @@ std::string VehicleDumpText()
                      D(v.bodyWidth), D(v.bodyLength), D(v.bodyRadius), D(v.axleTrack), D(v.wheelBase));
         AppendFormat(text, "    mean rest clearance %.3f\n", D(v.meanRestClearance));
         AppendRigLine(text, v);
+        AppendPilotLine(text, v);
         for (int32_t w = 0; w < std::clamp(v.wheelCount, 0, static_cast<int32_t>(MVehicle_G::kWheelSlots)); ++w) {
             const Vec3f rest = v.GetWheelRestPoint(w);
             AppendFormat(text,

@@ -56,8 +56,11 @@ void IT_Dyn_VehicleMove_G::Reinit()
 
 void IT_Dyn_VehicleMove_G::UpdatePaused()
 {
-    if (ownerAgent != nullptr)
-        ownerAgent->UpdatePaused();
+    if (ownerAgent == nullptr)
+        return;
+    ownerAgent->UpdatePaused();
+    // The rider holds still with the vehicle; the next display update wakes its player again.
+    ownerAgent->PausePilotAnimation();
 }
 
 void IT_Dyn_VehicleMove_G::UpdateViewerDistance()

@@ -145,6 +145,8 @@ void MVehicle_G::ResetDisplayState()
     engineSpeed = 1000.0f;
     enginePhase = 0.0f;
     pilotEjected = 0;
+    reactions.Reset();
+    airborneClock = 0.0f;
     capture.Stop();
     ResetWheelGround();
     for (int32_t w = 0; w < kWheelSlots; ++w) {
@@ -273,6 +275,7 @@ void MVehicle_G::Setup(int32_t index)
     }
     bodyNode = SpawnInstance(bodyNodeResource);
     GiveBodyItsOwnSkeleton();
+    SetupReactionAnimations(GetVehiclePilotAnimKind(*catalogue, index));
     if (hasPilot != 0 && pilotNodeResource.Get() != nullptr)
         pilotNode = SpawnInstance(pilotNodeResource);
     BindRig();

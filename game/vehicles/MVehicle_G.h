@@ -12,6 +12,7 @@
 #include "game/agents/ZoneValueSet.h"
 #include "game/vehicles/BreadcrumbTrail.h"
 #include "game/vehicles/LiveryState.h"
+#include "game/vehicles/PilotReactions.h"
 #include "game/vehicles/PoseCapture.h"
 #include "game/vehicles/WheelSurface.h"
 
@@ -21,6 +22,7 @@
 class Camera_Z;
 struct PhysContact;
 class IT_Dyn_VehicleMove_G;
+class IT_Pilot;
 class VehicleControlScript;
 class VehicleTraceFile;
 class Skel_Z;
@@ -171,14 +173,37 @@ public:
         ++placedCount;
     }
 
-    // The pilot figure (MVehicle_G_Pilot.cpp). The figure's ragdoll comes with the pilot; here
-    // the vehicle keeps whether its pilot is out.
+    // The pilot figure (MVehicle_G_Pilot.cpp).
     /// The pilot's ejected flag; false without a pilot node.
     bool IsPilotEjected() const;
-    /// Ejects the pilot unless it already is; whether the pilot node resolved.
+    /// Ejects the pilot unless it already is and gives its ragdoll the body's velocity; whether
+    /// the pilot node resolved.
     bool EjectPilot();
     /// The pilot leaves its ragdoll state (when the pilot node resolves).
     void ResetPilot();
+    /// The pilot figure's agent; null without one.
+    IT_Pilot* GetPilot() const;
+    /// Keeps the riding figure on the body and tells it which vehicle carries its IK markers.
+    void PlacePilot(const Vec3f& at, const Quat& rotation);
+
+    // The pilot's reactions and upright lean (MVehicle_G_Reactions.cpp).
+    /// One frame: the reaction rules, the blend on the pilot's tracks, the hips' lean.
+    void UpdatePilotReactions(float dt);
+    void ResetReactions();
+    /// Off stops the pilot's animations; on sets forced reaction 47, clears the big jump and
+    /// stand state 4.
+    void SetReactionsOff(bool off);
+    /// Track 1 or 2 plays the reaction.
+    bool IsReactionPlaying(int32_t reaction) const { return reactions.tracks[1] == reaction || reactions.tracks[2] == reaction; }
+    /// Takes the pilot's player off the scheduler while the vehicle's physics is paused.
+    void PausePilotAnimation();
+    /// The reaction's animation on track 0 (blend 0.1, weight 1); nothing when it is there already.
+    void PlayReaction(int32_t reaction);
+    /// The reaction animation table of the pilot animation kind.
+    void SetupReactionAnimations(int32_t kind) { FillPilotReactionAnimations(kind, reactions.animations); }
+    /// The "HIPS" bone kept upright against the vehicle's roll, or following the animation.
+    enum class HipsLeanMode { Follow, Upright };
+    void UpdateHipsLean(HipsLeanMode mode, float dt, float rate, bool copy);
 
     // What the owners of AI, traffic and marker cars set on a vehicle they make (MVehicle_G_Looks.cpp).
     /// The livery's level of detail: the level the vehicle falls back to, the level shown, and
@@ -369,6 +394,9 @@ public:
     uint8_t replaying = 0;
     Vec3f replayLookTarget[2];
     uint8_t pilotEjected = 0;
+    /// The pilot's reactions and the seconds since a wheel's suspension was last compressed.
+    PilotReactionState reactions;
+    float airborneClock = 0.0f;
     PoseCapture capture;
 
 private:

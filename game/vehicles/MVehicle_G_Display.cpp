@@ -84,6 +84,7 @@ void MVehicle_G::UpdateDisplay(float dt)
             RunSlowStep(std::min(slowTime, 0.1f));
         }
     }
+    UpdatePilotReactions(dt);
     contactThisFrame = 0;
     moverStepped = 0;
     moverEngineSpeed = 0;
@@ -116,6 +117,7 @@ void MVehicle_G::UpdateBodyNodes()
         if (Skel_Z* skeleton = GetBodySkeleton())
             skeleton->AddFlags(Skel_Z::kFlagAllLinksStale);
     }
+    PlacePilot(body, orientation);
     World_Z* world = GetVehicleWorld();
     const float shade = GenWorld_Z::Of(world) != nullptr
                             ? std::clamp(GenWorld_Z::GetHeightAtDetail(position, world) * 0.8f + 0.2f, 0.0f, 1.0f)

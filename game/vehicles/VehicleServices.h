@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 
@@ -58,6 +59,19 @@ public:
     virtual ItemMgr_G* GetItemManager() { return nullptr; }
     /// Whether the game module's pause flag is set.
     virtual bool IsGamePaused() { return false; }
+
+    // The pilot figure.
+    /// The state of the level's loaded cut-scene of that name (5: finished); -1 when none is loaded.
+    virtual int32_t GetLoadedRtcState(NameKey_Z /*name*/) { return -1; }
+    /// The state of the level agent's level manipulator; while it is not 0 the pilot's reaction
+    /// rules rest.
+    virtual int32_t GetLevelManipulatorState() { return 0; }
+    /// The player's vehicle made a big jump on a motorbike or quad: the game's jump counter grows.
+    virtual void CountPlayerJump() {}
+    /// A copy of the library object of that key under the game's dynamic-object root (the item
+    /// manager's), shown and in the grids; 0 when none results. RemoveDynamicObject gives it back.
+    virtual Handle_Z SpawnDynamicObject(NameKey_Z key);
+    virtual void RemoveDynamicObject(Handle_Z instance);
 
 
     // Crashes and recovery. Without a game module none of it happens: no cut-scene is loaded,

@@ -6,6 +6,8 @@
 #include "engine/physics/ColTriangleCache_Z.h"
 #include "game/vehicles/VehicleDriveLine.h"
 #include "game/vehicles/VehicleGrip.h"
+#include "tools/vehicles/PilotRun.h"
+#include "tools/vehicles/PilotScript.h"
 #include "tools/vehicles/VehicleDrive.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldText.h"
@@ -28,6 +30,7 @@ const char* const kVehicleToolUsage =
     "       vehicletool gearbox TEXT SPEED\n"
     "       vehicletool torque TEXT RPM...\n"
     "       vehicletool coeffs TEXT SPEED BRAKE HANDBRAKE TARMAC\n"
+    "       vehicletool pilot SKELETON.txt SCRIPT\n"
     "params: turns a parameter text (\"VehiclePP INDEX VALUE\" lines, entry i on index i + 1;\n"
     "  \"VehiclePP 0 MESH\", \"EndOfVehiclePP\", \"wheel N X Y Z\" mounts) into the 677-float block\n"
     "  and prints its non-zero entries and packed size; --packed writes the packed block to OUT;\n"
@@ -56,7 +59,13 @@ const char* const kVehicleToolUsage =
     "  lines up to the count of entry 44.\n"
     "torque: the engine's torque at each RPM.\n"
     "coeffs: the grip inputs of a step at SPEED (m/s) with BRAKE and HANDBRAKE (0 to 1) and the\n"
-    "  wheels' mean TARMAC share: s, q, u, w, beta, the braking share and the front and rear grip.\n";
+    "  wheels' mean TARMAC share: s, q, u, w, beta, the braking share and the front and rear grip.\n"
+    "pilot: a pilot figure of the skeleton text over a script of vehicle states: its IK chains, then\n"
+    "  per frame the forced reaction, the three reaction tracks (reaction/weight, * on top) and each\n"
+    "  limb's distance to its marker. Script lines: kind N | category N | step SECONDS | length SECONDS\n"
+    "  | topspeed KMH | marker IK_RIGHTFOOT|IK_LEFTFOOT|IK_RIGHTHAND|IK_LEFTHAND X Y Z\n"
+    "  | state SECONDS [speed S] [steer X] [lean L] [height H] [vspeed V] [shock S] [air] [pedals]\n"
+    "    [reverse] [contact 0|1] [wreck]\n";
 
 namespace {
 
@@ -352,6 +361,32 @@ int Coeffs(const std::vector<std::string>& args, std::string& out, std::string& 
 
 } // namespace
 
+namespace {
+
+int Pilot(const std::vector<std::string>& args, std::string& out, std::string& err)
+{
+    if (args.size() != 3) {
+        err = kVehicleToolUsage;
+        return 2;
+    }
+    std::string skeleton;
+    if (!ReadToolFile(args[1], skeleton)) {
+        err = ">? vehicletool: cannot read " + args[1] + "\n";
+        return 2;
+    }
+    PilotScript script;
+    if (!ReadAndParse(args[2], script, err))
+        return 2;
+    std::string error;
+    if (!RunPilotScript(skeleton, script, out, error)) {
+        err = error + " (" + args[1] + ")\n";
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
 int RunVehicleTool(const std::vector<std::string>& args, std::string& out, std::string& err)
 {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
@@ -368,6 +403,8 @@ int RunVehicleTool(const std::vector<std::string>& args, std::string& out, std::
         return Torque(args, out, err);
     if (!args.empty() && args[0] == "coeffs")
         return Coeffs(args, out, err);
+    if (!args.empty() && args[0] == "pilot")
+        return Pilot(args, out, err);
     err = kVehicleToolUsage;
     return 2;
 }

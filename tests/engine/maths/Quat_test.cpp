@@ -192,6 +192,16 @@ TEST(QuatSlerp, ClampedStepMovesHalfwayWithFactorTwo)
     ExpectNear(Quat::SlerpClamped(-target, q, 2.0f, 0.033f), Quat::FromAxisAngle(kAxisZ, 0.7f), 1e-4f);
 }
 
+TEST(QuatSlerp, BlendTowardsCoversThreeEighthsAtThirtyHertzAndSnapsOnLongFrames)
+{
+    const Quat q = Quat::FromAxisAngle(kAxisZ, 0.0f);
+    const Quat target = Quat::FromAxisAngle(kAxisZ, 1.6f);
+    // t = 15.151515 x 0.033 x (1 - 7.5757575 x 0.033) = 0.375.
+    ExpectNear(Quat::BlendTowards(target, q, 0.033f), Quat::FromAxisAngle(kAxisZ, 0.6f), 1e-3f);
+    ExpectNear(Quat::BlendTowards(-target, q, 0.033f), Quat::FromAxisAngle(kAxisZ, 0.6f), 1e-3f);
+    ExpectNear(Quat::BlendTowards(target, q, 0.2f), target, 1e-5f);
+}
+
 TEST(Quat, LimitTiltBringsTheUpAxisBackWithinTheAngle)
 {
     Quat q = Quat::Mul(Quat::FromAxisAngle(kAxisZ, 1.0f), Quat::FromAxisAngle(kAxisY, 0.8f));

@@ -302,6 +302,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
                   "ForceWeather none\n"
                   "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n"
+                  "SouRCe Frames.tsc 2 1.25\nTestRagDOLL\nWriteGameLog restored.txt\n"
                   "VehiclePad 1 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 1 off\nWriteGameLog drove.txt\n"
                   "VehicleCrash 1 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
                   "ForceDestroyVehicle\nVehiclePad 0 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
@@ -428,11 +429,24 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NEAR(shown, speed * 1.15f, 0.002f);
     EXPECT_GE(gear, -1);
     EXPECT_LE(gear, 6);
-    // The sample buggy carries no pilot figure, so the ragdoll test finds none to eject; the pose
-    // capture of the rider's vehicle starts its file with the header line.
+    // The ragdoll test throws the buggy's rider off into ten bodies, and the second one puts the
+    // rider back, the bodies frozen; the pose capture of the rider's vehicle starts its file with
+    // the header line.
     EXPECT_NE(riding.find("local player pilot ejected 0 class 6 0 body livery 255\n"), std::string::npos) << riding;
     const std::string ejected = TempFolder::Read(folder / "home/.local/share/ridgerun/ejected.txt");
-    EXPECT_NE(ejected.find("local player pilot ejected 0 "), std::string::npos) << ejected;
+    EXPECT_NE(ejected.find("local player pilot ejected 1 "), std::string::npos) << ejected;
+    const auto ragdollBodies = [](const std::string& log, bool awakeOnly) {
+        int count = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("    body IT_DynPilotMove_G at ") == 0 && (!awakeOnly || line.find(" asleep 0") != std::string::npos))
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(ragdollBodies(ejected, false), 10) << ejected;
+    const std::string restored = TempFolder::Read(folder / "home/.local/share/ridgerun/restored.txt");
+    EXPECT_NE(restored.find("local player pilot ejected 0 "), std::string::npos) << restored;
+    EXPECT_EQ(ragdollBodies(restored, true), 0) << "frozen" << restored;
     EXPECT_EQ(TempFolder::Read(folder / "home/.local/share/ridgerun/pose.txt").rfind("#Frame Time CarPosX ", 0), 0u);
 
     // The crash: wrecked, the death cut-scene asked for, repaired and placed on a breadcrumb at
@@ -1805,4 +1819,7 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     EXPECT_LT(std::max({left.red, left.green, left.blue}), 100) << left.red << " " << left.green << " " << left.blue;
     const ShotPixel right = PatchOfShot(shot, kWidth, 608, 462);
     EXPECT_GT(right.blue, 2 * body.blue) << right.red << " " << right.green << " " << right.blue;
+    // The rider in its blue suit sits on the buggy, above the body's middle.
+    const ShotPixel rider = PatchOfShot(shot, kWidth, 430, 220);
+    EXPECT_TRUE(rider.blue > 120 && rider.blue > rider.red + 60) << rider.red << " " << rider.green << " " << rider.blue;
 }

@@ -475,3 +475,38 @@ TEST(VehicleTool, ADropOfMoreThan100HitsTheUnderbodyAndLessDoesNot)
         EXPECT_EQ(Column(trace, rows.back(), "damage9"), height > 100.0f ? 1.0f : 0.0f);
     }
 }
+
+TEST(VehicleTool, PilotPrintsChainsTracksAndReachOverTheScript)
+{
+    const std::string skeleton = TestDataDir() + "/../../data/GAMEOBJ/IT_PILOT_SKEL.DPC.skel";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(RunVehicleTool({"pilot", skeleton, TestDataPath("vehicles/pilot.txt")}, out, err), 0) << err;
+    std::istringstream in(out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u + 80u);
+    EXPECT_EQ(lines[0].rfind("chain IK_RIGHTFOOT effector 32 middle 31 upper 64 ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[2].find(" elbow [0.1, 3] shoulder [-10, 0]"), std::string::npos) << lines[2];
+    // Standing: settling (8) first, looking round (9) only after 5 s.
+    EXPECT_NE(lines[4].find(" forced 8 "), std::string::npos) << lines[4];
+    for (size_t i = 4; i < 4 + 50; ++i)
+        EXPECT_EQ(lines[i].find(" forced 9 "), std::string::npos) << lines[i];
+    // By the end of the stand every limb is on its marker.
+    const std::string stood = lines[4 + 59];
+    const std::string reach = stood.substr(stood.find(" ik ") + 4);
+    std::istringstream distances(reach);
+    for (float d; distances >> d;)
+        EXPECT_LT(d, 0.03f) << stood;
+    // The jump picks one of 14 to 16; the landing plays 45.
+    const std::string jumped = lines[4 + 71];   // airborne past 0.1 s
+    EXPECT_TRUE(jumped.find(" forced 14 ") != std::string::npos || jumped.find(" forced 15 ") != std::string::npos ||
+                jumped.find(" forced 16 ") != std::string::npos)
+        << jumped;
+    EXPECT_NE(lines[4 + 75].find(" forced 45 "), std::string::npos) << lines[4 + 75];
+    EXPECT_NE(lines.back().find(" ejected"), std::string::npos) << lines.back();
+
+    EXPECT_EQ(RunVehicleTool({"pilot", TestDataPath("vehicles/car.txt"), TestDataPath("vehicles/pilot.txt")}, out, err), 2);
+    EXPECT_EQ(err.rfind(">?", 0), 0u) << err;
+}
