@@ -26,7 +26,7 @@ namespace {
 constexpr int kStreamedObjects = 4000;
 constexpr int kPerPack = 4;
 
-class Payload : public BaseObject_Z {
+class StreamedPayload : public BaseObject_Z {
 public:
     bool Load(ByteReader& cursor) override
     {
@@ -37,7 +37,7 @@ public:
     uint32_t size = 0;
 };
 
-std::vector<uint8_t> MakeFile()
+std::vector<uint8_t> MakeStreamFile()
 {
     BigFileManifest manifest;
     manifest.blocks.resize(1);
@@ -71,13 +71,13 @@ struct StreamBench {
     {
         console.Init();
         classes.Init();
-        classes.RegisterClass("BaseObject_Z", "Payload", &Construct<Payload>);
+        classes.RegisterClass("BaseObject_Z", "Payload", &Construct<StreamedPayload>);
         classes.SetClassFlags("Payload", ClassManager_Z::kClassStreamable);
         gData.console = &console;
         gData.classManager = &classes;
         gData.streamManager = &streams;
         std::strcpy(gData.paths[kPathDbRoot], "/DATA");
-        fs.AddFile("/data/streamed.dpc", MakeFile());
+        fs.AddFile("/data/streamed.dpc", MakeStreamFile());
         MetaStreamFile_Z& stream = MetaStreamFile_Z::Of(classes);
         stream.SetClock([] { return 0.0; });
         stream.Open("DB:\\STREAMED.DPC");
