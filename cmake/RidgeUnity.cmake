@@ -10,25 +10,6 @@ set(ridge_unity_alone
   # With all of Console_Z's sources in one batch, clang sees that Console_Z::interpreter is never used
   # (-Wunused-private-field).
   engine/kernel/Console_Z_Words.cpp
-  # Names local to the file that another file of the same target defines too.
-  bench/engine/io/MetaStreamFile_Z_bench.cpp
-  engine/play/GameCommands.cpp
-  engine/play/Game_Z.cpp
-  engine/play/Game_Z_Activation.cpp
-  engine/play/Game_Z_Agents.cpp
-  engine/play/Game_Z_Pools.cpp
-  engine/play/Game_Z_Spawn.cpp
-  engine/play/InGameObjects_Z.cpp
-  engine/play/ObjectsGameClip_Z.cpp
-  engine/play/ObjectsGame_Z.cpp
-  engine/play/ViewportScene.cpp
-  bench/worldgen/terrain/ValueNoise_bench.cpp
-  tests/engine/io/LoadedObjects_test.cpp
-  tests/engine/io/PackerArith_Z_test.cpp
-  tests/engine/maths/Quat_test.cpp
-  tests/engine/world/CameraZone_Z_test.cpp
-  tests/engine/collision/SegmentDistance_test.cpp
-  tests/engine/render/Frustum_test.cpp
 )
 
 # Applies the list above: called at the end of the top-level CMakeLists, when every folder is known.

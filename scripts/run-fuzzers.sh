@@ -25,41 +25,41 @@ build=$(cd "$build" && pwd)
 # one allocation is a finding, not noise. The limits leave room for AddressSanitizer's own memory.
 limits=(-timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512)
 
-fuzz_one() {
-  local target=$1
-  local name
-  name=$(basename "$target")
-  local corpus="$build/corpus/$name"
-  local artifacts="$build/artifacts/$name/"
-  mkdir -p "$corpus" "$artifacts"
-  local seeds=()
-  [ -d "$root/tests/fuzz/seeds/$name" ] && seeds+=("$root/tests/fuzz/seeds/$name")
-  echo "fuzzing $name for ${seconds} s"
-  # Findings (crash-, leak-, timeout-, oom-, slow-unit- files) go to the build tree, never to the
-  # current folder.
-  if ! "$target" -max_total_time="$limit" -print_final_stats=0 "${limits[@]}" -artifact_prefix="$artifacts" \
-      "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1; then
-    tail -n 60 "$build/$name.log"
-    echo "fuzzer $name failed (findings in $artifacts)"
-    return 1
-  fi
-}
-
+# Every target runs from one started driver (RIDGE_FUZZ_PLAN): each run is a child forked from it once
+# its start-up is done, so the start-up (loading, the sanitizers' set-up, the libraries' static objects),
+# which counts in no target's time, is paid once instead of once a target. A run is what the target's
+# link would run: the same arguments, its output to its own log.
+plan="$build/fuzz-plan.tsv"
+: >"$plan"
 shopt -s nullglob
 targets=("$build"/tests/fuzz/*_fuzz)
-failed=0
-running=0
 for target in "${targets[@]}"; do
-  if [ "$running" -ge "$(nproc)" ]; then
-    wait -n || failed=$((failed + 1))
-    running=$((running - 1))
-  fi
-  fuzz_one "$target" &
-  running=$((running + 1))
+  name=$(basename "$target")
+  corpus="$build/corpus/$name"
+  # Findings (crash-, leak-, timeout-, oom-, slow-unit- files) go to the build tree, never to the
+  # current folder.
+  artifacts="$build/artifacts/$name/"
+  mkdir -p "$corpus" "$artifacts"
+  run=("$name" "$build/$name.log" -max_total_time="$limit" -print_final_stats=0 "${limits[@]}"
+       -artifact_prefix="$artifacts" "$corpus")
+  [ -d "$root/tests/fuzz/seeds/$name" ] && run+=("$root/tests/fuzz/seeds/$name")
+  (IFS=$'\t'; printf '%s\n' "${run[*]}") >>"$plan"
 done
-while [ "$running" -gt 0 ]; do
-  wait -n || failed=$((failed + 1))
-  running=$((running - 1))
-done
+
+failed=0
+finished=0
+while read -r word code name; do
+  case "$word" in
+    fuzzing) echo "fuzzing $code for ${seconds} s" ;;
+    finished)
+      finished=$((finished + 1))
+      if [ "$code" -ne 0 ]; then
+        tail -n 60 "$build/$name.log"
+        echo "fuzzer $name failed (findings in $build/artifacts/$name/)"
+        failed=$((failed + 1))
+      fi
+      ;;
+  esac
+done < <(RIDGE_FUZZ_PLAN="$plan" RIDGE_FUZZ_JOBS="$(nproc)" "$build/tests/fuzz/ridge_fuzz_driver")
 echo "fuzzers run: ${#targets[@]}, failed: $failed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$finished" -eq "${#targets[@]}" ]

@@ -8,6 +8,7 @@
 #include "engine/kernel/SoundManager_Z.h"
 #include "engine/play/GameWorld.h"
 #include "engine/play/Game_Z.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/play/ViewportScene.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Manipulator_Z.h"
@@ -21,12 +22,6 @@ Handle_Z NewViewportManipulator(ClassManager_Z& classes, const char* className)
     if (auto* manipulator = dynamic_cast<Manipulator_Z*>(handle.Get()))
         manipulator->Activate();
     return handle;
-}
-
-void MarkIfLive(Handle_Z handle)
-{
-    if (BaseObject_Z* object = handle.Get())
-        object->Mark();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/play/ObjectsGameClip_Z.h"
 #include "engine/play/ObjectsGame_Z.h"
 #include "engine/play/PhysicWorld_Z.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/physics/ObjectMove_Z.h"
@@ -22,16 +23,6 @@
 #include <cstring>
 
 namespace {
-
-Node_Z* NodeOf(Handle_Z handle)
-{
-    return dynamic_cast<Node_Z*>(handle.Get());
-}
-
-ObjectGame_Z* ManagerOf(Handle_Z handle)
-{
-    return dynamic_cast<ObjectGame_Z*>(handle.Get());
-}
 
 Handle_Z NewAgent(NameKey_Z classKey, const char* agentName)
 {

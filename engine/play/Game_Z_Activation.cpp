@@ -7,6 +7,7 @@
 #include "engine/maths/Segment.h"
 #include "engine/play/GameWorld.h"
 #include "engine/play/ObjectsGame_Z.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/play/ViewportScene.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/collision/ContactList.h"
@@ -17,16 +18,6 @@
 #include "engine/scene/WorldQueries.h"
 
 namespace {
-
-ABC_Agent* AgentOf(Handle_Z handle)
-{
-    return dynamic_cast<ABC_Agent*>(handle.Get());
-}
-
-ObjectGame_Z* ManagerOf(Handle_Z handle)
-{
-    return dynamic_cast<ObjectGame_Z*>(handle.Get());
-}
 
 // The viewport of slot i among count viewports from first: players past the count share them.
 int32_t ViewOfSlot(int32_t first, int32_t slot, int32_t count)
@@ -89,7 +80,7 @@ void Game_Z::Deactivate(bool removeAgents)
                 camera->SetViewIndex(-1);
         }
         for (const Handle_Z& handle : agentsB)
-            if (ABC_Agent* agent = AgentOf(handle))
+            if (ABC_Agent* agent = BaseAgentOf(handle))
                 agent->Sleep();
         RemoveMessageFromAll(kMsgShown);
         SetViewsOfManagers(GetViewCount(), -1);
@@ -108,9 +99,9 @@ void Game_Z::Deactivate(bool removeAgents)
 
 void Game_Z::SleepPlayer(int32_t slot)
 {
-    if (ABC_Agent* player = AgentOf(GetPlayer(slot)))
+    if (ABC_Agent* player = BaseAgentOf(GetPlayer(slot)))
         player->Sleep();
-    if (ABC_Agent* camera = AgentOf(GetCameraAgent(slot)))
+    if (ABC_Agent* camera = BaseAgentOf(GetCameraAgent(slot)))
         camera->Sleep();
 }
 
@@ -132,11 +123,11 @@ void Game_Z::WakePlayers()
     const int32_t count = GetViewCount();
     const int32_t first = GetFirstView();
     for (int32_t slot = 0; slot < playerCount; ++slot) {
-        if (ABC_Agent* player = AgentOf(GetPlayer(slot)))
+        if (ABC_Agent* player = BaseAgentOf(GetPlayer(slot)))
             player->WakeUp();
         if (slot < count)
             BindViewport(ViewOfSlot(first, slot, count));
-        else if (ABC_Agent* camera = AgentOf(GetCameraAgent(slot)))
+        else if (ABC_Agent* camera = BaseAgentOf(GetCameraAgent(slot)))
             camera->Sleep();
     }
     for (const Handle_Z& handle : managers)
@@ -155,14 +146,14 @@ void Game_Z::BindViewport(int32_t viewport)
         ViewportScene::SetWorld(target, world);
     }
     for (const Handle_Z& handle : cameraAgents)
-        if (ABC_Agent* camera = AgentOf(handle); camera != nullptr && FollowedViewIndex(handle) == viewport)
+        if (ABC_Agent* camera = BaseAgentOf(handle); camera != nullptr && FollowedViewIndex(handle) == viewport)
             camera->WakeUp();
 }
 
 void Game_Z::SleepCamerasOfViewport(int32_t viewport)
 {
     for (const Handle_Z& handle : cameraAgents)
-        if (ABC_Agent* camera = AgentOf(handle); camera != nullptr && FollowedViewIndex(handle) == viewport)
+        if (ABC_Agent* camera = BaseAgentOf(handle); camera != nullptr && FollowedViewIndex(handle) == viewport)
             camera->Sleep();
 }
 
@@ -188,7 +179,7 @@ void Game_Z::PlaceCameraTarget(int32_t slot)
     NodeWorld* grid = GameWorld::AsNodeWorld(world);
     Renderer_Z* renderer = gData.renderer;
     const int32_t viewport = GetFirstView() + slot;
-    if (target == nullptr || AgentOf(GetCameraAgent(slot)) == nullptr || grid == nullptr || renderer == nullptr ||
+    if (target == nullptr || BaseAgentOf(GetCameraAgent(slot)) == nullptr || grid == nullptr || renderer == nullptr ||
         viewport < 0 || viewport >= Renderer_Z::kSplitViewports)
         return;
     const auto* cameraNode = dynamic_cast<const Node_Z*>(renderer->GetViewport(viewport).camera.Get());

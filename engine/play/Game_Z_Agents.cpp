@@ -3,15 +3,11 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/play/GameWorld.h"
 #include "engine/play/ObjectsGame_Z.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/physics/ObjectMove_Z.h"
 
 namespace {
-
-ObjectGame_Z* ManagerOf(Handle_Z handle)
-{
-    return dynamic_cast<ObjectGame_Z*>(handle.Get());
-}
 
 int32_t IndexIn(const DynArray_Z<Handle_Z, 32>& list, Handle_Z handle)
 {

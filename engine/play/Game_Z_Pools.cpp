@@ -3,21 +3,12 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/world/SystemDatas_Z.h"
 
 namespace {
-
-Node_Z* NodeOf(Handle_Z handle)
-{
-    return dynamic_cast<Node_Z*>(handle.Get());
-}
-
-Agent_Z* AgentOf(Handle_Z handle)
-{
-    return dynamic_cast<Agent_Z*>(handle.Get());
-}
 
 bool AsynchCheckRunning()
 {

@@ -6,6 +6,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameWorld.h"
 #include "engine/play/ObjectsGame_Z.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -17,16 +18,6 @@
 NameKey_Z Game_Z::defaultAgentClass = 0;
 
 namespace {
-
-Node_Z* NodeOf(Handle_Z handle)
-{
-    return dynamic_cast<Node_Z*>(handle.Get());
-}
-
-Agent_Z* AgentOf(Handle_Z handle)
-{
-    return dynamic_cast<Agent_Z*>(handle.Get());
-}
 
 bool IsAgentClassKey(NameKey_Z classKey)
 {

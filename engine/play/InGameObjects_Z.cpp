@@ -2,6 +2,7 @@
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
@@ -22,17 +23,6 @@ namespace {
 constexpr float kCameraNear = 0.1f;
 constexpr float kCameraFar = 20.0f;
 constexpr float kReferenceAspect = 4.0f / 3.0f;
-
-Node_Z* NodeOf(Handle_Z handle)
-{
-    return dynamic_cast<Node_Z*>(handle.Get());
-}
-
-void MarkIfLive(Handle_Z handle)
-{
-    if (BaseObject_Z* object = handle.Get())
-        object->Mark();
-}
 
 void SetLight(LightData_Z& light, const Vec3f& direction, const Vec3f& colour)
 {

@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/play/Game_Z.h"
 #include "engine/play/ObjectsGame_Z.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/physics/ObjectMove_Z.h"
@@ -15,16 +16,6 @@
 #include <cmath>
 
 namespace {
-
-Node_Z* NodeOf(Handle_Z handle)
-{
-    return dynamic_cast<Node_Z*>(handle.Get());
-}
-
-Agent_Z* AgentOf(Handle_Z handle)
-{
-    return dynamic_cast<Agent_Z*>(handle.Get());
-}
 
 float DistanceSq(const Vec3f& a, const Vec3f& b)
 {

@@ -3,6 +3,7 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/maths/Vec2f.h"
 #include "engine/play/GameWorld.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/physics/ObjectMove_Z.h"
@@ -18,11 +19,6 @@ namespace {
 ObjectMove_Z* MoveOf(Handle_Z handle)
 {
     return dynamic_cast<ObjectMove_Z*>(handle.Get());
-}
-
-Node_Z* NodeOf(Handle_Z handle)
-{
-    return dynamic_cast<Node_Z*>(handle.Get());
 }
 
 // The object step's collision query: its record and result buffer, its marks cleared when the

@@ -3,6 +3,7 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameWorld.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/Viewport_Z.h"
@@ -12,11 +13,6 @@
 #include "engine/world/Camera_Z.h"
 
 namespace {
-
-Node_Z* NodeOf(Handle_Z handle)
-{
-    return dynamic_cast<Node_Z*>(handle.Get());
-}
 
 Camera_Z* CameraOf(const Node_Z* node)
 {

@@ -5,6 +5,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
+#include "engine/play/PlayHandles.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/WorldManager_Z.h"
 
@@ -12,11 +13,6 @@
 // game of the world it hangs in, so these two live with the games.
 
 namespace {
-
-Node_Z* NodeOf(Handle_Z handle)
-{
-    return dynamic_cast<Node_Z*>(handle.Get());
-}
 
 // The game shown on the world of that world index, or null.
 Game_Z* GameOfWorldIndex(int16_t index)

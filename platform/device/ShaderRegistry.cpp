@@ -25,6 +25,17 @@ bool FitsShaderField(const char* text, size_t bytes)
     return text != nullptr && std::strlen(text) < bytes;
 }
 
+std::string FormatShaderRefusal(const char* source, const char* entryPoint, const char* reason)
+{
+    std::string line = ">? Shader ";
+    line += source != nullptr ? source : "";
+    line += '(';
+    line += entryPoint != nullptr ? entryPoint : "";
+    line += ") refused: ";
+    line += reason;
+    return line;
+}
+
 } // namespace
 
 void ShaderRegistry::SetFolders(const std::string& sourceFolder, const std::string& newCacheFolder)
@@ -54,16 +65,47 @@ VShaderDecl_Z* ShaderRegistry::DeclareVertexShader(const ShaderTarget& target, c
     return Declare(target, vertices, vertexTable, source, entryPoint, flags, ".vsc");
 }
 
+PShaderDecl_Z* ShaderRegistry::DeclarePixelRecord(const char* source, const char* entryPoint,
+                                                  std::span<const char* const> flags, bool& compileAtOnce,
+                                                  std::string& refusal)
+{
+    return DeclareRecord(pixels, pixelTable, source, entryPoint, flags, ".psc", compileAtOnce, refusal);
+}
+
+VShaderDecl_Z* ShaderRegistry::DeclareVertexRecord(const char* source, const char* entryPoint,
+                                                   std::span<const char* const> flags, bool& compileAtOnce,
+                                                   std::string& refusal)
+{
+    return DeclareRecord(vertices, vertexTable, source, entryPoint, flags, ".vsc", compileAtOnce, refusal);
+}
+
 template <class Decl, uint32_t PageSize>
 Decl* ShaderRegistry::Declare(const ShaderTarget& target, PagedRecords<Decl, PageSize>& records, HashTable_Z& table,
                               const char* source, const char* entryPoint, std::span<const char* const> flags,
                               const char* extension)
 {
+    bool compileAtOnce = false;
+    std::string refusal;
+    Decl* program = DeclareRecord(records, table, source, entryPoint, flags, extension, compileAtOnce, refusal);
+    if (program == nullptr) {
+        LogF(kLogChannel, 0, "%s", refusal.c_str());
+        return nullptr;
+    }
+    if (compileAtOnce && !Load(target, *program))
+        return nullptr;
+    return program;
+}
+
+template <class Decl, uint32_t PageSize>
+Decl* ShaderRegistry::DeclareRecord(PagedRecords<Decl, PageSize>& records, HashTable_Z& table, const char* source,
+                                    const char* entryPoint, std::span<const char* const> flags,
+                                    const char* extension, bool& compileAtOnce, std::string& refusal)
+{
+    compileAtOnce = false;
     // Texts that do not fit the record's fields would be cut into another variant's name.
     if (!FitsShaderField(source, ShaderDecl_Z::kSourceNameBytes) || !FitsShaderField(entryPoint, ShaderDecl_Z::kEntryPointBytes) ||
         !IsShaderFileName(source, std::strlen(source))) {
-        LogF(kLogChannel, 0, ">? Shader %s(%s) refused: source or entry point name too long", source ? source : "",
-             entryPoint ? entryPoint : "");
+        refusal = FormatShaderRefusal(source, entryPoint, "source or entry point name too long");
         return nullptr;
     }
     Decl temporary;
@@ -72,29 +114,57 @@ Decl* ShaderRegistry::Declare(const ShaderTarget& target, PagedRecords<Decl, Pag
     const std::string_view bare = BareSourceName(source);
     std::snprintf(temporary.cacheName, sizeof temporary.cacheName, "%.*s#%s#", static_cast<int>(bare.size()),
                   bare.data(), entryPoint);
-    bool compileAtOnce = false;
     const ShaderFlagStatus status = NormalizeShaderFlags(temporary, flags, compileAtOnce);
     if (status != ShaderFlagStatus::Ok) {
-        LogF(kLogChannel, 0, ">? Shader %s(%s) refused: %s", source, entryPoint, ShaderFlagStatusText(status));
+        refusal = FormatShaderRefusal(source, entryPoint, ShaderFlagStatusText(status));
         return nullptr;
     }
     std::strncat(temporary.cacheName, extension, sizeof temporary.cacheName - std::strlen(temporary.cacheName) - 1);
     bool inserted = false;
     HashTable_Z::Entry* entry = table.Insert(temporary.variantKey, records.Count(), inserted);
-    Decl* program = nullptr;
-    if (inserted) {
-        program = &records.Add();
-        std::memcpy(program->flagText, temporary.flagText, sizeof program->flagText);
-        std::memcpy(program->entryPoint, temporary.entryPoint, sizeof program->entryPoint);
-        std::memcpy(program->sourceName, temporary.sourceName, sizeof program->sourceName);
-        std::memcpy(program->cacheName, temporary.cacheName, sizeof program->cacheName);
-        program->variantKey = temporary.variantKey;
-    } else {
-        program = &records[entry->value];
-    }
-    if (compileAtOnce && !Load(target, *program))
-        return nullptr;
+    if (!inserted)
+        return &records[entry->value];
+    Decl* program = &records.Add();
+    std::memcpy(program->flagText, temporary.flagText, sizeof program->flagText);
+    std::memcpy(program->entryPoint, temporary.entryPoint, sizeof program->entryPoint);
+    std::memcpy(program->sourceName, temporary.sourceName, sizeof program->sourceName);
+    std::memcpy(program->cacheName, temporary.cacheName, sizeof program->cacheName);
+    program->variantKey = temporary.variantKey;
     return program;
+}
+
+ShaderRecordText ShaderRegistry::TextOf(const ShaderDecl_Z& program)
+{
+    ShaderRecordText text;
+    std::memcpy(text.flagText, program.flagText, sizeof text.flagText);
+    std::memcpy(text.entryPoint, program.entryPoint, sizeof text.entryPoint);
+    std::memcpy(text.sourceName, program.sourceName, sizeof text.sourceName);
+    std::memcpy(text.cacheName, program.cacheName, sizeof text.cacheName);
+    text.variantKey = program.variantKey;
+    return text;
+}
+
+void ShaderRegistry::AppendPixelRecords(std::span<const ShaderRecordText> texts)
+{
+    AppendRecords(pixels, texts);
+}
+
+void ShaderRegistry::AppendVertexRecords(std::span<const ShaderRecordText> texts)
+{
+    AppendRecords(vertices, texts);
+}
+
+template <class Decl, uint32_t PageSize>
+void ShaderRegistry::AppendRecords(PagedRecords<Decl, PageSize>& records, std::span<const ShaderRecordText> texts)
+{
+    for (const ShaderRecordText& text : texts) {
+        Decl& program = records.Add();
+        std::memcpy(program.flagText, text.flagText, sizeof program.flagText);
+        std::memcpy(program.entryPoint, text.entryPoint, sizeof program.entryPoint);
+        std::memcpy(program.sourceName, text.sourceName, sizeof program.sourceName);
+        std::memcpy(program.cacheName, text.cacheName, sizeof program.cacheName);
+        program.variantKey = text.variantKey;
+    }
 }
 
 bool ShaderRegistry::LoadPixelShader(const ShaderTarget& target, PShaderDecl_Z& program)

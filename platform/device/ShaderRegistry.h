@@ -26,6 +26,15 @@ struct ShaderTarget {
     const DynArray_Z<ShaderProfile, 8>* vertexProfiles = nullptr;
 };
 
+/// The texts that make a declared record: what a copy of the record into another registry carries.
+struct ShaderRecordText {
+    char flagText[ShaderDecl_Z::kFlagTextBytes] = {};
+    char entryPoint[ShaderDecl_Z::kEntryPointBytes] = {};
+    char sourceName[ShaderDecl_Z::kSourceNameBytes] = {};
+    char cacheName[ShaderDecl_Z::kCacheNameBytes] = {};
+    uint32_t variantKey = 0;
+};
+
 /// The renderer's shader programs: one record per distinct variant (pixel records 128 to a page,
 /// vertex records 64), the declaration tables from variant key to record, and the loading of a
 /// record from its cache file or by compiling its source through the device layer (preprocessed
@@ -49,6 +58,19 @@ public:
                                       std::span<const char* const> flags);
     VShaderDecl_Z* DeclareVertexShader(const ShaderTarget& target, const char* source, const char* entryPoint,
                                        std::span<const char* const> flags);
+    /// The declaration without the load: the record of the variant, made on first declaration, and
+    /// whether "bCompil" asked for a load at once; null for a declaration that does not fit its
+    /// texts, with the log line it makes in refusal (nothing is logged).
+    PShaderDecl_Z* DeclarePixelRecord(const char* source, const char* entryPoint, std::span<const char* const> flags,
+                                      bool& compileAtOnce, std::string& refusal);
+    VShaderDecl_Z* DeclareVertexRecord(const char* source, const char* entryPoint, std::span<const char* const> flags,
+                                       bool& compileAtOnce, std::string& refusal);
+    /// Appends a declared record of each text, in order, past the declaration tables (as the variant
+    /// table's build leaves its records: a later declaration of the same variant makes a second one).
+    void AppendPixelRecords(std::span<const ShaderRecordText> texts);
+    void AppendVertexRecords(std::span<const ShaderRecordText> texts);
+    /// The texts of a record, for AppendPixelRecords or AppendVertexRecords.
+    static ShaderRecordText TextOf(const ShaderDecl_Z& program);
     /// Loads the program from its cache file or compiles it, makes the device program and binds the
     /// named constants; false when it is failed (or was already).
     bool LoadPixelShader(const ShaderTarget& target, PShaderDecl_Z& program);
@@ -92,6 +114,12 @@ private:
     Decl* Declare(const ShaderTarget& target, PagedRecords<Decl, PageSize>& records, HashTable_Z& table,
                   const char* source, const char* entryPoint, std::span<const char* const> flags,
                   const char* extension);
+    template <class Decl, uint32_t PageSize>
+    Decl* DeclareRecord(PagedRecords<Decl, PageSize>& records, HashTable_Z& table, const char* source,
+                        const char* entryPoint, std::span<const char* const> flags, const char* extension,
+                        bool& compileAtOnce, std::string& refusal);
+    template <class Decl, uint32_t PageSize>
+    static void AppendRecords(PagedRecords<Decl, PageSize>& records, std::span<const ShaderRecordText> texts);
     template <class Decl>
     Decl* GetLoaded(const ShaderTarget& target, Decl* program);
     bool Load(const ShaderTarget& target, ShaderDecl_Z& program);

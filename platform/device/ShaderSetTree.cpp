@@ -2,6 +2,8 @@
 
 #include "engine/kernel/EngineCheck.h"
 
+#include <unordered_map>
+
 namespace {
 
 bool EndsShaderPath(std::span<const int32_t> path, size_t index)
@@ -199,6 +201,47 @@ void ShaderSetTree::Clear()
     firstTop = nullptr;
     sets.Clear();
     nodes.Clear();
+}
+
+int32_t ShaderSetTree::ExportNodes(std::vector<IndexedShaderSetNode>& out) const
+{
+    std::unordered_map<const ShaderSetNode*, int32_t> nodeIndex;
+    std::unordered_map<const ShaderSet*, int32_t> setIndex;
+    for (uint32_t i = 0; i < nodes.Count(); ++i)
+        nodeIndex.emplace(&nodes[i], static_cast<int32_t>(i));
+    for (uint32_t i = 0; i < sets.Count(); ++i)
+        setIndex.emplace(&sets[i], static_cast<int32_t>(i));
+    const auto indexOf = [](const auto& index, const auto* pointer) {
+        return pointer != nullptr ? index.at(pointer) : -1;
+    };
+    out.clear();
+    out.reserve(nodes.Count());
+    for (uint32_t i = 0; i < nodes.Count(); ++i) {
+        const ShaderSetNode& node = nodes[i];
+        out.push_back({node.key, indexOf(nodeIndex, node.nextSibling), indexOf(nodeIndex, node.firstChild),
+                       indexOf(setIndex, node.value)});
+    }
+    return indexOf(nodeIndex, firstTop);
+}
+
+void ShaderSetTree::ImportNodes(std::span<const IndexedShaderSetNode> imported, int32_t top, uint32_t setCount)
+{
+    ENGINE_CHECK(nodes.Count() == 0 && sets.Count() == 0, "shader set nodes imported into a tree that has some");
+    for (uint32_t i = 0; i < setCount; ++i)
+        sets.Add().Reset();
+    // Every node first, so that each link finds its target made.
+    for (size_t i = 0; i < imported.size(); ++i)
+        nodes.Add().Reset();
+    const auto nodeAt = [this](int32_t index) { return index >= 0 ? &nodes[static_cast<uint32_t>(index)] : nullptr; };
+    for (size_t i = 0; i < imported.size(); ++i) {
+        const IndexedShaderSetNode& from = imported[i];
+        ShaderSetNode& node = nodes[static_cast<uint32_t>(i)];
+        node.key = from.key;
+        node.nextSibling = nodeAt(from.nextSibling);
+        node.firstChild = nodeAt(from.firstChild);
+        node.value = from.value >= 0 ? &sets[static_cast<uint32_t>(from.value)] : nullptr;
+    }
+    firstTop = nodeAt(top);
 }
 
 bool IsShaderSetLoaded(const ShaderSet& set)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 /// The programs that draw one or more passes of a draw: one vertex declaration shared by every
 /// pass and, per pass, one vertex and one pixel program (null when absent). Lives in the tree's
@@ -35,6 +36,15 @@ struct ShaderSetNode {
 };
 
 using ShaderSetList = DynArray_Z<ShaderSet*, 32>;
+
+/// A node of a tree held by indices into the tree's node and set lists (-1: none), as
+/// ShaderSetTree::ExportNodes writes it and ImportNodes reads it.
+struct IndexedShaderSetNode {
+    int32_t key = ShaderSetNode::kNoKey;
+    int32_t nextSibling = -1;
+    int32_t firstChild = -1;
+    int32_t value = -1;
+};
 
 /// The shader sets of the device renderer under their key paths (lighting mode, geometry class,
 /// pass, material type, feature flags). A key path ends at its first -1 or at the end of the span,
@@ -72,6 +82,15 @@ public:
     ShaderSet* FindShaderSet(std::span<const int32_t> path) const;
     /// Forgets every node and set; the pools keep their pages for the next build.
     void Clear();
+
+    /// Every node in the order it was made, its links as indices; the index of the first top node
+    /// (-1 for an empty tree). A set's index is its place in SetAt's order.
+    int32_t ExportNodes(std::vector<IndexedShaderSetNode>& out) const;
+    /// Makes an empty tree hold these nodes, at the same indices, and setCount fresh sets for their
+    /// values (filled by the caller through SetAt).
+    void ImportNodes(std::span<const IndexedShaderSetNode> imported, int32_t top, uint32_t setCount);
+    ShaderSet& SetAt(uint32_t index) { return sets[index]; }
+    const ShaderSet& SetAt(uint32_t index) const { return sets[index]; }
 
     const ShaderSetNode* FirstTopNode() const { return firstTop; }
     uint32_t SetCount() const { return sets.Count(); }

@@ -2,13 +2,17 @@
 
 #include "engine/kernel/AsciiText.h"
 #include "engine/kernel/EngineCheck.h"
-#include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/ShaderEntryRows.h"
 #include "platform/device/ShaderFeatureText.h"
+#include "platform/device/ShaderRegistry.h"
+#include "platform/device/ShaderSetTree.h"
+#include "platform/device/ShaderVariantPlan.h"
 #include "platform/device/VertexFormats.h"
 
 #include <cstring>
+#include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -71,19 +75,16 @@ struct EntryContext {
     const char* gen;
 };
 
+/// Builds the plan on a tree and a registry of its own, which no device ever sees: the records it
+/// declares and the sets that point at them become the plan's texts and indices, and each piece of
+/// device work a renderer's build would do on the way is noted as a step.
 class ShaderTableBuilder {
 public:
-    explicit ShaderTableBuilder(D3D_Renderer_Z& renderer)
-        : renderer(renderer), tree(renderer.GetShaderSets()), shaders(renderer.GetShaders()),
-          target(renderer.GetShaderTarget())
-    {
-    }
-
-    void Run()
+    ShaderVariantPlan Run()
     {
         for (const ShaderBuildStep& step : kShaderBuildSteps)
             RunStep(step);
-        shaders.ClearDeclarationTables();
+        return TakePlan();
     }
 
 private:
@@ -220,17 +221,17 @@ private:
         for (int i = 1; i < 5; ++i)
             node = tree.FindChildNode(path[i], *node);
         ShaderSet* set = tree.AttachShaderSet(*node);
-        set->vertexPrograms[0] = DeclareVertex(context, row.vertex);
-        set->pixelPrograms[0] = DeclarePixel(context, row.pixel);
-        set->vertexDeclaration = DeclareDeclaration(*context.block, row.declaration);
+        DeclareVertex(context, row.vertex, *set, 0);
+        DeclarePixel(context, row.pixel, *set, 0);
+        setDeclarations[set] = DeclareDeclaration(*context.block, row.declaration);
         if (row.extra == nullptr)
             return;
         ShaderSet* found = tree.FindShaderSet(path);
         if (found == nullptr)
             return;
         for (int extra = 0; extra < 2 && found->passCount < ShaderSet::kMaxPasses; ++extra) {
-            found->vertexPrograms[found->passCount] = DeclareVertex(context, row.extra->vertex[extra]);
-            found->pixelPrograms[found->passCount] = DeclarePixel(context, row.extra->pixel[extra]);
+            DeclareVertex(context, row.extra->vertex[extra], *found, found->passCount);
+            DeclarePixel(context, row.extra->pixel[extra], *found, found->passCount);
             ++found->passCount;
         }
     }
@@ -298,25 +299,50 @@ private:
         }
     }
 
-    VShaderDecl_Z* DeclareVertex(const EntryContext& context, const ShaderProgramRow& row)
+    void DeclareVertex(const EntryContext& context, const ShaderProgramRow& row, ShaderSet& set, int32_t pass)
     {
         const ShaderBlockProgram program = ResolveProgram(context, row);
-        if (program.source == nullptr)
-            return nullptr;
+        if (program.source == nullptr) {
+            set.vertexPrograms[pass] = nullptr;
+            return;
+        }
         ExpandStrings(context, row);
-        return shaders.DeclareVertexShader(target, program.source, program.entryPoint, strings);
+        bool atOnce = false;
+        std::string refusal;
+        set.vertexPrograms[pass] =
+            shaders.DeclareVertexRecord(program.source, program.entryPoint, strings, atOnce, refusal);
+        NoteDeclaration(set.vertexPrograms[pass], ShaderVariantPlan::StepKind::LoadVertex, atOnce, refusal, set, pass);
     }
 
-    PShaderDecl_Z* DeclarePixel(const EntryContext& context, const ShaderProgramRow& row)
+    void DeclarePixel(const EntryContext& context, const ShaderProgramRow& row, ShaderSet& set, int32_t pass)
     {
         const ShaderBlockProgram program = ResolveProgram(context, row);
-        if (program.source == nullptr)
-            return nullptr;
+        if (program.source == nullptr) {
+            set.pixelPrograms[pass] = nullptr;
+            return;
+        }
         ExpandStrings(context, row);
-        return shaders.DeclarePixelShader(target, program.source, program.entryPoint, strings);
+        bool atOnce = false;
+        std::string refusal;
+        set.pixelPrograms[pass] =
+            shaders.DeclarePixelRecord(program.source, program.entryPoint, strings, atOnce, refusal);
+        NoteDeclaration(set.pixelPrograms[pass], ShaderVariantPlan::StepKind::LoadPixel, atOnce, refusal, set, pass);
     }
 
-    VertexDeclRegistry::Entry* DeclareDeclaration(const ShaderClassBlock& block, const char* name)
+    // A refusal is logged where the declaration stands; a program compiled at once is loaded there.
+    void NoteDeclaration(const ShaderDecl_Z* program, ShaderVariantPlan::StepKind load, bool atOnce,
+                         std::string& refusal, const ShaderSet& set, int32_t pass)
+    {
+        if (program == nullptr) {
+            steps.push_back({ShaderVariantPlan::StepKind::Refusal, static_cast<int32_t>(plan.refusals.size()), nullptr,
+                             nullptr, 0});
+            plan.refusals.push_back(std::move(refusal));
+        } else if (atOnce) {
+            steps.push_back({load, -1, program, &set, pass});
+        }
+    }
+
+    int32_t DeclareDeclaration(const ShaderClassBlock& block, const char* name)
     {
         if (IsMarker(name, "main"))
             name = block.mainDeclaration;
@@ -325,11 +351,18 @@ private:
         else if (IsMarker(name, "shadow"))
             name = block.shadowDeclaration;
         ENGINE_CHECK(name != nullptr, "a shader entry row names a declaration its class lacks");
-        for (const NamedVertexFormat& format : AllVertexFormats())
-            if (std::strcmp(format.name, name) == 0)
-                return renderer.DeclareVertexDecl(format.elements(), format.name);
+        for (const NamedVertexFormat& format : AllVertexFormats()) {
+            if (std::strcmp(format.name, name) != 0)
+                continue;
+            const auto [at, first] = declarationIndex.emplace(&format, static_cast<int32_t>(plan.declarations.size()));
+            if (first) {
+                steps.push_back({ShaderVariantPlan::StepKind::Declaration, at->second, nullptr, nullptr, 0});
+                plan.declarations.push_back(&format);
+            }
+            return at->second;
+        }
         ENGINE_CHECK(false, "a shader entry row names an unknown vertex layout");
-        return nullptr;
+        return -1;
     }
 
     // The copies keep each old program's source and entry point and read its normalised flag text
@@ -345,36 +378,110 @@ private:
             const ShaderSet& from = *oldSets[i];
             ShaderSet& to = *newSets[i];
             for (int32_t pass = 0; pass < from.passCount; ++pass) {
-                to.pixelPrograms[pass] = CopyProgram(from.pixelPrograms[pass], text);
-                to.vertexPrograms[pass] = CopyProgram(from.vertexPrograms[pass], text);
+                to.pixelPrograms[pass] = CopyProgram(from.pixelPrograms[pass], text, to, pass);
+                to.vertexPrograms[pass] = CopyProgram(from.vertexPrograms[pass], text, to, pass);
             }
-            to.vertexDeclaration = from.vertexDeclaration;
+            setDeclarations[&to] = DeclarationOf(from);
         }
     }
 
     template <class Decl>
-    Decl* CopyProgram(const Decl* from, const char* text)
+    Decl* CopyProgram(const Decl* from, const char* text, const ShaderSet& set, int32_t pass)
     {
         if (from == nullptr)
             return nullptr;
         const char* const list[] = {from->flagText, text};
-        if constexpr (std::is_same_v<Decl, PShaderDecl_Z>)
-            return shaders.DeclarePixelShader(target, from->sourceName, from->entryPoint, list);
-        else
-            return shaders.DeclareVertexShader(target, from->sourceName, from->entryPoint, list);
+        bool atOnce = false;
+        std::string refusal;
+        Decl* program = nullptr;
+        if constexpr (std::is_same_v<Decl, PShaderDecl_Z>) {
+            program = shaders.DeclarePixelRecord(from->sourceName, from->entryPoint, list, atOnce, refusal);
+            NoteDeclaration(program, ShaderVariantPlan::StepKind::LoadPixel, atOnce, refusal, set, pass);
+        } else {
+            program = shaders.DeclareVertexRecord(from->sourceName, from->entryPoint, list, atOnce, refusal);
+            NoteDeclaration(program, ShaderVariantPlan::StepKind::LoadVertex, atOnce, refusal, set, pass);
+        }
+        return program;
     }
 
-    D3D_Renderer_Z& renderer;
-    ShaderSetTree& tree;
-    ShaderRegistry& shaders;
-    ShaderTarget target;
+    int32_t DeclarationOf(const ShaderSet& set) const
+    {
+        const auto found = setDeclarations.find(&set);
+        return found != setDeclarations.end() ? found->second : -1;
+    }
+
+    // The tree and the records by index: the plan keeps no pointer into this builder.
+    ShaderVariantPlan TakePlan()
+    {
+        shaders.ClearDeclarationTables();
+        std::unordered_map<const ShaderDecl_Z*, int32_t> recordIndex;
+        for (uint32_t i = 0; i < shaders.PixelCount(); ++i) {
+            recordIndex.emplace(&shaders.PixelAt(i), static_cast<int32_t>(i));
+            plan.pixels.push_back(ShaderRegistry::TextOf(shaders.PixelAt(i)));
+        }
+        for (uint32_t i = 0; i < shaders.VertexCount(); ++i) {
+            recordIndex.emplace(&shaders.VertexAt(i), static_cast<int32_t>(i));
+            plan.vertices.push_back(ShaderRegistry::TextOf(shaders.VertexAt(i)));
+        }
+        const auto indexOf = [&recordIndex](const ShaderDecl_Z* program) {
+            return program != nullptr ? recordIndex.at(program) : -1;
+        };
+        std::unordered_map<const ShaderSet*, int32_t> setIndex;
+        plan.sets.reserve(tree.SetCount());
+        for (uint32_t i = 0; i < tree.SetCount(); ++i) {
+            const ShaderSet& from = tree.SetAt(i);
+            setIndex.emplace(&from, static_cast<int32_t>(i));
+            ShaderVariantPlan::Set& to = plan.sets.emplace_back();
+            to.passCount = from.passCount;
+            to.declaration = DeclarationOf(from);
+            for (int32_t pass = 0; pass < ShaderSet::kMaxPasses; ++pass) {
+                to.pixel[pass] = indexOf(from.pixelPrograms[pass]);
+                to.vertex[pass] = indexOf(from.vertexPrograms[pass]);
+            }
+        }
+        plan.firstTop = tree.ExportNodes(plan.nodes);
+        for (const PendingStep& pending : steps) {
+            ShaderVariantPlan::Step& step = plan.steps.emplace_back();
+            step.kind = pending.kind;
+            step.index = pending.program != nullptr ? indexOf(pending.program) : pending.index;
+            step.set = pending.set != nullptr ? setIndex.at(pending.set) : -1;
+            step.pass = pending.pass;
+        }
+        return std::move(plan);
+    }
+
+    /// A step while the builder's pointers still stand for the plan's indices.
+    struct PendingStep {
+        ShaderVariantPlan::StepKind kind;
+        int32_t index;
+        const ShaderDecl_Z* program;
+        const ShaderSet* set;
+        int32_t pass;
+    };
+
+    ShaderSetTree tree;
+    ShaderRegistry shaders;
+    ShaderVariantPlan plan;
+    std::vector<PendingStep> steps;
+    std::unordered_map<const ShaderSet*, int32_t> setDeclarations;
+    std::unordered_map<const NamedVertexFormat*, int32_t> declarationIndex;
     std::vector<const char*> strings;
 };
 
 } // namespace
 
+ShaderVariantPlan BuildShaderVariantPlan()
+{
+    return ShaderTableBuilder().Run();
+}
+
+const ShaderVariantPlan& SharedShaderVariantPlan()
+{
+    static const ShaderVariantPlan plan = BuildShaderVariantPlan();
+    return plan;
+}
+
 void BuildShaderVariantTable(D3D_Renderer_Z& renderer)
 {
-    ShaderTableBuilder builder(renderer);
-    builder.Run();
+    SharedShaderVariantPlan().ApplyTo(renderer);
 }

@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr int kObjects = 4000;
+constexpr int kStreamedObjects = 4000;
 constexpr int kPerPack = 4;
 
-class Payload : public BaseObject_Z {
+class StreamedPayload : public BaseObject_Z {
 public:
     bool Load(ByteReader& cursor) override
     {
@@ -37,12 +37,12 @@ public:
     uint32_t size = 0;
 };
 
-std::vector<uint8_t> MakeFile()
+std::vector<uint8_t> MakeStreamFile()
 {
     BigFileManifest manifest;
     manifest.blocks.resize(1);
     manifest.stream.present = true;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < kStreamedObjects; ++i) {
         const std::string name = "STREAMED_" + std::to_string(i);
         const NameKey_Z key = NameKeyOf(name.c_str());
         BigFileManifest::Object placeholder{"Payload", name, false, {}, {}};
@@ -71,20 +71,20 @@ struct StreamBench {
     {
         console.Init();
         classes.Init();
-        classes.RegisterClass("BaseObject_Z", "Payload", &Construct<Payload>);
+        classes.RegisterClass("BaseObject_Z", "Payload", &Construct<StreamedPayload>);
         classes.SetClassFlags("Payload", ClassManager_Z::kClassStreamable);
         gData.console = &console;
         gData.classManager = &classes;
         gData.streamManager = &streams;
         std::strcpy(gData.paths[kPathDbRoot], "/DATA");
-        fs.AddFile("/data/streamed.dpc", MakeFile());
+        fs.AddFile("/data/streamed.dpc", MakeStreamFile());
         MetaStreamFile_Z& stream = MetaStreamFile_Z::Of(classes);
         stream.SetClock([] { return 0.0; });
         stream.Open("DB:\\STREAMED.DPC");
         stream.GetLoader(0).SetClock([] { return 0.0; });
         for (int frame = 0; frame < 100 && !stream.HasPacks(); ++frame)
             Frame(false);
-        for (int i = 0; i < kObjects; ++i)
+        for (int i = 0; i < kStreamedObjects; ++i)
             objects.push_back(classes.KeyToObject(NameKeyOf(("STREAMED_" + std::to_string(i)).c_str())));
     }
     ~StreamBench()
@@ -114,7 +114,7 @@ void StreamAllIn(benchmark::State& state)
     StreamBench bench;
     int64_t frames = 0;
     for (auto _ : state) {
-        while (bench.Frame(true) != kObjects)
+        while (bench.Frame(true) != kStreamedObjects)
             ++frames;
         state.PauseTiming();
         gData.debugFlags[1] |= MetaStreamFile_Z::kDebugFlagDropAll;
@@ -125,20 +125,20 @@ void StreamAllIn(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kObjects);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kStreamedObjects);
 }
 BENCHMARK(StreamAllIn)->Unit(benchmark::kMillisecond);
 
 void AskResidentObjects(benchmark::State& state)
 {
     StreamBench bench;
-    while (bench.Frame(true) != kObjects) {
+    while (bench.Frame(true) != kStreamedObjects) {
     }
     for (auto _ : state) {
-        if (bench.Frame(true) != kObjects)
+        if (bench.Frame(true) != kStreamedObjects)
             state.SkipWithError("a resident object was dropped");
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kObjects);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kStreamedObjects);
 }
 BENCHMARK(AskResidentObjects)->Unit(benchmark::kMicrosecond);
 

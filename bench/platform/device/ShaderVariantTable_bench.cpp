@@ -1,10 +1,13 @@
-// The shader variant table on the recording null back end: building the whole table (release, then
-// the build as a device reset does it; the 66 immediate programs compile from one-line stub sources,
-// which the null device preprocesses), and 100,000 lookups of keys drawn from the built table.
+// The shader variant table on the recording null back end: building the whole table once (as the
+// first device of a process does), filling a renderer's table from it (release, then the build as a
+// device reset does it; the 67 immediate programs compile from one-line stub sources, which the null
+// device preprocesses), and 100,000 lookups of keys drawn from the built table.
 
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/NullAdapterSource.h"
 #include "platform/device/ShaderEntryRows.h"
+#include "platform/device/ShaderVariantPlan.h"
+#include "platform/device/ShaderVariantTable.h"
 #include "platform/host/gfx/NullRecorder.h"
 #include "platform/os/WinFile_Z.h"
 #include "tests/support/TempFolder.h"
@@ -106,6 +109,15 @@ double PeakResidentMegabytes()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+
+void BM_ShaderVariantPlanBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ShaderVariantPlan plan = BuildShaderVariantPlan();
+        benchmark::DoNotOptimize(plan.sets.data());
+    }
+}
+BENCHMARK(BM_ShaderVariantPlanBuild)->Unit(benchmark::kMillisecond);
 
 void BM_ShaderVariantTableBuild(benchmark::State& state)
 {

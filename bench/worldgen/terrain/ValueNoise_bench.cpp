@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kOctaves = 3;
-constexpr int kPoints = 4096;
+constexpr int kNoisePoints = 4096;
 
 struct Points {
     std::vector<float> x;
@@ -26,7 +26,7 @@ const Points& Coherent()
 {
     static const Points points = [] {
         Points p;
-        for (int i = 0; i < kPoints; ++i) {
+        for (int i = 0; i < kNoisePoints; ++i) {
             p.x.push_back(-500.0f + 0.37f * float(i % 256));
             p.z.push_back(200.0f + 0.41f * float(i / 256));
         }
@@ -41,7 +41,7 @@ const Points& Scattered()
         Points p;
         std::mt19937 random(42);
         std::uniform_real_distribution<float> coordinate(-70000.0f, 70000.0f);
-        for (int i = 0; i < kPoints; ++i) {
+        for (int i = 0; i < kNoisePoints; ++i) {
             p.x.push_back(coordinate(random));
             p.z.push_back(coordinate(random));
         }
@@ -61,11 +61,11 @@ void SampleValueNoise(benchmark::State& state, const Points& points)
         std::abort();
     for (auto _ : state) {
         float sum = 0.0f;
-        for (int i = 0; i < kPoints; ++i)
+        for (int i = 0; i < kNoisePoints; ++i)
             sum += noise->Sample(points.x[size_t(i)], points.z[size_t(i)]);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.SetItemsProcessed(state.iterations() * kNoisePoints);
 }
 
 void SamplePerlin(benchmark::State& state, const Points& points)
@@ -75,11 +75,11 @@ void SamplePerlin(benchmark::State& state, const Points& points)
     perlin.SetFrequency(1.0 / 15.0);
     for (auto _ : state) {
         double sum = 0.0;
-        for (int i = 0; i < kPoints; ++i)
+        for (int i = 0; i < kNoisePoints; ++i)
             sum += perlin.GetValue(points.x[size_t(i)], 0.0, points.z[size_t(i)]);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.SetItemsProcessed(state.iterations() * kNoisePoints);
 }
 
 void BM_ValueNoiseSampleCoherent(benchmark::State& state) { SampleValueNoise(state, Coherent()); }

@@ -5,7 +5,7 @@
 
 namespace {
 
-Segment From(const Vec3f& a, const Vec3f& b)
+Segment SegmentFrom(const Vec3f& a, const Vec3f& b)
 {
     Segment s;
     Segment_Init(s, a, b);
@@ -26,9 +26,9 @@ TEST(DistancePointSegment, ClampsToTheEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << "," << c.p.z);
         Vec3f closest;
-        EXPECT_FLOAT_EQ(DistancePointSegment(From(c.a, c.b), c.p, &closest), c.distance);
+        EXPECT_FLOAT_EQ(DistancePointSegment(SegmentFrom(c.a, c.b), c.p, &closest), c.distance);
         ExpectNear(closest, c.closest);
-        EXPECT_FLOAT_EQ(DistancePointSegment(From(c.a, c.b), c.p), c.distance);
+        EXPECT_FLOAT_EQ(DistancePointSegment(SegmentFrom(c.a, c.b), c.p), c.distance);
     }
 }
 
@@ -47,8 +47,8 @@ TEST(DistanceSegmentSegment, MeasuresBetweenTheClosestPoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(DistanceSegmentSegment(From(c.a0, c.a1), From(c.b0, c.b1)), c.distance, 1e-5f);
-        EXPECT_NEAR(DistanceSegmentSegment(From(c.b0, c.b1), From(c.a0, c.a1)), c.distance, 1e-5f);
+        EXPECT_NEAR(DistanceSegmentSegment(SegmentFrom(c.a0, c.a1), SegmentFrom(c.b0, c.b1)), c.distance, 1e-5f);
+        EXPECT_NEAR(DistanceSegmentSegment(SegmentFrom(c.b0, c.b1), SegmentFrom(c.a0, c.a1)), c.distance, 1e-5f);
     }
 }
 

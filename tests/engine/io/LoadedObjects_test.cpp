@@ -12,7 +12,7 @@
 
 namespace {
 
-class Stored : public BaseObject_Z {
+class LoadCountingObject : public BaseObject_Z {
 public:
     bool ReadKey(ByteReader& cursor) override
     {
@@ -53,12 +53,15 @@ protected:
 
     void SetUp() override
     {
-        classes->RegisterClass("BaseObject_Z", "Stored", &Construct<Stored>);
-        classes->RegisterClass("BaseObject_Z", "Streamed", &Construct<Stored>);
+        classes->RegisterClass("BaseObject_Z", "Stored", &Construct<LoadCountingObject>);
+        classes->RegisterClass("BaseObject_Z", "Streamed", &Construct<LoadCountingObject>);
         classes->SetClassFlags("Streamed", ClassManager_Z::kClassStreamable);
     }
 
-    Stored* Find(const char* name) { return classes.Get<Stored>(classes->FindNamedObject(NameKeyOf(name))); }
+    LoadCountingObject* Find(const char* name)
+    {
+        return classes.Get<LoadCountingObject>(classes->FindNamedObject(NameKeyOf(name)));
+    }
 };
 
 } // namespace

@@ -11,12 +11,12 @@
 
 namespace {
 
-uint32_t ReadLe32(const uint8_t* p)
+uint32_t ArithReadLe32(const uint8_t* p)
 {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-std::vector<uint8_t> AllByteValues(int rounds)
+std::vector<uint8_t> ArithAllByteValues(int rounds)
 {
     std::vector<uint8_t> bytes;
     for (int r = 0; r < rounds; ++r) {
@@ -26,7 +26,7 @@ std::vector<uint8_t> AllByteValues(int rounds)
     return bytes;
 }
 
-std::vector<uint8_t> Packed(int32_t kind, const std::vector<uint8_t>& input, bool fastLoops = true)
+std::vector<uint8_t> PackedByArithCoder(int32_t kind, const std::vector<uint8_t>& input, bool fastLoops = true)
 {
     PackerArith_Z::Job job{kind, {}, fastLoops};
     EXPECT_TRUE(PackerArith_Z::Pack(job, input.data(), input.size()));
@@ -45,7 +45,7 @@ TEST(ArithPacker, RoundTripsWithBothModels)
         {"empty", {}},
         {"one byte", {'A'}},
         {"byte 254 alone", {254}},
-        {"all byte values", AllByteValues(3)},
+        {"all byte values", ArithAllByteValues(3)},
         {"only 254", std::vector<uint8_t>(1000, 254)},
         {"zeros", std::vector<uint8_t>(20000, 0)},
         {"text", TextBytes(60000, 8)},
@@ -54,10 +54,10 @@ TEST(ArithPacker, RoundTripsWithBothModels)
     for (int32_t kind : {0, 1}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", model " << kind);
-            const std::vector<uint8_t> block = Packed(kind, c.input);
+            const std::vector<uint8_t> block = PackedByArithCoder(kind, c.input);
             ASSERT_GE(block.size(), 9u);
-            EXPECT_EQ(ReadLe32(block.data()), block.size());
-            EXPECT_EQ(ReadLe32(block.data() + 4), c.input.size());
+            EXPECT_EQ(ArithReadLe32(block.data()), block.size());
+            EXPECT_EQ(ArithReadLe32(block.data() + 4), c.input.size());
             PackerArith_Z::Job job{kind, {1, 2, 3}};
             ASSERT_TRUE(PackerArith_Z::Unpack(job, block.data(), block.size()));
             EXPECT_EQ(job.data, c.input);
@@ -84,23 +84,23 @@ TEST(ArithPacker, PacksToTheStoredBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.input << ", model " << c.kind);
-        EXPECT_EQ(Packed(c.kind, std::vector<uint8_t>(c.input.begin(), c.input.end())), c.block);
+        EXPECT_EQ(PackedByArithCoder(c.kind, std::vector<uint8_t>(c.input.begin(), c.input.end())), c.block);
     }
 }
 
 TEST(ArithPacker, PacksRepetitiveDataSmall)
 {
     const std::vector<uint8_t> text = TextBytes(100000, 2);
-    EXPECT_LT(Packed(1, text).size(), Packed(0, text).size());
-    EXPECT_LT(Packed(0, text).size(), text.size() * 7 / 10);
-    EXPECT_LT(Packed(1, std::vector<uint8_t>(100000, 0)).size(), 64u);
+    EXPECT_LT(PackedByArithCoder(1, text).size(), PackedByArithCoder(0, text).size());
+    EXPECT_LT(PackedByArithCoder(0, text).size(), text.size() * 7 / 10);
+    EXPECT_LT(PackedByArithCoder(1, std::vector<uint8_t>(100000, 0)).size(), 64u);
 }
 
 // The block's last byte and anything behind the total are never needed by the decoder.
 TEST(ArithPacker, ReadsOnlyTheTotalsBytes)
 {
     const std::vector<uint8_t> input = TextBytes(5000, 6);
-    std::vector<uint8_t> block = Packed(1, input);
+    std::vector<uint8_t> block = PackedByArithCoder(1, input);
     block.back() = 0xA5;
     block.insert(block.end(), {0xFF, 0xFF, 0xFF});
     PackerArith_Z::Job job{1, {}};
@@ -114,7 +114,7 @@ TEST(ArithPacker, RefusesUnknownModelKinds)
     PackerArith_Z::Job job{2, {9}};
     EXPECT_FALSE(PackerArith_Z::Pack(job, input, sizeof input));
     EXPECT_EQ(job.data, std::vector<uint8_t>{9});
-    const std::vector<uint8_t> block = Packed(1, {1, 2, 3});
+    const std::vector<uint8_t> block = PackedByArithCoder(1, {1, 2, 3});
     job.modelKind = -1;
     EXPECT_FALSE(PackerArith_Z::Unpack(job, block.data(), block.size()));
     EXPECT_EQ(job.data, std::vector<uint8_t>{9});
@@ -122,7 +122,7 @@ TEST(ArithPacker, RefusesUnknownModelKinds)
 
 TEST(ArithPacker, RefusesCorruptBlocks)
 {
-    const std::vector<uint8_t> good = Packed(1, TextBytes(2000, 4));
+    const std::vector<uint8_t> good = PackedByArithCoder(1, TextBytes(2000, 4));
     std::vector<uint8_t> totalPastBlock = good;
     totalPastBlock.pop_back();
     struct Case {
@@ -153,13 +153,13 @@ TEST(ArithPacker, DamagedBlocksStayInBounds)
 {
     const std::vector<uint8_t> input = TextBytes(300, 5);
     for (int32_t kind : {0, 1}) {
-        const std::vector<uint8_t> good = Packed(kind, input);
+        const std::vector<uint8_t> good = PackedByArithCoder(kind, input);
         for (size_t at = 0; at < good.size(); ++at) {
             std::vector<uint8_t> block = good;
             block[at] ^= 0x5A;
             PackerArith_Z::Job job{kind, {}};
             if (PackerArith_Z::Unpack(job, block.data(), block.size())) {
-                EXPECT_EQ(job.data.size(), ReadLe32(block.data() + 4));
+                EXPECT_EQ(job.data.size(), ArithReadLe32(block.data() + 4));
             }
         }
     }
@@ -183,8 +183,8 @@ std::unique_ptr<ModelI> MakeReferenceModel(int32_t kind)
 // as 0): Unpack applies them many bits at once and must agree on any stream, damaged ones included.
 bool ReferenceUnpack(int32_t kind, const std::vector<uint8_t>& block, std::vector<uint8_t>& out)
 {
-    const uint32_t total = ReadLe32(block.data());
-    const uint32_t unpacked = ReadLe32(block.data() + 4);
+    const uint32_t total = ArithReadLe32(block.data());
+    const uint32_t unpacked = ArithReadLe32(block.data() + 4);
     std::unique_ptr<ModelI> model = MakeReferenceModel(kind);
     size_t bit = 0;
     auto nextBit = [&]() -> uint32_t {
@@ -250,7 +250,7 @@ TEST(ArithPacker, DecodesDamagedStreamsAsTheOneBitRulesDo)
 {
     for (int32_t kind : {0, 1}) {
         for (const std::vector<uint8_t>& input : {TextBytes(800, 9), RandomBytes(300, 3)}) {
-            const std::vector<uint8_t> good = Packed(kind, input);
+            const std::vector<uint8_t> good = PackedByArithCoder(kind, input);
             for (size_t at = 8; at < good.size(); at += 3) {
                 for (uint8_t flip : {0x01, 0xFF}) {
                     std::vector<uint8_t> block = good;
@@ -371,10 +371,10 @@ TEST(ArithPacker, PacksAsTheOneBitRulesDo)
                 }
                 SCOPED_TRACE(testing::Message() << "model " << kind << ", seed " << seed
                                                 << (fastLoops ? ", fast loops" : ", portable loops"));
-                EXPECT_EQ(Packed(kind, input, fastLoops), ReferencePack(kind, input));
+                EXPECT_EQ(PackedByArithCoder(kind, input, fastLoops), ReferencePack(kind, input));
             }
             const std::vector<uint8_t> text = TextBytes(2000, 4);
-            EXPECT_EQ(Packed(kind, text, fastLoops), ReferencePack(kind, text));
+            EXPECT_EQ(PackedByArithCoder(kind, text, fastLoops), ReferencePack(kind, text));
         }
     }
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kQuatPi = 3.14159265f;
 const Vec3f kAxisX(1, 0, 0);
 const Vec3f kAxisY(0, 1, 0);
 const Vec3f kAxisZ(0, 0, 1);
@@ -15,7 +15,7 @@ int32_t SignedField(uint32_t packed, int shift, int bits)
     return static_cast<int32_t>(packed << (32 - shift - bits)) >> (32 - bits);
 }
 
-Vec3f Unit(Vec3f v)
+Vec3f QuatUnit(Vec3f v)
 {
     v.Normalize();
     return v;
@@ -32,7 +32,7 @@ TEST(QuatCompress, OneRadianAboutXPacksIntoItsThreeFields)
 
     const Quat back = Quat::Decompress(packed);
     EXPECT_NEAR(Quat::GetAngle(back), 0.99596f, 1e-5f);
-    ExpectNear(Unit(back.Axis()), kAxisX);
+    ExpectNear(QuatUnit(back.Axis()), kAxisX);
 }
 
 TEST(QuatCompress, RoundTripsWithinOneStepPerComponent)
@@ -42,9 +42,9 @@ TEST(QuatCompress, RoundTripsWithinOneStepPerComponent)
     for (const Vec3f& r : rotations) {
         SCOPED_TRACE(testing::Message() << r.x << " " << r.y << " " << r.z);
         const Vec3f back = Quat::ToRotationVector(Quat::Decompress(Quat::Compress(Quat::FromRotationVector(r))));
-        EXPECT_NEAR(back.x, r.x, kPi / 511.0f);
-        EXPECT_NEAR(back.y, r.y, kPi / 2047.0f);
-        EXPECT_NEAR(back.z, r.z, kPi / 511.0f);
+        EXPECT_NEAR(back.x, r.x, kQuatPi / 511.0f);
+        EXPECT_NEAR(back.y, r.y, kQuatPi / 2047.0f);
+        EXPECT_NEAR(back.z, r.z, kQuatPi / 511.0f);
     }
     // Negative fields sign-extend: -1 × 162.66, -0.5 × 651.58 and -2 × 162.66, truncated toward zero.
     const uint32_t packed = Quat::Compress(Quat::FromRotationVector({-1.0f, -0.5f, -2.0f}));
@@ -55,14 +55,14 @@ TEST(QuatCompress, RoundTripsWithinOneStepPerComponent)
 
 TEST(Quat, MulAppliesTheRightOperandFirst)
 {
-    const Quat aboutZ = Quat::FromAxisAngle(kAxisZ, kPi / 2);
-    const Quat aboutX = Quat::FromAxisAngle(kAxisX, kPi / 2);
+    const Quat aboutZ = Quat::FromAxisAngle(kAxisZ, kQuatPi / 2);
+    const Quat aboutX = Quat::FromAxisAngle(kAxisX, kQuatPi / 2);
     // x first carries y onto z, which z leaves; z first carries y onto -x, which x leaves.
     ExpectNear(Quat::RotateVector(Quat::Mul(aboutZ, aboutX), kAxisY), kAxisZ);
     ExpectNear(Quat::RotateVector(Quat::Mul(aboutX, aboutZ), kAxisY), -kAxisX);
 
-    const Quat a = Quat::FromAxisAngle(Unit({1, 2, 3}), 0.7f);
-    const Quat b = Quat::FromAxisAngle(Unit({-2, 1, 0.5f}), 1.9f);
+    const Quat a = Quat::FromAxisAngle(QuatUnit({1, 2, 3}), 0.7f);
+    const Quat b = Quat::FromAxisAngle(QuatUnit({-2, 1, 0.5f}), 1.9f);
     const Vec3f v(0.3f, -1.2f, 2.0f);
     ExpectNear(Quat::RotateVector(Quat::Mul(a, b), v), Quat::RotateVector(a, Quat::RotateVector(b, v)));
     ExpectNear(Quat::InvRotateVector(a, Quat::RotateVector(a, v)), v);
@@ -72,9 +72,9 @@ TEST(Quat, MulAppliesTheRightOperandFirst)
 
 TEST(Quat, RotatesCounterClockwiseAboutItsAxis)
 {
-    ExpectNear(Quat::RotateVector(Quat::FromAxisAngle(kAxisZ, kPi / 2), kAxisX), kAxisY);
-    ExpectNear(Quat::RotateVector(Quat::FromAxisAngle(kAxisY, kPi / 2), kAxisZ), kAxisX);
-    ExpectNear(Quat::RotateVector(Quat::FromRotationVector({kPi / 2, 0, 0}), kAxisY), kAxisZ);
+    ExpectNear(Quat::RotateVector(Quat::FromAxisAngle(kAxisZ, kQuatPi / 2), kAxisX), kAxisY);
+    ExpectNear(Quat::RotateVector(Quat::FromAxisAngle(kAxisY, kQuatPi / 2), kAxisZ), kAxisX);
+    ExpectNear(Quat::RotateVector(Quat::FromRotationVector({kQuatPi / 2, 0, 0}), kAxisY), kAxisZ);
     ExpectNear(Quat::FromRotationVector({1e-7f, 0, 0}), Quat());
 }
 
@@ -91,9 +91,9 @@ TEST(QuatFromTwoVectors, TurnsTheFirstDirectionOntoTheSecond)
                                         << c.to.y << " " << c.to.z);
         const Quat q = Quat::FromTwoVectors(c.from, c.to);
         EXPECT_NEAR(Quat::Dot(q, q), 1.0f, 1e-5f);
-        ExpectNear(Quat::RotateVector(q, Unit(c.from)), Unit(c.to), 1e-4f);
+        ExpectNear(Quat::RotateVector(q, QuatUnit(c.from)), QuatUnit(c.to), 1e-4f);
         // Shortest: the rotation angle is the angle between the directions.
-        const float between = std::acos(ClampF(Vec3f::Dot(Unit(c.from), Unit(c.to)), -1.0f, 1.0f));
+        const float between = std::acos(ClampF(Vec3f::Dot(QuatUnit(c.from), QuatUnit(c.to)), -1.0f, 1.0f));
         EXPECT_NEAR(Quat::GetAngle(q), between, 2e-3f);
     }
 }
@@ -120,13 +120,13 @@ TEST(QuatRotationVector, QuaternionAndItsNegationGiveTheSameVector)
         ExpectNear(Quat::ToRotationVector(-q), r, 1e-4f);
     }
     // 3π/2 the long way round is π/2 the other way.
-    ExpectNear(Quat::ToRotationVector(Quat::FromAxisAngle(kAxisY, 1.5f * kPi)), {0, -kPi / 2, 0}, 1e-4f);
+    ExpectNear(Quat::ToRotationVector(Quat::FromAxisAngle(kAxisY, 1.5f * kQuatPi)), {0, -kQuatPi / 2, 0}, 1e-4f);
     ExpectNear(Quat::ToRotationVector(Quat()), {0, 0, 0});
 }
 
 TEST(Quat, PowScalesAndClampAngleLimitsTheAngle)
 {
-    const Vec3f axis = Unit({1, -1, 2});
+    const Vec3f axis = QuatUnit({1, -1, 2});
     ExpectSameRotation(Quat::Pow(Quat::FromAxisAngle(axis, 1.2f), 0.25f), Quat::FromAxisAngle(axis, 0.3f));
     ExpectNear(Quat::Pow(Quat(), 0.5f), Quat());
 

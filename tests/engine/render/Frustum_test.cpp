@@ -13,7 +13,7 @@ constexpr float kFar = 200.0f;
 constexpr float kCullingFar = 100.0f;
 
 // An eye at (10, 2, 0) looking down +z, half-angle tangents 0.75 and 0.5.
-ViewVolume Camera(float cullingFar = kCullingFar)
+ViewVolume FrustumCamera(float cullingFar = kCullingFar)
 {
     Mat4x4 m = Mat4x4::Identity();
     m.SetTranslation({10.0f, 2.0f, 0.0f});
@@ -25,20 +25,20 @@ ViewVolume Camera(float cullingFar = kCullingFar)
 bool ViewSphereInside(float z, uint32_t expectFlags)
 {
     uint32_t flags = 0;
-    const bool in = IsSphereInFrustum(Camera(), {{0.0f, 0.0f, z}, 1.0f}, flags);
+    const bool in = IsSphereInFrustum(FrustumCamera(), {{0.0f, 0.0f, z}, 1.0f}, flags);
     return in && (flags & expectFlags) == expectFlags;
 }
 
 bool ViewSphereOutside(float z)
 {
     uint32_t flags = 0;
-    return !IsSphereInFrustum(Camera(), {{0.0f, 0.0f, z}, 1.0f}, flags);
+    return !IsSphereInFrustum(FrustumCamera(), {{0.0f, 0.0f, z}, 1.0f}, flags);
 }
 
 // A sphere whose distance to the left plane is exactly minus its radius.
 bool TouchingTheLeftPlaneIsInsideWithFlag2()
 {
-    const ViewVolume v = Camera();
+    const ViewVolume v = FrustumCamera();
     const Plane& left = v.Main().viewPlanes[Frustum::kLeft];
     const Vec3f c(-40.0f, 0.0f, 50.0f);
     const float r = -(left.a * c.x + left.b * c.y + left.c * c.z);
@@ -48,7 +48,7 @@ bool TouchingTheLeftPlaneIsInsideWithFlag2()
 
 bool NegativeCullingFarTakesTheFar()
 {
-    const ViewVolume v = Camera(-1.0f);
+    const ViewVolume v = FrustumCamera(-1.0f);
     return v.cullingFar == kFar && v.Main().farBuilt == kFar;
 }
 
@@ -116,7 +116,7 @@ TEST(FrustumCases, SphereConeAndLineEdges)
 
 TEST(FrustumRecord, ThreeFrustaWithTheirCornersAndBounds)
 {
-    const ViewVolume v = Camera();
+    const ViewVolume v = FrustumCamera();
     const Frustum& main = v.frusta[ViewVolume::kMain];
     const Frustum& whole = v.frusta[ViewVolume::kWhole];
     EXPECT_FLOAT_EQ(main.farBuilt, kCullingFar);
@@ -146,7 +146,7 @@ TEST(FrustumRecord, ThreeFrustaWithTheirCornersAndBounds)
 
 TEST(FrustumRecord, NearAndFarMoveWithTheDistances)
 {
-    ViewVolume v = Camera();
+    ViewVolume v = FrustumCamera();
     SetFrustumPlaneDistances(v, v.eye, 3.0f, 50.0f);
     uint32_t flags = 0;
     EXPECT_FALSE(SphereClipWorldFrustum(v, {{10.0f, 2.0f, 60.0f}, 1.0f}, flags));
@@ -158,7 +158,7 @@ TEST(FrustumRecord, NearAndFarMoveWithTheDistances)
 
 TEST(FrustumSphere, ClipSphereWritesTheViewSphere)
 {
-    const ViewVolume v = Camera();
+    const ViewVolume v = FrustumCamera();
     Mat4x4 toView = Mat4x4::Identity();
     toView.SetTranslation({-10.0f, -2.0f, 0.0f});
     Sphere view;

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kCameraZonePi = 3.14159265f;
 
-ZoneShape Square(float x0, float size)
+ZoneShape CameraZoneSquare(float x0, float size)
 {
     return {{{x0, 0.0f, 0.0f}, {x0 + size, 0.0f, 0.0f}, {x0 + size, 0.0f, size}, {x0, 0.0f, size}}, 0.0f};
 }
@@ -44,7 +44,8 @@ class CameraZoneTest : public ::testing::Test {
 protected:
     void Build(const std::vector<std::vector<CameraZoneRecord>>& perPolygon)
     {
-        ZoneContent content = BuildZone({Square(0, 10), Square(10, 10), Square(20, 10)}, 3, 1);
+        ZoneContent content =
+            BuildZone({CameraZoneSquare(0, 10), CameraZoneSquare(10, 10), CameraZoneSquare(20, 10)}, 3, 1);
         AddCameraRecords(content, perPolygon);
         ASSERT_TRUE(Load(zone, content));
     }
@@ -83,7 +84,7 @@ TEST_F(CameraZoneTest, GetCameraAtGivesThePolygonsRecordsOnlyForOneToFour)
 TEST_F(CameraZoneTest, TwoEquidistantRailsShareEquallyAndTheNearerWeighsMore)
 {
     Build({{Rail(0, {1, 0, 0}, 2.0f, 10.0f), Rail(2, {-1, 0, 0}, 6.0f, 20.0f)}});
-    zone.records[1].yaw = kPi;
+    zone.records[1].yaw = kCameraZonePi;
     zone.records[0].fieldOfView = 1.0f;
     zone.records[1].fieldOfView = 2.0f;
 
@@ -152,7 +153,7 @@ TEST(CameraZoneFixed, NeedsExactlyTwoPolygonsOneATriangle)
     r.fieldOfView = 0.5f;
 
     CameraZone_Z zone;
-    ZoneContent content = BuildZone({triangle, Square(20, 10)}, 1, 1);
+    ZoneContent content = BuildZone({triangle, CameraZoneSquare(20, 10)}, 1, 1);
     AddCameraRecords(content, {{r}});
     ASSERT_TRUE(Load(zone, content));
     CameraZoneHit hit;
@@ -173,8 +174,8 @@ TEST(CameraZoneFixed, NeedsExactlyTwoPolygonsOneATriangle)
         std::vector<ZoneShape> shapes;
     };
     const Case refused[] = {
-        {"two squares", {Square(0, 10), Square(20, 10)}},
-        {"three polygons", {triangle, Square(20, 10), Square(40, 10)}},
+        {"two squares", {CameraZoneSquare(0, 10), CameraZoneSquare(20, 10)}},
+        {"three polygons", {triangle, CameraZoneSquare(20, 10), CameraZoneSquare(40, 10)}},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
@@ -201,7 +202,7 @@ TEST(CameraZoneLoad, RefusesRecordsThatNameNothing)
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
-        ZoneContent content = BuildZone({Square(0, 10), Square(10, 10)}, 1, 1);
+        ZoneContent content = BuildZone({CameraZoneSquare(0, 10), CameraZoneSquare(10, 10)}, 1, 1);
         AddCameraRecords(content, {{CameraZoneRecord{}}});
         d.apply(content);
         CameraZone_Z zone;

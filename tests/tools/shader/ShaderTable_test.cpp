@@ -231,6 +231,28 @@ TEST(ShaderTableTool, MissingSourcesLeaveTheImmediateProgramsNullAndTheTableWhol
     EXPECT_NE(table.Renderer().GetShaderSets().FindShaderSet(plain)->vertexPrograms[0], nullptr);
 }
 
+TEST(ShaderTableTool, EveryRendererLoadsItsOwnImmediateProgramsIntoTheSameTable)
+{
+    // The table is built once a process and copied into each renderer: the failed loads of one
+    // renderer empty none of another's slots, whichever was made first.
+    TempFolder empty;
+    NullShaderTable missing;
+    ASSERT_TRUE(missing.Open(empty / "none/"));
+    StubShaderFolder stubs;
+    NullShaderTable whole;
+    ASSERT_TRUE(whole.Open(stubs.Path()));
+    const ShaderTableStats missingStats = CountShaderTable(missing.Renderer());
+    const ShaderTableStats wholeStats = CountShaderTable(whole.Renderer());
+    EXPECT_EQ(missingStats.compiledVertexPrograms + missingStats.compiledPixelPrograms, 0u);
+    EXPECT_EQ(wholeStats.compiledVertexPrograms + wholeStats.compiledPixelPrograms, 67u);
+    EXPECT_EQ(wholeStats.keys, missingStats.keys);
+    const int32_t omniLight[] = {6, 23, 0, 0, 1, -1};
+    EXPECT_EQ(missing.Renderer().GetShaderSets().FindShaderSet(omniLight)->vertexPrograms[0], nullptr);
+    const ShaderSet* loaded = whole.Renderer().GetShaderSets().FindShaderSet(omniLight);
+    ASSERT_NE(loaded->vertexPrograms[0], nullptr);
+    EXPECT_TRUE(loaded->vertexPrograms[0]->IsLoaded());
+}
+
 TEST(ShaderTableTool, StatsAndFindPrintTheirLines)
 {
     StubShaderFolder shaders;
