@@ -327,6 +327,11 @@ public:
     int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
     BodyLiveryState bodyLivery;
     PilotLiveryState pilotLivery;
+    /// How many choices the pilot figure offers for each of its eight looks, in the order head,
+    /// chest, legs, head livery, chest livery, legs livery, body livery, body colour; 0 until the
+    /// figure's part lists are built.
+    static constexpr int32_t kPilotLooks = 8;
+    int32_t pilotChoiceCounts[kPilotLooks] = {};
     uint8_t pilotEjected = 0;
     PoseCapture capture;
 

@@ -214,7 +214,11 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     // A copy of the sample data that traces the lines the interpreter runs and writes the game log
     // before it ends.
     const std::string data = UseSampleCopy();
-    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 5\nWriteGameLog game.txt\n");
+    // Then the accelerate key (keypad 0, the default binding of the action's channel 12) is held and
+    // let go, and player 0 steps through the catalogue's two vehicles, past the last to the first.
+    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 5\nWriteGameLog game.txt\nPushKey 82\nUpdateINPUTS\n"
+                  "WriteGameLog pressed.txt\nPushKey 82 0\nUpdateINPUTS\nSwitchToNextVehicle\nWriteGameLog truck.txt\n"
+                  "SwitchToNextVehicle\nWriteGameLog buggy.txt\n");
     std::string script = TempFolder::Read(data + "/User.tsc");
     const size_t definitions = script.find("SouRCe Game.tsc");
     ASSERT_NE(definitions, std::string::npos);
@@ -263,10 +267,31 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     // The player is a creature agent of its world, on the default parameter row.
     EXPECT_NE(log.find("  creature agent P_BUGGY row 3000 hit points 1 effects 0 player\n"), std::string::npos) << log;
     // The buggy player: category 0 named by text 5750, the catalogue's buggy chosen, DYNWAIT asked
-    // for; no input context while the input has no players' template.
-    EXPECT_NE(log.find("players 1\n  player P_BUGGY category 0 name \"Vehicle\" vehicle 0 state 4 input -1 view "),
-              std::string::npos)
-        << log;
+    // for, its input context the first copy of the game's actions, on view 0, riding a vehicle agent
+    // of its own. The level placed it before play started: the generated world was asked, paused,
+    // for the ground around it, and generation runs since play started.
+    const std::string player = "players 1\n  player P_BUGGY category 0 name \"Vehicle\" vehicle 0 state 4 input 0 view 0 "
+                               "vehicle agent ";
+    const size_t listed = log.find(player);
+    ASSERT_NE(listed, std::string::npos) << log;
+    unsigned vehicleAgent = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + listed + player.size(), "%u", &vehicleAgent), 1);
+    EXPECT_NE(vehicleAgent, 0u);
+    EXPECT_NE(log.find("  player vehicle at ", listed), std::string::npos) << log;
+    EXPECT_NE(log.find("  generation live 1 state 6 "), std::string::npos) << log;
+    EXPECT_NE(log.find("  generation paused requests 1 at 250.00 "), std::string::npos) << log;
+    // The key reaches the player's accelerate action; play stays suspended while the start-up
+    // script runs, so the control record stays at rest.
+    const std::string pressed = TempFolder::Read(folder / "home/.local/share/ridgerun/pressed.txt");
+    EXPECT_NE(pressed.find(" controls 0.00 0.00 0.00 accel action 1.00\n"), std::string::npos) << pressed;
+    // The next vehicle after the buggy is the truck, and the one after the last is the first; each
+    // choice sets the player's vehicle agent up with its model.
+    for (const auto& [file, line] : {std::pair{"truck.txt", " vehicle 1 state 4 input 0 view 0 vehicle agent "},
+                                     std::pair{"buggy.txt", " vehicle 0 state 4 input 0 view 0 vehicle agent "}}) {
+        const std::string chosen = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
+        EXPECT_NE(chosen.find(line + std::to_string(vehicleAgent) + " "), std::string::npos) << file << "\n" << chosen;
+        EXPECT_NE(chosen.find(" controls 0.00 0.00 0.00 accel action 0.00\n"), std::string::npos) << file;
+    }
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
     // The AI drivers' manager among the game's: no race, so no driver and no racer; the models of
     // its records cycle over the two vehicles of the catalogue, and a model past them changes none.
