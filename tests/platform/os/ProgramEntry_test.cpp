@@ -214,9 +214,11 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     // A copy of the sample data that traces the lines the interpreter runs and writes the game log
     // before it ends.
     const std::string data = UseSampleCopy();
-    // Then the accelerate key (keypad 0, the default binding of the action's channel 12) is held and
-    // let go, and player 0 steps through the catalogue's two vehicles, past the last to the first.
-    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 5\nWriteGameLog game.txt\nPushKey 82\nUpdateINPUTS\n"
+    // Then, once the game's pause is lifted (the input's contexts stand still while the game is
+    // paused), the accelerate key (keypad 0, the default binding of the action's channel 12) is held
+    // and let go, and player 0 steps through the catalogue's two vehicles, past the last to the first.
+    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 5\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+                  "PushKey 82\nUpdateINPUTS\n"
                   "WriteGameLog pressed.txt\nPushKey 82 0\nUpdateINPUTS\nSwitchToNextVehicle\nWriteGameLog truck.txt\n"
                   "SwitchToNextVehicle\nWriteGameLog buggy.txt\n");
     std::string script = TempFolder::Read(data + "/User.tsc");
@@ -311,25 +313,26 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     std::string slalom = "SetFrame 6\n";
     for (int frame = 0; frame < 60; ++frame)
         slalom += "Help\n";
-    folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 0 off\nSetFrame 0\n");
+    folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 1 off\nSetFrame 0\n");
     // Then player 0 drives its buggy for a while, laying breadcrumbs, and crashes it: the wreck asks
     // for the death cut-scene, which the sample level lacks, so the buggy is repaired at once and put
-    // back on a breadcrumb. Last the "ForceDestroyVehicle" switch wrecks the first buggy (woken by a
-    // pad of its own), which nobody drives.
+    // back on a breadcrumb. Last the "ForceDestroyVehicle" switch wrecks the first spawned buggy
+    // (woken by a pad of its own), which nobody drives.
     std::string drive = "SetFrame 6\n";
     for (int frame = 0; frame < 100; ++frame)
         drive += "Help\n";
     folder.Write("data/DriveFrames.tsc", drive + "SetFrame 0\n");
-    RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
-                  "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+    // The player's own buggy is the first of the vehicle list: the spawned ones follow it.
+    RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 1 slalom.csv\n"
+                  "VehicleTrace 1 ../slalom.csv\nVehicleScript 1 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\nWriteRenderLog meshes.txt\n"
                   "ForceWeather rain 0.25\nForceWeather bogus 1\n"
                   "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
                   "ForceWeather none\n"
                   "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n"
-                  "VehiclePad 1 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 1 off\nWriteGameLog drove.txt\n"
-                  "VehicleCrash 1 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
-                  "ForceDestroyVehicle\nVehiclePad 0 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
+                  "VehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 2 off\nWriteGameLog drove.txt\n"
+                  "VehicleCrash 2 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
+                  "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -414,10 +417,12 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/game.txt");
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
 
-    // The local-player queries answer for the sample game's player 0: where it stands, no vehicle
-    // yet, and the eye of its camera (the level's camera); riding the buggy, its speed and gear.
-    EXPECT_NE(log.find("local player position 250.000 0.050 50.000 "), std::string::npos) << log;
-    EXPECT_NE(log.find("local player vehicle 0 none\nlocal player pilot ejected 0 class 6 0 body livery 0\n"
+    // The local-player queries answer for the sample game's player 0: where it stands, on its own
+    // buggy, which came down at its start, and the eye of its camera (the level's camera); riding
+    // the spawned buggy, its speed and gear.
+    EXPECT_NE(log.find("local player position 250.000 "), std::string::npos) << log;
+    EXPECT_EQ(log.find("local player vehicle 0 none\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("local player pilot ejected 0 class 6 0 body livery 255\n"
                        "local player network name none\nlocal player camera eye 200.000 0.000 200.000\n"),
               std::string::npos)
         << log;
@@ -483,17 +488,17 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                 << text.substr(at, 120);
         return v;
     };
-    const VehicleState drove = stateOf("drove.txt", 1);
+    const VehicleState drove = stateOf("drove.txt", 2);
     EXPECT_GE(drove.breadcrumbs, 2u) << "one a second, at least 10 apart";
     EXPECT_EQ(drove.placements, 0);
-    const VehicleState crashed = stateOf("crashed.txt", 1);
+    const VehicleState crashed = stateOf("crashed.txt", 2);
     EXPECT_NE(TempFolder::Read(LogFile()).find("death cut-scene TR_DEATH requested"), std::string::npos);
     EXPECT_EQ(crashed.wreck, 0) << "repaired at once";
     EXPECT_EQ(crashed.damage, 0.0f);
     EXPECT_EQ(crashed.placements, 1);
     EXPECT_GE(std::hypot(crashed.x - drove.x, crashed.z - drove.z), 10.0f);
-    EXPECT_EQ(stateOf("forced.txt", 0).wreck, 1);
-    EXPECT_EQ(stateOf("forced.txt", 1).wreck, 0);
+    EXPECT_EQ(stateOf("forced.txt", 1).wreck, 1);
+    EXPECT_EQ(stateOf("forced.txt", 2).wreck, 0);
 }
 
 TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)
@@ -523,7 +528,8 @@ TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndAB
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 9\n"), std::string::npos) << log;
+    // Nine, and the body of the player's own buggy.
+    EXPECT_NE(log.find("  physics bodies 10\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
