@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -1729,16 +1730,18 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     EXPECT_NE(log.find(">? VehicleDump: ../vehicles.txt is not a plain file name"), std::string::npos) << log;
     EXPECT_EQ(log.find(">? Erreur"), std::string::npos) << "every rig line of both skeletons is used\n" << log;
 
-    // The buggy is seen about 6 away and ranks first; the truck, outside the view, counts five times as far.
+    // The buggy is seen about 6 away and ranks first; the truck, outside the view, counts five times as far;
+    // the player's own buggy, listed first, stands far behind them at the player's start.
     const std::string output = shared->folder / "home/.local/share/ridgerun/";
     const std::string gameLog = TempFolder::Read(output + "game.txt");
+    EXPECT_NE(gameLog.find("vehicles 3\n  vehicle model 0 rank 2 manager distance "), std::string::npos) << gameLog;
     float seen = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    const size_t buggy = gameLog.find("vehicles 2\n  vehicle model 0 rank 0 manager distance ");
+    const size_t buggy = gameLog.find("\n  vehicle model 0 rank 0 manager distance ");
     ASSERT_NE(buggy, std::string::npos) << gameLog;
-    ASSERT_EQ(std::sscanf(gameLog.c_str() + buggy, "vehicles 2\n  vehicle model 0 rank 0 manager distance %f view distance "
+    ASSERT_EQ(std::sscanf(gameLog.c_str() + buggy, "\n  vehicle model 0 rank 0 manager distance %f view distance "
                                                    "%*f position %f %f %f",
                           &seen, &x, &y, &z),
               4);
@@ -1763,8 +1766,13 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     // a tyre on each wheel bone, each tyre where the ground holds it.
     const std::string spawned = TempFolder::Read(output + "spawned.txt");
     float spawnY = 0.0f;
-    ASSERT_EQ(std::sscanf(spawned.c_str(), "vehicles 2\n  vehicle model 0 rank %*d manager distance %*f view distance "
-                                           "%*f position %*f %f",
+    // The spawned buggy is the second of the list.
+    const size_t first = spawned.find("vehicles 3\n  vehicle model 0 rank ");
+    ASSERT_NE(first, std::string::npos) << spawned;
+    const size_t second = spawned.find("\n  vehicle model 0 rank ", first + std::strlen("vehicles 3\n"));
+    ASSERT_NE(second, std::string::npos) << spawned;
+    ASSERT_EQ(std::sscanf(spawned.c_str() + second, "\n  vehicle model 0 rank %*d manager distance %*f view distance "
+                                                    "%*f position %*f %f",
                           &spawnY),
               1)
         << spawned;
@@ -1783,8 +1791,9 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
                           &shown),
               1);
     EXPECT_GT(shown, 0.05f) << "the display follows the mover's wheels";
-    const size_t rig = dump.find("    rig rows 1 links 5 tyres 4 | ");
-    ASSERT_NE(rig, std::string::npos);
+    // The spawned buggy's rig: the second buggy of the dump, after the player's own.
+    const size_t rig = dump.find("    rig rows 1 links 5 tyres 4 | ", dump.find("    rig rows 1 links 5 tyres 4 | ") + 1);
+    ASSERT_NE(rig, std::string::npos) << dump;
     float tyre[3] = {};
     ASSERT_EQ(std::sscanf(dump.c_str() + rig, "    rig rows 1 links 5 tyres 4 | %f %f %f", &tyre[0], &tyre[1], &tyre[2]), 3);
     EXPECT_NEAR(std::hypot(tyre[0] - x, tyre[2] - z), 1.53f, 0.1f) << "a wheel's mount from the centre";
