@@ -39,6 +39,8 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/PlayerActions.h"
+#include "engine/kernel/InputPlatForm_Z.h"
 #include "game/player/CreatureMoverLog.h"
 #include "worldgen/decor/DecorLog.h"
 #include "worldgen/decor/MeshRules.h"
@@ -235,6 +237,11 @@ void AppendGeneration(std::string& text, const Game_Z& game)
                  generated->Kind(), generated->MainContext().generationState, reach.steps,
                  generated->ThreadContext().decorStepCount.load(), generated->PreviousEyeSeen() ? "seen" : "none",
                  static_cast<double>(eye.x), static_cast<double>(eye.y), static_cast<double>(eye.z));
+    // Where the level flow asked for the ground around its player before play started.
+    if (const ScriptManager_G* module = gData.scriptManager; module != nullptr && module->pausedRequests > 0)
+        AppendFormat(text, "  generation paused requests %d at %.2f %.2f %.2f\n", module->pausedRequests,
+                     static_cast<double>(module->pausedRequestAt.x), static_cast<double>(module->pausedRequestAt.y),
+                     static_cast<double>(module->pausedRequestAt.z));
     for (const GenWorldTerrain_Z::StepReach::FormWindow& form : reach.forms) {
         const float size = form.tileSize > 1e-6f ? form.tileSize : 1.0f;
         AppendFormat(text, "    form %s window %d %d camera tile %d %d\n", form.form, form.windowX, form.windowZ,
@@ -272,17 +279,30 @@ void AppendPlayers(std::string& text)
         const auto* mover = dynamic_cast<const PlayerMove_G*>(player->GetMove().Get());
         const auto* machine = mover != nullptr ? dynamic_cast<const StatesMachine_G*>(mover->stateMachine.Get()) : nullptr;
         const ControlRecord* record = mover != nullptr ? &mover->current : nullptr;
+        // What the pad gives the accelerate action of the player's context, whether play takes it or not.
+        const InputAction* accel = gData.inputManager != nullptr
+                                       ? gData.inputManager->GetAction(player->inputContextSlot,
+                                                                       static_cast<int32_t>(PlayerAction::Accel))
+                                       : nullptr;
         AppendFormat(text, "  player %s category %d name \"%s\" vehicle %d state %d input %d view %d vehicle agent %u "
-                           "blocked %d controls %.2f %.2f %.2f\n",
+                           "blocked %d controls %.2f %.2f %.2f accel action %.2f\n",
                      ClassNameOfObject(player->GetHandle()), player->GetCategoryCode(), player->GetNameText(),
                      player->vehicleChoice, machine != nullptr ? machine->GetRequestedState() : -1,
                      player->inputContextSlot, player->GetViewIndex(), player->vehicle.Value(), player->inputBlockCount,
                      record != nullptr ? static_cast<double>(record->slots[ControlRecord::kAccelerator].value) : 0.0,
                      record != nullptr ? static_cast<double>(record->slots[ControlRecord::kBrake].value) : 0.0,
-                     record != nullptr ? static_cast<double>(record->directionA.x) : 0.0);
+                     record != nullptr ? static_cast<double>(record->directionA.x) : 0.0,
+                     accel != nullptr ? static_cast<double>(accel->value) : 0.0);
         if (const auto* riding = dynamic_cast<const MVehicle_G*>(player->vehicle.Get()))
             AppendFormat(text, "  player vehicle at %.3f %.3f %.3f\n", static_cast<double>(riding->position.x),
                          static_cast<double>(riding->position.y), static_cast<double>(riding->position.z));
+    }
+    // The career odometer that the players drive on: kilometres and metres, free ride then mission.
+    if (const ScriptManager_G* module = gData.scriptManager) {
+        const Odometer& odometer = module->odometer;
+        AppendFormat(text, "odometer %u %.2f mission %u %.2f top speed %.2f\n", odometer.freeRide.kilometres,
+                     static_cast<double>(odometer.freeRide.metres), odometer.mission.kilometres,
+                     static_cast<double>(odometer.mission.metres), static_cast<double>(odometer.topSpeed));
     }
 }
 

@@ -1,7 +1,11 @@
 #include "game/module/GamePlayerServices.h"
 
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "game/ai/AiClasses.h"
 #include "game/module/GamePause.h"
+#include "game/module/LevelAgent_G.h"
+#include "game/module/ModuleClasses.h"
 #include "game/module/LogicAgent_G.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
@@ -39,4 +43,52 @@ bool GamePlayerServices::RunLogicCommand(const Player_G& player, int32_t command
         return false;
     answer = logic->RunPlayerCommand(player.playerSlot, command, arguments);
     return true;
+}
+
+int32_t GamePlayerServices::PlayerInputTemplate()
+{
+    return module.gameActions.templateNumber;
+}
+
+void GamePlayerServices::SetMenuInputMode(bool on)
+{
+    if (auto* layer = dynamic_cast<InGamePlayer_G*>(module.GetPlayerLayer().Get()))
+        layer->SetMenuInputMode(on);
+}
+
+void GamePlayerServices::PlacePlayer(Player_G& player)
+{
+    const Node_Z* node = player.NodePtr();
+    if (node == nullptr)
+        return;
+    module.RequestPausedGeneration(player.GetWorld(), node->GetWorldMatrix().Translation(),
+                                   Quat::RotateVector(node->worldRotation, Vec3f(0.0f, 0.0f, 1.0f)));
+}
+
+void GamePlayerServices::SnapPlayerToRespawn(Player_G& player)
+{
+    if (auto* level = dynamic_cast<LevelAgent_G*>(module.GetLevelAgent().Get()))
+        level->SnapPlayerToRespawn(player);
+}
+
+void GamePlayerServices::ShowInGameLayer(Player_G& player, int32_t viewSlot)
+{
+    auto* layer = dynamic_cast<InGamePlayer_G*>(player.inGameLayer.Get());
+    if (layer == nullptr)
+        return;
+    if (viewSlot < 0 && layer->IsActive())
+        layer->Deactivate();
+    else if (viewSlot >= 0 && !layer->IsActive())
+        layer->Activate();
+}
+
+Odometer* GamePlayerServices::GetOdometer()
+{
+    return &module.odometer;
+}
+
+bool GamePlayerServices::IsMissionRunning()
+{
+    const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    return status != nullptr && status->state != 0;
 }

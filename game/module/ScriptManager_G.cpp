@@ -43,6 +43,7 @@
 #include "game/module/GameClasses.h"
 #include "game/agents/GameDebugFlags.h"
 #include "game/module/GameDefinitionCommands.h"
+#include "game/module/GameInputCommands.h"
 #include "game/module/GameLevelCommands.h"
 #include "game/module/GamePresentationCommands.h"
 #include "game/module/GamePointCommands.h"
@@ -390,6 +391,10 @@ void GameProgramInit()
         gData.scriptInputManager = new ScriptInputManager_Z();
     if (!gData.scriptManager)
         gData.scriptManager = new ScriptManager_G();
+    // The game reads its controls as the actions of its action set, from the start on.
+    ScriptManager_G* module = gData.scriptManager;
+    if (gData.inputManager != nullptr && module->gameActions.templateNumber < 0)
+        CreateGameActionSet(*gData.inputManager, module->gameActions);
 }
 
 void RegisterGameCommands(Console_Z& console)
@@ -403,6 +408,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGameMissionCommands(console);
     RegisterGameSaveCommands(console);
     RegisterGameDefinitionCommands(console);
+    RegisterGameInputCommands(console);
     RegisterGamePointCommands(console);
     RegisterClassLogCommands(console);
     RegisterGameLogCommands(console);

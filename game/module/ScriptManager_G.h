@@ -6,6 +6,7 @@
 #include "engine/kernel/Time40_Z.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
+#include "game/agents/GameActionSet.h"
 #include "game/career/LevelData_G.h"
 #include "game/career/ExtrasShop_G.h"
 #include "game/career/CareerClasses.h"
@@ -19,6 +20,7 @@
 #include "game/module/LevelRtcTable.h"
 #include "game/module/ModuleManagers.h"
 #include "game/module/RaceEditorList.h"
+#include "game/player/Odometer.h"
 #include "net/ComClient_Z.h"
 
 #include <cstdint>
@@ -128,6 +130,10 @@ public:
     /// world, started paused when the world became active, generates from now on; it resumes
     /// where it stands while no drawn frame has handed it a camera, else it jumps to that camera.
     void StartGeneration(Handle_Z game);
+    /// The level flow has placed a player of the game at that point, facing forward: the
+    /// generated world of the game's world is asked for the ground around it and stays paused
+    /// until play starts. Noted in pausedRequests and pausedRequestAt.
+    void RequestPausedGeneration(Handle_Z game, const Vec3f& at, const Vec3f& forward);
     /// The level whose kind decides whether StartWorld binds the per-world managers.
     void SetCurrentLevel(Handle_Z level) { currentLevel = level; }
     Handle_Z GetCurrentLevel() const { return currentLevel; }
@@ -378,6 +384,15 @@ public:
     int32_t startMenuKind = 0;
     /// Teleports play their departure and arrival sounds.
     uint8_t teleportSound = 0;
+    /// The game's input actions: the context template that every player's input context copies,
+    /// made when the game side starts.
+    GameActionSet gameActions;
+    /// The career odometer that the players' movers drive on.
+    Odometer odometer;
+    /// How many times the level flow asked the generated world, paused, for the ground around a
+    /// player, and where it asked last.
+    int32_t pausedRequests = 0;
+    Vec3f pausedRequestAt{0.0f, 0.0f, 0.0f};
     /// Where the level agent snaps the player back to (SnapPlayerToRespawn), facing the respawn
     /// rotation; the zero vector while none is kept.
     Vec3f respawnPoint{0.0f, 0.0f, 0.0f};

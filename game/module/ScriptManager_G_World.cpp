@@ -135,6 +135,21 @@ void ScriptManager_G::StartGeneration(Handle_Z gameHandle)
     generated->JumpToCamera(eye + generated->GenerationView().direction, eye);
 }
 
+void ScriptManager_G::RequestPausedGeneration(Handle_Z gameHandle, const Vec3f& at, const Vec3f& forward)
+{
+    auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(WorldOfGameHandle(gameHandle)));
+    if (generated == nullptr)
+        return;
+    // The generation centres on the request's eye: the player, looking along its heading.
+    Vec3f ahead = forward;
+    ahead.y = 0.0f;
+    if (ahead.Length() < 1e-6f)
+        ahead = Vec3f(0.0f, 0.0f, 1.0f);
+    generated->RequestPaused(at + ahead, at);
+    pausedRequestAt = at;
+    ++pausedRequests;
+}
+
 // A wrong parameter set is reported and play goes on with it.
 void ScriptManager_G::CheckParameterVersion() const
 {

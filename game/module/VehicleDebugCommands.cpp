@@ -99,6 +99,13 @@ bool CmdVehicleSpawn()
     vehicle->AttachPhysics(player != nullptr ? player->GetMove() : Handle_Z());
     vehicle->SetSolid(true);
     if (player != nullptr) {
+        // The vehicle the player rode stays where it stands, without a rider, and may sleep.
+        if (MVehicle_G* own = player->VehicleAgent()) {
+            own->BindRider(Handle_Z());
+            own->isPlayerVehicle = 0;
+            if (IT_Dyn_VehicleMove_G* mover = own->GetDynMove())
+                mover->Wake();
+        }
         player->vehicle = vehicle->GetHandle();
         vehicle->BindRider(player->GetMove());
     }

@@ -6,13 +6,6 @@
 
 #include <cmath>
 
-const char* const kPlayerActionNames[static_cast<int32_t>(PlayerAction::Count)] = {
-    "ACCEL",       "BRAKE",       "HANDBRAKE",    "BOOST",        "CONTEXT",     "RESPAWN",
-    "PAD_DOWN",    "PAD_LEFT",    "PAD_UP",       "PAD_RIGHT",    "L_FRONT",     "R_FRONT",
-    "L_BACK",      "R_BACK",      "CAMERA_LEFT",  "CAMERA_RIGHT", "CAMERA_UP",   "CAMERA_DOWN",
-    "CAMERA_RESET", "LEFT_ACTION", "RIGHT_ACTION", "UP_ACTION",   "DOWN_ACTION",
-};
-
 namespace {
 
 /// What an entry copies of its action.
@@ -31,7 +24,7 @@ constexpr EntrySource kEntries[ControlRecord::kSlotCount] = {
     {PlayerAction::Boost, kFlags},
     {PlayerAction::Context, kFlags},
     {PlayerAction::Respawn, kValue | kFlags},
-    {PlayerAction::Count, 0},
+    {PlayerAction::None, 0},
     {PlayerAction::PadDown, kFlags},
     {PlayerAction::PadLeft, kFlags},
     {PlayerAction::PadUp, kFlags},

@@ -1,43 +1,44 @@
 #pragma once
 
 #include "engine/maths/Vec3f.h"
+#include "game/agents/GameActionSet.h"
 
 #include <cstdint>
 
 class InputPlatForm_Z;
 struct ControlRecord;
 
-/// The game's input actions that a player's context holds, by their index in the player's
-/// context template; the control record's entries are filled from them.
+/// The game's input actions that the control record reads, by their index in the game's action
+/// set (GameActionSet): the copy of the set that is a player's input context holds them there.
 enum class PlayerAction : int32_t {
-    Accel,
-    Brake,
-    Handbrake,
-    Boost,
-    Context,
-    Respawn,
-    PadDown,
-    PadLeft,
-    PadUp,
-    PadRight,
-    LFront,
-    RFront,
-    LBack,
-    RBack,
-    CameraLeft,
-    CameraRight,
-    CameraUp,
-    CameraDown,
-    CameraReset,
-    LeftAction,
-    RightAction,
-    UpAction,
-    DownAction,
-    Count
+    LeftAction = GameActionSet::IndexOfNumber(0),
+    RightAction = GameActionSet::IndexOfNumber(1),
+    UpAction = GameActionSet::IndexOfNumber(2),
+    DownAction = GameActionSet::IndexOfNumber(3),
+    CameraLeft = GameActionSet::IndexOfNumber(4),
+    CameraRight = GameActionSet::IndexOfNumber(5),
+    CameraUp = GameActionSet::IndexOfNumber(6),
+    CameraDown = GameActionSet::IndexOfNumber(7),
+    CameraReset = GameActionSet::IndexOfNumber(8),
+    Context = GameActionSet::IndexOfNumber(11),
+    Accel = GameActionSet::IndexOfNumber(12),
+    Brake = GameActionSet::IndexOfNumber(13),
+    Handbrake = GameActionSet::IndexOfNumber(14),
+    Respawn = GameActionSet::IndexOfNumber(15),
+    Boost = GameActionSet::IndexOfNumber(16),
+    PadDown = GameActionSet::IndexOfNumber(32),
+    PadLeft = GameActionSet::IndexOfNumber(33),
+    PadUp = GameActionSet::IndexOfNumber(34),
+    PadRight = GameActionSet::IndexOfNumber(35),
+    LFront = GameActionSet::IndexOfNumber(36),
+    RFront = GameActionSet::IndexOfNumber(37),
+    LBack = GameActionSet::IndexOfNumber(38),
+    RBack = GameActionSet::IndexOfNumber(39),
+    /// None: an entry without an action.
+    None = -1,
+    /// The size of a player's context.
+    Count = GameActionSet::kActionCount
 };
-
-/// The names of the actions in index order ("ACCEL" ... "DOWN_ACTION").
-extern const char* const kPlayerActionNames[static_cast<int32_t>(PlayerAction::Count)];
 
 /// Reads the actions of one input context: value and the two flag bytes (down, pressed); an
 /// action the context does not hold reads 0.

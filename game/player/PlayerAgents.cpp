@@ -8,6 +8,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/text/TextTable.h"
+#include "game/agents/LocalPlayer.h"
 #include "game/player/PlayerClasses.h"
 #include "game/player/PlayerServices.h"
 #include "game/vehicles/VehicleServices.h"
@@ -96,6 +97,9 @@ void Player_G::Init()
                 vehicleChoice = i;
                 break;
             }
+    if (vehicle.Get() == nullptr)
+        SpawnVehicle();
+    SetupVehicle();
     std::fill(std::begin(stateBytes), std::end(stateBytes), uint8_t{0});
 }
 
@@ -118,12 +122,16 @@ void Player_G::AddToWorld(Handle_Z worldHandle)
         mover->SetCommandState(GetStartState());
     BindInput();
     StoreStartPlacement();
+    if (PlayerServices* services = PlayerServices::Current())
+        services->PlacePlayer(*this);
 }
 
 void Player_G::BindInput()
 {
     InputPlatForm_Z* input = gData.inputManager;
-    if (input == nullptr || !input->templates.IsUsed(kPlayerInputTemplate))
+    PlayerServices* services = PlayerServices::Current();
+    const int32_t source = services != nullptr ? services->PlayerInputTemplate() : -1;
+    if (input == nullptr || !input->templates.IsUsed(source))
         return;
     if (inputContextSlot >= 0) {
         if (GetPadIndex() < 0 || IsNonLocal())
@@ -131,16 +139,40 @@ void Player_G::BindInput()
         input->RemoveContext(inputContextSlot);
     }
     const int32_t pad = IsNonLocal() ? -1 : GetPadIndex();
-    inputContextSlot = input->SetContextPad(pad, input->AddContext(kPlayerInputTemplate, IsNonLocal() ? 0 : pad));
+    inputContextSlot = input->SetContextPad(pad, input->AddContext(source, IsNonLocal() ? 0 : pad));
+    // The level's player drives: its layer's input leaves menu navigation.
+    if (List().GetCount() > 0 && List()[0] == this)
+        services->SetMenuInputMode(false);
 }
 
 void Player_G::RemoveFromWorld()
 {
+    GiveBackVehicle();
     RemoveFromList(*this);
     Creatures_G::RemoveFromWorld();
     if (inputContextSlot >= 0 && gData.inputManager != nullptr)
         gData.inputManager->RemoveContext(inputContextSlot);
     inputContextSlot = -1;
+}
+
+void Player_G::Sleep()
+{
+    Creatures_G::Sleep();
+    EnableVehicleControl();
+    if (auto* status = dynamic_cast<Manipulator_Z*>(trailLayer.Get()))
+        status->Deactivate();
+}
+
+void Player_G::WakeUp()
+{
+    Creatures_G::WakeUp();
+    if ((flags & kAgentDespawned) != 0)
+        return;
+    DisableVehicleControl();
+    if (PlayerServices* services = PlayerServices::Current())
+        services->ShowInGameLayer(*this, GetViewIndex());
+    if (auto* status = dynamic_cast<Manipulator_Z*>(trailLayer.Get()); status != nullptr && GetViewIndex() >= 0)
+        status->Activate();
 }
 
 void Player_G::Reset()
@@ -150,6 +182,8 @@ void Player_G::Reset()
     if (auto* layer = dynamic_cast<Manipulator_Z*>(inGameLayer.Get()))
         layer->Reinit();
     StoreStartPlacement();
+    if (List().GetCount() > 0 && List()[0] != nullptr)
+        ResetLocalPlayerBoostGauge();
     ResetCommand();
 }
 
@@ -225,36 +259,6 @@ float Player_G::GetVehicleParam(int32_t id, int32_t view) const
     if (riding == nullptr || entry < 0 || entry >= MVehicle_G::kParamCount)
         return 0.0f;
     return riding->params[entry];
-}
-
-void Player_G::SelectVehicle(int32_t index, int32_t count)
-{
-    if (index >= count)
-        index = 0;
-    else if (index < 0)
-        index = count - 1;
-    vehicleChoice = index;
-    auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
-    if (riding == nullptr || index < 0)
-        return;
-    // The vehicle comes back where it stood, with the new model.
-    const Vec3f at = riding->position;
-    const Quat rotation = riding->orientation;
-    if (riding->modelIndex != index)
-        riding->Setup(index);
-    ResetCommand();
-    riding->SetPose(at, rotation);
-}
-
-bool Player_G::ResetLivery()
-{
-    auto* riding = dynamic_cast<MVehicle_G*>(vehicle.Get());
-    if (riding == nullptr)
-        return false;
-    riding->bodyLivery.applied = -1;
-    riding->bodyLivery.requested = 0;
-    riding->bodyLivery.force = 0;
-    return true;
 }
 
 void Player_G::ResetCommand()

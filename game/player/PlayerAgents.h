@@ -214,6 +214,8 @@ public:
     static constexpr float kSnapHeight = 0.3f;
     /// Bit of the node's object flags that hides the creature's own mesh while it rides.
     static constexpr uint32_t kObjectRiding = 0x2;
+    /// The library object that a player's vehicle is an instance of.
+    static constexpr const char* kVehicleObject = "MVehicle_G";
 
     Player_G();
     ~Player_G() override;
@@ -232,13 +234,21 @@ public:
     int32_t GetStartState() const override { return kStateWait; }
     /// The gameplay-suspended flag that the player's mover evaluates every frame.
     bool IsMoverGameplaySuspended() const override;
-    /// The creature's initialisation (its PlayerMove_G), the vehicle choice of its category.
+    /// The creature's initialisation (its PlayerMove_G), the vehicle choice of its category, then
+    /// its vehicle: an instance of the library object "MVehicle_G" from the item manager, set up.
     void Init() override;
     /// The creature's entry into the world, the mover in the player group, the player list, the
     /// in-game screen layer (made once by class name, "InGamePlayer_G"), then the commands reset
     /// and the start state.
     void AddToWorld(Handle_Z worldHandle) override;
+    /// Gives the vehicle's instance back to the item manager, leaves the player list and frees the
+    /// input context.
     void RemoveFromWorld() override;
+    /// The mover's sleep; the vehicle's controls come back and the status layer hides.
+    void Sleep() override;
+    /// The mover's wake-up; unless kept asleep the vehicle's controls are taken until the level
+    /// gives them, and the in-game and status layers show on the view slot.
+    void WakeUp() override;
     /// The creature's reset, the state bytes cleared, the in-game layer re-initialised, the start
     /// placement taken from the node, then the commands reset.
     void Reset() override;
@@ -272,11 +282,55 @@ public:
     float GetViewParam(int32_t n, int32_t view) const { return GetVehicleParam(ViewParamIdOfGetter(n), view); }
 
     // The vehicle.
-    /// Keeps the index as the vehicle choice: at or past count becomes 0, negative the last.
+    /// The vehicle agent the player rides; null while it has none.
+    MVehicle_G* VehicleAgent() const;
+    /// Keeps the index as the vehicle choice (at or past count 0, negative the last), then
+    /// ApplyVehicleChoice.
     void SelectVehicle(int32_t index, int32_t count);
+    /// Sets the chosen model up where the vehicle stands; a vehicle that changes model while a
+    /// wheel is loaded comes back at the newest safe position of its trail instead. Then the
+    /// player is put back on it, and player 0's vehicle sounds and boost gauge start again.
+    void ApplyVehicleChoice();
+    /// The vehicle takes the chosen model, its catalogue colour and livery, its physics body (made
+    /// again for a new model) with the player as its rider, and the level snaps the player to its
+    /// respawn point when one is pending.
+    void SetupVehicle();
+    /// The vehicle's current body livery; -1 without a vehicle.
+    int32_t GetLivery() const;
+    /// Asks for a livery the vehicle has (0 to 4): kept and marked pending, true; any other is
+    /// refused (the request falls back to the current livery), false. False without a vehicle.
+    bool RequestLivery(int32_t index);
     /// The vehicle's body livery: none applied, none asked for, nothing pending; false without a
     /// vehicle.
     bool ResetLivery();
+    /// The colour asked of the vehicle; its current one is dropped so that the vehicle applies it.
+    void SetColour(int32_t index);
+    /// Spawns the vehicle: an instance of kVehicleObject from the item manager, marked as the
+    /// player's, with its pilot; none without an item manager or that library object.
+    void SpawnVehicle();
+    /// Gives the vehicle's instance back to the item manager, which hides and puts it away.
+    void GiveBackVehicle();
+
+    // The pilot's looks: eight selections counted from 1, requested here and applied by the
+    // vehicle's pilot figure.
+    enum class PilotLook : int32_t { Head, Chest, Legs, HeadLivery, ChestLivery, LegsLivery, BodyLivery, BodyColour };
+    /// The developer page's labels of the looks, in their order.
+    static const char* const kPilotLookLabels[MVehicle_G::kPilotLooks];
+    /// The choices the vehicle's pilot offers for the look; 0 without a vehicle.
+    int32_t PilotLookCount(PilotLook look) const;
+    bool IsValidPilotLook(PilotLook look, int32_t n) const { return n >= 1 && n <= PilotLookCount(look); }
+    /// The applied choice; 0 without a vehicle.
+    int32_t GetPilotLook(PilotLook look) const;
+    /// Asks for choice n (1 to the count); false, nothing asked, for any other.
+    bool SetPilotLook(PilotLook look, int32_t n);
+
+    // The odometer.
+    /// Adds what the vehicle drove in the frame to the career odometer and raises its top speed
+    /// to the speed shown; nothing without a vehicle mover, while play is suspended, or without
+    /// an odometer.
+    void UpdateOdometer(float dt);
+    /// Both pairs of the career odometer in metres; 0 without one.
+    double GetTotalDistance() const;
     /// Puts the player back on its vehicle at its node, then asks for DYNWAIT.
     void ResetCommand() override;
     /// Respawns the vehicle at the player's node, raised by the snap height, and holds it.
@@ -299,10 +353,9 @@ public:
     /// blocked for five frames and the agent's answer returned. False otherwise.
     bool SendVehicleCommand(int32_t command, const int32_t (&arguments)[MVehicle_G::kCommandArguments]);
 
-    /// The input context template of the players.
-    static constexpr int32_t kPlayerInputTemplate = 0;
-    /// Makes the player's input context from the players' template for its pad (no controller for
-    /// a player that is not local); nothing while the input has no such template.
+    /// Makes the player's input context, a copy of the game's action set (the players' template
+    /// of the player services), for its pad (no controller for a player that is not local); the
+    /// local player's layer leaves menu navigation. Nothing while the input has no such template.
     void BindInput();
     /// The controller of the player's slot: the slot's own number here.
     int32_t GetPadIndex() const { return playerSlot; }

@@ -51,6 +51,9 @@ public:
     void RunTeleport();
     /// Places the creature, then puts the player's vehicle on it.
     void TeleportWithVehicle(const Vec3f& position, const Quat& rotation);
+    /// A teleport of the player ("PlayerGotoCoord") takes its vehicle along: the vehicle hands
+    /// the player its pose every step and would pull it back.
+    void TeleportTo(const Vec3f& position, const Quat& rotation) override { TeleportWithVehicle(position, rotation); }
     /// Stops the effect of the effect volume the player is in.
     void LeaveFxVolume();
 

@@ -72,6 +72,8 @@ void PlayerMove_G::Update(float dt)
     if (gameplaySuspended == 0)
         ActivateVolumes();
     CreaturesMove_G::Update(dt);
+    if (auto* player = dynamic_cast<Player_G*>(owner.Get()))
+        player->UpdateOdometer(dt);
     countdown = std::max(countdown - dt, 0.0f);
     if (PlayerServices* players = PlayerServices::Current(); players != nullptr && players->IsTeleportOn()) {
         teleportTimer -= dt;
@@ -165,7 +167,8 @@ ControlRecord PlayerMove_G::ReadControls(float)
     }
     auto* player = dynamic_cast<Player_G*>(owner.Get());
     InputPlatForm_Z* input = gData.inputManager;
-    if (player != nullptr && input != nullptr && player->GetViewIndex() >= 0 && player->inputContextSlot >= 0 &&
+    if (player != nullptr && input != nullptr && player->GetPadIndex() >= 0 && player->GetViewIndex() >= 0 &&
+        player->inputContextSlot >= 0 &&
         player->inputContextSlot < input->activeContexts.SlotCount()) {
         PlayerActionReader actions{*input, player->inputContextSlot};
         Vec3f forward(0.0f, 0.0f, 1.0f);

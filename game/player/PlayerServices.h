@@ -5,11 +5,14 @@
 #include <cstdint>
 
 class Player_G;
+struct Odometer;
 
 /// What the player and its mover ask of the game module, which lives above them: the shared
 /// dummy-teleport record of the game commands, the world's logic agent for the players' commands,
-/// and whether play runs. The module installs its implementation at start-up and takes it out at
-/// shutdown; without one nothing teleports and no command is taken. Main thread.
+/// whether play runs, the players' input template, the level flow's placement and respawn of the
+/// player, its in-game layer and the career odometer. The module installs its implementation at
+/// start-up and takes it out at shutdown; without one nothing teleports, no command is taken, a
+/// player gets no input context and drives no distance. Main thread.
 class PlayerServices {
 public:
     /// The teleport target: -1 none, kNamedTarget the stored name, else the index of a child.
@@ -31,6 +34,22 @@ public:
     /// Hands a command to the logic agent of the player's world; false when it has none or it
     /// takes no commands, else its answer in answer.
     virtual bool RunLogicCommand(const Player_G& player, int32_t command, const int32_t* arguments, bool& answer) = 0;
+
+    /// The input context template that a player's context copies (the game's action set); -1 none.
+    virtual int32_t PlayerInputTemplate() { return -1; }
+    /// The local player's in-game layer switches its input to menu navigation (true) or play.
+    virtual void SetMenuInputMode(bool) {}
+    /// The level flow takes the player that has just been placed in its world: the generated
+    /// world is asked, paused, for the ground around it.
+    virtual void PlacePlayer(Player_G&) {}
+    /// The level agent puts the player on the level's respawn point while one is pending.
+    virtual void SnapPlayerToRespawn(Player_G&) {}
+    /// Shows the player's in-game layer on the view slot; a negative slot hides it.
+    virtual void ShowInGameLayer(Player_G&, int32_t) {}
+    /// The career odometer; null without one.
+    virtual Odometer* GetOdometer() { return nullptr; }
+    /// Whether a mission runs (its distance goes to the odometer's second pair).
+    virtual bool IsMissionRunning() { return false; }
 
     static PlayerServices* Current() { return current; }
     /// Installs services (null takes them out).

@@ -393,6 +393,11 @@ public:
     /// replay fields.
     uint8_t replaying = 0;
     Vec3f replayLookTarget[2];
+    /// How many choices the pilot figure offers for each of its eight looks, in the order head,
+    /// chest, legs, head livery, chest livery, legs livery, body livery, body colour; 0 until the
+    /// figure's part lists are built.
+    static constexpr int32_t kPilotLooks = 8;
+    int32_t pilotChoiceCounts[kPilotLooks] = {};
     uint8_t pilotEjected = 0;
     /// The pilot's reactions and the seconds since a wheel's suspension was last compressed.
     PilotReactionState reactions;

@@ -83,12 +83,20 @@ TEST_F(LogicAgentTest, PlayStartResumesTheGeneratedWorldOrJumpsItToTheCameraOnce
     const int32_t index = games->AddGame(world.GetHandle(), "TRACK", 1, false, NameKeyOf("CameraAgent_Z"));
     ASSERT_TRUE(console.Run("SetGameLogicAgent TRACK GameLogicAgent_G"));
 
+    // The level flow places its player before the game is activated: the generated world is asked
+    // for the ground around it, looking along its level heading, and stays paused.
+    module->RequestPausedGeneration(games->GetGame(index)->GetHandle(), {30.0f, 2.0f, 40.0f}, {0.0f, 0.5f, -2.0f});
+    EXPECT_EQ(terrain->MainContext().generationState, GenWorldContext::kStatePaused);
+    EXPECT_EQ(module->pausedRequests, 1);
     terrain->ThreadContext().decorStepCount = 5;
     Activate(*games->GetGame(index));
     RunAgents();
     EXPECT_EQ(terrain->Kind(), 1);
     EXPECT_EQ(startedIn, std::vector<uint8_t>{GenWorldContext::kStatePaused}) << "activation started it paused";
     EXPECT_EQ(terrain->MainContext().generationState, GenWorldContext::kStateGenerate);
+    EXPECT_FLOAT_EQ(terrain->GenerationView().eye.x, 30.0f) << "it resumed around the player";
+    EXPECT_FLOAT_EQ(terrain->GenerationView().eye.z, 40.0f);
+    EXPECT_NEAR(terrain->GenerationView().direction.z, -1.0f, 1e-5f);
     EXPECT_EQ(terrain->ThreadContext().pendingState, GenWorldContext::kStateGenerate);
     EXPECT_EQ(terrain->ThreadContext().requestedDecorStepCount.load(), 8u) << "resumed for three more decor steps";
 

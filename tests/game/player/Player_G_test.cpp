@@ -10,6 +10,7 @@
 #include "game/player/PlayerServices.h"
 #include "tests/support/ScopedSlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,11 +20,7 @@ constexpr float kPadDt = 0.05f;
 
 class PlayerTest : public CreatureFixture {
 protected:
-    PlayerTest()
-    {
-        InputContext& context = input.templates[input.templates.Add()];
-        context.actions.resize(static_cast<size_t>(PlayerAction::Count));
-    }
+    PlayerTest() { CreateGameActionSet(input, module->gameActions); }
 
     Player_G& PlayerOf(const PlayerMove_G& move) { return *Get<Player_G>(move.GetOwner()); }
 
@@ -131,6 +128,79 @@ TEST_F(PlayerTest, TheVehicleChoiceWrapsAtBothEndsOfTheCatalogue)
     }
 }
 
+TEST_F(PlayerTest, ALiveryTheVehicleHasIsAskedForAndPendingAnyOtherFallsBackToTheCurrentOne)
+{
+    Player_G& player = PlayerOf(AddLocalPlayer({}));
+    EXPECT_FALSE(player.RequestLivery(1)) << "no vehicle";
+    EXPECT_EQ(player.GetLivery(), -1);
+    auto* riding = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    player.vehicle = riding->GetHandle();
+    riding->bodyLivery.applied = 3;
+    struct Case {
+        int32_t asked;
+        bool taken;
+        int32_t requested;
+    };
+    for (const Case c : {Case{0, true, 0}, Case{4, true, 4}, Case{5, false, 3}, Case{-1, false, 3}}) {
+        riding->bodyLivery.force = 0;
+        EXPECT_EQ(player.RequestLivery(c.asked), c.taken) << c.asked;
+        EXPECT_EQ(riding->bodyLivery.requested, c.requested) << c.asked;
+        EXPECT_EQ(riding->bodyLivery.force, c.taken ? 1 : 0) << c.asked;
+    }
+    EXPECT_EQ(player.GetLivery(), 3);
+    player.SetColour(2);
+    EXPECT_EQ(riding->requestedColour, 2);
+    EXPECT_EQ(riding->appliedColour, -1) << "applied again by the vehicle";
+}
+
+TEST_F(PlayerTest, APilotLookTakesAChoiceFromOneToItsCountAndAnswersTheAppliedOne)
+{
+    Player_G& player = PlayerOf(AddLocalPlayer({}));
+    EXPECT_FALSE(player.SetPilotLook(Player_G::PilotLook::Head, 1)) << "no vehicle";
+    auto* riding = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    player.vehicle = riding->GetHandle();
+    std::fill(std::begin(riding->pilotChoiceCounts), std::end(riding->pilotChoiceCounts), 3);
+    riding->pilotChoiceCounts[static_cast<int32_t>(Player_G::PilotLook::BodyColour)] = 2;
+    riding->pilotLivery.headVariantApplied = 2;
+    struct Case {
+        Player_G::PilotLook look;
+        int32_t asked;
+        bool taken;
+        const int32_t* requested;
+    };
+    const PilotLiveryState& pilot = riding->pilotLivery;
+    const Case cases[] = {
+        {Player_G::PilotLook::Head, 0, false, &pilot.headVariant},
+        {Player_G::PilotLook::Head, 3, true, &pilot.headVariant},
+        {Player_G::PilotLook::LegsLivery, 4, false, &pilot.legsLivery},
+        {Player_G::PilotLook::BodyLivery, 1, true, &pilot.bodyLivery},
+        {Player_G::PilotLook::BodyColour, 2, true, &pilot.bodyVariant},
+        {Player_G::PilotLook::BodyColour, 3, false, &pilot.bodyVariant},
+    };
+    for (const Case& c : cases) {
+        const int32_t before = *c.requested;
+        EXPECT_EQ(player.SetPilotLook(c.look, c.asked), c.taken) << c.asked;
+        EXPECT_EQ(*c.requested, c.taken ? c.asked : before) << c.asked;
+    }
+    EXPECT_EQ(player.GetPilotLook(Player_G::PilotLook::Head), 2) << "the applied head, not the one asked for";
+    EXPECT_STREQ(Player_G::kPilotLookLabels[7], "SELECT PILOT BODY COLOR");
+}
+
+TEST_F(PlayerTest, AWokenPlayerHoldsItsVehiclesControlsUntilTheLevelGivesThemAndASleepingOneGivesThemBack)
+{
+    Player_G& player = PlayerOf(AddLocalPlayer({}));
+    player.WakeUp();
+    EXPECT_EQ(player.controlWord & Player_G::kControlHeld, Player_G::kControlHeld);
+    EXPECT_EQ(player.controlByte, 1);
+    player.Sleep();
+    EXPECT_EQ(player.controlWord, 0u);
+    EXPECT_EQ(player.controlByte, 0);
+    // One kept asleep by its owner does not take them.
+    player.SetFlags(Creatures_G::kAgentDespawned);
+    player.WakeUp();
+    EXPECT_EQ(player.controlByte, 0);
+}
+
 TEST_F(PlayerTest, FollowingItsVehicleMovesTheBodyThereAndHidesItsMesh)
 {
     PlayerMove_G& move = AddLocalPlayer({});
@@ -171,6 +241,23 @@ TEST_F(PlayerTest, TheControlRecordCopiesEachEntrysPartsOfItsAction)
     }
     EXPECT_FLOAT_EQ(move.current.slots[0].value, 0.5f) << "kept as the current record";
     EXPECT_EQ(move.current.slots[19].pressed, 1);
+}
+
+TEST_F(PlayerTest, ThePadsChannelOfAnActionReachesThePlayersControlRecord)
+{
+    input.AddDevice();
+    PlayerMove_G& move = PlayerWithPad();
+    // Channel 12 is accelerate's, 1 the right of the stick, 35 the pad's right.
+    input.devices[0].channels[12].value = 1.0f;
+    input.devices[0].channels[1].value = 0.9f;
+    input.devices[0].channels[35].value = 1.0f;
+    input.UpdateInput(kPadDt);
+    ControlRecord record;
+    move.FillControls(kPadDt, record);
+    EXPECT_FLOAT_EQ(record.slots[ControlRecord::kAccelerator].value, 1.0f);
+    EXPECT_EQ(record.slots[ControlRecord::kAccelerator].down, 1);
+    EXPECT_EQ(record.slots[10].pressed, 1) << "the pad's right";
+    EXPECT_NEAR(record.directionA.x, 1.0f, 1e-6f) << "the stick to the right";
 }
 
 TEST_F(PlayerTest, AStickLongerThanOneIsScaledBeforeItTurnsIntoTheCameraFrame)

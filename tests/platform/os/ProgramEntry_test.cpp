@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -214,7 +215,13 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     // A copy of the sample data that traces the lines the interpreter runs and writes the game log
     // before it ends.
     const std::string data = UseSampleCopy();
-    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 5\nWriteGameLog game.txt\n");
+    // Then, once the game's pause is lifted (the input's contexts stand still while the game is
+    // paused), the accelerate key (keypad 0, the default binding of the action's channel 12) is held
+    // and let go, and player 0 steps through the catalogue's two vehicles, past the last to the first.
+    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 5\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+                  "PushKey 82\nUpdateINPUTS\n"
+                  "WriteGameLog pressed.txt\nPushKey 82 0\nUpdateINPUTS\nSwitchToNextVehicle\nWriteGameLog truck.txt\n"
+                  "SwitchToNextVehicle\nWriteGameLog buggy.txt\n");
     std::string script = TempFolder::Read(data + "/User.tsc");
     const size_t definitions = script.find("SouRCe Game.tsc");
     ASSERT_NE(definitions, std::string::npos);
@@ -263,10 +270,31 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     // The player is a creature agent of its world, on the default parameter row.
     EXPECT_NE(log.find("  creature agent P_BUGGY row 3000 hit points 1 effects 0 player\n"), std::string::npos) << log;
     // The buggy player: category 0 named by text 5750, the catalogue's buggy chosen, DYNWAIT asked
-    // for; no input context while the input has no players' template.
-    EXPECT_NE(log.find("players 1\n  player P_BUGGY category 0 name \"Vehicle\" vehicle 0 state 4 input -1 view "),
-              std::string::npos)
-        << log;
+    // for, its input context the first copy of the game's actions, on view 0, riding a vehicle agent
+    // of its own. The level placed it before play started: the generated world was asked, paused,
+    // for the ground around it, and generation runs since play started.
+    const std::string player = "players 1\n  player P_BUGGY category 0 name \"Vehicle\" vehicle 0 state 4 input 0 view 0 "
+                               "vehicle agent ";
+    const size_t listed = log.find(player);
+    ASSERT_NE(listed, std::string::npos) << log;
+    unsigned vehicleAgent = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + listed + player.size(), "%u", &vehicleAgent), 1);
+    EXPECT_NE(vehicleAgent, 0u);
+    EXPECT_NE(log.find("  player vehicle at ", listed), std::string::npos) << log;
+    EXPECT_NE(log.find("  generation live 1 state 6 "), std::string::npos) << log;
+    EXPECT_NE(log.find("  generation paused requests 1 at 250.00 "), std::string::npos) << log;
+    // The key reaches the player's accelerate action; play stays suspended while the start-up
+    // script runs, so the control record stays at rest.
+    const std::string pressed = TempFolder::Read(folder / "home/.local/share/ridgerun/pressed.txt");
+    EXPECT_NE(pressed.find(" controls 0.00 0.00 0.00 accel action 1.00\n"), std::string::npos) << pressed;
+    // The next vehicle after the buggy is the truck, and the one after the last is the first; each
+    // choice sets the player's vehicle agent up with its model.
+    for (const auto& [file, line] : {std::pair{"truck.txt", " vehicle 1 state 4 input 0 view 0 vehicle agent "},
+                                     std::pair{"buggy.txt", " vehicle 0 state 4 input 0 view 0 vehicle agent "}}) {
+        const std::string chosen = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
+        EXPECT_NE(chosen.find(line + std::to_string(vehicleAgent) + " "), std::string::npos) << file << "\n" << chosen;
+        EXPECT_NE(chosen.find(" controls 0.00 0.00 0.00 accel action 0.00\n"), std::string::npos) << file;
+    }
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
     // The AI drivers' manager among the game's: no race, so no driver and no racer; the models of
     // its records cycle over the two vehicles of the catalogue, and a model past them changes none.
@@ -286,26 +314,27 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     std::string slalom = "SetFrame 6\n";
     for (int frame = 0; frame < 60; ++frame)
         slalom += "Help\n";
-    folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 0 off\nSetFrame 0\n");
+    folder.Write("data/SlalomFrames.tsc", slalom + "VehicleTrace 1 off\nSetFrame 0\n");
     // Then player 0 drives its buggy for a while, laying breadcrumbs, and crashes it: the wreck asks
     // for the death cut-scene, which the sample level lacks, so the buggy is repaired at once and put
-    // back on a breadcrumb. Last the "ForceDestroyVehicle" switch wrecks the first buggy (woken by a
-    // pad of its own), which nobody drives.
+    // back on a breadcrumb. Last the "ForceDestroyVehicle" switch wrecks the first spawned buggy
+    // (woken by a pad of its own), which nobody drives.
     std::string drive = "SetFrame 6\n";
     for (int frame = 0; frame < 100; ++frame)
         drive += "Help\n";
     folder.Write("data/DriveFrames.tsc", drive + "SetFrame 0\n");
-    RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 0 slalom.csv\n"
-                  "VehicleTrace 0 ../slalom.csv\nVehicleScript 0 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+    // The player's own buggy is the first of the vehicle list: the spawned ones follow it.
+    RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 1 slalom.csv\n"
+                  "VehicleTrace 1 ../slalom.csv\nVehicleScript 1 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\nWriteRenderLog meshes.txt\n"
                   "ForceWeather rain 0.25\nForceWeather bogus 1\n"
                   "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
                   "ForceWeather none\n"
                   "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n"
                   "SouRCe Frames.tsc 2 1.25\nTestRagDOLL\nWriteGameLog restored.txt\n"
-                  "VehiclePad 1 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 1 off\nWriteGameLog drove.txt\n"
-                  "VehicleCrash 1 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
-                  "ForceDestroyVehicle\nVehiclePad 0 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
+                  "VehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 2 off\nWriteGameLog drove.txt\n"
+                  "VehicleCrash 2 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
+                  "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -390,10 +419,12 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/game.txt");
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
 
-    // The local-player queries answer for the sample game's player 0: where it stands, no vehicle
-    // yet, and the eye of its camera (the level's camera); riding the buggy, its speed and gear.
-    EXPECT_NE(log.find("local player position 250.000 0.050 50.000 "), std::string::npos) << log;
-    EXPECT_NE(log.find("local player vehicle 0 none\nlocal player pilot ejected 0 class 6 0 body livery 0\n"
+    // The local-player queries answer for the sample game's player 0: where it stands, on its own
+    // buggy, which came down at its start, and the eye of its camera (the level's camera); riding
+    // the spawned buggy, its speed and gear.
+    EXPECT_NE(log.find("local player position 250.000 "), std::string::npos) << log;
+    EXPECT_EQ(log.find("local player vehicle 0 none\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("local player pilot ejected 0 class 6 0 body livery 255\n"
                        "local player network name none\nlocal player camera eye 200.000 0.000 200.000\n"),
               std::string::npos)
         << log;
@@ -472,17 +503,17 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                 << text.substr(at, 120);
         return v;
     };
-    const VehicleState drove = stateOf("drove.txt", 1);
+    const VehicleState drove = stateOf("drove.txt", 2);
     EXPECT_GE(drove.breadcrumbs, 2u) << "one a second, at least 10 apart";
     EXPECT_EQ(drove.placements, 0);
-    const VehicleState crashed = stateOf("crashed.txt", 1);
+    const VehicleState crashed = stateOf("crashed.txt", 2);
     EXPECT_NE(TempFolder::Read(LogFile()).find("death cut-scene TR_DEATH requested"), std::string::npos);
     EXPECT_EQ(crashed.wreck, 0) << "repaired at once";
     EXPECT_EQ(crashed.damage, 0.0f);
     EXPECT_EQ(crashed.placements, 1);
     EXPECT_GE(std::hypot(crashed.x - drove.x, crashed.z - drove.z), 10.0f);
-    EXPECT_EQ(stateOf("forced.txt", 0).wreck, 1);
-    EXPECT_EQ(stateOf("forced.txt", 1).wreck, 0);
+    EXPECT_EQ(stateOf("forced.txt", 1).wreck, 1);
+    EXPECT_EQ(stateOf("forced.txt", 2).wreck, 0);
 }
 
 TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)
@@ -512,7 +543,8 @@ TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndAB
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
 
     const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/prop.txt");
-    EXPECT_NE(log.find("  physics bodies 9\n"), std::string::npos) << log;
+    // Nine, and the body of the player's own buggy.
+    EXPECT_NE(log.find("  physics bodies 10\n"), std::string::npos) << log;
     const std::string body = "    body IT_DYNOBJMove_G at 196.00 ";
     const size_t at = log.find(body);
     ASSERT_NE(at, std::string::npos) << log;
@@ -1724,16 +1756,18 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     EXPECT_NE(log.find(">? VehicleDump: ../vehicles.txt is not a plain file name"), std::string::npos) << log;
     EXPECT_EQ(log.find(">? Erreur"), std::string::npos) << "every rig line of both skeletons is used\n" << log;
 
-    // The buggy is seen about 6 away and ranks first; the truck, outside the view, counts five times as far.
+    // The buggy is seen about 6 away and ranks first; the truck, outside the view, counts five times as far;
+    // the player's own buggy, listed first, stands far behind them at the player's start.
     const std::string output = shared->folder / "home/.local/share/ridgerun/";
     const std::string gameLog = TempFolder::Read(output + "game.txt");
+    EXPECT_NE(gameLog.find("vehicles 3\n  vehicle model 0 rank 2 manager distance "), std::string::npos) << gameLog;
     float seen = 0.0f;
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    const size_t buggy = gameLog.find("vehicles 2\n  vehicle model 0 rank 0 manager distance ");
+    const size_t buggy = gameLog.find("\n  vehicle model 0 rank 0 manager distance ");
     ASSERT_NE(buggy, std::string::npos) << gameLog;
-    ASSERT_EQ(std::sscanf(gameLog.c_str() + buggy, "vehicles 2\n  vehicle model 0 rank 0 manager distance %f view distance "
+    ASSERT_EQ(std::sscanf(gameLog.c_str() + buggy, "\n  vehicle model 0 rank 0 manager distance %f view distance "
                                                    "%*f position %f %f %f",
                           &seen, &x, &y, &z),
               4);
@@ -1758,8 +1792,13 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     // a tyre on each wheel bone, each tyre where the ground holds it.
     const std::string spawned = TempFolder::Read(output + "spawned.txt");
     float spawnY = 0.0f;
-    ASSERT_EQ(std::sscanf(spawned.c_str(), "vehicles 2\n  vehicle model 0 rank %*d manager distance %*f view distance "
-                                           "%*f position %*f %f",
+    // The spawned buggy is the second of the list.
+    const size_t first = spawned.find("vehicles 3\n  vehicle model 0 rank ");
+    ASSERT_NE(first, std::string::npos) << spawned;
+    const size_t second = spawned.find("\n  vehicle model 0 rank ", first + std::strlen("vehicles 3\n"));
+    ASSERT_NE(second, std::string::npos) << spawned;
+    ASSERT_EQ(std::sscanf(spawned.c_str() + second, "\n  vehicle model 0 rank %*d manager distance %*f view distance "
+                                                    "%*f position %*f %f",
                           &spawnY),
               1)
         << spawned;
@@ -1778,8 +1817,9 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
                           &shown),
               1);
     EXPECT_GT(shown, 0.05f) << "the display follows the mover's wheels";
-    const size_t rig = dump.find("    rig rows 1 links 5 tyres 4 | ");
-    ASSERT_NE(rig, std::string::npos);
+    // The spawned buggy's rig: the second buggy of the dump, after the player's own.
+    const size_t rig = dump.find("    rig rows 1 links 5 tyres 4 | ", dump.find("    rig rows 1 links 5 tyres 4 | ") + 1);
+    ASSERT_NE(rig, std::string::npos) << dump;
     float tyre[3] = {};
     ASSERT_EQ(std::sscanf(dump.c_str() + rig, "    rig rows 1 links 5 tyres 4 | %f %f %f", &tyre[0], &tyre[1], &tyre[2]), 3);
     EXPECT_NEAR(std::hypot(tyre[0] - x, tyre[2] - z), 1.53f, 0.1f) << "a wheel's mount from the centre";
