@@ -244,7 +244,7 @@ TEST(ShaderTableTool, EveryRendererLoadsItsOwnImmediateProgramsIntoTheSameTable)
     const ShaderTableStats missingStats = CountShaderTable(missing.Renderer());
     const ShaderTableStats wholeStats = CountShaderTable(whole.Renderer());
     EXPECT_EQ(missingStats.compiledVertexPrograms + missingStats.compiledPixelPrograms, 0u);
-    EXPECT_EQ(wholeStats.compiledVertexPrograms + wholeStats.compiledPixelPrograms, 67u);
+    EXPECT_EQ(wholeStats.compiledVertexPrograms + wholeStats.compiledPixelPrograms, 69u);
     EXPECT_EQ(wholeStats.keys, missingStats.keys);
     const int32_t omniLight[] = {6, 23, 0, 0, 1, -1};
     EXPECT_EQ(missing.Renderer().GetShaderSets().FindShaderSet(omniLight)->vertexPrograms[0], nullptr);
