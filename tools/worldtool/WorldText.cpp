@@ -46,18 +46,29 @@ uint32_t KeyOfWord(const std::string& word) { return NameKeyOf(word.c_str()); }
 
 const char* ParseFlatLine(const std::vector<std::string>& words, GenWorldPayload& payload)
 {
+    static const char* const kFlatUsage =
+        "flat OBJECT X Z RADIUS SHAPE [ellipse] [height Y]: radius above 0, shape 0 to 255";
+    std::vector<std::string> shape = words;
+    // The flat's level: the height its core is brought to (0 without the two words).
+    float height = 0.0f;
+    if (shape.size() >= 8 && shape[shape.size() - 2] == "height") {
+        if (!WorldToolArgs::ReadFloat(shape.back(), height))
+            return kFlatUsage;
+        shape.resize(shape.size() - 2);
+    }
+    const bool ellipse = shape.size() == 7 && shape[6] == "ellipse";
+    if (ellipse)
+        shape.pop_back();
     float v[4];
-    const bool ellipse = words.size() == 7 && words[6] == "ellipse";
-    const std::vector<std::string> shape(words.begin(), words.begin() + std::min<size_t>(words.size(), 6));
-    if ((words.size() != 6 && !ellipse) || !ReadWorldFloats(shape, 2, 4, v) || !(v[2] > 0.0f) || v[3] < 0.0f ||
-        v[3] > 255.0f)
-        return "flat OBJECT X Z RADIUS SHAPE [ellipse]: radius above 0, shape 0 to 255";
+    if (shape.size() != 6 || !ReadWorldFloats(shape, 2, 4, v) || !(v[2] > 0.0f) || v[3] < 0.0f || v[3] > 255.0f)
+        return kFlatUsage;
     FlatPlacement flat;
     flat.object = Handle_Z(KeyOfWord(words[1]));
     flat.transform.m[0][0] = 1.0f;
     flat.transform.m[1][1] = 1.0f;
     flat.transform.m[2][2] = 1.0f;
     flat.transform.m[3][0] = v[0];
+    flat.transform.m[3][1] = height;
     flat.transform.m[3][2] = v[1];
     flat.transform.m[3][3] = 1.0f;
     flat.radius = v[2];
@@ -124,7 +135,7 @@ const char* ParseWorldLine(const std::vector<std::string>& words, WorldText& tex
     } else if (keyword == "material" || keyword == "resource") {
         std::vector<uint32_t>& keys = keyword == "material" ? payload.materialKeys : payload.drawResourceKeys;
         for (size_t i = 1; i < words.size(); ++i)
-            keys.push_back(KeyOfWord(words[i]));
+            keys.push_back(words[i] == "-" ? 0u : KeyOfWord(words[i]));
         if (keys.size() > GenWorldPayload::kMaterialSlots && keyword == "material")
             return "more than 40 materials";
     } else if (keyword == "layer") {

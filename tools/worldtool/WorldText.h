@@ -9,9 +9,11 @@
 /// below, one keyword line each, '#' starts a comment, numbers in the "C" form. Names become
 /// name keys; a slot's noise object is named by its file name as written.
 ///   parent NAME | decor NAME | roads NAME      the nodes and resources the world links to
-///   material NAME...  | resource NAME...       material slots (at most 40) and draw resources
+///   material NAME...  | resource NAME...       material slots (at most 40) and draw resources ("-":
+///                                              an empty slot)
 ///   layer NAME VALUE [OBJECT...]               an object layer ("TREES", "BUSHES", ...)
-///   flat OBJECT X Z RADIUS SHAPE               a flat area, axes along x and z
+///   flat OBJECT X Z RADIUS SHAPE [ellipse] [height Y]   a flat area, axes along x and z, its core
+///                                              brought to height Y (0 without it)
 ///   blocker X Y Z HX HY HZ                     an axis-aligned blocker box
 ///   poi KIND X Y Z                             a point of interest
 ///   point X Z | edge A B | zone NAME EDGE...   map-zone corners, edges and zones (0-based)

@@ -368,6 +368,8 @@ private:
     void FillLayerPackets(Renderer_Z& renderer, float now);
     void SetLayerRenderState(Renderer_Z& renderer, uint16_t layer);
     void DrawVisibleItems(Renderer_Z& renderer, const ViewVolume& view, uint16_t layer);
+    /// The three detail textures of a ground primitive (its slot bytes) on stages 7 to 9.
+    void SetDetailTextures(Renderer_Z& renderer, uint32_t slots) const;
     void ResetLayerRenderState(Renderer_Z& renderer);
     Material_Z* DrawResourceMaterial(int index) const;
     /// The material of a tree or bush primitive: the preload draw resource of that index.

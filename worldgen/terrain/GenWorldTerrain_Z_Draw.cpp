@@ -423,6 +423,21 @@ void GenWorldTerrain_Z::SetLayerRenderState(Renderer_Z& renderer, uint16_t layer
     }
 }
 
+void GenWorldTerrain_Z::SetDetailTextures(Renderer_Z& renderer, uint32_t slots) const
+{
+    // A splat group of one or two texture types leaves the others' slots free, yet its vertices may
+    // still carry a weight for them: a free stage repeats the first texture, so that weight blends the
+    // same picture instead of the renderer's default one.
+    Bitmap_Z* textures[3] = {};
+    for (int s = 0; s < 3; ++s) {
+        const uint8_t slot = static_cast<uint8_t>(slots >> (8 * s));
+        if (slot != kNoDetailTexture && slot < kMaterialSlots)
+            textures[s] = dynamic_cast<Bitmap_Z*>(materialObjects[slot]);
+    }
+    for (int s = 0; s < 3; ++s)
+        renderer.SetTexture(textures[s] != nullptr ? textures[s] : textures[0], kDetailStages[s]);
+}
+
 void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume& view, uint16_t layer)
 {
     LayerPrimitiveSet& store = threadContext->DrawQueue().Store();
@@ -443,6 +458,8 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
             if (depth - radius > kGrassLimit)
                 continue;
             SetDepthValue(renderer, depth);
+            // The tufts' vertices are in world space: the previous layer's transform must not carry over.
+            renderer.SetObjectMatrix(item.transform, nullptr);
         } else if (layer >= static_cast<uint16_t>(WorldLayer::NodecalGround) &&
                    layer <= static_cast<uint16_t>(WorldLayer::FarFadeGround)) {
             // Ground tiles sorted by material: the material and its detail textures change only
@@ -451,11 +468,7 @@ void GenWorldTerrain_Z::DrawVisibleItems(Renderer_Z& renderer, const ViewVolume&
             if (material != currentMaterial) {
                 currentMaterial = material;
                 renderer.SetMaterial(material == kNoItemMaterial ? nullptr : DrawResourceMaterial(material));
-                for (int s = 0; s < 3; ++s) {
-                    const uint8_t slot = static_cast<uint8_t>(item.ownerWords[1] >> (8 * s));
-                    BaseObject_Z* texture = slot != kNoDetailTexture && slot < kMaterialSlots ? materialObjects[slot] : nullptr;
-                    renderer.SetTexture(dynamic_cast<Bitmap_Z*>(texture), kDetailStages[s]);
-                }
+                SetDetailTextures(renderer, item.ownerWords[1]);
             }
             // The landscape's vertices are in world space: the sky's transform must not carry over.
             renderer.SetObjectMatrix(item.transform, nullptr);

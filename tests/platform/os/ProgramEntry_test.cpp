@@ -1166,8 +1166,12 @@ TEST_F(SampleLevelRunTest, TheDecorCellsAroundTheCameraPostTheirLandscapeAndGras
     EXPECT_NE(decor.find(" layer 3 format 35 material 4095 "), std::string::npos);
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    // The capture after play: the generated ground lies at the level camera's eye height, so it
-    // shows as a line at the horizon; the level's ground below is left as the level draws it.
+    // The capture after play: within 30 units of the level camera the sample world's flat keeps the
+    // generated ground and its grass under the level's ground, which shows as the level draws it;
+    // further out the generated ground rises to the eye. Through the blended box on the left: the
+    // sky, below it the band of grass tufts standing at the horizon (dark, far less blue than the
+    // sky), and below that the textured landscape (its detail textures tinted by the ground colour:
+    // brighter than the grass and redder than blue), none of them the frame's clear colour.
     const std::string shot = SharedOutput("ground.tga");
     constexpr int kWidth = 800;
     ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
@@ -1175,6 +1179,20 @@ TEST_F(SampleLevelRunTest, TheDecorCellsAroundTheCameraPostTheirLandscapeAndGras
         const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
         EXPECT_GT(p.red + p.green + p.blue, 3 * 60) << x << ", " << y;
     }
+    const ShotPixel sky = PatchOfShot(shot, kWidth, 80, 264);
+    const ShotPixel grass = PatchOfShot(shot, kWidth, 80, 300);
+    const ShotPixel land = PatchOfShot(shot, kWidth, 80, 360);
+    const auto text = [](const ShotPixel& p) {
+        return std::to_string(p.red) + " " + std::to_string(p.green) + " " + std::to_string(p.blue);
+    };
+    for (const ShotPixel* p : {&sky, &grass, &land})
+        EXPECT_FALSE(p->red <= 4 && std::abs(p->green - 8) <= 4 && std::abs(p->blue - 40) <= 4) << text(*p);
+    EXPECT_GE(sky.blue, sky.red) << text(sky);
+    EXPECT_LT(grass.blue + 30, sky.blue) << "grass " << text(grass) << ", sky " << text(sky);
+    EXPECT_LT(grass.red + grass.green + grass.blue + 60, sky.red + sky.green + sky.blue);
+    EXPECT_GT(land.red + land.green + land.blue, grass.red + grass.green + grass.blue + 60)
+        << "landscape " << text(land) << ", grass " << text(grass);
+    EXPECT_GT(land.red, land.blue) << text(land);
 }
 
 TEST_F(SampleLevelRunTest, TheForestLayerGrowsTreesAroundTheLevelCameraAndTheOakLeftOfTheCrateShowsItsLeaves)
@@ -1245,8 +1263,9 @@ TEST_F(SampleLevelRunTest, APipedScreenShotShowsTheBoxOfEveryMeshMaterialRule)
         else
             EXPECT_GT(p.red, p.blue) << patch.what << ": " << p.red << " " << p.green << " " << p.blue;
     }
-    // The two-pass box shows the scene behind it tinted blue: above the horizon the grey sky turns deep blue.
-    const ShotPixel sky = PatchOfShot(shot, kWidth, 400, 280);
+    // The two-pass box shows the scene behind it tinted blue: above the horizon (and the grass standing
+    // at it) the grey sky turns deep blue.
+    const ShotPixel sky = PatchOfShot(shot, kWidth, 400, 265);
     EXPECT_TRUE(sky.blue > 2 * sky.red && sky.blue > 2 * sky.green && sky.blue > 40)
         << sky.red << " " << sky.green << " " << sky.blue;
 }

@@ -530,11 +530,13 @@ TEST_F(ShaderSourcesOnGl, ALandscapeVertexMovesToItsCoarseHalfPastItsCellsFade)
 {
     // The ground layout's fine position, coarse position and fourth position (u, v, fade start, fade
     // inverse width x 16384, as shorts) ride in the check vertex's position, normal and the bits of
-    // its (u, v): fade start 10, inverse width 1. The fine quad covers the left half of the target,
-    // the coarse one the right half.
+    // its (u, v): fade start 10, inverse width 1; both colours are the check vertex's white. The fine
+    // quad covers the left half of the target, the coarse one the right half.
     const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
                                          {0, 12, GfxDeclType::Float3, GfxDeclUsage::Position, 2},
-                                         {0, 24, GfxDeclType::Short4, GfxDeclUsage::Position, 3}};
+                                         {0, 24, GfxDeclType::Short4, GfxDeclUsage::Position, 3},
+                                         {0, 32, GfxDeclType::Color, GfxDeclUsage::Position, 4},
+                                         {0, 32, GfxDeclType::Color, GfxDeclUsage::Position, 6}};
     ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
     auto vertex = Program(GfxProgramStage::Vertex, "ground.vhl", "vh_base");
     auto pixel = Program(GfxProgramStage::Pixel, "ground.phl", "ph_base", {"bNoDecal"});
@@ -543,6 +545,8 @@ TEST_F(ShaderSourcesOnGl, ALandscapeVertexMovesToItsCoarseHalfPastItsCellsFade)
     auto flat = Texture(0xFF8080FF);
     Bind(*pixel, "sDiffuse", *white);
     Bind(*pixel, "sNormal", *flat);
+    for (const char* detail : {"sBumpMap0", "sBumpMap1", "sBumpMap2"})
+        Bind(*pixel, detail, *white);
     SetRegister(58, {1.0f, 1.0f, 1.0f, 1.0f});
     SetRegister(66, {1.0f, 1.0f, 1.0f, 0.0f});     // ambient colour
     const float fade = std::bit_cast<float>(uint32_t{16384} << 16 | 10u);
@@ -558,6 +562,116 @@ TEST_F(ShaderSourcesOnGl, ALandscapeVertexMovesToItsCoarseHalfPastItsCellsFade)
         const bool coarse = distance > 10.0f;
         EXPECT_EQ(At(pixels, 16, 24) != 0xFF000000u, !coarse) << "left, at " << distance;
         EXPECT_EQ(At(pixels, 48, 24) != 0xFF000000u, coarse) << "right, at " << distance;
+    }
+}
+
+TEST_F(ShaderSourcesOnGl, ALandscapePixelLaysItsDetailTexturesByItsColoursAlphasAndTintsThemWithTheColour)
+{
+    // The ground layout's position, fourth position (fade start 1000, so the fine half shows), fine
+    // colour and coarse colour ride in the check vertex's position, the bits of its (u, v), its colour
+    // and the bits of its normal's x. The three detail textures are dark red, green and blue; the fine
+    // colour's alpha weighs the second over the first, the coarse colour's the third over both, and
+    // the doubled detail takes the colours' blend (the fine one here) as its tint.
+    const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
+                                         {0, 24, GfxDeclType::Short4, GfxDeclUsage::Position, 3},
+                                         {0, 32, GfxDeclType::Color, GfxDeclUsage::Position, 4},
+                                         {0, 12, GfxDeclType::Color, GfxDeclUsage::Position, 6}};
+    ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
+    auto vertex = Program(GfxProgramStage::Vertex, "ground.vhl", "vh_base");
+    auto pixel = Program(GfxProgramStage::Pixel, "ground.phl", "ph_base", {"bNoDecal"});
+    ASSERT_TRUE(vertex && pixel);
+    auto black = Texture(0xFF000000);
+    auto flat = Texture(0xFF8080FF);
+    Bind(*pixel, "sDiffuse", *black);   // a landscape pixel does not read the material's texture
+    Bind(*pixel, "sNormal", *flat);
+    const uint32_t details[3] = {0xFF400000, 0xFF004000, 0xFF000040};
+    std::vector<std::unique_ptr<GfxTexture>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(Texture(details[i]));
+        Bind(*pixel, ("sBumpMap" + std::to_string(i)).c_str(), *held.back());
+    }
+    SetRegister(58, {1.0f, 1.0f, 1.0f, 1.0f});
+    SetRegister(66, {1.0f, 1.0f, 1.0f, 0.0f});     // ambient colour
+    const float fade = std::bit_cast<float>(uint32_t{16384} << 16 | 1000u);
+    struct SplatCase {
+        const char* what;
+        uint32_t fine;      // 0xAARRGGBB: alpha the second texture's weight
+        uint32_t coarse;    // alpha the third texture's weight
+    };
+    const SplatCase cases[] = {
+        {"first texture alone", 0x00FFFFFF, 0x00FFFFFF},
+        {"second texture over the first", 0xFFFFFFFF, 0x00FFFFFF},
+        {"third texture over both", 0x80FFFFFF, 0xFFFFFFFF},
+        {"halves of the first two, a quarter of the third", 0x80FFFFFF, 0x40FFFFFF},
+        {"second texture tinted by the colour", 0xFF808080, 0x00FFFFFF},
+    };
+    for (const SplatCase& c : cases) {
+        std::vector<CheckVertex> quad = Quad(false, c.fine);
+        for (CheckVertex& v : quad) {
+            v.nx = std::bit_cast<float>(c.coarse);
+            v.u = 0.0f;
+            v.v = fade;
+        }
+        const float w1 = float(c.fine >> 24) / 255.0f;
+        const float w2 = float(c.coarse >> 24) / 255.0f;
+        const float shares[3] = {(1.0f - w1) * (1.0f - w2), w1 * (1.0f - w2), w2};
+        float expected[3];
+        for (int ch = 0; ch < 3; ++ch) {
+            const float tint = float(Channel(c.fine, 16 - 8 * ch)) / 255.0f;
+            expected[ch] = std::min(1.0f, 2.0f * shares[ch] * 64.0f / 255.0f * tint);
+        }
+        ExpectColour(At(Draw(*vertex, *pixel, quad), 20, 20), expected, c.what);
+    }
+}
+
+TEST_F(ShaderSourcesOnGl, AGrassTuftOpensAlongTheCameraRightAndItsUpAxisWhereALeafStaysShut)
+{
+    // The rotating-shape layout (formats 38 to 40): position, (u, v, corner x, corner y) as shorts
+    // (x 16384, x 256), up axis (biased bytes), (bend a, bend b, billboard flag, w) as bytes x 16,
+    // normal and colour; 36 bytes, the check vertex's size. Four corners of one tuft share its foot
+    // at the middle of the target; their offsets open it 0.5 left and right and 0.75 up (clip units
+    // through identity rows). A leaf's billboard flag keeps its vertices at the foot.
+    const GfxVertexElement elements[] = {{0, 0, GfxDeclType::Float3, GfxDeclUsage::Position, 0},
+                                         {0, 12, GfxDeclType::Short4, GfxDeclUsage::Position, 1},
+                                         {0, 20, GfxDeclType::Color, GfxDeclUsage::Position, 3},
+                                         {0, 24, GfxDeclType::UByte4, GfxDeclUsage::Position, 2},
+                                         {0, 28, GfxDeclType::Color, GfxDeclUsage::Normal, 0},
+                                         {0, 32, GfxDeclType::Color, GfxDeclUsage::Color, 0}};
+    static_assert(sizeof(CheckVertex) == 36);
+    ASSERT_EQ(device->CreateVertexDecl(elements, decl), GfxResult::Ok);
+    auto vertex = Program(GfxProgramStage::Vertex, "ground_rotshape.vhl", "vh_base");
+    auto pixel = Program(GfxProgramStage::Pixel, "ground_rotshape.phl", "ph_base");
+    ASSERT_TRUE(vertex && pixel);
+    auto white = Texture(0xFFFFFFFF);
+    Bind(*pixel, "sDiffuse", *white);
+    SetRegister(58, {1.0f, 1.0f, 1.0f, 1.0f});
+    SetRegister(66, {1.0f, 1.0f, 1.0f, 0.0f});     // ambient colour
+    struct TuftVertex {
+        float position[3];
+        int16_t shorts[4];
+        uint32_t up;
+        uint8_t bytes[4];
+        uint32_t normal;
+        uint32_t colour;
+    };
+    static_assert(sizeof(TuftVertex) == sizeof(CheckVertex));
+    const uint32_t up = 0xFF7FFE7F;     // (0, 1, 0) as biased bytes
+    for (const bool leaf : {false, true}) {
+        std::vector<CheckVertex> corners;
+        for (const auto& [x, y] : {std::pair{-0.5f, 0.0f}, {0.5f, 0.0f}, {-0.5f, 0.75f}, {0.5f, 0.75f}}) {
+            TuftVertex t{{0.0f, 0.0f, 0.5f}, {0, 0, int16_t(x * 256.0f), int16_t(y * 256.0f)}, up,
+                         {0, 0, uint8_t(leaf ? 1 : 0), 0}, up, 0xFFFFFFFF};
+            CheckVertex c;
+            std::memcpy(&c, &t, sizeof c);
+            corners.push_back(c);
+        }
+        const std::vector<uint32_t> pixels = Draw(*vertex, *pixel, corners);
+        // Inside the opened tuft (pixels 16..48 across, 6..24 down): x -0.4 and 0.4 at y 0.5, the
+        // middle at y 0.2; outside it: below the foot, beside it and above it.
+        for (const auto& [x, y] : {std::pair{19u, 12u}, {44u, 12u}, {32u, 19u}})
+            EXPECT_EQ(At(pixels, x, y) != 0xFF000000u, !leaf) << (leaf ? "leaf" : "tuft") << " at " << x << ", " << y;
+        for (const auto& [x, y] : {std::pair{32u, 36u}, {6u, 12u}, {57u, 12u}, {32u, 2u}})
+            EXPECT_EQ(At(pixels, x, y), 0xFF000000u) << (leaf ? "leaf" : "tuft") << " at " << x << ", " << y;
     }
 }
 

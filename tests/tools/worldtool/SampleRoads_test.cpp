@@ -59,8 +59,9 @@ TEST(SampleRoads, TheManifestCarriesTheWritersChunkOfItsRoadText)
     EXPECT_EQ(roads.ListRing(3, 1, ring, StockRoads::kMaxRingEnds), 2);
     EXPECT_TRUE(roads.IsJoinedAtEnd(3, 6)) << "the loop closes";
     EXPECT_TRUE(roads.Road(6).HasFlags(roadflags::kNoLoop));
-    EXPECT_EQ(resource->lakes.GetNbItems(), 1);
+    EXPECT_EQ(resource->lakes.GetNbItems(), 2);
     EXPECT_TRUE(resource->lakes.IsPointInLake(200.0f, 11.0f, 650.0f));
+    EXPECT_TRUE(resource->lakes.IsPointInLakeShape(200.0f, 260.0f)) << "the small lake behind the level camera";
     EXPECT_FALSE(resource->lakes.IsPointInLakeShape(200.0f, 200.0f)) << "no water over the level camera's ground";
     EXPECT_EQ(resource->hubs.GetNbItems(), StockHubs::kDefaultHubCount) << "the road resource refills its hubs";
 }
