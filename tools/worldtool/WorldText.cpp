@@ -46,9 +46,17 @@ uint32_t KeyOfWord(const std::string& word) { return NameKeyOf(word.c_str()); }
 
 const char* ParseFlatLine(const std::vector<std::string>& words, GenWorldPayload& payload)
 {
-    static const char* const kFlatUsage =
-        "flat OBJECT X Z RADIUS SHAPE [ellipse] [height Y]: radius above 0, shape 0 to 255";
+    static const char* const kFlatUsage = "flat OBJECT X Z RADIUS SHAPE [ellipse] [height Y] [ground DIRT NOISE "
+                                          "DUNE GRASS]: radius above 0, shape 0 to 255";
     std::vector<std::string> shape = words;
+    // The flat's ground: dirt share, grass noise weight, dune add and grass add (1 1 0 0 without
+    // the five words), which the ground's cover rules blend in over the flat.
+    float ground[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    if (shape.size() >= 11 && shape[shape.size() - 5] == "ground") {
+        if (!ReadWorldFloats(shape, shape.size() - 4, 4, ground))
+            return kFlatUsage;
+        shape.resize(shape.size() - 5);
+    }
     // The flat's level: the height its core is brought to (0 without the two words).
     float height = 0.0f;
     if (shape.size() >= 8 && shape[shape.size() - 2] == "height") {
@@ -72,7 +80,8 @@ const char* ParseFlatLine(const std::vector<std::string>& words, GenWorldPayload
     flat.transform.m[3][2] = v[1];
     flat.transform.m[3][3] = 1.0f;
     flat.radius = v[2];
-    flat.values[0] = flat.values[1] = flat.values[2] = 1.0f;
+    flat.values[0] = 1.0f;
+    std::copy(ground, ground + 4, flat.values + 1);
     flat.shape = static_cast<uint8_t>(v[3]);
     flat.bytes[0] = 128;
     flat.bytes[1] = ellipse ? 1 : 0;

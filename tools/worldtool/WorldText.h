@@ -12,8 +12,10 @@
 ///   material NAME...  | resource NAME...       material slots (at most 40) and draw resources ("-":
 ///                                              an empty slot)
 ///   layer NAME VALUE [OBJECT...]               an object layer ("TREES", "BUSHES", ...)
-///   flat OBJECT X Z RADIUS SHAPE [ellipse] [height Y]   a flat area, axes along x and z, its core
-///                                              brought to height Y (0 without it)
+///   flat OBJECT X Z RADIUS SHAPE [ellipse] [height Y] [ground DIRT NOISE DUNE GRASS]
+///                                              a flat area, axes along x and z, its core brought to
+///                                              height Y (0 without it); its ground's dirt share,
+///                                              grass noise weight, dune add and grass add (1 1 0 0)
 ///   blocker X Y Z HX HY HZ                     an axis-aligned blocker box
 ///   poi KIND X Y Z                             a point of interest
 ///   point X Z | edge A B | zone NAME EDGE...   map-zone corners, edges and zones (0-based)

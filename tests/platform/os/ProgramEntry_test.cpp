@@ -1164,12 +1164,21 @@ TEST_F(SampleLevelRunTest, TheDecorCellsAroundTheCameraPostTheirLandscapeAndGras
     EXPECT_NE(line.find(" NODECAL_GROUND:"), std::string::npos) << line;
     EXPECT_NE(decor.find("\ngrass primitives 1\nprimitive "), std::string::npos);
     EXPECT_NE(decor.find(" layer 3 format 35 material 4095 "), std::string::npos);
+    // The sample world's flat around the level camera keeps the grass out of the camera's cell; a
+    // cell beyond it grows its tufts.
+    const auto grassOfCell = [&decor](const std::string& cell) {
+        const size_t at = decor.find("\ncell " + cell + " size 24 ");
+        const size_t grass = at == std::string::npos ? at : decor.find("\ngrass primitives ", at);
+        return grass == std::string::npos ? std::string("none") : decor.substr(grass + 1, 18);
+    };
+    EXPECT_EQ(grassOfCell("204 204"), "grass primitives 0");
+    EXPECT_EQ(grassOfCell("156 156"), "grass primitives 1");
     if (!Drawn())
         GTEST_SKIP() << "no display and no EGL: nothing is drawn";
-    // The capture after play: within 30 units of the level camera the sample world's flat keeps the
-    // generated ground and its grass under the level's ground, which shows as the level draws it;
-    // further out the generated ground rises to the eye. Through the blended box on the left: the
-    // sky, below it the band of grass tufts standing at the horizon (dark, far less blue than the
+    // The capture after play: within 40 units of the level camera the sample world's flat holds the
+    // generated ground at the eye, just over the water level, and grows no grass there, so the
+    // level's ground shows as the level draws it. Through the blended box on the left: the sky, below
+    // it the band of grass tufts standing at the horizon beyond the flat (dark, far less blue than the
     // sky), and below that the textured landscape (its detail textures tinted by the ground colour:
     // brighter than the grass and redder than blue), none of them the frame's clear colour.
     const std::string shot = SharedOutput("ground.tga");
