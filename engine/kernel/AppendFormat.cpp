@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 
-void AppendFormat(std::string& text, const char* format, ...)
+namespace {
+
+[[gnu::format(printf, 2, 0)]] void AppendFormatArgs(std::string& text, const char* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
     va_list measure;
     va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
@@ -17,5 +17,23 @@ void AppendFormat(std::string& text, const char* format, ...)
         std::vsnprintf(text.data() + start, static_cast<size_t>(length) + 1, format, args);
         text.resize(start + static_cast<size_t>(length));
     }
+}
+
+} // namespace
+
+void AppendFormat(std::string& text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    AppendFormatArgs(text, format, args);
     va_end(args);
+}
+
+void AppendFormatLine(std::string& text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    AppendFormatArgs(text, format, args);
+    va_end(args);
+    text += '\n';
 }

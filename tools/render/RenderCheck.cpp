@@ -1,9 +1,9 @@
 #include "tools/render/RenderCheck.h"
 
+#include "engine/kernel/AppendFormat.h"
 #include "engine/render/DaylightState.h"
 #include "engine/render/ScatteringParams.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
@@ -24,17 +24,6 @@ bool ParseNumber(const std::string& word, float& value)
     return true;
 }
 
-[[gnu::format(printf, 2, 3)]] void Line(std::string& out, const char* format, ...)
-{
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    out += buffer;
-    out += '\n';
-}
-
 // "daylight seconds weather [eye x y z]": the daylight state at a time of day and the sky
 // constants of the default atmosphere seen from the eye (the origin when not given).
 void PrintDaylight(const float* n, bool hasEye, std::string& out)
@@ -47,24 +36,24 @@ void PrintDaylight(const float* n, bool hasEye, std::string& out)
     const float phase = SunPhase(seconds);
     const Vec3f v = SunVector(phase);
     const SunState& s = d.sun;
-    Line(out, "phase %.7g", phase);
-    Line(out, "sun vector %.6f %.6f %.6f", v.x, v.y, v.z);
-    Line(out, "day %d", s.dayFlag);
-    Line(out, "elevation term %.6g", d.elevationTerm);
-    Line(out, "level %.6g", d.level);
-    Line(out, "sun light intensity %.6g", d.sunLightIntensity);
-    Line(out, "zenith %.6g", s.zenith);
-    Line(out, "azimuth %.6g", s.azimuth);
-    Line(out, "sun colour %.6g %.6g %.6g %.6g", s.colour.x, s.colour.y, s.colour.z, s.colour.w);
-    Line(out, "sun intensity %.6g", s.intensity);
-    Line(out, "second colour %.6g %.6g %.6g %.6g", s.secondColour.x, s.secondColour.y, s.secondColour.z,
-         s.secondColour.w);
-    Line(out, "light direction %.6f %.6f %.6f", d.lightDirection.x, d.lightDirection.y, d.lightDirection.z);
+    AppendFormatLine(out, "phase %.7g", phase);
+    AppendFormatLine(out, "sun vector %.6f %.6f %.6f", v.x, v.y, v.z);
+    AppendFormatLine(out, "day %d", s.dayFlag);
+    AppendFormatLine(out, "elevation term %.6g", d.elevationTerm);
+    AppendFormatLine(out, "level %.6g", d.level);
+    AppendFormatLine(out, "sun light intensity %.6g", d.sunLightIntensity);
+    AppendFormatLine(out, "zenith %.6g", s.zenith);
+    AppendFormatLine(out, "azimuth %.6g", s.azimuth);
+    AppendFormatLine(out, "sun colour %.6g %.6g %.6g %.6g", s.colour.x, s.colour.y, s.colour.z, s.colour.w);
+    AppendFormatLine(out, "sun intensity %.6g", s.intensity);
+    AppendFormatLine(out, "second colour %.6g %.6g %.6g %.6g", s.secondColour.x, s.secondColour.y, s.secondColour.z,
+                     s.secondColour.w);
+    AppendFormatLine(out, "light direction %.6f %.6f %.6f", d.lightDirection.x, d.lightDirection.y, d.lightDirection.z);
     ScatteringParams sky;
     sky.BuildSkyConstants(eye);
     for (int i = 0; i < ScatteringParams::kSkyGroups; ++i) {
         const Float4& c = sky.skyConstants[i];
-        Line(out, "sky %d %.7g %.7g %.7g %.7g", i + 1, c.x, c.y, c.z, c.w);
+        AppendFormatLine(out, "sky %d %.7g %.7g %.7g %.7g", i + 1, c.x, c.y, c.z, c.w);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/weather/FxEmitterRun.h"
 
+#include "engine/kernel/AppendFormat.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/VertexFormat.h"
@@ -10,22 +11,10 @@
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "tools/weather/FxEmitterScripts.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <utility>
 
 namespace {
-
-[[gnu::format(printf, 2, 3)]] void RunLine(std::string& out, const char* format, ...)
-{
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    out += buffer;
-    out += '\n';
-}
 
 double RunValue(float v)
 {
@@ -154,22 +143,22 @@ void RunKind(const FxEmitterConfig& config, const FxEmitterPath& path, int32_t f
         ApplyPathFrame(path, frame, hold.Get(), player);
         const size_t spawnsBefore = hold ? hold.Get()->spawns.size() : 0;
         manager.Update(dt);
-        RunLine(out, "frame %d clock %.4f", frame, RunValue(manager.fxClock));
+        AppendFormatLine(out, "frame %d clock %.4f", frame, RunValue(manager.fxClock));
         SeenEmitter<T>* held = hold.Get();
         if (held == nullptr) {
-            RunLine(out, " deleted");
+            AppendFormatLine(out, " deleted");
             continue;
         }
         for (size_t s = spawnsBefore; s < held->spawns.size(); ++s) {
             const auto& [time, at] = held->spawns[s];
-            RunLine(out, " spawn %.4f %.3f %.3f %.3f", RunValue(time), RunValue(at.x), RunValue(at.y), RunValue(at.z));
+            AppendFormatLine(out, " spawn %.4f %.3f %.3f %.3f", RunValue(time), RunValue(at.x), RunValue(at.y), RunValue(at.z));
         }
-        RunLine(out, " live %d", held->ParticleCount());
+        AppendFormatLine(out, " live %d", held->ParticleCount());
         for (int32_t i = 0; i < held->ParticleCount(); ++i) {
             const T& p = held->Particles()[static_cast<size_t>(i)];
-            RunLine(out, " particle %d position %.3f %.3f %.3f age %.3f opacity %.3f size %.3f", i, RunValue(p.position.x),
-                    RunValue(p.position.y), RunValue(p.position.z), RunValue(p.age), RunValue(HalfToFloat(p.currentOpacity)),
-                    RunValue(HalfToFloat(p.currentSize)));
+            AppendFormatLine(out, " particle %d position %.3f %.3f %.3f age %.3f opacity %.3f size %.3f", i,
+                             RunValue(p.position.x), RunValue(p.position.y), RunValue(p.position.z), RunValue(p.age),
+                             RunValue(HalfToFloat(p.currentOpacity)), RunValue(HalfToFloat(p.currentSize)));
         }
         held->spawns.clear();
     }
@@ -177,13 +166,14 @@ void RunKind(const FxEmitterConfig& config, const FxEmitterPath& path, int32_t f
 
 void PrintTrail(const SpecialEffectsRibbonTrail_G& trail, std::string& out)
 {
-    RunLine(out, "trail points %u vertices %d next %d end %.4f", trail.points.GetCount(), trail.VertexCount(),
-            trail.firstPointToRebuild, RunValue(trail.GetTextureEnd()));
+    AppendFormatLine(out, "trail points %u vertices %d next %d end %.4f", trail.points.GetCount(), trail.VertexCount(),
+                     trail.firstPointToRebuild, RunValue(trail.GetTextureEnd()));
     for (int32_t i = 0; i < trail.VertexCount(); ++i) {
         const FxTrailVertex& v = trail.vertices[static_cast<uint32_t>(i)];
-        RunLine(out, " vertex %d position %.3f %.3f %.3f u %.4f v %.1f direction %.3f %.3f %.3f alpha %.3f", i,
-                RunValue(v.position[0]), RunValue(v.position[1]), RunValue(v.position[2]), RunValue(HalfToFloat(v.uv[0])), RunValue(HalfToFloat(v.uv[1])),
-                RunValue(HalfToFloat(v.uv[2])), RunValue(HalfToFloat(v.uv[3])), RunValue(v.position[3]), RunValue(HalfToFloat(v.colour[3])));
+        AppendFormatLine(out, " vertex %d position %.3f %.3f %.3f u %.4f v %.1f direction %.3f %.3f %.3f alpha %.3f", i,
+                         RunValue(v.position[0]), RunValue(v.position[1]), RunValue(v.position[2]),
+                         RunValue(HalfToFloat(v.uv[0])), RunValue(HalfToFloat(v.uv[1])), RunValue(HalfToFloat(v.uv[2])),
+                         RunValue(HalfToFloat(v.uv[3])), RunValue(v.position[3]), RunValue(HalfToFloat(v.colour[3])));
     }
 }
 
@@ -225,10 +215,10 @@ void RunRibbonScript(const FxPointScript& script, std::string& out)
             ribbon.position = Vec3f(n[0], n[1], n[2]);
         else if (line.keyword == "update") {
             ribbon.Update(0.0f);
-            RunLine(out, "ribbon points %u", ribbon.points.GetCount());
+            AppendFormatLine(out, "ribbon points %u", ribbon.points.GetCount());
             for (uint32_t i = 0; i < ribbon.points.GetCount(); ++i)
-                RunLine(out, " point %u %.4f %.4f %.4f", i, RunValue(ribbon.points[i].x), RunValue(ribbon.points[i].y),
-                        RunValue(ribbon.points[i].z));
+                AppendFormatLine(out, " point %u %.4f %.4f %.4f", i, RunValue(ribbon.points[i].x),
+                                 RunValue(ribbon.points[i].y), RunValue(ribbon.points[i].z));
         }
     }
 }

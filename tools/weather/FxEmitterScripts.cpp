@@ -1,9 +1,9 @@
 #include "tools/weather/FxEmitterScripts.h"
 
 #include "game/weather/SpecialEffectsParticle_G.h"
+#include "tools/weather/FxKeywordLines.h"
 
 #include <cmath>
-#include <locale>
 #include <sstream>
 
 namespace {
@@ -79,19 +79,6 @@ constexpr FxScriptKeyword kFxRibbonKeywords[] = {
 // Trails and ribbons are kept to a size a test scene needs.
 constexpr size_t kFxMaxPoints = 4096;
 
-bool FxScriptNumber(const std::string& word, float& value)
-{
-    std::istringstream in(word);
-    in.imbue(std::locale::classic());
-    in >> value;
-    return !in.fail() && in.eof() && std::isfinite(value);
-}
-
-std::string FxLineError(int32_t number, const std::string& what)
-{
-    return "line " + std::to_string(number) + ": " + what;
-}
-
 bool FxCheckWhole(const FxScriptKeyword& k, const FxScriptLine& line, std::string& error)
 {
     if (k.integerMax < 0.0)
@@ -113,55 +100,43 @@ bool FxReadLines(const std::string& text, const FxScriptKeyword (&keywords)[N], 
                  std::string& error)
 {
     std::vector<FxScriptLine> read;
-    std::istringstream in(text);
-    std::string raw;
-    int32_t number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        if (const size_t comment = raw.find("//"); comment != std::string::npos)
-            raw.erase(comment);
-        std::istringstream words(raw);
+    const auto readLine = [&](int32_t number, const std::string& name, const FxScriptKeyword& keyword,
+                              std::istringstream& words) {
         FxScriptLine line;
         line.lineNumber = number;
-        if (!(words >> line.keyword))
-            continue;
-        const FxScriptKeyword* keyword = nullptr;
-        for (const FxScriptKeyword& k : keywords)
-            if (line.keyword == k.name)
-                keyword = &k;
-        if (keyword == nullptr) {
-            error = FxLineError(number, "unknown item " + line.keyword);
-            return false;
-        }
+        line.keyword = name;
         std::string word;
         while (words >> word) {
             float value = 0.0f;
-            if (FxScriptNumber(word, value)) {
+            if (FxKeywordNumber(word, value)) {
                 line.numbers.push_back(value);
                 continue;
             }
             // A word stands first, or after the frame of a path line.
-            const bool wordAllowed = keyword->word != FxScriptWord::None && line.word.empty() &&
-                                     line.numbers.size() <= (keyword->word == FxScriptWord::Optional ? 1u : 0u);
+            const bool wordAllowed = keyword.word != FxScriptWord::None && line.word.empty() &&
+                                     line.numbers.size() <= (keyword.word == FxScriptWord::Optional ? 1u : 0u);
             if (!wordAllowed) {
                 error = FxLineError(number, "not a number: " + word);
                 return false;
             }
             line.word = word;
         }
-        const bool countOk = line.numbers.size() >= keyword->minNumbers && line.numbers.size() <= keyword->maxNumbers;
-        if (!countOk || (keyword->word == FxScriptWord::Required && line.word.empty())) {
-            error = FxLineError(number, line.keyword + " takes " + std::to_string(keyword->minNumbers) +
-                                            (keyword->maxNumbers != keyword->minNumbers
-                                                 ? " to " + std::to_string(keyword->maxNumbers)
+        const bool countOk = line.numbers.size() >= keyword.minNumbers && line.numbers.size() <= keyword.maxNumbers;
+        if (!countOk || (keyword.word == FxScriptWord::Required && line.word.empty())) {
+            error = FxLineError(number, line.keyword + " takes " + std::to_string(keyword.minNumbers) +
+                                            (keyword.maxNumbers != keyword.minNumbers
+                                                 ? " to " + std::to_string(keyword.maxNumbers)
                                                  : std::string()) +
-                                            " numbers" + (keyword->word == FxScriptWord::Required ? " after a word" : ""));
+                                            " numbers" + (keyword.word == FxScriptWord::Required ? " after a word" : ""));
             return false;
         }
-        if (!FxCheckWhole(*keyword, line, error))
+        if (!FxCheckWhole(keyword, line, error))
             return false;
         read.push_back(std::move(line));
-    }
+        return true;
+    };
+    if (!FxReadKeywordLines(text, keywords, readLine, error))
+        return false;
     out = std::move(read);
     return true;
 }

@@ -10,9 +10,9 @@
 #include "game/weather/SpecialEffectsQuad_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "game/weather/SpecialEffectsTank_G.h"
+#include "tools/weather/FxKeywordLines.h"
 
 #include <cmath>
-#include <locale>
 #include <memory>
 #include <sstream>
 
@@ -29,14 +29,6 @@ constexpr Keyword kKeywords[] = {
     {"ribbons", 7}, {"tank", 5},      {"owntank", 4},  {"mesh", 1},    {"projection", 3}, {"trail", 2},
     {"console", 1},
 };
-
-bool ParseNumber(const std::string& word, float& value)
-{
-    std::istringstream in(word);
-    in.imbue(std::locale::classic());
-    in >> value;
-    return !in.fail() && in.eof() && std::isfinite(value);
-}
 
 // Counts are kept small: a scene is a test of the manager, not of the machine's memory.
 int32_t Count(float value)
@@ -244,43 +236,31 @@ void AddTrail(const FxSceneLine& line, SpecialEffectsManager_G& m)
 bool FxScene::Read(const std::string& text, std::string& error)
 {
     std::vector<FxSceneLine> read;
-    std::istringstream in(text);
-    std::string raw;
-    int32_t number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        if (const size_t comment = raw.find("//"); comment != std::string::npos)
-            raw.erase(comment);
-        std::istringstream words(raw);
+    const auto readLine = [&](int32_t number, const std::string& name, const Keyword& keyword,
+                              std::istringstream& words) {
         FxSceneLine line;
         line.lineNumber = number;
-        if (!(words >> line.keyword))
-            continue;
-        const Keyword* keyword = nullptr;
-        for (const Keyword& k : kKeywords)
-            if (line.keyword == k.name)
-                keyword = &k;
-        if (keyword == nullptr) {
-            error = "line " + std::to_string(number) + ": unknown item " + line.keyword;
-            return false;
-        }
+        line.keyword = name;
         std::string word;
-        while (line.numbers.size() < keyword->numbers && words >> word) {
+        while (line.numbers.size() < keyword.numbers && words >> word) {
             float value = 0.0f;
-            if (!ParseNumber(word, value)) {
-                error = "line " + std::to_string(number) + ": not a number: " + word;
+            if (!FxKeywordNumber(word, value)) {
+                error = FxLineError(number, "not a number: " + word);
                 return false;
             }
             line.numbers.push_back(value);
         }
         std::getline(words >> std::ws, line.text);
-        if (line.numbers.size() != keyword->numbers || (line.keyword == "console") == line.text.empty()) {
-            error = "line " + std::to_string(number) + ": " + line.keyword + " takes " +
-                    std::to_string(keyword->numbers) + " numbers" + (line.keyword == "console" ? " and a line" : "");
+        if (line.numbers.size() != keyword.numbers || (line.keyword == "console") == line.text.empty()) {
+            error = FxLineError(number, line.keyword + " takes " + std::to_string(keyword.numbers) + " numbers" +
+                                            (line.keyword == "console" ? " and a line" : ""));
             return false;
         }
         read.push_back(std::move(line));
-    }
+        return true;
+    };
+    if (!FxReadKeywordLines(text, kKeywords, readLine, error))
+        return false;
     lines = std::move(read);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "tools/weather/FxTool.h"
 
+#include "engine/kernel/AppendFormat.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/PlatformFile.h"
@@ -25,7 +26,6 @@
 #include "tools/weather/FxEmitterScripts.h"
 #include "tools/weather/FxScene.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <locale>
@@ -38,17 +38,6 @@ namespace {
 constexpr float kFrameTime = 1.0f / 30.0f;
 constexpr int32_t kShotWidth = 160;
 constexpr int32_t kShotHeight = 120;
-
-[[gnu::format(printf, 2, 3)]] void Line(std::string& out, const char* format, ...)
-{
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    out += buffer;
-    out += '\n';
-}
 
 int Fail(std::string& error, const std::string& what, bool withUsage)
 {
@@ -121,15 +110,16 @@ void PrintPasses(const std::vector<SeenRecord>& seen, std::string& out)
         int32_t count = 0;
         for (const SeenRecord& r : seen)
             count += PassOf(r) == pass ? 1 : 0;
-        Line(out, "  pass %d records %d", pass, count);
+        AppendFormatLine(out, "  pass %d records %d", pass, count);
         for (const SeenRecord& r : seen) {
             if (PassOf(r) != pass)
                 continue;
             const PrimitiveRecord& p = *r.primitive;
-            Line(out, "   kind %u state %u layer %u flags 0x%x depth %g %s start %u vertices %u triangles %u stride %u",
-                 r.drawKind, r.passValue, r.layer, r.flags, static_cast<double>(r.depth),
-                 p.primitiveType == PrimitiveRecord::kTriangleStrip ? "strip" : "list", p.vertexStart, p.vertexCount,
-                 p.primitiveCount, p.stride);
+            AppendFormatLine(
+                out, "   kind %u state %u layer %u flags 0x%x depth %g %s start %u vertices %u triangles %u stride %u",
+                r.drawKind, r.passValue, r.layer, r.flags, static_cast<double>(r.depth),
+                p.primitiveType == PrimitiveRecord::kTriangleStrip ? "strip" : "list", p.vertexStart, p.vertexCount,
+                p.primitiveCount, p.stride);
         }
     }
 }
@@ -282,13 +272,13 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
         for (int32_t frame = 0; frame < frames; ++frame) {
             for (const FxSceneLine& line : scene.lines)
                 if (line.keyword == "console" && static_cast<int32_t>(line.numbers[0]) == frame)
-                    Line(out, "console %s %s", line.text.c_str(), world.console.ExecLine(line.text.c_str()) ? "true" : "false");
+                    AppendFormatLine(out, "console %s %s", line.text.c_str(), world.console.ExecLine(line.text.c_str()) ? "true" : "false");
             ++gData.frameCounter;
             renderer.BeginRender();
             if (gl)
                 renderer.DrawViewport(0, 0.0f);
             manager.Update(kFrameTime);
-            Line(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
+            AppendFormatLine(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
             for (int32_t v = 0; v < viewports; ++v) {
                 DrawContext view;
                 view.viewportIndex = v;
@@ -296,7 +286,7 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 view.viewMatrix.SetTranslation(-camera);
                 renderer.seen.clear();
                 manager.Draw(view);
-                Line(out, " viewport %d", v);
+                AppendFormatLine(out, " viewport %d", v);
                 PrintPasses(renderer.seen, out);
             }
             renderer.seen.clear();
@@ -342,11 +332,11 @@ int RunPages(const std::string& text, std::string& out, std::string& error)
                 record->vertices.SetCount(static_cast<uint32_t>(vertices), false, FxTrailVertex{});
                 record->vertexCount = vertices;
                 const bool kept = manager.RegisterGeometry(*record);
-                Line(out, "place %s %d %s", name.c_str(), vertices, kept ? "kept" : "refused");
+                AppendFormatLine(out, "place %s %d %s", name.c_str(), vertices, kept ? "kept" : "refused");
                 records[name] = std::move(record);
             } else if (keyword == "release" && words >> name && !(words >> extra) && records.count(name) != 0) {
                 manager.UnregisterGeometry(*records[name]);
-                Line(out, "release %s", name.c_str());
+                AppendFormatLine(out, "release %s", name.c_str());
             } else {
                 failure = "line " + std::to_string(number) + ": expected \"place NAME VERTICES\" (a new name) or "
                           "\"release NAME\"";
@@ -355,12 +345,12 @@ int RunPages(const std::string& text, std::string& out, std::string& error)
         if (failure.empty()) {
             manager.BuildPageStrips();
             for (size_t p = 0; p < manager.geometryPages.size(); ++p) {
-                Line(out, "page %zu", p);
+                AppendFormatLine(out, "page %zu", p);
                 for (const FxGeometryRange& r : manager.geometryPages[p].ranges)
-                    Line(out, " range %d %d id %d", r.start, r.start + r.count, r.id);
+                    AppendFormatLine(out, " range %d %d id %d", r.start, r.start + r.count, r.id);
                 for (const FxDrawRecord& r : manager.setB[manager.frameSlot])
                     if (r.primitive.vertexBuffer == manager.geometryPages[p].buffer)
-                        Line(out, " strip start %u vertices %u", r.primitive.vertexStart, r.primitive.vertexCount);
+                        AppendFormatLine(out, " strip start %u vertices %u", r.primitive.vertexStart, r.primitive.vertexCount);
             }
         }
     }

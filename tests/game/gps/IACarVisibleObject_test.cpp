@@ -4,8 +4,8 @@
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/IT_Dyn_Vehicle_G.h"
 #include "game/vehicles/MVehicle_G.h"
-#include "tests/engine/agents/AnimAgentFixture.h"
 #include "tests/game/gps/RaceServiceFakes.h"
+#include "tests/game/vehicles/VehicleItemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,16 +69,11 @@ namespace {
 
 /// An AI car's vehicle agent whose physics node is a vehicle item with its body, as the registry
 /// finds it once the car is made.
-class AiCarTest : public AnimAgentFixture {
+class AiCarTest : public VehicleItemFixture {
 protected:
     void SetUp() override
     {
-        AnimAgentFixture::SetUp();
-        classes->RegisterClass("LodMove_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>);
-        classes->RegisterClass("PhysicObj_Z", "PhysicObj_G", &Construct<PhysicObj_G>);
-        classes->RegisterClass("PhysicObj_G", "IT_Dyn_VehicleMove_G", &Construct<IT_Dyn_VehicleMove_G>);
-        classes->RegisterClass("PhysAgent_Z", "IT_DYNBASE_G", &Construct<IT_DYNBASE_G>);
-        classes->RegisterClass("IT_DYNBASE_G", "IT_Dyn_Vehicle_G", &Construct<IT_Dyn_Vehicle_G>);
+        VehicleItemFixture::SetUp();
         classes->RegisterClass("BaseObject_Z", "MVehicle_G", &Construct<MVehicle_G>);
         auto& item = NewAgent<IT_Dyn_Vehicle_G>("IT_Dyn_Vehicle_G");
         item.SetNode(FlagNode(false).GetHandle());
@@ -89,11 +84,6 @@ protected:
         vehicle->physicsNode = item.GetHandle();
         entry.spawned = 1;
         entry.instance = vehicle->GetHandle();
-    }
-    void TearDown() override
-    {
-        classes.DeleteAll();
-        AnimAgentFixture::TearDown();
     }
 
     IT_Dyn_VehicleMove_G* body = nullptr;
