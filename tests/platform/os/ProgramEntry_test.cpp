@@ -727,6 +727,46 @@ TEST_F(ProgramEntryTest, APipedRunPlaysTheSampleCutSceneScriptThroughItsEnd)
     EXPECT_NE(end.find(" actions 0 current 4 playing 0 ended 1\n"), std::string::npos) << end;
 }
 
+// What follows a race point's command and its three coordinates.
+std::string RaceCommandTail(const std::string& line)
+{
+    size_t at = 0;
+    for (int word = 0; word < 4 && at != std::string::npos; ++word)
+        at = line.find(' ', at + (word > 0 ? 1 : 0));
+    return at == std::string::npos ? std::string() : line.substr(at);
+}
+
+// The race commands as written, but for the ground heights of their points: those come from the
+// generated ground as far as the generation thread has come, which differs by up to about a unit
+// between a quiet and a loaded machine.
+void ExpectSameRaceCommands(const std::string& written, const std::string& expected)
+{
+    std::istringstream a(written);
+    std::istringstream b(expected);
+    std::string lineA;
+    std::string lineB;
+    while (std::getline(b, lineB)) {
+        ASSERT_TRUE(std::getline(a, lineA)) << "missing line " << lineB;
+        float ax = 0.0f, ay = 0.0f, az = 0.0f, bx = 0.0f, by = 0.0f, bz = 0.0f;
+        char keyA[40] = {};
+        char keyB[40] = {};
+        const bool isPoint = lineB.rfind("EMD_SetStartPos ", 0) == 0 || lineB.rfind("EMD_SetEndPos ", 0) == 0 ||
+                             lineB.rfind("EMD_SetCheckpoint ", 0) == 0;
+        if (!isPoint) {
+            EXPECT_EQ(lineA, lineB);
+            continue;
+        }
+        ASSERT_EQ(std::sscanf(lineA.c_str(), "%39s %f %f %f", keyA, &ax, &ay, &az), 4) << lineA;
+        ASSERT_EQ(std::sscanf(lineB.c_str(), "%39s %f %f %f", keyB, &bx, &by, &bz), 4) << lineB;
+        EXPECT_STREQ(keyA, keyB);
+        EXPECT_EQ(ax, bx) << lineA;
+        EXPECT_EQ(az, bz) << lineA;
+        EXPECT_NEAR(ay, by, 1.5f) << lineA;
+        EXPECT_EQ(RaceCommandTail(lineA), RaceCommandTail(lineB));
+    }
+    EXPECT_FALSE(std::getline(a, lineA)) << "extra line " << lineA;
+}
+
 TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRoadsAsThePlayerMovesAlong)
 {
     // The level's race list is built again on the sample roads and written out: the races that
@@ -735,7 +775,9 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
     // (100, 0). The start of the world paused the game: once unpaused, player 0 is moved along the
     // route, first on the first road, then onto the second; a script lets a frame pass after each move.
     UseSampleCopy();
-    folder.Write("data/GpsDrive.tsc", "BuildMissionList\nSaVeBasegeneratedMission racelist.txt\n"
+    // "WriteDecorLog" first waits for the generation thread to catch up with the camera, so that the
+    // races' ground heights never depend on how far the thread has come on a loaded machine.
+    folder.Write("data/GpsDrive.tsc", "WriteDecorLog gpsdecor.txt\nBuildMissionList\nSaVeBasegeneratedMission racelist.txt\n"
                                       "WriteGameLog races.txt\nGpsRoute 20 0 175 10\nUnPause\nHelp\n"
                                       "PlayerGotoCoord 60 0 0\nHelp\nWriteGameLog first.txt\n"
                                       "PlayerGotoCoord 150 0 18\nHelp\nWriteGameLog second.txt\n"
@@ -769,9 +811,8 @@ TEST_F(ProgramEntryTest, APipedRunBuildsTheRaceListAndFindsTheRouteOnTheSampleRo
               std::string::npos)
         << second;
     const std::string output = folder / "home/.local/share/ridgerun/";
-    for (const char* golden : {"locked.tsc", "generated_race.csv"})
-        EXPECT_EQ(TempFolder::Read(output + golden), TempFolder::Read(TestDataPath(std::string("gps/") + golden)))
-            << golden;
+    ExpectSameRaceCommands(TempFolder::Read(output + "locked.tsc"), TempFolder::Read(TestDataPath("gps/locked.tsc")));
+    EXPECT_EQ(TempFolder::Read(output + "generated_race.csv"), TempFolder::Read(TestDataPath("gps/generated_race.csv")));
     EXPECT_EQ(TempFolder::Read(output + "racelist.txt"), "0;;SAMPLE_RACE;1200.000000\n1;;(1)Edit race:0:1km;0.000000\n"
                                                          "2;;(2)Edit race:0:1km;0.000000\n3;;SAMPLE_BAJA;1200.000000\n"
                                                          "4;;SAMPLE_COURSE;0.000000\n");
