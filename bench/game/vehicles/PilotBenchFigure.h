@@ -21,7 +21,7 @@ public:
         gData.matrixBuffer1 = &pool;
         gData.animationManager = &animations;
         namesInPlace = RegisterPilotBoneNames(animations);
-        struct Spec {
+        struct BoneSeed {
             const char* name;
             int32_t parent;
             Vec3f at;
@@ -29,7 +29,7 @@ public:
         };
         const Quat knee = Quat::FromAxisAngle({1.0f, 0.0f, 0.0f}, 0.3f);
         const Quat elbow = Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, 0.3f);
-        const Spec specs[] = {
+        const BoneSeed seeds[] = {
             {"HIPS", -1, {0.0f, 1.0f, 0.0f}, {}},          {"SPINE", 0, {0.0f, 0.1f, 0.0f}, {}},
             {"SPINE1", 1, {0.0f, 0.3f, 0.0f}, {}},         {"RIGHTSHOULDER", 2, {-0.1f, 0.2f, 0.0f}, {}},
             {"RIGHTARM", 3, {-0.1f, 0.0f, 0.0f}, {}},      {"RIGHTFOREARM", 4, {-0.3f, 0.0f, 0.0f}, elbow},
@@ -41,12 +41,12 @@ public:
             {"LEFTFOOT", 15, {0.0f, -0.45f, 0.0f}, {}},
         };
         SkelPayload payload;
-        for (const Spec& spec : specs) {
+        for (const BoneSeed& seed : seeds) {
             SkelPayload::Bone bone;
-            bone.nameKey = NameKeyOf(spec.name);
-            bone.parent = spec.parent;
-            bone.localPosition = spec.at;
-            bone.localRotation = spec.rotation;
+            bone.nameKey = NameKeyOf(seed.name);
+            bone.parent = seed.parent;
+            bone.localPosition = seed.at;
+            bone.localRotation = seed.rotation;
             payload.bones.push_back(bone);
         }
         for (size_t i = 1; i < payload.bones.size(); ++i) {
