@@ -52,6 +52,13 @@ if(RIDGE_SANITIZE)
   target_compile_options(ridge_options INTERFACE -fsanitize=${ridge_sanitizers} -fno-omit-frame-pointer
                                                  -fno-sanitize-recover=undefined)
   target_link_options(ridge_options INTERFACE -fsanitize=address,undefined)
+  # The tests' own stack (GoogleTest's temporaries, most of a test file's frames) takes no redzones, and
+  # their memory checks are calls, not inline code: a test batch compiles in 10 to 15% less time. Their
+  # heap and global accesses are still checked; the code under test keeps all its checks (only an overflow
+  # of a buffer on a test's own stack goes unseen).
+  target_compile_options(ridge_options INTERFACE
+    $<$<BOOL:$<TARGET_PROPERTY:RIDGE_TEST_CODE>>:-fsanitize-address-outline-instrumentation>
+    "$<$<BOOL:$<TARGET_PROPERTY:RIDGE_TEST_CODE>>:SHELL:-mllvm -asan-stack=0>")
 endif()
 if(RIDGE_TSAN)
   target_compile_options(ridge_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
