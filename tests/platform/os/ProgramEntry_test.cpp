@@ -1801,11 +1801,12 @@ TEST_F(ProgramEntryTest, TheGeneratedWorldsMapShowsTheGroundPaletteNotOneBareCol
 {
     game.folder = RIDGE_SAMPLE_DATA;
     game.arguments = {"-NullRender"};
-    game.inputText = "SaveGenWorldMap 256 256\n";
+    // One camera request's square of the world (960 units): each request generates the ground there.
+    game.inputText = "SaveGenWorldMap 64 64\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     const std::string map = TempFolder::Read(folder / "home/.local/share/ridgerun/GenWorldMap.tga");
-    ASSERT_EQ(map.size(), 18u + 256u * 256u * 4u);
+    ASSERT_EQ(map.size(), 18u + 64u * 64u * 4u);
     std::set<std::string> colours;
     for (size_t at = 18; at < map.size(); at += 4)
         colours.insert(map.substr(at, 3));
