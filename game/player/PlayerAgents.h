@@ -288,7 +288,8 @@ public:
     /// ApplyVehicleChoice.
     void SelectVehicle(int32_t index, int32_t count);
     /// Sets the chosen model up where the vehicle stands; a vehicle that changes model while a
-    /// wheel is loaded comes back at the newest safe position of its trail instead. Then the
+    /// wheel is loaded, or where its placement check fails, comes back at the newest safe position
+    /// of its trail instead. Then the
     /// player is put back on it, and player 0's vehicle sounds and boost gauge start again.
     void ApplyVehicleChoice();
     /// The vehicle takes the chosen model, its catalogue colour and livery, its physics body (made
@@ -333,8 +334,11 @@ public:
     double GetTotalDistance() const;
     /// Puts the player back on its vehicle at its node, then asks for DYNWAIT.
     void ResetCommand() override;
-    /// Respawns the vehicle at the player's node, raised by the snap height, and holds it.
+    /// Respawns the vehicle at the player's node, raised by the snap height, and holds it there
+    /// (IT_Dyn_VehicleMove_G::Hold).
     void SnapToVehicle();
+    /// Lets a held vehicle go (IT_Dyn_VehicleMove_G::ReleaseHold); nothing without a vehicle mover.
+    void ReleaseVehicle();
 
     /// Bits of the control word that taking the vehicle's control away sets.
     static constexpr uint32_t kControlHeld = 0x8u | 0x1u | 0x4u;
