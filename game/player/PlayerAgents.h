@@ -324,6 +324,11 @@ public:
     int32_t GetPilotLook(PilotLook look) const;
     /// Asks for choice n (1 to the count); false, nothing asked, for any other.
     bool SetPilotLook(PilotLook look, int32_t n);
+    /// The career's saved looks (of the player services) given to the vehicle's pilot once a save
+    /// is loaded: a choice below 1 first takes its default in the save (the save's head, head livery
+    /// 3 x the head's livery index - 2, chest 4 and legs 3 in the motorbike mode, else 1, every other
+    /// 1); then each is asked for in the save's order, those past their count refused.
+    void RestorePilotLooks();
 
     // The odometer.
     /// Adds what the vehicle drove in the frame to the career odometer and raises its top speed
