@@ -92,3 +92,13 @@ bool GamePlayerServices::IsMissionRunning()
     const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
     return status != nullptr && status->state != 0;
 }
+
+PilotLookSave* GamePlayerServices::GetPilotLookSave()
+{
+    return &module.pilotLooks;
+}
+
+bool GamePlayerServices::IsBikeMode()
+{
+    return module.GetGameMode() == ScriptManager_G::kModePublicDemo;
+}

@@ -26,6 +26,8 @@ public:
     Odometer* GetOdometer() override;
     /// The race manager is in a race (its state not idle).
     bool IsMissionRunning() override;
+    PilotLookSave* GetPilotLookSave() override;
+    bool IsBikeMode() override;
 
 private:
     ScriptManager_G& module;

@@ -144,6 +144,9 @@ bool CmdLoad()
     const ScriptManager_G* module = gData.scriptManager;
     if (auto* cards = module != nullptr ? module->GameManagerAs<MemoryCardManager_C>(GameManagerSlot::MemoryCard) : nullptr)
         cards->StartLoadingProfile();
+    // The loaded career dresses the local player's pilot.
+    if (Player_G::List().GetCount() > 0 && Player_G::List()[0] != nullptr)
+        Player_G::List()[0]->RestorePilotLooks();
     return true;
 }
 

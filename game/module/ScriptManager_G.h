@@ -21,6 +21,7 @@
 #include "game/module/ModuleManagers.h"
 #include "game/module/RaceEditorList.h"
 #include "game/player/Odometer.h"
+#include "game/player/PilotLookSave.h"
 #include "net/ComClient_Z.h"
 
 #include <cstdint>
@@ -389,6 +390,8 @@ public:
     GameActionSet gameActions;
     /// The career odometer that the players' movers drive on.
     Odometer odometer;
+    /// The pilot's looks that the career keeps for the player.
+    PilotLookSave pilotLooks;
     /// How many times the level flow asked the generated world, paused, for the ground around a
     /// player, and where it asked last.
     int32_t pausedRequests = 0;

@@ -11,6 +11,7 @@
 #include "game/agents/LocalPlayer.h"
 #include "game/player/PlayerClasses.h"
 #include "game/player/PlayerServices.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleServices.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
 
@@ -275,6 +276,14 @@ void Player_G::SnapToVehicle()
     if (riding == nullptr || own == nullptr)
         return;
     riding->SetPose(own->GetWorldMatrix().Translation() + Vec3f(0.0f, GetSnapHeight(), 0.0f), own->worldRotation);
+    if (IT_Dyn_VehicleMove_G* dynamics = riding->GetDynMove())
+        dynamics->Hold();
+}
+
+void Player_G::ReleaseVehicle()
+{
+    if (IT_Dyn_VehicleMove_G* dynamics = GetVehicleMove())
+        dynamics->ReleaseHold();
 }
 
 bool Player_G::SendVehicleCommand(int32_t command, const int32_t (&arguments)[MVehicle_G::kCommandArguments])

@@ -288,7 +288,8 @@ public:
     /// ApplyVehicleChoice.
     void SelectVehicle(int32_t index, int32_t count);
     /// Sets the chosen model up where the vehicle stands; a vehicle that changes model while a
-    /// wheel is loaded comes back at the newest safe position of its trail instead. Then the
+    /// wheel is loaded, or where its placement check fails, comes back at the newest safe position
+    /// of its trail instead. Then the
     /// player is put back on it, and player 0's vehicle sounds and boost gauge start again.
     void ApplyVehicleChoice();
     /// The vehicle takes the chosen model, its catalogue colour and livery, its physics body (made
@@ -323,6 +324,11 @@ public:
     int32_t GetPilotLook(PilotLook look) const;
     /// Asks for choice n (1 to the count); false, nothing asked, for any other.
     bool SetPilotLook(PilotLook look, int32_t n);
+    /// The career's saved looks (of the player services) given to the vehicle's pilot once a save
+    /// is loaded: a choice below 1 first takes its default in the save (the save's head, head livery
+    /// 3 x the head's livery index - 2, chest 4 and legs 3 in the motorbike mode, else 1, every other
+    /// 1); then each is asked for in the save's order, those past their count refused.
+    void RestorePilotLooks();
 
     // The odometer.
     /// Adds what the vehicle drove in the frame to the career odometer and raises its top speed
@@ -333,8 +339,11 @@ public:
     double GetTotalDistance() const;
     /// Puts the player back on its vehicle at its node, then asks for DYNWAIT.
     void ResetCommand() override;
-    /// Respawns the vehicle at the player's node, raised by the snap height, and holds it.
+    /// Respawns the vehicle at the player's node, raised by the snap height, and holds it there
+    /// (IT_Dyn_VehicleMove_G::Hold).
     void SnapToVehicle();
+    /// Lets a held vehicle go (IT_Dyn_VehicleMove_G::ReleaseHold); nothing without a vehicle mover.
+    void ReleaseVehicle();
 
     /// Bits of the control word that taking the vehicle's control away sets.
     static constexpr uint32_t kControlHeld = 0x8u | 0x1u | 0x4u;

@@ -6,6 +6,7 @@
 
 class Player_G;
 struct Odometer;
+struct PilotLookSave;
 
 /// What the player and its mover ask of the game module, which lives above them: the shared
 /// dummy-teleport record of the game commands, the world's logic agent for the players' commands,
@@ -50,6 +51,10 @@ public:
     virtual Odometer* GetOdometer() { return nullptr; }
     /// Whether a mission runs (its distance goes to the odometer's second pair).
     virtual bool IsMissionRunning() { return false; }
+    /// The pilot's looks that the career keeps; null without one.
+    virtual PilotLookSave* GetPilotLookSave() { return nullptr; }
+    /// The game mode whose pilot wears the motorbike defaults (mode 2).
+    virtual bool IsBikeMode() { return false; }
 
     static PlayerServices* Current() { return current; }
     /// Installs services (null takes them out).

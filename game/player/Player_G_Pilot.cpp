@@ -1,5 +1,8 @@
 #include "game/player/PlayerAgents.h"
 
+#include "game/player/PilotLookSave.h"
+#include "game/player/PlayerServices.h"
+
 const char* const Player_G::kPilotLookLabels[MVehicle_G::kPilotLooks] = {
     "SELECT PILOT HEAD",         "SELECT PILOT CHEST",        "SELECT PILOT LEGS",
     "SELECT PILOT HEAD LIVERY",  "SELECT PILOT CHEST LIVERY", "SELECT PILOT LEGS LIVERY",
@@ -53,4 +56,30 @@ bool Player_G::SetPilotLook(PilotLook look, int32_t n)
     if (look == PilotLook::Head || look == PilotLook::Chest || look == PilotLook::Legs)
         riding->pilotLivery.variantsDirty = 1;
     return true;
+}
+
+void Player_G::RestorePilotLooks()
+{
+    PlayerServices* services = PlayerServices::Current();
+    PilotLookSave* save = services != nullptr ? services->GetPilotLookSave() : nullptr;
+    if (save == nullptr)
+        return;
+    const bool bike = services->IsBikeMode();
+    int32_t (&choices)[PilotLookSave::kSlots] = save->choices;
+    // The head comes first: the head livery's default depends on it.
+    if (choices[PilotLookSave::Head] < 1)
+        choices[PilotLookSave::Head] = save->headDefault;
+    const int32_t defaults[PilotLookSave::kSlots] = {
+        save->headDefault, 3 * save->HeadLiveryIndexOf(choices[PilotLookSave::Head]) - 2, bike ? 4 : 1, 1,
+        bike ? 3 : 1,      1,                                                              1,            1,
+    };
+    constexpr PilotLook kLookOfSlot[PilotLookSave::kSlots] = {
+        PilotLook::Head, PilotLook::HeadLivery, PilotLook::Chest,      PilotLook::ChestLivery,
+        PilotLook::Legs, PilotLook::LegsLivery, PilotLook::BodyColour, PilotLook::BodyLivery,
+    };
+    for (int32_t slot = 0; slot < PilotLookSave::kSlots; ++slot) {
+        if (choices[slot] < 1)
+            choices[slot] = defaults[slot];
+        SetPilotLook(kLookOfSlot[slot], choices[slot]);
+    }
 }

@@ -95,9 +95,9 @@ void Player_G::ApplyVehicleChoice()
         return;
     Vec3f at = riding->position;
     Quat rotation = riding->orientation;
-    if (const IT_Dyn_VehicleMove_G* mover = riding->GetDynMove();
-        mover != nullptr && riding->modelIndex != vehicleChoice && PlayerVehicleWheelLoaded(*mover) &&
-        !riding->breadcrumbs.IsEmpty()) {
+    if (IT_Dyn_VehicleMove_G* mover = riding->GetDynMove();
+        mover != nullptr && riding->modelIndex != vehicleChoice &&
+        (PlayerVehicleWheelLoaded(*mover) || !mover->CheckPlacement()) && !riding->breadcrumbs.IsEmpty()) {
         const BreadcrumbTrail::Node& safe = riding->breadcrumbs.At(riding->breadcrumbs.Newest());
         at = safe.position;
         rotation = safe.rotation;

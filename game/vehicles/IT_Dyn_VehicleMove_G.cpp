@@ -4,6 +4,7 @@
 #include "engine/physics/MoverQueries.h"
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/Node_Z.h"
 #include "game/vehicles/VehicleClasses.h"
 #include "game/vehicles/VehicleServices.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -116,6 +117,26 @@ void IT_Dyn_VehicleMove_G::Wake()
     regroupRequest = 1;
     ResetVehicle();
     noSleep = record.hasLocalPlayer;
+}
+
+void IT_Dyn_VehicleMove_G::Hold()
+{
+    Wake();
+    held = 1;
+    if (Node_Z* own = GetNode())
+        own->flags |= kHeldNodeFlag;
+}
+
+void IT_Dyn_VehicleMove_G::ReleaseHold()
+{
+    held = 0;
+    if (Node_Z* own = GetNode())
+        own->flags &= ~kHeldNodeFlag;
+}
+
+bool IT_Dyn_VehicleMove_G::CheckPlacement()
+{
+    return IsSafePoint(state.position.Xyz());
 }
 
 void IT_Dyn_VehicleMove_G::ResetVehicle()

@@ -127,6 +127,20 @@ public:
     /// no hit the height is −10000 and the normal up.
     virtual void ProbeVehicleGround(const Vec3f& point, float& height, Vec3f& normal);
 
+    /// A player holds its vehicle where it has just put it: the body awake (Wake, which also resets
+    /// the vehicle and its wheels), marked held, and its node carrying kHeldNodeFlag.
+    void Hold();
+    /// Lets the vehicle go: the held mark and the node's kHeldNodeFlag cleared. (Release is the object
+    /// model's own operation.)
+    void ReleaseHold();
+    /// Whether the vehicle stands where it may stay (IsSafePoint at its body's position); a player
+    /// that changes its model elsewhere puts it back on its trail first.
+    bool CheckPlacement();
+    /// The node flag of a held vehicle.
+    static constexpr uint32_t kHeldNodeFlag = 0x8000000;
+    /// Set by Hold, cleared by ReleaseHold.
+    uint8_t held = 0;
+
     bool IsAnyWheelOnGround() const;
     bool AreAllWheelsOnGround() const;
     /// The wheel's compression (its load); 0 for a wheel without contact or past the count.

@@ -5,10 +5,14 @@
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/kernel/Log_Z.h"
 #include "platform/host/input/SdlInput.h"
+#include "platform/os/WinConsole_Z.h"
 
 #include <cmath>
 
 namespace {
+
+/// An hour of frames at 60 a second: more is a typing slip.
+constexpr int32_t kMostFramesWaited = 216000;
 
 // "InputState device": the player device's non-zero channels and menu keys, one line each.
 bool CmdInputState()
@@ -50,10 +54,26 @@ bool CmdPushKey()
     return host::SdlInput::PushKey(static_cast<int32_t>(code), down);
 }
 
+// "WaitFrames n": the terminal lines after this one wait until n frames have passed with no script
+// running. Test support, so that a piped run can hold a key down while the game plays.
+bool CmdWaitFrames()
+{
+    const Console_Z& con = *gData.console;
+    auto* terminal = dynamic_cast<WinConsole_Z*>(gData.console);
+    if (con.WordCount() != 2 || !con.IsNumber(1) || terminal == nullptr)
+        return false;
+    const float frames = std::trunc(con.Value(1));
+    if (!(frames >= 0.0f && frames <= static_cast<float>(kMostFramesWaited)))
+        return false;
+    terminal->WaitFrames(static_cast<int32_t>(frames));
+    return true;
+}
+
 } // namespace
 
 void RegisterInputCommands(Console_Z& console)
 {
     console.RegisterCommand("InputState", &console, &CmdInputState);
     console.RegisterCommand("PushKey", &console, &CmdPushKey);
+    console.RegisterCommand("WaitFrames", &console, &CmdWaitFrames);
 }

@@ -2,5 +2,6 @@
 
 class Console_Z;
 
-/// The input manager's console commands: "InputState", and "PushKey" for tests of the whole program.
+/// The input manager's console commands: "InputState", and "PushKey" and the terminal's "WaitFrames" for
+/// tests of the whole program.
 void RegisterInputCommands(Console_Z& console);

@@ -3,6 +3,7 @@
 #include "engine/kernel/DebugMenuTree.h"
 #include "engine/kernel/Hi_MemoryManager_Z.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
 #include "platform/os/DebugMenuItems.h"
 #include "platform/os/FreeMemory.h"
 #include "platform/os/WinPopupMenu_Z.h"
@@ -167,8 +168,17 @@ void WinConsole_Z::PollCommandLine()
 {
     if (!reading)
         return;
-    for (const std::string& line : input.ReadLines())
+    for (std::string& line : input.ReadLines())
+        waitingLines.push_back(std::move(line));
+    // A frame counts once the scripts are done: while one runs, play stands still.
+    const ConsoleInterp_Z* interp = FindConsoleInterp();
+    if (framesToWait > 0 && (interp == nullptr || !interp->IsInterpBusy()))
+        --framesToWait;
+    while (framesToWait == 0 && !waitingLines.empty()) {
+        const std::string line = std::move(waitingLines.front());
+        waitingLines.pop_front();
         RunTypedLine(line);
+    }
 }
 
 void WinConsole_Z::RunTypedLine(const std::string& line)

@@ -5,7 +5,9 @@
 #include "platform/os/RendererMenuCanvas.h"
 #include "platform/os/TerminalInput.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 /// The platform's console: the terminal stands in for the console window. Lines typed (or piped) on
@@ -74,9 +76,16 @@ public:
     /// that decides what a failed line means: a line that fails without a ">?" line of its own gets
     /// one, naming its first word and saying whether no command answers to it or the command answered false to
     /// it (a secret line's words are not repeated). Empty lines are skipped.
+    /// Lines held back by "WaitFrames" run in a later call, in the order they arrived.
     void PollCommandLine();
-    /// True once the terminal's input has ended (a closed pipe, the end of a file, Ctrl-D).
-    bool InputEnded() const { return input.AtEnd(); }
+    /// True once the terminal's input has ended (a closed pipe, the end of a file, Ctrl-D) and no
+    /// line or frame is still waited for.
+    bool InputEnded() const { return input.AtEnd() && waitingLines.empty() && framesToWait == 0; }
+    /// The lines that come after on the terminal wait until this many frames have passed in which
+    /// no script ran: a piped run thus lets the game play (a running script suspends play) between
+    /// two of its lines, as a person at the keyboard would.
+    void WaitFrames(int32_t frames) { framesToWait = frames; }
+    int32_t FramesToWait() const { return framesToWait; }
 
     const std::string& LogPath() const { return logPath; }
     const std::string& Status(int line) const { return status[line]; }
@@ -91,6 +100,8 @@ private:
     std::string status[kStatusLines];
     bool printing = false;
     bool refusalPrinted = false;    ///< a ">?" line was printed since the typed line started
+    std::deque<std::string> waitingLines;
+    int32_t framesToWait = 0;
     char printed[kLineBytes] = {};
     RendererMenuCanvas menuCanvas;
 };

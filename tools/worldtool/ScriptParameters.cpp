@@ -1,6 +1,9 @@
 #include "tools/worldtool/ScriptParameters.h"
 
+#include "engine/scene/ParameterCommands.h"
 #include "tools/worldtool/WorldToolArgs.h"
+
+#include <bit>
 
 #include <sstream>
 #include <vector>
@@ -17,6 +20,16 @@ bool EqualsAscii(const std::string& a, const char* b)
             return false;
     }
     return i == a.size() && b[i] == '\0';
+}
+
+// A value as the game's "PutParameter" stores it: a word that starts with a letter (or any byte
+// from "A" up) is a colour or a name key, kept as its bits; anything else must be a number.
+bool ReadValue(const std::string& word, float& out)
+{
+    if (static_cast<signed char>(word[0]) < 'A')
+        return WorldToolArgs::ReadFloat(word, out);
+    out = std::bit_cast<float>(ParameterValueBits(word.c_str(), 0.0f));
+    return true;
 }
 
 } // namespace
@@ -42,7 +55,7 @@ bool ScriptParameters::ReadScript(const std::string& text, std::string& error)
         int32_t index = 0;
         float value = 0.0f;
         if (w.size() != 3 || !EqualsAscii(w[0], "PutParameter") || !WorldToolArgs::ReadInt(w[1], index) ||
-            !WorldToolArgs::ReadFloat(w[2], value)) {
+            !ReadValue(w[2], value)) {
             error = "line " + std::to_string(number) + ": not a PutParameter line with an index and a value";
             return false;
         }

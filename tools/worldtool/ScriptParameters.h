@@ -16,7 +16,8 @@ public:
     void Read(int32_t) override {}
     float Get(int32_t index) const override;
 
-    /// Blank lines and "//" comments pass; any other line must be "PutParameter index value".
+    /// Blank lines and "//" comments pass; any other line must be "PutParameter index value", the
+    /// value read as the game reads it (a number, or a colour or name key kept as its bits).
     /// False with "line N: what" in error, the entries then as they were before the script.
     bool ReadScript(const std::string& text, std::string& error);
 

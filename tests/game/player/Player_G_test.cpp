@@ -6,6 +6,7 @@
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/text/TextTable.h"
 #include "game/agents/VolumeAgents.h"
+#include "game/player/PilotLookSave.h"
 #include "game/player/PlayerActions.h"
 #include "game/player/PlayerServices.h"
 #include "tests/support/ScopedSlot.h"
@@ -448,3 +449,44 @@ TEST_F(TeleportTest, ANameFindsItsChildWhateverItsCaseAndAMissingChildGivesTheOr
 }
 
 } // namespace
+
+TEST_F(PlayerTest, RestoredPilotLooksTakeTheSavesDefaultsWhereNoneIsSavedAndAskOnlyThoseWithinTheirCounts)
+{
+    struct SaveServices : FakePlayerServices {
+        PilotLookSave* GetPilotLookSave() override { return &save; }
+        bool IsBikeMode() override { return bike; }
+        PilotLookSave save;
+        bool bike = false;
+    } looks;
+    PlayerServices* const kept = PlayerServices::Current();
+    PlayerServices::Install(&looks);
+    Player_G& player = PlayerOf(AddLocalPlayer({}));
+    auto* riding = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    player.vehicle = riding->GetHandle();
+    std::fill(std::begin(riding->pilotChoiceCounts), std::end(riding->pilotChoiceCounts), 5);
+    riding->pilotChoiceCounts[static_cast<int32_t>(Player_G::PilotLook::LegsLivery)] = 0;
+    const PilotLiveryState& pilot = riding->pilotLivery;
+    for (const bool bike : {false, true}) {
+        SCOPED_TRACE(bike ? "motorbike mode" : "other modes");
+        looks.bike = bike;
+        looks.save = PilotLookSave();
+        looks.save.headDefault = 2;
+        looks.save.headLiveryIndex[1] = 2;
+        looks.save.choices[PilotLookSave::Legs] = 2;
+        looks.save.choices[PilotLookSave::BodyColour] = 5;
+        looks.save.choices[PilotLookSave::LegsLivery] = 3;
+        riding->pilotLivery = PilotLiveryState();
+        player.RestorePilotLooks();
+        // Head 2 (the default), its livery 3 x 2 - 2; chest and legs by the mode, the kept ones kept.
+        const int32_t written[PilotLookSave::kSlots] = {2, 4, bike ? 4 : 1, 1, 2, 3, 5, 1};
+        for (int32_t slot = 0; slot < PilotLookSave::kSlots; ++slot)
+            EXPECT_EQ(looks.save.choices[slot], written[slot]) << slot;
+        EXPECT_EQ(pilot.headVariant, 2);
+        EXPECT_EQ(pilot.headLivery, 4);
+        EXPECT_EQ(pilot.chestVariant, bike ? 4 : 1);
+        EXPECT_EQ(pilot.legsVariant, 2);
+        EXPECT_EQ(pilot.bodyVariant, 5);
+        EXPECT_EQ(pilot.legsLivery, PilotLiveryState().legsLivery) << "none to choose from: not asked";
+    }
+    PlayerServices::Install(kept);
+}

@@ -506,6 +506,20 @@ TEST_F(VehicleMoveTest, AWokenVehicleFallsBeforeItMaySleepAndAPlayersNeverSleeps
     }
 }
 
+TEST_F(VehicleMoveTest, AHeldVehicleIsWokenAndResetUntilItsPlayerLetsItGo)
+{
+    MakeVehicle(true);
+    mover.asleep = mover.frozen = 1;
+    mover.record.gear = 3;
+    mover.Hold();
+    EXPECT_EQ(mover.held, 1);
+    EXPECT_EQ(mover.asleep, 0) << "awake where the player put it";
+    EXPECT_EQ(mover.record.gear, 0) << "and reset";
+    mover.ReleaseHold();
+    EXPECT_EQ(mover.held, 0);
+    EXPECT_FALSE(mover.CheckPlacement()) << "no wheel on the ground: not a place to stay";
+}
+
 TEST_F(VehicleMoveTest, SteeringForcesTurnTheBodyAndAreMirroredInReverse)
 {
     for (int entry = 265; entry <= 268; ++entry)

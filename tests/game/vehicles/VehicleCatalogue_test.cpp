@@ -135,14 +135,16 @@ TEST(VehicleLibraryNames, OnlyNamesThatCannotChangeAConsoleLineOrAPathAreTaken)
 TEST(SampleParameterScripts, EveryValueReadsWholeOnTheConsoleAndEverySurfaceGrips)
 {
     std::map<int, float> entries;
-    for (const char* name : {"VehiclesParam.tsc", "PP001.TSC"}) {
+    // The one word that is not a number: the name key that opens the players' creature block.
+    const std::string nameKeyLine = "PutParameter 3200 CAR_BODY";
+    for (const char* name : {"VehiclesParam.tsc", "CategoryVehicleParam.tsc", "PP001.TSC"}) {
         std::ifstream file(std::string(RIDGE_SAMPLE_DATA) + "/PARAM/" + name);
         ASSERT_TRUE(file) << name;
         for (std::string line; std::getline(file, line);) {
             std::istringstream words(line);
             std::string command, index, value;
             if (!(words >> command >> index >> value) || (command != "VehiclePP" && command != "PutParameter") ||
-                (command == "VehiclePP" && index == "0"))
+                (command == "VehiclePP" && index == "0") || line == nameKeyLine)
                 continue;
             const Console_Z::Number number = Console_Z::ParseNumber(value.c_str());
             EXPECT_TRUE(number.isNumber) << name << ": " << line;

@@ -1,6 +1,7 @@
 // The whole program, run headless as a user would run it.
 
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/maths/Vec3f.h"
 #include "platform/os/InstanceLock.h"
 #include "platform/os/WinMain.h"
 #include "tests/support/ChildProcess.h"
@@ -217,10 +218,11 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     const std::string data = UseSampleCopy();
     // Then, once the game's pause is lifted (the input's contexts stand still while the game is
     // paused), the accelerate key (keypad 0, the default binding of the action's channel 12) is held
-    // and let go, and player 0 steps through the catalogue's two vehicles, past the last to the first.
-    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 5\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+    // and let go, and player 0 steps back from the catalogue's first vehicle to its last (the sixth),
+    // then on past the last to the first.
+    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 6\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "PushKey 82\nUpdateINPUTS\n"
-                  "WriteGameLog pressed.txt\nPushKey 82 0\nUpdateINPUTS\nSwitchToNextVehicle\nWriteGameLog truck.txt\n"
+                  "WriteGameLog pressed.txt\nPushKey 82 0\nUpdateINPUTS\nSwitchToPreviousVehicle\nWriteGameLog last.txt\n"
                   "SwitchToNextVehicle\nWriteGameLog buggy.txt\n");
     std::string script = TempFolder::Read(data + "/User.tsc");
     const size_t definitions = script.find("SouRCe Game.tsc");
@@ -267,8 +269,8 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_NE(log.find("teleport state 0 "), std::string::npos) << log;
     EXPECT_NE(log.find("save current 0 queued 0\n"), std::string::npos) << log;
     EXPECT_NE(log.find("  world reference SamplePiece distance "), std::string::npos) << log;
-    // The player is a creature agent of its world, on the default parameter row.
-    EXPECT_NE(log.find("  creature agent P_BUGGY row 3000 hit points 1 effects 0 player\n"), std::string::npos) << log;
+    // The player is a creature agent of its world, on the parameter row that its model's key opens.
+    EXPECT_NE(log.find("  creature agent P_BUGGY row 3200 hit points 1 effects 0 player\n"), std::string::npos) << log;
     // The buggy player: category 0 named by text 5750, the catalogue's buggy chosen, DYNWAIT asked
     // for, its input context the first copy of the game's actions, on view 0, riding a vehicle agent
     // of its own. The level placed it before play started: the generated world was asked, paused,
@@ -287,9 +289,9 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     // script runs, so the control record stays at rest.
     const std::string pressed = TempFolder::Read(folder / "home/.local/share/ridgerun/pressed.txt");
     EXPECT_NE(pressed.find(" controls 0.00 0.00 0.00 accel action 1.00\n"), std::string::npos) << pressed;
-    // The next vehicle after the buggy is the truck, and the one after the last is the first; each
+    // The vehicle before the first is the last, and the one after the last is the first; each
     // choice sets the player's vehicle agent up with its model.
-    for (const auto& [file, line] : {std::pair{"truck.txt", " vehicle 1 state 4 input 0 view 0 vehicle agent "},
+    for (const auto& [file, line] : {std::pair{"last.txt", " vehicle 5 state 4 input 0 view 0 vehicle agent "},
                                      std::pair{"buggy.txt", " vehicle 0 state 4 input 0 view 0 vehicle agent "}}) {
         const std::string chosen = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
         EXPECT_NE(chosen.find(line + std::to_string(vehicleAgent) + " "), std::string::npos) << file << "\n" << chosen;
@@ -297,9 +299,9 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     }
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
     // The AI drivers' manager among the game's: no race, so no driver and no racer; the models of
-    // its records cycle over the two vehicles of the catalogue, and a model past them changes none.
+    // its records cycle over the six vehicles of the catalogue, and a model past them changes none.
     EXPECT_NE(log.find("  IAManipulator_G "), std::string::npos) << log;
-    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 0 1 0 1 "), std::string::npos) << log;
+    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 2 3 4 5 0 1 "), std::string::npos) << log;
     EXPECT_NE(log.find("  MissionStatus_G "), std::string::npos);
     EXPECT_NE(log.find("racers 0 finished 0 changed 0\n"), std::string::npos);
 }
@@ -1047,6 +1049,90 @@ TEST_F(ProgramEntryTest, APipedTouchListShowsTheTriggerVolumeAtThePlayersStart)
     const std::string volume = "(*)   volume " + std::to_string(static_cast<int32_t>(NameKeyOf("TRIGGER_NODE"))) +
                                " at 250.00 0.00 50.00\n";
     EXPECT_EQ(game.out.find(volume, mover), game.out.find('\n', mover) + 1) << game.out;
+}
+
+TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTeleportsItToTheDummysChildren)
+{
+    // A copy of the sample data whose start-up script ends without leaving: once it has loaded the
+    // level, the piped lines play it (a running script suspends play). Each "WaitFrames" lets frames
+    // of play pass before the next line; "SetFrame 2" makes each frame two nominal steps.
+    const std::string data = UseSampleCopy();
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    const size_t exitLine = script.rfind("eXit");
+    ASSERT_NE(exitLine, std::string::npos);
+    folder.Write("data/User.tsc", script.erase(exitLine, 4));
+    game.arguments = {"-NullRender"};
+    // The accelerate key (keypad 0) is held for 60 frames, then let go; then, with teleporting on,
+    // the player goes to the dummy's third child, to its child named "Start" (asked in capitals), and
+    // to a child past the last one, each check a second after the one before.
+    game.inputText = "UnPause\nSetFrame 2\nWaitFrames 20\nWriteGameLog standing.txt\nPushKey 82\nUpdateINPUTS\n"
+                     "WaitFrames 60\nWriteGameLog driving.txt\nPushKey 82 0\nUpdateINPUTS\nWaitFrames 2\n"
+                     "WriteGameLog released.txt\nActiveTeleport\nGotoDummyTeleport 2\nWaitFrames 2\n"
+                     "WriteGameLog third.txt\nGotoDummyTeleport START\nWaitFrames 40\nWriteGameLog start.txt\n"
+                     "GotoDummyTeleport 7\nWaitFrames 40\nWriteGameLog origin.txt\nWaitFrames x\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    EXPECT_NE(game.out.find(">? WaitFrames answered false: \"WaitFrames x\""), std::string::npos) << game.out;
+    const auto readLog = [this](const char* name) {
+        return TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + name));
+    };
+    // Player 0's control record (throttle, brake, steering) and where its vehicle stands.
+    struct PlayerLines {
+        float throttle = -1.0f;
+        Vec3f vehicle;
+        Vec3f player;
+        int target = 0;
+    };
+    const auto readPlayer = [&readLog](const char* name) {
+        const std::string log = readLog(name);
+        PlayerLines out;
+        const size_t controls = log.find(" controls ", log.find("  player P_BUGGY category 0 "));
+        const size_t vehicle = log.find("  player vehicle at ");
+        const size_t player = log.find("local player position ");
+        const size_t target = log.find("teleport dummy ");
+        EXPECT_NE(log.find("suspended 0 "), std::string::npos) << name << " is a frame of play\n" << log;
+        if (controls == std::string::npos || vehicle == std::string::npos || player == std::string::npos ||
+            target == std::string::npos) {
+            ADD_FAILURE() << name << "\n" << log;
+            return out;
+        }
+        EXPECT_EQ(std::sscanf(log.c_str() + controls, " controls %f", &out.throttle), 1);
+        EXPECT_EQ(std::sscanf(log.c_str() + vehicle, "  player vehicle at %f %f %f", &out.vehicle.x, &out.vehicle.y,
+                              &out.vehicle.z),
+                  3);
+        EXPECT_EQ(std::sscanf(log.c_str() + player, "local player position %f %f %f", &out.player.x, &out.player.y,
+                              &out.player.z),
+                  3);
+        EXPECT_EQ(std::sscanf(log.c_str() + target, "teleport dummy %d", &out.target), 1);
+        return out;
+    };
+    const PlayerLines standing = readPlayer("standing.txt");
+    const PlayerLines driving = readPlayer("driving.txt");
+    const PlayerLines released = readPlayer("released.txt");
+    EXPECT_EQ(standing.throttle, 0.0f);
+    EXPECT_EQ(driving.throttle, 1.0f) << "the held key is the record's throttle";
+    EXPECT_EQ(released.throttle, 0.0f) << "and letting it go clears it";
+    const float dx = driving.vehicle.x - standing.vehicle.x;
+    const float dz = driving.vehicle.z - standing.vehicle.z;
+    EXPECT_GT(std::hypot(dx, dz), 2.0f) << "the vehicle drove off";
+
+    // Each teleport puts the player on its target at once and uses the target up (-1); the vehicle
+    // comes with it (and rolls on a little with the speed it had).
+    struct Case {
+        const char* log;
+        float x;
+        float z;
+    };
+    for (const Case& c : {Case{"third.txt", 240.0f, 80.0f}, Case{"start.txt", 230.0f, 70.0f},
+                          Case{"origin.txt", 0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.log);
+        const PlayerLines at = readPlayer(c.log);
+        EXPECT_EQ(at.target, -1);
+        EXPECT_NEAR(at.player.x, c.x, 1.0f);
+        EXPECT_NEAR(at.player.z, c.z, 1.0f);
+        EXPECT_NEAR(at.vehicle.x, c.x, 1.0f);
+        EXPECT_NEAR(at.vehicle.z, c.z, 1.0f);
+    }
 }
 
 TEST_F(ProgramEntryTest, InputStateShowsAPlayerDeviceOfTheRunningGame)

@@ -1,5 +1,7 @@
 #include "platform/os/WinConsole_Z.h"
 
+#include "platform/os/InputCommands.h"
+
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "tests/support/ScopedSlot.h"
@@ -132,6 +134,32 @@ TEST_F(WinConsoleTest, TypedLinesRunAsConsoleLines)
     Type("RecordWord late\n");
     console.PollCommandLine();
     EXPECT_EQ(gRan.size(), 3u);
+}
+
+TEST_F(WinConsoleTest, LinesAfterWaitFramesRunOnceTheFramesHavePassed)
+{
+    WinConsole_Z console("", ends[0], output);
+    ScopedSlot<Console_Z> slot(gData.console, &console);
+    ASSERT_TRUE(console.Open());
+    console.Init();
+    console.RegisterCommand("RecordWord", &console, &CmdRecord);
+    RegisterInputCommands(console);
+
+    // A wrong count is refused and holds nothing; the piped end of input waits for the held lines.
+    Type("RecordWord one\nWaitFrames -1\nWaitFrames 2\nRecordWord two\nWaitFrames 1\nRecordWord three\n");
+    close(ends[1]);
+    ends[1] = -1;
+    console.PollCommandLine();
+    EXPECT_EQ(gRan, (std::vector<std::string>{"one"}));
+    EXPECT_NE(ReadStream(output).find(">? WaitFrames answered false: \"WaitFrames -1\"\n"), std::string::npos);
+    EXPECT_FALSE(console.InputEnded());
+    console.PollCommandLine();
+    EXPECT_EQ(gRan.size(), 1u);
+    console.PollCommandLine();
+    EXPECT_EQ(gRan, (std::vector<std::string>{"one", "two"}));
+    console.PollCommandLine();
+    EXPECT_EQ(gRan, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_TRUE(console.InputEnded());
 }
 
 TEST_F(WinConsoleTest, ATypedLineThatFailsGetsOneLineSayingWhy)

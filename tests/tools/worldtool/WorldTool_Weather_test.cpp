@@ -38,10 +38,11 @@ TEST_F(WorldToolWeather, WithoutAScriptNoParameterIsSetAndABadScriptLineIsAnErro
     const ChildProcess bare = Run({"weather", "world.txt", "250", "0", "50"});
     ASSERT_EQ(bare.exitCode, 0) << bare.err;
     EXPECT_NE(bare.out.find("strength 0.000 base 0.000"), std::string::npos) << bare.out;
-    WriteText("bad.tsc", "// fine\nPutParameter 5460 20\nPutParameter 5461 much\n");
+    // A word is a name key, as the game reads it; a number that does not read whole is an error.
+    WriteText("bad.tsc", "// fine\nPutParameter 5460 20\nPutParameter 3200 CAR_BODY\nPutParameter 5461 2x\n");
     const ChildProcess bad = Run({"weather", "world.txt", "250", "0", "50", "bad.tsc"});
     EXPECT_NE(bad.exitCode, 0);
-    EXPECT_NE(bad.err.find("bad.tsc: line 3: not a PutParameter line"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("bad.tsc: line 4: not a PutParameter line"), std::string::npos) << bad.err;
     EXPECT_NE(Run({"weather", "world.txt", "250", "0"}).exitCode, 0);
 }
 
