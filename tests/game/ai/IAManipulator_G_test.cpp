@@ -507,8 +507,7 @@ TEST(AIDrivingPath, TurnsBeyondTenDegreesOfOneSideMakeTheCurveList)
         ASSERT_EQ(driver.curveCount, c.entries);
         if (c.entries > 0) {
             EXPECT_NEAR(std::fabs(driver.curves[0].angle), 12.0f, 0.01f);
-            EXPECT_NEAR(driver.curves[0].length, c.turns.size() == 2 && *c.turns.begin() == 8.0f ? 20.0f : 20.0f, 1e-3f)
-                << "the first entry takes both its segments";
+            EXPECT_NEAR(driver.curves[0].length, 20.0f, 1e-3f) << "the first entry takes both its segments";
         }
     }
 }
