@@ -92,7 +92,25 @@ void AIDriver::Init(int32_t model, int32_t givenNameText, int32_t index)
     dimensionsRead = 0;
     stuckTimer = 0.0f;
     heightSnap = 1;
+    follow = 0;
+    followTimer = 0.0f;
+    FillSpeedTable(speedTable);
+    ClearRecovery();
     self = this;
+}
+
+void AIDriver::ClearRecovery()
+{
+    recoveryTimer = -1.0f;
+    recovering = 0;
+    resetSpot = resetDirection = Vec3f();
+    resetOrientation = Quat();
+    slowTimer = -1.0f;
+    stuck = 0;
+    checkpointResetWait = 0;
+    reversing = 0;
+    reverseTimer = 0.0f;
+    waitTimer = 0.0f;
 }
 
 void AIDriver::Setup(const AIStartSlot& slot, const MissionInfo& givenCourse, int32_t givenTier, float fraction,
@@ -116,8 +134,19 @@ void AIDriver::Setup(const AIStartSlot& slot, const MissionInfo& givenCourse, in
     previousPosition = slot.position;
     velocity = acceleration = Vec3f();
     previousKinematicPosition = position;
-    recoveryTimer = -1.0f;
-    recovering = 0;
+    kinematicVelocity = Vec3f();
+    airborne = 0;
+    lifted = 0;
+    pathCount = -1;
+    curveCount = 0;
+    cursorTravel = 0.0f;
+    checkpointWatch = 0;
+    obstacleCache.Clear();
+    follow = 0;
+    aimPoint = position + forward * 20.0f;
+    groundNormal = {0.0f, 1.0f, 0.0f};
+    ResetLean();
+    ClearRecovery();
     gridRow = slot.row;
     tierFraction = fraction;
     aiTime = givenAiTime;

@@ -2,6 +2,7 @@
 
 #include "engine/kernel/AppendFormat.h"
 #include "game/ai/IAManipulator_G.h"
+#include "game/vehicles/MVehicle_G.h"
 
 #include <cmath>
 
@@ -49,6 +50,50 @@ std::string RacerListText(const RacerList& list)
         RacerProgress& r = *list.racers[i];
         AppendFormat(text, "  racer %u kind %d name \"%s\" passed %d lap %d state %u remaining %.1f rank %d\n", i,
                      r.kind, r.GetName(), r.passed, r.lap, r.state, double(r.remaining), r.rank);
+    }
+    return text;
+}
+
+namespace {
+
+void AppendDriveFields(std::string& text, const AIDriver& driver, char separator)
+{
+    const MVehicle_G* car = driver.Vehicle();
+    const Vec3f at = car != nullptr ? car->position : driver.position;
+    const char s = separator;
+    AppendFormat(text, "%.3f%c%.3f%c%.3f%c%.3f%c%.3f%c%.3f%c%.3f%c%u%c%d%c%d%c%.3f%c%d%c%.3f%c%.3f",
+                 double(driver.position.x), s, double(driver.position.y), s, double(driver.position.z), s,
+                 double(driver.kinematicVelocity.LengthXZ()), s, double(driver.profile.speedLimit), s,
+                 double(driver.aimPoint.x), s, double(driver.aimPoint.z), s, driver.follow, s, driver.curveCount, s,
+                 driver.progress.rank, s, double(driver.progress.remaining), s, driver.RecoveryState(), s,
+                 double(at.x), s, double(at.z));
+}
+
+} // namespace
+
+std::string AIDriveCsvHeader()
+{
+    return "time,driver,x,y,z,speed,limit,aim_x,aim_z,follow,curves,rank,remaining,recovery,car_x,car_z\n";
+}
+
+std::string AIDriveCsvRows(const IAManipulator_G& manager, float time)
+{
+    std::string text;
+    for (int32_t i = 0; i < manager.DriverCount(); ++i) {
+        AppendFormat(text, "%.4f,%d,", double(time), i);
+        AppendDriveFields(text, manager.Driver(i), ',');
+        text += "\n";
+    }
+    return text;
+}
+
+std::string AIDriveText(const IAManipulator_G& manager)
+{
+    std::string text;
+    for (int32_t i = 0; i < manager.DriverCount(); ++i) {
+        AppendFormat(text, "ai drive %d ", i);
+        AppendDriveFields(text, manager.Driver(i), ' ');
+        text += "\n";
     }
     return text;
 }

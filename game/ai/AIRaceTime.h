@@ -22,6 +22,9 @@ inline constexpr float kDefaultAITopSpeedOnRoad = 140.0f;
 /// The parameter entries of the top speeds away from roads and on roads (km/h).
 inline constexpr int32_t kTopSpeedOffRoadParam = 618;
 inline constexpr int32_t kTopSpeedOnRoadParam = 619;
+/// The parameter entries of the 0-100 km/h times (seconds) away from roads and on roads.
+inline constexpr int32_t kZeroTo100OffRoadParam = 622;
+inline constexpr int32_t kZeroTo100OnRoadParam = 623;
 /// The course is sampled this far apart for the share of roads along it.
 inline constexpr float kPaceSampleStep = 25.0f;
 

@@ -71,7 +71,7 @@ bool AiRaceView::GetDriver(int32_t i, Driver& out)
     AIDriver& driver = drivers.Driver(i);
     out.source = &driver;
     out.position = driver.position;
-    out.rotation = driver.orientation;
+    out.rotation = driver.ShownRotation();
     out.velocity = driver.kinematicVelocity;
     out.model = driver.vehicleModel;
     out.vehicle = &driver.vehicle;

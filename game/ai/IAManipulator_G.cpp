@@ -5,6 +5,7 @@
 #include "engine/scene/UpdateGroups.h"
 #include "game/ai/AIRaceTime.h"
 #include "game/ai/AiClasses.h"
+#include "game/agents/LocalPlayer.h"
 #include "game/vehicles/MVehicle_G.h"
 #include "game/vehicles/VehicleServices.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
@@ -288,6 +289,7 @@ void IAManipulator_G::Update(float dt)
     // Only a manager of a game whose world is loaded drives; tools and tests call the steps.
     if (GetWorld().Get() == nullptr)
         return;
+    worldBoxes.world = GetWorld();
     UpdateDrivers(dt);
 }
 
@@ -297,8 +299,8 @@ void IAManipulator_G::UpdateDrivers(float dt)
     if (GetDynamicsSwitches().paused != 0 || driverCount == 0 || status == nullptr)
         return;
     status->lastPasser = nullptr;
-    MVehicle_G* playerCar = FindLocalPlayerVehicle();
-    avoidance[0] = playerCar != nullptr ? playerCar->GetHandle() : Handle_Z();
+    ReadPlayer();
+    avoidance[0] = player.vehicle;
     for (int32_t i = 0; i < driverCount; ++i)
         avoidance[1 + i] = drivers[i].retired == 0 ? drivers[i].vehicle : Handle_Z();
     if (simpleMode != 0)
@@ -331,22 +333,29 @@ void IAManipulator_G::UpdateDriver(const Handle_Z* list, AIDriver& driver, float
     driver.avoidance = list;
     driver.racerCount = driverCount + 1;
     driver.UpdateProgress(dt, context);
-    SenseAndDrive(driver, dt);
+    SenseAndDrive(driver, dt, preRace);
     driver.SyncVehicle();
     if (driver.progress.state == kParkedState) {
         UpdateParked(driver);
         driver.progress.PlayFinishAnimation();
     } else if (!preRace && driver.recovering == 0 && driver.retired == 0) {
-        // The driving along the path comes with the local path and pacing; until then a racing
-        // driver stays where it is.
         driver.stuckTimer = 0.0f;
         driver.rebuildRequest = 0;
-        driver.previousKinematicPosition = driver.position;
+        FollowPath(driver, dt);
+        if (driver.follow != 0) {
+            driver.followTimer -= dt;
+            if (driver.followTimer < 0.0f)
+                driver.follow = 0;
+        }
+        IntegrateOnTerrain(driver, dt);
+        OrientOnTerrain(driver, dt);
         return;
     }
     driver.kinematicVelocity = Vec3f();
-    if (driver.recovering != 0)
+    if (driver.recovering != 0 && driver.retired == 0) {
+        Recover(driver, dt);
         return;
+    }
     MVehicle_G* car = driver.retired != 0 ? driver.Vehicle() : nullptr;
     if (car != nullptr) {
         driver.position = car->position;
@@ -357,7 +366,7 @@ void IAManipulator_G::UpdateDriver(const Handle_Z* list, AIDriver& driver, float
     }
 }
 
-void IAManipulator_G::SenseAndDrive(AIDriver& driver, float dt)
+void IAManipulator_G::SenseAndDrive(AIDriver& driver, float dt, bool preRace)
 {
     MVehicle_G* car = driver.Vehicle();
     if (car == nullptr)
@@ -368,7 +377,14 @@ void IAManipulator_G::SenseAndDrive(AIDriver& driver, float dt)
             path->options.gridWeightB = 0.8f;
         }
     }
-    driver.position = car->position;
+    if (car->IsPilotEjected()) {
+        // The thrown-out pilot's vehicle tumbles: the driver only follows it along its own axis.
+        driver.position += driver.forward * Vec3f::Dot(car->position - driver.position, driver.forward);
+        driver.position.y = car->position.y;
+    } else {
+        driver.position = car->position;
+    }
+    driver.cursorTravel += (car->position - driver.previousPosition).LengthXZ();
     // A frame time of 0 gives no estimate: the previous velocity and acceleration stay.
     const float t = driver.previousFrameTime;
     if (t > 0.0f) {
@@ -378,6 +394,29 @@ void IAManipulator_G::SenseAndDrive(AIDriver& driver, float dt)
     }
     driver.previousPosition = car->position;
     driver.previousFrameTime = dt;
+    if (driver.recoveryTimer < 0.0f) {
+        const bool rebuilt = UpdatePathTarget(driver, driver.position);
+        if (driver.pathCount >= 1)
+            PlanPath(driver, rebuilt);
+    }
+    OnCrash(driver, dt, preRace);
+}
+
+void IAManipulator_G::ReadPlayer()
+{
+    if (playerFixed)
+        return;
+    AIPlayerState state;
+    state.present = GetLocalPlayerOrigin(state.position) || GetLocalPlayerPosition(state.position);
+    GetLocalPlayerVelocity(state.velocity);
+    GetLocalPlayerForward(state.forward);
+    if (const MVehicle_G* car = FindLocalPlayerVehicle())
+        state.vehicle = car->GetHandle();
+    state.topSpeed[0] = GetLocalPlayerVehicleFloat(kTopSpeedOnRoadParam);
+    state.topSpeed[1] = GetLocalPlayerVehicleFloat(kTopSpeedOffRoadParam);
+    state.zeroTo100[0] = GetLocalPlayerVehicleFloat(kZeroTo100OnRoadParam);
+    state.zeroTo100[1] = GetLocalPlayerVehicleFloat(kZeroTo100OffRoadParam);
+    player = state;
 }
 
 void IAManipulator_G::UpdateParked(AIDriver& driver)

@@ -2,11 +2,26 @@
 
 #include "engine/play/ObjectGame_Z.h"
 #include "game/ai/AIDriver.h"
+#include "game/ai/AIObstaclePool.h"
+#include "game/ai/AIStaticBoxes.h"
 #include "game/ai/AiRaceView.h"
 #include "game/ai/RaceContext.h"
 
 #include <cstdint>
 #include <vector>
+
+/// The local player as the AI drivers see it in a frame: its vehicle's place, velocity and
+/// forward axis, and its vehicle values (top speeds in km/h and 0-100 km/h times, on roads then
+/// away from roads). Without a player nothing is near it.
+struct AIPlayerState {
+    bool present = false;
+    Vec3f position;
+    Vec3f velocity;
+    Vec3f forward{0.0f, 0.0f, 1.0f};
+    float topSpeed[2] = {};
+    float zeroTo100[2] = {};
+    Handle_Z vehicle;
+};
 
 /// The game-wide manager of a race's AI opponents: 32 fixed driver records, of which the first
 /// driverCount race. The race status asks it to create the drivers on the start grid, put them on
@@ -59,6 +74,38 @@ public:
     void EndRace();
     void UpdateDriver(const Handle_Z* list, AIDriver& driver, float dt, bool preRace);
 
+    // The local path, obstacles and aim point (IAManipulator_G_Path.cpp, IAManipulator_G_Obstacles.cpp).
+    /// Keeps the driver's local path along its followed cursor; true when it was rebuilt.
+    bool UpdatePathTarget(AIDriver& driver, const Vec3f& position);
+    /// The path segment that holds p, or -1; lateral and along its offsets, distance raised to along.
+    int32_t FindPathPoint(float& lateral, float& along, const AIDriver& driver, const Vec2f& p, float& distance) const;
+    /// Obstacles, corridor, relaxation: the aim point and the curves ahead.
+    void PlanPath(AIDriver& driver, bool rebuilt);
+    void CollectObstacles(AIDriver& driver, int32_t k, float lateral, bool rebuilt);
+    /// The free interval of every point from k on (lateral: the driver's offset).
+    void NarrowCorridor(const AIDriver& driver, float lateral, int32_t k);
+    bool SmoothPath(AIDriver& driver, int32_t k, const Vec2f& position, float along);
+
+    // Pacing and kinematic motion (IAManipulator_G_Motion.cpp).
+    void FollowPath(AIDriver& driver, float dt);
+    void IntegrateOnTerrain(AIDriver& driver, float dt);
+    /// The ground height under point and its normal.
+    float GroundProbe(const AIDriver& driver, const Vec3f& point, Vec3f& normal) const;
+    void OrientOnTerrain(AIDriver& driver, float dt);
+    /// The pacing input of the driver's frame.
+    AIPaceInput PaceInput(const AIDriver& driver, float dt) const;
+
+    // Wreck detection and recovery (IAManipulator_G_Recovery.cpp).
+    void OnCrash(AIDriver& driver, float dt, bool preRace);
+    /// The waiting and the placement while the driver recovers.
+    void Recover(AIDriver& driver, float dt);
+    bool IsSpotTakenByRacer(const AIDriver& driver, const Vec2f& point) const;
+    bool IsPointInPlayerView(const Vec3f& point, float range) const;
+    float GroundHeightAt(const Vec3f& point) const;
+    /// An obstacle of the current list overlaps the box around point (side to each side, ahead
+    /// and behind along the path).
+    bool IsBoxBlocked(const AIDriver& driver, float side, float ahead, float behind, const Vec2f& point) const;
+
     /// The models the drivers can take: the vehicle catalogue's entries.
     int32_t ModelCount() const;
     int32_t DriverCount() const { return driverCount; }
@@ -75,14 +122,36 @@ public:
     RaceContext context;
     /// The race state and these drivers as the registry reads them (the race services' slot).
     AiRaceView raceView{*this};
+    /// The local player of the frame; read from the local-player queries unless playerFixed.
+    AIPlayerState player;
+    bool playerFixed = false;
+    /// Whether the death cut-scene runs: -1 asks the vehicle services, 0 or 1 fixes it.
+    int32_t deathRtcOverride = -1;
+    /// The obstacle list all drivers share, and how many static box queries ran.
+    AIObstaclePool obstacles;
+    int32_t staticQueries = 0;
+    /// The world's boxes when the context names no source.
+    AIWorldBoxes worldBoxes;
+    /// The free interval of each local path point in the frame's planning.
+    float corridorLow[AIDriver::kPathPoints] = {};
+    float corridorHigh[AIDriver::kPathPoints] = {};
 
 private:
-    void SenseAndDrive(AIDriver& driver, float dt);
+    void SenseAndDrive(AIDriver& driver, float dt, bool preRace);
+    void ReadPlayer();
+    AIMotionWorld MotionWorld(AIDriver& driver) const;
+    void AddBoxObstacles(AIDriver& driver, const AIStaticBox& box, int32_t type, float margin, bool cache);
+    void AddRacerObstacles(AIDriver& driver, int32_t k, float lateral);
+    std::vector<AIStaticBox> boxScratch;
     void UpdateParked(AIDriver& driver);
     float AITimeFor(const MissionInfo& mission, float chainLength, uint8_t& derived) const;
     /// The avoidance list of the frame: the player's vehicle, then each racing driver's.
     Handle_Z avoidance[kMaxDrivers + 1];
 };
+
+/// The contact of two discs (summed radius) starting rel apart and moving by motion over the
+/// prediction (2 s): 0 when they overlap, the time of first contact, or -1 for none.
+float TimeToContact(const Vec2f& rel, const Vec2f& motion, float radius);
 
 /// The course's start orientation as a quaternion.
 Quat GetStartRotation(const MissionInfo& course);

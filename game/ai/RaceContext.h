@@ -2,6 +2,7 @@
 
 #include "game/gps/RaceQueries.h"
 
+class AIStaticBoxes;
 class IAPathBlockManager;
 class MissionStatus_G;
 class TextTable;
@@ -20,6 +21,8 @@ struct RaceContext {
     RaceWorld (*worldOf)() = nullptr;
     const TextTable* texts = nullptr;
     const VehiclesDataMgr_G* catalogue = nullptr;
+    /// The static boxes the drivers avoid; the AI manager's world grid when null.
+    AIStaticBoxes* staticBoxes = nullptr;
 
     RaceWorld World() const { return worldOf != nullptr ? worldOf() : world; }
 };

@@ -323,8 +323,10 @@ void AppendGames(std::string& text)
         for (const Handle_Z& manager : game->GetManagers()) {
             AppendFormat(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
             // The race's AI drivers, and its racers in rank order.
-            if (const auto* drivers = dynamic_cast<const IAManipulator_G*>(manager.Get()))
+            if (const auto* drivers = dynamic_cast<const IAManipulator_G*>(manager.Get())) {
                 text += AIDriversText(*drivers);
+                text += AIDriveText(*drivers);
+            }
             if (const auto* status = dynamic_cast<const MissionStatus_G*>(manager.Get()))
                 text += RacerListText(status->Racers());
         }

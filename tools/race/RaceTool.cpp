@@ -1,6 +1,10 @@
 #include "tools/race/RaceTool.h"
 
+#include "engine/kernel/ClassManager_Z.h"
+#include "engine/kernel/Globals.h"
 #include "game/ai/AIDriverReport.h"
+#include "game/gps/IACarVisibleObject.h"
+#include "game/vehicles/MVehicle_G.h"
 #include "game/ai/AiClasses.h"
 #include "game/ai/IAPathBlockManager.h"
 #include "game/ai/PATH_ATV_MANAGER.h"
@@ -38,6 +42,8 @@ constexpr const char* kUsage =
     "      the path chain of a race (EMD_ lines) for racers, then the cursor at each point\n"
     "  grid <world text> <road text> <race file> n [scenario] [--difficulty=d] [--aitime=s] [--length=m]\n"
     "      the start grid and the AI drivers of a race (EMD_ lines) for n drivers\n"
+    "  drive <world text> <road text> <race file> n seconds [dt]\n"
+    "      n AI drivers racing the race (EMD_ lines): a CSV row per frame and driver\n"
     "  gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]\n"
     "      the terrain grid search between two points, frame by frame, and its route\n";
 
@@ -115,6 +121,8 @@ int RaceTool::Run(const std::vector<std::string>& args)
         return GridPath(args);
     if (command == "grid")
         return Grid(args);
+    if (command == "drive")
+        return Drive(args);
     return Usage();
 }
 
@@ -398,5 +406,128 @@ int RaceTool::Grid(const std::vector<std::string>& args)
     std::fputs(RacerListText(status->racers).c_str(), out);
     drivers->ResetDrivers();
     status->ownRacer.Reset();
+    return 0;
+}
+
+namespace {
+
+// The drive command's longest run and its default frame time.
+constexpr float kMostDriveSeconds = 3600.0f;
+constexpr float kDefaultDriveStep = 1.0f / 30.0f;
+
+/// The class manager of the drive's vehicle agents, in gData's slot while it lives; its objects
+/// are deleted with it.
+class DriveClasses {
+public:
+    DriveClasses() : previous(gData.classManager)
+    {
+        classes.Init();
+        gData.classManager = &classes;
+        classes.RegisterClass("BaseObject_Z", "MVehicle_G", &Construct<MVehicle_G>);
+    }
+    ~DriveClasses()
+    {
+        for (uint32_t index = 0; index < classes.GetEntryCount(); ++index) {
+            const HandleManager_Z::Entry& entry = classes.GetEntry(index);
+            if (entry.object && entry.generation != 0)
+                classes.Delete(Handle_Z::Make(index, entry.generation), false);
+        }
+        gData.classManager = previous;
+    }
+    DriveClasses(const DriveClasses&) = delete;
+    DriveClasses& operator=(const DriveClasses&) = delete;
+
+    Handle_Z NewVehicle(int32_t i)
+    {
+        const std::string name = "AI_CAR_" + std::to_string(i);
+        return classes.NewNamedObject(NameKeyOf("MVehicle_G"), NameKeyOf(name.c_str()));
+    }
+
+private:
+    ClassManager_Z classes;
+    ClassManager_Z* previous;
+};
+
+} // namespace
+
+int RaceTool::Drive(const std::vector<std::string>& args)
+{
+    int32_t count = 0;
+    float seconds = 0.0f;
+    float dt = kDefaultDriveStep;
+    if (args.size() < 6 || args.size() > 7 || !WorldToolArgs::ReadInt(args[4], count) || count < 0
+        || !WorldToolArgs::ReadFloat(args[5], seconds) || !(seconds >= 0.0f && seconds <= kMostDriveSeconds)
+        || (args.size() == 7 && (!WorldToolArgs::ReadFloat(args[6], dt) || !(dt > 0.0f && dt <= 1.0f))))
+        return Usage();
+    std::vector<uint8_t> bytes;
+    if (!worldtoolfiles::ReadWhole(args[3], bytes))
+        return Fail("cannot read " + args[3]);
+    MissionInfo race;
+    std::string error;
+    if (!ReadRaceScript(std::string(bytes.begin(), bytes.end()), race, error))
+        return Fail(args[3] + ": " + error);
+    RaceToolScene scene;
+    if (!scene.Load(args[2], &args[1], error))
+        return Fail(error);
+    DriveClasses classes;
+    auto status = std::make_unique<MissionStatus_G>();
+    status->currentMission = &race;
+    GPSMgr_G gps;
+    gps.RegisterCosts(*scene.graph, &scene.heights);
+    PATH_ATV_MANAGER grid;
+    GenWorldPathGround ground;
+    ground.world = scene.world.get();
+    grid.SetGround(&ground);
+    IAPathBlockManager paths;
+    paths.SetServices({&scene.store, scene.graph.get(), &gps, &grid});
+    auto drivers = std::make_unique<IAManipulator_G>();
+    drivers->context.status = status.get();
+    drivers->context.paths = &paths;
+    drivers->context.world = {scene.world.get(), &scene.store, scene.graph.get()};
+    // No player drives here: nothing is near it and no cut-scene runs.
+    drivers->playerFixed = true;
+    drivers->deathRtcOverride = 0;
+    AIBoxList noBoxes;
+    drivers->context.staticBoxes = &noBoxes;
+    drivers->InitDrivers();
+    Vec3f playerPosition;
+    Quat playerRotation;
+    drivers->CreateDrivers(count, playerPosition, race, status->racers, playerRotation);
+    drivers->AttachDrivers(race);
+    status->ownRacer.SetCourse(playerPosition, race, nullptr, RacerProgress::kPlayer, drivers->context);
+    status->ownRacer.AttachToChain(1, race);
+    status->racers.racers.Add(&status->ownRacer);
+    // The AI cars' map objects show each driver's vehicle at its pose; the vehicles are made here
+    // and handed to their entries, as the registry's spawn would.
+    IACarVisibleObject cars;
+    RaceServices services;
+    services.race = &drivers->raceView;
+    cars.services = &services;
+    VisibleObjectMgr_G::VisibleEntryList entries;
+    for (int32_t i = 0; i < drivers->DriverCount(); ++i) {
+        AIDriver& driver = drivers->Driver(i);
+        driver.vehicle = classes.NewVehicle(i);
+        if (auto* car = dynamic_cast<MVehicle_G*>(driver.vehicle.Get()))
+            car->SetPose(driver.position, driver.orientation);
+        VisibleObjectMgr_G::VisibleEntry& entry =
+            *entries.At(entries.FindOrAdd(IACarVisibleObject::kTag | static_cast<uint32_t>(i), &cars)).entry;
+        entry.spawned = 1;
+        entry.instance = driver.vehicle;
+    }
+    status->state = MissionStatus_G::kRacingState;
+    std::fputs(AIDriveCsvHeader().c_str(), out);
+    const auto frames = static_cast<int32_t>(std::lround(double(seconds) / double(dt)));
+    for (int32_t frame = 1; frame <= frames; ++frame) {
+        status->raceTime += dt;
+        status->ownRacer.Update(dt, false);
+        RankRacers(status->racers);
+        drivers->UpdateDrivers(dt);
+        cars.frameTime = dt;
+        cars.Collect(entries, 0.0f);
+        std::fputs(AIDriveCsvRows(*drivers, float(frame) * dt).c_str(), out);
+    }
+    drivers->ResetDrivers();
+    status->ownRacer.Reset();
+    entries.Clear();
     return 0;
 }

@@ -20,6 +20,9 @@
 ///   grid <world text> <road text> <race file> n [scenario] [--difficulty=d] [--aitime=s] [--length=m]
 ///       n AI drivers created for the race on its start grid and put on its chain: the grid places
 ///       (the player's last), each driver's tier, pacing and AI time, and the ranked racers
+///   drive <world text> <road text> <race file> n seconds [dt]
+///       n AI drivers of the race driving with the race state forced to racing, their vehicles
+///       shown at their poses by the AI cars' map objects: one CSV row a frame and driver
 ///   gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]
 ///       a terrain grid search from the first point to the second, run frame by frame as the game
 ///       does (roads and square lakes of the road text): frames, expansions, cells, the route
@@ -38,6 +41,7 @@ private:
     int Chain(const std::vector<std::string>& args);
     int GridPath(const std::vector<std::string>& args);
     int Grid(const std::vector<std::string>& args);
+    int Drive(const std::vector<std::string>& args);
 
     std::FILE* out;
     std::FILE* err;

@@ -9,7 +9,14 @@
 #include "tests/support/ScopedSlot.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include "game/agents/ZoneValueSet.h"
+#include "game/vehicles/MVehicle_G.h"
+#include "tests/support/TestClassManager.h"
+#include "worldgen/roads/StockRoads.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -321,6 +328,7 @@ TEST_F(DriverTest, TheFrameCountsProgressInRaceOrderAndClearsTheLastPasser)
     manager->UpdateDrivers(0.016f);
     EXPECT_EQ(driver.progress.passed, 1);
     EXPECT_EQ(status.lastPasser, &driver.progress);
+    // Without a vehicle its pacing gives it no speed: it stays there.
     EXPECT_TRUE(Same(driver.position, course.checkpoints[0]));
     // Before the race a driver waits on its place.
     status.state = 4;
@@ -328,6 +336,422 @@ TEST_F(DriverTest, TheFrameCountsProgressInRaceOrderAndClearsTheLastPasser)
     driver.position = course.checkpoints[1];
     manager->UpdateDrivers(0.016f);
     EXPECT_TRUE(Same(driver.position, {-10.0f, 0.0f, 0.0f}));
+}
+
+
+/// A straight local path along +x from the origin: points every 10 m, lateral room each side.
+void StraightPath(AIDriver& driver, int32_t points, float side)
+{
+    driver.pathCount = points - 1;
+    for (int32_t i = 0; i < points; ++i) {
+        AIPathPoint& p = driver.path[i];
+        p = AIPathPoint();
+        p.x = 10.0f * float(i);
+        p.dirX = 1.0f;
+        p.dirZ = 0.0f;
+        p.lo = -side;
+        p.hi = side;
+        p.length = i + 1 < points ? 10.0f : 0.0f;
+        p.along = 10.0f * float(std::min(i + 1, points - 1));
+    }
+    driver.forward = {1.0f, 0.0f, 0.0f};
+}
+
+/// A path of 10 m segments from the origin along +x that turns by the given degrees (to the
+/// right for positive values) at points 2, 3, ..., without lateral room.
+void TurningPath(AIDriver& driver, std::initializer_list<float> turns)
+{
+    const int32_t points = 4 + static_cast<int32_t>(turns.size());
+    float heading = 0.0f;
+    Vec2f at{0.0f, 0.0f};
+    auto turn = turns.begin();
+    driver.pathCount = points - 1;
+    for (int32_t i = 0; i < points; ++i) {
+        if (i >= 2 && turn != turns.end())
+            heading += *turn++ * 0.017453292f;
+        AIPathPoint& p = driver.path[i];
+        p = AIPathPoint();
+        p.x = at.x;
+        p.z = at.y;
+        // Right of +x is +z: a right turn raises z.
+        p.dirX = std::cos(heading);
+        p.dirZ = std::sin(heading);
+        p.length = i + 1 < points ? 10.0f : 0.0f;
+        p.along = 10.0f * float(std::min(i + 1, points - 1));
+        at = at + Vec2f{p.dirX, p.dirZ} * p.length;
+    }
+    driver.forward = {1.0f, 0.0f, 0.0f};
+}
+
+TEST(AIDrivingRules, PacingAndMotionFollowTheirRules)
+{
+    auto manager = std::make_unique<IAManipulator_G>();
+    AIDriver& driver = manager->Driver(0);
+    driver.Init(0, 1500, 0);
+    /// A profile of that tier planning 100 s for the course, half of it left (R 500 of 1000).
+    const auto paced = [](int32_t tier, float gap, float distance, int32_t rank, float clock, AIDriverProfile& p) {
+        p = AIDriverProfile();
+        p.tier = tier;
+        p.targetTime = p.plannedDuration = 100.0f;
+        p.chainScale = 1.0f / 1000.0f;
+        p.scheduleTimer = 5.0f;
+        p.startTimer = 5.0f;
+        AIPaceInput in;
+        in.dt = 0.1f;
+        in.remaining = 500.0f;
+        in.rank = rank;
+        in.gap = gap;
+        in.playerDistance = distance;
+        in.raceClock = clock;
+        in.playerSpeed = 30.0f;
+        in.playerTopSpeed[0] = in.playerTopSpeed[1] = 100.0f;
+        in.playerZeroTo100[0] = in.playerZeroTo100[1] = 5.0f;
+        int32_t choice = 0;
+        return p.Pace(in, choice);
+    };
+    struct Case {
+        const char* rule;
+        std::function<float()> measure;
+        float expected;
+    };
+    const Case cases[] = {
+        {"a tier-0 driver 10 s late gets strength 1.1",
+         [&] { AIDriverProfile p; paced(0, 0.0f, 1000.0f, 0, 60.0f, p); return p.strength; }, 1.1f},
+        {"and its planned duration shortened by 12.5 / f",
+         [&] { AIDriverProfile p; paced(0, 0.0f, 1000.0f, 0, 60.0f, p); return p.plannedDuration; }, 100.0f - 12.5f / 0.5f},
+        {"tier 2 plans 10 % more 200 m ahead of the player",
+         [&] { AIDriverProfile p; return paced(2, 200.0f, 200.0f, 0, 0.0f, p); }, 500.0f / (50.0f * 1.1f)},
+        {"tier 2 plans 15 % less 60 m behind it from rank 3 on",
+         [&] { AIDriverProfile p; p.scheduleTimer = 0.0f; return paced(2, -60.0f, 60.0f, 3, 0.0f, p); }, 500.0f / (50.0f * 0.85f)},
+        {"halfway, 50 m ahead of the player: e = 0.9375",
+         [&] { AIDriverProfile p; paced(0, 50.0f, 50.0f, 0, 50.0f, p); p.slowdownGain = 1.25f; p.slowdownFloor = 0.1f;
+               AIPaceInput in; in.gap = 50.0f; in.playerDistance = 50.0f; in.playerSpeed = 30.0f;
+               p.UpdateAcceleration(in, 0.5f); return p.catchUp; }, 0.9375f},
+        {"and its speed limit is at least e times the player's speed",
+         [&] { AIDriverProfile p; p.tier = 0; p.slowdownGain = 1.25f; p.startTimer = 5.0f;
+               AIPaceInput in; in.gap = 50.0f; in.playerDistance = 50.0f; in.playerSpeed = 30.0f;
+               p.UpdateAcceleration(in, 0.5f); return p.speedLimit; }, 0.9375f * 30.0f},
+        {"three 20-degree curve entries over 10 m segments: 130 km/h",
+         [&] { driver.position = Vec3f();
+               driver.curveCount = 3;
+               const float lengths[3] = {20.0f, 10.0f, 10.0f};
+               for (int i = 0; i < 3; ++i)
+                   driver.curves[i] = {10.0f * float(i), 0.0f, 20.0f, lengths[i]};
+               return driver.CurveSpeedLimit(); }, 130.0f / 3.6f},
+        {"a curve list whose angles cancel sets no limit",
+         [&] { driver.curveCount = 2;
+               driver.curves[0] = {0.0f, 0.0f, 20.0f, 20.0f};
+               driver.curves[1] = {10.0f, 0.0f, -20.0f, 10.0f};
+               return driver.CurveSpeedLimit(); }, -1.0f},
+        {"a landing at 25 m/s bounces with 2.0",
+         [&] { driver.position = {0.0f, 0.0f, 0.0f}; driver.kinematicVelocity = {10.0f, -25.0f, 0.0f};
+               manager->IntegrateOnTerrain(driver, 0.001f); return driver.kinematicVelocity.y; }, 2.0f},
+        {"and keeps 70 % of its speed along the ground",
+         [&] { driver.position = {0.0f, 0.0f, 0.0f}; driver.kinematicVelocity = {10.0f, -25.0f, 0.0f};
+               manager->IntegrateOnTerrain(driver, 0.001f); return driver.kinematicVelocity.x; }, 7.0f},
+        {"a finished driver slows by half its speed per second",
+         [&] { driver.progress.state = RacerProgress::kFinished; driver.mainPath.finishReached = 0;
+               driver.airborne = 0; driver.position = Vec3f(); driver.aimPoint = {100.0f, 0.0f, 0.0f};
+               driver.kinematicVelocity = {20.0f, 0.0f, 0.0f};
+               driver.Accelerate(0.1f, 50.0f, AIMotionWorld()); return driver.kinematicVelocity.LengthXZ(); }, 19.0f},
+        {"down to 4 m/s",
+         [&] { driver.kinematicVelocity = {4.1f, 0.0f, 0.0f};
+               driver.Accelerate(0.1f, 50.0f, AIMotionWorld()); return driver.kinematicVelocity.LengthXZ(); }, 4.0f},
+        {"and parks in progress state 5 at its parking place",
+         [&] { driver.mainPath.finishReached = 1;
+               driver.Accelerate(0.1f, 50.0f, AIMotionWorld());
+               return float(driver.progress.state) + driver.kinematicVelocity.Length(); }, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_NEAR(c.measure(), c.expected, 1e-3f);
+    }
+}
+
+TEST(AIDrivingPath, AStraightEmptyPathAimsAlongItsCentreFiveToTwentyMetresAhead)
+{
+    auto manager = std::make_unique<IAManipulator_G>();
+    AIDriver& driver = manager->Driver(0);
+    StraightPath(driver, 21, 5.0f);
+    struct Case {
+        float speed;
+        float ahead;
+    };
+    for (const Case& c : {Case{0.0f, 5.0f}, Case{20.0f, 10.0f}, Case{40.0f, 20.0f}, Case{60.0f, 20.0f}}) {
+        SCOPED_TRACE(c.speed);
+        driver.velocity = {c.speed, 0.0f, 0.0f};
+        driver.position = {1.0f, 3.0f, 0.0f};
+        manager->PlanPath(driver, false);
+        EXPECT_NEAR(driver.aimPoint.x, 1.0f + c.ahead, 1e-3f);
+        EXPECT_NEAR(driver.aimPoint.z, 0.0f, 1e-3f) << "on the centre line";
+        EXPECT_EQ(driver.aimPoint.y, 3.0f) << "at the driver's height";
+        EXPECT_EQ(driver.curveCount, 0);
+    }
+}
+
+TEST(AIDrivingPath, TurnsBeyondTenDegreesOfOneSideMakeTheCurveList)
+{
+    auto manager = std::make_unique<IAManipulator_G>();
+    AIDriver& driver = manager->Driver(0);
+    struct Case {
+        std::initializer_list<float> turns;
+        int32_t entries;
+    };
+    const Case cases[] = {{{12.0f, 15.0f, 8.0f}, 2}, {{12.0f, -15.0f}, 1}, {{8.0f, 12.0f}, 1}, {{5.0f, 5.0f}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << *c.turns.begin() << " then " << *(c.turns.begin() + 1));
+        TurningPath(driver, c.turns);
+        driver.position = Vec3f();
+        driver.velocity = Vec3f();
+        manager->PlanPath(driver, false);
+        ASSERT_EQ(driver.curveCount, c.entries);
+        if (c.entries > 0) {
+            EXPECT_NEAR(std::fabs(driver.curves[0].angle), 12.0f, 0.01f);
+            EXPECT_NEAR(driver.curves[0].length, 20.0f, 1e-3f) << "the first entry takes both its segments";
+        }
+    }
+}
+
+TEST(AIObstaclePool, TheSharedPoolGrowsOnceAndKeepsItsObstaclesInPathOrder)
+{
+    AIObstaclePool pool;
+    pool.Clear();
+    pool.EnsureCapacity();
+    EXPECT_GE(pool.Capacity(), AIObstaclePool::kLeastCapacity);
+    for (int frame = 0; frame < 3; ++frame) {
+        pool.Clear();
+        pool.EnsureCapacity();
+        for (int32_t point : {3, 1, 2, 1, 0}) {
+            AIObstacle o;
+            o.point = point;
+            o.low = float(frame);
+            EXPECT_NE(pool.Add(o), 0);
+        }
+    }
+    EXPECT_EQ(pool.Growths(), 1) << "no allocation once grown";
+    std::vector<int32_t> order;
+    for (uint16_t i = pool.First(); i != 0; i = pool.At(i).next)
+        order.push_back(pool.At(i).point);
+    EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 1, 2, 3}));
+    EXPECT_EQ(pool.Count(), 5);
+}
+
+/// The driver manager with vehicle agents for its drivers and for the player.
+class DrivingTest : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        classes->RegisterClass("BaseObject_Z", "MVehicle_G", &Construct<MVehicle_G>);
+        manager->playerFixed = true;
+        manager->deathRtcOverride = 0;
+    }
+    void TearDown() override
+    {
+        DriverTest::TearDown();
+        classes.DeleteAll();
+    }
+    MVehicle_G& NewCar(const char* name, const Vec3f& at, const Vec3f& velocity = Vec3f())
+    {
+        MVehicle_G& car = classes.Make<MVehicle_G>("MVehicle_G", name);
+        car.position = at;
+        car.velocity = velocity;
+        return car;
+    }
+    TestClassManager classes;
+};
+
+TEST_F(DrivingTest, ADriverFarBesideItsPathMovesItsCursorsThereAndRebuildsIt)
+{
+    Create(1);
+    AIDriver& driver = manager->Driver(0);
+    ASSERT_TRUE(manager->UpdatePathTarget(driver, {0.0f, 0.0f, 0.0f}));
+    ASSERT_GT(driver.pathCount, 2);
+    EXPECT_FALSE(manager->UpdatePathTarget(driver, {5.0f, 0.0f, 2.0f})) << "near its path the path is kept";
+    EXPECT_TRUE(manager->UpdatePathTarget(driver, {5.0f, 0.0f, 60.0f}));
+    const PathCursor* main = scene.manager.CursorOf(driver.mainCursor);
+    ASSERT_NE(main, nullptr);
+    EXPECT_NEAR(main->position.query.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(main->position.query.y, 60.0f, 1e-3f);
+    EXPECT_GT(driver.pathCount, 0);
+}
+
+TEST_F(DrivingTest, ACloseSlowerCarAheadIsFollowedAndBlocksItsSide)
+{
+    struct Case {
+        bool player;
+        float side;
+        float followSpeed;
+        float followTimer;
+    };
+    const Case cases[] = {{false, 1.0f, 10.0f, 0.01f}, {true, -1.0f, 9.0f, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player ? "a player's car" : "an AI car");
+        AIDriver& driver = manager->Driver(0);
+        StraightPath(driver, 21, 8.0f);
+        MVehicle_G& own = NewCar(c.player ? "ownA" : "ownB", {0.0f, 0.0f, 0.0f});
+        MVehicle_G& other = NewCar(c.player ? "otherA" : "otherB", {10.0f, 0.0f, c.side}, {10.0f, 0.0f, 0.0f});
+        Handle_Z list[2];
+        list[c.player ? 0 : 1] = other.GetHandle();
+        list[c.player ? 1 : 0] = own.GetHandle();
+        driver.vehicle = own.GetHandle();
+        driver.avoidance = list;
+        driver.racerCount = 2;
+        driver.position = Vec3f();
+        driver.velocity = {20.0f, 0.0f, 0.0f};
+        driver.follow = 0;
+        manager->obstacles.Clear();
+        manager->obstacles.EnsureCapacity();
+        manager->CollectObstacles(driver, 0, 0.0f, false);
+        EXPECT_EQ(driver.follow, 1);
+        EXPECT_FLOAT_EQ(driver.followSpeed, c.followSpeed);
+        EXPECT_FLOAT_EQ(driver.followTimer, c.followTimer);
+        const AIObstaclePool::Node& first = manager->obstacles.At(manager->obstacles.First());
+        EXPECT_EQ(first.type, 4);
+        if (c.side > 0.0f)
+            EXPECT_EQ(first.high, 100.0f) << "the right side is blocked";
+        else
+            EXPECT_EQ(first.low, -100.0f) << "the left side is blocked";
+        driver.avoidance = nullptr;
+        driver.vehicle = Handle_Z();
+    }
+}
+
+TEST_F(DrivingTest, ALowBoxBesideAnInvisibleTrailConfinesTheCorridorAClassFourBoxIsIgnored)
+{
+    StockRoads trails;
+    const Vec2f points[] = {{-50.0f, 0.0f}, {250.0f, 0.0f}};
+    int32_t count = 2;
+    trails.AddRoad(points, count, 0);
+    trails.BuildGrid(true);
+    manager->context.world = {nullptr, &trails, nullptr};
+    AIBoxList boxes;
+    manager->context.staticBoxes = &boxes;
+    AIDriver& driver = manager->Driver(0);
+    StraightPath(driver, 21, 6.0f);
+    driver.position = Vec3f();
+    struct Case {
+        int32_t boxClass;
+        float low;
+        float high;
+    };
+    for (const Case& c : {Case{1, 0.0f, 6.0f}, Case{4, -6.0f, 6.0f}}) {
+        SCOPED_TRACE(c.boxClass);
+        boxes.boxes = {MakeGroundBox({55.0f, 0.0f, 3.0f}, {1.0f, 0.5f, 1.0f}, 0.0f, uint32_t(c.boxClass) << 26)};
+        manager->staticQueries = 0;
+        manager->PlanPath(driver, true);
+        for (int frame = 0; frame < 3; ++frame)
+            manager->PlanPath(driver, false);
+        EXPECT_EQ(manager->staticQueries, 1) << "the boxes are asked only when the path is rebuilt";
+        EXPECT_NEAR(manager->corridorLow[5], c.low, 1e-3f);
+        EXPECT_NEAR(manager->corridorHigh[5], c.high, 1e-3f);
+    }
+    EXPECT_EQ(manager->obstacles.Growths(), 1);
+}
+
+TEST_F(DrivingTest, ABlockedCarReversesThenIsStuckAndIsPlacedBackWithItsDamageCleared)
+{
+    Create(1);
+    status.state = MissionStatus_G::kRacingState;
+    AIDriver& driver = manager->Driver(0);
+    MVehicle_G& car = NewCar("blocked", driver.position);
+    driver.vehicle = car.GetHandle();
+    car.damage[MVehicle_G::kDamageSet].zones[3] = 0.5f;
+    // The car container would place the vehicle at the driver's pose; blocked, it stays.
+    const float dt = 1.0f / 32.0f;
+    float reversedAt = -1.0f, reverseEndedAt = -1.0f, stuckAt = -1.0f, recoveringAt = -1.0f, placedAt = -1.0f;
+    float reverseTimer = 0.0f;
+    for (int frame = 1; frame <= 7 * 32; ++frame) {
+        const float t = float(frame) * dt;
+        manager->UpdateDrivers(dt);
+        if (reversedAt < 0.0f && driver.reversing != 0)
+            reversedAt = t;
+        // Still crawling when its 2 s of reversing end, it starts backing away again at once.
+        if (reverseEndedAt < 0.0f && driver.reverseTimer < reverseTimer)
+            reverseEndedAt = t;
+        reverseTimer = driver.reverseTimer;
+        if (stuckAt < 0.0f && driver.recoveryTimer >= 0.0f)
+            stuckAt = t;
+        if (recoveringAt < 0.0f && driver.recovering != 0)
+            recoveringAt = t;
+        if (recoveringAt >= 0.0f && placedAt < 0.0f && driver.recovering == 0)
+            placedAt = t;
+    }
+    EXPECT_NEAR(reversedAt, 2.0f, 0.05f);
+    EXPECT_NEAR(reverseEndedAt, 4.0f, 0.05f);
+    EXPECT_NEAR(stuckAt, 5.0f, 0.05f);
+    EXPECT_NEAR(recoveringAt, 5.25f, 0.05f);
+    EXPECT_NEAR(placedAt, 5.35f, 0.05f) << "out of the player's view it is placed at once and held 0.1 s";
+    EXPECT_EQ(GetMaxDamageValue(car.damage[MVehicle_G::kDamageSet]), 0.0f);
+}
+
+TEST_F(DrivingTest, AWreckInThePlayersViewWaitsFifteenSecondsLongerWhenARacerStandsOnTheSpot)
+{
+    Create(2);
+    AIDriver& driver = manager->Driver(0);
+    MVehicle_G& car = NewCar("wreck", {100.0f, 0.0f, 0.0f});
+    MVehicle_G& racer = NewCar("racer", {500.0f, 0.0f, 0.0f});
+    driver.vehicle = car.GetHandle();
+    Handle_Z list[3] = {Handle_Z(), car.GetHandle(), racer.GetHandle()};
+    driver.avoidance = list;
+    driver.racerCount = 3;
+    struct Case {
+        const char* what;
+        bool inView;
+        bool racerOnSpot;
+        float placedAt;
+    };
+    const Case cases[] = {{"out of view", false, false, 0.0f},
+                          {"in view", true, false, 15.0f},
+                          {"in view with a racer on the spot", true, true, 18.75f}};
+    const float dt = 1.0f / 32.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.ClearRecovery();
+        driver.recovering = 1;
+        driver.recoveryTimer = 0.1f;
+        driver.position = car.position;
+        driver.resetSpot = {120.0f, 0.0f, 0.0f};
+        manager->player.present = c.inView;
+        manager->player.position = {80.0f, 0.0f, 0.0f};
+        manager->player.forward = {1.0f, 0.0f, 0.0f};
+        float placedAt = -1.0f;
+        for (int frame = 0; frame < 25 * 32 && placedAt < 0.0f; ++frame) {
+            const float t = float(frame) * dt;
+            racer.position = c.racerOnSpot && t < 16.0f ? Vec3f{125.0f, 0.0f, 0.0f} : Vec3f{500.0f, 0.0f, 0.0f};
+            manager->Recover(driver, dt);
+            if (driver.position.x == 120.0f)
+                placedAt = t;
+        }
+        EXPECT_NEAR(placedAt, c.placedAt, 2.0f * dt);
+    }
+    driver.avoidance = nullptr;
+}
+
+TEST_F(DrivingTest, DriversSentBackToACheckpointTogetherWaitInTurn)
+{
+    Create(3);
+    for (int32_t i = 0; i < 3; ++i) {
+        AIDriver& driver = manager->Driver(i);
+        MVehicle_G& car = NewCar(i == 0 ? "c0" : i == 1 ? "c1" : "c2", driver.position);
+        car.viewDistance = 100.0f;
+        driver.vehicle = car.GetHandle();
+        driver.mainPath.lastCheckpoint = 0;
+        driver.progress.forcedCompanion = 1;
+    }
+    const float dt = 1.0f / 32.0f;
+    float released[3] = {-1.0f, -1.0f, -1.0f};
+    for (int frame = 0; frame < 3 * 32; ++frame)
+        for (int32_t i = 0; i < 3; ++i) {
+            AIDriver& driver = manager->Driver(i);
+            manager->OnCrash(driver, dt, false);
+            if (released[i] < 0.0f && driver.checkpointResetWait == 0 && driver.recoveryTimer > 0.0f)
+                released[i] = float(frame) * dt;
+        }
+    EXPECT_NEAR(released[0], 1.0f, 0.05f);
+    EXPECT_NEAR(released[1], 1.25f, 0.05f);
+    EXPECT_NEAR(released[2], 1.5f, 0.05f);
+    EXPECT_EQ(manager->Driver(2).recovering, 1);
 }
 
 } // namespace

@@ -189,3 +189,42 @@ TEST_F(RaceToolProgram, AWrongLineGetsTheUsage)
     const ChildProcess missing = Race({"cost", "no-such.txt", "0", "6", "1"});
     EXPECT_EQ(missing.exitCode, 1);
 }
+
+TEST_F(RaceToolProgram, DriveWritesARowPerFrameAndDriverTheSameForTheSameFrameTimes)
+{
+    WriteSampleGenWorld();
+    folder.Write("race.txt", "EMD_Begin\nEMD_SetStartPos 0 0 0\nEMD_SetStartRot 90\n"
+                             "EMD_SetCheckpoint 100 0 0 0 1.5707963 0 1\nEMD_SetEndPos 200 0 0\nEMD_End\n");
+    const ChildProcess drive = Race({"drive", "world.txt", "net.txt", "race.txt", "3", "4", "0.05"});
+    ASSERT_EQ(drive.exitCode, 0) << drive.err;
+    std::istringstream lines(drive.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "time,driver,x,y,z,speed,limit,aim_x,aim_z,follow,curves,rank,remaining,recovery,car_x,car_z");
+    int rows = 0;
+    float lastX[3] = {-1e9f, -1e9f, -1e9f};
+    float firstX[3] = {0.0f, 0.0f, 0.0f};
+    while (std::getline(lines, line)) {
+        std::vector<float> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');)
+            f.push_back(std::stof(field));
+        ASSERT_EQ(f.size(), 16u) << line;
+        const auto driver = static_cast<int>(f[1]);
+        if (rows < 3)
+            firstX[driver] = f[2];
+        lastX[driver] = f[2];
+        EXPECT_NEAR(f[14], f[2], 1e-3f) << "the vehicle stands at the driver's pose: " << line;
+        EXPECT_NEAR(f[15], f[4], 1e-3f) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 80 * 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(lastX[i], firstX[i] + 10.0f) << "driver " << i << " drives along the race";
+    EXPECT_EQ(Race({"drive", "world.txt", "net.txt", "race.txt", "3", "4", "0.05"}).out, drive.out)
+        << "the same frame times write the same bytes";
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"drive", "world.txt", "net.txt", "race.txt", "3"}, {"drive", "world.txt", "net.txt", "race.txt", "3", "x"},
+             {"drive", "world.txt", "net.txt", "race.txt", "3", "4", "0"}})
+        EXPECT_EQ(Race(bad).exitCode, 2) << bad.back();
+}
