@@ -37,6 +37,7 @@ class GameVolumeServices;
 class GameVehicleServices;
 class GamePlayerServices;
 class GameWeatherServices;
+class GameNavigatorServices;
 class GameCameraServices;
 class PlayerLocalSource;
 class NetworkGameSessionManager_G;
@@ -537,6 +538,7 @@ private:
     std::unique_ptr<GameVehicleServices> vehicleServices;
     std::unique_ptr<GamePlayerServices> playerServices;
     std::unique_ptr<GameWeatherServices> weatherServices;
+    std::unique_ptr<GameNavigatorServices> navigatorServices;
     std::unique_ptr<GameCameraServices> cameraServices;
     /// The local-player queries' source.
     std::unique_ptr<PlayerLocalSource> localPlayerSource;
