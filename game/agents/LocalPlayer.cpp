@@ -281,6 +281,40 @@ bool GetLocalPlayerVehicleHandle(Handle_Z& out)
     return true;
 }
 
+BaseObject_Z* GetLocalPlayerVehicleObject()
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetVehicleHandle().Get() : nullptr;
+}
+
+namespace {
+
+const Node_Z* VehicleNode()
+{
+    LocalPlayerSource* source = Source();
+    return source != nullptr ? source->GetVehicleNode() : nullptr;
+}
+
+} // namespace
+
+bool GetLocalPlayerNodePosition(Vec3f& out)
+{
+    const Node_Z* node = VehicleNode();
+    if (node == nullptr)
+        return false;
+    out = node->GetWorldMatrix().Translation();
+    return true;
+}
+
+bool GetLocalPlayerVehicleHeading(Vec3f& out)
+{
+    const Node_Z* node = VehicleNode();
+    if (node == nullptr)
+        return false;
+    out = node->GetWorldMatrix().Row(2);
+    return true;
+}
+
 bool GetLocalPlayerVehicleIndex(uint8_t& out)
 {
     LocalVehicleAgentReading reading;

@@ -12,6 +12,7 @@
 // LocalPlayerSource. Each member has a fixed answer without a player: false with its outputs
 // untouched, 0, null, or the value its comment gives. Main thread.
 
+class BaseObject_Z;
 class Camera_Z;
 class IT_Dyn_VehicleMove_G;
 class Manipulator_Z;
@@ -78,6 +79,12 @@ float GetLocalPlayerSpeedRatio();
 /// Through the vehicle agent: false without a player; without a resolving agent the byte members
 /// answer true with 0.
 bool GetLocalPlayerVehicleHandle(Handle_Z& out);
+/// The object behind the player's current vehicle (its agent); null without one.
+BaseObject_Z* GetLocalPlayerVehicleObject();
+/// Through the model node of the player's current vehicle: its world position, and its heading
+/// (the node's forward axis, (0, 0, 1) turned by its world matrix); false without one.
+bool GetLocalPlayerNodePosition(Vec3f& out);
+bool GetLocalPlayerVehicleHeading(Vec3f& out);
 bool GetLocalPlayerVehicleIndex(uint8_t& out);
 bool GetLocalPlayerVehicleColour(uint8_t& out);
 /// The largest per-wheel water depth, at least 0.

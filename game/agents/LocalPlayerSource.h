@@ -75,6 +75,8 @@ public:
     virtual bool GetWheelCompression(int32_t /*wheel*/, float& /*out*/) { return false; }
     /// The vehicle agent's handle (the null handle without one).
     virtual Handle_Z GetVehicleHandle() { return Handle_Z(); }
+    /// The model node of the player's current vehicle; null without one.
+    virtual Node_Z* GetVehicleNode() { return nullptr; }
     /// False without a resolving vehicle agent.
     virtual bool ReadVehicleAgent(LocalVehicleAgentReading& /*out*/) { return false; }
     /// The vehicle agent's three zone value sets (damage dents, zone damage, dirt); null without a

@@ -507,6 +507,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendFormat(text, "game clock %.3f s\n", static_cast<double>(module.GetGameClock().ToSeconds()));
     AppendFormat(text, "forced day time %d s\n", WeatherManager_G::forcedDayTime);
     AppendWeatherLog(text, module);
+    AppendNavigatorLog(text, module);
     AppendMissions(text, module);
     AppendCareerLog(text, module);
     AppendGpsLog(text, module);

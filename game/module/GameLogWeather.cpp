@@ -1,7 +1,9 @@
 #include "game/module/GameLogWeather.h"
 
 #include "engine/kernel/AppendFormat.h"
+#include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/weather/Navigator3dHUD.h"
 #include "game/weather/WeatherManager_G.h"
 
 namespace {
@@ -30,7 +32,46 @@ void AppendRoutes(std::string& text, const char* what, const DynArray_Z<TornadoR
     }
 }
 
+void AppendPath(std::string& text, const char* what, const RoutePath& path)
+{
+    AppendFormat(text, "navigator %s points %d length %.3f\n", what, path.GetCount(), AsDouble(path.GetLength()));
+    for (const RoutePathPoint& p : path) {
+        AppendFormat(text, "navigator %s point", what);
+        AppendVector(text, p.position);
+        AppendFormat(text, " distance %.3f\n", AsDouble(p.distance));
+    }
+}
+
 } // namespace
+
+void AppendNavigatorLog(std::string& text, const ScriptManager_G& module)
+{
+    const auto* layer = dynamic_cast<const InGamePlayer_G*>(module.GetPlayerLayer().Get());
+    if (layer == nullptr) {
+        text += "navigator none\n";
+        return;
+    }
+    const Navigator3dHUD& n = layer->navigator3d;
+    const Navigator3dHUD::ArrowEmitter* emitter = n.GetArrowEmitter();
+    AppendFormat(text, "navigator shown %u map route %d emitter %s ribbons %d layer %d time %.3f\n", n.shown,
+                 layer->mapHud.GetGpsRouteCount(), emitter != nullptr ? "on" : "off",
+                 emitter != nullptr ? emitter->ParticleCount() : 0, emitter != nullptr ? emitter->drawLayer : -1,
+                 AsDouble(n.totalTime));
+    AppendPath(text, "smoothed", n.smoothedRoute);
+    AppendPath(text, "guide", n.guidePath);
+    AppendPath(text, "arrows", n.arrowPath);
+    if (emitter == nullptr)
+        return;
+    int32_t i = 0;
+    for (const SpecialEffectsRibbon_G& ribbon : emitter->Particles()) {
+        AppendFormat(text, "navigator ribbon %d distance %.3f opacity %.3f at", i++, AsDouble(ribbon.origin.x),
+                     AsDouble(ribbon.baseOpacity));
+        AppendVector(text, ribbon.position);
+        text += " normal";
+        AppendVector(text, ribbon.ribbonNormal);
+        text += "\n";
+    }
+}
 
 void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
 {

@@ -8,3 +8,9 @@ class ScriptManager_G;
 /// its amounts, wind and base wind, its override flags with their forced values, its gusts and
 /// its tornado routes; one line saying so without a weather manager.
 void AppendWeatherLog(std::string& text, const ScriptManager_G& module);
+
+/// The game log's route arrow lines: player 0's arrow page (its shown state, the map page's route
+/// count, the emitter), its smoothed route, guide path and arrow path point by point, and each
+/// ribbon's distance along the arrow path, opacity, position and normal; one line saying so
+/// without a player layer.
+void AppendNavigatorLog(std::string& text, const ScriptManager_G& module);

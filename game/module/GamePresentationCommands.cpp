@@ -20,6 +20,7 @@
 #include "game/module/LogicAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/weather/NavigatorServices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -402,6 +403,15 @@ bool CmdSetGps3dVisibleState()
         layer->gpsArrows.shown = show ? 1 : 0;
     }
     module->gps3dHidden = show ? 0 : 1;
+    if (Navigator3dHUD* navigator = GetLocalNavigator3dHUD()) {
+        navigator->shown = show ? 1 : 0;
+        if (show) {
+            navigator->CreateArrows();
+        } else {
+            navigator->StopExtraEmitters();
+            navigator->ReleaseArrows();
+        }
+    }
     return true;
 }
 

@@ -10,16 +10,25 @@
 #include "game/ai/IAPathBlockManager.h"
 #include "game/ai/PathChainReport.h"
 #include "game/gps/GPSMgr_G.h"
+#include "game/gps/GpsRouteLookups.h"
 #include "game/gps/GpsRouteReport.h"
 #include "game/gps/VisibleObjectContainer.h"
 #include "game/gps/MarkerVisibleObject.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/weather/MapHUD.h"
+#include "game/weather/NavigatorServices.h"
 #include "worldgen/roads/RoadGraph.h"
+
+#include <vector>
 
 
 namespace {
+
+/// The road points "GpsRouteTo" takes of a route, and the height it asks the ground under.
+constexpr int32_t kRouteToPoints = 4096;
+constexpr float kBelowEverything = -10000.0f;
 
 /// The generated races that make "DeBuGGPS" plan its route: more than this many.
 constexpr size_t kDebugGpsRaces = 530;
@@ -91,6 +100,46 @@ bool CmdGpsRoute()
     return true;
 }
 
+// "GpsRouteTo x z": the route from player 0 to the point, by profile 6 variant 1, becomes the map
+// page's GPS route, each road point at the ground under it: the route arrows follow it. A route
+// that cannot be found empties the map page's route.
+bool CmdGpsRouteTo()
+{
+    const Console_Z& con = *gData.console;
+    if (con.WordCount() != 3 || !con.IsNumber(1) || !con.IsNumber(2))
+        return false;
+    GPSMgr_G* gps = WorldManager<GPSMgr_G>(WorldManagerSlot::GPS);
+    MapHUD* map = GetPlayerMapHUD();
+    if (gps == nullptr || map == nullptr) {
+        LogF(kLogChannel, 0, ">? GpsRouteTo: no route planner or no map page");
+        return false;
+    }
+    map->ClearGpsRoute();
+    const Vec3f player = GetLocalPlayerPosition();
+    const Vec2f to{con.Value(1), con.Value(2)};
+    if (PlanConsoleRoute(*gps, {player.x, player.z}, to, 6, 1).empty() || !gps->HasRoute(gps->consoleRequest)) {
+        LogF(kLogChannel, 0, ">? GpsRouteTo: no route from %.2f %.2f to %.2f %.2f", static_cast<double>(player.x),
+             static_cast<double>(player.z), static_cast<double>(to.x), static_cast<double>(to.y));
+        return false;
+    }
+    std::vector<RoutePoint> points(kRouteToPoints);
+    const int32_t count = GetGpsRoutePoints(*gps, gps->consoleRequest, points.data(), kRouteToPoints);
+    float measures[RoadGraph::kMeasureCount] = {};
+    const float length = MeasureGpsRoute(*gps, gps->consoleRequest, measures);
+    NavigatorServices& world = NavigatorServices::Current();
+    std::vector<Vec3f> route;
+    route.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const RoutePoint& p = points[static_cast<size_t>(i)];
+        route.emplace_back(p.x, world.GetGroundHeightUnder(Vec3f(p.x, kBelowEverything, p.z)), p.z);
+    }
+    map->SetGpsRoute(count, route.data());
+    LogF(kLogChannel, 0, "GpsRouteTo %.2f %.2f to %.2f %.2f points %d length %.2f next turn %.2f",
+         static_cast<double>(player.x), static_cast<double>(player.z), static_cast<double>(to.x),
+         static_cast<double>(to.y), count, static_cast<double>(length), static_cast<double>(measures[1]));
+    return true;
+}
+
 void AppendRequests(std::string& text, const GPSMgr_G& gps)
 {
     const Vec3f player = GetLocalPlayerPosition();
@@ -136,6 +185,7 @@ void AppendEntries(std::string& text, const VisibleObjectMgr_G& visible)
 void RegisterGpsCommands(Console_Z& console)
 {
     console.RegisterCommand("GpsRoute", &console, &CmdGpsRoute);
+    console.RegisterCommand("GpsRouteTo", &console, &CmdGpsRouteTo);
 }
 
 void AppendGpsLog(std::string& text, const ScriptManager_G& module)

@@ -5,7 +5,9 @@
 class Console_Z;
 class ScriptManager_G;
 
-/// Registers "GpsRoute", our command that asks the game's route planner for a route and prints it.
+/// Registers "GpsRoute", our command that asks the game's route planner for a route and prints it,
+/// and "GpsRouteTo", ours too, that makes the route from the player to a point the map page's
+/// GPS route.
 void RegisterGpsCommands(Console_Z& console);
 
 /// The route planner's and the visible-object registry's lines of the game log: requests with

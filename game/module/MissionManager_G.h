@@ -75,6 +75,9 @@ public:
     /// The running global mission of the record answers that it is available; false without one.
     bool IsAvailable(const LevelMissionEntry*) const { return false; }
     bool HasCurrentMission() const { return false; }
+    /// The current mission's state (0 and 1: not running) and mode number; false without one,
+    /// which is always (the registry is empty).
+    bool ReadCurrentMission(int32_t& /*state*/, int32_t& /*mode*/) const { return false; }
     /// The running mission's record (0: none).
     int32_t GetCurrentMissionRecord() const { return 0; }
     void NotifyPlayerRelinked(Handle_Z player);

@@ -83,4 +83,5 @@ void InGamePlayer_G::Init()
 {
     BaseInGameDatas_G::Init();
     missionHud.present = 1;
+    gpsArrows.present = 1;
 }

@@ -11,6 +11,8 @@
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
 #include "game/agents/GameAgentClass.h"
 #include "game/gps/RaceServices.h"
+#include "game/weather/MapHUD.h"
+#include "game/weather/Navigator3dHUD.h"
 
 #include <cstdint>
 
@@ -99,8 +101,8 @@ public:
     float textStateFloat = 0.0f;
     uint8_t cutSceneByte = 0;
 };
-/// A player's in-game layer; in its least form its three pending lists, its hub page and its race
-/// page. The player agent makes it by class name when it joins its first world.
+/// A player's in-game layer; in its least form its three pending lists, its hub page, its race
+/// page, its route arrows and its map page's GPS route. The player agent makes it by class name when it joins its first world.
 class InGamePlayer_G : public BaseInGameDatas_G {
 public:
     static constexpr int32_t kPendingListCount = 3;
@@ -118,8 +120,9 @@ public:
             list.Clear();
     }
 
-    /// The page of the 3D GPS arrows, in its least form: whether the player has it, whether the
-    /// arrows show and whether their effect emitter exists.
+    /// The page of the 3D GPS arrows, in its least form: whether the player has it (every layer
+    /// does, its arrows being navigator3d), whether the arrows show and whether the command last
+    /// switched their effect emitter on.
     struct GpsArrowPage {
         uint8_t present = 0;
         uint8_t shown = 0;
@@ -184,6 +187,9 @@ public:
     MissionHud missionHud;
     uint8_t menuInput = 0;
     GpsArrowPage gpsArrows;
+    /// The route arrows, and the map page whose GPS route they follow.
+    Navigator3dHUD navigator3d;
+    MapHUD mapHud;
     FogOfWar fog;
     MapDestination mapDestination;
     /// The debug switch of the layer ("ChangeDebugInGamePlayer").

@@ -16,6 +16,7 @@
 #include "game/module/GamePlayerServices.h"
 #include "game/module/ModulePlayerSource.h"
 #include "game/module/GameVehicleServices.h"
+#include "game/module/GameNavigatorServices.h"
 #include "game/module/GameWeatherServices.h"
 #include "game/module/GameVolumeServices.h"
 
@@ -152,6 +153,9 @@ void ScriptManager_G::UninstallVolumeServices()
     if (weatherServices != nullptr && WeatherServices::Current() == weatherServices.get())
         WeatherServices::Install(nullptr);
     weatherServices.reset();
+    if (navigatorServices != nullptr && &NavigatorServices::Current() == navigatorServices.get())
+        NavigatorServices::Install(nullptr);
+    navigatorServices.reset();
     if (cameraServices != nullptr && CameraServices::Current() == cameraServices.get())
         CameraServices::Install(nullptr);
     cameraServices.reset();
@@ -170,6 +174,8 @@ bool ScriptManager_G::Init()
     PlayerServices::Install(playerServices.get());
     weatherServices = std::make_unique<GameWeatherServices>(*this);
     WeatherServices::Install(weatherServices.get());
+    navigatorServices = std::make_unique<GameNavigatorServices>(*this);
+    NavigatorServices::Install(navigatorServices.get());
     cameraServices = std::make_unique<GameCameraServices>(*this);
     CameraServices::Install(cameraServices.get());
     localPlayerSource = std::make_unique<ModulePlayerSource>(*this);
@@ -277,6 +283,10 @@ void ScriptManager_G::Update(float dt)
     if (pause == 0)
         gameMgr.AddPlayTime(dt);
     CountDownDialogGroups(dt);
+    // Player 0's route arrows move with play: while the game is paused they hold still.
+    if (pause == 0)
+        if (auto* layer = dynamic_cast<InGamePlayer_G*>(GetPlayerLayer().Get()))
+            layer->navigator3d.Update(dt);
     if (auto* level = dynamic_cast<LevelAgent_G*>(levelAgent.Get()))
         level->clock += dt;
     if (pause == 0)

@@ -38,6 +38,7 @@ class GameVolumeServices;
 class GameVehicleServices;
 class GamePlayerServices;
 class GameWeatherServices;
+class GameNavigatorServices;
 class GameCameraServices;
 class PlayerLocalSource;
 class NetworkGameSessionManager_G;
@@ -540,6 +541,7 @@ private:
     std::unique_ptr<GameVehicleServices> vehicleServices;
     std::unique_ptr<GamePlayerServices> playerServices;
     std::unique_ptr<GameWeatherServices> weatherServices;
+    std::unique_ptr<GameNavigatorServices> navigatorServices;
     std::unique_ptr<GameCameraServices> cameraServices;
     /// The local-player queries' source.
     std::unique_ptr<PlayerLocalSource> localPlayerSource;

@@ -145,6 +145,12 @@ Handle_Z PlayerLocalSource::GetVehicleHandle()
     return player != nullptr ? player->vehicle : Handle_Z();
 }
 
+Node_Z* PlayerLocalSource::GetVehicleNode()
+{
+    const MVehicle_G* vehicle = Vehicle();
+    return vehicle != nullptr ? dynamic_cast<Node_Z*>(vehicle->GetNode().Get()) : nullptr;
+}
+
 bool PlayerLocalSource::ReadVehicleAgent(LocalVehicleAgentReading& out)
 {
     const Player_G* player = Player();

@@ -22,6 +22,7 @@ public:
     float GetVehicleFloat(int32_t index) override;
     bool GetWheelCompression(int32_t wheel, float& out) override;
     Handle_Z GetVehicleHandle() override;
+    Node_Z* GetVehicleNode() override;
     bool ReadVehicleAgent(LocalVehicleAgentReading& out) override;
     ZoneValueSet* GetWearSets() override;
     Manipulator_Z* GetCameraManipulator() override;

@@ -76,8 +76,13 @@ constexpr FxScriptKeyword kFxRibbonKeywords[] = {
     {"update", 0, 0, FxScriptWord::None, 0, kFxAny},
 };
 
-// Trails and ribbons are kept to a size a test scene needs.
+constexpr FxScriptKeyword kFxRouteKeywords[] = {
+    {"point", 3, 3, FxScriptWord::None, 0, kFxAny},
+};
+
+// Trails and ribbons are kept to a size a test scene needs; a route to a long drive's.
 constexpr size_t kFxMaxPoints = 4096;
+constexpr size_t kFxMaxRoutePoints = 65536;
 
 bool FxCheckWhole(const FxScriptKeyword& k, const FxScriptLine& line, std::string& error)
 {
@@ -215,5 +220,18 @@ bool FxPointScript::Read(const std::string& text, bool forRibbon, std::string& e
     }
     ribbon = forRibbon;
     lines = std::move(read);
+    return true;
+}
+
+bool FxRoutePolyline::Read(const std::string& text, std::string& error)
+{
+    std::vector<FxScriptLine> read;
+    if (!FxReadLines(text, kFxRouteKeywords, read, error))
+        return false;
+    if (read.size() > kFxMaxRoutePoints) {
+        error = FxLineError(read[kFxMaxRoutePoints].lineNumber, "a route holds at most 65536 points");
+        return false;
+    }
+    points = std::move(read);
     return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// The texts of fxtool's emitter, trail and ribbon sub-commands: one item a line, a keyword, at
+// The texts of fxtool's emitter, trail, ribbon and route sub-commands: one item a line, a keyword, at
 // most one word and numbers ("//" starts a comment). Each reader checks every line (keyword,
 // count and kind of its values, ranges) and, at the first line it cannot take, leaves its lines as
 // they were and answers false with "line N: what" in error.
@@ -51,4 +51,11 @@ struct FxPointScript {
     std::vector<FxScriptLine> lines;
 
     bool Read(const std::string& text, bool forRibbon, std::string& error);
+};
+
+/// The polyline of fxtool's route sub-command: "point X Y Z" lines in order, at most 65536.
+struct FxRoutePolyline {
+    std::vector<FxScriptLine> points;
+
+    bool Read(const std::string& text, std::string& error);
 };

@@ -13,6 +13,7 @@
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/LocalPlayerSource.h"
+#include "game/weather/RoutePath.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
@@ -24,6 +25,7 @@
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/weather/FxEmitterRun.h"
 #include "tools/weather/FxEmitterScripts.h"
+#include "tools/weather/FxKeywordLines.h"
 #include "tools/weather/FxScene.h"
 
 #include <cstdio>
@@ -393,6 +395,78 @@ int RunEmitterCommand(const std::vector<std::string>& args, std::string& out, st
     return kFxToolOk;
 }
 
+/// A number argument of the route sub-command: classic-locale text that reads whole as a finite float.
+bool RouteNumber(const std::vector<std::string>& args, size_t at, float& value)
+{
+    return at < args.size() && FxKeywordNumber(args[at], value);
+}
+
+// "route POLYLINE [at D]... [project X Y Z]...": the path's points and length, then each question
+// answered in the order asked.
+int RunRouteCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
+{
+    if (args.size() < 2)
+        return Fail(error, "route takes POLYLINE [at D]... [project X Y Z]...", true);
+    std::string text;
+    if (!ReadFile(args[1], text))
+        return Fail(error, "cannot read " + args[1], false);
+    FxRoutePolyline polyline;
+    std::string what;
+    if (!polyline.Read(text, what))
+        return Fail(error, args[1] + " " + what, false);
+    // Every question is checked before any is answered, so a wrong one prints nothing.
+    struct Question {
+        bool project;
+        Vec3f value;
+    };
+    std::vector<Question> questions;
+    for (size_t i = 2; i < args.size();) {
+        Question q{args[i] == "project", {}};
+        const bool ok = q.project ? RouteNumber(args, i + 1, q.value.x) && RouteNumber(args, i + 2, q.value.y) &&
+                                        RouteNumber(args, i + 3, q.value.z)
+                                  : args[i] == "at" && RouteNumber(args, i + 1, q.value.x);
+        if (!ok)
+            return Fail(error, "expected \"at D\" or \"project X Y Z\" with numbers at " + args[i], true);
+        questions.push_back(q);
+        i += q.project ? 4 : 2;
+    }
+    RoutePath path;
+    for (const FxScriptLine& line : polyline.points)
+        path.AddPoint(Vec3f(line.numbers[0], line.numbers[1], line.numbers[2]));
+    AppendFormatLine(out, "route points %d length %.3f", path.GetCount(), static_cast<double>(path.GetLength()));
+    for (int32_t i = 0; i < path.GetCount(); ++i) {
+        const RoutePathPoint& p = path[i];
+        AppendFormatLine(out, "point %d at %.3f %.3f %.3f distance %.3f segment %.3f", i,
+                         static_cast<double>(p.position.x), static_cast<double>(p.position.y),
+                         static_cast<double>(p.position.z), static_cast<double>(p.distance),
+                         static_cast<double>(p.segmentLength));
+    }
+    for (const Question& q : questions) {
+        Vec3f point;
+        if (!q.project) {
+            const float d = path.PointAtDistance(q.value.x, point);
+            if (d < 0.0f)
+                AppendFormatLine(out, "at %.3f -> %.3f none", static_cast<double>(q.value.x), static_cast<double>(d));
+            else
+                AppendFormatLine(out, "at %.3f -> %.3f point %.3f %.3f %.3f", static_cast<double>(q.value.x),
+                                 static_cast<double>(d), static_cast<double>(point.x), static_cast<double>(point.y),
+                                 static_cast<double>(point.z));
+            continue;
+        }
+        float along = 0.0f;
+        const float distance = path.Project(q.value, along, point);
+        if (distance >= RoutePath::kNoProjection)
+            AppendFormatLine(out, "project %.3f %.3f %.3f -> none", static_cast<double>(q.value.x),
+                             static_cast<double>(q.value.y), static_cast<double>(q.value.z));
+        else
+            AppendFormatLine(out, "project %.3f %.3f %.3f -> distance %.3f along %.3f point %.3f %.3f %.3f",
+                             static_cast<double>(q.value.x), static_cast<double>(q.value.y),
+                             static_cast<double>(q.value.z), static_cast<double>(distance), static_cast<double>(along),
+                             static_cast<double>(point.x), static_cast<double>(point.y), static_cast<double>(point.z));
+    }
+    return kFxToolOk;
+}
+
 } // namespace
 
 const char* FxToolUsage()
@@ -403,6 +477,10 @@ const char* FxToolUsage()
            "                                                  its spawns and particles each frame\n"
            "       fxtool trail SCRIPT | ribbon SCRIPT        adds points to a trail or moves a ribbon's head,\n"
            "                                                  printing its vertices or points at each update\n"
+           "       fxtool route POLYLINE [at D]... [project X Y Z]...\n"
+           "                                                  reads \"point X Y Z\" lines as a route path, prints\n"
+           "                                                  its points and length, the point at each distance\n"
+           "                                                  and the projection of each position\n"
            "       fxtool --help | -h\n";
 }
 
@@ -424,6 +502,8 @@ int RunFxTool(const std::vector<std::string>& args, std::string& out, std::strin
     }
     if (args[0] == "emitter")
         return RunEmitterCommand(args, out, error);
+    if (args[0] == "route")
+        return RunRouteCommand(args, out, error);
     if (args[0] == "trail" || args[0] == "ribbon") {
         if (args.size() != 2)
             return Fail(error, args[0] + " takes a script", true);

@@ -1,5 +1,6 @@
 // The fxtool program: "fxtool frame SCENE FRAMES [--gl OUT.tga]", "fxtool pages SCRIPT",
-// "fxtool emitter CONFIG PATH FRAMES DT", "fxtool trail SCRIPT" and "fxtool ribbon SCRIPT";
+// "fxtool emitter CONFIG PATH FRAMES DT", "fxtool trail SCRIPT", "fxtool ribbon SCRIPT" and
+// "fxtool route POLYLINE [at D]... [project X Y Z]...";
 // "--help" prints the usage.
 
 #include "tools/weather/FxTool.h"

@@ -91,6 +91,13 @@ public:
     float GetRouteCost(const RoadRoute& route, RoadCostCallback callback) const;
     /// The route's road points in travel order, at most max of them; the number written.
     int32_t GetRoutePoints(const RoadRoute& route, RoutePoint* out, int32_t max) const;
+    /// The route's measures for the turn-signalling HUD, kMeasureCount floats into out: its length
+    /// (the default cost function's cost), the distance to the next turn to announce and that turn's
+    /// sharpness (both as GetNextTurn: -1 and 0 when none). Returns the length; kNoMeasure, out
+    /// untouched, for an empty or invalid route.
+    float MeasureRoute(const RoadRoute& route, float* out) const;
+    static constexpr int32_t kMeasureCount = 3;
+    static constexpr float kNoMeasure = -1.0f;
     /// The distance along the route to the next junction where a turn is to be announced, with
     /// its sharpness and side in turn: 1 + the dot product of the arrival and leaving directions,
     /// positive when the way bears left (toward +z when arriving along +x), negative otherwise;

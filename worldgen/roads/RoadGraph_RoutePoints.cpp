@@ -108,6 +108,21 @@ int32_t RoadGraph::GetRoutePoints(const RoadRoute& route, RoutePoint* out, int32
     return writer.written;
 }
 
+float RoadGraph::MeasureRoute(const RoadRoute& route, float* out) const
+{
+    if (store == nullptr || route.valid == 0 || out == nullptr || defaultFunction < 0)
+        return kNoMeasure;
+    const float length = GetRouteCost(route, defaultFunction);
+    if (length < 0.0f)
+        return kNoMeasure;
+    float turn = 0.0f;
+    const float next = GetNextTurn(route, turn);
+    out[0] = length;
+    out[1] = next;
+    out[2] = next < 0.0f ? 0.0f : turn;
+    return length;
+}
+
 float RoadGraph::GetNextTurn(const RoadRoute& route, float& turn) const
 {
     if (store == nullptr || route.valid == 0 || route.startRoad < 0 || route.startSegment < 0)

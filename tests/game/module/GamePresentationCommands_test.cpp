@@ -293,6 +293,21 @@ TEST_F(PresentationTest, TheGpsArrowsChangeOnlyWhenTheirStateChanges)
     EXPECT_FALSE(console.Run("SetGPS3DVisibleState 0")) << "no arrow page";
 }
 
+TEST_F(PresentationTest, TheGpsArrowsCommandStartsTheRouteArrowsAndStopsThem)
+{
+    InGamePlayer_G* layer = MakePlayerLayer(true);
+    ASSERT_TRUE(console.Run("SetGPS3DVisibleState 1"));
+    const Navigator3dHUD::ArrowEmitter* emitter = layer->navigator3d.GetArrowEmitter();
+    ASSERT_NE(emitter, nullptr) << "the module's effects manager holds the arrows";
+    EXPECT_EQ(emitter->ParticleCount(), Navigator3dHUD::kArrowCount);
+    EXPECT_EQ(layer->navigator3d.shown, 1);
+    ASSERT_TRUE(console.Run("SetGPS3DVisibleState 1"));
+    EXPECT_EQ(layer->navigator3d.GetArrowEmitter(), emitter);
+    ASSERT_TRUE(console.Run("SetGPS3DVisibleState 0"));
+    EXPECT_EQ(layer->navigator3d.GetArrowEmitter(), nullptr);
+    EXPECT_EQ(layer->navigator3d.shown, 0);
+}
+
 TEST_F(PresentationTest, SetLanguageAutoTakesTheSystemLanguagesRecordElseTheFirst)
 {
     const int32_t system = GetSystemLanguage();

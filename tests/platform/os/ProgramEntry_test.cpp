@@ -1578,12 +1578,13 @@ TEST_F(SampleLevelRunTest, TheEffectsCapturesShowTheSparksPlayingTheSkyBoxAndThe
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevelsAndTheEffectsOnceTheGameRuns)
 {
     // Piped lines all run in the paused frame of the level's start: the effects' log comes from a
-    // script whose lines each cost a frame, once the pause is lifted, so that the sparks play.
+    // script whose lines each cost a frame, once the pause is lifted, so that the sparks play and the
+    // route arrows run along the route from the player's start to the sample loop road.
     UseSampleCopy();
-    std::string frames = "UnPause\nSetFrame 4\n";
+    std::string frames = "UnPause\nGpsRouteTo 400 0\nSetGPS3DVisibleState 1\nSetFrame 4\n";
     for (int frame = 0; frame < 8; ++frame)
         frames += "Help\n";
-    folder.Write("data/FxFrames.tsc", frames + "SetFrame 0\nWriteRenderLog fx.txt\n");
+    folder.Write("data/FxFrames.tsc", frames + "SetFrame 0\nWriteRenderLog fx.txt\nWriteGameLog fxgame.txt\n");
     game.arguments = {"-NullRender"};
     game.inputText = "WriteRenderLog surfaces.txt\nSouRCe FxFrames.tsc\n";
     ASSERT_TRUE(game.Run());
@@ -1634,6 +1635,31 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevelsAndTh
         }
     }
     EXPECT_GE(batches, 2) << "a batch in each frame that the sparks play in\n" << fx.substr(0, 4000);
+
+    // The route arrows' sixteen ribbons, in the effects' layer 30, are drawn as strips of two
+    // vertices a point joined into batches of at most 8191 vertices.
+    int ribbonStrips = 0;
+    std::istringstream records(fx);
+    for (std::string line; std::getline(records, line);) {
+        if (line.find(" record ") == std::string::npos || line.find(" kind=19 ") == std::string::npos ||
+            line.find(" option=30 ") == std::string::npos)
+            continue;
+        int vertices = 0;
+        int primitives = 0;
+        const size_t set = line.find("primitive=set vertices=");
+        ASSERT_NE(set, std::string::npos) << line;
+        ASSERT_EQ(std::sscanf(line.c_str() + set, "primitive=set vertices=%d primitives=%d", &vertices, &primitives), 2);
+        EXPECT_LE(vertices, 8191) << line;
+        EXPECT_EQ(primitives, vertices - 2) << line;
+        ++ribbonStrips;
+    }
+    EXPECT_GE(ribbonStrips, 1) << fx.substr(0, 4000);
+    const std::string gameLog = TempFolder::Read(folder / "home/.local/share/ridgerun/fxgame.txt");
+    EXPECT_NE(gameLog.find("navigator shown 1 map route 3 emitter on ribbons 16 layer 30 "), std::string::npos)
+        << gameLog;
+    for (const char* path : {"navigator smoothed points 3 ", "navigator guide points ", "navigator arrows points "})
+        EXPECT_NE(gameLog.find(path), std::string::npos) << path;
+    EXPECT_NE(gameLog.find("navigator ribbon 15 distance "), std::string::npos) << gameLog;
 }
 
 TEST_F(ProgramEntryTest, APipedPoolLogListsTheRangesOfTheSampleWorldsMeshes)

@@ -214,4 +214,68 @@ TEST(FxTool, BadEmitterConfigurationsPathsAndScriptsAreRefusedWithTheirLine)
     EXPECT_NE(error.find("emitter takes CONFIG PATH FRAMES DT"), std::string::npos);
 }
 
+TEST(FxTool, RouteAnswersPointsAtDistanceAndProjectionsOnTheRoutePath)
+{
+    TempFolder folder;
+    struct Case {
+        const char* what;
+        const char* polyline;
+        std::vector<std::string> questions;
+        std::vector<std::string> answers;   // the lines after the path's own
+    };
+    // A bend of 10 + 10 units whose middle point is stacked twice (a segment of no horizontal length),
+    // climbing 4 units on its first leg.
+    const char* bend = "point 0 0 0\npoint 10 4 0\npoint 10 9 0\npoint 10 9 10\n";
+    const Case cases[] = {
+        {"one point", "point 3 1 2\n", {"at", "5", "at", "-1", "project", "0", "0", "0"},
+         {"at 5.000 -> 0.000 point 3.000 1.000 2.000", "at -1.000 -> 0.000 point 3.000 1.000 2.000",
+          "project 0.000 0.000 0.000 -> none"}},
+        {"no point", "", {"at", "1", "project", "1", "2", "3"}, {"at 1.000 -> -1.000 none", "project 1.000 2.000 3.000 -> none"}},
+        {"heights interpolated, distances horizontal", bend, {"at", "5", "at", "15"},
+         {"at 5.000 -> 5.000 point 5.000 2.000 0.000", "at 15.000 -> 15.000 point 10.000 9.000 5.000"}},
+        {"the stacked segment is skipped", bend, {"at", "10"}, {"at 10.000 -> 10.000 point 10.000 9.000 0.000"}},
+        {"past the ends", bend, {"at", "25", "at", "-3"},
+         {"at 25.000 -> 20.000 point 10.000 9.000 10.000", "at -3.000 -> 0.000 point 0.000 0.000 0.000"}},
+        {"beyond the end projects onto the last point", bend, {"project", "10", "50", "30"},
+         {"project 10.000 50.000 30.000 -> distance 20.000 along 20.000 point 10.000 9.000 10.000"}},
+        // At the bend's corner both legs are as near: the first leg wins, never the stacked one.
+        {"ties keep the earlier segment", bend, {"project", "12", "0", "-2", "project", "4", "0", "3"},
+         {"project 12.000 0.000 -2.000 -> distance 2.828 along 10.000 point 10.000 4.000 0.000",
+          "project 4.000 0.000 3.000 -> distance 3.000 along 4.000 point 4.000 1.600 0.000"}},
+        {"stacked points only", "point 1 0 1\npoint 1 5 1\n", {"project", "1", "0", "1"},
+         {"project 1.000 0.000 1.000 -> none"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"route", folder.Write("route.txt", c.polyline)};
+        args.insert(args.end(), c.questions.begin(), c.questions.end());
+        std::string out;
+        std::string error;
+        ASSERT_EQ(RunFxTool(args, out, error), kFxToolOk) << error;
+        std::vector<std::string> answers = LinesStarting(out, "at ");
+        const std::vector<std::string> projections = LinesStarting(out, "project ");
+        answers.insert(answers.end(), projections.begin(), projections.end());
+        EXPECT_EQ(answers, c.answers) << out;
+    }
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"route", folder.Write("route.txt", bend)}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(out, "route points 4 length 20.000\n"
+                   "point 0 at 0.000 0.000 0.000 distance 0.000 segment 10.000\n"
+                   "point 1 at 10.000 4.000 0.000 distance 10.000 segment 0.000\n"
+                   "point 2 at 10.000 9.000 0.000 distance 10.000 segment 10.000\n"
+                   "point 3 at 10.000 9.000 10.000 distance 20.000 segment 0.000\n");
+    // A wrong question or polyline line prints nothing but the error.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"route", folder.Write("route.txt", bend), "at", "x"},
+          std::vector<std::string>{"route", folder.Write("route.txt", bend), "project", "1", "2"},
+          std::vector<std::string>{"route", folder.Write("route.txt", "point 1 2\n")}}) {
+        out.clear();
+        error.clear();
+        EXPECT_EQ(RunFxTool(args, out, error), kFxToolBadLine);
+        EXPECT_TRUE(out.empty()) << out;
+        EXPECT_EQ(error.rfind(">? fxtool: ", 0), 0u) << error;
+    }
+}
+
 } // namespace

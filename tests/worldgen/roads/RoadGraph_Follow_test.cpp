@@ -155,6 +155,19 @@ TEST(RouteFollowing, NextTurnIgnoresAPlainContinuationAndAnnouncesATurnOffIt)
     EXPECT_NEAR(turn, 1.0f + 10.0f / std::sqrt(10100.0f), 1e-4f);   // a sharp turn to the left (z grows)
     EXPECT_NEAR(net.graph->GetNextTurn(net.Route({30, 0}, {100, -50}), turn), 70.0f, 0.01f);
     EXPECT_NEAR(turn, -1.0f, 1e-4f);  // the same to the right
+
+    // The route's measures: its length, then the next turn's distance and sharpness (none: -1 and 0).
+    float measures[RoadGraph::kMeasureCount] = {9.0f, 9.0f, 9.0f};
+    EXPECT_NEAR(net.graph->MeasureRoute(net.Route({30, 0}, {100, -50}), measures), 120.0f, 0.01f);
+    EXPECT_NEAR(measures[0], 120.0f, 0.01f);
+    EXPECT_NEAR(measures[1], 70.0f, 0.01f);
+    EXPECT_NEAR(measures[2], -1.0f, 1e-4f);
+    EXPECT_NEAR(net.graph->MeasureRoute(net.Route({50, 0}, {150, 5}), measures), 100.0f, 0.5f);
+    EXPECT_EQ(measures[1], -1.0f);
+    EXPECT_EQ(measures[2], 0.0f);
+    const float untouched[] = {measures[0], measures[1], measures[2]};
+    EXPECT_EQ(net.graph->MeasureRoute(RoadRoute(), measures), RoadGraph::kNoMeasure);
+    EXPECT_EQ(measures[0], untouched[0]);
 }
 
 TEST(RouteFollowing, NextTurnLooksNoFurtherThan400Units)

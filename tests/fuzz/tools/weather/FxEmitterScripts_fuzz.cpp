@@ -1,6 +1,6 @@
-// Arbitrary text as an emitter configuration, an emitter path and a trail or ribbon script: a
-// refused text names its line and leaves the reader's lines as they were; an accepted one holds
-// only lines of known keywords.
+// Arbitrary text as an emitter configuration, an emitter path, a trail or ribbon script and a
+// route polyline: a refused text names its line and leaves the reader's lines as they were; an
+// accepted one holds only lines of known keywords.
 
 #include "tools/weather/FxEmitterScripts.h"
 
@@ -32,5 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (line.keyword.empty())
                 std::abort();
     }
+    FxRoutePolyline route;
+    if (!route.Read("point 1 2 3\n", error) || route.points.size() != 1)
+        std::abort();
+    if (!route.Read(text, error) && (error.rfind("line ", 0) != 0 || route.points.size() != 1))
+        std::abort();
+    for (const FxScriptLine& line : route.points)
+        if (line.numbers.size() != 3)
+            std::abort();
     return 0;
 }

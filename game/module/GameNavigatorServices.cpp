@@ -1,0 +1,23 @@
+#include "game/module/GameNavigatorServices.h"
+
+#include "game/module/MissionManager_G.h"
+#include "game/module/ModuleClasses.h"
+#include "game/module/ScriptManager_G.h"
+
+Navigator3dHUD* GameNavigatorServices::GetLocalNavigator3dHUD()
+{
+    auto* layer = dynamic_cast<InGamePlayer_G*>(module.GetPlayerLayer().Get());
+    return layer != nullptr ? &layer->navigator3d : nullptr;
+}
+
+MapHUD* GameNavigatorServices::GetPlayerMapHUD()
+{
+    auto* layer = dynamic_cast<InGamePlayer_G*>(module.GetPlayerLayer().Get());
+    return layer != nullptr ? &layer->mapHud : nullptr;
+}
+
+bool GameNavigatorServices::ReadCurrentMission(int32_t& state, int32_t& mode)
+{
+    const auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    return missions != nullptr && missions->ReadCurrentMission(state, mode);
+}
