@@ -3,6 +3,7 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/Thread_Z.h"
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -16,6 +17,26 @@
 namespace {
 
 constexpr float kFarPastTarget = 1.5f;
+constexpr int32_t kSettleWaits = 3000;
+constexpr uint32_t kSettleSleepMicroseconds = 10000;
+
+// The generation thread builds one decor cell a step, the nearest in view first, and
+// InitAroundCamera returns once its passes fall quiet, which the nearest cells already bring
+// about: wait, draining its output, until no cell in view is left to build (at most 30 s).
+bool SettleInView(GenWorldTerrain_Z& world)
+{
+    const GenWorldContext& context = world.ThreadContext();
+    for (int32_t wait = 0; wait < kSettleWaits; ++wait) {
+        bool settled = false;
+        world.WithStepsHeld([&] { settled = context.decorPass.visibleCandidates == 0; });
+        if (settled)
+            return true;
+        world.Pump();
+        Thread_Z::Sleep(kSettleSleepMicroseconds);
+    }
+    LogF(kLogChannel, 0, ">? CameraLookAt: the decor in view was not built within %d waits", kSettleWaits);
+    return false;
+}
 
 // "CameraLookAt x y z tx ty tz": the first game's view camera of player 0 at (x, y, z) looking at
 // (tx, ty, tz); a generated world builds the surroundings of that camera before this returns.
@@ -51,7 +72,7 @@ bool CmdCameraLookAt()
     node->Update();
     auto* world = dynamic_cast<World_Z*>(game->GetWorld().Get());
     if (auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)); generated != nullptr)
-        return generated->InitAroundCamera(target, eye);
+        return generated->InitAroundCamera(target, eye) && SettleInView(*generated);
     return true;
 }
 
