@@ -3,6 +3,7 @@
 #include "game/module/GameRaceServices.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/module/VehicleCatalogueCommands.h"
+#include "game/module/LevelCameraCommands.h"
 #include "game/module/VehicleDebugCommands.h"
 
 #include "game/module/RaceEditorCommands.h"
@@ -427,6 +428,7 @@ void RegisterGameCommands(Console_Z& console)
     RegisterGpsCommands(console);
     RegisterVehicleDebugCommands(console);
     RegisterItemDebugCommands(console);
+    RegisterLevelCameraCommands(console);
     // The sky, ground, leaf, grass and water shaders exist only in lighting modes 6 and 7: the
     // game draws with 7 (the renderer starts with 2).
     if (gData.renderer != nullptr)

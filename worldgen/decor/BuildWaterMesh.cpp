@@ -50,7 +50,9 @@ float WmLevelAt(const LandscapeGridSamples& grid, int i, int j, WmKind kind)
     float level = kind == WmKind::Puddle ? h + WmPuddleOf(s) - kWmPuddleSink : std::max(h, WmWaterLevelOf(s));
     if (kind == WmKind::River || level > h + kWmWet)
         return level;
-    // A dry point beside water takes the water's level, so the surface reaches the shore.
+    // A dry point beside water takes the water's level, so the surface reaches the shore. Only a
+    // neighbour that holds water counts: a dry one higher up the slope would otherwise lift every
+    // dry point below it to its ground, and the whole slope would be drawn as shore.
     for (int dj : {-1, 1})
         for (int di : {-1, 1}) {
             const int ni = i + di;
@@ -58,6 +60,8 @@ float WmLevelAt(const LandscapeGridSamples& grid, int i, int j, WmKind kind)
             if (ni < 0 || ni >= kWmSide || nj < 0 || nj >= kWmSide)
                 continue;
             const LandscapeSample& n = grid.samples[size_t(nj * kWmSide + ni)];
+            if (kind == WmKind::Lake ? n.ground.waterFlag == 0 : WmPuddleOf(n) <= kWmWet)
+                continue;
             const float w = kind == WmKind::Lake ? std::max(n.position[1], WmWaterLevelOf(n))
                                                : WmPuddleOf(n) + n.position[1] - kWmPuddleNeighbourSink;
             if (w > h + kWmWet)

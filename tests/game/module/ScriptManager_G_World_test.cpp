@@ -2,7 +2,9 @@
 #include "game/agents/EnemyGenerator_G.h"
 #include "game/career/CareerClasses.h"
 #include "game/items/ItemMovers.h"
+#include "engine/world/Camera_Z.h"
 #include "game/module/GameLog.h"
+#include "game/module/LevelCameraCommands.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/SpecialEffectsTank_G.h"
 #include "game/weather/WeatherClasses.h"
@@ -199,3 +201,29 @@ TEST_F(WorldBindingTest, APlayableWorldGetsAnEnemyGeneratorFilledFromItsTree)
 }
 
 } // namespace
+
+TEST_F(WorldBindingTest, CameraLookAtPutsTheViewCameraAtTheEyeLookingAtTheTarget)
+{
+    RegisterLevelCameraCommands(*console);
+    EXPECT_FALSE(console.Run("CameraLookAt 1 2 3")) << "no game yet";
+    Game_Z& game = MakeGame("TRACK");
+    for (const char* bad : {"CameraLookAt 1 2 3 4 5", "CameraLookAt 1 2 3 4 5 x", "CameraLookAt 1 2 3 1 2 3",
+                            "CameraLookAt 1 2 3 4 5 6 7"})
+        EXPECT_FALSE(console.Run(bad)) << bad;
+    EXPECT_TRUE(LogHas(">? CameraLookAt x y z tx ty tz"));
+    // Without a generated world there is nothing to build around the camera.
+    Get<World_Z>(game.GetWorld())->resources.generatedWorld = Handle_Z();
+    ASSERT_TRUE(console.Run("CameraLookAt 10 5 20 10 5 120"));
+    auto* node = Get<Node_Z>(game.GetViewNode(0));
+    ASSERT_NE(node, nullptr);
+    const Vec3f eye = node->GetWorldMatrix().Translation();
+    EXPECT_FLOAT_EQ(eye.x, 10.0f);
+    EXPECT_FLOAT_EQ(eye.y, 5.0f);
+    EXPECT_FLOAT_EQ(eye.z, 20.0f);
+    auto* camera = dynamic_cast<Camera_Z*>(node->object);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->GetTargetPoint().z, 120.0f);
+    EXPECT_GE(camera->GetFar(), 100.0f) << "the far plane reaches the target";
+    const Vec3f forward = node->GetWorldMatrix().Row(2);
+    EXPECT_NEAR(forward.z, 1.0f, 1e-4f) << "the node's update aimed the camera at the target";
+}

@@ -126,7 +126,11 @@ protected:
             vehicleShots += "Help\n";
         vehicleShots += "SetFrame 0\nScreenShot vehicles.tga\nHelp\nHelp\nWriteGameLog game.txt\n"
                         "VehicleDump vehicles.txt\nVehicleDump ../vehicles.txt\n";
-        shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots);
+        // Last, the camera 20 units over the player's start point (250, 50), looking at the sample
+        // lake, once the generated world has built what it sees there; its decor log and capture.
+        const std::string startShots =
+            "CameraLookAt 250 20 50 200 0 250\nHelp\nWriteDecorLog startdecor.txt\nScreenShot start.tga\n";
+        shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots + startShots);
         // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
         // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
@@ -1329,6 +1333,60 @@ TEST_F(SampleLevelRunTest, TheDecorCellsAroundTheCameraPostTheirLandscapeAndGras
     EXPECT_GT(land.red + land.green + land.blue, grass.red + grass.green + grass.blue + 60)
         << "landscape " << text(land) << ", grass " << text(grass);
     EXPECT_GT(land.red, land.blue) << text(land);
+}
+
+TEST_F(SampleLevelRunTest, FromTheStartPointTheLakeLiesBeyondTheTexturedLandscapeAndTheGrass)
+{
+    // The decor around the camera over the start point lists the lake's water on WATERLAKE, posted
+    // by a cell under the lake's point (200, 250).
+    const std::string decor = SharedOutput("startdecor.txt");
+    const size_t layers = decor.find("landscape layers ");
+    ASSERT_NE(layers, std::string::npos) << decor.substr(0, 2000);
+    EXPECT_NE(decor.substr(layers, decor.find('\n', layers) - layers).find(" WATERLAKE:"), std::string::npos);
+    bool lakeCell = false;
+    std::istringstream lines(decor);
+    bool underLake = false;
+    for (std::string line; std::getline(lines, line);) {
+        float x = 0.0f;
+        float z = 0.0f;
+        float size = 0.0f;
+        if (std::sscanf(line.c_str(), "cell %f %f size %f", &x, &z, &size) == 3)
+            underLake = std::fabs(x - 200.0f) <= 0.5f * size && std::fabs(z - 250.0f) <= 0.5f * size;
+        lakeCell = lakeCell || (underLake && line.find(" layer 14 format 21 ") != std::string::npos);
+    }
+    EXPECT_TRUE(lakeCell) << "no cell under (200, 250) posts lake water";
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    // Below the horizon (row 272): the lake, a band around row 297 in the middle, lit as water
+    // turning to the sky; the textured landscape before it, redder than blue; the grass tufts along
+    // the bottom rows, greener and less blue than the landscape. None is the frame's clear colour.
+    const std::string shot = SharedOutput("start.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(shot.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    const auto mean = [&shot](int x0, int y0, int x1, int y1) {
+        ShotPixel sum{0, 0, 0};
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+                sum = {sum.red + p.red, sum.green + p.green, sum.blue + p.blue};
+            }
+        const int count = (x1 - x0 + 1) * (y1 - y0 + 1);
+        return ShotPixel{sum.red / count, sum.green / count, sum.blue / count};
+    };
+    const auto text = [](const ShotPixel& p) {
+        return std::to_string(p.red) + " " + std::to_string(p.green) + " " + std::to_string(p.blue);
+    };
+    const auto sum = [](const ShotPixel& p) { return p.red + p.green + p.blue; };
+    const ShotPixel water = mean(330, 294, 450, 300);
+    const ShotPixel land = mean(100, 380, 700, 460);
+    const ShotPixel grass = mean(100, 560, 700, 599);
+    for (const ShotPixel* p : {&water, &land, &grass})
+        EXPECT_FALSE(p->red <= 4 && std::abs(p->green - 8) <= 4 && std::abs(p->blue - 40) <= 4) << text(*p);
+    EXPECT_GE(water.blue, water.red + 30) << "water " << text(water);
+    EXPECT_GT(sum(water), sum(land) + 150) << "water " << text(water) << ", landscape " << text(land);
+    EXPECT_GT(land.red, land.blue + 15) << "landscape " << text(land);
+    EXPECT_GT(grass.green - grass.red, land.green - land.red + 6) << "grass " << text(grass) << ", landscape " << text(land);
+    EXPECT_LT(grass.blue + 4, land.blue) << "grass " << text(grass) << ", landscape " << text(land);
 }
 
 TEST_F(SampleLevelRunTest, TheForestLayerGrowsTreesAroundTheLevelCameraAndTheOakLeftOfTheCrateShowsItsLeaves)

@@ -187,6 +187,21 @@ TEST(LandscapeMeshes, WaterKindsFollowTheScanAndOnlyWetTrianglesAreDrawn)
         EXPECT_EQ(water.dryTriangles, 0);
     }
     {
+        // Only water lifts a dry point to the shore: on a slope the dry points below a dry
+        // neighbour keep their ground, so no more is drawn than on flat ground.
+        SCOPED_TRACE("lake: 2 x 2 wet points on a slope");
+        auto flat = FlatLandscapeGrid(24.0f, 4095);
+        auto slope = FlatLandscapeGrid(24.0f, 4095);
+        for (int k = 0; k < LandscapeGridSamples::kPoints; ++k)
+            slope->samples[size_t(k)].position[1] = 0.25f * float(k % 25 + k / 25);
+        wetCorner(*flat, 2, lake);
+        wetCorner(*slope, 2, lake);
+        const std::vector<LandscapePosted> onFlat = Build(*world.context, *flat);
+        const std::vector<LandscapePosted> onSlope = Build(*world.context, *slope);
+        ASSERT_EQ(waterLayers(onSlope), std::vector<uint16_t>{Layer(WL::WaterLake)});
+        EXPECT_EQ(onSlope.back().triangles, onFlat.back().triangles);
+    }
+    {
         SCOPED_TRACE("puddle");
         auto grid = FlatLandscapeGrid(24.0f, 4095);
         wetCorner(*grid, 3, [](CoarseCellSample& g, LandscapeSample&) { g.puddle = 32; });
