@@ -148,6 +148,7 @@ void MVehicle_G::ResetDisplayState()
     reactions.Reset();
     airborneClock = 0.0f;
     capture.Stop();
+    InitLiveries();
     ResetWheelGround();
     for (int32_t w = 0; w < kWheelSlots; ++w) {
         wheelRest[w] = Vec3f();
@@ -219,6 +220,7 @@ void MVehicle_G::RemoveInstances()
             items->RemoveNodeInstance(*instance);
         *instance = Handle_Z();
     }
+    bodyLivery.bodyNode = pilotLivery.pilotNode = Handle_Z();
 }
 
 Handle_Z MVehicle_G::SpawnInstance(Handle_Z resource)
@@ -274,10 +276,14 @@ void MVehicle_G::Setup(int32_t index)
         std::fill(std::begin(appliedDamage[set].zones), std::end(appliedDamage[set].zones), 1.0f);
     }
     bodyNode = SpawnInstance(bodyNodeResource);
+    bodyLivery.bodyNode = bodyNode;
     GiveBodyItsOwnSkeleton();
     SetupReactionAnimations(GetVehiclePilotAnimKind(*catalogue, index));
-    if (hasPilot != 0 && pilotNodeResource.Get() != nullptr)
+    if (hasPilot != 0 && pilotNodeResource.Get() != nullptr) {
         pilotNode = SpawnInstance(pilotNodeResource);
+        pilotLivery.pilotNode = pilotNode;
+        pilotLivery.variantsDirty = 1;
+    }
     BindRig();
 }
 
