@@ -4,8 +4,10 @@
 #include "engine/io/UnPack_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/ResourcePath.h"
 #include "engine/play/Game_Z.h"
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -257,6 +259,11 @@ bool MVehicle_G::RunLibraryLines(const VehiclesDataMgr_G& catalogue)
         LogF(kLogChannel, 0, "%s", line);
         console->ExecLine(line);
     }
+    // The body's liveries are looked up in the library the third line listed.
+    const std::string liveries = "CHARACTERS\\LIVERY_LIBS\\" + library;
+    liveryLibrary = gData.classManager != nullptr
+                        ? ResourcePath::HandleOfPath(*gData.classManager, liveries, gData.paths[kPathDbRoot])
+                        : Handle_Z();
     return true;
 }
 

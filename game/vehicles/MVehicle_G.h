@@ -413,6 +413,8 @@ public:
     int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
     BodyLiveryState bodyLivery;
     PilotLiveryState pilotLivery;
+    /// The model's livery library (its material library under CHARACTERS\LIVERY_LIBS), or none.
+    Handle_Z liveryLibrary;
     LiveryLod liveryLod;
     /// The owner asks for the vehicle's set-up and for its nodes to show (UpdateNodeVisibility).
     uint8_t setupRequest = 0;

@@ -27,7 +27,10 @@ Node_Z* LiveryNodeOf(Handle_Z agentHandle)
 /// The body skeleton's levels of detail with the vehicle's entry of the object libraries.
 class BodySkeletonLods : public BodyLiveryLods {
 public:
-    BodySkeletonLods(Skel_Z* skeleton, const Node_Z* bodyNode) : skeleton(skeleton), library(bodyNode) {}
+    BodySkeletonLods(Skel_Z* skeleton, const Node_Z* bodyNode, Handle_Z liveries)
+        : skeleton(skeleton), library(bodyNode, liveries)
+    {
+    }
     bool Query(int32_t livery, bool apply) override
     {
         RigLiveryMaterials found;
@@ -130,19 +133,19 @@ void MVehicle_G::InitLiveries()
 
 bool MVehicle_G::ApplyBodyLivery()
 {
-    BodySkeletonLods lods(GetBodySkeleton(), LiveryNodeOf(bodyLivery.bodyNode));
+    BodySkeletonLods lods(GetBodySkeleton(), LiveryNodeOf(bodyLivery.bodyNode), liveryLibrary);
     return bodyLivery.Apply(lods);
 }
 
 bool MVehicle_G::RequestBodyLivery(int32_t livery, bool force)
 {
-    BodySkeletonLods lods(GetBodySkeleton(), LiveryNodeOf(bodyLivery.bodyNode));
+    BodySkeletonLods lods(GetBodySkeleton(), LiveryNodeOf(bodyLivery.bodyNode), liveryLibrary);
     return bodyLivery.Request(lods, livery, force);
 }
 
 int32_t MVehicle_G::CountBodyLiveries() const
 {
-    BodySkeletonLods lods(GetBodySkeleton(), LiveryNodeOf(bodyLivery.bodyNode));
+    BodySkeletonLods lods(GetBodySkeleton(), LiveryNodeOf(bodyLivery.bodyNode), liveryLibrary);
     return bodyLivery.CountLiveries(lods);
 }
 

@@ -1,5 +1,13 @@
 #include "game/vehicles/LiveryState.h"
 
+#include "engine/anim/Skel_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/NullRenderer_Z.h"
+#include "engine/render/RenderPackets.h"
+#include "game/vehicles/MVehicle_G.h"
+#include "tests/support/ScopedSlot.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -227,4 +235,28 @@ TEST(BodyLiveryTest, RequestsAndAppliesLiveriesTheBodyHas)
     EXPECT_TRUE(body.Request(lods, 1, false));
     EXPECT_TRUE(body.Apply(lods));
     EXPECT_EQ(body.applied, 1);
+}
+
+// The skeleton's user constants go into the user packet of every instance it prepares, here on
+// the recording null renderer: the shade fills the first float4, the rest stays zero.
+TEST(SkeletonShaderValueTest, TheShadeFillsTheFirstFloat4OfEveryPreparedInstance)
+{
+    NullRenderer_Z renderer;
+    renderer.Init(1280, 720);
+    renderer.BeginRender();
+    ScopedSlot<Renderer_Z> slot{gData.renderer, &renderer};
+    Skel_Z skeleton;
+    DrawContext context;
+    skeleton.PrepareInstance(context);
+    EXPECT_EQ(renderer.GetDrawState().packets.Slot(PacketType::User), nullptr) << "no constants before a shade";
+
+    SetSkeletonShaderValue(skeleton, 0.25f);
+    SetSkeletonShaderValue(skeleton, 0.75f);
+    skeleton.PrepareInstance(context);
+    const auto* user = static_cast<const UserConstant_Z*>(renderer.GetDrawState().packets.Slot(PacketType::User));
+    ASSERT_NE(user, nullptr);
+    for (float v : {user->reg[0].x, user->reg[0].y, user->reg[0].z, user->reg[0].w})
+        EXPECT_EQ(v, 0.75f);
+    for (int r = 1; r < 8; ++r)
+        EXPECT_EQ(user->reg[r].x + user->reg[r].y + user->reg[r].z + user->reg[r].w, 0.0f) << r;
 }
