@@ -260,7 +260,7 @@ bool MVehicle_G::RunLibraryLines(const VehiclesDataMgr_G& catalogue)
         console->ExecLine(line);
     }
     // The body's liveries are looked up in the library the third line listed.
-    const std::string liveries = "CHARACTERS\\LIVERY_LIBS\\" + library;
+    const std::string liveries = "DB:>CHARACTERS\\LIVERY_LIBS\\" + library + ".TOTEMBITMAP";
     liveryLibrary = gData.classManager != nullptr
                         ? ResourcePath::HandleOfPath(*gData.classManager, liveries, gData.paths[kPathDbRoot])
                         : Handle_Z();

@@ -334,9 +334,9 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "VehicleLivery 2 body 1\nVehicleLivery 2 headvariant 2\nVehicleLivery 2 head 3\n"
                   "VehicleLivery 2 head 2\nVehicleLivery 2 wheels 1\n"
                   "TestRagDOLL\nWriteGameLog ejected.txt\n"
-                  "SouRCe Frames.tsc 2 1.25\nTestRagDOLL\nWriteGameLog restored.txt\nVehicleDump liveries.txt\n"
+                  "SouRCe Frames.tsc 2 1.25\nTestRagDOLL\nWriteGameLog restored.txt\n"
                   "VehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 2 off\nPlayerVehicleEndSaveAnimation\n"
-                  "WriteGameLog drove.txt\n"
+                  "WriteGameLog drove.txt\nVehicleDump liveries.txt\n"
                   "VehicleCrash 2 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
                   "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
     game.arguments = {"-NullRender", "-L"};
