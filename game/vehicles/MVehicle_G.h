@@ -255,7 +255,7 @@ public:
     /// Applies the pilot's requested looks (all again with force): PilotLiveryState::Apply's bits.
     uint32_t ApplyPilotLivery(bool force);
     /// The dirt shade v goes into the first user constant of the body and pilot skeletons.
-    void SetShaderConstant(float v);
+    void ApplyDirtShade(float v);
     /// The pilot figure's skeleton, or null.
     Skel_Z* GetPilotSkeleton() const;
 

@@ -153,7 +153,7 @@ void MVehicle_G::UpdateBodyNodes()
     dirt *= 0.1f;
     if (std::fabs(dirt - dirtShade) > kShadeStep) {
         dirtShade = dirt;
-        SetShaderConstant(dirt);
+        ApplyDirtShade(dirt);
     }
 }
 

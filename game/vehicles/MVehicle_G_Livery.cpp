@@ -181,7 +181,7 @@ uint32_t MVehicle_G::ApplyPilotLivery(bool force)
     return pilotLivery.Apply(figure, force);
 }
 
-void MVehicle_G::SetShaderConstant(float v)
+void MVehicle_G::ApplyDirtShade(float v)
 {
     if (Skel_Z* skeleton = GetBodySkeleton())
         SetSkeletonShaderValue(*skeleton, v);
