@@ -352,13 +352,14 @@ void AppendPilotLine(std::string& text, const MVehicle_G& v)
                  mover->limbs[0].active, mover->limbs[1].active, mover->limbs[2].active, mover->limbs[3].active);
 }
 
-// The liveries: the body's requested and applied (-1 none) and its count, the colour, and per
+// The liveries: the body's requested and applied (-1 none) and its count, the colour, the dirt
+// shade last pushed to the skeletons' user constants, and per
 // pilot part the variant and livery wanted and shown (0 nothing yet), the body texture's too.
 void AppendLiveryLines(std::string& text, const MVehicle_G& v)
 {
     const BodyLiveryState& b = v.bodyLivery;
-    AppendFormat(text, "    livery body requested %d applied %d count %d colour requested %d applied %d\n", b.requested,
-                 b.applied, v.CountBodyLiveries(), v.requestedColour, v.appliedColour);
+    AppendFormat(text, "    livery body requested %d applied %d count %d colour requested %d applied %d dirt %.4f\n",
+                 b.requested, b.applied, v.CountBodyLiveries(), v.requestedColour, v.appliedColour, D(v.dirtShade));
     const PilotLiveryState& p = v.pilotLivery;
     AppendFormat(text,
                  "    pilot looks headvariant %d %d chestvariant %d %d legsvariant %d %d head %d %d chest %d %d "

@@ -394,24 +394,11 @@ GfxResult NullDevice::SetPixelProgram(GfxProgram* program)
     return r;
 }
 
-void NullDevice::RecordConstants(const char* call, uint32_t firstRegister, const float* data, uint32_t count,
-                                 GfxResult result)
-{
-    // The first register's values, so that a trace shows what reached the constants.
-    if (data == nullptr) {
-        recorder.Record("%s %u %u -> %s", call, firstRegister, count, GfxName(result));
-        return;
-    }
-    recorder.Record("%s %u %u (%g %g %g %g) -> %s", call, firstRegister, count, static_cast<double>(data[0]),
-                    static_cast<double>(data[1]), static_cast<double>(data[2]), static_cast<double>(data[3]),
-                    GfxName(result));
-}
-
 GfxResult NullDevice::SetVertexConstants(uint32_t firstRegister, const float* data, uint32_t count)
 {
     const bool valid = data != nullptr && uint64_t{firstRegister} + count <= kGfxVertexConstantRegisters;
     const GfxResult r = Begin("SetVertexConstants", valid);
-    RecordConstants("SetVertexConstants", firstRegister, valid && count != 0 ? data : nullptr, count, r);
+    recorder.Record("SetVertexConstants %u %u -> %s", firstRegister, count, GfxName(r));
     return r;
 }
 
@@ -419,7 +406,7 @@ GfxResult NullDevice::SetPixelConstants(uint32_t firstRegister, const float* dat
 {
     const bool valid = data != nullptr && uint64_t{firstRegister} + count <= kGfxPixelConstantRegisters;
     const GfxResult r = Begin("SetPixelConstants", valid);
-    RecordConstants("SetPixelConstants", firstRegister, valid && count != 0 ? data : nullptr, count, r);
+    recorder.Record("SetPixelConstants %u %u -> %s", firstRegister, count, GfxName(r));
     return r;
 }
 

@@ -84,9 +84,6 @@ private:
     void ResourceReleased(GfxResourceKind kind, uint32_t id, uint32_t backendName) override;
 
     GfxResult Begin(const char* call, bool argumentsValid);
-    /// The constants line: register, count and, with data, the first register's four values.
-    void RecordConstants(const char* call, uint32_t firstRegister, const float* data, uint32_t count,
-                         GfxResult result);
     void MakeScreenSurfaces();
     uint32_t NewId(bool defaultPool);
     GfxResult CheckDraw(GfxPrimitive type, uint32_t primitiveCount) const;

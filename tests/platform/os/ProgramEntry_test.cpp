@@ -424,11 +424,11 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
 
     // The local-player queries answer for the sample game's player 0: where it stands, on its own
-    // buggy, which came down at its start, and the eye of its camera (the level's camera); riding
-    // the spawned buggy, its speed and gear.
+    // buggy, which came down at its start wearing the body livery 0 of the buggy's livery library,
+    // and the eye of its camera (the level's camera); riding the spawned buggy, its speed and gear.
     EXPECT_NE(log.find("local player position 250.000 "), std::string::npos) << log;
     EXPECT_EQ(log.find("local player vehicle 0 none\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("local player pilot ejected 0 class 6 0 body livery 255\n"
+    EXPECT_NE(log.find("local player pilot ejected 0 class 6 0 body livery 0\n"
                        "local player network name none\nlocal player camera eye 200.000 0.000 200.000\n"),
               std::string::npos)
         << log;
@@ -467,7 +467,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     // The ragdoll test throws the buggy's rider off into ten bodies, and the second one puts the
     // rider back, the bodies frozen; the pose capture of the rider's vehicle starts its file with
     // the header line.
-    EXPECT_NE(riding.find("local player pilot ejected 0 class 6 0 body livery 255\n"), std::string::npos) << riding;
+    EXPECT_NE(riding.find("local player pilot ejected 0 class 6 0 body livery 0\n"), std::string::npos) << riding;
     const std::string ejected = TempFolder::Read(folder / "home/.local/share/ridgerun/ejected.txt");
     EXPECT_NE(ejected.find("local player pilot ejected 1 "), std::string::npos) << ejected;
     const auto ragdollBodies = [](const std::string& log, bool awakeOnly) {

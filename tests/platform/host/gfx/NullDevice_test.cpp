@@ -50,7 +50,7 @@ TEST_F(NullDeviceTest, RecordsTheSceneCallByCall)
                                "SetVertexDecl #5 -> Ok\n"
                                "SetVertexProgram #8 -> Ok\n"
                                "SetPixelProgram #9 -> Ok\n"
-                               "SetPixelConstants 0 1 (1 0.5 1 1) -> Ok\n"
+                               "SetPixelConstants 0 1 -> Ok\n"
                                "SetTexture 0 #3 -> Ok\n"
                                "SetSamplerState 0 AddressU 3 -> Ok\n"
                                "SetSamplerState 0 AddressV 3 -> Ok\n"
