@@ -1,6 +1,7 @@
 #include "engine/anim/Skin_Z.h"
 
 #include "engine/anim/AnimationManager_Z.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/geometry/Mesh_Z.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
@@ -222,3 +223,16 @@ bool Skin_Z::Mark()
 }
 
 void Skin_Z::UpdateSkinnedBounds(Handle_Z) {}
+
+bool Skin_Z::BindMaterial(ObjectDatas_Z* datas, NameKey_Z key, Handle_Z replacement)
+{
+    auto* skeleton = dynamic_cast<Skel_Z*>(datas);
+    if (skeleton == nullptr)
+        return false;
+    // Every part may draw any of the skeleton's material slots.
+    HandleList slots;
+    for (uint32_t i = 0; i < skeleton->materials.GetCount(); ++i)
+        slots.Add(skeleton->materials[i]);
+    const std::vector<const HandleList*> partHandles(skeleton->parts.GetCount(), &slots);
+    return skeleton->BindMaterials(partHandles, key, replacement) != nullptr;
+}

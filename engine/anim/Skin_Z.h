@@ -58,6 +58,9 @@ public:
     void PostLink() override {}
     /// Asks every sub-mesh; this skin when all of them answered, else null.
     BaseObject_Z* RequestStream(float priority) override;
+    /// A skin draws its materials through its skeleton (the data): every part of the skeleton
+    /// draws the replacement in place of the skeleton's material of that name.
+    bool BindMaterial(ObjectDatas_Z* datas, NameKey_Z key, Handle_Z replacement) override;
     /// 1 ORed with every sub-mesh's state.
     uint32_t GetStreamState() override;
     /// Empties the bone groups, the sub-mesh handles and the extra records.

@@ -376,10 +376,10 @@ void ResetLocalPlayerPilot()
         source->ResetPilot();
 }
 
-void StartLocalPlayerPoseCapture(const char* name, int32_t samplesPerSecond)
+bool StartLocalPlayerPoseCapture(const char* name, int32_t samplesPerSecond)
 {
-    if (LocalPlayerSource* source = Source())
-        source->StartPoseCapture(name, samplesPerSecond);
+    LocalPlayerSource* source = Source();
+    return source == nullptr || source->StartPoseCapture(name, samplesPerSecond);
 }
 
 void StopLocalPlayerPoseCapture()

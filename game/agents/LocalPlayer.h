@@ -111,9 +111,10 @@ bool IsLocalPlayerVehicleClass6();
 bool IsLocalPlayerPilotEjected();
 bool EjectLocalPlayerPilot();
 void ResetLocalPlayerPilot();
-/// Captures the player's vehicle's motion into the file at that rate (not positive: 30), and
-/// stops it; nothing without a player.
-void StartLocalPlayerPoseCapture(const char* name, int32_t samplesPerSecond);
+/// Captures the player's vehicle's motion into the file (host path) at that rate (not positive:
+/// 30), and stops it; nothing without a player or a vehicle. False only when the file could not
+/// be created (the capture then stays off).
+bool StartLocalPlayerPoseCapture(const char* name, int32_t samplesPerSecond);
 void StopLocalPlayerPoseCapture();
 
 /// The vehicle agent's three zone value sets (damage dents, zone damage, dirt); null without one.

@@ -92,8 +92,8 @@ public:
     /// The vehicle agent's pilot: eject (whether the pilot node resolved) and reset.
     virtual bool EjectPilot() { return false; }
     virtual void ResetPilot() {}
-    /// The vehicle agent's pose capture.
-    virtual void StartPoseCapture(const char* /*name*/, int32_t /*samplesPerSecond*/) {}
+    /// The vehicle agent's pose capture: false when the capture file could not be created.
+    virtual bool StartPoseCapture(const char* /*name*/, int32_t /*samplesPerSecond*/) { return true; }
     virtual void StopPoseCapture() {}
     /// The local game player's map destination (x, 0, z), else the current race target; false
     /// with neither.

@@ -16,6 +16,7 @@
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/weather/WeatherClasses.h"
+#include "net/NetworkGameSessionManager_G.h"
 
 Handle_Z GameVehicleServices::GetPlayerMove(int32_t index)
 {
@@ -151,4 +152,18 @@ bool GameVehicleServices::TeleportPlayer(const Vec3f& at, float heading, bool sn
     request.altitude = at.y;
     manipulator->StartTeleport(request);
     return true;
+}
+
+bool GameVehicleServices::GetSessionClock(float& seconds)
+{
+    const NetworkGameSession* session = GetNetworkGameSession();
+    if (session == nullptr)
+        return false;
+    seconds = static_cast<float>(static_cast<double>(session->time.Get()) * 0.001);
+    return true;
+}
+
+int32_t GameVehicleServices::GetGameMode()
+{
+    return module.GetGameMode();
 }

@@ -25,6 +25,8 @@ public:
     const VehiclesDataMgr_G* GetCatalogue() override;
     ItemMgr_G* GetItemManager() override;
     bool IsGamePaused() override;
+    bool GetSessionClock(float& seconds) override;
+    int32_t GetGameMode() override;
     int32_t GetLoadedRtcState(NameKey_Z name) override;
     int32_t GetLevelManipulatorState() override;
     void CountPlayerJump() override;

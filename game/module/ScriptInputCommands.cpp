@@ -283,19 +283,19 @@ bool CmdMakeFlyVideo()
     return true;
 }
 
-// The vehicle manager's first vehicle and its pose capture come with the vehicles.
-// The capture file goes into the output folder, as every file a console command writes.
+// "PlayerVehicleStartSaveAnimation name rate": the first player's vehicle records its motion
+// into a plain file of the output folder, as every file a console command writes.
 bool CmdVehicleStartSaveAnimation()
 {
     const Console_Z& con = InputCon();
     std::string path;
-    if (con.WordCount() < 2 || !DbPath::MakeOutputPath(con.Word(1), gData.paths[kPathOutput], path))
+    if (con.WordCount() < 2 || !IsPlainOutputFileName(con.Word(1), "PlayerVehicleStartSaveAnimation") ||
+        !DbPath::MakeOutputPath(con.Word(1), gData.paths[kPathOutput], path))
         return false;
     // Rounded to the nearest, halves upward; a rate that is not a number means the default.
     const double rate = con.WordCount() >= 3 ? static_cast<double>(con.Value(2)) : 0.0;
     const double rounded = std::isfinite(rate) ? std::clamp(std::floor(rate + 0.5), -1.0, 1000000.0) : 0.0;
-    StartLocalPlayerPoseCapture(path.c_str(), static_cast<int32_t>(rounded));
-    return true;
+    return StartLocalPlayerPoseCapture(path.c_str(), static_cast<int32_t>(rounded));
 }
 
 bool CmdVehicleEndSaveAnimation()

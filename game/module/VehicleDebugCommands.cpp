@@ -254,6 +254,53 @@ bool CmdVehicleCrash()
     return true;
 }
 
+// "VehicleLivery n field value": asks vehicle n for a body livery (from 0) or colour, or for a
+// livery or variant (from 1) of its pilot's parts; what the vehicle lacks is refused.
+bool CmdVehicleLivery()
+{
+    const Console_Z& con = *gData.console;
+    const char* usage = "VehicleLivery n body|colour|head|chest|legs|headvariant|chestvariant|legsvariant|"
+                        "bodyvariant value";
+    MVehicle_G* vehicle = ListedVehicle(con, usage);
+    if (vehicle == nullptr)
+        return false;
+    const float value = con.WordCount() == 4 && con.IsNumber(3) ? con.Value(3) : -1.5f;
+    if (value != std::floor(value) || std::fabs(value) > 1000000.0f) {
+        LogF(kLogChannel, 0, ">? %s", usage);
+        return false;
+    }
+    const auto n = static_cast<int32_t>(value);
+    struct Look {
+        const char* field;
+        MVehicle_G::PilotLook look;
+    };
+    static constexpr Look kLooks[] = {
+        {"head", MVehicle_G::PilotLook::HeadLivery},          {"chest", MVehicle_G::PilotLook::ChestLivery},
+        {"legs", MVehicle_G::PilotLook::LegsLivery},          {"headvariant", MVehicle_G::PilotLook::HeadVariant},
+        {"chestvariant", MVehicle_G::PilotLook::ChestVariant}, {"legsvariant", MVehicle_G::PilotLook::LegsVariant},
+        {"bodyvariant", MVehicle_G::PilotLook::BodyVariant},
+    };
+    const char* field = con.Word(2);
+    bool done = false;
+    if (std::strcmp(field, "body") == 0) {
+        done = vehicle->RequestBodyLivery(n, false);
+    } else if (std::strcmp(field, "colour") == 0) {
+        vehicle->SetColour(n, false);
+        done = true;
+    } else {
+        const Look* look = std::find_if(std::begin(kLooks), std::end(kLooks),
+                                        [field](const Look& l) { return std::strcmp(l.field, field) == 0; });
+        if (look == std::end(kLooks)) {
+            LogF(kLogChannel, 0, ">? %s", usage);
+            return false;
+        }
+        done = vehicle->RequestPilotLook(look->look, n);
+    }
+    if (!done)
+        LogF(kLogChannel, 0, ">? VehicleLivery: the vehicle has no %s %d", field, n);
+    return done;
+}
+
 // "VehicleDump name": every vehicle's display state, into the output folder.
 bool CmdVehicleDump()
 {
@@ -305,6 +352,25 @@ void AppendPilotLine(std::string& text, const MVehicle_G& v)
                  mover->limbs[0].active, mover->limbs[1].active, mover->limbs[2].active, mover->limbs[3].active);
 }
 
+// The liveries: the body's requested and applied (-1 none) and its count, the colour, the dirt
+// shade last pushed to the skeletons' user constants, and per
+// pilot part the variant and livery wanted and shown (0 nothing yet), the body texture's too.
+void AppendLiveryLines(std::string& text, const MVehicle_G& v)
+{
+    const BodyLiveryState& b = v.bodyLivery;
+    AppendFormat(text, "    livery body requested %d applied %d count %d colour requested %d applied %d dirt %.4f\n",
+                 b.requested, b.applied, v.CountBodyLiveries(), v.requestedColour, v.appliedColour, D(v.dirtShade));
+    const PilotLiveryState& p = v.pilotLivery;
+    AppendFormat(text,
+                 "    pilot looks headvariant %d %d chestvariant %d %d legsvariant %d %d head %d %d chest %d %d "
+                 "legs %d %d body %d %d bodyvariant %d %d variants %u %u %u\n",
+                 p.headVariant, p.headVariantApplied, p.chestVariant, p.chestVariantApplied, p.legsVariant,
+                 p.legsVariantApplied, p.headLivery, p.headLiveryApplied, p.chestLivery, p.chestLiveryApplied,
+                 p.legsLivery, p.legsLiveryApplied, p.bodyLivery, p.bodyLiveryApplied, p.bodyVariant,
+                 p.bodyVariantApplied, p.headVariants.GetCount(), p.chestVariants.GetCount(),
+                 p.legsVariants.GetCount());
+}
+
 // The body skeleton's rig: its rows, the links and tyres of the first, and where each tyre stands.
 void AppendRigLine(std::string& text, const MVehicle_G& v)
 {
@@ -354,6 +420,7 @@ std::string VehicleDumpText()
         AppendFormat(text, "    mean rest clearance %.3f\n", D(v.meanRestClearance));
         AppendRigLine(text, v);
         AppendPilotLine(text, v);
+        AppendLiveryLines(text, v);
         for (int32_t w = 0; w < std::clamp(v.wheelCount, 0, static_cast<int32_t>(MVehicle_G::kWheelSlots)); ++w) {
             const Vec3f rest = v.GetWheelRestPoint(w);
             AppendFormat(text,
@@ -373,6 +440,7 @@ void RegisterVehicleDebugCommands(Console_Z& console)
 {
     console.RegisterCommand("VehicleSpawn", &console, &CmdVehicleSpawn);
     console.RegisterCommand("VehicleDump", &console, &CmdVehicleDump);
+    console.RegisterCommand("VehicleLivery", &console, &CmdVehicleLivery);
     console.RegisterCommand("VehiclePad", &console, &CmdVehiclePad);
     console.RegisterCommand("VehicleScript", &console, &CmdVehicleScript);
     console.RegisterCommand("VehicleTrace", &console, &CmdVehicleTrace);

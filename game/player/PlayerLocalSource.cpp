@@ -195,10 +195,10 @@ void PlayerLocalSource::ResetPilot()
         vehicle->ResetPilot();
 }
 
-void PlayerLocalSource::StartPoseCapture(const char* name, int32_t samplesPerSecond)
+bool PlayerLocalSource::StartPoseCapture(const char* name, int32_t samplesPerSecond)
 {
-    if (MVehicle_G* vehicle = Vehicle())
-        vehicle->StartPoseCapture(name, samplesPerSecond);
+    MVehicle_G* vehicle = Vehicle();
+    return vehicle == nullptr || vehicle->StartPoseCapture(name, samplesPerSecond);
 }
 
 void PlayerLocalSource::StopPoseCapture()

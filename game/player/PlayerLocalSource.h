@@ -30,7 +30,7 @@ public:
     Node_Z* GetCameraNode() override;
     bool EjectPilot() override;
     void ResetPilot() override;
-    void StartPoseCapture(const char* name, int32_t samplesPerSecond) override;
+    bool StartPoseCapture(const char* name, int32_t samplesPerSecond) override;
     void StopPoseCapture() override;
     void ClearBreadcrumbs() override;
 

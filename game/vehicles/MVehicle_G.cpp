@@ -4,8 +4,10 @@
 #include "engine/io/UnPack_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
+#include "engine/kernel/DbPath.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/ResourcePath.h"
 #include "engine/play/Game_Z.h"
 #include "engine/play/PhysicWorld_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -148,6 +150,7 @@ void MVehicle_G::ResetDisplayState()
     reactions.Reset();
     airborneClock = 0.0f;
     capture.Stop();
+    InitLiveries();
     ResetWheelGround();
     for (int32_t w = 0; w < kWheelSlots; ++w) {
         wheelRest[w] = Vec3f();
@@ -219,6 +222,7 @@ void MVehicle_G::RemoveInstances()
             items->RemoveNodeInstance(*instance);
         *instance = Handle_Z();
     }
+    bodyLivery.bodyNode = pilotLivery.pilotNode = Handle_Z();
 }
 
 Handle_Z MVehicle_G::SpawnInstance(Handle_Z resource)
@@ -255,6 +259,11 @@ bool MVehicle_G::RunLibraryLines(const VehiclesDataMgr_G& catalogue)
         LogF(kLogChannel, 0, "%s", line);
         console->ExecLine(line);
     }
+    // The body's liveries are looked up in the library the third line listed.
+    const std::string liveries = "DB:>CHARACTERS\\LIVERY_LIBS\\" + library + ".TOTEMBITMAP";
+    liveryLibrary = gData.classManager != nullptr
+                        ? ResourcePath::HandleOfPath(*gData.classManager, liveries, gData.paths[kPathDbRoot])
+                        : Handle_Z();
     return true;
 }
 
@@ -274,10 +283,14 @@ void MVehicle_G::Setup(int32_t index)
         std::fill(std::begin(appliedDamage[set].zones), std::end(appliedDamage[set].zones), 1.0f);
     }
     bodyNode = SpawnInstance(bodyNodeResource);
+    bodyLivery.bodyNode = bodyNode;
     GiveBodyItsOwnSkeleton();
     SetupReactionAnimations(GetVehiclePilotAnimKind(*catalogue, index));
-    if (hasPilot != 0 && pilotNodeResource.Get() != nullptr)
+    if (hasPilot != 0 && pilotNodeResource.Get() != nullptr) {
         pilotNode = SpawnInstance(pilotNodeResource);
+        pilotLivery.pilotNode = pilotNode;
+        pilotLivery.variantsDirty = 1;
+    }
     BindRig();
 }
 

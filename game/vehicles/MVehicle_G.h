@@ -236,9 +236,39 @@ public:
     /// "LIVERY_<nn>_<part>"; none when neither is known.
     static Handle_Z FindLiveryMaterial(const char* part, int32_t n);
 
-    /// Starts or stops capturing this vehicle's motion into a file (see PoseCapture).
-    void StartPoseCapture(const char* name, int32_t samplesPerSecond) { capture.Start(name, samplesPerSecond); }
+    // Liveries (MVehicle_G_Livery.cpp; see LiveryState.h).
+    /// The body livery back to none applied and livery 0 asked for; the pilot's defaults for the
+    /// game's mode.
+    void InitLiveries();
+    /// Puts the requested body livery on once its textures are loaded; false while it waits.
+    bool ApplyBodyLivery();
+    /// Asks for a body livery the body skeleton has (livery counted from 0); false, the request
+    /// back to the applied one, otherwise.
+    bool RequestBodyLivery(int32_t livery, bool force);
+    int32_t CountBodyLiveries() const;
+    /// What a request of the pilot's looks names.
+    enum class PilotLook { HeadVariant, ChestVariant, LegsVariant, BodyVariant, HeadLivery, ChestLivery,
+                           LegsLivery, BodyLivery };
+    /// Asks for a variant or livery of the pilot figure; false, the request unchanged, when the
+    /// figure has none of that number.
+    bool RequestPilotLook(PilotLook look, int32_t value);
+    /// Applies the pilot's requested looks (all again with force): PilotLiveryState::Apply's bits.
+    uint32_t ApplyPilotLivery(bool force);
+    /// The dirt shade v goes into the first user constant of the body and pilot skeletons.
+    void ApplyDirtShade(float v);
+    /// The pilot figure's skeleton, or null.
+    Skel_Z* GetPilotSkeleton() const;
+
+    // The pose capture (see PoseCapture).
+    /// Starts capturing this vehicle's motion into the file (host path); false, with a ">?"
+    /// line and nothing started, when the file cannot be created.
+    bool StartPoseCapture(const char* path, int32_t samplesPerSecond) { return capture.Start(path, samplesPerSecond); }
     void StopPoseCapture() { capture.Stop(); }
+    /// The per-frame step of the display update while capturing (dt: the game's frame time).
+    void UpdatePoseCapture(float dt);
+    /// The pose now: the body node's world position and rotation, the wheel bones' local ones,
+    /// the first player's engine, gear and speed, the session clock.
+    void TakePoseSample(PoseSample& out);
     /// The impact effect of a body contact (value: its impulse, at the point). Recorded here (the
     /// count, the last value and point) for the vehicle effects to play.
     void FeedContactEffect(const PhysContact& contact, float value, const Vec3f& point)
@@ -383,6 +413,8 @@ public:
     int32_t lastArguments[kCommandArguments] = {-1, -1, -1};
     BodyLiveryState bodyLivery;
     PilotLiveryState pilotLivery;
+    /// The model's livery library (its material library under CHARACTERS\LIVERY_LIBS), or none.
+    Handle_Z liveryLibrary;
     LiveryLod liveryLod;
     /// The owner asks for the vehicle's set-up and for its nodes to show (UpdateNodeVisibility).
     uint8_t setupRequest = 0;
@@ -403,6 +435,8 @@ public:
     PilotReactionState reactions;
     float airborneClock = 0.0f;
     PoseCapture capture;
+    /// The network session's clock (seconds) as last read; kept while no session runs.
+    float sessionClock = 0.0f;
 
 private:
     void RemoveInstances();
@@ -423,6 +457,9 @@ private:
 enum class PhysicsPresenceChange { None, Create, Remove };
 PhysicsPresenceChange DecidePhysicsPresence(bool placed, bool present, bool targetValid, int32_t rank, float distance);
 
+/// Gives the skeleton its user constants when it has none and sets the first float4 to
+/// (v, v, v, v); the rest stays as it was (zero when new).
+void SetSkeletonShaderValue(Skel_Z& skeleton, float v);
 /// The wheel spin angle wrapped into [0, 2 pi): divided by 2 pi, its floor taken off, times 2 pi.
 float WrapWheelSpinAngle(float angle);
 /// The engine speed shown without a mover's: |velocity| x 1000, times 0.66 while above 6000.

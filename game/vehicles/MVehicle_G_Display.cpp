@@ -1,13 +1,16 @@
 #include "game/vehicles/MVehicle_G.h"
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/anim/BoneNode_Z.h"
 #include "engine/anim/Skel_Z.h"
+#include "engine/kernel/Globals.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleServices.h"
 
 #include <algorithm>
@@ -18,6 +21,8 @@ namespace {
 constexpr float kEngineTurn = 6.2831855f;
 /// Shades and dirt are pushed to the skeleton only when they move by more than this.
 constexpr float kShadeStep = 0.025f;
+/// The bone-table ids of the captured wheels: front left, back left, front right, back right.
+constexpr int32_t kCaptureWheelBones[PoseSample::kWheels] = {27, 29, 30, 32};
 
 Node_Z* NodeOf(Handle_Z agentHandle)
 {
@@ -85,6 +90,8 @@ void MVehicle_G::UpdateDisplay(float dt)
         }
     }
     UpdatePilotReactions(dt);
+    // The capture resamples frames, so it runs on the game's frame time, not the mover's step.
+    UpdatePoseCapture(gData.frameTime);
     contactThisFrame = 0;
     moverStepped = 0;
     moverEngineSpeed = 0;
@@ -128,7 +135,9 @@ void MVehicle_G::UpdateBodyNodes()
         if (skeleton != nullptr)
             skeleton->SetRigPartsNodeValue(shade);
     }
-    if (requestedColour != appliedColour) {
+    const bool colourChanged = requestedColour != appliedColour;
+    ApplyBodyLivery();
+    if (colourChanged) {
         appliedColour = requestedColour;
         if (skeleton != nullptr) {
             const uint32_t rgb = static_cast<uint32_t>(appliedColour);
@@ -142,6 +151,45 @@ void MVehicle_G::UpdateBodyNodes()
     for (float zone : damage[kDirtSet].zones)
         dirt += zone;
     dirt *= 0.1f;
-    if (std::fabs(dirt - dirtShade) > kShadeStep)
+    if (std::fabs(dirt - dirtShade) > kShadeStep) {
         dirtShade = dirt;
+        ApplyDirtShade(dirt);
+    }
+}
+
+void MVehicle_G::UpdatePoseCapture(float dt)
+{
+    if (capture.on == 0)
+        return;
+    PoseSample current;
+    TakePoseSample(current);
+    capture.Advance(current, dt);
+}
+
+void MVehicle_G::TakePoseSample(PoseSample& out)
+{
+    out = PoseSample();
+    if (const Node_Z* node = NodeOf(bodyNode)) {
+        out.carPosition = node->GetWorldMatrix().Translation();
+        out.carRotation = node->worldRotation;
+    }
+    if (const Skel_Z* skeleton = GetBodySkeleton())
+        for (int32_t w = 0; w < PoseSample::kWheels; ++w)
+            if (const BoneNode_Z* bone = skeleton->GetBoneBySlot(kCaptureWheelBones[w])) {
+                out.wheelPosition[w] = bone->localPosition;
+                out.wheelRotation[w] = bone->localRotation;
+                out.wheelFound[w] = 1;
+            }
+    // The engine, gear and speed are the first player's, whichever vehicle is captured.
+    if (const IT_Dyn_VehicleMove_G* mover = GetLocalPlayerVehicleMove()) {
+        out.revs = mover->record.soundEngineSpeed;
+        out.gear = mover->GetGear();
+        Vec3f playerVelocity;
+        if (GetLocalPlayerVelocity(playerVelocity))
+            out.speed = playerVelocity.Length();
+    }
+    if (VehicleServices* services = VehicleServices::Current())
+        services->GetSessionClock(sessionClock);
+    out.time = sessionClock;
+    out.ComputeAngles();
 }

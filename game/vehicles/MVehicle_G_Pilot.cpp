@@ -48,6 +48,8 @@ void MVehicle_G::PlacePilot(const Vec3f& at, const Quat& rotation)
     // Thrown off, the figure follows its ragdoll instead.
     if (pilot->IsEjected())
         return;
+    // Acts only when the pilot's looks changed.
+    ApplyPilotLivery(false);
     if (auto* node = dynamic_cast<Node_Z*>(pilot->GetNode().Get())) {
         node->SetRotation(at, rotation);
         node->Update();

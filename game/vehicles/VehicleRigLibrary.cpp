@@ -5,6 +5,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/Object_Z.h"
 #include "engine/world/GameObj_Z.h"
+#include "engine/world/MaterialObj_Z.h"
 #include "engine/world/SystemDatas_Z.h"
 
 namespace {
@@ -36,7 +37,7 @@ Node_Z* CloneTree(Handle_Z source, Node_Z* rigNode)
 
 } // namespace
 
-VehicleRigLibrary::VehicleRigLibrary(const Node_Z* rigNode)
+VehicleRigLibrary::VehicleRigLibrary(const Node_Z* rigNode, Handle_Z liveryLibrary) : liveries(liveryLibrary)
 {
     const SystemDatas_Z* datas = gData.systemDatas;
     if (datas == nullptr || rigNode == nullptr || rigNode->object == nullptr)
@@ -86,6 +87,9 @@ Node_Z* VehicleRigLibrary::CloneLightNode(NameKey_Z key, Node_Z* rigNode)
 
 Handle_Z VehicleRigLibrary::FindMaterial(NameKey_Z key) const
 {
-    const Handle_Z found = Find(key, kAnyType);
+    Handle_Z found = Find(key, kAnyType);
+    if (found.Get() == nullptr)
+        if (const auto* materials = dynamic_cast<const MaterialObj_Z*>(liveries.Get()))
+            found = materials->Find(key);
     return dynamic_cast<const Material_Z*>(found.Get()) != nullptr ? found : Handle_Z();
 }

@@ -9,10 +9,12 @@ class Node_Z;
 /// lights that its skeleton's rig lines name: the entry named as the rig node's object (the body
 /// node's level-of-detail object, "VEH_BODY_..."). Without such an entry it holds nothing. Clones
 /// are world-owned nodes outside every tree, given the rig node's owner and placed by the rig.
-/// Lives for one rig set-up; main thread.
+/// Materials the entry lacks come from the vehicle's livery library when one is given (the
+/// material library of "CHARACTERS\LIVERY_LIBS\<model>"). Lives for one rig set-up or livery
+/// query; main thread.
 class VehicleRigLibrary : public RigLibrary {
 public:
-    explicit VehicleRigLibrary(const Node_Z* rigNode);
+    explicit VehicleRigLibrary(const Node_Z* rigNode, Handle_Z liveryLibrary = Handle_Z());
 
     bool HasObject(NameKey_Z key, uint16_t type) const override;
     Node_Z* CloneObjectNode(NameKey_Z key, Node_Z* rigNode) override;
@@ -25,5 +27,6 @@ private:
     Handle_Z Find(NameKey_Z key, uint16_t type) const;
 
     const GameObj_Z* library = nullptr;
+    Handle_Z liveries;
     int32_t entry = -1;
 };

@@ -51,6 +51,11 @@ public:
     {
         return false;
     }
+    /// The game module's mode word (2: the pilot's looks of that mode); 0 without a module.
+    virtual int32_t GetGameMode() { return 0; }
+    /// The running network session's clock in seconds (its milliseconds x 0.001); false, seconds
+    /// untouched, without a running session.
+    virtual bool GetSessionClock(float& /*seconds*/) { return false; }
     /// Where the local player's camera looks from; false without one.
     virtual bool GetViewerPosition(Vec3f&) { return false; }
     /// The game's vehicle catalogue; null without a game module.

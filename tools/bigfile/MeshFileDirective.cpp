@@ -62,6 +62,7 @@ struct MeshText {
     std::vector<NameKey_Z> references;
     float fadeOut = 0.0f, fadeIn = 0.0f, maximum = 0.0f, volume = 1.5f;
     uint32_t flags = kDefaultObjectFlags;
+    NameKey_Z data = 0;
     std::vector<float> morphVertices;
     std::vector<TextMorph> morphs;
     std::vector<std::vector<float>> adverts;
@@ -264,6 +265,12 @@ bool ParseLine(const std::vector<std::string>& w, MeshText& m)
         return single(m.volume);
     if (k == "flags")
         return w.size() == 2 && ToWord(w[1], m.flags);
+    if (k == "data") {
+        if (w.size() != 2)
+            return false;
+        m.data = ComputeNameKey(0, w[1]);
+        return true;
+    }
     if (k == "morph-vertex")
         return w.size() == 4 && Floats(w, 1, 3, m.morphVertices);
     if (k == "morph") {
@@ -418,7 +425,7 @@ void WriteKey(ByteWriter& out, const std::string& objectName, const MeshText& m)
         half[i] = (high[i] - low[i]) * 0.5f;
     }
     out.WriteU32(ComputeNameKey(0, objectName));
-    out.WriteU32(0);
+    out.WriteU32(m.data);
     WriteFloats(out, centre, 3);
     out.WriteF32(std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]));
     for (int row = 0; row < 3; ++row) {

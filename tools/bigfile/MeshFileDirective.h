@@ -19,6 +19,8 @@
 ///   t I0 I1 I2                       a triangle of 1-based "v" numbers
 ///   material NAME                    the next entry of the material list (and a reference)
 ///   reference NAME                   a stored reference (kept in reverse order when read)
+///   data NAME                        the object's data: each instance of the mesh gets a copy of
+///                                    the object named (a MeshData_Z), which can bind materials
 ///   fade-out F | fade-in F | maximum F | volume F | flags WORD
 ///                                    the object's fade-out, fade-in and maximum distances, shadow
 ///                                    volume length and object flag word (bit 1: animated groups)

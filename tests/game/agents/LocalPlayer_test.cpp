@@ -53,10 +53,11 @@ public:
         return vehicle;
     }
     void ResetPilot() override { ejected = false; }
-    void StartPoseCapture(const char* name, int32_t rate) override
+    bool StartPoseCapture(const char* name, int32_t rate) override
     {
         captureName = name;
         captureRate = rate;
+        return true;
     }
     bool GetMapDestination(Vec3f& out) override
     {

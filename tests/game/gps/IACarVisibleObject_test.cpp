@@ -125,7 +125,7 @@ TEST_F(AiCarTest, ANewCarTakesItsSlotColourNoLiveryAndStaysANonPlayerVehicle)
 {
     vehicle->isPlayerVehicle = 1;
     vehicle->liveryLod.baseLevel = 2;
-    const PilotLiveryState looks = vehicle->pilotLivery;
+    const int32_t headVariant = vehicle->pilotLivery.headVariant;
     IACarVisibleObject::SetUpDriverVehicle(*vehicle, 0, 7);
     EXPECT_EQ(vehicle->requestedColour, 7);
     EXPECT_EQ(vehicle->bodyLivery.requested, -1);
@@ -135,7 +135,7 @@ TEST_F(AiCarTest, ANewCarTakesItsSlotColourNoLiveryAndStaysANonPlayerVehicle)
     EXPECT_EQ(vehicle->setupRequest, 1);
     EXPECT_EQ(vehicle->isPlayerVehicle, 0);
     EXPECT_EQ(vehicle->localPhysics, 1);
-    EXPECT_EQ(vehicle->pilotLivery.headVariant, looks.headVariant) << "no pilot choices known: none drawn";
+    EXPECT_EQ(vehicle->pilotLivery.headVariant, headVariant) << "no pilot choices known: none drawn";
 
     vehicle->bodyLivery.requested = 2;
     vehicle->ShowLiveryAtLod(0);

@@ -2,6 +2,7 @@
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/anim/RigLibrary.h"
+#include "engine/anim/SkelRenderTemplate.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -164,4 +166,48 @@ TEST_F(VehicleWheelRigTest, ThePilotEjectsOnlyWithAPilotNodeAndComesBackOnResetO
     vehicle.EjectPilot();
     vehicle.DetachPhysics();
     EXPECT_FALSE(vehicle.IsPilotEjected());
+}
+
+TEST_F(VehicleWheelRigTest, TheDirtShadeReachesTheBodySkeletonsUserConstantOnlyWhenItMoves)
+{
+    const auto shade = [this] {
+        const SkelRenderTemplate* constants = skel.GetAttachedObject();
+        return constants != nullptr ? std::bit_cast<float>(constants->words[0]) : -1.0f;
+    };
+    vehicle.UpdateBodyNodes();
+    EXPECT_EQ(shade(), 0.0f) << "the first frame sets the clean shade";
+    struct Case { float zoneValue; float shown; };
+    const Case cases[] = {
+        {0.2f, 0.2f},     // the mean of the ten zones moved by 0.2
+        {0.22f, 0.2f},    // by 0.02: kept
+        {0.226f, 0.226f}, // by 0.026 from the last one pushed
+        {0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        for (float& zone : vehicle.damage[MVehicle_G::kDirtSet].zones)
+            zone = c.zoneValue;
+        vehicle.UpdateBodyNodes();
+        EXPECT_NEAR(shade(), c.shown, 1e-6f) << c.zoneValue;
+        const SkelRenderTemplate* constants = skel.GetAttachedObject();
+        ASSERT_NE(constants, nullptr);
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(constants->words[i], constants->words[0]) << "(w, w, w, w)";
+        EXPECT_EQ(constants->words[4], 0u);
+    }
+}
+
+TEST_F(VehicleWheelRigTest, APoseSampleTakesTheBodyAndTheWheelBonesItFinds)
+{
+    vehicle.UpdateBodyNodes();
+    PoseSample pose;
+    vehicle.TakePoseSample(pose);
+    EXPECT_NEAR(pose.carPosition.y, 1.0f, 1e-5f) << "the body node's world position";
+    const uint8_t found[] = {1, 0, 1, 0};
+    for (int32_t w = 0; w < PoseSample::kWheels; ++w)
+        EXPECT_EQ(pose.wheelFound[w], found[w]) << "front left and front right are the skeleton's: " << w;
+    EXPECT_FLOAT_EQ(pose.wheelPosition[0].x, -0.8f);
+    EXPECT_FLOAT_EQ(pose.wheelPosition[2].z, 1.3f);
+    EXPECT_EQ(pose.wheelPosition[1].x, 0.0f) << "a missing bone gives zeros";
+    EXPECT_EQ(pose.gear, 0) << "no player";
+    EXPECT_EQ(pose.time, 0.0f) << "no network session";
 }

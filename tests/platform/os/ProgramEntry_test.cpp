@@ -336,9 +336,13 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "ForceWeather rain 0.25\nForceWeather bogus 1\n"
                   "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
                   "ForceWeather none\n"
-                  "PlayerVehicleStartSaveAnimation pose.txt 10\nTestRagDOLL\nWriteGameLog ejected.txt\n"
+                  "PlayerVehicleStartSaveAnimation ../pose.txt 10\nPlayerVehicleStartSaveAnimation pose.txt 10\n"
+                  "VehicleLivery 2 body 1\nVehicleLivery 2 headvariant 2\nVehicleLivery 2 head 3\n"
+                  "VehicleLivery 2 head 2\nVehicleLivery 2 wheels 1\n"
+                  "TestRagDOLL\nWriteGameLog ejected.txt\n"
                   "SouRCe Frames.tsc 2 1.25\nTestRagDOLL\nWriteGameLog restored.txt\n"
-                  "VehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 2 off\nWriteGameLog drove.txt\n"
+                  "VehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 2 off\nPlayerVehicleEndSaveAnimation\n"
+                  "WriteGameLog drove.txt\nVehicleDump liveries.txt\n"
                   "VehicleCrash 2 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
                   "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
     game.arguments = {"-NullRender", "-L"};
@@ -426,11 +430,11 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_NE(log.find(" at 180.00 0.00 180.00 spawned\n"), std::string::npos) << log;
 
     // The local-player queries answer for the sample game's player 0: where it stands, on its own
-    // buggy, which came down at its start, and the eye of its camera (the level's camera); riding
-    // the spawned buggy, its speed and gear.
+    // buggy, which came down at its start wearing the body livery 0 of the buggy's livery library,
+    // and the eye of its camera (the level's camera); riding the spawned buggy, its speed and gear.
     EXPECT_NE(log.find("local player position 250.000 "), std::string::npos) << log;
     EXPECT_EQ(log.find("local player vehicle 0 none\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("local player pilot ejected 0 class 6 0 body livery 255\n"
+    EXPECT_NE(log.find("local player pilot ejected 0 class 6 0 body livery 0\n"
                        "local player network name none\nlocal player camera eye 200.000 0.000 200.000\n"),
               std::string::npos)
         << log;
@@ -469,7 +473,7 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     // The ragdoll test throws the buggy's rider off into ten bodies, and the second one puts the
     // rider back, the bodies frozen; the pose capture of the rider's vehicle starts its file with
     // the header line.
-    EXPECT_NE(riding.find("local player pilot ejected 0 class 6 0 body livery 255\n"), std::string::npos) << riding;
+    EXPECT_NE(riding.find("local player pilot ejected 0 class 6 0 body livery 0\n"), std::string::npos) << riding;
     const std::string ejected = TempFolder::Read(folder / "home/.local/share/ridgerun/ejected.txt");
     EXPECT_NE(ejected.find("local player pilot ejected 1 "), std::string::npos) << ejected;
     const auto ragdollBodies = [](const std::string& log, bool awakeOnly) {
@@ -484,7 +488,44 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     const std::string restored = TempFolder::Read(folder / "home/.local/share/ridgerun/restored.txt");
     EXPECT_NE(restored.find("local player pilot ejected 0 "), std::string::npos) << restored;
     EXPECT_EQ(ragdollBodies(restored, true), 0) << "frozen" << restored;
-    EXPECT_EQ(TempFolder::Read(folder / "home/.local/share/ridgerun/pose.txt").rfind("#Frame Time CarPosX ", 0), 0u);
+    // The pose capture of the rider's vehicle, refused a name outside the output folder, runs from
+    // the first ragdoll test to the end of the drive: the header line, then whole lines of 35
+    // values numbered from 1.
+    const std::string pose = TempFolder::Read(folder / "home/.local/share/ridgerun/pose.txt");
+    const std::string runLog = TempFolder::Read(LogFile());
+    EXPECT_NE(runLog.find(">? PlayerVehicleStartSaveAnimation: ../pose.txt is not a plain file name"),
+              std::string::npos);
+    ASSERT_EQ(pose.rfind("#Frame Time CarPosX ", 0), 0u);
+    {
+        std::istringstream lines(pose.substr(pose.find("\r\n") + 2));
+        int count = 0;
+        float firstX = 0.0f;
+        float lastX = 0.0f;
+        for (std::string line; std::getline(lines, line);) {
+            ASSERT_EQ(line.back(), '\r') << line;
+            std::istringstream words(line);
+            std::vector<std::string> values;
+            for (std::string w; words >> w;)
+                values.push_back(w);
+            ASSERT_EQ(values.size(), 35u) << line;
+            EXPECT_EQ(values[0], std::to_string(++count));
+            lastX = std::stof(values[2]);
+            if (count == 1)
+                firstX = lastX;
+        }
+        EXPECT_GT(count, 10) << "a line a tenth of a second";
+        EXPECT_NE(firstX, lastX) << "the drive moved the body";
+    }
+    // The rider's buggy took body livery 1 (blue) and its pilot the second head with its second
+    // livery; a third livery of that head and a field the command lacks were refused.
+    const std::string liveries = TempFolder::Read(folder / "home/.local/share/ridgerun/liveries.txt");
+    EXPECT_NE(liveries.find("    livery body requested 1 applied 1 count 2 "), std::string::npos) << liveries;
+    EXPECT_NE(liveries.find("    pilot looks headvariant 2 2 chestvariant 1 1 legsvariant 1 1 head 2 2 chest 1 1 "
+                            "legs 1 1 body 1 1 bodyvariant 1 1 variants 2 1 1\n"),
+              std::string::npos)
+        << liveries;
+    EXPECT_NE(runLog.find(">? VehicleLivery: the vehicle has no head 3"), std::string::npos);
+    EXPECT_NE(runLog.find(">? VehicleLivery n body|colour|"), std::string::npos);
 
     // The crash: wrecked, the death cut-scene asked for, repaired and placed on a breadcrumb at
     // least 10 from where it crashed; then the switch wrecks the other buggy and leaves the player's.
