@@ -106,6 +106,10 @@ void ValueNoise::ResetCache()
         entry.levelTag = -1;
         entry.x0 = entry.z0 = entry.x1 = entry.z1 = kNoBound;
     }
+    if (heldCells) {
+        for (int i = 0; i < kHeldEntries; ++i)
+            heldCells[i].levelTag = -1;
+    }
     currentCell = registryIndex ? &cornerCache[0] : &kZeroCell;
     currentIndex = 0;
     lastCellX = kNoCell;
@@ -113,6 +117,12 @@ void ValueNoise::ResetCache()
     // Entries are tagged -1, so each fails the level test and is refilled. The level itself stays
     // the octave count: a generator reset between set-ups keeps answering the same values.
     level = registryIndex ? octaveCount : -1;
+}
+
+void ValueNoise::HoldFinishedCells()
+{
+    if (!heldCells)
+        heldCells = std::make_unique<CornerEntry[]>(kHeldEntries);
 }
 
 const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
@@ -127,6 +137,12 @@ const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
     currentIndex = index;
     if (entry.levelTag == level && entry.keyX == j && entry.keyZ == k)
         return entry;
+    CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
+    if (held && held->levelTag == level && held->keyX == j && held->keyZ == k) {
+        // The kept path stays that of the last refined cell, which the next refinement starts from.
+        entry = *held;
+        return entry;
+    }
     const int32_t differing = entry.levelTag == level ? (j ^ lastCellX) | (k ^ lastCellZ) : -1;
     entry.keyX = j;
     entry.keyZ = k;
@@ -141,6 +157,8 @@ const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
     if (start < level)
         RefineFrom(start, j, k);
     FillEntry(entry, j, k);
+    if (held)
+        *held = entry;
     return entry;
 }
 
