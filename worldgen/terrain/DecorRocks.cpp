@@ -23,8 +23,6 @@ void DecorRocks::SetUp(GenWorldContext& context)
     r6.Setup(table, 4, 2000.0f, 39.44233f, 0.3f, 0.3f, 0.5f);
     r9.Setup(table, 2, 15.0f, 74.17233f, 0.3f, 0.3f, 0.5f);
     r10.Setup(table, 5, 500.0f, 79.44233f, 0.3f, 0.3f, 0.5f);
-    for (ValueNoise* noise : {&r3, &r6, &r9, &r10})
-        noise->HoldFinishedCells();
 }
 
 void DecorRocks::ResetCache()

@@ -21,11 +21,6 @@ constexpr float kSqrt2 = 1.41421356f;
 // Upper bound of floats that convert to int32: the largest float below 2^31.
 constexpr float kInt32Top = 2147483520.0f;
 
-struct Quadrant {
-    int first;      // edge indices computed for it (south 0, east 1, north 2, west 3)
-    int second;
-    uint32_t flags;
-};
 
 } // namespace
 
@@ -182,9 +177,8 @@ uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
     return (h >> 8) & 255u;
 }
 
-float ValueNoise::Centre(const OctaveRecord& record, int32_t px, int32_t pz) const
+float ValueNoise::Centre(const OctaveRecord& record, const float (&c)[4], int32_t px, int32_t pz) const
 {
-    const float* c = record.corners;
     const float sum = c[0] + c[1] + c[2] + c[3];
     const float spread = std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
     const float random = static_cast<float>(randomTable[Hash(px, pz)]) - 127.5f;
@@ -204,48 +198,53 @@ float ValueNoise::Displacement(int32_t ix, float m, int32_t iz, float diff, floa
     return random * (edgeSlopeWeight * diff + m * w + base);
 }
 
-void ValueNoise::SetQuadrantCorners(const OctaveRecord& record, bool upperX, bool upperZ, float (&out)[4])
-{
-    const float* c = record.corners;
-    const float* m = record.edges;
-    const float centre = record.centre;
-    const float quadrants[4][4] = {
-        {c[0], m[0], centre, m[3]},   // lower x, lower z
-        {m[0], c[1], m[1], centre},   // upper x, lower z
-        {m[3], centre, m[2], c[3]},   // lower x, upper z
-        {centre, m[1], c[2], m[2]},   // upper x, upper z
-    };
-    const float (&chosen)[4] = quadrants[(upperX ? 1 : 0) + (upperZ ? 2 : 0)];
-    for (int i = 0; i < 4; ++i)
-        out[i] = chosen[i];
-}
-
 void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
 {
-    // Quadrants by (upper x, upper z): the two edges they need and the flags they leave.
-    static constexpr Quadrant kQuadrants[4] = {{0, 3, 0x13}, {0, 1, 0x07}, {2, 3, 0x19}, {2, 1, 0x0d}};
     const int32_t depth = level - r;
     int32_t h = 1 << (depth - 1);
     int32_t cx = j & ~((1 << depth) - 1);
     int32_t cz = k & ~((1 << depth) - 1);
+    // The corners pass from level to level in registers; each record still gets what it computed,
+    // for the next query that shares the path.
+    float c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = octaveRecords[r].corners[i];
     for (int32_t index = r;; ++index) {
         OctaveRecord& record = octaveRecords[index];
         OctaveRecord& next = octaveRecords[index + 1];
-        const float* c = record.corners;
-        if (!(record.flags & 1u))
-            record.centre = Centre(record, cx + h, cz + h);
-        // Edge midpoints: ends and lattice point of south, east, north and west.
-        const float ends[4][2] = {{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}};
-        const int32_t points[4][2] = {{cx + h, cz}, {cx + 2 * h, cz + h}, {cx + h, cz + 2 * h}, {cx, cz + h}};
+        float centre = record.centre;
+        if (!(record.flags & 1u)) {
+            centre = Centre(record, c, cx + h, cz + h);
+            record.centre = centre;
+        }
         const bool upperX = (j & h) != 0;
         const bool upperZ = (k & h) != 0;
-        const Quadrant& quadrant = kQuadrants[(upperX ? 1 : 0) + (upperZ ? 2 : 0)];
-        for (const int edge : {quadrant.first, quadrant.second}) {
-            if (!(record.flags & (2u << edge)))
-                record.edges[edge] = Edge(record, ends[edge][0], ends[edge][1], points[edge][0], points[edge][1]);
+        // The quadrant needs the midpoint of its south or north edge and of its west or east edge.
+        const int zEdge = upperZ ? 2 : 0;
+        const int xEdge = upperX ? 1 : 3;
+        float mz = record.edges[zEdge];
+        if (!(record.flags & (2u << zEdge))) {
+            mz = upperZ ? Edge(record, c[2], c[3], cx + h, cz + 2 * h) : Edge(record, c[0], c[1], cx + h, cz);
+            record.edges[zEdge] = mz;
         }
-        SetQuadrantCorners(record, upperX, upperZ, next.corners);
-        record.flags |= quadrant.flags;
+        float mx = record.edges[xEdge];
+        if (!(record.flags & (2u << xEdge))) {
+            mx = upperX ? Edge(record, c[1], c[2], cx + 2 * h, cz + h) : Edge(record, c[3], c[0], cx, cz + h);
+            record.edges[xEdge] = mx;
+        }
+        record.flags |= 1u | (2u << zEdge) | (2u << xEdge);
+        // Corners (x0, z0), (x1, z0), (x1, z1), (x0, z1) of the quadrant: its own corner of the
+        // cell, the two midpoints and the centre.
+        const float n0 = upperZ ? (upperX ? centre : mx) : (upperX ? mz : c[0]);
+        const float n1 = upperZ ? (upperX ? mx : centre) : (upperX ? c[1] : mz);
+        const float n2 = upperZ ? (upperX ? c[2] : mz) : (upperX ? mx : centre);
+        const float n3 = upperZ ? (upperX ? mz : c[3]) : (upperX ? centre : mx);
+        c[0] = n0;
+        c[1] = n1;
+        c[2] = n2;
+        c[3] = n3;
+        for (int i = 0; i < 4; ++i)
+            next.corners[i] = c[i];
         next.flags = 0;
         if (index + 1 == level)
             return;

@@ -120,7 +120,7 @@ private:
     static constexpr float kNoBound = -100000000.0f;
 
     uint32_t Hash(int32_t px, int32_t pz) const;
-    float Centre(const OctaveRecord& record, int32_t px, int32_t pz) const;
+    float Centre(const OctaveRecord& record, const float (&corners)[4], int32_t px, int32_t pz) const;
     float Edge(const OctaveRecord& record, float a, float b, int32_t px, int32_t pz) const;
     void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
     static size_t HeldSlot(int32_t j, int32_t k)
@@ -128,7 +128,6 @@ private:
         const uint32_t h = static_cast<uint32_t>(j) * 0x9E3779B1u ^ static_cast<uint32_t>(k) * 0x85EBCA77u;
         return (h ^ (h >> 15)) & (kHeldEntries - 1);
     }
-    static void SetQuadrantCorners(const OctaveRecord& record, bool upperX, bool upperZ, float (&out)[4]);
 
     /// What an unset generator answers: a cell with a zero form.
     static const CornerEntry kZeroCell;
