@@ -21,7 +21,6 @@ constexpr float kSqrt2 = 1.41421356f;
 // Upper bound of floats that convert to int32: the largest float below 2^31.
 constexpr float kInt32Top = 2147483520.0f;
 
-
 } // namespace
 
 const ValueNoise::CornerEntry ValueNoise::kZeroCell{};
@@ -152,8 +151,12 @@ const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
     if (start < level)
         RefineFrom(start, j, k);
     FillEntry(entry, j, k);
-    if (held)
-        *held = entry;
+    // Filled, not copied: a copy would read the entry whole just after its fields were written.
+    if (held) {
+        held->keyX = j;
+        held->keyZ = k;
+        FillEntry(*held, j, k);
+    }
     return entry;
 }
 
