@@ -207,47 +207,44 @@ void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
     int32_t h = 1 << (depth - 1);
     int32_t cx = j & ~((1 << depth) - 1);
     int32_t cz = k & ~((1 << depth) - 1);
-    // The corners pass from level to level in registers; each record still gets what it computed,
-    // for the next query that shares the path.
+    // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it.
+    // The centre and both midpoints are computed afresh on every level, as a record's stored ones
+    // came from the same corners and points; each record still gets them for the queries that share
+    // its path. The corners pass from level to level in c, written and read a float at a time.
     float c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = octaveRecords[r].corners[i];
     for (int32_t index = r;; ++index) {
         OctaveRecord& record = octaveRecords[index];
         OctaveRecord& next = octaveRecords[index + 1];
-        float centre = record.centre;
-        if (!(record.flags & 1u)) {
-            centre = Centre(record, c, cx + h, cz + h);
-            record.centre = centre;
-        }
-        const bool upperX = (j & h) != 0;
-        const bool upperZ = (k & h) != 0;
-        // The quadrant needs the midpoint of its south or north edge and of its west or east edge.
-        const int zEdge = upperZ ? 2 : 0;
-        const int xEdge = upperX ? 1 : 3;
-        float mz = record.edges[zEdge];
-        if (!(record.flags & (2u << zEdge))) {
-            mz = upperZ ? Edge(record, c[2], c[3], cx + h, cz + 2 * h) : Edge(record, c[0], c[1], cx + h, cz);
-            record.edges[zEdge] = mz;
-        }
-        float mx = record.edges[xEdge];
-        if (!(record.flags & (2u << xEdge))) {
-            mx = upperX ? Edge(record, c[1], c[2], cx + 2 * h, cz + h) : Edge(record, c[3], c[0], cx, cz + h);
-            record.edges[xEdge] = mx;
-        }
+        const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
+        const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
+        const float centre = Centre(record, c, cx + h, cz + h);
+        // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
+        // e to corner e + 1.
+        const uint32_t zEdge = 2 * upperZ;
+        const uint32_t xEdge = 3 - 2 * upperX;
+        const int32_t twoH = 2 * h;
+        const float sides[2] = {
+            Edge(record, c[zEdge], c[zEdge + 1], cx + h, cz + twoH * static_cast<int32_t>(upperZ)),
+            Edge(record, c[xEdge], c[(xEdge + 1) & 3], cx + twoH * static_cast<int32_t>(upperX), cz + h)};
+        record.centre = centre;
+        record.edges[zEdge] = sides[0];
+        record.edges[xEdge] = sides[1];
         record.flags |= 1u | (2u << zEdge) | (2u << xEdge);
-        // Corners (x0, z0), (x1, z0), (x1, z1), (x0, z1) of the quadrant: its own corner of the
-        // cell, the two midpoints and the centre.
-        const float n0 = upperZ ? (upperX ? centre : mx) : (upperX ? mz : c[0]);
-        const float n1 = upperZ ? (upperX ? mx : centre) : (upperX ? c[1] : mz);
-        const float n2 = upperZ ? (upperX ? c[2] : mz) : (upperX ? mx : centre);
-        const float n3 = upperZ ? (upperX ? mz : c[3]) : (upperX ? centre : mx);
-        c[0] = n0;
-        c[1] = n1;
-        c[2] = n2;
-        c[3] = n3;
-        for (int i = 0; i < 4; ++i)
-            next.corners[i] = c[i];
+        // The quadrant keeps the cell's corner on its side; the others, going round from it, are
+        // the midpoint after that corner, the centre and the midpoint before it.
+        const uint32_t own = (upperZ * 3) ^ upperX;
+        const uint32_t crossed = upperX ^ upperZ; ///< the corner is followed by the x edge's midpoint
+        const float after = sides[crossed];
+        const float before = sides[crossed ^ 1];
+        c[(own + 1) & 3] = after;
+        c[(own + 2) & 3] = centre;
+        c[(own + 3) & 3] = before;
+        next.corners[own] = c[own];
+        next.corners[(own + 1) & 3] = after;
+        next.corners[(own + 2) & 3] = centre;
+        next.corners[(own + 3) & 3] = before;
         next.flags = 0;
         if (index + 1 == level)
             return;
