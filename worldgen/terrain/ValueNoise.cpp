@@ -208,9 +208,9 @@ void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
     int32_t cx = j & ~((1 << depth) - 1);
     int32_t cz = k & ~((1 << depth) - 1);
     // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it.
-    // The centre and both midpoints are computed afresh on every level, as a record's stored ones
-    // came from the same corners and points; each record still gets them for the queries that share
-    // its path. The corners pass from level to level in c, written and read a float at a time.
+    // Only the first level, shared with the kept path, may hold a centre or midpoint already; each
+    // record gets what it lacked, for the queries that share its path. The corners pass from level
+    // to level in c, written and read a float at a time.
     float c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = octaveRecords[r].corners[i];
@@ -219,19 +219,24 @@ void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
         OctaveRecord& next = octaveRecords[index + 1];
         const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
         const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
-        const float centre = Centre(record, c, cx + h, cz + h);
+        const uint32_t flags = record.flags;
+        const float centre = (flags & 1u) != 0 ? record.centre : Centre(record, c, cx + h, cz + h);
         // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
         // e to corner e + 1.
         const uint32_t zEdge = 2 * upperZ;
         const uint32_t xEdge = 3 - 2 * upperX;
         const int32_t twoH = 2 * h;
         const float sides[2] = {
-            Edge(record, c[zEdge], c[zEdge + 1], cx + h, cz + twoH * static_cast<int32_t>(upperZ)),
-            Edge(record, c[xEdge], c[(xEdge + 1) & 3], cx + twoH * static_cast<int32_t>(upperX), cz + h)};
+            (flags & (2u << zEdge)) != 0
+                ? record.edges[zEdge]
+                : Edge(record, c[zEdge], c[zEdge + 1], cx + h, cz + twoH * static_cast<int32_t>(upperZ)),
+            (flags & (2u << xEdge)) != 0
+                ? record.edges[xEdge]
+                : Edge(record, c[xEdge], c[(xEdge + 1) & 3], cx + twoH * static_cast<int32_t>(upperX), cz + h)};
         record.centre = centre;
         record.edges[zEdge] = sides[0];
         record.edges[xEdge] = sides[1];
-        record.flags |= 1u | (2u << zEdge) | (2u << xEdge);
+        record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
         // The quadrant keeps the cell's corner on its side; the others, going round from it, are
         // the midpoint after that corner, the centre and the midpoint before it.
         const uint32_t own = (upperZ * 3) ^ upperX;
