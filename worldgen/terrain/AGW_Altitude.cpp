@@ -25,6 +25,8 @@ void AGW_Altitude::Setup(GenWorldContext& context)
     detailNoiseB.Release();
     detailNoiseA.Setup(context.Permutation().data(), 3, 15.0f, 11.324f, 0.025f, 0.15f, 0.5f);
     detailNoiseB.Setup(context.Permutation().data(), 1, 4.7f, 10.324f, 0.025f, 0.15f, 0.5f);
+    detailNoiseA.HoldFinishedCells();
+    detailNoiseB.HoldFinishedCells();
 }
 
 void AGW_Altitude::Release()

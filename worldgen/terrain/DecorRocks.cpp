@@ -23,6 +23,8 @@ void DecorRocks::SetUp(GenWorldContext& context)
     r6.Setup(table, 4, 2000.0f, 39.44233f, 0.3f, 0.3f, 0.5f);
     r9.Setup(table, 2, 15.0f, 74.17233f, 0.3f, 0.3f, 0.5f);
     r10.Setup(table, 5, 500.0f, 79.44233f, 0.3f, 0.3f, 0.5f);
+    // The finest of the four: a camera's ground comes back to its cells row after row.
+    r9.HoldFinishedCells();
 }
 
 void DecorRocks::ResetCache()

@@ -32,6 +32,9 @@ void DecorSandDunes::SetUp(GenWorldContext& context)
     owner = &context;
     d3.Setup(context.Permutation().data(), 5, 100.0f, 25.44233f, 0.3f, 0.3f, 2.0f);
     d4.Setup(context.Permutation().data(), 5, 50.0f, 28.44233f, 0.3f, 0.3f, 2.0f);
+    // The dune pattern reads it at four times a camera's steps: rows of the ground come back to
+    // the same cells, which the corner cache has lost. (d4's cells are too fine to come back.)
+    d3.HoldFinishedCells();
 }
 
 void DecorSandDunes::Release()

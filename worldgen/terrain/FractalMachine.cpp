@@ -125,10 +125,7 @@ void FractalMachine::SamplePatch(PatchEntry& entry, int32_t ix, int32_t iz) cons
     const ReflectedCell cellX = ReflectCell(ix, minCellX, maxCellX);
     const ReflectedCell cellZ = ReflectCell(iz, minCellZ, maxCellZ);
     float g[4][4];
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c)
-            g[r][c] = grid.At(cellX.cell - 1 + c, cellZ.cell - 1 + r);
-    }
+    grid.Window(cellX.cell - 1, cellZ.cell - 1, g);
     if (cellX.reversed) {
         for (auto& row : g) {
             std::swap(row[0], row[3]);

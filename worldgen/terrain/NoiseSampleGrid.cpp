@@ -2,6 +2,7 @@
 
 #include "worldgen/terrain/NoiseBlocks.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -109,6 +110,47 @@ float NoiseSampleGrid::At(int32_t x, int32_t z) const
         std::memcpy(&value, row + 4 * column, sizeof value);
         return value;
     }
+    }
+}
+
+void NoiseSampleGrid::Window(int32_t x0, int32_t z0, float (&out)[4][4]) const
+{
+    if (format != 6) {
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 4; ++c)
+                out[r][c] = At(x0 + c, z0 + r);
+        }
+        return;
+    }
+    using namespace noiseblocks;
+    // A window meets at most two blocks a side; each block's descriptor and pattern are found once.
+    const uint32_t nibblePatterns = NibblePatterns();
+    const uint64_t table = TableOffset(LoadU32(data + 4));
+    const uint64_t blocksPerRow = uint64_t(width / kBlockSide);
+    const uint64_t bytePatterns = kHeaderBytes + uint64_t{kNibblePatternBytes} * nibblePatterns;
+    for (int r = 0; r < 4; ++r) {
+        const int32_t z = z0 + r;
+        const uint32_t row = static_cast<uint32_t>(kBlockSide * (z % kBlockSide));
+        int32_t c = 0;
+        while (c < 4) {
+            const int32_t x = x0 + c;
+            const uint32_t descriptor = LoadU32(data + table + 4 * (uint64_t(z / kBlockSide) * blocksPerRow +
+                                                                    uint64_t(x / kBlockSide)));
+            const uint32_t base = descriptor & kBaseMask;
+            const uint32_t pattern = descriptor >> kPatternShift;
+            const int32_t blockEnd = std::min(4, c + kBlockSide - x % kBlockSide);
+            for (; c < blockEnd; ++c) {
+                const uint32_t k = row + static_cast<uint32_t>((x0 + c) % kBlockSide);
+                uint32_t delta;
+                if (pattern < nibblePatterns) {
+                    const uint8_t packed = data[kHeaderBytes + uint64_t{kNibblePatternBytes} * pattern + k / 2];
+                    delta = k % 2 == 0 ? packed >> 4 : packed & 15u;
+                } else {
+                    delta = data[bytePatterns + uint64_t{kBytePatternBytes} * (pattern - nibblePatterns) + k];
+                }
+                out[r][c] = static_cast<float>(base + delta);
+            }
+        }
     }
 }
 

@@ -24,6 +24,9 @@ public:
 
     /// The sample at column x, row z (0 <= x < width, 0 <= z < height) of a checked grid.
     float At(int32_t x, int32_t z) const;
+    /// The 4 x 4 samples from column x0, row z0 on (out[row][column]), every one inside a checked
+    /// grid: At's values, with the packed blocks' descriptors read once a block.
+    void Window(int32_t x0, int32_t z0, float (&out)[4][4]) const;
 
     /// Format 6: the descriptor word of the block that holds sample (x, z), and the number of
     /// 4-bit patterns (pattern numbers below it are 4-bit patterns).

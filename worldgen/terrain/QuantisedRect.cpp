@@ -4,40 +4,18 @@
 
 namespace {
 
-constexpr float kFormOrigin = 80000.0f;
-constexpr float kFormScale = 0.4095f;
 constexpr float kFormStep = 2.4420025f;
-// Beyond this a product has no meaning as a coordinate (and would not fit the conversion).
-constexpr float kFormProductLimit = 1.0e15f;
-
-int32_t FloorFormProduct(float v)
-{
-    const float product = (v + kFormOrigin) * kFormScale;   // stored as a 32-bit float first
-    if (!(std::fabs(product) < kFormProductLimit))
-        return 0;
-    return static_cast<int32_t>(static_cast<int64_t>(std::floor(product)));
-}
 
 } // namespace
 
 uint16_t QuantizeFormCoord(float v)
 {
-    return static_cast<uint16_t>(FloorFormProduct(v));
+    return static_cast<uint16_t>(formcoord::FloorProduct(v));
 }
 
 float DequantizeFormCoord(uint16_t q)
 {
-    return static_cast<float>(q) * kFormStep - kFormOrigin;
-}
-
-FormPoint QuantizeFormPoint(const Vec3f& point)
-{
-    FormPoint q;
-    q.x = FloorFormProduct(point.x);
-    q.y = FloorFormProduct(point.y);
-    q.z = FloorFormProduct(point.z);
-    q.w = FloorFormProduct(0.0f);
-    return q;
+    return static_cast<float>(q) * kFormStep - formcoord::kOrigin;
 }
 
 void QuantisedRect::SetFromPoint(float x, float z)

@@ -164,12 +164,16 @@ int32_t TerraCellGrid::Query(const Vec3f& maxCorner, const Vec3f& minCorner, uin
 
 int32_t TerraCellGrid::QueryPoint(const Vec3f& point, uint16_t* ids, int32_t capacity) const
 {
-    if (!owner || buckets.empty() || capacity <= 0)
+    // Every height query asks each form's grid, and most grids, or most of their buckets, are
+    // empty: neither the bucket table nor the point's form coordinates are read for nothing.
+    if (!owner || buckets.empty() || capacity <= 0 || NodesInUse() == 0)
+        return 0;
+    uint16_t node = buckets[BucketOf(CellX(point.x), CellZ(point.z))];
+    if (node == 0)
         return 0;
     const FormPoint q = QuantizeFormPoint(point);
     int32_t count = 0;
-    for (uint16_t node = buckets[BucketOf(CellX(point.x), CellZ(point.z))]; node != 0 && count < capacity;
-         node = nodes[node].next) {
+    for (; node != 0 && count < capacity; node = nodes[node].next) {
         const cA_BaseSurface* surface = owner->GetSurface(nodes[node].id);
         if (surface && surface->rect.ContainsPoint(q))
             ids[count++] = nodes[node].id;

@@ -21,12 +21,6 @@ constexpr float kSqrt2 = 1.41421356f;
 // Upper bound of floats that convert to int32: the largest float below 2^31.
 constexpr float kInt32Top = 2147483520.0f;
 
-struct Quadrant {
-    int first;      // edge indices computed for it (south 0, east 1, north 2, west 3)
-    int second;
-    uint32_t flags;
-};
-
 } // namespace
 
 const ValueNoise::CornerEntry ValueNoise::kZeroCell{};
@@ -106,6 +100,10 @@ void ValueNoise::ResetCache()
         entry.levelTag = -1;
         entry.x0 = entry.z0 = entry.x1 = entry.z1 = kNoBound;
     }
+    if (heldCells) {
+        for (int i = 0; i < kHeldEntries; ++i)
+            heldCells[i].levelTag = -1;
+    }
     currentCell = registryIndex ? &cornerCache[0] : &kZeroCell;
     currentIndex = 0;
     lastCellX = kNoCell;
@@ -113,6 +111,12 @@ void ValueNoise::ResetCache()
     // Entries are tagged -1, so each fails the level test and is refilled. The level itself stays
     // the octave count: a generator reset between set-ups keeps answering the same values.
     level = registryIndex ? octaveCount : -1;
+}
+
+void ValueNoise::HoldFinishedCells()
+{
+    if (!heldCells)
+        heldCells = std::make_unique<CornerEntry[]>(kHeldEntries);
 }
 
 const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
@@ -127,6 +131,12 @@ const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
     currentIndex = index;
     if (entry.levelTag == level && entry.keyX == j && entry.keyZ == k)
         return entry;
+    CornerEntry* held = heldCells ? &heldCells[HeldSlot(j, k)] : nullptr;
+    if (held && held->levelTag == level && held->keyX == j && held->keyZ == k) {
+        // The kept path stays that of the last refined cell, which the next refinement starts from.
+        entry = *held;
+        return entry;
+    }
     const int32_t differing = entry.levelTag == level ? (j ^ lastCellX) | (k ^ lastCellZ) : -1;
     entry.keyX = j;
     entry.keyZ = k;
@@ -141,6 +151,12 @@ const ValueNoise::CornerEntry& ValueNoise::SelectCell(float x, float z)
     if (start < level)
         RefineFrom(start, j, k);
     FillEntry(entry, j, k);
+    // Filled, not copied: a copy would read the entry whole just after its fields were written.
+    if (held) {
+        held->keyX = j;
+        held->keyZ = k;
+        FillEntry(*held, j, k);
+    }
     return entry;
 }
 
@@ -164,9 +180,8 @@ uint32_t ValueNoise::Hash(int32_t px, int32_t pz) const
     return (h >> 8) & 255u;
 }
 
-float ValueNoise::Centre(const OctaveRecord& record, int32_t px, int32_t pz) const
+float ValueNoise::Centre(const OctaveRecord& record, const float (&c)[4], int32_t px, int32_t pz) const
 {
-    const float* c = record.corners;
     const float sum = c[0] + c[1] + c[2] + c[3];
     const float spread = std::fabs(c[2] - c[0]) + std::fabs(c[3] - c[1]);
     const float random = static_cast<float>(randomTable[Hash(px, pz)]) - 127.5f;
@@ -186,48 +201,55 @@ float ValueNoise::Displacement(int32_t ix, float m, int32_t iz, float diff, floa
     return random * (edgeSlopeWeight * diff + m * w + base);
 }
 
-void ValueNoise::SetQuadrantCorners(const OctaveRecord& record, bool upperX, bool upperZ, float (&out)[4])
-{
-    const float* c = record.corners;
-    const float* m = record.edges;
-    const float centre = record.centre;
-    const float quadrants[4][4] = {
-        {c[0], m[0], centre, m[3]},   // lower x, lower z
-        {m[0], c[1], m[1], centre},   // upper x, lower z
-        {m[3], centre, m[2], c[3]},   // lower x, upper z
-        {centre, m[1], c[2], m[2]},   // upper x, upper z
-    };
-    const float (&chosen)[4] = quadrants[(upperX ? 1 : 0) + (upperZ ? 2 : 0)];
-    for (int i = 0; i < 4; ++i)
-        out[i] = chosen[i];
-}
-
 void ValueNoise::RefineFrom(int32_t r, int32_t j, int32_t k)
 {
-    // Quadrants by (upper x, upper z): the two edges they need and the flags they leave.
-    static constexpr Quadrant kQuadrants[4] = {{0, 3, 0x13}, {0, 1, 0x07}, {2, 3, 0x19}, {2, 1, 0x0d}};
     const int32_t depth = level - r;
     int32_t h = 1 << (depth - 1);
     int32_t cx = j & ~((1 << depth) - 1);
     int32_t cz = k & ~((1 << depth) - 1);
+    // Which quadrant a level takes is a coin toss for scattered queries: no branch depends on it.
+    // Only the first level, shared with the kept path, may hold a centre or midpoint already; each
+    // record gets what it lacked, for the queries that share its path. The corners pass from level
+    // to level in c, written and read a float at a time.
+    float c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = octaveRecords[r].corners[i];
     for (int32_t index = r;; ++index) {
         OctaveRecord& record = octaveRecords[index];
         OctaveRecord& next = octaveRecords[index + 1];
-        const float* c = record.corners;
-        if (!(record.flags & 1u))
-            record.centre = Centre(record, cx + h, cz + h);
-        // Edge midpoints: ends and lattice point of south, east, north and west.
-        const float ends[4][2] = {{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}};
-        const int32_t points[4][2] = {{cx + h, cz}, {cx + 2 * h, cz + h}, {cx + h, cz + 2 * h}, {cx, cz + h}};
-        const bool upperX = (j & h) != 0;
-        const bool upperZ = (k & h) != 0;
-        const Quadrant& quadrant = kQuadrants[(upperX ? 1 : 0) + (upperZ ? 2 : 0)];
-        for (const int edge : {quadrant.first, quadrant.second}) {
-            if (!(record.flags & (2u << edge)))
-                record.edges[edge] = Edge(record, ends[edge][0], ends[edge][1], points[edge][0], points[edge][1]);
-        }
-        SetQuadrantCorners(record, upperX, upperZ, next.corners);
-        record.flags |= quadrant.flags;
+        const uint32_t upperX = (j & h) != 0 ? 1u : 0u;
+        const uint32_t upperZ = (k & h) != 0 ? 1u : 0u;
+        const uint32_t flags = record.flags;
+        const float centre = (flags & 1u) != 0 ? record.centre : Centre(record, c, cx + h, cz + h);
+        // The south (0) or north (2) edge, and the west (3) or east (1) one: each runs from corner
+        // e to corner e + 1.
+        const uint32_t zEdge = 2 * upperZ;
+        const uint32_t xEdge = 3 - 2 * upperX;
+        const int32_t twoH = 2 * h;
+        const float sides[2] = {
+            (flags & (2u << zEdge)) != 0
+                ? record.edges[zEdge]
+                : Edge(record, c[zEdge], c[zEdge + 1], cx + h, cz + twoH * static_cast<int32_t>(upperZ)),
+            (flags & (2u << xEdge)) != 0
+                ? record.edges[xEdge]
+                : Edge(record, c[xEdge], c[(xEdge + 1) & 3], cx + twoH * static_cast<int32_t>(upperX), cz + h)};
+        record.centre = centre;
+        record.edges[zEdge] = sides[0];
+        record.edges[xEdge] = sides[1];
+        record.flags = flags | 1u | (2u << zEdge) | (2u << xEdge);
+        // The quadrant keeps the cell's corner on its side; the others, going round from it, are
+        // the midpoint after that corner, the centre and the midpoint before it.
+        const uint32_t own = (upperZ * 3) ^ upperX;
+        const uint32_t crossed = upperX ^ upperZ; ///< the corner is followed by the x edge's midpoint
+        const float after = sides[crossed];
+        const float before = sides[crossed ^ 1];
+        c[(own + 1) & 3] = after;
+        c[(own + 2) & 3] = centre;
+        c[(own + 3) & 3] = before;
+        next.corners[own] = c[own];
+        next.corners[(own + 1) & 3] = after;
+        next.corners[(own + 2) & 3] = centre;
+        next.corners[(own + 3) & 3] = before;
         next.flags = 0;
         if (index + 1 == level)
             return;

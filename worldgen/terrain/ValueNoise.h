@@ -3,13 +3,17 @@
 #include "engine/maths/Vec3f.h"
 
 #include <cstdint>
+#include <memory>
 
 /// Multi-octave value noise over the world plane (x, z): random values on a coarse square lattice
 /// of cell size b (the wavelength), refined by n levels of midpoint displacement down to a fine
 /// cell of size b / 2^n, and interpolated bilinearly inside the fine cell. Refinement is lazy: a
 /// query computes only the midpoints on the path from its coarse cell down to its fine cell, keeps
 /// that path, and keeps finished fine cells in a 64-entry corner cache indexed by (J + 8 K) & 63,
-/// so values never depend on the order of queries.
+/// so values never depend on the order of queries. A generator may also hold finished cells in a
+/// larger hashed table behind the corner cache (HoldFinishedCells): a camera's ground comes back to
+/// cells that the corner cache's index has mapped onto one entry, and those are then copied back
+/// rather than refined again.
 ///
 /// Set up once by its owner, which keeps the random byte table it copies; from Setup until it is
 /// destroyed or released the generator sits in the process-wide ValueNoiseRegistry. One thread at a
@@ -18,6 +22,7 @@ class ValueNoise {
 public:
     static constexpr int32_t kMaxOctaves = 12;
     static constexpr int kCornerEntries = 64;
+    static constexpr int kHeldEntries = 512;
     static constexpr int kOctaveRecords = kMaxOctaves + 1;
     static constexpr int32_t kNoCell = INT32_MIN;
 
@@ -67,8 +72,12 @@ public:
     /// samples 0 until the next Setup.
     void Release();
 
-    /// Empties the corner cache and forgets the kept path; values stay the same.
+    /// Empties the corner cache (and the held cells) and forgets the kept path; values stay the same.
     void ResetCache();
+
+    /// From now on finished cells are also held in a table of kHeldEntries (kept across Setup and
+    /// Release); values stay the same.
+    void HoldFinishedCells();
 
     /// The field at (x, z); a generator that is not set up gives 0.
     float Sample(const Vec3f& point) { return Sample(point.x, point.z); }
@@ -111,10 +120,14 @@ private:
     static constexpr float kNoBound = -100000000.0f;
 
     uint32_t Hash(int32_t px, int32_t pz) const;
-    float Centre(const OctaveRecord& record, int32_t px, int32_t pz) const;
+    float Centre(const OctaveRecord& record, const float (&corners)[4], int32_t px, int32_t pz) const;
     float Edge(const OctaveRecord& record, float a, float b, int32_t px, int32_t pz) const;
     void FillEntry(CornerEntry& entry, int32_t j, int32_t k);
-    static void SetQuadrantCorners(const OctaveRecord& record, bool upperX, bool upperZ, float (&out)[4]);
+    static size_t HeldSlot(int32_t j, int32_t k)
+    {
+        const uint32_t h = static_cast<uint32_t>(j) * 0x9E3779B1u ^ static_cast<uint32_t>(k) * 0x85EBCA77u;
+        return (h ^ (h >> 15)) & (kHeldEntries - 1);
+    }
 
     /// What an unset generator answers: a cell with a zero form.
     static const CornerEntry kZeroCell;
@@ -122,6 +135,7 @@ private:
     const CornerEntry* currentCell = &kZeroCell;
     int currentIndex = 0;
     CornerEntry cornerCache[kCornerEntries];
+    std::unique_ptr<CornerEntry[]> heldCells; ///< null unless HoldFinishedCells was called
     float cellScale = 0.0f;
     int32_t lastCellX = kNoCell;
     int32_t lastCellZ = kNoCell;

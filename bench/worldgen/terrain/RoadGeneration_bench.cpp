@@ -12,7 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -36,12 +40,41 @@ void BenchSample(void*, float x, float z, RoadSample& out)
     out = {x, BenchHills(x, z), z, 1.0f};
 }
 
+// What the road text of "worldtool generate" holds, every type and point bit, hashed (FNV-1a): a
+// faster network must leave it as it is.
+uint64_t RoadTextDigest(const StockRoads& store)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    const auto add = [&hash](uint32_t word) {
+        for (int b = 0; b < 4; ++b) {
+            hash ^= (word >> (8 * b)) & 0xFFu;
+            hash *= 0x100000001B3ull;
+        }
+    };
+    std::vector<Vec2f> points;
+    for (int32_t road = 0; road < store.GetNbItems(); ++road) {
+        const int32_t count = store.Road(road).Count();
+        if (count < 1)
+            continue;
+        points.resize(static_cast<size_t>(count));
+        store.DecodeRoadPolyline(road, 0, count, false, points.data());
+        add(store.Road(road).Type());
+        add(static_cast<uint32_t>(count));
+        for (const Vec2f& p : points) {
+            add(std::bit_cast<uint32_t>(p.x));
+            add(std::bit_cast<uint32_t>(p.y));
+        }
+    }
+    return hash;
+}
+
 void BM_GenerateRoadNetwork(benchmark::State& state)
 {
     const float colour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     SetUpRoadTypes(colour, colour, colour);
     const PlatformThreadStarter previous = SetPlatformThreadStarter(&PosixThread::StartForEngine);
     int32_t roadCount = 0;
+    uint64_t digest = 0;
     for (auto _ : state) {
         StockRoads roads;
         RoadGenerationWorld world;
@@ -56,9 +89,13 @@ void BM_GenerateRoadNetwork(benchmark::State& state)
         generation.GenerateAll(queue);
         generation.End(queue);
         roadCount = roads.GetNbItems();
+        digest = RoadTextDigest(roads);
         benchmark::DoNotOptimize(roadCount);
     }
     state.counters["roads"] = static_cast<double>(roadCount);
+    char label[48];
+    std::snprintf(label, sizeof label, "road text %016" PRIx64, digest);
+    state.SetLabel(label);
     SetPlatformThreadStarter(previous);
 }
 // The work runs on the queue's worker threads: the main thread's CPU time would say nothing of it.

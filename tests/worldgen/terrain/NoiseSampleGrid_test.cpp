@@ -25,6 +25,17 @@ void ExpectSamples(const TestImage& image)
         for (int32_t x = 0; x < image.layout.width; ++x)
             ASSERT_EQ(grid.At(x, z), image.Value(x, z)) << x << "," << z;
     }
+    // Every 4 x 4 window, across blocks and pairs, reads what At reads.
+    for (int32_t z0 = 0; z0 + 4 <= image.layout.height; ++z0) {
+        for (int32_t x0 = 0; x0 + 4 <= image.layout.width; ++x0) {
+            float window[4][4];
+            grid.Window(x0, z0, window);
+            for (int32_t r = 0; r < 4; ++r) {
+                for (int32_t c = 0; c < 4; ++c)
+                    ASSERT_EQ(window[r][c], grid.At(x0 + c, z0 + r)) << x0 << "," << z0 << " +" << c << "," << r;
+            }
+        }
+    }
 }
 
 void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
@@ -35,7 +46,7 @@ void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 
 } // namespace
 
-TEST(NoiseSampleGrid, EveryFormatRoundTripsThroughTheWriter)
+TEST(NoiseSampleGrid, EveryFormatRoundTripsThroughTheWriterAndReadsWholeWindows)
 {
     struct Case { uint8_t format; int32_t width; int32_t top; float rowFactor; };
     const Case cases[] = {

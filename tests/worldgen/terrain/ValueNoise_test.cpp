@@ -192,7 +192,7 @@ TEST(ValueNoise, NegativeCoordinatesFloorAndShiftArithmetically)
     EXPECT_NEAR(noise->Sample(-15.0f, 0.0f), Lattice(noise->Seed(), -1, 0), 1e-6);
 }
 
-TEST(ValueNoise, ValuesDoNotDependOnQueryOrder)
+TEST(ValueNoise, ValuesDoNotDependOnQueryOrderOrOnHeldCells)
 {
     const std::vector<Point> points = ScatteredPoints();
     auto forward = MakeNoise();
@@ -206,6 +206,17 @@ TEST(ValueNoise, ValuesDoNotDependOnQueryOrder)
         EXPECT_EQ(other->Sample(points[i].x, points[i].z), expected[i]) << points[i].x << "," << points[i].z;
     // Asked again, each from whatever cell is current.
     EXPECT_EQ(SampleAll(*other, points), expected);
+    // A generator that holds finished cells answers the same: the second pass mostly from held
+    // cells, while the kept path stays that of the last cell it refined.
+    auto held = MakeNoise();
+    held->HoldFinishedCells();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const size_t i : order)
+            ASSERT_EQ(held->Sample(points[i].x, points[i].z), expected[i])
+                << pass << ": " << points[i].x << "," << points[i].z;
+    }
+    held->ResetCache();
+    EXPECT_EQ(SampleAll(*held, points), expected);
 }
 
 TEST(ValueNoise, CacheResetKeepsTheValues)
