@@ -13,7 +13,15 @@
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/LocalPlayerSource.h"
+#include "engine/kernel/ParameterStore.h"
+#include "engine/world/LightData_Z.h"
+#include "game/agents/Game_SoundMgr.h"
+#include "game/weather/FxTankSupport.h"
 #include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/SpecialEffectsRainTank_G.h"
+#include "game/weather/SpecialEffectsSnowTank_G.h"
+#include "game/weather/SpecialEffectsSplashTank_G.h"
+#include "game/weather/SpecialEffectsThunder_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/GlAdapterSource.h"
@@ -27,6 +35,7 @@
 #include "tools/weather/FxScene.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <locale>
 #include <map>
@@ -85,6 +94,13 @@ public:
     ~SceneCamera() override { Install(nullptr); }
     bool HasPlayer() override { return true; }
     Node_Z* GetCameraNode() override { return &node; }
+    /// The vehicle stands still under the camera.
+    bool ReadVehicle(LocalVehicleReading& out) override
+    {
+        out = LocalVehicleReading{};
+        out.origin = node.GetWorldMatrix().Translation();
+        return true;
+    }
 
     /// The node matrix pool of the scene, in its slot until the node has gone.
     struct Pool {
@@ -94,6 +110,84 @@ public:
     } pool;
     Node_Z node;
 };
+
+/// The scene's parameter table ("param" lines) and flat ground at height 0, in place while it lives.
+class SceneWeather : public ParameterStore, public FxTankGround {
+public:
+    explicit SceneWeather(const FxScene& scene)
+    {
+        for (const FxSceneLine& line : scene.lines)
+            if (line.keyword == "param")
+                values[static_cast<int32_t>(line.numbers[0])] = line.numbers[1];
+        previousTable = GetParameterStore();
+        SetParameterStore(this);
+        FxTankGround::Install(this);
+        sounds.MakeCurrent();
+    }
+    ~SceneWeather() override
+    {
+        FxTankGround::Install(nullptr);
+        SetParameterStore(previousTable);
+    }
+    bool Put(int32_t index, uint32_t bits) override
+    {
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        values[index] = value;
+        return true;
+    }
+    void Read(int32_t) override {}
+    float Get(int32_t index) const override
+    {
+        const auto found = values.find(index);
+        return found != values.end() ? found->second : 0.0f;
+    }
+    float Altitude(float, float) override { return 0.0f; }
+    float BaseFractal(float, float) override { return 0.0f; }
+
+    Game_SoundMgr sounds;
+
+private:
+    std::map<int32_t, float> values;
+    ParameterStore* previousTable = nullptr;
+};
+
+/// Each weather tank's class, counts, layer, material, voices and the registers it writes.
+void PrintTanks(SpecialEffectsManager_G& manager, Game_SoundMgr& sounds, std::string& out)
+{
+    for (SpecialEffectsTank_G* tank : manager.tanks) {
+        const char* name = nullptr;
+        int32_t registers = 0;
+        if (dynamic_cast<SpecialEffectsSnowTank_G*>(tank) != nullptr) {
+            name = "SpecialEffectsSnowTank_G";
+            registers = SpecialEffectsSnowTank_G::kRegisterCount;
+        } else if (dynamic_cast<SpecialEffectsRainTank_G*>(tank) != nullptr) {
+            name = "SpecialEffectsRainTank_G";
+            registers = SpecialEffectsRainTank_G::kRegisterCount;
+        } else if (dynamic_cast<SpecialEffectsSplashTank_G*>(tank) != nullptr) {
+            name = "SpecialEffectsSplashTank_G";
+            registers = SpecialEffectsSplashTank_G::kRegisterCount;
+        } else if (dynamic_cast<SpecialEffectsThunder_G*>(tank) != nullptr) {
+            name = "SpecialEffectsThunder_G";
+            registers = 1;
+        }
+        if (name == nullptr)
+            continue;
+        AppendFormatLine(out, " tank %s capacity %d active %d layer %d material %d", name, tank->capacity, tank->active,
+                         tank->drawLayer, tank->fxMaterial);
+        for (int v = 0; v < 2; ++v) {
+            const Game_SoundMgr::Voice* voice = sounds.GetVoice(tank->soundVoices[v]);
+            if (voice != nullptr)
+                AppendFormatLine(out, "  voice %d slot %d sound %d volume %.4f", v, tank->soundVoices[v].slot,
+                                 voice->request.symbol, static_cast<double>(voice->volume));
+        }
+        Float4 c[8] = {};
+        tank->FillShaderConstants(c);
+        for (int32_t i = 0; i < registers; ++i)
+            AppendFormatLine(out, "  c%d %.4f %.4f %.4f %.4f", i, static_cast<double>(c[i].x), static_cast<double>(c[i].y),
+                             static_cast<double>(c[i].z), static_cast<double>(c[i].w));
+    }
+}
 
 int PassOf(const SeenRecord& r)
 {
@@ -233,6 +327,7 @@ struct SceneDevice {
 int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, std::string& out, std::string& error)
 {
     SceneWorld world;
+    SceneWeather weather(scene);
     int32_t viewports = 1;
     Vec3f camera;
     for (const FxSceneLine& line : scene.lines) {
@@ -252,6 +347,7 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
     int result = kFxToolOk;
     {
         SceneCamera player;
+        LightData_Z sceneLight;
         Mat4x4 at = Mat4x4::Identity();
         at.SetTranslation(camera);
         player.node.SetWorldMatrix(at);
@@ -279,11 +375,15 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 renderer.DrawViewport(0, 0.0f);
             manager.Update(kFrameTime);
             AppendFormatLine(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
+            for (SpecialEffectsTank_G* tank : manager.tanks)
+                tank->SetPosition(camera);
+            PrintTanks(manager, weather.sounds, out);
             for (int32_t v = 0; v < viewports; ++v) {
                 DrawContext view;
                 view.viewportIndex = v;
                 view.packetFrameIndex = renderer.GetPacketFrameIndex();
                 view.viewMatrix.SetTranslation(-camera);
+                view.lightObject = &sceneLight;
                 renderer.seen.clear();
                 manager.Draw(view);
                 AppendFormatLine(out, " viewport %d", v);
