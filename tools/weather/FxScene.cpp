@@ -255,7 +255,9 @@ void AddWeatherTank(const FxSceneLine& line, SpecialEffectsManager_G& m)
         thunder->effects = &m;
         tank = thunder;
     }
-    tank->fxMaterial = static_cast<int32_t>(m.fxMaterials.size()) > 0 ? 0 : -1;
+    tank->fxMaterial = m.fxMaterials.empty() ? -1 : 0;
+    if (auto* splash = dynamic_cast<SpecialEffectsSplashTank_G*>(tank))
+        splash->rainTank->fxMaterial = tank->fxMaterial;
     m.AddTank(tank);
     tank->Start(count);
     tank->SetIntensity(std::fmin(std::fmax(line.numbers[1], 0.0f), 1.0f));

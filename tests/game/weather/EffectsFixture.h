@@ -58,8 +58,10 @@ public:
                 out.push_back(s);
         return out;
     }
+    void SetWorldMatrix(const Mat4x4& matrix, const Mat4x4*) override { lastWorld = matrix; }
     std::vector<Submitted> submitted;
     std::deque<LightConstant_Z> lightPackets;
+    Mat4x4 lastWorld = Mat4x4::Identity();
 };
 
 /// A local player that is only a camera node at a chosen place.

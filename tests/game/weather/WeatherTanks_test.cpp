@@ -5,7 +5,9 @@
 #include "game/agents/FlashScreenFx_G.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/weather/FxTankSupport.h"
+#include "engine/world/LightData_Z.h"
 #include "game/weather/SpecialEffectsCloudTank_G.h"
+#include "game/weather/SpecialEffectsCloudTop_G.h"
 #include "game/weather/SpecialEffectsMesh_G.h"
 #include "game/weather/SpecialEffectsRainTank_G.h"
 #include "game/weather/SpecialEffectsSnowTank_G.h"
@@ -416,4 +418,96 @@ TEST_F(ThunderTest, AStrikeMakesABoltBetweenTheGroundAndTheCloudBase)
     EXPECT_GE(reach, 100.0f * std::sqrt(2.0f) - 0.01f);
     EXPECT_LE(reach, 200.0f * std::sqrt(2.0f) + 0.01f);
     EXPECT_FLOAT_EQ(thunder.boltTimer, 10.0f);
+}
+
+class CloudTopTest : public TankTest {
+protected:
+    SpecialEffectsCloudTop_G deck;
+    LightData_Z light;
+
+    void SetUp() override
+    {
+        TankTest::SetUp();
+        deck.Build(renderer);
+        deck.halfSize = 100.0f;
+        deck.baseHeight = 500.0f;
+        deck.spinSpeed = 0.2f;
+        deck.vertexValue = 0.5f;
+        driver.driving = true;
+        view.lightObject = &light;
+    }
+    /// One manager-style frame of the deck: its base position, the update and the working copy.
+    void DeckFrame(const Vec3f& at, float dt)
+    {
+        deck.Clear();
+        deck.basePositions.Add(at);
+        deck.Update(dt);
+        deck.CopyBaseToWorking();
+    }
+};
+
+TEST_F(CloudTopTest, AFiveByFiveDeckHasTwentyFiveVerticesAndThirtyTwoTrianglesWithUFromOneToZero)
+{
+    EXPECT_EQ(deck.primitiveRecord->vertexCount, 25u);
+    EXPECT_EQ(deck.primitiveRecord->primitiveCount, 32u);
+    EXPECT_EQ(deck.IndexCount(), 96);
+    EXPECT_EQ(deck.primitiveRecord->stride, 64);
+    DeckFrame({0.0f, 0.0f, 0.0f}, 0.0f);
+    const auto* v = static_cast<const float*>(deck.vertexBuffer->Lock(0, 0, 0));
+    const float us[] = {1.0f, 0.75f, 0.5f, 0.25f, 0.0f};
+    for (int column = 0; column < 5; ++column) {
+        EXPECT_FLOAT_EQ(v[16 * column + 6], us[column]);
+        EXPECT_FLOAT_EQ(v[16 * column + 0], -100.0f * (0.5f * static_cast<float>(column) - 1.0f));
+    }
+    EXPECT_FLOAT_EQ(v[16 * 24 + 1], 500.0f);
+    EXPECT_FLOAT_EQ(v[16 * 24 + 7], 1.0f);
+    EXPECT_FLOAT_EQ(v[16 * 24 + 8], 0.5f);
+    deck.vertexBuffer->Unlock();
+}
+
+TEST_F(CloudTopTest, APlayerOutOfReachLeavesTheBufferAndDrawsNothing)
+{
+    struct Case { float distance; bool written; };
+    const Case cases[] = {{10001.0f, false}, {9999.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        SpecialEffectsCloudTop_G fresh;
+        fresh.Build(renderer);
+        driver.vehicle.origin = {c.distance, 0.0f, 0.0f};
+        fresh.basePositions.Add({0.0f, 0.0f, 0.0f});
+        fresh.Update(0.1f);
+        fresh.CopyBaseToWorking();
+        EXPECT_EQ(fresh.geometryValid != 0, c.written);
+        renderer.submitted.clear();
+        fresh.Draw(view, 0);
+        EXPECT_EQ(renderer.submitted.size(), c.written ? 1u : 0u);
+    }
+}
+
+TEST_F(CloudTopTest, TheDeckTurnsWithTimeAndDrawsInItsOwnStateWhichIsRestored)
+{
+    DeckFrame({10.0f, 0.0f, 20.0f}, 2.0f);
+    DeckFrame({10.0f, 0.0f, 20.0f}, 0.5f);
+    EXPECT_FLOAT_EQ(deck.time, 2.5f);
+    DrawState& state = renderer.GetDrawState();
+    state.passValue = 30;
+    state.depthKey = 7.0f;
+    deck.Draw(view, 0);
+    ASSERT_EQ(renderer.submitted.size(), 1u);
+    const RecordingRenderer::Submitted& s = renderer.submitted[0];
+    EXPECT_EQ(s.passValue, 50);
+    EXPECT_EQ(s.drawKind, 19);
+    EXPECT_FLOAT_EQ(s.depth, -20000.0f);
+    EXPECT_EQ(s.layer, 38);
+    EXPECT_EQ(state.passValue, 30);
+    EXPECT_FLOAT_EQ(state.depthKey, 7.0f);
+    EXPECT_EQ(state.drawKind, 19);
+    // The world matrix turns (1, 0, 0) by -t x spin about y and moves it to the deck.
+    const Mat4x4& world = renderer.lastWorld;
+    const float angle = -2.5f * 0.2f;
+    const Vec3f turned = Mat4x4::TransformPoint({1.0f, 0.0f, 0.0f}, world);
+    const Vec3f expected = Quat::RotateVector(Quat::FromAxisAngle({0.0f, 1.0f, 0.0f}, angle), {1.0f, 0.0f, 0.0f}) +
+                           Vec3f(10.0f, 0.0f, 20.0f);
+    EXPECT_NEAR(turned.x, expected.x, 1e-5f);
+    EXPECT_NEAR(turned.z, expected.z, 1e-5f);
 }

@@ -59,6 +59,37 @@ TEST(FxTool, FxAtAChosenFrameHidesTheRecordsWhileTheClockRunsOnAndTheNextShowsTh
     EXPECT_EQ(records[4].substr(0, 40), "   kind 21 state 0 layer 21 flags 0x1c d");
 }
 
+TEST(FxTool, WeatherTanksPrintTheirCountsVoicesAndRegistersEachFrame)
+{
+    TempFolder folder;
+    const std::string scene = folder.Write("scene.txt", "camera 0 2 0\n"
+                                                        "material 0 0 1 1\n"
+                                                        "param 5009 8\n"
+                                                        "param 5027 -1\n"
+                                                        "snow 12000 0.25\n"
+                                                        "splash 1024 0.25\n"
+                                                        "thunder 16 0.96\n"
+                                                        "cloudtop 0 0 40 50 30 0.2\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"frame", scene, "1"}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LinesStarting(out, " tank "),
+              (std::vector<std::string>{" tank SpecialEffectsSnowTank_G capacity 12000 active 3000 layer 18 material 0",
+                                        " tank SpecialEffectsRainTank_G capacity 12288 active 3072 layer 16 material 0",
+                                        " tank SpecialEffectsSplashTank_G capacity 1024 active 256 layer 17 material 0",
+                                        " tank SpecialEffectsThunder_G capacity 16 active 0 layer 23 material 0"}));
+    EXPECT_EQ(LinesStarting(out, "  voice "),
+              (std::vector<std::string>{"  voice 0 slot 0 sound 104 volume 0.3750", "  voice 1 slot 1 sound 105 volume 0.1250",
+                                        "  voice 0 slot 2 sound 103 volume 0.0200"}));
+    EXPECT_NE(out.find("  c4 0.0000 2.0000 8.0000 0.0000\n  c5 0.0000 2.0000 0.0000 8.0000\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("kind 19 state 50 layer 38 flags 0x1d depth -20000 list start 0 vertices 25 triangles 32 stride 64"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("kind 19 state 0 layer 18 flags 0x1d depth 0 list start 0 vertices 48000 triangles 6000 stride 32"),
+              std::string::npos)
+        << out;
+}
+
 TEST(FxTool, PagesReplayPlacesAndReleasesAndShowsTheStrips)
 {
     TempFolder folder;
