@@ -330,7 +330,10 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
     SceneWeather weather(scene);
     int32_t viewports = 1;
     Vec3f camera;
+    uint32_t viewFlags = 0;
     for (const FxSceneLine& line : scene.lines) {
+        if (line.keyword == "shadows")
+            viewFlags = DrawContext::kViewportShadows;
         if (line.keyword == "viewports")
             viewports = static_cast<int32_t>(std::fmin(std::fmax(line.numbers[0], 1.0f), 4.0f));
         if (line.keyword == "camera")
@@ -384,6 +387,7 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 view.packetFrameIndex = renderer.GetPacketFrameIndex();
                 view.viewMatrix.SetTranslation(-camera);
                 view.lightObject = &sceneLight;
+                view.viewportFlags = viewFlags;
                 renderer.seen.clear();
                 manager.Draw(view);
                 AppendFormatLine(out, " viewport %d", v);

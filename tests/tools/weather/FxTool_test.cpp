@@ -143,6 +143,43 @@ TEST(FxTool, AHeadlessFrameShowsTheBillboardsAndTheRibbon)
     EXPECT_EQ(quarters[2], 0);
 }
 
+/// The pixels of a TGA capture that are not black; -1 when the file is not a whole capture.
+int LitPixels(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (file.size() < 18u)
+        return -1;
+    const int width = file[12] | file[13] << 8;
+    const int height = file[14] | file[15] << 8;
+    if (file.size() != 18u + static_cast<size_t>(width * height * 4))
+        return -1;
+    int lit = 0;
+    for (size_t at = 18; at < file.size(); at += 4)
+        lit += file[at] + file[at + 1] + file[at + 2] > 0 ? 1 : 0;
+    return lit;
+}
+
+TEST(FxTool, AHeadlessFrameWithSnowAndRainTanksLightsPixelsThatOneWithoutLeavesBlack)
+{
+    TempFolder folder;
+    const std::string setting = "camera 0 0 -10\nmaterial 0 0 1 1\nshadows\n"
+                                "param 5001 16\nparam 5002 0.3\nparam 5004 1\nparam 5009 8\nparam 5026 -2\n"
+                                "param 5027 -1\nparam 5040 16\nparam 5042 12\nparam 5044 0.05\nparam 5045 1.5\n"
+                                "param 5046 1\nparam 5047 0.5\nparam 5048 30\nparam 5049 6\nparam 5058 -10\n";
+    const std::string bare = folder.Write("bare.txt", setting);
+    const std::string weather = folder.Write("weather.txt", setting + "snow 12000 1\nrain 1024 1\n");
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", bare, "2", "--gl", folder / "bare.tga"}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    ASSERT_EQ(RunFxTool({"frame", weather, "2", "--gl", folder / "weather.tga"}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LitPixels(folder / "bare.tga"), 0);
+    EXPECT_GT(LitPixels(folder / "weather.tga"), 500) << "the streaks around the camera";
+}
+
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
 {
     TempFolder folder;
