@@ -34,7 +34,7 @@ constexpr Keyword kKeywords[] = {
     {"camera", 3},  {"viewports", 1}, {"material", 4}, {"emitter", 6}, {"late", 6},       {"quads", 6},
     {"ribbons", 7}, {"tank", 5},      {"owntank", 4},  {"mesh", 1},    {"projection", 3}, {"trail", 2},
     {"console", 1}, {"param", 2},   {"snow", 2},     {"rain", 2},     {"splash", 2},  {"thunder", 2},
-    {"cloudtop", 6}, {"shadows", 0},
+    {"cloudtop", 6}, {"lighting", 1},
 };
 
 // Counts are kept small: a scene is a test of the manager, not of the machine's memory.

@@ -34,8 +34,8 @@ struct FxSceneLine {
 ///   splash COUNT AMOUNT                     a splash tank makes its own rain tank
 ///   thunder COUNT INTENSITY
 ///   cloudtop X Y Z HALF HEIGHT SPIN       a cloud-top deck drawn at (X, Y, Z)
-///   shadows                               the views are drawn as the lit world's are (the
-///                                           scattering programs: the snow's among them)
+///   lighting TYPE                         the renderer's lighting type (the game plays with 7,
+///                                           whose programs include the snow's)
 struct FxScene {
     std::vector<FxSceneLine> lines;
 

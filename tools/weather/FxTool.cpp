@@ -330,10 +330,10 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
     SceneWeather weather(scene);
     int32_t viewports = 1;
     Vec3f camera;
-    uint32_t viewFlags = 0;
+    int32_t lighting = -1;
     for (const FxSceneLine& line : scene.lines) {
-        if (line.keyword == "shadows")
-            viewFlags = DrawContext::kViewportShadows;
+        if (line.keyword == "lighting")
+            lighting = static_cast<int32_t>(std::fmin(std::fmax(line.numbers[0], 0.0f), 7.0f));
         if (line.keyword == "viewports")
             viewports = static_cast<int32_t>(std::fmin(std::fmax(line.numbers[0], 1.0f), 4.0f));
         if (line.keyword == "camera")
@@ -347,6 +347,8 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
         return kFxToolFailed;
     }
     gData.renderer = &renderer;
+    if (lighting >= 0)
+        renderer.lightingType = static_cast<uint8_t>(lighting);
     int result = kFxToolOk;
     {
         SceneCamera player;
@@ -387,7 +389,6 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 view.packetFrameIndex = renderer.GetPacketFrameIndex();
                 view.viewMatrix.SetTranslation(-camera);
                 view.lightObject = &sceneLight;
-                view.viewportFlags = viewFlags;
                 renderer.seen.clear();
                 manager.Draw(view);
                 AppendFormatLine(out, " viewport %d", v);

@@ -160,24 +160,30 @@ int LitPixels(const std::string& path)
     return lit;
 }
 
-TEST(FxTool, AHeadlessFrameWithSnowAndRainTanksLightsPixelsThatOneWithoutLeavesBlack)
+TEST(FxTool, HeadlessFramesWithASnowOrARainTankLightPixelsThatOneWithoutLeavesBlack)
 {
     TempFolder folder;
-    const std::string setting = "camera 0 0 -10\nmaterial 0 0 1 1\nshadows\n"
+    const std::string setting = "camera 0 0 -10\nmaterial 0 0 1 1\nlighting 7\n"
                                 "param 5001 16\nparam 5002 0.3\nparam 5004 1\nparam 5009 8\nparam 5026 -2\n"
                                 "param 5027 -1\nparam 5040 16\nparam 5042 12\nparam 5044 0.05\nparam 5045 1.5\n"
                                 "param 5046 1\nparam 5047 0.5\nparam 5048 30\nparam 5049 6\nparam 5058 -10\n";
     const std::string bare = folder.Write("bare.txt", setting);
-    const std::string weather = folder.Write("weather.txt", setting + "snow 12000 1\nrain 1024 1\n");
+    const std::string snow = folder.Write("snow.txt", setting + "snow 300 1\n");
+    const std::string rain = folder.Write("rain.txt", setting + "rain 1024 1\n");
     std::string out;
     std::string error;
     const int code = RunFxTool({"frame", bare, "2", "--gl", folder / "bare.tga"}, out, error);
     if (code == kFxToolFailed)
         GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
     ASSERT_EQ(code, kFxToolOk) << error;
-    ASSERT_EQ(RunFxTool({"frame", weather, "2", "--gl", folder / "weather.tga"}, out, error), kFxToolOk) << error;
+    ASSERT_EQ(RunFxTool({"frame", snow, "2", "--gl", folder / "snow.tga"}, out, error), kFxToolOk) << error;
+    ASSERT_EQ(RunFxTool({"frame", rain, "2", "--gl", folder / "rain.tga"}, out, error), kFxToolOk) << error;
     EXPECT_EQ(LitPixels(folder / "bare.tga"), 0);
-    EXPECT_GT(LitPixels(folder / "weather.tga"), 500) << "the streaks around the camera";
+    // 300 flakes leave sky between them; the streaks fill the volume ahead of the camera.
+    const int flakes = LitPixels(folder / "snow.tga");
+    EXPECT_GT(flakes, 500);
+    EXPECT_LT(flakes, 160 * 120);
+    EXPECT_GT(LitPixels(folder / "rain.tga"), 500);
 }
 
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
