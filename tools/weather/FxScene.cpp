@@ -263,12 +263,25 @@ void AddWeatherTank(const FxSceneLine& line, SpecialEffectsManager_G& m)
     tank->SetIntensity(std::fmin(std::fmax(line.numbers[1], 0.0f), 1.0f));
 }
 
+/// A cloud deck that puts its point back every frame, as the tornado effects do: the manager's
+/// draw empties the base lists.
+class SceneCloudTop : public SpecialEffectsCloudTop_G {
+public:
+    void Update(float dt) override
+    {
+        if (basePositions.GetCount() == 0)
+            basePositions.Add(at);
+        SpecialEffectsCloudTop_G::Update(dt);
+    }
+    Vec3f at;
+};
+
 void AddCloudTop(const FxSceneLine& line, SpecialEffectsManager_G& m)
 {
-    auto* deck = new SpecialEffectsCloudTop_G;
+    auto* deck = new SceneCloudTop;
     if (Renderer_Z* r = gData.renderer)
         deck->Build(*r);
-    deck->basePositions.Add({line.numbers[0], line.numbers[1], line.numbers[2]});
+    deck->at = Vec3f(line.numbers[0], line.numbers[1], line.numbers[2]);
     deck->halfSize = line.numbers[3];
     deck->baseHeight = line.numbers[4];
     deck->spinSpeed = line.numbers[5];

@@ -152,6 +152,7 @@ TEST_F(TankTest, SnowDrawsItsActiveFlakesFromOneBufferRebuiltOnlyAfterAStop)
     snow->Start(12000);
     Frame();
     ASSERT_NE(snow->vertexBuffer, nullptr);
+    EXPECT_EQ(renderer.lastVertexBufferSize, 1536000u);
     const auto* fresh = static_cast<const FxTankVertex*>(snow->vertexBuffer->Lock(0, 0, 0));
     EXPECT_NE(fresh[0].data[0], firstSeed);
     snow->vertexBuffer->Unlock();
