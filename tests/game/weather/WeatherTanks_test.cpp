@@ -341,6 +341,18 @@ TEST_F(ThunderTest, BelowStormIntensityTheLoopIsSilentNothingDrawsAndTheCloudsGo
         EXPECT_EQ(light.intensity, 0.0f);
 }
 
+TEST_F(ThunderTest, AThunderTankThatGoesStopsItsStormLoop)
+{
+    auto* storm = new SpecialEffectsThunder_G;
+    storm->Start(16);
+    storm->SetIntensity(1.0f);
+    storm->Update(0.0f);
+    const SoundVoiceRef loop = storm->soundVoices[0];
+    ASSERT_TRUE(sounds.IsVoicePlaying(loop));
+    delete storm;
+    EXPECT_FALSE(sounds.IsVoicePlaying(loop));
+}
+
 TEST_F(ThunderTest, ABoltAheadFlashesTheScreenAndEveryStrikeClaps)
 {
     struct Case { const char* what; int32_t style; Vec3f ground; bool flash; };
