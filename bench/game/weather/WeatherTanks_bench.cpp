@@ -23,13 +23,13 @@
 
 namespace {
 
-class Ground : public FxTankGround {
+class FlatTankGround : public FxTankGround {
 public:
     float Altitude(float, float) override { return 0.0f; }
     float BaseFractal(float, float) override { return 0.0f; }
 };
 
-class FixedCamera : public ViewportLocalPlayer {
+class SnowViewCamera : public ViewportLocalPlayer {
 public:
     Node_Z* GetCameraNode() override { return &node; }
     struct Pool {
@@ -46,7 +46,7 @@ void RunTankFrames(benchmark::State& state, int32_t count, Make make)
 {
     Renderer_Z renderer;
     Renderer_Z* previous = std::exchange(gData.renderer, &renderer);
-    Ground ground;
+    FlatTankGround ground;
     FxTankGround::Install(&ground);
     {
         SpecialEffectsManager_G manager;
@@ -137,7 +137,7 @@ void BM_DrawSnowTank(benchmark::State& state)
     }
     Renderer_Z* previous = std::exchange(gData.renderer, &renderer);
     {
-        FixedCamera camera;
+        SnowViewCamera camera;
         SpecialEffectsManager_G manager;
         manager.Init();
         auto* snow = new SpecialEffectsSnowTank_G(&manager);
