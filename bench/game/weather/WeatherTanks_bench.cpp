@@ -41,6 +41,7 @@ public:
 };
 
 /// A tank made, started with count and at full intensity, then stepped a frame per iteration.
+/// The tanks are made without a manager: nothing would update their emitters here.
 template <class Make>
 void RunTankFrames(benchmark::State& state, int32_t count, Make make)
 {
@@ -67,7 +68,7 @@ void RunTankFrames(benchmark::State& state, int32_t count, Make make)
 
 void BM_SnowTankFrame(benchmark::State& state)
 {
-    RunTankFrames(state, 12000, [](SpecialEffectsManager_G& m) { return new SpecialEffectsSnowTank_G(&m); });
+    RunTankFrames(state, 12000, [](SpecialEffectsManager_G&) { return new SpecialEffectsSnowTank_G(nullptr); });
 }
 BENCHMARK(BM_SnowTankFrame);
 
@@ -80,7 +81,7 @@ BENCHMARK(BM_SplashTankFrame);
 
 void BM_RainTankFrame(benchmark::State& state)
 {
-    RunTankFrames(state, 12288, [](SpecialEffectsManager_G& m) { return new SpecialEffectsRainTank_G(&m); });
+    RunTankFrames(state, 12288, [](SpecialEffectsManager_G&) { return new SpecialEffectsRainTank_G(nullptr); });
 }
 BENCHMARK(BM_RainTankFrame);
 
