@@ -16,12 +16,9 @@
 #include "engine/kernel/ParameterStore.h"
 #include "engine/world/LightData_Z.h"
 #include "game/agents/Game_SoundMgr.h"
+#include "game/weather/FxTankReport.h"
 #include "game/weather/FxTankSupport.h"
 #include "game/weather/SpecialEffectsManager_G.h"
-#include "game/weather/SpecialEffectsRainTank_G.h"
-#include "game/weather/SpecialEffectsSnowTank_G.h"
-#include "game/weather/SpecialEffectsSplashTank_G.h"
-#include "game/weather/SpecialEffectsThunder_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/GlAdapterSource.h"
@@ -151,43 +148,6 @@ private:
     std::map<int32_t, float> values;
     ParameterStore* previousTable = nullptr;
 };
-
-/// Each weather tank's class, counts, layer, material, voices and the registers it writes.
-void PrintTanks(SpecialEffectsManager_G& manager, Game_SoundMgr& sounds, std::string& out)
-{
-    for (SpecialEffectsTank_G* tank : manager.tanks) {
-        const char* name = nullptr;
-        int32_t registers = 0;
-        if (dynamic_cast<SpecialEffectsSnowTank_G*>(tank) != nullptr) {
-            name = "SpecialEffectsSnowTank_G";
-            registers = SpecialEffectsSnowTank_G::kRegisterCount;
-        } else if (dynamic_cast<SpecialEffectsRainTank_G*>(tank) != nullptr) {
-            name = "SpecialEffectsRainTank_G";
-            registers = SpecialEffectsRainTank_G::kRegisterCount;
-        } else if (dynamic_cast<SpecialEffectsSplashTank_G*>(tank) != nullptr) {
-            name = "SpecialEffectsSplashTank_G";
-            registers = SpecialEffectsSplashTank_G::kRegisterCount;
-        } else if (dynamic_cast<SpecialEffectsThunder_G*>(tank) != nullptr) {
-            name = "SpecialEffectsThunder_G";
-            registers = 1;
-        }
-        if (name == nullptr)
-            continue;
-        AppendFormatLine(out, " tank %s capacity %d active %d layer %d material %d", name, tank->capacity, tank->active,
-                         tank->drawLayer, tank->fxMaterial);
-        for (int v = 0; v < 2; ++v) {
-            const Game_SoundMgr::Voice* voice = sounds.GetVoice(tank->soundVoices[v]);
-            if (voice != nullptr)
-                AppendFormatLine(out, "  voice %d slot %d sound %d volume %.4f", v, tank->soundVoices[v].slot,
-                                 voice->request.symbol, static_cast<double>(voice->volume));
-        }
-        Float4 c[8] = {};
-        tank->FillShaderConstants(c);
-        for (int32_t i = 0; i < registers; ++i)
-            AppendFormatLine(out, "  c%d %.4f %.4f %.4f %.4f", i, static_cast<double>(c[i].x), static_cast<double>(c[i].y),
-                             static_cast<double>(c[i].z), static_cast<double>(c[i].w));
-    }
-}
 
 int PassOf(const SeenRecord& r)
 {
@@ -382,7 +342,7 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
             AppendFormatLine(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
             for (SpecialEffectsTank_G* tank : manager.tanks)
                 tank->SetPosition(camera);
-            PrintTanks(manager, weather.sounds, out);
+            AppendFxTankReport(out, " ", manager, &weather.sounds);
             for (int32_t v = 0; v < viewports; ++v) {
                 DrawContext view;
                 view.viewportIndex = v;
