@@ -5,6 +5,7 @@
 #include "engine/kernel/Handle_Z.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "engine/scene/Manipulator_Z.h"
+#include "game/agents/Game_SoundMgr.h"
 #include "game/career/LevelData_G.h"
 #include "game/career/UnlockList.h"
 
@@ -15,7 +16,6 @@
 // The career's, the save's and the game services' managers and data in their least form.
 // Created by the class manager; main thread.
 
-class Game_SoundMgr : public ObjectGame_Z {};
 class CareerModeManager_G : public ObjectGame_Z {};
 
 class MemoryCardManager_C : public Manipulator_Z {

@@ -1,9 +1,13 @@
 #include "game/module/GameLogWeather.h"
 
 #include "engine/kernel/AppendFormat.h"
+#include "game/agents/Game_SoundMgr.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/weather/FxTankReport.h"
 #include "game/weather/Navigator3dHUD.h"
+#include "game/weather/SpecialEffectsManagerSlot.h"
+#include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/WeatherManager_G.h"
 
 namespace {
@@ -104,4 +108,8 @@ void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
                      AsDouble(gust.start), AsDouble(gust.duration));
     AppendRoutes(text, "active", w.activeRoutes);
     AppendRoutes(text, "forced", w.forcedRoutes);
+    if (SpecialEffectsManager_G* effects = GetSpecialEffectsManager()) {
+        AppendFormat(text, "weather tanks %u meshes %u\n", effects->tanks.GetCount(), effects->meshes.GetCount());
+        AppendFxTankReport(text, "weather ", *effects, Game_SoundMgr::Current());
+    }
 }

@@ -43,10 +43,12 @@ bool DebugPaused()
 template <class T>
 void DeleteAll(DynArray_Z<T*, 8>& list)
 {
+    // Unlisted before it is deleted: a tank's destructor may take another entry out of the list.
     while (list.GetCount() > 0) {
         const uint32_t last = list.GetCount() - 1;
-        delete list[last];
+        T* item = list[last];
         list.RemoveAt(last);
+        delete item;
     }
     list.Free();
 }
@@ -56,8 +58,8 @@ void RemoveOwned(DynArray_Z<T*, 8>& list, T* item)
 {
     for (uint32_t i = 0; i < list.GetCount(); ++i) {
         if (list[i] == item) {
-            delete item;
             list.RemoveAt(i);
+            delete item;
             return;
         }
     }

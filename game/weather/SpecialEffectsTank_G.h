@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/maths/Vec3f.h"
+#include "game/agents/Game_SoundMgr.h"
 
 #include <cstdint>
 
@@ -9,8 +10,7 @@ class VertexBuffer_Z;
 struct Float4;
 struct PrimitiveRecord;
 
-/// A fixed-capacity pool of weather particles around the camera (least form of the base of the
-/// weather tanks). The effects manager owns the tanks of its list: it updates each once a frame and
+/// A fixed-capacity pool of weather particles around the camera, the base of the weather tanks. The effects manager owns the tanks of its list: it updates each once a frame and
 /// either writes its particles into the shared stream (own buffer 0, by geometry kind) or draws
 /// the tank's own vertex buffer with the constants the tank fills. Main thread; seconds, metres.
 /// The virtual operations keep their slot order.
@@ -66,5 +66,6 @@ public:
     VertexBuffer_Z* vertexBuffer = nullptr;
     PrimitiveRecord* primitiveRecord = nullptr;   ///< owned; list of 4 x capacity vertices, stride 40
     int32_t ribbonMode = 0;
-    int32_t soundVoices[2][2] = {{-1, -1}, {-1, -1}};
+    /// Looping voices of the game sound manager that the kind keeps.
+    SoundVoiceRef soundVoices[2];
 };

@@ -61,9 +61,28 @@ void CopyRoutes(const DynArray_Z<TornadoRoute>& from, DynArray_Z<TornadoRoute>& 
 
 WeatherManager_G::WeatherManager_G() = default;
 
+WeatherManager_G::~WeatherManager_G()
+{
+    if (FxTankGround::Current() == &tankGround)
+        FxTankGround::Install(nullptr);
+}
+
+float WeatherManager_G::TankGround::Altitude(float x, float z)
+{
+    GenWorldTerrain_Z* generated = weather.ResolveGeneratedWorld();
+    return generated != nullptr ? generated->GetAltitude({x, 0.0f, z}) : 0.0f;
+}
+
+float WeatherManager_G::TankGround::BaseFractal(float x, float z)
+{
+    GenWorldTerrain_Z* generated = weather.ResolveGeneratedWorld();
+    return generated != nullptr ? generated->GetBaseFractal({x, 0.0f, z}) : 0.0f;
+}
+
 void WeatherManager_G::Init()
 {
     ObjectGame_Z::Init();
+    FxTankGround::Install(&tankGround);
     SetGroup(kGroupWeather);
     skyDirections[0] = {0.0f, 0.0f, -1.0f, 0.0f};
     skyDirections[1] = {1.0f, 0.0f, 0.0f, 0.0f};

@@ -5,6 +5,7 @@
 #include "engine/maths/Vec3f.h"
 #include "engine/maths/Vec4f.h"
 #include "engine/play/ObjectGame_Z.h"
+#include "game/weather/FxTankSupport.h"
 
 #include <cstdint>
 
@@ -76,6 +77,8 @@ public:
     static inline int32_t forcedDayTime = -1;
 
     WeatherManager_G();
+    /// Takes its ground out of the tanks' reach.
+    ~WeatherManager_G() override;
     /// The sky sample directions, the time from parameter 370, the amounts (fog keeps its value)
     /// and the wind cleared, the overrides cleared.
     void Init() override;
@@ -171,6 +174,18 @@ public:
     DynArray_Z<TornadoInstance> tornadoInstances;
 
 private:
+    /// The tanks' ground: the owning game's generated world.
+    class TankGround : public FxTankGround {
+    public:
+        explicit TankGround(const WeatherManager_G& owner) : weather(owner) {}
+        float Altitude(float x, float z) override;
+        float BaseFractal(float x, float z) override;
+
+    private:
+        const WeatherManager_G& weather;
+    };
+    TankGround tankGround{*this};
+
     /// Brings the instances in line with the active routes.
     void SyncTornadoInstances();
 

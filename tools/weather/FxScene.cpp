@@ -1,5 +1,6 @@
 #include "tools/weather/FxScene.h"
 
+#include "engine/kernel/Globals.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
 #include "engine/render/VertexFormat.h"
@@ -9,7 +10,12 @@
 #include "game/weather/SpecialEffectsProjection_G.h"
 #include "game/weather/SpecialEffectsQuad_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
+#include "game/weather/SpecialEffectsCloudTop_G.h"
+#include "game/weather/SpecialEffectsRainTank_G.h"
+#include "game/weather/SpecialEffectsSnowTank_G.h"
+#include "game/weather/SpecialEffectsSplashTank_G.h"
 #include "game/weather/SpecialEffectsTank_G.h"
+#include "game/weather/SpecialEffectsThunder_G.h"
 #include "tools/weather/FxKeywordLines.h"
 
 #include <cmath>
@@ -27,7 +33,8 @@ struct Keyword {
 constexpr Keyword kKeywords[] = {
     {"camera", 3},  {"viewports", 1}, {"material", 4}, {"emitter", 6}, {"late", 6},       {"quads", 6},
     {"ribbons", 7}, {"tank", 5},      {"owntank", 4},  {"mesh", 1},    {"projection", 3}, {"trail", 2},
-    {"console", 1},
+    {"console", 1}, {"param", 2},   {"snow", 2},     {"rain", 2},     {"splash", 2},  {"thunder", 2},
+    {"cloudtop", 6}, {"lighting", 1},
 };
 
 // Counts are kept small: a scene is a test of the manager, not of the machine's memory.
@@ -231,6 +238,57 @@ void AddTrail(const FxSceneLine& line, SpecialEffectsManager_G& m)
         m.RegisterGeometry(trail);
 }
 
+// The weather tanks, as the weather makes them: the FX material is the scene's material index.
+void AddWeatherTank(const FxSceneLine& line, SpecialEffectsManager_G& m)
+{
+    const int32_t count = Count(line.numbers[0]);
+    SpecialEffectsTank_G* tank = nullptr;
+    const std::string& k = line.keyword;
+    if (k == "snow")
+        tank = new SpecialEffectsSnowTank_G(&m);
+    else if (k == "rain")
+        tank = new SpecialEffectsRainTank_G(&m);
+    else if (k == "splash")
+        tank = new SpecialEffectsSplashTank_G(&m);
+    else {
+        auto* thunder = new SpecialEffectsThunder_G;
+        thunder->effects = &m;
+        tank = thunder;
+    }
+    tank->fxMaterial = m.fxMaterials.empty() ? -1 : 0;
+    if (auto* splash = dynamic_cast<SpecialEffectsSplashTank_G*>(tank))
+        splash->rainTank->fxMaterial = tank->fxMaterial;
+    m.AddTank(tank);
+    tank->Start(count);
+    tank->SetIntensity(std::fmin(std::fmax(line.numbers[1], 0.0f), 1.0f));
+}
+
+/// A cloud deck that puts its point back every frame, as the tornado effects do: the manager's
+/// draw empties the base lists.
+class SceneCloudTop : public SpecialEffectsCloudTop_G {
+public:
+    void Update(float dt) override
+    {
+        if (basePositions.GetCount() == 0)
+            basePositions.Add(at);
+        SpecialEffectsCloudTop_G::Update(dt);
+    }
+    Vec3f at;
+};
+
+void AddCloudTop(const FxSceneLine& line, SpecialEffectsManager_G& m)
+{
+    auto* deck = new SceneCloudTop;
+    if (Renderer_Z* r = gData.renderer)
+        deck->Build(*r);
+    deck->at = Vec3f(line.numbers[0], line.numbers[1], line.numbers[2]);
+    deck->halfSize = line.numbers[3];
+    deck->baseHeight = line.numbers[4];
+    deck->spinSpeed = line.numbers[5];
+    deck->vertexValue = 1.0f;
+    m.AddMesh(deck);
+}
+
 } // namespace
 
 bool FxScene::Read(const std::string& text, std::string& error)
@@ -277,6 +335,10 @@ void BuildFxScene(const FxScene& scene, SpecialEffectsManager_G& manager)
             AddProjection(line, manager);
         else if (k == "trail")
             AddTrail(line, manager);
+        else if (k == "snow" || k == "rain" || k == "splash" || k == "thunder")
+            AddWeatherTank(line, manager);
+        else if (k == "cloudtop")
+            AddCloudTop(line, manager);
         else if (k == "mesh") {
             auto* mesh = new SceneMesh;
             mesh->instances = Count(line.numbers[0]);

@@ -28,6 +28,14 @@ struct FxSceneLine {
 ///   projection LAYER MATERIAL COUNT       a screen projection of COUNT quads
 ///   trail VERTICES KEEP                   a wheel track; KEEP 1 registers it in the pages
 ///   console FRAME LINE...                 a console line run before that frame's update
+///   param INDEX VALUE                     an entry of the parameter table (set before any tank)
+///   snow COUNT AMOUNT                     the weather tanks, started with COUNT at that
+///   rain COUNT AMOUNT                       intensity, FX material 0 when the scene has one;
+///   splash COUNT AMOUNT                     a splash tank makes its own rain tank
+///   thunder COUNT INTENSITY
+///   cloudtop X Y Z HALF HEIGHT SPIN       a cloud-top deck drawn at (X, Y, Z)
+///   lighting TYPE                         the renderer's lighting type (the game plays with 7,
+///                                           whose programs include the snow's)
 struct FxScene {
     std::vector<FxSceneLine> lines;
 

@@ -3,16 +3,21 @@
 #include "engine/kernel/AppendFormat.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
-#include "engine/kernel/PlatformFile.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/ParameterStore.h"
+#include "engine/kernel/PlatformFile.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/SceneObjectLink.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/LightData_Z.h"
+#include "game/agents/Game_SoundMgr.h"
 #include "game/agents/LocalPlayerSource.h"
+#include "game/weather/FxTankReport.h"
+#include "game/weather/FxTankSupport.h"
 #include "game/weather/RoutePath.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
@@ -29,6 +34,7 @@
 #include "tools/weather/FxScene.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <locale>
 #include <map>
@@ -87,6 +93,13 @@ public:
     ~SceneCamera() override { Install(nullptr); }
     bool HasPlayer() override { return true; }
     Node_Z* GetCameraNode() override { return &node; }
+    /// The vehicle stands still under the camera.
+    bool ReadVehicle(LocalVehicleReading& out) override
+    {
+        out = LocalVehicleReading{};
+        out.origin = node.GetWorldMatrix().Translation();
+        return true;
+    }
 
     /// The node matrix pool of the scene, in its slot until the node has gone.
     struct Pool {
@@ -95,6 +108,47 @@ public:
         ~Pool() { gData.matrixBuffer1 = previous; }
     } pool;
     Node_Z node;
+};
+
+/// The scene's parameter table ("param" lines) and flat ground at height 0, in place while it lives.
+class SceneWeather : public ParameterStore, public FxTankGround {
+public:
+    explicit SceneWeather(const FxScene& scene)
+    {
+        for (const FxSceneLine& line : scene.lines)
+            if (line.keyword == "param")
+                values[static_cast<int32_t>(line.numbers[0])] = line.numbers[1];
+        previousTable = GetParameterStore();
+        SetParameterStore(this);
+        FxTankGround::Install(this);
+        sounds.MakeCurrent();
+    }
+    ~SceneWeather() override
+    {
+        FxTankGround::Install(nullptr);
+        SetParameterStore(previousTable);
+    }
+    bool Put(int32_t index, uint32_t bits) override
+    {
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        values[index] = value;
+        return true;
+    }
+    void Read(int32_t) override {}
+    float Get(int32_t index) const override
+    {
+        const auto found = values.find(index);
+        return found != values.end() ? found->second : 0.0f;
+    }
+    float Altitude(float, float) override { return 0.0f; }
+    float BaseFractal(float, float) override { return 0.0f; }
+
+    Game_SoundMgr sounds;
+
+private:
+    std::map<int32_t, float> values;
+    ParameterStore* previousTable = nullptr;
 };
 
 int PassOf(const SeenRecord& r)
@@ -235,9 +289,13 @@ struct SceneDevice {
 int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, std::string& out, std::string& error)
 {
     SceneWorld world;
+    SceneWeather weather(scene);
     int32_t viewports = 1;
     Vec3f camera;
+    int32_t lighting = -1;
     for (const FxSceneLine& line : scene.lines) {
+        if (line.keyword == "lighting")
+            lighting = static_cast<int32_t>(std::fmin(std::fmax(line.numbers[0], 0.0f), 7.0f));
         if (line.keyword == "viewports")
             viewports = static_cast<int32_t>(std::fmin(std::fmax(line.numbers[0], 1.0f), 4.0f));
         if (line.keyword == "camera")
@@ -251,9 +309,12 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
         return kFxToolFailed;
     }
     gData.renderer = &renderer;
+    if (lighting >= 0)
+        renderer.lightingType = static_cast<uint8_t>(lighting);
     int result = kFxToolOk;
     {
         SceneCamera player;
+        LightData_Z sceneLight;
         Mat4x4 at = Mat4x4::Identity();
         at.SetTranslation(camera);
         player.node.SetWorldMatrix(at);
@@ -281,11 +342,15 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 renderer.DrawViewport(0, 0.0f);
             manager.Update(kFrameTime);
             AppendFormatLine(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
+            for (SpecialEffectsTank_G* tank : manager.tanks)
+                tank->SetPosition(camera);
+            AppendFxTankReport(out, " ", manager, &weather.sounds);
             for (int32_t v = 0; v < viewports; ++v) {
                 DrawContext view;
                 view.viewportIndex = v;
                 view.packetFrameIndex = renderer.GetPacketFrameIndex();
                 view.viewMatrix.SetTranslation(-camera);
+                view.lightObject = &sceneLight;
                 renderer.seen.clear();
                 manager.Draw(view);
                 AppendFormatLine(out, " viewport %d", v);

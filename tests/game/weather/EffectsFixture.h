@@ -58,8 +58,16 @@ public:
                 out.push_back(s);
         return out;
     }
+    void SetWorldMatrix(const Mat4x4& matrix, const Mat4x4*) override { lastWorld = matrix; }
+    VertexBuffer_Z* CreateVertexBuffer(uint32_t size, uint32_t flags) override
+    {
+        lastVertexBufferSize = size;
+        return Renderer_Z::CreateVertexBuffer(size, flags);
+    }
+    uint32_t lastVertexBufferSize = 0;
     std::vector<Submitted> submitted;
     std::deque<LightConstant_Z> lightPackets;
+    Mat4x4 lastWorld = Mat4x4::Identity();
 };
 
 /// A local player that is only a camera node at a chosen place.

@@ -59,6 +59,37 @@ TEST(FxTool, FxAtAChosenFrameHidesTheRecordsWhileTheClockRunsOnAndTheNextShowsTh
     EXPECT_EQ(records[4].substr(0, 40), "   kind 21 state 0 layer 21 flags 0x1c d");
 }
 
+TEST(FxTool, WeatherTanksPrintTheirCountsVoicesAndRegistersEachFrame)
+{
+    TempFolder folder;
+    const std::string scene = folder.Write("scene.txt", "camera 0 2 0\n"
+                                                        "material 0 0 1 1\n"
+                                                        "param 5009 8\n"
+                                                        "param 5027 -1\n"
+                                                        "snow 12000 0.25\n"
+                                                        "splash 1024 0.25\n"
+                                                        "thunder 16 0.96\n"
+                                                        "cloudtop 0 0 40 50 30 0.2\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"frame", scene, "1"}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LinesStarting(out, " tank "),
+              (std::vector<std::string>{" tank SpecialEffectsSnowTank_G capacity 12000 active 3000 layer 18 material 0",
+                                        " tank SpecialEffectsRainTank_G capacity 12288 active 3072 layer 16 material 0",
+                                        " tank SpecialEffectsSplashTank_G capacity 1024 active 256 layer 17 material 0",
+                                        " tank SpecialEffectsThunder_G capacity 16 active 0 layer 23 material 0"}));
+    EXPECT_EQ(LinesStarting(out, "  voice "),
+              (std::vector<std::string>{"  voice 0 slot 0 sound 104 volume 0.3750", "  voice 1 slot 1 sound 105 volume 0.1250",
+                                        "  voice 0 slot 2 sound 103 volume 0.0200"}));
+    EXPECT_NE(out.find("  c4 0.0000 2.0000 8.0000 0.0000\n  c5 0.0000 2.0000 0.0000 8.0000\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("kind 19 state 50 layer 38 flags 0x1d depth -20000 list start 0 vertices 25 triangles 32 stride 64"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("kind 19 state 0 layer 18 flags 0x1d depth 0 list start 0 vertices 48000 triangles 6000 stride 32"),
+              std::string::npos)
+        << out;
+}
+
 TEST(FxTool, PagesReplayPlacesAndReleasesAndShowsTheStrips)
 {
     TempFolder folder;
@@ -110,6 +141,49 @@ TEST(FxTool, AHeadlessFrameShowsTheBillboardsAndTheRibbon)
     EXPECT_GT(quarters[3], 20) << "the ribbon";
     EXPECT_EQ(quarters[1], 0);
     EXPECT_EQ(quarters[2], 0);
+}
+
+/// The pixels of a TGA capture that are not black; -1 when the file is not a whole capture.
+int LitPixels(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (file.size() < 18u)
+        return -1;
+    const int width = file[12] | file[13] << 8;
+    const int height = file[14] | file[15] << 8;
+    if (file.size() != 18u + static_cast<size_t>(width * height * 4))
+        return -1;
+    int lit = 0;
+    for (size_t at = 18; at < file.size(); at += 4)
+        lit += file[at] + file[at + 1] + file[at + 2] > 0 ? 1 : 0;
+    return lit;
+}
+
+TEST(FxTool, HeadlessFramesWithASnowOrARainTankLightPixelsThatOneWithoutLeavesBlack)
+{
+    TempFolder folder;
+    const std::string setting = "camera 0 0 -10\nmaterial 0 0 1 1\nlighting 7\n"
+                                "param 5001 16\nparam 5002 0.3\nparam 5004 1\nparam 5009 8\nparam 5026 -2\n"
+                                "param 5027 -1\nparam 5040 16\nparam 5042 12\nparam 5044 0.05\nparam 5045 1.5\n"
+                                "param 5046 1\nparam 5047 0.5\nparam 5048 30\nparam 5049 6\nparam 5058 -10\n";
+    const std::string bare = folder.Write("bare.txt", setting);
+    const std::string snow = folder.Write("snow.txt", setting + "snow 300 1\n");
+    const std::string rain = folder.Write("rain.txt", setting + "rain 1024 1\n");
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", bare, "2", "--gl", folder / "bare.tga"}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    ASSERT_EQ(RunFxTool({"frame", snow, "2", "--gl", folder / "snow.tga"}, out, error), kFxToolOk) << error;
+    ASSERT_EQ(RunFxTool({"frame", rain, "2", "--gl", folder / "rain.tga"}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LitPixels(folder / "bare.tga"), 0);
+    // 300 flakes leave sky between them; the streaks fill the volume ahead of the camera.
+    const int flakes = LitPixels(folder / "snow.tga");
+    EXPECT_GT(flakes, 500);
+    EXPECT_LT(flakes, 160 * 120);
+    EXPECT_GT(LitPixels(folder / "rain.tga"), 500);
 }
 
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
