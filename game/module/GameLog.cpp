@@ -331,6 +331,7 @@ void AppendGames(std::string& text)
         AppendPhysicBodies(text, *game);
         AppendGeneration(text, *game);
         AppendCreatureMovers(text, *game);
+        AppendCreatureStates(text);
     }
     AppendCreatureAgents(text);
     AppendPlayers(text);
