@@ -1,5 +1,6 @@
 #include "game/player/Enemies_G.h"
 
+#include "engine/io/LineReader.h"
 #include "engine/kernel/AsciiText.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/maths/Mat4x4.h"
@@ -16,6 +17,7 @@
 #include "game/vehicles/VehicleServices.h"
 
 #include <charconv>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -219,15 +221,13 @@ void Enemies_G::ReadParamLine(std::string_view line)
 
 void Enemies_G::ReadParams(std::string_view text)
 {
-    if (Mover() == nullptr)
+    if (Mover() == nullptr || text.size() > static_cast<size_t>(INT32_MAX))
         return;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        ReadParamLine(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
+    // The line reader skips the carriage returns and blanks that the stored texts put between lines.
+    LineReader reader{text.data(), static_cast<int32_t>(text.size()), 0};
+    int32_t length = 0;
+    while (const char* line = ReadLine(reader, length))
+        ReadParamLine(std::string_view(line, static_cast<size_t>(length)));
 }
 
 void Enemies_G::ReadParams(UserDefine_Z& text)

@@ -42,7 +42,6 @@ public:
     float GetRunAnimSpeed() const override { return runAnimSpeed; }
     float GetWalkAnimSpeed() const override { return walkAnimSpeed; }
     float GetSpeed() const override { return speed; }
-    float GetParamValue103() const override { return gravity; }
     float GetHeight() const override { return height; }
 
     /// Empties the mover's queue and queues a copy of the idle command; nothing without a mover
