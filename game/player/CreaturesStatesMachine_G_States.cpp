@@ -282,6 +282,9 @@ public:
             if (total > duration) {
                 Play(12);
                 chargeDirection = mover->GetForward();
+                // The run itself throws: one projectile as it starts.
+                if (Enemies_G* enemy = GetEnemy())
+                    enemy->PostMsgNoSender(Enemies_G::kMsgThrow, 0.0f);
             } else {
                 if (target != nullptr)
                     mover->FacePoint(target->GetPosition());

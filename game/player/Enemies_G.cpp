@@ -298,36 +298,46 @@ int32_t Enemies_G::BehaviorProjectile(BehaviorCode code, BehaviorInstance* insta
 
 bool Enemies_G::LaunchProjectile()
 {
-    VehicleServices* services = VehicleServices::Current();
-    ItemMgr_G* items = services != nullptr ? services->GetItemManager() : nullptr;
-    const Handle_Z spawned = items != nullptr ? items->SpawnNodeUnderObject(NameKeyOf(kProjectileObject)) : Handle_Z();
     const Node_Z* model = NodePtr();
     const auto* game = dynamic_cast<const Game_Z*>(GetWorld().Get());
     const auto* player = game != nullptr ? dynamic_cast<const Agent_Z*>(game->GetPlayer(0).Get()) : nullptr;
     const auto* playerNode = player != nullptr ? dynamic_cast<const Node_Z*>(player->GetNode().Get()) : nullptr;
-    // Without a player in the world there is nothing to throw at.
+    // Without a player in the world there is nothing to throw at, and nothing is spawned.
     if (model == nullptr || playerNode == nullptr)
         return false;
+    VehicleServices* services = VehicleServices::Current();
+    ItemMgr_G* items = services != nullptr ? services->GetItemManager() : nullptr;
+    const Handle_Z spawned = items != nullptr ? items->SpawnNodeUnderObject(NameKeyOf(kProjectileObject)) : Handle_Z();
     Vec3f bone;
     if (!GetBoneOffset(kLaunchBone, bone))
         bone = Vec3f();
     const Vec3f launch = Mat4x4::TransformPoint(bone, model->GetWorldMatrix());
     const Vec3f target = playerNode->GetWorldMatrix().Translation() + Vec3f(0.0f, kTargetRise, 0.0f);
+    const auto* thrownAgent = dynamic_cast<const MovingAgent_Z*>(spawned.Get());
+    auto* thrown = thrownAgent != nullptr ? dynamic_cast<ThrownMove_G*>(thrownAgent->GetMove().Get()) : nullptr;
+    ProjectileThrow projectile;
+    if (thrown == nullptr || !ComputeProjectileThrow(launch, target, projectile))
+        return false;
+    thrown->AimAtPlayer(launch, projectile.velocity, projectile.spin);
+    lastThrowSpeed = projectile.speed;
+    ++projectilesThrown;
+    return true;
+}
+
+bool Enemies_G::ComputeProjectileThrow(const Vec3f& launch, const Vec3f& target, ProjectileThrow& out)
+{
     Vec3f d(target.x - launch.x, 0.0f, target.z - launch.z);
     const float distance = d.Length();
-    const float throwSpeed = distance < kNearThrowDistance ? kNearThrowSpeed : kFarThrowSpeed;
+    const float speed = distance < kNearThrowDistance ? kNearThrowSpeed : kFarThrowSpeed;
     if (distance <= 0.000001f)
         return false;
     d = d / distance;
-    const Vec3f side = Vec3f::Cross(d, Vec3f(0.0f, 1.0f, 0.0f));
-    const auto* thrownAgent = dynamic_cast<const MovingAgent_Z*>(spawned.Get());
-    auto* thrown = thrownAgent != nullptr ? dynamic_cast<ThrownMove_G*>(thrownAgent->GetMove().Get()) : nullptr;
     Vec3f velocity;
-    if (thrown == nullptr || !ComputeBallisticLaunchVelocity(target, launch, throwSpeed, velocity))
+    if (!ComputeBallisticLaunchVelocity(target, launch, speed, velocity))
         return false;
-    thrown->AimAtPlayer(launch, velocity, side * kSpinFactor);
-    ++projectilesThrown;
-    lastThrowSpeed = throwSpeed;
+    out.speed = speed;
+    out.velocity = velocity;
+    out.spin = Vec3f::Cross(d, Vec3f(0.0f, 1.0f, 0.0f)) * kSpinFactor;
     return true;
 }
 

@@ -70,6 +70,16 @@ public:
     /// Throws one projectile at the first player of the world; false when nothing was thrown.
     bool LaunchProjectile();
 
+    /// How a projectile leaving the launch point is thrown at the target: 5.0 a second
+    /// horizontally, 3.0 when the target is nearer than 0.5; spun about the side of the throw.
+    struct ProjectileThrow {
+        float speed = 0.0f;
+        Vec3f velocity;
+        Vec3f spin;
+    };
+    /// False when the target is straight above or below the launch point or out of reach.
+    static bool ComputeProjectileThrow(const Vec3f& launch, const Vec3f& target, ProjectileThrow& out);
+
     CreatureCommand idleCommand;
     CreatureCommand reactionCommand;
     uint8_t seeByVolume = 0;
