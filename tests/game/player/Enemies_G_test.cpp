@@ -1,5 +1,6 @@
 #include "tests/game/player/CreatureFixture.h"
 
+#include "engine/agents/ABC_ScriptManager.h"
 #include "engine/kernel/ByteWriter.h"
 #include "engine/world/GameObj_Z.h"
 #include "game/player/CommandStatesMachine_G.h"
@@ -139,6 +140,27 @@ TEST_F(EnemyTest, AnEnemySeesThePlayerWithinItsSeeDistanceOnly)
         EXPECT_EQ(look.LookForTarget(), c.seen);
         EXPECT_EQ((enemy.Mover()->frameFlags & CreatureRequest::kSeen) != 0, c.seen);
     }
+}
+
+TEST_F(EnemyTest, MessagesToTheChargesProjectileBehaviourThrowTheLibraryProjectileAtThePlayer)
+{
+    module->StartWorld(game->GetHandle());
+    LibraryNode(Enemies_G::kProjectileObject, "AGENT IT_Stone_G");
+    AddLocalPlayer({0.6f, 0.0f, 0.0f});
+    Enemies_G& enemy = NewEnemy();
+    EXPECT_TRUE(enemy.LaunchProjectile());
+    EXPECT_FLOAT_EQ(enemy.lastThrowSpeed, 5.0f);
+    Get<Node_Z>(Get<Agent_Z>(game->GetPlayer(0))->GetNode())->SetPosition({0.0f, 0.0f, 0.4f});
+    Get<Node_Z>(Get<Agent_Z>(game->GetPlayer(0))->GetNode())->Update();
+    // Only while the behaviour runs does message 212 throw.
+    enemy.PostMsgNoSender(Enemies_G::kMsgThrow, 0.0f);
+    ABC_ScriptManager::Instance()->Update(0.0f);
+    EXPECT_EQ(enemy.projectilesThrown, 1);
+    enemy.StartBehavior(Enemies_G::kProjectileBehavior, -1);
+    enemy.PostMsgNoSender(Enemies_G::kMsgThrow, 0.0f);
+    ABC_ScriptManager::Instance()->Update(0.0f);
+    EXPECT_EQ(enemy.projectilesThrown, 2);
+    EXPECT_FLOAT_EQ(enemy.lastThrowSpeed, 3.0f);
 }
 
 TEST(EnemyProjectile, ThrowsSlowerAtANearPlayerAndSpinsAboutTheSide)
