@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (enemy->seeDistance != std::trunc(enemy->seeDistance))
         __builtin_trap();
     node->linkedObject = nullptr;
-    classes.Delete(enemyHandle, false);
-    classes.Delete(nodeHandle, false);
+    // The mover and its machines are the enemy's by handle only: each goes with it.
+    const Handle_Z owned[] = {mover->stateMachine, mover->commandMachine, mover->GetHandle(), enemyHandle, nodeHandle};
+    for (const Handle_Z& handle : owned)
+        classes.Delete(handle, false);
     return 0;
 }
