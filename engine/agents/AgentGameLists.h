@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 
 class BodyRegistry;
 
@@ -17,6 +18,13 @@ public:
     virtual void RemoveDrawObject(Handle_Z agent) = 0;
     /// Takes a node out of the game's lists (an agent's mover stands for it instead).
     virtual void RemoveGameObject(Handle_Z node) = 0;
+    /// An agent of that class on a copy of the library object of that key, in the game; the null
+    /// handle when none results (always here).
+    virtual Handle_Z SpawnLibraryAgent(NameKey_Z, NameKey_Z) { return Handle_Z(); }
+    /// Gives a spawned agent back to the game's pool; nothing here.
+    virtual void ReleaseSpawnedAgent(Handle_Z) {}
+    /// The world the game plays in; none here.
+    virtual Handle_Z GetGameWorld() const { return Handle_Z(); }
     /// The game's physics world, where the agents' rigid bodies are stepped; none by default.
     virtual BodyRegistry* GetBodyRegistry() { return nullptr; }
 

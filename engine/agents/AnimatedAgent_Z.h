@@ -69,6 +69,11 @@ public:
     // bone count (or an agent without player or skeleton) answers false or nothing.
     /// The turn the player applies to the bone.
     bool GetBoneTransform(int32_t index, Quat& out) const;
+    /// Where the player keeps a bone's rotation, for code that overrides it for a frame; null
+    /// for an index outside the skeleton.
+    Quat* GetBoneRotationSlot(int32_t index);
+    /// The skeleton's rest rotation of a bone; false (out untouched) outside the skeleton.
+    bool GetBoneBindRotation(int32_t index, Quat& out) const;
     /// Turns the bone by angleX around X, then angleY around Y, over its rest rotation.
     void AimBone(int32_t index, float angleX, float angleY);
     /// Turns the bone so that it points the way from the target bone to a point of the node's space.

@@ -38,6 +38,21 @@ bool AnimatedAgent_Z::GetBoneTransform(int32_t index, Quat& out) const
     return true;
 }
 
+Quat* AnimatedAgent_Z::GetBoneRotationSlot(int32_t index)
+{
+    PlayerBoneRecord* record = BoneRecord(index);
+    return record ? &record->transform : nullptr;
+}
+
+bool AnimatedAgent_Z::GetBoneBindRotation(int32_t index, Quat& out) const
+{
+    const BoneNode_Z* bone = SkeletonBone(index);
+    if (!bone)
+        return false;
+    out = bone->localRotation;
+    return true;
+}
+
 void AnimatedAgent_Z::AimBone(int32_t index, float angleX, float angleY)
 {
     PlayerBoneRecord* record = BoneRecord(index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/agents/CameraEngineLink.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
@@ -14,7 +15,7 @@ class Node_Z;
 /// viewport after a target. Its added operations are empty here; after each placement it puts the
 /// particle agents that follow the camera in front of it. Created by the class manager; main
 /// thread; dt in seconds.
-class CameraEngine_Z : public Manipulator_Z {
+class CameraEngine_Z : public Manipulator_Z, public CameraEngineLink {
 public:
     /// Height added above the point in front of the camera where its particle agents go.
     static constexpr float kParticleRise = 2.0f;
@@ -45,8 +46,23 @@ public:
     static bool ComputeParticlePlacement(const Node_Z& cameraNode, const Camera_Z& camera, Vec3f& position,
                                          Quat& rotation);
 
+    // What its camera agent asks of it.
+    int32_t GetViewportIndex() const override { return viewportIndex; }
+    void SetViewportIndex(int32_t index) override { viewportIndex = index; }
+    void SetFollowedObject(Handle_Z object) override { targetHandle = object; }
+    void BindWorld(Handle_Z world) override { boundWorld = world; }
+    void TakeVector(const Vec3f& vector, float value) override
+    {
+        takenVector = vector;
+        takenValue = value;
+    }
+
     /// The renderer viewport whose camera node it moves; -1 for none.
     int32_t viewportIndex = -1;
+    /// The game its camera agent entered.
+    Handle_Z boundWorld;
+    Vec3f takenVector;
+    float takenValue = 0.0f;
     /// The followed mover.
     Handle_Z targetHandle;
     /// The capture tools' object.

@@ -83,6 +83,13 @@ public:
     void RemoveAgentObject(Handle_Z object) override;
     void AddDrawObject(Handle_Z agent) override;
     void RemoveDrawObject(Handle_Z agent) override;
+    /// SpawnObject of the library object under the game's sub-root.
+    Handle_Z SpawnLibraryAgent(NameKey_Z libraryKey, NameKey_Z classKey) override
+    {
+        return SpawnObject(libraryKey, classKey, Handle_Z(), false);
+    }
+    void ReleaseSpawnedAgent(Handle_Z agent) override { ReleaseObject(agent, true); }
+    Handle_Z GetGameWorld() const override { return world; }
     void RegisterAgent(Handle_Z agent);
     void UnregisterAgent(Handle_Z agent);
     void SetPlayerTarget(Handle_Z move, int32_t slot, Handle_Z agent);

@@ -130,6 +130,8 @@ void EnemyDummyGen::CountCollectibles(Node_Z& spawnAt)
 void EnemyDummyGen::Spawn()
 {
     DummyGen::Spawn();
+    if (spawned && prepareSpawned != nullptr)
+        prepareSpawned(spawned);
     if (SpawnHost* host = Host(); host && spawned)
         host->Settle(spawned, position, rotation, nearSound, farSound);
 }

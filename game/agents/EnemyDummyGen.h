@@ -33,6 +33,11 @@ public:
     int32_t GetMaxVisible() const override;
     float GetAlwaysVisibleDist2() const override;
 
+    /// What the creatures above set up in a spawned agent before it is placed: its reset, an
+    /// empty command queue, its parameters and its idle command. Filled at start-up by the
+    /// creature classes; unfilled, the agent is placed as it comes.
+    static inline void (*prepareSpawned)(Handle_Z spawned) = nullptr;
+
     uint8_t lives = 1;
     uint8_t deaths = 0;
     int32_t collectibles = 0;

@@ -10,6 +10,7 @@
 #include "game/module/MenuLogicAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScriptAgent_G.h"
+#include "game/player/Enemies_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/IT_DynPilot_G.h"
 #include "game/vehicles/IT_Dyn_Vehicle_G.h"

@@ -21,6 +21,7 @@
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/RtcScripted_G.h"
+#include "game/player/Enemies_G.h"
 #include "game/player/PlayerClasses.h"
 #include "game/vehicles/IT_DynPilotMove_G.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
@@ -34,9 +35,8 @@
 
 namespace {
 
-// The order is observable (record indices), so it is the start-up order. Two names make an
-// object of another class: "EnemiesMove_G" a CreaturesMove_G and "BaseInGameDatas_G" a plain
-// InGameDatas_Z; "CameraUser_Z" makes the game's CameraUser_C.
+// The order is observable (record indices), so it is the start-up order. "BaseInGameDatas_G"
+// makes a plain InGameDatas_Z; "CameraUser_Z" makes the game's CameraUser_C.
 constexpr GameClassLine kGameClasses[] = {
     {"PhysicObj_Z", "PhysicObj_G", &Construct<PhysicObj_G>},
     {"PhysicObj_G", "IT_DYNOBJMove_G", &Construct<IT_DYNOBJMove_G>},
@@ -67,7 +67,7 @@ constexpr GameClassLine kGameClasses[] = {
     {"ManipulatorSceneDraw_Z", "SpecialEffectsManager_G", &Construct<SpecialEffectsManager_G>},
     {"LodMove_Z", "CreaturesMove_G", &Construct<CreaturesMove_G>},
     {"CreaturesMove_G", "PlayerMove_G", &Construct<PlayerMove_G>},
-    {"CreaturesMove_G", "EnemiesMove_G", &Construct<CreaturesMove_G>},
+    {"CreaturesMove_G", "EnemiesMove_G", &Construct<EnemiesMove_G>},
     {"CameraEngineZone_Z", "CameraMove_G", &Construct<CameraMove_G>},
     {"ObjectGame_Z", "MVehicle_Manager_G", &Construct<MVehicle_Manager_G>},
     {"ObjectGame_Z", "ProGroundMgr_G", &Construct<ProGroundMgr_G>},

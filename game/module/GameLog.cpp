@@ -1,5 +1,7 @@
 #include "game/module/GameLog.h"
 
+#include "engine/agents/CameraAgent_Z.h"
+
 #include "game/module/GameItemCareer.h"
 
 #include "game/agents/GameParticleMgr_G.h"
@@ -320,6 +322,12 @@ void AppendGames(std::string& text)
             players += game->GetPlayer(slot).Get() != nullptr ? 1 : 0;
         AppendFormat(text, "game %d %s managers %u %s players %d\n", i, game->GetName(), game->GetManagers().GetCount(),
                 game->IsActive() ? "active" : "inactive", players);
+        // Each slot's camera agent: its viewport, whether it has a camera engine, its view effects.
+        for (int32_t slot = 0; slot < game->GetPlayerCount(); ++slot)
+            if (auto* camera = dynamic_cast<CameraAgent_Z*>(game->GetCameraAgent(slot).Get()))
+                AppendFormat(text, "  camera %d %s viewport %d engine %s effects %u\n", slot, ClassNameOfObject(camera->GetHandle()),
+                             camera->GetViewport(), camera->GetTargetHandleRef().Get() != nullptr ? "yes" : "none",
+                             camera->GetViewEffects().GetCount());
         for (const Handle_Z& manager : game->GetManagers()) {
             AppendFormat(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
             // The race's AI drivers, and its racers in rank order.
@@ -333,6 +341,7 @@ void AppendGames(std::string& text)
         AppendPhysicBodies(text, *game);
         AppendGeneration(text, *game);
         AppendCreatureMovers(text, *game);
+        AppendCreatureStates(text);
     }
     AppendCreatureAgents(text);
     AppendPlayers(text);

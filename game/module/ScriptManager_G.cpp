@@ -1,4 +1,6 @@
 #include "game/module/ScriptManager_G.h"
+
+#include "game/player/Enemies_G.h"
 #include "game/vehicles/PilotLimbs.h"
 #include "game/module/GameRaceServices.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
@@ -443,4 +445,5 @@ void InstallGameHooks(EngineHooks& hooks)
     hooks.registerGameCommands = &RegisterGameCommands;
     hooks.shaderCompileDisabled = &IsShaderCompileDisabled;
     InstallRtcCreatureHooks();
+    InstallEnemySpawnHook();
 }

@@ -3,8 +3,12 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/AgentKindFlags.h"
+#include "engine/play/Game_Z.h"
 #include "game/player/CreaturesMove_G.h"
+#include "game/player/CreaturesStatesMachine_G.h"
+#include "game/player/Enemies_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/player/PlayerClasses.h"
 
 #include <cmath>
 
@@ -176,7 +180,26 @@ bool CommandStateTemplate_G::SteerTo(const Vec3f& target)
 
 bool CommandStateTemplate_G::LookForTarget()
 {
-    // Only enemies look, and their sight (distance, front, volumes) comes with their keywords.
+    mover->CacheAgentAndNode();
+    const auto* enemy = mover->agent != nullptr && mover->agent->IsEnemy() ? dynamic_cast<const Enemies_G*>(mover->agent)
+                                                                            : nullptr;
+    if (enemy == nullptr)
+        return false;
+    const auto* game = dynamic_cast<const Game_Z*>(enemy->GetWorld().Get());
+    const auto* target = game != nullptr ? dynamic_cast<const CreaturesMove_G*>(game->GetTarget(0).Get()) : nullptr;
+    const auto* player = dynamic_cast<const PlayerMove_G*>(target);
+    if (target == nullptr || (player != nullptr && player->gameplaySuspended != 0))
+        return false;
+    // An enemy that sees by volume does not see by distance.
+    if (enemy->seeByVolume != 0 || enemy->seeByVolumeObject != 0)
+        return false;
+    const Vec3f d = target->GetPosition() - mover->GetPosition();
+    if (enemy->seeFront != 0 && Vec3f::Dot(mover->GetForward(), d) < 0.0f)
+        return false;
+    if (enemy->seeDistance * enemy->seeDistance > d.LengthSq()) {
+        mover->frameFlags |= CreatureRequest::kSeen;
+        return true;
+    }
     return false;
 }
 

@@ -32,8 +32,8 @@ public:
     /// within the command's radius, and writes speed 0 while the creature's arrival radius (its
     /// own speed, for players) reaches beyond the distance left.
     bool SteerTo(const Vec3f& target);
-    /// An enemy's sight test of the first player. Only enemies look, and their sight keywords come
-    /// with the enemies, so it answers false until then.
+    /// An enemy's sight test of the first player: within its see distance (and in front of it
+    /// with SEE_FRONT) it sets the seen bit of the mover's request word and answers true.
     bool LookForTarget();
 
     CreaturesMove_G* mover = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/scene/Object_Z.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/player/CommandStatesMachine_G.h"
+#include "game/player/CreaturesStatesMachine_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 
@@ -65,6 +66,60 @@ void CreaturesMove_G::CreateMachines()
         commandMachine = classes->NewObjectAutoName("CommandStatesMachine_G");
     if (auto* machine = dynamic_cast<CommandStatesMachine_G*>(commandMachine.Get()))
         machine->mover = this;
+    if (auto* machine = dynamic_cast<CreaturesStatesMachine_G*>(stateMachine.Get()))
+        machine->mover = this;
+}
+
+Vec3f CreaturesMove_G::GetPosition() const
+{
+    const Node_Z* shown = node != nullptr ? node : GetNode();
+    return shown != nullptr ? shown->GetWorldMatrix().Translation() : Vec3f();
+}
+
+Vec3f CreaturesMove_G::GetForward() const
+{
+    const Node_Z* shown = node != nullptr ? node : GetNode();
+    Vec3f forward = Quat::RotateVector(shown != nullptr ? shown->worldRotation : Quat(), Vec3f(0.0f, 0.0f, 1.0f));
+    forward.Normalize();
+    return forward;
+}
+
+int32_t CreaturesMove_G::GetCreatureState() const
+{
+    const StatesMachine_G* machine = StateMachine();
+    return machine != nullptr && machine->GetState() != nullptr ? machine->GetCurrentState() : -1;
+}
+
+int32_t CreaturesMove_G::GetRequestedCreatureState() const
+{
+    const StatesMachine_G* machine = StateMachine();
+    return machine != nullptr ? machine->GetRequestedState() : -1;
+}
+
+const char* CreaturesMove_G::GetCreatureStateName(int32_t state) const
+{
+    const StatesMachine_G* machine = StateMachine();
+    const char* name = machine != nullptr ? machine->GetStateName(state) : nullptr;
+    return name != nullptr ? name : "none";
+}
+
+int32_t CreaturesMove_G::GetCurrentCommandKind() const
+{
+    if (currentCommand < 0 || static_cast<uint32_t>(currentCommand) >= commands.GetCount())
+        return -1;
+    return commands[static_cast<uint32_t>(currentCommand)].kind;
+}
+
+void CreaturesMove_G::StartRunningWhenSteered()
+{
+    // Nothing in the behaviour states leaves WAIT: a creature whose command steers it (an enemy's
+    // idle circle) starts running here, and so becomes able to notice and attack.
+    if (IsPlayer() || GetCreatureState() != CreaturesStatesMachine_G::kWait ||
+        GetRequestedCreatureState() != CreaturesStatesMachine_G::kWait)
+        return;
+    const Vec3f& steer = controls.directionA;
+    if (steer.x * steer.x + steer.z * steer.z > 0.0f)
+        SetCommandState(CreaturesStatesMachine_G::kRun);
 }
 
 void CreaturesMove_G::Init()
@@ -404,6 +459,7 @@ void CreaturesMove_G::Update(float dt)
         controls = record;
     }
     motionInput = controls.motionInput;
+    StartRunningWhenSteered();
     if (StatesMachine_G* machine = StateMachine()) {
         CreatureStepContext context{this, dt, &controls};
         machine->Update(&context);

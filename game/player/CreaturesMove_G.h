@@ -195,13 +195,58 @@ public:
     void PlayAnimAt(int32_t key, float start, float blend);
     void SetAnimSpeed(float speed);
     void StopAction();
-    float GetCurrentAnimLength();
-    bool IsInEventWindow();
+    virtual float GetCurrentAnimLength();
+    virtual bool IsInEventWindow();
     void SetAction(int32_t action);
     void SetActionAt(int32_t action);
     void UpdateProximity();
     void EndScriptedControl();
     void ShowNode();
+
+    // What the behaviour states ask of the mover.
+    /// The world translation of the mover's node (the origin without one).
+    Vec3f GetPosition() const;
+    /// The unit forward direction: the node's rotation applied to (0, 0, 1).
+    Vec3f GetForward() const;
+    /// Turns the node at once to face the point.
+    void FacePoint(const Vec3f& point) { TurnToFace(point); }
+    /// A point the creature turns towards in its next updates.
+    void SetLookTarget(const Vec3f& point) { SetLookAt(point); }
+    /// One step standing: no horizontal velocity, the fall kept.
+    void StandStep(float dt) { StopAndFall(dt); }
+    /// One step moving with that horizontal velocity, falling.
+    void WalkStep(const Vec3f& horizontal, float dt) { MoveWithGravity(horizontal, dt); }
+    /// One step moving as the control record steers (its first direction, a velocity).
+    void StepFromControls(float dt);
+    /// A running step's footstep effects; the velocity is the one the state set.
+    void RunStep(float dt, uint32_t extraGround, uint32_t stateWord);
+    /// Forces and velocity cleared, then the ground placement asked for.
+    void BringToRest();
+    /// The creature moved in its last update.
+    bool IsMoving() const { return estimatedVelocity.LengthSq() > 0.0001f; }
+    /// The behaviour machine's current state; -1 without one.
+    int32_t GetCreatureState() const;
+    int32_t GetRequestedCreatureState() const;
+    /// Its name ("none" without one).
+    const char* GetCreatureStateName(int32_t state) const;
+    /// The kind of the command the mover runs; -1 when none is queued.
+    int32_t GetCurrentCommandKind() const;
+    /// A plain creature that stands in WAIT while its command steers it starts RUN.
+    void StartRunningWhenSteered();
+
+    /// The animation key the behaviour states last played, and its event byte.
+    int32_t animKey = 0;
+    uint8_t animEvent = 0;
+    int32_t pendingAnim = 0;
+    uint8_t collisionDisabled = 0;
+    uint8_t ranThisFrame = 0;
+    Handle_Z lastContact;
+    Handle_Z previousContact;
+    /// The hit record: set on the target by an attack (flag and direction), the strength on the
+    /// attacker.
+    int32_t hitFlag = 0;
+    Vec3f hitDirection;
+    float hitStrength = 0.0f;
 
     Handle_Z stateMachine;
     /// The creature state asked for from outside the machine; -1 when none.

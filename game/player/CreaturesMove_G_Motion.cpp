@@ -140,3 +140,22 @@ void CreaturesMove_G::StopAllEffects()
     if (GameParticleMgr_G* particles = GameParticleMgr_G::Current(); particles != nullptr && node != nullptr)
         particles->StopNodeEffects(node->GetHandle(), false);
 }
+
+void CreaturesMove_G::StepFromControls(float dt)
+{
+    WalkStep(Vec3f(controls.directionA.x, 0.0f, controls.directionA.z), dt);
+}
+
+void CreaturesMove_G::RunStep(float dt, uint32_t extraGround, uint32_t stateWord)
+{
+    UpdateFootstepEffects(dt, extraGround, stateWord);
+}
+
+void CreaturesMove_G::BringToRest()
+{
+    ClearMotionVectors();
+    SetVelocity(Vec3f());
+    commandedVelocity = Vec3f();
+    moveFlagsHigh |= 0x10;
+    RequestGroundQuery();
+}

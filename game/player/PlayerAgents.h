@@ -182,12 +182,6 @@ private:
     void RunEffect(float value);
     void SetPlayerRanges();
 };
-class Enemies_G : public GameAgentClass<Enemies_G, Creatures_G> {
-public:
-    Enemies_G() { kindFlags |= AgentKindFlags::Enemy; }
-    bool IsEnemy() const override { return true; }
-    const char* GetMoveClassName() const override { return "EnemiesMove_G"; }
-};
 /// The world agent of a player: a creature that rides a vehicle agent of one of six categories.
 /// It owns the player's mover (PlayerMove_G, made by class name), keeps its vehicle agent, its
 /// choice in the vehicle catalogue and its input context, and answers the camera's view

@@ -8,7 +8,9 @@
 #include "game/agents/StatesMachine_G.h"
 #include "game/player/CameraMove_G.h"
 #include "game/player/CommandStatesMachine_G.h"
+#include "game/player/CreaturesBoneManip.h"
 #include "game/player/CreaturesMove_G.h"
+#include "game/player/CreaturesStatesMachine_G.h"
 #include "game/player/InGameCreatures_G.h"
 
 // The creatures' movers, state machines and interface data and the user camera in their least
@@ -70,12 +72,3 @@ public:
 private:
     void ClearPlayerState();
 };
-/// Moves the creatures' bones; its bone list starts empty.
-class CreaturesBoneManip : public Manipulator_Z {
-public:
-    void Update(float) override {}
-    /// The creature whose bones it moves.
-    Handle_Z ownerAgent;
-};
-
-class CreaturesStatesMachine_G : public StatesMachine_G {};

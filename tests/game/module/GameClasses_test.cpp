@@ -19,6 +19,7 @@
 #include "game/module/LoadingDraw_C.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/Enemies_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
 #include "game/weather/TornadoAgents.h"
@@ -172,7 +173,7 @@ TEST_F(GameRegistryTest, KindTestsAndCreationsFollowTheRegisteredParents)
         const std::type_info& type;
     };
     const Made made[] = {
-        {"EnemiesMove_G", typeid(CreaturesMove_G)},
+        {"EnemiesMove_G", typeid(EnemiesMove_G)},
         {"BaseInGameDatas_G", typeid(InGameDatas_Z)},
         {"CameraUser_Z", typeid(CameraUser_C)},
         {"P_TRUCK", typeid(P_TRUCK)},

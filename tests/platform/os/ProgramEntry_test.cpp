@@ -1114,7 +1114,9 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
                      "WaitFrames 60\nWriteGameLog driving.txt\nPushKey 82 0\nUpdateINPUTS\nWaitFrames 2\n"
                      "WriteGameLog released.txt\nActiveTeleport\nGotoDummyTeleport 2\nWaitFrames 2\n"
                      "WriteGameLog third.txt\nGotoDummyTeleport START\nWaitFrames 40\nWriteGameLog start.txt\n"
-                     "GotoDummyTeleport 7\nWaitFrames 40\nWriteGameLog origin.txt\nWaitFrames x\neXit\n";
+                     "GotoDummyTeleport 7\nWaitFrames 40\nWriteGameLog origin.txt\n"
+                     "PlayerGotoCoord 180 0 180\nWaitFrames 3\nWriteGameLog noticed.txt\nWaitFrames 60\n"
+                     "WriteGameLog reacted.txt\nWaitFrames x\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
     EXPECT_NE(game.out.find(">? WaitFrames answered false: \"WaitFrames x\""), std::string::npos) << game.out;
@@ -1178,6 +1180,55 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
         EXPECT_NEAR(at.vehicle.x, c.x, 1.0f);
         EXPECT_NEAR(at.vehicle.z, c.z, 1.0f);
     }
+
+    // The spawn point's critter is an enemy of the level library: it circles the spawn point (its
+    // move reference) at 0.5 rad/s, unseeing while the player stands far off; with the player on
+    // the spawn point it notices it, and once its noticing is over it waits with its reaction.
+    struct Creature {
+        float clock = 0.0f;
+        float x = 0.0f;
+        float z = 0.0f;
+        char state[32] = {};
+        char requested[32] = {};
+        char command[32] = {};
+        unsigned request = 0;
+    };
+    const auto readEnemy = [&readLog](const char* name) {
+        const std::string log = readLog(name);
+        Creature out;
+        const size_t clock = log.find("level agent clock ");
+        const size_t line = log.find("  creature enemy at ");
+        if (clock == std::string::npos || line == std::string::npos) {
+            ADD_FAILURE() << name << "\n" << log;
+            return out;
+        }
+        EXPECT_EQ(std::sscanf(log.c_str() + clock, "level agent clock %f", &out.clock), 1);
+        EXPECT_EQ(std::sscanf(log.c_str() + line, "  creature enemy at %f %*f %f state %31s requested %31s command %31s "
+                                                  "request %x",
+                              &out.x, &out.z, out.state, out.requested, out.command, &out.request),
+                  6)
+            << log.substr(line, 200);
+        return out;
+    };
+    const Creature before = readEnemy("standing.txt");
+    const Creature after = readEnemy("driving.txt");
+    for (const Creature* c : {&before, &after}) {
+        EXPECT_STREQ(c->state, "RUN");
+        EXPECT_STREQ(c->command, "GOROUND");
+        EXPECT_EQ(c->request & 0x50u, 0u) << "neither seen nor noticed";
+    }
+    const float turned = std::remainder(std::atan2(after.z - 180.0f, after.x - 180.0f) -
+                                            std::atan2(before.z - 180.0f, before.x - 180.0f),
+                                        6.2831853f);
+    EXPECT_NEAR(turned / (after.clock - before.clock), 0.5f, 0.1f);
+    const Creature noticing = readEnemy("noticed.txt");
+    EXPECT_STREQ(noticing.state, "NOTICED");
+    EXPECT_STREQ(noticing.command, "CHASE");
+    const Creature reacted = readEnemy("reacted.txt");
+    EXPECT_STREQ(reacted.state, "WAIT");
+    EXPECT_STREQ(reacted.requested, "WAIT");
+    EXPECT_STREQ(reacted.command, "CHASE");
+    EXPECT_EQ(reacted.request & 0x40u, 0x40u) << "noticed";
 }
 
 TEST_F(ProgramEntryTest, InputStateShowsAPlayerDeviceOfTheRunningGame)
