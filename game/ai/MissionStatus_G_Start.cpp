@@ -178,7 +178,8 @@ void MissionStatus_G::MarkRaceRoads(const MissionInfo& mission)
 {
     const auto* ai = dynamic_cast<const IAManipulator_G*>(drivers.Get());
     const RaceWorld world = ai != nullptr ? ai->context.World() : RaceWorld();
-    if (world.world == nullptr || world.roads == nullptr)
+    // The road store exists only beside a generated world.
+    if (world.roads == nullptr)
         return;
     // The race context reads the roads; the race start is the one writer of their direction marks.
     auto& roads = const_cast<StockRoads&>(*world.roads);

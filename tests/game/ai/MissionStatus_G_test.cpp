@@ -1,9 +1,12 @@
 #include "game/ai/MissionStatus_G.h"
 
 #include "engine/kernel/DynamicsSwitches.h"
+#include "game/ai/IAManipulator_G.h"
 #include "game/ai/RaceStatusHost.h"
 #include "game/weather/WeatherManager_G.h"
+#include "tests/game/ai/PathChainScene.h"
 #include "tests/support/TestClassManager.h"
+#include "worldgen/roads/RoadRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 namespace {
 
 BaseObject_Z* ConstructRaceWeather() { return new WeatherManager_G(); }
+BaseObject_Z* ConstructRaceDrivers() { return new IAManipulator_G(); }
 
 /// The game around the race as a recording: the lines run and queued, the cut-scene, the clock,
 /// the player and the race list are what the test sets.
@@ -301,6 +305,37 @@ TEST_F(RaceStatusTest, StartRaceRunsTheOfflineStartAndRefusesAnIndexOutsideTheLi
     EXPECT_EQ(status.ownRacer.crossingRadius, 15.0f);
     EXPECT_FALSE(status.StartRace(0, 0, 0)) << "a race runs";
     EXPECT_EQ(status.currentRace, 1);
+}
+
+TEST_F(RaceStatusTest, StartMarksTheRoadsUnderItsGatesAlongTheirFacingAndResetsTheCosts)
+{
+    // Road 0 runs +x under the start, road 1 +z under the checkpoint, road 2 +x under the finish.
+    PathChainScene scene;
+    scene.AddRoad({{-50.0f, 0.0f}, {0.0f, 0.0f}, {50.0f, 0.0f}});
+    scene.AddRoad({{500.0f, -50.0f}, {500.0f, 0.0f}, {500.0f, 50.0f}});
+    scene.AddRoad({{950.0f, 0.0f}, {1000.0f, 0.0f}, {1050.0f, 0.0f}});
+    scene.Bind();
+    classes->RegisterClass("ObjectGame_Z", "IAManipulator_G", &ConstructRaceDrivers);
+    status.drivers = classes->NewNamedObject(NameKeyOf("IAManipulator_G"), NameKeyOf("Drivers"));
+    auto* drivers = classes.Get<IAManipulator_G>(status.drivers);
+    ASSERT_NE(drivers, nullptr);
+    drivers->context.world = {nullptr, &scene.store, scene.graph.get()};
+    MissionInfo& race = host.races[0];
+    race.startRotation = {{0.0f, 1.5707964f, 0.0f}, 1.0f};   // faces +x, along road 0
+    race.orientations[0] = {{0.0f, 3.1415927f, 0.0f}, 1.0f}; // faces -z, against road 1
+    race.endRotation = {{0.0f, -1.5707964f, 0.0f}, 1.0f};    // faces -x, against road 2
+    const float before = scene.graph->GetEdgeCost(1, 0, 0) + scene.graph->GetEdgeCost(1, 0, 1);
+    ASSERT_TRUE(status.StartRace(0, 0, 0));
+    EXPECT_TRUE(scene.store.Road(0).HasFlags(roadflags::kNoBackward));
+    EXPECT_FALSE(scene.store.Road(0).HasFlags(roadflags::kNoForward));
+    EXPECT_TRUE(scene.store.Road(1).HasFlags(roadflags::kNoForward));
+    EXPECT_TRUE(scene.store.Road(2).HasFlags(roadflags::kNoForward));
+    EXPECT_LT(before, 1e6f);
+    EXPECT_GE(scene.graph->GetEdgeCost(1, 0, 0) + scene.graph->GetEdgeCost(1, 0, 1), 1e6f)
+        << "the cached costs are gone";
+    status.QuitMission(false);
+    drivers->ResetDrivers();
+    status.ownRacer.Reset();
 }
 
 TEST_F(RaceStatusTest, GateSettingsNarrowInBajaScenarios)
