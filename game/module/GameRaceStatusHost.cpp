@@ -13,6 +13,7 @@
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/player/PlayerAgents.h"
 #include "game/vehicles/MVehicle_G.h"
 
 namespace {
@@ -159,8 +160,12 @@ std::vector<MissionInfo>* GameRaceStatusHost::RaceList()
 
 bool GameRaceStatusHost::PlayerVehicleAllowed(const MissionInfo& race, bool online)
 {
-    // The player's vehicle is known by the catalogue name its object carries.
-    const MVehicle_G* car = FindLocalPlayerVehicle();
-    const uint32_t key = car != nullptr ? car->GetNameKey() : 0;
-    return online ? IsVehicleInRaceList(module.vehicles, key, race) : GetVehicleAllowedByFilter(module.vehicles, key, race);
+    // Player 0's vehicle record is its choice in the catalogue.
+    const auto* player = dynamic_cast<const Player_G*>(module.GetGamePlayer(0).Get());
+    const VehiclesDataMgr_G& catalogue = module.vehicles;
+    const VehicleInfo* vehicle = player != nullptr ? catalogue.At(player->vehicleChoice) : nullptr;
+    if (vehicle == nullptr)
+        return false;
+    return online ? IsVehicleInRaceList(catalogue, vehicle->meshKey, race)
+                  : GetVehicleAllowedByFilter(catalogue, vehicle->meshKey, race);
 }
