@@ -121,6 +121,11 @@ public:
     /// Writes the mission's weather options as the weather manager's overrides.
     void ApplyWeatherOptions(const MissionInfo& mission, WeatherManager_G* manager);
     void ApplyTimeOfDayOption(const MissionInfo& mission, WeatherManager_G* manager);
+    /// The online race's weather from the race object's replicated hour (0 to 255) and weather
+    /// code: codes 0 to 9 are presets, others the mission's own options; hours 0 to 23 set the
+    /// time of day, later ones leave the mission's own time option. Negative: not arrived yet,
+    /// nothing changes.
+    void ApplyOnlineWeather(int32_t hour, int32_t weatherCode, WeatherManager_G* manager);
     /// The weather along the race from the player's progress from start to finish.
     void UpdateRaceWeather(WeatherManager_G* manager, const Vec3f& playerPosition);
     /// Appends the short text of a start-option word; true.

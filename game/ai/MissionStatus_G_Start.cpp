@@ -341,6 +341,45 @@ void MissionStatus_G::ApplyTimeOfDayOption(const MissionInfo& mission, WeatherMa
     manager->ForceValue(WeatherManager_G::kForceTime, time.start);
 }
 
+void MissionStatus_G::ApplyOnlineWeather(int32_t hour, int32_t weatherCode, WeatherManager_G* manager)
+{
+    // Wind, rain, snow, cloud and fog of the ten presets; start and end are equal.
+    static constexpr float kPresets[10][5] = {
+        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.3f, 0.0f},  {0.0f, 0.0f, 0.0f, 0.7f, 0.0f},
+        {0.0f, 0.2f, 0.0f, 0.5f, 0.1f}, {0.0f, 0.5f, 0.0f, 0.8f, 0.4f},  {0.0f, 1.0f, 0.0f, 0.9f, 0.7f},
+        {0.8f, 0.05f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.2f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.7f, 0.0f},
+        {0.0f, 0.0f, 0.0f, 0.0f, 1.0f},
+    };
+    if (hour < 0 || weatherCode < 0 || manager == nullptr)
+        return;
+    const MissionInfo* mission = GetCurrentMission();
+    if (weatherCode <= 9) {
+        const float* preset = kPresets[weatherCode];
+        const struct {
+            WeatherQuantity quantity;
+            WeatherManager_G::Override which;
+        } blocks[] = {{kWind, WeatherManager_G::kForceWind},
+                      {kRain, WeatherManager_G::kForceRain},
+                      {kSnow, WeatherManager_G::kForceSnow},
+                      {kCloud, WeatherManager_G::kForceCloud},
+                      {kFog, WeatherManager_G::kForceFog}};
+        for (int32_t i = 0; i < 5; ++i) {
+            weatherBlocks[blocks[i].quantity] = {1, preset[i], preset[i]};
+            manager->ForceValue(blocks[i].which, preset[i]);
+        }
+        weatherBlocks[kEighth].enabled = 1;
+    } else if (mission != nullptr) {
+        ApplyWeatherOptions(*mission, manager);
+    }
+    if (hour <= 23) {
+        const float day = static_cast<float>(hour) / 24.0f;
+        weatherBlocks[kTimeOfDay] = {1, day, day};
+        manager->ForceValue(WeatherManager_G::kForceTime, day);
+    } else if (mission != nullptr) {
+        ApplyTimeOfDayOption(*mission, manager);
+    }
+}
+
 void MissionStatus_G::UpdateRaceWeather(WeatherManager_G* manager, const Vec3f& playerPosition)
 {
     if (online != 0 || manager == nullptr)

@@ -423,6 +423,31 @@ TEST_F(RaceStatusTest, TimeOfDayOnlyMovesForwardAndAPointRaceKeepsItsStartValues
     EXPECT_NEAR(Weather().forcedFog, 0.0f, 1e-6f);
 }
 
+TEST_F(RaceStatusTest, OnlineHourPastTheDayLeavesTheMissionsOwnTimeOption)
+{
+    struct Case {
+        int32_t hour;
+        float time;
+    };
+    const Case cases[] = {{6, 0.25f}, {24, 0.6667f}, {255, 0.6667f}};
+    MissionInfo& race = host.races[0];
+    race.timeOfDay = {1, 0.6667f, 0.9f};
+    race.weatherScenario = 0x2 | (1 << 2);
+    status.currentRace = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hour);
+        Weather().forcedTime = 0.458f;
+        status.ApplyOnlineWeather(c.hour, 5, &Weather());
+        EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceTime], 1);
+        EXPECT_FLOAT_EQ(Weather().forcedTime, c.time) << "past 23, the mission's own option";
+        EXPECT_FLOAT_EQ(Weather().forcedRain, 1.0f) << "preset 5";
+        EXPECT_FLOAT_EQ(status.weatherBlocks[MissionStatus_G::kFog].end, 0.7f);
+    }
+    Weather().forcedTime = 0.1f;
+    status.ApplyOnlineWeather(-1, 5, &Weather());
+    EXPECT_EQ(Weather().forcedTime, 0.1f) << "the hour has not arrived";
+}
+
 TEST_F(RaceStatusTest, TornadoOptionLaysOneSegmentBeyondStartAndFinish)
 {
     MissionInfo& race = host.races[0];
