@@ -348,6 +348,28 @@ int32_t MissionStatus_G::GetMusicCategory() const
     }
 }
 
+bool MissionStatus_G::GetRaceTarget(Vec3f& out) const
+{
+    if (!IsRunning() || online != 0)
+        return false;
+    out = endPoint;
+    return true;
+}
+
+float MissionStatus_G::DistanceToRaceTarget(const Vec3f& point) const
+{
+    Vec3f target;
+    return GetRaceTarget(target) ? StatusGroundDistance(point, target) : 0.0f;
+}
+
+int32_t MissionStatus_G::GetRacerBehindState() const
+{
+    const int32_t index = FindPlayerRacerIndex(racers);
+    if (index < 0 || static_cast<uint32_t>(index) + 1 >= racers.Count())
+        return 0;
+    return static_cast<int32_t>(racers.racers[static_cast<uint32_t>(index) + 1]->state);
+}
+
 void MissionStatus_G::GetCheckpointOrEnd(int32_t i, Vec3f& out) const
 {
     out = i >= 0 && static_cast<uint32_t>(i) < checkpoints.GetCount() ? checkpoints[static_cast<uint32_t>(i)] : endPoint;

@@ -104,6 +104,26 @@ public:
     /// The music category of the race for the music manager: 0 when no race runs, else by
     /// scenario and race mode; -1 for none.
     int32_t GetMusicCategory() const;
+    /// Offline the finish; false when no race runs (online races answer through their race object,
+    /// which comes with them).
+    bool GetRaceTarget(Vec3f& out) const;
+    /// Ground-plane distance from the point to the race target; 0 online, idle or without one.
+    float DistanceToRaceTarget(const Vec3f& point) const;
+    /// Offline the racer list's rank-changed flag.
+    bool RankChanged() const { return online == 0 && racers.rankChanged != 0; }
+    /// Replace the start or the finish when online matches the race's own online flag.
+    void SetStartPoint(const Vec3f& point, bool onlineRace)
+    {
+        if (onlineRace == (online != 0))
+            startPoint = point;
+    }
+    void SetEndPoint(const Vec3f& point, bool onlineRace)
+    {
+        if (onlineRace == (online != 0))
+            endPoint = point;
+    }
+    /// The racer state of the racer just behind the player; 0 without one.
+    int32_t GetRacerBehindState() const;
     /// Checkpoint i, or the finish past the last checkpoint.
     void GetCheckpointOrEnd(int32_t i, Vec3f& out) const;
     float DistanceToEnd(const Vec3f& point) const;

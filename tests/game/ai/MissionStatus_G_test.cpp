@@ -338,6 +338,33 @@ TEST_F(RaceStatusTest, StartMarksTheRoadsUnderItsGatesAlongTheirFacingAndResetsT
     status.ownRacer.Reset();
 }
 
+TEST_F(RaceStatusTest, RaceTargetAndTheRacerBehind)
+{
+    status.endPoint = {30.0f, 9.0f, 40.0f};
+    Vec3f target;
+    EXPECT_FALSE(status.GetRaceTarget(target)) << "idle";
+    EXPECT_EQ(status.DistanceToRaceTarget({}), 0.0f);
+    status.state = MissionStatus_G::kRacing;
+    ASSERT_TRUE(status.GetRaceTarget(target));
+    EXPECT_EQ(target.x, 30.0f);
+    EXPECT_FLOAT_EQ(status.DistanceToRaceTarget({0.0f, 100.0f, 0.0f}), 50.0f) << "in the ground plane";
+    status.SetEndPoint({1.0f, 0.0f, 1.0f}, true);
+    EXPECT_EQ(status.endPoint.x, 30.0f) << "an online finish does not replace an offline one";
+    status.SetEndPoint({1.0f, 0.0f, 1.0f}, false);
+    EXPECT_EQ(status.endPoint.x, 1.0f);
+
+    EXPECT_EQ(status.GetRacerBehindState(), 0) << "no racers";
+    RacerProgress other;
+    other.Init(5);
+    other.kind = RacerProgress::kAIDriver;
+    other.state = RacerProgress::kCheckpoint;
+    status.racers.racers.Add(&status.ownRacer);
+    EXPECT_EQ(status.GetRacerBehindState(), 0) << "nobody behind";
+    status.racers.racers.Add(&other);
+    EXPECT_EQ(status.GetRacerBehindState(), int32_t(RacerProgress::kCheckpoint));
+    status.racers.racers.Clear();
+}
+
 TEST_F(RaceStatusTest, GateSettingsNarrowInBajaScenarios)
 {
     for (int32_t scenario = 0; scenario <= 14; ++scenario) {
