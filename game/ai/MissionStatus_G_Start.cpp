@@ -9,7 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -163,11 +164,10 @@ bool MissionStatus_G::BeginRace(const Vec3f& finish, const Vec3f& start, bool on
     if (host != nullptr && mission != nullptr) {
         host->EvaluateConditions(6, mission->name);
         // Material names hold no spaces or dashes.
-        char vignette[64];
-        std::snprintf(vignette, sizeof(vignette), "VIGNETTAGE_%s", missionName.c_str());
-        std::replace(vignette, vignette + sizeof(vignette), ' ', '_');
-        std::replace(vignette, vignette + sizeof(vignette), '-', '_');
-        host->SetVignette(vignette);
+        std::string vignette = "VIGNETTAGE_" + missionName;
+        std::replace(vignette.begin(), vignette.end(), ' ', '_');
+        std::replace(vignette.begin(), vignette.end(), '-', '_');
+        host->SetVignette(vignette.c_str());
     }
     knockedOut = 0;
     levelAtStart = host != nullptr ? host->CurrentLevelNumber() : 0;
