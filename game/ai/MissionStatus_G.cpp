@@ -370,6 +370,53 @@ int32_t MissionStatus_G::GetRacerBehindState() const
     return static_cast<int32_t>(racers.racers[static_cast<uint32_t>(index) + 1]->state);
 }
 
+void MissionStatus_G::FillHudRacers()
+{
+    const int32_t index = FindPlayerRacerIndex(racers);
+    const auto at = [this](int32_t i) -> const RacerProgress* {
+        return i >= 0 && static_cast<uint32_t>(i) < racers.Count() ? racers.racers[static_cast<uint32_t>(i)] : nullptr;
+    };
+    const RacerProgress* ahead = index > 0 ? at(index - 1) : nullptr;
+    const RacerProgress* leader = index > 0 ? at(0) : nullptr;
+    hudRacers[0] = ahead;
+    hudRacers[1] = leader != ahead ? leader : nullptr;
+    hudRacers[2] = at(index);
+    hudRacers[3] = index >= 0 ? at(index + 1) : nullptr;
+}
+
+void MissionStatus_G::FillHudPair()
+{
+    FillHudRacers();
+    hudPair[0] = hudRacers[0];
+    const int32_t index = FindPlayerRacerIndex(racers);
+    hudPair[1] = index > 0 ? racers.racers[0] : nullptr;
+}
+
+void MissionStatus_G::FillSplitPair(int32_t index)
+{
+    hudPair[0] = hudPair[1] = nullptr;
+    if (index < 0)
+        return;
+    float last = 0.0f;
+    float first = 0.0f;
+    for (const RacerProgress* racer : racers.racers) {
+        if (racer == nullptr || racer->kind == RacerProgress::kPlayer ||
+            static_cast<uint32_t>(index) >= racer->splits.GetCount())
+            continue;
+        const float split = racer->splits[static_cast<uint32_t>(index)];
+        if (split <= 0.0f)
+            continue;
+        if (hudPair[0] == nullptr || split > last) {
+            hudPair[0] = racer;
+            last = split;
+        }
+        if (hudPair[1] == nullptr || split < first) {
+            hudPair[1] = racer;
+            first = split;
+        }
+    }
+}
+
 void MissionStatus_G::GetCheckpointOrEnd(int32_t i, Vec3f& out) const
 {
     out = i >= 0 && static_cast<uint32_t>(i) < checkpoints.GetCount() ? checkpoints[static_cast<uint32_t>(i)] : endPoint;

@@ -124,6 +124,14 @@ public:
     }
     /// The racer state of the racer just behind the player; 0 without one.
     int32_t GetRacerBehindState() const;
+    /// The HUD's racers: the racer just ahead of the player, the leader (null when it is the racer
+    /// ahead), the player, the racer just behind; null for a missing one.
+    void FillHudRacers();
+    /// The HUD's pair: the racer just ahead and the leader.
+    void FillHudPair();
+    /// The HUD's pair at a split: the other racer that passed it last and the one that passed it
+    /// first (only positive split times count).
+    void FillSplitPair(int32_t index);
     /// Checkpoint i, or the finish past the last checkpoint.
     void GetCheckpointOrEnd(int32_t i, Vec3f& out) const;
     float DistanceToEnd(const Vec3f& point) const;
@@ -217,6 +225,9 @@ public:
     int32_t catchTarget = 0;
     std::vector<float> checkpointBonuses;
     uint32_t conditions = 0;
+    /// Filled for the HUD by FillHudRacers, FillHudPair and FillSplitPair.
+    const RacerProgress* hudRacers[4] = {};
+    const RacerProgress* hudPair[2] = {};
     DynArray_Z<Vec3f, 32> checkpoints;
     DynArray_Z<int32_t, 32> checkpointExtra;
     uint8_t online = 0;

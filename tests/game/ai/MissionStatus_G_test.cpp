@@ -365,6 +365,46 @@ TEST_F(RaceStatusTest, RaceTargetAndTheRacerBehind)
     status.racers.racers.Clear();
 }
 
+TEST_F(RaceStatusTest, HudRacersAreTheNeighboursOfThePlayerAndTheLeader)
+{
+    RacerProgress others[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        others[i].Init(uint32_t(1 + i));
+        others[i].kind = RacerProgress::kAIDriver;
+    }
+    struct Case {
+        int32_t playerAt;
+        int32_t ahead, leader, behind;  // indices into the list; -1 none
+    };
+    const Case cases[] = {{0, -1, -1, 1}, {1, 0, -1, 2}, {2, 1, 0, 3}, {3, 2, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerAt);
+        status.racers.racers.Clear();
+        for (int32_t i = 0, k = 0; i < 4; ++i)
+            status.racers.racers.Add(i == c.playerAt ? &status.ownRacer : &others[k++]);
+        const auto at = [&](int32_t i) -> const RacerProgress* {
+            return i < 0 ? nullptr : status.racers.racers[uint32_t(i)];
+        };
+        status.FillHudRacers();
+        EXPECT_EQ(status.hudRacers[0], at(c.ahead));
+        EXPECT_EQ(status.hudRacers[1], at(c.leader));
+        EXPECT_EQ(status.hudRacers[2], &status.ownRacer);
+        EXPECT_EQ(status.hudRacers[3], at(c.behind));
+        status.FillHudPair();
+        EXPECT_EQ(status.hudPair[0], at(c.ahead));
+        EXPECT_EQ(status.hudPair[1], c.playerAt > 0 ? at(0) : nullptr);
+    }
+    const float splits[3] = {12.0f, 0.0f, 9.5f};
+    for (int32_t i = 0; i < 3; ++i)
+        others[i].splits.Add(splits[i]);
+    status.ownRacer.splits.Add(1.0f);
+    status.FillSplitPair(0);
+    EXPECT_EQ(status.hudPair[0], &others[0]) << "passed last";
+    EXPECT_EQ(status.hudPair[1], &others[2]) << "passed first; the player and a zero split do not count";
+    status.racers.racers.Clear();
+    status.ownRacer.splits.Clear();
+}
+
 TEST_F(RaceStatusTest, GateSettingsNarrowInBajaScenarios)
 {
     for (int32_t scenario = 0; scenario <= 14; ++scenario) {
