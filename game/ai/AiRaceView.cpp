@@ -2,6 +2,9 @@
 
 #include "game/ai/AiClasses.h"
 #include "game/ai/IAManipulator_G.h"
+#include "game/ai/RaceStatusHost.h"
+
+#include <algorithm>
 
 MissionStatus_G* AiRaceView::Status() const
 {
@@ -34,8 +37,13 @@ void AiRaceView::SetMissionIndex(int32_t row)
 
 void AiRaceView::StartRace(int32_t row, float clock)
 {
-    if (MissionStatus_G* status = Status())
-        status->StartRace(row, 0, 0, clock);
+    // The offer's game clock stamps the start when no host gives the network clock.
+    MissionStatus_G* status = Status();
+    if (status == nullptr)
+        return;
+    const uint64_t now = status->host != nullptr ? status->host->ClockMilliseconds()
+                                                 : static_cast<uint64_t>(std::max(clock, 0.0f) * 1000.0f);
+    status->StartRace(row, now, status->lastOption);
 }
 
 int32_t AiRaceView::NextCheckpoint() const

@@ -335,8 +335,10 @@ void AppendGames(std::string& text)
                 text += AIDriversText(*drivers);
                 text += AIDriveText(*drivers);
             }
-            if (const auto* status = dynamic_cast<const MissionStatus_G*>(manager.Get()))
+            if (const auto* status = dynamic_cast<const MissionStatus_G*>(manager.Get())) {
+                text += RaceStatusText(*status);
                 text += RacerListText(status->Racers());
+            }
         }
         AppendPhysicBodies(text, *game);
         AppendGeneration(text, *game);

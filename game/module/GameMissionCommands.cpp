@@ -2,6 +2,8 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/Log_Z.h"
+#include "engine/kernel/DbPath.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/ScalarMath.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/Node_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/ai/AiClasses.h"
+#include "game/ai/RaceStatusHost.h"
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
@@ -193,9 +196,6 @@ MissionInfo* GeneratedRaceAt(int32_t index)
     return &(*races)[static_cast<size_t>(index)];
 }
 
-// No online session runs the local player under another identity: the local id is 0.
-constexpr int32_t kLocalNetworkPlayerId = 0;
-
 bool CmdRestartMission()
 {
     StopEndCutscene();
@@ -216,8 +216,29 @@ bool CmdRestartMission()
     ResetHudForRestart(*hud);
     race->stateBytes[1] = 1;
     race->stateBytes[7] = 1;
-    status->StartRace(raceIndex, kLocalNetworkPlayerId, option);
-    return true;
+    const uint64_t now = status->host != nullptr ? status->host->ClockMilliseconds() : 0;
+    return status->StartRace(raceIndex, now, option);
+}
+
+// "RaceTrace name [frames]": CSV rows of the running race into the output folder, every given
+// number of frames (30 by default); "RaceTrace off" stops.
+bool CmdRaceTrace()
+{
+    const Console_Z& con = MissionCon();
+    MissionStatus_G* status = MissionStatusOfModule();
+    if (status == nullptr)
+        return false;
+    if (con.WordCount() == 2 && std::strcmp(con.Word(1), "off") == 0) {
+        status->trace.Stop();
+        return true;
+    }
+    const bool framesGiven = con.WordCount() == 3;
+    if ((con.WordCount() != 2 && !framesGiven) || (framesGiven && (!con.IsNumber(2) || !(con.Value(2) >= 1.0f)))) {
+        LogF(kLogChannel, 0, ">? RaceTrace name [frames]: a plain file name and a frame count of at least 1, or off");
+        return false;
+    }
+    const int32_t frames = framesGiven ? static_cast<int32_t>(std::min(con.Value(2), 100000.0f)) : RaceTrace::kDefaultFrames;
+    return status->trace.Start(con.Word(1), gData.paths[kPathOutput], frames);
 }
 
 bool CmdWinCurrentMission()
@@ -777,6 +798,7 @@ void RegisterGameMissionCommands(Console_Z& console)
     console.RegisterCommand("STARTMission", &console, &CmdStartMission);
     console.RegisterCommand("KillMission", &console, &CmdKillMission);
     console.RegisterCommand("RestartMission", &console, &CmdRestartMission);
+    console.RegisterCommand("RaceTrace", &console, &CmdRaceTrace);
     console.RegisterCommand("WinCurrentMission", &console, &CmdWinCurrentMission);
     console.RegisterCommand("LoseCurrentMission", &console, &CmdLoseCurrentMission);
     console.RegisterCommand("CheckAutoStart", &console, &CmdCheckAutoStart);

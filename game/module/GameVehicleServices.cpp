@@ -50,6 +50,12 @@ int32_t GameVehicleServices::GetMissionStatus()
     return status != nullptr ? status->state : 0;
 }
 
+bool GameVehicleServices::GetRaceStartPose(Vec3f& position, Quat& rotation)
+{
+    const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    return status != nullptr && status->GetStartPose(position, rotation);
+}
+
 BoostGauge* GameVehicleServices::GetLocalBoostGauge()
 {
     return GetLocalPlayerBoostGauge();

@@ -19,6 +19,7 @@ public:
     BaseAgent_G* GetPlayerAgent(Handle_Z playerMove) override;
     /// The state of the world's mission status manager; 0 without one.
     int32_t GetMissionStatus() override;
+    bool GetRaceStartPose(Vec3f& position, Quat& rotation) override;
     BoostGauge* GetLocalBoostGauge() override;
     void SetPlayerBodyPosition(int32_t index, const Vec3f& position) override;
     WeatherManager_G* GetWeather() override;

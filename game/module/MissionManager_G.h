@@ -56,6 +56,8 @@ public:
     /// Every mission checks whether it starts by itself; with an empty registry only counted.
     void CheckAutoStart() { ++autoStartChecks; }
     int32_t autoStartChecks = 0;
+    /// Set while a race's intro runs (the race status sets and clears it).
+    uint8_t introFlag = 0;
     /// The registry index of the record's mission; -1 (the registry is empty).
     int32_t FindMissionIndex(int32_t record) const;
     /// The record's mission, null when none.

@@ -10,11 +10,13 @@
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/gps/QuadTree_G.h"
 #include "game/gps/RaceServices.h"
 #include "game/weather/MapHUD.h"
 #include "game/weather/Navigator3dHUD.h"
 
 #include <cstdint>
+#include <string>
 
 // The game module's dialogue groups, and the interface layers and passes that the game module
 // creates by name, in their least form: the interface's own folders sit above the game, so their
@@ -173,6 +175,10 @@ public:
         float referenceZ = 0.0f;
         /// The race offer's state, timer and fade.
         RaceOfferHud offer;
+        /// The race's result for the end screens: -1 none, 1 ended.
+        int32_t resultWord = 0;
+        /// The map's vignette material of the race ("VIGNETTAGE_" and its name).
+        std::string vignette;
     };
     /// The map's destination, in its least form: whether one is set, and its x and z.
     struct MapDestination {
@@ -185,6 +191,9 @@ public:
 
     DynArray_Z<Handle_Z, 32> pendingLists[kPendingListCount];
     MissionHud missionHud;
+    /// The map's fog of war, in its least form: the cells revealed, made at the first reveal.
+    QuadTree_G mapFog;
+    uint8_t mapFogCreated = 0;
     uint8_t menuInput = 0;
     GpsArrowPage gpsArrows;
     /// The route arrows, and the map page whose GPS route they follow.

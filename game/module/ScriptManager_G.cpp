@@ -3,6 +3,7 @@
 #include "game/player/Enemies_G.h"
 #include "game/vehicles/PilotLimbs.h"
 #include "game/module/GameRaceServices.h"
+#include "game/module/GameRaceStatusHost.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/module/VehicleCatalogueCommands.h"
 #include "game/module/LevelCameraCommands.h"
@@ -132,7 +133,8 @@ void MarkAll(ClassManager_Z& classes, const DynArray_Z<Handle_Z, 32>& list)
 } // namespace
 
 ScriptManager_G::ScriptManager_G()
-    : raceOfferHost(std::make_unique<GameRaceOfferHost>(*this)), debugTools(std::make_unique<GameDebugTools>())
+    : raceOfferHost(std::make_unique<GameRaceOfferHost>(*this)),
+      raceStatusHost(std::make_unique<GameRaceStatusHost>(*this)), debugTools(std::make_unique<GameDebugTools>())
 {
 }
 

@@ -43,6 +43,7 @@ class GameCameraServices;
 class PlayerLocalSource;
 class NetworkGameSessionManager_G;
 class RaceOfferHost;
+class RaceStatusHost;
 struct Quat;
 struct EngineHooks;
 
@@ -252,6 +253,8 @@ public:
     std::unique_ptr<NetworkGameSessionManager_G> sessionManager;
     /// The race offer's answers from the module (HUD, input, pause menu, session, clock).
     std::unique_ptr<RaceOfferHost> raceOfferHost;
+    /// The race status's answers, put into it when the world managers are bound.
+    std::unique_ptr<RaceStatusHost> raceStatusHost;
     /// The rewards the trophies give, each locked until earned (least form: the unlocked byte).
     DynArray_Z<RewardEntry> rewards;
 
@@ -481,6 +484,8 @@ public:
     Handle_Z GetGameManager(GameManagerSlot slot) const { return gameManagers[static_cast<int32_t>(slot)]; }
     Handle_Z GetWorldManager(WorldManagerSlot slot) const { return worldManagers[static_cast<int32_t>(slot)]; }
     Handle_Z GetLevelAgent() const { return levelAgent; }
+    /// The node that cut-scene objects hang under ("RTCMgr_Father"); none until one is made.
+    Handle_Z GetRtcFatherNode() const { return rtcFather; }
     /// The spawn point manager of the playable world, made after its per-world managers.
     Handle_Z GetEnemyGenerator() const { return enemyGenerator; }
     PaddleChecker_G* GetPaddleChecker() const { return paddleChecker; }

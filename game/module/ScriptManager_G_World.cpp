@@ -187,8 +187,11 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         drivers->context.worldOf = &LevelRaceWorld;
         drivers->context.texts = &gTextTable;
     }
-    if (auto* status = dynamic_cast<MissionStatus_G*>(GetWorldManager(WorldManagerSlot::MissionStatus).Get()))
+    if (auto* status = dynamic_cast<MissionStatus_G*>(GetWorldManager(WorldManagerSlot::MissionStatus).Get())) {
         status->weather = GetWorldManager(WorldManagerSlot::Weather);
+        status->drivers = GetWorldManager(WorldManagerSlot::IA);
+        status->host = raceStatusHost.get();
+    }
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get())) {
         visible->levelState = &CurrentLevelState;
         BuildLevelRaceList(*this, *visible, gameHandle, true);

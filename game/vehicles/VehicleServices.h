@@ -64,6 +64,9 @@ public:
     virtual ItemMgr_G* GetItemManager() { return nullptr; }
     /// Whether the game module's pause flag is set.
     virtual bool IsGamePaused() { return false; }
+    /// Where the race being started puts the local player's vehicle; false when no race is being
+    /// started.
+    virtual bool GetRaceStartPose(Vec3f& /*position*/, Quat& /*rotation*/) { return false; }
 
     // The pilot figure.
     /// The state of the level's loaded cut-scene of that name (5: finished); -1 when none is loaded.

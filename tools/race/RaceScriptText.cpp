@@ -5,8 +5,10 @@
 #include "tools/worldtool/WorldToolArgs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +52,9 @@ bool ReadCheckpoint(const std::vector<std::string>& words, MissionInfo& race)
     float v[9];
     if (arguments < 3 || !ReadFloats(words, 1, std::min<size_t>(arguments, 9), v))
         return false;
+    // A gate kind is a small whole number (0 to 2); anything else would not convert to one.
+    if (arguments >= 8 && (v[7] < 0.0f || v[7] > 2.0f || v[7] != std::floor(v[7])))
+        return false;
     RaceOrientation rotation;
     if (arguments >= 7)
         rotation = {{v[3], v[4], v[5]}, v[6]};
@@ -88,8 +93,10 @@ bool ReadLine(const std::vector<std::string>& words, MissionInfo& race)
 
 } // namespace
 
-bool ReadRaceScript(const std::string& text, MissionInfo& race, std::string& error)
+bool ReadRaceScript(const std::string& text, MissionInfo& out, std::string& error)
 {
+    // Read into a copy, so that a refused script leaves the caller's race as it was.
+    MissionInfo race = out;
     std::istringstream lines(text);
     std::string line;
     bool inRace = false;
@@ -108,6 +115,7 @@ bool ReadRaceScript(const std::string& text, MissionInfo& race, std::string& err
             continue;
         if (words[0] == "EMD_End") {
             race.kind = (race.kind & ~0xFFu) | kClosedState;
+            out = std::move(race);
             return true;
         }
         if (!ReadLine(words, race)) {

@@ -7,6 +7,7 @@ struct MissionInfo;
 /// Reads the first race of a race editor script: the lines from "EMD_Begin" to "EMD_End", words
 /// split on blanks, as the race editor commands read them: "EMD_SetStartPos" and "EMD_SetEndPos"
 /// (x y z), "EMD_SetStartRot" and "EMD_SetEndRot" (a yaw in degrees, or a rotation vector and
-/// 1.0), "EMD_SetCheckpoint" (x y z [rotation vector, w [kind [yaw]]]) and "EMD_SetNbLoop".
+/// 1.0), "EMD_SetCheckpoint" (x y z [rotation vector, w [kind 0 to 2 [yaw]]]) and "EMD_SetNbLoop".
 /// Other "EMD_" lines and '/' comments are skipped. False with "line N: what" in error.
+/// A refused script leaves race as it was.
 bool ReadRaceScript(const std::string& text, MissionInfo& race, std::string& error);

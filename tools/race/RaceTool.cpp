@@ -26,6 +26,7 @@
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace {
@@ -45,7 +46,9 @@ constexpr const char* kUsage =
     "  drive <world text> <road text> <race file> n seconds [dt]\n"
     "      n AI drivers racing the race (EMD_ lines): a CSV row per frame and driver\n"
     "  gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]\n"
-    "      the terrain grid search between two points, frame by frame, and its route\n";
+    "      the terrain grid search between two points, frame by frame, and its route\n"
+    "  options word [word ...]\n"
+    "      the short text of each start-option word (decimal or 0x hexadecimal)\n";
 
 /// The map page's tree: the whole world square and its reveal radius.
 constexpr float kMapHalfSide = 70000.0f;
@@ -123,6 +126,8 @@ int RaceTool::Run(const std::vector<std::string>& args)
         return Grid(args);
     if (command == "drive")
         return Drive(args);
+    if (command == "options")
+        return Options(args);
     return Usage();
 }
 
@@ -529,5 +534,29 @@ int RaceTool::Drive(const std::vector<std::string>& args)
     drivers->ResetDrivers();
     status->ownRacer.Reset();
     entries.Clear();
+    return 0;
+}
+
+int RaceTool::Options(const std::vector<std::string>& args)
+{
+    if (args.size() < 2)
+        return Usage();
+    std::vector<uint32_t> words;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& text = args[i];
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        const char* first = text.data() + (hex ? 2 : 0);
+        const char* last = text.data() + text.size();
+        uint32_t word = 0;
+        const auto result = std::from_chars(first, last, word, hex ? 16 : 10);
+        if (result.ec != std::errc() || result.ptr != last)
+            return Usage();
+        words.push_back(word);
+    }
+    for (const uint32_t word : words) {
+        std::string text;
+        MissionStatus_G::FormatStartOptions(word, text);
+        std::fprintf(out, "0x%X %s\n", word, text.c_str());
+    }
     return 0;
 }

@@ -26,6 +26,8 @@
 ///   gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]
 ///       a terrain grid search from the first point to the second, run frame by frame as the game
 ///       does (roads and square lakes of the road text): frames, expansions, cells, the route
+///   options word [word ...]
+///       the short text of each start-option word, one line each: the word in hexadecimal, the text
 class RaceTool {
 public:
     RaceTool(std::FILE* out, std::FILE* err) : out(out), err(err) {}
@@ -42,6 +44,7 @@ private:
     int GridPath(const std::vector<std::string>& args);
     int Grid(const std::vector<std::string>& args);
     int Drive(const std::vector<std::string>& args);
+    int Options(const std::vector<std::string>& args);
 
     std::FILE* out;
     std::FILE* err;

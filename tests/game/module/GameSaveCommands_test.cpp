@@ -4,6 +4,8 @@
 #include "engine/kernel/Log_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
+#include "game/ai/RaceStatusHost.h"
+#include "game/items/MissionInfo.h"
 #include "game/module/MissionManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "tests/game/module/LevelAgentFixture.h"
@@ -243,4 +245,29 @@ TEST_F(SaveCommandTest, InitGameMgrResetsThePlayFieldsAndLeavesTheOptions)
     EXPECT_FLOAT_EQ(record.GetVolumeFactor(0), 1.0f);
     EXPECT_FLOAT_EQ(record.GetVolumeFactor(1), 1.0f);
     EXPECT_EQ(record.GetMusicVolume(), 3) << "the options stay";
+}
+
+TEST_F(SaveCommandTest, RaceVehicleCheckTakesPlayerZerosCatalogueChoice)
+{
+    for (size_t i = 0; i < module->vehicles.entries.size(); ++i)
+        module->vehicles.entries[i].meshKey = NameKeyOf(module->vehicles.entries[i].pictureName);
+    RaceStatusHost& host = *module->raceStatusHost;
+    MissionInfo race;
+    race.forbiddenVehicles.Add(1);
+    race.furtherVehicles.Add(2);
+    EXPECT_FALSE(host.PlayerVehicleAllowed(race, false)) << "no player 0";
+    Player_G* player = MakePlayerZero();
+    ASSERT_NE(player, nullptr);
+    struct Case {
+        int32_t choice;
+        bool online;
+        bool allowed;
+    };
+    const Case cases[] = {{0, false, true}, {1, false, false}, {2, false, true}, {2, true, true},
+                          {0, true, false}, {7, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.choice << (c.online ? " online" : " offline"));
+        player->vehicleChoice = c.choice;
+        EXPECT_EQ(host.PlayerVehicleAllowed(race, c.online), c.allowed);
+    }
 }

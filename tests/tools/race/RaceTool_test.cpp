@@ -1,6 +1,8 @@
 // Runs racetool as people do, on small road texts and the sample generated world.
 
+#include "game/items/MissionInfo.h"
 #include "tests/tools/worldtool/WorldToolProgram.h"
+#include "tools/race/RaceScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -177,11 +179,44 @@ TEST_F(RaceToolProgram, GridPathGoesRoundALakeOfTheRoadTextOverSeveralFrames)
     }
 }
 
+TEST(RaceScriptText, ARefusedScriptLeavesTheRaceAsItWasAndGateKindsAreZeroToTwo)
+{
+    struct Case {
+        const char* checkpoint;
+        bool read;
+    };
+    const Case cases[] = {
+        {"EMD_SetCheckpoint 5 0 5 0 0 0 1 2", true},    {"EMD_SetCheckpoint 5 0 5 0 0 0 1 0 90", true},
+        {"EMD_SetCheckpoint 5 0 5 0 0 0 1 3", false},   {"EMD_SetCheckpoint 5 0 5 0 0 0 1 -1", false},
+        {"EMD_SetCheckpoint 5 0 5 0 0 0 1 1.5", false}, {"EMD_SetCheckpoint 5 0 5 0 0 0 1 1e30", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checkpoint);
+        MissionInfo race;
+        std::string error;
+        ASSERT_TRUE(ReadRaceScript("EMD_Begin\nEMD_SetCheckpoint 1 0 1\nEMD_SetNbLoop 2\nEMD_End\n", race, error));
+        const std::string script = std::string("EMD_Begin\nEMD_SetNbLoop 5\n") + c.checkpoint + "\nEMD_End\n";
+        EXPECT_EQ(ReadRaceScript(script, race, error), c.read);
+        EXPECT_EQ(race.lapCount, c.read ? 5 : 2);
+        EXPECT_EQ(race.checkpoints.GetCount(), c.read ? 2u : 1u);
+        if (!c.read)
+            EXPECT_EQ(error, "line 3: EMD_SetCheckpoint has wrong values");
+    }
+}
+
+TEST_F(RaceToolProgram, OptionsPrintTheShortTextOfEachStartOptionWord)
+{
+    const ChildProcess tool = Race({"options", "0", "0x881", "2432", "0x800"});
+    EXPECT_EQ(tool.exitCode, 0) << tool.err;
+    EXPECT_EQ(tool.out, "0x0 Global time & weather\n0x881 Tornado rain at start\n0x980 rain\n0x800 sunny\n");
+}
+
 TEST_F(RaceToolProgram, AWrongLineGetsTheUsage)
 {
     for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
              {"quadtree", "1", "2"}, {"cost", "net.txt", "0", "7", "0"}, {"route", "w", "n", "1", "2", "3"},
-             {"chain", "w", "n"}, {"chain", "w", "n", "r", "1"}, {"gridpath", "w", "1", "2", "3"}}) {
+             {"chain", "w", "n"}, {"chain", "w", "n", "r", "1"}, {"gridpath", "w", "1", "2", "3"},
+             {"options"}, {"options", "0x"}, {"options", "12abc"}, {"options", "-1"}}) {
         const ChildProcess tool = Race(line);
         EXPECT_EQ(tool.exitCode, 2);
         EXPECT_NE(tool.err.find("usage: racetool"), std::string::npos);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/maths/Quat.h"
+#include "engine/maths/Vec3f.h"
+
+#include <cstdint>
+#include <vector>
+
+struct MissionInfo;
+
+/// What the race status asks of the game around it that lives above game/ai: console lines, the
+/// network clock, the world stream, the level's fade and cut-scenes, the mission HUD and map, the
+/// level's conditions, player 0 and its vehicle, the level number and the race list. The game
+/// module implements it and puts it into the race status when it binds the world managers; tests
+/// give their own. Every answer has a "none" form for a missing part. Main thread.
+class RaceStatusHost {
+public:
+    /// State of the teleport cut-scene when it is not loaded.
+    static constexpr int32_t kNoCutscene = -1;
+    /// State of a cut-scene entry that has played to its end.
+    static constexpr int32_t kCutsceneEnded = 5;
+
+    virtual ~RaceStatusHost() = default;
+    /// Runs a console line now.
+    virtual void ExecLine(const char* line) = 0;
+    /// Queues a console line for the console's next pass.
+    virtual void QueueLine(const char* line) = 0;
+    /// The network clock in milliseconds (the game's clock offline).
+    virtual uint64_t ClockMilliseconds() = 0;
+    /// Whether the world stream has pending work.
+    virtual bool WorldStreamBusy() = 0;
+    /// The level manipulator's state (0 idle, 3 final fade); -1 without one.
+    virtual int32_t LevelFadeState() = 0;
+    virtual void ExtendLevelFade(float seconds) = 0;
+    /// Makes sure the teleport cut-scene is loaded.
+    virtual void PreloadTeleport() = 0;
+    /// Places the cut-scene father there and plays the teleport cut-scene under it, unless
+    /// cut-scenes are switched off; first the black screen.
+    virtual void PlayTeleport(const Vec3f& position, const Quat& rotation) = 0;
+    /// The teleport cut-scene's state in the loaded table; kNoCutscene when absent.
+    virtual int32_t TeleportState() = 0;
+    virtual void SetIntroFlag(bool on) = 0;
+    /// The mission HUD's result word.
+    virtual void SetHudResult(int32_t result) = 0;
+    /// Evaluates the level's conditions in a context of that kind with the race's name.
+    virtual void EvaluateConditions(int32_t kind, const char* raceName) = 0;
+    /// Reveals the map's fog of war within the circle; false without the player's map.
+    virtual bool RevealCircle(float cx, float cz, float radius) = 0;
+    /// Makes the named material the map's vignette when it exists.
+    virtual void SetVignette(const char* materialName) = 0;
+    /// Player 0's pose and velocity; false without one.
+    virtual bool PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velocity) = 0;
+    /// Player 0's vehicle mover is in its recovery state.
+    virtual bool PlayerRecovering() = 0;
+    virtual void StopPlayerSounds() = 0;
+    virtual void ResetPlayerCountdown() = 0;
+    /// Resets the pilot and repairs the vehicle.
+    virtual void ResetPilotAndRepair() = 0;
+    virtual int32_t CurrentLevelNumber() = 0;
+    /// The level's race list; null without one.
+    virtual std::vector<MissionInfo>* RaceList() = 0;
+    /// Whether the debug switch that allows every vehicle is on, and the player's vehicle
+    /// passes the race's vehicle check (false without the catalogue or the vehicle).
+    virtual bool PlayerVehicleAllowed(const MissionInfo& race, bool online) = 0;
+};

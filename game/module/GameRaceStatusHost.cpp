@@ -1,0 +1,171 @@
+#include "game/module/GameRaceStatusHost.h"
+
+#include "engine/kernel/Console_Z.h"
+#include "engine/kernel/Globals.h"
+#include "engine/scene/Node_Z.h"
+#include "game/ai/RacerProgress.h"
+#include "game/career/LevelData_G.h"
+#include "game/gps/RaceQueries.h"
+#include "game/gps/VisibleObjectMgr_G.h"
+#include "game/items/ItemMovers.h"
+#include "game/module/LevelAgent_G.h"
+#include "game/module/LevelManipulator_G.h"
+#include "game/module/MissionManager_G.h"
+#include "game/module/ModuleClasses.h"
+#include "game/module/ScriptManager_G.h"
+#include "game/player/PlayerAgents.h"
+#include "game/vehicles/MVehicle_G.h"
+
+namespace {
+
+/// The map's fog of war covers the whole generated world; a reveal's circles are drawn in cells
+/// of this radius.
+constexpr float kMapHalfSide = 70000.0f;
+constexpr float kMapRevealRadius = 820.3125f;
+
+InGamePlayer_G* StatusPlayerLayer(const ScriptManager_G& module)
+{
+    return dynamic_cast<InGamePlayer_G*>(module.GetPlayerLayer().Get());
+}
+
+const LevelData_G* StatusCurrentLevel(const ScriptManager_G& module)
+{
+    return dynamic_cast<const LevelData_G*>(module.GetCurrentLevel().Get());
+}
+
+} // namespace
+
+void GameRaceStatusHost::ExecLine(const char* line)
+{
+    if (Console_Z* console = gData.console)
+        console->ExecLine(line);
+}
+
+void GameRaceStatusHost::QueueLine(const char* line)
+{
+    module.PostLine("%s", line);
+}
+
+uint64_t GameRaceStatusHost::ClockMilliseconds()
+{
+    return module.GetGameClock().Get();
+}
+
+bool GameRaceStatusHost::WorldStreamBusy()
+{
+    // The generated world streams on its own thread and never holds the start back.
+    return false;
+}
+
+int32_t GameRaceStatusHost::LevelFadeState()
+{
+    const LevelManipulator_G* manipulator = FindLevelManipulator(module);
+    return manipulator != nullptr ? manipulator->teleportState : -1;
+}
+
+void GameRaceStatusHost::ExtendLevelFade(float)
+{
+}
+
+void GameRaceStatusHost::PreloadTeleport()
+{
+    if (const LevelData_G* level = StatusCurrentLevel(module))
+        module.rtcTable.PreloadLevelRtc(*level, kTeleportRtc);
+}
+
+void GameRaceStatusHost::PlayTeleport(const Vec3f& position, const Quat& rotation)
+{
+    if (auto* father = dynamic_cast<Node_Z*>(module.GetRtcFatherNode().Get()))
+        father->SetRotation(position, rotation);
+    const LevelData_G* level = StatusCurrentLevel(module);
+    if (module.cutScenesOff != 0 || level == nullptr)
+        return;
+    module.rtcTable.PlayLevelRtcByName(*level, kTeleportRtc, kRtcFather);
+}
+
+int32_t GameRaceStatusHost::TeleportState()
+{
+    const RtcLoadedEntry* entry = module.rtcTable.FindLoadedRtcEntry(NameKeyOf(kTeleportRtc));
+    return entry != nullptr ? static_cast<int32_t>(entry->state) : kNoCutscene;
+}
+
+void GameRaceStatusHost::SetIntroFlag(bool on)
+{
+    if (auto* missions = module.GameManagerAs<MissionManager_G>(GameManagerSlot::Mission))
+        missions->introFlag = on ? 1 : 0;
+}
+
+void GameRaceStatusHost::SetHudResult(int32_t result)
+{
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->missionHud.resultWord = result;
+}
+
+void GameRaceStatusHost::EvaluateConditions(int32_t kind, const char* raceName)
+{
+    auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition);
+    if (conditions == nullptr)
+        return;
+    conditions->EvaluateWith(raceName);
+    conditions->Evaluate(kind);
+}
+
+bool GameRaceStatusHost::RevealCircle(float cx, float cz, float radius)
+{
+    InGamePlayer_G* layer = StatusPlayerLayer(module);
+    if (layer == nullptr)
+        return false;
+    if (layer->mapFogCreated == 0) {
+        layer->mapFog.Create(-kMapHalfSide, -kMapHalfSide, kMapHalfSide, kMapHalfSide, kMapRevealRadius);
+        layer->mapFogCreated = 1;
+    }
+    layer->mapFog.RevealCircle(cx, cz, radius);
+    return true;
+}
+
+void GameRaceStatusHost::SetVignette(const char* materialName)
+{
+    // The material library's lookup comes with the map page; the name is kept for it.
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->missionHud.vignette = materialName;
+}
+
+bool GameRaceStatusHost::PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velocity)
+{
+    const MVehicle_G* car = FindLocalPlayerVehicle();
+    if (car == nullptr)
+        return false;
+    position = car->position;
+    rotation = car->orientation;
+    velocity = car->velocity;
+    return true;
+}
+
+void GameRaceStatusHost::ResetPilotAndRepair()
+{
+    if (MVehicle_G* car = FindLocalPlayerVehicle())
+        car->ResetPilot();
+}
+
+int32_t GameRaceStatusHost::CurrentLevelNumber()
+{
+    return module.LevelIndex(module.GetCurrentLevel());
+}
+
+std::vector<MissionInfo>* GameRaceStatusHost::RaceList()
+{
+    auto* visible = dynamic_cast<VisibleObjectMgr_G*>(module.GetWorldManager(WorldManagerSlot::VisibleObjects).Get());
+    return visible != nullptr ? visible->RaceList() : nullptr;
+}
+
+bool GameRaceStatusHost::PlayerVehicleAllowed(const MissionInfo& race, bool online)
+{
+    // Player 0's vehicle record is its choice in the catalogue.
+    const auto* player = dynamic_cast<const Player_G*>(module.GetGamePlayer(0).Get());
+    const VehiclesDataMgr_G& catalogue = module.vehicles;
+    const VehicleInfo* vehicle = player != nullptr ? catalogue.At(player->vehicleChoice) : nullptr;
+    if (vehicle == nullptr)
+        return false;
+    return online ? IsVehicleInRaceList(catalogue, vehicle->meshKey, race)
+                  : GetVehicleAllowedByFilter(catalogue, vehicle->meshKey, race);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/ai/RaceStatusHost.h"
+
+class ScriptManager_G;
+
+/// The game module's answers to the race status: the console, the game clock, the world stream,
+/// the level's teleport fade and cut-scene table, the mission manager's intro flag, player 0's
+/// mission HUD and map, the level's conditions, player 0's vehicle, the race list and the vehicle
+/// checks. One per module, made with it and put into the race status when the world managers are
+/// bound; main thread.
+class GameRaceStatusHost final : public RaceStatusHost {
+public:
+    /// The cut-scene that brings the player to the start, and the node it plays under.
+    static constexpr const char* kTeleportRtc = "TELEPORT_HELICO";
+    static constexpr const char* kRtcFather = "RTCMgr_Father";
+
+    explicit GameRaceStatusHost(ScriptManager_G& module) : module(module) {}
+    void ExecLine(const char* line) override;
+    void QueueLine(const char* line) override;
+    /// No network game runs a clock of its own here: the game's clock stands for it.
+    uint64_t ClockMilliseconds() override;
+    bool WorldStreamBusy() override;
+    /// The level manipulator's teleport state.
+    int32_t LevelFadeState() override;
+    /// The level manipulator keeps no fade durations of its own yet: nothing to extend.
+    void ExtendLevelFade(float seconds) override;
+    void PreloadTeleport() override;
+    void PlayTeleport(const Vec3f& position, const Quat& rotation) override;
+    int32_t TeleportState() override;
+    void SetIntroFlag(bool on) override;
+    void SetHudResult(int32_t result) override;
+    void EvaluateConditions(int32_t kind, const char* raceName) override;
+    bool RevealCircle(float cx, float cz, float radius) override;
+    void SetVignette(const char* materialName) override;
+    bool PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velocity) override;
+    /// The vehicle's recovery state comes with the vehicle mover's recovery: never yet.
+    bool PlayerRecovering() override { return false; }
+    void StopPlayerSounds() override {}
+    void ResetPlayerCountdown() override {}
+    void ResetPilotAndRepair() override;
+    int32_t CurrentLevelNumber() override;
+    std::vector<MissionInfo>* RaceList() override;
+    bool PlayerVehicleAllowed(const MissionInfo& race, bool online) override;
+
+private:
+    ScriptManager_G& module;
+};

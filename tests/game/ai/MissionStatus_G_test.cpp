@@ -1,0 +1,592 @@
+#include "game/ai/MissionStatus_G.h"
+
+#include "engine/kernel/DynamicsSwitches.h"
+#include "game/ai/IAManipulator_G.h"
+#include "game/ai/RaceStatusHost.h"
+#include "game/weather/WeatherManager_G.h"
+#include "tests/game/ai/PathChainScene.h"
+#include "tests/support/TestClassManager.h"
+#include "worldgen/roads/RoadRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+BaseObject_Z* ConstructRaceWeather() { return new WeatherManager_G(); }
+BaseObject_Z* ConstructRaceDrivers() { return new IAManipulator_G(); }
+
+/// The game around the race as a recording: the lines run and queued, the cut-scene, the clock,
+/// the player and the race list are what the test sets.
+class FakeRaceHost final : public RaceStatusHost {
+public:
+    void ExecLine(const char* line) override { lines.emplace_back(line); }
+    void QueueLine(const char* line) override { queued.emplace_back(line); }
+    uint64_t ClockMilliseconds() override { return clock; }
+    bool WorldStreamBusy() override { return streamBusy; }
+    int32_t LevelFadeState() override { return 0; }
+    void ExtendLevelFade(float) override { ++fadeExtensions; }
+    void PreloadTeleport() override { ++preloads; }
+    void PlayTeleport(const Vec3f&, const Quat&) override { ++teleports; }
+    int32_t TeleportState() override { return cutscene; }
+    void SetIntroFlag(bool on) override { introFlag = on; }
+    void SetHudResult(int32_t result) override { hudResult = result; }
+    void EvaluateConditions(int32_t kind, const char* raceName) override
+    {
+        conditionKinds.push_back(kind);
+        conditionRace = raceName;
+    }
+    bool RevealCircle(float cx, float cz, float radius) override
+    {
+        reveal = {cx, radius, cz};
+        return true;
+    }
+    void SetVignette(const char* materialName) override { vignette = materialName; }
+    bool PlayerPose(Vec3f& position, Quat&, Vec3f& velocity) override
+    {
+        position = playerPosition;
+        velocity = playerVelocity;
+        return true;
+    }
+    bool PlayerRecovering() override { return false; }
+    void StopPlayerSounds() override {}
+    void ResetPlayerCountdown() override {}
+    void ResetPilotAndRepair() override { ++repairs; }
+    int32_t CurrentLevelNumber() override { return 3; }
+    std::vector<MissionInfo>* RaceList() override { return hasList ? &races : nullptr; }
+    bool PlayerVehicleAllowed(const MissionInfo&, bool) override { return true; }
+
+    std::vector<std::string> lines;
+    std::vector<std::string> queued;
+    uint64_t clock = 100000;
+    bool streamBusy = false;
+    int32_t fadeExtensions = 0;
+    int32_t preloads = 0;
+    int32_t teleports = 0;
+    int32_t cutscene = kNoCutscene;
+    bool introFlag = false;
+    int32_t hudResult = 0;
+    std::vector<int32_t> conditionKinds;
+    std::string conditionRace;
+    Vec3f reveal;
+    std::string vignette;
+    Vec3f playerPosition;
+    Vec3f playerVelocity;
+    int32_t repairs = 0;
+    bool hasList = true;
+    std::vector<MissionInfo> races;
+};
+
+MissionInfo RaceNamed(const char* name, int32_t scenario)
+{
+    MissionInfo race;
+    std::snprintf(race.name, sizeof(race.name), "%s", name);
+    race.raceScenario = scenario;
+    race.startPosition = {0.0f, 0.0f, 0.0f};
+    race.endPosition = {1000.0f, 0.0f, 0.0f};
+    race.checkpoints.Add({500.0f, 0.0f, 0.0f});
+    race.orientations.Add(RaceOrientation());
+    return race;
+}
+
+/// A race status with the recording host and three races in its list (scenarios 1, 7 and 4),
+/// and a weather manager for the start options.
+class RaceStatusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        classes->RegisterClass("ObjectGame_Z", "WeatherManager_G", &ConstructRaceWeather);
+        weatherHandle = classes->NewNamedObject(NameKeyOf("WeatherManager_G"), NameKeyOf("Weather"));
+        status.host = &host;
+        status.weather = weatherHandle;
+        host.races = {RaceNamed("Dust Run", 1), RaceNamed("Baja-North", 7), RaceNamed("Clock", 4)};
+    }
+    void TearDown() override
+    {
+        status.trace.Stop();
+        classes.DeleteAll();
+    }
+    WeatherManager_G& Weather() { return *classes.Get<WeatherManager_G>(weatherHandle); }
+
+    TestClassManager classes;
+    Handle_Z weatherHandle;
+    FakeRaceHost host;
+    MissionStatus_G status;
+};
+
+TEST_F(RaceStatusTest, StatesStepByTheirHandlersWithTheirSideEffects)
+{
+    struct Case {
+        const char* what;
+        int32_t state;
+        float timeInState;
+        float settle;
+        int32_t cutscene;
+        uint8_t tutorial;
+        int32_t next;
+        std::vector<std::string> lines;
+        int32_t teleports;
+    };
+    const std::vector<Case> cases = {
+        {"start wait before a settled second", 2, 0.5f, 5.0f, RaceStatusHost::kNoCutscene, 0, 2, {}, 0},
+        {"start wait on an unsettled world", 2, 5.0f, 0.5f, RaceStatusHost::kNoCutscene, 0, 2, {}, 0},
+        {"settled: the teleport, over at once without its cut-scene", 2, 0.95f, 1.0f, RaceStatusHost::kNoCutscene,
+         0, 4, {"PrintFreeMem", "SetHudsVisibleState OFF", "PrintFreeMem"}, 1},
+        {"settled: the teleport waits for its cut-scene", 2, 0.95f, 1.0f, 4, 0, 3,
+         {"PrintFreeMem", "SetHudsVisibleState OFF"}, 1},
+        {"teleport cut-scene ended", 3, 0.0f, 0.0f, RaceStatusHost::kCutsceneEnded, 0, 4, {"PrintFreeMem"}, 0},
+        {"intro under three seconds", 4, 1.0f, 0.0f, RaceStatusHost::kNoCutscene, 0, 4, {}, 0},
+        {"intro over", 4, 2.95f, 0.0f, RaceStatusHost::kNoCutscene, 0, 5, {"PrintFreeMem", "SetHudsVisibleState ON"}, 0},
+        {"tutorial race: no intro", 4, 0.0f, 0.0f, RaceStatusHost::kNoCutscene, 1, 5,
+         {"PrintFreeMem", "SetHudsVisibleState ON"}, 0},
+        {"a state past 7 runs no handler", 9, 0.0f, 0.0f, RaceStatusHost::kNoCutscene, 0, 9, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.lines.clear();
+        host.teleports = 0;
+        host.cutscene = c.cutscene;
+        host.races[0].tutorialFlag = c.tutorial;
+        status.currentRace = 0;
+        status.state = c.state;
+        status.timeInState = c.timeInState;
+        status.settleClock = c.settle;
+        status.StepStates(0.05f);
+        EXPECT_EQ(status.state, c.next);
+        EXPECT_EQ(host.lines, c.lines);
+        EXPECT_EQ(host.teleports, c.teleports);
+        if (c.next >= 2 && c.next <= 4)
+            EXPECT_EQ(status.raceTime, MissionStatus_G::kStartingClock);
+    }
+}
+
+TEST_F(RaceStatusTest, LeavingTheIntroStartsTheClockAndATutorialRaceRacesInTheSameFrame)
+{
+    status.state = MissionStatus_G::kIntro;
+    status.raceTime = MissionStatus_G::kStartingClock;
+    host.clock = 250000;
+    status.SetState(MissionStatus_G::kRacing);
+    EXPECT_EQ(status.raceTime, 0.0f) << "the clock is 0 when state 4 is left";
+    EXPECT_EQ(status.raceStart, 250000u);
+    EXPECT_FALSE(host.introFlag);
+
+    host.races[0].tutorialFlag = 1;
+    status.currentRace = 0;
+    status.state = MissionStatus_G::kIntro;
+    status.distanceDriven = 1.0f;
+    host.playerVelocity = {20.0f, 0.0f, 0.0f};
+    status.StepStates(0.5f);
+    EXPECT_EQ(status.state, MissionStatus_G::kRacing);
+    EXPECT_FLOAT_EQ(status.distanceDriven, 11.0f) << "the racing handler ran with the same dt";
+}
+
+TEST_F(RaceStatusTest, SetStateRunsPrintFreeMemAlsoForAnUnchangedStateAndEntryActions)
+{
+    status.state = MissionStatus_G::kRacing;
+    status.timeInState = 4.0f;
+    status.SetState(MissionStatus_G::kRacing);
+    EXPECT_EQ(host.lines, std::vector<std::string>{"PrintFreeMem"});
+    EXPECT_EQ(status.timeInState, 4.0f) << "an unchanged state keeps its time";
+
+    status.currentRace = 1;
+    status.quitFlag = 1;
+    status.SetState(MissionStatus_G::kIdle);
+    EXPECT_EQ(host.conditionKinds, std::vector<int32_t>{7});
+    EXPECT_EQ(host.conditionRace, "Baja-North");
+    EXPECT_EQ(host.hudResult, -1);
+    EXPECT_EQ(status.quitFlag, 0);
+    EXPECT_EQ(status.timeInState, 0.0f);
+
+    host.lines.clear();
+    status.SetState(12);
+    EXPECT_EQ(status.state, 12) << "stored";
+    EXPECT_EQ(host.lines, std::vector<std::string>{"PrintFreeMem"}) << "no entry action past 7";
+}
+
+TEST_F(RaceStatusTest, PausedDynamicsStopTheTimeInStateButNotTheSettleClock)
+{
+    status.state = MissionStatus_G::kStartWait;
+    GetDynamicsSwitches().paused = 1;
+    status.Update(0.5f);
+    status.Update(0.75f);
+    GetDynamicsSwitches().paused = 0;
+    EXPECT_EQ(status.timeInState, 0.0f);
+    EXPECT_FLOAT_EQ(status.settleClock, 1.25f);
+    host.streamBusy = true;
+    status.Update(0.1f);
+    EXPECT_EQ(status.settleClock, 0.0f) << "pending stream work restarts the settle clock";
+}
+
+TEST_F(RaceStatusTest, RaceClockGivesAnAverageSpeedOfAtLeastTenOnceItRuns)
+{
+    struct Case {
+        uint64_t clock;
+        float driven;
+        float averageSpeed;
+    };
+    const Case cases[] = {
+        {99000, 50.0f, 0.0f},     // a second before the start
+        {110000, 50.0f, 10.0f},   // 5 m/s driven: at least 10
+        {110000, 400.0f, 40.0f},  // 40 m/s
+    };
+    host.playerPosition = {0.0f, 0.0f, 0.0f};
+    status.endPoint = {3000.0f, 0.0f, 0.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        status.state = MissionStatus_G::kRacing;
+        status.raceStart = 100000;
+        status.distanceDriven = c.driven;
+        status.timeToEnd = -1.0f;
+        host.clock = c.clock;
+        status.StepStates(0.0f);
+        EXPECT_FLOAT_EQ(status.averageSpeed, c.averageSpeed);
+        if (c.averageSpeed > 0.0f) {
+            EXPECT_FLOAT_EQ(status.distanceToEnd, 3000.0f);
+            EXPECT_LE(status.timeToEnd, status.distanceToEnd / 10.0f);
+        }
+    }
+}
+
+TEST_F(RaceStatusTest, RaceOutlineOfManyCheckpointsKeepsTheStartAndTheFirst127)
+{
+    status.state = MissionStatus_G::kRacing;
+    status.startPoint = {-1.0f, 5.0f, -2.0f};
+    status.endPoint = {9999.0f, 0.0f, 0.0f};
+    for (int32_t i = 0; i < 130; ++i)
+        status.checkpoints.Add({float(i), 7.0f, float(-i)});
+    Vec3f points[MissionStatus_G::kMaxOutline];
+    ASSERT_EQ(status.GetRaceOutline(points), 128);
+    EXPECT_EQ(points[0].x, -1.0f);
+    EXPECT_EQ(points[0].y, 0.0f) << "ground-plane points";
+    EXPECT_EQ(points[127].x, 126.0f) << "the finish left out";
+
+    status.checkpoints.Clear();
+    status.checkpoints.Add({1.0f, 0.0f, 1.0f});
+    ASSERT_EQ(status.GetRaceOutline(points), 3);
+    EXPECT_EQ(points[2].x, 9999.0f);
+    status.state = MissionStatus_G::kPrepare;
+    EXPECT_EQ(status.GetRaceOutline(points), 0) << "no race runs";
+}
+
+TEST_F(RaceStatusTest, StartRaceRunsTheOfflineStartAndRefusesAnIndexOutsideTheList)
+{
+    for (const int32_t index : {99, -1, 3}) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(status.StartRace(index, 0, 0));
+        EXPECT_EQ(status.state, MissionStatus_G::kIdle);
+        EXPECT_TRUE(host.queued.empty());
+    }
+    host.hasList = false;
+    EXPECT_FALSE(status.StartRace(0, 0, 0)) << "no race list";
+    host.hasList = true;
+
+    ASSERT_TRUE(status.StartRace(1, 5000, 2));
+    EXPECT_EQ(status.state, MissionStatus_G::kStartWait) << "offline straight to state 2";
+    EXPECT_EQ(status.raceTime, MissionStatus_G::kStartClock);
+    EXPECT_EQ(status.raceStart, 15000u) << "ten seconds after the stamp";
+    EXPECT_EQ(status.currentRace, 1);
+    EXPECT_EQ(status.lastOption, 2);
+    EXPECT_EQ(status.racerKind, 2) << "a Baja race";
+    EXPECT_EQ(status.missionName, "Baja-North");
+    EXPECT_EQ(host.queued, std::vector<std::string>{"toff"});
+    EXPECT_EQ(host.vignette, "VIGNETTAGE_Baja_North");
+    EXPECT_EQ(host.conditionKinds, std::vector<int32_t>{6});
+    EXPECT_EQ(host.preloads, 1);
+    EXPECT_EQ(host.repairs, 1);
+    EXPECT_EQ(status.levelAtStart, 3);
+    // Start (0, 0) to finish (1000, 0): the rectangle's diagonal is 1000.
+    EXPECT_FLOAT_EQ(host.reveal.x, 500.0f);
+    EXPECT_FLOAT_EQ(host.reveal.y, 1500.0f);
+    EXPECT_EQ(status.ownRacer.crossingMode, 1);
+    EXPECT_EQ(status.ownRacer.crossingRadius, 15.0f);
+    EXPECT_FALSE(status.StartRace(0, 0, 0)) << "a race runs";
+    EXPECT_EQ(status.currentRace, 1);
+}
+
+TEST_F(RaceStatusTest, StartMarksTheRoadsUnderItsGatesAlongTheirFacingAndResetsTheCosts)
+{
+    // Road 0 runs +x under the start, road 1 +z under the checkpoint, road 2 +x under the finish.
+    PathChainScene scene;
+    scene.AddRoad({{-50.0f, 0.0f}, {0.0f, 0.0f}, {50.0f, 0.0f}});
+    scene.AddRoad({{500.0f, -50.0f}, {500.0f, 0.0f}, {500.0f, 50.0f}});
+    scene.AddRoad({{950.0f, 0.0f}, {1000.0f, 0.0f}, {1050.0f, 0.0f}});
+    scene.Bind();
+    classes->RegisterClass("ObjectGame_Z", "IAManipulator_G", &ConstructRaceDrivers);
+    status.drivers = classes->NewNamedObject(NameKeyOf("IAManipulator_G"), NameKeyOf("Drivers"));
+    auto* drivers = classes.Get<IAManipulator_G>(status.drivers);
+    ASSERT_NE(drivers, nullptr);
+    drivers->context.world = {nullptr, &scene.store, scene.graph.get()};
+    MissionInfo& race = host.races[0];
+    race.startRotation = {{0.0f, 1.5707964f, 0.0f}, 1.0f};   // faces +x, along road 0
+    race.orientations[0] = {{0.0f, 3.1415927f, 0.0f}, 1.0f}; // faces -z, against road 1
+    race.endRotation = {{0.0f, -1.5707964f, 0.0f}, 1.0f};    // faces -x, against road 2
+    const float before = scene.graph->GetEdgeCost(1, 0, 0) + scene.graph->GetEdgeCost(1, 0, 1);
+    ASSERT_TRUE(status.StartRace(0, 0, 0));
+    EXPECT_TRUE(scene.store.Road(0).HasFlags(roadflags::kNoBackward));
+    EXPECT_FALSE(scene.store.Road(0).HasFlags(roadflags::kNoForward));
+    EXPECT_TRUE(scene.store.Road(1).HasFlags(roadflags::kNoForward));
+    EXPECT_TRUE(scene.store.Road(2).HasFlags(roadflags::kNoForward));
+    EXPECT_LT(before, 1e6f);
+    EXPECT_GE(scene.graph->GetEdgeCost(1, 0, 0) + scene.graph->GetEdgeCost(1, 0, 1), 1e6f)
+        << "the cached costs are gone";
+    status.QuitMission(false);
+    drivers->ResetDrivers();
+    status.ownRacer.Reset();
+}
+
+TEST_F(RaceStatusTest, RaceTargetAndTheRacerBehind)
+{
+    status.endPoint = {30.0f, 9.0f, 40.0f};
+    Vec3f target;
+    EXPECT_FALSE(status.GetRaceTarget(target)) << "idle";
+    EXPECT_EQ(status.DistanceToRaceTarget({}), 0.0f);
+    status.state = MissionStatus_G::kRacing;
+    ASSERT_TRUE(status.GetRaceTarget(target));
+    EXPECT_EQ(target.x, 30.0f);
+    EXPECT_FLOAT_EQ(status.DistanceToRaceTarget({0.0f, 100.0f, 0.0f}), 50.0f) << "in the ground plane";
+    status.SetEndPoint({1.0f, 0.0f, 1.0f}, true);
+    EXPECT_EQ(status.endPoint.x, 30.0f) << "an online finish does not replace an offline one";
+    status.SetEndPoint({1.0f, 0.0f, 1.0f}, false);
+    EXPECT_EQ(status.endPoint.x, 1.0f);
+
+    EXPECT_EQ(status.GetRacerBehindState(), 0) << "no racers";
+    RacerProgress other;
+    other.Init(5);
+    other.kind = RacerProgress::kAIDriver;
+    other.state = RacerProgress::kCheckpoint;
+    status.racers.racers.Add(&status.ownRacer);
+    EXPECT_EQ(status.GetRacerBehindState(), 0) << "nobody behind";
+    status.racers.racers.Add(&other);
+    EXPECT_EQ(status.GetRacerBehindState(), int32_t(RacerProgress::kCheckpoint));
+    status.racers.racers.Clear();
+}
+
+TEST_F(RaceStatusTest, HudRacersAreTheNeighboursOfThePlayerAndTheLeader)
+{
+    RacerProgress others[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        others[i].Init(uint32_t(1 + i));
+        others[i].kind = RacerProgress::kAIDriver;
+    }
+    struct Case {
+        int32_t playerAt;
+        int32_t ahead, leader, behind;  // indices into the list; -1 none
+    };
+    const Case cases[] = {{0, -1, -1, 1}, {1, 0, -1, 2}, {2, 1, 0, 3}, {3, 2, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.playerAt);
+        status.racers.racers.Clear();
+        for (int32_t i = 0, k = 0; i < 4; ++i)
+            status.racers.racers.Add(i == c.playerAt ? &status.ownRacer : &others[k++]);
+        const auto at = [&](int32_t i) -> const RacerProgress* {
+            return i < 0 ? nullptr : status.racers.racers[uint32_t(i)];
+        };
+        status.FillHudRacers();
+        EXPECT_EQ(status.hudRacers[0], at(c.ahead));
+        EXPECT_EQ(status.hudRacers[1], at(c.leader));
+        EXPECT_EQ(status.hudRacers[2], &status.ownRacer);
+        EXPECT_EQ(status.hudRacers[3], at(c.behind));
+        status.FillHudPair();
+        EXPECT_EQ(status.hudPair[0], at(c.ahead));
+        EXPECT_EQ(status.hudPair[1], c.playerAt > 0 ? at(0) : nullptr);
+    }
+    const float splits[3] = {12.0f, 0.0f, 9.5f};
+    for (int32_t i = 0; i < 3; ++i)
+        others[i].splits.Add(splits[i]);
+    status.ownRacer.splits.Add(1.0f);
+    status.FillSplitPair(0);
+    EXPECT_EQ(status.hudPair[0], &others[0]) << "passed last";
+    EXPECT_EQ(status.hudPair[1], &others[2]) << "passed first; the player and a zero split do not count";
+    status.racers.racers.Clear();
+    status.ownRacer.splits.Clear();
+}
+
+TEST_F(RaceStatusTest, GateSettingsNarrowInBajaScenarios)
+{
+    for (int32_t scenario = 0; scenario <= 14; ++scenario) {
+        SCOPED_TRACE(scenario);
+        status.FillGateSettings(scenario);
+        const float radius = scenario == 7 || scenario == 8 ? 15.0f : 25.0f;
+        EXPECT_EQ(status.gateSettings[0].radius, radius);
+        EXPECT_EQ(status.gateSettings[1].radius, radius);
+        EXPECT_EQ(status.gateSettings[2].radius, 25.0f);
+        for (const MissionStatus_G::GateSetting& setting : status.gateSettings)
+            EXPECT_EQ(setting.crossingMode, 1);
+    }
+}
+
+TEST_F(RaceStatusTest, StartPoseIsGivenWhileTheRaceIsBeingStartedOnly)
+{
+    status.returnPosition = {1.0f, 2.0f, 3.0f};
+    for (int32_t state = 0; state <= 7; ++state) {
+        SCOPED_TRACE(state);
+        status.state = state;
+        Vec3f position;
+        Quat rotation;
+        EXPECT_EQ(status.GetStartPose(position, rotation), state >= 2 && state <= 4);
+    }
+}
+
+TEST_F(RaceStatusTest, StartOptionWordsHaveTheirShortTexts)
+{
+    struct Case {
+        uint32_t word;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x0, "Global time & weather"}, {0x881, "Tornado rain at start"}, {0x980, "rain"},
+        {0x800, "sunny"},               {0x900, "rain at end"},           {0xE00, "cloudy"},
+        {0xA00, "cloudy at start"},     {0xC00, "cloudy at end"},         {0x1, "Tornado "},
+        {0x3E, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::string text = ">";
+        EXPECT_TRUE(MissionStatus_G::FormatStartOptions(c.word, text));
+        EXPECT_EQ(text, std::string(">") + c.text);
+    }
+}
+
+TEST_F(RaceStatusTest, RaceWeatherWithoutRainBitsKeepsTheCurrentRain)
+{
+    Weather().rainAmount = 0.4f;
+    MissionInfo& race = host.races[0];
+    race.weatherScenario = 0x800;
+    status.ApplyWeatherOptions(race, &Weather());
+    EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceRain], 1);
+    EXPECT_EQ(Weather().forcedRain, 0.0f) << "no value at the start";
+    EXPECT_EQ(status.weatherBlocks[MissionStatus_G::kRain].start, 0.4f);
+    EXPECT_EQ(status.weatherBlocks[MissionStatus_G::kRain].end, 0.4f);
+    status.startPoint = race.startPosition;
+    status.endPoint = race.endPosition;
+    status.UpdateRaceWeather(&Weather(), {300.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(Weather().forcedRain, 0.4f) << "during the race, the rain at the start";
+}
+
+TEST_F(RaceStatusTest, TimeOfDayOnlyMovesForwardAndAPointRaceKeepsItsStartValues)
+{
+    MissionInfo& race = host.races[0];
+    race.weatherScenario = 0x2 | (0 << 2) | (3 << 4) | 0x10000 | (3 << 14);  // 7:00 to 21:36, fog 0 to 1
+    status.ApplyWeatherOptions(race, &Weather());
+    status.ApplyTimeOfDayOption(race, &Weather());
+    status.startPoint = {0.0f, 0.0f, 0.0f};
+    status.endPoint = {100.0f, 0.0f, 0.0f};
+    status.UpdateRaceWeather(&Weather(), {50.0f, 0.0f, 0.0f});
+    const float atHalf = 0.75f * 0.292f + 0.25f * 0.9f;  // squared progress 0.25
+    EXPECT_NEAR(Weather().forcedTime, atHalf, 1e-5f);
+    EXPECT_NEAR(Weather().forcedFog, 0.25f, 1e-5f);
+    status.UpdateRaceWeather(&Weather(), {10.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(Weather().forcedTime, atHalf, 1e-5f) << "driving back keeps the time of day";
+    EXPECT_NEAR(Weather().forcedFog, 0.01f, 1e-5f) << "the fog follows the player back";
+
+    status.todProgress = 0.0f;
+    status.endPoint = status.startPoint;
+    status.UpdateRaceWeather(&Weather(), {60.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(Weather().forcedTime, 0.292f, 1e-6f);
+    EXPECT_NEAR(Weather().forcedFog, 0.0f, 1e-6f);
+}
+
+TEST_F(RaceStatusTest, OnlineHourPastTheDayLeavesTheMissionsOwnTimeOption)
+{
+    struct Case {
+        int32_t hour;
+        float time;
+    };
+    const Case cases[] = {{6, 0.25f}, {24, 0.6667f}, {255, 0.6667f}};
+    MissionInfo& race = host.races[0];
+    race.timeOfDay = {1, 0.6667f, 0.9f};
+    race.weatherScenario = 0x2 | (1 << 2);
+    status.currentRace = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hour);
+        Weather().forcedTime = 0.458f;
+        status.ApplyOnlineWeather(c.hour, 5, &Weather());
+        EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceTime], 1);
+        EXPECT_FLOAT_EQ(Weather().forcedTime, c.time) << "past 23, the mission's own option";
+        EXPECT_FLOAT_EQ(Weather().forcedRain, 1.0f) << "preset 5";
+        EXPECT_FLOAT_EQ(status.weatherBlocks[MissionStatus_G::kFog].end, 0.7f);
+    }
+    Weather().forcedTime = 0.1f;
+    status.ApplyOnlineWeather(-1, 5, &Weather());
+    EXPECT_EQ(Weather().forcedTime, 0.1f) << "the hour has not arrived";
+}
+
+TEST_F(RaceStatusTest, TornadoOptionLaysOneSegmentBeyondStartAndFinish)
+{
+    MissionInfo& race = host.races[0];
+    race.weatherScenario = 0x1;
+    // The start faces +x; its right side points to -z, away from... the side follows it.
+    race.startRotation = {{0.0f, 1.5707964f, 0.0f}, 1.0f};
+    status.ApplyWeatherOptions(race, &Weather());
+    ASSERT_EQ(Weather().forcedRoutes.GetCount(), 1u);
+    const TornadoRoute& route = Weather().forcedRoutes[0];
+    EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceTornadoes], 1);
+    EXPECT_NEAR(route.start.x, 300.0f, 1e-3f);
+    EXPECT_NEAR(route.second.x, 1300.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(route.start.z), 100.0f, 1e-3f);
+    EXPECT_EQ(route.start.z, route.second.z) << "both ends on the same side";
+}
+
+TEST_F(RaceStatusTest, MusicCategoryFollowsScenarioAndRaceMode)
+{
+    struct Case {
+        int32_t scenario;
+        int32_t mode;
+        int32_t checkpoints;
+        float bonus;
+        int32_t music;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 0, 12}, {7, 0, 1, 0, 12}, {2, 0, 1, 0, 9},  {3, 0, 1, 0, 7},  {6, 0, 1, 0, 8},
+        {8, 0, 1, 0, 8},  {11, 0, 1, 0, 2}, {13, 0, 1, 0, 3}, {4, 0, 0, 0, 1},  {5, 0, 1, 2, 5},
+        {4, 0, 1, 0, 6},  {9, 0, 1, 0, 12}, {9, 1, 1, 0, 9},  {9, 2, 1, 0, 7},  {9, 3, 1, 0, 6},
+        {9, 4, 1, 0, 8},  {9, 5, 1, 0, 11}, {9, 6, 1, 0, 4},  {9, 7, 1, 0, -1}, {12, 0, 1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scenario << " mode " << c.mode);
+        status.state = MissionStatus_G::kRacing;
+        status.scenario = c.scenario;
+        status.raceMode = c.mode;
+        status.checkpointBonus = c.bonus;
+        status.checkpoints.Clear();
+        for (int32_t i = 0; i < c.checkpoints; ++i)
+            status.checkpoints.Add(Vec3f());
+        EXPECT_EQ(status.GetMusicCategory(), c.music);
+    }
+    status.state = MissionStatus_G::kIdle;
+    EXPECT_EQ(status.GetMusicCategory(), 0);
+}
+
+TEST_F(RaceStatusTest, RunningOnlineAndCurrentMissionQueries)
+{
+    struct Case {
+        int32_t state;
+        uint8_t online;
+        int32_t index;
+        bool running;
+        bool onlineRace;
+        bool mission;
+    };
+    const Case cases[] = {
+        {0, 1, 0, false, false, true}, {1, 1, 2, false, false, true}, {2, 0, -1, true, false, false},
+        {5, 1, 3, true, true, false},  {7, 0, 2, true, false, true},  {6, 1, 99, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << " index " << c.index);
+        status.state = c.state;
+        status.online = c.online;
+        status.currentRace = c.index;
+        EXPECT_EQ(status.IsRunning(), c.running);
+        EXPECT_EQ(status.IsOnlineRace(), c.onlineRace);
+        EXPECT_EQ(status.GetCurrentMission() != nullptr, c.mission);
+    }
+    host.hasList = false;
+    status.currentRace = 0;
+    EXPECT_EQ(status.GetCurrentMission(), nullptr) << "no race list";
+}
+
+} // namespace
