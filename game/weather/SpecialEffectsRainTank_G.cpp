@@ -48,12 +48,7 @@ SpecialEffectsRainTank_G::~SpecialEffectsRainTank_G()
 
 void SpecialEffectsRainTank_G::Stop()
 {
-    running = 0;
-    rebuild = 1;
-    if (vertexBuffer != nullptr && gData.renderer != nullptr)
-        gData.renderer->ReleaseVertexBuffer(vertexBuffer);
-    vertexBuffer = nullptr;
-    primitiveRecord->vertexBuffer = nullptr;
+    StopAndReleaseBuffer();
 }
 
 void SpecialEffectsRainTank_G::SetPosition(const Vec3f& v)

@@ -46,12 +46,7 @@ SpecialEffectsSnowTank_G::~SpecialEffectsSnowTank_G()
 
 void SpecialEffectsSnowTank_G::Stop()
 {
-    running = 0;
-    rebuild = 1;
-    if (vertexBuffer != nullptr && gData.renderer != nullptr)
-        gData.renderer->ReleaseVertexBuffer(vertexBuffer);
-    vertexBuffer = nullptr;
-    primitiveRecord->vertexBuffer = nullptr;
+    StopAndReleaseBuffer();
 }
 
 float SpecialEffectsSnowTank_G::FallSpeed() const

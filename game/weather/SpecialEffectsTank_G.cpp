@@ -29,6 +29,16 @@ void SpecialEffectsTank_G::Stop()
     running = 0;
 }
 
+void SpecialEffectsTank_G::StopAndReleaseBuffer()
+{
+    running = 0;
+    rebuild = 1;
+    if (vertexBuffer != nullptr && gData.renderer != nullptr)
+        gData.renderer->ReleaseVertexBuffer(vertexBuffer);
+    vertexBuffer = nullptr;
+    primitiveRecord->vertexBuffer = nullptr;
+}
+
 void SpecialEffectsTank_G::Start(int32_t count)
 {
     capacity = active = count;

@@ -46,6 +46,8 @@ public:
     virtual void SetPosition(const Vec3f& v);
     /// The vertex constants of the own-buffer draw (a packet of type 9).
     virtual void FillShaderConstants(Float4* registers);
+    /// Stops the tank and gives its own vertex buffer back to the renderer; the next draw builds it again.
+    void StopAndReleaseBuffer();
 
     int32_t capacity = 0;
     int32_t active = 0;

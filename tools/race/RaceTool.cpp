@@ -96,6 +96,44 @@ struct RaceToolScene {
     }
 };
 
+// The route costs, the path grid over the generated ground and the path chains of a scene.
+struct RaceToolPaths {
+    GPSMgr_G gps;
+    PATH_ATV_MANAGER grid;
+    GenWorldPathGround ground;
+    IAPathBlockManager paths;
+
+    explicit RaceToolPaths(RaceToolScene& scene)
+    {
+        gps.RegisterCosts(*scene.graph, &scene.heights);
+        ground.world = scene.world.get();
+        grid.SetGround(&ground);
+        paths.SetServices({&scene.store, scene.graph.get(), &gps, &grid});
+    }
+};
+
+// The AI drivers of a race over the scene's paths, reading the mission status.
+std::unique_ptr<IAManipulator_G> MakeDrivers(RaceToolScene& scene, RaceToolPaths& paths, MissionStatus_G& status)
+{
+    auto drivers = std::make_unique<IAManipulator_G>();
+    drivers->context.status = &status;
+    drivers->context.paths = &paths.paths;
+    drivers->context.world = {scene.world.get(), &scene.store, scene.graph.get()};
+    return drivers;
+}
+
+// Makes count drivers on the race's start grid and enters the player's own racer after them.
+void StartRacers(IAManipulator_G& drivers, int32_t count, MissionInfo& race, MissionStatus_G& status)
+{
+    Vec3f playerPosition;
+    Quat playerRotation;
+    drivers.CreateDrivers(count, playerPosition, race, status.racers, playerRotation);
+    drivers.AttachDrivers(race);
+    status.ownRacer.SetCourse(playerPosition, race, nullptr, RacerProgress::kPlayer, drivers.context);
+    status.ownRacer.AttachToChain(1, race);
+    status.racers.racers.Add(&status.ownRacer);
+}
+
 bool ReadProfile(const std::vector<std::string>& words, size_t at, int32_t& profile, int32_t& variant)
 {
     if (words.size() > at && (!WorldToolArgs::ReadInt(words[at], profile) || profile < 0 || profile > 6))
@@ -260,20 +298,14 @@ int RaceTool::Chain(const std::vector<std::string>& args)
     MissionInfo race;
     if (!ReadRaceScript(std::string(bytes.begin(), bytes.end()), race, error))
         return Fail(args[3] + ": " + error);
-    GPSMgr_G gps;
-    gps.RegisterCosts(*scene.graph, &scene.heights);
-    PATH_ATV_MANAGER grid;
-    GenWorldPathGround ground;
-    ground.world = scene.world.get();
-    grid.SetGround(&ground);
+    RaceToolPaths paths(scene);
     PathCursor cursor;
     const RaceWorld world{scene.world.get(), &scene.store, scene.graph.get()};
     InitCursorGates(cursor, race, -1, world);
     // The racers' options: straight gaps, the GPS's profile row 6.
     cursor.options.straightGaps = 1;
     cursor.options.profileRow = 6;
-    IAPathBlockManager manager;
-    manager.SetServices({&scene.store, scene.graph.get(), &gps, &grid});
+    IAPathBlockManager& manager = paths.paths;
     const int32_t id = manager.AddCursor(cursor);
     std::fputs(PathChainsText(manager).c_str(), out);
     for (const Vec2f& p : points)
@@ -385,26 +417,10 @@ int RaceTool::Grid(const std::vector<std::string>& args)
     if (!scene.Load(words.positional[1], &words.positional[0], error))
         return Fail(error);
     status->currentMission = &race;
-    GPSMgr_G gps;
-    gps.RegisterCosts(*scene.graph, &scene.heights);
-    PATH_ATV_MANAGER grid;
-    GenWorldPathGround ground;
-    ground.world = scene.world.get();
-    grid.SetGround(&ground);
-    IAPathBlockManager paths;
-    paths.SetServices({&scene.store, scene.graph.get(), &gps, &grid});
-    auto drivers = std::make_unique<IAManipulator_G>();
-    drivers->context.status = status.get();
-    drivers->context.paths = &paths;
-    drivers->context.world = {scene.world.get(), &scene.store, scene.graph.get()};
+    RaceToolPaths paths(scene);
+    auto drivers = MakeDrivers(scene, paths, *status);
     drivers->InitDrivers();
-    Vec3f playerPosition;
-    Quat playerRotation;
-    drivers->CreateDrivers(count, playerPosition, race, status->racers, playerRotation);
-    drivers->AttachDrivers(race);
-    status->ownRacer.SetCourse(playerPosition, race, nullptr, RacerProgress::kPlayer, drivers->context);
-    status->ownRacer.AttachToChain(1, race);
-    status->racers.racers.Add(&status->ownRacer);
+    StartRacers(*drivers, count, race, *status);
     RankRacers(status->racers);
     std::fputs(StartGridText(drivers->BuildStartGrid(race, drivers->DriverCount() + 1)).c_str(), out);
     std::fputs(AIDriversText(*drivers).c_str(), out);
@@ -477,31 +493,15 @@ int RaceTool::Drive(const std::vector<std::string>& args)
     DriveClasses classes;
     auto status = std::make_unique<MissionStatus_G>();
     status->currentMission = &race;
-    GPSMgr_G gps;
-    gps.RegisterCosts(*scene.graph, &scene.heights);
-    PATH_ATV_MANAGER grid;
-    GenWorldPathGround ground;
-    ground.world = scene.world.get();
-    grid.SetGround(&ground);
-    IAPathBlockManager paths;
-    paths.SetServices({&scene.store, scene.graph.get(), &gps, &grid});
-    auto drivers = std::make_unique<IAManipulator_G>();
-    drivers->context.status = status.get();
-    drivers->context.paths = &paths;
-    drivers->context.world = {scene.world.get(), &scene.store, scene.graph.get()};
+    RaceToolPaths paths(scene);
+    auto drivers = MakeDrivers(scene, paths, *status);
     // No player drives here: nothing is near it and no cut-scene runs.
     drivers->playerFixed = true;
     drivers->deathRtcOverride = 0;
     AIBoxList noBoxes;
     drivers->context.staticBoxes = &noBoxes;
     drivers->InitDrivers();
-    Vec3f playerPosition;
-    Quat playerRotation;
-    drivers->CreateDrivers(count, playerPosition, race, status->racers, playerRotation);
-    drivers->AttachDrivers(race);
-    status->ownRacer.SetCourse(playerPosition, race, nullptr, RacerProgress::kPlayer, drivers->context);
-    status->ownRacer.AttachToChain(1, race);
-    status->racers.racers.Add(&status->ownRacer);
+    StartRacers(*drivers, count, race, *status);
     // The AI cars' map objects show each driver's vehicle at its pose; the vehicles are made here
     // and handed to their entries, as the registry's spawn would.
     IACarVisibleObject cars;
