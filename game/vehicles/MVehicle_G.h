@@ -226,15 +226,6 @@ public:
     /// axis and zero): the replay fields take them while the vehicle replays, else the vehicle's
     /// velocities (SetVelocities).
     void SetLookTarget(const Vec3f& first, const Vec3f& second);
-    /// The numbers of livery choices of the pilot's head, chest, legs and body, counted from the
-    /// part names: choice n exists while FindLiveryMaterial finds a material for it.
-    int32_t GetHeadPartName() const;
-    int32_t GetChestPartName() const;
-    int32_t GetLegsPartName() const;
-    int32_t GetBodyPartName() const;
-    /// The material of choice n (from 1) of a pilot part: "LIVERY_01_<part><n>", then
-    /// "LIVERY_<nn>_<part>"; none when neither is known.
-    static Handle_Z FindLiveryMaterial(const char* part, int32_t n);
 
     // Liveries (MVehicle_G_Livery.cpp; see LiveryState.h).
     /// The body livery back to none applied and livery 0 asked for; the pilot's defaults for the
@@ -254,6 +245,13 @@ public:
     bool RequestPilotLook(PilotLook look, int32_t value);
     /// Applies the pilot's requested looks (all again with force): PilotLiveryState::Apply's bits.
     uint32_t ApplyPilotLivery(bool force);
+    /// The numbers of livery choices of the pilot's head, chest, legs and body: the pilot livery's
+    /// own counts (PilotLiveryState::CountLiveries) of each part's current variant on the figure;
+    /// 0 without a figure.
+    int32_t GetHeadPartName() const;
+    int32_t GetChestPartName() const;
+    int32_t GetLegsPartName() const;
+    int32_t GetBodyPartName() const;
     /// The dirt shade v goes into the first user constant of the body and pilot skeletons.
     void ApplyDirtShade(float v);
     /// The pilot figure's skeleton, or null.

@@ -181,6 +181,36 @@ uint32_t MVehicle_G::ApplyPilotLivery(bool force)
     return pilotLivery.Apply(figure, force);
 }
 
+namespace {
+
+int32_t CountFigureLiveries(const MVehicle_G& vehicle, PilotLiveryState::Livery part)
+{
+    PilotFigureParts figure(vehicle);
+    return vehicle.pilotLivery.CountLiveries(figure, part);
+}
+
+} // namespace
+
+int32_t MVehicle_G::GetHeadPartName() const
+{
+    return CountFigureLiveries(*this, PilotLiveryState::Livery::Head);
+}
+
+int32_t MVehicle_G::GetChestPartName() const
+{
+    return CountFigureLiveries(*this, PilotLiveryState::Livery::Chest);
+}
+
+int32_t MVehicle_G::GetLegsPartName() const
+{
+    return CountFigureLiveries(*this, PilotLiveryState::Livery::Legs);
+}
+
+int32_t MVehicle_G::GetBodyPartName() const
+{
+    return CountFigureLiveries(*this, PilotLiveryState::Livery::Body);
+}
+
 void MVehicle_G::ApplyDirtShade(float v)
 {
     if (Skel_Z* skeleton = GetBodySkeleton())

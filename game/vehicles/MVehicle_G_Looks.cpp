@@ -1,41 +1,18 @@
 // What the owners of the cars that no player drives (AI drivers, traffic, marker cars) set up on
-// them: the livery's level of detail, the nodes' visibility, the look targets and the pilot's
-// choices.
+// them: the livery's level of detail, the nodes' visibility and the look targets.
 
 #include "game/vehicles/MVehicle_G.h"
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/anim/Skel_Z.h"
-#include "engine/kernel/Globals.h"
-#include "engine/kernel/NameKey_Z.h"
 #include "engine/scene/Node_Z.h"
-#include "engine/world/SystemDatas_Z.h"
-
-#include <cstdio>
 
 namespace {
-
-// A pilot part offers at most this many choices.
-constexpr int32_t kLooksMaxPilotChoices = 99;
 
 Node_Z* LooksNodeOfAgent(Handle_Z instance)
 {
     const auto* agent = dynamic_cast<const Agent_Z*>(instance.Get());
     return agent != nullptr ? dynamic_cast<Node_Z*>(agent->GetNode().Get()) : nullptr;
-}
-
-Handle_Z LooksMaterialNamed(const char* name)
-{
-    const SystemDatas_Z* system = gData.systemDatas;
-    return system != nullptr ? system->FindMaterial(NameKeyOf(name)) : Handle_Z();
-}
-
-int32_t LooksCountChoices(const char* part)
-{
-    int32_t n = 0;
-    while (n < kLooksMaxPilotChoices && MVehicle_G::FindLiveryMaterial(part, n + 1).Get() != nullptr)
-        ++n;
-    return n;
 }
 
 } // namespace
@@ -82,36 +59,4 @@ void MVehicle_G::SetLookTarget(const Vec3f& first, const Vec3f& second)
         return;
     }
     SetVelocities(first, second);
-}
-
-Handle_Z MVehicle_G::FindLiveryMaterial(const char* part, int32_t n)
-{
-    if (part == nullptr || n < 1)
-        return Handle_Z();
-    char name[64];
-    std::snprintf(name, sizeof(name), "LIVERY_01_%s%d", part, n);
-    if (const Handle_Z found = LooksMaterialNamed(name); found.Get() != nullptr)
-        return found;
-    std::snprintf(name, sizeof(name), "LIVERY_%02d_%s", n, part);
-    return LooksMaterialNamed(name);
-}
-
-int32_t MVehicle_G::GetHeadPartName() const
-{
-    return LooksCountChoices("HEAD");
-}
-
-int32_t MVehicle_G::GetChestPartName() const
-{
-    return LooksCountChoices("CHEST");
-}
-
-int32_t MVehicle_G::GetLegsPartName() const
-{
-    return LooksCountChoices("LEGS");
-}
-
-int32_t MVehicle_G::GetBodyPartName() const
-{
-    return LooksCountChoices("BODY");
 }

@@ -1,7 +1,16 @@
 #include "platform/device/NullAdapterSource.h"
 
+#include "engine/render/PacketType.h"
 #include "platform/host/gfx/GfxNames.h"
 #include "platform/host/gfx/NullAdapter.h"
+
+NullAdapterSource::NullAdapterSource(host::NullRecorder& recorder) : recorder(recorder)
+{
+    // The one packet whose values a trace is read for: the per-object user constants that
+    // objects write (a vehicle's dirt shade, for one).
+    const PacketRegisterRange user = kPacketRegisters[PacketIndex(PacketType::User)];
+    recorder.ShowVertexValues(static_cast<uint32_t>(user.first), static_cast<uint32_t>(user.count), "UserConstant");
+}
 
 host::GfxResult NullAdapterSource::Open(std::unique_ptr<host::GfxAdapter>& out)
 {

@@ -399,6 +399,8 @@ GfxResult NullDevice::SetVertexConstants(uint32_t firstRegister, const float* da
     const bool valid = data != nullptr && uint64_t{firstRegister} + count <= kGfxVertexConstantRegisters;
     const GfxResult r = Begin("SetVertexConstants", valid);
     recorder.Record("SetVertexConstants %u %u -> %s", firstRegister, count, GfxName(r));
+    if (r == GfxResult::Ok)
+        recorder.RecordShownVertexValues(firstRegister, data, count);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/host/gfx/NullRecorder.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -41,6 +42,29 @@ void NullRecorder::Record(const char* format, ...)
         droppedLines += static_cast<uint64_t>(dropped);
     }
     lines.emplace_back(line);
+}
+
+void NullRecorder::ShowVertexValues(uint32_t first, uint32_t count, const std::string& label)
+{
+    shownFirst = first;
+    shownCount = std::min(count, kMaxShownRegisters);
+    shownLabel = label;
+}
+
+void NullRecorder::RecordShownVertexValues(uint32_t firstRegister, const float* data, uint32_t count)
+{
+    if (shownCount == 0 || data == nullptr || shownFirst < firstRegister ||
+        uint64_t{shownFirst} + shownCount > uint64_t{firstRegister} + count)
+        return;
+    // At most 32 values of at most 13 characters each ("%g"): the line stays within Record's 512.
+    std::string line = shownLabel + ' ' + std::to_string(shownFirst);
+    const float* values = data + size_t{4} * (shownFirst - firstRegister);
+    for (uint32_t i = 0; i < 4 * shownCount; ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, " %g", static_cast<double>(values[i]));
+        line += value;
+    }
+    Record("%s", line.c_str());
 }
 
 std::string NullRecorder::Text() const

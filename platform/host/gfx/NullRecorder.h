@@ -32,6 +32,17 @@ public:
     static constexpr size_t kTraceBound = size_t{1} << 17;
 
     [[gnu::format(printf, 2, 3)]] void Record(const char* format, ...);
+    /// The most vertex registers whose values a trace line can show (32 floats).
+    static constexpr uint32_t kMaxShownRegisters = 8;
+    /// The vertex registers whose values the trace shows: an upload that succeeds and covers all
+    /// of registers first to first + count - 1 adds, after its own line, one line of the label,
+    /// the first register and those registers' 4 x count values ("%g"). The other calls' lines
+    /// stay as they are, so a trace shows values only where such an upload happens. Count 0 (the
+    /// start) shows none; a count over kMaxShownRegisters is cut to it.
+    void ShowVertexValues(uint32_t first, uint32_t count, const std::string& label);
+    /// Adds the values line when the upload covers the shown registers (data holds count registers).
+    void RecordShownVertexValues(uint32_t firstRegister, const float* data, uint32_t count);
+
     /// The calls kept, oldest first.
     const std::vector<std::string>& Lines() const { return lines; }
     /// The lines joined with '\n', each ended by one.
@@ -60,6 +71,9 @@ private:
     };
     std::vector<std::string> lines;
     uint64_t droppedLines = 0;
+    uint32_t shownFirst = 0;
+    uint32_t shownCount = 0;
+    std::string shownLabel;
     std::map<std::string, Failure> failures;
     GfxResult deviceState = GfxResult::Ok;
 };

@@ -3,16 +3,22 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/anim/RigLibrary.h"
 #include "engine/anim/SkelRenderTemplate.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
+#include "engine/scene/Material_Z.h"
 #include "engine/world/Camera_Z.h"
+#include "engine/world/MaterialObj_Z.h"
+#include "engine/world/SystemDatas_Z.h"
 #include "tests/engine/anim/AnimFixture.h"
 #include "tests/support/ViewportLocalPlayer.h"
 #include "tests/support/TestClassManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -210,4 +216,54 @@ TEST_F(VehicleWheelRigTest, APoseSampleTakesTheBodyAndTheWheelBonesItFinds)
     EXPECT_EQ(pose.wheelPosition[1].x, 0.0f) << "a missing bone gives zeros";
     EXPECT_EQ(pose.gear, 0) << "no player";
     EXPECT_EQ(pose.time, 0.0f) << "no network session";
+}
+
+TEST_F(VehicleWheelRigTest, ThePilotsLiveryChoicesArePilotLiveryStateCountsOfEachPartsCurrentVariant)
+{
+    // The loaded livery library, a group per part: two liveries of head variant 1 and one of
+    // variant 2, one of the chest's variant 1 and one of the body's; the legs' material sits in
+    // the chest's group, where the legs do not look.
+    classes->RegisterClass("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
+    classes->RegisterClass("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);
+    const std::vector<std::pair<const char*, std::vector<const char*>>> groups = {
+        {"HEAD", {"LIVERY_01_HEAD1", "LIVERY_02_HEAD1", "LIVERY_01_HEAD2"}},
+        {"CHEST", {"LIVERY_01_CHEST1", "LIVERY_01_LEGS1"}},
+        {"BODY", {"LIVERY_01_BODY1"}},
+    };
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    w.WriteU32(static_cast<uint32_t>(groups.size()));
+    for (const auto& [part, names] : groups) {
+        std::vector<uint32_t> keys;
+        for (const char* name : names) {
+            classes.Make<Material_Z>("Material_Z", name);
+            keys.push_back(NameKeyOf(name));
+        }
+        std::sort(keys.begin(), keys.end());  // a group is searched by key
+        w.WriteU32(NameKeyOf(part));
+        w.WriteU32(static_cast<uint32_t>(keys.size()));
+        for (uint32_t key : keys)
+            w.WriteU32(key);
+    }
+    MaterialObj_Z& library = classes.Make<MaterialObj_Z>("MaterialObj_Z", "LIVERIES");
+    ByteReader reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(library.Load(reader));
+    library.LinkHandles();
+    SystemDatas_Z system;
+    ScopedSlot<SystemDatas_Z> systemSlot{gData.systemDatas, &system};
+    system.materialLibraries.Add(library.GetHandle());
+
+    const auto counts = [this] {
+        return std::vector<int32_t>{vehicle.GetHeadPartName(), vehicle.GetChestPartName(), vehicle.GetLegsPartName(),
+                                    vehicle.GetBodyPartName()};
+    };
+    EXPECT_EQ(counts(), (std::vector<int32_t>{0, 0, 0, 0})) << "no figure";
+    Node_Z& figure = classes.Make<Node_Z>("Node_Z", "PILOT_FIGURE");
+    Agent_Z& pilot = classes.Make<Agent_Z>("Agent_Z", "PILOT");
+    pilot.SetNode(figure.GetHandle());
+    vehicle.pilotLivery.pilotNode = pilot.GetHandle();
+    EXPECT_EQ(counts(), (std::vector<int32_t>{2, 1, 0, 1}));
+    vehicle.pilotLivery.headVariant = 2;
+    EXPECT_EQ(vehicle.GetHeadPartName(), 1) << "the liveries of the head's current variant";
+    vehicle.pilotLivery.pilotNode = Handle_Z();
 }

@@ -106,6 +106,25 @@ TEST_F(DevicePackets, EachChangedPacketUploadsItsRangeOnceAndAnUnchangedBlockNot
     EXPECT_EQ(Calls(), (std::vector<std::string>{"SetVertexConstants 29 5", "SetVertexConstants 125 126",
                                                  "SetVertexConstants 96 12"}));
 }
+TEST_F(DevicePackets, TheTraceShowsTheValuesOfEachUploadedUserPacket)
+{
+    // A skeleton's shade fills the first float4 of its user packet; the other 28 values stay 0.
+    std::string zeros;
+    for (int i = 0; i < 28; ++i)
+        zeros += " 0";
+    for (const float shade : {0.25f, 0.5f}) {
+        SCOPED_TRACE(shade);
+        recorder.ClearLines();
+        Alloc<UserConstant_Z>(PacketType::User).reg[0] = {shade, shade, shade, shade};
+        Apply();
+        const std::string v = shade == 0.25f ? " 0.25" : " 0.5";
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"SetVertexConstants 114 8", "UserConstant 114" + v + v + v + v + zeros}));
+        recorder.ClearLines();
+        Apply();
+        EXPECT_TRUE(recorder.Lines().empty()) << "an unchanged packet is not uploaded again";
+    }
+}
+
 
 TEST_F(DevicePackets, ASlotForgottenByAnOverlapUploadsNothing)
 {

@@ -1854,14 +1854,20 @@ std::vector<std::string> LastTracedFrame(const std::string& trace)
 
 } // namespace
 
-TEST_F(ProgramEntryTest, WithSpotShadowsTheDeviceDrawsTheSpotLightsCastersIntoTargetThirtyOne)
+TEST_F(ProgramEntryTest, TheNullDeviceTracesTheSpotLightsCastersInTargetThirtyOneAndADrivenBuggysDirtShade)
 {
     // The sample world's spot light behind the crate, its world's spot shadows on: a few frames
     // later the device renderer (on the recording back end) draws the casters with the shadow
     // programs into a screen-sized float target of its own, with a depth buffer of its own, after
     // clearing both to the far end, then gives the scene's targets back.
+    // Before that a spawned buggy drives off on the sample ground, away from the level camera, and
+    // gathers dirt.
     UseSampleCopy();
-    folder.Write("data/Spot.tsc", "SetSpotShadows SampleWorld 1\nHelp\nHelp\nWriteDeviceTrace trace.txt\n");
+    std::string drive = "VehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 225\nUnPause\nVehiclePad 1 1 0 0 0\nSetFrame 6\n";
+    for (int frame = 0; frame < 50; ++frame)
+        drive += "Help\n";
+    folder.Write("data/Spot.tsc",
+                 drive + "SetFrame 0\nSetSpotShadows SampleWorld 1\nHelp\nHelp\nWriteDeviceTrace trace.txt\n");
     RunBeforeExit("SouRCe Spot.tsc\n");
     game.arguments = {"-NullDevice"};
     ASSERT_TRUE(game.Run());
@@ -1899,6 +1905,34 @@ TEST_F(ProgramEntryTest, WithSpotShadowsTheDeviceDrawsTheSpotLightsCastersIntoTa
                                          [](const std::string& l) { return l.rfind("SetDepthStencilSurface ", 0) == 0; });
     ASSERT_NE(depthAfter, frame.end());
     EXPECT_EQ(*depthAfter, depthBefore) << "the scene's depth buffer is bound again";
+
+    // The buggy's dirt shade reaches the first float4 of its body's and its rider's user constants
+    // (the other 28 values 0), as the trace shows each upload of them: 0 at first, then each value
+    // pushed more than 0.025 from the one before; a dirty shade on both skeletons.
+    std::vector<float> shades;
+    int dirtyLines = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("UserConstant 114 ", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(17));
+        std::vector<float> v;
+        for (float x = 0.0f; words >> x;)
+            v.push_back(x);
+        ASSERT_EQ(v.size(), 32u) << line;
+        const bool shade = v[1] == v[0] && v[2] == v[0] && v[3] == v[0] &&
+                           std::all_of(v.begin() + 4, v.end(), [](float x) { return x == 0.0f; });
+        if (!shade)
+            continue;
+        if (shades.empty() || shades.back() != v[0])
+            shades.push_back(v[0]);
+        dirtyLines += v[0] > 0.025f ? 1 : 0;
+    }
+    ASSERT_GE(shades.size(), 2u) << "a clean shade, then a dirty one";
+    EXPECT_EQ(shades.front(), 0.0f);
+    for (size_t i = 1; i < shades.size(); ++i)
+        EXPECT_GT(std::fabs(shades[i] - shades[i - 1]), 0.025f) << i;
+    EXPECT_GE(dirtyLines, 2) << "the body's and the rider's skeletons";
 }
 
 TEST_F(SampleLevelRunTest, WithSpotShadowsAPipedScreenShotShowsTheCratesShadowOnTheGroundBeforeIt)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace host;
 
@@ -226,6 +228,50 @@ TEST_F(NullDeviceTest, ALongRunKeepsItsTraceWithinTheBoundEndingWithTheLastCalls
     EXPECT_EQ(lines.back(), "SetGammaRamp 0 0 0");
     recorder.ClearLines();
     EXPECT_EQ(recorder.DroppedLines(), 0u);
+}
+
+TEST_F(NullDeviceTest, AnUploadCoveringTheShownRegistersAddsALineOfTheirValues)
+{
+    // Registers 114 and 115 shown: each register's four values are 10 x register + lane.
+    float values[16 * 4];
+    for (int i = 0; i < 16 * 4; ++i)
+        values[i] = static_cast<float>(10 * (110 + i / 4) + i % 4) / 4.0f;
+    const auto from = [&values](uint32_t reg) { return values + 4 * (reg - 110); };
+    recorder.ShowVertexValues(114, 2, "Shown");
+    const std::string shown = "Shown 114 285 285.25 285.5 285.75 287.5 287.75 288 288.25";
+    struct Case {
+        const char* what;
+        uint32_t first;
+        uint32_t count;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"exactly the shown registers", 114, 2, {"SetVertexConstants 114 2 -> Ok", shown}},
+        {"a wider upload around them", 110, 16, {"SetVertexConstants 110 16 -> Ok", shown}},
+        {"only the first of them", 113, 2, {"SetVertexConstants 113 2 -> Ok"}},
+        {"only the second of them", 115, 4, {"SetVertexConstants 115 4 -> Ok"}},
+        {"other registers", 20, 5, {"SetVertexConstants 20 5 -> Ok"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.ClearLines();
+        ASSERT_EQ(device->SetVertexConstants(c.first, c.first >= 110 ? from(c.first) : values, c.count), GfxResult::Ok);
+        EXPECT_EQ(recorder.Lines(), c.lines);
+    }
+
+    // A failed upload set nothing, and pixel constants are not vertex registers.
+    recorder.ClearLines();
+    recorder.FailCall("SetVertexConstants", GfxResult::Fail);
+    EXPECT_EQ(device->SetVertexConstants(114, from(114), 2), GfxResult::Fail);
+    recorder.ClearFailures();
+    EXPECT_EQ(device->SetPixelConstants(114, from(114), 2), GfxResult::Ok);
+    EXPECT_EQ(recorder.Lines(), (std::vector<std::string>{"SetVertexConstants 114 2 -> Fail", "SetPixelConstants 114 2 -> Ok"}));
+
+    // Without shown registers (count 0) the trace keeps its plain lines.
+    recorder.ShowVertexValues(114, 0, "Shown");
+    recorder.ClearLines();
+    EXPECT_EQ(device->SetVertexConstants(114, from(114), 2), GfxResult::Ok);
+    EXPECT_EQ(recorder.Lines(), std::vector<std::string>{"SetVertexConstants 114 2 -> Ok"});
 }
 
 TEST_F(NullDeviceTest, LostDeviceIsReportedUntilReset)
