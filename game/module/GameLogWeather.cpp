@@ -46,6 +46,24 @@ void AppendPath(std::string& text, const char* what, const RoutePath& path)
     }
 }
 
+// The effect material table as the effects resolved it: each entry's material name, whether the
+// loaded libraries gave it a material, and its texture rectangle.
+void AppendFxTable(std::string& text, const FxMaterialTable& table)
+{
+    int32_t resolved = 0;
+    for (const FxMaterialEntry& entry : table)
+        resolved += entry.material.Get() != nullptr ? 1 : 0;
+    AppendFormat(text, "weather fx table %zu resolved %d\n", table.size(), resolved);
+    for (size_t i = 0; i < table.size(); ++i) {
+        const FxMaterialEntry& entry = table[i];
+        const char* name = entry.nameKey != 0 ? GameFxMaterialName(static_cast<int32_t>(i)) : nullptr;
+        AppendFormat(text, "weather fx entry %zu %s id %d material %s rect %.4f %.4f %.4f %.4f\n", i,
+                     name != nullptr ? name : "-", entry.id, entry.material.Get() != nullptr ? "yes" : "no",
+                     AsDouble(entry.rect[0]), AsDouble(entry.rect[1]), AsDouble(entry.rect[2]),
+                     AsDouble(entry.rect[3]));
+    }
+}
+
 } // namespace
 
 void AppendNavigatorLog(std::string& text, const ScriptManager_G& module)
@@ -111,5 +129,6 @@ void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
     if (SpecialEffectsManager_G* effects = GetSpecialEffectsManager()) {
         AppendFormat(text, "weather tanks %u meshes %u\n", effects->tanks.GetCount(), effects->meshes.GetCount());
         AppendFxTankReport(text, "weather ", *effects, Game_SoundMgr::Current());
+        AppendFxTable(text, effects->GetFxTable());
     }
 }

@@ -274,8 +274,20 @@ void SpecialEffectsManager_G::CompactLists()
     tanks.ShrinkToFit();
 }
 
+FxMaterialTable& SpecialEffectsManager_G::GetFxTable()
+{
+    if (fxMaterials.empty())
+        fxMaterials = MakeGameFxTable();
+    if (fxTableResolved == 0) {
+        fxTableResolved = 1;
+        ResolveFxTable(fxMaterials);
+    }
+    return fxMaterials;
+}
+
 bool SpecialEffectsManager_G::SelectFxMaterial(int32_t index, Renderer_Z& r)
 {
+    GetFxTable();
     if (index < 0 || static_cast<size_t>(index) >= fxMaterials.size())
         return false;
     auto* material = dynamic_cast<Material_Z*>(fxMaterials[static_cast<size_t>(index)].material.Get());

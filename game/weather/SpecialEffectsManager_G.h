@@ -81,6 +81,9 @@ public:
     /// false (nothing kept, one log line) when it has more than 2046 vertices.
     bool RegisterGeometry(SpecialEffectsRibbonTrail_G& record);
     void UnregisterGeometry(SpecialEffectsRibbonTrail_G& record);
+    /// The effect material table: an empty table becomes the game's 51 entries, and on the first
+    /// call the named entries are looked up in the loaded material libraries, once per manager.
+    FxMaterialTable& GetFxTable();
     /// Gives the renderer the material of table entry index; false, changing nothing, when it does
     /// not resolve.
     bool SelectFxMaterial(int32_t index, Renderer_Z& renderer);
@@ -156,6 +159,7 @@ public:
     DynArray_Z<int32_t, 8> geometryIds;
     /// The effect material table (entries by index).
     FxMaterialTable fxMaterials;
+    uint8_t fxTableResolved = 0;
     /// The view position the particle sort measures from while a view is drawn.
     Vec3f viewPosition;
     /// Particles handed over for the shared pool since the manager was made.

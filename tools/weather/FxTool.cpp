@@ -16,6 +16,7 @@
 #include "engine/world/LightData_Z.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/agents/LocalPlayerSource.h"
+#include "game/weather/FxColour.h"
 #include "game/weather/FxTankReport.h"
 #include "game/weather/FxTankSupport.h"
 #include "game/weather/RoutePath.h"
@@ -466,6 +467,24 @@ bool RouteNumber(const std::vector<std::string>& args, size_t at, float& value)
     return at < args.size() && FxKeywordNumber(args[at], value);
 }
 
+// "hsv R G B" and "rgb H S V": the effects' hexcone conversions of one colour; every component lies
+// in [0, 1], the hue in [0, 6].
+int RunColourCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
+{
+    const bool toHsv = args[0] == "hsv";
+    float c[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        const float high = !toHsv && i == 0 ? 6.0f : 1.0f;
+        if (args.size() != 4 || !FxKeywordNumber(args[i + 1], c[i]) || c[i] < 0.0f || c[i] > high)
+            return Fail(error, toHsv ? "hsv takes R G B in [0, 1]" : "rgb takes H in [0, 6] and S V in [0, 1]", true);
+    }
+    const Float4 in{c[0], c[1], c[2], 1.0f};
+    const Float4 result = toHsv ? RgbToHsv(in) : HsvToRgb(in);
+    AppendFormatLine(out, "%s %.4f %.4f %.4f", toHsv ? "hsv" : "rgb", static_cast<double>(result.x),
+                     static_cast<double>(result.y), static_cast<double>(result.z));
+    return kFxToolOk;
+}
+
 // "route POLYLINE [at D]... [project X Y Z]...": the path's points and length, then each question
 // answered in the order asked.
 int RunRouteCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
@@ -546,6 +565,8 @@ const char* FxToolUsage()
            "                                                  reads \"point X Y Z\" lines as a route path, prints\n"
            "                                                  its points and length, the point at each distance\n"
            "                                                  and the projection of each position\n"
+           "       fxtool hsv R G B | rgb H S V               converts a colour to hue (0 to 6), saturation\n"
+           "                                                  and value, or back\n"
            "       fxtool --help | -h\n";
 }
 
@@ -569,6 +590,8 @@ int RunFxTool(const std::vector<std::string>& args, std::string& out, std::strin
         return RunEmitterCommand(args, out, error);
     if (args[0] == "route")
         return RunRouteCommand(args, out, error);
+    if (args[0] == "hsv" || args[0] == "rgb")
+        return RunColourCommand(args, out, error);
     if (args[0] == "trail" || args[0] == "ribbon") {
         if (args.size() != 2)
             return Fail(error, args[0] + " takes a script", true);

@@ -4,7 +4,11 @@
 #include "game/weather/SpecialEffectsTank_G.h"
 #include "tests/game/weather/EffectsFixture.h"
 #include "engine/scene/MaterialManager_Z.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
+#include "engine/scene/Material_Z.h"
 #include "engine/world/LightData_Z.h"
+#include "engine/world/MaterialObj_Z.h"
 #include "engine/world/SystemDatas_Z.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TestConsole.h"
@@ -197,6 +201,86 @@ TEST_F(EffectsTest, TheViewLightPacketCarriesTheSunAndTheViewsOwnLight)
         EXPECT_EQ(renderer.lightPackets.size(), 3u) << "before the meshes and again before the first fill";
         EXPECT_EQ(renderer.GetDrawState().packets.Slot(PacketType::Light), &frameLight)
             << "what is drawn after the effects keeps the frame's light";
+    }
+    classes.DeleteAll();
+}
+
+// A material library of one group holding the named materials (sorted by key, as stored).
+MaterialObj_Z& MakeLibrary(TestClassManager& classes, const char* path, std::vector<Material_Z*> materials)
+{
+    MaterialObj_Z& library = classes.Make<MaterialObj_Z>("MaterialObj_Z", path);
+    std::sort(materials.begin(), materials.end(),
+              [](const Material_Z* a, const Material_Z* b) { return a->GetNameKey() < b->GetNameKey(); });
+    std::vector<uint8_t> bytes;
+    ByteWriter w(bytes);
+    for (uint32_t word : {1u, 1u, static_cast<uint32_t>(materials.size())})
+        w.WriteU32(word);
+    for (const Material_Z* m : materials)
+        w.WriteU32(m->GetNameKey());
+    ByteReader reader(bytes.data(), bytes.size());
+    EXPECT_TRUE(library.Load(reader));
+    library.LinkHandles();
+    return library;
+}
+
+TEST_F(EffectsTest, TheGameFxTableResolvesItsNamedEntriesOnceFromTheLoadedLibraries)
+{
+    TestClassManager classes;
+    classes->RegisterClass(nullptr, "ResourceObject_Z", nullptr);
+    classes->RegisterClass("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
+    classes->RegisterClass("ResourceObject_Z", "MaterialObj_Z", &Construct<MaterialObj_Z>);
+    classes->RegisterClass("ResourceObject_Z", "LightData_Z", &Construct<LightData_Z>);
+    MaterialManager_Z materials;
+    ScopedSlot<MaterialManager_Z> materialSlot{gData.materialManager, &materials};
+    {
+        SystemDatas_Z system;
+        ScopedSlot<SystemDatas_Z> systemSlot{gData.systemDatas, &system};
+        Material_Z& arrow = classes.Make<Material_Z>("Material_Z", "FX_GPS_ARROW");
+        Material_Z& atlas = classes.Make<Material_Z>("Material_Z", "FX_ATLAS_0");
+        MakeLibrary(classes, "DB:>FX.TOTEMBITMAP", {&arrow, &atlas});
+        ASSERT_TRUE(system.LoadMaterialLib("DB:>FX.TOTEMBITMAP"));
+
+        const FxMaterialTable& table = manager.GetFxTable();
+        ASSERT_EQ(table.size(), static_cast<size_t>(kFxTableSize));
+        struct Case {
+            int32_t index;
+            const char* name;
+            const Material_Z* material;
+            float rect[4];
+        };
+        const Case cases[] = {
+            {0, "FX_SPARKLE", nullptr, {0, 0, 1, 1}},
+            {21, "FX_GPS_ARROW", &arrow, {0, 0, 1, 1}},
+            {22, "FX_GPS_ARROW2", nullptr, {0, 0, 1, 1}},
+            {29, "FX_NAVIGATOR3D_LINE", nullptr, {1, 0, -1, 1}},
+            {41, "FX_SCREEN_SPLASH02", nullptr, {0.5f, 0.5f, 0.5f, 0.5f}},
+            {47, "FX_ATLAS_0", &atlas, {0.5f, 0.75f, 0.25f, 0.25f}},
+            {50, "FX_ATLAS_0", &atlas, {0.8125f, 0.875f, 0.03125f, 0.03125f}},
+        };
+        for (const Case& c : cases) {
+            const FxMaterialEntry& entry = table[static_cast<size_t>(c.index)];
+            EXPECT_STREQ(GameFxMaterialName(c.index), c.name);
+            EXPECT_EQ(entry.nameKey, NameKeyOf(c.name)) << c.index;
+            EXPECT_EQ(entry.id, c.index + 1);
+            EXPECT_EQ(entry.material.Get(), c.material) << c.name;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(entry.rect[k], c.rect[k]) << c.index << " " << k;
+        }
+        EXPECT_EQ(GameFxMaterialName(kFxTableSize), nullptr);
+        EXPECT_TRUE(manager.SelectFxMaterial(21, renderer));
+        EXPECT_FALSE(manager.SelectFxMaterial(22, renderer)) << "an unresolved entry selects nothing";
+
+        // The table resolves once: a library loaded later gives it nothing.
+        Material_Z& second = classes.Make<Material_Z>("Material_Z", "FX_GPS_ARROW2");
+        MakeLibrary(classes, "DB:>FX2.TOTEMBITMAP", {&second});
+        ASSERT_TRUE(system.LoadMaterialLib("DB:>FX2.TOTEMBITMAP"));
+        EXPECT_EQ(manager.GetFxTable()[22].material.Get(), nullptr);
+
+        // A table a scene filled is kept as it is.
+        SpecialEffectsManager_G scene;
+        scene.fxMaterials.push_back({arrow.GetHandle(), {0.25f, 0.0f, 0.5f, 1.0f}});
+        EXPECT_EQ(scene.GetFxTable().size(), 1u);
+        EXPECT_EQ(scene.GetFxTable()[0].material.Get(), &arrow);
     }
     classes.DeleteAll();
 }

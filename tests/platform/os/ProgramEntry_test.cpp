@@ -1810,6 +1810,12 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevelsAndTh
     for (const char* path : {"navigator smoothed points 3 ", "navigator guide points ", "navigator arrows points "})
         EXPECT_NE(gameLog.find(path), std::string::npos) << path;
     EXPECT_NE(gameLog.find("navigator ribbon 15 distance "), std::string::npos) << gameLog;
+    // The effect table resolved from the sample effect library: every entry, the arrows' own among them.
+    EXPECT_NE(gameLog.find("weather fx table 51 resolved 51\n"), std::string::npos) << gameLog;
+    EXPECT_NE(gameLog.find("weather fx entry 21 FX_GPS_ARROW id 22 material yes rect 0.0000 0.0000 1.0000 1.0000\n"),
+              std::string::npos);
+    EXPECT_NE(gameLog.find("weather fx entry 29 FX_NAVIGATOR3D_LINE id 30 material yes rect 1.0000 0.0000 -1.0000"),
+              std::string::npos);
 }
 
 TEST_F(ProgramEntryTest, APipedPoolLogListsTheRangesOfTheSampleWorldsMeshes)

@@ -353,3 +353,42 @@ TEST(FxTool, RouteAnswersPointsAtDistanceAndProjectionsOnTheRoutePath)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FxTool, HsvAndRgbConvertThroughTheHexcone)
+{
+    struct Case { std::vector<std::string> args; const char* line; };
+    const Case cases[] = {
+        {{"hsv", "1", "0", "0"}, "hsv 0.0000 1.0000 1.0000\n"},
+        {{"hsv", "0", "1", "0"}, "hsv 2.0000 1.0000 1.0000\n"},
+        {{"hsv", "0", "0", "1"}, "hsv 4.0000 1.0000 1.0000\n"},
+        {{"hsv", "1", "0", "0.5"}, "hsv 5.5000 1.0000 1.0000\n"},  // a negative hue wraps by 6
+        {{"hsv", "0", "0", "0"}, "hsv 0.0000 0.0000 0.0000\n"},      // black: no saturation, hue 0
+        {{"hsv", "0.5", "0.5", "0.5"}, "hsv 0.0000 0.0000 0.5000\n"},
+        {{"rgb", "6", "1", "1"}, "rgb 1.0000 0.0000 0.0000\n"},      // hue 6 counts as 0
+        {{"rgb", "2.5", "1", "1"}, "rgb 0.0000 1.0000 0.5000\n"},
+        {{"rgb", "3", "0.5", "0.8"}, "rgb 0.4000 0.8000 0.8000\n"},
+        {{"rgb", "5.5", "1", "1"}, "rgb 1.0000 0.0000 0.5000\n"},
+        {{"rgb", "1", "0", "0.3"}, "rgb 0.3000 0.3000 0.3000\n"},    // grey whatever the hue
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        std::string error;
+        EXPECT_EQ(RunFxTool(c.args, out, error), kFxToolOk) << error;
+        EXPECT_EQ(out, c.line) << c.args[0] << " " << c.args[1] << " " << c.args[2] << " " << c.args[3];
+    }
+    const std::vector<std::string> wrong[] = {
+        {"hsv", "1", "0"}, {"hsv", "x", "0", "0"}, {"hsv", "1.5", "0", "0"}, {"rgb", "6.5", "0", "0"},
+        {"rgb", "1", "-0.1", "0"},
+    };
+    for (const std::vector<std::string>& args : wrong) {
+        std::string out;
+        std::string error;
+        EXPECT_NE(RunFxTool(args, out, error), kFxToolOk) << args[1];
+        EXPECT_NE(error.find("takes"), std::string::npos) << error;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+} // namespace
