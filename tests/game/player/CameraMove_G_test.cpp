@@ -5,10 +5,13 @@
 #include "engine/world/Camera_Z.h"
 #include "engine/world/HFog_Z.h"
 #include "game/agents/ControlRecord.h"
+#include "game/agents/GameDebugFlags.h"
+#include "game/player/CameraUser_C.h"
 #include "game/player/CameraGeometry.h"
 #include "tests/game/player/CreatureFixture.h"
 #include "tests/support/MathsExpect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -572,6 +575,119 @@ TEST_F(CameraFogTest, TheCameraSearchesAtOnceAfterALongMoveElseEveryHalfSecond)
         }
         EXPECT_EQ(searched, c.searches) << "step " << c.step;
     }
+}
+
+
+/// Camera services with one pad, controller 0.
+class OnePadServices : public CameraServices {
+public:
+    int32_t ControllerOf(int32_t) override { return 0; }
+    int32_t InputDeviceCount() override { return 1; }
+    uint8_t HorizontalInversion() override { return 0; }
+    int32_t VerticalInversion() override { return 1; }
+};
+
+/// The user camera of viewport 0, over a world with a linked fog, and the local player whose
+/// control record stands in for its pad.
+class CameraUserTest : public CameraFogTest {
+protected:
+    CameraUserTest()
+    {
+        previous = CameraServices::Current();
+        CameraServices::Install(&services);
+        renderer.SetSplitType(1);
+        FogNode("LINKTOCAMERA\n");
+        Look({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    }
+    ~CameraUserTest() override
+    {
+        CameraServices::Install(previous);
+        gGameDebugFlags.debugCamFov = 90.0f;
+    }
+
+    CameraUser_C& NewUser()
+    {
+        auto* user = Get<CameraUser_C>(classes->NewObjectAutoName("CameraUser_Z"));
+        EXPECT_NE(user, nullptr);
+        user->viewportIndex = 0;
+        user->Activate();
+        return *user;
+    }
+    Vec3f UserLook() const { return user->lookDirection; }
+
+    OnePadServices services;
+    CameraServices* previous = nullptr;
+    CameraUser_C* user = nullptr;
+};
+
+TEST_F(CameraUserTest, SticksInsideTheDeadZoneDoNothingAndBoostIsTwentyTimesFaster)
+{
+    PlayerMove_G& pad = AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    struct Case {
+        const char* what;
+        float advance;
+        float turn;
+        uint8_t boost;
+    };
+    const Case cases[] = {
+        {"advance at the dead zone", 96.0f / 255.0f, 0.0f, 0},
+        {"turn at the dead zone", 0.0f, 96.0f / 255.0f, 0},
+        {"full advance", 1.0f, 0.0f, 0},
+        {"full advance boosted", 1.0f, 0.0f, 1},
+        {"full turn", 0.0f, 1.0f, 0},
+        {"full turn boosted", 0.0f, 1.0f, 1},
+    };
+    float moved[6] = {};
+    float turned[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const Case& c = cases[i];
+        Look({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        pad.controls = ControlRecord();
+        pad.controls.directionA.z = c.advance;
+        pad.controls.slots[16].value = c.turn;
+        pad.controls.slots[ControlRecord::kBoost].down = c.boost;
+        CameraUser_C& camera = NewUser();
+        ASSERT_TRUE(camera.Fly(kFrame)) << c.what;
+        moved[i] = Eye().Length();
+        turned[i] = std::acos(std::clamp(camera.lookDirection.z, -1.0f, 1.0f));
+        // The player's creature is carried 5 ahead of the eye.
+        ExpectNear(pad.requestedPosition, Eye() + camera.lookDirection * 5.0f, 1e-4f);
+        camera.Deactivate();
+    }
+    EXPECT_EQ(moved[0], 0.0f);
+    EXPECT_EQ(turned[1], 0.0f);
+    EXPECT_GT(moved[2], 0.0f);
+    EXPECT_NEAR(moved[3] / moved[2], 20.0f, 1e-3f);
+    EXPECT_GT(turned[4], 0.0f);
+    EXPECT_NEAR(turned[5] / turned[4], 20.0f, 1e-2f);
+}
+
+TEST_F(CameraUserTest, EachActivationRereadsTheLookDirectionAndTheDebugAngleSetsTheView)
+{
+    AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    user = &NewUser();
+    ASSERT_TRUE(user->Fly(kFrame));
+    ExpectNear(UserLook(), {0.0f, 0.0f, 1.0f});
+    user->Deactivate();
+    Look({0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f});
+    user->Activate();
+    EXPECT_TRUE(console.Run("SetDebugCamFOV 60"));
+    ASSERT_TRUE(user->Fly(kFrame));
+    ExpectNear(UserLook(), {1.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(ViewCamera().GetFov(), 60.0f * 3.14f / 180.0f);
+    EXPECT_FLOAT_EQ(ViewCamera().GetFar(), 1000.0f);
+}
+
+TEST_F(CameraUserTest, AFrameWithoutALocalPlayerIsSkippedButTheFogStillFollows)
+{
+    Look({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    user = &NewUser();
+    ASSERT_NE(user->fogLink.fogNode.Get(), nullptr) << "activation links the viewport's world";
+    user->Update(kFrame);
+    ExpectNear(Eye(), {0.0f, 0.0f, 0.0f});
+    const HFog_Z* fog = user->fogLink.Fog();
+    ASSERT_NE(fog, nullptr);
+    ExpectNear(fog->size, {100.0f, 100.0f, 100.0f}, 1e-3f);
 }
 
 } // namespace
