@@ -356,6 +356,13 @@ void AppendGames(std::string& text)
         AppendCreatureMovers(text, *game);
         AppendCreatureStates(text);
     }
+    // The free cameras that "SwitchCameraUser" turned on: their viewport, eye and look direction.
+    for (int32_t i = 0; games != nullptr && i < GameManager_Z::kViewports; ++i) {
+        const auto* user = dynamic_cast<const CameraUser_C*>(games->cameraUsers[i].Get());
+        if (user != nullptr && games->cameraUserFlags[i] != 0)
+            AppendFormat(text, "camera user %d %s look %.2f %.2f %.2f\n", i, user->IsActive() ? "active" : "inactive",
+                         user->lookDirection.x, user->lookDirection.y, user->lookDirection.z);
+    }
     AppendCreatureAgents(text);
     AppendPlayers(text);
 }
