@@ -37,7 +37,8 @@ struct CameraFogLink {
     bool TakeOver(const Vec3f& shape, const Vec3f& extents);
     /// Places the fog in front of the camera of the node: it jumps the first time and glides after.
     /// Nothing without a fog node or a camera, and the last placement stays while the camera gives
-    /// no view direction (its look-at point on its eye, or a view straight up or down).
+    /// no orientation (its look-at point on its eye, or a view along the z axis, where the fog's
+    /// x axis, the view crossed with z, vanishes).
     void Place(Handle_Z cameraNode, float dt);
     /// Searches again when 0.5 s have passed or the camera moved more than 2, then places.
     void Update(Handle_Z cameraNode, Handle_Z world, float dt);
