@@ -322,12 +322,23 @@ void AppendGames(std::string& text)
             players += game->GetPlayer(slot).Get() != nullptr ? 1 : 0;
         AppendFormat(text, "game %d %s managers %u %s players %d\n", i, game->GetName(), game->GetManagers().GetCount(),
                 game->IsActive() ? "active" : "inactive", players);
-        // Each slot's camera agent: its viewport, whether it has a camera engine, its view effects.
-        for (int32_t slot = 0; slot < game->GetPlayerCount(); ++slot)
-            if (auto* camera = dynamic_cast<CameraAgent_Z*>(game->GetCameraAgent(slot).Get()))
-                AppendFormat(text, "  camera %d %s viewport %d engine %s effects %u\n", slot, ClassNameOfObject(camera->GetHandle()),
-                             camera->GetViewport(), camera->GetTargetHandleRef().Get() != nullptr ? "yes" : "none",
-                             camera->GetViewEffects().GetCount());
+        // Each slot's camera agent: its viewport, whether it has a camera engine, its view effects,
+        // its manipulator's class and, for the game camera, its mode and the eye and target it wrote.
+        for (int32_t slot = 0; slot < game->GetPlayerCount(); ++slot) {
+            auto* camera = dynamic_cast<CameraAgent_Z*>(game->GetCameraAgent(slot).Get());
+            if (camera == nullptr)
+                continue;
+            const Handle_Z engine = camera->GetTargetHandleRef();
+            AppendFormat(text, "  camera %d %s viewport %d engine %s effects %u manipulator %s", slot,
+                         ClassNameOfObject(camera->GetHandle()), camera->GetViewport(),
+                         engine.Get() != nullptr ? "yes" : "none", camera->GetViewEffects().GetCount(),
+                         engine.Get() != nullptr ? ClassNameOfObject(engine) : "none");
+            if (const auto* move = dynamic_cast<const CameraMove_G*>(engine.Get()))
+                AppendFormat(text, " mode %d eye %.2f %.2f %.2f target %.2f %.2f %.2f", move->currentMode,
+                             move->outputEye.x, move->outputEye.y, move->outputEye.z, move->outputTarget.x,
+                             move->outputTarget.y, move->outputTarget.z);
+            text += "\n";
+        }
         for (const Handle_Z& manager : game->GetManagers()) {
             AppendFormat(text, "  %s %s\n", ClassNameOfObject(manager), ActivityOf(manager));
             // The race's AI drivers, and its racers in rank order.
@@ -344,6 +355,13 @@ void AppendGames(std::string& text)
         AppendGeneration(text, *game);
         AppendCreatureMovers(text, *game);
         AppendCreatureStates(text);
+    }
+    // The free cameras that "SwitchCameraUser" turned on: their viewport, eye and look direction.
+    for (int32_t i = 0; games != nullptr && i < GameManager_Z::kViewports; ++i) {
+        const auto* user = dynamic_cast<const CameraUser_C*>(games->cameraUsers[i].Get());
+        if (user != nullptr && games->cameraUserFlags[i] != 0)
+            AppendFormat(text, "camera user %d %s look %.2f %.2f %.2f\n", i, user->IsActive() ? "active" : "inactive",
+                         user->lookDirection.x, user->lookDirection.y, user->lookDirection.z);
     }
     AppendCreatureAgents(text);
     AppendPlayers(text);

@@ -10,9 +10,12 @@
 #include "engine/world/Camera_Z.h"
 #include "engine/world/GenWorld_Z.h"
 #include "engine/world/World_Z.h"
+#include "game/player/CameraMove_G.h"
+#include "game/player/PlayerAgents.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -76,9 +79,103 @@ bool CmdCameraLookAt()
     return true;
 }
 
+constexpr const char* kCameraCommandUsage = ">? CameraCommand viewport code [eye x y z] [target x y z] [snap 0|1]";
+
+bool SameWord(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (fold(*a) != fold(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+// The game camera of the camera agent that drives the viewport, in any running game; null when
+// none does.
+CameraMove_G* GameCameraOfViewport(int32_t viewport)
+{
+    GameManager_Z* games = gData.gameManager;
+    for (int32_t g = 0; games != nullptr && g < games->GetGameCount(); ++g) {
+        const Game_Z* game = games->GetGame(g);
+        for (int32_t slot = 0; game != nullptr && slot < game->GetPlayerCount(); ++slot) {
+            const auto* agent = dynamic_cast<const CameraAgent_G*>(game->GetCameraAgent(slot).Get());
+            if (agent != nullptr && agent->GetViewport() == viewport)
+                return dynamic_cast<CameraMove_G*>(agent->cameraMove.Get());
+        }
+    }
+    return nullptr;
+}
+
+// Reads three numbers after the keyword at index i into out; false when they are not numbers.
+bool ReadPoint(const Console_Z& con, int i, Vec3f& out)
+{
+    if (i + 3 >= con.WordCount() || !con.IsNumber(i + 1) || !con.IsNumber(i + 2) || !con.IsNumber(i + 3))
+        return false;
+    out = Vec3f(con.Value(i + 1), con.Value(i + 2), con.Value(i + 3));
+    return true;
+}
+
+// "CameraCommand viewport code [eye x y z] [target x y z] [snap 0|1]": sends the code with a
+// camera set-up to the game camera of the viewport, as cut-scenes do. The set-up's point is the
+// eye (the target for code 22). With code 21 or 22 and both points given, the other point is
+// held first with its own code, so the view is fixed at both ends.
+bool CmdCameraCommand()
+{
+    const Console_Z& con = *gData.console;
+    bool ok = con.WordCount() >= 3 && con.IsNumber(1) && con.IsNumber(2);
+    Vec3f eye;
+    Vec3f target;
+    bool hasEye = false;
+    bool hasTarget = false;
+    CameraSetup setup;
+    for (int i = 3; ok && i < con.WordCount();) {
+        if (SameWord(con.Word(i), "eye")) {
+            ok = ReadPoint(con, i, eye);
+            hasEye = true;
+            i += 4;
+        } else if (SameWord(con.Word(i), "target")) {
+            ok = ReadPoint(con, i, target);
+            hasTarget = true;
+            i += 4;
+        } else if (SameWord(con.Word(i), "snap") && con.IsNumber(i + 1) &&
+                   (con.IntValue(i + 1) == 0 || con.IntValue(i + 1) == 1)) {
+            setup.snap = static_cast<uint8_t>(con.IntValue(i + 1));
+            i += 2;
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        LogF(kLogChannel, 0, "%s", kCameraCommandUsage);
+        return false;
+    }
+    const int32_t viewport = con.IntValue(1);
+    const int32_t code = con.IntValue(2);
+    CameraMove_G* camera = GameCameraOfViewport(viewport);
+    if (camera == nullptr) {
+        LogF(kLogChannel, 0, ">? CameraCommand: no game camera drives viewport %d", static_cast<int>(viewport));
+        return false;
+    }
+    if (setup.snap != 0)
+        camera->Command(CameraMove_G::kCommandCut, nullptr);
+    if (code == CameraMove_G::kCommandEyeAt && hasTarget) {
+        CameraSetup held = setup;
+        held.point = target;
+        camera->Command(CameraMove_G::kCommandTargetAt, &held);
+    } else if (code == CameraMove_G::kCommandTargetAt && hasEye) {
+        CameraSetup held = setup;
+        held.point = eye;
+        camera->Command(CameraMove_G::kCommandEyeAt, &held);
+    }
+    setup.point = code == CameraMove_G::kCommandTargetAt ? target : eye;
+    return camera->Command(code, &setup);
+}
+
 } // namespace
 
 void RegisterLevelCameraCommands(Console_Z& console)
 {
     console.RegisterCommand("CameraLookAt", &console, &CmdCameraLookAt);
+    console.RegisterCommand("CameraCommand", &console, &CmdCameraCommand);
 }

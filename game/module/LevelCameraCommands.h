@@ -5,5 +5,6 @@ class Console_Z;
 /// Registers our aid for looking at the level from a chosen place: "CameraLookAt x y z tx ty tz"
 /// puts the first game's view camera at (x, y, z) looking at (tx, ty, tz), and has the generated
 /// world build its surroundings there (InitAroundCamera, then every decor cell in view) before the
-/// next frame draws.
+/// next frame draws; "CameraCommand viewport code [eye x y z] [target x y z] [snap 0|1]" sends
+/// a command code with a camera set-up to the game camera of that viewport, as cut-scenes do.
 void RegisterLevelCameraCommands(Console_Z& console);

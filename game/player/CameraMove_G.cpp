@@ -3,6 +3,7 @@
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/maths/ScalarMath.h"
+#include "engine/play/Game_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -89,6 +90,7 @@ void CameraMove_G::Init()
     ResetGameCameraState();
     ClearScriptedState();
     CameraEngineZone_Z::Init();
+    fogLink = CameraFogLink();
     if (GetGroup() != kGroupCameras)
         SetGroup(kGroupCameras);
     targetOverrideOn = 0;
@@ -278,6 +280,21 @@ void CameraMove_G::Update(float dt)
         // mode, the camera keeps its last output.
         break;
     }
+    UpdateFogLink(dt);
+}
+
+void CameraMove_G::BindWorld(Handle_Z world)
+{
+    CameraEngineZone_Z::BindWorld(world);
+    const auto* game = dynamic_cast<const Game_Z*>(world.Get());
+    fogLink.LinkWorld(game != nullptr ? game->GetWorld() : world);
+}
+
+void CameraMove_G::UpdateFogLink(float dt)
+{
+    const World_Z* world = ViewportWorld();
+    const Node_Z* node = ViewportCameraNode();
+    fogLink.Update(node != nullptr ? node->GetHandle() : Handle_Z(), world != nullptr ? world->GetHandle() : Handle_Z(), dt);
 }
 
 Node_Z* CameraMove_G::ViewportCameraNode() const

@@ -4,6 +4,7 @@
 #include "engine/maths/Vec3f.h"
 #include "engine/play/CameraBlendTimer.h"
 #include "engine/play/CameraEngineZone_Z.h"
+#include "game/player/CameraFogLink.h"
 #include "game/player/CameraSetup.h"
 
 #include <cstdint>
@@ -81,6 +82,10 @@ public:
     void Update(float dt) override;
     /// The engine camera's placement of view objects: nothing here.
     void PostUpdate(float) override {}
+    /// Binds the game, then links the fog of the game's world (a plain world is taken as it is).
+    void BindWorld(Handle_Z world) override;
+    /// The fog link's frame for the viewport's camera node and world (run at the end of Update).
+    void UpdateFogLink(float dt);
 
     /// Always true. Clears the command flag of every viewport, then applies the code (the set-up
     /// may be null for codes that do not read it).
@@ -171,6 +176,8 @@ public:
     /// The near plane and view angle last written to the camera (what the camera tool prints).
     float writtenNear = kNearPlaneFloor;
     float writtenViewAngle = kRightAngle;
+    /// The height fog kept around this camera's view.
+    CameraFogLink fogLink;
 
 private:
     void ClearScriptedState();

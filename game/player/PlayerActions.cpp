@@ -17,7 +17,7 @@ struct EntrySource {
 };
 
 /// Entry 6 has no action and stays as reset.
-constexpr EntrySource kEntries[ControlRecord::kSlotCount] = {
+constexpr EntrySource kRecordEntries[ControlRecord::kSlotCount] = {
     {PlayerAction::Accel, kValue | kFirst},
     {PlayerAction::Brake, kValue | kFirst},
     {PlayerAction::Handbrake, kFirst},
@@ -89,7 +89,7 @@ void FillFromActions(const PlayerActionReader& actions, const Vec3f& cameraForwa
         camera = camera / length;
     record.directionB = camera;
     for (int32_t i = 0; i < ControlRecord::kSlotCount; ++i) {
-        const EntrySource& source = kEntries[i];
+        const EntrySource& source = kRecordEntries[i];
         ControlSlot& slot = record.slots[i];
         if (source.copy & kValue)
             slot.value = actions.Value(source.action);

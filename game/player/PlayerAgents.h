@@ -423,10 +423,29 @@ class P_QUAD : public PlayerCategory_G<P_QUAD, 3> {};
 class P_SUV : public PlayerCategory_G<P_SUV, 4> {};
 class P_TRUCK : public PlayerCategory_G<P_TRUCK, 5> {};
 
-/// The game's camera agent: the engine camera agent without its camera flag.
+/// The game's camera agent: the engine camera agent without its camera flag, whose camera engine
+/// is the game camera (a "CameraMove_G" made by class name at Init). It wakes only while its
+/// camera follows a mover, waits on message 101 and passes messages on to its camera. Created by
+/// the class manager, one per player slot; main thread.
 class CameraAgent_G : public GameAgentClass<CameraAgent_G, CameraAgent_Z> {
 public:
+    static constexpr int32_t kMsgWait = 101;
+
     CameraAgent_G() { flags &= ~CameraAgent_Z::kCameraFlag; }
-    /// The game camera (a CameraMove_G) that the agent drives; null until one is given.
+
+    /// Event key 0 applied, then the game camera made and kept as the camera engine.
+    void Init() override;
+    /// The engine camera's wake-up, only while the game camera's followed mover resolves.
+    void WakeUp() override;
+    /// The game camera's OnMessage with the code and the value; nothing without a camera.
+    void SendManipulatorMessage(int32_t code, float value);
+
+    virtual int32_t GameCameraBehavior(BehaviorCode code, BehaviorInstance* instance);
+    static int32_t GameCameraEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
+    static constexpr BehaviorEntry kGameCameraBehavior{&GameCameraEntry};
+    static void DeclareBehaviors(ABC_Agent& prototype);
+
+    /// The game camera (a CameraMove_G) that the agent drives; the same object as the camera
+    /// engine once Init has run.
     Handle_Z cameraMove;
 };

@@ -7,21 +7,15 @@
 #include "game/agents/LocalPlayer.h"
 #include "game/agents/StatesMachine_G.h"
 #include "game/player/CameraMove_G.h"
+#include "game/player/CameraUser_C.h"
 #include "game/player/CommandStatesMachine_G.h"
 #include "game/player/CreaturesBoneManip.h"
 #include "game/player/CreaturesMove_G.h"
 #include "game/player/CreaturesStatesMachine_G.h"
 #include "game/player/InGameCreatures_G.h"
 
-// The creatures' movers, state machines and interface data and the user camera in their least
-// form. Created by the class manager; main thread.
-
-/// The game's user camera; registered under the class name "CameraUser_Z", whose engine class
-/// is not built yet, so its C++ base is Manipulator_Z.
-class CameraUser_C : public Manipulator_Z {
-public:
-    void Update(float) override {}
-};
+// The creatures' movers, state machines and interface data in their least form, and the user
+// camera. Created by the class manager; main thread.
 
 /// The mover of a player agent. Each frame it marks and activates the trigger volumes that hold
 /// its probe point, keeps the effect of the effect volume it is in running while it is fast

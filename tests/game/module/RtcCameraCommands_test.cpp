@@ -1,6 +1,7 @@
 #include "tests/game/module/RtcScriptFixture.h"
 
 #include "engine/play/GameManager_Z.h"
+#include "tests/support/MathsExpect.h"
 
 namespace {
 
@@ -59,6 +60,27 @@ TEST_F(RtcCameraTest, CutSceneCameraCommandsBecomeCameraRequestsWithTheirSetUps)
     EXPECT_EQ(camera->setup.focusB, Handle_Z());
     camera->Update(0.0f);
     EXPECT_EQ(camera->currentMode, CameraMove_G::kModeGame);
+}
+
+
+TEST_F(RtcCameraTest, TheCameraCommandHoldsTheEyeOrTheTargetOfAViewportsGameCamera)
+{
+    RegisterGameCommands(*console);
+    Get<CameraAgent_G>(shotGame->GetCameraAgent(0))->SetViewIndex(0);
+    ASSERT_TRUE(console.Run("CameraCommand 0 21 eye 1 2 3 target 4 5 6 snap 1"));
+    EXPECT_EQ(camera->requestedMode, CameraMove_G::kModeEyeAt);
+    ExpectNear(camera->desiredEye, Vec3f(1.0f, 2.0f, 3.0f));
+    ExpectNear(camera->desiredTarget, Vec3f(4.0f, 5.0f, 6.0f)); // the target is held first
+    EXPECT_EQ(camera->setup.snap, 1);
+    EXPECT_EQ(camera->cutOnModeChange, 1);
+    ASSERT_TRUE(console.Run("CameraCommand 0 22 TARGET 7 8 9"));
+    EXPECT_EQ(camera->requestedMode, CameraMove_G::kModeTargetAt);
+    ExpectNear(camera->desiredTarget, Vec3f(7.0f, 8.0f, 9.0f));
+    ExpectNear(camera->desiredEye, Vec3f(1.0f, 2.0f, 3.0f));
+    for (const char* line : {"CameraCommand", "CameraCommand 0", "CameraCommand 0 21 eye 1 2", "CameraCommand 0 21 snap 2",
+                             "CameraCommand 0 21 sideways", "CameraCommand 3 21 eye 1 2 3"})
+        EXPECT_FALSE(console.Run(line)) << line;
+    EXPECT_EQ(camera->requestedMode, CameraMove_G::kModeTargetAt) << "a refused line changes nothing";
 }
 
 } // namespace

@@ -1,12 +1,19 @@
 #include "game/player/CameraMove_G.h"
 
+#include "engine/agents/ABC_ScriptManager.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "engine/world/Camera_Z.h"
+#include "engine/world/HFog_Z.h"
 #include "game/agents/ControlRecord.h"
+#include "game/agents/GameDebugFlags.h"
+#include "game/player/CameraUser_C.h"
 #include "game/player/CameraGeometry.h"
 #include "tests/game/player/CreatureFixture.h"
 #include "tests/support/MathsExpect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -337,6 +344,350 @@ TEST(CameraGeometryTest, ARateOf1LeavesTheValueAndAStepAbove1JumpsToTheTarget)
     ExpectNear(clipped, {1.0f, 0.0f, 0.0f});
     ClipVectorToPlane({0.0f, 2.0f, 0.0f}, {1.0f, 3.0f, 0.0f}, clipped);
     ExpectNear(clipped, {1.0f, 3.0f, 0.0f});
+}
+
+
+/// The game camera agent that counts how often its behaviour's action ran.
+class CountingCameraAgent : public CameraAgent_G {
+public:
+    int32_t GameCameraBehavior(BehaviorCode code, BehaviorInstance* instance) override
+    {
+        if (code == BehaviorCode::StateAction0)
+            ++actions;
+        return CameraAgent_G::GameCameraBehavior(code, instance);
+    }
+    int32_t actions = 0;
+};
+
+class CameraAgentTest : public CreatureFixture {
+protected:
+    CameraAgentTest() { classes->RegisterClass("CameraAgent_G", "CountingCameraAgent", &Construct<CountingCameraAgent>); }
+
+    CountingCameraAgent& NewCameraAgent()
+    {
+        Handle_Z made;
+        module->NewAgentByClassName("CountingCameraAgent", nullptr, made);
+        auto* agent = Get<CountingCameraAgent>(made);
+        EXPECT_NE(agent, nullptr);
+        return *agent;
+    }
+    static BehaviorInstance* GameCameraInstance(const CameraAgent_G& agent)
+    {
+        for (BehaviorInstance* instance = agent.GetBehaviors(); instance != nullptr; instance = instance->next)
+            if (instance->entry == CameraAgent_G::kGameCameraBehavior)
+                return instance;
+        return nullptr;
+    }
+};
+
+TEST_F(CameraAgentTest, TheBehaviourEntryAnswersEachCodeAsTheProtocolSays)
+{
+    CountingCameraAgent& agent = NewCameraAgent();
+    BehaviorInstance* instance = GameCameraInstance(agent);
+    ASSERT_NE(instance, nullptr) << "Init applies event 0, which starts the behaviour";
+    CameraAgent_G bare;
+    struct Case {
+        const char* what;
+        int32_t code;
+        uint16_t flags;
+        int16_t state;
+        bool withInstance;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"active bit set", 3, BehaviorInstance::kActive, 0, true, 1},
+        {"active bit clear", 3, BehaviorInstance::kStarted, 0, true, 0},
+        {"started bit set", 4, BehaviorInstance::kStarted, 0, true, 1},
+        {"started bit clear", 4, BehaviorInstance::kActive, 0, true, 0},
+        {"resume point", 6, 0, 3, true, 3},
+        {"resume point without instance", 6, 0, 0, false, kBehaviorNoState},
+        {"registration", 7, 0, 0, true, 1},
+        {"key declaration", 8, 0, 0, false, 1},
+        {"finished", 11, 0, BehaviorInstance::kFinished, true, 1},
+        {"running", 11, 0, 0, true, 2},
+        {"wait's action", 15, 0, 0, true, 1},
+        {"can start", 9, 0, 0, true, 2},
+        {"on start", 10, 0, 0, true, 2},
+        {"on end", 12, 0, 0, true, 2},
+        {"idle", 13, 0, 0, true, 2},
+        {"no message 101", 14, 0, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        instance->flags = c.flags;
+        instance->state = c.state;
+        EXPECT_EQ(agent.GameCameraBehavior(static_cast<BehaviorCode>(c.code), c.withInstance ? instance : nullptr),
+                  c.answer)
+            << c.what;
+    }
+    // Without an instance of its own an agent is neither active nor started.
+    EXPECT_EQ(bare.GameCameraBehavior(BehaviorCode::IsActive, nullptr), 0);
+    EXPECT_EQ(bare.GameCameraBehavior(BehaviorCode::IsStarted, nullptr), 0);
+    // Start, stop and rearm act on the agent's instance.
+    instance->flags = BehaviorInstance::kStarted | BehaviorInstance::kActive;
+    instance->state = 0;
+    EXPECT_EQ(agent.GameCameraBehavior(BehaviorCode::Stop, nullptr), 1);
+    EXPECT_EQ(agent.GameCameraBehavior(BehaviorCode::IsActive, nullptr), 0);
+    EXPECT_EQ(agent.GameCameraBehavior(BehaviorCode::Start, nullptr), 1);
+    EXPECT_EQ(agent.GameCameraBehavior(BehaviorCode::IsActive, nullptr), 1);
+    EXPECT_EQ(agent.GameCameraBehavior(BehaviorCode::Rearm, nullptr), 1);
+}
+
+TEST_F(CameraAgentTest, TheBehaviourActsOnlyOnMessage101)
+{
+    CountingCameraAgent& agent = NewCameraAgent();
+    agent.PostMsgNoSender(CameraAgent_G::kMsgWait + 1, 0.0f);
+    ABC_ScriptManager::Instance()->Update(0.0f);
+    EXPECT_EQ(agent.actions, 0);
+    agent.PostMsgNoSender(CameraAgent_G::kMsgWait, 0.0f);
+    ABC_ScriptManager::Instance()->Update(0.0f);
+    EXPECT_EQ(agent.actions, 1);
+}
+
+TEST_F(CameraAgentTest, TheGameCameraIsItsEngineWakesOnlyWhileFollowingAMoverAndTakesItsMessages)
+{
+    CountingCameraAgent& agent = NewCameraAgent();
+    auto* move = Get<CameraMove_G>(agent.cameraMove);
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(agent.GetTargetHandleRef(), agent.cameraMove);
+    agent.Park();
+    agent.WakeUp();
+    EXPECT_FALSE(move->IsActive()) << "no followed mover: nothing";
+    EXPECT_NE(agent.GetRunList(), RunList::Scheduled);
+    agent.AttachToTarget(PlacedNode({0.0f, 0.0f, 0.0f}).GetHandle());
+    agent.WakeUp();
+    EXPECT_TRUE(move->IsActive());
+    move->lookPoint = Vec3f(1.0f, 2.0f, 3.0f);
+    agent.SendManipulatorMessage(CameraEngineZone_Z::kMsgClearLookPoint, 0.0f);
+    ExpectNear(move->lookPoint, Vec3f());
+}
+
+
+/// The game camera of viewport 0 with a fog volume among the world's top-level nodes.
+class CameraFogTest : public CameraMoveTest {
+protected:
+    Node_Z& FogNode(const char* params)
+    {
+        Node_Z& node = MakeNode(RootOf(*game));
+        auto* fog = Get<HFog_Z>(classes->NewObjectAutoName("HFog_Z"));
+        EXPECT_NE(fog, nullptr);
+        fog->colour[0] = 0.5f;
+        node.object = fog;
+        auto* text = Get<UserDefine_Z>(classes->NewObjectAutoName("UserDefine_Z"));
+        text->SetText(params);
+        node.linkedObject = text;
+        return node;
+    }
+    HFog_Z& FogOf(Node_Z& node) { return *dynamic_cast<HFog_Z*>(node.object); }
+
+    /// The view camera at the eye looking at the target, seeing that far.
+    void Look(const Vec3f& eye, const Vec3f& target, float far = 100.0f)
+    {
+        ViewCamera().SetTargetPoint(target);
+        ViewCamera().SetFarAndLimit(far);
+        ViewNode().SetPosition(eye);
+        ViewNode().Update();
+    }
+};
+
+TEST_F(CameraFogTest, TheFogParametersReadAsNumbersNeverBelowZero)
+{
+    struct Case {
+        const char* text;
+        float fraction;
+        uint8_t linked;
+    };
+    for (const Case& c : {Case{"DELTAFOG -0.5\n", 0.0f, 0}, Case{"DELTAFOG 0.1\nLINKTOCAMERA\n", 0.1f, 1},
+                          Case{"deltafog 0.25\r\n", 0.25f, 0}, Case{"DELTAFOG thick\nLINKTOCAMERA 1\n", 0.0f, 1},
+                          Case{"", 0.0f, 0}}) {
+        CameraFogLink link;
+        link.extraFraction = 5.0f;
+        link.ReadParams(FogNode(c.text));
+        EXPECT_FLOAT_EQ(link.extraFraction, c.fraction) << c.text;
+        EXPECT_EQ(link.linkedToCamera, c.linked) << c.text;
+    }
+}
+
+TEST_F(CameraFogTest, ALinkedFogJumpsAroundTheViewThenGlidesToANewViewDistance)
+{
+    Node_Z& node = FogNode("LINKTOCAMERA\nDELTAFOG 0.1\n");
+    camera->BindWorld(game->GetHandle());
+    EXPECT_EQ(camera->fogLink.fogNode, node.GetHandle());
+    Look({0.0f, 2.0f, 0.0f}, {1.0f, 2.0f, 0.0f});
+    camera->UpdateFogLink(kFrame);
+    HFog_Z& fog = FogOf(node);
+    ExpectNear(fog.size, {110.0f, 110.0f, 110.0f});
+    EXPECT_FLOAT_EQ(camera->fogLink.offset, 10.0f);
+    ExpectNear(fog.position, {100.0f, 2.0f, 0.0f}, 1e-3f);
+    // Its y axis points from the look-at point back to the eye.
+    ExpectNear(Quat::RotateVector(fog.orientation, {0.0f, 1.0f, 0.0f}), {-1.0f, 0.0f, 0.0f}, 1e-4f);
+    EXPECT_FLOAT_EQ(fog.colour[0], 0.5f);
+
+    Look({0.0f, 2.0f, 0.0f}, {1.0f, 2.0f, 0.0f}, 200.0f);
+    camera->UpdateFogLink(kFrame);
+    EXPECT_GT(fog.size.x, 110.0f);
+    EXPECT_LT(fog.size.x, 220.0f) << "later placements glide";
+    for (int i = 0; i < 600; ++i)
+        camera->UpdateFogLink(kFrame);
+    EXPECT_NEAR(fog.size.x, 220.0f, 1e-2f);
+    EXPECT_NEAR(fog.position.x, 200.0f, 1e-2f) << "once settled the centre stands a view distance ahead";
+}
+
+TEST_F(CameraFogTest, ACameraWithoutADirectionKeepsTheLastPlacement)
+{
+    Node_Z& node = FogNode("LINKTOCAMERA\n");
+    camera->BindWorld(game->GetHandle());
+    Look({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    camera->UpdateFogLink(kFrame);
+    const Vec3f placed = FogOf(node).position;
+    for (const Vec3f& target : {Vec3f(5.0f, 0.0f, 0.0f), Vec3f(5.0f, 0.0f, 9.0f)}) {
+        Look({5.0f, 0.0f, 0.0f}, target);
+        camera->UpdateFogLink(kFrame);
+        ExpectNear(FogOf(node).position, placed);
+        EXPECT_FALSE(std::isnan(FogOf(node).orientation.w));
+    }
+}
+
+TEST_F(CameraFogTest, AWorldWithoutFogLeavesTheLinkEmpty)
+{
+    camera->BindWorld(game->GetHandle());
+    Look({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    camera->UpdateFogLink(kFrame);
+    EXPECT_EQ(camera->fogLink.fogNode.Get(), nullptr);
+    EXPECT_EQ(camera->fogLink.Fog(), nullptr);
+}
+
+TEST_F(CameraFogTest, TheCameraSearchesAtOnceAfterALongMoveElseEveryHalfSecond)
+{
+    struct Case {
+        float step;
+        float dt;
+        std::vector<int> searches;
+    };
+    for (const Case& c : {Case{3.0f, 0.05f, {0, 1, 2, 3, 4, 5}}, Case{1.0f, 0.25f, {0, 2, 4}}}) {
+        camera->fogLink = CameraFogLink();
+        std::vector<int> searched;
+        for (int frame = 0; frame < 6; ++frame) {
+            Look({c.step * static_cast<float>(frame), 0.0f, 0.0f}, {c.step * static_cast<float>(frame), 0.0f, 1.0f});
+            camera->UpdateFogLink(c.dt);
+            if (camera->fogLink.searchPosition.x == c.step * static_cast<float>(frame) &&
+                camera->fogLink.searchTimer == CameraFogLink::kSearchPeriod)
+                searched.push_back(frame);
+        }
+        EXPECT_EQ(searched, c.searches) << "step " << c.step;
+    }
+}
+
+
+/// Camera services with one pad, controller 0.
+class OnePadServices : public CameraServices {
+public:
+    int32_t ControllerOf(int32_t) override { return 0; }
+    int32_t InputDeviceCount() override { return 1; }
+    uint8_t HorizontalInversion() override { return 0; }
+    int32_t VerticalInversion() override { return 1; }
+};
+
+/// The user camera of viewport 0, over a world with a linked fog, and the local player whose
+/// control record stands in for its pad.
+class CameraUserTest : public CameraFogTest {
+protected:
+    CameraUserTest()
+    {
+        previous = CameraServices::Current();
+        CameraServices::Install(&services);
+        renderer.SetSplitType(1);
+        FogNode("LINKTOCAMERA\n");
+        Look({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    }
+    ~CameraUserTest() override
+    {
+        CameraServices::Install(previous);
+        gGameDebugFlags.debugCamFov = 90.0f;
+    }
+
+    CameraUser_C& NewUser()
+    {
+        auto* user = Get<CameraUser_C>(classes->NewObjectAutoName("CameraUser_Z"));
+        EXPECT_NE(user, nullptr);
+        user->viewportIndex = 0;
+        user->Activate();
+        return *user;
+    }
+    Vec3f UserLook() const { return user->lookDirection; }
+
+    OnePadServices services;
+    CameraServices* previous = nullptr;
+    CameraUser_C* user = nullptr;
+};
+
+TEST_F(CameraUserTest, SticksInsideTheDeadZoneDoNothingAndBoostIsTwentyTimesFaster)
+{
+    PlayerMove_G& pad = AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    struct Case {
+        const char* what;
+        float advance;
+        float turn;
+        uint8_t boost;
+    };
+    const Case cases[] = {
+        {"advance at the dead zone", 96.0f / 255.0f, 0.0f, 0},
+        {"turn at the dead zone", 0.0f, 96.0f / 255.0f, 0},
+        {"full advance", 1.0f, 0.0f, 0},
+        {"full advance boosted", 1.0f, 0.0f, 1},
+        {"full turn", 0.0f, 1.0f, 0},
+        {"full turn boosted", 0.0f, 1.0f, 1},
+    };
+    float moved[6] = {};
+    float turned[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const Case& c = cases[i];
+        Look({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        pad.controls = ControlRecord();
+        pad.controls.directionA.z = c.advance;
+        pad.controls.slots[16].value = c.turn;
+        pad.controls.slots[ControlRecord::kBoost].down = c.boost;
+        CameraUser_C& camera = NewUser();
+        ASSERT_TRUE(camera.Fly(kFrame)) << c.what;
+        moved[i] = Eye().Length();
+        turned[i] = std::acos(std::clamp(camera.lookDirection.z, -1.0f, 1.0f));
+        // The player's creature is carried 5 ahead of the eye.
+        ExpectNear(pad.requestedPosition, Eye() + camera.lookDirection * 5.0f, 1e-4f);
+        camera.Deactivate();
+    }
+    EXPECT_EQ(moved[0], 0.0f);
+    EXPECT_EQ(turned[1], 0.0f);
+    EXPECT_GT(moved[2], 0.0f);
+    EXPECT_NEAR(moved[3] / moved[2], 20.0f, 1e-3f);
+    EXPECT_GT(turned[4], 0.0f);
+    EXPECT_NEAR(turned[5] / turned[4], 20.0f, 1e-2f);
+}
+
+TEST_F(CameraUserTest, EachActivationRereadsTheLookDirectionAndTheDebugAngleSetsTheView)
+{
+    AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    user = &NewUser();
+    ASSERT_TRUE(user->Fly(kFrame));
+    ExpectNear(UserLook(), {0.0f, 0.0f, 1.0f});
+    user->Deactivate();
+    Look({0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f});
+    user->Activate();
+    EXPECT_TRUE(console.Run("SetDebugCamFOV 60"));
+    ASSERT_TRUE(user->Fly(kFrame));
+    ExpectNear(UserLook(), {1.0f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(ViewCamera().GetFov(), 60.0f * 3.14f / 180.0f);
+    EXPECT_FLOAT_EQ(ViewCamera().GetFar(), 1000.0f);
+}
+
+TEST_F(CameraUserTest, AFrameWithoutALocalPlayerIsSkippedButTheFogStillFollows)
+{
+    Look({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    user = &NewUser();
+    ASSERT_NE(user->fogLink.fogNode.Get(), nullptr) << "activation links the viewport's world";
+    user->Update(kFrame);
+    ExpectNear(Eye(), {0.0f, 0.0f, 0.0f});
+    const HFog_Z* fog = user->fogLink.Fog();
+    ASSERT_NE(fog, nullptr);
+    ExpectNear(fog->size, {100.0f, 100.0f, 100.0f}, 1e-3f);
 }
 
 } // namespace
