@@ -168,6 +168,7 @@ bool CmdKillMission()
     MissionStatus_G* status = MissionStatusOfModule();
     if (status == nullptr || !status->HasMissionToLeave())
         return false;
+    // Leaving a mission without a running race is still a leave.
     status->QuitMission(MissionCon().WordCount() >= 2);
     return true;
 }
