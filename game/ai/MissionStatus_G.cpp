@@ -63,6 +63,34 @@ void MissionStatus_G::Update(float dt)
     settleClock = busy ? 0.0f : settleClock + dt;
     StepStates(dt);
     trace.Sample(*this);
+    if (waitFrames >= 0) {
+        const bool done = IsRaceRunDone() || --waitFrames <= 0;
+        if (done)
+            waitFrames = -1;
+        // Other holders (cut-scene scripts) release the hold when they end: it is set again
+        // every frame while the race run goes on.
+        if (host != nullptr)
+            host->HoldScripts(!done);
+    }
+}
+
+void MissionStatus_G::WaitRaceEnd(int32_t maxFrames)
+{
+    waitFrames = std::max(maxFrames, 1);
+    if (host != nullptr)
+        host->HoldScripts(true);
+}
+
+bool MissionStatus_G::IsRaceRunDone() const
+{
+    const auto* ai = dynamic_cast<const IAManipulator_G*>(drivers.Get());
+    const bool ended = state == kIdle || state == kWon || state == kLost || ai == nullptr || ai->autopilotActive == 0;
+    if (!ended)
+        return false;
+    for (int32_t i = 0; ai != nullptr && i < ai->DriverCount(); ++i)
+        if (ai->Driver(i).retired == 0 && !ai->Driver(i).progress.IsFinished())
+            return false;
+    return true;
 }
 
 void MissionStatus_G::StepStates(float dt)

@@ -366,6 +366,13 @@ public:
     std::vector<TimedEntry> timedEntries;
     /// "RaceTrace": sampled at the end of every Update.
     RaceTrace trace;
+    /// "WaitRaceEnd": holds the scripts until the race run is done or that many frames passed.
+    void WaitRaceEnd(int32_t maxFrames);
+    /// The race has ended (or runs without the autopilot, which alone could end it) and every AI
+    /// driver has finished or retired.
+    bool IsRaceRunDone() const;
+    /// Frames left of "WaitRaceEnd"; -1 when no script waits.
+    int32_t waitFrames = -1;
 
 private:
     void RunHandler(int32_t s, float dt);

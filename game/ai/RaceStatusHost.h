@@ -67,4 +67,6 @@ public:
     /// Plays the race's end cut-scene when it is not loaded or has finished and is not playing,
     /// unless cut-scenes are switched off.
     virtual void PlayEndCutscene() {}
+    /// Holds or releases the script interpreter (the console's game hold).
+    virtual void HoldScripts(bool hold) { (void)hold; }
 };

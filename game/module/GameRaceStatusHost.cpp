@@ -198,3 +198,13 @@ bool GameRaceStatusHost::PlayerVehicleAllowed(const MissionInfo& race, bool onli
     return online ? IsVehicleInRaceList(catalogue, vehicle->meshKey, race)
                   : GetVehicleAllowedByFilter(catalogue, vehicle->meshKey, race);
 }
+
+void GameRaceStatusHost::HoldScripts(bool hold)
+{
+    if (gData.console == nullptr)
+        return;
+    if (hold)
+        gData.console->SetFlags(Console_Z::kFlagGameHold);
+    else
+        gData.console->ClearFlags(Console_Z::kFlagGameHold);
+}

@@ -50,4 +50,5 @@ private:
     ScriptManager_G& module;
     bool PlayerWrecked() override;
     void PlayEndCutscene() override;
+    void HoldScripts(bool hold) override;
 };
