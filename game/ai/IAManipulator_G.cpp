@@ -2,6 +2,7 @@
 
 #include "engine/kernel/DynamicsSwitches.h"
 #include "engine/maths/FastRandom.h"
+#include "engine/physics/ObjectMove_Z.h"
 #include "engine/scene/UpdateGroups.h"
 #include "game/ai/AIRaceTime.h"
 #include "game/ai/AiClasses.h"
@@ -352,7 +353,11 @@ void IAManipulator_G::UpdateAutopilot(float dt, bool preRace)
     UpdateDriver(avoidance, autopilot, dt, false);
     avoidance[0] = own;
     if (MVehicle_G* car = autopilot.Vehicle()) {
-        car->MoveToGround(autopilot.position, autopilot.ShownRotation());
+        // The vehicle's mover owns its pose: it is teleported there, as a placed player is.
+        if (auto* move = dynamic_cast<ObjectMove_Z*>(car->GetMove().Get()))
+            move->TeleportTo(autopilot.position, autopilot.ShownRotation());
+        else
+            car->MoveToGround(autopilot.position, autopilot.ShownRotation());
         car->velocity = autopilot.kinematicVelocity;
     }
 }
