@@ -2,7 +2,6 @@
 
 #include "engine/kernel/DynamicsSwitches.h"
 #include "engine/maths/FastRandom.h"
-#include "engine/physics/ObjectMove_Z.h"
 #include "engine/scene/UpdateGroups.h"
 #include "game/ai/AIRaceTime.h"
 #include "game/ai/AiClasses.h"
@@ -353,11 +352,11 @@ void IAManipulator_G::UpdateAutopilot(float dt, bool preRace)
     UpdateDriver(avoidance, autopilot, dt, false);
     avoidance[0] = own;
     if (MVehicle_G* car = autopilot.Vehicle()) {
-        // The vehicle's mover owns its pose: it is teleported there, as a placed player is.
-        if (auto* move = dynamic_cast<ObjectMove_Z*>(car->GetMove().Get()))
-            move->TeleportTo(autopilot.position, autopilot.ShownRotation());
-        else
-            car->MoveToGround(autopilot.position, autopilot.ShownRotation());
+        // The player's own vehicle takes no remote corrections: its pose is set outright, its
+        // body following at the physics world's next step.
+        const Quat rotation = autopilot.ShownRotation();
+        car->SetPose(autopilot.position + Quat::RotateVector(rotation, Vec3f(0.0f, car->meanRestClearance, 0.0f)),
+                     rotation);
         car->velocity = autopilot.kinematicVelocity;
     }
 }
