@@ -212,6 +212,15 @@ void IAManipulator_G::CreateDrivers(int32_t count, Vec3f& playerPosition, const 
         driver.self = &driver;
     }
     simpleMode = 0;
+    autopilotActive = 0;
+    if (autopilotOn != 0) {
+        // The autopilot starts from the player's grid place with the best drivers' pace.
+        autopilot.gridPlace = n;
+        autopilot.Setup(grid[uint32_t(n)], mission, 0, 1.0f, aiTime, context);
+        autopilot.self = &autopilot;
+        autopilot.vehicle = player.vehicle;
+        autopilotActive = 1;
+    }
 }
 
 void IAManipulator_G::AttachDrivers(const MissionInfo& mission)
@@ -220,6 +229,8 @@ void IAManipulator_G::AttachDrivers(const MissionInfo& mission)
         return;
     for (int32_t i = 0; i < driverCount; ++i)
         drivers[i].AttachToChain(mission, context);
+    if (autopilotActive != 0)
+        autopilot.AttachToChain(mission, context);
     if (driverCount == 0 || drivers[0].aiTimeDerived == 0 || mission.length > 0.0f || context.status == nullptr)
         return;
     // The time derived from the straight legs is measured again along the chain now built, from
@@ -244,6 +255,9 @@ void IAManipulator_G::ResetDrivers()
 {
     for (int32_t i = 0; i < driverCount; ++i)
         drivers[i].Reset(context);
+    if (autopilotActive != 0)
+        autopilot.Reset(context);
+    autopilotActive = 0;
     driverCount = 0;
 }
 
@@ -323,6 +337,28 @@ void IAManipulator_G::UpdateDrivers(float dt)
         UpdateDriver(avoidance, *order[k], dt, preRace);
     if (!preRace && status->Scenario() == kKnockOutScenario)
         EndRace();
+    UpdateAutopilot(dt, preRace);
+}
+
+void IAManipulator_G::UpdateAutopilot(float dt, bool preRace)
+{
+    const int32_t state = context.status != nullptr ? context.status->RaceState() : 0;
+    if (autopilotActive == 0 || preRace || state > MissionStatus_G::kRacingState)
+        return;
+    // The player's vehicle avoids itself no more than a driver does.
+    autopilot.vehicle = player.vehicle;
+    const Handle_Z own = avoidance[0];
+    avoidance[0] = Handle_Z();
+    UpdateDriver(avoidance, autopilot, dt, false);
+    avoidance[0] = own;
+    if (MVehicle_G* car = autopilot.Vehicle()) {
+        // The player's own vehicle takes no remote corrections: its pose is set outright, its
+        // body following at the physics world's next step.
+        const Quat rotation = autopilot.ShownRotation();
+        car->SetPose(autopilot.position + Quat::RotateVector(rotation, Vec3f(0.0f, car->meanRestClearance, 0.0f)),
+                     rotation);
+        car->velocity = autopilot.kinematicVelocity;
+    }
 }
 
 void IAManipulator_G::UpdateDriver(const Handle_Z* list, AIDriver& driver, float dt, bool preRace)

@@ -113,6 +113,12 @@ public:
     const AIDriver& Driver(int32_t i) const { return drivers[i]; }
 
     AIDriver drivers[kMaxDrivers];
+    /// "RaceAutoPilot": a test aid that drives player 0's vehicle along the race on a driver
+    /// record of its own, outside the racer list (player 0's own racer record stays the one
+    /// in play). Off by default; never set by game data.
+    uint8_t autopilotOn = 0;
+    uint8_t autopilotActive = 0;
+    AIDriver autopilot;
     uint8_t simpleMode = 0;
     int32_t driverCount = 0;
     int32_t eliminatedCount = 0;
@@ -137,6 +143,9 @@ public:
     float corridorHigh[AIDriver::kPathPoints] = {};
 
 private:
+    /// The autopilot's frame: its driver moves like an AI driver and player 0's vehicle is put
+    /// at its pose.
+    void UpdateAutopilot(float dt, bool preRace);
     void SenseAndDrive(AIDriver& driver, float dt, bool preRace);
     void ReadPlayer();
     AIMotionWorld MotionWorld(AIDriver& driver) const;

@@ -63,6 +63,34 @@ void MissionStatus_G::Update(float dt)
     settleClock = busy ? 0.0f : settleClock + dt;
     StepStates(dt);
     trace.Sample(*this);
+    if (waitFrames >= 0) {
+        const bool done = IsRaceRunDone() || --waitFrames <= 0;
+        if (done)
+            waitFrames = -1;
+        // Other holders (cut-scene scripts) release the hold when they end: it is set again
+        // every frame while the race run goes on.
+        if (host != nullptr)
+            host->HoldScripts(!done);
+    }
+}
+
+void MissionStatus_G::WaitRaceEnd(int32_t maxFrames)
+{
+    waitFrames = std::max(maxFrames, 1);
+    if (host != nullptr)
+        host->HoldScripts(true);
+}
+
+bool MissionStatus_G::IsRaceRunDone() const
+{
+    const auto* ai = dynamic_cast<const IAManipulator_G*>(drivers.Get());
+    const bool ended = state == kIdle || state == kWon || state == kLost || ai == nullptr || ai->autopilotActive == 0;
+    if (!ended)
+        return false;
+    for (int32_t i = 0; ai != nullptr && i < ai->DriverCount(); ++i)
+        if (ai->Driver(i).retired == 0 && !ai->Driver(i).progress.IsFinished())
+            return false;
+    return true;
 }
 
 void MissionStatus_G::StepStates(float dt)
@@ -100,7 +128,7 @@ void MissionStatus_G::RunHandler(int32_t s, float dt)
         break;
     case kWon:
     case kLost: {
-        // The endings come with their own checks; the clock and the ranks still run.
+        UpdateFinished(dt);
         Vec3f position = ownRacer.position;
         Vec3f velocity;
         Quat rotation;
@@ -238,6 +266,7 @@ void MissionStatus_G::Racing(float dt)
     UpdateRaceWeather(Weather(), position);
     UpdateRaceClock(dt, position, velocity);
     UpdateRanks(dt, position);
+    UpdateConditions(dt);
 }
 
 void MissionStatus_G::UpdateRaceClock(float dt, const Vec3f& playerPosition, const Vec3f& playerVelocity)
@@ -444,23 +473,6 @@ bool MissionStatus_G::GetStartPose(Vec3f& position, Quat& rotation) const
     return true;
 }
 
-void MissionStatus_G::QuitMission(bool keepVehicle)
-{
-    state = kIdle;
-    missionFlag = 0;
-    running = 0;
-    restartLock = ~0u;
-    racerKind = 0;
-    ++quitCount;
-    lastQuitKeptVehicle = keepVehicle ? 1 : 0;
-    // Leaving a race puts the props it pushed around back where the level placed them.
-    ResetAllDynamicProps();
-    if (WeatherManager_G* forced = Weather()) {
-        forced->ClearOverrides();
-        forced->RemoveAllTornadoes();
-    }
-}
-
 void MissionStatus_G::EndRace(int32_t rankIndex)
 {
     for (int i = 0; i < 2; ++i)
@@ -508,6 +520,15 @@ std::string RaceStatusText(const MissionStatus_G& status)
                   status.gateSettings[0].crossingMode, static_cast<double>(status.gateSettings[0].radius),
                   status.gateSettings[1].crossingMode, static_cast<double>(status.gateSettings[1].radius),
                   status.gateSettings[2].crossingMode, static_cast<double>(status.gateSettings[2].radius));
+    text += line;
+    std::snprintf(line, sizeof(line),
+                  "  race end hub %d won %d score %u career %u medals %d reward %d saves %d screen %d %.2f input %d "
+                  "time %.2f restart lock %d decor resets %d\n",
+                  status.hubKind, status.lastWonIndex, status.lastScore, status.careerPoints, status.improvedMedals,
+                  status.challengeRewardGiven, status.saves, status.endScreen.message,
+                  static_cast<double>(status.endScreen.displayTime), status.endScreen.menuInput,
+                  static_cast<double>(status.endScreen.raceTime), status.restartLock != 0 ? 1 : 0,
+                  IT_DECORDYNMESH_G::resetAllCalls);
     text += line;
     return text;
 }

@@ -43,8 +43,6 @@ public:
     static constexpr float kIntroSeconds = 3.0f;
     static constexpr float kMinAverageSpeed = 10.0f;
     static constexpr int32_t kMaxOutline = 128;
-    /// Condition bit set when the player's racer finished.
-    static constexpr uint32_t kFinishedCondition = 0x4;
 
     /// How racers of one kind (player, AI driver, helicopter) pass checkpoints.
     struct GateSetting {
@@ -168,14 +166,94 @@ public:
     /// Whether there is a mission or race to leave: the mission flag is set, or the state is
     /// past the idle states 0 and 1.
     bool HasMissionToLeave() const { return missionFlag != 0 || (state != 0 && state != 1); }
-    /// Leaves the current mission or race: back to idle with the flag cleared, the weather's
-    /// overrides and tornadoes gone. keepVehicle tells whether the caller gave an argument (a lent
-    /// vehicle stays with the player).
-    void QuitMission(bool keepVehicle);
+    /// Leaves the current mission or race: the mission flag cleared, the weather's overrides and
+    /// tornadoes gone; a running race also undoes what its start did (props and decor put back,
+    /// traffic on, its gate offered again, its popping checkpoints hidden, its road marks cleared,
+    /// the drivers reset) and goes back to idle with the restart lock set. giveBack tells whether
+    /// the caller gave an argument. False when no race ran or a part of the game is missing.
+    bool QuitMission(bool giveBack);
     /// A race run is in progress: past the idle states and running.
     bool IsRaceRunInProgress() const { return state != 0 && state != 1 && running != 0; }
     /// Sets the race status to its end with that rank index.
     void EndRace(int32_t rankIndex);
+
+    /// One win or lose condition: it holds when mask is not 0 and every bit of mask is set in the
+    /// word (in its complement when negate is set); a timed one only once elapsed reached delay.
+    struct ConditionEntry {
+        uint8_t negate = 0;
+        uint32_t mask = 0;
+        uint8_t timed = 0;
+        float elapsed = 0.0f;
+        float delay = 0.0f;
+    };
+    /// The end conditions of the race's scenario, and the members they read, set afresh.
+    void SetupEndConditions();
+    void AddWinCondition(uint32_t mask);
+    void AddLoseCondition(uint32_t mask);
+    /// The entry test; a timed entry's elapsed time grows by dt while its mask matches.
+    static bool ConditionHolds(ConditionEntry& entry, uint32_t word, float dt);
+    void ClearConditions(uint32_t mask) { conditions &= ~mask; }
+    /// The last step of a racing frame: the condition bits, the win check, then the lose check,
+    /// and the ending in the frame the race is won or lost.
+    void UpdateConditions(float dt);
+    /// The next check sees every bit set before its win check (a forced win at that rank).
+    void ForceEnd(int32_t forcedRankValue)
+    {
+        forcedEnd = 1;
+        forcedRank = forcedRankValue;
+    }
+    /// The next check sets every bit after its win check (a forced loss).
+    void RequestConditionReset() { resetConditions = 1; }
+    /// Clears bit 0x4 in every entry's mask.
+    static void DropTimeConditions(std::vector<ConditionEntry>& list);
+    /// 2147483647 - trunc(time x 100).
+    static uint32_t ScoreFromTime(float time);
+    /// What the race's end writes once: results, career, save and the end screen.
+    void ApplyEnding();
+    /// The career result of a won race; false when the medal is no better than the best.
+    bool ApplyCareerResult(MissionInfo& mission);
+    /// The challenge result of a won race: the level-0 reward once; false when already won.
+    bool ApplyChallengeResult(MissionInfo& mission);
+    /// Adds points to the career points, which never pass kMaxCareerPoints.
+    void AddCareerPoints(float points);
+    /// Scenario 13: a car touched for the first time retires its driver and counts as caught.
+    /// The driver's index, -1 when nothing happened.
+    int32_t OnCarCaught(const Handle_Z& vehicle);
+    /// The handler of states 6 and 7.
+    void UpdateFinished(float dt);
+
+    static constexpr uint32_t kMaxCareerPoints = 99999999;
+    /// Hub kinds of a race (as the career tells them): tutorial, career, challenge, none.
+    enum HubKind : int32_t { kTutorialHub = 0, kCareerHub = 1, kChallengeHub = 2, kNoHub = 3 };
+    /// The mission HUD's end screen as the ending writes it.
+    struct EndScreen {
+        int32_t message = -1;
+        float displayTime = 0.0f;
+        uint8_t onlineByte = 0;
+        uint8_t menuInput = 0;
+        float raceTime = 0.0f;
+    };
+    std::vector<ConditionEntry> winConditions;
+    std::vector<ConditionEntry> loseConditions;
+    std::vector<Handle_Z> caught;
+    float leadDistance = 1e16f;
+    uint32_t conditionScratchA = 0;
+    uint32_t conditionScratchB = 0;
+    uint8_t forcedEnd = 0;
+    int32_t forcedRank = 0;
+    uint8_t resetConditions = 0;
+    /// The race's hub kind; the career sets it when it starts one of its races.
+    int32_t hubKind = kNoHub;
+    int32_t lastWonIndex = 0;
+    uint32_t lastScore = 0;
+    /// The career's values that a won race pays (least records: the career reads them).
+    uint32_t careerPoints = 0;
+    int32_t improvedMedals = 0;
+    uint8_t challengeRewardGiven = 0;
+    uint8_t wonWithoutRecovery = 0;
+    uint8_t wonWithGpsHidden = 0;
+    int32_t saves = 0;
+    EndScreen endScreen;
 
     /// The game around the race; null in tools, which drive the steps themselves.
     RaceStatusHost* host = nullptr;
@@ -288,6 +366,13 @@ public:
     std::vector<TimedEntry> timedEntries;
     /// "RaceTrace": sampled at the end of every Update.
     RaceTrace trace;
+    /// "WaitRaceEnd": holds the scripts until the race run is done or that many frames passed.
+    void WaitRaceEnd(int32_t maxFrames);
+    /// The race has ended (or runs without the autopilot, which alone could end it) and every AI
+    /// driver has finished or retired.
+    bool IsRaceRunDone() const;
+    /// Frames left of "WaitRaceEnd"; -1 when no script waits.
+    int32_t waitFrames = -1;
 
 private:
     void RunHandler(int32_t s, float dt);

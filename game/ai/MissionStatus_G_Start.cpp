@@ -170,6 +170,7 @@ bool MissionStatus_G::BeginRace(const Vec3f& finish, const Vec3f& start, bool on
         host->SetVignette(vignette.c_str());
     }
     knockedOut = 0;
+    SetupEndConditions();
     levelAtStart = host != nullptr ? host->CurrentLevelNumber() : 0;
     return true;
 }

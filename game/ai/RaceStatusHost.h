@@ -62,4 +62,11 @@ public:
     /// Whether the debug switch that allows every vehicle is on, and the player's vehicle
     /// passes the race's vehicle check (false without the catalogue or the vehicle).
     virtual bool PlayerVehicleAllowed(const MissionInfo& race, bool online) = 0;
+    /// Player 0's vehicle is wrecked (its greatest damage value is 1.0 or more).
+    virtual bool PlayerWrecked() { return false; }
+    /// Plays the race's end cut-scene when it is not loaded or has finished and is not playing,
+    /// unless cut-scenes are switched off.
+    virtual void PlayEndCutscene() {}
+    /// Holds or releases the script interpreter (the console's game hold).
+    virtual void HoldScripts(bool hold) { (void)hold; }
 };

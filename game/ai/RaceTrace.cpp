@@ -59,6 +59,25 @@ void RaceTrace::Stop()
     fileName.clear();
 }
 
+void RaceTrace::AppendRanking(const MissionStatus_G& status)
+{
+    if (!IsOn())
+        return;
+    AppendTraceRow(text, "ranking,%d\n", status.state);
+    text += "place,racer,name,kind,finish\n";
+    const RacerList& racers = status.Racers();
+    for (uint32_t i = 0; i < racers.Count(); ++i) {
+        RacerProgress& racer = *racers.racers[i];
+        const std::string name = TraceCsvName(racer.GetName());
+        if (racer.IsFinished() && racer.splits.GetCount() > 0)
+            AppendTraceRow(text, "%u,%u,%s,%d,%.3f\n", i + 1, racer.id, name.c_str(), racer.kind,
+                           static_cast<double>(racer.splits[racer.splits.GetCount() - 1]));
+        else
+            AppendTraceRow(text, "%u,%u,%s,%d,not finished\n", i + 1, racer.id, name.c_str(), racer.kind);
+    }
+    Flush();
+}
+
 void RaceTrace::Flush()
 {
     WriteOutputTextFile(fileName, folder, text, "RaceTrace");

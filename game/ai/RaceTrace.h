@@ -20,6 +20,10 @@ public:
     bool Start(const std::string& name, const std::string& folder, int32_t frames);
     /// Writes what is left and stops.
     void Stop();
+    /// Appends the race's final ranking (a "ranking,state" line, the column line, then one row
+    /// per racer in race order: place, racer, name, kind, finish time or "not finished") and
+    /// writes the file; nothing when off.
+    void AppendRanking(const MissionStatus_G& status);
     bool IsOn() const { return !fileName.empty(); }
     /// One frame of the race status; nothing when off or idle.
     void Sample(const MissionStatus_G& status);

@@ -186,6 +186,10 @@ public:
     void Break();
     /// Removes the object from the spawned list of every registered decor.
     static void ForgetSpawned(Handle_Z object);
+    /// Puts every breakable decor back as placed. In its least form it only counts its calls,
+    /// which the game log shows, until the breakable decor completes it.
+    static void ResetAll() { ++resetAllCalls; }
+    static inline int32_t resetAllCalls = 0;
 
     uint8_t broken = 0;
     DynArray_Z<Handle_Z, 8> spawned;

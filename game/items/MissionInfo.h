@@ -92,6 +92,8 @@ struct MissionInfo : RaceDesc {
     /// 3 none.
     static constexpr uint8_t kNoMedal = 3;
     uint8_t medalState = kNoMedal;
+    /// The career points a win pays at each medal level (0 best .. 2).
+    float rewards[3] = {};
     uint8_t unlocked = 0;
     uint8_t revealed = 0;
     /// 1 for a hub tutorial race (set by the hub commands): it skips the race intro.

@@ -168,6 +168,7 @@ bool CmdKillMission()
     MissionStatus_G* status = MissionStatusOfModule();
     if (status == nullptr || !status->HasMissionToLeave())
         return false;
+    // Leaving a mission without a running race is still a leave.
     status->QuitMission(MissionCon().WordCount() >= 2);
     return true;
 }
@@ -229,6 +230,8 @@ bool CmdRaceTrace()
     if (status == nullptr)
         return false;
     if (con.WordCount() == 2 && std::strcmp(con.Word(1), "off") == 0) {
+        // The trace ends with the race's ranking as it stands.
+        status->trace.AppendRanking(*status);
         status->trace.Stop();
         return true;
     }
@@ -239,6 +242,40 @@ bool CmdRaceTrace()
     }
     const int32_t frames = framesGiven ? static_cast<int32_t>(std::min(con.Value(2), 100000.0f)) : RaceTrace::kDefaultFrames;
     return status->trace.Start(con.Word(1), gData.paths[kPathOutput], frames);
+}
+
+// "RaceAutoPilot on|off": a test aid; from the next race start on, player 0's vehicle is driven
+// along the race like an AI driver.
+bool CmdRaceAutoPilot()
+{
+    const Console_Z& con = MissionCon();
+    MissionStatus_G* status = MissionStatusOfModule();
+    auto* drivers = status != nullptr ? dynamic_cast<IAManipulator_G*>(status->drivers.Get()) : nullptr;
+    const bool on = con.WordCount() == 2 && std::strcmp(con.Word(1), "on") == 0;
+    const bool off = con.WordCount() == 2 && std::strcmp(con.Word(1), "off") == 0;
+    if (!on && !off) {
+        LogF(kLogChannel, 0, ">? RaceAutoPilot on|off");
+        return false;
+    }
+    if (drivers == nullptr)
+        return false;
+    drivers->autopilotOn = on ? 1 : 0;
+    return true;
+}
+
+// "WaitRaceEnd maxFrames": holds the script until the race run is done or the frames passed.
+bool CmdWaitRaceEnd()
+{
+    const Console_Z& con = MissionCon();
+    MissionStatus_G* status = MissionStatusOfModule();
+    if (con.WordCount() != 2 || !con.IsNumber(1) || !(con.Value(1) >= 1.0f)) {
+        LogF(kLogChannel, 0, ">? WaitRaceEnd maxFrames: a frame count of at least 1");
+        return false;
+    }
+    if (status == nullptr)
+        return false;
+    status->WaitRaceEnd(static_cast<int32_t>(std::min(con.Value(1), 10000000.0f)));
+    return true;
 }
 
 bool CmdWinCurrentMission()
@@ -799,6 +836,8 @@ void RegisterGameMissionCommands(Console_Z& console)
     console.RegisterCommand("KillMission", &console, &CmdKillMission);
     console.RegisterCommand("RestartMission", &console, &CmdRestartMission);
     console.RegisterCommand("RaceTrace", &console, &CmdRaceTrace);
+    console.RegisterCommand("RaceAutoPilot", &console, &CmdRaceAutoPilot);
+    console.RegisterCommand("WaitRaceEnd", &console, &CmdWaitRaceEnd);
     console.RegisterCommand("WinCurrentMission", &console, &CmdWinCurrentMission);
     console.RegisterCommand("LoseCurrentMission", &console, &CmdLoseCurrentMission);
     console.RegisterCommand("CheckAutoStart", &console, &CmdCheckAutoStart);

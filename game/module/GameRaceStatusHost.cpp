@@ -2,7 +2,10 @@
 
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/play/GameManager_Z.h"
+#include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "game/agents/ZoneValueSet.h"
 #include "game/ai/RacerProgress.h"
 #include "game/career/LevelData_G.h"
 #include "game/gps/RaceQueries.h"
@@ -143,8 +146,34 @@ bool GameRaceStatusHost::PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velo
 
 void GameRaceStatusHost::ResetPilotAndRepair()
 {
-    if (MVehicle_G* car = FindLocalPlayerVehicle())
-        car->ResetPilot();
+    MVehicle_G* car = FindLocalPlayerVehicle();
+    if (car == nullptr)
+        return;
+    car->ResetPilot();
+    ReduceDamageValues(car->damage[MVehicle_G::kDamageSet], 1.0f, 0.0f);
+}
+
+bool GameRaceStatusHost::PlayerWrecked()
+{
+    const MVehicle_G* car = FindLocalPlayerVehicle();
+    if (car == nullptr)
+        return false;
+    return GetMaxDamageValue(car->damage[MVehicle_G::kDamageSet]) >= 1.0f;
+}
+
+void GameRaceStatusHost::PlayEndCutscene()
+{
+    const NameKey_Z name = NameKeyOf(kEndRtc);
+    const RtcLoadedEntry* entry = module.rtcTable.FindLoadedRtcEntry(name);
+    if (entry != nullptr && entry->state != RtcLoadedEntry::kEnded)
+        return;
+    const Game_Z* game = gData.gameManager != nullptr ? gData.gameManager->GetGame(0) : nullptr;
+    if (game != nullptr && game->IsRtcPlaying(name))
+        return;
+    const LevelData_G* level = StatusCurrentLevel(module);
+    if (module.cutScenesOff != 0 || level == nullptr)
+        return;
+    module.rtcTable.PlayLevelRtcByName(*level, kEndRtc, "");
 }
 
 int32_t GameRaceStatusHost::CurrentLevelNumber()
@@ -168,4 +197,14 @@ bool GameRaceStatusHost::PlayerVehicleAllowed(const MissionInfo& race, bool onli
         return false;
     return online ? IsVehicleInRaceList(catalogue, vehicle->meshKey, race)
                   : GetVehicleAllowedByFilter(catalogue, vehicle->meshKey, race);
+}
+
+void GameRaceStatusHost::HoldScripts(bool hold)
+{
+    if (gData.console == nullptr)
+        return;
+    if (hold)
+        gData.console->SetFlags(Console_Z::kFlagGameHold);
+    else
+        gData.console->ClearFlags(Console_Z::kFlagGameHold);
 }

@@ -15,6 +15,9 @@ public:
     static constexpr const char* kTeleportRtc = "TELEPORT_HELICO";
     static constexpr const char* kRtcFather = "RTCMgr_Father";
 
+    /// The bike's end cut-scene of a won or lost race.
+    static constexpr const char* kEndRtc = "VI_BIKE";
+
     explicit GameRaceStatusHost(ScriptManager_G& module) : module(module) {}
     void ExecLine(const char* line) override;
     void QueueLine(const char* line) override;
@@ -45,4 +48,7 @@ public:
 
 private:
     ScriptManager_G& module;
+    bool PlayerWrecked() override;
+    void PlayEndCutscene() override;
+    void HoldScripts(bool hold) override;
 };

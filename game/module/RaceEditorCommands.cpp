@@ -381,6 +381,8 @@ bool CmdRaceEndPlace()
         return false;
     status->endedFlag = 1;
     status->place = Place;
+    // The next racing frame sees every condition bit before its win check: the race is won.
+    status->ForceEnd(Place);
     if (MissionManager_G* missions = RaceEndMissions()) {
         ScriptManager_G& module = *gData.scriptManager;
         const char* condition = RaceCon().WordCount() >= 2 ? RaceCon().Word(1) : nullptr;
@@ -399,6 +401,8 @@ bool CmdRaceEndLast()
     if (status == nullptr)
         return false;
     status->lostFlag = 1;
+    // The next racing frame sets every condition bit after its win check: the race is lost.
+    status->RequestConditionReset();
     if (MissionManager_G* missions = RaceEndMissions())
         missions->LoseCurrentMission();
     status->EndRace(status->raceEnd.racerCount > 0 ? status->raceEnd.racerCount - 1 : 0);

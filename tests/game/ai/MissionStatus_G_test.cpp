@@ -3,6 +3,7 @@
 #include "engine/kernel/DynamicsSwitches.h"
 #include "game/ai/IAManipulator_G.h"
 #include "game/ai/RaceStatusHost.h"
+#include "game/items/ItemAgents.h"
 #include "game/weather/WeatherManager_G.h"
 #include "tests/game/ai/PathChainScene.h"
 #include "tests/support/TestClassManager.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -59,6 +61,8 @@ public:
     int32_t CurrentLevelNumber() override { return 3; }
     std::vector<MissionInfo>* RaceList() override { return hasList ? &races : nullptr; }
     bool PlayerVehicleAllowed(const MissionInfo&, bool) override { return true; }
+    bool PlayerWrecked() override { return wrecked; }
+    void PlayEndCutscene() override { ++endCutscenes; }
 
     std::vector<std::string> lines;
     std::vector<std::string> queued;
@@ -79,6 +83,8 @@ public:
     int32_t repairs = 0;
     bool hasList = true;
     std::vector<MissionInfo> races;
+    bool wrecked = false;
+    int32_t endCutscenes = 0;
 };
 
 MissionInfo RaceNamed(const char* name, int32_t scenario)
@@ -333,9 +339,10 @@ TEST_F(RaceStatusTest, StartMarksTheRoadsUnderItsGatesAlongTheirFacingAndResetsT
     EXPECT_LT(before, 1e6f);
     EXPECT_GE(scene.graph->GetEdgeCost(1, 0, 0) + scene.graph->GetEdgeCost(1, 0, 1), 1e6f)
         << "the cached costs are gone";
-    status.QuitMission(false);
-    drivers->ResetDrivers();
-    status.ownRacer.Reset();
+    EXPECT_TRUE(status.QuitMission(false));
+    for (int32_t road = 0; road < 3; ++road)
+        EXPECT_FALSE(scene.store.Road(road).HasFlags(roadflags::kNoForward | roadflags::kNoBackward))
+            << "quitting clears the race-direction marks of road " << road;
 }
 
 TEST_F(RaceStatusTest, RaceTargetAndTheRacerBehind)
@@ -587,6 +594,373 @@ TEST_F(RaceStatusTest, RunningOnlineAndCurrentMissionQueries)
     host.hasList = false;
     status.currentRace = 0;
     EXPECT_EQ(status.GetCurrentMission(), nullptr) << "no race list";
+}
+
+/// A racing frame with scripted positions: the player at rank (rank - 1 racers ahead of it, the
+/// one just ahead `gap` metres away), its own finish, another racer's finish, the time left and
+/// the knock-out, the catches and the wreck.
+struct ConditionFrame {
+    const char* what;
+    int32_t rank = 1;
+    bool ownFinished = false;
+    bool otherFinished = false;
+    float timeLeft = 100.0f;
+    bool knockedOut = false;
+    int32_t catches = 0;
+    float gap = 5.0f;
+    bool wrecked = false;
+    int32_t expected = MissionStatus_G::kRacing;
+};
+
+class RaceEndTest : public RaceStatusTest {
+protected:
+    /// Sets up the scenario's conditions over a racer list of the player and `others` AI racers.
+    void Begin(int32_t raceScenario, int32_t others)
+    {
+        status.scenario = raceScenario;
+        status.racerCount = others;
+        status.currentRace = 0;
+        status.SetupEndConditions();
+        status.state = MissionStatus_G::kRacing;
+        status.conditions = 0;
+        status.timeLeft = 100.0f;
+        status.previousRank = 1;
+        ais.clear();
+        for (int32_t i = 0; i < others; ++i) {
+            ais.push_back(std::make_unique<RacerProgress>());
+            ais.back()->kind = RacerProgress::kAIDriver;
+        }
+    }
+    /// One frame of the conditions with the frame's positions.
+    void Run(const ConditionFrame& f)
+    {
+        status.racers.racers.Clear();
+        const int32_t ahead = std::min<int32_t>(f.rank - 1, static_cast<int32_t>(ais.size()));
+        for (int32_t i = 0; i < static_cast<int32_t>(ais.size()); ++i) {
+            RacerProgress& ai = *ais[static_cast<size_t>(i)];
+            ai.position = {i < ahead ? f.gap + static_cast<float>(ahead - 1 - i) : -50.0f, 0.0f, 0.0f};
+            ai.state = f.otherFinished && i == 0 ? RacerProgress::kFinished : RacerProgress::kNothing;
+            if (i == ahead)
+                status.racers.racers.Add(&status.ownRacer);
+            status.racers.racers.Add(&ai);
+        }
+        if (ahead >= static_cast<int32_t>(ais.size()))
+            status.racers.racers.Add(&status.ownRacer);
+        status.ownRacer.position = {};
+        status.ownRacer.state = f.ownFinished ? RacerProgress::kFinished : RacerProgress::kNothing;
+        status.rank = f.rank;
+        status.timeLeft = f.timeLeft;
+        status.knockedOut = f.knockedOut ? 1 : 0;
+        status.catchCount = f.catches;
+        host.wrecked = f.wrecked;
+        status.UpdateConditions(0.1f);
+    }
+    void ExpectRows(int32_t raceScenario, int32_t others, std::initializer_list<ConditionFrame> rows)
+    {
+        for (const ConditionFrame& row : rows) {
+            SCOPED_TRACE(testing::Message() << "scenario " << raceScenario << ": " << row.what);
+            Begin(raceScenario, others);
+            Run(row);
+            EXPECT_EQ(status.state, row.expected);
+        }
+    }
+
+    std::vector<std::unique_ptr<RacerProgress>> ais;
+};
+
+constexpr int32_t kWonState = MissionStatus_G::kWon;
+constexpr int32_t kLostState = MissionStatus_G::kLost;
+
+TEST_F(RaceEndTest, RaceToTheFinishIsWonFirstAndLostBehindOrOutOfTime)
+{
+    for (int32_t raceScenario : {1, 2, 6, 7, 8, 9, 10}) {
+        ExpectRows(raceScenario, 3,
+                   {
+                       {"racing first", 1},
+                       {"finishing first wins before the lose check sees 0x402", 1, true, false, 100.0f, false, 0,
+                        5.0f, false, kWonState},
+                       {"finishing second after a rival", 2, true, true, 100.0f, false, 0, 5.0f, false, kLostState},
+                       {"a rival finished while the player drives: the end timer ends it", 3, false, true},
+                       {"no time limit: the clock never ends it", 2, false, false, -5.0f},
+                   });
+    }
+}
+
+TEST_F(RaceEndTest, KnockOutRaceLostByEliminationEvenWhileFirst)
+{
+    ExpectRows(3, 3,
+               {
+                   {"knocked out while first", 1, false, false, 100.0f, true, 0, 5.0f, false, kLostState},
+                   {"finishing first", 1, true, false, 100.0f, false, 0, 5.0f, false, kWonState},
+                   {"finishing behind", 2, true, true, 100.0f, false, 0, 5.0f, false, kLostState},
+               });
+}
+
+TEST_F(RaceEndTest, TimeTrialWithThePlayerAloneWinsAtItsFinishAndLosesWhenTimeRunsOut)
+{
+    ExpectRows(4, 0,
+               {
+                   {"still driving", 1},
+                   {"finished in time", 1, true, false, 1.0f, false, 0, 5.0f, false, kWonState},
+                   {"time ran out first", 1, false, false, 0.05f, false, 0, 5.0f, false, kLostState},
+               });
+    Begin(5, 0);
+    EXPECT_EQ(status.timeLimited, 1);
+}
+
+TEST_F(RaceEndTest, ChallengesEndByTheirOwnConditions)
+{
+    ExpectRows(11, 3,
+               {
+                   {"helicopter race: own finish", 2, true, false, 100.0f, false, 0, 5.0f, false, kWonState},
+                   {"helicopter race: a rival finished", 1, false, true, 100.0f, false, 0, 5.0f, false, kLostState},
+               });
+    ExpectRows(12, 0,
+               {
+                   {"smuggling: reached the finish", 1, true, false, 100.0f, false, 0, 5.0f, false, kWonState},
+                   {"smuggling: out of time unlimited", 1, false, false, -1.0f},
+               });
+    ExpectRows(13, 3,
+               {
+                   {"catch: two of three", 1, false, false, 100.0f, false, 2},
+                   {"catch: all three", 1, false, false, 100.0f, false, 3, 5.0f, false, kWonState},
+                   {"catch: time out", 1, false, false, 0.05f, false, 2, 5.0f, false, kLostState},
+               });
+    ExpectRows(14, 2,
+               {
+                   {"run-away: close", 2, false, false, 100.0f, false, 0, 299.0f},
+                   {"run-away: 300 m clear", 2, false, false, 100.0f, false, 0, 300.0f, false, kWonState},
+                   {"run-away: wrecked", 2, false, false, 100.0f, false, 0, 5.0f, true, kLostState},
+                   {"run-away: a rival finished", 2, false, true, 100.0f, false, 0, 5.0f, false, kLostState},
+               });
+}
+
+TEST_F(RaceEndTest, RankChangeAndFinishBitsStaySetForTheRestOfTheRace)
+{
+    Begin(14, 3);
+    status.leadDistance = 1e16f;
+    Run({"drops to third", 3});
+    EXPECT_NE(status.conditions & 0x20u, 0u);
+    Run({"climbs back to second close behind", 2, false, false, 100.0f, false, 0, 5.0f});
+    EXPECT_NE(status.conditions & 0x10u, 0u);
+    status.loseConditions.clear();
+    Run({"a rival finishes", 2, false, true});
+    Run({"the rival's record is reset", 2});
+    EXPECT_EQ(status.conditions & 0x32u, 0x32u);
+    EXPECT_EQ(status.state, MissionStatus_G::kRacing);
+}
+
+TEST_F(RaceEndTest, ForcedEndWinsAtItsRankAndAConditionResetLoses)
+{
+    Begin(1, 3);
+    status.ForceEnd(2);
+    Run({"forced at 2nd", 4});
+    EXPECT_EQ(status.state, kWonState);
+    EXPECT_EQ(status.rank, 2);
+    Begin(1, 3);
+    status.RequestConditionReset();
+    Run({"reset while first", 1});
+    EXPECT_EQ(status.state, kLostState);
+    EXPECT_EQ(status.conditions, ~0u);
+}
+
+TEST_F(RaceEndTest, TimedAndNegatedEntriesAndDroppedTimeConditions)
+{
+    MissionStatus_G::ConditionEntry timed{0, 0x3, 1, 0.0f, 0.25f};
+    EXPECT_FALSE(MissionStatus_G::ConditionHolds(timed, 0x3, 0.1f));
+    EXPECT_FALSE(MissionStatus_G::ConditionHolds(timed, 0x1, 0.1f)) << "no match: no time";
+    EXPECT_FALSE(MissionStatus_G::ConditionHolds(timed, 0x7, 0.1f));
+    EXPECT_TRUE(MissionStatus_G::ConditionHolds(timed, 0x3, 0.1f));
+    MissionStatus_G::ConditionEntry negated{1, 0x4, 0, 0.0f, 0.0f};
+    EXPECT_TRUE(MissionStatus_G::ConditionHolds(negated, 0x3, 0.0f));
+    EXPECT_FALSE(MissionStatus_G::ConditionHolds(negated, 0x4, 0.0f));
+    MissionStatus_G::ConditionEntry empty;
+    EXPECT_FALSE(MissionStatus_G::ConditionHolds(empty, ~0u, 0.0f));
+    Begin(1, 0);
+    status.timeLimited = 1;
+    MissionStatus_G::DropTimeConditions(status.loseConditions);
+    Run({"time out after the time entries were dropped", 1, false, false, -1.0f});
+    EXPECT_EQ(status.state, MissionStatus_G::kRacing);
+}
+
+TEST_F(RaceEndTest, WinScoresItsTimeAndKeepsTheBestScoreAndRank)
+{
+    EXPECT_EQ(MissionStatus_G::ScoreFromTime(63.456f), 2147483647u - 6345u);
+    struct Case {
+        const char* what;
+        uint32_t bestScore;
+        uint8_t bestRank;
+        int32_t rank;
+        uint32_t expectedBest;
+        uint8_t expectedRank;
+    };
+    const uint32_t score = 2147483647u - 6345u;
+    const Case cases[] = {
+        {"first result", 0, 255, 2, score, 2},
+        {"a better score before", score + 10, 1, 2, score + 10, 1},
+        {"a worse score before", score - 10, 3, 1, score, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Begin(1, 3);
+        host.lines.clear();
+        RaceResultBlock& result = host.races[0].result;
+        result.bestScore = c.bestScore;
+        result.bestRank = c.bestRank;
+        status.raceTime = 63.456f;
+        status.ForceEnd(c.rank);
+        Run({"forced", c.rank});
+        EXPECT_EQ(result.bestScore, c.expectedBest);
+        EXPECT_EQ(result.bestRank, c.expectedRank);
+        EXPECT_EQ(result.lastScore, score);
+        EXPECT_EQ(result.lastRank, c.rank);
+        EXPECT_NEAR(status.raceTime, 63.45f, 1e-4f);
+        EXPECT_EQ(std::count(host.lines.begin(), host.lines.end(), "SaveGameData"), 1);
+    }
+}
+
+TEST_F(RaceEndTest, OfflineLossKeepsTheResultAsThePreviousOneAndDoesNotSave)
+{
+    Begin(1, 3);
+    host.lines.clear();
+    host.races[0].result.lastScore = 1234;
+    Run({"behind at the finish", 2, true, true});
+    ASSERT_EQ(status.state, kLostState);
+    EXPECT_EQ(host.races[0].previousResult.lastScore, 1234u);
+    EXPECT_EQ(status.lastScore, 0u);
+    EXPECT_EQ(std::count(host.lines.begin(), host.lines.end(), "SaveGameData"), 0);
+}
+
+TEST_F(RaceEndTest, EndScreenCodesByHubKind)
+{
+    struct Case {
+        int32_t hub;
+        bool won;
+        int32_t message;
+        uint8_t menuInput;
+    };
+    const Case cases[] = {
+        {MissionStatus_G::kCareerHub, true, 6, 1},    {MissionStatus_G::kCareerHub, false, 7, 1},
+        {MissionStatus_G::kChallengeHub, true, 8, 0}, {MissionStatus_G::kChallengeHub, false, 9, 0},
+        {MissionStatus_G::kTutorialHub, true, 12, 0}, {MissionStatus_G::kTutorialHub, false, -1, 0},
+        {MissionStatus_G::kNoHub, true, 10, 0},       {MissionStatus_G::kNoHub, false, 11, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hub " << c.hub << (c.won ? " won" : " lost"));
+        Begin(1, 3);
+        status.endScreen = MissionStatus_G::EndScreen();
+        status.hubKind = c.hub;
+        if (c.won)
+            status.ForceEnd(1);
+        else
+            status.RequestConditionReset();
+        Run({"ends", 1});
+        EXPECT_EQ(status.endScreen.message, c.message);
+        EXPECT_EQ(status.endScreen.menuInput, c.menuInput);
+        EXPECT_FLOAT_EQ(status.endScreen.displayTime, c.message >= 0 ? 20.0f : 0.0f);
+    }
+}
+
+TEST_F(RaceEndTest, CareerMedalsPayEachLevelOnceAndPointsStopAtTheCap)
+{
+    MissionInfo& race = host.races[0];
+    race.rewards[0] = 1000.0f;
+    race.rewards[1] = 200.0f;
+    race.rewards[2] = 30.0f;
+    race.result.bestMedal = 2;
+    race.result.medalPaid[2] = 1;
+    status.hubKind = MissionStatus_G::kCareerHub;
+    const auto win = [this](int32_t medal) {
+        Begin(1, 3);
+        status.lastOption = medal;
+        status.ForceEnd(1);
+        Run({"won", 1});
+    };
+    win(1);
+    EXPECT_EQ(status.careerPoints, 200u) << "level 2 was paid before";
+    EXPECT_EQ(race.result.bestMedal, 1);
+    win(1);
+    EXPECT_EQ(status.careerPoints, 200u) << "no better medal";
+    win(0);
+    EXPECT_EQ(status.careerPoints, 1200u);
+    EXPECT_EQ(race.result.lastMedal, 0);
+    EXPECT_EQ(status.improvedMedals, 2);
+    status.careerPoints = MissionStatus_G::kMaxCareerPoints - 5;
+    status.AddCareerPoints(1000.0f);
+    EXPECT_EQ(status.careerPoints, MissionStatus_G::kMaxCareerPoints);
+}
+
+TEST_F(RaceEndTest, ChallengePaysItsLevelZeroRewardOnce)
+{
+    MissionInfo& race = host.races[0];
+    race.rewards[0] = 500.0f;
+    status.hubKind = MissionStatus_G::kChallengeHub;
+    for (int run = 0; run < 2; ++run) {
+        Begin(1, 3);
+        status.raceTime = 42.0f;
+        status.ForceEnd(1);
+        Run({"won", 1});
+        EXPECT_EQ(status.challengeRewardGiven, run == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(status.careerPoints, 500u);
+    EXPECT_EQ(race.result.bestMedal, 0);
+    EXPECT_FLOAT_EQ(status.endScreen.raceTime, 42.0f);
+}
+
+TEST_F(RaceEndTest, CaughtCarCountsOnceAndOnlyInTheCatchChallenge)
+{
+    Begin(13, 3);
+    const Handle_Z car = weatherHandle;
+    status.OnCarCaught(car);
+    status.OnCarCaught(car);
+    EXPECT_EQ(status.catchCount, 1);
+    Begin(1, 3);
+    status.OnCarCaught(car);
+    EXPECT_EQ(status.catchCount, 0);
+}
+
+TEST_F(RaceEndTest, WonAndLostStatesRepairThePlayerAndReplayTheEndCutsceneEveryFrame)
+{
+    for (int32_t ended : {kWonState, kLostState}) {
+        host.repairs = host.endCutscenes = 0;
+        status.state = ended;
+        for (int frame = 0; frame < 3; ++frame)
+            status.StepStates(0.1f);
+        EXPECT_EQ(host.repairs, 3);
+        EXPECT_EQ(host.endCutscenes, 3);
+    }
+}
+
+TEST_F(RaceEndTest, QuittingARaceUndoesItsStartAndAnIdleQuitChangesNothing)
+{
+    MissionInfo& race = host.races[0];
+    race.taken = 1;
+    Begin(1, 0);
+    status.running = 1;
+    status.conditions = 0x401;
+    Weather().ForceValue(WeatherManager_G::kForceRain, 1.0f);
+    Weather().forcedRoutes.Add(TornadoRoute());
+    const int32_t decorResets = IT_DECORDYNMESH_G::resetAllCalls;
+    EXPECT_FALSE(status.QuitMission(false)) << "without roads the quit stops before their marks";
+    EXPECT_EQ(status.state, MissionStatus_G::kIdle);
+    EXPECT_EQ(host.queued, std::vector<std::string>{"ton"});
+    EXPECT_EQ(race.taken, 0);
+    EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceRain], 0);
+    EXPECT_EQ(Weather().forcedRoutes.GetCount(), 0u);
+    EXPECT_EQ(status.restartLock, ~0u);
+    EXPECT_EQ(status.conditions, 0u);
+    EXPECT_EQ(IT_DECORDYNMESH_G::resetAllCalls, decorResets + 1);
+
+    host.queued.clear();
+    Weather().ForceValue(WeatherManager_G::kForceRain, 1.0f);
+    for (int32_t idle : {MissionStatus_G::kIdle, MissionStatus_G::kPrepare}) {
+        status.state = idle;
+        const int32_t quits = status.quitCount;
+        EXPECT_FALSE(status.QuitMission(true));
+        EXPECT_EQ(status.quitCount, quits);
+        EXPECT_TRUE(host.queued.empty());
+        EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceRain], 1);
+    }
 }
 
 } // namespace

@@ -698,6 +698,36 @@ TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsS
     EXPECT_NE(log.find(body + "-1.00 190.00 density 600 speed 0.50 asleep 1\n"), std::string::npos) << log;
 }
 
+TEST_F(ProgramEntryTest, ASampleRaceRunsHeadlessOnTheAutopilotAndItsTraceEndsWithTheFinalRanking)
+{
+    // "RaceRun.tsc" starts the sample A-to-B race for eight AI drivers with player 0 on the
+    // autopilot, traces it and holds the script until the race run is done; the trace ends with
+    // every racer's place, and a finish time or "not finished".
+    UseSampleCopy();
+    game.arguments = {"-NullRender"};
+    game.inputText = "SouRCe RaceRun.tsc 1 race.csv on\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/race.csv");
+    const size_t ranking = trace.rfind("\nranking,");
+    ASSERT_NE(ranking, std::string::npos) << trace.substr(trace.size() > 2000 ? trace.size() - 2000 : 0);
+    std::istringstream rows(trace.substr(ranking + 1));
+    std::string row;
+    std::getline(rows, row);
+    std::getline(rows, row);
+    EXPECT_EQ(row, "place,racer,name,kind,finish");
+    int32_t places = 0;
+    int32_t players = 0;
+    while (std::getline(rows, row)) {
+        ++places;
+        EXPECT_EQ(row.rfind(std::to_string(places) + ",", 0), 0u) << row;
+        players += row.find(",0,") != std::string::npos && row.find(",root,") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(places, 9) << "the player and the eight drivers";
+    EXPECT_EQ(players, 1);
+    EXPECT_NE(trace.find("\npassage,"), std::string::npos) << "drivers passed checkpoints";
+}
+
 TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)
 {
     // The level's missions script adds the sample race to the race list; the sample piece's hub
