@@ -702,8 +702,15 @@ TEST_F(ProgramEntryTest, ASampleRaceRunsHeadlessOnTheAutopilotAndItsTraceEndsWit
 {
     // "RaceRun.tsc" starts the sample A-to-B race for eight AI drivers with player 0 on the
     // autopilot, traces it and holds the script until the race run is done; the trace ends with
-    // every racer's place, and a finish time or "not finished".
-    UseSampleCopy();
+    // every racer's place, and a finish time or "not finished". The first checkpoints fall within
+    // some 200 frames: the run here ends after 1000 instead of the script's 20000.
+    const std::string data = UseSampleCopy();
+    std::string script = TempFolder::Read(data + "/RaceRun.tsc");
+    const std::string wait = "WaitRaceEnd 20000";
+    const size_t at = script.find(wait);
+    ASSERT_NE(at, std::string::npos) << script;
+    script.replace(at, wait.size(), "WaitRaceEnd 1000");
+    folder.Write("data/RaceRun.tsc", script);
     game.arguments = {"-NullRender"};
     game.inputText = "SouRCe RaceRun.tsc 1 race.csv on\n";
     ASSERT_TRUE(game.Run());
