@@ -1,5 +1,6 @@
 // One effects frame on the null device: 200 sprite emitters holding 2,048 particles (8,192 quad
 // vertices), sorted far to near, written into the shared stream and submitted.
+#include "bench/game/weather/NullDeviceRenderer.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
@@ -8,8 +9,6 @@
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsParticle_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
-#include "platform/device/NullAdapterSource.h"
-#include "platform/host/gfx/NullRecorder.h"
 #include "tests/support/ViewportLocalPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -51,19 +50,12 @@ public:
 
 void BM_EffectsFrame(benchmark::State& state)
 {
-    host::NullRecorder recorder;
-    NullAdapterSource adapters(recorder);
-    D3D_Renderer_Z renderer;
-    gData.ParseCommandLine("-W");
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [](uint32_t) {};
-    renderer.SetEnvironment(env);
-    if (!renderer.CreateDevice(64, 48, 0, true)) {
+    NullDeviceRenderer device;
+    if (!device.created) {
         state.SkipWithError("no null device");
         return;
     }
-    Renderer_Z* previous = std::exchange(gData.renderer, &renderer);
+    D3D_Renderer_Z& renderer = device.renderer;
     {
         FixedCamera camera;
         SpecialEffectsManager_G manager;
@@ -88,8 +80,6 @@ void BM_EffectsFrame(benchmark::State& state)
                                                            benchmark::Counter::kIsRate);
         state.counters["records/frame"] = static_cast<double>(records);
     }
-    renderer.Close();
-    gData.renderer = previous;
 }
 BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // The weather tanks at full intensity: one frame of Update and FillShaderConstants of each kind;
 // building the snow (12,000 flakes) and rain (12,288 streaks) buffers; one effects frame that
 // draws the snow tank on the null device.
+#include "bench/game/weather/NullDeviceRenderer.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
@@ -12,8 +13,6 @@
 #include "game/weather/SpecialEffectsSplashTank_G.h"
 #include "game/weather/SpecialEffectsThunder_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
-#include "platform/device/NullAdapterSource.h"
-#include "platform/host/gfx/NullRecorder.h"
 #include "tests/support/ViewportLocalPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -124,19 +123,12 @@ BENCHMARK(BM_BuildRainBuffer)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawSnowTank(benchmark::State& state)
 {
-    host::NullRecorder recorder;
-    NullAdapterSource adapters(recorder);
-    D3D_Renderer_Z renderer;
-    gData.ParseCommandLine("-W");
-    D3D_Renderer_Z::Environment env;
-    env.adapters = &adapters;
-    env.wait = [](uint32_t) {};
-    renderer.SetEnvironment(env);
-    if (!renderer.CreateDevice(64, 48, 0, true)) {
+    NullDeviceRenderer device;
+    if (!device.created) {
         state.SkipWithError("no null device");
         return;
     }
-    Renderer_Z* previous = std::exchange(gData.renderer, &renderer);
+    D3D_Renderer_Z& renderer = device.renderer;
     {
         SnowViewCamera camera;
         SpecialEffectsManager_G manager;
@@ -153,8 +145,6 @@ void BM_DrawSnowTank(benchmark::State& state)
             renderer.EndRender(1.0f / 30.0f);
         }
     }
-    renderer.Close();
-    gData.renderer = previous;
 }
 BENCHMARK(BM_DrawSnowTank)->Unit(benchmark::kMicrosecond);
 
