@@ -3,24 +3,19 @@
 // obstacles, pacing, moving over the terrain and checking for wrecks, then the AI cars' map
 // objects putting the 32 vehicles at the drivers' poses.
 
+#include "bench/game/ai/BenchRaceCourse.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
-#include "game/ai/AiClasses.h"
-#include "game/ai/IAManipulator_G.h"
-#include "game/ai/PATH_ATV_MANAGER.h"
-#include "game/gps/GPSMgr_G.h"
 #include "game/gps/IACarVisibleObject.h"
 #include "game/vehicles/MVehicle_G.h"
-#include "worldgen/roads/RoadGraph.h"
 #include "worldgen/roads/RoadTypes.h"
-#include "worldgen/roads/StockRoads.h"
-#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,40 +47,24 @@ void BM_RacingFrameOf32DriversAmong200Props(benchmark::State& state)
     const float colour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     SetUpRoadTypes(colour, colour, colour);
     DrivingSlots slots;
-    StockRoads store;
     // One road a kilometre, end to end (a road record spans at most about 1 km).
-    for (float x = -1000.0f; x < 10000.0f; x += 1000.0f) {
-        const Vec2f points[] = {{x, 0.0f}, {x + 250.0f, 0.0f}, {x + 500.0f, 0.0f}, {x + 750.0f, 0.0f}, {x + 1000.0f, 0.0f}};
-        int32_t count = 5;
-        store.AddRoad(points, count, 11);
-    }
-    store.BuildGrid(true);
-    store.LinkJunctions();
-    auto graph = std::make_unique<RoadGraph>();
-    graph->Bind(&store);
-    GPSMgr_G gps;
-    gps.RegisterCosts(*graph, nullptr);
-    PATH_ATV_MANAGER grid;
-    IAPathBlockManager paths;
-    paths.SetServices({&store, graph.get(), &gps, &grid});
-    auto world = std::make_unique<GenWorldTerrain_Z>();
-    auto status = std::make_unique<MissionStatus_G>();
-    MissionInfo course;
-    course.startRotation = {{0.0f, 1.5707963f, 0.0f}, 1.0f};
+    std::vector<std::vector<Vec2f>> roads;
+    for (float x = -1000.0f; x < 10000.0f; x += 1000.0f)
+        roads.push_back({{x, 0.0f}, {x + 250.0f, 0.0f}, {x + 500.0f, 0.0f}, {x + 750.0f, 0.0f}, {x + 1000.0f, 0.0f}});
+    BenchRaceCourse race(roads);
+    MissionInfo& course = race.course;
     for (float x = 2000.0f; x < 9000.0f; x += 2000.0f)
         course.checkpoints.Add({x, 0.0f, 0.0f});
     course.endPosition = {9500.0f, 0.0f, 0.0f};
-    course.lapCount = 1;
     course.aiTimes[0] = 400.0f;
-    status->currentMission = &course;
+    MissionStatus_G* status = race.status.get();
     AIBoxList props;
     for (int32_t i = 0; i < 200; ++i) {
         const float x = 30.0f + 45.0f * float(i);
         const float side = (i % 2 == 0 ? 1.0f : -1.0f) * (6.0f + float(i % 7));
         props.boxes.push_back(MakeGroundBox({x, 0.5f, side}, {1.0f, 0.5f, 1.0f}, 0.3f * float(i), 1u));
     }
-    auto manager = std::make_unique<IAManipulator_G>();
-    manager->context = {status.get(), &paths, {world.get(), &store, graph.get()}};
+    auto manager = race.MakeManager();
     manager->context.staticBoxes = &props;
     manager->playerFixed = true;
     manager->deathRtcOverride = 0;

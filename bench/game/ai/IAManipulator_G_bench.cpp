@@ -3,16 +3,10 @@
 // racer order and each updated in race order (progress with its cursor move and remaining
 // distance, sensing), as the race status runs it every frame while racing.
 
+#include "bench/game/ai/BenchRaceCourse.h"
 #include "engine/kernel/Globals.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
-#include "game/ai/AiClasses.h"
-#include "game/ai/IAManipulator_G.h"
-#include "game/ai/PATH_ATV_MANAGER.h"
-#include "game/gps/GPSMgr_G.h"
-#include "worldgen/roads/RoadGraph.h"
 #include "worldgen/roads/RoadTypes.h"
-#include "worldgen/roads/StockRoads.h"
-#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,31 +27,14 @@ void BM_UpdateOf32DriversOnOneChain(benchmark::State& state)
     const float colour[4] = {0.5f, 0.5f, 0.5f, 1.0f};
     SetUpRoadTypes(colour, colour, colour);
     MatrixPoolSlot poolSlot;
-    StockRoads store;
-    const Vec2f points[] = {{-300.0f, 0.0f}, {0.0f, 0.0f}, {300.0f, 0.0f}, {700.0f, 0.0f}};
-    int32_t count = 4;
-    store.AddRoad(points, count, 11);
-    store.BuildGrid(true);
-    store.LinkJunctions();
-    auto graph = std::make_unique<RoadGraph>();
-    graph->Bind(&store);
-    GPSMgr_G gps;
-    gps.RegisterCosts(*graph, nullptr);
-    PATH_ATV_MANAGER grid;
-    IAPathBlockManager paths;
-    paths.SetServices({&store, graph.get(), &gps, &grid});
-    auto world = std::make_unique<GenWorldTerrain_Z>();
-    auto status = std::make_unique<MissionStatus_G>();
-    MissionInfo course;
-    course.startRotation = {{0.0f, 1.5707963f, 0.0f}, 1.0f};
+    BenchRaceCourse race({{{-300.0f, 0.0f}, {0.0f, 0.0f}, {300.0f, 0.0f}, {700.0f, 0.0f}}});
+    MissionInfo& course = race.course;
     for (float x : {200.0f, 400.0f, 600.0f})
         course.checkpoints.Add({x, 0.0f, 0.0f});
     course.endPosition = {680.0f, 0.0f, 0.0f};
-    course.lapCount = 1;
     course.aiTimes[0] = 60.0f;
-    status->currentMission = &course;
-    auto manager = std::make_unique<IAManipulator_G>();
-    manager->context = {status.get(), &paths, {world.get(), &store, graph.get()}};
+    MissionStatus_G* status = race.status.get();
+    auto manager = race.MakeManager();
     manager->InitDrivers();
     Vec3f playerPosition;
     Quat playerRotation;
