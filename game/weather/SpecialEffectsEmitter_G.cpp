@@ -265,8 +265,9 @@ void SpecialEffectsEmitter_G<T>::UpdateParticles(float dt)
     const bool hasPlayer = GetLocalPlayerPosition(player);
     size_t i = 0;
     while (i < particles.size()) {
+        UpdateParticle(particles[i], i, dt);
+        // A trail record's update may emit the next record, which can move the array.
         T& p = particles[i];
-        UpdateParticle(p, i, dt);
         if (((p.flags & SpecialEffectsParticle_G::kExpiresWithAge) != 0 && p.life < p.age) ||
             ((p.flags & SpecialEffectsParticle_G::kExpiresFar) != 0 && hasPlayer &&
              (p.position - player).LengthSq() > kEmitterNearSq))

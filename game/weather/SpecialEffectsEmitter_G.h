@@ -137,6 +137,24 @@ protected:
     std::vector<T> particles;
 };
 
+// The tyre-track emitter: the instance over trail records lays the emitter's path as polylines of
+// at most 32 points, keeps each finished one as the manager's persistent geometry and ends old
+// tracks by fading them out (SpecialEffectsEmitter_G_Track.cpp).
+/// As the template's; with particle flags bit 2 every record's geometry is given back first.
+template <>
+void SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>::Stop();
+/// As the template's; every growing record is finished and kept as geometry.
+template <>
+void SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>::Pause();
+/// A record without the fade flag goes with its geometry (true); one with it starts a 5-second
+/// fade as dynamic geometry (false).
+template <>
+bool SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>::RetireParticle(size_t index);
+/// Grows a record along the emitter's path and finishes it at 32 points or after a jump of 4.
+template <>
+void SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>::UpdateParticle(SpecialEffectsRibbonTrail_G& record,
+                                                                          size_t index, float dt);
+
 extern template class SpecialEffectsEmitter_G<SpecialEffectsParticle_G>;
 extern template class SpecialEffectsEmitter_G<SpecialEffectsQuad_G>;
 extern template class SpecialEffectsEmitter_G<SpecialEffectsRibbon_G>;

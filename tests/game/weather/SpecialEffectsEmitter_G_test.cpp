@@ -356,4 +356,188 @@ TEST_F(EffectsTest, AStoppedEmitterIsDeletedOnceEmptyAndItsOwnersReferenceReadsE
     EXPECT_EQ(manager.emitters[0], listed);
 }
 
+using TrackEmitter = SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>;
+
+/// A wheel's track emitter set up as the wheel emitter does (once, particle flags 0x1E, attached
+/// records of spacing 0.5), listed with the manager, started at the origin and holding its first
+/// record of two points.
+class TrackTest : public EffectsTest {
+protected:
+    TrackEmitter* track = new TrackEmitter;
+
+    void SetUp() override
+    {
+        EffectsTest::SetUp();
+        track->SetSpawnMode(3);
+        track->SetParticleFlags(0x1E);
+        track->SetMotionMode(1);
+        track->SetSizeRange(0.2f, 0.2f);
+        track->SetLifeRange(10.0f, 10.0f);
+        manager.AddTrailEmitter(track);
+        track->Start();
+        Drive(0.0f);
+        Drive(0.0f);
+    }
+    void Drive(float x) { Drive(Vec3f{x, 0.0f, 0.0f}); }
+    void Drive(const Vec3f& to)
+    {
+        track->SetPosition(to);
+        manager.Update(0.1f);
+    }
+    const std::vector<SpecialEffectsRibbonTrail_G>& Records() const { return track->Particles(); }
+    std::vector<float> PointsX(const SpecialEffectsRibbonTrail_G& r) const
+    {
+        std::vector<float> xs;
+        for (const Vec3f& p : r.points)
+            xs.push_back(p.x);
+        return xs;
+    }
+    /// Finished and held in the manager's pages under its id.
+    bool Kept(const SpecialEffectsRibbonTrail_G& r) const
+    {
+        bool listed = false;
+        for (int32_t id : manager.geometryIds)
+            listed = listed || id == r.staticStripId;
+        return r.motionMode == 2 && r.frozen != 0 && listed;
+    }
+};
+
+void ExpectFloats(const std::vector<float>& actual, const std::vector<float>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-4f) << "point " << i;
+}
+
+TEST_F(TrackTest, ARecordDragsItsLastPointUntilTheEmitterIsASpacingAwayThenLaysPointsOneSpacingApart)
+{
+    struct Case { float x; std::vector<float> points; };
+    const Case cases[] = {
+        {0.2f, {0.0f, 0.2f}},
+        {0.45f, {0.0f, 0.45f}},
+        {0.6f, {0.0f, 0.5f, 0.6f}},
+        {0.8f, {0.0f, 0.5f, 0.8f}},
+        // 2.2 from the last fixed point: spacings are laid until it is within two of the last placed.
+        {2.7f, {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.7f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Drive(c.x);
+        ASSERT_EQ(Records().size(), 1u);
+        ExpectFloats(PointsX(Records()[0]), c.points);
+        EXPECT_EQ(Records()[0].motionMode, 1) << "still growing";
+    }
+    SCOPED_TRACE("the head follows the emitter");
+    ExpectNear(Records()[0].position, Vec3f{2.7f, 0.0f, 0.0f});
+}
+
+TEST_F(TrackTest, TheLastPointFinishesARecordAtThirtyTwoInTheSameFrameAndTheNextContinuesIt)
+{
+    float x = 0.0f;
+    while (Records()[0].points.GetCount() < 31) {
+        x += 0.6f;
+        Drive(x);
+    }
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0].motionMode, 1);
+    Drive(x + 0.6f);
+    ASSERT_EQ(Records().size(), 2u);
+    const SpecialEffectsRibbonTrail_G& finished = Records()[0];
+    const SpecialEffectsRibbonTrail_G& next = Records()[1];
+    EXPECT_EQ(finished.points.GetCount(), 32u);
+    EXPECT_TRUE(Kept(finished));
+    EXPECT_EQ(finished.VertexCount(), 64) << "kept with the point laid in its last frame";
+    EXPECT_FLOAT_EQ(next.textureOffset, finished.GetTextureEnd());
+    ASSERT_EQ(next.points.GetCount(), 2u) << "the next record starts in the same update";
+    ExpectNear(next.points[0], finished.points[31]);
+
+    // Fast but unbroken driving (under 4 a frame) fills records to 32 points, never past.
+    for (int frame = 0; frame < 30; ++frame) {
+        x += 2.9f;
+        Drive(x);
+    }
+    for (const SpecialEffectsRibbonTrail_G& r : Records()) {
+        EXPECT_LE(r.points.GetCount(), 32u);
+        if (&r != &Records().back())
+            EXPECT_EQ(r.points.GetCount(), 32u);
+    }
+}
+
+TEST_F(TrackTest, AJumpOfFourOrMoreEndsTheRecordAndTheNextStartsWhereTheEmitterLanded)
+{
+    Drive(3.99f);
+    ASSERT_EQ(Records().size(), 1u) << "just under 4 is driving";
+    const size_t pointsBefore = Records()[0].points.GetCount();
+    Drive(3.99f + 4.0f);
+    ASSERT_EQ(Records().size(), 2u);
+    EXPECT_TRUE(Kept(Records()[0]));
+    EXPECT_EQ(Records()[0].points.GetCount(), pointsBefore) << "nothing laid toward the landing";
+    ExpectFloats(PointsX(Records()[1]), {7.99f, 7.99f});
+}
+
+TEST_F(TrackTest, StoppingKeepsTheGrowingRecordAsGeometryAndReleasingGivesEveryRecordBack)
+{
+    Drive(1.2f);
+    track->Pause();
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_TRUE(Kept(Records()[0]));
+    Drive(2.4f);
+    EXPECT_EQ(Records()[0].points.GetCount(), 3u) << "a finished record no longer grows";
+    track->Start();
+    Drive(2.4f);
+    Drive(2.4f);
+    ASSERT_EQ(Records().size(), 2u) << "started again: a new record";
+    track->Stop();
+    EXPECT_EQ(manager.geometryIds.GetCount(), 0u);
+    EXPECT_TRUE(manager.geometryPages.empty() || manager.geometryPages[0].ranges.GetCount() == 0u);
+    EXPECT_EQ(track->ParticleCount(), 0);
+    Drive(2.4f);
+    Drive(2.4f);
+    EXPECT_EQ(manager.trailEmitters.GetCount(), 0u) << "released and empty: deleted";
+}
+
+TEST_F(TrackTest, FromThirtyRecordsEachNewOneFadesTheOldestForFiveSeconds)
+{
+    float x = 0.0f;
+    while (Records().size() < 30) {
+        x += 5.0f;
+        Drive(x);
+    }
+    EXPECT_TRUE(Kept(Records()[0]));
+    x += 5.0f;
+    Drive(x);
+    ASSERT_EQ(Records().size(), 31u) << "the fading record stays";
+    const SpecialEffectsRibbonTrail_G& oldest = Records()[0];
+    EXPECT_EQ(oldest.flags, SpecialEffectsParticle_G::kExpiresWithAge);
+    EXPECT_FLOAT_EQ(oldest.life, 5.0f);
+    EXPECT_EQ(oldest.frozen, 0) << "its geometry went back to the manager";
+    EXPECT_TRUE(Kept(Records()[1]));
+    const float x0 = oldest.points[0].x;
+    for (int frame = 0; frame < 49; ++frame)
+        Drive(x);
+    EXPECT_FLOAT_EQ(Records()[0].points[0].x, x0) << "still fading after 4.9 s";
+    Drive(x);
+    Drive(x);
+    EXPECT_NE(Records()[0].points[0].x, x0) << "gone after 5 s";
+}
+
+TEST_F(TrackTest, ARecordMarkedBeyondTwoHundredStartsItsFadeAndGoesAtTheNextUpdate)
+{
+    BodyPlayer body;
+    body.Place({0.0f, 0.0f, 0.0f});
+    Drive(5.0f);
+    Drive(10.0f);
+    ASSERT_EQ(Records().size(), 3u);
+    body.Place({300.0f, 0.0f, 0.0f});
+    Drive(10.0f);
+    ASSERT_EQ(Records().size(), 3u);
+    for (const SpecialEffectsRibbonTrail_G& r : Records()) {
+        EXPECT_EQ(r.flags, SpecialEffectsParticle_G::kExpiresWithAge);
+        EXPECT_NE(r.expired, 0) << "the mark is kept";
+    }
+    EXPECT_EQ(manager.geometryIds.GetCount(), 0u);
+    Drive(10.0f);
+    EXPECT_EQ(Records().size(), 0u);
+}
+
 } // namespace
