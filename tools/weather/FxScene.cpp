@@ -17,6 +17,7 @@
 #include "game/weather/SpecialEffectsTank_G.h"
 #include "game/weather/SpecialEffectsThunder_G.h"
 #include "tools/weather/FxKeywordLines.h"
+#include "tools/weather/FxSceneEmitters.h"
 
 #include <cmath>
 #include <memory>
@@ -35,6 +36,7 @@ constexpr Keyword kKeywords[] = {
     {"ribbons", 7}, {"tank", 5},      {"owntank", 4},  {"mesh", 1},    {"projection", 3}, {"trail", 2},
     {"console", 1}, {"param", 2},   {"snow", 2},     {"rain", 2},     {"splash", 2},  {"thunder", 2},
     {"cloudtop", 6}, {"lighting", 1},
+    {"flame", 11},   {"track", 8},
 };
 
 // Counts are kept small: a scene is a test of the manager, not of the machine's memory.
@@ -339,6 +341,8 @@ void BuildFxScene(const FxScene& scene, SpecialEffectsManager_G& manager)
             AddWeatherTank(line, manager);
         else if (k == "cloudtop")
             AddCloudTop(line, manager);
+        else if (BuildFxSceneEmitter(line, manager))
+            continue;
         else if (k == "mesh") {
             auto* mesh = new SceneMesh;
             mesh->instances = Count(line.numbers[0]);

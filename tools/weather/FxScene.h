@@ -36,6 +36,7 @@ struct FxSceneLine {
 ///   cloudtop X Y Z HALF HEIGHT SPIN       a cloud-top deck drawn at (X, Y, Z)
 ///   lighting TYPE                         the renderer's lighting type (the game plays with 7,
 ///                                           whose programs include the snow's)
+///   flame ... | track ...                 the game's flame and track emitters (FxSceneEmitters.h)
 struct FxScene {
     std::vector<FxSceneLine> lines;
 

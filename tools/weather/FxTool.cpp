@@ -33,6 +33,7 @@
 #include "tools/weather/FxEmitterScripts.h"
 #include "tools/weather/FxKeywordLines.h"
 #include "tools/weather/FxScene.h"
+#include "tools/weather/FxSceneEmitters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -346,6 +347,7 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
             for (SpecialEffectsTank_G* tank : manager.tanks)
                 tank->SetPosition(camera);
             AppendFxTankReport(out, " ", manager, &weather.sounds);
+            AppendFxSceneEmitters(out, manager);
             for (int32_t v = 0; v < viewports; ++v) {
                 DrawContext view;
                 view.viewportIndex = v;

@@ -186,6 +186,77 @@ TEST(FxTool, HeadlessFramesWithASnowOrARainTankLightPixelsThatOneWithoutLeavesBl
     EXPECT_GT(LitPixels(folder / "rain.tga"), 500);
 }
 
+TEST(FxTool, FlameAndTrackLinesPrintTheFlamesQuadsAndTheTrackRecordsEachFrame)
+{
+    TempFolder folder;
+    // A boosted flame of length 0 along -z, and a wheel driving 0.6 a frame along x.
+    const std::string scene = folder.Write("scene.txt", "camera 0 2 -6\n"
+                                                        "material 0 0 1 1\n"
+                                                        "flame 21 0 0 1 0 0 0 -1 0 0.3 1\n"
+                                                        "track 27 0 0 0 0 0.6 0 0.8\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"frame", scene, "32"}, out, error), kFxToolOk) << error;
+    EXPECT_NE(out.find(" flame 0 length 0.000 colour 1.20 1.20 3.00\n"
+                       "  quad 0 0.212 0.788 -0.050 -0.212 0.788 -0.050 0.212 1.212 -0.050 -0.212 1.212 -0.050\n"
+                       "  quad 1 0.212 0.788 0.050 -0.212 1.212 0.050 0.212 0.788 0.050 -0.212 1.212 0.050\n"
+                       "  quad 2 0.212 1.212 0.050 -0.212 0.788 0.050 0.212 1.212 0.050 -0.212 0.788 0.050\n"),
+              std::string::npos)
+        << "the sheets lie on their base lines, the cap is drawn\n" << out;
+    // The record is made at the first update, takes its first two points at the next, and is
+    // finished in the frame that lays its 32nd point, when the next record starts.
+    const auto records = LinesStarting(out, "  record ");
+    ASSERT_GE(records.size(), 3u) << out;
+    EXPECT_EQ(records[0], "  record 0 points 0 state 1 kept 0 opacity 0.000");
+    EXPECT_EQ(records[1], "  record 0 points 2 state 1 kept 0 opacity 1.000");
+    size_t full = 0;
+    while (full < records.size() && records[full].find(" points 32 ") == std::string::npos)
+        ++full;
+    ASSERT_LT(full + 1, records.size()) << out;
+    EXPECT_EQ(records[full], "  record 0 points 32 state 2 kept 1 opacity 1.000");
+    EXPECT_EQ(records[full + 1], "  record 1 points 2 state 1 kept 0 opacity 1.000");
+    EXPECT_NE(records[full - 1].find(" state 1 kept 0 "), std::string::npos) << "growing until then";
+}
+
+TEST(FxTool, AHeadlessFrameShowsANormalFlameYellowAndABoostedOneWhite)
+{
+    TempFolder folder;
+    // Two flames pointing up, seen from 6 m: the normal one left, the boosted one right.
+    const std::string scene = folder.Write("scene.txt", "camera 0 1 -6\n"
+                                                        "material 0 0 1 1\n"
+                                                        "flame 15 0 -1.5 0.5 0 0 1 0 1 0.3 0\n"
+                                                        "flame 15 0 1.5 0.5 0 0 1 0 1 0.3 1\n");
+    const std::string shot = folder / "flames.tga";
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", scene, "2", "--gl", shot}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(file.size(), 18u);
+    const int width = file[12] | file[13] << 8;
+    const int height = file[14] | file[15] << 8;
+    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
+    // Lit pixels of each half, by colour: blue, green, red in the file.
+    int yellow[2] = {};
+    int white[2] = {};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t at = 18 + (static_cast<size_t>(y) * width + x) * 4;
+            if (file[at + 1] < 200 || file[at + 2] < 200)
+                continue;
+            const int half = x < width / 2 ? 0 : 1;
+            (file[at] < 150 ? yellow : white)[half] += 1;
+        }
+    }
+    EXPECT_GT(yellow[0], 20);
+    EXPECT_EQ(white[0], 0);
+    EXPECT_GT(white[1], 20);
+    EXPECT_EQ(yellow[1], 0);
+}
+
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
 {
     TempFolder folder;
@@ -197,6 +268,7 @@ TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
         {{"frame", "@", "2"}, "emitter 1 2 3\n", "line 1: emitter takes 6 numbers\n"},
         {{"frame", "@", "2"}, "tank 1 x 3 4 5\n", "line 1: not a number: x\n"},
         {{"frame", "@", "2"}, "camera 0 0 0\nsmoke 1\n", "line 2: unknown item smoke\n"},
+        {{"frame", "@", "2"}, "track 27 0 0 0 0 0.5 0\n", "line 1: track takes 8 numbers\n"},
         {{"pages", "@"}, "place a\n", ">? fxtool: line 1: expected"},
     };
     for (const Case& c : cases) {
