@@ -1,5 +1,8 @@
 #include "game/weather/SpecialEffectsEmitter_G.h"
 
+#include "bench/game/weather/NullDeviceRenderer.h"
+#include "game/weather/SpecialEffectsManager_G.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -69,5 +72,45 @@ void BM_TrailRebuild31(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TrailRebuild31)->Unit(benchmark::kNanosecond);
+
+// One update of a wheel's track emitter that holds its steady share of records (30 kept, the ones
+// fading out and the growing one), driving range(0) hundredths a frame: under the 0.5 spacing the
+// last point is dragged, above it points are laid and every few frames a record is finished and
+// kept in the manager's pages while the oldest starts to fade.
+void BM_TrackEmitterUpdate(benchmark::State& state)
+{
+    NullDeviceRenderer device;
+    if (!device.created) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    SpecialEffectsManager_G manager;
+    manager.Init();
+    auto* track = new SpecialEffectsEmitter_G<SpecialEffectsRibbonTrail_G>;
+    track->SetSpawnMode(3);
+    track->SetParticleFlags(0x1E);
+    track->SetMotionMode(1);
+    track->SetSizeRange(0.2f, 0.2f);
+    track->SetVelocityRange({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    manager.AddTrailEmitter(track);
+    track->Start();
+    const float speed = static_cast<float>(state.range(0)) * 0.01f;
+    float x = 0.0f;
+    // 1,500 frames at 0.6 lay about 50 records: the first have faded out and gone.
+    for (int frame = 0; frame < 1500; ++frame) {
+        x += 0.6f;
+        track->SetPosition({x, 0.0f, 0.02f * static_cast<float>(frame % 7)});
+        track->Update(1.0f / 30.0f);
+    }
+    int64_t records = 0;
+    for (auto _ : state) {
+        x += speed;
+        track->SetPosition({x, 0.0f, 0.0f});
+        track->Update(1.0f / 30.0f);
+        records += track->ParticleCount();
+    }
+    state.counters["records"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TrackEmitterUpdate)->Arg(20)->Arg(60)->ArgName("hundredths")->Unit(benchmark::kMicrosecond);
 
 } // namespace
