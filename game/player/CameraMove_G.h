@@ -160,6 +160,12 @@ public:
     /// Rolls the view and shifts and pitches the anchor by the vehicle's accelerations.
     void ApplyAccelerationSway(GameCameraContext& context, const Vec3f& offset, float dt, Vec3f& anchor);
     void ApplyInsideSpring(GameCameraContext& context, float dt, bool reset);
+    /// The view branch of the frame (eye, target, angle, roll, blur by view) and its views.
+    void PlaceView(GameCameraContext& context, float dt, bool reset, Vec3f& eye, Vec3f& target, float& blur);
+    /// View 8 by its timer; from 3 s on the chase eye stays and every frame snaps.
+    void PlaceFlyIn(GameCameraContext& context, Vec3f& eye, float& blur);
+    void PlaceWreckView(GameCameraContext& context, float dt, bool reset, Vec3f& eye, Vec3f& target);
+    bool PlacePausePreview(GameCameraContext& context, float dt, Vec3f& eye, Vec3f& target);
     void ApplyChaseShake(const GameCameraContext& context, float dt, bool reset);
     /// The collision-linked objects of the followed movers take part in the frame.
     void CollideFollowedMovers(const GameCameraContext& context);
@@ -250,11 +256,6 @@ public:
 
 private:
     void ClearScriptedState();
-    /// The view branch of the game camera's frame (eye, target, angle, roll, blur by view).
-    void PlaceView(GameCameraContext& context, float dt, bool reset, Vec3f& eye, Vec3f& target, float& blur);
-    void PlaceFlyIn(GameCameraContext& context, Vec3f& eye, float& blur);
-    void PlaceWreckView(GameCameraContext& context, float dt, bool reset, Vec3f& eye, Vec3f& target);
-    bool PlacePausePreview(GameCameraContext& context, float dt, Vec3f& eye, Vec3f& target);
     /// The ground height under a point relative to the vehicle's origin, less the offset's height.
     float GroundBelow(const GameCameraContext& context, const Vec3f& point, bool generated) const;
     void RequestMode(int32_t mode, const CameraSetup* with);
