@@ -187,11 +187,22 @@ void CameraMove_G::SettleView(GameCameraContext& c, float dt, bool reset)
     c.side = Quat::RotateVector(orientation, {1.0f, 0.0f, 0.0f});
     c.lookPoint = c.forward * c.P(407);
 
+    c.up = Quat::RotateVector(orientation, {0.0f, 1.0f, 0.0f});
+    if (vehicle != nullptr) {
+        c.worldOffset = vehicle->state.position.Xyz() - Quat::RotateVector(vehicle->state.orientation, vehicle->comOffset);
+        c.worldCorrection = vehicle->state.compensation.Xyz();
+    } else if (c.node != nullptr) {
+        c.worldOffset = c.node->GetWorldMatrix().Translation();
+    }
+
     if (c.player != nullptr || vehicle != nullptr) {
         c.scale = c.player != nullptr ? 1.5f : 1.0f;
+        // The velocity by difference is taken in the world: the look point relative to the
+        // vehicle moves only when the vehicle turns.
+        const Vec3f worldLook = c.lookPoint + c.worldOffset;
         if (reset)
-            gameView.lastLookPoint = c.lookPoint;
-        c.velocity = dt > 0.0f ? (c.lookPoint - gameView.lastLookPoint) / dt : Vec3f();
+            gameView.lastLookPoint = worldLook;
+        c.velocity = dt > 0.0f ? (worldLook - gameView.lastLookPoint) / dt : Vec3f();
         if (c.velocity.Length() > kTeleportSpeed)
             c.velocity = Vec3f();
         if (vehicle != nullptr) {
@@ -199,7 +210,7 @@ void CameraMove_G::SettleView(GameCameraContext& c, float dt, bool reset)
             c.velocity = vehicle->state.velocity.Xyz();
             c.angularVelocity = vehicle->state.angularVelocity.Xyz();
         }
-        gameView.lastLookPoint = c.lookPoint;
+        gameView.lastLookPoint = worldLook;
     }
 
     if (reset) {
@@ -232,13 +243,6 @@ void CameraMove_G::SettleView(GameCameraContext& c, float dt, bool reset)
         c.flatSide = -c.flatSide;
     }
 
-    c.up = Quat::RotateVector(orientation, {0.0f, 1.0f, 0.0f});
-    if (vehicle != nullptr) {
-        c.worldOffset = vehicle->state.position.Xyz() - Quat::RotateVector(vehicle->state.orientation, vehicle->comOffset);
-        c.worldCorrection = vehicle->state.compensation.Xyz();
-    } else if (c.node != nullptr) {
-        c.worldOffset = c.node->GetWorldMatrix().Translation();
-    }
 
     if (reset)
         gameView.lastFlatForward = c.flatForward;

@@ -17,6 +17,7 @@ struct GameViewState {
     uint8_t facingForward = 1;
     float reverseTimer = 0.0f;
     Vec3f lastFlatForward{0.0f, 0.0f, 1.0f};
+    /// The previous frame's look point in the world (the velocity by difference).
     Vec3f lastLookPoint;
     float minElevation = -1.0f;
 
