@@ -139,6 +139,8 @@ bool CameraSceneRun::FindViewpoint(const Vec3f& centre, float radius, Vec3f& out
     return FindFreeViewpoint(query, centre, out, radius);
 }
 
+int32_t CameraSceneRun::ProbePasses() const { return state->camera->probePassesRun; }
+
 const char* CameraSceneRun::Header()
 {
     return "frame,time,mode,desiredeyex,desiredeyey,desiredeyez,eyex,eyey,eyez,desiredtargetx,desiredtargety,"

@@ -2,6 +2,7 @@
 
 #include "tools/player/CameraScene.h"
 
+#include <cstdint>
 #include <memory>
 
 class Node_Z;
@@ -25,6 +26,8 @@ public:
     void Frame();
     /// The free-viewpoint search of the cameras around the centre in the scene's world.
     bool FindViewpoint(const Vec3f& centre, float radius, Vec3f& out) const;
+    /// The game camera's collision probe passes of the last frame.
+    int32_t ProbePasses() const;
     static const char* Header();
     /// The row of the last frame.
     void AppendRow(std::string& out) const;

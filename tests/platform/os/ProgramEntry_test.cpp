@@ -344,7 +344,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "VehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 2 off\nPlayerVehicleEndSaveAnimation\n"
                   "WriteGameLog drove.txt\nVehicleDump liveries.txt\n"
                   "VehicleCrash 2 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
-                  "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
+                  "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n"
+                  "CameraFollow 0 1\nSouRCe Frames.tsc 2 1.25\nWriteGameLog following.txt\nCameraFollow 0 9\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -561,6 +562,28 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_GE(std::hypot(crashed.x - drove.x, crashed.z - drove.z), 10.0f);
     EXPECT_EQ(stateOf("forced.txt", 1).wreck, 1);
     EXPECT_EQ(stateOf("forced.txt", 2).wreck, 0);
+
+    // Player 0's game camera follows the buggy it rides from behind (heading 135 degrees: forward
+    // (0.71, 0, -0.71)); "CameraFollow" then turns it onto the first spawned buggy in mode 11.
+    const auto cameraOf = [this](const char* file, int& mode, Vec3f& eye) {
+        const std::string text = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
+        const size_t at = text.find("manipulator CameraMove_G mode ");
+        ASSERT_NE(at, std::string::npos) << text;
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "manipulator CameraMove_G mode %d eye %f %f %f", &mode, &eye.x, &eye.y, &eye.z), 4);
+    };
+    int mode = 0;
+    Vec3f eye;
+    cameraOf("drove.txt", mode, eye);
+    EXPECT_EQ(mode, 12);
+    const Vec3f heading(0.70710677f, 0.0f, -0.70710677f);
+    EXPECT_LT((eye.x - drove.x) * heading.x + (eye.z - drove.z) * heading.z, -3.0f) << "behind the buggy";
+    EXPECT_LT(std::hypot(eye.x - drove.x, eye.z - drove.z), 12.0f);
+    cameraOf("following.txt", mode, eye);
+    EXPECT_EQ(mode, 11);
+    const VehicleState followed = stateOf("following.txt", 1);
+    EXPECT_LT(std::hypot(eye.x - followed.x, eye.z - followed.z), 15.0f) << "the wreck of the first spawned buggy";
+    EXPECT_NE(TempFolder::Read(LogFile()).find(">? CameraFollow viewport n (n: a vehicle's number in the vehicle list, of 3)"),
+              std::string::npos);
 }
 
 TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)
