@@ -370,6 +370,30 @@ TEST_F(GameCameraTest, TheFrameSnapsAJumpKeepsFiveLookPointsAndWritesTheBlurAndI
     }
 }
 
+TEST_F(GameCameraTest, TheEyeStaysAboveTheGroundAndTheNearPlaneWithinItsBounds)
+{
+    // The fixture's world answers a ground height of 0. A low chase eye (elevation down 30 degrees)
+    // is held 0.5 above it, and the tornado view 40.5 above it; the near plane never leaves
+    // [0.25, p415].
+    Param(411, 30.0f);
+    Param(415, 0.6f);
+    struct Case {
+        uint8_t wreck;
+        float above;
+    };
+    for (const Case& k : {Case{0, 0.5f}, Case{IT_Dyn_VehicleMove_G::kWreckedByTornado, 40.5f}}) {
+        vehicle->record.wreckState = k.wreck;
+        for (int frame = 0; frame < 20; ++frame) {
+            GameCameraContext c = Targets(true);
+            camera->RunGameCameraFrame(c, kCamDt);
+            EXPECT_GE(camera->smoothedEye.y, k.above - 1e-4f) << int(k.wreck) << " frame " << frame;
+            EXPECT_GE(camera->gameView.nearPlane, 0.25f);
+            EXPECT_LE(camera->gameView.nearPlane, 0.6f);
+        }
+    }
+    vehicle->record.wreckState = 0;
+}
+
 TEST_F(GameCameraTest, WithoutObstaclesTheOffsetStaysAndTheProbeTakesOneSubStepPerHalfRadiusUpToFive)
 {
     GameCameraContext c = Chase();
