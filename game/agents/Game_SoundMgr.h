@@ -76,6 +76,11 @@ public:
     WeatherVolumeRecord weatherVolume;
     /// Set while the player's vehicle is in the state that silences the weather.
     uint8_t weatherGated = 0;
+    /// The game camera's view preset: the row of the preset table that the camera's view chose
+    /// (2050 inside, 2080 the near chase view, 2020 any other). The table's 15 values per row
+    /// come with the game sounds; until then the row is what the manager keeps.
+    void SelectViewPreset(int32_t row) { viewPresetRow = row; }
+    int32_t viewPresetRow = 0;
 
     /// The manager created last and still alive, or null.
     static Game_SoundMgr* Current();

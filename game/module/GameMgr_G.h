@@ -89,6 +89,10 @@ public:
     int32_t modeValue = 2;
     uint8_t fourFlags[4] = {1, 1, 1, 1};
     int32_t invertCameraY = 0;
+    /// The game camera's last chosen view, kept with the saved game (5 by default).
+    int32_t savedView = 5;
+    /// The mouse sensitivity setting that the chase camera's mouse orbit reads.
+    uint32_t mouseSensitivity = 50;
     float playHours = 0.0f;
     float playSeconds = 0.0f;
     float timerPair[2] = {0.0f, 0.1f};

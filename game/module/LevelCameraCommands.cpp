@@ -12,9 +12,11 @@
 #include "engine/world/World_Z.h"
 #include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/vehicles/MVehicle_G.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -172,10 +174,35 @@ bool CmdCameraCommand()
     return camera->Command(code, &setup);
 }
 
+// "CameraFollow viewport n": the viewport's game camera follows vehicle n of the vehicle list in
+// mode 11, the vehicle taking the place of a player's mover; the camera starts behind it.
+bool CmdCameraFollow()
+{
+    const Console_Z& con = *gData.console;
+    const DynArray_Z<MVehicle_G*, 8>& vehicles = MVehicle_G::List();
+    const bool numbers = con.WordCount() == 3 && con.IsNumber(1) && con.IsNumber(2);
+    const float n = numbers ? con.Value(2) : -1.0f;
+    if (!numbers || n < 0.0f || n != std::floor(n) || n >= static_cast<float>(vehicles.GetCount())) {
+        LogF(kLogChannel, 0, ">? CameraFollow viewport n (n: a vehicle's number in the vehicle list, of %u)",
+             vehicles.GetCount());
+        return false;
+    }
+    const int32_t viewport = con.IntValue(1);
+    CameraMove_G* camera = GameCameraOfViewport(viewport);
+    if (camera == nullptr) {
+        LogF(kLogChannel, 0, ">? CameraFollow: no game camera drives viewport %d", static_cast<int>(viewport));
+        return false;
+    }
+    CameraSetup setup;
+    setup.focusA = vehicles[static_cast<uint32_t>(n)]->GetHandle();
+    return camera->Command(CameraMove_G::kModeFollowObject, &setup);
+}
+
 } // namespace
 
 void RegisterLevelCameraCommands(Console_Z& console)
 {
+    console.RegisterCommand("CameraFollow", &console, &CmdCameraFollow);
     console.RegisterCommand("CameraLookAt", &console, &CmdCameraLookAt);
     console.RegisterCommand("CameraCommand", &console, &CmdCameraCommand);
 }

@@ -15,6 +15,7 @@
 #include "game/player/CreaturesMove_G.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,16 @@ void CameraMove_G::ResetGameCameraState()
     previousView = 5;
     outputEye = Vec3f();
     outputTarget = Vec3f();
+    // The wreck views' times and eyes outlive every reset.
+    GameViewState fresh;
+    fresh.wreckTime10 = gameView.wreckTime10;
+    fresh.wreckTime11 = gameView.wreckTime11;
+    fresh.wreckEye10 = gameView.wreckEye10;
+    fresh.wreckEye11 = gameView.wreckEye11;
+    gameView = std::move(fresh);
+    chase = ChaseState();
+    probe = CameraProbeState();
+    sway = SwayState();
 }
 
 void CameraMove_G::RequestMode(int32_t mode, const CameraSetup* with)
@@ -275,9 +286,11 @@ void CameraMove_G::Update(float dt)
     case kModeTargetAt:
         UpdateScriptedCamera(dt);
         break;
+    case kModeFollowObject:
+    case kModeGame:
+        UpdateGameCamera(dt);
+        break;
     default:
-        // The game camera (11 and 12) comes with the follow camera; until then, like every other
-        // mode, the camera keeps its last output.
         break;
     }
     UpdateFogLink(dt);

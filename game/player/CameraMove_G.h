@@ -6,6 +6,8 @@
 #include "engine/play/CameraEngineZone_Z.h"
 #include "game/player/CameraFogLink.h"
 #include "game/player/CameraSetup.h"
+#include "game/player/GameCameraContext.h"
+#include "game/player/GameCameraState.h"
 
 #include <cstdint>
 
@@ -15,8 +17,10 @@ class World_Z;
 struct ControlRecord;
 
 /// What the camera asks of the game module above it: which controller a player index uses, how
-/// many input devices there are and the camera inversion options. The module installs it at
-/// start-up; without one no controller is found and the stick reads nothing. Main thread.
+/// many input devices there are and the camera inversion options; for the game camera the
+/// mission's state, the saved view, the camera-input lock, the mouse and the pause menu's preview.
+/// The module installs it at start-up; without one no controller is found, the stick reads
+/// nothing and the game camera sees no mission, no mouse and no preview. Main thread.
 class CameraServices {
 public:
     virtual ~CameraServices() = default;
@@ -25,6 +29,18 @@ public:
     virtual int32_t InputDeviceCount() = 0;
     virtual uint8_t HorizontalInversion() = 0;
     virtual int32_t VerticalInversion() = 0;
+    /// The state of the game's mission status (4 the intro, 6 won, 7 lost); 0 without one.
+    virtual int32_t MissionState() { return 0; }
+    /// The view the game module keeps with the saved game; the view key stores the choice there.
+    virtual int32_t SavedView() { return kViewChase; }
+    virtual void SetSavedView(int32_t) {}
+    /// While the module's camera-input lock holds, the stick and the view key read nothing.
+    virtual bool CameraInputLocked() { return false; }
+    /// The mouse sensitivity setting and the mouse's motion of the frame.
+    virtual uint32_t MouseSensitivity() { return 0; }
+    virtual void MouseMove(float& dx, float& dy) { dx = dy = 0.0f; }
+    /// The local player's pause-menu preview while the menu shows one; null otherwise.
+    virtual PausePreviewCamera* PausePreview() { return nullptr; }
 
     static CameraServices* Current() { return current; }
     static void Install(CameraServices* services) { current = services; }
@@ -42,7 +58,7 @@ void ReadCameraStick(const ControlRecord& record, uint8_t horizontalInversion, i
 
 /// The camera of one viewport of a game: every frame it applies a requested mode, then places the
 /// viewport's camera node by that mode (the scripted shots 1 to 4, 21 and 22; the game camera 11
-/// and 12, which comes with the follow camera; any other mode leaves the camera where it is) and
+/// and 12 that follows a vehicle; any other mode leaves the camera where it is) and
 /// writes the view into the viewport's camera. Other code moves it only through Command with a
 /// CameraSetup; a requested mode takes effect at the next Update. Created by the class manager;
 /// update group 12; main thread; dt in seconds.
@@ -108,6 +124,58 @@ public:
 
     /// The game camera's state back to its start (also sets the reset request).
     void ResetGameCameraState();
+
+    /// The game camera (modes 11 and 12): one frame that follows the vehicle of the player whose
+    /// mover the camera follows (mode 12) or the set-up's focus object (mode 11) and writes the
+    /// view. The reset request snaps it; the set-up's snap byte is its jump flag.
+    void UpdateGameCamera(float dt);
+    /// The game camera's frame for the follow targets already in the context.
+    void RunGameCameraFrame(GameCameraContext& context, float dt);
+    /// Finds what the frame follows, settles the view in force and fills the context. Always true.
+    bool SelectView(GameCameraContext& context, float dt, bool reset);
+    /// SelectView for the follow targets already in the context.
+    void SettleView(GameCameraContext& context, float dt, bool reset);
+    /// The followed mover, its node and the owning player (mode 12), or the focus object's
+    /// player mover or vehicle (mode 11); the vehicle whose motion and parameters serve.
+    void FindFollowTargets(GameCameraContext& context) const;
+    /// The point the camera looks at, relative to the vehicle's origin.
+    Vec3f ComputeLookAnchor(const GameCameraContext& context, float dt, bool reset);
+    /// The eye offset from the anchor after the chase stages.
+    Vec3f ComputeFollowOffset(GameCameraContext& context, const Vec3f& anchor, float dt, bool reset);
+    /// The eye and target output from the desired eye and the anchor.
+    void SmoothEyeAndTarget(const Vec3f& desiredEye, const Vec3f& anchor, float dt, bool reset);
+    /// The chase stages; each takes the offset and returns the new one.
+    Vec3f InitialFollowOffset(const GameCameraContext& context, const Vec3f& direction) const;
+    Vec3f ApplyManualOrbit(const GameCameraContext& context, Vec3f v, float dt);
+    Vec3f ApplySwingBehind(const GameCameraContext& context, Vec3f v, float dt);
+    Vec3f ApplyDrag(const GameCameraContext& context, Vec3f v, float dt, bool reset);
+    Vec3f ApplyHeadingFollow(const GameCameraContext& context, const Vec3f& v) const;
+    Vec3f KeepDistance(const GameCameraContext& context, Vec3f v, float length, bool reset);
+    Vec3f LimitElevation(const Vec3f& v) const;
+    /// Sweeps the probe toward the desired eye out of large obstacles; the eye offset from the
+    /// raised anchor comes back (unchanged when nothing pushed).
+    Vec3f ResolveCollision(const GameCameraContext& context, const Vec3f& anchorRaised, const Vec3f& offset, float dt,
+                           bool reset);
+    Vec3f LimitLength(Vec3f v, float length);
+    /// Rolls the view and shifts and pitches the anchor by the vehicle's accelerations.
+    void ApplyAccelerationSway(GameCameraContext& context, const Vec3f& offset, float dt, Vec3f& anchor);
+    void ApplyInsideSpring(GameCameraContext& context, float dt, bool reset);
+    /// The view branch of the frame (eye, target, angle, roll, blur by view) and its views.
+    void PlaceView(GameCameraContext& context, float dt, bool reset, Vec3f& eye, Vec3f& target, float& blur);
+    /// View 8 by its timer; from 3 s on the chase eye stays and every frame snaps.
+    void PlaceFlyIn(GameCameraContext& context, Vec3f& eye, float& blur);
+    void PlaceWreckView(GameCameraContext& context, float dt, bool reset, Vec3f& eye, Vec3f& target);
+    bool PlacePausePreview(GameCameraContext& context, float dt, Vec3f& eye, Vec3f& target);
+    void ApplyChaseShake(const GameCameraContext& context, float dt, bool reset);
+    /// The collision-linked objects of the followed movers take part in the frame.
+    void CollideFollowedMovers(const GameCameraContext& context);
+    /// The volume that lets an obstacle push the camera: the boxes and spheres of a mesh or a
+    /// level-of-detail object (boxes scaled by the object's scale); 0 for other objects.
+    static float ObstacleVolume(const Node_Z& node);
+    /// Probe passes: at most this many per sub-step, and the sub-steps of a frame.
+    static constexpr int32_t kProbePasses = 10;
+    static constexpr int32_t kProbeSubSteps = 5;
+    static constexpr int32_t kLookHistory = 5;
 
     /// Holds (the camera calls of cut-scenes): which 0 keeps the eye, 1 the target at its last
     /// output while held.
@@ -178,8 +246,17 @@ public:
     float writtenViewAngle = kRightAngle;
     /// The height fog kept around this camera's view.
     CameraFogLink fogLink;
+    /// The game camera's state.
+    GameViewState gameView;
+    ChaseState chase;
+    CameraProbeState probe;
+    SwayState sway;
+    /// Probe passes run in the last frame (what the benchmark and the camera tool show).
+    int32_t probePassesRun = 0;
 
 private:
     void ClearScriptedState();
+    /// The ground height under a point relative to the vehicle's origin, less the offset's height.
+    float GroundBelow(const GameCameraContext& context, const Vec3f& point, bool generated) const;
     void RequestMode(int32_t mode, const CameraSetup* with);
 };

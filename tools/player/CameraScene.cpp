@@ -101,8 +101,9 @@ bool CameraReadLine(const std::vector<std::string>& w, CameraScene& scene, std::
         scene.frameCount = static_cast<int32_t>(f[1]);
         return true;
     }
-    if (key == "box" && w.size() == 7 && CameraNumbers(w, 1, 6, f) && f[3] > 0.0f && f[4] > 0.0f && f[5] > 0.0f) {
-        scene.boxes.push_back({{f[0], f[1], f[2]}, {f[3], f[4], f[5]}});
+    if ((key == "box" || key == "wall") && w.size() == 7 && CameraNumbers(w, 1, 6, f) && f[3] > 0.0f && f[4] > 0.0f &&
+        f[5] > 0.0f) {
+        (key == "box" ? scene.boxes : scene.walls).push_back({{f[0], f[1], f[2]}, {f[3], f[4], f[5]}});
         return true;
     }
     if (key == "object" && w.size() == 8 && !CameraNamed(scene, w[1]) && CameraNumbers(w, 2, 6, f)) {
@@ -112,6 +113,10 @@ bool CameraReadLine(const std::vector<std::string>& w, CameraScene& scene, std::
     if (key == "vehicle" && w.size() == 3 && !CameraNamed(scene, w[1]) && scene.tracePath.empty()) {
         scene.objects.push_back({w[1], {}, {}, true});
         scene.tracePath = w[2];
+        return true;
+    }
+    if (key == "param" && w.size() == 3 && CameraNumbers(w, 1, 2, f) && CameraWhole(f[0], 0.0f, 676.0f)) {
+        scene.params.push_back({static_cast<int32_t>(f[0]), f[1]});
         return true;
     }
     if (key == "at" && w.size() >= 4 && w[2] == "command" && CameraNumbers(w, 1, 1, f) && f[0] >= 0.0f &&
@@ -172,10 +177,16 @@ bool CameraScene::ParseTrace(std::string_view csv, CameraScene& out, std::string
             error = ">? drive trace row " + std::to_string(number) + ": not understood";
             return false;
         }
+        float q[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        for (int k = 0; k < 4 && cells.size() >= 10; ++k)
+            if (!CameraNumber(cells[6 + static_cast<size_t>(k)], q[k])) {
+                error = ">? drive trace row " + std::to_string(number) + ": not understood";
+                return false;
+            }
         if (first.empty())
             first = cells[2];
         if (cells[2] == first)
-            trace.push_back({f[0], {f[1], f[2], f[3]}});
+            trace.push_back({f[0], {f[1], f[2], f[3]}, Quat(q[0], q[1], q[2], q[3])});
     }
     out.trace = std::move(trace);
     return true;

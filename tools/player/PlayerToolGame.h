@@ -7,6 +7,7 @@
 #include "engine/agents/VolumeAgent_Z.h"
 #include "engine/anim/AnimationManager_Z.h"
 #include "engine/collision/ContactList.h"
+#include "engine/collision/MeshContacts.h"
 #include "engine/collision/OrientedBox.h"
 #include "engine/collision/RayQueries.h"
 #include "engine/collision/SphereSweeps.h"
@@ -44,6 +45,7 @@
 #include "game/player/PlayerClasses.h"
 #include "tools/payloads/WorldPayload.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <deque>
@@ -142,6 +144,45 @@ private:
     }
 };
 
+/// A wall of the scene: a box that the game camera's collision probe meets as it meets a mesh's
+/// collision box (a mesh-kind object whose box counts toward the obstacle volume; its sphere
+/// contacts follow the meshes' rule, the distance from the contact to the sphere's centre).
+class SceneWallObject : public NodeObject_Z {
+public:
+    SceneWallObject() { type = static_cast<uint16_t>(ObjectType::Mesh); }
+    bool CollideBox(const ObjectTestArgs& args) override
+    {
+        ContactList* list = args.report->contacts;
+        if (list == nullptr)
+            return false;
+        const int32_t first = list->count;
+        if (!AddBoxSphereContact(*list, *static_cast<const Sphere*>(args.shape), WorldBox(*args.node), ContactKind{}))
+            return false;
+        list->contacts[std::min(first, ContactList::kCapacity - 1)].extra[1] = args.node->GetHandle().Value();
+        args.report->hit = 1;
+        return true;
+    }
+    bool NextCollisionBox(uint32_t& cursor, uint32_t, uint32_t, OrientedBox& out) const override
+    {
+        if (cursor != 0)
+            return false;
+        ++cursor;
+        MakeOrientedBox(out, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, Vec3f(), halfExtents);
+        return true;
+    }
+
+    Vec3f halfExtents{1.0f, 1.0f, 1.0f};
+
+private:
+    OrientedBox WorldBox(const Node_Z& node) const
+    {
+        const Mat4x4& m = node.GetWorldMatrix();
+        OrientedBox box;
+        MakeOrientedBox(box, m.Row(0), m.Row(1), m.Row(2), m.Translation(), halfExtents);
+        return box;
+    }
+};
+
 /// A creature whose controls are the scene's: its filler hands over the pad that the timed lines
 /// set, and after each update a walking stand-in for the creature states acts on the merged record.
 class ScriptedCreatureMove : public CreaturesMove_G {
@@ -216,6 +257,7 @@ public:
         RegisterEngineClasses(classes);
         RegisterGameClasses(classes);
         classes.RegisterClass("NodeObject_Z", "SceneBoxObject", &Construct<SceneBoxObject>);
+        classes.RegisterClass("NodeObject_Z", "SceneWallObject", &Construct<SceneWallObject>);
         classes.RegisterClass("CreaturesMove_G", "ScriptedCreatureMove", &Construct<ScriptedCreatureMove>);
         module->Init();
     }

@@ -1,5 +1,6 @@
-// One camera frame of each scripted mode over a scene of 500 boxes with two moving objects, and
-// the free-viewpoint search (16 segment tests) among those boxes.
+// One camera frame of each scripted mode over a scene of 500 boxes with two moving objects, the
+// free-viewpoint search (16 segment tests) among those boxes, and one chase-camera frame among
+// them at the collision probe's worst case.
 
 #include "tools/player/CameraRun.h"
 
@@ -65,5 +66,40 @@ void BM_FindFreeViewpointAmong500Boxes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FindFreeViewpointAmong500Boxes);
+
+// The game camera chasing a vehicle that shuttles 3 m each frame (the probe's move of 2.5 radii
+// takes five sub-steps) with its eye in a corridor 2 wide whose middle lies 0.3 off the eye's
+// line: the walls push the probe from one to the other, ten passes a sub-step.
+void BM_ChaseCameraFrameTrappedAmongBoxes(benchmark::State& state)
+{
+    std::string text = BoxField(500) + "vehicle CAR none\nwall -1.2 5 -5 0.8 10 60\nwall 1.8 5 -5 0.8 10 60\n"
+                                       "param 538 4\nparam 539 0.5\nparam 541 0.5\nparam 544 70\nparam 547 0.5\n"
+                                       "at 0 command 12\n";
+    CameraScene scene;
+    std::string error;
+    if (!CameraScene::Parse(text, scene, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    constexpr int kRows = 200000;
+    scene.frameTime = 1.0f / 30.0f;
+    for (int row = 0; row < kRows; ++row)
+        scene.trace.push_back({static_cast<float>(row) / 30.0f - 0.01f, Vec3f(0.0f, 0.7f, row % 2 == 0 ? 0.0f : 3.0f), Quat()});
+    CameraSceneRun run(scene);
+    if (!run.Error().empty()) {
+        state.SkipWithError(run.Error().c_str());
+        return;
+    }
+    run.Frame();
+    int64_t passes = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        run.Frame();
+        passes += run.ProbePasses();
+        ++frames;
+    }
+    state.counters["passes"] = benchmark::Counter(static_cast<double>(passes) / static_cast<double>(frames > 0 ? frames : 1));
+}
+BENCHMARK(BM_ChaseCameraFrameTrappedAmongBoxes);
 
 } // namespace

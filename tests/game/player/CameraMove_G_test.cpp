@@ -1,6 +1,7 @@
 #include "game/player/CameraMove_G.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
+#include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/world/Camera_Z.h"
 #include "engine/world/HFog_Z.h"
@@ -10,6 +11,7 @@
 #include "game/player/CameraGeometry.h"
 #include "tests/game/player/CreatureFixture.h"
 #include "tests/support/MathsExpect.h"
+#include "tests/support/ScopedSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -587,14 +589,17 @@ public:
     int32_t VerticalInversion() override { return 1; }
 };
 
-/// The user camera of viewport 0, over a world with a linked fog, and the local player whose
-/// control record stands in for its pad.
+/// The user camera of viewport 0, over a world with a linked fog, and the local player whose pad
+/// is a scripted input device: its channels go through the player's input context and the
+/// player's mover into the control record that the camera reads.
 class CameraUserTest : public CameraFogTest {
 protected:
     CameraUserTest()
     {
         previous = CameraServices::Current();
         CameraServices::Install(&services);
+        CreateGameActionSet(input, module->gameActions);
+        input.AddDevice();
         renderer.SetSplitType(1);
         FogNode("LINKTOCAMERA\n");
         Look({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
@@ -603,6 +608,27 @@ protected:
     {
         CameraServices::Install(previous);
         gGameDebugFlags.debugCamFov = 90.0f;
+    }
+
+    PlayerMove_G& LocalPlayerWithPad()
+    {
+        PlayerMove_G& move = AddLocalPlayer({0.0f, 0.0f, 0.0f});
+        Get<Player_G>(move.GetOwner())->SetViewIndex(0);
+        return move;
+    }
+    /// One frame of the pad: the movement stick up, the camera stick right (both as the control
+    /// record's values, which the channels reach past their 0.2 .. 0.9 analogue range) and the
+    /// boost button; the input update and the player's filler make the mover's control record.
+    void HoldPad(PlayerMove_G& move, float advance, float turn, bool boost)
+    {
+        // Each game action reads the channel of its number: 2 the stick up, 5 the camera stick
+        // right, 16 boost.
+        InputDevice& pad = input.devices[0];
+        pad.channels[2].value = 0.2f + 0.7f * advance;
+        pad.channels[5].value = 0.2f + 0.7f * turn;
+        pad.channels[16].value = boost ? 1.0f : 0.0f;
+        input.UpdateInput(kFrame);
+        move.FillControls(kFrame, move.controls);
     }
 
     CameraUser_C& NewUser()
@@ -618,41 +644,42 @@ protected:
     OnePadServices services;
     CameraServices* previous = nullptr;
     CameraUser_C* user = nullptr;
+    InputPlatForm_Z input;
+    ScopedSlot<InputPlatForm_Z> inputSlot{gData.inputManager, &input};
 };
 
 TEST_F(CameraUserTest, SticksInsideTheDeadZoneDoNothingAndBoostIsTwentyTimesFaster)
 {
-    PlayerMove_G& pad = AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    PlayerMove_G& move = LocalPlayerWithPad();
     struct Case {
         const char* what;
         float advance;
         float turn;
-        uint8_t boost;
+        bool boost;
     };
+    // 0.376 is just inside the dead zone of 96/255 (0.3765).
     const Case cases[] = {
-        {"advance at the dead zone", 96.0f / 255.0f, 0.0f, 0},
-        {"turn at the dead zone", 0.0f, 96.0f / 255.0f, 0},
-        {"full advance", 1.0f, 0.0f, 0},
-        {"full advance boosted", 1.0f, 0.0f, 1},
-        {"full turn", 0.0f, 1.0f, 0},
-        {"full turn boosted", 0.0f, 1.0f, 1},
+        {"advance inside the dead zone", 0.376f, 0.0f, false},
+        {"turn inside the dead zone", 0.0f, 0.376f, false},
+        {"full advance", 1.0f, 0.0f, false},
+        {"full advance boosted", 1.0f, 0.0f, true},
+        {"full turn", 0.0f, 1.0f, false},
+        {"full turn boosted", 0.0f, 1.0f, true},
     };
     float moved[6] = {};
     float turned[6] = {};
     for (int i = 0; i < 6; ++i) {
         const Case& c = cases[i];
         Look({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
-        pad.controls = ControlRecord();
-        pad.controls.directionA.z = c.advance;
-        pad.controls.slots[16].value = c.turn;
-        pad.controls.slots[ControlRecord::kBoost].down = c.boost;
+        HoldPad(move, c.advance, c.turn, c.boost);
         CameraUser_C& camera = NewUser();
         ASSERT_TRUE(camera.Fly(kFrame)) << c.what;
         moved[i] = Eye().Length();
         turned[i] = std::acos(std::clamp(camera.lookDirection.z, -1.0f, 1.0f));
         // The player's creature is carried 5 ahead of the eye.
-        ExpectNear(pad.requestedPosition, Eye() + camera.lookDirection * 5.0f, 1e-4f);
+        ExpectNear(move.requestedPosition, Eye() + camera.lookDirection * 5.0f, 1e-4f);
         camera.Deactivate();
+        HoldPad(move, 0.0f, 0.0f, false);
     }
     EXPECT_EQ(moved[0], 0.0f);
     EXPECT_EQ(turned[1], 0.0f);
@@ -664,7 +691,7 @@ TEST_F(CameraUserTest, SticksInsideTheDeadZoneDoNothingAndBoostIsTwentyTimesFast
 
 TEST_F(CameraUserTest, EachActivationRereadsTheLookDirectionAndTheDebugAngleSetsTheView)
 {
-    AddLocalPlayer({0.0f, 0.0f, 0.0f});
+    LocalPlayerWithPad();
     user = &NewUser();
     ASSERT_TRUE(user->Fly(kFrame));
     ExpectNear(UserLook(), {0.0f, 0.0f, 1.0f});

@@ -110,7 +110,10 @@ protected:
         // lifted, after the level's capture; the level-of-detail capture takes the frame after the level's
         // (a second capture in one frame would replace the first), and the effects' captures follow each
         // of the rider's a frame later.
-        std::string skinShots = "UnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
+        // The game camera is held (mode 9) before play runs, so that the level's camera keeps its
+        // place instead of following the player's buggy.
+        std::string skinShots =
+            "CameraCommand 0 9\nUnPause\nScreenShot lod.tga\nScreenShot skin1.tga\nScreenShot fx1.tga\nSetFrame 4\n";
         for (int frame = 0; frame < 14; ++frame)
             skinShots += "Help\n";
         skinShots += "SetFrame 0\nScreenShot skin2.tga\nScreenShot fx2.tga\nScreenShot trees.tga\nScreenShot ground.tga\n";
@@ -330,11 +333,15 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
         drive += "Help\n";
     folder.Write("data/DriveFrames.tsc", drive + "SetFrame 0\n");
     // The player's own buggy is the first of the vehicle list: the spawned ones follow it.
+    // The game camera is held (mode 9) while the level's camera watches the spawn point and the
+    // decor; it follows the player again once the player rides the second buggy.
     RunBeforeExit("WriteGameLog paused.txt\nVehicleSpawn MESH_ID_BUGGY_OFF_2 195.8 195.8 135\nVehicleTrace 1 slalom.csv\n"
-                  "VehicleTrace 1 ../slalom.csv\nVehicleScript 1 VehicleSlalom.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+                  "VehicleTrace 1 ../slalom.csv\nVehicleScript 1 VehicleSlalom.txt\nCameraCommand 0 9\nUnPause\n"
+                  "SouRCe Frames.tsc 2 1.25\n"
                   "WriteGameLog game.txt\nWriteDecorLog decor.txt\nSouRCe SlalomFrames.tsc\nWriteRenderLog meshes.txt\n"
                   "ForceWeather rain 0.25\nForceWeather bogus 1\n"
-                  "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nSouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
+                  "VehicleSpawn MESH_ID_BUGGY_OFF_2 185 185 135 player\nCameraCommand 0 12 snap 1\n"
+                  "SouRCe Frames.tsc 2 1.25\nWriteGameLog riding.txt\n"
                   "ForceWeather none\n"
                   "PlayerVehicleStartSaveAnimation ../pose.txt 10\nPlayerVehicleStartSaveAnimation pose.txt 10\n"
                   "VehicleLivery 2 body 1\nVehicleLivery 2 headvariant 2\nVehicleLivery 2 head 3\n"
@@ -344,7 +351,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "VehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 2 off\nPlayerVehicleEndSaveAnimation\n"
                   "WriteGameLog drove.txt\nVehicleDump liveries.txt\n"
                   "VehicleCrash 2 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
-                  "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n");
+                  "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n"
+                  "CameraFollow 0 1\nSouRCe Frames.tsc 2 1.25\nWriteGameLog following.txt\nCameraFollow 0 9\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -561,6 +569,28 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_GE(std::hypot(crashed.x - drove.x, crashed.z - drove.z), 10.0f);
     EXPECT_EQ(stateOf("forced.txt", 1).wreck, 1);
     EXPECT_EQ(stateOf("forced.txt", 2).wreck, 0);
+
+    // Player 0's game camera follows the buggy it rides from behind (heading 135 degrees: forward
+    // (0.71, 0, -0.71)); "CameraFollow" then turns it onto the first spawned buggy in mode 11.
+    const auto cameraOf = [this](const char* file, int& mode, Vec3f& eye) {
+        const std::string text = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
+        const size_t at = text.find("manipulator CameraMove_G mode ");
+        ASSERT_NE(at, std::string::npos) << text;
+        ASSERT_EQ(std::sscanf(text.c_str() + at, "manipulator CameraMove_G mode %d eye %f %f %f", &mode, &eye.x, &eye.y, &eye.z), 4);
+    };
+    int mode = 0;
+    Vec3f eye;
+    cameraOf("drove.txt", mode, eye);
+    EXPECT_EQ(mode, 12);
+    const Vec3f heading(0.70710677f, 0.0f, -0.70710677f);
+    EXPECT_LT((eye.x - drove.x) * heading.x + (eye.z - drove.z) * heading.z, -3.0f) << "behind the buggy";
+    EXPECT_LT(std::hypot(eye.x - drove.x, eye.z - drove.z), 12.0f);
+    cameraOf("following.txt", mode, eye);
+    EXPECT_EQ(mode, 11);
+    const VehicleState followed = stateOf("following.txt", 1);
+    EXPECT_LT(std::hypot(eye.x - followed.x, eye.z - followed.z), 15.0f) << "the wreck of the first spawned buggy";
+    EXPECT_NE(TempFolder::Read(LogFile()).find(">? CameraFollow viewport n (n: a vehicle's number in the vehicle list, of 3)"),
+              std::string::npos);
 }
 
 TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)
@@ -983,8 +1013,11 @@ TEST_F(ProgramEntryTest, TheSampleLevelsCutScenePlaysFromItsDefinitionWithItsCam
     const std::string after = TempFolder::Read(folder / "home/.local/share/ridgerun/after.txt");
     EXPECT_NE(after.find("level cut-scene SAMPLE state ended father none\n"), std::string::npos) << after;
     EXPECT_NE(after.find(" actions 0 current 4 playing 0 ended 1\n"), std::string::npos) << after;
-    EXPECT_NE(after.find("camera seen 200.00 0.00 200.00\n"), std::string::npos) << "the game's camera is back\n"
-                                                                                 << after;
+    // The game camera is back: it follows the player's buggy at its start (250, 50).
+    const size_t back = after.find("camera seen ");
+    ASSERT_NE(back, std::string::npos) << after;
+    ASSERT_EQ(std::sscanf(after.c_str() + back, "camera seen %f %f %f", &x, &y, &z), 3) << after;
+    EXPECT_LT(std::hypot(x - 250.0f, z - 50.0f), 15.0f) << after;
 }
 
 TEST_F(ProgramEntryTest, TheSampleWorldsGenerationRunsFromPlayStartAroundTheCameraAndTakesPointsOfInterest)
@@ -1147,7 +1180,9 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
     // The accelerate key (keypad 0) is held for 60 frames, then let go; then, with teleporting on,
     // the player goes to the dummy's third child, to its child named "Start" (asked in capitals), and
     // to a child past the last one, each check a second after the one before.
-    game.inputText = "UnPause\nSetFrame 2\nWaitFrames 20\nWriteGameLog standing.txt\nPushKey 82\nUpdateINPUTS\n"
+    // The game camera is held, so that the level's camera keeps the spawn point's critter in play.
+    game.inputText = "CameraCommand 0 9\nUnPause\nSetFrame 2\nWaitFrames 20\nWriteGameLog standing.txt\nPushKey 82\n"
+                     "UpdateINPUTS\n"
                      "WaitFrames 60\nWriteGameLog driving.txt\nPushKey 82 0\nUpdateINPUTS\nWaitFrames 2\n"
                      "WriteGameLog released.txt\nActiveTeleport\nGotoDummyTeleport 2\nWaitFrames 2\n"
                      "WriteGameLog third.txt\nGotoDummyTeleport START\nWaitFrames 40\nWriteGameLog start.txt\n"

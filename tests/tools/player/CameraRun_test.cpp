@@ -78,7 +78,7 @@ TEST(CameraSceneRun, AStaticShotLooksAroundABoxAndAFixedShotFollowsTheVehicleTra
     const std::string csv = RunCameraScene(scene);
     ASSERT_EQ(csv.rfind("frame,time,mode,", 0), 0u) << csv;
     const std::vector<float> first = Row(csv, 1);
-    ASSERT_EQ(first.size(), 19u) << csv;
+    ASSERT_EQ(first.size(), 22u) << csv;
     EXPECT_EQ(first[0], 1.0f);
     EXPECT_EQ(first[2], 1.0f);
     // Eye 4 from A in a free direction, away from the wall at x = -2.5.
@@ -86,11 +86,44 @@ TEST(CameraSceneRun, AStaticShotLooksAroundABoxAndAFixedShotFollowsTheVehicleTra
     EXPECT_NEAR(std::hypot(first[3], first[5]), 4.0f, 1e-3f) << csv;
     EXPECT_NEAR(first[16], 0.06f, 1e-6f) << "the near plane of 0.05 is written as 0.06";
     const std::vector<float> last = Row(csv, 8);
-    ASSERT_EQ(last.size(), 19u) << csv;
+    ASSERT_EQ(last.size(), 22u) << csv;
     EXPECT_EQ(last[2], 4.0f);
     EXPECT_NEAR(last[6], 3.0f, 1e-4f);
     EXPECT_NEAR(last[14], 7.0f, 1e-4f) << "looking at the vehicle where the trace has it";
     EXPECT_NEAR(last[15], 0.8f, 1e-6f);
+}
+
+TEST(CameraSceneRun, TheGameCameraFollowsTheDrivenVehicleFromBehindInBothModes)
+{
+    // The vehicle drives along +z at 10 m/s; its camera rows put the chase eye 4.17 behind (times
+    // 1.5, a player's scale, in mode 12).
+    std::string trace = "frame,time,vehicle,px,py,pz,qx,qy,qz,qw\n";
+    for (int row = 0; row <= 60; ++row) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%d,%.3f,0,0,0,%.3f,0,0,0,1\n", row, row / 30.0, row / 3.0);
+        trace += line;
+    }
+    const char* const modes[] = {"at 0 command 12\n", "at 0 command 11 focusA CAR\n"};
+    for (const char* mode : modes) {
+        CameraScene scene;
+        std::string error;
+        ASSERT_TRUE(CameraScene::Parse(std::string("frame 0.0333333 60\nvehicle CAR trace.csv\n"
+                                                   "param 538 4\nparam 539 0.5\nparam 541 0.5\nparam 544 70\n"
+                                                   "param 545 80\nparam 547 0.5\n") + mode,
+                                       scene, error))
+            << error;
+        ASSERT_TRUE(CameraScene::ParseTrace(trace, scene, error)) << error;
+        const std::string csv = RunCameraScene(scene);
+        const std::vector<float> last = Row(csv, 60);
+        ASSERT_EQ(last.size(), 22u) << csv;
+        EXPECT_EQ(last[19], 5.0f) << mode << "the chase view";
+        // Columns 6 to 8 the eye, 12 to 14 the target.
+        const float behind = last[14] - last[8];
+        EXPECT_NEAR(last[6], 0.0f, 1e-3f) << mode;
+        EXPECT_GT(behind, 4.0f) << mode << csv.substr(csv.size() - 400);
+        EXPECT_LT(behind, 8.0f) << mode;
+        EXPECT_GT(last[7], last[13]) << mode << "the eye looks down at the vehicle";
+    }
 }
 
 TEST(PlayerToolCommand, ControlsPrintTheCameraStickOfTheActionValues)

@@ -2,7 +2,8 @@
 // an accepted one has timed lines in time order, each naming one of its creatures, with slots in
 // range, message keys below 1024, positive frame times and parameter lines that are "PutParameter"
 // lines. The same text as a camera scene: refused with a ">?" error and the scene as it was, or
-// accepted with timed commands in time order and foci that name its objects.
+// accepted with timed commands in time order, foci that name its objects and parameter entries
+// within the vehicle's block.
 
 #include "tools/player/CameraScene.h"
 #include "tools/player/CreatureScene.h"
@@ -34,6 +35,9 @@ void CheckCameraScene(const std::string& text)
             std::abort();
         last = t.time;
     }
+    for (const CameraScene::Param& p : scene.params)
+        if (p.entry < 0 || p.entry >= 677)
+            std::abort();
     CameraScene::ParseTrace(text, scene, error);
 }
 
