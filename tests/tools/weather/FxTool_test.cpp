@@ -260,8 +260,8 @@ TEST(FxTool, BadEmitterConfigurationsPathsAndScriptsAreRefusedWithTheirLine)
                   const char* error; };
     const Case cases[] = {
         {"emitter", "kind smoke\n", "", "2", "0.1", "config.txt line 1: kind is particle, quad or ribbon: smoke\n"},
-        {"emitter", "size 1\nopacity Bell\n", "", "2", "0.1", "line 1: size takes 2 numbers"},
-        {"emitter", "opacity Bell\n", "", "2", "0.1", "line 1: unknown curve Bell\n"},
+        {"emitter", "size 1\nopacity NoSuchCurve\n", "", "2", "0.1", "line 1: size takes 2 numbers"},
+        {"emitter", "opacity NoSuchCurve\n", "", "2", "0.1", "line 1: unknown curve NoSuchCurve\n"},
         {"emitter", "flags 300\n", "", "2", "0.1", "line 1: flags takes whole numbers from 0 to 255\n"},
         {"emitter", "", "camera 0 1 2\n", "2", "0.1", "path.txt line 1: camera takes FRAME X Y Z or FRAME none\n"},
         {"emitter", "", "start 1.5\n", "2", "0.1", "line 1: start takes whole numbers from 0 to 1000000\n"},
@@ -386,6 +386,38 @@ TEST(FxTool, HsvAndRgbConvertThroughTheHexcone)
         std::string out;
         std::string error;
         EXPECT_NE(RunFxTool(args, out, error), kFxToolOk) << args[1];
+        EXPECT_NE(error.find("takes"), std::string::npos) << error;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+TEST(FxTool, CurveGivesTheSelectorOfADecimalOrHexCodeAndCurvesTheNineLifeCurves)
+{
+    struct Case { std::vector<std::string> args; const char* out; };
+    const Case cases[] = {
+        {{"curve", "0x0101"}, "curve 0x0101 selector 0.01 0 0.01 100\n"},
+        {{"curve", "257"}, "curve 0x0101 selector 0.01 0 0.01 100\n"},
+        {{"curve", "0xA03"}, "curve 0x0a03 selector 0 0.01 0 400\n"},
+        {{"curve", "65535"}, "curve 0xffff selector 0 0 0.01 400\n"},
+        {{"curves", "0.25"},
+         "One 1.0000 code 0x0000\nFadeOut 0.7500 code 0x0101\nFadeOutSquare 0.5625 code 0x0301\nFadeOutSoft 0.9306\n"
+         "RiseSqrt 0.5000 code 0x0401\nGrow 0.4375 code 0x0003\nGrowSqrt 0.6614 code 0x0403\nPulse 0.9170\n"
+         "Bell 0.9989 code 0x0005\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        std::string error;
+        EXPECT_EQ(RunFxTool(c.args, out, error), kFxToolOk) << error;
+        EXPECT_EQ(out, c.out) << c.args[0] << " " << c.args[1];
+    }
+    const std::vector<std::string> wrong[] = {
+        {"curve"}, {"curve", "65536"}, {"curve", "0x10000"}, {"curve", "-1"}, {"curve", "0x"}, {"curve", "1.5"},
+        {"curve", "12", "13"}, {"curves"}, {"curves", "1.5"}, {"curves", "-0.1"}, {"curves", "t"},
+    };
+    for (const std::vector<std::string>& args : wrong) {
+        std::string out;
+        std::string error;
+        EXPECT_EQ(RunFxTool(args, out, error), kFxToolBadLine) << args.back();
         EXPECT_NE(error.find("takes"), std::string::npos) << error;
         EXPECT_TRUE(out.empty());
     }
