@@ -209,7 +209,7 @@ void FXParticlesDraw_G::Update(float dt)
 void FXParticlesDraw_G::Draw(DrawContext& view)
 {
     drawnBatches = 0;
-    SpecialEffectsManager_G* manager = GetSpecialEffectsManager();
+    SpecialEffectsManager_G* manager = effects != nullptr ? effects : GetSpecialEffectsManager();
     Renderer_Z* renderer = gData.renderer;
     if (gFxDebugFlags.effectsDrawn == 0 || manager == nullptr || renderer == nullptr)
         return;

@@ -83,6 +83,8 @@ public:
     /// Batches drawn by the last Draw.
     int32_t DrawnBatchCount() const { return drawnBatches; }
 
+    /// The effects manager the batches draw with; when null, the one of the game module's handle.
+    SpecialEffectsManager_G* effects = nullptr;
     std::unique_ptr<FxDrawerBatch[]> batches;
     int32_t batchCount = 0;
     int32_t highestBatch = 0;   ///< highest slot used so far

@@ -19,6 +19,7 @@
 #include "game/weather/FxColour.h"
 #include "game/weather/FxTankReport.h"
 #include "game/weather/FxTankSupport.h"
+#include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/FxVertexWriters.h"
 #include "game/weather/SpecialEffectsParticle_G.h"
 #include "game/weather/RoutePath.h"
@@ -36,6 +37,7 @@
 #include "tools/weather/FxKeywordLines.h"
 #include "tools/weather/FxScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -334,7 +336,14 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
             }
             manager.fxMaterials.push_back({material, {line.numbers[0], line.numbers[1], line.numbers[2], line.numbers[3]}});
         }
-        BuildFxScene(scene, manager);
+        // The particle drawer of the scene's "particles" lines, drawn after the manager as the
+        // game's world draws its hooks.
+        FXParticlesDraw_G drawer;
+        drawer.Init();
+        drawer.effects = &manager;
+        const bool drawerShown = std::any_of(scene.lines.begin(), scene.lines.end(),
+                                             [](const FxSceneLine& line) { return line.keyword == "particles"; });
+        BuildFxScene(scene, manager, &drawer);
         for (int32_t frame = 0; frame < frames; ++frame) {
             for (const FxSceneLine& line : scene.lines)
                 if (line.keyword == "console" && static_cast<int32_t>(line.numbers[0]) == frame)
@@ -344,6 +353,7 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
             if (gl)
                 renderer.DrawViewport(0, 0.0f);
             manager.Update(kFrameTime);
+            drawer.Update(kFrameTime);
             AppendFormatLine(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
             for (SpecialEffectsTank_G* tank : manager.tanks)
                 tank->SetPosition(camera);
@@ -358,6 +368,16 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 manager.Draw(view);
                 AppendFormatLine(out, " viewport %d", v);
                 PrintPasses(renderer.seen, out);
+                if (drawerShown) {
+                    renderer.seen.clear();
+                    drawer.Draw(view);
+                    uint32_t vertices = 0;
+                    for (const SeenRecord& r : renderer.seen)
+                        vertices += r.primitive->vertexCount;
+                    AppendFormatLine(out, "  drawer batches %d particles %d drawn %d records %zu vertices %u",
+                                     drawer.UsedBatchCount(), drawer.ParticleCount(), drawer.DrawnBatchCount(),
+                                     renderer.seen.size(), vertices);
+                }
             }
             renderer.seen.clear();
             if (gl && frame + 1 == frames)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -184,6 +185,62 @@ TEST(FxTool, HeadlessFramesWithASnowOrARainTankLightPixelsThatOneWithoutLeavesBl
     EXPECT_GT(flakes, 500);
     EXPECT_LT(flakes, 160 * 120);
     EXPECT_GT(LitPixels(folder / "rain.tga"), 500);
+}
+
+TEST(FxTool, OneNullDeviceFrameDrawsEightThousandDrawerParticlesInTwoHundredAndFiftySixBatches)
+{
+    TempFolder folder;
+    const std::string scene = folder.Write("scene.txt", "material 0 0 1 1\nparticles 0 -90 3 20 8192\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"frame", scene, "1"}, out, error), kFxToolOk) << error;
+    EXPECT_NE(out.find("  drawer batches 256 particles 8192 drawn 256 records 256 vertices 32768\n"), std::string::npos)
+        << out;
+}
+
+TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticles)
+{
+    TempFolder folder;
+    // Clouds 20 m up on a disc of 120 m around the camera; rows of particle batches at eye height
+    // ahead. The wheel tracks' strip ("trail") has its own test scenes.
+    const std::string scene = folder.Write(
+        "scene.txt", "camera 0 2 -10\nmaterial 0 0 1 1\nlighting 7\nparam 5201 1\nparam 5202 30\nparam 5203 20\n"
+                     "param 5206 120\nparam 5207 15\nparam 5208 14\nparam 5209 8\nclouds 64\n"
+                     "particles 0 -90 0.5 5 2048\n");
+    const std::string shot = folder / "clouds.tga";
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", scene, "2", "--gl", shot}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(file.size(), 18u);
+    const int width = file[12] | file[13] << 8;
+    const int height = file[14] | file[15] << 8;
+    const bool topDown = (file[17] & 0x20) != 0;
+    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
+    int greyAbove = 0;
+    int colouredBelowClouds = 0;
+    int litBottom = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int row = topDown ? y : height - 1 - y;
+            const uint8_t* p = &file[18 + (static_cast<size_t>(row) * width + x) * 4];
+            const int high = std::max({p[0], p[1], p[2]});
+            const int low = std::min({p[0], p[1], p[2]});
+            if (y < height / 2 && high > 40 && high - low < 8)
+                ++greyAbove;
+            if (y >= height / 2 && high - low > 40)
+                ++colouredBelowClouds;
+            if (y >= height * 3 / 4)
+                litBottom += high > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(greyAbove, width * height / 4) << "the cloud billboards";
+    EXPECT_GT(colouredBelowClouds, 100) << "the drawer's particles";
+    EXPECT_EQ(litBottom, 0) << "nothing below the particles";
 }
 
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
