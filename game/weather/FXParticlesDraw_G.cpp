@@ -5,6 +5,7 @@
 #include "engine/maths/Sphere.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/FrustumTests.h"
+#include "engine/render/RenderPackets.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
 #include "game/weather/FxDebugFlags.h"
@@ -129,7 +130,8 @@ void FXParticlesDraw_G::FreeBatch(FxDrawerBatch& batch)
         p = PrimitiveRecord{};
 }
 
-bool FXParticlesDraw_G::AddParticle(const SpecialEffectsParticle_G& particle, const SpecialEffectsBaseEmitter_G& emitter)
+bool FXParticlesDraw_G::AddParticle(const SpecialEffectsParticle_G& particle,
+                                    const SpecialEffectsBaseEmitter_G& emitter)
 {
     // Batches that are never retired would never free their buffers: the drawer updates itself
     // from its first particle on.
@@ -159,8 +161,8 @@ bool FXParticlesDraw_G::AddParticle(const SpecialEffectsParticle_G& particle, co
 bool FXParticlesDraw_G::StartBatch(FxDrawerBatch& batch, int32_t slot, const SpecialEffectsParticle_G& particle)
 {
     Renderer_Z* renderer = gData.renderer;
-    VertexBuffer_Z* buffer = renderer != nullptr ? renderer->CreateVertexBuffer(kBatchBytes, Renderer_Z::kPooledBufferFlags)
-                                                 : nullptr;
+    VertexBuffer_Z* buffer =
+        renderer != nullptr ? renderer->CreateVertexBuffer(kBatchBytes, Renderer_Z::kPooledBufferFlags) : nullptr;
     if (buffer == nullptr)
         return false;
     bufferRenderer = renderer;
@@ -244,6 +246,8 @@ void FXParticlesDraw_G::Draw(DrawContext& view)
     const uint8_t savedMode = renderer->pipelineMode;
     const uint8_t savedKind = state.drawKind;
     const float savedDepth = state.depthKey;
+    // The view light packet is the effects' own: what is drawn after them keeps the frame's.
+    ObjConstant_Z* const savedLight = state.packets.Slot(PacketType::Light);
     renderer->pipelineMode = (view.viewportFlags & DrawContext::kViewportShadows) != 0 ? kDrawerModeShadows
                                                                                        : kDrawerModePlain;
     manager->viewRenderer = renderer;
@@ -255,6 +259,7 @@ void FXParticlesDraw_G::Draw(DrawContext& view)
         DrawBatch(*renderer, *manager, *seen[i]);
     state.drawKind = savedKind;
     state.depthKey = savedDepth;
+    state.packets.Set(PacketType::Light, savedLight);
     renderer->pipelineMode = savedMode;
 }
 

@@ -21,6 +21,7 @@
 #include "game/weather/SpecialEffectsThunder_G.h"
 #include "tools/weather/FxKeywordLines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -331,7 +332,8 @@ void AddClouds(const FxSceneLine& line, SpecialEffectsManager_G& m)
     auto* tank = new SpecialEffectsCloudTank_G;
     tank->fxMaterial = m.fxMaterials.empty() ? -1 : 0;
     m.AddTank(tank);
-    tank->Start(Count(line.numbers[0]));
+    // Placing a cloud checks the spacing against every cloud before it: a few thousand at most.
+    tank->Start(std::min(Count(line.numbers[0]), 4096));
 }
 
 } // namespace

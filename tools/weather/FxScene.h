@@ -39,7 +39,7 @@ struct FxSceneLine {
 ///                                           batch, the batches 12 apart in rows of 16 from (X, Y, Z)
 ///                                           across x and along z; the drawer draws with the entry of
 ///                                           MATERIAL, copied into its table entry 47
-///   clouds COUNT                          a cloud tank of COUNT clouds (its settings from "param"
+///   clouds COUNT                          a cloud tank of COUNT clouds, 4096 at most (settings from "param"
 ///                                           lines 5201 to 5209), FX material 0 when the scene has one
 ///   lighting TYPE                         the renderer's lighting type (the game plays with 7,
 ///                                           whose programs include the snow's)

@@ -24,7 +24,8 @@ std::vector<SpecialEffectsParticle_G> CeilingParticles()
     for (size_t i = 0; i < particles.size(); ++i) {
         const auto batch = static_cast<int32_t>(i / FxDrawerBatch::kRingSize);
         SpecialEffectsParticle_G& p = particles[i];
-        p.position = Vec3f(12.0f * static_cast<float>(batch % 16) - 90.0f, 0.0f, 20.0f + 12.0f * static_cast<float>(batch / 16)) +
+        p.position = Vec3f(12.0f * static_cast<float>(batch % 16) - 90.0f, 0.0f,
+                           20.0f + 12.0f * static_cast<float>(batch / 16)) +
                      Vec3f(0.01f * static_cast<float>(i % 32), 0.0f, 0.0f);
         p.life = 0.5f / 30.0f;
         p.size = 0.5f;
@@ -99,7 +100,8 @@ void BM_DrawerBatchStdSort(benchmark::State& state)
     std::vector<FxDrawerBatch*> work;
     for (auto _ : state) {
         work = input.order;
-        std::sort(work.begin(), work.end(), [](const FxDrawerBatch* a, const FxDrawerBatch* b) { return a->depth < b->depth; });
+        std::sort(work.begin(), work.end(),
+                  [](const FxDrawerBatch* a, const FxDrawerBatch* b) { return a->depth < b->depth; });
         benchmark::DoNotOptimize(work.data());
     }
 }
