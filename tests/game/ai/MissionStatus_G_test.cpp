@@ -984,6 +984,25 @@ TEST_F(RaceEndTest, QuittingARaceUndoesItsStartAndAnIdleQuitChangesNothing)
 
 } // namespace
 
+TEST_F(RaceStatusTest, AHelicopterRaceCountsThePlayersCheckpointsWithinFiveMetresOfTheStart)
+{
+    struct Case {
+        float checkpointX;
+        int32_t passed;
+    };
+    for (const Case& c : {Case{3.0f, 1}, Case{6.0f, 0}}) {
+        SCOPED_TRACE(c.checkpointX);
+        MissionInfo& race = host.races[0];
+        race.raceScenario = 11;
+        race.checkpoints[0] = {c.checkpointX, 0.0f, 0.0f};
+        ASSERT_TRUE(status.StartRace(0, 0, 0));
+        EXPECT_EQ(status.ownRacer.passed, c.passed);
+        status.QuitMission(false);
+        ASSERT_EQ(status.state, MissionStatus_G::kIdle);
+        status.restartLock = 0;
+    }
+}
+
 namespace {
 
 /// The online race watch over a scripted session: the race status with its AI manager's race
