@@ -97,6 +97,29 @@ uint32_t ComWorld_Z::TypeCount(uint8_t type) const
     return types[type] ? types[type]->rows.Count() : 0;
 }
 
+int32_t ComWorld_Z::TypeListCount() const
+{
+    for (int32_t type = 255; type >= 0; --type)
+        if (types[type])
+            return type + 1;
+    return 0;
+}
+
+ComObj_Z* ComWorld_Z::FirstOfType(uint8_t type) const
+{
+    return GetRowObjectId(type);
+}
+
+ComObj_Z* ComWorld_Z::NextOfType(const ComObj_Z& object) const
+{
+    const TypeList* list = types[object.type].get();
+    const HashTable_Z::Entry* entry = list != nullptr ? list->byId.Find(object.id) : nullptr;
+    if (entry == nullptr)
+        return nullptr;
+    const Row next = list->rows.Older(static_cast<Row>(entry->value));
+    return next != 0 ? list->rows[next] : nullptr;
+}
+
 void ComWorld_Z::UpdateObjects(float seconds)
 {
     for (Row row = First(); row != 0; row = Next(row))

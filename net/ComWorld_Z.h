@@ -47,6 +47,11 @@ public:
     /// The first object of the type's list (newest first), or null.
     ComObj_Z* GetRowObjectId(uint8_t type) const;
     uint32_t TypeCount(uint8_t type) const;
+    /// The type lists: one per type up to the highest type the world ever held (0 when none).
+    int32_t TypeListCount() const;
+    /// The type's list walk, newest first: its first object (null when none) and the one after.
+    ComObj_Z* FirstOfType(uint8_t type) const;
+    ComObj_Z* NextOfType(const ComObj_Z& object) const;
 
     /// Each object's Update, then deletes those whose delete request is set.
     void UpdateObjects(float seconds);

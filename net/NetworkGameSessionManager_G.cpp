@@ -1,5 +1,42 @@
 #include "net/NetworkGameSessionManager_G.h"
 
+#include "engine/kernel/Log_Z.h"
+#include "net/ComObj_Z.h"
+#include "net/ComOwner_Z.h"
+#include "net/ComWorld_Z.h"
+
+namespace {
+
+// The one running session manager; the module makes it, tests make their own.
+NetworkGameSessionManager_G* runningSessions = nullptr;
+// Player names are cut to this length.
+constexpr size_t kMostNameChars = 20;
+
+} // namespace
+
+NetworkGameSessionManager_G::NetworkGameSessionManager_G()
+{
+    runningSessions = this;
+}
+
+NetworkGameSessionManager_G::~NetworkGameSessionManager_G()
+{
+    if (runningSessions == this)
+        runningSessions = nullptr;
+}
+
+NetworkGameSessionManager_G* NetworkGameSessionManager_G::Current()
+{
+    return runningSessions;
+}
+
+void NetworkGameSessionManager_G::PostAlert(const char* text, int32_t kind, int32_t argument)
+{
+    LogF(kLogChannel, 0, "%s", text);
+    std::lock_guard<std::mutex> guard(lock);
+    alerts.push_back({kind, argument, game != nullptr ? sessionId : 0});
+}
+
 void NetworkGameSessionManager_G::RequestState(int32_t firstParameter, int32_t argument, int32_t newState)
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -40,5 +77,32 @@ void NetworkGameSessionManager_G::EnterReadySession()
 
 NetworkGameSession* GetNetworkGameSession()
 {
-    return nullptr;
+    return runningSessions != nullptr ? runningSessions->game : nullptr;
+}
+
+ComObj_Z* FindGameCarClient()
+{
+    const NetworkGameSession* session = GetNetworkGameSession();
+    if (session == nullptr || session->objects == nullptr || session->localCarId == 0)
+        return nullptr;
+    return session->objects->FindById(session->localCarId);
+}
+
+ComObj_Z* FindNetObjectOfType(const ComObj_Z& object, uint8_t type)
+{
+    return object.owner != nullptr ? object.owner->FindOwnedObject(type) : nullptr;
+}
+
+bool GetNetPlayerName(int32_t id, std::string& out)
+{
+    const NetworkGameSession* session = GetNetworkGameSession();
+    if (session == nullptr)
+        return false;
+    for (const auto& [player, name] : session->players) {
+        if (player == id) {
+            out = name.substr(0, kMostNameChars);
+            return true;
+        }
+    }
+    return false;
 }

@@ -5,7 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
+
+class ComObj_Z;
+class ComWorld_Z;
+struct NetworkGameSession;
 
 /// The online game session manager as the session commands reach it: the state requests, the
 /// race session creation and search with their parameters, the join of a found session, and the
@@ -13,6 +19,21 @@
 /// themselves come with online play; here the requests are kept for it.
 class NetworkGameSessionManager_G {
 public:
+    /// One alert of the session: its kind, argument and session (0 for none).
+    struct Alert {
+        int32_t kind = 0;
+        int32_t argument = 0;
+        uint32_t session = 0;
+    };
+
+    /// The manager answers as the running one (GetNetworkGameSession) from its construction to
+    /// its destruction.
+    NetworkGameSessionManager_G();
+    ~NetworkGameSessionManager_G();
+    NetworkGameSessionManager_G(const NetworkGameSessionManager_G&) = delete;
+    NetworkGameSessionManager_G& operator=(const NetworkGameSessionManager_G&) = delete;
+    static NetworkGameSessionManager_G* Current();
+
     static constexpr int32_t kSessionReadyState = 11;
     static constexpr int32_t kSessionEnterState = 13;
 
@@ -26,6 +47,8 @@ public:
     bool JoinFoundSession(int32_t n);
     /// In the ready state, the next state becomes the enter state.
     void EnterReadySession();
+    /// Logs the text and lists the alert {kind, argument, the session's id or 0}.
+    void PostAlert(const char* text, int32_t kind, int32_t argument);
 
     std::mutex lock;  ///< guards every field below (main thread, session thread)
     int32_t state = 0;
@@ -40,13 +63,27 @@ public:
     /// The sessions the last search found (their ids) and the one asked to join (-1: none).
     std::vector<int32_t> foundSessions;
     int32_t joinRequest = -1;
+    /// The alerts that the network alert dialog reads.
+    std::vector<Alert> alerts;
+    /// The network game the session plays; none offline (the sessions fill it, tests script it).
+    NetworkGameSession* game = nullptr;
+    uint32_t sessionId = 0;
 };
 
-/// A running network game as its clock's readers see it: the game's 40-bit millisecond time stamp,
-/// the same on every machine of the game.
+/// A running network game: its 40-bit millisecond clock, the same on every machine of the game,
+/// its table of replicated objects, the local player's car (its network id) and the players' names.
 struct NetworkGameSession {
     Time40_Z time;
+    ComWorld_Z* objects = nullptr;
+    uint32_t localCarId = 0;
+    std::vector<std::pair<int32_t, std::string>> players;
 };
 
-/// The running network game; none until online play comes.
+/// The running network game: the running session manager's; none offline.
 NetworkGameSession* GetNetworkGameSession();
+/// The local player's network car in the running game; null without one.
+ComObj_Z* FindGameCarClient();
+/// The first object of the type among those of the object's owner (the same player); null.
+ComObj_Z* FindNetObjectOfType(const ComObj_Z& object, uint8_t type);
+/// The player's display name (20 characters at most); false for an unknown id or offline.
+bool GetNetPlayerName(int32_t id, std::string& out);

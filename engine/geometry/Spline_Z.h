@@ -114,6 +114,8 @@ public:
 
     uint32_t GetSegmentCount() const { return segments.GetCount(); }
     const SplineSegment& GetSegment(uint32_t index) const { return segments[index]; }
+    /// The mark word that the ground-plane queries test (race courses mark their lanes in it).
+    void SetSegmentMask(uint32_t index, uint32_t mask) { segments[index].mask = mask; }
     uint32_t GetPointCount() const { return points.GetCount(); }
     const Vec3f& GetPoint(uint32_t index) const { return points[index]; }
     float GetLength() const { return length; }

@@ -86,5 +86,42 @@ bool AiRaceView::GetDriver(int32_t i, Driver& out)
     out.helicopter = &driver;
     out.helicopterPosition = driver.position;
     out.helicopterRotation = driver.orientation;
+    if (drivers.simpleMode != 0) {
+        // A helicopter race shows the helicopter racers; the driver records stay unused.
+        const SimpleAIDriver& helicopter = drivers.simpleDrivers[i];
+        out.helicopter = &helicopter;
+        out.helicopterPosition = helicopter.position;
+        out.helicopterRotation = helicopter.orientation;
+    }
     return true;
+}
+
+int32_t AiRaceView::RaceState() const
+{
+    const MissionStatus_G* status = Status();
+    return status != nullptr ? status->state : 0;
+}
+
+bool AiRaceView::QuitRequested() const
+{
+    const MissionStatus_G* status = Status();
+    return status != nullptr && status->quitFlag != 0;
+}
+
+bool AiRaceView::SyncOnlineRaceIndex(const OnlineRaceObject& race)
+{
+    MissionStatus_G* status = Status();
+    return status != nullptr && status->SyncOnlineRaceIndex(race);
+}
+
+bool AiRaceView::StartOnlineRace(const OnlineRaceObject& race)
+{
+    MissionStatus_G* status = Status();
+    return status != nullptr && status->StartOnlineRace(race);
+}
+
+bool AiRaceView::QuitRace()
+{
+    MissionStatus_G* status = Status();
+    return status != nullptr && status->QuitMission(false);
 }

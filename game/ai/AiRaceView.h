@@ -22,8 +22,14 @@ public:
     bool IsOnline() const override;
     int32_t Scenario() const override;
     int32_t DriverCount() const override;
-    /// The driver's own pose stands for its helicopter racer until those come.
+    /// The driver's pose, and in a helicopter race its helicopter racer's.
     bool GetDriver(int32_t i, Driver& out) override;
+    int32_t RaceState() const override;
+    bool QuitRequested() const override;
+    bool SyncOnlineRaceIndex(const OnlineRaceObject& race) override;
+    bool StartOnlineRace(const OnlineRaceObject& race) override;
+    /// The race's quit without an argument.
+    bool QuitRace() override;
 
 private:
     MissionStatus_G* Status() const;

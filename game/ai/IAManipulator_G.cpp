@@ -45,8 +45,11 @@ void IAManipulator_G::Init()
     ObjectGame_Z::Init();
     if (GetGroup() != kGroupAIDrivers)
         SetGroup(kGroupAIDrivers);
-    for (int32_t i = 0; i < kMaxDrivers; ++i)
+    // Helicopters and drivers never race together: their records share the race order's ids.
+    for (int32_t i = 0; i < kMaxDrivers; ++i) {
         drivers[i].progress.Init(static_cast<uint32_t>(1 + i));
+        simpleDrivers[i].progress.Init(static_cast<uint32_t>(1 + i));
+    }
 }
 
 void IAManipulator_G::Activated()
@@ -169,6 +172,14 @@ void IAManipulator_G::CreateDrivers(int32_t count, Vec3f& playerPosition, const 
     if (mission.raceScenario == kSimpleScenario) {
         // The helicopter racers of these races come with their own records.
         simpleMode = 1;
+        for (int32_t i = 0; i < driverCount; ++i) {
+            SimpleAIDriver& record = simpleDrivers[i];
+            record.Setup(mission, context);
+            list.racers.Add(&record.progress);
+        }
+        const float time = SimpleTargetTime(mission, simpleDrivers[0].chainDistance);
+        for (int32_t i = 0; i < driverCount; ++i)
+            simpleDrivers[i].SetTargetTime(time);
         return;
     }
     const int32_t n = driverCount;
@@ -253,6 +264,10 @@ void IAManipulator_G::AttachDrivers(const MissionInfo& mission)
 
 void IAManipulator_G::ResetDrivers()
 {
+    if (simpleMode != 0)
+        for (int32_t i = 0; i < driverCount; ++i)
+            simpleDrivers[i].Reset();
+    simpleMode = 0;
     for (int32_t i = 0; i < driverCount; ++i)
         drivers[i].Reset(context);
     if (autopilotActive != 0)
@@ -317,8 +332,11 @@ void IAManipulator_G::UpdateDrivers(float dt)
     avoidance[0] = player.vehicle;
     for (int32_t i = 0; i < driverCount; ++i)
         avoidance[1 + i] = drivers[i].retired == 0 ? drivers[i].vehicle : Handle_Z();
-    if (simpleMode != 0)
+    if (simpleMode != 0) {
+        for (int32_t i = 0; i < driverCount; ++i)
+            UpdateSimpleDriver(simpleDrivers[i], dt);
         return;
+    }
     AIDriver* order[kMaxDrivers];
     int32_t ordered = 0;
     for (int32_t i = 0; i < driverCount; ++i) {

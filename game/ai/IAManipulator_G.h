@@ -6,6 +6,7 @@
 #include "game/ai/AIStaticBoxes.h"
 #include "game/ai/AiRaceView.h"
 #include "game/ai/RaceContext.h"
+#include "game/ai/SimpleAIDriver.h"
 
 #include <cstdint>
 #include <vector>
@@ -73,6 +74,12 @@ public:
     /// threshold.
     void EndRace();
     void UpdateDriver(const Handle_Z* list, AIDriver& driver, float dt, bool preRace);
+    /// A helicopter's frame (IAManipulator_G_Simple.cpp): flight toward its target, progress,
+    /// velocity and orientation; nothing outside the racing state.
+    void UpdateSimpleDriver(SimpleAIDriver& record, float dt);
+    /// The helicopters' target time: the course's first AI time, else one derived from the chain
+    /// distance as for the drivers.
+    float SimpleTargetTime(const MissionInfo& mission, float chainDistance) const;
 
     // The local path, obstacles and aim point (IAManipulator_G_Path.cpp, IAManipulator_G_Obstacles.cpp).
     /// Keeps the driver's local path along its followed cursor; true when it was rebuilt.
@@ -113,6 +120,8 @@ public:
     const AIDriver& Driver(int32_t i) const { return drivers[i]; }
 
     AIDriver drivers[kMaxDrivers];
+    /// The helicopter racers of a scenario-11 race (simple mode).
+    SimpleAIDriver simpleDrivers[kMaxDrivers];
     /// "RaceAutoPilot": a test aid that drives player 0's vehicle along the race on a driver
     /// record of its own, outside the racer list (player 0's own racer record stays the one
     /// in play). Off by default; never set by game data.
@@ -153,6 +162,8 @@ private:
     void AddRacerObstacles(AIDriver& driver, int32_t k, float lateral);
     std::vector<AIStaticBox> boxScratch;
     void UpdateParked(AIDriver& driver);
+    void SimpleVelocity(SimpleAIDriver& record, float dt);
+    void SimpleOrientation(SimpleAIDriver& record, float dt);
     float AITimeFor(const MissionInfo& mission, float chainLength, uint8_t& derived) const;
     /// The avoidance list of the frame: the player's vehicle, then each racing driver's.
     Handle_Z avoidance[kMaxDrivers + 1];

@@ -45,6 +45,7 @@ void PathBlockPosition::StepOnto(IAPathBlock* next, bool forward)
     block = next;
     position = forward ? next->start : next->end;
     road = RouteCursor();
+    lanes[0].segment = -1;
 }
 
 PathGate PathGate::Make(const Vec2f& position, const Vec2f& heading, float width, float backDistance)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/geometry/Spline_Z.h"
 #include "engine/kernel/Handle_Z.h"
 #include "engine/maths/Vec2f.h"
+#include "game/ai/PathCursor.h"
 #include "worldgen/roads/RoadRoute.h"
 
 #include <cstdint>
@@ -11,7 +13,6 @@ class PATH_ATV_FINDER;
 class PATH_ATV_MANAGER;
 class RoadGraph;
 class StockRoads;
-struct PathBlockPosition;
 struct PathChain;
 struct PathCursor;
 
@@ -150,6 +151,53 @@ private:
     PATH_ATV_FINDER* Finder() const;
 
     PathServices services;
+};
+
+/// A stretch of a hand-made course between two gates: it follows the guide line (lane 32) of the
+/// race's spline network and gives the cursor the middle between the two edge lines (lanes 16 and
+/// 8) and half their distance as widths. Lane slots 0, 1, 2 hold lanes 32, 16, 8 throughout.
+class IAPathBlockSpline final : public IAPathBlock {
+public:
+    static constexpr int32_t kMaxListSegments = 32;
+    static constexpr uint16_t kBackward = 0x8000;
+    static constexpr uint32_t kLaneMarks[3] = {32, 16, 8};
+
+    IAPathBlockSpline() : IAPathBlock(kSpline) {}
+    /// The network resolves and the lanes are found at both ends: the three segment lists.
+    bool BuildPath(PathChain& chain) override;
+    int32_t Track(PathCursor& cursor, PathBlockPosition& at, const Vec2f& point, float& travel) override;
+    int32_t Advance(PathCursor& cursor, PathBlockPosition& at, float& budget, float spacing, Vec2f* points,
+                    float (*widths)[2], int32_t room) override;
+    float DistanceToEnd(const PathBlockPosition& at) const override;
+
+    /// Crosses the course at point across heading, width + 5 to each side from the side of the
+    /// heading turned by +90 degrees: lane 16 first, then 32, then 8 (only segments carrying each
+    /// lane's mark when useMarks). True with lanes 32, 16, 8 in out.
+    static bool ProbeLanes(const Spline_Z& network, const Vec2f& point, const Vec2f& heading, float width,
+                           bool useMarks, SplineLanePlace (&out)[3]);
+    /// Clears every lane mark, probes without marks and spreads each found lane's mark over the
+    /// segments joined to its segment end to end; false when the probe fails.
+    static bool MarkLanes(Spline_Z& network, const Vec2f& point, const Vec2f& heading, float width);
+    const Spline_Z* Network() const;
+
+    /// -1 until DistanceToEnd first measures the whole block.
+    mutable float cachedLength = -1.0f;
+    Vec2f startHeading;
+    Vec2f endHeading;
+    Handle_Z network;
+    uint8_t counts[3] = {};
+    uint16_t lists[3][kMaxListSegments] = {};
+    SplineLanePlace startPlaces[3];
+    SplineLanePlace endPlaces[3];
+
+private:
+    /// Follows one lane to q from place: -1 before the lane's start (place put there), 1 past its
+    /// end (place put there), else 0 with the nearest place along its list.
+    int32_t TrackLane(const Spline_Z& network, int32_t lane, SplineLanePlace& place, const Vec2f& q) const;
+    /// The guide line from place to the block's end as straight pieces, at most room points; the
+    /// count.
+    int32_t GuidePoints(const Spline_Z& network, const SplineLanePlace& place, Vec2f* out, int32_t room) const;
+    void BuildList(const Spline_Z& network, int32_t lane);
 };
 
 /// A road block that hands over to a cross-country block where the road makes too long a detour

@@ -216,6 +216,7 @@ void IAPathBlockManager::BuildChain(PathChain& chain)
     InsertFirst(chain, startBlock);
     if (first.fixedGates != 0)
         BuildRunUp(chain, gate0, *startBlock);
+    PrepareSplineLanes(chain, first, gate0, *startBlock);
     IAPathBlockCheckpoint* prev = startBlock;
     for (uint32_t i = 1; i < first.gates.GetCount(); ++i)
         BuildGate(chain, first, prev, static_cast<int32_t>(i));
@@ -246,6 +247,16 @@ void IAPathBlockManager::BuildRunUp(PathChain& chain, const PathGate& gate, IAPa
         block->width = startBlock.width;
         InsertFirst(chain, block);
     }
+}
+
+void IAPathBlockManager::PrepareSplineLanes(PathChain& chain, const PathCursor& first, const PathGate& gate,
+                                            const IAPathBlock& startBlock)
+{
+    chain.splineNetwork = Handle_Z();
+    auto* network = dynamic_cast<Spline_Z*>(first.splineNetwork.Get());
+    // A course whose lanes are not found at the start is raced like one without a network.
+    if (network != nullptr && IAPathBlockSpline::MarkLanes(*network, startBlock.start, gate.heading, startBlock.width))
+        chain.splineNetwork = first.splineNetwork;
 }
 
 IAPathBlock* IAPathBlockManager::BuildGap(PathChain& chain, const Vec2f& from, const Vec2f& to, float width)
@@ -281,6 +292,21 @@ void IAPathBlockManager::BuildGate(PathChain& chain, const PathCursor& first, IA
     cp->BuildPath(chain);
     InsertAfter(chain, prev, cp);
     const float width = std::max(prev->width, cp->width);
+    if (chain.splineNetwork) {
+        auto* spline = new IAPathBlockSpline();
+        spline->start = prev->end;
+        spline->end = cp->start;
+        spline->width = width;
+        spline->startHeading = Unit(prev->end - prev->gatePoint);
+        spline->endHeading = Unit(cp->gatePoint - cp->start);
+        spline->network = chain.splineNetwork;
+        if (spline->BuildPath(chain)) {
+            InsertAfter(chain, prev, spline);
+            prev = cp;
+            return;
+        }
+        delete spline;
+    }
     Vec2f a;
     Vec2f b;
     if (!FindNearestRoadPoint(prev->end, a) || !FindNearestRoadPoint(cp->start, b)) {

@@ -19,6 +19,9 @@ struct PathChain {
     IAPathBlock* head = nullptr;
     /// What its blocks were built with and move cursors with.
     PathServices services;
+    /// The spline network whose lanes the chain's gates are joined along; none when the race has
+    /// none or its lanes were not found at the start.
+    Handle_Z splineNetwork;
 };
 
 /// The owner of every race's path chains (at most 256, a cursor id keeps the chain in 8 bits):
@@ -62,6 +65,12 @@ public:
     bool GetPointAhead(int32_t id, Vec2f& out);
     /// The course ahead (kProbePoints at most) as seen from point, the cursor left as it was.
     int32_t ProbePathAhead(int32_t id, const Vec2f& point, float distance, Vec2f* points, float (*widths)[2]);
+    /// The guide line of a spline course for the map: a point every kSplinePolylineStep along the
+    /// spline blocks' guide line, at most kMostSplinePolyline, ending where a closed course meets
+    /// its first segment again. The count; 0 without a spline network.
+    int32_t GetSplinePolyline(int32_t id, Vec2f* points);
+    static constexpr int32_t kMostSplinePolyline = 1000;
+    static constexpr float kSplinePolylineStep = 10.0f;
 
     /// The services of a tool or test; in the game they come from BindGameManagers.
     void SetServices(const PathServices& given) { services = given; }
@@ -79,6 +88,10 @@ private:
     void InsertAfter(PathChain& chain, IAPathBlock* after, IAPathBlock* block);
     void InsertFirst(PathChain& chain, IAPathBlock* block);
     void BuildRunUp(PathChain& chain, const PathGate& gate, IAPathBlock& startBlock);
+    /// Marks the lanes of the first cursor's spline network at the start; the chain's network
+    /// stays empty when the lanes are not found there.
+    void PrepareSplineLanes(PathChain& chain, const PathCursor& first, const PathGate& gate,
+                            const IAPathBlock& startBlock);
     IAPathBlock* BuildGap(PathChain& chain, const Vec2f& from, const Vec2f& to, float width);
     IAPathBlock* BuildLink(PathChain& chain, const Vec2f& from, const Vec2f& to, float width);
     void BuildGate(PathChain& chain, const PathCursor& first, IAPathBlockCheckpoint*& prev, int32_t gate);

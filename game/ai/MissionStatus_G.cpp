@@ -169,6 +169,10 @@ void MissionStatus_G::EnterState(int32_t newState)
         }
         quitFlag = 0;
         break;
+    case kPrepare:
+        if (online != 0)
+            PlaceOnOnlineGrid();
+        break;
     case kStartWait:
         if (host != nullptr) {
             host->ExtendLevelFade(1.0f);
@@ -180,6 +184,14 @@ void MissionStatus_G::EnterState(int32_t newState)
         if (host != nullptr && online == 0) {
             host->ExecLine("SetHudsVisibleState OFF");
             host->PlayTeleport(returnPosition, returnRotation);
+        }
+        break;
+    case kIntro:
+        if (online != 0) {
+            if (host != nullptr)
+                host->SetOnlineReady();
+            if (const MissionInfo* mission = GetCurrentMission())
+                ownRacer.AttachToChain(1, *mission);
         }
         break;
     case kRacing:
@@ -211,6 +223,8 @@ void MissionStatus_G::Prepare()
     if (fade == 3)
         host->ExtendLevelFade(1.0f);
     host->StopPlayerSounds();
+    if (online != 0)
+        BeginOnlineRace();
 }
 
 void MissionStatus_G::StartWait()
@@ -225,6 +239,10 @@ void MissionStatus_G::StartWait()
 
 void MissionStatus_G::Teleport()
 {
+    if (online != 0) {
+        OnlineTeleport();
+        return;
+    }
     // Without a host nothing plays: the teleport is over at once.
     const int32_t cutscene = host != nullptr ? host->TeleportState() : RaceStatusHost::kNoCutscene;
     if (cutscene == RaceStatusHost::kNoCutscene || cutscene == RaceStatusHost::kCutsceneEnded)

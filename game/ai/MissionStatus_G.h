@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class OnlineRaceObject;
 class RaceStatusHost;
 class WeatherManager_G;
 
@@ -144,6 +145,19 @@ public:
     /// The part both starts share; false when a race runs and the restart lock is set.
     bool BeginRace(const Vec3f& finish, const Vec3f& start, bool onlineRace, float length,
                    uint64_t startMilliseconds);
+    /// The online race set-up from the replicated race object, into state 1 (an offline race that
+    /// runs is quit first). False, the state unchanged, while a member it needs has not arrived,
+    /// and, with one log line, for a race object whose values are out of range.
+    bool StartOnlineRace(const OnlineRaceObject& race);
+    /// Takes the race index from the race object: true for one of the level's races, or when a
+    /// complete description makes a new race of the list.
+    bool SyncOnlineRaceIndex(const OnlineRaceObject& race);
+    /// The local player's place on the online start grid; false when the slot lies outside it or
+    /// a value it needs has not arrived.
+    bool GetOnlineGridPlace(Vec3f& position, Quat& rotation) const;
+    /// Whether the race object's values are fit to start a race: counts within the points
+    /// received, finite coordinates, bytes in range. why names the first fault.
+    static bool CheckOnlineRace(const OnlineRaceObject& race, const char*& why);
     /// Writes the mission's weather options as the weather manager's overrides.
     void ApplyWeatherOptions(const MissionInfo& mission, WeatherManager_G* manager);
     void ApplyTimeOfDayOption(const MissionInfo& mission, WeatherManager_G* manager);
@@ -309,6 +323,8 @@ public:
     DynArray_Z<Vec3f, 32> checkpoints;
     DynArray_Z<int32_t, 32> checkpointExtra;
     uint8_t online = 0;
+    /// Online: the network id of the replicated race object.
+    uint32_t raceObject = 0;
     /// 0 while a race may be begun again over a running one; all ones after a quit.
     uint32_t restartLock = 0;
     /// Milliseconds of the network clock when the race started.
@@ -386,6 +402,13 @@ private:
     void UpdateRaceClock(float dt, const Vec3f& playerPosition, const Vec3f& playerVelocity);
     void UpdateRanks(float dt, const Vec3f& playerPosition);
     void PlaceDrivers(const MissionInfo& mission);
+    /// Scenario 11: the player's checkpoints within 5 m of where it starts count as passed.
+    void CountStartCheckpoints();
+    // The online race's states (MissionStatus_G_Online.cpp).
+    const OnlineRaceObject* OnlineRace() const;
+    void BeginOnlineRace();
+    void OnlineTeleport();
+    void PlaceOnOnlineGrid();
     void MarkRaceRoads(const MissionInfo& mission);
     WeatherManager_G* Weather() const;
 };

@@ -94,6 +94,8 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
     RevealRaceArea(mission.startPosition, mission.endPosition, mission.checkpoints);
     const bool begun = BeginRace(mission.endPosition, mission.startPosition, false, mission.length, stamp);
     ownRacer.AttachToChain(1, mission);
+    if (scenario == IAManipulator_G::kSimpleScenario)
+        CountStartCheckpoints();
     if (ai != nullptr)
         ai->AttachDrivers(mission);
     checkpointBonuses.assign(mission.checkpointTimeBonuses.begin(), mission.checkpointTimeBonuses.end());
@@ -101,6 +103,21 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
     host->ResetPilotAndRepair();
     ++startCount;
     return begun;
+}
+
+void MissionStatus_G::CountStartCheckpoints()
+{
+    // A helicopter race may put checkpoints at its start: the player has passed those.
+    constexpr float kStartReachSq = 25.0f;
+    constexpr float kStartStep = 0.6f;
+    for (int32_t i = 0; i < ownRacer.checkpointTotal - 1; ++i) {
+        Vec3f checkpoint;
+        ownRacer.GetCheckpoint(i, checkpoint);
+        if (StartGroundDistanceSq(checkpoint, ownRacer.position) >= kStartReachSq)
+            continue;
+        ownRacer.forcedPassage = ownRacer.forcedCompanion = 1;
+        ownRacer.Update(kStartStep, false);
+    }
 }
 
 void MissionStatus_G::PlaceDrivers(const MissionInfo& mission)

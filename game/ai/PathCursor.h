@@ -41,14 +41,26 @@ struct PathChainOptions {
     }
 };
 
+/// A place on one lane of a spline course: whether the lane runs its segment first-to-last in the
+/// race's direction (1) or last-to-first (0), the segment (-1: none), the sub-span (0 to 7) and
+/// the ground-plane point.
+struct SplineLanePlace {
+    uint8_t direction = 1;
+    int32_t segment = -1;
+    int32_t span = 0;
+    Vec2f point;
+};
+
 /// Where a cursor stands on its chain: the block, the point on the course, the racer point last
-/// given, the usable widths to each side, and its place on a road block's route (route null when
-/// unset). Copied whole by the queries, which work on copies.
+/// given, the usable widths to each side, its places on a spline block's lanes 32, 16 and 8 (unset
+/// while the first has no segment) and its place on a road block's route (route null when unset).
+/// Copied whole by the queries, which work on copies.
 struct PathBlockPosition {
     IAPathBlock* block = nullptr;
     Vec2f position;
     Vec2f query;
     float widths[2] = {};
+    SplineLanePlace lanes[3];
     RouteCursor road;
 
     void Reset() { *this = PathBlockPosition(); }
@@ -80,7 +92,7 @@ struct PathCursor {
     int32_t finishLane = 1;
     float finishRunOut = 50.0f;
     uint8_t finishReached = 0;
-    /// The race's spline network; none until spline courses come.
+    /// The race's spline network (the spline object under the race's world object), or none.
     Handle_Z splineNetwork;
     PathBlockPosition position;
 

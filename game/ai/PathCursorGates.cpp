@@ -1,6 +1,8 @@
 #include "game/ai/PathCursorGates.h"
 
 #include "engine/maths/Quat.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
 #include "game/ai/PathCursor.h"
 #include "game/gps/RaceQueries.h"
 
@@ -23,12 +25,24 @@ void AddGate(PathCursor& cursor, const MissionInfo& race, const RaceWorld& world
     cursor.gates.Add(PathGate::Make({at.x, at.z}, Heading(orientation), width, back));
 }
 
+/// The spline object of the first child of the race's world object that carries one.
+Handle_Z FindSplineNetwork(const MissionInfo& race)
+{
+    const auto* object = dynamic_cast<const Node_Z*>(race.levelObject.Get());
+    for (const Node_Z* child = object != nullptr ? object->firstChild : nullptr; child != nullptr;
+         child = child->nextSibling) {
+        if (child->object != nullptr && child->object->type == static_cast<uint16_t>(ObjectType::SplineGraph))
+            return child->object->GetHandle();
+    }
+    return Handle_Z();
+}
+
 } // namespace
 
 void InitCursorGates(PathCursor& cursor, const MissionInfo& race, int32_t laps, const RaceWorld& world)
 {
     cursor.ResetGates();
-    cursor.splineNetwork = Handle_Z();
+    cursor.splineNetwork = FindSplineNetwork(race);
     if (laps < 0)
         laps = race.lapCount;
     laps = laps <= 1 ? 1 : laps;

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct MissionInfo;
+class OnlineRaceObject;
 
 /// What the race status asks of the game around it that lives above game/ai: console lines, the
 /// network clock, the world stream, the level's fade and cut-scenes, the mission HUD and map, the
@@ -69,4 +70,14 @@ public:
     virtual void PlayEndCutscene() {}
     /// Holds or releases the script interpreter (the console's game hold).
     virtual void HoldScripts(bool hold) { (void)hold; }
+
+    // The online race (dormant offline: the network game answers none).
+    /// The online race object of that network id; null offline or once it is gone.
+    virtual const OnlineRaceObject* OnlineRace(uint32_t netId) { (void)netId; return nullptr; }
+    /// The local player's start grid size and slot as the network game replicates them.
+    virtual bool OnlineGridSlot(int32_t& size, int32_t& slot) { (void)size; (void)slot; return false; }
+    /// Sets the local player's ready byte on the network.
+    virtual void SetOnlineReady() {}
+    /// Closes the pause menu and puts it back at its top menu.
+    virtual void ClosePauseMenu() {}
 };

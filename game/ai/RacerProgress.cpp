@@ -126,6 +126,24 @@ bool RacerProgress::SetCourse(const Vec3f& at, const MissionInfo& course, AIDriv
     return true;
 }
 
+void RacerProgress::SetOnlineCourse(const Vec3f& at, const Vec3f& finish, const RaceContext& given)
+{
+    context = &given;
+    Start(kPlayer, nullptr, at);
+    startPosition = at;
+    finishPosition = finish;
+    lapCount = 1;
+    finishIndex = 0;
+    perLapCount = 1;
+    checkpointTotal = 1;
+    splits.SetCount(1, false, 0.0f);
+    nextCheckpoint = finish;
+    crossingMode = 2;
+    forcedPassage = 0;
+    forcedCompanion = 0;
+    ComputeCourseLength();
+}
+
 void RacerProgress::ComputeCourseLength()
 {
     const uint32_t n = checkpoints.GetCount();

@@ -45,6 +45,9 @@ struct RacerProgress {
     bool Start(int32_t kind, AIDriver* owner, const Vec3f& at);
     /// Set-up from a race description: checkpoints, laps, splits, course length.
     bool SetCourse(const Vec3f& at, const MissionInfo& course, AIDriver* owner, int32_t kind, const RaceContext& given);
+    /// Set-up for an online race, whose checkpoints the server follows: from at to the finish,
+    /// online progress (crossing mode 2).
+    void SetOnlineCourse(const Vec3f& at, const Vec3f& finish, const RaceContext& given);
     /// Puts the racer on the race's chain and measures its remaining distance.
     void AttachToChain(uint8_t player, const MissionInfo& course);
     /// The gates of crossing mode 1, with the given radius for a race of the race editor.

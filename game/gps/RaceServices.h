@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class ItemMgr_G;
+class OnlineGameView;
+class OnlineRaceObject;
 
 /// The race offer's part of the player's mission HUD: the offer state (0 nothing offered, 1 a race
 /// offered, 3 confirmed; the HUD puts it back to 0), its timer, its fade and the free-ride popup.
@@ -78,6 +80,14 @@ public:
     /// AI drivers of the race: their count (0 without a manager) and each one.
     virtual int32_t DriverCount() const = 0;
     virtual bool GetDriver(int32_t i, Driver& out) = 0;
+
+    // The online race watch's part: the race state (0 idle, 4 intro, 5 racing), the quit flag,
+    // and the online start and quit.
+    virtual int32_t RaceState() const { return 0; }
+    virtual bool QuitRequested() const { return false; }
+    virtual bool SyncOnlineRaceIndex(const OnlineRaceObject&) { return false; }
+    virtual bool StartOnlineRace(const OnlineRaceObject&) { return false; }
+    virtual bool QuitRace() { return false; }
 };
 
 /// What the race offer asks of the game module: its HUD, input, pause menu, session and clock,
@@ -112,4 +122,6 @@ struct RaceServices {
     bool (*racesHeld)() = nullptr;
     RaceRunView* race = nullptr;
     RaceOfferHost* host = nullptr;
+    /// The network game of the online containers; none offline.
+    OnlineGameView* online = nullptr;
 };

@@ -18,16 +18,31 @@ public:
     virtual const char* Name() const = 0;
 };
 
-// The kinds whose sources come with the online play, the discovery points and the player entry: in their least form they report nothing.
+struct RaceServices;
+
+/// Reports nothing: it watches the online session's race object, starting the local player's
+/// online race when one arrives while the player waits on the lobby page, and quitting a running
+/// online race once its race object is gone. Keeps no state: each frame looks afresh.
 class OnlineVisibleObject : public VisibleObjectContainer {
 public:
+    void Collect(VisibleObjectMgr_G::VisibleEntryList& list, float radius) override;
     const char* Name() const override { return "OnlineVisibleObject"; }
+
+    const RaceServices* services = nullptr;
 };
 
+/// The cars of the session's other players (kind 18), for the map and the GPS; never an instance.
 class OnlineCarVisibleObject : public VisibleObjectContainer {
 public:
     static constexpr uint32_t kTag = 0xBu << 28;
+    static constexpr int32_t kKind = 18;
+    void Reset(VisibleObjectMgr_G& manager) override { registry = &manager; }
+    void Collect(VisibleObjectMgr_G::VisibleEntryList& list, float radius) override;
     const char* Name() const override { return "OnlineCarVisibleObject"; }
+
+    const RaceServices* services = nullptr;
+    /// The registry whose game takes back an instance a car entry had.
+    VisibleObjectMgr_G* registry = nullptr;
 };
 
 class DiscoveryPointVisibleObject : public VisibleObjectContainer {
@@ -36,8 +51,11 @@ public:
     const char* Name() const override { return "DiscoveryPointVisibleObject"; }
 };
 
+/// The local player (kind 19) at its position with its creature node's rotation.
 class PlayerVisibleObject : public VisibleObjectContainer {
 public:
     static constexpr uint32_t kTag = 0xAu << 28;
+    static constexpr int32_t kKind = 19;
+    void Collect(VisibleObjectMgr_G::VisibleEntryList& list, float radius) override;
     const char* Name() const override { return "PlayerVisibleObject"; }
 };

@@ -64,8 +64,12 @@ void VisibleObjectMgr_G::Init()
     auto* cars = new IACarVisibleObject();
     auto* self = new PlayerVisibleObject();
     auto* marks = new MarkerVisibleObject();
+    auto* online = new OnlineVisibleObject();
+    auto* onlineCars = new OnlineCarVisibleObject();
+    online->services = &race->services;
+    onlineCars->services = &race->services;
     for (VisibleObjectContainer* c : std::initializer_list<VisibleObjectContainer*>{
-             new OnlineVisibleObject(), new OnlineCarVisibleObject(), race, discovery, cars, self, marks})
+             online, onlineCars, race, discovery, cars, self, marks})
         containers.Add(c);
     generatedRaces = race;
     discoveryPoints = discovery;

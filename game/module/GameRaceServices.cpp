@@ -1,5 +1,7 @@
 #include "game/module/GameRaceServices.h"
 
+#include "game/module/GameRaceStatusHost.h"
+
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "game/ai/AiClasses.h"
@@ -127,4 +129,6 @@ void FillRaceServices(ScriptManager_G& module, VisibleObjectMgr_G& visible)
     services.host = module.raceOfferHost.get();
     auto* drivers = dynamic_cast<IAManipulator_G*>(module.GetWorldManager(WorldManagerSlot::IA).Get());
     services.race = drivers != nullptr ? &drivers->raceView : nullptr;
+    auto* statusHost = dynamic_cast<GameRaceStatusHost*>(module.raceStatusHost.get());
+    services.online = statusHost != nullptr ? &statusHost->online : nullptr;
 }

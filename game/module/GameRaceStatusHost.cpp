@@ -12,6 +12,7 @@
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/LevelAgent_G.h"
+#include "game/module/LogicAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
@@ -207,4 +208,20 @@ void GameRaceStatusHost::HoldScripts(bool hold)
         gData.console->SetFlags(Console_Z::kFlagGameHold);
     else
         gData.console->ClearFlags(Console_Z::kFlagGameHold);
+}
+
+bool GameRaceStatusHost::OnlineGridSlot(int32_t& size, int32_t& slot)
+{
+    OnlineGameView::GameState state;
+    if (!online.LocalGameState(state) || !state.gridSize.arrived || !state.gridSlot.arrived)
+        return false;
+    size = state.gridSize.value;
+    slot = state.gridSlot.value;
+    return true;
+}
+
+void GameRaceStatusHost::ClosePauseMenu()
+{
+    if (auto* logic = dynamic_cast<LogicAgent_G*>(module.FindRunningLogicAgent().Get()))
+        logic->ClosePauseMenu();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ai/RaceStatusHost.h"
+#include "game/module/GameOnlineView.h"
 
 class ScriptManager_G;
 
@@ -45,6 +46,15 @@ public:
     int32_t CurrentLevelNumber() override;
     std::vector<MissionInfo>* RaceList() override;
     bool PlayerVehicleAllowed(const MissionInfo& race, bool online) override;
+    const OnlineRaceObject* OnlineRace(uint32_t netId) override { return online.FindRaceObject(netId); }
+    /// From the local player's game state object.
+    bool OnlineGridSlot(int32_t& size, int32_t& slot) override;
+    /// The race status object that carries the ready bytes comes with the networking wave.
+    void SetOnlineReady() override {}
+    void ClosePauseMenu() override;
+
+    /// The network game as the online containers and the race start read it.
+    GameOnlineView online;
 
 private:
     ScriptManager_G& module;

@@ -126,3 +126,29 @@ bool ReadRaceScript(const std::string& text, MissionInfo& out, std::string& erro
     error = inRace ? "the race has no EMD_End" : "no EMD_Begin";
     return false;
 }
+
+bool ReadRaceCourseLines(const std::string& text, std::vector<std::vector<Vec3f>>& lines, std::string& error)
+{
+    std::vector<std::vector<Vec3f>> read;
+    std::istringstream input(text);
+    std::string line;
+    for (int32_t number = 1; std::getline(input, line); ++number) {
+        std::istringstream split(line);
+        std::vector<std::string> words;
+        for (std::string word; split >> word;)
+            words.push_back(word);
+        if (words.empty() || words[0] != "CourseLine")
+            continue;
+        std::vector<Vec3f> points;
+        float v[2];
+        for (size_t i = 1; i + 1 < words.size() && ReadFloats(words, i, 2, v); i += 2)
+            points.push_back({v[0], 0.0f, v[1]});
+        if (words.size() % 2 != 1 || points.size() < 2 || points.size() * 2 + 1 != words.size()) {
+            error = "line " + std::to_string(number) + ": CourseLine needs two or more x z points";
+            return false;
+        }
+        read.push_back(std::move(points));
+    }
+    lines = std::move(read);
+    return true;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/maths/Vec3f.h"
+
 #include <string>
+#include <vector>
 
 struct MissionInfo;
 
@@ -11,3 +14,9 @@ struct MissionInfo;
 /// Other "EMD_" lines and '/' comments are skipped. False with "line N: what" in error.
 /// A refused script leaves race as it was.
 bool ReadRaceScript(const std::string& text, MissionInfo& race, std::string& error);
+
+/// Reads the tool's course lines of a race file (outside the race editor's vocabulary): each
+/// "CourseLine x z x z ..." line is one line of the race's spline network, at least two ground
+/// points (height 0), in the order given. No such line leaves lines empty. False with "line N:
+/// what" in error for a line with an odd count, fewer than two points or a word that is no number.
+bool ReadRaceCourseLines(const std::string& text, std::vector<std::vector<Vec3f>>& lines, std::string& error);

@@ -1,7 +1,11 @@
 #include "tools/race/RaceTool.h"
 
 #include "engine/kernel/ClassManager_Z.h"
+#include "engine/geometry/SplineGraph_Z.h"
+#include "engine/geometry/SplineNetwork.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/Node_Z.h"
 #include "game/ai/AIDriverReport.h"
 #include "game/gps/IACarVisibleObject.h"
 #include "game/vehicles/MVehicle_G.h"
@@ -40,7 +44,8 @@ constexpr const char* kUsage =
     "  quadtree x z r [x z r ...]\n"
     "      reveals circles on the map's visited-cells tree (+-70000, depth 9)\n"
     "  chain <world text> <road text> <race file> [x z ...]\n"
-    "      the path chain of a race (EMD_ lines) for racers, then the cursor at each point\n"
+    "      the path chain of a race (EMD_ lines; CourseLine x z x z ... lines make its spline\n"
+    "      network) for racers, its spline polyline, then the cursor at each point\n"
     "  grid <world text> <road text> <race file> n [scenario] [--difficulty=d] [--aitime=s] [--length=m]\n"
     "      the start grid and the AI drivers of a race (EMD_ lines) for n drivers\n"
     "  drive <world text> <road text> <race file> n seconds [dt]\n"
@@ -281,6 +286,55 @@ bool ReadPoints(const std::vector<std::string>& words, size_t first, std::vector
     return true;
 }
 
+/// The world object of a race file's course lines: a node whose child shows the spline network,
+/// made by a class manager of its own in gData's slot while it lives.
+class CourseObjects {
+public:
+    CourseObjects() : previous(gData.classManager)
+    {
+        classes.Init();
+        gData.classManager = &classes;
+        classes.RegisterClass("BaseObject_Z", "Node_Z", &Construct<Node_Z>);
+        classes.RegisterClass("BaseObject_Z", "SplineGraph_Z", &Construct<SplineGraph_Z>);
+    }
+    ~CourseObjects()
+    {
+        for (uint32_t index = 0; index < classes.GetEntryCount(); ++index) {
+            const HandleManager_Z::Entry& entry = classes.GetEntry(index);
+            if (entry.object && entry.generation != 0)
+                classes.Delete(Handle_Z::Make(index, entry.generation), false);
+        }
+        gData.classManager = previous;
+    }
+    CourseObjects(const CourseObjects&) = delete;
+    CourseObjects& operator=(const CourseObjects&) = delete;
+
+    /// The race's world object with the network of the lines under it; false when the lines make
+    /// no network.
+    bool Build(const std::vector<std::vector<Vec3f>>& lines, MissionInfo& race)
+    {
+        const Handle_Z world = classes.NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf("RaceWorldObject"));
+        const Handle_Z child = classes.NewNamedObject(NameKeyOf("Node_Z"), NameKeyOf("RaceCourse"));
+        const Handle_Z network = classes.NewNamedObject(NameKeyOf("SplineGraph_Z"), NameKeyOf("RaceCourseLines"));
+        auto* worldNode = dynamic_cast<Node_Z*>(classes.Resolve(world));
+        auto* childNode = dynamic_cast<Node_Z*>(classes.Resolve(child));
+        auto* graph = dynamic_cast<SplineGraph_Z*>(classes.Resolve(network));
+        if (worldNode == nullptr || childNode == nullptr || graph == nullptr
+            || !SplineNetwork::BuildFromLines(*graph, lines))
+            return false;
+        // A loaded network takes its type from its stored key part; this one is made here.
+        graph->type = static_cast<uint16_t>(ObjectType::SplineGraph);
+        Node_Z::AttachTo(child, *worldNode, false);
+        childNode->SetObject(graph);
+        race.levelObject = world;
+        return true;
+    }
+
+private:
+    ClassManager_Z classes;
+    ClassManager_Z* previous;
+};
+
 } // namespace
 
 int RaceTool::Chain(const std::vector<std::string>& args)
@@ -296,8 +350,16 @@ int RaceTool::Chain(const std::vector<std::string>& args)
     if (!worldtoolfiles::ReadWhole(args[3], bytes))
         return Fail("cannot read " + args[3]);
     MissionInfo race;
-    if (!ReadRaceScript(std::string(bytes.begin(), bytes.end()), race, error))
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::vector<Vec3f>> lines;
+    if (!ReadRaceScript(text, race, error) || !ReadRaceCourseLines(text, lines, error))
         return Fail(args[3] + ": " + error);
+    std::unique_ptr<CourseObjects> course;
+    if (!lines.empty()) {
+        course = std::make_unique<CourseObjects>();
+        if (!course->Build(lines, race))
+            return Fail(args[3] + ": the course lines make no spline network");
+    }
     RaceToolPaths paths(scene);
     PathCursor cursor;
     const RaceWorld world{scene.world.get(), &scene.store, scene.graph.get()};
@@ -308,6 +370,14 @@ int RaceTool::Chain(const std::vector<std::string>& args)
     IAPathBlockManager& manager = paths.paths;
     const int32_t id = manager.AddCursor(cursor);
     std::fputs(PathChainsText(manager).c_str(), out);
+    if (course != nullptr) {
+        std::vector<Vec2f> polyline(IAPathBlockManager::kMostSplinePolyline);
+        const int32_t count = manager.GetSplinePolyline(id, polyline.data());
+        std::fprintf(out, "spline polyline %d", count);
+        for (int32_t i = 0; i < count; ++i)
+            std::fprintf(out, " %.2f,%.2f", double(polyline[size_t(i)].x), double(polyline[size_t(i)].y));
+        std::fputs("\n", out);
+    }
     for (const Vec2f& p : points)
         std::fputs(PathCursorPointText(manager, id, p, 0.0f).c_str(), out);
     manager.RemoveCursor(id);

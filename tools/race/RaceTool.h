@@ -16,7 +16,8 @@
 ///   chain <world text> <road text> <race file> [x z ...]
 ///       the path chain that racers get for the first race of a race editor script, its blocks,
 ///       then for each point in turn the cursor's block, position, widths, remaining distance and
-///       the path ahead
+///       the path ahead; the file's "CourseLine x z x z ..." lines make a spline network under the
+///       race's world object, whose chain joins the gates by spline blocks, and its map polyline
 ///   grid <world text> <road text> <race file> n [scenario] [--difficulty=d] [--aitime=s] [--length=m]
 ///       n AI drivers created for the race on its start grid and put on its chain: the grid places
 ///       (the player's last), each driver's tier, pacing and AI time, and the ranked racers

@@ -117,6 +117,89 @@ TEST_F(DriverTest, GridRowsStandTenMetresApartBehindTheStartWithPlacesEitherSide
     EXPECT_TRUE(Same(manager->BuildStartGrid(course, 2)[0].position, {7.0f, 0.0f, 9.0f}));
 }
 
+TEST_F(DriverTest, AHelicopterRaceMakesHelicoRacersWhoseSpeedIsTheChainOverTheTargetTime)
+{
+    course.raceScenario = IAManipulator_G::kSimpleScenario;
+    course.endPosition = {6000.0f, 0.0f, 0.0f};
+    course.aiTimes[0] = 300.0f;
+    Create(2);
+    ASSERT_EQ(manager->simpleMode, 1);
+    ASSERT_EQ(status.racers.Count(), 2u);
+    for (int32_t i = 0; i < 2; ++i) {
+        const SimpleAIDriver& record = manager->simpleDrivers[i];
+        EXPECT_EQ(status.racers.racers[uint32_t(i)], &record.progress);
+        EXPECT_EQ(record.progress.kind, RacerProgress::kHelicopter);
+        EXPECT_STREQ(record.progress.name, "helico");
+        // 100 ahead of the start along its z axis (+x here), 3 above the ground.
+        EXPECT_NEAR(record.base.x, 100.0f, 1e-3f);
+        EXPECT_NEAR(record.base.y, record.position.y + 3.0f, 1e-3f);
+        EXPECT_NEAR(record.timeLeft, 300.0f, 1e-6f);
+        // Some 6000 of chain from there to the end: about 20 m/s.
+        EXPECT_NEAR(record.chainDistance, 6000.0f, 150.0f);
+        EXPECT_FLOAT_EQ(record.setupSpeed, record.chainDistance / 300.0f);
+        EXPECT_FLOAT_EQ(record.plannedSpeed, record.setupSpeed);
+    }
+    // The AI cars' container shows the helicopters' poses.
+    RaceRunView::Driver shown;
+    ASSERT_TRUE(manager->raceView.GetDriver(1, shown));
+    EXPECT_EQ(shown.helicopter, &manager->simpleDrivers[1]);
+}
+
+TEST_F(DriverTest, AHelicopterFliesOnlyWhileRacingAndLeavesATargetWithin40ForTheNextCheckpoint)
+{
+    course.raceScenario = IAManipulator_G::kSimpleScenario;
+    course.aiTimes[0] = 100.0f;
+    Create(1);
+    SimpleAIDriver& heli = manager->simpleDrivers[0];
+    heli.target = course.checkpoints[1];
+    heli.progress.passed = 1;
+    heli.progress.GetCheckpoint(1, heli.progress.nextCheckpoint);
+    for (int32_t state : {0, 2, 3, 4, 6, 7}) {
+        status.state = state;
+        const Vec3f base = heli.base;
+        manager->UpdateDrivers(0.1f);
+        EXPECT_TRUE(Same(heli.base, base)) << "state " << state;
+        EXPECT_FLOAT_EQ(heli.timeLeft, 100.0f);
+    }
+    status.state = MissionStatus_G::kRacingState;
+    heli.base = {150.0f, heli.base.y, 0.0f};
+    manager->UpdateSimpleDriver(heli, 0.1f);
+    EXPECT_EQ(heli.progress.passed, 1) << "50 from its target";
+    EXPECT_FLOAT_EQ(heli.target.x, 200.0f);
+    heli.base = {170.0f, heli.base.y, 0.0f};
+    manager->UpdateSimpleDriver(heli, 0.1f);
+    EXPECT_EQ(heli.progress.passed, 2);
+    EXPECT_FLOAT_EQ(heli.target.x, 300.0f) << "the next checkpoint at once";
+    EXPECT_FLOAT_EQ(heli.target.y, heli.targetHeight);
+}
+
+TEST_F(DriverTest, FarFromTheEndAHelicopterFliesAtTwiceItsPlannedSpeedWhenThePlayerIsWithin150Behind)
+{
+    course.raceScenario = IAManipulator_G::kSimpleScenario;
+    course.endPosition = {4000.0f, 0.0f, 0.0f};
+    course.aiTimes[0] = 300.0f;
+    Create(1);
+    status.state = MissionStatus_G::kRacingState;
+    manager->player.present = true;
+    struct Case {
+        float playerX;
+        float factor;
+    };
+    // The helicopter 3000 from the end: 100 behind it, 1000 behind, and ahead of it.
+    for (const Case& c : {Case{900.0f, 2.0f}, Case{0.0f, 1.0f}, Case{2000.0f, 2.0f}}) {
+        SCOPED_TRACE(c.playerX);
+        SimpleAIDriver& heli = manager->simpleDrivers[0];
+        heli.base = {1000.0f, heli.base.y, 0.0f};
+        heli.timeLeft = 150.0f;
+        heli.target = {2000.0f, heli.base.y, 0.0f};
+        manager->player.position = {c.playerX, 0.0f, 0.0f};
+        manager->UpdateSimpleDriver(heli, 0.1f);
+        const float planned = 3000.0f / 149.9f;
+        EXPECT_NEAR(heli.plannedSpeed, c.factor * planned, 0.05f);
+        EXPECT_NEAR(std::hypot(heli.velocity.x, heli.velocity.z), c.factor * planned, 0.05f);
+    }
+}
+
 TEST_F(DriverTest, TheNameShuffleIsAPermutationOfTheNameTexts)
 {
     for (int run = 0; run < 5; ++run) {

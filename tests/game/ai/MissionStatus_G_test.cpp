@@ -6,7 +6,10 @@
 #include "game/items/ItemAgents.h"
 #include "game/weather/WeatherManager_G.h"
 #include "tests/game/ai/PathChainScene.h"
+#include "tests/game/gps/RaceServiceFakes.h"
+#include "tests/support/ScriptedOnlineSession.h"
 #include "tests/support/TestClassManager.h"
+#include "game/gps/VisibleObjectContainer.h"
 #include "worldgen/roads/RoadRecord.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,20 @@ public:
     bool PlayerVehicleAllowed(const MissionInfo&, bool) override { return true; }
     bool PlayerWrecked() override { return wrecked; }
     void PlayEndCutscene() override { ++endCutscenes; }
+    const OnlineRaceObject* OnlineRace(uint32_t id) override
+    {
+        return online != nullptr ? online->FindRaceObject(id) : nullptr;
+    }
+    bool OnlineGridSlot(int32_t& size, int32_t& slot) override
+    {
+        OnlineGameView::GameState state;
+        if (online == nullptr || !online->LocalGameState(state) || !state.gridSize.arrived || !state.gridSlot.arrived)
+            return false;
+        size = state.gridSize.value;
+        slot = state.gridSlot.value;
+        return true;
+    }
+    void SetOnlineReady() override { ++readyMarks; }
 
     std::vector<std::string> lines;
     std::vector<std::string> queued;
@@ -85,6 +102,8 @@ public:
     std::vector<MissionInfo> races;
     bool wrecked = false;
     int32_t endCutscenes = 0;
+    OnlineGameView* online = nullptr;
+    int32_t readyMarks = 0;
 };
 
 MissionInfo RaceNamed(const char* name, int32_t scenario)
@@ -964,3 +983,184 @@ TEST_F(RaceEndTest, QuittingARaceUndoesItsStartAndAnIdleQuitChangesNothing)
 }
 
 } // namespace
+
+TEST_F(RaceStatusTest, AHelicopterRaceCountsThePlayersCheckpointsWithinFiveMetresOfTheStart)
+{
+    struct Case {
+        float checkpointX;
+        int32_t passed;
+    };
+    for (const Case& c : {Case{3.0f, 1}, Case{6.0f, 0}}) {
+        SCOPED_TRACE(c.checkpointX);
+        MissionInfo& race = host.races[0];
+        race.raceScenario = 11;
+        race.checkpoints[0] = {c.checkpointX, 0.0f, 0.0f};
+        ASSERT_TRUE(status.StartRace(0, 0, 0));
+        EXPECT_EQ(status.ownRacer.passed, c.passed);
+        status.QuitMission(false);
+        ASSERT_EQ(status.state, MissionStatus_G::kIdle);
+        status.restartLock = 0;
+    }
+}
+
+namespace {
+
+/// The online race watch over a scripted session: the race status with its AI manager's race
+/// view, a local player standing at (5, 5), and a session whose game state puts the player in
+/// slot 1 of a grid of 4 and whose race object runs from the origin through (100, 0) and (200, 0)
+/// to (300, 0), starting at 200 s of the network clock, race 1 of the level.
+class OnlineWatchTest : public RaceStatusTest {
+protected:
+    void SetUp() override
+    {
+        RaceStatusTest::SetUp();
+        classes->RegisterClass("ObjectGame_Z", "IAManipulator_G", &ConstructRaceDrivers);
+        status.drivers = classes->NewNamedObject(NameKeyOf("IAManipulator_G"), NameKeyOf("Drivers"));
+        drivers = classes.Get<IAManipulator_G>(status.drivers);
+        drivers->context.status = &status;
+        services.race = &drivers->raceView;
+        services.online = &session;
+        watch.services = &services;
+        host.online = &session;
+        session.SetGameState(2, 4, 1);
+        session.races.push_back(
+            ScriptedRaceObject::Race(40, {0.0f, 0.0f}, {{100.0f, 0.0f}, {200.0f, 0.0f}, {300.0f, 0.0f}}, 200000, 1));
+        player.MoveTo({5.0f, 0.0f, 5.0f});
+    }
+    void Watch() { watch.Collect(entries, 0.0f); }
+    /// From the lobby page to the intro of the race.
+    void RunToIntro()
+    {
+        session.page = OnlineGameView::kLobbyPage;
+        Watch();
+        status.StepStates(0.1f);
+        host.clock = 200001;
+        status.StepStates(0.1f);
+    }
+
+    NodeLocalPlayer player;
+    IAManipulator_G* drivers = nullptr;
+    ScriptedOnlineSession session;
+    RaceServices services;
+    OnlineVisibleObject watch;
+    VisibleObjectMgr_G::VisibleEntryList entries;
+};
+
+} // namespace
+
+TEST_F(OnlineWatchTest, ARaceObjectStartsTheOnlineRaceOnlyOnTheLobbyPageAndARaceStillThereIsNotQuit)
+{
+    session.page = 100;
+    Watch();
+    EXPECT_EQ(status.state, MissionStatus_G::kIdle) << "another page starts nothing";
+    session.page = OnlineGameView::kLobbyPage;
+    Watch();
+    EXPECT_EQ(status.state, MissionStatus_G::kPrepare);
+    EXPECT_EQ(status.online, 1);
+    EXPECT_EQ(status.raceObject, 40u);
+    EXPECT_EQ(status.currentRace, 1);
+    EXPECT_EQ(status.checkpoints.GetCount(), 2u);
+    // Slot 1 of the grid: the second place of the first row, 10 behind the start facing the
+    // first point (+x).
+    const auto tlp = std::find_if(host.lines.begin(), host.lines.end(),
+                                  [](const std::string& line) { return line.rfind("TLP ", 0) == 0; });
+    ASSERT_NE(tlp, host.lines.end()) << testing::PrintToString(host.lines);
+    float x = 0.0f, z = 0.0f, heading = 1.0f;
+    ASSERT_EQ(std::sscanf(tlp->c_str(), "TLP %f %f %f", &x, &z, &heading), 3);
+    EXPECT_FLOAT_EQ(x, -10.0f);
+    EXPECT_FLOAT_EQ(z, 3.5f);
+    EXPECT_NEAR(heading, 0.0f, 1e-5f);
+    EXPECT_EQ(host.conditionKinds.back(), 1);
+
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.state, MissionStatus_G::kTeleport) << "begun with the race object's start";
+    EXPECT_NEAR(status.endPoint.x, 300.0f, 1e-4f);
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.state, MissionStatus_G::kTeleport) << "before the synchronised start";
+    host.clock = 200001;
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.state, MissionStatus_G::kIntro);
+    EXPECT_GT(host.readyMarks, 0);
+
+    session.page = -1;
+    Watch();
+    EXPECT_EQ(status.state, MissionStatus_G::kIntro) << "the race object is still there";
+    EXPECT_TRUE(session.alerts.empty());
+    session.page = OnlineGameView::kLobbyPage;
+    Watch();
+    EXPECT_EQ(status.state, MissionStatus_G::kIntro) << "a running race is not started again";
+}
+
+TEST_F(OnlineWatchTest, ALostRaceObjectOrFourTypeListsQuitTheRaceWithTheAlertUnlessItIsAnEditedRace)
+{
+    struct Case {
+        const char* what;
+        void (*lose)(ScriptedOnlineSession&);
+        bool alert;
+    };
+    const Case cases[] = {
+        {"race object gone", [](ScriptedOnlineSession& s) { s.races.clear(); }, true},
+        {"four type lists", [](ScriptedOnlineSession& s) { s.typeLists = 4; }, true},
+        {"no start stamp", [](ScriptedOnlineSession& s) { s.races[0].stamp.reset(); }, true},
+        {"an edited race",
+         [](ScriptedOnlineSession& s) {
+             s.races.clear();
+             s.edited = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.races = {
+            ScriptedRaceObject::Race(40, {0.0f, 0.0f}, {{100.0f, 0.0f}, {300.0f, 0.0f}}, 200000, 1)};
+        session.typeLists = 9;
+        session.edited = false;
+        session.alerts.clear();
+        host.clock = 100000;
+        RunToIntro();
+        ASSERT_EQ(status.state, MissionStatus_G::kIntro);
+        c.lose(session);
+        Watch();
+        EXPECT_EQ(status.state, MissionStatus_G::kIdle);
+        EXPECT_EQ(session.alerts.size(), c.alert ? 1u : 0u);
+        if (c.alert)
+            EXPECT_EQ(session.alerts[0], "online visible object detected mission lost 1 0");
+        status.quitFlag = 0;
+        status.restartLock = 0;
+    }
+    // From the game state's phase 7 on the watch leaves a race alone.
+    session.races = {ScriptedRaceObject::Race(40, {0.0f, 0.0f}, {{300.0f, 0.0f}}, 200000, 1)};
+    host.clock = 100000;
+    RunToIntro();
+    session.SetGameState(7, 4, 1);
+    session.races.clear();
+    Watch();
+    EXPECT_EQ(status.state, MissionStatus_G::kIntro);
+}
+
+TEST_F(OnlineWatchTest, ARaceObjectOutOfRangeStartsNothingAndOneNotArrivedWaits)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(ScriptedRaceObject&);
+    };
+    const Case cases[] = {
+        {"count beyond the points", [](ScriptedRaceObject& r) { r.count = 5; }},
+        {"no checkpoint", [](ScriptedRaceObject& r) { r.count = 0; }},
+        {"start not finite", [](ScriptedRaceObject& r) { r.start = Vec2f{std::nanf(""), 0.0f}; }},
+        {"point not finite", [](ScriptedRaceObject& r) { r.points[0].y = INFINITY; }},
+        {"hour past a byte", [](ScriptedRaceObject& r) { r.bytes[OnlineRaceObject::kHour] = 300; }},
+        {"negative laps", [](ScriptedRaceObject& r) { r.bytes[OnlineRaceObject::kLaps] = -1; }},
+        {"weather past a byte", [](ScriptedRaceObject& r) { r.bytes[OnlineRaceObject::kWeather] = 256; }},
+        {"stamp not arrived", [](ScriptedRaceObject& r) { r.stamp.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedRaceObject race =
+            ScriptedRaceObject::Race(41, {0.0f, 0.0f}, {{100.0f, 0.0f}, {300.0f, 0.0f}}, 200000, 1);
+        c.spoil(race);
+        EXPECT_FALSE(status.StartOnlineRace(race));
+        EXPECT_EQ(status.state, MissionStatus_G::kIdle);
+        EXPECT_EQ(status.online, 0);
+    }
+}

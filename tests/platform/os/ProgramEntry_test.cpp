@@ -765,6 +765,35 @@ TEST_F(ProgramEntryTest, ASampleRaceRunsHeadlessOnTheAutopilotAndItsTraceEndsWit
     EXPECT_NE(trace.find("\npassage,"), std::string::npos) << "drivers passed checkpoints";
 }
 
+TEST_F(ProgramEntryTest, ASampleHelicopterRaceFromTextRacesHelicoRacersShownAsHelicopters)
+{
+    // "HelicoRace.tsc" adds a scenario-11 race for three AI drivers to the race list and runs it
+    // through "RaceRun.tsc": its racers besides the player are helicopters of kind 2 named
+    // "helico", which the AI cars' container shows as kind-20 entries (no AI vehicle). The run
+    // here ends after 300 frames, with the registry written just then.
+    const std::string data = UseSampleCopy();
+    std::string script = TempFolder::Read(data + "/RaceRun.tsc");
+    const std::string wait = "WaitRaceEnd 20000";
+    const size_t at = script.find(wait);
+    ASSERT_NE(at, std::string::npos) << script;
+    script.replace(at, wait.size(), "WaitRaceEnd 300\nWriteGameLog helico.txt");
+    folder.Write("data/RaceRun.tsc", script);
+    game.arguments = {"-NullRender"};
+    game.inputText = "SouRCe HelicoRace.tsc helico.csv on\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/helico.csv");
+    EXPECT_EQ(trace.rfind("race,SAMPLE_HELICO,11,", 0), 0u) << trace.substr(0, 200);
+    EXPECT_NE(trace.find(",1,helico,2,"), std::string::npos) << trace.substr(0, 2000);
+    EXPECT_NE(trace.find(",3,helico,2,"), std::string::npos);
+    const std::string log = TempFolder::Read(folder / "home/.local/share/ridgerun/helico.txt");
+    EXPECT_NE(log.find("  race 4 SAMPLE_HELICO kind 28 scenario 11 "), std::string::npos) << log;
+    for (const char* entry : {"  entry 90000000 kind 20 container IACarVisibleObject",
+                              "  entry 90000002 kind 20 container IACarVisibleObject"})
+        EXPECT_NE(log.find(entry), std::string::npos) << entry << log;
+    EXPECT_EQ(log.find("kind 18 container IACarVisibleObject"), std::string::npos) << "no AI vehicle";
+}
+
 TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)
 {
     // The level's missions script adds the sample race to the race list; the sample piece's hub

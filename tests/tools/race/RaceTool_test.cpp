@@ -115,6 +115,39 @@ TEST_F(RaceToolProgram, ChainOfARaceScriptOnTheSampleWorldAndTheCursorAtEachPoin
     EXPECT_NE(broken.err.find("no EMD_Begin"), std::string::npos) << broken.err;
 }
 
+TEST_F(RaceToolProgram, ChainOfARaceWithCourseLinesJoinsItsGatesAlongTheSplineCourse)
+{
+    WriteSampleGenWorld();
+    // Edge lines at z = 8 and -8 around a guide line at z = 2, along the whole race.
+    const std::string race = "EMD_Begin\nEMD_SetStartPos 0 0 0\nEMD_SetStartRot 90\n"
+                             "EMD_SetCheckpoint 100 0 0 0 1.5707963 0 1\nEMD_SetEndPos 200 0 0\n"
+                             "EMD_SetEndRot 0 1.5707963 0 1\nEMD_End\n";
+    folder.Write("race.txt", race + "CourseLine -100 8 100 8 300 8\nCourseLine -100 2 100 2 300 2\n"
+                                    "CourseLine -100 -8 100 -8 300 -8\n");
+    const ChildProcess chain = Race({"chain", "world.txt", "net.txt", "race.txt", "50", "2"});
+    ASSERT_EQ(chain.exitCode, 0) << chain.err;
+    EXPECT_NE(chain.out.find("  block 11 spline start 1.00 0.00 end 99.00 0.00 width "), std::string::npos)
+        << chain.out;
+    EXPECT_NE(chain.out.find("\npoint 50.00 2.00 block 11 spline position 50.00 0.00 widths 8.00 8.00 "),
+              std::string::npos)
+        << chain.out;
+    // The map's polyline: the guide line from its first segment's first point, then every
+    // sub-span end (each 25 long, past 10).
+    EXPECT_NE(chain.out.find("spline polyline 17 -100.00,2.00 -75.00,2.00 -50.00,2.00 "), std::string::npos)
+        << chain.out;
+
+    // Without its third line the course has no lanes: the gates are joined by road.
+    folder.Write("race.txt", race + "CourseLine -100 8 100 8 300 8\nCourseLine -100 -8 100 -8 300 -8\n");
+    const ChildProcess road = Race({"chain", "world.txt", "net.txt", "race.txt", "50", "2"});
+    ASSERT_EQ(road.exitCode, 0) << road.err;
+    EXPECT_NE(road.out.find("\npoint 50.00 2.00 block 11 road position 50.00 0.00 widths "), std::string::npos)
+        << road.out;
+    folder.Write("race.txt", race + "CourseLine 1 2 3\n");
+    const ChildProcess odd = Race({"chain", "world.txt", "net.txt", "race.txt"});
+    EXPECT_EQ(odd.exitCode, 1);
+    EXPECT_NE(odd.err.find("CourseLine needs two or more x z points"), std::string::npos) << odd.err;
+}
+
 TEST_F(RaceToolProgram, GridOfARaceWithTiersPlacesAndAITimes)
 {
     WriteSampleGenWorld();
