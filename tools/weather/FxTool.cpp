@@ -33,6 +33,7 @@
 #include "tools/weather/FxEmitterScripts.h"
 #include "tools/weather/FxKeywordLines.h"
 #include "tools/weather/FxScene.h"
+#include "tools/weather/FxStormRun.h"
 
 #include <cstdio>
 #include <cstring>
@@ -551,6 +552,27 @@ int RunRouteCommand(const std::vector<std::string>& args, std::string& out, std:
     return kFxToolOk;
 }
 
+// "tornado SCRIPT [--world WORLD] [--gl OUT.tga]" and "sand ...": a storm scene.
+int RunStormCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
+{
+    std::string worldPath;
+    std::string glOut;
+    for (size_t i = 2; i < args.size(); i += 2) {
+        const bool known = (args[i] == "--world" || args[i] == "--gl") && i + 1 < args.size();
+        if (!known)
+            return Fail(error, args[0] + " takes SCRIPT [--world WORLD] [--gl OUT.tga]", true);
+        (args[i] == "--world" ? worldPath : glOut) = args[i + 1];
+    }
+    std::string text;
+    if (args.size() < 2 || !ReadFile(args[1], text))
+        return Fail(error, args.size() < 2 ? args[0] + " takes a script" : "cannot read " + args[1], args.size() < 2);
+    FxStormScript script;
+    std::string what;
+    if (!script.Read(text, what))
+        return Fail(error, args[1] + " " + what, false);
+    return RunStormScene(script, args[0] == "sand", worldPath, glOut, out, error) ? kFxToolOk : kFxToolFailed;
+}
+
 } // namespace
 
 const char* FxToolUsage()
@@ -567,6 +589,9 @@ const char* FxToolUsage()
            "                                                  and the projection of each position\n"
            "       fxtool hsv R G B | rgb H S V               converts a colour to hue (0 to 6), saturation\n"
            "                                                  and value, or back\n"
+           "       fxtool tornado SCRIPT | sand SCRIPT [--world WORLD] [--gl OUT.tga]\n"
+           "                                                  runs tornadoes or sand storms along the script's\n"
+           "                                                  paths, printing their state at each update\n"
            "       fxtool --help | -h\n";
 }
 
@@ -590,6 +615,8 @@ int RunFxTool(const std::vector<std::string>& args, std::string& out, std::strin
         return RunEmitterCommand(args, out, error);
     if (args[0] == "route")
         return RunRouteCommand(args, out, error);
+    if (args[0] == "tornado" || args[0] == "sand")
+        return RunStormCommand(args, out, error);
     if (args[0] == "hsv" || args[0] == "rgb")
         return RunColourCommand(args, out, error);
     if (args[0] == "trail" || args[0] == "ribbon") {
