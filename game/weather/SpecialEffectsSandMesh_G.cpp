@@ -86,6 +86,7 @@ void SpecialEffectsSandMesh_G::Init(Renderer_Z& r)
     p.vertexBuffer = vertexBuffer;
     p.indexBuffer = indexBuffer;
     p.primitiveType = PrimitiveRecord::kTriangleList;
+    p.declaration = kGeometryClass;
     p.vertexCount = static_cast<uint32_t>(count);
     p.maxIndex = static_cast<uint16_t>(count - 1);
     p.primitiveCount = written / 3;

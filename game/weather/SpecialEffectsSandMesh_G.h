@@ -42,6 +42,8 @@ public:
     static constexpr uint8_t kDrawLayer = 20;
     static constexpr uint8_t kPass = 19;
     static constexpr uint16_t kState = 0x9d;
+    /// The effects' geometry class, whose programs the device picks by the draw layer.
+    static constexpr uint16_t kGeometryClass = 15;
     static constexpr int32_t kEdgeMaterial = 47;
     static constexpr int32_t kEdgeLayer = 21;
 

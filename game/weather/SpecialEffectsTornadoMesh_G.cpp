@@ -56,6 +56,7 @@ void SetFunnelPrimitive(PrimitiveRecord& p, VertexBuffer_Z* vb, IndexBuffer_Z* i
     p.vertexBuffer = vb;
     p.indexBuffer = ib;
     p.primitiveType = PrimitiveRecord::kTriangleList;
+    p.declaration = SpecialEffectsTornadoMesh_G::kGeometryClass;
     p.vertexCount = vertexCount;
     p.maxIndex = static_cast<uint16_t>(vertexCount);
     p.primitiveCount = triangles;

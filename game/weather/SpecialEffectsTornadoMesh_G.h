@@ -30,6 +30,8 @@ public:
     static constexpr int32_t kFragmentMaterial = 20;
     static constexpr uint16_t kCylinderState = 0x9d;
     static constexpr uint16_t kFragmentState = 0x1c;
+    /// The effects' geometry class, whose programs the device picks by the draw layer.
+    static constexpr uint16_t kGeometryClass = 15;
 
     /// One cylinder vertex, 64 bytes.
     struct CylinderVertex {

@@ -28,17 +28,22 @@ void IT_TornadoDebrisAgent::RemoveFromWorld()
     BaseAgent_G::RemoveFromWorld();
 }
 
-void IT_TornadoDebrisManipulator::Update(float)
+bool IT_TornadoDebrisManipulator::MakeEffectRequest(EffectRequest& out) const
 {
     Vec3f camera;
     if (!GetLocalPlayerCameraPosition(camera) || GetNearestTornadoDistance(camera) > kReach)
-        return;
-    GameParticleMgr_G* particles = GameParticleMgr_G::Current();
-    if (particles == nullptr)
-        return;
+        return false;
+    out = EffectRequest{};
+    out.key = NameKeyOf("FX_TornadeBaseBois");
+    out.owner = GetOwner();
+    out.position = camera;
+    return true;
+}
+
+void IT_TornadoDebrisManipulator::Update(float)
+{
     EffectRequest request;
-    request.key = NameKeyOf("FX_TornadeBaseBois");
-    request.owner = GetOwner();
-    request.position = camera;
-    particles->PlayEffect(request, true);
+    GameParticleMgr_G* particles = GameParticleMgr_G::Current();
+    if (particles != nullptr && MakeEffectRequest(request))
+        particles->PlayEffect(request, true);
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/LodMove_Z.h"
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
+#include "game/agents/GameParticleMgr_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/WeatherManager_G.h"
 
@@ -23,6 +24,8 @@ class IT_TornadoDebrisManipulator : public LodMove_Z {
 public:
     static constexpr float kReach = 5000.0f;
     void Update(float dt) override;
+    /// The effect to play this frame: false while there is no camera or no tornado within reach.
+    bool MakeEffectRequest(EffectRequest& out) const;
 };
 class DaylightManipulator_G : public ObjectGame_Z {};
 class FlashScreenFxManipulator_G : public ManipulatorDraw_Z {};

@@ -63,7 +63,7 @@ public:
     };
     int32_t BeginDrawRecord(PrimitiveRecord* primitive, uint8_t option) override
     {
-        seen.push_back({option, GetDrawState().depthKey, primitive->primitiveCount});
+        seen.push_back({option, GetDrawState().depthKey, primitive != nullptr ? primitive->primitiveCount : 0u});
         return D3D_Renderer_Z::BeginDrawRecord(primitive, option);
     }
     std::vector<Seen> seen;
@@ -204,25 +204,37 @@ struct StormClasses {
         gData.console = nullptr;
         gData.classManager = nullptr;
     }
-    Handle_Z WhiteBitmap()
+    /// An 8 x 8 bitmap of one colour (the fill words of a manifest line).
+    Handle_Z FilledBitmap(const char* fill)
     {
-        if (!white.IsNull())
-            return white;
         BigFileManifest manifest;
         std::string error;
-        if (!manifest.Parse("block\nobject Bitmap_Z WHITE\n    bitmap BM_8888 8 8 fill 1 1 1 1\n", error))
-            return white;
+        if (!manifest.Parse(std::string("block\nobject Bitmap_Z FILLED\n    bitmap BM_8888 8 8 fill ") + fill + "\n", error))
+            return Handle_Z();
         const BigFileManifest::Object& texture = manifest.blocks[0].objects[0];
-        white = classes.NewObjectAutoName("Bitmap_Z");
-        auto* bitmap = dynamic_cast<Bitmap_Z*>(white.Get());
+        Handle_Z made = classes.NewObjectAutoName("Bitmap_Z");
+        auto* bitmap = dynamic_cast<Bitmap_Z*>(made.Get());
         ByteReader key(texture.key.data(), texture.key.size());
         ByteReader payload(texture.payload.data(), texture.payload.size());
         if (bitmap == nullptr || !bitmap->ReadKey(key) || !bitmap->Load(payload))
-            white = Handle_Z();
-        else
-            made.push_back(white);
+            return Handle_Z();
+        this->made.push_back(made);
+        return made;
+    }
+    Handle_Z WhiteBitmap()
+    {
+        if (white.IsNull())
+            white = FilledBitmap("1 1 1 1");
         return white;
     }
+    /// A normal map that leans nowhere, in both of its layouts, for the bumped programs.
+    Handle_Z FlatNormalMap()
+    {
+        if (flatNormal.IsNull())
+            flatNormal = FilledBitmap("0.5 0.5 1 0.5");
+        return flatNormal;
+    }
+    Handle_Z flatNormal;
     Material_Z* MakeMaterial(const char* name, float r, float g, float b)
     {
         const Handle_Z h = classes.NewNamedObject(NameKeyOf("Material_Z"), NameKeyOf(name));
@@ -236,6 +248,8 @@ struct StormClasses {
         m->layers[0] = WhiteBitmap();
         m->flags |= Material_Z::kFlagTransparent;
         m->UpdateFlags();
+        // Bound for the bumped programs only: the material keeps its plain features.
+        m->layers[3] = FlatNormalMap();
         return m;
     }
     /// A library of one group holding the named materials, loaded into the system data.
