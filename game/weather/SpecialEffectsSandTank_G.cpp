@@ -188,12 +188,12 @@ void SpecialEffectsSandTank_G::RefreshNextColumn(SpecialEffectsSandMesh_G& wall,
 void SpecialEffectsSandTank_G::Update(float dt)
 {
     SpecialEffectsTank_G::Update(dt);
+    nearest = kFar;
+    inside = false;
     if (stormCount == 0) {
         active = 0;
         return;
     }
-    nearest = kFar;
-    inside = false;
     const Vec3f viewpoint = position;
     for (int32_t slot = 0; slot < SlotCount(); ++slot) {
         SpecialEffectsSandMesh_G* wall = walls[static_cast<uint32_t>(slot)];

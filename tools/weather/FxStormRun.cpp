@@ -36,8 +36,10 @@
 #include "platform/os/WinFile_Z.h"
 #include "tools/bigfile/BigFileManifest.h"
 #include "tools/weather/FxEmitterScripts.h"
+#include "tools/weather/FxTool.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldText.h"
+#include "worldgen/decor/DecorLibraryMaker.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <algorithm>
@@ -389,7 +391,7 @@ void PrintStormTornadoes(const StormWorld& world, SpecialEffectsManager_G& manag
     }
 }
 
-void PrintStormWalls(const StormWorld& world, const SpecialEffectsSandTank_G& sand, std::string& out)
+void PrintStormWalls(const StormWorld& world, SpecialEffectsSandTank_G& sand, std::string& out)
 {
     AppendFormatLine(out, " sand storms %d slots %d nearest %.2f inside %d fog %.4f", sand.stormCount, sand.SlotCount(),
                      static_cast<double>(sand.nearest), sand.inside ? 1 : 0, static_cast<double>(world.fogRequest));
@@ -399,9 +401,14 @@ void PrintStormWalls(const StormWorld& world, const SpecialEffectsSandTank_G& sa
             AppendFormatLine(out, "  slot %d free", slot);
             continue;
         }
-        AppendFormatLine(out, "  slot %d state %d opacity %.4f depth %.2f next column %d", slot,
-                         sand.states[static_cast<uint32_t>(slot)], static_cast<double>(wall->opacity),
-                         static_cast<double>(wall->distance), wall->nextColumn);
+        const Vec3f& foot = sand.Wall(slot)->ColumnBase(0);
+        const Float4& colour = sand.Wall(slot)->ColumnColour(0);
+        AppendFormatLine(out, "  slot %d state %d opacity %.4f depth %.2f next column %d column 0 at %.2f %.2f %.2f "
+                              "colour %.3f %.3f %.3f",
+                         slot, sand.states[static_cast<uint32_t>(slot)], static_cast<double>(wall->opacity),
+                         static_cast<double>(wall->distance), wall->nextColumn, static_cast<double>(foot.x),
+                         static_cast<double>(foot.y), static_cast<double>(foot.z), static_cast<double>(colour.x),
+                         static_cast<double>(colour.y), static_cast<double>(colour.z));
     }
 }
 
@@ -439,7 +446,7 @@ void ApplyStormFrame(const FxStormScript& script, int32_t frame, StormWorld& wor
 
 } // namespace
 
-bool RunStormScene(const FxStormScript& script, bool sand, const std::string& worldPath, const std::string& glOut,
+int RunStormScene(const FxStormScript& script, bool sand, const std::string& worldPath, const std::string& glOut,
                    std::string& out, std::string& error)
 {
     std::vector<std::pair<int32_t, Vec3f>> cameraPath;
@@ -464,12 +471,14 @@ bool RunStormScene(const FxStormScript& script, bool sand, const std::string& wo
     std::vector<std::vector<uint8_t>> images;
     std::unique_ptr<GenWorldTerrain_Z> generated;
     if (!worldPath.empty()) {
+        // The ground colours come from the decor's cell queries, as in the game.
+        InstallDecorMaker();
         WorldText text;
         std::string what;
         if (!ReadWorldText(worldPath, text, what) ||
             !LoadWorldOfText(worldPath, text, StormPathAt(cameraPath, 0), images, generated, what)) {
             error += ">? fxtool: " + what + "\n";
-            return false;
+            return kFxToolBadLine;
         }
         world.world = generated.get();
     }
@@ -477,7 +486,7 @@ bool RunStormScene(const FxStormScript& script, bool sand, const std::string& wo
     StormDevice device;
     if (!device.Open(gl, StormPathAt(cameraPath, 0))) {
         error += gl ? ">? fxtool: no headless OpenGL 3.3 device\n" : ">? fxtool: the null device could not be made\n";
-        return false;
+        return kFxToolFailed;
     }
     StormRenderer& renderer = device.renderer;
     gData.renderer = &renderer;
@@ -549,5 +558,5 @@ bool RunStormScene(const FxStormScript& script, bool sand, const std::string& wo
         world.tornadoes.clear();
     }
     gData.renderer = nullptr;
-    return true;
+    return kFxToolOk;
 }

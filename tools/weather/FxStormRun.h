@@ -9,7 +9,8 @@ struct FxStormScript;
 /// rebuilds and ring radii, fragment alphas, debris box, wall opacities and distances, the fog
 /// request and the records drawn. worldPath (may be empty) names a world text whose generated
 /// ground the effects stand on, flat ground at 0 without one; glOut (may be empty) draws every
-/// update on a headless OpenGL device and saves the last frame there. False, with one ">?" line
-/// in error, when the world or the device cannot be made.
-bool RunStormScene(const FxStormScript& script, bool sand, const std::string& worldPath, const std::string& glOut,
+/// update on a headless OpenGL device and saves the last frame there. Returns fxtool's exit code:
+/// kFxToolBadLine when the world cannot be read, kFxToolFailed when the device cannot be made,
+/// each with one ">?" line in error.
+int RunStormScene(const FxStormScript& script, bool sand, const std::string& worldPath, const std::string& glOut,
                    std::string& out, std::string& error);

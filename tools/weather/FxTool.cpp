@@ -570,7 +570,7 @@ int RunStormCommand(const std::vector<std::string>& args, std::string& out, std:
     std::string what;
     if (!script.Read(text, what))
         return Fail(error, args[1] + " " + what, false);
-    return RunStormScene(script, args[0] == "sand", worldPath, glOut, out, error) ? kFxToolOk : kFxToolFailed;
+    return RunStormScene(script, args[0] == "sand", worldPath, glOut, out, error);
 }
 
 } // namespace
