@@ -18,6 +18,8 @@ SpecialEffectsTornadoDebris_G::SpecialEffectsTornadoDebris_G(SpecialEffectsManag
 void SpecialEffectsTornadoDebris_G::Stop()
 {
     StopAndReleaseBuffer();
+    // A stopped box stays without a buffer until the next Start asks for one.
+    rebuild = 0;
 }
 
 void SpecialEffectsTornadoDebris_G::Start(int32_t count)

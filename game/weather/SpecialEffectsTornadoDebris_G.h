@@ -28,7 +28,7 @@ public:
 
     explicit SpecialEffectsTornadoDebris_G(SpecialEffectsManager_G* effects = nullptr);
 
-    /// Stops and gives the buffer back; the next draw builds it again.
+    /// Stops and gives the buffer back; the next Start builds it again.
     void Stop() override;
     /// capacity = active = count, running; the buffer is rebuilt at the next fill.
     void Start(int32_t count) override;

@@ -24,6 +24,9 @@ public:
     static constexpr uint32_t kClearedFlags = 0x40000;
     static constexpr uint32_t kSetFlags = 0x20000;
 
+    /// Its own mover replaces the base's: the base initialisation makes none.
+    IT_TornadoDebrisAgent() { flags &= ~BaseAgent_G::kMakesMover; }
+
     /// The base agent's initialisation, then its mover made by class name; awake.
     void Init() override;
     /// As every agent, then awake.

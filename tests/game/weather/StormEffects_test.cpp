@@ -1,4 +1,6 @@
+#include "engine/agents/ABC_ScriptManager.h"
 #include "engine/kernel/ByteWriter.h"
+#include "engine/main/EngineClasses.h"
 #include "engine/kernel/ByteReader.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
@@ -11,6 +13,7 @@
 #include "game/weather/SpecialEffectsTornadoDebris_G.h"
 #include "game/weather/SpecialEffectsTornadoMesh_G.h"
 #include "game/weather/SpecialEffectsTornado_G.h"
+#include "game/weather/TornadoAgents.h"
 #include "game/weather/TornadoQueries.h"
 #include "game/weather/WeatherClasses.h"
 #include "tests/game/weather/EffectsFixture.h"
@@ -276,6 +279,38 @@ TEST_F(StormTest, ADebrisItemPlaysItsEffectOnlyWhileATornadoIsWithinFiveThousand
             EXPECT_EQ(request.bone, -1);
         }
     }
+}
+
+TEST(TornadoDebrisItems, ADebrisItemTakesItsOwnMoverAloneAndStaysAwake)
+{
+    TestClassManager classes;
+    ABC_ScriptManager scripts;
+    RegisterEngineClasses(*classes);
+    scripts.RegisterClasses();
+    BaseAgent_G::RegisterBehaviors();
+    IT_TornadoDebrisAgent::RegisterBehaviors();
+    classes->RegisterClass("LodAgent_Z", "BaseAgent_G", &Construct<BaseAgent_G>);
+    classes->RegisterClass("BaseAgent_G", "IT_TornadoDebrisAgent", &Construct<IT_TornadoDebrisAgent>);
+    classes->RegisterClass("LodMove_Z", "IT_TornadoDebrisManipulator", &Construct<IT_TornadoDebrisManipulator>);
+    {
+        auto* item = dynamic_cast<IT_TornadoDebrisAgent*>(
+            classes->NewObject(NameKeyOf("IT_TornadoDebrisAgent"), 0).Get());
+        ASSERT_NE(item, nullptr);
+        const auto* mover = dynamic_cast<const IT_TornadoDebrisManipulator*>(item->GetMove().Get());
+        ASSERT_NE(mover, nullptr);
+        EXPECT_EQ(mover->GetOwner(), item->GetHandle());
+        EXPECT_EQ(item->GetFlags() & IT_TornadoDebrisAgent::kClearedFlags, 0u);
+        EXPECT_NE(item->GetFlags() & IT_TornadoDebrisAgent::kSetFlags, 0u);
+        EXPECT_NE(item->GetFlags() & MovingAgent_Z::kFlagHasMove, 0u);
+        DynArray_Z<Handle_Z, 32> movers;
+        ASSERT_TRUE(classes->CollectObjectsOfClass(NameKeyOf("LodMove_Z"), movers));
+        EXPECT_EQ(movers.GetCount(), 0u) << "the base makes no plain mover beside it";
+        movers.Free();
+    }
+    classes.DeleteAll();
+    IT_TornadoDebrisAgent::UnregisterBehaviors(scripts);
+    BaseAgent_G::UnregisterBehaviors(scripts);
+    scripts.UnregisterClasses();
 }
 
 constexpr float kCorner = 141.42136f;
