@@ -190,7 +190,8 @@ float SpecialEffectsTornadoMesh_G::RingRadius(int32_t i) const
 bool SpecialEffectsTornadoMesh_G::RebuildCylinder(float dt)
 {
     Vec3f camera;
-    if (!GetLocalPlayerCameraPosition(camera) || vertices.empty())
+    // Released buffers take the angle table with them: nothing is rebuilt until the next Init.
+    if (!GetLocalPlayerCameraPosition(camera) || vertices.empty() || angleTable.size() != 2u * kColumns)
         return false;
     const Vec3f* near = nullptr;
     for (const Vec3f& p : basePositions)
