@@ -195,6 +195,14 @@ struct StormClasses {
         classes.RegisterClass("ResourceObject_Z", "Bitmap_Z", &Construct<Bitmap_Z>);
         system = std::make_unique<SystemDatas_Z>();
         gData.systemDatas = system.get();
+        // A low afternoon sun from behind the camera's left and a grey sky light, so that the lit
+        // effects show their shape instead of a flat white.
+        if (auto* sun = dynamic_cast<LightData_Z*>(system->DefaultSunLight.Get())) {
+            sun->direction = Vec3f(0.5f, -0.5f, 0.7f) / Vec3f(0.5f, -0.5f, 0.7f).Length();
+            sun->position = {0.55f, 0.5f, 0.45f};
+            for (int c = 0; c < 3; ++c)
+                sun->colour[c] = 0.3f;
+        }
     }
     ~StormClasses()
     {
