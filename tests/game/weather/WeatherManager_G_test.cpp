@@ -104,6 +104,24 @@ TEST_F(WeatherAmounts, LayersMapFromATenthToNineTenthsAndRainAndSnowRaiseTheFog)
     }
 }
 
+TEST_F(WeatherAmounts, ASandStormsFogRequestRaisesTheNextUpdatesFogOnce)
+{
+    world.Layer(weatherlayers::kFog, 0.3f);
+    weather.Init();
+    FxTankGround* ground = FxTankGround::Current();
+    ASSERT_NE(ground, nullptr);
+    ground->RequestFog(0.4f);
+    ground->RequestFog(0.8f);
+    ground->RequestFog(0.6f);
+    At(0.0f);
+    EXPECT_NEAR(weather.GetFogAmount(), 0.8f, 1e-4f) << "the highest request of the frame";
+    At(0.0f);
+    EXPECT_NEAR(weather.GetFogAmount(), 0.25f, 1e-4f) << "a request lasts one update";
+    ground->RequestFog(0.1f);
+    At(0.0f);
+    EXPECT_NEAR(weather.GetFogAmount(), 0.25f, 1e-4f) << "it only ever raises the fog";
+}
+
 TEST_F(WeatherAmounts, OverridesReplaceTheLayersAndForcedTornadoesLeaveAThinCloud)
 {
     world.Layer(weatherlayers::kClouds, 0.9f);
