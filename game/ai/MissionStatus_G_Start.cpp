@@ -91,6 +91,15 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
         if (setting.crossingMode == 1)
             racer->BuildGates(setting.radius, mission);
     }
+    if (ai != nullptr && ai->autopilotActive != 0) {
+        // The autopilot drives for player 0: its own progress crosses the gates as the player's does.
+        RacerProgress& own = ai->autopilot.progress;
+        const GateSetting& setting = gateSettings[RacerProgress::kPlayer];
+        own.crossingMode = setting.crossingMode;
+        own.crossingRadius = setting.radius;
+        if (setting.crossingMode == 1)
+            own.BuildGates(setting.radius, mission);
+    }
     RevealRaceArea(mission.startPosition, mission.endPosition, mission.checkpoints);
     const bool begun = BeginRace(mission.endPosition, mission.startPosition, false, mission.length, stamp);
     ownRacer.AttachToChain(1, mission);
