@@ -62,6 +62,8 @@ void IAManipulator_G::InitDrivers()
     ShuffleNames(names);
     for (int32_t i = 0; i < kMaxDrivers; ++i)
         drivers[i].Init(i & (kActivationModels - 1), names[i], i);
+    // The autopilot's record drives as theirs do: its speed table, sizes and idle recovery too.
+    autopilot.Init(0, kFirstNameText, kMaxDrivers);
 }
 
 int32_t IAManipulator_G::ModelCount() const
@@ -419,10 +421,13 @@ void IAManipulator_G::SenseAndDrive(AIDriver& driver, float dt, bool preRace)
             path->options.gridWeightB = 0.8f;
         }
     }
-    // The driver stands on the ground: the car's body rides its rest clearance above it.
-    Vec3f ground;
+    // The driver stands on the ground: the car's body rides its rest clearance above it. The
+    // autopilot's car is put at its driver's pose every frame: the physics step since adds
+    // nothing but its own drift, and the autopilot goes on from its own pose.
+    Vec3f ground = driver.position;
     Quat rotation;
-    car->GetGroundPose(ground, rotation);
+    if (&driver != &autopilot)
+        car->GetGroundPose(ground, rotation);
     if (car->IsPilotEjected()) {
         // The thrown-out pilot's vehicle tumbles: the driver only follows it along its own axis.
         driver.position += driver.forward * Vec3f::Dot(ground - driver.position, driver.forward);
