@@ -25,6 +25,8 @@ constexpr uint32_t kFogBit = 0x10000;
 /// Gate radii of the start (metres): Baja races pass narrower gates.
 constexpr float kBajaGateRadius = 15.0f;
 constexpr float kGateRadius = 25.0f;
+// The start's surroundings are built for a camera this high over the back of the grid.
+constexpr float kSettleEyeHeight = 6.0f;
 
 float StartGroundDistanceSq(const Vec3f& a, const Vec3f& b)
 {
@@ -76,6 +78,7 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
     Vec3f playerVelocity;
     host->PlayerPose(playerPosition, playerRotation, playerVelocity);
     auto* ai = dynamic_cast<IAManipulator_G*>(drivers.Get());
+    SettleWorldAtStart(mission);
     racers.racers.Clear();
     racers.racers.Add(&ownRacer);
     static const RaceContext kNoContext;
@@ -110,6 +113,18 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
     host->ResetPilotAndRepair();
     ++startCount;
     return begun;
+}
+
+void MissionStatus_G::SettleWorldAtStart(const MissionInfo& mission)
+{
+    if (host == nullptr)
+        return;
+    // From above the back of the grid (two cars a row, 10 m apart), where player 0 starts,
+    // looking at the start line.
+    const Vec3f back = Quat::RotateVector(GetStartRotation(mission), {0.0f, 0.0f, -1.0f});
+    const float reach = IAManipulator_G::kRowSpacing * float(std::max(mission.aiCount, 0) / 2 + 1);
+    const Vec3f eye = mission.startPosition + Vec3f(back.x, 0.0f, back.z) * reach + Vec3f(0.0f, kSettleEyeHeight, 0.0f);
+    host->SettleWorldAround(mission.startPosition, eye);
 }
 
 void MissionStatus_G::PlaceDrivers(const MissionInfo& mission)

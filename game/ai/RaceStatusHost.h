@@ -69,4 +69,11 @@ public:
     virtual void PlayEndCutscene() {}
     /// Holds or releases the script interpreter (the console's game hold).
     virtual void HoldScripts(bool hold) { (void)hold; }
+    /// Builds the world around a camera at eye looking at target before the race is laid out on
+    /// it; nothing without a generated world.
+    virtual void SettleWorldAround(const Vec3f& target, const Vec3f& eye)
+    {
+        (void)target;
+        (void)eye;
+    }
 };

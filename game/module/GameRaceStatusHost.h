@@ -51,4 +51,5 @@ private:
     bool PlayerWrecked() override;
     void PlayEndCutscene() override;
     void HoldScripts(bool hold) override;
+    void SettleWorldAround(const Vec3f& target, const Vec3f& eye) override;
 };

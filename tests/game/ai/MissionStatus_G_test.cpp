@@ -63,6 +63,12 @@ public:
     bool PlayerVehicleAllowed(const MissionInfo&, bool) override { return true; }
     bool PlayerWrecked() override { return wrecked; }
     void PlayEndCutscene() override { ++endCutscenes; }
+    void SettleWorldAround(const Vec3f& target, const Vec3f& eye) override
+    {
+        ++settles;
+        settleTarget = target;
+        settleEye = eye;
+    }
 
     std::vector<std::string> lines;
     std::vector<std::string> queued;
@@ -85,6 +91,9 @@ public:
     std::vector<MissionInfo> races;
     bool wrecked = false;
     int32_t endCutscenes = 0;
+    int32_t settles = 0;
+    Vec3f settleTarget;
+    Vec3f settleEye;
 };
 
 MissionInfo RaceNamed(const char* name, int32_t scenario)
@@ -309,6 +318,11 @@ TEST_F(RaceStatusTest, StartRaceRunsTheOfflineStartAndRefusesAnIndexOutsideTheLi
     EXPECT_FLOAT_EQ(host.reveal.y, 1500.0f);
     EXPECT_EQ(status.ownRacer.crossingMode, 1);
     EXPECT_EQ(status.ownRacer.crossingRadius, 15.0f);
+    // The world is built around the start, seen from 6 m over the back of the grid (one row for
+    // the player alone), before the grid is laid out on its ground.
+    EXPECT_EQ(host.settles, 1);
+    EXPECT_FLOAT_EQ((host.settleTarget - Vec3f(0.0f, 0.0f, 0.0f)).Length(), 0.0f);
+    EXPECT_NEAR((host.settleEye - Vec3f(0.0f, 6.0f, -10.0f)).Length(), 0.0f, 1e-4f);
     EXPECT_FALSE(status.StartRace(0, 0, 0)) << "a race runs";
     EXPECT_EQ(status.currentRace, 1);
 }
