@@ -54,6 +54,9 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
     if (list == nullptr || raceIndex < 0 || static_cast<size_t>(raceIndex) >= list->size())
         return false;
     currentRace = raceIndex;
+    // The hub that lists the race decides how a win counts and which end screen shows.
+    hubKind = std::clamp(host->RaceHubKind(raceIndex), static_cast<int32_t>(kTutorialHub),
+                         static_cast<int32_t>(kNoHub));
     const MissionInfo& mission = (*list)[static_cast<size_t>(raceIndex)];
     const uint64_t stamp = startMilliseconds + 10000;
     checkpoints.Clear();

@@ -69,6 +69,13 @@ public:
     virtual void PlayEndCutscene() {}
     /// Holds or releases the script interpreter (the console's game hold).
     virtual void HoldScripts(bool hold) { (void)hold; }
+    /// The kind of hub whose race lists hold race raceIndex of the race list: 0 tutorial, 1 career,
+    /// 2 challenge, 3 none.
+    virtual int32_t RaceHubKind(int32_t raceIndex)
+    {
+        (void)raceIndex;
+        return 3;
+    }
     /// Builds the world around a camera at eye looking at target before the race is laid out on
     /// it; nothing without a generated world.
     virtual void SettleWorldAround(const Vec3f& target, const Vec3f& eye)

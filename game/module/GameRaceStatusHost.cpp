@@ -9,6 +9,7 @@
 #include "engine/world/World_Z.h"
 #include "game/agents/ZoneValueSet.h"
 #include "game/ai/RacerProgress.h"
+#include "game/career/HubInfo.h"
 #include "game/career/LevelData_G.h"
 #include "game/gps/RaceQueries.h"
 #include "game/gps/VisibleObjectMgr_G.h"
@@ -222,4 +223,9 @@ void GameRaceStatusHost::SettleWorldAround(const Vec3f& target, const Vec3f& eye
     auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
     if (auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)); generated != nullptr)
         SettleGeneratedWorld(*generated, target, eye);
+}
+
+int32_t GameRaceStatusHost::RaceHubKind(int32_t raceIndex)
+{
+    return HubInfo::GetRaceHubKind(raceIndex);
 }

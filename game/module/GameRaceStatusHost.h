@@ -52,4 +52,6 @@ private:
     void PlayEndCutscene() override;
     void HoldScripts(bool hold) override;
     void SettleWorldAround(const Vec3f& target, const Vec3f& eye) override;
+    /// From the hubs' race tables (HubInfo::GetRaceHubKind).
+    int32_t RaceHubKind(int32_t raceIndex) override;
 };

@@ -63,6 +63,7 @@ public:
     bool PlayerVehicleAllowed(const MissionInfo&, bool) override { return true; }
     bool PlayerWrecked() override { return wrecked; }
     void PlayEndCutscene() override { ++endCutscenes; }
+    int32_t RaceHubKind(int32_t raceIndex) override { return raceIndex == 1 ? 2 : 3; }
     void SettleWorldAround(const Vec3f& target, const Vec3f& eye) override
     {
         ++settles;
@@ -313,6 +314,7 @@ TEST_F(RaceStatusTest, StartRaceRunsTheOfflineStartAndRefusesAnIndexOutsideTheLi
     EXPECT_EQ(host.preloads, 1);
     EXPECT_EQ(host.repairs, 1);
     EXPECT_EQ(status.levelAtStart, 3);
+    EXPECT_EQ(status.hubKind, MissionStatus_G::kChallengeHub) << "the hub that lists it";
     // Start (0, 0) to finish (1000, 0): the rectangle's diagonal is 1000.
     EXPECT_FLOAT_EQ(host.reveal.x, 500.0f);
     EXPECT_FLOAT_EQ(host.reveal.y, 1500.0f);
