@@ -69,6 +69,9 @@ public:
     virtual void PlayEndCutscene() {}
     /// Holds or releases the script interpreter (the console's game hold).
     virtual void HoldScripts(bool hold) { (void)hold; }
+    /// Gives player 0 back the vehicle choice the game keeps for the end of a lent-vehicle race,
+    /// and keeps none; nothing when none is kept.
+    virtual void GiveLentVehicleBack() {}
     /// The kind of hub whose race lists hold race raceIndex of the race list: 0 tutorial, 1 career,
     /// 2 challenge, 3 none.
     virtual int32_t RaceHubKind(int32_t raceIndex)

@@ -229,3 +229,13 @@ int32_t GameRaceStatusHost::RaceHubKind(int32_t raceIndex)
 {
     return HubInfo::GetRaceHubKind(raceIndex);
 }
+
+void GameRaceStatusHost::GiveLentVehicleBack()
+{
+    GameMgr_G& record = module.GetGameMgr();
+    if (record.lentVehicleReturn < 0)
+        return;
+    if (auto* player = dynamic_cast<Player_G*>(module.GetGamePlayer(0).Get()))
+        player->SelectVehicle(record.lentVehicleReturn, module.vehicles.Count());
+    record.lentVehicleReturn = -1;
+}

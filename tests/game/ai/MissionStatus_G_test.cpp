@@ -64,6 +64,7 @@ public:
     bool PlayerWrecked() override { return wrecked; }
     void PlayEndCutscene() override { ++endCutscenes; }
     int32_t RaceHubKind(int32_t raceIndex) override { return raceIndex == 1 ? 2 : 3; }
+    void GiveLentVehicleBack() override { ++vehiclesGivenBack; }
     void SettleWorldAround(const Vec3f& target, const Vec3f& eye) override
     {
         ++settles;
@@ -93,6 +94,7 @@ public:
     bool wrecked = false;
     int32_t endCutscenes = 0;
     int32_t settles = 0;
+    int32_t vehiclesGivenBack = 0;
     Vec3f settleTarget;
     Vec3f settleEye;
 };
@@ -976,6 +978,25 @@ TEST_F(RaceEndTest, QuittingARaceUndoesItsStartAndAnIdleQuitChangesNothing)
         EXPECT_EQ(status.quitCount, quits);
         EXPECT_TRUE(host.queued.empty());
         EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceRain], 1);
+    }
+}
+
+TEST_F(RaceEndTest, OnlyQuittingTheRaceThatLendsAVehicleGivesThePlayersOwnBack)
+{
+    struct Case {
+        const char* name;
+        bool giveBack;
+        int32_t givenBack;
+    };
+    const Case cases[] = {{"TTCsaltlake", true, 1}, {"ttcSALTLAKE", true, 1}, {"TTCsaltlake", false, 0},
+                          {"TTCsaltlake2", true, 0}, {"Dust Run", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.giveBack ? " giving back" : " keeping"));
+        std::snprintf(host.races[0].name, sizeof(host.races[0].name), "%s", c.name);
+        Begin(1, 0);
+        host.vehiclesGivenBack = 0;
+        status.QuitMission(c.giveBack);
+        EXPECT_EQ(host.vehiclesGivenBack, c.givenBack);
     }
 }
 
