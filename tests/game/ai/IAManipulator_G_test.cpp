@@ -461,6 +461,15 @@ TEST(AIDrivingRules, PacingAndMotionFollowTheirRules)
          [&] { driver.mainPath.finishReached = 1;
                driver.Accelerate(0.1f, 50.0f, AIMotionWorld());
                return float(driver.progress.state) + driver.kinematicVelocity.Length(); }, 5.0f},
+        {"the autopilot takes the same three curves at 130 km/h too",
+         [&] { manager->InitDrivers();
+               AIDriver& autopilot = manager->autopilot;
+               autopilot.position = Vec3f();
+               autopilot.curveCount = 3;
+               const float lengths[3] = {20.0f, 10.0f, 10.0f};
+               for (int i = 0; i < 3; ++i)
+                   autopilot.curves[i] = {10.0f * float(i), 0.0f, 20.0f, lengths[i]};
+               return autopilot.CurveSpeedLimit(); }, 130.0f / 3.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
