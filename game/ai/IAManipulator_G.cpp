@@ -6,6 +6,7 @@
 #include "game/ai/AIRaceTime.h"
 #include "game/ai/AiClasses.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/MVehicle_G.h"
 #include "game/vehicles/VehicleServices.h"
 #include "game/vehicles/VehiclesDataMgr_G.h"
@@ -64,6 +65,8 @@ void IAManipulator_G::InitDrivers()
     ShuffleNames(names);
     for (int32_t i = 0; i < kMaxDrivers; ++i)
         drivers[i].Init(i & (kActivationModels - 1), names[i], i);
+    // The autopilot's record drives as theirs do: its speed table, sizes and idle recovery too.
+    autopilot.Init(0, kFirstNameText, kMaxDrivers);
 }
 
 int32_t IAManipulator_G::ModelCount() const
@@ -376,6 +379,12 @@ void IAManipulator_G::UpdateAutopilot(float dt, bool preRace)
         car->SetPose(autopilot.position + Quat::RotateVector(rotation, Vec3f(0.0f, car->meanRestClearance, 0.0f)),
                      rotation);
         car->velocity = autopilot.kinematicVelocity;
+        // Its body moves as the driver does: speed it kept from a fall or a knock would carry it
+        // away from the pose before the next one is set.
+        if (IT_Dyn_VehicleMove_G* mover = car->GetDynMove()) {
+            mover->state.velocity = Vec4f(autopilot.kinematicVelocity, 1.0f);
+            mover->state.angularVelocity = Vec4f();
+        }
     }
 }
 
@@ -412,8 +421,7 @@ void IAManipulator_G::UpdateDriver(const Handle_Z* list, AIDriver& driver, float
     }
     MVehicle_G* car = driver.retired != 0 ? driver.Vehicle() : nullptr;
     if (car != nullptr) {
-        driver.position = car->position;
-        driver.orientation = car->orientation;
+        car->GetGroundPose(driver.position, driver.orientation);
         driver.forward = Quat::RotateVector(driver.orientation, {0.0f, 0.0f, 1.0f});
     } else if (driver.retired == 0) {
         driver.position = driver.previousKinematicPosition;
@@ -431,22 +439,29 @@ void IAManipulator_G::SenseAndDrive(AIDriver& driver, float dt, bool preRace)
             path->options.gridWeightB = 0.8f;
         }
     }
+    // The driver stands on the ground: the car's body rides its rest clearance above it. The
+    // autopilot's car is put at its driver's pose every frame: the physics step since adds
+    // nothing but its own drift, and the autopilot goes on from its own pose.
+    Vec3f ground = driver.position;
+    Quat rotation;
+    if (&driver != &autopilot)
+        car->GetGroundPose(ground, rotation);
     if (car->IsPilotEjected()) {
         // The thrown-out pilot's vehicle tumbles: the driver only follows it along its own axis.
-        driver.position += driver.forward * Vec3f::Dot(car->position - driver.position, driver.forward);
-        driver.position.y = car->position.y;
+        driver.position += driver.forward * Vec3f::Dot(ground - driver.position, driver.forward);
+        driver.position.y = ground.y;
     } else {
-        driver.position = car->position;
+        driver.position = ground;
     }
-    driver.cursorTravel += (car->position - driver.previousPosition).LengthXZ();
+    driver.cursorTravel += (ground - driver.previousPosition).LengthXZ();
     // A frame time of 0 gives no estimate: the previous velocity and acceleration stay.
     const float t = driver.previousFrameTime;
     if (t > 0.0f) {
-        const Vec3f velocity = (car->position - driver.previousPosition) / t;
+        const Vec3f velocity = (ground - driver.previousPosition) / t;
         driver.acceleration = (velocity - driver.velocity) / t;
         driver.velocity = velocity;
     }
-    driver.previousPosition = car->position;
+    driver.previousPosition = ground;
     driver.previousFrameTime = dt;
     if (driver.recoveryTimer < 0.0f) {
         const bool rebuilt = UpdatePathTarget(driver, driver.position);

@@ -84,7 +84,8 @@ public:
     // The local path, obstacles and aim point (IAManipulator_G_Path.cpp, IAManipulator_G_Obstacles.cpp).
     /// Keeps the driver's local path along its followed cursor; true when it was rebuilt.
     bool UpdatePathTarget(AIDriver& driver, const Vec3f& position);
-    /// The path segment that holds p, or -1; lateral and along its offsets, distance raised to along.
+    /// The path segment nearest to p that p does not lie beyond, or -1 (also when p lies more than 4
+    /// behind the path's start); lateral and along its offsets, distance raised to along.
     int32_t FindPathPoint(float& lateral, float& along, const AIDriver& driver, const Vec2f& p, float& distance) const;
     /// Obstacles, corridor, relaxation: the aim point and the curves ahead.
     void PlanPath(AIDriver& driver, bool rebuilt);

@@ -81,7 +81,14 @@ AIMotionWorld IAManipulator_G::MotionWorld(AIDriver& driver) const
 void IAManipulator_G::FollowPath(AIDriver& driver, float dt)
 {
     int32_t choice = 0;
-    float target = driver.profile.Pace(PaceInput(driver, dt), choice);
+    const AIPaceInput pace = PaceInput(driver, dt);
+    float target = driver.profile.Pace(pace, choice);
+    if (&driver == &autopilot) {
+        // The autopilot stands in for the player, who has nobody to pace against: it drives its
+        // vehicle at its top speed where the road and the curves allow.
+        const float m = pace.roadMix;
+        target = std::max(target, (m * pace.playerTopSpeed[0] + (1.0f - m) * pace.playerTopSpeed[1]) * kKmhToMs);
+    }
     if (driver.followedCursor < 0)
         driver.followedCursor = driver.mainCursor;
     const int32_t chosen = choice == 1 ? driver.alternativeCursor : driver.mainCursor;

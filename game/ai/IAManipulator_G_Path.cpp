@@ -41,26 +41,32 @@ struct CorridorEntry {
 int32_t IAManipulator_G::FindPathPoint(float& lateral, float& along, const AIDriver& driver, const Vec2f& p,
                                        float& distance) const
 {
+    // The segment nearest to p among those that p does not lie beyond. The first such segment
+    // alone would do on a straight path, but where the path bends sharply a driver cutting the
+    // bend lies alongside an earlier segment, far aside: its cursors would never move on again.
     int32_t best = -1;
     float bestLateral = 0.0f;
     float bestAlong = 0.0f;
+    float bestGap = 0.0f;
     float d = 0.0f;
     for (int32_t i = 0; i < driver.pathCount; ++i) {
         const AIPathPoint& point = driver.path[i];
         const Vec2f rel = p - Vec2f{point.x, point.z};
         const Vec2f direction{point.dirX, point.dirZ};
         const float a = Vec2f::Dot(rel, direction);
+        if (a < kFirstSegmentBehind && i == 0)
+            return -1;
         if (a < point.length) {
-            if (a < 0.0f && best >= 0)
-                break;
-            if (a < kFirstSegmentBehind && i == 0)
-                return -1;
-            best = i;
             // Positive to the right of the path, as the corridor's normals.
-            bestLateral = -RightCross(rel, direction);
-            bestAlong = d + a;
-            if (d + a > distance)
-                break;
+            const float s = -RightCross(rel, direction);
+            // Before its start, a segment is only as near as its start point.
+            const float gap = a < 0.0f ? std::sqrt(a * a + s * s) : std::fabs(s);
+            if (best < 0 || gap < bestGap) {
+                best = i;
+                bestGap = gap;
+                bestLateral = s;
+                bestAlong = d + a;
+            }
         }
         d += point.length;
     }

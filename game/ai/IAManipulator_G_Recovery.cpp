@@ -216,7 +216,8 @@ void IAManipulator_G::Recover(AIDriver& driver, float dt)
     const float speed = car != nullptr ? car->velocity.Length() : 0.0f;
     if (driver.waitTimer > kWaitLimit && IsSpotTakenByRacer(driver, PlanarOf(driver.resetSpot)))
         driver.waitTimer = kWaitExtended;
-    bool place = cutScene;
+    // The autopilot drives the player's own vehicle: nobody is left to keep the reset from.
+    bool place = cutScene || &driver == &autopilot;
     if (!place && driver.checkpointResetWait == 0) {
         const bool seen = IsPointInPlayerView(driver.position, kCarViewRange)
                           || IsPointInPlayerView(driver.resetSpot, kSpotViewRange);
@@ -226,8 +227,7 @@ void IAManipulator_G::Recover(AIDriver& driver, float dt)
         if (speed < 1.0f)
             driver.waitTimer += dt;
         if (car != nullptr) {
-            driver.position = car->position;
-            driver.orientation = car->orientation;
+            car->GetGroundPose(driver.position, driver.orientation);
             driver.forward = Quat::RotateVector(driver.orientation, {0.0f, 0.0f, 1.0f});
         }
         return;
@@ -247,8 +247,10 @@ void IAManipulator_G::Recover(AIDriver& driver, float dt)
     driver.kinematicVelocity = Vec3f();
     driver.ClearRecovery();
     if (car != nullptr) {
-        // The vehicle starts again at the driver's new pose.
-        car->SetPose(driver.position, driver.orientation);
+        // The vehicle starts again at the driver's new pose, its body at its rest clearance.
+        car->SetPose(driver.position
+                         + Quat::RotateVector(driver.orientation, Vec3f(0.0f, car->meanRestClearance, 0.0f)),
+                     driver.orientation);
         car->velocity = Vec3f();
         car->pilotEjected = 0;
     }

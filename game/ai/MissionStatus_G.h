@@ -401,6 +401,8 @@ private:
     void EnterState(int32_t newState);
     void UpdateRaceClock(float dt, const Vec3f& playerPosition, const Vec3f& playerVelocity);
     void UpdateRanks(float dt, const Vec3f& playerPosition);
+    /// Has the host build the world around the start before the grid is laid out on it.
+    void SettleWorldAtStart(const MissionInfo& mission);
     void PlaceDrivers(const MissionInfo& mission);
     /// Scenario 11: the player's checkpoints within 5 m of where it starts count as passed.
     void CountStartCheckpoints();

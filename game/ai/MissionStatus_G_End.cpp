@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -24,6 +25,21 @@ float EndGroundDistance(const Vec3f& a, const Vec3f& b)
 
 constexpr uint32_t kAllBits = ~0u;
 constexpr float kEndScreenSeconds = 20.0f;
+// The race that lends the player another vehicle.
+constexpr const char* kLentVehicleRace = "TTCsaltlake";
+
+/// The race's name is wanted, ASCII case folded.
+bool IsRaceNamed(const MissionInfo& race, const char* wanted)
+{
+    const size_t length = strnlen(race.name, sizeof(race.name));
+    if (length != std::strlen(wanted))
+        return false;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < length; ++i)
+        if (fold(race.name[i]) != fold(wanted[i]))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -348,6 +364,9 @@ bool MissionStatus_G::QuitMission(bool giveBack)
     if (std::vector<MissionInfo>* list = host != nullptr ? host->RaceList() : nullptr)
         if (currentRace >= 0 && static_cast<size_t>(currentRace) < list->size())
             mission = &(*list)[static_cast<size_t>(currentRace)];
+    // Only the race that lends the player a vehicle gives the player's own back.
+    if (giveBack && mission != nullptr && IsRaceNamed(*mission, kLentVehicleRace))
+        host->GiveLentVehicleBack();
     if (mission != nullptr) {
         // Its start gate is offered again; its popping checkpoints go back into hiding.
         mission->taken = 0;

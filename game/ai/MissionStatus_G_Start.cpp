@@ -25,6 +25,8 @@ constexpr uint32_t kFogBit = 0x10000;
 /// Gate radii of the start (metres): Baja races pass narrower gates.
 constexpr float kBajaGateRadius = 15.0f;
 constexpr float kGateRadius = 25.0f;
+// The start's surroundings are built for a camera this high over the back of the grid.
+constexpr float kSettleEyeHeight = 6.0f;
 
 float StartGroundDistanceSq(const Vec3f& a, const Vec3f& b)
 {
@@ -52,6 +54,9 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
     if (list == nullptr || raceIndex < 0 || static_cast<size_t>(raceIndex) >= list->size())
         return false;
     currentRace = raceIndex;
+    // The hub that lists the race decides how a win counts and which end screen shows.
+    hubKind = std::clamp(host->RaceHubKind(raceIndex), static_cast<int32_t>(kTutorialHub),
+                         static_cast<int32_t>(kNoHub));
     const MissionInfo& mission = (*list)[static_cast<size_t>(raceIndex)];
     const uint64_t stamp = startMilliseconds + 10000;
     checkpoints.Clear();
@@ -76,6 +81,7 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
     Vec3f playerVelocity;
     host->PlayerPose(playerPosition, playerRotation, playerVelocity);
     auto* ai = dynamic_cast<IAManipulator_G*>(drivers.Get());
+    SettleWorldAtStart(mission);
     racers.racers.Clear();
     racers.racers.Add(&ownRacer);
     static const RaceContext kNoContext;
@@ -90,6 +96,15 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
         racer->crossingRadius = setting.radius;
         if (setting.crossingMode == 1)
             racer->BuildGates(setting.radius, mission);
+    }
+    if (ai != nullptr && ai->autopilotActive != 0) {
+        // The autopilot drives for player 0: its own progress crosses the gates as the player's does.
+        RacerProgress& own = ai->autopilot.progress;
+        const GateSetting& setting = gateSettings[RacerProgress::kPlayer];
+        own.crossingMode = setting.crossingMode;
+        own.crossingRadius = setting.radius;
+        if (setting.crossingMode == 1)
+            own.BuildGates(setting.radius, mission);
     }
     RevealRaceArea(mission.startPosition, mission.endPosition, mission.checkpoints);
     const bool begun = BeginRace(mission.endPosition, mission.startPosition, false, mission.length, stamp);
@@ -118,6 +133,18 @@ void MissionStatus_G::CountStartCheckpoints()
         ownRacer.forcedPassage = ownRacer.forcedCompanion = 1;
         ownRacer.Update(kStartStep, false);
     }
+}
+
+void MissionStatus_G::SettleWorldAtStart(const MissionInfo& mission)
+{
+    if (host == nullptr)
+        return;
+    // From above the back of the grid (two cars a row, 10 m apart), where player 0 starts,
+    // looking at the start line.
+    const Vec3f back = Quat::RotateVector(GetStartRotation(mission), {0.0f, 0.0f, -1.0f});
+    const float reach = IAManipulator_G::kRowSpacing * float(std::max(mission.aiCount, 0) / 2 + 1);
+    const Vec3f eye = mission.startPosition + Vec3f(back.x, 0.0f, back.z) * reach + Vec3f(0.0f, kSettleEyeHeight, 0.0f);
+    host->SettleWorldAround(mission.startPosition, eye);
 }
 
 void MissionStatus_G::PlaceDrivers(const MissionInfo& mission)

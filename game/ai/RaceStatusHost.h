@@ -80,4 +80,21 @@ public:
     virtual void SetOnlineReady() {}
     /// Closes the pause menu and puts it back at its top menu.
     virtual void ClosePauseMenu() {}
+    /// Gives player 0 back the vehicle choice the game keeps for the end of a lent-vehicle race,
+    /// and keeps none; nothing when none is kept.
+    virtual void GiveLentVehicleBack() {}
+    /// The kind of hub whose race lists hold race raceIndex of the race list: 0 tutorial, 1 career,
+    /// 2 challenge, 3 none.
+    virtual int32_t RaceHubKind(int32_t raceIndex)
+    {
+        (void)raceIndex;
+        return 3;
+    }
+    /// Builds the world around a camera at eye looking at target before the race is laid out on
+    /// it; nothing without a generated world.
+    virtual void SettleWorldAround(const Vec3f& target, const Vec3f& eye)
+    {
+        (void)target;
+        (void)eye;
+    }
 };

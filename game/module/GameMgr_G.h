@@ -109,6 +109,9 @@ public:
     /// The hub and the vehicle the save holds (-1: none).
     int32_t savedHub = -1;
     int32_t savedVehicle = -1;
+    /// The vehicle choice that the player gets back when the race that lent another vehicle
+    /// ("TTCsaltlake") is quit (-1: none kept).
+    int32_t lentVehicleReturn = -1;
     /// The career statistics as the profile section stores them (184 bytes, a new career's values
     /// at start); the hub, vehicle and life fields are the live ones above and in the commands'
     /// state, laid over it when it is written.

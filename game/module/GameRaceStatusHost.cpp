@@ -5,20 +5,25 @@
 #include "engine/play/GameManager_Z.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/GenWorld_Z.h"
+#include "engine/world/World_Z.h"
 #include "game/agents/ZoneValueSet.h"
 #include "game/ai/RacerProgress.h"
+#include "game/career/HubInfo.h"
 #include "game/career/LevelData_G.h"
 #include "game/gps/RaceQueries.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/LevelAgent_G.h"
-#include "game/module/LogicAgent_G.h"
+#include "game/module/LevelCameraCommands.h"
 #include "game/module/LevelManipulator_G.h"
+#include "game/module/LogicAgent_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 namespace {
 
@@ -224,4 +229,30 @@ void GameRaceStatusHost::ClosePauseMenu()
 {
     if (auto* logic = dynamic_cast<LogicAgent_G*>(module.FindRunningLogicAgent().Get()))
         logic->ClosePauseMenu();
+}
+
+void GameRaceStatusHost::SettleWorldAround(const Vec3f& target, const Vec3f& eye)
+{
+    // The race's grid and the drivers' first frames read the ground around the start: the
+    // generation thread would otherwise still be bringing its roads and flats in while they do.
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
+    auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
+    if (auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)); generated != nullptr)
+        SettleGeneratedWorld(*generated, target, eye);
+}
+
+int32_t GameRaceStatusHost::RaceHubKind(int32_t raceIndex)
+{
+    return HubInfo::GetRaceHubKind(raceIndex);
+}
+
+void GameRaceStatusHost::GiveLentVehicleBack()
+{
+    GameMgr_G& record = module.GetGameMgr();
+    if (record.lentVehicleReturn < 0)
+        return;
+    if (auto* player = dynamic_cast<Player_G*>(module.GetGamePlayer(0).Get()))
+        player->SelectVehicle(record.lentVehicleReturn, module.vehicles.Count());
+    record.lentVehicleReturn = -1;
 }

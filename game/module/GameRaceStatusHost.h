@@ -61,4 +61,9 @@ private:
     bool PlayerWrecked() override;
     void PlayEndCutscene() override;
     void HoldScripts(bool hold) override;
+    void SettleWorldAround(const Vec3f& target, const Vec3f& eye) override;
+    /// From the game record's kept choice (GameMgr_G::lentVehicleReturn).
+    void GiveLentVehicleBack() override;
+    /// From the hubs' race tables (HubInfo::GetRaceHubKind).
+    int32_t RaceHubKind(int32_t raceIndex) override;
 };

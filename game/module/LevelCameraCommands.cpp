@@ -77,7 +77,7 @@ bool CmdCameraLookAt()
     node->Update();
     auto* world = dynamic_cast<World_Z*>(game->GetWorld().Get());
     if (auto* generated = dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)); generated != nullptr)
-        return generated->InitAroundCamera(target, eye) && SettleInView(*generated);
+        return SettleGeneratedWorld(*generated, target, eye);
     return true;
 }
 
@@ -199,6 +199,11 @@ bool CmdCameraFollow()
 }
 
 } // namespace
+
+bool SettleGeneratedWorld(GenWorldTerrain_Z& world, const Vec3f& target, const Vec3f& eye)
+{
+    return world.InitAroundCamera(target, eye) && SettleInView(world);
+}
 
 void RegisterLevelCameraCommands(Console_Z& console)
 {

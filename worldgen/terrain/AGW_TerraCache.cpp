@@ -90,9 +90,10 @@ void AGW_TerraCache::DropAll()
     requests.Clear(true);
 }
 
-void AGW_TerraCache::ApplyAll(const MirrorTarget& target)
+uint32_t AGW_TerraCache::ApplyAll(const MirrorTarget& target)
 {
     std::lock_guard<std::mutex> guard(lock);
+    uint32_t applied = 0;
     for (uint32_t request = requests.Tail(); request != 0; request = requests.Tail()) {
         const MirrorRequest& r = requests[request];
         if (handles.IsUsed(r.handle)) {
@@ -106,9 +107,11 @@ void AGW_TerraCache::ApplyAll(const MirrorTarget& target)
             }
         }
         RemoveRequest(request);
+        ++applied;
     }
     requests.Clear(false);
     requests.ShrinkEmpty(kKeptRequestCapacity);
+    return applied;
 }
 
 bool AGW_TerraCache::IsOverLimit()
@@ -130,5 +133,7 @@ uint16_t QueueCreateIfMirrored(GenWorldContext& context, const cA_BaseSurface& s
 
 void ApplyMirrorRequests(GenWorldContext& mainContext, AGW_TerraCache& queue)
 {
-    queue.ApplyAll(MirrorTarget{&mainContext});
+    // Heights read before a road or a flat reached the main context would stay without it.
+    if (queue.ApplyAll(MirrorTarget{&mainContext}) > 0 && mainContext.Altitude().IsSetUp())
+        mainContext.Altitude().SetupLatticeTables();
 }

@@ -58,7 +58,8 @@ public:
     /// The consumer: under the lock, from the oldest, a creation adds its copy to the target's
     /// forms and keeps the new id in its handle, a removal removes the handle's id through its
     /// prototype and frees the handle; then the request storage is cut to kKeptRequestCapacity.
-    void ApplyAll(const MirrorTarget& target);
+    /// The number of requests applied.
+    uint32_t ApplyAll(const MirrorTarget& target);
     /// Under the lock: more than kRequestLimit requests queued.
     bool IsOverLimit();
 
@@ -90,5 +91,6 @@ private:
 uint16_t QueueCreateIfMirrored(GenWorldContext& context, const cA_BaseSurface& surface, uint32_t tag,
                                const cA_BaseSurface& prototype);
 
-/// Applies a thread context's mirror queue to the main context (main thread).
+/// Applies a thread context's mirror queue to the main context (main thread). Surfaces that came
+/// or went change the ground: the main context's cached heights and normals are dropped then.
 void ApplyMirrorRequests(GenWorldContext& mainContext, AGW_TerraCache& queue);

@@ -65,6 +65,8 @@ public:
     void AllocateCoarseHeights();
     /// Frees the four tables; the source's generators leave the registry.
     void Release();
+    /// Whether the tables are allocated (between SetupLatticeTables and Release).
+    bool IsSetUp() const { return heights != nullptr; }
 
     /// The window becomes the 2000-unit square around (fx, fz).
     void MoveWindow(float fx, float fz);

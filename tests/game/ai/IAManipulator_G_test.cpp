@@ -544,6 +544,15 @@ TEST(AIDrivingRules, PacingAndMotionFollowTheirRules)
          [&] { driver.mainPath.finishReached = 1;
                driver.Accelerate(0.1f, 50.0f, AIMotionWorld());
                return float(driver.progress.state) + driver.kinematicVelocity.Length(); }, 5.0f},
+        {"the autopilot takes the same three curves at 130 km/h too",
+         [&] { manager->InitDrivers();
+               AIDriver& autopilot = manager->autopilot;
+               autopilot.position = Vec3f();
+               autopilot.curveCount = 3;
+               const float lengths[3] = {20.0f, 10.0f, 10.0f};
+               for (int i = 0; i < 3; ++i)
+                   autopilot.curves[i] = {10.0f * float(i), 0.0f, 20.0f, lengths[i]};
+               return autopilot.CurveSpeedLimit(); }, 130.0f / 3.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -659,6 +668,48 @@ TEST_F(DrivingTest, ADriverFarBesideItsPathMovesItsCursorsThereAndRebuildsIt)
     EXPECT_GT(driver.pathCount, 0);
 }
 
+TEST_F(DrivingTest, ADriverIsOnTheNearestSegmentOfItsPathAlsoWhereItCutsASharpBend)
+{
+    // The path runs 20 m along +x, turns right onto +z and runs 30 m more. A driver cutting the
+    // bend lies within the span of the first leg too, 25 m aside of it: the leg beside it holds it.
+    AIDriver& driver = manager->Driver(0);
+    TurningPath(driver, {90.0f, 0.0f, 0.0f});
+    struct Case {
+        const char* what;
+        Vec2f at;
+        int32_t segment;
+        float lateral;
+        float along;
+    };
+    const Case cases[] = {{"on the first leg", {5.0f, 1.0f}, 0, 1.0f, 5.0f},
+                          {"cutting the bend", {15.0f, 25.0f}, 4, 5.0f, 45.0f},
+                          {"more than 4 m behind the start", {-5.0f, 0.0f}, -1, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float lateral = 0.0f;
+        float along = 0.0f;
+        float distance = 0.0f;
+        EXPECT_EQ(manager->FindPathPoint(lateral, along, driver, c.at, distance), c.segment);
+        EXPECT_NEAR(std::fabs(lateral), c.lateral, 1e-3f);
+        EXPECT_NEAR(along, c.along, 1e-3f);
+    }
+}
+
+TEST_F(DrivingTest, ADriverStandsOnTheGroundBelowItsCarsBody)
+{
+    // A car rests with its body 1.2 over flat ground: its driver stands on the ground, not 1.2
+    // up in the air (where it would keep its heading and climb with every frame).
+    Create(1);
+    status.state = MissionStatus_G::kRacingState;
+    AIDriver& driver = manager->Driver(0);
+    MVehicle_G& car = NewCar("high", driver.position + Vec3f(0.0f, 1.2f, 0.0f));
+    car.meanRestClearance = 1.2f;
+    driver.vehicle = car.GetHandle();
+    manager->UpdateDrivers(1.0f / 30.0f);
+    EXPECT_EQ(driver.airborne, 0);
+    EXPECT_NEAR(driver.position.y, 0.0f, 1e-3f);
+}
+
 TEST_F(DrivingTest, ACloseSlowerCarAheadIsFollowedAndBlocksItsSide)
 {
     struct Case {
@@ -768,28 +819,30 @@ TEST_F(DrivingTest, ABlockedCarReversesThenIsStuckAndIsPlacedBackWithItsDamageCl
     EXPECT_EQ(GetMaxDamageValue(car.damage[MVehicle_G::kDamageSet]), 0.0f);
 }
 
-TEST_F(DrivingTest, AWreckInThePlayersViewWaitsFifteenSecondsLongerWhenARacerStandsOnTheSpot)
+TEST_F(DrivingTest, AWreckInThePlayersViewWaitsFifteenSecondsLongerWhenARacerStandsOnTheSpotTheAutopilotNever)
 {
     Create(2);
-    AIDriver& driver = manager->Driver(0);
     MVehicle_G& car = NewCar("wreck", {100.0f, 0.0f, 0.0f});
     MVehicle_G& racer = NewCar("racer", {500.0f, 0.0f, 0.0f});
-    driver.vehicle = car.GetHandle();
     Handle_Z list[3] = {Handle_Z(), car.GetHandle(), racer.GetHandle()};
-    driver.avoidance = list;
-    driver.racerCount = 3;
     struct Case {
         const char* what;
         bool inView;
         bool racerOnSpot;
         float placedAt;
+        bool autopilot = false;
     };
     const Case cases[] = {{"out of view", false, false, 0.0f},
                           {"in view", true, false, 15.0f},
-                          {"in view with a racer on the spot", true, true, 18.75f}};
+                          {"in view with a racer on the spot", true, true, 18.75f},
+                          {"the autopilot, whose car the player is", true, false, 0.0f, true}};
     const float dt = 1.0f / 32.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        AIDriver& driver = c.autopilot ? manager->autopilot : manager->Driver(0);
+        driver.vehicle = car.GetHandle();
+        driver.avoidance = list;
+        driver.racerCount = 3;
         driver.ClearRecovery();
         driver.recovering = 1;
         driver.recoveryTimer = 0.1f;
@@ -807,8 +860,8 @@ TEST_F(DrivingTest, AWreckInThePlayersViewWaitsFifteenSecondsLongerWhenARacerSta
                 placedAt = t;
         }
         EXPECT_NEAR(placedAt, c.placedAt, 2.0f * dt);
+        driver.avoidance = nullptr;
     }
-    driver.avoidance = nullptr;
 }
 
 TEST_F(DrivingTest, DriversSentBackToACheckpointTogetherWaitInTurn)

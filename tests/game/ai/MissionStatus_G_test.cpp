@@ -80,6 +80,14 @@ public:
         return true;
     }
     void SetOnlineReady() override { ++readyMarks; }
+    int32_t RaceHubKind(int32_t raceIndex) override { return raceIndex == 1 ? 2 : 3; }
+    void GiveLentVehicleBack() override { ++vehiclesGivenBack; }
+    void SettleWorldAround(const Vec3f& target, const Vec3f& eye) override
+    {
+        ++settles;
+        settleTarget = target;
+        settleEye = eye;
+    }
 
     std::vector<std::string> lines;
     std::vector<std::string> queued;
@@ -104,6 +112,10 @@ public:
     int32_t endCutscenes = 0;
     OnlineGameView* online = nullptr;
     int32_t readyMarks = 0;
+    int32_t settles = 0;
+    int32_t vehiclesGivenBack = 0;
+    Vec3f settleTarget;
+    Vec3f settleEye;
 };
 
 MissionInfo RaceNamed(const char* name, int32_t scenario)
@@ -323,11 +335,17 @@ TEST_F(RaceStatusTest, StartRaceRunsTheOfflineStartAndRefusesAnIndexOutsideTheLi
     EXPECT_EQ(host.preloads, 1);
     EXPECT_EQ(host.repairs, 1);
     EXPECT_EQ(status.levelAtStart, 3);
+    EXPECT_EQ(status.hubKind, MissionStatus_G::kChallengeHub) << "the hub that lists it";
     // Start (0, 0) to finish (1000, 0): the rectangle's diagonal is 1000.
     EXPECT_FLOAT_EQ(host.reveal.x, 500.0f);
     EXPECT_FLOAT_EQ(host.reveal.y, 1500.0f);
     EXPECT_EQ(status.ownRacer.crossingMode, 1);
     EXPECT_EQ(status.ownRacer.crossingRadius, 15.0f);
+    // The world is built around the start, seen from 6 m over the back of the grid (one row for
+    // the player alone), before the grid is laid out on its ground.
+    EXPECT_EQ(host.settles, 1);
+    EXPECT_FLOAT_EQ((host.settleTarget - Vec3f(0.0f, 0.0f, 0.0f)).Length(), 0.0f);
+    EXPECT_NEAR((host.settleEye - Vec3f(0.0f, 6.0f, -10.0f)).Length(), 0.0f, 1e-4f);
     EXPECT_FALSE(status.StartRace(0, 0, 0)) << "a race runs";
     EXPECT_EQ(status.currentRace, 1);
 }
@@ -979,6 +997,25 @@ TEST_F(RaceEndTest, QuittingARaceUndoesItsStartAndAnIdleQuitChangesNothing)
         EXPECT_EQ(status.quitCount, quits);
         EXPECT_TRUE(host.queued.empty());
         EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceRain], 1);
+    }
+}
+
+TEST_F(RaceEndTest, OnlyQuittingTheRaceThatLendsAVehicleGivesThePlayersOwnBack)
+{
+    struct Case {
+        const char* name;
+        bool giveBack;
+        int32_t givenBack;
+    };
+    const Case cases[] = {{"TTCsaltlake", true, 1}, {"ttcSALTLAKE", true, 1}, {"TTCsaltlake", false, 0},
+                          {"TTCsaltlake2", true, 0}, {"Dust Run", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.giveBack ? " giving back" : " keeping"));
+        std::snprintf(host.races[0].name, sizeof(host.races[0].name), "%s", c.name);
+        Begin(1, 0);
+        host.vehiclesGivenBack = 0;
+        status.QuitMission(c.giveBack);
+        EXPECT_EQ(host.vehiclesGivenBack, c.givenBack);
     }
 }
 

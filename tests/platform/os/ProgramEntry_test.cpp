@@ -728,41 +728,55 @@ TEST_F(ProgramEntryTest, APropHeldAboveTheGroundFallsFrameByFrameAsInThePhysicsS
     EXPECT_NE(log.find(body + "-1.00 190.00 density 600 speed 0.50 asleep 1\n"), std::string::npos) << log;
 }
 
-TEST_F(ProgramEntryTest, ASampleRaceRunsHeadlessOnTheAutopilotAndItsTraceEndsWithTheFinalRanking)
+TEST_F(ProgramEntryTest, TheSampleRaceRunsHeadlessToItsEndTheSameEachTimeAndWithoutTheAutopilotUntilTheDriversAreDone)
 {
-    // "RaceRun.tsc" starts the sample A-to-B race for eight AI drivers with player 0 on the
-    // autopilot, traces it and holds the script until the race run is done; the trace ends with
-    // every racer's place, and a finish time or "not finished". The first checkpoints fall within
-    // some 200 frames: the run here ends after 1000 instead of the script's 20000.
-    const std::string data = UseSampleCopy();
-    std::string script = TempFolder::Read(data + "/RaceRun.tsc");
-    const std::string wait = "WaitRaceEnd 20000";
-    const size_t at = script.find(wait);
-    ASSERT_NE(at, std::string::npos) << script;
-    script.replace(at, wait.size(), "WaitRaceEnd 1000");
-    folder.Write("data/RaceRun.tsc", script);
+    // "RaceRun.tsc" starts the sample A-to-B race for eight AI drivers, traces it and holds the
+    // script until the race run is done; the trace ends with the race state and every racer's
+    // place, and a finish time or "not finished". With player 0 on the autopilot the race ends won
+    // or lost (state 6 or 7) with the player's finish, and a second run writes the same bytes.
+    // Without it the run stops once the drivers are done, the race still on and the player not
+    // finished. Each run starts from a fresh home.
+    UseSampleCopy();
     game.arguments = {"-NullRender"};
-    game.inputText = "SouRCe RaceRun.tsc 1 race.csv on\n";
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
-    const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/race.csv");
-    const size_t ranking = trace.rfind("\nranking,");
-    ASSERT_NE(ranking, std::string::npos) << trace.substr(trace.size() > 2000 ? trace.size() - 2000 : 0);
-    std::istringstream rows(trace.substr(ranking + 1));
-    std::string row;
-    std::getline(rows, row);
-    std::getline(rows, row);
-    EXPECT_EQ(row, "place,racer,name,kind,finish");
-    int32_t places = 0;
-    int32_t players = 0;
-    while (std::getline(rows, row)) {
-        ++places;
-        EXPECT_EQ(row.rfind(std::to_string(places) + ",", 0), 0u) << row;
-        players += row.find(",0,") != std::string::npos && row.find(",root,") != std::string::npos ? 1 : 0;
+    const auto runRace = [this](const char* autopilot) {
+        std::filesystem::remove_all(folder / "home");
+        game.inputText = std::string("SouRCe RaceRun.tsc 1 race.csv ") + autopilot + "\n";
+        EXPECT_TRUE(game.Run());
+        EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+        const std::string trace = TempFolder::Read(folder / "home/.local/share/ridgerun/race.csv");
+        const size_t ranking = trace.rfind("\nranking,");
+        return ranking == std::string::npos ? std::string() : trace.substr(ranking + 1);
+    };
+    const auto rows = [](const std::string& block) {
+        std::vector<std::string> lines;
+        std::istringstream in(block);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    const std::string first = runRace("on");
+    const std::string firstTrace = TempFolder::Read(folder / "home/.local/share/ridgerun/race.csv");
+    const std::vector<std::string> won = rows(first);
+    ASSERT_EQ(won.size(), 11u) << first;
+    EXPECT_TRUE(won[0] == "ranking,6" || won[0] == "ranking,7") << won[0];
+    EXPECT_EQ(won[1], "place,racer,name,kind,finish");
+    for (size_t i = 2; i < won.size(); ++i) {
+        EXPECT_EQ(won[i].rfind(std::to_string(i - 1) + ",", 0), 0u) << won[i];
+        EXPECT_EQ(won[i].find("not finished"), std::string::npos) << "everybody finished: " << won[i];
     }
-    EXPECT_EQ(places, 9) << "the player and the eight drivers";
-    EXPECT_EQ(players, 1);
-    EXPECT_NE(trace.find("\npassage,"), std::string::npos) << "drivers passed checkpoints";
+    const auto isPlayer = [](const std::string& row) { return row.find(",0,root,0,") != std::string::npos; };
+    EXPECT_EQ(std::count_if(won.begin(), won.end(), isPlayer), 1) << first;
+    EXPECT_NE(firstTrace.find("\npassage,"), std::string::npos) << "drivers passed checkpoints";
+
+    runRace("on");
+    EXPECT_EQ(TempFolder::Read(folder / "home/.local/share/ridgerun/race.csv"), firstTrace)
+        << "a second run writes the same bytes";
+
+    const std::vector<std::string> alone = rows(runRace("off"));
+    ASSERT_EQ(alone.size(), 11u);
+    EXPECT_EQ(alone[0], "ranking,5") << "the race still runs";
+    for (size_t i = 2; i < alone.size(); ++i)
+        EXPECT_EQ(alone[i].find("not finished") != std::string::npos, isPlayer(alone[i])) << alone[i];
 }
 
 TEST_F(ProgramEntryTest, ASampleHelicopterRaceFromTextRacesHelicoRacersShownAsHelicopters)
