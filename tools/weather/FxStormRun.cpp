@@ -8,10 +8,8 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/ParameterStore.h"
-#include "engine/kernel/PlatformFile.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
-#include "engine/render/SceneObjectLink.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/MaterialManager_Z.h"
@@ -29,13 +27,8 @@
 #include "game/weather/SpecialEffectsTornado_G.h"
 #include "game/weather/TornadoQueries.h"
 #include "platform/device/D3D_Renderer_Z.h"
-#include "platform/device/GlAdapterSource.h"
-#include "platform/device/NullAdapterSource.h"
-#include "platform/host/gfx/NullRecorder.h"
-#include "platform/os/Options.h"
-#include "platform/os/WinFile_Z.h"
-#include "tools/bigfile/BigFileManifest.h"
 #include "tools/weather/FxEmitterScripts.h"
+#include "tools/weather/FxSceneDevice.h"
 #include "tools/weather/FxTool.h"
 #include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldText.h"
@@ -69,23 +62,6 @@ public:
         return D3D_Renderer_Z::BeginDrawRecord(primitive, option);
     }
     std::vector<Seen> seen;
-};
-
-/// The scene's viewport looks through the scene's camera along +z.
-class StormLink final : public SceneObjectLink {
-public:
-    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
-    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
-    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
-    int32_t DeviceTexture(const Bitmap_Z& bitmap) const override { return bitmap.deviceTexture; }
-    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
-    void ReleaseTargetBitmap(Bitmap_Z*) override {}
-    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
-    {
-        out = camera;
-        return true;
-    }
-    ViewportCamera camera;
 };
 
 /// The script's parameters, its ground (flat at 0, or a generated world), its camera as the local
@@ -214,22 +190,13 @@ struct StormClasses {
         gData.console = nullptr;
         gData.classManager = nullptr;
     }
-    /// An 8 x 8 bitmap of one colour (the fill words of a manifest line).
+    /// An 8 x 8 bitmap of one colour (the fill words of a manifest line), deleted with the classes.
     Handle_Z FilledBitmap(const char* fill)
     {
-        BigFileManifest manifest;
-        std::string error;
-        if (!manifest.Parse(std::string("block\nobject Bitmap_Z FILLED\n    bitmap BM_8888 8 8 fill ") + fill + "\n", error))
-            return Handle_Z();
-        const BigFileManifest::Object& texture = manifest.blocks[0].objects[0];
-        Handle_Z made = classes.NewObjectAutoName("Bitmap_Z");
-        auto* bitmap = dynamic_cast<Bitmap_Z*>(made.Get());
-        ByteReader key(texture.key.data(), texture.key.size());
-        ByteReader payload(texture.payload.data(), texture.payload.size());
-        if (bitmap == nullptr || !bitmap->ReadKey(key) || !bitmap->Load(payload))
-            return Handle_Z();
-        this->made.push_back(made);
-        return made;
+        const Handle_Z bitmap = MakeFilledBitmap(classes, fill);
+        if (!bitmap.IsNull())
+            made.push_back(bitmap);
+        return bitmap;
     }
     Handle_Z WhiteBitmap()
     {
@@ -283,56 +250,6 @@ struct StormClasses {
             library->LinkHandles();
             system->LoadMaterialLib("DB:>STORM.TOTEMBITMAP");
         }
-    }
-};
-
-struct StormDevice {
-    host::NullRecorder recorder;
-    NullAdapterSource nullAdapters{recorder};
-    GlAdapterSource glAdapters{nullptr};
-    WinFile_Z files{[](int) {}};
-    PlatformFile* previousFiles = nullptr;
-    Options options;
-    StormLink link;
-    StormRenderer renderer;
-
-    bool Open(bool gl, const Vec3f& eye)
-    {
-        gData.ParseCommandLine("-W");
-        D3D_Renderer_Z::Environment env;
-        env.wait = [](uint32_t) {};
-        env.adapters = &nullAdapters;
-        if (gl) {
-            previousFiles = SetPlatformFile(&files);
-            env.adapters = &glAdapters;
-            env.shaderFolder = FXTOOL_SHADER_FOLDER;
-            uint8_t bytes[Options::kFileBytes] = {};
-            options.ReadFileBytes(bytes, sizeof bytes);
-            env.options = &options;
-        }
-        renderer.SetEnvironment(env);
-        if (!renderer.CreateDevice(kStormShotWidth, kStormShotHeight, 0, true))
-            return false;
-        Look(eye);
-        renderer.SetSceneObjectLink(&link);
-        Viewport_Z& viewport = renderer.GetViewport(0);
-        viewport.SetRect(0, 0, kStormShotWidth, kStormShotHeight);
-        viewport.projection[Viewport_Z::kScreenScaleX] = 1.0f;
-        viewport.projection[Viewport_Z::kScreenScaleY] = 0.75f;
-        return true;
-    }
-    void Look(const Vec3f& eye)
-    {
-        link.camera.eye = eye;
-        link.camera.cameraMatrix.SetTranslation(eye);
-        link.camera.worldMatrix.SetTranslation(eye);
-        link.camera.farPlane = kStormFarPlane;
-    }
-    ~StormDevice()
-    {
-        renderer.Close();
-        if (previousFiles != nullptr)
-            SetPlatformFile(previousFiles);
     }
 };
 
@@ -491,12 +408,13 @@ int RunStormScene(const FxStormScript& script, bool sand, const std::string& wor
         world.world = generated.get();
     }
     const bool gl = !glOut.empty();
-    StormDevice device;
-    if (!device.Open(gl, StormPathAt(cameraPath, 0))) {
+    StormRenderer renderer;
+    FxSceneDevice device(renderer);
+    if (!device.Open(gl, kStormShotWidth, kStormShotHeight)) {
         error += gl ? ">? fxtool: no headless OpenGL 3.3 device\n" : ">? fxtool: the null device could not be made\n";
         return kFxToolFailed;
     }
-    StormRenderer& renderer = device.renderer;
+    device.Look(StormPathAt(cameraPath, 0), kStormFarPlane);
     gData.renderer = &renderer;
     {
         Material_Z* cylinder = classes.MakeMaterial("TORNADE_CYLINDRE", 0.55f, 0.55f, 0.6f);
@@ -522,7 +440,7 @@ int RunStormScene(const FxStormScript& script, bool sand, const std::string& wor
         for (int32_t frame = 0; frame < script.frames; ++frame) {
             const Vec3f camera = StormPathAt(cameraPath, frame);
             world.PlaceCamera(camera);
-            device.Look(camera);
+            device.Look(camera, kStormFarPlane);
             AppendFormatLine(out, "frame %d camera %.2f %.2f %.2f", frame, static_cast<double>(camera.x),
                              static_cast<double>(camera.y), static_cast<double>(camera.z));
             ApplyStormFrame(script, frame, world, manager, sandTank, debris, out);

@@ -1,15 +1,12 @@
 #include "tools/weather/FxTool.h"
 
 #include "engine/kernel/AppendFormat.h"
-#include "engine/kernel/ByteReader.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ParameterStore.h"
-#include "engine/kernel/PlatformFile.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
-#include "engine/render/SceneObjectLink.h"
 #include "engine/scene/Bitmap_Z.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
@@ -26,16 +23,11 @@
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
-#include "platform/device/GlAdapterSource.h"
-#include "platform/device/NullAdapterSource.h"
-#include "platform/host/gfx/NullRecorder.h"
-#include "platform/os/Options.h"
-#include "platform/os/WinFile_Z.h"
-#include "tools/bigfile/BigFileManifest.h"
 #include "tools/weather/FxEmitterRun.h"
 #include "tools/weather/FxEmitterScripts.h"
 #include "tools/weather/FxKeywordLines.h"
 #include "tools/weather/FxScene.h"
+#include "tools/weather/FxSceneDevice.h"
 #include "tools/weather/FxSceneEmitters.h"
 #include "tools/weather/FxStormRun.h"
 
@@ -204,92 +196,24 @@ struct SceneWorld {
     /// their vertex colours.
     Handle_Z WhiteBitmap()
     {
-        if (!white.IsNull())
-            return white;
-        BigFileManifest manifest;
-        std::string error;
-        if (!manifest.Parse("block\nobject Bitmap_Z WHITE\n    bitmap BM_8888 8 8 fill 1 1 1 1\n", error))
-            return white;
-        const BigFileManifest::Object& texture = manifest.blocks[0].objects[0];
-        white = classes.NewObjectAutoName("Bitmap_Z");
-        auto* bitmap = dynamic_cast<Bitmap_Z*>(white.Get());
-        ByteReader key(texture.key.data(), texture.key.size());
-        ByteReader payload(texture.payload.data(), texture.payload.size());
-        if (bitmap == nullptr || !bitmap->ReadKey(key) || !bitmap->Load(payload))
-            white = Handle_Z();
+        if (white.IsNull())
+            white = MakeFilledBitmap(classes, "1 1 1 1");
         return white;
     }
+    /// A normal map that leans nowhere, in both of its layouts, for the bumped programs (the
+    /// tyre tracks' strip).
+    Handle_Z FlatNormalMap()
+    {
+        if (flatNormal.IsNull())
+            flatNormal = MakeFilledBitmap(classes, "0.5 0.5 1 0.5");
+        return flatNormal;
+    }
+    Handle_Z flatNormal;
     Handle_Z white;
     ~SceneWorld()
     {
         gData.console = nullptr;
         gData.classManager = nullptr;
-    }
-};
-
-/// The scene link of a headless frame: the viewport looks through the scene's camera, along +z.
-class SceneLink final : public SceneObjectLink {
-public:
-    uint32_t NodeFlags(const Node_Z&) const override { return 0; }
-    uint32_t MaterialKey(const Material_Z&) const override { return 0; }
-    uint32_t BitmapKey(const Bitmap_Z&) const override { return 0; }
-    int32_t DeviceTexture(const Bitmap_Z& bitmap) const override { return bitmap.deviceTexture; }
-    Bitmap_Z* MakeTargetBitmap(uint16_t, int32_t, int32_t) override { return nullptr; }
-    void ReleaseTargetBitmap(Bitmap_Z*) override {}
-    bool ViewportCameraOf(const Viewport_Z&, ViewportCamera& out) const override
-    {
-        out = camera;
-        return true;
-    }
-    ViewportCamera camera;
-};
-
-/// The device of a run: the recording null back end, or a headless OpenGL context with the data
-/// root's effect programs.
-struct SceneDevice {
-    host::NullRecorder recorder;
-    NullAdapterSource nullAdapters{recorder};
-    GlAdapterSource glAdapters{nullptr};
-    WinFile_Z files{[](int) {}};
-    PlatformFile* previousFiles = nullptr;
-    Options options;
-    SceneLink link;
-    SeeingRenderer renderer;
-
-    bool Open(bool gl, const Vec3f& eye)
-    {
-        gData.ParseCommandLine("-W");
-        D3D_Renderer_Z::Environment env;
-        env.wait = [](uint32_t) {};
-        env.adapters = &nullAdapters;
-        if (gl) {
-            previousFiles = SetPlatformFile(&files);
-            env.adapters = &glAdapters;
-            env.shaderFolder = FXTOOL_SHADER_FOLDER;
-            // Without the high dynamic range's exposure the colours come out as they are drawn.
-            uint8_t bytes[Options::kFileBytes] = {};
-            options.ReadFileBytes(bytes, sizeof bytes);
-            env.options = &options;
-        }
-        renderer.SetEnvironment(env);
-        if (!renderer.CreateDevice(kShotWidth, kShotHeight, 0, true))
-            return false;
-        link.camera.eye = eye;
-        link.camera.cameraMatrix.SetTranslation(eye);
-        link.camera.worldMatrix.SetTranslation(eye);
-        link.camera.farPlane = 200.0f;
-        renderer.SetSceneObjectLink(&link);
-        Viewport_Z& viewport = renderer.GetViewport(0);
-        viewport.SetRect(0, 0, kShotWidth, kShotHeight);
-        viewport.projection[Viewport_Z::kScreenScaleX] = 1.0f;
-        viewport.projection[Viewport_Z::kScreenScaleY] = 0.75f;
-        return true;
-    }
-    ~SceneDevice()
-    {
-        renderer.Close();
-        if (previousFiles != nullptr)
-            SetPlatformFile(previousFiles);
     }
 };
 
@@ -309,12 +233,13 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
             camera = Vec3f(line.numbers[0], line.numbers[1], line.numbers[2]);
     }
     const bool gl = !glOut.empty();
-    SceneDevice device;
-    SeeingRenderer& renderer = device.renderer;
-    if (!device.Open(gl, camera)) {
+    SeeingRenderer renderer;
+    FxSceneDevice device(renderer);
+    if (!device.Open(gl, kShotWidth, kShotHeight)) {
         error += gl ? ">? fxtool: no headless OpenGL 3.3 device\n" : ">? fxtool: the null device could not be made\n";
         return kFxToolFailed;
     }
+    device.Look(camera, 200.0f);
     gData.renderer = &renderer;
     if (lighting >= 0)
         renderer.lightingType = static_cast<uint8_t>(lighting);
@@ -335,6 +260,8 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 paint->colour[0] = paint->colour[1] = paint->colour[2] = 1.0f;
                 paint->layers[0] = world.WhiteBitmap();
                 paint->UpdateFlags();
+                // Bound for the bumped programs only: the material keeps its plain features.
+                paint->layers[3] = world.FlatNormalMap();
             }
             manager.fxMaterials.push_back({material, {line.numbers[0], line.numbers[1], line.numbers[2], line.numbers[3]}});
         }
