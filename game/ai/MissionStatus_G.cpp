@@ -37,6 +37,8 @@ void MissionStatus_G::Init()
     timeInState = 0.0f;
     state = kIdle;
     SetState(kIdle);
+    focusTimer = 0.0f;
+    positionAtBegin = Vec3f();
     conditions = 0;
     rank = 0;
     racerCount = 0;
@@ -262,6 +264,8 @@ void MissionStatus_G::Racing(float dt)
         host->PlayerPose(position, rotation, velocity);
         if (host->PlayerRecovering())
             vehicleRecovered = 1;
+        if (gpsHiddenRun != 0 && host->GpsArrowsShown())
+            gpsHiddenRun = 0;
     }
     UpdateRaceWeather(Weather(), position);
     UpdateRaceClock(dt, position, velocity);
@@ -473,6 +477,24 @@ bool MissionStatus_G::GetStartPose(Vec3f& position, Quat& rotation) const
     return true;
 }
 
+void MissionStatus_G::UpdateFocus(float dt)
+{
+    const auto* ai = dynamic_cast<const IAManipulator_G*>(drivers.Get());
+    if (ai == nullptr)
+        return;
+    if (focusIndex >= 0 && racers.Count() > 0 && racers.racers[0] != nullptr) {
+        positionAtBegin = racers.racers[0]->position;
+    } else {
+        TakePlayerPosition(positionAtBegin);
+    }
+    if (focusTimer > 0.0f) {
+        focusTimer -= dt;
+        return;
+    }
+    focusIndex = rank <= 1 || ai->DriverCount() == 0 ? -1 : 0;
+    focusTimer = kFocusSeconds;
+}
+
 void MissionStatus_G::EndRace(int32_t rankIndex)
 {
     for (int i = 0; i < 2; ++i)
@@ -481,6 +503,15 @@ void MissionStatus_G::EndRace(int32_t rankIndex)
     raceEnd.runningFlag = 0;
     raceEnd.state = RaceEnd::kEndedState;
     raceEnd.rankIndex = rankIndex;
+}
+
+void MissionStatus_G::TakePlayerPosition(Vec3f& out) const
+{
+    Vec3f position;
+    Quat rotation;
+    Vec3f velocity;
+    if (host != nullptr && host->PlayerPose(position, rotation, velocity))
+        out = position;
 }
 
 WeatherManager_G* MissionStatus_G::Weather() const
