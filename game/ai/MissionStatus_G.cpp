@@ -523,9 +523,12 @@ std::string RaceStatusText(const MissionStatus_G& status)
 {
     char line[512];
     std::string text;
-    std::snprintf(line, sizeof(line), "  race state %d in state %.3f settle %.3f race %d name %s scenario %d mode %d laps %d\n",
+    std::snprintf(line, sizeof(line),
+                  "  race state %d in state %.3f settle %.3f race %d name %s scenario %d mode %d laps %d recovered %d "
+                  "gps hidden %d\n",
                   status.state, static_cast<double>(status.timeInState), static_cast<double>(status.settleClock),
-                  status.currentRace, status.missionName.c_str(), status.scenario, status.raceMode, status.lapCount);
+                  status.currentRace, status.missionName.c_str(), status.scenario, status.raceMode, status.lapCount,
+                  status.vehicleRecovered, status.gpsHiddenRun);
     text += line;
     std::snprintf(line, sizeof(line),
                   "  race clock %.3f driven %.2f to end %.2f time to end %.2f average %.2f rank %d of %d\n",
