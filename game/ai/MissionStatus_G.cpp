@@ -37,6 +37,8 @@ void MissionStatus_G::Init()
     timeInState = 0.0f;
     state = kIdle;
     SetState(kIdle);
+    focusTimer = 0.0f;
+    positionAtBegin = Vec3f();
     conditions = 0;
     rank = 0;
     racerCount = 0;
@@ -280,6 +282,8 @@ void MissionStatus_G::Racing(float dt)
         host->PlayerPose(position, rotation, velocity);
         if (host->PlayerRecovering())
             vehicleRecovered = 1;
+        if (gpsHiddenRun != 0 && host->GpsArrowsShown())
+            gpsHiddenRun = 0;
     }
     UpdateRaceWeather(Weather(), position);
     UpdateRaceClock(dt, position, velocity);
@@ -491,6 +495,24 @@ bool MissionStatus_G::GetStartPose(Vec3f& position, Quat& rotation) const
     return true;
 }
 
+void MissionStatus_G::UpdateFocus(float dt)
+{
+    const auto* ai = dynamic_cast<const IAManipulator_G*>(drivers.Get());
+    if (ai == nullptr)
+        return;
+    if (focusIndex >= 0 && racers.Count() > 0 && racers.racers[0] != nullptr) {
+        positionAtBegin = racers.racers[0]->position;
+    } else {
+        TakePlayerPosition(positionAtBegin);
+    }
+    if (focusTimer > 0.0f) {
+        focusTimer -= dt;
+        return;
+    }
+    focusIndex = rank <= 1 || ai->DriverCount() == 0 ? -1 : 0;
+    focusTimer = kFocusSeconds;
+}
+
 void MissionStatus_G::EndRace(int32_t rankIndex)
 {
     for (int i = 0; i < 2; ++i)
@@ -499,6 +521,15 @@ void MissionStatus_G::EndRace(int32_t rankIndex)
     raceEnd.runningFlag = 0;
     raceEnd.state = RaceEnd::kEndedState;
     raceEnd.rankIndex = rankIndex;
+}
+
+void MissionStatus_G::TakePlayerPosition(Vec3f& out) const
+{
+    Vec3f position;
+    Quat rotation;
+    Vec3f velocity;
+    if (host != nullptr && host->PlayerPose(position, rotation, velocity))
+        out = position;
 }
 
 WeatherManager_G* MissionStatus_G::Weather() const
@@ -510,9 +541,12 @@ std::string RaceStatusText(const MissionStatus_G& status)
 {
     char line[512];
     std::string text;
-    std::snprintf(line, sizeof(line), "  race state %d in state %.3f settle %.3f race %d name %s scenario %d mode %d laps %d\n",
+    std::snprintf(line, sizeof(line),
+                  "  race state %d in state %.3f settle %.3f race %d name %s scenario %d mode %d laps %d recovered %d "
+                  "gps hidden %d\n",
                   status.state, static_cast<double>(status.timeInState), static_cast<double>(status.settleClock),
-                  status.currentRace, status.missionName.c_str(), status.scenario, status.raceMode, status.lapCount);
+                  status.currentRace, status.missionName.c_str(), status.scenario, status.raceMode, status.lapCount,
+                  status.vehicleRecovered, status.gpsHiddenRun);
     text += line;
     std::snprintf(line, sizeof(line),
                   "  race clock %.3f driven %.2f to end %.2f time to end %.2f average %.2f rank %d of %d\n",

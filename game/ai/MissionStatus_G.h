@@ -138,6 +138,12 @@ public:
     bool IsPlayerVehicleAllowed() const;
     /// Where the player's vehicle goes while the race is being started (states 2 to 4 only).
     bool GetStartPose(Vec3f& position, Quat& rotation) const;
+    /// The career points of a discovery point found: 100, never past kMaxCareerPoints.
+    void AddDiscoveryBonus() { AddCareerPoints(kDiscoveryBonus); }
+    /// The focus choice, without a caller in the game: positionAtBegin follows the leading racer
+    /// (focusIndex 0) or player 0 (-1); every 2 s the choice is made again, the player when leading
+    /// or racing alone. Nothing without the AI manager.
+    void UpdateFocus(float dt);
 
     /// The offline race start of the race at that index of the race list: false when a race runs,
     /// without a race list, or for an index outside it (the state stays).
@@ -237,6 +243,9 @@ public:
     void UpdateFinished(float dt);
 
     static constexpr uint32_t kMaxCareerPoints = 99999999;
+    static constexpr float kDiscoveryBonus = 100.0f;
+    /// Seconds between two focus choices.
+    static constexpr float kFocusSeconds = 2.0f;
     /// Hub kinds of a race (as the career tells them): tutorial, career, challenge, none.
     enum HubKind : int32_t { kTutorialHub = 0, kCareerHub = 1, kChallengeHub = 2, kNoHub = 3 };
     /// The mission HUD's end screen as the ending writes it.
@@ -278,6 +287,7 @@ public:
     /// Seconds since the world stream last had pending work.
     float settleClock = 0.0f;
     uint8_t vehicleRecovered = 0;
+    /// Set at the race's begin; cleared in the racing state once the 3D GPS arrows are shown.
     uint8_t gpsHiddenRun = 0;
     uint8_t quitFlag = 0;
     /// Where the player is placed (the race's start with the terrain height), and how.
@@ -302,6 +312,11 @@ public:
     int32_t raceMode = 0;
     int32_t racerKind = 0;
     int32_t racerCount = 0;
+    /// The focus choice's countdown, the position it follows (the player's at the race's begin)
+    /// and whom: 0 the leading racer, -1 the player.
+    float focusTimer = 0.0f;
+    Vec3f positionAtBegin;
+    int32_t focusIndex = 0;
     int32_t lapCount = 0;
     std::string missionName;
     /// The start-option flag word of the race.
@@ -413,6 +428,8 @@ private:
     void PlaceOnOnlineGrid();
     void MarkRaceRoads(const MissionInfo& mission);
     WeatherManager_G* Weather() const;
+    /// Player 0's position into out when there is one.
+    void TakePlayerPosition(Vec3f& out) const;
 };
 
 /// The time-of-day table of the start options (fractions of the day) and the fog table.

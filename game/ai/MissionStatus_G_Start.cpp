@@ -202,6 +202,7 @@ bool MissionStatus_G::BeginRace(const Vec3f& finish, const Vec3f& start, bool on
         host->QueueLine("toff");
         host->ResetPlayerCountdown();
     }
+    TakePlayerPosition(positionAtBegin);
     const MissionInfo* mission = GetCurrentMission();
     if (mission != nullptr)
         MarkRaceRoads(*mission);

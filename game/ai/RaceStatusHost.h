@@ -53,6 +53,8 @@ public:
     virtual bool PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velocity) = 0;
     /// Player 0's vehicle mover is in its recovery state.
     virtual bool PlayerRecovering() = 0;
+    /// The 3D GPS arrows are switched on ("SetGPS3DVisibleState").
+    virtual bool GpsArrowsShown() { return false; }
     virtual void StopPlayerSounds() = 0;
     virtual void ResetPlayerCountdown() = 0;
     /// Resets the pilot and repairs the vehicle.

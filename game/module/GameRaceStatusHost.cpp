@@ -150,6 +150,11 @@ bool GameRaceStatusHost::PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velo
     return true;
 }
 
+bool GameRaceStatusHost::GpsArrowsShown()
+{
+    return module.gps3dHidden == 0;
+}
+
 void GameRaceStatusHost::ResetPilotAndRepair()
 {
     MVehicle_G* car = FindLocalPlayerVehicle();

@@ -40,6 +40,8 @@ public:
     bool PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velocity) override;
     /// The vehicle's recovery state comes with the vehicle mover's recovery: never yet.
     bool PlayerRecovering() override { return false; }
+    /// The 3D GPS arrows are not hidden ("SetGPS3DVisibleState", and the HUDs switched off).
+    bool GpsArrowsShown() override;
     void StopPlayerSounds() override {}
     void ResetPlayerCountdown() override {}
     void ResetPilotAndRepair() override;

@@ -305,6 +305,11 @@ bool AppendBitmapDirective(const std::vector<std::string>& words, const std::str
         if (!PatternLevel(words, at, shape, top, what))
             return false;
     }
+    // The device refuses a texture with levels past 1 by 1: such a bitmap would draw untextured.
+    if ((std::max(shape.width, shape.height) >> shape.mips) == 0) {
+        what = "bitmap mips goes past the 1 by 1 level";
+        return false;
+    }
     // Every level is stored at the size the bitmap's layout gives it: a quarter of the level above.
     Bitmap_Z layout;
     layout.format = shape.format;

@@ -13,7 +13,7 @@
 ///     bitmap FORMAT WIDTH HEIGHT [mips N] [cube] disc R G B A R G B A        (centre to rim of the circle)
 ///     bitmap FORMAT tga FILE [mips N]        a true-colour TGA file, relative to the manifest's folder
 /// FORMAT is one of BM_5551 BM_565 BM_4444 BM_1555 BM_8888 BM_888 BM_I8; colours are four
-/// channels 0 to 1. Lower levels sample the level above. False with what set when the line or the
+/// channels 0 to 1; N levels below the first, the last no smaller than 1 by 1. Lower levels sample the level above. False with what set when the line or the
 /// file is wrong; key and payload are then unchanged.
 bool AppendBitmapDirective(const std::vector<std::string>& words, const std::string& objectName,
                            const std::string& fileFolder, std::vector<uint8_t>& key, std::vector<uint8_t>& payload,

@@ -58,6 +58,7 @@ public:
         return true;
     }
     bool PlayerRecovering() override { return false; }
+    bool GpsArrowsShown() override { return gpsShown; }
     void StopPlayerSounds() override {}
     void ResetPlayerCountdown() override {}
     void ResetPilotAndRepair() override { ++repairs; }
@@ -116,6 +117,7 @@ public:
     int32_t vehiclesGivenBack = 0;
     Vec3f settleTarget;
     Vec3f settleEye;
+    bool gpsShown = false;
 };
 
 MissionInfo RaceNamed(const char* name, int32_t scenario)
@@ -447,6 +449,91 @@ TEST_F(RaceStatusTest, HudRacersAreTheNeighboursOfThePlayerAndTheLeader)
     EXPECT_EQ(status.hudPair[1], &others[2]) << "passed first; the player and a zero split do not count";
     status.racers.racers.Clear();
     status.ownRacer.splits.Clear();
+}
+
+TEST_F(RaceStatusTest, ShowingTheGpsArrowsDuringTheRaceClearsTheHiddenGpsRunFlag)
+{
+    host.playerPosition = {7.0f, 0.0f, 9.0f};
+    ASSERT_TRUE(status.StartRace(0, 0, 0));
+    EXPECT_EQ(status.gpsHiddenRun, 1) << "set at the race's begin";
+    EXPECT_EQ(status.positionAtBegin.x, 7.0f) << "the player's position at the race's begin";
+    host.gpsShown = true;
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.gpsHiddenRun, 1) << "only the racing state clears it";
+
+    status.state = MissionStatus_G::kRacing;
+    host.gpsShown = false;
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.gpsHiddenRun, 1) << "arrows switched off";
+    host.gpsShown = true;
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.gpsHiddenRun, 0);
+    host.gpsShown = false;
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.gpsHiddenRun, 0) << "hiding them again does not set it back";
+}
+
+TEST_F(RaceStatusTest, FocusFollowsTheLeaderOrThePlayerAndIsChosenAgainEveryTwoSeconds)
+{
+    RacerProgress leader;
+    leader.Init(1);
+    leader.kind = RacerProgress::kAIDriver;
+    leader.position = {100.0f, 0.0f, 0.0f};
+    host.playerPosition = {5.0f, 0.0f, 0.0f};
+    status.UpdateFocus(1.0f);
+    EXPECT_EQ(status.positionAtBegin.x, 0.0f) << "nothing without the AI manager";
+    EXPECT_EQ(status.focusTimer, 0.0f);
+
+    classes->RegisterClass("ObjectGame_Z", "IAManipulator_G", &ConstructRaceDrivers);
+    status.drivers = classes->NewNamedObject(NameKeyOf("IAManipulator_G"), NameKeyOf("Drivers"));
+    auto* drivers = classes.Get<IAManipulator_G>(status.drivers);
+    ASSERT_NE(drivers, nullptr);
+    struct Case {
+        const char* what;
+        int32_t focusIndex;
+        bool leaderFirst;
+        float timer;
+        int32_t rank;
+        int32_t driverCount;
+        float followedX;
+        int32_t nextIndex;
+        float nextTimer;
+    };
+    const Case cases[] = {
+        {"counting down on the leader", 0, true, 1.5f, 2, 3, 100.0f, 0, 1.0f},
+        {"counting down on the player", -1, true, 1.5f, 2, 3, 5.0f, -1, 1.0f},
+        {"no racers: the player", 0, false, 1.5f, 2, 3, 5.0f, 0, 1.0f},
+        {"chosen again behind the leader", -1, true, 0.0f, 2, 3, 5.0f, 0, 2.0f},
+        {"chosen again while leading", 0, true, 0.0f, 1, 3, 100.0f, -1, 2.0f},
+        {"chosen again without drivers", 0, true, -0.25f, 3, 0, 100.0f, -1, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        status.racers.racers.Clear();
+        if (c.leaderFirst) {
+            status.racers.racers.Add(&leader);
+            status.racers.racers.Add(&status.ownRacer);
+        }
+        status.focusIndex = c.focusIndex;
+        status.focusTimer = c.timer;
+        status.rank = c.rank;
+        drivers->driverCount = c.driverCount;
+        status.UpdateFocus(0.5f);
+        EXPECT_EQ(status.positionAtBegin.x, c.followedX);
+        EXPECT_EQ(status.focusIndex, c.nextIndex);
+        EXPECT_FLOAT_EQ(status.focusTimer, c.nextTimer);
+    }
+    drivers->driverCount = 0;
+    status.racers.racers.Clear();
+}
+
+TEST_F(RaceStatusTest, DiscoveryBonusAddsAHundredCareerPointsUpToTheCap)
+{
+    status.AddDiscoveryBonus();
+    EXPECT_EQ(status.careerPoints, 100u);
+    status.careerPoints = MissionStatus_G::kMaxCareerPoints - 40;
+    status.AddDiscoveryBonus();
+    EXPECT_EQ(status.careerPoints, MissionStatus_G::kMaxCareerPoints);
 }
 
 TEST_F(RaceStatusTest, GateSettingsNarrowInBajaScenarios)

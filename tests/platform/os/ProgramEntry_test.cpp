@@ -133,7 +133,16 @@ protected:
         // lake, once the generated world has built what it sees there; its decor log and capture.
         const std::string startShots =
             "CameraLookAt 250 20 50 200 0 250\nHelp\nWriteDecorLog startdecor.txt\nScreenShot start.tga\n";
-        shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots + startShots);
+        // Then the camera 60 units up south of the player, looking along the way to the sample loop
+        // road: a capture without a route, then the GPS route there with its 3D arrows on, and after
+        // 2.5 s of game time in fixed steps (30 frames of 1/15 s at the time factor 1.25) a capture of
+        // the ribbons flowing along it.
+        std::string routeShots = "CameraLookAt 250 60 0 300 0 60\nHelp\nScreenShot noroute.tga\nGpsRouteTo 400 0\n"
+                                 "SetGPS3DVisibleState 1\nSetFrame 4\n";
+        for (int frame = 0; frame < 30; ++frame)
+            routeShots += "Help\n";
+        routeShots += "SetFrame 0\nScreenShot route.tga\n";
+        shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots + startShots + routeShots);
         // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
         // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
@@ -1838,6 +1847,31 @@ TEST_F(SampleLevelRunTest, TheEffectsCapturesShowTheSparksPlayingTheSkyBoxAndThe
             moved += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 30 ? 1 : 0;
         }
     EXPECT_GE(moved, 500) << "pixels of the water that changed";
+}
+
+TEST_F(SampleLevelRunTest, TheGpsRouteArrowsShowAheadOfTheCameraAlongTheRouteToTheLoopRoad)
+{
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    const std::string plain = SharedOutput("noroute.tga");
+    const std::string route = SharedOutput("route.tga");
+    constexpr int kWidth = 800;
+    ASSERT_EQ(plain.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    ASSERT_EQ(route.size(), plain.size()) << shared->game.out;
+    // The ribbons' cyan below the horizon (row 80), where the ground and the road are redder than
+    // blue and the sky does not reach: the route's capture shows several ribbons (about 2500 pixels
+    // each when fully visible), the capture without a route none.
+    const auto cyan = [](const std::string& shot) {
+        int n = 0;
+        for (int y = 120; y < 600; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const ShotPixel p = PixelOfShot(shot, kWidth, x, y);
+                n += p.blue > p.red + 40 && p.green > p.red + 30 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_LT(cyan(plain), 50) << "no route, no arrows";
+    EXPECT_GE(cyan(route), 2000) << "the arrows along the route";
 }
 
 TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevelsAndTheEffectsOnceTheGameRuns)

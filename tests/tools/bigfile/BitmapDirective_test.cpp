@@ -102,7 +102,8 @@ TEST(BigFileBitmapLine, RefusesWrongWordsAndFilesWithTheLine)
                            "bitmap BM_8888 4 4 fill 0 0 0", "bitmap BM_8888 4 4 fill 2 0 0 0",
                            "bitmap BM_8888 4 4 mips 13 fill 0 0 0 0", "bitmap BM_8888 4 4 checker 0 0 0 0 0 0 0 0 0",
                            "bitmap BM_8888 4 4 stripes", "bitmap BM_8888 tga", "bitmap BM_8888 tga missing.tga",
-                           "bitmap BM_8888 tga ../x.tga", "bitmap BM_8888 5000 4 fill 0 0 0 0"};
+                           "bitmap BM_8888 tga ../x.tga", "bitmap BM_8888 5000 4 fill 0 0 0 0",
+                           "bitmap BM_8888 8 4 mips 4 fill 0 0 0 0"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         BigFileManifest manifest;
