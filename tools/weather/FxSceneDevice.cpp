@@ -4,7 +4,6 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/PlatformFile.h"
-#include "engine/scene/Bitmap_Z.h"
 #include "tools/bigfile/BigFileManifest.h"
 
 #include <string>
