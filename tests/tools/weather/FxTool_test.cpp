@@ -269,19 +269,19 @@ TEST(FxTool, OneNullDeviceFrameDrawsEightThousandDrawerParticlesInTwoHundredAndF
         << out;
 }
 
-TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticles)
+TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticlesAndATyreTrackOnTheGround)
 {
     TempFolder folder;
     // Clouds 20 m up on a disc of 120 m around the camera; rows of particle batches at eye height
-    // ahead. The wheel tracks' strip ("trail") has its own test scenes.
+    // ahead; a wheel laying its track across the ground 6 m before the camera, 1 m a frame.
     const std::string scene = folder.Write(
         "scene.txt", "camera 0 2 -10\nmaterial 0 0 1 1\nlighting 7\nparam 5201 1\nparam 5202 30\nparam 5203 20\n"
                      "param 5206 120\nparam 5207 15\nparam 5208 14\nparam 5209 8\nclouds 64\n"
-                     "particles 0 -90 0.5 5 2048\n");
+                     "particles 0 -90 0.5 5 2048\ntrack 27 0 -4 0 -4 1 0 1.5\n");
     const std::string shot = folder / "clouds.tga";
     std::string out;
     std::string error;
-    const int code = RunFxTool({"frame", scene, "2", "--gl", shot}, out, error);
+    const int code = RunFxTool({"frame", scene, "8", "--gl", shot}, out, error);
     if (code == kFxToolFailed)
         GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
     ASSERT_EQ(code, kFxToolOk) << error;
@@ -294,7 +294,7 @@ TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticles)
     ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
     int greyAbove = 0;
     int colouredBelowClouds = 0;
-    int litBottom = 0;
+    int whiteBelow = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int row = topDown ? y : height - 1 - y;
@@ -305,13 +305,13 @@ TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticles)
                 ++greyAbove;
             if (y >= height / 2 && high - low > 40)
                 ++colouredBelowClouds;
-            if (y >= height * 3 / 4)
-                litBottom += high > 0 ? 1 : 0;
+            if (y >= height / 2 && low > 150 && high - low < 30)
+                ++whiteBelow;
         }
     }
     EXPECT_GT(greyAbove, width * height / 4) << "the cloud billboards";
     EXPECT_GT(colouredBelowClouds, 100) << "the drawer's particles";
-    EXPECT_EQ(litBottom, 0) << "nothing below the particles";
+    EXPECT_GT(whiteBelow, 150) << "the track's white strip on the ground";
 }
 
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
