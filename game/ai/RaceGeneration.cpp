@@ -92,12 +92,33 @@ bool IsCircuitStartType(uint8_t type)
 
 } // namespace
 
+namespace {
+
+/// The pair's route and direction check, searched once per run.
+const RaceGeneratorContext::PairRoute& PairRouteOf(RaceGeneratorContext& context, const Vec3f& start, const Vec3f& end)
+{
+    auto [entry, added] = context.pairRoutes.try_emplace({start.x, start.z, end.x, end.z});
+    RaceGeneratorContext::PairRoute& pair = entry->second;
+    if (!added)
+        return pair;
+    Vec2f base;
+    Vec2f other;
+    // Measures 2 to 7 give every road the same cost, so their routes are one route: its direction
+    // stands for all six.
+    pair.directionsAgree = RouteDirection(context, 0, start, end, base) && RouteDirection(context, 2, start, end, other)
+                           && Vec2f::Dot(other, base) >= 0.0f;
+    pair.found = context.graph->FindRoute(pair.route, context.Measure(0), GroundOf(start), GroundOf(end));
+    return pair;
+}
+
+} // namespace
+
 bool EvaluateRace(RaceGeneratorContext& context, const Vec3f& start, const Vec3f& end, int32_t measure, float& score)
 {
-    RoadRoute route;
-    if (!context.graph->FindRoute(route, context.Measure(0), GroundOf(start), GroundOf(end)))
+    const RaceGeneratorContext::PairRoute& pair = PairRouteOf(context, start, end);
+    if (!pair.found)
         return false;
-    score = context.graph->GetRouteCost(route, context.Measure(measure));
+    score = context.graph->GetRouteCost(pair.route, context.Measure(measure));
     if (measure == kDeliveryMeasure && context.fields != nullptr)
         score += kDeliveryBonus * context.fields->RemotenessField(start)
                  + kDeliveryBonus * context.fields->RemotenessField(end);
@@ -106,13 +127,7 @@ bool EvaluateRace(RaceGeneratorContext& context, const Vec3f& start, const Vec3f
 
 bool CheckStartDirections(RaceGeneratorContext& context, const Vec3f& start, const Vec3f& end)
 {
-    Vec2f base;
-    if (!RouteDirection(context, 0, start, end, base))
-        return false;
-    // Measures 2 to 7 give every road the same cost, so their routes are one route: its direction
-    // stands for all six.
-    Vec2f other;
-    return RouteDirection(context, 2, start, end, other) && Vec2f::Dot(other, base) >= 0.0f;
+    return PairRouteOf(context, start, end).directionsAgree;
 }
 
 void GeneratePointToPointRaces(RaceGeneratorContext& context, RaceDescArray& out, RaceCandidateList& starts,

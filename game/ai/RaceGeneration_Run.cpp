@@ -50,6 +50,7 @@ void GenerateMissions(RaceGeneratorContext& context)
 {
     RaceDescArray& races = *context.races;
     races.clear();
+    context.pairRoutes.clear();
     context.random.Seed(kRandomSeed);
     RaceCandidateList starts;
     RaceCandidateList ends;
@@ -93,6 +94,7 @@ void GenerateMissionsDebug(RaceGeneratorContext& context)
 {
     RaceDescArray& races = *context.races;
     races.clear();
+    context.pairRoutes.clear();
     context.random.Seed(kRandomSeed);
     RaceCandidateList starts;
     RaceCandidateList ends;

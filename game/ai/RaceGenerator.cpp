@@ -55,6 +55,14 @@ RaceGeneratorContext::~RaceGeneratorContext()
         current = nullptr;
 }
 
+size_t RaceGeneratorContext::PairHash::operator()(const std::array<float, 4>& k) const
+{
+    size_t h = 1469598103934665603ull;
+    for (float v : k)
+        h = (h ^ std::hash<float>()(v)) * 1099511628211ull;
+    return h;
+}
+
 void RaceGeneratorContext::Log(const std::string& line) const
 {
     if (log)
@@ -75,6 +83,7 @@ void InitRaceGenerator(RaceGeneratorContext& context, const StockRoads* roads, R
     context.zones = zones;
     context.dirtTracks = dirtTracks;
     context.random.Seed(1);
+    context.pairRoutes.clear();
     current = &context;
 }
 
@@ -112,6 +121,7 @@ bool BuildDriveGraphsDebug(RaceGeneratorContext& context)
 void ReleaseRaceGenerator(RaceGeneratorContext& context)
 {
     context.graph.reset();
+    context.pairRoutes.clear();
     if (current == &context)
         current = nullptr;
 }

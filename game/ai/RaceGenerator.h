@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class GenWorldTerrain_Z;
@@ -71,6 +72,19 @@ struct RaceGeneratorContext {
     CRandom random;
     /// Where the generation log's lines go (the game's log when unset).
     std::function<void(const std::string&)> log;
+
+    /// What the run found for a start and end pair: its road route under measure 0 and whether its
+    /// routes under measures 0 and 2 to 7 leave the start the same way. Every race kind asks the
+    /// same of a pair, so the run keeps the answers.
+    struct PairRoute {
+        bool directionsAgree = false;
+        bool found = false;
+        RoadRoute route;
+    };
+    struct PairHash {
+        size_t operator()(const std::array<float, 4>& k) const;
+    };
+    std::unordered_map<std::array<float, 4>, PairRoute, PairHash> pairRoutes;
 
     /// Writes one line of the generation log.
     void Log(const std::string& line) const;
