@@ -6,6 +6,7 @@
 #include "worldgen/roads/StockRoads.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -22,7 +23,16 @@ constexpr float kSpeedSegment = 50.0f;
 float MeasureHeight(float x, float z)
 {
     RaceGeneratorContext* context = CurrentRaceGenerator();
-    return context != nullptr && context->fields != nullptr ? context->fields->BaseHeight({x, 0.0f, z}) : 0.0f;
+    if (context == nullptr || context->fields == nullptr)
+        return 0.0f;
+    // The measures read the same points again and again (the stretches of the routes' end roads).
+    const uint64_t key = (static_cast<uint64_t>(std::bit_cast<uint32_t>(x)) << 32) | std::bit_cast<uint32_t>(z);
+    if (context->heights.size() >= RaceGeneratorContext::kHeightMemoLimit)
+        context->heights.clear();
+    auto [entry, added] = context->heights.try_emplace(key, 0.0f);
+    if (added)
+        entry->second = context->fields->BaseHeight({x, 0.0f, z});
+    return entry->second;
 }
 
 float MeasureField(float (RaceGenFields::*field)(const Vec3f&), const Vec3f& p)
@@ -209,7 +219,15 @@ template <int M>
 float MeasureCallback(const StockRoads& roads, int32_t road, int32_t first, int32_t count, uint8_t type,
                       int32_t direction, uint32_t)
 {
-    return EvaluateDriveMeasure(M, roads, road, first, count, type, direction);
+    RaceGeneratorContext* context = CurrentRaceGenerator();
+    if (context == nullptr || first != 0 || count != roads.Road(road).Count())
+        return EvaluateDriveMeasure(M, roads, road, first, count, type, direction);
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(road)) << 8) | (uint64_t(M) << 1)
+                         | (direction != 0 ? 1u : 0u);
+    auto [entry, added] = context->wholeRoadMeasures.try_emplace(key, 0.0f);
+    if (added)
+        entry->second = EvaluateDriveMeasure(M, roads, road, first, count, type, direction);
+    return entry->second;
 }
 
 template <int... M>

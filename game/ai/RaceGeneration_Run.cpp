@@ -51,6 +51,8 @@ void GenerateMissions(RaceGeneratorContext& context)
     RaceDescArray& races = *context.races;
     races.clear();
     context.pairRoutes.clear();
+    context.wholeRoadMeasures.clear();
+    context.heights.clear();
     context.random.Seed(kRandomSeed);
     RaceCandidateList starts;
     RaceCandidateList ends;
@@ -95,6 +97,8 @@ void GenerateMissionsDebug(RaceGeneratorContext& context)
     RaceDescArray& races = *context.races;
     races.clear();
     context.pairRoutes.clear();
+    context.wholeRoadMeasures.clear();
+    context.heights.clear();
     context.random.Seed(kRandomSeed);
     RaceCandidateList starts;
     RaceCandidateList ends;

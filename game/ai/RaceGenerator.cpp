@@ -84,6 +84,8 @@ void InitRaceGenerator(RaceGeneratorContext& context, const StockRoads* roads, R
     context.dirtTracks = dirtTracks;
     context.random.Seed(1);
     context.pairRoutes.clear();
+    context.wholeRoadMeasures.clear();
+    context.heights.clear();
     current = &context;
 }
 
@@ -122,6 +124,8 @@ void ReleaseRaceGenerator(RaceGeneratorContext& context)
 {
     context.graph.reset();
     context.pairRoutes.clear();
+    context.wholeRoadMeasures.clear();
+    context.heights.clear();
     if (current == &context)
         current = nullptr;
 }

@@ -85,6 +85,13 @@ struct RaceGeneratorContext {
         size_t operator()(const std::array<float, 4>& k) const;
     };
     std::unordered_map<std::array<float, 4>, PairRoute, PairHash> pairRoutes;
+    /// The measures' values of whole roads (key: road, measure, direction), which the routes of
+    /// the run share: the heights behind them are the costly part.
+    std::unordered_map<uint64_t, float> wholeRoadMeasures;
+    /// Base heights already read at a point (key: the bits of x and z); emptied when it grows past
+    /// kHeightMemoLimit.
+    std::unordered_map<uint64_t, float> heights;
+    static constexpr size_t kHeightMemoLimit = 1u << 21;
 
     /// Writes one line of the generation log.
     void Log(const std::string& line) const;
