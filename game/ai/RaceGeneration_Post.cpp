@@ -66,12 +66,14 @@ bool IsBaja(const RaceDesc& race)
     return race.raceScenario == 7 || race.raceScenario == 8;
 }
 
-/// The cost of the road route of one leg under measure 0; its straight length without one.
+/// The length of the road route of one leg searched under measure 0; its straight length without
+/// one. (Measured by the graph's length function: measure 0 itself would count an invisible trail on
+/// the way as 100000 units.)
 float LegLength(RaceGeneratorContext& context, const Vec3f& a, const Vec3f& b)
 {
     RoadRoute route;
     if (context.graph->FindRoute(route, context.Measure(0), PostGround(a), PostGround(b)))
-        return context.graph->GetRouteCost(route, context.Measure(0));
+        return context.graph->GetRouteCost(route, context.graph->DefaultCostFunction());
     return LegDistance(a, b);
 }
 
@@ -143,7 +145,8 @@ void AddCheckpointsAlongRoute(RaceGeneratorContext& context, RaceDesc& race)
     RoadRoute route;
     if (!context.graph->FindRoute(route, context.Measure(0), PostGround(race.startPosition), PostGround(race.endPosition)))
         return;
-    const float cost = context.graph->GetRouteCost(route, context.Measure(0));
+    // The route's length: the checkpoints are laid at distances along it.
+    const float cost = context.graph->GetRouteCost(route, context.graph->DefaultCostFunction());
     auto count = static_cast<int32_t>(std::trunc(cost * 0.002f));
     float spacing = kCheckpointSpacing;
     if (count > kMostCheckpoints) {
