@@ -4,6 +4,7 @@
 #include "game/ai/RaceGeneration.h"
 
 #include "engine/kernel/ByteReader.h"
+#include "tools/worldtool/LoadedWorld.h"
 #include "tools/worldtool/WorldToolFiles.h"
 #include "worldgen/roads/GwRoad_Z.h"
 
@@ -21,6 +22,7 @@ namespace {
 /// The sample generated world and the race level's road network, with a generator context bound
 /// to them (its 28 measures registered). Made once for every benchmark of this file.
 struct RaceLevelScene {
+    WorldToolNodePool nodePool;
     std::vector<std::vector<uint8_t>> images;
     std::unique_ptr<GenWorldTerrain_Z> world;
     std::unique_ptr<GwRoad_Z> network = std::make_unique<GwRoad_Z>();
