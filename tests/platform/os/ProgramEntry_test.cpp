@@ -739,8 +739,8 @@ TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOne
 {
     // A copy of the sample data whose game plays the race level and whose start-up script ends
     // without leaving: the piped lines generate the level's races (and keep a copy of the list),
-    // write the points of interest, run the fourth race of the rebuilt list with AI drivers for 1000
-    // frames, then run the debug generation, which writes no list.
+    // write the rebuilt race list and the points of interest, run the fourth race of the list with AI
+    // drivers for 1000 frames, then run the debug generation, which writes no list.
     const std::string data = UseSampleCopy();
     std::string gameScript = TempFolder::Read(data + "/Game.tsc");
     const std::string sampleLevel = "PlayLevel SAMPLE P_BUGGY";
@@ -757,7 +757,8 @@ TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOne
     ASSERT_NE(at, std::string::npos);
     folder.Write("data/RaceRun.tsc", raceRun.replace(at, wait.size(), "WaitRaceEnd 1000"));
     game.arguments = {"-NullRender"};
-    game.inputText = "UnPause\nGenerateMissioN x\nSaVegeneratedMission first.txt\nSavePointOfInterest poi.txt\n"
+    game.inputText = "UnPause\nGenerateMissioN x\nSaVegeneratedMission first.txt\nSaVeBasegeneratedMission base.txt\n"
+                     "SavePointOfInterest poi.txt\n"
                      "SouRCe RaceRun.tsc 3 race.csv on\nWaitFrames 2\nDebugGenerateMissioN\nWaitFrames 2\neXit\n";
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
@@ -798,7 +799,10 @@ TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOne
     const std::string statistics = TempFolder::Read(output + "stat.txt");
     EXPECT_EQ(static_cast<size_t>(std::count(statistics.begin(), statistics.end(), '\n')), missions);
     EXPECT_GT(missions, 1000u);
-    EXPECT_NE(TempFolder::Read(output + "generated_race.csv").find(";A to B\n"), std::string::npos);
+    // The race list was built again with the generated races (the debug run's list, built last, has
+    // none of them).
+    const std::string base = TempFolder::Read(output + "base.txt");
+    EXPECT_GT(static_cast<size_t>(std::count(base.begin(), base.end(), '\n')), missions / 2) << base.substr(0, 400);
     EXPECT_EQ(TempFolder::Read(output + "poi.txt"),
               "{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 0.000000 -150.000000 }\n}\n}\n");
     // The race's trace ends with its ranking: the player and the race's AI drivers.
