@@ -21,6 +21,7 @@
 #include "game/module/GpsCommands.h"
 #include "game/gps/RaceListExports.h"
 #include "game/module/LevelRaceList.h"
+#include "game/module/RaceGenerationCommands.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/WeatherClasses.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
@@ -313,15 +314,14 @@ bool CmdAverageSpeed()
     return false;
 }
 
-// The race generator, the points of interest and the generated-races container's lists come
-// with the race generation; until then these commands have nothing to build or write.
+// The race statistics, the generated points of interest and the park file come with their own
+// work; until then these commands have nothing to build or read.
 bool MarkerGenerationTrue()
 {
     return true;
 }
 
-// "BuildMissionList", and "GenerateMissioN" until the generator adds its races: the running race
-// list is built again, keeping the generated descriptions.
+// "BuildMissionList": the running race list is built again, keeping the generated descriptions.
 bool CmdBuildMissionList()
 {
     VisibleObjectMgr_G* visible = MarkerVisibleObjects();
@@ -430,10 +430,10 @@ void RegisterMarkerCommands(Console_Z& console)
     console.RegisterCommand("ResetAverageSpeed", &console, &CmdAverageSpeed);
     console.RegisterCommand("BeginRaceRecord", &console, &CmdBeginRaceRecord);
     console.RegisterCommand("EndRaceRecord", &console, &CmdEndRaceRecord);
-    for (const char* name : {"GenerateMissioN", "DebugGenerateMissioN", "BuildMissionList"})
-        console.RegisterCommand(name, &console, &CmdBuildMissionList);
+    console.RegisterCommand("BuildMissionList", &console, &CmdBuildMissionList);
+    RegisterRaceGenerationCommands(console);
     console.RegisterCommand("SaVeBasegeneratedMission", &console, &CmdSaveBaseGeneratedMission);
-    for (const char* name : {"SaVegeneratedMission", "SavePointOfInterest", "GeneratePointOfInterest", "LoadATVFile"})
+    for (const char* name : {"GeneratePointOfInterest", "LoadATVFile"})
         console.RegisterCommand(name, &console, &MarkerGenerationTrue);
     console.RegisterCommand("RemoveGeneratedMission", &console, &CmdRemoveGeneratedMission);
     console.RegisterCommand("DeBuGGPS", &console, &CmdDebugGps);

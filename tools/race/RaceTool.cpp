@@ -52,6 +52,8 @@ constexpr const char* kUsage =
     "      n AI drivers racing the race (EMD_ lines): a CSV row per frame and driver\n"
     "  gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]\n"
     "      the terrain grid search between two points, frame by frame, and its route\n"
+    "  generate <world text> <road text or chunk> <out folder>\n"
+    "      the generated races of a world's road network: autoSaveMission.txt and stat.txt\n"
     "  options word [word ...]\n"
     "      the short text of each start-option word (decimal or 0x hexadecimal)\n";
 
@@ -171,6 +173,8 @@ int RaceTool::Run(const std::vector<std::string>& args)
         return Drive(args);
     if (command == "options")
         return Options(args);
+    if (command == "generate")
+        return Generate(args);
     return Usage();
 }
 

@@ -27,6 +27,9 @@
 ///   gridpath <world text> x0 z0 x1 z1 [--roads=<road text>]
 ///       a terrain grid search from the first point to the second, run frame by frame as the game
 ///       does (roads and square lakes of the road text): frames, expansions, cells, the route
+///   generate <world text> <road text or chunk> <out folder>
+///       the race generator's full run on the world's road network: its log, then the mission list
+///       (autoSaveMission.txt) and stat.txt written into the folder
 ///   options word [word ...]
 ///       the short text of each start-option word, one line each: the word in hexadecimal, the text
 class RaceTool {
@@ -46,6 +49,7 @@ private:
     int Grid(const std::vector<std::string>& args);
     int Drive(const std::vector<std::string>& args);
     int Options(const std::vector<std::string>& args);
+    int Generate(const std::vector<std::string>& args);
 
     std::FILE* out;
     std::FILE* err;

@@ -817,6 +817,84 @@ TEST_F(ProgramEntryTest, ASampleHelicopterRaceFromTextRacesHelicoRacersShownAsHe
     EXPECT_EQ(log.find("kind 18 container IACarVisibleObject"), std::string::npos) << "no AI vehicle";
 }
 
+TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOneWithAIDrivers)
+{
+    // A copy of the sample data whose game plays the race level and whose start-up script ends
+    // without leaving: the piped lines generate the level's races (and keep a copy of the list),
+    // write the rebuilt race list and the points of interest, run the fourth race of the list with AI
+    // drivers for 1000 frames, then run the debug generation, which writes no list.
+    const std::string data = UseSampleCopy();
+    std::string gameScript = TempFolder::Read(data + "/Game.tsc");
+    const std::string sampleLevel = "PlayLevel SAMPLE P_BUGGY";
+    const size_t level = gameScript.find(sampleLevel);
+    ASSERT_NE(level, std::string::npos);
+    folder.Write("data/Game.tsc", gameScript.replace(level, sampleLevel.size(), "PlayLevel RACE P_BUGGY"));
+    std::string user = TempFolder::Read(data + "/User.tsc");
+    const size_t exitLine = user.rfind("eXit");
+    ASSERT_NE(exitLine, std::string::npos);
+    folder.Write("data/User.tsc", user.erase(exitLine, 4));
+    std::string raceRun = TempFolder::Read(data + "/RaceRun.tsc");
+    const std::string wait = "WaitRaceEnd 20000";
+    const size_t at = raceRun.find(wait);
+    ASSERT_NE(at, std::string::npos);
+    folder.Write("data/RaceRun.tsc", raceRun.replace(at, wait.size(), "WaitRaceEnd 1000"));
+    game.arguments = {"-NullRender"};
+    game.inputText = "UnPause\nGenerateMissioN x\nSaVegeneratedMission first.txt\nSaVeBasegeneratedMission base.txt\n"
+                     "SavePointOfInterest poi.txt\n"
+                     "SouRCe RaceRun.tsc 3 race.csv on\nWaitFrames 2\nDebugGenerateMissioN\nWaitFrames 2\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
+
+    // The measures' lines in their registration order, before the first pass's line.
+    const char* const measures[] = {
+        "normal", "normal (with short cut)", "buggy", "buggy B", "moto", "quad", "jeep", "big foot", "downhill",
+        "tarmac curves", "dirt curves", "sentier", "chemins", "foret", "route", "sentier", "tree", "ridge",
+        "canyon", "tarmac speedrace", "dirt speedrace", "uphill", "in rocks", "medium", "cliff", "tornado",
+        "delivery", "Catch IA"};
+    size_t from = 0;
+    for (const char* measure : measures) {
+        from = game.out.find(std::string("\ninit drive ") + measure + "\n", from);
+        ASSERT_NE(from, std::string::npos) << measure;
+        ++from;
+    }
+    EXPECT_GT(game.out.find("Evaluated "), from);
+    // One line per kind and pass: the home pass twice over 11 kinds, 4 circuit kinds, 8 distance
+    // classes of 17 kinds; the dirt tracks of both runs and the Baja races.
+    size_t evaluated = 0;
+    for (size_t i = game.out.find("\nEvaluated "); i != std::string::npos; i = game.out.find("\nEvaluated ", i + 1))
+        ++evaluated;
+    EXPECT_EQ(evaluated, 22u + 4u + 136u);
+    EXPECT_NE(game.out.find(" races: canyon circuit\n"), std::string::npos);
+    size_t dirtTracks = 0;
+    for (size_t i = game.out.find(" races: dirt track\n"); i != std::string::npos; i = game.out.find(" races: dirt track\n", i + 1))
+        ++dirtTracks;
+    EXPECT_EQ(dirtTracks, 2u);
+    EXPECT_NE(game.out.find("\nAdded 50 races: Baja race\n"), std::string::npos) << game.out.substr(0, 4000);
+
+    const std::string output = folder / "home/.local/share/ridgerun/";
+    const std::string list = TempFolder::Read(output + "autoSaveMission.txt");
+    ASSERT_EQ(list.rfind("{ Missions\n{ Mission\n{ type ", 0), 0u) << list.substr(0, 200);
+    EXPECT_EQ(list, TempFolder::Read(output + "first.txt")) << "the debug run wrote no list";
+    size_t missions = 0;
+    for (size_t i = list.find("{ Mission\n"); i != std::string::npos; i = list.find("{ Mission\n", i + 1))
+        ++missions;
+    const std::string statistics = TempFolder::Read(output + "stat.txt");
+    EXPECT_EQ(static_cast<size_t>(std::count(statistics.begin(), statistics.end(), '\n')), missions);
+    EXPECT_GT(missions, 1000u);
+    // The race list was built again with the generated races (the debug run's list, built last, has
+    // none of them).
+    const std::string base = TempFolder::Read(output + "base.txt");
+    EXPECT_GT(static_cast<size_t>(std::count(base.begin(), base.end(), '\n')), missions / 2) << base.substr(0, 400);
+    EXPECT_EQ(TempFolder::Read(output + "poi.txt"),
+              "{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 0.000000 -150.000000 }\n}\n}\n");
+    // The race's trace ends with its ranking: the player and the race's AI drivers.
+    const std::string trace = TempFolder::Read(output + "race.csv");
+    const size_t ranking = trace.rfind("\nranking,");
+    ASSERT_NE(ranking, std::string::npos) << trace.substr(0, 2000);
+    EXPECT_NE(trace.find("\n2,", ranking), std::string::npos) << trace.substr(ranking);
+    EXPECT_NE(trace.find(",0,root,0,", ranking), std::string::npos) << trace.substr(ranking);
+}
+
 TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)
 {
     // The level's missions script adds the sample race to the race list; the sample piece's hub
