@@ -37,6 +37,7 @@
 #include "tools/weather/FxKeywordLines.h"
 #include "tools/weather/FxScene.h"
 #include "tools/weather/FxSceneEmitters.h"
+#include "tools/weather/FxWheelRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -643,6 +644,9 @@ const char* FxToolUsage()
            "       fxtool curve CODE                          the drawer's four-float selector of a GPU curve\n"
            "                                                  code (decimal or 0x hex)\n"
            "       fxtool curves T                            the nine life curves at t = age / life\n"
+           "       fxtool wheel SCRIPT                        feeds a wheel emitter (normal, simple or player\n"
+           "                                                  mode) frame by frame, printing which sub-emitters\n"
+           "                                                  run and their ranges, curves and emission modes\n"
            "       fxtool --help | -h\n";
 }
 
@@ -672,6 +676,16 @@ int RunFxTool(const std::vector<std::string>& args, std::string& out, std::strin
         return RunCurveCommand(args, out, error);
     if (args[0] == "curves")
         return RunCurvesCommand(args, out, error);
+    if (args[0] == "wheel") {
+        if (args.size() != 2)
+            return Fail(error, "wheel takes a script", true);
+        if (!ReadFile(args[1], text))
+            return Fail(error, "cannot read " + args[1], false);
+        std::string what;
+        if (!RunWheelScript(text, out, what))
+            return Fail(error, args[1] + " " + what, false);
+        return kFxToolOk;
+    }
     if (args[0] == "trail" || args[0] == "ribbon") {
         if (args.size() != 2)
             return Fail(error, args[0] + " takes a script", true);

@@ -382,6 +382,32 @@ TEST(FxTool, TrailAndRibbonScriptsPrintTheirVerticesAndPoints)
         << out;
 }
 
+TEST(FxTool, WheelRunsTheSubEmittersTheGroundCallsForEachFrame)
+{
+    TempFolder folder;
+    const std::string script = folder.Write("wheel.txt", "share SP_FLATEARTH 1\nvelocity 0 0 10\nspin 10\n"
+                                                         "param 5131 0.01\nparam 5072 0.5\nparam 5073 0.5\n"
+                                                         "position 0 0 0\nframe\nposition 0 0 1\nframe\n"
+                                                         "water 0.3\nframe\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"wheel", script}, out, error), kFxToolOk) << error;
+    // Bare ground: dust and track; under water only the spray.
+    const std::vector<std::string> dust = LinesStarting(out, "  dust ");
+    ASSERT_EQ(dust.size(), 3u) << out;
+    EXPECT_EQ(dust[1].rfind("  dust running emit distance layer 14 motion 3 handover 1", 0), 0u) << out;
+    EXPECT_EQ(dust[2].rfind("  dust stopped", 0), 0u) << out;
+    EXPECT_EQ(LinesStarting(out, "  water running").size(), 1u) << out;
+    EXPECT_NE(out.find("curves (1-t)^2 sqrt(0.25+0.75t)"), std::string::npos) << out;
+    EXPECT_EQ(LinesStarting(out, "frame 2 state moving").size(), 1u) << out;
+
+    const std::string simple = folder.Write("simple.txt", "mode simple\nshare SP_ROUGHROCK 1\nframe\nframe\n");
+    out.clear();
+    ASSERT_EQ(RunFxTool({"wheel", simple}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LinesStarting(out, "  simpleDust running").size(), 2u) << out;
+    EXPECT_EQ(LinesStarting(out, "  dust ").size(), 0u) << out;
+}
+
 TEST(FxTool, BadEmitterConfigurationsPathsAndScriptsAreRefusedWithTheirLine)
 {
     TempFolder folder;
@@ -397,6 +423,10 @@ TEST(FxTool, BadEmitterConfigurationsPathsAndScriptsAreRefusedWithTheirLine)
         {"emitter", "", "", "2", "0", ">? fxtool: DT is a time step above 0 and at most 10 seconds: 0\n"},
         {"trail", "point 1 2\n", "", nullptr, nullptr, "line 1: point takes 3 numbers\n"},
         {"ribbon", "point 1 2 3\n", "", nullptr, nullptr, "line 1: unknown item point\n"},
+        {"wheel", "mode fast\n", "", nullptr, nullptr, "line 1: mode is normal, simple or player\n"},
+        {"wheel", "frame\nshare SP_LAVA 1\n", "", nullptr, nullptr, "line 2: unknown surface SP_LAVA\n"},
+        {"wheel", "frame\nmode simple\n", "", nullptr, nullptr, "line 2: mode comes first\n"},
+        {"wheel", "param 9000 1\n", "", nullptr, nullptr, "line 1: param takes an entry from 0 to 8191\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

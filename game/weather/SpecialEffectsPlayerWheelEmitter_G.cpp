@@ -1,0 +1,105 @@
+#include "game/weather/SpecialEffectsEmitter_G.h"
+#include "game/weather/SpecialEffectsManagerSlot.h"
+#include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/SpecialEffectsWheelEmitter_G.h"
+#include "game/weather/SpecialEffectsWheelTuning.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using ParticleEmitter = SpecialEffectsWheelEmitter_G::ParticleEmitter;
+
+constexpr uint8_t kCarried = 4;
+constexpr int32_t kPlayerLayer = 11;
+constexpr uint16_t kBellCode = 5;
+
+float Pn(int32_t n)
+{
+    return WheelParameter(n);
+}
+
+float Lerp(int32_t low, float t)
+{
+    return WheelLerp(Pn(low), Pn(low + 1), t);
+}
+
+/// One row of the player's tuning: the first entries of each pair of parameters.
+struct PlayerRow {
+    int32_t alpha;         ///< 0: the colour stays as it is
+    int32_t angle, spinSpeed, velocityFactor, lift, spacing;
+    int32_t life;          ///< 0: the life stays as it is
+    int32_t size;
+};
+
+// The player's particles follow the wheel, stay with their emitter and fade in a bell.
+void Retune(ParticleEmitter& e, const PlayerRow& row, const Vec3f& velocity, float d, float a, bool burnout,
+            float sizeFactor, ParticleCurve sizeCurve, uint16_t sizeCode)
+{
+    e.SetMotionMode(kCarried);
+    e.handOver = 0;
+    e.SetDrawLayer(kPlayerLayer);
+    e.SetOpacityCurve(&ParticleCurveBell, kBellCode);
+    e.SetSizeCurve(sizeCurve, sizeCode);
+    if (row.alpha != 0) {
+        Float4 c = e.colour.current;
+        c.w = Lerp(row.alpha, d);
+        e.SetColourRange(c, c);
+    }
+    e.SetRotationRange(Pn(row.angle), Pn(row.angle + 1));
+    e.SetRotationSpeedRange(Pn(row.spinSpeed), Pn(row.spinSpeed + 1));
+    if (!burnout) {
+        const Vec3f u = velocity * -Lerp(row.velocityFactor, a);
+        e.SetVelocityRange(u, u);
+    }
+    const Vec3f lift(0.0f, Lerp(row.lift, a), 0.0f);
+    e.SetAccelerationRange(lift, lift);
+    const float spacing = Lerp(row.spacing, a);
+    e.SetStepRange(spacing, spacing);
+    if (row.life != 0) {
+        const float life = Lerp(row.life, a);
+        e.SetLifeRange(life, life);
+    }
+    const float size = Lerp(row.size, a) * sizeFactor;
+    e.SetSizeRange(size, size);
+}
+
+bool Running(const ParticleEmitter* e)
+{
+    return e != nullptr && e->paused == 0;
+}
+
+} // namespace
+
+void SpecialEffectsPlayerWheelEmitter_G::UpdateWheelEffects()
+{
+    isPlayer = 1;
+    const Frame f = RunWheelEffects();
+    if (simple != 0)
+        return;
+    const float a = std::min(std::fabs(wheelSpin) / 35.0f, 1.0f);
+    const float d = state == kWheelSkidding || state == kWheelBurnout ? std::max(a, speedFactor) : speedFactor;
+    const bool burnout = state == kWheelBurnout;
+    if (Running(dust)) {
+        // The dust's rows take the speed (d) where the others take the spin (a).
+        const PlayerRow row{5560, 5562, 5564, 5554, 5556, 5550, 0, 5558};
+        Retune(*dust, row, velocity, d, d, burnout, dustScale, &ParticleCurveOne, 0);
+        dust->SetOffsetRange(Vec3f(), Vec3f());
+    }
+    if (Running(water)) {
+        float k = waterScale;
+        if (surfaceShares[SP_TARMAC] > 0.5f)
+            k *= 0.75f;
+        if (waterDepth <= 0.0f)
+            k *= (f.rain + 1.0f) * 0.25f;
+        Retune(*water, PlayerRow{0, 5592, 5594, 5584, 5586, 5580, 5582, 5588}, velocity, d, a, burnout, k,
+               &ParticleCurveGrow, 0x0003);
+    }
+    if (Running(rocks))
+        Retune(*rocks, PlayerRow{5620, 5622, 5624, 5614, 5616, 5610, 5612, 5618}, velocity, d, a, burnout, rockScale,
+               &ParticleCurveOne, 0);
+    if (Running(grass))
+        Retune(*grass, PlayerRow{5650, 5652, 5654, 5644, 5646, 5640, 5642, 5648}, velocity, d, a, burnout, grassScale,
+               &ParticleCurveOne, 0);
+}
