@@ -9,24 +9,24 @@
 
 namespace {
 
-using ParticleEmitter = SpecialEffectsWheelEmitter_G::ParticleEmitter;
+using WheelParticleEmitter = SpecialEffectsWheelEmitter_G::ParticleEmitter;
 
-constexpr uint8_t kCarried = 4;
-constexpr int32_t kPlayerLayer = 11;
-constexpr uint16_t kBellCode = 5;
+constexpr uint8_t kPlayerWheelCarried = 4;
+constexpr int32_t kPlayerWheelLayer = 11;
+constexpr uint16_t kPlayerWheelBellCode = 5;
 
-float Pn(int32_t n)
+float PlayerP(int32_t n)
 {
     return WheelParameter(n);
 }
 
-float Lerp(int32_t low, float t)
+float PlayerLerp(int32_t low, float t)
 {
-    return WheelLerp(Pn(low), Pn(low + 1), t);
+    return WheelLerp(PlayerP(low), PlayerP(low + 1), t);
 }
 
 /// One row of the player's tuning: the first entries of each pair of parameters.
-struct PlayerRow {
+struct PlayerWheelRow {
     int32_t alpha;         ///< 0: the colour stays as it is
     int32_t angle, spinSpeed, velocityFactor, lift, spacing;
     int32_t life;          ///< 0: the life stays as it is
@@ -34,38 +34,38 @@ struct PlayerRow {
 };
 
 // The player's particles follow the wheel, stay with their emitter and fade in a bell.
-void Retune(ParticleEmitter& e, const PlayerRow& row, const Vec3f& velocity, float d, float a, bool burnout,
+void RetunePlayerWheel(WheelParticleEmitter& e, const PlayerWheelRow& row, const Vec3f& velocity, float d, float a, bool burnout,
             float sizeFactor, ParticleCurve sizeCurve, uint16_t sizeCode)
 {
-    e.SetMotionMode(kCarried);
+    e.SetMotionMode(kPlayerWheelCarried);
     e.handOver = 0;
-    e.SetDrawLayer(kPlayerLayer);
-    e.SetOpacityCurve(&ParticleCurveBell, kBellCode);
+    e.SetDrawLayer(kPlayerWheelLayer);
+    e.SetOpacityCurve(&ParticleCurveBell, kPlayerWheelBellCode);
     e.SetSizeCurve(sizeCurve, sizeCode);
     if (row.alpha != 0) {
         Float4 c = e.colour.current;
-        c.w = Lerp(row.alpha, d);
+        c.w = PlayerLerp(row.alpha, d);
         e.SetColourRange(c, c);
     }
-    e.SetRotationRange(Pn(row.angle), Pn(row.angle + 1));
-    e.SetRotationSpeedRange(Pn(row.spinSpeed), Pn(row.spinSpeed + 1));
+    e.SetRotationRange(PlayerP(row.angle), PlayerP(row.angle + 1));
+    e.SetRotationSpeedRange(PlayerP(row.spinSpeed), PlayerP(row.spinSpeed + 1));
     if (!burnout) {
-        const Vec3f u = velocity * -Lerp(row.velocityFactor, a);
+        const Vec3f u = velocity * -PlayerLerp(row.velocityFactor, a);
         e.SetVelocityRange(u, u);
     }
-    const Vec3f lift(0.0f, Lerp(row.lift, a), 0.0f);
+    const Vec3f lift(0.0f, PlayerLerp(row.lift, a), 0.0f);
     e.SetAccelerationRange(lift, lift);
-    const float spacing = Lerp(row.spacing, a);
+    const float spacing = PlayerLerp(row.spacing, a);
     e.SetStepRange(spacing, spacing);
     if (row.life != 0) {
-        const float life = Lerp(row.life, a);
+        const float life = PlayerLerp(row.life, a);
         e.SetLifeRange(life, life);
     }
-    const float size = Lerp(row.size, a) * sizeFactor;
+    const float size = PlayerLerp(row.size, a) * sizeFactor;
     e.SetSizeRange(size, size);
 }
 
-bool Running(const ParticleEmitter* e)
+bool IsPlayerSubRunning(const WheelParticleEmitter* e)
 {
     return e != nullptr && e->paused == 0;
 }
@@ -81,25 +81,25 @@ void SpecialEffectsPlayerWheelEmitter_G::UpdateWheelEffects()
     const float a = std::min(std::fabs(wheelSpin) / 35.0f, 1.0f);
     const float d = state == kWheelSkidding || state == kWheelBurnout ? std::max(a, speedFactor) : speedFactor;
     const bool burnout = state == kWheelBurnout;
-    if (Running(dust)) {
+    if (IsPlayerSubRunning(dust)) {
         // The dust's rows take the speed (d) where the others take the spin (a).
-        const PlayerRow row{5560, 5562, 5564, 5554, 5556, 5550, 0, 5558};
-        Retune(*dust, row, velocity, d, d, burnout, dustScale, &ParticleCurveOne, 0);
+        const PlayerWheelRow row{5560, 5562, 5564, 5554, 5556, 5550, 0, 5558};
+        RetunePlayerWheel(*dust, row, velocity, d, d, burnout, dustScale, &ParticleCurveOne, 0);
         dust->SetOffsetRange(Vec3f(), Vec3f());
     }
-    if (Running(water)) {
+    if (IsPlayerSubRunning(water)) {
         float k = waterScale;
         if (surfaceShares[SP_TARMAC] > 0.5f)
             k *= 0.75f;
         if (waterDepth <= 0.0f)
             k *= (f.rain + 1.0f) * 0.25f;
-        Retune(*water, PlayerRow{0, 5592, 5594, 5584, 5586, 5580, 5582, 5588}, velocity, d, a, burnout, k,
+        RetunePlayerWheel(*water, PlayerWheelRow{0, 5592, 5594, 5584, 5586, 5580, 5582, 5588}, velocity, d, a, burnout, k,
                &ParticleCurveGrow, 0x0003);
     }
-    if (Running(rocks))
-        Retune(*rocks, PlayerRow{5620, 5622, 5624, 5614, 5616, 5610, 5612, 5618}, velocity, d, a, burnout, rockScale,
+    if (IsPlayerSubRunning(rocks))
+        RetunePlayerWheel(*rocks, PlayerWheelRow{5620, 5622, 5624, 5614, 5616, 5610, 5612, 5618}, velocity, d, a, burnout, rockScale,
                &ParticleCurveOne, 0);
-    if (Running(grass))
-        Retune(*grass, PlayerRow{5650, 5652, 5654, 5644, 5646, 5640, 5642, 5648}, velocity, d, a, burnout, grassScale,
+    if (IsPlayerSubRunning(grass))
+        RetunePlayerWheel(*grass, PlayerWheelRow{5650, 5652, 5654, 5644, 5646, 5640, 5642, 5648}, velocity, d, a, burnout, grassScale,
                &ParticleCurveOne, 0);
 }

@@ -10,22 +10,22 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kSplatLife = 4.0f;
+constexpr float kScreenPi = 3.14159265f;
+constexpr float kScreenSplatLife = 4.0f;
 
-float Parameter(int32_t n)
+float ScreenParameter(int32_t n)
 {
     const ParameterStore* table = GetParameterStore();
     return table != nullptr ? table->Get(n) : 0.0f;
 }
 
 // A whole number from 0 to count - 1.
-int32_t RandomIndex(int32_t count)
+int32_t ScreenRandomIndex(int32_t count)
 {
     return std::min(static_cast<int32_t>(RandomUnit() * static_cast<float>(count)), count - 1);
 }
 
-FxProjectionQuad& NewQuad(DynArray_Z<FxProjectionQuad, 8>& quads, float clock)
+FxProjectionQuad& NewScreenQuad(DynArray_Z<FxProjectionQuad, 8>& quads, float clock)
 {
     FxProjectionQuad& q = quads[quads.Add(FxProjectionQuad{})];
     q.birthTime = clock;
@@ -33,7 +33,7 @@ FxProjectionQuad& NewQuad(DynArray_Z<FxProjectionQuad, 8>& quads, float clock)
 }
 
 // Splats sit at the bottom edge, higher towards the sides.
-float BottomEdgeY(float x)
+float ScreenBottomEdgeY(float x)
 {
     return RandomUnit() * (0.7f * std::fabs(x) + 0.3f) - 1.0f;
 }
@@ -60,7 +60,7 @@ void FxProjectionQuad::SetRectangle(float x, float y, float w, float h)
 
 FxProjectionQuad* SpecialEffectsProjection_G::AddQuad()
 {
-    FxProjectionQuad& q = NewQuad(quads, effectsClock);
+    FxProjectionQuad& q = NewScreenQuad(quads, effectsClock);
     q.CopyStart();
     return &q;
 }
@@ -87,16 +87,16 @@ void SpecialEffectsProjection_G::Animate(FxProjectionQuad& q, float dt) const
 
 FxProjectionQuad* SpecialEffectsMudProjection_G::AddQuad()
 {
-    FxProjectionQuad& q = NewQuad(quads, effectsClock);
-    q.life = kSplatLife;
-    const float s = RandomBetween(Parameter(5522), Parameter(5523));
+    FxProjectionQuad& q = NewScreenQuad(quads, effectsClock);
+    q.life = kScreenSplatLife;
+    const float s = RandomBetween(ScreenParameter(5522), ScreenParameter(5523));
     q.size0 = {s, s};
     const float x = RandomSigned();
-    q.position0 = {x, BottomEdgeY(x)};
-    q.angle0 = RandomSigned() * kPi;
+    q.position0 = {x, ScreenBottomEdgeY(x)};
+    q.angle0 = RandomSigned() * kScreenPi;
     // The splat takes the projection's colour, which the player's wheels pull toward the ground's.
     q.colour0 = colour;
-    q.material = 32 + RandomIndex(3);
+    q.material = 32 + ScreenRandomIndex(3);
     q.CopyStart();
     return &q;
 }
@@ -110,17 +110,17 @@ void SpecialEffectsMudProjection_G::Update(float dt)
 
 FxProjectionQuad* SpecialEffectsWaterProjection_G::AddQuad()
 {
-    FxProjectionQuad& q = NewQuad(quads, effectsClock);
-    q.life = kSplatLife;
-    const float s = RandomBetween(Parameter(5516), Parameter(5517));
+    FxProjectionQuad& q = NewScreenQuad(quads, effectsClock);
+    q.life = kScreenSplatLife;
+    const float s = RandomBetween(ScreenParameter(5516), ScreenParameter(5517));
     q.size0 = {s, s};
     // The square roots of uniform draws gather the drops towards the edges.
     const float x = std::sqrt(RandomUnit()) * (RandomUnit() < 0.5f ? -1.0f : 1.0f);
     const float y = std::sqrt(RandomUnit()) * (RandomUnit() < 0.5f ? -1.0f : 1.0f);
     q.position0 = {x, y};
-    q.angle0 = RandomSigned() * kPi;
+    q.angle0 = RandomSigned() * kScreenPi;
     drawLayer = 34;
-    q.material = 38 + RandomIndex(4);
+    q.material = 38 + ScreenRandomIndex(4);
     // The four quarters of the splash texture.
     const float qx = static_cast<float>((q.material - 38) % 2) * 0.5f;
     const float qy = static_cast<float>((q.material - 38) / 2) * 0.5f;
@@ -131,16 +131,16 @@ FxProjectionQuad* SpecialEffectsWaterProjection_G::AddQuad()
 
 FxProjectionQuad* SpecialEffectsWaterProjection_G::AddSplash(uint8_t firstPair, uint8_t secondPair)
 {
-    FxProjectionQuad& q = NewQuad(quads, effectsClock);
-    q.life = kSplatLife;
-    const float s = RandomBetween(Parameter(5518), Parameter(5519));
+    FxProjectionQuad& q = NewScreenQuad(quads, effectsClock);
+    q.life = kScreenSplatLife;
+    const float s = RandomBetween(ScreenParameter(5518), ScreenParameter(5519));
     q.size0 = {s, s};
     float x = RandomSigned();
     if (firstPair == 0)
         x = std::fabs(x);
     if (secondPair == 0)
         x = -std::fabs(x);
-    const float y = BottomEdgeY(x);
+    const float y = ScreenBottomEdgeY(x);
     q.position0 = {x, y};
     const float length = std::sqrt(x * x + y * y);
     if (length > 0.0f)
@@ -148,7 +148,7 @@ FxProjectionQuad* SpecialEffectsWaterProjection_G::AddSplash(uint8_t firstPair, 
     q.growth0 = {0.05f, 0.05f};
     q.birthTime -= q.life / 256.0f;
     drawLayer = 34;
-    q.material = 35 + RandomIndex(3);
+    q.material = 35 + ScreenRandomIndex(3);
     q.CopyStart();
     return &q;
 }
@@ -202,7 +202,7 @@ void SpecialEffectsDirtScreen_G::Follow(float dt, bool player, float dirt)
     const float d = player ? dirt : 0.0f;
     if (quads.GetCount() == 0 && d > 0.1f) {
         for (const Edge& e : kEdges) {
-            FxProjectionQuad& q = NewQuad(quads, effectsClock);
+            FxProjectionQuad& q = NewScreenQuad(quads, effectsClock);
             q.life = 100.0f;
             q.size0 = e.size;
             q.position0 = e.position;

@@ -3,6 +3,7 @@
 #include "engine/kernel/ParameterStore.h"
 #include "engine/maths/WellRandom.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/agents/LocalPlayerSource.h"
 #include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/SpecialEffectsManager_G.h"
@@ -10,44 +11,44 @@
 
 namespace {
 
-constexpr uint8_t kStraight = 0;
-constexpr uint8_t kBallistic = 3;
-constexpr uint16_t kFadeOutSoftCode = 0x0D01;
-constexpr int32_t kImpactLayer = 22;
+constexpr uint8_t kUniqueStraight = 0;
+constexpr uint8_t kUniqueBallistic = 3;
+constexpr uint16_t kUniqueFadeCode = 0x0D01;
+constexpr int32_t kUniqueLayer = 22;
 // Wheels 0, 1 and 4 are on the left, 2, 3 and 5 on the right.
-constexpr bool kRightWheel[LocalVehicleAgentReading::kWheels] = {false, false, true, true, false, true};
+constexpr bool kUniqueRightWheel[LocalVehicleAgentReading::kWheels] = {false, false, true, true, false, true};
 
-float Parameter(int32_t n)
+float UniqueParameter(int32_t n)
 {
     const ParameterStore* table = GetParameterStore();
     return table != nullptr ? table->Get(n) : 0.0f;
 }
 
 template <class E>
-void Common(E& e, float life0, float life1, ParticleCurve fade, int32_t layer)
+void SetUniqueCommon(E& e, float life0, float life1, ParticleCurve fade, int32_t layer)
 {
     e.SetParticlesPerSpawn(1);
     e.SetLifeRange(life0, life1);
     e.SetOffsetRange(Vec3f(), Vec3f());
     e.SetParticleFlags(SpecialEffectsParticle_G::kExpiresWithAge);
-    e.SetOpacityCurve(fade, kFadeOutSoftCode);
+    e.SetOpacityCurve(fade, kUniqueFadeCode);
     e.SetSizeCurve(&ParticleCurveOne, 0);
     e.SetDrawLayer(layer);
     e.SetPosition(Vec3f());
 }
 
-SpecialEffectsUniqueEmitters_G::ParticleEmitter* MakeImpact(SpecialEffectsManager_G& m, float size0, float size1,
+SpecialEffectsUniqueEmitters_G::ParticleEmitter* MakeUniqueImpact(SpecialEffectsManager_G& m, float size0, float size1,
                                                             float alpha, int32_t material)
 {
     auto* e = new SpecialEffectsUniqueEmitters_G::ParticleEmitter();
-    Common(*e, 0.7f, 1.0f, &ParticleCurveFadeOutSoft, kImpactLayer);
+    SetUniqueCommon(*e, 0.7f, 1.0f, &ParticleCurveFadeOutSoft, kUniqueLayer);
     e->SetSpawnMode(SpecialEffectsUniqueEmitters_G::ParticleEmitter::kSpawnByDistance);
     e->SetSizeRange(size0, size1);
     e->SetStepRange(1.0f, 1.0f);
     e->SetIntervalRange(0.01f, 0.03f);
     e->SetVelocityRange(Vec3f(-0.5f, -0.05f, -0.5f), Vec3f(0.5f, -0.05f, 0.5f));
     e->SetColourRange(Float4{0.1f, 0.1f, 0.1f, alpha}, Float4{0.1f, 0.1f, 0.1f, alpha});
-    e->SetMotionMode(kStraight);
+    e->SetMotionMode(kUniqueStraight);
     e->SetMaterial(material);
     m.AddEmitter(true, e);
     e->Start();
@@ -55,7 +56,7 @@ SpecialEffectsUniqueEmitters_G::ParticleEmitter* MakeImpact(SpecialEffectsManage
 }
 
 template <class E>
-void Fire(E* e, const Vec3f& at, const Vec3f& low, const Vec3f& high)
+void FireUnique(E* e, const Vec3f& at, const Vec3f& low, const Vec3f& high)
 {
     if (e == nullptr)
         return;
@@ -64,7 +65,7 @@ void Fire(E* e, const Vec3f& at, const Vec3f& low, const Vec3f& high)
     e->Spawn();
 }
 
-void Pull(Float4& c, const Float4& toward)
+void PullUniqueColour(Float4& c, const Float4& toward)
 {
     c.x += (toward.x - c.x) * 0.1f;
     c.y += (toward.y - c.y) * 0.1f;
@@ -87,18 +88,18 @@ SpecialEffectsUniqueEmitters_G::~SpecialEffectsUniqueEmitters_G()
 void SpecialEffectsUniqueEmitters_G::Init(SpecialEffectsManager_G& manager)
 {
     sparks = new RibbonEmitter();
-    Common(*sparks, 0.7f, 1.0f, &ParticleCurveFadeOutSoft, kImpactLayer);
+    SetUniqueCommon(*sparks, 0.7f, 1.0f, &ParticleCurveFadeOutSoft, kUniqueLayer);
     sparks->SetSpawnMode(0);
     sparks->SetSizeRange(0.003f, 0.005f);
     sparks->SetAccelerationRange(Vec3f(0.0f, -9.81f, 0.0f), Vec3f(0.0f, -9.81f, 0.0f));
     sparks->SetVelocityRange(Vec3f(-1.0f, -1.0f, -1.0f), Vec3f(1.0f, 1.0f, 1.0f));
     sparks->SetColourRange(Float4{10.0f, 10.0f, 4.0f, 1.0f}, Float4{10.0f, 10.0f, 4.0f, 1.0f});
-    sparks->SetMotionMode(kBallistic);
+    sparks->SetMotionMode(kUniqueBallistic);
     sparks->SetMaterial(0);
     manager.AddEmitter(true, sparks);
     sparks->Start();
-    impactDust = MakeImpact(manager, 0.5f, 0.7f, 0.2f, 46);
-    impactDebris = MakeImpact(manager, 0.3f, 0.5f, 0.9f, 1);
+    impactDust = MakeUniqueImpact(manager, 0.5f, 0.7f, 0.2f, 46);
+    impactDebris = MakeUniqueImpact(manager, 0.3f, 0.5f, 0.9f, 1);
 
     mudScreen = new SpecialEffectsMudProjection_G();
     waterScreen = new SpecialEffectsWaterProjection_G();
@@ -124,13 +125,13 @@ void SpecialEffectsUniqueEmitters_G::UpdateDrops(float dt)
     if (rain >= 0.05f) {
         rainDropTimer -= dt;
         if (rainDropTimer <= 0.0f) {
-            const float l = Parameter(5512) * (1.0f - rain) + 1.0f;
-            rainDropTimer = RandomBetween(Parameter(5510) * l, Parameter(5511) * l);
+            const float l = UniqueParameter(5512) * (1.0f - rain) + 1.0f;
+            rainDropTimer = RandomBetween(UniqueParameter(5510) * l, UniqueParameter(5511) * l);
             waterScreen->AddQuad();
         }
     }
     splashTimer -= dt;
-    if (splashTimer > 0.0f || !player || velocity.Length() < Parameter(5515))
+    if (splashTimer > 0.0f || !player || velocity.Length() < UniqueParameter(5515))
         return;
     float depths[LocalVehicleAgentReading::kWheels] = {};
     int32_t count = 0;
@@ -139,10 +140,10 @@ void SpecialEffectsUniqueEmitters_G::UpdateDrops(float dt)
     uint8_t pairs[2] = {0, 0};
     for (int32_t w = 0; w < count; ++w)
         if (depths[w] > 0.01f)
-            pairs[kRightWheel[w] ? 1 : 0] = 1;
+            pairs[kUniqueRightWheel[w] ? 1 : 0] = 1;
     if (pairs[0] == 0 && pairs[1] == 0)
         return;
-    splashTimer = RandomBetween(Parameter(5513), Parameter(5514));
+    splashTimer = RandomBetween(UniqueParameter(5513), UniqueParameter(5514));
     waterScreen->AddSplash(pairs[0], pairs[1]);
 }
 
@@ -154,29 +155,29 @@ void SpecialEffectsUniqueEmitters_G::UpdateMud(float dt)
         return;
     if (!IsLocalPlayerWheelDustRunning())
         return;
-    mudTimer = RandomBetween(Parameter(5520), Parameter(5521));
+    mudTimer = RandomBetween(UniqueParameter(5520), UniqueParameter(5521));
     mudScreen->AddQuad();
 }
 
 void SpecialEffectsUniqueEmitters_G::FireSparks(const Vec3f& at, const Vec3f& low, const Vec3f& high)
 {
-    Fire(sparks, at, low, high);
+    FireUnique(sparks, at, low, high);
 }
 
 void SpecialEffectsUniqueEmitters_G::FireImpactDust(const Vec3f& at, const Vec3f& low, const Vec3f& high)
 {
-    Fire(impactDust, at, low, high);
+    FireUnique(impactDust, at, low, high);
 }
 
 void SpecialEffectsUniqueEmitters_G::FireImpactDebris(const Vec3f& at, const Vec3f& low, const Vec3f& high)
 {
-    Fire(impactDebris, at, low, high);
+    FireUnique(impactDebris, at, low, high);
 }
 
 void SpecialEffectsUniqueEmitters_G::PullScreenColours(const Float4& colour)
 {
     if (mudScreen != nullptr)
-        Pull(mudScreen->colour, colour);
+        PullUniqueColour(mudScreen->colour, colour);
     if (dirtScreen != nullptr)
-        Pull(dirtScreen->colour, colour);
+        PullUniqueColour(dirtScreen->colour, colour);
 }

@@ -12,69 +12,65 @@
 
 namespace {
 
-using Choice = WheelSubEmitterChoice;
+using WheelChoice = WheelSubEmitterChoice;
+using WheelParticleEmitter = SpecialEffectsWheelEmitter_G::ParticleEmitter;
 
-constexpr float kPi = 3.14159265f;
-constexpr float kSpeedFull = 35.0f;
+constexpr float kWheelPi = 3.14159265f;
+constexpr float kWheelFullSpeed = 35.0f;
 // Sub-emitters that emit by distance; ballistic particles that die at the end of their life.
-constexpr uint32_t kByDistance = SpecialEffectsEmitter_G<SpecialEffectsParticle_G>::kSpawnByDistance;
-constexpr uint8_t kBallistic = 3;
-constexpr int32_t kParticleLayer = 14;
-
-void Set(int8_t& slot, int8_t value)
-{
-    slot = value;
-}
+constexpr uint32_t kWheelByDistance = SpecialEffectsEmitter_G<SpecialEffectsParticle_G>::kSpawnByDistance;
+constexpr uint8_t kWheelBallistic = 3;
+constexpr int32_t kWheelParticleLayer = 14;
 
 // The rule of standing water: only the spray runs.
-void UnderWater(Choice& c)
+void ChooseUnderWater(WheelChoice& c)
 {
-    Set(c.dust, Choice::kStop);
-    Set(c.trail, Choice::kStop);
-    Set(c.rocks, Choice::kStop);
-    Set(c.grass, Choice::kStop);
-    Set(c.water, Choice::kStart);
+    c.dust = WheelChoice::kStop;
+    c.trail = WheelChoice::kStop;
+    c.rocks = WheelChoice::kStop;
+    c.grass = WheelChoice::kStop;
+    c.water = WheelChoice::kStart;
 }
 
-void InRain(Choice& c, const WheelGround& g, bool heavyRain)
+void ChooseInRain(WheelChoice& c, const WheelGround& g, bool heavyRain)
 {
-    Set(c.dust, Choice::kStop);
-    Set(c.grass, Choice::kStop);
+    c.dust = WheelChoice::kStop;
+    c.grass = WheelChoice::kStop;
     if (g.tarmac) {
-        Set(c.trail, Choice::kStop);
-        Set(c.water, Choice::kStart);
-        Set(c.rocks, Choice::kStop);
+        c.trail = WheelChoice::kStop;
+        c.water = WheelChoice::kStart;
+        c.rocks = WheelChoice::kStop;
     } else if (g.grassShare < 0.5f) {
-        Set(c.trail, Choice::kStart);
-        Set(c.water, Choice::kStart);
+        c.trail = WheelChoice::kStart;
+        c.water = WheelChoice::kStart;
     } else {
-        Set(c.trail, Choice::kStop);
+        c.trail = WheelChoice::kStop;
     }
     if (heavyRain)
-        UnderWater(c);
+        ChooseUnderWater(c);
 }
 
-void OnGroundRule(Choice& c, const WheelGround& g, int32_t state, bool simple)
+void ChooseOnGround(WheelChoice& c, const WheelGround& g, int32_t state, bool simple)
 {
-    const int8_t stopIdle = state == kWheelIdle ? Choice::kStop : Choice::kStart;
+    const int8_t stopIdle = state == kWheelIdle ? WheelChoice::kStop : WheelChoice::kStart;
     if (g.grassy) {
-        c = Choice{Choice::kStop, Choice::kStop, Choice::kStop, Choice::kStop, Choice::kStart};
+        c = WheelChoice{WheelChoice::kStop, WheelChoice::kStop, WheelChoice::kStop, WheelChoice::kStop, WheelChoice::kStart};
         if (simple)
-            c.grass = Choice::kLeave;
+            c.grass = WheelChoice::kLeave;
     } else if (g.tarmac) {
-        c.water = c.rocks = c.grass = Choice::kStop;
-        c.dust = state == kWheelSkidding || state == kWheelBurnout ? Choice::kStart : Choice::kStop;
-        c.trail = state == kWheelSkidding ? Choice::kStart : Choice::kStop;
+        c.water = c.rocks = c.grass = WheelChoice::kStop;
+        c.dust = state == kWheelSkidding || state == kWheelBurnout ? WheelChoice::kStart : WheelChoice::kStop;
+        c.trail = state == kWheelSkidding ? WheelChoice::kStart : WheelChoice::kStop;
     } else if (g.stony) {
-        c.dust = simple ? Choice::kStart : Choice::kStop;
-        c.water = c.grass = Choice::kStop;
-        c.rocks = Choice::kStart;
+        c.dust = simple ? WheelChoice::kStart : WheelChoice::kStop;
+        c.water = c.grass = WheelChoice::kStop;
+        c.rocks = WheelChoice::kStart;
     } else if (g.bare) {
-        c.water = c.rocks = c.grass = Choice::kStop;
+        c.water = c.rocks = c.grass = WheelChoice::kStop;
         c.dust = stopIdle;
-        c.trail = Choice::kStart;
+        c.trail = WheelChoice::kStart;
     } else {
-        c.water = c.rocks = c.grass = Choice::kStop;
+        c.water = c.rocks = c.grass = WheelChoice::kStop;
         c.dust = c.trail = stopIdle;
     }
 }
@@ -99,23 +95,23 @@ WheelSubEmitterChoice ChooseWheelSubEmitters(const float* shares, float waterDep
                                              bool simple, const FxDebugFlags& toggles)
 {
     const WheelGround g = ClassifyWheelGround(shares);
-    Choice c;
+    WheelChoice c;
     if (waterDepth > 0.0f)
-        UnderWater(c);
+        ChooseUnderWater(c);
     else if (rain > 0.1f)
-        InRain(c, g, rain > 0.5f);
+        ChooseInRain(c, g, rain > 0.5f);
     else
-        OnGroundRule(c, g, state, simple);
+        ChooseOnGround(c, g, state, simple);
     if (toggles.dustProjections == 0)
-        c.dust = Choice::kStop;
+        c.dust = WheelChoice::kStop;
     if (toggles.rockProjections == 0)
-        c.rocks = Choice::kStop;
+        c.rocks = WheelChoice::kStop;
     if (toggles.waterProjections == 0)
-        c.water = Choice::kStop;
+        c.water = WheelChoice::kStop;
     if (toggles.wheelTrails == 0)
-        c.trail = Choice::kStop;
+        c.trail = WheelChoice::kStop;
     if (simple)
-        c.trail = c.rocks = c.grass = Choice::kLeave;
+        c.trail = c.rocks = c.grass = WheelChoice::kLeave;
     return c;
 }
 
@@ -153,7 +149,7 @@ void SpecialEffectsWheelEmitter_G::Start()
         spawnedSinceStart = 0;
     }
     if (simple != 0) {
-        for (ParticleEmitter* e : {simpleDust, simpleWater})
+        for (WheelParticleEmitter* e : {simpleDust, simpleWater})
             if (e != nullptr)
                 e->Start();
         return;
@@ -171,7 +167,7 @@ void SpecialEffectsWheelEmitter_G::Pause()
 {
     paused = 1;
     if (simple != 0) {
-        for (ParticleEmitter* e : {simpleDust, simpleWater})
+        for (WheelParticleEmitter* e : {simpleDust, simpleWater})
             if (e != nullptr)
                 e->Pause();
         return;
@@ -190,7 +186,7 @@ void SpecialEffectsWheelEmitter_G::SetPosition(const Vec3f& p)
     previousPosition = position;
     position = p;
     if (simple != 0) {
-        for (ParticleEmitter* e : {simpleDust, simpleWater})
+        for (WheelParticleEmitter* e : {simpleDust, simpleWater})
             if (e != nullptr)
                 e->SetPosition(p);
         return;
@@ -198,7 +194,7 @@ void SpecialEffectsWheelEmitter_G::SetPosition(const Vec3f& p)
     const Vec3f up{0.0f, 1.0f, 0.0f};
     if (dust != nullptr)
         dust->SetPosition(p + up * (0.5f * dust->size.current));
-    for (ParticleEmitter* e : {water, rocks, grass})
+    for (WheelParticleEmitter* e : {water, rocks, grass})
         if (e != nullptr)
             e->SetPosition(p + up * (0.4f * e->size.current));
     PinTrackEnd(p);
@@ -229,24 +225,24 @@ void SpecialEffectsWheelEmitter_G::Draw(SpecialEffectsManager_G&)
 void SpecialEffectsWheelEmitter_G::SetVelocity(const Vec3f& v)
 {
     velocity = v;
-    speedFactor = std::min(v.Length() / kSpeedFull, 1.0f);
+    speedFactor = std::min(v.Length() / kWheelFullSpeed, 1.0f);
 }
 
 namespace {
 
-using ParticleEmitter = SpecialEffectsWheelEmitter_G::ParticleEmitter;
+using WheelParticleEmitter = SpecialEffectsWheelEmitter_G::ParticleEmitter;
 
-ParticleEmitter* MakeParticleEmitter(SpecialEffectsManager_G& manager, int32_t material, ParticleCurve a,
+WheelParticleEmitter* MakeWheelSubEmitter(SpecialEffectsManager_G& manager, int32_t material, ParticleCurve a,
                                      uint16_t codeA, ParticleCurve b, uint16_t codeB, uint32_t drawFlags)
 {
-    auto* e = new ParticleEmitter();
-    e->SetSpawnMode(kByDistance);
-    e->SetMotionMode(kBallistic);
+    auto* e = new WheelParticleEmitter();
+    e->SetSpawnMode(kWheelByDistance);
+    e->SetMotionMode(kWheelBallistic);
     e->SetParticleFlags(SpecialEffectsParticle_G::kExpiresWithAge);
     e->SetOpacityCurve(a, codeA);
     e->SetSizeCurve(b, codeB);
     e->SetMaterial(material);
-    e->SetDrawLayer(kParticleLayer);
+    e->SetDrawLayer(kWheelParticleLayer);
     e->SetDrawFlags(drawFlags);
     e->handOver = 1;
     manager.AddEmitter(true, e);
@@ -254,7 +250,7 @@ ParticleEmitter* MakeParticleEmitter(SpecialEffectsManager_G& manager, int32_t m
 }
 
 // The start values the first UpdateWheelEffects replaces: dust, stones and grass share them.
-void SetLooseGround(ParticleEmitter& e, int32_t lifeLow, int32_t spacingLow, float angle)
+void SetWheelLooseGround(WheelParticleEmitter& e, int32_t lifeLow, int32_t spacingLow, float angle)
 {
     e.SetSizeRange(1.6f, 2.5f);
     e.SetLifeRange(WheelParameter(lifeLow), WheelParameter(lifeLow + 1));
@@ -273,20 +269,20 @@ void SpecialEffectsWheelEmitter_G::CreateSubEmitters(SpecialEffectsManager_G* in
     if (m == nullptr)
         return;
     if (simple != 0) {
-        simpleDust = MakeParticleEmitter(*m, 46, &ParticleCurveFadeOutSquare, 0x0301, &ParticleCurveGrow, 0x0003, 0);
-        simpleDust->SetRotationRange(-kPi, kPi);
-        simpleWater = MakeParticleEmitter(*m, 46, &ParticleCurveFadeOut, 0x0101, &ParticleCurveRiseSqrt, 0x0401, 0);
-        simpleWater->SetRotationRange(-kPi, kPi);
+        simpleDust = MakeWheelSubEmitter(*m, 46, &ParticleCurveFadeOutSquare, 0x0301, &ParticleCurveGrow, 0x0003, 0);
+        simpleDust->SetRotationRange(-kWheelPi, kWheelPi);
+        simpleWater = MakeWheelSubEmitter(*m, 46, &ParticleCurveFadeOut, 0x0101, &ParticleCurveRiseSqrt, 0x0401, 0);
+        simpleWater->SetRotationRange(-kWheelPi, kWheelPi);
         return;
     }
-    dust = MakeParticleEmitter(*m, 47, &ParticleCurveFadeOutSquare, 0x0301, &ParticleCurveGrowSqrt, 0x0403, 0x18);
-    SetLooseGround(*dust, 5070, 5072, 0.2f);
-    rocks = MakeParticleEmitter(*m, 42, &ParticleCurveOne, 0, &ParticleCurveOne, 0, 0x18);
-    SetLooseGround(*rocks, 5090, 5092, kPi);
-    water = MakeParticleEmitter(*m, 43, &ParticleCurveFadeOutSquare, 0x0301, &ParticleCurveGrow, 0x0003, 0x10);
+    dust = MakeWheelSubEmitter(*m, 47, &ParticleCurveFadeOutSquare, 0x0301, &ParticleCurveGrowSqrt, 0x0403, 0x18);
+    SetWheelLooseGround(*dust, 5070, 5072, 0.2f);
+    rocks = MakeWheelSubEmitter(*m, 42, &ParticleCurveOne, 0, &ParticleCurveOne, 0, 0x18);
+    SetWheelLooseGround(*rocks, 5090, 5092, kWheelPi);
+    water = MakeWheelSubEmitter(*m, 43, &ParticleCurveFadeOutSquare, 0x0301, &ParticleCurveGrow, 0x0003, 0x10);
     water->SetColourRange(Float4{0.5f, 0.5f, 0.5f, 1.0f}, Float4{0.5f, 0.5f, 0.5f, 1.0f});
-    grass = MakeParticleEmitter(*m, 44, &ParticleCurveFadeOut, 0x0101, &ParticleCurveGrowSqrt, 0x0403, 0x18);
-    SetLooseGround(*grass, 5070, 5072, kPi);
+    grass = MakeWheelSubEmitter(*m, 44, &ParticleCurveFadeOut, 0x0101, &ParticleCurveGrowSqrt, 0x0403, 0x18);
+    SetWheelLooseGround(*grass, 5070, 5072, kWheelPi);
 
     trail = new TrailEmitter();
     trail->SetSpawnMode(TrailEmitter::kSpawnOnce);
@@ -310,9 +306,9 @@ void SpecialEffectsWheelEmitter_G::UpdateWheelEffects()
 void SpecialEffectsWheelEmitter_G::ApplyChoice(const WheelSubEmitterChoice& choice)
 {
     const auto apply = [](SpecialEffectsBaseEmitter_G* e, int8_t what) {
-        if (e == nullptr || what == Choice::kLeave)
+        if (e == nullptr || what == WheelChoice::kLeave)
             return;
-        if (what == Choice::kStart)
+        if (what == WheelChoice::kStart)
             e->Start();
         else
             e->Pause();
@@ -348,7 +344,7 @@ SpecialEffectsWheelEmitter_G::Frame SpecialEffectsWheelEmitter_G::RunWheelEffect
     f.offset = f.axleWorld * (wheelWidth * 0.5f);
     const float sign = wheelSpin > 0.0f ? 1.0f : (wheelSpin < 0.0f ? -1.0f : 0.0f);
     burnoutDirection = f.axleWorld * -sign;
-    f.spinF = std::min(std::fabs(wheelSpin) / kSpeedFull, 1.0f);
+    f.spinF = std::min(std::fabs(wheelSpin) / kWheelFullSpeed, 1.0f);
     const float c = isPlayer != 0 ? 1.0f : std::clamp(sortDistance * 0.0004f, 0.0f, 1.0f);
     f.lifeK = (c + 1.0f) * 0.5f;
     f.spacingK = 1.0f + 0.8f * (1.0f - c);

@@ -4,6 +4,7 @@
 #include "engine/maths/Vec3f.h"
 #include "engine/render/Float4.h"
 #include "game/weather/SpecialEffectsBaseEmitter_G.h"
+#include "worldgen/terrain/GroundSharesRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,13 +15,8 @@ struct SpecialEffectsRibbonTrail_G;
 template <class T>
 class SpecialEffectsEmitter_G;
 
-/// The driving surfaces whose shares a wheel emitter reads, in the order of its share buffer.
-enum WheelSurface : int32_t {
-    SP_TARMAC, SP_FLATDIRTROAD, SP_ROUGHDIRTROAD, SP_FLATEARTH, SP_ROUGHEARTH, SP_FLATROCK, SP_ROUGHROCK,
-    SP_SMALLSTONES, SP_BIGSTONES, SP_FLATSAND, SP_ROUGHSAND, SP_FLATGRASS, SP_ROUGHGRASS, SP_FLATICE,
-    SP_ROUGHICE, SP_FLATHARDSNOW, SP_ROUGHHARDSNOW, SP_SOFTSNOW,
-    kWheelSurfaceCount
-};
+/// The shares of a wheel emitter's buffer, in driving-surface order.
+inline constexpr int32_t kWheelSurfaceCount = kDrivingSurfaceCount;
 
 /// What the ground under a wheel is, from its surface shares: at most one of tarmac, stony, sandy
 /// and snowy (in that order of precedence); grassy is tested on any ground; bare is none of them.

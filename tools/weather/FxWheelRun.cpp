@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 30.0f;
-constexpr int32_t kMaxFrames = 100000;
+constexpr float kWheelFrameTime = 1.0f / 30.0f;
+constexpr int32_t kWheelMaxFrames = 100000;
 
-const char* const kSurfaceNames[kWheelSurfaceCount] = {
+const char* const kWheelSurfaceNames[kWheelSurfaceCount] = {
     "SP_TARMAC",    "SP_FLATDIRTROAD", "SP_ROUGHDIRTROAD", "SP_FLATEARTH",     "SP_ROUGHEARTH",    "SP_FLATROCK",
     "SP_ROUGHROCK", "SP_SMALLSTONES",  "SP_BIGSTONES",     "SP_FLATSAND",      "SP_ROUGHSAND",     "SP_FLATGRASS",
     "SP_ROUGHGRASS", "SP_FLATICE",     "SP_ROUGHICE",      "SP_FLATHARDSNOW",  "SP_ROUGHHARDSNOW", "SP_SOFTSNOW"};
@@ -42,7 +42,7 @@ struct WheelLine {
 };
 
 /// The script's parameter table: the entries of its "param" lines, 0 elsewhere.
-class ScriptParameters : public ParameterStore {
+class WheelScriptParameters : public ParameterStore {
 public:
     bool Put(int32_t, uint32_t) override { return false; }
     void Read(int32_t) override {}
@@ -54,15 +54,15 @@ public:
     std::map<int32_t, float> values;
 };
 
-int32_t SurfaceIndex(const std::string& word)
+int32_t WheelSurfaceIndex(const std::string& word)
 {
     for (int32_t i = 0; i < kWheelSurfaceCount; ++i)
-        if (word == kSurfaceNames[i] || word == std::to_string(i))
+        if (word == kWheelSurfaceNames[i] || word == std::to_string(i))
             return i;
     return -1;
 }
 
-uint8_t* ToggleByte(FxDebugFlags& flags, const std::string& word)
+uint8_t* WheelToggleByte(FxDebugFlags& flags, const std::string& word)
 {
     if (word == "dust")
         return &flags.dustProjections;
@@ -75,19 +75,19 @@ uint8_t* ToggleByte(FxDebugFlags& flags, const std::string& word)
     return nullptr;
 }
 
-bool CheckLine(const WheelLine& line, int32_t number, std::string& error)
+bool CheckWheelLine(const WheelLine& line, int32_t number, std::string& error)
 {
     if (line.keyword == "mode" && line.word != "normal" && line.word != "simple" && line.word != "player") {
         error = FxLineError(number, "mode is normal, simple or player");
         return false;
     }
-    if (line.keyword == "share" && SurfaceIndex(line.word) < 0) {
+    if (line.keyword == "share" && WheelSurfaceIndex(line.word) < 0) {
         error = FxLineError(number, "unknown surface " + line.word);
         return false;
     }
     if (line.keyword == "toggle") {
         FxDebugFlags probe;
-        if (ToggleByte(probe, line.word) == nullptr || (line.numbers[0] != 0.0f && line.numbers[0] != 1.0f)) {
+        if (WheelToggleByte(probe, line.word) == nullptr || (line.numbers[0] != 0.0f && line.numbers[0] != 1.0f)) {
             error = FxLineError(number, "toggle takes dust, water, rocks or trails and 0 or 1");
             return false;
         }
@@ -130,11 +130,11 @@ bool ReadWheelLines(const std::string& text, std::vector<WheelLine>& lines, std:
                 error = FxLineError(number, "mode comes first");
                 return false;
             }
-            if (name == "frame" && ++frames > kMaxFrames) {
+            if (name == "frame" && ++frames > kWheelMaxFrames) {
                 error = FxLineError(number, "more than 100000 frames");
                 return false;
             }
-            if (!CheckLine(line, number, error))
+            if (!CheckWheelLine(line, number, error))
                 return false;
             lines.push_back(std::move(line));
             return true;
@@ -142,7 +142,7 @@ bool ReadWheelLines(const std::string& text, std::vector<WheelLine>& lines, std:
         error);
 }
 
-const char* CurveName(uint16_t code)
+const char* WheelCurveName(uint16_t code)
 {
     switch (code) {
     case 0x0000: return "1";
@@ -157,7 +157,7 @@ const char* CurveName(uint16_t code)
 }
 
 template <class E>
-void PrintSubEmitter(std::string& out, const char* name, const E* e)
+void PrintWheelSubEmitter(std::string& out, const char* name, const E* e)
 {
     if (e == nullptr)
         return;
@@ -177,7 +177,7 @@ void PrintSubEmitter(std::string& out, const char* name, const E* e)
     AppendFormatLine(out, "    colour (%.3f %.3f %.3f %.3f)..(%.3f %.3f %.3f %.3f) curves %s %s", d(e->colour.minimum.x),
                      d(e->colour.minimum.y), d(e->colour.minimum.z), d(e->colour.minimum.w), d(e->colour.maximum.x),
                      d(e->colour.maximum.y), d(e->colour.maximum.z), d(e->colour.maximum.w),
-                     CurveName(e->opacityCurveParam), CurveName(e->sizeCurveParam));
+                     WheelCurveName(e->opacityCurveParam), WheelCurveName(e->sizeCurveParam));
 }
 
 void PrintWheel(std::string& out, int32_t frame, const SpecialEffectsWheelEmitter_G& w)
@@ -188,18 +188,18 @@ void PrintWheel(std::string& out, int32_t frame, const SpecialEffectsWheelEmitte
                      static_cast<double>(w.burnoutDirection.x), static_cast<double>(w.burnoutDirection.y),
                      static_cast<double>(w.burnoutDirection.z));
     if (w.simple != 0) {
-        PrintSubEmitter(out, "simpleDust", w.simpleDust);
-        PrintSubEmitter(out, "simpleWater", w.simpleWater);
+        PrintWheelSubEmitter(out, "simpleDust", w.simpleDust);
+        PrintWheelSubEmitter(out, "simpleWater", w.simpleWater);
         return;
     }
-    PrintSubEmitter(out, "dust", w.dust);
-    PrintSubEmitter(out, "water", w.water);
-    PrintSubEmitter(out, "trail", w.trail);
-    PrintSubEmitter(out, "rocks", w.rocks);
-    PrintSubEmitter(out, "grass", w.grass);
+    PrintWheelSubEmitter(out, "dust", w.dust);
+    PrintWheelSubEmitter(out, "water", w.water);
+    PrintWheelSubEmitter(out, "trail", w.trail);
+    PrintWheelSubEmitter(out, "rocks", w.rocks);
+    PrintWheelSubEmitter(out, "grass", w.grass);
 }
 
-void Apply(const WheelLine& l, SpecialEffectsWheelEmitter_G& w, ScriptParameters& table, WeatherManager_G& weather,
+void ApplyWheelLine(const WheelLine& l, SpecialEffectsWheelEmitter_G& w, WheelScriptParameters& table, WeatherManager_G& weather,
            Vec3f& position)
 {
     const std::vector<float>& n = l.numbers;
@@ -214,7 +214,7 @@ void Apply(const WheelLine& l, SpecialEffectsWheelEmitter_G& w, ScriptParameters
     else if (l.keyword == "axle")
         w.axle = Vec3f(n[0], n[1], n[2]);
     else if (l.keyword == "share")
-        w.surfaceShares[SurfaceIndex(l.word)] = n[0];
+        w.surfaceShares[WheelSurfaceIndex(l.word)] = n[0];
     else if (l.keyword == "colour")
         w.SetGroundColour(n[0], n[1], n[2], n[3]);
     else if (l.keyword == "water")
@@ -226,7 +226,7 @@ void Apply(const WheelLine& l, SpecialEffectsWheelEmitter_G& w, ScriptParameters
     else if (l.keyword == "position")
         position = Vec3f(n[0], n[1], n[2]);
     else if (l.keyword == "toggle")
-        *ToggleByte(gFxDebugFlags, l.word) = static_cast<uint8_t>(n[0]);
+        *WheelToggleByte(gFxDebugFlags, l.word) = static_cast<uint8_t>(n[0]);
 }
 
 } // namespace
@@ -237,7 +237,7 @@ bool RunWheelScript(const std::string& text, std::string& out, std::string& erro
     if (!ReadWheelLines(text, lines, error))
         return false;
     const std::string mode = !lines.empty() && lines[0].keyword == "mode" ? lines[0].word : "normal";
-    ScriptParameters table;
+    WheelScriptParameters table;
     ParameterStore* previousTable = GetParameterStore();
     SetParameterStore(&table);
     const FxDebugFlags previousFlags = gFxDebugFlags;
@@ -257,7 +257,7 @@ bool RunWheelScript(const std::string& text, std::string& out, std::string& erro
         int32_t frame = 0;
         for (const WheelLine& l : lines) {
             if (l.keyword != "frame") {
-                Apply(l, *wheel, table, weather, position);
+                ApplyWheelLine(l, *wheel, table, weather, position);
                 continue;
             }
             wheel->SetPosition(position);
@@ -265,7 +265,7 @@ bool RunWheelScript(const std::string& text, std::string& out, std::string& erro
             if (wheel->trail != nullptr)
                 wheel->trail->SetPosition(position);
             wheel->UpdateWheelEffects();
-            manager.Update(kFrameTime);
+            manager.Update(kWheelFrameTime);
             PrintWheel(out, ++frame, *wheel);
         }
         AppendFormatLine(out, "handed over %d", manager.handedOverCount);

@@ -51,7 +51,7 @@ TEST(WheelSubEmitterChoice, FollowsTheFirstMatchingGroundRuleThenTheDebugToggles
         {"tarmac smokes while skidding", SP_TARMAC, 0.0f, 0.0f, kWheelSkidding, false, {S, X, S, X, X}},
         {"a burnout on tarmac smokes without a track", SP_TARMAC, 0.0f, 0.0f, kWheelBurnout, false, {S, X, X, X, X}},
         {"tarmac rolling leaves nothing", SP_TARMAC, 0.0f, 0.0f, kWheelMoving, false, {X, X, X, X, X}},
-        {"stones throw stones", SP_BIGSTONES - 1, 0.0f, 0.0f, kWheelMoving, false, {X, X, L, S, X}},
+        {"stones throw stones", SP_SMALLSTONES, 0.0f, 0.0f, kWheelMoving, false, {X, X, L, S, X}},
         {"bare ground at rest keeps its track", -1, 0.0f, 0.0f, kWheelIdle, false, {X, X, S, X, X}},
         {"bare ground moving", -1, 0.0f, 0.0f, kWheelMoving, false, {S, X, S, X, X}},
         {"sand at rest stops its track", SP_FLATSAND, 0.0f, 0.0f, kWheelIdle, false, {X, X, X, X, X}},
