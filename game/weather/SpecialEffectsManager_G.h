@@ -15,6 +15,7 @@
 #include <vector>
 
 class DrawContext;
+class FXParticlesDraw_G;
 class IndexBuffer_Z;
 class Renderer_Z;
 class SpecialEffectsBaseEmitter_G;
@@ -168,6 +169,9 @@ public:
     /// The game-wide sparks, impact puffs and screen projections, made at Init and updated first
     /// each frame; a tool or test whose lists should hold only what it adds clears
     /// makesUniqueEmitters before Init.
+    /// The particle drawer that takes handed-over particles; when null, the one of the game
+    /// module's handle.
+    FXParticlesDraw_G* particlesDraw = nullptr;
     SpecialEffectsUniqueEmitters_G* uniqueEmitters = nullptr;
     uint8_t makesUniqueEmitters = 1;
 

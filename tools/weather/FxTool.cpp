@@ -25,6 +25,7 @@
 #include "game/weather/RoutePath.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
+#include "game/weather/WeatherManager_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/GlAdapterSource.h"
 #include "platform/device/NullAdapterSource.h"
@@ -45,6 +46,7 @@
 #include <fstream>
 #include <locale>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -343,8 +345,18 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
         FXParticlesDraw_G drawer;
         drawer.Init();
         drawer.effects = &manager;
-        const bool drawerShown = std::any_of(scene.lines.begin(), scene.lines.end(),
-                                             [](const FxSceneLine& line) { return line.keyword == "particles"; });
+        manager.particlesDraw = &drawer;
+        const bool drawerShown = std::any_of(scene.lines.begin(), scene.lines.end(), [](const FxSceneLine& line) {
+            return line.keyword == "particles" || line.keyword == "wheel";
+        });
+        // The rain of a "weather" line, read by the wheels and the screen's drops.
+        std::unique_ptr<WeatherManager_G> rain;
+        for (const FxSceneLine& line : scene.lines) {
+            if (line.keyword != "weather")
+                continue;
+            rain = std::make_unique<WeatherManager_G>();
+            rain->rainAmount = line.numbers[0];
+        }
         BuildFxScene(scene, manager, &drawer);
         for (int32_t frame = 0; frame < frames; ++frame) {
             for (const FxSceneLine& line : scene.lines)
