@@ -385,21 +385,25 @@ TEST(FxTool, TrailAndRibbonScriptsPrintTheirVerticesAndPoints)
 TEST(FxTool, WheelRunsTheSubEmittersTheGroundCallsForEachFrame)
 {
     TempFolder folder;
+    // Still, then moving on bare ground, then into water.
     const std::string script = folder.Write("wheel.txt", "share SP_FLATEARTH 1\nvelocity 0 0 10\nspin 10\n"
                                                          "param 5131 0.01\nparam 5072 0.5\nparam 5073 0.5\n"
-                                                         "position 0 0 0\nframe\nposition 0 0 1\nframe\n"
-                                                         "water 0.3\nframe\n");
+                                                         "position 0 0 0\nframe\nframe\nposition 0 0 1\nframe\n"
+                                                         "position 0 0 2\nframe\nwater 0.3\nframe\n");
     std::string out;
     std::string error;
     ASSERT_EQ(RunFxTool({"wheel", script}, out, error), kFxToolOk) << error;
-    // Bare ground: dust and track; under water only the spray.
     const std::vector<std::string> dust = LinesStarting(out, "  dust ");
-    ASSERT_EQ(dust.size(), 3u) << out;
-    EXPECT_EQ(dust[1].rfind("  dust running emit distance layer 14 motion 3 handover 1", 0), 0u) << out;
-    EXPECT_EQ(dust[2].rfind("  dust stopped", 0), 0u) << out;
+    const std::vector<std::string> trail = LinesStarting(out, "  trail ");
+    ASSERT_EQ(dust.size(), 5u) << out;
+    ASSERT_EQ(trail.size(), 5u) << out;
+    EXPECT_EQ(dust[2].rfind("  dust stopped", 0), 0u) << "at rest the dust stops: " << out;
+    EXPECT_EQ(trail[2].rfind("  trail running", 0), 0u) << "at rest on bare ground the track stays: " << out;
+    EXPECT_EQ(dust[3].rfind("  dust running emit distance layer 14 motion 3 handover 1", 0), 0u) << out;
+    EXPECT_EQ(dust[4].rfind("  dust stopped", 0), 0u) << "under water only the spray: " << out;
     EXPECT_EQ(LinesStarting(out, "  water running").size(), 1u) << out;
     EXPECT_NE(out.find("curves (1-t)^2 sqrt(0.25+0.75t)"), std::string::npos) << out;
-    EXPECT_EQ(LinesStarting(out, "frame 2 state moving").size(), 1u) << out;
+    EXPECT_EQ(LinesStarting(out, "frame 4 state moving").size(), 1u) << out;
 
     const std::string simple = folder.Write("simple.txt", "mode simple\nshare SP_ROUGHROCK 1\nframe\nframe\n");
     out.clear();
