@@ -16,7 +16,7 @@
 namespace {
 
 constexpr float kWheelFrameTime = 1.0f / 30.0f;
-constexpr int32_t kWheelMaxFrames = 100000;
+constexpr int32_t kWheelMaxFrames = 10000;
 
 const char* const kWheelSurfaceNames[kWheelSurfaceCount] = {
     "SP_TARMAC",    "SP_FLATDIRTROAD", "SP_ROUGHDIRTROAD", "SP_FLATEARTH",     "SP_ROUGHEARTH",    "SP_FLATROCK",
@@ -131,7 +131,7 @@ bool ReadWheelLines(const std::string& text, std::vector<WheelLine>& lines, std:
                 return false;
             }
             if (name == "frame" && ++frames > kWheelMaxFrames) {
-                error = FxLineError(number, "more than 100000 frames");
+                error = FxLineError(number, "more than 10000 frames");
                 return false;
             }
             if (!CheckWheelLine(line, number, error))

@@ -314,6 +314,55 @@ TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticles)
     EXPECT_EQ(litBottom, 0) << "nothing below the particles";
 }
 
+TEST(FxTool, AHeadlessFrameShowsTheWheelsSprayInAPuddleAndTheRainDropsOnTheScreen)
+{
+    TempFolder folder;
+    // Four wheels cross a puddle from x -2 to 2 before a row of drawer particles; large drops so
+    // that the screen behind them is seen shifted. The same scene without rain has no drops.
+    std::string scene = "camera 0 1.5 -7\nlighting 7\nparticles 0 -60 0.5 8 2048\n";
+    for (int i = 0; i < 48; ++i)
+        scene += "material 0 0 1 1\n";
+    scene += "param 5111 0.6\nparam 5112 1.4\nparam 5113 0.25\nparam 5114 0.1\nparam 5115 0.6\nparam 5116 1\n"
+             "param 5118 0.85\nparam 5122 0.7\nparam 5123 0.3\nparam 5124 0.5\nparam 5120 -1\nparam 5121 -2\n"
+             "param 5510 0.05\nparam 5511 0.1\nparam 5516 0.8\nparam 5517 0.9\n"
+             "wheel -5 0 0 0.15 -2 2 0.3\nwheel -7.5 0 0 0.15 -2 2 0.3\n"
+             "wheel -5 0 1.6 0.15 -2 2 0.3\nwheel -7.5 0 1.6 0.15 -2 2 0.3\n";
+    const std::string rainy = folder.Write("rainy.txt", scene + "weather 0.08\n");
+    const std::string dry = folder.Write("dry.txt", scene);
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", rainy, "45", "--gl", folder / "rainy.tga"}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    EXPECT_NE(out.find("kind 21 state 0 layer 34"), std::string::npos) << "the drops' projection quads";
+    std::string dryOut;
+    ASSERT_EQ(RunFxTool({"frame", dry, "45", "--gl", folder / "dry.tga"}, dryOut, error), kFxToolOk) << error;
+    const auto read = [&](const std::string& name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::vector<uint8_t> wet = read("rainy.tga");
+    const std::vector<uint8_t> plain = read("dry.tga");
+    ASSERT_GT(wet.size(), 18u);
+    ASSERT_EQ(wet.size(), plain.size());
+    const int width = wet[12] | wet[13] << 8;
+    int spray = 0;
+    int shiftedAtTheSides = 0;
+    for (size_t i = 18; i + 4 <= wet.size(); i += 4) {
+        const int x = static_cast<int>((i - 18) / 4) % width;
+        const int high = std::max({wet[i], wet[i + 1], wet[i + 2]});
+        const int low = std::min({wet[i], wet[i + 1], wet[i + 2]});
+        if (high > 60 && high - low < 8)
+            ++spray;
+        // The particle row is the same in both frames away from the spray in the middle.
+        if ((x < width * 5 / 16 || x > width * 3 / 4) && !std::equal(&wet[i], &wet[i + 3], &plain[i]))
+            ++shiftedAtTheSides;
+    }
+    EXPECT_GT(spray, 100) << "the white spray of the wheels in the puddle";
+    EXPECT_GT(shiftedAtTheSides, 100) << "the drops show the picture behind them shifted";
+}
+
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
 {
     TempFolder folder;
