@@ -1,6 +1,7 @@
 #include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/SpecialEffectsUniqueEmitters_G.h"
 #include "game/weather/SpecialEffectsWheelEmitter_G.h"
 #include "game/weather/SpecialEffectsWheelTuning.h"
 
@@ -82,6 +83,10 @@ void SpecialEffectsPlayerWheelEmitter_G::UpdateWheelEffects()
     const float d = state == kWheelSkidding || state == kWheelBurnout ? std::max(a, speedFactor) : speedFactor;
     const bool burnout = state == kWheelBurnout;
     if (IsPlayerSubRunning(dust)) {
+        // The dirt on the screen takes the colour of the ground.
+        SpecialEffectsManager_G* m = manager != nullptr ? manager : GetSpecialEffectsManager();
+        if (m != nullptr && m->uniqueEmitters != nullptr)
+            m->uniqueEmitters->PullScreenColours(dust->colour.current);
         // The dust's rows take the speed (d) where the others take the spin (a).
         const PlayerWheelRow row{5560, 5562, 5564, 5554, 5556, 5550, 0, 5558};
         RetunePlayerWheel(*dust, row, velocity, d, d, burnout, dustScale, &ParticleCurveOne, 0);

@@ -3,6 +3,8 @@
 #include "game/weather/FxDebugFlags.h"
 #include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
+#include "game/weather/SpecialEffectsProjection_G.h"
+#include "game/weather/SpecialEffectsUniqueEmitters_G.h"
 #include "game/weather/WeatherManager_G.h"
 #include "tests/game/weather/EffectsFixture.h"
 #include "tests/game/weather/WeatherFixtures.h"
@@ -196,12 +198,17 @@ TEST_F(WheelEmitterTest, RainComesFromTheWeatherManager)
 TEST_F(WheelEmitterTest, ThePlayersWheelKeepsItsParticlesCarriedOnLayerEleven)
 {
     parameters.values[5550] = parameters.values[5551] = 0.1f;  // spacing
+    manager.uniqueEmitters = new SpecialEffectsUniqueEmitters_G;
+    manager.uniqueEmitters->Init(manager);
     auto* wheel = MakeWheel<SpecialEffectsPlayerWheelEmitter_G>();
     OnSurface(*wheel, -1);
     wheel->SetVelocity(Vec3f(0.0f, 0.0f, 10.0f));
     wheel->UpdateWheelEffects();
     EXPECT_EQ(wheel->isPlayer, 1);
     ASSERT_EQ(wheel->dust->paused, 0);
+    // The dust of dark ground (value 0) pulls the screen's mud a tenth of the way to black.
+    EXPECT_NEAR(manager.uniqueEmitters->mudScreen->colour.x, 0.45f, 1e-6f);
+    EXPECT_NEAR(manager.uniqueEmitters->dirtScreen->colour.z, 0.45f, 1e-6f);
     EXPECT_EQ(wheel->dust->motionMode, 4);
     EXPECT_EQ(wheel->dust->handOver, 0);
     EXPECT_EQ(wheel->dust->drawLayer, 11);
