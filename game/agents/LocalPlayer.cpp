@@ -342,6 +342,23 @@ bool GetLocalPlayerWaterDepth(float& out)
     return true;
 }
 
+bool GetLocalPlayerWheelWaterDepths(float (&out)[6], int32_t& count)
+{
+    LocalVehicleAgentReading reading;
+    if (!VehicleAgent(reading))
+        return false;
+    count = std::clamp(reading.wheelCount, 0, LocalVehicleAgentReading::kWheels);
+    for (int32_t w = 0; w < LocalVehicleAgentReading::kWheels; ++w)
+        out[w] = w < count ? reading.wheelWaterDepths[w] : 0.0f;
+    return true;
+}
+
+bool IsLocalPlayerWheelDustRunning()
+{
+    LocalVehicleAgentReading reading;
+    return VehicleAgent(reading) && reading.wheelDustRunning != 0;
+}
+
 bool GetLocalPlayerLiveryByte(LiveryField field, uint8_t& out)
 {
     LocalVehicleAgentReading reading;

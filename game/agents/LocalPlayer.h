@@ -89,6 +89,10 @@ bool GetLocalPlayerVehicleIndex(uint8_t& out);
 bool GetLocalPlayerVehicleColour(uint8_t& out);
 /// The largest per-wheel water depth, at least 0.
 bool GetLocalPlayerWaterDepth(float& out);
+/// The vehicle's wheel count (at most 6) and each wheel's water depth; false without a player.
+bool GetLocalPlayerWheelWaterDepths(float (&out)[6], int32_t& count);
+/// Whether one of the vehicle's wheel emitters throws dust; false without a player.
+bool IsLocalPlayerWheelDustRunning();
 /// The livery fields whose low byte GetLocalPlayerLiveryByte reads: the body livery applied, the
 /// pilot's applied head, chest and legs variants, and its applied head, chest, legs and body
 /// liveries.

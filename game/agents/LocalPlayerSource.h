@@ -45,6 +45,12 @@ struct LocalVehicleAgentReading {
     /// The catalogue's class code of the model (-1 unknown).
     int32_t vehicleClass = -1;
     uint8_t pilotEjected = 0;
+    /// The wheels (at most kWheels) and each one's water depth.
+    static constexpr int32_t kWheels = 6;
+    int32_t wheelCount = 0;
+    float wheelWaterDepths[kWheels] = {};
+    /// Whether a wheel's effects throw dust this frame, and the first such wheel.
+    uint8_t wheelDustRunning = 0;
 };
 
 /// The local player as the queries see it: the first game's player 0 followed to its body, its

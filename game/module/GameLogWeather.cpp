@@ -9,6 +9,9 @@
 #include "game/weather/Navigator3dHUD.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/SpecialEffectsEmitter_G.h"
+#include "game/weather/SpecialEffectsProjection_G.h"
+#include "game/weather/SpecialEffectsUniqueEmitters_G.h"
 #include "game/weather/WeatherManager_G.h"
 
 namespace {
@@ -131,6 +134,14 @@ void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
         AppendFormat(text, "weather tanks %u meshes %u\n", effects->tanks.GetCount(), effects->meshes.GetCount());
         AppendFxTankReport(text, "weather ", *effects, Game_SoundMgr::Current());
         AppendFxTable(text, effects->GetFxTable());
+        if (const SpecialEffectsUniqueEmitters_G* u = effects->uniqueEmitters)
+            AppendFormat(text,
+                         "weather unique sparks %d dust %d debris %d mud %u colour %.3f %.3f %.3f drops %u dirt %u\n",
+                         u->sparks->ParticleCount(), u->impactDust->ParticleCount(),
+                         u->impactDebris->ParticleCount(), u->mudScreen->quads.GetCount(),
+                         AsDouble(u->mudScreen->colour.x), AsDouble(u->mudScreen->colour.y),
+                         AsDouble(u->mudScreen->colour.z), u->waterScreen->quads.GetCount(),
+                         u->dirtScreen->quads.GetCount());
     }
     if (const FXParticlesDraw_G* drawer = GetParticlesDraw())
         AppendFormat(text, "weather drawer batches %d particles %d highest %d drawn %d active %d clock %.3f\n",

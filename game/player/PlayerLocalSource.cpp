@@ -163,6 +163,9 @@ bool PlayerLocalSource::ReadVehicleAgent(LocalVehicleAgentReading& out)
     for (int32_t w = 0; w < std::clamp(vehicle->wheelCount, 0, static_cast<int32_t>(MVehicle_G::kWheelSlots)); ++w)
         depth = std::max(depth, vehicle->wheelWaterDepth[w]);
     out.waterDepth = depth;
+    out.wheelCount = std::clamp(vehicle->wheelCount, 0, LocalVehicleAgentReading::kWheels);
+    for (int32_t w = 0; w < out.wheelCount && w < static_cast<int32_t>(MVehicle_G::kWheelSlots); ++w)
+        out.wheelWaterDepths[w] = vehicle->wheelWaterDepth[w];
     const PilotLiveryState& pilot = vehicle->pilotLivery;
     const int32_t livery[] = {vehicle->bodyLivery.applied, pilot.headVariantApplied, pilot.chestVariantApplied,
                               pilot.legsVariantApplied,    pilot.headLiveryApplied,  pilot.chestLiveryApplied,

@@ -2,6 +2,7 @@
 
 #include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/WeatherManager_G.h"
 
 namespace {
 
@@ -18,7 +19,29 @@ Handle_Z& DrawerHandle()
     return handle;
 }
 
+const WeatherManager_G*& EffectsWeather()
+{
+    static const WeatherManager_G* weather = nullptr;
+    return weather;
+}
+
 } // namespace
+
+void SetEffectsWeather(const WeatherManager_G* weather)
+{
+    EffectsWeather() = weather;
+}
+
+const WeatherManager_G* GetEffectsWeather()
+{
+    return EffectsWeather();
+}
+
+float EffectsRainAmount()
+{
+    const WeatherManager_G* weather = EffectsWeather();
+    return weather != nullptr ? weather->GetRainAmount() : 0.0f;
+}
 
 void SetParticlesDrawHandle(Handle_Z drawer)
 {

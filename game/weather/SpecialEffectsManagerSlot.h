@@ -4,6 +4,7 @@
 
 class FXParticlesDraw_G;
 class SpecialEffectsManager_G;
+class WeatherManager_G;
 struct SpecialEffectsRibbonTrail_G;
 
 // How the effects reach the one effects manager: the game module puts the handle of the manager it
@@ -21,3 +22,10 @@ FXParticlesDraw_G* GetParticlesDraw();
 /// The manager operations of the same names; nothing (false) without a manager.
 bool RegisterGeometry(SpecialEffectsRibbonTrail_G& record);
 void UnregisterGeometry(SpecialEffectsRibbonTrail_G& record);
+
+/// The weather manager whose rain the effects read: the weather manager puts itself here when it is
+/// made and takes itself out when it goes (tools and tests may put their own).
+void SetEffectsWeather(const WeatherManager_G* weather);
+const WeatherManager_G* GetEffectsWeather();
+/// Its rain amount; 0 without one.
+float EffectsRainAmount();

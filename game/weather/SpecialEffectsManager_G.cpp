@@ -17,6 +17,7 @@
 #include "game/weather/SpecialEffectsBaseEmitter_G.h"
 #include "game/weather/SpecialEffectsMesh_G.h"
 #include "game/weather/SpecialEffectsProjection_G.h"
+#include "game/weather/SpecialEffectsUniqueEmitters_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
 #include "game/weather/SpecialEffectsTank_G.h"
 #include "game/weather/SpecialEffectsEmitter_G.h"
@@ -93,6 +94,8 @@ SpecialEffectsManager_G::SpecialEffectsManager_G() : frameContexts(new FxFrameCo
 
 SpecialEffectsManager_G::~SpecialEffectsManager_G()
 {
+    // It releases its emitters, still in the lists below.
+    delete uniqueEmitters;
     DeleteAll(tanks);
     DeleteAll(trailEmitters);
     DeleteAll(emitters);
@@ -136,6 +139,10 @@ void SpecialEffectsManager_G::Init()
     ManipulatorSceneDraw_Z::Init();
     emitters.Clear();
     tanks.Clear();
+    if (makesUniqueEmitters != 0 && uniqueEmitters == nullptr) {
+        uniqueEmitters = new SpecialEffectsUniqueEmitters_G();
+        uniqueEmitters->Init(*this);
+    }
     if (gData.renderer != nullptr)
         CreateBuffers(*gData.renderer);
 }
@@ -168,6 +175,8 @@ void SpecialEffectsManager_G::Update(float dt)
     if (DebugPaused())
         return;
     updated = 1;
+    if (uniqueEmitters != nullptr)
+        uniqueEmitters->Update(dt);
     for (SpecialEffectsTank_G* tank : tanks)
         tank->Update(dt);
     UpdateEmitterList(emitters, dt);
@@ -177,8 +186,10 @@ void SpecialEffectsManager_G::Update(float dt)
         mesh->Update(dt);
         mesh->CopyBaseToWorking();
     }
-    for (SpecialEffectsProjection_G* projection : projections)
+    for (SpecialEffectsProjection_G* projection : projections) {
+        projection->effectsClock = fxClock;
         projection->Update(dt);
+    }
 }
 
 void SpecialEffectsManager_G::UpdateEmitterList(DynArray_Z<SpecialEffectsBaseEmitter_G*, 8>& list, float dt)

@@ -15,12 +15,14 @@
 #include <vector>
 
 class DrawContext;
+class FXParticlesDraw_G;
 class IndexBuffer_Z;
 class Renderer_Z;
 class SpecialEffectsBaseEmitter_G;
 class SpecialEffectsProjection_G;
 class SpecialEffectsMesh_G;
 class SpecialEffectsTank_G;
+class SpecialEffectsUniqueEmitters_G;
 struct FxQuadVertex;
 struct FxTrailVertex;
 struct SpecialEffectsParticle_G;
@@ -164,6 +166,14 @@ public:
     Vec3f viewPosition;
     /// Particles handed over for the shared pool since the manager was made.
     int32_t handedOverCount = 0;
+    /// The game-wide sparks, impact puffs and screen projections, made at Init and updated first
+    /// each frame; a tool or test whose lists should hold only what it adds clears
+    /// makesUniqueEmitters before Init.
+    /// The particle drawer that takes handed-over particles; when null, the one of the game
+    /// module's handle.
+    FXParticlesDraw_G* particlesDraw = nullptr;
+    SpecialEffectsUniqueEmitters_G* uniqueEmitters = nullptr;
+    uint8_t makesUniqueEmitters = 1;
 
 private:
     void CreateBuffers(Renderer_Z& renderer);

@@ -327,7 +327,7 @@ void SpecialEffectsManager_G::HandOverParticle(const SpecialEffectsParticle_G& p
                                                const SpecialEffectsBaseEmitter_G& emitter)
 {
     ++handedOverCount;
-    if (FXParticlesDraw_G* drawer = GetParticlesDraw())
+    if (FXParticlesDraw_G* drawer = particlesDraw != nullptr ? particlesDraw : GetParticlesDraw())
         drawer->AddParticle(particle, emitter);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/WeatherEffectsLink.h"
 #include "game/weather/WeatherLayers.h"
 #include "game/weather/WeatherServices.h"
@@ -59,10 +60,15 @@ void CopyRoutes(const DynArray_Z<TornadoRoute>& from, DynArray_Z<TornadoRoute>& 
 
 } // namespace
 
-WeatherManager_G::WeatherManager_G() = default;
+WeatherManager_G::WeatherManager_G()
+{
+    SetEffectsWeather(this);
+}
 
 WeatherManager_G::~WeatherManager_G()
 {
+    if (GetEffectsWeather() == this)
+        SetEffectsWeather(nullptr);
     if (FxTankGround::Current() == &tankGround)
         FxTankGround::Install(nullptr);
 }

@@ -132,6 +132,7 @@ void RunKind(const FxEmitterConfig& config, const FxEmitterPath& path, int32_t f
 {
     PathPlayer player;
     SpecialEffectsManager_G manager;
+    manager.makesUniqueEmitters = 0;
     manager.Init();
     auto* emitter = new SeenEmitter<T>;
     for (const FxScriptLine& line : config.lines)

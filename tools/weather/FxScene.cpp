@@ -40,7 +40,7 @@ constexpr Keyword kKeywords[] = {
     {"ribbons", 7}, {"tank", 5},      {"owntank", 4},  {"mesh", 1},    {"projection", 3}, {"trail", 2},
     {"console", 1}, {"param", 2},   {"snow", 2},     {"rain", 2},     {"splash", 2},  {"thunder", 2},
     {"cloudtop", 6}, {"lighting", 1}, {"particles", 5}, {"clouds", 1},
-    {"flame", 11},   {"track", 8},
+    {"flame", 11},   {"track", 8},      {"wheel", 7},    {"weather", 1},
 };
 
 // Counts are kept small: a scene is a test of the manager, not of the machine's memory.

@@ -43,7 +43,9 @@ struct FxSceneLine {
 ///                                           lines 5201 to 5209), FX material 0 when the scene has one
 ///   lighting TYPE                         the renderer's lighting type (the game plays with 7,
 ///                                           whose programs include the snow's)
-///   flame ... | track ...                 the game's flame and track emitters (FxSceneEmitters.h)
+///   weather RAIN                          a weather manager raining that amount (the wheels' spray
+///                                           and the screen's drops follow it)
+///   flame ... | track ... | wheel ...     the game's flame, track and wheel emitters (FxSceneEmitters.h)
 struct FxScene {
     std::vector<FxSceneLine> lines;
 

@@ -4,6 +4,7 @@
 #include "engine/render/VertexFormat.h"
 #include "game/weather/SpecialEffectsFlameEmitter_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/SpecialEffectsWheelEmitter_G.h"
 #include "tools/weather/FxScene.h"
 
 #include <cmath>
@@ -43,6 +44,46 @@ public:
     float turn = 0.0f;
     float heading = 0.0f;
 };
+
+/// A wheel of a vehicle driving by: each update it moves on, finds whether it is in the puddle and
+/// runs its effects, as the vehicle feeds its wheel emitters.
+class SceneWheel : public SpecialEffectsWheelEmitter_G {
+public:
+    void Update(float dt) override
+    {
+        const Vec3f next = position + Vec3f(speed, 0.0f, 0.0f);
+        SetVelocity(Vec3f(speed / dt, 0.0f, 0.0f));
+        wheelSpin = speed / dt;
+        waterDepth = next.x >= puddleStart && next.x <= puddleEnd ? depth : 0.0f;
+        SetPosition(next);
+        trailPoint = next;
+        if (trail != nullptr)
+            trail->SetPosition(next);
+        UpdateWheelEffects();
+        SpecialEffectsWheelEmitter_G::Update(dt);
+    }
+    float speed = 0.0f;
+    float puddleStart = 0.0f;
+    float puddleEnd = 0.0f;
+    float depth = 0.0f;
+};
+
+void AddWheel(const std::vector<float>& n, SpecialEffectsManager_G& m)
+{
+    auto* wheel = new SceneWheel;
+    m.AddEmitter(true, wheel);
+    wheel->surfaceShares[SP_FLATEARTH] = 1.0f;
+    wheel->SetGroundColour(0.45f, 0.35f, 0.25f, 1.0f);
+    wheel->holdSimpleDust = 0;
+    wheel->CreateSubEmitters(&m);
+    wheel->Start();
+    wheel->SetPosition(Vec3f(n[0], n[1], n[2]));
+    wheel->SetPosition(Vec3f(n[0], n[1], n[2]));
+    wheel->speed = n[3];
+    wheel->puddleStart = n[4];
+    wheel->puddleEnd = n[5];
+    wheel->depth = n[6];
+}
 
 void AddFlame(const std::vector<float>& n, SpecialEffectsManager_G& m)
 {
@@ -88,6 +129,8 @@ bool BuildFxSceneEmitter(const FxSceneLine& line, SpecialEffectsManager_G& manag
         AddFlame(line.numbers, manager);
     else if (line.keyword == "track")
         AddTrack(line.numbers, manager);
+    else if (line.keyword == "wheel")
+        AddWheel(line.numbers, manager);
     else
         return false;
     return true;

@@ -12,8 +12,13 @@ struct FxSceneLine;
 //                                                           wheel that moves SPEED a frame, first
 //                                                           along x, turning TURN radians a frame
 //                                                           about y (the game's layer is 27)
+//   wheel X Y Z SPEED PUDDLE0 PUDDLE1 DEPTH                 a wheel emitter on earth that drives
+//                                                           SPEED a frame along x from (X, Y, Z),
+//                                                           in water DEPTH deep while its x lies
+//                                                           within PUDDLE0 to PUDDLE1
 
-/// Builds the line's emitter into the manager when it is a flame or a track line; false otherwise.
+/// Builds the line's emitter into the manager when it is a flame, a track or a wheel line; false
+/// otherwise.
 bool BuildFxSceneEmitter(const FxSceneLine& line, SpecialEffectsManager_G& manager);
 
 /// The report lines of the scene's flames and tracks, in list order:

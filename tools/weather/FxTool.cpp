@@ -22,6 +22,7 @@
 #include "game/weather/RoutePath.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
+#include "game/weather/WeatherManager_G.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "tools/weather/FxEmitterRun.h"
 #include "tools/weather/FxEmitterScripts.h"
@@ -30,6 +31,7 @@
 #include "tools/weather/FxSceneDevice.h"
 #include "tools/weather/FxSceneEmitters.h"
 #include "tools/weather/FxStormRun.h"
+#include "tools/weather/FxWheelRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +39,7 @@
 #include <fstream>
 #include <locale>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -270,8 +273,18 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
         FXParticlesDraw_G drawer;
         drawer.Init();
         drawer.effects = &manager;
-        const bool drawerShown = std::any_of(scene.lines.begin(), scene.lines.end(),
-                                             [](const FxSceneLine& line) { return line.keyword == "particles"; });
+        manager.particlesDraw = &drawer;
+        const bool drawerShown = std::any_of(scene.lines.begin(), scene.lines.end(), [](const FxSceneLine& line) {
+            return line.keyword == "particles" || line.keyword == "wheel";
+        });
+        // The rain of a "weather" line, read by the wheels and the screen's drops.
+        std::unique_ptr<WeatherManager_G> rain;
+        for (const FxSceneLine& line : scene.lines) {
+            if (line.keyword != "weather")
+                continue;
+            rain = std::make_unique<WeatherManager_G>();
+            rain->rainAmount = line.numbers[0];
+        }
         BuildFxScene(scene, manager, &drawer);
         for (int32_t frame = 0; frame < frames; ++frame) {
             for (const FxSceneLine& line : scene.lines)
@@ -595,6 +608,9 @@ const char* FxToolUsage()
            "       fxtool tornado SCRIPT | sand SCRIPT [--world WORLD] [--gl OUT.tga]\n"
            "                                                  runs tornadoes or sand storms along the script's\n"
            "                                                  paths, printing their state at each update\n"
+           "       fxtool wheel SCRIPT                        feeds a wheel emitter (normal, simple or player\n"
+           "                                                  mode) frame by frame, printing which sub-emitters\n"
+           "                                                  run and their ranges, curves and emission modes\n"
            "       fxtool --help | -h\n";
 }
 
@@ -626,6 +642,16 @@ int RunFxTool(const std::vector<std::string>& args, std::string& out, std::strin
         return RunCurveCommand(args, out, error);
     if (args[0] == "curves")
         return RunCurvesCommand(args, out, error);
+    if (args[0] == "wheel") {
+        if (args.size() != 2)
+            return Fail(error, "wheel takes a script", true);
+        if (!ReadFile(args[1], text))
+            return Fail(error, "cannot read " + args[1], false);
+        std::string what;
+        if (!RunWheelScript(text, out, what))
+            return Fail(error, args[1] + " " + what, false);
+        return kFxToolOk;
+    }
     if (args[0] == "trail" || args[0] == "ribbon") {
         if (args.size() != 2)
             return Fail(error, args[0] + " takes a script", true);

@@ -128,6 +128,7 @@ protected:
         EmitterLog().clear();
         gFxDebugFlags = FxDebugFlags{};
         player.Place({0.0f, 0.0f, 0.0f});
+        manager.makesUniqueEmitters = 0;
         manager.Init();
     }
     void TearDown() override { gFxDebugFlags = FxDebugFlags{}; }

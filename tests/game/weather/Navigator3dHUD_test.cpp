@@ -74,6 +74,7 @@ protected:
         classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
         classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
         player.vehicle = classes->NewObjectAutoName("Node_Z");
+        manager.makesUniqueEmitters = 0;
         manager.Init();
         services.navigator = &navigator;
         services.manager = &manager;

@@ -314,6 +314,55 @@ TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticlesAn
     EXPECT_GT(whiteBelow, 150) << "the track's white strip on the ground";
 }
 
+TEST(FxTool, AHeadlessFrameShowsTheWheelsSprayInAPuddleAndTheRainDropsOnTheScreen)
+{
+    TempFolder folder;
+    // Four wheels cross a puddle from x -2 to 2 before a row of drawer particles; large drops so
+    // that the screen behind them is seen shifted. The same scene without rain has no drops.
+    std::string scene = "camera 0 1.5 -7\nlighting 7\nparticles 0 -60 0.5 8 2048\n";
+    for (int i = 0; i < 48; ++i)
+        scene += "material 0 0 1 1\n";
+    scene += "param 5111 0.6\nparam 5112 1.4\nparam 5113 0.25\nparam 5114 0.1\nparam 5115 0.6\nparam 5116 1\n"
+             "param 5118 0.85\nparam 5122 0.7\nparam 5123 0.3\nparam 5124 0.5\nparam 5120 -1\nparam 5121 -2\n"
+             "param 5510 0.05\nparam 5511 0.1\nparam 5516 0.8\nparam 5517 0.9\n"
+             "wheel -5 0 0 0.15 -2 2 0.3\nwheel -7.5 0 0 0.15 -2 2 0.3\n"
+             "wheel -5 0 1.6 0.15 -2 2 0.3\nwheel -7.5 0 1.6 0.15 -2 2 0.3\n";
+    const std::string rainy = folder.Write("rainy.txt", scene + "weather 0.08\n");
+    const std::string dry = folder.Write("dry.txt", scene);
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", rainy, "45", "--gl", folder / "rainy.tga"}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    EXPECT_NE(out.find("kind 21 state 0 layer 34"), std::string::npos) << "the drops' projection quads";
+    std::string dryOut;
+    ASSERT_EQ(RunFxTool({"frame", dry, "45", "--gl", folder / "dry.tga"}, dryOut, error), kFxToolOk) << error;
+    const auto read = [&](const std::string& name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::vector<uint8_t> wet = read("rainy.tga");
+    const std::vector<uint8_t> plain = read("dry.tga");
+    ASSERT_GT(wet.size(), 18u);
+    ASSERT_EQ(wet.size(), plain.size());
+    const int width = wet[12] | wet[13] << 8;
+    int spray = 0;
+    int shiftedAtTheSides = 0;
+    for (size_t i = 18; i + 4 <= wet.size(); i += 4) {
+        const int x = static_cast<int>((i - 18) / 4) % width;
+        const int high = std::max({wet[i], wet[i + 1], wet[i + 2]});
+        const int low = std::min({wet[i], wet[i + 1], wet[i + 2]});
+        if (high > 60 && high - low < 8)
+            ++spray;
+        // The particle row is the same in both frames away from the spray in the middle.
+        if ((x < width * 5 / 16 || x > width * 3 / 4) && !std::equal(&wet[i], &wet[i + 3], &plain[i]))
+            ++shiftedAtTheSides;
+    }
+    EXPECT_GT(spray, 100) << "the white spray of the wheels in the puddle";
+    EXPECT_GT(shiftedAtTheSides, 100) << "the drops show the picture behind them shifted";
+}
+
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
 {
     TempFolder folder;
@@ -453,6 +502,36 @@ TEST(FxTool, TrailAndRibbonScriptsPrintTheirVerticesAndPoints)
         << out;
 }
 
+TEST(FxTool, WheelRunsTheSubEmittersTheGroundCallsForEachFrame)
+{
+    TempFolder folder;
+    // Still, then moving on bare ground, then into water.
+    const std::string script = folder.Write("wheel.txt", "share SP_FLATEARTH 1\nvelocity 0 0 10\nspin 10\n"
+                                                         "param 5131 0.01\nparam 5072 0.5\nparam 5073 0.5\n"
+                                                         "position 0 0 0\nframe\nframe\nposition 0 0 1\nframe\n"
+                                                         "position 0 0 2\nframe\nwater 0.3\nframe\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"wheel", script}, out, error), kFxToolOk) << error;
+    const std::vector<std::string> dust = LinesStarting(out, "  dust ");
+    const std::vector<std::string> trail = LinesStarting(out, "  trail ");
+    ASSERT_EQ(dust.size(), 5u) << out;
+    ASSERT_EQ(trail.size(), 5u) << out;
+    EXPECT_EQ(dust[2].rfind("  dust stopped", 0), 0u) << "at rest the dust stops: " << out;
+    EXPECT_EQ(trail[2].rfind("  trail running", 0), 0u) << "at rest on bare ground the track stays: " << out;
+    EXPECT_EQ(dust[3].rfind("  dust running emit distance layer 14 motion 3 handover 1", 0), 0u) << out;
+    EXPECT_EQ(dust[4].rfind("  dust stopped", 0), 0u) << "under water only the spray: " << out;
+    EXPECT_EQ(LinesStarting(out, "  water running").size(), 1u) << out;
+    EXPECT_NE(out.find("curves (1-t)^2 sqrt(0.25+0.75t)"), std::string::npos) << out;
+    EXPECT_EQ(LinesStarting(out, "frame 4 state moving").size(), 1u) << out;
+
+    const std::string simple = folder.Write("simple.txt", "mode simple\nshare SP_ROUGHROCK 1\nframe\nframe\n");
+    out.clear();
+    ASSERT_EQ(RunFxTool({"wheel", simple}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LinesStarting(out, "  simpleDust running").size(), 2u) << out;
+    EXPECT_EQ(LinesStarting(out, "  dust ").size(), 0u) << out;
+}
+
 TEST(FxTool, BadEmitterConfigurationsPathsAndScriptsAreRefusedWithTheirLine)
 {
     TempFolder folder;
@@ -468,6 +547,10 @@ TEST(FxTool, BadEmitterConfigurationsPathsAndScriptsAreRefusedWithTheirLine)
         {"emitter", "", "", "2", "0", ">? fxtool: DT is a time step above 0 and at most 10 seconds: 0\n"},
         {"trail", "point 1 2\n", "", nullptr, nullptr, "line 1: point takes 3 numbers\n"},
         {"ribbon", "point 1 2 3\n", "", nullptr, nullptr, "line 1: unknown item point\n"},
+        {"wheel", "mode fast\n", "", nullptr, nullptr, "line 1: mode is normal, simple or player\n"},
+        {"wheel", "frame\nshare SP_LAVA 1\n", "", nullptr, nullptr, "line 2: unknown surface SP_LAVA\n"},
+        {"wheel", "frame\nmode simple\n", "", nullptr, nullptr, "line 2: mode comes first\n"},
+        {"wheel", "param 9000 1\n", "", nullptr, nullptr, "line 1: param takes an entry from 0 to 8191\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
