@@ -282,6 +282,8 @@ bool MissionStatus_G::ApplyCareerResult(MissionInfo& mission)
         if (gpsHiddenRun != 0)
             wonWithGpsHidden = 1;
     }
+    if (host != nullptr)
+        host->ShowRaceUnlocks(mission);
     RaceResultBlock& result = mission.result;
     const int32_t level = std::clamp(lastOption, 0, 2);
     result.lastMedal = level;

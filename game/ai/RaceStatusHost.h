@@ -124,6 +124,9 @@ public:
         (void)byte;
         return false;
     }
+    /// A won career race's unlocks, by the key of its name, into the mission HUD's unlock slots,
+    /// the HUD told of a vehicle or list unlock.
+    virtual void ShowRaceUnlocks(const MissionInfo& race) { (void)race; }
     /// A won tutorial race: the hub that lists race raceIndex becomes the last tutorial hub and
     /// joins the recent-hub history; false when no hub lists it.
     virtual bool RecordTutorialWin(int32_t raceIndex)

@@ -23,7 +23,11 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
+
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -310,4 +314,16 @@ bool GameRaceStatusHost::ResumeFreePlay()
         conditions->Evaluate(0);
     SetVignette("VIGNETTAGE");
     return true;
+}
+
+void GameRaceStatusHost::ShowRaceUnlocks(const MissionInfo& race)
+{
+    InGamePlayer_G* layer = StatusPlayerLayer(module);
+    if (layer == nullptr)
+        return;
+    InGamePlayer_G::MissionHud::RaceUnlocks& unlocks = layer->missionHud.unlocks;
+    unlocks = InGamePlayer_G::MissionHud::RaceUnlocks();
+    const std::string_view name(race.name, strnlen(race.name, sizeof(race.name)));
+    unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, ComputeNameKey(0, name));
+    unlocks.vehicleNotice = unlocks.vehicle >= 0 ? 1 : 0;
 }

@@ -86,6 +86,7 @@ public:
     void SetOnlineReady() override { ++readyMarks; }
     int32_t RaceHubKind(int32_t raceIndex) override { return raceIndex == 1 ? 2 : 3; }
     void GiveLentVehicleBack() override { ++vehiclesGivenBack; }
+    void ShowRaceUnlocks(const MissionInfo&) override { ++unlockShows; }
     bool RecordTutorialWin(int32_t raceIndex) override
     {
         tutorialWins.push_back(raceIndex);
@@ -151,6 +152,7 @@ public:
     Vec3f settleEye;
     bool gpsShown = false;
     std::vector<int32_t> tutorialWins;
+    int32_t unlockShows = 0;
     int32_t mapNotice = 0;
     float mapNoticeSeconds = 0.0f;
     int32_t fogCloses = 0;
@@ -1054,6 +1056,7 @@ TEST_F(RaceEndTest, CareerMedalsPayEachLevelOnceAndPointsStopAtTheCap)
     EXPECT_EQ(status.careerPoints, 1200u);
     EXPECT_EQ(race.result.lastMedal, 0);
     EXPECT_EQ(status.improvedMedals, 2);
+    EXPECT_EQ(host.unlockShows, 3) << "every career win shows its unlocks";
     status.careerPoints = MissionStatus_G::kMaxCareerPoints - 5;
     status.AddCareerPoints(1000.0f);
     EXPECT_EQ(status.careerPoints, MissionStatus_G::kMaxCareerPoints);
@@ -1073,6 +1076,7 @@ TEST_F(RaceEndTest, ChallengePaysItsLevelZeroRewardOnce)
     }
     EXPECT_EQ(status.careerPoints, 500u);
     EXPECT_EQ(race.result.bestMedal, 0);
+    EXPECT_EQ(host.unlockShows, 0) << "a challenge stores no unlocks";
     EXPECT_FLOAT_EQ(status.endScreen.raceTime, 42.0f);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/anim/Rtc_Z.h"
 #include "engine/play/Game_Z.h"
 #include "game/ai/AiClasses.h"
+#include "game/ai/RaceStatusHost.h"
 #include "game/weather/WeatherManager_G.h"
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
@@ -577,4 +578,29 @@ TEST_F(MissionCommandTest, AWonTutorialRaceMakesItsHubTheLastTutorialHubAndARece
     char line[96];
     std::snprintf(line, sizeof(line), "last tutorial hub %08x recent hubs 1 4:1\n", hub.nameKey);
     EXPECT_NE(GameLogText(*module).find(line), std::string::npos) << line;
+}
+
+TEST_F(MissionCommandTest, AWonCareerRaceShowsTheVehicleItUnlocksOnTheMissionHud)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    InGamePlayer_G* layer = MakePlayerLayer();
+    module->vehicles.entries.resize(3);
+    module->vehicles.entries[2].rewardRaceKey = NameKeyOf("Dust Run");
+    struct Case {
+        const char* race;
+        int32_t vehicle;
+        const char* line;
+    };
+    for (const Case c : {Case{"DUST RUN", 2, "race unlocks vehicle 2 list -1 kinds -1 -1 -1 -1 notices 1 0\n"},
+                         Case{"Canyon", -1, "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0\n"}}) {
+        SCOPED_TRACE(c.race);
+        MissionInfo race;
+        std::snprintf(race.name, sizeof(race.name), "%s", c.race);
+        status->host->ShowRaceUnlocks(race);
+        EXPECT_EQ(layer->missionHud.unlocks.vehicle, c.vehicle);
+        EXPECT_NE(GameLogText(*module).find(c.line), std::string::npos) << c.line;
+    }
 }
