@@ -555,6 +555,10 @@ TEST_F(MissionCommandTest, KillMissionDuringARaceClosesTheFogPostsTheMapNoticeAn
         EXPECT_EQ(layer->mapHud.notice, 2);
         EXPECT_FLOAT_EQ(layer->mapHud.noticeTime, 5.0f);
         EXPECT_EQ(layer->mapHud.open, 0);
+        char line[80];
+        std::snprintf(line, sizeof(line), "map notice 2 5.00 open 0 fog circles %zu all 0 unlock %d\n", c.circlesLeft,
+                      c.unlockMode);
+        EXPECT_NE(GameLogText(*module).find(line), std::string::npos) << line;
     }
 }
 
