@@ -463,8 +463,8 @@ bool MissionStatus_G::QuitMission(bool giveBack)
 
 int32_t MissionStatus_G::ResetFlaggedAgents(Node_Z* root)
 {
-    // The whole tree is walked, however wide: a fixed stack would leave agents deep in a large
-    // world unreset.
+    // The whole tree is walked, however deep: a fixed stack of pending nodes would leave agents
+    // deep in a large world as they were.
     int32_t reset = 0;
     std::vector<Node_Z*> pending;
     if (root != nullptr)
@@ -476,7 +476,7 @@ int32_t MissionStatus_G::ResetFlaggedAgents(Node_Z* root)
             pending.push_back(node->nextSibling);
         if (node->firstChild != nullptr)
             pending.push_back(node->firstChild);
-        if ((node->GetFlags() & 0x1u) == 0)
+        if ((node->GetFlags() & Node_Z::kDescendantDirty) == 0)
             continue;
         if (auto* agent = dynamic_cast<ABC_Agent*>(node->ownerHandle.Get())) {
             agent->Reset();
