@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Node_Z;
 class OnlineRaceObject;
 class RaceStatusHost;
 class WeatherManager_G;
@@ -189,7 +190,8 @@ public:
     /// Leaves the current mission or race: the mission flag cleared, the weather's overrides and
     /// tornadoes gone; a running race also undoes what its start did (props and decor put back,
     /// traffic on, its gate offered again, its popping checkpoints hidden, its road marks cleared,
-    /// the drivers reset) and goes back to idle with the restart lock set. giveBack tells whether
+    /// the drivers and the world's flagged agents reset, the map's notice, fog and page, the end
+    /// screen when idle, the level's conditions) and goes back to idle with the restart lock set. giveBack tells whether
     /// the caller gave an argument. False when no race ran or a part of the game is missing.
     bool QuitMission(bool giveBack);
     /// A race run is in progress: past the idle states and running.
@@ -234,6 +236,12 @@ public:
     bool ApplyCareerResult(MissionInfo& mission);
     /// The challenge result of a won race: the level-0 reward once; false when already won.
     bool ApplyChallengeResult(MissionInfo& mission);
+    /// The tutorial result of a won race: its hub becomes the last tutorial hub; false when no
+    /// hub lists the race.
+    bool ApplyTutorialResult();
+    /// Resets the agent of every node under root (root included) whose flag bit 0 is set,
+    /// depth first, children before siblings; the number of agents reset.
+    static int32_t ResetFlaggedAgents(Node_Z* root);
     /// Adds points to the career points, which never pass kMaxCareerPoints.
     void AddCareerPoints(float points);
     /// Scenario 13: a car touched for the first time retires its driver and counts as caught.
@@ -241,6 +249,12 @@ public:
     int32_t OnCarCaught(const Handle_Z& vehicle);
     /// The handler of states 6 and 7.
     void UpdateFinished(float dt);
+    /// Reports the local player's place in a ranked online race to its leaderboard (points 10
+    /// per racer behind), keeping the race's best online time; false when an entry is missing,
+    /// its rank lies outside the grid, its time is 0 or past 40 bits, or no writer took it.
+    bool SendLeaderboardReport();
+    /// The report of the ranked online race has been made.
+    uint8_t leaderboardReported = 0;
 
     static constexpr uint32_t kMaxCareerPoints = 99999999;
     static constexpr float kDiscoveryBonus = 100.0f;

@@ -2,6 +2,7 @@
 #include "game/ai/IAManipulator_G.h"
 #include "game/ai/MissionStatus_G.h"
 #include "game/ai/RaceStatusHost.h"
+#include "engine/agents/ABC_Agent.h"
 #include "engine/scene/Node_Z.h"
 #include "game/items/ItemAgents.h"
 #include "game/vehicles/MVehicle_G.h"
@@ -25,6 +26,12 @@ float EndGroundDistance(const Vec3f& a, const Vec3f& b)
 
 constexpr uint32_t kAllBits = ~0u;
 constexpr float kEndScreenSeconds = 20.0f;
+// The map's notice after leaving a race offline, and how long it shows.
+constexpr int32_t kQuitMapNotice = 2;
+constexpr float kQuitMapNoticeSeconds = 5.0f;
+// A leaderboard report's grid holds at most this many racers; its time stamps have 40 bits.
+constexpr int32_t kMaxLeaderboardGrid = 255;
+constexpr uint64_t kMaxFinishStamp = (uint64_t{1} << 40) - 1;
 // The race that lends the player another vehicle.
 constexpr const char* kLentVehicleRace = "TTCsaltlake";
 
@@ -223,6 +230,8 @@ void MissionStatus_G::ApplyEnding()
                 ApplyCareerResult(*mission);
             else if (hubKind == kChallengeHub)
                 ApplyChallengeResult(*mission);
+            else if (hubKind == kTutorialHub)
+                ApplyTutorialResult();
             RaceResultBlock& result = mission->result;
             result.bestScore = std::max(result.bestScore, lastScore);
             const auto newRank = static_cast<uint8_t>(std::clamp(rank, 0, 255));
@@ -273,6 +282,8 @@ bool MissionStatus_G::ApplyCareerResult(MissionInfo& mission)
         if (gpsHiddenRun != 0)
             wonWithGpsHidden = 1;
     }
+    if (host != nullptr)
+        host->ShowRaceUnlocks(mission);
     RaceResultBlock& result = mission.result;
     const int32_t level = std::clamp(lastOption, 0, 2);
     result.lastMedal = level;
@@ -305,6 +316,11 @@ bool MissionStatus_G::ApplyChallengeResult(MissionInfo& mission)
     return true;
 }
 
+bool MissionStatus_G::ApplyTutorialResult()
+{
+    return host != nullptr && host->RecordTutorialWin(currentRace);
+}
+
 int32_t MissionStatus_G::OnCarCaught(const Handle_Z& vehicle)
 {
     if (scenario != 13)
@@ -327,10 +343,38 @@ int32_t MissionStatus_G::OnCarCaught(const Handle_Z& vehicle)
     return index;
 }
 
+bool MissionStatus_G::SendLeaderboardReport()
+{
+    RaceStatusHost::LeaderboardEntry entry;
+    if (host == nullptr || !host->OnlineLeaderboardEntry(entry))
+        return false;
+    if (entry.gridSize <= 0 || entry.gridSize > kMaxLeaderboardGrid || entry.rank < 0 || entry.rank >= entry.gridSize)
+        return false;
+    if (entry.finishStamp == 0 || entry.finishStamp > kMaxFinishStamp)
+        return false;
+    std::vector<MissionInfo>* list = host->RaceList();
+    if (list == nullptr || entry.raceIndex < 0 || static_cast<size_t>(entry.raceIndex) >= list->size())
+        return false;
+    RaceResultBlock& result = (*list)[static_cast<size_t>(entry.raceIndex)].result;
+    uint8_t byte = entry.byte;
+    if (entry.ownRace) {
+        if (entry.finishStamp <= result.bestOnlineTime) {
+            result.bestOnlineTime = entry.finishStamp;
+            result.bestOnlineByte = entry.byte;
+        } else {
+            byte = result.bestOnlineByte;
+        }
+    }
+    const int32_t points = (entry.gridSize - entry.rank - 1) * 10;
+    return host->WriteLeaderboard(entry.board, entry.rank, entry.finishStamp, points, byte);
+}
+
 void MissionStatus_G::UpdateFinished(float)
 {
     if (host != nullptr) {
         host->ResetPilotAndRepair();
+        if (online != 0 && leaderboardReported == 0 && host->OnlineRaceRanked())
+            leaderboardReported = SendLeaderboardReport() ? 1 : 0;
         if (online == 0)
             ownRacer.PlayFinishAnimation();
         host->PlayEndCutscene();
@@ -354,6 +398,11 @@ bool MissionStatus_G::QuitMission(bool giveBack)
         return false;
     }
     running = 0;
+    leaderboardReported = 0;
+    if (host != nullptr && online == 0)
+        host->ShowMapNotice(kQuitMapNotice, kQuitMapNoticeSeconds);
+    if (host != nullptr)
+        host->CloseFogOfWar();
     // Leaving a race puts the props it pushed around and the decor it broke back as placed.
     IT_DECORDYNMESH_G::ResetAll();
     ResetAllDynamicProps();
@@ -387,6 +436,15 @@ bool MissionStatus_G::QuitMission(bool giveBack)
     conditions = 0;
     timeLimited = 0;
     racerKind = 0;
+    if (host != nullptr) {
+        ResetFlaggedAgents(host->WorldRoot());
+        host->CloseMapPage();
+    }
+    if (endScreen.onlineByte == 0 || endScreen.displayTime <= 0.0f) {
+        endScreen.message = -1;
+        endScreen.displayTime = 0.0f;
+        endScreen.menuInput = 0;
+    }
     const RaceWorld world = ai != nullptr ? ai->context.World() : RaceWorld();
     if (world.roads == nullptr)
         return false;
@@ -400,5 +458,30 @@ bool MissionStatus_G::QuitMission(bool giveBack)
     }
     if (world.graph != nullptr)
         world.graph->ResetCostCache();
-    return true;
+    return host == nullptr || host->ResumeFreePlay();
+}
+
+int32_t MissionStatus_G::ResetFlaggedAgents(Node_Z* root)
+{
+    // The whole tree is walked, however deep: a fixed stack of pending nodes would leave agents
+    // deep in a large world as they were.
+    int32_t reset = 0;
+    std::vector<Node_Z*> pending;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        Node_Z* node = pending.back();
+        pending.pop_back();
+        if (node->nextSibling != nullptr && node != root)
+            pending.push_back(node->nextSibling);
+        if (node->firstChild != nullptr)
+            pending.push_back(node->firstChild);
+        if ((node->GetFlags() & Node_Z::kDescendantDirty) == 0)
+            continue;
+        if (auto* agent = dynamic_cast<ABC_Agent*>(node->ownerHandle.Get())) {
+            agent->Reset();
+            ++reset;
+        }
+    }
+    return reset;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct MissionInfo;
+class Node_Z;
 class OnlineRaceObject;
 
 /// What the race status asks of the game around it that lives above game/ai: console lines, the
@@ -92,6 +93,65 @@ public:
         (void)raceIndex;
         return 3;
     }
+    /// The local player's entry of the ranked online race as the network game replicates it: the
+    /// grid size, its rank (0 first), the finish time stamp of that rank (milliseconds, 40 bits)
+    /// with its byte, and the race's index in the race list, its leaderboard and whether it is one
+    /// of the level's own races.
+    struct LeaderboardEntry {
+        int32_t gridSize = 0;
+        int32_t rank = -1;
+        uint64_t finishStamp = 0;
+        uint8_t byte = 0;
+        int32_t raceIndex = -1;
+        int32_t board = -1;
+        bool ownRace = false;
+    };
+    /// The pause HUD marks the running online race as ranked.
+    virtual bool OnlineRaceRanked() { return false; }
+    /// False while the race object, the local player's car client or its entry is missing.
+    virtual bool OnlineLeaderboardEntry(LeaderboardEntry& out)
+    {
+        (void)out;
+        return false;
+    }
+    /// Hands the five values to the leaderboard writer; false when no writer takes them.
+    virtual bool WriteLeaderboard(int32_t board, int32_t rank, uint64_t stamp, int32_t points, uint8_t byte)
+    {
+        (void)board;
+        (void)rank;
+        (void)stamp;
+        (void)points;
+        (void)byte;
+        return false;
+    }
+    /// A won career race's unlocks, by the key of its name, into the mission HUD's unlock slots,
+    /// the HUD told of a vehicle or list unlock.
+    virtual void ShowRaceUnlocks(const MissionInfo& race) { (void)race; }
+    /// A won tutorial race: the hub that lists race raceIndex becomes the last tutorial hub and
+    /// joins the recent-hub history; false when no hub lists it.
+    virtual bool RecordTutorialWin(int32_t raceIndex)
+    {
+        (void)raceIndex;
+        return false;
+    }
+
+    // What quitting a race undoes around it.
+    /// The map HUD's notice, shown for that many seconds.
+    virtual void ShowMapNotice(int32_t notice, float seconds)
+    {
+        (void)notice;
+        (void)seconds;
+    }
+    /// Closes the map's fog of war again, unless fog of war is switched off.
+    virtual void CloseFogOfWar() {}
+    /// The root of the current world's node tree; null without a world.
+    virtual Node_Z* WorldRoot() { return nullptr; }
+    /// Clears the open flag of player 0's map page.
+    virtual void CloseMapPage() {}
+    /// Back from a race to free play: the level's conditions evaluated again, the two selector
+    /// values of player 0's vehicle agent at 47 and the map's vignette "VIGNETTAGE"; false, and
+    /// nothing done, without player 0's vehicle agent.
+    virtual bool ResumeFreePlay() { return true; }
     /// Builds the world around a camera at eye looking at target before the race is laid out on
     /// it; nothing without a generated world.
     virtual void SettleWorldAround(const Vec3f& target, const Vec3f& eye)

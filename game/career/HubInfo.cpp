@@ -130,15 +130,33 @@ void HubInfo::Unlock(std::vector<MissionInfo>* races)
                 (*races)[static_cast<size_t>(index)].unlocked = 1;
 }
 
+namespace {
+
+/// The kind of the first table of the hub that holds the race; kNoKind when none does.
+HubInfo::RaceKind KindInHub(const HubInfo& hub, int32_t raceIndex)
+{
+    for (const HubInfo::RaceKind kind : {HubInfo::kTutorial, HubInfo::kCareer, HubInfo::kChallenge}) {
+        const std::vector<int32_t>& races = *hub.Races(kind);
+        if (std::find(races.begin(), races.end(), raceIndex) != races.end())
+            return kind;
+    }
+    return HubInfo::kNoKind;
+}
+
+} // namespace
+
 HubInfo::RaceKind HubInfo::GetRaceHubKind(int32_t raceIndex)
 {
+    const HubInfo* hub = FindHubOfRace(raceIndex);
+    return hub != nullptr ? KindInHub(*hub, raceIndex) : kNoKind;
+}
+
+const HubInfo* HubInfo::FindHubOfRace(int32_t raceIndex)
+{
     for (const HubInfo& hub : List())
-        for (const RaceKind kind : {kTutorial, kCareer, kChallenge}) {
-            const std::vector<int32_t>& races = *hub.Races(kind);
-            if (std::find(races.begin(), races.end(), raceIndex) != races.end())
-                return kind;
-        }
-    return kNoKind;
+        if (KindInHub(hub, raceIndex) != kNoKind)
+            return &hub;
+    return nullptr;
 }
 
 void HubInfo::SortHubListByUID()

@@ -74,6 +74,8 @@ struct HubInfo {
     /// The kind of the race in the first hub, in list order, whose tables hold it (tutorial, then
     /// career, then challenge within a hub); kNoKind when none does.
     static RaceKind GetRaceHubKind(int32_t raceIndex);
+    /// The first hub, in list order, one of whose tables holds the race; null when none does.
+    static const HubInfo* FindHubOfRace(int32_t raceIndex);
     /// Sorts the list by number, ascending.
     static void SortHubListByUID();
 };

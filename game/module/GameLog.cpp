@@ -168,6 +168,13 @@ void AppendOptions(std::string& text, const GameMgr_G& options)
             static_cast<double>(options.GetVolumeFactor(0)), static_cast<double>(options.GetVolumeFactor(1)));
     AppendFormat(text, "playtime %.0f h %.3f s\n", static_cast<double>(options.playHours),
             static_cast<double>(options.playSeconds));
+    // The career's travel record: the lent vehicle kept, the last tutorial hub, the recent hubs
+    // oldest first, each with its new flag.
+    AppendFormat(text, "career lent vehicle %d last tutorial hub %08x recent hubs %d", options.lentVehicleReturn,
+            options.lastTutorialHub, options.recentHubs.Count());
+    for (int32_t i = 0; i < options.recentHubs.Count(); ++i)
+        AppendFormat(text, " %d:%d", options.recentHubs.At(i).key, options.recentHubs.At(i).flag);
+    text += "\n";
 }
 
 void AppendMissions(std::string& text, const ScriptManager_G& module)

@@ -85,6 +85,15 @@ void AppendCareerLog(std::string& text, const ScriptManager_G& module)
     const auto* layer = dynamic_cast<const InGamePlayer_G*>(module.GetPlayerLayer().Get());
     AppendFormat(text, "player layer %s race page %u\n", layer != nullptr ? "yes" : "none",
                   layer != nullptr ? layer->missionHud.present : 0u);
+    if (layer != nullptr) {
+        const InGamePlayer_G::MissionHud::RaceUnlocks& unlocks = layer->missionHud.unlocks;
+        AppendFormat(text, "race unlocks vehicle %d list %d kinds %d %d %d %d notices %u %u\n", unlocks.vehicle,
+                     unlocks.listEntry, unlocks.kinds[0], unlocks.kinds[1], unlocks.kinds[2], unlocks.kinds[3],
+                     unlocks.vehicleNotice, unlocks.listNotice);
+        AppendFormat(text, "map notice %d %.2f open %u fog circles %u all %u unlock %d\n", layer->mapHud.notice,
+                     static_cast<double>(layer->mapHud.noticeTime), layer->mapHud.open, layer->fog.circles.GetCount(),
+                     layer->fog.allOpen, layer->fog.unlockMode);
+    }
     const auto* visible =
         dynamic_cast<const VisibleObjectMgr_G*>(module.GetWorldManager(WorldManagerSlot::VisibleObjects).Get());
     AppendHubs(text, visible != nullptr ? visible->RaceList() : nullptr);

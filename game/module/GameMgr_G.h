@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/career/BufferPack_G.h"
+#include "game/career/RecentHubHistory.h"
 #include "game/module/IsToBePlayed.h"
 
 #include <cstddef>
@@ -112,6 +113,10 @@ public:
     /// The vehicle choice that the player gets back when the race that lent another vehicle
     /// ("TTCsaltlake") is quit (-1: none kept).
     int32_t lentVehicleReturn = -1;
+    /// The name key of the hub of the last tutorial race won (0: none), and the hubs the player
+    /// came through last, by number.
+    uint32_t lastTutorialHub = 0;
+    RecentHubHistory recentHubs;
     /// The career statistics as the profile section stores them (184 bytes, a new career's values
     /// at start); the hub, vehicle and life fields are the live ones above and in the commands'
     /// state, laid over it when it is written.

@@ -23,7 +23,11 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "game/vehicles/VehicleCatalogue.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
+
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -260,4 +264,66 @@ void GameRaceStatusHost::GiveLentVehicleBack()
     if (auto* player = dynamic_cast<Player_G*>(module.GetGamePlayer(0).Get()))
         player->SelectVehicle(record.lentVehicleReturn, module.vehicles.Count());
     record.lentVehicleReturn = -1;
+}
+
+bool GameRaceStatusHost::RecordTutorialWin(int32_t raceIndex)
+{
+    const HubInfo* hub = HubInfo::FindHubOfRace(raceIndex);
+    if (hub == nullptr)
+        return false;
+    GameMgr_G& record = module.GetGameMgr();
+    record.lastTutorialHub = hub->nameKey;
+    record.recentHubs.PushRecentEntry(hub->number);
+    return true;
+}
+
+void GameRaceStatusHost::ShowMapNotice(int32_t notice, float seconds)
+{
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module)) {
+        layer->mapHud.notice = notice;
+        layer->mapHud.noticeTime = seconds;
+    }
+}
+
+void GameRaceStatusHost::CloseFogOfWar()
+{
+    InGamePlayer_G* layer = StatusPlayerLayer(module);
+    if (layer != nullptr && layer->fog.unlockMode == 0)
+        layer->fog.CloseAll();
+}
+
+Node_Z* GameRaceStatusHost::WorldRoot()
+{
+    const GameManager_Z* games = gData.gameManager;
+    const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
+    const auto* world = game != nullptr ? dynamic_cast<const World_Z*>(game->GetWorld().Get()) : nullptr;
+    return world != nullptr ? world->GetRoot() : nullptr;
+}
+
+void GameRaceStatusHost::CloseMapPage()
+{
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->mapHud.open = 0;
+}
+
+bool GameRaceStatusHost::ResumeFreePlay()
+{
+    if (FindLocalPlayerVehicle() == nullptr)
+        return false;
+    if (auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition))
+        conditions->Evaluate(0);
+    SetVignette("VIGNETTAGE");
+    return true;
+}
+
+void GameRaceStatusHost::ShowRaceUnlocks(const MissionInfo& race)
+{
+    InGamePlayer_G* layer = StatusPlayerLayer(module);
+    if (layer == nullptr)
+        return;
+    InGamePlayer_G::MissionHud::RaceUnlocks& unlocks = layer->missionHud.unlocks;
+    unlocks = InGamePlayer_G::MissionHud::RaceUnlocks();
+    const std::string_view name(race.name, strnlen(race.name, sizeof(race.name)));
+    unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, ComputeNameKey(0, name));
+    unlocks.vehicleNotice = unlocks.vehicle >= 0 ? 1 : 0;
 }

@@ -68,4 +68,16 @@ private:
     void GiveLentVehicleBack() override;
     /// From the hubs' race tables (HubInfo::GetRaceHubKind).
     int32_t RaceHubKind(int32_t raceIndex) override;
+    /// Into the game record (GameMgr_G::lastTutorialHub and its recent hubs).
+    bool RecordTutorialWin(int32_t raceIndex) override;
+    /// The vehicle whose reward race it is; the race unlock lists come with the career's unlock
+    /// tables, so their slots stay empty.
+    void ShowRaceUnlocks(const MissionInfo& race) override;
+    void ShowMapNotice(int32_t notice, float seconds) override;
+    /// Fog of war counts as switched off while it is unlocked ("UnlockFogOfWar").
+    void CloseFogOfWar() override;
+    Node_Z* WorldRoot() override;
+    void CloseMapPage() override;
+    /// Player 0's vehicle stands for its vehicle agent, whose selector values come with it.
+    bool ResumeFreePlay() override;
 };

@@ -179,6 +179,17 @@ public:
         int32_t resultWord = 0;
         /// The map's vignette material of the race ("VIGNETTAGE_" and its name).
         std::string vignette;
+        /// What a won career race unlocks, as its end screen lists it: the vehicle (catalogue
+        /// index), the first entry of the race's unlock list and its unlocks of kinds 1, 0, 2 and 3
+        /// (-1: none); the vehicle and list notices.
+        struct RaceUnlocks {
+            int32_t vehicle = -1;
+            int32_t listEntry = -1;
+            int32_t kinds[4] = {-1, -1, -1, -1};
+            uint8_t vehicleNotice = 0;
+            uint8_t listNotice = 0;
+        };
+        RaceUnlocks unlocks;
     };
     /// The map's destination, in its least form: whether one is set, and its x and z.
     struct MapDestination {

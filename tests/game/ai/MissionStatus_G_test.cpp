@@ -1,6 +1,9 @@
 #include "game/ai/MissionStatus_G.h"
 
+#include "engine/agents/Agent_Z.h"
 #include "engine/kernel/DynamicsSwitches.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/scene/Node_Z.h"
 #include "game/ai/IAManipulator_G.h"
 #include "game/ai/RaceStatusHost.h"
 #include "game/items/ItemAgents.h"
@@ -83,6 +86,36 @@ public:
     void SetOnlineReady() override { ++readyMarks; }
     int32_t RaceHubKind(int32_t raceIndex) override { return raceIndex == 1 ? 2 : 3; }
     void GiveLentVehicleBack() override { ++vehiclesGivenBack; }
+    void ShowRaceUnlocks(const MissionInfo&) override { ++unlockShows; }
+    bool RecordTutorialWin(int32_t raceIndex) override
+    {
+        tutorialWins.push_back(raceIndex);
+        return true;
+    }
+    void ShowMapNotice(int32_t notice, float seconds) override
+    {
+        mapNotice = notice;
+        mapNoticeSeconds = seconds;
+    }
+    void CloseFogOfWar() override { ++fogCloses; }
+    Node_Z* WorldRoot() override { return worldRoot; }
+    void CloseMapPage() override { ++mapPageCloses; }
+    bool OnlineRaceRanked() override { return ranked; }
+    bool OnlineLeaderboardEntry(LeaderboardEntry& out) override
+    {
+        out = entry;
+        return hasEntry;
+    }
+    bool WriteLeaderboard(int32_t board, int32_t rank, uint64_t stamp, int32_t points, uint8_t byte) override
+    {
+        reports.push_back({board, rank, static_cast<int64_t>(stamp), points, byte});
+        return true;
+    }
+    bool ResumeFreePlay() override
+    {
+        ++freePlayResumes;
+        return vehicleAgent;
+    }
     void SettleWorldAround(const Vec3f& target, const Vec3f& eye) override
     {
         ++settles;
@@ -118,6 +151,19 @@ public:
     Vec3f settleTarget;
     Vec3f settleEye;
     bool gpsShown = false;
+    std::vector<int32_t> tutorialWins;
+    int32_t unlockShows = 0;
+    int32_t mapNotice = 0;
+    float mapNoticeSeconds = 0.0f;
+    int32_t fogCloses = 0;
+    Node_Z* worldRoot = nullptr;
+    int32_t mapPageCloses = 0;
+    int32_t freePlayResumes = 0;
+    bool vehicleAgent = true;
+    bool ranked = false;
+    bool hasEntry = false;
+    LeaderboardEntry entry;
+    std::vector<std::vector<int64_t>> reports;
 };
 
 MissionInfo RaceNamed(const char* name, int32_t scenario)
@@ -379,6 +425,7 @@ TEST_F(RaceStatusTest, StartMarksTheRoadsUnderItsGatesAlongTheirFacingAndResetsT
     EXPECT_GE(scene.graph->GetEdgeCost(1, 0, 0) + scene.graph->GetEdgeCost(1, 0, 1), 1e6f)
         << "the cached costs are gone";
     EXPECT_TRUE(status.QuitMission(false));
+    EXPECT_EQ(host.freePlayResumes, 1);
     for (int32_t road = 0; road < 3; ++road)
         EXPECT_FALSE(scene.store.Road(road).HasFlags(roadflags::kNoForward | roadflags::kNoBackward))
             << "quitting clears the race-direction marks of road " << road;
@@ -1009,6 +1056,7 @@ TEST_F(RaceEndTest, CareerMedalsPayEachLevelOnceAndPointsStopAtTheCap)
     EXPECT_EQ(status.careerPoints, 1200u);
     EXPECT_EQ(race.result.lastMedal, 0);
     EXPECT_EQ(status.improvedMedals, 2);
+    EXPECT_EQ(host.unlockShows, 3) << "every career win shows its unlocks";
     status.careerPoints = MissionStatus_G::kMaxCareerPoints - 5;
     status.AddCareerPoints(1000.0f);
     EXPECT_EQ(status.careerPoints, MissionStatus_G::kMaxCareerPoints);
@@ -1028,6 +1076,7 @@ TEST_F(RaceEndTest, ChallengePaysItsLevelZeroRewardOnce)
     }
     EXPECT_EQ(status.careerPoints, 500u);
     EXPECT_EQ(race.result.bestMedal, 0);
+    EXPECT_EQ(host.unlockShows, 0) << "a challenge stores no unlocks";
     EXPECT_FLOAT_EQ(status.endScreen.raceTime, 42.0f);
 }
 
@@ -1065,7 +1114,17 @@ TEST_F(RaceEndTest, QuittingARaceUndoesItsStartAndAnIdleQuitChangesNothing)
     Weather().ForceValue(WeatherManager_G::kForceRain, 1.0f);
     Weather().forcedRoutes.Add(TornadoRoute());
     const int32_t decorResets = IT_DECORDYNMESH_G::resetAllCalls;
+    status.endScreen.message = 7;
+    status.endScreen.displayTime = 0.0f;
+    status.endScreen.menuInput = 1;
     EXPECT_FALSE(status.QuitMission(false)) << "without roads the quit stops before their marks";
+    EXPECT_EQ(host.mapNotice, 2);
+    EXPECT_FLOAT_EQ(host.mapNoticeSeconds, 5.0f);
+    EXPECT_EQ(host.fogCloses, 1);
+    EXPECT_EQ(host.mapPageCloses, 1);
+    EXPECT_EQ(status.endScreen.message, -1) << "a message no longer shown is cleared";
+    EXPECT_EQ(status.endScreen.menuInput, 0);
+    EXPECT_EQ(host.freePlayResumes, 0) << "the free play resumes only after the road marks";
     EXPECT_EQ(status.state, MissionStatus_G::kIdle);
     EXPECT_EQ(host.queued, std::vector<std::string>{"ton"});
     EXPECT_EQ(race.taken, 0);
@@ -1084,7 +1143,164 @@ TEST_F(RaceEndTest, QuittingARaceUndoesItsStartAndAnIdleQuitChangesNothing)
         EXPECT_EQ(status.quitCount, quits);
         EXPECT_TRUE(host.queued.empty());
         EXPECT_EQ(Weather().overrides[WeatherManager_G::kForceRain], 1);
+        EXPECT_EQ(host.fogCloses, 1);
     }
+}
+
+TEST_F(RaceEndTest, QuittingKeepsAnEndScreenStillShowingItsOnlineMessage)
+{
+    Begin(1, 0);
+    status.endScreen.message = 35;
+    status.endScreen.onlineByte = 1;
+    status.endScreen.displayTime = 12.0f;
+    status.QuitMission(false);
+    EXPECT_EQ(status.endScreen.message, 35);
+}
+
+TEST_F(RaceEndTest, OnlyAWonTutorialRaceRecordsItsHub)
+{
+    struct Case {
+        int32_t hub;
+        bool won;
+        size_t recorded;
+    };
+    const Case cases[] = {{MissionStatus_G::kTutorialHub, true, 1},
+                          {MissionStatus_G::kTutorialHub, false, 0},
+                          {MissionStatus_G::kCareerHub, true, 0},
+                          {MissionStatus_G::kNoHub, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "hub " << c.hub << (c.won ? " won" : " lost"));
+        host.tutorialWins.clear();
+        Begin(1, 3);
+        status.hubKind = c.hub;
+        if (c.won)
+            status.ForceEnd(1);
+        else
+            status.RequestConditionReset();
+        Run({"ends", 1});
+        ASSERT_EQ(host.tutorialWins.size(), c.recorded);
+        if (c.recorded != 0)
+            EXPECT_EQ(host.tutorialWins[0], status.currentRace);
+    }
+}
+
+TEST_F(RaceEndTest, LeaderboardReportGivesTenPointsPerRacerBehindAndRefusesEntriesOutOfRange)
+{
+    struct Case {
+        const char* what;
+        int32_t grid;
+        int32_t rank;
+        uint64_t stamp;
+        int32_t raceIndex;
+        bool sent;
+        int64_t points;
+    };
+    const Case cases[] = {
+        {"first of eight", 8, 0, 61000, 0, true, 70},
+        {"last of eight", 8, 7, 90000, 0, true, 0},
+        {"rank past the grid", 8, 8, 61000, 0, false, 0},
+        {"negative rank", 8, -1, 61000, 0, false, 0},
+        {"empty grid", 0, 0, 61000, 0, false, 0},
+        {"grid beyond any session", 100000, 0, 61000, 0, false, 0},
+        {"no finish time", 8, 0, 0, 0, false, 0},
+        {"time past 40 bits", 8, 0, uint64_t{1} << 40, 0, false, 0},
+        {"race outside the list", 8, 0, 61000, 9, false, 0},
+    };
+    host.hasEntry = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.reports.clear();
+        host.entry = {c.grid, c.rank, c.stamp, 3, c.raceIndex, 12, false};
+        EXPECT_EQ(status.SendLeaderboardReport(), c.sent);
+        ASSERT_EQ(host.reports.size(), c.sent ? 1u : 0u);
+        if (c.sent)
+            EXPECT_EQ(host.reports[0], (std::vector<int64_t>{12, c.rank, static_cast<int64_t>(c.stamp), c.points, 3}));
+    }
+    host.hasEntry = false;
+    EXPECT_FALSE(status.SendLeaderboardReport()) << "no race entry, as offline";
+}
+
+TEST_F(RaceEndTest, AnOwnRaceKeepsItsBestOnlineTimeAndAFinishedRankedRaceReportsOnce)
+{
+    RaceResultBlock& result = host.races[0].result;
+    host.hasEntry = true;
+    host.entry = {4, 1, 70000, 5, 0, 2, true};
+    ASSERT_TRUE(status.SendLeaderboardReport());
+    EXPECT_EQ(result.bestOnlineTime, 70000u);
+    EXPECT_EQ(result.bestOnlineByte, 5);
+    host.entry = {4, 1, 80000, 9, 0, 2, true};
+    ASSERT_TRUE(status.SendLeaderboardReport());
+    EXPECT_EQ(result.bestOnlineTime, 70000u) << "a slower time keeps the best";
+    EXPECT_EQ(host.reports.back()[4], 5) << "and reports the stored byte";
+
+    host.reports.clear();
+    host.ranked = true;
+    status.online = 1;
+    status.state = kWonState;
+    for (int frame = 0; frame < 3; ++frame)
+        status.StepStates(0.1f);
+    EXPECT_EQ(host.reports.size(), 1u);
+    EXPECT_EQ(status.leaderboardReported, 1);
+    status.online = 0;
+}
+
+/// An agent that counts its resets.
+class ResetCountingAgent : public Agent_Z {
+public:
+    void Reset() override { ++resets; }
+    int32_t resets = 0;
+};
+
+BaseObject_Z* ConstructResetCountingAgent() { return new ResetCountingAgent(); }
+
+TEST_F(RaceEndTest, QuittingResetsTheAgentsOfFlaggedNodesThroughTheWholeWorldTree)
+{
+    Mat4x4Buffer_Z nodeMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> nodeSlot{gData.matrixBuffer1, &nodeMatrices};
+    classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
+    classes->RegisterClass("BaseObject_Z", "Node_Z", &Construct<Node_Z>);
+    classes->RegisterClass("ObjectGame_Z", "ResetCountingAgent", &ConstructResetCountingAgent);
+    std::vector<ResetCountingAgent*> agents;
+    const auto node = [&](bool flagged) -> Node_Z& {
+        Node_Z& made = classes.Make<Node_Z>("Node_Z", "N");
+        auto& agent = classes.Make<ResetCountingAgent>("ResetCountingAgent", "A");
+        made.ownerHandle = agent.GetHandle();
+        made.flags = flagged ? (made.flags | 0x1u) : (made.flags & ~0x1u);
+        agents.push_back(&agent);
+        return made;
+    };
+    // A comb deeper than any fixed stack: every level has a flagged child going on and a flagged
+    // leaf beside it; an unflagged node and a sibling of the root are left alone.
+    constexpr int32_t kDepth = 1100;
+    Node_Z& root = node(true);
+    Node_Z& rootSibling = node(true);
+    root.nextSibling = &rootSibling;
+    Node_Z* level = &root;
+    for (int32_t i = 0; i < kDepth; ++i) {
+        Node_Z& next = node(true);
+        Node_Z& leaf = node(true);
+        next.nextSibling = &leaf;
+        level->firstChild = &next;
+        level = &next;
+    }
+    Node_Z& quiet = node(false);
+    level->firstChild = &quiet;
+    host.worldRoot = &root;
+    Begin(1, 0);
+    status.QuitMission(false);
+    EXPECT_EQ(agents[0]->resets, 1);
+    EXPECT_EQ(agents[1]->resets, 0) << "the root's siblings are not the world's";
+    EXPECT_EQ(agents.back()->resets, 0) << "an unflagged node's agent";
+    EXPECT_EQ(std::count_if(agents.begin(), agents.end(), [](const ResetCountingAgent* a) { return a->resets == 1; }),
+              1 + 2 * kDepth);
+    EXPECT_EQ(MissionStatus_G::ResetFlaggedAgents(nullptr), 0);
+    for (Node_Z* n = &root; n != nullptr;) {
+        Node_Z* child = n->firstChild;
+        n->firstChild = n->nextSibling = nullptr;
+        n = child;
+    }
+    host.worldRoot = nullptr;
+    classes.DeleteAll();
 }
 
 TEST_F(RaceEndTest, OnlyQuittingTheRaceThatLendsAVehicleGivesThePlayersOwnBack)

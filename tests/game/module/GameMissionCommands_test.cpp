@@ -6,6 +6,7 @@
 #include "engine/anim/Rtc_Z.h"
 #include "engine/play/Game_Z.h"
 #include "game/ai/AiClasses.h"
+#include "game/ai/RaceStatusHost.h"
 #include "game/weather/WeatherManager_G.h"
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
@@ -523,4 +524,87 @@ TEST_F(MissionCommandTest, TeleportToHubWithoutAnIndexTakesTheHubOfThePlayersMap
     ASSERT_TRUE(console.Run("TeleportToHub"));
     EXPECT_FLOAT_EQ(manipulator->ownRequest.targetX, 10.0f);
     EXPECT_EQ(Status()->state, 0) << "the race is left";
+}
+
+TEST_F(MissionCommandTest, KillMissionDuringARaceClosesTheFogPostsTheMapNoticeAndClosesTheMapPage)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    auto* visible = Get<VisibleObjectMgr_G>(module->GetWorldManager(WorldManagerSlot::VisibleObjects));
+    ASSERT_NE(visible, nullptr);
+    ASSERT_NE(visible->RaceList(), nullptr);
+    visible->RaceList()->resize(1);
+    InGamePlayer_G* layer = MakePlayerLayer();
+    struct Case {
+        int32_t unlockMode;
+        size_t circlesLeft;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 1}}) {
+        SCOPED_TRACE(c.unlockMode);
+        layer->fog.Reset();
+        layer->fog.unlockMode = c.unlockMode;
+        layer->fog.Open(1.0f, 2.0f, 3.0f);
+        layer->mapHud.open = 1;
+        layer->mapHud.notice = 0;
+        status->state = 5;
+        status->currentRace = 0;
+        ASSERT_TRUE(console.Run("KillMission"));
+        EXPECT_EQ(layer->fog.circles.GetCount(), c.circlesLeft) << "unlocked fog of war stays open";
+        EXPECT_EQ(layer->mapHud.notice, 2);
+        EXPECT_FLOAT_EQ(layer->mapHud.noticeTime, 5.0f);
+        EXPECT_EQ(layer->mapHud.open, 0);
+        char line[80];
+        std::snprintf(line, sizeof(line), "map notice 2 5.00 open 0 fog circles %zu all 0 unlock %d\n", c.circlesLeft,
+                      c.unlockMode);
+        EXPECT_NE(GameLogText(*module).find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(MissionCommandTest, AWonTutorialRaceMakesItsHubTheLastTutorialHubAndARecentOne)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    EXPECT_FALSE(status->host->RecordTutorialWin(2)) << "no hub lists it";
+    HubInfo hub;
+    hub.SetName("CANYON");
+    hub.number = 4;
+    hub.tutorialRaces = {2};
+    HubInfo::List().push_back(hub);
+    ASSERT_TRUE(status->host->RecordTutorialWin(2));
+    ASSERT_TRUE(status->host->RecordTutorialWin(2));
+    const GameMgr_G& record = module->GetGameMgr();
+    EXPECT_EQ(record.lastTutorialHub, hub.nameKey);
+    EXPECT_EQ(record.recentHubs.Count(), 1) << "the same hub again only flags it";
+    char line[96];
+    std::snprintf(line, sizeof(line), "last tutorial hub %08x recent hubs 1 4:1\n", hub.nameKey);
+    EXPECT_NE(GameLogText(*module).find(line), std::string::npos) << line;
+}
+
+TEST_F(MissionCommandTest, AWonCareerRaceShowsTheVehicleItUnlocksOnTheMissionHud)
+{
+    ShowGame();
+    MissionStatus_G* status = Status();
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->host, nullptr);
+    InGamePlayer_G* layer = MakePlayerLayer();
+    module->vehicles.entries.resize(3);
+    module->vehicles.entries[2].rewardRaceKey = NameKeyOf("Dust Run");
+    struct Case {
+        const char* race;
+        int32_t vehicle;
+        const char* line;
+    };
+    for (const Case c : {Case{"DUST RUN", 2, "race unlocks vehicle 2 list -1 kinds -1 -1 -1 -1 notices 1 0\n"},
+                         Case{"Canyon", -1, "race unlocks vehicle -1 list -1 kinds -1 -1 -1 -1 notices 0 0\n"}}) {
+        SCOPED_TRACE(c.race);
+        MissionInfo race;
+        std::snprintf(race.name, sizeof(race.name), "%s", c.race);
+        status->host->ShowRaceUnlocks(race);
+        EXPECT_EQ(layer->missionHud.unlocks.vehicle, c.vehicle);
+        EXPECT_NE(GameLogText(*module).find(c.line), std::string::npos) << c.line;
+    }
 }

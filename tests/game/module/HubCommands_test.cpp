@@ -120,6 +120,9 @@ TEST_F(HubCareerTest, RaceTablesHoldEachRaceOnceWithItsTextsAndCareerOrder)
     EXPECT_EQ(Races()[0].displayTextId, 204);
     EXPECT_EQ(HubInfo::GetRaceHubKind(0), HubInfo::kCareer) << "the first hub that lists it";
     EXPECT_EQ(HubInfo::GetRaceHubKind(2), HubInfo::kTutorial);
+    EXPECT_EQ(HubInfo::FindHubOfRace(0), &Hub(0)) << "the first hub that lists it";
+    EXPECT_EQ(HubInfo::FindHubOfRace(2), &Hub(1));
+    EXPECT_EQ(HubInfo::FindHubOfRace(7), nullptr);
 
     ASSERT_TRUE(console.Run("AddHubCareerRaces WEST NOWHERE 1 1")) << "an unknown race changes nothing";
     EXPECT_EQ(Hub(0).careerRaces.size(), 2u);
