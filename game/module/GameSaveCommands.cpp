@@ -10,11 +10,13 @@
 #include "game/agents/LocalPlayer.h"
 #include "game/career/CareerClasses.h"
 #include "game/module/LevelAgent_G.h"
+#include "game/module/LevelCameraCommands.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/SaveSections.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/module/MissionManager_G.h"
+#include "game/player/CameraMove_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/MVehicle_G.h"
 
@@ -82,6 +84,9 @@ bool RestartFrom(BufferPack_G& buffer)
     Console_Z& con = SaveCon();
     con.ExecLine("KillMission");
     SaveSections::RestoreGame(buffer, *module);
+    // The local player's camera takes the view kept with the game.
+    if (CameraMove_G* camera = GameCameraOfViewport(0))
+        camera->RestoreChosenView();
     GameMgr_G& record = module->GetGameMgr();
     record.ResetPlayFields();
     if (Player_G* player = PlayerZero()) {

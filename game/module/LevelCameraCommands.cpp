@@ -93,21 +93,6 @@ bool SameWord(const char* a, const char* b)
     return *a == *b;
 }
 
-// The game camera of the camera agent that drives the viewport, in any running game; null when
-// none does.
-CameraMove_G* GameCameraOfViewport(int32_t viewport)
-{
-    GameManager_Z* games = gData.gameManager;
-    for (int32_t g = 0; games != nullptr && g < games->GetGameCount(); ++g) {
-        const Game_Z* game = games->GetGame(g);
-        for (int32_t slot = 0; game != nullptr && slot < game->GetPlayerCount(); ++slot) {
-            const auto* agent = dynamic_cast<const CameraAgent_G*>(game->GetCameraAgent(slot).Get());
-            if (agent != nullptr && agent->GetViewport() == viewport)
-                return dynamic_cast<CameraMove_G*>(agent->cameraMove.Get());
-        }
-    }
-    return nullptr;
-}
 
 // Reads three numbers after the keyword at index i into out; false when they are not numbers.
 bool ReadPoint(const Console_Z& con, int i, Vec3f& out)
@@ -199,6 +184,20 @@ bool CmdCameraFollow()
 }
 
 } // namespace
+
+CameraMove_G* GameCameraOfViewport(int32_t viewport)
+{
+    GameManager_Z* games = gData.gameManager;
+    for (int32_t g = 0; games != nullptr && g < games->GetGameCount(); ++g) {
+        const Game_Z* game = games->GetGame(g);
+        for (int32_t slot = 0; game != nullptr && slot < game->GetPlayerCount(); ++slot) {
+            const auto* agent = dynamic_cast<const CameraAgent_G*>(game->GetCameraAgent(slot).Get());
+            if (agent != nullptr && agent->GetViewport() == viewport)
+                return dynamic_cast<CameraMove_G*>(agent->cameraMove.Get());
+        }
+    }
+    return nullptr;
+}
 
 bool SettleGeneratedWorld(GenWorldTerrain_Z& world, const Vec3f& target, const Vec3f& eye)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+class CameraMove_G;
 class Console_Z;
 class GenWorldTerrain_Z;
 struct Vec3f;
@@ -15,3 +18,7 @@ void RegisterLevelCameraCommands(Console_Z& console);
 /// then every decor cell in view, draining the generation's output into the main context. False,
 /// with a ">?" line, when it did not settle (at most 30 s of waits).
 bool SettleGeneratedWorld(GenWorldTerrain_Z& world, const Vec3f& target, const Vec3f& eye);
+
+/// The game camera of the camera agent that drives the viewport, in any running game; null when
+/// none does.
+CameraMove_G* GameCameraOfViewport(int32_t viewport);

@@ -133,6 +133,9 @@ public:
     void RunGameCameraFrame(GameCameraContext& context, float dt);
     /// Finds what the frame follows, settles the view in force and fills the context. Always true.
     bool SelectView(GameCameraContext& context, float dt, bool reset);
+    /// A saved game was loaded: the chosen view becomes the game module's saved view (the camera
+    /// services'); without services it stays.
+    void RestoreChosenView();
     /// SelectView for the follow targets already in the context.
     void SettleView(GameCameraContext& context, float dt, bool reset);
     /// The followed mover, its node and the owning player (mode 12), or the focus object's
@@ -167,6 +170,9 @@ public:
     void PlaceWreckView(GameCameraContext& context, float dt, bool reset, Vec3f& eye, Vec3f& target);
     bool PlacePausePreview(GameCameraContext& context, float dt, Vec3f& eye, Vec3f& target);
     void ApplyChaseShake(const GameCameraContext& context, float dt, bool reset);
+    /// The nodes of the followed movers (the context's and the local vehicle's) are shown again
+    /// and back in their world's grid: what the camera follows is never left hidden.
+    void ShowFollowedNodes(const GameCameraContext& context);
     /// The collision-linked objects of the followed movers take part in the frame.
     void CollideFollowedMovers(const GameCameraContext& context);
     /// The volume that lets an obstacle push the camera: the boxes and spheres of a mesh or a

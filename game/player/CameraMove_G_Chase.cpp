@@ -1,6 +1,7 @@
 #include "game/player/CameraMove_G.h"
 
 #include "engine/maths/ScalarMath.h"
+#include "engine/world/CameraZoneProbe.h"
 #include "game/agents/GameDebugFlags.h"
 #include "game/player/CameraGeometry.h"
 
@@ -89,6 +90,11 @@ Vec3f CameraMove_G::ComputeFollowOffset(GameCameraContext& c, const Vec3f& ancho
     const float ground = GroundBelow(c, anchor + v, true);
     v.y = MaxF(v.y, ground - anchor.y + 0.5f);
     chase.followOffset = v;
+    // A camera zone with a path is placed in the world: it is asked at the eye's world point, and
+    // the point of its path, brought back relative to the vehicle, becomes the eye.
+    Vec3f onPath;
+    if (const World_Z* world = ViewportWorld(); world != nullptr && ProbeFlaggedCameraZone(*world, raised + v + c.worldOffset, onPath))
+        return onPath - c.worldOffset - anchor;
     return v + Vec3f(0.0f, c.anchorRaise * c.scale, 0.0f);
 }
 

@@ -112,6 +112,20 @@ void CameraMove_G::FindFollowTargets(GameCameraContext& context) const
     }
 }
 
+void CameraMove_G::ShowFollowedNodes(const GameCameraContext& c)
+{
+    if (c.node != nullptr)
+        c.node->LinkSeads(false);
+    if (Node_Z* node = c.vehicle != c.mover ? NodeOfMover(c.vehicle) : nullptr)
+        node->LinkSeads(false);
+}
+
+void CameraMove_G::RestoreChosenView()
+{
+    if (CameraServices* services = CameraServices::Current())
+        chosenView = services->SavedView();
+}
+
 bool CameraMove_G::SelectView(GameCameraContext& c, float dt, bool reset)
 {
     FindFollowTargets(c);
@@ -125,6 +139,7 @@ void CameraMove_G::SettleView(GameCameraContext& c, float dt, bool reset)
     c.viewCount = 0;
     for (const int32_t view : {kViewInside, kViewChaseNear, kViewChase})
         c.views[c.viewCount++] = view;
+    ShowFollowedNodes(c);
     const bool inputLocked = services != nullptr && services->CameraInputLocked();
     if (c.player != nullptr && !inputLocked) {
         c.stickX = controls.x;
@@ -209,6 +224,8 @@ void CameraMove_G::SettleView(GameCameraContext& c, float dt, bool reset)
             c.acceleration = vehicle->state.acceleration.Xyz();
             c.velocity = vehicle->state.velocity.Xyz();
             c.angularVelocity = vehicle->state.angularVelocity.Xyz();
+            if (MVehicle_G* owner = vehicle->GetOwner())
+                owner->SetViewFlag(effectiveView == kViewInside);
         }
         gameView.lastLookPoint = worldLook;
     }

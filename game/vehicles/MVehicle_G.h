@@ -176,6 +176,9 @@ public:
     // The pilot figure (MVehicle_G_Pilot.cpp).
     /// The pilot's ejected flag; false without a pilot node.
     bool IsPilotEjected() const;
+    /// Sets or clears the skin-hiding flag of the body and pilot skeletons (their skins drawn see-
+    /// through): the camera sets it while its inside view, from within the body, is in force.
+    void SetViewFlag(bool on);
     /// Ejects the pilot unless it already is and gives its ragdoll the body's velocity; whether
     /// the pilot node resolved.
     bool EjectPilot();

@@ -1,5 +1,6 @@
 #include "game/vehicles/MVehicle_G.h"
 
+#include "engine/anim/Skel_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/IT_Pilot.h"
@@ -7,6 +8,19 @@
 IT_Pilot* MVehicle_G::GetPilot() const
 {
     return dynamic_cast<IT_Pilot*>(pilotNode.Get());
+}
+
+void MVehicle_G::SetViewFlag(bool on)
+{
+    const IT_Pilot* pilot = GetPilot();
+    for (Skel_Z* skeleton : {GetBodySkeleton(), pilot != nullptr ? pilot->GetFigureSkeleton() : nullptr}) {
+        if (skeleton == nullptr)
+            continue;
+        if (on)
+            skeleton->AddFlags(Skel_Z::kFlagHidesSkins);
+        else
+            skeleton->RemoveFlags(Skel_Z::kFlagHidesSkins);
+    }
 }
 
 bool MVehicle_G::IsPilotEjected() const

@@ -1,13 +1,21 @@
 #include "game/player/CameraMove_G.h"
 
+#include "engine/anim/Skel_Z.h"
 #include "engine/collision/ContactList.h"
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/Viewport_Z.h"
 #include "engine/scene/NodeObject_Z.h"
+#include "engine/world/CameraZoneProbe.h"
+#include "engine/world/CameraZone_Z.h"
+#include "engine/world/World_Z.h"
 #include "game/agents/GameDebugFlags.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
+#include "game/vehicles/MVehicle_G.h"
 #include "tests/game/player/CreatureFixture.h"
 #include "tests/support/MathsExpect.h"
+#include "tools/payloads/ZonePayload.h"
 
 #include <cmath>
 #include <vector>
@@ -164,6 +172,53 @@ TEST_F(GameCameraTest, WithCameraStaticMoveTheEyeKeepsItsOffsetButForDistanceAnd
     EXPECT_GT((camera->chase.followOffset - start).Length(), 0.01f) << "without it the stages move the eye";
 }
 
+TEST_F(GameCameraTest, ACameraZoneWithAPathIsAskedAtTheWorldEyeAndItsPathPointBecomesTheEye)
+{
+    // A zone over x 100 to 130 whose polygons carry a viewpoint record.
+    CameraZoneRecord rail{};
+    rail.railEdge = 0;
+    rail.railDirection = Vec3f(1.0f, 0.0f, 0.0f);
+    rail.railLength = 10.0f;
+    rail.height = 3.0f;
+    rail.distance = 8.0f;
+    rail.fieldOfView = 0.9f;
+    rail.lensA = 150.0f;
+    rail.flags = 0x4;
+    auto square = [](float x0) {
+        return ZoneShape{{{x0, 0.0f, 0.0f}, {x0 + 10.0f, 0.0f, 0.0f}, {x0 + 10.0f, 0.0f, 10.0f}, {x0, 0.0f, 10.0f}}, 0.0f};
+    };
+    ZoneContent content = BuildZone({square(100.0f), square(110.0f), square(120.0f)}, 3, 1);
+    AddCameraRecords(content, {{rail}, {rail}, {rail}});
+    std::vector<uint8_t> bytes;
+    ByteWriter writer(bytes);
+    WriteZonePayload(writer, content);
+    auto* zone = Get<CameraZone_Z>(classes->NewObjectAutoName("CameraZone_Z"));
+    ByteReader reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(zone->Load(reader));
+    Node_Z& zoneNode = PlacedNode({0.0f, 0.0f, 0.0f});
+    zoneNode.SetObject(zone);
+    World_Z& world = *Get<World_Z>(game->GetWorld());
+    world.zoneNodes.Add(zoneNode.GetHandle());
+
+    const Vec3f anchor(0.0f, 10.0f, 0.0f);
+    struct Case {
+        Vec3f vehicleAt;
+        bool onPath;
+    };
+    // The eye relative to the vehicle (about (0, 11, -9)) lies in no zone: only its world point does.
+    for (const Case& k : {Case{{105.0f, 0.0f, 14.0f}, true}, Case{{500.0f, 0.0f, 14.0f}, false}}) {
+        GameCameraContext c = Chase();
+        c.worldOffset = k.vehicleAt;
+        const Vec3f out = camera->ComputeFollowOffset(c, anchor, kCamDt, true);
+        const Vec3f raised(0.0f, 0.5f * c.scale, 0.0f);
+        Vec3f path;
+        const bool found = ProbeFlaggedCameraZone(world, anchor + camera->chase.followOffset + raised + k.vehicleAt, path);
+        ASSERT_EQ(found, k.onPath) << k.vehicleAt.x;
+        ExpectNear(out, k.onPath ? path - k.vehicleAt - anchor : camera->chase.followOffset + raised, 1e-4f);
+    }
+    world.zoneNodes.Clear();
+}
+
 TEST_F(GameCameraTest, TheLengthIsCutAtTwiceTheFollowDistanceAndTheElevationStaysWithinItsBounds)
 {
     const float length = 6.0f;
@@ -200,6 +255,7 @@ public:
     uint8_t HorizontalInversion() override { return 0; }
     int32_t VerticalInversion() override { return 1; }
     int32_t MissionState() override { return state; }
+    int32_t SavedView() override { return saved; }
     void SetSavedView(int32_t view) override { saved = view; }
     int32_t state = 0;
     int32_t saved = 0;
@@ -246,6 +302,42 @@ TEST_F(GameCameraViewTest, TheViewKeyCyclesTheListAndAMissingViewLandsOnItsFirst
     camera->controls.viewButton = 0;
     Settle();
     EXPECT_EQ(camera->gameCameraResetRequest, 0) << "no change, no snap";
+    // A loaded game brings back the view kept with it.
+    services.saved = kViewChaseNear;
+    camera->RestoreChosenView();
+    EXPECT_EQ(camera->chosenView, kViewChaseNear);
+}
+
+TEST_F(GameCameraViewTest, TheVehicleIsToldWhenTheInsideViewIsInForce)
+{
+    // The vehicle's body skeleton draws its skins see-through while the inside view holds.
+    Skel_Z skeleton;
+    Node_Z& bodyNode = PlacedNode({0.0f, 0.0f, 0.0f});
+    bodyNode.datas = &skeleton;
+    auto* bodyAgent = Get<Agent_Z>(classes->NewObjectAutoName("Agent_Z"));
+    bodyAgent->SetNode(bodyNode.GetHandle());
+    auto* owner = Get<MVehicle_G>(classes->NewObjectAutoName("MVehicle_G"));
+    owner->bodyNode = bodyAgent->GetHandle();
+    vehicle->ownerAgent = owner;
+    struct Case {
+        int32_t view;
+        bool seeThrough;
+    };
+    for (const Case& k : {Case{kViewInside, true}, Case{kViewChaseNear, false}, Case{kViewInside, true}, Case{kViewChase, false}}) {
+        camera->chosenView = k.view;
+        Settle(true);
+        EXPECT_EQ((skeleton.GetFlags() & Skel_Z::kFlagHidesSkins) != 0, k.seeThrough) << k.view;
+    }
+    vehicle->ownerAgent = nullptr;
+    bodyNode.datas = nullptr;
+}
+
+TEST_F(GameCameraViewTest, TheFollowedNodeIsShownAgain)
+{
+    body->Hide(false);
+    ASSERT_NE(body->flags & Node_Z::kHidden, 0u);
+    Settle();
+    EXPECT_EQ(body->flags & Node_Z::kHidden, 0u);
 }
 
 TEST_F(GameCameraViewTest, TheMissionIntroForcesTheFlyInFromTimeZeroAndAWreckInTheSameFrameWins)
