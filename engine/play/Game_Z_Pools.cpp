@@ -127,6 +127,11 @@ void Game_Z::UpdatePools(float dt)
     if (!MarkPoolStage())
         return;
     poolStage = -1;
+    // What the running world's tree holds carries the pools' mark too: a copy shares objects with
+    // the world nodes it was cloned from (their parameter texts), and those must outlive the copy.
+    classes->SetMarkValue(kLibraryMark);
+    classes->MarkObjectOfHandle(world);
+    classes->SetMarkValue(1);
     int32_t released = 0;
     for (ObjectPool& pool : pools)
         released += pool.ReleaseOlderThan(gData.frameCounter, kPoolReleaseAge,
