@@ -17,7 +17,7 @@ std::vector<ItemSphereAsk>& TriggerAsks()
     return asks;
 }
 
-void Record(std::vector<ItemSphereAsk>& asks, const Vec3f& centre, float radius)
+void RecordItemAsk(std::vector<ItemSphereAsk>& asks, const Vec3f& centre, float radius)
 {
     if (asks.size() >= kKeptAsks)
         asks.erase(asks.begin());
@@ -28,12 +28,12 @@ void Record(std::vector<ItemSphereAsk>& asks, const Vec3f& centre, float radius)
 
 void BreakDecorItemsInSphere(const Vec3f& centre, float radius)
 {
-    Record(BreakAsks(), centre, radius);
+    RecordItemAsk(BreakAsks(), centre, radius);
 }
 
 void TriggerItemsNear(const Vec3f& point, float radius)
 {
-    Record(TriggerAsks(), point, radius);
+    RecordItemAsk(TriggerAsks(), point, radius);
 }
 
 const std::vector<ItemSphereAsk>& RecordedBreakAsks()

@@ -24,33 +24,33 @@
 
 namespace {
 
-constexpr float kNoGround = -10000.0f;
-constexpr float kGroundRayLength = 100.0f;
-constexpr uint32_t kGroundRayMasks[4] = {0x202, 0x10FC1, 0, 0};
-constexpr uint32_t kNodeStepFlag = 0x08000000;
+constexpr float kTornadoNoGround = -10000.0f;
+constexpr float kTornadoRayLength = 100.0f;
+constexpr uint32_t kTornadoRayMasks[4] = {0x202, 0x10FC1, 0, 0};
+constexpr uint32_t kTornadoNodeStepFlag = 0x08000000;
 
-uint64_t SharedClock()
+uint64_t TornadoSharedClock()
 {
     WeatherServices* services = WeatherServices::Current();
     return services != nullptr ? services->ReadSharedClock() : 0u;
 }
 
 /// x and z set to length 1, y 0; a direction too short to normalise is kept as it is.
-Vec3f NormalizeXZ(const Vec3f& v)
+Vec3f TornadoFlatDirection(const Vec3f& v)
 {
     const Vec3f flat(v.x, 0.0f, v.z);
     const float squared = flat.LengthSqXZ();
     return squared > 1e-6f ? flat * (1.0f / std::sqrt(squared)) : flat;
 }
 
-World_Z* FirstGameWorld()
+World_Z* TornadoGameWorld()
 {
     const GameManager_Z* games = gData.gameManager;
     const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
     return game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
 }
 
-PhysicWorld_Z* FirstPhysicWorld()
+PhysicWorld_Z* TornadoPhysicWorld()
 {
     GameManager_Z* games = gData.gameManager;
     Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
@@ -58,7 +58,7 @@ PhysicWorld_Z* FirstPhysicWorld()
     return handle != nullptr ? dynamic_cast<PhysicWorld_Z*>(handle->Get()) : nullptr;
 }
 
-float HorizontalDistance(const Vec3f& a, const Vec3f& b)
+float TornadoHorizontalDistance(const Vec3f& a, const Vec3f& b)
 {
     return std::sqrt((a - b).LengthSqXZ());
 }
@@ -94,7 +94,7 @@ Node_Z* TornadoManipulator_G::MovedNode() const
 void TornadoManipulator_G::Update(float dt)
 {
     if (Node_Z* node = MovedNode())
-        node->flags &= ~kNodeStepFlag;
+        node->flags &= ~kTornadoNodeStepFlag;
     Step(dt);
 }
 
@@ -150,35 +150,35 @@ Vec3f TornadoManipulator_G::MoveAlongRoute(const Vec3f& pos, float dt)
     if (routeOn == 0)
         return pos;
     const Vec3f target = headingToTarget1 != 0 ? routeTarget1 : routeTarget2;
-    if (pingPong != 0 && HorizontalDistance(pos, target) < kTurnDistance)
+    if (pingPong != 0 && TornadoHorizontalDistance(pos, target) < kTurnDistance)
         headingToTarget1 = headingToTarget1 != 0 ? 0 : 1;
-    return pos + NormalizeXZ(target - pos) * (dt * kRouteSpeed);
+    return pos + TornadoFlatDirection(target - pos) * (dt * kRouteSpeed);
 }
 
 float TornadoManipulator_G::GetGroundHeight(const Vec3f& pos) const
 {
-    float h = kNoGround;
+    float h = kTornadoNoGround;
     const Node_Z* node = MovedNode();
     NodeWorld* grid = node != nullptr ? NodeWorld::Get(node->worldIndex) : nullptr;
     if (grid != nullptr) {
         Segment ray;
         ray.origin = pos;
         ray.direction = Vec3f(0.0f, -1.0f, 0.0f);
-        ray.length = kGroundRayLength;
+        ray.length = kTornadoRayLength;
         MoveHit nearest;
         nearest.Reset(ray.length);
         SeadHitReport report;
         report.nearest = &nearest;
-        Sead_RayCast(*grid, ray, report, kGroundRayMasks);
+        Sead_RayCast(*grid, ray, report, kTornadoRayMasks);
         if (nearest.valid != 0)
             h = std::max(h, pos.y - nearest.ray.distance);
     }
-    World_Z* world = FirstGameWorld();
+    World_Z* world = TornadoGameWorld();
     auto* generated = world != nullptr ? dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)) : nullptr;
     if (generated == nullptr)
         return h;
     Vec3f player;
-    const bool near = GetLocalPlayerPosition(player) && HorizontalDistance(player, pos) < kPreciseGroundReach;
+    const bool near = GetLocalPlayerPosition(player) && TornadoHorizontalDistance(player, pos) < kPreciseGroundReach;
     return std::max(h, near ? generated->GetAltitude(pos) : generated->GetBaseFractal(pos));
 }
 
@@ -210,7 +210,7 @@ void TornadoManipulator_G::ActNearPlayer(const Vec3f& centre, float playerDistan
     }
     lastFieldStrength = FieldStrength();
     lastFieldRadius = r;
-    if (PhysicWorld_Z* physics = FirstPhysicWorld())
+    if (PhysicWorld_Z* physics = TornadoPhysicWorld())
         physics->AddVortex(centre, FieldStrength(), r);
 }
 
@@ -221,7 +221,7 @@ void TornadoManipulator_G::Step(float dt)
         homePosition = node != nullptr ? node->GetWorldMatrix().Translation() : currentPosition;
         firstFrame = 0;
     }
-    const uint64_t shared = SharedClock();
+    const uint64_t shared = TornadoSharedClock();
     SyncClock(shared);
     FollowRoute(dt, shared);
     Vec3f player;
@@ -233,7 +233,7 @@ void TornadoManipulator_G::Step(float dt)
         effect->instanceData = SpinAt(shared);
         effect->Update(dt);
     }
-    ActNearPlayer(t, HorizontalDistance(player, t), dt);
+    ActNearPlayer(t, TornadoHorizontalDistance(player, t), dt);
 }
 
 void SmallTornadoManipulator_G::Init()
@@ -281,7 +281,7 @@ void SmallTornadoManipulator_G::Step(float dt)
     }
     constexpr uint32_t kModes[2] = {15, 15};
     KeepSoundsPlaying(kSounds, kModes);
-    SyncClock(SharedClock());
+    SyncClock(TornadoSharedClock());
     Vec3f player;
     if (!GetLocalPlayerOrigin(player))
         player = Vec3f();
@@ -291,9 +291,9 @@ void SmallTornadoManipulator_G::Step(float dt)
             const PathPoint& point = path[static_cast<uint32_t>(pathIndex)];
             const float speed = point.speed < 0.0f ? defaultSpeed : point.speed;
             const Vec3f target(point.x, point.y, point.z);
-            if (HorizontalDistance(pos, target) < kTurnDistance)
+            if (TornadoHorizontalDistance(pos, target) < kTurnDistance)
                 ++pathIndex;
-            pos = pos + NormalizeXZ(target - pos) * (speed * dt);
+            pos = pos + TornadoFlatDirection(target - pos) * (speed * dt);
         }
         if (pathIndex >= static_cast<int32_t>(path.GetCount()))
             Finish();
@@ -305,7 +305,7 @@ void SmallTornadoManipulator_G::Step(float dt)
         effect->instanceData = q;
         effect->Update(dt);
     }
-    const float playerDistance = HorizontalDistance(player, pos);
+    const float playerDistance = TornadoHorizontalDistance(player, pos);
     ActNearPlayer(pos, playerDistance, dt);
     if (playerDistance < kFieldReach)
         TriggerItemsNear(pos, kTriggerReach);

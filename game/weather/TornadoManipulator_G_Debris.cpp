@@ -16,22 +16,22 @@
 
 namespace {
 
-constexpr float kThrowReach = 500.0f;
-constexpr float kNearReach = 250.0f;
-constexpr float kVolumeProbe = 20.0f;
-constexpr float kDenseForest = 0.5f;
+constexpr float kDebrisThrowReach = 500.0f;
+constexpr float kDebrisNearReach = 250.0f;
+constexpr float kDebrisVolumeProbe = 20.0f;
+constexpr float kDebrisDenseForest = 0.5f;
 
 } // namespace
 
 DebrisKind TornadoManipulator_G::ChooseDebris(const Vec3f& p, NameKey_Z& key) const
 {
-    if (TornadoEventVolumeAgent_G::OverlapsSphere(p.x, p.y, p.z, kVolumeProbe))
+    if (TornadoEventVolumeAgent_G::OverlapsSphere(p.x, p.y, p.z, kDebrisVolumeProbe))
         return PickTreeDebris(RandomF(), key);
     const GameManager_Z* games = gData.gameManager;
     const Game_Z* game = games != nullptr ? games->GetGame(0) : nullptr;
     auto* world = game != nullptr ? dynamic_cast<World_Z*>(game->GetWorld().Get()) : nullptr;
     auto* generated = world != nullptr ? dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)) : nullptr;
-    if (generated != nullptr && EvalGroundFieldWithDensity(generated->MainContext(), p) > kDenseForest)
+    if (generated != nullptr && EvalGroundFieldWithDensity(generated->MainContext(), p) > kDebrisDenseForest)
         return PickForestDebris(RandomF(), key);
     return PickOpenDebris(RandomF(), key);
 }
@@ -43,7 +43,7 @@ void TornadoManipulator_G::ThrowDebris(const Vec3f& p, float& timer, float radiu
     if (!GetLocalPlayerNodePosition(scene.player))
         return;
     const float distance = (scene.player - p).Length();
-    if (distance > kThrowReach)
+    if (distance > kDebrisThrowReach)
         return;
     NameKey_Z key = 0;
     const DebrisKind kind = ChooseDebris(p, key);
@@ -65,7 +65,7 @@ void TornadoManipulator_G::ThrowDebris(const Vec3f& p, float& timer, float radiu
     const int drawCount = kind == DebrisKind::Small ? 3 : kind == DebrisKind::Large ? 1 : 0;
     for (int i = 0; i < drawCount; ++i)
         draws[i] = RandomF();
-    const DebrisLaunch launch = PlanDebrisLaunch(kind, scene, distance < kNearReach, draws);
+    const DebrisLaunch launch = PlanDebrisLaunch(kind, scene, distance < kDebrisNearReach, draws);
     if (launch.clearBuoyancy)
         piece->buoyant = 0;
     piece->Launch(launch.start, launch.velocity, launch.angular);

@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr uint32_t kLiveFlag = 0x20000;
-constexpr uint32_t kRetiredFlag = 0x40000;
+constexpr uint32_t kTornadoLiveFlag = 0x20000;
+constexpr uint32_t kTornadoRetiredFlag = 0x40000;
 
-ItemMgr_G* CurrentItemManager()
+ItemMgr_G* TornadoItemManager()
 {
     WeatherServices* services = WeatherServices::Current();
     return services != nullptr ? services->ItemManager() : nullptr;
 }
 
-TornadoManipulator_G* MoverOf(TornadoAgent_G& agent)
+TornadoManipulator_G* TornadoMoverOf(TornadoAgent_G& agent)
 {
     return dynamic_cast<TornadoManipulator_G*>(agent.GetMove().Get());
 }
@@ -30,8 +30,8 @@ Handle_Z SpawnRouteTornado(ItemMgr_G& items, const TornadoRoute& route)
     auto* agent = dynamic_cast<TornadoAgent_G*>(handle.Get());
     if (agent == nullptr)
         return handle;
-    agent->SetFlags(kLiveFlag);
-    agent->ClearFlags(kRetiredFlag);
+    agent->SetFlags(kTornadoLiveFlag);
+    agent->ClearFlags(kTornadoRetiredFlag);
     agent->WakeUp();
     auto* node = dynamic_cast<Node_Z*>(agent->GetNode().Get());
     if (node != nullptr && (node->flags & Node_Z::kHidden) != 0) {
@@ -39,7 +39,7 @@ Handle_Z SpawnRouteTornado(ItemMgr_G& items, const TornadoRoute& route)
         if (node->worldIndex >= 0)
             node->LinkSeads(false);
     }
-    if (TornadoManipulator_G* mover = MoverOf(*agent))
+    if (TornadoManipulator_G* mover = TornadoMoverOf(*agent))
         mover->SetRoute(route.start, route.second, route.start, route.pingPong != 0);
     if (node != nullptr)
         node->Update();
@@ -64,12 +64,12 @@ void WeatherManager_G::RetireTornado(Handle_Z handle)
     auto* agent = dynamic_cast<TornadoAgent_G*>(handle.Get());
     if (agent == nullptr)
         return;
-    agent->ClearFlags(kLiveFlag);
-    agent->SetFlags(kRetiredFlag);
+    agent->ClearFlags(kTornadoLiveFlag);
+    agent->SetFlags(kTornadoRetiredFlag);
     agent->Sleep();
-    if (TornadoManipulator_G* mover = MoverOf(*agent))
+    if (TornadoManipulator_G* mover = TornadoMoverOf(*agent))
         mover->StopEffects();
-    if (ItemMgr_G* items = CurrentItemManager())
+    if (ItemMgr_G* items = TornadoItemManager())
         items->RemoveNodeInstance(handle);
     else if (auto* node = dynamic_cast<Node_Z*>(agent->GetNode().Get()); node != nullptr && (node->flags & Node_Z::kHidden) == 0)
         node->Hide(false);
@@ -81,7 +81,7 @@ void WeatherManager_G::SyncTornadoInstances()
         tornadoInstances.SetCount(activeRoutes.GetCount(), true, TornadoInstance());
     for (TornadoInstance& instance : tornadoInstances)
         instance.visited = 0;
-    ItemMgr_G* items = CurrentItemManager();
+    ItemMgr_G* items = TornadoItemManager();
     for (uint32_t i = 0; i < activeRoutes.GetCount(); ++i) {
         if (activeRoutes[i].used == 0)
             continue;

@@ -15,10 +15,13 @@
 #include "tests/support/MathsExpect.h"
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
+#include "tests/support/TornadoScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -55,88 +58,48 @@ public:
     Node_Z node;
 };
 
-/// The tornado agent and mover classes over the engine's, and tornadoes made on nodes of their
-/// own where a test puts them; deletes them all when it goes.
+/// A scene of tornadoes and the shared clock; the registry is empty again afterwards.
 class TornadoTest : public ::testing::Test {
 protected:
-    Mat4x4Buffer_Z pool;
-    ScopedSlot<Mat4x4Buffer_Z> poolSlot{gData.matrixBuffer1, &pool};
-    TestClassManager classes;
-    ABC_ScriptManager scripts;
     TestClock clock;
-    std::vector<Handle_Z> made;
+    std::unique_ptr<TornadoScene> scene = std::make_unique<TornadoScene>();
+    std::vector<Handle_Z>& made = scene->made;
 
-    void SetUp() override
-    {
-        RegisterEngineClasses(*classes);
-        scripts.RegisterClasses();
-        BaseAgent_G::RegisterBehaviors();
-        TornadoAgent_G::RegisterBehaviors();
-        MotherTornadoAgent_G::RegisterBehaviors();
-        SmallTornadoAgent_G::RegisterBehaviors();
-        classes->RegisterClass("LodAgent_Z", "BaseAgent_G", &Construct<BaseAgent_G>);
-        classes->RegisterClass("BaseAgent_G", "TornadoAgent_G", &Construct<TornadoAgent_G>);
-        classes->RegisterClass("TornadoAgent_G", "MotherTornadoAgent_G", &Construct<MotherTornadoAgent_G>);
-        classes->RegisterClass("TornadoAgent_G", "SmallTornadoAgent_G", &Construct<SmallTornadoAgent_G>);
-        classes->RegisterClass("LodMove_Z", "TornadoManipulator_G", &Construct<TornadoManipulator_G>);
-        classes->RegisterClass("TornadoManipulator_G", "MotherTornadoManipulator_G",
-                               &Construct<MotherTornadoManipulator_G>);
-        classes->RegisterClass("TornadoManipulator_G", "SmallTornadoManipulator_G",
-                               &Construct<SmallTornadoManipulator_G>);
-    }
     void TearDown() override
     {
-        for (const Handle_Z handle : made)
-            if (auto* agent = dynamic_cast<TornadoAgent_G*>(handle.Get()))
-                TornadoRegistry::Remove(agent);
-        classes.DeleteAll();
-        SmallTornadoAgent_G::UnregisterBehaviors(scripts);
-        MotherTornadoAgent_G::UnregisterBehaviors(scripts);
-        TornadoAgent_G::UnregisterBehaviors(scripts);
-        BaseAgent_G::UnregisterBehaviors(scripts);
-        scripts.UnregisterClasses();
+        scene.reset();
         EXPECT_EQ(TornadoRegistry::Count(), 0u);
     }
-
-    /// A tornado of the class on its own node at position, in the registry.
-    TornadoAgent_G& Add(const char* className, const Vec3f& position)
+    TornadoAgent_G& Add(const char* className, const Vec3f& position) { return scene->Add(className, position); }
+    static TornadoManipulator_G& MoverOf(TornadoAgent_G& agent) { return TornadoScene::MoverOf(agent); }
+    static Node_Z& NodeOf(TornadoAgent_G& agent) { return TornadoScene::NodeOf(agent); }
+    /// One step, then the node's matrices refreshed as the world's update does each frame.
+    static void Step(TornadoAgent_G& agent, float dt)
     {
-        auto& node = *dynamic_cast<Node_Z*>(classes->NewObject(NameKeyOf("Node_Z"), 0).Get());
-        node.SetPosition(position);
-        node.Update();
-        auto& agent = *dynamic_cast<TornadoAgent_G*>(classes->NewObject(NameKeyOf(className), 0).Get());
-        agent.SetNode(node.GetHandle());
-        MoverOf(agent).SetNode(node.GetHandle());
-        TornadoRegistry::Add(&agent);
-        made.push_back(agent.GetHandle());
-        return agent;
+        MoverOf(agent).Step(dt);
+        NodeOf(agent).Update();
     }
-    static TornadoManipulator_G& MoverOf(TornadoAgent_G& agent)
-    {
-        return *dynamic_cast<TornadoManipulator_G*>(agent.GetMove().Get());
-    }
-    static Node_Z& NodeOf(TornadoAgent_G& agent) { return *dynamic_cast<Node_Z*>(agent.GetNode().Get()); }
 };
 
 TEST_F(TornadoTest, EachTornadoClassMakesItsOwnMoverWithItsRadius)
 {
     struct Case {
         const char* agent;
-        const char* mover;
+        const std::type_info& mover;
         float radius;
         uint32_t flags;
     };
     const Case cases[] = {
-        {"TornadoAgent_G", "TornadoManipulator_G", 50.0f, 0x8020000},
-        {"MotherTornadoAgent_G", "MotherTornadoManipulator_G", 50.0f, 0x8024000},
-        {"SmallTornadoAgent_G", "SmallTornadoManipulator_G", 20.0f, 0x8024000},
+        {"TornadoAgent_G", typeid(TornadoManipulator_G), 50.0f, 0x8020000},
+        {"MotherTornadoAgent_G", typeid(MotherTornadoManipulator_G), 50.0f, 0x8024000},
+        {"SmallTornadoAgent_G", typeid(SmallTornadoManipulator_G), 20.0f, 0x8024000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.agent);
         TornadoAgent_G& agent = Add(c.agent, Vec3f());
         TornadoManipulator_G& mover = MoverOf(agent);
         EXPECT_EQ(mover.GetOwner(), agent.GetHandle());
-        EXPECT_EQ(mover.GetNameKey(), NameKeyOf(c.mover));
+        EXPECT_TRUE(typeid(mover) == c.mover);
         EXPECT_FLOAT_EQ(mover.GetRadius(), c.radius);
         EXPECT_EQ(agent.GetFlags() & c.flags, c.flags);
         EXPECT_EQ(agent.GetFlags() & 0x40000u, 0u);
@@ -191,13 +154,14 @@ TEST_F(TornadoTest, APingPongRouteTurnsWithinTenUnitsOnTheStepAfter)
     const Vec3f a(0.0f, 0.0f, 0.0f);
     const Vec3f b(100.0f, 0.0f, 0.0f);
     mover.SetRoute(a, b, a, true);
+    NodeOf(agent).Update();
     // 0.3 s steps at 25 units a second: 7.5 units a step.
     float lowest = 1e9f, highest = -1e9f;
     int turns = 0;
     float previousX = 0.0f;
     bool forward = true;
     for (int i = 0; i < 120; ++i) {
-        mover.Step(0.3f);
+        Step(agent, 0.3f);
         const float x = NodeOf(agent).GetWorldMatrix().Translation().x;
         lowest = std::min(lowest, x);
         highest = std::max(highest, x);
@@ -221,9 +185,9 @@ TEST_F(TornadoTest, AOneWayRouteOscillatesWithinOneStepOfItsFirstTarget)
     TornadoManipulator_G& mover = MoverOf(agent);
     mover.SetRoute(Vec3f(), Vec3f(0.0f, 0.0f, 50.0f), Vec3f(), false);
     for (int i = 0; i < 100; ++i)
-        mover.Step(0.2f);
+        Step(agent, 0.2f);
     for (int i = 0; i < 10; ++i) {
-        mover.Step(0.2f);
+        Step(agent, 0.2f);
         EXPECT_LE(std::fabs(NodeOf(agent).GetWorldMatrix().Translation().z - 50.0f), 5.0f + 1e-3f);
     }
 }
@@ -253,14 +217,14 @@ TEST_F(TornadoTest, ASmallTornadoFollowsItsPathAtTheDefaultSpeedForSpeedMinusOne
     mover.path.Add({100.0f, 0.0f, 100.0f, 40.0f});
     mover.defaultSpeed = 10.0f;
     mover.ResetPath();
-    mover.Step(1.0f);
+    Step(small, 1.0f);
     EXPECT_NEAR(NodeOf(small).GetWorldMatrix().Translation().x, 10.0f, 1e-4f);
     // Ten steps reach the point; the step that finds it within 10 still heads for it.
     for (int i = 0; i < 10; ++i)
-        mover.Step(1.0f);
+        Step(small, 1.0f);
     EXPECT_EQ(mover.pathIndex, 1);
     EXPECT_NEAR(NodeOf(small).GetWorldMatrix().Translation().x, 100.0f, 1e-3f);
-    mover.Step(1.0f);
+    Step(small, 1.0f);
     EXPECT_NEAR(NodeOf(small).GetWorldMatrix().Translation().z, 40.0f, 1e-3f) << "the second point's own speed";
 
     TornadoAgent_G& alone = Add("SmallTornadoAgent_G", Vec3f(20000.0f, 0.0f, 0.0f));
