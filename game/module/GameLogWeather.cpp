@@ -84,8 +84,8 @@ void AppendTornadoes(std::string& text, const WeatherManager_G& w)
         AppendVector(text, mover->currentPosition);
         text += " heading";
         AppendVector(text, mover->headingToTarget1 != 0 ? mover->routeTarget1 : mover->routeTarget2);
-        AppendFormat(text, " route %u ping-pong %u spin %.3f effect %s\n", mover->routeOn, mover->pingPong,
-                     AsDouble(mover->spinAngle), mover->GetEffect() != nullptr ? "on" : "off");
+        AppendFormat(text, " route %u ping-pong %u spin %.3f effect %s thrown %d\n", mover->routeOn, mover->pingPong,
+                     AsDouble(mover->spinAngle), mover->GetEffect() != nullptr ? "on" : "off", mover->thrownCount);
     }
     AppendFormat(text, "tornado registry %u\n", TornadoRegistry::Count());
     Vec3f positions[TornadoRegistry::kMaxActive];
