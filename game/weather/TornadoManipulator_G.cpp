@@ -75,7 +75,15 @@ void TornadoManipulator_G::Init()
     firstFrame = 1;
     clockStarted = 0;
     routeOn = 0;
-    effect = std::make_unique<SpecialEffectsTornado_G>(BigEffect());
+    EnsureEffect();
+}
+
+void TornadoManipulator_G::EnsureEffect()
+{
+    if (effect == nullptr)
+        effect = std::make_unique<SpecialEffectsTornado_G>(BigEffect());
+    else if (effect->fadeState == SpecialEffectsTornado_G::kFadingOut)
+        effect->fadeState = SpecialEffectsTornado_G::kFadingIn;
 }
 
 void TornadoManipulator_G::Reinit()
@@ -100,6 +108,8 @@ void TornadoManipulator_G::Update(float dt)
 
 void TornadoManipulator_G::SetRoute(const Vec3f& start, const Vec3f& first, const Vec3f& second, bool pingPongRoute)
 {
+    // A pooled tornado handed out again comes back with its effect.
+    EnsureEffect();
     SetPosition(start, 0);
     currentPosition = start;
     routeTarget1 = first;

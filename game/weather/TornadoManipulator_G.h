@@ -100,6 +100,8 @@ protected:
     /// Breaking, debris and the force field around centre, with D the player's horizontal distance.
     void ActNearPlayer(const Vec3f& centre, float playerDistance, float dt);
     Node_Z* MovedNode() const;
+    /// Makes the effect when it has gone (a stopped tornado); one fading out fades in again.
+    void EnsureEffect();
     std::unique_ptr<SpecialEffectsTornado_G> effect;
 };
 

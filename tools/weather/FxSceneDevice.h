@@ -4,6 +4,7 @@
 
 #include "engine/kernel/Handle_Z.h"
 #include "engine/render/SceneObjectLink.h"
+#include "engine/scene/Bitmap_Z.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "platform/device/GlAdapterSource.h"
 #include "platform/device/NullAdapterSource.h"

@@ -16,6 +16,7 @@
 #include "tests/support/ScopedSlot.h"
 #include "tests/support/TestClassManager.h"
 #include "tests/support/TornadoScene.h"
+#include "tests/support/TornadoVolumeScene.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,29 @@ TEST(TornadoDebris, EachKindStartsFliesAndTurnsAsItsLaunchSays)
         EXPECT_EQ(launch.clearBuoyancy, c.buoyancy);
         EXPECT_EQ(launch.clearContacts, c.contacts);
     }
+}
+
+TEST(TornadoDebris, InsideATornadoEventVolumeOnlyTreesFly)
+{
+    TornadoVolumeScene volumes;
+    volumes.Add(Vec3f(0.0f, 0.0f, 0.0f));
+    const TornadoManipulator_G mover;
+    const auto isTree = [](NameKey_Z key) {
+        for (const char* tree : {"IT_Arbre01", "IT_Arbre02", "IT_Arbre03", "IT_Arbre04", "IT_Arbre05", "IT_Arbre06"})
+            if (key == NameKeyOf(tree))
+                return true;
+        return false;
+    };
+    int treesOutside = 0;
+    for (int i = 0; i < 40; ++i) {
+        NameKey_Z key = 0;
+        EXPECT_EQ(mover.ChooseDebris(Vec3f(10.0f, 0.0f, 0.0f), key), DebrisKind::Large);
+        EXPECT_TRUE(isTree(key));
+        // Out of the volume, without a generated world: the open table, which has no trees.
+        mover.ChooseDebris(Vec3f(1000.0f, 0.0f, 0.0f), key);
+        treesOutside += isTree(key) ? 1 : 0;
+    }
+    EXPECT_EQ(treesOutside, 0);
 }
 
 TEST_F(TornadoTest, NearThePlayerItBreaksItemsThrowsDebrisAndPushesBodiesEachWithinItsReach)
