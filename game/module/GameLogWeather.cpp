@@ -1,5 +1,6 @@
 #include "game/module/GameLogWeather.h"
 
+#include "engine/agents/MovingAgent_Z.h"
 #include "engine/kernel/AppendFormat.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/module/ModuleClasses.h"
@@ -7,11 +8,13 @@
 #include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/FxTankReport.h"
 #include "game/weather/Navigator3dHUD.h"
+#include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/SpecialEffectsManager_G.h"
-#include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsProjection_G.h"
 #include "game/weather/SpecialEffectsUniqueEmitters_G.h"
+#include "game/weather/TornadoManipulator_G.h"
+#include "game/weather/TornadoRegistry.h"
 #include "game/weather/WeatherManager_G.h"
 
 namespace {
@@ -65,6 +68,36 @@ void AppendFxTable(std::string& text, const FxMaterialTable& table)
                      name != nullptr ? name : "-", entry.id, entry.material.Get() != nullptr ? "yes" : "no",
                      AsDouble(entry.rect[0]), AsDouble(entry.rect[1]), AsDouble(entry.rect[2]),
                      AsDouble(entry.rect[3]));
+    }
+}
+
+// The weather's tornado instances (mover's position, heading target, route and spin angle), then
+// the tornado registry and what its queries see.
+void AppendTornadoes(std::string& text, const WeatherManager_G& w)
+{
+    for (uint32_t i = 0; i < w.tornadoInstances.GetCount(); ++i) {
+        const Handle_Z agentHandle = w.tornadoInstances[i].agent;
+        const auto* agent = dynamic_cast<const MovingAgent_Z*>(agentHandle.Get());
+        const auto* mover = agent != nullptr ? dynamic_cast<TornadoManipulator_G*>(agent->GetMove().Get()) : nullptr;
+        if (mover == nullptr) {
+            AppendFormat(text, "weather tornado %u none\n", i);
+            continue;
+        }
+        AppendFormat(text, "weather tornado %u at", i);
+        AppendVector(text, mover->currentPosition);
+        text += " heading";
+        AppendVector(text, mover->headingToTarget1 != 0 ? mover->routeTarget1 : mover->routeTarget2);
+        AppendFormat(text, " route %u ping-pong %u spin %.3f effect %s thrown %d\n", mover->routeOn, mover->pingPong,
+                     AsDouble(mover->spinAngle), mover->GetEffect() != nullptr ? "on" : "off", mover->thrownCount);
+    }
+    AppendFormat(text, "tornado registry %u\n", TornadoRegistry::Count());
+    Vec3f positions[TornadoRegistry::kMaxActive];
+    float radii[TornadoRegistry::kMaxActive];
+    const int32_t live = CollectActiveTornadoes(positions, radii);
+    for (int32_t i = 0; i < live; ++i) {
+        AppendFormat(text, "tornado live %d at", i);
+        AppendVector(text, positions[i]);
+        AppendFormat(text, " radius %.1f\n", AsDouble(radii[i]));
     }
 }
 
@@ -130,6 +163,7 @@ void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
                      AsDouble(gust.start), AsDouble(gust.duration));
     AppendRoutes(text, "active", w.activeRoutes);
     AppendRoutes(text, "forced", w.forcedRoutes);
+    AppendTornadoes(text, w);
     if (SpecialEffectsManager_G* effects = GetSpecialEffectsManager()) {
         AppendFormat(text, "weather tanks %u meshes %u\n", effects->tanks.GetCount(), effects->meshes.GetCount());
         AppendFxTankReport(text, "weather ", *effects, Game_SoundMgr::Current());

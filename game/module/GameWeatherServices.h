@@ -10,6 +10,8 @@ class GameWeatherServices : public WeatherServices {
 public:
     explicit GameWeatherServices(ScriptManager_G& module) : module(module) {}
     uint64_t ReadSharedClock() override;
+    /// The module's item manager of the world's managers.
+    ItemMgr_G* ItemManager() override;
 
 private:
     ScriptManager_G& module;

@@ -274,6 +274,25 @@ bool CmdTestWeatherScenario()
     return true;
 }
 
+// "ForceWeather tornado x0 z0 x1 z1 [pingpong]": a forced route from (x0, z0) to (x1, z1), whose
+// tornado comes at the next weather update.
+bool ForceTornadoRoute(const Console_Z& con, WeatherManager_G* weather)
+{
+    const bool pingPong = con.WordCount() == 7 && EqualsIgnoringCase(con.Word(6), "pingpong");
+    bool numbers = con.WordCount() == 6 || pingPong;
+    for (int32_t i = 2; numbers && i < 6; ++i)
+        numbers = con.IsNumber(i);
+    if (!numbers) {
+        LogF(kLogChannel, 0, ">? ForceWeather tornado X0 Z0 X1 Z1 [pingpong]");
+        return false;
+    }
+    if (weather == nullptr)
+        return false;
+    weather->AddForcedRoute(Vec3f(con.Value(2), 0.0f, con.Value(3)), Vec3f(con.Value(4), 0.0f, con.Value(5)),
+                            pingPong);
+    return true;
+}
+
 // "ForceWeather name value" sets one override as the race options do; "ForceWeather none" clears
 // them all.
 bool CmdForceWeather()
@@ -295,11 +314,14 @@ bool CmdForceWeather()
             weather->ClearOverrides();
         return weather != nullptr;
     }
+    if (con.WordCount() >= 2 && EqualsIgnoringCase(con.Word(1), "tornado"))
+        return ForceTornadoRoute(con, weather);
     const Name* name = nullptr;
     for (const Name& candidate : kNames)
         name = con.WordCount() == 3 && EqualsIgnoringCase(con.Word(1), candidate.word) ? &candidate : name;
     if (name == nullptr || !con.IsNumber(2)) {
-        LogF(kLogChannel, 0, ">? ForceWeather time|wind|cloud|rain|snow|fog|sand VALUE, or ForceWeather none");
+        LogF(kLogChannel, 0, ">? ForceWeather time|wind|cloud|rain|snow|fog|sand VALUE, ForceWeather tornado X0 Z0 X1 Z1 "
+                             "[pingpong], or ForceWeather none");
         return false;
     }
     if (weather == nullptr)

@@ -1,5 +1,6 @@
 #include "game/weather/SpecialEffectsMesh_G.h"
 
+#include "engine/kernel/Globals.h"
 #include "engine/render/Renderer_Z.h"
 
 SpecialEffectsMesh_G::~SpecialEffectsMesh_G()
@@ -31,6 +32,13 @@ void SpecialEffectsMesh_G::ReleaseBuffers()
 {
     if (renderer == nullptr)
         return;
+    // At the engine's close the effects manager (and its meshes) can go after the renderer,
+    // which then has freed the buffers itself.
+    if (renderer != gData.renderer) {
+        vertexBuffer = nullptr;
+        indexBuffer = nullptr;
+        return;
+    }
     if (vertexBuffer != nullptr)
         renderer->ReleaseVertexBuffer(vertexBuffer);
     if (indexBuffer != nullptr)

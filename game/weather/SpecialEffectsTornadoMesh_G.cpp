@@ -74,7 +74,8 @@ SpecialEffectsTornadoMesh_G::SpecialEffectsTornadoMesh_G(bool isBig, SpecialEffe
 SpecialEffectsTornadoMesh_G::~SpecialEffectsTornadoMesh_G()
 {
     ReleaseBuffers();
-    if (fragmentBuffer != nullptr && renderer != nullptr)
+    // As the base's buffers: a renderer already gone has freed it.
+    if (fragmentBuffer != nullptr && renderer != nullptr && renderer == gData.renderer)
         renderer->ReleaseVertexBuffer(fragmentBuffer);
     delete fragmentRecord;
 }

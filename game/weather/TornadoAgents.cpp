@@ -4,7 +4,41 @@
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/agents/LocalPlayer.h"
 #include "game/weather/TornadoQueries.h"
+#include "game/weather/TornadoRegistry.h"
 #include "game/weather/WeatherClasses.h"
+
+namespace {
+
+// The flag that Init clears on every tornado agent.
+constexpr uint32_t kTornadoClearedFlags = 0x40000;
+
+} // namespace
+
+TornadoAgent_G::~TornadoAgent_G()
+{
+    TornadoRegistry::Remove(this);
+}
+
+void TornadoAgent_G::Init()
+{
+    BaseAgent_G::Init();
+    MakeMove(MoverClass());
+    ClearFlags(kTornadoClearedFlags);
+    SetFlags(InitFlags());
+    WakeUp();
+}
+
+void TornadoAgent_G::AddToWorld(Handle_Z worldHandle)
+{
+    BaseAgent_G::AddToWorld(worldHandle);
+    TornadoRegistry::Add(this);
+}
+
+void TornadoAgent_G::RemoveFromWorld()
+{
+    TornadoRegistry::Remove(this);
+    BaseAgent_G::RemoveFromWorld();
+}
 
 void IT_TornadoDebrisAgent::Init()
 {

@@ -12,10 +12,37 @@ public:
     TornadoClass() { this->flags &= ~BaseAgent_G::kMakesMover; }
 };
 
-class TornadoAgent_G : public TornadoClass<TornadoAgent_G, BaseAgent_G> {};
-class MotherTornadoAgent_G : public TornadoClass<MotherTornadoAgent_G, TornadoAgent_G> {};
+/// A tornado placed in a world: its mover (made by class name at Init) does all that shows; the
+/// agent is in the tornado registry while it is in a world.
+class TornadoAgent_G : public TornadoClass<TornadoAgent_G, BaseAgent_G> {
+public:
+    /// Leaves the tornado registry.
+    ~TornadoAgent_G() override;
+    /// The base agent's initialisation, its mover, the class's flags; awake.
+    void Init() override;
+    /// Enters the tornado registry.
+    void AddToWorld(Handle_Z worldHandle) override;
+    /// Leaves the tornado registry, then as every agent.
+    void RemoveFromWorld() override;
+
+protected:
+    virtual const char* MoverClass() const { return "TornadoManipulator_G"; }
+    virtual uint32_t InitFlags() const { return 0x8020000; }
+};
+/// A tornado with its sounds.
+class MotherTornadoAgent_G : public TornadoClass<MotherTornadoAgent_G, TornadoAgent_G> {
+protected:
+    const char* MoverClass() const override { return "MotherTornadoManipulator_G"; }
+    uint32_t InitFlags() const override { return 0x8024000; }
+};
+/// The tornado that the weather spawns for its forced routes.
 class Tornade : public TornadoClass<Tornade, MotherTornadoAgent_G> {};
-class SmallTornadoAgent_G : public TornadoClass<SmallTornadoAgent_G, TornadoAgent_G> {};
+/// A small tornado that follows a path of points.
+class SmallTornadoAgent_G : public TornadoClass<SmallTornadoAgent_G, TornadoAgent_G> {
+protected:
+    const char* MoverClass() const override { return "SmallTornadoManipulator_G"; }
+    uint32_t InitFlags() const override { return 0x8024000; }
+};
 class IT_TornadoPath : public TornadoClass<IT_TornadoPath, BaseAgent_G> {};
 /// A world item that tornadoes can carry: its mover, an "IT_TornadoDebrisManipulator", plays the
 /// flying-wood effect while a tornado is near the camera. Created by the class manager; main thread.

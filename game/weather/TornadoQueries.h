@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-// The queries of the tornadoes that are in a world: nearest by horizontal distance (x and z). The
-// registry of tornado agents comes with the tornado agents; until then no tornado is live unless a
-// source of tornado positions is installed (tools and tests). Main thread.
+// The queries of the tornadoes that are in a world: nearest by horizontal distance (x and z), over
+// the live tornadoes of the tornado registry, or of an installed source of tornado positions
+// (tools and tests), the first 32 only. Main thread.
 
 /// Where the live tornadoes stand, for the queries.
 class TornadoPositionSource {
@@ -29,3 +29,6 @@ private:
 float GetNearestTornadoDistance(const Vec3f& point, float* radius = nullptr);
 /// True, with the nearest live tornado's position in out, when one is live; out untouched otherwise.
 bool GetNearestTornadoPosition(const Vec3f& point, Vec3f& out);
+/// The horizontal distance to the nearest live tornado more than 1 unit away (so a tornado does
+/// not find itself); √1e15 when there is none.
+float GetNearestOtherTornadoDistance(const Vec3f& point);

@@ -9,14 +9,12 @@
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
+#include "game/weather/TornadoManipulator_G.h"
 #include "game/weather/WeatherManager_G.h"
 
 // The weather's and the effects' movers, managers and draw passes in their least form: their
 // base and the defaults their creators set. Created by the class manager; main thread.
 
-class TornadoManipulator_G : public LodMove_Z {};
-class SmallTornadoManipulator_G : public TornadoManipulator_G {};
-class MotherTornadoManipulator_G : public TornadoManipulator_G {};
 class IT_TornadoPathMove : public LodMove_Z {};
 /// The mover of a tornado debris item: while a tornado stands within kReach of the local player's
 /// camera it plays "FX_TornadeBaseBois" on its item at the camera. Its initialisation and Reinit

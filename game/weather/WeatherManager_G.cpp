@@ -218,16 +218,6 @@ void WeatherManager_G::WriteViewports(Renderer_Z& renderer) const
     }
 }
 
-// The spawning and retiring of the routes' tornadoes comes with the tornado registry; here the
-// instance list follows the route pool and marks the routes in use.
-void WeatherManager_G::SyncTornadoInstances()
-{
-    if (tornadoInstances.GetCount() < activeRoutes.GetCount())
-        tornadoInstances.SetCount(activeRoutes.GetCount(), true, TornadoInstance());
-    for (uint32_t i = 0; i < tornadoInstances.GetCount(); ++i)
-        tornadoInstances[i].visited = i < activeRoutes.GetCount() ? activeRoutes[i].used : uint8_t{0};
-}
-
 float WeatherManager_G::GetDaylightFactor() const
 {
     const float x = std::fmod(timeOfDay, kDaySeconds);
@@ -264,11 +254,6 @@ void WeatherManager_G::SampleSkyClouds(Vec4f (&out)[4]) const
         out[i] = d;
         out[i].w = GetCloudAmountAt(position + Vec3f(d.x, d.y, d.z) * kSkySampleDistance);
     }
-}
-
-void WeatherManager_G::RemoveAllTornadoes()
-{
-    tornadoInstances.SetCount(0, true);
 }
 
 void WeatherManager_G::ForceValue(Override which, float value)

@@ -129,8 +129,11 @@ public:
     /// The four sky samples: each direction with, as w, the cloud amount 10000 units away along it
     /// from the local player's vehicle.
     void SampleSkyClouds(Vec4f (&out)[4]) const;
-    /// Empties the tornado instances. The tornado agents themselves come with the tornado registry.
+    /// Retires every weather tornado and empties the instances.
     void RemoveAllTornadoes();
+    /// Adds a forced route (start, the second point it heads for, back and forth when pingPong)
+    /// and sets the force-tornadoes flag: its tornado comes at the next update.
+    void AddForcedRoute(const Vec3f& start, const Vec3f& second, bool pingPong);
     /// Sets one override and its value (time as a day fraction, wind as a fraction of the maximum
     /// wind).
     void ForceValue(Override which, float value);
@@ -188,8 +191,11 @@ private:
     };
     TankGround tankGround{*this};
 
-    /// Brings the instances in line with the active routes.
+    /// Brings the instances in line with the active routes: spawns a "Tornade" for each route
+    /// without a live one, retires (last index first) those whose route went.
     void SyncTornadoInstances();
+    /// Gives the instance's tornado back to the item manager's pool, faded and asleep.
+    static void RetireTornado(Handle_Z agent);
 
     /// The angle grid's own generator: reseeded for every corner, so that no other user of the
     /// C library stand-in sees its sequence restart.

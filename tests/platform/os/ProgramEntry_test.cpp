@@ -361,7 +361,9 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "WriteGameLog drove.txt\nVehicleDump liveries.txt\n"
                   "VehicleCrash 2 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
                   "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n"
-                  "CameraFollow 0 1\nSouRCe Frames.tsc 2 1.25\nWriteGameLog following.txt\nCameraFollow 0 9\n");
+                  "CameraFollow 0 1\nSouRCe Frames.tsc 2 1.25\nWriteGameLog following.txt\nCameraFollow 0 9\n"
+                  "ForceWeather tornado 200 0 400 0 pingpong\nForceWeather tornado 1 2\nSouRCe Frames.tsc 2 1.25\n"
+                  "WriteGameLog tornado.txt\nForceWeather none\nSouRCe Frames.tsc 2 1.25\nWriteGameLog retired.txt\n");
     game.arguments = {"-NullRender", "-L"};
     ASSERT_TRUE(game.Run());
     EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
@@ -600,6 +602,16 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
     EXPECT_LT(std::hypot(eye.x - followed.x, eye.z - followed.z), 15.0f) << "the wreck of the first spawned buggy";
     EXPECT_NE(TempFolder::Read(LogFile()).find(">? CameraFollow viewport n (n: a vehicle's number in the vehicle list, of 3)"),
               std::string::npos);
+
+    // A forced tornado route spawns a "Tornade" at its first point heading for its second, in the
+    // tornado registry; clearing the overrides retires it on the next update.
+    const std::string tornado = TempFolder::Read(folder / "home/.local/share/ridgerun/tornado.txt");
+    EXPECT_NE(tornado.find("\nweather tornado 0 at 20"), std::string::npos) << tornado;
+    EXPECT_NE(tornado.find(" heading 400.000 0.000 0.000 route 1 ping-pong 1 spin "), std::string::npos) << tornado;
+    EXPECT_NE(tornado.find("\ntornado registry 1\ntornado live 0 at 20"), std::string::npos) << tornado;
+    EXPECT_NE(TempFolder::Read(LogFile()).find(">? ForceWeather tornado X0 Z0 X1 Z1 [pingpong]"), std::string::npos);
+    const std::string retired = TempFolder::Read(folder / "home/.local/share/ridgerun/retired.txt");
+    EXPECT_NE(retired.find("\nweather tornado 0 none\ntornado registry 0\n"), std::string::npos) << retired;
 }
 
 TEST_F(ProgramEntryTest, TheSamplePhysicsPropsAndBarrelsJoinThePhysicsWorldAndABarrelPaysOnceTheGameRuns)

@@ -1,0 +1,383 @@
+#include "engine/agents/ABC_ScriptManager.h"
+#include "engine/kernel/Globals.h"
+#include "engine/main/EngineClasses.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "game/agents/LocalPlayerSource.h"
+#include "game/items/ItemSphereQueries.h"
+#include "game/weather/TornadoAgents.h"
+#include "game/weather/TornadoDebris.h"
+#include "game/weather/TornadoManipulator_G.h"
+#include "game/weather/TornadoQueries.h"
+#include "game/weather/TornadoRegistry.h"
+#include "game/weather/WeatherClasses.h"
+#include "game/weather/WeatherServices.h"
+#include "tests/support/MathsExpect.h"
+#include "tests/support/ScopedSlot.h"
+#include "tests/support/TestClassManager.h"
+#include "tests/support/TornadoScene.h"
+#include "tests/support/TornadoVolumeScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+/// The shared clock as a test sets it.
+class TestClock : public WeatherServices {
+public:
+    TestClock() { Install(this); }
+    ~TestClock() override { Install(nullptr); }
+    uint64_t ReadSharedClock() override { return milliseconds; }
+    uint64_t milliseconds = 0;
+};
+
+/// A local player whose vehicle stands where a test puts it, heading along x.
+class TestPlayer : public LocalPlayerSource {
+public:
+    TestPlayer() { Install(this); }
+    ~TestPlayer() override { Install(nullptr); }
+    bool HasPlayer() override { return true; }
+    Node_Z* GetModelNode() override { return &node; }
+    Node_Z* GetVehicleNode() override { return &node; }
+    bool ReadVehicle(LocalVehicleReading& reading) override
+    {
+        reading = LocalVehicleReading{};
+        reading.origin = node.GetWorldMatrix().Translation();
+        return true;
+    }
+    void Place(const Vec3f& p)
+    {
+        Mat4x4 at = Mat4x4::Identity();
+        at.SetTranslation(p);
+        node.SetWorldMatrix(at);
+    }
+    Node_Z node;
+};
+
+/// A scene of tornadoes and the shared clock; the registry is empty again afterwards.
+class TornadoTest : public ::testing::Test {
+protected:
+    TestClock clock;
+    std::unique_ptr<TornadoScene> scene = std::make_unique<TornadoScene>();
+    std::vector<Handle_Z>& made = scene->made;
+
+    void TearDown() override
+    {
+        scene.reset();
+        EXPECT_EQ(TornadoRegistry::Count(), 0u);
+    }
+    TornadoAgent_G& Add(const char* className, const Vec3f& position) { return scene->Add(className, position); }
+    static TornadoManipulator_G& MoverOf(TornadoAgent_G& agent) { return TornadoScene::MoverOf(agent); }
+    static Node_Z& NodeOf(TornadoAgent_G& agent) { return TornadoScene::NodeOf(agent); }
+    /// One step, then the node's matrices refreshed as the world's update does each frame.
+    static void Step(TornadoAgent_G& agent, float dt)
+    {
+        MoverOf(agent).Step(dt);
+        NodeOf(agent).Update();
+    }
+};
+
+TEST_F(TornadoTest, EachTornadoClassMakesItsOwnMoverWithItsRadius)
+{
+    struct Case {
+        const char* agent;
+        const std::type_info& mover;
+        float radius;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {"TornadoAgent_G", typeid(TornadoManipulator_G), 50.0f, 0x8020000},
+        {"MotherTornadoAgent_G", typeid(MotherTornadoManipulator_G), 50.0f, 0x8024000},
+        {"SmallTornadoAgent_G", typeid(SmallTornadoManipulator_G), 20.0f, 0x8024000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent);
+        TornadoAgent_G& agent = Add(c.agent, Vec3f());
+        TornadoManipulator_G& mover = MoverOf(agent);
+        EXPECT_EQ(mover.GetOwner(), agent.GetHandle());
+        EXPECT_TRUE(typeid(mover) == c.mover);
+        EXPECT_FLOAT_EQ(mover.GetRadius(), c.radius);
+        EXPECT_EQ(agent.GetFlags() & c.flags, c.flags);
+        EXPECT_EQ(agent.GetFlags() & 0x40000u, 0u);
+        EXPECT_NE(mover.GetEffect(), nullptr);
+    }
+}
+
+TEST_F(TornadoTest, TheQueriesSeeOnlyTheFirstThirtyTwoShownTornadoesOfTheRegistry)
+{
+    // 40 tornadoes on the x axis at 100, 200, ...: the 33rd and later do not count.
+    for (int i = 1; i <= 40; ++i)
+        Add("TornadoAgent_G", Vec3f(100.0f * static_cast<float>(i), 0.0f, 0.0f));
+    Vec3f positions[TornadoRegistry::kMaxActive];
+    float radii[TornadoRegistry::kMaxActive];
+    EXPECT_EQ(CollectActiveTornadoes(positions, radii), 32);
+    EXPECT_FLOAT_EQ(GetNearestTornadoDistance(Vec3f(4000.0f, 0.0f, 0.0f)), 800.0f);
+    float radius = 0.0f;
+    EXPECT_FLOAT_EQ(GetNearestTornadoDistance(Vec3f(90.0f, 7.0f, 0.0f), &radius), 10.0f);
+    EXPECT_FLOAT_EQ(radius, 50.0f);
+    // Hiding the first one leaves it in the registry but out of every query; the 33rd comes in.
+    TornadoAgent_G& first = *dynamic_cast<TornadoAgent_G*>(made[0].Get());
+    NodeOf(first).flags |= Node_Z::kHidden;
+    EXPECT_EQ(TornadoRegistry::Count(), 40u);
+    EXPECT_FLOAT_EQ(GetNearestTornadoDistance(Vec3f(90.0f, 0.0f, 0.0f)), 110.0f);
+    EXPECT_FLOAT_EQ(GetNearestTornadoDistance(Vec3f(4000.0f, 0.0f, 0.0f)), 700.0f);
+    Vec3f nearest;
+    ASSERT_TRUE(GetNearestTornadoPosition(Vec3f(), nearest));
+    EXPECT_FLOAT_EQ(nearest.x, 200.0f);
+}
+
+TEST_F(TornadoTest, TornadoesAtOneXAndZAreZeroApartAndTheOtherDistanceIgnoresThem)
+{
+    float radius = -1.0f;
+    EXPECT_FLOAT_EQ(GetNearestTornadoDistance(Vec3f(), &radius), std::sqrt(1e15f)) << "none live";
+    EXPECT_FLOAT_EQ(radius, 0.0f);
+    Vec3f untouched(1.0f, 2.0f, 3.0f);
+    EXPECT_FALSE(GetNearestTornadoPosition(Vec3f(), untouched));
+    EXPECT_FLOAT_EQ(untouched.y, 2.0f);
+
+    Add("TornadoAgent_G", Vec3f(10.0f, 0.0f, 10.0f));
+    Add("SmallTornadoAgent_G", Vec3f(10.0f, 300.0f, 10.0f));
+    EXPECT_FLOAT_EQ(GetNearestTornadoDistance(Vec3f(10.0f, 50.0f, 10.0f)), 0.0f);
+    EXPECT_FLOAT_EQ(GetNearestOtherTornadoDistance(Vec3f(10.0f, 0.0f, 10.0f)), std::sqrt(1e15f));
+    Add("TornadoAgent_G", Vec3f(10.0f, 0.0f, 1010.0f));
+    EXPECT_FLOAT_EQ(GetNearestOtherTornadoDistance(Vec3f(10.0f, 0.0f, 10.0f)), 1000.0f);
+}
+
+TEST_F(TornadoTest, APingPongRouteTurnsWithinTenUnitsOnTheStepAfter)
+{
+    TornadoAgent_G& agent = Add("TornadoAgent_G", Vec3f());
+    TornadoManipulator_G& mover = MoverOf(agent);
+    const Vec3f a(0.0f, 0.0f, 0.0f);
+    const Vec3f b(100.0f, 0.0f, 0.0f);
+    mover.SetRoute(a, b, a, true);
+    NodeOf(agent).Update();
+    // 0.3 s steps at 25 units a second: 7.5 units a step.
+    float lowest = 1e9f, highest = -1e9f;
+    int turns = 0;
+    float previousX = 0.0f;
+    bool forward = true;
+    for (int i = 0; i < 120; ++i) {
+        Step(agent, 0.3f);
+        const float x = NodeOf(agent).GetWorldMatrix().Translation().x;
+        lowest = std::min(lowest, x);
+        highest = std::max(highest, x);
+        if ((x > previousX) != forward) {
+            ++turns;
+            forward = !forward;
+            const float end = forward ? a.x : b.x;
+            EXPECT_LT(std::fabs(previousX - end), 10.0f) << "a turn comes within 10 units of the end";
+        }
+        previousX = x;
+    }
+    EXPECT_GE(turns, 4);
+    EXPECT_GT(highest, 92.5f);
+    EXPECT_LT(highest, 100.0f + 7.5f);
+    EXPECT_GT(lowest, -7.5f);
+}
+
+TEST_F(TornadoTest, AOneWayRouteOscillatesWithinOneStepOfItsFirstTarget)
+{
+    TornadoAgent_G& agent = Add("MotherTornadoAgent_G", Vec3f());
+    TornadoManipulator_G& mover = MoverOf(agent);
+    mover.SetRoute(Vec3f(), Vec3f(0.0f, 0.0f, 50.0f), Vec3f(), false);
+    for (int i = 0; i < 100; ++i)
+        Step(agent, 0.2f);
+    for (int i = 0; i < 10; ++i) {
+        Step(agent, 0.2f);
+        EXPECT_LE(std::fabs(NodeOf(agent).GetWorldMatrix().Translation().z - 50.0f), 5.0f + 1e-3f);
+    }
+}
+
+TEST_F(TornadoTest, TwoTornadoesWhoseSharedClocksAgreeShowTheSameSpinOneTurnPer250Seconds)
+{
+    TornadoAgent_G& first = Add("TornadoAgent_G", Vec3f());
+    TornadoAgent_G& second = Add("MotherTornadoAgent_G", Vec3f(5000.0f, 0.0f, 0.0f));
+    clock.milliseconds = 1000;
+    MoverOf(first).Step(0.1f);
+    clock.milliseconds = 63500;
+    MoverOf(first).Step(0.1f);
+    MoverOf(second).Step(0.1f);
+    ExpectSameRotation(NodeOf(first).worldRotation, NodeOf(second).worldRotation);
+    EXPECT_FLOAT_EQ(MoverOf(first).spinAngle, MoverOf(second).spinAngle);
+    EXPECT_NEAR(MoverOf(first).spinAngle, -0.254f * 2.0f * 3.14159265f, 1e-4f);
+    EXPECT_FLOAT_EQ(MoverOf(first).elapsed, 62.5f) << "seconds since its own clock start";
+    EXPECT_FLOAT_EQ(TornadoManipulator_G::SpinAngleAt(250000 + 63500), MoverOf(first).spinAngle);
+}
+
+TEST_F(TornadoTest, ASmallTornadoFollowsItsPathAtTheDefaultSpeedForSpeedMinusOneAndEndsAloneAtItsFirstStep)
+{
+    Add("TornadoAgent_G", Vec3f(0.0f, 0.0f, 3000.0f));
+    TornadoAgent_G& small = Add("SmallTornadoAgent_G", Vec3f());
+    auto& mover = dynamic_cast<SmallTornadoManipulator_G&>(MoverOf(small));
+    mover.path.Add({100.0f, 0.0f, 0.0f, -1.0f});
+    mover.path.Add({100.0f, 0.0f, 100.0f, 40.0f});
+    mover.defaultSpeed = 10.0f;
+    mover.ResetPath();
+    Step(small, 1.0f);
+    EXPECT_NEAR(NodeOf(small).GetWorldMatrix().Translation().x, 10.0f, 1e-4f);
+    // Ten steps reach the point; the step that finds it within 10 still heads for it.
+    for (int i = 0; i < 10; ++i)
+        Step(small, 1.0f);
+    EXPECT_EQ(mover.pathIndex, 1);
+    EXPECT_NEAR(NodeOf(small).GetWorldMatrix().Translation().x, 100.0f, 1e-3f);
+    Step(small, 1.0f);
+    EXPECT_NEAR(NodeOf(small).GetWorldMatrix().Translation().z, 40.0f, 1e-3f) << "the second point's own speed";
+
+    TornadoAgent_G& alone = Add("SmallTornadoAgent_G", Vec3f(20000.0f, 0.0f, 0.0f));
+    auto& aloneMover = dynamic_cast<SmallTornadoManipulator_G&>(MoverOf(alone));
+    aloneMover.GetEffect()->alpha = 0.0f;
+    aloneMover.Step(0.1f);
+    EXPECT_EQ(aloneMover.finished, 1);
+    EXPECT_NE(NodeOf(alone).flags & Node_Z::kHidden, 0u);
+}
+
+TEST(TornadoDebris, EachTableNamesAnItemForEveryDraw)
+{
+    using Pick = DebrisKind (*)(float, NameKey_Z&);
+    struct Case {
+        Pick pick;
+        float r;
+        const char* item;
+        DebrisKind kind;
+    };
+    const Case cases[] = {
+        {&PickTreeDebris, 0.0f, "IT_Arbre01", DebrisKind::Large},
+        {&PickTreeDebris, 0.99999988f, "IT_Arbre06", DebrisKind::Large},
+        {&PickForestDebris, 0.0f, "IT_DYN_PierreG", DebrisKind::Large},
+        {&PickForestDebris, 0.1f, "IT_DYN_PierreM", DebrisKind::Small},
+        {&PickForestDebris, 0.35f, "IT_Arbre01", DebrisKind::Large},
+        {&PickForestDebris, 0.9f, "IT_DYN_VoitureThrow", DebrisKind::Car},
+        {&PickForestDebris, 0.99999988f, "RemorqueCheval02", DebrisKind::HorseTrailer},
+        {&PickOpenDebris, 0.35f, "IT_DYN_PlaqueBoisG", DebrisKind::Large},
+        {&PickOpenDebris, 0.5f, "IT_DYN_PlaqueBoisP", DebrisKind::Small},
+        {&PickOpenDebris, 0.6f, "IT_DYN_BarreBoisG", DebrisKind::Large},
+        {&PickOpenDebris, 0.99999988f, "RemorqueCheval02", DebrisKind::HorseTrailer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        NameKey_Z key = 0;
+        EXPECT_EQ(c.pick(c.r, key), c.kind);
+        EXPECT_EQ(key, NameKeyOf(c.item));
+    }
+}
+
+TEST(TornadoDebris, EachKindStartsFliesAndTurnsAsItsLaunchSays)
+{
+    // The tornado at the origin (radius 50), the player 300 along x heading along x, standing still.
+    DebrisThrowScene scene;
+    scene.radius = 50.0f;
+    scene.player = scene.origin = Vec3f(300.0f, 0.0f, 0.0f);
+    scene.heading = Vec3f(1.0f, 0.0f, 0.0f);
+    const float draws[3] = {0.7f, 0.5f, 0.5f};
+    struct Case {
+        DebrisKind kind;
+        bool near;
+        Vec3f start, velocity, angular;
+        bool buoyancy, contacts;
+    };
+    const Case cases[] = {
+        {DebrisKind::Large, false, {9.95037f, 0.995037f, 1.0f}, {19.9007f, 1.99007f, 0.0f},
+         {2.98511f, 0.298511f, 2.98511f}, true, false},
+        {DebrisKind::Large, true, {9.95037f, 0.995037f, 1.0f}, {19.9007f, 1.99007f, 0.0f},
+         {2.98511f, 0.298511f, 2.98511f}, true, true},
+        {DebrisKind::Car, false, {450.0f, 50.0f, 0.0f}, {-75.0f, -50.0f, 0.0f}, {2.91043f, 0.727607f, 2.91043f},
+         true, true},
+        {DebrisKind::HorseTrailer, false, {350.0f, 20.0f, 50.0f}, {0.0f, -15.0f, -50.0f},
+         {2.46958f, 0.727607f, 3.29277f}, true, true},
+        {DebrisKind::Small, true, {46.4238f, 2.0f, 18.5695f}, {2.5f, 12.5f, 1.0f}, {1.67126f, 0.0f, 3.8996f}, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const DebrisLaunch launch = PlanDebrisLaunch(c.kind, scene, c.near, draws);
+        ExpectNear(launch.start, c.start, 1e-3f);
+        ExpectNear(launch.velocity, c.velocity, 1e-3f);
+        ExpectNear(launch.angular, c.angular, 1e-3f);
+        EXPECT_EQ(launch.clearBuoyancy, c.buoyancy);
+        EXPECT_EQ(launch.clearContacts, c.contacts);
+    }
+}
+
+TEST(TornadoDebris, InsideATornadoEventVolumeOnlyTreesFly)
+{
+    TornadoVolumeScene volumes;
+    volumes.Add(Vec3f(0.0f, 0.0f, 0.0f));
+    const TornadoManipulator_G mover;
+    const auto isTree = [](NameKey_Z key) {
+        for (const char* tree : {"IT_Arbre01", "IT_Arbre02", "IT_Arbre03", "IT_Arbre04", "IT_Arbre05", "IT_Arbre06"})
+            if (key == NameKeyOf(tree))
+                return true;
+        return false;
+    };
+    int treesOutside = 0;
+    for (int i = 0; i < 40; ++i) {
+        NameKey_Z key = 0;
+        EXPECT_EQ(mover.ChooseDebris(Vec3f(10.0f, 0.0f, 0.0f), key), DebrisKind::Large);
+        EXPECT_TRUE(isTree(key));
+        // Out of the volume, without a generated world: the open table, which has no trees.
+        mover.ChooseDebris(Vec3f(1000.0f, 0.0f, 0.0f), key);
+        treesOutside += isTree(key) ? 1 : 0;
+    }
+    EXPECT_EQ(treesOutside, 0);
+}
+
+TEST_F(TornadoTest, NearThePlayerItBreaksItemsThrowsDebrisAndPushesBodiesEachWithinItsReach)
+{
+    TestPlayer player;
+    struct Case {
+        const char* agent;
+        float playerX;
+        bool timerRuns, breaks;
+        float strength, radius;
+    };
+    const Case cases[] = {
+        {"TornadoAgent_G", 2000.0f, false, false, 0.0f, 0.0f},
+        {"TornadoAgent_G", 1000.0f, false, false, 30000.0f, 50.0f},
+        {"TornadoAgent_G", 999.0f, true, false, 30000.0f, 50.0f},
+        {"MotherTornadoAgent_G", 200.0f, true, false, 30000.0f, 50.0f},
+        {"MotherTornadoAgent_G", 199.0f, true, true, 30000.0f, 50.0f},
+        {"SmallTornadoAgent_G", 199.0f, true, true, 100000.0f, 20.0f},
+    };
+    // A second tornado keeps the small one from ending alone.
+    Add("TornadoAgent_G", Vec3f(0.0f, 0.0f, -3000.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent);
+        SCOPED_TRACE(c.playerX);
+        TornadoAgent_G& agent = Add(c.agent, Vec3f());
+        TornadoManipulator_G& mover = MoverOf(agent);
+        player.Place(Vec3f(c.playerX, 0.0f, 0.0f));
+        ClearRecordedItemAsks();
+        mover.debrisTimer = 5.0f;
+        mover.Step(0.5f);
+        EXPECT_FLOAT_EQ(mover.debrisTimer, c.timerRuns ? 4.5f : 5.0f);
+        ASSERT_EQ(RecordedBreakAsks().size(), c.breaks ? 1u : 0u);
+        if (c.breaks)
+            EXPECT_FLOAT_EQ(RecordedBreakAsks()[0].radius, c.radius);
+        EXPECT_FLOAT_EQ(mover.lastFieldStrength, c.strength);
+        EXPECT_FLOAT_EQ(mover.lastFieldRadius, c.radius);
+        TornadoRegistry::Remove(&agent);
+    }
+}
+
+TEST_F(TornadoTest, APieceIsThrownWithinFiveHundredAndTheTimerIsResetEitherWay)
+{
+    TestPlayer player;
+    TornadoManipulator_G& mover = MoverOf(Add("TornadoAgent_G", Vec3f()));
+    for (const float distance : {499.0f, 501.0f}) {
+        SCOPED_TRACE(distance);
+        player.Place(Vec3f(0.0f, 0.0f, distance));
+        mover.lastThrown = 0;
+        float timer = -0.1f;
+        mover.ThrowDebris(Vec3f(), timer, 50.0f);
+        EXPECT_GE(timer, 1.0f);
+        EXPECT_LT(timer, 2.0f);
+        EXPECT_EQ(mover.lastThrown != 0, distance < 500.0f);
+    }
+}
+
+} // namespace
