@@ -835,6 +835,8 @@ TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOne
     // without leaving: the piped lines generate the level's races (and keep a copy of the list),
     // write the rebuilt race list and the points of interest, run the fourth race of the list with AI
     // drivers for 1000 frames, then run the debug generation, which writes no list.
+    if (!std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC"))
+        GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
     const std::string data = UseSampleCopy();
     std::string gameScript = TempFolder::Read(data + "/Game.tsc");
     const std::string sampleLevel = "PlayLevel SAMPLE P_BUGGY";
