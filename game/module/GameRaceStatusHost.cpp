@@ -23,6 +23,8 @@
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/vehicles/MVehicle_G.h"
+#include "net/GameRaceStatus_G.h"
+#include "net/NetworkGameSessionManager_G.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 namespace {
@@ -72,8 +74,10 @@ int32_t GameRaceStatusHost::LevelFadeState()
     return manipulator != nullptr ? manipulator->teleportState : -1;
 }
 
-void GameRaceStatusHost::ExtendLevelFade(float)
+void GameRaceStatusHost::ExtendLevelFade(float seconds)
 {
+    if (LevelManipulator_G* manipulator = FindLevelManipulator(module))
+        manipulator->ExtendFade(seconds);
 }
 
 void GameRaceStatusHost::PreloadTeleport()
@@ -260,4 +264,40 @@ void GameRaceStatusHost::GiveLentVehicleBack()
     if (auto* player = dynamic_cast<Player_G*>(module.GetGamePlayer(0).Get()))
         player->SelectVehicle(record.lentVehicleReturn, module.vehicles.Count());
     record.lentVehicleReturn = -1;
+}
+
+void GameRaceStatusHost::SetOnlineReady()
+{
+    const ComObj_Z* car = FindGameCarClient();
+    auto* status = car != nullptr ? dynamic_cast<GameRaceStatus_G*>(FindNetObjectOfType(*car, GameRaceStatus_G::kType))
+                                  : nullptr;
+    if (status != nullptr)
+        status->MarkReady();
+}
+
+void GameRaceStatusHost::HoldStartBlack()
+{
+    if (auto* front = dynamic_cast<BaseInGameDatas_G*>(module.GetFrontLayer().Get()))
+        front->SetBlackScreen();
+}
+
+void GameRaceStatusHost::FadeFromBlack(float seconds)
+{
+    if (auto* front = dynamic_cast<BaseInGameDatas_G*>(module.GetFrontLayer().Get()))
+        front->StartFadeFromBlack(seconds, Handle_Z(), 0);
+}
+
+void GameRaceStatusHost::ClearDepartureNotices(bool release)
+{
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->missionHud.ClearDepartureNotices(release);
+}
+
+void GameRaceStatusHost::ClearInviteJoin()
+{
+    NetworkGameSessionManager_G* sessions = NetworkGameSessionManager_G::Current();
+    if (sessions == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(sessions->lock);
+    sessions->inviteJoin[1] = 0;
 }

@@ -27,7 +27,6 @@ public:
     bool WorldStreamBusy() override;
     /// The level manipulator's teleport state.
     int32_t LevelFadeState() override;
-    /// The level manipulator keeps no fade durations of its own yet: nothing to extend.
     void ExtendLevelFade(float seconds) override;
     void PreloadTeleport() override;
     void PlayTeleport(const Vec3f& position, const Quat& rotation) override;
@@ -51,8 +50,14 @@ public:
     const OnlineRaceObject* OnlineRace(uint32_t netId) override { return online.FindRaceObject(netId); }
     /// From the local player's game state object.
     bool OnlineGridSlot(int32_t& size, int32_t& slot) override;
-    /// The race status object that carries the ready bytes comes with the networking wave.
-    void SetOnlineReady() override {}
+    /// On the race status object of the local player's car; nothing without one.
+    void SetOnlineReady() override;
+    /// The front layer's black screen.
+    void HoldStartBlack() override;
+    void FadeFromBlack(float seconds) override;
+    void ClearDepartureNotices(bool release) override;
+    /// Under the session manager's lock.
+    void ClearInviteJoin() override;
     void ClosePauseMenu() override;
 
     /// The network game as the online containers and the race start read it.
