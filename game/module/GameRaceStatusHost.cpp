@@ -1,5 +1,6 @@
 #include "game/module/GameRaceStatusHost.h"
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
@@ -22,8 +23,8 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/player/PlayerClasses.h"
 #include "game/vehicles/MVehicle_G.h"
-#include "net/GameRaceStatus_G.h"
 #include "net/NetworkGameSessionManager_G.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
@@ -64,8 +65,16 @@ uint64_t GameRaceStatusHost::ClockMilliseconds()
 
 bool GameRaceStatusHost::WorldStreamBusy()
 {
-    // The generated world streams on its own thread and never holds the start back.
-    return false;
+    // The generated world streams on its own thread and never holds the start back; loads the
+    // class manager still counts do.
+    return gData.classManager != nullptr && gData.classManager->loadingRecord.HasPendingWork();
+}
+
+void GameRaceStatusHost::ResetPlayerCountdown()
+{
+    const auto* player = dynamic_cast<const Player_G*>(module.GetGamePlayer(0).Get());
+    if (auto* mover = player != nullptr ? dynamic_cast<PlayerMove_G*>(player->GetMove().Get()) : nullptr)
+        mover->countdown = 0.0f;
 }
 
 int32_t GameRaceStatusHost::LevelFadeState()
@@ -268,11 +277,7 @@ void GameRaceStatusHost::GiveLentVehicleBack()
 
 void GameRaceStatusHost::SetOnlineReady()
 {
-    const ComObj_Z* car = FindGameCarClient();
-    auto* status = car != nullptr ? dynamic_cast<GameRaceStatus_G*>(FindNetObjectOfType(*car, GameRaceStatus_G::kType))
-                                  : nullptr;
-    if (status != nullptr)
-        status->MarkReady();
+    online.MarkLocalReady();
 }
 
 void GameRaceStatusHost::HoldStartBlack()

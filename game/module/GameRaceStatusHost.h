@@ -37,12 +37,15 @@ public:
     bool RevealCircle(float cx, float cz, float radius) override;
     void SetVignette(const char* materialName) override;
     bool PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velocity) override;
-    /// The vehicle's recovery state comes with the vehicle mover's recovery: never yet.
+    /// The vehicle mover keeps no recovery state byte yet (its recovery places the vehicle within
+    /// one step): never.
     bool PlayerRecovering() override { return false; }
     /// The 3D GPS arrows are not hidden ("SetGPS3DVisibleState", and the HUDs switched off).
     bool GpsArrowsShown() override;
+    /// The vehicle mover keeps no sounds of its own yet: nothing to stop.
     void StopPlayerSounds() override {}
-    void ResetPlayerCountdown() override {}
+    /// Player 0's mover's countdown.
+    void ResetPlayerCountdown() override;
     void ResetPilotAndRepair() override;
     int32_t CurrentLevelNumber() override;
     std::vector<MissionInfo>* RaceList() override;
