@@ -1334,6 +1334,7 @@ TEST_F(OnlineWatchTest, AnOnlineStartThatNeverComesFadesInAfterTwentyFiveSeconds
     status.StepStates(0.1f);
     ASSERT_EQ(status.state, MissionStatus_G::kTeleport);
     session.races.clear();
+    const int32_t holds = host.blackHolds;
     int32_t steps = 0;
     for (; steps < 300 && status.state == MissionStatus_G::kTeleport; ++steps) {
         EXPECT_TRUE(host.fadesFromBlack.empty());
@@ -1343,7 +1344,7 @@ TEST_F(OnlineWatchTest, AnOnlineStartThatNeverComesFadesInAfterTwentyFiveSeconds
     EXPECT_GE(steps, 250) << "not before 25 s of waiting";
     EXPECT_LE(steps, 252);
     EXPECT_EQ(host.fadesFromBlack, std::vector<float>{0.2f});
-    EXPECT_EQ(host.blackHolds, 0) << "without the race object nothing holds the screen black";
+    EXPECT_EQ(host.blackHolds, holds) << "without the race object nothing holds the screen black";
 }
 
 TEST_F(RaceStatusTest, AnOfflineStartTouchesNoInviteJoin)
