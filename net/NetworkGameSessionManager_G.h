@@ -68,6 +68,9 @@ public:
     /// The network game the session plays; none offline (the sessions fill it, tests script it).
     NetworkGameSession* game = nullptr;
     uint32_t sessionId = 0;
+    /// Both set when the session starts joining a session the user was invited to; an online race
+    /// start clears the second.
+    uint8_t inviteJoin[2] = {};
 };
 
 /// A running network game: its 40-bit millisecond clock, the same on every machine of the game,

@@ -17,6 +17,8 @@ constexpr float kMostTeleportSeconds = 25.0f;
 // Earlier than this before the start (ms) the level's fade is held a little longer.
 constexpr int64_t kFadeHoldMilliseconds = 500;
 constexpr float kFadeHoldSeconds = 0.25f;
+// The screen comes back from black this fast once the race begins.
+constexpr float kStartFadeSeconds = 0.2f;
 
 bool Finite(const Vec2f& v)
 {
@@ -113,8 +115,11 @@ bool MissionStatus_G::StartOnlineRace(const OnlineRaceObject& race)
     online = 1;
     SetState(kPrepare);
     checkpointBonuses.clear();
-    if (host != nullptr)
+    if (host != nullptr) {
         host->ResetPilotAndRepair();
+        // The names of players who left the lobby mean nothing in the race; the lists are reused.
+        host->ClearDepartureNotices(false);
+    }
     return true;
 }
 
@@ -174,6 +179,7 @@ void MissionStatus_G::OnlineTeleport()
     host->SetOnlineReady();
     if (timeInState > kMostTeleportSeconds) {
         SetState(kIntro);
+        host->FadeFromBlack(kStartFadeSeconds);
         return;
     }
     const OnlineRaceObject* race = OnlineRace();
@@ -182,11 +188,14 @@ void MissionStatus_G::OnlineTeleport()
     uint64_t stamp = 0;
     if (race->StartStamp(stamp) && stamp != raceStart)
         raceStart = stamp;
+    host->HoldStartBlack();
     const auto early = static_cast<int64_t>(raceStart) - static_cast<int64_t>(host->ClockMilliseconds());
     if (early > kFadeHoldMilliseconds)
         host->ExtendLevelFade(kFadeHoldSeconds);
-    if (early < 0)
+    if (early < 0) {
         SetState(kIntro);
+        host->FadeFromBlack(kStartFadeSeconds);
+    }
 }
 
 bool MissionStatus_G::GetOnlineGridPlace(Vec3f& position, Quat& rotation) const

@@ -178,6 +178,9 @@ bool MissionStatus_G::BeginRace(const Vec3f& finish, const Vec3f& start, bool on
     vehicleRecovered = 0;
     gpsHiddenRun = 1;
     online = onlineRace ? 1 : 0;
+    // An online start ends a pending invited join: quitting this race may go back to free ride.
+    if (onlineRace && host != nullptr)
+        host->ClearInviteJoin();
     SetState(onlineRace ? kTeleport : kStartWait);
     startPoint = start;
     endPoint = finish;

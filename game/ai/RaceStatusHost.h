@@ -81,6 +81,14 @@ public:
     virtual bool OnlineGridSlot(int32_t& size, int32_t& slot) { (void)size; (void)slot; return false; }
     /// Sets the local player's ready byte on the network.
     virtual void SetOnlineReady() {}
+    /// Holds the screen black while the synchronised online start is awaited.
+    virtual void HoldStartBlack() {}
+    /// Starts the front layer's fade from black over that many seconds.
+    virtual void FadeFromBlack(float seconds) { (void)seconds; }
+    /// Empties the mission HUD's notices of players who left; release also frees their storage.
+    virtual void ClearDepartureNotices(bool release) { (void)release; }
+    /// Clears the session manager's second invite-join byte; nothing without a session manager.
+    virtual void ClearInviteJoin() {}
     /// Closes the pause menu and puts it back at its top menu.
     virtual void ClosePauseMenu() {}
     /// Gives player 0 back the vehicle choice the game keeps for the end of a lent-vehicle race,

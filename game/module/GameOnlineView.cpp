@@ -4,6 +4,7 @@
 #include "net/ComWorld_Z.h"
 #include "net/GameCar_G.h"
 #include "net/GameMissions_G.h"
+#include "net/GameRaceStatus_G.h"
 #include "net/GameState_G.h"
 #include "net/NetworkGameSessionManager_G.h"
 
@@ -113,6 +114,17 @@ bool GameOnlineView::LocalGameState(GameState& out)
     out.further[1] = ByteValue(*state, state->further[1]);
     out.gridSize = ByteValue(*state, state->gridSize);
     out.gridSlot = ByteValue(*state, state->gridSlot);
+    return true;
+}
+
+bool GameOnlineView::MarkLocalReady()
+{
+    const ComObj_Z* car = FindGameCarClient();
+    auto* status = car != nullptr ? dynamic_cast<GameRaceStatus_G*>(FindNetObjectOfType(*car, GameRaceStatus_G::kType))
+                                  : nullptr;
+    if (status == nullptr)
+        return false;
+    status->MarkReady();
     return true;
 }
 

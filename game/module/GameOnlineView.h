@@ -41,6 +41,8 @@ public:
     bool PlayerName(int32_t id, std::string& out) override;
     void PostAlert(const char* text, int32_t kind, int32_t argument) override;
     int32_t PausePage() override { return -1; }
+    /// Sets the ready byte of the local player's race status; false without one.
+    bool MarkLocalReady();
 
 private:
     std::vector<NetRaceObject> raceObjects;

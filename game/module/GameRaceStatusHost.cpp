@@ -1,5 +1,6 @@
 #include "game/module/GameRaceStatusHost.h"
 
+#include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/play/GameManager_Z.h"
@@ -22,8 +23,10 @@
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
+#include "game/player/PlayerClasses.h"
 #include "game/vehicles/MVehicle_G.h"
 #include "game/vehicles/VehicleCatalogue.h"
+#include "net/NetworkGameSessionManager_G.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cstring>
@@ -66,8 +69,16 @@ uint64_t GameRaceStatusHost::ClockMilliseconds()
 
 bool GameRaceStatusHost::WorldStreamBusy()
 {
-    // The generated world streams on its own thread and never holds the start back.
-    return false;
+    // The generated world streams on its own thread and never holds the start back; loads the
+    // class manager still counts do.
+    return gData.classManager != nullptr && gData.classManager->loadingRecord.HasPendingWork();
+}
+
+void GameRaceStatusHost::ResetPlayerCountdown()
+{
+    const auto* player = dynamic_cast<const Player_G*>(module.GetGamePlayer(0).Get());
+    if (auto* mover = player != nullptr ? dynamic_cast<PlayerMove_G*>(player->GetMove().Get()) : nullptr)
+        mover->countdown = 0.0f;
 }
 
 int32_t GameRaceStatusHost::LevelFadeState()
@@ -76,8 +87,10 @@ int32_t GameRaceStatusHost::LevelFadeState()
     return manipulator != nullptr ? manipulator->teleportState : -1;
 }
 
-void GameRaceStatusHost::ExtendLevelFade(float)
+void GameRaceStatusHost::ExtendLevelFade(float seconds)
 {
+    if (LevelManipulator_G* manipulator = FindLevelManipulator(module))
+        manipulator->ExtendFade(seconds);
 }
 
 void GameRaceStatusHost::PreloadTeleport()
@@ -326,4 +339,36 @@ void GameRaceStatusHost::ShowRaceUnlocks(const MissionInfo& race)
     const std::string_view name(race.name, strnlen(race.name, sizeof(race.name)));
     unlocks.vehicle = FindVehicleUnlockedBy(module.vehicles, ComputeNameKey(0, name));
     unlocks.vehicleNotice = unlocks.vehicle >= 0 ? 1 : 0;
+}
+
+void GameRaceStatusHost::SetOnlineReady()
+{
+    online.MarkLocalReady();
+}
+
+void GameRaceStatusHost::HoldStartBlack()
+{
+    if (auto* front = dynamic_cast<BaseInGameDatas_G*>(module.GetFrontLayer().Get()))
+        front->SetBlackScreen();
+}
+
+void GameRaceStatusHost::FadeFromBlack(float seconds)
+{
+    if (auto* front = dynamic_cast<BaseInGameDatas_G*>(module.GetFrontLayer().Get()))
+        front->StartFadeFromBlack(seconds, Handle_Z(), 0);
+}
+
+void GameRaceStatusHost::ClearDepartureNotices(bool release)
+{
+    if (InGamePlayer_G* layer = StatusPlayerLayer(module))
+        layer->missionHud.ClearDepartureNotices(release);
+}
+
+void GameRaceStatusHost::ClearInviteJoin()
+{
+    NetworkGameSessionManager_G* sessions = NetworkGameSessionManager_G::Current();
+    if (sessions == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(sessions->lock);
+    sessions->inviteJoin[1] = 0;
 }

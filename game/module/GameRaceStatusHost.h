@@ -27,7 +27,6 @@ public:
     bool WorldStreamBusy() override;
     /// The level manipulator's teleport state.
     int32_t LevelFadeState() override;
-    /// The level manipulator keeps no fade durations of its own yet: nothing to extend.
     void ExtendLevelFade(float seconds) override;
     void PreloadTeleport() override;
     void PlayTeleport(const Vec3f& position, const Quat& rotation) override;
@@ -38,12 +37,15 @@ public:
     bool RevealCircle(float cx, float cz, float radius) override;
     void SetVignette(const char* materialName) override;
     bool PlayerPose(Vec3f& position, Quat& rotation, Vec3f& velocity) override;
-    /// The vehicle's recovery state comes with the vehicle mover's recovery: never yet.
+    /// The vehicle mover keeps no recovery state byte yet (its recovery places the vehicle within
+    /// one step): never.
     bool PlayerRecovering() override { return false; }
     /// The 3D GPS arrows are not hidden ("SetGPS3DVisibleState", and the HUDs switched off).
     bool GpsArrowsShown() override;
+    /// The vehicle mover keeps no sounds of its own yet: nothing to stop.
     void StopPlayerSounds() override {}
-    void ResetPlayerCountdown() override {}
+    /// Player 0's mover's countdown.
+    void ResetPlayerCountdown() override;
     void ResetPilotAndRepair() override;
     int32_t CurrentLevelNumber() override;
     std::vector<MissionInfo>* RaceList() override;
@@ -51,8 +53,14 @@ public:
     const OnlineRaceObject* OnlineRace(uint32_t netId) override { return online.FindRaceObject(netId); }
     /// From the local player's game state object.
     bool OnlineGridSlot(int32_t& size, int32_t& slot) override;
-    /// The race status object that carries the ready bytes comes with the networking wave.
-    void SetOnlineReady() override {}
+    /// On the race status object of the local player's car; nothing without one.
+    void SetOnlineReady() override;
+    /// The front layer's black screen.
+    void HoldStartBlack() override;
+    void FadeFromBlack(float seconds) override;
+    void ClearDepartureNotices(bool release) override;
+    /// Under the session manager's lock.
+    void ClearInviteJoin() override;
     void ClosePauseMenu() override;
 
     /// The network game as the online containers and the race start read it.

@@ -59,6 +59,8 @@ public:
     static constexpr float kNearDistance = 400.0f;
     static constexpr float kReadySeconds = 1.0f;
     static constexpr float kEndExtension = 0.25f;
+    /// The front layer's fade to black and its fade from black each take this long.
+    static constexpr float kEndFadeSeconds = 0.2f;
     /// A reference's load script runs when the player comes within this horizontal distance.
     static constexpr float kLoadDistance = 5000.0f;
     /// The nearest references stay loaded.
@@ -84,6 +86,9 @@ public:
     /// fourth is replaced. A line longer than a slot is cut to fit.
     void QueueTeleportLine(const char* line);
     bool IsTeleportBusy() const { return teleportState != kIdle; }
+    /// While the teleport ends, its remaining fade becomes the front layer's fade out and in plus
+    /// extra seconds; in any other state nothing.
+    void ExtendFade(float extra);
     /// Ends the running teleport: state 0, the fade's volume factor back to full and the music
     /// back at its teleport level with the music manager reset.
     void EndTeleport();

@@ -232,6 +232,12 @@ void LevelManipulator_G::ExtendTeleportEnd(float seconds)
     endCountdown = std::max(endCountdown, seconds);
 }
 
+void LevelManipulator_G::ExtendFade(float extra)
+{
+    if (teleportState == kEnding)
+        endCountdown = 2.0f * kEndFadeSeconds + extra;
+}
+
 void LevelManipulator_G::QueueTeleportLine(const char* line)
 {
     const int32_t slot = teleportLineCount < kMaxTeleportLines ? teleportLineCount++ : kMaxTeleportLines - 1;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The game module's dialogue groups, and the interface layers and passes that the game module
 // creates by name, in their least form: the interface's own folders sit above the game, so their
@@ -190,6 +191,24 @@ public:
             uint8_t listNotice = 0;
         };
         RaceUnlocks unlocks;
+        /// The notices of online players who left: the snapshot of the players' list the page
+        /// compares with, the names of those who left and the timer of the name shown.
+        struct DepartureNotices {
+            std::vector<std::string> snapshot;
+            std::vector<std::string> departed;
+            float timer = 0.0f;
+        } departures;
+        /// Empties the notices; release also frees the lists' storage.
+        void ClearDepartureNotices(bool release)
+        {
+            departures.timer = 0.0f;
+            departures.departed.clear();
+            departures.snapshot.clear();
+            if (release) {
+                departures.departed.shrink_to_fit();
+                departures.snapshot.shrink_to_fit();
+            }
+        }
     };
     /// The map's destination, in its least form: whether one is set, and its x and z.
     struct MapDestination {

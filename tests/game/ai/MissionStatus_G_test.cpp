@@ -84,6 +84,10 @@ public:
         return true;
     }
     void SetOnlineReady() override { ++readyMarks; }
+    void HoldStartBlack() override { ++blackHolds; }
+    void FadeFromBlack(float seconds) override { fadesFromBlack.push_back(seconds); }
+    void ClearDepartureNotices(bool release) override { departureClears.push_back(release); }
+    void ClearInviteJoin() override { ++inviteJoinClears; }
     int32_t RaceHubKind(int32_t raceIndex) override { return raceIndex == 1 ? 2 : 3; }
     void GiveLentVehicleBack() override { ++vehiclesGivenBack; }
     void ShowRaceUnlocks(const MissionInfo&) override { ++unlockShows; }
@@ -146,6 +150,10 @@ public:
     int32_t endCutscenes = 0;
     OnlineGameView* online = nullptr;
     int32_t readyMarks = 0;
+    int32_t blackHolds = 0;
+    std::vector<float> fadesFromBlack;
+    std::vector<bool> departureClears;
+    int32_t inviteJoinClears = 0;
     int32_t settles = 0;
     int32_t vehiclesGivenBack = 0;
     Vec3f settleTarget;
@@ -1503,4 +1511,61 @@ TEST_F(OnlineWatchTest, ARaceObjectOutOfRangeStartsNothingAndOneNotArrivedWaits)
         EXPECT_EQ(status.state, MissionStatus_G::kIdle);
         EXPECT_EQ(status.online, 0);
     }
+}
+
+TEST_F(OnlineWatchTest, TheSynchronisedStartHoldsTheScreenBlackUntilTheStartThenFadesInOnce)
+{
+    session.page = OnlineGameView::kLobbyPage;
+    Watch();
+    ASSERT_EQ(status.state, MissionStatus_G::kPrepare);
+    EXPECT_EQ(host.departureClears, std::vector<bool>{false}) << "the notices are emptied, their storage kept";
+    EXPECT_EQ(host.inviteJoinClears, 0);
+    status.StepStates(0.1f);
+    ASSERT_EQ(status.state, MissionStatus_G::kTeleport);
+    EXPECT_EQ(host.inviteJoinClears, 1) << "the online begin ends a pending invited join";
+
+    // Clock 100 s before the start: black, the level's fade held longer, no fade in yet.
+    const int32_t extensions = host.fadeExtensions;
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.state, MissionStatus_G::kTeleport);
+    EXPECT_GT(host.blackHolds, 0);
+    EXPECT_GT(host.fadeExtensions, extensions);
+    EXPECT_TRUE(host.fadesFromBlack.empty());
+    // 0.3 s before the start: still black, the fade no longer held.
+    host.clock = 199700;
+    const int32_t held = host.fadeExtensions;
+    status.StepStates(0.1f);
+    EXPECT_EQ(host.fadeExtensions, held);
+    EXPECT_TRUE(host.fadesFromBlack.empty());
+    host.clock = 200001;
+    status.StepStates(0.1f);
+    EXPECT_EQ(status.state, MissionStatus_G::kIntro);
+    EXPECT_EQ(host.fadesFromBlack, std::vector<float>{0.2f});
+}
+
+TEST_F(OnlineWatchTest, AnOnlineStartThatNeverComesFadesInAfterTwentyFiveSeconds)
+{
+    session.page = OnlineGameView::kLobbyPage;
+    Watch();
+    status.StepStates(0.1f);
+    ASSERT_EQ(status.state, MissionStatus_G::kTeleport);
+    session.races.clear();
+    const int32_t holds = host.blackHolds;
+    int32_t steps = 0;
+    for (; steps < 300 && status.state == MissionStatus_G::kTeleport; ++steps) {
+        EXPECT_TRUE(host.fadesFromBlack.empty());
+        status.StepStates(0.1f);
+    }
+    EXPECT_EQ(status.state, MissionStatus_G::kIntro);
+    EXPECT_GE(steps, 250) << "not before 25 s of waiting";
+    EXPECT_LE(steps, 252);
+    EXPECT_EQ(host.fadesFromBlack, std::vector<float>{0.2f});
+    EXPECT_EQ(host.blackHolds, holds) << "without the race object nothing holds the screen black";
+}
+
+TEST_F(RaceStatusTest, AnOfflineStartTouchesNoInviteJoin)
+{
+    ASSERT_TRUE(status.StartRace(0, 100000, 0));
+    EXPECT_EQ(host.inviteJoinClears, 0);
+    EXPECT_TRUE(host.departureClears.empty());
 }

@@ -8,6 +8,7 @@
 #include "net/ComWorld_Z.h"
 #include "net/GameCar_G.h"
 #include "net/GameMissions_G.h"
+#include "net/GameRaceStatus_G.h"
 #include "net/GameState_G.h"
 #include "net/NetworkGameSessionManager_G.h"
 
@@ -28,6 +29,7 @@ public:
         case GameCar_G::kType: return std::make_unique<GameCar_G>();
         case GameMissions_G::kType: return std::make_unique<GameMissions_G>();
         case GameState_G::kType: return std::make_unique<GameState_G>();
+        case GameRaceStatus_G::kType: return std::make_unique<GameRaceStatus_G>();
         default: return ComWorld_Z::NewObject(type);
         }
     }
@@ -141,4 +143,18 @@ TEST_F(OnlineViewTest, TheLocalGameStateAndTheCarsComeFromTheSessionsTable)
     EXPECT_FALSE(view.HasObjectTable());
     EXPECT_FALSE(view.HasLocalCar());
     EXPECT_FALSE(view.LocalGameState(state));
+}
+
+TEST_F(OnlineViewTest, TheLocalPlayerIsMarkedReadyOnItsOwnRaceStatusOnly)
+{
+    EXPECT_FALSE(view.MarkLocalReady()) << "no race status yet";
+    auto* others = static_cast<GameRaceStatus_G*>(world.CreateObject(GameRaceStatus_G::kType, 21, 0));
+    EXPECT_FALSE(view.MarkLocalReady()) << "another player's race status is not ours";
+    auto* own = static_cast<GameRaceStatus_G*>(world.CreateObject(GameRaceStatus_G::kType, 12, 0));
+    owner.AddObject(*own);
+    ASSERT_TRUE(view.MarkLocalReady());
+    EXPECT_EQ(own->ready, 1);
+    EXPECT_TRUE(own->IsFieldSet(&own->ready)) << "marked changed, so it is sent";
+    EXPECT_EQ(own->before, 0);
+    EXPECT_EQ(others->ready, 0);
 }

@@ -231,3 +231,19 @@ TEST_F(WorldReferenceTest, AFieldLongerThanAConsoleLineIsRefusedWithALogLine)
     EXPECT_EQ(lines[0], "Short");
     EXPECT_TRUE(HasLog(">? Level line refused by the interpreter: xxxx"));
 }
+
+TEST_F(LevelManipulatorTest, AnExtendedFadeHoldsOnlyAnEndingTeleport)
+{
+    Game_Z& game = MakeLogicGame("TRACK", "");
+    AddPlayer(game, {0.0f, 0.0f, 0.0f});
+    manipulator->ExtendFade(1.0f);
+    EXPECT_EQ(manipulator->endCountdown, -1.0f) << "idle: nothing";
+    manipulator->StartTeleport(RequestTo(100.0f, 100.0f));
+    manipulator->ExtendFade(1.0f);
+    EXPECT_EQ(manipulator->endCountdown, -1.0f) << "closing: nothing";
+    const int32_t ending = FramesUntilState(LevelManipulator_G::kEnding);
+    ASSERT_GT(ending, 0);
+    manipulator->ExtendFade(1.0f);
+    EXPECT_FLOAT_EQ(manipulator->endCountdown, 1.4f) << "the fade out and in, then the extra second";
+    EXPECT_NEAR(FramesUntilState(LevelManipulator_G::kIdle), ending + 84, 1) << "1.4 s at 60 frames";
+}
