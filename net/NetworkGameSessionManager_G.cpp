@@ -37,6 +37,13 @@ void NetworkGameSessionManager_G::PostAlert(const char* text, int32_t kind, int3
     alerts.push_back({kind, argument, game != nullptr ? sessionId : 0});
 }
 
+void NetworkGameSessionManager_G::LeaveSession()
+{
+    LogF(kLogChannel, 0, "Request to leave current game session.");
+    std::lock_guard<std::mutex> guard(lock);
+    requestedState = 1;
+}
+
 void NetworkGameSessionManager_G::RequestState(int32_t firstParameter, int32_t argument, int32_t newState)
 {
     std::lock_guard<std::mutex> guard(lock);

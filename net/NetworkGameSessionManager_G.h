@@ -36,6 +36,8 @@ public:
 
     static constexpr int32_t kSessionReadyState = 11;
     static constexpr int32_t kSessionEnterState = 13;
+    /// Connected to a free-ride session, which an offline race start leaves.
+    static constexpr int32_t kFreeRideState = 14;
 
     /// Asks for state with its argument; firstParameter is the request's first value.
     void RequestState(int32_t firstParameter, int32_t argument, int32_t state);
@@ -47,6 +49,8 @@ public:
     bool JoinFoundSession(int32_t n);
     /// In the ready state, the next state becomes the enter state.
     void EnterReadySession();
+    /// Logs "Request to leave current game session." and asks for state 1.
+    void LeaveSession();
     /// Logs the text and lists the alert {kind, argument, the session's id or 0}.
     void PostAlert(const char* text, int32_t kind, int32_t argument);
 

@@ -49,6 +49,8 @@ bool MissionStatus_G::StartRace(int32_t raceIndex, uint64_t startMilliseconds, i
 {
     if (IsRunning())
         return false;
+    if (host != nullptr)
+        host->LeaveFreeRideSession();
     std::vector<MissionInfo>* list = host != nullptr ? host->RaceList() : nullptr;
     // An index outside the list starts nothing: the console passes whatever number it was given.
     if (list == nullptr || raceIndex < 0 || static_cast<size_t>(raceIndex) >= list->size())

@@ -89,6 +89,9 @@ public:
     virtual void ClearDepartureNotices(bool release) { (void)release; }
     /// Clears the session manager's second invite-join byte; nothing without a session manager.
     virtual void ClearInviteJoin() {}
+    /// Leaves the free-ride online session the player is connected to, if any, before an offline
+    /// race starts.
+    virtual void LeaveFreeRideSession() {}
     /// Closes the pause menu and puts it back at its top menu.
     virtual void ClosePauseMenu() {}
     /// Gives player 0 back the vehicle choice the game keeps for the end of a lent-vehicle race,

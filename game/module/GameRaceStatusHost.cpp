@@ -364,6 +364,20 @@ void GameRaceStatusHost::ClearDepartureNotices(bool release)
         layer->missionHud.ClearDepartureNotices(release);
 }
 
+void GameRaceStatusHost::LeaveFreeRideSession()
+{
+    NetworkGameSessionManager_G* sessions = NetworkGameSessionManager_G::Current();
+    if (sessions == nullptr)
+        return;
+    bool freeRide = false;
+    {
+        std::lock_guard<std::mutex> guard(sessions->lock);
+        freeRide = sessions->state == NetworkGameSessionManager_G::kFreeRideState;
+    }
+    if (freeRide)
+        sessions->LeaveSession();
+}
+
 void GameRaceStatusHost::ClearInviteJoin()
 {
     NetworkGameSessionManager_G* sessions = NetworkGameSessionManager_G::Current();

@@ -61,6 +61,7 @@ public:
     void ClearDepartureNotices(bool release) override;
     /// Under the session manager's lock.
     void ClearInviteJoin() override;
+    void LeaveFreeRideSession() override;
     void ClosePauseMenu() override;
 
     /// The network game as the online containers and the race start read it.

@@ -88,6 +88,7 @@ public:
     void FadeFromBlack(float seconds) override { fadesFromBlack.push_back(seconds); }
     void ClearDepartureNotices(bool release) override { departureClears.push_back(release); }
     void ClearInviteJoin() override { ++inviteJoinClears; }
+    void LeaveFreeRideSession() override { ++sessionLeaves; }
     int32_t RaceHubKind(int32_t raceIndex) override { return raceIndex == 1 ? 2 : 3; }
     void GiveLentVehicleBack() override { ++vehiclesGivenBack; }
     void ShowRaceUnlocks(const MissionInfo&) override { ++unlockShows; }
@@ -154,6 +155,7 @@ public:
     std::vector<float> fadesFromBlack;
     std::vector<bool> departureClears;
     int32_t inviteJoinClears = 0;
+    int32_t sessionLeaves = 0;
     int32_t settles = 0;
     int32_t vehiclesGivenBack = 0;
     Vec3f settleTarget;
@@ -377,7 +379,9 @@ TEST_F(RaceStatusTest, StartRaceRunsTheOfflineStartAndRefusesAnIndexOutsideTheLi
     EXPECT_FALSE(status.StartRace(0, 0, 0)) << "no race list";
     host.hasList = true;
 
+    host.sessionLeaves = 0;
     ASSERT_TRUE(status.StartRace(1, 5000, 2));
+    EXPECT_EQ(host.sessionLeaves, 1) << "an offline start leaves a free-ride session";
     EXPECT_EQ(status.state, MissionStatus_G::kStartWait) << "offline straight to state 2";
     EXPECT_EQ(status.raceTime, MissionStatus_G::kStartClock);
     EXPECT_EQ(status.raceStart, 15000u) << "ten seconds after the stamp";

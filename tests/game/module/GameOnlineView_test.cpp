@@ -158,3 +158,12 @@ TEST_F(OnlineViewTest, TheLocalPlayerIsMarkedReadyOnItsOwnRaceStatusOnly)
     EXPECT_EQ(own->before, 0);
     EXPECT_EQ(others->ready, 0);
 }
+
+TEST_F(OnlineViewTest, LeavingTheSessionAsksTheSessionThreadForStateOne)
+{
+    sessions.state = NetworkGameSessionManager_G::kFreeRideState;
+    sessions.requestedState = 0;
+    sessions.LeaveSession();
+    EXPECT_EQ(sessions.requestedState, 1);
+    EXPECT_EQ(sessions.state, NetworkGameSessionManager_G::kFreeRideState) << "the session thread moves it";
+}
