@@ -4,6 +4,7 @@
 #include "game/agents/Game_SoundMgr.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/FxTankReport.h"
 #include "game/weather/Navigator3dHUD.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
@@ -131,4 +132,8 @@ void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
         AppendFxTankReport(text, "weather ", *effects, Game_SoundMgr::Current());
         AppendFxTable(text, effects->GetFxTable());
     }
+    if (const FXParticlesDraw_G* drawer = GetParticlesDraw())
+        AppendFormat(text, "weather drawer batches %d particles %d highest %d drawn %d active %d clock %.3f\n",
+                     drawer->UsedBatchCount(), drawer->ParticleCount(), drawer->highestBatch,
+                     drawer->DrawnBatchCount(), drawer->IsActive() ? 1 : 0, AsDouble(drawer->drawerClock));
 }

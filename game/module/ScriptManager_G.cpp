@@ -252,6 +252,8 @@ void ScriptManager_G::CreateGameManagers()
             paddleChecker = dynamic_cast<PaddleChecker_G*>(gameManagers[i].Get());
         if (slot == GameManagerSlot::SpecialEffects)
             SetSpecialEffectsManagerHandle(gameManagers[i]);
+        if (slot == GameManagerSlot::FXParticlesDraw)
+            SetParticlesDrawHandle(gameManagers[i]);
         for (GameManagerSlot started : kStartedManagers)
             if (slot == started)
                 ActivateGameManager(slot);

@@ -3,6 +3,7 @@
 #include "engine/kernel/AppendFormat.h"
 #include "engine/render/Float4.h"
 #include "game/agents/Game_SoundMgr.h"
+#include "game/weather/SpecialEffectsCloudTank_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsRainTank_G.h"
 #include "game/weather/SpecialEffectsSnowTank_G.h"
@@ -27,6 +28,10 @@ const char* FxTankClassName(const SpecialEffectsTank_G& tank, int& registers)
     if (dynamic_cast<const SpecialEffectsThunder_G*>(&tank) != nullptr) {
         registers = 1;
         return "SpecialEffectsThunder_G";
+    }
+    if (dynamic_cast<const SpecialEffectsCloudTank_G*>(&tank) != nullptr) {
+        registers = 7;
+        return "SpecialEffectsCloudTank_G";
     }
     return nullptr;
 }

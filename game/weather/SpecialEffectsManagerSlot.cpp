@@ -1,5 +1,6 @@
 #include "game/weather/SpecialEffectsManagerSlot.h"
 
+#include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 
 namespace {
@@ -11,7 +12,23 @@ Handle_Z& ManagerHandle()
     return handle;
 }
 
+Handle_Z& DrawerHandle()
+{
+    static Handle_Z handle;
+    return handle;
+}
+
 } // namespace
+
+void SetParticlesDrawHandle(Handle_Z drawer)
+{
+    DrawerHandle() = drawer;
+}
+
+FXParticlesDraw_G* GetParticlesDraw()
+{
+    return dynamic_cast<FXParticlesDraw_G*>(DrawerHandle().Get());
+}
 
 void SetSpecialEffectsManagerHandle(Handle_Z manager)
 {

@@ -113,8 +113,8 @@ public:
                        uint32_t ribbonFlags);
     void AppendRibbonTrails(const SpecialEffectsRibbonTrail_G* trails, int32_t count, int32_t layer,
                             int32_t material);
-    /// Takes a particle handed over at its birth for the shared particle pool (the particle
-    /// drawer, which does not exist yet: the particle is only counted).
+    /// Takes a particle handed over at its birth: counts it and gives it to the particle drawer
+    /// (FXParticlesDraw_G, through its handle), which writes it once into a batch of its own.
     void HandOverParticle(const SpecialEffectsParticle_G& particle, const SpecialEffectsBaseEmitter_G& emitter);
 
     /// One track record in set B per run of back-to-back ranges of every page (the first fill's

@@ -3,9 +3,11 @@
 #include "engine/kernel/Log_Z.h"
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
+#include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/FxVertex.h"
 #include "game/weather/FxVertexWriters.h"
 #include "game/weather/SpecialEffectsEmitter_G.h"
+#include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/SpecialEffectsProjection_G.h"
 #include "game/weather/SpecialEffectsQuad_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
@@ -321,9 +323,12 @@ void SpecialEffectsManager_G::AppendRibbonTrails(const SpecialEffectsRibbonTrail
     CurrentContext().bWritten += n;
 }
 
-void SpecialEffectsManager_G::HandOverParticle(const SpecialEffectsParticle_G&, const SpecialEffectsBaseEmitter_G&)
+void SpecialEffectsManager_G::HandOverParticle(const SpecialEffectsParticle_G& particle,
+                                               const SpecialEffectsBaseEmitter_G& emitter)
 {
     ++handedOverCount;
+    if (FXParticlesDraw_G* drawer = GetParticlesDraw())
+        drawer->AddParticle(particle, emitter);
 }
 
 void SpecialEffectsManager_G::AppendTanks()

@@ -17,11 +17,19 @@ bool ParticleHasLife(const SpecialEffectsParticle_G& p)
     return p.life > kParticleNoLife;
 }
 
+float LifeFraction(const SpecialEffectsParticle_G& p)
+{
+    return ParticleHasLife(p) ? p.age / p.life : 1.0f;
+}
+
 constexpr ParticleCurveEntry kParticleCurveTable[] = {
     {"One", &ParticleCurveOne},           {"FadeOut", &ParticleCurveFadeOut},
     {"FadeOutSoft", &ParticleCurveFadeOutSoft}, {"FadeOutSqrt", &ParticleCurveFadeOutSqrt},
     {"Grow", &ParticleCurveGrow},         {"GrowSoft", &ParticleCurveGrowSoft},
     {"Linear", &ParticleCurveLinear},     {"Sine", &ParticleCurveSine},
+    {"FadeOutSquare", &ParticleCurveFadeOutSquare}, {"RiseSqrt", &ParticleCurveRiseSqrt},
+    {"GrowSqrt", &ParticleCurveGrowSqrt}, {"Pulse", &ParticleCurvePulse},
+    {"Bell", &ParticleCurveBell},
 };
 
 } // namespace
@@ -66,6 +74,34 @@ float ParticleCurveLinear(const SpecialEffectsParticle_G& p)
 float ParticleCurveSine(const SpecialEffectsParticle_G& p)
 {
     return ParticleHasLife(p) ? std::sin(kPiF * p.age / p.life) : 1.0f;
+}
+
+float ParticleCurveFadeOutSquare(const SpecialEffectsParticle_G& p)
+{
+    const float f = 1.0f - LifeFraction(p);
+    return f * f;
+}
+
+float ParticleCurveRiseSqrt(const SpecialEffectsParticle_G& p)
+{
+    return std::sqrt(std::fmax(LifeFraction(p), 0.0f));
+}
+
+float ParticleCurveGrowSqrt(const SpecialEffectsParticle_G& p)
+{
+    return std::sqrt(std::fmax(0.25f + 0.75f * LifeFraction(p), 0.0f));
+}
+
+float ParticleCurvePulse(const SpecialEffectsParticle_G& p)
+{
+    const float s = std::sin(kPiF * LifeFraction(p));
+    return s > 0.0f ? std::pow(s, 0.25f) : s;
+}
+
+float ParticleCurveBell(const SpecialEffectsParticle_G& p)
+{
+    const float l = std::log(2.35f * LifeFraction(p) + 0.38f);
+    return 1.0f - l * l;
 }
 
 const ParticleCurveEntry* ParticleCurves(int32_t& count)

@@ -26,6 +26,18 @@ float ParticleCurveLinear(const SpecialEffectsParticle_G& p);
 /// sin(pi age / life); 1 for a life of 1e-6 or less.
 float ParticleCurveSine(const SpecialEffectsParticle_G& p);
 
+// The life curves below take t = age / life, and t = 1 for a life of 1e-6 or less.
+/// (1 - t) squared.
+float ParticleCurveFadeOutSquare(const SpecialEffectsParticle_G& p);
+/// The square root of t.
+float ParticleCurveRiseSqrt(const SpecialEffectsParticle_G& p);
+/// The square root of 0.25 + 0.75 t.
+float ParticleCurveGrowSqrt(const SpecialEffectsParticle_G& p);
+/// sin(pi t) to the power 0.25 while it is above 0.
+float ParticleCurvePulse(const SpecialEffectsParticle_G& p);
+/// 1 - ln(2.35 t + 0.38) squared: a bell that peaks near t = 0.26.
+float ParticleCurveBell(const SpecialEffectsParticle_G& p);
+
 /// One entry of the curve table: the name the effects know a curve by.
 struct ParticleCurveEntry {
     const char* name;

@@ -83,7 +83,7 @@ void SpecialEffectsThunder_G::MakeBolt()
                              position.z + d * (std::sin(a) + std::cos(a)));
     if (FxTankGround* ground = FxTankGround::Current())
         bolt.groundPoint.y = ground->BaseFractal(bolt.groundPoint.x, bolt.groundPoint.z);
-    const float base = cloudTank != nullptr ? cloudTank->cloudBaseHeight : 0.0f;
+    const float base = cloudTank != nullptr ? cloudTank->cloudHeight : 0.0f;
     bolt.topPoint = Vec3f(bolt.groundPoint.x, position.y + FxTankParameter(kCloudOffset) + base, bolt.groundPoint.z);
     bolt.height = bolt.topPoint.y - bolt.groundPoint.y;
     bolt.width = bolt.height * FxTankParameter(kWidthRatio);
@@ -127,12 +127,11 @@ void SpecialEffectsThunder_G::LightClouds()
     if (cloudTank == nullptr)
         return;
     for (int32_t k = 0; k < SpecialEffectsCloudTank_G::kLightCount; ++k) {
-        SpecialEffectsCloudTank_G::LightningLight& light = cloudTank->lights[k];
         if (static_cast<size_t>(k) < bolts.size()) {
             const Bolt& bolt = bolts[static_cast<size_t>(k)];
-            light = {bolt.topPoint, bolt.opacity * FxTankParameter(kBrightness), kLightRadius};
+            cloudTank->SetLight(k, bolt.topPoint, bolt.opacity * FxTankParameter(kBrightness));
         } else {
-            light = {Vec3f(), 0.0f, kLightRadius};
+            cloudTank->SetLight(k, Vec3f(), 0.0f);
         }
     }
 }
@@ -172,8 +171,8 @@ void SpecialEffectsThunder_G::Update(float dt)
         active = 0;
         // The lights of the last storm frame would stay lit over a calm sky.
         if (cloudTank != nullptr)
-            for (SpecialEffectsCloudTank_G::LightningLight& light : cloudTank->lights)
-                light = {Vec3f(), 0.0f, kLightRadius};
+            for (int32_t k = 0; k < SpecialEffectsCloudTank_G::kLightCount; ++k)
+                cloudTank->SetLight(k, Vec3f(), 0.0f);
         return;
     }
     if (sounds != nullptr) {

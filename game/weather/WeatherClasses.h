@@ -6,6 +6,7 @@
 #include "engine/physics/LodMove_Z.h"
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
+#include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/WeatherManager_G.h"
 
@@ -19,7 +20,6 @@ class IT_TornadoPathMove : public LodMove_Z {};
 class IT_TornadoDebrisManipulator : public LodMove_Z {};
 class DaylightManipulator_G : public ObjectGame_Z {};
 class FlashScreenFxManipulator_G : public ManipulatorDraw_Z {};
-class FXParticlesDraw_G : public ManipulatorSceneDraw_Z {};
 class FakeShadows_G : public ManipulatorSceneDraw_Z {
 public:
     DynArray_Z<Handle_Z, 32> shadows;

@@ -120,7 +120,8 @@ constexpr ShaderEntryRow kWorldWaterPuddle[] = {
 constexpr ShaderEntryRow kWorldScatEffects[] = {
     WorldRow(ShaderPasses({11}), {"sfx.vhl", "vh_billboard_soft", {"@gen"}}, {"sfx.phl", "ph_billboard_soft", {"@gen"}},
              kWorldSfxDecl),
-    WorldRow(ShaderPasses({14}), {"sfx.vhl", "vh_bboard_soft_static", {"@gen"}},
+    // The particle drawer's batches: particles written once at birth, animated by their program.
+    WorldRow(ShaderPasses({14}), {"particle.vhl", "vh_particle_drawer", {"@gen"}},
              {"sfx.phl", "ph_billboard_soft", {"@gen"}}, "SpecialEffectsVertexStatic_Z::GetDecl()"),
     WorldRow(ShaderPasses({18}), {"snow.vhl", "vh_snow", {"@gen"}}, {"sfx.phl", "ph_sfxBase", {"@gen"}}, kWorldSfxDecl),
     WorldRow(ShaderPasses({21, 22}), {"smoke.vhl", "vh_smoke", {"@gen"}}, {"smoke.phl", "ph_smoke", {"@gen"}},

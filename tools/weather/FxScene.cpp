@@ -4,6 +4,9 @@
 #include "engine/render/Renderer_Z.h"
 #include "engine/render/VertexBuffer_Z.h"
 #include "engine/render/VertexFormat.h"
+#include "game/weather/FXParticlesDraw_G.h"
+#include "game/weather/FxColour.h"
+#include "game/weather/SpecialEffectsCloudTank_G.h"
 #include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsMesh_G.h"
@@ -19,6 +22,7 @@
 #include "tools/weather/FxKeywordLines.h"
 #include "tools/weather/FxSceneEmitters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -35,7 +39,7 @@ constexpr Keyword kKeywords[] = {
     {"camera", 3},  {"viewports", 1}, {"material", 4}, {"emitter", 6}, {"late", 6},       {"quads", 6},
     {"ribbons", 7}, {"tank", 5},      {"owntank", 4},  {"mesh", 1},    {"projection", 3}, {"trail", 2},
     {"console", 1}, {"param", 2},   {"snow", 2},     {"rain", 2},     {"splash", 2},  {"thunder", 2},
-    {"cloudtop", 6}, {"lighting", 1},
+    {"cloudtop", 6}, {"lighting", 1}, {"particles", 5}, {"clouds", 1},
     {"flame", 11},   {"track", 8},
 };
 
@@ -291,6 +295,49 @@ void AddCloudTop(const FxSceneLine& line, SpecialEffectsManager_G& m)
     m.AddMesh(deck);
 }
 
+// Drawer particles: batch b of 32 at column b % 16 and row b / 16, 12 apart; each particle rises
+// slowly, turns, fades over a long life and takes its batch's hue.
+void AddDrawerParticles(const FxSceneLine& line, SpecialEffectsManager_G& m, FXParticlesDraw_G& drawer)
+{
+    const std::vector<float>& n = line.numbers;
+    const auto material = static_cast<int32_t>(n[0]);
+    if (material >= 0 && static_cast<size_t>(material) < m.fxMaterials.size() &&
+        m.fxMaterials.size() <= static_cast<size_t>(FXParticlesDraw_G::kDrawMaterial))
+        m.fxMaterials.resize(FXParticlesDraw_G::kDrawMaterial + 1, m.fxMaterials[static_cast<size_t>(material)]);
+    SpecialEffectsEmitter_G<SpecialEffectsParticle_G> emitter;
+    const Vec3f origin(n[1], n[2], n[3]);
+    const int32_t count = Count(n[4]);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t batch = i / 32;
+        const float k = static_cast<float>(i % 32);
+        SpecialEffectsParticle_G p = Sprite(m, material, origin);
+        p.position += Vec3f(12.0f * static_cast<float>(batch % 16), 0.0f, 12.0f * static_cast<float>(batch / 16)) +
+                      Vec3f(0.7f * std::cos(k), 0.06f * k - 1.0f, 0.7f * std::sin(k));
+        p.life = 1000.0f;
+        p.size = 0.6f;
+        p.birthTime = m.fxClock;
+        p.velocity = Vec3f(0.0f, 0.2f, 0.0f);
+        p.rotationSpeed = 1.0f;
+        p.baseOpacity = 1.0f;
+        p.opacityCurveParam = 0x0101;
+        p.sizeCurveParam = 0x0003;
+        const Float4 colour = HsvToRgb(Float4{std::fmod(0.37f * static_cast<float>(batch), 6.0f), 0.6f, 1.0f, 1.0f});
+        p.colour[0] = FloatToHalf(colour.x);
+        p.colour[1] = FloatToHalf(colour.y);
+        p.colour[2] = FloatToHalf(colour.z);
+        drawer.AddParticle(p, emitter);
+    }
+}
+
+void AddClouds(const FxSceneLine& line, SpecialEffectsManager_G& m)
+{
+    auto* tank = new SpecialEffectsCloudTank_G;
+    tank->fxMaterial = m.fxMaterials.empty() ? -1 : 0;
+    m.AddTank(tank);
+    // Placing a cloud checks the spacing against every cloud before it: a few thousand at most.
+    tank->Start(std::min(Count(line.numbers[0]), 4096));
+}
+
 } // namespace
 
 bool FxScene::Read(const std::string& text, std::string& error)
@@ -325,7 +372,7 @@ bool FxScene::Read(const std::string& text, std::string& error)
     return true;
 }
 
-void BuildFxScene(const FxScene& scene, SpecialEffectsManager_G& manager)
+void BuildFxScene(const FxScene& scene, SpecialEffectsManager_G& manager, FXParticlesDraw_G* drawer)
 {
     for (const FxSceneLine& line : scene.lines) {
         const std::string& k = line.keyword;
@@ -341,6 +388,10 @@ void BuildFxScene(const FxScene& scene, SpecialEffectsManager_G& manager)
             AddWeatherTank(line, manager);
         else if (k == "cloudtop")
             AddCloudTop(line, manager);
+        else if (k == "particles" && drawer != nullptr)
+            AddDrawerParticles(line, manager, *drawer);
+        else if (k == "clouds")
+            AddClouds(line, manager);
         else if (BuildFxSceneEmitter(line, manager))
             continue;
         else if (k == "mesh") {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class FXParticlesDraw_G;
 class SpecialEffectsManager_G;
 
 /// One line of an effects scene: its keyword and its numbers (a console line keeps its text).
@@ -34,6 +35,12 @@ struct FxSceneLine {
 ///   splash COUNT AMOUNT                     a splash tank makes its own rain tank
 ///   thunder COUNT INTENSITY
 ///   cloudtop X Y Z HALF HEIGHT SPIN       a cloud-top deck drawn at (X, Y, Z)
+///   particles MATERIAL X Y Z COUNT        COUNT particles handed to the particle drawer, 32 to a
+///                                           batch, the batches 12 apart in rows of 16 from (X, Y, Z)
+///                                           across x and along z; the drawer draws with the entry of
+///                                           MATERIAL, copied into its table entry 47
+///   clouds COUNT                          a cloud tank of COUNT clouds, 4096 at most (settings from "param"
+///                                           lines 5201 to 5209), FX material 0 when the scene has one
 ///   lighting TYPE                         the renderer's lighting type (the game plays with 7,
 ///                                           whose programs include the snow's)
 ///   flame ... | track ...                 the game's flame and track emitters (FxSceneEmitters.h)
@@ -45,5 +52,6 @@ struct FxScene {
     bool Read(const std::string& text, std::string& error);
 };
 
-/// Builds the scene's effects into the manager (material handles are the caller's).
-void BuildFxScene(const FxScene& scene, SpecialEffectsManager_G& manager);
+/// Builds the scene's effects into the manager, and its drawer particles into the drawer when
+/// there is one (material handles are the caller's).
+void BuildFxScene(const FxScene& scene, SpecialEffectsManager_G& manager, FXParticlesDraw_G* drawer = nullptr);

@@ -19,6 +19,9 @@
 #include "game/weather/FxColour.h"
 #include "game/weather/FxTankReport.h"
 #include "game/weather/FxTankSupport.h"
+#include "game/weather/FXParticlesDraw_G.h"
+#include "game/weather/FxVertexWriters.h"
+#include "game/weather/SpecialEffectsParticle_G.h"
 #include "game/weather/RoutePath.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/SpecialEffectsRibbonTrail_G.h"
@@ -35,6 +38,7 @@
 #include "tools/weather/FxScene.h"
 #include "tools/weather/FxSceneEmitters.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -333,7 +337,14 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
             }
             manager.fxMaterials.push_back({material, {line.numbers[0], line.numbers[1], line.numbers[2], line.numbers[3]}});
         }
-        BuildFxScene(scene, manager);
+        // The particle drawer of the scene's "particles" lines, drawn after the manager as the
+        // game's world draws its hooks.
+        FXParticlesDraw_G drawer;
+        drawer.Init();
+        drawer.effects = &manager;
+        const bool drawerShown = std::any_of(scene.lines.begin(), scene.lines.end(),
+                                             [](const FxSceneLine& line) { return line.keyword == "particles"; });
+        BuildFxScene(scene, manager, &drawer);
         for (int32_t frame = 0; frame < frames; ++frame) {
             for (const FxSceneLine& line : scene.lines)
                 if (line.keyword == "console" && static_cast<int32_t>(line.numbers[0]) == frame)
@@ -343,6 +354,7 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
             if (gl)
                 renderer.DrawViewport(0, 0.0f);
             manager.Update(kFrameTime);
+            drawer.Update(kFrameTime);
             AppendFormatLine(out, "frame %d clock %.4f", frame, static_cast<double>(manager.fxClock));
             for (SpecialEffectsTank_G* tank : manager.tanks)
                 tank->SetPosition(camera);
@@ -358,6 +370,16 @@ int RunFrames(const FxScene& scene, int32_t frames, const std::string& glOut, st
                 manager.Draw(view);
                 AppendFormatLine(out, " viewport %d", v);
                 PrintPasses(renderer.seen, out);
+                if (drawerShown) {
+                    renderer.seen.clear();
+                    drawer.Draw(view);
+                    uint32_t vertices = 0;
+                    for (const SeenRecord& r : renderer.seen)
+                        vertices += r.primitive->vertexCount;
+                    AppendFormatLine(out, "  drawer batches %d particles %d drawn %d records %zu vertices %u",
+                                     drawer.UsedBatchCount(), drawer.ParticleCount(), drawer.DrawnBatchCount(),
+                                     renderer.seen.size(), vertices);
+                }
             }
             renderer.seen.clear();
             if (gl && frame + 1 == frames)
@@ -487,6 +509,55 @@ int RunColourCommand(const std::vector<std::string>& args, std::string& out, std
     return kFxToolOk;
 }
 
+// "curve CODE": the four-float selector that the drawer's vertex program reads from a 16-bit GPU
+// curve code, given in decimal or as 0x hex.
+int RunCurveCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
+{
+    const std::string text = args.size() == 2 ? args[1] : std::string();
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    const bool allDigits = !digits.empty() && digits.size() <= 6 &&
+                           digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") == std::string::npos;
+    const unsigned long code = allDigits ? std::stoul(digits, nullptr, hex ? 16 : 10) : 0x10000ul;
+    if (code > 0xFFFFul)
+        return Fail(error, "curve takes a code from 0 to 65535, in decimal or 0x hex", true);
+    float selector[4] = {};
+    CurveSelector(static_cast<uint16_t>(code), selector);
+    AppendFormatLine(out, "curve 0x%04lx selector %g %g %g %g", code, static_cast<double>(selector[0]),
+                     static_cast<double>(selector[1]), static_cast<double>(selector[2]),
+                     static_cast<double>(selector[3]));
+    return kFxToolOk;
+}
+
+// "curves T": the nine life curves of the particles at t = age / life, each with the GPU curve code
+// that goes with it (none for the curves the vertex program has no shape for).
+int RunCurvesCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
+{
+    struct LifeCurve {
+        const char* name;
+        int32_t code;
+    };
+    static constexpr LifeCurve kLifeCurves[] = {
+        {"One", 0},        {"FadeOut", 0x0101}, {"FadeOutSquare", 0x0301}, {"FadeOutSoft", -1}, {"RiseSqrt", 0x0401},
+        {"Grow", 0x0003},  {"GrowSqrt", 0x0403}, {"Pulse", -1},            {"Bell", 5},
+    };
+    float t = 0.0f;
+    if (args.size() != 2 || !FxKeywordNumber(args[1], t) || t < 0.0f || t > 1.0f)
+        return Fail(error, "curves takes T in [0, 1]", true);
+    SpecialEffectsParticle_G p;
+    p.life = 1.0f;
+    p.age = t;
+    for (const LifeCurve& c : kLifeCurves) {
+        const ParticleCurve curve = FindParticleCurve(c.name);
+        const double value = curve != nullptr ? static_cast<double>(curve(p)) : 0.0;
+        if (c.code < 0)
+            AppendFormatLine(out, "%s %.4f", c.name, value);
+        else
+            AppendFormatLine(out, "%s %.4f code 0x%04x", c.name, value, static_cast<unsigned>(c.code));
+    }
+    return kFxToolOk;
+}
+
 // "route POLYLINE [at D]... [project X Y Z]...": the path's points and length, then each question
 // answered in the order asked.
 int RunRouteCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
@@ -569,6 +640,9 @@ const char* FxToolUsage()
            "                                                  and the projection of each position\n"
            "       fxtool hsv R G B | rgb H S V               converts a colour to hue (0 to 6), saturation\n"
            "                                                  and value, or back\n"
+           "       fxtool curve CODE                          the drawer's four-float selector of a GPU curve\n"
+           "                                                  code (decimal or 0x hex)\n"
+           "       fxtool curves T                            the nine life curves at t = age / life\n"
            "       fxtool --help | -h\n";
 }
 
@@ -594,6 +668,10 @@ int RunFxTool(const std::vector<std::string>& args, std::string& out, std::strin
         return RunRouteCommand(args, out, error);
     if (args[0] == "hsv" || args[0] == "rgb")
         return RunColourCommand(args, out, error);
+    if (args[0] == "curve")
+        return RunCurveCommand(args, out, error);
+    if (args[0] == "curves")
+        return RunCurvesCommand(args, out, error);
     if (args[0] == "trail" || args[0] == "ribbon") {
         if (args.size() != 2)
             return Fail(error, args[0] + " takes a script", true);

@@ -1,8 +1,9 @@
 // The weather tanks at full intensity: one frame of Update and FillShaderConstants of each kind;
 // building the snow (12,000 flakes) and rain (12,288 streaks) buffers; one effects frame that
-// draws the snow tank on the null device.
+// draws the snow tank on the null device; a cloud tank's re-evaluation and draw of 1,024 clouds.
 #include "bench/game/weather/NullDeviceRenderer.h"
 #include "engine/kernel/Globals.h"
+#include "engine/kernel/ParameterStore.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/render/Renderer_Z.h"
@@ -147,5 +148,51 @@ void BM_DrawSnowTank(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawSnowTank)->Unit(benchmark::kMicrosecond);
+
+/// The cloud settings of the sample parameter table.
+class CloudParameters : public ParameterStore {
+public:
+    bool Put(int32_t, uint32_t) override { return false; }
+    void Read(int32_t) override {}
+    float Get(int32_t index) const override
+    {
+        switch (index) {
+        case 5201: return 1.0f;
+        case 5202: return 260.0f;
+        case 5203: return 180.0f;
+        case 5206: return 1200.0f;
+        case 5207: return 150.0f;
+        case 5208: return 160.0f;
+        case 5209: return 90.0f;
+        default: return 0.0f;
+        }
+    }
+};
+
+/// Each frame the tank moves on and re-evaluates (the 10 s timer run out): far clouds die, dead
+/// ones come back on the ring, all are sorted; then the draw writes the 1,024 billboards.
+void BM_CloudTankUpdateAndDraw(benchmark::State& state)
+{
+    Renderer_Z renderer;
+    Renderer_Z* previous = std::exchange(gData.renderer, &renderer);
+    CloudParameters parameters;
+    SetParameterStore(&parameters);
+    {
+        SpecialEffectsCloudTank_G clouds;
+        clouds.Start(1024);
+        float x = 0.0f;
+        for (auto _ : state) {
+            x += 40.0f;
+            clouds.SetPosition(Vec3f(x, 0.0f, 0.0f));
+            clouds.respawnTimer = 0.0f;
+            clouds.Update(1.0f / 30.0f);
+            clouds.BuildVertexBuffer(renderer);
+            benchmark::DoNotOptimize(clouds.liveClouds);
+        }
+    }
+    SetParameterStore(nullptr);
+    gData.renderer = previous;
+}
+BENCHMARK(BM_CloudTankUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -26,6 +26,16 @@ TEST(ParticleCurves, CurvesOfAgeAndLifeWithTheirEndsForNoLife)
         {"Linear", 1.0f, 0.0f, 1.0f},
         {"Sine", 2.0f, 4.0f, 1.0f},
         {"Sine", 0.0f, 0.0f, 1.0f},
+        {"FadeOutSquare", 1.0f, 4.0f, 0.5625f},
+        {"FadeOutSquare", 1.0f, 0.0f, 0.0f},
+        {"RiseSqrt", 1.0f, 4.0f, 0.5f},
+        {"RiseSqrt", 0.0f, 0.0f, 1.0f},
+        {"GrowSqrt", 1.0f, 1.0f, 1.0f},
+        {"GrowSqrt", 0.0f, 4.0f, 0.5f},
+        {"Pulse", 1.0f, 2.0f, 1.0f},
+        {"Pulse", 0.0f, 0.0f, std::sin(3.14159265f)},   // no life: t = 1, where the sine has run out
+        {"Bell", 0.0f, 4.0f, 1.0f - std::log(0.38f) * std::log(0.38f)},
+        {"Bell", 0.62f, 2.35f, 1.0f},                    // ln(1) = 0 at the peak
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,7 +46,7 @@ TEST(ParticleCurves, CurvesOfAgeAndLifeWithTheirEndsForNoLife)
         ASSERT_NE(curve, nullptr);
         EXPECT_NEAR(curve(p), c.value, 1e-6f);
     }
-    EXPECT_EQ(FindParticleCurve("Bell"), nullptr);
+    EXPECT_EQ(FindParticleCurve("NoSuchCurve"), nullptr);
 }
 
 TEST(ParticleCurves, UpdateAgesAndRefreshesTheHalvesThatVerticesCopy)

@@ -13,9 +13,12 @@
 #include "game/weather/SpecialEffectsSnowTank_G.h"
 #include "game/weather/SpecialEffectsSplashTank_G.h"
 #include "game/weather/SpecialEffectsThunder_G.h"
+#include "game/weather/WeatherManager_G.h"
 #include "tests/game/weather/EffectsFixture.h"
 #include "tests/game/weather/WeatherFixtures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -332,13 +335,13 @@ TEST_F(ThunderTest, BelowStormIntensityTheLoopIsSilentNothingDrawsAndTheCloudsGo
     EXPECT_EQ(loop->request.symbol, 103);
     EXPECT_NEAR(loop->volume, 0.02f, 1e-5f);
     EXPECT_EQ(thunder.active, 1);
-    EXPECT_GT(clouds.lights[0].intensity, 0.0f);
+    EXPECT_GT(clouds.lightIntensity[0], 0.0f);
     thunder.SetIntensity(0.949f);
     thunder.Update(0.1f);
     EXPECT_FALSE(sounds.IsVoicePlaying(thunder.soundVoices[0]));
     EXPECT_EQ(thunder.active, 0);
-    for (const auto& light : clouds.lights)
-        EXPECT_EQ(light.intensity, 0.0f);
+    for (const float intensity : clouds.lightIntensity)
+        EXPECT_EQ(intensity, 0.0f);
 }
 
 TEST_F(ThunderTest, AThunderTankThatGoesStopsItsStormLoop)
@@ -392,9 +395,9 @@ TEST_F(ThunderTest, BoltsFadeLightTheFirstFourCloudsAndAreCappedAtTheParticles)
     thunder.Update(0.0f);
     EXPECT_FLOAT_EQ(thunder.bolts[0].opacity, 0.5f);
     EXPECT_FLOAT_EQ(thunder.bolts[1].opacity, 1.0f);
-    EXPECT_FLOAT_EQ(clouds.lights[0].intensity, 0.5f * 2.0f);
-    EXPECT_FLOAT_EQ(clouds.lights[3].intensity, 2.0f);
-    EXPECT_FLOAT_EQ(clouds.lights[3].radius, 2000.0f);
+    EXPECT_FLOAT_EQ(clouds.lightIntensity[0], 0.5f * 2.0f);
+    EXPECT_FLOAT_EQ(clouds.lightIntensity[3], 2.0f);
+    EXPECT_FLOAT_EQ(clouds.lightRange[3], 2000.0f);
     EXPECT_EQ(thunder.active, 6);
     for (int i = 0; i < 20; ++i)
         AddBolt(0, {30.0f, 0.0f, 0.0f});
@@ -418,7 +421,8 @@ TEST_F(ThunderTest, TheDrawBiasHoldsWhenEveryBoltIsInTheCloud)
 
 TEST_F(ThunderTest, AStrikeMakesABoltBetweenTheGroundAndTheCloudBase)
 {
-    clouds.cloudBaseHeight = 300.0f;
+    clouds.heightLocked = 1;
+    clouds.cloudHeight = 300.0f;
     ground.height = 12.0f;
     thunder.SetIntensity(1.0f);
     thunder.Update(0.0f);
@@ -523,4 +527,218 @@ TEST_F(CloudTopTest, TheDeckTurnsWithTimeAndDrawsInItsOwnStateWhichIsRestored)
                            Vec3f(10.0f, 0.0f, 20.0f);
     EXPECT_NEAR(turned.x, expected.x, 1e-5f);
     EXPECT_NEAR(turned.z, expected.z, 1e-5f);
+}
+
+namespace {
+
+/// A cloud tank of 20 clouds on a disc of 100 (the ring out to 125) around the origin, following a
+/// weather whose cloud amount the test forces.
+class CloudTankTest : public TankTest {
+protected:
+    WeatherManager_G weather;
+    SpecialEffectsCloudTank_G clouds;
+
+    void SetUp() override
+    {
+        TankTest::SetUp();
+        parameters.values = {{5201, 1.0f}, {5202, 300.0f}, {5203, 100.0f}, {5206, 100.0f},
+                             {5207, 1.0f}, {5208, 20.0f},  {5209, 10.0f}};
+        clouds.ReadSettings();
+        clouds.weather = &weather;
+        Amount(1.0f);
+    }
+    void Amount(float amount) { weather.ForceValue(WeatherManager_G::kForceCloud, amount); }
+    int32_t Alive() const
+    {
+        int32_t alive = 0;
+        for (const SpecialEffectsCloudTank_G::Cloud& c : clouds.clouds)
+            alive += c.alive;
+        return alive;
+    }
+    float FarthestFrom(const Vec3f& p) const
+    {
+        float far = 0.0f;
+        for (const SpecialEffectsCloudTank_G::Cloud& c : clouds.clouds)
+            far = std::max(far, std::hypot(c.position.x - p.x, c.position.z - p.z));
+        return far;
+    }
+};
+
+/// How many words the effects generator gave since `before` (up to 5000).
+int32_t WellDrawsSince(const WellRandom& before)
+{
+    WellRandom probe = before;
+    std::vector<uint32_t> sequence;
+    for (int i = 0; i < 5004; ++i)
+        sequence.push_back(probe.Next());
+    WellRandom now = SharedWellRandom();
+    const uint32_t next[4] = {now.Next(), now.Next(), now.Next(), now.Next()};
+    for (int32_t k = 0; k < 5000; ++k)
+        if (std::equal(std::begin(next), std::end(next), sequence.begin() + k))
+            return k;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(CloudTankTest, TheCloudAmountSetsHowManyCloudsLiveAfterAReset)
+{
+    struct Case { float amount; int32_t alive; };
+    const Case cases[] = {{0.0f, 0}, {1.0f, 20}, {0.5f, 10}, {0.74f, 14}, {-2.0f, 0}, {3.0f, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        Amount(c.amount);
+        clouds.Start(20);
+        EXPECT_EQ(clouds.liveClouds, c.alive);
+        EXPECT_EQ(Alive(), c.alive);
+        EXPECT_EQ(clouds.active, c.alive);
+        // The living on the disc, the others on the ring.
+        for (const SpecialEffectsCloudTank_G::Cloud& cloud : clouds.clouds) {
+            const float d = std::hypot(cloud.position.x, cloud.position.z);
+            EXPECT_LE(d, cloud.alive != 0 ? 100.0f + 1e-3f : 125.0f + 1e-3f);
+            EXPECT_GE(d, cloud.alive != 0 ? 0.0f : 100.0f - 1e-3f);
+            EXPECT_GE(cloud.height, 10.0f);
+            EXPECT_LE(cloud.width, 20.0f * (cloud.variant == 0 ? 1.15f : 1.0f));
+        }
+    }
+}
+
+TEST_F(CloudTankTest, AChangeOfCloudAmountShowsAtTheNextReEvaluationAtMostTenSecondsLater)
+{
+    clouds.Start(20);
+    clouds.Update(0.0f);   // the first re-evaluation: the timer starts at 0
+    struct Step { float amount; int32_t alive; };
+    for (const Step step : {Step{0.3f, 6}, Step{0.9f, 18}, Step{0.0f, 0}, Step{1.0f, 20}}) {
+        SCOPED_TRACE(step.amount);
+        const int32_t before = clouds.liveClouds;
+        Amount(step.amount);
+        for (int second = 1; second < 10; ++second) {
+            clouds.Update(1.0f);
+            EXPECT_EQ(clouds.liveClouds, before) << second;
+        }
+        clouds.Update(1.0f);
+        EXPECT_EQ(clouds.liveClouds, step.alive);
+        EXPECT_EQ(Alive(), step.alive);
+        EXPECT_EQ(clouds.active, step.alive);
+        EXPECT_FLOAT_EQ(clouds.cloudAmount, std::clamp(step.amount, 0.0f, 1.0f));
+    }
+}
+
+TEST_F(CloudTankTest, MovingTheTankMoreThanAThousandRespawnsEveryCloudAtOnce)
+{
+    clouds.Start(20);
+    clouds.respawnTimer = 5.0f;
+    clouds.SetPosition({999.0f, 0.0f, 0.0f});
+    EXPECT_GT(FarthestFrom({999.0f, 0.0f, 0.0f}), 800.0f);   // kept where they were
+    EXPECT_FLOAT_EQ(clouds.respawnTimer, 5.0f);
+    clouds.SetPosition({2000.0f, 50.0f, 0.0f});
+    EXPECT_LE(FarthestFrom({2000.0f, 0.0f, 0.0f}), 100.0f + 1e-3f);
+    EXPECT_EQ(Alive(), 20);
+    EXPECT_FLOAT_EQ(clouds.respawnTimer, 0.0f);
+    EXPECT_FLOAT_EQ(clouds.position.y, 50.0f);
+}
+
+TEST_F(CloudTankTest, SpacingRedrawsStopAfter1024InAResetAnd64InARevival)
+{
+    // No two clouds can keep the spacing: every position after the first is redrawn, until the
+    // allowance runs out. Each position takes two words of the effects generator.
+    parameters.values[5207] = 1.0e6f;
+    clouds.ReadSettings();
+    WellRandom before = SharedWellRandom();
+    clouds.Start(10);
+    EXPECT_EQ(WellDrawsSince(before), 2 * (10 + 1024));
+    EXPECT_EQ(Alive(), 10);
+
+    Amount(0.0f);
+    clouds.Start(10);
+    Amount(1.0f);
+    before = SharedWellRandom();
+    clouds.Update(0.0f);
+    // The first revived cloud has no living neighbour; the second one exhausts the 64 redraws.
+    EXPECT_EQ(WellDrawsSince(before), 2 * (1 + 1 + 64));
+    EXPECT_EQ(clouds.liveClouds, 1);
+}
+
+TEST_F(CloudTankTest, AReEvaluationRetiresCloudsBeyondTheRingAndSortsTheLivingFirstFarthestFirst)
+{
+    Amount(0.5f);
+    clouds.Start(20);
+    clouds.SetPosition({150.0f, 0.0f, 0.0f});
+    clouds.Update(0.0f);
+    EXPECT_EQ(clouds.liveClouds, 10);
+    for (uint32_t i = 0; i < clouds.clouds.GetCount(); ++i) {
+        const SpecialEffectsCloudTank_G::Cloud& c = clouds.clouds[i];
+        if (c.alive != 0)
+            EXPECT_LE(c.distance, 125.0f + 1e-3f);
+        if (i == 0)
+            continue;
+        const SpecialEffectsCloudTank_G::Cloud& previous = clouds.clouds[i - 1];
+        EXPECT_GE(previous.alive, c.alive) << i;
+        if (previous.alive == c.alive)
+            EXPECT_GE(previous.distance, c.distance) << i;
+    }
+    EXPECT_TRUE(clouds.rebuild != 0);
+}
+
+TEST_F(CloudTankTest, BillboardsShowTheirQuarterOfTheTextureAndThePacketCarriesLightsAndHeights)
+{
+    clouds.Start(2);
+    SpecialEffectsCloudTank_G::Cloud& cloud = clouds.clouds[1];
+    cloud.position = {10.0f, 0.0f, 20.0f};
+    cloud.variant = 2;
+    cloud.mirrored = 1;
+    cloud.width = 30.0f;
+    cloud.height = 12.0f;
+    clouds.BuildVertexBuffer(renderer);
+    ASSERT_NE(clouds.vertexBuffer, nullptr);
+    EXPECT_EQ(renderer.lastVertexBufferSize, 2u * 128u);
+    EXPECT_EQ(clouds.primitiveRecord->stride, 32);
+    EXPECT_EQ(clouds.rebuild, 0);
+    const auto* bytes = static_cast<const uint8_t*>(clouds.vertexBuffer->Lock(0, 256, 0));
+    ASSERT_NE(bytes, nullptr);
+    // Corners (-w, -h), (-w, +h), (+w, -h), (+w, +h); variant 2 is u 0.5..1, v 0.5..1, here mirrored.
+    const float expected[4][4] = {{-30.0f, -12.0f, 1.0f, 1.0f}, {-30.0f, 12.0f, 1.0f, 0.5f},
+                                  {30.0f, -12.0f, 0.5f, 1.0f},  {30.0f, 12.0f, 0.5f, 0.5f}};
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t* v = bytes + 128 + 32 * k;
+        float position[3];
+        uint16_t halves[8];
+        std::memcpy(position, v, sizeof position);
+        std::memcpy(halves, v + 16, sizeof halves);
+        EXPECT_FLOAT_EQ(position[0], 10.0f);
+        EXPECT_FLOAT_EQ(position[2], 20.0f);
+        EXPECT_FLOAT_EQ(HalfToFloat(halves[0]), 1.25f);
+        EXPECT_FLOAT_EQ(HalfToFloat(halves[3]), 0.5f);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_FLOAT_EQ(HalfToFloat(halves[4 + j]), expected[k][j]) << k << " " << j;
+    }
+    clouds.vertexBuffer->Unlock();
+
+    clouds.SetLight(2, {1.0f, 2.0f, 3.0f}, 0.75f);
+    clouds.cloudAmount = 0.6f;
+    clouds.cloudHeight = 250.0f;
+    clouds.windDrift = {0.0f, 4.0f, 0.0f};
+    Float4 r[8];
+    clouds.FillShaderConstants(r);
+    EXPECT_FLOAT_EQ(r[2].w, 0.75f);
+    EXPECT_FLOAT_EQ(r[2].y, 2.0f);
+    EXPECT_FLOAT_EQ(clouds.lightRange[2], 2000.0f);
+    EXPECT_FLOAT_EQ(r[4].x, 0.6f);
+    EXPECT_FLOAT_EQ(r[4].y, 0.5f);
+    EXPECT_FLOAT_EQ(r[5].y, 2000.0f);
+    EXPECT_FLOAT_EQ(r[5].z, 100.0f);
+    EXPECT_FLOAT_EQ(r[5].w, 80.0f);
+    EXPECT_FLOAT_EQ(r[6].x, 254.0f);
+}
+
+TEST_F(CloudTankTest, TheCloudHeightFollowsItsFactorUnlessLocked)
+{
+    clouds.Start(4);
+    clouds.cloudHeightFactor = 0.25f;
+    clouds.Update(0.1f);
+    EXPECT_FLOAT_EQ(clouds.cloudHeight, 150.0f);
+    clouds.heightLocked = 1;
+    clouds.cloudHeightFactor = 1.0f;
+    clouds.Update(0.1f);
+    EXPECT_FLOAT_EQ(clouds.cloudHeight, 150.0f);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -257,6 +258,62 @@ TEST(FxTool, AHeadlessFrameShowsANormalFlameYellowAndABoostedOneWhite)
     EXPECT_EQ(yellow[1], 0);
 }
 
+TEST(FxTool, OneNullDeviceFrameDrawsEightThousandDrawerParticlesInTwoHundredAndFiftySixBatches)
+{
+    TempFolder folder;
+    const std::string scene = folder.Write("scene.txt", "material 0 0 1 1\nparticles 0 -90 3 20 8192\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"frame", scene, "1"}, out, error), kFxToolOk) << error;
+    EXPECT_NE(out.find("  drawer batches 256 particles 8192 drawn 256 records 256 vertices 32768\n"), std::string::npos)
+        << out;
+}
+
+TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticles)
+{
+    TempFolder folder;
+    // Clouds 20 m up on a disc of 120 m around the camera; rows of particle batches at eye height
+    // ahead. The wheel tracks' strip ("trail") has its own test scenes.
+    const std::string scene = folder.Write(
+        "scene.txt", "camera 0 2 -10\nmaterial 0 0 1 1\nlighting 7\nparam 5201 1\nparam 5202 30\nparam 5203 20\n"
+                     "param 5206 120\nparam 5207 15\nparam 5208 14\nparam 5209 8\nclouds 64\n"
+                     "particles 0 -90 0.5 5 2048\n");
+    const std::string shot = folder / "clouds.tga";
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"frame", scene, "2", "--gl", shot}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(file.size(), 18u);
+    const int width = file[12] | file[13] << 8;
+    const int height = file[14] | file[15] << 8;
+    const bool topDown = (file[17] & 0x20) != 0;
+    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
+    int greyAbove = 0;
+    int colouredBelowClouds = 0;
+    int litBottom = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int row = topDown ? y : height - 1 - y;
+            const uint8_t* p = &file[18 + (static_cast<size_t>(row) * width + x) * 4];
+            const int high = std::max({p[0], p[1], p[2]});
+            const int low = std::min({p[0], p[1], p[2]});
+            if (y < height / 2 && high > 40 && high - low < 8)
+                ++greyAbove;
+            if (y >= height / 2 && high - low > 40)
+                ++colouredBelowClouds;
+            if (y >= height * 3 / 4)
+                litBottom += high > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(greyAbove, width * height / 4) << "the cloud billboards";
+    EXPECT_GT(colouredBelowClouds, 100) << "the drawer's particles";
+    EXPECT_EQ(litBottom, 0) << "nothing below the particles";
+}
+
 TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
 {
     TempFolder folder;
@@ -332,8 +389,8 @@ TEST(FxTool, BadEmitterConfigurationsPathsAndScriptsAreRefusedWithTheirLine)
                   const char* error; };
     const Case cases[] = {
         {"emitter", "kind smoke\n", "", "2", "0.1", "config.txt line 1: kind is particle, quad or ribbon: smoke\n"},
-        {"emitter", "size 1\nopacity Bell\n", "", "2", "0.1", "line 1: size takes 2 numbers"},
-        {"emitter", "opacity Bell\n", "", "2", "0.1", "line 1: unknown curve Bell\n"},
+        {"emitter", "size 1\nopacity NoSuchCurve\n", "", "2", "0.1", "line 1: size takes 2 numbers"},
+        {"emitter", "opacity NoSuchCurve\n", "", "2", "0.1", "line 1: unknown curve NoSuchCurve\n"},
         {"emitter", "flags 300\n", "", "2", "0.1", "line 1: flags takes whole numbers from 0 to 255\n"},
         {"emitter", "", "camera 0 1 2\n", "2", "0.1", "path.txt line 1: camera takes FRAME X Y Z or FRAME none\n"},
         {"emitter", "", "start 1.5\n", "2", "0.1", "line 1: start takes whole numbers from 0 to 1000000\n"},
@@ -458,6 +515,38 @@ TEST(FxTool, HsvAndRgbConvertThroughTheHexcone)
         std::string out;
         std::string error;
         EXPECT_NE(RunFxTool(args, out, error), kFxToolOk) << args[1];
+        EXPECT_NE(error.find("takes"), std::string::npos) << error;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+TEST(FxTool, CurveGivesTheSelectorOfADecimalOrHexCodeAndCurvesTheNineLifeCurves)
+{
+    struct Case { std::vector<std::string> args; const char* out; };
+    const Case cases[] = {
+        {{"curve", "0x0101"}, "curve 0x0101 selector 0.01 0 0.01 100\n"},
+        {{"curve", "257"}, "curve 0x0101 selector 0.01 0 0.01 100\n"},
+        {{"curve", "0xA03"}, "curve 0x0a03 selector 0 0.01 0 400\n"},
+        {{"curve", "65535"}, "curve 0xffff selector 0 0 0.01 400\n"},
+        {{"curves", "0.25"},
+         "One 1.0000 code 0x0000\nFadeOut 0.7500 code 0x0101\nFadeOutSquare 0.5625 code 0x0301\nFadeOutSoft 0.9306\n"
+         "RiseSqrt 0.5000 code 0x0401\nGrow 0.4375 code 0x0003\nGrowSqrt 0.6614 code 0x0403\nPulse 0.9170\n"
+         "Bell 0.9989 code 0x0005\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        std::string error;
+        EXPECT_EQ(RunFxTool(c.args, out, error), kFxToolOk) << error;
+        EXPECT_EQ(out, c.out) << c.args[0] << " " << c.args[1];
+    }
+    const std::vector<std::string> wrong[] = {
+        {"curve"}, {"curve", "65536"}, {"curve", "0x10000"}, {"curve", "-1"}, {"curve", "0x"}, {"curve", "1.5"},
+        {"curve", "12", "13"}, {"curves"}, {"curves", "1.5"}, {"curves", "-0.1"}, {"curves", "t"},
+    };
+    for (const std::vector<std::string>& args : wrong) {
+        std::string out;
+        std::string error;
+        EXPECT_EQ(RunFxTool(args, out, error), kFxToolBadLine) << args.back();
         EXPECT_NE(error.find("takes"), std::string::npos) << error;
         EXPECT_TRUE(out.empty());
     }
