@@ -2,6 +2,7 @@
 
 #include "engine/maths/Mat4x4.h"
 #include "engine/maths/Vec3f.h"
+#include "engine/render/Float4.h"
 #include "game/agents/Game_SoundMgr.h"
 
 #include <cstdint>
@@ -58,6 +59,11 @@ public:
     virtual float Altitude(float x, float z) = 0;
     /// The terrain field value at (x, z); 0 for a world that is not generated.
     virtual float BaseFractal(float x, float z) = 0;
+    /// The ground colour at (x, z); false, out untouched, for a world that is not generated.
+    virtual bool GroundColour(float, float, Float4&) { return false; }
+    /// Asks the weather to raise its fog amount to at least amount (0 to 1) at its next update;
+    /// nothing without a weather.
+    virtual void RequestFog(float) {}
 
     static FxTankGround* Current() { return current; }
     static void Install(FxTankGround* ground) { current = ground; }

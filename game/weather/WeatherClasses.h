@@ -7,6 +7,7 @@
 #include "engine/scene/ManipulatorDraw_Z.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
 #include "game/weather/FXParticlesDraw_G.h"
+#include "game/agents/GameParticleMgr_G.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/WeatherManager_G.h"
 
@@ -17,7 +18,16 @@ class TornadoManipulator_G : public LodMove_Z {};
 class SmallTornadoManipulator_G : public TornadoManipulator_G {};
 class MotherTornadoManipulator_G : public TornadoManipulator_G {};
 class IT_TornadoPathMove : public LodMove_Z {};
-class IT_TornadoDebrisManipulator : public LodMove_Z {};
+/// The mover of a tornado debris item: while a tornado stands within kReach of the local player's
+/// camera it plays "FX_TornadeBaseBois" on its item at the camera. Its initialisation and Reinit
+/// are LodMove_Z's.
+class IT_TornadoDebrisManipulator : public LodMove_Z {
+public:
+    static constexpr float kReach = 5000.0f;
+    void Update(float dt) override;
+    /// The effect to play this frame: false while there is no camera or no tornado within reach.
+    bool MakeEffectRequest(EffectRequest& out) const;
+};
 class DaylightManipulator_G : public ObjectGame_Z {};
 class FlashScreenFxManipulator_G : public ManipulatorDraw_Z {};
 class FakeShadows_G : public ManipulatorSceneDraw_Z {

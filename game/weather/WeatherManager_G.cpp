@@ -79,6 +79,21 @@ float WeatherManager_G::TankGround::BaseFractal(float x, float z)
     return generated != nullptr ? generated->GetBaseFractal({x, 0.0f, z}) : 0.0f;
 }
 
+bool WeatherManager_G::TankGround::GroundColour(float x, float z, Float4& out)
+{
+    GenWorldTerrain_Z* generated = weather.ResolveGeneratedWorld();
+    if (generated == nullptr)
+        return false;
+    generated->GetGroundColourA({x, 0.0f, z}, out);
+    return true;
+}
+
+void WeatherManager_G::TankGround::RequestFog(float amount)
+{
+    weather.fogFloor = weather.fogFloorPending != 0 ? std::max(weather.fogFloor, amount) : amount;
+    weather.fogFloorPending = 1;
+}
+
 void WeatherManager_G::Init()
 {
     ObjectGame_Z::Init();
@@ -169,6 +184,10 @@ void WeatherManager_G::UpdateAmounts(GenWorldContext& context, const Vec3f& posi
         fogAmount = SampleWeatherFog(point, context);
         fogAmount = std::max(fogAmount, parameters.Get(kSnowFog) * snowAmount);
         fogAmount = std::max(fogAmount, parameters.Get(kRainFog) * rainAmount);
+    }
+    if (fogFloorPending != 0) {
+        fogAmount = std::max(fogAmount, fogFloor);
+        fogFloorPending = 0;
     }
     for (float* amount : {&cloudAmount, &sandAmount, &fogAmount, &rainAmount, &snowAmount})
         *amount = std::clamp(*amount, 0.0f, 1.0f);

@@ -157,7 +157,7 @@ public:
     Vec3f forcedWind;
     DynArray_Z<TornadoRoute> forcedRoutes;
     uint8_t overrides[kOverrideCount] = {};
-    /// Set by other code to ask for a fog floor on the next effects update.
+    /// Set by other code (the sand storms) to ask for a fog floor on the next update.
     uint8_t fogFloorPending = 0;
     float fogFloor = 0.0f;
     /// "WeatherWind" (or the forced wind) times the maximum wind, before direction and gusts.
@@ -177,12 +177,14 @@ private:
     /// The tanks' ground: the owning game's generated world.
     class TankGround : public FxTankGround {
     public:
-        explicit TankGround(const WeatherManager_G& owner) : weather(owner) {}
+        explicit TankGround(WeatherManager_G& owner) : weather(owner) {}
         float Altitude(float x, float z) override;
         float BaseFractal(float x, float z) override;
+        bool GroundColour(float x, float z, Float4& out) override;
+        void RequestFog(float amount) override;
 
     private:
-        const WeatherManager_G& weather;
+        WeatherManager_G& weather;
     };
     TankGround tankGround{*this};
 

@@ -80,6 +80,17 @@ constexpr FxScriptKeyword kFxRouteKeywords[] = {
     {"point", 3, 3, FxScriptWord::None, 0, kFxAny},
 };
 
+// The frame comes first on every line of a scene that acts at a time.
+constexpr FxScriptKeyword kFxStormKeywords[] = {
+    {"frames", 1, 1, FxScriptWord::None, 1, 100000},  {"step", 1, 1, FxScriptWord::None, 0, kFxAny},
+    {"param", 2, 2, FxScriptWord::None, 0, kFxAny},   {"wind", 3, 3, FxScriptWord::None, 0, kFxAny},
+    {"camera", 4, 4, FxScriptWord::None, 0, kFxAny},  {"tornado", 4, 4, FxScriptWord::Optional, 0, kFxAny},
+    {"base", 5, 5, FxScriptWord::None, 0, kFxAny},    {"fadeout", 2, 2, FxScriptWord::None, 0, kFxFrames},
+    {"strength", 3, 3, FxScriptWord::None, 0, kFxAny}, {"debris", 2, 2, FxScriptWord::None, 0, kFxFrames},
+    {"storm", 1, 1, FxScriptWord::None, 0, kFxFrames}, {"place", 5, 5, FxScriptWord::None, 0, kFxAny},
+    {"remove", 2, 2, FxScriptWord::None, 0, kFxFrames},
+};
+
 // Trails and ribbons are kept to a size a test scene needs; a route to a long drive's.
 constexpr size_t kFxMaxPoints = 4096;
 constexpr size_t kFxMaxRoutePoints = 65536;
@@ -177,7 +188,79 @@ bool FxCheckPathLine(const FxScriptLine& line, std::string& error)
     return true;
 }
 
+/// A whole number from 0 to high, in words for the error.
+bool FxStormWhole(const FxScriptLine& line, size_t at, double high, const char* what, std::string& error)
+{
+    const float v = line.numbers[at];
+    if (v == std::floor(v) && v >= 0.0f && static_cast<double>(v) <= high)
+        return true;
+    error = FxLineError(line.lineNumber, line.keyword + ": " + what + " is a whole number from 0 to " +
+                                             std::to_string(static_cast<long long>(high)));
+    return false;
+}
+
+bool FxCheckStormLine(const FxScriptLine& line, int32_t& tornadoes, std::string& error)
+{
+    const std::string& k = line.keyword;
+    if (k == "frames" || k == "wind")
+        return true;
+    if (k == "step") {
+        if (line.numbers[0] > 0.0f && line.numbers[0] <= 1.0f)
+            return true;
+        error = FxLineError(line.lineNumber, "step is a time above 0 and at most 1 second");
+        return false;
+    }
+    if (k == "param")
+        return FxStormWhole(line, 0, 8191.0, "INDEX", error);
+    if (!FxStormWhole(line, 0, kFxFrames, "FRAME", error))
+        return false;
+    if (k == "tornado") {
+        if (line.word != "big" && line.word != "small") {
+            error = FxLineError(line.lineNumber, "tornado takes FRAME big|small X Y Z");
+            return false;
+        }
+        ++tornadoes;
+        return true;
+    }
+    if (k == "base" || k == "fadeout" || k == "strength") {
+        if (!FxStormWhole(line, 1, 1000.0, "N", error))
+            return false;
+        if (line.numbers[1] >= static_cast<float>(tornadoes)) {
+            error = FxLineError(line.lineNumber, k + " names a tornado of no earlier line");
+            return false;
+        }
+        return true;
+    }
+    if (k == "debris")
+        return FxStormWhole(line, 1, 65536.0, "COUNT", error);
+    if (k == "place" || k == "remove")
+        return FxStormWhole(line, 1, 1000.0, "SLOT", error);
+    return true;
+}
+
 } // namespace
+
+bool FxStormScript::Read(const std::string& text, std::string& error)
+{
+    std::vector<FxScriptLine> read;
+    if (!FxReadLines(text, kFxStormKeywords, read, error))
+        return false;
+    int32_t tornadoes = 0;
+    int32_t readFrames = 1;
+    float readStep = 1.0f / 30.0f;
+    for (const FxScriptLine& line : read) {
+        if (!FxCheckStormLine(line, tornadoes, error))
+            return false;
+        if (line.keyword == "frames")
+            readFrames = static_cast<int32_t>(line.numbers[0]);
+        if (line.keyword == "step")
+            readStep = line.numbers[0];
+    }
+    frames = readFrames;
+    step = readStep;
+    lines = std::move(read);
+    return true;
+}
 
 bool FxEmitterConfig::Read(const std::string& text, std::string& error)
 {

@@ -59,3 +59,18 @@ struct FxRoutePolyline {
 
     bool Read(const std::string& text, std::string& error);
 };
+
+/// The script of fxtool's tornado and sand scenes; FRAME is the update before which a line acts,
+/// N a tornado (numbered from 0 in the order of their lines), SLOT a storm slot:
+///   frames N (1 to 100000)   step DT (above 0, at most 1)   param INDEX VALUE   wind X Y Z
+///   camera FRAME X Y Z       the camera path: straight between its points, held after the last
+///   tornado FRAME big|small X Y Z    base FRAME N X Y Z (the tornado's base path, as the camera's)
+///   fadeout FRAME N          strength FRAME N S          debris FRAME COUNT (0 to 65536)
+///   storm FRAME              place FRAME SLOT X Y Z      remove FRAME SLOT
+struct FxStormScript {
+    std::vector<FxScriptLine> lines;
+    int32_t frames = 1;
+    float step = 1.0f / 30.0f;
+
+    bool Read(const std::string& text, std::string& error);
+};

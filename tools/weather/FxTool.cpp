@@ -37,6 +37,7 @@
 #include "tools/weather/FxKeywordLines.h"
 #include "tools/weather/FxScene.h"
 #include "tools/weather/FxSceneEmitters.h"
+#include "tools/weather/FxStormRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -624,6 +625,27 @@ int RunRouteCommand(const std::vector<std::string>& args, std::string& out, std:
     return kFxToolOk;
 }
 
+// "tornado SCRIPT [--world WORLD] [--gl OUT.tga]" and "sand ...": a storm scene.
+int RunStormCommand(const std::vector<std::string>& args, std::string& out, std::string& error)
+{
+    std::string worldPath;
+    std::string glOut;
+    for (size_t i = 2; i < args.size(); i += 2) {
+        const bool known = (args[i] == "--world" || args[i] == "--gl") && i + 1 < args.size();
+        if (!known)
+            return Fail(error, args[0] + " takes SCRIPT [--world WORLD] [--gl OUT.tga]", true);
+        (args[i] == "--world" ? worldPath : glOut) = args[i + 1];
+    }
+    std::string text;
+    if (args.size() < 2 || !ReadFile(args[1], text))
+        return Fail(error, args.size() < 2 ? args[0] + " takes a script" : "cannot read " + args[1], args.size() < 2);
+    FxStormScript script;
+    std::string what;
+    if (!script.Read(text, what))
+        return Fail(error, args[1] + " " + what, false);
+    return RunStormScene(script, args[0] == "sand", worldPath, glOut, out, error);
+}
+
 } // namespace
 
 const char* FxToolUsage()
@@ -643,6 +665,9 @@ const char* FxToolUsage()
            "       fxtool curve CODE                          the drawer's four-float selector of a GPU curve\n"
            "                                                  code (decimal or 0x hex)\n"
            "       fxtool curves T                            the nine life curves at t = age / life\n"
+           "       fxtool tornado SCRIPT | sand SCRIPT [--world WORLD] [--gl OUT.tga]\n"
+           "                                                  runs tornadoes or sand storms along the script's\n"
+           "                                                  paths, printing their state at each update\n"
            "       fxtool --help | -h\n";
 }
 
@@ -666,6 +691,8 @@ int RunFxTool(const std::vector<std::string>& args, std::string& out, std::strin
         return RunEmitterCommand(args, out, error);
     if (args[0] == "route")
         return RunRouteCommand(args, out, error);
+    if (args[0] == "tornado" || args[0] == "sand")
+        return RunStormCommand(args, out, error);
     if (args[0] == "hsv" || args[0] == "rgb")
         return RunColourCommand(args, out, error);
     if (args[0] == "curve")

@@ -1,6 +1,7 @@
 // The fxtool program: "fxtool frame SCENE FRAMES [--gl OUT.tga]", "fxtool pages SCRIPT",
 // "fxtool emitter CONFIG PATH FRAMES DT", "fxtool trail SCRIPT", "fxtool ribbon SCRIPT" and
-// "fxtool route POLYLINE [at D]... [project X Y Z]...";
+// "fxtool route POLYLINE [at D]... [project X Y Z]...", "fxtool tornado SCRIPT" and "fxtool sand SCRIPT"
+// (each [--world WORLD] [--gl OUT.tga]);
 // "--help" prints the usage.
 
 #include "tools/weather/FxTool.h"

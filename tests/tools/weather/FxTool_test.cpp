@@ -327,6 +327,12 @@ TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
         {{"frame", "@", "2"}, "camera 0 0 0\nsmoke 1\n", "line 2: unknown item smoke\n"},
         {{"frame", "@", "2"}, "track 27 0 0 0 0 0.5 0\n", "line 1: track takes 8 numbers\n"},
         {{"pages", "@"}, "place a\n", ">? fxtool: line 1: expected"},
+        {{"tornado", "@"}, "tornado 0 medium 1 2 3\n", "line 1: tornado takes FRAME big|small X Y Z\n"},
+        {{"tornado", "@"}, "tornado 0 big 1 2 3\nfadeout 2 1\n", "line 2: fadeout names a tornado of no earlier line\n"},
+        {{"tornado", "@"}, "step 2\n", "line 1: step is a time above 0 and at most 1 second\n"},
+        {{"sand", "@"}, "place 0 1.5 0 0 0\n", "line 1: place: SLOT is a whole number from 0 to 1000\n"},
+        {{"sand", "@", "--gl"}, "storm 0\n", ">? fxtool: sand takes SCRIPT [--world WORLD] [--gl OUT.tga]\n"},
+        {{"sand", "@", "--world", "no-world.txt"}, "storm 0\n", ">? fxtool: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -340,6 +346,71 @@ TEST(FxTool, WrongCommandsAndLinesAreRefusedWithALine)
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_TRUE(out.empty());
     }
+}
+
+TEST(FxTool, TornadoScenesPrintTheFadeTheTopTheFunnelAndItsRecordsEachUpdate)
+{
+    TempFolder folder;
+    const std::string script = folder.Write("tornado.txt", "frames 3\nstep 0.5\nparam 5216 1\nparam 5217 2\n"
+                                                           "param 5211 30\nparam 5210 60\ncamera 0 0 100 -600\n"
+                                                           "tornado 0 big 0 0 0\nfadeout 2 0\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"tornado", script}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LinesStarting(out, " tornado 0 "),
+              (std::vector<std::string>{" tornado 0 fade 2 alpha 0.5000 top 600.00", " tornado 0 fade 0 alpha 1.0000 top 600.00",
+                                        " tornado 0 fade 1 alpha 0.7500 top 600.00"}));
+    EXPECT_EQ(LinesStarting(out, " funnel big clock 0.5000 rebuilds 1 strength 1.000 height 850.00 vertices 512 "
+                                 "indices 2976 fragments 200").size(),
+              1u)
+        << out;
+    EXPECT_EQ(LinesStarting(out, "  ring radii 0:30.00 ").size(), 3u) << out;
+    EXPECT_EQ(LinesStarting(out, " draw layer 35 depth 608.28 triangles 992").size(), 3u) << out;
+    EXPECT_EQ(LinesStarting(out, " draw layer 37 depth 608.28 triangles 400").size(), 3u) << out;
+}
+
+TEST(FxTool, SandScenesPrintTheWallsOpacityDepthAndTheFogRequestEachUpdate)
+{
+    TempFolder folder;
+    // A wall of radius 300 x sqrt(2) at the origin; the camera walks in from 1200 away.
+    const std::string script = folder.Write("sand.txt", "frames 4\nparam 5380 4\nparam 5381 9\nparam 5382 299\n"
+                                                        "param 5383 0.5\nparam 5392 800\nparam 5393 100\n"
+                                                        "param 5397 600\nparam 5398 50\nparam 5399 0.8\n"
+                                                        "camera 0 0 20 -1200\ncamera 3 0 20 0\nstorm 0\n"
+                                                        "place 1 0 0 0 0\nremove 3 0\n");
+    std::string out;
+    std::string error;
+    ASSERT_EQ(RunFxTool({"sand", script}, out, error), kFxToolOk) << error;
+    EXPECT_EQ(LinesStarting(out, " sand "),
+              (std::vector<std::string>{" sand storms 1 slots 1 nearest 10000.00 inside 0 fog 0.0000",
+                                        " sand storms 1 slots 1 nearest 375.74 inside 0 fog 0.4849",
+                                        " sand storms 1 slots 1 nearest 0.00 inside 1 fog 0.8000",
+                                        " sand storms 0 slots 0 nearest 10000.00 inside 0 fog -1.0000"}))
+        << out;
+    EXPECT_EQ(LinesStarting(out, "  slot 0 state 2 opacity 0.5922 depth 375.74 next column 0").size(), 1u) << out;
+    EXPECT_EQ(LinesStarting(out, " draw layer 20 depth 375.74 triangles 54").size(), 1u) << out;
+    EXPECT_EQ(LinesStarting(out, " draw layer 20 depth 10000.00 ").size(), 1u) << "inside, the wall draws last" << out;
+}
+
+TEST(FxTool, HeadlessTornadoAndSandScenesLightTheFunnelAndTheWall)
+{
+    TempFolder folder;
+    const std::string tornado = folder.Write("tornado.txt", "frames 2\nstep 1\nparam 5216 0.5\nparam 5211 80\n"
+                                                            "param 5210 250\nparam 5214 2\ncamera 0 0 400 -1200\n"
+                                                            "tornado 0 big 0 0 0\n");
+    const std::string sand = folder.Write("sand.txt", "frames 2\nparam 5380 8\nparam 5381 33\nparam 5382 299\n"
+                                                      "param 5383 0.5\nparam 5387 3\nparam 5388 1.5\n"
+                                                      "param 5389 250\nparam 5397 600\nparam 5398 50\n"
+                                                      "camera 0 0 60 -800\nstorm 0\nplace 1 0 0 0 0\n");
+    std::string out;
+    std::string error;
+    const int code = RunFxTool({"tornado", tornado, "--gl", folder / "tornado.tga"}, out, error);
+    if (code == kFxToolFailed)
+        GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
+    ASSERT_EQ(code, kFxToolOk) << error;
+    ASSERT_EQ(RunFxTool({"sand", sand, "--gl", folder / "sand.tga"}, out, error), kFxToolOk) << error;
+    EXPECT_GT(LitPixels(folder / "tornado.tga"), 1000) << "the funnel";
+    EXPECT_GT(LitPixels(folder / "sand.tga"), 5000) << "the wall";
 }
 
 TEST(FxTool, EmitterStepsTheTemplateAlongItsPathUntilTheManagerDeletesIt)

@@ -1,6 +1,7 @@
-// Arbitrary text as an emitter configuration, an emitter path, a trail or ribbon script and a
-// route polyline: a refused text names its line and leaves the reader's lines as they were; an
-// accepted one holds only lines of known keywords.
+// Arbitrary text as an emitter configuration, an emitter path, a trail or ribbon script, a route
+// polyline and a storm scene: a refused text names its line and leaves the reader's lines as they
+// were; an accepted one holds only lines of known keywords, and a storm scene's frames, steps and
+// tornado numbers are in range.
 
 #include "tools/weather/FxEmitterScripts.h"
 
@@ -40,5 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const FxScriptLine& line : route.points)
         if (line.numbers.size() != 3)
             std::abort();
+    FxStormScript storm;
+    if (!storm.Read("frames 2\ntornado 0 big 0 0 0\n", error) || storm.lines.size() != 2 || storm.frames != 2)
+        std::abort();
+    if (!storm.Read(text, error)) {
+        if (error.rfind("line ", 0) != 0 || storm.lines.size() != 2 || storm.frames != 2)
+            std::abort();
+        return 0;
+    }
+    int32_t tornadoes = 0;
+    for (const FxScriptLine& line : storm.lines) {
+        tornadoes += line.keyword == "tornado" ? 1 : 0;
+        const bool numbered = line.keyword == "base" || line.keyword == "fadeout" || line.keyword == "strength";
+        if (numbered && !(line.numbers[1] >= 0.0f && line.numbers[1] < static_cast<float>(tornadoes)))
+            std::abort();
+    }
+    if (storm.frames < 1 || storm.frames > 100000 || !(storm.step > 0.0f && storm.step <= 1.0f))
+        std::abort();
     return 0;
 }
