@@ -515,6 +515,7 @@ private:
     bool IsMenuLevel() const;
     void ActivateGameManager(GameManagerSlot slot);
     void EmptyManagerLists();
+    /// The weather manager unregisters its tweaks and gives its effect tanks back.
     void ReleaseWeatherTweaks();
     void BindNode(Node_Z& node, int32_t mode);
     void FadeFrontLayer(bool fromBlack);

@@ -3,7 +3,6 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
-#include "engine/kernel/GlobalVarMgr_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/ParameterStore.h"
@@ -29,6 +28,7 @@
 #include "game/module/LevelRaceList.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
+#include "game/weather/WeatherManager_G.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
@@ -46,7 +46,6 @@ int32_t CurrentLevelState()
     const LevelManipulator_G* level = gData.scriptManager != nullptr ? FindLevelManipulator(*gData.scriptManager) : nullptr;
     return level != nullptr ? level->teleportState : 0;
 }
-constexpr const char* kWeatherTweaks[] = {"Cloud amount", "Fog amount", "Rain amount", "Snow amount"};
 
 // The draw passes and effect managers that live in the game's world, in the order they join it:
 // whether each is restarted and whether it joins the world's manipulators.
@@ -249,11 +248,11 @@ void ScriptManager_G::EmptyManagerLists()
 
 void ScriptManager_G::ReleaseWeatherTweaks()
 {
-    GlobalVarMgr_Z* tweaks = gData.globalVarMgr;
-    if (GetWorldManager(WorldManagerSlot::Weather).Get() == nullptr || tweaks == nullptr)
+    auto* weather = dynamic_cast<WeatherManager_G*>(GetWorldManager(WorldManagerSlot::Weather).Get());
+    if (weather == nullptr)
         return;
-    for (const char* name : kWeatherTweaks)
-        tweaks->Unregister(name, nullptr);
+    weather->UnregisterWeatherTweaks();
+    weather->ReleaseEffectTanks();
 }
 
 // The walk goes on while it finds a matching agent at the same place, so that neighbours both go.
