@@ -223,11 +223,11 @@ void ScriptManager_G::EndWorld(Handle_Z game)
     if (auto* father = dynamic_cast<Node_Z*>(rtcFather.Get()))
         father->Detach(true);
     rtcFather = Handle_Z();
+    ReleaseWeatherTweaks(game);
     EmptyManagerLists();
     flashLights.Clear();
     movedNodes.Clear();
     movedNodeParents.Clear();
-    ReleaseWeatherTweaks();
 }
 
 void ScriptManager_G::EmptyManagerLists()
@@ -246,13 +246,18 @@ void ScriptManager_G::EmptyManagerLists()
         shadows->shadows.Clear();
 }
 
-void ScriptManager_G::ReleaseWeatherTweaks()
+// The ended game's own weather manager: another world bound since keeps its tanks.
+void ScriptManager_G::ReleaseWeatherTweaks(Handle_Z gameHandle)
 {
-    auto* weather = dynamic_cast<WeatherManager_G*>(GetWorldManager(WorldManagerSlot::Weather).Get());
-    if (weather == nullptr)
+    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
+    if (game == nullptr)
         return;
-    weather->UnregisterWeatherTweaks();
-    weather->ReleaseEffectTanks();
+    for (const Handle_Z manager : game->GetManagers()) {
+        if (auto* weather = dynamic_cast<WeatherManager_G*>(manager.Get())) {
+            weather->UnregisterWeatherTweaks();
+            weather->ReleaseEffectTanks();
+        }
+    }
 }
 
 // The walk goes on while it finds a matching agent at the same place, so that neighbours both go.

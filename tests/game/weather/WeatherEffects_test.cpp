@@ -1,12 +1,17 @@
 // The weather's effects driver: the tanks it makes and gives back, which of them run each frame and
 // how dense, the weather edit tweaks and menu item, and the wind tank's streaks and gusts.
+#include "engine/geometry/Spline_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/DebugMenuTree.h"
 #include "engine/kernel/GlobalVarMgr_Z.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/CollisionVol_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "game/weather/FxTankReport.h"
 #include "game/weather/SpecialEffectsCloudTank_G.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/weather/SpecialEffectsRainTank_G.h"
+#include "game/weather/SpecialEffectsSandTank_G.h"
 #include "game/weather/SpecialEffectsSplashTank_G.h"
 #include "game/weather/SpecialEffectsThunder_G.h"
 #include "game/weather/SpecialEffectsWindTank_G.h"
@@ -375,6 +380,132 @@ TEST_F(WindTankTest, StreaksThinOutHighAboveTheGround)
         tank->Update(0.0f);
         EXPECT_EQ(tank->active, streaks) << height;
     }
+}
+
+/// Weather volumes (a one-box collision volume at (10, 5, 20)) and paths (a spline node from the
+/// origin to (100, 0, 0)), each with its parameter text.
+class WeatherEventTest : public WeatherEffectsTest {
+protected:
+    void SetUp() override
+    {
+        WeatherEffectsTest::SetUp();
+        classes->RegisterClass(nullptr, "Node_Z", &Construct<Node_Z>);
+        classes->RegisterClass(nullptr, "UserDefine_Z", &Construct<UserDefine_Z>);
+        classes->RegisterClass(nullptr, "CollisionVol_Z", &Construct<CollisionVol_Z>);
+        classes->RegisterClass(nullptr, "Spline_Z", &Construct<Spline_Z>);
+    }
+    Node_Z& NodeWith(const char* text, BaseObject_Z* object)
+    {
+        auto* node = classes.Get<Node_Z>(classes->NewObjectAutoName("Node_Z"));
+        node->SetObject(dynamic_cast<Object_Z*>(object));
+        auto* params = classes.Get<UserDefine_Z>(classes->NewObjectAutoName("UserDefine_Z"));
+        params->SetText(text);
+        node->linkedObject = params;
+        return *node;
+    }
+    Handle_Z Volume(const char* text)
+    {
+        auto* volume = classes.Get<CollisionVol_Z>(classes->NewObjectAutoName("CollisionVol_Z"));
+        volume->GetData().boxes.push_back({Mat4x4::Identity(), Mat4x4::Identity()});
+        Node_Z& node = NodeWith(text, volume);
+        Mat4x4 m = Mat4x4::Identity();
+        m.SetTranslation({10.0f, 5.0f, 20.0f});
+        node.SetWorldMatrix(m);
+        return node.GetHandle();
+    }
+    PathReference Path(const char* text)
+    {
+        auto* spline = classes.Get<Spline_Z>(classes->NewObjectAutoName("Spline_Z"));
+        const Vec3f knots[] = {{0.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f}};
+        EXPECT_TRUE(spline->BuildFromPoints(knots, 2));
+        return PathReference::FromNode(NodeWith(text, spline).GetHandle());
+    }
+    WeatherEvent& Only()
+    {
+        EXPECT_EQ(weather->events.GetCount(), 1u);
+        return weather->events[0];
+    }
+    SpecialEffectsSandTank_G& Sand() { return *weather->SandTank(); }
+};
+
+TEST_F(WeatherEventTest, AnEventTravelsItsPathOverItsTimeAndStaysAtTheEnd)
+{
+    struct Case {
+        const char* pathText;
+        float duration;
+        std::vector<std::pair<float, float>> steps;  ///< seconds, then x reached
+    };
+    const Case cases[] = {
+        {"TIME 30", 30.0f, {{30.0f, 100.0f}, {15.0f, 100.0f}}},
+        {"SPEED 3", 120.0f, {{60.0f, 50.0f}, {60.0f, 100.0f}, {10.0f, 100.0f}}},
+        // Mended: a time of 0 would divide by zero; the event stands at its path's end at once.
+        {"TIME 0", 0.0f, {{0.1f, 100.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pathText);
+        const Handle_Z volume = Volume("");
+        weather->StartWeatherEvent(volume, Path(c.pathText));
+        EXPECT_EQ(Only().duration, c.duration);
+        EXPECT_EQ(Only().position.x, 10.0f) << "it starts at the box centre";
+        for (const auto& [dt, x] : c.steps) {
+            weather->UpdateWeatherEvents(dt);
+            EXPECT_NEAR(Only().position.x, x, 1.0f);
+        }
+        float m[4][4];
+        ASSERT_TRUE(Only().GetMatrix(m));
+        EXPECT_NEAR(m[0][3], 100.0f, 1.0f);
+        EXPECT_EQ(Only().box[0][3], 10.0f) << "the box stays";
+        weather->StopWeatherEvent(volume);
+        EXPECT_EQ(weather->events.GetCount(), 0u);
+    }
+}
+
+TEST_F(WeatherEventTest, WithoutAPathTheEventStaysAtItsBoxCentre)
+{
+    weather->StartWeatherEvent(Volume(""), PathReference());
+    weather->UpdateWeatherEvents(50.0f);
+    EXPECT_EQ(Only().position.x, 10.0f);
+    EXPECT_EQ(Only().position.y, 5.0f);
+    EXPECT_EQ(Only().position.z, 20.0f);
+    EXPECT_EQ(Only().sand, 0u);
+    EXPECT_EQ(Sand().stormCount, 0);
+}
+
+TEST_F(WeatherEventTest, AHiddenVolumeFinishesItsEventThenDropsItWithItsStorm)
+{
+    const Handle_Z volume = Volume("SAND");
+    weather->StartWeatherEvent(volume, PathReference());
+    EXPECT_EQ(Only().sand, 1u);
+    EXPECT_EQ(Sand().stormCount, 1);
+    weather->UpdateWeatherEvents(0.1f);
+    EXPECT_EQ(Sand().states[Only().stormSlot], SpecialEffectsSandTank_G::kPlaced);
+    weather->UpdateWeatherEvents(0.1f);
+    EXPECT_EQ(Sand().states[Only().stormSlot], SpecialEffectsSandTank_G::kRunning);
+
+    dynamic_cast<Node_Z*>(volume.Get())->flags |= Node_Z::kHidden;
+    weather->UpdateWeatherEvents(0.1f);
+    EXPECT_EQ(Only().finished, 1);
+    float m[4][4];
+    EXPECT_FALSE(Only().GetMatrix(m));
+    EXPECT_EQ(Sand().stormCount, 1);
+    weather->UpdateWeatherEvents(0.1f);
+    EXPECT_EQ(weather->events.GetCount(), 0u);
+    EXPECT_EQ(Sand().stormCount, 0);
+}
+
+TEST_F(WeatherEventTest, StartingAgainReusesTheRecordAndStoppingAnUnknownVolumeDoesNothing)
+{
+    const Handle_Z volume = Volume("SAND");
+    weather->StartWeatherEvent(volume, Path("TIME 30"));
+    weather->UpdateWeatherEvents(10.0f);
+    weather->StartWeatherEvent(volume, Path("TIME 30"));
+    EXPECT_EQ(Only().elapsed, 0.0f);
+    EXPECT_EQ(Sand().stormCount, 1) << "the old storm went back, a fresh one came";
+    EXPECT_EQ(Sand().states[Only().stormSlot], SpecialEffectsSandTank_G::kUnplaced);
+    weather->StopWeatherEvent(Volume(""));
+    EXPECT_EQ(weather->events.GetCount(), 1u);
+    weather->StopWeatherEvent(volume);
+    EXPECT_EQ(Sand().stormCount, 0);
 }
 
 } // namespace
