@@ -2297,6 +2297,11 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
 
 TEST_F(SampleLevelRunTest, ForcedRainAndSnowFillTheViewWithPaleStreaksAndFlakesThatTheDryViewLacks)
 {
+    // Unforced, the sample world's rainy layer around the start point already runs the splash tank.
+    const std::string unforced = SharedOutput("game.txt");
+    EXPECT_NE(unforced.find("\nweather cloud 0.502 fog 0.300 rain 1.000 "), std::string::npos) << unforced;
+    EXPECT_NE(unforced.find("weather tank SpecialEffectsSplashTank_G capacity 1024 active 1024 running 1 "),
+              std::string::npos);
     // The rain starts the splash tank and its streaks, the snow the snow tank, around the player;
     // the game log lists the tanks with their state.
     const std::string log = SharedOutput("rain.txt");
