@@ -131,6 +131,20 @@ public:
     /// The sand tank that lends the sand events their storms, or null.
     SpecialEffectsSandTank_G* SandTank() const;
 
+    /// What the sky of the generated world is given each frame.
+    struct SkyHandOver {
+        float cloud = 0.0f;
+        float fog = 0.0f;     ///< at least half the larger of rain and snow; the manager's fog is unchanged
+        float low = 0.0f;     ///< the cloud base - 400
+        float high = 0.0f;    ///< the cloud base + 1600
+        float height = 0.0f;  ///< the player's
+        float wetness = 0.0f; ///< max(rain, snow, twice the humidity within 0 to 1)
+        float windRate = 1.0f;
+    };
+    /// The hand-over for a cloud base, the player's height, the humidity there (0 to 1) and the
+    /// wind's share of the maximum c: the tweaks' cloud and fog under weather edit, the rate c x 5 + 1.
+    SkyHandOver ComputeSkyHandOver(float cloudBase, float height, float humidity, float c) const;
+
     /// The wind strength as a share of parameter 5460 (0 to 1) split between the wind tank
     /// (first) and the tornado debris tank.
     static void SplitWind(float c, float& windTank, float& debrisTank);
@@ -229,10 +243,8 @@ public:
     float tweakFog = 1.0f;
     float tweakRain = 0.0f;
     float tweakSnow = 0.0f;
-    /// The last sky handed to the generated world: cloud, fog, cloud base low and high, the
-    /// player's height, wetness; and the wind animation rate.
-    float skyHandOver[6] = {};
-    float windRate = 1.0f;
+    /// The last sky handed to the generated world.
+    SkyHandOver skyHandOver;
 
 private:
     /// The tanks' ground: the owning game's generated world.

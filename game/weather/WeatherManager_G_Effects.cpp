@@ -220,6 +220,21 @@ void WeatherManager_G::UpdateEffects(float)
     HandOverSky(c);
 }
 
+WeatherManager_G::SkyHandOver WeatherManager_G::ComputeSkyHandOver(float cloudBase, float height, float humidity,
+                                                                     float c) const
+{
+    const bool edit = weatherEdit != 0;
+    SkyHandOver sky;
+    sky.cloud = edit ? tweakCloud : cloudAmount;
+    sky.fog = std::max(edit ? tweakFog : fogAmount, 0.5f * std::max(rainAmount, snowAmount));
+    sky.low = cloudBase - kCloudBelow;
+    sky.high = sky.low + kCloudDepth;
+    sky.height = height;
+    sky.wetness = std::max({rainAmount, snowAmount, std::clamp(2.0f * humidity, 0.0f, 1.0f)});
+    sky.windRate = c * 5.0f + 1.0f;
+    return sky;
+}
+
 void WeatherManager_G::HandOverSky(float c)
 {
     Vec3f p;
@@ -228,26 +243,18 @@ void WeatherManager_G::HandOverSky(float c)
     auto* cloud = static_cast<SpecialEffectsCloudTank_G*>(effectTanks[kCloudTank]);
     if (GenWorldTerrain_Z* world = ResolveGeneratedWorld()) {
         SampleSkyClouds(world->skyClouds);
-        const float lo = (cloud != nullptr ? cloud->cloudHeight : 0.0f) - kCloudBelow;
-        const float hi = lo + kCloudDepth;
-        const bool edit = weatherEdit != 0;
-        const float skyCloud = edit ? tweakCloud : cloudAmount;
-        const float skyFog = std::max(edit ? tweakFog : fogAmount, 0.5f * std::max(rainAmount, snowAmount));
+        const float humidity = SampleHumidityLayer(world->MainContext().Parameters(), Vec4f(p.x, p.y, p.z, 1.0f));
+        const SkyHandOver sky = ComputeSkyHandOver(cloud != nullptr ? cloud->cloudHeight : 0.0f, p.y, humidity, c);
+        skyHandOver = sky;
         if (cloud != nullptr)
-            cloud->brightness = (skyCloud + 1.0f) * 0.5f;
-        const float wet =
-            std::clamp(2.0f * SampleHumidityLayer(world->MainContext().Parameters(), Vec4f(p.x, p.y, p.z, 1.0f)), 0.0f, 1.0f);
-        const float wetness = std::max({rainAmount, snowAmount, wet});
-        const float sky[6] = {skyCloud, skyFog, lo, hi, p.y, wetness};
-        std::copy(std::begin(sky), std::end(sky), std::begin(skyHandOver));
-        world->SetWeatherParameters(sky[0], sky[1], sky[2], sky[3], sky[4], sky[5]);
-        world->fogAmount = skyFog;
+            cloud->brightness = (sky.cloud + 1.0f) * 0.5f;
+        world->SetWeatherParameters(sky.cloud, sky.fog, sky.low, sky.high, sky.height, sky.wetness);
+        world->fogAmount = sky.fog;
         // The renderer keeps the fog amount as the first value of its fog vector.
         if (gData.renderer != nullptr)
-            gData.renderer->SetFogVector(Vec3f(skyFog, 0.0f, 0.0f));
-        ApplyTimeOfDay(*world, gData.renderer, timeOfDay, skyCloud);
-        windRate = c * 5.0f + 1.0f;
-        world->SetTimeScale(windRate);
+            gData.renderer->SetFogVector(Vec3f(sky.fog, 0.0f, 0.0f));
+        ApplyTimeOfDay(*world, gData.renderer, timeOfDay, sky.cloud);
+        world->SetTimeScale(sky.windRate);
     }
     for (int32_t slot : {kCloudTank, kSplashTank, kSnowTank, kThunderTank, kSandTank, kWindTank, kDebrisTank})
         if (effectTanks[slot] != nullptr)

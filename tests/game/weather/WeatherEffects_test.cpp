@@ -283,7 +283,40 @@ TEST_F(WeatherEffectsTest, WithoutALocalVehicleTheTanksKeepTheirPlaceAndWithOneT
         if (SpecialEffectsTank_G* tank = Tank(static_cast<W::TankSlot>(slot)))
             EXPECT_EQ(tank->position.x, 100.0f) << slot;
     }
-    EXPECT_EQ(weather->windRate, 1.0f) << "no generated world: the sky is not handed over";
+    EXPECT_EQ(weather->skyHandOver.height, 0.0f) << "no generated world: the sky is not handed over";
+}
+
+TEST_F(WeatherEffectsTest, TheSkyGetsCloudFogAtLeastHalfThePrecipitationTheCloudLayerWetnessAndTheWindRate)
+{
+    struct Case {
+        float cloud, fog, rain, snow, humidity, c;
+        bool edit;
+        W::SkyHandOver sky;
+    };
+    const Case cases[] = {
+        {0.3f, 0.1f, 0.8f, 0.0f, 0.2f, 0.0f, false, {0.3f, 0.4f, 600.0f, 2600.0f, 12.0f, 0.8f, 1.0f}},
+        {0.3f, 0.7f, 0.0f, 0.6f, 0.1f, 1.0f, false, {0.3f, 0.7f, 600.0f, 2600.0f, 12.0f, 0.6f, 6.0f}},
+        {0.3f, 0.1f, 0.1f, 0.0f, 0.45f, 0.5f, false, {0.3f, 0.1f, 600.0f, 2600.0f, 12.0f, 0.9f, 3.5f}},
+        {0.3f, 0.1f, 0.0f, 0.0f, 0.7f, 0.0f, false, {0.3f, 0.1f, 600.0f, 2600.0f, 12.0f, 1.0f, 1.0f}},
+        {0.3f, 0.1f, 0.0f, 0.0f, 0.0f, 0.2f, true, {1.0f, 1.0f, 600.0f, 2600.0f, 12.0f, 0.0f, 2.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rain << " " << c.snow << " " << c.humidity << " " << c.edit);
+        weather->cloudAmount = c.cloud;
+        weather->fogAmount = c.fog;
+        weather->rainAmount = c.rain;
+        weather->snowAmount = c.snow;
+        weather->weatherEdit = c.edit ? 1 : 0;
+        const W::SkyHandOver sky = weather->ComputeSkyHandOver(1000.0f, 12.0f, c.humidity, c.c);
+        EXPECT_FLOAT_EQ(sky.cloud, c.sky.cloud);
+        EXPECT_FLOAT_EQ(sky.fog, c.sky.fog);
+        EXPECT_FLOAT_EQ(sky.low, c.sky.low);
+        EXPECT_FLOAT_EQ(sky.high, c.sky.high);
+        EXPECT_FLOAT_EQ(sky.height, c.sky.height);
+        EXPECT_FLOAT_EQ(sky.wetness, c.sky.wetness);
+        EXPECT_FLOAT_EQ(sky.windRate, c.sky.windRate);
+        EXPECT_EQ(weather->fogAmount, c.fog) << "the manager's fog is unchanged";
+    }
 }
 
 class WindTankTest : public WeatherEffectsTest {
