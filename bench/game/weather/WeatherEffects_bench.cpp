@@ -23,7 +23,7 @@ namespace {
 
 using W = WeatherManager_G;
 
-class BenchParameters : public ParameterStore {
+class EffectsBenchParameters : public ParameterStore {
 public:
     bool Put(int32_t, uint32_t) override { return false; }
     void Read(int32_t) override {}
@@ -31,44 +31,44 @@ public:
 };
 
 /// A player whose vehicle node stands where the benchmark puts it.
-class BenchPlayer : public LocalPlayerSource {
+class EffectsBenchPlayer : public LocalPlayerSource {
 public:
-    BenchPlayer() { Install(this); }
-    ~BenchPlayer() override { Install(nullptr); }
+    EffectsBenchPlayer() { Install(this); }
+    ~EffectsBenchPlayer() override { Install(nullptr); }
     bool HasPlayer() override { return true; }
     Node_Z* GetVehicleNode() override { return &vehicle; }
     Node_Z vehicle;
 };
 
 template <class T>
-BaseObject_Z* Make()
+BaseObject_Z* MakeEffectsBenchObject()
 {
     return new T;
 }
 
 /// A class manager with the effects manager in its slot, a parameter table and a weather made by
 /// Init, for the length of one benchmark.
-struct BenchWeather {
+struct EffectsBenchWeather {
     ClassManager_Z classes;
-    BenchParameters parameters;
-    BenchPlayer player;
+    EffectsBenchParameters parameters;
+    EffectsBenchPlayer player;
     std::unique_ptr<W> weather;
 
-    BenchWeather()
+    EffectsBenchWeather()
     {
         classes.Init();
         gData.classManager = &classes;
         SetParameterStore(&parameters);
-        classes.RegisterClass(nullptr, "SpecialEffectsManager_G", &Make<SpecialEffectsManager_G>);
-        classes.RegisterClass(nullptr, "Node_Z", &Make<Node_Z>);
-        classes.RegisterClass(nullptr, "UserDefine_Z", &Make<UserDefine_Z>);
-        classes.RegisterClass(nullptr, "CollisionVol_Z", &Make<CollisionVol_Z>);
-        classes.RegisterClass(nullptr, "Spline_Z", &Make<Spline_Z>);
+        classes.RegisterClass(nullptr, "SpecialEffectsManager_G", &MakeEffectsBenchObject<SpecialEffectsManager_G>);
+        classes.RegisterClass(nullptr, "Node_Z", &MakeEffectsBenchObject<Node_Z>);
+        classes.RegisterClass(nullptr, "UserDefine_Z", &MakeEffectsBenchObject<UserDefine_Z>);
+        classes.RegisterClass(nullptr, "CollisionVol_Z", &MakeEffectsBenchObject<CollisionVol_Z>);
+        classes.RegisterClass(nullptr, "Spline_Z", &MakeEffectsBenchObject<Spline_Z>);
         SetSpecialEffectsManagerHandle(classes.NewObjectAutoName("SpecialEffectsManager_G"));
         weather = std::make_unique<W>();
         weather->Init();
     }
-    ~BenchWeather()
+    ~EffectsBenchWeather()
     {
         weather.reset();
         SetSpecialEffectsManagerHandle(Handle_Z());
@@ -79,7 +79,7 @@ struct BenchWeather {
 
 void BM_UpdateEffectsWithEveryTankRunning(benchmark::State& state)
 {
-    BenchWeather bench;
+    EffectsBenchWeather bench;
     W& weather = *bench.weather;
     gFxDebugFlags.forceRain = gFxDebugFlags.forceSnow = gFxDebugFlags.forceSand = 1;
     weather.cloudAmount = 1.0f;
@@ -99,7 +99,7 @@ void BM_UpdateEffectsWithEveryTankRunning(benchmark::State& state)
 
 void BM_UpdateWeatherEventsOf64With16Sand(benchmark::State& state)
 {
-    BenchWeather bench;
+    EffectsBenchWeather bench;
     W& weather = *bench.weather;
     std::vector<Handle_Z> made;
     const auto make = [&](const char* className) {
