@@ -5,6 +5,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/ParameterStore.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -30,6 +31,13 @@ public:
     float Get(int32_t index) const override { return index == W::kMaxWind ? 20.0f : 0.0f; }
 };
 
+/// The node matrix pool, installed for the length of one benchmark.
+struct EffectsBenchMatrices {
+    EffectsBenchMatrices() { gData.matrixBuffer1 = &pool; }
+    ~EffectsBenchMatrices() { gData.matrixBuffer1 = nullptr; }
+    Mat4x4Buffer_Z pool;
+};
+
 /// A player whose vehicle node stands where the benchmark puts it.
 class EffectsBenchPlayer : public LocalPlayerSource {
 public:
@@ -49,6 +57,7 @@ BaseObject_Z* MakeEffectsBenchObject()
 /// A class manager with the effects manager in its slot, a parameter table and a weather made by
 /// Init, for the length of one benchmark.
 struct EffectsBenchWeather {
+    EffectsBenchMatrices matrices;
     ClassManager_Z classes;
     EffectsBenchParameters parameters;
     EffectsBenchPlayer player;
