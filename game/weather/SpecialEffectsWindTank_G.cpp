@@ -78,6 +78,8 @@ int32_t SpecialEffectsWindTank_G::FadedActive(float e) const
     const float half = viewDistance * 0.5f;
     if (!(e > half))
         return active;
+    if (!(half > 0.0f))
+        return 0;  // no view distance: no streak off the ground
     const float t = (e - half) / half;
     return t >= 1.0f ? 0 : static_cast<int32_t>(std::trunc((1.0f - t) * static_cast<float>(active)));
 }

@@ -249,10 +249,9 @@ void WeatherManager_G::HandOverSky(float c)
         if (cloud != nullptr)
             cloud->brightness = (sky.cloud + 1.0f) * 0.5f;
         world->SetWeatherParameters(sky.cloud, sky.fog, sky.low, sky.high, sky.height, sky.wetness);
+        // The renderer keeps no fog amount of its own (its fog vector is the height fog's colour):
+        // the generated world keeps it beside its sky samples.
         world->fogAmount = sky.fog;
-        // The renderer keeps the fog amount as the first value of its fog vector.
-        if (gData.renderer != nullptr)
-            gData.renderer->SetFogVector(Vec3f(sky.fog, 0.0f, 0.0f));
         ApplyTimeOfDay(*world, gData.renderer, timeOfDay, sky.cloud);
         world->SetTimeScale(sky.windRate);
     }

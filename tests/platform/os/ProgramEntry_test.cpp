@@ -1877,6 +1877,9 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevelsAndTh
         const size_t set = line.find("primitive=set vertices=");
         ASSERT_NE(set, std::string::npos) << line;
         ASSERT_EQ(std::sscanf(line.c_str() + set, "primitive=set vertices=%d primitives=%d", &vertices, &primitives), 2);
+        // The rain's bursts share the layer as quad lists (two triangles a quad), not strips.
+        if (primitives * 2 == vertices && primitives != vertices - 2)
+            continue;
         EXPECT_LE(vertices, 8191) << line;
         EXPECT_EQ(primitives, vertices - 2) << line;
         ++ribbonStrips;
