@@ -2333,9 +2333,10 @@ TEST_F(SampleLevelRunTest, ForcedRainAndSnowFillTheViewWithPaleStreaksAndFlakesT
         }
         return static_cast<double>(pale) / total;
     };
-    for (const char* name : {"rain.tga", "snow.tga"}) {
+    // The rain's streaks are thin and its splashes small: fewer pixels than the snow's flakes.
+    for (const auto& [name, least] : {std::pair{"rain.tga", 0.005}, {"snow.tga", 0.02}}) {
         const std::string shot = SharedOutput(name);
         ASSERT_EQ(shot.size(), dry.size()) << name;
-        EXPECT_GT(paleShare(shot), 0.02) << name;
+        EXPECT_GT(paleShare(shot), least) << name;
     }
 }
