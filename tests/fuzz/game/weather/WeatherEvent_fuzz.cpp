@@ -3,6 +3,7 @@
 #include "engine/geometry/Spline_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
+#include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/CollisionVol_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/UserDefine_Z.h"
@@ -23,6 +24,7 @@ BaseObject_Z* MakeWeatherFuzzObject()
 // A weather volume and a path node, made once: the volume shows a one-box collision volume and the
 // path a spline of three knots; each input gives both their parameter texts.
 struct WeatherFuzzScene {
+    Mat4x4Buffer_Z matrices;
     ClassManager_Z classes;
     Node_Z* volume = nullptr;
     Node_Z* path = nullptr;
@@ -31,6 +33,7 @@ struct WeatherFuzzScene {
 
     WeatherFuzzScene()
     {
+        gData.matrixBuffer1 = &matrices;
         classes.Init();
         gData.classManager = &classes;
         classes.RegisterClass(nullptr, "Node_Z", &MakeWeatherFuzzObject<Node_Z>);
