@@ -62,9 +62,13 @@ void SpecialEffectsWindTank_G::Update(float dt)
     SpecialEffectsTank_G::Update(dt);
     viewDistance = FxTankParameter(kViewDistance);
     UpdateGusts(dt);
-    FxTankGround* ground = FxTankGround::Current();
-    const float altitude = ground != nullptr ? ground->Altitude(position.x, position.z) : 0.0f;
-    active = FadedActive(std::fabs(position.y - altitude));
+    if (viewDistance > 0.0f && active > 0) {
+        FxTankGround* ground = FxTankGround::Current();
+        const float altitude = ground != nullptr ? ground->Altitude(position.x, position.z) : 0.0f;
+        active = FadedActive(std::fabs(position.y - altitude));
+    } else {
+        active = 0;  // no view distance: no volume to show streaks in
+    }
     const float length =
         std::min(std::max(wind.Length(), FxTankParameter(kScrollMin)), FxTankParameter(kScrollMax));
     Vec3f v = wind;
