@@ -157,6 +157,11 @@ void AppendWeatherLog(std::string& text, const ScriptManager_G& module)
     for (int i = 0; i < WeatherManager_G::kOverrideCount; ++i)
         AppendFormat(text, " %s %d %.3f", kNames[i], w.overrides[i], AsDouble(forced[i]));
     text += "\n";
+    const WeatherManager_G::SkyHandOver& sky = w.skyHandOver;
+    AppendFormat(text, "weather sky cloud %.3f fog %.3f low %.1f high %.1f height %.1f wetness %.3f rate %.3f edit %d\n",
+                 AsDouble(sky.cloud), AsDouble(sky.fog), AsDouble(sky.low), AsDouble(sky.high), AsDouble(sky.height),
+                 AsDouble(sky.wetness), AsDouble(sky.windRate), w.weatherEdit);
+    AppendFormat(text, "weather events %u\n", w.events.GetCount());
     AppendFormat(text, "weather gusts %u\n", w.gusts.GetCount());
     for (const WindGust& gust : w.gusts)
         AppendFormat(text, "weather gust amplitude %.3f start %.3f duration %.3f\n", AsDouble(gust.amplitude),

@@ -18,6 +18,7 @@
 #include "game/module/LogicAgent_G.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
+#include "game/weather/WeatherManager_G.h"
 
 #include <cctype>
 #include <string>
@@ -265,8 +266,15 @@ void GameVolumeServices::StartAnimatedItem(Handle_Z agent)
     item->WakeUp();
 }
 
-void GameVolumeServices::StartWeatherEvent(Handle_Z, Handle_Z eventNode)
+WeatherManager_G* GameVolumeServices::Weather() const
 {
+    return dynamic_cast<WeatherManager_G*>(module.GetWorldManager(WorldManagerSlot::Weather).Get());
+}
+
+void GameVolumeServices::StartWeatherEvent(Handle_Z splineNode, Handle_Z eventNode)
+{
+    if (WeatherManager_G* weather = Weather())
+        weather->StartWeatherEvent(eventNode, PathReference::FromNode(splineNode));
     for (const Handle_Z started : weatherEvents)
         if (started == eventNode)
             return;
@@ -275,6 +283,8 @@ void GameVolumeServices::StartWeatherEvent(Handle_Z, Handle_Z eventNode)
 
 void GameVolumeServices::StopWeatherEvent(Handle_Z eventNode)
 {
+    if (WeatherManager_G* weather = Weather())
+        weather->StopWeatherEvent(eventNode);
     for (size_t i = 0; i < weatherEvents.size(); ++i) {
         if (weatherEvents[i] == eventNode) {
             weatherEvents.erase(weatherEvents.begin() + static_cast<std::ptrdiff_t>(i));

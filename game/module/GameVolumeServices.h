@@ -6,6 +6,7 @@
 #include <vector>
 
 class ScriptManager_G;
+class WeatherManager_G;
 
 /// The game module's answers to the trigger volumes: its game players, its front layer, the level
 /// agent's suspension of play, the current level's missions and its console lines. Installed by
@@ -47,8 +48,8 @@ public:
     void PlayEventCutScene(const char* name, const char* father) override;
     /// On an animated world item not yet started: marks it started and wakes it.
     void StartAnimatedItem(Handle_Z agent) override;
-    /// The weather events that event volumes started, by event node; the weather manager plays
-    /// them once it runs events.
+    /// Hands the event volumes' weather events to the world's weather manager, and keeps the
+    /// event nodes started and not yet stopped.
     void StartWeatherEvent(Handle_Z splineNode, Handle_Z eventNode) override;
     void StopWeatherEvent(Handle_Z eventNode) override;
     void CreateHubRecord(Handle_Z volume, const char* name) override;
@@ -61,6 +62,9 @@ public:
     static constexpr float kLevelChangeFadeSeconds = 0.3f;
 
 private:
+    /// The weather manager of the bound world, or null.
+    WeatherManager_G* Weather() const;
+
     ScriptManager_G& module;
     std::vector<Handle_Z> weatherEvents;
 };

@@ -515,7 +515,8 @@ private:
     bool IsMenuLevel() const;
     void ActivateGameManager(GameManagerSlot slot);
     void EmptyManagerLists();
-    void ReleaseWeatherTweaks();
+    /// The game's weather manager unregisters its tweaks and gives its effect tanks back.
+    void ReleaseWeatherTweaks(Handle_Z game);
     void BindNode(Node_Z& node, int32_t mode);
     void FadeFrontLayer(bool fromBlack);
     FlashLight* ResolveFlash(int32_t index);

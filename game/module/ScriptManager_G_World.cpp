@@ -3,7 +3,6 @@
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
-#include "engine/kernel/GlobalVarMgr_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
 #include "engine/kernel/ParameterStore.h"
@@ -29,6 +28,7 @@
 #include "game/module/LevelRaceList.h"
 #include "game/module/ModuleClasses.h"
 #include "game/weather/WeatherClasses.h"
+#include "game/weather/WeatherManager_G.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
 #include <cmath>
@@ -46,7 +46,6 @@ int32_t CurrentLevelState()
     const LevelManipulator_G* level = gData.scriptManager != nullptr ? FindLevelManipulator(*gData.scriptManager) : nullptr;
     return level != nullptr ? level->teleportState : 0;
 }
-constexpr const char* kWeatherTweaks[] = {"Cloud amount", "Fog amount", "Rain amount", "Snow amount"};
 
 // The draw passes and effect managers that live in the game's world, in the order they join it:
 // whether each is restarted and whether it joins the world's manipulators.
@@ -224,11 +223,11 @@ void ScriptManager_G::EndWorld(Handle_Z game)
     if (auto* father = dynamic_cast<Node_Z*>(rtcFather.Get()))
         father->Detach(true);
     rtcFather = Handle_Z();
+    ReleaseWeatherTweaks(game);
     EmptyManagerLists();
     flashLights.Clear();
     movedNodes.Clear();
     movedNodeParents.Clear();
-    ReleaseWeatherTweaks();
 }
 
 void ScriptManager_G::EmptyManagerLists()
@@ -247,13 +246,18 @@ void ScriptManager_G::EmptyManagerLists()
         shadows->shadows.Clear();
 }
 
-void ScriptManager_G::ReleaseWeatherTweaks()
+// The ended game's own weather manager: another world bound since keeps its tanks.
+void ScriptManager_G::ReleaseWeatherTweaks(Handle_Z gameHandle)
 {
-    GlobalVarMgr_Z* tweaks = gData.globalVarMgr;
-    if (GetWorldManager(WorldManagerSlot::Weather).Get() == nullptr || tweaks == nullptr)
+    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
+    if (game == nullptr)
         return;
-    for (const char* name : kWeatherTweaks)
-        tweaks->Unregister(name, nullptr);
+    for (const Handle_Z manager : game->GetManagers()) {
+        if (auto* weather = dynamic_cast<WeatherManager_G*>(manager.Get())) {
+            weather->UnregisterWeatherTweaks();
+            weather->ReleaseEffectTanks();
+        }
+    }
 }
 
 // The walk goes on while it finds a matching agent at the same place, so that neighbours both go.

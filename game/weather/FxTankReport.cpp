@@ -8,7 +8,10 @@
 #include "game/weather/SpecialEffectsRainTank_G.h"
 #include "game/weather/SpecialEffectsSnowTank_G.h"
 #include "game/weather/SpecialEffectsSplashTank_G.h"
+#include "game/weather/SpecialEffectsSandTank_G.h"
 #include "game/weather/SpecialEffectsThunder_G.h"
+#include "game/weather/SpecialEffectsTornadoDebris_G.h"
+#include "game/weather/SpecialEffectsWindTank_G.h"
 
 const char* FxTankClassName(const SpecialEffectsTank_G& tank, int& registers)
 {
@@ -33,6 +36,14 @@ const char* FxTankClassName(const SpecialEffectsTank_G& tank, int& registers)
         registers = 7;
         return "SpecialEffectsCloudTank_G";
     }
+    if (dynamic_cast<const SpecialEffectsWindTank_G*>(&tank) != nullptr) {
+        registers = SpecialEffectsWindTank_G::kRegisterCount;
+        return "SpecialEffectsWindTank_G";
+    }
+    if (dynamic_cast<const SpecialEffectsSandTank_G*>(&tank) != nullptr)
+        return "SpecialEffectsSandTank_G";
+    if (dynamic_cast<const SpecialEffectsTornadoDebris_G*>(&tank) != nullptr)
+        return "SpecialEffectsTornadoDebris_G";
     return nullptr;
 }
 
@@ -43,8 +54,8 @@ void AppendFxTankReport(std::string& out, const char* prefix, SpecialEffectsMana
         const char* name = FxTankClassName(*tank, registers);
         if (name == nullptr)
             continue;
-        AppendFormatLine(out, "%stank %s capacity %d active %d layer %d material %d", prefix, name, tank->capacity,
-                         tank->active, tank->drawLayer, tank->fxMaterial);
+        AppendFormatLine(out, "%stank %s capacity %d active %d running %d layer %d material %d", prefix, name,
+                         tank->capacity, tank->active, tank->running, tank->drawLayer, tank->fxMaterial);
         for (int v = 0; v < 2 && sounds != nullptr; ++v) {
             const Game_SoundMgr::Voice* voice = sounds->GetVoice(tank->soundVoices[v]);
             if (voice != nullptr)

@@ -11,7 +11,7 @@ class SpecialEffectsTank_G;
 const char* FxTankClassName(const SpecialEffectsTank_G& tank, int& registers);
 
 /// The report lines of the effects manager's weather tanks, each line starting with prefix:
-///   "tank CLASS capacity N active N layer N material N", then per playing voice
+///   "tank CLASS capacity N active N running N layer N material N", then per playing voice
 ///   " voice V slot S sound N volume X" (sounds may be null), then per register " cI x y z w".
 /// Tanks of other kinds are left out. Main thread (it fills each tank's registers).
 void AppendFxTankReport(std::string& out, const char* prefix, SpecialEffectsManager_G& effects, Game_SoundMgr* sounds);

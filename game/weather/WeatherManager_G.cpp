@@ -71,6 +71,10 @@ WeatherManager_G::~WeatherManager_G()
         SetEffectsWeather(nullptr);
     if (FxTankGround::Current() == &tankGround)
         FxTankGround::Install(nullptr);
+    UnregisterWeatherTweaks();
+    for (WeatherEvent& event : events)
+        event.Release(SandTank());
+    DropEffectTanks();
 }
 
 float WeatherManager_G::TankGround::Altitude(float x, float z)
@@ -115,6 +119,7 @@ void WeatherManager_G::Init()
     wind = Vec3f();
     windWork = Vec3f(-1.0f, 0.0f, 0.0f);
     ClearOverrides();
+    CreateEffectTanks();
 }
 
 void WeatherManager_G::ClearOverrides()
@@ -123,9 +128,11 @@ void WeatherManager_G::ClearOverrides()
     forcedRoutes.Clear();
 }
 
-void WeatherManager_G::Update(float)
+void WeatherManager_G::Update(float dt)
 {
     UpdateWeatherState();
+    UpdateEffects(dt);
+    UpdateWeatherEvents(dt);
 }
 
 GenWorldTerrain_Z* WeatherManager_G::ResolveGeneratedWorld() const

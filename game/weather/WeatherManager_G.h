@@ -6,11 +6,14 @@
 #include "engine/maths/Vec4f.h"
 #include "engine/play/ObjectGame_Z.h"
 #include "game/weather/FxTankSupport.h"
+#include "game/weather/WeatherEvent.h"
 
 #include <cstdint>
 
 class GenWorldContext;
 class GenWorldTerrain_Z;
+class SpecialEffectsSandTank_G;
+class SpecialEffectsTank_G;
 class ParameterStore;
 class Renderer_Z;
 class WellRandom;
@@ -85,8 +88,66 @@ public:
     /// Clears the eight override flags and empties the forced tornado routes.
     void Reinit() override { ClearOverrides(); }
     void ClearOverrides();
-    /// UpdateWeatherState; the effects and the weather events come with their own drivers.
+    /// UpdateWeatherState, UpdateEffects, then UpdateWeatherEvents.
     void Update(float dt) override;
+
+    /// The tanks, in the order of their pointers and of their creation (one pointer stays null).
+    enum TankSlot : int32_t {
+        kSnowTank,
+        kSplashTank,
+        kThunderTank,
+        kNoTank,
+        kWindTank,
+        kSandTank,
+        kCloudTank,
+        kDebrisTank,
+        kTankSlots
+    };
+    /// The command id of the "Toggle Weather Edit" item of the debug menu.
+    static constexpr int32_t kWeatherEditCommand = 40171;
+    /// The weather tweaks, in the order of their fields from tweakCloud on.
+    static constexpr const char* kTweakNames[4] = {"Cloud amount", "Fog amount", "Rain amount", "Snow amount"};
+
+    /// RegisterWeatherTweaks, then the seven tanks made, given to the effects manager, their FX
+    /// materials set and the always-running ones started. Nothing without an effects manager.
+    void CreateEffectTanks();
+    /// Every tank that exists is released by the effects manager and its pointer cleared; nothing
+    /// without a game module.
+    void ReleaseEffectTanks();
+    /// Which tanks run and how dense they are, from the frame's amounts and the wind; then the
+    /// sky handed over to the generated world and the tanks moved to the player's vehicle.
+    void UpdateEffects(float dt);
+    /// The "Weather" page of the debug menu and the four weather tweaks.
+    void RegisterWeatherTweaks();
+    /// The four weather tweaks unregistered (the menu item stays).
+    void UnregisterWeatherTweaks();
+    /// Starts (or restarts, on its existing record) the event of a weather volume node, on the
+    /// path of the reference.
+    void StartWeatherEvent(Handle_Z volumeNode, const PathReference& path);
+    /// Releases and removes the first event of the volume node; nothing when it has none.
+    void StopWeatherEvent(Handle_Z volumeNode);
+    /// Drops the finished events (last to first), then ages the others (first to last).
+    void UpdateWeatherEvents(float dt);
+    /// The sand tank that lends the sand events their storms, or null.
+    SpecialEffectsSandTank_G* SandTank() const;
+
+    /// What the sky of the generated world is given each frame.
+    struct SkyHandOver {
+        float cloud = 0.0f;
+        float fog = 0.0f;     ///< at least half the larger of rain and snow; the manager's fog is unchanged
+        float low = 0.0f;     ///< the cloud base - 400
+        float high = 0.0f;    ///< the cloud base + 1600
+        float height = 0.0f;  ///< the player's
+        float wetness = 0.0f; ///< max(rain, snow, twice the humidity within 0 to 1)
+        float windRate = 1.0f;
+    };
+    /// The hand-over for a cloud base, the player's height, the humidity there (0 to 1) and the
+    /// wind's share of the maximum c: the tweaks' cloud and fog under weather edit, the rate c x 5 + 1.
+    SkyHandOver ComputeSkyHandOver(float cloudBase, float height, float humidity, float c) const;
+
+    /// The wind strength as a share of parameter 5460 (0 to 1) split between the wind tank
+    /// (first) and the tornado debris tank.
+    static void SplitWind(float c, float& windTank, float& debrisTank);
 
     /// The frame's state at the local player's vehicle, from the owning game's generated world,
     /// the shared clock and the parameter table; nothing without a generated world, only the time
@@ -175,6 +236,18 @@ public:
         uint8_t visited = 0;
     };
     DynArray_Z<TornadoInstance> tornadoInstances;
+    /// The weather effect tanks, owned by the effects manager's list.
+    SpecialEffectsTank_G* effectTanks[kTankSlots] = {};
+    /// The running weather events.
+    DynArray_Z<WeatherEvent> events;
+    /// Weather edit: the tweaks replace the computed amounts.
+    uint8_t weatherEdit = 0;
+    float tweakCloud = 1.0f;
+    float tweakFog = 1.0f;
+    float tweakRain = 0.0f;
+    float tweakSnow = 0.0f;
+    /// The last sky handed to the generated world.
+    SkyHandOver skyHandOver;
 
 private:
     /// The tanks' ground: the owning game's generated world.
@@ -191,6 +264,10 @@ private:
     };
     TankGround tankGround{*this};
 
+    /// The tanks given back to the effects manager (when there is one) and their pointers cleared.
+    void DropEffectTanks();
+    /// Steps 9 to 11 of the effects: the hand-over to the generated world and the tanks moved.
+    void HandOverSky(float windShare);
     /// Brings the instances in line with the active routes: spawns a "Tornade" for each route
     /// without a live one, retires (last index first) those whose route went.
     void SyncTornadoInstances();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/kernel/Thread_Z.h"
+#include "engine/maths/Vec4f.h"
 #include "engine/render/RenderPackets.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/GenWorld_Z.h"
@@ -356,6 +357,10 @@ public:
     Handle_Z sunLightNode;
     Handle_Z sunLight;
     Handle_Z skyLight;
+    /// Written by the weather every frame: the four sky samples (direction, and the cloud amount
+    /// as w) and the fog amount.
+    Vec4f skyClouds[4];
+    float fogAmount = 0.0f;
     Handle_Z decorParameters;
     Handle_Z roadNetwork;
     /// The race descriptions of this world that the race generator proposed; the race list build

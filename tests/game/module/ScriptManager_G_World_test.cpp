@@ -6,6 +6,7 @@
 #include "game/module/GameLog.h"
 #include "game/module/LevelCameraCommands.h"
 #include "game/module/ModuleClasses.h"
+#include "engine/kernel/GlobalVarMgr_Z.h"
 #include "game/weather/SpecialEffectsTank_G.h"
 #include "game/weather/WeatherClasses.h"
 #include "tests/game/module/ModuleFixture.h"
@@ -119,8 +120,29 @@ TEST_F(WorldBindingTest, EndWorldReleasesTheFlashesTheGamesAgentsAndTheManagersL
     ASSERT_EQ(module->Agents().GetCount(), 1u) << "two neighbouring agents of the game both go";
     EXPECT_EQ(module->Agents()[0].agent, kept);
     EXPECT_EQ(effects->tanks.GetSpare(), 0u) << "the effects' lists are compacted, their effects kept";
-    EXPECT_EQ(effects->tanks.GetCount(), 2u);
+    EXPECT_EQ(effects->tanks.GetCount(), 2u + 8u) << "the other world's weather keeps its seven tanks and the rain";
     EXPECT_EQ(conditions->conditions.GetCount(), 0u);
+}
+
+TEST_F(WorldBindingTest, BindingAndUnbindingAWorldTwiceLeavesNoWeatherTankEmitterOrTweakBehind)
+{
+    GlobalVarMgr_Z tweaks;
+    ScopedSlot<GlobalVarMgr_Z> tweakSlot{gData.globalVarMgr, &tweaks};
+    auto* effects = Get<SpecialEffectsManager_G>(module->GetGameManager(GameManagerSlot::SpecialEffects));
+    ASSERT_NE(effects, nullptr);
+    const uint32_t emitters = effects->emitters.GetCount();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Game_Z& game = MakeGame("TRACK");
+        EXPECT_EQ(effects->tanks.GetCount(), 8u) << "the seven tanks and the rain";
+        EXPECT_NE(tweaks.Find("Rain amount"), nullptr);
+        games->RemoveGame(games->IndexOfGame(game.GetHandle()), false);
+        effects->Update(0.1f);
+        EXPECT_EQ(effects->tanks.GetCount(), 0u);
+        effects->Update(0.1f);  // a stopped emitter finishes, then goes
+        EXPECT_EQ(effects->emitters.GetCount(), emitters);
+        EXPECT_EQ(tweaks.Find("Rain amount"), nullptr);
+    }
 }
 
 TEST_F(WorldBindingTest, AnimationEventsSetViewportFlagsAndFadeTheFrontLayer)

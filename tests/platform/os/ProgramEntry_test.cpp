@@ -133,6 +133,12 @@ protected:
         // lake, once the generated world has built what it sees there; its decor log and capture.
         const std::string startShots =
             "CameraLookAt 250 20 50 200 0 250\nHelp\nWriteDecorLog startdecor.txt\nScreenShot start.tga\n";
+        // Then the same view without rain or snow, with the rain forced, and with the snow forced,
+        // a few frames after each change, so that the tanks have started and drawn.
+        std::string weatherShots = "ForceWeather rain 0\nForceWeather snow 0\nHelp\nHelp\nScreenShot dry.tga\n"
+                                   "ForceWeather rain 1\nHelp\nHelp\nHelp\nScreenShot rain.tga\nWriteGameLog rain.txt\n"
+                                   "ForceWeather rain 0\nForceWeather snow 1\nHelp\nHelp\nHelp\nScreenShot snow.tga\n"
+                                   "ForceWeather none\n";
         // Then the camera 60 units up south of the player, looking along the way to the sample loop
         // road: a capture without a route, then the GPS route there with its 3D arrows on, and after
         // 2.5 s of game time in fixed steps (30 frames of 1/15 s at the time factor 1.25) a capture of
@@ -142,7 +148,8 @@ protected:
         for (int frame = 0; frame < 30; ++frame)
             routeShots += "Help\n";
         routeShots += "SetFrame 0\nScreenShot route.tga\n";
-        shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots + startShots + routeShots);
+        shared->folder.Write("data/SkinShots.tsc",
+                             skinShots + spotShots + vehicleShots + startShots + weatherShots + routeShots);
         // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
         // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
@@ -2040,6 +2047,9 @@ TEST_F(ProgramEntryTest, APipedRenderLogListsTheSurfacePatchesAtTheirLevelsAndTh
         const size_t set = line.find("primitive=set vertices=");
         ASSERT_NE(set, std::string::npos) << line;
         ASSERT_EQ(std::sscanf(line.c_str() + set, "primitive=set vertices=%d primitives=%d", &vertices, &primitives), 2);
+        // The rain's bursts share the layer as quad lists (two triangles a quad), not strips.
+        if (primitives * 2 == vertices && primitives != vertices - 2)
+            continue;
         EXPECT_LE(vertices, 8191) << line;
         EXPECT_EQ(primitives, vertices - 2) << line;
         ++ribbonStrips;
@@ -2456,4 +2466,47 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     // The rider in its blue suit sits on the buggy, above the body's middle.
     const ShotPixel rider = PatchOfShot(shot, kWidth, 430, 220);
     EXPECT_TRUE(rider.blue > 120 && rider.blue > rider.red + 60) << rider.red << " " << rider.green << " " << rider.blue;
+}
+
+TEST_F(SampleLevelRunTest, ForcedRainAndSnowFillTheViewWithPaleStreaksAndFlakesThatTheDryViewLacks)
+{
+    // Unforced, the sample world's rainy layer around the start point already runs the splash tank.
+    const std::string unforced = SharedOutput("game.txt");
+    EXPECT_NE(unforced.find("\nweather cloud 0.502 fog 0.300 rain 1.000 "), std::string::npos) << unforced;
+    EXPECT_NE(unforced.find("weather tank SpecialEffectsSplashTank_G capacity 1024 active 1024 running 1 "),
+              std::string::npos);
+    // The rain starts the splash tank and its streaks, the snow the snow tank, around the player;
+    // the game log lists the tanks with their state.
+    const std::string log = SharedOutput("rain.txt");
+    EXPECT_NE(log.find("weather tank SpecialEffectsSplashTank_G capacity 1024 active 1024 running 1 layer 17 material 9\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("weather tank SpecialEffectsRainTank_G capacity 12288 "), std::string::npos);
+    EXPECT_NE(log.find("weather tank SpecialEffectsWindTank_G capacity 256 "), std::string::npos);
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    constexpr int kWidth = 800;
+    const std::string dry = SharedOutput("dry.tga");
+    ASSERT_EQ(dry.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    // The share of pixels that turned pale (all channels up, bright and grey) against the dry view.
+    const auto paleShare = [&](const std::string& shot) {
+        int pale = 0;
+        int total = 0;
+        for (int y = 0; y < 600; y += 2) {
+            for (int x = 0; x < kWidth; x += 2) {
+                const ShotPixel a = PixelOfShot(dry, kWidth, x, y);
+                const ShotPixel b = PixelOfShot(shot, kWidth, x, y);
+                const int brighter = (b.red + b.green + b.blue) - (a.red + a.green + a.blue);
+                pale += brighter > 60 && std::abs(b.red - b.blue) < 60 ? 1 : 0;
+                ++total;
+            }
+        }
+        return static_cast<double>(pale) / total;
+    };
+    // The rain's streaks are thin and its splashes small: fewer pixels than the snow's flakes.
+    for (const auto& [name, least] : {std::pair{"rain.tga", 0.005}, {"snow.tga", 0.02}}) {
+        const std::string shot = SharedOutput(name);
+        ASSERT_EQ(shot.size(), dry.size()) << name;
+        EXPECT_GT(paleShare(shot), least) << name;
+    }
 }

@@ -75,10 +75,10 @@ TEST(FxTool, WeatherTanksPrintTheirCountsVoicesAndRegistersEachFrame)
     std::string error;
     ASSERT_EQ(RunFxTool({"frame", scene, "1"}, out, error), kFxToolOk) << error;
     EXPECT_EQ(LinesStarting(out, " tank "),
-              (std::vector<std::string>{" tank SpecialEffectsSnowTank_G capacity 12000 active 3000 layer 18 material 0",
-                                        " tank SpecialEffectsRainTank_G capacity 12288 active 3072 layer 16 material 0",
-                                        " tank SpecialEffectsSplashTank_G capacity 1024 active 256 layer 17 material 0",
-                                        " tank SpecialEffectsThunder_G capacity 16 active 0 layer 23 material 0"}));
+              (std::vector<std::string>{" tank SpecialEffectsSnowTank_G capacity 12000 active 3000 running 1 layer 18 material 0",
+                                        " tank SpecialEffectsRainTank_G capacity 12288 active 3072 running 1 layer 16 material 0",
+                                        " tank SpecialEffectsSplashTank_G capacity 1024 active 256 running 1 layer 17 material 0",
+                                        " tank SpecialEffectsThunder_G capacity 16 active 0 running 1 layer 23 material 0"}));
     EXPECT_EQ(LinesStarting(out, "  voice "),
               (std::vector<std::string>{"  voice 0 slot 0 sound 104 volume 0.3750", "  voice 1 slot 1 sound 105 volume 0.1250",
                                         "  voice 0 slot 2 sound 103 volume 0.0200"}));
