@@ -106,6 +106,32 @@ TEST(FxTool, PagesReplayPlacesAndReleasesAndShowsTheStrips)
         << out;
 }
 
+/// A 32-bit TGA capture of a headless frame: its size and its pixels (blue, green, red, alpha).
+struct Capture {
+    std::vector<uint8_t> file;
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    /// False when the file is not a whole capture.
+    bool Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (file.size() < 18u)
+            return false;
+        width = file[12] | file[13] << 8;
+        height = file[14] | file[15] << 8;
+        topDown = (file[17] & 0x20) != 0;
+        return file.size() == 18u + static_cast<size_t>(width * height * 4);
+    }
+    /// The pixel at x, y counted from the picture's top left.
+    const uint8_t* At(int x, int y) const
+    {
+        const int row = topDown ? y : height - 1 - y;
+        return &file[18 + (static_cast<size_t>(row) * width + x) * 4];
+    }
+};
+
 TEST(FxTool, AHeadlessFrameShowsTheBillboardsAndTheRibbon)
 {
     TempFolder folder;
@@ -121,20 +147,16 @@ TEST(FxTool, AHeadlessFrameShowsTheBillboardsAndTheRibbon)
     if (code == kFxToolFailed)
         GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
     ASSERT_EQ(code, kFxToolOk) << error;
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_GT(file.size(), 18u);
-    const int width = file[12] | file[13] << 8;
-    const int height = file[14] | file[15] << 8;
-    const bool topDown = (file[17] & 0x20) != 0;
-    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
+    Capture capture;
+    ASSERT_TRUE(capture.Read(shot)) << shot;
+    const int width = capture.width;
+    const int height = capture.height;
     // Bright pixels counted in the four quarters of the screen, top left first.
     int quarters[4] = {};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int row = topDown ? y : height - 1 - y;
-            const size_t at = 18 + (static_cast<size_t>(row) * width + x) * 4;
-            if (file[at] > 128 && file[at + 1] > 128 && file[at + 2] > 128)
+            const uint8_t* p = capture.At(x, y);
+            if (p[0] > 128 && p[1] > 128 && p[2] > 128)
                 ++quarters[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)];
         }
     }
@@ -147,17 +169,12 @@ TEST(FxTool, AHeadlessFrameShowsTheBillboardsAndTheRibbon)
 /// The pixels of a TGA capture that are not black; -1 when the file is not a whole capture.
 int LitPixels(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (file.size() < 18u)
-        return -1;
-    const int width = file[12] | file[13] << 8;
-    const int height = file[14] | file[15] << 8;
-    if (file.size() != 18u + static_cast<size_t>(width * height * 4))
+    Capture capture;
+    if (!capture.Read(path))
         return -1;
     int lit = 0;
-    for (size_t at = 18; at < file.size(); at += 4)
-        lit += file[at] + file[at + 1] + file[at + 2] > 0 ? 1 : 0;
+    for (size_t at = 18; at < capture.file.size(); at += 4)
+        lit += capture.file[at] + capture.file[at + 1] + capture.file[at + 2] > 0 ? 1 : 0;
     return lit;
 }
 
@@ -234,22 +251,20 @@ TEST(FxTool, AHeadlessFrameShowsANormalFlameYellowAndABoostedOneWhite)
     if (code == kFxToolFailed)
         GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
     ASSERT_EQ(code, kFxToolOk) << error;
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_GT(file.size(), 18u);
-    const int width = file[12] | file[13] << 8;
-    const int height = file[14] | file[15] << 8;
-    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
+    Capture capture;
+    ASSERT_TRUE(capture.Read(shot)) << shot;
+    const int width = capture.width;
+    const int height = capture.height;
     // Lit pixels of each half, by colour: blue, green, red in the file.
     int yellow[2] = {};
     int white[2] = {};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const size_t at = 18 + (static_cast<size_t>(y) * width + x) * 4;
-            if (file[at + 1] < 200 || file[at + 2] < 200)
+            const uint8_t* p = capture.At(x, y);
+            if (p[1] < 200 || p[2] < 200)
                 continue;
             const int half = x < width / 2 ? 0 : 1;
-            (file[at] < 150 ? yellow : white)[half] += 1;
+            (p[0] < 150 ? yellow : white)[half] += 1;
         }
     }
     EXPECT_GT(yellow[0], 20);
@@ -285,20 +300,16 @@ TEST(FxTool, AHeadlessFrameShowsCloudBillboardsOverTheDrawersColouredParticlesAn
     if (code == kFxToolFailed)
         GTEST_SKIP() << "no headless OpenGL 3.3 context: " << error;
     ASSERT_EQ(code, kFxToolOk) << error;
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_GT(file.size(), 18u);
-    const int width = file[12] | file[13] << 8;
-    const int height = file[14] | file[15] << 8;
-    const bool topDown = (file[17] & 0x20) != 0;
-    ASSERT_EQ(file.size(), 18u + static_cast<size_t>(width * height * 4));
+    Capture capture;
+    ASSERT_TRUE(capture.Read(shot)) << shot;
+    const int width = capture.width;
+    const int height = capture.height;
     int greyAbove = 0;
     int colouredBelowClouds = 0;
     int whiteBelow = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int row = topDown ? y : height - 1 - y;
-            const uint8_t* p = &file[18 + (static_cast<size_t>(row) * width + x) * 4];
+            const uint8_t* p = capture.At(x, y);
             const int high = std::max({p[0], p[1], p[2]});
             const int low = std::min({p[0], p[1], p[2]});
             if (y < height / 2 && high > 40 && high - low < 8)
