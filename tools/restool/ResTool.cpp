@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -384,12 +385,21 @@ bool Restream(const LoadedFile& file, std::string& error)
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder opens as a stream on this system and fails only when read, with an exception.
+    std::error_code code;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, code))
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         error = ">? cannot open " + path + "\n";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        error = ">? cannot read " + path + "\n";
+        return false;
+    }
     return true;
 }
 

@@ -159,7 +159,8 @@ TEST(PhysSandbox, BadLinesAreRefusedWithTheirNumber)
                          "body b sphere 1 drag maybe", "body b sphere 1 mass", "frame 0 10",
                          "gravity 0 -1 0",            "body b box 1 1",
                          "floor 0 0",                 "block 1 1 1 at 0 0 0",  "block 1 0 1 position 0 0 0",
-                         "vortex 0 0 0 0 30000",      "water -6000"};
+                         "vortex 0 0 0 0 30000",      "water -6000",
+                         "mesh / GROUND"}; // a folder is no big file
     for (const char* line : bad) {
         SandboxScene scene;
         scene.frameCount = 99;
