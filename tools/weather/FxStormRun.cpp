@@ -7,7 +7,6 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/NameKey_Z.h"
-#include "engine/kernel/ParameterStore.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Bitmap_Z.h"
@@ -28,6 +27,7 @@
 #include "game/weather/TornadoQueries.h"
 #include "platform/device/D3D_Renderer_Z.h"
 #include "tools/weather/FxEmitterScripts.h"
+#include "tools/weather/FxParameters.h"
 #include "tools/weather/FxSceneDevice.h"
 #include "tools/weather/FxTool.h"
 #include "tools/worldtool/LoadedWorld.h"
@@ -66,15 +66,13 @@ public:
 
 /// The script's parameters, its ground (flat at 0, or a generated world), its camera as the local
 /// player and its tornadoes for the nearest-tornado queries, each in place while the scene lives.
-class StormWorld : public ParameterStore, public FxTankGround, public LocalPlayerSource, public TornadoPositionSource {
+class StormWorld : public FxTankGround, public LocalPlayerSource, public TornadoPositionSource {
 public:
     explicit StormWorld(const FxStormScript& script)
     {
         for (const FxScriptLine& line : script.lines)
             if (line.keyword == "param")
-                values[static_cast<int32_t>(line.numbers[0])] = line.numbers[1];
-        previousTable = GetParameterStore();
-        SetParameterStore(this);
+                parameters.Set(static_cast<int32_t>(line.numbers[0]), line.numbers[1]);
         FxTankGround::Install(this);
         LocalPlayerSource::Install(this);
         TornadoPositionSource::Install(this);
@@ -84,20 +82,6 @@ public:
         TornadoPositionSource::Install(nullptr);
         LocalPlayerSource::Install(nullptr);
         FxTankGround::Install(nullptr);
-        SetParameterStore(previousTable);
-    }
-    bool Put(int32_t index, uint32_t bits) override
-    {
-        float value = 0.0f;
-        std::memcpy(&value, &bits, sizeof value);
-        values[index] = value;
-        return true;
-    }
-    void Read(int32_t) override {}
-    float Get(int32_t index) const override
-    {
-        const auto found = values.find(index);
-        return found != values.end() ? found->second : 0.0f;
     }
     float Altitude(float x, float z) override { return world != nullptr ? world->GetAltitude({x, 0.0f, z}) : 0.0f; }
     float BaseFractal(float x, float z) override
@@ -141,10 +125,7 @@ public:
     GenWorldTerrain_Z* world = nullptr;
     std::vector<std::unique_ptr<SpecialEffectsTornado_G>> tornadoes;
     float fogRequest = -1.0f;
-
-private:
-    std::map<int32_t, float> values;
-    ParameterStore* previousTable = nullptr;
+    FxParameters parameters;
 };
 
 /// The class manager and console of a scene, and the materials the effects name: a white bitmap

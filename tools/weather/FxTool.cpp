@@ -4,7 +4,6 @@
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
-#include "engine/kernel/ParameterStore.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Bitmap_Z.h"
@@ -27,6 +26,7 @@
 #include "tools/weather/FxEmitterRun.h"
 #include "tools/weather/FxEmitterScripts.h"
 #include "tools/weather/FxKeywordLines.h"
+#include "tools/weather/FxParameters.h"
 #include "tools/weather/FxScene.h"
 #include "tools/weather/FxSceneDevice.h"
 #include "tools/weather/FxSceneEmitters.h"
@@ -113,44 +113,22 @@ public:
 };
 
 /// The scene's parameter table ("param" lines) and flat ground at height 0, in place while it lives.
-class SceneWeather : public ParameterStore, public FxTankGround {
+class SceneWeather : public FxTankGround {
 public:
     explicit SceneWeather(const FxScene& scene)
     {
         for (const FxSceneLine& line : scene.lines)
             if (line.keyword == "param")
-                values[static_cast<int32_t>(line.numbers[0])] = line.numbers[1];
-        previousTable = GetParameterStore();
-        SetParameterStore(this);
+                parameters.Set(static_cast<int32_t>(line.numbers[0]), line.numbers[1]);
         FxTankGround::Install(this);
         sounds.MakeCurrent();
     }
-    ~SceneWeather() override
-    {
-        FxTankGround::Install(nullptr);
-        SetParameterStore(previousTable);
-    }
-    bool Put(int32_t index, uint32_t bits) override
-    {
-        float value = 0.0f;
-        std::memcpy(&value, &bits, sizeof value);
-        values[index] = value;
-        return true;
-    }
-    void Read(int32_t) override {}
-    float Get(int32_t index) const override
-    {
-        const auto found = values.find(index);
-        return found != values.end() ? found->second : 0.0f;
-    }
+    ~SceneWeather() override { FxTankGround::Install(nullptr); }
     float Altitude(float, float) override { return 0.0f; }
     float BaseFractal(float, float) override { return 0.0f; }
 
+    FxParameters parameters;
     Game_SoundMgr sounds;
-
-private:
-    std::map<int32_t, float> values;
-    ParameterStore* previousTable = nullptr;
 };
 
 int PassOf(const SeenRecord& r)
