@@ -14,6 +14,8 @@ namespace {
 
 constexpr size_t kLoginFieldBytes = 33;
 static_assert(SaveSections::kStatisticsBytes == GameMgr_G::kStatisticsBytes);
+// The first value of the statistics is the player's chosen camera view (5 in a new career).
+constexpr size_t kStatSavedViewOffset = 0;
 constexpr size_t kStatHubOffset = 8;
 constexpr size_t kStatVehicleOffset = 16;
 constexpr size_t kStatLifeCurrentOffset = 68;
@@ -95,6 +97,7 @@ void WriteProfile(BufferPack_G& buffer, ScriptManager_G& module)
     buffer.WriteI32(state.yurnCollected);
     uint8_t statistics[SaveSections::kStatisticsBytes];
     std::memcpy(statistics, state.statistics, sizeof(statistics));
+    PutStat(statistics, kStatSavedViewOffset, &state.savedView);
     PutStat(statistics, kStatHubOffset, &state.savedHub);
     PutStat(statistics, kStatVehicleOffset, &state.savedVehicle);
     PutStat(statistics, kStatLifeCurrentOffset, &commands.lifeCurrent);
@@ -121,6 +124,7 @@ void ReadProfile(BufferPack_G& buffer, ScriptManager_G& module)
     commands.yurnBalance = buffer.ReadI32();
     state.yurnCollected = buffer.ReadI32();
     buffer.Read(state.statistics, sizeof(state.statistics));
+    GetStat(state.statistics, kStatSavedViewOffset, &state.savedView);
     GetStat(state.statistics, kStatHubOffset, &state.savedHub);
     GetStat(state.statistics, kStatVehicleOffset, &state.savedVehicle);
     GetStat(state.statistics, kStatLifeCurrentOffset, &commands.lifeCurrent);

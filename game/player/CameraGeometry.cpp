@@ -1,6 +1,8 @@
 #include "game/player/CameraGeometry.h"
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/anim/BoneNode_Z.h"
+#include "engine/anim/Skel_Z.h"
 #include "engine/maths/Mat4x4.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/ScalarMath.h"
@@ -51,6 +53,15 @@ bool ProjectViewPoint(const Vec3f& view, const Viewport_Z& viewport, Vec3f& out)
 }
 
 } // namespace
+
+Vec3f CameraHeadOffset(Skel_Z* skeleton, const Quat& nodeRotation)
+{
+    constexpr int32_t kHeadBone = 15;
+    if (skeleton == nullptr || skeleton->GetBoneCount() <= kHeadBone)
+        return {};
+    BoneNode_Z& head = skeleton->GetRoot()[kHeadBone];
+    return Quat::RotateVector(nodeRotation, head.WorldMatrix().Translation());
+}
 
 Vec3f CameraFocusPoint(Handle_Z handle)
 {

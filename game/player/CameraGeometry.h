@@ -9,6 +9,8 @@
 
 class Camera_Z;
 class NodeWorld;
+class Skel_Z;
+struct Quat;
 class World_Z;
 class Viewport_Z;
 
@@ -23,6 +25,11 @@ struct CameraQuery {
 /// agent that carries a linked body, a point on that body; (0, 0, 0) when the handle does not
 /// resolve.
 Vec3f CameraFocusPoint(Handle_Z handle);
+
+/// The head offset of a followed figure: the translation of bone 15's world matrix (in block
+/// order) turned by the figure node's world rotation, when the skeleton has more than 15 bones;
+/// (0, 0, 0) otherwise or without a skeleton.
+Vec3f CameraHeadOffset(Skel_Z* skeleton, const Quat& nodeRotation);
 
 /// Whether the segment hits something of the camera classes (0x204 / 0x3FC1); a hit on a surface
 /// of kind 1 does not count. The nearest counted hit goes to out.

@@ -1,9 +1,12 @@
 #include "game/player/CameraMove_G.h"
 
+#include "engine/anim/AnimPlayerLink.h"
 #include "engine/maths/ScalarMath.h"
+#include "engine/scene/Node_Z.h"
 #include "engine/world/CameraZoneProbe.h"
 #include "game/agents/GameDebugFlags.h"
 #include "game/player/CameraGeometry.h"
+#include "game/player/PlayerAgents.h"
 
 #include <cmath>
 
@@ -41,6 +44,18 @@ Vec3f ChaseRotated(const Vec3f& v, const Vec3f& axis, float angle)
     return length > 1e-6f ? Quat::RotateVector(Quat::FromAxisAngle(axis / length, angle), v) : v;
 }
 
+// The player's figure raises the look point to its head when its skeleton is long enough.
+Vec3f PlayerHeadOffset(const GameCameraContext& c)
+{
+    if (c.player == nullptr)
+        return {};
+    auto* figure = dynamic_cast<AnimPlayerLink*>(c.player->GetPlayer().Get());
+    const Node_Z* node = dynamic_cast<const Node_Z*>(c.player->GetNode().Get());
+    if (figure == nullptr || node == nullptr)
+        return {};
+    return CameraHeadOffset(figure->GetSkeleton(), node->worldRotation);
+}
+
 } // namespace
 
 Vec3f CameraMove_G::ComputeLookAnchor(const GameCameraContext& c, float dt, bool reset)
@@ -51,10 +66,8 @@ Vec3f CameraMove_G::ComputeLookAnchor(const GameCameraContext& c, float dt, bool
         chase.anchorSmoothed = a;
     else
         chase.anchorSmoothed.DampTowards(a, c.anchorRate, dt);
-    // The head offset of a player's skeleton is not added: no player display carries a skeleton
-    // with the head bone yet.
     chase.anchor = chase.anchorSmoothed + c.unflippedForward * c.P(407) -
-                   Vec3f(c.up.x, 0.0f, c.up.z) * (c.P(410) * ClampF(c.up.y, 0.0f, 1.0f));
+                   Vec3f(c.up.x, 0.0f, c.up.z) * (c.P(410) * ClampF(c.up.y, 0.0f, 1.0f)) + PlayerHeadOffset(c);
     return chase.anchor;
 }
 

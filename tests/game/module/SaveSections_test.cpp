@@ -67,6 +67,7 @@ TEST_F(SaveSectionsTest, AStoreReadBackGivesTheCareerAgainButNeverTheSecretWord)
     module->commands.yurnBalance = 1234;
     State().savedHub = 1;
     State().savedVehicle = 0;
+    State().savedView = 1;
     State().SetMusicVolume(3);
     HubInfo::List()[1].visited = 1;
     module->vehicles.entries[1].owned = 1;
@@ -91,6 +92,7 @@ TEST_F(SaveSectionsTest, AStoreReadBackGivesTheCareerAgainButNeverTheSecretWord)
     module->commands.yurnBalance = 0;
     State().savedHub = -1;
     State().savedVehicle = -1;
+    State().savedView = 5;
     State().SetMusicVolume(16);
     HubInfo::List()[1].visited = 0;
     module->vehicles.entries[1].owned = 0;
@@ -100,6 +102,7 @@ TEST_F(SaveSectionsTest, AStoreReadBackGivesTheCareerAgainButNeverTheSecretWord)
     EXPECT_EQ(module->commands.yurnBalance, 1234);
     EXPECT_EQ(State().savedHub, 1);
     EXPECT_EQ(State().savedVehicle, 0);
+    EXPECT_EQ(State().savedView, 1) << "the chosen camera view survives the save";
     EXPECT_EQ(State().GetMusicVolume(), 3);
     EXPECT_EQ(HubInfo::List()[1].visited, 1);
     EXPECT_EQ(module->vehicles.entries[1].owned, 1);

@@ -1,6 +1,7 @@
 #include "game/player/CameraMove_G.h"
 
 #include "engine/agents/ABC_ScriptManager.h"
+#include "engine/anim/BoneNode_Z.h"
 #include "engine/kernel/InputPlatForm_Z.h"
 #include "engine/scene/UserDefine_Z.h"
 #include "engine/world/Camera_Z.h"
@@ -9,12 +10,15 @@
 #include "game/agents/GameDebugFlags.h"
 #include "game/player/CameraUser_C.h"
 #include "game/player/CameraGeometry.h"
+#include "tests/engine/anim/AnimFixture.h"
 #include "tests/game/player/CreatureFixture.h"
 #include "tests/support/MathsExpect.h"
 #include "tests/support/ScopedSlot.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -328,6 +332,34 @@ TEST(CameraGeometryTest, TheViewpointSearchTakesTheMiddleOfTheLongestFreeRunOrTh
     Vec3f out;
     EXPECT_TRUE(FindFreeViewpoint(CameraQuery{}, {1.0f, 0.0f, 1.0f}, out, 2.0f));
     ExpectNear(out, {-1.0f, 0.0f, 1.0f}, 1e-5f);
+}
+
+using CameraHeadTest = AnimTest;
+
+TEST_F(CameraHeadTest, TheLookPointRisesToBone15OfASkeletonWithMoreThan15BonesTurnedByTheNode)
+{
+    // A chain of bones, each half a unit above its parent: bone 15 stands 7.5 above the root.
+    const auto chain = [](int32_t count) {
+        std::vector<std::pair<std::string, int32_t>> bones;
+        for (int32_t i = 0; i < count; ++i)
+            bones.emplace_back("B" + std::to_string(i), i - 1);
+        SkelPayload payload = MakeSkelPayload(bones);
+        for (size_t i = 1; i < payload.bones.size(); ++i)
+            payload.bones[i].localPosition = {0.0f, 0.5f, 0.0f};
+        return payload;
+    };
+    const Quat quarterTurnAboutZ = Quat::FromAxisAngle({0.0f, 0.0f, 1.0f}, 1.5707964f);
+    Skel_Z shortSkeleton;
+    ASSERT_TRUE(LoadSkel(shortSkeleton, chain(15)));
+    shortSkeleton.LinkHandles();
+    Skel_Z longSkeleton;
+    ASSERT_TRUE(LoadSkel(longSkeleton, chain(16)));
+    longSkeleton.LinkHandles();
+    BoneNode_Z::UpdateWorldRecursive(*longSkeleton.GetRoot());
+    ExpectNear(CameraHeadOffset(&longSkeleton, Quat()), Vec3f(0.0f, 7.5f, 0.0f), 1e-4f);
+    ExpectNear(CameraHeadOffset(&longSkeleton, quarterTurnAboutZ), Vec3f(-7.5f, 0.0f, 0.0f), 1e-4f);
+    ExpectNear(CameraHeadOffset(&shortSkeleton, Quat()), Vec3f(), 0.0f); // 15 bones have no head
+    ExpectNear(CameraHeadOffset(nullptr, Quat()), Vec3f(), 0.0f);
 }
 
 TEST(CameraGeometryTest, ARateOf1LeavesTheValueAndAStepAbove1JumpsToTheTarget)
