@@ -37,6 +37,8 @@ namespace {
 /// The map's fog of war covers the whole generated world; a reveal's circles are drawn in cells
 /// of this radius.
 constexpr float kMapHalfSide = 70000.0f;
+/// The condition switches' event of a race start.
+constexpr int32_t kRaceStartEvent = 6;
 constexpr float kMapRevealRadius = 820.3125f;
 
 InGamePlayer_G* StatusPlayerLayer(const ScriptManager_G& module)
@@ -132,8 +134,14 @@ void GameRaceStatusHost::EvaluateConditions(int32_t kind, const char* raceName)
     auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition);
     if (conditions == nullptr)
         return;
-    conditions->EvaluateWith(raceName);
-    conditions->Evaluate(kind);
+    ConditionContext context = conditions->MakeContext();
+    context.eventKind = kind;
+    context.missionKey =
+        raceName != nullptr ? ComputeNameKey(0, std::string_view(raceName, strnlen(raceName, MissionInfo::kNameChars))) : 0;
+    conditions->EvaluateWith(context);
+    // A race start also settles the state that the start changed, without an event.
+    if (kind == kRaceStartEvent)
+        conditions->Evaluate(0);
 }
 
 bool GameRaceStatusHost::RevealCircle(float cx, float cz, float radius)

@@ -199,7 +199,8 @@ TEST_F(UnlockTest, TeleportToMissionNameEvaluatesConditionsAndReadiesTheHudForAR
     ASSERT_TRUE(console.Run("TeleportToMissionName Quarry 0 1"));
     auto* conditions = module->GameManagerAs<IT_Condition>(GameManagerSlot::Condition);
     ASSERT_NE(conditions, nullptr);
-    EXPECT_EQ(conditions->lastRace, "Quarry");
+    EXPECT_EQ(conditions->lastContext.eventKind, 1);
+    EXPECT_EQ(conditions->lastContext.missionKey, NameKeyOf("Quarry"));
     EXPECT_EQ(layer->missionHud.counters[1], 0);
     EXPECT_EQ(layer->menuInput, 0);
 }
