@@ -280,10 +280,12 @@ void IT_Condition::AppendLog(std::string& text) const
                  lastContext.eventKind);
     for (const ConditionRecord& record : records) {
         const auto* node = dynamic_cast<const Node_Z*>(record.node.Get());
+        const Vec3f at = node != nullptr ? node->GetWorldMatrix().Translation() : Vec3f{0.0f, 0.0f, 0.0f};
         AppendFormat(text,
-                     "  condition #%08X sons %u default %u keep %u rtc %u anim %u/%u entries %d outcome %s hidden %u"
-                     " event %d fired %u outcome %s\n",
-                     node != nullptr ? node->GetNameKey() : 0u, record.sons, record.visibleByDefault,
+                     "  condition #%08X at %.2f %.2f %.2f sons %u default %u keep %u rtc %u anim %u/%u entries %d outcome %s"
+                     " hidden %u event %d fired %u outcome %s\n",
+                     node != nullptr ? node->GetNameKey() : 0u, static_cast<double>(at.x), static_cast<double>(at.y),
+                     static_cast<double>(at.z), record.sons, record.visibleByDefault,
                      record.keepVisibility, record.hideInCutScene, record.animationStarted,
                      record.animationEndReported, record.entryCount, OutcomeName(record.lastOutcome),
                      node != nullptr && (node->flags & Node_Z::kHidden) != 0 ? 1u : 0u, record.lastEvent,

@@ -297,8 +297,11 @@ void IT_Condition::EvaluateRecord(ConditionRecord& record, const ConditionContex
             break;
         }
     }
-    if (teleport)
+    // Placed at once: the node's grids and its world matrix follow before anything reads them.
+    if (teleport) {
         node->SetRotation(position, rotation);
+        node->Update();
+    }
     record.lastOutcome = ConditionRecord::kKept;
     if (record.keepVisibility == 0) {
         ForNodeAndSons(*node, record.sons != 0, visible ? ShowOne : HideOne);

@@ -90,8 +90,10 @@ void ObjectTransition::Place()
             services->PlaceCreature(*agent, position, rotation);
         return;
     }
-    if (Node_Z* node = NodeOf(source))
+    if (Node_Z* node = NodeOf(source)) {
         node->SetRotation(position, rotation);
+        node->Update();
+    }
 }
 
 Agent_Z* ObjectTransition::GetCreature() const
