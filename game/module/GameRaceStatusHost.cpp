@@ -21,6 +21,7 @@
 #include "game/module/LogicAgent_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
@@ -325,6 +326,11 @@ void GameRaceStatusHost::CloseMapPage()
 {
     if (InGamePlayer_G* layer = StatusPlayerLayer(module))
         layer->mapHud.open = 0;
+}
+
+bool GameRaceStatusHost::FindCutScenePlayerPose(Vec3f& position, Quat& rotation)
+{
+    return FindRtcHoldingPlayer(position, rotation);
 }
 
 bool GameRaceStatusHost::ResumeFreePlay()
