@@ -332,6 +332,16 @@ TEST_F(ConditionTest, StreamQueuesTheReferenceCommandsOnceInTheirOrderAndUnstrea
     services.won = true;
     conditions.Evaluate(0);
     EXPECT_EQ(services.queued, std::vector<std::string>{}) << "a piece that is not in the world is not released";
+
+    // Hung into the world, the piece is released and the handle check follows.
+    Node_Z& pieceRoot = MakeNode("PIECE_ROOT", nullptr);
+    reference.resources.rootKey = NameKeyOf("PIECE_ROOT");
+    reference.flags |= WorldRef_Z::kFlagRemovable;
+    ASSERT_TRUE(reference.Insert(node.GetHandle()));
+    ASSERT_EQ(pieceRoot.parent, &node);
+    conditions.Evaluate(0);
+    EXPECT_EQ(services.queued, std::vector<std::string>{"AsynchCheckHandles"});
+    EXPECT_EQ(pieceRoot.parent, nullptr);
     node.object = nullptr;
 }
 
