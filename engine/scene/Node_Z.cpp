@@ -53,13 +53,17 @@ void Node_Z::FreeMatrices(bool withWorldMatrix)
         worldMatrixId = 0;
         worldMatrix = nullptr;
     }
+    // A node that outlives the pools (a released piece of world destroyed at shutdown, after the
+    // pools went) has nothing left to give back.
     if (rotationMatrix != nullptr) {
-        NodePool().Free(rotationMatrixId);
+        if (gData.matrixBuffer1 != nullptr)
+            NodePool().Free(rotationMatrixId);
         rotationMatrixId = 0;
         rotationMatrix = nullptr;
     }
     if (inverseMatrix != nullptr) {
-        FramePool().Free(inverseMatrixId);
+        if (gData.matrixBuffer2 != nullptr)
+            FramePool().Free(inverseMatrixId);
         inverseMatrixId = 0;
         inverseMatrix = nullptr;
     }

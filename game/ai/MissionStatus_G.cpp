@@ -490,6 +490,9 @@ bool MissionStatus_G::GetStartPose(Vec3f& position, Quat& rotation) const
         return false;
     if (host != nullptr)
         host->ResetPlayerCountdown();
+    // Before the race clock runs, a cut-scene that holds the player places it.
+    if (raceTime <= 0.0f && host != nullptr && host->FindCutScenePlayerPose(position, rotation))
+        return true;
     position = returnPosition;
     rotation = returnRotation;
     return true;

@@ -163,6 +163,9 @@ public:
     /// values of player 0's vehicle agent at 47 and the map's vignette "VIGNETTAGE"; false, and
     /// nothing done, without player 0's vehicle agent.
     virtual bool ResumeFreePlay() { return true; }
+    /// The pose that a playing cut-scene holding player 0 gives it (its object transition's
+    /// current position and rotation); false when no cut-scene holds the player.
+    virtual bool FindCutScenePlayerPose(Vec3f& /*position*/, Quat& /*rotation*/) { return false; }
     /// Builds the world around a camera at eye looking at target before the race is laid out on
     /// it; nothing without a generated world.
     virtual void SettleWorldAround(const Vec3f& target, const Vec3f& eye)

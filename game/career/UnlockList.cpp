@@ -149,7 +149,11 @@ void UnlockFillText(UnlockCondition& condition, std::string_view name, std::stri
 
 bool ParseMissionName(std::string_view word, int32_t& family, int32_t& number)
 {
-    const NameKey_Z key = ComputeNameKey(0, word);
+    return ParseMissionKey(ComputeNameKey(0, word), family, number);
+}
+
+bool ParseMissionKey(NameKey_Z key, int32_t& family, int32_t& number)
+{
     char name[64];
     for (int32_t f = 0; f < static_cast<int32_t>(std::size(kUnlockMissionFamilies)); ++f) {
         for (int32_t n = 0; n < kUnlockMissionNumbers; ++n) {

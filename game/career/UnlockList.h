@@ -18,6 +18,8 @@ struct MissionInfo;
 /// false for any other word. The level definitions, the volumes and the unlock rules read mission
 /// names alike, so that a rule names the record its level's table holds.
 bool ParseMissionName(std::string_view word, int32_t& family, int32_t& number);
+/// The same from the name's key.
+bool ParseMissionKey(NameKey_Z key, int32_t& family, int32_t& number);
 
 /// What the conditions read and write besides the rules: the level list (`LevelData_G` handles,
 /// their open bytes and mission tables), the mission set chosen by the launch mode and which mission

@@ -8,6 +8,7 @@
 #include "engine/scene/Manipulator_Z.h"
 #include "engine/physics/ObjectMove_Z.h"
 #include "engine/physics/PhysicObj_Z.h"
+#include "game/items/IT_Condition.h"
 #include "game/items/PhysicObj_G.h"
 
 #include <cstdint>
@@ -111,31 +112,6 @@ public:
     void ApplyExternalForces() override;
 };
 class IT_POWERJOBManipulator_G : public LodMove_Z {};
-
-/// The game's conditions; in its least form only the list that a world's end empties.
-class IT_Condition : public Manipulator_Z {
-public:
-    void Update(float) override {}
-    /// Evaluates every condition of the world in that mode; its conditions are empty in the
-    /// least form, so only the count of evaluations changes.
-    void Evaluate(int32_t mode)
-    {
-        lastMode = mode;
-        ++evaluations;
-    }
-    /// Evaluates the conditions in the context of one race, named; in the least form only the
-    /// count and the last race name change.
-    void EvaluateWith(const char* raceName)
-    {
-        lastRace = raceName != nullptr ? raceName : "";
-        ++contextEvaluations;
-    }
-    int32_t lastMode = -1;
-    int32_t evaluations = 0;
-    int32_t contextEvaluations = 0;
-    std::string lastRace;
-    DynArray_Z<Handle_Z, 32> conditions;
-};
 
 class IT_COLLECTMove_G : public ObjectMove_Z {};
 class IT_SOURCEENERGYMove_G : public ObjectMove_Z {};

@@ -3,6 +3,7 @@
 #include "engine/agents/CameraAgent_Z.h"
 
 #include "game/module/GameItemCareer.h"
+#include "game/module/GameItemServices.h"
 
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/agents/LocalPlayer.h"
@@ -554,6 +555,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendItemLog(text);
     AppendLogicAgents(text, module);
     AppendCutScenes(text, module);
+    AppendConditionLog(text, module);
     AppendSpawnPoints(text, module);
     AppendDefinitions(text, module);
     return text;

@@ -548,6 +548,15 @@ const MissionInfo* FindRaceByName(const char* name)
     return nullptr;
 }
 
+// The teleport event (1) with the race's name key.
+ConditionContext TeleportContext(const IT_Condition& conditions, const MissionInfo& race)
+{
+    ConditionContext context = conditions.MakeContext();
+    context.eventKind = 1;
+    context.missionKey = ComputeNameKey(0, std::string_view(race.name, strnlen(race.name, MissionInfo::kNameChars)));
+    return context;
+}
+
 // To the start of a generated race, facing the way the race starts, with the race's conditions
 // evaluated; with a restart index the race restarts once there.
 bool CmdTeleportToMissionName()
@@ -567,7 +576,7 @@ bool CmdTeleportToMissionName()
     const ScriptManager_G* module = gData.scriptManager;
     if (auto* conditions =
             module != nullptr ? module->GameManagerAs<IT_Condition>(GameManagerSlot::Condition) : nullptr)
-        conditions->EvaluateWith(target.name);
+        conditions->EvaluateWith(TeleportContext(*conditions, target));
     LevelManipulator_G* manipulator = MissionManipulator();
     if (restart && manipulator != nullptr) {
         char line[LevelManipulator_G::kTeleportLineChars];

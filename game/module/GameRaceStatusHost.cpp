@@ -21,6 +21,7 @@
 #include "game/module/LogicAgent_G.h"
 #include "game/module/MissionManager_G.h"
 #include "game/module/ModuleClasses.h"
+#include "game/module/RtcScriptAgent_G.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/player/PlayerAgents.h"
 #include "game/player/PlayerClasses.h"
@@ -37,6 +38,8 @@ namespace {
 /// The map's fog of war covers the whole generated world; a reveal's circles are drawn in cells
 /// of this radius.
 constexpr float kMapHalfSide = 70000.0f;
+/// The condition switches' event of a race start.
+constexpr int32_t kRaceStartEvent = 6;
 constexpr float kMapRevealRadius = 820.3125f;
 
 InGamePlayer_G* StatusPlayerLayer(const ScriptManager_G& module)
@@ -132,8 +135,14 @@ void GameRaceStatusHost::EvaluateConditions(int32_t kind, const char* raceName)
     auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition);
     if (conditions == nullptr)
         return;
-    conditions->EvaluateWith(raceName);
-    conditions->Evaluate(kind);
+    ConditionContext context = conditions->MakeContext();
+    context.eventKind = kind;
+    context.missionKey =
+        raceName != nullptr ? ComputeNameKey(0, std::string_view(raceName, strnlen(raceName, MissionInfo::kNameChars))) : 0;
+    conditions->EvaluateWith(context);
+    // A race start also settles the state that the start changed, without an event.
+    if (kind == kRaceStartEvent)
+        conditions->Evaluate(0);
 }
 
 bool GameRaceStatusHost::RevealCircle(float cx, float cz, float radius)
@@ -317,6 +326,11 @@ void GameRaceStatusHost::CloseMapPage()
 {
     if (InGamePlayer_G* layer = StatusPlayerLayer(module))
         layer->mapHud.open = 0;
+}
+
+bool GameRaceStatusHost::FindCutScenePlayerPose(Vec3f& position, Quat& rotation)
+{
+    return FindRtcHoldingPlayer(position, rotation);
 }
 
 bool GameRaceStatusHost::ResumeFreePlay()

@@ -46,6 +46,7 @@ public:
     void StopPlayerSounds() override {}
     /// Player 0's mover's countdown.
     void ResetPlayerCountdown() override;
+    bool FindCutScenePlayerPose(Vec3f& position, Quat& rotation) override;
     void ResetPilotAndRepair() override;
     int32_t CurrentLevelNumber() override;
     std::vector<MissionInfo>* RaceList() override;

@@ -402,6 +402,15 @@ bool IsRtcFreezingPlayers()
     return FindPlayingRtcWithFlags(RtcScriptAgent_G::kRecordFreezes) != nullptr;
 }
 
+bool FindRtcHoldingPlayer(Vec3f& position, Quat& rotation)
+{
+    const RtcScriptAgent_G* agent = FindPlayingRtcWithFlags(RtcScriptAgent_G::kRecordFreezes);
+    if (agent == nullptr || !agent->HasPlacedPlayer())
+        return false;
+    agent->GetPlayerTransition().GetCurrent(position, rotation);
+    return true;
+}
+
 bool IsObjectInRtc(Handle_Z object, const RtcActorLink** out)
 {
     for (const RtcScriptAgent_G* agent : RtcAgentList()) {

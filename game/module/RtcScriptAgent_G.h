@@ -6,6 +6,7 @@
 #include "engine/maths/Vec3f.h"
 #include "engine/play/InGameObjectSet.h"
 #include "game/agents/GameAgentClass.h"
+#include "game/items/ObjectTransition.h"
 
 #include <cstdint>
 #include <vector>
@@ -140,6 +141,9 @@ public:
     bool AllowsSkip() const { return skipAllowed != 0; }
     bool StartsMission() const { return startMission != 0; }
     bool HasFinalPlacement() const { return finalPlacement != 0; }
+    /// The transition that brought the player onto its mark, and whether one did since the start.
+    const ObjectTransition& GetPlayerTransition() const { return playerTransition; }
+    bool HasPlacedPlayer() const { return playerPlaced != 0; }
     int32_t GetLoopCounter() const { return loopCounter; }
     float GetAnimationBlend() const { return animationBlend; }
     /// Agents sent message 191 at the end.
@@ -250,6 +254,8 @@ private:
     Vec3f finalPosition;
     Quat finalRotation;
     std::vector<RtcEffectRecord> effects;
+    ObjectTransition playerTransition;
+    uint8_t playerPlaced = 0;
 };
 
 /// The loaded-cut-scene entry of the agent's cut-scene: its record's name key is the short name,
@@ -289,5 +295,8 @@ RtcScriptAgent_G* FindRtcWithFinalPlacement();
 bool IsRtcLeaveLoopPending();
 bool IsRtcBlockingPause();
 bool IsRtcFreezingPlayers();
+/// The pose that the playing cut-scene holding the players gives player 0: the current position
+/// and rotation of its object transition; false when none holds them or none placed the player.
+bool FindRtcHoldingPlayer(Vec3f& position, Quat& rotation);
 /// The link of a playing agent's player that carries the object; null when none.
 bool IsObjectInRtc(Handle_Z object, const struct RtcActorLink** out);

@@ -188,6 +188,15 @@ void RtcScriptAgent_G::PlaceCharacter(const RtcAction& action)
     if (character != nullptr && game != nullptr && RtcAgentOfObject(action.a) == nullptr &&
         game->AttachAgent(NameKeyOf("Creatures_G"), character->GetHandle()))
         character->LinkSeads(false);
+    // The player goes onto the mark through the cut-scene's transition, whose pose the race start
+    // reads while the cut-scene holds the player; the ground below the mark then settles it.
+    const Agent_Z* placed = RtcAgentOfObject(action.a);
+    if (character != nullptr && placed != nullptr && (placed->kindFlags & AgentKindFlags::Player) != 0) {
+        playerTransition.releaseAtEnd = 1;
+        playerTransition.Start(character->GetHandle(), mark->GetHandle(), 0.0f);
+        playerTransition.Step(0.0f);
+        playerPlaced = 1;
+    }
     Vec3f position = RtcNodePosition(*mark);
     MoveHit hit;
     NodeWorld* scene = game != nullptr ? GameWorld::AsNodeWorld(game->GetWorld()) : nullptr;

@@ -133,6 +133,7 @@ void RtcScriptAgent_G::Start()
 {
     playing = 1;
     RunRtcConsoleLine("PrintFreeMem");
+    playerPlaced = 0;
     finalPlacement = 0;
     finalPosition = Vec3f{};
     finalRotation = Quat{};

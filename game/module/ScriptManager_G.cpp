@@ -39,6 +39,7 @@
 #include "engine/world/GenWorld_Z.h"
 #include "game/module/GameDecorPlacement.h"
 #include "game/module/GameItemCareer.h"
+#include "game/module/GameItemServices.h"
 #include "engine/world/World_Z.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/PaddleChecker_G.h"
@@ -195,6 +196,7 @@ bool ScriptManager_G::Init()
     CreateGameManagers();
     InstallGameDecorPlacement(true);
     InstallGameItemCareer(this);
+    InstallGameItemServices(this);
     ResetProgress();
     if (Renderer_Z* renderer = gData.renderer)
         renderer->SetLightColours(kModuleLightColours);
@@ -217,6 +219,7 @@ void ScriptManager_G::Shutdown()
     UninstallVolumeServices();
     InstallGameDecorPlacement(false);
     InstallGameItemCareer(nullptr);
+    InstallGameItemServices(nullptr);
     if (ClassManager_Z* classes = gData.classManager)
         classes->SetMarker(HandleCheckStage::Script, {});
     UnregisterClasses();

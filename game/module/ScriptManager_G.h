@@ -60,7 +60,8 @@ public:
     static constexpr int32_t kVersionParameter = 1;
     /// Entries 250 to 252: the generated world's shading values.
     static constexpr int32_t kShadingParameter = 250;
-    /// Node flag of a node whose parameters hold "IA_BLOCK_ROAD": the AI keeps off its road.
+    /// Marker flag of a node whose parameters hold "IA_BLOCK_ROAD": the AI keeps off its road, and
+    /// the condition switches close and open that road as they show and hide the node.
     static constexpr uint32_t kRoadBlockedFlag = 0x80;
     /// Viewport flag that animation event 183 sets (value 1) or clears on the split viewports.
     static constexpr uint32_t kEventViewportFlag = 0x1000;

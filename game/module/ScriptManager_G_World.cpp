@@ -213,6 +213,14 @@ void ScriptManager_G::OnGameActivated(Handle_Z game)
     if (auto* status = dynamic_cast<ObjectGame_Z*>(GetWorldManager(WorldManagerSlot::MissionStatus).Get()))
         status->SetGame(&game);
     BindWorldRefAgents(RootOfGameWorld(game), 0);
+    // After the binding, which marks the road-blocking nodes that the evaluation acts on.
+    if (auto* conditions = Manager<IT_Condition>(GameManagerSlot::Condition)) {
+        const World_Z* world = WorldOfGameHandle(game);
+        conditions->ScanWorld(world != nullptr ? world->GetHandle() : Handle_Z());
+        ConditionContext context = conditions->MakeContext();
+        context.eventKind = 7;
+        conditions->EvaluateWith(context);
+    }
 }
 
 void ScriptManager_G::EndWorld(Handle_Z game)
@@ -241,7 +249,7 @@ void ScriptManager_G::EmptyManagerLists()
     if (auto* liquids = Manager<LiquidFlow_G>(GameManagerSlot::LiquidFlow))
         liquids->jets.Clear();
     if (auto* conditions = Manager<IT_Condition>(GameManagerSlot::Condition))
-        conditions->conditions.Clear();
+        conditions->Clear();
     if (auto* shadows = Manager<FakeShadows_G>(GameManagerSlot::FakeShadows))
         shadows->shadows.Clear();
 }
@@ -365,11 +373,15 @@ void ScriptManager_G::FadeFrontLayer(bool fromBlack)
 void ScriptManager_G::OnWorldRefLoaded(Handle_Z, Handle_Z root)
 {
     BindWorldRefAgents(root, 0);
+    if (auto* conditions = Manager<IT_Condition>(GameManagerSlot::Condition))
+        conditions->Scan(root, false);
 }
 
 void ScriptManager_G::OnWorldRefRemoved(Handle_Z, Handle_Z root)
 {
     BindWorldRefAgents(root, 1);
+    if (auto* conditions = Manager<IT_Condition>(GameManagerSlot::Condition))
+        conditions->Scan(root, true);
 }
 
 // Depth first: each node's first child waits on the stack while its siblings are followed. The
@@ -394,6 +406,8 @@ void ScriptManager_G::BindWorldRefAgents(Handle_Z root, int32_t mode)
     }
 }
 
+static_assert(ScriptManager_G::kRoadBlockedFlag == IT_Condition::kRoadBlockingNode);
+
 void ScriptManager_G::BindNode(Node_Z& node, int32_t mode)
 {
     if (auto* texts = Manager<TextGameDraw_G>(GameManagerSlot::TextGameDraw))
@@ -402,5 +416,5 @@ void ScriptManager_G::BindNode(Node_Z& node, int32_t mode)
     if (auto* helper = Manager<ActionHelper_G>(GameManagerSlot::ActionHelper))
         helper->BindNode(node.GetHandle(), mode);
     if (GetAgentParam(&node, "IA_BLOCK_ROAD", nullptr, -1, nullptr, nullptr))
-        node.flags |= kRoadBlockedFlag;
+        node.markerFlags |= kRoadBlockedFlag;
 }

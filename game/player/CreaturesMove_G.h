@@ -154,6 +154,15 @@ public:
     using LodMove_Z::PlaceAt;
     /// Places at once and again at the next MoveToPos, so that it holds against one collision step.
     void RequestPlacement(const Quat& rotation, const Vec3f& position);
+    /// An object transition moves the creature: while it does, the creature is placed by script.
+    void BeginScriptedPlacement() { scriptedPlacement = 1; }
+    void EndScriptedPlacement() { scriptedPlacement = 0; }
+    /// A scripted placement: placed at once, and flagged as placed by script.
+    void PlaceByScript(const Quat& rotation, const Vec3f& position)
+    {
+        PlaceAt(rotation, position, true);
+        placedByScript = 1;
+    }
     void TurnToFace(const Vec3f& point);
     void SetWantedFacing(const Vec3f& direction);
     void SetLookAt(const Vec3f& point);
@@ -280,6 +289,8 @@ public:
     Quat requestedRotation;
     Vec3f requestedPosition;
     uint8_t placementPending = 0;
+    uint8_t scriptedPlacement = 0;
+    uint8_t placedByScript = 0;
     uint8_t rotationForced = 0;
     uint8_t positionForced = 0;
     Vec3f lookAtPoint;

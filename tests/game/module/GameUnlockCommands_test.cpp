@@ -199,7 +199,8 @@ TEST_F(UnlockTest, TeleportToMissionNameEvaluatesConditionsAndReadiesTheHudForAR
     ASSERT_TRUE(console.Run("TeleportToMissionName Quarry 0 1"));
     auto* conditions = module->GameManagerAs<IT_Condition>(GameManagerSlot::Condition);
     ASSERT_NE(conditions, nullptr);
-    EXPECT_EQ(conditions->lastRace, "Quarry");
+    EXPECT_EQ(conditions->lastContext.eventKind, 1);
+    EXPECT_EQ(conditions->lastContext.missionKey, NameKeyOf("Quarry"));
     EXPECT_EQ(layer->missionHud.counters[1], 0);
     EXPECT_EQ(layer->menuInput, 0);
 }
@@ -240,4 +241,41 @@ TEST_F(UnlockTest, VehicleHubAndShopConditionsResolveByName)
     EXPECT_EQ(module->vehicles.entries[0].unlocked, 1);
     EXPECT_EQ(module->extrasShop.Purchases()[0].locked, 0) << "the vehicle opened the item in the next pass";
     EXPECT_EQ(module->extrasShop.changed, 1);
+}
+
+TEST_F(UnlockTest, ConditionSwitchesReadTheCurrentLevelsMissionRecordsByNameInTheLaunchModesFlags)
+{
+    module->SetCurrentLevel(module->Levels()[0]);
+    auto* conditions = module->GameManagerAs<IT_Condition>(GameManagerSlot::Condition);
+    auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    ASSERT_NE(conditions, nullptr);
+    Node_Z& gate = MakeNode(nullptr);
+    SetParams(gate, "CONDITION_OBJECT\nDEFAULTHIDE\nUNHIDE_M_OPEN MISSION_GLOBAL5\nHIDE_M_WON MISSION_GLOBAL5\n"
+                    "HIDE_L_OPEN WL2\n");
+    conditions->Scan(gate.GetHandle(), false);
+    const ConditionRecord* record = conditions->FindRecord(gate.GetHandle());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->entries[2].levelIndex, 1) << "the level is looked up when the line is read";
+
+    struct Case {
+        uint8_t storyOpen, storyWon, menuOpen;
+        int32_t launchMode;
+        bool shown;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, false}, {1, 0, 0, 0, true}, {1, 1, 0, 0, false}, {1, 0, 0, 1, false}, {0, 0, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.storyOpen) << int(c.storyWon) << int(c.menuOpen) << c.launchMode);
+        Mission(1).open[0] = c.storyOpen;
+        Mission(1).won[0] = c.storyWon;
+        Mission(1).open[1] = c.menuOpen;
+        missions->launchMode = c.launchMode;
+        conditions->Evaluate(0);
+        EXPECT_EQ((gate.flags & Node_Z::kHidden) == 0, c.shown);
+        EXPECT_EQ(module->FindMissionByReference(record->entries[0].missionReference), &Mission(1));
+    }
+    Level(1)->open = 1;
+    conditions->Evaluate(0);
+    EXPECT_EQ(record->lastFired, 0x5) << "the open level hides it last";
 }

@@ -52,7 +52,7 @@ TEST_F(LogicAgentTest, TheFirstActivationStartsTheWorldBehindThePendingLines)
     EXPECT_FLOAT_EQ(fade->countdown, 1.5f);
     EXPECT_FLOAT_EQ(level->clock, 0.0f) << "the level agent's start tasks ran";
     EXPECT_EQ(missions->busy, 0);
-    EXPECT_EQ(conditions->lastMode, 1);
+    EXPECT_EQ(conditions->lastSkipToEnd, 1) << "the world start restores the state at once";
 
     // The start runs once per activation: a deactivation resets the agent, the next one starts again.
     RunAgents();

@@ -112,7 +112,10 @@ TEST_F(WorldBindingTest, EndWorldReleasesTheFlashesTheGamesAgentsAndTheManagersL
     auto* conditions = Get<IT_Condition>(module->GetGameManager(GameManagerSlot::Condition));
     effects->AddTank(new SpecialEffectsTank_G);
     effects->AddTank(new SpecialEffectsTank_G);
-    conditions->conditions.Add(first);
+    Node_Z& switchNode = MakeNode(nullptr);
+    SetParams(switchNode, "CONDITION_OBJECT");
+    conditions->Scan(switchNode.GetHandle(), false);
+    ASSERT_EQ(conditions->Records().GetCount(), 1u);
 
     games->RemoveGame(games->IndexOfGame(game.GetHandle()), false);
     EXPECT_EQ(module->FlashLights().GetCount(), 0u);
@@ -121,7 +124,7 @@ TEST_F(WorldBindingTest, EndWorldReleasesTheFlashesTheGamesAgentsAndTheManagersL
     EXPECT_EQ(module->Agents()[0].agent, kept);
     EXPECT_EQ(effects->tanks.GetSpare(), 0u) << "the effects' lists are compacted, their effects kept";
     EXPECT_EQ(effects->tanks.GetCount(), 2u + 8u) << "the other world's weather keeps its seven tanks and the rain";
-    EXPECT_EQ(conditions->conditions.GetCount(), 0u);
+    EXPECT_EQ(conditions->Records().GetCount(), 0u);
 }
 
 TEST_F(WorldBindingTest, BindingAndUnbindingAWorldTwiceLeavesNoWeatherTankEmitterOrTweakBehind)
@@ -177,13 +180,12 @@ TEST_F(WorldBindingTest, AWorldReferenceWalksItsWholeTreeAndMarksRoadBlocks)
         SetParams(*leaves.back(), "IA_BLOCK_ROAD\n");
     }
     Node_Z& plain = MakeNode(&root);
-    plain.flags &= ~ScriptManager_G::kRoadBlockedFlag;
-    for (Node_Z* leaf : leaves)
-        leaf->flags &= ~ScriptManager_G::kRoadBlockedFlag;
+    // The mark is a marker flag: the node flag of the same value is the node's own (its inverse
+    // matrix is stale), which every new node carries.
     module->OnWorldRefLoaded(game.GetHandle(), root.GetHandle());
     for (const Node_Z* leaf : leaves)
-        ASSERT_NE(leaf->flags & ScriptManager_G::kRoadBlockedFlag, 0u);
-    EXPECT_EQ(plain.flags & ScriptManager_G::kRoadBlockedFlag, 0u);
+        ASSERT_NE(leaf->markerFlags & ScriptManager_G::kRoadBlockedFlag, 0u);
+    EXPECT_EQ(plain.markerFlags & ScriptManager_G::kRoadBlockedFlag, 0u);
 }
 
 TEST_F(WorldBindingTest, ShowingAGameStartsItsManagers)

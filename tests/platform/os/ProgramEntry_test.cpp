@@ -1454,6 +1454,65 @@ TEST_F(ProgramEntryTest, APipedRunDrivesThePlayersVehicleOnTheAccelerateKeyAndTe
     EXPECT_EQ(reacted.request & 0x40u, 0x40u) << "noticed";
 }
 
+TEST_F(ProgramEntryTest, APipedRunListsTheConditionSwitchesThatTheSampleCoursesRaceDrives)
+{
+    // The sample world's switches answer the race "SAMPLE_COURSE" (race 4): teleporting to it moves
+    // one onto the course start, its start hides another and streams the world reference's piece in
+    // again, its end shows a third and releases the piece; the road-blocking one closes the second
+    // sample road while the race runs, so that the route across it costs it as closed.
+    const std::string data = UseSampleCopy();
+    std::string script = TempFolder::Read(data + "/User.tsc");
+    const size_t exitLine = script.rfind("eXit");
+    ASSERT_NE(exitLine, std::string::npos);
+    folder.Write("data/User.tsc", script.erase(exitLine, 4));
+    game.arguments = {"-NullRender"};
+    game.inputText = "UnPause\nWaitFrames 3\nWriteGameLog start.txt\nTeleportToMissionName SAMPLE_COURSE\nWaitFrames 5\n"
+                     "WriteGameLog teleport.txt\nRestartMission 4\nWaitFrames 5\nWriteGameLog race.txt\n"
+                     "GpsRoute 20 0 175 10\nKillMission\nWaitFrames 5\nWriteGameLog killed.txt\nGpsRoute 20 0 175 10\n"
+                     "RestartMission 4\nWaitFrames 30\neXit\n";
+    ASSERT_TRUE(game.Run());
+    EXPECT_EQ(game.exitCode, kExitNormal) << game.out << game.err;
+    const std::string output = folder / "home/.local/share/ridgerun/";
+    auto record = [](const char* node) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "condition #%08X at ", NameKeyOf(node));
+        return std::string(text);
+    };
+    auto line = [](const std::string& log, const std::string& start) {
+        const size_t at = log.find(start);
+        return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+    };
+    const std::string start = TempFolder::Read(output + "start.txt");
+    EXPECT_NE(start.find("conditions 10 "), std::string::npos) << start;
+    EXPECT_NE(line(start, record("COND_MISSION")).find(" sons 1 default 0 "), std::string::npos) << start;
+    EXPECT_NE(line(start, record("COND_MISSION")).find(" entries 4 outcome hidden hidden 1 event 7 "), std::string::npos);
+    EXPECT_NE(start.find("    entry 0 condition 4 action 3 mission #"), std::string::npos) << start;
+
+    const std::string teleport = TempFolder::Read(output + "teleport.txt");
+    EXPECT_NE(line(teleport, record("COND_TELEP")).find("at 250.00 0.00 320.00 "), std::string::npos) << teleport;
+    EXPECT_NE(line(teleport, record("COND_TELEP")).find(" event 1 fired 1 "), std::string::npos) << teleport;
+    const std::string race = TempFolder::Read(output + "race.txt");
+    EXPECT_NE(line(race, record("COND_START")).find(" event 6 fired 1 outcome hidden"), std::string::npos) << race;
+    EXPECT_NE(line(race, record("COND_ROAD")).find(" outcome shown hidden 0 "), std::string::npos) << race;
+    const std::string killed = TempFolder::Read(output + "killed.txt");
+    EXPECT_NE(line(killed, record("COND_END")).find(" event 7 fired 1 outcome shown"), std::string::npos) << killed;
+    EXPECT_NE(line(killed, record("COND_ROAD")).find(" outcome hidden hidden 1 "), std::string::npos) << killed;
+    EXPECT_NE(line(killed, record("REF_NODE")).find(" event 7 fired 2 "), std::string::npos) << killed;
+
+    // Closed while the race runs, a road again once it is quit.
+    const size_t during = game.out.find("GpsRoute 20.00 0.00 to 175.00 10.00");
+    ASSERT_NE(during, std::string::npos) << game.out;
+    const size_t after = game.out.find("GpsRoute 20.00 0.00 to 175.00 10.00", during + 1);
+    ASSERT_NE(after, std::string::npos) << game.out;
+    const size_t closedCost = game.out.find("cost ", during);
+    EXPECT_GT(std::atof(game.out.c_str() + closedCost + 5), 1000000.0) << game.out;
+    EXPECT_EQ(game.out.find("cost ", after), game.out.find("cost 107.185\n", after)) << game.out;
+    // Loaded near the player at the start, streamed in again by the second start after its release.
+    const size_t loaded = game.out.find(">! LoadWorldRef SAMPLE_REF:");
+    ASSERT_NE(loaded, std::string::npos) << game.out;
+    EXPECT_NE(game.out.find(">! LoadWorldRef SAMPLE_REF:", loaded + 1), std::string::npos) << game.out;
+}
+
 TEST_F(ProgramEntryTest, InputStateShowsAPlayerDeviceOfTheRunningGame)
 {
     game.arguments = {"-NullRender"};

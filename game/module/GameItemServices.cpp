@@ -1,0 +1,203 @@
+#include "game/module/GameItemServices.h"
+
+#include "engine/agents/Agent_Z.h"
+#include "engine/agents/MovingAgent_Z.h"
+#include "engine/kernel/NameKey_Z.h"
+#include "engine/scene/ConsoleInterp_Z.h"
+#include "engine/scene/Node_Z.h"
+#include "engine/scene/Object_Z.h"
+#include "game/ai/MissionStatus_G.h"
+#include "game/career/LevelData_G.h"
+#include "game/career/UnlockList.h"
+#include "game/items/ItemMovers.h"
+#include "game/items/ItemServices.h"
+#include "game/module/MissionManager_G.h"
+#include "game/module/RtcScriptAgent_G.h"
+#include "game/module/ScriptManager_G.h"
+#include "game/player/CreaturesMove_G.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+class ModuleItemServices : public ItemServices {
+public:
+    int32_t FindMissionReference(NameKey_Z missionKey) override;
+    bool IsMissionOpen(int32_t reference) override;
+    bool IsMissionWon(int32_t reference) override;
+    int32_t GetListedMissionState(int32_t reference) override;
+    int32_t GetLaunchMode() override;
+    bool IsDemo() override { return module->GetGameMode() == ScriptManager_G::kModePublicDemo; }
+    int32_t GetRaceState() override;
+    NameKey_Z GetCurrentMissionKey() override;
+    int32_t FindLevelIndex(const char* name) override;
+    bool IsLevelOpen(int32_t levelIndex) override;
+    NameKey_Z GetPlayerObjectKey() override;
+    bool IsCutSceneOfObjectPlaying(NameKey_Z objectKey) override;
+    bool IsCutScenePlaying() override { return IsAnyRtcPlaying(); }
+    /// A playing cut-scene that freezes the world (every one but "PLAYER_MOVE" ones) hides it.
+    bool IsCutSceneHidingWorld() override
+    {
+        return FindPlayingRtcWithFlags(RtcScriptAgent_G::kRecordFreezes) != nullptr;
+    }
+    void RunNext(const char* line) override { GetConsoleInterp().ExecNextF("%s", line); }
+    bool IsLineQueued(const char* line) override { return GetConsoleInterp().IsQueued(NameKeyOf(line), nullptr); }
+    void BeginScriptedPlacement(Agent_Z& creature) override;
+    void EndScriptedPlacement(Agent_Z& creature) override;
+    void PlaceCreature(Agent_Z& creature, const Vec3f& position, const Quat& rotation) override;
+
+    ScriptManager_G* module = nullptr;
+
+private:
+    const LevelMissionEntry* Mission(int32_t reference) const;
+    int32_t Set() const { return GetLaunchModeOf() != 0 ? 1 : 0; }
+    int32_t GetLaunchModeOf() const;
+    MissionStatus_G* Status() const;
+};
+
+ModuleItemServices itemServices;
+
+CreaturesMove_G* CreatureMover(Agent_Z& creature)
+{
+    const auto* moving = dynamic_cast<const MovingAgent_Z*>(&creature);
+    return moving != nullptr ? dynamic_cast<CreaturesMove_G*>(moving->GetMove().Get()) : nullptr;
+}
+
+int32_t ModuleItemServices::FindMissionReference(NameKey_Z missionKey)
+{
+    int32_t family = 0;
+    int32_t number = 0;
+    const auto& levels = module->Levels();
+    const Handle_Z current = module->GetCurrentLevel();
+    if (missionKey == 0 || !ParseMissionKey(missionKey, family, number))
+        return 0;
+    for (uint32_t l = 0; l < levels.GetCount(); ++l) {
+        const auto* level = dynamic_cast<const LevelData_G*>(levels[l].Get());
+        if (level == nullptr || levels[l] != current)
+            continue;
+        for (uint32_t i = 0; i < level->missions.GetCount(); ++i)
+            if (level->missions[i].kind == family && level->missions[i].number == number)
+                return MissionReference(static_cast<int32_t>(l), static_cast<int32_t>(i));
+    }
+    return 0;
+}
+
+const LevelMissionEntry* ModuleItemServices::Mission(int32_t reference) const
+{
+    return FindMissionByReference(module->Levels(), reference);
+}
+
+int32_t ModuleItemServices::GetLaunchModeOf() const
+{
+    const auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    return missions != nullptr ? missions->launchMode : 0;
+}
+
+int32_t ModuleItemServices::GetLaunchMode()
+{
+    return GetLaunchModeOf();
+}
+
+bool ModuleItemServices::IsMissionOpen(int32_t reference)
+{
+    const LevelMissionEntry* mission = Mission(reference);
+    return mission != nullptr && mission->open[Set()] != 0;
+}
+
+bool ModuleItemServices::IsMissionWon(int32_t reference)
+{
+    const LevelMissionEntry* mission = Mission(reference);
+    return mission != nullptr && mission->won[Set()] != 0;
+}
+
+int32_t ModuleItemServices::GetListedMissionState(int32_t reference)
+{
+    const auto* missions = module->GameManagerAs<MissionManager_G>(GameManagerSlot::Mission);
+    // The registry lists no mission objects, so it lists no mission in any state.
+    return missions != nullptr && missions->FindMission(reference) != nullptr ? 0 : kNotListed;
+}
+
+MissionStatus_G* ModuleItemServices::Status() const
+{
+    return dynamic_cast<MissionStatus_G*>(module->GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+}
+
+int32_t ModuleItemServices::GetRaceState()
+{
+    const MissionStatus_G* status = Status();
+    return status != nullptr ? status->state : 0;
+}
+
+NameKey_Z ModuleItemServices::GetCurrentMissionKey()
+{
+    const MissionStatus_G* status = Status();
+    const MissionInfo* mission = status != nullptr ? status->GetCurrentMission() : nullptr;
+    if (mission == nullptr)
+        return 0;
+    return ComputeNameKey(0, std::string_view(mission->name, strnlen(mission->name, MissionInfo::kNameChars)));
+}
+
+int32_t ModuleItemServices::FindLevelIndex(const char* name)
+{
+    const Handle_Z level = name != nullptr && name[0] != '\0' ? module->FindLevel(name) : Handle_Z();
+    const auto& levels = module->Levels();
+    for (uint32_t i = 0; i < levels.GetCount(); ++i)
+        if (level && levels[i] == level)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool ModuleItemServices::IsLevelOpen(int32_t levelIndex)
+{
+    const auto& levels = module->Levels();
+    if (levelIndex < 0 || static_cast<uint32_t>(levelIndex) >= levels.GetCount())
+        return false;
+    const auto* level = dynamic_cast<const LevelData_G*>(levels[static_cast<uint32_t>(levelIndex)].Get());
+    return level != nullptr && level->open != 0;
+}
+
+NameKey_Z ModuleItemServices::GetPlayerObjectKey()
+{
+    const auto* player = dynamic_cast<const Agent_Z*>(module->GetGamePlayer(0).Get());
+    const auto* node = player != nullptr ? dynamic_cast<const Node_Z*>(player->GetNode().Get()) : nullptr;
+    return node != nullptr && node->object != nullptr ? node->object->GetNameKey() : 0;
+}
+
+bool ModuleItemServices::IsCutSceneOfObjectPlaying(NameKey_Z objectKey)
+{
+    const RtcScriptAgent_G* agent = objectKey != 0 ? FindRtcAgentOfObject(objectKey) : nullptr;
+    return agent != nullptr && agent->IsPlaying();
+}
+
+void ModuleItemServices::BeginScriptedPlacement(Agent_Z& creature)
+{
+    if (CreaturesMove_G* mover = CreatureMover(creature))
+        mover->BeginScriptedPlacement();
+}
+
+void ModuleItemServices::EndScriptedPlacement(Agent_Z& creature)
+{
+    if (CreaturesMove_G* mover = CreatureMover(creature))
+        mover->EndScriptedPlacement();
+}
+
+void ModuleItemServices::PlaceCreature(Agent_Z& creature, const Vec3f& position, const Quat& rotation)
+{
+    if (CreaturesMove_G* mover = CreatureMover(creature))
+        mover->PlaceByScript(rotation, position);
+}
+
+} // namespace
+
+void InstallGameItemServices(ScriptManager_G* module)
+{
+    itemServices.module = module;
+    ItemServices::Install(module != nullptr ? &itemServices : nullptr);
+}
+
+void AppendConditionLog(std::string& text, const ScriptManager_G& module)
+{
+    if (const auto* conditions = module.GameManagerAs<IT_Condition>(GameManagerSlot::Condition))
+        conditions->AppendLog(text);
+}
