@@ -550,6 +550,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLights(text, module);
     AppendGames(text);
     AppendVehicleLog(text);
+    AppendVehicleLooksLog(text);
     AppendLocalPlayer(text);
     AppendItemLog(text);
     AppendLogicAgents(text, module);

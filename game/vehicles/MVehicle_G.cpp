@@ -151,6 +151,7 @@ void MVehicle_G::ResetDisplayState()
     airborneClock = 0.0f;
     capture.Stop();
     InitLiveries();
+    ResetSwayAndShadows();
     ResetWheelGround();
     for (int32_t w = 0; w < kWheelSlots; ++w) {
         wheelRest[w] = Vec3f();
@@ -273,6 +274,7 @@ void MVehicle_G::Setup(int32_t index)
         return;
     VehicleServices* services = VehicleServices::Current();
     const VehiclesDataMgr_G* catalogue = services != nullptr ? services->GetCatalogue() : nullptr;
+    RemoveShadowLight();
     RemoveInstances();
     modelIndex = index;
     if (catalogue == nullptr || !RunLibraryLines(*catalogue) || !SetupModel(*catalogue, index))
@@ -285,6 +287,7 @@ void MVehicle_G::Setup(int32_t index)
     bodyNode = SpawnInstance(bodyNodeResource);
     bodyLivery.bodyNode = bodyNode;
     GiveBodyItsOwnSkeleton();
+    PlaceShadowLight();
     SetupReactionAnimations(GetVehiclePilotAnimKind(*catalogue, index));
     if (hasPilot != 0 && pilotNodeResource.Get() != nullptr) {
         pilotNode = SpawnInstance(pilotNodeResource);
