@@ -416,8 +416,13 @@ void AppendVehicleLooksLog(std::string& text)
     for (uint32_t i = 0; i < list.GetCount(); ++i) {
         const MVehicle_G& v = *list[i];
         AppendFormat(text, "  vehicle %u lights %s", i, v.AreLightsOn() ? "on" : "off");
-        for (int32_t l = 0; l < kVehicleLightCount; ++l)
-            AppendFormat(text, " %s %.2f", kVehicleLightNames[l], D(v.lights[l].intensity));
+        // A light the rig has no material of is shown as "-".
+        for (int32_t l = 0; l < kVehicleLightCount; ++l) {
+            if (v.lights[l].material)
+                AppendFormat(text, " %s %.2f", kVehicleLightNames[l], D(v.lights[l].intensity));
+            else
+                AppendFormat(text, " %s -", kVehicleLightNames[l]);
+        }
         AppendFormat(text, " sway %.3f %.3f %.3f shadow fade %.2f debris %d shadow light %u\n", D(v.swayShown.x),
                      D(v.swayShown.y), D(v.swayShown.z), D(v.bodyShadowFade), v.debrisPlaced, v.shadowLight.Value());
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kPartTurn = 6.2831855f;
 
 /// The game as the lights, debris and shadows see it: a weather, a mission state, a shadow batch,
 /// and a record of every object the vehicle asks the game to place.
@@ -208,8 +208,8 @@ TEST(VehicleRigParts, ASpinningPartTurnsWithTheEngineBackwardsInReverse)
     const Case cases[] = {
         {false, 0.0f, -1.2f},
         {true, 0.0f, 1.2f},
-        {true, 6.0f, 7.2f - kTwoPi},   // past one turn it loses a turn
-        {false, -6.0f, -7.2f + kTwoPi}, // and gains one the other way
+        {true, 6.0f, 7.2f - kPartTurn},   // past one turn it loses a turn
+        {false, -6.0f, -7.2f + kPartTurn}, // and gains one the other way
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
