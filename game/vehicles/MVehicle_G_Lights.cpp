@@ -160,7 +160,9 @@ void MVehicle_G::UpdateLightsAndDebris(float dt)
         for (RigLimb& limb : part.limbs)
             StepSpringPoint(limb, body, dt, collider);
     }
-    skeleton->AddFlags(Skel_Z::kFlagAllLinksStale);
+    // The moved parts are placed again with the links.
+    if (!rig.dynamicParts.empty())
+        skeleton->AddFlags(Skel_Z::kFlagAllLinksStale);
 }
 
 void MVehicle_G::BreakPart(Skel_Z& skeleton, int32_t part)
