@@ -217,6 +217,7 @@ void MVehicle_G::UpdateSolidFlag()
 
 void MVehicle_G::RemoveInstances()
 {
+    RemoveShadowLight();
     ItemMgr_G* items = ItemManager();
     for (Handle_Z* instance : {&bodyNode, &pilotNode}) {
         if (items != nullptr && instance->Get() != nullptr)
@@ -274,7 +275,6 @@ void MVehicle_G::Setup(int32_t index)
         return;
     VehicleServices* services = VehicleServices::Current();
     const VehiclesDataMgr_G* catalogue = services != nullptr ? services->GetCatalogue() : nullptr;
-    RemoveShadowLight();
     RemoveInstances();
     modelIndex = index;
     if (catalogue == nullptr || !RunLibraryLines(*catalogue) || !SetupModel(*catalogue, index))

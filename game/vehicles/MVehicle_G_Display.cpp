@@ -137,8 +137,8 @@ void MVehicle_G::RunSlowStep(float dt)
         enginePhase -= kEngineTurn;
     UpdateDamageZones();
     UpdateLightsAndDebris(dt);
-    UpdateSolidFlag();
     UpdateLightsState();
+    UpdateSolidFlag();
 }
 
 void MVehicle_G::UpdateBodyNodes()

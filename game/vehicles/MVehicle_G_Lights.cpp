@@ -8,6 +8,7 @@
 #include "engine/play/GameWorld.h"
 #include "engine/play/Game_Z.h"
 #include "engine/scene/MoveHit.h"
+#include "engine/scene/NodeObject_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/scene/WorldQueries.h"
 #include "engine/world/Light_Z.h"
@@ -235,10 +236,16 @@ void MVehicle_G::PlaceShadowLight()
     if (light == nullptr)
         return;
     // A dark light: it takes light away under the body, as far as the body's occlusion box reaches.
-    Vec3f extent(0.75f, 0.75f, 0.75f);
-    if (Skel_Z* skeleton = GetBodySkeleton())
-        if (const BoneNode_Z* occlusion = skeleton->FindBoneByKey(NameKeyOf("CAR_OCCLUSION")))
-            extent = occlusion->localPosition;
+    constexpr float kShadowLightMargin = 0.75f;
+    Vec3f extent(kShadowLightMargin, kShadowLightMargin, kShadowLightMargin);
+    Skel_Z* skeleton = GetBodySkeleton();
+    const BoneNode_Z* occlusion = skeleton != nullptr ? skeleton->FindBoneByKey(NameKeyOf("CAR_OCCLUSION")) : nullptr;
+    const auto* bodyObject = dynamic_cast<const NodeObject_Z*>(body->object);
+    OrientedBox durl;
+    if (occlusion != nullptr)
+        extent = occlusion->localPosition;
+    else if (bodyObject != nullptr && bodyObject->FindNamedBox(NameKeyOf("DURL"), durl))
+        extent = durl.Centre() + Vec3f(kShadowLightMargin, kShadowLightMargin, kShadowLightMargin);
     std::fill(std::begin(light->colour), std::end(light->colour), 0.0f);
     light->parameters[0] = extent.x;
     light->parameters[1] = extent.y;

@@ -5,6 +5,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/scene/Material_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/world/Light_Z.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/RigPartMotion.h"
 #include "game/vehicles/VehicleServices.h"
@@ -37,7 +38,7 @@ public:
     Handle_Z PlaceGameObject(Handle_Z, NameKey_Z libraryKey, NameKey_Z classKey, Handle_Z) override
     {
         placed.push_back({libraryKey, classKey});
-        return Handle_Z(0x1234);
+        return answer;
     }
 
     struct Placed {
@@ -48,6 +49,8 @@ public:
     FakeShadows_G shadows;
     int32_t missionStatus = 0;
     std::vector<Placed> placed;
+    /// The agent every placement answers.
+    Handle_Z answer;
 };
 
 /// A vehicle whose body instance carries a skeleton with one headlight, the four light materials
@@ -61,7 +64,15 @@ protected:
         classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
         classes->RegisterClass("ResourceObject_Z", "Material_Z", &Construct<Material_Z>);
         classes->RegisterClass("BaseObject_Z", "Agent_Z", &Construct<Agent_Z>);
+        classes->RegisterClass("ResourceObject_Z", "Light_Z", &Construct<Light_Z>);
         VehicleServices::Install(&services);
+        // What the game places: an agent on a node that carries a white light.
+        Node_Z& placedNode = classes.Make<Node_Z>("Node_Z", "PLACED");
+        placedLight = &classes.Make<Light_Z>("Light_Z", "PLACED_LIGHT");
+        placedNode.SetObject(placedLight);
+        Agent_Z& placed = classes.Make<Agent_Z>("Agent_Z", "PLACED_AGENT");
+        placed.SetNode(placedNode.GetHandle());
+        services.answer = placed.GetHandle();
 
         EXPECT_TRUE(LoadSkel(skel, MakeSkelPayload({{"ROOT", -1}})));
         Node_Z& body = classes.Make<Node_Z>("Node_Z", "BODY");
@@ -104,6 +115,7 @@ protected:
     LightServices services;
     Node_Z headlight;
     Node_Z* partMesh = nullptr;
+    Light_Z* placedLight = nullptr;
     Skel_Z skel;
     MVehicle_G vehicle;
 };
@@ -358,7 +370,11 @@ TEST_F(VehicleLightsTest, OnlyThePlayersVehicleGetsAShadowLight)
     ASSERT_EQ(services.placed.size(), 1u);
     EXPECT_EQ(services.placed[0].library, NameKeyOf("OMBREVOITURES"));
     EXPECT_EQ(services.placed[0].classKey, NameKeyOf("Agent_Z"));
-    EXPECT_TRUE(vehicle.shadowLight);
+    EXPECT_EQ(vehicle.shadowLight, services.answer);
+    EXPECT_EQ(placedLight->colour[0], 0.0f) << "a dark light";
+    EXPECT_EQ(placedLight->colour[2], 0.0f);
+    EXPECT_FLOAT_EQ(placedLight->parameters[1], 0.75f) << "the default extent without an occlusion node";
+    EXPECT_NEAR(vehicle.shadowLightRadius, 0.75f * std::sqrt(3.0f), 1e-5f);
     vehicle.RemoveShadowLight();
     EXPECT_FALSE(vehicle.shadowLight);
 }
