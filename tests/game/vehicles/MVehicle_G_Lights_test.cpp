@@ -145,6 +145,18 @@ TEST_F(VehicleLightsTest, TheLightSetFollowsTheDaylight)
     }
 }
 
+TEST_F(VehicleLightsTest, TheDisplaysSlowStepDrivesTheLightsAndParts)
+{
+    services.weather.timeOfDay = 12.0f * 3600.0f;
+    vehicle.SetLightsOn(true);
+    skel.GetRig().dynamicParts[0].totalDamage = 5.0f;
+    vehicle.UpdateDisplay(0.05f);
+    EXPECT_FALSE(vehicle.AreLightsOn()) << "switched off at noon";
+    EXPECT_EQ(vehicle.lights[static_cast<int32_t>(VehicleLightName::Head)].material,
+              skel.GetRig().lightMaterials[static_cast<size_t>(VehicleLightName::Head)]);
+    EXPECT_EQ(services.placed.size(), 1u) << "the broken part left";
+}
+
 TEST(VehicleLightLevels, NamedLightsBurnByGearBrakeAndTheLightSet)
 {
     struct Case {
