@@ -551,6 +551,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendLights(text, module);
     AppendGames(text);
     AppendVehicleLog(text);
+    AppendVehicleLooksLog(text);
     AppendLocalPlayer(text);
     AppendItemLog(text);
     AppendLogicAgents(text, module);

@@ -173,3 +173,8 @@ int32_t GameVehicleServices::GetGameMode()
 {
     return module.GetGameMode();
 }
+
+FakeShadows_G* GameVehicleServices::GetFakeShadows()
+{
+    return dynamic_cast<FakeShadows_G*>(module.GetGameManager(GameManagerSlot::FakeShadows).Get());
+}

@@ -250,8 +250,10 @@ void ScriptManager_G::EmptyManagerLists()
         liquids->jets.Clear();
     if (auto* conditions = Manager<IT_Condition>(GameManagerSlot::Condition))
         conditions->Clear();
-    if (auto* shadows = Manager<FakeShadows_G>(GameManagerSlot::FakeShadows))
+    if (auto* shadows = Manager<FakeShadows_G>(GameManagerSlot::FakeShadows)) {
         shadows->shadows.Clear();
+        shadows->ClearShadows();
+    }
 }
 
 // The ended game's own weather manager: another world bound since keeps its tanks.

@@ -21,6 +21,8 @@
 #include "game/vehicles/IT_PilotMove.h"
 #include "game/vehicles/MVehicle_G.h"
 #include "game/vehicles/VehicleControlScript.h"
+#include "game/vehicles/VehicleServices.h"
+#include "game/weather/WeatherClasses.h"
 #include "game/vehicles/VehicleTraceRow.h"
 
 #include <algorithm>
@@ -405,6 +407,32 @@ void AppendVehicleLog(std::string& text)
     AppendFormat(text, "vehicle states %u\n", list.GetCount());
     for (uint32_t i = 0; i < list.GetCount(); ++i)
         AppendVehicleStateLine(text, i, *list[i]);
+}
+
+void AppendVehicleLooksLog(std::string& text)
+{
+    const DynArray_Z<MVehicle_G*, 8>& list = MVehicle_G::List();
+    AppendFormat(text, "vehicle looks %u\n", list.GetCount());
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        const MVehicle_G& v = *list[i];
+        AppendFormat(text, "  vehicle %u lights %s", i, v.AreLightsOn() ? "on" : "off");
+        // A light the rig has no material of is shown as "-".
+        for (int32_t l = 0; l < kVehicleLightCount; ++l) {
+            if (v.lights[l].material)
+                AppendFormat(text, " %s %.2f", kVehicleLightNames[l], D(v.lights[l].intensity));
+            else
+                AppendFormat(text, " %s -", kVehicleLightNames[l]);
+        }
+        AppendFormat(text, " sway %.3f %.3f %.3f shadow fade %.2f debris %d shadow light %u\n", D(v.swayShown.x),
+                     D(v.swayShown.y), D(v.swayShown.z), D(v.bodyShadowFade), v.debrisPlaced, v.shadowLight.Value());
+    }
+    VehicleServices* services = VehicleServices::Current();
+    const FakeShadows_G* shadows = services != nullptr ? services->GetFakeShadows() : nullptr;
+    AppendFormat(text, "shadow quads %zu\n", shadows != nullptr ? shadows->quads.size() : 0u);
+    if (shadows != nullptr)
+        for (const FakeShadows_G::ShadowQuad& quad : shadows->quads)
+            AppendFormat(text, "  quad at %.3f %.3f %.3f width %.3f length %.3f alpha %.3f\n", D(quad.centre.x),
+                         D(quad.centre.y), D(quad.centre.z), D(quad.width), D(quad.length), D(quad.alpha));
 }
 
 std::string VehicleDumpText()

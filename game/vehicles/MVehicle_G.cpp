@@ -151,6 +151,7 @@ void MVehicle_G::ResetDisplayState()
     airborneClock = 0.0f;
     capture.Stop();
     InitLiveries();
+    ResetSwayAndShadows();
     ResetWheelGround();
     for (int32_t w = 0; w < kWheelSlots; ++w) {
         wheelRest[w] = Vec3f();
@@ -216,6 +217,7 @@ void MVehicle_G::UpdateSolidFlag()
 
 void MVehicle_G::RemoveInstances()
 {
+    RemoveShadowLight();
     ItemMgr_G* items = ItemManager();
     for (Handle_Z* instance : {&bodyNode, &pilotNode}) {
         if (items != nullptr && instance->Get() != nullptr)
@@ -285,6 +287,7 @@ void MVehicle_G::Setup(int32_t index)
     bodyNode = SpawnInstance(bodyNodeResource);
     bodyLivery.bodyNode = bodyNode;
     GiveBodyItsOwnSkeleton();
+    PlaceShadowLight();
     SetupReactionAnimations(GetVehiclePilotAnimKind(*catalogue, index));
     if (hasPilot != 0 && pilotNodeResource.Get() != nullptr) {
         pilotNode = SpawnInstance(pilotNodeResource);

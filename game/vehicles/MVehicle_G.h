@@ -14,6 +14,7 @@
 #include "game/vehicles/LiveryState.h"
 #include "game/vehicles/PilotReactions.h"
 #include "game/vehicles/PoseCapture.h"
+#include "game/vehicles/VehicleLights.h"
 #include "game/vehicles/WheelSurface.h"
 
 #include <cstdint>
@@ -157,6 +158,48 @@ public:
     World_Z* GetVehicleWorld() const;
     /// The body skeleton (the body instance's object data), or null.
     Skel_Z* GetBodySkeleton() const;
+
+    // Lights, rig parts, dents and the shadow light (MVehicle_G_Lights.cpp). The body skeleton's
+    // rig serves them under its own names:
+    //   the light set hidden or shown, and whether it is on   SetHeadlightsVisible, AreHeadlightsVisible
+    //   a named light found by its name key                    FindLightMaterial (made by SetupLightMaterial)
+    //   rig parts and their spring points                      VehicleRig::dynamicParts and their limbs
+    //   the mesh of a rig part                                 FindLinkNodeOfPart
+    //   denting the parts inside a sphere                      ApplyRigDamage
+    //   resetting the deformable parts                         ResetRigDents (see UpdateDamageZones)
+    /// Switches the light set by the weather's daylight factor: off at full daylight, on below it.
+    void UpdateLightsState();
+    /// Whether the body rig's light set is on; false without a skeleton.
+    bool AreLightsOn() const;
+    void SetLightsOn(bool on);
+    /// The mover's brake as the brake light sees it: 0 without a mover, 1 while it is wrecked or
+    /// drowned, else the accelerator in reverse and the brake in any other gear, at least 0.
+    float GetBrakeInput() const;
+    /// The mover's gear; 1 without a mover.
+    int32_t GetGear() const;
+    /// The wheel block of the rig, the four named lights and the rig parts (wobble, spin, break
+    /// off as debris, spring points) for a step of dt; nothing without the body skeleton.
+    void UpdateLightsAndDebris(float dt);
+    /// Dents the body afresh when a zone's damage moved by more than 0.01 since it was applied.
+    void UpdateDamageZones();
+    /// The player's vehicle's dark light "OMBREVOITURES" under its body; RemoveShadowLight gives
+    /// it back.
+    void PlaceShadowLight();
+    void RemoveShadowLight();
+
+    // Pilot body sway, blob shadows (MVehicle_G_Sway.cpp).
+    /// The sway of the pilot's node inside the vehicle, then the pilot placed with it.
+    void UpdateBodySway(float dt);
+    /// The sway's spring for a step of dt (steps with dt 0 or less change nothing).
+    void StepBodySway(float dt);
+    /// The pilot's lift in the vehicle frame: (0, min(0.005 |velocity|, 0.05), 0).
+    void GetPilotLift(Vec3f& out) const;
+    /// Where the pilot sits from its seat: the shown sway times entry 631.
+    Vec3f GetPilotSwayOffset() const { return swayShown * params[631]; }
+    /// The blob shadow under the body (direction d, ground normal n, strength s).
+    void UpdateBodyShadow(const Vec3f& d, const Vec3f& n, float s, float dt);
+    /// The blob shadow under a wheel (ground normal n, side axis x, strength s).
+    void UpdateWheelShadow(const Vec3f& n, int32_t wheel, const Vec3f& x, float s, float dt);
 
     /// A command its player sends (17: the tutorial starts); the vehicle keeps the last one.
     void ReceiveCommand(int32_t command, const int32_t (&arguments)[kCommandArguments])
@@ -335,6 +378,9 @@ public:
     float wheelWaterDepth[kWheelSlots] = {};
     uint32_t wheelContactFlags[kWheelSlots] = {};
     Vec3f wheelMarkerOffset[kWheelSlots];
+    /// The fade of each wheel's and of the body's blob shadow, 0 to 1.
+    float wheelShadowFade[kWheelSlots] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    float bodyShadowFade = 1.0f;
 
     float steerAngle = 0.0f;
     float managerDistance = 1000000.0f;
@@ -417,6 +463,12 @@ public:
     /// The model's livery library (its material library under CHARACTERS\LIVERY_LIBS), or none.
     Handle_Z liveryLibrary;
     LiveryLod liveryLod;
+    /// The four named lights (VehicleLightName order), the shadow light object of the player's
+    /// vehicle, and the debris objects its broken parts have made.
+    VehicleLight lights[kVehicleLightCount];
+    Handle_Z shadowLight;
+    float shadowLightRadius = 0.0f;
+    int32_t debrisPlaced = 0;
     /// The owner asks for the vehicle's set-up and for its nodes to show (UpdateNodeVisibility).
     uint8_t setupRequest = 0;
     uint8_t visibilityRequest = 0;
@@ -435,12 +487,23 @@ public:
     /// The pilot's reactions and the seconds since a wheel's suspension was last compressed.
     PilotReactionState reactions;
     float airborneClock = 0.0f;
+    /// The pilot's sway: the spring's offset (world space) and velocity, the offset shown, and the
+    /// velocity and acceleration it last saw.
+    Vec3f swayOffset;
+    Vec3f swayShown;
+    Vec3f swayVelocity;
+    Vec3f prevVelocity;
+    Vec3f acceleration;
     PoseCapture capture;
     /// The network session's clock (seconds) as last read; kept while no session runs.
     float sessionClock = 0.0f;
 
 private:
     void RemoveInstances();
+    void ResetSwayAndShadows();
+    /// The blob shadows' strength: clamp(1 - light level, 0.3, 1) x clamp(1 - clouds, 0.2, 1).
+    float BlobShadowStrength() const;
+    void BreakPart(Skel_Z& skeleton, int32_t part);
     void GiveBodyItsOwnSkeleton();
     /// Builds the body skeleton's rig, level by level, from the vehicle's library entry.
     void SetupBodyRig(Skel_Z& skeleton);
@@ -461,6 +524,8 @@ PhysicsPresenceChange DecidePhysicsPresence(bool placed, bool present, bool targ
 /// Gives the skeleton its user constants when it has none and sets the first float4 to
 /// (v, v, v, v); the rest stays as it was (zero when new).
 void SetSkeletonShaderValue(Skel_Z& skeleton, float v);
+/// The brake input the brake light sees of a mover (MVehicle_G::GetBrakeInput).
+float BrakeLightInput(const IT_Dyn_VehicleMove_G* mover);
 /// The wheel spin angle wrapped into [0, 2 pi): divided by 2 pi, its floor taken off, times 2 pi.
 float WrapWheelSpinAngle(float angle);
 /// The engine speed shown without a mover's: |velocity| x 1000, times 0.66 while above 6000.

@@ -12,6 +12,7 @@
 #include "game/agents/LocalPlayer.h"
 #include "game/vehicles/IT_Dyn_VehicleMove_G.h"
 #include "game/vehicles/VehicleServices.h"
+#include "game/weather/WeatherManager_G.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,10 +81,18 @@ void MVehicle_G::UpdateDisplay(float dt)
     if (physicsOnDemand != 0 && physicsPresent == 0)
         UpdatePhysicsPresence();
     UpdateBodyNodes();
+    UpdateBodySway(dt);
+    const Vec3f up = Quat::RotateVector(orientation, Vec3f(0.0f, 1.0f, 0.0f));
+    const Vec3f right = Quat::RotateVector(orientation, Vec3f(1.0f, 0.0f, 0.0f));
+    const Vec3f forward = Quat::RotateVector(orientation, Vec3f(0.0f, 0.0f, 1.0f));
+    const float shadowStrength = BlobShadowStrength();
     for (int32_t w = 0; w < std::min(wheelCount, kWheelSlots); ++w) {
         UpdateWheelPosition(w, dt);
         UpdateWheelTransform(w, dt);
+        if (isPlayerVehicle == 0)
+            UpdateWheelShadow(up, w, right, shadowStrength, dt);
     }
+    UpdateBodyShadow(forward, up, shadowStrength, dt);
     // The rig's wheels and links follow the bones now, drawn or not.
     if (Skel_Z* skeleton = GetBodySkeleton())
         skeleton->RefreshLocalLinks();
@@ -106,6 +115,15 @@ void MVehicle_G::UpdateDisplay(float dt)
     moverEngineSpeed = 0;
 }
 
+float MVehicle_G::BlobShadowStrength() const
+{
+    // The world keeps no light level of its own yet: only the clouds soften the shadows.
+    VehicleServices* services = VehicleServices::Current();
+    const WeatherManager_G* weather = services != nullptr ? services->GetWeather() : nullptr;
+    const float clouds = weather != nullptr ? weather->GetCloudAmount() : 0.0f;
+    return std::clamp(1.0f - clouds, 0.2f, 1.0f);
+}
+
 void MVehicle_G::RunSlowStep(float dt)
 {
     ++slowUpdates;
@@ -117,6 +135,9 @@ void MVehicle_G::RunSlowStep(float dt)
     enginePhase += engineSpeed * dt * 0.01f;
     if (enginePhase > kEngineTurn)
         enginePhase -= kEngineTurn;
+    UpdateDamageZones();
+    UpdateLightsAndDebris(dt);
+    UpdateLightsState();
     UpdateSolidFlag();
 }
 

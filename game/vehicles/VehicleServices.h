@@ -9,6 +9,7 @@
 
 class ABC_Agent;
 class BaseAgent_G;
+class FakeShadows_G;
 class ItemMgr_G;
 class VehiclesDataMgr_G;
 class World_Z;
@@ -80,6 +81,13 @@ public:
     /// manager's), shown and in the grids; 0 when none results. RemoveDynamicObject gives it back.
     virtual Handle_Z SpawnDynamicObject(NameKey_Z key);
     virtual void RemoveDynamicObject(Handle_Z instance);
+
+    // Lights, debris and blob shadows.
+    /// The game module's blob-shadow batch; null without one.
+    virtual FakeShadows_G* GetFakeShadows() { return nullptr; }
+    /// A copy of the library object of that key driven by a new agent of the class key, placed in
+    /// the game (a Game_Z) under parent (Game_Z::PlaceObject); the agent's handle, or null.
+    virtual Handle_Z PlaceGameObject(Handle_Z game, NameKey_Z libraryKey, NameKey_Z classKey, Handle_Z parent);
 
 
     // Crashes and recovery. Without a game module none of it happens: no cut-scene is loaded,

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -138,6 +139,91 @@ TEST(VehicleWheels, SurfacesBlendBySharesAndWetness)
     for (int32_t j : {0, 1, 2, 3, 4, 6, 7})
         EXPECT_FLOAT_EQ(surface[16 + j], surface[8 + j]) << j;
     EXPECT_FLOAT_EQ(WheelWetness(0.2f, 0.001f), 0.3f);
+}
+
+TEST(VehicleBodySway, ThePilotRisesWithSpeedAndSinksOnlyWhenMoving)
+{
+    struct Case {
+        float speed;
+        float lift;
+        float lowest;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 0.0f}, Case{20.0f, 0.05f, -0.1f}}) {
+        SCOPED_TRACE(c.speed);
+        MVehicle_G vehicle;
+        vehicle.velocity = vehicle.prevVelocity = Vec3f(0.0f, 0.0f, c.speed);
+        Vec3f lift;
+        vehicle.GetPilotLift(lift);
+        EXPECT_FLOAT_EQ(lift.y, c.lift);
+        // Hard landings: every few frames a fall of 8 units/s stops at once, which pushes the
+        // spring down.
+        float lowest = 0.0f;
+        for (int i = 0; i < 120; ++i) {
+            if (i % 10 == 0)
+                vehicle.prevVelocity = vehicle.velocity - Vec3f(0.0f, 8.0f, 0.0f);
+            vehicle.StepBodySway(1.0f / 30.0f);
+            lowest = std::min(lowest, vehicle.swayShown.y);
+        }
+        EXPECT_GE(lowest, c.lowest - 1e-6f);
+        if (c.speed > 0.0f)
+            EXPECT_LT(lowest, -0.01f) << "it does sink when moving";
+    }
+}
+
+TEST(VehicleBodySway, AHardBrakeThrowsThePilotForwardWithinTheShownBox)
+{
+    MVehicle_G vehicle;
+    vehicle.orientation = Quat::FromAxisAngle(Vec3f(0.0f, 1.0f, 0.0f), 0.5f);
+    const Vec3f forward = Quat::RotateVector(vehicle.orientation, Vec3f(0.0f, 0.0f, 1.0f));
+    vehicle.velocity = vehicle.prevVelocity = forward * 30.0f;
+    float furthest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        vehicle.velocity = forward * std::max(30.0f - 2.0f * static_cast<float>(i), 0.0f);
+        vehicle.StepBodySway(1.0f / 30.0f);
+        furthest = std::max(furthest, Vec3f::Dot(vehicle.swayOffset, forward));
+        const Vec3f shown = Quat::InvRotateVector(vehicle.orientation, vehicle.swayShown);
+        ASSERT_LE(std::fabs(shown.x), 0.05f + 1e-6f) << i;
+        ASSERT_LE(std::fabs(shown.z), 0.05f + 1e-6f) << i;
+    }
+    EXPECT_GT(furthest, 0.05f) << "the spring itself is not clamped";
+    for (int i = 0; i < 150; ++i)
+        vehicle.StepBodySway(1.0f / 30.0f);
+    EXPECT_LT(vehicle.swayOffset.Length(), 0.01f) << "standing, it settles back";
+
+    vehicle.params[631] = 0.0f;
+    EXPECT_EQ(vehicle.GetPilotSwayOffset().Length(), 0.0f) << "entry 631 = 0 keeps the pilot on the seat";
+    vehicle.swayShown = Vec3f(0.02f, 0.0f, 0.0f);
+    vehicle.params[631] = 2.0f;
+    EXPECT_FLOAT_EQ(vehicle.GetPilotSwayOffset().x, 0.04f);
+
+    const Vec3f before = vehicle.swayOffset;
+    vehicle.velocity = Vec3f(5.0f, 0.0f, 0.0f);
+    vehicle.StepBodySway(0.0f);
+    EXPECT_EQ(vehicle.swayOffset.x, before.x) << "a step of no time changes nothing";
+}
+
+TEST(VehicleWheels, TheWheelParameterOffsetMirrorsTheRightSide)
+{
+    MVehicle_G vehicle;
+    for (int32_t e = 56; e <= 61; ++e)
+        vehicle.params[e] = static_cast<float>(e);
+    struct Case {
+        int32_t wheel;
+        Vec3f offset;
+    };
+    const Case cases[] = {{0, {56, 57, 58}},  {1, {59, 60, 61}},  {2, {-56, 57, 58}},
+                          {3, {-59, 60, 61}}, {4, {-59, 60, 61}}, {5, {-59, 60, 61}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wheel);
+        Vec3f out;
+        vehicle.GetWheelParamOffset(c.wheel, out);
+        EXPECT_EQ(out.x, c.offset.x);
+        EXPECT_EQ(out.y, c.offset.y);
+        EXPECT_EQ(out.z, c.offset.z);
+    }
+    Vec3f untouched(7.0f, 7.0f, 7.0f);
+    vehicle.GetWheelParamOffset(6, untouched);
+    EXPECT_EQ(untouched.x, 7.0f) << "another number leaves it untouched";
 }
 
 class VehicleDisplayTest : public ::testing::Test {

@@ -2468,6 +2468,11 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     EXPECT_NEAR(viewed, 11.2f, 0.3f);
     EXPECT_NEAR(managed, 5.0f * viewed, 0.01f);
     EXPECT_NE(gameLog.find(" physics 1 wheels 6\n"), std::string::npos);
+    // In daylight the sample rigs, which have no headlights to hide, keep their light set on; their
+    // lights have no materials to drive.
+    EXPECT_NE(gameLog.find("vehicle looks 3\n  vehicle 0 lights on LIGHT_BACK - LIGHT_STOP - "), std::string::npos)
+        << gameLog;
+    EXPECT_NE(gameLog.find("\nshadow quads "), std::string::npos) << gameLog;
 
     // Its body joined the physics: from where the set-up put it, it came down onto its wheels,
     // which the mover presses in and the display shows; the skeleton's rig carries the body and
