@@ -3,6 +3,7 @@
 #include "engine/agents/CameraAgent_Z.h"
 
 #include "game/module/GameItemCareer.h"
+#include "game/module/GameLogDecorItems.h"
 
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/agents/LocalPlayer.h"
@@ -552,6 +553,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendVehicleLog(text);
     AppendLocalPlayer(text);
     AppendItemLog(text);
+    AppendDecorItemLog(text);
     AppendLogicAgents(text, module);
     AppendCutScenes(text, module);
     AppendSpawnPoints(text, module);

@@ -3,7 +3,11 @@
 #include "game/items/ItemMgr_G.h"
 #include "game/items/ItemSphereQueries.h"
 
+#include "engine/kernel/ByteReader.h"
+#include "engine/kernel/ByteWriter.h"
+#include "engine/kernel/SoundManager_Z.h"
 #include "engine/scene/UserDefine_Z.h"
+#include "game/agents/Game_SoundMgr.h"
 #include "tests/engine/play/SpawnFixture.h"
 #include "tests/support/MathsExpect.h"
 
@@ -23,6 +27,8 @@ protected:
         classes->RegisterClass("Agent_Z", "GameAgent_G", &Construct<GameAgent_G>);
         classes->RegisterClass("GameAgent_G", "IT_DECORDYNMESH_G", &Construct<IT_DECORDYNMESH_G>);
         classes->RegisterClass("Agent_Z", "IT_MAGNET", &Construct<IT_MAGNET>);
+        classes->RegisterClass("Agent_Z", "IT_DECORMESH_G", &Construct<IT_DECORMESH_G>);
+        classes->RegisterClass("ObjectGame_Z", "Game_SoundMgr", &Construct<Game_SoundMgr>);
         IT_BREAKBASE_G::RegisterBehaviors();
         classes->RegisterClass("Agent_Z", "IT_BREAKBASE_G", &Construct<IT_BREAKBASE_G>);
         MakeTyped("PLANK", nullptr, 0);
@@ -248,4 +254,49 @@ TEST_F(DecorWorld, ABreakableBaseReadsNumbersAsTheyBeginAndKeepsTheDefaultsOther
         EXPECT_FLOAT_EQ(k.lifetime, c.lifetime);
         EXPECT_EQ(k.hasObject, c.hasObject);
     }
+}
+
+TEST_F(DecorWorld, ASoundDecorLoopsItsFirstSoundWhileTheListenerIsWithinFiftyUnits)
+{
+    struct StoppingSounds : SoundManager_Z {
+        void StopTrack(int track) override { ResetTrack(track); }
+    } sounds;
+    ScopedSlot<SoundManager_Z> soundSlot{gData.soundManager, &sounds};
+    auto& manager = *Get<Game_SoundMgr>(classes->NewObjectAutoName("Game_SoundMgr"));
+    // The table of a level-of-detail object: under the pair (its key, its key), symbol 0 a sound.
+    Node_Z& node = TextNode(Vec3f(100.0f, 0.0f, 300.0f), "", "");
+    const NameKey_Z key = node.object->GetNameKey();
+    int32_t bank = -1;
+    sounds.GetBankTable().FindOrAdd(bank, key, key, true);
+    std::vector<uint8_t> members;
+    ByteWriter writer(members);
+    writer.WriteU32(1);
+    writer.WriteU32(0);
+    writer.WriteU32(classes->NewNamedObject(NameKeyOf("NodeObject_Z"), NameKeyOf("HUM")).Value());
+    ByteReader reader(members.data(), members.size());
+    ASSERT_TRUE(sounds.GetBankTable().ReadMembers(bank, reader));
+    Handle_Z handle;
+    scripts.NewAgentByClassName("IT_DECORMESH_G", nullptr, handle);
+    auto& bell = *Get<IT_DECORMESH_G>(handle);
+    bell.SetNode(node.GetHandle());
+    EXPECT_EQ(bell.GetSoundBank(), bank);
+    bell.AddToWorld(game->GetHandle());
+    EXPECT_EQ(bell.registered, 1);
+    ASSERT_EQ(manager.GetEmitters().size(), 1u);
+    EXPECT_FLOAT_EQ(manager.GetEmitters()[0].nearDistance, 5.0f);
+    EXPECT_FLOAT_EQ(manager.GetEmitters()[0].farDistance, 50.0f);
+
+    auto& silent = Place<IT_DECORMESH_G>("IT_DECORMESH_G", Vec3f(120.0f, 0.0f, 300.0f));
+    EXPECT_EQ(silent.registered, 0) << "no bank, no emitter";
+
+    manager.UpdateEmitters(Vec3f(150.0f, 0.0f, 300.0f));
+    EXPECT_EQ(manager.GetEmitters()[0].playing, 1);
+    EXPECT_TRUE(bell.IsSoundPlaying(0));
+    manager.UpdateEmitters(Vec3f(150.5f, 0.0f, 300.0f));
+    EXPECT_EQ(manager.GetEmitters()[0].playing, 0);
+    EXPECT_FALSE(bell.IsSoundPlaying(0));
+    manager.UpdateEmitters(Vec3f(100.0f, 0.0f, 300.0f));
+    bell.RemoveFromWorld();
+    EXPECT_TRUE(manager.GetEmitters().empty());
+    EXPECT_FALSE(bell.IsSoundPlaying(0)) << "its sound stops as it leaves";
 }
