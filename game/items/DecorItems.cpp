@@ -75,6 +75,7 @@ void PlaceDecorPiece(Handle_Z instance, const Vec3f& position, const Quat& rotat
 IT_DECORMESH_G::~IT_DECORMESH_G()
 {
     LeaveEmitters();
+    UnregisterItem(registeredMeshes, this);
 }
 
 void IT_DECORMESH_G::Init()
@@ -89,18 +90,38 @@ void IT_DECORMESH_G::Init()
 
 void IT_DECORMESH_G::AddToWorld(Handle_Z worldHandle)
 {
+    RegisterItem(registeredMeshes, this);
     Agent_Z::AddToWorld(worldHandle);
     placedWorld = worldHandle;
+    PutDecorToSleep(*this);
+    JoinEmitters();
+}
+
+void IT_DECORMESH_G::JoinEmitters()
+{
     Game_SoundMgr* sounds = Game_SoundMgr::Current();
-    if (sounds == nullptr || GetSoundBank() < 0 || !BankSound(0))
+    if (registered != 0 || sounds == nullptr || GetSoundBank() < 0 || !BankSound(0))
         return;
     sounds->AddEmitter(GetHandle(), GetNode(), kEmitterNear, kEmitterFar);
     registered = 1;
 }
 
+void IT_DECORMESH_G::JoinAmbientEmitters()
+{
+    for (IT_DECORMESH_G* decor : registeredMeshes)
+        decor->JoinEmitters();
+}
+
+void IT_DECORMESH_G::Reset()
+{
+    Agent_Z::Reset();
+    PutDecorToSleep(*this);
+}
+
 void IT_DECORMESH_G::RemoveFromWorld()
 {
     LeaveEmitters();
+    UnregisterItem(registeredMeshes, this);
     Agent_Z::RemoveFromWorld();
 }
 
@@ -138,6 +159,7 @@ void IT_DECORDYNMESH_G::Reset()
     }
     broken = 0;
     ReleaseSpawned();
+    PutDecorToSleep(*this);
 }
 
 void IT_DECORDYNMESH_G::AddToWorld(Handle_Z worldHandle)
@@ -260,6 +282,12 @@ void IT_MAGNET::RemoveFromWorld()
 {
     Unregister();
     Agent_Z::RemoveFromWorld();
+}
+
+void IT_MAGNET::Reset()
+{
+    Agent_Z::Reset();
+    PutDecorToSleep(*this);
 }
 
 IT_MAGNET* IT_MAGNET::FindNearest(const Vec3f& point)

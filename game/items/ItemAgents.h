@@ -176,7 +176,7 @@ class IT_YURN : public GameAgentClass<IT_YURN, IT_SPINCOLLECT> {};
 class IT_PANORAMAPOINT : public GameAgentClass<IT_PANORAMAPOINT, IT_SPINCOLLECT> {};
 /// A decor mesh whose sound bank plays as an ambient sound: while it is in a world and its
 /// bank's first sound exists, its node is one of the game sound manager's ambient emitters
-/// (heard from 5 to 50 units). Asleep from its Init.
+/// (heard from 5 to 50 units). Every sound decor in a world is registered. Asleep from its Init.
 class IT_DECORMESH_G : public GameAgentClass<IT_DECORMESH_G, Agent_Z> {
 public:
     static constexpr float kEmitterNear = 5.0f;
@@ -185,14 +185,23 @@ public:
     /// Event key 0; awake cleared, asleep and the sound-bank look-up flag set; asleep.
     void Init() override;
     void AddToWorld(Handle_Z worldHandle) override;
+    /// Messages and behaviours back to the start; asleep.
+    void Reset() override;
     /// Leaves the emitter list (its sound stopped first), then the world.
     void RemoveFromWorld() override;
+    /// Joins the current game sound manager's emitters when its bank's first sound exists; once.
+    void JoinEmitters();
+    /// Every registered sound decor joins: the game module makes a world's sound manager after the
+    /// world's agents entered it.
+    static void JoinAmbientEmitters();
+    static const DynArray_Z<IT_DECORMESH_G*, 8>& Registered() { return registeredMeshes; }
 
     Handle_Z placedWorld;
     uint8_t registered = 0;
 
 private:
     void LeaveEmitters();
+    static inline DynArray_Z<IT_DECORMESH_G*, 8> registeredMeshes;
 };
 
 /// A static decor mesh that breaks when a car, a prop or a tornado runs into it: it hides and
@@ -247,6 +256,8 @@ public:
     static constexpr float kHoldTime = 2.0f;
     ~IT_MAGNET() override;
     void Init() override;
+    /// Messages and behaviours back to the start; asleep.
+    void Reset() override;
     void AddToWorld(Handle_Z worldHandle) override;
     void RemoveFromWorld() override;
 
