@@ -3,7 +3,6 @@
 #include "engine/agents/CameraAgent_Z.h"
 
 #include "game/module/GameItemCareer.h"
-#include "game/module/GameLogDecorItems.h"
 
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/agents/LocalPlayer.h"
@@ -32,6 +31,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/module/FadeManager_G.h"
 #include "game/module/GameLogCareer.h"
+#include "game/module/GameLogDecorItems.h"
 #include "game/module/GameLogWeather.h"
 #include "game/module/VehicleDebugCommands.h"
 #include "game/module/GpsCommands.h"
