@@ -1,6 +1,7 @@
 #include "game/items/DecorKeywords.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemMgr_G.h"
+#include "game/items/ItemMovers.h"
 #include "game/items/ItemSphereQueries.h"
 
 #include "engine/kernel/ByteReader.h"
@@ -27,6 +28,9 @@ protected:
         classes->RegisterClass("Agent_Z", "GameAgent_G", &Construct<GameAgent_G>);
         classes->RegisterClass("GameAgent_G", "IT_DECORDYNMESH_G", &Construct<IT_DECORDYNMESH_G>);
         classes->RegisterClass("Agent_Z", "IT_MAGNET", &Construct<IT_MAGNET>);
+        classes->RegisterClass("LodMove_Z", "PhysicObj_Z", &Construct<PhysicObj_Z>);
+        classes->RegisterClass("PhysicObj_Z", "PhysicObj_G", &Construct<PhysicObj_G>);
+        classes->RegisterClass("PhysicObj_G", "IT_DYNOBJMove_G", &Construct<IT_DYNOBJMove_G>);
         classes->RegisterClass("Agent_Z", "IT_DECORMESH_G", &Construct<IT_DECORMESH_G>);
         classes->RegisterClass("ObjectGame_Z", "Game_SoundMgr", &Construct<Game_SoundMgr>);
         IT_BREAKBASE_G::RegisterBehaviors();
@@ -85,14 +89,22 @@ protected:
 
 } // namespace
 
-TEST_F(DecorWorld, ABrokenDecorPutsItsLibraryPiecesInItsPlaceOnceAndAResetGivesThemBack)
+TEST_F(DecorWorld, AHitAtSixPutsTheDecorsLibraryPiecesInItsPlaceOnceAndAResetGivesThemBack)
 {
     auto& decor = Place<IT_DECORDYNMESH_G>("IT_DECORDYNMESH_G", Vec3f(10.0f, 2.0f, 300.0f), "PLANK\n\nPOST rest\nNOPE\n");
     EXPECT_EQ(decor.kindFlags & IT_DECORDYNMESH_G::kDecorKinds, IT_DECORDYNMESH_G::kDecorKinds);
     EXPECT_NE(decor.GetFlags() & 0x40000u, 0u) << "asleep until something wakes it";
     ASSERT_EQ(IT_DECORDYNMESH_G::Registered().GetCount(), 1u);
 
-    decor.Break();
+    // A prop's body runs into it: at a closing speed of 4 it bounces, at 6 the decor breaks.
+    auto& prop = *Get<IT_DYNOBJMove_G>(classes->NewObjectAutoName("IT_DYNOBJMove_G"));
+    PhysContact contact;
+    contact.objectKey = NodeOf(decor).GetHandle().Value();
+    contact.normalSpeed = 4.0f;
+    EXPECT_TRUE(prop.OnCollide(nullptr, contact));
+    EXPECT_EQ(decor.spawned.GetCount(), 0u);
+    contact.normalSpeed = 6.0f;
+    EXPECT_FALSE(prop.OnCollide(nullptr, contact));
     EXPECT_EQ(decor.broken, 1);
     EXPECT_TRUE(Hidden(NodeOf(decor)));
     ASSERT_EQ(decor.spawned.GetCount(), 3u) << "an unknown name keeps its empty handle";
@@ -105,6 +117,7 @@ TEST_F(DecorWorld, ABrokenDecorPutsItsLibraryPiecesInItsPlaceOnceAndAResetGivesT
         ExpectNear(piece->GetWorldMatrix().Translation(), Vec3f(10.0f, 2.0f, 300.0f));
         pieces.push_back(piece);
     }
+    prop.OnCollide(nullptr, contact);
     decor.Break();
     EXPECT_EQ(decor.spawned.GetCount(), 3u) << "a second break spawns nothing";
 
