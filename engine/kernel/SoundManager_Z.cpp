@@ -385,9 +385,13 @@ bool SoundManager_Z::IsSoundPlaying(Handle_Z sound, Handle_Z node) const
     return false;
 }
 
+// Skins and level-of-detail objects register their sound tables under the pair (key, key); a
+// bank added under the owner's key alone is found as well.
 int32_t SoundManager_Z::FindSoundBank(uint32_t ownerKey)
 {
     int32_t index = -1;
+    if (bankTable.FindOrAdd(index, ownerKey, ownerKey, false))
+        return index;
     return bankTable.FindOrAdd(index, ownerKey, 0, false) ? index : -1;
 }
 

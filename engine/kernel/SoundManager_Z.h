@@ -114,7 +114,8 @@ public:
     /// True while one of the 80 tracks plays the sound on the node.
     bool IsSoundPlaying(Handle_Z sound, Handle_Z node) const;
     /// The sound banks: one resource set per owning object's name key, mapping sound symbols to
-    /// the handles of their Sound_Z. The index of the owner's bank, -1 when it has none.
+    /// the handles of their Sound_Z. The index of the owner's bank (the set of the pair (key, key)
+    /// that skins and level-of-detail objects register, else of (key, 0)), -1 when it has none.
     int32_t FindSoundBank(uint32_t ownerKey);
     /// The sound of the symbol in the bank, a null handle when the bank or the symbol is unknown.
     Handle_Z GetBankSound(int32_t bank, int32_t symbol) const;

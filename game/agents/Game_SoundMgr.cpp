@@ -1,5 +1,24 @@
 #include "game/agents/Game_SoundMgr.h"
 
+#include "engine/agents/Agent_Z.h"
+#include "engine/kernel/SoundTrack.h"
+#include "engine/scene/Node_Z.h"
+#include "game/agents/LocalPlayer.h"
+
+namespace {
+
+// An ambient loop is placed and attenuated on its node.
+constexpr uint32_t kAmbientPlayFlags = SoundPlayFlag::kAttenuate;
+
+void StopEmitterSound(Game_SoundMgr::AmbientEmitter& emitter)
+{
+    if (auto* agent = dynamic_cast<Agent_Z*>(emitter.agent.Get()))
+        agent->StopSound(0);
+    emitter.playing = 0;
+}
+
+} // namespace
+
 Game_SoundMgr::~Game_SoundMgr()
 {
     if (current == this)
@@ -75,4 +94,49 @@ void Game_SoundMgr::StopVoice(SoundVoiceRef& reference)
 float Game_SoundMgr::GetPlayerGatedLevel(const WeatherVolumeRecord& record) const
 {
     return weatherGated != 0 ? 0.0f : record.level;
+}
+
+void Game_SoundMgr::AddEmitter(Handle_Z agent, Handle_Z node, float nearDistance, float farDistance)
+{
+    for (const AmbientEmitter& emitter : emitters)
+        if (emitter.node == node)
+            return;
+    emitters.push_back({agent, node, nearDistance, farDistance, 0});
+}
+
+void Game_SoundMgr::RemoveEmitter(Handle_Z node)
+{
+    for (size_t i = 0; i < emitters.size(); ++i) {
+        if (emitters[i].node != node)
+            continue;
+        if (emitters[i].playing != 0)
+            StopEmitterSound(emitters[i]);
+        emitters.erase(emitters.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+void Game_SoundMgr::UpdateEmitters(const Vec3f& listener)
+{
+    for (AmbientEmitter& emitter : emitters) {
+        auto* agent = dynamic_cast<Agent_Z*>(emitter.agent.Get());
+        const auto* node = dynamic_cast<const Node_Z*>(emitter.node.Get());
+        if (agent == nullptr || node == nullptr)
+            continue;
+        const bool near = (node->GetWorldMatrix().Translation() - listener).Length() <= emitter.farDistance;
+        if (near && emitter.playing == 0) {
+            uint32_t track = 0;
+            agent->PlaySound(track, 0, kAmbientPlayFlags, nullptr);
+            emitter.playing = 1;
+        } else if (!near && emitter.playing != 0) {
+            StopEmitterSound(emitter);
+        }
+    }
+}
+
+void Game_SoundMgr::Update(float)
+{
+    Vec3f listener;
+    if (!emitters.empty() && GetLocalPlayerPosition(listener))
+        UpdateEmitters(listener);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/Handle_Z.h"
 #include "engine/maths/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
 
@@ -82,11 +83,31 @@ public:
     void SelectViewPreset(int32_t row) { viewPresetRow = row; }
     int32_t viewPresetRow = 0;
 
+    /// A decor's looping ambient sound: the agent whose bank's first sound plays on its node while
+    /// the listener is within the far distance (the near distance is where it is heard fully).
+    struct AmbientEmitter {
+        Handle_Z agent;
+        Handle_Z node;
+        float nearDistance = 0.0f;
+        float farDistance = 0.0f;
+        uint8_t playing = 0;
+    };
+    /// Adds the node's emitter, not playing; once per node.
+    void AddEmitter(Handle_Z agent, Handle_Z node, float nearDistance, float farDistance);
+    /// Removes the node's emitter, its sound stopped first when it plays.
+    void RemoveEmitter(Handle_Z node);
+    /// Starts the loop of every emitter that the listener is within reach of and stops the others.
+    void UpdateEmitters(const Vec3f& listener);
+    const std::vector<AmbientEmitter>& GetEmitters() const { return emitters; }
+    /// The emitters, heard from the local player's position.
+    void Update(float dt) override;
+
     /// The manager created last and still alive, or null.
     static Game_SoundMgr* Current();
 
 private:
     Voice voices[kVoiceCount];
     int32_t nextStamp = 0;
+    std::vector<AmbientEmitter> emitters;
     static inline Game_SoundMgr* current = nullptr;
 };

@@ -70,6 +70,8 @@ public:
     virtual bool MissionBlocksEventVolume() { return false; }
     /// A race or mission run is in progress.
     virtual bool IsRaceRunInProgress() { return false; }
+    /// An online race runs (tornadoes then leave the animated items alone).
+    virtual bool IsOnlineRaceRunning() { return false; }
     /// Stores the creature's respawn placement.
     virtual void SetRespawnPlacement(Handle_Z /*agent*/, const Vec3f& /*position*/, const Quat& /*rotation*/) {}
     /// Runs a console line now.

@@ -154,74 +154,14 @@ bool IT_DYNBASE_G::GetAttachDirection(Vec3f& out) const
     return AttachNodePoint(2, false, out);
 }
 
-IT_ANIMATED::IT_ANIMATED()
-{
-    flags |= kAnimatedFlags;
-}
-
-void IT_ANIMATED::Init()
-{
-    Agent_Z::Init();
-    kindFlags |= AgentKindFlags::AnimatedItem;
-}
-
 IT_Helico::IT_Helico()
 {
     flags |= kAnimatedFlags;
     flags &= ~kHelicoClearedFlags;
 }
 
-IT_BREAKBASE_G::IT_BREAKBASE_G()
-{
-    kindFlags |= AgentKindFlags::Breakable;
-}
-
 IT_Break::IT_Break()
 {
     flags |= AgentFlags::HasSoundBank;
     kindFlags |= AgentKindFlags::BreakItem;
-}
-
-IT_DECORDYNMESH_G::~IT_DECORDYNMESH_G()
-{
-    for (uint32_t i = registered.GetCount(); i > 0; --i)
-        if (registered[i - 1] == this)
-            registered.RemoveAt(i - 1);
-}
-
-void IT_DECORDYNMESH_G::AddToWorld(Handle_Z worldHandle)
-{
-    Agent_Z::AddToWorld(worldHandle);
-    kindFlags |= kBreakableKind;
-    broken = 0;
-    for (IT_DECORDYNMESH_G* decor : registered)
-        if (decor == this)
-            return;
-    registered.Add(this);
-}
-
-void IT_DECORDYNMESH_G::RemoveFromWorld()
-{
-    for (uint32_t i = registered.GetCount(); i > 0; --i)
-        if (registered[i - 1] == this)
-            registered.RemoveAt(i - 1);
-    Agent_Z::RemoveFromWorld();
-}
-
-void IT_DECORDYNMESH_G::Break()
-{
-    if (broken != 0)
-        return;
-    SetFlags(kBrokenFlag);
-    if (Node_Z* own = NodeOfHandle(GetNode()))
-        own->Hide(false);
-    broken = 1;
-}
-
-void IT_DECORDYNMESH_G::ForgetSpawned(Handle_Z object)
-{
-    for (IT_DECORDYNMESH_G* decor : registered)
-        for (uint32_t i = decor->spawned.GetCount(); i > 0; --i)
-            if (decor->spawned[i - 1] == object)
-                decor->spawned.RemoveAt(i - 1);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/agents/Agent_Z.h"
+#include "engine/agents/AnimatedAgent_Z.h"
 #include "engine/agents/LodAgent_Z.h"
 #include "engine/agents/PhysAgent_Z.h"
 #include "engine/kernel/DynArray_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 #include "game/agents/AgentKindFlags.h"
@@ -15,6 +17,7 @@
 // The world items' agents in their least form: their class tables and the defaults their
 // creators set. Created by the class manager; main thread.
 
+class Node_Z;
 class PhysicObj_G;
 class IT_DYNCOLLECT_G;
 
@@ -171,42 +174,147 @@ class IT_SPINCOLLECT : public GameAgentClass<IT_SPINCOLLECT, BaseAgent_G> {};
 class IT_LIVERY : public NoMoverAgent<IT_LIVERY, IT_SPINCOLLECT> {};
 class IT_YURN : public GameAgentClass<IT_YURN, IT_SPINCOLLECT> {};
 class IT_PANORAMAPOINT : public GameAgentClass<IT_PANORAMAPOINT, IT_SPINCOLLECT> {};
-class IT_DECORMESH_G : public GameAgentClass<IT_DECORMESH_G, Agent_Z> {};
-/// A decor mesh that breaks when a car or a prop runs into it. In its least form: its broken
-/// flag, its registration while in a world (second flag bit 0x800000) and its break, which hides
-/// its node; the pieces it spawns and its spawned list are the breakable decor's.
+/// A decor mesh whose sound bank plays as an ambient sound: while it is in a world and its
+/// bank's first sound exists, its node is one of the game sound manager's ambient emitters
+/// (heard from 5 to 50 units). Every sound decor in a world is registered. Asleep from its Init.
+class IT_DECORMESH_G : public GameAgentClass<IT_DECORMESH_G, Agent_Z> {
+public:
+    static constexpr float kEmitterNear = 5.0f;
+    static constexpr float kEmitterFar = 50.0f;
+    ~IT_DECORMESH_G() override;
+    /// Event key 0; awake cleared, asleep and the sound-bank look-up flag set; asleep.
+    void Init() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    /// Messages and behaviours back to the start; asleep.
+    void Reset() override;
+    /// Leaves the emitter list (its sound stopped first), then the world.
+    void RemoveFromWorld() override;
+    /// Joins the current game sound manager's emitters when its bank's first sound exists; once.
+    void JoinEmitters();
+    /// Every registered sound decor joins: the game module makes a world's sound manager after the
+    /// world's agents entered it.
+    static void JoinAmbientEmitters();
+    static const DynArray_Z<IT_DECORMESH_G*, 8>& Registered() { return registeredMeshes; }
+
+    Handle_Z placedWorld;
+    uint8_t registered = 0;
+
+private:
+    void LeaveEmitters();
+    static inline DynArray_Z<IT_DECORMESH_G*, 8> registeredMeshes;
+};
+
+/// A static decor mesh that breaks when a car, a prop or a tornado runs into it: it hides and
+/// puts in its place the item-library pieces that its object's keyword lines name (one name a
+/// line), at its position and rotation. Every breakable decor in a world is registered. Asleep
+/// from its Init; main thread.
 class IT_DECORDYNMESH_G : public GameAgentClass<IT_DECORDYNMESH_G, GameAgent_G> {
 public:
     static constexpr uint32_t kBreakableKind = 0x800000;
+    /// Second-flag bits set at Init: the condition switches call the game-event hook, breakable.
+    static constexpr uint32_t kDecorKinds = 0x20800000;
     static constexpr uint32_t kBrokenFlag = 0x40000000;
+    /// Agent flag of a decor whose pieces are flagged as spawned props (removed once lost).
+    static constexpr uint32_t kSpawnsRemovablePieces = 0x80000000;
     ~IT_DECORDYNMESH_G() override;
+    void Init() override;
+    /// Messages and behaviours back to the start, intact, its pieces given back.
+    void Reset() override;
     void AddToWorld(Handle_Z worldHandle) override;
+    /// Gives its pieces back, unregisters, then leaves the world.
     void RemoveFromWorld() override;
-    /// Hides the node and marks the decor broken; nothing when broken already.
+    /// Spawns the pieces at the node, hides the node and marks the decor broken; nothing when
+    /// broken already.
     void Break();
+    /// Breaks every registered intact decor whose visible node lies nearer than radius to centre.
+    static void BreakNear(const Vec3f& centre, float radius);
     /// Removes the object from the spawned list of every registered decor.
     static void ForgetSpawned(Handle_Z object);
-    /// Puts every breakable decor back as placed. In its least form it only counts its calls,
-    /// which the game log shows, until the breakable decor completes it.
-    static void ResetAll() { ++resetAllCalls; }
+    /// Resets every registered decor (leaving a mission); the calls are counted for the game log.
+    static void ResetAll();
+    static const DynArray_Z<IT_DECORDYNMESH_G*, 8>& Registered() { return registered; }
     static inline int32_t resetAllCalls = 0;
 
+    Handle_Z placedWorld;
     uint8_t broken = 0;
     DynArray_Z<Handle_Z, 8> spawned;
 
 private:
+    /// Hides and gives back every piece that still resolves, last first, and empties the list.
+    void ReleaseSpawned();
     static inline DynArray_Z<IT_DECORDYNMESH_G*, 8> registered;
 };
-class IT_MAGNET : public GameAgentClass<IT_MAGNET, Agent_Z> {};
 
-/// Registered under AnimatedAgent_Z; the engine's animated agent is not built yet.
-class IT_ANIMATED : public GameAgentClass<IT_ANIMATED, Agent_Z> {
+/// A point that draws the big tornadoes to it: a tornado nearer than 200 units (over x and z)
+/// heads for it, and one within 10 units is held there for 2 s, after which the magnet lets it
+/// go until it has been farther than 250 units. Every magnet in a world is registered.
+class IT_MAGNET : public GameAgentClass<IT_MAGNET, Agent_Z> {
 public:
-    IT_ANIMATED();
-    /// Marks the agent as an animated world item that event volumes may start.
+    static constexpr float kAttractReach = 200.0f;
+    static constexpr float kReleaseReach = 250.0f;
+    static constexpr float kHoldReach = 10.0f;
+    static constexpr float kHoldTime = 2.0f;
+    ~IT_MAGNET() override;
     void Init() override;
-    /// Set once an event volume started the item: it starts only once.
-    uint8_t started = 0;
+    /// Messages and behaviours back to the start; asleep.
+    void Reset() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+
+    /// The registered magnet whose node is nearest over x and z; at equal distance the one
+    /// registered later. Null when no magnet node resolves.
+    static IT_MAGNET* FindNearest(const Vec3f& point);
+    /// Whether a tornado at point heads for the nearest magnet (target: the magnet's position).
+    static bool Attract(const Vec3f& point, Vec3f& target, float dt);
+    static const DynArray_Z<IT_MAGNET*, 8>& Registered() { return registered; }
+
+    Handle_Z placedWorld;
+    float holdClock = 0.0f;
+    uint8_t released = 0;
+
+private:
+    void Unregister();
+    static inline DynArray_Z<IT_MAGNET*, 8> registered;
+};
+
+/// A decor that plays its animation (key 334) once when a tornado comes within 50 units, when an
+/// event volume starts it or when the game triggers it; Reset makes it triggerable again. It
+/// takes messages 32, 34 and 35 off its queue. Every animated item in a world is registered.
+class IT_ANIMATED : public GameAgentClass<IT_ANIMATED, AnimatedAgent_Z> {
+public:
+    static constexpr int32_t kTriggerAnim = 334;
+    static constexpr float kTriggerReach = 50.0f;
+    static constexpr int32_t kMessages[3] = {32, 34, 35};
+
+    IT_ANIMATED();
+    ~IT_ANIMATED() override;
+    /// Event key 0, no animation link, the animated-item kind, asleep, not triggered.
+    void Init() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+    void Reset() override;
+    /// Wakes the item and plays its animation; nothing when triggered already.
+    void Trigger();
+    /// Triggers every registered item whose node is at most 50 units from the point, unless an
+    /// online race runs.
+    static void TriggerNear(const Vec3f& point);
+    static const DynArray_Z<IT_ANIMATED*, 8>& Registered() { return registered; }
+
+    static int32_t MessageEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance, int32_t slot);
+    template <int32_t Slot>
+    static int32_t MessageEntryOf(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance)
+    {
+        return MessageEntry(self, code, instance, Slot);
+    }
+    static constexpr BehaviorEntry kMessageBehaviors[3] = {
+        BehaviorEntry{&MessageEntryOf<0>}, BehaviorEntry{&MessageEntryOf<1>}, BehaviorEntry{&MessageEntryOf<2>}};
+    static void DeclareBehaviors(ABC_Agent& prototype);
+
+    uint8_t triggered = 0;
+
+private:
+    void Unregister();
+    static inline DynArray_Z<IT_ANIMATED*, 8> registered;
 };
 
 /// Registered under LodAgent_Z: the LodAgent_Z defaults without flags 0x19.
@@ -218,9 +326,50 @@ public:
 class IT_SOUND : public GameAgentClass<IT_SOUND, Agent_Z> {};
 class ObjectAgent_G : public NoMoverAgent<ObjectAgent_G> {};
 
+/// A placed object that breaks on message 188: it starts the animations of named objects, hides
+/// its children, swaps its node for a replacement spawned from the item library, plays an
+/// explosion effect and, with an "OBJECT" line, posts itself message 189 "NUMBER" times, "DELAY"
+/// seconds apart. Reset shows the node again and gives the replacement back. Its keyword lines are
+/// its node's parameter text. Every base in a world is registered. Main thread; seconds.
 class IT_BREAKBASE_G : public GameAgentClass<IT_BREAKBASE_G, Agent_Z> {
 public:
+    static constexpr int32_t kMsgBreak = 188;
+    static constexpr int32_t kMsgCountdown = 189;
+
     IT_BREAKBASE_G();
+    ~IT_BREAKBASE_G() override;
+    /// Event key 0, then the explode behaviour waits for message 188.
+    void Init() override;
+    void Reset() override;
+    void AddToWorld(Handle_Z worldHandle) override;
+    void RemoveFromWorld() override;
+
+    static int32_t ExplodeEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
+    static int32_t SonsEntry(ABC_Agent& self, BehaviorCode code, BehaviorInstance* instance);
+    static constexpr BehaviorEntry kExplodeBehavior{&ExplodeEntry};
+    static constexpr BehaviorEntry kSonsBehavior{&SonsEntry};
+    static void DeclareBehaviors(ABC_Agent& prototype);
+    static const DynArray_Z<IT_BREAKBASE_G*, 8>& Registered() { return registered; }
+
+    int32_t number = 1;
+    float delay = 0.2f;
+    float lifetime = 3.0f;
+    NameKey_Z objectKey = 0;
+    Handle_Z replacement;
+    int32_t spareWord = 0;
+    /// Countdown messages 189 taken so far (the game log shows them).
+    int32_t countdownSteps = 0;
+
+private:
+    int32_t BehaviorExplode(BehaviorCode code, BehaviorInstance* instance);
+    int32_t BehaviorSons(BehaviorCode code, BehaviorInstance* instance);
+    /// Reads the keyword lines and breaks: animations, children, replacement, countdown.
+    void BreakSetUp();
+    void PlaceReplacement(Node_Z& own);
+    void PlayExplosion(const Node_Z& own, NameKey_Z effect) const;
+    void RemoveReplacement();
+    void Unregister();
+    static inline DynArray_Z<IT_BREAKBASE_G*, 8> registered;
 };
 
 class IT_COLLECT_G : public GameAgentClass<IT_COLLECT_G, ObjectAgent_G> {};

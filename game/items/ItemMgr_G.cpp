@@ -87,6 +87,17 @@ void ItemMgr_G::RemoveNodeInstance(Handle_Z instance)
         game->ReleaseObject(instance, true);
 }
 
+ItemMgr_G* ItemMgr_G::OfGame(Handle_Z gameHandle)
+{
+    const auto* game = dynamic_cast<const Game_Z*>(gameHandle.Get());
+    if (game == nullptr)
+        return nullptr;
+    for (const Handle_Z manager : game->GetManagers())
+        if (auto* items = dynamic_cast<ItemMgr_G*>(manager.Get()))
+            return items;
+    return nullptr;
+}
+
 void ItemMgr_G::ReleaseByKey(NameKey_Z key, Handle_Z instance)
 {
     for (PoolRecord& record : pool) {

@@ -39,6 +39,10 @@ public:
     /// removed as RemoveNodeInstance does.
     void ReleaseByKey(NameKey_Z key, Handle_Z instance);
 
+    /// The item manager among the game's managers (the handle an item's agent has as its world);
+    /// null when the game has none.
+    static ItemMgr_G* OfGame(Handle_Z gameHandle);
+
     /// The process-wide frame counter: 1 after Reinit, one more each Update.
     static int32_t FrameCounter() { return frameCounter; }
     uint32_t PoolRecordCount() const { return pool.GetCount(); }

@@ -1,5 +1,7 @@
 #include "game/items/ItemSphereQueries.h"
 
+#include "game/items/ItemAgents.h"
+
 namespace {
 
 // At most this many asks are kept of each kind: a tornado asks every frame.
@@ -29,11 +31,13 @@ void RecordItemAsk(std::vector<ItemSphereAsk>& asks, const Vec3f& centre, float 
 void BreakDecorItemsInSphere(const Vec3f& centre, float radius)
 {
     RecordItemAsk(BreakAsks(), centre, radius);
+    IT_DECORDYNMESH_G::BreakNear(centre, radius);
 }
 
 void TriggerItemsNear(const Vec3f& point, float radius)
 {
     RecordItemAsk(TriggerAsks(), point, radius);
+    IT_ANIMATED::TriggerNear(point);
 }
 
 const std::vector<ItemSphereAsk>& RecordedBreakAsks()

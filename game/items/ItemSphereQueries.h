@@ -5,9 +5,8 @@
 #include <vector>
 
 // What the world items do for whoever sweeps a sphere through them (tornadoes): breakable decor
-// items within the sphere break, triggering items near a point react. In their least form they
-// keep the spheres they are asked about, newest last, so that callers can be seen from outside;
-// the items themselves are not touched yet. Main thread.
+// items within the sphere break, animated items near a point play. The spheres asked about are
+// also kept, newest last, so that callers can be seen from outside. Main thread.
 
 /// A sphere asked about: centre and radius.
 struct ItemSphereAsk {
@@ -17,7 +16,7 @@ struct ItemSphereAsk {
 
 /// Breaks every breakable decor item within radius of centre.
 void BreakDecorItemsInSphere(const Vec3f& centre, float radius);
-/// Lets the triggering items within radius of point react.
+/// Lets the animated items near the point play: within their own reach of 50, whatever the radius.
 void TriggerItemsNear(const Vec3f& point, float radius);
 
 /// The asks recorded since the last clear.

@@ -32,6 +32,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/module/FadeManager_G.h"
 #include "game/module/GameLogCareer.h"
+#include "game/module/GameLogDecorItems.h"
 #include "game/module/GameLogWeather.h"
 #include "game/module/VehicleDebugCommands.h"
 #include "game/module/GpsCommands.h"
@@ -554,6 +555,7 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendVehicleLooksLog(text);
     AppendLocalPlayer(text);
     AppendItemLog(text);
+    AppendDecorItemLog(text);
     AppendLogicAgents(text, module);
     AppendCutScenes(text, module);
     AppendConditionLog(text, module);

@@ -229,6 +229,12 @@ bool GameVolumeServices::IsRaceRunInProgress()
     return status != nullptr && status->IsRaceRunInProgress();
 }
 
+bool GameVolumeServices::IsOnlineRaceRunning()
+{
+    const auto* status = dynamic_cast<const MissionStatus_G*>(module.GetWorldManager(WorldManagerSlot::MissionStatus).Get());
+    return status != nullptr && status->IsOnlineRace();
+}
+
 void GameVolumeServices::SetRespawnPlacement(Handle_Z agent, const Vec3f& position, const Quat& rotation)
 {
     if (auto* creature = dynamic_cast<Creatures_G*>(agent.Get()))
@@ -259,11 +265,8 @@ void GameVolumeServices::PlayEventCutScene(const char* name, const char* father)
 
 void GameVolumeServices::StartAnimatedItem(Handle_Z agent)
 {
-    auto* item = dynamic_cast<IT_ANIMATED*>(agent.Get());
-    if (item == nullptr || item->started != 0)
-        return;
-    item->started = 1;
-    item->WakeUp();
+    if (auto* item = dynamic_cast<IT_ANIMATED*>(agent.Get()))
+        item->Trigger();
 }
 
 WeatherManager_G* GameVolumeServices::Weather() const

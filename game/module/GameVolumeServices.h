@@ -42,6 +42,7 @@ public:
     bool MissionBlocksEventVolume() override;
     /// The race status of the world says a race runs.
     bool IsRaceRunInProgress() override;
+    bool IsOnlineRaceRunning() override;
     /// On a creature: its respawn placement.
     void SetRespawnPlacement(Handle_Z agent, const Vec3f& position, const Quat& rotation) override;
     void RunLine(const char* line) override;

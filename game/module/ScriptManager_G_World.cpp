@@ -21,6 +21,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/gps/GeneratedOfflineVisibleObject.h"
 #include "game/gps/VisibleObjectMgr_G.h"
+#include "game/items/ItemAgents.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
@@ -176,6 +177,8 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         if (game != nullptr)
             game->AddManager(worldManagers[i]);
     }
+    // The world's sound decor entered it before its sound manager was made.
+    IT_DECORMESH_G::JoinAmbientEmitters();
     // The path chains' road blocks ask the GPS, their cross-country blocks the grid path manager.
     if (auto* blocks = dynamic_cast<IAPathBlockManager*>(GetWorldManager(WorldManagerSlot::IAPathBlock).Get()))
         blocks->BindGameManagers(GetWorldManager(WorldManagerSlot::GPS), GetWorldManager(WorldManagerSlot::PathAtv));

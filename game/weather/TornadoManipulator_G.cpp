@@ -12,6 +12,7 @@
 #include "engine/world/World_Z.h"
 #include "engine/agents/Agent_Z.h"
 #include "game/agents/LocalPlayer.h"
+#include "game/items/ItemAgents.h"
 #include "game/items/ItemSphereQueries.h"
 #include "game/weather/SpecialEffectsTornado_G.h"
 #include "game/weather/TornadoQueries.h"
@@ -198,7 +199,14 @@ void TornadoManipulator_G::FollowRoute(float dt, uint64_t sharedMilliseconds)
     const Quat rotation = SpinAt(sharedMilliseconds);
     const Node_Z* node = MovedNode();
     Vec3f pos = node != nullptr ? node->GetWorldMatrix().Translation() : currentPosition;
-    pos = MoveAlongRoute(pos, dt);
+    // A magnet near enough draws the tornado off its route, straight to it, and holds it there.
+    Vec3f magnet;
+    if (IT_MAGNET::Attract(pos, magnet, dt)) {
+        const float step = std::min(dt * kRouteSpeed, TornadoHorizontalDistance(pos, magnet));
+        pos = pos + TornadoFlatDirection(magnet - pos) * step;
+    } else {
+        pos = MoveAlongRoute(pos, dt);
+    }
     pos.y = GetGroundHeight(pos);
     SetPositionRotation(pos, rotation);
     currentPosition = pos;

@@ -46,7 +46,7 @@ public:
     void SyncClock(uint64_t sharedMilliseconds);
     /// Asks the effect to fade; true once it has faded (its objects then released), sounds stopped.
     bool StopEffects();
-    /// Spin, route and ground: the node's new position and rotation.
+    /// Spin, route (or the pull of a magnet) and ground: the node's new position and rotation.
     void FollowRoute(float dt, uint64_t sharedMilliseconds);
     /// The spin about the up axis at a shared clock reading: one turn per 250 s.
     static Quat SpinAt(uint64_t sharedMilliseconds);

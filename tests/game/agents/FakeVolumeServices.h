@@ -51,6 +51,7 @@ public:
     bool IsMissionAvailable(const LevelMissionEntry* record) override { return record != nullptr && record == available; }
     bool MissionBlocksEventVolume() override { return blocksEvents; }
     bool IsRaceRunInProgress() override { return raceRunning; }
+    bool IsOnlineRaceRunning() override { return onlineRace; }
     void SetRespawnPlacement(Handle_Z agent, const Vec3f& position, const Quat&) override
     {
         respawns.push_back({agent, position});
@@ -86,6 +87,7 @@ public:
     const LevelMissionEntry* conditionMission = nullptr;
     bool blocksEvents = false;
     bool raceRunning = false;
+    bool onlineRace = false;
     struct Respawn {
         Handle_Z agent;
         Vec3f position;

@@ -5,6 +5,8 @@
 #include "game/items/DecorBreakEffects.h"
 #include "game/items/ItemCareer.h"
 #include "game/items/ItemMovers.h"
+#include "game/items/ItemSphereQueries.h"
+#include "tests/game/agents/FakeVolumeServices.h"
 #include "tests/engine/agents/AnimAgentFixture.h"
 #include "tests/support/MathsExpect.h"
 
@@ -59,6 +61,8 @@ protected:
         classes->RegisterClass("IT_DYNBASE_G", "IT_Stone_G", &Construct<IT_Stone_G>);
         classes->RegisterClass("IT_DYNBASE_G", "IT_Debris", &Construct<IT_Debris>);
         classes->RegisterClass("Agent_Z", "IT_DECORDYNMESH_G", &Construct<IT_DECORDYNMESH_G>);
+        IT_ANIMATED::RegisterBehaviors();
+        classes->RegisterClass("AnimatedAgent_Z", "IT_ANIMATED", &Construct<IT_ANIMATED>);
         classes->RegisterClass("BaseObject_Z", "PhysicsGame", &Construct<PhysicsGame>);
         game = Get<PhysicsGame>(classes->NewObjectAutoName("PhysicsGame"));
         ItemCareer::Install(&career);
@@ -71,6 +75,7 @@ protected:
         for (IT_DYNBASE_G* item : items)
             item->RemoveFromWorld();
         classes.DeleteAll();
+        IT_ANIMATED::UnregisterBehaviors(scripts);
         AnimAgentFixture::TearDown();
     }
 
@@ -270,4 +275,47 @@ TEST_F(ItemTest, AThrowTurnsTheNodeToFaceAlongTheVelocity)
         ExpectNear(mover->state.velocity.Xyz(), c.velocity);
         ExpectNear(mover->startPoint, Vec3f(1.0f, 2.0f, 3.0f));
     }
+}
+
+TEST_F(ItemTest, ATornadoTriggersAnAnimatedItemAtFiftyUnitsOnceAndNeverDuringAnOnlineRace)
+{
+    const Handle_Z kTriggerAnimation = Handle_Z::Make(11, 1);
+    animations.GetBank(0)->animations[IT_ANIMATED::kTriggerAnim] = kTriggerAnimation;
+    FakeVolumeServices services;
+    VolumeServices::Install(&services);
+    struct Case {
+        float distance;
+        bool online;
+        bool triggered;
+    };
+    for (const Case c : {Case{50.0f, false, true}, Case{50.01f, false, false}, Case{10.0f, true, false}}) {
+        SCOPED_TRACE(c.distance);
+        auto& item = NewAgent<IT_ANIMATED>("IT_ANIMATED");
+        Node_Z& node = FlagNode(true);
+        node.SetPosition(Vec3f(100.0f, 0.0f, 0.0f));
+        node.Update();
+        item.SetNode(node.GetHandle());
+        item.AddToWorld(game->GetHandle());
+        EXPECT_NE(item.kindFlags & AgentKindFlags::AnimatedItem, 0u);
+        EXPECT_NE(item.GetFlags() & 0x40000u, 0u) << "asleep until triggered";
+        auto* mixer = Get<RecordingSequenceMixer>(item.GetSequence());
+        ASSERT_NE(mixer, nullptr);
+        const size_t played = mixer->requests.size();
+        services.onlineRace = c.online;
+        TriggerItemsNear(Vec3f(100.0f, 0.0f, c.distance), 50.0f);
+        EXPECT_EQ(item.triggered, c.triggered ? 1 : 0);
+        ASSERT_EQ(mixer->requests.size(), played + (c.triggered ? 1u : 0u));
+        if (c.triggered) {
+            EXPECT_EQ(mixer->requests.back().request.animation, kTriggerAnimation);
+            EXPECT_NE(item.GetFlags() & 0x20000u, 0u);
+            EXPECT_EQ(item.GetFlags() & 0x40000u, 0u);
+            item.Trigger();
+            EXPECT_EQ(mixer->requests.size(), played + 1) << "it plays once";
+            item.Reset();
+            EXPECT_EQ(item.triggered, 0) << "a reset makes it triggerable again";
+        }
+        item.RemoveFromWorld();
+    }
+    EXPECT_EQ(IT_ANIMATED::Registered().GetCount(), 0u);
+    VolumeServices::Install(nullptr);
 }

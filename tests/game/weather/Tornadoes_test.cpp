@@ -4,6 +4,7 @@
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/agents/LocalPlayerSource.h"
+#include "game/items/ItemAgents.h"
 #include "game/items/ItemSphereQueries.h"
 #include "game/weather/TornadoAgents.h"
 #include "game/weather/TornadoDebris.h"
@@ -191,6 +192,31 @@ TEST_F(TornadoTest, AOneWayRouteOscillatesWithinOneStepOfItsFirstTarget)
         Step(agent, 0.2f);
         EXPECT_LE(std::fabs(NodeOf(agent).GetWorldMatrix().Translation().z - 50.0f), 5.0f + 1e-3f);
     }
+}
+
+TEST_F(TornadoTest, AMagnetWithinReachDrawsABigTornadoOffItsRouteAndHoldsItThere)
+{
+    scene->classes->RegisterClass("Agent_Z", "IT_MAGNET", &Construct<IT_MAGNET>);
+    auto& node = *dynamic_cast<Node_Z*>(scene->classes->NewObject(NameKeyOf("Node_Z"), 0).Get());
+    node.SetPosition(Vec3f(100.0f, 0.0f, 0.0f));
+    node.Update();
+    auto& magnet = *dynamic_cast<IT_MAGNET*>(scene->classes->NewObject(NameKeyOf("IT_MAGNET"), 0).Get());
+    magnet.SetNode(node.GetHandle());
+    magnet.AddToWorld(Handle_Z());
+    TornadoAgent_G& agent = Add("MotherTornadoAgent_G", Vec3f());
+    MoverOf(agent).SetRoute(Vec3f(), Vec3f(0.0f, 0.0f, 500.0f), Vec3f(), false);
+    // Over the ground plane only: the height is the ground's.
+    const auto flat = [&] {
+        const Vec3f at = NodeOf(agent).GetWorldMatrix().Translation();
+        return Vec2f(at.x, at.z);
+    };
+    Step(agent, 1.0f);
+    ExpectNear(flat(), Vec2f(25.0f, 0.0f), 1e-3f);
+    for (int i = 0; i < 4; ++i)
+        Step(agent, 1.0f);
+    ExpectNear(flat(), Vec2f(100.0f, 0.0f), 1e-3f);
+    EXPECT_GT(magnet.holdClock, 0.0f) << "held on the magnet";
+    magnet.RemoveFromWorld();
 }
 
 TEST_F(TornadoTest, TwoTornadoesWhoseSharedClocksAgreeShowTheSameSpinOneTurnPer250Seconds)

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+/// The game log's decor items: every registered breakable decor (where it stands, broken, its
+/// pieces), sound decor (emitter and whether its loop plays), magnet (hold clock, released),
+/// animated item (triggered) and breakable base (its countdown values, replacement, steps taken).
+void AppendDecorItemLog(std::string& text);
