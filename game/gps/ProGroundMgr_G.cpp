@@ -79,6 +79,9 @@ void ProGroundMgr_G::Init()
 void ProGroundMgr_G::SetGame(const Handle_Z* gameHandle)
 {
     ObjectGame_Z::SetGame(gameHandle);
+    // The pool is made once: binding the manager again must not double it.
+    if (props.GetCount() != 0)
+        return;
     for (const ProGroundKind* kind = kProGroundKinds; kind->name != nullptr; ++kind)
         for (int32_t i = 0; i < kind->instances; ++i)
             CreatePooledProp(NameKeyOf(kind->name), kind->groundCode);

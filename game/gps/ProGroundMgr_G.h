@@ -104,7 +104,7 @@ public:
     ~ProGroundMgr_G() override;
     /// As every game manager; in update group 10; every ground slot matches no point.
     void Init() override;
-    /// Stores the game, then makes the pool: every instance of every kind.
+    /// Stores the game, then makes the pool, once: every instance of every kind.
     void SetGame(const Handle_Z* gameHandle) override;
     void Reinit() override {}
     /// The camera of the manager's viewport and the game's world, then UpdateView.

@@ -2,11 +2,14 @@
 
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/kernel/AppendFormat.h"
+#include "engine/scene/Node_Z.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/FxTankReport.h"
+#include "game/weather/IT_TornadoPath.h"
+#include "game/weather/IT_TornadoPathMove.h"
 #include "game/weather/Navigator3dHUD.h"
 #include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
@@ -89,6 +92,15 @@ void AppendTornadoes(std::string& text, const WeatherManager_G& w)
         AppendVector(text, mover->headingToTarget1 != 0 ? mover->routeTarget1 : mover->routeTarget2);
         AppendFormat(text, " route %u ping-pong %u spin %.3f effect %s thrown %d\n", mover->routeOn, mover->pingPong,
                      AsDouble(mover->spinAngle), mover->GetEffect() != nullptr ? "on" : "off", mover->thrownCount);
+    }
+    for (uint32_t i = 0; i < IT_TornadoPath::Paths().GetCount(); ++i) {
+        const IT_TornadoPath& path = *IT_TornadoPath::Paths()[i];
+        const auto* mover = dynamic_cast<const IT_TornadoPathMove*>(path.GetMove().Get());
+        const auto* tornado = mover != nullptr ? dynamic_cast<const MovingAgent_Z*>(mover->tornado.Get()) : nullptr;
+        const auto* node = tornado != nullptr ? dynamic_cast<const Node_Z*>(tornado->GetNode().Get()) : nullptr;
+        AppendFormat(text, "tornado path %u player distance %.1f speed %.1f points %u tornado %s\n", i,
+                     AsDouble(path.playerDistance), AsDouble(path.speed), mover != nullptr ? mover->path.GetCount() : 0u,
+                     node == nullptr ? "none" : (node->flags & Node_Z::kHidden) != 0 ? "hidden" : "shown");
     }
     AppendFormat(text, "tornado registry %u\n", TornadoRegistry::Count());
     Vec3f positions[TornadoRegistry::kMaxActive];

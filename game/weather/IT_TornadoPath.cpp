@@ -75,9 +75,13 @@ void IT_TornadoPath::RemoveFromWorld()
 
 void IT_TornadoPath::ReadParameters()
 {
+    ReadParameters(dynamic_cast<const Node_Z*>(GetNode().Get()), playerDistance, speed);
+}
+
+void IT_TornadoPath::ReadParameters(const Node_Z* node, float& playerDistance, float& speed)
+{
     playerDistance = kDefaultPlayerDistance;
     speed = kDefaultSpeed;
-    const auto* node = dynamic_cast<const Node_Z*>(GetNode().Get());
     TornadoPathParam(node, "PLAYERDIST", playerDistance);
     TornadoPathParam(node, "SPEED", speed);
 }

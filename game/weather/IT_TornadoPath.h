@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class Node_Z;
+
 /// A tornado path placed by a level designer: the children of its node are the points of the
 /// path. Its mover ("IT_TornadoPathMove", made at Init) spawns a small tornado at the first point
 /// while the local player is near and a storm tornado is about, and hands it the path. Every path
@@ -31,6 +33,8 @@ public:
     /// Reads "PLAYERDIST" and "SPEED" (first value, C-locale decimal) from the node's parameter texts
     /// over the defaults.
     void ReadParameters();
+    /// The same from a node's texts (null: the defaults).
+    static void ReadParameters(const Node_Z* node, float& playerDistance, float& speed);
 
     /// The paths in a world, in the order they entered.
     static const DynArray_Z<IT_TornadoPath*>& Paths() { return paths; }

@@ -20,18 +20,17 @@ ItemMgr_G* TornadoPathItems()
     return services != nullptr ? services->ItemManager() : nullptr;
 }
 
-/// The point a child node of the path gives: its world position and its "SPEED", -1 without one.
-IT_TornadoPathMove::PathPoint TornadoPathPoint(const Node_Z& child)
+} // namespace
+
+IT_TornadoPathMove::PathPoint IT_TornadoPathMove::PointOf(const Node_Z& child)
 {
     const Vec3f at = child.GetWorldMatrix().Translation();
-    IT_TornadoPathMove::PathPoint point{at.x, at.y, at.z, -1.0f};
+    PathPoint point{at.x, at.y, at.z, -1.0f};
     char value[kParamWordBytes] = {};
     if (GetAgentParam(&child, "SPEED", value, -1, nullptr, nullptr))
         point.speed = std::strtof(value, nullptr);
     return point;
 }
-
-} // namespace
 
 void IT_TornadoPathMove::Init()
 {
@@ -77,7 +76,7 @@ void IT_TornadoPathMove::LoadPath()
     path.Clear();
     if (const Node_Z* node = PathNode())
         for (const Node_Z* child = node->firstChild; child != nullptr; child = child->nextSibling)
-            path.Add(TornadoPathPoint(*child));
+            path.Add(PointOf(*child));
     pathLoaded = 1;
 }
 

@@ -36,6 +36,9 @@ public:
     virtual void ReleaseTornado();
     /// The points from the children of the path's node, in child order, once.
     void LoadPath();
+    /// The point a child node of a path gives: its world position and its "SPEED" (first value,
+    /// C-locale decimal), -1 without one.
+    static PathPoint PointOf(const Node_Z& child);
 
     uint8_t pathLoaded = 0;
     DynArray_Z<PathPoint, 32> path;

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -411,10 +412,15 @@ protected:
         scene->classes->RegisterClass("LodMove_Z", "IT_TornadoPathMove", &Construct<ScenePathMove>);
         ScenePathMove::scene = scene.get();
     }
-    ~TornadoPathTest() override
+    void TearDown() override
     {
         ScenePathMove::scene = nullptr;
+        for (const Handle_Z handle : made)
+            if (auto* agent = dynamic_cast<TornadoAgent_G*>(handle.Get()))
+                TornadoRegistry::Remove(agent);
+        scene->classes.DeleteAll();
         IT_TornadoPath::UnregisterBehaviors(scene->scripts);
+        TornadoTest::TearDown();
     }
 
     Node_Z& MakeNode(const Vec3f& at, const char* text)
@@ -432,10 +438,11 @@ protected:
     IT_TornadoPath& MakePath(const char* text, std::initializer_list<std::pair<Vec3f, const char*>> points)
     {
         Node_Z& node = MakeNode(home, text);
-        for (const auto& [at, pointText] : points) {
-            Node_Z& child = MakeNode(Vec3f(), pointText);
+        // A child attached comes first: the last point goes in first.
+        for (auto point = std::rbegin(points); point != std::rend(points); ++point) {
+            Node_Z& child = MakeNode(Vec3f(), point->second);
             Node_Z::AttachTo(child.GetHandle(), node, false);
-            child.SetPosition(at);
+            child.SetPosition(point->first);
         }
         node.Update();
         auto& path = *dynamic_cast<IT_TornadoPath*>(scene->classes->NewObject(NameKeyOf("IT_TornadoPath"), 0).Get());
