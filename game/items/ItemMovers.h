@@ -242,13 +242,3 @@ public:
     void Update(float) override {}
 };
 
-/// The props on the ground: 256 records whose first word starts cleared.
-class ProGroundMgr_G : public ObjectGame_Z {
-public:
-    static constexpr int kPropCount = 256;
-    struct Prop {
-        int32_t first = 0;
-    };
-    Prop props[kPropCount];
-};
-

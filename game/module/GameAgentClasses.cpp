@@ -16,6 +16,7 @@
 #include "game/vehicles/IT_Dyn_Vehicle_G.h"
 #include "game/vehicles/IT_Pilot.h"
 #include "game/vehicles/VehicleClasses.h"
+#include "game/weather/IT_TornadoPath.h"
 #include "game/weather/TornadoAgents.h"
 
 #include <iterator>

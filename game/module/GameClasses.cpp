@@ -11,6 +11,7 @@
 #include "game/career/CareerClasses.h"
 #include "game/career/PaddleChecker_G.h"
 #include "game/gps/GPSMgr_G.h"
+#include "game/gps/ProGroundMgr_G.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/items/ItemMovers.h"

@@ -2,11 +2,14 @@
 
 #include "engine/agents/MovingAgent_Z.h"
 #include "engine/kernel/AppendFormat.h"
+#include "engine/scene/Node_Z.h"
 #include "game/agents/Game_SoundMgr.h"
 #include "game/module/ModuleClasses.h"
 #include "game/module/ScriptManager_G.h"
 #include "game/weather/FXParticlesDraw_G.h"
 #include "game/weather/FxTankReport.h"
+#include "game/weather/IT_TornadoPath.h"
+#include "game/weather/IT_TornadoPathMove.h"
 #include "game/weather/Navigator3dHUD.h"
 #include "game/weather/SpecialEffectsEmitter_G.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
@@ -72,7 +75,8 @@ void AppendFxTable(std::string& text, const FxMaterialTable& table)
 }
 
 // The weather's tornado instances (mover's position, heading target, route and spin angle), then
-// the tornado registry and what its queries see.
+// the tornado registry and what its queries see, then the tornado paths (distance, speed, points
+// and whether their tornado is shown).
 void AppendTornadoes(std::string& text, const WeatherManager_G& w)
 {
     for (uint32_t i = 0; i < w.tornadoInstances.GetCount(); ++i) {
@@ -98,6 +102,15 @@ void AppendTornadoes(std::string& text, const WeatherManager_G& w)
         AppendFormat(text, "tornado live %d at", i);
         AppendVector(text, positions[i]);
         AppendFormat(text, " radius %.1f\n", AsDouble(radii[i]));
+    }
+    for (uint32_t i = 0; i < IT_TornadoPath::Paths().GetCount(); ++i) {
+        const IT_TornadoPath& path = *IT_TornadoPath::Paths()[i];
+        const auto* mover = dynamic_cast<const IT_TornadoPathMove*>(path.GetMove().Get());
+        const auto* tornado = mover != nullptr ? dynamic_cast<const MovingAgent_Z*>(mover->tornado.Get()) : nullptr;
+        const auto* node = tornado != nullptr ? dynamic_cast<const Node_Z*>(tornado->GetNode().Get()) : nullptr;
+        AppendFormat(text, "tornado path %u player distance %.1f speed %.1f points %u tornado %s\n", i,
+                     AsDouble(path.playerDistance), AsDouble(path.speed), mover != nullptr ? mover->path.GetCount() : 0u,
+                     node == nullptr ? "none" : (node->flags & Node_Z::kHidden) != 0 ? "hidden" : "shown");
     }
 }
 

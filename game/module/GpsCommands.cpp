@@ -14,6 +14,7 @@
 #include "game/gps/GpsRouteReport.h"
 #include "game/gps/VisibleObjectContainer.h"
 #include "game/gps/MarkerVisibleObject.h"
+#include "game/gps/ProGroundMgr_G.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMgr_G.h"
 #include "game/module/ScriptManager_G.h"
@@ -188,8 +189,35 @@ void RegisterGpsCommands(Console_Z& console)
     console.RegisterCommand("GpsRouteTo", &console, &CmdGpsRouteTo);
 }
 
+namespace {
+
+/// The ground props placed around the camera: their count, then each shown one with its kind,
+/// where it stands and its opacity.
+void AppendGroundProps(std::string& text, const ProGroundMgr_G& props)
+{
+    const auto d = [](float value) { return static_cast<double>(value); };
+    const Vec3f& camera = props.GetCameraPosition();
+    AppendFormat(text, "ground props %u active %d camera %.3f %.3f %.3f\n", props.Props().GetCount(),
+                 props.ActiveCount(), d(camera.x), d(camera.y), d(camera.z));
+    for (const ProGroundMgr_G::Prop& prop : props.Props()) {
+        if (prop.active == 0)
+            continue;
+        const char* kind = "?";
+        for (const ProGroundKind* row = kProGroundKinds; row->name != nullptr; ++row)
+            kind = row->groundCode == prop.groundCode ? row->name : kind;
+        const auto* node = dynamic_cast<const Node_Z*>(prop.node.Get());
+        AppendFormat(text, "  ground prop %s at %.3f %.3f %.3f opacity %.3f\n", kind, d(prop.position.x),
+                     d(prop.position.y), d(prop.position.z), d(node != nullptr ? node->extraFactors[3] : 0.0f));
+    }
+}
+
+} // namespace
+
 void AppendGpsLog(std::string& text, const ScriptManager_G& module)
 {
+    if (const auto* props =
+            dynamic_cast<const ProGroundMgr_G*>(module.GetWorldManager(WorldManagerSlot::ProGround).Get()))
+        AppendGroundProps(text, *props);
     if (const auto* blocks =
             dynamic_cast<const IAPathBlockManager*>(module.GetWorldManager(WorldManagerSlot::IAPathBlock).Get()))
         text += PathChainsText(*blocks);

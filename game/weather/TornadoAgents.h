@@ -43,7 +43,6 @@ protected:
     const char* MoverClass() const override { return "SmallTornadoManipulator_G"; }
     uint32_t InitFlags() const override { return 0x8024000; }
 };
-class IT_TornadoPath : public TornadoClass<IT_TornadoPath, BaseAgent_G> {};
 /// A world item that tornadoes can carry: its mover, an "IT_TornadoDebrisManipulator", plays the
 /// flying-wood effect while a tornado is near the camera. Created by the class manager; main thread.
 class IT_TornadoDebrisAgent : public GameAgentClass<IT_TornadoDebrisAgent, BaseAgent_G> {

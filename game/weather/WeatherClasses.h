@@ -8,6 +8,7 @@
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
 #include "game/agents/GameParticleMgr_G.h"
 #include "game/weather/FXParticlesDraw_G.h"
+#include "game/weather/IT_TornadoPathMove.h"
 #include "game/weather/SpecialEffectsManager_G.h"
 #include "game/weather/TornadoManipulator_G.h"
 #include "game/weather/WeatherManager_G.h"
@@ -17,7 +18,6 @@
 // The weather's and the effects' movers, managers and draw passes in their least form: their
 // base and the defaults their creators set. Created by the class manager; main thread.
 
-class IT_TornadoPathMove : public LodMove_Z {};
 /// The mover of a tornado debris item: while a tornado stands within kReach of the local player's
 /// camera it plays "FX_TornadeBaseBois" on its item at the camera. Its initialisation and Reinit
 /// are LodMove_Z's.

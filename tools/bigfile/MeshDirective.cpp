@@ -25,6 +25,10 @@ constexpr double kMeshDirectiveMaxCells = 255.0;
 // gathers into its environment (its box include mask 0x3480) and that no body shape query (mask 2)
 // takes for its own.
 constexpr uint32_t kMeshDirectiveCollideMask = 0x80;
+// "collide ground N" gives the box the ground bits N << 24 (1 to 3) in place of that mask: the
+// ground props grow on it, and the physics world, which does not gather those bits, ignores it.
+constexpr int kMeshDirectiveGroundShift = 24;
+constexpr double kMeshDirectiveMaxGround = 3.0;
 // How deep the collision slab under a grid reaches: the grid is flat, its box needs a thickness.
 constexpr float kMeshDirectiveSlabDepth = 1.0f;
 
@@ -43,6 +47,7 @@ struct MeshDirectiveShape {
     float high[3] = {};
     // The collision box, as half extents and centre; no box when collide is false.
     bool collide = false;
+    uint32_t boxMask = kMeshDirectiveCollideMask;
     float boxHalf[3] = {};
     float boxCentre[3] = {};
 };
@@ -182,7 +187,7 @@ void WriteMeshDirectiveBox(ByteWriter& out, const MeshDirectiveShape& shape)
     }
     for (const float f : {shape.boxCentre[0], shape.boxCentre[1], shape.boxCentre[2], 1.0f})
         out.WriteF32(f);
-    out.WriteU32(kMeshDirectiveCollideMask);
+    out.WriteU32(shape.boxMask);
     out.WriteU32(0);
 }
 
@@ -298,12 +303,19 @@ void WriteMeshDirectivePayload(ByteWriter& out, const MeshDirectiveShape& shape,
     out.WriteU32(0);                        // packed points
 }
 
-// The words after the shape's own: [uv U V] material MAT [texture BITMAP] [collide].
+// The words after the shape's own: [uv U V] material MAT [texture BITMAP] [collide [ground N]];
+// ground is 0 without "ground".
 bool ParseMeshDirectiveTail(const std::vector<std::string>& words, size_t at, double uv[2], std::string& material,
-                            std::string& texture, bool& collide)
+                            std::string& texture, bool& collide, double& ground)
 {
-    collide = !words.empty() && words.back() == "collide";
-    const size_t end = collide ? words.size() - 1 : words.size();
+    ground = 0.0;
+    const size_t n = words.size();
+    const bool withGround = n >= 3 && words[n - 3] == "collide" && words[n - 2] == "ground";
+    if (withGround && (!MeshDirectiveNumber(words[n - 1], 1.0, kMeshDirectiveMaxGround, ground) ||
+                       ground != std::floor(ground)))
+        return false;
+    collide = withGround || (n > 0 && words.back() == "collide");
+    const size_t end = withGround ? n - 3 : collide ? n - 1 : n;
     uv[0] = uv[1] = 1.0;
     if (at < words.size() && words[at] == "uv") {
         if (at + 2 >= end || !MeshDirectiveNumber(words[at + 1], -kMeshDirectiveMaxSize, kMeshDirectiveMaxSize, uv[0]) ||
@@ -326,7 +338,7 @@ bool ParseMeshDirectiveTail(const std::vector<std::string>& words, size_t at, do
 constexpr char kMeshDirectiveUsage[] =
     "mesh takes box SX SY SZ or grid SX SZ COLUMNS ROWS (sizes above 0, 1 to 255 cells a side) or tree H R SIDES "
     "CARDS LX LY (0 to 32 sides, 1 to 64 cards, leaf sizes 0 to 100), then [uv U V] material MAT [texture BITMAP] "
-    "[collide]";
+    "[collide [ground 1 to 3]]";
 // A tree's trunk faces and leaf cards.
 constexpr double kMeshDirectiveMaxSides = 32.0;
 constexpr double kMeshDirectiveMaxCards = 64.0;
@@ -359,7 +371,8 @@ bool AppendMeshDirective(const std::vector<std::string>& words, const std::strin
     std::string material;
     std::string texture;
     bool collide = false;
-    if (!ok || !ParseMeshDirectiveTail(words, 2 + shapeWords, uv, material, texture, collide)) {
+    double ground = 0.0;
+    if (!ok || !ParseMeshDirectiveTail(words, 2 + shapeWords, uv, material, texture, collide, ground)) {
         what = kMeshDirectiveUsage;
         return false;
     }
@@ -371,6 +384,8 @@ bool AppendMeshDirective(const std::vector<std::string>& words, const std::strin
                : MeshDirectiveGrid(f(numbers[0]), f(numbers[1]), u(numbers[2]), u(numbers[3]), f(uv[0]), f(uv[1]));
     if (collide)
         SetMeshDirectiveCollision(shape, grid);
+    if (ground > 0.0)
+        shape.boxMask = u(ground) << kMeshDirectiveGroundShift;
     const NameKey_Z materialKey = ComputeNameKey(0, material);
     const NameKey_Z textureKey = texture.empty() ? 0 : ComputeNameKey(0, texture);
     ByteWriter keyOut(key);

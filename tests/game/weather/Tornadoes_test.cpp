@@ -3,9 +3,12 @@
 #include "engine/main/EngineClasses.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
+#include "engine/scene/UserDefine_Z.h"
 #include "game/agents/LocalPlayerSource.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemSphereQueries.h"
+#include "game/weather/IT_TornadoPath.h"
+#include "game/weather/IT_TornadoPathMove.h"
 #include "game/weather/TornadoAgents.h"
 #include "game/weather/TornadoDebris.h"
 #include "game/weather/TornadoManipulator_G.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -404,6 +408,172 @@ TEST_F(TornadoTest, APieceIsThrownWithinFiveHundredAndTheTimerIsResetEitherWay)
         EXPECT_LT(timer, 2.0f);
         EXPECT_EQ(mover.lastThrown != 0, distance < 500.0f);
     }
+}
+
+/// A path mover whose small tornadoes come from the test's scene, far from everything, in place of
+/// the item manager's pool.
+class ScenePathMove : public IT_TornadoPathMove {
+public:
+    Handle_Z SpawnTornado() override
+    {
+        ++spawns;
+        return scene != nullptr ? scene->Add("SmallTornadoAgent_G", Vec3f(-9000.0f, 0.0f, -9000.0f)).GetHandle()
+                                : Handle_Z();
+    }
+    void ReleaseTornado() override { ++releases; }
+
+    static inline TornadoScene* scene = nullptr;
+    int spawns = 0;
+    int releases = 0;
+};
+
+/// A tornado path at (1000, 0, 0) whose node has the given points as children, the local player
+/// and, when asked, a storm tornado; the path's mover spawns into the scene.
+class TornadoPathTest : public TornadoTest {
+protected:
+    TornadoPathTest()
+    {
+        IT_TornadoPath::RegisterBehaviors();
+        scene->classes->RegisterClass("BaseAgent_G", "IT_TornadoPath", &Construct<IT_TornadoPath>);
+        scene->classes->RegisterClass("LodMove_Z", "IT_TornadoPathMove", &Construct<ScenePathMove>);
+        ScenePathMove::scene = scene.get();
+    }
+    void TearDown() override
+    {
+        ScenePathMove::scene = nullptr;
+        for (const Handle_Z handle : made)
+            if (auto* agent = dynamic_cast<TornadoAgent_G*>(handle.Get()))
+                TornadoRegistry::Remove(agent);
+        scene->classes.DeleteAll();
+        IT_TornadoPath::UnregisterBehaviors(scene->scripts);
+        TornadoTest::TearDown();
+    }
+
+    Node_Z& MakeNode(const Vec3f& at, const char* text)
+    {
+        auto& node = *dynamic_cast<Node_Z*>(scene->classes->NewObject(NameKeyOf("Node_Z"), 0).Get());
+        node.SetPosition(at);
+        if (text != nullptr) {
+            auto& params = *dynamic_cast<UserDefine_Z*>(scene->classes->NewObject(NameKeyOf("UserDefine_Z"), 0).Get());
+            params.SetText(text);
+            node.linkedObject = &params;
+        }
+        return node;
+    }
+    /// The path agent in a world, its node at home with the parameter text, its points as children.
+    IT_TornadoPath& MakePath(const char* text, std::initializer_list<std::pair<Vec3f, const char*>> points)
+    {
+        Node_Z& node = MakeNode(home, text);
+        // A child attached comes first: the last point goes in first.
+        for (auto point = std::rbegin(points); point != std::rend(points); ++point) {
+            Node_Z& child = MakeNode(Vec3f(), point->second);
+            Node_Z::AttachTo(child.GetHandle(), node, false);
+            child.SetPosition(point->first);
+        }
+        node.Update();
+        auto& path = *dynamic_cast<IT_TornadoPath*>(scene->classes->NewObject(NameKeyOf("IT_TornadoPath"), 0).Get());
+        path.SetNode(node.GetHandle());
+        path.AddToWorld(Handle_Z());
+        return path;
+    }
+    static ScenePathMove& MoverOf(IT_TornadoPath& path) { return *dynamic_cast<ScenePathMove*>(path.GetMove().Get()); }
+    static SmallTornadoManipulator_G& TornadoMoverOf(ScenePathMove& mover)
+    {
+        auto& agent = *dynamic_cast<TornadoAgent_G*>(mover.tornado.Get());
+        return *dynamic_cast<SmallTornadoManipulator_G*>(agent.GetMove().Get());
+    }
+
+    const Vec3f home{1000.0f, 0.0f, 0.0f};
+    TestPlayer player;
+};
+
+TEST_F(TornadoPathTest, ATornadoIsSpawnedOnlyWithThePlayerWithinTwiceItsDistanceAndAStormWithin5000)
+{
+    struct Case {
+        float player;   // the player's distance from the path along z
+        float storm;    // the storm tornado's distance along x; 0: none
+        int spawns;
+    };
+    const Case cases[] = {
+        {200.0f, 100.0f, 1}, {201.0f, 100.0f, 0}, {0.0f, 5000.0f, 1}, {0.0f, 5001.0f, 0}, {0.0f, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.player << " " << c.storm);
+        TornadoAgent_G* storm = c.storm > 0.0f ? &Add("TornadoAgent_G", home + Vec3f(c.storm, 0.0f, 0.0f)) : nullptr;
+        IT_TornadoPath& path = MakePath("PLAYERDIST 100", {});
+        EXPECT_FLOAT_EQ(path.playerDistance, 100.0f);
+        EXPECT_FLOAT_EQ(path.speed, IT_TornadoPath::kDefaultSpeed);
+        player.Place(home + Vec3f(0.0f, 0.0f, c.player));
+        ScenePathMove& mover = MoverOf(path);
+        mover.Update(0.1f);
+        mover.Update(0.1f);
+        EXPECT_EQ(mover.spawns, c.spawns) << "a shown tornado is not spawned again";
+        if (storm != nullptr)
+            TornadoRegistry::Remove(storm);
+        if (auto* spawned = dynamic_cast<TornadoAgent_G*>(mover.tornado.Get()))
+            TornadoRegistry::Remove(spawned);
+    }
+}
+
+TEST_F(TornadoPathTest, TheTornadoGetsThePathsPointsAndSpeedStartingAtTheFirstPoint)
+{
+    Add("TornadoAgent_G", home);
+    player.Place(home);
+    struct Case {
+        bool points;
+        Vec3f start;
+    };
+    for (const Case& c : {Case{true, home + Vec3f(10.0f, 0.0f, 0.0f)}, Case{false, home}}) {
+        SCOPED_TRACE(c.points);
+        IT_TornadoPath& path =
+            c.points ? MakePath("SPEED 12", {{home + Vec3f(10.0f, 0.0f, 0.0f), "SPEED 7"}, {home + Vec3f(20.0f, 0.0f, 5.0f), "OTHER 3"}})
+                     : MakePath("SPEED 12", {});
+        ScenePathMove& mover = MoverOf(path);
+        mover.Update(0.1f);
+        ASSERT_EQ(mover.spawns, 1);
+        SmallTornadoManipulator_G& tornado = TornadoMoverOf(mover);
+        EXPECT_FLOAT_EQ(tornado.defaultSpeed, 12.0f);
+        ExpectNear(tornado.GetNode()->GetWorldMatrix().Translation(), c.start, 1e-4f);
+        ASSERT_EQ(tornado.path.GetCount(), c.points ? 2u : 0u);
+        if (c.points) {
+            EXPECT_FLOAT_EQ(tornado.path[0].speed, 7.0f);
+            EXPECT_FLOAT_EQ(tornado.path[1].speed, -1.0f) << "a point without SPEED";
+            EXPECT_FLOAT_EQ(tornado.path[1].z, 5.0f);
+        }
+        TornadoRegistry::Remove(dynamic_cast<TornadoAgent_G*>(mover.tornado.Get()));
+    }
+}
+
+TEST_F(TornadoPathTest, AVanishedTornadoComesBackAtTheFirstPointAndTheResetGivesItBack)
+{
+    Add("TornadoAgent_G", home);
+    player.Place(home);
+    IT_TornadoPath& path = MakePath(nullptr, {{home + Vec3f(0.0f, 0.0f, 30.0f), nullptr}});
+    ScenePathMove& mover = MoverOf(path);
+    mover.Update(0.1f);
+    const Handle_Z first = mover.tornado;
+    SmallTornadoManipulator_G& tornado = TornadoMoverOf(mover);
+    Node_Z& node = *tornado.GetNode();
+    node.SetPosition(home + Vec3f(500.0f, 0.0f, 0.0f));
+    node.Update();
+    tornado.pathIndex = 1;
+    tornado.finished = 1;
+    tornado.firstFrame = 0;
+    node.Hide(false);
+    mover.Update(0.1f);
+    EXPECT_EQ(mover.spawns, 1);
+    EXPECT_EQ(mover.tornado, first) << "the same instance";
+    EXPECT_EQ(node.flags & Node_Z::kHidden, 0u);
+    EXPECT_EQ(tornado.pathIndex, 0);
+    EXPECT_EQ(tornado.finished, 0);
+    ExpectNear(node.GetWorldMatrix().Translation(), home + Vec3f(0.0f, 0.0f, 30.0f), 1e-4f);
+    TornadoRegistry::Remove(dynamic_cast<TornadoAgent_G*>(mover.tornado.Get()));
+    mover.Reinit();
+    EXPECT_EQ(mover.releases, 1);
+    EXPECT_EQ(mover.tornado, Handle_Z());
+    EXPECT_EQ(IT_TornadoPath::Paths().GetCount(), 1u);
+    path.RemoveFromWorld();
+    EXPECT_EQ(IT_TornadoPath::Paths().GetCount(), 0u);
 }
 
 } // namespace

@@ -169,16 +169,22 @@ TEST_F(MeshLine, CollideGivesABoxItsOwnVolumeAndAGridASlabUnderItsSurfaceThatThe
     std::string error;
     ASSERT_TRUE(manifest.Parse("block\nobject Mesh_Z CRATE\n  mesh box 2 3 4 material WOOD collide\n"
                                "object Mesh_Z GROUND\n  mesh grid 400 200 4 2 material DIRT texture MUD collide\n"
-                               "object Mesh_Z PLAIN\n  mesh grid 4 4 1 1 material DIRT\n",
+                               "object Mesh_Z PLAIN\n  mesh grid 4 4 1 1 material DIRT\n"
+                               "object Mesh_Z PATCH\n  mesh grid 4 4 1 1 material DIRT collide ground 2\n",
                                error))
         << error;
     MeshPc_Z crate;
     MeshPc_Z ground;
     MeshPc_Z plain;
+    MeshPc_Z patch;
     Load(manifest.blocks[0].objects[0], crate);
     Load(manifest.blocks[0].objects[1], ground);
     Load(manifest.blocks[0].objects[2], plain);
+    Load(manifest.blocks[0].objects[3], patch);
     EXPECT_EQ(plain.boxes.GetCount(), 0u);
+    ASSERT_EQ(patch.boxes.GetCount(), 1u);
+    EXPECT_EQ(patch.boxes[0].mask, 0x2000000u) << "a ground-prop surface carries its ground bits alone";
+    EXPECT_EQ(ground.boxes[0].mask, 0x80u);
     EXPECT_EQ(ground.references.GetCount(), 2u) << "the texture before the word still counts";
 
     ASSERT_EQ(crate.boxes.GetCount(), 1u);
@@ -204,6 +210,7 @@ TEST_F(MeshLine, CollideGivesABoxItsOwnVolumeAndAGridASlabUnderItsSurfaceThatThe
     crate.Minimize();
     ground.Minimize();
     plain.Minimize();
+    patch.Minimize();
 }
 
 TEST(BigFileMeshLine, RefusesWrongWordsWithTheLine)
@@ -214,7 +221,9 @@ TEST(BigFileMeshLine, RefusesWrongWordsWithTheLine)
                            "mesh box 1 1 1 material M texture", "mesh box 1 1 1 material M extra words",
                            "mesh box x 1 1 material M", "mesh box 1 1 1 collide material M",
                            "mesh box 1 1 1 material M collide texture T", "mesh tree 10 1 6 0 1 1 material M",
-                           "mesh tree 10 1 33 4 1 1 material M", "mesh tree 10 1 6 4 1 material M"};
+                           "mesh tree 10 1 33 4 1 1 material M", "mesh tree 10 1 6 4 1 material M",
+                           "mesh grid 4 4 1 1 material M collide ground 4", "mesh grid 4 4 1 1 material M collide ground 0",
+                           "mesh grid 4 4 1 1 material M collide ground 1.5", "mesh grid 4 4 1 1 material M ground 1"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         BigFileManifest manifest;
