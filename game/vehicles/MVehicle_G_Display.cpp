@@ -91,6 +91,7 @@ void MVehicle_G::UpdateDisplay(float dt)
     const bool paused = services != nullptr && services->IsGamePaused();
     if (!paused) {
         const float period = std::min(std::max(viewDistance - 15.0f, 0.0f) * 0.005f, 0.5f);
+        UpdateExhaustAndDamageFx(dt);
         slowTimer += dt;
         if (slowTimer >= period) {
             const float slowTime = slowTimer;
@@ -118,6 +119,11 @@ void MVehicle_G::RunSlowStep(float dt)
     if (enginePhase > kEngineTurn)
         enginePhase -= kEngineTurn;
     UpdateSolidFlag();
+    // The dust and tracks of the rear axle and of each wheel.
+    if (wheelsPlaced != 0)
+        UpdateAxleEmitter();
+    for (int32_t w = 0; w < std::min(wheelCount, kWheelSlots); ++w)
+        UpdateWheelEmitter(w);
 }
 
 void MVehicle_G::UpdateBodyNodes()
