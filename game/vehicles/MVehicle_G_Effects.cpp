@@ -79,6 +79,21 @@ float BrakeInputOf(const IT_Dyn_VehicleMove_G& mover)
     return std::max(mover.controls.slots[slot].value, 0.0f);
 }
 
+/// Whether the wheel's probe rests on the world's fixed geometry (no other body) in the last step.
+/// The mover marks only the generated terrain; a level's ground can be a mesh laid over it (the
+/// sample world's is), where the wheels raise their dust and lay their tracks all the same.
+bool WheelOnFixedGround(IT_Dyn_VehicleMove_G& mover, int32_t wheel)
+{
+    const ContactProbe* probe = mover.GetWheelContact(wheel);
+    if (probe == nullptr)
+        return false;
+    const PhysContact* contacts = mover.GetContacts();
+    for (int32_t i = 0; i < mover.GetContactCount(); ++i)
+        if (contacts[i].probe == probe && contacts[i].other == nullptr)
+            return true;
+    return false;
+}
+
 SmokeEmitter* MakeExhaustSmoke(SpecialEffectsManager_G& manager)
 {
     auto* e = new SmokeEmitter();
@@ -230,6 +245,10 @@ void MVehicle_G::UpdateExhaustAndDamageFx(float dt)
     Skel_Z* skeleton = GetBodySkeleton();
     if (skeleton == nullptr)
         return;
+    // The body's libraries load after the set-up's console lines: the exhausts are found once
+    // its skeleton is there.
+    if (effectsReady == 0)
+        InitEffects();
     // A scrape that was not fed since the last frame loses its emitter.
     for (size_t i = contactEffects.size(); i-- > 0;) {
         ContactEffect& c = contactEffects[i];
@@ -448,8 +467,10 @@ void MVehicle_G::UpdateWheelEmitter(int32_t i)
         return;
     SpecialEffectsEmitterRef<SpecialEffectsWheelEmitter_G>& slot = wheelEmitters[i + 1];
     SpecialEffectsWheelEmitter_G* e = slot.Get();
+    IT_Dyn_VehicleMove_G* mover = GetDynMove();
+    const bool grounded = (wheelContactFlags[i] & 1u) != 0 || (mover != nullptr && WheelOnFixedGround(*mover, i));
     const bool off = viewDistance > 200.0f || wheelCompression[i] <= 0.01f ||
-                     ((wheelContactFlags[i] & 1u) == 0 && (params[630] <= 0.0f || wheelWaterDepth[i] <= 0.0f));
+                     (!grounded && (params[630] <= 0.0f || wheelWaterDepth[i] <= 0.0f));
     if (off || contactThisFrame != 0) {
         if (e != nullptr) {
             e->Pause();
@@ -473,7 +494,6 @@ void MVehicle_G::UpdateWheelEmitter(int32_t i)
                 e->wheelWidth = 2.0f * (even ? params[48] : params[49]);
                 e->axle = (i & 2) != 0 ? Vec3f(1.0f, 0.0f, 0.0f) : Vec3f(-1.0f, 0.0f, 0.0f);
             }
-            const IT_Dyn_VehicleMove_G* mover = GetDynMove();
             const Node_Z* moverNode = mover != nullptr ? mover->GetNode() : nullptr;
             const Quat rotation = moverNode != nullptr ? moverNode->worldRotation : orientation;
             e->SetVelocity(GetPointVelocity(wheelContact[i]));
