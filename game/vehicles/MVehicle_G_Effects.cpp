@@ -223,12 +223,14 @@ void MVehicle_G::InitEffects()
     for (const int32_t bone : kExhaustBones)
         if (skeleton->GetBoneBySlot(bone) != nullptr)
             exhaustParts[exhaustPartCount++] = bone;
+    // A set-up again (after a reset of the display) lets the old emitters go first.
+    for (int32_t k = 0; k < kMaxExhausts; ++k) {
+        exhaustSmoke[k].Stop();
+        exhaustFlame[k].Stop();
+    }
     const int32_t n = ExhaustCount();
     if (SpecialEffectsManager_G* manager = GetSpecialEffectsManager()) {
         for (int32_t k = 0; k < n; ++k) {
-            // A set-up again (the rig bound anew) lets the old emitters go first.
-            exhaustSmoke[k].Stop();
-            exhaustFlame[k].Stop();
             exhaustSmoke[k].Attach(MakeExhaustSmoke(*manager));
             exhaustFlame[k].Attach(MakeExhaustFlame(*manager));
         }
