@@ -49,13 +49,13 @@ public:
 };
 
 /// One near vehicle: a body skeleton whose rig has the shell as its link.
-struct BenchVehicle {
+struct ExhaustBenchVehicle {
     Skel_Z skeleton;
     Node_Z shell;
     MVehicle_G vehicle;
 };
 
-bool LoadRootSkeleton(Skel_Z& skeleton)
+bool LoadExhaustBenchSkeleton(Skel_Z& skeleton)
 {
     SkelPayload payload;
     SkelPayload::Bone root;
@@ -90,10 +90,10 @@ void BM_UpdateExhaustAndDamageFx(benchmark::State& state)
     SetSpecialEffectsManagerHandle(fx);
     {
         ExhaustShell shellMesh;
-        std::vector<std::unique_ptr<BenchVehicle>> vehicles;
+        std::vector<std::unique_ptr<ExhaustBenchVehicle>> vehicles;
         for (int32_t i = 0; i < 20; ++i) {
-            auto v = std::make_unique<BenchVehicle>();
-            if (!LoadRootSkeleton(v->skeleton)) {
+            auto v = std::make_unique<ExhaustBenchVehicle>();
+            if (!LoadExhaustBenchSkeleton(v->skeleton)) {
                 state.SkipWithError("the skeleton does not load");
                 break;
             }
@@ -125,13 +125,13 @@ void BM_UpdateExhaustAndDamageFx(benchmark::State& state)
             vehicles.push_back(std::move(v));
         }
         for (auto _ : state) {
-            for (std::unique_ptr<BenchVehicle>& v : vehicles)
+            for (std::unique_ptr<ExhaustBenchVehicle>& v : vehicles)
                 v->vehicle.UpdateExhaustAndDamageFx(1.0f / 60.0f);
             manager->Update(1.0f / 60.0f);
         }
         state.counters["vehicles/s"] = benchmark::Counter(20.0 * static_cast<double>(state.iterations()),
                                                           benchmark::Counter::kIsRate);
-        for (std::unique_ptr<BenchVehicle>& v : vehicles)
+        for (std::unique_ptr<ExhaustBenchVehicle>& v : vehicles)
             v->shell.object = nullptr;
         vehicles.clear();
     }
