@@ -24,6 +24,9 @@
 #include "game/vehicles/VehicleServices.h"
 #include "game/weather/WeatherClasses.h"
 #include "game/vehicles/VehicleTraceRow.h"
+#include "game/weather/SpecialEffectsEmitter_G.h"
+#include "game/weather/SpecialEffectsFlameEmitter_G.h"
+#include "game/weather/SpecialEffectsWheelEmitter_G.h"
 
 #include <algorithm>
 #include <cmath>
@@ -334,6 +337,26 @@ void AppendVehicleStateLine(std::string& text, uint32_t n, const MVehicle_G& v)
                  D(v.bodyPosition.z));
 }
 
+// The vehicle's effects: its exhausts with how many smoke and flame emitters run, the spark bursts
+// so far, the damage smoke's level, each wheel emitter (the rear axle's first: r running, s stopped,
+// - none) and the scrapes being fed.
+void AppendEffectsLine(std::string& text, const MVehicle_G& v)
+{
+    const int32_t exhausts = v.ExhaustCount();
+    int32_t smoke = 0;
+    int32_t flames = 0;
+    for (int32_t k = 0; k < exhausts; ++k) {
+        smoke += v.exhaustSmoke[k] && v.exhaustSmoke[k]->paused == 0 ? 1 : 0;
+        flames += v.exhaustFlame[k] && v.exhaustFlame[k]->paused == 0 ? 1 : 0;
+    }
+    std::string wheels;
+    for (const auto& e : v.wheelEmitters)
+        wheels += !e ? '-' : (e->paused == 0 ? 'r' : 's');
+    AppendFormat(text, "    effects ready %d visible %d exhausts %d smoke %d flames %d bursts %d damage %d wheels %s scrapes %u\n",
+                 v.effectsReady, v.visibleToCamera, exhausts, smoke, flames, v.exhaustBursts, v.damageLevel,
+                 wheels.c_str(), static_cast<unsigned>(v.contactEffects.size()));
+}
+
 // The pilot figure: whether it is out, its ragdoll bodies, the reaction state (the forced reaction,
 // the stand state and the three tracks' reactions, -1 empty) and which limbs the IK moved last
 // (right hand, left hand, right foot, left foot).
@@ -449,6 +472,7 @@ std::string VehicleDumpText()
         AppendRigLine(text, v);
         AppendPilotLine(text, v);
         AppendLiveryLines(text, v);
+        AppendEffectsLine(text, v);
         for (int32_t w = 0; w < std::clamp(v.wheelCount, 0, static_cast<int32_t>(MVehicle_G::kWheelSlots)); ++w) {
             const Vec3f rest = v.GetWheelRestPoint(w);
             AppendFormat(text,

@@ -76,6 +76,15 @@ MVehicle_G::MVehicle_G()
 MVehicle_G::~MVehicle_G()
 {
     RemoveFromList(this);
+    // The manager owns the emitters: stopped, they end once their particles are gone.
+    for (auto& e : wheelEmitters)
+        e.Stop();
+    for (ContactEffect& c : contactEffects)
+        c.emitter.Stop();
+    for (int32_t k = 0; k < kMaxExhausts; ++k) {
+        exhaustSmoke[k].Stop();
+        exhaustFlame[k].Stop();
+    }
 }
 
 void MVehicle_G::Init()
@@ -85,6 +94,9 @@ void MVehicle_G::Init()
     ResetDisplayState();
     lastGear = 0;
     flameLevel = 0.0f;
+    damageEffectActive = 0;
+    damageLevel = 0;
+    hasExhaustMounts = hasFireMount = 0;
 }
 
 void MVehicle_G::Reset()
@@ -275,6 +287,7 @@ void MVehicle_G::Setup(int32_t index)
         return;
     VehicleServices* services = VehicleServices::Current();
     const VehiclesDataMgr_G* catalogue = services != nullptr ? services->GetCatalogue() : nullptr;
+    ReleaseEffects();
     RemoveInstances();
     modelIndex = index;
     if (catalogue == nullptr || !RunLibraryLines(*catalogue) || !SetupModel(*catalogue, index))

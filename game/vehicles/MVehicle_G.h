@@ -16,9 +16,11 @@
 #include "game/vehicles/PoseCapture.h"
 #include "game/vehicles/VehicleLights.h"
 #include "game/vehicles/WheelSurface.h"
+#include "game/weather/SpecialEffectsEmitterRef.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class Camera_Z;
 struct PhysContact;
@@ -29,6 +31,12 @@ class VehicleTraceFile;
 class Skel_Z;
 class VehiclesDataMgr_G;
 class World_Z;
+class SpecialEffectsFlameEmitter_G;
+class SpecialEffectsWheelEmitter_G;
+struct SpecialEffectsParticle_G;
+struct SpecialEffectsRibbon_G;
+template <class T>
+class SpecialEffectsEmitter_G;
 
 /// The agent that stands for one vehicle in the world and shows it: it holds the parameter block
 /// that it lends to the vehicle mover (under a separate physics node), receives the pose each
@@ -313,16 +321,49 @@ public:
     /// The pose now: the body node's world position and rotation, the wheel bones' local ones,
     /// the first player's engine, gear and speed, the session clock.
     void TakePoseSample(PoseSample& out);
-    /// The impact effect of a body contact (value: its impulse, at the point). Recorded here (the
-    /// count, the last value and point) for the vehicle effects to play.
-    void FeedContactEffect(const PhysContact& contact, float value, const Vec3f& point)
-    {
-        (void)contact;
-        ++contactEffects;
-        lastContactEffect = value;
-        lastContactEffectPoint = point;
-        contactThisFrame = 1;
-    }
+
+    // The vehicle's effects (MVehicle_G_Effects.cpp): exhaust smoke and flames with their spark
+    // bursts, the damage smoke, the dust and tracks of the wheels and the emitters of scrapes.
+    /// One exhaust marker of the body's rig: a named point ("SFX_EXHAUST%i") of a link mesh.
+    struct ExhaustMount {
+        NameKey_Z key = 0;
+    };
+    /// The emitter of one scrape: kept while the same two objects touch every frame. The emitter
+    /// moves with the contact point and carries its sparks along.
+    struct ContactEffect {
+        uint8_t refreshed = 0;
+        float value = 0.0f;
+        const void* objects[2] = {nullptr, nullptr};
+        SpecialEffectsEmitterRef<SpecialEffectsEmitter_G<SpecialEffectsRibbon_G>> emitter;
+        Vec3f lastPosition;
+    };
+    static constexpr int32_t kMaxExhausts = 16;
+    /// The rear axle's emitter, then one per wheel.
+    static constexpr int32_t kWheelEmitterSlots = kWheelSlots + 1;
+    /// Looks up the exhaust markers and the fire marker on the body's rig.
+    void FindExhaustMounts();
+    /// Finds the exhausts and makes their smoke and flame emitters (the rig binding calls it).
+    void InitEffects();
+    /// Every frame: scrape emitters not fed since the last frame go, then the exhausts' smoke,
+    /// flames and sparks, then the damage smoke.
+    void UpdateExhaustAndDamageFx(float dt);
+    /// The damage smoke follows the worst damaged zone: none below 0.6, effect 0 from 0.6,
+    /// effect 1 from 0.85.
+    void UpdateDamageSmoke();
+    void PlayDamageEffect(int32_t index, bool start);
+    void StopDamageEffect();
+    /// The simple emitter of the rear axle and the emitter of one wheel (the slow step).
+    void UpdateAxleEmitter();
+    void UpdateWheelEmitter(int32_t wheel);
+    /// The emitter of a body contact (value: its impulse, at the point), within 100 of the camera.
+    void FeedContactEffect(const PhysContact& contact, float value, const Vec3f& point);
+    /// Lets every emitter of the vehicle go and stops the damage smoke.
+    void ReleaseEffects();
+    /// How far the wheel's tyre slides past the model's slide threshold; 0 in the air or
+    /// without a mover.
+    float GetWheelSlide(int32_t wheel) const;
+    /// The number of exhausts: the markers when there are any, else the exhaust bones.
+    int32_t ExhaustCount() const;
 
     float params[kParamCount] = {};
     ZoneValueSet damage[3];
@@ -448,9 +489,6 @@ public:
     /// Added to the ground height of every snapped placement of the body: it comes down onto
     /// its wheels from there.
     float spawnHeightOffset = 1.0f;
-    int32_t contactEffects = 0;
-    float lastContactEffect = 0.0f;
-    Vec3f lastContactEffectPoint;
     Vec3f teleportTarget{0.0f, 0.0f, 0.0f};
     uint8_t teleportRequest = 0;
     Vec3f placedPosition{0.0f, 0.0f, 0.0f};
@@ -497,6 +535,29 @@ public:
     PoseCapture capture;
     /// The network session's clock (seconds) as last read; kept while no session runs.
     float sessionClock = 0.0f;
+
+    // The effects' state (see MVehicle_G_Effects.cpp).
+    DynArray_Z<ExhaustMount, 8> exhaustMounts;
+    uint8_t hasExhaustMounts = 0;
+    uint8_t hasFireMount = 0;
+    NameKey_Z fireMountKey = 0;
+    /// The rig link whose mesh carries the fire marker, as last found.
+    Handle_Z fireMount;
+    /// The bone-name slots used as exhausts when the rig has no exhaust marker.
+    int32_t exhaustParts[kMaxExhausts] = {};
+    int32_t exhaustPartCount = 0;
+    SpecialEffectsEmitterRef<SpecialEffectsEmitter_G<SpecialEffectsParticle_G>> exhaustSmoke[kMaxExhausts];
+    SpecialEffectsEmitterRef<SpecialEffectsFlameEmitter_G> exhaustFlame[kMaxExhausts];
+    NameKey_Z damageEffectKeys[2] = {0, 0};
+    int32_t engineBone = -1;
+    uint8_t damageEffectActive = 0;
+    int32_t damageLevel = 0;
+    /// The backfire's flame level (decays by 2 a second, 1 at a backfire), read by the exhaust.
+    float backfireLevel = 0.0f;
+    SpecialEffectsEmitterRef<SpecialEffectsWheelEmitter_G> wheelEmitters[kWheelEmitterSlots];
+    std::vector<ContactEffect> contactEffects;
+    /// Spark bursts fired by the exhausts, counted for the logs and tests.
+    int32_t exhaustBursts = 0;
 
 private:
     void RemoveInstances();

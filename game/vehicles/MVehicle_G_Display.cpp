@@ -100,6 +100,7 @@ void MVehicle_G::UpdateDisplay(float dt)
     const bool paused = services != nullptr && services->IsGamePaused();
     if (!paused) {
         const float period = std::min(std::max(viewDistance - 15.0f, 0.0f) * 0.005f, 0.5f);
+        UpdateExhaustAndDamageFx(dt);
         slowTimer += dt;
         if (slowTimer >= period) {
             const float slowTime = slowTimer;
@@ -139,6 +140,11 @@ void MVehicle_G::RunSlowStep(float dt)
     UpdateLightsAndDebris(dt);
     UpdateLightsState();
     UpdateSolidFlag();
+    // The dust and tracks of the rear axle and of each wheel.
+    if (wheelsPlaced != 0)
+        UpdateAxleEmitter();
+    for (int32_t w = 0; w < std::min(wheelCount, kWheelSlots); ++w)
+        UpdateWheelEmitter(w);
 }
 
 void MVehicle_G::UpdateBodyNodes()

@@ -177,6 +177,7 @@ void MVehicle_G::BindRig()
         wheelCount = std::min(parts, static_cast<int32_t>(kWheelSlots));
     slowTimer = kFarAway;
     MeasureBody(skeleton);
+    InitEffects();
 }
 
 void MVehicle_G::MeasureBody(const Skel_Z* skeleton)

@@ -45,6 +45,12 @@ void RankVehicleList(MVehicle_G* const* vehicles, uint32_t count, const Vec3f& e
     }
 }
 
+void CullVehicleList(MVehicle_G* const* vehicles, uint32_t count, const std::function<bool(const Vec3f&)>& visible)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        vehicles[i]->visibleToCamera = visible(vehicles[i]->position) ? 1 : 0;
+}
+
 void MVehicle_Manager_G::Update(float dt)
 {
     ObjectGame_Z::Update(dt);
@@ -72,5 +78,6 @@ bool MVehicle_Manager_G::RankVehicles()
     };
     const DynArray_Z<MVehicle_G*, 8>& list = MVehicle_G::List();
     RankVehicleList(list.GetArray(), list.GetCount(), eye, visible);
+    CullVehicleList(list.GetArray(), list.GetCount(), visible);
     return true;
 }

@@ -29,3 +29,6 @@ public:
 /// player's vehicle; ranks by ascending distance, equal distances in list order.
 void RankVehicleList(MVehicle_G* const* vehicles, uint32_t count, const Vec3f& eye,
                      const std::function<bool(const Vec3f&)>& visible);
+/// The camera culling of every listed vehicle: visibleToCamera says whether the same sphere
+/// around it is in the view (the exhausts smoke and flame only then).
+void CullVehicleList(MVehicle_G* const* vehicles, uint32_t count, const std::function<bool(const Vec3f&)>& visible);

@@ -106,12 +106,14 @@ TEST_F(CrashTest, AWheelContactWithinItsTravelRecordsNoImpactAndNoDamage)
 TEST_F(CrashTest, OneContactThrowsAtMost20LoosePartsThenASecondOfCoolDown)
 {
     MakeVehicle(true);
+    // Near the camera, so that the scrape's emitter record is kept.
+    owner.viewDistance = 0.0f;
     mover.record.detachCooldown = -0.01f;
     PhysContact c = WallContact(Vec3f(0, 1, 2), Vec3f(0, 0, -1), Vec3f(0, 0, 100), 50.0f);
     mover.OnCollide(nullptr, c);
     EXPECT_EQ(services.parts, 20);
     EXPECT_FLOAT_EQ(mover.record.detachCooldown, 1.0f);
-    EXPECT_EQ(owner.contactEffects, 1);
+    EXPECT_EQ(owner.contactEffects.size(), 1u);
     mover.OnCollide(nullptr, c);
     EXPECT_EQ(services.parts, 20) << "cooling down";
     mover.record.detachCooldown = -0.01f;
@@ -125,7 +127,8 @@ TEST_F(CrashTest, ABikeLandingFlatRecordsTheImpulseButThrowsNoPartsAndPlaysNoEff
     for (int32_t category : {1, 2}) {
         SCOPED_TRACE(category);
         owner.category = category;
-        owner.contactEffects = 0;
+        owner.contactEffects.clear();
+        owner.viewDistance = 0.0f;
         services.parts = 0;
         MakeVehicle(true);
         mover.record.detachCooldown = -0.01f;
@@ -133,7 +136,7 @@ TEST_F(CrashTest, ABikeLandingFlatRecordsTheImpulseButThrowsNoPartsAndPlaysNoEff
         mover.OnCollide(nullptr, c);
         EXPECT_FLOAT_EQ(mover.record.largestImpulse, 40.0f);
         EXPECT_EQ(services.parts > 0, category == 2);
-        EXPECT_EQ(owner.contactEffects > 0, category == 2);
+        EXPECT_EQ(!owner.contactEffects.empty(), category == 2);
         EXPECT_EQ(mover.record.largestNonLandingImpulse > 0.0f, category == 2);
     }
 }

@@ -24,12 +24,14 @@ protected:
         std::vector<MVehicle_G*> list;
         for (auto& v : vehicles)
             list.push_back(v.get());
-        RankVehicleList(list.data(), count, Vec3f(), [](const Vec3f& at) { return at.z > 0.0f; });
+        const auto visible = [](const Vec3f& at) { return at.z > 0.0f; };
+        RankVehicleList(list.data(), count, Vec3f(), visible);
+        CullVehicleList(list.data(), count, visible);
     }
     std::vector<std::unique_ptr<MVehicle_G>> vehicles;
 };
 
-TEST_F(RankingTest, RanksByWeightedDistanceWithThePlayerLastAndTiesInListOrder)
+TEST_F(RankingTest, RanksByWeightedDistanceWithThePlayerLastAndTiesInListOrderAndCullsWhatIsOutOfView)
 {
     struct Case {
         float z;
@@ -51,6 +53,7 @@ TEST_F(RankingTest, RanksByWeightedDistanceWithThePlayerLastAndTiesInListOrder)
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(vehicles[i]->managerDistance, cases[i].distance);
         EXPECT_EQ(vehicles[i]->managerRank, cases[i].rank);
+        EXPECT_EQ(vehicles[i]->visibleToCamera, cases[i].z > 0.0f ? 1 : 0) << "the culling's view";
     }
 }
 

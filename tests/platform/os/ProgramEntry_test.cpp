@@ -148,8 +148,17 @@ protected:
         for (int frame = 0; frame < 30; ++frame)
             routeShots += "Help\n";
         routeShots += "SetFrame 0\nScreenShot route.tga\n";
-        shared->folder.Write("data/SkinShots.tsc",
-                             skinShots + spotShots + vehicleShots + startShots + weatherShots + routeShots);
+        // Last, the player's buggy drives the sample slalom on dry ground under a held camera that
+        // looks along its way: a capture before it starts, and one once it has gone, with its dust
+        // around it and its tracks behind it; the vehicle dump lists its effects.
+        std::string driveShots = "SetGPS3DVisibleState 0\nVehicleSpawn MESH_ID_BUGGY_OFF_2 200 180 135 player\nCameraCommand 0 9\n"
+                                 "CameraLookAt 205 12 186 219 -1.5 164\nForceWeather rain 0\nHelp\n"
+                                 "ScreenShot undriven.tga\nVehicleScript 3 VehicleSlalom.txt\nSetFrame 6\n";
+        for (int frame = 0; frame < 100; ++frame)
+            driveShots += "Help\n";
+        driveShots += "SetFrame 0\nScreenShot driven.tga\nVehicleDump driven.txt\nForceWeather none\n";
+        shared->folder.Write("data/SkinShots.tsc", skinShots + spotShots + vehicleShots + startShots + weatherShots +
+                                                       routeShots + driveShots);
         // The dome and the trees come with the generation thread's first decor passes: "WriteDecorLog"
         // waits for the thread to catch up with its camera, and the next frame draws what it posted.
         shared->game.inputText = "WriteDecorLog decor.txt\nScreenShot level.tga\nSouRCe SkinShots.tsc\n";
@@ -364,7 +373,8 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
                   "VehicleLivery 2 head 2\nVehicleLivery 2 wheels 1\n"
                   "TestRagDOLL\nWriteGameLog ejected.txt\n"
                   "SouRCe Frames.tsc 2 1.25\nTestRagDOLL\nWriteGameLog restored.txt\n"
-                  "VehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nVehiclePad 2 off\nPlayerVehicleEndSaveAnimation\n"
+                  "ForceWeather rain 0\nVehiclePad 2 1 0 0 0\nSouRCe DriveFrames.tsc\nWriteRenderLog drovefx.txt\n"
+                  "ForceWeather none\nVehiclePad 2 off\nPlayerVehicleEndSaveAnimation\n"
                   "WriteGameLog drove.txt\nVehicleDump liveries.txt\n"
                   "VehicleCrash 2 5\nSouRCe Frames.tsc 2 1.25\nWriteGameLog crashed.txt\n"
                   "ForceDestroyVehicle\nVehiclePad 1 0 0 0 0\nSouRCe Frames.tsc 2 1.25\nWriteGameLog forced.txt\n"
@@ -552,6 +562,25 @@ TEST_F(ProgramEntryTest, TheSampleWorldsSpawnPointPlacesItsLibraryNodeOnceTheGam
         << liveries;
     EXPECT_NE(runLog.find(">? VehicleLivery: the vehicle has no head 3"), std::string::npos);
     EXPECT_NE(runLog.find(">? VehicleLivery n body|colour|"), std::string::npos);
+
+    // Driven on dry ground, the buggy's exhaust smokes and its wheels raise dust and lay tracks: the
+    // render log holds the effects' records of its exhaust (layer 21) and of the player's wheel dust
+    // (layer 11) and the track pass's strips (kind 18, layer 27).
+    EXPECT_NE(liveries.find("    effects ready 1 visible 1 exhausts 1 smoke 1 "), std::string::npos) << liveries;
+    const std::string effects = TempFolder::Read(folder / "home/.local/share/ridgerun/drovefx.txt");
+    const auto records = [&effects](const std::string& kind, const std::string& layer) {
+        int n = 0;
+        std::istringstream lines(effects);
+        for (std::string line; std::getline(lines, line);)
+            n += line.find(" kind=" + kind + " ") != std::string::npos &&
+                         line.find(" option=" + layer + " ") != std::string::npos
+                     ? 1
+                     : 0;
+        return n;
+    };
+    EXPECT_GT(records("19", "21"), 0) << "exhaust";
+    EXPECT_GT(records("19", "11"), 0) << "dust";
+    EXPECT_GT(records("18", "27"), 0) << "tracks";
 
     // The crash: wrecked, the death cut-scene asked for, repaired and placed on a breadcrumb at
     // least 10 from where it crashed; then the switch wrecks the other buggy and leaves the player's.
@@ -2530,6 +2559,44 @@ TEST_F(SampleLevelRunTest, ASpawnedCatalogueBuggyStandsOnItsWheelsAheadOfTheLeve
     // The rider in its blue suit sits on the buggy, above the body's middle.
     const ShotPixel rider = PatchOfShot(shot, kWidth, 430, 220);
     EXPECT_TRUE(rider.blue > 120 && rider.blue > rider.red + 60) << rider.red << " " << rider.green << " " << rider.blue;
+}
+
+TEST_F(SampleLevelRunTest, TheDrivenBuggyRaisesDustAroundItAndLeavesTracksBehindIt)
+{
+    // The buggy, last of the vehicle list: its exhaust smokes and its wheels' emitters run (the rear
+    // axle's first).
+    const std::string dump = SharedOutput("driven.txt");
+    const size_t last = dump.rfind("\n    effects ");
+    ASSERT_NE(last, std::string::npos) << dump;
+    const std::string effects = dump.substr(last + 1, dump.find('\n', last + 1) - last - 1);
+    EXPECT_EQ(effects.rfind("    effects ready 1 visible 1 exhausts 1 smoke 1 flames 0 bursts ", 0), 0u) << effects;
+    EXPECT_NE(effects.find(" wheels rrrrr-- scrapes 0"), std::string::npos) << effects;
+    if (!Drawn())
+        GTEST_SKIP() << "no display and no EGL: nothing is drawn";
+    constexpr int kWidth = 800;
+    const std::string before = SharedOutput("undriven.tga");
+    const std::string after = SharedOutput("driven.tga");
+    ASSERT_EQ(before.size(), 18u + kWidth * 600u * 4u) << shared->game.out;
+    ASSERT_EQ(after.size(), before.size()) << shared->game.out;
+    const auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += test(PixelOfShot(before, kWidth, x, y), PixelOfShot(after, kWidth, x, y)) ? 1 : 0;
+        return n;
+    };
+    // The pale sandy dust around the buggy, 35 units along its way, in the upper left of the view.
+    const auto dust = [](const ShotPixel&, const ShotPixel& p) {
+        return p.red > 180 && p.green > 150 && p.blue > 110 && p.red > p.blue + 30;
+    };
+    EXPECT_GE(count(100, 40, 420, 260, dust), 3000) << "dust pixels around the buggy";
+    // Its tracks across the pink ground in the lower half of the view, which the buggy has left: the
+    // strips take the ground's olive colour, greener than the ground they lie on.
+    const auto tinted = [](const ShotPixel& a, const ShotPixel& b) {
+        return (b.green - b.red) - (a.green - a.red) > 12;
+    };
+    EXPECT_GE(count(0, 300, 799, 599, tinted), 5000) << "pixels of the ground that the tracks tint";
+    EXPECT_EQ(count(0, 300, 799, 599, dust), 0) << "no dust is left behind on the ground";
 }
 
 TEST_F(SampleLevelRunTest, ForcedRainAndSnowFillTheViewWithPaleStreaksAndFlakesThatTheDryViewLacks)
