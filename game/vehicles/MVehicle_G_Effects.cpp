@@ -69,16 +69,6 @@ Vec3f Normalised(const Vec3f& v)
     return length > 1e-6f ? v * (1.0f / length) : Vec3f(0.0f, 0.0f, -1.0f);
 }
 
-/// The brake as the brake light sees it: the accelerator while in reverse, the brake otherwise,
-/// full when wrecked; never negative.
-float BrakeInputOf(const IT_Dyn_VehicleMove_G& mover)
-{
-    if (mover.record.wreckState != IT_Dyn_VehicleMove_G::kIntact)
-        return 1.0f;
-    const int32_t slot = mover.GetGear() == -1 ? ControlRecord::kAccelerator : ControlRecord::kBrake;
-    return std::max(mover.controls.slots[slot].value, 0.0f);
-}
-
 /// Whether the wheel's probe rests on the world's fixed geometry (no other body) in the last step.
 /// The mover marks only the generated terrain; a level's ground can be a mesh laid over it (the
 /// sample world's is), where the wheels raise their dust and lay their tracks all the same.
@@ -593,7 +583,7 @@ float MVehicle_G::GetWheelSlide(int32_t wheel) const
     const IT_Dyn_VehicleMove_G* mover = GetDynMove();
     if (mover == nullptr)
         return 0.0f;
-    const float brake = velocity.Length() >= 2.0f ? BrakeInputOf(*mover) : 0.0f;
+    const float brake = velocity.Length() >= 2.0f ? BrakeLightInput(mover) : 0.0f;
     const float f = mover->GetWheelSlipRatio(wheel) + params[633] * brake * 2.0f;
     return std::max(f - params[633], 0.0f);
 }
