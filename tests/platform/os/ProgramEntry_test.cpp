@@ -93,6 +93,40 @@ protected:
     ChildProcess game;
 };
 
+// The race level's runs. Its big file (data/WORLD/RACE.DPC) is built by the optimised tree only, so
+// they skip without it; they run the game named by RIDGE_RACE_LEVEL_PROGRAM when set (CI runs them
+// against the optimised tree's game), else this tree's.
+class RaceLevelTest : public ProgramEntryTest {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC"))
+            GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
+        ProgramEntryTest::SetUp();
+        const char* program = std::getenv("RIDGE_RACE_LEVEL_PROGRAM");
+        if (program != nullptr && *program != '\0')
+            game.program = program;
+    }
+    // A copy of the sample data whose game plays the race level and whose start-up script ends
+    // without leaving; its path.
+    std::string UseRaceLevelCopy()
+    {
+        const std::string data = UseSampleCopy();
+        std::string gameScript = TempFolder::Read(data + "/Game.tsc");
+        const std::string sampleLevel = "PlayLevel SAMPLE P_BUGGY";
+        const size_t level = gameScript.find(sampleLevel);
+        EXPECT_NE(level, std::string::npos);
+        if (level != std::string::npos)
+            folder.Write("data/Game.tsc", gameScript.replace(level, sampleLevel.size(), "PlayLevel RACE P_BUGGY"));
+        std::string user = TempFolder::Read(data + "/User.tsc");
+        const size_t exitLine = user.rfind("eXit");
+        EXPECT_NE(exitLine, std::string::npos);
+        if (exitLine != std::string::npos)
+            folder.Write("data/User.tsc", user.erase(exitLine, 4));
+        return data;
+    }
+};
+
 // One run of the sample data on the GL driver, from its start-up script to its exit, with the lines
 // that capture the level piped in: the tests that read the level's picture share it.
 class SampleLevelRunTest : public ProgramEntryTest {
@@ -836,24 +870,12 @@ TEST_F(ProgramEntryTest, ASampleHelicopterRaceFromTextRacesHelicoRacersShownAsHe
     EXPECT_EQ(log.find("kind 18 container IACarVisibleObject"), std::string::npos) << "no AI vehicle";
 }
 
-TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOneWithAIDrivers)
+TEST_F(RaceLevelTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOneWithAIDrivers)
 {
-    // A copy of the sample data whose game plays the race level and whose start-up script ends
-    // without leaving: the piped lines generate the level's races (and keep a copy of the list),
-    // write the rebuilt race list and the points of interest, run the fourth race of the list with AI
-    // drivers for 1000 frames, then run the debug generation, which writes no list.
-    if (!std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC"))
-        GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
-    const std::string data = UseSampleCopy();
-    std::string gameScript = TempFolder::Read(data + "/Game.tsc");
-    const std::string sampleLevel = "PlayLevel SAMPLE P_BUGGY";
-    const size_t level = gameScript.find(sampleLevel);
-    ASSERT_NE(level, std::string::npos);
-    folder.Write("data/Game.tsc", gameScript.replace(level, sampleLevel.size(), "PlayLevel RACE P_BUGGY"));
-    std::string user = TempFolder::Read(data + "/User.tsc");
-    const size_t exitLine = user.rfind("eXit");
-    ASSERT_NE(exitLine, std::string::npos);
-    folder.Write("data/User.tsc", user.erase(exitLine, 4));
+    // The piped lines generate the level's races (and keep a copy of the list), write the rebuilt
+    // race list and the points of interest, run the fourth race of the list with AI drivers for
+    // 1000 frames, then run the debug generation, which writes no list.
+    const std::string data = UseRaceLevelCopy();
     std::string raceRun = TempFolder::Read(data + "/RaceRun.tsc");
     const std::string wait = "WaitRaceEnd 20000";
     const size_t at = raceRun.find(wait);
