@@ -1,6 +1,6 @@
-// A frame of the road traffic with its sixteen cells filled: a ring road of 6000 units in each of
-// the 4 x 4 cells around the player (ten vehicles on each circuit), the clock moving on, every
-// point placed on its circuit and offered, and five vehicle agents posed on the road.
+// A frame of the road traffic with its sixteen cells filled (four circuits of 2400 units around the
+// player, twelve of 6000 units further out: 136 traffic vehicles), the clock moving on, every point
+// placed on its circuit and offered, and five vehicle agents posed on the road.
 
 #include "engine/kernel/ClassManager_Z.h"
 #include "engine/kernel/Globals.h"
@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,17 +45,18 @@ struct TrafficSlots {
     }
 };
 
-/// A square ring of four roads from (x, z), side long, points at most 100 apart.
-void AddTrafficRing(StockRoads& store, float x, float z, float side)
+/// A square ring from (x, z), side long, of roadsPerSide roads a side, points at most 100 apart.
+void AddTrafficRing(StockRoads& store, float x, float z, float side, int32_t roadsPerSide)
 {
     const Vec2f corners[5] = {{x, z}, {x + side, z}, {x + side, z + side}, {x, z + side}, {x, z}};
-    // Two roads a side: a road record spans at most about 1000 units.
+    // A road record spans at most about 1000 units.
+    const float share = 1.0f / float(roadsPerSide);
     for (int32_t c = 0; c < 4; ++c)
-        for (int32_t half = 0; half < 2; ++half) {
-            const Vec2f from = corners[c] + (corners[c + 1] - corners[c]) * (0.5f * float(half));
-            const Vec2f to = corners[c] + (corners[c + 1] - corners[c]) * (0.5f * float(half + 1));
+        for (int32_t part = 0; part < roadsPerSide; ++part) {
+            const Vec2f from = corners[c] + (corners[c + 1] - corners[c]) * (share * float(part));
+            const Vec2f to = corners[c] + (corners[c + 1] - corners[c]) * (share * float(part + 1));
             std::vector<Vec2f> points;
-            const int32_t steps = static_cast<int32_t>(std::ceil(0.5f * side / 100.0f));
+            const int32_t steps = static_cast<int32_t>(std::ceil(share * side / 100.0f));
             for (int32_t s = 0; s <= steps; ++s)
                 points.push_back(from + (to - from) * (float(s) / float(steps)));
             int32_t count = static_cast<int32_t>(points.size());
@@ -68,9 +70,13 @@ void BM_TrafficFrameWithSixteenCellsAndFiveVehicles(benchmark::State& state)
     SetUpRoadTypes(colour, colour, colour);
     TrafficSlots slots;
     StockRoads store;
+    // Around the player a ring of 2400 of sixteen roads, the best circuit of the four cells whose
+    // boxes hold it (four vehicles each); a ring of 6000 of eight roads in each other cell.
+    AddTrafficRing(store, 700.0f, 700.0f, 600.0f, 4);
     for (int32_t i = -2; i < 2; ++i)
         for (int32_t j = -2; j < 2; ++j)
-            AddTrafficRing(store, 2000.0f * float(i) + 200.0f, 2000.0f * float(j) + 200.0f, 1500.0f);
+            if (i < -1 || i > 0 || j < -1 || j > 0)
+                AddTrafficRing(store, 2000.0f * float(i) + 200.0f, 2000.0f * float(j) + 200.0f, 1500.0f, 2);
     store.BuildGrid(true);
     store.LinkJunctions();
     auto graph = std::make_unique<RoadGraph>();
@@ -78,7 +84,7 @@ void BM_TrafficFrameWithSixteenCellsAndFiveVehicles(benchmark::State& state)
     auto traffic = std::make_unique<TrafficManipulator_G>();
     traffic->playerFixed = true;
     traffic->player.present = true;
-    traffic->player.position = Vec3f(950.0f, 0.0f, 200.0f);
+    traffic->player.position = Vec3f(1000.0f, 0.0f, 900.0f);
     traffic->spawnVehicle = [&slots] { return slots.classes.NewObjectAutoName("MVehicle_G"); };
     const RaceWorld world{nullptr, &store, graph.get()};
     traffic->trafficClock.Set(1000);
@@ -92,7 +98,9 @@ void BM_TrafficFrameWithSixteenCellsAndFiveVehicles(benchmark::State& state)
     for (const TrafficVehicleRecord& record : traffic->records)
         realized += record.free == 0 ? 1 : 0;
     if (filled != TrafficManipulator_G::kCells || realized != TrafficManipulator_G::kCandidates) {
-        state.SkipWithError("the scene did not fill sixteen cells and five vehicles");
+        const std::string error = "the scene filled " + std::to_string(filled) + " cells and realized " +
+                                  std::to_string(realized) + " vehicles, not sixteen and five";
+        state.SkipWithError(error.c_str());
         return;
     }
     for (auto _ : state) {
