@@ -69,8 +69,8 @@ void TrafficManipulator_G::Update(float dt)
     if (GetWorld().Get() == nullptr || worldOf == nullptr)
         return;
     const RaceWorld world = worldOf();
-    // Traffic runs only on a generated world; switched off it is cleared on any.
-    if (world.world != nullptr || TrafficSwitch == 0)
+    // Traffic runs only on a generated world (kind 1); switched off it is cleared on any.
+    if ((world.world != nullptr && world.world->Kind() == 1) || TrafficSwitch == 0)
         UpdateTraffic(world, dt);
 }
 

@@ -102,12 +102,12 @@ constexpr const char* kRaceLevelRoadPoint = "59282 1250 59956";
 // RIDGE_RACE_LEVEL_PROGRAM when set (CI runs them against the optimised tree's game), else this
 // tree's. A copy of the sample data plays the race level and its start-up script ends without
 // leaving. The piped lines: once the level's start is done (its teleport takes at least 155
-// frames), the traffic (which the sample world's
-// script switches off) is switched on and player 0 put on a road for a second of fixed steps, the
-// traffic off and on again; then the level's races are generated (a copy of the list kept), the
-// rebuilt race list and the points of interest written, the fourth race of the list run with AI
-// drivers for 1000 frames and quit once it has ended, and the debug generation run, which writes no
-// list. Game logs are taken along the way.
+// frames), the traffic (which the sample world's script switches off) is switched on and player 0
+// put on a road for a second of fixed steps, the traffic switched off and on again; then the
+// level's races are generated (a copy of the list kept), the rebuilt race list and the points of
+// interest written, the fourth race of the list run with AI drivers for 1000 frames and quit once
+// it has ended, and the debug generation run, which writes no list. Game logs are taken along the
+// way.
 class RaceLevelRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -319,9 +319,9 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     const std::string data = UseSampleCopy();
     // Then, once the game's pause is lifted (the input's contexts stand still while the game is
     // paused), the accelerate key (keypad 0, the default binding of the action's channel 12) is held
-    // and let go, and player 0 steps back from the catalogue's first vehicle to its last (the sixth),
+    // and let go, and player 0 steps back from the catalogue's first vehicle to its last (the eighth),
     // then on past the last to the first.
-    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 6\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 8\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "PushKey 82\nUpdateINPUTS\n"
                   "WriteGameLog pressed.txt\nPushKey 82 0\nUpdateINPUTS\nSwitchToPreviousVehicle\nWriteGameLog last.txt\n"
                   "SwitchToNextVehicle\nWriteGameLog buggy.txt\n");
@@ -392,7 +392,7 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_NE(pressed.find(" controls 0.00 0.00 0.00 accel action 1.00\n"), std::string::npos) << pressed;
     // The vehicle before the first is the last, and the one after the last is the first; each
     // choice sets the player's vehicle agent up with its model.
-    for (const auto& [file, line] : {std::pair{"last.txt", " vehicle 5 state 4 input 0 view 0 vehicle agent "},
+    for (const auto& [file, line] : {std::pair{"last.txt", " vehicle 7 state 4 input 0 view 0 vehicle agent "},
                                      std::pair{"buggy.txt", " vehicle 0 state 4 input 0 view 0 vehicle agent "}}) {
         const std::string chosen = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
         EXPECT_NE(chosen.find(line + std::to_string(vehicleAgent) + " "), std::string::npos) << file << "\n" << chosen;
@@ -400,9 +400,10 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     }
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
     // The AI drivers' manager among the game's: no race, so no driver and no racer; the models of
-    // its records cycle over the six vehicles of the catalogue, and a model past them changes none.
+    // its records cycle over the eight vehicles of the catalogue (the six categories' and the
+    // traffic's two), and a model past them changes none.
     EXPECT_NE(log.find("  IAManipulator_G "), std::string::npos) << log;
-    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 2 3 4 5 0 1 "), std::string::npos) << log;
+    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 2 3 4 5 6 7 0 1 "), std::string::npos) << log;
     EXPECT_NE(log.find("  MissionStatus_G "), std::string::npos);
     EXPECT_NE(log.find("racers 0 finished 0 changed 0\n"), std::string::npos);
 }
