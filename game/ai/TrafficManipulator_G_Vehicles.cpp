@@ -24,7 +24,7 @@ namespace {
 // that may still be caught the catchable flag as well.
 constexpr uint32_t kTrafficContact = 0x100;
 constexpr uint32_t kCatchableContact = 2;
-// Half of the road's half width, at least this: the lane's offset from the road's middle.
+// Half of the road's paved half width, at least this: the lane's offset from the road's middle.
 constexpr float kLeastLaneOffset = 1.5f;
 // A vehicle within this distance of its lane eases onto it; farther it is put there at once.
 constexpr float kEaseReach = 20.0f;
@@ -182,11 +182,14 @@ void TrafficManipulator_G::PlaceVehicle(TrafficCircuit& circuit, TrafficVehicleR
         else if (circuit.catchUp == TrafficCircuit::CatchUp::Held)
             circuit.catchUp = TrafficCircuit::CatchUp::CatchingUp;
     }
+    // The road type's half width here spans its whole carved cross-section (39 units for a double
+    // road, kerbs, ditches, shoulders and fades included): half of it would put the vehicles beside
+    // the road. The lane is taken from the paved core's half width instead.
     float halfWidth = 0.0f;
     if (world.roads != nullptr && place.roadIndex >= 0 && place.roadIndex < place.loop->count) {
         const int32_t road = place.loop->roads[static_cast<size_t>(place.roadIndex)];
         if (const RoadTypeParams* type = GetRoadType(world.roads->Road(road).Type()))
-            halfWidth = type->halfWidth;
+            halfWidth = type->coreHalfWidth;
     }
     const float lane = std::max(halfWidth * 0.5f, kLeastLaneOffset);
     const Vec2f h = world.graph->LoopPointAhead(place);

@@ -190,9 +190,11 @@ TEST_F(TrafficTest, AtMostFiveAgentsDriveBesideTheRoadAt17AndTwoCellsOfOneCacheP
     for (const TrafficVehicleRecord& record : traffic->records) {
         ASSERT_EQ(record.free, 0);
         const Vec2f g = record.place->Position();
-        // Left of the way of travel, half the road's half width (at least 1.5) from its middle.
+        // Left of the way of travel, half the paved half width (7.5 for this road type: 3.75) from
+        // its middle; the blend toward the point ahead moves it a little on the ring's corners.
         const float lane = record.direction.x * (record.position.z - g.y) - record.direction.z * (record.position.x - g.x);
-        EXPECT_GT(lane, 0.0f);
+        EXPECT_GT(lane, 2.5f);
+        EXPECT_LT(lane, 5.0f);
         const auto* vehicle = dynamic_cast<const MVehicle_G*>(record.vehicle.Get());
         ASSERT_NE(vehicle, nullptr);
         EXPECT_NEAR(vehicle->velocity.Length(), 17.0f, 0.01f);
