@@ -95,7 +95,13 @@ void ManipulatorManager_Z::UpdateGroup(int32_t listIndex, float dt)
         walkingLeft = false;
         if (manipulator->active) {
             manipulator->totalTime += dt;
-            manipulator->Update(dt);
+            if (updateObserver != nullptr) {
+                updateObserver(*manipulator, false, observerContext);
+                manipulator->Update(dt);
+                updateObserver(*manipulator, true, observerContext);
+            } else {
+                manipulator->Update(dt);
+            }
         }
         Manipulator_Z* next = walkingLeft ? walkingNext : manipulator->next;
         walking = nullptr;

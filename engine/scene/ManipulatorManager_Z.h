@@ -54,6 +54,15 @@ public:
     /// Gives the deferred array's spare memory back.
     void Minimize();
 
+    /// Called before (finished false) and after (finished true) each manipulator's Update while set,
+    /// with the context given: the frame benchmarks time the managers through it. Unset in the game.
+    using UpdateObserver = void (*)(const Manipulator_Z& manipulator, bool finished, void* context);
+    void SetUpdateObserver(UpdateObserver observer, void* context)
+    {
+        updateObserver = observer;
+        observerContext = context;
+    }
+
     /// A group's list (0 to 29) or the idle list (kIdleList).
     const List& GetList(int32_t listIndex) const { return lists[static_cast<size_t>(listIndex)]; }
     uint32_t GetDeferredCount() const { return deferred.GetCount(); }
@@ -78,4 +87,6 @@ private:
     Manipulator_Z* walking = nullptr;
     Manipulator_Z* walkingNext = nullptr;
     bool walkingLeft = false;
+    UpdateObserver updateObserver = nullptr;
+    void* observerContext = nullptr;
 };

@@ -549,6 +549,8 @@ std::string GameLogText(const ScriptManager_G& module)
     AppendMissions(text, module);
     AppendCareerLog(text, module);
     AppendGpsLog(text, module);
+    if (const auto* traffic = dynamic_cast<const TrafficManipulator_G*>(module.GetWorldManager(WorldManagerSlot::Traffic).Get()))
+        traffic->AppendLog(text);
     AppendLights(text, module);
     AppendGames(text);
     AppendVehicleLog(text);

@@ -500,6 +500,12 @@ public:
     /// The shared clock: the game clock, into which a running network game's time stamp is first
     /// copied so that all its players agree.
     const Time40_Z& ReadSharedClock();
+    /// The shared clock for a writer: the road traffic keeps it moving forward.
+    Time40_Z& TakeSharedClock()
+    {
+        ReadSharedClock();
+        return gameClock;
+    }
     float GetPendingLoadValue() const { return pendingLoadValue; }
     uint8_t GetUnitsFlag() const { return unitsFlag; }
     int32_t GetProgressState() const { return progressState; }

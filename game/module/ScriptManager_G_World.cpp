@@ -38,6 +38,12 @@
 
 namespace {
 
+// The game clock that the road traffic reads and writes back.
+Time40_Z* TrafficGameClock()
+{
+    return gData.scriptManager != nullptr ? &gData.scriptManager->TakeSharedClock() : nullptr;
+}
+
 constexpr int32_t kMsgNotifyGameAgents = 101;
 constexpr uint32_t kSecondAgentList = 2;
 
@@ -188,6 +194,11 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         drivers->context.paths = dynamic_cast<IAPathBlockManager*>(GetWorldManager(WorldManagerSlot::IAPathBlock).Get());
         drivers->context.worldOf = &LevelRaceWorld;
         drivers->context.texts = &gTextTable;
+    }
+    // The road traffic drives on the level's roads by the game clock.
+    if (auto* traffic = dynamic_cast<TrafficManipulator_G*>(GetWorldManager(WorldManagerSlot::Traffic).Get())) {
+        traffic->worldOf = &LevelRaceWorld;
+        traffic->gameClockOf = &TrafficGameClock;
     }
     if (auto* status = dynamic_cast<MissionStatus_G*>(GetWorldManager(WorldManagerSlot::MissionStatus).Get())) {
         status->weather = GetWorldManager(WorldManagerSlot::Weather);

@@ -468,6 +468,8 @@ public:
     uint8_t isPlayerVehicle = 0;
     /// Set by the owners of AI-driven and network cars: the mover leaves their drowned flag alone.
     uint8_t isRemote = 0;
+    /// Set by the traffic on the vehicles of hub traffic (0 on road traffic and every other car).
+    uint8_t isHubVehicle = 0;
     uint8_t hasPilot = 0;
     uint8_t solid = 0;
     uint8_t physicsOnDemand = 0;

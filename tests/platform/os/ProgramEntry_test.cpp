@@ -93,6 +93,84 @@ protected:
     ChildProcess game;
 };
 
+// A point of the race level a few units above a road of its network (data/GENWORLD/RaceRoads.txt)
+// whose cells hold road circuits: the player's vehicle lands on the road there.
+constexpr const char* kRaceLevelRoadPoint = "59282 1250 59956";
+
+// One run of the race level, whose tests read its output. Its big file (data/WORLD/RACE.DPC) is
+// built by the optimised tree only, so they skip without it; the run is of the game named by
+// RIDGE_RACE_LEVEL_PROGRAM when set (CI runs them against the optimised tree's game), else this
+// tree's. A copy of the sample data plays the race level and its start-up script ends without
+// leaving. The piped lines: once the level's start is done (its teleport takes at least 155
+// frames), the traffic (which the sample world's script switches off) is switched on and player 0
+// put on a road for a second of fixed steps, the traffic switched off and on again; then the
+// level's races are generated (a copy of the list kept), the rebuilt race list and the points of
+// interest written, the fourth race of the list run with AI drivers for 1000 frames and quit once
+// it has ended, and the debug generation run, which writes no list. Game logs are taken along the
+// way.
+class RaceLevelRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC"))
+            return;
+        shared = std::make_unique<Run>();
+        PrepareGame(shared->game, shared->folder);
+        const char* program = std::getenv("RIDGE_RACE_LEVEL_PROGRAM");
+        if (program != nullptr && *program != '\0')
+            shared->game.program = program;
+        const std::string data = shared->folder / "data";
+        std::filesystem::copy(RIDGE_SAMPLE_DATA, data, std::filesystem::copy_options::recursive);
+        shared->game.folder = data;
+        const auto replace = [&](const char* file, const std::string& from, const std::string& to) {
+            std::string text = TempFolder::Read(data + "/" + file);
+            const size_t at = text.rfind(from);
+            if (at == std::string::npos)
+                return false;
+            shared->folder.Write(std::string("data/") + file, text.replace(at, from.size(), to));
+            return true;
+        };
+        // During the race, a game log a few frames after its start.
+        shared->prepared = replace("Game.tsc", "PlayLevel SAMPLE P_BUGGY", "PlayLevel RACE P_BUGGY")
+                           && replace("User.tsc", "eXit", "")
+                           && replace("RaceRun.tsc", "WaitRaceEnd 20000", "Help\nHelp\nHelp\nWriteGameLog race.txt\nWaitRaceEnd 1000");
+        if (!shared->prepared)
+            return;
+        shared->game.arguments = {"-NullRender"};
+        shared->game.inputText =
+            std::string("UnPause\nSetFrame 2\nWaitFrames 250\nTrafficON\nPlayerGotoCoord ") + kRaceLevelRoadPoint +
+            "\nWaitFrames 30\nWriteGameLog traffic.txt\nTrafficOFF\nWaitFrames 2\nWriteGameLog off.txt\nTrafficON\n"
+            "WaitFrames 3\nWriteGameLog on.txt\n"
+            "GenerateMissioN x\nSaVegeneratedMission first.txt\nSaVeBasegeneratedMission base.txt\n"
+            "SavePointOfInterest poi.txt\nSouRCe RaceRun.tsc 3 race.csv on\nWaitFrames 1\nKillMission\nWaitFrames 3\n"
+            "WriteGameLog quit.txt\nWaitFrames 2\nDebugGenerateMissioN\nWaitFrames 2\neXit\n";
+        shared->started = shared->game.Run();
+    }
+    static void TearDownTestSuite() { shared.reset(); }
+    void SetUp() override
+    {
+        if (!shared)
+            GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
+        ASSERT_TRUE(shared->prepared) << "the sample data's scripts changed";
+        ASSERT_TRUE(shared->started);
+        EXPECT_EQ(shared->game.exitCode, kExitNormal) << shared->game.err;
+    }
+    static const std::string& Out() { return shared->game.out; }
+    // A file that the run wrote to its output folder.
+    static std::string Output(const std::string& name)
+    {
+        return TempFolder::Read(shared->folder / ("home/.local/share/ridgerun/" + name));
+    }
+
+    struct Run {
+        TempFolder folder;
+        ChildProcess game;
+        bool prepared = false;
+        bool started = false;
+    };
+    static inline std::unique_ptr<Run> shared;
+};
+
 // One run of the sample data on the GL driver, from its start-up script to its exit, with the lines
 // that capture the level piped in: the tests that read the level's picture share it.
 class SampleLevelRunTest : public ProgramEntryTest {
@@ -250,9 +328,9 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     const std::string data = UseSampleCopy();
     // Then, once the game's pause is lifted (the input's contexts stand still while the game is
     // paused), the accelerate key (keypad 0, the default binding of the action's channel 12) is held
-    // and let go, and player 0 steps back from the catalogue's first vehicle to its last (the sixth),
+    // and let go, and player 0 steps back from the catalogue's first vehicle to its last (the eighth),
     // then on past the last to the first.
-    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 6\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
+    RunBeforeExit("ForceMeshIA -1\nForceMeshIA 8\nWriteGameLog game.txt\nUnPause\nSouRCe Frames.tsc 2 1.25\n"
                   "PushKey 82\nUpdateINPUTS\n"
                   "WriteGameLog pressed.txt\nPushKey 82 0\nUpdateINPUTS\nSwitchToPreviousVehicle\nWriteGameLog last.txt\n"
                   "SwitchToNextVehicle\nWriteGameLog buggy.txt\n");
@@ -323,7 +401,7 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     EXPECT_NE(pressed.find(" controls 0.00 0.00 0.00 accel action 1.00\n"), std::string::npos) << pressed;
     // The vehicle before the first is the last, and the one after the last is the first; each
     // choice sets the player's vehicle agent up with its model.
-    for (const auto& [file, line] : {std::pair{"last.txt", " vehicle 5 state 4 input 0 view 0 vehicle agent "},
+    for (const auto& [file, line] : {std::pair{"last.txt", " vehicle 7 state 4 input 0 view 0 vehicle agent "},
                                      std::pair{"buggy.txt", " vehicle 0 state 4 input 0 view 0 vehicle agent "}}) {
         const std::string chosen = TempFolder::Read(folder / (std::string("home/.local/share/ridgerun/") + file));
         EXPECT_NE(chosen.find(line + std::to_string(vehicleAgent) + " "), std::string::npos) << file << "\n" << chosen;
@@ -331,9 +409,10 @@ TEST_F(ProgramEntryTest, TheSampleLevelLoadsFromTheDefinitionScriptThroughItsPos
     }
     EXPECT_EQ(trace.find("LoadWorldRef SAMPLE_REF\n"), trace.rfind("LoadWorldRef SAMPLE_REF\n")) << "once";
     // The AI drivers' manager among the game's: no race, so no driver and no racer; the models of
-    // its records cycle over the six vehicles of the catalogue, and a model past them changes none.
+    // its records cycle over the eight vehicles of the catalogue (the six categories' and the
+    // traffic's two), and a model past them changes none.
     EXPECT_NE(log.find("  IAManipulator_G "), std::string::npos) << log;
-    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 2 3 4 5 0 1 "), std::string::npos) << log;
+    EXPECT_NE(log.find("ai drivers 0 simple 0 eliminated 0\nai models 0 1 2 3 4 5 6 7 0 1 "), std::string::npos) << log;
     EXPECT_NE(log.find("  MissionStatus_G "), std::string::npos);
     EXPECT_NE(log.find("racers 0 finished 0 changed 0\n"), std::string::npos);
 }
@@ -865,36 +944,8 @@ TEST_F(ProgramEntryTest, ASampleHelicopterRaceFromTextRacesHelicoRacersShownAsHe
     EXPECT_EQ(log.find("kind 18 container IACarVisibleObject"), std::string::npos) << "no AI vehicle";
 }
 
-TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOneWithAIDrivers)
+TEST_F(RaceLevelRunTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOneWithAIDrivers)
 {
-    // A copy of the sample data whose game plays the race level and whose start-up script ends
-    // without leaving: the piped lines generate the level's races (and keep a copy of the list),
-    // write the rebuilt race list and the points of interest, run the fourth race of the list with AI
-    // drivers for 1000 frames, then run the debug generation, which writes no list.
-    if (!std::filesystem::exists(std::string(RIDGE_SAMPLE_DATA) + "/WORLD/RACE.DPC"))
-        GTEST_SKIP() << "the race level is built by the optimised tree only (data/WORLD/RACE.DPC)";
-    const std::string data = UseSampleCopy();
-    std::string gameScript = TempFolder::Read(data + "/Game.tsc");
-    const std::string sampleLevel = "PlayLevel SAMPLE P_BUGGY";
-    const size_t level = gameScript.find(sampleLevel);
-    ASSERT_NE(level, std::string::npos);
-    folder.Write("data/Game.tsc", gameScript.replace(level, sampleLevel.size(), "PlayLevel RACE P_BUGGY"));
-    std::string user = TempFolder::Read(data + "/User.tsc");
-    const size_t exitLine = user.rfind("eXit");
-    ASSERT_NE(exitLine, std::string::npos);
-    folder.Write("data/User.tsc", user.erase(exitLine, 4));
-    std::string raceRun = TempFolder::Read(data + "/RaceRun.tsc");
-    const std::string wait = "WaitRaceEnd 20000";
-    const size_t at = raceRun.find(wait);
-    ASSERT_NE(at, std::string::npos);
-    folder.Write("data/RaceRun.tsc", raceRun.replace(at, wait.size(), "WaitRaceEnd 1000"));
-    game.arguments = {"-NullRender"};
-    game.inputText = "UnPause\nGenerateMissioN x\nSaVegeneratedMission first.txt\nSaVeBasegeneratedMission base.txt\n"
-                     "SavePointOfInterest poi.txt\n"
-                     "SouRCe RaceRun.tsc 3 race.csv on\nWaitFrames 2\nDebugGenerateMissioN\nWaitFrames 2\neXit\n";
-    ASSERT_TRUE(game.Run());
-    EXPECT_EQ(game.exitCode, kExitNormal) << game.err;
-
     // The measures' lines in their registration order, before the first pass's line.
     const char* const measures[] = {
         "normal", "normal (with short cut)", "buggy", "buggy B", "moto", "quad", "jeep", "big foot", "downhill",
@@ -903,46 +954,108 @@ TEST_F(ProgramEntryTest, TheRaceLevelGeneratesItsRacesOnItsRoadNetworkAndRunsOne
         "delivery", "Catch IA"};
     size_t from = 0;
     for (const char* measure : measures) {
-        from = game.out.find(std::string("\ninit drive ") + measure + "\n", from);
+        from = Out().find(std::string("\ninit drive ") + measure + "\n", from);
         ASSERT_NE(from, std::string::npos) << measure;
         ++from;
     }
-    EXPECT_GT(game.out.find("Evaluated "), from);
+    EXPECT_GT(Out().find("Evaluated "), from);
     // One line per kind and pass: the home pass twice over 11 kinds, 4 circuit kinds, 8 distance
     // classes of 17 kinds; the dirt tracks of both runs and the Baja races.
     size_t evaluated = 0;
-    for (size_t i = game.out.find("\nEvaluated "); i != std::string::npos; i = game.out.find("\nEvaluated ", i + 1))
+    for (size_t i = Out().find("\nEvaluated "); i != std::string::npos; i = Out().find("\nEvaluated ", i + 1))
         ++evaluated;
     EXPECT_EQ(evaluated, 22u + 4u + 136u);
-    EXPECT_NE(game.out.find(" races: canyon circuit\n"), std::string::npos);
+    EXPECT_NE(Out().find(" races: canyon circuit\n"), std::string::npos);
     size_t dirtTracks = 0;
-    for (size_t i = game.out.find(" races: dirt track\n"); i != std::string::npos; i = game.out.find(" races: dirt track\n", i + 1))
+    for (size_t i = Out().find(" races: dirt track\n"); i != std::string::npos; i = Out().find(" races: dirt track\n", i + 1))
         ++dirtTracks;
     EXPECT_EQ(dirtTracks, 2u);
-    EXPECT_NE(game.out.find("\nAdded 50 races: Baja race\n"), std::string::npos) << game.out.substr(0, 4000);
+    EXPECT_NE(Out().find("\nAdded 50 races: Baja race\n"), std::string::npos) << Out().substr(0, 4000);
 
-    const std::string output = folder / "home/.local/share/ridgerun/";
-    const std::string list = TempFolder::Read(output + "autoSaveMission.txt");
+    const std::string list = Output("autoSaveMission.txt");
     ASSERT_EQ(list.rfind("{ Missions\n{ Mission\n{ type ", 0), 0u) << list.substr(0, 200);
-    EXPECT_EQ(list, TempFolder::Read(output + "first.txt")) << "the debug run wrote no list";
+    EXPECT_EQ(list, Output("first.txt")) << "the debug run wrote no list";
     size_t missions = 0;
     for (size_t i = list.find("{ Mission\n"); i != std::string::npos; i = list.find("{ Mission\n", i + 1))
         ++missions;
-    const std::string statistics = TempFolder::Read(output + "stat.txt");
+    const std::string statistics = Output("stat.txt");
     EXPECT_EQ(static_cast<size_t>(std::count(statistics.begin(), statistics.end(), '\n')), missions);
     EXPECT_GT(missions, 1000u);
     // The race list was built again with the generated races (the debug run's list, built last, has
     // none of them).
-    const std::string base = TempFolder::Read(output + "base.txt");
+    const std::string base = Output("base.txt");
     EXPECT_GT(static_cast<size_t>(std::count(base.begin(), base.end(), '\n')), missions / 2) << base.substr(0, 400);
-    EXPECT_EQ(TempFolder::Read(output + "poi.txt"),
+    EXPECT_EQ(Output("poi.txt"),
               "{ PointOfInterests\n{ POI\n{ type 1 }\n{ name \"\" }\n{ pos 200.000000 0.000000 -150.000000 }\n}\n}\n");
     // The race's trace ends with its ranking: the player and the race's AI drivers.
-    const std::string trace = TempFolder::Read(output + "race.csv");
+    const std::string trace = Output("race.csv");
     const size_t ranking = trace.rfind("\nranking,");
     ASSERT_NE(ranking, std::string::npos) << trace.substr(0, 2000);
     EXPECT_NE(trace.find("\n2,", ranking), std::string::npos) << trace.substr(ranking);
     EXPECT_NE(trace.find(",0,root,0,", ranking), std::string::npos) << trace.substr(ranking);
+}
+
+// The traffic's lines of a game log: its state line, the filled cell slots and the realized records.
+struct TrafficLog {
+    int switchValue = -1;
+    int filledCells = 0;
+    int cellVehicles = 0;
+    std::vector<std::string> vehicles;
+};
+
+TrafficLog ReadTrafficLog(const std::string& log)
+{
+    TrafficLog out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        int value = 0;
+        if (std::sscanf(line.c_str(), "traffic switch %d", &value) == 1)
+            out.switchValue = value;
+        const size_t vehicles = line.find(" vehicles ");
+        if (line.rfind("traffic cell slot ", 0) == 0 && vehicles != std::string::npos) {
+            const int count = std::atoi(line.c_str() + vehicles + 10);
+            out.filledCells += count > 0 ? 1 : 0;
+            out.cellVehicles += count;
+        }
+        if (line.rfind("traffic vehicle ", 0) == 0 && line.find(" free") == std::string::npos)
+            out.vehicles.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(RaceLevelRunTest, TrafficDrivesTheRoadsAroundThePlayerAndARaceSwitchesItOffUntilItIsQuit)
+{
+    const std::string log = Output("traffic.txt");
+    const TrafficLog driving = ReadTrafficLog(log);
+    EXPECT_EQ(driving.switchValue, 1);
+    EXPECT_GT(driving.filledCells, 0) << log;
+    // At most five agents, each on the left of its way of travel, driving at 17 units a second.
+    ASSERT_GT(driving.vehicles.size(), 0u) << log;
+    EXPECT_LE(driving.vehicles.size(), 5u);
+    for (const std::string& line : driving.vehicles) {
+        SCOPED_TRACE(line);
+        float lane = 0.0f;
+        float speed = 0.0f;
+        const size_t at = line.find(" lane ");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(std::sscanf(line.c_str() + at, " lane %f speed %f", &lane, &speed), 2);
+        EXPECT_GT(lane, 1.0f);
+        EXPECT_NEAR(speed, 17.0f, 0.5f);
+        EXPECT_NE(line.find(" agent 1 placed 1 "), std::string::npos);
+        EXPECT_TRUE(line.find("MESH_ID_FLOTTE_BIGTRUCK_1") != std::string::npos
+                    || line.find("MESH_ID_FLOTTE_JEEP_1") != std::string::npos);
+    }
+    const TrafficLog off = ReadTrafficLog(Output("off.txt"));
+    EXPECT_EQ(off.switchValue, 0);
+    EXPECT_EQ(off.vehicles.size(), 0u);
+    EXPECT_EQ(off.filledCells, 0);
+    const TrafficLog on = ReadTrafficLog(Output("on.txt"));
+    EXPECT_EQ(on.switchValue, 1);
+    EXPECT_EQ(on.vehicles.size(), driving.vehicles.size()) << "back a few frames after the switch";
+    const TrafficLog race = ReadTrafficLog(Output("race.txt"));
+    EXPECT_EQ(race.switchValue, 0) << "the race start switches it off";
+    EXPECT_EQ(race.vehicles.size(), 0u);
+    EXPECT_EQ(ReadTrafficLog(Output("quit.txt")).switchValue, 1) << "quitting the race switches it on";
 }
 
 TEST_F(ProgramEntryTest, TheSampleCareerRaceOpensWithItsHubAndThePlayerHasItsRacePage)
