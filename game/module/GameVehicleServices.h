@@ -44,6 +44,8 @@ public:
     void StartDeathRtc() override;
     /// The level manipulator's teleport; false while it is busy.
     bool TeleportPlayer(const Vec3f& at, float heading, bool snap) override;
+    /// The world's traffic manager checks the catch of the touched hub vehicle.
+    void CatchHubVehicle(const PhysicObj_Z& touched) override;
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
 
