@@ -9,6 +9,7 @@
 #include "game/items/ItemCareer.h"
 #include "game/module/ScriptManager_G.h"
 
+#include <utility>
 #include <vector>
 
 HubElement* GameHubTrafficHost::FindElement(int32_t hubIndex, int32_t entryIndex)
@@ -44,7 +45,7 @@ void GameHubTrafficHost::GrantReward(int32_t hubIndex, const HubElement& element
         // A vehicle the player has already stays as it is; a new one is owned with its
         // liveries that every owner gets.
         const int32_t index = module.vehicles.IndexOfVehicle(element.vehicleKey);
-        const VehicleInfo* info = module.vehicles.At(index);
+        const VehicleInfo* info = std::as_const(module.vehicles).At(index);
         if (info != nullptr && info->owned == 0) {
             module.vehicles.UnlockVehicle(index);
             module.vehicles.UnlockLivery(index, 0);
