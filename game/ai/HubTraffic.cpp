@@ -35,6 +35,17 @@ Vec2f TurnShownDirection(const Vec2f& shown, const Vec2f& target, float dt)
     return Vec2f(turned.x, turned.z);
 }
 
+// ((circuit clock + phase x period) modulo the period) x speed, less the length beyond it.
+float DistanceOnCircuit(const TrafficCircuit& circuit, float phase)
+{
+    Time40_Z shifted = circuit.clock;
+    shifted.AddSeconds(phase * circuit.period);
+    float d = shifted.ModSeconds(circuit.period) * circuit.speed;
+    if (d > circuit.loop.length)
+        d -= circuit.loop.length;
+    return d;
+}
+
 uint32_t PackChannel(float value)
 {
     const float clamped = std::clamp(value, 0.0f, 1.0f);
@@ -69,22 +80,19 @@ int32_t HubTraffic::Add(int32_t hubIndex, int32_t entryIndex, const HubElement& 
 {
     const float* r = element.rect;
     const int32_t item = stock.AddItem(hubIndex, entryIndex, r[0], r[1], r[2], r[3]);
-    ItemState& state = states.emplace_back();
+    HubTrafficItem& state = states.emplace_back();
+    state.colour = element.PackedColour();
+    state.mesh = element.vehicleKey;
+    state.catchable = element.caught == 0;
     const Vec3f noisePoint(r[0] * static_cast<float>(hubIndex + 1), 0.0f,
                            r[1] * static_cast<float>(element.rewardType + 1));
     state.phase = world != nullptr ? world->GetGroundRandom(noisePoint) : 0.0f;
     return item;
 }
 
-LoopCursor* HubTraffic::Place(int32_t item)
-{
-    ItemState& state = states[static_cast<size_t>(item)];
-    return state.circuit != nullptr ? &state.place : nullptr;
-}
-
 void HubTraffic::RemoveItemVehicle(int32_t item, HubTrafficSlots* slots)
 {
-    ItemState& state = states[static_cast<size_t>(item)];
+    HubTrafficItem& state = states[static_cast<size_t>(item)];
     if (state.vehicleSlot >= 0 && slots != nullptr)
         slots->RemoveVehicle(state.vehicleSlot);
     state.vehicleSlot = -1;
@@ -92,7 +100,7 @@ void HubTraffic::RemoveItemVehicle(int32_t item, HubTrafficSlots* slots)
 
 void HubTraffic::FreeCircuit(int32_t item)
 {
-    ItemState& state = states[static_cast<size_t>(item)];
+    HubTrafficItem& state = states[static_cast<size_t>(item)];
     state.circuit.reset();
     state.place = LoopCursor();
     state.circuitAsked = false;
@@ -100,24 +108,26 @@ void HubTraffic::FreeCircuit(int32_t item)
 
 bool HubTraffic::MoveItem(int32_t item, const HubTrafficFrame& frame, const Time40_Z& gameClock, float dt)
 {
-    ItemState& state = states[static_cast<size_t>(item)];
+    HubTrafficItem& state = states[static_cast<size_t>(item)];
     if (state.circuit == nullptr) {
         if (state.circuitAsked || frame.graph == nullptr)
             return false;
         state.circuitAsked = true;
         const int16_t* b = stock.Item(item).box;
         auto circuit = std::make_unique<TrafficCircuit>();
-        if (!circuit->Build(*frame.graph, b[0] * 2.0f, b[1] * 2.0f, b[2] * 2.0f, b[3] * 2.0f))
+        if (frame.graph->FindLoop(Vec2f(b[0] * 2.0f, b[1] * 2.0f), Vec2f(b[2] * 2.0f, b[3] * 2.0f), circuit->loop) == 0 ||
+            !(circuit->loop.length > 0.0f))
             return false;
+        circuit->Start(circuit->loop);
         state.circuit = std::move(circuit);
         frame.graph->SetLoopCursor(state.place, state.circuit->loop, 0.0f);
         state.shownDirection = Vec2f();
     }
     TrafficCircuit& circuit = *state.circuit;
-    if (state.vehicleSlot < 0 && circuit.catchUp != TrafficCircuit::kInStep)
-        circuit.catchUp = TrafficCircuit::kCatchingUpUnseen;
-    circuit.Advance(gameClock, dt);
-    const float d = circuit.DistanceAt(state.phase);
+    if (state.vehicleSlot < 0 && circuit.catchUp != TrafficCircuit::CatchUp::InStep)
+        circuit.catchUp = TrafficCircuit::CatchUp::CatchingUpUnseen;
+    circuit.AdvanceClock(gameClock, dt);
+    const float d = DistanceOnCircuit(circuit, state.phase);
     if (frame.graph != nullptr)
         frame.graph->SetLoopCursor(state.place, circuit.loop, d);
     if (state.vehicleSlot >= 0 && frame.slots != nullptr)
@@ -164,8 +174,12 @@ void HubTraffic::UpdateHubVehicles(const HubTrafficFrame& frame, const Time40_Z&
         const int32_t item = chosen[k];
         active[k] = item;
         stock.Item(item).flags &= static_cast<uint8_t>(~SpecialTrafficItem::kSelected);
-        ItemState& state = states[static_cast<size_t>(item)];
+        HubTrafficItem& state = states[static_cast<size_t>(item)];
         state.squaredDistance = kFarAway;
+        if (frame.host != nullptr) {
+            const HubElement* element = frame.host->FindElement(stock.Item(item).hubIndex, stock.Item(item).entryIndex);
+            state.catchable = element != nullptr && element->caught == 0;
+        }
         if (!MoveItem(item, frame, gameClock, dt))
             continue;
         state.squaredDistance = HubSquaredDistance(state.position, p);
@@ -174,7 +188,7 @@ void HubTraffic::UpdateHubVehicles(const HubTrafficFrame& frame, const Time40_Z&
         if (candidate < 0)
             RemoveItemVehicle(item, frame.slots);
         else
-            frame.slots->TakeHubCandidate(candidate, item);
+            frame.slots->TakeHubCandidate(candidate, state);
     }
 }
 
@@ -185,7 +199,7 @@ bool HubTraffic::CheckCatch(const Vec3f& p, HubTrafficHost& host, HubTrafficSlot
     int32_t nearest = -1;
     float nearestSq = kFarAway;
     for (uint32_t k = 0; k < cellCount; ++k) {
-        const ItemState& state = states[static_cast<size_t>(entries[k])];
+        const HubTrafficItem& state = states[static_cast<size_t>(entries[k])];
         Vec3f at;
         if (state.circuit == nullptr || state.vehicleSlot < 0 || !slots.GetVehiclePosition(state.vehicleSlot, at))
             continue;
@@ -212,6 +226,7 @@ bool HubTraffic::CheckCatch(const Vec3f& p, HubTrafficHost& host, HubTrafficSlot
             host.ShowMessage(element->rewardType == HubElement::kVehicle ? static_cast<int32_t>(element->vehicleKey) : -1,
                              kind, kMessageSeconds);
     }
+    states[static_cast<size_t>(nearest)].catchable = false;
     if (PhysicObj_Z* body = slots.GetVehicleBody(states[static_cast<size_t>(nearest)].vehicleSlot))
         body->contactFlags &= ~(kCatchableFlag | kTrafficFlag);
     return true;
@@ -219,7 +234,7 @@ bool HubTraffic::CheckCatch(const Vec3f& p, HubTrafficHost& host, HubTrafficSlot
 
 void HubTraffic::WriteRecord(int32_t item, HubMapRecord& out, HubTrafficSlots* slots) const
 {
-    const ItemState& state = states[static_cast<size_t>(item)];
+    const HubTrafficItem& state = states[static_cast<size_t>(item)];
     out.x = state.position.x;
     out.z = state.position.y;
     Vec3f at;
@@ -268,13 +283,13 @@ void HubTraffic::AppendLog(std::string& text) const
                  static_cast<unsigned>(activeCount), forcedHub, forcedCountdown);
     for (int32_t i = 0; i < stock.GetNbItems(); ++i) {
         const SpecialTrafficItem& item = stock.Item(i);
-        const ItemState& state = states[static_cast<size_t>(i)];
+        const HubTrafficItem& state = states[static_cast<size_t>(i)];
         const bool circuit = state.circuit != nullptr;
         AppendFormat(text,
                      "  hub item %d hub %d entry %d box %d %d %d %d phase %.3f circuit %.1f vehicle slot %d at %.2f %.2f "
                      "heading %.3f %.3f\n",
                      i, item.hubIndex, item.entryIndex, item.box[0] * 2, item.box[1] * 2, item.box[2] * 2, item.box[3] * 2,
-                     static_cast<double>(state.phase), circuit ? static_cast<double>(state.circuit->Length()) : -1.0,
+                     static_cast<double>(state.phase), circuit ? static_cast<double>(state.circuit->loop.length) : -1.0,
                      state.vehicleSlot, circuit ? static_cast<double>(state.position.x) : 0.0,
                      circuit ? static_cast<double>(state.position.y) : 0.0, static_cast<double>(state.shownDirection.x),
                      static_cast<double>(state.shownDirection.y));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/kernel/Time40_Z.h"
 #include "engine/maths/Vec2f.h"
 #include "engine/maths/Vec3f.h"
@@ -8,6 +9,7 @@
 #include "worldgen/roads/StockSpecialTraffic.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,12 +34,37 @@ struct HubMapRecord {
 };
 static_assert(sizeof(HubMapRecord) == 32);
 
+/// The moving state of one hub traffic item (the store holds its box and marks): its realized
+/// vehicle slot, its circuit and place on it, where it is and heads, and its looks. Items never
+/// move in memory, so the road traffic may keep pointers to their slot and place.
+struct HubTrafficItem {
+    int16_t vehicleSlot = -1;
+    /// The circuit of the box with its clock; null while inactive or when the box holds none.
+    std::unique_ptr<TrafficCircuit> circuit;
+    /// The vehicle's place on the circuit.
+    LoopCursor place;
+    /// The box was asked for a circuit since the item became active.
+    bool circuitAsked = false;
+    float squaredDistance = 1e20f;
+    Vec2f position{1e20f, 1e20f};
+    Vec2f direction;
+    Vec2f shownDirection;
+    /// Fraction of the circuit's period by which this vehicle runs ahead of the clock.
+    float phase = 0.0f;
+    /// The entry's colour (0xAARRGGBB) and vehicle, and whether it may still be caught.
+    uint32_t colour = 0;
+    NameKey_Z mesh = 0;
+    bool catchable = false;
+};
+
 /// What one hub traffic pass works with: the road graph of the generated world, the player's
 /// position and the road traffic whose vehicle slots it shares.
 struct HubTrafficFrame {
     RoadGraph* graph = nullptr;
     Vec3f player;
     HubTrafficSlots* slots = nullptr;
+    /// The career's entries: whether each may still be caught; null: every one may.
+    HubTrafficHost* host = nullptr;
 };
 
 /// The hubs' traffic vehicles: each drives a road circuit inside its rectangle on the traffic's
@@ -56,33 +83,17 @@ public:
     /// Hub passes a forced hub stays forced after the map's last request, less one.
     static constexpr int32_t kForcedPasses = 4;
     static constexpr float kFarAway = 1e20f;
+    static constexpr float kSpeed = TrafficCircuit::kSpeed;
     /// The catchable hub vehicle and the traffic vehicle, on the contact flags of a body.
     static constexpr uint32_t kCatchableFlag = 2;
     static constexpr uint32_t kTrafficFlag = 0x100;
     static constexpr float kMessageSeconds = 5.0f;
 
-    /// The moving state of one item (the store holds its box and marks).
-    struct ItemState {
-        int16_t vehicleSlot = -1;
-        /// The circuit of the box with its clock and the item's place on it; null while inactive
-        /// or when the box holds no circuit.
-        std::unique_ptr<TrafficCircuit> circuit;
-        LoopCursor place;
-        /// The box was asked for a circuit since the item became active.
-        bool circuitAsked = false;
-        float squaredDistance = kFarAway;
-        Vec2f position{kFarAway, kFarAway};
-        Vec2f direction;
-        Vec2f shownDirection;
-        /// Fraction of the circuit's period by which this vehicle runs ahead of the clock.
-        float phase = 0.0f;
-    };
-
     /// Appends the item of hub entry (hubIndex, entryIndex) whose rectangle, reward and key the
     /// element gives; its phase is the generated world's noise (0 without one). Its index.
     int32_t Add(int32_t hubIndex, int32_t entryIndex, const HubElement& element, const GenWorldTerrain_Z* world);
     int32_t ItemCount() const { return stock.GetNbItems(); }
-    const ItemState& State(int32_t item) const { return states[static_cast<size_t>(item)]; }
+    const HubTrafficItem& State(int32_t item) const { return states[static_cast<size_t>(item)]; }
     const SpecialTrafficItem& Item(int32_t item) const { return stock.Item(item); }
     const StockSpecialTraffic& Stock() const { return stock; }
     /// Rebuilds the grid when items were added since the last build.
@@ -91,11 +102,6 @@ public:
     /// The per-frame pass, after the road traffic's cells: the forced hub's countdown, the active
     /// items chosen and moved, and each offered to the road traffic's candidates.
     void UpdateHubVehicles(const HubTrafficFrame& frame, const Time40_Z& gameClock, float dt);
-    /// The road traffic realized the item's vehicle in that slot (or removed it: -1).
-    void SetVehicleSlot(int32_t item, int16_t vehicleSlot) { states[static_cast<size_t>(item)].vehicleSlot = vehicleSlot; }
-    /// The item's circuit and place for the road traffic's driving; null without a circuit.
-    TrafficCircuit* Circuit(int32_t item) { return states[static_cast<size_t>(item)].circuit.get(); }
-    LoopCursor* Place(int32_t item);
 
     /// The catch check of a touched body at p: the realized hub vehicle nearest to p within the
     /// catch distance is caught; the first catch of its entry grants the reward, saves the game
@@ -125,7 +131,7 @@ private:
     void WriteRecord(int32_t item, HubMapRecord& out, HubTrafficSlots* slots) const;
 
     StockSpecialTraffic stock;
-    std::vector<ItemState> states;
+    std::deque<HubTrafficItem> states;
     int32_t active[kMaxActive] = {};
     uint16_t activeCount = 0;
     int32_t forcedHub = -1;

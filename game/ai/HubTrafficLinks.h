@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct HubElement;
+struct HubTrafficItem;
 class PhysicObj_Z;
 
 /// What the hub traffic asks of the career above it: the hubs' traffic entries and their rewards,
@@ -32,8 +33,9 @@ public:
     /// Offers a squared distance to the player to this frame's candidates: the candidate slot that
     /// takes it (its former occupant evicted), or -1 when it is refused.
     virtual int32_t OfferCandidate(float squaredDistance) = 0;
-    /// The accepted candidate slot becomes the hub item's.
-    virtual void TakeHubCandidate(int32_t candidate, int32_t item) = 0;
+    /// The accepted candidate slot becomes the hub item's: its realized slot, place, circuit and
+    /// looks, which stay where they are while the item lives.
+    virtual void TakeHubCandidate(int32_t candidate, HubTrafficItem& item) = 0;
     /// Removes the realized vehicle of the slot (its contact flags cleared, its agent removed).
     virtual void RemoveVehicle(int32_t vehicleSlot) = 0;
     /// The realized record's distance along its circuit.

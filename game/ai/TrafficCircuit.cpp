@@ -1,70 +1,57 @@
 #include "game/ai/TrafficCircuit.h"
 
-#include "engine/maths/Vec2f.h"
-#include "worldgen/roads/RoadGraph.h"
-
 namespace {
 
-// Below this lag (in units) a catching-up circuit is back in step; above 10 it speeds up.
+// Back in step once the lag falls below this many units.
 constexpr float kInStepLag = 0.1f;
-constexpr float kSpeedUpLag = 10.0f;
-constexpr float kRateStep = 0.1f;
+// A circuit more than this many units behind speeds up; nearer it slows toward its own speed.
+constexpr float kFarBehind = 10.0f;
 constexpr float kSlowestCatchUpRate = 1.05f;
+// The catch-up rate changes by this much a second.
+constexpr float kRateChange = 0.1f;
 
 } // namespace
 
-bool TrafficCircuit::Build(RoadGraph& graph, float x0, float z0, float x1, float z1)
+void TrafficCircuit::Start(const RoadLoop& found)
 {
-    if (graph.FindLoop(Vec2f(x0, z0), Vec2f(x1, z1), loop) == 0 || !(loop.length > 0.0f))
-        return false;
+    loop = found;
     speed = kSpeed;
     inverseSpeed = 1.0f / kSpeed;
     period = loop.length * inverseSpeed;
-    catchUp = kInStep;
+    catchUp = CatchUp::InStep;
     rate = 1.0f;
-    return true;
 }
 
-void TrafficCircuit::Advance(const Time40_Z& gameClock, float dt)
+void TrafficCircuit::AdvanceClock(const Time40_Z& game, float dt)
 {
-    const float lag = clock.DiffSeconds(gameClock) * speed;
+    const float lag = Lag(game);
     switch (catchUp) {
-    case kInStep:
+    case CatchUp::InStep:
         rate = 1.0f;
-        clock = gameClock;
-        break;
-    case kHeld:
+        clock = game;
+        return;
+    case CatchUp::Held:
         rate = 1.0f;
-        break;
-    case kCatchingUp:
+        return;
+    case CatchUp::CatchingUp:
         if (lag < kInStepLag) {
-            catchUp = kInStep;
-            clock = gameClock;
-            break;
+            catchUp = CatchUp::InStep;
+            clock = game;
+            return;
         }
-        if (lag > kSpeedUpLag && rate < kMaxRate)
-            rate += kRateStep * dt;
+        if (lag > kFarBehind && rate < kMostCatchUpRate)
+            rate += kRateChange * dt;
         else if (rate > kSlowestCatchUpRate)
-            rate -= kRateStep * dt;
+            rate -= kRateChange * dt;
         clock.AddSeconds(dt * rate);
-        break;
-    default:
+        return;
+    case CatchUp::CatchingUpUnseen:
         if (lag < kInStepLag) {
-            catchUp = kInStep;
-            clock = gameClock;
-            break;
+            catchUp = CatchUp::InStep;
+            clock = game;
+            return;
         }
         clock.AddSeconds(dt * kUnseenRate);
-        break;
+        return;
     }
-}
-
-float TrafficCircuit::DistanceAt(float phase) const
-{
-    Time40_Z shifted = clock;
-    shifted.AddSeconds(phase * period);
-    float d = shifted.ModSeconds(period) * speed;
-    if (d > loop.length)
-        d -= loop.length;
-    return d;
 }

@@ -39,12 +39,12 @@ void TrafficManipulator_G::UpdateHubVehicles(const Time40_Z& gameClock, float dt
     if (graph == nullptr)
         return;
     hubTraffic.RebuildGridIfDirty();
-    hubTraffic.UpdateHubVehicles({graph, GetLocalPlayerPosition(), hubSlots}, gameClock, dt);
+    hubTraffic.UpdateHubVehicles({graph, GetLocalPlayerPosition(), hubSlots, hubHost}, gameClock, dt);
 }
 
 int32_t TrafficManipulator_G::ListHubVehicles(HubMapRecord* out, int32_t max, int32_t hubIndex, const Time40_Z& gameClock)
 {
-    return hubTraffic.ListHubVehicles(out, max, hubIndex, {ReadyRoadGraph(), GetLocalPlayerPosition(), hubSlots},
+    return hubTraffic.ListHubVehicles(out, max, hubIndex, {ReadyRoadGraph(), GetLocalPlayerPosition(), hubSlots, hubHost},
                                       gameClock);
 }
 

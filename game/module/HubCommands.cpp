@@ -201,6 +201,32 @@ bool CmdAddHubTrafficVehicle()
     return true;
 }
 
+// "ShowHubVehicles hub": asks the traffic for the hub's vehicles as the map does every frame (the
+// first request forces the hub and answers none) and writes one line per vehicle: hub and entry,
+// position, vehicle position (0 0 without a vehicle) and shown direction.
+bool CmdShowHubVehicles()
+{
+    const Console_Z& con = HubCon();
+    const HubInfo* hub = con.WordCount() == 2 ? HubInfo::FindHubByName(con.Word(1)) : nullptr;
+    TrafficManipulator_G* traffic = HubTrafficManager();
+    const ScriptManager_G* module = gData.scriptManager;
+    if (hub == nullptr || traffic == nullptr || module == nullptr) {
+        LogF(kLogChannel, 0, ">? ShowHubVehicles hub (a hub of the level, with the world's traffic)");
+        return false;
+    }
+    HubMapRecord records[HubTraffic::kMaxActive];
+    const int32_t hubIndex = static_cast<int32_t>(hub - HubInfo::List().data());
+    const int32_t count = traffic->ListHubVehicles(records, HubTraffic::kMaxActive, hubIndex, module->GetGameClock());
+    LogF(kLogChannel, 0, "ShowHubVehicles %s: %d", hub->name, count);
+    for (int32_t k = 0; k < count; ++k) {
+        const HubMapRecord& r = records[k];
+        LogF(kLogChannel, 0, "  hub vehicle %d %d at %.2f %.2f vehicle %.2f %.2f heading %.3f %.3f", r.hubIndex, r.entryIndex,
+             static_cast<double>(r.x), static_cast<double>(r.z), static_cast<double>(r.vehicleX),
+             static_cast<double>(r.vehicleZ), static_cast<double>(r.directionX), static_cast<double>(r.directionZ));
+    }
+    return true;
+}
+
 } // namespace
 
 void AnnounceHubTraffic(TrafficManipulator_G& traffic)
@@ -219,4 +245,5 @@ void RegisterHubCommands(Console_Z& console)
     console.RegisterCommand("AddHubTutorialRaces", &console, &CmdAddHubTutorialRaces);
     console.RegisterCommand("AddHubCHallengeRaces", &console, &CmdAddHubChallengeRaces);
     console.RegisterCommand("AddHubTrafficVehicle", &console, &CmdAddHubTrafficVehicle);
+    console.RegisterCommand("ShowHubVehicles", &console, &CmdShowHubVehicles);
 }

@@ -28,7 +28,7 @@ public:
             candidates[largest] = x;
         return largest;
     }
-    void TakeHubCandidate(int32_t, int32_t) override {}
+    void TakeHubCandidate(int32_t, HubTrafficItem&) override {}
     void RemoveVehicle(int32_t) override {}
     void SetVehicleDistance(int32_t, float) override {}
     bool GetVehiclePosition(int32_t, Vec3f&) override { return false; }

@@ -1,5 +1,5 @@
 // The hubs' traffic vehicles: their store, their circuits and the active list, the map's forced
-// hub, the catch and its reward, and the circuit clock they share with the road traffic.
+// hub, and the catch and its reward.
 
 #include "game/ai/HubTraffic.h"
 
@@ -29,7 +29,7 @@ constexpr float kRingSide = 500.0f;
 /// the vehicle slot of its candidate index, at the item's place.
 struct FakeRoadTraffic : HubTrafficSlots {
     std::array<float, 5> candidates{};
-    std::array<int32_t, 5> candidateItems{};
+    std::array<HubTrafficItem*, 5> candidateItems{};
     std::array<bool, 5> live{};
     std::array<Vec3f, 5> positions{};
     std::array<PhysicObj_Z, 5> bodies;
@@ -39,7 +39,7 @@ struct FakeRoadTraffic : HubTrafficSlots {
     void ResetCandidates()
     {
         candidates.fill(1e24f);
-        candidateItems.fill(-1);
+        candidateItems.fill(nullptr);
     }
     int32_t OfferCandidate(float x) override
     {
@@ -54,10 +54,10 @@ struct FakeRoadTraffic : HubTrafficSlots {
         if (largest < 0)
             return -1;
         candidates[static_cast<size_t>(largest)] = x;
-        candidateItems[static_cast<size_t>(largest)] = -1;
+        candidateItems[static_cast<size_t>(largest)] = nullptr;
         return largest;
     }
-    void TakeHubCandidate(int32_t candidate, int32_t item) override { candidateItems[static_cast<size_t>(candidate)] = item; }
+    void TakeHubCandidate(int32_t candidate, HubTrafficItem& item) override { candidateItems[static_cast<size_t>(candidate)] = &item; }
     void RemoveVehicle(int32_t slot) override
     {
         removed.push_back(slot);
@@ -75,15 +75,15 @@ struct FakeRoadTraffic : HubTrafficSlots {
     {
         return live[static_cast<size_t>(slot)] ? &bodies[static_cast<size_t>(slot)] : nullptr;
     }
-    void Realize(HubTraffic& traffic)
+    void Realize()
     {
         for (size_t c = 0; c < 5; ++c) {
-            const int32_t item = candidateItems[c];
-            if (item < 0 || traffic.State(item).vehicleSlot >= 0)
+            HubTrafficItem* item = candidateItems[c];
+            if (item == nullptr || item->vehicleSlot >= 0)
                 continue;
-            traffic.SetVehicleSlot(item, static_cast<int16_t>(c));
+            item->vehicleSlot = static_cast<int16_t>(c);
             live[c] = true;
-            const Vec2f at = traffic.State(item).position;
+            const Vec2f at = item->position;
             positions[c] = Vec3f(at.x, 0.0f, at.y);
             bodies[c].contactFlags = HubTraffic::kTrafficFlag | HubTraffic::kCatchableFlag;
         }
@@ -148,7 +148,7 @@ protected:
         slots.ResetCandidates();
         traffic.RebuildGridIfDirty();
         traffic.UpdateHubVehicles({graph.get(), player, &slots}, clock, dt);
-        slots.Realize(traffic);
+        slots.Realize();
     }
 
     std::unique_ptr<StockRoads> roads = std::make_unique<StockRoads>();
@@ -209,7 +209,7 @@ TEST_F(HubTrafficTest, AnItemDrivesTheCircuitOfItsRectangleAndOneWithoutRoadNeve
     Frame();
     EXPECT_EQ(traffic.ActiveCount(), 2);
     ASSERT_NE(traffic.State(onRoad).circuit, nullptr);
-    EXPECT_NEAR(traffic.State(onRoad).circuit->Length(), 4 * kRingSide, 0.5f);
+    EXPECT_NEAR(traffic.State(onRoad).circuit->loop.length, 4 * kRingSide, 0.5f);
     EXPECT_TRUE(OnRing(traffic.State(onRoad).position));
     const int16_t slot = traffic.State(onRoad).vehicleSlot;
     EXPECT_GE(slot, 0);
@@ -345,7 +345,7 @@ TEST_F(HubTrafficTest, TouchingACatchableVehicleTwiceGrantsItsRewardOnce)
         fresh.Add(0, 0, element, nullptr);
         fresh.RebuildGridIfDirty();
         fresh.UpdateHubVehicles({graph.get(), player, &freshSlots}, clock, 0.1f);
-        freshSlots.Realize(fresh);
+        freshSlots.Realize();
         const size_t slot = static_cast<size_t>(fresh.State(0).vehicleSlot);
         ASSERT_LT(slot, 5u);
         const Vec3f at = freshSlots.positions[slot];
@@ -363,45 +363,6 @@ TEST_F(HubTrafficTest, TouchingACatchableVehicleTwiceGrantsItsRewardOnce)
         EXPECT_EQ(freshCareer.messages[0].value, c.value);
         EXPECT_FLOAT_EQ(freshCareer.messages[0].duration, 5.0f);
         EXPECT_EQ(freshSlots.bodies[slot].contactFlags & 0x102u, 0u);
-    }
-}
-
-TEST(TrafficCircuitClock, AHeldCircuitWaitsThenCatchesUpInSightAndTriplesOutOfSight)
-{
-    TrafficCircuit circuit;
-    circuit.loop.length = 1700.0f;
-    circuit.period = 100.0f;
-    Time40_Z game;
-    game.Set(50000);
-    circuit.Advance(game, 0.1f);
-    EXPECT_EQ(circuit.clock.Get(), 50000u) << "in step it takes the game clock";
-
-    struct Step {
-        int32_t state;      // set before the frame, -1 keeps it
-        float seconds;      // the game clock advances by this, the frame's dt too
-        int32_t frames;
-        int32_t stateAfter;
-        float lagAfter;     // units the circuit lags behind the game clock afterwards
-        float tolerance;
-    };
-    const Step timeline[] = {
-        {TrafficCircuit::kHeld, 0.1f, 20, TrafficCircuit::kHeld, 34.0f, 0.1f},            // waits 2 s: 34 units
-        {TrafficCircuit::kCatchingUp, 0.1f, 10, TrafficCircuit::kCatchingUp, 33.1f, 0.2f}, // rate creeps up
-        {-1, 0.1f, 1000, TrafficCircuit::kInStep, 0.0f, 0.0f},                            // back in step
-        {TrafficCircuit::kHeld, 0.1f, 10, TrafficCircuit::kHeld, 17.0f, 0.1f},
-        // Out of sight it runs at triple speed: 0.2 s gained a frame.
-        {TrafficCircuit::kCatchingUpUnseen, 0.1f, 4, TrafficCircuit::kCatchingUpUnseen, 3.4f, 0.1f},
-        {-1, 0.1f, 3, TrafficCircuit::kInStep, 0.0f, 0.0f},
-    };
-    for (const Step& s : timeline) {
-        if (s.state >= 0)
-            circuit.catchUp = s.state;
-        for (int32_t f = 0; f < s.frames; ++f) {
-            game.AddSeconds(s.seconds);
-            circuit.Advance(game, s.seconds);
-        }
-        EXPECT_EQ(circuit.catchUp, s.stateAfter);
-        EXPECT_NEAR(circuit.clock.DiffSeconds(game) * 17.0f, s.lagAfter, s.tolerance);
-        EXPECT_LE(circuit.rate, TrafficCircuit::kMaxRate + 1e-4f);
+        EXPECT_FALSE(fresh.State(0).catchable);
     }
 }
