@@ -83,7 +83,6 @@ public:
     /// Hub passes a forced hub stays forced after the map's last request, less one.
     static constexpr int32_t kForcedPasses = 4;
     static constexpr float kFarAway = 1e20f;
-    static constexpr float kSpeed = TrafficCircuit::kSpeed;
     /// The catchable hub vehicle and the traffic vehicle, on the contact flags of a body.
     static constexpr uint32_t kCatchableFlag = 2;
     static constexpr uint32_t kTrafficFlag = 0x100;
