@@ -82,6 +82,7 @@ void TrafficManipulator_G::UpdateTraffic(const RaceWorld& world, float dt)
     }
     if (IsGamePaused() || world.roads == nullptr || world.graph == nullptr || !world.graph->IsBound())
         return;
+    hubTraffic.RebuildGridIfDirty();
     if (Time40_Z* game = gameClockOf != nullptr ? gameClockOf() : nullptr)
         UpdateClock(*game);
     for (TrafficCandidate& candidate : candidates) {
@@ -90,6 +91,7 @@ void TrafficManipulator_G::UpdateTraffic(const RaceWorld& world, float dt)
     }
     ReadPlayer();
     UpdateCells(world, dt);
+    hubTraffic.UpdateHubVehicles({world.graph, player.position, this, hubHost}, trafficClock, dt);
     UpdateNearVehicles(world, dt);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 #include "engine/play/ObjectGame_Z.h"
+#include "game/ai/HubTraffic.h"
+#include "game/ai/HubTrafficLinks.h"
 #include "game/ai/TrafficCircuit.h"
 #include "game/gps/RaceQueries.h"
 #include "worldgen/roads/RoadLoop.h"
@@ -15,6 +17,7 @@
 #include <string>
 
 class ItemMgr_G;
+class PhysicObj_Z;
 class MVehicle_G;
 struct HubTrafficItem;
 
@@ -88,7 +91,7 @@ struct TrafficPlayer {
 /// clock is the game clock, which it keeps moving forward by at least 10 ms a frame. A game-wide
 /// manager made by the class manager with the world managers; update group kGroupAIDrivers; main
 /// thread. World units, seconds.
-class TrafficManipulator_G : public ObjectGame_Z {
+class TrafficManipulator_G : public ObjectGame_Z, public HubTrafficSlots {
 public:
     static constexpr float kCellSize = 2000.0f;
     static constexpr int32_t kCells = 16;
@@ -118,13 +121,13 @@ public:
     void UpdateCells(const RaceWorld& world, float dt);
     /// Takes the squared distance into a candidate slot, evicting the farthest occupant; the slot
     /// or -1 when the value is the largest.
-    int32_t OfferCandidate(float squaredDistance);
+    int32_t OfferCandidate(float squaredDistance) override;
     /// Realizes and drives the five candidates.
     void UpdateNearVehicles(const RaceWorld& world, float dt);
     /// Poses the record's vehicle on its circuit's road for the frame.
     void PlaceVehicle(TrafficCircuit& circuit, TrafficVehicleRecord& record, const RaceWorld& world, float dt);
     /// Removes the realized vehicle of that slot (nothing when free).
-    void RemoveVehicle(int32_t slot);
+    void RemoveVehicle(int32_t slot) override;
     /// Removes every cell's vehicles and empties the cells (nothing before the first realization).
     void ClearCellTraffic();
 
@@ -141,6 +144,32 @@ public:
 
     /// The traffic's lines of "WriteGameLog": the switch and clock, the cell slots, the records.
     void AppendLog(std::string& text) const;
+
+    // The hub traffic's side of the five candidates and realized vehicles (HubTrafficSlots).
+    void TakeHubCandidate(int32_t candidate, HubTrafficItem& item) override;
+    void SetVehicleDistance(int32_t slot, float distance) override { records[slot].distance = distance; }
+    bool GetVehiclePosition(int32_t slot, Vec3f& out) override;
+    PhysicObj_Z* GetVehicleBody(int32_t slot) override;
+
+    // The hubs' traffic vehicles (TrafficManipulator_G_Hub.cpp).
+    /// The hub traffic entry (hub list index, entry index) joins the traffic.
+    int32_t AddHubTrafficVehicle(int32_t hubIndex, int32_t entryIndex, const HubElement& element);
+    /// Rebuilds the hub traffic grid when items were added since it was built.
+    void RebuildHubGridIfDirty() { hubTraffic.RebuildGridIfDirty(); }
+    /// The per-frame hub traffic pass, after the cell traffic, on a generated world whose road
+    /// graph is ready; nothing otherwise.
+    void UpdateHubVehicles(const Time40_Z& gameClock, float dt);
+    /// The map's list of one hub (HubTraffic::ListHubVehicles) on this manager's world.
+    int32_t ListHubVehicles(HubMapRecord* out, int32_t max, int32_t hubIndex, const Time40_Z& gameClock);
+    int32_t ListNearHubVehicles(HubMapRecord* out, int32_t max) const;
+    /// The road graph of its game's generated world while it is ready; null otherwise.
+    RoadGraph* ReadyRoadGraph() const;
+
+    HubTraffic hubTraffic;
+    /// The career's side of the hub traffic (entries, rewards, messages); the module installs it.
+    HubTrafficHost* hubHost = nullptr;
+    /// The road traffic's five candidates and realized vehicles, shared with the hub traffic.
+    HubTrafficSlots* hubSlots = this;
 
     TrafficCellSlot cells[kCells];
     TrafficCandidate candidates[kCandidates];
@@ -171,3 +200,7 @@ private:
     Handle_Z CreateVehicle(const TrafficVehicleRecord& record, bool hubVehicle);
     void Drive(MVehicle_G& vehicle, TrafficVehicleRecord& record, const Quat& previous, float dt);
 };
+
+/// The catch check of a body that the player's vehicle touched, when the body carries the
+/// catchable hub vehicle flag: see HubTraffic::CheckCatch. False without a host.
+bool CheckHubVehicleCatch(const PhysicObj_Z& touched, TrafficManipulator_G& manager);

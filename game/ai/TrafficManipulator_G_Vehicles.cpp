@@ -236,3 +236,27 @@ void TrafficManipulator_G::Drive(MVehicle_G& vehicle, TrafficVehicleRecord& reco
     if (IT_Dyn_VehicleMove_G* mover = vehicle.GetDynMove())
         mover->record.firstFrame = 1;
 }
+
+void TrafficManipulator_G::TakeHubCandidate(int32_t candidate, HubTrafficItem& item)
+{
+    TrafficCandidate& chosen = candidates[candidate];
+    chosen.hubItem = &item;
+    chosen.hub = {&item.vehicleSlot, &item.place, item.circuit.get(), item.colour, item.mesh, item.catchable};
+}
+
+bool TrafficManipulator_G::GetVehiclePosition(int32_t slot, Vec3f& out)
+{
+    if (slot < 0 || slot >= kCandidates || records[slot].free != 0)
+        return false;
+    const auto* vehicle = dynamic_cast<const MVehicle_G*>(records[slot].vehicle.Get());
+    out = vehicle != nullptr ? vehicle->position : records[slot].position;
+    return true;
+}
+
+PhysicObj_Z* TrafficManipulator_G::GetVehicleBody(int32_t slot)
+{
+    if (slot < 0 || slot >= kCandidates || records[slot].free != 0)
+        return nullptr;
+    auto* vehicle = dynamic_cast<MVehicle_G*>(records[slot].vehicle.Get());
+    return vehicle != nullptr ? vehicle->GetDynMove() : nullptr;
+}

@@ -159,6 +159,39 @@ const HubInfo* HubInfo::FindHubOfRace(int32_t raceIndex)
     return nullptr;
 }
 
+void HubInfo::RevealVistaPoints()
+{
+    for (VistaPoint& point : vistaPoints)
+        point.revealed = 1;
+}
+
+void HubInfo::RevealLiveries()
+{
+    for (HubLivery& livery : liveries)
+        livery.revealed = 1;
+}
+
+void HubInfo::RevealAllChallenges(std::vector<MissionInfo>* races)
+{
+    if (races == nullptr)
+        return;
+    for (const int32_t race : challengeRaces)
+        if (race >= 0 && static_cast<size_t>(race) < races->size())
+            (*races)[static_cast<size_t>(race)].revealed = 1;
+}
+
+void HubInfo::UnlockLiveryInHubs(NameKey_Z vehicleKey, int32_t unlockKind)
+{
+    for (HubInfo& hub : List()) {
+        for (HubLivery& livery : hub.liveries) {
+            if (livery.vehicleKey == vehicleKey && livery.unlockKind == unlockKind) {
+                livery.unlocked = 1;
+                livery.revealed = 1;
+            }
+        }
+    }
+}
+
 void HubInfo::SortHubListByUID()
 {
     std::vector<HubInfo>& hubs = List();

@@ -1,13 +1,32 @@
 #pragma once
 
 #include "engine/kernel/Handle_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "engine/maths/Vec3f.h"
+#include "game/ai/HubElement.h"
 #include "game/items/MissionInfo.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+/// A vista point of a hub: shown to the player, found there, and its identifier (the text number
+/// of its name; -1 in a new entry).
+struct VistaPoint {
+    uint8_t revealed = 0;
+    uint8_t found = 0;
+    int32_t id = -1;
+};
+
+/// A vehicle livery placed in a hub, in its least form: shown, obtained, the vehicle it dresses
+/// and how it is won (0 "ALWAYS", 1 picked up in the world, 2 won in a race).
+struct HubLivery {
+    uint8_t revealed = 0;
+    uint8_t unlocked = 0;
+    NameKey_Z vehicleKey = 0;
+    int32_t unlockKind = 0;
+};
 
 /// A hub of the career map: its name, its number (the uid that the hub script's
 /// "SetHubTargetInfos" hands out; -1 until then), where a teleport to it puts the player (spawn
@@ -38,6 +57,13 @@ struct HubInfo {
     std::vector<int32_t> tutorialRaces;
     std::vector<int32_t> careerRaces;
     std::vector<int32_t> challengeRaces;
+    /// The hub's traffic vehicles ("AddHubTrafficVehicle"), in command order; the counts of those
+    /// with a map icon (rewards 0 to 2) and of those that give a vehicle.
+    std::vector<HubElement> trafficElements;
+    int32_t radarIconCount = 0;
+    int32_t vehicleCount = 0;
+    std::vector<VistaPoint> vistaPoints;
+    std::vector<HubLivery> liveries;
     /// Set by the hub unlock.
     uint8_t unlocked = 0;
     /// Kept by the save: the player has been there, and its opening was announced.
@@ -59,6 +85,14 @@ struct HubInfo {
     const std::vector<int32_t>* Races(RaceKind kind) const;
     /// Appends the race index to the table unless it holds it already; false when it did.
     bool AddRace(RaceKind kind, int32_t raceIndex);
+    /// The rewards of a caught hub traffic vehicle: every vista point, every livery or every
+    /// challenge race (in races, the level's race list; may be null) of the hub shown.
+    void RevealVistaPoints();
+    void RevealLiveries();
+    void RevealAllChallenges(std::vector<MissionInfo>* races);
+    /// Every livery of every hub that dresses the vehicle and is won that way becomes unlocked and
+    /// shown.
+    static void UnlockLiveryInHubs(NameKey_Z vehicleKey, int32_t unlockKind);
     /// Sets the name, its key and nothing else.
     void SetName(std::string_view text);
 

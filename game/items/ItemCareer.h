@@ -34,6 +34,10 @@ struct MessageRecord {
 class MessagesHUD {
 public:
     void QueueMessage(const MessageRecord& record) { queue.push_back(record); }
+    /// Shows a message of that kind and value for duration seconds (this page shows its queue in
+    /// order, so the message joins it); kinds 8, 9, 10 and 11 also queue the unlock notice of
+    /// kind 10, 9, 7 and 8.
+    void ShowMessage(int32_t value, int32_t kind, float duration);
     const std::vector<MessageRecord>& Queued() const { return queue; }
     void Clear() { queue.clear(); }
 

@@ -1,6 +1,8 @@
 #include "game/module/GameLogCareer.h"
 
 #include "engine/kernel/AppendFormat.h"
+#include "game/ai/AiClasses.h"
+#include "game/ai/HubElement.h"
 #include "game/career/CareerClasses.h"
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
@@ -34,6 +36,12 @@ void AppendHubs(std::string& text, const std::vector<MissionInfo>* races)
         AppendFormat(text, "  hub %s uid %d score %d open %d career%s tutorial%s challenge%s\n", hub.name,
                       hub.number, hub.neededScore, hub.IsUnlocked(races) ? 1 : 0, RaceIndices(hub.careerRaces).c_str(),
                       RaceIndices(hub.tutorialRaces).c_str(), RaceIndices(hub.challengeRaces).c_str());
+        for (const HubElement& e : hub.trafficElements) {
+            AppendFormat(text, "    traffic vehicle reward %d key 0x%08x rect %.0f %.0f %.0f %.0f colour 0x%08x caught %u reported %u\n",
+                         e.rewardType, e.vehicleKey, static_cast<double>(e.rect[0]), static_cast<double>(e.rect[1]),
+                         static_cast<double>(e.rect[2]), static_cast<double>(e.rect[3]), e.PackedColour(), e.caught,
+                         e.reported);
+        }
     }
 }
 
@@ -97,6 +105,8 @@ void AppendCareerLog(std::string& text, const ScriptManager_G& module)
     const auto* visible =
         dynamic_cast<const VisibleObjectMgr_G*>(module.GetWorldManager(WorldManagerSlot::VisibleObjects).Get());
     AppendHubs(text, visible != nullptr ? visible->RaceList() : nullptr);
+    if (const auto* traffic = dynamic_cast<const TrafficManipulator_G*>(module.GetWorldManager(WorldManagerSlot::Traffic).Get()))
+        traffic->hubTraffic.AppendLog(text);
     AppendRaces(text, visible);
     AppendRules(text, module);
 }

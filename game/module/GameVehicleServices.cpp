@@ -84,6 +84,12 @@ ItemMgr_G* GameVehicleServices::GetItemManager()
     return dynamic_cast<ItemMgr_G*>(module.GetWorldManager(WorldManagerSlot::Items).Get());
 }
 
+void GameVehicleServices::CatchHubVehicle(const PhysicObj_Z& touched)
+{
+    if (auto* traffic = dynamic_cast<TrafficManipulator_G*>(module.GetWorldManager(WorldManagerSlot::Traffic).Get()))
+        CheckHubVehicleCatch(touched, *traffic);
+}
+
 bool GameVehicleServices::IsGamePaused()
 {
     return ::IsGamePaused();

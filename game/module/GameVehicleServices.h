@@ -46,6 +46,8 @@ public:
     bool TeleportPlayer(const Vec3f& at, float heading, bool snap) override;
     /// The game manager of the blob shadows.
     FakeShadows_G* GetFakeShadows() override;
+    /// The world's traffic manager checks the catch of the touched hub vehicle.
+    void CatchHubVehicle(const PhysicObj_Z& touched) override;
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
 

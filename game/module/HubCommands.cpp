@@ -3,15 +3,20 @@
 #include "engine/kernel/Console_Z.h"
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/Log_Z.h"
+#include "engine/kernel/NameKey_Z.h"
 #include "game/agents/VolumeAgents.h"
+#include "game/ai/AiClasses.h"
+#include "game/ai/HubElement.h"
 #include "game/career/HubInfo.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/ScriptManager_G.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -134,7 +139,103 @@ bool CmdAddHubChallengeRaces()
     return AddHubRace(HubInfo::kChallenge);
 }
 
+// The traffic entry's reward and its map colour for the command's kind word (any case).
+struct HubTrafficKind {
+    const char* word;
+    int32_t reward;
+    float colour[4];
+};
+constexpr HubTrafficKind kHubTrafficKinds[] = {
+    {"Radar_VistaPoint", HubElement::kVistaPoint, {0.0f, 0.5f, 0.0f, 1.0f}},
+    {"Radar_VehicleLivery", HubElement::kVehicleLivery, {0.0f, 0.0f, 0.5f, 1.0f}},
+    {"Radar_Challenge", HubElement::kChallenge, {0.5f, 0.0f, 0.0f, 1.0f}},
+    {"Vehicle", HubElement::kVehicle, {0.5f, 0.5f, 0.0f, 1.0f}},
+};
+
+TrafficManipulator_G* HubTrafficManager()
+{
+    const ScriptManager_G* module = gData.scriptManager;
+    return module != nullptr ? dynamic_cast<TrafficManipulator_G*>(module->GetWorldManager(WorldManagerSlot::Traffic).Get())
+                             : nullptr;
+}
+
+// "AddHubTrafficVehicle hub kind key x1 x2 z1 z2 [race]": the hub gets a traffic vehicle showing
+// the key's vehicle, driving inside the rectangle from (x1, z1) to (x2, z2), and the traffic of
+// the world takes it. Another kind word gives a vehicle without reward.
+bool CmdAddHubTrafficVehicle()
+{
+    const Console_Z& con = HubCon();
+    if (con.WordCount() < 8 || !con.IsNumber(4) || !con.IsNumber(5) || !con.IsNumber(6) || !con.IsNumber(7)) {
+        LogF(kLogChannel, 0, ">? AddHubTrafficVehicle hub kind key x1 x2 z1 z2 [race]");
+        return false;
+    }
+    HubInfo* hub = HubInfo::FindHubByName(con.Word(1));
+    if (hub == nullptr) {
+        MessageBoxF(0, "", "Career Hub +%s+ non connue", con.Word(1));
+        return false;
+    }
+    HubElement element;
+    for (const HubTrafficKind& kind : kHubTrafficKinds) {
+        if (HubSameName(kind.word, con.Word(2))) {
+            element.rewardType = kind.reward;
+            std::copy(std::begin(kind.colour), std::end(kind.colour), element.colour);
+        }
+    }
+    element.vehicleKey = NameKeyOf(con.Word(3));
+    // The corners may come in any order: the rectangle spans them.
+    element.rect[0] = std::min(con.Value(4), con.Value(5));
+    element.rect[2] = std::max(con.Value(4), con.Value(5));
+    element.rect[1] = std::min(con.Value(6), con.Value(7));
+    element.rect[3] = std::max(con.Value(6), con.Value(7));
+    if (con.WordCount() > 8 && std::strcmp(con.Word(8), "NONE") != 0 && FindMissionIndexByName(con.Word(8)) >= 0)
+        element.raceKey = NameKeyOf(con.Word(8));
+    if (element.rewardType == HubElement::kVehicle)
+        ++hub->vehicleCount;
+    else if (element.rewardType != HubElement::kNoReward)
+        ++hub->radarIconCount;
+    hub->trafficElements.push_back(element);
+    const int32_t entry = static_cast<int32_t>(hub->trafficElements.size()) - 1;
+    const int32_t hubIndex = static_cast<int32_t>(hub - HubInfo::List().data());
+    if (TrafficManipulator_G* traffic = HubTrafficManager())
+        traffic->AddHubTrafficVehicle(hubIndex, entry, element);
+    return true;
+}
+
+// "ShowHubVehicles hub": asks the traffic for the hub's vehicles as the map does every frame (the
+// first request forces the hub and answers none) and writes one line per vehicle: hub and entry,
+// position, vehicle position (0 0 without a vehicle) and shown direction.
+bool CmdShowHubVehicles()
+{
+    const Console_Z& con = HubCon();
+    const HubInfo* hub = con.WordCount() == 2 ? HubInfo::FindHubByName(con.Word(1)) : nullptr;
+    TrafficManipulator_G* traffic = HubTrafficManager();
+    const ScriptManager_G* module = gData.scriptManager;
+    if (hub == nullptr || traffic == nullptr || module == nullptr) {
+        LogF(kLogChannel, 0, ">? ShowHubVehicles hub (a hub of the level, with the world's traffic)");
+        return false;
+    }
+    HubMapRecord records[HubTraffic::kMaxActive];
+    const int32_t hubIndex = static_cast<int32_t>(hub - HubInfo::List().data());
+    const int32_t count = traffic->ListHubVehicles(records, HubTraffic::kMaxActive, hubIndex, module->GetGameClock());
+    LogF(kLogChannel, 0, "ShowHubVehicles %s: %d", hub->name, count);
+    for (int32_t k = 0; k < count; ++k) {
+        const HubMapRecord& r = records[k];
+        LogF(kLogChannel, 0, "  hub vehicle %d %d at %.2f %.2f vehicle %.2f %.2f heading %.3f %.3f", r.hubIndex, r.entryIndex,
+             static_cast<double>(r.x), static_cast<double>(r.z), static_cast<double>(r.vehicleX),
+             static_cast<double>(r.vehicleZ), static_cast<double>(r.directionX), static_cast<double>(r.directionZ));
+    }
+    return true;
+}
+
 } // namespace
+
+void AnnounceHubTraffic(TrafficManipulator_G& traffic)
+{
+    const std::vector<HubInfo>& hubs = HubInfo::List();
+    for (size_t h = 0; h < hubs.size(); ++h)
+        for (size_t e = 0; e < hubs[h].trafficElements.size(); ++e)
+            traffic.AddHubTrafficVehicle(static_cast<int32_t>(h), static_cast<int32_t>(e), hubs[h].trafficElements[e]);
+}
 
 void RegisterHubCommands(Console_Z& console)
 {
@@ -143,4 +244,6 @@ void RegisterHubCommands(Console_Z& console)
     console.RegisterCommand("AddHubCareerRaces", &console, &CmdAddHubCareerRaces);
     console.RegisterCommand("AddHubTutorialRaces", &console, &CmdAddHubTutorialRaces);
     console.RegisterCommand("AddHubCHallengeRaces", &console, &CmdAddHubChallengeRaces);
+    console.RegisterCommand("AddHubTrafficVehicle", &console, &CmdAddHubTrafficVehicle);
+    console.RegisterCommand("ShowHubVehicles", &console, &CmdShowHubVehicles);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 class Console_Z;
+class TrafficManipulator_G;
 
 /// The hub script's commands ("SetHubTargetInfos", "SortHubListByUID", "AddHubCareerRaces",
-/// "AddHubTutorialRaces", "AddHubCHallengeRaces"): they fill the hub records that the level's hub
-/// volumes made with their uid, opening score and race tables. Races are found by name in the
-/// level's race list.
+/// "AddHubTutorialRaces", "AddHubCHallengeRaces", "AddHubTrafficVehicle"): they fill the hub
+/// records that the level's hub volumes made with their uid, opening score, race tables and
+/// traffic vehicles. Races are found by name in the level's race list.
 void RegisterHubCommands(Console_Z& console);
+/// Every traffic vehicle of every hub joins a newly bound traffic manager (a hub script that ran
+/// before the world's managers were bound announced them to none).
+void AnnounceHubTraffic(TrafficManipulator_G& traffic);

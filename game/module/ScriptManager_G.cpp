@@ -4,6 +4,7 @@
 #include "game/vehicles/PilotLimbs.h"
 #include "game/module/GameRaceServices.h"
 #include "game/module/GameRaceStatusHost.h"
+#include "game/module/GameHubTrafficHost.h"
 #include "game/weather/SpecialEffectsManagerSlot.h"
 #include "game/module/VehicleCatalogueCommands.h"
 #include "game/module/LevelCameraCommands.h"
@@ -135,7 +136,8 @@ void MarkAll(ClassManager_Z& classes, const DynArray_Z<Handle_Z, 32>& list)
 
 ScriptManager_G::ScriptManager_G()
     : raceOfferHost(std::make_unique<GameRaceOfferHost>(*this)),
-      raceStatusHost(std::make_unique<GameRaceStatusHost>(*this)), debugTools(std::make_unique<GameDebugTools>())
+      raceStatusHost(std::make_unique<GameRaceStatusHost>(*this)),
+      hubTrafficHost(std::make_unique<GameHubTrafficHost>(*this)), debugTools(std::make_unique<GameDebugTools>())
 {
 }
 

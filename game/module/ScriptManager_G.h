@@ -44,6 +44,7 @@ class PlayerLocalSource;
 class NetworkGameSessionManager_G;
 class RaceOfferHost;
 class RaceStatusHost;
+class HubTrafficHost;
 struct Quat;
 struct EngineHooks;
 
@@ -256,6 +257,9 @@ public:
     std::unique_ptr<RaceOfferHost> raceOfferHost;
     /// The race status's answers, put into it when the world managers are bound.
     std::unique_ptr<RaceStatusHost> raceStatusHost;
+    /// The hub traffic's answers (the hubs' traffic entries and rewards), put into the traffic
+    /// manager when the world managers are bound.
+    std::unique_ptr<HubTrafficHost> hubTrafficHost;
     /// The rewards the trophies give, each locked until earned (least form: the unlocked byte).
     DynArray_Z<RewardEntry> rewards;
 

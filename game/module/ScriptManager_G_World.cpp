@@ -23,6 +23,7 @@
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemMovers.h"
+#include "game/module/HubCommands.h"
 #include "game/module/LevelAgent_G.h"
 #include "game/module/LevelManipulator_G.h"
 #include "game/module/LogicAgent_G.h"
@@ -204,6 +205,11 @@ void ScriptManager_G::BindWorldManagers(Handle_Z gameHandle)
         status->weather = GetWorldManager(WorldManagerSlot::Weather);
         status->drivers = GetWorldManager(WorldManagerSlot::IA);
         status->host = raceStatusHost.get();
+    }
+    // The hubs' traffic vehicles that the hub scripts declared so far join the world's traffic.
+    if (auto* traffic = dynamic_cast<TrafficManipulator_G*>(GetWorldManager(WorldManagerSlot::Traffic).Get())) {
+        traffic->hubHost = hubTrafficHost.get();
+        AnnounceHubTraffic(*traffic);
     }
     if (auto* visible = dynamic_cast<VisibleObjectMgr_G*>(GetWorldManager(WorldManagerSlot::VisibleObjects).Get())) {
         visible->levelState = &CurrentLevelState;

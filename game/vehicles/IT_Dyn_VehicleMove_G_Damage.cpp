@@ -23,6 +23,8 @@ constexpr uint32_t kFlagVehicleBody = 0x200;
 constexpr uint32_t kFlagStrong = 0x100;
 constexpr uint32_t kFlagMapObject = 0x400;
 constexpr uint32_t kFlagBreakable = 0x800000;
+// A contact flag of the body: a hub traffic vehicle that the player catches by touching it.
+constexpr uint32_t kContactCatchableHubVehicle = 2;
 
 const float kRoot2 = 0.70710678f;
 
@@ -117,6 +119,15 @@ bool IT_Dyn_VehicleMove_G::OnCollide(PhysicObj_Z* other, PhysContact& contact)
         contact.material.approachDamping = term * (1.0f - std::fabs(Vec3f::Dot(up, normal)));
     }
     VehicleServices* services = VehicleServices::Current();
+    if (services != nullptr && against != nullptr) {
+        // Either body of the pair may run the hook first: the player's vehicle catches the other.
+        const auto* againstVehicle = dynamic_cast<const IT_Dyn_VehicleMove_G*>(against);
+        if (record.hasLocalPlayer != 0 && (against->contactFlags & kContactCatchableHubVehicle) != 0)
+            services->CatchHubVehicle(*against);
+        else if (againstVehicle != nullptr && againstVehicle->HasLocalPlayer() &&
+                 (contactFlags & kContactCatchableHubVehicle) != 0)
+            services->CatchHubVehicle(*this);
+    }
     if (services != nullptr) {
         if (((mineFlags & kFlagPlayerSide) && (objectFlags & kFlagMapObject)) ||
             ((mineFlags & kFlagMapObject) && (objectFlags & kFlagPlayerSide))) {

@@ -11,6 +11,7 @@ class ABC_Agent;
 class BaseAgent_G;
 class FakeShadows_G;
 class ItemMgr_G;
+class PhysicObj_Z;
 class VehiclesDataMgr_G;
 class World_Z;
 class IT_Dyn_VehicleMove_G;
@@ -130,6 +131,9 @@ public:
     virtual IT_Dyn_VehicleMove_G* FindNearestTrafficVehicle(const Vec3f& /*point*/) { return nullptr; }
     /// The traffic system is told that the agent touched a vehicle.
     virtual void NotifyTraffic(ABC_Agent* /*agent*/) {}
+    /// The local player's vehicle touched a body that carries the catchable hub vehicle contact
+    /// flag: the traffic checks the catch.
+    virtual void CatchHubVehicle(const PhysicObj_Z& /*touched*/) {}
     /// The registry of objects shown on the map marks the agent's entry as reached.
     virtual void MarkReached(Handle_Z /*agent*/) {}
     /// The agent's pick-up is taken (credited to the player when credit is set).

@@ -2,6 +2,10 @@
 // candidates and their vehicle agents.
 
 #include "game/ai/TrafficManipulator_G.h"
+#include "engine/physics/PhysicObj_Z.h"
+#include "game/ai/HubElement.h"
+#include <algorithm>
+#include <iterator>
 
 #include "engine/kernel/Globals.h"
 #include "engine/kernel/ServiceSwitches.h"
@@ -359,3 +363,40 @@ TEST_F(TrafficTest, AVehiclePushedMoreThanFiveOffItsPlaceHoldsItsCircuitWhichCat
 }
 
 } // namespace
+
+TEST_F(TrafficTest, AHubVehicleNearThePlayerTakesARealizedSlotAndIsCaughtOnceByTouch)
+{
+    struct OneHub : HubTrafficHost {
+        HubElement element;
+        int32_t grants = 0;
+        HubElement* FindElement(int32_t hub, int32_t entry) override { return hub == 0 && entry == 0 ? &element : nullptr; }
+        void GrantReward(int32_t, const HubElement&) override { ++grants; }
+        void ExecLine(const char*) override {}
+        void ShowMessage(int32_t, int32_t, float) override {}
+    } host;
+    host.element.rewardType = HubElement::kVehicle;
+    host.element.vehicleKey = 0x5151;
+    const float rect[4] = {600.0f, 600.0f, 1400.0f, 1400.0f};
+    std::copy(std::begin(rect), std::end(rect), host.element.rect);
+    traffic->hubHost = &host;
+    AddNearRings();
+    traffic->hubTraffic.Add(0, 0, host.element, nullptr);
+    for (int32_t f = 0; f < 3; ++f)
+        Frame();
+    const int16_t slot = traffic->hubTraffic.State(0).vehicleSlot;
+    ASSERT_GE(slot, 0);
+    const TrafficVehicleRecord& record = traffic->records[slot];
+    EXPECT_EQ(record.free, 0);
+    EXPECT_EQ(record.mesh, 0x5151u);
+    EXPECT_EQ(record.colour, host.element.PackedColour());
+    Vec3f at;
+    ASSERT_TRUE(traffic->GetVehiclePosition(slot, at));
+    PhysicObj_Z touched;
+    touched.state.position = Vec4f(at, 1.0f);
+    EXPECT_TRUE(CheckHubVehicleCatch(touched, *traffic));
+    EXPECT_TRUE(CheckHubVehicleCatch(touched, *traffic));
+    EXPECT_EQ(host.grants, 1);
+    EXPECT_EQ(host.element.caught, 1);
+    Frame();
+    EXPECT_FALSE(traffic->hubTraffic.State(0).catchable);
+}

@@ -6,7 +6,12 @@
 #include "engine/physics/ObjectMove_Z.h"
 #include "game/agents/VolumeAgents.h"
 #include "game/career/CareerClasses.h"
+#include "game/ai/AiClasses.h"
+#include "game/ai/HubElement.h"
+#include "game/ai/HubTrafficLinks.h"
 #include "game/career/HubInfo.h"
+#include "game/items/ItemCareer.h"
+#include "game/module/ScriptManager_G.h"
 #include "game/gps/VisibleObjectMgr_G.h"
 #include "game/items/ItemMovers.h"
 #include "game/module/ModuleClasses.h"
@@ -18,6 +23,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -138,6 +144,7 @@ TEST_F(HubCareerTest, AnUnknownHubFailsWithItsMessage)
         {"AddHubCareerRaces NORTH DUNES 1 1", "Career Hub +NORTH+ non connue"},
         {"AddHubTutorialRaces NORTH DUNES 1 1", "Tutorial Hub +NORTH+ non connue"},
         {"AddHubCHallengeRaces NORTH DUNES 1 1", ""},
+        {"AddHubTrafficVehicle NORTH Vehicle MESH 0 10 0 10 NONE", "Career Hub +NORTH+ non connue"},
     };
     for (const auto& c : cases) {
         gHubTestBox.clear();
@@ -145,6 +152,100 @@ TEST_F(HubCareerTest, AnUnknownHubFailsWithItsMessage)
         EXPECT_EQ(gHubTestBox.rfind(c.box, 0), 0u) << c.line << ": " << gHubTestBox;
     }
     EXPECT_EQ(Races()[0].displayTextId, -1);
+}
+
+TEST_F(HubCareerTest, ATrafficVehicleLineFillsItsHubsEntryAndJoinsTheWorldsTraffic)
+{
+    struct Case {
+        const char* line;
+        int32_t hub;
+        int32_t reward;
+        float rect[4];
+        float green;
+        const char* race;
+    };
+    const Case cases[] = {
+        {"AddHubTrafficVehicle WEST Radar_VistaPoint MESH_A 100 9500 200 50 NONE", 0, HubElement::kVistaPoint,
+         {100, 50, 9500, 200}, 0.5f, nullptr},
+        {"AddHubTrafficVehicle WEST vehicle MESH_B 0 10 0 10 QUARRY", 0, HubElement::kVehicle, {0, 0, 10, 10}, 0.5f,
+         "QUARRY"},
+        {"AddHubTrafficVehicle EAST Radar_Challenge MESH_C 0 10 0 10 NOWHERE", 1, HubElement::kChallenge, {0, 0, 10, 10},
+         0.0f, nullptr},
+        {"AddHubTrafficVehicle EAST Balloon MESH_D 0 10 0 10", 1, HubElement::kNoReward, {0, 0, 10, 10}, 0.5f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(console.Run(c.line));
+        const HubElement& e = Hub(c.hub).trafficElements.back();
+        EXPECT_EQ(e.rewardType, c.reward);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(e.rect[k], c.rect[k]);
+        EXPECT_FLOAT_EQ(e.colour[1], c.green);
+        EXPECT_EQ(e.raceKey, c.race != nullptr ? NameKeyOf(c.race) : 0u);
+        EXPECT_EQ(e.caught, 0);
+    }
+    EXPECT_FALSE(console.Run("AddHubTrafficVehicle WEST Vehicle MESH_E 0 x 0 10"));
+    EXPECT_EQ(Hub(0).trafficElements.size(), 2u);
+    EXPECT_EQ(Hub(0).radarIconCount, 1);
+    EXPECT_EQ(Hub(0).vehicleCount, 1);
+    EXPECT_EQ(Hub(1).radarIconCount, 1);
+    EXPECT_EQ(Hub(0).trafficElements[1].vehicleKey, NameKeyOf("MESH_B"));
+
+    // The world's traffic holds them by hub and entry, the wide rectangle cut to 8000.
+    auto* traffic = Get<TrafficManipulator_G>(module->GetWorldManager(WorldManagerSlot::Traffic));
+    ASSERT_NE(traffic, nullptr);
+    ASSERT_EQ(traffic->hubTraffic.ItemCount(), 4);
+    EXPECT_EQ(traffic->hubTraffic.Item(0).box[2], 4050);
+    EXPECT_EQ(traffic->hubTraffic.Item(3).hubIndex, 1);
+    EXPECT_EQ(traffic->hubTraffic.Item(3).entryIndex, 1);
+    // A world bound afterwards gets every hub's vehicles.
+    Game_Z& later = MakeGame("LATER");
+    module->StartWorld(later.GetHandle());
+    traffic = Get<TrafficManipulator_G>(module->GetWorldManager(WorldManagerSlot::Traffic));
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_EQ(traffic->hubTraffic.ItemCount(), 4);
+}
+
+TEST_F(HubCareerTest, ACaughtTrafficVehiclesRewardOpensItsHubsEntriesOrGivesItsVehicle)
+{
+    Hub(0).vistaPoints.resize(2);
+    Hub(0).liveries.push_back(HubLivery{0, 0, NameKeyOf("MESH_B"), 0});
+    Hub(1).liveries.push_back(HubLivery{0, 0, NameKeyOf("MESH_B"), 1});
+    Hub(0).challengeRaces = {2};
+    const int32_t vehicle = module->vehicles.AddVehicle("MESH_B", "BUGGY", "OFF", 0, "VEH_B", -1, 0, "BUGGY");
+    HubTrafficHost& host = *module->hubTrafficHost;
+    HubElement element;
+
+    element.rewardType = HubElement::kVistaPoint;
+    host.GrantReward(0, element);
+    EXPECT_EQ(Hub(0).vistaPoints[1].revealed, 1);
+    EXPECT_EQ(Hub(0).liveries[0].revealed, 0);
+    element.rewardType = HubElement::kVehicleLivery;
+    host.GrantReward(0, element);
+    EXPECT_EQ(Hub(0).liveries[0].revealed, 1);
+    EXPECT_EQ(Hub(0).liveries[0].unlocked, 0);
+    element.rewardType = HubElement::kChallenge;
+    host.GrantReward(0, element);
+    EXPECT_EQ(Races()[2].revealed, 1);
+    EXPECT_EQ(Races()[1].revealed, 0);
+    element.rewardType = HubElement::kVehicle;
+    element.vehicleKey = NameKeyOf("MESH_B");
+    host.GrantReward(0, element);
+    EXPECT_EQ(std::as_const(module->vehicles).At(vehicle)->owned, 1);
+    EXPECT_EQ(std::as_const(module->vehicles).At(vehicle)->unlocked, 1);
+    EXPECT_EQ(Hub(0).liveries[0].unlocked, 1) << "the vehicle's liveries that every owner gets";
+    EXPECT_EQ(Hub(1).liveries[0].unlocked, 0);
+
+    // The message joins player 0's page with the notice of its kind.
+    MessagesHUD* page = GetPlayerMessagesHUD();
+    page->Clear();
+    UnlockNotifier::Instance().Clear();
+    host.ShowMessage(-1, 10, 5.0f);
+    ASSERT_EQ(page->Queued().size(), 1u);
+    EXPECT_EQ(page->Queued()[0].kind, 10);
+    EXPECT_EQ(UnlockNotifier::Instance().Queued(), (std::vector<int32_t>{7}));
+    page->Clear();
+    UnlockNotifier::Instance().Clear();
 }
 
 TEST_F(HubCareerTest, CareerConditionsNameAHubsRaceAndOpenWithItsMedal)

@@ -6,6 +6,7 @@
 #include "game/vehicles/VehicleServices.h"
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ public:
     }
     void SetEdgeFade(float strength) override { edgeFade = strength; }
     float GetEdgeFade() override { return edgeFade; }
+    void CatchHubVehicle(const PhysicObj_Z& touched) override { caught.push_back(&touched); }
 
     ControlRecord pad;
     BoostGauge gauge;
@@ -65,6 +67,7 @@ public:
     int32_t tornadoLosses = 0;
     int32_t parts = 0;
     float edgeFade = 0.0f;
+    std::vector<const PhysicObj_Z*> caught;
 };
 
 /// A four-wheeled mover on flat ground at groundHeight (normal up) whose wheels touch while

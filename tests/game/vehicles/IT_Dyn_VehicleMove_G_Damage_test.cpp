@@ -64,6 +64,41 @@ TEST_F(CrashTest, OtherBodiesCollideOnlyWithASolidVehicle)
     EXPECT_TRUE(mover.OnCollide(&other, c));
 }
 
+TEST_F(CrashTest, ThePlayersVehicleTouchingACatchableHubVehicleAsksForTheCatch)
+{
+    struct Case {
+        const char* what;
+        bool player;            // the mover carries the local player
+        uint32_t moverFlags;    // the mover's contact flags
+        bool otherPlayer;       // the touched body carries the local player
+        uint32_t otherFlags;
+        int32_t caught;         // 0 none, 1 the touched body, 2 the mover
+    };
+    const Case cases[] = {
+        {"player touches a catchable vehicle", true, 0, false, 0x102, 1},
+        {"player touches plain traffic", true, 0, false, 0x100, 0},
+        {"another car touches a catchable vehicle", false, 0, false, 0x102, 0},
+        {"the catchable vehicle touches the player", false, 0x102, true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.caught.clear();
+        MakeVehicle(c.player);
+        mover.record.hasLocalPlayer = c.player ? 1 : 0;
+        owner.solid = 1;
+        mover.contactFlags = c.moverFlags;
+        CrashMover other;
+        other.record.hasLocalPlayer = c.otherPlayer ? 1 : 0;
+        other.contactFlags = c.otherFlags;
+        PhysContact contact = WallContact(Vec3f(0, 1, 2), Vec3f(0, 0, -1), Vec3f(0, 0, 1), 1.0f);
+        mover.OnCollide(&other, contact);
+        const std::vector<const PhysicObj_Z*> none;
+        const std::vector<const PhysicObj_Z*> expected =
+            c.caught == 0 ? none : std::vector<const PhysicObj_Z*>{c.caught == 1 ? static_cast<const PhysicObj_Z*>(&other) : &mover};
+        EXPECT_EQ(services.caught, expected);
+    }
+}
+
 TEST_F(CrashTest, AHeadOnCrashIntoAWallFillsTheFrontZonesAndWrecksTheCar)
 {
     MakeVehicle(true);
