@@ -32,8 +32,4 @@ class FakeShadows_G : public ManipulatorSceneDraw_Z {
 public:
     DynArray_Z<Handle_Z, 32> shadows;
 };
-class LiquidFlow_G : public ManipulatorSceneDraw_Z {
-public:
-    DynArray_Z<Handle_Z, 32> jets;
-};
 class InGameFX_G : public ManipulatorSceneDraw_Z {};
