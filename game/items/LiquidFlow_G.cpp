@@ -161,18 +161,29 @@ void LiquidFlow_G::AddJet(Node_Z& node)
     if (jet.params.particleCount > 0) {
         jet.particles.resize(static_cast<size_t>(jet.params.particleCount));
     }
-    if (jet.params.material != 0 && gData.systemDatas != nullptr) {
-        jet.material = gData.systemDatas->FindMaterial(jet.params.material);
-        if (auto* material = dynamic_cast<Material_Z*>(jet.material.Get())) {
-            material->flags |= kJetMaterialFlag;
-            material->UpdateFlags();
-        }
-    }
+    JetMaterial(jet);
     for (int32_t i = 0; i < jet.params.splashCount; ++i) {
         jet.jetSplashes.push_back(MakeSplashEffect(jet.jetSplashKey));
         jet.dirtSplashes.push_back(MakeSplashEffect(jet.dirtSplashKey));
     }
     jets.push_back(std::move(jet));
+}
+
+// A level may load its material libraries after its world has started: a name not found yet is
+// looked up again at the next draw.
+Material_Z* LiquidFlow_G::JetMaterial(LiquidJet& jet)
+{
+    if (auto* material = dynamic_cast<Material_Z*>(jet.material.Get()))
+        return material;
+    if (jet.params.material == 0 || gData.systemDatas == nullptr)
+        return nullptr;
+    jet.material = gData.systemDatas->FindMaterial(jet.params.material);
+    auto* material = dynamic_cast<Material_Z*>(jet.material.Get());
+    if (material != nullptr) {
+        material->flags |= kJetMaterialFlag;
+        material->UpdateFlags();
+    }
+    return material;
 }
 
 Handle_Z LiquidFlow_G::MakeSplashEffect(NameKey_Z key)

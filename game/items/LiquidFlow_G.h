@@ -11,6 +11,7 @@
 
 class DrawContext;
 class FastRandom;
+class Material_Z;
 class Node_Z;
 class Renderer_Z;
 class UserDefine_Z;
@@ -195,6 +196,8 @@ private:
     void Simulate(LiquidJet& jet, LiquidParticle& particle, float dt);
     void Splash(LiquidJet& jet, const LiquidRayHit& hit);
     static void ReleaseSplashes(LiquidJet& jet);
+    /// The jet's "TEXTURE" material, looked up (and prepared: flag 0x8000) until it is found.
+    static Material_Z* JetMaterial(LiquidJet& jet);
     FastRandom& Random();
 
     Handle_Z world;

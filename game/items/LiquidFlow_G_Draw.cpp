@@ -74,10 +74,10 @@ void LiquidFlow_G::AfterWorldDraw(DrawContext& context)
 
 void LiquidFlow_G::DrawRibbons(Renderer_Z& renderer, const Vec3f& eye)
 {
-    for (const LiquidJet& jet : jets) {
+    for (LiquidJet& jet : jets) {
         if (jet.particles.empty())
             continue;
-        renderer.SetMaterial(dynamic_cast<Material_Z*>(jet.material.Get()));
+        renderer.SetMaterial(JetMaterial(jet));
         for (const LiquidParticle& particle : jet.particles)
             if (particle.state != LiquidParticle::kFree)
                 QueueLiquidRibbon(renderer, particle, eye);

@@ -10,6 +10,7 @@
 #include "engine/scene/Node_Z.h"
 #include "game/items/ItemAgents.h"
 #include "game/items/ItemCareer.h"
+#include "game/items/LiquidFlow_G.h"
 #include "game/items/PhysicObj_G.h"
 #include "game/module/ScriptManager_G.h"
 
@@ -76,8 +77,47 @@ void InstallGameItemCareer(ScriptManager_G* module)
     ItemCareer::Install(module != nullptr ? &itemCareer : nullptr);
 }
 
+namespace {
+
+// The liquid jets of the world: each jet's particles (flying, and stuck on what they hit) and the
+// rays they cast, then each washed object's wash and how it shows.
+void AppendLiquidLog(std::string& text)
+{
+    const LiquidFlow_G* flow =
+        itemCareer.module != nullptr ? itemCareer.module->GameManagerAs<LiquidFlow_G>(GameManagerSlot::LiquidFlow) : nullptr;
+    if (flow == nullptr) {
+        text += "liquid jets none\n";
+        return;
+    }
+    AppendFormat(text, "liquid jets %zu rays %lld\n", flow->Jets().size(), static_cast<long long>(flow->raysCast));
+    for (const LiquidJet& jet : flow->Jets()) {
+        int32_t flying = 0;
+        int32_t stuck = 0;
+        for (const LiquidParticle& particle : jet.particles) {
+            flying += particle.state == LiquidParticle::kFlying ? 1 : 0;
+            stuck += particle.state == LiquidParticle::kFlying && particle.track[0].stuck != 0 ? 1 : 0;
+        }
+        const auto* node = dynamic_cast<const Node_Z*>(jet.node.Get());
+        AppendFormat(text, "  jet %u particles %zu flying %d stuck %d splashes %zu material %s\n",
+                     node != nullptr ? node->GetNameKey() : 0u, jet.particles.size(), flying, stuck,
+                     jet.jetSplashes.size(), jet.material.Get() != nullptr ? "yes" : "none");
+    }
+    AppendFormat(text, "washed objects %zu\n", flow->Washed().size());
+    for (const WashedObject& washed : flow->Washed()) {
+        const auto* node = dynamic_cast<const Node_Z*>(washed.node.Get());
+        if (node == nullptr)
+            continue;
+        AppendFormat(text, "  washed %u amount %.1f wash %.1f alpha %.2f hidden %d\n", node->GetNameKey(),
+                     ItemLogValue(washed.amount), ItemLogValue(washed.accumulated), ItemLogValue(node->extraFactors[3]),
+                     (node->flags & Node_Z::kHidden) != 0 ? 1 : 0);
+    }
+}
+
+} // namespace
+
 void AppendItemLog(std::string& text)
 {
+    AppendLiquidLog(text);
     const auto& props = IT_DYNOBJ_G::Props();
     AppendFormat(text, "props %u\n", props.GetCount());
     for (const IT_DYNOBJ_G* prop : props) {
