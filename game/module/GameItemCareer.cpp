@@ -9,6 +9,8 @@
 #include "engine/scene/ConsoleInterp_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/items/ItemAgents.h"
+#include "game/items/F14_G.h"
+#include "game/items/IT_BIRD_G.h"
 #include "game/items/ItemCareer.h"
 #include "game/items/LiquidFlow_G.h"
 #include "game/items/PhysicObj_G.h"
@@ -113,11 +115,40 @@ void AppendLiquidLog(std::string& text)
     }
 }
 
+// The jets that fly by (parked with their wait, or flying with their position) and the birds
+// (their target count, bank and place).
+void AppendFlyerLog(std::string& text)
+{
+    const ClassManager_Z* classes = gData.classManager;
+    if (classes == nullptr)
+        return;
+    DynArray_Z<Handle_Z, 32> movers;
+    classes->CollectObjectsOfClass(NameKeyOf("F14Move_G"), movers);
+    AppendFormat(text, "flying jets %u\n", movers.GetCount());
+    for (const Handle_Z handle : movers)
+        if (const auto* jet = dynamic_cast<const F14Move_G*>(handle.Get()))
+            AppendFormat(text, "  flying jet wait %.2f at %.1f %.1f %.1f\n", ItemLogValue(jet->waitTimer),
+                         ItemLogValue(jet->position.x), ItemLogValue(jet->position.y), ItemLogValue(jet->position.z));
+    classes->CollectObjectsOfClass(NameKeyOf("IT_BirdMove_G"), movers);
+    AppendFormat(text, "birds %u\n", movers.GetCount());
+    for (const Handle_Z handle : movers) {
+        const auto* bird = dynamic_cast<const IT_BirdMove_G*>(handle.Get());
+        const auto* agent = bird != nullptr ? dynamic_cast<const Agent_Z*>(bird->owner.Get()) : nullptr;
+        const auto* node = agent != nullptr ? dynamic_cast<const Node_Z*>(agent->GetNode().Get()) : nullptr;
+        if (node == nullptr)
+            continue;
+        const Vec3f at = node->GetWorldMatrix().Translation();
+        AppendFormat(text, "  bird targets %d bank %.3f at %.1f %.1f %.1f\n", bird->targetCount, ItemLogValue(bird->bank),
+                     ItemLogValue(at.x), ItemLogValue(at.y), ItemLogValue(at.z));
+    }
+}
+
 } // namespace
 
 void AppendItemLog(std::string& text)
 {
     AppendLiquidLog(text);
+    AppendFlyerLog(text);
     const auto& props = IT_DYNOBJ_G::Props();
     AppendFormat(text, "props %u\n", props.GetCount());
     for (const IT_DYNOBJ_G* prop : props) {

@@ -1,12 +1,15 @@
 #include "game/items/ItemMovers.h"
 
 #include "engine/kernel/Globals.h"
+#include "engine/geometry/Spline_Z.h"
 #include "engine/kernel/ParameterStore.h"
 #include "engine/render/Mat4x4Buffer_Z.h"
 #include "engine/scene/Node_Z.h"
 #include "game/items/F14_G.h"
 #include "game/items/IT_BIRD_G.h"
+#include "game/items/SplineCursor.h"
 #include "tests/support/ScopedSlot.h"
+#include "tests/support/TestClassManager.h"
 
 #include <gtest/gtest.h>
 
@@ -430,4 +433,41 @@ TEST(BirdFlight, ABirdNeverBanksMoreThan1Point4RadiansAndWaitsForAWorldAndAPlaye
     EXPECT_FLOAT_EQ(hardest, 1.4f);
     EXPECT_GT(bird.targetCount, 1) << "it reached targets and picked new ones";
     EXPECT_NE(bird.node.GetWorldMatrix().Translation().z, 0.0f);
+}
+
+TEST(SplineCursor, ACursorBindsOnlyASplinesNodeAndReadsItsPointsInTheWorld)
+{
+    Mat4x4Buffer_Z nodeMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> nodeMatrixSlot{gData.matrixBuffer1, &nodeMatrices};
+    Mat4x4Buffer_Z frameMatrices;
+    ScopedSlot<Mat4x4Buffer_Z> frameMatrixSlot{gData.matrixBuffer2, &frameMatrices};
+    TestClassManager classes;
+    classes->RegisterClass(nullptr, "BaseObject_Z", nullptr);
+    classes->RegisterClass("BaseObject_Z", "ResourceObject_Z", nullptr);
+    classes->RegisterClass("ResourceObject_Z", "Node_Z", &Construct<Node_Z>);
+    classes->RegisterClass("ResourceObject_Z", "Object_Z", &Construct<Object_Z>);
+    classes->RegisterClass("Object_Z", "Spline_Z", &Construct<Spline_Z>);
+    auto& spline = *classes.Get<Spline_Z>(classes->NewObjectAutoName("Spline_Z"));
+    const Vec3f points[] = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
+    ASSERT_TRUE(spline.BuildFromPoints(points, 2));
+    auto& placed = *classes.Get<Node_Z>(classes->NewObjectAutoName("Node_Z"));
+    placed.SetObject(&spline);
+    placed.SetPositionRotation(Vec3f(5.0f, 1.0f, 5.0f), Quat(), 2.0f);
+    placed.Update();
+    auto& plain = *classes.Get<Node_Z>(classes->NewObjectAutoName("Node_Z"));
+    plain.SetObject(classes.Get<Object_Z>(classes->NewObjectAutoName("Object_Z")));
+
+    SplineCursor cursor;
+    EXPECT_FALSE(BindSplineCursor(cursor, plain));
+    EXPECT_EQ(cursor.spline, Handle_Z());
+    ASSERT_TRUE(BindSplineCursor(cursor, placed));
+    EXPECT_NEAR(cursor.length, 20.0f, 1e-3f) << "the spline's 10 at the node's scale of 2";
+    const Vec3f half = SplineCursorPoint(cursor, 0.5f);
+    EXPECT_NEAR(half.x, 15.0f, 1e-3f);
+    EXPECT_NEAR(half.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(half.z, 5.0f, 1e-3f);
+    // Without its node the spline's own point.
+    cursor.node = Handle_Z();
+    EXPECT_NEAR(SplineCursorPoint(cursor, 0.5f).x, 5.0f, 1e-3f);
+    classes.DeleteAll();
 }
