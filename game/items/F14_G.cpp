@@ -6,6 +6,7 @@
 #include "engine/maths/FastRandom.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/ScalarMath.h"
+#include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
@@ -27,11 +28,10 @@ float JetTableEntry(int32_t entry)
     return table != nullptr ? table->Get(entry) : 0.0f;
 }
 
-/// The generated terrain of the agent's world, when that world is generated.
-GenWorldTerrain_Z* JetTerrainOf(Handle_Z agentHandle)
+/// The generated terrain of the world that holds the node, when that world is generated.
+GenWorldTerrain_Z* JetTerrainOf(const Node_Z* node)
 {
-    const auto* agent = dynamic_cast<const Agent_Z*>(agentHandle.Get());
-    auto* world = agent != nullptr ? dynamic_cast<World_Z*>(agent->GetWorld().Get()) : nullptr;
+    auto* world = node != nullptr && node->worldIndex >= 0 ? dynamic_cast<World_Z*>(NodeWorld::Get(node->worldIndex)) : nullptr;
     auto* terrain = world != nullptr ? dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)) : nullptr;
     return terrain != nullptr && terrain->Kind() == 1 ? terrain : nullptr;
 }
@@ -56,7 +56,7 @@ Node_Z* F14Move_G::OwnerNode() const
 
 bool F14Move_G::BaseHeight(const Vec3f& point, float& out) const
 {
-    GenWorldTerrain_Z* terrain = JetTerrainOf(owner);
+    GenWorldTerrain_Z* terrain = JetTerrainOf(OwnerNode());
     if (terrain == nullptr)
         return false;
     out = terrain->GetBaseFractal(point);

@@ -4,6 +4,7 @@
 #include "engine/kernel/Globals.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/ScalarMath.h"
+#include "engine/scene/NodeWorld.h"
 #include "engine/scene/Node_Z.h"
 #include "engine/world/World_Z.h"
 #include "game/agents/LocalPlayer.h"
@@ -43,8 +44,8 @@ Node_Z* IT_BirdMove_G::OwnerNode() const
 
 bool IT_BirdMove_G::Altitude(const Vec3f& point, float& out) const
 {
-    const auto* agent = dynamic_cast<const Agent_Z*>(owner.Get());
-    auto* world = agent != nullptr ? dynamic_cast<World_Z*>(agent->GetWorld().Get()) : nullptr;
+    const Node_Z* node = OwnerNode();
+    auto* world = node != nullptr && node->worldIndex >= 0 ? dynamic_cast<World_Z*>(NodeWorld::Get(node->worldIndex)) : nullptr;
     auto* terrain = world != nullptr ? dynamic_cast<GenWorldTerrain_Z*>(GenWorld_Z::Of(world)) : nullptr;
     if (terrain == nullptr || terrain->Kind() != 1)
         return false;
