@@ -12,6 +12,7 @@
 #include "game/agents/LocalPlayer.h"
 #include "worldgen/terrain/GenWorldTerrain_Z.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,7 +42,8 @@ GenWorldTerrain_Z* JetTerrainOf(const Node_Z* node)
 void F14Move_G::Init()
 {
     Manipulator_Z::Init();
-    waitTimer = JetTableEntry(kIntervalEntry) - kFirstPass;
+    // An interval under 45 s (or none) would start the timer below 0, which reads as flying.
+    waitTimer = std::max(JetTableEntry(kIntervalEntry) - kFirstPass, 0.0f);
     position = Vec3f();
     endPoint = Vec3f();
     velocity = Vec3f();

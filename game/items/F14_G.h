@@ -33,7 +33,7 @@ public:
     /// The symbol of the engine sound in the jet's sound bank.
     static constexpr int32_t kEngineSound = 0;
 
-    /// The wait timer at entry 80 minus 45, the fields cleared.
+    /// The wait timer at entry 80 minus 45 (0 at least), the fields cleared.
     void Init() override;
     void Reinit() override {}
     void Update(float dt) override;

@@ -384,6 +384,11 @@ TEST(JetFlyBy, NothingFliesWithoutAGeneratedWorldOrAPlayersVehicle)
     jet.hasPlayer = true;
     jet.Update(0.5f);
     EXPECT_FLOAT_EQ(jet.waitTimer, -1.0f);
+    // An interval under the 45 s of the first pass parks the jet at 0 rather than start it flying.
+    const TableOf shortInterval({{80, 20.0f}});
+    TestJet early;
+    early.Init();
+    EXPECT_FLOAT_EQ(early.waitTimer, 0.0f);
 }
 
 TEST(BirdFlight, EveryFourthTargetIsThePlayerAndTheOthersLieOnThe200Circle)
