@@ -72,7 +72,7 @@ bool F14Move_G::FindPlayer(Vec3f& origin, Vec3f& forward) const
 
 float F14Move_G::Random()
 {
-    return FastRandomF();
+    return random.Next();
 }
 
 void F14Move_G::Update(float dt)

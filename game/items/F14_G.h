@@ -2,6 +2,7 @@
 
 #include "engine/agents/Agent_Z.h"
 #include "engine/kernel/Handle_Z.h"
+#include "engine/maths/FastRandom.h"
 #include "engine/maths/Vec3f.h"
 #include "engine/scene/Manipulator_Z.h"
 #include "game/agents/Game_SoundMgr.h"
@@ -47,13 +48,14 @@ public:
     Vec3f velocity;
     SoundVoiceRef voice;
     Handle_Z owner;
+    FastRandom random;
 
 protected:
     /// The terrain's base height under the point; false without a generated world.
     virtual bool BaseHeight(const Vec3f& point, float& out) const;
     /// The local player's vehicle origin and forward direction; false without one.
     virtual bool FindPlayer(Vec3f& origin, Vec3f& forward) const;
-    /// Uniform in [0, 1).
+    /// Uniform in [0, 1), from the jet's own generator (the engine's shared one paces the AI).
     virtual float Random();
     /// The owner's node; null without one.
     virtual Node_Z* OwnerNode() const;

@@ -108,7 +108,7 @@ void LiquidFlow_G::Start()
 
 FastRandom& LiquidFlow_G::Random()
 {
-    return random != nullptr ? *random : SharedFastRandom();
+    return random != nullptr ? *random : ownRandom;
 }
 
 void LiquidFlow_G::ScanWorld(Handle_Z worldHandle)

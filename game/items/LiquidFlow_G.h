@@ -2,6 +2,7 @@
 
 #include "engine/kernel/Handle_Z.h"
 #include "engine/kernel/NameKey_Z.h"
+#include "engine/maths/FastRandom.h"
 #include "engine/maths/Quat.h"
 #include "engine/maths/Vec3f.h"
 #include "engine/scene/ManipulatorSceneDraw_Z.h"
@@ -10,7 +11,6 @@
 #include <vector>
 
 class DrawContext;
-class FastRandom;
 class Material_Z;
 class Node_Z;
 class Renderer_Z;
@@ -173,8 +173,8 @@ public:
     const std::vector<WashedObject>& Washed() const { return washed; }
     Handle_Z GetWorld() const { return world; }
 
-    /// The generator of the emission and the particles' spread; the engine's shared one unless a
-    /// caller sets its own.
+    /// The generator of the emission and the particles' spread: the manager's own unless a caller
+    /// sets another. Not the engine's shared one, whose sequence the AI drivers' choices follow.
     FastRandom* random = nullptr;
     /// Rays cast since the start (one per colliding, flying, unstuck particle and frame).
     int64_t raysCast = 0;
@@ -201,6 +201,7 @@ private:
     FastRandom& Random();
 
     Handle_Z world;
+    FastRandom ownRandom;
     std::vector<LiquidJet> jets;
     std::vector<WashedObject> washed;
 };

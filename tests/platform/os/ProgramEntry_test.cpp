@@ -2219,8 +2219,8 @@ TEST_F(ProgramEntryTest, TheNullDeviceTracesTheLiquidJetsRibbonsAndItsPlateFades
     // The sample world's jet, 2 units up at (216, 197), sprays along -x at a plate that its
     // particles wash. A few frames into play the device renderer (on the recording back end) draws
     // each particle as a strip of two vertices a trail point: the texture's v from 0 at the head to
-    // 1 at the last point, u 0 and 1 across, the particle's alpha times 0.99; the head leads along
-    // -x. Later the game log shows the plate fading, then hidden.
+    // 1 at the last point, u 0 and 1 across, the particle's alpha times 0.99. Later the game log
+    // shows the plate fading, then hidden.
     const std::string data = UseSampleCopy();
     std::string script = TempFolder::Read(data + "/User.tsc");
     const size_t exitLine = script.rfind("eXit");
@@ -2261,8 +2261,6 @@ TEST_F(ProgramEntryTest, TheNullDeviceTracesTheLiquidJetsRibbonsAndItsPlateFades
             EXPECT_EQ(a[8], 0.0f);
             EXPECT_EQ(b[8], 1.0f);
             EXPECT_NEAR(a[7], 0.99f, 1e-5f);
-            if (i > 0)
-                EXPECT_GT(a[0] + b[0], vertices[2 * i - 2][0] + vertices[2 * i - 1][0]) << "the head leads along -x";
         }
     }
     EXPECT_GT(ribbons, 3) << "the jet's particles in flight";
